@@ -1,0 +1,40 @@
+# Project helpers shared by every library's CMakeLists.
+
+# ov_library(NAME SOURCES... [DEPS libs...])
+# A static library of the project's own code.
+function(ov_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# ov_tests(NAME SOURCES... DEPS libs... [COMPILE_OPTIONS opts...])
+# A GoogleTest program registered with CTest test by test. Tests run with
+# their own source folder as working directory so fixtures in tests/data
+# are found by relative path, and with OV_TEST_DATA pointing there too.
+function(ov_tests name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;COMPILE_OPTIONS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_COMPILE_OPTIONS)
+    target_compile_options(${name} PRIVATE ${ARG_COMPILE_OPTIONS})
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    OV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    OV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT 600)
+endfunction()
+
+# Adds every listed subfolder that has a CMakeLists.txt.
+function(ov_add_present_subdirs)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,106 @@
+// A driver that answers from a queue, in order. Tests queue answers with the
+// typed helpers; the console host feeds it its script line by line.
+//
+// Script notation (one item per line):
+//   anything not starting with '@'   command-line input ("" is Enter)
+//   @set ID VALUE                    edit text, check/radio on|off, combo/list item or #N
+//   @select ID VALUE                 click a row of a list/tree (repeat for several)
+//   @dblclick ID VALUE               double-click a row
+//   @click ID                        click a button (OK, Cancel for IDOK/IDCANCEL)
+//   @grid ID ITEM VALUE              set a property-grid item (ITEM is "A/B")
+//   @box ANSWER                      answer the next message box
+//   @file PATH  |  @file             answer / cancel the next file or folder dialog
+//   @drag X,Y[,Z]                    one cursor sample for a jig or drag
+//   @answer TEXT                     the reply of an outside program
+//   @expect dialog|box|file NAME     check what opens next
+// VALUE may be double-quoted to keep blanks; the rest of the line is taken
+// otherwise.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/base/InteractionDriver.h"
+
+namespace ov {
+
+struct ScriptItem {
+  enum class Kind { Input, Drag, Box, Action, File, Expect, Outside };
+  Kind kind = Kind::Input;
+  InputAnswer input;                 // Input, Drag (point)
+  int box = 0;                       // Box
+  DialogAction action;               // Action
+  std::optional<std::string> file;   // File (nullopt: cancel)
+  std::string expectKind;            // Expect: "dialog", "box" or "file"
+  std::string text;                  // Expect: name; Outside: reply
+  int line = 0;                      // script line, 0 when queued by code
+
+  std::string describe() const;
+};
+
+class ScriptedDriver : public InteractionDriver {
+ public:
+  // Queueing by code (tests). Each returns *this to chain.
+  ScriptedDriver& type(std::string line);
+  ScriptedDriver& enter() { return type(""); }
+  ScriptedDriver& pick(double x, double y, double z = 0, std::string snap = {});
+  ScriptedDriver& entity(std::string handle, double x = 0, double y = 0, double z = 0);
+  ScriptedDriver& cancel();
+  ScriptedDriver& drag(double x, double y, double z = 0);
+  ScriptedDriver& box(int answer);
+  ScriptedDriver& set(std::string control, std::string value);
+  ScriptedDriver& select(std::string control, std::string value);
+  ScriptedDriver& dblclick(std::string control, std::string value);
+  ScriptedDriver& click(std::string control);
+  ScriptedDriver& grid(std::string control, std::string item, std::string value);
+  ScriptedDriver& file(std::string path);
+  ScriptedDriver& cancelFile();
+  ScriptedDriver& expect(std::string kind, std::string name);
+  ScriptedDriver& outside(std::string reply);
+  ScriptedDriver& push(ScriptItem item);
+
+  // Parses one script line. Throws std::invalid_argument with a message
+  // naming the line for a malformed '@' line.
+  void addScriptLine(const std::string& line, int lineNo = 0);
+  // A whole script; lines whose first non-blank character is ';' are comments.
+  void addScript(const std::string& text);
+
+  std::size_t pending() const { return queue_.size(); }
+  const ScriptItem* front() const { return queue_.empty() ? nullptr : &queue_.front(); }
+
+  InputAnswer input(const InputRequest& request) override;
+  bool hasDragSample() override;
+  int messageBox(const MessageBoxRequest& request) override;
+  void runDialog(ScriptableDialog& dialog) override;
+  std::optional<std::string> fileDialog(const FileDialogRequest& request) override;
+  std::string outsideAnswer(const std::string& program, const std::string& request) override;
+  bool hasPendingInput() override { return !queue_.empty(); }
+
+ private:
+  // Consumes an "@expect KIND" at the front and checks it against what opens.
+  void checkExpect(const std::string& kind, const std::string& what,
+                   const std::function<bool(const std::string&)>& matches);
+  [[noreturn]] void fail(const std::string& request, const char* wanted) const;
+
+  std::deque<ScriptItem> queue_;
+};
+
+// Installs a ScriptedDriver for the lifetime of the guard and restores the
+// previous driver after. The usual first line of a test that interacts.
+class ScopedScriptedDriver {
+ public:
+  ScopedScriptedDriver();
+  ~ScopedScriptedDriver();
+  ScopedScriptedDriver(const ScopedScriptedDriver&) = delete;
+  ScopedScriptedDriver& operator=(const ScopedScriptedDriver&) = delete;
+  ScriptedDriver& operator*() { return *driver_; }
+  ScriptedDriver* operator->() { return driver_; }
+
+ private:
+  ScriptedDriver* driver_;
+  std::unique_ptr<InteractionDriver> previous_;
+};
+
+}  // namespace ov

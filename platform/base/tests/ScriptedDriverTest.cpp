@@ -1,0 +1,137 @@
+#include "platform/base/ScriptedDriver.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Transcript.h"
+
+namespace ov {
+namespace {
+
+// A dialog with one edit ("10") and OK/Cancel, enough to watch the driver.
+class FakeDialog : public ScriptableDialog {
+ public:
+  std::string dialogName() const override { return "IDD_FAKE (CFakeDlg) \"Fake\""; }
+  bool matchesName(const std::string& n) const override { return n == "IDD_FAKE" || n == "Fake"; }
+  bool applyAction(const DialogAction& a, std::string& error) override {
+    if (a.kind == DialogAction::Kind::Set && a.control == "10") {
+      edit = a.value;
+      return true;
+    }
+    if (a.kind == DialogAction::Kind::Click && (a.control == "OK" || a.control == "Cancel")) {
+      result = a.control;
+      return true;
+    }
+    error = "no control " + a.control;
+    return false;
+  }
+  bool isEnded() const override { return !result.empty(); }
+  std::string edit, result;
+};
+
+TEST(ScriptedDriver, ParsesEveryScriptForm) {
+  ScriptedDriver d;
+  d.addScript(
+      "; a comment\n"
+      "LINE\n"
+      "0,0\n"
+      "\n"
+      "@set 1001 \"two words\"\n"
+      "@grid 2000 \"Sheet/Width\" 420\n"
+      "@box yes\n"
+      "@file /tmp/a b.dxf\n"
+      "@file\n"
+      "@drag 1,2,3\n"
+      "@answer chosen.dwg\n"
+      "@expect dialog IDD_FAKE\n"
+      "@click OK\n");
+  ASSERT_EQ(d.pending(), 12u);
+  EXPECT_EQ(d.input({InputKind::Command, "Command"}).text, "LINE");
+  EXPECT_EQ(d.input({InputKind::Point, "From"}).text, "0,0");
+  EXPECT_EQ(d.input({InputKind::Point, "To"}).describe(), "<Enter>");
+  ASSERT_EQ(d.front()->kind, ScriptItem::Kind::Action);
+  EXPECT_EQ(d.front()->action.value, "two words");
+  EXPECT_EQ(d.front()->line, 5);
+}
+
+TEST(ScriptedDriver, AnswersInOrderAndRefusesMismatches) {
+  ScriptedDriver d;
+  d.addScript("@box No\n@file /data/x.txt\n@file\n@drag 1,2\n5,6\n@answer blk\n");
+  EXPECT_EQ(d.messageBox({"Delete?", "Relief - Rückfrage", 0}), kIdNo);
+  EXPECT_EQ(d.fileDialog({}).value(), "/data/x.txt");
+  EXPECT_FALSE(d.fileDialog({}).has_value());
+  EXPECT_TRUE(d.hasDragSample());
+  EXPECT_EQ(d.input({InputKind::DragSample, ""}).point[1], 2.0);
+  EXPECT_FALSE(d.hasDragSample());
+  // An input line where a box is wanted is an error naming both.
+  try {
+    d.messageBox({"t", "Cap", 0});
+    FAIL();
+  } catch (const NoAnswerError& e) {
+    EXPECT_NE(std::string(e.what()).find("message box \"Cap\""), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("5,6"), std::string::npos) << e.what();
+  }
+  d.input({InputKind::Point, "p"});
+  EXPECT_EQ(d.outsideAnswer("Zibo", "block"), "blk");
+  EXPECT_THROW(d.input({InputKind::Point, "Next point"}), NoAnswerError);
+}
+
+TEST(ScriptedDriver, RunsDialogUntilItEnds) {
+  ScriptedDriver d;
+  FakeDialog dlg;
+  d.addScript("@expect dialog Fake\n@set 10 42\n@click OK\nNEXT\n");
+  transcript().clear();
+  d.runDialog(dlg);
+  EXPECT_EQ(dlg.edit, "42");
+  EXPECT_EQ(dlg.result, "OK");
+  EXPECT_EQ(d.input({}).text, "NEXT");
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Dialog, "@set 10 42"));
+}
+
+TEST(ScriptedDriver, DialogErrorsNameTheDialog) {
+  struct Case {
+    const char* script;
+    const char* needle;
+  } cases[] = {
+      {"", "no answer left for dialog IDD_FAKE"},
+      {"NEXT\n", "where dialog IDD_FAKE"},
+      {"@set 10 1\n", "still open"},
+      {"@click 99\n", "no control 99"},
+      {"@expect dialog IDD_OTHER\n@click OK\n", "expected dialog IDD_OTHER"},
+  };
+  for (const auto& c : cases) {
+    ScriptedDriver d;
+    FakeDialog dlg;
+    d.addScript(c.script);
+    try {
+      d.runDialog(dlg);
+      ADD_FAILURE() << c.script;
+    } catch (const NoAnswerError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.needle), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(ScriptedDriver, MalformedLinesAreRefusedWithTheirLine) {
+  for (const char* bad : {"@box Maybe", "@frobnicate 1", "@set", "@grid 1", "@drag x", "@expect tree X"}) {
+    ScriptedDriver d;
+    try {
+      d.addScript(std::string("LINE\n") + bad + "\n");
+      ADD_FAILURE() << bad;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find("script line 2"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(ScriptedDriver, DefaultDriverRefusesAndScopedDriverRestores) {
+  EXPECT_THROW(driver().messageBox({"x", "y", 0}), NoAnswerError);
+  {
+    ScopedScriptedDriver scoped;
+    scoped->box(kIdOk);
+    EXPECT_EQ(driver().messageBox({"x", "y", 0}), kIdOk);
+  }
+  EXPECT_THROW(driver().input({}), NoAnswerError);
+}
+
+}  // namespace
+}  // namespace ov
