@@ -1,0 +1,288 @@
+#include "platform/cad/ads/ResBuf.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+RbValue rbValueKind(int t) {
+  switch (t) {
+    case RTREAL:
+    case RTANG: return RbValue::Real;
+    case RTPOINT:
+    case RT3DPOINT: return RbValue::Point;
+    case RTSHORT: return RbValue::Short;
+    case RTLONG: return RbValue::Long;
+    case RTSTR: return RbValue::String;
+    case RTENAME:
+    case RTPICKS: return RbValue::Name;
+    case RTORINT: return RbValue::Point;
+    case RTNONE:
+    case RTVOID:
+    case RTLB:
+    case RTLE:
+    case RTDOTE:
+    case RTNIL:
+    case RTT:
+    case RTDXF0: return RbValue::None;
+    default: break;
+  }
+  if (t >= 5000) return RbValue::None;
+  // Drawing group codes (negative ones: -1, -2 names; -4 operator; -3 marker).
+  if (t == -1 || t == -2) return RbValue::Name;
+  if (t == -3) return RbValue::None;
+  if (t == -4 || t == -5) return RbValue::String;
+  if (t < 0) return RbValue::None;
+  if (t <= 9) return RbValue::String;
+  if (t <= 37) return RbValue::Point;  // 10-18 points; 20-37 only their y and z in files
+  if (t <= 59) return RbValue::Real;   // 38 elevation, 39 thickness, 40-59 reals
+  if (t <= 79) return RbValue::Short;
+  if (t <= 89) return RbValue::None;
+  if (t <= 99) return RbValue::Long;
+  if (t == 100 || t == 101 || t == 102) return RbValue::String;
+  if (t == 105) return RbValue::Handle;
+  if (t >= 110 && t <= 119) return RbValue::Point;
+  if (t >= 120 && t <= 149) return (t <= 139) ? RbValue::Point : RbValue::Real;
+  if (t >= 160 && t <= 169) return RbValue::Int64;
+  if (t >= 170 && t <= 179) return RbValue::Short;
+  if (t >= 210 && t <= 239) return (t <= 219) ? RbValue::Point : RbValue::Real;
+  if (t >= 270 && t <= 299) return RbValue::Short;
+  if (t >= 300 && t <= 309) return RbValue::String;
+  if (t >= 310 && t <= 319) return RbValue::Binary;
+  if (t >= 320 && t <= 329) return RbValue::Handle;
+  if (t >= 330 && t <= 369) return RbValue::Name;
+  if (t >= 370 && t <= 389) return RbValue::Short;
+  if (t >= 390 && t <= 399) return RbValue::Name;
+  if (t >= 400 && t <= 409) return RbValue::Short;
+  if (t >= 410 && t <= 419) return RbValue::String;
+  if (t >= 420 && t <= 429) return RbValue::Long;
+  if (t >= 430 && t <= 439) return RbValue::String;
+  if (t >= 440 && t <= 449) return RbValue::Long;
+  if (t >= 450 && t <= 459) return RbValue::Long;
+  if (t >= 460 && t <= 469) return RbValue::Real;
+  if (t >= 470 && t <= 479) return RbValue::String;
+  if (t >= 480 && t <= 481) return RbValue::Handle;
+  if (t == 999) return RbValue::String;
+  if (t >= 1000 && t <= 1003) return RbValue::String;
+  if (t == 1004) return RbValue::Binary;
+  if (t == 1005) return RbValue::Handle;
+  if (t >= 1006 && t <= 1009) return RbValue::String;
+  if (t >= 1010 && t <= 1039) return RbValue::Point;
+  if (t >= 1040 && t <= 1059) return RbValue::Real;
+  if (t >= 1060 && t <= 1070) return RbValue::Short;
+  if (t == 1071) return RbValue::Long;
+  return RbValue::None;
+}
+
+resbuf* acutNewRb(int type) {
+  auto* rb = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
+  if (!rb) return nullptr;
+  rb->restype = static_cast<short>(type);
+  return rb;
+}
+
+static void freeValue(resbuf* rb) {
+  switch (rbValueKind(rb->restype)) {
+    case RbValue::String:
+    case RbValue::Handle:
+      std::free(rb->resval.rstring);
+      rb->resval.rstring = nullptr;
+      break;
+    case RbValue::Binary:
+      std::free(rb->resval.rbinary.buf);
+      rb->resval.rbinary.buf = nullptr;
+      break;
+    default: break;
+  }
+}
+
+int acutRelRb(resbuf* rb) {
+  while (rb) {
+    resbuf* next = rb->rbnext;
+    freeValue(rb);
+    std::free(rb);
+    rb = next;
+  }
+  return RTNORM;
+}
+
+char* acutNewString(const char* text) {
+  if (!text) text = "";
+  const std::size_t n = std::strlen(text);
+  auto* s = static_cast<char*>(std::malloc(n + 1));
+  if (s) std::memcpy(s, text, n + 1);
+  return s;
+}
+
+resbuf* acutBuildList(int type, ...) {
+  va_list args;
+  va_start(args, type);
+  resbuf* head = nullptr;
+  resbuf* tail = nullptr;
+  for (int t = type; t != 0; t = va_arg(args, int)) {
+    resbuf* rb = acutNewRb(t);
+    const RbValue kind = rbValueKind(t);
+    switch (kind) {
+      case RbValue::Real: rb->resval.rreal = va_arg(args, double); break;
+      case RbValue::Point: {
+        const double* p = va_arg(args, const double*);
+        rb->resval.rpoint[0] = p ? p[0] : 0;
+        rb->resval.rpoint[1] = p ? p[1] : 0;
+        rb->resval.rpoint[2] = (p && t != RTPOINT) ? p[2] : 0;
+        break;
+      }
+      case RbValue::Short: rb->resval.rint = static_cast<short>(va_arg(args, int)); break;
+      case RbValue::Long: rb->resval.rlong = va_arg(args, int); break;
+      case RbValue::Int64: rb->resval.mnLong = va_arg(args, std::int64_t); break;
+      case RbValue::String:
+      case RbValue::Handle: rb->resval.rstring = acutNewString(va_arg(args, const char*)); break;
+      case RbValue::Name: {
+        const std::int64_t* n = va_arg(args, const std::int64_t*);
+        rb->resval.rlname[0] = n ? n[0] : 0;
+        rb->resval.rlname[1] = n ? n[1] : 0;
+        break;
+      }
+      case RbValue::Binary: {
+        const int len = va_arg(args, int);
+        const char* bytes = va_arg(args, const char*);
+        rb->resval.rbinary.clen = static_cast<short>(len);
+        rb->resval.rbinary.buf = static_cast<char*>(std::malloc(len > 0 ? len : 1));
+        if (len > 0 && bytes) std::memcpy(rb->resval.rbinary.buf, bytes, len);
+        break;
+      }
+      case RbValue::None:
+        if (t >= 5000 && t != RTNONE && t != RTVOID && t != RTLB && t != RTLE && t != RTDOTE && t != RTNIL &&
+            t != RTT && t != RTDXF0) {
+          std::free(rb);
+          acutRelRb(head);
+          va_end(args);
+          return nullptr;
+        }
+        break;
+    }
+    if (tail)
+      tail->rbnext = rb;
+    else
+      head = rb;
+    tail = rb;
+  }
+  va_end(args);
+  return head;
+}
+
+namespace ov {
+
+static resbuf* copyOne(const resbuf* src) {
+  resbuf* rb = acutNewRb(src->restype);
+  rb->resval = src->resval;
+  switch (rbValueKind(src->restype)) {
+    case RbValue::String:
+    case RbValue::Handle:
+      rb->resval.rstring = src->resval.rstring ? acutNewString(src->resval.rstring) : nullptr;
+      break;
+    case RbValue::Binary: {
+      const int len = src->resval.rbinary.clen;
+      rb->resval.rbinary.buf = static_cast<char*>(std::malloc(len > 0 ? len : 1));
+      if (len > 0 && src->resval.rbinary.buf) std::memcpy(rb->resval.rbinary.buf, src->resval.rbinary.buf, len);
+      break;
+    }
+    default: break;
+  }
+  return rb;
+}
+
+resbuf* rbDuplicate(const resbuf* rb) {
+  resbuf* head = nullptr;
+  resbuf* tail = nullptr;
+  for (; rb; rb = rb->rbnext) {
+    resbuf* c = copyOne(rb);
+    if (tail)
+      tail->rbnext = c;
+    else
+      head = c;
+    tail = c;
+  }
+  return head;
+}
+
+int rbLength(const resbuf* rb) {
+  int n = 0;
+  for (; rb; rb = rb->rbnext) ++n;
+  return n;
+}
+
+resbuf* rbLast(resbuf* rb) {
+  while (rb && rb->rbnext) rb = rb->rbnext;
+  return rb;
+}
+
+void rbSetString(resbuf* rb, const std::string& text) {
+  std::free(rb->resval.rstring);
+  rb->resval.rstring = acutNewString(text.c_str());
+}
+
+static bool sameValue(const resbuf* a, const resbuf* b) {
+  if (a->restype != b->restype) return false;
+  const auto& x = a->resval;
+  const auto& y = b->resval;
+  switch (rbValueKind(a->restype)) {
+    case RbValue::None: return true;
+    case RbValue::Real: return x.rreal == y.rreal;
+    case RbValue::Point: return x.rpoint[0] == y.rpoint[0] && x.rpoint[1] == y.rpoint[1] && x.rpoint[2] == y.rpoint[2];
+    case RbValue::Short: return x.rint == y.rint;
+    case RbValue::Long: return x.rlong == y.rlong;
+    case RbValue::Int64: return x.mnLong == y.mnLong;
+    case RbValue::String:
+    case RbValue::Handle:
+      return std::strcmp(x.rstring ? x.rstring : "", y.rstring ? y.rstring : "") == 0;
+    case RbValue::Name: return x.rlname[0] == y.rlname[0] && x.rlname[1] == y.rlname[1];
+    case RbValue::Binary:
+      return x.rbinary.clen == y.rbinary.clen &&
+             (x.rbinary.clen <= 0 || std::memcmp(x.rbinary.buf, y.rbinary.buf, x.rbinary.clen) == 0);
+  }
+  return false;
+}
+
+bool rbEqual(const resbuf* a, const resbuf* b) {
+  for (; a && b; a = a->rbnext, b = b->rbnext)
+    if (!sameValue(a, b)) return false;
+  return !a && !b;
+}
+
+std::string rbToString(const resbuf* rb) {
+  std::string out = "(";
+  char buf[128];
+  for (; rb; rb = rb->rbnext) {
+    if (out.size() > 1) out += ' ';
+    const auto& v = rb->resval;
+    std::snprintf(buf, sizeof buf, "(%d", rb->restype);
+    out += buf;
+    switch (rbValueKind(rb->restype)) {
+      case RbValue::None: break;
+      case RbValue::Real: std::snprintf(buf, sizeof buf, " . %.17g", v.rreal); out += buf; break;
+      case RbValue::Point:
+        std::snprintf(buf, sizeof buf, " %.17g %.17g %.17g", v.rpoint[0], v.rpoint[1], v.rpoint[2]);
+        out += buf;
+        break;
+      case RbValue::Short: std::snprintf(buf, sizeof buf, " . %d", v.rint); out += buf; break;
+      case RbValue::Long: std::snprintf(buf, sizeof buf, " . %d", static_cast<int>(v.rlong)); out += buf; break;
+      case RbValue::Int64: std::snprintf(buf, sizeof buf, " . %lld", static_cast<long long>(v.mnLong)); out += buf; break;
+      case RbValue::String:
+      case RbValue::Handle:
+        out += " . \"";
+        out += v.rstring ? v.rstring : "";
+        out += '"';
+        break;
+      case RbValue::Name:
+        std::snprintf(buf, sizeof buf, " . <name %llx>", static_cast<unsigned long long>(v.rlname[0]));
+        out += buf;
+        break;
+      case RbValue::Binary: std::snprintf(buf, sizeof buf, " . <%d bytes>", v.rbinary.clen); out += buf; break;
+    }
+    out += ')';
+  }
+  out += ')';
+  return out;
+}
+
+}  // namespace ov

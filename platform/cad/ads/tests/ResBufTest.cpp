@@ -1,0 +1,42 @@
+#include "platform/cad/ads/ResBuf.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ResBuf, BuildListCarriesEveryValueKindAndCopiesDeeply) {
+  const double p[3] = {1, 2, 3};
+  const std::int64_t name[2] = {0x1234, 0};
+  ov::ResBufPtr list(acutBuildList(RTSTR, "Gelände", RTSHORT, 7, RTLONG, 70000, RTREAL, 2.5, RT3DPOINT, p,
+                                   RTPOINT, p, RTENAME, name, RTLB, RTT, RTLE, RTNIL, 1004, 3, "a\0b", 0));
+  ASSERT_TRUE(list);
+  EXPECT_EQ(ov::rbLength(list.get()), 12);
+  EXPECT_EQ(ov::rbToString(list.get()),
+            "((5005 . \"Gelände\") (5003 . 7) (5010 . 70000) (5001 . 2.5) (5009 1 2 3) (5002 1 2 0) "
+            "(5006 . <name 1234>) (5016) (5021) (5017) (5019) (1004 . <3 bytes>))");
+  ov::ResBufPtr copy(ov::rbDuplicate(list.get()));
+  EXPECT_TRUE(ov::rbEqual(list.get(), copy.get()));
+  EXPECT_NE(copy->resval.rstring, list->resval.rstring);
+  ov::rbSetString(copy.get(), "other");
+  EXPECT_FALSE(ov::rbEqual(list.get(), copy.get()));
+  EXPECT_EQ(ov::rbLast(copy.get())->restype, 1004);
+}
+
+TEST(ResBuf, GroupCodeRanges) {
+  struct Case {
+    int code;
+    RbValue kind;
+  } cases[] = {{0, RbValue::String},    {8, RbValue::String},   {10, RbValue::Point},  {38, RbValue::Real},
+               {39, RbValue::Real},     {40, RbValue::Real},    {62, RbValue::Short},  {70, RbValue::Short},
+               {90, RbValue::Long},     {100, RbValue::String}, {105, RbValue::Handle}, {160, RbValue::Int64},
+               {210, RbValue::Point},   {290, RbValue::Short},  {310, RbValue::Binary}, {330, RbValue::Name},
+               {340, RbValue::Name},    {360, RbValue::Name},   {370, RbValue::Short},  {420, RbValue::Long},
+               {1000, RbValue::String}, {1004, RbValue::Binary}, {1005, RbValue::Handle}, {1010, RbValue::Point},
+               {1040, RbValue::Real},   {1070, RbValue::Short}, {1071, RbValue::Long},  {-1, RbValue::Name},
+               {-3, RbValue::None},     {-4, RbValue::String},  {RTNORM, RbValue::None}};
+  for (const auto& c : cases) EXPECT_EQ(rbValueKind(c.code), c.kind) << c.code;
+}
+
+TEST(ResBuf, UnknownRtCodeGivesNoList) { EXPECT_EQ(acutBuildList(RTSTR, "a", 5999, 0), nullptr); }
+
+}  // namespace

@@ -1,0 +1,450 @@
+#include "platform/win/Window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/win/CodePage.h"
+
+namespace {
+
+struct WindowRecord {
+  std::string className;
+  std::string text;
+  DWORD style = 0;
+  RECT rect;
+  HWND parent = nullptr;
+  int id = 0;
+  std::vector<HWND> children;
+  WindowReceiver* receiver = nullptr;
+  WNDPROC proc = nullptr;
+};
+
+struct WindowSystem {
+  std::unordered_map<HWND, std::unique_ptr<WindowRecord>> windows;
+  std::map<std::string, WNDPROC> classes;  // upper-cased class name
+  std::map<std::string, UINT> registered;  // upper-cased message name
+  std::deque<MSG> queue;
+  std::uintptr_t nextHandle = 0x10000;
+  UINT nextRegistered = 0xC000;
+  HWND focus = nullptr;
+  HWND active = nullptr;
+  HWND mainWindow = nullptr;
+};
+
+WindowSystem& sys() {
+  static WindowSystem instance;
+  return instance;
+}
+
+WindowRecord* find(HWND hwnd) {
+  auto& w = sys().windows;
+  const auto it = w.find(hwnd);
+  return it == w.end() ? nullptr : it->second.get();
+}
+
+HWND createRecord(std::unique_ptr<WindowRecord> rec) {
+  auto& s = sys();
+  const HWND hwnd = reinterpret_cast<HWND>(s.nextHandle);
+  s.nextHandle += 4;
+  if (rec->parent) {
+    if (WindowRecord* p = find(rec->parent)) p->children.push_back(hwnd);
+  }
+  s.windows.emplace(hwnd, std::move(rec));
+  return hwnd;
+}
+
+}  // namespace
+
+HWND CreateWindowFor(WindowReceiver* receiver, const char* className, const char* text, DWORD style,
+                     const RECT& rect, HWND parent, int id) {
+  auto rec = std::make_unique<WindowRecord>();
+  rec->className = className ? className : "";
+  rec->text = text ? text : "";
+  rec->style = style;
+  rec->rect = rect;
+  rec->parent = find(parent) ? parent : nullptr;
+  rec->id = id;
+  rec->receiver = receiver;
+  const HWND hwnd = createRecord(std::move(rec));
+  SendMessage(hwnd, WM_CREATE, 0, 0);
+  return hwnd;
+}
+
+ATOM RegisterClass(const WNDCLASS* wc) {
+  if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
+  auto& classes = sys().classes;
+  const std::string key = ov::utf8Upper(wc->lpszClassName);
+  if (classes.count(key)) return 0;
+  classes[key] = wc->lpfnWndProc;
+  return static_cast<ATOM>(0xC000 + classes.size());
+}
+
+HWND CreateWindowEx(DWORD, const char* className, const char* windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, int id, HINSTANCE, void*) {
+  if (!className) return nullptr;
+  const auto it = sys().classes.find(ov::utf8Upper(className));
+  if (it == sys().classes.end()) return nullptr;
+  auto rec = std::make_unique<WindowRecord>();
+  rec->className = className;
+  rec->text = windowName ? windowName : "";
+  rec->style = style;
+  rec->rect = RECT{x, y, x + width, y + height};
+  rec->parent = find(parent) ? parent : nullptr;
+  rec->id = id;
+  rec->proc = it->second;
+  const HWND hwnd = createRecord(std::move(rec));
+  SendMessage(hwnd, WM_CREATE, 0, 0);
+  return hwnd;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+  WindowRecord* rec = find(hwnd);
+  if (!rec) return FALSE;
+  const std::vector<HWND> children = rec->children;
+  for (HWND child : children) DestroyWindow(child);
+  SendMessage(hwnd, WM_DESTROY, 0, 0);
+  auto& s = sys();
+  rec = find(hwnd);  // the handler may have destroyed it already
+  if (!rec) return TRUE;
+  if (WindowRecord* p = find(rec->parent)) {
+    auto& c = p->children;
+    c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
+  }
+  s.queue.erase(std::remove_if(s.queue.begin(), s.queue.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
+                s.queue.end());
+  if (s.focus == hwnd) s.focus = nullptr;
+  if (s.active == hwnd) s.active = nullptr;
+  if (s.mainWindow == hwnd) s.mainWindow = nullptr;
+  s.windows.erase(hwnd);
+  return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd) { return find(hwnd) ? TRUE : FALSE; }
+
+WindowReceiver* GetWindowReceiver(HWND hwnd) {
+  const WindowRecord* rec = find(hwnd);
+  return rec ? rec->receiver : nullptr;
+}
+
+void SetWindowReceiver(HWND hwnd, WindowReceiver* receiver) {
+  if (WindowRecord* rec = find(hwnd)) rec->receiver = receiver;
+}
+
+HWND GetParent(HWND hwnd) {
+  const WindowRecord* rec = find(hwnd);
+  return rec ? rec->parent : nullptr;
+}
+
+HWND SetParent(HWND hwnd, HWND parent) {
+  WindowRecord* rec = find(hwnd);
+  if (!rec) return nullptr;
+  const HWND old = rec->parent;
+  if (WindowRecord* p = find(old)) {
+    auto& c = p->children;
+    c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
+  }
+  rec->parent = find(parent) ? parent : nullptr;
+  if (WindowRecord* p = find(rec->parent)) p->children.push_back(hwnd);
+  return old;
+}
+
+int GetDlgCtrlID(HWND hwnd) {
+  const WindowRecord* rec = find(hwnd);
+  return rec ? rec->id : 0;
+}
+
+HWND GetDlgItem(HWND parent, int id) {
+  const WindowRecord* rec = find(parent);
+  if (!rec) return nullptr;
+  for (HWND child : rec->children)
+    if (const WindowRecord* c = find(child); c && c->id == id) return child;
+  return nullptr;
+}
+
+HWND GetNextChild(HWND parent, HWND after) {
+  const WindowRecord* rec = find(parent);
+  if (!rec || rec->children.empty()) return nullptr;
+  if (!after) return rec->children.front();
+  const auto it = std::find(rec->children.begin(), rec->children.end(), after);
+  if (it == rec->children.end() || it + 1 == rec->children.end()) return nullptr;
+  return *(it + 1);
+}
+
+std::string GetClassNameOf(HWND hwnd) {
+  const WindowRecord* rec = find(hwnd);
+  return rec ? rec->className : std::string();
+}
+
+DWORD GetWindowStyle(HWND hwnd) {
+  const WindowRecord* rec = find(hwnd);
+  return rec ? rec->style : 0;
+}
+
+void SetWindowStyle(HWND hwnd, DWORD style) {
+  if (WindowRecord* rec = find(hwnd)) rec->style = style;
+}
+
+BOOL SetWindowText(HWND hwnd, const char* text) {
+  if (!find(hwnd)) return FALSE;
+  return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
+}
+
+int GetWindowText(HWND hwnd, char* buffer, int maxCount) {
+  if (!buffer || maxCount <= 0) return 0;
+  buffer[0] = '\0';
+  if (!find(hwnd)) return 0;
+  return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+}
+
+std::string GetWindowTextString(HWND hwnd) {
+  const int len = GetWindowTextLength(hwnd);
+  std::string out(static_cast<std::size_t>(len) + 1, '\0');
+  const int got = GetWindowText(hwnd, out.data(), len + 1);
+  out.resize(static_cast<std::size_t>(std::max(got, 0)));
+  return out;
+}
+
+int GetWindowTextLength(HWND hwnd) {
+  if (!find(hwnd)) return 0;
+  return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+  WindowRecord* rec = find(hwnd);
+  if (!rec) return FALSE;
+  const bool wasDisabled = (rec->style & WS_DISABLED) != 0;
+  if (enable)
+    rec->style &= ~WS_DISABLED;
+  else
+    rec->style |= WS_DISABLED;
+  if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
+  SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+  const WindowRecord* rec = find(hwnd);
+  return rec && !(rec->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+BOOL ShowWindow(HWND hwnd, int cmd) {
+  WindowRecord* rec = find(hwnd);
+  if (!rec) return FALSE;
+  const bool wasVisible = (rec->style & WS_VISIBLE) != 0;
+  const bool show = cmd != SW_HIDE;
+  if (show)
+    rec->style |= WS_VISIBLE;
+  else
+    rec->style &= ~WS_VISIBLE;
+  if (wasVisible != show) SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+  return wasVisible ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND hwnd) {
+  // Visible only when it and every parent carry the visible style.
+  for (const WindowRecord* rec = find(hwnd); rec; rec = find(rec->parent))
+    if (!(rec->style & WS_VISIBLE)) return FALSE;
+  return find(hwnd) ? TRUE : FALSE;
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+  const WindowRecord* rec = find(hwnd);
+  if (!rec || !rect) return FALSE;
+  *rect = rec->rect;
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+  const WindowRecord* rec = find(hwnd);
+  if (!rec || !rect) return FALSE;
+  *rect = RECT{0, 0, rec->rect.right - rec->rect.left, rec->rect.bottom - rec->rect.top};
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
+  WindowRecord* rec = find(hwnd);
+  if (!rec) return FALSE;
+  rec->rect = RECT{x, y, x + width, y + height};
+  SendMessage(hwnd, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
+  return TRUE;
+}
+
+HWND SetFocus(HWND hwnd) {
+  auto& s = sys();
+  const HWND old = s.focus;
+  if (old == hwnd) return old;
+  if (hwnd && !find(hwnd)) return nullptr;
+  if (old) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+  s.focus = hwnd;
+  if (hwnd) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  return old;
+}
+
+HWND GetFocus() { return sys().focus; }
+HWND GetActiveWindow() { return sys().active; }
+
+HWND SetActiveWindow(HWND hwnd) {
+  const HWND old = sys().active;
+  sys().active = find(hwnd) ? hwnd : nullptr;
+  return old;
+}
+
+HWND GetMainWindow() {
+  auto& s = sys();
+  if (!find(s.mainWindow))
+    s.mainWindow = CreateWindowFor(nullptr, "HostMainWindow", "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                   RECT{0, 0, 1280, 1024}, nullptr, 0);
+  return s.mainWindow;
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowRecord* rec = find(hwnd);
+  if (!rec) return 0;
+  switch (message) {
+    case WM_SETTEXT:
+      rec->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      return TRUE;
+    case WM_GETTEXT: {
+      auto* buffer = reinterpret_cast<char*>(lParam);
+      const auto max = static_cast<std::size_t>(wParam);
+      if (!buffer || max == 0) return 0;
+      const std::size_t n = std::min(rec->text.size(), max - 1);
+      std::memcpy(buffer, rec->text.data(), n);
+      buffer[n] = '\0';
+      return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(rec->text.size());
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const WindowRecord* rec = find(hwnd);
+  if (!rec) return 0;
+  if (rec->receiver) return rec->receiver->receiveMessage(hwnd, message, wParam, lParam);
+  if (rec->proc) return rec->proc(hwnd, message, wParam, lParam);
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (hwnd && !find(hwnd)) return FALSE;
+  MSG m;
+  m.hwnd = hwnd;
+  m.message = message;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  sys().queue.push_back(m);
+  return TRUE;
+}
+
+BOOL PostThreadMessage(DWORD, UINT message, WPARAM wParam, LPARAM lParam) {
+  return PostMessage(nullptr, message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) { PostMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
+
+DWORD GetCurrentThreadId() { return 1; }
+
+namespace {
+
+bool isWindowOrChild(HWND candidate, HWND filter) {
+  for (HWND h = candidate; h; h = GetParent(h))
+    if (h == filter) return true;
+  return false;
+}
+
+bool matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
+  if (hwnd && !isWindowOrChild(m.hwnd, hwnd)) return false;
+  if (lo == 0 && hi == 0) return true;
+  return m.message >= lo && m.message <= hi;
+}
+
+}  // namespace
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  auto& q = sys().queue;
+  for (auto it = q.begin(); it != q.end(); ++it) {
+    if (!matches(*it, hwnd, filterMin, filterMax)) continue;
+    if (msg) *msg = *it;
+    if (removeFlags & PM_REMOVE) q.erase(it);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  MSG m;
+  if (!PeekMessage(&m, hwnd, filterMin, filterMax, PM_REMOVE)) {
+    if (msg) *msg = MSG{};
+    return FALSE;
+  }
+  if (msg) *msg = m;
+  return m.message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (!msg || !msg->hwnd) return 0;
+  return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+int PumpMessages() {
+  int n = 0;
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) && m.message != WM_QUIT) {
+    PeekMessage(&m, nullptr, 0, 0, PM_REMOVE);
+    DispatchMessage(&m);
+    ++n;
+  }
+  return n;
+}
+
+std::size_t QueuedMessageCount() { return sys().queue.size(); }
+
+UINT RegisterWindowMessage(const char* name) {
+  if (!name || !*name) return 0;
+  auto& s = sys();
+  const std::string key = ov::utf8Upper(name);
+  const auto it = s.registered.find(key);
+  if (it != s.registered.end()) return it->second;
+  const UINT id = s.nextRegistered++;
+  s.registered.emplace(key, id);
+  return id;
+}
+
+HWND FindWindow(const char* className, const char* windowName) {
+  // Handles grow with creation, so the smallest match is the oldest window.
+  HWND found = nullptr;
+  for (const auto& [hwnd, rec] : sys().windows) {
+    if (rec->parent) continue;
+    if (className && !ov::utf8EqualNoCase(rec->className, className)) continue;
+    if (windowName && rec->text != windowName) continue;
+    if (!found || hwnd < found) found = hwnd;
+  }
+  return found;
+}
+
+namespace ov {
+
+void destroyAllWindows() {
+  auto& s = sys();
+  std::vector<HWND> top;
+  for (const auto& [hwnd, rec] : s.windows)
+    if (!rec->parent) top.push_back(hwnd);
+  for (HWND h : top) DestroyWindow(h);
+  s.queue.clear();
+  s.focus = s.active = s.mainWindow = nullptr;
+}
+
+}  // namespace ov

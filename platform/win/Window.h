@@ -1,0 +1,176 @@
+// Window handles, window messages and the message queue. A window here is a
+// record behind a handle (class name, text, id, parent, style, rectangle,
+// enabled and visible state) plus a receiver of its messages: either an
+// object (the class library's CWnd derives from WindowReceiver) or a plain
+// window procedure. Nothing is drawn and nothing runs in another thread: a
+// posted message waits in the one queue until the program pumps it.
+#pragma once
+
+#include <string>
+
+#include "platform/win/WinTypes.h"
+
+// ---- messages ---------------------------------------------------------------
+constexpr UINT WM_NULL = 0x0000;
+constexpr UINT WM_CREATE = 0x0001;
+constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_MOVE = 0x0003;
+constexpr UINT WM_SIZE = 0x0005;
+constexpr UINT WM_ACTIVATE = 0x0006;
+constexpr UINT WM_SETFOCUS = 0x0007;
+constexpr UINT WM_KILLFOCUS = 0x0008;
+constexpr UINT WM_ENABLE = 0x000A;
+constexpr UINT WM_SETTEXT = 0x000C;
+constexpr UINT WM_GETTEXT = 0x000D;
+constexpr UINT WM_GETTEXTLENGTH = 0x000E;
+constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_SHOWWINDOW = 0x0018;
+constexpr UINT WM_SETFONT = 0x0030;
+constexpr UINT WM_DRAWITEM = 0x002B;
+constexpr UINT WM_MEASUREITEM = 0x002C;
+constexpr UINT WM_NOTIFY = 0x004E;
+constexpr UINT WM_HELP = 0x0053;
+constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_KEYUP = 0x0101;
+constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_INITDIALOG = 0x0110;
+constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_HSCROLL = 0x0114;
+constexpr UINT WM_VSCROLL = 0x0115;
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+constexpr UINT WM_RBUTTONDOWN = 0x0204;
+constexpr UINT WM_RBUTTONUP = 0x0205;
+constexpr UINT WM_USER = 0x0400;
+constexpr UINT WM_APP = 0x8000;
+
+// ---- window styles used by the stand-ins ------------------------------------
+constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_DISABLED = 0x08000000;
+constexpr DWORD WS_TABSTOP = 0x00010000;
+constexpr DWORD WS_GROUP = 0x00020000;
+constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOW = 5;
+
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
+struct MSG {
+  HWND hwnd = nullptr;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  DWORD time = 0;
+  POINT pt;
+};
+
+// An object that receives the messages of its window.
+class WindowReceiver {
+ public:
+  virtual ~WindowReceiver() = default;
+  virtual LRESULT receiveMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+};
+
+// Creates a window whose messages go to receiver (not owned). The receiver
+// gets WM_CREATE before the handle is returned.
+HWND CreateWindowFor(WindowReceiver* receiver, const char* className, const char* text, DWORD style,
+                     const RECT& rect, HWND parent, int id);
+
+// Registers a window class with its procedure (only the fields used here).
+struct WNDCLASS {
+  UINT style = 0;
+  WNDPROC lpfnWndProc = nullptr;
+  HINSTANCE hInstance = nullptr;
+  const char* lpszClassName = nullptr;
+};
+ATOM RegisterClass(const WNDCLASS* wc);
+
+// Creates a window of a class registered with RegisterClass.
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x,
+                    int y, int width, int height, HWND parent, int id, HINSTANCE instance, void* param);
+
+// Destroys the window and its children (children first); WM_DESTROY is
+// sent to each, and their queued messages are dropped.
+BOOL DestroyWindow(HWND hwnd);
+BOOL IsWindow(HWND hwnd);
+// The receiver behind a window made by CreateWindowFor, or nullptr.
+WindowReceiver* GetWindowReceiver(HWND hwnd);
+// Redirects a window's messages (the class library attaches objects to handles).
+void SetWindowReceiver(HWND hwnd, WindowReceiver* receiver);
+
+HWND GetParent(HWND hwnd);
+HWND SetParent(HWND hwnd, HWND parent);
+int GetDlgCtrlID(HWND hwnd);
+HWND GetDlgItem(HWND parent, int id);
+// Direct children in creation order; returns the first child after `after`
+// (nullptr: the first one), or nullptr at the end.
+HWND GetNextChild(HWND parent, HWND after);
+std::string GetClassNameOf(HWND hwnd);
+DWORD GetWindowStyle(HWND hwnd);
+void SetWindowStyle(HWND hwnd, DWORD style);
+
+// Text is kept in the window record; WM_SETTEXT/WM_GETTEXT reach the receiver
+// first, which may handle them itself.
+BOOL SetWindowText(HWND hwnd, const char* text);
+int GetWindowText(HWND hwnd, char* buffer, int maxCount);
+std::string GetWindowTextString(HWND hwnd);
+int GetWindowTextLength(HWND hwnd);
+
+BOOL EnableWindow(HWND hwnd, BOOL enable);  // returns TRUE when it was disabled
+BOOL IsWindowEnabled(HWND hwnd);
+BOOL ShowWindow(HWND hwnd, int cmd);       // returns TRUE when it was visible
+BOOL IsWindowVisible(HWND hwnd);
+BOOL GetWindowRect(HWND hwnd, RECT* rect);
+BOOL GetClientRect(HWND hwnd, RECT* rect);
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+HWND SetFocus(HWND hwnd);  // sends WM_KILLFOCUS to the old, WM_SETFOCUS to the new
+HWND GetFocus();
+HWND GetActiveWindow();
+HWND SetActiveWindow(HWND hwnd);
+
+// The host's main window (created on first use), the owner of boxes and dialogs.
+HWND GetMainWindow();
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// A message for the thread (hwnd nullptr in the MSG).
+BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
+DWORD GetCurrentThreadId();
+
+constexpr UINT PM_NOREMOVE = 0x0000;
+constexpr UINT PM_REMOVE = 0x0001;
+// Looks at the queue. hwnd nullptr takes any message; a filter range of 0,0
+// takes every message.
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
+// Takes the next message. Returns 0 for WM_QUIT and also when the queue is
+// empty: no other thread can post here, so waiting would wait forever.
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+BOOL TranslateMessage(const MSG* msg);
+LRESULT DispatchMessage(const MSG* msg);
+// Dispatches every queued message (not WM_QUIT); returns how many.
+int PumpMessages();
+std::size_t QueuedMessageCount();
+
+// Registered messages: one number per name (case-insensitive), from 0xC000.
+UINT RegisterWindowMessage(const char* name);
+
+// Finds a top-level window by class name and/or text (nullptr matches any).
+HWND FindWindow(const char* className, const char* windowName);
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace ov {
+// Destroys every window (between tests).
+void destroyAllWindows();
+}  // namespace ov

@@ -1,0 +1,55 @@
+#include "platform/win/CodePage.h"
+
+#include <gtest/gtest.h>
+
+namespace ov {
+namespace {
+
+TEST(CodePage, EveryWindows1252ByteRoundTripsThroughUtf8AndUtf16) {
+  for (int b = 1; b < 256; ++b) {
+    const std::string ansi(1, static_cast<char>(b));
+    const std::string utf8 = cp1252ToUtf8(ansi);
+    EXPECT_TRUE(isValidUtf8(utf8)) << b;
+    EXPECT_EQ(utf8ToCp1252(utf8), ansi) << b;
+    EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(utf8)), utf8) << b;
+    EXPECT_EQ(leBytesToUtf16(utf16ToLeBytes(utf8ToUtf16(utf8))), utf8ToUtf16(utf8)) << b;
+  }
+}
+
+TEST(CodePage, HighBytesMapToTheirCharacters) {
+  struct Case {
+    unsigned char byte;
+    char32_t cp;
+  } cases[] = {{0x80, 0x20AC}, {0x89, 0x2030}, {0x84, 0x201E}, {0x8A, 0x0160}, {0x9F, 0x0178},
+               {0x81, 0x0081}, {0x8D, 0x008D}, {0x8F, 0x008F}, {0x90, 0x0090}, {0x9D, 0x009D},
+               {0xA0, 0x00A0}, {0xE4, 0x00E4}, {0xDF, 0x00DF}, {0xFF, 0x00FF}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(cp1252ToCodePoint(c.byte), c.cp) << int(c.byte);
+    EXPECT_EQ(codePointToCp1252(c.cp), c.byte) << int(c.byte);
+  }
+  EXPECT_EQ(cp1252ToUtf8("\x80 \xE4\xF6\xFC\xDF"), "€ äöüß");
+}
+
+TEST(CodePage, UnmappableAndMalformedInput) {
+  EXPECT_EQ(utf8ToCp1252("Ω→ä"), "??\xE4");
+  EXPECT_EQ(utf8ToCp1252("a\xC3"), "a?");           // cut sequence
+  EXPECT_EQ(utf8ToCp1252("\xC0\xAF"), "??");         // overlong
+  EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));          // surrogate
+  EXPECT_TRUE(isValidUtf8("\xEF\xBF\xBD"));           // a real U+FFFD
+  EXPECT_EQ(utf8ToUtf16("\xFF"), std::u16string(1, u'\xFFFD'));
+  EXPECT_EQ(utf16ToUtf8(u"\xD83D\xDE00"), "\xF0\x9F\x98\x80");  // a pair
+  EXPECT_EQ(utf16ToUtf8(std::u16string(1, 0xD800)), "\xEF\xBF\xBD");
+}
+
+TEST(CodePage, CaseRulesOfTheLatinRange) {
+  EXPECT_EQ(utf8Upper("straße äöü éàç šœžÿ ÷ µ"), "STRAßE ÄÖÜ ÉÀÇ ŠŒŽŸ ÷ µ");
+  EXPECT_EQ(utf8Lower("ÄÖÜ ŠŒŽŸ ×"), "äöü šœžÿ ×");
+  EXPECT_EQ(cp1252Upper("\xE4\xF7\xFF"), "\xC4\xF7\x9F");
+  EXPECT_EQ(utf8CompareNoCase("Geländeschnitt", "GELÄNDESCHNITT"), 0);
+  EXPECT_LT(utf8CompareNoCase("abc", "ABD"), 0);
+  EXPECT_GT(utf8CompareNoCase("abcd", "ABC"), 0);
+  EXPECT_EQ(cp1252CompareNoCase("\xE4", "\xC4"), 0);
+}
+
+}  // namespace
+}  // namespace ov

@@ -1,0 +1,102 @@
+#include "platform/win/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Recorder : WindowReceiver {
+  std::vector<UINT> seen;
+  LRESULT receiveMessage(HWND h, UINT m, WPARAM w, LPARAM l) override {
+    seen.push_back(m);
+    if (m == WM_USER + 1) return static_cast<LRESULT>(w + l);
+    return DefWindowProc(h, m, w, l);
+  }
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ov::destroyAllWindows(); }
+};
+
+TEST_F(WindowTest, SendReachesReceiverAndPostWaitsForThePump) {
+  Recorder r;
+  HWND h = CreateWindowFor(&r, "Test", "Caption", WS_VISIBLE, RECT{0, 0, 10, 10}, nullptr, 0);
+  EXPECT_EQ(r.seen.front(), WM_CREATE);
+  EXPECT_EQ(SendMessage(h, WM_USER + 1, 2, 3), 5);
+  ASSERT_TRUE(PostMessage(h, WM_APP + 7, 0, 0));
+  EXPECT_EQ(r.seen.back(), static_cast<UINT>(WM_USER + 1));
+  EXPECT_EQ(QueuedMessageCount(), 1u);
+  EXPECT_EQ(PumpMessages(), 1);
+  EXPECT_EQ(r.seen.back(), static_cast<UINT>(WM_APP + 7));
+  EXPECT_EQ(GetWindowTextString(h), "Caption");
+}
+
+TEST_F(WindowTest, MessageLoopEndsAtQuitOrEmptyQueue) {
+  Recorder r;
+  HWND h = CreateWindowFor(&r, "Test", "", 0, RECT{}, nullptr, 0);
+  PostMessage(h, WM_USER, 0, 0);
+  PostQuitMessage(3);
+  PostMessage(h, WM_USER + 2, 0, 0);
+  MSG m;
+  int loops = 0;
+  while (GetMessage(&m, nullptr, 0, 0)) {
+    DispatchMessage(&m);
+    ++loops;
+  }
+  EXPECT_EQ(loops, 1);
+  EXPECT_EQ(m.message, WM_QUIT);
+  EXPECT_EQ(m.wParam, 3u);
+  EXPECT_TRUE(GetMessage(&m, nullptr, 0, 0));  // the one after WM_QUIT
+  EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));  // empty: ends instead of waiting
+}
+
+TEST_F(WindowTest, ChildrenFocusAndDestruction) {
+  Recorder parent, a, b;
+  HWND p = CreateWindowFor(&parent, "Dlg", "", WS_VISIBLE, RECT{}, nullptr, 0);
+  HWND ha = CreateWindowFor(&a, "Edit", "", WS_CHILD | WS_VISIBLE, RECT{}, p, 1001);
+  HWND hb = CreateWindowFor(&b, "Button", "", WS_CHILD, RECT{}, p, 1002);
+  EXPECT_EQ(GetDlgItem(p, 1002), hb);
+  EXPECT_EQ(GetNextChild(p, nullptr), ha);
+  EXPECT_EQ(GetNextChild(p, ha), hb);
+  EXPECT_TRUE(IsWindowVisible(ha));
+  EXPECT_FALSE(IsWindowVisible(hb));
+  SetFocus(ha);
+  SetFocus(hb);
+  EXPECT_EQ(a.seen.back(), WM_KILLFOCUS);
+  EXPECT_EQ(b.seen.back(), WM_SETFOCUS);
+  EXPECT_FALSE(EnableWindow(ha, FALSE));
+  EXPECT_FALSE(IsWindowEnabled(ha));
+  PostMessage(ha, WM_USER, 0, 0);
+  DestroyWindow(p);
+  EXPECT_FALSE(IsWindow(ha));
+  EXPECT_EQ(a.seen.back(), WM_DESTROY);
+  EXPECT_EQ(QueuedMessageCount(), 0u);
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
+TEST_F(WindowTest, RegisteredMessagesAndFindWindow) {
+  const UINT m1 = RegisterWindowMessage("OV_Refresh");
+  EXPECT_GE(m1, 0xC000u);
+  EXPECT_EQ(RegisterWindowMessage("ov_refresh"), m1);
+  EXPECT_NE(RegisterWindowMessage("Other"), m1);
+  static std::vector<UINT> procSeen;
+  WNDCLASS wc;
+  wc.lpszClassName = "Listener";
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    procSeen.push_back(m);
+    return DefWindowProc(h, m, w, l);
+  };
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND h = CreateWindowEx(0, "Listener", "Hand-off", 0, 0, 0, 1, 1, nullptr, 0, nullptr, nullptr);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(FindWindow("LISTENER", nullptr), h);
+  EXPECT_EQ(FindWindow(nullptr, "Hand-off"), h);
+  EXPECT_EQ(FindWindow("Listener", "other"), nullptr);
+  PostMessage(h, 0x700, 0, 0);
+  PumpMessages();
+  EXPECT_EQ(procSeen.back(), 0x700u);
+}
+
+}  // namespace
