@@ -1,0 +1,9 @@
+# Host-independent helpers of the ADS layer: wildcards, selection filters,
+# units, system variables and coordinate systems.
+ov_library(ov_cad_adsutil SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/WildcardMatch.cpp
+  DEPS ov_cad_rb ov_win ov_base)
+
+ov_tests(ov_cad_adsutil_tests SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/WildcardMatchTest.cpp
+  DEPS ov_cad_adsutil)

@@ -1,0 +1,204 @@
+#include "platform/cad/ads/WildcardMatch.h"
+
+#include "platform/cad/ads/ResBuf.h"
+#include "platform/win/CodePage.h"
+
+#include <vector>
+
+namespace ov {
+
+bool isWcDigit(char32_t cp) { return cp >= U'0' && cp <= U'9'; }
+
+bool isWcLetter(char32_t cp) {
+  if (toUpperCodePoint(cp) != cp || toLowerCodePoint(cp) != cp) return true;
+  // Letters with no case partner in Windows-1252.
+  return cp == 0xDF || cp == 0x192 || cp == 0xAA || cp == 0xBA;
+}
+
+namespace {
+
+std::u32string decode(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) out.push_back(decodeUtf8(text, pos));
+  return out;
+}
+
+struct Range {
+  char32_t lo, hi;
+};
+
+// One element of a parsed alternative.
+struct Token {
+  enum Kind { Literal, Digit, Letter, NonAlnum, AnyOne, AnySequence, Set };
+  explicit Token(Kind k, char32_t c = 0) : kind(k), cp(c) {}
+  Kind kind;
+  char32_t cp;                // Literal
+  bool negated = false;       // [~...]
+  std::vector<Range> ranges;  // Set
+};
+
+struct Alternative {
+  bool negated = false;
+  std::vector<Token> tokens;
+};
+
+bool sameChar(char32_t a, char32_t b, bool ignoreCase) {
+  return a == b || (ignoreCase && toUpperCodePoint(a) == toUpperCodePoint(b));
+}
+
+bool inRange(char32_t c, const Range& r, bool ignoreCase) {
+  if (c >= r.lo && c <= r.hi) return true;
+  if (!ignoreCase) return false;
+  const char32_t u = toUpperCodePoint(c), l = toLowerCodePoint(c);
+  return (u >= toUpperCodePoint(r.lo) && u <= toUpperCodePoint(r.hi)) ||
+         (l >= toLowerCodePoint(r.lo) && l <= toLowerCodePoint(r.hi));
+}
+
+bool tokenMatches(const Token& t, char32_t c, bool ignoreCase) {
+  switch (t.kind) {
+    case Token::Literal: return sameChar(t.cp, c, ignoreCase);
+    case Token::Digit: return isWcDigit(c);
+    case Token::Letter: return isWcLetter(c);
+    case Token::NonAlnum: return !isWcDigit(c) && !isWcLetter(c);
+    case Token::AnyOne: return true;
+    case Token::AnySequence: return true;
+    case Token::Set: {
+      bool hit = false;
+      for (const auto& r : t.ranges)
+        if (inRange(c, r, ignoreCase)) {
+          hit = true;
+          break;
+        }
+      return hit != t.negated;
+    }
+  }
+  return false;
+}
+
+// Parses a bracket set starting after '['; on success advances i past ']'.
+// A set without its closing bracket is no set: the caller takes '[' literally.
+bool parseSet(const std::u32string& p, std::size_t& i, Token& out) {
+  std::size_t k = i;
+  Token t(Token::Set);
+  if (k < p.size() && p[k] == U'~') {
+    t.negated = true;
+    ++k;
+  }
+  bool first = true;
+  while (k < p.size()) {
+    char32_t c = p[k];
+    if (c == U']' && !first) {
+      i = k + 1;
+      out = std::move(t);
+      return true;
+    }
+    first = false;
+    if (c == U'`' && k + 1 < p.size()) c = p[++k];
+    ++k;
+    Range r{c, c};
+    if (k + 1 < p.size() && p[k] == U'-' && p[k + 1] != U']') {
+      char32_t hi = p[k + 1];
+      k += 2;
+      if (hi == U'`' && k < p.size()) hi = p[k++];
+      r.hi = hi;
+      if (r.hi < r.lo) std::swap(r.lo, r.hi);
+    }
+    t.ranges.push_back(r);
+  }
+  return false;
+}
+
+// Splits the pattern at the commas that stand outside brackets and are not
+// escaped, and parses each alternative.
+std::vector<Alternative> parse(const std::u32string& p) {
+  std::vector<Alternative> alts(1);
+  std::size_t i = 0;
+  bool atStart = true;
+  while (i < p.size()) {
+    Alternative& alt = alts.back();
+    const char32_t c = p[i];
+    if (atStart && c == U'~') {
+      alt.negated = true;
+      atStart = false;
+      ++i;
+      continue;
+    }
+    atStart = false;
+    ++i;
+    switch (c) {
+      case U',':
+        alts.emplace_back();
+        atStart = true;
+        break;
+      case U'#': alt.tokens.emplace_back(Token::Digit); break;
+      case U'@': alt.tokens.emplace_back(Token::Letter); break;
+      case U'.': alt.tokens.emplace_back(Token::NonAlnum); break;
+      case U'?': alt.tokens.emplace_back(Token::AnyOne); break;
+      case U'*':
+        // Runs of stars match what one star matches.
+        if (alt.tokens.empty() || alt.tokens.back().kind != Token::AnySequence)
+          alt.tokens.emplace_back(Token::AnySequence);
+        break;
+      case U'`':
+        if (i < p.size())
+          alt.tokens.emplace_back(Token::Literal, p[i++]);
+        else
+          alt.tokens.emplace_back(Token::Literal, c);
+        break;
+      case U'[': {
+        Token set(Token::Set);
+        if (parseSet(p, i, set))
+          alt.tokens.push_back(std::move(set));
+        else
+          alt.tokens.emplace_back(Token::Literal, c);
+        break;
+      }
+      default: alt.tokens.emplace_back(Token::Literal, c); break;
+    }
+  }
+  return alts;
+}
+
+// Glob matching with backtracking to the last star only, which is enough
+// because a star is the one element of variable length: linear in practice,
+// O(n·m) at worst, never exponential.
+bool matchTokens(const std::vector<Token>& tokens, const std::u32string& s, bool ignoreCase) {
+  std::size_t ti = 0, si = 0;
+  std::size_t starToken = std::u32string::npos, starText = 0;
+  while (si < s.size()) {
+    if (ti < tokens.size() && tokens[ti].kind == Token::AnySequence) {
+      starToken = ti++;
+      starText = si;
+      continue;
+    }
+    if (ti < tokens.size() && tokenMatches(tokens[ti], s[si], ignoreCase)) {
+      ++ti;
+      ++si;
+      continue;
+    }
+    if (starToken == std::u32string::npos) return false;
+    ti = starToken + 1;
+    si = ++starText;
+  }
+  while (ti < tokens.size() && tokens[ti].kind == Token::AnySequence) ++ti;
+  return ti == tokens.size();
+}
+
+}  // namespace
+
+bool wcMatch(std::string_view text, std::string_view pattern, bool ignoreCase) {
+  const std::u32string s = decode(text);
+  for (const Alternative& alt : parse(decode(pattern)))
+    if (matchTokens(alt.tokens, s, ignoreCase) != alt.negated) return true;
+  return false;
+}
+
+}  // namespace ov
+
+int acutWcMatch(const char* string, const char* pattern) { return acutWcMatchEx(string, pattern, false); }
+
+int acutWcMatchEx(const char* string, const char* pattern, bool ignoreCase) {
+  if (!string || !pattern) return RTERROR;
+  return ov::wcMatch(string, pattern, ignoreCase) ? RTNORM : RTERROR;
+}

@@ -1,0 +1,110 @@
+#include "platform/cad/ads/WildcardMatch.h"
+
+#include "platform/cad/ads/ResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Case {
+  const char* text;
+  const char* pattern;
+  bool match;
+};
+
+TEST(WildcardMatch, PatternSyntax) {
+  const Case cases[] = {
+      // plain text and the single-character classes
+      {"LAYER1", "LAYER1", true},
+      {"LAYER1", "LAYER", false},
+      {"", "", true},
+      {"a", "", false},
+      {"A7", "@#", true},
+      {"77", "@#", false},
+      {"x.dwg", "*.dwg", true},
+      {"x_dwg", "*.dwg", true},  // '.' is any non-alphanumeric character
+      {"xadwg", "*.dwg", false},
+      {"abc", "a?c", true},
+      {"ac", "a?c", false},
+      // stars anywhere, runs of stars, backtracking
+      {"", "*", true},
+      {"abcabd", "*ab?", true},
+      {"abcabd", "a**d", true},
+      {"mississippi", "*sip*", true},
+      {"mississippi", "m*iss*ppi", true},
+      {"mississippi", "m*iss*ppx", false},
+      // negation
+      {"ABC", "~A*", false},
+      {"XBC", "~A*", true},
+      {"", "~", false},
+      {"a", "~", true},
+      // bracket sets, ranges, negated sets
+      {"B2", "[ABC]#", true},
+      {"D2", "[ABC]#", false},
+      {"q", "[a-z]", true},
+      {"Q", "[a-z]", false},
+      {"m", "[z-a]", true},  // reversed bounds read as the same range
+      {"5", "[~0-4]", true},
+      {"3", "[~0-4]", false},
+      {"]", "[]a]", true},
+      {"-", "[a-]", true},
+      {"[x", "[x", true},  // a bracket never closed is a literal
+      // alternatives, each with its own negation
+      {"LINE", "ARC,LINE,CIRCLE", true},
+      {"POINT", "ARC,LINE,CIRCLE", false},
+      {"", "A,", true},
+      {"XY", "A*,~X*", false},
+      {"BY", "A*,~X*", true},
+      {"a,b", "a[,]b", true},
+      // the escape character
+      {"a*b", "a`*b", true},
+      {"axb", "a`*b", false},
+      {"#1", "`##", true},
+      {"~A", "`~A", true},
+      {"a,b", "a`,b", true},
+      {"a`", "a`", true},
+      {"]", "[`]]", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(acutWcMatch(c.text, c.pattern), c.match ? RTNORM : RTERROR)
+        << '"' << c.text << "\" against \"" << c.pattern << '"';
+}
+
+TEST(WildcardMatch, CodePointsAndCase) {
+  const Case sensitive[] = {
+      {"Gelände", "Gel?nde", true},  // one character, two bytes
+      {"Ölbaum", "@*", true},
+      {"ß", "@", true},
+      {"€", ".", true},
+      {"Straße", "STRASSE", false},
+      {"Äste", "äste", false},
+  };
+  for (const auto& c : sensitive)
+    EXPECT_EQ(acutWcMatch(c.text, c.pattern), c.match ? RTNORM : RTERROR) << c.text << " / " << c.pattern;
+
+  const Case ignoring[] = {
+      {"Äste", "äste", true},
+      {"layer_ä", "LAYER.Ä", true},
+      {"q", "[A-Z]", true},
+      {"Q", "[a-z]", true},
+      {"é", "[à-ï]", true},
+      {"É", "[à-ï]", true},
+      {"x", "[~X]", false},
+  };
+  for (const auto& c : ignoring)
+    EXPECT_EQ(acutWcMatchEx(c.text, c.pattern, true), c.match ? RTNORM : RTERROR) << c.text << " / " << c.pattern;
+}
+
+TEST(WildcardMatch, BadInputIsRefusedNotFatal) {
+  EXPECT_EQ(acutWcMatch(nullptr, "*"), RTERROR);
+  EXPECT_EQ(acutWcMatch("a", nullptr), RTERROR);
+  // Malformed UTF-8 is one replacement character per bad byte.
+  EXPECT_EQ(acutWcMatch("a\xff" "b", "a?b"), RTNORM);
+  // Star-heavy patterns over long text finish (no exponential backtracking).
+  const std::string text(5000, 'a');
+  EXPECT_EQ(acutWcMatch(text.c_str(), "*a*a*a*a*a*a*a*a*b"), RTERROR);
+}
+
+}  // namespace
