@@ -38,3 +38,12 @@ function(ov_add_present_subdirs)
     endif()
   endforeach()
 endfunction()
+
+# ov_bench(NAME SOURCES... DEPS libs...)
+# A Google Benchmark program. Benchmarks are built with the project but never
+# run by the tests; run them by hand from the build folder (bench/NAME).
+function(ov_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
