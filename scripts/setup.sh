@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libminizip-dev
   python3 python3-ezdxf
+  libcgal-dev        # only for the triangulation comparison benchmark
 )
 
 missing=()
