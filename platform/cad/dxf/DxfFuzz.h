@@ -1,0 +1,14 @@
+// The fuzz harness of the DXF readers: one entry per layer, each taking any
+// bytes and never throwing or crashing. The tests run it on the seed files
+// and on mutated copies of them; a fuzzing engine can call it the same way.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ov {
+
+// Reads every group of the bytes. Returns the number of groups read.
+std::size_t dxfFuzzTags(const std::uint8_t* data, std::size_t size);
+
+}  // namespace ov

@@ -1,0 +1,288 @@
+#include "platform/cad/dxf/DxfTagReader.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "platform/win/CodePage.h"
+
+namespace ov {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// A piece of outside text safe to quote in a message.
+std::string quoted(std::string_view s) {
+  std::string out = "\"";
+  const std::size_t n = s.size() < 24 ? s.size() : 24;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    out += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
+  }
+  if (n < s.size()) out += "...";
+  return out + "\"";
+}
+
+// Some writers put a '+' before positive numbers; from_chars does not take it.
+std::string_view numberText(std::string_view s) {
+  s = trimmed(s);
+  if (s.size() > 1 && s.front() == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
+  return s;
+}
+
+bool parseDouble(std::string_view s, double& value) {
+  if (s.empty()) return false;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(value);
+}
+
+// "AC1015" -> 1015; 0 when the text is not a version.
+int versionNumber(std::string_view v) {
+  v = trimmed(v);
+  if (v.size() != 6 || v[0] != 'A' || v[1] != 'C') return 0;
+  int n = 0;
+  auto [ptr, ec] = std::from_chars(v.data() + 2, v.data() + 6, n);
+  return (ec == std::errc() && ptr == v.data() + 6) ? n : 0;
+}
+
+}  // namespace
+
+DxfTagReader::DxfTagReader(std::string_view bytes, DxfNotes& notes) : bytes_(bytes), notes_(notes) {
+  if (bytes_.size() >= 3 && std::memcmp(bytes_.data(), "\xEF\xBB\xBF", 3) == 0) {
+    pos_ = 3;
+    encoding_ = DxfEncoding::Utf8;
+  }
+}
+
+bool DxfTagReader::nextLine(std::string_view& line) {
+  if (pos_ >= bytes_.size()) return false;
+  const char* start = bytes_.data() + pos_;
+  const std::size_t rest = bytes_.size() - pos_;
+  const void* nl = std::memchr(start, '\n', rest);
+  std::size_t len = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : rest;
+  pos_ += nl ? len + 1 : len;
+  ++lineNo_;
+  if (len > 0 && start[len - 1] == '\r') --len;
+  if (len > kMaxValueLength)
+    throw DxfError(lineNo_, "line of " + std::to_string(len) + " bytes is longer than any DXF group allows");
+  line = std::string_view(start, len);
+  return true;
+}
+
+bool DxfTagReader::onlyBlanksLeft() const {
+  for (std::size_t i = pos_; i < bytes_.size(); ++i) {
+    const char c = bytes_[i];
+    if (!isBlank(c) && c != '\r' && c != '\n' && c != '\0' && c != '\x1A') return false;
+  }
+  return true;
+}
+
+bool DxfTagReader::readRaw(RawTag& raw) {
+  std::string_view codeLine;
+  if (!nextLine(codeLine)) return false;
+  raw.line = lineNo_;
+  const std::string_view text = trimmed(codeLine);
+  if (text.empty()) {
+    if (onlyBlanksLeft()) {
+      pos_ = bytes_.size();
+      return false;
+    }
+    throw DxfError(raw.line, "group code expected, found an empty line");
+  }
+  int code = 0;
+  const std::string_view number = numberText(text);
+  auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), code);
+  if (ec != std::errc() || ptr != number.data() + number.size())
+    throw DxfError(raw.line, "group code expected, found " + quoted(text));
+  if (!isDxfGroupCode(code)) throw DxfError(raw.line, "invalid group code " + std::to_string(code));
+  raw.code = code;
+  if (!nextLine(raw.value)) {
+    notes_.add(raw.line, "file ends after group code " + std::to_string(code) + " without its value");
+    return false;
+  }
+  return true;
+}
+
+bool DxfTagReader::nextRaw(RawTag& raw) {
+  if (hasRawBack_) {
+    hasRawBack_ = false;
+    raw = rawBack_;
+    return true;
+  }
+  return readRaw(raw);
+}
+
+void DxfTagReader::pushBack(DxfTag tag) {
+  back_ = std::move(tag);
+  hasBack_ = true;
+}
+
+bool DxfTagReader::next(DxfTag& tag) {
+  if (hasBack_) {
+    hasBack_ = false;
+    tag = std::move(back_);
+    return true;
+  }
+  if (done_) return false;
+  RawTag raw;
+  if (!nextRaw(raw)) {
+    done_ = true;
+    notes_.add(lineNo_, "file ends without an EOF group");
+    return false;
+  }
+  tag.code = raw.code;
+  tag.line = raw.line;
+  tag.kind = dxfKindOf(raw.code);
+  tag.dims = 0;
+  tag.v = {0, 0, 0};
+  tag.integer = 0;
+  tag.text.clear();
+  typeValue(raw, tag);
+  if (tag.code == 0 && tag.text == "EOF") {
+    sawEof_ = true;
+    done_ = true;
+  }
+  watchHeader(tag);
+  return true;
+}
+
+double DxfTagReader::parseReal(const RawTag& raw, std::string_view text) {
+  double value = 0;
+  if (parseDouble(numberText(text), value)) return value;
+  notes_.add(raw.line, "invalid real " + quoted(trimmed(text)) + " at group code " + std::to_string(raw.code) +
+                           "; 0 used");
+  return 0;
+}
+
+void DxfTagReader::readPoint(const RawTag& raw, DxfTag& tag) {
+  tag.v[0] = parseReal(raw, raw.value);
+  tag.dims = 2;
+  RawTag y;
+  const bool more = nextRaw(y);
+  if (!more || y.code != raw.code + 10) {
+    notes_.add(raw.line, "point at group code " + std::to_string(raw.code) + " lacks its y coordinate; 0 used");
+    if (more) {
+      rawBack_ = y;
+      hasRawBack_ = true;
+    }
+    return;
+  }
+  tag.v[1] = parseReal(y, y.value);
+  RawTag z;
+  if (!nextRaw(z)) return;
+  if (z.code != raw.code + 20) {
+    rawBack_ = z;
+    hasRawBack_ = true;
+    return;
+  }
+  tag.v[2] = parseReal(z, z.value);
+  tag.dims = 3;
+}
+
+void DxfTagReader::typeValue(const RawTag& raw, DxfTag& tag) {
+  const std::string code = std::to_string(raw.code);
+  switch (tag.kind) {
+    case DxfKind::String: {
+      std::string_view value = raw.value;
+      if (raw.code == 0 || raw.code == 100) value = trimmed(value);  // structure names
+      bool repaired = false;
+      tag.text = dxfDecodeText(value, encoding_, &repaired);
+      if (repaired) notes_.add(raw.line, "text is not valid UTF-8; read as Windows-1252");
+      return;
+    }
+    case DxfKind::Real: tag.v[0] = parseReal(raw, raw.value); return;
+    case DxfKind::Point: readPoint(raw, tag); return;
+    case DxfKind::Handle: {
+      std::uint64_t h = 0;
+      if (!dxfParseHandle(raw.value, h))
+        notes_.add(raw.line, "invalid handle " + quoted(trimmed(raw.value)) + " at group code " + code +
+                                 "; null handle used");
+      tag.integer = static_cast<std::int64_t>(h);
+      return;
+    }
+    case DxfKind::Binary: {
+      const std::string_view hex = trimmed(raw.value);
+      bool ok = hex.size() % 2 == 0;
+      for (char c : hex)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) ok = false;
+      if (ok) {
+        tag.text.assign(hex);
+        for (char& c : tag.text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      } else {
+        notes_.add(raw.line, "invalid binary data at group code " + code + "; dropped");
+      }
+      return;
+    }
+    case DxfKind::Int16:
+    case DxfKind::Int32:
+    case DxfKind::Int64: break;
+  }
+
+  const std::string_view text = numberText(raw.value);
+  std::int64_t value = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) {
+    double real = 0;
+    if (parseDouble(text, real) && real == std::trunc(real) && std::fabs(real) < 9.2e18) {
+      value = static_cast<std::int64_t>(real);
+      notes_.add(raw.line, "integer written as real at group code " + code);
+    } else {
+      notes_.add(raw.line, "invalid integer " + quoted(trimmed(raw.value)) + " at group code " + code + "; 0 used");
+      value = 0;
+    }
+  }
+  std::int64_t lo = std::numeric_limits<std::int64_t>::min(), hi = std::numeric_limits<std::int64_t>::max();
+  std::int64_t unsignedMax = hi;
+  if (tag.kind == DxfKind::Int16) {
+    lo = -32768;
+    hi = 32767;
+    unsignedMax = 65535;
+  } else if (tag.kind == DxfKind::Int32) {
+    lo = std::numeric_limits<std::int32_t>::min();
+    hi = std::numeric_limits<std::int32_t>::max();
+    unsignedMax = std::numeric_limits<std::uint32_t>::max();
+  }
+  if (value > hi && value <= unsignedMax) {
+    value -= unsignedMax + 1;  // written unsigned
+  } else if (value < lo || value > hi) {
+    notes_.add(raw.line, "integer " + std::to_string(value) + " out of range at group code " + code + "; clamped");
+    value = value < lo ? lo : hi;
+  }
+  tag.integer = value;
+}
+
+void DxfTagReader::watchHeader(const DxfTag& tag) {
+  const int pending = pendingHeaderVar_;
+  pendingHeaderVar_ = 0;
+  if (tag.code == 9) {
+    if (tag.text == "$ACADVER") pendingHeaderVar_ = 1;
+    if (tag.text == "$DWGCODEPAGE") pendingHeaderVar_ = 2;
+    return;
+  }
+  if (pending == 1 && tag.code == 1) {
+    version_ = std::string(trimmed(tag.text));
+    const int number = versionNumber(version_);
+    if (number == 0) {
+      notes_.add(tag.line, "unknown drawing version " + quoted(version_));
+      return;
+    }
+    if (encoding_ == DxfEncoding::Auto) encoding_ = number >= 1021 ? DxfEncoding::Utf8 : DxfEncoding::Cp1252;
+    return;
+  }
+  if (pending == 2 && tag.code == 3 && encoding_ != DxfEncoding::Utf8 &&
+      utf8CompareNoCase(trimmed(tag.text), "ANSI_1252") != 0) {
+    notes_.add(tag.line, "code page " + quoted(tag.text) + " is read as Windows-1252");
+  }
+}
+
+}  // namespace ov

@@ -1,0 +1,76 @@
+// The lowest layer of DXF reading: the stream of groups in an ASCII file.
+// Each group is two lines, the group code and its value. Lines may end in
+// CR LF or LF; the code line may carry blanks around the number. Values are
+// typed by their code (see DxfTag.h), points joined from their x/y/z groups,
+// strings decoded to UTF-8 by the file's encoding, which the reader learns
+// from $ACADVER as it passes (AC1021 and later: UTF-8; a byte-order mark at
+// the start means UTF-8 too).
+//
+// Unreadable code lines and overlong value lines throw DxfError with the line
+// number. Values that do not parse (a bad number, a lone x coordinate, an
+// out-of-range integer) are repaired and noted, as is a file that ends
+// without its EOF group. Reading stops at the first "0 EOF" group.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/cad/dxf/DxfError.h"
+#include "platform/cad/dxf/DxfTag.h"
+#include "platform/cad/dxf/DxfText.h"
+
+namespace ov {
+
+class DxfTagReader {
+ public:
+  // Value lines longer than this are taken for a damaged or non-DXF file.
+  static constexpr std::size_t kMaxValueLength = 65536;
+
+  // bytes must outlive the reader.
+  DxfTagReader(std::string_view bytes, DxfNotes& notes);
+
+  // The next group, or false at the end of the groups (after "0 EOF" or at
+  // the end of the bytes).
+  bool next(DxfTag& tag);
+  // Puts a tag back; the next call to next() returns it again. One deep.
+  void pushBack(DxfTag tag);
+
+  DxfEncoding encoding() const { return encoding_; }
+  // $ACADVER when the reader has passed it, else empty.
+  const std::string& version() const { return version_; }
+  // True when the groups ended with "0 EOF".
+  bool sawEof() const { return sawEof_; }
+
+ private:
+  struct RawTag {
+    int code = 0;
+    int line = 0;
+    std::string_view value;
+  };
+
+  bool readRaw(RawTag& raw);
+  bool nextRaw(RawTag& raw);
+  bool nextLine(std::string_view& line);
+  void typeValue(const RawTag& raw, DxfTag& tag);
+  void readPoint(const RawTag& raw, DxfTag& tag);
+  double parseReal(const RawTag& raw, std::string_view text);
+  void watchHeader(const DxfTag& tag);
+  bool onlyBlanksLeft() const;
+
+  std::string_view bytes_;
+  DxfNotes& notes_;
+  std::size_t pos_ = 0;
+  int lineNo_ = 0;
+  bool hasRawBack_ = false;
+  RawTag rawBack_;
+  bool hasBack_ = false;
+  DxfTag back_;
+  bool done_ = false;
+  bool sawEof_ = false;
+  DxfEncoding encoding_ = DxfEncoding::Auto;
+  std::string version_;
+  int pendingHeaderVar_ = 0;  // 1: $ACADVER value next, 2: $DWGCODEPAGE value next
+};
+
+}  // namespace ov

@@ -1,0 +1,223 @@
+#include "platform/cad/dxf/DxfTag.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "platform/cad/dxf/DxfFuzz.h"
+#include "platform/cad/dxf/DxfTagReader.h"
+#include "platform/cad/dxf/DxfTagWriter.h"
+#include "platform/cad/dxf/tests/DxfMutator.h"
+
+namespace {
+
+using ov::DxfKind;
+using ov::DxfTag;
+
+std::vector<DxfTag> readAll(const std::string& text, ov::DxfNotes& notes) {
+  ov::DxfTagReader reader(text, notes);
+  std::vector<DxfTag> tags;
+  DxfTag tag;
+  while (reader.next(tag)) tags.push_back(tag);
+  return tags;
+}
+
+std::vector<DxfTag> readAll(const std::string& text) {
+  ov::DxfNotes notes;
+  auto tags = readAll(text, notes);
+  EXPECT_TRUE(notes.empty()) << ov::DxfNotes::format(notes.list().front());
+  return tags;
+}
+
+TEST(DxfTagReader, TypesValuesJoinsPointsAndToleratesLineEndsAndBlanks) {
+  const std::string text =
+      "  0\r\nSECTION\n"
+      "2\nENTITIES \r\n"        // string values keep their blanks
+      " 0 \nLINE  \n"            // blanks around a code; structure names trimmed
+      "  5\n1a2F\n"
+      "330\n1F\n"
+      " 10\n1.5\n 20\n-2\n 30\n+3e2\n"
+      " 11\n4\n 21\n5\n"         // a 2D point
+      " 62\n   256\n"
+      " 90\n4294967295\n"        // written unsigned
+      "160\n-9000000000\n"
+      "310\n0aFf\n"
+      " 40\n0.25\n"
+      " 31\n7\n"                 // a lone z code is a real
+      "  0\nEOF\n"
+      "trailing garbage is never read\n";
+  const auto tags = readAll(text);
+  ASSERT_EQ(tags.size(), 14u);
+  EXPECT_EQ(tags[1].text, "ENTITIES ");
+  EXPECT_EQ(tags[2].text, "LINE");
+  EXPECT_EQ(tags[2].line, 5);
+  EXPECT_EQ(tags[3].kind, DxfKind::Handle);
+  EXPECT_EQ(tags[3].handle(), 0x1A2Fu);
+  EXPECT_EQ(tags[4].handle(), 0x1Fu);
+  EXPECT_EQ(tags[5].kind, DxfKind::Point);
+  EXPECT_EQ(tags[5].dims, 3);
+  EXPECT_EQ(tags[5].v, (std::array<double, 3>{1.5, -2, 300}));
+  EXPECT_EQ(tags[6].dims, 2);
+  EXPECT_EQ(tags[6].v, (std::array<double, 3>{4, 5, 0}));
+  EXPECT_EQ(tags[7].kind, DxfKind::Int16);
+  EXPECT_EQ(tags[7].integer, 256);
+  EXPECT_EQ(tags[8].integer, -1);
+  EXPECT_EQ(tags[9].integer, -9000000000LL);
+  EXPECT_EQ(tags[10].text, "0AFF");
+  EXPECT_EQ(tags[11].real(), 0.25);
+  EXPECT_EQ(tags[12].kind, DxfKind::Real);
+  EXPECT_EQ(tags[12].line, 31);
+  EXPECT_EQ(tags[13].text, "EOF");
+}
+
+TEST(DxfTagReader, RefusesUnreadableLinesWithTheirLineNumber) {
+  struct Case {
+    std::string text;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"  0\nSECTION\nLINE\n 8\n", 3, "group code expected, found \"LINE\""},
+      {"  0\nSECTION\n\n 8\n0\n", 3, "found an empty line"},
+      {"  0\nSECTION\n5000\nx\n", 3, "invalid group code 5000"},
+      {"  0\nSECTION\n  1\n" + std::string(70000, 'x') + "\n", 4, "longer than any DXF group"},
+      {"  0\nSECTION\n99999999999\nx\n", 3, "group code expected"},
+  };
+  for (const Case& c : cases) {
+    ov::DxfNotes notes;
+    try {
+      readAll(c.text, notes);
+      ADD_FAILURE() << "no error for " << c.message;
+    } catch (const ov::DxfError& e) {
+      EXPECT_EQ(e.line(), c.line) << c.message;
+      EXPECT_NE(e.message().find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos);
+    }
+  }
+}
+
+TEST(DxfTagReader, RepairsValuesAndNotesEachRepairWithItsLine) {
+  struct Case {
+    std::string text;
+    const char* note;
+    int noteLine;
+    DxfTag expected;
+  } cases[] = {
+      {" 40\n1.5x\n  0\nEOF\n", "invalid real", 1, DxfTag::makeReal(40, 0)},
+      {" 40\n1e999\n  0\nEOF\n", "invalid real", 1, DxfTag::makeReal(40, 0)},
+      {" 40\nnan\n  0\nEOF\n", "invalid real", 1, DxfTag::makeReal(40, 0)},
+      {" 10\n1\n 40\n2\n  0\nEOF\n", "lacks its y coordinate", 1, DxfTag::makePoint(10, 1, 0, 0, 2)},
+      {" 70\n70000\n  0\nEOF\n", "out of range", 1, DxfTag::makeInt(70, 32767)},
+      {" 70\n7.0\n  0\nEOF\n", "integer written as real", 1, DxfTag::makeInt(70, 7)},
+      {" 70\nseven\n  0\nEOF\n", "invalid integer", 1, DxfTag::makeInt(70, 0)},
+      {"330\nXYZ\n  0\nEOF\n", "invalid handle", 1, DxfTag::makeHandle(330, 0)},
+      {"310\nABC\n  0\nEOF\n", "invalid binary", 1, DxfTag::makeBinary(310, "")},
+      {"  8\nWALL\n", "without an EOF group", 2, DxfTag::makeString(8, "WALL")},
+      {"  8\nWALL\n 62", "without its value", 3, DxfTag::makeString(8, "WALL")},
+  };
+  for (const Case& c : cases) {
+    ov::DxfNotes notes;
+    const auto tags = readAll(c.text, notes);
+    ASSERT_FALSE(tags.empty()) << c.note;
+    EXPECT_TRUE(tags[0].sameValue(c.expected)) << c.note << ": " << tags[0].toString();
+    ASSERT_FALSE(notes.empty()) << c.note;
+    EXPECT_TRUE(notes.contains(c.note)) << ov::DxfNotes::format(notes.list().front());
+    EXPECT_EQ(notes.list().front().line, c.noteLine) << c.note;
+  }
+  // The tag after a lone x coordinate is not lost.
+  ov::DxfNotes notes;
+  const auto tags = readAll(" 10\n1\n 40\n2\n  0\nEOF\n", notes);
+  ASSERT_EQ(tags.size(), 3u);
+  EXPECT_EQ(tags[1].real(), 2);
+}
+
+TEST(DxfTagReader, DecodesTextByTheFileVersion) {
+  const std::string header1252 = "  9\n$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  3\nANSI_1252\n";
+  // Windows-1252 bytes, an escape of a character outside the code page, a
+  // surrogate pair, and a \M+ escape left alone.
+  auto tags = readAll(header1252 + "  1\nStra\xDF" "e \\U+4E2D \\U+D83D\\U+DE00 \\M+1A1A2\n  0\nEOF\n");
+  ASSERT_EQ(tags.size(), 6u);
+  EXPECT_EQ(tags[4].text, "Straße 中 😀 \\M+1A1A2");
+
+  // UTF-8 from AC1021 on.
+  tags = readAll("  9\n$ACADVER\n  1\nAC1021\n  1\nStraße\n  0\nEOF\n");
+  EXPECT_EQ(tags[2].text, "Straße");
+
+  // A byte-order mark means UTF-8 whatever the version says.
+  tags = readAll("\xEF\xBB\xBF" + header1252 + "  1\nStraße\n  0\nEOF\n");
+  EXPECT_EQ(tags[4].text, "Straße");
+
+  // An AC1015 file is Windows-1252 even when its bytes look like UTF-8.
+  tags = readAll(header1252 + "  1\nStraße\n  0\nEOF\n");
+  EXPECT_EQ(tags[4].text, "StraÃŸe");
+
+  // Without a version: UTF-8 when valid, else Windows-1252.
+  tags = readAll("  1\nStraße\n  1\nStra\xDF" "e\n  0\nEOF\n");
+  EXPECT_EQ(tags[0].text, "Straße");
+  EXPECT_EQ(tags[1].text, "Straße");
+
+  // Bad UTF-8 in a UTF-8 file is read as Windows-1252 and noted; so is an
+  // unsupported code page.
+  ov::DxfNotes notes;
+  tags = readAll("  9\n$ACADVER\n  1\nAC1024\n  1\nStra\xDF" "e\n  0\nEOF\n", notes);
+  EXPECT_EQ(tags[2].text, "Straße");
+  EXPECT_TRUE(notes.contains("not valid UTF-8"));
+  ov::DxfNotes notes2;
+  readAll("  9\n$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  3\nANSI_1251\n  0\nEOF\n", notes2);
+  EXPECT_TRUE(notes2.contains("code page \"ANSI_1251\" is read as Windows-1252"));
+}
+
+TEST(DxfTagWriter, FormatsGroupsAsTheHostWritesThem) {
+  std::string out;
+  ov::DxfTagWriter w(out);
+  w.writeString(0, "LINE");
+  w.writeHandle(5, 0x2A);
+  w.writeString(100, "AcDbEntity");
+  w.writeInt(62, 7);
+  w.writeInt(90, -5);
+  w.writePoint(10, 1, 0.1, -0.0);
+  w.writePoint(11, 1e20, 1.0 / 3, 0, 2);
+  w.writeReal(40, std::nan(""));
+  w.writeString(1, "Maß 中\nzwei");
+  w.writeInt(1071, 70000);
+  EXPECT_EQ(out,
+            "  0\nLINE\n  5\n2A\n100\nAcDbEntity\n 62\n     7\n 90\n-5\n"
+            " 10\n1.0\n 20\n0.1\n 30\n-0.0\n 11\n1e+20\n 21\n0.3333333333333333\n 40\n0.0\n"
+            "  1\nMa\xDF \\U+4E2D\\U+000Azwei\n1071\n70000\n");
+}
+
+TEST(DxfTagWriter, WrittenGroupsReadBackExactly) {
+  std::vector<DxfTag> tags = {
+      DxfTag::makeString(0, "TEXT"), DxfTag::makeHandle(5, 0xFFFFFFFFFFFFull),
+      DxfTag::makeString(1, " blanks kept  "), DxfTag::makeString(1, "emoji 😀 and ÿ and \x7F"),
+      DxfTag::makeString(1, ""), DxfTag::makePoint(1010, 1, 2, 3), DxfTag::makePoint(10, -1, 5e-324, 0, 2),
+      DxfTag::makeInt(70, -32768), DxfTag::makeInt(90, 2147483647), DxfTag::makeInt(160, -(1LL << 62)),
+      DxfTag::makeBinary(310, "00FF10"), DxfTag::makeHandle(330, 0)};
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 2000; ++i) {
+    double d;
+    const std::uint64_t bits = rng();
+    std::memcpy(&d, &bits, sizeof d);
+    if (std::isfinite(d)) tags.push_back(DxfTag::makeReal(40, d));
+  }
+  tags.push_back(DxfTag::makeString(0, "EOF"));
+  std::string out;
+  ov::DxfTagWriter w(out);
+  for (const DxfTag& t : tags) w.write(t);
+  const auto back = readAll(out);
+  ASSERT_EQ(back.size(), tags.size());
+  for (std::size_t i = 0; i < tags.size(); ++i) EXPECT_TRUE(back[i].sameValue(tags[i])) << back[i].toString();
+}
+
+TEST(DxfTagFuzz, DamagedStreamsNeverCrash) {
+  const std::string seed =
+      "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$EXTMIN\n 10\n0\n 20\n0\n 30\n0\n"
+      "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n2A\n330\n1F\n100\nAcDbEntity\n  8\n0\n"
+      " 10\n1\n 20\n2\n 30\n3\n 11\n4\n 21\n5\n 31\n6\n1001\nAPP\n1000\nStra\xDF" "e\n1071\n5\n"
+      "310\nABCD\n  0\nENDSEC\n  0\nEOF\n";
+  EXPECT_GT(ov::dxfFuzzTags(reinterpret_cast<const std::uint8_t*>(seed.data()), seed.size()), 20u);
+  for (const std::string& bad : ov::test::dxfMutations(seed, 400, 1))
+    ov::dxfFuzzTags(reinterpret_cast<const std::uint8_t*>(bad.data()), bad.size());
+}
+
+}  // namespace
