@@ -2,8 +2,10 @@
 # units, system variables and coordinate systems.
 ov_library(ov_cad_adsutil SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/WildcardMatch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SelectionFilter.cpp
   DEPS ov_cad_rb ov_win ov_base)
 
 ov_tests(ov_cad_adsutil_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/WildcardMatchTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/SelectionFilterTest.cpp
   DEPS ov_cad_adsutil)
