@@ -1,0 +1,20 @@
+// The whole geometry library in one include.
+#pragma once
+
+#include "platform/cad/ge/Codes.h"
+#include "platform/cad/ge/Tolerance.h"
+#include "platform/cad/ge/Vector2d.h"
+#include "platform/cad/ge/Point2d.h"
+#include "platform/cad/ge/Vector3d.h"
+#include "platform/cad/ge/Point3d.h"
+#include "platform/cad/ge/Matrix2d.h"
+#include "platform/cad/ge/Matrix3d.h"
+#include "platform/cad/ge/Plane.h"
+#include "platform/cad/ge/Entity.h"
+#include "platform/cad/ge/Curve.h"
+#include "platform/cad/ge/LinearEntity2d.h"
+#include "platform/cad/ge/LinearEntity3d.h"
+#include "platform/cad/ge/CircularArc2d.h"
+#include "platform/cad/ge/CircularArc3d.h"
+#include "platform/cad/ge/EllipticalArc3d.h"
+#include "platform/cad/ge/Polyline3d.h"

@@ -1,0 +1,3 @@
+#include "platform/cad/ge/Tolerance.h"
+
+constinit AcGeTol AcGeContext::gTol;
