@@ -26,6 +26,12 @@ using LPSTR = char*;
 using LPCSTR = const char*;
 using LPTSTR = char*;
 using LPCTSTR = const char*;
+using LPVOID = void*;
+using LPCVOID = const void*;
+using LPBYTE = BYTE*;
+using LPDWORD = DWORD*;
+using LPLONG = LONG*;
+using INT = int;
 
 #ifndef TRUE
 #define TRUE 1
@@ -48,6 +54,24 @@ using HMODULE = HINSTANCE;
 struct HKEY__;
 using HKEY = HKEY__*;
 using HANDLE = void*;
+
+// The handle value that functions returning a handle give on failure
+// (CreateFile, FindFirstFile), as opposed to the nullptr of most others.
+inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+
+// Security descriptors do not exist here; the parameter is accepted and ignored.
+struct SECURITY_ATTRIBUTES {
+  DWORD nLength = sizeof(SECURITY_ATTRIBUTES);
+  LPVOID lpSecurityDescriptor = nullptr;
+  BOOL bInheritHandle = FALSE;
+};
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+
+// 100-nanosecond intervals since 1601-01-01 UTC, split in two halves.
+struct FILETIME {
+  DWORD dwLowDateTime = 0;
+  DWORD dwHighDateTime = 0;
+};
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
   return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);

@@ -1,0 +1,445 @@
+#include "platform/win/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/base/Services.h"
+#include "platform/win/CBuffer.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/Error.h"
+#include "platform/win/Path.h"
+
+namespace ov {
+
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Names in a folder, sorted so a case-insensitive match is deterministic.
+std::vector<std::string> folderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return names;
+  while (const dirent* e = ::readdir(dir)) names.emplace_back(e->d_name);
+  ::closedir(dir);
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const int c = utf8CompareNoCase(a, b);
+    return c != 0 ? c < 0 : a < b;
+  });
+  return names;
+}
+
+std::vector<std::string_view> components(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t pos = 0;
+  while (pos <= path.size()) {
+    const std::size_t next = std::min(path.find('/', pos), path.size());
+    if (next > pos) parts.push_back(path.substr(pos, next - pos));
+    pos = next + 1;
+  }
+  return parts;
+}
+
+// Resolves as many leading components as exist. Returns the resolved prefix
+// and sets `rest` to the index of the first component that does not exist.
+std::string resolvePrefix(const std::string& native, std::vector<std::string_view>& parts, std::size_t& rest) {
+  parts = components(native);
+  std::string base = !native.empty() && native[0] == '/' ? "/" : "";
+  rest = 0;
+  for (; rest < parts.size(); ++rest) {
+    const std::string_view part = parts[rest];
+    std::string candidate = base + std::string(part);
+    if (!exists(candidate)) {
+      if (part == "." || part == "..") return base;
+      bool found = false;
+      for (const std::string& name : folderEntries(base)) {
+        if (name != "." && name != ".." && utf8EqualNoCase(name, part)) {
+          candidate = base + name;
+          found = true;
+          break;
+        }
+      }
+      if (!found) return base;
+    }
+    base = candidate + "/";
+  }
+  return base;
+}
+
+std::string withoutTrailingSlash(std::string path) {
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+FILETIME toFileTime(const timespec& t) {
+  // 100 ns ticks since 1601-01-01.
+  const std::uint64_t ticks = (static_cast<std::uint64_t>(t.tv_sec) + 11644473600ull) * 10000000ull +
+                              static_cast<std::uint64_t>(t.tv_nsec) / 100;
+  FILETIME ft;
+  ft.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFF);
+  ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+  return ft;
+}
+
+DWORD attributesOf(const std::string& path, const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+  return ::access(path.c_str(), W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+}
+
+std::string parentOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string lastComponent(std::string_view path) {
+  const std::string native = withoutTrailingSlash(nativePath(path));
+  const std::size_t slash = native.find_last_of('/');
+  return slash == std::string::npos ? native : native.substr(slash + 1);
+}
+
+bool fail(DWORD error) {
+  SetLastError(error);
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> findPathNoCase(std::string_view path) {
+  if (path.empty()) return std::nullopt;
+  const std::string native = nativePath(path);
+  if (exists(native)) return native;
+  std::vector<std::string_view> parts;
+  std::size_t rest = 0;
+  const std::string base = resolvePrefix(native, parts, rest);
+  if (rest < parts.size()) return std::nullopt;
+  return withoutTrailingSlash(base);
+}
+
+std::string resolvePath(std::string_view path) {
+  const std::string native = nativePath(path);
+  if (native.empty() || exists(native)) return native;
+  std::vector<std::string_view> parts;
+  std::size_t rest = 0;
+  std::string out = resolvePrefix(native, parts, rest);
+  for (std::size_t i = rest; i < parts.size(); ++i) {
+    out += parts[i];
+    out += '/';
+  }
+  if (native.back() != '/') out = withoutTrailingSlash(out);
+  return out;
+}
+
+bool isDirectory(std::string_view path) {
+  const auto real = findPathNoCase(path);
+  struct stat st;
+  return real && ::stat(real->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isRegularFile(std::string_view path) {
+  const auto real = findPathNoCase(path);
+  struct stat st;
+  return real && ::stat(real->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool wildcardMatchNoCase(std::string_view pattern, std::string_view name) {
+  std::u32string p, n;
+  for (std::size_t i = 0; i < pattern.size();) p += toUpperCodePoint(decodeUtf8(pattern, i));
+  for (std::size_t i = 0; i < name.size();) n += toUpperCodePoint(decodeUtf8(name, i));
+  // Greedy match with one backtrack point: the last '*' seen.
+  std::size_t pi = 0, ni = 0, starP = std::u32string::npos, starN = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && (p[pi] == U'?' || p[pi] == n[ni])) {
+      ++pi;
+      ++ni;
+    } else if (pi < p.size() && p[pi] == U'*') {
+      starP = pi++;
+      starN = ni;
+    } else if (starP != std::u32string::npos) {
+      pi = starP + 1;
+      ni = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == U'*') ++pi;
+  return pi == p.size();
+}
+
+std::optional<std::string> readWholeFile(std::string_view path) {
+  const auto real = findPathNoCase(path);
+  if (!real) {
+    fail(ERROR_FILE_NOT_FOUND);
+    return std::nullopt;
+  }
+  std::FILE* f = std::fopen(real->c_str(), "rb");
+  if (!f) {
+    fail(errorFromErrno(errno));
+    return std::nullopt;
+  }
+  std::string content;
+  char chunk[65536];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) content.append(chunk, got);
+  const bool bad = std::ferror(f) != 0;
+  std::fclose(f);
+  if (bad) {
+    fail(ERROR_READ_FAULT);
+    return std::nullopt;
+  }
+  return content;
+}
+
+bool writeFileAtomically(std::string_view path, std::string_view bytes) {
+  const std::string target = resolvePath(path);
+  if (target.empty()) return fail(ERROR_INVALID_NAME);
+  if (!isDirectory(parentOf(target))) return fail(ERROR_PATH_NOT_FOUND);
+  struct stat old;
+  const bool hadFile = ::stat(target.c_str(), &old) == 0;
+  if (hadFile && S_ISDIR(old.st_mode)) return fail(ERROR_ACCESS_DENIED);
+
+  std::string temp = target + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return fail(errorFromErrno(errno));
+  bool ok = true;
+  std::size_t done = 0;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  // mkstemp makes the file private; give it the old file's mode, or the
+  // usual mode of a new file.
+  if (ok) {
+    mode_t mode = 0666;
+    if (hadFile) {
+      mode = old.st_mode & 07777;
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode &= ~mask;
+    }
+    ::fchmod(fd, mode);
+  }
+  const int savedErrno = errno;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return fail(errorFromErrno(savedErrno ? savedErrno : errno));
+  }
+  return true;
+}
+
+}  // namespace ov
+
+DWORD GetFileAttributes(const char* path) {
+  const auto real = path ? ov::findPathNoCase(path) : std::nullopt;
+  struct stat st;
+  if (!real || ::stat(real->c_str(), &st) != 0) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  return ov::attributesOf(*real, st);
+}
+
+BOOL CreateDirectory(const char* path, LPSECURITY_ATTRIBUTES) {
+  if (!path || !*path) return ov::fail(ERROR_PATH_NOT_FOUND);
+  const std::string target = ov::withoutTrailingSlash(ov::resolvePath(path));
+  if (ov::exists(target)) return ov::fail(ERROR_ALREADY_EXISTS);
+  if (::mkdir(target.c_str(), 0777) != 0)
+    return ov::fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ov::errorFromErrno(errno));
+  return TRUE;
+}
+
+BOOL RemoveDirectory(const char* path) {
+  const auto real = path ? ov::findPathNoCase(path) : std::nullopt;
+  if (!real) return ov::fail(ERROR_FILE_NOT_FOUND);
+  if (::rmdir(real->c_str()) != 0) return ov::fail(ov::errorFromErrno(errno));
+  return TRUE;
+}
+
+BOOL DeleteFile(const char* path) {
+  const auto real = path ? ov::findPathNoCase(path) : std::nullopt;
+  if (!real) return ov::fail(ERROR_FILE_NOT_FOUND);
+  if (ov::isDirectory(*real)) return ov::fail(ERROR_ACCESS_DENIED);
+  if (::unlink(real->c_str()) != 0) return ov::fail(ov::errorFromErrno(errno));
+  return TRUE;
+}
+
+BOOL CopyFile(const char* existingFile, const char* newFile, BOOL failIfExists) {
+  const auto source = existingFile ? ov::findPathNoCase(existingFile) : std::nullopt;
+  if (!source) return ov::fail(ERROR_FILE_NOT_FOUND);
+  if (!ov::isRegularFile(*source)) return ov::fail(ERROR_ACCESS_DENIED);
+  if (!newFile || !*newFile) return ov::fail(ERROR_PATH_NOT_FOUND);
+  const std::string target = ov::resolvePath(newFile);
+  std::error_code ec;
+  if (ov::exists(target)) {
+    if (failIfExists) return ov::fail(ERROR_FILE_EXISTS);
+    if (std::filesystem::equivalent(*source, target, ec)) return ov::fail(ERROR_ACCESS_DENIED);
+  }
+  if (!ov::isDirectory(ov::parentOf(target))) return ov::fail(ERROR_PATH_NOT_FOUND);
+  std::filesystem::copy_file(*source, target, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) return ov::fail(ov::errorFromErrno(ec.value()));
+  return TRUE;
+}
+
+BOOL MoveFile(const char* existingFile, const char* newFile) {
+  const auto source = existingFile ? ov::findPathNoCase(existingFile) : std::nullopt;
+  if (!source) return ov::fail(ERROR_FILE_NOT_FOUND);
+  if (!newFile || !*newFile) return ov::fail(ERROR_PATH_NOT_FOUND);
+  std::string target = ov::withoutTrailingSlash(ov::resolvePath(newFile));
+  std::error_code ec;
+  if (ov::exists(target)) {
+    if (!std::filesystem::equivalent(*source, target, ec)) return ov::fail(ERROR_ALREADY_EXISTS);
+    // The same file under another case: rename to the spelling asked for.
+    target = ov::parentOf(target) + "/" + ov::lastComponent(newFile);
+  }
+  if (!ov::isDirectory(ov::parentOf(target))) return ov::fail(ERROR_PATH_NOT_FOUND);
+  if (::rename(source->c_str(), target.c_str()) == 0) return TRUE;
+  if (errno != EXDEV) return ov::fail(ov::errorFromErrno(errno));
+  // Another device: copy, then remove the original.
+  std::filesystem::copy(*source, target, std::filesystem::copy_options::recursive, ec);
+  if (ec) return ov::fail(ov::errorFromErrno(ec.value()));
+  std::filesystem::remove_all(*source, ec);
+  return TRUE;
+}
+
+namespace {
+
+struct FindState {
+  std::string folder;
+  std::vector<std::string> names;
+  std::size_t next = 0;
+};
+
+std::set<FindState*>& openFinds() {
+  static std::set<FindState*> finds;
+  return finds;
+}
+
+bool fillFindData(const FindState& state, const std::string& name, WIN32_FIND_DATA* data) {
+  struct stat st;
+  const std::string path = state.folder + "/" + name;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  *data = WIN32_FIND_DATA{};
+  data->dwFileAttributes = ov::attributesOf(path, st);
+  data->ftCreationTime = ov::toFileTime(st.st_ctim);
+  data->ftLastAccessTime = ov::toFileTime(st.st_atim);
+  data->ftLastWriteTime = ov::toFileTime(st.st_mtim);
+  if (!S_ISDIR(st.st_mode)) {
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFF);
+  }
+  ov::copyToBuffer(name, data->cFileName, sizeof data->cFileName);
+  return true;
+}
+
+// Hands out the next entry that can still be read (a file may vanish while
+// the listing is walked).
+bool nextEntry(FindState& state, WIN32_FIND_DATA* data) {
+  while (state.next < state.names.size()) {
+    if (fillFindData(state, state.names[state.next++], data)) return true;
+  }
+  return false;
+}
+
+bool patternMatches(std::string_view pattern, std::string_view name) {
+  if (ov::wildcardMatchNoCase(pattern, name)) return true;
+  // "name.*" also matches "name" itself, and "*.*" everything.
+  return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+         ov::wildcardMatchNoCase(pattern.substr(0, pattern.size() - 2), name);
+}
+
+}  // namespace
+
+HANDLE FindFirstFile(const char* pattern, WIN32_FIND_DATA* data) {
+  if (!pattern || !*pattern || !data) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  const std::string native = ov::nativePath(pattern);
+  const std::size_t slash = native.find_last_of('/');
+  const std::string folderPart = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
+  const std::string namePattern = slash == std::string::npos ? native : native.substr(slash + 1);
+  const auto folder = ov::findPathNoCase(folderPart);
+  if (!folder || !ov::isDirectory(*folder)) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  auto state = std::make_unique<FindState>();
+  state->folder = *folder;
+  for (std::string& name : ov::folderEntries(*folder))
+    if (patternMatches(namePattern, name)) state->names.push_back(std::move(name));
+  // "." and ".." first, as the system lists them.
+  std::stable_partition(state->names.begin(), state->names.end(),
+                        [](const std::string& n) { return n == "." || n == ".."; });
+  if (!nextEntry(*state, data)) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  FindState* handle = state.release();
+  openFinds().insert(handle);
+  return handle;
+}
+
+BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data) {
+  auto* state = static_cast<FindState*>(find);
+  if (!openFinds().count(state) || !data) return ov::fail(ERROR_INVALID_HANDLE);
+  if (!nextEntry(*state, data)) return ov::fail(ERROR_NO_MORE_FILES);
+  return TRUE;
+}
+
+BOOL FindClose(HANDLE find) {
+  auto* state = static_cast<FindState*>(find);
+  if (!openFinds().erase(state)) return ov::fail(ERROR_INVALID_HANDLE);
+  delete state;
+  return TRUE;
+}
+
+namespace {
+
+// The system's answer for a text into a caller's buffer: the length copied,
+// or the size needed (NUL included) when it does not fit.
+DWORD answerText(const std::string& text, DWORD size, char* buffer) {
+  if (!buffer || text.size() + 1 > size) return static_cast<DWORD>(text.size() + 1);
+  return static_cast<DWORD>(ov::copyToBuffer(text, buffer, size));
+}
+
+}  // namespace
+
+DWORD GetTempPath(DWORD size, char* buffer) { return answerText(ov::services().tempDir(), size, buffer); }
+
+DWORD GetCurrentDirectory(DWORD size, char* buffer) {
+  std::error_code ec;
+  const std::string cwd = std::filesystem::current_path(ec).string();
+  if (ec) {
+    SetLastError(ov::errorFromErrno(ec.value()));
+    return 0;
+  }
+  return answerText(cwd, size, buffer);
+}
+
+BOOL SetCurrentDirectory(const char* path) {
+  const auto real = path ? ov::findPathNoCase(path) : std::nullopt;
+  if (!real) return ov::fail(ERROR_FILE_NOT_FOUND);
+  if (::chdir(real->c_str()) != 0) return ov::fail(ov::errorFromErrno(errno));
+  return TRUE;
+}

@@ -1,0 +1,176 @@
+#include "platform/win/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "platform/win/Error.h"
+#include "platform/win/Path.h"
+#include "platform/win/tests/TestSupport.h"
+
+namespace ov {
+namespace {
+
+using test::readBytes;
+using test::writeBytes;
+
+class FileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir / "Data/Sub");
+    writeBytes(dir / "Data/Sub/Report.TXT", "report");
+    writeBytes(dir / "Data/notes.txt", "notes");
+    writeBytes(dir / "Data/readme", "readme");
+    writeBytes(dir / "Data/Über.dat", "umlaut");
+  }
+  test::ScratchFolder dir;
+};
+
+TEST_F(FileSystemTest, FindsFilesWhoseNameDiffersInCase) {
+  EXPECT_EQ(findPathNoCase(dir.path() + "\\DATA\\sub\\report.txt"), dir / "Data/Sub/Report.TXT");
+  EXPECT_EQ(findPathNoCase(dir / "data/üBER.DAT"), dir / "Data/Über.dat");
+  EXPECT_FALSE(findPathNoCase(dir / "data/missing/report.txt"));
+  // A path to be created keeps the missing parts as written.
+  EXPECT_EQ(resolvePath(dir / "DATA/New/File.txt"), dir / "Data/New/File.txt");
+  EXPECT_TRUE(PathFileExists((dir.path() + "\\data\\NOTES.txt").c_str()));
+  EXPECT_FALSE(PathFileExists((dir / "data/notes.txt.bak").c_str()));
+  EXPECT_TRUE(PathIsDirectory((dir / "DATA/SUB").c_str()));
+  EXPECT_FALSE(PathIsDirectory((dir / "Data/notes.txt").c_str()));
+}
+
+TEST_F(FileSystemTest, AttributesAndFolders) {
+  EXPECT_EQ(GetFileAttributes((dir / "data").c_str()), FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(GetFileAttributes((dir / "data/NOTES.TXT").c_str()), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(GetFileAttributes((dir / "nothing").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+  EXPECT_TRUE(CreateDirectory((dir / "data/New").c_str(), nullptr));
+  EXPECT_FALSE(CreateDirectory((dir / "DATA/new").c_str(), nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_FALSE(CreateDirectory((dir / "a/b/c").c_str(), nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_TRUE(RemoveDirectory((dir / "data/NEW").c_str()));
+
+  EXPECT_TRUE(DeleteFile((dir / "DATA/README").c_str()));
+  EXPECT_FALSE(DeleteFile((dir / "data/readme").c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(FileSystemTest, CopyAndMove) {
+  const std::string src = dir / "Data/notes.txt";
+  const std::string dst = dir / "Data/copy.txt";
+  EXPECT_TRUE(CopyFile(src.c_str(), dst.c_str(), TRUE));
+  EXPECT_EQ(readBytes(dst), "notes");
+  writeBytes(src, "changed");
+  EXPECT_FALSE(CopyFile(src.c_str(), (dir / "data/COPY.txt").c_str(), TRUE));  // exists in another case
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+  EXPECT_EQ(readBytes(dst), "notes");
+  EXPECT_TRUE(CopyFileA(src.c_str(), dst.c_str(), FALSE));
+  EXPECT_EQ(readBytes(dst), "changed");
+  EXPECT_FALSE(CopyFile(src.c_str(), src.c_str(), FALSE));  // never onto itself
+  EXPECT_EQ(readBytes(src), "changed");
+  EXPECT_FALSE(CopyFile((dir / "none").c_str(), dst.c_str(), FALSE));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+  EXPECT_FALSE(MoveFile(dst.c_str(), src.c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_TRUE(MoveFile(dst.c_str(), (dir / "Data/Sub/moved.txt").c_str()));
+  EXPECT_FALSE(std::filesystem::exists(dst));
+  EXPECT_TRUE(MoveFile((dir / "data/sub/moved.txt").c_str(), (dir / "data/sub/MOVED.txt").c_str()));
+  EXPECT_EQ(readBytes(dir / "Data/Sub/MOVED.txt"), "changed");  // a change of case only
+}
+
+std::vector<std::string> find(const std::string& pattern) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATA data;
+  HANDLE h = FindFirstFile(pattern.c_str(), &data);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(data.cFileName + std::string(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? "/" : ""));
+  while (FindNextFile(h, &data));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+  EXPECT_TRUE(FindClose(h));
+  return names;
+}
+
+TEST_F(FileSystemTest, FindsFilesByPattern) {
+  const std::string d = dir.path() + "\\DATA\\";
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"*.txt", {"notes.txt"}},
+      {"*.TXT", {"notes.txt"}},
+      {"*", {"./", "../", "notes.txt", "readme", "Sub/", "Über.dat"}},
+      {"*.*", {"./", "../", "notes.txt", "readme", "Sub/", "Über.dat"}},
+      {"??????", {"readme"}},
+      {"ü*", {"Über.dat"}},
+      {"readme.*", {"readme"}},
+      {"n?tes.t?t", {"notes.txt"}},
+      {"sub", {"Sub/"}},
+      {"*.none", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(find(d + c.pattern), c.names) << c.pattern;
+
+  WIN32_FIND_DATA data;
+  EXPECT_EQ(FindFirstFile((dir / "nowhere/*").c_str(), &data), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(FindFirstFile((d + "*.none").c_str(), &data), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  HANDLE h = FindFirstFile((d + "notes.txt").c_str(), &data);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(data.nFileSizeLow, 5u);
+  EXPECT_NE(data.ftLastWriteTime.dwHighDateTime, 0u);
+  FindClose(h);
+  EXPECT_FALSE(FindClose(h));  // a closed handle is refused, not freed twice
+}
+
+TEST_F(FileSystemTest, WildcardsMatchWholeNames) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {{"*", "", true},         {"a*b", "ab", true},     {"a*b", "axxbxb", true},
+               {"a*b", "abx", false},   {"*ä*", "XÄY", true},    {"?", "ü", true},
+               {"??", "ü", false},      {"a?c", "abc", true},    {"abc", "ABC", true},
+               {"*.dwg", "x.dwg.bak", false}};
+  for (const Case& c : cases) EXPECT_EQ(wildcardMatchNoCase(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST_F(FileSystemTest, FoldersOfTheProcess) {
+  services().setTempDir(dir / "tmp");
+  char buf[MAX_PATH];
+  const std::string expected = dir / "tmp/";
+  EXPECT_EQ(GetTempPath(sizeof buf, buf), expected.size());
+  EXPECT_EQ(std::string(buf), expected);
+  EXPECT_EQ(GetTempPath(3, buf), expected.size() + 1);  // too small: the size needed
+  services().reset();
+  services().setHomeDir(dir.path());
+
+  const std::filesystem::path before = std::filesystem::current_path();
+  EXPECT_TRUE(SetCurrentDirectory((dir / "DATA/sub").c_str()));
+  const DWORD length = GetCurrentDirectory(sizeof buf, buf);
+  EXPECT_EQ(length, std::strlen(buf));
+  EXPECT_EQ(std::filesystem::path(buf), std::filesystem::canonical(dir / "Data/Sub"));
+  EXPECT_FALSE(SetCurrentDirectory((dir / "none").c_str()));
+  std::filesystem::current_path(before);
+}
+
+TEST_F(FileSystemTest, AtomicWritesReplaceWholeFiles) {
+  const std::string file = dir / "Data/notes.txt";
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_TRUE(writeFileAtomically(dir / "DATA/NOTES.TXT", "new content"));
+  EXPECT_EQ(readBytes(file), "new content");
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(readWholeFile(dir / "data/notes.TXT"), "new content");
+  EXPECT_FALSE(writeFileAtomically(dir / "no/folder.txt", "x"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  // Nothing is left behind but the files themselves.
+  int count = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "Data")) ++count;
+  EXPECT_EQ(count, 4);
+}
+
+}  // namespace
+}  // namespace ov
