@@ -225,7 +225,11 @@ AcGePoint3d AcGeCircArc3d::projClosestPointTo(const AcGePoint3d& pnt, const AcGe
   if (projectDirection.isZeroLength(tol)) return closestPointTo(pnt, tol);
   const AcGeVector3d view = projectDirection.normal(tol);
   const auto seenDistance = [&](double t) { return (evalPoint(t) - pnt).orthoProject(view).lengthSqrd(); };
-  return evalPoint(ov::ge_detail::minimizeOnInterval(seenDistance, startAng_, endAng_));
+  const auto slope = [&](double t) {
+    const AcGeVector3d tangent = (refVec_ * -std::sin(t) + perpVec() * std::cos(t)) * radius_;
+    return 2.0 * (evalPoint(t) - pnt).orthoProject(view).dotProduct(tangent.orthoProject(view));
+  };
+  return evalPoint(ov::ge_detail::minimizeOnInterval(seenDistance, slope, startAng_, endAng_));
 }
 
 double AcGeCircArc3d::paramOf(const AcGePoint3d& pnt, const AcGeTol& tol) const {

@@ -99,7 +99,8 @@ bool AcGeEllipArc3d::setFromConjugate(const AcGePoint3d& center, const AcGeVecto
 
 AcGePoint3d AcGeEllipArc3d::closestPointTo(const AcGePoint3d& pnt, const AcGeTol&) const {
   const auto distance = [&](double t) { return (evalPoint(t) - pnt).lengthSqrd(); };
-  return evalPoint(ov::ge_detail::minimizeOnInterval(distance, startAng_, endAng_));
+  const auto slope = [&](double t) { return 2.0 * (evalPoint(t) - pnt).dotProduct(tangentAt(t)); };
+  return evalPoint(ov::ge_detail::minimizeOnInterval(distance, slope, startAng_, endAng_));
 }
 
 AcGePoint3d AcGeEllipArc3d::projClosestPointTo(const AcGePoint3d& pnt, const AcGeVector3d& projectDirection,
@@ -107,7 +108,10 @@ AcGePoint3d AcGeEllipArc3d::projClosestPointTo(const AcGePoint3d& pnt, const AcG
   if (projectDirection.isZeroLength(tol)) return closestPointTo(pnt, tol);
   const AcGeVector3d view = projectDirection.normal(tol);
   const auto seenDistance = [&](double t) { return (evalPoint(t) - pnt).orthoProject(view).lengthSqrd(); };
-  return evalPoint(ov::ge_detail::minimizeOnInterval(seenDistance, startAng_, endAng_));
+  const auto slope = [&](double t) {
+    return 2.0 * (evalPoint(t) - pnt).orthoProject(view).dotProduct(tangentAt(t).orthoProject(view));
+  };
+  return evalPoint(ov::ge_detail::minimizeOnInterval(seenDistance, slope, startAng_, endAng_));
 }
 
 double AcGeEllipArc3d::paramOf(const AcGePoint3d& pnt, const AcGeTol&) const {
@@ -115,6 +119,10 @@ double AcGeEllipArc3d::paramOf(const AcGePoint3d& pnt, const AcGeTol&) const {
   const double x = majorRadius_ > 0.0 ? v.dotProduct(majorAxis_) / majorRadius_ : 0.0;
   const double y = minorRadius_ > 0.0 ? v.dotProduct(minorAxis_) / minorRadius_ : 0.0;
   return angleOnArc(std::atan2(y, x), startAng_, endAng_);
+}
+
+AcGeVector3d AcGeEllipArc3d::tangentAt(double param) const {
+  return majorAxis_ * (-majorRadius_ * std::sin(param)) + minorAxis_ * (minorRadius_ * std::cos(param));
 }
 
 AcGePoint3d AcGeEllipArc3d::evalPoint(double param) const {

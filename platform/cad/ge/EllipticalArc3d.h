@@ -81,6 +81,8 @@ class AcGeEllipArc3d : public AcGeCurve3d {
   // when u and v are dependent (the image would be a segment).
   bool setFromConjugate(const AcGePoint3d& center, const AcGeVector3d& u, const AcGeVector3d& v,
                         double startAngle, double endAngle, const AcGeTol& tol);
+  // The derivative of the point by the parameter.
+  AcGeVector3d tangentAt(double param) const;
 
   AcGePoint3d center_;
   AcGeVector3d majorAxis_ = AcGeVector3d::kXAxis;

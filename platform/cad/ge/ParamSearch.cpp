@@ -5,46 +5,33 @@
 
 namespace ov::ge_detail {
 
-double minimizeOnInterval(const std::function<double(double)>& f, double lo, double hi, int samples) {
+double minimizeOnInterval(const std::function<double(double)>& f, const std::function<double(double)>& slope,
+                          double lo, double hi, int samples) {
   if (!(hi > lo)) return lo;
   samples = std::max(samples, 2);
   const double step = (hi - lo) / samples;
+  auto sampleAt = [&](int i) { return i == samples ? hi : lo + step * i; };
   int best = 0;
   double bestValue = f(lo);
   for (int i = 1; i <= samples; ++i) {
-    const double value = f(i == samples ? hi : lo + step * i);
+    const double value = f(sampleAt(i));
     if (value < bestValue) {
       bestValue = value;
       best = i;
     }
   }
-  double a = std::max(lo, lo + step * (best - 1));
-  double b = std::min(hi, lo + step * (best + 1));
-  const double kInvPhi = 0.6180339887498949;
-  double c = b - (b - a) * kInvPhi;
-  double d = a + (b - a) * kInvPhi;
-  double fc = f(c);
-  double fd = f(d);
-  for (int i = 0; i < 200 && (b - a) > 1e-15 * (1.0 + std::fabs(a) + std::fabs(b)); ++i) {
-    if (fc < fd) {
-      b = d;
-      d = c;
-      fd = fc;
-      c = b - (b - a) * kInvPhi;
-      fc = f(c);
-    } else {
-      a = c;
-      c = d;
-      fc = fd;
-      d = a + (b - a) * kInvPhi;
-      fd = f(d);
-    }
+  double a = sampleAt(std::max(0, best - 1));
+  double b = sampleAt(std::min(samples, best + 1));
+  // A minimum inside the bracket is where the slope turns from falling to
+  // rising; without such a turn the best sample (an interval end) stands.
+  if (!(slope(a) < 0.0 && slope(b) > 0.0)) return sampleAt(best);
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (a + b);
+    if (mid <= a || mid >= b) break;
+    (slope(mid) > 0.0 ? b : a) = mid;
   }
-  const double mid = 0.5 * (a + b);
-  // The scan's best sample may still beat the refined bracket (a minimum
-  // sitting on an interval end).
-  const double sampleParam = best == samples ? hi : lo + step * best;
-  return f(mid) <= bestValue ? mid : sampleParam;
+  const double found = 0.5 * (a + b);
+  return f(found) <= bestValue ? found : sampleAt(best);
 }
 
 double integrate(const std::function<double(double)>& f, double lo, double hi, int pieces) {
