@@ -28,7 +28,8 @@ class AcGeLinearEnt2d : public AcGeCurve2d {
   // The one point two straight entities share. False for parallel ones,
   // coincident and overlapping ones included, and when the crossing of the
   // carrying lines lies beyond an end of a bounded one (by more than
-  // tol.equalPoint(): segments that touch at an end point do meet).
+  // tol.equalPoint(): crossing segments that touch at an end point do
+  // meet; collinear ones that touch end to end do not).
   bool intersectWith(const AcGeLinearEnt2d& line, AcGePoint2d& intPnt,
                      const AcGeTol& tol = AcGeContext::gTol) const;
   bool isParallelTo(const AcGeLinearEnt2d& line, const AcGeTol& tol = AcGeContext::gTol) const;
@@ -41,7 +42,6 @@ class AcGeLinearEnt2d : public AcGeCurve2d {
   AcGePoint2d evalPoint(double param) const override { return point_ + vector_ * param; }
   double length(double fromParam, double toParam,
                 double tol = AcGeContext::gTol.equalPoint()) const override;
-  using AcGeCurve2d::isOn;
   AcGeLinearEnt2d& transformBy(const AcGeMatrix2d& mat) override;
 
   // The parameter interval; open sides are infinite.

@@ -29,8 +29,9 @@ class AcGeLinearEnt3d : public AcGeCurve3d {
   // The one point two straight entities share. False for parallel ones,
   // coincident and overlapping ones included, for skew ones (whose closest
   // points lie more than tol.equalPoint() apart), and when the crossing lies
-  // beyond an end of a bounded one (by more than tol.equalPoint(): segments
-  // that touch at an end point do meet). The point lies on this entity.
+  // beyond an end of a bounded one (by more than tol.equalPoint(): crossing
+  // segments that touch at an end point do meet; collinear ones that touch
+  // end to end do not). The point lies on this entity.
   bool intersectWith(const AcGeLinearEnt3d& line, AcGePoint3d& intPnt,
                      const AcGeTol& tol = AcGeContext::gTol) const;
   // Where the entity crosses the plane (see AcGePlane::intersectWith).
@@ -48,7 +49,6 @@ class AcGeLinearEnt3d : public AcGeCurve3d {
   AcGePoint3d evalPoint(double param) const override { return point_ + vector_ * param; }
   double length(double fromParam, double toParam,
                 double tol = AcGeContext::gTol.equalPoint()) const override;
-  using AcGeCurve3d::isOn;
   AcGeLinearEnt3d& transformBy(const AcGeMatrix3d& mat) override;
   std::unique_ptr<AcGeEntity3d> project(const AcGePlane& projectionPlane, const AcGeVector3d& projectDirection,
                                         const AcGeTol& tol = AcGeContext::gTol) const override;

@@ -1,7 +1,6 @@
 #include "platform/cad/ge/ParamSearch.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace ov::ge_detail {
 

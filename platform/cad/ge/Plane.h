@@ -13,7 +13,7 @@ class AcGeMatrix3d;
 
 class AcGePlane {
  public:
-  AcGePlane();  // the XY plane
+  constexpr AcGePlane() = default;  // the XY plane
   // The plane through origin with this normal; its u axis follows the
   // arbitrary-axis rule (normal.perpVector()), v = normal x u.
   AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& normal);
@@ -69,10 +69,14 @@ class AcGePlane {
   AcGePlane& reverseNormal();
 
  private:
+  // Every member given, for the constant planes.
+  constexpr AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& uAxis, const AcGeVector3d& vAxis,
+                      const AcGeVector3d& normal)
+      : origin_(origin), uAxis_(uAxis), vAxis_(vAxis), normal_(normal) {}
   void updateNormal();
 
   AcGePoint3d origin_;
-  AcGeVector3d uAxis_ = AcGeVector3d::kXAxis;
-  AcGeVector3d vAxis_ = AcGeVector3d::kYAxis;
-  AcGeVector3d normal_ = AcGeVector3d::kZAxis;
+  AcGeVector3d uAxis_{1.0, 0.0, 0.0};
+  AcGeVector3d vAxis_{0.0, 1.0, 0.0};
+  AcGeVector3d normal_{0.0, 0.0, 1.0};
 };

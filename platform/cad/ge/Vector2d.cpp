@@ -1,6 +1,5 @@
 #include "platform/cad/ge/Vector2d.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/cad/ge/Codes.h"
