@@ -1,0 +1,82 @@
+// Starting and waiting for other programs. Programs really run (posix_spawn);
+// each start is also recorded in the transcript (kind Shell).
+//
+// Finding the program: with an application name, that file; without one, the
+// command line's first argument, and when that is not quoted and not found,
+// successively longer runs of its blank-separated words (so an unquoted
+// "C:\Program Files\Tool\tool.exe" is found as the system finds it). A name
+// without a folder is looked for in the current folder, then along PATH. A
+// name ending in ".exe" also finds the file without that ending. The program
+// gets the rest of the command line split by the C runtime's rules
+// (CommandLine.h) as its arguments.
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+constexpr DWORD WAIT_OBJECT_0 = 0;
+constexpr DWORD WAIT_TIMEOUT = 258;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+constexpr DWORD STILL_ACTIVE = 259;
+
+constexpr DWORD NORMAL_PRIORITY_CLASS = 0x00000020;
+constexpr DWORD CREATE_NEW_CONSOLE = 0x00000010;
+constexpr DWORD CREATE_NO_WINDOW = 0x08000000;
+constexpr DWORD DETACHED_PROCESS = 0x00000008;
+constexpr DWORD STARTF_USESHOWWINDOW = 0x00000001;
+
+struct STARTUPINFO {
+  DWORD cb = sizeof(STARTUPINFO);
+  char* lpReserved = nullptr;
+  char* lpDesktop = nullptr;
+  char* lpTitle = nullptr;
+  DWORD dwX = 0, dwY = 0, dwXSize = 0, dwYSize = 0;
+  DWORD dwXCountChars = 0, dwYCountChars = 0, dwFillAttribute = 0;
+  DWORD dwFlags = 0;
+  WORD wShowWindow = 0;
+  WORD cbReserved2 = 0;
+  BYTE* lpReserved2 = nullptr;
+  HANDLE hStdInput = nullptr, hStdOutput = nullptr, hStdError = nullptr;
+};
+using STARTUPINFOA = STARTUPINFO;
+using LPSTARTUPINFO = STARTUPINFO*;
+
+struct PROCESS_INFORMATION {
+  HANDLE hProcess = nullptr;
+  HANDLE hThread = nullptr;
+  DWORD dwProcessId = 0;
+  DWORD dwThreadId = 0;
+};
+using LPPROCESS_INFORMATION = PROCESS_INFORMATION*;
+
+// Starts a program (see above). environment is a block of "NAME=value"
+// strings ended by an empty one (nullptr: this process's environment);
+// currentDirectory nullptr keeps this process's folder. Both handles in
+// processInfo must be closed with CloseHandle. FALSE with the last error
+// (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
+// ERROR_BAD_FORMAT) when the program cannot be started.
+BOOL CreateProcess(const char* applicationName, const char* commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                   LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                   LPVOID environment, const char* currentDirectory, LPSTARTUPINFO startupInfo,
+                   LPPROCESS_INFORMATION processInfo);
+
+// WAIT_OBJECT_0 once the process (of a process or thread handle) has ended,
+// WAIT_TIMEOUT when it still runs after `milliseconds` (INFINITE waits),
+// WAIT_FAILED for a handle that is not a process's.
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+// The exit code, or STILL_ACTIVE while the process runs. A process ended by
+// a signal reports 128 + the signal number.
+BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+// Ends the process at once; its exit code becomes exitCode.
+BOOL TerminateProcess(HANDLE process, UINT exitCode);
+// Nothing here waits for input, so the answer is at once 0 (WAIT_FAILED for
+// a handle that is not a process's).
+DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds);
+// Closes a process or thread handle; the program itself goes on running.
+BOOL CloseHandle(HANDLE handle);
+DWORD GetCurrentProcessId();
+
+// Starts a program from a command line and does not wait. The answer is
+// greater than 31 on success, otherwise ERROR_FILE_NOT_FOUND (2),
+// ERROR_PATH_NOT_FOUND (3), ERROR_ACCESS_DENIED (5) or ERROR_BAD_FORMAT (11).
+UINT WinExec(const char* commandLine, UINT showCommand);
