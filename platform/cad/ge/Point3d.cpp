@@ -1,6 +1,5 @@
 #include "platform/cad/ge/Point3d.h"
 
-
 #include "platform/cad/ge/Matrix3d.h"
 #include "platform/cad/ge/Plane.h"
 #include "platform/cad/ge/Point2d.h"
