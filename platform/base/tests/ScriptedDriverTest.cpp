@@ -7,6 +7,13 @@
 namespace ov {
 namespace {
 
+InputRequest ask(InputKind kind, const char* prompt = "") {
+  InputRequest r;
+  r.kind = kind;
+  r.prompt = prompt;
+  return r;
+}
+
 // A dialog with one edit ("10") and OK/Cancel, enough to watch the driver.
 class FakeDialog : public ScriptableDialog {
  public:
@@ -45,9 +52,9 @@ TEST(ScriptedDriver, ParsesEveryScriptForm) {
       "@expect dialog IDD_FAKE\n"
       "@click OK\n");
   ASSERT_EQ(d.pending(), 12u);
-  EXPECT_EQ(d.input({InputKind::Command, "Command"}).text, "LINE");
-  EXPECT_EQ(d.input({InputKind::Point, "From"}).text, "0,0");
-  EXPECT_EQ(d.input({InputKind::Point, "To"}).describe(), "<Enter>");
+  EXPECT_EQ(d.input(ask(InputKind::Command, "Command")).text, "LINE");
+  EXPECT_EQ(d.input(ask(InputKind::Point, "From")).text, "0,0");
+  EXPECT_EQ(d.input(ask(InputKind::Point, "To")).describe(), "<Enter>");
   ASSERT_EQ(d.front()->kind, ScriptItem::Kind::Action);
   EXPECT_EQ(d.front()->action.value, "two words");
   EXPECT_EQ(d.front()->line, 5);
@@ -60,7 +67,7 @@ TEST(ScriptedDriver, AnswersInOrderAndRefusesMismatches) {
   EXPECT_EQ(d.fileDialog({}).value(), "/data/x.txt");
   EXPECT_FALSE(d.fileDialog({}).has_value());
   EXPECT_TRUE(d.hasDragSample());
-  EXPECT_EQ(d.input({InputKind::DragSample, ""}).point[1], 2.0);
+  EXPECT_EQ(d.input(ask(InputKind::DragSample, "")).point[1], 2.0);
   EXPECT_FALSE(d.hasDragSample());
   // An input line where a box is wanted is an error naming both.
   try {
@@ -70,9 +77,9 @@ TEST(ScriptedDriver, AnswersInOrderAndRefusesMismatches) {
     EXPECT_NE(std::string(e.what()).find("message box \"Cap\""), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("5,6"), std::string::npos) << e.what();
   }
-  d.input({InputKind::Point, "p"});
+  d.input(ask(InputKind::Point, "p"));
   EXPECT_EQ(d.outsideAnswer("Zibo", "block"), "blk");
-  EXPECT_THROW(d.input({InputKind::Point, "Next point"}), NoAnswerError);
+  EXPECT_THROW(d.input(ask(InputKind::Point, "Next point")), NoAnswerError);
 }
 
 TEST(ScriptedDriver, RunsDialogUntilItEnds) {
@@ -83,7 +90,7 @@ TEST(ScriptedDriver, RunsDialogUntilItEnds) {
   d.runDialog(dlg);
   EXPECT_EQ(dlg.edit, "42");
   EXPECT_EQ(dlg.result, "OK");
-  EXPECT_EQ(d.input({}).text, "NEXT");
+  EXPECT_EQ(d.input(ask(InputKind::Command)).text, "NEXT");
   EXPECT_TRUE(transcript().contains(TranscriptKind::Dialog, "@set 10 42"));
 }
 
@@ -130,7 +137,7 @@ TEST(ScriptedDriver, DefaultDriverRefusesAndScopedDriverRestores) {
     scoped->box(kIdOk);
     EXPECT_EQ(driver().messageBox({"x", "y", 0}), kIdOk);
   }
-  EXPECT_THROW(driver().input({}), NoAnswerError);
+  EXPECT_THROW(driver().input(ask(InputKind::Command)), NoAnswerError);
 }
 
 }  // namespace
