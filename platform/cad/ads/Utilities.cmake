@@ -14,4 +14,5 @@ ov_tests(ov_cad_adsutil_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/SysVarsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/UnitsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/CoordinateSystemsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/TextInputRobustnessTest.cpp
   DEPS ov_cad_adsutil)
