@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <string>
 
@@ -29,7 +30,7 @@ TEST(TextInputRobustness, RandomTextsGetAnAnswer) {
       for (int unit = 1; unit <= 5; ++unit) acdbRToS(v, unit, 8, buf);
     }
     if (acdbAngToF(text.c_str(), 1, &v) == RTNORM) {
-      EXPECT_TRUE(v >= 0 && v < 2 * M_PI) << text;
+      EXPECT_TRUE(v >= 0 && v < 2 * std::numbers::pi) << text;
     }
     acutWcMatchEx(text.c_str(), text.c_str(), true);
     acutWcMatch("ABC123.dwg", text.c_str());
