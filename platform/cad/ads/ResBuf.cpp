@@ -13,7 +13,8 @@ RbValue rbValueKind(int t) {
     case RT3DPOINT: return RbValue::Point;
     case RTSHORT: return RbValue::Short;
     case RTLONG: return RbValue::Long;
-    case RTSTR: return RbValue::String;
+    case RTSTR:
+    case RTDXF0: return RbValue::String;  // group 0 in built lists (0 ends them)
     case RTENAME:
     case RTPICKS: return RbValue::Name;
     case RTORINT: return RbValue::Point;
@@ -23,8 +24,7 @@ RbValue rbValueKind(int t) {
     case RTLE:
     case RTDOTE:
     case RTNIL:
-    case RTT:
-    case RTDXF0: return RbValue::None;
+    case RTT: return RbValue::None;
     default: break;
   }
   if (t >= 5000) return RbValue::None;
@@ -152,7 +152,7 @@ resbuf* acutBuildList(int type, ...) {
       }
       case RbValue::None:
         if (t >= 5000 && t != RTNONE && t != RTVOID && t != RTLB && t != RTLE && t != RTDOTE && t != RTNIL &&
-            t != RTT && t != RTDXF0) {
+            t != RTT) {
           std::free(rb);
           acutRelRb(head);
           va_end(args);

@@ -37,6 +37,15 @@ TEST(ResBuf, GroupCodeRanges) {
   for (const auto& c : cases) EXPECT_EQ(rbValueKind(c.code), c.kind) << c.code;
 }
 
+TEST(ResBuf, Dxf0CarriesTheEntityTypeText) {
+  ov::ResBufPtr list(acutBuildList(RTDXF0, "LINE", 8, "0", 0));
+  ASSERT_TRUE(list);
+  EXPECT_STREQ(list->resval.rstring, "LINE");
+  ov::ResBufPtr copy(ov::rbDuplicate(list.get()));
+  EXPECT_NE(copy->resval.rstring, list->resval.rstring);
+  EXPECT_STREQ(copy->rbnext->resval.rstring, "0");
+}
+
 TEST(ResBuf, UnknownRtCodeGivesNoList) { EXPECT_EQ(acutBuildList(RTSTR, "a", 5999, 0), nullptr); }
 
 }  // namespace
