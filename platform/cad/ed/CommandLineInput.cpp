@@ -1,0 +1,104 @@
+#include "platform/cad/ed/CommandLineInput.h"
+
+#include "platform/base/Transcript.h"
+
+namespace ov {
+
+namespace {
+
+// The end of a parenthesised expression starting at 0 (one past its closing
+// parenthesis), or npos when the line ends first. Strings may hold
+// parentheses and escaped quotes.
+std::size_t expressionEnd(const std::string& line) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '(') ++depth;
+    else if (c == ')' && --depth == 0) return i + 1;
+  }
+  return std::string::npos;
+}
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+CommandLineInput& CommandLineInput::instance() {
+  static CommandLineInput input;
+  return input;
+}
+
+bool CommandLineInput::splitToken(const std::string& line, bool blanksAllowed, std::string& token,
+                                  std::string& rest) {
+  rest.clear();
+  if (blanksAllowed) {
+    token = line;
+    return false;
+  }
+  std::size_t end = std::string::npos;
+  if (!line.empty() && line[0] == '(') {
+    end = expressionEnd(line);
+    if (end == std::string::npos) {
+      token = line;
+      return false;
+    }
+    // A blank (or nothing) must follow the expression for it to end there.
+    if (end < line.size() && line[end] != ' ') end = line.find(' ', end);
+  } else {
+    end = line.find(' ');
+  }
+  if (end == std::string::npos) {
+    token = line;
+    return false;
+  }
+  token = line.substr(0, end);
+  rest = end < line.size() ? line.substr(end + 1) : std::string();
+  return end < line.size();
+}
+
+bool CommandLineInput::hasInput() { return hasPending_ || driver().hasPendingInput(); }
+
+void CommandLineInput::clearPending() {
+  pending_.clear();
+  hasPending_ = false;
+}
+
+InputAnswer CommandLineInput::next(const InputRequest& request, bool blanksAllowed) {
+  recordPrompt(request.prompt);
+  InputAnswer answer;
+  std::string line;
+  if (hasPending_) {
+    line = pending_;
+    clearPending();
+  } else {
+    answer = driver().input(request);
+    if (answer.kind != InputAnswer::Kind::Text) {
+      transcript().record(TranscriptKind::Input, answer.describe());
+      return answer;
+    }
+    line = trimRight(answer.text);
+  }
+  std::string token, rest;
+  hasPending_ = splitToken(line, blanksAllowed, token, rest);
+  pending_ = rest;
+  transcript().record(TranscriptKind::Input, token);
+  return InputAnswer::typed(token);
+}
+
+void recordPrompt(const std::string& prompt) {
+  if (!prompt.empty()) transcript().record(TranscriptKind::Prompt, prompt);
+}
+
+void recordHostMessage(const std::string& text) { transcript().record(TranscriptKind::Output, text + "\n"); }
+
+}  // namespace ov
