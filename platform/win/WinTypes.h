@@ -45,6 +45,16 @@ using INT = int;
 
 constexpr DWORD MAX_PATH = 260;
 
+// Result codes of the component interfaces (GUIDs, automation).
+using HRESULT = LONG;
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
+constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+
 // Opaque handle kinds: distinct pointer types, as on the real platform.
 struct HWND__;
 using HWND = HWND__*;
