@@ -1,0 +1,246 @@
+#include "platform/cad/app/LispReader.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/win/CodePage.h"
+
+namespace ov::lisp {
+
+namespace {
+
+class Reader {
+ public:
+  explicit Reader(const std::string& text) : s_(text) {}
+
+  std::vector<Value> readAll() {
+    std::vector<Value> out;
+    for (;;) {
+      skipBlanks();
+      if (pos_ >= s_.size()) return out;
+      if (s_[pos_] == ')') fail("extra right paren on input");
+      out.push_back(read());
+    }
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& why) const { throw ReadError(why); }
+
+  void skipBlanks() {
+    while (pos_ < s_.size()) {
+      const char c = s_[pos_];
+      if (c == ';') {
+        if (pos_ + 1 < s_.size() && s_[pos_ + 1] == '|') {  // ;| block comment |;
+          const auto end = s_.find("|;", pos_ + 2);
+          pos_ = end == std::string::npos ? s_.size() : end + 2;
+        } else {
+          while (pos_ < s_.size() && s_[pos_] != '\n') ++pos_;
+        }
+        continue;
+      }
+      if (!std::isspace(static_cast<unsigned char>(c))) return;
+      ++pos_;
+    }
+  }
+
+  Value read() {
+    skipBlanks();
+    if (pos_ >= s_.size()) fail("malformed list on input");
+    const char c = s_[pos_];
+    if (c == ')') fail("misplaced right paren on input");
+    if (c == '(') {
+      ++pos_;
+      return readList();
+    }
+    if (c == '\'') {
+      ++pos_;
+      return Value::list({Value::symbol("QUOTE"), read()});
+    }
+    if (c == '"') return readString();
+    return readAtom();
+  }
+
+  Value readList() {
+    Value list = Value::list({});
+    for (;;) {
+      skipBlanks();
+      if (pos_ >= s_.size()) fail("malformed list on input");
+      if (s_[pos_] == ')') {
+        ++pos_;
+        return list.items.empty() ? Value::nil() : list;
+      }
+      if (s_[pos_] == '.' && isDelimiter(pos_ + 1)) {
+        if (list.items.empty()) fail("misplaced dot on input");
+        ++pos_;
+        list.items.push_back(read());
+        skipBlanks();
+        if (pos_ >= s_.size() || s_[pos_] != ')') fail("misplaced dot on input");
+        ++pos_;
+        list.dotted = true;
+        return list;
+      }
+      list.items.push_back(read());
+    }
+  }
+
+  bool isDelimiter(std::size_t at) const {
+    if (at >= s_.size()) return true;
+    const char c = s_[at];
+    return std::isspace(static_cast<unsigned char>(c)) || c == '(' || c == ')' || c == '\'' || c == '"' || c == ';';
+  }
+
+  Value readString() {
+    ++pos_;
+    std::string out;
+    while (pos_ < s_.size()) {
+      const char c = s_[pos_++];
+      if (c == '"') return Value::string(out);
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (pos_ >= s_.size()) break;
+      const char e = s_[pos_++];
+      switch (e) {
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'e': out += '\x1b'; break;
+        case '\\': out += '\\'; break;
+        case '"': out += '"'; break;
+        default:
+          if (e >= '0' && e <= '7') {
+            int code = e - '0';
+            for (int k = 0; k < 2 && pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '7'; ++k)
+              code = code * 8 + (s_[pos_++] - '0');
+            out += static_cast<char>(code);
+          } else {
+            out += e;  // an unknown escape stands for the character itself
+          }
+      }
+    }
+    fail("malformed string on input");
+  }
+
+  Value readAtom() {
+    const std::size_t start = pos_;
+    while (!isDelimiter(pos_)) ++pos_;
+    const std::string word = s_.substr(start, pos_ - start);
+    if (const auto number = parseNumber(word)) return *number;
+    const std::string upper = utf8Upper(word);
+    if (upper == "NIL") return Value::nil();
+    if (upper == "T") return Value::t();
+    return Value::symbol(upper);
+  }
+
+  static std::optional<Value> parseNumber(const std::string& word) {
+    std::size_t i = 0;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+    bool digits = false, dot = false, exponent = false;
+    for (; i < word.size(); ++i) {
+      const char c = word[i];
+      if (std::isdigit(static_cast<unsigned char>(c))) {
+        digits = true;
+      } else if (c == '.' && !dot && !exponent) {
+        dot = true;
+      } else if ((c == 'e' || c == 'E') && digits && !exponent) {
+        exponent = true;
+        if (i + 1 < word.size() && (word[i + 1] == '+' || word[i + 1] == '-')) ++i;
+        if (i + 1 >= word.size()) return std::nullopt;
+      } else {
+        return std::nullopt;
+      }
+    }
+    if (!digits) return std::nullopt;
+    if (!dot && !exponent) {
+      errno = 0;
+      const long long v = std::strtoll(word.c_str(), nullptr, 10);
+      // Integers beyond 32 bits become reals, as in the host.
+      if (errno == 0 && v >= -2147483648LL && v <= 2147483647LL) return Value::integerValue(static_cast<long>(v));
+    }
+    const double r = std::strtod(word.c_str(), nullptr);
+    if (!std::isfinite(r)) return std::nullopt;
+    return Value::realValue(r);
+  }
+
+  const std::string& s_;
+  std::size_t pos_ = 0;
+};
+
+bool isSymbol(const Value& v, const char* name) { return v.kind == Value::Kind::Symbol && v.text == name; }
+
+}  // namespace
+
+std::vector<Value> readAll(const std::string& text) { return Reader(text).readAll(); }
+
+bool isComplete(const std::string& text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == ';') {
+      while (i < text.size() && text[i] != '\n') ++i;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '(') ++depth;
+    else if (c == ')') --depth;
+  }
+  return !inString && depth <= 0;
+}
+
+Value evaluate(const Value& form, Environment& env) {
+  switch (form.kind) {
+    case Value::Kind::Symbol: return env.variable(form.text);
+    case Value::Kind::List: break;
+    default: return form;
+  }
+  if (form.items.empty()) return Value::nil();
+  if (form.dotted) throw EvalError("bad function call: " + print(form));
+  const Value& head = form.items.front();
+  if (head.kind != Value::Kind::Symbol) throw EvalError("bad function: " + print(head));
+  const std::string& name = head.text;
+  const std::size_t argc = form.items.size() - 1;
+
+  if (name == "QUOTE") {
+    if (argc != 1) throw EvalError("too few / too many arguments: QUOTE");
+    return form.items[1];
+  }
+  if (name == "SETQ") {
+    if (argc == 0 || argc % 2 != 0) throw EvalError("too few arguments: SETQ");
+    Value last;
+    for (std::size_t i = 1; i < form.items.size(); i += 2) {
+      const Value& target = form.items[i];
+      if (target.kind != Value::Kind::Symbol || isSymbol(target, "T"))
+        throw EvalError("bad argument type: symbolp " + print(target));
+      last = evaluate(form.items[i + 1], env);
+      env.setVariable(target.text, last);
+    }
+    return last;
+  }
+  if (name == "PROGN") {
+    Value last;
+    for (std::size_t i = 1; i < form.items.size(); ++i) last = evaluate(form.items[i], env);
+    return last;
+  }
+
+  std::vector<Value> args;
+  args.reserve(argc);
+  for (std::size_t i = 1; i < form.items.size(); ++i) {
+    Value arg = evaluate(form.items[i], env);
+    if (arg.kind == Value::Kind::Void) arg = Value::nil();
+    args.push_back(std::move(arg));
+  }
+  if (name == "LIST") return args.empty() ? Value::nil() : Value::list(std::move(args));
+  if (auto result = env.call(name, args)) return *result;
+  throw EvalError("no function definition: " + name);
+}
+
+}  // namespace ov::lisp

@@ -1,0 +1,114 @@
+#include "platform/cad/app/LispReader.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace ov::lisp {
+namespace {
+
+// Variables in a map; two functions: (ADD a b) and (ECHO x ...) that
+// answers its arguments as a list.
+class TestEnvironment : public Environment {
+ public:
+  Value variable(const std::string& name) override { return vars.count(name) ? vars[name] : Value::nil(); }
+  void setVariable(const std::string& name, const Value& value) override { vars[name] = value; }
+  std::optional<Value> call(const std::string& name, const std::vector<Value>& args) override {
+    calls.push_back(name);
+    if (name == "ADD") return Value::realValue(args.at(0).number() + args.at(1).number());
+    if (name == "ECHO") return args.empty() ? Value::nil() : Value::list(args);
+    return std::nullopt;
+  }
+  std::map<std::string, Value> vars;
+  std::vector<std::string> calls;
+};
+
+std::string evalPrint(const std::string& text, TestEnvironment& env) {
+  Value last;
+  for (const Value& form : readAll(text)) last = evaluate(form, env);
+  return print(last);
+}
+
+TEST(LispReader, ReadsAndPrintsLiterals) {
+  struct Case {
+    const char* text;
+    const char* printed;
+  } cases[] = {
+      {"12", "12"},
+      {"-7", "-7"},
+      {"2.5", "2.5"},
+      {"10.", "10.0"},
+      {".5", "0.5"},
+      {"1e3", "1000.0"},
+      {"3000000000", "3.0e+09"},            // beyond 32 bits: a real
+      {"\"a\\\"b\\\\c\\nd\"", "\"a\\\"b\\\\c\\nd\""},
+      {"\"tab\\tend\\101\"", "\"tab\\tendA\""},  // octal escape
+      {"nil", "nil"},
+      {"T", "T"},
+      {"'sym", "SYM"},
+      {"'(1 2.0 \"x\")", "(1 2.0 \"x\")"},
+      {"'(8 . \"0\")", "(8 . \"0\")"},
+      {"'()", "nil"},
+      {"(quote (a (b c)))", "(A (B C))"},
+      {"; comment\n 5", "5"},
+  };
+  for (const Case& c : cases) {
+    TestEnvironment env;
+    EXPECT_EQ(evalPrint(c.text, env), c.printed) << c.text;
+  }
+}
+
+TEST(LispReader, EvaluatesCallsSetqAndNesting) {
+  TestEnvironment env;
+  EXPECT_EQ(evalPrint("(setq a 2 b (add a 3))", env), "5.0");
+  EXPECT_EQ(print(env.vars["B"]), "5.0");
+  EXPECT_EQ(evalPrint("(echo A \"s\" (list 1.0 2.0) 'q)", env), "(2 \"s\" (1.0 2.0) Q)");
+  EXPECT_EQ(evalPrint("(progn (setq x 1) (echo x))", env), "(1)");
+  EXPECT_EQ(evalPrint("UNSET", env), "nil");
+  EXPECT_EQ(evalPrint("(ECHO)", env), "nil");
+  // Names are case-insensitive.
+  EXPECT_EQ(evalPrint("(Add 1 1)", env), "2.0");
+  EXPECT_EQ(env.calls.back(), "ADD");
+}
+
+TEST(LispReader, ReportsMalformedTextAndUnknownFunctions) {
+  TestEnvironment env;
+  const char* malformed[] = {"(echo 1", "\"open", ")", "(1 . )", "( . 2)"};
+  for (const char* text : malformed) EXPECT_THROW(readAll(text), ReadError) << text;
+  try {
+    evalPrint("(nosuch 1)", env);
+    FAIL();
+  } catch (const EvalError& e) {
+    EXPECT_STREQ(e.what(), "no function definition: NOSUCH");
+  }
+  EXPECT_THROW(evalPrint("(setq 1 2)", env), EvalError);
+  EXPECT_THROW(evalPrint("(setq a)", env), EvalError);
+  EXPECT_THROW(evalPrint("(\"f\" 1)", env), EvalError);
+}
+
+TEST(LispReader, CompletenessOfText) {
+  EXPECT_TRUE(isComplete("(a (b) \"(\")"));
+  EXPECT_FALSE(isComplete("(a (b)"));
+  EXPECT_FALSE(isComplete("(a \"b)"));
+  EXPECT_TRUE(isComplete("(a) ; (unclosed comment"));
+}
+
+TEST(LispValue, TravelsAsResultBuffers) {
+  TestEnvironment env;
+  const Value v = evaluate(readAll("'(1 70000 2.5 \"s\" (1.0 2.0) (1.0 2.0 3.0) (1 2) (8 . \"0\") nil T)")[0], env);
+  ResBufPtr rb = argumentsToResBuf(v.items);
+  EXPECT_EQ(rbToString(rb.get()),
+            rbToString(ResBufPtr(acutBuildList(RTSHORT, 1, RTLONG, 70000, RTREAL, 2.5, RTSTR, "s", RTPOINT,
+                                               (const double[]){1, 2, 0}, RT3DPOINT, (const double[]){1, 2, 3},
+                                               RTLB, RTSHORT, 1, RTSHORT, 2, RTLE, RTLB, RTSHORT, 8, RTDOTE,
+                                               RTSTR, "0", RTLE, RTNIL, RTT, 0))
+                           .get()));
+  // And back: a whole chain read as a list gives the same value.
+  EXPECT_EQ(print(listFromResBuf(rb.get())), print(v));
+  // Drawing group codes read as (code . value) pairs.
+  ResBufPtr entity(acutBuildList(RTDXF0, "LINE", 8, "WALL", 10, (const double[]){1, 2, 0}, 62, 3, 0));
+  EXPECT_EQ(print(listFromResBuf(entity.get())), "((0 . \"LINE\") (8 . \"WALL\") (10 1.0 2.0 0.0) (62 . 3))");
+}
+
+}  // namespace
+}  // namespace ov::lisp
