@@ -271,12 +271,12 @@ BOOL CreateProcess(const char* applicationName, const char* commandLine, LPSECUR
     SetLastError(error);
     return FALSE;
   }
-  record("CreateProcess", *launch);
   const pid_t pid = spawn(*launch, static_cast<const char*>(environment), currentDirectory, error);
   if (pid < 0) {
     SetLastError(error);
     return FALSE;
   }
+  record("CreateProcess", *launch);
   auto process = std::make_shared<ProcessObject>();
   process->pid = pid;
   if (!processInfo) {
@@ -368,9 +368,9 @@ UINT WinExec(const char* commandLine, UINT) {
   DWORD error = ERROR_SUCCESS;
   const auto launch = plan(nullptr, commandLine, error);
   if (!launch) return error;
-  record("WinExec", *launch);
   const pid_t pid = spawn(*launch, nullptr, nullptr, error);
   if (pid < 0) return error;
+  record("WinExec", *launch);
   auto process = std::make_shared<ProcessObject>();
   process->pid = pid;
   table().unhandled.push_back(process);

@@ -153,6 +153,12 @@ TEST(Profile, UmlautsRoundTripThroughWindows1252OnDisk) {
   // Characters Windows-1252 cannot hold become '?', as the system converts them.
   ASSERT_TRUE(WritePrivateProfileString("Maße", "Größe", "Ω", file.c_str()));
   EXPECT_EQ(get("Maße", "Größe", file), "?");
+  // A file saved with a UTF-8 byte-order mark stays UTF-8.
+  const std::string utf8 = dir / "utf8.ini";
+  writeBytes(utf8, "\xEF\xBB\xBF[Maße]\r\nΩ=1\r\n");
+  EXPECT_EQ(get("MAßE", "Ω", utf8), "1");
+  ASSERT_TRUE(WritePrivateProfileString("Maße", "Größe", "Ω", utf8.c_str()));
+  EXPECT_EQ(readBytes(utf8), "\xEF\xBB\xBF[Maße]\r\nΩ=1\r\nGröße=Ω\r\n");
 }
 
 TEST(Profile, CreatesFilesOnlyInExistingFolders) {

@@ -88,10 +88,12 @@ TEST(Registry, CreatesOpensAndAnswersWithTheSizeProtocol) {
   RegQueryValueEx(key, "short", nullptr, nullptr, nullptr, &size);
   EXPECT_EQ(size, 4u);
 
-  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, kBase, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
-  EXPECT_EQ(key, nullptr);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+
+  HKEY other = HKEY_CURRENT_USER;
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, kBase, 0, KEY_READ, &other), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(other, nullptr);
   EXPECT_FALSE(queryText(HKEY_CLASSES_ROOT, kBase, "Größe"));  // the roots are apart
-  RegCloseKey(create(HKEY_CURRENT_USER, kBase));
 }
 
 TEST(Registry, EnumeratesKeysInNameOrderAndValuesInSettingOrder) {

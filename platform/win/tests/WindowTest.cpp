@@ -18,10 +18,11 @@ struct Recorder : WindowReceiver {
 class WindowTest : public ::testing::Test {
  protected:
   void TearDown() override { ov::destroyAllWindows(); }
+  // Outlives TearDown, which still sends WM_DESTROY to the windows left open.
+  Recorder r;
 };
 
 TEST_F(WindowTest, SendReachesReceiverAndPostWaitsForThePump) {
-  Recorder r;
   HWND h = CreateWindowFor(&r, "Test", "Caption", WS_VISIBLE, RECT{0, 0, 10, 10}, nullptr, 0);
   EXPECT_EQ(r.seen.front(), WM_CREATE);
   EXPECT_EQ(SendMessage(h, WM_USER + 1, 2, 3), 5);
@@ -34,7 +35,6 @@ TEST_F(WindowTest, SendReachesReceiverAndPostWaitsForThePump) {
 }
 
 TEST_F(WindowTest, MessageLoopEndsAtQuitOrEmptyQueue) {
-  Recorder r;
   HWND h = CreateWindowFor(&r, "Test", "", 0, RECT{}, nullptr, 0);
   PostMessage(h, WM_USER, 0, 0);
   PostQuitMessage(3);
