@@ -1,0 +1,21 @@
+// Factories of the native controls of the standard window classes, one per
+// control family file; NativeControl.cpp registers them.
+#pragma once
+
+#include <memory>
+
+#include "platform/mfc/NativeControl.h"
+
+namespace ov::mfc {
+
+std::unique_ptr<NativeControl> newEditControl();
+std::unique_ptr<NativeControl> newButtonControl();
+std::unique_ptr<NativeControl> newStaticControl();
+std::unique_ptr<NativeControl> newComboBoxControl();
+std::unique_ptr<NativeControl> newComboBoxExControl();
+std::unique_ptr<NativeControl> newListBoxControl();
+
+// Registers the standard classes (once).
+void registerBuiltInControls();
+
+}  // namespace ov::mfc

@@ -1,0 +1,333 @@
+#include "platform/mfc/Dialog.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
+#include "platform/base/Transcript.h"
+#include "platform/mfc/DataExchange.h"
+#include "platform/mfc/NativeControl.h"
+#include "platform/mfc/Paint.h"
+#include "platform/win/CodePage.h"
+
+namespace {
+
+// Pixels of 4 horizontal and 8 vertical dialog units in the dialog font.
+constexpr int kBaseUnitX = 6;
+constexpr int kBaseUnitY = 13;
+
+int mulDiv(int value, int numerator, int denominator) {
+  const long long p = static_cast<long long>(value) * numerator;
+  // Rounds half away from zero, as the platform's MulDiv does.
+  return static_cast<int>(p >= 0 ? (p + denominator / 2) / denominator : -((-p + denominator / 2) / denominator));
+}
+
+std::string demangledName(const std::type_info& type) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && name ? name : type.name();
+  std::free(name);
+  // The class's own name, without the namespaces it is declared in.
+  const auto colon = out.rfind("::");
+  return colon == std::string::npos ? out : out.substr(colon + 2);
+}
+
+bool isPushButton(HWND hwnd) {
+  if (!ov::utf8EqualNoCase(GetClassNameOf(hwnd), "Button")) return false;
+  const DWORD type = GetWindowStyle(hwnd) & BS_TYPEMASK;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
+}
+
+void collectDescendants(HWND parent, int id, std::vector<HWND>& out) {
+  for (HWND c = GetNextChild(parent, nullptr); c; c = GetNextChild(parent, c)) {
+    if (GetDlgCtrlID(c) == id) out.push_back(c);
+    collectDescendants(c, id, out);
+  }
+}
+
+bool enabledWithParents(HWND hwnd) {
+  for (HWND h = hwnd; h; h = GetParent(h))
+    if (!IsWindowEnabled(h)) return false;
+  return true;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_pParentWnd(parent), templateId_(templateId) {}
+
+void CDialog::SetTemplate(LPCTSTR caption, int width, int height, DWORD style) {
+  caption_ = caption ? caption : "";
+  width_ = width;
+  height_ = height;
+  style_ = style;
+}
+
+void CDialog::AddControl(int id, LPCTSTR className, LPCTSTR text, DWORD style, int x, int y, int width, int height,
+                         LPCTSTR name, DWORD exStyle) {
+  DialogControlTemplate c;
+  c.id = id;
+  c.className = className ? className : "";
+  c.text = text ? text : "";
+  c.style = style | WS_CHILD;
+  c.exStyle = exStyle;
+  c.rect = RECT{x, y, x + width, y + height};
+  c.name = name ? name : "";
+  controls_.push_back(c);
+  if (!c.name.empty()) SetControlName(id, name);
+}
+
+void CDialog::SetControlName(int id, LPCTSTR name) {
+  if (name && *name) names_[ov::utf8Upper(name)] = id;
+}
+
+void CDialog::MapDialogRect(LPRECT rect) const {
+  if (!rect) return;
+  rect->left = mulDiv(rect->left, kBaseUnitX, 4);
+  rect->right = mulDiv(rect->right, kBaseUnitX, 4);
+  rect->top = mulDiv(rect->top, kBaseUnitY, 8);
+  rect->bottom = mulDiv(rect->bottom, kBaseUnitY, 8);
+}
+
+void CDialog::CreateControls() {
+  for (const auto& c : controls_) {
+    RECT r = c.rect;
+    MapDialogRect(&r);
+    const HWND hwnd = ov::mfc::createControlWindow(c.className, c.text.c_str(), c.style, r, m_hWnd, c.id);
+    if (!hwnd) {
+      // A class no control implements: a plain window that takes no actions.
+      CreateWindowFor(nullptr, c.className.c_str(), c.text.c_str(), c.style, r, m_hWnd, c.id);
+      continue;
+    }
+    ov::mfc::extrasOf(hwnd).exStyle = c.exStyle;
+    if (isPushButton(hwnd) && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) defId_ = static_cast<UINT>(c.id);
+  }
+}
+
+BOOL CDialog::createWindow(CWnd* parent, bool modal) {
+  if (m_hWnd) return FALSE;
+  if (parent) m_pParentWnd = parent;
+  ended_ = false;
+  result_ = -1;
+  lastSelected_ = nullptr;
+  RECT r{0, 0, width_, height_};
+  MapDialogRect(&r);
+  const bool child = (style_ & WS_CHILD) != 0;
+  HWND parentHwnd = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+  if (!parentHwnd && !child) parentHwnd = nullptr;  // top-level dialogs are owned, not parented
+  const DWORD style = modal ? (style_ & ~WS_VISIBLE) : style_;
+  const HWND hwnd = CreateWindowFor(this, "#32770", caption_.c_str(), style & ~WS_VISIBLE, r,
+                                    child ? parentHwnd : nullptr, child ? static_cast<int>(templateId_) : 0);
+  if (!hwnd || !IsWindow(hwnd)) return FALSE;
+  if (!child) ov::mfc::extrasOf(hwnd).owner = parentHwnd ? parentHwnd : GetMainWindow();
+  CreateControls();
+  ::SendMessage(hwnd, WM_INITDIALOG, 0, 0);
+  if (!IsWindow(hwnd)) return FALSE;
+  if ((style & WS_VISIBLE) || modal) ::ShowWindow(hwnd, SW_SHOW);
+  if (m_hWnd) Invalidate();
+  return TRUE;
+}
+
+INT_PTR CDialog::DoModal() {
+  if (!createWindow(nullptr, true)) return -1;
+  const std::string name = dialogName();
+  ov::transcript().record(ov::TranscriptKind::Dialog, "open " + name);
+  const HWND hwnd = m_hWnd;
+  try {
+    if (!ended_) {
+      PumpMessages();
+      ov::mfc::paintPendingWindows();
+    }
+    if (!ended_) ov::driver().runDialog(*this);
+  } catch (...) {
+    if (IsWindow(hwnd)) ::DestroyWindow(hwnd);
+    ov::transcript().record(ov::TranscriptKind::Dialog, "abandoned " + name);
+    throw;
+  }
+  if (IsWindow(hwnd)) ::DestroyWindow(hwnd);
+  ov::transcript().record(ov::TranscriptKind::Dialog, "closed " + name + " with " + std::to_string(result_));
+  return result_;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+  if (templateId) templateId_ = templateId;
+  if (!createWindow(parent, false)) return FALSE;
+  if (!(style_ & WS_CHILD)) ov::transcript().record(ov::TranscriptKind::Dialog, "open " + dialogName());
+  return TRUE;
+}
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::EndDialog(int result) {
+  result_ = result;
+  ended_ = true;
+  if (m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control) {
+  if (!control || !control->m_hWnd) return;
+  ::SetFocus(control->m_hWnd);
+  if (ov::utf8EqualNoCase(GetClassNameOf(control->m_hWnd), "Edit")) ::SendMessage(control->m_hWnd, EM_SETSEL, 0, -1);
+}
+
+void CDialog::NextDlgCtrl() const {
+  if (CWnd* next = GetNextDlgTabItem(CWnd::GetFocus(), FALSE)) const_cast<CDialog*>(this)->GotoDlgCtrl(next);
+}
+
+void CDialog::PrevDlgCtrl() const {
+  if (CWnd* previous = GetNextDlgTabItem(CWnd::GetFocus(), TRUE)) const_cast<CDialog*>(this)->GotoDlgCtrl(previous);
+}
+
+void CDialog::SetDefID(UINT id) { defId_ = id; }
+DWORD CDialog::GetDefID() const { return MAKELONG(static_cast<WORD>(defId_), DC_HASDEFID); }
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const WORD id = LOWORD(wParam);
+  const WORD code = HIWORD(wParam);
+  if (code == BN_CLICKED) {
+    if (id == IDOK) {
+      OnOK();
+      return TRUE;
+    }
+    if (id == IDCANCEL) {
+      OnCancel();
+      return TRUE;
+    }
+  }
+  return CWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      const BOOL focusFirst = OnInitDialog();
+      if (focusFirst && m_hWnd)
+        if (CWnd* first = GetNextDlgTabItem(nullptr)) GotoDlgCtrl(first);
+      return focusFirst;
+    }
+    case DM_GETDEFID:
+      return static_cast<LRESULT>(GetDefID());
+    case DM_SETDEFID:
+      SetDefID(static_cast<UINT>(wParam));
+      return TRUE;
+    case WM_CLOSE:
+      ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      return 0;
+    default:
+      return CWnd::WindowProc(message, wParam, lParam);
+  }
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) {
+  if (!msg || msg->message != WM_KEYDOWN || !m_hWnd) return FALSE;
+  const HWND focus = ::GetFocus();
+  switch (msg->wParam) {
+    case VK_RETURN: {
+      if (focus && (GetWindowStyle(focus) & ES_WANTRETURN) && ov::utf8EqualNoCase(GetClassNameOf(focus), "Edit"))
+        return FALSE;
+      HWND button = focus && ::GetParent(focus) == m_hWnd && isPushButton(focus) ? focus : nullptr;
+      const int id = button ? ::GetDlgCtrlID(button) : static_cast<int>(LOWORD(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0)));
+      if (!button) button = ::GetDlgItem(m_hWnd, id);
+      if (button && !::IsWindowEnabled(button)) return TRUE;
+      ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+      return TRUE;
+    }
+    case VK_ESCAPE: {
+      const HWND cancel = ::GetDlgItem(m_hWnd, IDCANCEL);
+      if (cancel && !::IsWindowEnabled(cancel)) return TRUE;
+      ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+      return TRUE;
+    }
+    case VK_TAB:
+      if (focus && ov::utf8EqualNoCase(GetClassNameOf(focus), "Edit") && (GetWindowStyle(focus) & ES_MULTILINE))
+        return FALSE;
+      NextDlgCtrl();
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+std::string CDialog::dialogName() const {
+  std::string name = "dialog " + std::to_string(templateId_);
+  const std::string caption = m_hWnd ? GetWindowTextString(m_hWnd) : caption_;
+  if (!caption.empty()) name += " \"" + caption + "\"";
+  return name + " (" + demangledName(typeid(*this)) + ")";
+}
+
+bool CDialog::matchesName(const std::string& name) const {
+  if (name == std::to_string(templateId_)) return true;
+  if (name == demangledName(typeid(*this))) return true;
+  const std::string caption = m_hWnd ? GetWindowTextString(m_hWnd) : caption_;
+  return !caption.empty() && ov::utf8EqualNoCase(caption, name);
+}
+
+HWND CDialog::findControl(const std::string& control, std::string& error) const {
+  int id = 0;
+  if (ov::utf8EqualNoCase(control, "OK")) {
+    id = IDOK;
+  } else if (ov::utf8EqualNoCase(control, "Cancel")) {
+    id = IDCANCEL;
+  } else {
+    char* end = nullptr;
+    const long n = std::strtol(control.c_str(), &end, 0);
+    if (!control.empty() && *end == '\0') {
+      id = static_cast<int>(n);
+    } else {
+      const auto it = names_.find(ov::utf8Upper(control));
+      if (it == names_.end()) {
+        error = "the dialog has no control named \"" + control + "\"";
+        return nullptr;
+      }
+      id = it->second;
+    }
+  }
+  std::vector<HWND> found;
+  collectDescendants(m_hWnd, id, found);
+  if (found.empty()) {
+    error = "the dialog has no control " + control;
+    return nullptr;
+  }
+  for (HWND h : found)
+    if (::IsWindowVisible(h)) return h;
+  return found.front();
+}
+
+bool CDialog::applyAction(const ov::DialogAction& action, std::string& error) {
+  if (ended_ || !m_hWnd) {
+    error = "the dialog has ended";
+    return false;
+  }
+  const HWND control = findControl(action.control, error);
+  if (!control) return false;
+  if (!::IsWindowVisible(control)) {
+    error = "the control " + action.control + " is hidden";
+    return false;
+  }
+  if (!enabledWithParents(control)) {
+    error = "the control " + action.control + " is disabled";
+    return false;
+  }
+  ov::mfc::NativeControl* native = ov::mfc::nativeControl(control);
+  if (!native) {
+    error = "the control " + action.control + " (" + GetClassNameOf(control) + ") takes no user actions";
+    return false;
+  }
+  native->setContinuingSelection(action.kind == ov::DialogAction::Kind::Select && lastSelected_ == control);
+  const bool ok = native->userAction(action, error);
+  lastSelected_ = action.kind == ov::DialogAction::Kind::Select ? control : nullptr;
+  PumpMessages();
+  ov::mfc::paintPendingWindows();
+  return ok;
+}

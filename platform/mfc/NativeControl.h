@@ -1,0 +1,102 @@
+// The controls' own behaviour, as the window system implements it behind
+// each control window class ("Edit", "Button", "ComboBox", ...): the state
+// and the answers to the control messages, the notifications to the parent,
+// and what a user's action does (the scripted driver's Set, Select,
+// DblClick, Click). A class-library object such as CEdit only sends messages
+// to its window; when it subclasses the window, its default processing
+// reaches the native control again (CWnd::DefWindowProc).
+//
+// Other UI kits add their own control classes with registerControlClass.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/base/InteractionDriver.h"
+#include "platform/mfc/ControlMessages.h"
+
+class CWnd;
+
+namespace ov::mfc {
+
+class NativeControl : public WindowReceiver {
+ public:
+  HWND hwnd() const { return hwnd_; }
+  LRESULT receiveMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) final;
+
+  // Performs a user's action on the control, firing what the real control
+  // fires. The control is known to be visible and enabled. False with a
+  // message in error when the action does not fit the control.
+  virtual bool userAction(const DialogAction& action, std::string& error);
+  // True when a click gives the control the keyboard focus.
+  virtual bool takesFocus() const { return true; }
+  // Set by the dialog before userAction: the previous action selected a row
+  // of this same control, so a Select adds to a multiple selection (as a
+  // click with Ctrl held) instead of starting a new one.
+  void setContinuingSelection(bool continuing) { continuingSelection_ = continuing; }
+  bool continuingSelection() const { return continuingSelection_; }
+
+ protected:
+  // The control's window procedure; the default is defaultWindowProc.
+  virtual LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  DWORD style() const { return GetWindowStyle(hwnd_); }
+  int controlId() const { return GetDlgCtrlID(hwnd_); }
+  // WM_COMMAND with the control id and code to the parent.
+  void notifyParent(WORD code) const;
+  // WM_NOTIFY to the parent; fills the header's sender fields.
+  LRESULT notifyParent(NMHDR& header) const;
+  // Gives the control the focus as a click on it would.
+  void focusByUser() const;
+  // The window text as the record holds it (for WM_CREATE).
+  std::string creationText() const;
+
+ private:
+  HWND hwnd_ = nullptr;
+  bool continuingSelection_ = false;
+};
+
+// The default window procedure of the class library's windows: fonts and
+// icons kept per window, painting validates, then the system default.
+LRESULT defaultWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A new native control for a window class name (case-insensitive), or
+// nullptr when the class is not a control class.
+std::unique_ptr<NativeControl> newNativeControl(const std::string& className);
+// Keeps the native control of a created window alive with the window.
+void adoptNativeControl(HWND hwnd, std::unique_ptr<NativeControl> control);
+// The native control behind a window, or nullptr.
+NativeControl* nativeControl(HWND hwnd);
+// Creates a control window of a registered class with its native control as
+// the receiver (what a dialog template's control entries create).
+HWND createControlWindow(const std::string& className, const char* text, DWORD style, const RECT& rect,
+                         HWND parent, int id);
+
+// The class-library wrapper type for temporary CWnd objects of a class
+// (CWnd::FromHandle gives a CEdit for an "Edit" window, ...).
+using WrapperFactory = std::function<std::unique_ptr<CWnd>()>;
+using NativeFactory = std::function<std::unique_ptr<NativeControl>()>;
+void registerControlClass(const std::string& className, NativeFactory native, WrapperFactory wrapper);
+std::unique_ptr<CWnd> newWrapperFor(HWND hwnd);
+
+// Per-window data the class library keeps beside the window record.
+struct WindowExtras {
+  DWORD exStyle = 0;
+  HFONT font = nullptr;
+  HICON bigIcon = nullptr;
+  HICON smallIcon = nullptr;
+  HWND owner = nullptr;
+  bool needsPaint = false;
+};
+WindowExtras& extrasOf(HWND hwnd);
+
+// Case-insensitive prefix and full match under the Windows-1252 rules (the
+// list controls' searches).
+bool startsWithNoCase(const std::string& text, const std::string& prefix);
+bool equalsNoCase(const std::string& a, const std::string& b);
+
+// Parses "#N" (a 0-based row); -1 when value is not of that form.
+int parseRowReference(const std::string& value);
+
+}  // namespace ov::mfc

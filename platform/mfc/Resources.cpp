@@ -1,0 +1,57 @@
+#include "platform/mfc/Resources.h"
+
+#include <map>
+#include <utility>
+
+namespace {
+
+template <typename T>
+using Table = std::map<std::pair<HINSTANCE, UINT>, T>;
+
+struct ResourceStore {
+  Table<std::string> strings;
+  Table<ov::mfc::ResourceImage> bitmaps;
+  Table<ov::mfc::ResourceImage> icons;
+  HINSTANCE current = nullptr;
+};
+
+ResourceStore& store() {
+  static ResourceStore s;
+  return s;
+}
+
+template <typename T>
+const T* lookUp(const Table<T>& table, UINT id) {
+  const HINSTANCE current = store().current;
+  for (const HINSTANCE module : {current, static_cast<HINSTANCE>(nullptr)}) {
+    const auto it = table.find({module, id});
+    if (it != table.end()) return &it->second;
+  }
+  for (const auto& [key, value] : table)
+    if (key.second == id) return &value;
+  return nullptr;
+}
+
+}  // namespace
+
+namespace ov::mfc {
+
+void setStringResource(UINT id, std::string text, HINSTANCE module) {
+  store().strings[{module, id}] = std::move(text);
+}
+void setBitmapResource(UINT id, ResourceImage image, HINSTANCE module) {
+  store().bitmaps[{module, id}] = std::move(image);
+}
+void setIconResource(UINT id, ResourceImage image, HINSTANCE module) { store().icons[{module, id}] = std::move(image); }
+
+const std::string* findString(UINT id) { return lookUp(store().strings, id); }
+const ResourceImage* findBitmap(UINT id) { return lookUp(store().bitmaps, id); }
+const ResourceImage* findIcon(UINT id) { return lookUp(store().icons, id); }
+
+void clearResources() { store() = ResourceStore{}; }
+
+}  // namespace ov::mfc
+
+HINSTANCE AfxGetResourceHandle() { return store().current; }
+void AfxSetResourceHandle(HINSTANCE module) { store().current = module; }
+HINSTANCE AfxGetInstanceHandle() { return nullptr; }

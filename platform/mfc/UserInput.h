@@ -1,0 +1,27 @@
+// Keyboard input as the message loop delivers it, for tests of controls
+// that handle keys themselves: a key message first goes through
+// PreTranslateMessage of the focused window's objects and their parents
+// (where a dialog handles Enter, Escape and Tab), and only when none takes
+// it is it dispatched, followed by the character it translates to.
+#pragma once
+
+#include <string>
+
+#include "platform/mfc/ControlMessages.h"
+
+using SHORT = short;
+
+// The state of a key during a simulated press: the high bit is set while
+// the key is held (only the modifier keys are tracked).
+SHORT GetKeyState(int virtualKey);
+
+namespace ov::mfc {
+
+// Presses and releases a key on the focused window (or target), with Ctrl
+// and/or Shift held when asked. Returns true when a PreTranslateMessage took it.
+bool pressKey(UINT virtualKey, bool ctrl = false, bool shift = false, HWND target = nullptr);
+// Types text character by character (WM_CHAR) into the focused window (or
+// target), each character through PreTranslateMessage first.
+void typeText(const std::string& text, HWND target = nullptr);
+
+}  // namespace ov::mfc

@@ -1,0 +1,212 @@
+// CWnd: the class library's window object. It wraps a window handle of
+// platform/win and receives the window's messages in place of message maps:
+// WindowProc dispatches WM_COMMAND to OnCommand (id in LOWORD, code in
+// HIWORD of wParam), WM_NOTIFY to OnNotify and WM_DRAWITEM to OnDrawItem,
+// after offering the notification to the sending control's own object
+// (OnChildNotify: "reflection"; it returns TRUE to keep the notification
+// from the parent). Everything else goes to DefWindowProc, which is the
+// window's previous receiver when the object subclassed an existing window
+// (a control), else the class library's default procedure. Derived classes
+// override WindowProc for other messages and call the base for default
+// processing.
+#pragma once
+
+#include <memory>
+
+#include "platform/mfc/ControlMessages.h"
+#include "platform/mfc/Geometry.h"
+#include "platform/mfc/MessageBox.h"
+#include "platform/mfc/Object.h"
+#include "platform/mfc/String.h"
+
+class CDataExchange;
+class CDC;
+class CFont;
+class CMenu;
+
+constexpr UINT GW_HWNDFIRST = 0;
+constexpr UINT GW_HWNDLAST = 1;
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_HWNDPREV = 3;
+constexpr UINT GW_OWNER = 4;
+constexpr UINT GW_CHILD = 5;
+
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOZORDER = 0x0004;
+constexpr UINT SWP_NOREDRAW = 0x0008;
+constexpr UINT SWP_NOACTIVATE = 0x0010;
+constexpr UINT SWP_FRAMECHANGED = 0x0020;
+constexpr UINT SWP_SHOWWINDOW = 0x0040;
+constexpr UINT SWP_HIDEWINDOW = 0x0080;
+
+constexpr UINT RDW_INVALIDATE = 0x0001;
+constexpr UINT RDW_ERASE = 0x0004;
+constexpr UINT RDW_UPDATENOW = 0x0100;
+constexpr UINT RDW_ALLCHILDREN = 0x0080;
+
+class CWnd : public CObject, public WindowReceiver {
+  DECLARE_DYNAMIC(CWnd)
+ public:
+  HWND m_hWnd = nullptr;
+
+  CWnd() = default;
+  // Destroys the window when the object still owns it.
+  ~CWnd() override;
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+
+  operator HWND() const { return m_hWnd; }
+  HWND GetSafeHwnd() const { return m_hWnd; }
+
+  // ---- handles and objects ------------------------------------------------------
+  // The object of a window: its permanent object, or a temporary one of the
+  // window class's wrapper type (kept until the window is destroyed).
+  static CWnd* FromHandle(HWND hwnd);
+  // The object attached to the window, or nullptr.
+  static CWnd* FromHandlePermanent(HWND hwnd);
+  // Ties the object to an existing window without taking its messages.
+  BOOL Attach(HWND hwnd);
+  HWND Detach();
+  // Ties the object to an existing window and takes its messages; the
+  // window's previous receiver becomes the default processing.
+  BOOL SubclassWindow(HWND hwnd);
+  BOOL SubclassDlgItem(UINT id, CWnd* parent);
+  HWND UnsubclassWindow();
+
+  // ---- creation -----------------------------------------------------------------
+  // Creates a window of className (a control class gets its control
+  // behaviour as default processing); this object receives its messages,
+  // WM_CREATE included.
+  virtual BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                      UINT id, void* context = nullptr);
+  virtual BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
+                        CWnd* parent, UINT id, LPVOID param = nullptr);
+  virtual BOOL DestroyWindow();
+
+  // ---- messages -------------------------------------------------------------------
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE) const;
+
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // Default processing of the message being handled.
+  LRESULT Default();
+  const MSG* GetCurrentMessage() const { return current_; }
+  // WM_COMMAND: TRUE when handled.
+  virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  // WM_NOTIFY (lParam is the NMHDR*): TRUE when handled, result in *result.
+  virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // A notification of this control offered to it before its parent sees it
+  // (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_HSCROLL, WM_VSCROLL): TRUE keeps
+  // it from the parent.
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // WM_DRAWITEM; the default lets the control's object draw itself.
+  virtual void OnDrawItem(int controlId, LPDRAWITEMSTRUCT drawItem);
+  // A key or mouse message about to be dispatched to this window or one of
+  // its children (see UserInput.h); TRUE when handled here.
+  virtual BOOL PreTranslateMessage(MSG* msg);
+  // Called after the window is gone (the object may delete itself here).
+  virtual void PostNcDestroy() {}
+
+  // ---- data exchange ----------------------------------------------------------------
+  virtual void DoDataExchange(CDataExchange* dx);
+  // save TRUE: controls to members (with validation); FALSE: members to
+  // controls. FALSE when a value was refused (the user was told).
+  BOOL UpdateData(BOOL save = TRUE);
+
+  // ---- identity and family ----------------------------------------------------------
+  int GetDlgCtrlID() const;
+  CWnd* GetParent() const;
+  CWnd* SetParent(CWnd* parent);
+  CWnd* GetOwner() const;
+  void SetOwner(CWnd* owner);
+  CWnd* GetTopLevelParent() const;
+  CWnd* GetDlgItem(int id) const;
+  CWnd* GetWindow(UINT relation) const;
+  // The next (or previous) visible, enabled tab stop among the siblings of
+  // control inside this dialog, wrapping around.
+  CWnd* GetNextDlgTabItem(CWnd* control, BOOL previous = FALSE) const;
+  BOOL IsChild(const CWnd* wnd) const;
+
+  // ---- text ---------------------------------------------------------------------------
+  void SetWindowText(LPCTSTR text);
+  int GetWindowText(LPTSTR buffer, int maxCount) const;
+  void GetWindowText(CString& text) const;
+  int GetWindowTextLength() const;
+  void SetDlgItemText(int id, LPCTSTR text);
+  int GetDlgItemText(int id, CString& text) const;
+  int GetDlgItemText(int id, LPTSTR buffer, int maxCount) const;
+  void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE);
+  UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
+  void CheckDlgButton(int id, UINT check);
+  UINT IsDlgButtonChecked(int id) const;
+  // Checks last... of the radio buttons first..last that is `check`, unchecks the others.
+  void CheckRadioButton(int first, int last, int check);
+  // The id of the checked radio button among first..last, or 0.
+  int GetCheckedRadioButton(int first, int last) const;
+
+  // ---- state ----------------------------------------------------------------------------
+  BOOL EnableWindow(BOOL enable = TRUE);
+  BOOL IsWindowEnabled() const;
+  BOOL ShowWindow(int command);
+  BOOL IsWindowVisible() const;
+  DWORD GetStyle() const;
+  DWORD GetExStyle() const;
+  BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
+  BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
+
+  // ---- geometry (a window's position is kept relative to its parent's client
+  // area; screen coordinates add up the positions of all parents) --------------------------
+  void GetWindowRect(LPRECT rect) const;
+  void GetClientRect(LPRECT rect) const;
+  void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+  void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
+  BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+  void ScreenToClient(LPPOINT point) const;
+  void ScreenToClient(LPRECT rect) const;
+  void ClientToScreen(LPPOINT point) const;
+  void ClientToScreen(LPRECT rect) const;
+  void CenterWindow(CWnd* alternateOwner = nullptr);
+
+  // ---- focus ----------------------------------------------------------------------------------
+  CWnd* SetFocus();
+  static CWnd* GetFocus();
+
+  // ---- painting (see DeviceContext.h) ----------------------------------------------------------
+  void Invalidate(BOOL erase = TRUE);
+  void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
+  void UpdateWindow();
+  BOOL RedrawWindow(LPCRECT rect = nullptr, HRGN region = nullptr, UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+  CDC* GetDC();
+  int ReleaseDC(CDC* dc);
+
+  // ---- font and icons ----------------------------------------------------------------------------
+  void SetFont(CFont* font, BOOL redraw = TRUE);
+  CFont* GetFont() const;
+  HICON SetIcon(HICON icon, BOOL big);
+  HICON GetIcon(BOOL big) const;
+
+  // ---- menus (see Menu.h) ------------------------------------------------------------------------------
+  CMenu* GetMenu() const;
+  BOOL SetMenu(CMenu* menu);
+
+  // ---- message boxes ----------------------------------------------------------------------------------
+  // A box owned by this window; the caption defaults to the program's name.
+  int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
+
+ protected:
+  LRESULT receiveMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The dispatch WindowProc does before DefWindowProc; TRUE when handled.
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+ private:
+  friend class CDialog;
+  void attachHandle(HWND hwnd);
+
+  WindowReceiver* super_ = nullptr;  // previous receiver of a subclassed window
+  const MSG* current_ = nullptr;
+  bool subclassed_ = false;
+};

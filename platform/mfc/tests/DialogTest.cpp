@@ -1,0 +1,345 @@
+#include "platform/mfc/Dialog.h"
+
+#include <map>
+
+#include "platform/mfc/Button.h"
+#include "platform/mfc/ComboBox.h"
+#include "platform/mfc/DataExchange.h"
+#include "platform/mfc/Edit.h"
+#include "platform/mfc/ListBox.h"
+#include "platform/mfc/UserInput.h"
+#include "platform/mfc/tests/MfcTestSupport.h"
+
+namespace {
+
+enum : int {
+  kName = 1001,
+  kCount = 1002,
+  kRatio = 1003,
+  kOption = 1004,
+  kRadioA = 1005,
+  kRadioB = 1006,
+  kKind = 1007,
+  kList = 1008,
+  kApply = 1009,
+};
+
+std::string codeName(int id, int code) {
+  static const std::map<int, const char*> edit = {{EN_SETFOCUS, "EN_SETFOCUS"}, {EN_KILLFOCUS, "EN_KILLFOCUS"},
+                                                  {EN_CHANGE, "EN_CHANGE"},     {EN_UPDATE, "EN_UPDATE"},
+                                                  {EN_MAXTEXT, "EN_MAXTEXT"}};
+  static const std::map<int, const char*> combo = {
+      {CBN_SELCHANGE, "CBN_SELCHANGE"}, {CBN_SETFOCUS, "CBN_SETFOCUS"}, {CBN_KILLFOCUS, "CBN_KILLFOCUS"},
+      {CBN_DROPDOWN, "CBN_DROPDOWN"},   {CBN_CLOSEUP, "CBN_CLOSEUP"},   {CBN_SELENDOK, "CBN_SELENDOK"},
+      {CBN_EDITCHANGE, "CBN_EDITCHANGE"}, {CBN_EDITUPDATE, "CBN_EDITUPDATE"}};
+  static const std::map<int, const char*> list = {{LBN_SELCHANGE, "LBN_SELCHANGE"}, {LBN_DBLCLK, "LBN_DBLCLK"},
+                                                  {LBN_SETFOCUS, "LBN_SETFOCUS"}, {LBN_KILLFOCUS, "LBN_KILLFOCUS"}};
+  const std::map<int, const char*>* names = nullptr;
+  if (id >= kName && id <= kRatio) names = &edit;
+  if (id == kKind) names = &combo;
+  if (id == kList) names = &list;
+  std::string text = std::to_string(id) + " ";
+  if (!names) return text + (code == BN_CLICKED ? "BN_CLICKED" : std::to_string(code));
+  const auto it = names->find(code);
+  return text + (it == names->end() ? std::to_string(code) : it->second);
+}
+
+// One control of each basic kind, with data exchange and validation.
+class TestDialog : public CDialog {
+ public:
+  TestDialog() : CDialog(500) {
+    SetTemplate("Test values", 220, 160);
+    const DWORD tab = WS_VISIBLE | WS_TABSTOP;
+    AddControl(kName, "Edit", "", tab | ES_AUTOHSCROLL, 60, 5, 100, 12, "name");
+    AddControl(kCount, "Edit", "", tab | ES_AUTOHSCROLL, 60, 20, 100, 12);
+    AddControl(kRatio, "Edit", "", tab | ES_AUTOHSCROLL, 60, 35, 100, 12);
+    AddControl(kOption, "Button", "Option", tab | BS_AUTOCHECKBOX, 5, 50, 80, 10);
+    AddControl(kRadioA, "Button", "A", tab | WS_GROUP | BS_AUTORADIOBUTTON, 5, 62, 40, 10);
+    AddControl(kRadioB, "Button", "B", WS_VISIBLE | BS_AUTORADIOBUTTON, 50, 62, 40, 10);
+    AddControl(kKind, "ComboBox", "", tab | WS_GROUP | CBS_DROPDOWNLIST | CBS_SORT, 5, 75, 100, 60, "kind");
+    AddControl(kList, "ListBox", "", tab | LBS_NOTIFY, 110, 75, 100, 40);
+    AddControl(kApply, "Button", "Apply", tab | BS_PUSHBUTTON, 5, 140, 50, 14);
+    AddControl(IDOK, "Button", "OK", tab | BS_DEFPUSHBUTTON, 110, 140, 50, 14);
+    AddControl(IDCANCEL, "Button", "Cancel", tab | BS_PUSHBUTTON, 165, 140, 50, 14);
+  }
+
+  CString name = "start";
+  int count = 5;
+  double ratio = 0.25;
+  int option = BST_CHECKED;
+  int radio = 0;
+  int kind = 0;
+  CString listItem = "second";
+  std::vector<std::string> events;
+  std::vector<std::string> shownAtStart;
+  bool disableApply = false;
+  bool hideApply = false;
+
+  BOOL OnInitDialog() override {
+    auto* combo = static_cast<CComboBox*>(GetDlgItem(kKind));
+    combo->AddString("Zeta");
+    combo->AddString("alpha");
+    combo->AddString("Beta");
+    auto* list = static_cast<CListBox*>(GetDlgItem(kList));
+    for (const char* s : {"first", "second", "third"}) list->AddString(s);
+    const BOOL result = CDialog::OnInitDialog();
+    for (int id : {kName, kCount, kRatio}) {
+      CString text;
+      GetDlgItemText(id, text);
+      shownAtStart.push_back(text.GetString());
+    }
+    shownAtStart.push_back(std::to_string(IsDlgButtonChecked(kOption)));
+    shownAtStart.push_back(std::to_string(GetCheckedRadioButton(kRadioA, kRadioB)));
+    GetDlgItem(kApply)->EnableWindow(!disableApply);
+    if (hideApply) GetDlgItem(kApply)->ShowWindow(SW_HIDE);
+    recording_ = true;
+    return result;
+  }
+
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Text(dx, kName, name);
+    DDV_MaxChars(dx, name, 8);
+    DDX_Text(dx, kCount, count);
+    DDV_MinMaxInt(dx, count, 1, 10);
+    DDX_Text(dx, kRatio, ratio);
+    DDV_MinMaxDouble(dx, ratio, 0.0, 1.0);
+    DDX_Check(dx, kOption, option);
+    DDX_Radio(dx, kRadioA, radio);
+    DDX_CBIndex(dx, kKind, kind);
+    DDX_LBString(dx, kList, listItem);
+  }
+
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (recording_) events.push_back(codeName(LOWORD(wParam), HIWORD(wParam)));
+    if (LOWORD(wParam) == kApply && HIWORD(wParam) == BN_CLICKED) {
+      applied = UpdateData(TRUE);
+      return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+  }
+
+  void OnOK() override {
+    CDialog::OnOK();
+    if (isEnded()) return;
+    // Refused: where the focus went and what is selected there.
+    focusAfterRefusal = ::GetDlgCtrlID(::GetFocus());
+    DWORD start = 0, end = 0;
+    ::SendMessage(::GetFocus(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    selectionAfterRefusal = {static_cast<int>(start), static_cast<int>(end)};
+  }
+
+  BOOL applied = FALSE;
+  int focusAfterRefusal = 0;
+  std::pair<int, int> selectionAfterRefusal{-1, -1};
+
+ private:
+  bool recording_ = false;
+};
+
+using DialogTest = MfcTest;
+
+TEST_F(DialogTest, UserActionsFireTheControlsNotificationsInOrder) {
+  driver_->set("name", "abc").set("1002", "7").set("1004", "off").set("1006", "on").set("kind", "Zeta")
+      .select("1008", "#2").click("OK");
+  TestDialog dlg;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  const std::vector<std::string> expected = {
+      // The first tab stop takes the focus when the dialog opens.
+      "1001 EN_SETFOCUS", "1001 EN_UPDATE", "1001 EN_CHANGE",
+      "1001 EN_KILLFOCUS", "1002 EN_SETFOCUS", "1002 EN_UPDATE", "1002 EN_CHANGE",
+      "1002 EN_KILLFOCUS", "1004 BN_CLICKED",
+      "1006 BN_CLICKED",
+      "1007 CBN_SETFOCUS", "1007 CBN_DROPDOWN", "1007 CBN_SELCHANGE", "1007 CBN_SELENDOK", "1007 CBN_CLOSEUP",
+      "1007 CBN_KILLFOCUS", "1008 LBN_SETFOCUS", "1008 LBN_SELCHANGE",
+      "1008 LBN_KILLFOCUS", "1 BN_CLICKED"};
+  EXPECT_EQ(dlg.events, expected);
+  EXPECT_EQ(dlg.name, "abc");
+  EXPECT_EQ(dlg.count, 7);
+  EXPECT_EQ(dlg.option, BST_UNCHECKED);
+  EXPECT_EQ(dlg.radio, 1);
+  EXPECT_EQ(dlg.kind, 2);  // sorted: alpha, Beta, Zeta
+  EXPECT_EQ(dlg.listItem, "third");
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Dialog, "open dialog 500 \"Test values\" (TestDialog)"));
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Dialog, "closed dialog 500"));
+}
+
+TEST_F(DialogTest, DataExchangeShowsTheMembersWhenTheDialogOpens) {
+  driver_->click("Cancel");
+  TestDialog dlg;
+  dlg.ratio = 1.0 / 3.0;
+  dlg.radio = 1;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  const std::vector<std::string> shown = {"start", "5", "0.333333333333333", "1", std::to_string(kRadioB)};
+  EXPECT_EQ(dlg.shownAtStart, shown);
+  EXPECT_EQ(dlg.name, "start");  // Cancel does not read the controls
+}
+
+TEST_F(DialogTest, RefusedValuesKeepTheDialogOpenWithTheFocusOnTheField) {
+  struct Case {
+    const char* control;
+    const char* text;
+    const char* message;
+    int focus;
+  };
+  const Case cases[] = {
+      {"1002", "42", "Please enter an integer between 1 and 10.", kCount},
+      {"1002", "1.5", "Please enter an integer.", kCount},
+      {"1002", "", "Please enter an integer.", kCount},
+      {"1003", "abc", "Please enter a number.", kRatio},
+      {"1003", "2", "Please enter a number between 0 and 1.", kRatio},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + " \"" + c.text + "\"");
+    ov::transcript().clear();
+    driver_->set(c.control, c.text).click("OK").box(IDOK).set(c.control, "1").click("OK");
+    TestDialog dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::MessageBox, c.message)) << ov::transcript().dump();
+    EXPECT_EQ(dlg.focusAfterRefusal, c.focus);
+    EXPECT_EQ(dlg.selectionAfterRefusal, std::make_pair(0, static_cast<int>(std::string(c.text).size())));
+    EXPECT_EQ(driver_->pending(), 0u);
+  }
+}
+
+TEST_F(DialogTest, TheCharacterLimitOfDataExchangeCutsTypedText) {
+  driver_->set("name", "123456789").click("OK");
+  TestDialog dlg;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.name, "12345678");
+}
+
+TEST_F(DialogTest, BlanksAroundNumbersAreAccepted) {
+  driver_->set("1002", "  3 ").set("1003", " 0.5\t").click("OK");
+  TestDialog dlg;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.count, 3);
+  EXPECT_DOUBLE_EQ(dlg.ratio, 0.5);
+}
+
+TEST_F(DialogTest, DisabledHiddenAndUnknownControlsRefuseTheAction) {
+  struct Case {
+    bool disable, hide;
+    const char* control;
+    const char* error;
+  };
+  const Case cases[] = {{true, false, "1009", "disabled"},
+                        {false, true, "1009", "hidden"},
+                        {false, false, "4711", "no control 4711"},
+                        {false, false, "nosuch", "no control named"},
+                        {false, false, "1001", "does not take"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    ov::transcript().clear();
+    if (std::string(c.control) == "1001")
+      driver_->select(c.control, "x");
+    else
+      driver_->click(c.control);
+    TestDialog dlg;
+    dlg.disableApply = c.disable;
+    dlg.hideApply = c.hide;
+    try {
+      dlg.DoModal();
+      ADD_FAILURE() << "the action was applied";
+    } catch (const ov::NoAnswerError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(IsWindow(dlg.m_hWnd));
+    EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Dialog, "abandoned dialog 500"));
+  }
+}
+
+TEST_F(DialogTest, ARadioButtonCannotBeSwitchedOffDirectly) {
+  driver_->set("1005", "off");
+  TestDialog dlg;
+  EXPECT_THROW(dlg.DoModal(), ov::NoAnswerError);
+}
+
+TEST_F(DialogTest, ADialogWithoutScriptedActionsFailsNamingIt) {
+  TestDialog dlg;
+  try {
+    dlg.DoModal();
+    ADD_FAILURE();
+  } catch (const ov::NoAnswerError& e) {
+    EXPECT_NE(std::string(e.what()).find("dialog 500"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(DialogTest, AButtonHandlerCanValidateWithoutEndingTheDialog) {
+  driver_->set("1002", "0").click("1009").box(IDOK).set("1002", "2").click("1009").click("Cancel");
+  TestDialog dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(dlg.applied);
+  EXPECT_EQ(dlg.count, 2);
+}
+
+// ---- keys ----------------------------------------------------------------------
+
+// An edit that turns Enter into a message to its parent instead of
+// letting the dialog press its default button.
+class EnterEdit : public CEdit {
+ public:
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && !(GetKeyState(VK_CONTROL) & 0x8000)) {
+      GetParent()->SendMessage(WM_USER + 100, static_cast<WPARAM>(GetDlgCtrlID()), 0);
+      return TRUE;
+    }
+    return CEdit::PreTranslateMessage(msg);
+  }
+};
+
+class KeyDialog : public TestDialog {
+ public:
+  EnterEdit nameEdit;
+  int committed = 0;
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Control(dx, kName, nameEdit);
+    TestDialog::DoDataExchange(dx);
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_USER + 100) {
+      committed = static_cast<int>(wParam);
+      return 0;
+    }
+    return TestDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(DialogTest, EnterAndEscapeGoThroughPreTranslateMessage) {
+  KeyDialog dlg;
+  dlg.SetTemplate("Keys", 220, 160, WS_POPUP | WS_CAPTION);
+  ASSERT_TRUE(dlg.Create(500));
+  ASSERT_EQ(::GetFocus(), ::GetDlgItem(dlg.m_hWnd, kName));
+  // The edit keeps Enter to itself.
+  EXPECT_TRUE(ov::mfc::pressKey(VK_RETURN));
+  EXPECT_EQ(dlg.committed, kName);
+  EXPECT_FALSE(dlg.isEnded());
+  // With Ctrl held it is the dialog's: the default button ends it.
+  EXPECT_TRUE(ov::mfc::pressKey(VK_RETURN, true));
+  EXPECT_TRUE(dlg.isEnded());
+  EXPECT_EQ(dlg.GetResult(), IDOK);
+  dlg.DestroyWindow();
+
+  KeyDialog second;
+  ASSERT_TRUE(second.Create(500));
+  ::SetFocus(::GetDlgItem(second.m_hWnd, kCount));
+  EXPECT_TRUE(ov::mfc::pressKey(VK_TAB));
+  EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), kRatio);
+  EXPECT_TRUE(ov::mfc::pressKey(VK_ESCAPE));
+  EXPECT_EQ(second.GetResult(), IDCANCEL);
+}
+
+TEST_F(DialogTest, TypedCharactersReachTheEdit) {
+  TestDialog dlg;
+  ASSERT_TRUE(dlg.Create(500));
+  CEdit* edit = static_cast<CEdit*>(dlg.GetDlgItem(kName));
+  edit->SetSel(0, -1);
+  ov::mfc::typeText("Xä");
+  ov::mfc::pressKey(VK_BACK);
+  ov::mfc::typeText("ö");
+  CString text;
+  edit->GetWindowText(text);
+  EXPECT_EQ(text, "Xö");
+  EXPECT_TRUE(edit->GetModify());
+}
+
+}  // namespace
