@@ -8,7 +8,6 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/Error.h"
 #include "platform/win/FileSystem.h"
-#include "platform/win/Path.h"
 
 namespace ov {
 
