@@ -1,0 +1,115 @@
+#include "framework/MsgTexts.h"
+
+#include "framework/TextFormat.h"
+#include "platform/cad/ed/Output.h"
+#include "platform/win/Profile.h"
+
+namespace {
+
+// The profile buffer of a look-up: 512 characters with the terminator.
+constexpr std::size_t kMaxValueChars = 511;
+
+// backslash-n -> line feed + carriage return, backslash-t -> tab, '~' dropped.
+std::string unescape(std::string_view value) {
+  std::string out;
+  out.reserve(value.size() + 4);
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '~') continue;
+    if (c == '\\' && i + 1 < value.size()) {
+      if (value[i + 1] == 'n') {
+        out += "\n\r";
+        ++i;
+        continue;
+      }
+      if (value[i + 1] == 't') {
+        out += '\t';
+        ++i;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+cMsgTexts::cMsgTexts() {
+  // The framework's keys, with the defaults of the frame module.
+  SetDefault(msgkey::TiMsgBoxInfo, "OV·Veroduduvu - Hinweis");
+  SetDefault(msgkey::TiMsgBoxWarn, "OV·Veroduduvu - Warnung");
+  SetDefault(msgkey::TiMsgBoxError, "OV·Veroduduvu - Fehler");
+  SetDefault(msgkey::TiMsgBoxQuestion, "OV·Veroduduvu - Rückfrage");
+  SetDefault(msgkey::EtMemoryShortage, "Zu wenig Speicher verfügbar");
+  SetDefault(msgkey::EtException, "Ausnahmefehler");
+  SetDefault(msgkey::TxNoDrawingDocument, "Keine Zeichnung gefunden");
+  SetDefault(msgkey::TxPressReturnToContinue, "Weiter mit Return");
+  SetDefault(msgkey::TxPathNotFound1, "Pfad von");
+  SetDefault(msgkey::TxPathNotFound2, "nicht gefunden");
+  SetDefault(msgkey::TxHelpKeyNotFound1, "Hilfeschlüssel");
+  SetDefault(msgkey::TxHelpKeyNotFound2, "nicht gefunden");
+  SetDefault(msgkey::TxHelpFileNotFound1, "Hilfedatei");
+  SetDefault(msgkey::TxHelpFileNotFound2, "nicht gefunden");
+  SetDefault(msgkey::TxLoadingZiboFailed, "Der Bauteil-Lotse konnte nicht geladen werden.");
+  SetDefault(msgkey::TxStartingZiboFailed, "Der Start des Bauteil-Lotsen ist fehlgeschlagen.");
+}
+
+void cMsgTexts::Init(std::string msgPath, std::string section) {
+  path_ = std::move(msgPath);
+  section_ = std::move(section);
+}
+
+void cMsgTexts::SetDefault(std::string_view key, std::string text) {
+  if (Entry* e = find(key)) {
+    e->defaultText = text;
+    e->text = std::move(text);
+    return;
+  }
+  index_.emplace(std::string(key), entries_.size());
+  entries_.push_back({std::string(key), text, text});
+}
+
+void cMsgTexts::Load(std::string msgPath, std::string section) {
+  Init(std::move(msgPath), std::move(section));
+  missCount_ = 0;
+  for (Entry& e : entries_) {
+    e.text = e.defaultText;
+    LookUp(e.text, e.key.c_str());
+  }
+}
+
+void cMsgTexts::LookUp(std::string& text, const char* key) {
+  std::string value;
+  if (key && !path_.empty()) {
+    value = ov::fw::cutToChars(ov::getProfileString(section_, key, "", path_), kMaxValueChars);
+  }
+  if (!value.empty()) {
+    text = unescape(value);
+    return;
+  }
+  if (missCount_ == 0) {
+    acedAlert(ov::fw::formatText("message text not found: key '%s'", key ? key : "").c_str());
+  }
+  ++missCount_;
+}
+
+const std::string& cMsgTexts::Text(std::string_view key) const {
+  static const std::string kNone;
+  const Entry* e = find(key);
+  return e ? e->text : kNone;
+}
+
+cMsgTexts::Entry* cMsgTexts::find(std::string_view key) {
+  const auto it = index_.find(key);
+  return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
+const cMsgTexts::Entry* cMsgTexts::find(std::string_view key) const {
+  return const_cast<cMsgTexts*>(this)->find(key);
+}
+
+cMsgTexts& msgTexts() {
+  static cMsgTexts table;
+  return table;
+}

@@ -1,0 +1,110 @@
+#include "framework/TextFormat.h"
+
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace ov::fw {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Skips the blanks and an optional sign; false when nothing is left.
+bool takeSign(std::string_view& text, bool& negative) {
+  std::size_t i = 0;
+  while (i < text.size() && isBlank(text[i])) ++i;
+  negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  text.remove_prefix(i);
+  return !text.empty();
+}
+
+// The decimal digits at the start of text as a magnitude that saturates
+// instead of overflowing; false when text does not start with a digit.
+bool takeDigits(std::string_view text, std::uint64_t& magnitude) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  magnitude = 0;
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max() / 10 - 9;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    magnitude = magnitude < kMax ? magnitude * 10 + static_cast<unsigned>(c - '0') : kMax;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool scanInt(std::string_view text, std::int32_t& out) {
+  bool negative = false;
+  std::uint64_t magnitude = 0;
+  if (!takeSign(text, negative) || !takeDigits(text, magnitude)) return false;
+  // Out-of-range numbers keep their low 32 bits, as the runtime's scanner does.
+  const std::uint32_t low = static_cast<std::uint32_t>(magnitude);
+  out = static_cast<std::int32_t>(negative ? 0u - low : low);
+  return true;
+}
+
+bool scanUInt(std::string_view text, std::uint32_t& out) {
+  bool negative = false;
+  std::uint64_t magnitude = 0;
+  if (!takeSign(text, negative) || !takeDigits(text, magnitude)) return false;
+  const std::uint32_t low = static_cast<std::uint32_t>(magnitude);
+  out = negative ? 0u - low : low;
+  return true;
+}
+
+bool scanDouble(std::string_view text, double& out) {
+  bool negative = false;
+  if (!takeSign(text, negative)) return false;
+  // from_chars takes no sign of its own after ours ("+-1" is no number).
+  if (text[0] == '+' || text[0] == '-') return false;
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ptr == text.data()) return false;
+  if (ec == std::errc::result_out_of_range) {
+    // Beyond the range of a double: infinity or zero, as strtod gives them
+    // (the matched span is plain digits, so the locale cannot matter).
+    value = std::strtod(std::string(text.data(), ptr).c_str(), nullptr);
+  } else if (ec != std::errc()) {
+    return false;
+  }
+  out = negative ? -value : value;
+  return true;
+}
+
+std::string formatText(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string out;
+  if (n > 0) {
+    std::vector<char> buffer(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    out.assign(buffer.data(), static_cast<std::size_t>(n));
+  }
+  va_end(args);
+  return out;
+}
+
+std::string cutToChars(std::string_view text, std::size_t maxChars) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // A character starts at every byte that is not a UTF-8 continuation byte.
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      if (chars == maxChars) return std::string(text.substr(0, i));
+      ++chars;
+    }
+  }
+  return std::string(text);
+}
+
+}  // namespace ov::fw

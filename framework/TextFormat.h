@@ -1,0 +1,27 @@
+// Reading and writing numbers in settings texts the way the C runtime's
+// scanf and printf formats do ("%d", "%u", "%ld", "%lf"), independent of the
+// process locale, and cutting texts to the platform's buffer sizes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ov::fw {
+
+// Each reads a number at the start of text as scanf would: leading blanks
+// are skipped, a sign is allowed, reading stops at the first character that
+// does not belong to the number. False, with out untouched, when no number
+// starts the text. "%u" takes a negative number modulo 2^32 as scanf does.
+bool scanInt(std::string_view text, std::int32_t& out);
+bool scanUInt(std::string_view text, std::uint32_t& out);
+bool scanDouble(std::string_view text, double& out);
+
+// printf with a format and one value, in the "C" locale's notation.
+std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The text cut to at most maxChars characters (UTF-8 code points), as a
+// fixed character buffer of maxChars + 1 holds it.
+std::string cutToChars(std::string_view text, std::size_t maxChars);
+
+}  // namespace ov::fw

@@ -1,0 +1,114 @@
+// Number texts, path parts and result-buffer texts.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "framework/PathHelpers.h"
+#include "framework/ResbufText.h"
+#include "framework/TextFormat.h"
+
+namespace {
+
+using ov::fw::cutToChars;
+using ov::fw::scanDouble;
+using ov::fw::scanInt;
+using ov::fw::scanUInt;
+
+TEST(TextFormat, IntegersReadLikeScanf) {
+  struct Case {
+    const char* text;
+    bool read;
+    std::int32_t value;
+  } const cases[] = {
+      {"5", true, 5},         {"  -12", true, -12}, {"+7", true, 7},    {"12abc", true, 12},
+      {"0x10", true, 0},      {"TRUE", false, 99},  {"", false, 99},    {"-", false, 99},
+      {" \t", false, 99},     {"+-1", false, 99},   {"4294967297", true, 1},
+  };
+  for (const Case& c : cases) {
+    std::int32_t value = 99;
+    EXPECT_EQ(scanInt(c.text, value), c.read) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
+TEST(TextFormat, UnsignedTakesNegativeModulo) {
+  std::uint32_t value = 0;
+  ASSERT_TRUE(scanUInt("-1", value));
+  EXPECT_EQ(value, 4294967295u);
+  ASSERT_TRUE(scanUInt("4294967295", value));
+  EXPECT_EQ(value, 4294967295u);
+}
+
+TEST(TextFormat, RealsReadLikeScanf) {
+  struct Case {
+    const char* text;
+    bool read;
+    double value;
+  } const cases[] = {
+      {"0.5", true, 0.5},   {" -2.25e2x", true, -225}, {".5", true, 0.5}, {"+3", true, 3},
+      {"1,5", true, 1},     {"abc", false, -1},        {"", false, -1},   {"1e999", true,
+                                                                            std::numeric_limits<double>::infinity()},
+  };
+  for (const Case& c : cases) {
+    double value = -1;
+    EXPECT_EQ(scanDouble(c.text, value), c.read) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
+TEST(TextFormat, CutCountsCharactersNotBytes) {
+  EXPECT_EQ(cutToChars("äöüß", 3), "äöü");
+  EXPECT_EQ(cutToChars("abc", 3), "abc");
+  EXPECT_EQ(cutToChars("abcd", 0), "");
+}
+
+TEST(PathHelpers, PartsOfPaths) {
+  struct Case {
+    const char* path;
+    const char* withoutExt;
+    const char* nameExt;
+    const char* ext;
+    const char* dir;
+  } const cases[] = {
+      {"C:\\Prog\\Mod\\Veroduduvu.arx", "C:\\Prog\\Mod\\Veroduduvu", "Veroduduvu.arx", "arx", "C:\\Prog\\Mod\\"},
+      {"/home/u/plan.v2.dwg", "/home/u/plan.v2", "plan.v2.dwg", "dwg", "/home/u/"},
+      {"Drawing1.dwg", "Drawing1", "Drawing1.dwg", "dwg", ""},
+      {"folder/noext", "folder/noext", "noext", "", "folder/"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pathWithoutExt(c.path), c.withoutExt) << c.path;
+    EXPECT_EQ(fileNameExt(c.path), c.nameExt) << c.path;
+    EXPECT_EQ(fileExt(c.path), c.ext) << c.path;
+    EXPECT_EQ(driveDir(c.path), c.dir) << c.path;
+  }
+}
+
+TEST(PathHelpers, CwdPathPutsTheNameInTheWorkingDirectory) {
+  const std::string path = cwdPath("Drawing1");
+  EXPECT_EQ(fileNameExt(path), "Drawing1");
+  EXPECT_FALSE(driveDir(path).empty());
+}
+
+TEST(ResbufText, ValuesByTypeCode) {
+  const double pt[3] = {1.5, -2.25, 0};
+  ov::ResBufPtr list(acutBuildList(10, pt, 40, 2.5, 70, 7, 1071, 123456, 1, "Text", -3, 0));
+  const auto text = [&](int code) {
+    std::string out;
+    EXPECT_TRUE(resbufToText(findResbuf(list.get(), code), out)) << code;
+    return out;
+  };
+  EXPECT_EQ(text(10), "1.500000000000,-2.250000000000,0.000000000000");
+  EXPECT_EQ(text(40), "2.500000000000");
+  EXPECT_EQ(text(70), "7");
+  EXPECT_EQ(text(1071), "123456");
+  EXPECT_EQ(text(1), "Text");
+  EXPECT_EQ(text(-3), "EED");
+
+  ov::ResBufPtr other(acutBuildList(62, 3, 0));
+  std::string out = "x";
+  EXPECT_FALSE(resbufToText(other.get(), out));
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(findResbuf(list.get(), 62), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// Helpers of the framework's tests: a scratch folder that becomes the host's
+// home folder for its lifetime, whole-file access, and a driver that keeps
+// the message-box requests it answered.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/base/ScriptedDriver.h"
+#include "platform/base/Services.h"
+
+namespace ov::test {
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ovfw-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch folder");
+    path_ = pattern;
+    previousHome_ = services().homeDir();
+    services().setHomeDir(path_);
+  }
+  ~ScratchFolder() {
+    services().setHomeDir(previousHome_);
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+  std::string previousHome_;
+};
+
+inline std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const std::string& path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// A scripted driver that also keeps every message-box request it answered.
+class RecordingDriver : public ScriptedDriver {
+ public:
+  int messageBox(const MessageBoxRequest& request) override {
+    boxes.push_back(request);
+    return ScriptedDriver::messageBox(request);
+  }
+  std::vector<MessageBoxRequest> boxes;
+};
+
+// Installs a RecordingDriver for the guard's lifetime.
+class ScopedRecordingDriver {
+ public:
+  ScopedRecordingDriver() {
+    auto driver = std::make_unique<RecordingDriver>();
+    driver_ = driver.get();
+    previous_ = setDriver(std::move(driver));
+  }
+  ~ScopedRecordingDriver() { setDriver(std::move(previous_)); }
+  ScopedRecordingDriver(const ScopedRecordingDriver&) = delete;
+  ScopedRecordingDriver& operator=(const ScopedRecordingDriver&) = delete;
+  RecordingDriver* operator->() { return driver_; }
+  RecordingDriver& operator*() { return *driver_; }
+
+ private:
+  RecordingDriver* driver_;
+  std::unique_ptr<InteractionDriver> previous_;
+};
+
+}  // namespace ov::test
