@@ -7,8 +7,6 @@
 #include "platform/mfc/GdiTypes.h"
 #include "platform/win/Window.h"
 
-using ULONG_PTR = std::uintptr_t;
-using LPINT = int*;
 
 // ---- more window messages ------------------------------------------------------
 constexpr UINT WM_SETREDRAW = 0x000B;

@@ -3,7 +3,12 @@
 // any GDI object handle.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win/WinTypes.h"
+
+using ULONG_PTR = std::uintptr_t;
+using LPINT = int*;
 
 struct HDC__;
 using HDC = HDC__*;

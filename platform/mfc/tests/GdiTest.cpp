@@ -1,0 +1,252 @@
+#include "platform/mfc/DeviceContext.h"
+
+#include <set>
+
+#include "platform/mfc/Button.h"
+#include "platform/mfc/Dialog.h"
+#include "platform/mfc/Paint.h"
+#include "platform/mfc/tests/MfcTestSupport.h"
+
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+constexpr COLORREF kBackground = RGB(0, 128, 0);
+
+// A memory context on a fresh bitmap filled with the background colour.
+class Canvas {
+ public:
+  Canvas(int width, int height) {
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, width, height);
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, width, height, kBackground);
+    dc.ClearCalls();
+  }
+  // The pixels of one colour.
+  Pixels pixelsOf(COLORREF color) const {
+    Pixels out;
+    const ov::mfc::Surface* s = ov::mfc::bitmapSurface(bitmap);
+    for (int y = 0; y < s->height(); ++y)
+      for (int x = 0; x < s->width(); ++x)
+        if (s->pixel(x, y) == color) out.emplace(x, y);
+    return out;
+  }
+  CDC dc;
+  CBitmap bitmap;
+};
+
+using GdiTest = MfcTest;
+
+TEST_F(GdiTest, LinesLightThePixelsOfTheDiamondRuleWithoutTheLastOne) {
+  struct Case {
+    int x0, y0, x1, y1;
+    Pixels expected;
+  };
+  const Case cases[] = {
+      {0, 0, 4, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
+      {0, 0, 4, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},   // ties go to the smaller y
+      {4, 2, 0, 0, {{4, 2}, {3, 1}, {2, 1}, {1, 0}}},   // so the reverse line differs
+      {0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}}},
+      {0, 4, 3, 0, {{0, 4}, {1, 3}, {1, 2}, {2, 1}}},   // y-major ties go to the smaller x
+      {3, 3, 0, 0, {{3, 3}, {2, 2}, {1, 1}}},
+      {5, 1, 2, 2, {{5, 1}, {4, 1}, {3, 2}}},
+      {1, 1, 1, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x0) + "," + std::to_string(c.y0) + " -> " + std::to_string(c.x1) + "," +
+                 std::to_string(c.y1));
+    Canvas canvas(8, 8);
+    canvas.dc.SelectStockObject(BLACK_PEN);
+    canvas.dc.MoveTo(c.x0, c.y0);
+    canvas.dc.LineTo(c.x1, c.y1);
+    EXPECT_EQ(canvas.pixelsOf(RGB(0, 0, 0)), c.expected);
+    EXPECT_EQ(canvas.dc.GetCurrentPosition(), CPoint(c.x1, c.y1));
+  }
+}
+
+TEST_F(GdiTest, RectanglesAreRightAndBottomExclusive) {
+  Canvas canvas(8, 8);
+  CBrush red(RGB(255, 0, 0));
+  canvas.dc.SelectStockObject(BLACK_PEN);
+  canvas.dc.SelectObject(&red);
+  canvas.dc.Rectangle(1, 1, 5, 4);
+  EXPECT_EQ(canvas.pixelsOf(RGB(0, 0, 0)),
+            (Pixels{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {1, 2}, {4, 2}, {1, 3}, {2, 3}, {3, 3}, {4, 3}}));
+  EXPECT_EQ(canvas.pixelsOf(RGB(255, 0, 0)), (Pixels{{2, 2}, {3, 2}}));
+
+  // Without a pen the area is one pixel smaller to the right and below.
+  Canvas bare(8, 8);
+  bare.dc.SelectStockObject(NULL_PEN);
+  bare.dc.SelectObject(&red);
+  bare.dc.Rectangle(1, 1, 5, 4);
+  EXPECT_EQ(bare.pixelsOf(RGB(255, 0, 0)), (Pixels{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}));
+
+  // FillRect and FrameRect cover [left, right) x [top, bottom) with the brush.
+  Canvas filled(8, 8);
+  CBrush blue(RGB(0, 0, 255));
+  filled.dc.FillRect(CRect(2, 2, 4, 5), &blue);
+  EXPECT_EQ(filled.pixelsOf(RGB(0, 0, 255)), (Pixels{{2, 2}, {3, 2}, {2, 3}, {3, 3}, {2, 4}, {3, 4}}));
+  filled.dc.FrameRect(CRect(0, 0, 3, 3), &red);
+  EXPECT_EQ(filled.pixelsOf(RGB(255, 0, 0)), (Pixels{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}));
+}
+
+TEST_F(GdiTest, PolygonsFillTheInsideAndOutlineEveryEdge) {
+  const POINT triangle[] = {{0, 0}, {6, 0}, {0, 6}};
+  Canvas fillOnly(8, 8);
+  CBrush blue(RGB(0, 0, 255));
+  fillOnly.dc.SelectStockObject(NULL_PEN);
+  fillOnly.dc.SelectObject(&blue);
+  fillOnly.dc.Polygon(triangle, 3);
+  Pixels inside;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6 - y; ++x) inside.emplace(x, y);
+  EXPECT_EQ(fillOnly.pixelsOf(RGB(0, 0, 255)), inside);
+
+  Canvas outlined(8, 8);
+  outlined.dc.SelectStockObject(BLACK_PEN);
+  outlined.dc.SelectObject(&blue);
+  outlined.dc.Polygon(triangle, 3);
+  Pixels outline = {{6, 0}, {5, 1}, {4, 2}, {3, 3}, {2, 4}, {1, 5}, {0, 6}};
+  for (int x = 0; x < 6; ++x) outline.emplace(x, 0);
+  for (int y = 1; y < 6; ++y) outline.emplace(0, y);
+  EXPECT_EQ(outlined.pixelsOf(RGB(0, 0, 0)), outline);
+  EXPECT_EQ(outlined.pixelsOf(RGB(0, 0, 255)).size(), inside.size() - 11);  // the rest is under the outline
+}
+
+TEST_F(GdiTest, TheFillModeDecidesAboutTheCentreOfAStar) {
+  const POINT star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
+  for (const int mode : {ALTERNATE, WINDING}) {
+    Canvas canvas(21, 21);
+    CBrush red(RGB(255, 0, 0));
+    canvas.dc.SelectStockObject(NULL_PEN);
+    canvas.dc.SelectObject(&red);
+    canvas.dc.SetPolyFillMode(mode);
+    canvas.dc.Polygon(star, 5);
+    EXPECT_EQ(canvas.dc.GetPixel(10, 10) == RGB(255, 0, 0), mode == WINDING);
+    EXPECT_EQ(canvas.dc.GetPixel(10, 3), RGB(255, 0, 0));  // a point of the star
+  }
+}
+
+TEST_F(GdiTest, MetricMappingUsesTheScreensExtentsWithYUp) {
+  Canvas canvas(10, 10);
+  EXPECT_EQ(canvas.dc.SetMapMode(MM_LOMETRIC), MM_TEXT);
+  EXPECT_EQ(canvas.dc.GetWindowExt(), CSize(5080, 2860));
+  EXPECT_EQ(canvas.dc.GetViewportExt(), CSize(1920, -1080));
+  canvas.dc.SetViewportOrg(10, 20);
+  POINT p{1000, -500};
+  canvas.dc.LPtoDP(&p);
+  // 1000 * 1920 / 5080 = 377.95; -500 * -1080 / 2860 = 188.81.
+  EXPECT_EQ(CPoint(p), CPoint(388, 209));
+  POINT q{10 + 192, 20 + 108};
+  canvas.dc.DPtoLP(&q);
+  EXPECT_EQ(CPoint(q), CPoint(508, -286));
+  // Extents set in a fixed mode are ignored; the anisotropic mode takes them.
+  canvas.dc.SetWindowExt(1, 1);
+  EXPECT_EQ(canvas.dc.GetWindowExt(), CSize(5080, 2860));
+  canvas.dc.SetMapMode(MM_ANISOTROPIC);
+  canvas.dc.SetWindowExt(100, 100);
+  canvas.dc.SetViewportExt(10, -10);
+  canvas.dc.SetViewportOrg(0, 9);
+  // A line in the anisotropic space: 10 logical units per pixel, y up.
+  canvas.dc.SelectStockObject(BLACK_PEN);
+  canvas.dc.MoveTo(0, 0);
+  canvas.dc.LineTo(40, 0);
+  EXPECT_EQ(canvas.pixelsOf(RGB(0, 0, 0)), (Pixels{{0, 9}, {1, 9}, {2, 9}, {3, 9}}));
+  // Calls are recorded in logical units.
+  ASSERT_GE(canvas.dc.Calls().size(), 2u);
+  EXPECT_EQ(canvas.dc.Calls().back().describe(), "LineTo(40,0)");
+}
+
+TEST_F(GdiTest, BlitsCopyStretchAndLeaveOutTheTransparentColour) {
+  Canvas source(2, 2);
+  source.dc.SetPixel(0, 0, RGB(255, 0, 0));
+  source.dc.SetPixel(1, 0, RGB(255, 255, 255));
+  source.dc.SetPixel(0, 1, RGB(0, 0, 255));
+  source.dc.SetPixel(1, 1, RGB(255, 255, 255));
+
+  Canvas copy(6, 6);
+  copy.dc.BitBlt(1, 1, 2, 2, &source.dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(copy.dc.GetPixel(1, 1), RGB(255, 0, 0));
+  EXPECT_EQ(copy.dc.GetPixel(1, 2), RGB(0, 0, 255));
+  EXPECT_EQ(copy.dc.GetPixel(3, 3), kBackground);
+
+  Canvas stretched(6, 6);
+  stretched.dc.StretchBlt(0, 0, 4, 4, &source.dc, 0, 0, 2, 2, SRCCOPY);
+  EXPECT_EQ(stretched.pixelsOf(RGB(255, 0, 0)), (Pixels{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
+  EXPECT_EQ(stretched.pixelsOf(RGB(255, 255, 255)).size(), 8u);
+
+  Canvas transparent(6, 6);
+  transparent.dc.TransparentBlt(0, 0, 4, 4, &source.dc, 0, 0, 2, 2, RGB(255, 255, 255));
+  EXPECT_TRUE(transparent.pixelsOf(RGB(255, 255, 255)).empty());
+  EXPECT_EQ(transparent.pixelsOf(RGB(0, 0, 255)), (Pixels{{0, 2}, {1, 2}, {0, 3}, {1, 3}}));
+  EXPECT_EQ(transparent.dc.GetPixel(3, 0), kBackground);
+  EXPECT_EQ(transparent.dc.GetPixel(99, 0), CLR_INVALID);
+}
+
+TEST_F(GdiTest, TextIsRecordedWithItsPlace) {
+  Canvas canvas(100, 40);
+  canvas.dc.SetTextColor(RGB(255, 255, 255));
+  CRect box(10, 5, 80, 30);
+  canvas.dc.DrawText("abcd", &box, DT_CENTER | DT_TOP);
+  canvas.dc.TextOut(1, 2, CString("xy"));
+  std::vector<std::string> calls;
+  for (const auto& c : canvas.dc.Calls()) calls.push_back(c.describe());
+  // The system font: four characters of 7 pixels, centred in 70: left at 10 + (70 - 28) / 2.
+  EXPECT_EQ(calls, (std::vector<std::string>{"SetTextColor(16777215)", "DrawText(10,5,80,30,1,31,5,\"abcd\")",
+                                             "TextOut(1,2,\"xy\")"}));
+  EXPECT_EQ(canvas.pixelsOf(kBackground).size(), 4000u);  // nothing rasterised
+  CRect calc(0, 0, 0, 0);
+  EXPECT_EQ(canvas.dc.DrawText("two\nlines", &calc, DT_CALCRECT), 32);
+  EXPECT_EQ(calc, CRect(0, 0, 35, 32));
+  CFont dialogFont;
+  dialogFont.Attach(GetStockObject(DEFAULT_GUI_FONT));
+  canvas.dc.SelectObject(&dialogFont);
+  EXPECT_EQ(canvas.dc.GetTextExtent("abc"), CSize(18, 13));
+}
+
+// An owner-drawn button that paints itself in a colour by its state.
+class SwatchButton : public CButton {
+ public:
+  std::vector<UINT> states;
+  void DrawItem(LPDRAWITEMSTRUCT dis) override {
+    states.push_back(dis->itemState);
+    CDC* dc = CDC::FromHandle(dis->hDC);
+    dc->FillSolidRect(&dis->rcItem, (dis->itemState & ODS_DISABLED) ? RGB(128, 128, 128) : RGB(0, 0, 255));
+  }
+};
+
+class SwatchDialog : public CDialog {
+ public:
+  SwatchDialog() : CDialog(77) {
+    SetTemplate("Swatch", 100, 60, WS_POPUP | WS_VISIBLE);
+    AddControl(10, "Button", "", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 4, 4, 20, 16);
+  }
+  SwatchButton swatch;
+  BOOL OnInitDialog() override {
+    swatch.SubclassDlgItem(10, this);
+    return CDialog::OnInitDialog();
+  }
+};
+
+TEST_F(GdiTest, OwnerDrawnButtonsPaintIntoTheirSurface) {
+  SwatchDialog dlg;
+  ASSERT_TRUE(dlg.Create(77));
+  ov::mfc::paintPendingWindows();
+  ASSERT_EQ(dlg.swatch.states.size(), 1u);
+  EXPECT_EQ(dlg.swatch.states[0], ODS_FOCUS);  // the first tab stop has the focus
+  const ov::mfc::Surface& surface = ov::mfc::windowSurface(dlg.swatch.m_hWnd);
+  EXPECT_EQ(surface.width(), 30);  // 20 x 16 dialog units
+  EXPECT_EQ(surface.height(), 26);
+  EXPECT_EQ(surface.pixel(29, 25), RGB(0, 0, 255));
+
+  dlg.swatch.EnableWindow(FALSE);
+  ov::mfc::paintPendingWindows();
+  ASSERT_EQ(dlg.swatch.states.size(), 2u);
+  EXPECT_TRUE(dlg.swatch.states[1] & ODS_DISABLED);
+  EXPECT_EQ(surface.pixel(0, 0), RGB(128, 128, 128));
+  ASSERT_EQ(ov::mfc::windowCalls(dlg.swatch.m_hWnd).size(), 1u);
+  EXPECT_EQ(ov::mfc::windowCalls(dlg.swatch.m_hWnd)[0].describe(), "FillSolidRect(0,0,30,26,8421504)");
+}
+
+}  // namespace
