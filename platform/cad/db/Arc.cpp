@@ -1,0 +1,208 @@
+#include "platform/cad/db/Arc.h"
+
+#include <cmath>
+
+#include "platform/cad/db/CurvePath.h"
+#include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/Internal.h"
+
+OV_RX_DEFINE(AcDbCircle, AcDbCurve, "CIRCLE")
+OV_RX_DEFINE(AcDbArc, AcDbCircle, "ARC")
+
+using ov::db::CurvePath;
+using ov::db::PathSegment;
+
+namespace {
+
+constexpr double kTwoPi = 6.28318530717958647692;
+
+double normalizeAngle(double a) {
+  a = std::fmod(a, kTwoPi);
+  return a < 0 ? a + kTwoPi : a;
+}
+
+// The plane's x and y axes of a normal (arbitrary-axis rule).
+void planeAxes(const AcGeVector3d& normal, AcGeVector3d& x, AcGeVector3d& y) {
+  x = ov::db::ocsDirToWcs(AcGeVector3d(1, 0, 0), normal);
+  y = ov::db::ocsDirToWcs(AcGeVector3d(0, 1, 0), normal);
+}
+
+// Transforms a circle-like entity's centre, radius, normal and an angle
+// reference; answers false for transforms that do not keep circles round.
+bool transformCircle(const AcGeMatrix3d& xform, AcGePoint3d& ocsCenter, double& radius, AcGeVector3d& normal,
+                     double* startAngle, double* endAngle) {
+  if (!xform.isUniScaledOrtho()) return false;
+  AcGeVector3d x, y;
+  planeAxes(normal, x, y);
+  AcGePoint3d center = ov::db::ocsToWcs(ocsCenter, normal);
+  AcGeVector3d sDir = startAngle ? x * std::cos(*startAngle) + y * std::sin(*startAngle) : x;
+  AcGeVector3d eDir = endAngle ? x * std::cos(*endAngle) + y * std::sin(*endAngle) : x;
+  AcGeVector3d xn = x, yn = y;
+  xn.transformBy(xform);
+  yn.transformBy(xform);
+  AcGeVector3d n = xn.crossProduct(yn);  // a mirror flips the normal
+  const double scale = xform.scale();
+  center.transformBy(xform);
+  sDir.transformBy(xform);
+  eDir.transformBy(xform);
+  normal = n.normal();
+  radius *= scale;
+  ocsCenter = ov::db::wcsToOcs(center, normal);
+  AcGeVector3d nx, ny;
+  planeAxes(normal, nx, ny);
+  if (startAngle && endAngle) {
+    double s = std::atan2(sDir.dotProduct(ny), sDir.dotProduct(nx));
+    double e = std::atan2(eDir.dotProduct(ny), eDir.dotProduct(nx));
+    *startAngle = normalizeAngle(s);
+    *endAngle = normalizeAngle(e);
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- circle -------------------------------------------------------------------
+
+AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius)
+    : radius_(radius), normal_(normal.isZeroLength() ? AcGeVector3d(0, 0, 1) : normal.normal()) {
+  ocsCenter_ = ov::db::wcsToOcs(center, normal_);
+}
+
+AcGePoint3d AcDbCircle::center() const { return ov::db::ocsToWcs(ocsCenter_, normal_); }
+
+Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& p) {
+  ocsCenter_ = ov::db::wcsToOcs(p, normal_);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCircle::setRadius(double r) {
+  if (!(r > 0)) return Acad::eInvalidInput;
+  radius_ = r;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& n) {
+  if (n.isZeroLength()) return Acad::eInvalidInput;
+  const AcGePoint3d c = center();
+  normal_ = n.normal();
+  ocsCenter_ = ov::db::wcsToOcs(c, normal_);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCircle::setThickness(double t) {
+  thickness_ = t;
+  return Acad::eOk;
+}
+
+double AcDbCircle::circumference() const { return kTwoPi * radius_; }
+
+Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& xform) {
+  if (!transformCircle(xform, ocsCenter_, radius_, normal_, nullptr, nullptr)) return Acad::eCannotScaleNonUniformly;
+  return AcDbEntity::transformBy(xform);
+}
+
+Acad::ErrorStatus AcDbCircle::getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const {
+  const double r = radius_ + distance;
+  if (!(r > 0)) return Acad::eNegativeValueNotAllowed;
+  auto* c = static_cast<AcDbCircle*>(clone());
+  c->radius_ = r;
+  curves.push_back(c);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& extents) const { return AcDbCurve::getGeomExtents(extents); }
+
+CurvePath AcDbCircle::ovPath() const {
+  CurvePath path;
+  path.closed = true;
+  path.normal = normal_;
+  AcGeVector3d x, y;
+  planeAxes(normal_, x, y);
+  path.segments.push_back(PathSegment::arc(center(), radius_, x, y, 0.0, kTwoPi, 0.0, kTwoPi));
+  return path;
+}
+
+void AcDbCircle::describe(ov::db::TableBuilder<AcDbCircle>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbCircle");
+  t.real(39, "thickness", &AcDbCircle::thickness_, 0.0, kOptional);
+  t.point(10, "centre", &AcDbCircle::ocsCenter_, {}, kRequired);
+  t.field(40, FieldKind::Real, "radius", Tag::real(40, 0.0), kRequired,
+          [](const AcDbCircle& c, FieldContext&) { return Tag::real(40, c.radius_); },
+          [](AcDbCircle& c, const Tag& v, FieldContext& ctx) {
+            if (!(v.x > 0)) return ctx.fail("radius must be positive");
+            c.radius_ = v.x;
+            return true;
+          });
+  t.normal(210, &AcDbCircle::normal_);
+}
+
+// ---- arc ----------------------------------------------------------------------
+
+AcDbArc::AcDbArc(const AcGePoint3d& center, double radius, double startAngle, double endAngle)
+    : AcDbArc(center, AcGeVector3d(0, 0, 1), radius, startAngle, endAngle) {}
+
+AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,
+                 double endAngle)
+    : AcDbCircle(center, normal, radius), start_(normalizeAngle(startAngle)), end_(normalizeAngle(endAngle)) {}
+
+Acad::ErrorStatus AcDbArc::setStartAngle(double a) {
+  start_ = normalizeAngle(a);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::setEndAngle(double a) {
+  end_ = normalizeAngle(a);
+  return Acad::eOk;
+}
+
+double AcDbArc::totalAngle() const {
+  double sweep = end_ - start_;
+  if (sweep <= 0) sweep += kTwoPi;
+  return sweep;
+}
+
+Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& xform) {
+  const bool mirrored = xform.det() < 0;
+  if (!transformCircle(xform, ocsCenter_, radius_, normal_, &start_, &end_)) return Acad::eCannotScaleNonUniformly;
+  (void)mirrored;
+  return AcDbEntity::transformBy(xform);
+}
+
+Acad::ErrorStatus AcDbArc::getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const {
+  const double r = radius_ + distance;
+  if (!(r > 0)) return Acad::eNegativeValueNotAllowed;
+  auto* a = static_cast<AcDbArc*>(clone());
+  a->radius_ = r;
+  curves.push_back(a);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& extents) const { return AcDbCurve::getGeomExtents(extents); }
+
+CurvePath AcDbArc::ovPath() const {
+  CurvePath path;
+  path.normal = normal_;
+  AcGeVector3d x, y;
+  planeAxes(normal_, x, y);
+  const double sweep = totalAngle();
+  path.segments.push_back(PathSegment::arc(center(), radius_, x, y, start_, start_ + sweep, start_, start_ + sweep));
+  return path;
+}
+
+void AcDbArc::describe(ov::db::TableBuilder<AcDbArc>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbArc");
+  t.field(50, FieldKind::Angle, "start angle", Tag::real(50, 0.0), kRequired,
+          [](const AcDbArc& a, FieldContext&) { return Tag::real(50, a.start_); },
+          [](AcDbArc& a, const Tag& v, FieldContext&) {
+            a.start_ = normalizeAngle(v.x);
+            return true;
+          });
+  t.field(51, FieldKind::Angle, "end angle", Tag::real(51, 0.0), kRequired,
+          [](const AcDbArc& a, FieldContext&) { return Tag::real(51, a.end_); },
+          [](AcDbArc& a, const Tag& v, FieldContext&) {
+            a.end_ = normalizeAngle(v.x);
+            return true;
+          });
+}

@@ -1,0 +1,308 @@
+#include "platform/cad/db/BlockTableRecord.h"
+
+#include <algorithm>
+
+#include "platform/cad/db/BlockReference.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/Internal.h"
+#include "platform/cad/db/Text.h"
+
+OV_RX_DEFINE(AcDbBlockTableRecord, AcDbSymbolTableRecord, "BLOCK_RECORD")
+OV_RX_DEFINE(AcDbBlockBegin, AcDbEntity, "BLOCK")
+OV_RX_DEFINE(AcDbBlockEnd, AcDbEntity, "ENDBLK")
+
+using ov::db::peek;
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity) {
+  id = AcDbObjectId();
+  if (!entity) return Acad::eNullEntityPointer;
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  AcDbDatabase* db = database();
+  if (!db) return Acad::eNoDatabase;
+  if (entity->ovStub()) return Acad::eAlreadyInDb;
+  if (entity->isKindOf(AcDbBlockBegin::desc()) || entity->isKindOf(AcDbBlockEnd::desc()))
+    return Acad::eIllegalEntityType;
+  entity->ovRebindProperties(db);
+  entity->ovApplyDefaults(db);
+  if (auto* ref = AcDbBlockReference::cast(entity)) {
+    // A block may not contain a reference to itself.
+    if (ref->blockTableRecord() == objectId()) return Acad::eSelfReference;
+    if (ref->blockTableRecord().database() != db) return Acad::eWrongDatabase;
+  }
+  Acad::ErrorStatus es = db->ovAdd(id, entity, objectId());
+  if (id.isNull()) return es;
+  entities_.push_back(id);
+  return es;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* entity) {
+  AcDbObjectId id;
+  return appendAcDbEntity(id, entity);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::ovAppendExisting(AcDbObjectId entityId) {
+  auto* ent = peek<AcDbEntity>(entityId);
+  if (!ent || entityId.database() != database()) return Acad::eInvalidInput;
+  ov::db::touch(this);
+  if (std::find(entities_.begin(), entities_.end(), entityId) == entities_.end()) entities_.push_back(entityId);
+  ent->setOwnerId(objectId());
+  return Acad::eOk;
+}
+
+void AcDbBlockTableRecord::ovRemoveEntity(AcDbObjectId entityId) {
+  ov::db::touch(this);
+  entities_.erase(std::remove(entities_.begin(), entities_.end(), entityId), entities_.end());
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning,
+                                                    bool skipDeleted) const {
+  iterator = new AcDbBlockTableRecordIterator(this, atBeginning, skipDeleted);
+  return Acad::eOk;
+}
+
+bool AcDbBlockTableRecord::hasAttributeDefinitions() const {
+  for (AcDbObjectId id : entities_) {
+    auto* def = peek<AcDbAttributeDefinition>(id);
+    if (def && !id.isErased() && !def->isConstant()) return true;
+  }
+  return false;
+}
+
+bool AcDbBlockTableRecord::ovIsSpace() const {
+  return ov::db::sameName(name_, "*Model_Space") ||
+         (name_.size() >= 12 && ov::db::sameName(name_.substr(0, 12), "*Paper_Space"));
+}
+
+bool AcDbBlockTableRecord::ovIsModelSpace() const { return ov::db::sameName(name_, "*Model_Space"); }
+
+Acad::ErrorStatus AcDbBlockTableRecord::getBlockReferenceIds(AcDbObjectIdArray& ids, bool, bool) const {
+  ids.clear();
+  AcDbDatabase* db = database();
+  if (!db) return Acad::eNoDatabase;
+  for (const auto& s : db->ovStubs()) {
+    if (!s->object || s->erased) continue;
+    auto* ref = AcDbBlockReference::cast(s->object.get());
+    if (ref && ref->blockTableRecord() == objectId() && !ref->ownerId().isNull() && !ref->ownerId().isErased())
+      ids.push_back(AcDbObjectId(s.get()));
+  }
+  return Acad::eOk;
+}
+
+void AcDbBlockTableRecord::ovOwnedObjects(AcDbObjectIdArray& ids) const {
+  AcDbSymbolTableRecord::ovOwnedObjects(ids);
+  if (!begin_.isNull()) ids.push_back(begin_);
+  ids.insert(ids.end(), entities_.begin(), entities_.end());
+  if (!end_.isNull()) ids.push_back(end_);
+}
+
+void AcDbBlockTableRecord::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
+  AcDbSymbolTableRecord::ovVisitReferences(visit);
+  visit(begin_, ov::db::RefKind::HardOwner);
+  for (AcDbObjectId& id : entities_) visit(id, ov::db::RefKind::HardOwner);
+  visit(end_, ov::db::RefKind::HardOwner);
+  visit(layout_, ov::db::RefKind::SoftPointer);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::ovBecameResident() {
+  AcDbDatabase* db = database();
+  if (begin_.isNull()) {
+    auto* begin = new AcDbBlockBegin();
+    begin->setLayer(db->layerZero());
+    db->ovAdd(begin_, begin, objectId());
+    begin->close();
+  }
+  if (end_.isNull()) {
+    auto* end = new AcDbBlockEnd();
+    end->setLayer(db->layerZero());
+    db->ovAdd(end_, end, objectId());
+    end->close();
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::erase(bool erasing) {
+  if (erasing && !ovMayBeErased()) return Acad::eCannotBeErasedByCaller;
+  Acad::ErrorStatus es = AcDbSymbolTableRecord::erase(erasing);
+  if (es != Acad::eOk) return es;
+  // The definition's entities go with it.
+  for (AcDbObjectId id : entities_) {
+    if (auto* o = peek<AcDbObject>(id)) {
+      ov::db::touch(o);
+      o->ovStub()->erased = erasing;
+    }
+  }
+  return Acad::eOk;
+}
+
+void AcDbBlockTableRecord::ovTakeBlockData(const AcDbBlockBegin& begin) {
+  origin_ = begin.origin_;
+  flags_ = (flags_ & ~(1 | 4 | 8 | 16 | 32)) | (begin.flags_ & (1 | 4 | 8 | 16 | 32));
+  path_ = begin.path_;
+  comments_ = begin.comments_;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::ovAdoptMarkers(AcDbObjectId beginId, AcDbObjectId endId) {
+  auto* begin = peek<AcDbBlockBegin>(beginId);
+  auto* end = peek<AcDbBlockEnd>(endId);
+  if ((!beginId.isNull() && !begin) || (!endId.isNull() && !end)) return Acad::eWrongObjectType;
+  ov::db::touch(this);
+  auto drop = [](AcDbObjectId old) {
+    if (old.isNull()) return;
+    if (ov::db::ObjectStub* s = old.stub()) {
+      s->object.reset();
+      s->erased = true;
+    }
+  };
+  if (begin) {
+    if (begin_ != beginId) drop(begin_);
+    begin_ = beginId;
+    begin->setOwnerId(objectId());
+    ovTakeBlockData(*begin);
+  }
+  if (end) {
+    if (end_ != endId) drop(end_);
+    end_ = endId;
+    end->setOwnerId(objectId());
+  }
+  return Acad::eOk;
+}
+
+// ---- iterator -----------------------------------------------------------------
+
+AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* record, bool atBeginning,
+                                                           bool skipDeleted)
+    : ids_(record ? record->ovEntities() : AcDbObjectIdArray()) {
+  start(atBeginning, skipDeleted);
+}
+
+void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
+  pos_ = atBeginning ? 0 : static_cast<long>(ids_.size()) - 1;
+  skip(atBeginning, skipDeleted);
+}
+
+bool AcDbBlockTableRecordIterator::done() const { return pos_ < 0 || pos_ >= static_cast<long>(ids_.size()); }
+
+void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
+  pos_ += forward ? 1 : -1;
+  skip(forward, skipDeleted);
+}
+
+void AcDbBlockTableRecordIterator::skip(bool forward, bool skipDeleted) {
+  while (skipDeleted && !done() && ids_[static_cast<std::size_t>(pos_)].isErased()) pos_ += forward ? 1 : -1;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const {
+  if (done()) return Acad::eInvalidIndex;
+  id = ids_[static_cast<std::size_t>(pos_)];
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, AcDb::OpenMode mode,
+                                                          bool openErased) const {
+  entity = nullptr;
+  AcDbObjectId id;
+  Acad::ErrorStatus es = getEntityId(id);
+  if (es != Acad::eOk) return es;
+  return acdbOpenObject(entity, id, mode, openErased);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) {
+  auto it = std::find(ids_.begin(), ids_.end(), id);
+  if (it == ids_.end()) return Acad::eKeyNotFound;
+  pos_ = static_cast<long>(it - ids_.begin());
+  return Acad::eOk;
+}
+
+// ---- BLOCK marker --------------------------------------------------------------
+
+AcDbBlockTableRecord* AcDbBlockBegin::ownerRecord() const { return peek<AcDbBlockTableRecord>(ownerId()); }
+
+std::string AcDbBlockBegin::ovName() const {
+  auto* r = ownerRecord();
+  return r ? r->ovName() : name_;
+}
+
+int AcDbBlockBegin::ovFlags() const {
+  auto* r = ownerRecord();
+  if (!r) return flags_;
+  int flags = r->ovFlags() & ~2;
+  if (r->hasAttributeDefinitions()) flags |= 2;
+  return flags;
+}
+
+AcGePoint3d AcDbBlockBegin::ovOrigin() const {
+  auto* r = ownerRecord();
+  return r ? r->origin() : origin_;
+}
+
+std::string AcDbBlockBegin::ovPath() const {
+  auto* r = ownerRecord();
+  return r ? r->path_ : path_;
+}
+
+std::string AcDbBlockBegin::ovComments() const {
+  auto* r = ownerRecord();
+  return r ? r->comments_ : comments_;
+}
+
+// ---- group codes ------------------------------------------------------------------
+
+void AcDbBlockTableRecord::describe(ov::db::TableBuilder<AcDbBlockTableRecord>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbBlockTableRecord");
+  t.field(2, FieldKind::String, "name", Tag::string(2, ""), kRequired,
+          [](const AcDbBlockTableRecord& r, FieldContext&) { return Tag::string(2, r.name_); },
+          [](AcDbBlockTableRecord& r, const Tag& v, FieldContext& c) {
+            if (!ovIsValidName(v.text, true)) return c.fail("invalid block name \"" + v.text + "\"");
+            r.name_ = v.text;
+            return true;
+          });
+  t.field(340, FieldKind::Ref, "layout", Tag::ref(340, {}), kOptional,
+          [](const AcDbBlockTableRecord& r, FieldContext&) { return Tag::ref(340, r.layout_); },
+          [](AcDbBlockTableRecord& r, const Tag& v, FieldContext&) {
+            r.layout_ = v.id;
+            return true;
+          });
+}
+
+void AcDbBlockBegin::describe(ov::db::TableBuilder<AcDbBlockBegin>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbBlockBegin");
+  t.field(2, FieldKind::String, "name", Tag::string(2, ""), kRequired,
+          [](const AcDbBlockBegin& b, FieldContext&) { return Tag::string(2, b.ovName()); },
+          [](AcDbBlockBegin& b, const Tag& v, FieldContext& c) {
+            if (!AcDbSymbolTableRecord::ovIsValidName(v.text, true)) return c.fail("invalid block name \"" + v.text + "\"");
+            b.name_ = v.text;
+            return true;
+          });
+  t.field(70, FieldKind::Int16, "flags", Tag::int16(70, 0), 0,
+          [](const AcDbBlockBegin& b, FieldContext&) { return Tag::int16(70, b.ovFlags()); },
+          [](AcDbBlockBegin& b, const Tag& v, FieldContext&) {
+            b.flags_ = static_cast<int>(v.n);
+            return true;
+          });
+  t.field(10, FieldKind::Point3d, "base point", Tag::point(10, {}), 0,
+          [](const AcDbBlockBegin& b, FieldContext&) { return Tag::point(10, b.ovOrigin()); },
+          [](AcDbBlockBegin& b, const Tag& v, FieldContext&) {
+            b.origin_ = v.asPoint();
+            return true;
+          });
+  t.field(3, FieldKind::String, "name again", Tag::string(3, ""), kNoCompare,
+          [](const AcDbBlockBegin& b, FieldContext&) { return Tag::string(3, b.ovName()); },
+          [](AcDbBlockBegin&, const Tag&, FieldContext&) { return true; });
+  t.field(1, FieldKind::String, "external path", Tag::string(1, ""), kOptional,
+          [](const AcDbBlockBegin& b, FieldContext&) { return Tag::string(1, b.ovPath()); },
+          [](AcDbBlockBegin& b, const Tag& v, FieldContext&) {
+            b.path_ = v.text;
+            return true;
+          });
+  t.field(4, FieldKind::String, "description", Tag::string(4, ""), kOptional,
+          [](const AcDbBlockBegin& b, FieldContext&) { return Tag::string(4, b.ovComments()); },
+          [](AcDbBlockBegin& b, const Tag& v, FieldContext&) {
+            b.comments_ = v.text;
+            return true;
+          });
+}
+
+void AcDbBlockEnd::describe(ov::db::TableBuilder<AcDbBlockEnd>& t) { t.subclass("AcDbBlockEnd"); }

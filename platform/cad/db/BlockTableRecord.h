@@ -1,0 +1,144 @@
+// Block table records: model space, the paper spaces and the block
+// definitions. A record owns its entities in drawing order and two marker
+// entities that the drawing file writes around them (BLOCK and ENDBLK);
+// its name, base point, flags and path are the record's and the BLOCK
+// entity shows them.
+#pragma once
+
+#include "platform/cad/db/Entity.h"
+#include "platform/cad/db/SymbolTables.h"
+
+class AcDbBlockTableRecordIterator;
+class AcDbBlockBegin;
+
+class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
+  OV_DB_DECLARE(AcDbBlockTableRecord)
+
+ public:
+  AcDbBlockTableRecord() = default;
+
+  // Appends a new entity (the record must be open for write); the entity
+  // comes out open for write. An entity whose properties were never set
+  // gets the database's defaults.
+  Acad::ErrorStatus appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity);
+  Acad::ErrorStatus appendAcDbEntity(AcDbEntity* entity);
+  Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning = true,
+                                bool skipDeleted = true) const;
+
+  AcGePoint3d origin() const { return origin_; }
+  Acad::ErrorStatus setOrigin(const AcGePoint3d& p) {
+    origin_ = p;
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus pathName(std::string& path) const {
+    path = path_;
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus setPathName(const char* path) {
+    path_ = path ? path : "";
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus comments(std::string& text) const {
+    text = comments_;
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus setComments(const char* text) {
+    comments_ = text ? text : "";
+    return Acad::eOk;
+  }
+  bool isAnonymous() const { return (flags_ & 1) != 0; }
+  bool isLayout() const { return !layout_.isNull() || ovIsSpace(); }
+  bool isFromExternalReference() const { return (flags_ & 4) != 0; }
+  // True when the record holds attribute definitions that are not constant.
+  bool hasAttributeDefinitions() const;
+  AcDbObjectId getLayoutId() const { return layout_; }
+  Acad::ErrorStatus setLayoutId(AcDbObjectId id) {
+    layout_ = id;
+    return Acad::eOk;
+  }
+  // The block references (and their ids) of this block in the database.
+  Acad::ErrorStatus getBlockReferenceIds(AcDbObjectIdArray& ids, bool directOnly = true,
+                                         bool forceValidity = false) const;
+
+  // ---- project extensions -------------------------------------------------
+  const AcDbObjectIdArray& ovEntities() const { return entities_; }
+  // Model space or a paper space ("*Model_Space", "*Paper_Space...").
+  bool ovIsSpace() const;
+  bool ovIsModelSpace() const;
+  AcDbObjectId ovBlockBeginId() const { return begin_; }
+  AcDbObjectId ovBlockEndId() const { return end_; }
+  // Appends an entity that is already resident (file readers, clones).
+  Acad::ErrorStatus ovAppendExisting(AcDbObjectId entityId);
+  // Takes an entity out of the list (it stays in the database).
+  void ovRemoveEntity(AcDbObjectId entityId);
+  void ovSetFlags70(int flags) { flags_ = flags; }
+  // Takes base point, flags, path and comments from a BLOCK marker (made
+  // from an entity list or read from a file).
+  void ovTakeBlockData(const AcDbBlockBegin& begin);
+  // Replaces the record's markers by resident ones read from a file (the
+  // old ones leave the database); the BLOCK's data goes to the record.
+  Acad::ErrorStatus ovAdoptMarkers(AcDbObjectId begin, AcDbObjectId end);
+  void ovOwnedObjects(AcDbObjectIdArray& ids) const override;
+  void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
+  Acad::ErrorStatus ovBecameResident() override;
+  bool ovMayBeErased() const override { return !ovIsSpace(); }
+  Acad::ErrorStatus erase(bool erasing = true) override;
+
+ private:
+  friend class AcDbBlockBegin;
+  AcDbObjectIdArray entities_;
+  AcGePoint3d origin_;
+  std::string path_;
+  std::string comments_;
+  AcDbObjectId layout_;
+  AcDbObjectId begin_;
+  AcDbObjectId end_;
+};
+
+class AcDbBlockTableRecordIterator {
+ public:
+  AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* record, bool atBeginning, bool skipDeleted);
+  void start(bool atBeginning = true, bool skipDeleted = true);
+  bool done() const;
+  void step(bool forward = true, bool skipDeleted = true);
+  Acad::ErrorStatus getEntityId(AcDbObjectId& id) const;
+  Acad::ErrorStatus getEntity(AcDbEntity*& entity, AcDb::OpenMode mode, bool openErased = false) const;
+  Acad::ErrorStatus seek(AcDbObjectId id);
+
+ private:
+  void skip(bool forward, bool skipDeleted);
+  AcDbObjectIdArray ids_;
+  long pos_ = 0;
+};
+
+// The BLOCK marker of a block definition. Its fields are the record's; a
+// BLOCK that belongs to no record yet (an entity list being made) keeps
+// them itself until the record is created from it.
+class AcDbBlockBegin : public AcDbEntity {
+  OV_DB_DECLARE(AcDbBlockBegin)
+
+ public:
+  AcDbBlockBegin() = default;
+  std::string ovName() const;
+  int ovFlags() const;
+  AcGePoint3d ovOrigin() const;
+  std::string ovPath() const;
+  std::string ovComments() const;
+
+ private:
+  friend class AcDbBlockTableRecord;
+  AcDbBlockTableRecord* ownerRecord() const;
+  std::string name_;
+  int flags_ = 0;
+  AcGePoint3d origin_;
+  std::string path_;
+  std::string comments_;
+};
+
+// The ENDBLK marker of a block definition.
+class AcDbBlockEnd : public AcDbEntity {
+  OV_DB_DECLARE(AcDbBlockEnd)
+
+ public:
+  AcDbBlockEnd() = default;
+};

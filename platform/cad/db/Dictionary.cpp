@@ -1,0 +1,779 @@
+#include "platform/cad/db/Dictionary.h"
+
+#include <algorithm>
+
+#include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/Internal.h"
+#include "platform/cad/db/Viewport.h"
+
+OV_RX_DEFINE(AcDbDictionary, AcDbObject, "DICTIONARY")
+OV_RX_DEFINE(AcDbXrecord, AcDbObject, "XRECORD")
+OV_RX_DEFINE(AcDbGroup, AcDbObject, "GROUP")
+OV_RX_DEFINE(AcDbLayout, AcDbObject, "LAYOUT")
+OV_RX_DEFINE(AcDbSortentsTable, AcDbObject, "SORTENTSTABLE")
+OV_RX_DEFINE(AcDbRasterImageDef, AcDbObject, "IMAGEDEF")
+OV_RX_DEFINE(AcDbRasterImageDefReactor, AcDbObject, "IMAGEDEF_REACTOR")
+OV_RX_DEFINE(AcDbPlaceHolder, AcDbObject, "ACDBPLACEHOLDER")
+
+using ov::db::peek;
+using ov::db::Tag;
+using ov::db::TagKind;
+using ov::db::TagList;
+
+// ---- dictionary -----------------------------------------------------------------
+
+int AcDbDictionary::findKey(const std::string& key) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (ov::db::sameName(entries_[i].key, key)) return static_cast<int>(i);
+  return -1;
+}
+
+Acad::ErrorStatus AcDbDictionary::getAt(const char* key, AcDbObjectId& id) const {
+  id = AcDbObjectId();
+  if (!key) return Acad::eInvalidKey;
+  const int i = findKey(key);
+  if (i < 0 || entries_[static_cast<std::size_t>(i)].id.isErased()) return Acad::eKeyNotFound;
+  id = entries_[static_cast<std::size_t>(i)].id;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDictionary::getAt(const char* key, AcDbObject*& obj, AcDb::OpenMode mode) const {
+  obj = nullptr;
+  AcDbObjectId id;
+  Acad::ErrorStatus es = getAt(key, id);
+  if (es != Acad::eOk) return es;
+  return acdbOpenObject(obj, id, mode);
+}
+
+bool AcDbDictionary::has(const char* key) const {
+  AcDbObjectId id;
+  return getAt(key, id) == Acad::eOk;
+}
+
+bool AcDbDictionary::has(AcDbObjectId id) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id && !id.isErased(); });
+}
+
+Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId id, std::string& key) const {
+  for (const Entry& e : entries_) {
+    if (e.id == id) {
+      key = e.key;
+      return Acad::eOk;
+    }
+  }
+  return Acad::eKeyNotFound;
+}
+
+namespace {
+
+bool validKey(const std::string& key) {
+  if (key.empty() || key.size() > 255) return false;
+  for (unsigned char c : key)
+    if (c < 32) return false;
+  return true;
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, AcDbObjectId& id) {
+  id = AcDbObjectId();
+  if (!obj) return Acad::eNullObjectPointer;
+  if (!keyText) return Acad::eInvalidKey;
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  AcDbDatabase* db = database();
+  if (!db) return Acad::eNoDatabase;
+  std::string key = keyText;
+  if (key == "*") {
+    if (obj->isKindOf(AcDbGroup::desc())) static_cast<AcDbGroup*>(obj)->setAnonymous();
+    key = db->ovNextAnonymousName("*A", objectId());
+  }
+  if (!validKey(key)) return Acad::eInvalidKey;
+  if (obj->ovStub()) {
+    if (obj->database() != db) return Acad::eWrongDatabase;
+    if (!obj->ownerId().isNull() && obj->ownerId() != objectId()) return Acad::eIllegalReplacement;
+    id = obj->objectId();
+  }
+  const int existing = findKey(key);
+  if (existing >= 0) {
+    Entry& e = entries_[static_cast<std::size_t>(existing)];
+    if (e.id == obj->objectId() && !e.id.isNull()) return Acad::eOk;
+    // The replaced entry is erased.
+    if (AcDbObject* old = peek<AcDbObject>(e.id)) {
+      if (!e.id.isErased()) {
+        ov::db::touch(old);
+        old->ovStub()->erased = true;
+        db->ovNotifyErased(old, true);
+      }
+    }
+  }
+  if (!obj->ovStub()) {
+    Acad::ErrorStatus es = db->ovAdd(id, obj, objectId());
+    if (id.isNull()) return es;
+  } else {
+    obj->setOwnerId(objectId());
+  }
+  obj->addPersistentReactor(objectId());
+  if (existing >= 0) {
+    entries_[static_cast<std::size_t>(existing)] = Entry{key, id};
+  } else {
+    entries_.push_back(Entry{key, id});
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDictionary::ovSetAtExisting(const std::string& key, AcDbObjectId id) {
+  if (!validKey(key)) return Acad::eInvalidKey;
+  ov::db::touch(this);
+  const int existing = findKey(key);
+  if (existing >= 0)
+    entries_[static_cast<std::size_t>(existing)] = Entry{key, id};
+  else
+    entries_.push_back(Entry{key, id});
+  if (AcDbObject* o = peek<AcDbObject>(id)) {
+    if (o->ownerId().isNull()) o->setOwnerId(objectId());
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDictionary::remove(const char* key, AcDbObjectId& id) {
+  id = AcDbObjectId();
+  if (!key) return Acad::eInvalidKey;
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  const int i = findKey(key);
+  if (i < 0) return Acad::eKeyNotFound;
+  id = entries_[static_cast<std::size_t>(i)].id;
+  entries_.erase(entries_.begin() + i);
+  if (AcDbObject* o = peek<AcDbObject>(id)) {
+    ov::db::touch(o);
+    o->setOwnerId(AcDbObjectId());
+    auto& r = const_cast<AcDbObjectIdArray&>(o->getPersistentReactors());
+    r.erase(std::remove(r.begin(), r.end(), objectId()), r.end());
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDictionary::remove(const char* key) {
+  AcDbObjectId id;
+  return remove(key, id);
+}
+
+Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId id) {
+  for (const Entry& e : entries_) {
+    if (e.id == id) {
+      AcDbObjectId removed;
+      return remove(e.key.c_str(), removed);
+    }
+  }
+  return Acad::eKeyNotFound;
+}
+
+Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey) {
+  if (!oldKey || !newKey || !validKey(newKey)) return Acad::eInvalidKey;
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  const int i = findKey(oldKey);
+  if (i < 0) return Acad::eKeyNotFound;
+  const int j = findKey(newKey);
+  if (j >= 0 && j != i) return Acad::eDuplicateKey;
+  entries_[static_cast<std::size_t>(i)].key = newKey;
+  return Acad::eOk;
+}
+
+std::vector<AcDbDictionary::Entry> AcDbDictionary::ovSortedEntries() const {
+  std::vector<Entry> sorted = entries_;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const Entry& a, const Entry& b) { return ov::utf8CompareNoCase(a.key, b.key) < 0; });
+  return sorted;
+}
+
+AcDbDictionaryIterator* AcDbDictionary::newIterator(bool sorted) const {
+  std::vector<Entry> list = sorted ? ovSortedEntries() : entries_;
+  list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return e.id.isErased(); }), list.end());
+  return new AcDbDictionaryIterator(std::move(list));
+}
+
+Acad::ErrorStatus AcDbDictionaryIterator::getObject(AcDbObject*& obj, AcDb::OpenMode mode) const {
+  obj = nullptr;
+  if (done()) return Acad::eInvalidIndex;
+  return acdbOpenObject(obj, entries_[pos_].id, mode);
+}
+
+void AcDbDictionary::ovOwnedObjects(AcDbObjectIdArray& ids) const {
+  AcDbObject::ovOwnedObjects(ids);
+  for (const Entry& e : entries_) ids.push_back(e.id);
+}
+
+void AcDbDictionary::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
+  AcDbObject::ovVisitReferences(visit);
+  for (Entry& e : entries_) visit(e.id, hardOwner_ ? ov::db::RefKind::HardOwner : ov::db::RefKind::SoftOwner);
+}
+
+bool AcDbDictionary::ovMayBeErased() const {
+  AcDbDatabase* db = database();
+  if (!db) return true;
+  const AcDbObjectId self = objectId();
+  return self != db->namedObjectsDictionaryId() && self != db->groupDictionaryId() && self != db->layoutDictionaryId();
+}
+
+Acad::ErrorStatus ovNamedDictionary(AcDbDatabase* db, const char* key, AcDbObjectId& id, bool create) {
+  id = AcDbObjectId();
+  if (!db) return Acad::eNoDatabase;
+  auto* nod = peek<AcDbDictionary>(db->namedObjectsDictionaryId());
+  if (!nod) return Acad::eNoDatabase;
+  if (nod->getAt(key, id) == Acad::eOk) return Acad::eOk;
+  if (!create) return Acad::eKeyNotFound;
+  auto* dict = new AcDbDictionary();
+  Acad::ErrorStatus es = db->ovAdd(id, dict, db->namedObjectsDictionaryId());
+  if (id.isNull()) return es;
+  dict->addPersistentReactor(db->namedObjectsDictionaryId());
+  dict->close();
+  return nod->ovSetAtExisting(key, id);
+}
+
+// ---- Xrecord ----------------------------------------------------------------------
+
+bool AcDbXrecord::ovIsAllowedCode(int code) {
+  if (code < 1 || code > 1071) return false;
+  if (code == 5 || code == 100 || code == 101 || code == 102 || code == 105) return false;
+  if (code >= 1000) return false;  // extended-data codes
+  return rbValueKind(code) != RbValue::None;
+}
+
+Acad::ErrorStatus AcDbXrecord::ovSetData(TagList data) {
+  for (const Tag& t : data)
+    if (!ovIsAllowedCode(t.code)) return Acad::eInvalidInput;
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  data_ = std::move(data);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbXrecord::rbChain(resbuf** chain, AcDbDatabase*) const {
+  if (!chain) return Acad::eInvalidInput;
+  *chain = ov::db::tagsToResbuf(data_);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbXrecord::setFromRbChain(const resbuf* chain, AcDbDatabase*) {
+  return ovSetData(ov::db::tagsFromResbuf(chain));
+}
+
+void AcDbXrecord::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
+  AcDbObject::ovVisitReferences(visit);
+  for (Tag& t : data_) {
+    if (t.kind != TagKind::Ref) continue;
+    // 330-339 soft pointer, 340-349 hard pointer, 350-359 soft owner, 360-369 hard owner.
+    ov::db::RefKind kind = ov::db::RefKind::SoftPointer;
+    if (t.code >= 340 && t.code < 350) kind = ov::db::RefKind::HardPointer;
+    if (t.code >= 350 && t.code < 360) kind = ov::db::RefKind::SoftOwner;
+    if (t.code >= 360 && t.code < 370) kind = ov::db::RefKind::HardOwner;
+    visit(t.id, kind);
+  }
+}
+
+// ---- group --------------------------------------------------------------------------
+
+AcDbGroup::AcDbGroup(const char* description, bool selectable)
+    : description_(description ? description : ""), selectable_(selectable) {}
+
+Acad::ErrorStatus AcDbGroup::setDescription(const char* text) {
+  description_ = text ? text : "";
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbGroup::setSelectable(bool selectable) {
+  selectable_ = selectable;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbGroup::getName(std::string& name) const {
+  name.clear();
+  auto* dict = peek<AcDbDictionary>(ownerId());
+  if (!dict) return Acad::eNotInDatabase;
+  return dict->nameAt(objectId(), name);
+}
+
+Acad::ErrorStatus AcDbGroup::setAnonymous() {
+  anonymous_ = true;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  AcDbEntity* ent = peek<AcDbEntity>(id);
+  if (!ent) return Acad::eNotAnEntity;
+  if (database() && id.database() != database()) return Acad::eWrongDatabase;
+  if (std::find(members_.begin(), members_.end(), id) != members_.end()) return Acad::eAlreadyInDb;
+  members_.push_back(id);
+  // The member knows its group (persistent reactor).
+  if (!objectId().isNull()) {
+    ov::db::touch(ent);
+    ent->addPersistentReactor(objectId());
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbGroup::append(const AcDbObjectIdArray& ids) {
+  for (AcDbObjectId id : ids) {
+    Acad::ErrorStatus es = append(id);
+    if (es != Acad::eOk) return es;
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  auto it = std::find(members_.begin(), members_.end(), id);
+  if (it == members_.end()) return Acad::eKeyNotFound;
+  members_.erase(it);
+  if (AcDbObject* o = peek<AcDbObject>(id)) {
+    ov::db::touch(o);
+    o->removePersistentReactor(objectId());
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbGroup::clear() {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  for (AcDbObjectId id : AcDbObjectIdArray(members_)) remove(id);
+  return Acad::eOk;
+}
+
+bool AcDbGroup::has(const AcDbEntity* entity) const { return entity && has(entity->objectId()); }
+
+bool AcDbGroup::has(AcDbObjectId id) const {
+  return !id.isNull() && std::find(members_.begin(), members_.end(), id) != members_.end();
+}
+
+std::uint32_t AcDbGroup::numEntities() const {
+  return static_cast<std::uint32_t>(
+      std::count_if(members_.begin(), members_.end(), [](AcDbObjectId id) { return id.isValid() && !id.isErased(); }));
+}
+
+std::uint32_t AcDbGroup::allEntityIds(AcDbObjectIdArray& ids) const {
+  ids.clear();
+  for (AcDbObjectId id : members_)
+    if (id.isValid() && !id.isErased()) ids.push_back(id);
+  return static_cast<std::uint32_t>(ids.size());
+}
+
+Acad::ErrorStatus AcDbGroup::erase(bool erasing) {
+  Acad::ErrorStatus es = AcDbObject::erase(erasing);
+  if (es != Acad::eOk || !erasing) return es;
+  // An erased group no longer marks its members.
+  for (AcDbObjectId id : members_) {
+    if (AcDbObject* o = peek<AcDbObject>(id)) {
+      ov::db::touch(o);
+      o->removePersistentReactor(objectId());
+    }
+  }
+  return Acad::eOk;
+}
+
+void AcDbGroup::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
+  AcDbObject::ovVisitReferences(visit);
+  for (AcDbObjectId& id : members_) visit(id, ov::db::RefKind::HardPointer);
+}
+
+// ---- layout -------------------------------------------------------------------------
+
+Acad::ErrorStatus AcDbLayout::getLayoutName(std::string& name) const {
+  name = name_;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLayout::setLayoutName(const char* name) {
+  if (!name || !*name) return Acad::eInvalidInput;
+  name_ = name;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLayout::setBlockTableRecordId(AcDbObjectId id) {
+  block_ = id;
+  return Acad::eOk;
+}
+
+AcDbObjectIdArray AcDbLayout::getViewportArray() const {
+  AcDbObjectIdArray out;
+  auto* btr = peek<AcDbBlockTableRecord>(block_);
+  if (!btr) return out;
+  for (AcDbObjectId id : btr->ovEntities())
+    if (!id.isErased() && peek<AcDbViewport>(id)) out.push_back(id);
+  return out;
+}
+
+void AcDbLayout::getLimits(AcGePoint2d& minPoint, AcGePoint2d& maxPoint) const {
+  minPoint.set(limMin_.x, limMin_.y);
+  maxPoint.set(limMax_.x, limMax_.y);
+}
+
+bool AcDbLayout::ovIsModel() const {
+  auto* btr = peek<AcDbBlockTableRecord>(block_);
+  return btr ? btr->ovIsModelSpace() : name_ == "Model";
+}
+
+void AcDbLayout::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
+  AcDbObject::ovVisitReferences(visit);
+  visit(block_, ov::db::RefKind::SoftPointer);
+  visit(lastViewport_, ov::db::RefKind::SoftPointer);
+}
+
+// ---- draw order ----------------------------------------------------------------------
+
+AcDbObjectIdArray AcDbSortentsTable::order() const {
+  AcDbObjectIdArray blockOrder;
+  if (auto* btr = peek<AcDbBlockTableRecord>(block_)) blockOrder = btr->ovEntities();
+  // Each entity sorts by its sort handle, or by its own handle when unlisted.
+  std::vector<std::pair<std::uint64_t, std::size_t>> keys;
+  std::vector<AcDbObjectId> ids;
+  for (AcDbObjectId id : blockOrder) {
+    std::uint64_t key = id.handle().value();
+    for (const Entry& e : entries_)
+      if (e.entity == id) key = e.sortHandle.value();
+    keys.emplace_back(key, ids.size());
+    ids.push_back(id);
+  }
+  std::stable_sort(keys.begin(), keys.end());
+  AcDbObjectIdArray out;
+  for (const auto& k : keys) out.push_back(ids[k.second]);
+  return out;
+}
+
+void AcDbSortentsTable::setOrder(const AcDbObjectIdArray& ordered) {
+  // The sort handles of the listed positions are the entities' own handles
+  // in ascending order, handed out along the new order.
+  std::vector<std::uint64_t> handles;
+  for (AcDbObjectId id : ordered) handles.push_back(id.handle().value());
+  std::sort(handles.begin(), handles.end());
+  entries_.clear();
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    if (ordered[i].handle().value() != handles[i]) entries_.push_back(Entry{ordered[i], AcDbHandle(handles[i])});
+  }
+}
+
+namespace {
+
+bool contains(const AcDbObjectIdArray& ids, AcDbObjectId id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+}  // namespace
+
+Acad::ErrorStatus AcDbSortentsTable::moveToBottom(const AcDbObjectIdArray& ids) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  AcDbObjectIdArray cur = order(), out;
+  for (AcDbObjectId id : cur)
+    if (contains(ids, id)) out.push_back(id);
+  for (AcDbObjectId id : cur)
+    if (!contains(ids, id)) out.push_back(id);
+  setOrder(out);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSortentsTable::moveToTop(const AcDbObjectIdArray& ids) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  AcDbObjectIdArray cur = order(), out;
+  for (AcDbObjectId id : cur)
+    if (!contains(ids, id)) out.push_back(id);
+  for (AcDbObjectId id : cur)
+    if (contains(ids, id)) out.push_back(id);
+  setOrder(out);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSortentsTable::moveBelow(const AcDbObjectIdArray& ids, AcDbObjectId target) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  AcDbObjectIdArray cur = order();
+  if (!contains(cur, target) || contains(ids, target)) return Acad::eInvalidInput;
+  for (AcDbObjectId id : ids)
+    if (!contains(cur, id)) return Acad::eInvalidInput;
+  AcDbObjectIdArray out;
+  for (AcDbObjectId id : cur) {
+    if (contains(ids, id)) continue;
+    if (id == target)
+      for (AcDbObjectId m : cur)
+        if (contains(ids, m)) out.push_back(m);
+    out.push_back(id);
+  }
+  setOrder(out);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSortentsTable::moveAbove(const AcDbObjectIdArray& ids, AcDbObjectId target) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  AcDbObjectIdArray cur = order();
+  if (!contains(cur, target) || contains(ids, target)) return Acad::eInvalidInput;
+  for (AcDbObjectId id : ids)
+    if (!contains(cur, id)) return Acad::eInvalidInput;
+  AcDbObjectIdArray out;
+  for (AcDbObjectId id : cur) {
+    if (contains(ids, id)) continue;
+    out.push_back(id);
+    if (id == target)
+      for (AcDbObjectId m : cur)
+        if (contains(ids, m)) out.push_back(m);
+  }
+  setOrder(out);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSortentsTable::swapOrder(AcDbObjectId a, AcDbObjectId b) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  AcDbObjectIdArray cur = order();
+  auto ia = std::find(cur.begin(), cur.end(), a), ib = std::find(cur.begin(), cur.end(), b);
+  if (ia == cur.end() || ib == cur.end()) return Acad::eInvalidInput;
+  std::iter_swap(ia, ib);
+  setOrder(cur);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSortentsTable::getFullDrawOrder(AcDbObjectIdArray& ids) const {
+  ids.clear();
+  for (AcDbObjectId id : order())
+    if (!id.isErased()) ids.push_back(id);
+  return Acad::eOk;
+}
+
+bool AcDbSortentsTable::firstEntityIsDrawnBeforeSecond(AcDbObjectId a, AcDbObjectId b) const {
+  AcDbObjectIdArray cur = order();
+  auto ia = std::find(cur.begin(), cur.end(), a), ib = std::find(cur.begin(), cur.end(), b);
+  return ia < ib;
+}
+
+void AcDbSortentsTable::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
+  AcDbObject::ovVisitReferences(visit);
+  visit(block_, ov::db::RefKind::SoftPointer);
+  for (Entry& e : entries_) visit(e.entity, ov::db::RefKind::SoftPointer);
+}
+
+Acad::ErrorStatus ovGetSortentsTable(AcDbObjectId blockId, AcDbSortentsTable*& table, AcDb::OpenMode mode,
+                                     bool createIfNecessary) {
+  table = nullptr;
+  auto* btr = peek<AcDbBlockTableRecord>(blockId);
+  if (!btr) return Acad::eInvalidInput;
+  AcDbDatabase* db = blockId.database();
+  AcDbObjectId xdictId = btr->extensionDictionary();
+  if (xdictId.isNull() || xdictId.isErased()) {
+    if (!createIfNecessary) return Acad::eKeyNotFound;
+    auto* dict = new AcDbDictionary();
+    dict->setTreatElementsAsHard(true);
+    db->ovAdd(xdictId, dict, blockId);
+    dict->addPersistentReactor(blockId);
+    dict->close();
+    ov::db::touch(btr);
+    btr->ovSetExtensionDictionary(xdictId);
+  }
+  auto* xdict = peek<AcDbDictionary>(xdictId);
+  AcDbObjectId sortId;
+  if (xdict->getAt("ACAD_SORTENTS", sortId) != Acad::eOk) {
+    if (!createIfNecessary) return Acad::eKeyNotFound;
+    auto* sort = new AcDbSortentsTable();
+    sort->setBlockId(blockId);
+    db->ovAdd(sortId, sort, xdictId);
+    sort->addPersistentReactor(xdictId);
+    sort->close();
+    xdict->ovSetAtExisting("ACAD_SORTENTS", sortId);
+  }
+  return acdbOpenObject(table, sortId, mode);
+}
+
+void AcDbRasterImageDefReactor::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
+  AcDbObject::ovVisitReferences(visit);
+  visit(image_, ov::db::RefKind::SoftPointer);
+}
+
+// ---- group codes ------------------------------------------------------------------
+
+using ov::db::FieldContext;
+using ov::db::FieldKind;
+using ov::db::ReadState;
+
+void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbDictionary");
+  t.boolean(280, "hard owner", &AcDbDictionary::hardOwner_, false, kOptional);
+  t.field(281, FieldKind::Int16, "merge style", Tag::int16(281, 1), kOptional,
+          [](const AcDbDictionary& d, FieldContext&) { return Tag::int16(281, d.mergeStyle_); },
+          [](AcDbDictionary& d, const Tag& v, FieldContext&) {
+            d.mergeStyle_ = static_cast<AcDb::DuplicateRecordCloning>(v.n);
+            return true;
+          });
+  t.group("entries", {3, 350, 360}, 0,
+          [](const AcDbDictionary& d, FieldContext&, TagList& out) {
+            for (const Entry& e : d.ovSortedEntries()) {
+              if (e.id.isErased()) continue;
+              out.push_back(Tag::string(3, e.key));
+              out.push_back(Tag::ref(d.hardOwner_ ? 360 : 350, e.id));
+            }
+          },
+          [](AcDbDictionary& d, const Tag& v, ReadState& st, FieldContext& c) {
+            if (st.phase == 0) d.entries_.clear(), st.phase = 1;
+            if (v.code == 3) {
+              if (v.text.empty()) return c.fail("dictionary entry without key");
+              d.entries_.push_back(Entry{v.text, AcDbObjectId()});
+              return true;
+            }
+            if (d.entries_.empty() || !d.entries_.back().id.isNull() || v.kind != TagKind::Ref) return false;
+            d.entries_.back().id = v.id;
+            return true;
+          },
+          [](AcDbDictionary& d, ReadState&, FieldContext& c) {
+            const std::size_t before = d.entries_.size();
+            d.entries_.erase(std::remove_if(d.entries_.begin(), d.entries_.end(), [](const Entry& e) { return e.id.isNull(); }),
+                             d.entries_.end());
+            if (d.entries_.size() != before) c.problem("dictionary entries without object dropped");
+            return true;
+          });
+}
+
+void AcDbXrecord::describe(ov::db::TableBuilder<AcDbXrecord>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbXrecord");
+  t.group("data", {}, kAnyCode,
+          [](const AcDbXrecord& x, FieldContext&, TagList& out) {
+            out.push_back(Tag::int16(280, x.mergeStyle_));
+            out.insert(out.end(), x.data_.begin(), x.data_.end());
+          },
+          [](AcDbXrecord& x, const Tag& v, ReadState& st, FieldContext& c) {
+            if (st.phase == 0) {
+              x.data_.clear();
+              st.phase = 1;
+              // The cloning flag comes first; what follows is data.
+              if (v.code == 280) {
+                x.mergeStyle_ = static_cast<AcDb::DuplicateRecordCloning>(v.n);
+                return true;
+              }
+            }
+            if (!ovIsAllowedCode(v.code)) return c.fail("group " + std::to_string(v.code) + " is not allowed in an Xrecord");
+            x.data_.push_back(v);
+            return true;
+          });
+}
+
+void AcDbGroup::describe(ov::db::TableBuilder<AcDbGroup>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbGroup");
+  t.string(300, "description", &AcDbGroup::description_);
+  t.boolean(70, "unnamed", &AcDbGroup::anonymous_, false);
+  t.boolean(71, "selectable", &AcDbGroup::selectable_, true);
+  t.group("members", {340}, 0,
+          [](const AcDbGroup& g, FieldContext&, TagList& out) {
+            for (AcDbObjectId id : g.members_) out.push_back(Tag::ref(340, id));
+          },
+          [](AcDbGroup& g, const Tag& v, ReadState& st, FieldContext&) {
+            if (st.phase == 0) g.members_.clear(), st.phase = 1;
+            if (v.kind != TagKind::Ref) return false;
+            if (!v.id.isNull()) g.members_.push_back(v.id);
+            return true;
+          });
+}
+
+void AcDbLayout::describe(ov::db::TableBuilder<AcDbLayout>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbPlotSettings");
+  t.string(1, "page setup name", &AcDbLayout::pageSetupName_);
+  t.string(2, "printer", &AcDbLayout::printerName_, "none_device");
+  t.string(4, "paper size", &AcDbLayout::paperSize_);
+  t.string(6, "plot view", &AcDbLayout::plotViewName_);
+  for (int i = 0; i < 4; ++i)
+    t.field(40 + i, FieldKind::Real, "margin", Tag::real(40 + i, 0.0), 0,
+            [i](const AcDbLayout& l, FieldContext&) { return Tag::real(40 + i, l.margins_[i]); },
+            [i](AcDbLayout& l, const Tag& v, FieldContext&) {
+              l.margins_[i] = v.x;
+              return true;
+            });
+  t.real(44, "paper width", &AcDbLayout::paperWidth_, 0.0);
+  t.real(45, "paper height", &AcDbLayout::paperHeight_, 0.0);
+  t.int16(70, "plot flags", &AcDbLayout::plotFlags_, 688);
+  t.int16(72, "paper units", &AcDbLayout::paperUnits_, 1);
+  t.int16(73, "plot rotation", &AcDbLayout::plotRotation_, 0);
+  t.int16(74, "plot type", &AcDbLayout::plotType_, 5);
+  t.string(7, "style sheet", &AcDbLayout::styleSheet_);
+  t.subclass("AcDbLayout");
+  t.string(1, "name", &AcDbLayout::name_);
+  t.int16(70, "layout flags", &AcDbLayout::layoutFlags_, 1);
+  t.int16(71, "tab order", &AcDbLayout::tabOrder_, 0);
+  auto point2 = [&t](int code, AcGePoint3d AcDbLayout::*m) {
+    t.field(code, FieldKind::Point2d, "limit", Tag::point2d(code, 0, 0), 0,
+            [code, m](const AcDbLayout& l, FieldContext&) { return Tag::point2d(code, (l.*m).x, (l.*m).y); },
+            [m](AcDbLayout& l, const Tag& v, FieldContext&) {
+              (l.*m).set(v.x, v.y, 0);
+              return true;
+            });
+  };
+  point2(10, &AcDbLayout::limMin_);
+  point2(11, &AcDbLayout::limMax_);
+  t.point(12, "insertion base", &AcDbLayout::insBase_);
+  t.point(14, "extents min", &AcDbLayout::extMin_, {1e20, 1e20, 1e20});
+  t.point(15, "extents max", &AcDbLayout::extMax_, {-1e20, -1e20, -1e20});
+  t.real(146, "elevation", &AcDbLayout::elevation_, 0.0);
+  t.point(13, "UCS origin", &AcDbLayout::ucsOrigin_);
+  t.vector(16, "UCS x axis", &AcDbLayout::ucsX_, {1, 0, 0});
+  t.vector(17, "UCS y axis", &AcDbLayout::ucsY_, {0, 1, 0});
+  t.int16(76, "UCS type", &AcDbLayout::ucsType_, 1);
+  t.ref(330, "paper space block", &AcDbLayout::block_);
+  t.field(331, FieldKind::Ref, "last active viewport", Tag::ref(331, {}), kOptional,
+          [](const AcDbLayout& l, FieldContext&) { return Tag::ref(331, l.lastViewport_); },
+          [](AcDbLayout& l, const Tag& v, FieldContext&) {
+            l.lastViewport_ = v.id;
+            return true;
+          });
+}
+
+void AcDbSortentsTable::describe(ov::db::TableBuilder<AcDbSortentsTable>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbSortentsTable");
+  t.ref(330, "block", &AcDbSortentsTable::block_);
+  t.group("order", {331, 5}, 0,
+          [](const AcDbSortentsTable& s, FieldContext&, TagList& out) {
+            for (const Entry& e : s.entries_) {
+              out.push_back(Tag::ref(331, e.entity));
+              out.push_back(Tag::handle(5, e.sortHandle.value()));
+            }
+          },
+          [](AcDbSortentsTable& s, const Tag& v, ReadState& st, FieldContext&) {
+            if (st.phase == 0) s.entries_.clear(), st.phase = 1;
+            if (v.code == 331) {
+              if (v.kind != TagKind::Ref) return false;
+              s.entries_.push_back(Entry{v.id, AcDbHandle()});
+              return true;
+            }
+            if (s.entries_.empty()) return false;
+            s.entries_.back().sortHandle =
+                v.kind == TagKind::Handle ? AcDbHandle(static_cast<std::uint64_t>(v.n)) : AcDbHandle(v.text.c_str());
+            return true;
+          });
+}
+
+void AcDbRasterImageDef::describe(ov::db::TableBuilder<AcDbRasterImageDef>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbRasterImageDef");
+  t.field(90, FieldKind::Int32, "class version", Tag::int32(90, 0), kNoCompare,
+          [](const AcDbRasterImageDef&, FieldContext&) { return Tag::int32(90, 0); },
+          [](AcDbRasterImageDef&, const Tag&, FieldContext&) { return true; });
+  t.string(1, "file", &AcDbRasterImageDef::path_);
+  t.field(10, FieldKind::Point2d, "size", Tag::point2d(10, 1, 1), 0,
+          [](const AcDbRasterImageDef& d, FieldContext&) { return Tag::point2d(10, d.sizeX_, d.sizeY_); },
+          [](AcDbRasterImageDef& d, const Tag& v, FieldContext&) {
+            d.sizeX_ = v.x, d.sizeY_ = v.y;
+            return true;
+          });
+  t.field(11, FieldKind::Point2d, "pixel size", Tag::point2d(11, 1, 1), 0,
+          [](const AcDbRasterImageDef& d, FieldContext&) { return Tag::point2d(11, d.pixelX_, d.pixelY_); },
+          [](AcDbRasterImageDef& d, const Tag& v, FieldContext&) {
+            d.pixelX_ = v.x, d.pixelY_ = v.y;
+            return true;
+          });
+  t.boolean(280, "loaded", &AcDbRasterImageDef::loaded_, true);
+  t.int16(281, "resolution units", &AcDbRasterImageDef::units_, 0);
+}
+
+void AcDbRasterImageDefReactor::describe(ov::db::TableBuilder<AcDbRasterImageDefReactor>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbRasterImageDefReactor");
+  t.field(90, FieldKind::Int32, "class version", Tag::int32(90, 2), kNoCompare,
+          [](const AcDbRasterImageDefReactor&, FieldContext&) { return Tag::int32(90, 2); },
+          [](AcDbRasterImageDefReactor&, const Tag&, FieldContext&) { return true; });
+  t.ref(330, "image", &AcDbRasterImageDefReactor::image_);
+}
+
+void AcDbPlaceHolder::describe(ov::db::TableBuilder<AcDbPlaceHolder>&) {}

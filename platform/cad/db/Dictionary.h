@@ -1,0 +1,286 @@
+// Dictionaries, Xrecords, groups, layouts and the draw-order table: the
+// non-graphical objects the named-object dictionary and extension
+// dictionaries hold.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/cad/db/Object.h"
+#include "platform/cad/ge/Point2d.h"
+#include "platform/cad/ge/Point3d.h"
+
+struct resbuf;
+class AcDbDictionaryIterator;
+class AcDbEntity;
+
+// A dictionary: entries (key -> object) with unique keys compared without
+// regard to letter case; the dictionary owns its entries. Iteration is
+// sorted by key (case-insensitive) by default, or in insertion order.
+class AcDbDictionary : public AcDbObject {
+  OV_DB_DECLARE(AcDbDictionary)
+
+ public:
+  AcDbDictionary() = default;
+
+  Acad::ErrorStatus getAt(const char* key, AcDbObjectId& id) const;
+  Acad::ErrorStatus getAt(const char* key, AcDbObject*& obj, AcDb::OpenMode mode) const;
+  bool has(const char* key) const;
+  bool has(AcDbObjectId id) const;
+  // The key of an entry (eKeyNotFound when id is not an entry).
+  Acad::ErrorStatus nameAt(AcDbObjectId id, std::string& key) const;
+  // Adds or replaces (the replaced entry is erased) the entry of key; a new
+  // object becomes resident and comes out open for write. The key "*" on
+  // the group dictionary makes an anonymous name "*A<n>".
+  Acad::ErrorStatus setAt(const char* key, AcDbObject* obj, AcDbObjectId& id);
+  // Takes an entry out (the object is no longer owned, not erased).
+  Acad::ErrorStatus remove(const char* key);
+  Acad::ErrorStatus remove(const char* key, AcDbObjectId& id);
+  Acad::ErrorStatus remove(AcDbObjectId id);
+  Acad::ErrorStatus setName(const char* oldKey, const char* newKey);
+  std::uint32_t numEntries() const { return static_cast<std::uint32_t>(entries_.size()); }
+  AcDbDictionaryIterator* newIterator(bool sorted = true) const;
+  bool isTreatElementsAsHard() const { return hardOwner_; }
+  void setTreatElementsAsHard(bool hard) { hardOwner_ = hard; }
+  AcDb::DuplicateRecordCloning mergeStyle() const { return mergeStyle_; }
+  void setMergeStyle(AcDb::DuplicateRecordCloning style) { mergeStyle_ = style; }
+
+  // ---- project extensions -------------------------------------------------
+  struct Entry {
+    std::string key;
+    AcDbObjectId id;
+  };
+  const std::vector<Entry>& ovEntries() const { return entries_; }
+  // Entries sorted by key (case-insensitive), the default iteration order.
+  std::vector<Entry> ovSortedEntries() const;
+  // Adds an entry for an object that is already resident (readers).
+  Acad::ErrorStatus ovSetAtExisting(const std::string& key, AcDbObjectId id);
+  void ovOwnedObjects(AcDbObjectIdArray& ids) const override;
+  void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
+  bool ovMayBeErased() const override;
+
+ private:
+  int findKey(const std::string& key) const;
+  std::vector<Entry> entries_;
+  bool hardOwner_ = false;
+  AcDb::DuplicateRecordCloning mergeStyle_ = AcDb::kDrcIgnore;
+};
+
+class AcDbDictionaryIterator {
+ public:
+  explicit AcDbDictionaryIterator(std::vector<AcDbDictionary::Entry> entries) : entries_(std::move(entries)) {}
+  const char* name() const { return done() ? "" : entries_[pos_].key.c_str(); }
+  AcDbObjectId objectId() const { return done() ? AcDbObjectId() : entries_[pos_].id; }
+  Acad::ErrorStatus getObject(AcDbObject*& obj, AcDb::OpenMode mode) const;
+  bool next() {
+    if (!done()) ++pos_;
+    return !done();
+  }
+  bool done() const { return pos_ >= entries_.size(); }
+
+ private:
+  std::vector<AcDbDictionary::Entry> entries_;
+  std::size_t pos_ = 0;
+};
+
+// An Xrecord: a chain of tagged values an application stores in a
+// dictionary. References (330-369) are kept as ids.
+class AcDbXrecord : public AcDbObject {
+  OV_DB_DECLARE(AcDbXrecord)
+
+ public:
+  AcDbXrecord() = default;
+  // The data as a result-buffer chain (the caller frees it).
+  Acad::ErrorStatus rbChain(resbuf** chain, AcDbDatabase* auxDb = nullptr) const;
+  // Replaces the data; codes the host does not allow in Xrecords (0, 5,
+  // 100, 101, 102, 105, -1 ... and extended-data codes) give eInvalidInput.
+  Acad::ErrorStatus setFromRbChain(const resbuf* chain, AcDbDatabase* auxDb = nullptr);
+  bool isXlateReferences() const { return xlateReferences_; }
+  void setXlateReferences(bool translate) { xlateReferences_ = translate; }
+  AcDb::DuplicateRecordCloning mergeStyle() const { return mergeStyle_; }
+  void setMergeStyle(AcDb::DuplicateRecordCloning style) { mergeStyle_ = style; }
+
+  const ov::db::TagList& ovData() const { return data_; }
+  Acad::ErrorStatus ovSetData(ov::db::TagList data);
+  static bool ovIsAllowedCode(int code);
+  void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
+
+ private:
+  ov::db::TagList data_;
+  bool xlateReferences_ = true;
+  AcDb::DuplicateRecordCloning mergeStyle_ = AcDb::kDrcIgnore;
+};
+
+// A named selection of entities kept in the group dictionary.
+class AcDbGroup : public AcDbObject {
+  OV_DB_DECLARE(AcDbGroup)
+
+ public:
+  AcDbGroup() = default;
+  explicit AcDbGroup(const char* description, bool selectable = true);
+  const char* description() const { return description_.c_str(); }
+  Acad::ErrorStatus setDescription(const char* text);
+  bool isSelectable() const { return selectable_; }
+  Acad::ErrorStatus setSelectable(bool selectable);
+  // The group's key in the group dictionary.
+  Acad::ErrorStatus getName(std::string& name) const;
+  bool isAnonymous() const { return anonymous_; }
+  Acad::ErrorStatus setAnonymous();
+  Acad::ErrorStatus append(AcDbObjectId id);
+  Acad::ErrorStatus append(const AcDbObjectIdArray& ids);
+  Acad::ErrorStatus remove(AcDbObjectId id);
+  Acad::ErrorStatus clear();
+  bool has(const AcDbEntity* entity) const;
+  bool has(AcDbObjectId id) const;
+  // Members that are not erased.
+  std::uint32_t numEntities() const;
+  std::uint32_t allEntityIds(AcDbObjectIdArray& ids) const;
+  Acad::ErrorStatus erase(bool erasing = true) override;
+
+  const AcDbObjectIdArray& ovMembers() const { return members_; }
+  void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
+
+ private:
+  std::string description_;
+  bool selectable_ = true;
+  bool anonymous_ = false;
+  AcDbObjectIdArray members_;
+};
+
+class AcDbViewport;
+class AcDbEntity;
+
+// Plot settings and layout: a layout ties a paper-space block to its name,
+// tab order and paper limits.
+class AcDbLayout : public AcDbObject {
+  OV_DB_DECLARE(AcDbLayout)
+
+ public:
+  AcDbLayout() = default;
+  Acad::ErrorStatus getLayoutName(std::string& name) const;
+  Acad::ErrorStatus setLayoutName(const char* name);
+  int getTabOrder() const { return tabOrder_; }
+  void setTabOrder(int order) { tabOrder_ = order; }
+  AcDbObjectId getBlockTableRecordId() const { return block_; }
+  Acad::ErrorStatus setBlockTableRecordId(AcDbObjectId id);
+  // The viewports of the layout's paper space, in drawing order (the first
+  // one is the paper-space view itself).
+  AcDbObjectIdArray getViewportArray() const;
+  void getLimits(AcGePoint2d& minPoint, AcGePoint2d& maxPoint) const;
+  bool ovIsModel() const;
+  void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
+
+ private:
+  std::string pageSetupName_;
+  std::string printerName_ = "none_device";
+  std::string paperSize_;
+  std::string plotViewName_;
+  double margins_[4] = {0, 0, 0, 0};
+  double paperWidth_ = 0, paperHeight_ = 0;
+  int plotFlags_ = 688;
+  int paperUnits_ = 1;
+  int plotRotation_ = 0;
+  int plotType_ = 5;
+  std::string styleSheet_;
+  std::string name_;
+  int layoutFlags_ = 1;
+  int tabOrder_ = 0;
+  AcGePoint3d limMin_, limMax_{420, 297, 0};
+  AcGePoint3d insBase_;
+  AcGePoint3d extMin_{1e20, 1e20, 1e20}, extMax_{-1e20, -1e20, -1e20};
+  double elevation_ = 0;
+  AcGePoint3d ucsOrigin_;
+  AcGeVector3d ucsX_{1, 0, 0}, ucsY_{0, 1, 0};
+  int ucsType_ = 1;
+  AcDbObjectId block_;
+  AcDbObjectId lastViewport_;
+};
+
+// The draw order of one block: entities drawn later cover earlier ones.
+// Kept in the block's extension dictionary under "ACAD_SORTENTS"; entities
+// the table does not list are drawn in block order.
+class AcDbSortentsTable : public AcDbObject {
+  OV_DB_DECLARE(AcDbSortentsTable)
+
+ public:
+  AcDbSortentsTable() = default;
+  AcDbObjectId blockId() const { return block_; }
+  Acad::ErrorStatus setBlockId(AcDbObjectId id) {
+    block_ = id;
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus moveToBottom(const AcDbObjectIdArray& ids);
+  Acad::ErrorStatus moveToTop(const AcDbObjectIdArray& ids);
+  Acad::ErrorStatus moveBelow(const AcDbObjectIdArray& ids, AcDbObjectId target);
+  Acad::ErrorStatus moveAbove(const AcDbObjectIdArray& ids, AcDbObjectId target);
+  Acad::ErrorStatus swapOrder(AcDbObjectId a, AcDbObjectId b);
+  // Every entity of the block, bottom first.
+  Acad::ErrorStatus getFullDrawOrder(AcDbObjectIdArray& ids) const;
+  bool firstEntityIsDrawnBeforeSecond(AcDbObjectId a, AcDbObjectId b) const;
+
+  struct Entry {
+    AcDbObjectId entity;
+    AcDbHandle sortHandle;
+  };
+  const std::vector<Entry>& ovEntries() const { return entries_; }
+  void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
+
+ private:
+  // The current full order (listed entries by sort handle, then the rest).
+  AcDbObjectIdArray order() const;
+  void setOrder(const AcDbObjectIdArray& order);
+  AcDbObjectId block_;
+  std::vector<Entry> entries_;
+};
+
+// The draw-order table of a block, created when missing (block open or not).
+Acad::ErrorStatus ovGetSortentsTable(AcDbObjectId blockId, AcDbSortentsTable*& table, AcDb::OpenMode mode,
+                                     bool createIfNecessary = true);
+
+// A raster image definition (the file of one image) and its reactor.
+class AcDbRasterImageDef : public AcDbObject {
+  OV_DB_DECLARE(AcDbRasterImageDef)
+
+ public:
+  AcDbRasterImageDef() = default;
+  const char* sourceFileName() const { return path_.c_str(); }
+  Acad::ErrorStatus setSourceFileName(const char* path) {
+    path_ = path ? path : "";
+    return Acad::eOk;
+  }
+  AcGePoint2d size() const { return {sizeX_, sizeY_}; }
+  void ovSetSize(double x, double y) {
+    sizeX_ = x;
+    sizeY_ = y;
+  }
+
+ private:
+  std::string path_;
+  double sizeX_ = 1, sizeY_ = 1;
+  double pixelX_ = 1, pixelY_ = 1;
+  bool loaded_ = true;
+  int units_ = 0;
+};
+
+class AcDbRasterImageDefReactor : public AcDbObject {
+  OV_DB_DECLARE(AcDbRasterImageDefReactor)
+
+ public:
+  AcDbRasterImageDefReactor() = default;
+  void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
+
+ private:
+  AcDbObjectId image_;
+};
+
+// Placeholder objects of a drawing file that are kept, not interpreted.
+class AcDbPlaceHolder : public AcDbObject {
+  OV_DB_DECLARE(AcDbPlaceHolder)
+
+ public:
+  AcDbPlaceHolder() = default;
+};
+
+// Returns the dictionary of a named entry of the named-object dictionary,
+// creating it when asked (used for ACAD_GROUP and ACAD_LAYOUT).
+Acad::ErrorStatus ovNamedDictionary(AcDbDatabase* db, const char* key, AcDbObjectId& id, bool create);

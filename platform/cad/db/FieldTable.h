@@ -1,0 +1,302 @@
+// The per-class group-code tables: for every database class its DXF name,
+// its subclass markers (group 100) and, per subclass, its fields in output
+// order: group code, value kind, default, flags and the functions that get
+// and set the value on an object. One table per class is the single truth
+// for entity lists (acdbEntGet/Make/Mod), drawing files (the DXF reader and
+// writer), transaction snapshots compared field by field and the auditor;
+// no other code switches over an object's group codes.
+//
+// How a writer walks a table (ClassTable::write does it):
+//   for each subclass in order: emit (100 . marker) unless the marker is
+//   empty; for each field: skip it when its flags exclude the target
+//   (kListOnly / kFileOnly) or when it is optional and its value equals the
+//   default; emit get(); a repeated group (kind Custom) emits its own tags.
+//   The caller adds what precedes the first marker (list: -1 name, 0 type,
+//   330 owner, 5 handle; file: 0, 5, 102 groups, 330) and what follows the
+//   fields (extended data): objectTags() in ObjectTags.h does both.
+// How a reader walks it (ClassTable::read):
+//   tags in order; (100 . marker) selects that subclass (the next one of
+//   that name, so a marker repeated in one class works); any other code is
+//   looked up in the current subclass first, then in all subclasses in
+//   order (lists made by hand often omit the markers). A simple field
+//   converts the value to its kind (reals accept integers, angles are
+//   degrees in files and radians in lists) and calls set(); a repeated
+//   group's accept() sees the tag with a scratch state. Codes nobody claims
+//   are noted in FieldContext::problems and skipped. At the end every
+//   kRequired field must have been seen and every group's finish() runs.
+//
+// Targets: TagTarget::List is the host's entity-list form (angles in
+// radians, every field present as the host gives it); TagTarget::File the
+// DXF form (angles in degrees, optional fields left out at their default).
+// References are ids in both.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/cad/db/Tag.h"
+
+class AcDbDatabase;
+class AcDbObject;
+class AcRxClass;
+
+namespace ov::db {
+
+enum class TagTarget { List, File };
+
+// What a table walk needs besides the object: where names resolve, the
+// target form, and how a reader treats names of missing records.
+struct FieldContext {
+  AcDbDatabase* database = nullptr;  // names (layers, styles ...) resolve here
+  TagTarget target = TagTarget::List;
+  // A reader creates a layer it does not know (the host's entity make does;
+  // so does the file reader, which logs it).
+  bool createMissingLayers = true;
+  // A reader replaces other unknown names (linetype, text style) by the
+  // default and logs it instead of refusing the object (file readers).
+  bool repairReferences = false;
+  // What a reader found wrong; with repairReferences the fixes too.
+  std::vector<std::string> problems;
+  // Set by a reader that saw group 67: 1 paper space, 0 model space.
+  int paperSpace = -1;
+  // Set by a reader when the input cannot make a valid object.
+  bool failed = false;
+  // Writers: also optional fields at their default (comparisons).
+  bool includeDefaults = false;
+
+  void problem(std::string text) { problems.push_back(std::move(text)); }
+  // Records a problem and marks the read as failed; returns false.
+  bool fail(std::string text);
+};
+
+enum FieldFlags : unsigned {
+  kOptional = 1u,       // omitted (both targets) when equal to the default
+  kFileOptional = 2u,   // omitted in files when equal to the default
+  kListOnly = 4u,       // never in files
+  kFileOnly = 8u,       // never in entity lists
+  kRequired = 16u,      // a reader refuses input without it
+  kReadOnly = 32u,      // derived when written (counts ...); ignored when read
+  kNoCompare = 64u,     // not part of field-by-field comparison (derived data)
+  kAnyCode = 128u,      // a repeated group that takes every code (Xrecord data)
+};
+
+enum class FieldKind {
+  String, Real, Angle, Int16, Int32, Int64, Point3d, Point2d, Ref, Handle, Binary,
+  Custom,  // a repeated or structured group with its own emit/accept
+};
+
+// Scratch state of one repeated group during one read.
+struct ReadState {
+  int phase = 0;
+  int index = -1;
+  int sub = -1;
+  int count = 0;
+  std::vector<double> values;
+};
+
+struct FieldDef {
+  short code = 0;
+  FieldKind kind = FieldKind::String;
+  std::string name;
+  Tag defaultValue;
+  unsigned flags = 0;
+  // Simple fields.
+  std::function<Tag(const AcDbObject&, FieldContext&)> get;
+  std::function<bool(AcDbObject&, const Tag&, FieldContext&)> set;
+  // Repeated groups (kind Custom).
+  std::vector<short> codes;
+  std::function<void(const AcDbObject&, FieldContext&, TagList&)> emit;
+  std::function<bool(AcDbObject&, const Tag&, ReadState&, FieldContext&)> accept;
+  std::function<bool(AcDbObject&, ReadState&, FieldContext&)> finish;
+
+  bool claims(int c) const;
+  bool inTarget(TagTarget t) const {
+    return !((flags & kListOnly) && t == TagTarget::File) && !((flags & kFileOnly) && t == TagTarget::List);
+  }
+};
+
+struct SubclassDef {
+  std::string marker;  // "AcDbEntity"; empty for none
+  std::vector<FieldDef> fields;
+};
+
+class ClassTable {
+ public:
+  const AcRxClass* rxClass = nullptr;
+  std::string dxfName;                   // "LINE"; empty for abstract bases
+  std::vector<SubclassDef> subclasses;   // the base classes' subclasses first
+  std::function<AcDbObject*()> factory;  // null for abstract classes
+
+  // Appends the object's fields (from the first marker on) for the target.
+  void write(const AcDbObject& obj, FieldContext& ctx, TagList& out) const;
+  // Sets the object's fields from body (tags after the header; no extended
+  // data). False when the input cannot make a valid object (ctx.failed).
+  bool read(AcDbObject& obj, const TagList& body, FieldContext& ctx) const;
+  // A new object of the class, or null for an abstract class.
+  AcDbObject* create() const { return factory ? factory() : nullptr; }
+  const FieldDef* findField(int code) const;
+};
+
+// The table of an object's class (its most derived class that has one).
+const ClassTable* tableFor(const AcDbObject& obj);
+const ClassTable* tableForClass(const AcRxClass* cls);
+// The table for a DXF type name ("LINE", case-insensitive), or null. Names
+// several classes share are told apart by the body: POLYLINE and VERTEX by
+// their group 70 bits (3D polyline, polygon mesh, polyface mesh, 2D),
+// TABLE by its group 2 (the table's name).
+const ClassTable* tableForDxfName(std::string_view dxfName, const TagList& body = {});
+// Every table, in registration order.
+const std::vector<const ClassTable*>& allTables();
+
+// Field-by-field comparison of two objects of one class through their
+// table (file target, every field including optional ones), plus their
+// extended data. On a difference, *what names the first one.
+bool sameFields(const AcDbObject& a, const AcDbObject& b, std::string* what = nullptr);
+
+// Typed construction of a class's table. Each class describes itself in a
+// static member `describe(TableBuilder<Class>&)`, so the member pointers
+// may name private data.
+template <class T>
+class TableBuilder {
+ public:
+  explicit TableBuilder(ClassTable& table) : table_(table) {}
+
+  TableBuilder& subclass(const char* marker) {
+    table_.subclasses.push_back(SubclassDef{marker, {}});
+    return *this;
+  }
+
+  // A field with its own conversion.
+  TableBuilder& field(int code, FieldKind kind, const char* name, Tag def, unsigned flags,
+                      std::function<Tag(const T&, FieldContext&)> get,
+                      std::function<bool(T&, const Tag&, FieldContext&)> set) {
+    FieldDef f;
+    f.code = static_cast<short>(code);
+    f.kind = kind;
+    f.name = name;
+    f.defaultValue = std::move(def);
+    f.flags = flags;
+    f.get = [get](const AcDbObject& o, FieldContext& c) { return get(static_cast<const T&>(o), c); };
+    if (set) f.set = [set](AcDbObject& o, const Tag& t, FieldContext& c) { return set(static_cast<T&>(o), t, c); };
+    current().fields.push_back(std::move(f));
+    return *this;
+  }
+
+  TableBuilder& string(int code, const char* name, std::string T::*m, const char* def = "", unsigned flags = 0) {
+    return field(code, FieldKind::String, name, Tag::string(code, def), flags,
+                 [m, code](const T& o, FieldContext&) { return Tag::string(code, o.*m); },
+                 [m](T& o, const Tag& t, FieldContext&) { o.*m = t.text; return true; });
+  }
+  TableBuilder& real(int code, const char* name, double T::*m, double def = 0.0, unsigned flags = 0) {
+    return field(code, FieldKind::Real, name, Tag::real(code, def), flags,
+                 [m, code](const T& o, FieldContext&) { return Tag::real(code, o.*m); },
+                 [m](T& o, const Tag& t, FieldContext&) { o.*m = t.x; return true; });
+  }
+  // Radians in the object and in lists, degrees in files.
+  TableBuilder& angle(int code, const char* name, double T::*m, double def = 0.0, unsigned flags = 0) {
+    return field(code, FieldKind::Angle, name, Tag::real(code, def), flags,
+                 [m, code](const T& o, FieldContext&) { return Tag::real(code, o.*m); },
+                 [m](T& o, const Tag& t, FieldContext&) { o.*m = t.x; return true; });
+  }
+  template <class I, class C>
+  TableBuilder& int16(int code, const char* name, I C::*m, int def = 0, unsigned flags = 0) {
+    return field(code, FieldKind::Int16, name, Tag::int16(code, def), flags,
+                 [m, code](const T& o, FieldContext&) { return Tag::int16(code, static_cast<int>(o.*m)); },
+                 [m](T& o, const Tag& t, FieldContext&) { o.*m = static_cast<I>(t.n); return true; });
+  }
+  template <class I, class C>
+  TableBuilder& int32(int code, const char* name, I C::*m, std::int32_t def = 0, unsigned flags = 0) {
+    return field(code, FieldKind::Int32, name, Tag::int32(code, def), flags,
+                 [m, code](const T& o, FieldContext&) { return Tag::int32(code, static_cast<std::int32_t>(o.*m)); },
+                 [m](T& o, const Tag& t, FieldContext&) { o.*m = static_cast<I>(t.n); return true; });
+  }
+  TableBuilder& boolean(int code, const char* name, bool T::*m, bool def = false, unsigned flags = 0) {
+    return field(code, FieldKind::Int16, name, Tag::int16(code, def ? 1 : 0), flags,
+                 [m, code](const T& o, FieldContext&) { return Tag::int16(code, (o.*m) ? 1 : 0); },
+                 [m](T& o, const Tag& t, FieldContext&) { o.*m = t.n != 0; return true; });
+  }
+  TableBuilder& point(int code, const char* name, AcGePoint3d T::*m, AcGePoint3d def = {}, unsigned flags = 0) {
+    return field(code, FieldKind::Point3d, name, Tag::point(code, def), flags,
+                 [m, code](const T& o, FieldContext&) { return Tag::point(code, o.*m); },
+                 [m](T& o, const Tag& t, FieldContext&) { o.*m = t.asPoint(); return true; });
+  }
+  // A vector given as a point (normals, directions).
+  TableBuilder& vector(int code, const char* name, AcGeVector3d T::*m, AcGeVector3d def = {}, unsigned flags = 0) {
+    return field(code, FieldKind::Point3d, name, Tag::point(code, {def.x, def.y, def.z}), flags,
+                 [m, code](const T& o, FieldContext&) {
+                   const AcGeVector3d& v = o.*m;
+                   return Tag::point(code, {v.x, v.y, v.z});
+                 },
+                 [m](T& o, const Tag& t, FieldContext&) {
+                   o.*m = AcGeVector3d(t.x, t.y, t.kind == TagKind::Point2d ? 0.0 : t.z);
+                   return true;
+                 });
+  }
+  // An extrusion direction (210): stored of unit length; zero is refused.
+  TableBuilder& normal(int code, AcGeVector3d T::*m, unsigned flags = kFileOptional) {
+    return field(code, FieldKind::Point3d, "normal", Tag::point(code, {0, 0, 1}), flags,
+                 [m, code](const T& o, FieldContext&) {
+                   const AcGeVector3d& v = o.*m;
+                   return Tag::point(code, {v.x, v.y, v.z});
+                 },
+                 [m](T& o, const Tag& t, FieldContext& c) {
+                   AcGeVector3d v(t.x, t.y, t.kind == TagKind::Point2d ? 0.0 : t.z);
+                   if (v.length() < 1e-12) return c.fail("zero-length normal");
+                   o.*m = v / v.length();
+                   return true;
+                 });
+  }
+  TableBuilder& ref(int code, const char* name, AcDbObjectId T::*m, unsigned flags = 0) {
+    return field(code, FieldKind::Ref, name, Tag::ref(code, {}), flags,
+                 [m, code](const T& o, FieldContext&) { return Tag::ref(code, o.*m); },
+                 [m](T& o, const Tag& t, FieldContext&) { o.*m = t.id; return true; });
+  }
+
+  // A repeated or structured group claiming the given codes.
+  TableBuilder& group(const char* name, std::vector<short> codes, unsigned flags,
+                      std::function<void(const T&, FieldContext&, TagList&)> emit,
+                      std::function<bool(T&, const Tag&, ReadState&, FieldContext&)> accept,
+                      std::function<bool(T&, ReadState&, FieldContext&)> finish = nullptr) {
+    FieldDef f;
+    f.kind = FieldKind::Custom;
+    f.name = name;
+    f.flags = flags;
+    f.code = codes.empty() ? 0 : codes.front();
+    f.codes = std::move(codes);
+    f.emit = [emit](const AcDbObject& o, FieldContext& c, TagList& out) { emit(static_cast<const T&>(o), c, out); };
+    f.accept = [accept](AcDbObject& o, const Tag& t, ReadState& s, FieldContext& c) {
+      return accept(static_cast<T&>(o), t, s, c);
+    };
+    if (finish)
+      f.finish = [finish](AcDbObject& o, ReadState& s, FieldContext& c) { return finish(static_cast<T&>(o), s, c); };
+    current().fields.push_back(std::move(f));
+    return *this;
+  }
+
+ private:
+  SubclassDef& current() {
+    if (table_.subclasses.empty()) table_.subclasses.push_back(SubclassDef{});
+    return table_.subclasses.back();
+  }
+  ClassTable& table_;
+};
+
+// Builds a class's table: the parent's subclasses, then T::describe().
+// Used by the registry in ClassTables.cpp.
+template <class T>
+std::unique_ptr<ClassTable> makeTable(const char* dxfName, const ClassTable* parent) {
+  auto table = std::make_unique<ClassTable>();
+  table->rxClass = T::desc();
+  table->dxfName = dxfName;
+  if (parent) table->subclasses = parent->subclasses;
+  TableBuilder<T> builder(*table);
+  T::describe(builder);
+  if constexpr (!std::is_abstract_v<T>) table->factory = [] { return static_cast<AcDbObject*>(new T()); };
+  return table;
+}
+
+}  // namespace ov::db

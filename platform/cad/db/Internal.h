@@ -1,0 +1,45 @@
+// Helpers shared by the database's own sources (not for modules): direct
+// access to an object behind an id without the open protocol (the code
+// that keeps the database consistent must see objects also while callers
+// have them open), name comparisons, plane conversions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/cad/db/Object.h"
+#include "platform/cad/db/ObjectStub.h"
+#include "platform/cad/ge/Matrix3d.h"
+#include "platform/win/CodePage.h"
+
+namespace ov::db {
+
+// The object of an id as class T, or null (no object, other class).
+template <class T = AcDbObject>
+T* peek(AcDbObjectId id) {
+  ObjectStub* s = id.stub();
+  if (!s || !s->object) return nullptr;
+  return T::cast(s->object.get());
+}
+
+inline bool sameName(std::string_view a, std::string_view b) { return ov::utf8EqualNoCase(a, b); }
+
+// Object (plane) coordinates and world coordinates for a normal, by the
+// arbitrary-axis rule.
+AcGePoint3d ocsToWcs(const AcGePoint3d& p, const AcGeVector3d& normal);
+AcGePoint3d wcsToOcs(const AcGePoint3d& p, const AcGeVector3d& normal);
+AcGeVector3d ocsDirToWcs(const AcGeVector3d& v, const AcGeVector3d& normal);
+AcGeVector3d wcsDirToOcs(const AcGeVector3d& v, const AcGeVector3d& normal);
+bool isZAxis(const AcGeVector3d& normal);
+
+// An object is being opened for write: the top transaction saves its data,
+// then object and database reactors hear openedForModify.
+void beforeModify(AcDbObject* obj);
+// The database changes an object itself (without opening it): only the
+// transaction saves its data first.
+void touch(AcDbObject* obj);
+
+// The working database or the object's own.
+AcDbDatabase* databaseFor(const AcDbObject* obj);
+
+}  // namespace ov::db

@@ -1,0 +1,221 @@
+// AcDbObject: the base of everything stored in a drawing. It keeps what
+// every object has, in one place: identity (id, handle, owner), the
+// open/close protocol, erasure, extended data per registered application,
+// the extension dictionary and persistent and transient reactors.
+//
+// Ownership: an object made with new belongs to the caller until it is
+// added to a database (addAcDbObject, appendAcDbEntity, a dictionary's
+// setAt, a table's add); from then on the database owns it and the caller
+// only opens and closes it. The object comes out of the add open for write.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/cad/db/ErrorStatus.h"
+#include "platform/cad/db/ObjectId.h"
+#include "platform/cad/db/RxClass.h"
+#include "platform/cad/db/Tag.h"
+
+struct resbuf;
+class AcDbDatabase;
+class AcDbObject;
+class AcGeMatrix3d;
+
+// Transient reactor on one object (not saved, not copied).
+class AcDbObjectReactor {
+ public:
+  virtual ~AcDbObjectReactor() = default;
+  virtual void openedForModify(const AcDbObject*) {}
+  virtual void modified(const AcDbObject*) {}
+  virtual void erased(const AcDbObject*, bool /*erasing*/) {}
+  virtual void copied(const AcDbObject*, const AcDbObject*) {}
+  virtual void goodbye(const AcDbObject*) {}
+};
+
+namespace ov::db {
+
+// The extended data of one registered application.
+struct XDataApp {
+  std::string app;  // the name as the writer spelled it
+  TagList items;    // the items after (1001 . app)
+};
+
+// What a reference means to copying and auditing.
+enum class RefKind {
+  SoftPointer,   // kept when the target is not copied along
+  HardPointer,   // the target must exist (symbol records: copied or matched by name)
+  SoftOwner,     // owned, copied with the owner
+  HardOwner,     // owned, copied with the owner
+};
+
+template <class T>
+class TableBuilder;
+
+// Visits every reference an object holds; the visitor may change it.
+using ReferenceVisitor = std::function<void(AcDbObjectId& id, RefKind kind)>;
+
+// Declares the members every concrete database class has: run-time class,
+// data copy (snapshots, clones) and its group-code table.
+#define OV_DB_DECLARE(CLASS)                                                    \
+  OV_RX_DECLARE(CLASS)                                                          \
+  AcDbObject* ovCopy() const override { return new CLASS(*this); }              \
+  void ovAssign(const AcDbObject& other) override {                             \
+    *this = static_cast<const CLASS&>(other);                                   \
+  }                                                                             \
+  static void describe(ov::db::TableBuilder<CLASS>& t);                         \
+  template <class>                                                              \
+  friend class ov::db::TableBuilder;
+
+}  // namespace ov::db
+
+class AcDbObject : public AcRxObject {
+  OV_RX_DECLARE(AcDbObject)
+
+ public:
+  AcDbObject() = default;
+  ~AcDbObject() override;
+
+  AcDbObjectId objectId() const;
+  AcDbObjectId ownerId() const { return owner_; }
+  Acad::ErrorStatus setOwnerId(AcDbObjectId owner);
+  AcDbDatabase* database() const;
+  AcDbHandle handle() const;
+  void getAcDbHandle(AcDbHandle& h) const { h = handle(); }
+
+  // Open state.
+  bool isReadEnabled() const;
+  bool isWriteEnabled() const;
+  bool isNotifyEnabled() const;
+  bool isErased() const;
+  bool isNewObject() const;
+  Acad::ErrorStatus close();
+  Acad::ErrorStatus cancel() { return close(); }
+  Acad::ErrorStatus upgradeOpen();
+  Acad::ErrorStatus downgradeOpen();
+  void assertReadEnabled() const {}
+  void assertWriteEnabled() {}
+
+  // Erases (or unerases) a database-resident object. Objects that hold a
+  // database together (tables, the named-object dictionary, model space)
+  // refuse with eCannotBeErasedByCaller.
+  virtual Acad::ErrorStatus erase(bool erasing = true);
+
+  // Extended data: with app null or "*" every application's data, else the
+  // named application's (case-insensitive), as (1001 . app) followed by its
+  // items; null when there is none. The caller frees the chain.
+  resbuf* xData(const char* app = nullptr) const;
+  // Replaces the data of every application named in the chain; an
+  // application given without items loses its data. Applications must be
+  // registered in the object's (or the working) database.
+  Acad::ErrorStatus setXData(const resbuf* xdata);
+  const std::vector<ov::db::XDataApp>& ovXData() const { return xdata_; }
+  // The same replacement from tags (readers of files and entity lists).
+  Acad::ErrorStatus ovSetXData(const ov::db::TagList& tags, bool checkRegistration);
+
+  AcDbObjectId extensionDictionary() const { return xdict_; }
+  void ovSetExtensionDictionary(AcDbObjectId id) { xdict_ = id; }
+  Acad::ErrorStatus createExtensionDictionary();
+  Acad::ErrorStatus releaseExtensionDictionary();
+
+  void addReactor(AcDbObjectReactor* reactor) const;
+  void removeReactor(AcDbObjectReactor* reactor) const;
+  void addPersistentReactor(AcDbObjectId id);
+  Acad::ErrorStatus removePersistentReactor(AcDbObjectId id);
+  const AcDbObjectIdArray& getPersistentReactors() const { return reactors_; }
+  void ovSetPersistentReactors(AcDbObjectIdArray ids) { reactors_ = std::move(ids); }
+
+  // A copy that belongs to no database (no owner, no extension dictionary).
+  AcRxObject* clone() const override;
+
+  // ---- project extensions (used by the database, readers and writers) -----
+  // A new object of the same class with the same data.
+  virtual AcDbObject* ovCopy() const = 0;
+  // Takes over the other object's data (same class); identity stays.
+  virtual void ovAssign(const AcDbObject& other) = 0;
+  // Every reference the object holds, with its meaning.
+  virtual void ovVisitReferences(const ov::db::ReferenceVisitor& visit);
+  // Objects this one owns and keeps by id (vertices, attributes, SEQEND,
+  // table records, dictionary entries ...), in order.
+  virtual void ovOwnedObjects(AcDbObjectIdArray& ids) const;
+  // Called once the object has become resident: owned objects created
+  // before (pending vertices, attributes) are added to the database here.
+  virtual Acad::ErrorStatus ovBecameResident() { return Acad::eOk; }
+  // Erasing may be refused (tables, model space).
+  virtual bool ovMayBeErased() const { return true; }
+  // The handle the next add should give this object (file readers).
+  void ovSetWantedHandle(AcDbHandle h) { wantedHandle_ = h; }
+  AcDbHandle ovWantedHandle() const { return wantedHandle_; }
+  ov::db::ObjectStub* ovStub() const { return stub_; }
+  void ovSetStub(ov::db::ObjectStub* stub) { stub_ = stub; }
+  // Moves extended-data positions, displacements, distances and scales
+  // along with the object (codes 1011-1013, 1041, 1042).
+  void ovTransformXData(const AcGeMatrix3d& xform);
+
+  static void describe(ov::db::TableBuilder<AcDbObject>& t);
+
+ protected:
+  // Copies are data copies: the stub (identity, open state) never travels.
+  AcDbObject(const AcDbObject& other);
+  AcDbObject& operator=(const AcDbObject& other);
+
+  AcDbObjectId owner_;
+  std::vector<ov::db::XDataApp> xdata_;
+  AcDbObjectId xdict_;
+  AcDbObjectIdArray reactors_;
+
+ private:
+  ov::db::ObjectStub* stub_ = nullptr;
+  AcDbHandle wantedHandle_;
+};
+
+// Opens the object of id. openErased lets an erased object be opened.
+Acad::ErrorStatus acdbOpenObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false);
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false);
+
+// Opens the object as class T; eNotThatKindOfClass when it is not one.
+template <class T>
+Acad::ErrorStatus acdbOpenObject(T*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false) {
+  obj = nullptr;
+  AcDbObject* o = nullptr;
+  Acad::ErrorStatus es = acdbOpenObject(o, id, mode, openErased);
+  if (es != Acad::eOk) return es;
+  obj = T::cast(o);
+  if (!obj) {
+    o->close();
+    return Acad::eNotThatKindOfClass;
+  }
+  return Acad::eOk;
+}
+
+// Opens an object for the lifetime of the pointer and closes it after.
+template <class T>
+class AcDbObjectPointer {
+ public:
+  AcDbObjectPointer() = default;
+  AcDbObjectPointer(AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false) { open(id, mode, openErased); }
+  ~AcDbObjectPointer() { close(); }
+  AcDbObjectPointer(const AcDbObjectPointer&) = delete;
+  AcDbObjectPointer& operator=(const AcDbObjectPointer&) = delete;
+
+  Acad::ErrorStatus open(AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false) {
+    close();
+    status_ = acdbOpenObject(ptr_, id, mode, openErased);
+    return status_;
+  }
+  Acad::ErrorStatus openStatus() const { return status_; }
+  Acad::ErrorStatus close() {
+    if (!ptr_) return Acad::eOk;
+    Acad::ErrorStatus es = ptr_->close();
+    ptr_ = nullptr;
+    return es;
+  }
+  T* object() const { return ptr_; }
+  T* operator->() const { return ptr_; }
+  explicit operator bool() const { return ptr_ != nullptr; }
+
+ private:
+  T* ptr_ = nullptr;
+  Acad::ErrorStatus status_ = Acad::eNullObjectId;
+};

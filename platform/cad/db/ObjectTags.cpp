@@ -1,0 +1,139 @@
+#include "platform/cad/db/ObjectTags.h"
+
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Internal.h"
+#include "platform/cad/db/Polyline2d.h"
+
+namespace ov::db {
+
+bool XDataSelection::wants(const std::string& app) const {
+  if (all) return true;
+  for (const std::string& a : apps)
+    if (sameName(a, app)) return true;
+  return false;
+}
+
+std::string dxfTypeName(const AcDbObject& obj) {
+  const ClassTable* t = tableFor(obj);
+  return t ? t->dxfName : std::string();
+}
+
+TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection* xdata) {
+  TagList out;
+  const bool list = target == TagTarget::List;
+  const ClassTable* table = tableFor(obj);
+  if (list) out.push_back(Tag::ref(-1, obj.objectId()));
+  out.push_back(Tag::string(0, table ? table->dxfName : std::string()));
+  TagList groups;
+  if (!obj.getPersistentReactors().empty()) {
+    groups.push_back(Tag::string(102, "{ACAD_REACTORS"));
+    for (AcDbObjectId r : obj.getPersistentReactors()) groups.push_back(Tag::ref(330, r));
+    groups.push_back(Tag::string(102, "}"));
+  }
+  if (!obj.extensionDictionary().isNull() && !obj.extensionDictionary().isErased()) {
+    groups.push_back(Tag::string(102, "{ACAD_XDICTIONARY"));
+    groups.push_back(Tag::ref(360, obj.extensionDictionary()));
+    groups.push_back(Tag::string(102, "}"));
+  }
+  const Tag handle = Tag::handle(5, obj.handle().value());
+  const Tag owner = Tag::ref(330, obj.ownerId());
+  if (list && groups.empty()) {
+    out.push_back(owner);
+    out.push_back(handle);
+  } else {
+    out.push_back(handle);
+    out.insert(out.end(), groups.begin(), groups.end());
+    out.push_back(owner);
+  }
+  if (table) {
+    FieldContext ctx;
+    ctx.database = obj.database();
+    ctx.target = target;
+    table->write(obj, ctx, out);
+  }
+  if (list && AcDbSequenceEnd::cast(&obj)) out.push_back(Tag::ref(-2, obj.ownerId()));
+  if (!xdata && list) return out;
+  bool first = true;
+  for (const XDataApp& x : obj.ovXData()) {
+    if (xdata && !xdata->wants(x.app)) continue;
+    if (list && first) out.push_back(Tag::marker(-3));
+    first = false;
+    out.push_back(Tag::string(1001, x.app));
+    out.insert(out.end(), x.items.begin(), x.items.end());
+  }
+  return out;
+}
+
+ObjectParts splitObjectTags(const TagList& tags) {
+  ObjectParts p;
+  bool inBody = false;
+  bool inXData = false;
+  std::string group;  // the 102 group being read
+  for (const Tag& t : tags) {
+    if (inXData) {
+      if (t.code == -3) continue;
+      p.xdata.push_back(t);
+      continue;
+    }
+    if (t.code == -3 || t.code == 1001) {
+      inXData = true;
+      p.hasXData = true;
+      if (t.code == 1001) p.xdata.push_back(t);
+      continue;
+    }
+    if (t.code == 102) {
+      group = (t.kind == TagKind::String && !t.text.empty() && t.text[0] == '{') ? t.text : std::string();
+      continue;
+    }
+    if (!group.empty()) {
+      if (group == "{ACAD_REACTORS" && t.kind == TagKind::Ref) p.reactors.push_back(t.id);
+      if (group == "{ACAD_XDICTIONARY" && t.kind == TagKind::Ref) p.xdict = t.id;
+      continue;
+    }
+    switch (t.code) {
+      case -1:
+        p.self = t.id;
+        continue;
+      case -2:
+        continue;
+      case 0:
+        if (!inBody) {
+          p.type = t.text;
+          continue;
+        }
+        break;
+      case 5:
+        if (!inBody) {
+          p.handle = t.kind == TagKind::Handle ? AcDbHandle(static_cast<std::uint64_t>(t.n)) : AcDbHandle(t.text.c_str());
+          continue;
+        }
+        break;
+      case 330:
+        if (!inBody) {
+          p.owner = t.id;
+          continue;
+        }
+        break;
+      case 100:
+        inBody = true;
+        break;
+      default: break;
+    }
+    p.body.push_back(t);
+  }
+  return p;
+}
+
+bool applyObjectTags(AcDbObject& obj, const ObjectParts& parts, FieldContext& ctx, bool checkRegistration) {
+  const ClassTable* table = tableFor(obj);
+  if (!table) return ctx.fail("no group-code table for " + std::string(obj.isA()->name()));
+  if (!table->read(obj, parts.body, ctx)) return false;
+  if (parts.hasXData) {
+    Acad::ErrorStatus es = obj.ovSetXData(parts.xdata, checkRegistration);
+    if (es != Acad::eOk)
+      return ctx.fail(std::string("extended data refused: ") + Acad::errorStatusName(es));
+  }
+  return true;
+}
+
+}  // namespace ov::db

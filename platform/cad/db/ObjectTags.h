@@ -1,0 +1,52 @@
+// Whole objects as tags: what precedes and follows the class table's
+// fields. Entity lists (TagTarget::List) begin (-1 . name) (0 . type)
+// (330 . owner) (5 . handle), or, when the object has reactors or an
+// extension dictionary, (-1) (0) (5) (102 "{ACAD_REACTORS") (330 ...)
+// (102 "}") (102 "{ACAD_XDICTIONARY") (360 ...) (102 "}") (330 . owner);
+// then the fields from (100 . "AcDbEntity") on; then, when asked for,
+// (-3) and per application (1001 . app) and its items. A SEQEND ends with
+// (-2 . its owner). Files (TagTarget::File) begin (0) (5) (102 groups)
+// (330 . owner) and carry extended data from (1001) on without (-3).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/cad/db/FieldTable.h"
+
+namespace ov::db {
+
+// Which applications' extended data to include: none, all ("*") or named.
+struct XDataSelection {
+  bool all = false;
+  std::vector<std::string> apps;  // case-insensitive, wildcards not interpreted
+  bool wants(const std::string& app) const;
+};
+
+// The DXF type name of an object ("LINE", "POLYLINE", "VERTEX" ...).
+std::string dxfTypeName(const AcDbObject& obj);
+
+TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection* xdata = nullptr);
+
+// An object's tags taken apart: the head (type, handle, owner, reactors,
+// extension dictionary), the body for the class table and the extended data
+// (file form, from the first 1001 on).
+struct ObjectParts {
+  std::string type;
+  AcDbHandle handle;       // from group 5 (105 for dimension styles)
+  AcDbObjectId self;       // from group -1
+  AcDbObjectId owner;      // group 330 before the first marker
+  AcDbObjectIdArray reactors;
+  AcDbObjectId xdict;
+  TagList body;
+  TagList xdata;           // (1001 ...) groups; empty when none
+  bool hasXData = false;   // a -3 or 1001 was present (even empty)
+};
+
+ObjectParts splitObjectTags(const TagList& tags);
+
+// Applies body and extended data to an object (not the head). The object's
+// extended data is replaced by what the tags hold when they hold any.
+bool applyObjectTags(AcDbObject& obj, const ObjectParts& parts, FieldContext& ctx, bool checkRegistration = true);
+
+}  // namespace ov::db

@@ -1,0 +1,35 @@
+#include "platform/cad/db/RxClass.h"
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+std::map<std::string, const AcRxClass*, std::less<>>& registry() {
+  static std::map<std::string, const AcRxClass*, std::less<>> classes;
+  return classes;
+}
+
+}  // namespace
+
+AcRxClass::AcRxClass(const char* name, const AcRxClass* parent, const char* dxfName)
+    : name_(name), dxfName_(dxfName ? dxfName : ""), parent_(parent) {
+  registry()[name_] = this;
+}
+
+bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
+  for (const AcRxClass* c = this; c; c = c->parent_)
+    if (c == other) return true;
+  return false;
+}
+
+const AcRxClass* AcRxClass::byName(std::string_view name) {
+  auto& classes = registry();
+  auto it = classes.find(name);
+  return it == classes.end() ? nullptr : it->second;
+}
+
+AcRxClass* AcRxObject::desc() {
+  static AcRxClass cls("AcRxObject", nullptr);
+  return &cls;
+}

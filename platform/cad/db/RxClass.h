@@ -1,0 +1,58 @@
+// Run-time class information of the database classes: every class has one
+// AcRxClass (its name, its parent, its DXF name) so callers can ask
+// `obj->isKindOf(AcDbCurve::desc())`, `AcDbLine::cast(obj)` or compare
+// `obj->isA()` with a class exactly.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class AcRxObject;
+
+class AcRxClass {
+ public:
+  AcRxClass(const char* name, const AcRxClass* parent, const char* dxfName = "");
+  AcRxClass(const AcRxClass&) = delete;
+  AcRxClass& operator=(const AcRxClass&) = delete;
+
+  const char* name() const { return name_.c_str(); }
+  const char* dxfName() const { return dxfName_.c_str(); }
+  const AcRxClass* myParent() const { return parent_; }
+  // True for this class and every class derived from it.
+  bool isDerivedFrom(const AcRxClass* other) const;
+
+  // The registered class of that name (exact), or null.
+  static const AcRxClass* byName(std::string_view name);
+
+ private:
+  std::string name_;
+  std::string dxfName_;
+  const AcRxClass* parent_;
+};
+
+class AcRxObject {
+ public:
+  virtual ~AcRxObject() = default;
+  static AcRxClass* desc();
+  virtual AcRxClass* isA() const { return desc(); }
+  bool isKindOf(const AcRxClass* cls) const { return cls && isA()->isDerivedFrom(cls); }
+  static AcRxObject* cast(const AcRxObject* obj) { return const_cast<AcRxObject*>(obj); }
+  // A copy of the object, or null for classes that cannot be copied.
+  virtual AcRxObject* clone() const { return nullptr; }
+};
+
+// Declares desc(), isA() and cast() of a class. Define with OV_RX_DEFINE.
+#define OV_RX_DECLARE(CLASS)                                                    \
+ public:                                                                        \
+  static AcRxClass* desc();                                                     \
+  AcRxClass* isA() const override { return CLASS::desc(); }                     \
+  static CLASS* cast(const AcRxObject* obj) {                                   \
+    return obj && obj->isKindOf(CLASS::desc()) ? const_cast<CLASS*>(static_cast<const CLASS*>(obj)) \
+                                               : nullptr;                      \
+  }
+
+#define OV_RX_DEFINE(CLASS, PARENT, DXFNAME)               \
+  AcRxClass* CLASS::desc() {                               \
+    static AcRxClass cls(#CLASS, PARENT::desc(), DXFNAME); \
+    return &cls;                                           \
+  }

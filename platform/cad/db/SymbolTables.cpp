@@ -1,0 +1,495 @@
+#include "platform/cad/db/SymbolTables.h"
+
+#include <algorithm>
+
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/Internal.h"
+
+OV_RX_DEFINE(AcDbSymbolTable, AcDbObject, "TABLE")
+OV_RX_DEFINE(AcDbSymbolTableRecord, AcDbObject, "")
+OV_RX_DEFINE(AcDbBlockTable, AcDbSymbolTable, "TABLE")
+OV_RX_DEFINE(AcDbLayerTable, AcDbSymbolTable, "TABLE")
+OV_RX_DEFINE(AcDbTextStyleTable, AcDbSymbolTable, "TABLE")
+OV_RX_DEFINE(AcDbLinetypeTable, AcDbSymbolTable, "TABLE")
+OV_RX_DEFINE(AcDbRegAppTable, AcDbSymbolTable, "TABLE")
+OV_RX_DEFINE(AcDbUCSTable, AcDbSymbolTable, "TABLE")
+OV_RX_DEFINE(AcDbViewTable, AcDbSymbolTable, "TABLE")
+OV_RX_DEFINE(AcDbViewportTable, AcDbSymbolTable, "TABLE")
+OV_RX_DEFINE(AcDbDimStyleTable, AcDbSymbolTable, "TABLE")
+OV_RX_DEFINE(AcDbLayerTableRecord, AcDbSymbolTableRecord, "LAYER")
+OV_RX_DEFINE(AcDbTextStyleTableRecord, AcDbSymbolTableRecord, "STYLE")
+OV_RX_DEFINE(AcDbLinetypeTableRecord, AcDbSymbolTableRecord, "LTYPE")
+OV_RX_DEFINE(AcDbRegAppTableRecord, AcDbSymbolTableRecord, "APPID")
+OV_RX_DEFINE(AcDbUCSTableRecord, AcDbSymbolTableRecord, "UCS")
+OV_RX_DEFINE(AcDbViewTableRecord, AcDbSymbolTableRecord, "VIEW")
+OV_RX_DEFINE(AcDbViewportTableRecord, AcDbSymbolTableRecord, "VPORT")
+OV_RX_DEFINE(AcDbDimStyleTableRecord, AcDbSymbolTableRecord, "DIMSTYLE")
+
+using ov::db::peek;
+
+// ---- tables ---------------------------------------------------------------------
+
+Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& id, bool getErased) const {
+  id = AcDbObjectId();
+  if (!name) return Acad::eInvalidInput;
+  AcDbObjectId erasedMatch;
+  for (AcDbObjectId r : records_) {
+    auto* rec = peek<AcDbSymbolTableRecord>(r);
+    if (!rec || !ov::db::sameName(rec->ovName(), name)) continue;
+    if (!r.isErased()) {
+      id = r;
+      return Acad::eOk;
+    }
+    if (getErased) erasedMatch = r;
+  }
+  if (!erasedMatch.isNull()) {
+    id = erasedMatch;
+    return Acad::eOk;
+  }
+  return Acad::eKeyNotFound;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
+                                         bool openErased) const {
+  record = nullptr;
+  AcDbObjectId id;
+  Acad::ErrorStatus es = getAt(name, id, openErased);
+  if (es != Acad::eOk) return es;
+  return acdbOpenObject(record, id, mode, openErased);
+}
+
+bool AcDbSymbolTable::has(const char* name) const {
+  AcDbObjectId id;
+  return getAt(name, id) == Acad::eOk;
+}
+
+bool AcDbSymbolTable::has(AcDbObjectId id) const {
+  return !id.isErased() && std::find(records_.begin(), records_.end(), id) != records_.end();
+}
+
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* record) {
+  id = AcDbObjectId();
+  if (!record) return Acad::eNullObjectPointer;
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (!database()) return Acad::eNoDatabase;
+  if (!record->isKindOf(ovRecordClass())) return Acad::eWrongObjectType;
+  const bool allowStar = isA() == AcDbBlockTable::desc() || isA() == AcDbViewportTable::desc();
+  if (!AcDbSymbolTableRecord::ovIsValidName(record->ovName(), allowStar)) return Acad::eInvalidInput;
+  if (has(record->ovName().c_str())) return Acad::eDuplicateKey;
+  Acad::ErrorStatus es = database()->ovAdd(id, record, objectId());
+  if (es != Acad::eOk && id.isNull()) return es;
+  records_.push_back(id);
+  return es;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* record) {
+  AcDbObjectId id;
+  return add(id, record);
+}
+
+Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& iterator, bool atBeginning,
+                                               bool skipDeleted) const {
+  iterator = new AcDbSymbolTableIterator(this, atBeginning, skipDeleted);
+  return Acad::eOk;
+}
+
+void AcDbSymbolTable::ovOwnedObjects(AcDbObjectIdArray& ids) const {
+  AcDbObject::ovOwnedObjects(ids);
+  ids.insert(ids.end(), records_.begin(), records_.end());
+}
+
+void AcDbSymbolTable::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
+  AcDbObject::ovVisitReferences(visit);
+  for (AcDbObjectId& id : records_) visit(id, ov::db::RefKind::HardOwner);
+}
+
+void AcDbSymbolTable::ovAppendRecord(AcDbObjectId id) {
+  if (std::find(records_.begin(), records_.end(), id) == records_.end()) records_.push_back(id);
+}
+
+void AcDbSymbolTable::ovRemoveRecord(AcDbObjectId id) {
+  records_.erase(std::remove(records_.begin(), records_.end(), id), records_.end());
+}
+
+#define OV_DEFINE_TABLE(TABLE, RECORD, ITERATOR)                                                               \
+  Acad::ErrorStatus TABLE::getAt(const char* name, RECORD*& record, AcDb::OpenMode mode, bool openErased) const { \
+    record = nullptr;                                                                                           \
+    AcDbObjectId id;                                                                                            \
+    Acad::ErrorStatus es = AcDbSymbolTable::getAt(name, id, openErased);                                        \
+    if (es != Acad::eOk) return es;                                                                             \
+    return acdbOpenObject(record, id, mode, openErased);                                                        \
+  }                                                                                                             \
+  Acad::ErrorStatus TABLE::newIterator(ITERATOR*& iterator, bool atBeginning, bool skipDeleted) const {         \
+    iterator = new ITERATOR(this, atBeginning, skipDeleted);                                                    \
+    return Acad::eOk;                                                                                           \
+  }                                                                                                             \
+  const AcRxClass* TABLE::ovRecordClass() const { return RECORD::desc(); }                                      \
+  Acad::ErrorStatus ITERATOR::getRecord(RECORD*& record, AcDb::OpenMode mode, bool openErased) const {          \
+    record = nullptr;                                                                                           \
+    AcDbObjectId id;                                                                                            \
+    Acad::ErrorStatus es = getRecordId(id);                                                                     \
+    if (es != Acad::eOk) return es;                                                                             \
+    return acdbOpenObject(record, id, mode, openErased);                                                        \
+  }                                                                                                             \
+  void TABLE::describe(ov::db::TableBuilder<TABLE>&) {}
+
+OV_DEFINE_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator)
+OV_DEFINE_TABLE(AcDbLayerTable, AcDbLayerTableRecord, AcDbLayerTableIterator)
+OV_DEFINE_TABLE(AcDbTextStyleTable, AcDbTextStyleTableRecord, AcDbTextStyleTableIterator)
+OV_DEFINE_TABLE(AcDbLinetypeTable, AcDbLinetypeTableRecord, AcDbLinetypeTableIterator)
+OV_DEFINE_TABLE(AcDbRegAppTable, AcDbRegAppTableRecord, AcDbRegAppTableIterator)
+OV_DEFINE_TABLE(AcDbUCSTable, AcDbUCSTableRecord, AcDbUCSTableIterator)
+OV_DEFINE_TABLE(AcDbViewTable, AcDbViewTableRecord, AcDbViewTableIterator)
+OV_DEFINE_TABLE(AcDbViewportTable, AcDbViewportTableRecord, AcDbViewportTableIterator)
+OV_DEFINE_TABLE(AcDbDimStyleTable, AcDbDimStyleTableRecord, AcDbDimStyleTableIterator)
+
+// ---- iterator ---------------------------------------------------------------------
+
+AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted)
+    : ids_(table ? table->ovRecords() : AcDbObjectIdArray()) {
+  start(atBeginning, skipDeleted);
+}
+
+void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
+  pos_ = atBeginning ? 0 : static_cast<long>(ids_.size()) - 1;
+  skip(atBeginning, skipDeleted);
+}
+
+bool AcDbSymbolTableIterator::done() const { return pos_ < 0 || pos_ >= static_cast<long>(ids_.size()); }
+
+void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
+  pos_ += forward ? 1 : -1;
+  skip(forward, skipDeleted);
+}
+
+void AcDbSymbolTableIterator::skip(bool forward, bool skipDeleted) {
+  while (skipDeleted && !done() && ids_[static_cast<std::size_t>(pos_)].isErased()) pos_ += forward ? 1 : -1;
+}
+
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
+  if (done()) return Acad::eInvalidIndex;
+  id = ids_[static_cast<std::size_t>(pos_)];
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
+                                                     bool openErased) const {
+  record = nullptr;
+  AcDbObjectId id;
+  Acad::ErrorStatus es = getRecordId(id);
+  if (es != Acad::eOk) return es;
+  return acdbOpenObject(record, id, mode, openErased);
+}
+
+Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id) {
+  auto it = std::find(ids_.begin(), ids_.end(), id);
+  if (it == ids_.end()) return Acad::eKeyNotFound;
+  pos_ = static_cast<long>(it - ids_.begin());
+  return Acad::eOk;
+}
+
+// ---- records ----------------------------------------------------------------------
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(std::string& name) const {
+  name = name_;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(const char*& name) const {
+  name = name_.c_str();
+  return Acad::eOk;
+}
+
+bool AcDbSymbolTableRecord::ovIsValidName(const std::string& name, bool allowStar) {
+  if (name.empty() || name.size() > 255) return false;
+  if (name.front() == ' ' || name.back() == ' ') return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 32) return false;
+    if (std::string_view("<>/\\\":;?,|=`").find(static_cast<char>(c)) != std::string_view::npos) return false;
+    if (c == '*' && !(allowStar && i == 0)) return false;
+  }
+  return true;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
+  if (!name) return Acad::eInvalidInput;
+  const std::string n = name;
+  const bool allowStar = isKindOf(AcDbBlockTableRecord::desc()) || isKindOf(AcDbViewportTableRecord::desc());
+  if (!ovIsValidName(n, allowStar)) return Acad::eInvalidInput;
+  if (auto* table = ov::db::peek<AcDbSymbolTable>(ownerId())) {
+    AcDbObjectId other;
+    if (table->getAt(name, other) == Acad::eOk && other != objectId()) return Acad::eDuplicateKey;
+  }
+  name_ = n;
+  return Acad::eOk;
+}
+
+void AcDbSymbolTableRecord::describe(ov::db::TableBuilder<AcDbSymbolTableRecord>& t) {
+  t.subclass("AcDbSymbolTableRecord");
+}
+
+void AcDbLayerTableRecord::setColor(const AcCmColor& color) {
+  color_ = color;
+  if (color_.isByLayer() || color_.isByBlock()) color_.setColorIndex(7);
+}
+
+bool AcDbLayerTableRecord::isInUse() const {
+  AcDbDatabase* db = database();
+  if (!db) return false;
+  AcDbObjectIdArray ids{objectId()};
+  db->purge(ids);
+  return ids.empty();
+}
+
+bool AcDbLayerTableRecord::ovMayBeErased() const {
+  AcDbDatabase* db = database();
+  return !(db && (db->layerZero() == objectId() || db->clayer() == objectId()));
+}
+
+void AcDbLayerTableRecord::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
+  AcDbSymbolTableRecord::ovVisitReferences(visit);
+  visit(linetype_, ov::db::RefKind::HardPointer);
+}
+
+Acad::ErrorStatus AcDbTextStyleTableRecord::setTextSize(double size) {
+  if (size < 0) return Acad::eInvalidInput;
+  textSize_ = size;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbTextStyleTableRecord::setXScale(double scale) {
+  if (scale <= 0) return Acad::eInvalidInput;
+  xScale_ = scale;
+  return Acad::eOk;
+}
+
+double AcDbLinetypeTableRecord::dashLengthAt(int index) const {
+  return index >= 0 && index < numDashes() ? dashes_[static_cast<std::size_t>(index)] : 0.0;
+}
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::setDashLengthAt(int index, double length) {
+  if (index < 0 || index >= numDashes()) return Acad::eInvalidIndex;
+  dashes_[static_cast<std::size_t>(index)] = length;
+  return Acad::eOk;
+}
+
+void AcDbDimStyleTableRecord::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
+  AcDbSymbolTableRecord::ovVisitReferences(visit);
+  visit(textStyle_, ov::db::RefKind::HardPointer);
+}
+
+// ---- group codes ------------------------------------------------------------------
+
+using ov::db::FieldContext;
+using ov::db::FieldKind;
+using ov::db::Tag;
+
+void AcDbSymbolTable::describe(ov::db::TableBuilder<AcDbSymbolTable>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbSymbolTable");
+  t.field(70, FieldKind::Int16, "record count", Tag::int16(70, 0), kReadOnly | kNoCompare,
+          [](const AcDbSymbolTable& x, FieldContext&) {
+            int n = 0;
+            for (AcDbObjectId id : x.records_) n += id.isErased() ? 0 : 1;
+            return Tag::int16(70, n);
+          },
+          nullptr);
+}
+
+template <class T>
+void AcDbSymbolTableRecord::ovNameAndFlags(ov::db::TableBuilder<T>& t, int flagMask) {
+  using namespace ov::db;
+  t.field(2, FieldKind::String, "name", Tag::string(2, ""), kRequired,
+          [](const T& r, FieldContext&) { return Tag::string(2, r.name_); },
+          [](T& r, const Tag& v, FieldContext& c) {
+            const bool star = std::is_same_v<T, AcDbBlockTableRecord> || std::is_same_v<T, AcDbViewportTableRecord>;
+            if (!AcDbSymbolTableRecord::ovIsValidName(v.text, star)) return c.fail("invalid name \"" + v.text + "\"");
+            r.name_ = v.text;
+            return true;
+          });
+  t.field(70, FieldKind::Int16, "flags", Tag::int16(70, 0), 0,
+          [flagMask](const T& r, FieldContext&) { return Tag::int16(70, r.flags_ & flagMask); },
+          [](T& r, const Tag& v, FieldContext&) {
+            r.flags_ = static_cast<int>(v.n);
+            return true;
+          });
+}
+
+void AcDbLayerTableRecord::describe(ov::db::TableBuilder<AcDbLayerTableRecord>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbLayerTableRecord");
+  ovNameAndFlags(t);
+  t.field(62, FieldKind::Int16, "colour", Tag::int16(62, 7), 0,
+          [](const AcDbLayerTableRecord& r, FieldContext&) {
+            const int aci = r.color_.colorIndex();
+            return Tag::int16(62, r.off_ ? -aci : aci);
+          },
+          [](AcDbLayerTableRecord& r, const Tag& v, FieldContext& c) {
+            const int aci = static_cast<int>(v.n < 0 ? -v.n : v.n);
+            if (aci < 1 || aci > 255) return c.fail("layer colour out of range");
+            r.off_ = v.n < 0;
+            r.color_.setColorIndex(aci);
+            return true;
+          });
+  t.field(420, FieldKind::Int32, "true colour", Tag::int32(420, -1), kOptional,
+          [](const AcDbLayerTableRecord& r, FieldContext&) {
+            return Tag::int32(420, r.color_.isByColor() ? static_cast<std::int32_t>(r.color_.rgb()) : -1);
+          },
+          [](AcDbLayerTableRecord& r, const Tag& v, FieldContext&) {
+            if (v.n >= 0)
+              r.color_.setRGB(static_cast<std::uint8_t>(v.n >> 16), static_cast<std::uint8_t>(v.n >> 8),
+                              static_cast<std::uint8_t>(v.n));
+            return true;
+          });
+  t.field(6, FieldKind::String, "linetype", Tag::string(6, "Continuous"), 0,
+          [](const AcDbLayerTableRecord& r, FieldContext&) {
+            const std::string name = AcDbDatabase::ovRecordName(r.linetype_);
+            return Tag::string(6, name.empty() ? "Continuous" : name);
+          },
+          [](AcDbLayerTableRecord& r, const Tag& v, FieldContext& c) {
+            if (!c.database) return true;
+            AcDbObjectId id = c.database->ovRecordId(c.database->linetypeTableId(), v.text);
+            if (id.isNull()) {
+              if (!c.repairReferences) return c.fail("unknown linetype \"" + v.text + "\"");
+              c.problem("layer linetype \"" + v.text + "\" replaced by Continuous");
+              id = c.database->continuousLinetype();
+            }
+            r.linetype_ = id;
+            return true;
+          });
+  t.boolean(290, "plottable", &AcDbLayerTableRecord::plottable_, true, kOptional);
+  t.field(370, FieldKind::Int16, "lineweight", Tag::int16(370, -3), 0,
+          [](const AcDbLayerTableRecord& r, FieldContext&) { return Tag::int16(370, r.lineweight_); },
+          [](AcDbLayerTableRecord& r, const Tag& v, FieldContext&) {
+            r.lineweight_ = static_cast<AcDb::LineWeight>(v.n);
+            return true;
+          });
+}
+
+void AcDbTextStyleTableRecord::describe(ov::db::TableBuilder<AcDbTextStyleTableRecord>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbTextStyleTableRecord");
+  ovNameAndFlags(t);
+  t.real(40, "fixed height", &AcDbTextStyleTableRecord::textSize_, 0.0);
+  t.real(41, "width factor", &AcDbTextStyleTableRecord::xScale_, 1.0);
+  t.angle(50, "oblique", &AcDbTextStyleTableRecord::oblique_, 0.0);
+  t.int16(71, "generation", &AcDbTextStyleTableRecord::generation_, 0);
+  t.real(42, "last height", &AcDbTextStyleTableRecord::priorSize_, 2.5);
+  t.string(3, "font file", &AcDbTextStyleTableRecord::fileName_, "txt");
+  t.string(4, "big font file", &AcDbTextStyleTableRecord::bigFontFileName_, "");
+}
+
+void AcDbLinetypeTableRecord::describe(ov::db::TableBuilder<AcDbLinetypeTableRecord>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbLinetypeTableRecord");
+  ovNameAndFlags(t);
+  t.string(3, "description", &AcDbLinetypeTableRecord::comments_, "");
+  t.field(72, FieldKind::Int16, "alignment", Tag::int16(72, 65), kNoCompare,
+          [](const AcDbLinetypeTableRecord&, FieldContext&) { return Tag::int16(72, 65); },
+          [](AcDbLinetypeTableRecord&, const Tag&, FieldContext&) { return true; });
+  t.field(73, FieldKind::Int16, "dash count", Tag::int16(73, 0), kReadOnly,
+          [](const AcDbLinetypeTableRecord& r, FieldContext&) { return Tag::int16(73, r.numDashes()); }, nullptr);
+  t.real(40, "pattern length", &AcDbLinetypeTableRecord::patternLength_, 0.0);
+  t.group("dashes", {49, 74}, 0,
+          [](const AcDbLinetypeTableRecord& r, FieldContext&, TagList& out) {
+            for (double d : r.dashes_) {
+              out.push_back(Tag::real(49, d));
+              out.push_back(Tag::int16(74, 0));
+            }
+          },
+          [](AcDbLinetypeTableRecord& r, const Tag& v, ReadState& st, FieldContext&) {
+            if (st.phase == 0) r.dashes_.clear(), st.phase = 1;
+            if (v.code == 49) r.dashes_.push_back(v.asReal());
+            return true;
+          });
+}
+
+void AcDbRegAppTableRecord::describe(ov::db::TableBuilder<AcDbRegAppTableRecord>& t) {
+  t.subclass("AcDbRegAppTableRecord");
+  ovNameAndFlags(t);
+}
+
+void AcDbUCSTableRecord::describe(ov::db::TableBuilder<AcDbUCSTableRecord>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbUCSTableRecord");
+  ovNameAndFlags(t);
+  t.point(10, "origin", &AcDbUCSTableRecord::origin_, {});
+  t.vector(11, "x axis", &AcDbUCSTableRecord::xAxis_, {1, 0, 0});
+  t.vector(12, "y axis", &AcDbUCSTableRecord::yAxis_, {0, 1, 0});
+}
+
+void AcDbViewTableRecord::describe(ov::db::TableBuilder<AcDbViewTableRecord>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbViewTableRecord");
+  ovNameAndFlags(t);
+  t.real(40, "height", &AcDbViewTableRecord::height_, 1.0);
+  t.field(10, FieldKind::Point2d, "centre", Tag::point2d(10, 0, 0), 0,
+          [](const AcDbViewTableRecord& r, FieldContext&) { return Tag::point2d(10, r.center_.x, r.center_.y); },
+          [](AcDbViewTableRecord& r, const Tag& v, FieldContext&) {
+            r.center_.set(v.x, v.y, 0);
+            return true;
+          });
+  t.real(41, "width", &AcDbViewTableRecord::width_, 1.0);
+  t.vector(11, "direction", &AcDbViewTableRecord::direction_, {0, 0, 1});
+  t.point(12, "target", &AcDbViewTableRecord::target_, {});
+  t.real(42, "lens length", &AcDbViewTableRecord::lensLength_, 50.0);
+  t.angle(50, "twist", &AcDbViewTableRecord::twist_, 0.0);
+  t.int16(71, "view mode", &AcDbViewTableRecord::viewMode_, 0);
+}
+
+void AcDbViewportTableRecord::describe(ov::db::TableBuilder<AcDbViewportTableRecord>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbViewportTableRecord");
+  ovNameAndFlags(t);
+  auto point2 = [&t](int code, AcGePoint3d AcDbViewportTableRecord::*m, double dx, double dy) {
+    t.field(code, FieldKind::Point2d, "point", Tag::point2d(code, dx, dy), 0,
+            [code, m](const AcDbViewportTableRecord& r, FieldContext&) { return Tag::point2d(code, (r.*m).x, (r.*m).y); },
+            [m](AcDbViewportTableRecord& r, const Tag& v, FieldContext&) {
+              (r.*m).set(v.x, v.y, 0);
+              return true;
+            });
+  };
+  point2(10, &AcDbViewportTableRecord::lowerLeft_, 0, 0);
+  point2(11, &AcDbViewportTableRecord::upperRight_, 1, 1);
+  point2(12, &AcDbViewportTableRecord::center_, 0, 0);
+  point2(13, &AcDbViewportTableRecord::snapBase_, 0, 0);
+  point2(14, &AcDbViewportTableRecord::snapSpacing_, 10, 10);
+  point2(15, &AcDbViewportTableRecord::gridSpacing_, 10, 10);
+  t.vector(16, "view direction", &AcDbViewportTableRecord::direction_, {0, 0, 1});
+  t.point(17, "target", &AcDbViewportTableRecord::target_, {});
+  t.real(40, "height", &AcDbViewportTableRecord::height_, 1.0);
+  t.real(41, "aspect ratio", &AcDbViewportTableRecord::aspect_, 1.0);
+  t.real(42, "lens length", &AcDbViewportTableRecord::lensLength_, 50.0);
+  t.angle(50, "snap angle", &AcDbViewportTableRecord::snapAngle_, 0.0);
+  t.angle(51, "twist", &AcDbViewportTableRecord::twist_, 0.0);
+  t.int16(71, "view mode", &AcDbViewportTableRecord::viewMode_, 0);
+  t.int16(72, "circle sides", &AcDbViewportTableRecord::circleSides_, 1000);
+}
+
+void AcDbDimStyleTableRecord::describe(ov::db::TableBuilder<AcDbDimStyleTableRecord>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbDimStyleTableRecord");
+  ovNameAndFlags(t);
+  t.real(40, "DIMSCALE", &AcDbDimStyleTableRecord::dimscale_, 1.0);
+  t.real(41, "DIMASZ", &AcDbDimStyleTableRecord::dimasz_, 2.5);
+  t.real(42, "DIMEXO", &AcDbDimStyleTableRecord::dimexo_, 0.625);
+  t.real(43, "DIMDLI", &AcDbDimStyleTableRecord::dimdli_, 3.75);
+  t.real(44, "DIMEXE", &AcDbDimStyleTableRecord::dimexe_, 1.25);
+  t.real(140, "DIMTXT", &AcDbDimStyleTableRecord::dimtxt_, 2.5);
+  t.real(141, "DIMCEN", &AcDbDimStyleTableRecord::dimcen_, 2.5);
+  t.real(147, "DIMGAP", &AcDbDimStyleTableRecord::dimgap_, 0.625);
+  t.int16(77, "DIMTAD", &AcDbDimStyleTableRecord::dimtad_, 1);
+  t.int16(78, "DIMZIN", &AcDbDimStyleTableRecord::dimzin_, 8);
+  t.int16(271, "DIMDEC", &AcDbDimStyleTableRecord::dimdec_, 2);
+  t.int16(277, "DIMLUNIT", &AcDbDimStyleTableRecord::dimlunit_, 2);
+  t.int16(278, "DIMDSEP", &AcDbDimStyleTableRecord::dimdsep_, ',');
+  t.field(340, FieldKind::Ref, "DIMTXSTY", Tag::ref(340, {}), kOptional,
+          [](const AcDbDimStyleTableRecord& r, FieldContext&) { return Tag::ref(340, r.textStyle_); },
+          [](AcDbDimStyleTableRecord& r, const Tag& v, FieldContext&) {
+            r.textStyle_ = v.id;
+            return true;
+          });
+}

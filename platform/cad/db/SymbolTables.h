@@ -1,0 +1,374 @@
+// Symbol tables and their records: blocks, layers, text styles, linetypes,
+// registered applications, UCSs, views, viewports and dimension styles.
+// A table keeps its records in the order they were added and finds them by
+// name without regard to letter case (Windows-1252 rules); records are
+// objects of their own, owned by the table.
+#pragma once
+
+#include <string>
+
+#include "platform/cad/db/Color.h"
+#include "platform/cad/db/Object.h"
+#include "platform/cad/ge/Point2d.h"
+#include "platform/cad/ge/Point3d.h"
+#include "platform/cad/ge/Vector3d.h"
+
+class AcDbSymbolTableRecord;
+class AcDbSymbolTableIterator;
+
+class AcDbSymbolTable : public AcDbObject {
+  OV_RX_DECLARE(AcDbSymbolTable)
+
+ public:
+  Acad::ErrorStatus getAt(const char* name, AcDbObjectId& id, bool getErased = false) const;
+  Acad::ErrorStatus getAt(const char* name, AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
+                          bool openErased = false) const;
+  bool has(const char* name) const;
+  bool has(AcDbObjectId id) const;
+  // Adds a new record (the table must be open for write); the record comes
+  // out open for write. eDuplicateKey for a name the table has (erased
+  // records do not count), eInvalidInput for an invalid name.
+  Acad::ErrorStatus add(AcDbObjectId& id, AcDbSymbolTableRecord* record);
+  Acad::ErrorStatus add(AcDbSymbolTableRecord* record);
+  Acad::ErrorStatus newIterator(AcDbSymbolTableIterator*& iterator, bool atBeginning = true,
+                                bool skipDeleted = true) const;
+
+  // ---- project extensions -------------------------------------------------
+  const AcDbObjectIdArray& ovRecords() const { return records_; }
+  // The class of the records this table holds.
+  virtual const AcRxClass* ovRecordClass() const = 0;
+  void ovOwnedObjects(AcDbObjectIdArray& ids) const override;
+  void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
+  bool ovMayBeErased() const override { return false; }
+  // Appends a record id read from a file (the record is already resident).
+  void ovAppendRecord(AcDbObjectId id);
+  void ovRemoveRecord(AcDbObjectId id);
+
+  static void describe(ov::db::TableBuilder<AcDbSymbolTable>& t);
+
+ protected:
+  AcDbSymbolTable() = default;
+  AcDbSymbolTable(const AcDbSymbolTable&) = default;
+  AcDbSymbolTable& operator=(const AcDbSymbolTable&) = default;
+
+  AcDbObjectIdArray records_;
+};
+
+class AcDbSymbolTableIterator {
+ public:
+  AcDbSymbolTableIterator(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted);
+  virtual ~AcDbSymbolTableIterator() = default;
+  void start(bool atBeginning = true, bool skipDeleted = true);
+  bool done() const;
+  void step(bool forward = true, bool skipDeleted = true);
+  Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
+  Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode, bool openErased = false) const;
+  Acad::ErrorStatus seek(AcDbObjectId id);
+
+ protected:
+  void skip(bool forward, bool skipDeleted);
+  AcDbObjectIdArray ids_;  // a copy: adding records while iterating is safe
+  long pos_ = 0;
+};
+
+class AcDbSymbolTableRecord : public AcDbObject {
+  OV_RX_DECLARE(AcDbSymbolTableRecord)
+
+ public:
+  Acad::ErrorStatus getName(std::string& name) const;
+  Acad::ErrorStatus getName(const char*& name) const;
+  const std::string& ovName() const { return name_; }
+  // Refuses invalid names (eInvalidInput) and, for a record in a table,
+  // names another record has (eDuplicateKey).
+  Acad::ErrorStatus setName(const char* name);
+  bool isDependent() const { return (flags_ & 16) != 0; }
+  bool isResolved() const { return (flags_ & 32) != 0; }
+
+  int ovFlags() const { return flags_; }
+  void ovSetFlags(int flags) { flags_ = flags; }
+  // Whether a name may name a record ("*" names only where the table allows).
+  static bool ovIsValidName(const std::string& name, bool allowStar);
+  // Groups 2 (name) and 70 (flags) of a record class's table.
+  template <class T>
+  static void ovNameAndFlags(ov::db::TableBuilder<T>& t, int flagMask = 0xFFFF);
+
+  static void describe(ov::db::TableBuilder<AcDbSymbolTableRecord>& t);
+
+ protected:
+  AcDbSymbolTableRecord() = default;
+  AcDbSymbolTableRecord(const AcDbSymbolTableRecord&) = default;
+  AcDbSymbolTableRecord& operator=(const AcDbSymbolTableRecord&) = default;
+
+  std::string name_;
+  int flags_ = 0;  // group 70: table-specific bits plus 16 dependent, 32 resolved, 64 referenced
+};
+
+// Declares a concrete table class with its typed getAt and iterator.
+#define OV_DB_SYMBOL_TABLE(TABLE, RECORD, ITERATOR)                                                      \
+  class RECORD;                                                                                          \
+  class ITERATOR : public AcDbSymbolTableIterator {                                                      \
+   public:                                                                                               \
+    using AcDbSymbolTableIterator::AcDbSymbolTableIterator;                                              \
+    using AcDbSymbolTableIterator::getRecord;                                                            \
+    Acad::ErrorStatus getRecord(RECORD*& record, AcDb::OpenMode mode, bool openErased = false) const;    \
+  };                                                                                                     \
+  class TABLE : public AcDbSymbolTable {                                                                 \
+    OV_DB_DECLARE(TABLE)                                                                                 \
+   public:                                                                                               \
+    TABLE() = default;                                                                                   \
+    using AcDbSymbolTable::getAt;                                                                        \
+    using AcDbSymbolTable::newIterator;                                                                  \
+    Acad::ErrorStatus getAt(const char* name, RECORD*& record, AcDb::OpenMode mode,                     \
+                            bool openErased = false) const;                                              \
+    Acad::ErrorStatus newIterator(ITERATOR*& iterator, bool atBeginning = true, bool skipDeleted = true) \
+        const;                                                                                           \
+    const AcRxClass* ovRecordClass() const override;                                                     \
+  };
+
+OV_DB_SYMBOL_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator)
+OV_DB_SYMBOL_TABLE(AcDbLayerTable, AcDbLayerTableRecord, AcDbLayerTableIterator)
+OV_DB_SYMBOL_TABLE(AcDbTextStyleTable, AcDbTextStyleTableRecord, AcDbTextStyleTableIterator)
+OV_DB_SYMBOL_TABLE(AcDbLinetypeTable, AcDbLinetypeTableRecord, AcDbLinetypeTableIterator)
+OV_DB_SYMBOL_TABLE(AcDbRegAppTable, AcDbRegAppTableRecord, AcDbRegAppTableIterator)
+OV_DB_SYMBOL_TABLE(AcDbUCSTable, AcDbUCSTableRecord, AcDbUCSTableIterator)
+OV_DB_SYMBOL_TABLE(AcDbViewTable, AcDbViewTableRecord, AcDbViewTableIterator)
+OV_DB_SYMBOL_TABLE(AcDbViewportTable, AcDbViewportTableRecord, AcDbViewportTableIterator)
+OV_DB_SYMBOL_TABLE(AcDbDimStyleTable, AcDbDimStyleTableRecord, AcDbDimStyleTableIterator)
+
+class AcDbLayerTableRecord : public AcDbSymbolTableRecord {
+  OV_DB_DECLARE(AcDbLayerTableRecord)
+
+ public:
+  AcDbLayerTableRecord() = default;
+  bool isFrozen() const { return (flags_ & 1) != 0; }
+  void setIsFrozen(bool frozen) { flags_ = frozen ? (flags_ | 1) : (flags_ & ~1); }
+  bool isLocked() const { return (flags_ & 4) != 0; }
+  void setIsLocked(bool locked) { flags_ = locked ? (flags_ | 4) : (flags_ & ~4); }
+  bool isOff() const { return off_; }
+  void setIsOff(bool off) { off_ = off; }
+  bool isPlottable() const { return plottable_; }
+  Acad::ErrorStatus setIsPlottable(bool plottable) {
+    plottable_ = plottable;
+    return Acad::eOk;
+  }
+  AcCmColor color() const { return color_; }
+  void setColor(const AcCmColor& color);
+  AcDbObjectId linetypeObjectId() const { return linetype_; }
+  void setLinetypeObjectId(AcDbObjectId id) { linetype_ = id; }
+  AcDb::LineWeight lineWeight() const { return lineweight_; }
+  Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight) {
+    lineweight_ = weight;
+    return Acad::eOk;
+  }
+  bool isInUse() const;
+  void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
+  bool ovMayBeErased() const override;
+
+ private:
+  AcCmColor color_ = [] {
+    AcCmColor c;
+    c.setColorIndex(7);
+    return c;
+  }();
+  bool off_ = false;
+  bool plottable_ = true;
+  AcDbObjectId linetype_;
+  AcDb::LineWeight lineweight_ = AcDb::kLnWtByLwDefault;
+};
+
+class AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
+  OV_DB_DECLARE(AcDbTextStyleTableRecord)
+
+ public:
+  AcDbTextStyleTableRecord() = default;
+  double textSize() const { return textSize_; }
+  Acad::ErrorStatus setTextSize(double size);
+  double xScale() const { return xScale_; }
+  Acad::ErrorStatus setXScale(double scale);
+  double obliquingAngle() const { return oblique_; }
+  Acad::ErrorStatus setObliquingAngle(double angle) {
+    oblique_ = angle;
+    return Acad::eOk;
+  }
+  double priorSize() const { return priorSize_; }
+  Acad::ErrorStatus setPriorSize(double size) {
+    priorSize_ = size;
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus fileName(std::string& name) const {
+    name = fileName_;
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus setFileName(const char* name) {
+    fileName_ = name ? name : "";
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus bigFontFileName(std::string& name) const {
+    name = bigFontFileName_;
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus setBigFontFileName(const char* name) {
+    bigFontFileName_ = name ? name : "";
+    return Acad::eOk;
+  }
+  bool isShapeFile() const { return (flags_ & 1) != 0; }
+  bool isVertical() const { return (flags_ & 4) != 0; }
+  int ovGenerationFlags() const { return generation_; }
+
+ private:
+  double textSize_ = 0.0;
+  double xScale_ = 1.0;
+  double oblique_ = 0.0;
+  double priorSize_ = 2.5;
+  int generation_ = 0;
+  std::string fileName_ = "txt";
+  std::string bigFontFileName_;
+};
+
+class AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
+  OV_DB_DECLARE(AcDbLinetypeTableRecord)
+
+ public:
+  AcDbLinetypeTableRecord() = default;
+  Acad::ErrorStatus comments(std::string& text) const {
+    text = comments_;
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus setComments(const char* text) {
+    comments_ = text ? text : "";
+    return Acad::eOk;
+  }
+  int numDashes() const { return static_cast<int>(dashes_.size()); }
+  void setNumDashes(int count) { dashes_.resize(count < 0 ? 0 : static_cast<std::size_t>(count), 0.0); }
+  double dashLengthAt(int index) const;
+  Acad::ErrorStatus setDashLengthAt(int index, double length);
+  double patternLength() const { return patternLength_; }
+  Acad::ErrorStatus setPatternLength(double length) {
+    patternLength_ = length;
+    return Acad::eOk;
+  }
+
+ private:
+  std::string comments_;
+  double patternLength_ = 0.0;
+  std::vector<double> dashes_;
+};
+
+class AcDbRegAppTableRecord : public AcDbSymbolTableRecord {
+  OV_DB_DECLARE(AcDbRegAppTableRecord)
+
+ public:
+  AcDbRegAppTableRecord() = default;
+};
+
+class AcDbUCSTableRecord : public AcDbSymbolTableRecord {
+  OV_DB_DECLARE(AcDbUCSTableRecord)
+
+ public:
+  AcDbUCSTableRecord() = default;
+  AcGePoint3d origin() const { return origin_; }
+  void setOrigin(const AcGePoint3d& p) { origin_ = p; }
+  AcGeVector3d xAxis() const { return xAxis_; }
+  void setXAxis(const AcGeVector3d& v) { xAxis_ = v; }
+  AcGeVector3d yAxis() const { return yAxis_; }
+  void setYAxis(const AcGeVector3d& v) { yAxis_ = v; }
+
+ private:
+  AcGePoint3d origin_;
+  AcGeVector3d xAxis_{1, 0, 0};
+  AcGeVector3d yAxis_{0, 1, 0};
+};
+
+// View and viewport records share the view description.
+class AcDbViewTableRecord : public AcDbSymbolTableRecord {
+  OV_DB_DECLARE(AcDbViewTableRecord)
+
+ public:
+  AcDbViewTableRecord() = default;
+  AcGePoint2d centerPoint() const { return {center_.x, center_.y}; }
+  void setCenterPoint(const AcGePoint2d& p) { center_.set(p.x, p.y, 0); }
+  double height() const { return height_; }
+  void setHeight(double h) { height_ = h; }
+  double width() const { return width_; }
+  void setWidth(double w) { width_ = w; }
+  AcGeVector3d viewDirection() const { return direction_; }
+  void setViewDirection(const AcGeVector3d& v) { direction_ = v; }
+  AcGePoint3d target() const { return target_; }
+  void setTarget(const AcGePoint3d& p) { target_ = p; }
+  double viewTwist() const { return twist_; }
+  void setViewTwist(double a) { twist_ = a; }
+
+ private:
+  AcGePoint3d center_;
+  double height_ = 1.0;
+  double width_ = 1.0;
+  AcGeVector3d direction_{0, 0, 1};
+  AcGePoint3d target_;
+  double lensLength_ = 50.0;
+  double twist_ = 0.0;
+  int viewMode_ = 0;
+};
+
+class AcDbViewportTableRecord : public AcDbSymbolTableRecord {
+  OV_DB_DECLARE(AcDbViewportTableRecord)
+
+ public:
+  AcDbViewportTableRecord() = default;
+  AcGePoint2d centerPoint() const { return {center_.x, center_.y}; }
+  void setCenterPoint(const AcGePoint2d& p) { center_.set(p.x, p.y, 0); }
+  double height() const { return height_; }
+  void setHeight(double h) { height_ = h; }
+  double width() const { return height_ * aspect_; }
+  void setWidth(double w) { aspect_ = height_ > 0 ? w / height_ : 1.0; }
+  AcGeVector3d viewDirection() const { return direction_; }
+  void setViewDirection(const AcGeVector3d& v) { direction_ = v; }
+  AcGePoint3d target() const { return target_; }
+  void setTarget(const AcGePoint3d& p) { target_ = p; }
+
+ private:
+  AcGePoint3d lowerLeft_;
+  AcGePoint3d upperRight_{1, 1, 0};
+  AcGePoint3d center_;
+  AcGePoint3d snapBase_;
+  AcGePoint3d snapSpacing_{10, 10, 0};
+  AcGePoint3d gridSpacing_{10, 10, 0};
+  AcGeVector3d direction_{0, 0, 1};
+  AcGePoint3d target_;
+  double height_ = 1.0;
+  double aspect_ = 1.0;
+  double lensLength_ = 50.0;
+  double snapAngle_ = 0.0;
+  double twist_ = 0.0;
+  int viewMode_ = 0;
+  int circleSides_ = 1000;
+};
+
+class AcDbDimStyleTableRecord : public AcDbSymbolTableRecord {
+  OV_DB_DECLARE(AcDbDimStyleTableRecord)
+
+ public:
+  AcDbDimStyleTableRecord() = default;
+  double dimscale() const { return dimscale_; }
+  double dimasz() const { return dimasz_; }
+  double dimtxt() const { return dimtxt_; }
+  int dimdec() const { return dimdec_; }
+  int dimdsep() const { return dimdsep_; }
+  AcDbObjectId dimtxsty() const { return textStyle_; }
+  void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
+
+ private:
+  double dimscale_ = 1.0;
+  double dimasz_ = 2.5;
+  double dimexo_ = 0.625;
+  double dimdli_ = 3.75;
+  double dimexe_ = 1.25;
+  double dimtxt_ = 2.5;
+  double dimcen_ = 2.5;
+  double dimgap_ = 0.625;
+  int dimtad_ = 1;
+  int dimzin_ = 8;
+  int dimdec_ = 2;
+  int dimdsep_ = ',';
+  int dimlunit_ = 2;
+  AcDbObjectId textStyle_;
+};

@@ -1,0 +1,231 @@
+#include "platform/cad/db/Tag.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/db/EntityName.h"
+
+namespace ov::db {
+
+TagKind tagKindForCode(int code) {
+  switch (rbValueKind(code)) {
+    case RbValue::None: return TagKind::None;
+    case RbValue::Real: return TagKind::Real;
+    case RbValue::Point: return TagKind::Point3d;
+    case RbValue::Short: return TagKind::Int16;
+    case RbValue::Long: return TagKind::Int32;
+    case RbValue::Int64: return TagKind::Int64;
+    case RbValue::String: return TagKind::String;
+    case RbValue::Name: return TagKind::Ref;
+    case RbValue::Binary: return TagKind::Binary;
+    case RbValue::Handle: return TagKind::Handle;
+  }
+  return TagKind::None;
+}
+
+Tag Tag::marker(int code) {
+  Tag t;
+  t.code = static_cast<short>(code);
+  return t;
+}
+
+Tag Tag::string(int code, std::string value) {
+  Tag t = marker(code);
+  t.kind = TagKind::String;
+  t.text = std::move(value);
+  return t;
+}
+
+Tag Tag::real(int code, double value) {
+  Tag t = marker(code);
+  t.kind = TagKind::Real;
+  t.x = value;
+  return t;
+}
+
+Tag Tag::int16(int code, int value) {
+  Tag t = marker(code);
+  t.kind = TagKind::Int16;
+  t.n = static_cast<short>(value);
+  return t;
+}
+
+Tag Tag::int32(int code, std::int32_t value) {
+  Tag t = marker(code);
+  t.kind = TagKind::Int32;
+  t.n = value;
+  return t;
+}
+
+Tag Tag::int64(int code, std::int64_t value) {
+  Tag t = marker(code);
+  t.kind = TagKind::Int64;
+  t.n = value;
+  return t;
+}
+
+Tag Tag::point(int code, const AcGePoint3d& p) {
+  Tag t = marker(code);
+  t.kind = TagKind::Point3d;
+  t.x = p.x;
+  t.y = p.y;
+  t.z = p.z;
+  return t;
+}
+
+Tag Tag::point2d(int code, double x, double y) {
+  Tag t = marker(code);
+  t.kind = TagKind::Point2d;
+  t.x = x;
+  t.y = y;
+  return t;
+}
+
+Tag Tag::ref(int code, AcDbObjectId id) {
+  Tag t = marker(code);
+  t.kind = TagKind::Ref;
+  t.id = id;
+  return t;
+}
+
+Tag Tag::handle(int code, std::uint64_t value) {
+  Tag t = marker(code);
+  t.kind = TagKind::Handle;
+  t.n = static_cast<std::int64_t>(value);
+  return t;
+}
+
+Tag Tag::binary(int code, std::string bytes) {
+  Tag t = marker(code);
+  t.kind = TagKind::Binary;
+  t.text = std::move(bytes);
+  return t;
+}
+
+bool Tag::operator==(const Tag& o) const {
+  if (code != o.code || kind != o.kind) return false;
+  switch (kind) {
+    case TagKind::None: return true;
+    case TagKind::String:
+    case TagKind::Binary: return text == o.text;
+    case TagKind::Real: return x == o.x;
+    case TagKind::Int16:
+    case TagKind::Int32:
+    case TagKind::Int64:
+    case TagKind::Handle: return n == o.n;
+    case TagKind::Point3d: return x == o.x && y == o.y && z == o.z;
+    case TagKind::Point2d: return x == o.x && y == o.y;
+    case TagKind::Ref: return id == o.id;
+  }
+  return false;
+}
+
+std::string toString(const Tag& t) {
+  char buf[160];
+  std::string out = "(" + std::to_string(t.code);
+  switch (t.kind) {
+    case TagKind::None: break;
+    case TagKind::String: out += " . \"" + t.text + "\""; break;
+    case TagKind::Binary: out += " . <" + std::to_string(t.text.size()) + " bytes>"; break;
+    case TagKind::Real: std::snprintf(buf, sizeof buf, " . %.17g", t.x); out += buf; break;
+    case TagKind::Int16:
+    case TagKind::Int32:
+    case TagKind::Int64: out += " . " + std::to_string(t.n); break;
+    case TagKind::Handle:
+      out += " . \"" + AcDbHandle(static_cast<std::uint64_t>(t.n)).text() + "\"";
+      break;
+    case TagKind::Point3d: std::snprintf(buf, sizeof buf, " %.17g %.17g %.17g", t.x, t.y, t.z); out += buf; break;
+    case TagKind::Point2d: std::snprintf(buf, sizeof buf, " %.17g %.17g", t.x, t.y); out += buf; break;
+    case TagKind::Ref: out += " . <" + (t.id.isNull() ? std::string("null") : t.id.handle().text()) + ">"; break;
+  }
+  return out + ")";
+}
+
+std::string toString(const TagList& tags) {
+  std::string out = "(";
+  for (const Tag& t : tags) {
+    if (out.size() > 1) out += ' ';
+    out += toString(t);
+  }
+  return out + ")";
+}
+
+TagList tagsFromResbuf(const resbuf* rb) {
+  TagList tags;
+  for (; rb; rb = rb->rbnext) {
+    const int code = rb->restype;
+    const auto& v = rb->resval;
+    switch (rbValueKind(code)) {
+      case RbValue::None: tags.push_back(Tag::marker(code)); break;
+      case RbValue::Real: tags.push_back(Tag::real(code, v.rreal)); break;
+      case RbValue::Point: tags.push_back(Tag::point(code, {v.rpoint[0], v.rpoint[1], v.rpoint[2]})); break;
+      case RbValue::Short: tags.push_back(Tag::int16(code, v.rint)); break;
+      case RbValue::Long: tags.push_back(Tag::int32(code, v.rlong)); break;
+      case RbValue::Int64: tags.push_back(Tag::int64(code, v.mnLong)); break;
+      case RbValue::String: tags.push_back(Tag::string(code, v.rstring ? v.rstring : "")); break;
+      case RbValue::Name: tags.push_back(Tag::ref(code, nameToId(v.rlname))); break;
+      case RbValue::Binary: {
+        const int len = v.rbinary.clen > 0 && v.rbinary.buf ? v.rbinary.clen : 0;
+        tags.push_back(Tag::binary(code, std::string(v.rbinary.buf ? v.rbinary.buf : "", len)));
+        break;
+      }
+      case RbValue::Handle: {
+        AcDbHandle h(v.rstring ? v.rstring : "");
+        tags.push_back(Tag::handle(code, h.value()));
+        break;
+      }
+    }
+  }
+  return tags;
+}
+
+resbuf* tagToResbuf(const Tag& t) {
+  resbuf* rb = acutNewRb(t.code);
+  if (!rb) return nullptr;
+  auto& v = rb->resval;
+  switch (rbValueKind(t.code)) {
+    case RbValue::None: break;
+    case RbValue::Real: v.rreal = t.kind == TagKind::Real ? t.x : static_cast<double>(t.n); break;
+    case RbValue::Point:
+      v.rpoint[0] = t.x;
+      v.rpoint[1] = t.y;
+      v.rpoint[2] = t.kind == TagKind::Point2d ? 0.0 : t.z;
+      break;
+    case RbValue::Short: v.rint = static_cast<short>(t.kind == TagKind::Real ? static_cast<std::int64_t>(t.x) : t.n); break;
+    case RbValue::Long: v.rlong = static_cast<std::int32_t>(t.kind == TagKind::Real ? static_cast<std::int64_t>(t.x) : t.n); break;
+    case RbValue::Int64: v.mnLong = t.n; break;
+    case RbValue::String: v.rstring = acutNewString(t.text.c_str()); break;
+    case RbValue::Name: idToName(t.id, v.rlname); break;
+    case RbValue::Binary: {
+      const int len = static_cast<int>(t.text.size() > 32767 ? 32767 : t.text.size());
+      v.rbinary.clen = static_cast<short>(len);
+      v.rbinary.buf = static_cast<char*>(std::malloc(len > 0 ? len : 1));
+      if (len > 0) std::memcpy(v.rbinary.buf, t.text.data(), len);
+      break;
+    }
+    case RbValue::Handle:
+      v.rstring = acutNewString(t.kind == TagKind::String ? t.text.c_str()
+                                                          : AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str());
+      break;
+  }
+  return rb;
+}
+
+resbuf* tagsToResbuf(const TagList& tags) {
+  resbuf* head = nullptr;
+  resbuf* tail = nullptr;
+  for (const Tag& t : tags) {
+    resbuf* rb = tagToResbuf(t);
+    if (!rb) continue;
+    if (tail)
+      tail->rbnext = rb;
+    else
+      head = rb;
+    tail = rb;
+  }
+  return head;
+}
+
+}  // namespace ov::db

@@ -1,0 +1,86 @@
+// Tags: one group code with its value, the unit of entity lists, extended
+// data, Xrecord data and drawing files alike. A TagList is what the
+// per-class group-code tables (FieldTable.h) produce and consume; the
+// entity-list functions turn tags into result buffers and back, the DXF
+// reader and writer turn them into file lines.
+//
+// Values are held in the units of the target they were made for (see
+// FieldTable.h: angles are radians in entity lists and degrees in files);
+// references to objects are ids in both (entity names in lists, handles in
+// files, converted only where the bytes are formatted).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/cad/db/ObjectId.h"
+#include "platform/cad/ge/Point3d.h"
+
+struct resbuf;
+
+namespace ov::db {
+
+enum class TagKind : std::uint8_t {
+  None,     // markers without value (-3 extended-data start)
+  String,
+  Real,
+  Int16,
+  Int32,
+  Int64,
+  Point3d,  // x y z
+  Point2d,  // x y (files write no z line)
+  Ref,      // an object reference (id)
+  Handle,   // a handle given as such (5, 105, 320-329, 1005: text in lists)
+  Binary,   // bytes in text
+};
+
+// The natural kind of a group code's value (from the host's code ranges).
+TagKind tagKindForCode(int code);
+
+struct Tag {
+  short code = 0;
+  TagKind kind = TagKind::None;
+  std::string text;       // String, Binary
+  double x = 0, y = 0, z = 0;  // Real (x), points
+  std::int64_t n = 0;     // integers, Handle
+  AcDbObjectId id;        // Ref
+
+  static Tag marker(int code);
+  static Tag string(int code, std::string value);
+  static Tag real(int code, double value);
+  static Tag int16(int code, int value);
+  static Tag int32(int code, std::int32_t value);
+  static Tag int64(int code, std::int64_t value);
+  static Tag point(int code, const AcGePoint3d& p);
+  static Tag point2d(int code, double x, double y);
+  static Tag ref(int code, AcDbObjectId id);
+  static Tag handle(int code, std::uint64_t value);
+  static Tag binary(int code, std::string bytes);
+
+  bool isNumber() const { return kind == TagKind::Real || isInteger(); }
+  bool isInteger() const { return kind == TagKind::Int16 || kind == TagKind::Int32 || kind == TagKind::Int64; }
+  bool isPoint() const { return kind == TagKind::Point3d || kind == TagKind::Point2d; }
+  double asReal() const { return kind == TagKind::Real ? x : static_cast<double>(n); }
+  AcGePoint3d asPoint() const { return {x, y, kind == TagKind::Point2d ? 0.0 : z}; }
+
+  // Exact equality of code, kind and value.
+  bool operator==(const Tag& other) const;
+  bool operator!=(const Tag& other) const { return !(*this == other); }
+};
+
+using TagList = std::vector<Tag>;
+
+// Readable form "(code . value)" of a tag or list, for messages and tests.
+std::string toString(const Tag& tag);
+std::string toString(const TagList& tags);
+
+// Result buffers and tags. Entity-name buffers (-1, -2, 330-369, 390-399
+// ...) become Ref tags through the entity-name table of the databases; a
+// name that names nothing becomes a null Ref. RT* codes map to the group
+// code of their kind are not converted: only group codes are.
+TagList tagsFromResbuf(const resbuf* rb);
+resbuf* tagsToResbuf(const TagList& tags);
+resbuf* tagToResbuf(const Tag& tag);
+
+}  // namespace ov::db
