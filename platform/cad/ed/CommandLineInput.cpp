@@ -66,11 +66,25 @@ bool CommandLineInput::splitToken(const std::string& line, bool blanksAllowed, s
   return end < line.size();
 }
 
-bool CommandLineInput::hasInput() { return hasPending_ || driver().hasPendingInput(); }
+bool CommandLineInput::hasInput() { return hasPending() || driver().hasPendingInput(); }
+
+void CommandLineInput::pushTyped(const std::string& text) {
+  std::string line;
+  for (char c : text) {
+    if (c == '\n' || c == '\r') {
+      if (c == '\n') typed_.push_back(line);
+      line.clear();
+      continue;
+    }
+    line += c;
+  }
+  if (!line.empty()) typed_.push_back(line);
+}
 
 void CommandLineInput::clearPending() {
   pending_.clear();
   hasPending_ = false;
+  typed_.clear();
 }
 
 InputAnswer CommandLineInput::next(const InputRequest& request, bool blanksAllowed) {
@@ -79,7 +93,11 @@ InputAnswer CommandLineInput::next(const InputRequest& request, bool blanksAllow
   std::string line;
   if (hasPending_) {
     line = pending_;
-    clearPending();
+    pending_.clear();
+    hasPending_ = false;
+  } else if (!typed_.empty()) {
+    line = trimRight(typed_.front());
+    typed_.pop_front();
   } else {
     answer = driver().input(request);
     if (answer.kind != InputAnswer::Kind::Text) {

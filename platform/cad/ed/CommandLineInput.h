@@ -8,6 +8,7 @@
 // recorded in the transcript (prompt text, then the input as typed).
 #pragma once
 
+#include <deque>
 #include <string>
 
 #include "platform/base/InteractionDriver.h"
@@ -23,11 +24,14 @@ class CommandLineInput {
   InputAnswer next(const InputRequest& request, bool blanksAllowed = false);
 
   // True while the rest of a typed line waits for the next prompt.
-  bool hasPending() const { return hasPending_; }
+  bool hasPending() const { return hasPending_ || !typed_.empty(); }
   // True when an answer is waiting here or in the driver.
   bool hasInput();
   // Drops what is left of a typed line (after Escape, or between runs).
   void clearPending();
+  // Text typed by the program (sendStringToExecute): its lines answer the
+  // next prompts before the driver is asked again.
+  void pushTyped(const std::string& text);
 
   // Takes one input off a typed line; returns whether a rest is left, in
   // `rest` (an empty rest after a blank is an Enter still to come).
@@ -37,6 +41,7 @@ class CommandLineInput {
  private:
   std::string pending_;
   bool hasPending_ = false;
+  std::deque<std::string> typed_;
 };
 
 // Records the prompt text the way the command line shows it (nothing for an

@@ -88,17 +88,21 @@ KeywordList::KeywordList(const std::string& spec) {
   }
 }
 
-std::optional<std::string> KeywordList::match(const std::string& typed) const {
+std::optional<std::size_t> KeywordList::matchIndex(const std::string& typed) const {
   if (typed.empty()) return std::nullopt;
-  if (typed[0] == '_') {
-    const std::string rest = typed.substr(1);
-    for (const Keyword& k : keywords_)
-      if (wordAccepts(k.global, k.globalAbbrev, rest)) return k.global;
-    return std::nullopt;
+  const bool global = typed[0] == '_';
+  const std::string word = global ? typed.substr(1) : typed;
+  for (std::size_t i = 0; i < keywords_.size(); ++i) {
+    const Keyword& k = keywords_[i];
+    if (global ? wordAccepts(k.global, k.globalAbbrev, word) : wordAccepts(k.local, k.localAbbrev, word)) return i;
   }
-  for (const Keyword& k : keywords_)
-    if (wordAccepts(k.local, k.localAbbrev, typed)) return k.global;
   return std::nullopt;
+}
+
+std::optional<std::string> KeywordList::match(const std::string& typed) const {
+  const auto i = matchIndex(typed);
+  if (!i) return std::nullopt;
+  return keywords_[*i].global;
 }
 
 }  // namespace ov

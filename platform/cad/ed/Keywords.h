@@ -33,6 +33,8 @@ class KeywordList {
   const std::vector<Keyword>& keywords() const { return keywords_; }
   // The global keyword that the typed text selects, if any.
   std::optional<std::string> match(const std::string& typed) const;
+  // Its position in the list (0-based), if any.
+  std::optional<std::size_t> matchIndex(const std::string& typed) const;
 
  private:
   std::vector<Keyword> keywords_;

@@ -1,0 +1,17 @@
+#include "platform/cad/ed/HostCommands.h"
+#include "platform/cad/ed/commands/CommandHelpers.h"
+
+namespace ov {
+
+void registerStandardHostCommands() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  cmd::registerViewCommands();
+  cmd::registerEditCommands();
+  cmd::registerDrawCommands();
+  cmd::registerTableCommands();
+  cmd::registerUndoAndSaveCommands();
+}
+
+}  // namespace ov

@@ -1,0 +1,239 @@
+#include "platform/cad/ed/HostCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/base/ScriptedDriver.h"
+#include "platform/base/Transcript.h"
+#include "platform/cad/ads/SysVars.h"
+#include "platform/cad/db/Arc.h"
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/EntityName.h"
+#include "platform/cad/db/Line.h"
+#include "platform/cad/db/Polyline2d.h"
+#include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/ed/CommandLineInput.h"
+#include "platform/cad/ed/Documents.h"
+#include "platform/cad/ed/HostVars.h"
+
+namespace ov {
+namespace {
+
+class Reactor : public AcEditorReactor {
+ public:
+  std::vector<std::string> log;
+  void commandWillStart(const char* c) override { log.push_back(std::string("start ") + c); }
+  void commandEnded(const char* c) override { log.push_back(std::string("end ") + c); }
+  void commandCancelled(const char* c) override { log.push_back(std::string("cancel ") + c); }
+};
+
+class HostCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerStandardHostCommands();
+    acDocManager->ovCloseAll();
+    doc = acDocManager->ovNewDocument("Test.dwg");
+    db = doc->database();
+    transcript().clear();
+    CommandLineInput::instance().clearPending();
+    acedEditor->addReactor(&reactor);
+  }
+  void TearDown() override {
+    acedEditor->removeReactor(&reactor);
+    cancelActiveHostCommand();
+    CommandLineInput::instance().clearPending();
+    acDocManager->ovCloseAll();
+  }
+
+  AcDbObjectId addLine(double x0, double y0, double x1, double y1) {
+    AcDbBlockTableRecord* ms = nullptr;
+    EXPECT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto* line = new AcDbLine(AcGePoint3d(x0, y0, 0), AcGePoint3d(x1, y1, 0));
+    AcDbObjectId id;
+    EXPECT_EQ(ms->appendAcDbEntity(id, line), Acad::eOk);
+    line->close();
+    ms->close();
+    return id;
+  }
+
+  template <class T>
+  std::vector<T*> openAll() {
+    std::vector<T*> out;
+    for (const AcDbObjectId& id : db->ovEntitiesOf(db->modelSpaceId())) {
+      if (id.isErased()) continue;
+      T* obj = nullptr;
+      if (acdbOpenObject(obj, id, AcDb::kForRead) == Acad::eOk) out.push_back(obj);
+    }
+    return out;
+  }
+  template <class T>
+  void closeAll(std::vector<T*>& objs) {
+    for (T* o : objs) o->close();
+  }
+
+  ScopedScriptedDriver d;
+  AcApDocument* doc = nullptr;
+  AcDbDatabase* db = nullptr;
+  Reactor reactor;
+};
+
+TEST_F(HostCommandsTest, CommandWaitsForMoreInputAcrossCalls) {
+  const double p1[3] = {0, 0, 0}, p2[3] = {10, 0, 5};
+  ASSERT_EQ(acedCommand(RTSTR, "_3DPOLY", RT3DPOINT, p1, RT3DPOINT, p2, RTNONE), RTNORM);
+  EXPECT_EQ(activeHostCommand(), "3DPOLY");
+  EXPECT_EQ(hostvars::text("CMDNAMES"), "3DPOLY");
+  EXPECT_TRUE(openAll<AcDb3dPolyline>().empty());  // nothing drawn yet
+  // The user gives the next point at a pause, then Enter ends the command.
+  d->type("10,10,5");
+  ASSERT_EQ(acedCommand(RTSTR, PAUSE, RTSTR, "", RTNONE), RTNORM);
+  EXPECT_EQ(activeHostCommand(), "");
+  EXPECT_EQ(hostvars::text("CMDNAMES"), "");
+  auto polys = openAll<AcDb3dPolyline>();
+  ASSERT_EQ(polys.size(), 1u);
+  closeAll(polys);
+  EXPECT_EQ(reactor.log, (std::vector<std::string>{"start 3DPOLY", "end 3DPOLY"}));
+  // The pause showed its prompt; the user's answer was taken once.
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Prompt, "Specify endpoint of line"));
+  EXPECT_EQ(d->pending(), 0u);
+}
+
+TEST_F(HostCommandsTest, CircleWithAPauseAndThreePoints) {
+  const double c[3] = {5, 5, 0};
+  d->type("2.5");
+  ASSERT_EQ(acedCommand(RTSTR, "_.CIRCLE", RT3DPOINT, c, RTSTR, PAUSE, RTNONE), RTNORM);
+  const double a[2] = {0, 0}, b[2] = {2, 0}, e[2] = {1, 1};
+  ASSERT_EQ(acedCommand(RTSTR, "_CIRCLE", RTSTR, "_3P", RTPOINT, a, RTPOINT, b, RTPOINT, e, RTNONE), RTNORM);
+  auto circles = openAll<AcDbCircle>();
+  ASSERT_EQ(circles.size(), 2u);
+  EXPECT_DOUBLE_EQ(circles[0]->radius(), 2.5);
+  EXPECT_NEAR(circles[1]->center().x, 1, 1e-12);
+  EXPECT_NEAR(circles[1]->center().y, 0, 1e-12);
+  EXPECT_NEAR(circles[1]->radius(), 1, 1e-12);
+  closeAll(circles);
+}
+
+TEST_F(HostCommandsTest, EscapeAtAPauseCancelsTheCommand) {
+  const double c[3] = {5, 5, 0};
+  d->type("^C");
+  EXPECT_EQ(acedCommand(RTSTR, "CIRCLE", RT3DPOINT, c, RTSTR, PAUSE, RTNONE), RTCAN);
+  EXPECT_EQ(activeHostCommand(), "");
+  EXPECT_TRUE(openAll<AcDbCircle>().empty());
+  EXPECT_EQ(reactor.log.back(), "cancel CIRCLE");
+}
+
+TEST_F(HostCommandsTest, MoveCopyRotateAndEraseSelectedObjects) {
+  const AcDbObjectId line = addLine(0, 0, 10, 0);
+  ads_name name;
+  db::idToName(line, name);
+  const double base[3] = {0, 0, 0}, to[3] = {0, 5, 0};
+  ASSERT_EQ(acedCommand(RTSTR, "_.MOVE", RTENAME, name, RTSTR, "", RT3DPOINT, base, RT3DPOINT, to, RTNONE), RTNORM);
+  ASSERT_EQ(acedCommand(RTSTR, "_COPY", RTSTR, ("#" + line.handle().text()).c_str(), RTSTR, "", RT3DPOINT, base,
+                        RT3DPOINT, to, RTSTR, "", RTNONE),
+            RTNORM);
+  ASSERT_EQ(acedCommand(RTSTR, "_ROTATE", RTENAME, name, RTSTR, "", RT3DPOINT, base, RTREAL, 90.0, RTNONE), RTNORM);
+  auto lines = openAll<AcDbLine>();
+  ASSERT_EQ(lines.size(), 2u);
+  // Moved up 5 and turned a quarter about the origin: from (-5,0) to (-5,10).
+  EXPECT_NEAR(lines[0]->startPoint().x, -5, 1e-9);
+  EXPECT_NEAR(lines[0]->endPoint().y, 10, 1e-9);
+  // The copy stayed where it was copied to: 5 above the moved line.
+  EXPECT_NEAR(lines[1]->startPoint().y, 10, 1e-9);
+  closeAll(lines);
+  ASSERT_EQ(acedCommand(RTSTR, "ERASE", RTSTR, "L", RTSTR, "", RTNONE), RTNORM);
+  EXPECT_EQ(openAll<AcDbLine>().size(), 1u);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Call, "ERASE 1 object"));
+}
+
+TEST_F(HostCommandsTest, LayerMakeSetAndStates) {
+  ASSERT_EQ(acedCommand(RTSTR, "-LAYER", RTSTR, "_M", RTSTR, "Walls", RTSTR, "_N", RTSTR, "A,B", RTSTR, "_F", RTSTR,
+                        "A", RTSTR, "_C", RTSTR, "1", RTSTR, "B", RTSTR, "", RTNONE),
+            RTNORM);
+  EXPECT_EQ(currentSysVars().value("CLAYER")->text, "Walls");
+  AcDbLayerTableRecord* a = nullptr;
+  ASSERT_EQ(acdbOpenObject(a, db->ovRecordId(db->layerTableId(), "A"), AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(a->isFrozen());
+  a->close();
+  AcDbLayerTableRecord* b = nullptr;
+  ASSERT_EQ(acdbOpenObject(b, db->ovRecordId(db->layerTableId(), "B"), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(b->color().colorIndex(), 1);
+  b->close();
+  // Set refuses a layer that does not exist and asks again.
+  ASSERT_EQ(acedCommand(RTSTR, "LAYER", RTSTR, "S", RTSTR, "Nope", RTNONE), RTNORM);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Cannot find layer \"Nope\""));
+  cancelActiveHostCommand();
+}
+
+TEST_F(HostCommandsTest, ZoomAndPanMoveTheView) {
+  addLine(0, 0, 100, 50);
+  ASSERT_EQ(acedCommand(RTSTR, "_ZOOM", RTSTR, "_E", RTNONE), RTNORM);
+  EXPECT_DOUBLE_EQ(hostvars::point("VIEWCTR").x, 50);
+  EXPECT_DOUBLE_EQ(hostvars::point("VIEWCTR").y, 25);
+  EXPECT_DOUBLE_EQ(hostvars::real("VIEWSIZE", 0), 100 * 900.0 / 1600.0);  // the width governs
+  const double a[3] = {0, 0, 0}, b[3] = {10, 10, 0};
+  ASSERT_EQ(acedCommand(RTSTR, "_.zoom", RTSTR, "_w", RT3DPOINT, a, RT3DPOINT, b, RTNONE), RTNORM);
+  EXPECT_DOUBLE_EQ(hostvars::real("VIEWSIZE", 0), 10);
+  ASSERT_EQ(acedCommand(RTSTR, "_zoom", RTSTR, "_c", RT3DPOINT, b, RTREAL, 100.0, RTNONE), RTNORM);
+  EXPECT_DOUBLE_EQ(hostvars::real("VIEWSIZE", 0), 100);
+  ASSERT_EQ(acedCommand(RTSTR, "_pan", RT3DPOINT, a, RT3DPOINT, b, RTNONE), RTNORM);
+  EXPECT_DOUBLE_EQ(hostvars::point("VIEWCTR").x, 0);
+  ASSERT_EQ(acedCommand(RTSTR, "_zoom", RTSTR, "_p", RTNONE), RTNORM);
+  EXPECT_DOUBLE_EQ(hostvars::point("VIEWCTR").x, 10);
+}
+
+TEST_F(HostCommandsTest, UndoBackTakesTheDrawingBackToTheMark) {
+  addLine(0, 0, 1, 0);
+  ASSERT_EQ(acedCommand(RTSTR, "_.UNDO", RTSTR, "_M", RTNONE), RTNORM);
+  const double c[3] = {0, 0, 0};
+  ASSERT_EQ(acedCommand(RTSTR, "CIRCLE", RT3DPOINT, c, RTREAL, 3.0, RTNONE), RTNORM);
+  ASSERT_EQ(acedCommand(RTSTR, "ERASE", RTSTR, "ALL", RTSTR, "", RTNONE), RTNORM);
+  EXPECT_TRUE(openAll<AcDbEntity>().empty());
+  ASSERT_EQ(acedCommand(RTSTR, "_.UNDO", RTSTR, "_Back", RTNONE), RTNORM);
+  auto back = openAll<AcDbEntity>();
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_TRUE(AcDbLine::cast(back[0]));
+  closeAll(back);
+}
+
+TEST_F(HostCommandsTest, PurgeRemovesUnusedLayersOnly) {
+  db->ovEnsureLayer("Unused");
+  db->ovEnsureLayer("Used");
+  const AcDbObjectId line = addLine(0, 0, 1, 1);
+  AcDbEntity* e = nullptr;
+  ASSERT_EQ(acdbOpenObject(e, line, AcDb::kForWrite), Acad::eOk);
+  e->setLayer("Used");
+  e->close();
+  ASSERT_EQ(acedCommand(RTSTR, "-PURGE", RTSTR, "_LA", RTSTR, "*", RTSTR, "_N", RTNONE), RTNORM);
+  EXPECT_TRUE(db->ovRecordId(db->layerTableId(), "Unused").isNull() ||
+              db->ovRecordId(db->layerTableId(), "Unused").isErased());
+  EXPECT_FALSE(db->ovRecordId(db->layerTableId(), "Used").isErased());
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Deleting layer \"Unused\""));
+}
+
+TEST_F(HostCommandsTest, UnknownCommandsAndTypesAreRefused) {
+  EXPECT_EQ(acedCommand(RTSTR, "NOSUCHTHING", RTNONE), RTERROR);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Unknown command \"NOSUCHTHING\".  Press F1 for help."));
+  EXPECT_EQ(acedCommand(RTLB, RTNONE), RTERROR);
+  // Invalid input is reported and asked again, as a user typing it would see.
+  d->type("4");
+  const double c[3] = {0, 0, 0};
+  ASSERT_EQ(acedCommand(RTSTR, "CIRCLE", RT3DPOINT, c, RTSTR, "big", RTSTR, PAUSE, RTNONE), RTNORM);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Requires numeric distance"));
+  auto circles = openAll<AcDbCircle>();
+  ASSERT_EQ(circles.size(), 1u);
+  EXPECT_EQ(circles[0]->radius(), 4);
+  closeAll(circles);
+}
+
+TEST_F(HostCommandsTest, TypedCommandReadsEverythingFromTheUser) {
+  d->type("0,0").type("10,0").type("10,10").type("C");
+  ASSERT_EQ(runHostCommandInteractively("3dpoly"), RTNORM);
+  auto polys = openAll<AcDb3dPolyline>();
+  ASSERT_EQ(polys.size(), 1u);
+  EXPECT_TRUE(polys[0]->isClosed());
+  closeAll(polys);
+}
+
+}  // namespace
+}  // namespace ov
