@@ -394,14 +394,16 @@ class BreaklineInserter {
         left.push_front({w, nullptr, next_R_T(t, w)});
       }
       // The segment leaves t across the edge from the pivot to its next
-      // corner; an edge with a line on it must stay.
-      if (t->codes[right_edge_at(i)] != kPlainEdge) {
-        report_crossing(*p, *q, *t->corners[i], *t->corners[next_corner(i)]);
-        return false;
-      }
+      // corner: beyond the hull it cannot be resolved, and an edge with a
+      // line on it must stay.
+      const int crossed_edge = right_edge_at(i);
       DtmTriangle* next = next_R_T(t, pivot, &i);
       if (!next || i < 0) {
         report_unresolved(pivot);
+        return false;
+      }
+      if (t->codes[crossed_edge] != kPlainEdge) {
+        report_crossing(*p, *q, *t->corners[crossed_edge], *t->corners[edge_end(crossed_edge)]);
         return false;
       }
       t = next;
@@ -436,7 +438,7 @@ class BreaklineInserter {
     }
     if (!link_chain_triangles(*left_new, left) || !link_chain_triangles(*right_new, right))
       return false;
-    if (!link_doubled_chain_edges(left, kind) || !link_doubled_chain_edges(right, kind))
+    if (!link_doubled_chain_edges(left) || !link_doubled_chain_edges(right))
       return false;
     DtmTriangle* a = rewind_fan(left.front().new_triangle, q, &log_);
     DtmTriangle* b = rewind_fan(right.front().new_triangle, p, &log_);
@@ -481,16 +483,19 @@ class BreaklineInserter {
     return true;
   }
 
-  // An outline that runs along one edge there and back joins the two new
-  // triangles on either side of that edge to each other.
-  bool link_doubled_chain_edges(Chain& chain, int kind) {
+  // An outline that runs along one edge there and back (the segment passes
+  // round a point on both sides, so the edge lies inside the crossed area)
+  // joins the two new triangles on either side of that edge to each other.
+  // The edge is no part of the line: it keeps the code it had, which the
+  // new triangle took from the old one beyond it.
+  bool link_doubled_chain_edges(Chain& chain) {
     for (std::size_t u = 0; u + 1 < chain.size(); ++u)
       for (std::size_t w = u + 1; w + 1 < chain.size(); ++w) {
         if (chain[u].point != chain[w + 1].point || chain[u + 1].point != chain[w].point)
           continue;
         chain[u].outside = chain[w].new_triangle;
         chain[w].outside = chain[u].new_triangle;
-        if (!link(chain[w].new_triangle, chain[u].new_triangle, kind))
+        if (!link(chain[w].new_triangle, chain[u].new_triangle, kTakeOtherCode))
           return false;
       }
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -83,6 +84,52 @@ void add_clustered(PointSet& set, std::size_t n, std::uint32_t seed) {
     }
     set.add(x, y, height(x, y));
   }
+}
+
+std::unique_ptr<DtmLine> make_line(const std::vector<DtmPoint*>& points, int kind, bool closed) {
+  auto line = std::make_unique<DtmLine>();
+  line->kind = static_cast<std::uint8_t>(kind);
+  line->closed = closed;
+  for (DtmPoint* point : points) {
+    DtmLineVertex vertex;
+    vertex.point = point;
+    line->vertices.push_back(std::move(vertex));
+  }
+  return line;
+}
+
+std::size_t slot_in(const std::vector<DtmPoint*>& sorted, const DtmPoint* point) {
+  return static_cast<std::size_t>(std::find(sorted.begin(), sorted.end(), point) - sorted.begin());
+}
+
+std::string output_order_problem(const DtmTriangleArray& triangles, const std::vector<DtmPoint*>& sorted) {
+  std::map<const DtmPoint*, std::size_t> slot;
+  for (std::size_t i = 0; i < sorted.size(); ++i)
+    slot[sorted[i]] = i;
+  const DtmTriangle* previous = nullptr;
+  std::size_t index = 0;
+  for (const DtmTriangle& t : triangles.triangles()) {
+    ++index;
+    std::size_t top = slot[t.corners[0]];
+    if (slot[t.corners[1]] > top || slot[t.corners[2]] > top)
+      return "triangle " + std::to_string(index) + ": corner 0 is not the topmost";
+    if (previous) {
+      std::size_t previous_top = slot[previous->corners[0]];
+      if (top < previous_top)
+        return "triangle " + std::to_string(index) + ": topmost corners not ascending";
+      if (top == previous_top && t.corners[1] != previous->corners[2])
+        return "triangle " + std::to_string(index) + ": fan not counter-clockwise";
+    }
+    previous = &t;
+  }
+  return "";
+}
+
+bool has_edge(const DtmTriangleArray& triangles, const DtmPoint* a, const DtmPoint* b, int code) {
+  for (const DtmTriangle& t : triangles.triangles())
+    if (int edge = edge_index_any(a, b, &t); edge && t.codes[edge - 1] == code)
+      return true;
+  return false;
 }
 
 double orient(const DtmPoint& a, const DtmPoint& b, const DtmPoint& c) {

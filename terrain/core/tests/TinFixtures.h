@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "terrain/core/DtmLine.h"
 #include "terrain/core/DtmPoint.h"
 #include "terrain/core/DtmTriangle.h"
 
@@ -30,6 +31,20 @@ void add_random(PointSet& set, std::size_t n, std::uint32_t seed, double size = 
 void add_grid(PointSet& set, int nx, int ny, double step = 1.0, double x0 = 0.0, double y0 = 0.0);
 // n points in a few tight clusters and a thin background.
 void add_clustered(PointSet& set, std::size_t n, std::uint32_t seed);
+
+// A line through the points, in order.
+std::unique_ptr<DtmLine> make_line(const std::vector<DtmPoint*>& points, int kind, bool closed = false);
+
+// The slot (0-based) of each point in the sweep order.
+std::size_t slot_in(const std::vector<DtmPoint*>& sorted, const DtmPoint* point);
+
+// Every triangle listed by its topmost corner (in sweep order) ascending,
+// counter-clockwise around it, with that corner as corner 0. Empty when the
+// order holds, else what breaks it.
+std::string output_order_problem(const DtmTriangleArray& triangles, const std::vector<DtmPoint*>& sorted);
+
+// True when some triangle has the edge a-b (either way) with this code on it.
+bool has_edge(const DtmTriangleArray& triangles, const DtmPoint* a, const DtmPoint* b, int code);
 
 // Exact orientation of c relative to a->b: positive left, negative right.
 double orient(const DtmPoint& a, const DtmPoint& b, const DtmPoint& c);
