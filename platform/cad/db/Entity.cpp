@@ -263,6 +263,11 @@ void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
             AcDbDatabase* db = c.database;
             if (!db) return c.fail("no database for layer " + v.text);
             AcDbObjectId id = db->ovRecordId(db->layerTableId(), v.text);
+            if (id.isNull() && c.createMissingLayers && c.dryRun) {
+              if (!AcDbSymbolTableRecord::ovIsValidName(v.text, false))
+                return c.fail("invalid layer name \"" + v.text + "\"");
+              return true;
+            }
             if (id.isNull() && c.createMissingLayers) {
               id = db->ovEnsureLayer(v.text);
               if (!id.isNull() && c.repairReferences) c.problem("layer " + v.text + " created");

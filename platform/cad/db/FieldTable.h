@@ -56,6 +56,10 @@ struct FieldContext {
   // A reader creates a layer it does not know (the host's entity make does;
   // so does the file reader, which logs it).
   bool createMissingLayers = true;
+  // A trial read: names of missing layers pass when they are valid, but
+  // nothing is created (run before the real read so refused input leaves
+  // the database unchanged).
+  bool dryRun = false;
   // A reader replaces other unknown names (linetype, text style) by the
   // default and logs it instead of refusing the object (file readers).
   bool repairReferences = false;

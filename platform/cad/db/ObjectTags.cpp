@@ -8,6 +8,7 @@ namespace ov::db {
 
 bool XDataSelection::wants(const std::string& app) const {
   if (all) return true;
+  if (predicate) return predicate(app);
   for (const std::string& a : apps)
     if (sameName(a, app)) return true;
   return false;

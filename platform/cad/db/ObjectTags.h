@@ -9,6 +9,7 @@
 // (330 . owner) and carry extended data from (1001) on without (-3).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ namespace ov::db {
 struct XDataSelection {
   bool all = false;
   std::vector<std::string> apps;  // case-insensitive, wildcards not interpreted
+  // When set, decides instead of apps (wildcard patterns of the caller).
+  std::function<bool(const std::string&)> predicate;
   bool wants(const std::string& app) const;
 };
 

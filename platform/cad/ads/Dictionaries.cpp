@@ -1,0 +1,109 @@
+// Dictionaries through entity names: the named-object dictionary, search,
+// walk, add, remove and rename. Entries are walked in the dictionary's
+// sorted order; a search or walk answers the entry's entity list.
+#include <map>
+
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Internal.h"
+#include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/EntityName.h"
+#include "platform/cad/db/ObjectTags.h"
+#include "platform/win/CodePage.h"
+
+namespace {
+
+AcDbDatabase* working() { return acdbHostApplicationServices()->workingDatabase(); }
+
+AcDbObjectId idOf(const ads_name name) { return name ? ov::db::nameToId(name) : AcDbObjectId(); }
+
+AcDbDictionary* dictionaryOf(const ads_name name) {
+  const AcDbObjectId id = idOf(name);
+  return id.isErased() ? nullptr : ov::db::peek<AcDbDictionary>(id);
+}
+
+resbuf* listOf(AcDbObjectId id) {
+  auto* obj = ov::db::peek<AcDbObject>(id);
+  return obj ? ov::db::tagsToResbuf(ov::db::objectTags(*obj, ov::db::TagTarget::List)) : nullptr;
+}
+
+// Where acdbDictNext continues: the key last handed out, per dictionary.
+std::map<AcDbObjectId, std::string>& cursors() {
+  static std::map<AcDbObjectId, std::string> c;
+  return c;
+}
+
+}  // namespace
+
+int acdbNamedObjDict(ads_name result) {
+  if (result) result[0] = result[1] = 0;
+  AcDbDatabase* db = working();
+  if (!db || !result) return RTERROR;
+  ov::db::idToName(db->namedObjectsDictionaryId(), result);
+  return RTNORM;
+}
+
+resbuf* acdbDictSearch(const ads_name dict, const char* sym, int setnext) {
+  AcDbDictionary* d = dictionaryOf(dict);
+  if (!d || !sym) return nullptr;
+  AcDbObjectId id;
+  if (d->getAt(sym, id) != Acad::eOk) return nullptr;
+  if (setnext) {
+    std::string key;
+    d->nameAt(id, key);
+    cursors()[d->objectId()] = key;
+  }
+  return listOf(id);
+}
+
+resbuf* acdbDictNext(const ads_name dict, int rewind) {
+  AcDbDictionary* d = dictionaryOf(dict);
+  if (!d) return nullptr;
+  auto& cursor = cursors();
+  const AcDbObjectId self = d->objectId();
+  const bool fromStart = rewind || !cursor.count(self);
+  const std::string after = fromStart ? std::string() : cursor[self];
+  for (const AcDbDictionary::Entry& e : d->ovSortedEntries()) {
+    if (e.id.isErased()) continue;
+    if (!fromStart && ov::utf8CompareNoCase(e.key, after) <= 0) continue;
+    cursor[self] = e.key;
+    return listOf(e.id);
+  }
+  cursor[self] = "\xF4\x8F\xBF\xBF";  // past every key
+  return nullptr;
+}
+
+int acdbDictAdd(const ads_name dict, const char* sym, const ads_name newobj) {
+  AcDbDictionary* d = dictionaryOf(dict);
+  const AcDbObjectId objId = idOf(newobj);
+  auto* obj = ov::db::peek<AcDbObject>(objId);
+  if (!d || !sym || !*sym || !obj || objId.isErased()) return RTERROR;
+  // Only an object that no one owns yet can be added; keys stay unique.
+  if (!obj->ownerId().isNull() || d->has(sym) || objId.database() != d->database()) return RTERROR;
+  AcDbDictionary* open = nullptr;
+  if (acdbOpenObject(open, d->objectId(), AcDb::kForWrite) != Acad::eOk) return RTERROR;
+  AcDbObjectId id;
+  const Acad::ErrorStatus es = open->setAt(sym, obj, id);
+  open->close();
+  return es == Acad::eOk ? RTNORM : RTERROR;
+}
+
+int acdbDictRemove(const ads_name dict, const char* sym) {
+  AcDbDictionary* d = dictionaryOf(dict);
+  if (!d || !sym || !d->has(sym)) return RTERROR;
+  AcDbDictionary* open = nullptr;
+  if (acdbOpenObject(open, d->objectId(), AcDb::kForWrite) != Acad::eOk) return RTERROR;
+  const Acad::ErrorStatus es = open->remove(sym);
+  open->close();
+  return es == Acad::eOk ? RTNORM : RTERROR;
+}
+
+int acdbDictRename(const ads_name dict, const char* oldsym, const char* newsym) {
+  AcDbDictionary* d = dictionaryOf(dict);
+  if (!d || !oldsym || !newsym) return RTERROR;
+  AcDbDictionary* open = nullptr;
+  if (acdbOpenObject(open, d->objectId(), AcDb::kForWrite) != Acad::eOk) return RTERROR;
+  const Acad::ErrorStatus es = open->setName(oldsym, newsym);
+  open->close();
+  return es == Acad::eOk ? RTNORM : RTERROR;
+}

@@ -1,0 +1,528 @@
+#include "platform/cad/ads/EntityList.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/cad/ads/WildcardMatch.h"
+#include "platform/cad/db/BlockReference.h"
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Internal.h"
+#include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/EntityName.h"
+#include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/ObjectTags.h"
+#include "platform/cad/db/Polyline2d.h"
+#include "platform/cad/db/Text.h"
+
+using ov::db::ClassTable;
+using ov::db::FieldContext;
+using ov::db::ObjectParts;
+using ov::db::Tag;
+using ov::db::TagKind;
+using ov::db::TagList;
+using ov::db::TagTarget;
+
+namespace {
+
+AcDbDatabase* working() { return acdbHostApplicationServices()->workingDatabase(); }
+
+AcDbObject* objectOf(AcDbObjectId id) {
+  ov::db::ObjectStub* s = id.stub();
+  return s && s->object ? s->object.get() : nullptr;
+}
+
+AcDbObjectId idOf(const ads_name name) { return name ? ov::db::nameToId(name) : AcDbObjectId(); }
+
+void setName(ads_name out, AcDbObjectId id) {
+  if (out) ov::db::idToName(id, out);
+}
+
+std::string upper(std::string_view s) { return ov::utf8Upper(s); }
+
+// ---- the unfinished complex entity or block definition --------------------------------
+
+struct Sequence {
+  AcDbDatabase* db = nullptr;
+  // A POLYLINE or INSERT waiting for its VERTEX/ATTRIB entities and SEQEND.
+  std::unique_ptr<AcDbEntity> header;
+  int paperSpace = -1;
+  // A BLOCK waiting for its entities and ENDBLK.
+  std::unique_ptr<AcDbBlockBegin> block;
+  std::vector<std::unique_ptr<AcDbEntity>> blockEntities;
+  std::string lastBlockName;
+
+  void dropComplex() { header.reset(); }
+  void dropAll() {
+    header.reset();
+    block.reset();
+    blockEntities.clear();
+  }
+};
+
+Sequence& sequence() {
+  static Sequence s;
+  return s;
+}
+
+// Builds a new object of the list's type; null (and why) when the list
+// cannot make one.
+std::unique_ptr<AcDbObject> buildObject(const ObjectParts& parts, AcDbDatabase* db, const ClassTable*& table,
+                                        FieldContext& ctx) {
+  table = ov::db::tableForDxfName(parts.type, parts.body);
+  if (!table || !table->factory) return nullptr;
+  // A trial read first: refused input must not leave new layers behind.
+  {
+    std::unique_ptr<AcDbObject> trial(table->create());
+    FieldContext dry;
+    dry.database = db;
+    dry.target = TagTarget::List;
+    dry.dryRun = true;
+    if (!ov::db::applyObjectTags(*trial, parts, dry)) {
+      ctx = dry;
+      return nullptr;
+    }
+  }
+  std::unique_ptr<AcDbObject> obj(table->create());
+  ctx.database = db;
+  ctx.target = TagTarget::List;
+  ctx.createMissingLayers = true;
+  if (!ov::db::applyObjectTags(*obj, parts, ctx)) return nullptr;
+  return obj;
+}
+
+AcDbObjectId spaceFor(AcDbDatabase* db, int paperSpace) {
+  if (paperSpace == 1) {
+    // The paper space in use.
+    const bool tile = db->tilemode();
+    if (!tile) return db->ovCurrentSpaceId();
+    return db->paperSpaceId();
+  }
+  if (paperSpace == 0) return db->modelSpaceId();
+  return db->ovCurrentSpaceId();
+}
+
+// Appends a finished entity to a space (or the pending block) and names it.
+int place(std::unique_ptr<AcDbEntity> entity, int paperSpace, AcDbObjectId& placed) {
+  Sequence& seq = sequence();
+  AcDbDatabase* db = seq.db;
+  placed = AcDbObjectId();
+  if (seq.block) {
+    seq.blockEntities.push_back(std::move(entity));
+    return RTNORM;
+  }
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, spaceFor(db, paperSpace), AcDb::kForWrite) != Acad::eOk) return RTERROR;
+  AcDbEntity* raw = entity.release();
+  Acad::ErrorStatus es = space->appendAcDbEntity(placed, raw);
+  if (placed.isNull()) {
+    space->close();
+    delete raw;
+    return RTERROR;
+  }
+  raw->close();
+  space->close();
+  return es == Acad::eOk ? RTNORM : RTERROR;
+}
+
+int finishBlock(AcDbObjectId& recordId) {
+  Sequence& seq = sequence();
+  AcDbDatabase* db = seq.db;
+  std::unique_ptr<AcDbBlockBegin> begin = std::move(seq.block);
+  std::vector<std::unique_ptr<AcDbEntity>> entities = std::move(seq.blockEntities);
+  seq.blockEntities.clear();
+  AcDbBlockTable* table = nullptr;
+  if (db->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return RTERROR;
+  auto* record = new AcDbBlockTableRecord();
+  std::string name = begin->ovName();
+  const bool anonymous = (begin->ovFlags() & 1) != 0 || (!name.empty() && name[0] == '*');
+  if (anonymous) name = db->ovNextAnonymousName("*U", db->blockTableId());
+  record->setName(name.c_str());
+  record->ovTakeBlockData(*begin);
+  if (anonymous) record->ovSetFlags70(record->ovFlags() | 1);
+  Acad::ErrorStatus es = table->add(recordId, record);
+  table->close();
+  if (recordId.isNull()) {
+    delete record;
+    return RTERROR;
+  }
+  record->ovSetFlags70(record->ovFlags() & ~2);
+  for (auto& e : entities) {
+    AcDbObjectId id;
+    AcDbEntity* raw = e.release();
+    if (record->appendAcDbEntity(id, raw) != Acad::eOk && id.isNull()) {
+      delete raw;
+      continue;
+    }
+    raw->close();
+  }
+  record->close();
+  seq.lastBlockName = name;
+  return es == Acad::eOk ? RTKWORD : RTERROR;
+}
+
+int makeFromList(const resbuf* list, ads_name result, bool makeX) {
+  if (result) result[0] = result[1] = 0;
+  AcDbDatabase* db = working();
+  if (!db || !list) return RTERROR;
+  Sequence& seq = sequence();
+  if (seq.db != db) {
+    seq.dropAll();
+    seq.db = db;
+  }
+  const ObjectParts parts = ov::db::splitObjectTags(ov::db::tagsFromResbuf(list));
+  const std::string type = upper(parts.type);
+  if (type.empty()) {
+    seq.dropComplex();
+    return RTERROR;
+  }
+  FieldContext ctx;
+  const ClassTable* table = nullptr;
+
+  if (type == "BLOCK") {
+    if (seq.block || seq.header) {
+      seq.dropAll();
+      return RTERROR;
+    }
+    std::unique_ptr<AcDbObject> obj = buildObject(parts, db, table, ctx);
+    auto* begin = AcDbBlockBegin::cast(obj.get());
+    if (!begin) return RTERROR;
+    const std::string name = begin->ovName();
+    const bool anonymous = (begin->ovFlags() & 1) != 0 || (!name.empty() && name[0] == '*');
+    if (!anonymous && !db->ovRecordId(db->blockTableId(), name).isNull()) return RTERROR;
+    obj.release();
+    seq.block.reset(begin);
+    return RTNORM;
+  }
+  if (type == "ENDBLK") {
+    if (!seq.block || seq.header) {
+      seq.dropAll();
+      return RTERROR;
+    }
+    AcDbObjectId recordId;
+    const int rc = finishBlock(recordId);
+    if (makeX) setName(result, recordId);
+    return rc;
+  }
+  if (type == "VERTEX" || type == "ATTRIB") {
+    const bool wantsVertex = type == "VERTEX";
+    AcDbEntity* header = seq.header.get();
+    const bool fits = header && (wantsVertex ? !AcDbBlockReference::cast(header) : AcDbBlockReference::cast(header) != nullptr);
+    if (!fits) {
+      seq.dropComplex();
+      return RTERROR;
+    }
+    // The vertex kind follows the polyline it belongs to.
+    ObjectParts p = parts;
+    if (wantsVertex) {
+      int flags = 0;
+      if (AcDb3dPolyline::cast(header)) flags = 32;
+      if (AcDbPolygonMesh::cast(header)) flags = 64;
+      bool given = false;
+      for (Tag& t : p.body)
+        if (t.code == 70 && t.isInteger()) {
+          given = true;
+          if (flags && !(t.n & flags) && !(t.n & 128)) t.n |= flags;
+        }
+      if (!given && flags) p.body.push_back(Tag::int16(70, flags));
+      if (!given && AcDbPolyFaceMesh::cast(header)) p.body.push_back(Tag::int16(70, 192));
+    }
+    std::unique_ptr<AcDbObject> obj = buildObject(p, db, table, ctx);
+    auto* sub = AcDbEntity::cast(obj.get());
+    if (!sub) {
+      seq.dropComplex();
+      return RTERROR;
+    }
+    obj.release();
+    Acad::ErrorStatus es = Acad::eInvalidInput;
+    if (auto* p2 = AcDb2dPolyline::cast(header)) {
+      if (auto* v = AcDb2dVertex::cast(sub)) es = p2->appendVertex(v);
+    } else if (auto* p3 = AcDb3dPolyline::cast(header)) {
+      if (auto* v = AcDb3dPolylineVertex::cast(sub)) es = p3->appendVertex(v);
+    } else if (auto* pf = AcDbPolyFaceMesh::cast(header)) {
+      if (auto* v = AcDbPolyFaceMeshVertex::cast(sub)) es = pf->appendVertex(v);
+      else if (auto* f = AcDbFaceRecord::cast(sub)) es = pf->appendFaceRecord(f);
+    } else if (auto* pm = AcDbPolygonMesh::cast(header)) {
+      if (auto* v = AcDbPolygonMeshVertex::cast(sub)) es = pm->appendVertex(v);
+    } else if (auto* ref = AcDbBlockReference::cast(header)) {
+      if (auto* a = AcDbAttribute::cast(sub)) es = ref->appendAttribute(a);
+    }
+    if (es != Acad::eOk) {
+      delete sub;
+      seq.dropComplex();
+      return RTERROR;
+    }
+    return RTNORM;
+  }
+  if (type == "SEQEND") {
+    if (!seq.header) return RTERROR;
+    std::unique_ptr<AcDbEntity> header = std::move(seq.header);
+    AcDbObjectId placed;
+    const int rc = place(std::move(header), seq.paperSpace, placed);
+    if (makeX) setName(result, placed);
+    return rc;
+  }
+
+  // A complex header, a simple entity or an object: an unfinished complex
+  // entity is abandoned.
+  if (seq.header) {
+    seq.dropComplex();
+    return RTERROR;
+  }
+  std::unique_ptr<AcDbObject> obj = buildObject(parts, db, table, ctx);
+  if (!obj) return RTERROR;
+  auto* entity = AcDbEntity::cast(obj.get());
+  if (!entity) {
+    // Non-graphical objects: only acdbEntMakeX makes them, owned by nothing.
+    const bool makeable = AcDbXrecord::cast(obj.get()) || AcDbDictionary::cast(obj.get()) ||
+                          AcDbGroup::cast(obj.get()) || AcDbRasterImageDef::cast(obj.get());
+    if (!makeX || !makeable) return RTERROR;
+    AcDbObjectId id;
+    AcDbObject* raw = obj.release();
+    if (db->addAcDbObject(id, raw) != Acad::eOk && id.isNull()) {
+      delete raw;
+      return RTERROR;
+    }
+    raw->close();
+    setName(result, id);
+    return RTNORM;
+  }
+  if (AcDbBlockBegin::cast(entity) || AcDbBlockEnd::cast(entity) || AcDbSequenceEnd::cast(entity) ||
+      AcDbVertex::cast(entity) || AcDbAttribute::cast(entity))
+    return RTERROR;
+  const bool complexHeader =
+      AcDb2dPolyline::cast(entity) || AcDb3dPolyline::cast(entity) || AcDbPolyFaceMesh::cast(entity) ||
+      AcDbPolygonMesh::cast(entity) ||
+      (AcDbBlockReference::cast(entity) &&
+       std::any_of(parts.body.begin(), parts.body.end(), [](const Tag& t) { return t.code == 66 && t.n == 1; }));
+  obj.release();
+  std::unique_ptr<AcDbEntity> owned(entity);
+  if (complexHeader) {
+    seq.header = std::move(owned);
+    seq.paperSpace = ctx.paperSpace;
+    return RTNORM;
+  }
+  AcDbObjectId placed;
+  const int rc = place(std::move(owned), ctx.paperSpace, placed);
+  if (makeX) setName(result, placed);
+  return rc;
+}
+
+}  // namespace
+
+namespace ov {
+
+const std::string& lastMadeBlockName() { return sequence().lastBlockName; }
+void discardEntityMakeSequence() { sequence().dropAll(); }
+
+}  // namespace ov
+
+// ---- names -----------------------------------------------------------------------
+
+Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id) {
+  if (!name) return Acad::eInvalidInput;
+  if (id.isNull()) return Acad::eNullObjectId;
+  ov::db::idToName(id, name);
+  return name[0] ? Acad::eOk : Acad::eInvalidAdsName;
+}
+
+Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
+  id = idOf(name);
+  return id.isNull() ? Acad::eInvalidAdsName : Acad::eOk;
+}
+
+// ---- reading ------------------------------------------------------------------------
+
+namespace {
+
+resbuf* entityList(const ads_name ent, const ov::db::XDataSelection* xdata) {
+  const AcDbObjectId id = idOf(ent);
+  AcDbObject* obj = objectOf(id);
+  if (!obj) return nullptr;
+  return ov::db::tagsToResbuf(ov::db::objectTags(*obj, TagTarget::List, xdata));
+}
+
+}  // namespace
+
+resbuf* acdbEntGet(const ads_name ent) { return entityList(ent, nullptr); }
+
+resbuf* acdbEntGetX(const ads_name ent, const resbuf* apps) {
+  std::vector<std::string> patterns;
+  for (const resbuf* rb = apps; rb; rb = rb->rbnext)
+    if ((rb->restype == RTSTR || rb->restype == 1001) && rb->resval.rstring) patterns.emplace_back(rb->resval.rstring);
+  ov::db::XDataSelection sel;
+  sel.predicate = [patterns](const std::string& app) {
+    for (const std::string& p : patterns)
+      if (ov::wcMatch(app, p, true)) return true;
+    return false;
+  };
+  return entityList(ent, patterns.empty() ? nullptr : &sel);
+}
+
+// ---- making and changing --------------------------------------------------------------
+
+int acdbEntMake(const resbuf* ent) { return makeFromList(ent, nullptr, false); }
+
+int acdbEntMakeX(const resbuf* ent, ads_name result) { return makeFromList(ent, result, true); }
+
+int acdbEntMod(const resbuf* ent) {
+  const TagList tags = ov::db::tagsFromResbuf(ent);
+  const ObjectParts parts = ov::db::splitObjectTags(tags);
+  const AcDbObjectId id = parts.self;
+  AcDbObject* current = objectOf(id);
+  if (!current || id.isErased()) return RTERROR;
+  const ClassTable* table = ov::db::tableFor(*current);
+  if (!table) return RTERROR;
+  if (!parts.type.empty() && upper(parts.type) != table->dxfName) return RTERROR;
+  // Read into copies first: a refused list leaves the object as it was.
+  {
+    std::unique_ptr<AcDbObject> trial(current->ovCopy());
+    FieldContext dry;
+    dry.database = id.database();
+    dry.target = TagTarget::List;
+    dry.dryRun = true;
+    if (!table->read(*trial, parts.body, dry)) return RTERROR;
+    if (parts.hasXData && trial->ovSetXData(parts.xdata, true) != Acad::eOk) return RTERROR;
+  }
+  std::unique_ptr<AcDbObject> copy(current->ovCopy());
+  FieldContext ctx;
+  ctx.database = id.database();
+  ctx.target = TagTarget::List;
+  if (!table->read(*copy, parts.body, ctx)) return RTERROR;
+  if (parts.hasXData && copy->ovSetXData(parts.xdata, true) != Acad::eOk) return RTERROR;
+  AcDbObject* obj = nullptr;
+  if (acdbOpenObject(obj, id, AcDb::kForWrite) != Acad::eOk) return RTERROR;
+  obj->ovAssign(*copy);
+  obj->close();
+  return RTNORM;
+}
+
+int acdbEntUpd(const ads_name ent) { return objectOf(idOf(ent)) ? RTNORM : RTERROR; }
+
+int acdbEntDel(const ads_name ent) {
+  const AcDbObjectId id = idOf(ent);
+  AcDbObject* o = objectOf(id);
+  auto* e = AcDbEntity::cast(o);
+  if (!e || AcDbVertex::cast(e) || AcDbAttribute::cast(e) || AcDbSequenceEnd::cast(e) || AcDbBlockBegin::cast(e) ||
+      AcDbBlockEnd::cast(e))
+    return RTERROR;
+  AcDbObject* obj = nullptr;
+  if (acdbOpenObject(obj, id, AcDb::kForWrite, true) != Acad::eOk) return RTERROR;
+  const Acad::ErrorStatus es = obj->erase(!obj->isErased());
+  obj->close();
+  return es == Acad::eOk ? RTNORM : RTERROR;
+}
+
+// ---- walking ----------------------------------------------------------------------
+
+namespace {
+
+// The spaces in drawing order: model space, then the layouts' paper spaces.
+AcDbObjectIdArray spaces(AcDbDatabase* db) {
+  AcDbObjectIdArray out{db->modelSpaceId()};
+  auto* table = ov::db::peek<AcDbBlockTable>(db->blockTableId());
+  for (AcDbObjectId id : table->ovRecords()) {
+    auto* btr = ov::db::peek<AcDbBlockTableRecord>(id);
+    if (btr && !id.isErased() && btr->ovIsSpace() && !btr->ovIsModelSpace()) out.push_back(id);
+  }
+  return out;
+}
+
+const AcDbComplexEntityData* complexData(const AcDbObject* o) {
+  if (auto* p = AcDb2dPolyline::cast(o)) return &p->ovComplex();
+  if (auto* p = AcDb3dPolyline::cast(o)) return &p->ovComplex();
+  if (auto* p = AcDbPolyFaceMesh::cast(o)) return &p->ovComplex();
+  if (auto* p = AcDbPolygonMesh::cast(o)) return &p->ovComplex();
+  if (auto* r = AcDbBlockReference::cast(o)) return &r->ovComplex();
+  return nullptr;
+}
+
+// The first live entity at or after position pos of a block's list, or
+// in the following spaces when the block is a space.
+AcDbObjectId firstMainFrom(AcDbDatabase* db, AcDbObjectId block, std::size_t pos) {
+  const AcDbObjectIdArray all = spaces(db);
+  auto it = std::find(all.begin(), all.end(), block);
+  const bool isSpace = it != all.end();
+  for (;;) {
+    const AcDbObjectIdArray ids = db->ovEntitiesOf(block);
+    for (std::size_t i = pos; i < ids.size(); ++i)
+      if (!ids[i].isErased()) return ids[i];
+    if (!isSpace || ++it == all.end()) return {};
+    block = *it;
+    pos = 0;
+  }
+}
+
+AcDbObjectId nextAfterMain(AcDbObjectId id) {
+  AcDbObject* o = objectOf(id);
+  AcDbDatabase* db = id.database();
+  const AcDbObjectIdArray ids = db->ovEntitiesOf(o->ownerId());
+  auto it = std::find(ids.begin(), ids.end(), id);
+  const std::size_t pos = it == ids.end() ? ids.size() : static_cast<std::size_t>(it - ids.begin()) + 1;
+  return firstMainFrom(db, o->ownerId(), pos);
+}
+
+}  // namespace
+
+int acdbEntNext(const ads_name ent, ads_name result) {
+  if (result) result[0] = result[1] = 0;
+  AcDbObjectId next;
+  if (!ent || (ent[0] == 0 && ent[1] == 0)) {
+    AcDbDatabase* db = working();
+    if (!db) return RTERROR;
+    next = firstMainFrom(db, db->modelSpaceId(), 0);
+  } else {
+    const AcDbObjectId id = idOf(ent);
+    AcDbObject* o = objectOf(id);
+    if (!o) return RTERROR;
+    if (const AcDbComplexEntityData* sub = complexData(o)) {
+      // A complex entity continues with its first sub-entity.
+      for (AcDbObjectId s : sub->ids)
+        if (!s.isErased()) {
+          next = s;
+          break;
+        }
+      if (next.isNull() && !sub->seqend.isNull()) next = sub->seqend;
+    } else if (const AcDbComplexEntityData* parent = complexData(objectOf(o->ownerId()))) {
+      // A sub-entity: the next one, the SEQEND, then what follows the owner.
+      if (id == parent->seqend) {
+        next = nextAfterMain(o->ownerId());
+      } else {
+        auto it = std::find(parent->ids.begin(), parent->ids.end(), id);
+        for (++it; it < parent->ids.end() && next.isNull(); ++it)
+          if (!it->isErased()) next = *it;
+        if (next.isNull()) next = parent->seqend;
+      }
+    } else {
+      next = nextAfterMain(id);
+    }
+  }
+  if (next.isNull()) return RTERROR;
+  setName(result, next);
+  return RTNORM;
+}
+
+int acdbEntLast(ads_name result) {
+  if (result) result[0] = result[1] = 0;
+  AcDbDatabase* db = working();
+  if (!db) return RTERROR;
+  AcDbObjectId last;
+  for (AcDbObjectId space : spaces(db))
+    for (AcDbObjectId id : db->ovEntitiesOf(space))
+      if (!id.isErased() && (last.isNull() || last.handle() < id.handle())) last = id;
+  if (last.isNull()) return RTERROR;
+  setName(result, last);
+  return RTNORM;
+}
+
+int acdbHandEnt(const char* handle, ads_name entres) {
+  if (entres) entres[0] = entres[1] = 0;
+  AcDbDatabase* db = working();
+  if (!db || !handle) return RTERROR;
+  const AcDbHandle h(handle);
+  if (h.isNull()) return RTERROR;
+  AcDbObjectId id;
+  if (db->getAcDbObjectId(id, false, h) != Acad::eOk || !objectOf(id)) return RTERROR;
+  setName(entres, id);
+  return RTNORM;
+}

@@ -1,0 +1,172 @@
+#include "platform/cad/ads/SelectionSet.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/SelectionFilter.h"
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Internal.h"
+#include "platform/cad/db/EntityName.h"
+#include "platform/cad/db/ObjectTags.h"
+#include "platform/cad/db/SymbolTables.h"
+
+namespace {
+
+// First word of a set's name; database serials are positive, so a set's
+// name is never taken for an entity's.
+constexpr std::int64_t kSetMarker = -0x5353;
+
+struct Sets {
+  std::map<std::int64_t, AcDbObjectIdArray> byNumber;
+  std::int64_t next = 1;
+};
+
+Sets& sets() {
+  static Sets s;
+  return s;
+}
+
+AcDbObjectIdArray* setOf(const ads_name ss) {
+  if (!ss || ss[0] != kSetMarker) return nullptr;
+  auto& map = sets().byNumber;
+  auto it = map.find(ss[1]);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+std::int64_t newSet(AcDbObjectIdArray ids, ads_name out) {
+  Sets& s = sets();
+  const std::int64_t number = s.next++;
+  s.byNumber[number] = std::move(ids);
+  out[0] = kSetMarker;
+  out[1] = number;
+  return number;
+}
+
+AcDbObjectId entityOf(const ads_name name) {
+  if (!name) return {};
+  const AcDbObjectId id = ov::db::nameToId(name);
+  return ov::db::peek<AcDbEntity>(id) ? id : AcDbObjectId();
+}
+
+}  // namespace
+
+int acedSSAdd(const ads_name ename, const ads_name sname, ads_name result) {
+  if (!result) return RTERROR;
+  const bool hasEntity = ename && (ename[0] || ename[1]);
+  const bool hasSet = sname && (sname[0] || sname[1]);
+  AcDbObjectId id;
+  if (hasEntity) {
+    id = entityOf(ename);
+    if (id.isNull()) return RTERROR;
+  }
+  if (!hasSet) {
+    newSet(hasEntity ? AcDbObjectIdArray{id} : AcDbObjectIdArray{}, result);
+    return RTNORM;
+  }
+  AcDbObjectIdArray* set = setOf(sname);
+  if (!set) return RTERROR;
+  if (hasEntity && std::find(set->begin(), set->end(), id) == set->end()) set->push_back(id);
+  result[0] = sname[0];
+  result[1] = sname[1];
+  return RTNORM;
+}
+
+int acedSSDel(const ads_name ename, const ads_name ss) {
+  AcDbObjectIdArray* set = setOf(ss);
+  if (!set || !ename) return RTERROR;
+  const AcDbObjectId id = ov::db::nameToId(ename);
+  auto it = std::find(set->begin(), set->end(), id);
+  if (id.isNull() || it == set->end()) return RTERROR;
+  set->erase(it);
+  return RTNORM;
+}
+
+int acedSSLength(const ads_name ss, std::int32_t* len) {
+  AcDbObjectIdArray* set = setOf(ss);
+  if (!set || !len) return RTERROR;
+  *len = static_cast<std::int32_t>(set->size());
+  return RTNORM;
+}
+
+int acedSSName(const ads_name ss, std::int32_t i, ads_name entres) {
+  AcDbObjectIdArray* set = setOf(ss);
+  if (!set || !entres || i < 0 || i >= static_cast<std::int32_t>(set->size())) return RTERROR;
+  ov::db::idToName((*set)[static_cast<std::size_t>(i)], entres);
+  return RTNORM;
+}
+
+int acedSSMemb(const ads_name ename, const ads_name ss) {
+  AcDbObjectIdArray* set = setOf(ss);
+  if (!set || !ename) return RTERROR;
+  const AcDbObjectId id = ov::db::nameToId(ename);
+  return !id.isNull() && std::find(set->begin(), set->end(), id) != set->end() ? RTNORM : RTERROR;
+}
+
+int acedSSFree(const ads_name sname) {
+  if (!setOf(sname)) return RTERROR;
+  sets().byNumber.erase(sname[1]);
+  return RTNORM;
+}
+
+namespace ov {
+
+AcDbObjectIdArray selectionSetMembers(const std::int64_t ss[2]) {
+  AcDbObjectIdArray* set = setOf(ss);
+  return set ? *set : AcDbObjectIdArray();
+}
+
+bool makeSelectionSet(const AcDbObjectIdArray& ids, std::int64_t ss[2]) {
+  if (!ss) return false;
+  AcDbObjectIdArray unique;
+  for (AcDbObjectId id : ids)
+    if (!id.isNull() && std::find(unique.begin(), unique.end(), id) == unique.end()) unique.push_back(id);
+  newSet(std::move(unique), ss);
+  return true;
+}
+
+bool passesFilter(AcDbObjectId id, const resbuf* filter) {
+  auto* obj = ov::db::peek<AcDbObject>(id);
+  if (!obj) return false;
+  if (!filter) return true;
+  ov::db::XDataSelection all;
+  all.all = true;
+  ResBufPtr list(ov::db::tagsToResbuf(ov::db::objectTags(*obj, ov::db::TagTarget::List, &all)));
+  return matchesFilter(list.get(), filter);
+}
+
+int selectAll(const resbuf* filter, std::int64_t ss[2]) {
+  if (ss) ss[0] = ss[1] = 0;
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (!db || !ss) return RTERROR;
+  SelectionFilter compiled;
+  std::string error;
+  if (filter && !compiled.compile(filter, error)) return RTERROR;
+  AcDbObjectIdArray spaces{db->modelSpaceId()};
+  for (AcDbObjectId id : ov::db::peek<AcDbBlockTable>(db->blockTableId())->ovRecords()) {
+    auto* btr = ov::db::peek<AcDbBlockTableRecord>(id);
+    if (btr && !id.isErased() && btr->ovIsSpace() && !btr->ovIsModelSpace()) spaces.push_back(id);
+  }
+  ov::db::XDataSelection all;
+  all.all = true;
+  AcDbObjectIdArray found;
+  for (AcDbObjectId space : spaces) {
+    for (AcDbObjectId id : db->ovEntitiesOf(space)) {
+      auto* obj = ov::db::peek<AcDbObject>(id);
+      if (!obj || id.isErased()) continue;
+      if (filter) {
+        ResBufPtr list(ov::db::tagsToResbuf(ov::db::objectTags(*obj, ov::db::TagTarget::List, &all)));
+        if (!compiled.matches(list.get())) continue;
+      }
+      found.push_back(id);
+    }
+  }
+  if (found.empty()) return RTERROR;
+  newSet(std::move(found), ss);
+  return RTNORM;
+}
+
+int liveSelectionSets() { return static_cast<int>(sets().byNumber.size()); }
+
+}  // namespace ov
