@@ -7,7 +7,7 @@
 #include "platform/cad/db/Entity.h"
 #include "platform/cad/db/EntityName.h"
 #include "platform/cad/ed/HostVars.h"
-#include "platform/cad/ed/SelectionSets.h"
+#include "platform/cad/ads/SelectionSet.h"
 #include "platform/win/CodePage.h"
 
 namespace ov::entityrefs {

@@ -17,7 +17,7 @@
 #include "platform/cad/ed/HostVars.h"
 #include "platform/cad/ed/Input.h"
 #include "platform/cad/ed/Keywords.h"
-#include "platform/cad/ed/SelectionSets.h"
+#include "platform/cad/ads/SelectionSet.h"
 #include "platform/win/CodePage.h"
 
 namespace ov {

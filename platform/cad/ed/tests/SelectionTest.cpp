@@ -12,7 +12,7 @@
 #include "platform/cad/ed/CommandLineInput.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/Input.h"
-#include "platform/cad/ed/SelectionSets.h"
+#include "platform/cad/ads/SelectionSet.h"
 
 namespace ov {
 namespace {

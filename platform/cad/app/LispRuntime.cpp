@@ -1,0 +1,291 @@
+#include "platform/cad/app/LispRuntime.h"
+
+#include <cstring>
+#include <memory>
+
+#include "platform/cad/app/Lisp.h"
+#include "platform/cad/app/ModuleManager.h"
+#include "platform/cad/ed/Documents.h"
+#include "platform/win/CodePage.h"
+
+namespace ov {
+
+namespace {
+
+std::map<const AcApDocument*, LispContext>& contexts() {
+  static std::map<const AcApDocument*, LispContext> all;
+  return all;
+}
+
+std::map<std::string, LispBuiltin>& builtins() {
+  static std::map<std::string, LispBuiltin> all;
+  return all;
+}
+
+bool g_hasTarget = false;
+const AcApDocument* g_target = nullptr;
+
+// One running call: what acedGetFunCode, acedGetArgs and acedRet... see.
+struct Invocation {
+  int code = -1;
+  ResBufPtr args;
+  ResBufPtr result;  // as set by acedRet...; null: nothing set
+};
+std::vector<Invocation*> g_calls;
+
+Invocation* currentCall() { return g_calls.empty() ? nullptr : g_calls.back(); }
+
+int setResult(ResBufPtr value) {
+  Invocation* call = currentCall();
+  if (!call) return RTERROR;
+  call->result = std::move(value);
+  return RTNORM;
+}
+
+ResBufPtr single(int type) { return ResBufPtr(acutNewRb(type)); }
+
+class CallGuard {
+ public:
+  explicit CallGuard(Invocation& call) { g_calls.push_back(&call); }
+  ~CallGuard() { g_calls.pop_back(); }
+  CallGuard(const CallGuard&) = delete;
+  CallGuard& operator=(const CallGuard&) = delete;
+};
+
+// The evaluation environment of the current document.
+class DocumentEnvironment : public lisp::Environment {
+ public:
+  lisp::Value variable(const std::string& name) override {
+    auto& vars = lispContext(curDoc()).variables;
+    const auto it = vars.find(name);
+    return it == vars.end() ? lisp::Value::nil() : it->second;
+  }
+  void setVariable(const std::string& name, const lisp::Value& value) override {
+    lispContext(curDoc()).variables[name] = value;
+  }
+  std::optional<lisp::Value> call(const std::string& name, const std::vector<lisp::Value>& args) override {
+    ResBufPtr result;
+    bool found = false;
+    const int rc = invokeLisp(name, lisp::argumentsToResBuf(args), result, found);
+    if (!found) return std::nullopt;
+    if (rc == RTERROR || rc == RTCAN) throw lisp::EvalError("function " + name + " failed");
+    if (!result) return lisp::Value::nil();
+    return lisp::fromResBuf(result.get());
+  }
+};
+
+}  // namespace
+
+LispContext& lispContext(const AcApDocument* doc) { return contexts()[doc]; }
+
+void dropLispContext(const AcApDocument* doc) { contexts().erase(doc); }
+
+const AcApDocument* lispTargetDocument() { return g_hasTarget ? g_target : curDoc(); }
+
+LispTargetScope::LispTargetScope(const AcApDocument* doc) : previous_(g_hasTarget ? g_target : nullptr) {
+  hadTarget_ = g_hasTarget;
+  g_hasTarget = true;
+  g_target = doc;
+}
+
+LispTargetScope::~LispTargetScope() {
+  g_hasTarget = hadTarget_;
+  g_target = previous_;
+}
+
+void removeLispFunctionsOf(const Module* module) {
+  for (auto& [doc, ctx] : contexts()) {
+    std::erase_if(ctx.functions, [&](const auto& e) { return e.second.owner == module; });
+    std::erase_if(ctx.bound, [&](const auto& e) { return e.first.first == module; });
+  }
+}
+
+void registerLispBuiltin(const std::string& name, LispBuiltin fn) { builtins()[utf8Upper(name)] = std::move(fn); }
+
+void unregisterLispBuiltin(const std::string& name) { builtins().erase(utf8Upper(name)); }
+
+bool lispFunctionExists(const std::string& name) {
+  const std::string key = utf8Upper(name);
+  return lispContext(curDoc()).functions.count(key) > 0 || builtins().count(key) > 0;
+}
+
+int invokeLisp(const std::string& name, ResBufPtr args, ResBufPtr& result, bool& found) {
+  const std::string key = utf8Upper(name);
+  LispContext& ctx = lispContext(curDoc());
+  Invocation call;
+  call.args = std::move(args);
+  int rc = RTNORM;
+  found = true;
+  if (const auto it = ctx.functions.find(key); it != ctx.functions.end()) {
+    const LispFunction fn = it->second;
+    call.code = fn.code;
+    const auto bound = ctx.bound.find({fn.owner, fn.code});
+    CallGuard guard(call);
+    if (bound != ctx.bound.end()) {
+      ModuleScope scope(fn.owner);
+      rc = bound->second();
+    } else if (fn.owner) {
+      rc = fn.owner->send(AcRx::kInvkSubrMsg, nullptr) == AcRx::kRetOK ? RTNORM : RTERROR;
+    } else {
+      rc = RTERROR;
+    }
+  } else if (const auto b = builtins().find(key); b != builtins().end()) {
+    const LispBuiltin fn = b->second;  // the function may unregister itself
+    CallGuard guard(call);
+    ModuleScope scope(nullptr);
+    rc = fn();
+  } else {
+    found = false;
+    return RTERROR;
+  }
+  result = call.result ? std::move(call.result) : single(RTNIL);
+  return rc;
+}
+
+lisp::Value evaluateLisp(const std::string& text) {
+  DocumentEnvironment env;
+  lisp::Value last;
+  for (const lisp::Value& form : lisp::readAll(text)) last = lisp::evaluate(form, env);
+  return last;
+}
+
+}  // namespace ov
+
+using namespace ov;
+
+int acedDefun(const char* sname, int funcno) {
+  if (!sname || !*sname || funcno < 0) return RTERROR;
+  LispContext& ctx = lispContext(lispTargetDocument());
+  ctx.functions[utf8Upper(sname)] = LispFunction{sname, ModuleManager::instance().current(), funcno};
+  return RTNORM;
+}
+
+int acedUndef(const char* sname, int funcno) {
+  if (!sname) return RTERROR;
+  LispContext& ctx = lispContext(lispTargetDocument());
+  const auto it = ctx.functions.find(utf8Upper(sname));
+  if (it == ctx.functions.end() || it->second.code != funcno ||
+      it->second.owner != ModuleManager::instance().current())
+    return RTERROR;
+  ctx.functions.erase(it);
+  return RTNORM;
+}
+
+int acedRegFunc(int (*fhdl)(), int fcode) {
+  if (fcode < 0) return RTERROR;
+  LispContext& ctx = lispContext(lispTargetDocument());
+  const auto key = std::make_pair(static_cast<const Module*>(ModuleManager::instance().current()), fcode);
+  if (fhdl)
+    ctx.bound[key] = fhdl;
+  else
+    ctx.bound.erase(key);
+  return RTNORM;
+}
+
+int acedGetFunCode() {
+  const Invocation* call = currentCall();
+  return call ? call->code : RTERROR;
+}
+
+resbuf* acedGetArgs() {
+  Invocation* call = currentCall();
+  return call ? call->args.get() : nullptr;
+}
+
+int acedRetVoid() { return setResult(single(RTVOID)); }
+int acedRetNil() { return setResult(single(RTNIL)); }
+int acedRetT() { return setResult(single(RTT)); }
+
+int acedRetInt(int ival) {
+  ResBufPtr rb;
+  if (ival >= -32768 && ival <= 32767) {
+    rb = single(RTSHORT);
+    rb->resval.rint = static_cast<short>(ival);
+  } else {
+    rb = single(RTLONG);
+    rb->resval.rlong = ival;
+  }
+  return setResult(std::move(rb));
+}
+
+int acedRetReal(ads_real rval) {
+  ResBufPtr rb = single(RTREAL);
+  rb->resval.rreal = rval;
+  return setResult(std::move(rb));
+}
+
+int acedRetStr(const char* s) {
+  ResBufPtr rb = single(RTSTR);
+  rb->resval.rstring = acutNewString(s ? s : "");
+  return setResult(std::move(rb));
+}
+
+int acedRetPoint(const ads_point pt) {
+  if (!pt) return RTERROR;
+  ResBufPtr rb = single(RT3DPOINT);
+  std::memcpy(rb->resval.rpoint, pt, sizeof(ads_point));
+  return setResult(std::move(rb));
+}
+
+int acedRetList(const resbuf* rbuf) {
+  if (!rbuf) return acedRetNil();
+  ResBufPtr head = single(RTLB);
+  resbuf* copy = rbDuplicate(rbuf);
+  head->rbnext = copy;
+  rbLast(copy)->rbnext = acutNewRb(RTLE);
+  return setResult(std::move(head));
+}
+
+int acedRetName(const ads_name aname, int type) {
+  if (!aname || (type != RTENAME && type != RTPICKS)) return RTERROR;
+  ResBufPtr rb = single(type);
+  rb->resval.rlname[0] = aname[0];
+  rb->resval.rlname[1] = aname[1];
+  return setResult(std::move(rb));
+}
+
+int acedRetVal(const resbuf* rbuf) {
+  if (!rbuf) return acedRetNil();
+  resbuf one = *rbuf;
+  one.rbnext = nullptr;
+  return setResult(ResBufPtr(rbDuplicate(&one)));
+}
+
+int acedInvoke(const resbuf* args, resbuf** result) {
+  if (result) *result = nullptr;
+  if (!args || args->restype != RTSTR || !args->resval.rstring) return RTERROR;
+  ResBufPtr callArgs(rbDuplicate(args->rbnext));
+  ResBufPtr answer;
+  bool found = false;
+  const int rc = invokeLisp(args->resval.rstring, std::move(callArgs), answer, found);
+  if (!found || rc == RTERROR || rc == RTCAN) return found ? rc : RTERROR;
+  if (!result) return RTNORM;
+  resbuf* head = answer.release();
+  if (head && head->restype == RTVOID) {
+    acutRelRb(head);
+    return RTNORM;
+  }
+  // A list answers its elements one after the other.
+  if (head && head->restype == RTLB) {
+    const resbuf* after = nullptr;
+    const lisp::Value value = lisp::fromResBuf(head, &after);
+    if (!after && value.kind == lisp::Value::Kind::List && !value.dotted) {
+      resbuf* inner = head->rbnext;
+      head->rbnext = nullptr;
+      acutRelRb(head);
+      resbuf* prev = nullptr;
+      resbuf* last = inner;
+      while (last && last->rbnext) {
+        prev = last;
+        last = last->rbnext;
+      }
+      if (prev) prev->rbnext = nullptr;
+      else inner = nullptr;
+      acutRelRb(last);  // the closing RTLE
+      *result = inner;
+      return RTNORM;
+    }
+  }
+  *result = head;
+  return RTNORM;
+}

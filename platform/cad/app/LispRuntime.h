@@ -1,0 +1,76 @@
+// The host side of LISP: each document's function table and variables,
+// calling functions by name, built-in C++ functions, and evaluating the
+// LISP a script types at the command line.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/app/LispReader.h"
+
+class AcApDocument;
+
+namespace ov {
+
+class Module;
+
+struct LispFunction {
+  std::string name;   // as defined
+  Module* owner;      // null for functions the host defines itself
+  int code;
+};
+
+// One document's LISP: its defined functions, bound C++ functions and
+// variables.
+struct LispContext {
+  std::map<std::string, LispFunction> functions;  // key: upper-case name
+  std::map<std::pair<const Module*, int>, int (*)()> bound;
+  std::map<std::string, lisp::Value> variables;   // key: upper-case name
+};
+
+// The context of a document (null: the one used while no drawing is open).
+LispContext& lispContext(const AcApDocument* doc);
+void dropLispContext(const AcApDocument* doc);
+// The document acedDefun defines into.
+const AcApDocument* lispTargetDocument();
+
+// Makes acedDefun define into doc while it lives (drawing messages).
+class LispTargetScope {
+ public:
+  explicit LispTargetScope(const AcApDocument* doc);
+  ~LispTargetScope();
+  LispTargetScope(const LispTargetScope&) = delete;
+  LispTargetScope& operator=(const LispTargetScope&) = delete;
+
+ private:
+  const AcApDocument* previous_;
+  bool hadTarget_;
+};
+
+// Removes every definition a module made, in every document.
+void removeLispFunctionsOf(const Module* module);
+
+// Built-in functions of the host and the product-core stand-in: they read
+// their arguments with acedGetArgs and answer with acedRet..., like a
+// module's function. A module's definition of the same name wins.
+using LispBuiltin = std::function<int()>;
+void registerLispBuiltin(const std::string& name, LispBuiltin fn);
+void unregisterLispBuiltin(const std::string& name);
+
+// Whether a function of that name exists for the current document.
+bool lispFunctionExists(const std::string& name);
+// Calls a function: found is false when there is none. Answers the
+// function's result code; result gets its value (void as RTVOID, a list as
+// RTLB ... RTLE, nothing set as RTNIL).
+int invokeLisp(const std::string& name, ResBufPtr args, ResBufPtr& result, bool& found);
+
+// Evaluates LISP text in the current document (every expression; the value
+// of the last). Throws lisp::ReadError or lisp::EvalError.
+lisp::Value evaluateLisp(const std::string& text);
+
+}  // namespace ov

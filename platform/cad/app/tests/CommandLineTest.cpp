@@ -1,0 +1,125 @@
+#include "platform/cad/app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/base/ScriptedDriver.h"
+#include "platform/base/Transcript.h"
+#include "platform/cad/app/CommandStack.h"
+#include "platform/cad/app/Lisp.h"
+#include "platform/cad/app/LispRuntime.h"
+#include "platform/cad/ed/CommandLineInput.h"
+#include "platform/cad/ed/Documents.h"
+#include "platform/cad/ed/HostCommands.h"
+#include "platform/cad/ed/Input.h"
+#include "platform/cad/ed/Output.h"
+
+namespace ov {
+namespace {
+
+std::vector<std::string> g_events;
+
+class Reactor : public AcEditorReactor {
+ public:
+  void commandWillStart(const char* c) override { g_events.push_back(std::string("start ") + c); }
+  void commandEnded(const char* c) override { g_events.push_back(std::string("end ") + c); }
+  void lispWillStart(const char* t) override { g_events.push_back(std::string("lisp ") + t); }
+  void lispEnded() override { g_events.push_back("lisp ended"); }
+  void lispCancelled() override { g_events.push_back("lisp cancelled"); }
+};
+
+void stackCommand() {
+  ads_point p;
+  if (acedGetPoint(nullptr, "\nWhere: ", p) == RTNORM) acutPrintf("\nat %g,%g\n", p[0], p[1]);
+}
+
+int helloCommand() {
+  acutPrintf("\nHello from %s\n", curDoc()->docTitle());
+  return acedRetVoid();
+}
+
+// (start-circle): starts CIRCLE and leaves it waiting for its radius.
+int startCircle() {
+  const double c[3] = {1, 1, 0};
+  acedCommand(RTSTR, "_.CIRCLE", RT3DPOINT, c, RTNONE);
+  return acedRetNil();
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initHost();
+    acDocManager->ovCloseAll();
+    acDocManager->ovNewDocument("A.dwg");
+    acedRegCmds->addCommand("T", "_WHERE", "WHERE", ACRX_CMD_MODAL, stackCommand);
+    registerLispBuiltin("C:HELLO", helloCommand);
+    registerLispBuiltin("start-circle", startCircle);
+    acedEditor->addReactor(&reactor);
+    transcript().clear();
+    CommandLine::resetProblems();
+    g_events.clear();
+  }
+  void TearDown() override {
+    acedEditor->removeReactor(&reactor);
+    acedRegCmds->removeGroup("T");
+    unregisterLispBuiltin("C:HELLO");
+    unregisterLispBuiltin("start-circle");
+    CommandLineInput::instance().clearPending();
+    acDocManager->ovCloseAll();
+  }
+  ScopedScriptedDriver d;
+  Reactor reactor;
+};
+
+TEST_F(CommandLineTest, DispatchesCommandsLispAndUnknownNames) {
+  d->addScript(
+      "where\n"
+      "3,4\n"
+      "HELLO\n"
+      "(setq a (list 1 2.5 \"x\"))\n"
+      "NOSUCH\n"
+      "(nosuch 1)\n"
+      "(princ \"done\")\n");
+  EXPECT_EQ(CommandLine::runAll(), 2);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "at 3,4"));
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Hello from A.dwg"));
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "(1 2.5 \"x\")"));
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Unknown command \"NOSUCH\".  Press F1 for help."));
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "; error: no function definition: NOSUCH"));
+  EXPECT_EQ(transcript().texts(TranscriptKind::Output).back(), "\"done\"\n");
+  EXPECT_EQ(g_events, (std::vector<std::string>{"start WHERE", "end WHERE", "lisp (C:HELLO)", "lisp ended",
+                                                "lisp (setq a (list 1 2.5 \"x\"))", "lisp ended", "lisp (nosuch 1)",
+                                                "lisp cancelled", "lisp (princ \"done\")", "lisp ended"}));
+}
+
+TEST_F(CommandLineTest, SeveralInputsOnOneLineAndLispOverLines) {
+  d->addScript("where 5,6\n(setq b\n  (list 1\n 2))\n");
+  EXPECT_EQ(CommandLine::runAll(), 0);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "at 5,6"));
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "(1 2)"));
+}
+
+TEST_F(CommandLineTest, AHostCommandLeftWaitingIsFinishedByTheUser) {
+  d->addScript("(start-circle)\n2\n");
+  EXPECT_EQ(CommandLine::runAll(), 0);
+  EXPECT_EQ(activeHostCommand(), "");
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Call, "CIRCLE centre 1,1,0 radius 2"));
+}
+
+TEST_F(CommandLineTest, StringsSentToTheDocumentRunBeforeTheScript) {
+  acDocManager->sendStringToExecute(curDoc(), "where 1,2\n", false);
+  d->type("HELLO");
+  EXPECT_EQ(CommandLine::runAll(), 0);
+  const auto out = transcript().texts(TranscriptKind::Output);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_NE(out[0].find("at 1,2"), std::string::npos);
+  EXPECT_NE(out[1].find("Hello"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, EscapeAtTheCommandPromptAndWaitingForAnswers) {
+  d->addScript("^C\nwhere\n");
+  EXPECT_THROW(CommandLine::runAll(), NoAnswerError);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "*Cancel*"));
+}
+
+}  // namespace
+}  // namespace ov
