@@ -65,8 +65,10 @@ ModuleScope::~ModuleScope() { ModuleManager::instance().popCurrent(); }
 // ---- ModuleManager ---------------------------------------------------------------------
 
 ModuleManager& ModuleManager::instance() {
-  static ModuleManager manager;
-  return manager;
+  // Never destroyed: a module still loaded at exit is not unloaded after
+  // the host's other objects are gone.
+  static ModuleManager* manager = new ModuleManager;
+  return *manager;
 }
 
 ModuleManager::ModuleManager() {

@@ -83,8 +83,10 @@ AcEdInputPointManager* AcApDocument::inputPointManager() { return inputPoints_.g
 // ---- AcApDocManager -------------------------------------------------------------------
 
 AcApDocManager& AcApDocManager::instance() {
-  static AcApDocManager manager;
-  return manager;
+  // Never destroyed: documents still open at exit must not outlive the
+  // database registry they would unregister from.
+  static AcApDocManager* manager = new AcApDocManager;
+  return *manager;
 }
 
 template <typename F>

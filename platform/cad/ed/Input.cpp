@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/base/ScriptedDriver.h"
+#include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ed/CommandLineInput.h"
 #include "platform/cad/ed/HostVars.h"
 #include "platform/cad/ed/InputText.h"
@@ -18,6 +19,10 @@ namespace {
 
 InitGetState g_initGet;
 std::string g_lastInput;
+// The block name the entity lists had completed when g_lastInput was set:
+// a block definition completed since (ENDBLK answered RTKWORD) makes its
+// name the host's last keyword input.
+std::string g_blockAtLastInput;
 
 constexpr double kTwoPi = 6.283185307179586;
 
@@ -63,21 +68,21 @@ int ask(InputKind kind, const char* prompt, const InitGetState& st, const Handle
     if (typed && a.text.empty()) {
       if (!(st.flags & RSG_NONULL)) return RTNONE;
       if (st.flags & RSG_OTHER) {
-        g_lastInput.clear();
+        setLastInput("");
         return RTSTR;
       }
       continue;
     }
     if (typed) {
       if (const auto global = keywords.match(a.text)) {
-        g_lastInput = *global;
+        setLastInput(*global);
         return RTKWORD;
       }
     }
     const Verdict v = handle(a, st.flags);
     if (v.kind == Verdict::Accept) return v.rc;
     if (v.kind == Verdict::Invalid && typed && (st.flags & RSG_OTHER)) {
-      g_lastInput = a.text;
+      setLastInput(a.text);
       return otherAnswersKword ? RTKWORD : RTNORM;
     }
     if (!v.message.empty()) recordHostMessage(v.message);
@@ -202,7 +207,10 @@ InitGetState takeInitGet() {
   return st;
 }
 
-void setLastInput(const std::string& text) { g_lastInput = text; }
+void setLastInput(const std::string& text) {
+  g_lastInput = text;
+  g_blockAtLastInput = lastMadeBlockName();
+}
 
 }  // namespace ov
 
@@ -342,6 +350,7 @@ int acedGetInput(char* str) { return acedGetInput(str, kAdsMaxInput + 1); }
 
 int acedGetInput(char* str, std::size_t bufLen) {
   if (!str) return RTERROR;
+  if (lastMadeBlockName() != g_blockAtLastInput) setLastInput(lastMadeBlockName());
   return copyOut(g_lastInput, str, bufLen);
 }
 

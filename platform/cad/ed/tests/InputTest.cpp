@@ -10,6 +10,8 @@
 #include "platform/base/Transcript.h"
 #include "platform/cad/ed/CommandLineInput.h"
 #include "platform/cad/ed/HostVars.h"
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ed/Documents.h"
 
 namespace ov {
 namespace {
@@ -239,6 +241,33 @@ TEST_F(InputTest, UserBreakTakesAnEscapeWaitingInTheScript) {
   d->type("^C");
   EXPECT_EQ(acedUsrBrk(), 1);
   EXPECT_EQ(d->pending(), 0u);
+}
+
+TEST_F(InputTest, ACompletedAnonymousBlockIsTheKeywordInput) {
+  acDocManager->ovCloseAll();
+  acDocManager->ovNewDocument("Blocks.dwg");
+  d->type("y");
+  acedInitGet(0, "Yes");
+  char text[kAdsMaxInput + 1];
+  ASSERT_EQ(acedGetKword("K: ", text), RTNORM);
+  // Group 0 cannot be given to acutBuildList (0 ends its list).
+  auto typed = [](const char* type, resbuf* rest) {
+    resbuf* rb = acutNewRb(0);
+    rb->resval.rstring = acutNewString(type);
+    rb->rbnext = rest;
+    return ResBufPtr(rb);
+  };
+  const double origin[3] = {0, 0, 0}, end[3] = {1, 1, 0};
+  ResBufPtr block = typed("BLOCK", acutBuildList(2, "*U", 70, 1, 10, origin, 0));
+  ResBufPtr line = typed("LINE", acutBuildList(10, origin, 11, end, 0));
+  ResBufPtr endblk = typed("ENDBLK", nullptr);
+  ASSERT_EQ(acdbEntMake(block.get()), RTNORM);
+  ASSERT_EQ(acdbEntMake(line.get()), RTNORM);
+  ASSERT_EQ(acdbEntMake(endblk.get()), RTKWORD);
+  ASSERT_EQ(acedGetInput(text), RTNORM);
+  EXPECT_EQ(text, lastMadeBlockName());
+  EXPECT_EQ(std::string(text).substr(0, 2), "*U");
+  acDocManager->ovCloseAll();
 }
 
 }  // namespace
