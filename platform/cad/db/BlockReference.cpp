@@ -200,7 +200,7 @@ Acad::ErrorStatus AcDbBlockReference::erase(bool erasing) {
 void AcDbBlockReference::describe(ov::db::TableBuilder<AcDbBlockReference>& t) {
   using namespace ov::db;
   t.subclass("AcDbBlockReference");
-  t.field(66, FieldKind::Int16, "attributes follow", Tag::int16(66, 0), kOptional,
+  t.field(66, FieldKind::Int16, "attributes follow", Tag::int16(66, 0), kOptional | kNoCompare,
           [](const AcDbBlockReference& r, FieldContext&) {
             return Tag::int16(66, r.sub_.ids.empty() && r.sub_.pending.empty() ? 0 : 1);
           },

@@ -291,7 +291,18 @@ Closest closestOnSegment(const PathSegment& s, const AcGePoint3d& p, bool extend
         else
           lo = m1;
       }
-      c.t = (lo + hi) / 2;
+      // Newton on (C(t) - p) . C'(t) = 0 sharpens the flat minimum.
+      double t = (lo + hi) / 2;
+      auto f = [&s, &p](double u) { return (s.eval(u) - p).dotProduct(s.deriv(u)); };
+      const double h = 1e-6 * std::max(1.0, std::fabs(s.t1 - s.t0));
+      for (int k = 0; k < 8; ++k) {
+        const double df = (f(t + h) - f(t - h)) / (2 * h);
+        if (df == 0 || !std::isfinite(df)) break;
+        const double next = std::clamp(t - f(t) / df, s.t0, s.t1);
+        if (p.distanceTo(s.eval(next)) > p.distanceTo(s.eval(t))) break;
+        t = next;
+      }
+      c.t = t;
       c.q = s.eval(c.t);
       break;
     }

@@ -248,7 +248,7 @@ std::string layoutOf(const AcDbEntity& e) {
 void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
   using namespace ov::db;
   t.subclass("AcDbEntity");
-  t.field(67, FieldKind::Int16, "paper space", Tag::int16(67, 0), kFileOptional,
+  t.field(67, FieldKind::Int16, "paper space", Tag::int16(67, 0), kFileOptional | kNoCompare,
           [](const AcDbEntity& e, FieldContext&) { return Tag::int16(67, paperSpaceOf(e)); },
           [](AcDbEntity&, const Tag& v, FieldContext& c) {
             c.paperSpace = v.n != 0 ? 1 : 0;

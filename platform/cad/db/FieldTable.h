@@ -31,6 +31,7 @@
 // References are ids in both.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -249,8 +250,10 @@ class TableBuilder {
                  },
                  [m](T& o, const Tag& t, FieldContext& c) {
                    AcGeVector3d v(t.x, t.y, t.kind == TagKind::Point2d ? 0.0 : t.z);
-                   if (v.length() < 1e-12) return c.fail("zero-length normal");
-                   o.*m = v / v.length();
+                   const double len = v.length();
+                   if (len < 1e-12) return c.fail("zero-length normal");
+                   // Unit vectors stay as given (no rounding drift on re-reading).
+                   o.*m = std::fabs(len - 1.0) < 1e-12 ? v : v / len;
                    return true;
                  });
   }

@@ -290,6 +290,9 @@ using ov::db::Tag;
 void AcDbSymbolTable::describe(ov::db::TableBuilder<AcDbSymbolTable>& t) {
   using namespace ov::db;
   t.subclass("AcDbSymbolTable");
+  // The kind of table (the DXF name of its records): tells the tables apart.
+  t.field(2, FieldKind::String, "table kind", Tag::string(2, ""), kReadOnly | kNoCompare,
+          [](const AcDbSymbolTable& x, FieldContext&) { return Tag::string(2, x.ovRecordClass()->dxfName()); }, nullptr);
   t.field(70, FieldKind::Int16, "record count", Tag::int16(70, 0), kReadOnly | kNoCompare,
           [](const AcDbSymbolTable& x, FieldContext&) {
             int n = 0;

@@ -17,16 +17,21 @@ Acad::ErrorStatus AcTransaction::getObject(AcDbObject*& obj, AcDbObjectId id, Ac
   obj = nullptr;
   ObjectStub* s = id.stub();
   if (!s) return Acad::eNullObjectId;
-  // Already opened through this transaction: hand it out again, upgraded
-  // when write access is asked for now.
-  for (AcDbObject* o : opened_) {
-    if (o->ovStub() != s) continue;
-    if (mode == AcDb::kForWrite && !s->writer) {
-      Acad::ErrorStatus es = o->upgradeOpen();
-      if (es != Acad::eOk) return es;
+  // Already opened through this or an outer transaction: hand it out
+  // again, upgraded when write access is asked for now; this transaction
+  // still saves its state before it changes.
+  for (const auto& t : manager_->stack_) {
+    for (AcDbObject* o : t->opened_) {
+      if (o->ovStub() != s) continue;
+      if (mode == AcDb::kForWrite && !s->writer) {
+        Acad::ErrorStatus es = o->upgradeOpen();
+        if (es != Acad::eOk) return es;
+      } else if (mode == AcDb::kForWrite) {
+        manager_->ovBeforeModify(o);
+      }
+      obj = o;
+      return Acad::eOk;
     }
-    obj = o;
-    return Acad::eOk;
   }
   Acad::ErrorStatus es = acdbOpenObject(obj, id, mode, openErased);
   if (es != Acad::eOk) return es;

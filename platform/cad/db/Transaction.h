@@ -55,6 +55,7 @@ class AcDbTransactionManager {
   bool ovActive() const { return !stack_.empty(); }
 
  private:
+  friend class AcTransaction;
   AcDbDatabase* db_;
   std::vector<std::unique_ptr<AcTransaction>> stack_;
 };

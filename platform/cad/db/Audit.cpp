@@ -1,0 +1,121 @@
+#include "platform/cad/db/Audit.h"
+
+#include <functional>
+#include <map>
+
+#include "platform/cad/db/BlockReference.h"
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Internal.h"
+#include "platform/cad/db/Polyline2d.h"
+#include "platform/cad/db/SymbolTables.h"
+
+namespace ov::db {
+
+int AuditReport::count(int code) const {
+  int n = 0;
+  for (const AuditFinding& f : findings) n += f.code == code ? 1 : 0;
+  return n;
+}
+
+std::string AuditReport::toString() const {
+  std::string out;
+  for (const AuditFinding& f : findings)
+    out += std::to_string(f.code) + " " + f.handle.text() + " " + f.text + (f.fixed ? " [fixed]" : "") + "\n";
+  return out;
+}
+
+namespace {
+
+AcDbComplexEntityData* complexData(AcDbObject* o) {
+  if (auto* p = AcDb2dPolyline::cast(o)) return &p->ovComplex();
+  if (auto* p = AcDb3dPolyline::cast(o)) return &p->ovComplex();
+  if (auto* p = AcDbPolyFaceMesh::cast(o)) return &p->ovComplex();
+  if (auto* p = AcDbPolygonMesh::cast(o)) return &p->ovComplex();
+  if (auto* r = AcDbBlockReference::cast(o)) return r->ovComplex().ids.empty() ? nullptr : &r->ovComplex();
+  return nullptr;
+}
+
+}  // namespace
+
+AuditReport audit(AcDbDatabase& db, bool fix) {
+  AuditReport report;
+  std::vector<std::function<void()>> fixes;
+  auto note = [&](int code, AcDbObjectId id, std::string text, std::function<void()> repair) {
+    report.findings.push_back(AuditFinding{code, id.handle(), std::move(text), fix && repair});
+    if (fix && repair) fixes.push_back(std::move(repair));
+  };
+
+  std::uint64_t highest = 0;
+  for (const auto& s : db.ovStubs()) {
+    if (s->object) highest = std::max(highest, s->handle);
+    if (!s->object || s->erased) continue;
+    AcDbObject* obj = s->object.get();
+    const AcDbObjectId self(s.get());
+    obj->ovVisitReferences([&](AcDbObjectId& ref, RefKind) {
+      if (ref.isNull() || ref.isValid()) return;
+      AcDbObjectId* slot = &ref;
+      note(kAuditDanglingReference, self, "reference to missing handle " + ref.handle().text(), [obj, slot, &db] {
+        touch(obj);
+        *slot = AcDbObjectId();
+        (void)db;
+      });
+    });
+    if (auto* e = AcDbEntity::cast(obj); e && e->layerId().isNull()) {
+      note(kAuditEntityWithoutLayer, self, "entity without layer", [e, &db] {
+        touch(e);
+        e->setLayer(db.layerZero(), false);
+      });
+    }
+    if (auto* btr = AcDbBlockTableRecord::cast(obj)) {
+      for (AcDbObjectId id : btr->ovEntities()) {
+        auto* ent = peek<AcDbObject>(id);
+        if (!ent || ent->ownerId() == self) continue;
+        note(kAuditOwnerMismatch, id, "listed by block " + btr->ovName() + " but owned elsewhere", [ent, self] {
+          touch(ent);
+          ent->setOwnerId(self);
+        });
+      }
+    }
+    if (auto* table = AcDbSymbolTable::cast(obj)) {
+      std::map<std::string, AcDbObjectId> seen;
+      for (AcDbObjectId id : table->ovRecords()) {
+        auto* rec = peek<AcDbSymbolTableRecord>(id);
+        if (!rec || id.isErased()) continue;
+        const std::string key = ov::utf8Upper(rec->ovName());
+        if (!seen.count(key)) {
+          seen[key] = id;
+          continue;
+        }
+        note(kAuditDuplicateName, id, "second record named " + rec->ovName(), [rec, table, &db] {
+          touch(rec);
+          std::string name;
+          for (int i = 1;; ++i) {
+            name = rec->ovName() + "$" + std::to_string(i);
+            AcDbObjectId other;
+            if (table->getAt(name.c_str(), other) != Acad::eOk) break;
+          }
+          rec->setName(name.c_str());
+          (void)db;
+        });
+      }
+    }
+    if (AcDbComplexEntityData* sub = complexData(obj); sub && !sub->ids.empty() && !sub->seqend.isValid()) {
+      auto* e = AcDbEntity::cast(obj);
+      note(kAuditMissingSeqend, self, "complex entity without SEQEND", [e, sub, &db, self] {
+        touch(e);
+        auto* end = new AcDbSequenceEnd();
+        end->setPropertiesFrom(e, false);
+        db.ovAdd(sub->seqend, end, self);
+        end->close();
+      });
+    }
+  }
+  if (db.handseed().value() <= highest) {
+    note(kAuditHandleSeed, AcDbObjectId(), "handle seed not above the largest handle", [&db] { db.ovFinishLoading(); });
+  }
+  for (auto& f : fixes) f();
+  return report;
+}
+
+}  // namespace ov::db

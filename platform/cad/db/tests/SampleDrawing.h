@@ -1,0 +1,32 @@
+// A drawing built in code with an object of every class the database
+// knows: several layers, a linetype and a text style, blocks with
+// attribute definitions (one anonymous), extended data of several
+// applications, an extension dictionary, Xrecords in the named-object
+// dictionary, groups, a draw-order table and two layouts with viewports.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/cad/db/Database.h"
+
+namespace ov::db::test {
+
+struct SampleDrawing {
+  std::unique_ptr<AcDbDatabase> db;
+  // The entities and objects by a short name ("line", "circle", "group" ...).
+  std::map<std::string, AcDbObjectId> ids;
+  AcDbObjectId operator[](const std::string& name) const { return ids.at(name); }
+};
+
+SampleDrawing buildSampleDrawing();
+
+// Appends an entity to a block (model space by default); closes both.
+AcDbObjectId appendEntity(AcDbDatabase& db, AcDbEntity* entity, AcDbObjectId block = AcDbObjectId());
+// Registers an application (no-op when registered).
+void registerApp(AcDbDatabase& db, const char* name);
+// Sets extended data from tags (the object must not be open).
+void setXData(AcDbObjectId id, const TagList& xdata);
+
+}  // namespace ov::db::test
