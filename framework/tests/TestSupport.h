@@ -14,6 +14,7 @@
 
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Services.h"
+#include "platform/win/MessageBox.h"
 
 namespace ov::test {
 

@@ -1,0 +1,224 @@
+#include "framework/LayerDesc.h"
+
+#include "framework/LispCall.h"
+#include "platform/mfc/ControlMessages.h"
+#include "platform/mfc/DeviceContext.h"
+#include "platform/mfc/Window.h"
+#include "platform/win/CodePage.h"
+
+using ov::fw::LispCall;
+
+// ---- cLayerData -------------------------------------------------------------------
+
+cLayerData& cLayerData::operator=(const cLayerData& other) {
+  if (this == &other) return *this;
+  layerName = other.layerName;
+  keyText = other.keyText;
+  color.CopyFrom(other.color);
+  text1 = other.text1;
+  text2 = other.text2;
+  status1 = other.status1;
+  status2 = other.status2;
+  text3 = other.text3;
+  text4 = other.text4;
+  status3 = other.status3;
+  displayColor = other.displayColor;
+  return *this;
+}
+
+bool cLayerData::operator==(const cLayerData& other) const { return ov::utf8EqualNoCase(layerName, other.layerName); }
+
+void cLayerData::Reset() { *this = cLayerData(); }
+
+// ---- cLayerDesc -------------------------------------------------------------------
+
+cLayerDesc::cLayerDesc(std::string_view object, std::string_view objectClass, std::string_view directory,
+                       std::string_view commandKey, bool create) {
+  InitByObject(object, objectClass, directory, commandKey, create);
+}
+
+cLayerDesc& cLayerDesc::operator=(const cLayerDesc& other) {
+  if (this == &other) return *this;
+  record_ = other.record_;
+  commandKey_ = other.commandKey_;
+  object_ = other.object_;
+  class_ = other.class_;
+  directory_ = other.directory_;
+  return *this;
+}
+
+void cLayerDesc::Reset() { record_.Reset(); }
+
+bool cLayerDesc::CheckCommand() {
+  LispCall call("ovax_befehl");
+  call.text(commandKey_);
+  return call.invoke() == RTNORM && call.nextT();
+}
+
+bool cLayerDesc::NewLayer(std::string_view layerName) {
+  if (!gate()) return false;
+  LispCall call("Ovax_newLayer");
+  call.text(commandKey_).text(layerName);
+  short answer = 0;
+  return call.invoke() == RTNORM && call.nextShort(answer);
+}
+
+bool cLayerDesc::SetLayer(short mode) {
+  if (!gate()) return false;
+  LispCall call("Ovax_setLayer");
+  call.text(commandKey_).text(record_.layerName).shortValue(mode);
+  short answer = 0;
+  return call.invoke() == RTNORM && call.nextShort(answer);
+}
+
+bool cLayerDesc::GetLayerName(std::string_view text, std::string& keyText) {
+  if (!gate()) return false;
+  LispCall call("Ovax_getLayerName");
+  call.text(commandKey_).text(text);
+  return call.invoke() == RTNORM && call.nextText(keyText);
+}
+
+bool cLayerDesc::GetLayerKey(std::string_view text, std::string& layerKey) {
+  if (!gate()) return false;
+  LispCall call("Ovax_getLayerKey");
+  call.text(commandKey_).text(text);
+  return call.invoke() == RTNORM && call.nextText(layerKey);
+}
+
+bool cLayerDesc::GetObjectLayer(std::string_view object, std::string_view objectClass, std::string_view directory,
+                                cLayerData& record) {
+  if (!gate()) return false;
+  LispCall call("Ovax_getObjektLayer");
+  call.text(commandKey_).text(object).text(objectClass).text(directory);
+  std::string layerName;
+  std::string keyText;
+  if (call.invoke() != RTNORM || !call.nextText(layerName) || !call.nextText(keyText)) return false;
+  record.layerName = layerName;
+  record.keyText = keyText;
+  return true;
+}
+
+bool cLayerDesc::GetLayerData(std::string_view layerName, cLayerData& record) {
+  if (!gate()) return false;
+  LispCall call("Ovax_getLayerData");
+  call.text(commandKey_).text(layerName);
+  std::int32_t code = 0;
+  if (call.invoke() != RTNORM || !call.nextText(record.keyText) || !call.nextInt(code)) return false;
+  record.color.SetCode(static_cast<std::uint32_t>(code));
+  record.displayColor = record.color.ToColorRef();
+  return call.nextText(record.text1) && call.nextText(record.text2) && call.nextShort(record.status1);
+}
+
+bool cLayerDesc::GetLayerDataEx(std::string_view layerName, cLayerData& record) {
+  if (!gate()) return false;
+  LispCall call("Ovax_getLayerDataEx");
+  call.text(commandKey_).text(layerName);
+  std::int32_t code = 0;
+  if (call.invoke() != RTNORM || !call.nextText(record.keyText) || !call.nextInt(code)) return false;
+  record.color.SetCode(static_cast<std::uint32_t>(code));
+  record.displayColor = record.color.ToColorRef();
+  // Elements 5 and 6 are texts the record does not keep.
+  std::string skipped;
+  if (!call.nextText(record.text1) || !call.nextText(record.text2) || !call.nextShort(record.status1) ||
+      !call.nextText(skipped) || !call.nextText(skipped) || !call.nextShort(record.status2) ||
+      !call.nextText(record.text3) || !call.nextText(record.text4) || !call.nextShort(record.status3)) {
+    return false;
+  }
+  record.layerName = layerName;
+  return true;
+}
+
+bool cLayerDesc::ReadLayerData(std::string_view layerName) {
+  cLayerData record;
+  if (!GetLayerDataEx(layerName, record)) return false;
+  record_ = record;
+  return true;
+}
+
+std::string cLayerDesc::GetLayerFile(std::string_view defaultText) {
+  if (!gate()) return std::string(defaultText);
+  LispCall call("Ovax_getLayerFile");
+  call.text(commandKey_);
+  std::string file;
+  if (call.invoke() != RTNORM || !call.nextText(file)) return std::string(defaultText);
+  return file;
+}
+
+bool cLayerDesc::InitByObject(std::string_view object, std::string_view objectClass, std::string_view directory,
+                              std::string_view commandKey, bool create) {
+  Reset();
+  object_ = object;
+  class_ = objectClass;
+  directory_ = directory;
+  commandKey_ = commandKey;
+  cLayerData record;
+  if (!GetObjectLayer(object, objectClass, directory, record)) return false;
+  if (create) NewLayer(record.layerName);
+  if (!GetLayerDataEx(record.layerName, record)) return false;
+  record_ = record;
+  return true;
+}
+
+bool cLayerDesc::InitByKey(std::string_view layerName, std::string_view commandKey, bool create) {
+  Reset();
+  commandKey_ = commandKey;
+  cLayerData record;
+  record.layerName = layerName;
+  if (!GetLayerName(layerName, record.keyText)) return false;
+  if (create) NewLayer(layerName);
+  if (!GetLayerDataEx(layerName, record)) return false;
+  record_ = record;
+  return true;
+}
+
+bool cLayerDesc::LayerDialog(cLayerChoice& choice) {
+  const bool onObject = !object_.empty() && !class_.empty() && !directory_.empty();
+  LispCall call(onObject ? "Ovax_layerDialog" : "Ovax_ovhvIniDialog");
+  call.text(commandKey_);
+  if (onObject) {
+    call.text(object_).text(class_).text(directory_);
+  } else {
+    call.text(record_.layerName).text(record_.keyText);
+  }
+  if (call.invoke() != RTNORM || !call.nextText(choice.layerName) || !call.nextText(choice.keyText)) return false;
+  if (!onObject) return call.nextShort(choice.chosen);
+  short current = 0;
+  if (!call.nextShort(choice.flag) || !call.nextShort(choice.chosen) || !call.nextShort(current)) return false;
+  choice.currentLayer = current != 0;
+  return true;
+}
+
+bool cLayerDesc::Choose(cLayerChoice& choice) {
+  if (!LayerDialog(choice)) return false;
+  if (choice.chosen != 1) return true;
+  return ReadLayerData(choice.layerName);
+}
+
+bool cLayerDesc::Make(bool setCurrent) {
+  if (record_.layerName.empty()) return false;
+  if (!NewLayer(record_.layerName)) return false;
+  if (setCurrent) SetLayer(32);
+  return true;
+}
+
+void cLayerDesc::ShowName(CWnd* dialog, int controlId) const {
+  if (dialog) dialog->SetDlgItemText(controlId, record_.layerName.c_str());
+}
+
+void cLayerDesc::ShowLayerText(CWnd* dialog, int controlId) const {
+  if (dialog) dialog->SetDlgItemText(controlId, record_.keyText.c_str());
+}
+
+bool cLayerDesc::DrawColorSwatch(CWnd*, int, const DRAWITEMSTRUCT* item) const {
+  if (!item) return true;
+  CDC* dc = CDC::FromHandle(item->hDC);
+  if (!dc) return true;
+  CRect rect(item->rcItem);
+  dc->FillSolidRect(&rect, RGB(255, 255, 255));
+  rect.OffsetRect(1, 1);
+  dc->FillSolidRect(&rect, RGB(0, 0, 0));
+  rect.OffsetRect(-1, -1);
+  rect.DeflateRect(1, 1);
+  dc->FillSolidRect(&rect, record_.displayColor);
+  return true;
+}

@@ -1,0 +1,173 @@
+// The product core stand-in: its settings, answers, layers in the drawing,
+// dialogs and outside modules, reached the way modules reach them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/base/ScriptedDriver.h"
+#include "platform/base/Services.h"
+#include "platform/base/Transcript.h"
+#include "platform/cad/app/Lisp.h"
+#include "platform/cad/app/LispValue.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/ed/Documents.h"
+#include "platform/core/CoreConfig.h"
+#include "platform/core/CoreFunctions.h"
+
+namespace {
+
+using ov::TranscriptKind;
+
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ovcore-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    home_ = pattern;
+    previousHome_ = ov::services().homeDir();
+    ov::services().setHomeDir(home_);
+    ov::transcript().clear();
+    document_ = acDocManager->ovNewDocument();
+    ov::core::install();
+  }
+  void TearDown() override {
+    ov::core::uninstall();
+    acDocManager->ovCloseAll();
+    ov::services().setHomeDir(previousHome_);
+    std::filesystem::remove_all(home_);
+  }
+
+  // The answer of a call as the host prints a list of it, e.g. ("a" 1 T).
+  std::string call(std::vector<ov::lisp::Value> args, int* status = nullptr) {
+    ov::ResBufPtr list = ov::lisp::argumentsToResBuf(args);
+    resbuf* answer = nullptr;
+    const int rc = acedInvoke(list.get(), &answer);
+    if (status) *status = rc;
+    const ov::ResBufPtr owned(answer);
+    if (rc != RTNORM) return "<error>";
+    if (!answer) return "<none>";
+    return ov::lisp::print(ov::lisp::listFromResBuf(answer));
+  }
+  static ov::lisp::Value s(const char* text) { return ov::lisp::Value::string(text); }
+  static ov::lisp::Value i(long value) { return ov::lisp::Value::integerValue(value); }
+  static ov::lisp::Value r(double value) { return ov::lisp::Value::realValue(value); }
+
+  AcDbDatabase* db() const { return document_->database(); }
+  std::string shipped(const std::string& path) const { return ov::core::shippedDataFolder() + "/" + path; }
+
+  std::string home_;
+  std::string previousHome_;
+  AcApDocument* document_ = nullptr;
+};
+
+TEST_F(CoreTest, ShippedSettingsServeWithoutSetUp) {
+  EXPECT_EQ(ov::core::CoreConfig::load().file(), shipped("ovcore.ini"));
+  EXPECT_EQ(call({s("ovax_befehl"), s("ovax_verodudUVU")}), "(T)");
+  EXPECT_EQ(call({s("ovax_befehl"), s("OVAX_NONE")}), "(nil)");
+  EXPECT_EQ(call({s("ovax_pathInfo"), s("ovsample.chm")}), "(\"" + shipped("library/help/OvSample.chm") + "\")");
+  EXPECT_EQ(call({s("ovax_GetUserIniPath"), s("OVAX_VERODUDUVU")}), "(\"" + home_ + "/user/\")");
+  EXPECT_TRUE(std::filesystem::is_directory(home_ + "/user"));
+  EXPECT_EQ(call({s("ovax_text"), s("K"), s("COMMON"), s("Scale")}), "(\"Maßstab\")");
+  EXPECT_EQ(call({s("ovax_dateiVerz"), s("Blocks")}), "(\"" + shipped("library/blocks/") + "\")");
+}
+
+TEST_F(CoreTest, SettingsInTheHomeFolderWin) {
+  std::ofstream(home_ + "/ovcore.ini") << "[Modules]\nOVAX_OWN=Own\n[Layers]\nOWN=Eigen|0x020A0B0C|HIDDEN|x|50|0|5\n"
+                                          "[Linetypes]\nHIDDEN=Hidden|6.35,-3.175\n";
+  EXPECT_EQ(call({s("ovax_befehl"), s("OVAX_VERODUDUVU")}), "(nil)");
+  EXPECT_EQ(call({s("ovax_befehl"), s("OVAX_OWN")}), "(T)");
+  EXPECT_EQ(call({s("ovax_newLayer"), s("OVAX_OWN"), s("OWN")}), "(1)");
+  EXPECT_EQ(call({s("ovax_newLayer"), s("OVAX_OWN"), s("OWN")}), "(0)");
+
+  AcDbLayerTableRecord* layer = nullptr;
+  ASSERT_EQ(acdbOpenObject(layer, db()->ovRecordId(db()->layerTableId(), "Eigen"), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(layer->color().rgb(), 0x0A0B0Cu);
+  EXPECT_EQ(layer->lineWeight(), 50);
+  EXPECT_FALSE(layer->isPlottable());
+  EXPECT_TRUE(layer->isOff());
+  EXPECT_TRUE(layer->isLocked());
+  EXPECT_FALSE(layer->isFrozen());
+  AcDbLinetypeTableRecord* linetype = nullptr;
+  ASSERT_EQ(acdbOpenObject(linetype, layer->linetypeObjectId(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(linetype->numDashes(), 2);
+  EXPECT_DOUBLE_EQ(linetype->patternLength(), 9.525);
+  linetype->close();
+  layer->close();
+}
+
+TEST_F(CoreTest, LayerAnswersHaveTheirShapes) {
+  EXPECT_EQ(call({s("Ovax_getObjektLayer"), s("OVAX_VERODUDUVU"), s("Planrahmen"), s("c"), s("d")}),
+            "(\"OV_PLANRAHMEN\" \"OV-Planrahmen\" 0)");
+  // An object without a catalogue entry gets a layer of its own name.
+  EXPECT_EQ(call({s("Ovax_getObjektLayer"), s("OVAX_VERODUDUVU"), s("Neu"), s(""), s("")}),
+            "(\"Neu\" \"Neu\" 0)");
+  EXPECT_EQ(call({s("Ovax_getLayerDataEx"), s("OVAX_VERODUDUVU"), s("OV_KARTENGITTER")}),
+            "(\"OV-Kartengitter\" 41975936 \"DASHED\" \"Koordinatengitter\" 13 \"" + shipped("ovcore.ini") +
+                "\" \"OV_KARTENGITTER\" 1 \"Normal\" \"OVAX_VERODUDUVU\" 0)");
+  EXPECT_EQ(call({s("ovax_getLayerData"), s("OVAX_VERODUDUVU"), s("OV_PLANKOPF")}),
+            "(\"OV-Plankopf\" 7 \"Continuous\" \"Plankopf\" 25)");
+  EXPECT_EQ(call({s("Ovax_MakeLayer"), s("OVAX_VERODUDUVU"), s("OV_PLANKOPF"), i(1)}), "(1 \"OV-Plankopf\")");
+  EXPECT_EQ(AcDbDatabase::ovRecordName(db()->clayer()), "OV-Plankopf");
+  EXPECT_EQ(call({s("ovax_setLayer"), s("OVAX_VERODUDUVU"), s("OV_FALTMARKEN"), i(0)}), "(0)");
+  EXPECT_EQ(AcDbDatabase::ovRecordName(db()->clayer()), "OV-Plankopf");
+  EXPECT_EQ(call({s("ovax_getlayerkey"), s("OVAX_VERODUDUVU"), s("ov-faltmarken")}), "(\"OV_FALTMARKEN\")");
+  // A module key the core does not know gets no layers.
+  EXPECT_EQ(call({s("ovax_getLayerName"), s("OVAX_NONE"), s("OV_PLANKOPF")}), "(nil)");
+}
+
+TEST_F(CoreTest, WrongCallsFail) {
+  int status = 0;
+  EXPECT_EQ(call({s("ovax_getLayerName"), s("OVAX_VERODUDUVU")}, &status), "<error>");
+  EXPECT_EQ(status, RTERROR);
+  EXPECT_EQ(call({s("ovax_setLayer"), s("OVAX_VERODUDUVU"), s("OV_PLANKOPF"), s("32")}, &status), "<error>");
+  EXPECT_EQ(call({s("ovax_pathInfo"), s("a"), s("b")}, &status), "<error>");
+  EXPECT_TRUE(ov::transcript().contains(TranscriptKind::Output, "; error: bad argument: (ovax_setLayer ...)"));
+}
+
+TEST_F(CoreTest, LayerDialogThroughTheDriver) {
+  ov::ScopedScriptedDriver driver;
+  driver->select("1000", "#0").click("OK");
+  driver->set("1002", "on").click("OK");
+  driver->click("Cancel");
+  EXPECT_EQ(call({s("Ovax_layerDialog"), s("OVAX_VERODUDUVU"), s("Planrahmen"), s("c"), s("d")}),
+            "(\"OV_PLANRAHMEN\" \"OV-Planrahmen\" 1 1 0)");
+  EXPECT_EQ(call({s("Ovax_layerDialog"), s("OVAX_VERODUDUVU"), s("Planrahmen"), s("c"), s("d")}),
+            "(\"\" \"0\" 1 1 1)");
+  EXPECT_EQ(call({s("Ovax_ovhvIniDialog"), s("OVAX_VERODUDUVU"), s("OV_PLANKOPF"), s("OV-Plankopf")}),
+            "(\"OV_PLANKOPF\" \"OV-Plankopf\" 0)");
+  EXPECT_EQ(driver->pending(), 0u);
+}
+
+TEST_F(CoreTest, OutsideModulesAreDefinedWhenLoaded) {
+  EXPECT_EQ(call({s("OVAX_xLoaded"), s("OVAX_Zibo")}), "(0)");
+  EXPECT_EQ(call({s("C:OVAX_Zibo"), s("f"), s(""), s(""), s("K")}), "<error>");
+  EXPECT_EQ(call({s("OVAX_xLoad"), s("OVAX_Zibo")}), "(T)");
+  EXPECT_EQ(call({s("OVAX_xLoaded"), s("ovax_zibo")}), "(2)");
+  EXPECT_EQ(call({s("OVAX_xLoad"), s("NoSuchModule")}), "(nil)");
+
+  ov::ScopedScriptedDriver driver;
+  driver->outside("Baum").outside("").outside("4.5");
+  EXPECT_EQ(call({s("Ovax_ZIbo"), s("f"), s(""), s("Alt"), s("OVAX_3Dfall")}),
+            "(\"" + shipped("library/blocks/Baum") + "\" \"Baum\")");
+  EXPECT_EQ(call({s("C:OVAX_Zibo"), s("f"), s(""), s(""), s("K")}), "(nil)");
+  EXPECT_EQ(call({s("ovax_xload"), s(""), s("Ovax_TextHeightIF")}), "(T)");
+  EXPECT_EQ(call({s("Ovax_TextHeightIF"), r(2.5), s("f"), s("HeightSetting"), i(255), s("Ovax_TrfBusBay")}),
+            "(5100 4.5)");
+  EXPECT_TRUE(ov::transcript().contains(TranscriptKind::Call, "Ovax_TextHeight (2.5 HeightSetting) -> \"4.5\""));
+}
+
+TEST_F(CoreTest, HelpAndHighlighting) {
+  EXPECT_EQ(call({s("ovax_help"), s("OvSample.chm"), s("OvSample.top"), s("layers"), s("Sample")}), "(T)");
+  const auto help = ov::transcript().texts(TranscriptKind::Help);
+  ASSERT_EQ(help.size(), 1u);
+  EXPECT_NE(help[0].find("OvSample.chm::/layers.htm"), std::string::npos) << help[0];
+  ov::lisp::Value set;
+  set.kind = ov::lisp::Value::Kind::Picks;
+  EXPECT_EQ(call({s("ovax_Highlight"), s("Ovax_3Dfall"), set, s("3Dfall_Hi.ini"), s("Highlighting")}), "(T)");
+}
+
+}  // namespace
