@@ -1,6 +1,7 @@
 #include "terrain/core/BreaklineInsertion.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -32,20 +33,25 @@ void show_triangle(const DtmTriangle& t, int colour, TinLog& log) {
 }
 
 // The edits of one insertion, recorded so that a failed insertion can put
-// every record (and the count) back as it was.
+// every record (and the count) back as it was. Each record is saved once,
+// before its first change.
 class TinJournal {
  public:
-  explicit TinJournal(DtmTriangleArray& tin) : tin_(tin), count_(tin.count()) {}
+  explicit TinJournal(DtmTriangleArray& tin)
+      : tin_(tin), count_(tin.count()), saved_mark_(tin.count(), false) {}
 
   // Call before changing t; records outside the TIN (new triangles still in
   // their own array) need no saving.
   void save(const DtmTriangle* t) {
-    if (t && tin_.slot_of(t) != 0)
-      saved_.emplace_back(const_cast<DtmTriangle*>(t), *t);
+    const std::size_t slot = tin_.slot_of(t);
+    if (slot == 0 || slot > saved_mark_.size() || saved_mark_[slot - 1])
+      return;
+    saved_mark_[slot - 1] = true;
+    saved_.emplace_back(const_cast<DtmTriangle*>(t), *t);
   }
   void restore() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
-      *it->first = it->second;
+    for (auto& [record, copy] : saved_)
+      *record = copy;
     saved_.clear();
     tin_.set_count(count_);
   }
@@ -53,7 +59,8 @@ class TinJournal {
  private:
   DtmTriangleArray& tin_;
   std::size_t count_;
-  std::vector<std::pair<DtmTriangle*, DtmTriangle>> saved_;
+  std::vector<bool> saved_mark_;
+  std::deque<std::pair<DtmTriangle*, DtmTriangle>> saved_;
 };
 
 // Where the points of the lines lie in the TIN: for each, a triangle that
@@ -81,16 +88,26 @@ class VertexIndex {
       size *= 2;
     mask_ = size - 1;
     slots_.assign(size, Slot{});
-    for (const DtmPoint* key : keys_)
+    filter_.fill(0);
+    for (const DtmPoint* key : keys_) {
       slots_[probe(key)].key = key;
+      const std::uint64_t bit = hash(key) >> 48;
+      filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    }
 
+    // One pass over the corners; a small bit filter that stays in the
+    // nearest cache turns most of them away before the table is asked.
     std::size_t missing = keys_.size();
     for (DtmTriangle& t : tin.triangles())
-      for (DtmPoint* corner : t.corners)
+      for (DtmPoint* corner : t.corners) {
+        const std::uint64_t bit = hash(corner) >> 48;
+        if (!(filter_[bit >> 6] & (std::uint64_t{1} << (bit & 63))))
+          continue;
         if (Slot& slot = slots_[probe(corner)]; slot.key == corner && !slot.entry.triangle) {
           slot.entry = {corner, &t};
           --missing;
         }
+      }
     if (missing > 0)
       find_twins(tin);
   }
@@ -120,8 +137,12 @@ class VertexIndex {
     Entry entry;
   };
 
+  static std::uint64_t hash(const DtmPoint* key) {
+    return (reinterpret_cast<std::uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull;
+  }
+
   std::size_t probe(const DtmPoint* key) const {
-    std::size_t i = (reinterpret_cast<std::uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull & mask_;
+    std::size_t i = hash(key) & mask_;
     while (slots_[i].key && slots_[i].key != key)
       i = (i + 1) & mask_;
     return i;
@@ -147,6 +168,7 @@ class VertexIndex {
   }
 
   std::vector<const DtmPoint*> keys_;
+  std::array<std::uint64_t, 1024> filter_{};
   std::vector<Slot> slots_;
   std::size_t mask_ = 0;
   std::vector<std::pair<const DtmPoint*, DtmPoint*>> twins_;
