@@ -5,6 +5,7 @@
 
 #include "platform/mfc/BuiltInControls.h"
 #include "platform/mfc/Edit.h"
+#include "platform/mfc/ImageList.h"
 #include "platform/win/CodePage.h"
 
 namespace ov::mfc {
@@ -477,3 +478,12 @@ int CComboBoxEx::SetItem(const COMBOBOXEXITEM* item) {
 }
 CComboBox* CComboBoxEx::GetComboBoxCtrl() { return this; }
 CEdit* CComboBoxEx::GetEditCtrl() { return nullptr; }
+
+CImageList* CComboBoxEx::SetImageList(CImageList* images) {
+  const LRESULT old = SendMessage(CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images ? images->GetSafeHandle() : nullptr));
+  return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(old));
+}
+
+CImageList* CComboBoxEx::GetImageList() const {
+  return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(CBEM_GETIMAGELIST)));
+}

@@ -8,6 +8,8 @@
 #include "platform/win/Window.h"
 
 
+using LPMSG = MSG*;
+
 // ---- more window messages ------------------------------------------------------
 constexpr UINT WM_SETREDRAW = 0x000B;
 constexpr UINT WM_ERASEBKGND = 0x0014;
@@ -89,6 +91,9 @@ constexpr UINT ODT_LISTBOX = 2;
 constexpr UINT ODT_COMBOBOX = 3;
 constexpr UINT ODT_BUTTON = 4;
 constexpr UINT ODT_STATIC = 5;
+constexpr UINT ODT_HEADER = 100;
+constexpr UINT ODT_TAB = 101;
+constexpr UINT ODT_LISTVIEW = 102;
 constexpr UINT ODA_DRAWENTIRE = 0x0001;
 constexpr UINT ODA_SELECT = 0x0002;
 constexpr UINT ODA_FOCUS = 0x0004;

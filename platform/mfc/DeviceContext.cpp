@@ -283,10 +283,11 @@ void releaseWindowDC(HDC dc) {
   deleteContext(dc);
 }
 
-void paintOwnerDrawn(HWND control, UINT controlType, UINT action, UINT state, UINT itemId, ULONG_PTR itemData) {
+void paintOwnerDrawn(HWND control, UINT controlType, UINT action, UINT state, UINT itemId, ULONG_PTR itemData,
+                     const RECT* itemRect) {
   const HWND parent = GetParent(control);
   if (!parent) return;
-  if (action == ODA_DRAWENTIRE) clearWindowCalls(control);
+  if (action == ODA_DRAWENTIRE && !itemRect) clearWindowCalls(control);
   DRAWITEMSTRUCT dis;
   dis.CtlType = controlType;
   dis.CtlID = static_cast<UINT>(GetDlgCtrlID(control));
@@ -295,7 +296,10 @@ void paintOwnerDrawn(HWND control, UINT controlType, UINT action, UINT state, UI
   dis.itemState = state;
   dis.hwndItem = control;
   dis.hDC = getWindowDC(control);
-  GetClientRect(control, &dis.rcItem);
+  if (itemRect)
+    dis.rcItem = *itemRect;
+  else
+    GetClientRect(control, &dis.rcItem);
   dis.itemData = itemData;
   SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
   releaseWindowDC(dis.hDC);

@@ -6,6 +6,7 @@
 
 #include "platform/base/Transcript.h"
 #include "platform/mfc/DataExchange.h"
+#include "platform/mfc/Menu.h"
 #include "platform/mfc/NativeControl.h"
 #include "platform/mfc/Paint.h"
 #include "platform/win/CodePage.h"
@@ -40,7 +41,8 @@ bool isPushButton(HWND hwnd) {
 
 void collectDescendants(HWND parent, int id, std::vector<HWND>& out) {
   for (HWND c = GetNextChild(parent, nullptr); c; c = GetNextChild(parent, c)) {
-    if (GetDlgCtrlID(c) == id) out.push_back(c);
+    // Child dialogs (pages) are searched, not matched.
+    if (GetDlgCtrlID(c) == id && GetClassNameOf(c) != "#32770") out.push_back(c);
     collectDescendants(c, id, out);
   }
 }
@@ -273,7 +275,7 @@ bool CDialog::matchesName(const std::string& name) const {
   return !caption.empty() && ov::utf8EqualNoCase(caption, name);
 }
 
-HWND CDialog::findControl(const std::string& control, std::string& error) const {
+int CDialog::controlIdOf(const std::string& control, std::string& error) const {
   int id = 0;
   if (ov::utf8EqualNoCase(control, "OK")) {
     id = IDOK;
@@ -288,11 +290,15 @@ HWND CDialog::findControl(const std::string& control, std::string& error) const 
       const auto it = names_.find(ov::utf8Upper(control));
       if (it == names_.end()) {
         error = "the dialog has no control named \"" + control + "\"";
-        return nullptr;
+        return kNoId;
       }
       id = it->second;
     }
   }
+  return id;
+}
+
+HWND CDialog::findControl(int id, const std::string& control, std::string& error) const {
   std::vector<HWND> found;
   collectDescendants(m_hWnd, id, found);
   if (found.empty()) {
@@ -304,13 +310,63 @@ HWND CDialog::findControl(const std::string& control, std::string& error) const 
   return found.front();
 }
 
+namespace {
+
+void collectNatives(HWND parent, std::vector<ov::mfc::NativeControl*>& out) {
+  for (HWND c = GetNextChild(parent, nullptr); c; c = GetNextChild(parent, c)) {
+    if (ov::mfc::NativeControl* n = ov::mfc::nativeControl(c)) out.push_back(n);
+    collectNatives(c, out);
+  }
+}
+
+}  // namespace
+
+bool CDialog::clickCommand(int id, std::string& error) {
+  std::vector<ov::mfc::NativeControl*> natives;
+  collectNatives(m_hWnd, natives);
+  for (ov::mfc::NativeControl* n : natives) {
+    if (!n->hasCommand(id)) continue;
+    if (!::IsWindowVisible(n->hwnd()) || !enabledWithParents(n->hwnd())) {
+      error = "the tool bar with button " + std::to_string(id) + " is hidden or disabled";
+      return false;
+    }
+    return n->clickCommand(id, error);
+  }
+  const HMENU bar = ::GetMenu(m_hWnd);
+  int position = 0;
+  const HMENU popup = bar ? ov::mfc::findCommand(bar, static_cast<UINT>(id), &position) : nullptr;
+  if (!popup) return false;
+  // The user opens the menu first: its owner may update the items.
+  ::SendMessage(m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(static_cast<WORD>(position), FALSE));
+  if (::GetMenuState(bar, static_cast<UINT>(id), MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) {
+    error = "the menu item " + std::to_string(id) + " is disabled";
+    return false;
+  }
+  ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+  return true;
+}
+
 bool CDialog::applyAction(const ov::DialogAction& action, std::string& error) {
   if (ended_ || !m_hWnd) {
     error = "the dialog has ended";
     return false;
   }
-  const HWND control = findControl(action.control, error);
-  if (!control) return false;
+  const int id = controlIdOf(action.control, error);
+  if (id == kNoId) return false;
+  const HWND control = findControl(id, action.control, error);
+  if (!control) {
+    // A button of a tool bar or an item of the dialog's menu with that command.
+    if (action.kind != ov::DialogAction::Kind::Click) return false;
+    std::string why;
+    if (!clickCommand(id, why)) {
+      if (!why.empty()) error = why;
+      return false;
+    }
+    error.clear();
+    PumpMessages();
+    ov::mfc::paintPendingWindows();
+    return true;
+  }
   if (!::IsWindowVisible(control)) {
     error = "the control " + action.control + " is hidden";
     return false;

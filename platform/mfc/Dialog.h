@@ -58,6 +58,7 @@ class CDialog : public CWnd, public ov::ScriptableDialog {
   INT_PTR GetResult() const { return result_; }
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  DWORD GetTemplateStyle() const { return style_; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The dialog keys: Enter presses the focused push button or the default
   // button, Escape sends IDCANCEL, Tab and Shift+Tab move the focus.
@@ -87,8 +88,14 @@ class CDialog : public CWnd, public ov::ScriptableDialog {
 
  private:
   BOOL createWindow(CWnd* parent, bool modal);
-  // The window of the control an action names, searching child dialogs too.
-  HWND findControl(const std::string& control, std::string& error) const;
+  static constexpr int kNoId = -0x7FFFFFFF;
+  // The control id an action names ("OK", "Cancel", a number or a registered name).
+  int controlIdOf(const std::string& control, std::string& error) const;
+  // The window of a control, searching child dialogs too (a visible one first).
+  HWND findControl(int id, const std::string& control, std::string& error) const;
+  // Clicks a tool-bar button or menu item with the command id; false (and
+  // no error) when the dialog has none.
+  bool clickCommand(int id, std::string& error);
 
   UINT templateId_ = 0;
   std::string caption_;

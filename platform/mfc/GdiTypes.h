@@ -9,6 +9,7 @@
 
 using ULONG_PTR = std::uintptr_t;
 using LPINT = int*;
+using SHORT = short;
 
 struct HDC__;
 using HDC = HDC__*;

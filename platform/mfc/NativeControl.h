@@ -29,6 +29,13 @@ class NativeControl : public WindowReceiver {
   // fires. The control is known to be visible and enabled. False with a
   // message in error when the action does not fit the control.
   virtual bool userAction(const DialogAction& action, std::string& error);
+  // Controls with buttons of their own (tool bars): true when a button has
+  // the command id; clickCommand clicks it as the user would.
+  virtual bool hasCommand(int) const { return false; }
+  virtual bool clickCommand(int id, std::string& error) {
+    error = "no button " + std::to_string(id);
+    return false;
+  }
   // True when a click gives the control the keyboard focus.
   virtual bool takesFocus() const { return true; }
   // Set by the dialog before userAction: the previous action selected a row

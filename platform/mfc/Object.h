@@ -12,6 +12,11 @@
 class CArchive;
 class CObject;
 
+// An opaque place in a collection (the lists' iteration and the list
+// control's selection walk).
+struct __POSITION {};
+using POSITION = __POSITION*;
+
 struct CRuntimeClass {
   const char* m_lpszClassName;
   const CRuntimeClass* m_pBaseClass;

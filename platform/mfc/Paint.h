@@ -9,9 +9,9 @@
 namespace ov::mfc {
 
 // Sends WM_DRAWITEM for the control to its parent with a device context on
-// the control's surface covering its client area.
+// the control's surface; the item rectangle is the client area unless given.
 void paintOwnerDrawn(HWND control, UINT controlType, UINT action, UINT state, UINT itemId = 0,
-                     ULONG_PTR itemData = 0);
+                     ULONG_PTR itemData = 0, const RECT* itemRect = nullptr);
 
 // Sends WM_PAINT to every visible window that needs painting; returns how many.
 int paintPendingWindows();

@@ -9,7 +9,6 @@
 
 #include "platform/mfc/ControlMessages.h"
 
-using SHORT = short;
 
 // The state of a key during a simulated press: the high bit is set while
 // the key is held (only the modifier keys are tracked).

@@ -78,7 +78,9 @@ TEST_F(ArchiveTest, WideStringsTakeTheDocumentedLengthForms) {
     const std::size_t headBytes = (head.size() + 1) / 3;
     EXPECT_EQ(hex(bytes, headBytes), head);
     EXPECT_EQ(bytes.size(), headBytes + 2 * c.units);
-    if (c.units > 0) EXPECT_EQ(hex(bytes.substr(headBytes, 2)), "78 00");
+    if (c.units > 0) {
+      EXPECT_EQ(hex(bytes.substr(headBytes, 2)), "78 00");
+    }
 
     CFile file(path_.c_str(), CFile::modeRead);
     CArchive ar(&file, CArchive::load);
