@@ -1,8 +1,8 @@
 // Symbol tables through entity lists: acdbTblSearch, acdbTblNext,
-// acdbTblObjName and acdbRegApp. Table lists have the short table form the
-// host gives: (0 . type) (2 . name) (70 . flags) and the record's own groups,
-// without handles, subclass markers or references; a BLOCK list ends with
-// (-2 . first entity of the definition).
+// acdbTblObjName and acdbRegApp. Table lists have the classic table form
+// the host gives: (0 . type) (2 . name) (70 . flags) and the record's own
+// groups below 100, without handles, subclass markers or references; a
+// BLOCK list ends with (-2 . first entity of the definition).
 #include <map>
 
 #include "platform/cad/ads/EntityList.h"
@@ -57,7 +57,8 @@ resbuf* tableList(const std::string& tableName, AcDbObjectId recordId) {
       if (btr) inOwnPart = t.text == "AcDbBlockBegin";
       continue;
     }
-    if (!inOwnPart || t.kind == TagKind::Ref || (t.code == 3 && btr)) continue;
+    // The table form keeps the classic groups only.
+    if (!inOwnPart || t.kind == TagKind::Ref || (t.code == 3 && btr) || t.code >= 100) continue;
     out.push_back(t);
   }
   if (btr) {

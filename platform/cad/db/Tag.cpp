@@ -155,7 +155,8 @@ std::string toString(const TagList& tags) {
 TagList tagsFromResbuf(const resbuf* rb) {
   TagList tags;
   for (; rb; rb = rb->rbnext) {
-    const int code = rb->restype;
+    // Group 0 travels as RTDXF0 in built lists (0 would end them).
+    const int code = rb->restype == RTDXF0 ? 0 : rb->restype;
     const auto& v = rb->resval;
     switch (rbValueKind(code)) {
       case RbValue::None: tags.push_back(Tag::marker(code)); break;
@@ -196,7 +197,10 @@ resbuf* tagToResbuf(const Tag& t) {
     case RbValue::Short: v.rint = static_cast<short>(t.kind == TagKind::Real ? static_cast<std::int64_t>(t.x) : t.n); break;
     case RbValue::Long: v.rlong = static_cast<std::int32_t>(t.kind == TagKind::Real ? static_cast<std::int64_t>(t.x) : t.n); break;
     case RbValue::Int64: v.mnLong = t.n; break;
-    case RbValue::String: v.rstring = acutNewString(t.text.c_str()); break;
+    case RbValue::String:
+      v.rstring = acutNewString(t.kind == TagKind::Handle ? AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str()
+                                                         : t.text.c_str());
+      break;
     case RbValue::Name: idToName(t.id, v.rlname); break;
     case RbValue::Binary: {
       const int len = static_cast<int>(t.text.size() > 32767 ? 32767 : t.text.size());
