@@ -11,6 +11,8 @@
 #include "framework/PathHelpers.h"
 #include "framework/Reactors.h"
 #include "framework/tests/DrawingFixture.h"
+#include "platform/cad/ed/Input.h"
+#include "platform/win/Window.h"
 
 namespace {
 
@@ -143,6 +145,21 @@ TEST_F(ContextTest, ContextsOutliveTheirDrawings) {
   EXPECT_EQ(db()->ovReactors().size(), before + 1);
   contexts_.Clear();
   EXPECT_EQ(db()->ovReactors().size(), before);
+}
+
+TEST(ModuleContext, WaitsForReturnAndPumpsMessages) {
+  ov::transcript().clear();
+  ov::ScopedScriptedDriver driver;
+  driver->enter();
+  cContext context;
+  EXPECT_EQ(context.WaitForReturn(), RTNONE);
+  EXPECT_TRUE(ov::transcript().contains(TranscriptKind::Prompt, msgTexts().Text(msgkey::TxPressReturnToContinue)));
+
+  for (int i = 0; i < 3; ++i) PostThreadMessage(GetCurrentThreadId(), WM_USER + i, 0, 0);
+  context.PumpMessages(2);
+  EXPECT_EQ(QueuedMessageCount(), 1u);
+  context.PumpMessages(5);  // steps without a message count too
+  EXPECT_EQ(QueuedMessageCount(), 0u);
 }
 
 TEST(ModuleContext, KnowsItsModuleFile) {
