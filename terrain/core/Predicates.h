@@ -35,27 +35,41 @@ double turn_sine(const P& p0, const P& p1, const P& p2) {
   return turn_sine(p0.x, p0.y, p1.x, p1.y, p2.x, p2.y);
 }
 
+// turn_sine(P0, P1, P2) > 0, answered without roots and division where the
+// sine is clearly above the tolerance (twice it, beyond any rounding); the
+// few close cases take turn_sine itself, so the answer is always the same.
+inline bool turns_left(double x0, double y0, double x1, double y1, double x2, double y2) {
+  const double d1x = x1 - x0;
+  const double d1y = y1 - y0;
+  const double d2x = x2 - x0;
+  const double d2y = y2 - y0;
+  const double cross = d1x * d2y - d2x * d1y;
+  if (!(cross > 0.0))
+    return false;
+  const double lengths = (d1x * d1x + d1y * d1y) * (d2x * d2x + d2y * d2y);
+  if (cross * cross > 4.0 * kTurnTolerance * kTurnTolerance * lengths)
+    return true;
+  return turn_sine(x0, y0, x1, y1, x2, y2) > 0.0;
+}
+
+template <class P>
+bool turns_left(const P& p0, const P& p1, const P& p2) {
+  return turns_left(p0.x, p0.y, p1.x, p1.y, p2.x, p2.y);
+}
+
 // Reports three points whose circle cannot be computed (they lie on one
 // line); the circle test then answers 0.
 void report_parallel_circle(double ax, double ay, double bx, double by, double cx, double cy,
                             double px, double py, TinLog* log);
 
-// 1 when P lies strictly inside the circle through A, B and C, else 0. A
-// point on the circle is not inside; there is no tolerance. Three points on
-// one line have no circle: the answer is 0 and, with a log, a message.
-inline int circumcircle_test(double ax, double ay, double bx, double by, double cx, double cy,
-                             double px, double py, TinLog* log = nullptr) {
-  const double d1x = bx - ax;
-  const double d1y = by - ay;
-  const double d2x = cx - ax;
-  const double d2y = cy - ay;
+namespace detail {
+
+// The circle test as the TINs were always built with: the centre from two
+// divisions, then the squared radius against the squared distance.
+inline int circle_by_centre(double ax, double ay, double d1x, double d1y, double d2x, double d2y, double d,
+                            double px, double py) {
   const double h1 = (d1x * d1x + d1y * d1y) / 2.0;
   const double h2 = (d2x * d2x + d2y * d2y) / 2.0;
-  const double d = d2x * d1y - d1x * d2y;
-  if (d == 0.0) {
-    report_parallel_circle(ax, ay, bx, by, cx, cy, px, py, log);
-    return 0;
-  }
   const double centre_y = (d2x * h1 - d1x * h2) / d;
   double centre_x = 0.0;
   if (d1x != 0.0)
@@ -66,6 +80,63 @@ inline int circumcircle_test(double ax, double ay, double bx, double by, double 
   const double ex = ax + centre_x - px;
   const double ey = ay + centre_y - py;
   return r2 > ex * ex + ey * ey ? 1 : 0;
+}
+
+// The same answer without division where it is beyond doubt: the in-circle
+// determinant F = det / D (F > 0 inside) is taken when it exceeds a bound on
+// the rounding error of circle_by_centre for a triangle that is not too
+// thin (sin of the angle at A at least 1/16, |d1.x| at least |d1|/16).
+// The bound, with a hundredfold safety margin, is
+//   E = 100 (82 u S^2 / k^3 + 8 u S G / k),  k = 1/16, u = 2^-53,
+// S the largest local distance and G the largest coordinate; the
+// determinant's own error stays below 1e-14 of its permanent. Answers -1
+// when it cannot decide.
+inline int circle_by_determinant(double ax, double ay, double d1x, double d1y, double d2x, double d2y, double d,
+                                 double px, double py) {
+  constexpr double kKappa2 = 1.0 / 256.0;  // k squared
+  constexpr double kU = 1.1102230246251565e-16;
+  constexpr double kSquareTerm = 100.0 * 82.0 * 4096.0 * kU;
+  constexpr double kCoordinateTerm = 100.0 * 8.0 * 16.0 * kU;
+  const double l1 = d1x * d1x + d1y * d1y;
+  const double l2 = d2x * d2x + d2y * d2y;
+  if (d * d < kKappa2 * l1 * l2 || d1x * d1x < kKappa2 * l1)
+    return -1;
+  const double wx = px - ax;
+  const double wy = py - ay;
+  const double lw = wx * wx + wy * wy;
+  const double det = d1x * (d2y * lw - l2 * wy) - d1y * (d2x * lw - l2 * wx) + l1 * (d2x * wy - d2y * wx);
+  const double permanent = std::fabs(d1x) * (std::fabs(d2y * lw) + std::fabs(l2 * wy)) +
+                           std::fabs(d1y) * (std::fabs(d2x * lw) + std::fabs(l2 * wx)) +
+                           l1 * (std::fabs(d2x * wy) + std::fabs(d2y * wx));
+  const double s = std::fmax(std::fmax(std::fabs(d1x) + std::fabs(d1y), std::fabs(d2x) + std::fabs(d2y)),
+                             std::fabs(wx) + std::fabs(wy));
+  const double g = std::fmax(std::fmax(std::fabs(ax), std::fabs(ay)), std::fmax(std::fabs(px), std::fabs(py)));
+  const double bound = 1e-14 * permanent + (kSquareTerm * s * s + kCoordinateTerm * s * g) * std::fabs(d);
+  if (!(std::fabs(det) > bound))
+    return -1;
+  return (det > 0.0) == (d > 0.0) ? 1 : 0;
+}
+
+}  // namespace detail
+
+// 1 when P lies strictly inside the circle through A, B and C, else 0. A
+// point on the circle is not inside; there is no tolerance. Three points on
+// one line have no circle: the answer is 0 and, with a log, a message.
+inline int circumcircle_test(double ax, double ay, double bx, double by, double cx, double cy,
+                             double px, double py, TinLog* log = nullptr) {
+  const double d1x = bx - ax;
+  const double d1y = by - ay;
+  const double d2x = cx - ax;
+  const double d2y = cy - ay;
+  const double d = d2x * d1y - d1x * d2y;
+  if (d == 0.0) {
+    report_parallel_circle(ax, ay, bx, by, cx, cy, px, py, log);
+    return 0;
+  }
+  const int sure = detail::circle_by_determinant(ax, ay, d1x, d1y, d2x, d2y, d, px, py);
+  if (sure >= 0)
+    return sure;
+  return detail::circle_by_centre(ax, ay, d1x, d1y, d2x, d2y, d, px, py);
 }
 
 template <class P>

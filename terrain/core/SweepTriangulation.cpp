@@ -58,19 +58,21 @@ class Sweep {
     }
   }
 
-  const NeighbourLists& lists() const { return lists_; }
+  // The lists and the points left out, once the sweep has run.
+  NeighbourLists& lists() { return lists_; }
   const std::vector<bool>& left_out() const { return left_out_; }
 
  private:
   bool same_position(Index a, Index b) const { return p_[a].x == p_[b].x && p_[a].y == p_[b].y; }
 
-  double turn(Index a, Index b, Index c) const { return turn_sine(p_[a], p_[b], p_[c]); }
+  // turn_sine(a, b, c) > 0: c lies left of a->b.
+  bool left_turn(Index a, Index b, Index c) const { return turns_left(p_[a], p_[b], p_[c]); }
 
   // Joins k to the hull points clockwise of q that it sees.
   void walk_clockwise(Index k, Index q) {
     for (;;) {
       Index c = lists_.first(q);
-      if (c == kNone || !(turn(k, c, q) > 0.0))
+      if (c == kNone || !left_turn(k, c, q))
         return;
       lists_.push_front(k, c);
       q = c;
@@ -81,7 +83,7 @@ class Sweep {
   void walk_counter_clockwise(Index k, Index q) {
     for (;;) {
       Index c = lists_.last(q);
-      if (c == kNone || !(turn(k, q, c) > 0.0))
+      if (c == kNone || !left_turn(k, q, c))
         return;
       lists_.push_back(k, c);
       q = c;
@@ -160,14 +162,19 @@ std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> po
     log.message("\nPunkte nicht nach y und x sortiert.");
     return std::nullopt;
   }
-  const PlanPoints plan = plan_positions(points);
-  Sweep sweep(plan, SweepForm::Points, log);
-  std::vector<std::pair<Index, Index>> twins;
-  sweep.run(&twins);
-  if (duplicates)
-    for (auto [point, kept] : twins)
-      duplicates->push_back({points[point], points[kept]});
-  return sweep.lists().to_triangles(points, sweep.left_out(), log);
+  std::optional<Sweep> sweep;
+  {
+    // The plan positions serve the sweep only; they are gone before the
+    // triangles take their memory.
+    PlanPoints plan = plan_positions(points);
+    sweep.emplace(plan, SweepForm::Points, log);
+    std::vector<std::pair<Index, Index>> twins;
+    sweep->run(&twins);
+    if (duplicates)
+      for (auto [point, kept] : twins)
+        duplicates->push_back({points[point], points[kept]});
+  }
+  return sweep->lists().to_triangles(points, sweep->left_out(), log);
 }
 
 std::optional<DtmTriangleArray> triangulate_chain(std::span<DtmPoint* const> chain, TinLog& log) {
