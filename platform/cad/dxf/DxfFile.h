@@ -1,0 +1,51 @@
+// Reading and writing whole drawings as DXF files (ASCII, the AC1015
+// layout: HEADER, CLASSES, TABLES, BLOCKS, ENTITIES, OBJECTS). Files are
+// written in Windows-1252 with \U+XXXX escapes; reading also takes the UTF-8
+// files of later versions.
+//
+// Reading fills a database made with AcDbDatabase(false): the file's
+// handles are kept, references resolve once the whole file is read, and a
+// damaged file loads as far as it can, each repair or skipped object noted
+// in the report (and on the transcript). Only a file whose group structure
+// cannot be read further fails; the report then names the line. The host's
+// native drawing format is not available here: installDxfDrawingFiles()
+// makes AcDbDatabase::readDwgFile and saveAs read and write DXF content.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "platform/cad/dxf/DxfError.h"
+#include "platform/cad/dxf/DxfText.h"
+
+class AcDbDatabase;
+
+namespace ov {
+
+struct DxfReadReport {
+  bool ok = false;
+  std::string error;   // why nothing (more) could be read; empty when ok
+  int errorLine = 0;   // line of the error, 0 when not tied to a line
+  std::string version;                            // $ACADVER as read
+  DxfEncoding encoding = DxfEncoding::Auto;       // how text was decoded
+  DxfNotes notes;                                 // repairs and skipped items
+  std::size_t objects = 0;                        // objects read
+};
+
+// Reads the bytes of a DXF file into db, which must be fresh (made with
+// buildDefaultDrawing false). Returns report.ok. Never throws for bad input.
+bool readDxf(std::string_view bytes, AcDbDatabase& db, DxfReadReport& report);
+bool readDxf(std::istream& in, AcDbDatabase& db, DxfReadReport& report);
+bool readDxfFile(const std::string& path, AcDbDatabase& db, DxfReadReport& report);
+
+// The DXF text of a drawing.
+std::string writeDxf(const AcDbDatabase& db);
+void writeDxf(const AcDbDatabase& db, std::ostream& out);
+// Writes the file; false with *error set when it cannot be written.
+bool writeDxfFile(const AcDbDatabase& db, const std::string& path, std::string* error = nullptr);
+
+// Makes AcDbDatabase::readDwgFile and saveAs read and write DXF files.
+void installDxfDrawingFiles();
+
+}  // namespace ov

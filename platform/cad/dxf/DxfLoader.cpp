@@ -1,0 +1,723 @@
+#include "platform/cad/dxf/DxfLoader.h"
+
+#include <algorithm>
+
+#include "platform/cad/db/Audit.h"
+#include "platform/cad/db/BlockReference.h"
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/Polyline2d.h"
+#include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/db/Text.h"
+#include "platform/cad/dxf/DxfObjectTags.h"
+#include "platform/win/CodePage.h"
+
+namespace ov {
+
+namespace {
+
+// The object behind an id as class T, or null (none, or another class).
+template <class T>
+T* objectAt(AcDbObjectId id) {
+  db::ObjectStub* s = id.stub();
+  return s && s->object ? T::cast(s->object.get()) : nullptr;
+}
+
+// The tables in the order they are read: applications first (extended data
+// of any record names them), linetypes before the layers that name them.
+const char* const kTableOrder[] = {"APPID", "LTYPE", "LAYER", "STYLE", "VIEW",
+                                   "UCS",   "VPORT", "DIMSTYLE", "BLOCK_RECORD"};
+
+AcDbObjectId tableIdOf(const AcDbDatabase& db, const std::string& name) {
+  const std::string n = utf8Upper(name);
+  if (n == "APPID") return db.regAppTableId();
+  if (n == "LTYPE") return db.linetypeTableId();
+  if (n == "LAYER") return db.layerTableId();
+  if (n == "STYLE") return db.textStyleTableId();
+  if (n == "VIEW") return db.viewTableId();
+  if (n == "UCS") return db.UCSTableId();
+  if (n == "VPORT") return db.viewportTableId();
+  if (n == "DIMSTYLE") return db.dimStyleTableId();
+  if (n == "BLOCK_RECORD") return db.blockTableId();
+  return {};
+}
+
+// The first value of a code among a group's tags, or null.
+const DxfTag* firstOf(const DxfTagGroup& g, int code) {
+  for (const DxfTag& t : g.tags)
+    if (t.code == code) return &t;
+  return nullptr;
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+  std::string out;
+  for (const std::string& t : texts) {
+    if (!out.empty()) out += "; ";
+    out += t;
+  }
+  return out;
+}
+
+bool isComplexHeader(const AcDbEntity* e, const db::ObjectParts& parts) {
+  if (AcDb2dPolyline::cast(e) || AcDb3dPolyline::cast(e) || AcDbPolyFaceMesh::cast(e) || AcDbPolygonMesh::cast(e))
+    return true;
+  if (!AcDbBlockReference::cast(e)) return false;
+  return std::any_of(parts.body.begin(), parts.body.end(),
+                     [](const db::Tag& t) { return t.code == 66 && t.isInteger() && t.n == 1; });
+}
+
+// A VERTEX's kind follows its polyline: files may leave the flags out.
+void fitVertexFlags(const AcDbEntity* header, db::TagList& body) {
+  int wanted = 0;
+  if (AcDb3dPolyline::cast(header)) wanted = 32;
+  if (AcDbPolygonMesh::cast(header)) wanted = 64;
+  const bool polyface = AcDbPolyFaceMesh::cast(header) != nullptr;
+  for (db::Tag& t : body) {
+    if (t.code != 70 || !t.isInteger()) continue;
+    if (wanted && !(t.n & wanted)) t.n |= wanted;
+    if (polyface && !(t.n & 128)) t.n |= 192;
+    return;
+  }
+  if (polyface) wanted = 192;
+  if (wanted) body.push_back(db::Tag::int16(70, wanted));
+}
+
+// The head of a dimension style carries its handle in group 105.
+void dimStyleHandle(db::TagList& tags) {
+  for (db::Tag& t : tags) {
+    if (t.code == 100) return;
+    if (t.code == 105) {
+      t.code = 5;
+      t.kind = db::TagKind::Handle;
+    }
+  }
+}
+
+// Header values never refer by id: handles stay handles.
+db::TagList headerValues(const DxfTagGroup& g, AcDbDatabase& db) {
+  db::TagList out;
+  for (std::size_t i = 1; i < g.tags.size(); ++i) {
+    const DxfTag& t = g.tags[i];
+    out.push_back(t.kind == DxfKind::Handle ? db::Tag::handle(t.code, t.handle()) : dxfToDbTag(t, db));
+  }
+  return out;
+}
+
+}  // namespace
+
+DxfLoader::DxfLoader(AcDbDatabase& db, DxfNotes& notes) : db_(db), notes_(notes) {}
+
+DxfLoader::~DxfLoader() {
+  endComplex(false);
+  closeRecord();
+}
+
+bool DxfLoader::load(const DxfSections& sections, std::string& error) {
+  auto* blocks = objectAt<AcDbSymbolTable>(db_.blockTableId());
+  if (!blocks || !blocks->ovRecords().empty()) {
+    error = "the drawing to read into is not empty (make it with buildDefaultDrawing false)";
+    return false;
+  }
+  for (const DxfSection& s : sections.sections) {
+    static const char* const kKnown[] = {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS", "THUMBNAILIMAGE", "ACDSDATA"};
+    if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return s.name == k; }) == std::end(kKnown))
+      note(s.line, "unknown section " + s.name + " skipped");
+  }
+  if (const DxfSection* s = sections.find("CLASSES")) readClasses(*s);
+  assignSkeletonHandles(sections);
+  if (const DxfSection* s = sections.find("TABLES")) readTables(*s);
+  ensureStandardRecords();
+  if (const DxfSection* s = sections.find("HEADER")) readHeader(*s);
+  if (const DxfSection* s = sections.find("BLOCKS")) {
+    makeBlockRecords(*s);
+    readBlocks(*s);
+  }
+  if (const DxfSection* s = sections.find("ENTITIES")) readEntities(*s);
+  if (const DxfSection* s = sections.find("OBJECTS")) readObjects(*s);
+  finish();
+  return true;
+}
+
+// ---- classes, skeleton, tables, header ------------------------------------------
+
+void DxfLoader::readClasses(const DxfSection& section) {
+  for (const DxfTagGroup& g : section.groups) {
+    if (g.type() != "CLASS") continue;
+    DxfClassInfo c;
+    for (const DxfTag& t : g.tags) {
+      switch (t.code) {
+        case 1: c.dxfName = t.text; break;
+        case 2: c.cppName = t.text; break;
+        case 3: c.appName = t.text; break;
+        case 90: c.proxyFlags = static_cast<int>(t.integer); break;
+        case 280: c.wasProxy = static_cast<int>(t.integer); break;
+        case 281: c.isEntity = t.integer != 0; break;
+        default: break;
+      }
+    }
+    if (!c.dxfName.empty()) classes_[c.dxfName] = c;
+  }
+}
+
+void DxfLoader::takeHandle(AcDbObjectId id, AcDbHandle handle, const std::string& what, int line) {
+  if (handle.isNull() || id.isNull()) return;
+  const Acad::ErrorStatus es = db_.ovAssignHandle(id, handle);
+  if (es != Acad::eOk)
+    note(line, what + ": handle " + handle.text() + " is taken (" + Acad::errorStatusName(es) + "); another one given");
+}
+
+void DxfLoader::assignSkeletonHandles(const DxfSections& sections) {
+  if (const DxfSection* tables = sections.find("TABLES")) {
+    for (const DxfTagGroup& g : tables->groups) {
+      if (g.type() != "TABLE") continue;
+      const DxfTag* name = firstOf(g, 2);
+      const DxfTag* handle = firstOf(g, 5);
+      if (!name || !handle) continue;
+      const AcDbObjectId id = tableIdOf(db_, name->text);
+      if (id.isNull() || id.stub()->temporaryHandle == false) continue;  // unknown, or given already
+      takeHandle(id, AcDbHandle(handle->handle()), "table " + name->text, g.line());
+    }
+  }
+  if (const DxfSection* objects = sections.find("OBJECTS")) {
+    if (!objects->groups.empty() && objects->groups.front().type() == "DICTIONARY") {
+      const DxfTagGroup& g = objects->groups.front();
+      if (const DxfTag* handle = firstOf(g, 5))
+        takeHandle(db_.namedObjectsDictionaryId(), AcDbHandle(handle->handle()), "named-object dictionary", g.line());
+    } else {
+      note(objects->line, "OBJECTS does not begin with the named-object dictionary");
+    }
+  }
+}
+
+void DxfLoader::readTables(const DxfSection& section) {
+  // The runs of the section: a TABLE head and the records up to ENDTAB.
+  struct Run {
+    std::string name;
+    const DxfTagGroup* head = nullptr;
+    std::vector<const DxfTagGroup*> records;
+  };
+  std::vector<Run> runs;
+  bool inTable = false;
+  for (const DxfTagGroup& g : section.groups) {
+    if (g.type() == "TABLE") {
+      const DxfTag* name = firstOf(g, 2);
+      runs.push_back(Run{name ? utf8Upper(name->text) : std::string(), &g, {}});
+      inTable = true;
+      continue;
+    }
+    if (g.type() == "ENDTAB") {
+      inTable = false;
+      continue;
+    }
+    if (!inTable) {
+      note(g.line(), g.type() + " outside a table skipped");
+      continue;
+    }
+    runs.back().records.push_back(&g);
+  }
+  for (const char* name : kTableOrder) {
+    for (const Run& run : runs) {
+      if (run.name != name) continue;
+      const AcDbObjectId tableId = tableIdOf(db_, run.name);
+      applyToResident(tableId, *run.head);
+      auto* table = objectAt<AcDbSymbolTable>(tableId);
+      for (const DxfTagGroup* g : run.records) {
+        db::ObjectParts parts;
+        std::unique_ptr<AcDbObject> obj = build(*g, Place::Table, parts);
+        if (!obj) continue;
+        auto* record = AcDbSymbolTableRecord::cast(obj.get());
+        if (!record || !record->isKindOf(table->ovRecordClass())) {
+          note(g->line(), g->type() + " in table " + run.name + " skipped");
+          continue;
+        }
+        if (!db_.ovRecordId(tableId, record->ovName()).isNull()) {
+          note(g->line(), run.name + " " + record->ovName() + " is there twice; the second one skipped");
+          continue;
+        }
+        AcDbObjectId id;
+        AcDbObject* raw = obj.release();
+        db_.ovAdd(id, raw, tableId);
+        if (id.isNull()) {
+          delete raw;
+          continue;
+        }
+        raw->close();
+        table->ovAppendRecord(id);
+        ++objects_;
+      }
+    }
+  }
+  for (const Run& run : runs) {
+    if (std::find_if(std::begin(kTableOrder), std::end(kTableOrder), [&](const char* n) { return run.name == n; }) ==
+        std::end(kTableOrder))
+      note(run.head->line(), "unknown table \"" + run.name + "\" skipped");
+  }
+}
+
+AcDbObjectId DxfLoader::addRecord(AcDbObjectId tableId, AcDbSymbolTableRecord* record, const std::string& name) {
+  auto* table = objectAt<AcDbSymbolTable>(tableId);
+  record->setName(name.c_str());
+  AcDbObjectId id;
+  db_.ovAdd(id, record, tableId);
+  if (id.isNull()) {
+    delete record;
+    return id;
+  }
+  record->close();
+  table->ovAppendRecord(id);
+  return id;
+}
+
+void DxfLoader::ensureStandardRecords() {
+  auto ensure = [&](AcDbObjectId tableId, const char* what, const char* name, auto make) {
+    if (!db_.ovRecordId(tableId, name).isNull()) return;
+    addRecord(tableId, make(), name);
+    note(0, std::string(what) + " " + name + " missing; made");
+  };
+  ensure(db_.regAppTableId(), "application", "ACAD", [] { return new AcDbRegAppTableRecord(); });
+  ensure(db_.linetypeTableId(), "linetype", "ByBlock", [] { return new AcDbLinetypeTableRecord(); });
+  ensure(db_.linetypeTableId(), "linetype", "ByLayer", [] { return new AcDbLinetypeTableRecord(); });
+  ensure(db_.linetypeTableId(), "linetype", "Continuous", [] {
+    auto* r = new AcDbLinetypeTableRecord();
+    r->setComments("Solid line");
+    return r;
+  });
+  ensure(db_.layerTableId(), "layer", "0", [this] {
+    auto* r = new AcDbLayerTableRecord();
+    r->setLinetypeObjectId(db_.continuousLinetype());
+    return r;
+  });
+  ensure(db_.textStyleTableId(), "text style", "Standard", [] { return new AcDbTextStyleTableRecord(); });
+  ensure(db_.dimStyleTableId(), "dimension style", "Standard", [] { return new AcDbDimStyleTableRecord(); });
+  ensure(db_.blockTableId(), "block", "*Model_Space", [] { return new AcDbBlockTableRecord(); });
+  ensure(db_.blockTableId(), "block", "*Paper_Space", [] { return new AcDbBlockTableRecord(); });
+  modelSpace_ = db_.modelSpaceId();
+  paperSpace_ = db_.paperSpaceId();
+}
+
+void DxfLoader::readHeader(const DxfSection& section) {
+  for (const DxfTagGroup& g : section.groups) {
+    const std::string& name = g.type();
+    if (g.tags.size() < 2) {
+      note(g.line(), "header variable " + name + " without a value skipped");
+      continue;
+    }
+    if (!db::setHeaderFromFile(db_, name, headerValues(g, db_)))
+      note(g.line(), "header variable " + name + " names no record; default kept");
+  }
+}
+
+// ---- objects ----------------------------------------------------------------------
+
+void DxfLoader::ensureApps(const db::TagList& xdata, int line) {
+  for (const db::Tag& t : xdata) {
+    if (t.code != 1001 || t.kind != db::TagKind::String || t.text.empty()) continue;
+    if (!db_.ovRecordId(db_.regAppTableId(), t.text).isNull()) continue;
+    if (!AcDbSymbolTableRecord::ovIsValidName(t.text, false)) continue;  // refused with the data below
+    addRecord(db_.regAppTableId(), new AcDbRegAppTableRecord(), t.text);
+    note(line, "application " + t.text + " of extended data registered");
+  }
+}
+
+std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, db::ObjectParts& parts) {
+  db::TagList tags = dxfToDbTags(g.tags, db_);
+  if (g.type() == "DIMSTYLE") dimStyleHandle(tags);
+  parts = db::splitObjectTags(tags);
+  if (parts.type == "VERTEX" && complex_) fitVertexFlags(complex_, parts.body);
+  const std::string& type = parts.type;
+
+  std::unique_ptr<AcDbObject> obj;
+  db::ObjectParts fields = parts;  // what the class table reads
+  fields.xdata.clear();
+  fields.hasXData = false;
+  const db::ClassTable* table = db::tableForDxfName(type, parts.body);
+  if (table && table->factory) {
+    obj.reset(table->create());
+  } else {
+    if (place == Place::Table) {
+      note(g.line(), "unknown record type " + type + " skipped");
+      return nullptr;
+    }
+    DxfKeptData kept;
+    auto cls = classes_.find(type);
+    if (cls != classes_.end()) kept.cls = cls->second;
+    kept.cls.dxfName = type;
+    const bool entity = place == Place::Block || place == Place::Entities;
+    kept.cls.isEntity = entity;
+    // An entity's common groups go to the entity; the rest is kept.
+    auto rest = fields.body.begin();
+    if (entity) {
+      rest = std::find_if(fields.body.begin(), fields.body.end(),
+                          [](const db::Tag& t) { return t.code == 100 && t.text != "AcDbEntity"; });
+    }
+    kept.groups.assign(rest, fields.body.end());
+    fields.body.erase(rest, fields.body.end());
+    if (entity) {
+      auto* e = new DxfUnknownEntity();
+      e->setKept(std::move(kept));
+      obj.reset(e);
+    } else {
+      auto* o = new DxfUnknownObject();
+      o->setKept(std::move(kept));
+      obj.reset(o);
+    }
+    note(g.line(), "unknown " + std::string(entity ? "entity " : "object ") + type + " kept as read");
+  }
+
+  db::FieldContext ctx;
+  ctx.database = &db_;
+  ctx.target = db::TagTarget::File;
+  ctx.createMissingLayers = true;
+  ctx.repairReferences = true;
+  if (!db::applyObjectTags(*obj, fields, ctx, false)) {
+    note(g.line(), type + " skipped: " + joined(ctx.problems));
+    return nullptr;
+  }
+  for (const std::string& p : ctx.problems) note(g.line(), type + ": " + p);
+  if (parts.hasXData) {
+    ensureApps(parts.xdata, g.line());
+    const Acad::ErrorStatus es = obj->ovSetXData(parts.xdata, false);
+    if (es != Acad::eOk) note(g.line(), "extended data of " + type + " dropped (" + Acad::errorStatusName(es) + ")");
+  }
+  obj->ovSetExtensionDictionary(parts.xdict);
+  obj->ovSetPersistentReactors(parts.reactors);
+  if (parts.handle.isNull()) {
+    ++withoutHandle_;
+  } else {
+    AcDbObjectId existing;
+    if (db_.getAcDbObjectId(existing, false, parts.handle) == Acad::eOk && existing.stub()->object)
+      note(g.line(), type + ": handle " + parts.handle.text() + " is taken; another one given");
+    else
+      obj->ovSetWantedHandle(parts.handle);
+  }
+  return obj;
+}
+
+void DxfLoader::applyToResident(AcDbObjectId id, const DxfTagGroup& g) {
+  AcDbObject* obj = nullptr;
+  if (acdbOpenObject(obj, id, AcDb::kForWrite) != Acad::eOk) return;
+  const db::ObjectParts parts = db::splitObjectTags(dxfToDbTags(g.tags, db_));
+  db::ObjectParts fields = parts;
+  fields.xdata.clear();
+  fields.hasXData = false;
+  db::FieldContext ctx;
+  ctx.database = &db_;
+  ctx.target = db::TagTarget::File;
+  ctx.repairReferences = true;
+  if (!db::applyObjectTags(*obj, fields, ctx, false))
+    note(g.line(), g.type() + ": " + joined(ctx.problems));
+  if (parts.hasXData) {
+    ensureApps(parts.xdata, g.line());
+    if (obj->ovSetXData(parts.xdata, false) != Acad::eOk) note(g.line(), "extended data of " + g.type() + " dropped");
+  }
+  if (!parts.xdict.isNull()) obj->ovSetExtensionDictionary(parts.xdict);
+  if (!parts.reactors.empty()) obj->ovSetPersistentReactors(parts.reactors);
+  obj->close();
+}
+
+// ---- blocks and entities -------------------------------------------------------------
+
+void DxfLoader::makeBlockRecords(const DxfSection& section) {
+  for (const DxfTagGroup& g : section.groups) {
+    if (g.type() != "BLOCK") continue;
+    const DxfTag* name = firstOf(g, 2);
+    if (!name || !AcDbSymbolTableRecord::ovIsValidName(name->text, true)) continue;
+    if (!db_.ovRecordId(db_.blockTableId(), name->text).isNull()) continue;
+    addRecord(db_.blockTableId(), new AcDbBlockTableRecord(), name->text);
+    note(g.line(), "block " + name->text + " has no BLOCK_RECORD; made");
+  }
+}
+
+void DxfLoader::readBlocks(const DxfSection& section) {
+  AcDbObjectId record;  // the block being read; null outside BLOCK ... ENDBLK
+  std::vector<AcDbObjectId> done;
+  bool skipping = false;
+  for (const DxfTagGroup& g : section.groups) {
+    const std::string& type = g.type();
+    if (type == "BLOCK") {
+      endComplex(false);
+      if (!record.isNull()) note(g.line(), "block before ENDBLK of the previous one");
+      const DxfTag* name = firstOf(g, 2);
+      record = name ? db_.ovRecordId(db_.blockTableId(), name->text) : AcDbObjectId();
+      skipping = record.isNull() || std::find(done.begin(), done.end(), record) != done.end();
+      if (skipping) {
+        note(g.line(), record.isNull() ? "BLOCK without a usable name skipped" : "block " + name->text + " defined twice; the second one skipped");
+        record = AcDbObjectId();
+        continue;
+      }
+      done.push_back(record);
+      auto* btr = objectAt<AcDbBlockTableRecord>(record);
+      const AcDbObjectId begin = btr->ovBlockBeginId();
+      const DxfTag* handle = firstOf(g, 5);
+      if (handle) takeHandle(begin, AcDbHandle(handle->handle()), "BLOCK " + name->text, g.line());
+      applyToResident(begin, g);
+      if (auto* marker = objectAt<AcDbBlockBegin>(begin)) {
+        // The BLOCK's data belongs to the record (the marker shows it).
+        btr->ovTakeBlockData(*marker);
+      }
+      ++objects_;
+      continue;
+    }
+    if (type == "ENDBLK") {
+      endComplex(false);
+      if (record.isNull()) {
+        if (!skipping) note(g.line(), "ENDBLK without BLOCK skipped");
+        skipping = false;
+        continue;
+      }
+      auto* btr = objectAt<AcDbBlockTableRecord>(record);
+      const DxfTag* handle = firstOf(g, 5);
+      if (handle) takeHandle(btr->ovBlockEndId(), AcDbHandle(handle->handle()), "ENDBLK", g.line());
+      applyToResident(btr->ovBlockEndId(), g);
+      ++objects_;
+      record = AcDbObjectId();
+      continue;
+    }
+    if (skipping) continue;
+    if (record.isNull()) {
+      note(g.line(), type + " outside a block definition skipped");
+      continue;
+    }
+    readEntity(g, record, false);
+  }
+  endComplex(false);
+  closeRecord();
+  if (!record.isNull()) note(0, "last block definition ends without ENDBLK");
+}
+
+void DxfLoader::readEntities(const DxfSection& section) {
+  for (const DxfTagGroup& g : section.groups) readEntity(g, AcDbObjectId(), true);
+  endComplex(false);
+  closeRecord();
+}
+
+bool DxfLoader::append(AcDbObjectId recordId, AcDbEntity* entity, AcDbObjectId& id) {
+  id = AcDbObjectId();
+  if (recordId != openRecordId_) {
+    closeRecord();
+    if (acdbOpenObject(openRecord_, recordId, AcDb::kForWrite) != Acad::eOk) {
+      openRecord_ = nullptr;
+      return false;
+    }
+    openRecordId_ = recordId;
+  }
+  Acad::ErrorStatus es = openRecord_->appendAcDbEntity(id, entity);
+  if (es == Acad::eHandleInUse) {
+    entity->ovSetWantedHandle(AcDbHandle());
+    es = openRecord_->appendAcDbEntity(id, entity);
+  }
+  return !id.isNull();
+}
+
+void DxfLoader::closeRecord() {
+  if (openRecord_) openRecord_->close();
+  openRecord_ = nullptr;
+  openRecordId_ = AcDbObjectId();
+}
+
+void DxfLoader::readEntity(const DxfTagGroup& g, AcDbObjectId recordId, bool chooseSpaceByFile) {
+  const std::string& type = g.type();
+  if (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND") {
+    readSubEntity(g);
+    return;
+  }
+  endComplex(false);
+  db::ObjectParts parts;
+  std::unique_ptr<AcDbObject> obj = build(g, chooseSpaceByFile ? Place::Entities : Place::Block, parts);
+  if (!obj) return;
+  auto* entity = AcDbEntity::cast(obj.get());
+  const bool misplaced = !entity || AcDbBlockBegin::cast(entity) || AcDbBlockEnd::cast(entity) ||
+                         AcDbVertex::cast(entity) || AcDbAttribute::cast(entity) || AcDbSequenceEnd::cast(entity);
+  if (misplaced) {
+    note(g.line(), type + " is no entity of its own; skipped");
+    return;
+  }
+  if (chooseSpaceByFile) {
+    // The owner the file names when it is a space, else group 67 decides.
+    auto* owner = objectAt<AcDbBlockTableRecord>(parts.owner);
+    if (owner && owner->ovIsSpace()) {
+      recordId = parts.owner;
+    } else {
+      const bool paper = std::any_of(parts.body.begin(), parts.body.end(),
+                                     [](const db::Tag& t) { return t.code == 67 && t.isInteger() && t.n == 1; });
+      recordId = paper ? paperSpace_ : modelSpace_;
+    }
+  }
+  const bool complex = isComplexHeader(entity, parts);
+  obj.release();
+  AcDbObjectId id;
+  if (!append(recordId, entity, id)) {
+    note(g.line(), type + " could not be added; skipped");
+    delete entity;
+    return;
+  }
+  ++objects_;
+  if (complex) {
+    complex_ = entity;  // stays open for write until its SEQEND
+    complexLine_ = g.line();
+    return;
+  }
+  entity->close();
+}
+
+void DxfLoader::readSubEntity(const DxfTagGroup& g) {
+  const std::string& type = g.type();
+  if (!complex_) {
+    note(g.line(), type + " without its POLYLINE or INSERT skipped");
+    return;
+  }
+  if (type == "SEQEND") {
+    if (const DxfTag* handle = firstOf(g, 5)) {
+      AcDbObjectIdArray owned;
+      complex_->ovOwnedObjects(owned);
+      for (AcDbObjectId id : owned)
+        if (objectAt<AcDbSequenceEnd>(id)) takeHandle(id, AcDbHandle(handle->handle()), "SEQEND", g.line());
+    }
+    endComplex(true);
+    return;
+  }
+  db::ObjectParts parts;
+  std::unique_ptr<AcDbObject> obj = build(g, Place::Block, parts);
+  if (!obj) return;
+  Acad::ErrorStatus es = Acad::eWrongObjectType;
+  AcDbObject* raw = obj.get();
+  AcDbObjectId id;
+  if (auto* p = AcDb2dPolyline::cast(complex_)) {
+    if (auto* v = AcDb2dVertex::cast(raw)) es = p->appendVertex(id, v);
+  } else if (auto* p3 = AcDb3dPolyline::cast(complex_)) {
+    if (auto* v = AcDb3dPolylineVertex::cast(raw)) es = p3->appendVertex(id, v);
+  } else if (auto* pf = AcDbPolyFaceMesh::cast(complex_)) {
+    if (auto* v = AcDbPolyFaceMeshVertex::cast(raw)) es = pf->appendVertex(v);
+    else if (auto* f = AcDbFaceRecord::cast(raw)) es = pf->appendFaceRecord(f);
+  } else if (auto* pm = AcDbPolygonMesh::cast(complex_)) {
+    if (auto* v = AcDbPolygonMeshVertex::cast(raw)) es = pm->appendVertex(v);
+  } else if (auto* ref = AcDbBlockReference::cast(complex_)) {
+    if (auto* a = AcDbAttribute::cast(raw)) es = ref->appendAttribute(id, a);
+  }
+  if (es != Acad::eOk) {
+    note(g.line(), type + " does not fit the entity before it (" + Acad::errorStatusName(es) + "); skipped");
+    return;
+  }
+  obj.release();  // the database owns it now
+  ++objects_;
+}
+
+void DxfLoader::endComplex(bool seqendSeen) {
+  if (!complex_) return;
+  if (!seqendSeen) note(complexLine_, std::string(complex_->isA()->dxfName()) + " ends without SEQEND");
+  complex_->close();
+  complex_ = nullptr;
+}
+
+// ---- objects section and the finish -------------------------------------------------
+
+void DxfLoader::readObjects(const DxfSection& section) {
+  bool first = true;
+  for (const DxfTagGroup& g : section.groups) {
+    if (first && g.type() == "DICTIONARY") {
+      first = false;
+      applyToResident(db_.namedObjectsDictionaryId(), g);
+      ++objects_;
+      continue;
+    }
+    first = false;
+    db::ObjectParts parts;
+    std::unique_ptr<AcDbObject> obj = build(g, Place::Objects, parts);
+    if (!obj) continue;
+    if (AcDbEntity::cast(obj.get()) || AcDbSymbolTableRecord::cast(obj.get()) || AcDbSymbolTable::cast(obj.get())) {
+      note(g.line(), g.type() + " does not belong in OBJECTS; skipped");
+      continue;
+    }
+    AcDbObjectId id;
+    AcDbObject* raw = obj.release();
+    db_.ovAdd(id, raw, parts.owner);
+    if (id.isNull()) {
+      note(g.line(), g.type() + " could not be added; skipped");
+      delete raw;
+      continue;
+    }
+    raw->close();
+    ++objects_;
+  }
+}
+
+void DxfLoader::ensureLayouts() {
+  AcDbObjectId groups, layouts;
+  if (ovNamedDictionary(&db_, "ACAD_GROUP", groups, false) != Acad::eOk) {
+    ovNamedDictionary(&db_, "ACAD_GROUP", groups, true);
+    note(0, "group dictionary missing; made");
+  }
+  if (ovNamedDictionary(&db_, "ACAD_LAYOUT", layouts, false) != Acad::eOk) {
+    ovNamedDictionary(&db_, "ACAD_LAYOUT", layouts, true);
+    note(0, "layout dictionary missing; made");
+  }
+  auto* dict = objectAt<AcDbDictionary>(layouts);
+  if (!dict) return;
+  AcDbObjectId paperLayout;
+  for (AcDbObjectId spaceId : {modelSpace_, paperSpace_}) {
+    auto* space = objectAt<AcDbBlockTableRecord>(spaceId);
+    if (!space) continue;
+    auto* layout = objectAt<AcDbLayout>(space->getLayoutId());
+    if (layout && layout->getBlockTableRecordId() == spaceId && dict->has(space->getLayoutId())) {
+      if (spaceId == paperSpace_) paperLayout = space->getLayoutId();
+      continue;
+    }
+    const bool model = spaceId == modelSpace_;
+    std::string name = model ? "Model" : "Layout1";
+    for (int n = 2; dict->has(name.c_str()); ++n) name = "Layout" + std::to_string(n);
+    auto* made = new AcDbLayout();
+    made->setLayoutName(name.c_str());
+    made->setTabOrder(model ? 0 : static_cast<int>(dict->numEntries()));
+    made->setBlockTableRecordId(spaceId);
+    AcDbObjectId id;
+    db_.ovAdd(id, made, layouts);
+    if (id.isNull()) {
+      delete made;
+      continue;
+    }
+    made->addPersistentReactor(layouts);
+    made->close();
+    dict->ovSetAtExisting(name, id);
+    space->setLayoutId(id);
+    if (!model) paperLayout = id;
+    note(0, "layout of " + space->ovName() + " missing; made");
+  }
+  // The paper space in use is the one named *Paper_Space; the header's
+  // TILEMODE stays as the file says.
+  if (!paperLayout.isNull()) {
+    const db::Tag* tile = db_.header().find("$TILEMODE");
+    const db::Tag keep = tile ? *tile : db::Tag::int16(70, 1);
+    db_.ovSetCurrentLayout(paperLayout);
+    db_.header().set("$TILEMODE", keep);
+  }
+}
+
+void DxfLoader::finish() {
+  ensureLayouts();
+  // Header variables the file left out take their defaults.
+  AcDbDatabase defaults(true, true);
+  for (const db::HeaderVariable& v : defaults.header().all()) {
+    if (db_.header().find(v.name)) continue;
+    db::Tag value = v.value;
+    if (value.kind == db::TagKind::Ref) {
+      const std::string name = AcDbDatabase::ovRecordName(value.id);
+      AcDbObjectId mine;
+      if (value.code == 8) mine = db_.ovRecordId(db_.layerTableId(), name);
+      if (value.code == 6) mine = db_.ovRecordId(db_.linetypeTableId(), name);
+      if (value.code == 7) mine = db_.ovRecordId(db_.textStyleTableId(), name);
+      if (value.code == 2) mine = db_.ovRecordId(db_.dimStyleTableId(), name);
+      if (mine.isNull()) continue;
+      value.id = mine;
+    }
+    db_.header().set(v.name, value);
+  }
+  if (withoutHandle_) note(0, std::to_string(withoutHandle_) + " objects without a handle were given new ones");
+  db_.ovFinishLoading();
+  const db::AuditReport audit = db::audit(db_, true);
+  for (const db::AuditFinding& f : audit.findings)
+    note(0, "audit " + std::to_string(f.code) + " on " + f.handle.text() + ": " + f.text + (f.fixed ? " (fixed)" : ""));
+}
+
+}  // namespace ov

@@ -1,0 +1,86 @@
+// The object and database layers of DXF reading: turns the tag groups of a
+// file's sections into objects of a fresh database. The tables and the
+// named-object dictionary the database starts with take the file's handles
+// first, so every later reference can be made an id at once (a handle not
+// read yet gets its slot early and its object when it comes). Records are
+// read before the header that names them, blocks before the entities, and
+// once everything is in, standard records, dictionaries and layouts that
+// are missing are made, the current layout is found and the auditor fixes
+// what is left (dangling references and the like). Every repair is noted.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/cad/db/ObjectTags.h"
+#include "platform/cad/dxf/DxfError.h"
+#include "platform/cad/dxf/DxfSections.h"
+#include "platform/cad/dxf/DxfUnknown.h"
+
+class AcDbBlockTableRecord;
+class AcDbDatabase;
+class AcDbEntity;
+class AcDbSymbolTableRecord;
+
+namespace ov {
+
+class DxfLoader {
+ public:
+  DxfLoader(AcDbDatabase& db, DxfNotes& notes);
+  ~DxfLoader();
+
+  // Loads the sections. False (with error set) only when the database is
+  // not a fresh one; damaged content is repaired or skipped with notes.
+  bool load(const DxfSections& sections, std::string& error);
+  std::size_t objectsRead() const { return objects_; }
+
+ private:
+  enum class Place { Table, Block, Entities, Objects };
+  struct Built;
+
+  void readClasses(const DxfSection& section);
+  void assignSkeletonHandles(const DxfSections& sections);
+  void readTables(const DxfSection& section);
+  void readHeader(const DxfSection& section);
+  void makeBlockRecords(const DxfSection& section);
+  void readBlocks(const DxfSection& section);
+  void readEntities(const DxfSection& section);
+  void readObjects(const DxfSection& section);
+  void ensureStandardRecords();
+  void ensureLayouts();
+  void finish();
+
+  // An object of the group, not yet in the database; null (noted) when the
+  // group cannot make one.
+  std::unique_ptr<AcDbObject> build(const DxfTagGroup& group, Place place, db::ObjectParts& parts);
+  // Applies head, fields and extended data of a group to an object already
+  // in the database (tables, the named-object dictionary, block markers).
+  void applyToResident(AcDbObjectId id, const DxfTagGroup& group);
+  // Entities: simple ones, complex headers and their VERTEX/ATTRIB/SEQEND.
+  void readEntity(const DxfTagGroup& group, AcDbObjectId recordId, bool chooseSpaceByFile);
+  void readSubEntity(const DxfTagGroup& group);
+  void endComplex(bool seqendSeen);
+  bool append(AcDbObjectId recordId, AcDbEntity* entity, AcDbObjectId& id);
+  void closeRecord();
+  AcDbObjectId addRecord(AcDbObjectId tableId, AcDbSymbolTableRecord* record, const std::string& name);
+  void ensureApps(const db::TagList& xdata, int line);
+  void takeHandle(AcDbObjectId id, AcDbHandle handle, const std::string& what, int line);
+  void note(int line, std::string text) { notes_.add(line, std::move(text)); }
+
+  AcDbDatabase& db_;
+  DxfNotes& notes_;
+  std::size_t objects_ = 0;
+  std::size_t withoutHandle_ = 0;
+  std::map<std::string, DxfClassInfo> classes_;  // by DXF name
+  AcDbObjectId modelSpace_, paperSpace_;
+  // The block record open for appending entities.
+  AcDbObjectId openRecordId_;
+  AcDbBlockTableRecord* openRecord_ = nullptr;
+  // A complex entity waiting for its sub-entities and SEQEND.
+  AcDbEntity* complex_ = nullptr;
+  int complexLine_ = 0;
+};
+
+}  // namespace ov

@@ -1,0 +1,108 @@
+#include "platform/cad/dxf/DxfObjectTags.h"
+
+#include "platform/cad/db/Database.h"
+#include "platform/cad/dxf/DxfTagWriter.h"
+
+namespace ov {
+
+namespace {
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// A handle that names an object in the database written (not an erased or
+// missing one); 0 otherwise.
+std::uint64_t handleOf(AcDbObjectId id) {
+  const db::ObjectStub* s = id.stub();
+  if (!s || !s->object || s->erased) return 0;
+  return s->handle;
+}
+
+}  // namespace
+
+std::string dxfHexOf(const std::string& bytes) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (unsigned char c : bytes) {
+    hex += kHex[c >> 4];
+    hex += kHex[c & 15];
+  }
+  return hex;
+}
+
+bool dxfBytesOfHex(const std::string& hex, std::string& bytes) {
+  bytes.clear();
+  if (hex.size() % 2) return false;
+  bytes.reserve(hex.size() / 2);
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const int hi = hexValue(hex[i]), lo = hexValue(hex[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    bytes += static_cast<char>(hi * 16 + lo);
+  }
+  return true;
+}
+
+db::Tag dxfToDbTag(const DxfTag& t, AcDbDatabase& database) {
+  switch (t.kind) {
+    case DxfKind::String: return db::Tag::string(t.code, t.text);
+    case DxfKind::Real: return db::Tag::real(t.code, t.real());
+    case DxfKind::Point:
+      if (t.dims == 2) return db::Tag::point2d(t.code, t.v[0], t.v[1]);
+      return db::Tag::point(t.code, {t.v[0], t.v[1], t.v[2]});
+    case DxfKind::Int16: return db::Tag::int16(t.code, static_cast<int>(t.integer));
+    case DxfKind::Int32: return db::Tag::int32(t.code, static_cast<std::int32_t>(t.integer));
+    case DxfKind::Int64: return db::Tag::int64(t.code, t.integer);
+    case DxfKind::Binary: {
+      std::string bytes;
+      dxfBytesOfHex(t.text, bytes);  // the tag reader checked the hex text
+      return db::Tag::binary(t.code, std::move(bytes));
+    }
+    case DxfKind::Handle: break;
+  }
+  if (db::tagKindForCode(t.code) != db::TagKind::Ref) return db::Tag::handle(t.code, t.handle());
+  AcDbObjectId id;
+  if (t.handle() != 0) database.getAcDbObjectId(id, true, AcDbHandle(t.handle()));
+  return db::Tag::ref(t.code, id);
+}
+
+db::TagList dxfToDbTags(const std::vector<DxfTag>& tags, AcDbDatabase& database) {
+  db::TagList out;
+  out.reserve(tags.size());
+  for (const DxfTag& t : tags) out.push_back(dxfToDbTag(t, database));
+  return out;
+}
+
+bool dbToDxfTag(const db::Tag& t, DxfTag& out) {
+  switch (t.kind) {
+    case db::TagKind::None: return false;
+    case db::TagKind::String: out = DxfTag::makeString(t.code, t.text); return true;
+    case db::TagKind::Real: out = DxfTag::makeReal(t.code, t.x); return true;
+    case db::TagKind::Int16:
+    case db::TagKind::Int32:
+    case db::TagKind::Int64:
+      out = DxfTag::makeInt(t.code, t.n);
+      out.kind = t.kind == db::TagKind::Int16 ? DxfKind::Int16
+                 : t.kind == db::TagKind::Int32 ? DxfKind::Int32
+                                                : DxfKind::Int64;
+      return true;
+    case db::TagKind::Point3d: out = DxfTag::makePoint(t.code, t.x, t.y, t.z, 3); return true;
+    case db::TagKind::Point2d: out = DxfTag::makePoint(t.code, t.x, t.y, 0, 2); return true;
+    case db::TagKind::Ref: out = DxfTag::makeHandle(t.code, handleOf(t.id)); return true;
+    case db::TagKind::Handle: out = DxfTag::makeHandle(t.code, static_cast<std::uint64_t>(t.n)); return true;
+    case db::TagKind::Binary: out = DxfTag::makeBinary(t.code, dxfHexOf(t.text)); return true;
+  }
+  return false;
+}
+
+void writeDbTags(DxfTagWriter& writer, const db::TagList& tags) {
+  DxfTag tag;
+  for (const db::Tag& t : tags)
+    if (dbToDxfTag(t, tag)) writer.write(tag);
+}
+
+}  // namespace ov

@@ -1,0 +1,33 @@
+// Between the file's groups and the database's tags. In a file an object
+// reference is a handle; in the database it is an id. Reading, a handle
+// becomes the id of that handle in the database being filled, made on the
+// spot when no object has claimed the handle yet (the object may come later
+// in the file): references are resolved once the whole file is read, with
+// no second lookup. Writing, an id becomes its object's handle, or the null
+// handle when the object is gone.
+#pragma once
+
+#include <vector>
+
+#include "platform/cad/db/Tag.h"
+#include "platform/cad/dxf/DxfTag.h"
+
+class AcDbDatabase;
+
+namespace ov {
+
+class DxfTagWriter;
+
+// The database tags of an object's groups.
+db::TagList dxfToDbTags(const std::vector<DxfTag>& tags, AcDbDatabase& db);
+db::Tag dxfToDbTag(const DxfTag& tag, AcDbDatabase& db);
+
+// The file group of a database tag; false for a marker without a value.
+bool dbToDxfTag(const db::Tag& tag, DxfTag& out);
+void writeDbTags(DxfTagWriter& writer, const db::TagList& tags);
+
+// Hex text of bytes and back (false for text that is not hex).
+std::string dxfHexOf(const std::string& bytes);
+bool dxfBytesOfHex(const std::string& hex, std::string& bytes);
+
+}  // namespace ov

@@ -1,0 +1,236 @@
+#include "platform/cad/dxf/DxfWriter.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/HeaderVariables.h"
+#include "platform/cad/db/ObjectTags.h"
+#include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/dxf/DxfObjectTags.h"
+#include "platform/cad/dxf/DxfTagWriter.h"
+#include "platform/cad/dxf/DxfUnknown.h"
+
+namespace ov {
+
+namespace {
+
+// Types every reader knows without a CLASSES entry.
+bool isBuiltInType(const std::string& type) {
+  static const std::set<std::string> kBuiltIn = {
+      "3DFACE", "3DSOLID", "ARC",      "ATTDEF",  "ATTRIB",       "BLOCK",    "BODY",      "CIRCLE",
+      "DIMENSION", "ELLIPSE", "ENDBLK", "INSERT", "LEADER",       "LINE",     "MLINE",     "MTEXT",
+      "POINT",  "POLYLINE", "RAY",     "REGION",  "SEQEND",       "SHAPE",    "SOLID",     "SPLINE",
+      "TEXT",   "TOLERANCE", "TRACE",  "VERTEX",  "VIEWPORT",     "XLINE",    "DICTIONARY", "GROUP",
+      "MLINESTYLE", "TABLE", "BLOCK_RECORD", "LAYER", "STYLE",    "LTYPE",    "APPID",     "UCS",
+      "VIEW",   "VPORT",    "DIMSTYLE"};
+  return kBuiltIn.count(type) > 0;
+}
+
+class Writer {
+ public:
+  Writer(const AcDbDatabase& db, std::string& out) : db_(db), w_(out) {}
+
+  void run() {
+    header();
+    classes();
+    tables();
+    blocks();
+    entities();
+    objects();
+    w_.writeString(0, "EOF");
+  }
+
+ private:
+  void beginSection(const char* name) {
+    w_.writeString(0, "SECTION");
+    w_.writeString(2, name);
+  }
+  void endSection() { w_.writeString(0, "ENDSEC"); }
+
+  static AcDbObject* objectOf(AcDbObjectId id) {
+    const db::ObjectStub* s = id.stub();
+    return s && !s->erased ? s->object.get() : nullptr;
+  }
+
+  // Written when not erased and owned, up the owner chain, by the named-
+  // object dictionary or a symbol table. Objects nobody owns are not saved.
+  bool isWritten(AcDbObjectId id) {
+    const AcDbObject* obj = objectOf(id);
+    if (!obj) return false;
+    if (id == db_.namedObjectsDictionaryId() || AcDbSymbolTable::cast(obj)) return true;
+    auto it = written_.find(id.stub());
+    if (it != written_.end()) return it->second;
+    written_[id.stub()] = false;  // an ownership cycle ends here
+    const bool alive = !obj->ownerId().isNull() && isWritten(obj->ownerId());
+    written_[id.stub()] = alive;
+    return alive;
+  }
+
+  void header() {
+    beginSection("HEADER");
+    w_.writeString(9, "$ACADVER");
+    w_.writeString(1, "AC1015");
+    w_.writeString(9, "$DWGCODEPAGE");
+    w_.writeString(3, "ANSI_1252");
+    bool seed = false;
+    DxfTag tag;
+    for (const db::HeaderVariable& v : db::headerForFile(db_)) {
+      if (v.name == "$ACADVER" || v.name == "$DWGCODEPAGE") continue;
+      if (!dbToDxfTag(v.value, tag)) continue;
+      seed = seed || v.name == "$HANDSEED";
+      w_.writeString(9, v.name);
+      w_.write(tag);
+    }
+    if (!seed) {
+      w_.writeString(9, "$HANDSEED");
+      w_.writeHandle(5, db_.handseed().value());
+    }
+    endSection();
+  }
+
+  void classes() {
+    std::map<std::string, DxfClassInfo> used;  // by DXF name: the same order every time
+    for (const auto& stub : db_.ovStubs()) {
+      const AcDbObject* obj = objectOf(AcDbObjectId(stub.get()));
+      if (!obj) continue;
+      if (const DxfKeptData* kept = dxfKeptData(*obj)) {
+        used.emplace(kept->cls.dxfName, kept->cls);
+        continue;
+      }
+      const db::ClassTable* table = db::tableFor(*obj);
+      if (!table || table->dxfName.empty() || isBuiltInType(table->dxfName) || used.count(table->dxfName)) continue;
+      DxfClassInfo c;
+      c.dxfName = table->dxfName;
+      c.cppName = obj->isA()->name();
+      c.appName = "ObjectDBX Classes";
+      c.isEntity = AcDbEntity::cast(obj) != nullptr;
+      used.emplace(c.dxfName, c);
+    }
+    beginSection("CLASSES");
+    for (const auto& [name, c] : used) {
+      if (isBuiltInType(name)) continue;
+      w_.writeString(0, "CLASS");
+      w_.writeString(1, c.dxfName);
+      w_.writeString(2, c.cppName.empty() ? c.dxfName : c.cppName);
+      w_.writeString(3, c.appName.empty() ? "ObjectDBX Classes" : c.appName);
+      w_.writeInt(90, c.proxyFlags);
+      w_.writeInt(280, c.wasProxy);
+      w_.writeInt(281, c.isEntity ? 1 : 0);
+    }
+    endSection();
+  }
+
+  // One object's groups through its class's table.
+  void object(const AcDbObject& obj) {
+    db::TagList tags = db::objectTags(obj, db::TagTarget::File);
+    if (tags.empty()) return;
+    if (AcDbSymbolTable::cast(&obj)) {
+      // A table names its kind right after "0 TABLE", before its handle.
+      auto kind = std::find_if(tags.begin(), tags.end(), [](const db::Tag& t) { return t.code == 2; });
+      if (kind != tags.end()) std::rotate(tags.begin() + 1, kind, kind + 1);
+    }
+    if (AcDbDimStyleTableRecord::cast(&obj)) {
+      for (db::Tag& t : tags) {
+        if (t.code == 100) break;
+        if (t.code == 5) t.code = 105;
+      }
+    }
+    if (const DxfKeptData* kept = dxfKeptData(obj)) {
+      tags.front().text = kept->cls.dxfName;
+      auto xdata = std::find_if(tags.begin(), tags.end(), [](const db::Tag& t) { return t.code == 1001; });
+      tags.insert(xdata, kept->groups.begin(), kept->groups.end());
+    }
+    writeDbTags(w_, tags);
+  }
+
+  // An entity and what it owns: vertices or attributes and the SEQEND.
+  void entity(AcDbObjectId id) {
+    const AcDbObject* obj = objectOf(id);
+    if (!obj) return;
+    object(*obj);
+    AcDbObjectIdArray owned;
+    obj->ovOwnedObjects(owned);
+    for (AcDbObjectId sub : owned) {
+      const AcDbObject* s = objectOf(sub);
+      if (s && AcDbEntity::cast(s)) object(*s);
+    }
+  }
+
+  void tables() {
+    beginSection("TABLES");
+    const AcDbObjectId order[] = {db_.viewportTableId(), db_.linetypeTableId(), db_.layerTableId(),
+                                  db_.textStyleTableId(), db_.viewTableId(),    db_.UCSTableId(),
+                                  db_.regAppTableId(),    db_.dimStyleTableId(), db_.blockTableId()};
+    for (AcDbObjectId tableId : order) {
+      const auto* table = AcDbSymbolTable::cast(objectOf(tableId));
+      if (!table) continue;
+      object(*table);
+      for (AcDbObjectId id : table->ovRecords())
+        if (const AcDbObject* rec = objectOf(id)) object(*rec);
+      w_.writeString(0, "ENDTAB");
+    }
+    endSection();
+  }
+
+  void blocks() {
+    beginSection("BLOCKS");
+    const AcDbObjectId model = db_.modelSpaceId(), paper = db_.paperSpaceId();
+    const auto* table = AcDbSymbolTable::cast(objectOf(db_.blockTableId()));
+    for (AcDbObjectId id : table ? table->ovRecords() : AcDbObjectIdArray()) {
+      const auto* record = AcDbBlockTableRecord::cast(objectOf(id));
+      if (!record) continue;
+      if (const AcDbObject* begin = objectOf(record->ovBlockBeginId())) object(*begin);
+      // The entities of model space and the paper space in use go to ENTITIES.
+      if (id != model && id != paper)
+        for (AcDbObjectId e : record->ovEntities()) entity(e);
+      if (const AcDbObject* end = objectOf(record->ovBlockEndId())) object(*end);
+    }
+    endSection();
+  }
+
+  void entities() {
+    beginSection("ENTITIES");
+    for (AcDbObjectId space : {db_.modelSpaceId(), db_.paperSpaceId()}) {
+      const auto* record = AcDbBlockTableRecord::cast(objectOf(space));
+      if (!record) continue;
+      for (AcDbObjectId e : record->ovEntities()) entity(e);
+    }
+    endSection();
+  }
+
+  void objects() {
+    beginSection("OBJECTS");
+    const AcDbObjectId nod = db_.namedObjectsDictionaryId();
+    if (const AcDbObject* root = objectOf(nod)) object(*root);
+    std::vector<std::pair<std::uint64_t, AcDbObjectId>> rest;
+    for (const auto& stub : db_.ovStubs()) {
+      const AcDbObjectId id(stub.get());
+      const AcDbObject* obj = objectOf(id);
+      if (!obj || id == nod || AcDbEntity::cast(obj) || AcDbSymbolTable::cast(obj) || AcDbSymbolTableRecord::cast(obj))
+        continue;
+      if (isWritten(id)) rest.emplace_back(stub->handle, id);
+    }
+    std::sort(rest.begin(), rest.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [handle, id] : rest) object(*objectOf(id));
+    endSection();
+  }
+
+  const AcDbDatabase& db_;
+  DxfTagWriter w_;
+  std::unordered_map<const db::ObjectStub*, bool> written_;
+};
+
+}  // namespace
+
+void writeDxfText(const AcDbDatabase& db, std::string& out) {
+  out.reserve(out.size() + db.ovStubs().size() * 400);
+  Writer(db, out).run();
+}
+
+}  // namespace ov

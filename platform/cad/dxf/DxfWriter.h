@@ -1,0 +1,21 @@
+// Writing a whole drawing as DXF text in the AC1015 layout. Every object
+// goes through its class's group-code table (db::objectTags); this file
+// only arranges the sections: the header with $ACADVER, $DWGCODEPAGE and
+// $HANDSEED, the classes the drawing uses that need an entry, the nine
+// tables with their records, a BLOCK ... ENDBLK run for every block record,
+// the entities of model space and the paper space in use, and the objects
+// (the named-object dictionary first, the rest in handle order). Objects
+// that are erased or whose owner is gone are left out. The same drawing
+// always gives the same bytes.
+#pragma once
+
+#include <string>
+
+class AcDbDatabase;
+
+namespace ov {
+
+// Appends the drawing's DXF text to out.
+void writeDxfText(const AcDbDatabase& db, std::string& out);
+
+}  // namespace ov
