@@ -7,6 +7,7 @@
 #include "platform/mfc/ListCtrl.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/RangeControls.h"
+#include "platform/mfc/Resources.h"
 #include "platform/mfc/TabCtrl.h"
 #include "platform/mfc/ToolTipCtrl.h"
 #include "platform/mfc/TreeCtrl.h"
@@ -350,6 +351,59 @@ TEST_F(CommonControlsTest, ToolTipsAreKeptAndRecorded) {
   EXPECT_EQ(text, "Pick the base point");
   EXPECT_EQ(tips.GetToolCount(), 1);
   EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Call, "tool tip 42: Pick the base point"));
+}
+
+// A list whose parent accepts every label edit.
+class LabelParent : public CWnd {
+ public:
+  std::vector<std::string> log;
+  BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override {
+    const auto* info = reinterpret_cast<const NMLVDISPINFO*>(lParam);
+    if (info->hdr.code == LVN_BEGINLABELEDIT) log.push_back("begin " + std::to_string(info->item.iItem));
+    if (info->hdr.code == LVN_ENDLABELEDIT) {
+      log.push_back("end " + std::string(info->item.pszText ? info->item.pszText : "(cancelled)"));
+      *result = TRUE;
+      return TRUE;
+    }
+    return FALSE;
+  }
+};
+
+TEST_F(CommonControlsTest, LabelEditsEndWhenTheEditLosesTheFocus) {
+  LabelParent parent;
+  ASSERT_TRUE(parent.CreateEx(0, "Window", "p", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0));
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_EDITLABELS, CRect(0, 0, 150, 100), &parent, 9));
+  list.InsertColumn(0, "Name", LVCFMT_LEFT, 80);
+  list.InsertItem(0, "P1");
+  CEdit* edit = list.EditLabel(0);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(CWnd::GetFocus(), edit);
+  edit->SetWindowText("P7");
+  list.SetFocus();
+  PumpMessages();
+  EXPECT_EQ(parent.log, (std::vector<std::string>{"begin 0", "end P7"}));
+  EXPECT_EQ(list.GetItemText(0, 0), "P7");
+  EXPECT_EQ(list.GetEditControl(), nullptr);
+}
+
+TEST_F(CommonControlsTest, StatusBarIndicatorsTakeTheirTextsFromTheStringTable) {
+  ov::mfc::setStringResource(901, "CAP");
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, "Window", "f", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  CStatusBar bar;
+  ASSERT_TRUE(bar.Create(&frame));
+  const UINT ids[] = {ID_SEPARATOR, 901};
+  bar.SetIndicators(ids, 2);
+  EXPECT_EQ(bar.GetPaneText(1), "CAP");
+  bar.SetPaneText(0, "Ready");
+  EXPECT_EQ(bar.GetPaneText(0), "Ready");
+  EXPECT_EQ(bar.CommandToIndex(901), 1);
+  int edges[2] = {};
+  ASSERT_EQ(bar.GetParts(2, edges), 2);
+  EXPECT_EQ(edges[1], 300);  // the separator pane stretches
+  EXPECT_EQ(edges[0], 300 - (3 * 6 + 4));
+  ov::mfc::clearResources();
 }
 
 }  // namespace

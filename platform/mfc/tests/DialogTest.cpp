@@ -343,3 +343,45 @@ TEST_F(DialogTest, TypedCharactersReachTheEdit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog shown again and again, as an action loop does: each run ends
+// with the id of the button pressed.
+class LoopDialog : public CDialog {
+ public:
+  LoopDialog() : CDialog(101) {
+    SetTemplate("Bus bay", 100, 60);
+    AddControl(1020, "Button", "Pick", WS_VISIBLE | WS_TABSTOP, 5, 5, 40, 14);
+    AddControl(1004, "Edit", "", WS_VISIBLE | WS_TABSTOP, 5, 25, 40, 12);
+    AddControl(IDCANCEL, "Button", "Close", WS_VISIBLE | WS_TABSTOP, 50, 40, 40, 14);
+  }
+  CEdit field;
+  double value = 1.5;
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Control(dx, 1004, field);
+    DDX_Text(dx, 1004, value);
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == 1020 && HIWORD(wParam) == BN_CLICKED) {
+      UpdateData(TRUE);
+      EndDialog(1020);
+      return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+  }
+};
+
+TEST_F(DialogTest, TheSameDialogObjectCanBeShownAgain) {
+  driver_->expect("dialog", "Bus bay").set("1004", "2.25").click("1020").expect("dialog", "LoopDialog")
+      .click("Cancel");
+  LoopDialog dlg;
+  EXPECT_EQ(dlg.DoModal(), 1020);
+  EXPECT_EQ(dlg.value, 2.25);
+  EXPECT_EQ(dlg.field.m_hWnd, nullptr);  // the control went with the window
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  driver_->expect("dialog", "Other").click("Cancel");
+  EXPECT_THROW(dlg.DoModal(), ov::NoAnswerError);
+}
+
+}  // namespace

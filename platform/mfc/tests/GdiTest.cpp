@@ -1,5 +1,6 @@
 #include "platform/mfc/DeviceContext.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/mfc/Button.h"
@@ -126,6 +127,35 @@ TEST_F(GdiTest, TheFillModeDecidesAboutTheCentreOfAStar) {
     EXPECT_EQ(canvas.dc.GetPixel(10, 10) == RGB(255, 0, 0), mode == WINDING);
     EXPECT_EQ(canvas.dc.GetPixel(10, 3), RGB(255, 0, 0));  // a point of the star
   }
+}
+
+TEST_F(GdiTest, EllipsesStayInsideTheirBoxAndTouchEverySide) {
+  Canvas canvas(12, 10);
+  CBrush blue(RGB(0, 0, 255));
+  canvas.dc.SelectStockObject(BLACK_PEN);
+  canvas.dc.SelectObject(&blue);
+  canvas.dc.Ellipse(1, 1, 11, 8);
+  const Pixels outline = canvas.pixelsOf(RGB(0, 0, 0));
+  int left = 99, right = -1, top = 99, bottom = -1;
+  for (const auto& [x, y] : outline) {
+    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  }
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(right, 10);
+  EXPECT_EQ(top, 1);
+  EXPECT_EQ(bottom, 7);
+  EXPECT_EQ(canvas.dc.GetPixel(6, 4), RGB(0, 0, 255));  // filled inside
+  EXPECT_EQ(canvas.dc.GetPixel(1, 1), kBackground);      // the corners stay free
+
+  // An arc keeps only the part from the start ray counter-clockwise to the end ray.
+  Canvas arc(12, 12);
+  arc.dc.SelectStockObject(BLACK_PEN);
+  arc.dc.Arc(0, 0, 11, 11, 10, 5, 5, 0);  // east to north: the upper right quarter
+  for (const auto& [x, y] : arc.pixelsOf(RGB(0, 0, 0))) {
+    EXPECT_GE(x, 5);
+    EXPECT_LE(y, 5);
+  }
+  EXPECT_FALSE(arc.pixelsOf(RGB(0, 0, 0)).empty());
 }
 
 TEST_F(GdiTest, MetricMappingUsesTheScreensExtentsWithYUp) {
