@@ -114,7 +114,8 @@ std::optional<input::Point3> pointOf(const InputAnswer& a, int flags) {
       if (!e->hasPoint) return std::nullopt;
       return pointinput::resolve(InputAnswer::pick(e->point.x, e->point.y, e->point.z), flags);
     }
-    return input::parsePoint(a.text, last, hostvars::real("ELEVATION", 0.0));
+    if (const auto p = input::parsePoint(a.text, last, hostvars::real("ELEVATION", 0.0))) return p;
+    return pointinput::snapOverride(a.text, flags).point;
   }
   return pointinput::resolve(a, flags);
 }

@@ -159,8 +159,11 @@ std::vector<AcGePoint3d> hostSnapPoints(AcDbEntity* e, int mode, const input::Po
     case AcDb::kOsModeNear:
       if (curve) {
         AcGePoint3d p;
-        const input::Point3& from = mode == AcDb::kOsModePerp ? last : pick;
-        if (curve->getClosestPointTo(ge(from), p, mode == AcDb::kOsModePerp) == Acad::eOk) pts.push_back(p);
+        // Nearest as seen in the plan view; perpendicular from the last point.
+        const Acad::ErrorStatus es = mode == AcDb::kOsModePerp
+                                         ? curve->getClosestPointTo(ge(last), p, true)
+                                         : curve->getClosestPointTo(ge(pick), AcGeVector3d(0, 0, 1), p);
+        if (es == Acad::eOk) pts.push_back(p);
       }
       break;
     default: break;
