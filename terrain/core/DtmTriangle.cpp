@@ -109,6 +109,15 @@ DtmTriangle* find_triangle_by_id(DtmTriangleArray& triangles, std::uint32_t id) 
   return &*it;
 }
 
+void grdraw_tin(const DtmTriangleArray& triangles, int colour, TinLog& log) {
+  for (const DtmTriangle& t : triangles.triangles())
+    for (int i = 0; i < 3; ++i) {
+      const DtmPoint* a = t.corners[i];
+      const DtmPoint* b = t.corners[edge_end(i)];
+      log.vector(a->x, a->y, b->x, b->y, colour);
+    }
+}
+
 std::string format_triangle_line(const DtmTriangle& triangle) {
   auto id_of = [](const DtmTriangle* t) { return t ? t->element_id : 0u; };
   std::string numbers[3];
