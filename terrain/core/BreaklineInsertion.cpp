@@ -183,8 +183,8 @@ struct ChainNode {
 };
 using Chain = std::deque<ChainNode>;
 
-// The triangles along a boundary vertex: inside on the boundary edge that
-// ends at the vertex's successor... (see cut_boundary).
+// A boundary vertex with the two triangles on the boundary edge from it to
+// its successor: the one inside and the one outside (or null).
 struct BoundaryVertex {
   DtmPoint* point = nullptr;
   DtmTriangle* inside = nullptr;
@@ -213,7 +213,7 @@ class BreaklineInserter {
           return fail();
       }
       if (boundary && n > 2) {
-        if (!cut_boundary(*line))
+        if (!remove_outside_boundary(*line))
           return fail();
         rebuild_index(lines);
       }
@@ -226,7 +226,7 @@ class BreaklineInserter {
     for (const DtmLineVertex& vertex : boundary.vertices)
       index_.add(vertex.point);
     index_.build(tin_);
-    if (!cut_boundary(boundary))
+    if (!remove_outside_boundary(boundary))
       return fail();
     return true;
   }
@@ -529,7 +529,7 @@ class BreaklineInserter {
     log_.alert(format_text("Warnung: Bruchlinienzuweisung bei X:%lf Y:%lf", at.x, at.y));
   }
 
-  bool cut_boundary(const DtmLine& boundary) {
+  bool remove_outside_boundary(const DtmLine& boundary) {
     const std::size_t n = boundary.vertices.size();
     std::vector<BoundaryVertex> ring;
     ring.reserve(n);

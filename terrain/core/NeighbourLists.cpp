@@ -72,15 +72,16 @@ void NeighbourLists::move_node(Index k, Index node, Index point, Index to, Index
   nodes_[after].next = node;
 }
 
-std::optional<DtmTriangleArray> NeighbourLists::to_triangles(std::span<DtmPoint* const> corners,
-                                                             const std::vector<bool>& left_out,
-                                                             TinLog& log) const {
-  const Index n = static_cast<Index>(lists_.size());
+std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists, std::span<DtmPoint* const> corners,
+                                                   const std::vector<bool>& left_out, TinLog& log) {
+  using Index = NeighbourLists::Index;
+  constexpr Index kNone = NeighbourLists::kNone;
+  const Index n = static_cast<Index>(lists.point_count());
   // Each point's fan has one triangle less than its list has entries.
   std::size_t triangle_count = 0;
   for (Index k = 0; k < n; ++k)
-    if (has_list(k))
-      triangle_count += length(k) - 1;
+    if (lists.has_list(k))
+      triangle_count += lists.length(k) - 1;
 
   DtmTriangleArray array = DtmTriangleArray::for_overwrite(triangle_count);
   if (triangle_count == 0)
@@ -89,21 +90,21 @@ std::optional<DtmTriangleArray> NeighbourLists::to_triangles(std::span<DtmPoint*
   // First and last triangle of each point's fan. A point whose list has one
   // entry has no fan of its own; its two slots then keep the triangles on
   // either side of its one edge, so the second of them finds the first.
-  std::vector<Index, LargeAllocator<Index>> fan_first(lists_.size(), kNone);
-  std::vector<Index, LargeAllocator<Index>> fan_last(lists_.size(), kNone);
+  std::vector<Index, LargeAllocator<Index>> fan_first(lists.point_count(), kNone);
+  std::vector<Index, LargeAllocator<Index>> fan_last(lists.point_count(), kNone);
 
   Index made = 0;
   for (Index k = 1; k < n; ++k) {
-    if (!has_list(k)) {
+    if (!lists.has_list(k)) {
       if (left_out[k])
         continue;
       log.alert(format_text("L[%d]=0!", k + 1));
       return std::nullopt;
     }
     Index previous = kNone;
-    for (Index node = first_node(k); nodes_[node].next != kNone; node = nodes_[node].next) {
-      const Index a = nodes_[node].point;
-      const Index b = nodes_[nodes_[node].next].point;
+    for (Index node = lists.first_node(k); lists.next_node(node) != kNone; node = lists.next_node(node)) {
+      const Index a = lists.point_at(node);
+      const Index b = lists.point_at(lists.next_node(node));
       DtmTriangle& triangle = triangles[made];
       triangle = DtmTriangle{};
       triangle.corners = {corners[k], corners[a], corners[b]};
@@ -121,19 +122,19 @@ std::optional<DtmTriangleArray> NeighbourLists::to_triangles(std::span<DtmPoint*
       // edge (has the other in its list).
       Index other = kNone;
       int edge = -1;  // the edge b->a of `other`, when known from the fans
-      if (first(b) == a) {
+      if (lists.first(b) == a) {
         other = fan_first[b];
-        if (first_node(b) == last_node(b))
+        if (lists.first_node(b) == lists.last_node(b))
           fan_last[b] = made;
         else
           edge = 0;  // b's first triangle is (b, a, ...)
-      } else if (has_list(a)) {
-        if (last(a) != b) {
-          log.alert(first_node(a) == last_node(a) ? "Fehler 1377" : "Fehler 1378");
+      } else if (lists.has_list(a)) {
+        if (lists.last(a) != b) {
+          log.alert(lists.first_node(a) == lists.last_node(a) ? "Fehler 1377" : "Fehler 1378");
           return std::nullopt;
         }
         other = fan_last[a];
-        if (first_node(a) == last_node(a))
+        if (lists.first_node(a) == lists.last_node(a))
           fan_first[a] = made;
         else
           edge = 2;  // a's last triangle is (a, ..., b)

@@ -54,14 +54,6 @@ class NeighbourLists {
   // list `to` right after node `after`.
   void move_node(Index k, Index node, Index point, Index to, Index after);
 
-  // Makes the triangles: for each point with a list, one triangle per two
-  // consecutive entries (the point, the first, the second), linked to its
-  // neighbours; `corners` maps point indexes to the point records. Points
-  // without a list must be flagged in `left_out` (or be the first point).
-  // No array, with an alert in the log, when the lists are inconsistent.
-  std::optional<DtmTriangleArray> to_triangles(std::span<DtmPoint* const> corners,
-                                               const std::vector<bool>& left_out, TinLog& log) const;
-
  private:
   struct Node {
     Index prev;
@@ -79,5 +71,14 @@ class NeighbourLists {
   std::vector<Node, LargeAllocator<Node>> nodes_;
   std::vector<List, LargeAllocator<List>> lists_;
 };
+
+// Makes the triangles: for each point with a list, one triangle per two
+// consecutive entries (the point, the first, the second), linked to its
+// neighbours; listed by that point ascending, counter-clockwise around it.
+// `corners` maps point indexes to the point records. Points without a list
+// must be flagged in `left_out` (or be the first point). No array, with an
+// alert in the log, when the lists are inconsistent.
+std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists, std::span<DtmPoint* const> corners,
+                                                   const std::vector<bool>& left_out, TinLog& log);
 
 }  // namespace ov::terrain

@@ -174,7 +174,7 @@ std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> po
       for (auto [point, kept] : twins)
         duplicates->push_back({points[point], points[kept]});
   }
-  return sweep->lists().to_triangles(points, sweep->left_out(), log);
+  return lists_to_triangles(sweep->lists(), points, sweep->left_out(), log);
 }
 
 std::optional<DtmTriangleArray> triangulate_chain(std::span<DtmPoint* const> chain, TinLog& log) {
@@ -183,7 +183,7 @@ std::optional<DtmTriangleArray> triangulate_chain(std::span<DtmPoint* const> cha
   const PlanPoints plan = plan_positions(chain);
   Sweep sweep(plan, SweepForm::Chain, log);
   sweep.run(nullptr);
-  return sweep.lists().to_triangles(chain, sweep.left_out(), log);
+  return lists_to_triangles(sweep.lists(), chain, sweep.left_out(), log);
 }
 
 }  // namespace ov::terrain
