@@ -271,10 +271,11 @@ AcDbObjectId DxfLoader::addRecord(AcDbObjectId tableId, AcDbSymbolTableRecord* r
 }
 
 void DxfLoader::ensureStandardRecords() {
+  std::string made;
   auto ensure = [&](AcDbObjectId tableId, const char* what, const char* name, auto make) {
     if (!db_.ovRecordId(tableId, name).isNull()) return;
     addRecord(tableId, make(), name);
-    note(0, std::string(what) + " " + name + " missing; made");
+    made += (made.empty() ? "" : ", ") + std::string(what) + " " + name;
   };
   ensure(db_.regAppTableId(), "application", "ACAD", [] { return new AcDbRegAppTableRecord(); });
   ensure(db_.linetypeTableId(), "linetype", "ByBlock", [] { return new AcDbLinetypeTableRecord(); });
@@ -293,6 +294,7 @@ void DxfLoader::ensureStandardRecords() {
   ensure(db_.dimStyleTableId(), "dimension style", "Standard", [] { return new AcDbDimStyleTableRecord(); });
   ensure(db_.blockTableId(), "block", "*Model_Space", [] { return new AcDbBlockTableRecord(); });
   ensure(db_.blockTableId(), "block", "*Paper_Space", [] { return new AcDbBlockTableRecord(); });
+  if (!made.empty()) note(0, "standard records missing; made: " + made);
   modelSpace_ = db_.modelSpaceId();
   paperSpace_ = db_.paperSpaceId();
 }
@@ -375,7 +377,7 @@ std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, 
     note(g.line(), type + " skipped: " + joined(ctx.problems));
     return nullptr;
   }
-  for (const std::string& p : ctx.problems) note(g.line(), type + ": " + p);
+  noteProblems(g.line(), type, ctx.problems);
   if (parts.hasXData) {
     ensureApps(parts.xdata, g.line());
     const Acad::ErrorStatus es = obj->ovSetXData(parts.xdata, false);
@@ -395,6 +397,21 @@ std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, 
   return obj;
 }
 
+void DxfLoader::noteProblems(int line, const std::string& type, const std::vector<std::string>& problems) {
+  // Groups the class does not keep are many in files of richer writers:
+  // one note per object names them all.
+  std::string ignored;
+  for (const std::string& p : problems) {
+    const std::size_t used = p.find(" is not used by ");
+    if (p.rfind("group ", 0) == 0 && used != std::string::npos) {
+      ignored += (ignored.empty() ? "" : ", ") + p.substr(6, used - 6);
+      continue;
+    }
+    note(line, type + ": " + p);
+  }
+  if (!ignored.empty()) note(line, type + ": groups not kept: " + ignored);
+}
+
 void DxfLoader::applyToResident(AcDbObjectId id, const DxfTagGroup& g) {
   AcDbObject* obj = nullptr;
   if (acdbOpenObject(obj, id, AcDb::kForWrite) != Acad::eOk) return;
@@ -406,8 +423,8 @@ void DxfLoader::applyToResident(AcDbObjectId id, const DxfTagGroup& g) {
   ctx.database = &db_;
   ctx.target = db::TagTarget::File;
   ctx.repairReferences = true;
-  if (!db::applyObjectTags(*obj, fields, ctx, false))
-    note(g.line(), g.type() + ": " + joined(ctx.problems));
+  db::applyObjectTags(*obj, fields, ctx, false);
+  noteProblems(g.line(), g.type(), ctx.problems);
   if (parts.hasXData) {
     ensureApps(parts.xdata, g.line());
     if (obj->ovSetXData(parts.xdata, false) != Acad::eOk) note(g.line(), "extended data of " + g.type() + " dropped");

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/cad/db/ObjectTags.h"
 #include "platform/cad/dxf/DxfError.h"
@@ -67,6 +68,7 @@ class DxfLoader {
   AcDbObjectId addRecord(AcDbObjectId tableId, AcDbSymbolTableRecord* record, const std::string& name);
   void ensureApps(const db::TagList& xdata, int line);
   void takeHandle(AcDbObjectId id, AcDbHandle handle, const std::string& what, int line);
+  void noteProblems(int line, const std::string& type, const std::vector<std::string>& problems);
   void note(int line, std::string text) { notes_.add(line, std::move(text)); }
 
   AcDbDatabase& db_;

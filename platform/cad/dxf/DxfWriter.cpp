@@ -72,24 +72,40 @@ class Writer {
     return alive;
   }
 
+  // The seed written is the handle after the largest one in the file.
+  // Handles of erased objects (and of objects an aborted transaction took
+  // out) are not in the file, so a drawing that only differs in them gives
+  // the same bytes, and a file read and written again keeps its seed.
+  std::uint64_t handleSeed() {
+    std::uint64_t largest = 0;
+    for (const auto& stub : db_.ovStubs())
+      if (stub->handle > largest && isWritten(AcDbObjectId(stub.get()))) largest = stub->handle;
+    return largest + 1;
+  }
+
   void header() {
     beginSection("HEADER");
     w_.writeString(9, "$ACADVER");
     w_.writeString(1, "AC1015");
     w_.writeString(9, "$DWGCODEPAGE");
     w_.writeString(3, "ANSI_1252");
-    bool seed = false;
+    bool seedWritten = false;
     DxfTag tag;
     for (const db::HeaderVariable& v : db::headerForFile(db_)) {
       if (v.name == "$ACADVER" || v.name == "$DWGCODEPAGE") continue;
+      if (v.name == "$HANDSEED") {
+        seedWritten = true;
+        w_.writeString(9, v.name);
+        w_.writeHandle(5, handleSeed());
+        continue;
+      }
       if (!dbToDxfTag(v.value, tag)) continue;
-      seed = seed || v.name == "$HANDSEED";
       w_.writeString(9, v.name);
       w_.write(tag);
     }
-    if (!seed) {
+    if (!seedWritten) {
       w_.writeString(9, "$HANDSEED");
-      w_.writeHandle(5, db_.handseed().value());
+      w_.writeHandle(5, handleSeed());
     }
     endSection();
   }

@@ -5,8 +5,9 @@
 // tables with their records, a BLOCK ... ENDBLK run for every block record,
 // the entities of model space and the paper space in use, and the objects
 // (the named-object dictionary first, the rest in handle order). Objects
-// that are erased or whose owner is gone are left out. The same drawing
-// always gives the same bytes.
+// that are erased or whose owner is gone are left out, and $HANDSEED is
+// the handle after the largest one written. The same drawing always gives
+// the same bytes.
 #pragma once
 
 #include <string>

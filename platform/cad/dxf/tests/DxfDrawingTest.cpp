@@ -2,23 +2,65 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include "platform/base/Transcript.h"
+#include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
+#include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/Line.h"
 #include "platform/cad/db/ObjectTags.h"
+#include "platform/cad/db/SimpleEntities.h"
+#include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/db/Transaction.h"
 #include "platform/cad/db/tests/SampleDrawing.h"
 #include "platform/cad/dxf/DxfObjectTags.h"
+#include "platform/cad/dxf/DxfSections.h"
+#include "platform/cad/dxf/DxfTagReader.h"
+#include "platform/cad/dxf/DxfUnknown.h"
 
 namespace {
 
-// An object in file form with references as handles, for comparing
-// objects of two databases.
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Equal texts; otherwise the first line that differs (the files are long).
+::testing::AssertionResult sameText(const std::string& a, const std::string& b) {
+  if (a == b) return ::testing::AssertionSuccess();
+  std::size_t line = 1, i = 0;
+  for (; i < a.size() && i < b.size() && a[i] == b[i]; ++i)
+    if (a[i] == '\n') ++line;
+  const std::size_t from = a.rfind('\n', i == 0 ? 0 : i - 1);
+  const std::size_t start = from == std::string::npos ? 0 : from + 1;
+  return ::testing::AssertionFailure() << "texts differ at line " << line << ": \"" << a.substr(start, 40) << "\" vs \""
+                                       << b.substr(start, 40) << "\"";
+}
+
+std::string fixture(const char* name) { return readFile(std::string(OV_TEST_DATA) + "/" + name); }
+
+template <class T>
+T* objectAt(AcDbObjectId id) {
+  auto* s = id.stub();
+  return s && s->object ? T::cast(s->object.get()) : nullptr;
+}
+
+// An object in file form with references as handles: objects of two
+// databases compare field by field this way.
 std::vector<ov::DxfTag> fileForm(const AcDbObject& obj) {
   std::vector<ov::DxfTag> out;
   ov::DxfTag t;
   for (const ov::db::Tag& tag : ov::db::objectTags(obj, ov::db::TagTarget::File))
     if (ov::dbToDxfTag(tag, t)) out.push_back(t);
+  if (const ov::DxfKeptData* kept = ov::dxfKeptData(obj))
+    for (const ov::db::Tag& tag : kept->groups)
+      if (ov::dbToDxfTag(tag, t)) out.push_back(t);
   return out;
 }
 
@@ -28,31 +70,244 @@ std::string describe(const std::vector<ov::DxfTag>& tags) {
   return s;
 }
 
-TEST(DxfDrawing, SampleDrawingRoundTrip) {
-  auto sample = ov::db::test::buildSampleDrawing();
-  const std::string first = ov::writeDxf(*sample.db);
-  AcDbDatabase back(false, true);
-  ov::DxfReadReport report;
-  ASSERT_TRUE(ov::readDxf(first, back, report)) << report.error;
-  for (const auto& n : report.notes.list()) ADD_FAILURE() << ov::DxfNotes::format(n);
+// Every live object of a has an equal one under the same handle in b.
+void expectSameObjects(const AcDbDatabase& a, AcDbDatabase& b) {
   std::size_t compared = 0;
-  for (const auto& stub : sample.db->ovStubs()) {
+  for (const auto& stub : a.ovStubs()) {
     if (!stub->object || stub->erased) continue;
+    const std::string what = AcDbHandle(stub->handle).text() + " " + stub->object->isA()->name();
     AcDbObjectId id;
-    ASSERT_EQ(back.getAcDbObjectId(id, false, AcDbHandle(stub->handle)), Acad::eOk)
-        << AcDbHandle(stub->handle).text() << " " << stub->object->isA()->name();
-    ASSERT_TRUE(id.stub()->object) << AcDbHandle(stub->handle).text();
-    const auto a = fileForm(*stub->object);
-    const auto b = fileForm(*id.stub()->object);
-    bool same = a.size() == b.size();
-    for (std::size_t i = 0; same && i < a.size(); ++i) same = a[i].sameValue(b[i]);
-    EXPECT_TRUE(same) << describe(a) << "\n" << describe(b);
+    ASSERT_EQ(b.getAcDbObjectId(id, false, AcDbHandle(stub->handle)), Acad::eOk) << what;
+    ASSERT_TRUE(id.stub()->object) << what;
+    const auto x = fileForm(*stub->object);
+    const auto y = fileForm(*id.stub()->object);
+    bool same = x.size() == y.size();
+    for (std::size_t i = 0; same && i < x.size(); ++i) same = x[i].sameValue(y[i]);
+    EXPECT_TRUE(same) << what << "\n" << describe(x) << "\n" << describe(y);
     ++compared;
   }
-  EXPECT_GT(compared, 50u);
-  const std::string second = ov::writeDxf(back);
-  EXPECT_EQ(first, second);
-  std::ofstream(std::string(OV_BINARY_DIR) + "/dxf_sample.dxf", std::ios::binary) << first;
+  EXPECT_GT(compared, 0u);
+}
+
+std::unique_ptr<AcDbDatabase> read(const std::string& text, ov::DxfReadReport& report) {
+  auto db = std::make_unique<AcDbDatabase>(false, true);
+  EXPECT_TRUE(ov::readDxf(text, *db, report)) << report.error;
+  return db;
+}
+
+std::string notesOf(const ov::DxfReadReport& r) {
+  std::string s;
+  for (const auto& n : r.notes.list()) s += ov::DxfNotes::format(n) + "\n";
+  return s;
+}
+
+// Entity types per block name, from the file's own groups (the tag layers
+// alone), to check that reading lost nothing.
+std::map<std::string, std::map<std::string, int>> entitiesPerBlock(const std::string& text) {
+  ov::DxfNotes notes;
+  ov::DxfTagReader reader(text, notes);
+  const ov::DxfSections sections = ov::readDxfSections(reader, notes);
+  std::map<std::string, std::map<std::string, int>> out;
+  std::string block;
+  for (const ov::DxfTagGroup& g : sections.find("BLOCKS")->groups) {
+    if (g.type() == "BLOCK") {
+      for (const ov::DxfTag& t : g.tags)
+        if (t.code == 2) block = t.text;
+    } else if (g.type() != "ENDBLK") {
+      ++out[block][g.type()];
+    }
+  }
+  for (const ov::DxfTagGroup& g : sections.find("ENTITIES")->groups) {
+    bool paper = false;
+    for (const ov::DxfTag& t : g.tags)
+      if (t.code == 67 && t.integer == 1) paper = true;
+    ++out[paper ? "*Paper_Space" : "*Model_Space"][g.type()];
+  }
+  return out;
+}
+
+TEST(DxfDrawing, DrawingWithEveryClassRoundTripsObjectByObjectAndByteForByte) {
+  auto sample = ov::db::test::buildSampleDrawing();
+  const std::string first = ov::writeDxf(*sample.db);
+  ov::DxfReadReport report;
+  auto back = read(first, report);
+  EXPECT_TRUE(report.notes.empty()) << notesOf(report);
+  EXPECT_EQ(report.version, "AC1015");
+  expectSameObjects(*sample.db, *back);
+  EXPECT_TRUE(sameText(first, ov::writeDxf(*back)));
+
+  // Spot checks of what the comparison above cannot show by itself.
+  EXPECT_NE(first.find("\n  9\n$HANDSEED\n  5\n"), std::string::npos);
+  EXPECT_NE(first.find("Gel\xE4nde"), std::string::npos);  // Windows-1252 on disk
+  EXPECT_FALSE(back->ovRecordId(back->layerTableId(), "Gel\xC3\xA4nde").isNull());
+  EXPECT_EQ(back->paperSpaceId().handle(), sample.db->paperSpaceId().handle());
+  AcDbObjectId lineId;
+  back->getAcDbObjectId(lineId, false, sample["line"].handle());
+  const AcDbObject* l = objectAt<AcDbObject>(lineId);
+  ASSERT_TRUE(l);
+  ASSERT_EQ(l->ovXData().size(), 2u);
+  EXPECT_EQ(l->ovXData()[1].app, "MixedCase_App");
+  EXPECT_EQ(l->extensionDictionary().handle(), sample["line.xdict"].handle());
+}
+
+TEST(DxfDrawing, ThirdPartyFileLosesNoEntityExtendedDataOrDictionary) {
+  const std::string original = fixture("ezdxf_r2000.dxf");
+  ov::DxfReadReport report;
+  auto db = read(original, report);
+  const std::string first = ov::writeDxf(*db);
+  EXPECT_EQ(entitiesPerBlock(first), entitiesPerBlock(original));
+
+  ov::DxfReadReport again;
+  auto back = read(first, again);
+  expectSameObjects(*db, *back);
+  EXPECT_TRUE(sameText(first, ov::writeDxf(*back)));
+
+  // Extended data of two applications and the extension dictionary of the line.
+  const AcDbObject* line = nullptr;
+  for (AcDbObjectId id : objectAt<AcDbBlockTableRecord>(back->modelSpaceId())->ovEntities())
+    if (AcDbLine::cast(objectAt<AcDbObject>(id))) line = line ? line : objectAt<AcDbObject>(id);
+  ASSERT_TRUE(line);
+  ASSERT_EQ(line->ovXData().size(), 2u);
+  EXPECT_EQ(line->ovXData()[0].items.front().text, "Stra\xC3\x9F" "e");
+  EXPECT_EQ(line->ovXData()[1].items.front().n, 123456);
+  auto* xdict = objectAt<AcDbDictionary>(line->extensionDictionary());
+  ASSERT_TRUE(xdict);
+  AcDbObjectId rec;
+  EXPECT_EQ(xdict->getAt("OV_DATA", rec), Acad::eOk);
+  ASSERT_TRUE(objectAt<AcDbXrecord>(rec));
+  EXPECT_EQ(objectAt<AcDbXrecord>(rec)->ovData().size(), 3u);
+
+  // Dictionaries of the named-object dictionary, nested ones too; the
+  // group; objects of classes the database lacks are kept.
+  auto* nod = objectAt<AcDbDictionary>(back->namedObjectsDictionaryId());
+  AcDbObjectId settings, nested, deep, grid;
+  ASSERT_EQ(nod->getAt("OV_SETTINGS", settings), Acad::eOk);
+  ASSERT_EQ(objectAt<AcDbDictionary>(settings)->getAt("NESTED", nested), Acad::eOk);
+  EXPECT_EQ(objectAt<AcDbDictionary>(nested)->getAt("DEEP", deep), Acad::eOk);
+  EXPECT_EQ(objectAt<AcDbDictionary>(settings)->getAt("GRID", grid), Acad::eOk);
+  AcDbObjectId group;
+  ASSERT_EQ(objectAt<AcDbDictionary>(back->groupDictionaryId())->getAt("TREES_AND_WALLS", group), Acad::eOk);
+  EXPECT_EQ(objectAt<AcDbGroup>(group)->numEntities(), 2u);
+  AcDbObjectId materials;
+  ASSERT_EQ(nod->getAt("ACAD_MATERIAL", materials), Acad::eOk);
+  EXPECT_EQ(objectAt<AcDbDictionary>(materials)->numEntries(), 3u);
+  for (const auto& e : objectAt<AcDbDictionary>(materials)->ovEntries())
+    EXPECT_TRUE(ov::DxfUnknownObject::cast(objectAt<AcDbObject>(e.id))) << e.key;
+  EXPECT_NE(first.find("\n  1\nMATERIAL\n  2\nAcDbMaterial\n"), std::string::npos);  // its CLASSES entry
+}
+
+TEST(DxfDrawing, AbortedTransactionLeavesTheFileByteForByteAsBefore) {
+  auto sample = ov::db::test::buildSampleDrawing();
+  AcDbDatabase& db = *sample.db;
+  const std::string before = ov::writeDxf(db);
+  AcDbTransactionManager* tm = db.transactionManager();
+  tm->startTransaction();
+  AcDbObject* obj = nullptr;
+  ASSERT_EQ(tm->getObject(obj, sample["line"], AcDb::kForWrite), Acad::eOk);
+  AcDbLine::cast(obj)->setEndPoint({99, 99, 0});
+  ASSERT_EQ(tm->getObject(obj, sample["circle"], AcDb::kForWrite), Acad::eOk);
+  obj->erase();
+  ov::db::test::appendEntity(db, new AcDbPoint({1, 2, 3}));
+  ov::db::test::setXData(sample["text"], {ov::db::Tag::string(1001, "OVAX_KEEP_POS_ST")});
+  EXPECT_FALSE(sameText(ov::writeDxf(db), before));
+  ASSERT_EQ(tm->abortTransaction(), Acad::eOk);
+  EXPECT_TRUE(sameText(ov::writeDxf(db), before));
+}
+
+TEST(DxfDrawing, ReadsUtf8FilesOfLaterVersionsAndWritesWindows1252) {
+  const std::string text =
+      "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1024\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nTEXT\n  5\n2A\n  8\nB\xC3\xA4ume \xE4\xB8\xAD\n 10\n1\n 20\n2\n 40\n2.5\n  1\nH\xC3\xB6he \xE2\x82\xAC 5\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  ov::DxfReadReport report;
+  auto db = read(text, report);
+  EXPECT_EQ(report.encoding, ov::DxfEncoding::Utf8);
+  EXPECT_FALSE(db->ovRecordId(db->layerTableId(), "B\xC3\xA4ume \xE4\xB8\xAD").isNull());
+  const std::string out = ov::writeDxf(*db);
+  EXPECT_NE(out.find("\n  2\nB\xE4ume \\U+4E2D\n"), std::string::npos);
+  EXPECT_NE(out.find("\n  1\nH\xF6he \x80 5\n"), std::string::npos);
+  ov::DxfReadReport again;
+  auto back = read(out, again);
+  EXPECT_EQ(again.encoding, ov::DxfEncoding::Cp1252);
+  EXPECT_TRUE(sameText(out, ov::writeDxf(*back)));
+}
+
+// Minimal files that show one damage each: a repaired drawing with a note,
+// or a refusal naming the line.
+TEST(DxfDrawing, DamagedFilesAreRepairedWithNotesOrRefusedWithTheirLine) {
+  const std::string head = "  0\nSECTION\n  2\nENTITIES\n";
+  const std::string tail = "  0\nENDSEC\n  0\nEOF\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool ok;
+    const char* message;  // a note when ok, else the error
+    int line;             // of the note or error; -1: not checked
+  } cases[] = {
+      {"entities only", head + "  0\nLINE\n  5\n2A\n  8\nWALL\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n" + tail, true,
+       "standard records missing; made: application ACAD, linetype ByBlock", 0},
+      {"unknown layer", head + "  0\nPOINT\n  8\nNEW\n 10\n0\n 20\n0\n" + tail, true, "layer NEW created", 5},
+      {"cut off", head + "  0\nLINE\n  8\n0\n 10\n1\n 2", true, "file ends after group code 2", 11},
+      {"no sequence end", head + "  0\nPOLYLINE\n 66\n1\n 70\n8\n  0\nVERTEX\n 10\n1\n 20\n1\n 30\n1\n 70\n32\n" + tail,
+       true, "ends without SEQEND", 5},
+      {"stray vertex", head + "  0\nVERTEX\n 10\n1\n 20\n1\n" + tail, true, "without its POLYLINE or INSERT", 5},
+      {"handle twice", head + "  0\nPOINT\n  5\n2A\n 10\n0\n 20\n0\n  0\nPOINT\n  5\n2A\n 10\n1\n 20\n1\n" + tail, true,
+       "handle 2A is taken", 13},
+      {"unregistered application",
+       head + "  0\nPOINT\n 10\n0\n 20\n0\n1001\nMY_APP\n1000\nx\n" + tail, true, "application MY_APP", 5},
+      {"unbalanced extended data", head + "  0\nPOINT\n 10\n0\n 20\n0\n1001\nACAD\n1002\n{\n" + tail, true,
+       "extended data of POINT dropped", 5},
+      {"unknown block", head + "  0\nINSERT\n  2\nNOWHERE\n 10\n0\n 20\n0\n" + tail, true, "INSERT", 5},
+      {"unknown entity", head + "  0\nFANCY\n  8\n0\n100\nAcDbEntity\n100\nAcDbFancy\n 40\n1.5\n" + tail, true,
+       "unknown entity FANCY kept", 5},
+      {"misaligned", head + "  0\nLINE\n 10\n0\n 20\n" + tail, false, "group code expected, found \"ENDSEC\"", 11},
+      {"bad code", head + "  0\nLINE\n9999\n0\n" + tail, false, "invalid group code 9999", 7},
+      {"not a drawing", "hello\nworld\n", false, "group code expected", 1},
+      {"nothing", "", false, "no sections", 0},
+  };
+  for (const Case& c : cases) {
+    ov::transcript().clear();
+    AcDbDatabase db(false, true);
+    ov::DxfReadReport report;
+    const bool ok = ov::readDxf(c.text, db, report);
+    EXPECT_EQ(ok, c.ok) << c.name << ": " << report.error;
+    if (c.ok) {
+      bool found = false;
+      for (const auto& n : report.notes.list())
+        if (n.text.find(c.message) != std::string::npos && (c.line < 0 || n.line == c.line)) found = true;
+      EXPECT_TRUE(found) << c.name << ":\n" << notesOf(report);
+      EXPECT_TRUE(ov::transcript().contains(c.message)) << c.name;
+      // A repaired drawing is a sound one: written, it reads back cleanly.
+      ov::DxfReadReport again;
+      auto back = read(ov::writeDxf(db), again);
+      for (const auto& n : again.notes.list())
+        EXPECT_NE(n.text.find("kept as read"), std::string::npos) << c.name << ": " << n.text;
+    } else {
+      EXPECT_NE(report.error.find(c.message), std::string::npos) << c.name << ": " << report.error;
+      EXPECT_EQ(report.errorLine, c.line) << c.name;
+    }
+  }
+}
+
+TEST(DxfDrawing, RefusesToReadIntoADrawingThatIsNotEmpty) {
+  AcDbDatabase db;  // a default drawing
+  ov::DxfReadReport report;
+  EXPECT_FALSE(ov::readDxf(fixture("ezdxf_r2000.dxf"), db, report));
+  EXPECT_NE(report.error.find("not empty"), std::string::npos);
+}
+
+TEST(DxfDrawing, DrawingFilesOfTheDatabaseAreDxf) {
+  ov::installDxfDrawingFiles();
+  auto sample = ov::db::test::buildSampleDrawing();
+  const std::string path = std::string(OV_BINARY_DIR) + "/dxf_hook_test.dwg";
+  ASSERT_EQ(sample.db->saveAs(path.c_str()), Acad::eOk);
+  AcDbDatabase side(false, true);
+  ASSERT_EQ(side.readDwgFile(path.c_str()), Acad::eOk);
+  EXPECT_TRUE(sameText(ov::writeDxf(side), readFile(path)));
+  AcDbDatabase missing(false, true);
+  EXPECT_EQ(missing.readDwgFile((path + ".none").c_str()), Acad::eFileNotFound);
+  std::remove(path.c_str());
 }
 
 }  // namespace
