@@ -89,7 +89,7 @@ TEST(EntityList, ReadsAsTheHostGivesThem) {
       << a;
   // A name of nothing reads as nothing.
   ads_name none = {1234, 5};
-  EXPECT_EQ(acdbEntGet(none), nullptr);
+  EXPECT_EQ(ResBufPtr(acdbEntGet(none)), nullptr);
 }
 
 TEST(EntityList, MakeReadAndModifyRoundTrips) {

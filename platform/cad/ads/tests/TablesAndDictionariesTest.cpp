@@ -50,8 +50,8 @@ TEST(Tables, SearchWalkAndNames) {
   ResBufPtr full(acdbEntGet(rec));
   EXPECT_EQ(text(full.get(), 0), "LTYPE");
   EXPECT_EQ(text(full.get(), 2), "DASHED");
-  EXPECT_EQ(acdbTblSearch("LAYER", "NOSUCH", 0), nullptr);
-  EXPECT_EQ(acdbTblSearch("NOTABLE", "0", 0), nullptr);
+  EXPECT_EQ(ResBufPtr(acdbTblSearch("LAYER", "NOSUCH", 0)), nullptr);
+  EXPECT_EQ(ResBufPtr(acdbTblSearch("NOTABLE", "0", 0)), nullptr);
   EXPECT_EQ(acdbTblObjName("LAYER", "NOSUCH", rec), RTERROR);
   EXPECT_EQ(acdbRegApp("bad/name"), RTERROR);
 }
@@ -98,8 +98,8 @@ TEST(Dictionaries, RowsAsTheTableDriverKeepsThem) {
   std::vector<std::string> keys;
   for (ResBufPtr r(acdbDictNext(dict, 1)); r; r.reset(acdbDictNext(dict, 0))) keys.push_back(text(r.get(), 0));
   EXPECT_EQ(keys.size(), 2u);
-  EXPECT_NE(acdbDictSearch(dict, "1", 0), nullptr);
-  EXPECT_EQ(acdbDictSearch(dict, "2", 0), nullptr);
+  EXPECT_NE(ResBufPtr(acdbDictSearch(dict, "1", 0)), nullptr);
+  EXPECT_EQ(ResBufPtr(acdbDictSearch(dict, "2", 0)), nullptr);
   // The sample's settings are found by name in any letter case.
   ResBufPtr settings(acdbDictSearch(nod, "ovax_settings", 0));
   EXPECT_EQ(text(settings.get(), 0), "DICTIONARY");
@@ -159,5 +159,5 @@ TEST(SelectionSets, WholeDrawingWithFiltersAndSetFunctions) {
   EXPECT_EQ(acedSSLength(ss, &n), RTERROR);
   // An entity name is no set, and a set name no entity.
   EXPECT_EQ(acedSSLength(circle, &n), RTERROR);
-  EXPECT_EQ(acdbEntGet(ss), nullptr);
+  EXPECT_EQ(ResBufPtr(acdbEntGet(ss)), nullptr);
 }

@@ -227,4 +227,5 @@ TEST(Reactors, FireInTheHostsOrder) {
   };
   EXPECT_EQ(r.events, expected);
   s.db->removeReactor(&r);
+  peek<AcDbObject>(s["line"])->removeReactor(&r);
 }
