@@ -1034,9 +1034,13 @@ struct FontCell {
   int width;
 };
 
+// A negative height is the characters' height, which the cell exceeds by
+// its internal leading (11 to 13 for the dialog font); a positive one is
+// the cell's height.
 FontCell cellOf(HGDIOBJ font) {
   const ov::mfc::FontData* f = ov::mfc::fontData(font);
-  int h = f && f->font.lfHeight != 0 ? std::abs(static_cast<int>(f->font.lfHeight)) : 13;
+  const LONG height = f ? f->font.lfHeight : 0;
+  const int h = height == 0 ? 13 : (height < 0 ? static_cast<int>(std::lround(-height * 13.0 / 11.0)) : height);
   return FontCell{h, std::max(1, static_cast<int>(std::lround(h * 6.0 / 13.0)))};
 }
 

@@ -265,8 +265,8 @@ class CDC : public CObject {
   // The height of the text; DT_CALCRECT sets the rectangle's size instead of drawing.
   int DrawText(LPCTSTR text, int count, LPRECT rect, UINT format);
   int DrawText(const CString& text, LPRECT rect, UINT format);
-  // With a fixed-pitch model of the font: characters of 6/13 of the font's
-  // height wide, lines of the font's height (13 for the dialog font).
+  // With a fixed-pitch model of the font: characters 6/13 of the character
+  // cell's height wide (the dialog font's cell is 6 x 13 pixels).
   CSize GetTextExtent(LPCTSTR text, int count) const;
   CSize GetTextExtent(const CString& text) const;
   CSize GetOutputTextExtent(const CString& text) const { return GetTextExtent(text); }

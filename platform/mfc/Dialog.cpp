@@ -6,6 +6,7 @@
 
 #include "platform/base/Transcript.h"
 #include "platform/mfc/DataExchange.h"
+#include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/NativeControl.h"
 #include "platform/mfc/Paint.h"
@@ -103,6 +104,7 @@ void CDialog::CreateControls() {
       continue;
     }
     ov::mfc::extrasOf(hwnd).exStyle = c.exStyle;
+    ::SendMessage(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(ov::mfc::extrasOf(m_hWnd).font), FALSE);
     if (isPushButton(hwnd) && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) defId_ = static_cast<UINT>(c.id);
   }
 }
@@ -116,13 +118,15 @@ BOOL CDialog::createWindow(CWnd* parent, bool modal) {
   RECT r{0, 0, width_, height_};
   MapDialogRect(&r);
   const bool child = (style_ & WS_CHILD) != 0;
-  HWND parentHwnd = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-  if (!parentHwnd && !child) parentHwnd = nullptr;  // top-level dialogs are owned, not parented
+  // Top-level dialogs are owned by their parent, not its children.
+  const HWND parentHwnd = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
   const DWORD style = modal ? (style_ & ~WS_VISIBLE) : style_;
   const HWND hwnd = CreateWindowFor(this, "#32770", caption_.c_str(), style & ~WS_VISIBLE, r,
                                     child ? parentHwnd : nullptr, child ? static_cast<int>(templateId_) : 0);
   if (!hwnd || !IsWindow(hwnd)) return FALSE;
   if (!child) ov::mfc::extrasOf(hwnd).owner = parentHwnd ? parentHwnd : GetMainWindow();
+  // The dialog font (8-point MS Shell Dlg), given to every control of the template.
+  ov::mfc::extrasOf(hwnd).font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   CreateControls();
   ::SendMessage(hwnd, WM_INITDIALOG, 0, 0);
   if (!IsWindow(hwnd)) return FALSE;

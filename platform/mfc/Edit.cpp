@@ -15,6 +15,26 @@ namespace {
 constexpr int kLargestLimit = 0x7FFFFFFE;
 constexpr int kDefaultLimit = 30000;
 
+// Characters as the limit counts them: UTF-16 units.
+std::size_t unitsOf(const std::string& text) {
+  std::size_t units = 0;
+  for (std::size_t pos = 0; pos < text.size();) units += decodeUtf8(text, pos) >= 0x10000 ? 2 : 1;
+  return units;
+}
+
+// The bytes of the longest prefix of text with at most `units` characters.
+std::size_t prefixWithin(const std::string& text, std::size_t units) {
+  std::size_t pos = 0, used = 0;
+  while (pos < text.size()) {
+    std::size_t next = pos;
+    const std::size_t size = decodeUtf8(text, next) >= 0x10000 ? 2 : 1;
+    if (used + size > units) break;
+    used += size;
+    pos = next;
+  }
+  return pos;
+}
+
 // The length of the longest prefix of text with at most limit bytes that
 // does not end inside a character.
 std::size_t fitLength(const std::string& text, std::size_t limit) {
@@ -52,7 +72,7 @@ class EditControl : public NativeControl {
     }
     focusByUser();
     // The user selects everything and types the new text.
-    text_.assign(action.value, 0, fitLength(action.value, static_cast<std::size_t>(limit_)));
+    text_.assign(action.value, 0, prefixWithin(action.value, static_cast<std::size_t>(limit_)));
     selStart_ = selEnd_ = text_.size();
     modified_ = true;
     changed();
@@ -202,9 +222,9 @@ class EditControl : public NativeControl {
 
   // Replaces the selection, cut to the limit; false when nothing fit.
   bool insertAtSelection(const std::string& insert) {
-    const std::size_t kept = text_.size() - (selEnd_ - selStart_);
+    const std::size_t kept = unitsOf(text_) - unitsOf(text_.substr(selStart_, selEnd_ - selStart_));
     const std::size_t room = kept >= static_cast<std::size_t>(limit_) ? 0 : static_cast<std::size_t>(limit_) - kept;
-    const std::size_t n = fitLength(insert, room);
+    const std::size_t n = prefixWithin(insert, room);
     if (n < insert.size()) notifyParent(EN_MAXTEXT);
     if (n == 0 && !insert.empty()) return false;
     text_.replace(selStart_, selEnd_ - selStart_, insert, 0, n);

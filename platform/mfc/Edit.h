@@ -1,5 +1,6 @@
 // CEdit: the edit control. Text positions (selection, line index) count
-// bytes of the UTF-8 text, like CString. The control keeps the text, the
+// bytes of the UTF-8 text, like CString; the text limit counts characters
+// (UTF-16 units, as the platform does). The control keeps the text, the
 // selection, the modified flag, the read-only state and the text limit; it
 // tells its parent EN_SETFOCUS / EN_KILLFOCUS, EN_UPDATE and EN_CHANGE (also
 // when a single-line edit's text is set by the program), EN_MAXTEXT.

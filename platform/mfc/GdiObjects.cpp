@@ -147,7 +147,7 @@ HGDIOBJ GetStockObject(int object) {
     case NULL_PEN: h = newPen(PS_NULL, 0, 0, true); break;
     case ANSI_VAR_FONT: h = newFont(namedFont("MS Sans Serif", 13), true); break;
     case SYSTEM_FONT: h = newFont(namedFont("System", 16), true); break;
-    case DEFAULT_GUI_FONT: h = newFont(namedFont("MS Shell Dlg", -13), true); break;
+    case DEFAULT_GUI_FONT: h = newFont(namedFont("MS Shell Dlg", -11), true); break;
     default: return nullptr;
   }
   stock[object] = h;

@@ -5,6 +5,7 @@
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/DataExchange.h"
+#include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/Edit.h"
 #include "platform/mfc/ListBox.h"
 #include "platform/mfc/UserInput.h"
@@ -309,6 +310,12 @@ TEST_F(DialogTest, EnterAndEscapeGoThroughPreTranslateMessage) {
   dlg.SetTemplate("Keys", 220, 160, WS_POPUP | WS_CAPTION);
   ASSERT_TRUE(dlg.Create(500));
   ASSERT_EQ(::GetFocus(), ::GetDlgItem(dlg.m_hWnd, kName));
+  // Every control has the dialog font.
+  LOGFONT font;
+  ASSERT_NE(dlg.GetDlgItem(kCount)->GetFont(), nullptr);
+  dlg.GetDlgItem(kCount)->GetFont()->GetLogFont(&font);
+  EXPECT_EQ(font.lfHeight, -11);
+  EXPECT_STREQ(font.lfFaceName, "MS Shell Dlg");
   // The edit keeps Enter to itself.
   EXPECT_TRUE(ov::mfc::pressKey(VK_RETURN));
   EXPECT_EQ(dlg.committed, kName);
