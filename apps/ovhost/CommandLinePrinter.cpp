@@ -1,0 +1,57 @@
+#include "apps/ovhost/CommandLinePrinter.h"
+
+namespace ovhost {
+
+void CommandLinePrinter::write(const std::string& text) {
+  if (text.empty()) return;
+  out_ << text;
+  atLineStart_ = text.back() == '\n';
+  afterInput_ = false;
+  afterBracket_ = false;
+  out_.flush();
+}
+
+void CommandLinePrinter::writeLine(const std::string& text) {
+  finishLine();
+  write(text + "\n");
+  afterBracket_ = true;
+}
+
+void CommandLinePrinter::finishLine() {
+  if (!atLineStart_) write("\n");
+}
+
+void CommandLinePrinter::print(const ov::TranscriptEntry& e) {
+  switch (e.kind) {
+    case ov::TranscriptKind::Prompt: {
+      finishLine();
+      std::string text = e.text;
+      if (!text.empty() && text[0] == '\n') text.erase(0, 1);
+      write(text);
+      break;
+    }
+    case ov::TranscriptKind::Input:
+      write(e.text);
+      afterInput_ = true;
+      if (e.text.empty()) atLineStart_ = false;  // Enter: the line still ends here
+      break;
+    case ov::TranscriptKind::Output: {
+      std::string text = e.text;
+      const bool leadingFeed = !text.empty() && text[0] == '\n';
+      if (afterInput_ && !leadingFeed) finishLine();
+      if (afterBracket_ && leadingFeed) text.erase(0, 1);
+      write(text);
+      break;
+    }
+    case ov::TranscriptKind::Alert: writeLine("[Alert] " + e.text); break;
+    case ov::TranscriptKind::MessageBox: writeLine("[Message box] " + e.text); break;
+    case ov::TranscriptKind::Dialog: writeLine("[Dialog] " + e.text); break;
+    case ov::TranscriptKind::FileDialog: writeLine("[File dialog] " + e.text); break;
+    case ov::TranscriptKind::Help: writeLine("[Help] " + e.text); break;
+    case ov::TranscriptKind::Shell: writeLine("[Shell] " + e.text); break;
+    case ov::TranscriptKind::Graphics:
+    case ov::TranscriptKind::Call: break;
+  }
+}
+
+}  // namespace ovhost

@@ -1,0 +1,215 @@
+// ovhost: the console host. Opens (or creates) a drawing, loads modules,
+// runs a script of command-line input and dialog answers, prints the
+// command line as a user would see it and saves the drawing.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/ovhost/CommandLinePrinter.h"
+#include "platform/base/ScriptedDriver.h"
+#include "platform/base/Services.h"
+#include "platform/base/Transcript.h"
+#include "platform/cad/app/CommandLine.h"
+#include "platform/cad/app/ModuleManager.h"
+#include "platform/cad/ed/CommandLineInput.h"
+#include "platform/cad/ed/Documents.h"
+#include "platform/cad/ed/HostCommands.h"
+#include "platform/win/Module.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: ovhost [--home DIR] [--load MODULE]... [--script FILE] [--answers FILE] [-o OUT.dxf] DRAWING.dxf\n"
+    "\n"
+    "Opens DRAWING.dxf (a missing file starts a new drawing of that name), loads the\n"
+    "modules, runs the script and saves the drawing to OUT.dxf (default: DRAWING.dxf).\n"
+    "\n"
+    "  --home DIR       the host's home folder (registry file, user INI folder, support\n"
+    "                   folder, product settings); default $OV_HOME or ~/.ovhortavo\n"
+    "  --load MODULE    loads a module by name or path before the script runs; names\n"
+    "                   are looked for next to ovhost and in the build's module folder\n"
+    "  --script FILE    command-line input, one input per line: command names, points\n"
+    "                   x,y[,z], numbers, keywords, an empty line for Enter, LISP such\n"
+    "                   as (arxload \"name\"), '^C' for Escape, '#1A' or '#1A@x,y' to\n"
+    "                   pick the entity with handle 1A; blanks separate inputs as in\n"
+    "                   the host's scripts except at text prompts; lines starting with\n"
+    "                   ';' are comments; '@' lines answer dialogs, message boxes, file\n"
+    "                   dialogs and drags (see the README)\n"
+    "  --answers FILE   a second script read after the first one (typically '@' lines\n"
+    "                   kept apart from the commands)\n"
+    "  -o OUT.dxf       where to save the drawing\n"
+    "\n"
+    "Exit status: 0 when the whole script ran; 1 when the script ran out of answers\n"
+    "(the drawing is then not saved), named a command or module that does not exist,\n"
+    "hit a LISP error, or the drawing could not be read or written; 2 for bad\n"
+    "arguments or an unreadable script.\n";
+
+struct Options {
+  std::string home;
+  std::vector<std::string> modules;
+  std::vector<std::string> scripts;
+  std::string output;
+  std::string drawing;
+};
+
+[[noreturn]] void usageError(const std::string& why) {
+  std::cerr << "ovhost: " << why << "\n\n" << kUsage;
+  std::exit(2);
+}
+
+Options parseArguments(int argc, char** argv) {
+  Options o;
+  std::string scriptFile, answersFile;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) usageError(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "-h" || arg == "--help") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else if (arg == "--home") {
+      o.home = value();
+    } else if (arg == "--load") {
+      o.modules.push_back(value());
+    } else if (arg == "--script") {
+      scriptFile = value();
+    } else if (arg == "--answers") {
+      answersFile = value();
+    } else if (arg == "-o") {
+      o.output = value();
+    } else if (!arg.empty() && arg[0] == '-') {
+      usageError("unknown option " + arg);
+    } else if (o.drawing.empty()) {
+      o.drawing = arg;
+    } else {
+      usageError("more than one drawing given (" + o.drawing + ", " + arg + ")");
+    }
+  }
+  if (o.drawing.empty()) usageError("no drawing given");
+  if (!scriptFile.empty()) o.scripts.push_back(scriptFile);
+  if (!answersFile.empty()) o.scripts.push_back(answersFile);
+  if (o.output.empty()) o.output = o.drawing;
+  return o;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << "ovhost: cannot read the script \"" << path << "\"\n";
+    std::exit(2);
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The folder of the running program.
+std::string programFolder() {
+  char path[4096] = {0};
+  if (GetModuleFileName(nullptr, path, sizeof path) == 0) return {};
+  return std::filesystem::path(path).parent_path().string();
+}
+
+// Quit: the editor hears of it, the modules get their quit messages, the
+// drawings close and the modules unload.
+void quit() {
+  AcEditor::instance().ovNotify([](AcEditorReactor* r) { r->quitWillStart(); });
+  ov::ModuleManager::instance().broadcast(AcRx::kPreQuitMsg);
+  ov::ModuleManager::instance().broadcast(AcRx::kQuitMsg);
+  acDocManager->ovCloseAll();
+  ov::ModuleManager::instance().unloadAll();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parseArguments(argc, argv);
+
+  if (!options.home.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.home, ec);
+    ov::services().setHomeDir(std::filesystem::absolute(options.home).lexically_normal().string());
+  }
+  std::vector<std::string> modulePath{programFolder()};
+#ifdef OV_MODULE_DIR
+  modulePath.push_back(OV_MODULE_DIR);
+#endif
+  ov::ModuleManager::instance().setSearchPath(modulePath);
+
+  ov::ScopedScriptedDriver driver;
+  for (const std::string& script : options.scripts) {
+    try {
+      driver->addScript(readFile(script));
+    } catch (const std::invalid_argument& e) {
+      std::cerr << "ovhost: " << script << ": " << e.what() << "\n";
+      return 2;
+    }
+  }
+
+  ovhost::CommandLinePrinter printer(std::cout);
+  ov::transcript().setListener([&](const ov::TranscriptEntry& e) { printer.print(e); });
+  ov::initHost();
+
+  int status = 0;
+  auto fail = [&](const std::string& why) {
+    printer.finishLine();
+    std::cerr << "ovhost: " << why << "\n";
+    status = 1;
+  };
+
+  std::string error;
+  AcApDocument* doc = nullptr;
+  if (std::filesystem::exists(options.drawing)) {
+    doc = acDocManager->ovOpenDocument(options.drawing, &error);
+    if (!doc) {
+      fail(error);
+      return status;
+    }
+  } else {
+    doc = acDocManager->ovNewDocument(options.drawing);
+  }
+
+  bool ranToEnd = false;
+  try {
+    for (const std::string& name : options.modules) {
+      if (!ov::ModuleManager::instance().load(name, error)) {
+        fail(error);
+        quit();
+        return status;
+      }
+    }
+    const int problems = ov::CommandLine::runAll();
+    if (!ov::activeHostCommand().empty()) {
+      fail("the script ended while the command " + ov::activeHostCommand() + " waits for input");
+    } else if (problems > 0) {
+      fail(std::to_string(problems) + (problems == 1 ? " problem" : " problems") +
+           " in the script (see the command line above)");
+    }
+    ranToEnd = true;
+  } catch (const ov::NoAnswerError& e) {
+    fail(e.what());
+  } catch (const std::exception& e) {
+    fail(std::string("stopped: ") + e.what());
+  }
+
+  // The drawing named on the command line is saved, if the script left it open.
+  bool stillOpen = false;
+  std::unique_ptr<AcApDocumentIterator> it(acDocManager->newAcApDocumentIterator());
+  for (; !it->done(); it->step()) stillOpen = stillOpen || it->document() == doc;
+  if (ranToEnd && stillOpen && !ov::saveDocument(doc, options.output, error)) fail(error);
+  try {
+    quit();
+  } catch (const std::exception& e) {
+    fail(std::string("while closing: ") + e.what());
+  }
+  printer.finishLine();
+  return status;
+}
