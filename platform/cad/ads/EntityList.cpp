@@ -13,6 +13,7 @@
 #include "platform/cad/db/FieldTable.h"
 #include "platform/cad/db/ObjectTags.h"
 #include "platform/cad/db/Polyline2d.h"
+#include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Text.h"
 
 using ov::db::ClassTable;
@@ -365,12 +366,23 @@ int acdbEntMake(const resbuf* ent) { return makeFromList(ent, nullptr, false); }
 
 int acdbEntMakeX(const resbuf* ent, ads_name result) { return makeFromList(ent, result, true); }
 
+namespace {
+
+// Entities on a locked layer cannot be changed or erased through entity lists.
+bool onLockedLayer(const AcDbObject* obj) {
+  auto* e = AcDbEntity::cast(obj);
+  auto* layer = e ? ov::db::peek<AcDbLayerTableRecord>(e->layerId()) : nullptr;
+  return layer && layer->isLocked();
+}
+
+}  // namespace
+
 int acdbEntMod(const resbuf* ent) {
   const TagList tags = ov::db::tagsFromResbuf(ent);
   const ObjectParts parts = ov::db::splitObjectTags(tags);
   const AcDbObjectId id = parts.self;
   AcDbObject* current = objectOf(id);
-  if (!current || id.isErased()) return RTERROR;
+  if (!current || id.isErased() || onLockedLayer(current)) return RTERROR;
   const ClassTable* table = ov::db::tableFor(*current);
   if (!table) return RTERROR;
   if (!parts.type.empty() && upper(parts.type) != table->dxfName) return RTERROR;
@@ -406,6 +418,7 @@ int acdbEntDel(const ads_name ent) {
   if (!e || AcDbVertex::cast(e) || AcDbAttribute::cast(e) || AcDbSequenceEnd::cast(e) || AcDbBlockBegin::cast(e) ||
       AcDbBlockEnd::cast(e))
     return RTERROR;
+  if (onLockedLayer(e)) return RTERROR;
   AcDbObject* obj = nullptr;
   if (acdbOpenObject(obj, id, AcDb::kForWrite, true) != Acad::eOk) return RTERROR;
   const Acad::ErrorStatus es = obj->erase(!obj->isErased());

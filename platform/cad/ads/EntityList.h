@@ -14,7 +14,8 @@
 // unfinished sequence. A list that cannot make a valid object (no group 0,
 // an unknown type, a value of the wrong kind, an unknown linetype, text
 // style or block) answers RTERROR and changes nothing; an unknown layer is
-// created, as the host does.
+// created, as the host does. Entities on a locked layer are neither
+// modified nor erased (RTERROR).
 #pragma once
 
 #include <string>

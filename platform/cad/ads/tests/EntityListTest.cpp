@@ -346,3 +346,53 @@ TEST(EntityList, WalkingAndHandles) {
   EXPECT_EQ(acdbHandEnt("not hex", n), RTERROR);
   EXPECT_EQ(acdbEntUpd(line), RTNORM);
 }
+
+TEST(EntityList, AttributesFromTheDefinitionsListAndLockedLayers) {
+  Working w;
+  const double zero[3] = {0, 0, 0};
+  // The terrain module makes each ATTRIB from its ATTDEF's list: the type
+  // changed, the prompt removed.
+  ads_name def;
+  ASSERT_EQ(acdbGetAdsName(def, w.s["attdef.height"]), Acad::eOk);
+  ResBufPtr list(acdbEntGet(def));
+  ResBufPtr insert(acutBuildList(RTDXF0, "INSERT", 66, 1, 2, "BAUM", 10, zero, 0));
+  ASSERT_EQ(acdbEntMake(insert.get()), RTNORM);
+  resbuf* prev = nullptr;
+  for (resbuf* rb = list.get(); rb;) {
+    if (rb->restype == 0) ov::rbSetString(rb, "ATTRIB");
+    if (rb->restype == 3) {  // the prompt goes
+      resbuf* next = rb->rbnext;
+      rb->rbnext = nullptr;
+      acutRelRb(rb);
+      prev->rbnext = next;
+      rb = next;
+      continue;
+    }
+    prev = rb;
+    rb = rb->rbnext;
+  }
+  ASSERT_EQ(acdbEntMake(list.get()), RTNORM) << ov::rbToString(list.get());
+  ResBufPtr end(acutBuildList(RTDXF0, "SEQEND", 0));
+  ASSERT_EQ(acdbEntMake(end.get()), RTNORM);
+  ads_name ref, att;
+  ASSERT_EQ(acdbEntLast(ref), RTNORM);
+  ASSERT_EQ(acdbEntNext(ref, att), RTNORM);
+  ResBufPtr made(acdbEntGet(att));
+  EXPECT_EQ(text(made.get(), 0), "ATTRIB");
+  EXPECT_EQ(text(made.get(), 2), "height");
+  EXPECT_EQ(text(made.get(), 1), "0.00");
+
+  // Locked layers: no modification, no erasure through entity lists.
+  {
+    AcDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(acdbOpenObject(layer, w.s["layer.wege"], AcDb::kForWrite), Acad::eOk);
+    layer->setIsLocked(true);
+    layer->close();
+  }
+  ads_name line;
+  w.name("line", line);
+  ResBufPtr lineList(acdbEntGet(line));
+  EXPECT_EQ(acdbEntMod(lineList.get()), RTERROR);
+  EXPECT_EQ(acdbEntDel(line), RTERROR);
+  EXPECT_FALSE(w.s["line"].isErased());
+}
