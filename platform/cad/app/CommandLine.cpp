@@ -51,8 +51,8 @@ void runStackCommand(AcEdCommand& cmd) {
 }
 
 void runLisp(std::string text) {
-  while (!lisp::isComplete(text)) {
-    const InputAnswer more = CommandLineInput::instance().next({InputKind::Command, "", {}, 0}, true);
+  while (!lisp::isComplete(text) && CommandLineInput::instance().hasInput()) {
+    const InputAnswer more = CommandLineInput::instance().next({InputKind::Command, "(_> ", {}, 0}, true);
     if (more.kind != InputAnswer::Kind::Text) break;
     text += "\n" + more.text;
   }
@@ -216,6 +216,12 @@ void arxCommand(CommandIO& io) {
   if (!ok) problem(error + "\n");
 }
 
+// Modules hear of a save before the drawing is written.
+class SaveMessenger : public AcEditorReactor {
+ public:
+  void beginSave(AcDbDatabase*, const char*) override { ModuleManager::instance().broadcast(AcRx::kSaveMsg); }
+};
+
 // What an unloaded module leaves registered goes with it.
 void dropLeftovers(Module& m) {
   acedRegCmds->ovRemoveIf([&](const AcEdCommand& c) { return m.contains(reinterpret_cast<const void*>(c.functionAddr())); });
@@ -242,6 +248,8 @@ void initHost() {
     return [cmd] { runStackCommand(*cmd); };
   });
   ModuleManager::instance().addCleanup(dropLeftovers);
+  static SaveMessenger saveMessenger;
+  acedEditor->addReactor(&saveMessenger);
 }
 
 }  // namespace ov

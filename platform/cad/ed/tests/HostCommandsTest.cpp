@@ -17,6 +17,7 @@
 #include "platform/cad/ed/CommandLineInput.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/HostVars.h"
+#include "platform/cad/ed/View.h"
 
 namespace ov {
 namespace {
@@ -180,6 +181,14 @@ TEST_F(HostCommandsTest, ZoomAndPanMoveTheView) {
   EXPECT_DOUBLE_EQ(hostvars::point("VIEWCTR").x, 0);
   ASSERT_EQ(acedCommand(RTSTR, "_zoom", RTSTR, "_p", RTNONE), RTNORM);
   EXPECT_DOUBLE_EQ(hostvars::point("VIEWCTR").x, 10);
+  // A stored view made current.
+  AcDbViewTableRecord view;
+  view.setCenterPoint(AcGePoint2d(7, 8));
+  view.setHeight(40);
+  view.setWidth(10);
+  ASSERT_EQ(acedSetCurrentView(&view, nullptr), Acad::eOk);
+  EXPECT_DOUBLE_EQ(hostvars::point("VIEWCTR").y, 8);
+  EXPECT_DOUBLE_EQ(hostvars::real("VIEWSIZE", 0), 40);
 }
 
 TEST_F(HostCommandsTest, UndoBackTakesTheDrawingBackToTheMark) {
