@@ -8,6 +8,8 @@
 #include "platform/base/Transcript.h"
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/db/Arc.h"
+#include "platform/cad/db/BlockReference.h"
+#include "platform/cad/db/Text.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/EntityName.h"
@@ -233,6 +235,44 @@ TEST_F(HostCommandsTest, UnknownCommandsAndTypesAreRefused) {
   ASSERT_EQ(circles.size(), 1u);
   EXPECT_EQ(circles[0]->radius(), 4);
   closeAll(circles);
+}
+
+TEST_F(HostCommandsTest, InsertPlacesABlockWithItsAttributes) {
+  // A block "TAG" with one attribute definition.
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(db->getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+  auto* block = new AcDbBlockTableRecord;
+  block->setName("TAG");
+  AcDbObjectId blockId;
+  ASSERT_EQ(blocks->add(blockId, block), Acad::eOk);
+  blocks->close();
+  auto* def = new AcDbAttributeDefinition(AcGePoint3d(1, 0, 0), "0.00", "HEIGHT", "Height");
+  ASSERT_EQ(block->appendAcDbEntity(def), Acad::eOk);
+  def->close();
+  block->close();
+
+  const double at[3] = {10, 20, 0};
+  ASSERT_EQ(acedCommand(RTSTR, "_-INSERT", RTSTR, "TAG", RT3DPOINT, at, RTSTR, "_XYZ", RTREAL, 2.0, RTREAL, 2.0,
+                        RTREAL, 1.0, RTREAL, 90.0, RTSTR, "12.5", RTNONE),
+            RTNORM);
+  EXPECT_EQ(activeHostCommand(), "");
+  auto refs = openAll<AcDbBlockReference>();
+  ASSERT_EQ(refs.size(), 1u);
+  EXPECT_EQ(refs[0]->position(), AcGePoint3d(10, 20, 0));
+  EXPECT_EQ(refs[0]->scaleFactors().sx, 2);
+  EXPECT_NEAR(refs[0]->rotation(), 3.14159265358979323846 / 2, 1e-12);
+  std::unique_ptr<AcDbObjectIterator> it(refs[0]->attributeIterator());
+  ASSERT_FALSE(it->done());
+  AcDbAttribute* att = nullptr;
+  ASSERT_EQ(acdbOpenObject(att, it->objectId(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(att->textString(), "12.5");
+  EXPECT_EQ(att->tag(), "HEIGHT");
+  att->close();
+  closeAll(refs);
+
+  // A block that is neither in the drawing nor in a file.
+  ASSERT_EQ(acedCommand(RTSTR, "INSERT", RTSTR, "NOWHERE", RTNONE), RTNORM);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Cannot find the block file \"NOWHERE\""));
 }
 
 TEST_F(HostCommandsTest, TypedCommandReadsEverythingFromTheUser) {
