@@ -17,6 +17,7 @@
 #include "platform/base/Transcript.h"
 #include "platform/cad/app/CommandLine.h"
 #include "platform/cad/app/ModuleManager.h"
+#include "platform/cad/dxf/DxfFile.h"
 #include "platform/cad/ed/CommandLineInput.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/HostCommands.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
 
   ovhost::CommandLinePrinter printer(std::cout);
   ov::transcript().setListener([&](const ov::TranscriptEntry& e) { printer.print(e); });
+  ov::installDxfDrawingFiles();
   ov::initHost();
 
   int status = 0;

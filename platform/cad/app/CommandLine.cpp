@@ -19,6 +19,7 @@ namespace ov {
 namespace {
 
 int g_problems = 0;
+int g_failuresBefore = 0;  // host-command failures before the last reset
 
 void problem(const std::string& text) {
   ++g_problems;
@@ -147,7 +148,7 @@ bool CommandLine::runOne() {
 int CommandLine::runAll() {
   while (runOne()) {
   }
-  return g_problems;
+  return problemCount();
 }
 
 void CommandLine::execute(const std::string& line) {
@@ -155,8 +156,11 @@ void CommandLine::execute(const std::string& line) {
   runOne();
 }
 
-int CommandLine::problemCount() { return g_problems; }
-void CommandLine::resetProblems() { g_problems = 0; }
+int CommandLine::problemCount() { return g_problems + failedHostCommands() - g_failuresBefore; }
+void CommandLine::resetProblems() {
+  g_problems = 0;
+  g_failuresBefore = failedHostCommands();
+}
 
 // ---- set-up ------------------------------------------------------------------------------
 

@@ -145,7 +145,8 @@ class ReplayIO : public CommandIO {
   std::size_t prints_ = 0;
 };
 
-enum class RunResult { Ended, Waiting, Cancelled };
+enum class RunResult { Ended, Waiting, Cancelled, Failed };
+int g_failures = 0;
 
 RunResult runPending(bool interactive, std::vector<CommandToken>& leftover) {
   Pending& p = *g_pending;
@@ -160,6 +161,11 @@ RunResult runPending(bool interactive, std::vector<CommandToken>& leftover) {
     p.scope->cancelled();
     g_pending.reset();
     return RunResult::Cancelled;
+  } catch (const CommandFailed&) {
+    ++g_failures;
+    p.scope->failed();
+    g_pending.reset();
+    return RunResult::Failed;
   } catch (...) {
     p.scope->failed();
     g_pending.reset();
@@ -204,6 +210,7 @@ int feed(std::vector<CommandToken> tokens, bool interactive) {
     switch (runPending(interactive, leftover)) {
       case RunResult::Waiting: return RTNORM;
       case RunResult::Cancelled: return RTCAN;
+      case RunResult::Failed: return RTERROR;
       case RunResult::Ended: tokens = std::move(leftover); break;
     }
   }
@@ -288,6 +295,7 @@ int finishActiveHostCommand() {
   std::vector<CommandToken> leftover;
   switch (runPending(true, leftover)) {
     case RunResult::Cancelled: return RTCAN;
+    case RunResult::Failed: return RTERROR;
     default: break;
   }
   // Inputs left over after the command ended start the next one.
@@ -342,6 +350,13 @@ CommandScope::~CommandScope() {
 }
 
 // ---- CommandIO: typed reads -------------------------------------------------------------
+
+void CommandIO::fail(const std::string& why) {
+  print(why);
+  throw CommandFailed{};
+}
+
+int failedHostCommands() { return g_failures; }
 
 std::optional<input::Point3> CommandIO::snapOverride(const CommandToken& typed) {
   if (!typed.fromUser) return std::nullopt;

@@ -62,6 +62,8 @@ CommandToken commandTokenFrom(const InputAnswer& answer);
 struct NeedMoreInput {};
 // Thrown inside a command when the user cancels.
 struct CommandCancelled {};
+// Thrown inside a command that cannot do its work (after saying why).
+struct CommandFailed {};
 
 // What a command reads its inputs from.
 class CommandIO {
@@ -78,6 +80,9 @@ class CommandIO {
   // Replaces the input just read (a snap mode and its point become the
   // snapped point, so a command run again does not ask again).
   virtual void replaceLastInput(const CommandToken&) {}
+  // Ends the command as failed after printing why (acedCommand answers
+  // RTERROR; the failure counts as a problem of the script).
+  [[noreturn]] void fail(const std::string& why);
 
   // Typed reads with the host's rules; invalid input prints the host's
   // message and asks again. Enter gives nullopt where allowed, otherwise
@@ -158,6 +163,9 @@ class CommandScope {
   AcApDocument* doc_ = nullptr;
   Outcome outcome_ = Outcome::Ended;
 };
+
+// How many host commands failed so far (for the script's problem count).
+int failedHostCommands();
 
 // The names of the running commands, joined by "'" (what CMDNAMES shows).
 std::string runningCommandNames();

@@ -86,8 +86,7 @@ void circle(CommandIO& io) {
     const auto p2 = io.point("Specify second point on circle: ");
     const auto p3 = io.point("Specify third point on circle: ");
     if (!circleThrough(*p1, *p2, *p3, center, normal, radius)) {
-      io.print("Circle does not exist.\n");
-      return;
+      io.fail("Circle does not exist.\n");
     }
   } else if (first.keyword == "2P") {
     const auto p1 = io.point("Specify first end point of circle's diameter: ");
@@ -181,18 +180,15 @@ std::optional<std::string> blockFile(const std::string& file) {
 AcDbObjectId defineFromFile(CommandIO& io, const std::string& blockName, const std::string& file) {
   const auto path = blockFile(file);
   if (!path) {
-    io.print("Cannot find the block file \"" + file + "\".\n");
-    return {};
+    io.fail("Cannot find the block file \"" + file + "\".\n");
   }
   auto side = std::make_unique<AcDbDatabase>(false, true);
   if (side->readDwgFile(path->c_str()) != Acad::eOk) {
-    io.print("Cannot read the block file \"" + *path + "\".\n");
-    return {};
+    io.fail("Cannot read the block file \"" + *path + "\".\n");
   }
   AcDbObjectId id;
   if (database()->insert(id, blockName.c_str(), side.get()) != Acad::eOk) {
-    io.print("Cannot define the block \"" + blockName + "\".\n");
-    return {};
+    io.fail("Cannot define the block \"" + blockName + "\".\n");
   }
   return id;
 }
@@ -219,7 +215,9 @@ std::vector<AttributePrompt> attributesOf(AcDbObjectId blockId) {
 
 void insert(CommandIO& io) {
   static std::string lastBlock;
-  std::string answer = io.text("Enter block name or [?] <" + lastBlock + ">: ", true);
+  std::string answer = io.text("Enter block name or [?] <" + lastBlock + ">: ");
+  // A file name with blanks is given in double quotes.
+  if (answer.size() >= 2 && answer.front() == '"' && answer.back() == '"') answer = answer.substr(1, answer.size() - 2);
   if (answer.empty()) answer = lastBlock;
   if (answer.empty()) return;
   if (answer == "?") {
@@ -309,8 +307,7 @@ void insert(CommandIO& io) {
   ref->setRotation(*rotation);
   const AcDbObjectId refId = appendToSpace(ref);
   if (refId.isNull()) {
-    io.print("The block reference could not be added.\n");
-    return;
+    io.fail("The block reference could not be added.\n");
   }
   AcDbBlockReference* placed = nullptr;
   if (!attributes.empty() && acdbOpenObject(placed, refId, AcDb::kForWrite) == Acad::eOk) {

@@ -135,7 +135,7 @@ void saveAs(CommandIO& io) {
   if (!doc) return;
   const std::string path = savedPath(doc, io.text(std::string("Enter file name <") + doc->fileName() + ">: ", true));
   std::string error;
-  if (!saveDocument(doc, path, error)) io.print(error + "\n");
+  if (!saveDocument(doc, path, error)) io.fail(error + "\n");
 }
 
 void qsave(CommandIO& io) {
@@ -143,7 +143,7 @@ void qsave(CommandIO& io) {
   if (!doc) return;
   if (!doc->ovHasFile()) return saveAs(io);
   std::string error;
-  if (!saveDocument(doc, doc->fileName(), error)) io.print(error + "\n");
+  if (!saveDocument(doc, doc->fileName(), error)) io.fail(error + "\n");
 }
 
 }  // namespace

@@ -271,7 +271,10 @@ TEST_F(HostCommandsTest, InsertPlacesABlockWithItsAttributes) {
   closeAll(refs);
 
   // A block that is neither in the drawing nor in a file.
-  ASSERT_EQ(acedCommand(RTSTR, "INSERT", RTSTR, "NOWHERE", RTNONE), RTNORM);
+  const int failuresBefore = failedHostCommands();
+  EXPECT_EQ(acedCommand(RTSTR, "INSERT", RTSTR, "NOWHERE", RTNONE), RTERROR);
+  EXPECT_EQ(failedHostCommands(), failuresBefore + 1);
+  EXPECT_EQ(activeHostCommand(), "");
   EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Cannot find the block file \"NOWHERE\""));
 }
 
