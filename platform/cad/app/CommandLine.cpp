@@ -87,10 +87,13 @@ void runCommand(const std::string& typed) {
   if (lispFunctionExists(lispName)) {
     const std::string form = "(" + lispName + ")";
     AcEditor::instance().ovNotify([&](AcEditorReactor* r) { r->lispWillStart(form.c_str()); });
-    ResBufPtr result;
-    bool found = false;
-    invokeLisp(lispName, nullptr, result, found);
-    finishLeftoverCommand();
+    {
+      RunningNameScope running(name);
+      ResBufPtr result;
+      bool found = false;
+      invokeLisp(lispName, nullptr, result, found);
+      finishLeftoverCommand();
+    }
     AcEditor::instance().ovNotify([](AcEditorReactor* r) { r->lispEnded(); });
     return;
   }

@@ -323,8 +323,18 @@ int runHostCommandInteractively(const std::string& typedName) {
 
 std::string runningCommandNames() {
   std::string names;
-  for (const std::string& n : g_running) names += (names.empty() ? "" : "'") + n;
+  for (const std::string& n : g_running) names += n;
   return names;
+}
+
+RunningNameScope::RunningNameScope(const std::string& name) {
+  g_running.push_back(name);
+  hostvars::setText("CMDNAMES", runningCommandNames());
+}
+
+RunningNameScope::~RunningNameScope() {
+  if (!g_running.empty()) g_running.pop_back();
+  hostvars::setText("CMDNAMES", runningCommandNames());
 }
 
 CommandScope::CommandScope(const std::string& globalName) : name_(globalName) {

@@ -167,8 +167,20 @@ class CommandScope {
 // How many host commands failed so far (for the script's problem count).
 int failedHostCommands();
 
-// The names of the running commands, joined by "'" (what CMDNAMES shows).
+// The names of the running commands, what CMDNAMES shows: a command started
+// by another (through acedCommand) follows its name directly, as in
+// "RELIEF-PLKEHLE3DPOLY".
 std::string runningCommandNames();
+
+// Counts a LISP command typed at the command prompt as running (CMDNAMES)
+// while it lives; it tells no editor reactor (LISP has its own).
+class RunningNameScope {
+ public:
+  explicit RunningNameScope(const std::string& name);
+  ~RunningNameScope();
+  RunningNameScope(const RunningNameScope&) = delete;
+  RunningNameScope& operator=(const RunningNameScope&) = delete;
+};
 
 // Registers the host commands this stand-in emulates (called once).
 void registerStandardHostCommands();

@@ -12,6 +12,9 @@
 #include "platform/cad/ed/HostCommands.h"
 #include "platform/cad/ed/Input.h"
 #include "platform/cad/ed/Output.h"
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/SysVars.h"
+#include <cstdlib>
 
 namespace ov {
 namespace {
@@ -44,6 +47,24 @@ int startCircle() {
   return acedRetNil();
 }
 
+// C:KEHLE: lets the user draw a 3D polyline with the host's command, feeding
+// it pauses while it runs, as modules do; then reports what was drawn.
+int kehle() {
+  acedCommand(RTSTR, "_3DPOLY", RTNONE);
+  resbuf names{};
+  while (acedGetVar("CMDNAMES", &names) == RTNORM && std::string(names.resval.rstring) == "KEHLE3DPOLY") {
+    std::free(names.resval.rstring);
+    if (acedCommand(RTSTR, PAUSE, RTNONE) == RTCAN) break;
+  }
+  if (names.restype == RTSTR) std::free(names.resval.rstring);
+  ads_name last;
+  if (acdbEntLast(last) == RTNORM) {
+    ResBufPtr list(acdbEntGet(last));
+    acutPrintf("\nlast: %s\n", list && list->rbnext ? list->rbnext->resval.rstring : "?");
+  }
+  return acedRetVoid();
+}
+
 class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,6 +74,7 @@ class CommandLineTest : public ::testing::Test {
     acedRegCmds->addCommand("T", "_WHERE", "WHERE", ACRX_CMD_MODAL, stackCommand);
     registerLispBuiltin("C:HELLO", helloCommand);
     registerLispBuiltin("start-circle", startCircle);
+    registerLispBuiltin("C:KEHLE", kehle);
     acedEditor->addReactor(&reactor);
     transcript().clear();
     CommandLine::resetProblems();
@@ -63,6 +85,7 @@ class CommandLineTest : public ::testing::Test {
     acedRegCmds->removeGroup("T");
     unregisterLispBuiltin("C:HELLO");
     unregisterLispBuiltin("start-circle");
+    unregisterLispBuiltin("C:KEHLE");
     CommandLineInput::instance().clearPending();
     acDocManager->ovCloseAll();
   }
@@ -103,6 +126,13 @@ TEST_F(CommandLineTest, AHostCommandLeftWaitingIsFinishedByTheUser) {
   EXPECT_EQ(CommandLine::runAll(), 0);
   EXPECT_EQ(activeHostCommand(), "");
   EXPECT_TRUE(transcript().contains(TranscriptKind::Call, "CIRCLE centre 1,1,0 radius 2"));
+}
+
+TEST_F(CommandLineTest, ALispCommandFeedsPausesWhileItsHostCommandRuns) {
+  d->addScript("KEHLE\n0,0,1\n10,0,2\n10,10,3\n\n");
+  EXPECT_EQ(CommandLine::runAll(), 0);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "last: POLYLINE"));
+  EXPECT_EQ(activeHostCommand(), "");
 }
 
 TEST_F(CommandLineTest, StringsSentToTheDocumentRunBeforeTheScript) {
