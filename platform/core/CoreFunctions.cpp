@@ -104,7 +104,8 @@ class Answer {
     rb->resval.rreal = value;
     return append(rb);
   }
-  int send() { return acedRetList(head_.get()); }
+  // A single value is answered as itself, several as a list.
+  int send() { return head_ && !head_->rbnext ? acedRetVal(head_.get()) : acedRetList(head_.get()); }
 
  private:
   Answer& append(resbuf* rb) {
