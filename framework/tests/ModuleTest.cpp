@@ -5,6 +5,7 @@
 
 #include "framework/tests/CoreFixture.h"
 #include "platform/cad/app/ModuleManager.h"
+#include "platform/cad/dxf/DxfFile.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ using ov::TranscriptKind;
 class ModuleTest : public ov::test::CoreFixture {
  protected:
   void SetUp() override {
+    ov::installDxfDrawingFiles();
     CoreFixture::SetUp();
     ov::test::writeBytes(home_ / "help/ov_fwtest_module.chm", "compiled help");
     ov::test::writeBytes(home_ / "help/ov_fwtest_module.top", "[Dialog]\r\nsettings=::/html/settings.htm\r\n");
@@ -63,6 +65,18 @@ TEST_F(ModuleTest, NonEmptyDrawingValueWinsOverTheIniFile) {
   EXPECT_EQ(call({"fwt-read", "Main", "Scale", "3"}), "7");
   EXPECT_EQ(call({"fwt-read", "Main", "Name", "3"}), "Ini");
   EXPECT_EQ(call({"fwt-read", "Main", "Missing", "3"}), "3");
+}
+
+TEST_F(ModuleTest, DrawingSettingsSurviveADxfSaveAndOpen) {
+  EXPECT_EQ(call({"fwt-set", "Plot", "Paper", "A3 quer"}), "T");
+  const std::string file = home_ / "saved.dxf";
+  ASSERT_EQ(db()->saveAs(file.c_str()), Acad::eOk);
+  acDocManager->ovCloseAll();
+  ov::test::writeBytes(iniPath(), "");  // only the drawing still knows the value
+
+  std::string error;
+  ASSERT_NE(acDocManager->ovOpenDocument(file, &error), nullptr) << error;
+  EXPECT_EQ(call({"fwt-read", "Plot", "Paper", "none"}), "A3 quer");
 }
 
 TEST_F(ModuleTest, ContextsFollowTheActiveDrawing) {

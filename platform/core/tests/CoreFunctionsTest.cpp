@@ -14,6 +14,7 @@
 #include "platform/cad/app/LispValue.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/dxf/DxfFile.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/core/CoreConfig.h"
 #include "platform/core/CoreFunctions.h"
@@ -168,6 +169,13 @@ TEST_F(CoreTest, HelpAndHighlighting) {
   ov::lisp::Value set;
   set.kind = ov::lisp::Value::Kind::Picks;
   EXPECT_EQ(call({s("ovax_Highlight"), s("Ovax_3Dfall"), set, s("3Dfall_Hi.ini"), s("Highlighting")}), "(T)");
+}
+
+TEST_F(CoreTest, ShippedBlockIsADrawing) {
+  ov::installDxfDrawingFiles();
+  AcDbDatabase block(false, true);
+  ASSERT_EQ(block.readDwgFile(shipped("library/blocks/Baum.dwg").c_str()), Acad::eOk);
+  EXPECT_EQ(block.ovEntitiesOf(block.modelSpaceId()).size(), 3u);
 }
 
 }  // namespace
