@@ -57,6 +57,8 @@ TEST_F(ModuleTest, SettingsOfEveryTypeInTheIniFileAndTheDrawing) {
   ASSERT_NE(section, nullptr);
   EXPECT_TRUE(ov::rbEqual(section.get(), expected.get())) << ov::rbToString(section.get());
   EXPECT_EQ(call({"fwt-read", "Main", "uint", "0"}), "4000000000");
+  // The product core knows where the module lies.
+  EXPECT_EQ(call({"ovax_modulVerz", "OVAX_FWTEST"}), std::string(OV_FWTEST_MODULE_DIR) + "/");
 }
 
 TEST_F(ModuleTest, NonEmptyDrawingValueWinsOverTheIniFile) {

@@ -79,6 +79,22 @@ TEST_F(OvInvoceTest, LayersAreMadeInTheDrawing) {
   EXPECT_EQ(weight, 35);
 }
 
+TEST_F(OvInvoceTest, LayerDialogAndEnsuredLayers) {
+  ov::ScopedScriptedDriver driver;
+  driver->select("1000", "FW_TREE").click("OK");
+  std::string key, layer;
+  short flag = 0;
+  EXPECT_EQ(invoker_.LayerDialog("OVAX_FWTEST", "Frame", "FwTest_Frame", home_.path(), key, layer, flag), RTNORM);
+  EXPECT_EQ(key, "FW_TREE");
+  EXPECT_EQ(layer, "FW-Baum");
+  EXPECT_EQ(flag, 1);
+
+  EXPECT_EQ(invoker_.EnsureObjectLayer("OVAX_FWTEST", "Frame", "", ""), RTNORM);
+  EXPECT_FALSE(db()->ovRecordId(db()->layerTableId(), "FW-Rahmen").isNull());
+  // The current layer stays.
+  EXPECT_EQ(AcDbDatabase::ovRecordName(db()->clayer()), "0");
+}
+
 TEST_F(OvInvoceTest, ObjectLayerOfAFilePath) {
   std::vector<std::string> asked;
   fake("ovax_getObjektLayer", [&] {
@@ -249,6 +265,10 @@ TEST_F(OvInvoceTest, HostHelpers) {
   EXPECT_EQ(getVarShort("CMDECHO"), 0);
   invoker_.CmdEchoRestore(echo);
   EXPECT_EQ(getVarShort("CMDECHO"), 1);
+
+  EXPECT_EQ(invoker_.LockDocument("FwTest"), 1);
+  EXPECT_EQ(document_->myLockMode(), AcAp::kWrite);
+  acDocManager->unlockDocument(document_);
 }
 
 }  // namespace

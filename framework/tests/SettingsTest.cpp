@@ -270,6 +270,22 @@ TEST_F(SettingsTest, FailedWriteBackKeepsTheSection) {
   EXPECT_TRUE(ov::rbEqual(stored.get(), expected.get()));
 }
 
+TEST_F(SettingsTest, DictionaryThatCannotBeOpenedKeepsTheSection) {
+  COVAX_DwgIni store;
+  store.SetName("Test.ini");
+  store.SetSection("Main");
+  store.SetText("Value", "42", 1);
+  AcDbDictionary* busy = nullptr;
+  ASSERT_EQ(db()->getNamedObjectsDictionary(busy, AcDb::kForWrite), Acad::eOk);
+  EXPECT_FALSE(store.WriteBack());
+  busy->close();
+  EXPECT_TRUE(ov::transcript().contains(TranscriptKind::Output, "Das Dictionary kann nicht geöffnet werden."));
+  EXPECT_TRUE(ov::transcript().contains(TranscriptKind::Output, "Could not open NamedObjectsDictionary!"));
+  EXPECT_TRUE(store.IsDirty());
+  EXPECT_TRUE(store.WriteBack());
+  EXPECT_NE(section(), nullptr);
+}
+
 TEST_F(SettingsTest, NoDrawingToWriteIntoIsReported) {
   AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
   acdbHostApplicationServices()->setWorkingDatabase(nullptr);
