@@ -1,0 +1,65 @@
+#include "terrain/core/DrawingContext.h"
+
+#include <cstdlib>
+
+#include "terrain/core/HostCalls.h"
+
+namespace ov::terrain {
+
+namespace {
+
+// A text variable of the host, or false when it cannot be read.
+bool read_text_variable(const char* name, std::string& value) {
+  resbuf rb{};
+  if (ads_getvar(name, &rb) != RTNORM) return false;
+  if (rb.restype != RTSTR) return false;
+  value = rb.resval.rstring ? rb.resval.rstring : "";
+  std::free(rb.resval.rstring);
+  return true;
+}
+
+}  // namespace
+
+void SurfaceState::clear() {
+  current = nullptr;
+  surfaces.clear();
+}
+
+DrawingContexts& DrawingContexts::instance() {
+  static DrawingContexts contexts;
+  return contexts;
+}
+
+SurfaceState& DrawingContexts::working() { return current_ ? current_->state : detached_; }
+
+bool DrawingContexts::switch_to(const std::string& key) {
+  if (current_ && key == current_key_) return false;
+  for (DrawingContext& context : contexts_) {
+    if (context.key != key) continue;
+    current_ = &context;
+    current_key_ = key;
+    return true;
+  }
+  // A drawing met for the first time starts without surfaces.
+  detached_.clear();
+  contexts_.push_front(DrawingContext{key, {}});
+  current_ = &contexts_.front();
+  current_key_ = key;
+  return true;
+}
+
+void DrawingContexts::reset() {
+  current_ = nullptr;
+  current_key_.clear();
+  contexts_.clear();
+  detached_.clear();
+}
+
+int switch_drawing_context() {
+  std::string prefix;
+  std::string name;
+  if (!read_text_variable("DWGPREFIX", prefix) || !read_text_variable("DWGNAME", name)) return 0;
+  return DrawingContexts::instance().switch_to(prefix + name) ? 1 : 0;
+}
+
+}  // namespace ov::terrain

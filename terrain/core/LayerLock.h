@@ -1,0 +1,47 @@
+// Layers of the terrain module: the lock that keeps the surfaces' layers
+// locked between commands (switched by relief-layer), making a layer like
+// the current one, the existence test, and the list of a symbol table's
+// entries.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cad/ads/ResBuf.h"
+
+namespace ov::terrain {
+
+// Whether layer locking is on (off until the registry says otherwise).
+bool layer_locking();
+void set_layer_locking(bool on);
+
+// Handler of relief-layer: asks whether to switch locking off (when on) or
+// on (when off) and stores the choice in the registry.
+int cmd_layer_lock();
+
+// With locking on, sets (or clears) the lock flag of an existing layer.
+// Commands unlock a surface's layers before changing entities on them and
+// lock them again afterwards.
+void lock_layer(const char* name);
+void unlock_layer(const char* name);
+
+// True when the drawing has a layer of that name (any letter case).
+bool layer_exists(const char* name);
+
+// Creates a layer of that name as a copy of the current layer, thawed, on
+// and unlocked; nothing for a name that is no valid symbol name.
+void make_layer_like_current(const char* name);
+void new_layer_like_current(const char* name);
+
+// The entries of a symbol table: each the host's list of one entry (texts
+// in Windows-1252), in the order the table walks them.
+struct TblNameList {
+  std::string table;
+  std::vector<ResBufPtr> entries;
+  int count() const { return static_cast<int>(entries.size()); }
+};
+// Null for no name or an empty table.
+std::unique_ptr<TblNameList> tbl_name_list(const char* table);
+
+}  // namespace ov::terrain

@@ -1,0 +1,33 @@
+// The terrain module as the host sees it: what it does on each entry
+// message, its start-up and unload, the banner, the load-status function
+// (rlf), the help that every terrain dialog shows and the maker's web page.
+#pragma once
+
+#include "platform/cad/app/Rx.h"
+
+namespace ov::terrain {
+
+// The first banner line; (rlf) answers it.
+inline constexpr const char* kBannerLine = "\n                   RELIEF 3.7  \n";
+inline constexpr const char* kVersionLine = "RELIEF - Version 3.7";
+// The command group the host is asked to remove at unload.
+inline constexpr const char* kCommandGroup = "RELIEF";
+
+// The module's answer to a host message (always kRetOK).
+AcRx::AppRetCode relief_entry_point(AcRx::AppMsgCode message, void* app_id);
+
+// Reads the registry settings and prints the banner.
+void start_up();
+// Frees the current drawing's surfaces and removes the command group.
+void unload();
+
+// Handler of rlf: the first banner line as the LISP answer.
+int cmd_load_status();
+// Shows the help page of the current command through the product core
+// (the earthworks help for relief-prisma and relief-elling); the file and
+// topic a dialog passes are not used. Answers RTNORM.
+int show_help(const char* file = nullptr, const char* topic = nullptr);
+// Opens the maker's web page (the logo of the terrain dialogs).
+void open_home_page();
+
+}  // namespace ov::terrain

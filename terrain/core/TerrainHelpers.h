@@ -1,0 +1,19 @@
+// Small helpers of the terrain module: colour index to RGB, the valid
+// symbol name test, and an alert for optional messages.
+#pragma once
+
+namespace ov::terrain {
+
+// The red, green and blue parts (0 to 1) of a colour index: 1-9 the named
+// colours, 10-249 hue steps of 15 degrees with five shades of value and
+// two of saturation, 250-255 greys. Indices outside 0-255 give black.
+void aci_to_rgb(int index, double& red, double& green, double& blue);
+inline void aci_to_rgb(int index, double rgb[3]) { aci_to_rgb(index, rgb[0], rgb[1], rgb[2]); }
+
+// A name of at most 255 characters with none of < > : ? | , = / \ and ".
+bool valid_name(const char* name);
+
+// Shows the host's alert when there is a text.
+void alert_if_text(const char* text);
+
+}  // namespace ov::terrain
