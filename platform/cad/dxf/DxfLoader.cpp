@@ -68,6 +68,17 @@ bool isComplexHeader(const AcDbEntity* e, const db::ObjectParts& parts) {
                      [](const db::Tag& t) { return t.code == 66 && t.isInteger() && t.n == 1; });
 }
 
+// The block name of a BLOCK group; files of release 12 spell the spaces
+// with '$'.
+std::string blockNameOf(const DxfTagGroup& g) {
+  const DxfTag* name = firstOf(g, 2);
+  if (!name) return {};
+  const std::string upper = utf8Upper(name->text);
+  if (upper == "$MODEL_SPACE") return "*Model_Space";
+  if (upper == "$PAPER_SPACE") return "*Paper_Space";
+  return name->text;
+}
+
 // A VERTEX's kind follows its polyline: files may leave the flags out.
 void fitVertexFlags(const AcDbEntity* header, db::TagList& body) {
   int wanted = 0;
@@ -84,14 +95,16 @@ void fitVertexFlags(const AcDbEntity* header, db::TagList& body) {
   if (wanted) body.push_back(db::Tag::int16(70, wanted));
 }
 
-// The head of a dimension style carries its handle in group 105.
+// A dimension style carries its handle in group 105; its group 5 is the
+// name of the arrow block in files of release 12, not a handle.
 void dimStyleHandle(db::TagList& tags) {
+  if (std::none_of(tags.begin(), tags.end(), [](const db::Tag& t) { return t.code == 105; })) return;
+  std::erase_if(tags, [](const db::Tag& t) { return t.code == 5; });
   for (db::Tag& t : tags) {
-    if (t.code == 100) return;
-    if (t.code == 105) {
-      t.code = 5;
-      t.kind = db::TagKind::Handle;
-    }
+    if (t.code != 105) continue;
+    t.code = 5;
+    t.kind = db::TagKind::Handle;
+    return;
   }
 }
 
@@ -439,11 +452,11 @@ void DxfLoader::applyToResident(AcDbObjectId id, const DxfTagGroup& g) {
 void DxfLoader::makeBlockRecords(const DxfSection& section) {
   for (const DxfTagGroup& g : section.groups) {
     if (g.type() != "BLOCK") continue;
-    const DxfTag* name = firstOf(g, 2);
-    if (!name || !AcDbSymbolTableRecord::ovIsValidName(name->text, true)) continue;
-    if (!db_.ovRecordId(db_.blockTableId(), name->text).isNull()) continue;
-    addRecord(db_.blockTableId(), new AcDbBlockTableRecord(), name->text);
-    note(g.line(), "block " + name->text + " has no BLOCK_RECORD; made");
+    const std::string name = blockNameOf(g);
+    if (!AcDbSymbolTableRecord::ovIsValidName(name, true)) continue;
+    if (!db_.ovRecordId(db_.blockTableId(), name).isNull()) continue;
+    addRecord(db_.blockTableId(), new AcDbBlockTableRecord(), name);
+    note(g.line(), "block " + name + " has no BLOCK_RECORD; made");
   }
 }
 
@@ -456,11 +469,12 @@ void DxfLoader::readBlocks(const DxfSection& section) {
     if (type == "BLOCK") {
       endComplex(false);
       if (!record.isNull()) note(g.line(), "block before ENDBLK of the previous one");
-      const DxfTag* name = firstOf(g, 2);
-      record = name ? db_.ovRecordId(db_.blockTableId(), name->text) : AcDbObjectId();
+      const std::string name = blockNameOf(g);
+      record = name.empty() ? AcDbObjectId() : db_.ovRecordId(db_.blockTableId(), name);
       skipping = record.isNull() || std::find(done.begin(), done.end(), record) != done.end();
       if (skipping) {
-        note(g.line(), record.isNull() ? "BLOCK without a usable name skipped" : "block " + name->text + " defined twice; the second one skipped");
+        note(g.line(), record.isNull() ? "BLOCK without a usable name skipped"
+                                       : "block " + name + " defined twice; the second one skipped");
         record = AcDbObjectId();
         continue;
       }
@@ -468,7 +482,7 @@ void DxfLoader::readBlocks(const DxfSection& section) {
       auto* btr = objectAt<AcDbBlockTableRecord>(record);
       const AcDbObjectId begin = btr->ovBlockBeginId();
       const DxfTag* handle = firstOf(g, 5);
-      if (handle) takeHandle(begin, AcDbHandle(handle->handle()), "BLOCK " + name->text, g.line());
+      if (handle) takeHandle(begin, AcDbHandle(handle->handle()), "BLOCK " + name, g.line());
       applyToResident(begin, g);
       if (auto* marker = objectAt<AcDbBlockBegin>(begin)) {
         // The BLOCK's data belongs to the record (the marker shows it).
