@@ -190,7 +190,7 @@ void DxfTagReader::readPoint(const RawTag& raw, DxfTag& tag) {
 }
 
 void DxfTagReader::typeValue(const RawTag& raw, DxfTag& tag) {
-  const std::string code = std::to_string(raw.code);
+  auto code = [&raw] { return std::to_string(raw.code); };  // for notes only
   switch (tag.kind) {
     case DxfKind::String: {
       std::string_view value = raw.value;
@@ -205,7 +205,7 @@ void DxfTagReader::typeValue(const RawTag& raw, DxfTag& tag) {
     case DxfKind::Handle: {
       std::uint64_t h = 0;
       if (!dxfParseHandle(raw.value, h))
-        notes_.add(raw.line, "invalid handle " + quoted(trimmed(raw.value)) + " at group code " + code +
+        notes_.add(raw.line, "invalid handle " + quoted(trimmed(raw.value)) + " at group code " + code() +
                                  "; null handle used");
       tag.integer = static_cast<std::int64_t>(h);
       return;
@@ -219,7 +219,7 @@ void DxfTagReader::typeValue(const RawTag& raw, DxfTag& tag) {
         tag.text.assign(hex);
         for (char& c : tag.text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       } else {
-        notes_.add(raw.line, "invalid binary data at group code " + code + "; dropped");
+        notes_.add(raw.line, "invalid binary data at group code " + code() + "; dropped");
       }
       return;
     }
@@ -235,9 +235,9 @@ void DxfTagReader::typeValue(const RawTag& raw, DxfTag& tag) {
     double real = 0;
     if (parseDouble(text, real) && real == std::trunc(real) && std::fabs(real) < 9.2e18) {
       value = static_cast<std::int64_t>(real);
-      notes_.add(raw.line, "integer written as real at group code " + code);
+      notes_.add(raw.line, "integer written as real at group code " + code());
     } else {
-      notes_.add(raw.line, "invalid integer " + quoted(trimmed(raw.value)) + " at group code " + code + "; 0 used");
+      notes_.add(raw.line, "invalid integer " + quoted(trimmed(raw.value)) + " at group code " + code() + "; 0 used");
       value = 0;
     }
   }
@@ -255,7 +255,7 @@ void DxfTagReader::typeValue(const RawTag& raw, DxfTag& tag) {
   if (value > hi && value <= unsignedMax) {
     value -= unsignedMax + 1;  // written unsigned
   } else if (value < lo || value > hi) {
-    notes_.add(raw.line, "integer " + std::to_string(value) + " out of range at group code " + code + "; clamped");
+    notes_.add(raw.line, "integer " + std::to_string(value) + " out of range at group code " + code() + "; clamped");
     value = value < lo ? lo : hi;
   }
   tag.integer = value;
