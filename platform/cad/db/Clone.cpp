@@ -143,10 +143,15 @@ Acad::ErrorStatus attach(AcDbObjectId clone, AcDbObjectId owner, AcDbObjectId or
     return btr->ovAppendExisting(clone);
   }
   if (auto* dict = peek<AcDbDictionary>(owner)) {
+    // An entry whose old name is unknown gets an anonymous one, as does one
+    // whose name is already taken in the new dictionary.
     std::string key;
     auto* oldOwner = peek<AcDbDictionary>(peek<AcDbObject>(original)->ownerId());
-    if (!oldOwner || oldOwner->nameAt(original, key) != Acad::eOk) key = "*";
-    if (key == "*" || dict->has(key.c_str())) key = clone.database()->ovNextAnonymousName(key == "*" ? "*A" : key + "_", owner);
+    const bool named = oldOwner && oldOwner->nameAt(original, key) == Acad::eOk;
+    if (!named)
+      key = clone.database()->ovNextAnonymousName("*A", owner);
+    else if (dict->has(key.c_str()))
+      key = clone.database()->ovNextAnonymousName(key + "_", owner);
     return dict->ovSetAtExisting(key, clone);
   }
   if (auto* table = peek<AcDbSymbolTable>(owner)) {
