@@ -4,7 +4,7 @@
 // back to the handle it found afterwards.
 #pragma once
 
-#include "platform/mfc/GdiTypes.h"
+#include "platform/win/GdiTypes.h"
 #include "platform/win/WinTypes.h"
 
 class cModuleRes {

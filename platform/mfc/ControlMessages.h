@@ -1,10 +1,11 @@
 // Messages, styles and notification codes of the standard controls (edit,
 // button, static, combo box, list box) and of dialogs, with the platform's
-// values, plus the window messages and styles the class library adds to
-// those of platform/win/Window.h.
+// values, plus the window messages the class library adds to those of
+// platform/win/Window.h.
 #pragma once
 
-#include "platform/mfc/GdiTypes.h"
+#include "platform/win/GdiTypes.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
 
 
@@ -31,49 +32,6 @@ constexpr UINT WM_UNDO = 0x0304;
 
 constexpr int ICON_SMALL = 0;
 constexpr int ICON_BIG = 1;
-
-// ---- more window styles ----------------------------------------------------------
-constexpr DWORD WS_OVERLAPPED = 0x00000000;
-constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
-constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
-constexpr DWORD WS_CAPTION = 0x00C00000;
-constexpr DWORD WS_BORDER = 0x00800000;
-constexpr DWORD WS_DLGFRAME = 0x00400000;
-constexpr DWORD WS_VSCROLL = 0x00200000;
-constexpr DWORD WS_HSCROLL = 0x00100000;
-constexpr DWORD WS_SYSMENU = 0x00080000;
-constexpr DWORD WS_THICKFRAME = 0x00040000;
-constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
-constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
-constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
-constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
-constexpr DWORD WS_EX_TOPMOST = 0x00000008;
-constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
-constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
-constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
-constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
-constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
-
-// ---- virtual keys ------------------------------------------------------------------
-constexpr UINT VK_BACK = 0x08;
-constexpr UINT VK_TAB = 0x09;
-constexpr UINT VK_RETURN = 0x0D;
-constexpr UINT VK_SHIFT = 0x10;
-constexpr UINT VK_CONTROL = 0x11;
-constexpr UINT VK_MENU = 0x12;
-constexpr UINT VK_ESCAPE = 0x1B;
-constexpr UINT VK_SPACE = 0x20;
-constexpr UINT VK_PRIOR = 0x21;
-constexpr UINT VK_NEXT = 0x22;
-constexpr UINT VK_END = 0x23;
-constexpr UINT VK_HOME = 0x24;
-constexpr UINT VK_LEFT = 0x25;
-constexpr UINT VK_UP = 0x26;
-constexpr UINT VK_RIGHT = 0x27;
-constexpr UINT VK_DOWN = 0x28;
-constexpr UINT VK_INSERT = 0x2D;
-constexpr UINT VK_DELETE = 0x2E;
-constexpr UINT VK_F1 = 0x70;
 
 // ---- dialogs ---------------------------------------------------------------------
 constexpr int IDC_STATIC = -1;

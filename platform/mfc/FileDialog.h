@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/mfc/Dialog.h"
+#include "platform/win/Shell.h"
 
 constexpr DWORD OFN_READONLY = 0x00000001;
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
@@ -73,41 +74,3 @@ class CFileDialog : public CDialog {
   std::string path_;
   std::string title_;
 };
-
-// ---- the shell's folder browser -------------------------------------------------------
-struct ITEMIDLIST;
-using LPITEMIDLIST = ITEMIDLIST*;
-using PIDLIST_ABSOLUTE = ITEMIDLIST*;
-using LPCITEMIDLIST = const ITEMIDLIST*;
-using BFFCALLBACK = int (*)(HWND, UINT, LPARAM, LPARAM);
-
-constexpr UINT BIF_RETURNONLYFSDIRS = 0x0001;
-constexpr UINT BIF_DONTGOBELOWDOMAIN = 0x0002;
-constexpr UINT BIF_STATUSTEXT = 0x0004;
-constexpr UINT BIF_EDITBOX = 0x0010;
-constexpr UINT BIF_NEWDIALOGSTYLE = 0x0040;
-constexpr UINT BIF_USENEWUI = BIF_NEWDIALOGSTYLE | BIF_EDITBOX;
-constexpr UINT BFFM_INITIALIZED = 1;
-constexpr UINT BFFM_SELCHANGED = 2;
-constexpr UINT BFFM_SETSTATUSTEXT = WM_USER + 104;
-constexpr UINT BFFM_SETSELECTION = WM_USER + 103;
-
-struct BROWSEINFO {
-  HWND hwndOwner = nullptr;
-  LPCITEMIDLIST pidlRoot = nullptr;
-  LPTSTR pszDisplayName = nullptr;
-  LPCTSTR lpszTitle = nullptr;
-  UINT ulFlags = 0;
-  BFFCALLBACK lpfn = nullptr;
-  LPARAM lParam = 0;
-  int iImage = 0;
-};
-using LPBROWSEINFO = BROWSEINFO*;
-
-// The chosen folder (freed with CoTaskMemFree), or nullptr when cancelled.
-// The callback gets BFFM_INITIALIZED with a window that takes
-// BFFM_SETSELECTION (lParam: the folder to start at). The answer must be an
-// existing folder.
-PIDLIST_ABSOLUTE SHBrowseForFolder(LPBROWSEINFO info);
-BOOL SHGetPathFromIDList(LPCITEMIDLIST list, LPTSTR path);
-void CoTaskMemFree(void* memory);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/mfc/GdiTypes.h"
+#include "platform/win/GdiTypes.h"
 #include "platform/mfc/Object.h"
 #include "platform/mfc/Raster.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/mfc/GdiTypes.h"
+#include "platform/win/GdiTypes.h"
 #include "platform/mfc/Geometry.h"
 #include "platform/mfc/Object.h"
 #include "platform/mfc/String.h"

@@ -5,9 +5,6 @@
 
 namespace {
 
-bool ctrlHeld = false;
-bool shiftHeld = false;
-
 // Offers the message to the objects of its window and of its parents.
 bool preTranslate(MSG& msg) {
   for (HWND h = msg.hwnd; h; h = GetParent(h)) {
@@ -42,19 +39,12 @@ char32_t characterOf(UINT key) {
 
 }  // namespace
 
-SHORT GetKeyState(int virtualKey) {
-  const bool down = (virtualKey == static_cast<int>(VK_CONTROL) && ctrlHeld) ||
-                    (virtualKey == static_cast<int>(VK_SHIFT) && shiftHeld);
-  return down ? static_cast<SHORT>(0x8000) : 0;
-}
-
 namespace ov::mfc {
 
 bool pressKey(UINT virtualKey, bool ctrl, bool shift, HWND target) {
   if (!target) target = GetFocus();
   if (!target) return false;
-  ctrlHeld = ctrl;
-  shiftHeld = shift;
+  ov::setKeysHeld(ctrl, shift);
   bool taken = deliver(target, WM_KEYDOWN, virtualKey);
   if (!taken && IsWindow(target)) {
     char32_t c = characterOf(virtualKey);
@@ -68,7 +58,7 @@ bool pressKey(UINT virtualKey, bool ctrl, bool shift, HWND target) {
     up.wParam = virtualKey;
     if (!preTranslate(up) && IsWindow(target)) SendMessage(target, WM_KEYUP, virtualKey, 0);
   }
-  ctrlHeld = shiftHeld = false;
+  ov::setKeysHeld(false, false);
   PumpMessages();
   return taken;
 }

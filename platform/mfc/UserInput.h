@@ -8,11 +8,8 @@
 #include <string>
 
 #include "platform/mfc/ControlMessages.h"
+#include "platform/win/Keyboard.h"
 
-
-// The state of a key during a simulated press: the high bit is set while
-// the key is held (only the modifier keys are tracked).
-SHORT GetKeyState(int virtualKey);
 
 namespace ov::mfc {
 

@@ -1,10 +1,15 @@
 #include "platform/win/Shell.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
+#include "platform/base/InteractionDriver.h"
 #include "platform/base/Transcript.h"
+#include "platform/win/CBuffer.h"
 #include "platform/win/FileSystem.h"
+#include "platform/win/Path.h"
 #include "platform/win/Window.h"
 
 namespace {
@@ -99,3 +104,70 @@ HWND HtmlHelp(HWND, const char* file, UINT command, DWORD_PTR data) {
   if (helpFile.empty() || !ov::isRegularFile(helpFile)) return nullptr;
   return showHelpWindow(helpFile);
 }
+
+// ---- folder browser ------------------------------------------------------------------------
+
+struct ITEMIDLIST {
+  std::string path;
+};
+
+namespace {
+
+// The window the browser's callback talks to.
+class BrowserWindow : public WindowReceiver {
+ public:
+  std::string selection;
+  LRESULT receiveMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == BFFM_SETSELECTION && wParam && lParam) {
+      selection = reinterpret_cast<const char*>(lParam);
+      return TRUE;
+    }
+    return ::DefWindowProc(hwnd, message, wParam, lParam);
+  }
+};
+
+std::unordered_map<const void*, std::unique_ptr<ITEMIDLIST>>& lists() {
+  static std::unordered_map<const void*, std::unique_ptr<ITEMIDLIST>> map;
+  return map;
+}
+
+}  // namespace
+
+PIDLIST_ABSOLUTE SHBrowseForFolder(LPBROWSEINFO info) {
+  if (!info) return nullptr;
+  BrowserWindow window;
+  const HWND hwnd = CreateWindowFor(&window, "#32770", info->lpszTitle ? info->lpszTitle : "Browse For Folder",
+                                    WS_POPUP, RECT{}, nullptr, 0);
+  if (info->lpfn) info->lpfn(hwnd, BFFM_INITIALIZED, 0, info->lParam);
+  ::DestroyWindow(hwnd);
+  ov::FileDialogRequest request;
+  request.kind = ov::FileDialogRequest::Kind::Folder;
+  request.title = info->lpszTitle ? info->lpszTitle : "";
+  request.initialPath = window.selection;
+  ov::transcript().record(ov::TranscriptKind::FileDialog,
+                          "folder dialog \"" + request.title + "\" at \"" + request.initialPath + "\"");
+  const std::optional<std::string> answer = ov::driver().fileDialog(request);
+  if (!answer) {
+    ov::transcript().record(ov::TranscriptKind::FileDialog, "-> cancelled");
+    return nullptr;
+  }
+  ov::transcript().record(ov::TranscriptKind::FileDialog, "-> " + *answer);
+  if (!ov::isDirectory(ov::resolvePath(*answer)))
+    throw ov::NoAnswerError("the folder dialog \"" + request.title + "\" cannot choose \"" + *answer +
+                            "\": it is not an existing folder");
+  if (info->pszDisplayName) ov::copyToBuffer(ov::splitPath(*answer).fname, info->pszDisplayName, MAX_PATH);
+  auto list = std::make_unique<ITEMIDLIST>();
+  list->path = *answer;
+  ITEMIDLIST* handle = list.get();
+  lists().emplace(handle, std::move(list));
+  return handle;
+}
+
+BOOL SHGetPathFromIDList(LPCITEMIDLIST list, LPTSTR path) {
+  const auto it = lists().find(list);
+  if (it == lists().end() || !path) return FALSE;
+  ov::copyToBuffer(it->second->path, path, MAX_PATH);
+  return TRUE;
+}
+
+void CoTaskMemFree(void* memory) { lists().erase(memory); }

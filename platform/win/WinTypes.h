@@ -32,6 +32,7 @@ using LPBYTE = BYTE*;
 using LPDWORD = DWORD*;
 using LPLONG = LONG*;
 using INT = int;
+using SHORT = short;
 
 #ifndef TRUE
 #define TRUE 1

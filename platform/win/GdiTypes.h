@@ -9,7 +9,6 @@
 
 using ULONG_PTR = std::uintptr_t;
 using LPINT = int*;
-using SHORT = short;
 
 struct HDC__;
 using HDC = HDC__*;
