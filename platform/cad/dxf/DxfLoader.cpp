@@ -1,6 +1,7 @@
 #include "platform/cad/dxf/DxfLoader.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/cad/db/Audit.h"
 #include "platform/cad/db/BlockReference.h"
@@ -245,8 +246,9 @@ void DxfLoader::readTables(const DxfSection& section) {
           note(g->line(), g->type() + " in table " + run.name + " skipped");
           continue;
         }
-        if (!db_.ovRecordId(tableId, record->ovName()).isNull()) {
-          note(g->line(), run.name + " " + record->ovName() + " is there twice; the second one skipped");
+        const std::string name = record->ovName();
+        if (!findRecord(tableId, name).isNull()) {
+          note(g->line(), run.name + " " + name + " is there twice; the second one skipped");
           continue;
         }
         AcDbObjectId id;
@@ -258,6 +260,7 @@ void DxfLoader::readTables(const DxfSection& section) {
         }
         raw->close();
         table->ovAppendRecord(id);
+        indexRecord(tableId, name, id);
         ++objects_;
       }
     }
@@ -280,13 +283,25 @@ AcDbObjectId DxfLoader::addRecord(AcDbObjectId tableId, AcDbSymbolTableRecord* r
   }
   record->close();
   table->ovAppendRecord(id);
+  indexRecord(tableId, name, id);
   return id;
+}
+
+AcDbObjectId DxfLoader::findRecord(AcDbObjectId tableId, const std::string& name) const {
+  auto table = names_.find(tableId.stub());
+  if (table == names_.end()) return {};
+  auto it = table->second.find(utf8Upper(name));
+  return it == table->second.end() ? AcDbObjectId() : it->second;
+}
+
+void DxfLoader::indexRecord(AcDbObjectId tableId, const std::string& name, AcDbObjectId id) {
+  names_[tableId.stub()].emplace(utf8Upper(name), id);
 }
 
 void DxfLoader::ensureStandardRecords() {
   std::string made;
   auto ensure = [&](AcDbObjectId tableId, const char* what, const char* name, auto make) {
-    if (!db_.ovRecordId(tableId, name).isNull()) return;
+    if (!findRecord(tableId, name).isNull()) return;
     addRecord(tableId, make(), name);
     made += (made.empty() ? "" : ", ") + std::string(what) + " " + name;
   };
@@ -329,7 +344,7 @@ void DxfLoader::readHeader(const DxfSection& section) {
 void DxfLoader::ensureApps(const db::TagList& xdata, int line) {
   for (const db::Tag& t : xdata) {
     if (t.code != 1001 || t.kind != db::TagKind::String || t.text.empty()) continue;
-    if (!db_.ovRecordId(db_.regAppTableId(), t.text).isNull()) continue;
+    if (!findRecord(db_.regAppTableId(), t.text).isNull()) continue;
     if (!AcDbSymbolTableRecord::ovIsValidName(t.text, false)) continue;  // refused with the data below
     addRecord(db_.regAppTableId(), new AcDbRegAppTableRecord(), t.text);
     note(line, "application " + t.text + " of extended data registered");
@@ -454,7 +469,7 @@ void DxfLoader::makeBlockRecords(const DxfSection& section) {
     if (g.type() != "BLOCK") continue;
     const std::string name = blockNameOf(g);
     if (!AcDbSymbolTableRecord::ovIsValidName(name, true)) continue;
-    if (!db_.ovRecordId(db_.blockTableId(), name).isNull()) continue;
+    if (!findRecord(db_.blockTableId(), name).isNull()) continue;
     addRecord(db_.blockTableId(), new AcDbBlockTableRecord(), name);
     note(g.line(), "block " + name + " has no BLOCK_RECORD; made");
   }
@@ -462,7 +477,7 @@ void DxfLoader::makeBlockRecords(const DxfSection& section) {
 
 void DxfLoader::readBlocks(const DxfSection& section) {
   AcDbObjectId record;  // the block being read; null outside BLOCK ... ENDBLK
-  std::vector<AcDbObjectId> done;
+  std::unordered_set<const db::ObjectStub*> done;
   bool skipping = false;
   for (const DxfTagGroup& g : section.groups) {
     const std::string& type = g.type();
@@ -470,15 +485,15 @@ void DxfLoader::readBlocks(const DxfSection& section) {
       endComplex(false);
       if (!record.isNull()) note(g.line(), "block before ENDBLK of the previous one");
       const std::string name = blockNameOf(g);
-      record = name.empty() ? AcDbObjectId() : db_.ovRecordId(db_.blockTableId(), name);
-      skipping = record.isNull() || std::find(done.begin(), done.end(), record) != done.end();
+      record = name.empty() ? AcDbObjectId() : findRecord(db_.blockTableId(), name);
+      skipping = record.isNull() || done.count(record.stub()) > 0;
       if (skipping) {
         note(g.line(), record.isNull() ? "BLOCK without a usable name skipped"
                                        : "block " + name + " defined twice; the second one skipped");
         record = AcDbObjectId();
         continue;
       }
-      done.push_back(record);
+      done.insert(record.stub());
       auto* btr = objectAt<AcDbBlockTableRecord>(record);
       const AcDbObjectId begin = btr->ovBlockBeginId();
       const DxfTag* handle = firstOf(g, 5);

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/cad/db/ObjectTags.h"
@@ -66,6 +67,11 @@ class DxfLoader {
   bool append(AcDbObjectId recordId, AcDbEntity* entity, AcDbObjectId& id);
   void closeRecord();
   AcDbObjectId addRecord(AcDbObjectId tableId, AcDbSymbolTableRecord* record, const std::string& name);
+  // Records by name (any letter case) of the records this reader added:
+  // while a file is read only the reader adds records, and a lookup must not
+  // walk the whole table for every record of a big one.
+  AcDbObjectId findRecord(AcDbObjectId tableId, const std::string& name) const;
+  void indexRecord(AcDbObjectId tableId, const std::string& name, AcDbObjectId id);
   void ensureApps(const db::TagList& xdata, int line);
   void takeHandle(AcDbObjectId id, AcDbHandle handle, const std::string& what, int line);
   void noteProblems(int line, const std::string& type, const std::vector<std::string>& problems);
@@ -76,6 +82,7 @@ class DxfLoader {
   std::size_t objects_ = 0;
   std::size_t withoutHandle_ = 0;
   std::map<std::string, DxfClassInfo> classes_;  // by DXF name
+  std::unordered_map<const db::ObjectStub*, std::unordered_map<std::string, AcDbObjectId>> names_;
   AcDbObjectId modelSpace_, paperSpace_;
   // The block record open for appending entities.
   AcDbObjectId openRecordId_;
