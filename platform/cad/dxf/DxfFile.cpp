@@ -30,10 +30,10 @@ void recordNotes(const DxfReadReport& report) {
 
 }  // namespace
 
-bool readDxf(std::string_view bytes, AcDbDatabase& db, DxfReadReport& report) {
+bool readDxfText(std::string_view text, AcDbDatabase& db, DxfReadReport& report) {
   report = DxfReadReport();
   try {
-    DxfTagReader reader(bytes, report.notes);
+    DxfTagReader reader(text, report.notes);
     const DxfSections sections = readDxfSections(reader, report.notes);
     report.version = reader.version();
     report.encoding = reader.encoding();
@@ -57,10 +57,10 @@ bool readDxf(std::istream& in, AcDbDatabase& db, DxfReadReport& report) {
   std::ostringstream buffer;
   buffer << in.rdbuf();
   const std::string bytes = std::move(buffer).str();
-  return readDxf(std::string_view(bytes), db, report);
+  return readDxfText(bytes, db, report);
 }
 
-bool readDxfFile(const std::string& path, AcDbDatabase& db, DxfReadReport& report) {
+bool readDxf(const std::string& path, AcDbDatabase& db, DxfReadReport& report) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     report = DxfReadReport();
@@ -71,19 +71,19 @@ bool readDxfFile(const std::string& path, AcDbDatabase& db, DxfReadReport& repor
   return readDxf(in, db, report);
 }
 
-std::string writeDxf(const AcDbDatabase& db) {
+std::string writeDxfText(const AcDbDatabase& db) {
   std::string out;
-  writeDxfText(db, out);
+  appendDxfText(db, out);
   return out;
 }
 
 void writeDxf(const AcDbDatabase& db, std::ostream& out) {
-  const std::string text = writeDxf(db);
+  const std::string text = writeDxfText(db);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-bool writeDxfFile(const AcDbDatabase& db, const std::string& path, std::string* error) {
-  const std::string text = writeDxf(db);
+bool writeDxf(const AcDbDatabase& db, const std::string& path, std::string* error) {
+  const std::string text = writeDxfText(db);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
   if (out) out.close();
@@ -96,11 +96,11 @@ void installDxfDrawingFiles() {
   db::DrawingFileHooks hooks;
   hooks.read = [](AcDbDatabase& db, const std::string& path) {
     DxfReadReport report;
-    if (readDxfFile(path, db, report)) return Acad::eOk;
+    if (readDxf(path, db, report)) return Acad::eOk;
     return report.error.rfind("cannot open", 0) == 0 ? Acad::eFileNotFound : Acad::eBadDxfSequence;
   };
   hooks.write = [](const AcDbDatabase& db, const std::string& path) {
-    return writeDxfFile(db, path) ? Acad::eOk : Acad::eFileAccessErr;
+    return writeDxf(db, path) ? Acad::eOk : Acad::eFileAccessErr;
   };
   db::setDrawingFileHooks(std::move(hooks));
 }

@@ -33,17 +33,18 @@ struct DxfReadReport {
   std::size_t objects = 0;                        // objects read
 };
 
-// Reads the bytes of a DXF file into db, which must be fresh (made with
+// Reads a DXF file into db, which must be fresh (made with
 // buildDefaultDrawing false). Returns report.ok. Never throws for bad input.
-bool readDxf(std::string_view bytes, AcDbDatabase& db, DxfReadReport& report);
+bool readDxf(const std::string& path, AcDbDatabase& db, DxfReadReport& report);
 bool readDxf(std::istream& in, AcDbDatabase& db, DxfReadReport& report);
-bool readDxfFile(const std::string& path, AcDbDatabase& db, DxfReadReport& report);
+// The same from the bytes of a file.
+bool readDxfText(std::string_view text, AcDbDatabase& db, DxfReadReport& report);
 
-// The DXF text of a drawing.
-std::string writeDxf(const AcDbDatabase& db);
-void writeDxf(const AcDbDatabase& db, std::ostream& out);
 // Writes the file; false with *error set when it cannot be written.
-bool writeDxfFile(const AcDbDatabase& db, const std::string& path, std::string* error = nullptr);
+bool writeDxf(const AcDbDatabase& db, const std::string& path, std::string* error = nullptr);
+void writeDxf(const AcDbDatabase& db, std::ostream& out);
+// The bytes of the file.
+std::string writeDxfText(const AcDbDatabase& db);
 
 // Makes AcDbDatabase::readDwgFile and saveAs read and write DXF files.
 void installDxfDrawingFiles();

@@ -244,7 +244,7 @@ class Writer {
 
 }  // namespace
 
-void writeDxfText(const AcDbDatabase& db, std::string& out) {
+void appendDxfText(const AcDbDatabase& db, std::string& out) {
   out.reserve(out.size() + db.ovStubs().size() * 400);
   Writer(db, out).run();
 }

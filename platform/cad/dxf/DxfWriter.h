@@ -17,6 +17,6 @@ class AcDbDatabase;
 namespace ov {
 
 // Appends the drawing's DXF text to out.
-void writeDxfText(const AcDbDatabase& db, std::string& out);
+void appendDxfText(const AcDbDatabase& db, std::string& out);
 
 }  // namespace ov

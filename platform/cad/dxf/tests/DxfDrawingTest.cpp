@@ -91,7 +91,7 @@ void expectSameObjects(const AcDbDatabase& a, AcDbDatabase& b) {
 
 std::unique_ptr<AcDbDatabase> read(const std::string& text, ov::DxfReadReport& report) {
   auto db = std::make_unique<AcDbDatabase>(false, true);
-  EXPECT_TRUE(ov::readDxf(text, *db, report)) << report.error;
+  EXPECT_TRUE(ov::readDxfText(text, *db, report)) << report.error;
   return db;
 }
 
@@ -128,13 +128,13 @@ std::map<std::string, std::map<std::string, int>> entitiesPerBlock(const std::st
 
 TEST(DxfDrawing, DrawingWithEveryClassRoundTripsObjectByObjectAndByteForByte) {
   auto sample = ov::db::test::buildSampleDrawing();
-  const std::string first = ov::writeDxf(*sample.db);
+  const std::string first = ov::writeDxfText(*sample.db);
   ov::DxfReadReport report;
   auto back = read(first, report);
   EXPECT_TRUE(report.notes.empty()) << notesOf(report);
   EXPECT_EQ(report.version, "AC1015");
   expectSameObjects(*sample.db, *back);
-  EXPECT_TRUE(sameText(first, ov::writeDxf(*back)));
+  EXPECT_TRUE(sameText(first, ov::writeDxfText(*back)));
 
   // Spot checks of what the comparison above cannot show by itself.
   EXPECT_NE(first.find("\n  9\n$HANDSEED\n  5\n"), std::string::npos);
@@ -154,13 +154,13 @@ TEST(DxfDrawing, ThirdPartyFileLosesNoEntityExtendedDataOrDictionary) {
   const std::string original = fixture("ezdxf_r2000.dxf");
   ov::DxfReadReport report;
   auto db = read(original, report);
-  const std::string first = ov::writeDxf(*db);
+  const std::string first = ov::writeDxfText(*db);
   EXPECT_EQ(entitiesPerBlock(first), entitiesPerBlock(original));
 
   ov::DxfReadReport again;
   auto back = read(first, again);
   expectSameObjects(*db, *back);
-  EXPECT_TRUE(sameText(first, ov::writeDxf(*back)));
+  EXPECT_TRUE(sameText(first, ov::writeDxfText(*back)));
 
   // Extended data of two applications and the extension dictionary of the line.
   const AcDbObject* line = nullptr;
@@ -199,7 +199,7 @@ TEST(DxfDrawing, ThirdPartyFileLosesNoEntityExtendedDataOrDictionary) {
 TEST(DxfDrawing, AbortedTransactionLeavesTheFileByteForByteAsBefore) {
   auto sample = ov::db::test::buildSampleDrawing();
   AcDbDatabase& db = *sample.db;
-  const std::string before = ov::writeDxf(db);
+  const std::string before = ov::writeDxfText(db);
   AcDbTransactionManager* tm = db.transactionManager();
   tm->startTransaction();
   AcDbObject* obj = nullptr;
@@ -209,9 +209,9 @@ TEST(DxfDrawing, AbortedTransactionLeavesTheFileByteForByteAsBefore) {
   obj->erase();
   ov::db::test::appendEntity(db, new AcDbPoint({1, 2, 3}));
   ov::db::test::setXData(sample["text"], {ov::db::Tag::string(1001, "OVAX_KEEP_POS_ST")});
-  EXPECT_FALSE(sameText(ov::writeDxf(db), before));
+  EXPECT_FALSE(sameText(ov::writeDxfText(db), before));
   ASSERT_EQ(tm->abortTransaction(), Acad::eOk);
-  EXPECT_TRUE(sameText(ov::writeDxf(db), before));
+  EXPECT_TRUE(sameText(ov::writeDxfText(db), before));
 }
 
 TEST(DxfDrawing, ReadsUtf8FilesOfLaterVersionsAndWritesWindows1252) {
@@ -224,13 +224,13 @@ TEST(DxfDrawing, ReadsUtf8FilesOfLaterVersionsAndWritesWindows1252) {
   auto db = read(text, report);
   EXPECT_EQ(report.encoding, ov::DxfEncoding::Utf8);
   EXPECT_FALSE(db->ovRecordId(db->layerTableId(), "B\xC3\xA4ume \xE4\xB8\xAD").isNull());
-  const std::string out = ov::writeDxf(*db);
+  const std::string out = ov::writeDxfText(*db);
   EXPECT_NE(out.find("\n  2\nB\xE4ume \\U+4E2D\n"), std::string::npos);
   EXPECT_NE(out.find("\n  1\nH\xF6he \x80 5\n"), std::string::npos);
   ov::DxfReadReport again;
   auto back = read(out, again);
   EXPECT_EQ(again.encoding, ov::DxfEncoding::Cp1252);
-  EXPECT_TRUE(sameText(out, ov::writeDxf(*back)));
+  EXPECT_TRUE(sameText(out, ov::writeDxfText(*back)));
 }
 
 // Minimal files that show one damage each: a repaired drawing with a note,
@@ -270,7 +270,7 @@ TEST(DxfDrawing, DamagedFilesAreRepairedWithNotesOrRefusedWithTheirLine) {
     ov::transcript().clear();
     AcDbDatabase db(false, true);
     ov::DxfReadReport report;
-    const bool ok = ov::readDxf(c.text, db, report);
+    const bool ok = ov::readDxfText(c.text, db, report);
     EXPECT_EQ(ok, c.ok) << c.name << ": " << report.error;
     if (c.ok) {
       bool found = false;
@@ -280,7 +280,7 @@ TEST(DxfDrawing, DamagedFilesAreRepairedWithNotesOrRefusedWithTheirLine) {
       EXPECT_TRUE(ov::transcript().contains(c.message)) << c.name;
       // A repaired drawing is a sound one: written, it reads back cleanly.
       ov::DxfReadReport again;
-      auto back = read(ov::writeDxf(db), again);
+      auto back = read(ov::writeDxfText(db), again);
       for (const auto& n : again.notes.list())
         EXPECT_NE(n.text.find("kept as read"), std::string::npos) << c.name << ": " << n.text;
     } else {
@@ -293,7 +293,7 @@ TEST(DxfDrawing, DamagedFilesAreRepairedWithNotesOrRefusedWithTheirLine) {
 TEST(DxfDrawing, RefusesToReadIntoADrawingThatIsNotEmpty) {
   AcDbDatabase db;  // a default drawing
   ov::DxfReadReport report;
-  EXPECT_FALSE(ov::readDxf(fixture("ezdxf_r2000.dxf"), db, report));
+  EXPECT_FALSE(ov::readDxfText(fixture("ezdxf_r2000.dxf"), db, report));
   EXPECT_NE(report.error.find("not empty"), std::string::npos);
 }
 
@@ -304,7 +304,7 @@ TEST(DxfDrawing, DrawingFilesOfTheDatabaseAreDxf) {
   ASSERT_EQ(sample.db->saveAs(path.c_str()), Acad::eOk);
   AcDbDatabase side(false, true);
   ASSERT_EQ(side.readDwgFile(path.c_str()), Acad::eOk);
-  EXPECT_TRUE(sameText(ov::writeDxf(side), readFile(path)));
+  EXPECT_TRUE(sameText(ov::writeDxfText(side), readFile(path)));
   AcDbDatabase missing(false, true);
   EXPECT_EQ(missing.readDwgFile((path + ".none").c_str()), Acad::eFileNotFound);
   std::remove(path.c_str());
