@@ -457,7 +457,7 @@ AcDbObjectId firstMainFrom(AcDbDatabase* db, AcDbObjectId block, std::size_t pos
   auto it = std::find(all.begin(), all.end(), block);
   const bool isSpace = it != all.end();
   for (;;) {
-    const AcDbObjectIdArray ids = db->ovEntitiesOf(block);
+    const AcDbObjectIdArray& ids = db->ovEntitiesOf(block);
     for (std::size_t i = pos; i < ids.size(); ++i)
       if (!ids[i].isErased()) return ids[i];
     if (!isSpace || ++it == all.end()) return {};
@@ -469,9 +469,9 @@ AcDbObjectId firstMainFrom(AcDbDatabase* db, AcDbObjectId block, std::size_t pos
 AcDbObjectId nextAfterMain(AcDbObjectId id) {
   AcDbObject* o = objectOf(id);
   AcDbDatabase* db = id.database();
-  const AcDbObjectIdArray ids = db->ovEntitiesOf(o->ownerId());
-  auto it = std::find(ids.begin(), ids.end(), id);
-  const std::size_t pos = it == ids.end() ? ids.size() : static_cast<std::size_t>(it - ids.begin()) + 1;
+  auto* owner = ov::db::peek<AcDbBlockTableRecord>(o->ownerId());
+  const std::size_t at = owner ? owner->ovIndexOf(id) : AcDbBlockTableRecord::npos;
+  const std::size_t pos = at == AcDbBlockTableRecord::npos ? db->ovEntitiesOf(o->ownerId()).size() : at + 1;
   return firstMainFrom(db, o->ownerId(), pos);
 }
 
@@ -519,10 +519,17 @@ int acdbEntLast(ads_name result) {
   if (result) result[0] = result[1] = 0;
   AcDbDatabase* db = working();
   if (!db) return RTERROR;
+  // The newest main entity: the last live one of each space (entities are
+  // appended in creation order), the newest of those by handle.
   AcDbObjectId last;
-  for (AcDbObjectId space : spaces(db))
-    for (AcDbObjectId id : db->ovEntitiesOf(space))
-      if (!id.isErased() && (last.isNull() || last.handle() < id.handle())) last = id;
+  for (AcDbObjectId space : spaces(db)) {
+    const AcDbObjectIdArray& ids = db->ovEntitiesOf(space);
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+      if (it->isErased()) continue;
+      if (last.isNull() || last.handle() < it->handle()) last = *it;
+      break;
+    }
+  }
   if (last.isNull()) return RTERROR;
   setName(result, last);
   return RTNORM;

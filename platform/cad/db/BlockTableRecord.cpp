@@ -32,6 +32,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
   }
   Acad::ErrorStatus es = db->ovAdd(id, entity, objectId());
   if (id.isNull()) return es;
+  positions_[id] = entities_.size();
   entities_.push_back(id);
   return es;
 }
@@ -45,14 +46,31 @@ Acad::ErrorStatus AcDbBlockTableRecord::ovAppendExisting(AcDbObjectId entityId) 
   auto* ent = peek<AcDbEntity>(entityId);
   if (!ent || entityId.database() != database()) return Acad::eInvalidInput;
   ov::db::touch(this);
-  if (std::find(entities_.begin(), entities_.end(), entityId) == entities_.end()) entities_.push_back(entityId);
+  if (!positions_.count(entityId)) {
+    positions_[entityId] = entities_.size();
+    entities_.push_back(entityId);
+  }
   ent->setOwnerId(objectId());
   return Acad::eOk;
 }
 
 void AcDbBlockTableRecord::ovRemoveEntity(AcDbObjectId entityId) {
+  const std::size_t at = ovIndexOf(entityId);
+  if (at == npos) return;
   ov::db::touch(this);
-  entities_.erase(std::remove(entities_.begin(), entities_.end(), entityId), entities_.end());
+  positions_.erase(entityId);
+  entities_.erase(entities_.begin() + static_cast<std::ptrdiff_t>(at));
+  reindexFrom(at);
+}
+
+std::size_t AcDbBlockTableRecord::ovIndexOf(AcDbObjectId entityId) const {
+  const auto it = positions_.find(entityId);
+  return it == positions_.end() ? npos : it->second;
+}
+
+void AcDbBlockTableRecord::reindexFrom(std::size_t first) {
+  if (first == 0) positions_.clear();
+  for (std::size_t i = first; i < entities_.size(); ++i) positions_[entities_[i]] = i;
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning,
@@ -100,6 +118,7 @@ void AcDbBlockTableRecord::ovVisitReferences(const ov::db::ReferenceVisitor& vis
   AcDbSymbolTableRecord::ovVisitReferences(visit);
   visit(begin_, ov::db::RefKind::HardOwner);
   for (AcDbObjectId& id : entities_) visit(id, ov::db::RefKind::HardOwner);
+  reindexFrom(0);
   visit(end_, ov::db::RefKind::HardOwner);
   visit(layout_, ov::db::RefKind::SoftPointer);
 }

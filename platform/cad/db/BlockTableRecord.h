@@ -5,6 +5,8 @@
 // entity shows them.
 #pragma once
 
+#include <unordered_map>
+
 #include "platform/cad/db/Entity.h"
 #include "platform/cad/db/SymbolTables.h"
 
@@ -62,6 +64,10 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
 
   // ---- project extensions -------------------------------------------------
   const AcDbObjectIdArray& ovEntities() const { return entities_; }
+  // The entity's position in ovEntities(), or npos when it is not listed
+  // here; constant time, so walking a block entity by entity stays linear.
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  std::size_t ovIndexOf(AcDbObjectId entityId) const;
   // Model space or a paper space ("*Model_Space", "*Paper_Space...").
   bool ovIsSpace() const;
   bool ovIsModelSpace() const;
@@ -86,7 +92,10 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
 
  private:
   friend class AcDbBlockBegin;
+  void reindexFrom(std::size_t first);
+
   AcDbObjectIdArray entities_;
+  std::unordered_map<AcDbObjectId, std::size_t> positions_;  // entity -> index in entities_
   AcGePoint3d origin_;
   std::string path_;
   std::string comments_;

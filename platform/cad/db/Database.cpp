@@ -540,9 +540,10 @@ AcDbObjectId AcDbDatabase::ovEnsureLayer(std::string_view name) {
   return id;
 }
 
-AcDbObjectIdArray AcDbDatabase::ovEntitiesOf(AcDbObjectId blockRecordId) const {
+const AcDbObjectIdArray& AcDbDatabase::ovEntitiesOf(AcDbObjectId blockRecordId) const {
+  static const AcDbObjectIdArray none;
   auto* btr = ov::db::peek<AcDbBlockTableRecord>(blockRecordId);
-  return btr ? btr->ovEntities() : AcDbObjectIdArray();
+  return btr ? btr->ovEntities() : none;
 }
 
 AcDbObjectId AcDbDatabase::ovCurrentSpaceId() const {

@@ -250,7 +250,7 @@ class AcDbDatabase : public AcRxObject {
   // Object reactors and database reactors.
   const std::vector<AcDbDatabaseReactor*>& ovReactors() const { return reactors_; }
   // The entities of a space or block in order, sub-entities not included.
-  AcDbObjectIdArray ovEntitiesOf(AcDbObjectId blockRecordId) const;
+  const AcDbObjectIdArray& ovEntitiesOf(AcDbObjectId blockRecordId) const;
   // The layout whose block is the paper space in use (TILEMODE 0).
   AcDbObjectId ovCurrentSpaceId() const;
   // Sets the paper space in use (the host's layout switch).

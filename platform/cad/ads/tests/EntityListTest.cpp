@@ -226,7 +226,9 @@ TEST(EntityList, ComplexEntitiesMadeInSequence) {
   while (acdbEntNext(cur, e) == RTNORM) {
     ResBufPtr l(acdbEntGet(e));
     walk.push_back(text(l.get(), 0));
-    if (walk.back() == "SEQEND") EXPECT_EQ(find(l.get(), -2)->resval.rlname[1], pline[1]);
+    if (walk.back() == "SEQEND") {
+      EXPECT_EQ(find(l.get(), -2)->resval.rlname[1], pline[1]);
+    }
     cur[0] = e[0];
     cur[1] = e[1];
     if (walk.size() == 4) break;
