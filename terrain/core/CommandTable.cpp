@@ -7,6 +7,8 @@
 #include "terrain/core/LayerLock.h"
 #include "terrain/core/RegistrySettings.h"
 #include "terrain/core/ReliefShell.h"
+#include "terrain/core/SurfaceDialogs.h"
+#include "terrain/core/SurfaceStorage.h"
 
 namespace ov::terrain {
 
@@ -49,7 +51,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-ucopy", "", cmd_not_available, "Fläche an Polylinie kopieren"},  // 26
     {kCommand, "relief-fschnitt", "", cmd_not_available, "Flächen verschneiden"},  // 27
     {kCommand, "relief-fverb", "", cmd_not_available, "Flächen verschmelzen"},  // 28
-    {kCommand, "relief-fwahl", "", cmd_not_available, "Flächenwahl"},  // 29
+    {kCommand, "relief-fwahl", "", cmd_select_surface, "Flächenwahl"},  // 29
     {kCommand, "relief-fzoom", "", cmd_not_available, "Zoom auf Flächengrenzen"},  // 30
     {kCommand, "relief-fbool", "", cmd_not_available, "BOOLSCHE Flächenoperationen"},  // 31
     {kCommand, "relief-fableit", "", cmd_not_available, "Differentialfläche"},  // 32
@@ -98,7 +100,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-pzeich", "", cmd_not_available, "PNR  zeichnen"},  // 75
     {kCommand, "relief-pzeig", "", cmd_not_available, "PNR  anzeigen "},  // 76
     {kCommand, "relief-raster", "", cmd_not_available, "Gitternetz erzeugen"},  // 77
-    {kCommand, "relief-regen", "", cmd_not_available, "Daten updaten"},  // 78
+    {kCommand, "relief-regen", "", cmd_regen, "Daten updaten"},  // 78
     {kCommand, "relief-rinnen", "", cmd_not_available, "Grate / Rinnen"},  // 79
     {kCommand, "relief-rasternetz", "", cmd_not_available, "Rasternetz"},  // 80
     {kCommand, "relief-rstexpo", "", cmd_not_available, "Gitter einfärben"},  // 81
@@ -138,7 +140,7 @@ const CommandEntry kTable[] = {
     {kLisp, "relief-tin", "", cmd_not_available, "TIN generieren"},  // 115
     {kLisp, "relief-track", "", cmd_not_available, "On-Line TIN Punktfang"},  // 116
     {kLisp, "relief-vis", "", cmd_not_available, "Visibilitätsprüfung"},  // 117
-    {kLisp, "relief-regen", "", cmd_not_available, "Daten updaten"},  // 118
+    {kLisp, "relief-regen", "", cmd_regen, "Daten updaten"},  // 118
     {kLisp, "relief-zufall", "", cmd_not_available, "Zufallspunkte"},  // 119
     {kLisp, "relief-tinzeich", "", cmd_not_available, "TIN Zeichnen"},  // 120
     {kLisp, "relief-oberfl", "", cmd_not_available, "Oberfläche berechnen"},  // 121
