@@ -207,10 +207,6 @@ void ModuleManager::broadcast(AcRx::AppMsgCode msg, void* pkt) {
 using ov::Module;
 using ov::ModuleManager;
 
-namespace {
-ov::HostRelease g_release;
-}
-
 AcRxDynamicLinker& AcRxDynamicLinker::instance() {
   static AcRxDynamicLinker linker;
   return linker;
@@ -323,8 +319,3 @@ const char* acedGetAppName() {
   Module* m = ModuleManager::instance().current();
   return m ? m->path().c_str() : "";
 }
-
-namespace ov {
-HostRelease hostRelease() { return g_release; }
-void setHostRelease(HostRelease release) { g_release = release; }
-}  // namespace ov

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cad/db/HostRelease.h"
+
 namespace AcRx {
 
 enum AppMsgCode {
@@ -102,15 +104,3 @@ struct resbuf* acedArxLoaded();
 // The full path of the module whose code is running, or "" outside a module.
 const char* acedGetAppName();
 
-namespace ov {
-
-// The host's release, as the host's application services report it
-// (17.0 by default; tests may pretend another one).
-struct HostRelease {
-  int major = 17;
-  int minor = 0;
-};
-HostRelease hostRelease();
-void setHostRelease(HostRelease release);
-
-}  // namespace ov

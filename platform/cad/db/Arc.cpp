@@ -206,3 +206,55 @@ void AcDbArc::describe(ov::db::TableBuilder<AcDbArc>& t) {
             return true;
           });
 }
+
+namespace {
+
+// The quadrant points of a circle in its plane's x and y directions.
+std::vector<AcGePoint3d> quadrants(const AcGePoint3d& center, double radius) {
+  return {center + AcGeVector3d(radius, 0, 0), center + AcGeVector3d(0, radius, 0),
+          center + AcGeVector3d(-radius, 0, 0), center + AcGeVector3d(0, -radius, 0)};
+}
+
+}  // namespace
+
+// A circle has no ends and no middle; its centre and quadrants snap.
+Acad::ErrorStatus AcDbCircle::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark, const AcGePoint3d& pickPoint,
+                                  const AcGePoint3d& lastPoint, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                  AcDbIntArray&) const {
+  switch (osnapMode) {
+    case AcDb::kOsModeCen: snapPoints.push_back(center()); break;
+    case AcDb::kOsModeQuad: {
+      const std::vector<AcGePoint3d> q = quadrants(center(), radius());
+      snapPoints.insert(snapPoints.end(), q.begin(), q.end());
+      break;
+    }
+    case AcDb::kOsModeNear:
+    case AcDb::kOsModePerp: {
+      AcDbIntArray ids;
+      return AcDbCurve::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, AcGeMatrix3d(), snapPoints,
+                                       ids);
+    }
+    default: break;
+  }
+  return Acad::eOk;
+}
+
+// An arc snaps like a curve, plus its centre and the quadrants it passes.
+Acad::ErrorStatus AcDbArc::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark, const AcGePoint3d& pickPoint,
+                                  const AcGePoint3d& lastPoint, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                  AcDbIntArray&) const {
+  AcDbIntArray ids;
+  switch (osnapMode) {
+    case AcDb::kOsModeCen: snapPoints.push_back(center()); break;
+    case AcDb::kOsModeQuad:
+      for (const AcGePoint3d& q : quadrants(center(), radius())) {
+        double param = 0;
+        if (getParamAtPoint(q, param) == Acad::eOk) snapPoints.push_back(q);
+      }
+      break;
+    default:
+      return AcDbCurve::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, AcGeMatrix3d(), snapPoints,
+                                       ids);
+  }
+  return Acad::eOk;
+}

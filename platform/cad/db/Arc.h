@@ -26,6 +26,10 @@ class AcDbCircle : public AcDbCurve {
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                   const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                   const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                   AcDbIntArray& geomIds) const override;
   ov::db::CurvePath ovPath() const override;
 
  protected:
@@ -55,6 +59,10 @@ class AcDbArc : public AcDbCircle {
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                   const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                   const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                   AcDbIntArray& geomIds) const override;
   ov::db::CurvePath ovPath() const override;
 
  private:

@@ -240,3 +240,10 @@ void AcDbBlockReference::describe(ov::db::TableBuilder<AcDbBlockReference>& t) {
             [](AcDbBlockReference&, const Tag&, FieldContext&) { return true; });
   t.normal(210, &AcDbBlockReference::normal_);
 }
+
+Acad::ErrorStatus AcDbBlockReference::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t, const AcGePoint3d&,
+                                  const AcGePoint3d&, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                  AcDbIntArray&) const {
+  if (osnapMode == AcDb::kOsModeIns) snapPoints.push_back(position());
+  return Acad::eOk;
+}

@@ -45,6 +45,10 @@ class AcDbBlockReference : public AcDbEntity {
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                   const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                   const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                   AcDbIntArray& geomIds) const override;
   Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const override;
   void ovOwnedObjects(AcDbObjectIdArray& ids) const override;
   void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;

@@ -195,3 +195,33 @@ Acad::ErrorStatus AcDbCurve::intersectWith(const AcDbEntity* other, AcDb::Inters
     points.push_back(p);
   return Acad::eOk;
 }
+
+// Ends, the middle by length, the nearest point as seen in the plan view and
+// the foot of the perpendicular from the last point (on the curve extended).
+Acad::ErrorStatus AcDbCurve::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t, const AcGePoint3d& pickPoint,
+                                  const AcGePoint3d& lastPoint, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                  AcDbIntArray&) const {
+  AcGePoint3d p;
+  switch (osnapMode) {
+    case AcDb::kOsModeEnd:
+      if (getStartPoint(p) == Acad::eOk) snapPoints.push_back(p);
+      if (getEndPoint(p) == Acad::eOk) snapPoints.push_back(p);
+      break;
+    case AcDb::kOsModeMid: {
+      double start = 0, end = 0, from = 0, to = 0;
+      if (getStartParam(start) == Acad::eOk && getEndParam(end) == Acad::eOk &&
+          getDistAtParam(start, from) == Acad::eOk && getDistAtParam(end, to) == Acad::eOk &&
+          getPointAtDist((from + to) / 2, p) == Acad::eOk)
+        snapPoints.push_back(p);
+      break;
+    }
+    case AcDb::kOsModeNear:
+      if (getClosestPointTo(pickPoint, AcGeVector3d(0, 0, 1), p) == Acad::eOk) snapPoints.push_back(p);
+      break;
+    case AcDb::kOsModePerp:
+      if (getClosestPointTo(lastPoint, p, true) == Acad::eOk) snapPoints.push_back(p);
+      break;
+    default: break;
+  }
+  return Acad::eOk;
+}

@@ -58,6 +58,10 @@ class AcDbCurve : public AcDbEntity {
   virtual Acad::ErrorStatus getArea(double& area) const;
 
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                   const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                   const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                   AcDbIntArray& geomIds) const override;
   Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect mode, AcGePoint3dArray& points,
                                   std::intptr_t thisGsMarker = 0, std::intptr_t otherGsMarker = 0) const override;
   Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect mode, const AcGePlane& projPlane,

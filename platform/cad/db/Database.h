@@ -302,6 +302,9 @@ class AcDbHostApplicationServices {
   virtual ~AcDbHostApplicationServices() = default;
   AcDbDatabase* workingDatabase() const { return working_; }
   void setWorkingDatabase(AcDbDatabase* db) { working_ = db; }
+  // The host's release (see platform/cad/db/HostRelease.h).
+  int releaseMajorVersion() const;
+  int releaseMinorVersion() const;
 
  private:
   AcDbDatabase* working_ = nullptr;

@@ -349,3 +349,11 @@ void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
             return true;
           });
 }
+
+Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t, const AcGePoint3d&,
+                                  const AcGePoint3d&, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                  AcDbIntArray&) const {
+  (void)osnapMode;
+  (void)snapPoints;
+  return Acad::eNotApplicable;
+}

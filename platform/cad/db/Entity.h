@@ -8,6 +8,7 @@
 
 #include "platform/cad/db/Color.h"
 #include "platform/cad/db/Object.h"
+#include "platform/cad/db/OsnapMode.h"
 #include "platform/cad/ge/Matrix3d.h"
 #include "platform/cad/ge/Plane.h"
 #include "platform/cad/ge/Point3d.h"
@@ -87,6 +88,14 @@ class AcDbEntity : public AcDbObject {
   virtual Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect mode, const AcGePlane& projPlane,
                                           AcGePoint3dArray& points, std::intptr_t thisGsMarker = 0,
                                           std::intptr_t otherGsMarker = 0) const;
+
+  // The points an object snap of that mode finds on the entity near the
+  // pick (perpendicular: from lastPoint). Entities without such points
+  // answer none; the base class answers eNotApplicable.
+  virtual Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                           const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                           const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                           AcDbIntArray& geomIds) const;
 
   // Display requests: nothing is drawn here.
   void recordGraphicsModified(bool = true) {}

@@ -501,3 +501,32 @@ void AcDbPolyline::describe(ov::db::TableBuilder<AcDbPolyline>& t) {
           });
   t.normal(210, &AcDbPolyline::normal_);
 }
+
+// Every vertex is an end and every segment has its middle.
+Acad::ErrorStatus AcDbPolyline::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark, const AcGePoint3d& pickPoint,
+                                  const AcGePoint3d& lastPoint, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                  AcDbIntArray&) const {
+  AcDbIntArray ids;
+  const unsigned segments = numVerts() < 2 ? 0 : (isClosed() ? numVerts() : numVerts() - 1);
+  switch (osnapMode) {
+    case AcDb::kOsModeEnd:
+      for (unsigned i = 0; i < numVerts(); ++i) {
+        AcGePoint3d p;
+        if (getPointAt(i, p) == Acad::eOk) snapPoints.push_back(p);
+      }
+      break;
+    case AcDb::kOsModeMid:
+      for (unsigned i = 0; i < segments; ++i) {
+        double from = 0, to = 0;
+        AcGePoint3d p;
+        if (getDistAtParam(i, from) == Acad::eOk && getDistAtParam(i + 1, to) == Acad::eOk &&
+            getPointAtDist((from + to) / 2, p) == Acad::eOk)
+          snapPoints.push_back(p);
+      }
+      break;
+    default:
+      return AcDbCurve::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, AcGeMatrix3d(), snapPoints,
+                                       ids);
+  }
+  return Acad::eOk;
+}

@@ -34,6 +34,10 @@ class AcDbPolyline : public AcDbCurve {
   Acad::ErrorStatus getConstantWidth(double& width) const;
   Acad::ErrorStatus setConstantWidth(double width);
   bool isClosed() const override { return closed_; }
+  Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                   const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                   const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                   AcDbIntArray& geomIds) const override;
   void setClosed(bool closed) { closed_ = closed; }
   bool hasPlinegen() const { return plinegen_; }
   void setPlinegen(bool on) { plinegen_ = on; }

@@ -29,6 +29,30 @@ const AcRxClass* AcRxClass::byName(std::string_view name) {
   return it == classes.end() ? nullptr : it->second;
 }
 
+AcRxObject* AcRxClass::addX(AcRxClass* protocolClass, AcRxObject* obj) {
+  if (!protocolClass || !obj) return nullptr;
+  AcRxObject*& slot = extensions_[protocolClass];
+  AcRxObject* previous = slot;
+  slot = obj;
+  return previous;
+}
+
+AcRxObject* AcRxClass::delX(AcRxClass* protocolClass) {
+  auto it = extensions_.find(protocolClass);
+  if (it == extensions_.end()) return nullptr;
+  AcRxObject* removed = it->second;
+  extensions_.erase(it);
+  return removed;
+}
+
+AcRxObject* AcRxClass::queryX(const AcRxClass* protocolClass) const {
+  for (const AcRxClass* c = this; c; c = c->parent_) {
+    auto it = c->extensions_.find(protocolClass);
+    if (it != c->extensions_.end()) return it->second;
+  }
+  return nullptr;
+}
+
 AcRxClass* AcRxObject::desc() {
   static AcRxClass cls("AcRxObject", nullptr);
   return &cls;

@@ -1,9 +1,12 @@
 // Run-time class information of the database classes: every class has one
 // AcRxClass (its name, its parent, its DXF name) so callers can ask
 // `obj->isKindOf(AcDbCurve::desc())`, `AcDbLine::cast(obj)` or compare
-// `obj->isA()` with a class exactly.
+// `obj->isA()` with a class exactly. A class also carries protocol
+// extensions: objects that modules attach to it under a protocol class, found
+// for the class itself and for every class derived from it.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -24,10 +27,22 @@ class AcRxClass {
   // The registered class of that name (exact), or null.
   static const AcRxClass* byName(std::string_view name);
 
+  // Attaches obj (not owned) as this class's extension for the protocol
+  // class; answers the extension it replaces, or null. A null obj or
+  // protocol class attaches nothing.
+  AcRxObject* addX(AcRxClass* protocolClass, AcRxObject* obj);
+  // Removes this class's own extension for the protocol class and answers
+  // it, or null when it had none.
+  AcRxObject* delX(AcRxClass* protocolClass);
+  // The extension for the protocol class attached to this class or, failing
+  // that, to its nearest parent class that has one; null when none has.
+  AcRxObject* queryX(const AcRxClass* protocolClass) const;
+
  private:
   std::string name_;
   std::string dxfName_;
   const AcRxClass* parent_;
+  std::map<const AcRxClass*, AcRxObject*> extensions_;
 };
 
 class AcRxObject {
@@ -36,6 +51,8 @@ class AcRxObject {
   static AcRxClass* desc();
   virtual AcRxClass* isA() const { return desc(); }
   bool isKindOf(const AcRxClass* cls) const { return cls && isA()->isDerivedFrom(cls); }
+  // The protocol extension the object's class has for the protocol class.
+  AcRxObject* x(const AcRxClass* protocolClass) const { return isA()->queryX(protocolClass); }
   static AcRxObject* cast(const AcRxObject* obj) { return const_cast<AcRxObject*>(obj); }
   // A copy of the object, or null for classes that cannot be copied.
   virtual AcRxObject* clone() const { return nullptr; }

@@ -230,3 +230,10 @@ void AcDb3dSolid::describe(ov::db::TableBuilder<AcDb3dSolid>& t) {
   opaqueBody(t, "body data", &AcDb3dSolid::version_, &AcDb3dSolid::data_);
   t.subclass("AcDb3dSolid");
 }
+
+Acad::ErrorStatus AcDbPoint::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t, const AcGePoint3d&,
+                                  const AcGePoint3d&, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                  AcDbIntArray&) const {
+  if (osnapMode == AcDb::kOsModeNode) snapPoints.push_back(position());
+  return Acad::eOk;
+}

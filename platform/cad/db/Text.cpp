@@ -472,3 +472,10 @@ void AcDbMText::describe(ov::db::TableBuilder<AcDbMText>& t) {
   t.int16(73, "line spacing style", &AcDbMText::spacingStyle_, 1, kFileOptional);
   t.real(44, "line spacing factor", &AcDbMText::spacingFactor_, 1.0, kFileOptional);
 }
+
+Acad::ErrorStatus AcDbText::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t, const AcGePoint3d&,
+                                  const AcGePoint3d&, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                  AcDbIntArray&) const {
+  if (osnapMode == AcDb::kOsModeIns) snapPoints.push_back(position());
+  return Acad::eOk;
+}

@@ -43,6 +43,10 @@ class AcDbText : public AcDbEntity {
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                   const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                   const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                   AcDbIntArray& geomIds) const override;
   void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
   // The fields every single-line text has (for the attribute classes too).
   template <class T>

@@ -5,11 +5,7 @@
 #include <optional>
 
 #include "platform/base/Transcript.h"
-#include "platform/cad/db/Arc.h"
-#include "platform/cad/db/BlockReference.h"
 #include "platform/cad/db/Curve.h"
-#include "platform/cad/db/SimpleEntities.h"
-#include "platform/cad/db/Text.h"
 #include "platform/cad/ed/EntityRefs.h"
 #include "platform/cad/ed/HostVars.h"
 #include "platform/cad/ed/OsnapEngine.h"
@@ -114,60 +110,11 @@ const HostMode kHostModes[] = {
 
 AcGePoint3d ge(const input::Point3& p) { return AcGePoint3d(p.x, p.y, p.z); }
 
-// The snap points of one entity for a host mode.
+// The snap points of one entity for a host mode, as the entity gives them.
 std::vector<AcGePoint3d> hostSnapPoints(AcDbEntity* e, int mode, const input::Point3& pick, const input::Point3& last) {
-  std::vector<AcGePoint3d> pts;
-  auto* curve = AcDbCurve::cast(e);
-  switch (mode) {
-    case AcDb::kOsModeEnd:
-      if (curve) {
-        AcGePoint3d p;
-        if (curve->getStartPoint(p) == Acad::eOk) pts.push_back(p);
-        if (curve->getEndPoint(p) == Acad::eOk) pts.push_back(p);
-      }
-      break;
-    case AcDb::kOsModeMid:
-      if (curve) {
-        AcGePoint3d end, mid;
-        double length = 0;
-        if (curve->getEndPoint(end) == Acad::eOk && curve->getDistAtPoint(end, length) == Acad::eOk &&
-            curve->getPointAtDist(length / 2, mid) == Acad::eOk)
-          pts.push_back(mid);
-      }
-      break;
-    case AcDb::kOsModeCen:
-    case AcDb::kOsModeQuad:
-      if (auto* c = AcDbCircle::cast(e)) {
-        if (mode == AcDb::kOsModeCen) {
-          pts.push_back(c->center());
-        } else {
-          const AcGePoint3d m = c->center();
-          const double r = c->radius();
-          for (const auto& d : {AcGeVector3d(r, 0, 0), AcGeVector3d(0, r, 0), AcGeVector3d(-r, 0, 0), AcGeVector3d(0, -r, 0)})
-            pts.push_back(m + d);
-        }
-      }
-      break;
-    case AcDb::kOsModeNode:
-      if (auto* p = AcDbPoint::cast(e)) pts.push_back(p->position());
-      break;
-    case AcDb::kOsModeIns:
-      if (auto* b = AcDbBlockReference::cast(e)) pts.push_back(b->position());
-      if (auto* t = AcDbText::cast(e)) pts.push_back(t->position());
-      break;
-    case AcDb::kOsModePerp:
-    case AcDb::kOsModeNear:
-      if (curve) {
-        AcGePoint3d p;
-        // Nearest as seen in the plan view; perpendicular from the last point.
-        const Acad::ErrorStatus es = mode == AcDb::kOsModePerp
-                                         ? curve->getClosestPointTo(ge(last), p, true)
-                                         : curve->getClosestPointTo(ge(pick), AcGeVector3d(0, 0, 1), p);
-        if (es == Acad::eOk) pts.push_back(p);
-      }
-      break;
-    default: break;
-  }
+  AcGePoint3dArray pts;
+  AcDbIntArray geomIds;
+  e->getOsnapPoints(static_cast<AcDb::OsnapMode>(mode), 0, ge(pick), ge(last), AcGeMatrix3d(), pts, geomIds);
   return pts;
 }
 
@@ -253,14 +200,11 @@ std::vector<AcGePoint3d> customSnapPoints(AcDbCustomOsnapMode& mode, AcDbEntity*
   std::vector<AcGePoint3d> pts;
   const AcRxClass* protocol = mode.entityOsnapClass();
   if (!protocol || !entity) return pts;
-  for (const AcRxClass* cls = entity->isA(); cls; cls = cls->myParent()) {
-    auto* info = AcDbCustomOsnapInfo::cast(extensionOf(cls, protocol));
-    if (!info) continue;
-    AcDbIntArray pointIds, curveIds;
-    std::vector<AcGeCurve3d*> curves;
-    info->getOsnapInfo(entity, 0, ge(pick), ge(last), AcGeMatrix3d(), pts, pointIds, curves, curveIds);
-    break;
-  }
+  auto* info = AcDbCustomOsnapInfo::cast(entity->x(protocol));
+  if (!info) return pts;
+  AcDbIntArray pointIds, curveIds;
+  std::vector<AcGeCurve3d*> curves;
+  info->getOsnapInfo(entity, 0, ge(pick), ge(last), AcGeMatrix3d(), pts, pointIds, curves, curveIds);
   return pts;
 }
 

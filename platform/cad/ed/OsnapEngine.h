@@ -36,10 +36,4 @@ Result snap(const Request& request, const input::Point3& pick);
 std::vector<AcGePoint3d> customSnapPoints(AcDbCustomOsnapMode& mode, AcDbEntity* entity, const input::Point3& pick,
                                           const input::Point3& last);
 
-// Protocol extensions of entity classes for custom snaps: the object a
-// module attached to a class for a protocol class, or null.
-AcRxObject* extensionOf(const AcRxClass* cls, const AcRxClass* protocol);
-void setExtension(const AcRxClass* cls, const AcRxClass* protocol, AcRxObject* implementation);
-void removeExtension(const AcRxClass* cls, const AcRxClass* protocol);
-
 }  // namespace ov::osnap

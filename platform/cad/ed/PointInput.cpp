@@ -1,6 +1,5 @@
 #include "platform/cad/ed/PointInput.h"
 
-#include <map>
 #include <utility>
 
 #include "platform/base/Transcript.h"
@@ -11,28 +10,6 @@
 #include "platform/cad/ed/OsnapEngine.h"
 
 namespace ov {
-
-namespace osnap {
-
-namespace {
-std::map<std::pair<const AcRxClass*, const AcRxClass*>, AcRxObject*>& extensions() {
-  static std::map<std::pair<const AcRxClass*, const AcRxClass*>, AcRxObject*> table;
-  return table;
-}
-}  // namespace
-
-AcRxObject* extensionOf(const AcRxClass* cls, const AcRxClass* protocol) {
-  const auto it = extensions().find({cls, protocol});
-  return it == extensions().end() ? nullptr : it->second;
-}
-
-void setExtension(const AcRxClass* cls, const AcRxClass* protocol, AcRxObject* implementation) {
-  extensions()[{cls, protocol}] = implementation;
-}
-
-void removeExtension(const AcRxClass* cls, const AcRxClass* protocol) { extensions().erase({cls, protocol}); }
-
-}  // namespace osnap
 
 namespace pointinput {
 

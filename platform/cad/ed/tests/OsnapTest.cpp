@@ -7,6 +7,7 @@
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Line.h"
+#include "platform/cad/db/Polyline.h"
 #include "platform/cad/ed/CommandLineInput.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/Input.h"
@@ -93,7 +94,8 @@ class OsnapTest : public ::testing::Test {
   }
   void TearDown() override {
     acdbCustomOsnapManager()->ovClear();
-    ov::osnap::removeExtension(AcDbLine::desc(), AboveInfo::desc());
+    AcDbLine::desc()->delX(AboveInfo::desc());
+    AcDbCurve::desc()->delX(AboveInfo::desc());
     ov::CommandLineInput::instance().clearPending();
     acDocManager->ovCloseAll();
   }
@@ -123,6 +125,27 @@ TEST_F(OsnapTest, HostModesSnapTypedOrRequested) {
   EXPECT_EQ(acedOsnap(at, "_bogus", r), RTREJ);
 }
 
+TEST_F(OsnapTest, HostModesTakeThePointsTheEntityGives) {
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, doc->database()->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  auto* pline = new AcDbPolyline;
+  pline->addVertexAt(0, {20, 0});
+  pline->addVertexAt(1, {30, 0});
+  pline->addVertexAt(2, {30, 10});
+  ASSERT_EQ(ms->appendAcDbEntity(pline), Acad::eOk);
+  pline->close();
+  ms->close();
+  // The middle of the segment under the pick, not of the whole polyline.
+  const double at[3] = {30.5, 4, 0};
+  double r[3];
+  ASSERT_EQ(acedOsnap(at, "_mid", r), RTNORM);
+  EXPECT_EQ(r[0], 30);
+  EXPECT_EQ(r[1], 5);
+  ASSERT_EQ(acedOsnap(at, "_end", r), RTNORM);  // the corner vertex
+  EXPECT_EQ(r[0], 30);
+  EXPECT_EQ(r[1], 0);
+}
+
 TEST_F(OsnapTest, CustomModesAskTheProtocolExtension) {
   AboveMode mode;
   AboveForLine implementation;
@@ -130,7 +153,7 @@ TEST_F(OsnapTest, CustomModesAskTheProtocolExtension) {
   EXPECT_EQ(acdbCustomOsnapManager()->addCustomOsnapMode(&mode), Acad::eDuplicateKey);
   EXPECT_EQ(acdbCustomOsnapManager()->activateOsnapMode("_above"), Acad::eOk);
   EXPECT_TRUE(acdbCustomOsnapManager()->modeIsActive("ABOVEEND"));
-  ov::osnap::setExtension(AcDbLine::desc(), AboveInfo::desc(), &implementation);
+  AcDbCurve::desc()->addX(AboveInfo::desc(), &implementation);  // inherited by lines
   d->type("ABOVEend").type("2,0");
   ads_point p;
   ASSERT_EQ(acedGetPoint(nullptr, "Point: ", p), RTNORM);
