@@ -434,13 +434,14 @@ std::string from_text_mode(std::string_view bytes) {
 }
 
 std::optional<std::string> reg_query_text(HKEY key, const char* value) {
+  const WideArg name(value);
   DWORD type = 0;
   DWORD size = 0;
-  if (RegQueryValueEx(key, value, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+  if (RegQueryValueEx(key, name.get(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
   if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
   std::vector<BYTE> data(size + 1, 0);
   DWORD got = size;
-  if (RegQueryValueEx(key, value, nullptr, &type, data.data(), &got) != ERROR_SUCCESS) return std::nullopt;
+  if (RegQueryValueEx(key, name.get(), nullptr, &type, data.data(), &got) != ERROR_SUCCESS) return std::nullopt;
   return wide_to_ansi(reinterpret_cast<const char*>(data.data()));
 }
 

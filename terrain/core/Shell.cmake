@@ -21,3 +21,35 @@ target_compile_options(ov_terrain_shell PRIVATE ${OV_TERRAIN_CHARSET})
 ov_host_module(relief SOURCES ReliefModule.cpp DEPS ov_terrain_shell)
 target_compile_options(relief PRIVATE ${OV_TERRAIN_CHARSET})
 target_link_options(relief PRIVATE "LINKER:--exclude-libs,libov_terrain_shell.a:libov_terrain_core.a")
+
+ov_tests(ov_terrain_shell_tests SOURCES
+  tests/DispatcherTest.cpp
+  tests/HostCallsTest.cpp
+  tests/LayersAndHelpersTest.cpp
+  tests/RegistrySettingsTest.cpp
+  tests/ReliefIniTest.cpp
+  tests/ReliefShellTest.cpp
+  DEPS ov_terrain_shell ov_core
+  COMPILE_OPTIONS ${OV_TERRAIN_CHARSET})
+
+# A second module on the shell with rows of its own (a command that fails,
+# one that shows its drawing's context), and the tests that load both
+# modules into a host: this test program and the console host.
+set(OV_SHELLTEST_MODULE_DIR ${CMAKE_CURRENT_BINARY_DIR}/shelltest)
+ov_host_module(ov_terrain_shelltest_module SOURCES tests/module/ShellTestModule.cpp
+  DEPS ov_terrain_shell
+  OUTPUT_DIRECTORY ${OV_SHELLTEST_MODULE_DIR})
+target_compile_options(ov_terrain_shelltest_module PRIVATE ${OV_TERRAIN_CHARSET})
+target_link_options(ov_terrain_shelltest_module PRIVATE
+  "LINKER:--exclude-libs,libov_terrain_shell.a:libov_terrain_core.a")
+
+ov_tests(ov_terrain_shell_module_tests SOURCES tests/ReliefModuleTest.cpp
+  DEPS ov_core
+  COMPILE_OPTIONS ${OV_TERRAIN_CHARSET})
+ov_host_program(ov_terrain_shell_module_tests)
+add_dependencies(ov_terrain_shell_module_tests relief ov_terrain_shelltest_module ovhost)
+target_compile_definitions(ov_terrain_shell_module_tests PRIVATE
+  OV_RELIEF_MODULE="$<TARGET_FILE:relief>"
+  OV_SHELLTEST_MODULE="$<TARGET_FILE:ov_terrain_shelltest_module>"
+  OVHOST_PATH="$<TARGET_FILE:ovhost>"
+  OV_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")

@@ -1,0 +1,171 @@
+// The relief module loaded by name into a host, in this process and in the
+// console host ovhost: its names in every drawing, the banner, the guard
+// and each drawing's own context (the latter through a second module built
+// on the same shell with a table of test rows).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/cad/app/CommandLine.h"
+#include "platform/cad/app/CommandStack.h"
+#include "platform/cad/app/LispRuntime.h"
+#include "platform/cad/app/ModuleManager.h"
+#include "terrain/core/tests/ShellFixture.h"
+
+namespace ov::terrain {
+namespace {
+
+namespace fs = std::filesystem;
+using test::u8s;
+
+class ReliefModuleTest : public test::ShellFixture {
+ protected:
+  void SetUp() override {
+    initHost();
+    ShellFixture::SetUp();
+    ModuleManager::instance().setSearchPath(
+        {fs::path(OV_RELIEF_MODULE).parent_path().string(), fs::path(OV_SHELLTEST_MODULE).parent_path().string()});
+    CommandLine::resetProblems();
+  }
+  void TearDown() override {
+    ModuleManager::instance().unloadAll();
+    ShellFixture::TearDown();
+  }
+  Module* load(const char* name) {
+    std::string error;
+    Module* m = ModuleManager::instance().load(name, error);
+    EXPECT_NE(m, nullptr) << error;
+    return m;
+  }
+  std::string output() const {
+    std::string all;
+    for (const std::string& text : transcript().texts(TranscriptKind::Output)) all += text;
+    return all;
+  }
+};
+
+TEST_F(ReliefModuleTest, LoadedByNameItBindsItsNamesInEveryDrawing) {
+  AcApDocument* second = acDocManager->ovNewDocument(home_ / "Zweiter.dwg");
+  ASSERT_NE(load("relief"), nullptr);
+  EXPECT_NE(output().find("\n                   RELIEF 3.7  \n"), std::string::npos);
+  EXPECT_EQ(lisp::print(evaluateLisp("(rlf)")), "\"\\n                   RELIEF 3.7  \\n\"");
+  for (AcApDocument* doc : {document_, second}) {
+    acDocManager->activateDocument(doc);
+    for (const std::string& name : {u8s(u8"C:RELIEF-TINLÖ"), u8s(u8"relief-tinlö"), u8s(u8"C:RELIEF-BLLÖSCH"),
+                                    u8s(u8"RELIEF-BLLÖSCH"), u8s(u8"C:RELIEF-GETSFLIST"), u8s(u8"C:RELIEF?"),
+                                    u8s(u8"relief-default"), u8s(u8"C:RLF")}) {
+      EXPECT_TRUE(lispFunctionExists(name)) << name;
+    }
+  }
+  // Typed in UTF-8, the name reaches the row of the same Windows-1252 name.
+  driver_->type(u8s(u8"relief-tinlö")).type("(relief-itp)");
+  CommandLine::runAll();
+  EXPECT_EQ(CommandLine::problemCount(), 0);
+  EXPECT_NE(output().find(u8s(u8"\nrelief-tinlö (aktuelles TIN löschen ) ist in dieser Ausgabe noch nicht verfügbar.")),
+            std::string::npos);
+  EXPECT_NE(output().find(u8s(u8"relief-itp (Punkt auf Fläche projizieren)")), std::string::npos);
+
+  std::string error;
+  ASSERT_TRUE(ModuleManager::instance().unload("relief", error)) << error;
+  EXPECT_FALSE(lispFunctionExists("rlf"));
+}
+
+TEST_F(ReliefModuleTest, CommandsRunInTheirDrawingsContextAndSurviveAFailure) {
+  ASSERT_NE(load(OV_SHELLTEST_MODULE), nullptr);
+  AcApDocument* second = acDocManager->ovNewDocument(home_ / "Zweiter.dwg");
+  driver_->type("shelltest-wo").type("shelltest-wo");
+  CommandLine::runAll();
+  acDocManager->activateDocument(document_);
+  driver_->type("shelltest-wo").type("shelltest-kaputt").box(kIdOk).type("shelltest-wo");
+  CommandLine::runAll();
+  acDocManager->activateDocument(second);
+  driver_->type("shelltest-wo");
+  CommandLine::runAll();
+  const std::string a = home_ / "Plan.dwg";
+  const std::string b = home_ / "Zweiter.dwg";
+  EXPECT_NE(output().find(u8s(u8"\nZeichnung ") + b + u8s(u8": 0 Flächen\nZeichnung ") + b + u8s(u8": 1 Flächen") +
+                          u8s(u8"\nZeichnung ") + a + u8s(u8": 0 Flächen\nGleich geht es schief.\nZeichnung ") + a +
+                          u8s(u8": 1 Flächen\nZeichnung ") + b + u8s(u8": 2 Flächen")),
+            std::string::npos)
+      << output();
+  EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "RELIEF: Ausnahmefehler im Modul RELIEF !"));
+
+  // An answer the script lacks stops the script; it is no failure of the command.
+  driver_->type("shelltest-frage");
+  EXPECT_THROW(CommandLine::runAll(), NoAnswerError);
+  EXPECT_TRUE(acDocManager->isDocumentActivationEnabled());
+}
+
+// ---- the console host ---------------------------------------------------------------
+
+struct HostRun {
+  int status = -1;
+  std::string output;
+};
+
+class ReliefInOvhostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) /
+           ("relief_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  HostRun run(const std::string& args) {
+    const std::string cmd = std::string(OVHOST_PATH) + " --home " + (dir_ / "home").string() + " " + args + " " +
+                            (dir_ / "plan.dxf").string() + " 2>&1";
+    HostRun r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf;
+    for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0;) r.output.append(buf.data(), n);
+    const int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+  std::string script(const std::string& text) {
+    const fs::path file = dir_ / "script.scr";
+    std::ofstream(file) << text;
+    return file.string();
+  }
+  fs::path dir_;
+};
+
+TEST_F(ReliefInOvhostTest, TheDemonstrationScriptRuns) {
+  const HostRun r = run("--load relief --script " OV_EXAMPLES_DIR "/relief/shell.scr");
+  EXPECT_EQ(r.status, 0) << r.output;
+  for (const std::string& line :
+       {std::string("RELIEF - Version 3.7"), std::string("Command: (rlf)\n\"\\n                   RELIEF 3.7  \\n\""),
+        u8s(u8"Command: relief-tinlö\nrelief-tinlö (aktuelles TIN löschen ) ist in dieser Ausgabe noch nicht "
+            u8"verfügbar."),
+        u8s(u8"relief-itp (Punkt auf Fläche projizieren) ist in dieser Ausgabe noch nicht verfügbar."),
+        u8s(u8"RELIEF-BLLÖSCH (Bruchlinie löschen)"), std::string("Layersperre deaktivieren ? <J>/N;N")}) {
+    EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n---\n" << r.output;
+  }
+}
+
+TEST_F(ReliefInOvhostTest, AFailingCommandIsReportedAndTheScriptGoesOn) {
+  const std::string renamed = (dir_ / "umbenannt.dxf").string();
+  const HostRun r = run(std::string("--load " OV_SHELLTEST_MODULE " --script ") +
+                        script("shelltest-wo\nshelltest-kaputt\n@box OK\nshelltest-wo\nSAVEAS\n" + renamed +
+                               "\nshelltest-wo\nshelltest-frage\n"));
+  EXPECT_EQ(r.status, 1) << r.output;
+  const std::string plan = (dir_ / "plan.dxf").string();
+  for (const std::string& line :
+       {u8s(u8"Zeichnung ") + plan + u8s(u8": 0 Flächen"), std::string("Gleich geht es schief."),
+        std::string("[Message box] RELIEF: Ausnahmefehler im Modul RELIEF !"),
+        u8s(u8"Zeichnung ") + plan + u8s(u8": 1 Flächen"), u8s(u8"Zeichnung ") + renamed + u8s(u8": 0 Flächen"),
+        std::string("Antwort:")}) {
+    EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n---\n" << r.output;
+  }
+  EXPECT_EQ(r.output.find("Antwort war"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ov::terrain
