@@ -511,12 +511,9 @@ AcDbObjectId AcDbDatabase::layerZero() const { return ovRecordId(layerTable_, "0
 AcDbObjectId AcDbDatabase::ovRecordId(AcDbObjectId tableId, std::string_view name) const {
   auto* table = ov::db::peek<AcDbSymbolTable>(tableId);
   if (!table) return {};
-  for (AcDbObjectId id : table->ovRecords()) {
-    if (id.isErased()) continue;
-    auto* rec = ov::db::peek<AcDbSymbolTableRecord>(id);
-    if (rec && ov::db::sameName(rec->ovName(), name)) return id;
-  }
-  return {};
+  AcDbObjectId id;
+  table->getAt(std::string(name).c_str(), id, false);
+  return id;
 }
 
 std::string AcDbDatabase::ovRecordName(AcDbObjectId recordId) {

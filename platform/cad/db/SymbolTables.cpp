@@ -31,9 +31,8 @@ using ov::db::peek;
 
 // ---- tables ---------------------------------------------------------------------
 
-Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& id, bool getErased) const {
+Acad::ErrorStatus AcDbSymbolTable::scanFor(const char* name, AcDbObjectId& id, bool getErased) const {
   id = AcDbObjectId();
-  if (!name) return Acad::eInvalidInput;
   AcDbObjectId erasedMatch;
   for (AcDbObjectId r : records_) {
     auto* rec = peek<AcDbSymbolTableRecord>(r);
@@ -49,6 +48,39 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& id, boo
     return Acad::eOk;
   }
   return Acad::eKeyNotFound;
+}
+
+void AcDbSymbolTable::indexRecord(AcDbObjectId id) const {
+  if (auto* rec = peek<AcDbSymbolTableRecord>(id)) byName_[ov::utf8Upper(rec->ovName())].push_back(id);
+}
+
+Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& id, bool getErased) const {
+  id = AcDbObjectId();
+  if (!name) return Acad::eInvalidInput;
+  if (!indexed_) {
+    byName_.clear();
+    for (AcDbObjectId r : records_) indexRecord(r);
+    indexed_ = true;
+  }
+  const auto it = byName_.find(ov::utf8Upper(name));
+  if (it != byName_.end()) {
+    for (AcDbObjectId r : it->second) {
+      auto* rec = peek<AcDbSymbolTableRecord>(r);
+      if (!rec || !ov::db::sameName(rec->ovName(), name)) {
+        indexed_ = false;  // renamed behind the index
+        break;
+      }
+      if (!r.isErased()) {
+        id = r;
+        return Acad::eOk;
+      }
+    }
+  }
+  // No live record indexed under this name: a miss, an erased record, or a
+  // name set behind the index; the scan decides.
+  const Acad::ErrorStatus es = scanFor(name, id, getErased);
+  if (es == Acad::eOk) indexed_ = false;
+  return es;
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
@@ -81,6 +113,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* 
   Acad::ErrorStatus es = database()->ovAdd(id, record, objectId());
   if (es != Acad::eOk && id.isNull()) return es;
   records_.push_back(id);
+  if (indexed_) indexRecord(id);
   return es;
 }
 
@@ -103,14 +136,18 @@ void AcDbSymbolTable::ovOwnedObjects(AcDbObjectIdArray& ids) const {
 void AcDbSymbolTable::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   AcDbObject::ovVisitReferences(visit);
   for (AcDbObjectId& id : records_) visit(id, ov::db::RefKind::HardOwner);
+  indexed_ = false;
 }
 
 void AcDbSymbolTable::ovAppendRecord(AcDbObjectId id) {
-  if (std::find(records_.begin(), records_.end(), id) == records_.end()) records_.push_back(id);
+  if (std::find(records_.begin(), records_.end(), id) != records_.end()) return;
+  records_.push_back(id);
+  if (indexed_) indexRecord(id);
 }
 
 void AcDbSymbolTable::ovRemoveRecord(AcDbObjectId id) {
   records_.erase(std::remove(records_.begin(), records_.end(), id), records_.end());
+  indexed_ = false;
 }
 
 #define OV_DEFINE_TABLE(TABLE, RECORD, ITERATOR)                                                               \

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/cad/db/Color.h"
 #include "platform/cad/db/Object.h"
@@ -52,6 +54,18 @@ class AcDbSymbolTable : public AcDbObject {
   AcDbSymbolTable& operator=(const AcDbSymbolTable&) = default;
 
   AcDbObjectIdArray records_;
+
+ private:
+  // Finds a name by scanning every record (the index's fallback).
+  Acad::ErrorStatus scanFor(const char* name, AcDbObjectId& id, bool getErased) const;
+  void indexRecord(AcDbObjectId id) const;
+
+  // Records by upper-cased name, in record order, so that look-ups by name
+  // stay constant-time in drawings with thousands of layers or blocks. Names
+  // can change behind the table's back (readers set them directly), so a hit
+  // is checked against the record and a stale index is rebuilt.
+  mutable std::unordered_map<std::string, std::vector<AcDbObjectId>> byName_;
+  mutable bool indexed_ = false;
 };
 
 class AcDbSymbolTableIterator {

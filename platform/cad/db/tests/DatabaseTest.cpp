@@ -5,6 +5,9 @@
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/HostRelease.h"
 #include "platform/cad/db/Line.h"
+#include "platform/cad/db/SymbolTables.h"
+
+#include <string>
 
 TEST(Database, DefaultDrawingHasModelSpace) {
   AcDbDatabase db;
@@ -21,4 +24,30 @@ TEST(Database, HostServicesReportTheHostRelease) {
   EXPECT_EQ(acdbHostApplicationServices()->releaseMinorVersion(), 2);
   ov::db::setHostApplicationServices(nullptr);
   ov::setHostRelease({});
+}
+
+// Look-ups by name go through an index; renames, erasures and many records
+// must still answer as a scan would.
+TEST(Database, RecordLookUpsFollowRenamesAndErasures) {
+  AcDbDatabase db;
+  for (int i = 0; i < 2000; ++i) ASSERT_FALSE(db.ovEnsureLayer("L" + std::to_string(i)).isNull());
+  const AcDbObjectId l7 = db.ovRecordId(db.layerTableId(), "l7");
+  ASSERT_FALSE(l7.isNull());
+  EXPECT_EQ(db.ovRecordId(db.layerTableId(), "L1999"), db.ovEnsureLayer("l1999"));
+
+  AcDbLayerTableRecord* rec = nullptr;
+  ASSERT_EQ(acdbOpenObject(rec, l7, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(rec->setName("Gelände"), Acad::eOk);
+  rec->close();
+  EXPECT_TRUE(db.ovRecordId(db.layerTableId(), "L7").isNull());
+  EXPECT_EQ(db.ovRecordId(db.layerTableId(), "GELÄNDE"), l7);
+
+  ASSERT_EQ(acdbOpenObject(rec, l7, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(rec->erase(), Acad::eOk);
+  rec->close();
+  EXPECT_TRUE(db.ovRecordId(db.layerTableId(), "Gelände").isNull());
+  const AcDbObjectId again = db.ovEnsureLayer("Gelände");
+  EXPECT_FALSE(again.isNull());
+  EXPECT_NE(again, l7);
+  EXPECT_EQ(db.ovRecordId(db.layerTableId(), "gelände"), again);
 }
