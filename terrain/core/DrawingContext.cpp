@@ -48,6 +48,10 @@ bool DrawingContexts::switch_to(const std::string& key) {
   return true;
 }
 
+void DrawingContexts::free_current_surfaces() { working().clear(); }
+
+SurfaceState& working_surfaces() { return DrawingContexts::instance().working(); }
+
 void DrawingContexts::reset() {
   current_ = nullptr;
   current_key_.clear();

@@ -47,7 +47,7 @@ class DrawingContexts {
   // changed.
   bool switch_to(const std::string& key);
   // Frees the surfaces of the current context (those of other drawings stay).
-  void free_current_surfaces() { working().clear(); }
+  void free_current_surfaces();
   // Forgets every context (the module is unloaded; tests).
   void reset();
 
@@ -58,8 +58,9 @@ class DrawingContexts {
   SurfaceState detached_;
 };
 
-// The working surfaces of the drawing a command runs in.
-inline SurfaceState& working_surfaces() { return DrawingContexts::instance().working(); }
+// The working surfaces of the drawing a command runs in. (Not inline: a
+// module's code must reach its own contexts, never a copy in the program.)
+SurfaceState& working_surfaces();
 
 // Reads DWGPREFIX and DWGNAME and switches to that drawing's context: 1 when
 // the context changed, 0 when it did not or the variables are unreadable

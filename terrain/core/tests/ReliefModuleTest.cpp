@@ -16,6 +16,8 @@
 #include "platform/cad/app/CommandStack.h"
 #include "platform/cad/app/LispRuntime.h"
 #include "platform/cad/app/ModuleManager.h"
+#include "platform/win/CodePage.h"
+#include "terrain/core/CommandTable.h"
 #include "terrain/core/tests/ShellFixture.h"
 
 namespace ov::terrain {
@@ -55,14 +57,18 @@ TEST_F(ReliefModuleTest, LoadedByNameItBindsItsNamesInEveryDrawing) {
   ASSERT_NE(load("relief"), nullptr);
   EXPECT_NE(output().find("\n                   RELIEF 3.7  \n"), std::string::npos);
   EXPECT_EQ(lisp::print(evaluateLisp("(rlf)")), "\"\\n                   RELIEF 3.7  \\n\"");
+  // Every name of the table, as a command and as a LISP function, in the
+  // host's form, in both drawings.
   for (AcApDocument* doc : {document_, second}) {
     acDocManager->activateDocument(doc);
-    for (const std::string& name : {u8s(u8"C:RELIEF-TINLÖ"), u8s(u8"relief-tinlö"), u8s(u8"C:RELIEF-BLLÖSCH"),
-                                    u8s(u8"RELIEF-BLLÖSCH"), u8s(u8"C:RELIEF-GETSFLIST"), u8s(u8"C:RELIEF?"),
-                                    u8s(u8"relief-default"), u8s(u8"C:RLF")}) {
-      EXPECT_TRUE(lispFunctionExists(name)) << name;
+    for (const CommandEntry& row : command_table()) {
+      std::string command = cp1252Upper(row.name);
+      if (command.rfind("C:", 0) != 0) command.insert(0, "C:");
+      EXPECT_TRUE(lispFunctionExists(cp1252ToUtf8(command))) << command;
+      EXPECT_TRUE(lispFunctionExists(cp1252ToUtf8(row.name))) << row.name;
     }
   }
+  EXPECT_TRUE(lispFunctionExists(u8s(u8"C:RELIEF-TINLÖ")));
   // Typed in UTF-8, the name reaches the row of the same Windows-1252 name.
   driver_->type(u8s(u8"relief-tinlö")).type("(relief-itp)");
   CommandLine::runAll();
