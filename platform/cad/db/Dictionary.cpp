@@ -593,7 +593,9 @@ void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
   t.boolean(280, "hard owner", &AcDbDictionary::hardOwner_, false, kOptional);
   t.field(281, FieldKind::Int16, "merge style", Tag::int16(281, 1), kOptional,
           [](const AcDbDictionary& d, FieldContext&) { return Tag::int16(281, d.mergeStyle_); },
-          [](AcDbDictionary& d, const Tag& v, FieldContext&) {
+          [](AcDbDictionary& d, const Tag& v, FieldContext& c) {
+            if (v.n < AcDb::kDrcNotApplicable || v.n > AcDb::kDrcUnmangleName)
+              return c.fail("merge style " + std::to_string(v.n) + " out of range");
             d.mergeStyle_ = static_cast<AcDb::DuplicateRecordCloning>(v.n);
             return true;
           });
@@ -639,6 +641,8 @@ void AcDbXrecord::describe(ov::db::TableBuilder<AcDbXrecord>& t) {
               st.phase = 1;
               // The cloning flag comes first; what follows is data.
               if (v.code == 280) {
+                if (v.n < AcDb::kDrcNotApplicable || v.n > AcDb::kDrcUnmangleName)
+                  return c.fail("cloning flag " + std::to_string(v.n) + " out of range");
                 x.mergeStyle_ = static_cast<AcDb::DuplicateRecordCloning>(v.n);
                 return true;
               }

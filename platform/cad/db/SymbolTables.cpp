@@ -403,7 +403,8 @@ void AcDbLayerTableRecord::describe(ov::db::TableBuilder<AcDbLayerTableRecord>& 
   t.boolean(290, "plottable", &AcDbLayerTableRecord::plottable_, true, kOptional);
   t.field(370, FieldKind::Int16, "lineweight", Tag::int16(370, -3), 0,
           [](const AcDbLayerTableRecord& r, FieldContext&) { return Tag::int16(370, r.lineweight_); },
-          [](AcDbLayerTableRecord& r, const Tag& v, FieldContext&) {
+          [](AcDbLayerTableRecord& r, const Tag& v, FieldContext& c) {
+            if (v.n < -3 || v.n > 211) return c.fail("lineweight " + std::to_string(v.n) + " out of range");
             r.lineweight_ = static_cast<AcDb::LineWeight>(v.n);
             return true;
           });
