@@ -16,20 +16,14 @@ ov_library(ov_terrain_shell SOURCES
   DEPS ov_terrain_core ov_cad_app ov_cad_ed ov_cad_ads ov_cad_db ov_cad_adsutil ov_cad_rb ov_mfc ov_win ov_base)
 target_compile_options(ov_terrain_shell PRIVATE ${OV_TERRAIN_CHARSET})
 
-# A module carries only the terrain code, taken from the archives as files
-# so that the platform libraries do not follow them in: the platform comes
-# from the program that loads the module (one copy of every global). The
-# terrain code stays the module's own: two modules built from these
+# The terrain code stays a module's own: two modules built from these
 # libraries never share its state through the program's symbols.
 function(ov_terrain_module target)
   target_compile_options(${target} PRIVATE ${OV_TERRAIN_CHARSET})
-  target_link_libraries(${target} PRIVATE
-    $<TARGET_FILE:ov_terrain_shell> $<TARGET_FILE:ov_terrain_core>)
-  add_dependencies(${target} ov_terrain_shell ov_terrain_core)
   target_link_options(${target} PRIVATE "LINKER:--exclude-libs,libov_terrain_shell.a:libov_terrain_core.a")
 endfunction()
 
-ov_host_module(relief SOURCES ReliefModule.cpp)
+ov_host_module(relief SOURCES ReliefModule.cpp DEPS ov_terrain_shell)
 ov_terrain_module(relief)
 
 ov_tests(ov_terrain_shell_tests SOURCES
@@ -47,6 +41,7 @@ ov_tests(ov_terrain_shell_tests SOURCES
 # modules into a host: this test program and the console host.
 set(OV_SHELLTEST_MODULE_DIR ${CMAKE_CURRENT_BINARY_DIR}/shelltest)
 ov_host_module(ov_terrain_shelltest_module SOURCES tests/module/ShellTestModule.cpp
+  DEPS ov_terrain_shell
   OUTPUT_DIRECTORY ${OV_SHELLTEST_MODULE_DIR})
 ov_terrain_module(ov_terrain_shelltest_module)
 
