@@ -9,6 +9,7 @@
 #include "terrain/core/ReliefShell.h"
 #include "terrain/core/SurfaceDialogs.h"
 #include "terrain/core/SurfaceStorage.h"
+#include "terrain/core/TinCommands.h"
 
 namespace ov::terrain {
 
@@ -106,7 +107,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-rstexpo", "", cmd_not_available, "Gitter einfärben"},  // 81
     {kCommand, "relief-schieb", "", cmd_not_available, "Objekte auf Fläche schieben"},  // 82
     {kCommand, "relief-tgrd", "", cmd_not_available, "Trianguliertes Raster"},  // 83
-    {kCommand, "relief-tin", "", cmd_not_available, "TIN generieren"},  // 84
+    {kCommand, "relief-tin", "", cmd_triangulate, "TIN generieren"},  // 84
     {kCommand, "relief-tinedit", "", cmd_not_available, "TIN Kante editieren"},  // 85
     {kCommand, "relief-tinexpo", "", cmd_not_available, "TIN nach Höhe einfärben"},  // 86
     {kCommand, "relief-tinüh", "", cmd_not_available, "TIN überhöhen"},  // 87
@@ -137,7 +138,7 @@ const CommandEntry kTable[] = {
     {kLisp, "relief-prof", "", cmd_not_available, "Profil zwischen zwei Punkten"},  // 112
     {kLisp, "relief-plprj", "", cmd_not_available, "Polylinie projizieren"},  // 113
     {kLisp, "relief-ssmove", "", cmd_not_available, "Objekte auf Fläche schieben"},  // 114
-    {kLisp, "relief-tin", "", cmd_not_available, "TIN generieren"},  // 115
+    {kLisp, "relief-tin", "", cmd_triangulate, "TIN generieren"},  // 115
     {kLisp, "relief-track", "", cmd_not_available, "On-Line TIN Punktfang"},  // 116
     {kLisp, "relief-vis", "", cmd_not_available, "Visibilitätsprüfung"},  // 117
     {kLisp, "relief-regen", "", cmd_regen, "Daten updaten"},  // 118

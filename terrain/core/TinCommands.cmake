@@ -1,0 +1,8 @@
+# The TIN commands (relief-tin and the in-memory rebuild) live with the
+# surface storage they work through; the command table binds them.
+target_sources(ov_terrain_surfaces PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/TinCommands.cpp)
+
+ov_tests(ov_terrain_tin_commands_tests SOURCES
+  tests/TinCommandsTest.cpp
+  DEPS ov_terrain_surfaces ov_cad_dxf ov_core
+  COMPILE_OPTIONS ${OV_TERRAIN_CHARSET})

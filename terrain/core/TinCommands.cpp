@@ -1,0 +1,127 @@
+#include "terrain/core/TinCommands.h"
+
+#include <cctype>
+#include <string>
+
+#include "platform/cad/ads/EntityList.h"
+#include "terrain/core/DrawingContext.h"
+#include "terrain/core/HostCalls.h"
+#include "terrain/core/LayerLock.h"
+#include "terrain/core/SurfaceDialogs.h"
+#include "terrain/core/SurfaceStorage.h"
+#include "terrain/core/TinBuilder.h"
+#include "terrain/core/TinLog.h"
+
+namespace ov::terrain {
+namespace {
+
+// Set by the LISP form: build without asking whether to draw.
+bool quiet = false;
+
+constexpr int kTinPreviewColour = 9;
+
+void undo_mark() { ads_command(RTSTR, "_.UNDO", RTSTR, "_M", 0); }
+
+// Erases the faces of the surface's TIN in the drawing; the records stay.
+void erase_faces(DtmSurface& surface) {
+  if (!surface.triangles) return;
+  unlock_layer(surface.layer.c_str());
+  for (DtmTriangle& t : surface.triangles->triangles()) {
+    if (t.face_entity.none()) continue;
+    ads_name ent = {t.face_entity.word[0], t.face_entity.word[1]};
+    acdbEntDel(ent);
+    t.face_entity = DtmEntityName{};
+  }
+  lock_layer(surface.layer.c_str());
+}
+
+// The surface the command works on: the current one, else the one the
+// surface dialog makes current. Null with the message when there is none.
+DtmSurface* surface_for_command() {
+  ensure_surfaces_read();
+  SurfaceState& state = working_surfaces();
+  if (!state.current) cmd_select_surface();
+  if (!state.current) {
+    ads_printf(state.surfaces.empty() ? "\nKeine Flächen vorhanden." : "\nKeine Fläche aktiviert.");
+    return nullptr;
+  }
+  return state.current;
+}
+
+// Builds the TIN of the surface from its points and lines; replays what the
+// build logged. The old TIN stays when the build fails.
+bool build_surface_tin(DtmSurface& surface, const TinBuildOptions& options) {
+  TinLog log;
+  TinBuild build = build_tin(surface.points.get(), surface.lines.get(), options, log);
+  replay_log(log);
+  if (!build.ok) return false;
+  erase_faces(surface);
+  return adopt_tin(surface, std::move(build));
+}
+
+bool answer_is_yes(const std::string& answer) {
+  return answer.empty() || std::toupper(static_cast<unsigned char>(answer.front())) == 'J';
+}
+
+}  // namespace
+
+int cmd_triangulate() {
+  DtmSurface* surface = surface_for_command();
+  if (!surface) return RTNORM;
+  load_surface_data(surface, kLoadPoints | kLoadLines | kLoadTriangles);
+  surface = working_surfaces().current;
+  if (!surface) {
+    ads_printf("\nKeine Fläche gewählt.");
+    return RTNORM;
+  }
+  if (!surface->points) {
+    ads_printf("\nKeine Punkte vorhanden");
+    return RTNORM;
+  }
+  undo_mark();
+  TinBuildOptions options;
+  options.number_triangles = true;
+  if (!build_surface_tin(*surface, options)) {
+    ads_printf("\nKeine Fläche erzeugt.");
+    return RTNORM;
+  }
+  DtmTriangleArray& tin = *surface->triangles;
+  ads_printf("\nFläche mit %d Dreiecken erzeugt.", static_cast<int>(tin.count()));
+  TinLog preview;
+  grdraw_tin(tin, kTinPreviewColour, preview);
+  replay_log(preview);
+  if (quiet) return RTNORM;
+
+  std::string answer;
+  if (ads_getstring(0, "\nTIN Zeichnen ? <J>a /Nein :", answer) != RTNORM) return RTNORM;
+  if (!answer_is_yes(answer)) return RTNORM;
+  write_tin(tin, *surface);
+  return RTNORM;
+}
+
+int lisp_triangulate() {
+  if (!working_surfaces().current) return RTNORM;
+  quiet = true;
+  cmd_triangulate();
+  quiet = false;
+  return RTNORM;
+}
+
+void rebuild_tin() {
+  // No surface dialog here: the callers are inside commands of their own.
+  DtmSurface* surface = working_surfaces().current;
+  if (surface) load_surface_data(surface, kLoadPoints | kLoadLines | kLoadTriangles | kLoadHull);
+  if (!surface) {
+    ads_printf("\nKeine Fläche gewählt.");
+    return;
+  }
+  if (!surface->points) {
+    ads_printf("\nKeine Punkte vorhanden");
+    return;
+  }
+  TinBuildOptions options;
+  options.make_hull = true;
+  build_surface_tin(*surface, options);
+}
+
+}  // namespace ov::terrain

@@ -1,0 +1,19 @@
+// The commands that build a surface's TIN as a whole: relief-tin, which
+// triangulates the current surface, shows the result and draws it as faces
+// on request, and rebuild_tin, the same in memory only for the commands that
+// need a TIN with its hull.
+#pragma once
+
+namespace ov::terrain {
+
+// relief-tin. A failed triangulation leaves the surface, its faces in the
+// drawing included, with the TIN it had. RTNORM.
+int cmd_triangulate();
+// The LISP form: nothing without a current surface; otherwise relief-tin
+// without the drawing question.
+int lisp_triangulate();
+// Re-triangulates the current surface in memory and builds its hull; element
+// ids stay 0, nothing is drawn or printed on success.
+void rebuild_tin();
+
+}  // namespace ov::terrain
