@@ -6,3 +6,8 @@ ov_tests(ov_terrain_tin_commands_tests SOURCES
   tests/TinCommandsTest.cpp
   DEPS ov_terrain_surfaces ov_cad_dxf ov_core
   COMPILE_OPTIONS ${OV_TERRAIN_CHARSET})
+
+# The program that writes the sample drawing examples/hillside.dxf.
+add_executable(ov_make_hillside ${PROJECT_SOURCE_DIR}/examples/make_hillside.cpp)
+target_link_libraries(ov_make_hillside PRIVATE ov_terrain_surfaces ov_cad_dxf ov_core)
+target_compile_options(ov_make_hillside PRIVATE ${OV_TERRAIN_CHARSET})
