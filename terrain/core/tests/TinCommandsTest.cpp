@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <tuple>
@@ -240,6 +244,59 @@ TEST_F(TinCommandsTest, RebuildKeepsTheDrawingAndMakesTheHull) {
   EXPECT_EQ(surface.hull->size(), 4u);  // the boundary's corners
   // Nothing drawn: the old faces are erased, no new ones written.
   EXPECT_EQ(faces().size(), 0u);
+}
+
+}  // namespace
+}  // namespace ov::terrain
+
+namespace ov::terrain {
+namespace {
+
+// The sample hillside triangulated by relief-tin in the console host from
+// its script; the saved drawing holds the TIN the module reads back.
+class HillsideInOvhostTest : public test::ShellFixture {
+ protected:
+  void SetUp() override {
+    installDxfDrawingFiles();
+    ShellFixture::SetUp();
+    DrawingContexts::instance().reset();
+  }
+  void TearDown() override {
+    DrawingContexts::instance().reset();
+    ShellFixture::TearDown();
+  }
+};
+
+TEST_F(HillsideInOvhostTest, TheSampleScriptWritesTheTin) {
+  const std::string result = home_ / "hillside-tin.dxf";
+  const std::string cmd = std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load relief --script " +
+                          OV_EXAMPLES_DIR "/hillside.scr -o " + result + " " OV_EXAMPLES_DIR "/hillside.dxf 2>&1";
+  std::string output;
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::array<char, 4096> buf;
+  for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0;) output.append(buf.data(), n);
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  const std::string count = u8s(u8"Fläche mit ");
+  const std::size_t at = output.find(count);
+  ASSERT_NE(at, std::string::npos) << output;
+  const int triangles = std::atoi(output.c_str() + at + count.size());
+  EXPECT_GT(triangles, 5000);
+  EXPECT_NE(output.find("TIN Zeichnen ? <J>a /Nein :J"), std::string::npos) << output;
+
+  std::string error;
+  ASSERT_NE(acDocManager->ovOpenDocument(result, &error), nullptr) << error;
+  ensure_surfaces_read();
+  ASSERT_EQ(working_surfaces().surfaces.size(), 1u);
+  DtmSurface& surface = *working_surfaces().surfaces.front();
+  ASSERT_TRUE(load_surface_data(&surface, kLoadPoints | kLoadLines | kLoadTriangles) & kLoadTriangles);
+  EXPECT_EQ(surface.triangles->count(), static_cast<std::size_t>(triangles));
+  // Every triangle's links are mutual after the round trip.
+  for (const DtmTriangle& t : surface.triangles->triangles())
+    for (const DtmTriangle* n : t.neighbours) {
+      if (n) EXPECT_TRUE(n->neighbours[0] == &t || n->neighbours[1] == &t || n->neighbours[2] == &t);
+    }
 }
 
 }  // namespace
