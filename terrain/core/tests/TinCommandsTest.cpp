@@ -295,7 +295,9 @@ TEST_F(HillsideInOvhostTest, TheSampleScriptWritesTheTin) {
   // Every triangle's links are mutual after the round trip.
   for (const DtmTriangle& t : surface.triangles->triangles())
     for (const DtmTriangle* n : t.neighbours) {
-      if (n) EXPECT_TRUE(n->neighbours[0] == &t || n->neighbours[1] == &t || n->neighbours[2] == &t);
+      if (n) {
+        EXPECT_TRUE(n->neighbours[0] == &t || n->neighbours[1] == &t || n->neighbours[2] == &t);
+      }
     }
 }
 
