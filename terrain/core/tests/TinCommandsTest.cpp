@@ -268,9 +268,12 @@ class HillsideInOvhostTest : public test::ShellFixture {
 };
 
 TEST_F(HillsideInOvhostTest, TheSampleScriptWritesTheTin) {
+  // A copy: the module keeps its log file beside the drawing.
+  const std::string drawing = home_ / "hillside.dxf";
+  std::filesystem::copy_file(OV_EXAMPLES_DIR "/hillside.dxf", drawing);
   const std::string result = home_ / "hillside-tin.dxf";
   const std::string cmd = std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load relief --script " +
-                          OV_EXAMPLES_DIR "/hillside.scr -o " + result + " " OV_EXAMPLES_DIR "/hillside.dxf 2>&1";
+                          OV_EXAMPLES_DIR "/hillside.scr -o " + result + " " + drawing + " 2>&1";
   std::string output;
   FILE* pipe = popen(cmd.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
