@@ -9,7 +9,9 @@ build=${OV_BUILD_DIR:-$top/build}
 "$top/scripts/build.sh"
 mkdir -p "$top/out"
 cd "$top"
+# Worked on a copy: the module keeps its log file (.LOG) beside the drawing.
+cp examples/hillside.dxf out/hillside.dxf
 "$build/apps/ovhost/ovhost" --home "$top/out/home" --load relief --script examples/hillside.scr \
-  -o out/hillside-tin.dxf examples/hillside.dxf
+  -o out/hillside-tin.dxf out/hillside.dxf
 echo
 echo "Result: $top/out/hillside-tin.dxf (the hillside with its TIN as 3DFACE entities on layer GELAENDE)"
