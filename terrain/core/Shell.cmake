@@ -8,6 +8,7 @@ ov_library(ov_terrain_shell SOURCES
   DrawingContext.cpp
   ErrorLog.cpp
   HostCalls.cpp
+  HostUtilities.cpp
   LayerLock.cpp
   RegistrySettings.cpp
   ReliefIni.cpp

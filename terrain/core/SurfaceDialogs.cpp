@@ -8,6 +8,7 @@
 #include "platform/mfc/ListCtrl.h"
 #include "terrain/core/DrawingContext.h"
 #include "terrain/core/HostCalls.h"
+#include "terrain/core/HostUtilities.h"
 #include "terrain/core/LayerLock.h"
 #include "terrain/core/ReliefShell.h"
 #include "terrain/core/SurfaceStorage.h"
@@ -29,10 +30,6 @@ std::string item_text(const CWnd* dialog, int id) {
 
 void set_item_text(CWnd* dialog, int id, const std::string& ansi) {
   dialog->SetDlgItemText(id, ansi_to_wide(ansi).c_str());
-}
-
-void undo_mark() {
-  ads_command(RTSTR, "_.UNDO", RTSTR, "_M", 0);
 }
 
 void add_surface_columns(CListCtrl& list) {

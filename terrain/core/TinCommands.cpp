@@ -6,6 +6,7 @@
 #include "platform/cad/ads/EntityList.h"
 #include "terrain/core/DrawingContext.h"
 #include "terrain/core/HostCalls.h"
+#include "terrain/core/HostUtilities.h"
 #include "terrain/core/LayerLock.h"
 #include "terrain/core/SurfaceDialogs.h"
 #include "terrain/core/SurfaceStorage.h"
@@ -19,8 +20,6 @@ namespace {
 bool quiet = false;
 
 constexpr int kTinPreviewColour = 9;
-
-void undo_mark() { ads_command(RTSTR, "_.UNDO", RTSTR, "_M", 0); }
 
 // Erases the faces of the surface's TIN in the drawing; the records stay.
 void erase_faces(DtmSurface& surface) {
