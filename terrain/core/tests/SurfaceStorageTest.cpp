@@ -323,9 +323,11 @@ TEST_F(SurfaceStorageTest, DefinitionBlockComesFromTheLibraryWithItsIdentifiers)
   ASSERT_EQ(ads_getvar("CMDECHO", &echo_after), RTNORM);
   EXPECT_EQ(echo_after.resval.rint, echo.resval.rint);
   std::vector<std::string> tags;
-  for (const DtmAttributeTemplate& t : attribute_templates()) tags.push_back(t.tag + "|" + t.prompt + "|" + t.default_value);
-  const std::vector<std::string> expected = {"PROJEKT|Projekt|-", "BEARBEITER|Bearbeiter|-", "HOEHENBEZUG|H\xF6henbezug|NHN"};
-  EXPECT_EQ(tags, expected);
+  for (const DtmAttributeTemplate& t : attribute_templates()) {
+    tags.push_back(t.tag + "|" + t.prompt + "|" + t.default_value);
+  }
+  EXPECT_EQ(tags, (std::vector<std::string>{"PROJEKT|Projekt|-", "BEARBEITER|Bearbeiter|-",
+                                            "HOEHENBEZUG|H\xF6henbezug|NHN"}));
   EXPECT_EQ(ensure_definition_block(), 1);
   EXPECT_EQ(attribute_templates().size(), 3u);
 
@@ -338,7 +340,7 @@ TEST_F(SurfaceStorageTest, DefinitionBlockComesFromTheLibraryWithItsIdentifiers)
       .click("OK");
   driver_->select("1071", "#0").click("OK");
   cmd_select_surface();
-  EXPECT_TRUE(transcript().contains(TranscriptKind::Dialog, u8s(u8"open dialog 120")));
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Dialog, "open dialog 120"));
   save_and_reopen();
   ensure_surfaces_read();
   ASSERT_EQ(working_surfaces().surfaces.size(), 1u);
