@@ -17,25 +17,15 @@
 #include "terrain/core/DrawingContext.h"
 #include "terrain/core/HostCalls.h"
 #include "terrain/core/SurfaceStorage.h"
-#include "terrain/core/tests/ShellFixture.h"
+#include "terrain/core/tests/SurfaceFixture.h"
 
 namespace ov::terrain {
 namespace {
 
 using test::u8s;
 
-class SurfacesInOvhostTest : public test::ShellFixture {
+class SurfacesInOvhostTest : public test::SurfaceFixture {
  protected:
-  void SetUp() override {
-    installDxfDrawingFiles();
-    ShellFixture::SetUp();
-    DrawingContexts::instance().reset();
-  }
-  void TearDown() override {
-    DrawingContexts::instance().reset();
-    ShellFixture::TearDown();
-  }
-
   void open(const std::string& file) {
     acDocManager->ovCloseAll();
     DrawingContexts::instance().reset();

@@ -14,13 +14,12 @@
 #include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/dxf/DxfFile.h"
-#include "platform/cad/ed/HostCommands.h"
 #include "platform/cad/ed/Selection.h"
 #include "terrain/core/BoundaryRing.h"
 #include "terrain/core/DrawingContext.h"
 #include "terrain/core/HostCalls.h"
 #include "terrain/core/SurfaceDialogs.h"
-#include "terrain/core/tests/ShellFixture.h"
+#include "terrain/core/tests/SurfaceFixture.h"
 
 namespace ov::terrain {
 namespace {
@@ -33,19 +32,8 @@ DtmLineVertex vertex_at(DtmPoint* point) {
   return vertex;
 }
 
-class SurfaceStorageTest : public test::ShellFixture {
+class SurfaceStorageTest : public test::SurfaceFixture {
  protected:
-  void SetUp() override {
-    installDxfDrawingFiles();
-    registerStandardHostCommands();
-    ShellFixture::SetUp();
-    DrawingContexts::instance().reset();
-  }
-  void TearDown() override {
-    DrawingContexts::instance().reset();
-    ShellFixture::TearDown();
-  }
-
   // A square boundary 0..10 with an inner breakline, points of every number
   // kind, one point outside the boundary; two triangles over the square.
   DtmSurface& make_surface() {

@@ -8,34 +8,17 @@
 #include <vector>
 
 #include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/tests/WorkingSample.h"
 #include "platform/cad/db/Database.h"
-#include "platform/cad/db/Internal.h"
 #include "platform/cad/db/SymbolTables.h"
-#include "platform/cad/db/tests/SampleDrawing.h"
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/win/CodePage.h"
 
 using ov::ResBufPtr;
-using ov::db::test::buildSampleDrawing;
-using ov::db::test::SampleDrawing;
+using ov::test::objectCount;
+using Working = ov::test::WorkingSample;
 
 namespace {
-
-struct Working {
-  SampleDrawing s = buildSampleDrawing();
-  Working() {
-    use(s.db.get());
-    ov::discardEntityMakeSequence();
-  }
-  ~Working() { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
-  static void use(AcDbDatabase* db) { acdbHostApplicationServices()->setWorkingDatabase(db); }
-};
-
-std::size_t objectCount(const AcDbDatabase& db) {
-  std::size_t n = 0;
-  for (const auto& stub : db.ovStubs()) n += stub->object ? 1 : 0;
-  return n;
-}
 
 const resbuf* find(const resbuf* rb, int code) {
   for (; rb; rb = rb->rbnext)
