@@ -5,11 +5,8 @@
 
 namespace ov::terrain {
 
-// The file stem of the dialog file the list writes into the temporary folder
-// (as "<TEMPPREFIX>AltiVx.dc1") and deletes once the host has read it.
-inline constexpr const char* kModuleFileStem = "AltiVx";
-
-// Handler of RELIEF?.
+// Handler of RELIEF?. The dialog is written as "<TEMPPREFIX>AltiVx.dc1" and
+// deleted as soon as the host has read it.
 int cmd_command_list();
 
 }  // namespace ov::terrain

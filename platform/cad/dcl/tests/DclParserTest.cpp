@@ -56,12 +56,14 @@ TEST(DclParser, ReadsDefinitionsAttributesNestedTilesAndReferences) {
   EXPECT_EQ(file.find("nichts"), nullptr);
 }
 
+// A file and why it is refused.
+struct Refusal {
+  const char* text;
+  const char* error;
+};
+
 TEST(DclParser, ADamagedFileIsRefusedWithTheLineAndTheReason) {
-  struct Case {
-    const char* text;
-    const char* error;
-  };
-  const Case cases[] = {
+  const Refusal cases[] = {
       {"a : dialog { label = \"offen; }\n", "line 1: string not closed on its line"},
       {"a : dialog {\n label = \"x\\q\"; }", "line 2: unknown escape \\q in a string"},
       {"a : dialog { }\n/* offen", "line 2: comment not closed"},
@@ -77,7 +79,7 @@ TEST(DclParser, ADamagedFileIsRefusedWithTheLineAndTheReason) {
       {"a : dialog {\n\n # }", "line 3: unexpected character '#'"},
       {"a : dialog { \xC3 }", "line 1: unexpected character '\\xC3'"},
   };
-  for (const Case& c : cases) {
+  for (const Refusal& c : cases) {
     DclFile file;
     std::string error;
     EXPECT_FALSE(parseDcl(c.text, file, error)) << c.text;
@@ -140,17 +142,13 @@ TEST(DclTile, PrototypesGiveTypeAttributesAndChildrenThatTheUseOverrides) {
 }
 
 TEST(DclTile, ANameDefinedNowhereOrBuiltOnItselfFailsTheResolution) {
-  struct Case {
-    const char* text;
-    const char* error;
-  };
-  const Case cases[] = {
+  const Refusal cases[] = {
       {"d : dialog {\n : lst_box { } }", "line 2: tile \"lst_box\" is not defined"},
       {"d : dialog {\n\n fehlt; }", "line 3: tile \"fehlt\" is not defined"},
       {"d : dialog { a; }\na : row { b; }\nb : row { a; }", "line 3: tile \"a\" is defined in terms of itself"},
       {"d : d { }", "line 1: tile \"d\" is defined in terms of itself"},
   };
-  for (const Case& c : cases) {
+  for (const Refusal& c : cases) {
     std::string error;
     EXPECT_EQ(resolve(c.text, "d", error), nullptr) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
