@@ -6,6 +6,7 @@
 #include "terrain/core/Dispatcher.h"
 #include "terrain/core/HostCalls.h"
 #include "terrain/core/LayerLock.h"
+#include "terrain/core/PointNumbersOnScreen.h"
 #include "terrain/core/RegistrySettings.h"
 #include "terrain/core/ReliefShell.h"
 #include "terrain/core/SurfaceDialogs.h"
@@ -100,7 +101,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-prfschn", "", cmd_not_available, "Profilschnitt A-B "},  // 73
     {kCommand, "relief-prisma", "", cmd_not_available, "Prismenberechnung"},  // 74
     {kCommand, "relief-pzeich", "", cmd_not_available, "PNR  zeichnen"},  // 75
-    {kCommand, "relief-pzeig", "", cmd_not_available, "PNR  anzeigen "},  // 76
+    {kCommand, "relief-pzeig", "", cmd_show_point_numbers, "PNR  anzeigen "},  // 76
     {kCommand, "relief-raster", "", cmd_not_available, "Gitternetz erzeugen"},  // 77
     {kCommand, "relief-regen", "", cmd_regen, "Daten updaten"},  // 78
     {kCommand, "relief-rinnen", "", cmd_not_available, "Grate / Rinnen"},  // 79

@@ -34,8 +34,8 @@ void erase_faces(DtmSurface& surface) {
   lock_layer(surface.layer.c_str());
 }
 
-// The surface the command works on: the current one, else the one the
-// surface dialog makes current. Null with the message when there is none.
+}  // namespace
+
 DtmSurface* surface_for_command() {
   ensure_surfaces_read();
   SurfaceState& state = working_surfaces();
@@ -46,6 +46,8 @@ DtmSurface* surface_for_command() {
   }
   return state.current;
 }
+
+namespace {
 
 // Builds the TIN of the surface from its points and lines; replays what the
 // build logged. The old TIN stays when the build fails.
