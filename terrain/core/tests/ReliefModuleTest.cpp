@@ -70,12 +70,12 @@ TEST_F(ReliefModuleTest, LoadedByNameItBindsItsNamesInEveryDrawing) {
   }
   EXPECT_TRUE(lispFunctionExists(u8s(u8"C:RELIEF-TINLÖ")));
   // Typed in UTF-8, the name reaches the row of the same Windows-1252 name.
-  driver_->type(u8s(u8"relief-tinlö")).type("(relief-itp)");
+  driver_->type(u8s(u8"relief-tinlö")).type("(relief-itp)").click("Cancel");
   CommandLine::runAll();
   EXPECT_EQ(CommandLine::problemCount(), 0);
   EXPECT_NE(output().find(u8s(u8"\nrelief-tinlö (aktuelles TIN löschen ) ist in dieser Ausgabe noch nicht verfügbar.")),
             std::string::npos);
-  EXPECT_NE(output().find(u8s(u8"relief-itp (Punkt auf Fläche projizieren)")), std::string::npos);
+  EXPECT_NE(output().find(u8s(u8"\nKeine Fläche aktiviert.")), std::string::npos);
 
   std::string error;
   ASSERT_TRUE(ModuleManager::instance().unload("relief", error)) << error;
@@ -150,7 +150,8 @@ TEST_F(ReliefInOvhostTest, TheDemonstrationScriptRuns) {
        {std::string("RELIEF - Version 3.7"), std::string("Command: (rlf)\n\"\\n                   RELIEF 3.7  \\n\""),
         u8s(u8"Command: relief-tinlö\nrelief-tinlö (aktuelles TIN löschen ) ist in dieser Ausgabe noch nicht "
             u8"verfügbar."),
-        u8s(u8"relief-itp (Punkt auf Fläche projizieren) ist in dieser Ausgabe noch nicht verfügbar."),
+        std::string("Command: (relief-getsflist)\nnil"), u8s(u8"Command: (relief-itp)\n"),
+        u8s(u8"Keine Fläche aktiviert.nil"),
         u8s(u8"RELIEF-BLLÖSCH (Bruchlinie löschen)"), std::string("Layersperre deaktivieren ? <J>/N;N")}) {
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n---\n" << r.output;
   }
