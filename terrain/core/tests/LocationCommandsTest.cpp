@@ -6,11 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -483,15 +480,11 @@ TEST_F(LocationCommandsTest, TheConsoleHostAnswersTheLispFunctionsFromAScript) {
                            "(relief-getsfactive)\n(relief-getsflist)\n"
                            "(relief-itpnorm '(20.0 5.0))\n(relief-itpslope '(20.0 5.0))\n(relief-itpnorm '(55.0 5.0))\n"
                            "relief-track\n@drag 20,5\n@drag 22,5\n35,20\n";
-  const std::string cmd = std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load relief --script " +
-                          script + " -o " + (home_ / "out.dxf") + " " + drawing + " 2>&1";
-  std::string out;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::array<char, 4096> buf;
-  for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0;) out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  const test::HostRun run = test::run_program(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+                                              " --load relief --script " + script + " -o " + (home_ / "out.dxf") +
+                                              " " + drawing);
+  const std::string& out = run.output;
+  ASSERT_EQ(run.status, 0) << out;
   std::size_t at = 0;
   for (const std::string& line :
        {u8s(u8"Punkt wählen:"), std::string("(20.0 5.0 110.0)"),

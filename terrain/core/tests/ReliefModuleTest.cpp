@@ -4,10 +4,6 @@
 // on the same shell with a table of test rows).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +20,7 @@ namespace ov::terrain {
 namespace {
 
 namespace fs = std::filesystem;
+using test::HostRun;
 using test::u8s;
 
 class ReliefModuleTest : public test::ShellFixture {
@@ -110,11 +107,6 @@ TEST_F(ReliefModuleTest, CommandsRunInTheirDrawingsContextAndSurviveAFailure) {
 
 // ---- the console host ---------------------------------------------------------------
 
-struct HostRun {
-  int status = -1;
-  std::string output;
-};
-
 class ReliefInOvhostTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -124,16 +116,8 @@ class ReliefInOvhostTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
   HostRun run(const std::string& args) {
-    const std::string cmd = std::string(OVHOST_PATH) + " --home " + (dir_ / "home").string() + " " + args + " " +
-                            (dir_ / "plan.dxf").string() + " 2>&1";
-    HostRun r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0;) r.output.append(buf.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::run_program(std::string(OVHOST_PATH) + " --home " + (dir_ / "home").string() + " " + args + " " +
+                             (dir_ / "plan.dxf").string());
   }
   std::string script(const std::string& text) {
     const fs::path file = dir_ / "script.scr";
