@@ -164,6 +164,12 @@ resbuf* ads_getargs() {
 
 int ads_retstr(const char* text) { return acedRetStr(WideArg(text).get()); }
 
+int ads_retpoint(const ads_point point) { return acedRetPoint(point); }
+
+int ads_retlist(const resbuf* list) { return acedRetList(wide_copy(list).get()); }
+
+int ads_retnil() { return acedRetNil(); }
+
 int ads_defun(const char* name, int code) { return acedDefun(WideArg(name).get(), code); }
 
 int ads_invoke(const resbuf* args, resbuf** result) {

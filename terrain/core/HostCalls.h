@@ -59,6 +59,11 @@ int ads_regapp(const char* app);
 // LispCallScope); the host owns the list.
 resbuf* ads_getargs();
 int ads_retstr(const char* text);
+// The LISP result of the running call: a point, a list whose texts go to
+// the host converted (the caller's list is not changed), or nil.
+int ads_retpoint(const ads_point point);
+int ads_retlist(const resbuf* list);
+int ads_retnil();
 int ads_defun(const char* name, int code);
 // Calls a LISP function: args starts with its name. The answer (caller
 // frees) comes back converted.

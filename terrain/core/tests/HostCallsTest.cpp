@@ -130,6 +130,24 @@ TEST_F(HostCallsTest, LispArgumentsAreConvertedOncePerCall) {
   unregisterLispBuiltin("shelltest-args");
 }
 
+TEST_F(HostCallsTest, LispResultsReachTheHostInItsForm) {
+  ResBufPtr list(acutBuildList(RTLB, RTSTR, "Gel\xE4nde", RTSTR, "H\xD6HEN", RTLE, 0));
+  registerLispBuiltin("shelltest-list", [&] { return ads_retlist(list.get()); });
+  registerLispBuiltin("shelltest-point", [] {
+    const double p[3] = {1.5, -2, 3.25};
+    return ads_retpoint(p);
+  });
+  registerLispBuiltin("shelltest-nil", [] {
+    acedRetT();
+    return ads_retnil();  // the last answer counts
+  });
+  EXPECT_EQ(lisp::print(evaluateLisp("(shelltest-list)")), u8s(u8"((\"Gelände\" \"HÖHEN\"))"));
+  EXPECT_STREQ(list->rbnext->resval.rstring, "Gel\xE4nde");  // the caller's list is unchanged
+  EXPECT_EQ(lisp::print(evaluateLisp("(shelltest-point)")), "(1.5 -2.0 3.25)");
+  EXPECT_TRUE(evaluateLisp("(shelltest-nil)").isNil());
+  for (const char* name : {"shelltest-list", "shelltest-point", "shelltest-nil"}) unregisterLispBuiltin(name);
+}
+
 TEST_F(HostCallsTest, HostCommandsGetTheirInputsAsTyped) {
   std::optional<input::Point3> point;
   std::string name;

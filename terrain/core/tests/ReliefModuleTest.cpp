@@ -4,10 +4,6 @@
 // on the same shell with a table of test rows).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +20,7 @@ namespace ov::terrain {
 namespace {
 
 namespace fs = std::filesystem;
+using test::HostRun;
 using test::u8s;
 
 class ReliefModuleTest : public test::ShellFixture {
@@ -70,12 +67,12 @@ TEST_F(ReliefModuleTest, LoadedByNameItBindsItsNamesInEveryDrawing) {
   }
   EXPECT_TRUE(lispFunctionExists(u8s(u8"C:RELIEF-TINLÖ")));
   // Typed in UTF-8, the name reaches the row of the same Windows-1252 name.
-  driver_->type(u8s(u8"relief-tinlö")).type("(relief-itp)");
+  driver_->type(u8s(u8"relief-tinlö")).type("(relief-itp)").click("Cancel");
   CommandLine::runAll();
   EXPECT_EQ(CommandLine::problemCount(), 0);
   EXPECT_NE(output().find(u8s(u8"\nrelief-tinlö (aktuelles TIN löschen ) ist in dieser Ausgabe noch nicht verfügbar.")),
             std::string::npos);
-  EXPECT_NE(output().find(u8s(u8"relief-itp (Punkt auf Fläche projizieren)")), std::string::npos);
+  EXPECT_NE(output().find(u8s(u8"\nKeine Fläche aktiviert.")), std::string::npos);
 
   std::string error;
   ASSERT_TRUE(ModuleManager::instance().unload("relief", error)) << error;
@@ -110,11 +107,6 @@ TEST_F(ReliefModuleTest, CommandsRunInTheirDrawingsContextAndSurviveAFailure) {
 
 // ---- the console host ---------------------------------------------------------------
 
-struct HostRun {
-  int status = -1;
-  std::string output;
-};
-
 class ReliefInOvhostTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -124,16 +116,8 @@ class ReliefInOvhostTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
   HostRun run(const std::string& args) {
-    const std::string cmd = std::string(OVHOST_PATH) + " --home " + (dir_ / "home").string() + " " + args + " " +
-                            (dir_ / "plan.dxf").string() + " 2>&1";
-    HostRun r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0;) r.output.append(buf.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::run_program(std::string(OVHOST_PATH) + " --home " + (dir_ / "home").string() + " " + args + " " +
+                             (dir_ / "plan.dxf").string());
   }
   std::string script(const std::string& text) {
     const fs::path file = dir_ / "script.scr";
@@ -150,7 +134,8 @@ TEST_F(ReliefInOvhostTest, TheDemonstrationScriptRuns) {
        {std::string("RELIEF - Version 3.7"), std::string("Command: (rlf)\n\"\\n                   RELIEF 3.7  \\n\""),
         u8s(u8"Command: relief-tinlö\nrelief-tinlö (aktuelles TIN löschen ) ist in dieser Ausgabe noch nicht "
             u8"verfügbar."),
-        u8s(u8"relief-itp (Punkt auf Fläche projizieren) ist in dieser Ausgabe noch nicht verfügbar."),
+        std::string("Command: (relief-getsflist)\nnil"), u8s(u8"Command: (relief-itp)\n"),
+        u8s(u8"Keine Fläche aktiviert.nil"),
         u8s(u8"RELIEF-BLLÖSCH (Bruchlinie löschen)"), std::string("Layersperre deaktivieren ? <J>/N;N")}) {
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n---\n" << r.output;
   }

@@ -6,11 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -272,15 +269,11 @@ TEST_F(HillsideInOvhostTest, TheSampleScriptWritesTheTin) {
   const std::string drawing = home_ / "hillside.dxf";
   std::filesystem::copy_file(OV_EXAMPLES_DIR "/hillside.dxf", drawing);
   const std::string result = home_ / "hillside-tin.dxf";
-  const std::string cmd = std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load relief --script " +
-                          OV_EXAMPLES_DIR "/hillside.scr -o " + result + " " + drawing + " 2>&1";
-  std::string output;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::array<char, 4096> buf;
-  for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0;) output.append(buf.data(), n);
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  const test::HostRun run = test::run_program(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+                                              " --load relief --script " OV_EXAMPLES_DIR "/hillside.scr -o " + result +
+                                              " " + drawing);
+  const std::string& output = run.output;
+  ASSERT_EQ(run.status, 0) << output;
   const std::string count = u8s(u8"Fläche mit ");
   const std::size_t at = output.find(count);
   ASSERT_NE(at, std::string::npos) << output;
