@@ -2,9 +2,12 @@
 
 #include <iterator>
 
+#include "terrain/core/CommandList.h"
 #include "terrain/core/Dispatcher.h"
 #include "terrain/core/HostCalls.h"
 #include "terrain/core/LayerLock.h"
+#include "terrain/core/LocationCommands.h"
+#include "terrain/core/PointNumbersOnScreen.h"
 #include "terrain/core/RegistrySettings.h"
 #include "terrain/core/ReliefShell.h"
 #include "terrain/core/SurfaceDialogs.h"
@@ -65,7 +68,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-isolö", "", cmd_not_available, "Isolinien löschen"},  // 39
     {kCommand, "relief-isoltxt", "", cmd_not_available, "Isolinienbeschriftung über Führunglinie"},  // 40
     {kCommand, "relief-isotxt", "", cmd_not_available, "Isolinien beschriften"},  // 41
-    {kCommand, "relief-itp", "", cmd_not_available, "Punkt auf Fläche projizieren"},  // 42
+    {kCommand, "relief-itp", "", cmd_project_point, "Punkt auf Fläche projizieren"},  // 42
     {kCommand, "relief-klotz", "", cmd_not_available, "Schürzen"},  // 43
     {kCommand, "relief-p2spl", "", cmd_not_available, "Punkt auf Splineflächen setzen"},  // 44
     {kLisp, "relief-pdin", "", cmd_not_available, "Verm.-Punkte aus Datei"},  // 45
@@ -99,13 +102,13 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-prfschn", "", cmd_not_available, "Profilschnitt A-B "},  // 73
     {kCommand, "relief-prisma", "", cmd_not_available, "Prismenberechnung"},  // 74
     {kCommand, "relief-pzeich", "", cmd_not_available, "PNR  zeichnen"},  // 75
-    {kCommand, "relief-pzeig", "", cmd_not_available, "PNR  anzeigen "},  // 76
+    {kCommand, "relief-pzeig", "", cmd_show_point_numbers, "PNR  anzeigen "},  // 76
     {kCommand, "relief-raster", "", cmd_not_available, "Gitternetz erzeugen"},  // 77
     {kCommand, "relief-regen", "", cmd_regen, "Daten updaten"},  // 78
     {kCommand, "relief-rinnen", "", cmd_not_available, "Grate / Rinnen"},  // 79
     {kCommand, "relief-rasternetz", "", cmd_not_available, "Rasternetz"},  // 80
     {kCommand, "relief-rstexpo", "", cmd_not_available, "Gitter einfärben"},  // 81
-    {kCommand, "relief-schieb", "", cmd_not_available, "Objekte auf Fläche schieben"},  // 82
+    {kCommand, "relief-schieb", "", cmd_move_onto_surface, "Objekte auf Fläche schieben"},  // 82
     {kCommand, "relief-tgrd", "", cmd_not_available, "Trianguliertes Raster"},  // 83
     {kCommand, "relief-tin", "", cmd_triangulate, "TIN generieren"},  // 84
     {kCommand, "relief-tinedit", "", cmd_not_available, "TIN Kante editieren"},  // 85
@@ -117,7 +120,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-tinout", "", cmd_not_available, "TIN auf Datei ausgeben"},  // 91
     {kCommand, "relief-tinzeich", "", cmd_not_available, "TIN Zeichnen"},  // 92
     {kCommand, "relief-tinzeig", "", cmd_not_available, "TIN anzeigen"},  // 93
-    {kCommand, "relief-track", "", cmd_not_available, "TIN Tracking"},  // 94
+    {kCommand, "relief-track", "", cmd_track_tin, "TIN Tracking"},  // 94
     {kCommand, "relief-tropf", "", cmd_not_available, "Regentropfen"},  // 95
     {kCommand, "relief-tropfpl", "", cmd_not_available, "Regentropfen gesamte Fläche"},  // 96
     {kCommand, "relief-vis", "", cmd_not_available, "Visibilitätsprüfung"},  // 97
@@ -128,18 +131,18 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-itptext", "", cmd_not_available, "Interpolierte Höhen beschriften"},  // 102
     {kCommand, "relief-fillvol", "", cmd_not_available, "Füllstandsvolumen"},  // 103
     {kLisp, "xrelief-bmp", "", cmd_not_available, "Höhen-BitMAP"},  // 104
-    {kLisp, "relief-getsfactive", "", cmd_not_available, "Aktuelle Fläche ausgeben"},  // 105
-    {kLisp, "relief-getsflist", "", cmd_not_available, "Flächenliste ausgeben"},  // 106
-    {kLisp, "relief-itp", "", cmd_not_available, "Punkt projizieren"},  // 107
-    {kLisp, "relief-itpnorm", "", cmd_not_available, "Normale in Punkt interpolieren"},  // 108
-    {kLisp, "relief-itpslope", "", cmd_not_available, "Gefälle in Punkt interpolieren"},  // 109
+    {kLisp, "relief-getsfactive", "", lisp_get_active_surface, "Aktuelle Fläche ausgeben"},  // 105
+    {kLisp, "relief-getsflist", "", lisp_get_surface_list, "Flächenliste ausgeben"},  // 106
+    {kLisp, "relief-itp", "", lisp_project_point, "Punkt projizieren"},  // 107
+    {kLisp, "relief-itpnorm", "", lisp_normal_at_point, "Normale in Punkt interpolieren"},  // 108
+    {kLisp, "relief-itpslope", "", lisp_slope_at_point, "Gefälle in Punkt interpolieren"},  // 109
     {kLisp, "relief-fschnitt", "", cmd_not_available, "Flächenschnitt"},  // 110
     {kLisp, "relief-prisma", "", cmd_not_available, "Prismenberechnung"},  // 111
     {kLisp, "relief-prof", "", cmd_not_available, "Profil zwischen zwei Punkten"},  // 112
     {kLisp, "relief-plprj", "", cmd_not_available, "Polylinie projizieren"},  // 113
-    {kLisp, "relief-ssmove", "", cmd_not_available, "Objekte auf Fläche schieben"},  // 114
-    {kLisp, "relief-tin", "", cmd_triangulate, "TIN generieren"},  // 115
-    {kLisp, "relief-track", "", cmd_not_available, "On-Line TIN Punktfang"},  // 116
+    {kLisp, "relief-ssmove", "", cmd_move_onto_surface, "Objekte auf Fläche schieben"},  // 114
+    {kLisp, "relief-tin", "", lisp_triangulate, "TIN generieren"},  // 115
+    {kLisp, "relief-track", "", cmd_track_tin, "On-Line TIN Punktfang"},  // 116
     {kLisp, "relief-vis", "", cmd_not_available, "Visibilitätsprüfung"},  // 117
     {kLisp, "relief-regen", "", cmd_regen, "Daten updaten"},  // 118
     {kLisp, "relief-zufall", "", cmd_not_available, "Zufallspunkte"},  // 119
@@ -150,7 +153,7 @@ const CommandEntry kTable[] = {
     {kLisp, "relief-isosq-export", "", cmd_not_available, "Farbtabelle exportieren"},  // 124
     {kLisp, "relief-isosq-import", "", cmd_not_available, "Farbtabelle importieren"},  // 125
     {kLisp, "relief-default", "", cmd_registry_defaults, "Benutzereinstellung zurücksetzen"},  // 126
-    {kLisp, "RELIEF?", "", cmd_not_available, "Befehlsliste"},  // 127
+    {kLisp, "RELIEF?", "", cmd_command_list, "Befehlsliste"},  // 127
     {kLisp, "rlf", "", cmd_load_status, "arx-Ladestatus"},  // 128
 };
 

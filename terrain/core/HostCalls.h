@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/dcl/ProgrammableDialogs.h"
 #include "platform/win/Registry.h"
 
 class AcDbDatabase;
@@ -58,6 +59,11 @@ int ads_regapp(const char* app);
 // LispCallScope); the host owns the list.
 resbuf* ads_getargs();
 int ads_retstr(const char* text);
+// The LISP result of the running call: a point, a list whose texts go to
+// the host converted (the caller's list is not changed), or nil.
+int ads_retpoint(const ads_point point);
+int ads_retlist(const resbuf* list);
+int ads_retnil();
 int ads_defun(const char* name, int code);
 // Calls a LISP function: args starts with its name. The answer (caller
 // frees) comes back converted.
@@ -130,6 +136,29 @@ int ads_getfiled(const char* title, const char* default_name, const char* extens
 // drawing database.
 CWnd* acad_main_wnd();
 AcDbDatabase* working_database();
+
+// ---- programmable dialogs ---------------------------------------------------------------
+
+// The host's dialog functions with ANSI texts: the file and dialog names,
+// keys, values and list lines go in converted, tile values come out
+// converted, and an action bound here receives its tile's value converted
+// back (the same packet otherwise).
+int ads_load_dialog(const char* dclfile, int* dcl_id);
+int ads_unload_dialog(int dcl_id);
+int ads_new_dialog(const char* dlgname, int dcl_id, CLIENTFUNC def_callback, ads_hdlg* hdlg);
+int ads_start_dialog(ads_hdlg hdlg, int* status);
+int ads_done_dialog(ads_hdlg hdlg, int status);
+int ads_set_tile(ads_hdlg hdlg, const char* key, const char* value);
+int ads_get_tile(ads_hdlg hdlg, const char* key, std::string& value);
+int ads_action_tile(ads_hdlg hdlg, const char* key, CLIENTFUNC tilefunc);
+int ads_start_list(ads_hdlg hdlg, const char* key, short operation, short index);
+int ads_add_list(const char* item);
+int ads_end_list();
+
+// Sends text to the current document's command line, to run when the
+// running command has ended (without activating the document, with wrap-up
+// of an inactive document, echoed). False when the host refuses.
+bool send_string_to_execute(const char* text);
 
 // ---- operating-system calls with ANSI texts ---------------------------------------------
 

@@ -1,9 +1,19 @@
 // Small services on top of the host call layer that the whole terrain module
-// shares: the undo mark every editing command sets first and the command
-// echo guard around host commands.
+// shares: the undo mark every editing command sets first, the command echo
+// guard around host commands, input helpers, result-buffer search, entity
+// chains and anonymous blocks.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "platform/cad/ads/ResBuf.h"
+
 namespace ov::terrain {
+
+// The value of a text variable of the host (Windows-1252); false when it
+// cannot be read or holds no text.
+bool read_text_variable(const char* name, std::string& value);
 
 // Sets an undo mark: CMDECHO is read and set to 0, the host command
 // "_undo" "_m" runs, and CMDECHO gets its old value back. Answers the
@@ -15,5 +25,51 @@ int undo_mark();
 int set_cmdecho(int value);
 // The CMDECHO value the last set_cmdecho kept.
 int saved_cmdecho();
+
+// Waits until the user presses Return (a blank ends the input too);
+// answers the host's result code.
+int wait_for_return();
+
+// Drawing units per screen pixel in the current view: VIEWSIZE divided by
+// the height of SCREENSIZE (0 when the host cannot tell).
+double view_pixel_size();
+
+// The first buffer of the type in the list (no descent into sub-lists), or
+// null.
+resbuf* rb_find(int type, resbuf* list);
+const resbuf* rb_find(int type, const resbuf* list);
+
+// Lets the user pick one entity whose type (group 0) is one of the names in
+// the ';'-separated list; a pick of another type says so and asks again, as
+// does any answer but a pick, nothing picked (-5001) or a cancel (-5002),
+// which are answered at once. On 5100 the entity, and the pick point when
+// one is asked for, are set.
+int select_entity_of_type(const char* prompt, const char* types, double* pick_point, ads_name entity);
+
+// The lists of an entity and its followers in drawing order, each with the
+// extended data of the application when one is named, up to and including
+// the first whose type is the stop type (a POLYLINE up to its SEQEND).
+// Empty when the drawing ends first; cut short after an entity that cannot
+// be read.
+std::vector<ResBufPtr> entity_chain(const ads_name entity, const char* application, const char* stop_type);
+
+// Runs a host command with the command echo on and hands input to the user
+// (one pause at a time) while the command is still running; stops when the
+// user cancels. Answers the result of restoring CMDECHO.
+int run_command_wait(const char* command);
+
+// Starts an anonymous block definition (based at the origin); the entities
+// made next go into it until end_block_insert.
+void begin_anonymous_block();
+// Completes the definition and inserts the block at the point on the
+// current layer.
+void end_block_insert(const double point[3]);
+
+// Asks for a rectangle: the left and right corners of its base line and the
+// height of the opposite side over it (positive to the base line's left),
+// shown as transient vectors. The corners come out in the order P1, P2 and
+// the two corners above P2 and P1, with z 0. Answers 0 when an answer is no
+// point or the base line has no length, else 1.
+int get_rectangle(double corners[4][3]);
 
 }  // namespace ov::terrain

@@ -5,6 +5,7 @@
 
 #include "platform/win/CodePage.h"
 #include "terrain/core/HostCalls.h"
+#include "terrain/core/HostUtilities.h"
 #include "terrain/core/RegistrySettings.h"
 #include "terrain/core/TerrainHelpers.h"
 
@@ -17,12 +18,7 @@ constexpr short kLocked = 4;
 
 bool g_layer_locking = false;
 
-resbuf* find_group(resbuf* list, int code) {
-  for (resbuf* rb = list; rb; rb = rb->rbnext) {
-    if (rb->restype == code) return rb;
-  }
-  return nullptr;
-}
+resbuf* find_group(resbuf* list, int code) { return rb_find(code, list); }
 
 // Sets or clears the lock flag of an existing layer through its record.
 void set_layer_locked(const char* name, bool locked) {

@@ -12,6 +12,7 @@
 #include "terrain/core/DrawingContext.h"
 #include "terrain/core/ErrorLog.h"
 #include "terrain/core/HostCalls.h"
+#include "terrain/core/HostUtilities.h"
 #include "terrain/core/LayerLock.h"
 #include "terrain/core/SurfaceDialogs.h"
 #include "terrain/core/TerrainHelpers.h"
@@ -52,15 +53,8 @@ ResBufPtr entget_dtm(const ads_name ent) {
   return ResBufPtr(ads_entgetx(ent, apps.get()));
 }
 
-const resbuf* find_group(const resbuf* list, int code) {
-  for (; list; list = list->rbnext)
-    if (list->restype == code) return list;
-  return nullptr;
-}
-
-resbuf* find_group(resbuf* list, int code) {
-  return const_cast<resbuf*>(find_group(static_cast<const resbuf*>(list), code));
-}
+const resbuf* find_group(const resbuf* list, int code) { return rb_find(code, list); }
+resbuf* find_group(resbuf* list, int code) { return rb_find(code, list); }
 
 // The first item behind "1001 DTM0001", or null without such data.
 const resbuf* dtm_items(const resbuf* list) {

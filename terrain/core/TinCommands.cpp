@@ -34,19 +34,6 @@ void erase_faces(DtmSurface& surface) {
   lock_layer(surface.layer.c_str());
 }
 
-// The surface the command works on: the current one, else the one the
-// surface dialog makes current. Null with the message when there is none.
-DtmSurface* surface_for_command() {
-  ensure_surfaces_read();
-  SurfaceState& state = working_surfaces();
-  if (!state.current) cmd_select_surface();
-  if (!state.current) {
-    ads_printf(state.surfaces.empty() ? "\nKeine Flächen vorhanden." : "\nKeine Fläche aktiviert.");
-    return nullptr;
-  }
-  return state.current;
-}
-
 // Builds the TIN of the surface from its points and lines; replays what the
 // build logged. The old TIN stays when the build fails.
 bool build_surface_tin(DtmSurface& surface, const TinBuildOptions& options) {
@@ -63,6 +50,13 @@ bool answer_is_yes(const std::string& answer) {
 }
 
 }  // namespace
+
+DtmSurface* surface_for_command() {
+  DtmSurface* surface = current_or_chosen_surface();
+  if (!surface)
+    ads_printf(working_surfaces().surfaces.empty() ? "\nKeine Flächen vorhanden." : "\nKeine Fläche aktiviert.");
+  return surface;
+}
 
 int cmd_triangulate() {
   DtmSurface* surface = surface_for_command();

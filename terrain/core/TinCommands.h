@@ -6,6 +6,12 @@
 
 namespace ov::terrain {
 
+struct DtmSurface;
+
+// The surface a command works on: the current one, else the one the surface
+// dialog makes current. Null, with a message, when there is still none.
+DtmSurface* surface_for_command();
+
 // relief-tin. A failed triangulation leaves the surface, its faces in the
 // drawing included, with the TIN it had. RTNORM.
 int cmd_triangulate();

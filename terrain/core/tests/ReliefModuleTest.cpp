@@ -20,6 +20,7 @@ namespace ov::terrain {
 namespace {
 
 namespace fs = std::filesystem;
+using test::HostRun;
 using test::u8s;
 
 class ReliefModuleTest : public test::ShellFixture {
@@ -66,12 +67,12 @@ TEST_F(ReliefModuleTest, LoadedByNameItBindsItsNamesInEveryDrawing) {
   }
   EXPECT_TRUE(lispFunctionExists(u8s(u8"C:RELIEF-TINLÖ")));
   // Typed in UTF-8, the name reaches the row of the same Windows-1252 name.
-  driver_->type(u8s(u8"relief-tinlö")).type("(relief-itp)");
+  driver_->type(u8s(u8"relief-tinlö")).type("(relief-itp)").click("Cancel");
   CommandLine::runAll();
   EXPECT_EQ(CommandLine::problemCount(), 0);
   EXPECT_NE(output().find(u8s(u8"\nrelief-tinlö (aktuelles TIN löschen ) ist in dieser Ausgabe noch nicht verfügbar.")),
             std::string::npos);
-  EXPECT_NE(output().find(u8s(u8"relief-itp (Punkt auf Fläche projizieren)")), std::string::npos);
+  EXPECT_NE(output().find(u8s(u8"\nKeine Fläche aktiviert.")), std::string::npos);
 
   std::string error;
   ASSERT_TRUE(ModuleManager::instance().unload("relief", error)) << error;
@@ -106,8 +107,6 @@ TEST_F(ReliefModuleTest, CommandsRunInTheirDrawingsContextAndSurviveAFailure) {
 
 // ---- the console host ---------------------------------------------------------------
 
-using HostRun = test::ProgramRun;
-
 class ReliefInOvhostTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -135,7 +134,8 @@ TEST_F(ReliefInOvhostTest, TheDemonstrationScriptRuns) {
        {std::string("RELIEF - Version 3.7"), std::string("Command: (rlf)\n\"\\n                   RELIEF 3.7  \\n\""),
         u8s(u8"Command: relief-tinlö\nrelief-tinlö (aktuelles TIN löschen ) ist in dieser Ausgabe noch nicht "
             u8"verfügbar."),
-        u8s(u8"relief-itp (Punkt auf Fläche projizieren) ist in dieser Ausgabe noch nicht verfügbar."),
+        std::string("Command: (relief-getsflist)\nnil"), u8s(u8"Command: (relief-itp)\n"),
+        u8s(u8"Keine Fläche aktiviert.nil"),
         u8s(u8"RELIEF-BLLÖSCH (Bruchlinie löschen)"), std::string("Layersperre deaktivieren ? <J>/N;N")}) {
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n---\n" << r.output;
   }
@@ -156,6 +156,23 @@ TEST_F(ReliefInOvhostTest, AFailingCommandIsReportedAndTheScriptGoesOn) {
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n---\n" << r.output;
   }
   EXPECT_EQ(r.output.find("Antwort war"), std::string::npos);
+}
+
+TEST_F(ReliefInOvhostTest, TheCommandListStartsTheLineChosenAfterItHasClosed) {
+  const HostRun r = run("--load relief --script " +
+                        script("RELIEF?\n@select ads_app #57\n@click accept\nN\n"
+                               "RELIEF?\n@dblclick ads_app #5\n"
+                               "RELIEF?\n@select ads_app #84\n@click cancel\n(rlf)\n"));
+  EXPECT_EQ(r.status, 0) << r.output;
+  const std::string opened = u8s(u8"[Dialog] open dialog ads_app \"Geländemodell      \"\n");
+  for (const std::string& part :
+       {u8s(u8"Command: RELIEF?\n") + opened,
+        u8s(u8"@click accept\n[Dialog] closed dialog ads_app \"Geländemodell      \" with 1\n"
+            u8"Command: relief-layer\nLayereinstellung:\nLayersperre deaktivieren ? <J>/N;N\n"),
+        u8s(u8"with 1\nCommand: RELIEF-BLLÖSCH\nRELIEF-BLLÖSCH (Bruchlinie löschen) ist in dieser Ausgabe"),
+        u8s(u8"@click cancel\n[Dialog] closed dialog ads_app \"Geländemodell      \" with 0\nCommand: (rlf)\n")}) {
+    EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n---\n" << r.output;
+  }
 }
 
 }  // namespace

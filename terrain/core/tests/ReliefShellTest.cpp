@@ -73,8 +73,9 @@ TEST_F(ReliefShellTest, EveryDistinctNameIsBoundInBothForms) {
   transcript().clear();
   call(u8s(u8"relief-bösch"));
   EXPECT_EQ(lastOutput(), u8s(u8"\nrelief-bösch (Böschdialog) ist in dieser Ausgabe noch nicht verfügbar.\n"));
+  driver_->click("Cancel");  // relief-itp finds no surface and opens the surface dialog
   call("relief-itp");
-  EXPECT_NE(lastOutput().find(u8s(u8"(Punkt auf Fläche projizieren)")), std::string::npos);
+  EXPECT_EQ(dispatched_row(), &command_table()[42]);
   call(u8s(u8"RELIEF-BLLÖSCH"));
   EXPECT_STREQ(dispatched_row()->name, "RELIEF-BLL\xD6SCH");
 }

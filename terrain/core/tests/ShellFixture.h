@@ -64,22 +64,22 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-// A program run through the shell: its exit status (-1 when it did not end
-// normally) and what it printed on both streams.
-struct ProgramRun {
+// What a program started through the shell printed (standard output and
+// error) and its exit status (-1 when it did not exit normally).
+struct HostRun {
   int status = -1;
   std::string output;
 };
 
-inline ProgramRun run_program(const std::string& command) {
-  ProgramRun run;
+inline HostRun run_program(const std::string& command) {
+  HostRun r;
   FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
+  if (!pipe) return r;
   std::array<char, 4096> buf;
-  for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0;) run.output.append(buf.data(), n);
+  for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0;) r.output.append(buf.data(), n);
   const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
 }
 
 class ShellFixture : public ::testing::Test {

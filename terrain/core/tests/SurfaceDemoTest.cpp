@@ -55,7 +55,7 @@ TEST_F(SurfacesInOvhostTest, TheSurfaceScriptMakesRenamesMovesAndTriangulates) {
   acDocManager->ovCloseAll();
 
   const std::string result = home_ / "surfaces.dxf";
-  const test::ProgramRun run = test::run_program(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+  const test::HostRun run = test::run_program(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
                                                  " --load relief --script " OV_EXAMPLES_DIR "/surfaces.scr -o " +
                                                  result + " " + drawing);
   ASSERT_EQ(run.status, 0) << run.output;

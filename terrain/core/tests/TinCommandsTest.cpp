@@ -248,9 +248,9 @@ TEST_F(HillsideInOvhostTest, TheSampleScriptWritesTheTin) {
   const std::string drawing = home_ / "hillside.dxf";
   std::filesystem::copy_file(OV_EXAMPLES_DIR "/hillside.dxf", drawing);
   const std::string result = home_ / "hillside-tin.dxf";
-  const test::ProgramRun run = test::run_program(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
-                                                 " --load relief --script " OV_EXAMPLES_DIR "/hillside.scr -o " +
-                                                 result + " " + drawing);
+  const test::HostRun run = test::run_program(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+                                              " --load relief --script " OV_EXAMPLES_DIR "/hillside.scr -o " + result +
+                                              " " + drawing);
   const std::string& output = run.output;
   ASSERT_EQ(run.status, 0) << output;
   const std::string count = u8s(u8"Fläche mit ");
