@@ -10,9 +10,11 @@
 #include "platform/cad/ed/Graphics.h"
 #include "terrain/core/BoundaryRing.h"
 #include "terrain/core/DrawingContext.h"
+#include "terrain/core/DtmData.h"
 #include "terrain/core/ErrorLog.h"
 #include "terrain/core/HostCalls.h"
 #include "terrain/core/LayerLock.h"
+#include "terrain/core/PointLibrary.h"
 #include "terrain/core/SurfaceDialogs.h"
 #include "terrain/core/TerrainHelpers.h"
 #include "terrain/core/TinLog.h"
@@ -34,58 +36,6 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
   }
   return true;
 }
-
-void to_name(const DtmEntityName& from, ads_name to) {
-  to[0] = from.word[0];
-  to[1] = from.word[1];
-}
-DtmEntityName from_name(const ads_name from) {
-  DtmEntityName name;
-  name.word[0] = from[0];
-  name.word[1] = from[1];
-  return name;
-}
-
-// The entity list with the DTM0001 data.
-ResBufPtr entget_dtm(const ads_name ent) {
-  ResBufPtr apps(acutBuildList(RTSTR, kDtmApp, 0));
-  return ResBufPtr(ads_entgetx(ent, apps.get()));
-}
-
-const resbuf* find_group(const resbuf* list, int code) {
-  for (; list; list = list->rbnext)
-    if (list->restype == code) return list;
-  return nullptr;
-}
-
-resbuf* find_group(resbuf* list, int code) {
-  return const_cast<resbuf*>(find_group(static_cast<const resbuf*>(list), code));
-}
-
-// The first item behind "1001 DTM0001", or null without such data.
-const resbuf* dtm_items(const resbuf* list) {
-  const resbuf* xdata = find_group(list, -3);
-  for (const resbuf* rb = xdata ? xdata->rbnext : nullptr; rb; rb = rb->rbnext) {
-    if (rb->restype == 1001 && rb->resval.rstring && std::strcmp(rb->resval.rstring, kDtmApp) == 0)
-      return rb->rbnext ? rb->rbnext : rb;  // a bare marker still counts as data
-  }
-  return nullptr;
-}
-
-bool has_dtm_data(const resbuf* list) { return dtm_items(list) != nullptr; }
-
-// Items of the DTM0001 data up to the next application.
-const resbuf* next_item(const resbuf* rb) {
-  if (!rb || !rb->rbnext || rb->rbnext->restype == 1001) return nullptr;
-  return rb->rbnext;
-}
-const resbuf* first_item_of(const resbuf* from, int code) {
-  for (const resbuf* rb = from; rb && rb->restype != 1001; rb = rb->rbnext)
-    if (rb->restype == code) return rb;
-  return nullptr;
-}
-
-std::string text_of(const resbuf* rb) { return rb && rb->resval.rstring ? rb->resval.rstring : ""; }
 
 // The entity names a filtered selection of the whole drawing holds.
 std::vector<DtmEntityName> select_all(ResBufPtr filter) {
@@ -131,21 +81,13 @@ void redraw(const DtmEntityName& name, int mode) {
   acedRedraw(ent, mode);
 }
 
-// Points sorted by element id for lookups by id.
+// A copy of the points sorted by element id for lookups by id; the
+// surface's array keeps its y/x order.
 std::vector<DtmPoint*> points_by_id(const DtmPointArray& points) {
   std::vector<DtmPoint*> sorted(points.points().begin(), points.points().end());
-  std::sort(sorted.begin(), sorted.end(),
-            [](const DtmPoint* a, const DtmPoint* b) { return a->element_id < b->element_id; });
+  sort_points_by_id(sorted);
   return sorted;
 }
-
-DtmPoint* find_by_id(const std::vector<DtmPoint*>& sorted, std::uint32_t id) {
-  auto it = std::lower_bound(sorted.begin(), sorted.end(), id,
-                             [](const DtmPoint* p, std::uint32_t value) { return p->element_id < value; });
-  return it != sorted.end() && (*it)->element_id == id ? *it : nullptr;
-}
-
-std::uint32_t long_value(const resbuf* rb) { return static_cast<std::uint32_t>(rb->resval.rlong); }
 
 void print_padded(const char* text, int blanks) {
   std::string line = text;
@@ -401,12 +343,7 @@ bool read_points(DtmSurface& surface) {
       ads_printf("\nUnvollständiges Punktobjekt !");
       return false;
     }
-    if (number->restype == 1000) point.set_text_number(text_of(number));
-    else if (number->restype == 1040) point.set_real_number(number->resval.rreal);
-    else if (number->restype == 1071) point.set_integer_number(number->resval.rlong);
-    else point.set_integer_number(0);
-    if (const resbuf* code = first_item_of(next_item(number), 1070))
-      point.set_point_code(static_cast<std::uint16_t>(code->resval.rint));
+    read_point_number(point, number);
   }
   char text[80];
   std::snprintf(text, sizeof text, "\r%zu Punkte eingelesen.", points->count());
@@ -430,7 +367,7 @@ int read_point_numbers(DtmPointArray& points, const std::string& layer) {
     if (!mark || mark->resval.rint != kPointNumberMark) continue;
     const resbuf* id = first_item_of(next_item(mark), 1071);
     if (!id) continue;
-    DtmPoint* point = find_by_id(by_id, long_value(id));
+    DtmPoint* point = find_point_by_id(by_id, long_value(id));
     if (!point) continue;
     point->number_text = std::make_unique<DtmEntityName>(name);
     ++linked;
@@ -608,7 +545,7 @@ bool read_lines(DtmSurface& surface) {
       vertex.vertex_entity = std::make_unique<DtmEntityName>(from_name(sub));
       read_vertex_options(vertex, list.get());
       const resbuf* id = first_item_of(dtm_items(list.get()), 1071);
-      DtmPoint* point = id ? find_by_id(by_id, long_value(id)) : nullptr;
+      DtmPoint* point = id ? find_point_by_id(by_id, long_value(id)) : nullptr;
       if (point) {
         vertex.point = point;
         point->on_line = true;
@@ -688,7 +625,7 @@ bool read_triangles(DtmSurface& surface) {
     for (int k = 0; k < 3 && item; ++k) {
       if (!(item = next_item(item))) break;
       const std::uint32_t id = long_value(item);
-      DtmPoint* point = find_by_id(by_id, id);
+      DtmPoint* point = find_point_by_id(by_id, id);
       if (!point) {
         ads_printf("\nBezugspunkt %u konnte nicht gefunden werden!", id);
         continue;
@@ -1026,40 +963,52 @@ bool move_surface_layer(const std::string& old_layer, const std::string& new_lay
 
 // ---- writers ---------------------------------------------------------------------------
 
+namespace {
+
+// Writes a POINT at the point's position, with the point's DTM0001 data
+// when asked: element id, the number group of its kind, the point code.
+bool make_point_entity(DtmPoint& point, const std::string& layer, bool with_data) {
+  const double at[3] = {point.x, point.y, point.z};
+  ResBufPtr list(acutBuildList(RTDXF0, "POINT", 8, layer.c_str(), 10, at, 0));
+  if (with_data) {
+    resbuf* tail = rbLast(list.get());
+    const int code = static_cast<int>(point.point_code());
+    const auto id = static_cast<std::int32_t>(point.element_id);
+    switch (point.number_kind()) {
+      case PointNumberKind::Integer:
+        tail->rbnext = acutBuildList(-3, 1001, kDtmApp, 1071, id, 1071, point.integer_number(), 1070, code, 0);
+        break;
+      case PointNumberKind::Real:
+        tail->rbnext = acutBuildList(-3, 1001, kDtmApp, 1071, id, 1040, point.real_number(), 1070, code, 0);
+        break;
+      default: {
+        std::string text(point.text_number());
+        if (text.empty() && point.number_kind() == PointNumberKind::LongText) text = "-";
+        tail->rbnext = acutBuildList(-3, 1001, kDtmApp, 1071, id, 1000, text.c_str(), 1070, code, 0);
+      }
+    }
+  }
+  if (ads_entmake(list.get()) != RTNORM) return false;
+  ads_name last;
+  acdbEntLast(last);
+  point.point_entity = from_name(last);
+  return true;
+}
+
+}  // namespace
+
+bool write_survey_point(DtmPoint& point, const std::string& layer) {
+  ads_regapp(kDtmApp);
+  return make_point_entity(point, layer, true);
+}
+
 int write_points(DtmPointArray& points, const std::string& layer, bool with_data) {
   ads_regapp(kDtmApp);
   ads_printf("\nZeichne %zu Punkte", points.count());
   if (!layer_exists(layer.c_str())) make_layer_like_current(layer.c_str());
   int written = 0;
   for (DtmPoint* point : points.points()) {
-    if (!point->point_entity.none()) continue;
-    const double at[3] = {point->x, point->y, point->z};
-    ResBufPtr list(acutBuildList(RTDXF0, "POINT", 8, layer.c_str(), 10, at, 0));
-    if (with_data) {
-      resbuf* tail = rbLast(list.get());
-      const int code = static_cast<int>(point->point_code());
-      switch (point->number_kind()) {
-        case PointNumberKind::Integer:
-          tail->rbnext = acutBuildList(-3, 1001, kDtmApp, 1071, static_cast<std::int32_t>(point->element_id), 1071,
-                                       point->integer_number(), 1070, code, 0);
-          break;
-        case PointNumberKind::Real:
-          tail->rbnext = acutBuildList(-3, 1001, kDtmApp, 1071, static_cast<std::int32_t>(point->element_id), 1040,
-                                       point->real_number(), 1070, code, 0);
-          break;
-        default: {
-          std::string text(point->text_number());
-          if (text.empty() && point->number_kind() == PointNumberKind::LongText) text = "-";
-          tail->rbnext = acutBuildList(-3, 1001, kDtmApp, 1071, static_cast<std::int32_t>(point->element_id), 1000,
-                                       text.c_str(), 1070, code, 0);
-        }
-      }
-    }
-    if (ads_entmake(list.get()) != RTNORM) continue;
-    ads_name last;
-    acdbEntLast(last);
-    point->point_entity = from_name(last);
-    ++written;
+    if (point->point_entity.none()) written += make_point_entity(*point, layer, with_data);
   }
   return written;
 }
