@@ -25,8 +25,8 @@ resbuf* find_group(resbuf* list, int code) {
 }
 
 // Sets or clears the lock flag of an existing layer through its record.
-void set_layer_locked(const char* name, bool locked) {
-  if (!g_layer_locking || !name || !*name) return;
+void set_lock_flag(const char* name, bool locked) {
+  if (!name || !*name) return;
   ads_name record;
   if (ads_tblobjname("LAYER", name, record) != RTNORM) return;
   ResBufPtr list(ads_entget(record));
@@ -36,6 +36,10 @@ void set_layer_locked(const char* name, bool locked) {
   if (isLocked == locked) return;
   flags->resval.rint = static_cast<short>(locked ? flags->resval.rint | kLocked : flags->resval.rint & ~kLocked);
   ads_entmod(list.get());
+}
+
+void set_layer_locked(const char* name, bool locked) {
+  if (g_layer_locking) set_lock_flag(name, locked);
 }
 
 // Asks a yes/no question; Return and an answer starting with 'J' are yes.
@@ -66,6 +70,8 @@ int cmd_layer_lock() {
 void lock_layer(const char* name) { set_layer_locked(name, true); }
 
 void unlock_layer(const char* name) { set_layer_locked(name, false); }
+
+void unlock_layer_always(const char* name) { set_lock_flag(name, false); }
 
 bool layer_exists(const char* name) {
   if (!name || !*name) return false;

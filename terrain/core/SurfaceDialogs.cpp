@@ -227,6 +227,12 @@ int cmd_select_surface() {
   }
 }
 
+DtmSurface* select_current_surface() {
+  ensure_surfaces_read();
+  if (!working_surfaces().current) cmd_select_surface();
+  return working_surfaces().current;
+}
+
 int new_surface_dialog() {
   ensure_surfaces_read();
   SurfaceState& state = working_surfaces();

@@ -37,14 +37,9 @@ void erase_faces(DtmSurface& surface) {
 // The surface the command works on: the current one, else the one the
 // surface dialog makes current. Null with the message when there is none.
 DtmSurface* surface_for_command() {
-  ensure_surfaces_read();
-  SurfaceState& state = working_surfaces();
-  if (!state.current) cmd_select_surface();
-  if (!state.current) {
-    ads_printf(state.surfaces.empty() ? "\nKeine Flächen vorhanden." : "\nKeine Fläche aktiviert.");
-    return nullptr;
-  }
-  return state.current;
+  if (DtmSurface* surface = select_current_surface()) return surface;
+  ads_printf(working_surfaces().surfaces.empty() ? "\nKeine Flächen vorhanden." : "\nKeine Fläche aktiviert.");
+  return nullptr;
 }
 
 // Builds the TIN of the surface from its points and lines; replays what the
