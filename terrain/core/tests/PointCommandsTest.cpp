@@ -30,11 +30,14 @@
 #include "terrain/core/LayerLock.h"
 #include "terrain/core/SurfaceStorage.h"
 #include "terrain/core/SurveyPoints.h"
+#include "terrain/core/tests/DrawingQueries.h"
 #include "terrain/core/tests/ShellFixture.h"
 
 namespace ov::terrain {
 namespace {
 
+using test::codes_of;
+using test::entities_of;
 using test::u8s;
 
 // The DTM0001 items of an entity list as (code, value) pairs.
@@ -50,16 +53,6 @@ DtmItems dtm_items_of(const resbuf* list) {
     items.emplace_back(rb->restype, rb->restype == 1000 ? text_of(rb) : value);
   }
   return items;
-}
-
-// The group codes of a list, handles, owners and subclass markers left out.
-std::vector<int> codes_of(const resbuf* list) {
-  std::vector<int> codes;
-  for (; list; list = list->rbnext)
-    if (list->restype != -1 && list->restype != 5 && list->restype != 330 && list->restype != 100 &&
-        list->restype != 67 && list->restype != 410)
-      codes.push_back(list->restype);
-  return codes;
 }
 
 class PointCommandsTest : public test::ShellFixture {
@@ -131,23 +124,6 @@ class PointCommandsTest : public test::ShellFixture {
     DrawingContexts::instance().reset();
     std::string error;
     ASSERT_NE(acDocManager->ovOpenDocument(file, &error), nullptr) << error;
-  }
-
-  static std::vector<ResBufPtr> entities_of(const char* type) {
-    std::vector<ResBufPtr> lists;
-    ResBufPtr filter(acutBuildList(RTDXF0, type, 0));
-    ResBufPtr apps(acutBuildList(RTSTR, "*", 0));
-    ads_name ss;
-    if (acedSSGet("_X", nullptr, nullptr, filter.get(), ss) != RTNORM) return lists;
-    std::int32_t n = 0;
-    acedSSLength(ss, &n);
-    for (std::int32_t i = 0; i < n; ++i) {
-      ads_name e;
-      acedSSName(ss, i, e);
-      lists.emplace_back(ads_entgetx(e, apps.get()));
-    }
-    acedSSFree(ss);
-    return lists;
   }
 
   // The DTM0001 items of the POINT entities by element id (the first item).
