@@ -35,6 +35,10 @@ std::int32_t integer_value(const std::string& text) {
   return static_cast<std::int32_t>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+// The number after n; past the largest int it wraps, as the numbers in the
+// drawing do.
+std::int32_t next_of(std::int32_t n) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(n) + 1u); }
+
 std::string current_layer() {
   resbuf rb{};
   if (ads_getvar("CLAYER", &rb) != RTNORM || rb.restype != RTSTR) return "0";
@@ -82,7 +86,8 @@ void take_point(DtmPoint& point, const resbuf* list, std::int32_t& next_number) 
     point.z = at->resval.rpoint[2];
   }
   if (!has_dtm_data(list)) {
-    point.set_integer_number(next_number++);
+    point.set_integer_number(next_number);
+    next_number = next_of(next_number);
     return;
   }
   const resbuf* id = first_item_of(dtm_items(list), 1071);
@@ -205,7 +210,7 @@ int cmd_input_points() {
 
   std::int32_t number = 0;
   for (;;) {
-    ++number;
+    number = next_of(number);
     ads_printf("\nQuit / Punktnummer <%d>", number);
     std::string answer;
     if (ads_getstring(0, "", answer) != RTNORM || answer == "Q" || answer == "q") break;

@@ -36,7 +36,9 @@ int equal_point_numbers(const DtmPoint* a, const DtmPoint* b);
 
 // Range sorts: ascending y, descending x (largest first), ascending element
 // id read as a signed number. The order of points with equal keys is left
-// open.
+// open. The runs of equal y that sort_points_yx leaves are in ascending x,
+// the order the triangulation's sweep takes: sort_points_x never orders
+// points for the sweep.
 void sort_points_y(std::span<DtmPoint*> points);
 void sort_points_x(std::span<DtmPoint*> points);
 void sort_points_id(std::span<DtmPoint*> points);

@@ -353,17 +353,17 @@ TEST_F(PointCommandsTest, ManualPointsGoToTheDrawingWithNewIds) {
   EXPECT_EQ(surface_id(surface, 0), 10u);
   EXPECT_EQ(surface.points->count(), 5u);
 
-  // Without a current surface the points go to the current layer, ids from 0.
+  // Without a current surface the points go to the current layer, ids from
+  // 0; the proposal after the largest number wraps around.
   working_surfaces().current = nullptr;
-  driver_->type("7").type("1,1,1").type("q");
+  driver_->type("7").type("1,1,1").type("2147483647").type("2,2,2").type("q");
   cmd_input_points();
-  bool on_layer_0 = false;
-  for (const auto& list : entities_of("POINT")) {
-    if (text_of(find_group(list.get(), 8)) != "0") continue;
-    on_layer_0 = true;
-    EXPECT_EQ(dtm_items_of(list.get()), (DtmItems{{1071, "1"}, {1071, "7"}, {1070, "0"}}));
-  }
-  EXPECT_TRUE(on_layer_0);
+  EXPECT_TRUE(printed("\nQuit / Punktnummer <-2147483648>"));
+  std::vector<DtmItems> on_layer_0;
+  for (const auto& list : entities_of("POINT"))
+    if (text_of(find_group(list.get(), 8)) == "0") on_layer_0.push_back(dtm_items_of(list.get()));
+  EXPECT_EQ(on_layer_0, (std::vector<DtmItems>{{{1071, "1"}, {1071, "7"}, {1070, "0"}},
+                                               {{1071, "2"}, {1071, "2147483647"}, {1070, "0"}}}));
 }
 
 TEST_F(PointCommandsTest, RandomPointsFollowTheRunTimeGenerator) {
