@@ -132,7 +132,7 @@ int cmd_renumber_points() {
 }
 
 int cmd_take_points_window() {
-  DtmSurface* surface = select_current_surface();
+  DtmSurface* surface = current_or_chosen_surface();
   if (!surface) {
     ads_printf("\nKeine aktuelle Fläche. Abbruch");
     return RTNORM;
@@ -230,7 +230,7 @@ int cmd_input_points() {
 }
 
 int cmd_random_points() {
-  DtmSurface* surface = select_current_surface();
+  DtmSurface* surface = current_or_chosen_surface();
   if (!surface) return RTNORM;
   std::uint32_t counter = surface_id(*surface, 0);
   ads_printf("\nErzeuge Zufallpunkte zu Fläche:%s Layer:%s", surface->name.c_str(), surface->layer.c_str());

@@ -138,7 +138,7 @@ int cmd_label_interpolated_heights() {
   ads_printf("\nHöhentext an Interpolationspunkt:");
   const double height = real_var("TEXTSIZE");
   const std::string format = height_format();
-  DtmSurface* surface = select_current_surface();
+  DtmSurface* surface = current_or_chosen_surface();
   if (!surface) {
     ads_printf("\nKeine Fläche aktiviert.");
     return RTNORM;

@@ -227,7 +227,7 @@ int cmd_select_surface() {
   }
 }
 
-DtmSurface* select_current_surface() {
+DtmSurface* current_or_chosen_surface() {
   ensure_surfaces_read();
   if (!working_surfaces().current) cmd_select_surface();
   return working_surfaces().current;

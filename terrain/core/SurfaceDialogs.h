@@ -44,9 +44,9 @@ void apply_surface_edits(SurfaceEdits& edits);
 // relief-fwahl, and what every command runs that needs a surface and finds
 // none current; 1.
 int cmd_select_surface();
-// The surface a command works on: the current one, else the one the
-// surface dialog makes current; null when the user leaves none current.
-DtmSurface* select_current_surface();
+// The surface a command works on: the current one, else the one the surface
+// dialog makes current; null when there is still none.
+DtmSurface* current_or_chosen_surface();
 // Makes a new surface through the definition dialog; 1 when made (it
 // becomes the current one).
 int new_surface_dialog();

@@ -45,7 +45,7 @@ int remove_point(DtmSurface& surface, const DtmPoint* point) {
 }
 
 DtmSurface* surface_with_points(std::uint32_t flags) {
-  DtmSurface* surface = select_current_surface();
+  DtmSurface* surface = current_or_chosen_surface();
   if (!surface) {
     ads_printf("\nKeine Fläche aktiviert.");
     return nullptr;

@@ -37,9 +37,10 @@ void erase_faces(DtmSurface& surface) {
 // The surface the command works on: the current one, else the one the
 // surface dialog makes current. Null with the message when there is none.
 DtmSurface* surface_for_command() {
-  if (DtmSurface* surface = select_current_surface()) return surface;
-  ads_printf(working_surfaces().surfaces.empty() ? "\nKeine Flächen vorhanden." : "\nKeine Fläche aktiviert.");
-  return nullptr;
+  DtmSurface* surface = current_or_chosen_surface();
+  if (!surface)
+    ads_printf(working_surfaces().surfaces.empty() ? "\nKeine Flächen vorhanden." : "\nKeine Fläche aktiviert.");
+  return surface;
 }
 
 // Builds the TIN of the surface from its points and lines; replays what the
