@@ -1,6 +1,7 @@
 #include "platform/base/InteractionDriver.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <strings.h>
 
 namespace ov {
@@ -54,6 +55,14 @@ InputAnswer InputAnswer::entity(std::string handle, double x, double y, double z
   a.kind = Kind::Entity;
   a.text = std::move(handle);
   return a;
+}
+
+int parseRowReference(const std::string& value) {
+  if (value.size() < 2 || value[0] != '#') return -1;
+  char* end = nullptr;
+  const long n = std::strtol(value.c_str() + 1, &end, 10);
+  if (*end != '\0' || n < 0 || n > 0x7FFFFFFF) return -1;
+  return static_cast<int>(n);
 }
 
 static std::string formatPoint(const double p[3]) {

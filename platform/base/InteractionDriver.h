@@ -108,6 +108,10 @@ struct DialogAction {
   std::string describe() const;
 };
 
+// A row named in an action's value as "#N" (0-based); -1 when the value is
+// not of that form (then it names a row by its text).
+int parseRowReference(const std::string& value);
+
 // What a dialog offers the driver. The class-library stand-in implements it.
 class ScriptableDialog {
  public:

@@ -180,12 +180,4 @@ bool startsWithNoCase(const std::string& text, const std::string& prefix) {
 
 bool equalsNoCase(const std::string& a, const std::string& b) { return utf8CompareNoCase(a, b) == 0; }
 
-int parseRowReference(const std::string& value) {
-  if (value.size() < 2 || value[0] != '#') return -1;
-  char* end = nullptr;
-  const long n = std::strtol(value.c_str() + 1, &end, 10);
-  if (*end != '\0' || n < 0 || n > 0x7FFFFFFF) return -1;
-  return static_cast<int>(n);
-}
-
 }  // namespace ov::mfc

@@ -103,7 +103,4 @@ WindowExtras& extrasOf(HWND hwnd);
 bool startsWithNoCase(const std::string& text, const std::string& prefix);
 bool equalsNoCase(const std::string& a, const std::string& b);
 
-// Parses "#N" (a 0-based row); -1 when value is not of that form.
-int parseRowReference(const std::string& value);
-
 }  // namespace ov::mfc

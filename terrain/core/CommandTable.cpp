@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "terrain/core/CommandList.h"
 #include "terrain/core/Dispatcher.h"
 #include "terrain/core/HostCalls.h"
 #include "terrain/core/LayerLock.h"
@@ -151,7 +152,7 @@ const CommandEntry kTable[] = {
     {kLisp, "relief-isosq-export", "", cmd_not_available, "Farbtabelle exportieren"},  // 124
     {kLisp, "relief-isosq-import", "", cmd_not_available, "Farbtabelle importieren"},  // 125
     {kLisp, "relief-default", "", cmd_registry_defaults, "Benutzereinstellung zurücksetzen"},  // 126
-    {kLisp, "RELIEF?", "", cmd_not_available, "Befehlsliste"},  // 127
+    {kLisp, "RELIEF?", "", cmd_command_list, "Befehlsliste"},  // 127
     {kLisp, "rlf", "", cmd_load_status, "arx-Ladestatus"},  // 128
 };
 

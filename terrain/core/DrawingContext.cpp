@@ -1,24 +1,10 @@
 #include "terrain/core/DrawingContext.h"
 
-#include <cstdlib>
 
 #include "terrain/core/HostCalls.h"
+#include "terrain/core/HostUtilities.h"
 
 namespace ov::terrain {
-
-namespace {
-
-// A text variable of the host, or false when it cannot be read.
-bool read_text_variable(const char* name, std::string& value) {
-  resbuf rb{};
-  if (ads_getvar(name, &rb) != RTNORM) return false;
-  if (rb.restype != RTSTR) return false;
-  value = rb.resval.rstring ? rb.resval.rstring : "";
-  std::free(rb.resval.rstring);
-  return true;
-}
-
-}  // namespace
 
 void SurfaceState::clear() {
   current = nullptr;

@@ -2,25 +2,17 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/mfc/ListBox.h"
 #include "platform/mfc/ControlMessages.h"
 #include "terrain/core/HostCalls.h"
+#include "terrain/core/HostUtilities.h"
 
 namespace ov::terrain {
 
 namespace {
 
 std::FILE* g_log = nullptr;
-
-bool read_text_variable(const char* name, std::string& value) {
-  resbuf rb{};
-  if (ads_getvar(name, &rb) != RTNORM || rb.restype != RTSTR) return false;
-  value = rb.resval.rstring ? rb.resval.rstring : "";
-  std::free(rb.resval.rstring);
-  return true;
-}
 
 // The line without the line feed, carriage return and other control codes
 // below 14 at its end.

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/dcl/ProgrammableDialogs.h"
 #include "platform/win/Registry.h"
 
 class AcDbDatabase;
@@ -130,6 +131,29 @@ int ads_getfiled(const char* title, const char* default_name, const char* extens
 // drawing database.
 CWnd* acad_main_wnd();
 AcDbDatabase* working_database();
+
+// ---- programmable dialogs ---------------------------------------------------------------
+
+// The host's dialog functions with ANSI texts: the file and dialog names,
+// keys, values and list lines go in converted, tile values come out
+// converted, and an action bound here receives its tile's value converted
+// back (the same packet otherwise).
+int ads_load_dialog(const char* dclfile, int* dcl_id);
+int ads_unload_dialog(int dcl_id);
+int ads_new_dialog(const char* dlgname, int dcl_id, CLIENTFUNC def_callback, ads_hdlg* hdlg);
+int ads_start_dialog(ads_hdlg hdlg, int* status);
+int ads_done_dialog(ads_hdlg hdlg, int status);
+int ads_set_tile(ads_hdlg hdlg, const char* key, const char* value);
+int ads_get_tile(ads_hdlg hdlg, const char* key, std::string& value);
+int ads_action_tile(ads_hdlg hdlg, const char* key, CLIENTFUNC tilefunc);
+int ads_start_list(ads_hdlg hdlg, const char* key, short operation, short index);
+int ads_add_list(const char* item);
+int ads_end_list();
+
+// Sends text to the current document's command line, to run when the
+// running command has ended (without activating the document, with wrap-up
+// of an inactive document, echoed). False when the host refuses.
+bool send_string_to_execute(const char* text);
 
 // ---- operating-system calls with ANSI texts ---------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "terrain/core/HostUtilities.h"
 
+#include <cstdlib>
+
 #include "terrain/core/HostCalls.h"
 
 namespace ov::terrain {
@@ -23,6 +25,15 @@ int write_cmdecho(int value) {
 }
 
 }  // namespace
+
+bool read_text_variable(const char* name, std::string& value) {
+  resbuf rb{};
+  if (ads_getvar(name, &rb) != RTNORM) return false;
+  if (rb.restype != RTSTR) return false;
+  value = rb.resval.rstring ? rb.resval.rstring : "";
+  std::free(rb.resval.rstring);
+  return true;
+}
 
 int undo_mark() {
   const int old = read_cmdecho();

@@ -1,9 +1,15 @@
 // Small services on top of the host call layer that the whole terrain module
-// shares: the undo mark every editing command sets first and the command
-// echo guard around host commands.
+// shares: the undo mark every editing command sets first, the command
+// echo guard around host commands, and reading a text variable.
 #pragma once
 
+#include <string>
+
 namespace ov::terrain {
+
+// The value of a text variable of the host (Windows-1252); false when it
+// cannot be read or holds no text.
+bool read_text_variable(const char* name, std::string& value);
 
 // Sets an undo mark: CMDECHO is read and set to 0, the host command
 // "_undo" "_m" runs, and CMDECHO gets its old value back. Answers the

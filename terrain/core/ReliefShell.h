@@ -10,6 +10,8 @@ namespace ov::terrain {
 // The first banner line; (rlf) answers it.
 inline constexpr const char* kBannerLine = "\n                   RELIEF 3.7  \n";
 inline constexpr const char* kVersionLine = "RELIEF - Version 3.7";
+// The stem of the files the module generates.
+inline constexpr const char* kModuleFileStem = "AltiVx";
 // The command group the host is asked to remove at unload.
 inline constexpr const char* kCommandGroup = "RELIEF";
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SysVars.h"
@@ -185,6 +186,56 @@ TEST_F(HostCallsTest, AnsiPathsReachTheDisk) {
   ASSERT_TRUE(bytes.has_value());
   EXPECT_EQ(from_text_mode(*bytes), "a\nb\n");
   EXPECT_EQ(to_text_mode("a\nb\n"), "a\r\nb\r\n");
+}
+
+// What the dialog test's actions saw, in Windows-1252.
+std::vector<std::string> g_seen;
+
+TEST_F(HostCallsTest, DialogTextsCrossConvertedAndActionsGetTheirValuesBack) {
+  // A file whose name and content are Windows-1252, as the module writes them.
+  const std::string path = home_ / "Gel\xE4nde.dcl";
+  ASSERT_TRUE(ansi_write_file(path.c_str(), "d : dialog { label = \"H\xF6he\";\n"
+                                            "  : text { key = \"t\xFCr\"; }\n"
+                                            "  : list_box { key = \"liste\"; }\n"
+                                            "  : button { key = \"los\"; }\n"
+                                            "  : button { key = \"ende\"; } }\n"));
+  int id = -1;
+  ASSERT_EQ(ads_load_dialog(path.c_str(), &id), RTNORM);
+  ads_hdlg h = nullptr;
+  ASSERT_EQ(ads_new_dialog("d", id, [](ads_callback_packet* p) { g_seen.push_back(std::string("default ") + p->value); },
+                           &h),
+            RTNORM);
+  ASSERT_EQ(ads_set_tile(h, "t\xFCr", "Gr\xFCn"), RTNORM);
+  char host[100];
+  ASSERT_EQ(acedGetTile(h, u8s(u8"tür").c_str(), host, sizeof host), RTNORM);
+  EXPECT_EQ(std::string(host), u8s(u8"Grün"));
+  std::string value;
+  ASSERT_EQ(ads_get_tile(h, "t\xFCr", value), RTNORM);
+  EXPECT_EQ(value, "Gr\xFCn");
+  // A value longer than the wrapper's first buffer comes back whole.
+  const std::string longValue(3000, '\xE4');
+  ads_set_tile(h, "t\xFCr", longValue.c_str());
+  ASSERT_EQ(ads_get_tile(h, "t\xFCr", value), RTNORM);
+  EXPECT_EQ(value, longValue);
+
+  ASSERT_EQ(ads_start_list(h, "liste", LIST_NEW, 0), RTNORM);
+  ads_add_list("B\xF6schung");
+  ads_end_list();
+  ads_set_tile(h, "los", "H\xF6he");
+  ads_action_tile(h, "liste", [](ads_callback_packet* p) { g_seen.push_back(std::string("liste ") + p->value); });
+  ads_action_tile(h, "los", [](ads_callback_packet* p) {
+    g_seen.push_back(std::string("los ") + p->value);
+    ads_done_dialog(p->dialog, 9);
+  });
+  ads_action_tile(h, "liste", NULLCB);  // back to the default action
+  driver_->select("liste", u8s(u8"Böschung")).click("ende").click("los");
+  g_seen.clear();
+  int status = 0;
+  ASSERT_EQ(ads_start_dialog(h, &status), RTNORM);
+  EXPECT_EQ(status, 9);
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"default 0", "default ", "los H\xF6he"}));
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Dialog, u8s(u8"open dialog d \"Höhe\"")));
+  EXPECT_EQ(ads_unload_dialog(id), RTNORM);
 }
 
 }  // namespace
