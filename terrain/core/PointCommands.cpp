@@ -40,11 +40,8 @@ std::int32_t integer_value(const std::string& text) {
 std::int32_t next_of(std::int32_t n) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(n) + 1u); }
 
 std::string current_layer() {
-  resbuf rb{};
-  if (ads_getvar("CLAYER", &rb) != RTNORM || rb.restype != RTSTR) return "0";
-  std::string name = rb.resval.rstring ? rb.resval.rstring : "0";
-  std::free(rb.resval.rstring);
-  return name;
+  std::string name;
+  return read_text_variable("CLAYER", name) ? name : "0";
 }
 
 // Frees a selection set when the command leaves.
