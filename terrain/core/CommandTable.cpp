@@ -8,6 +8,7 @@
 #include "terrain/core/LayerLock.h"
 #include "terrain/core/LocationCommands.h"
 #include "terrain/core/PointNumbersOnScreen.h"
+#include "terrain/core/PointCommands.h"
 #include "terrain/core/RegistrySettings.h"
 #include "terrain/core/ReliefShell.h"
 #include "terrain/core/SurfaceDialogs.h"
@@ -74,8 +75,8 @@ const CommandEntry kTable[] = {
     {kLisp, "relief-pdin", "", cmd_not_available, "Verm.-Punkte aus Datei"},  // 45
     {kCommand, "relief-pdout", "", cmd_not_available, "Verm.-Punktdatei schreiben"},  // 46
     {kCommand, "relief-pedit", "", cmd_not_available, "Punktattribute editieren"},  // 47
-    {kCommand, "relief-phol", "", cmd_not_available, "Verm.-Punkte aus Fenster"},  // 48
-    {kCommand, "relief-pin", "", cmd_not_available, "Punkteingabe manuell"},  // 49
+    {kCommand, "relief-phol", "", cmd_take_points_window, "Verm.-Punkte aus Fenster"},  // 48
+    {kCommand, "relief-pin", "", cmd_input_points, "Punkteingabe manuell"},  // 49
     {kLisp, "relief-export", "", cmd_not_available, "RELIEF-Flächendatei schreiben"},  // 50
     {kLisp, "relief-import", "", cmd_not_available, "RELIEF-Flächendatei einlesen"},  // 51
     {kLisp, "relief-srtm-import", "", cmd_not_available, "SRTM Daten importieren"},  // 52
@@ -93,15 +94,15 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-plkehle", "", cmd_not_available, "Kehl-Linie"},  // 64
     {kCommand, "relief-plstat", "", cmd_not_available, "Polylinie stationieren"},  // 65
     {kCommand, "relief-pnetz", "", cmd_not_available, "Gitternetz erzeugen"},  // 66
-    {kCommand, "relief-pnlö", "", cmd_not_available, "PNR  löschen"},  // 67
+    {kCommand, "relief-pnlö", "", cmd_delete_point_numbers, "PNR  löschen"},  // 67
     {kCommand, "relief-pntaudit", "", cmd_not_available, "Überprüfung auf doppelte Punkte"},  // 68
-    {kCommand, "relief-pntrenum", "", cmd_not_available, "Punktnummer renummerieren"},  // 69
+    {kCommand, "relief-pntrenum", "", cmd_renumber_points, "Punktnummer renummerieren"},  // 69
     {kCommand, "relief-pcol", "", cmd_not_available, "Punkte einfärben"},  // 70
     {kCommand, "relief-prfl", "", cmd_not_available, "Längsprofil"},  // 71
     {kCommand, "relief-prfq", "", cmd_not_available, "Querprofil"},  // 72
     {kCommand, "relief-prfschn", "", cmd_not_available, "Profilschnitt A-B "},  // 73
     {kCommand, "relief-prisma", "", cmd_not_available, "Prismenberechnung"},  // 74
-    {kCommand, "relief-pzeich", "", cmd_not_available, "PNR  zeichnen"},  // 75
+    {kCommand, "relief-pzeich", "", cmd_draw_point_numbers, "PNR  zeichnen"},  // 75
     {kCommand, "relief-pzeig", "", cmd_show_point_numbers, "PNR  anzeigen "},  // 76
     {kCommand, "relief-raster", "", cmd_not_available, "Gitternetz erzeugen"},  // 77
     {kCommand, "relief-regen", "", cmd_regen, "Daten updaten"},  // 78
@@ -126,9 +127,9 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-vis", "", cmd_not_available, "Visibilitätsprüfung"},  // 97
     {kCommand, "relief-vrmlout", "", cmd_not_available, "VRML-Ausgabe"},  // 98
     {kCommand, "relief-wblock", "", cmd_not_available, "Fläche als Wblock schreiben"},  // 99
-    {kCommand, "relief-zufall", "", cmd_not_available, "Zufallspunkte"},  // 100
-    {kCommand, "relief-phtext", "", cmd_not_available, "Punkthöhen beschriften"},  // 101
-    {kCommand, "relief-itptext", "", cmd_not_available, "Interpolierte Höhen beschriften"},  // 102
+    {kCommand, "relief-zufall", "", cmd_random_points, "Zufallspunkte"},  // 100
+    {kCommand, "relief-phtext", "", cmd_label_point_heights, "Punkthöhen beschriften"},  // 101
+    {kCommand, "relief-itptext", "", cmd_label_interpolated_heights, "Interpolierte Höhen beschriften"},  // 102
     {kCommand, "relief-fillvol", "", cmd_not_available, "Füllstandsvolumen"},  // 103
     {kLisp, "xrelief-bmp", "", cmd_not_available, "Höhen-BitMAP"},  // 104
     {kLisp, "relief-getsfactive", "", lisp_get_active_surface, "Aktuelle Fläche ausgeben"},  // 105
@@ -145,7 +146,7 @@ const CommandEntry kTable[] = {
     {kLisp, "relief-track", "", cmd_track_tin, "On-Line TIN Punktfang"},  // 116
     {kLisp, "relief-vis", "", cmd_not_available, "Visibilitätsprüfung"},  // 117
     {kLisp, "relief-regen", "", cmd_regen, "Daten updaten"},  // 118
-    {kLisp, "relief-zufall", "", cmd_not_available, "Zufallspunkte"},  // 119
+    {kLisp, "relief-zufall", "", cmd_random_points, "Zufallspunkte"},  // 119
     {kLisp, "relief-tinzeich", "", cmd_not_available, "TIN Zeichnen"},  // 120
     {kLisp, "relief-oberfl", "", cmd_not_available, "Oberfläche berechnen"},  // 121
     {kLisp, "relief-colsq-export", "", cmd_not_available, "Farbtabelle exportieren"},  // 122

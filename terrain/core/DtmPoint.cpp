@@ -102,6 +102,19 @@ bool DtmPointArray::remove(const DtmPoint* point) {
   return true;
 }
 
+void DtmPointArray::append(DtmPointArray&& other, std::size_t spare) {
+  if (&other == this) return;
+  order_.reserve(order_.size() + other.order_.size() + spare);
+  blocks_.reserve(blocks_.size() + other.blocks_.size());
+  // Nothing below allocates: the records change hands as whole blocks.
+  for (auto& block : other.blocks_) blocks_.push_back(std::move(block));
+  if (!other.blocks_.empty()) used_in_last_block_ = other.used_in_last_block_;
+  order_.insert(order_.end(), other.order_.begin(), other.order_.end());
+  other.blocks_.clear();
+  other.order_.clear();
+  other.used_in_last_block_ = kBlockSize;
+}
+
 namespace {
 
 constexpr double kEqualY = 1e-7;

@@ -90,6 +90,11 @@ class DtmPointArray {
   // Takes the point out of the order and frees what it owns; false when the
   // point is not in the array.
   bool remove(const DtmPoint* point);
+  // Takes over the other array's points at the end of the order; their
+  // records keep their addresses and the other array is left empty. Room
+  // for `spare` more slots is kept. All or nothing: when memory runs out,
+  // both arrays stay as they were.
+  void append(DtmPointArray&& other, std::size_t spare = 100);
 
   std::size_t count() const { return order_.size(); }
   // Slot i, 1-based as the stored form counts.

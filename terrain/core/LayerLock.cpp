@@ -18,20 +18,22 @@ constexpr short kLocked = 4;
 
 bool g_layer_locking = false;
 
-resbuf* find_group(resbuf* list, int code) { return rb_find(code, list); }
-
 // Sets or clears the lock flag of an existing layer through its record.
-void set_layer_locked(const char* name, bool locked) {
-  if (!g_layer_locking || !name || !*name) return;
+void set_lock_flag(const char* name, bool locked) {
+  if (!name || !*name) return;
   ads_name record;
   if (ads_tblobjname("LAYER", name, record) != RTNORM) return;
   ResBufPtr list(ads_entget(record));
-  resbuf* flags = find_group(list.get(), 70);
+  resbuf* flags = rb_find(70, list.get());
   if (!flags) return;
   const bool isLocked = (flags->resval.rint & kLocked) != 0;
   if (isLocked == locked) return;
   flags->resval.rint = static_cast<short>(locked ? flags->resval.rint | kLocked : flags->resval.rint & ~kLocked);
   ads_entmod(list.get());
+}
+
+void set_layer_locked(const char* name, bool locked) {
+  if (g_layer_locking) set_lock_flag(name, locked);
 }
 
 // Asks a yes/no question; Return and an answer starting with 'J' are yes.
@@ -63,6 +65,8 @@ void lock_layer(const char* name) { set_layer_locked(name, true); }
 
 void unlock_layer(const char* name) { set_layer_locked(name, false); }
 
+void unlock_layer_always(const char* name) { set_lock_flag(name, false); }
+
 bool layer_exists(const char* name) {
   if (!name || !*name) return false;
   return ResBufPtr(ads_tblsearch("LAYER", name, 0)) != nullptr;
@@ -75,13 +79,13 @@ void make_layer_like_current(const char* name) {
   ResBufPtr current(ads_tblsearch("LAYER", clayer.resval.rstring, 0));
   std::free(clayer.resval.rstring);
   if (!current) return;
-  if (resbuf* flags = find_group(current.get(), 70)) {
+  if (resbuf* flags = rb_find(70, current.get())) {
     flags->resval.rint = static_cast<short>(flags->resval.rint & ~(kFrozen | kLocked));
   }
-  if (resbuf* colour = find_group(current.get(), 62)) {
+  if (resbuf* colour = rb_find(62, current.get())) {
     if (colour->resval.rint < 0) colour->resval.rint = static_cast<short>(-colour->resval.rint);
   }
-  resbuf* layerName = find_group(current.get(), 2);
+  resbuf* layerName = rb_find(2, current.get());
   if (!layerName) return;
   std::free(layerName->resval.rstring);
   layerName->resval.rstring = acutNewString(name);

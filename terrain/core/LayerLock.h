@@ -25,6 +25,9 @@ int cmd_layer_lock();
 // lock them again afterwards.
 void lock_layer(const char* name);
 void unlock_layer(const char* name);
+// Clears the lock flag of an existing layer whether locking is on or not,
+// for a command that must change the entities of a layer the user locked.
+void unlock_layer_always(const char* name);
 
 // True when the drawing has a layer of that name (any letter case).
 bool layer_exists(const char* name);

@@ -166,12 +166,6 @@ class TinTracker {
 
 bool movable_type(const char* type) { return type && std::strstr(kMovableTypes, type); }
 
-resbuf* find_group(resbuf* list, int code) {
-  for (; list; list = list->rbnext)
-    if (list->restype == code) return list;
-  return nullptr;
-}
-
 // Sets each object's group-10 z to the surface height under it; objects
 // outside the TIN keep theirs.
 void move_objects(const ads_name ss, std::int32_t count, const DtmSurface& surface) {
@@ -181,13 +175,13 @@ void move_objects(const ads_name ss, std::int32_t count, const DtmSurface& surfa
     ads_name ent;
     if (acedSSName(ss, i, ent) != RTNORM) continue;
     ResBufPtr list(ads_entget(ent));
-    const resbuf* kind = find_group(list.get(), 0);
+    const resbuf* kind = rb_find(0, list.get());
     const char* type = kind && kind->resval.rstring ? kind->resval.rstring : "";
     if (!movable_type(type)) {
       ads_printf("\nElementtyp %s kann nicht verschoeben werden.", type);
       continue;
     }
-    resbuf* at = find_group(list.get(), 10);
+    resbuf* at = rb_find(10, list.get());
     if (!at) continue;
     const std::optional<Vec3> projected = project_point(hull_of(surface), to_vec(at->resval.rpoint));
     if (!projected) continue;

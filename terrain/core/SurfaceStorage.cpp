@@ -10,10 +10,12 @@
 #include "platform/cad/ed/Graphics.h"
 #include "terrain/core/BoundaryRing.h"
 #include "terrain/core/DrawingContext.h"
+#include "terrain/core/DtmData.h"
 #include "terrain/core/ErrorLog.h"
 #include "terrain/core/HostCalls.h"
 #include "terrain/core/HostUtilities.h"
 #include "terrain/core/LayerLock.h"
+#include "terrain/core/PointLibrary.h"
 #include "terrain/core/SurfaceDialogs.h"
 #include "terrain/core/TerrainHelpers.h"
 #include "terrain/core/TinLog.h"
@@ -35,51 +37,6 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
   }
   return true;
 }
-
-void to_name(const DtmEntityName& from, ads_name to) {
-  to[0] = from.word[0];
-  to[1] = from.word[1];
-}
-DtmEntityName from_name(const ads_name from) {
-  DtmEntityName name;
-  name.word[0] = from[0];
-  name.word[1] = from[1];
-  return name;
-}
-
-// The entity list with the DTM0001 data.
-ResBufPtr entget_dtm(const ads_name ent) {
-  ResBufPtr apps(acutBuildList(RTSTR, kDtmApp, 0));
-  return ResBufPtr(ads_entgetx(ent, apps.get()));
-}
-
-const resbuf* find_group(const resbuf* list, int code) { return rb_find(code, list); }
-resbuf* find_group(resbuf* list, int code) { return rb_find(code, list); }
-
-// The first item behind "1001 DTM0001", or null without such data.
-const resbuf* dtm_items(const resbuf* list) {
-  const resbuf* xdata = find_group(list, -3);
-  for (const resbuf* rb = xdata ? xdata->rbnext : nullptr; rb; rb = rb->rbnext) {
-    if (rb->restype == 1001 && rb->resval.rstring && std::strcmp(rb->resval.rstring, kDtmApp) == 0)
-      return rb->rbnext ? rb->rbnext : rb;  // a bare marker still counts as data
-  }
-  return nullptr;
-}
-
-bool has_dtm_data(const resbuf* list) { return dtm_items(list) != nullptr; }
-
-// Items of the DTM0001 data up to the next application.
-const resbuf* next_item(const resbuf* rb) {
-  if (!rb || !rb->rbnext || rb->rbnext->restype == 1001) return nullptr;
-  return rb->rbnext;
-}
-const resbuf* first_item_of(const resbuf* from, int code) {
-  for (const resbuf* rb = from; rb && rb->restype != 1001; rb = rb->rbnext)
-    if (rb->restype == code) return rb;
-  return nullptr;
-}
-
-std::string text_of(const resbuf* rb) { return rb && rb->resval.rstring ? rb->resval.rstring : ""; }
 
 // The entity names a filtered selection of the whole drawing holds.
 std::vector<DtmEntityName> select_all(ResBufPtr filter) {
@@ -125,21 +82,13 @@ void redraw(const DtmEntityName& name, int mode) {
   acedRedraw(ent, mode);
 }
 
-// Points sorted by element id for lookups by id.
+// A copy of the points sorted by element id for lookups by id; the
+// surface's array keeps its y/x order.
 std::vector<DtmPoint*> points_by_id(const DtmPointArray& points) {
   std::vector<DtmPoint*> sorted(points.points().begin(), points.points().end());
-  std::sort(sorted.begin(), sorted.end(),
-            [](const DtmPoint* a, const DtmPoint* b) { return a->element_id < b->element_id; });
+  sort_points_by_id(sorted);
   return sorted;
 }
-
-DtmPoint* find_by_id(const std::vector<DtmPoint*>& sorted, std::uint32_t id) {
-  auto it = std::lower_bound(sorted.begin(), sorted.end(), id,
-                             [](const DtmPoint* p, std::uint32_t value) { return p->element_id < value; });
-  return it != sorted.end() && (*it)->element_id == id ? *it : nullptr;
-}
-
-std::uint32_t long_value(const resbuf* rb) { return static_cast<std::uint32_t>(rb->resval.rlong); }
 
 void print_padded(const char* text, int blanks) {
   std::string line = text;
@@ -148,7 +97,7 @@ void print_padded(const char* text, int blanks) {
 }
 
 void set_group8(resbuf* list, const std::string& layer) {
-  if (resbuf* rb = find_group(list, 8)) rbSetString(rb, layer);
+  if (resbuf* rb = rb_find(8, list)) rbSetString(rb, layer);
 }
 
 }  // namespace
@@ -258,7 +207,7 @@ void read_surfaces() {
       const resbuf* items = dtm_items(list.get());
       const resbuf* counter = first_item_of(items, 1071);
       const resbuf* name = first_item_of(items, 1000);
-      const resbuf* layer = find_group(list.get(), 8);
+      const resbuf* layer = rb_find(8, list.get());
       // A damaged definition is passed by: the surfaces behind it are
       // still there and must not disappear with it.
       if (!list || !counter || !name || !layer) {
@@ -295,14 +244,14 @@ void read_surfaces() {
       to_name(insert, at);
       while (acdbEntNext(at, sub) == RTNORM) {
         ResBufPtr attrib(ads_entget(sub));
-        const std::string type = text_of(find_group(attrib.get(), 0));
+        const std::string type = text_of(rb_find(0, attrib.get()));
         if (type != "ATTRIB") break;
-        const std::string tag = text_of(find_group(attrib.get(), 2));
+        const std::string tag = text_of(rb_find(2, attrib.get()));
         bool assigned = false;
         for (std::size_t i = 0; i < g_templates.size() && i < record->attributes.size(); ++i) {
           if (g_templates[i].tag != tag) continue;
           record->attributes[i].tag = tag;
-          record->attributes[i].value = text_of(find_group(attrib.get(), 1));
+          record->attributes[i].value = text_of(rb_find(1, attrib.get()));
           record->attributes[i].attrib = from_name(sub);
           assigned = true;
           break;
@@ -378,7 +327,7 @@ bool read_points(DtmSurface& surface) {
     to_name(name, ent);
     ResBufPtr list = entget_dtm(ent);
     DtmPoint& point = points->add();
-    if (const resbuf* at = find_group(list.get(), 10)) {
+    if (const resbuf* at = rb_find(10, list.get())) {
       point.x = at->resval.rpoint[0];
       point.y = at->resval.rpoint[1];
       point.z = at->resval.rpoint[2];
@@ -395,12 +344,7 @@ bool read_points(DtmSurface& surface) {
       ads_printf("\nUnvollständiges Punktobjekt !");
       return false;
     }
-    if (number->restype == 1000) point.set_text_number(text_of(number));
-    else if (number->restype == 1040) point.set_real_number(number->resval.rreal);
-    else if (number->restype == 1071) point.set_integer_number(number->resval.rlong);
-    else point.set_integer_number(0);
-    if (const resbuf* code = first_item_of(next_item(number), 1070))
-      point.set_point_code(static_cast<std::uint16_t>(code->resval.rint));
+    read_point_number(point, number);
   }
   char text[80];
   std::snprintf(text, sizeof text, "\r%zu Punkte eingelesen.", points->count());
@@ -424,7 +368,7 @@ int read_point_numbers(DtmPointArray& points, const std::string& layer) {
     if (!mark || mark->resval.rint != kPointNumberMark) continue;
     const resbuf* id = first_item_of(next_item(mark), 1071);
     if (!id) continue;
-    DtmPoint* point = find_by_id(by_id, long_value(id));
+    DtmPoint* point = find_point_by_id(by_id, long_value(id));
     if (!point) continue;
     point->number_text = std::make_unique<DtmEntityName>(name);
     ++linked;
@@ -494,7 +438,7 @@ bool choose_boundary(DtmSurface& surface, std::vector<std::unique_ptr<DtmLine>>&
     if (!(*chosen)->closed) {
       ads_printf("\nUmring: Polylinie ist nicht geschlossen. Schließe Umring");
       ResBufPtr list(ads_entget(ent));
-      if (resbuf* flags = find_group(list.get(), 70)) flags->resval.rint |= 1;
+      if (resbuf* flags = rb_find(70, list.get())) flags->resval.rint |= 1;
       ads_entmod(list.get());
       (*chosen)->closed = true;
     }
@@ -506,7 +450,7 @@ bool choose_boundary(DtmSurface& surface, std::vector<std::unique_ptr<DtmLine>>&
       ads_name pl;
       to_name(*other.polyline_entity, pl);
       ResBufPtr list = entget_dtm(pl);
-      if (resbuf* colour = find_group(list.get(), 62)) colour->resval.rint = kBreakline;
+      if (resbuf* colour = rb_find(62, list.get())) colour->resval.rint = kBreakline;
       if (resbuf* kind = const_cast<resbuf*>(first_item_of(next_item(first_item_of(dtm_items(list.get()), 1071)), 1070)))
         kind->resval.rint = kBreakline;
       ads_entmod(list.get());
@@ -557,7 +501,7 @@ bool read_lines(DtmSurface& surface) {
     ResBufPtr list = entget_dtm(ent);
     auto line = std::make_unique<DtmLine>();
     line->polyline_entity = std::make_unique<DtmEntityName>(name);
-    if (const resbuf* flags = find_group(list.get(), 70)) line->closed = flags->resval.rint & 1;
+    if (const resbuf* flags = rb_find(70, list.get())) line->closed = flags->resval.rint & 1;
     const resbuf* id = first_item_of(dtm_items(list.get()), 1071);
     if (!id) {
       pause_message("Fehler x476654");
@@ -596,13 +540,13 @@ bool read_lines(DtmSurface& surface) {
         if (logging) close_log();
         return false;
       }
-      const std::string type = text_of(find_group(list.get(), 0));
+      const std::string type = text_of(rb_find(0, list.get()));
       if (type != "VERTEX") break;
       DtmLineVertex vertex;
       vertex.vertex_entity = std::make_unique<DtmEntityName>(from_name(sub));
       read_vertex_options(vertex, list.get());
       const resbuf* id = first_item_of(dtm_items(list.get()), 1071);
-      DtmPoint* point = id ? find_by_id(by_id, long_value(id)) : nullptr;
+      DtmPoint* point = id ? find_point_by_id(by_id, long_value(id)) : nullptr;
       if (point) {
         vertex.point = point;
         point->on_line = true;
@@ -617,7 +561,7 @@ bool read_lines(DtmSurface& surface) {
                         surface.name.c_str(), long_value(id));
         }
         double position[3] = {0, 0, 0};
-        if (const resbuf* p = find_group(list.get(), 10)) std::memcpy(position, p->resval.rpoint, sizeof position);
+        if (const resbuf* p = rb_find(10, list.get())) std::memcpy(position, p->resval.rpoint, sizeof position);
         if (logging) log_message("\nKoordinate: %.3lf %.3lf %.3lf", position[0], position[1], position[2]);
         draw_error_circle(error_layer, position);
       }
@@ -682,13 +626,13 @@ bool read_triangles(DtmSurface& surface) {
     for (int k = 0; k < 3 && item; ++k) {
       if (!(item = next_item(item))) break;
       const std::uint32_t id = long_value(item);
-      DtmPoint* point = find_by_id(by_id, id);
+      DtmPoint* point = find_point_by_id(by_id, id);
       if (!point) {
         ads_printf("\nBezugspunkt %u konnte nicht gefunden werden!", id);
         continue;
       }
       t.corners[static_cast<std::size_t>(k)] = point;
-      const resbuf* corner = find_group(list.get(), 10 + k);
+      const resbuf* corner = rb_find(10 + k, list.get());
       if (corner && (std::memcmp(&corner->resval.rpoint[0], &point->x, sizeof(double)) != 0 ||
                      std::memcmp(&corner->resval.rpoint[1], &point->y, sizeof(double)) != 0 ||
                      std::memcmp(&corner->resval.rpoint[2], &point->z, sizeof(double)) != 0))
@@ -817,15 +761,15 @@ int ensure_definition_block() {
       block.reset(ads_tblsearch("BLOCK", kDefinitionBlock, 0));
     }
   }
-  const resbuf* first = find_group(block.get(), -2);
+  const resbuf* first = rb_find(-2, block.get());
   if (!first) return result;
   ads_name ent = {first->resval.rlname[0], first->resval.rlname[1]};
   for (;;) {
     ResBufPtr list(ads_entget(ent));
     if (!list) break;
-    if (text_of(find_group(list.get(), 0)) == "ATTDEF")
-      g_templates.push_back({text_of(find_group(list.get(), 2)), text_of(find_group(list.get(), 3)),
-                             text_of(find_group(list.get(), 1))});
+    if (text_of(rb_find(0, list.get())) == "ATTDEF")
+      g_templates.push_back({text_of(rb_find(2, list.get())), text_of(rb_find(3, list.get())),
+                             text_of(rb_find(1, list.get()))});
     ads_name next;
     if (acdbEntNext(ent, next) != RTNORM) break;
     ent[0] = next[0];
@@ -849,12 +793,12 @@ int write_definition_insert(DtmSurface& surface) {
   if (surface.file_reference) rbLast(insert.get())->rbnext = acutBuildList(1000, surface.file_reference->c_str(), 0);
   if (ads_entmake(insert.get()) != RTNORM) return -1;
   std::size_t index = 0;
-  const resbuf* first = find_group(block.get(), -2);
+  const resbuf* first = rb_find(-2, block.get());
   ads_name ent = {first ? first->resval.rlname[0] : 0, first ? first->resval.rlname[1] : 0};
   while (first) {
     ResBufPtr list(ads_entget(ent));
     if (!list) break;
-    if (text_of(find_group(list.get(), 0)) == "ATTDEF") {
+    if (text_of(rb_find(0, list.get())) == "ATTDEF") {
       // The ATTDEF's groups as an ATTRIB: no prompt, the surface's value.
       ResBufPtr attrib;
       resbuf* tail = nullptr;
@@ -1000,13 +944,13 @@ bool move_surface_layer(const std::string& old_layer, const std::string& new_lay
       return false;
     }
     // The sub-entities of a polyline or an insert go along.
-    const std::string type = text_of(find_group(list.get(), 0));
+    const std::string type = text_of(rb_find(0, list.get()));
     if (type != "POLYLINE" && type != "INSERT") continue;
     ads_name sub;
     ads_name at = {ent[0], ent[1]};
     while (acdbEntNext(at, sub) == RTNORM) {
       ResBufPtr sublist(ads_entget(sub));
-      const std::string subtype = text_of(find_group(sublist.get(), 0));
+      const std::string subtype = text_of(rb_find(0, sublist.get()));
       if (subtype != "VERTEX" && subtype != "ATTRIB" && subtype != "SEQEND") break;
       set_group8(sublist.get(), new_layer);
       ads_entmod(sublist.get());
@@ -1020,40 +964,52 @@ bool move_surface_layer(const std::string& old_layer, const std::string& new_lay
 
 // ---- writers ---------------------------------------------------------------------------
 
+namespace {
+
+// Writes a POINT at the point's position, with the point's DTM0001 data
+// when asked: element id, the number group of its kind, the point code.
+bool make_point_entity(DtmPoint& point, const std::string& layer, bool with_data) {
+  const double at[3] = {point.x, point.y, point.z};
+  ResBufPtr list(acutBuildList(RTDXF0, "POINT", 8, layer.c_str(), 10, at, 0));
+  if (with_data) {
+    resbuf* tail = rbLast(list.get());
+    const int code = static_cast<int>(point.point_code());
+    const auto id = static_cast<std::int32_t>(point.element_id);
+    switch (point.number_kind()) {
+      case PointNumberKind::Integer:
+        tail->rbnext = acutBuildList(-3, 1001, kDtmApp, 1071, id, 1071, point.integer_number(), 1070, code, 0);
+        break;
+      case PointNumberKind::Real:
+        tail->rbnext = acutBuildList(-3, 1001, kDtmApp, 1071, id, 1040, point.real_number(), 1070, code, 0);
+        break;
+      default: {
+        std::string text(point.text_number());
+        if (text.empty() && point.number_kind() == PointNumberKind::LongText) text = "-";
+        tail->rbnext = acutBuildList(-3, 1001, kDtmApp, 1071, id, 1000, text.c_str(), 1070, code, 0);
+      }
+    }
+  }
+  if (ads_entmake(list.get()) != RTNORM) return false;
+  ads_name last;
+  acdbEntLast(last);
+  point.point_entity = from_name(last);
+  return true;
+}
+
+}  // namespace
+
+bool write_survey_point(DtmPoint& point, const std::string& layer) {
+  ads_regapp(kDtmApp);
+  return make_point_entity(point, layer, true);
+}
+
 int write_points(DtmPointArray& points, const std::string& layer, bool with_data) {
   ads_regapp(kDtmApp);
   ads_printf("\nZeichne %zu Punkte", points.count());
   if (!layer_exists(layer.c_str())) make_layer_like_current(layer.c_str());
   int written = 0;
   for (DtmPoint* point : points.points()) {
-    if (!point->point_entity.none()) continue;
-    const double at[3] = {point->x, point->y, point->z};
-    ResBufPtr list(acutBuildList(RTDXF0, "POINT", 8, layer.c_str(), 10, at, 0));
-    if (with_data) {
-      resbuf* tail = rbLast(list.get());
-      const int code = static_cast<int>(point->point_code());
-      switch (point->number_kind()) {
-        case PointNumberKind::Integer:
-          tail->rbnext = acutBuildList(-3, 1001, kDtmApp, 1071, static_cast<std::int32_t>(point->element_id), 1071,
-                                       point->integer_number(), 1070, code, 0);
-          break;
-        case PointNumberKind::Real:
-          tail->rbnext = acutBuildList(-3, 1001, kDtmApp, 1071, static_cast<std::int32_t>(point->element_id), 1040,
-                                       point->real_number(), 1070, code, 0);
-          break;
-        default: {
-          std::string text(point->text_number());
-          if (text.empty() && point->number_kind() == PointNumberKind::LongText) text = "-";
-          tail->rbnext = acutBuildList(-3, 1001, kDtmApp, 1071, static_cast<std::int32_t>(point->element_id), 1000,
-                                       text.c_str(), 1070, code, 0);
-        }
-      }
-    }
-    if (ads_entmake(list.get()) != RTNORM) continue;
-    ads_name last;
-    acdbEntLast(last);
-    point->point_entity = from_name(last);
-    ++written;
+    if (point->point_entity.none()) written += make_point_entity(*point, layer, with_data);
   }
   return written;
 }
@@ -1127,7 +1083,7 @@ int pick_surface(DtmSurface*& surface) {
     ads_alert("\nElement gehört zu keiner Fläche");
     return status;
   }
-  if (DtmSurface* found = find_surface_by_layer(text_of(find_group(list.get(), 8)))) surface = found;
+  if (DtmSurface* found = find_surface_by_layer(text_of(rb_find(8, list.get())))) surface = found;
   return status;
 }
 

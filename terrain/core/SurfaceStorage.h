@@ -86,8 +86,12 @@ int set_surface_file(DtmSurface& surface, const char* path);
 void delete_surface_entities(DtmSurface& surface);
 bool move_surface_layer(const std::string& old_layer, const std::string& new_layer);
 void delete_point_numbers(DtmPointArray& points, const std::string& layer, bool link_first);
-// Writes the points that have no POINT entity yet.
+// Writes the points that have no POINT entity yet; the number written.
 int write_points(DtmPointArray& points, const std::string& layer, bool with_data);
+// Writes one POINT with the point's DTM0001 data (1071 element id, the
+// number group of its kind, 1070 code; a missing long text as "-") and
+// keeps the new entity's name in the point. The point joins no array.
+bool write_survey_point(DtmPoint& point, const std::string& layer);
 // Writes a line as a 3D polyline with its vertices (the points must have ids).
 bool write_line(DtmLine& line, const std::string& layer);
 // Numbers the triangles from the surface's counter and writes them as faces.

@@ -2,6 +2,7 @@
 # entities with their readers and writers, and the surface dialogs. The
 # `relief` module links it.
 ov_library(ov_terrain_surfaces SOURCES
+  DtmData.cpp
   SurfaceDialogs.cpp
   SurfaceStorage.cpp
   DEPS ov_terrain_shell ov_terrain_core ov_cad_ed ov_cad_ads ov_cad_db ov_mfc ov_base)

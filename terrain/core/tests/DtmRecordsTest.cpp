@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "terrain/core/DtmPoint.h"
 #include "terrain/core/DtmSurface.h"
 #include "terrain/core/DtmTriangle.h"
@@ -64,6 +67,32 @@ TEST(DtmRecords, PointArrayOwnsAndOrders) {
   EXPECT_FALSE(points.remove(&b));
   EXPECT_EQ(points.count(), 1u);
   EXPECT_EQ(points.slot(1), &a);
+}
+
+// Points taken over from another array keep their records, so anything that
+// refers to them (lines, entity names) stays valid on both sides.
+TEST(DtmRecords, AppendedPointsKeepTheirRecords) {
+  DtmPointArray surface;
+  DtmPoint& kept = surface.add();
+  DtmPointArray taken;
+  std::vector<DtmPoint*> records;
+  for (int i = 0; i < 1500; ++i) {  // more than one block
+    records.push_back(&taken.add());
+    records.back()->set_text_number("number " + std::to_string(i));
+  }
+  surface.append(std::move(taken));
+  EXPECT_EQ(taken.count(), 0u);
+  ASSERT_EQ(surface.count(), 1501u);
+  EXPECT_EQ(surface.slot(1), &kept);
+  EXPECT_EQ(surface.slot(2), records.front());
+  EXPECT_EQ(surface.slot(1501), records.back());
+  EXPECT_EQ(format_point_number(*surface.slot(1501)), "number");
+  EXPECT_EQ(surface.slot(1501)->text_number(), "number 1499");
+  // Both arrays go on adding after the move.
+  DtmPoint& next = surface.add();
+  EXPECT_EQ(surface.slot(1502), &next);
+  taken.add();
+  EXPECT_EQ(taken.count(), 1u);
 }
 
 // Three triangles in a row; sorting by id moves the records and their links

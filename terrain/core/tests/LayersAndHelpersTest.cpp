@@ -64,6 +64,13 @@ TEST_F(LayersTest, LockingFollowsTheSwitch) {
   lock_layer("fehlt");
   unlock_layer("Gelände");
   EXPECT_EQ(group("Gelände", 70) & 4, 0);
+  // A layer the user locked while locking is off: only the forced unlock opens it.
+  lock_layer("Gelände");
+  set_layer_locking(false);
+  unlock_layer("Gelände");
+  EXPECT_EQ(group("Gelände", 70) & 4, 4);
+  unlock_layer_always("Gelände");
+  EXPECT_EQ(group("Gelände", 70) & 4, 0);
 }
 
 TEST_F(LayersTest, ReliefLayerSwitchesAndStoresTheFlag) {

@@ -19,11 +19,14 @@
 #include "terrain/core/DrawingContext.h"
 #include "terrain/core/HostCalls.h"
 #include "terrain/core/SurfaceDialogs.h"
+#include "terrain/core/tests/DrawingQueries.h"
 #include "terrain/core/tests/SurfaceFixture.h"
 
 namespace ov::terrain {
 namespace {
 
+using test::codes_of;
+using test::entities_of;
 using test::u8s;
 
 DtmLineVertex vertex_at(DtmPoint* point) {
@@ -92,33 +95,6 @@ class SurfaceStorageTest : public test::SurfaceFixture {
     std::string error;
     EXPECT_NE(acDocManager->ovOpenDocument(file, &error), nullptr) << error;
     return file;
-  }
-
-  static std::vector<ResBufPtr> entities_of(const char* type) {
-    std::vector<ResBufPtr> lists;
-    ResBufPtr filter(acutBuildList(RTDXF0, type, 0));
-    ResBufPtr apps(acutBuildList(RTSTR, "*", 0));
-    ads_name ss;
-    if (acedSSGet("_X", nullptr, nullptr, filter.get(), ss) != RTNORM) return lists;
-    std::int32_t n = 0;
-    acedSSLength(ss, &n);
-    for (std::int32_t i = 0; i < n; ++i) {
-      ads_name e;
-      acedSSName(ss, i, e);
-      lists.emplace_back(acdbEntGetX(e, apps.get()));
-    }
-    acedSSFree(ss);
-    return lists;
-  }
-
-  // The group codes of a list from the entity type on, handles and owners left out.
-  static std::vector<int> codes_of(const resbuf* list) {
-    std::vector<int> codes;
-    for (; list; list = list->rbnext)
-      if (list->restype != -1 && list->restype != 5 && list->restype != 330 && list->restype != 100 &&
-          list->restype != 67 && list->restype != 410)
-        codes.push_back(list->restype);
-    return codes;
   }
 };
 

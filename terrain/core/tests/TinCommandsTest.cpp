@@ -21,6 +21,7 @@
 #include "terrain/core/DrawingContext.h"
 #include "terrain/core/HostCalls.h"
 #include "terrain/core/SurfaceStorage.h"
+#include "terrain/core/tests/DrawingQueries.h"
 #include "terrain/core/tests/SurfaceFixture.h"
 
 namespace ov::terrain {
@@ -107,28 +108,7 @@ class TinCommandsTest : public test::SurfaceFixture {
     return *working_surfaces().current;
   }
 
-  static std::vector<ResBufPtr> faces() {
-    std::vector<ResBufPtr> lists;
-    ResBufPtr filter(acutBuildList(RTDXF0, "3DFACE", 0));
-    ResBufPtr apps(acutBuildList(RTSTR, "*", 0));
-    ads_name ss;
-    if (acedSSGet("_X", nullptr, nullptr, filter.get(), ss) != RTNORM) return lists;
-    std::int32_t n = 0;
-    acedSSLength(ss, &n);
-    for (std::int32_t i = 0; i < n; ++i) {
-      ads_name e;
-      acedSSName(ss, i, e);
-      lists.emplace_back(acdbEntGetX(e, apps.get()));
-    }
-    acedSSFree(ss);
-    return lists;
-  }
-
-  static std::vector<int> codes_of(const resbuf* list) {
-    std::vector<int> codes;
-    for (; list; list = list->rbnext) codes.push_back(list->restype);
-    return codes;
-  }
+  static std::vector<ResBufPtr> faces() { return test::entities_of("3DFACE"); }
 
   static bool printed(const std::string& text) { return transcript().dump().find(text) != std::string::npos; }
 };
@@ -152,7 +132,7 @@ TEST_F(TinCommandsTest, WritesTheNewTinAsFacesThatReadBackTheSame) {
   ASSERT_EQ(lists.size(), n);
   const std::vector<int> tail = {-3, 1001, 1071, 1070, 1071, 1071, 1071, 1071, 1071, 1071};
   for (const auto& list : lists) {
-    const std::vector<int> codes = codes_of(list.get());
+    const std::vector<int> codes = test::codes_of(list.get());
     ASSERT_GE(codes.size(), tail.size());
     EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), codes.rbegin()));
   }
