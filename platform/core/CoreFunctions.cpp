@@ -15,6 +15,7 @@
 #include "platform/cad/app/LispRuntime.h"
 #include "platform/cad/app/ModuleManager.h"
 #include "platform/cad/db/Database.h"
+#include "platform/cad/ed/Files.h"
 #include "platform/cad/ed/Output.h"
 #include "platform/core/CoreConfig.h"
 #include "platform/core/CoreLayers.h"
@@ -641,6 +642,12 @@ const std::vector<std::pair<const char*, LispBuiltin>>& coreFunctions() {
   return functions;
 }
 
+// The id of the product's folders on the host's search path; 0 while not there.
+int& supportFoldersId() {
+  static int id = 0;
+  return id;
+}
+
 // Programs that carry the platform whole get the functions without asking.
 [[maybe_unused]] const bool kInstalled = (install(), true);
 
@@ -648,9 +655,14 @@ const std::vector<std::pair<const char*, LispBuiltin>>& coreFunctions() {
 
 void install() {
   for (const auto& [name, fn] : coreFunctions()) registerLispBuiltin(name, fn);
+  // The installed product puts its library on the host's search path, so the
+  // host finds the product's block drawings by name.
+  if (supportFoldersId() == 0) supportFoldersId() = addSupportFolders([] { return CoreConfig::load().searchPath(); });
 }
 
 void uninstall() {
+  removeSupportFolders(supportFoldersId());
+  supportFoldersId() = 0;
   for (const auto& [name, fn] : coreFunctions()) unregisterLispBuiltin(name);
   for (const OutsideModule& m : outsideModules()) {
     for (const auto& f : m.functions) unregisterLispBuiltin(f.first);

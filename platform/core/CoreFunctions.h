@@ -19,7 +19,8 @@
 
 namespace ov::core {
 
-// Registers the functions with the host (again: no change).
+// Registers the functions with the host and puts the product's search path
+// (the library folders) on the host's file search (again: no change).
 void install();
 // Removes them and forgets which outside modules were loaded.
 void uninstall();

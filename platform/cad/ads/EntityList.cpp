@@ -162,6 +162,42 @@ int finishBlock(AcDbObjectId& recordId) {
   return es == Acad::eOk ? RTKWORD : RTERROR;
 }
 
+// The table that takes records of the list's kind: layers, linetypes, text
+// styles, registered applications, UCSs, views and dimension styles. Block
+// records come through BLOCK/ENDBLK; viewport configurations are the
+// host's own and not made from lists.
+AcDbObjectId tableTakingRecord(AcDbDatabase* db, const AcDbSymbolTableRecord& record) {
+  for (AcDbObjectId id : {db->layerTableId(), db->linetypeTableId(), db->textStyleTableId(), db->regAppTableId(),
+                          db->UCSTableId(), db->viewTableId(), db->dimStyleTableId()}) {
+    auto* table = ov::db::peek<AcDbSymbolTable>(id);
+    if (table && record.isA() == table->ovRecordClass()) return id;
+  }
+  return {};
+}
+
+// Adds a record read from a list to its table. A name the table has (any
+// letter case) is refused with RTREJ and nothing is added.
+int addTableRecord(std::unique_ptr<AcDbObject> obj, AcDbDatabase* db, ads_name result) {
+  auto* record = AcDbSymbolTableRecord::cast(obj.get());
+  const AcDbObjectId tableId = tableTakingRecord(db, *record);
+  if (tableId.isNull()) return RTERROR;
+  if (!db->ovRecordId(tableId, record->ovName()).isNull()) return RTREJ;
+  // A layer list without a linetype makes a Continuous layer, like a new
+  // layer of the host.
+  if (auto* layer = AcDbLayerTableRecord::cast(record); layer && layer->linetypeObjectId().isNull())
+    layer->setLinetypeObjectId(db->continuousLinetype());
+  AcDbSymbolTable* table = nullptr;
+  if (acdbOpenObject(table, tableId, AcDb::kForWrite) != Acad::eOk) return RTERROR;
+  AcDbObjectId id;
+  const Acad::ErrorStatus es = table->add(id, record);
+  table->close();
+  if (id.isNull()) return es == Acad::eDuplicateKey ? RTREJ : RTERROR;
+  obj.release();
+  record->close();
+  setName(result, id);
+  return es == Acad::eOk ? RTNORM : RTERROR;
+}
+
 int makeFromList(const resbuf* list, ads_name result, bool makeX) {
   if (result) result[0] = result[1] = 0;
   AcDbDatabase* db = working();
@@ -272,6 +308,11 @@ int makeFromList(const resbuf* list, ads_name result, bool makeX) {
   }
   std::unique_ptr<AcDbObject> obj = buildObject(parts, db, table, ctx);
   if (!obj) return RTERROR;
+  if (AcDbSymbolTableRecord::cast(obj.get())) {
+    // A table record is no part of a block definition.
+    if (seq.block) return RTERROR;
+    return addTableRecord(std::move(obj), db, result);
+  }
   auto* entity = AcDbEntity::cast(obj.get());
   if (!entity) {
     // Non-graphical objects: only acdbEntMakeX makes them, owned by nothing.

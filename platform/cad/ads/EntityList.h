@@ -16,6 +16,12 @@
 // style or block) answers RTERROR and changes nothing; an unknown layer is
 // created, as the host does. Entities on a locked layer are neither
 // modified nor erased (RTERROR).
+//
+// A list of type LAYER, LTYPE, STYLE, APPID, UCS, VIEW or DIMSTYLE makes a
+// new record of that table (acdbEntMakeX gives its name). A name the table
+// has already, in any letter case, answers RTREJ; an invalid name, a list
+// without its name (group 2) or with a bad value answers RTERROR. Either
+// way nothing is added.
 #pragma once
 
 #include <string>

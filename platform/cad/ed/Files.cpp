@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Services.h"
@@ -24,7 +25,22 @@ std::string join(std::string folder, const std::string& name) {
   return folder + name;
 }
 
+std::vector<std::pair<int, SupportFolderSource>>& supportSources() {
+  static std::vector<std::pair<int, SupportFolderSource>> sources;
+  return sources;
+}
+
 }  // namespace
+
+int addSupportFolders(SupportFolderSource source) {
+  static int nextId = 1;
+  supportSources().emplace_back(nextId, std::move(source));
+  return nextId++;
+}
+
+void removeSupportFolders(int id) {
+  std::erase_if(supportSources(), [id](const auto& entry) { return entry.first == id; });
+}
 
 std::optional<std::string> findFile(const std::string& raw) {
   if (raw.empty()) return std::nullopt;
@@ -34,6 +50,8 @@ std::optional<std::string> findFile(const std::string& raw) {
   if (isFile(name)) return name;
   if (name[0] == '/') return std::nullopt;
   std::vector<std::string> folders{hostvars::text("DWGPREFIX"), services().homeDir() + "/support"};
+  for (const auto& [id, source] : supportSources())
+    for (std::string& f : source()) folders.push_back(std::move(f));
   for (const std::string& f : moduleSearchPath()) folders.push_back(f);
   for (const std::string& folder : folders) {
     if (folder.empty()) continue;

@@ -14,8 +14,10 @@
 #include "platform/cad/app/LispValue.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/db/Text.h"
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/cad/ed/Documents.h"
+#include "platform/cad/ed/Files.h"
 #include "platform/core/CoreConfig.h"
 #include "platform/core/CoreFunctions.h"
 
@@ -171,11 +173,39 @@ TEST_F(CoreTest, HelpAndHighlighting) {
   EXPECT_EQ(call({s("ovax_Highlight"), s("Ovax_3Dfall"), set, s("3Dfall_Hi.ini"), s("Highlighting")}), "(T)");
 }
 
-TEST_F(CoreTest, ShippedBlockIsADrawing) {
+TEST_F(CoreTest, ShippedBlocksAreDrawings) {
   ov::installDxfDrawingFiles();
   AcDbDatabase block(false, true);
   ASSERT_EQ(block.readDwgFile(shipped("library/blocks/Baum.dwg").c_str()), Acad::eOk);
   EXPECT_EQ(block.ovEntitiesOf(block.modelSpaceId()).size(), 3u);
+  // The terrain module's surface definition block: its attribute definitions.
+  AcDbDatabase surface(false, true);
+  ASSERT_EQ(surface.readDwgFile(shipped("library/blocks/DTM_BLK.DWG").c_str()), Acad::eOk);
+  std::vector<std::string> tags;
+  for (AcDbObjectId id : surface.ovEntitiesOf(surface.modelSpaceId())) {
+    AcDbAttributeDefinition* def = nullptr;
+    ASSERT_EQ(acdbOpenObject(def, id, AcDb::kForRead), Acad::eOk);
+    tags.push_back(def->tag() + "|" + def->prompt() + "|" + def->textString());
+    def->close();
+  }
+  EXPECT_EQ(tags, (std::vector<std::string>{"PROJEKT|Projekt|-", "BEARBEITER|Bearbeiter|-",
+                                            "HOEHENBEZUG|H\xC3\xB6henbezug|NHN"}));
+}
+
+TEST_F(CoreTest, TheLibraryIsOnTheHostsSearchPathWhileInstalled) {
+  char found[512];
+  ASSERT_EQ(acedFindFile("DTM_BLK.DWG", found), RTNORM);
+  EXPECT_EQ(std::string(found), shipped("library/blocks/DTM_BLK.DWG"));
+  // Settings in the home folder name the library the host searches.
+  std::filesystem::create_directories(home_ + "/own/blocks");
+  std::ofstream(home_ + "/own/blocks/DTM_BLK.DWG") << "0\nEOF\n";
+  std::ofstream(home_ + "/ovcore.ini") << "[SearchPath]\n1=own/blocks\n";
+  ASSERT_EQ(acedFindFile("DTM_BLK.DWG", found), RTNORM);
+  EXPECT_EQ(std::string(found), home_ + "/own/blocks/DTM_BLK.DWG");
+  ov::core::uninstall();
+  EXPECT_EQ(acedFindFile("DTM_BLK.DWG", found), RTERROR);
+  ov::core::install();
+  EXPECT_EQ(acedFindFile("DTM_BLK.DWG", found), RTNORM);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/cad/ads/EntityList.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/SymbolTables.h"
 #include "platform/win/Registry.h"
 #include "terrain/core/ErrorLog.h"
 #include "terrain/core/HostCalls.h"
@@ -42,11 +44,6 @@ class LayersTest : public test::ShellFixture {
       if (rb->restype == 62) rb->resval.rint = colour;
     }
     ASSERT_EQ(ads_entmod(list.get()), RTNORM);
-  }
-  // Whether the host makes layer records from their lists.
-  static bool hostMakesLayers() {
-    ResBufPtr probe(acutBuildList(RTDXF0, "LAYER", 2, "Probe", 70, 0, 62, 7, 6, "Continuous", 0));
-    return ads_entmake(probe.get()) == RTNORM;
   }
   static int group(const char* layer, int code) {
     ResBufPtr list(ads_tblsearch("LAYER", layer, 0));
@@ -96,17 +93,53 @@ TEST_F(LayersTest, ReliefLayerSwitchesAndStoresTheFlag) {
 }
 
 TEST_F(LayersTest, NewLayersCopyTheCurrentOneThawedAndUnlocked) {
-  if (!hostMakesLayers()) GTEST_SKIP() << "the host stand-in makes no layer records from lists yet";
-  makeLayer("Vorlage", 1 | 4, -5);
+  // The current layer: locked, off, in colour 5 with a linetype of its own.
+  ResBufPtr linetype(acutBuildList(RTDXF0, "LTYPE", 2, "Strich", 70, 0, 3, "- - -", 72, 65, 73, 2, 40, 1.5, 49, 1.0,
+                                   74, 0, 49, -0.5, 74, 0, 0));
+  ASSERT_EQ(ads_entmake(linetype.get()), RTNORM);
+  makeLayer("Vorlage", 4, -5);
+  ads_name record;
+  ASSERT_EQ(ads_tblobjname("LAYER", "Vorlage", record), RTNORM);
+  ResBufPtr list(ads_entget(record));
+  for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
+    if (rb->restype == 6) rbSetString(rb, "Strich");
+  }
+  ASSERT_EQ(ads_entmod(list.get()), RTNORM);
   ResBufPtr current(acutBuildList(RTSTR, "Vorlage", 0));
   ASSERT_EQ(ads_setvar("CLAYER", current.get()), RTNORM);
-  make_layer_like_current("Höhenlinien");
-  EXPECT_TRUE(layer_exists("HÖHENLINIEN"));
-  EXPECT_EQ(group("Höhenlinien", 70) & (1 | 4), 0);
-  EXPECT_EQ(group("Höhenlinien", 62), 5);
+  // The host makes no frozen layer current, but a drawing may hold one.
+  AcDbObjectId id;
+  ASSERT_EQ(acdbGetObjectId(id, record), Acad::eOk);
+  AcDbLayerTableRecord* layer = nullptr;
+  ASSERT_EQ(acdbOpenObject(layer, id, AcDb::kForWrite), Acad::eOk);
+  layer->setIsFrozen(true);
+  layer->close();
+  ASSERT_EQ(group("Vorlage", 70) & (1 | 4), 1 | 4);
+
+  make_layer_like_current("H\xF6henlinien");
+  EXPECT_TRUE(layer_exists("H\xD6HENLINIEN"));
+  EXPECT_EQ(group("H\xF6henlinien", 70) & (1 | 4), 0);
+  EXPECT_EQ(group("H\xF6henlinien", 62), 5);
+  ResBufPtr made(ads_tblsearch("LAYER", "H\xF6henlinien", 0));
+  std::string made_linetype;
+  for (const resbuf* rb = made.get(); rb; rb = rb->rbnext) {
+    if (rb->restype == 2) {
+      EXPECT_STREQ(rb->resval.rstring, "H\xF6henlinien");
+    }
+    if (rb->restype == 6) made_linetype = rb->resval.rstring;
+  }
+  EXPECT_EQ(made_linetype, "Strich");
+  // The current layer stays as it was.
+  EXPECT_EQ(group("Vorlage", 70) & (1 | 4), 1 | 4);
+  EXPECT_EQ(group("Vorlage", 62), -5);
+  // A second call finds the name taken and changes nothing.
+  make_layer_like_current("H\xF6henlinien");
+  EXPECT_EQ(tbl_name_list("LAYER")->count(), 3);
+  // Invalid names make nothing.
   new_layer_like_current("Was?");
   EXPECT_FALSE(layer_exists("Was?"));
-  EXPECT_FALSE(layer_exists(nullptr));
+  make_layer_like_current(nullptr);
+  EXPECT_EQ(tbl_name_list("LAYER")->count(), 3);
 }
 
 TEST_F(LayersTest, TableListsHoldEveryEntryNewestFirst) {

@@ -12,6 +12,7 @@
 #include "platform/cad/app/CommandStack.h"
 #include "platform/cad/app/LispRuntime.h"
 #include "platform/cad/app/ModuleManager.h"
+#include "platform/cad/dxf/DxfFile.h"
 #include "platform/win/CodePage.h"
 #include "terrain/core/CommandTable.h"
 #include "terrain/core/tests/ShellFixture.h"
@@ -26,7 +27,10 @@ using test::u8s;
 class ReliefModuleTest : public test::ShellFixture {
  protected:
   void SetUp() override {
+    // A host as ovhost sets one up: its commands, and drawing files read as
+    // DXF (the module inserts its definition block from the library).
     initHost();
+    installDxfDrawingFiles();
     ShellFixture::SetUp();
     ModuleManager::instance().setSearchPath(
         {fs::path(OV_RELIEF_MODULE).parent_path().string(), fs::path(OV_SHELLTEST_MODULE).parent_path().string()});

@@ -20,7 +20,7 @@
 #include "terrain/core/HostCalls.h"
 #include "terrain/core/SurfaceDialogs.h"
 #include "terrain/core/tests/DrawingQueries.h"
-#include "terrain/core/tests/ShellFixture.h"
+#include "terrain/core/tests/SurfaceFixture.h"
 
 namespace ov::terrain {
 namespace {
@@ -35,18 +35,8 @@ DtmLineVertex vertex_at(DtmPoint* point) {
   return vertex;
 }
 
-class SurfaceStorageTest : public test::ShellFixture {
+class SurfaceStorageTest : public test::SurfaceFixture {
  protected:
-  void SetUp() override {
-    installDxfDrawingFiles();
-    ShellFixture::SetUp();
-    DrawingContexts::instance().reset();
-  }
-  void TearDown() override {
-    DrawingContexts::instance().reset();
-    ShellFixture::TearDown();
-  }
-
   // A square boundary 0..10 with an inner breakline, points of every number
   // kind, one point outside the boundary; two triangles over the square.
   DtmSurface& make_surface() {
@@ -284,6 +274,57 @@ TEST_F(SurfaceStorageTest, HullKeepsEveryCornerWhenTheStartTriangleHasTwoHullEdg
   ASSERT_EQ(ids.size(), 5u);
   std::rotate(ids.begin(), std::find(ids.begin(), ids.end(), 1u), ids.end());
   EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 5, 4, 3, 2}));
+}
+
+TEST_F(SurfaceStorageTest, DefinitionBlockComesFromTheLibraryWithItsIdentifiers) {
+  // The product's library is on the host's search path: the block drawing
+  // is inserted and its reference erased again.
+  resbuf echo;
+  ASSERT_EQ(ads_getvar("CMDECHO", &echo), RTNORM);
+  EXPECT_EQ(ensure_definition_block(), 3);
+  EXPECT_TRUE(entities_of("INSERT").empty());
+  resbuf echo_after;
+  ASSERT_EQ(ads_getvar("CMDECHO", &echo_after), RTNORM);
+  EXPECT_EQ(echo_after.resval.rint, echo.resval.rint);
+  std::vector<std::string> tags;
+  for (const DtmAttributeTemplate& t : attribute_templates()) {
+    tags.push_back(t.tag + "|" + t.prompt + "|" + t.default_value);
+  }
+  EXPECT_EQ(tags, (std::vector<std::string>{"PROJEKT|Projekt|-", "BEARBEITER|Bearbeiter|-",
+                                            "HOEHENBEZUG|H\xF6henbezug|NHN"}));
+  EXPECT_EQ(ensure_definition_block(), 1);
+  EXPECT_EQ(attribute_templates().size(), 3u);
+
+  // Neu opens the dialog with the identifiers; one is given a value.
+  driver_->click("1081")
+      .set("1028", "Bestand")
+      .set("1046", "GL1")
+      .select("1097", "#2")
+      .set("1095", "DHHN2016")
+      .click("OK");
+  driver_->select("1071", "#0").click("OK");
+  cmd_select_surface();
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Dialog, "open dialog 120"));
+  save_and_reopen();
+  ensure_surfaces_read();
+  ASSERT_EQ(working_surfaces().surfaces.size(), 1u);
+  const DtmSurface& surface = *working_surfaces().surfaces.front();
+  ASSERT_EQ(surface.attributes.size(), 3u);
+  std::vector<std::string> values;
+  for (const DtmAttribute& a : surface.attributes) {
+    values.push_back(a.tag + "=" + a.value);
+    EXPECT_FALSE(a.attrib.none()) << a.tag;
+  }
+  EXPECT_EQ(values, (std::vector<std::string>{"PROJEKT=-", "BEARBEITER=-", "HOEHENBEZUG=DHHN2016"}));
+}
+
+TEST_F(SurfaceStorageTest, WithoutTheLibraryTheDefinitionBlockIsMadeEmpty) {
+  core::uninstall();
+  EXPECT_EQ(ensure_definition_block(), 2);
+  core::install();
+  EXPECT_TRUE(attribute_templates().empty());
+  EXPECT_EQ(ensure_definition_block(), 1);
+  EXPECT_TRUE(attribute_templates().empty());
 }
 
 TEST_F(SurfaceStorageTest, DialogCreatesRenamesAndMovesASurface) {

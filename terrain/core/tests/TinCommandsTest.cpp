@@ -22,7 +22,7 @@
 #include "terrain/core/HostCalls.h"
 #include "terrain/core/SurfaceStorage.h"
 #include "terrain/core/tests/DrawingQueries.h"
-#include "terrain/core/tests/ShellFixture.h"
+#include "terrain/core/tests/SurfaceFixture.h"
 
 namespace ov::terrain {
 namespace {
@@ -47,18 +47,8 @@ std::map<std::uint32_t, TriangleIds> tin_ids(const DtmTriangleArray& tin) {
   return ids;
 }
 
-class TinCommandsTest : public test::ShellFixture {
+class TinCommandsTest : public test::SurfaceFixture {
  protected:
-  void SetUp() override {
-    installDxfDrawingFiles();
-    ShellFixture::SetUp();
-    DrawingContexts::instance().reset();
-  }
-  void TearDown() override {
-    DrawingContexts::instance().reset();
-    ShellFixture::TearDown();
-  }
-
   // A 5 x 5 grid of points 10 apart, one point outside, a square boundary
   // through the grid's corners, a breakline along the diagonal of the first
   // row's squares, and an old TIN of two faces. `extra` adds a point.
@@ -231,18 +221,7 @@ namespace {
 
 // The sample hillside triangulated by relief-tin in the console host from
 // its script; the saved drawing holds the TIN the module reads back.
-class HillsideInOvhostTest : public test::ShellFixture {
- protected:
-  void SetUp() override {
-    installDxfDrawingFiles();
-    ShellFixture::SetUp();
-    DrawingContexts::instance().reset();
-  }
-  void TearDown() override {
-    DrawingContexts::instance().reset();
-    ShellFixture::TearDown();
-  }
-};
+using HillsideInOvhostTest = test::SurfaceFixture;
 
 TEST_F(HillsideInOvhostTest, TheSampleScriptWritesTheTin) {
   // A copy: the module keeps its log file beside the drawing.

@@ -11,23 +11,13 @@
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/db/SymbolTables.h"
-#include "platform/cad/db/tests/SampleDrawing.h"
+#include "platform/cad/ads/tests/WorkingSample.h"
 
 using ov::ResBufPtr;
-using ov::db::test::buildSampleDrawing;
-using ov::db::test::SampleDrawing;
+using ov::test::objectCount;
+using Working = ov::test::WorkingSample;
 
 namespace {
-
-struct Working {
-  SampleDrawing s = buildSampleDrawing();
-  Working() {
-    acdbHostApplicationServices()->setWorkingDatabase(s.db.get());
-    ov::discardEntityMakeSequence();
-  }
-  ~Working() { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
-  void name(const char* what, ads_name out) const { ASSERT_EQ(acdbGetAdsName(out, s[what]), Acad::eOk); }
-};
 
 std::string listText(const ads_name n) {
   ResBufPtr list(acdbEntGet(n));
@@ -50,13 +40,6 @@ std::string nameText(const ads_name n) { return "<name " + [&] {
   std::snprintf(buf, sizeof buf, "%llx", static_cast<unsigned long long>(n[0]));
   return std::string(buf);
 }() + ">"; }
-
-// What the drawing holds, to check that refused input changed nothing.
-std::size_t objectCount(const AcDbDatabase& db) {
-  std::size_t n = 0;
-  for (const auto& s : db.ovStubs()) n += s->object ? 1 : 0;
-  return n;
-}
 
 }  // namespace
 

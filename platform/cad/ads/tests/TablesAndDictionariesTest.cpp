@@ -7,19 +7,12 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/Internal.h"
-#include "platform/cad/db/tests/SampleDrawing.h"
+#include "platform/cad/ads/tests/WorkingSample.h"
 
 using ov::ResBufPtr;
-using ov::db::test::buildSampleDrawing;
-using ov::db::test::SampleDrawing;
+using Working = ov::test::WorkingSample;
 
 namespace {
-
-struct Working {
-  SampleDrawing s = buildSampleDrawing();
-  Working() { acdbHostApplicationServices()->setWorkingDatabase(s.db.get()); }
-  ~Working() { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
-};
 
 std::string text(const resbuf* rb, int code) {
   for (; rb; rb = rb->rbnext)

@@ -292,10 +292,13 @@ void insert(CommandIO& io) {
 
   std::vector<AttributePrompt> attributes = attributesOf(blockId);
   if (!attributes.empty() && hostvars::integer("ATTREQ", 1) != 0) {
-    io.print("Enter attribute values\n");
+    // The heading belongs to the first prompt: shown when the prompts are
+    // (not when a program answers them with the command echo off).
+    std::string heading = "Enter attribute values\n";
     for (AttributePrompt& a : attributes) {
-      const std::string typed = io.text(a.prompt + " <" + a.value + ">: ", true);
+      const std::string typed = io.text(heading + a.prompt + " <" + a.value + ">: ", true);
       if (!typed.empty()) a.value = typed;
+      heading.clear();
     }
   }
 

@@ -269,6 +269,20 @@ TEST_F(HostCommandsTest, InsertPlacesABlockWithItsAttributes) {
   EXPECT_EQ(att->tag(), "HEIGHT");
   att->close();
   closeAll(refs);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Prompt, "Enter attribute values\nHeight <0.00>: "));
+  // With the command echo off, a program's answers show neither the
+  // prompts nor their heading.
+  const int echo = hostvars::integer("CMDECHO", 1);
+  hostvars::setInteger("CMDECHO", 0);
+  transcript().clear();
+  EXPECT_EQ(acedCommand(RTSTR, "_-INSERT", RTSTR, "TAG", RT3DPOINT, at, RTREAL, 1.0, RTREAL, 1.0, RTREAL, 0.0,
+                        RTSTR, "7", RTNONE),
+            RTNORM);
+  hostvars::setInteger("CMDECHO", echo);
+  auto both = openAll<AcDbBlockReference>();
+  EXPECT_EQ(both.size(), 2u);
+  closeAll(both);
+  EXPECT_FALSE(transcript().contains("attribute")) << transcript().dump();
 
   // A block that is neither in the drawing nor in a file.
   const int failuresBefore = failedHostCommands();

@@ -1,0 +1,97 @@
+// Reading a surface stored in the drawing: its survey points (POINT entities)
+// and its TIN (3DFACE entities), each with the terrain's extended data, read
+// back into records by load_surface_data, for 10, 30 and 100 thousand points
+// and twice as many triangles. Flat per-point times across the sizes show
+// that linking the triangles to their corners and neighbours stays
+// n log n.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/terrain_points.h"
+#include "platform/base/ScriptedDriver.h"
+#include "platform/cad/ed/Documents.h"
+#include "terrain/core/DrawingContext.h"
+#include "terrain/core/DtmPoint.h"
+#include "terrain/core/SurfaceStorage.h"
+#include "terrain/core/SweepTriangulation.h"
+#include "terrain/core/TinLog.h"
+
+namespace {
+
+using namespace ov::terrain;
+
+// A drawing of its own holding one surface with n points and its TIN.
+class StoredSurface {
+ public:
+  explicit StoredSurface(std::size_t n) {
+    acDocManager->ovCloseAll();
+    DrawingContexts::instance().reset();
+    if (!acDocManager->ovNewDocument("bench.dwg")) return;
+    surface_ = new_surface("GELAENDE", "Bench");
+    if (!surface_) return;
+    auto points = std::make_unique<DtmPointArray>();
+    std::uint32_t id = 0;
+    for (const ov::bench::PlanXY& xy : ov::bench::make_points(ov::bench::PointLayout::Uniform, n)) {
+      DtmPoint& p = points->add();
+      p.x = xy.x;
+      p.y = xy.y;
+      p.z = 100.0 + 0.01 * xy.x + 0.02 * xy.y;
+      p.element_id = ++id;
+      p.set_integer_number(static_cast<std::int32_t>(id));
+    }
+    write_points(*points, surface_->layer, true);
+    surface_id(*surface_, id);
+    std::vector<DtmPoint*> order(points->points().begin(), points->points().end());
+    sort_points_yx(order);
+    TinLog log;
+    auto tin = triangulate_points(order, log);
+    if (!tin) return;
+    write_tin(*tin, *surface_);
+    triangles_ = tin->count();
+    points_ = points->count();
+  }
+  ~StoredSurface() {
+    DrawingContexts::instance().reset();
+    acDocManager->ovCloseAll();
+  }
+
+  DtmSurface* surface() const { return surface_; }
+  std::size_t points() const { return points_; }
+  std::size_t triangles() const { return triangles_; }
+
+ private:
+  DtmSurface* surface_ = nullptr;
+  std::size_t points_ = 0;
+  std::size_t triangles_ = 0;
+};
+
+void BM_LoadStoredSurface(benchmark::State& state) {
+  ov::ScopedScriptedDriver driver;
+  StoredSurface stored(static_cast<std::size_t>(state.range(0)));
+  if (!stored.surface() || stored.triangles() == 0) {
+    state.SkipWithError("the surface could not be written");
+    return;
+  }
+  constexpr std::uint32_t kWanted = kLoadForce | kLoadPoints | kLoadTriangles;
+  for (auto _ : state) {
+    const std::uint32_t loaded = load_surface_data(stored.surface(), kWanted);
+    if ((loaded & (kLoadPoints | kLoadTriangles)) != (kLoadPoints | kLoadTriangles) ||
+        stored.surface()->triangles->count() != stored.triangles()) {
+      state.SkipWithError("the surface did not read back whole");
+      break;
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * stored.points()));
+  state.counters["points"] = static_cast<double>(stored.points());
+  state.counters["triangles"] = static_cast<double>(stored.triangles());
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadStoredSurface)->Arg(10'000)->Arg(30'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
