@@ -52,7 +52,9 @@ void record(ads_callback_packet* p) {
 class ProgrammableDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) / "dcl_dialogs";
+    // One folder per test: the tests run in parallel processes.
+    dir_ = fs::path(testing::TempDir()) /
+           ("dcl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(dir_);
     path_ = (dir_ / "wahl.dcl").string();
     std::ofstream(path_, std::ios::binary) << kFile;
