@@ -3,6 +3,7 @@
 #include "platform/cad/ads/WildcardMatch.h"
 #include "platform/win/CodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -388,6 +389,14 @@ std::unique_ptr<Node> parseFilter(const resbuf* filter, std::string& error) {
   return std::move(stack.back().node);
 }
 
+// Collects the group codes the tests under node look at, and whether it
+// tests extended data.
+void collectTested(const Node& node, std::vector<int>& codes, bool& xdata) {
+  if (node.kind == Node::Test) codes.push_back(node.value->restype);
+  if (node.kind == Node::XData) xdata = true;
+  for (const auto& c : node.children) collectTested(*c, codes, xdata);
+}
+
 }  // namespace
 
 SelectionFilter::SelectionFilter() : root_(std::make_unique<Node>(Node::And)) {}
@@ -400,12 +409,23 @@ bool SelectionFilter::compile(const resbuf* filter, std::string& error) {
   ResBufPtr copy = copyFilter(filter);
   std::unique_ptr<Node> root = parseFilter(copy.get(), error);
   if (!root) return false;
+  std::vector<int> tested;
+  bool xdata = false;
+  collectTested(*root, tested, xdata);
+  std::sort(tested.begin(), tested.end());
+  tested.erase(std::unique(tested.begin(), tested.end()), tested.end());
   root_ = std::move(root);
   values_ = std::move(copy);
+  tested_ = std::move(tested);
+  testsXData_ = xdata;
   return true;
 }
 
 bool SelectionFilter::matches(const resbuf* entityList) const { return root_->matches(entityList); }
+
+bool SelectionFilter::testsGroup(int code) const {
+  return std::binary_search(tested_.begin(), tested_.end(), code);
+}
 
 bool matchesFilter(const resbuf* entityList, const resbuf* filter) {
   SelectionFilter compiled;

@@ -19,7 +19,8 @@ std::string dxfTypeName(const AcDbObject& obj) {
   return t ? t->dxfName : std::string();
 }
 
-TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection* xdata) {
+TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection* xdata,
+                   std::function<bool(int)> onlyCodes) {
   TagList out;
   const bool list = target == TagTarget::List;
   const ClassTable* table = tableFor(obj);
@@ -50,6 +51,7 @@ TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection
     FieldContext ctx;
     ctx.database = obj.database();
     ctx.target = target;
+    ctx.onlyCodes = std::move(onlyCodes);
     table->write(obj, ctx, out);
   }
   if (list && AcDbSequenceEnd::cast(&obj)) out.push_back(Tag::ref(-2, obj.ownerId()));
