@@ -24,6 +24,13 @@ TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection
   TagList out;
   const bool list = target == TagTarget::List;
   const ClassTable* table = tableFor(obj);
+  // Room for the head, one tag per field and the extended data, so the list
+  // (of sizeable tags) is allocated once rather than grown step by step.
+  std::size_t expected = 8;
+  if (table)
+    for (const SubclassDef& sub : table->subclasses) expected += 1 + sub.fields.size();
+  for (const XDataApp& x : obj.ovXData()) expected += 1 + x.items.size();
+  out.reserve(expected);
   if (list) out.push_back(Tag::ref(-1, obj.objectId()));
   out.push_back(Tag::string(0, table ? table->dxfName : std::string()));
   TagList groups;
