@@ -119,9 +119,10 @@ struct SelectionFilter::Node {
   Kind kind;
   std::vector<std::unique_ptr<Node>> children;  // And, Or, Xor, Not
   const resbuf* value = nullptr;                // Test: the filter item
+  std::unique_ptr<WildcardPattern> pattern;     // Test of a text: value's pattern, parsed once
   std::array<Op, 3> ops{Op::Eq, Op::Eq, Op::Eq};
   bool perCoordinate = false;                   // Test of a point: ops[i] per axis
-  std::vector<std::string> apps;                // XData: application patterns
+  std::vector<WildcardPattern> apps;            // XData: application patterns
 
   bool matches(const resbuf* list) const;
   bool testValue(const resbuf* item) const;
@@ -135,7 +136,7 @@ bool SelectionFilter::Node::testValue(const resbuf* item) const {
   switch (kindOf(value)) {
     case RbValue::String:
     case RbValue::Handle: {
-      const bool hit = wcMatch(textOf(item), textOf(value), true);
+      const bool hit = pattern->matches(textOf(item), true);
       return op == Op::Ne ? !hit : hit;
     }
     case RbValue::Short:
@@ -203,7 +204,7 @@ bool SelectionFilter::Node::matches(const resbuf* list) const {
       for (const auto& pattern : apps) {
         bool found = false;
         for (const char* app : present)
-          if (wcMatch(app, pattern, true)) {
+          if (pattern.matches(app, true)) {
             found = true;
             break;
           }
@@ -374,6 +375,8 @@ std::unique_ptr<Node> parseFilter(const resbuf* filter, std::string& error) {
     }
     auto test = std::make_unique<Node>(Node::Test);
     test->value = rb;
+    if (kindOf(rb) == RbValue::String || kindOf(rb) == RbValue::Handle)
+      test->pattern = std::make_unique<WildcardPattern>(textOf(rb));
     if (relation && !setRelation(*test, relation, error)) return nullptr;
     relation = nullptr;
     parent.children.push_back(std::move(test));
