@@ -226,6 +226,12 @@ std::string mapUtf8(std::string_view s, Map map) {
   out.reserve(s.size());
   std::size_t pos = 0;
   while (pos < s.size()) {
+    const auto byte = static_cast<unsigned char>(s[pos]);
+    if (byte < 0x80) {  // ASCII maps to ASCII: no decoding or encoding
+      out += static_cast<char>(map(byte));
+      ++pos;
+      continue;
+    }
     const std::size_t before = pos;
     const char32_t cp = decodeUtf8(s, pos);
     if (cp == 0xFFFD && pos - before == 1)
@@ -254,6 +260,17 @@ int cp1252CompareNoCase(std::string_view a, std::string_view b) {
 int utf8CompareNoCase(std::string_view a, std::string_view b) {
   std::size_t pa = 0, pb = 0;
   while (pa < a.size() && pb < b.size()) {
+    // Plain ASCII on both sides needs neither decoding nor the code-page table.
+    const auto ba = static_cast<unsigned char>(a[pa]);
+    const auto bb = static_cast<unsigned char>(b[pb]);
+    if (ba < 0x80 && bb < 0x80) {
+      const unsigned char ua = cp1252ToUpper(ba);
+      const unsigned char ub = cp1252ToUpper(bb);
+      if (ua != ub) return ua < ub ? -1 : 1;
+      ++pa;
+      ++pb;
+      continue;
+    }
     const char32_t ca = toUpperCodePoint(decodeUtf8(a, pa));
     const char32_t cb = toUpperCodePoint(decodeUtf8(b, pb));
     if (ca != cb) return ca < cb ? -1 : 1;

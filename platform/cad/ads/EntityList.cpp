@@ -389,13 +389,13 @@ resbuf* entityList(const ads_name ent, const ov::db::XDataSelection* xdata) {
 resbuf* acdbEntGet(const ads_name ent) { return entityList(ent, nullptr); }
 
 resbuf* acdbEntGetX(const ads_name ent, const resbuf* apps) {
-  std::vector<std::string> patterns;
+  std::vector<ov::WildcardPattern> patterns;
   for (const resbuf* rb = apps; rb; rb = rb->rbnext)
     if ((rb->restype == RTSTR || rb->restype == 1001) && rb->resval.rstring) patterns.emplace_back(rb->resval.rstring);
   ov::db::XDataSelection sel;
-  sel.predicate = [patterns](const std::string& app) {
-    for (const std::string& p : patterns)
-      if (ov::wcMatch(app, p, true)) return true;
+  sel.predicate = [&patterns](const std::string& app) {
+    for (const ov::WildcardPattern& p : patterns)
+      if (p.matches(app, true)) return true;
     return false;
   };
   return entityList(ent, patterns.empty() ? nullptr : &sel);

@@ -11,5 +11,6 @@ ov_tests(ov_cad_ads_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/EntityListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/TablesAndDictionariesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/TableRecordsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/SelectionSetTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../db/tests/SampleDrawing.cpp
   DEPS ov_cad_ads ov_cad_dxf)

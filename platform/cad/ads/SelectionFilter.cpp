@@ -3,6 +3,7 @@
 #include "platform/cad/ads/WildcardMatch.h"
 #include "platform/win/CodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -118,9 +119,10 @@ struct SelectionFilter::Node {
   Kind kind;
   std::vector<std::unique_ptr<Node>> children;  // And, Or, Xor, Not
   const resbuf* value = nullptr;                // Test: the filter item
+  std::unique_ptr<WildcardPattern> pattern;     // Test of a text: value's pattern, parsed once
   std::array<Op, 3> ops{Op::Eq, Op::Eq, Op::Eq};
   bool perCoordinate = false;                   // Test of a point: ops[i] per axis
-  std::vector<std::string> apps;                // XData: application patterns
+  std::vector<WildcardPattern> apps;            // XData: application patterns
 
   bool matches(const resbuf* list) const;
   bool testValue(const resbuf* item) const;
@@ -134,7 +136,7 @@ bool SelectionFilter::Node::testValue(const resbuf* item) const {
   switch (kindOf(value)) {
     case RbValue::String:
     case RbValue::Handle: {
-      const bool hit = wcMatch(textOf(item), textOf(value), true);
+      const bool hit = pattern->matches(textOf(item), true);
       return op == Op::Ne ? !hit : hit;
     }
     case RbValue::Short:
@@ -202,7 +204,7 @@ bool SelectionFilter::Node::matches(const resbuf* list) const {
       for (const auto& pattern : apps) {
         bool found = false;
         for (const char* app : present)
-          if (wcMatch(app, pattern, true)) {
+          if (pattern.matches(app, true)) {
             found = true;
             break;
           }
@@ -373,6 +375,8 @@ std::unique_ptr<Node> parseFilter(const resbuf* filter, std::string& error) {
     }
     auto test = std::make_unique<Node>(Node::Test);
     test->value = rb;
+    if (kindOf(rb) == RbValue::String || kindOf(rb) == RbValue::Handle)
+      test->pattern = std::make_unique<WildcardPattern>(textOf(rb));
     if (relation && !setRelation(*test, relation, error)) return nullptr;
     relation = nullptr;
     parent.children.push_back(std::move(test));
@@ -388,6 +392,14 @@ std::unique_ptr<Node> parseFilter(const resbuf* filter, std::string& error) {
   return std::move(stack.back().node);
 }
 
+// Collects the group codes the tests under node look at, and whether it
+// tests extended data.
+void collectTested(const Node& node, std::vector<int>& codes, bool& xdata) {
+  if (node.kind == Node::Test) codes.push_back(node.value->restype);
+  if (node.kind == Node::XData) xdata = true;
+  for (const auto& c : node.children) collectTested(*c, codes, xdata);
+}
+
 }  // namespace
 
 SelectionFilter::SelectionFilter() : root_(std::make_unique<Node>(Node::And)) {}
@@ -400,12 +412,23 @@ bool SelectionFilter::compile(const resbuf* filter, std::string& error) {
   ResBufPtr copy = copyFilter(filter);
   std::unique_ptr<Node> root = parseFilter(copy.get(), error);
   if (!root) return false;
+  std::vector<int> tested;
+  bool xdata = false;
+  collectTested(*root, tested, xdata);
+  std::sort(tested.begin(), tested.end());
+  tested.erase(std::unique(tested.begin(), tested.end()), tested.end());
   root_ = std::move(root);
   values_ = std::move(copy);
+  tested_ = std::move(tested);
+  testsXData_ = xdata;
   return true;
 }
 
 bool SelectionFilter::matches(const resbuf* entityList) const { return root_->matches(entityList); }
+
+bool SelectionFilter::testsGroup(int code) const {
+  return std::binary_search(tested_.begin(), tested_.end(), code);
+}
 
 bool matchesFilter(const resbuf* entityList, const resbuf* filter) {
   SelectionFilter compiled;

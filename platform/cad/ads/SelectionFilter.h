@@ -29,6 +29,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ov {
 
@@ -47,11 +48,20 @@ class SelectionFilter {
 
   bool matches(const resbuf* entityList) const;
 
+  // What matches() looks at: an entity list reduced to the groups tested
+  // (in their order) and, when extended data is tested, the (-3) marker
+  // with the (1001 . app) items gives the same answer as the whole list, so
+  // callers can leave the rest unbuilt.
+  bool testsGroup(int code) const;
+  bool testsExtendedData() const { return testsXData_; }
+
   struct Node;
 
  private:
   std::unique_ptr<Node> root_;
-  ResBufPtr values_;  // the copied filter list the nodes point into
+  ResBufPtr values_;          // the copied filter list the nodes point into
+  std::vector<int> tested_;   // group codes of the tests, sorted, unique
+  bool testsXData_ = false;
 };
 
 // Whether the entity list passes the filter (nullptr: no filter, everything

@@ -44,6 +44,26 @@ std::int64_t newSet(AcDbObjectIdArray ids, ads_name out) {
   return number;
 }
 
+// The part of an object's entity list a compiled filter looks at: the groups
+// it tests and, when it tests extended data, (-3) with the applications'
+// (1001) items. Building only these keeps whole-drawing selections from
+// computing and converting every field of every entity.
+ov::ResBufPtr listForFilter(const AcDbObject& obj, const ov::SelectionFilter& filter) {
+  ov::db::XDataSelection all;
+  all.all = true;
+  const bool xdata = filter.testsExtendedData();
+  ov::db::TagList tags = ov::db::objectTags(obj, ov::db::TagTarget::List, xdata ? &all : nullptr,
+                                            [&filter](int code) { return filter.testsGroup(code); });
+  const auto xdataStart = std::find_if(tags.begin(), tags.end(), [](const ov::db::Tag& t) { return t.code == -3; });
+  const auto xdataKept = std::remove_if(xdataStart, tags.end(), [](const ov::db::Tag& t) {
+    return t.code != -3 && t.code != 1001;
+  });
+  tags.erase(xdataKept, tags.end());
+  tags.erase(std::remove_if(tags.begin(), xdataStart, [&filter](const ov::db::Tag& t) { return !filter.testsGroup(t.code); }),
+             xdataStart);
+  return ov::ResBufPtr(ov::db::tagsToResbuf(tags));
+}
+
 AcDbObjectId entityOf(const ads_name name) {
   if (!name) return {};
   const AcDbObjectId id = ov::db::nameToId(name);
@@ -130,10 +150,9 @@ bool passesFilter(AcDbObjectId id, const resbuf* filter) {
   auto* obj = ov::db::peek<AcDbObject>(id);
   if (!obj) return false;
   if (!filter) return true;
-  ov::db::XDataSelection all;
-  all.all = true;
-  ResBufPtr list(ov::db::tagsToResbuf(ov::db::objectTags(*obj, ov::db::TagTarget::List, &all)));
-  return matchesFilter(list.get(), filter);
+  SelectionFilter compiled;
+  std::string error;
+  return compiled.compile(filter, error) && compiled.matches(listForFilter(*obj, compiled).get());
 }
 
 int selectAll(const resbuf* filter, std::int64_t ss[2]) {
@@ -148,17 +167,12 @@ int selectAll(const resbuf* filter, std::int64_t ss[2]) {
     auto* btr = ov::db::peek<AcDbBlockTableRecord>(id);
     if (btr && !id.isErased() && btr->ovIsSpace() && !btr->ovIsModelSpace()) spaces.push_back(id);
   }
-  ov::db::XDataSelection all;
-  all.all = true;
   AcDbObjectIdArray found;
   for (AcDbObjectId space : spaces) {
     for (AcDbObjectId id : db->ovEntitiesOf(space)) {
       auto* obj = ov::db::peek<AcDbObject>(id);
       if (!obj || id.isErased()) continue;
-      if (filter) {
-        ResBufPtr list(ov::db::tagsToResbuf(ov::db::objectTags(*obj, ov::db::TagTarget::List, &all)));
-        if (!compiled.matches(list.get())) continue;
-      }
+      if (filter && !compiled.matches(listForFilter(*obj, compiled).get())) continue;
       found.push_back(id);
     }
   }

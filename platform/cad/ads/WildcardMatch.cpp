@@ -38,10 +38,16 @@ struct Token {
   std::vector<Range> ranges;  // Set
 };
 
-struct Alternative {
+}  // namespace
+
+struct WildcardPattern::Alternative {
   bool negated = false;
   std::vector<Token> tokens;
 };
+
+namespace {
+
+using Alternative = WildcardPattern::Alternative;
 
 bool sameChar(char32_t a, char32_t b, bool ignoreCase) {
   return a == b || (ignoreCase && toUpperCodePoint(a) == toUpperCodePoint(b));
@@ -187,11 +193,20 @@ bool matchTokens(const std::vector<Token>& tokens, const std::u32string& s, bool
 
 }  // namespace
 
-bool wcMatch(std::string_view text, std::string_view pattern, bool ignoreCase) {
+WildcardPattern::WildcardPattern(std::string_view pattern) : alternatives_(parse(decode(pattern))) {}
+WildcardPattern::~WildcardPattern() = default;
+WildcardPattern::WildcardPattern(WildcardPattern&&) noexcept = default;
+WildcardPattern& WildcardPattern::operator=(WildcardPattern&&) noexcept = default;
+
+bool WildcardPattern::matches(std::string_view text, bool ignoreCase) const {
   const std::u32string s = decode(text);
-  for (const Alternative& alt : parse(decode(pattern)))
+  for (const Alternative& alt : alternatives_)
     if (matchTokens(alt.tokens, s, ignoreCase) != alt.negated) return true;
   return false;
+}
+
+bool wcMatch(std::string_view text, std::string_view pattern, bool ignoreCase) {
+  return WildcardPattern(pattern).matches(text, ignoreCase);
 }
 
 }  // namespace ov

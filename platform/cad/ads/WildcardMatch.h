@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 // RTNORM when the string matches the pattern, RTERROR otherwise (also for a
 // null argument). Letter case counts.
@@ -19,6 +20,23 @@ int acutWcMatchEx(const char* string, const char* pattern, bool ignoreCase);
 namespace ov {
 
 bool wcMatch(std::string_view text, std::string_view pattern, bool ignoreCase = false);
+
+// A pattern parsed once, for matching many texts (a selection filter tests
+// every entity of a drawing): matches() answers as wcMatch() does.
+class WildcardPattern {
+ public:
+  explicit WildcardPattern(std::string_view pattern);
+  ~WildcardPattern();
+  WildcardPattern(WildcardPattern&&) noexcept;
+  WildcardPattern& operator=(WildcardPattern&&) noexcept;
+
+  bool matches(std::string_view text, bool ignoreCase = false) const;
+
+  struct Alternative;
+
+ private:
+  std::vector<Alternative> alternatives_;
+};
 
 // Character classes of the patterns: Windows-1252 Latin letters and the
 // ASCII digits.

@@ -88,8 +88,9 @@ bool AcDbBlockTableRecord::hasAttributeDefinitions() const {
 }
 
 bool AcDbBlockTableRecord::ovIsSpace() const {
-  return ov::db::sameName(name_, "*Model_Space") ||
-         (name_.size() >= 12 && ov::db::sameName(name_.substr(0, 12), "*Paper_Space"));
+  const std::string_view name(name_);
+  return ov::db::sameName(name, "*Model_Space") ||
+         (name.size() >= 12 && ov::db::sameName(name.substr(0, 12), "*Paper_Space"));
 }
 
 bool AcDbBlockTableRecord::ovIsModelSpace() const { return ov::db::sameName(name_, "*Model_Space"); }

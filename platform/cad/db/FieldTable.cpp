@@ -102,13 +102,14 @@ bool FieldDef::claims(int c) const {
 
 void ClassTable::write(const AcDbObject& obj, FieldContext& ctx, TagList& out) const {
   for (const SubclassDef& sub : subclasses) {
-    if (!sub.marker.empty()) out.push_back(Tag::string(100, sub.marker));
+    if (!sub.marker.empty() && ctx.wantsCode(100)) out.push_back(Tag::string(100, sub.marker));
     for (const FieldDef& f : sub.fields) {
       if (!f.inTarget(ctx.target)) continue;
       if (f.kind == FieldKind::Custom) {
         f.emit(obj, ctx, out);
         continue;
       }
+      if (!ctx.wantsCode(f.code)) continue;
       Tag value = f.get(obj, ctx);
       const bool optional =
           (f.flags & kOptional) || ((f.flags & kFileOptional) && ctx.target == TagTarget::File);

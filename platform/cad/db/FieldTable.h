@@ -72,6 +72,12 @@ struct FieldContext {
   bool failed = false;
   // Writers: also optional fields at their default (comparisons).
   bool includeDefaults = false;
+  // Writers: when set, simple fields and subclass markers (100) whose code it
+  // refuses are left out, so a caller that needs a few groups (a selection
+  // filter) does not compute the others. Repeated groups are always written.
+  std::function<bool(int)> onlyCodes;
+
+  bool wantsCode(int code) const { return !onlyCodes || onlyCodes(code); }
 
   void problem(std::string text) { problems.push_back(std::move(text)); }
   // Records a problem and marks the read as failed; returns false.

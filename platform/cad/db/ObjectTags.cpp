@@ -19,10 +19,18 @@ std::string dxfTypeName(const AcDbObject& obj) {
   return t ? t->dxfName : std::string();
 }
 
-TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection* xdata) {
+TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection* xdata,
+                   std::function<bool(int)> onlyCodes) {
   TagList out;
   const bool list = target == TagTarget::List;
   const ClassTable* table = tableFor(obj);
+  // Room for the head, one tag per field and the extended data, so the list
+  // (of sizeable tags) is allocated once rather than grown step by step.
+  std::size_t expected = 8;
+  if (table)
+    for (const SubclassDef& sub : table->subclasses) expected += 1 + sub.fields.size();
+  for (const XDataApp& x : obj.ovXData()) expected += 1 + x.items.size();
+  out.reserve(expected);
   if (list) out.push_back(Tag::ref(-1, obj.objectId()));
   out.push_back(Tag::string(0, table ? table->dxfName : std::string()));
   TagList groups;
@@ -50,6 +58,7 @@ TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection
     FieldContext ctx;
     ctx.database = obj.database();
     ctx.target = target;
+    ctx.onlyCodes = std::move(onlyCodes);
     table->write(obj, ctx, out);
   }
   if (list && AcDbSequenceEnd::cast(&obj)) out.push_back(Tag::ref(-2, obj.ownerId()));

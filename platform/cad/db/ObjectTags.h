@@ -29,7 +29,11 @@ struct XDataSelection {
 // The DXF type name of an object ("LINE", "POLYLINE", "VERTEX" ...).
 std::string dxfTypeName(const AcDbObject& obj);
 
-TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection* xdata = nullptr);
+// With onlyCodes, the class table's simple fields and markers whose code it
+// refuses are left out (see FieldContext::onlyCodes); the head, repeated
+// groups and extended data are written as without it.
+TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection* xdata = nullptr,
+                   std::function<bool(int)> onlyCodes = nullptr);
 
 // An object's tags taken apart: the head (type, handle, owner, reactors,
 // extension dictionary), the body for the class table and the extended data

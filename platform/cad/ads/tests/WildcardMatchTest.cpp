@@ -72,6 +72,33 @@ TEST(WildcardMatch, PatternSyntax) {
         << '"' << c.text << "\" against \"" << c.pattern << '"';
 }
 
+// A pattern parsed once answers text after text, with either case rule
+// (each pass over the texts twice, so no state is carried between matches).
+TEST(WildcardMatch, ParsedPatternServesManyTexts) {
+  const char* texts[] = {"mississippi", "mxssippi", "ABC", "Bx", "d7", "a7", "x.dwg", "Gel\xC3\xA4nde-1", ""};
+  struct {
+    const char* pattern;
+    const char* exact;         // per text: 1 matches, 0 does not
+    const char* ignoringCase;
+  } cases[] = {
+      {"m*iss*ppi", "100000000", "100000000"},
+      {"~A*,B?", "110111111", "110110111"},
+      {"[~a-c]#*", "000010000", "000010000"},
+      {"*.dwg", "000000100", "000000100"},
+      {"GEL\xC3\x84NDE*", "000000000", "000000010"},
+      {"", "000000001", "000000001"},
+  };
+  for (const auto& c : cases) {
+    const ov::WildcardPattern pattern(c.pattern);
+    for (int pass = 0; pass < 2; ++pass)
+      for (bool ignoreCase : {false, true}) {
+        std::string got;
+        for (const char* text : texts) got += pattern.matches(text, ignoreCase) ? '1' : '0';
+        EXPECT_EQ(got, ignoreCase ? c.ignoringCase : c.exact) << c.pattern << " ignoring case " << ignoreCase;
+      }
+  }
+}
+
 TEST(WildcardMatch, CodePointsAndCase) {
   const Case sensitive[] = {
       {"Gelände", "Gel?nde", true},  // one character, two bytes

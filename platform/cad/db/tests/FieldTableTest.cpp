@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
@@ -152,6 +155,43 @@ TEST(FieldTable, EveryClassReadsBackWhatItWrites) {
       EXPECT_TRUE(ctx.problems.empty()) << parts.type << ": " << ctx.problems.front();
       ASSERT_EQ(copy->ovXData().size(), obj->ovXData().size());
       for (std::size_t i = 0; i < copy->ovXData().size(); ++i) EXPECT_EQ(copy->ovXData()[i].items, obj->ovXData()[i].items);
+    }
+    ++objects;
+  }
+  EXPECT_GT(objects, 60);
+}
+
+// A writer limited to some codes (as a selection filter asks) gives every
+// object's groups of those codes exactly as the whole list does.
+TEST(FieldTable, WriterLimitedToCodesKeepsTheirGroups) {
+  auto s = buildSampleDrawing();
+  const std::vector<std::vector<int>> codeSets = {
+      {}, {0}, {8}, {100}, {0, 8, 62}, {6, 39, 48, 60, 67, 370, 410}, {10, 11, 12, 13, 40, 50},
+      {1, 2, 3, 7, 70, 71, 72}, {5, 102, 330, 360}, {90, 91, 92, 93, 210}};
+  XDataSelection all;
+  all.all = true;
+  const auto only = [](const TagList& tags, const std::vector<int>& codes) {
+    TagList out;
+    for (const Tag& t : tags)
+      if (std::find(codes.begin(), codes.end(), t.code) != codes.end()) out.push_back(t);
+    return out;
+  };
+  int objects = 0;
+  for (const auto& stub : s.db->ovStubs()) {
+    AcDbObject* obj = stub->object.get();
+    if (!obj) continue;
+    for (TagTarget target : {TagTarget::List, TagTarget::File}) {
+      const TagList whole = objectTags(*obj, target, &all);
+      for (const std::vector<int>& codes : codeSets) {
+        const TagList limited = objectTags(*obj, target, &all, [&codes](int code) {
+          return std::find(codes.begin(), codes.end(), code) != codes.end();
+        });
+        EXPECT_EQ(toString(only(limited, codes)), toString(only(whole, codes))) << toString(whole);
+        EXPECT_LE(limited.size(), whole.size());
+        if (codes.empty()) {  // no markers: the limit is applied, not just survived
+          EXPECT_TRUE(only(limited, {100}).empty()) << toString(limited);
+        }
+      }
     }
     ++objects;
   }
