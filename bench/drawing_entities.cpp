@@ -13,8 +13,8 @@
 
 namespace {
 
-using ov::bench::WorkingDrawing;
 using ov::bench::makePoints;
+using ov::bench::WorkingDrawing;
 
 void BM_EntMakePoints(benchmark::State& state) {
   const std::int64_t n = state.range(0);

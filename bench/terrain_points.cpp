@@ -27,8 +27,7 @@ std::size_t status_kib(const char* key) {
   std::string line;
   const std::string prefix = std::string(key) + ":";
   while (std::getline(status, line))
-    if (line.rfind(prefix, 0) == 0)
-      return std::stoul(line.substr(prefix.size()));
+    if (line.rfind(prefix, 0) == 0) return std::stoul(line.substr(prefix.size()));
   return 0;
 }
 
@@ -40,8 +39,7 @@ std::vector<PlanXY> make_points(PointLayout layout, std::size_t n, std::uint32_t
   switch (layout) {
     case PointLayout::Uniform:
       points.reserve(n);
-      for (std::size_t i = 0; i < n; ++i)
-        points.push_back({1000.0 * random.unit(), 1000.0 * random.unit()});
+      for (std::size_t i = 0; i < n; ++i) points.push_back({1000.0 * random.unit(), 1000.0 * random.unit()});
       break;
     case PointLayout::Grid: {
       const auto side = static_cast<std::size_t>(std::lround(std::sqrt(static_cast<double>(n))));
@@ -56,8 +54,7 @@ std::vector<PlanXY> make_points(PointLayout layout, std::size_t n, std::uint32_t
       // Twenty dense patches (as survey points crowd along features) over a
       // thin uniform background.
       PlanXY centres[20];
-      for (PlanXY& c : centres)
-        c = {50.0 + 900.0 * random.unit(), 50.0 + 900.0 * random.unit()};
+      for (PlanXY& c : centres) c = {50.0 + 900.0 * random.unit(), 50.0 + 900.0 * random.unit()};
       points.reserve(n);
       for (std::size_t i = 0; i < n; ++i) {
         if (i % 10 == 0) {
@@ -87,9 +84,7 @@ const char* layout_name(PointLayout layout) {
   return "";
 }
 
-void reset_peak_memory() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
+void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 std::size_t peak_memory() { return status_kib("VmHWM") * 1024; }
 std::size_t current_memory() { return status_kib("VmRSS") * 1024; }

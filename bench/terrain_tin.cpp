@@ -57,8 +57,7 @@ bool check(benchmark::State& state, const std::optional<DtmTriangleArray>& tin, 
   }
   if (layout == PointLayout::Grid) {
     std::size_t side = 1;
-    while ((side + 1) * (side + 1) <= points)
-      ++side;
+    while ((side + 1) * (side + 1) <= points) ++side;
     if (tin->count() != 2 * (side - 1) * (side - 1)) {
       state.SkipWithError("grid TIN incomplete");
       return false;
@@ -69,9 +68,9 @@ bool check(benchmark::State& state, const std::optional<DtmTriangleArray>& tin, 
 
 void BM_Triangulate(benchmark::State& state) {
   const auto layout = static_cast<PointLayout>(state.range(0));
-  const auto points = surface_points(ov::bench::make_points(layout, static_cast<std::size_t>(state.range(1))));
-  if (!check(state, sort_and_triangulate(*points), points->count(), layout))
-    return;
+  const auto points =
+      surface_points(ov::bench::make_points(layout, static_cast<std::size_t>(state.range(1))));
+  if (!check(state, sort_and_triangulate(*points), points->count(), layout)) return;
   std::size_t triangles = 0;
   for (auto _ : state) {
     auto tin = sort_and_triangulate(*points);
@@ -88,7 +87,8 @@ void BM_Triangulate(benchmark::State& state) {
 // size of the finished TIN per point.
 void BM_TriangulateMemory(benchmark::State& state) {
   const auto layout = static_cast<PointLayout>(state.range(0));
-  const auto points = surface_points(ov::bench::make_points(layout, static_cast<std::size_t>(state.range(1))));
+  const auto points =
+      surface_points(ov::bench::make_points(layout, static_cast<std::size_t>(state.range(1))));
   const double n = static_cast<double>(points->count());
   for (auto _ : state) {
     ov::bench::reset_peak_memory();
@@ -131,8 +131,8 @@ std::vector<std::unique_ptr<DtmLine>> band_lines(const DtmPointArray& points, st
 
 void BM_Breaklines(benchmark::State& state) {
   const auto segments = static_cast<std::size_t>(state.range(0));
-  const auto points = surface_points(ov::bench::make_points(PointLayout::Uniform,
-                                                            static_cast<std::size_t>(state.range(1))));
+  const auto points =
+      surface_points(ov::bench::make_points(PointLayout::Uniform, static_cast<std::size_t>(state.range(1))));
   const auto lines = band_lines(*points, segments);
   for (auto _ : state) {
     state.PauseTiming();
@@ -172,8 +172,7 @@ void BM_Locate(benchmark::State& state) {
         const double y = 1.0 + j * (998.0 / side);
         DtmTriangle* t = find_triangle(hull, x, y, hinted ? hint : nullptr);
         double z = 0.0;
-        if (t && triangle_height(*t, x, y, z))
-          sum += z;
+        if (t && triangle_height(*t, x, y, z)) sum += z;
         hint = t;
       }
     benchmark::DoNotOptimize(sum);
@@ -184,8 +183,7 @@ void BM_Locate(benchmark::State& state) {
 
 void layouts_and_sizes(benchmark::internal::Benchmark* b) {
   for (auto layout : {PointLayout::Uniform, PointLayout::Grid, PointLayout::Clustered})
-    for (std::int64_t n : {10'000, 100'000, 1'000'000})
-      b->Args({static_cast<std::int64_t>(layout), n});
+    for (std::int64_t n : {10'000, 100'000, 1'000'000}) b->Args({static_cast<std::int64_t>(layout), n});
 }
 
 }  // namespace

@@ -17,8 +17,7 @@ using ov::bench::PointLayout;
 
 std::vector<Kernel::Point_2> cgal_points(PointLayout layout, std::size_t n) {
   std::vector<Kernel::Point_2> points;
-  for (const ov::bench::PlanXY& xy : ov::bench::make_points(layout, n))
-    points.emplace_back(xy.x, xy.y);
+  for (const ov::bench::PlanXY& xy : ov::bench::make_points(layout, n)) points.emplace_back(xy.x, xy.y);
   return points;
 }
 
@@ -47,15 +46,15 @@ void BM_CgalTriangulateMemory(benchmark::State& state) {
     Delaunay dt;
     dt.insert(points.begin(), points.end());
     const std::size_t peak = ov::bench::peak_memory();
-    state.counters["peak_bytes_per_point"] = static_cast<double>(peak - before) / static_cast<double>(points.size());
+    state.counters["peak_bytes_per_point"] =
+        static_cast<double>(peak - before) / static_cast<double>(points.size());
   }
   state.SetLabel(ov::bench::layout_name(layout));
 }
 
 void layouts_and_sizes(benchmark::internal::Benchmark* b) {
   for (auto layout : {PointLayout::Uniform, PointLayout::Grid, PointLayout::Clustered})
-    for (std::int64_t n : {10'000, 100'000, 1'000'000})
-      b->Args({static_cast<std::int64_t>(layout), n});
+    for (std::int64_t n : {10'000, 100'000, 1'000'000}) b->Args({static_cast<std::int64_t>(layout), n});
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   DtmLine boundary;
   boundary.kind = kBoundaryLine;
   boundary.closed = true;
-  const double ring[][2] = {{15, 20}, {150, 8}, {300, 14}, {388, 40}, {392, 170},
+  const double ring[][2] = {{15, 20},   {150, 8},   {300, 14}, {388, 40}, {392, 170},
                             {370, 288}, {220, 292}, {80, 282}, {10, 200}, {20, 100}};
   std::vector<DtmPoint*> ring_points;
   for (const auto& c : ring) ring_points.push_back(add(c[0], c[1], ground(c[0], c[1])));
@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
   DtmLine road;
   road.kind = kBreakline;
   std::vector<DtmPoint*> road_points;
-  for (double x = 40.0; x <= 360.0; x += 12.0) road_points.push_back(add(x, road_y(x), ground(x, road_y(x)) - 0.6));
+  for (double x = 40.0; x <= 360.0; x += 12.0)
+    road_points.push_back(add(x, road_y(x), ground(x, road_y(x)) - 0.6));
 
   write_points(*points, surface->layer, true);
   boundary.element_id = ++id;

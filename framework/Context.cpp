@@ -21,8 +21,9 @@ cContext::cContext() { ReadSysColors(); }
 
 void cContext::InitModulePath() {
   HMODULE module = nullptr;
-  if (!GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                         reinterpret_cast<const char*>(&moduleMarker), &module)) {
+  if (!GetModuleHandleEx(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          reinterpret_cast<const char*>(&moduleMarker), &module)) {
     return;
   }
   InitModulePath(module);

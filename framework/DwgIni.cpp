@@ -11,7 +11,8 @@
 
 using ov::fw::formatText;
 
-DwgIniError::DwgIniError(int code) : std::runtime_error("DwgIni error " + std::to_string(code)), code_(code) {}
+DwgIniError::DwgIniError(int code)
+    : std::runtime_error("DwgIni error " + std::to_string(code)), code_(code) {}
 
 // ---- cRbChain ------------------------------------------------------------------
 
@@ -32,9 +33,15 @@ resbuf* buildElement(int code, const resbuf* from) {
     case 10:
       std::memcpy(rb->resval.rpoint, from->resval.rpoint, sizeof rb->resval.rpoint);
       break;
-    case 40: rb->resval.rreal = from->resval.rreal; break;
-    case 70: rb->resval.rint = from->resval.rint; break;
-    case 90: rb->resval.rlong = from->resval.rlong; break;
+    case 40:
+      rb->resval.rreal = from->resval.rreal;
+      break;
+    case 70:
+      rb->resval.rint = from->resval.rint;
+      break;
+    case 90:
+      rb->resval.rlong = from->resval.rlong;
+      break;
   }
   return rb;
 }
@@ -43,16 +50,22 @@ resbuf* buildElement(int code, const resbuf* from) {
 int chainCode(int type) {
   switch (type) {
     case 1:
-    case RTSTR: return 1;
+    case RTSTR:
+      return 1;
     case 10:
-    case RT3DPOINT: return 10;
+    case RT3DPOINT:
+      return 10;
     case 40:
-    case RTREAL: return 40;
+    case RTREAL:
+      return 40;
     case 70:
-    case RTSHORT: return 70;
+    case RTSHORT:
+      return 70;
     case 90:
-    case RTLONG: return 90;
-    default: return 0;
+    case RTLONG:
+      return 90;
+    default:
+      return 0;
   }
 }
 
@@ -144,12 +157,18 @@ int COVAX_DwgIni::StorageCode(int code) {
   if (code <= 369) return -1;
   if (code <= 998) return 10;
   switch (code) {
-    case RTREAL: return 40;
-    case RTSHORT: return 70;
-    case RTSTR: return 1;
-    case RT3DPOINT: return 10;
-    case RTLONG: return 90;
-    default: return -1;
+    case RTREAL:
+      return 40;
+    case RTSHORT:
+      return 70;
+    case RTSTR:
+      return 1;
+    case RT3DPOINT:
+      return 10;
+    case RTLONG:
+      return 90;
+    default:
+      return -1;
   }
 }
 
@@ -338,7 +357,8 @@ int COVAX_DwgIni::SetText(std::string_view key, std::string_view value, int code
       ov::fw::scanInt(text, integer);
       return SetInt(key, integer);
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -386,7 +406,8 @@ int COVAX_DwgIni::SetValue(std::string_view key, const resbuf* value) {
       if (kind == RbValue::Long) return SetInt(key, value->resval.rlong);
       if (kind == RbValue::Int64) return SetInt(key, static_cast<std::int32_t>(value->resval.mnLong));
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -404,14 +425,24 @@ int COVAX_DwgIni::GetText(std::string_view key, std::string& text) {
   const cRbChain value(*cached);
   const resbuf* rb = value.Chain();
   switch (value.Code()) {
-    case 1: text = rb->resval.rstring ? rb->resval.rstring : ""; return 1;
-    case 70: text = formatText("%d", rb->resval.rint); return 1;
-    case 90: text = formatText("%d", static_cast<int>(rb->resval.rlong)); return 1;
-    case 40: text = formatText("%.12f", rb->resval.rreal); return 1;
+    case 1:
+      text = rb->resval.rstring ? rb->resval.rstring : "";
+      return 1;
+    case 70:
+      text = formatText("%d", rb->resval.rint);
+      return 1;
+    case 90:
+      text = formatText("%d", static_cast<int>(rb->resval.rlong));
+      return 1;
+    case 40:
+      text = formatText("%.12f", rb->resval.rreal);
+      return 1;
     case 10:
-      text = formatText("%.12f,%.12f,%.12f", rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]);
+      text =
+          formatText("%.12f,%.12f,%.12f", rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]);
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -468,7 +499,8 @@ int COVAX_DwgIni::SetInt(std::string_view name, std::string_view section, std::s
   return SetInt(key, value);
 }
 
-int COVAX_DwgIni::SetReal(std::string_view name, std::string_view section, std::string_view key, double value) {
+int COVAX_DwgIni::SetReal(std::string_view name, std::string_view section, std::string_view key,
+                          double value) {
   if (!SetName(name) || !SetSection(section)) return 0;
   return SetReal(key, value);
 }

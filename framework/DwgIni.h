@@ -25,12 +25,12 @@ class AcDbDatabase;
 
 // The integer codes the store throws.
 enum DwgIniCode {
-  kDwgIniEmptyChain = 3701,     // a value chain built from a given buffer came out empty
-  kDwgIniEmptyCopy = 3702,      // copying a value chain came out empty
-  kDwgIniNoValue = 3703,        // no value was given to convert
-  kDwgIniNotStorable = 3704,    // the value's type cannot be stored, or building its list failed
-  kDwgIniNoDatabase = 3705,     // no drawing to write back into
-  kDwgIniKeyElement = 3707,     // building the key element failed when writing back
+  kDwgIniEmptyChain = 3701,   // a value chain built from a given buffer came out empty
+  kDwgIniEmptyCopy = 3702,    // copying a value chain came out empty
+  kDwgIniNoValue = 3703,      // no value was given to convert
+  kDwgIniNotStorable = 3704,  // the value's type cannot be stored, or building its list failed
+  kDwgIniNoDatabase = 3705,   // no drawing to write back into
+  kDwgIniKeyElement = 3707,   // building the key element failed when writing back
 };
 
 class DwgIniError : public std::runtime_error {

@@ -26,7 +26,9 @@ cLayerData& cLayerData::operator=(const cLayerData& other) {
   return *this;
 }
 
-bool cLayerData::operator==(const cLayerData& other) const { return ov::utf8EqualNoCase(layerName, other.layerName); }
+bool cLayerData::operator==(const cLayerData& other) const {
+  return ov::utf8EqualNoCase(layerName, other.layerName);
+}
 
 void cLayerData::Reset() { *this = cLayerData(); }
 
@@ -85,8 +87,8 @@ bool cLayerDesc::GetLayerKey(std::string_view text, std::string& layerKey) {
   return call.invoke() == RTNORM && call.nextText(layerKey);
 }
 
-bool cLayerDesc::GetObjectLayer(std::string_view object, std::string_view objectClass, std::string_view directory,
-                                cLayerData& record) {
+bool cLayerDesc::GetObjectLayer(std::string_view object, std::string_view objectClass,
+                                std::string_view directory, cLayerData& record) {
   if (!gate()) return false;
   LispCall call("Ovax_getObjektLayer");
   call.text(commandKey_).text(object).text(objectClass).text(directory);
@@ -144,8 +146,8 @@ std::string cLayerDesc::GetLayerFile(std::string_view defaultText) {
   return file;
 }
 
-bool cLayerDesc::InitByObject(std::string_view object, std::string_view objectClass, std::string_view directory,
-                              std::string_view commandKey, bool create) {
+bool cLayerDesc::InitByObject(std::string_view object, std::string_view objectClass,
+                              std::string_view directory, std::string_view commandKey, bool create) {
   Reset();
   object_ = object;
   class_ = objectClass;
@@ -180,10 +182,12 @@ bool cLayerDesc::LayerDialog(cLayerChoice& choice) {
   } else {
     call.text(record_.layerName).text(record_.keyText);
   }
-  if (call.invoke() != RTNORM || !call.nextText(choice.layerName) || !call.nextText(choice.keyText)) return false;
+  if (call.invoke() != RTNORM || !call.nextText(choice.layerName) || !call.nextText(choice.keyText))
+    return false;
   if (!onObject) return call.nextShort(choice.chosen);
   short current = 0;
-  if (!call.nextShort(choice.flag) || !call.nextShort(choice.chosen) || !call.nextShort(current)) return false;
+  if (!call.nextShort(choice.flag) || !call.nextShort(choice.chosen) || !call.nextShort(current))
+    return false;
   choice.currentLayer = current != 0;
   return true;
 }

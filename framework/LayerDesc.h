@@ -32,16 +32,16 @@ class cLayerData {
   // Empties the texts, zeroes the shorts, display colour RGB(1,1,1).
   void Reset();
 
-  std::string layerName;   // the layer system's name of the layer
-  std::string keyText;     // the drawing layer (first text of the layer data)
-  cColorValue color;       // from the 32-bit colour code of the layer data
-  std::string text1;       // texts 3 and 4 of the layer data
+  std::string layerName;  // the layer system's name of the layer
+  std::string keyText;    // the drawing layer (first text of the layer data)
+  cColorValue color;      // from the 32-bit colour code of the layer data
+  std::string text1;      // texts 3 and 4 of the layer data
   std::string text2;
-  short status1 = 0;       // first short of the layer data
-  short status2 = 0;       // second short of the extended data
-  std::string text3;       // third and fourth text of the extended data
+  short status1 = 0;  // first short of the layer data
+  short status2 = 0;  // second short of the extended data
+  std::string text3;  // third and fourth text of the extended data
   std::string text4;
-  short status3 = 0;       // third short of the extended data
+  short status3 = 0;                     // third short of the extended data
   COLORREF displayColor = RGB(1, 1, 1);  // the colour painted in swatches
 };
 
@@ -49,8 +49,8 @@ class cLayerData {
 struct cLayerChoice {
   std::string layerName;
   std::string keyText;
-  short flag = 0;          // first flag (dialog on an object only)
-  short chosen = 0;        // 1 when a layer was chosen
+  short flag = 0;             // first flag (dialog on an object only)
+  short chosen = 0;           // 1 when a layer was chosen
   bool currentLayer = false;  // the user chose the current layer (dialog on an object only)
 };
 

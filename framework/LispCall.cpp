@@ -85,7 +85,8 @@ bool LispCall::nextInt(std::int32_t& out) {
 
 bool LispCall::nextShort(short& out) {
   if (!next_) return false;
-  if (next_->restype == RTLONG && (next_->resval.rlong < SHRT_MIN || next_->resval.rlong > SHRT_MAX)) return false;
+  if (next_->restype == RTLONG && (next_->resval.rlong < SHRT_MIN || next_->resval.rlong > SHRT_MAX))
+    return false;
   std::int32_t value = 0;
   if (!nextInt(value)) return false;
   out = static_cast<short>(value);

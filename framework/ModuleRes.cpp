@@ -18,7 +18,9 @@ namespace {
 // first; a load from the module makes the module's handle current meanwhile.
 class ResourceScope {
  public:
-  explicit ResourceScope(HINSTANCE module) : previous_(AfxGetResourceHandle()) { AfxSetResourceHandle(module); }
+  explicit ResourceScope(HINSTANCE module) : previous_(AfxGetResourceHandle()) {
+    AfxSetResourceHandle(module);
+  }
   ~ResourceScope() { AfxSetResourceHandle(previous_); }
   ResourceScope(const ResourceScope&) = delete;
   ResourceScope& operator=(const ResourceScope&) = delete;

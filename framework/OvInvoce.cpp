@@ -70,12 +70,13 @@ int cOvInvoce::PathInfo(std::string_view fileName, std::string& path) {
   return answerText(call, path);
 }
 
-int cOvInvoce::GetObjectLayer(std::string_view moduleKey, std::string_view object, std::string_view objectClass,
-                              std::string_view directory, std::string& layerName, std::string& keyText,
-                              short& exists) {
+int cOvInvoce::GetObjectLayer(std::string_view moduleKey, std::string_view object,
+                              std::string_view objectClass, std::string_view directory,
+                              std::string& layerName, std::string& keyText, short& exists) {
   LispCall call("ovax_getObjektLayer");
   call.text(moduleKey).text(object).text(objectClass).text(directory);
-  if (call.invoke() == RTNORM && call.nextText(layerName) && call.nextText(keyText) && call.nextShort(exists)) {
+  if (call.invoke() == RTNORM && call.nextText(layerName) && call.nextText(keyText) &&
+      call.nextShort(exists)) {
     return RTNORM;
   }
   layerName.clear();
@@ -90,8 +91,8 @@ int cOvInvoce::GetLayerName(std::string_view moduleKey, std::string_view text, s
   return answerText(call, layerName);
 }
 
-int cOvInvoce::LayerDialog(std::string_view moduleKey, std::string_view a, std::string_view b, std::string_view c,
-                           std::string& first, std::string& second, short& state) {
+int cOvInvoce::LayerDialog(std::string_view moduleKey, std::string_view a, std::string_view b,
+                           std::string_view c, std::string& first, std::string& second, short& state) {
   LispCall call("ovax_LayerDialog");
   call.text(moduleKey).text(a).text(b).text(c);
   if (call.invoke() == RTNORM && call.nextText(first) && call.nextText(second) && call.nextShort(state)) {
@@ -165,11 +166,18 @@ int cOvInvoce::ZoomDialog() {
   return answerAnything(call);
 }
 
-int cOvInvoce::TextHeight(double& height, std::string_view settingsFile, std::string_view key, std::int32_t colour,
-                          std::string_view moduleKey, std::string_view scaleText, std::int32_t metric) {
+int cOvInvoce::TextHeight(double& height, std::string_view settingsFile, std::string_view key,
+                          std::int32_t colour, std::string_view moduleKey, std::string_view scaleText,
+                          std::int32_t metric) {
   XLoad("Ovax_TextHeight", "");
   LispCall call("Ovax_TextHeightMB");
-  call.real(height).text(settingsFile).text(key).longValue(colour).text(moduleKey).text(scaleText).longValue(metric);
+  call.real(height)
+      .text(settingsFile)
+      .text(key)
+      .longValue(colour)
+      .text(moduleKey)
+      .text(scaleText)
+      .longValue(metric);
   short status = 0;
   double first = 0;
   double chosen = 0;
@@ -264,8 +272,8 @@ int cOvInvoce::MakeObjectLayer(std::string_view moduleKey, std::string_view obje
   std::string layerName;
   std::string keyText;
   short exists = 0;
-  if (GetObjectLayer(moduleKey, fileNameExt(objectPath), objectClass, driveDir(objectPath), layerName, keyText,
-                     exists) != RTNORM) {
+  if (GetObjectLayer(moduleKey, fileNameExt(objectPath), objectClass, driveDir(objectPath), layerName,
+                     keyText, exists) != RTNORM) {
     out.assign(1, '0');  // layer "0"
     return RTNORM;
   }
@@ -279,8 +287,8 @@ int cOvInvoce::MakeObjectLayer(std::string_view moduleKey, std::string_view obje
   return RTNORM;
 }
 
-int cOvInvoce::EnsureObjectLayer(std::string_view moduleKey, std::string_view object, std::string_view objectClass,
-                                 std::string_view directory) {
+int cOvInvoce::EnsureObjectLayer(std::string_view moduleKey, std::string_view object,
+                                 std::string_view objectClass, std::string_view directory) {
   std::string layerName;
   std::string keyText;
   short exists = 0;
@@ -358,5 +366,6 @@ int cOvInvoce::LockDocument(std::string_view moduleTitle) {
   AcApDocument* doc = acDocManager->curDocument();
   if (!doc) return 0;
   const std::string title(moduleTitle);
-  return acDocManager->lockDocument(doc, AcAp::kWrite, title.c_str(), title.c_str(), true) == Acad::eOk ? 1 : 0;
+  return acDocManager->lockDocument(doc, AcAp::kWrite, title.c_str(), title.c_str(), true) == Acad::eOk ? 1
+                                                                                                        : 0;
 }

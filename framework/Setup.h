@@ -44,18 +44,18 @@ class cSetup {
   // The typed getters read GetString's text with the format named; a text
   // that is no number leaves out unchanged. The writers format the value and
   // call WriteString.
-  virtual void GetInt(std::string_view key, std::string_view def, std::int32_t& out);        // "%d"
-  virtual void WriteInt(std::string_view key, std::int32_t value, bool writeIni);            // "%d"
-  virtual void GetBool(std::string_view key, std::string_view def, bool& out);               // "%d", non-zero true
-  virtual void WriteBool(std::string_view key, bool value, bool writeIni);                   // 0 or 1
-  virtual void GetInt2(std::string_view key, std::string_view def, std::int32_t& out);       // "%d"
-  virtual void WriteInt2(std::string_view key, std::int32_t value, bool writeIni);           // "%d"
-  virtual void GetUInt(std::string_view key, std::string_view def, std::uint32_t& out);      // "%u"
-  virtual void WriteUInt(std::string_view key, std::uint32_t value, bool writeIni);          // "%u"
-  virtual void GetDouble(std::string_view key, std::string_view def, double& out);           // "%lf"
-  virtual void WriteDouble(std::string_view key, double value, bool writeIni);               // "%.5lf"
-  virtual void GetLong(std::string_view key, std::string_view def, std::int32_t& out);       // "%ld"
-  virtual void WriteLong(std::string_view key, std::int32_t value, bool writeIni);           // "%ld"
+  virtual void GetInt(std::string_view key, std::string_view def, std::int32_t& out);   // "%d"
+  virtual void WriteInt(std::string_view key, std::int32_t value, bool writeIni);       // "%d"
+  virtual void GetBool(std::string_view key, std::string_view def, bool& out);          // "%d", non-zero true
+  virtual void WriteBool(std::string_view key, bool value, bool writeIni);              // 0 or 1
+  virtual void GetInt2(std::string_view key, std::string_view def, std::int32_t& out);  // "%d"
+  virtual void WriteInt2(std::string_view key, std::int32_t value, bool writeIni);      // "%d"
+  virtual void GetUInt(std::string_view key, std::string_view def, std::uint32_t& out);  // "%u"
+  virtual void WriteUInt(std::string_view key, std::uint32_t value, bool writeIni);      // "%u"
+  virtual void GetDouble(std::string_view key, std::string_view def, double& out);       // "%lf"
+  virtual void WriteDouble(std::string_view key, double value, bool writeIni);           // "%.5lf"
+  virtual void GetLong(std::string_view key, std::string_view def, std::int32_t& out);   // "%ld"
+  virtual void WriteLong(std::string_view key, std::int32_t value, bool writeIni);       // "%ld"
   // Reads text with "%lf"; true when a number was read.
   virtual bool ParseDouble(double& out, std::string_view text);
 

@@ -43,14 +43,27 @@ void CommandLinePrinter::print(const ov::TranscriptEntry& e) {
       write(text);
       break;
     }
-    case ov::TranscriptKind::Alert: writeLine("[Alert] " + e.text); break;
-    case ov::TranscriptKind::MessageBox: writeLine("[Message box] " + e.text); break;
-    case ov::TranscriptKind::Dialog: writeLine("[Dialog] " + e.text); break;
-    case ov::TranscriptKind::FileDialog: writeLine("[File dialog] " + e.text); break;
-    case ov::TranscriptKind::Help: writeLine("[Help] " + e.text); break;
-    case ov::TranscriptKind::Shell: writeLine("[Shell] " + e.text); break;
+    case ov::TranscriptKind::Alert:
+      writeLine("[Alert] " + e.text);
+      break;
+    case ov::TranscriptKind::MessageBox:
+      writeLine("[Message box] " + e.text);
+      break;
+    case ov::TranscriptKind::Dialog:
+      writeLine("[Dialog] " + e.text);
+      break;
+    case ov::TranscriptKind::FileDialog:
+      writeLine("[File dialog] " + e.text);
+      break;
+    case ov::TranscriptKind::Help:
+      writeLine("[Help] " + e.text);
+      break;
+    case ov::TranscriptKind::Shell:
+      writeLine("[Shell] " + e.text);
+      break;
     case ov::TranscriptKind::Graphics:
-    case ov::TranscriptKind::Call: break;
+    case ov::TranscriptKind::Call:
+      break;
   }
 }
 

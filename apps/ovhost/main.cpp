@@ -26,7 +26,8 @@
 namespace {
 
 const char* const kUsage =
-    "usage: ovhost [--home DIR] [--load MODULE]... [--script FILE] [--answers FILE] [-o OUT.dxf] DRAWING.dxf\n"
+    "usage: ovhost [--home DIR] [--load MODULE]... [--script FILE] [--answers FILE] [-o OUT.dxf] "
+    "DRAWING.dxf\n"
     "\n"
     "Opens DRAWING.dxf (a missing file starts a new drawing of that name), loads the\n"
     "modules, runs the script and saves the drawing to OUT.dxf (default: DRAWING.dxf).\n"

@@ -117,7 +117,8 @@ TEST_F(ContextTest, NoDocumentAndNoMemoryAreReported) {
 
   contexts_.Activate(nullptr);
   EXPECT_EQ(contexts_.Current(), before);
-  EXPECT_TRUE(ov::transcript().contains(TranscriptKind::Output, msgTexts().Text(msgkey::TxNoDrawingDocument)));
+  EXPECT_TRUE(
+      ov::transcript().contains(TranscriptKind::Output, msgTexts().Text(msgkey::TxNoDrawingDocument)));
 
   cDocCntxList failing([]() -> std::unique_ptr<cDocCntx> { throw std::bad_alloc(); });
   EXPECT_EQ(failing.Activate(document_), nullptr);
@@ -153,7 +154,8 @@ TEST(ModuleContext, WaitsForReturnAndPumpsMessages) {
   driver->enter();
   cContext context;
   EXPECT_EQ(context.WaitForReturn(), RTNONE);
-  EXPECT_TRUE(ov::transcript().contains(TranscriptKind::Prompt, msgTexts().Text(msgkey::TxPressReturnToContinue)));
+  EXPECT_TRUE(
+      ov::transcript().contains(TranscriptKind::Prompt, msgTexts().Text(msgkey::TxPressReturnToContinue)));
 
   for (int i = 0; i < 3; ++i) PostThreadMessage(GetCurrentThreadId(), WM_USER + i, 0, 0);
   context.PumpMessages(2);

@@ -48,7 +48,9 @@ class CoreFixture : public DrawingFixture {
     replace("1=library/help\n2=library\n3=library/blocks",
             "1=" + home_.path() + "/help\n2=" + library + "/help\n3=" + library + "/blocks");
     replace("[Modules]", "[Modules]\nOVAX_FWTEST=ov_fwtest_module");
-    replace("[Layers]", "[Layers]\nFW_FRAME=FW-Rahmen|0x02FF8000|DASHED|Rahmen|35|1|0\nFW_TREE=FW-Baum|3|Continuous|Baum|25|1|0");
+    replace("[Layers]",
+            "[Layers]\nFW_FRAME=FW-Rahmen|0x02FF8000|DASHED|Rahmen|35|1|0\nFW_TREE=FW-Baum|3|Continuous|Baum|"
+            "25|1|0");
     replace("[ObjectLayers]", "[ObjectLayers]\nOVAX_FWTEST/Frame=FW_FRAME\nOVAX_FWTEST/Baum.dwg=FW_TREE");
     if (!withZibo) replace("OVAX_Zibo=1", "OVAX_Zibo=0");
     writeBytes(home_ / "ovcore.ini", text);
@@ -67,8 +69,10 @@ class CoreFixture : public DrawingFixture {
     for (const std::string& text : call) {
       resbuf* rb = acutNewRb(RTSTR);
       rb->resval.rstring = acutNewString(text.c_str());
-      if (tail) tail->rbnext = rb;
-      else args.reset(rb);
+      if (tail)
+        tail->rbnext = rb;
+      else
+        args.reset(rb);
       tail = rb;
     }
     resbuf* result = nullptr;

@@ -92,8 +92,10 @@ inline ResBufPtr textChain(std::initializer_list<const char*> texts) {
   for (const char* t : texts) {
     resbuf* rb = acutNewRb(1);
     rb->resval.rstring = acutNewString(t);
-    if (tail) tail->rbnext = rb;
-    else head.reset(rb);
+    if (tail)
+      tail->rbnext = rb;
+    else
+      head.reset(rb);
     tail = rb;
   }
   return head;

@@ -124,9 +124,9 @@ TEST_F(LayerDescTest, ColourSwatch) {
   EXPECT_TRUE(desc.DrawColorSwatch(nullptr, 1001, &item));
   const ov::mfc::Surface* s = ov::mfc::bitmapSurface(bitmap);
   EXPECT_EQ(s->pixel(0, 0), RGB(255, 255, 255));  // the white edge left and top
-  EXPECT_EQ(s->pixel(5, 5), RGB(10, 20, 30));      // the swatch
-  EXPECT_EQ(s->pixel(10, 10), RGB(0, 0, 0));       // the black edge right and bottom
-  EXPECT_EQ(s->pixel(11, 11), RGB(0, 128, 0));     // untouched
+  EXPECT_EQ(s->pixel(5, 5), RGB(10, 20, 30));     // the swatch
+  EXPECT_EQ(s->pixel(10, 10), RGB(0, 0, 0));      // the black edge right and bottom
+  EXPECT_EQ(s->pixel(11, 11), RGB(0, 128, 0));    // untouched
 }
 
 }  // namespace

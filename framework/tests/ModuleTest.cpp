@@ -17,7 +17,8 @@ class ModuleTest : public ov::test::CoreFixture {
     ov::installDxfDrawingFiles();
     CoreFixture::SetUp();
     ov::test::writeBytes(home_ / "help/ov_fwtest_module.chm", "compiled help");
-    ov::test::writeBytes(home_ / "help/ov_fwtest_module.top", "[Dialog]\r\nsettings=::/html/settings.htm\r\n");
+    ov::test::writeBytes(home_ / "help/ov_fwtest_module.top",
+                         "[Dialog]\r\nsettings=::/html/settings.htm\r\n");
     ov::ModuleManager::instance().setSearchPath({OV_FWTEST_MODULE_DIR});
     std::string error;
     ASSERT_NE(ov::ModuleManager::instance().load("ov_fwtest_module", error), nullptr) << error;
@@ -51,8 +52,8 @@ TEST_F(ModuleTest, SettingsOfEveryTypeInTheIniFileAndTheDrawing) {
   EXPECT_EQ(ov::test::readBytes(iniPath()),
             "[Main]\r\nText=Gr\xFCn\r\nInt=-5\r\nBool=1\r\nInt2=2\r\nUInt=4000000000\r\nDouble=1.25000\r\n"
             "Long=70000\r\n");
-  const auto expected = ov::test::textChain({"BOOL", "1", "DOUBLE", "1.25000", "INT", "-5", "INT2", "2", "LONG",
-                                             "70000", "TEXT", "Grün", "UINT", "4000000000"});
+  const auto expected = ov::test::textChain({"BOOL", "1", "DOUBLE", "1.25000", "INT", "-5", "INT2", "2",
+                                             "LONG", "70000", "TEXT", "Grün", "UINT", "4000000000"});
   const auto section = stored(db());
   ASSERT_NE(section, nullptr);
   EXPECT_TRUE(ov::rbEqual(section.get(), expected.get())) << ov::rbToString(section.get());

@@ -22,7 +22,8 @@ TEST_F(MsgTextsTest, MsgFileOverridesWithEscapes) {
                        "[Testmod]\r\n"
                        "TwoLines=Erste\\nZweite~\r\n"
                        "Tabbed=A\\tB\r\n"
-                       "Umlaut=Gr\xF6\xDF" "e\r\n"
+                       "Umlaut=Gr\xF6\xDF"
+                       "e\r\n"
                        "Empty=\r\n");
   cMsgTexts table;
   table.SetDefault("TwoLines", "default 1");

@@ -84,7 +84,8 @@ TEST_F(OvInvoceTest, LayerDialogAndEnsuredLayers) {
   driver->select("1000", "FW_TREE").click("OK");
   std::string key, layer;
   short flag = 0;
-  EXPECT_EQ(invoker_.LayerDialog("OVAX_FWTEST", "Frame", "FwTest_Frame", home_.path(), key, layer, flag), RTNORM);
+  EXPECT_EQ(invoker_.LayerDialog("OVAX_FWTEST", "Frame", "FwTest_Frame", home_.path(), key, layer, flag),
+            RTNORM);
   EXPECT_EQ(key, "FW_TREE");
   EXPECT_EQ(layer, "FW-Baum");
   EXPECT_EQ(flag, 1);
@@ -103,7 +104,8 @@ TEST_F(OvInvoceTest, ObjectLayerOfAFilePath) {
     return acedRetList(answer.get());
   });
   std::string out;
-  EXPECT_EQ(invoker_.MakeObjectLayer("OVAX_FWTEST", "C:\\Bibliothek\\Blöcke\\Baum.dwg", "Blocks", out), RTNORM);
+  EXPECT_EQ(invoker_.MakeObjectLayer("OVAX_FWTEST", "C:\\Bibliothek\\Blöcke\\Baum.dwg", "Blocks", out),
+            RTNORM);
   EXPECT_EQ(out, "FW-Baum");
   const std::vector<std::string> expected = {"OVAX_FWTEST", "Baum.dwg", "Blocks", "C:\\Bibliothek\\Blöcke\\"};
   EXPECT_EQ(asked, expected);
@@ -135,7 +137,8 @@ TEST_F(OvInvoceTest, OutsideModulesAnswerThroughTheDriver) {
   double height = 2.5;
   EXPECT_EQ(invoker_.TextHeight(height, "FwTest.ini", "TextHeight", 0xFF, "OVAX_FWTEST", "1:500", 1), RTNORM);
   EXPECT_EQ(height, 3.5);
-  EXPECT_EQ(invoker_.TextHeight(height, "FwTest.ini", "TextHeight", 0xFF, "OVAX_FWTEST", "1:500", 1), RTERROR);
+  EXPECT_EQ(invoker_.TextHeight(height, "FwTest.ini", "TextHeight", 0xFF, "OVAX_FWTEST", "1:500", 1),
+            RTERROR);
   EXPECT_EQ(height, 3.5);
 
   std::string chosen;
@@ -158,7 +161,10 @@ TEST_F(OvInvoceTest, BlockChooserThatCannotLoadIsReported) {
 
 TEST_F(OvInvoceTest, ColourDialog) {
   ov::ScopedScriptedDriver driver;
-  driver->outside("index 256").outside("rgb 255,128,0").outside("book RAL CLASSIC|RAL 3000|204,6,5").outside("");
+  driver->outside("index 256")
+      .outside("rgb 255,128,0")
+      .outside("book RAL CLASSIC|RAL 3000|204,6,5")
+      .outside("");
 
   cColorValue colour = cColorValue::FromCode(5);
   bool byLayer = false;

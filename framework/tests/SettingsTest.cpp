@@ -55,7 +55,8 @@ TEST_F(SettingsTest, EveryTypeWritesTheDocumentedTexts) {
   }
   // The INI file is Windows-1252 on disk.
   EXPECT_EQ(ov::test::readBytes(ini()),
-            "[Main]\r\nName=Gr\xF6\xDF" "e 1\r\nCount=-12\r\nFlag=1\r\nCount2=7\r\nMask=4294967295\r\n"
+            "[Main]\r\nName=Gr\xF6\xDF"
+            "e 1\r\nCount=-12\r\nFlag=1\r\nCount2=7\r\nMask=4294967295\r\n"
             "Scale=0.50000\r\nBig=123456\r\n");
   // The drawing holds the same texts under upper-case keys, in key order.
   const auto expected = textChain({"BIG", "123456", "COUNT", "-12", "COUNT2", "7", "FLAG", "1", "MASK",
@@ -74,7 +75,8 @@ TEST_F(SettingsTest, DrawingValueWinsWhenNotEmpty) {
   const struct {
     const char* key;
     std::int32_t expected;
-  } cases[] = {{"Both", 7}, {"IniOnly", 5}, {"DwgOnly", 7}, {"EmptyInDwg", 5}, {"Nowhere", 3}, {"EmptyInIni", -1}};
+  } cases[] = {{"Both", 7},       {"IniOnly", 5}, {"DwgOnly", 7},
+               {"EmptyInDwg", 5}, {"Nowhere", 3}, {"EmptyInIni", -1}};
   for (const auto& c : cases) {
     std::int32_t value = -1;
     store.GetInt(c.key, "3", value);
@@ -159,8 +161,8 @@ TEST_F(SettingsTest, TypedValuesOfTheDrawingStore) {
   ASSERT_NE(stored, nullptr);
   // Keys in order: POINT, REAL, SHORT, TEXT; shorts are kept as 32-bit.
   const double point[3] = {1, 2, 3};
-  ov::ResBufPtr expected(acutBuildList(1, "POINT", 10, point, 1, "REAL", 40, 2.5, 1, "SHORT", 90, 4, 1, "TEXT", 90,
-                                       17, 0));
+  ov::ResBufPtr expected(
+      acutBuildList(1, "POINT", 10, point, 1, "REAL", 40, 2.5, 1, "SHORT", 90, 4, 1, "TEXT", 90, 17, 0));
   EXPECT_TRUE(ov::rbEqual(stored.get(), expected.get())) << ov::rbToString(stored.get());
 }
 
@@ -279,7 +281,8 @@ TEST_F(SettingsTest, DictionaryThatCannotBeOpenedKeepsTheSection) {
   ASSERT_EQ(db()->getNamedObjectsDictionary(busy, AcDb::kForWrite), Acad::eOk);
   EXPECT_FALSE(store.WriteBack());
   busy->close();
-  EXPECT_TRUE(ov::transcript().contains(TranscriptKind::Output, "Das Dictionary kann nicht geöffnet werden."));
+  EXPECT_TRUE(
+      ov::transcript().contains(TranscriptKind::Output, "Das Dictionary kann nicht geöffnet werden."));
   EXPECT_TRUE(ov::transcript().contains(TranscriptKind::Output, "Could not open NamedObjectsDictionary!"));
   EXPECT_TRUE(store.IsDirty());
   EXPECT_TRUE(store.WriteBack());

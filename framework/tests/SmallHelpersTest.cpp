@@ -20,9 +20,9 @@ TEST(TextFormat, IntegersReadLikeScanf) {
     bool read;
     std::int32_t value;
   } const cases[] = {
-      {"5", true, 5},         {"  -12", true, -12}, {"+7", true, 7},    {"12abc", true, 12},
-      {"0x10", true, 0},      {"TRUE", false, 99},  {"", false, 99},    {"-", false, 99},
-      {" \t", false, 99},     {"+-1", false, 99},   {"4294967297", true, 1},
+      {"5", true, 5},     {"  -12", true, -12}, {"+7", true, 7},         {"12abc", true, 12},
+      {"0x10", true, 0},  {"TRUE", false, 99},  {"", false, 99},         {"-", false, 99},
+      {" \t", false, 99}, {"+-1", false, 99},   {"4294967297", true, 1},
   };
   for (const Case& c : cases) {
     std::int32_t value = 99;
@@ -45,9 +45,10 @@ TEST(TextFormat, RealsReadLikeScanf) {
     bool read;
     double value;
   } const cases[] = {
-      {"0.5", true, 0.5},   {" -2.25e2x", true, -225}, {".5", true, 0.5}, {"+3", true, 3},
-      {"1,5", true, 1},     {"abc", false, -1},        {"", false, -1},   {"1e999", true,
-                                                                            std::numeric_limits<double>::infinity()},
+      {"0.5", true, 0.5}, {" -2.25e2x", true, -225},
+      {".5", true, 0.5},  {"+3", true, 3},
+      {"1,5", true, 1},   {"abc", false, -1},
+      {"", false, -1},    {"1e999", true, std::numeric_limits<double>::infinity()},
   };
   for (const Case& c : cases) {
     double value = -1;
@@ -70,7 +71,8 @@ TEST(PathHelpers, PartsOfPaths) {
     const char* ext;
     const char* dir;
   } const cases[] = {
-      {"C:\\Prog\\Mod\\Veroduduvu.arx", "C:\\Prog\\Mod\\Veroduduvu", "Veroduduvu.arx", "arx", "C:\\Prog\\Mod\\"},
+      {"C:\\Prog\\Mod\\Veroduduvu.arx", "C:\\Prog\\Mod\\Veroduduvu", "Veroduduvu.arx", "arx",
+       "C:\\Prog\\Mod\\"},
       {"/home/u/plan.v2.dwg", "/home/u/plan.v2", "plan.v2.dwg", "dwg", "/home/u/"},
       {"Drawing1.dwg", "Drawing1", "Drawing1.dwg", "dwg", ""},
       {"folder/noext", "folder/noext", "noext", "", "folder/"},

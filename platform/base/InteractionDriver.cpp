@@ -1,28 +1,43 @@
 #include "platform/base/InteractionDriver.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 
 namespace ov {
 
 const char* toString(InputKind kind) {
   switch (kind) {
-    case InputKind::Command: return "command";
-    case InputKind::Point: return "point";
-    case InputKind::Corner: return "corner";
-    case InputKind::Distance: return "distance";
-    case InputKind::Angle: return "angle";
-    case InputKind::Orient: return "orientation";
-    case InputKind::Real: return "real";
-    case InputKind::Integer: return "integer";
-    case InputKind::String: return "string";
-    case InputKind::Keyword: return "keyword";
-    case InputKind::Input: return "input";
-    case InputKind::EntitySelect: return "entity selection";
-    case InputKind::SelectionSet: return "selection set";
-    case InputKind::GrRead: return "grread event";
-    case InputKind::DragSample: return "drag sample";
+    case InputKind::Command:
+      return "command";
+    case InputKind::Point:
+      return "point";
+    case InputKind::Corner:
+      return "corner";
+    case InputKind::Distance:
+      return "distance";
+    case InputKind::Angle:
+      return "angle";
+    case InputKind::Orient:
+      return "orientation";
+    case InputKind::Real:
+      return "real";
+    case InputKind::Integer:
+      return "integer";
+    case InputKind::String:
+      return "string";
+    case InputKind::Keyword:
+      return "keyword";
+    case InputKind::Input:
+      return "input";
+    case InputKind::EntitySelect:
+      return "entity selection";
+    case InputKind::SelectionSet:
+      return "selection set";
+    case InputKind::GrRead:
+      return "grread event";
+    case InputKind::DragSample:
+      return "drag sample";
   }
   return "?";
 }
@@ -73,10 +88,14 @@ static std::string formatPoint(const double p[3]) {
 
 std::string InputAnswer::describe() const {
   switch (kind) {
-    case Kind::Text: return text.empty() ? std::string("<Enter>") : text;
-    case Kind::Point: return formatPoint(point) + (snap.empty() ? "" : " (" + snap + ")");
-    case Kind::Entity: return "<entity " + text + "> at " + formatPoint(point);
-    case Kind::Cancel: return "<Escape>";
+    case Kind::Text:
+      return text.empty() ? std::string("<Enter>") : text;
+    case Kind::Point:
+      return formatPoint(point) + (snap.empty() ? "" : " (" + snap + ")");
+    case Kind::Entity:
+      return "<entity " + text + "> at " + formatPoint(point);
+    case Kind::Cancel:
+      return "<Escape>";
   }
   return {};
 }
@@ -86,8 +105,8 @@ struct BoxName {
   int id;
   const char* name;
 };
-constexpr BoxName kBoxNames[] = {{kIdOk, "OK"},         {kIdCancel, "Cancel"}, {kIdAbort, "Abort"},
-                                 {kIdRetry, "Retry"},   {kIdIgnore, "Ignore"}, {kIdYes, "Yes"},
+constexpr BoxName kBoxNames[] = {{kIdOk, "OK"},       {kIdCancel, "Cancel"}, {kIdAbort, "Abort"},
+                                 {kIdRetry, "Retry"}, {kIdIgnore, "Ignore"}, {kIdYes, "Yes"},
                                  {kIdNo, "No"}};
 }  // namespace
 
@@ -105,11 +124,16 @@ const char* boxAnswerName(int answer) {
 
 std::string DialogAction::describe() const {
   switch (kind) {
-    case Kind::Set: return "@set " + control + " " + value;
-    case Kind::Select: return "@select " + control + " " + value;
-    case Kind::DblClick: return "@dblclick " + control + " " + value;
-    case Kind::Click: return "@click " + control;
-    case Kind::Grid: return "@grid " + control + " " + item + " " + value;
+    case Kind::Set:
+      return "@set " + control + " " + value;
+    case Kind::Select:
+      return "@select " + control + " " + value;
+    case Kind::DblClick:
+      return "@dblclick " + control + " " + value;
+    case Kind::Click:
+      return "@click " + control;
+    case Kind::Grid:
+      return "@grid " + control + " " + item + " " + value;
   }
   return {};
 }
@@ -121,8 +145,8 @@ namespace {
 class RefusingDriver : public InteractionDriver {
  public:
   InputAnswer input(const InputRequest& r) override {
-    throw NoAnswerError(std::string("no interaction driver for ") + toString(r.kind) +
-                        " prompt \"" + r.prompt + "\"");
+    throw NoAnswerError(std::string("no interaction driver for ") + toString(r.kind) + " prompt \"" +
+                        r.prompt + "\"");
   }
   bool hasDragSample() override { return false; }
   int messageBox(const MessageBoxRequest& r) override {

@@ -22,21 +22,21 @@ class NoAnswerError : public std::runtime_error {
 // ---- command-line input --------------------------------------------------
 
 enum class InputKind {
-  Command,        // the host's command prompt: the next command or LISP call
-  Point,          // acedGetPoint
-  Corner,         // acedGetCorner
-  Distance,       // acedGetDist
-  Angle,          // acedGetAngle
-  Orient,         // acedGetOrient
-  Real,           // acedGetReal
-  Integer,        // acedGetInt
-  String,         // acedGetString
-  Keyword,        // acedGetKword
-  Input,          // acedGetInput after an arbitrary-input answer
-  EntitySelect,   // acedEntSel / acedNEntSel
-  SelectionSet,   // interactive acedSSGet
-  GrRead,         // acedGrRead
-  DragSample,     // a cursor sample for a jig or acedDragGen
+  Command,       // the host's command prompt: the next command or LISP call
+  Point,         // acedGetPoint
+  Corner,        // acedGetCorner
+  Distance,      // acedGetDist
+  Angle,         // acedGetAngle
+  Orient,        // acedGetOrient
+  Real,          // acedGetReal
+  Integer,       // acedGetInt
+  String,        // acedGetString
+  Keyword,       // acedGetKword
+  Input,         // acedGetInput after an arbitrary-input answer
+  EntitySelect,  // acedEntSel / acedNEntSel
+  SelectionSet,  // interactive acedSSGet
+  GrRead,        // acedGrRead
+  DragSample,    // a cursor sample for a jig or acedDragGen
 };
 
 const char* toString(InputKind kind);
@@ -44,8 +44,8 @@ const char* toString(InputKind kind);
 struct InputRequest {
   InputKind kind = InputKind::Command;
   std::string prompt;
-  std::string keywords;   // the keyword list of acedInitGet, if any
-  int initFlags = 0;      // the acedInitGet bits in force
+  std::string keywords;  // the keyword list of acedInitGet, if any
+  int initFlags = 0;     // the acedInitGet bits in force
 };
 
 // One answer at a command-line prompt. Scripts answer with typed text that
@@ -58,9 +58,9 @@ struct InputAnswer {
     Cancel,  // Escape
   };
   Kind kind = Kind::Text;
-  std::string text;        // Text: the line. Entity: the handle (hex).
+  std::string text;  // Text: the line. Entity: the handle (hex).
   double point[3] = {0, 0, 0};
-  std::string snap;        // Point: snap mode name ("end", "mid", a custom snap)
+  std::string snap;  // Point: snap mode name ("end", "mid", a custom snap)
 
   static InputAnswer typed(std::string line);
   static InputAnswer enter() { return typed(""); }
@@ -76,7 +76,13 @@ struct InputAnswer {
 
 // The ID* answers, with the platform's values.
 enum BoxAnswer : int {
-  kIdOk = 1, kIdCancel = 2, kIdAbort = 3, kIdRetry = 4, kIdIgnore = 5, kIdYes = 6, kIdNo = 7,
+  kIdOk = 1,
+  kIdCancel = 2,
+  kIdAbort = 3,
+  kIdRetry = 4,
+  kIdIgnore = 5,
+  kIdYes = 6,
+  kIdNo = 7,
 };
 // "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No" (case-insensitive);
 // nullopt for anything else.
@@ -86,7 +92,7 @@ const char* boxAnswerName(int answer);
 struct MessageBoxRequest {
   std::string text;
   std::string caption;
-  unsigned flags = 0;     // MB_* bits
+  unsigned flags = 0;  // MB_* bits
 };
 
 // ---- dialogs -----------------------------------------------------------------
@@ -101,8 +107,8 @@ struct DialogAction {
     Grid,      // sets an item of a property grid by caption path
   };
   Kind kind = Kind::Click;
-  std::string control;    // control id (number or symbolic name)
-  std::string item;       // Grid: caption path "A/B"
+  std::string control;  // control id (number or symbolic name)
+  std::string item;     // Grid: caption path "A/B"
   std::string value;
 
   std::string describe() const;

@@ -1,9 +1,9 @@
 #include "platform/base/ScriptedDriver.h"
 
+#include <strings.h>
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
-#include <strings.h>
 
 #include "platform/base/Transcript.h"
 
@@ -44,8 +44,7 @@ bool nextToken(const std::string& s, std::size_t& pos, std::string& token) {
 // The rest of the line as one value: one pair of enclosing quotes stripped.
 std::string restValue(const std::string& s, std::size_t pos) {
   std::string rest = trim(pos < s.size() ? s.substr(pos) : std::string());
-  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
-    rest = rest.substr(1, rest.size() - 2);
+  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
   return rest;
 }
 
@@ -73,13 +72,20 @@ std::string lineTag(int line) { return line > 0 ? "script line " + std::to_strin
 std::string ScriptItem::describe() const {
   std::string where = line > 0 ? " (line " + std::to_string(line) + ")" : "";
   switch (kind) {
-    case Kind::Input: return "input \"" + input.describe() + "\"" + where;
-    case Kind::Drag: return "@drag " + input.describe() + where;
-    case Kind::Box: return std::string("@box ") + boxAnswerName(box) + where;
-    case Kind::Action: return action.describe() + where;
-    case Kind::File: return "@file " + file.value_or("") + where;
-    case Kind::Expect: return "@expect " + expectKind + " " + text + where;
-    case Kind::Outside: return "@answer " + text + where;
+    case Kind::Input:
+      return "input \"" + input.describe() + "\"" + where;
+    case Kind::Drag:
+      return "@drag " + input.describe() + where;
+    case Kind::Box:
+      return std::string("@box ") + boxAnswerName(box) + where;
+    case Kind::Action:
+      return action.describe() + where;
+    case Kind::File:
+      return "@file " + file.value_or("") + where;
+    case Kind::Expect:
+      return "@expect " + expectKind + " " + text + where;
+    case Kind::Outside:
+      return "@answer " + text + where;
   }
   return {};
 }
@@ -201,7 +207,7 @@ void ScriptedDriver::addScriptLine(const std::string& rawLine, int lineNo) {
 
   if (verb == "set" || verb == "select" || verb == "dblclick") {
     if (!nextToken(lead, pos, control)) bad("missing control id");
-    const auto kind = verb == "set" ? DialogAction::Kind::Set
+    const auto kind = verb == "set"      ? DialogAction::Kind::Set
                       : verb == "select" ? DialogAction::Kind::Select
                                          : DialogAction::Kind::DblClick;
     push(actionItem(kind, control, {}, restValue(lead, pos)));
@@ -254,10 +260,9 @@ void ScriptedDriver::addScript(const std::string& text) {
 }
 
 void ScriptedDriver::fail(const std::string& request, const char* wanted) const {
-  if (queue_.empty())
-    throw NoAnswerError("the script has no answer left for " + request);
-  throw NoAnswerError("the script has " + queue_.front().describe() + " where " + request +
-                      " wants " + wanted);
+  if (queue_.empty()) throw NoAnswerError("the script has no answer left for " + request);
+  throw NoAnswerError("the script has " + queue_.front().describe() + " where " + request + " wants " +
+                      wanted);
 }
 
 void ScriptedDriver::checkExpect(const std::string& kind, const std::string& what,
@@ -266,14 +271,15 @@ void ScriptedDriver::checkExpect(const std::string& kind, const std::string& wha
   const ScriptItem e = queue_.front();
   queue_.pop_front();
   if (e.expectKind != kind || !matches(e.text))
-    throw NoAnswerError(lineTag(e.line) + "expected " + e.expectKind + " " + e.text + ", but " +
-                        what + " opened");
+    throw NoAnswerError(lineTag(e.line) + "expected " + e.expectKind + " " + e.text + ", but " + what +
+                        " opened");
 }
 
 InputAnswer ScriptedDriver::input(const InputRequest& request) {
   const std::string what = std::string(toString(request.kind)) + " prompt \"" + request.prompt + "\"";
   // A drag-sample request takes "@drag" items; every other prompt takes input lines.
-  const auto wanted = request.kind == InputKind::DragSample ? ScriptItem::Kind::Drag : ScriptItem::Kind::Input;
+  const auto wanted =
+      request.kind == InputKind::DragSample ? ScriptItem::Kind::Drag : ScriptItem::Kind::Input;
   if (queue_.empty() || queue_.front().kind != wanted)
     fail(what, wanted == ScriptItem::Kind::Drag ? "@drag" : "an input line");
   InputAnswer answer = queue_.front().input;
@@ -299,8 +305,7 @@ int ScriptedDriver::messageBox(const MessageBoxRequest& request) {
 void ScriptedDriver::runDialog(ScriptableDialog& dialog) {
   const std::string what = "dialog " + dialog.dialogName();
   checkExpect("dialog", what, [&](const std::string& name) { return dialog.matchesName(name); });
-  if (queue_.empty() || queue_.front().kind != ScriptItem::Kind::Action)
-    fail(what, "@ lines to act on it");
+  if (queue_.empty() || queue_.front().kind != ScriptItem::Kind::Action) fail(what, "@ lines to act on it");
   while (!dialog.isEnded()) {
     if (queue_.empty() || queue_.front().kind != ScriptItem::Kind::Action)
       fail(what + " (still open)", "an action that ends it");
@@ -315,7 +320,8 @@ void ScriptedDriver::runDialog(ScriptableDialog& dialog) {
 
 std::optional<std::string> ScriptedDriver::fileDialog(const FileDialogRequest& request) {
   const std::string what = "file dialog \"" + request.title + "\"";
-  checkExpect("file", what, [&](const std::string& name) { return request.title.find(name) != std::string::npos; });
+  checkExpect("file", what,
+              [&](const std::string& name) { return request.title.find(name) != std::string::npos; });
   if (queue_.empty() || queue_.front().kind != ScriptItem::Kind::File) fail(what, "@file");
   auto answer = queue_.front().file;
   queue_.pop_front();

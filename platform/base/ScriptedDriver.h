@@ -29,13 +29,13 @@ namespace ov {
 struct ScriptItem {
   enum class Kind { Input, Drag, Box, Action, File, Expect, Outside };
   Kind kind = Kind::Input;
-  InputAnswer input;                 // Input, Drag (point)
-  int box = 0;                       // Box
-  DialogAction action;               // Action
-  std::optional<std::string> file;   // File (nullopt: cancel)
-  std::string expectKind;            // Expect: "dialog", "box" or "file"
-  std::string text;                  // Expect: name; Outside: reply
-  int line = 0;                      // script line, 0 when queued by code
+  InputAnswer input;                // Input, Drag (point)
+  int box = 0;                      // Box
+  DialogAction action;              // Action
+  std::optional<std::string> file;  // File (nullopt: cancel)
+  std::string expectKind;           // Expect: "dialog", "box" or "file"
+  std::string text;                 // Expect: name; Outside: reply
+  int line = 0;                     // script line, 0 when queued by code
 
   std::string describe() const;
 };

@@ -74,8 +74,8 @@ LocalTime Services::localTime() const {
   std::tm tm{};
   gmtime_r(&tt, &tm);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t - secs).count();
-  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                   tm.tm_min,        tm.tm_sec,     static_cast<int>(ms), tm.tm_wday};
+  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,           tm.tm_hour,
+                   tm.tm_min,         tm.tm_sec,     static_cast<int>(ms), tm.tm_wday};
 }
 
 std::uint32_t Services::random() { return static_cast<std::uint32_t>(splitmix(randomState_) >> 32); }
@@ -90,8 +90,8 @@ Services& services() {
 std::string formatGuid(const Guid& g) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                g[3], g[2], g[1], g[0], g[5], g[4], g[7], g[6], g[8], g[9], g[10], g[11], g[12], g[13],
-                g[14], g[15]);
+                g[3], g[2], g[1], g[0], g[5], g[4], g[7], g[6], g[8], g[9], g[10], g[11], g[12], g[13], g[14],
+                g[15]);
   return buf;
 }
 

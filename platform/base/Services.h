@@ -14,9 +14,9 @@ namespace ov {
 using Guid = std::array<std::uint8_t, 16>;
 
 struct LocalTime {
-  int year, month, day;             // month 1-12
+  int year, month, day;  // month 1-12
   int hour, minute, second, millisecond;
-  int dayOfWeek;                    // 0 = Sunday
+  int dayOfWeek;  // 0 = Sunday
 };
 
 class Services {
@@ -42,7 +42,10 @@ class Services {
 
   void setClock(ClockFn clock) { clock_ = std::move(clock); }
   void setFixedTime(std::chrono::system_clock::time_point t);
-  void setUtcOffsetMinutes(int minutes) { utcOffset_ = minutes; hasUtcOffset_ = true; }
+  void setUtcOffsetMinutes(int minutes) {
+    utcOffset_ = minutes;
+    hasUtcOffset_ = true;
+  }
   void setGuidSource(GuidFn fn) { guid_ = std::move(fn); }
   void setTempDir(std::string dir);
   void setHomeDir(std::string dir);

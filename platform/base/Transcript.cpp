@@ -4,17 +4,28 @@ namespace ov {
 
 const char* toString(TranscriptKind kind) {
   switch (kind) {
-    case TranscriptKind::Prompt: return "Prompt";
-    case TranscriptKind::Input: return "Input";
-    case TranscriptKind::Output: return "Output";
-    case TranscriptKind::Alert: return "Alert";
-    case TranscriptKind::MessageBox: return "MessageBox";
-    case TranscriptKind::Dialog: return "Dialog";
-    case TranscriptKind::FileDialog: return "FileDialog";
-    case TranscriptKind::Help: return "Help";
-    case TranscriptKind::Shell: return "Shell";
-    case TranscriptKind::Graphics: return "Graphics";
-    case TranscriptKind::Call: return "Call";
+    case TranscriptKind::Prompt:
+      return "Prompt";
+    case TranscriptKind::Input:
+      return "Input";
+    case TranscriptKind::Output:
+      return "Output";
+    case TranscriptKind::Alert:
+      return "Alert";
+    case TranscriptKind::MessageBox:
+      return "MessageBox";
+    case TranscriptKind::Dialog:
+      return "Dialog";
+    case TranscriptKind::FileDialog:
+      return "FileDialog";
+    case TranscriptKind::Help:
+      return "Help";
+    case TranscriptKind::Shell:
+      return "Shell";
+    case TranscriptKind::Graphics:
+      return "Graphics";
+    case TranscriptKind::Call:
+      return "Call";
   }
   return "?";
 }

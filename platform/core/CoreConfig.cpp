@@ -31,7 +31,8 @@ std::vector<std::string> fields(std::string_view text) {
   std::size_t start = 0;
   while (true) {
     const std::size_t bar = text.find('|', start);
-    out.emplace_back(IniDocument::trim(text.substr(start, bar == std::string_view::npos ? bar : bar - start)));
+    out.emplace_back(
+        IniDocument::trim(text.substr(start, bar == std::string_view::npos ? bar : bar - start)));
     if (bar == std::string_view::npos) break;
     start = bar + 1;
   }

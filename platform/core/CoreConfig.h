@@ -18,14 +18,14 @@ namespace ov::core {
 
 // One layer of the central layer system.
 struct LayerEntry {
-  std::string key;                  // the layer system's name of the layer
-  std::string layer;                // the drawing layer
-  std::uint32_t colour = 7;         // colour code: index, 0x02RRGGBB true colour
+  std::string key;           // the layer system's name of the layer
+  std::string layer;         // the drawing layer
+  std::uint32_t colour = 7;  // colour code: index, 0x02RRGGBB true colour
   std::string linetype = "Continuous";
   std::string description;
-  short lineweight = -3;            // hundredths of a millimetre; -3 default
+  short lineweight = -3;  // hundredths of a millimetre; -3 default
   short plot = 1;
-  short state = 0;                  // 1 off, 2 frozen, 4 locked
+  short state = 0;  // 1 off, 2 frozen, 4 locked
 };
 
 struct LinetypeEntry {

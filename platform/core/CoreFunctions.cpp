@@ -66,8 +66,10 @@ class Args {
   }
   // Anything (a selection set, an entity name ...), not examined.
   Args& any() {
-    if (ok_ && next_) next_ = next_->rbnext;
-    else ok_ = false;
+    if (ok_ && next_)
+      next_ = next_->rbnext;
+    else
+      ok_ = false;
     return *this;
   }
   // True when every argument was read and none is left over.
@@ -110,8 +112,10 @@ class Answer {
 
  private:
   Answer& append(resbuf* rb) {
-    if (tail_) tail_->rbnext = rb;
-    else head_.reset(rb);
+    if (tail_)
+      tail_->rbnext = rb;
+    else
+      head_.reset(rb);
     tail_ = rb;
     return *this;
   }
@@ -147,7 +151,8 @@ std::string askOutside(const std::string& program, const std::string& request) {
 
 std::optional<std::string> findInFolders(const std::vector<std::string>& folders, const std::string& name) {
   for (const std::string& folder : folders) {
-    if (const auto found = findPathNoCase(joinPath(folder, name)); found && isRegularFile(*found)) return found;
+    if (const auto found = findPathNoCase(joinPath(folder, name)); found && isRegularFile(*found))
+      return found;
   }
   return std::nullopt;
 }
@@ -228,8 +233,9 @@ int fnWriteIni() {
   const std::size_t eq = entry.find('=');
   if (file.empty() || section.empty() || eq == std::string::npos) return retNil();
   const std::string path = splitPath(file).dir.empty() ? CoreConfig::load().userIniFolder() + file : file;
-  return writeProfileString(section, entry.substr(0, eq), std::string_view(entry).substr(eq + 1), path) ? retT()
-                                                                                                        : retNil();
+  return writeProfileString(section, entry.substr(0, eq), std::string_view(entry).substr(eq + 1), path)
+             ? retT()
+             : retNil();
 }
 
 // ---- texts ---------------------------------------------------------------------------
@@ -270,7 +276,11 @@ int fnObjectLayer() {
   const CoreConfig config = CoreConfig::load();
   if (!config.knowsModule(key) || object.empty()) return retNil();
   const LayerEntry entry = config.layer(config.objectLayerKey(key, object, objectClass));
-  return Answer().text(entry.key).text(entry.layer).shortValue(drawingLayerExists(entry.layer) ? 1 : 0).send();
+  return Answer()
+      .text(entry.key)
+      .text(entry.layer)
+      .shortValue(drawingLayerExists(entry.layer) ? 1 : 0)
+      .send();
 }
 
 int fnLayerName() {
@@ -313,7 +323,8 @@ int fnSetLayer() {
   int mode = 0;
   if (!Args("ovax_setLayer").text(key).text(layerKey).integer(mode).done()) return kWrongCall;
   const CoreConfig config = CoreConfig::load();
-  if (!config.knowsModule(key) || layerKey.empty() || !applyLayerMode(config, layerKey, mode)) return retNil();
+  if (!config.knowsModule(key) || layerKey.empty() || !applyLayerMode(config, layerKey, mode))
+    return retNil();
   return Answer().shortValue(mode).send();
 }
 
@@ -322,7 +333,8 @@ int fnMakeLayer() {
   int setCurrent = 0;
   if (!Args("Ovax_MakeLayer").text(key).text(layerKey).integer(setCurrent).done()) return kWrongCall;
   const CoreConfig config = CoreConfig::load();
-  if (!config.knowsModule(key) || layerKey.empty() || !applyLayerMode(config, layerKey, setCurrent ? 32 : 0)) {
+  if (!config.knowsModule(key) || layerKey.empty() ||
+      !applyLayerMode(config, layerKey, setCurrent ? 32 : 0)) {
     return retNil();
   }
   return Answer().shortValue(1).text(config.layer(layerKey).layer).send();
@@ -394,7 +406,13 @@ int fnLayerDialog() {
   const std::string oldKey = config.objectLayerKey(key, object, objectClass);
   LayerDialog dialog("Layer", catalogueKeys(config), oldKey);
   if (!dialog.run()) {
-    return Answer().text(oldKey).text(config.layer(oldKey).layer).shortValue(1).shortValue(0).shortValue(0).send();
+    return Answer()
+        .text(oldKey)
+        .text(config.layer(oldKey).layer)
+        .shortValue(1)
+        .shortValue(0)
+        .shortValue(0)
+        .send();
   }
   if (dialog.currentLayer()) {
     return Answer().text("").text(currentLayerName()).shortValue(1).shortValue(1).shortValue(1).send();
@@ -404,7 +422,13 @@ int fnLayerDialog() {
   }
   const std::string chosen = dialog.selectedKey();
   if (!object.empty()) config.assignObjectLayer(key, object, objectClass, chosen);
-  return Answer().text(chosen).text(config.layer(chosen).layer).shortValue(1).shortValue(1).shortValue(0).send();
+  return Answer()
+      .text(chosen)
+      .text(config.layer(chosen).layer)
+      .shortValue(1)
+      .shortValue(1)
+      .shortValue(0)
+      .send();
 }
 
 // The settings dialog on a layer: (key layer chosen).
@@ -483,8 +507,15 @@ int fnTextHeightMB() {
   std::string file, key, moduleKey, scale;
   int colour = 0;
   int metric = 0;
-  if (!Args("Ovax_TextHeightMB").real(height).text(file).text(key).integer(colour).text(moduleKey).text(scale)
-           .integer(metric).done()) {
+  if (!Args("Ovax_TextHeightMB")
+           .real(height)
+           .text(file)
+           .text(key)
+           .integer(colour)
+           .text(moduleKey)
+           .text(scale)
+           .integer(metric)
+           .done()) {
     return kWrongCall;
   }
   const auto chosen = askHeight(height, key);
@@ -584,8 +615,15 @@ int fnZoomDialog() {
 int fnColorDialog() {
   std::string caller, book, name;
   int method = 0, index = 0, rgb = 0, flag = 0;
-  if (!Args("ovax_ColorDialog").text(caller).integer(method).integer(index).integer(rgb).text(book).text(name)
-           .integer(flag).done()) {
+  if (!Args("ovax_ColorDialog")
+           .text(caller)
+           .integer(method)
+           .integer(index)
+           .integer(rgb)
+           .text(book)
+           .text(name)
+           .integer(flag)
+           .done()) {
     return kWrongCall;
   }
   char request[160];
@@ -657,7 +695,8 @@ void install() {
   for (const auto& [name, fn] : coreFunctions()) registerLispBuiltin(name, fn);
   // The installed product puts its library on the host's search path, so the
   // host finds the product's block drawings by name.
-  if (supportFoldersId() == 0) supportFoldersId() = addSupportFolders([] { return CoreConfig::load().searchPath(); });
+  if (supportFoldersId() == 0)
+    supportFoldersId() = addSupportFolders([] { return CoreConfig::load().searchPath(); });
 }
 
 void uninstall() {

@@ -83,8 +83,10 @@ bool createDrawingLayer(const CoreConfig& config, const LayerEntry& entry, bool&
   record->setIsLocked((entry.state & 4) != 0);
   AcDbObjectId id;
   const Acad::ErrorStatus es = table->add(id, record);
-  if (es != Acad::eOk) delete record;
-  else record->close();
+  if (es != Acad::eOk)
+    delete record;
+  else
+    record->close();
   table->close();
   created = es == Acad::eOk;
   return created;

@@ -12,20 +12,29 @@ namespace {
 
 const char* archiveMessage(int cause) {
   switch (cause) {
-    case CArchiveException::none: return "No error occurred.";
-    case CArchiveException::readOnly: return "An attempt was made to write to %s while it was being read.";
-    case CArchiveException::endOfFile: return "An attempt was made to access %s past its end.";
-    case CArchiveException::writeOnly: return "An attempt was made to read from %s while it was being written.";
-    case CArchiveException::badIndex: return "%s has a bad format.";
-    case CArchiveException::badClass: return "%s contained an unexpected object.";
-    case CArchiveException::badSchema: return "%s contains an incorrect schema.";
-    default: return "An unexpected error occurred while reading %s.";
+    case CArchiveException::none:
+      return "No error occurred.";
+    case CArchiveException::readOnly:
+      return "An attempt was made to write to %s while it was being read.";
+    case CArchiveException::endOfFile:
+      return "An attempt was made to access %s past its end.";
+    case CArchiveException::writeOnly:
+      return "An attempt was made to read from %s while it was being written.";
+    case CArchiveException::badIndex:
+      return "%s has a bad format.";
+    case CArchiveException::badClass:
+      return "%s contained an unexpected object.";
+    case CArchiveException::badSchema:
+      return "%s contains an incorrect schema.";
+    default:
+      return "An unexpected error occurred while reading %s.";
   }
 }
 
 }  // namespace
 
-CArchiveException::CArchiveException(int cause, LPCTSTR archiveName) : m_cause(cause), m_strFileName(archiveName) {}
+CArchiveException::CArchiveException(int cause, LPCTSTR archiveName)
+    : m_cause(cause), m_strFileName(archiveName) {}
 
 BOOL CArchiveException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext) const {
   if (helpContext) *helpContext = 0;
@@ -145,7 +154,9 @@ CArchive& CArchive::operator>>(signed char& v) { return v = readLittle<signed ch
 CArchive& CArchive::operator>>(bool& v) { return v = readLittle<unsigned char>(1) != 0, *this; }
 CArchive& CArchive::operator>>(short& v) { return v = readLittle<short>(2), *this; }
 CArchive& CArchive::operator>>(WORD& v) { return v = readLittle<WORD>(2), *this; }
-CArchive& CArchive::operator>>(wchar_t& v) { return v = static_cast<wchar_t>(readLittle<unsigned short>(2)), *this; }
+CArchive& CArchive::operator>>(wchar_t& v) {
+  return v = static_cast<wchar_t>(readLittle<unsigned short>(2)), *this;
+}
 CArchive& CArchive::operator>>(int& v) { return v = readLittle<int>(4), *this; }
 CArchive& CArchive::operator>>(unsigned int& v) { return v = readLittle<unsigned int>(4), *this; }
 CArchive& CArchive::operator>>(long& v) { return v = readLittle<int>(4), *this; }

@@ -78,7 +78,8 @@ class ButtonControl : public NativeControl {
         setCheck(static_cast<UINT>(wParam));
         return 0;
       case BM_GETSTATE:
-        return static_cast<LRESULT>(check_ | (pushed_ ? BST_PUSHED : 0) | (GetFocus() == hwnd() ? BST_FOCUS : 0));
+        return static_cast<LRESULT>(check_ | (pushed_ ? BST_PUSHED : 0) |
+                                    (GetFocus() == hwnd() ? BST_FOCUS : 0));
       case BM_SETSTATE:
         if (pushed_ != (wParam != 0)) {
           pushed_ = wParam != 0;
@@ -181,7 +182,8 @@ class ButtonControl : public NativeControl {
         break;
       case BS_AUTORADIOBUTTON:
         for (HWND other : groupOf(hwnd()))
-          if (other != hwnd() && GetClassNameOf(other) == GetClassNameOf(hwnd()) && isRadio(GetWindowStyle(other)))
+          if (other != hwnd() && GetClassNameOf(other) == GetClassNameOf(hwnd()) &&
+              isRadio(GetWindowStyle(other)))
             SendMessage(other, BM_SETCHECK, BST_UNCHECKED, 0);
         SendMessage(hwnd(), BM_SETCHECK, BST_CHECKED, 0);
         break;
@@ -218,7 +220,9 @@ void CButton::SetButtonStyle(UINT style, BOOL redraw) { SendMessage(BM_SETSTYLE,
 HBITMAP CButton::SetBitmap(HBITMAP bitmap) {
   return reinterpret_cast<HBITMAP>(SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
 }
-HBITMAP CButton::GetBitmap() const { return reinterpret_cast<HBITMAP>(SendMessage(BM_GETIMAGE, IMAGE_BITMAP)); }
+HBITMAP CButton::GetBitmap() const {
+  return reinterpret_cast<HBITMAP>(SendMessage(BM_GETIMAGE, IMAGE_BITMAP));
+}
 HICON CButton::SetIcon(HICON icon) {
   return reinterpret_cast<HICON>(SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon)));
 }

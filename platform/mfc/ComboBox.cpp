@@ -40,7 +40,8 @@ class ComboBoxControl : public NativeControl {
       return true;
     }
     if (index < 0) {
-      error = "the combo box " + std::to_string(controlId()) + " has no item \"" + action.value + "\"" + listing();
+      error = "the combo box " + std::to_string(controlId()) + " has no item \"" + action.value + "\"" +
+              listing();
       return false;
     }
     focusByUser();
@@ -70,8 +71,10 @@ class ComboBoxControl : public NativeControl {
 
   void select(int index) {
     cursel_ = index;
-    if (index >= 0) editText_ = items_[static_cast<std::size_t>(index)].text;
-    else if (!hasEdit()) editText_.clear();
+    if (index >= 0)
+      editText_ = items_[static_cast<std::size_t>(index)].text;
+    else if (!hasEdit())
+      editText_.clear();
   }
 
   // The item a script names: "#N", else the exact text, else the text ignoring case.
@@ -141,8 +144,10 @@ class ComboBoxControl : public NativeControl {
         if (!valid(wParam)) return CB_ERR;
         const int index = static_cast<int>(wParam);
         items_.erase(items_.begin() + index);
-        if (cursel_ == index) select(-1);
-        else if (cursel_ > index) --cursel_;
+        if (cursel_ == index)
+          select(-1);
+        else if (cursel_ > index)
+          --cursel_;
         return static_cast<LRESULT>(items_.size());
       }
       case CB_RESETCONTENT:
@@ -222,8 +227,10 @@ class ComboBoxControl : public NativeControl {
         selEnd_ = static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam)));
         return TRUE;
       case CB_SETITEMHEIGHT:
-        if (static_cast<int>(wParam) == -1) selectionHeight_ = static_cast<int>(lParam);
-        else itemHeight_ = static_cast<int>(lParam);
+        if (static_cast<int>(wParam) == -1)
+          selectionHeight_ = static_cast<int>(lParam);
+        else
+          itemHeight_ = static_cast<int>(lParam);
         return CB_OKAY;
       case CB_GETITEMHEIGHT:
         return static_cast<int>(wParam) == -1 ? selectionHeight_ : itemHeight_;
@@ -397,10 +404,13 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 
 int CComboBox::GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
 int CComboBox::GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
-int CComboBox::SetCurSel(int select) { return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(select))); }
+int CComboBox::SetCurSel(int select) {
+  return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(select)));
+}
 
 int CComboBox::GetLBText(int index, LPTSTR text) const {
-  return static_cast<int>(SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
+  return static_cast<int>(
+      SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
 }
 
 void CComboBox::GetLBText(int index, CString& text) const {
@@ -413,21 +423,29 @@ void CComboBox::GetLBText(int index, CString& text) const {
   text.ReleaseBuffer(length);
 }
 
-int CComboBox::GetLBTextLen(int index) const { return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(index))); }
-int CComboBox::AddString(LPCTSTR text) { return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
+int CComboBox::GetLBTextLen(int index) const {
+  return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(index)));
+}
+int CComboBox::AddString(LPCTSTR text) {
+  return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+}
 int CComboBox::InsertString(int index, LPCTSTR text) {
-  return static_cast<int>(SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
+  return static_cast<int>(
+      SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
 }
 int CComboBox::DeleteString(UINT index) { return static_cast<int>(SendMessage(CB_DELETESTRING, index)); }
 void CComboBox::ResetContent() { SendMessage(CB_RESETCONTENT); }
 int CComboBox::FindString(int startAfter, LPCTSTR text) const {
-  return static_cast<int>(SendMessage(CB_FINDSTRING, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
+  return static_cast<int>(
+      SendMessage(CB_FINDSTRING, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
 }
 int CComboBox::FindStringExact(int startAfter, LPCTSTR text) const {
-  return static_cast<int>(SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
+  return static_cast<int>(
+      SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
 }
 int CComboBox::SelectString(int startAfter, LPCTSTR text) {
-  return static_cast<int>(SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
+  return static_cast<int>(
+      SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
 }
 int CComboBox::SetItemData(int index, DWORD_PTR data) {
   return static_cast<int>(SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
@@ -435,27 +453,40 @@ int CComboBox::SetItemData(int index, DWORD_PTR data) {
 DWORD_PTR CComboBox::GetItemData(int index) const {
   return static_cast<DWORD_PTR>(SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(index)));
 }
-int CComboBox::SetItemDataPtr(int index, void* data) { return SetItemData(index, reinterpret_cast<DWORD_PTR>(data)); }
+int CComboBox::SetItemDataPtr(int index, void* data) {
+  return SetItemData(index, reinterpret_cast<DWORD_PTR>(data));
+}
 void* CComboBox::GetItemDataPtr(int index) const {
   const LRESULT data = SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(index));
   return data == CB_ERR ? reinterpret_cast<void*>(-1) : reinterpret_cast<void*>(data);
 }
 void CComboBox::ShowDropDown(BOOL show) { SendMessage(CB_SHOWDROPDOWN, static_cast<WPARAM>(show)); }
 BOOL CComboBox::GetDroppedState() const { return static_cast<BOOL>(SendMessage(CB_GETDROPPEDSTATE)); }
-void CComboBox::GetDroppedControlRect(LPRECT rect) const { SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(rect)); }
-int CComboBox::SetDroppedWidth(UINT width) { return static_cast<int>(SendMessage(CB_SETDROPPEDWIDTH, width)); }
+void CComboBox::GetDroppedControlRect(LPRECT rect) const {
+  SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(rect));
+}
+int CComboBox::SetDroppedWidth(UINT width) {
+  return static_cast<int>(SendMessage(CB_SETDROPPEDWIDTH, width));
+}
 int CComboBox::GetDroppedWidth() const { return static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH)); }
-BOOL CComboBox::LimitText(int maxChars) { return static_cast<BOOL>(SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(maxChars))); }
+BOOL CComboBox::LimitText(int maxChars) {
+  return static_cast<BOOL>(SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(maxChars)));
+}
 DWORD CComboBox::GetEditSel() const { return static_cast<DWORD>(SendMessage(CB_GETEDITSEL)); }
 BOOL CComboBox::SetEditSel(int start, int end) {
-  return static_cast<BOOL>(SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(static_cast<WORD>(start), static_cast<WORD>(end))));
+  return static_cast<BOOL>(
+      SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(static_cast<WORD>(start), static_cast<WORD>(end))));
 }
-int CComboBox::GetItemHeight(int index) const { return static_cast<int>(SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(index))); }
+int CComboBox::GetItemHeight(int index) const {
+  return static_cast<int>(SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(index)));
+}
 int CComboBox::SetItemHeight(int index, UINT height) {
   return static_cast<int>(SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(index), height));
 }
 int CComboBox::GetTopIndex() const { return static_cast<int>(SendMessage(CB_GETTOPINDEX)); }
-int CComboBox::SetTopIndex(int index) { return static_cast<int>(SendMessage(CB_SETTOPINDEX, static_cast<WPARAM>(index))); }
+int CComboBox::SetTopIndex(int index) {
+  return static_cast<int>(SendMessage(CB_SETTOPINDEX, static_cast<WPARAM>(index)));
+}
 void CComboBox::Clear() { SendMessage(WM_CLEAR); }
 void CComboBox::Copy() { SendMessage(WM_COPY); }
 void CComboBox::Cut() { SendMessage(WM_CUT); }
@@ -469,7 +500,9 @@ BOOL CComboBoxEx::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 int CComboBoxEx::InsertItem(const COMBOBOXEXITEM* item) {
   return static_cast<int>(SendMessage(CBEM_INSERTITEM, 0, reinterpret_cast<LPARAM>(item)));
 }
-int CComboBoxEx::DeleteItem(int index) { return static_cast<int>(SendMessage(CBEM_DELETEITEM, static_cast<WPARAM>(index))); }
+int CComboBoxEx::DeleteItem(int index) {
+  return static_cast<int>(SendMessage(CBEM_DELETEITEM, static_cast<WPARAM>(index)));
+}
 BOOL CComboBoxEx::GetItem(COMBOBOXEXITEM* item) const {
   return static_cast<BOOL>(SendMessage(CBEM_GETITEM, 0, reinterpret_cast<LPARAM>(item)));
 }
@@ -480,7 +513,8 @@ CComboBox* CComboBoxEx::GetComboBoxCtrl() { return this; }
 CEdit* CComboBoxEx::GetEditCtrl() { return nullptr; }
 
 CImageList* CComboBoxEx::SetImageList(CImageList* images) {
-  const LRESULT old = SendMessage(CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images ? images->GetSafeHandle() : nullptr));
+  const LRESULT old =
+      SendMessage(CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images ? images->GetSafeHandle() : nullptr));
   return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(old));
 }
 

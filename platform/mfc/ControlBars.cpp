@@ -22,7 +22,9 @@ class ToolBarControl : public NativeControl {
  public:
   bool takesFocus() const override { return false; }
 
-  bool hasCommand(int id) const override { return indexOf(id) >= 0 && buttons_[static_cast<std::size_t>(indexOf(id))].fsStyle != TBSTYLE_SEP; }
+  bool hasCommand(int id) const override {
+    return indexOf(id) >= 0 && buttons_[static_cast<std::size_t>(indexOf(id))].fsStyle != TBSTYLE_SEP;
+  }
 
   bool clickCommand(int id, std::string& error) override {
     const int index = indexOf(id);
@@ -38,11 +40,15 @@ class ToolBarControl : public NativeControl {
     if ((b.fsStyle & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP) {
       // The other buttons of the group (the neighbours with the group style) are released.
       int first = index, last = index;
-      while (first > 0 && (buttons_[static_cast<std::size_t>(first - 1)].fsStyle & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP) --first;
+      while (first > 0 && (buttons_[static_cast<std::size_t>(first - 1)].fsStyle & TBSTYLE_CHECKGROUP) ==
+                              TBSTYLE_CHECKGROUP)
+        --first;
       while (last + 1 < static_cast<int>(buttons_.size()) &&
-             (buttons_[static_cast<std::size_t>(last + 1)].fsStyle & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP)
+             (buttons_[static_cast<std::size_t>(last + 1)].fsStyle & TBSTYLE_CHECKGROUP) ==
+                 TBSTYLE_CHECKGROUP)
         ++last;
-      for (int i = first; i <= last; ++i) buttons_[static_cast<std::size_t>(i)].fsState &= static_cast<BYTE>(~TBSTATE_CHECKED);
+      for (int i = first; i <= last; ++i)
+        buttons_[static_cast<std::size_t>(i)].fsState &= static_cast<BYTE>(~TBSTATE_CHECKED);
       b.fsState |= TBSTATE_CHECKED;
     } else if (b.fsStyle & TBSTYLE_CHECK) {
       b.fsState ^= TBSTATE_CHECKED;
@@ -52,7 +58,8 @@ class ToolBarControl : public NativeControl {
     click.dwItemSpec = static_cast<DWORD_PTR>(id);
     click.dwItemData = b.dwData;
     notifyParent(click.hdr);
-    SendMessage(GetParent(hwnd()), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(hwnd()));
+    SendMessage(GetParent(hwnd()), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                reinterpret_cast<LPARAM>(hwnd()));
     extrasOf(hwnd()).needsPaint = true;
     return true;
   }
@@ -99,18 +106,28 @@ class ToolBarControl : public NativeControl {
         return TRUE;
       case TB_COMMANDTOINDEX:
         return index;
-      case TB_ENABLEBUTTON: return setBit(TBSTATE_ENABLED, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
-      case TB_CHECKBUTTON: return setBit(TBSTATE_CHECKED, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
-      case TB_PRESSBUTTON: return setBit(TBSTATE_PRESSED, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
-      case TB_HIDEBUTTON: return setBit(TBSTATE_HIDDEN, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
-      case TB_INDETERMINATE: return setBit(TBSTATE_INDETERMINATE, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
-      case TB_ISBUTTONENABLED: return hasBit(TBSTATE_ENABLED);
-      case TB_ISBUTTONCHECKED: return hasBit(TBSTATE_CHECKED);
-      case TB_ISBUTTONPRESSED: return hasBit(TBSTATE_PRESSED);
-      case TB_ISBUTTONHIDDEN: return hasBit(TBSTATE_HIDDEN);
+      case TB_ENABLEBUTTON:
+        return setBit(TBSTATE_ENABLED, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
+      case TB_CHECKBUTTON:
+        return setBit(TBSTATE_CHECKED, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
+      case TB_PRESSBUTTON:
+        return setBit(TBSTATE_PRESSED, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
+      case TB_HIDEBUTTON:
+        return setBit(TBSTATE_HIDDEN, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
+      case TB_INDETERMINATE:
+        return setBit(TBSTATE_INDETERMINATE, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
+      case TB_ISBUTTONENABLED:
+        return hasBit(TBSTATE_ENABLED);
+      case TB_ISBUTTONCHECKED:
+        return hasBit(TBSTATE_CHECKED);
+      case TB_ISBUTTONPRESSED:
+        return hasBit(TBSTATE_PRESSED);
+      case TB_ISBUTTONHIDDEN:
+        return hasBit(TBSTATE_HIDDEN);
       case TB_SETSTATE:
         if (index < 0) return FALSE;
-        buttons_[static_cast<std::size_t>(index)].fsState = static_cast<BYTE>(LOWORD(static_cast<DWORD_PTR>(lParam)));
+        buttons_[static_cast<std::size_t>(index)].fsState =
+            static_cast<BYTE>(LOWORD(static_cast<DWORD_PTR>(lParam)));
         extrasOf(hwnd()).needsPaint = true;
         return TRUE;
       case TB_GETSTATE:
@@ -226,11 +243,13 @@ class StatusBarControl : public NativeControl {
       case SB_GETTEXTLENGTH: {
         const Part* p = partOf(part);
         if (!p) return 0;
-        if (message == SB_GETTEXT && lParam) std::memcpy(reinterpret_cast<char*>(lParam), p->text.c_str(), p->text.size() + 1);
+        if (message == SB_GETTEXT && lParam)
+          std::memcpy(reinterpret_cast<char*>(lParam), p->text.c_str(), p->text.size() + 1);
         return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(p->text.size()), static_cast<WORD>(p->type)));
       }
       case SB_SETTIPTEXT:
-        if (Part* p = partOf(static_cast<int>(wParam))) p->tip = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        if (Part* p = partOf(static_cast<int>(wParam)))
+          p->tip = lParam ? reinterpret_cast<const char*>(lParam) : "";
         return 0;
       case SB_GETTIPTEXT: {
         const Part* p = partOf(static_cast<int>(LOWORD(static_cast<DWORD_PTR>(wParam))));
@@ -272,7 +291,8 @@ class StatusBarControl : public NativeControl {
   Part* partOf(int part) {
     if (part == 255) return &simplePart_;
     if (parts_.empty()) parts_.resize(1), edges_.assign(1, -1);
-    return part >= 0 && part < static_cast<int>(parts_.size()) ? &parts_[static_cast<std::size_t>(part)] : nullptr;
+    return part >= 0 && part < static_cast<int>(parts_.size()) ? &parts_[static_cast<std::size_t>(part)]
+                                                               : nullptr;
   }
 
   void placeAtParentBottom() {
@@ -283,7 +303,8 @@ class StatusBarControl : public NativeControl {
     GetWindowRect(hwnd(), &own);
     const bool top = (style() & CCS_BOTTOM) == CCS_TOP;
     const int y = top ? 0 : parent.bottom - kStatusBarHeight;
-    if (own.left == 0 && own.top == y && own.right == parent.right && own.bottom == y + kStatusBarHeight) return;
+    if (own.left == 0 && own.top == y && own.right == parent.right && own.bottom == y + kStatusBarHeight)
+      return;
     MoveWindow(hwnd(), 0, y, parent.right, kStatusBarHeight, TRUE);
   }
 
@@ -310,63 +331,96 @@ IMPLEMENT_DYNAMIC(CStatusBar, CStatusBarCtrl)
 BOOL CToolBarCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CWnd::Create(TOOLBARCLASSNAME, nullptr, style, rect, parent, id);
 }
-void CToolBarCtrl::SetButtonStructSize(int size) { SendMessage(TB_BUTTONSTRUCTSIZE, static_cast<WPARAM>(size)); }
+void CToolBarCtrl::SetButtonStructSize(int size) {
+  SendMessage(TB_BUTTONSTRUCTSIZE, static_cast<WPARAM>(size));
+}
 BOOL CToolBarCtrl::AddButtons(int count, LPTBBUTTON buttons) {
-  return static_cast<BOOL>(SendMessage(TB_ADDBUTTONS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(buttons)));
+  return static_cast<BOOL>(
+      SendMessage(TB_ADDBUTTONS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(buttons)));
 }
 BOOL CToolBarCtrl::InsertButton(int index, LPTBBUTTON button) {
-  return static_cast<BOOL>(SendMessage(TB_INSERTBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(button)));
+  return static_cast<BOOL>(
+      SendMessage(TB_INSERTBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(button)));
 }
-BOOL CToolBarCtrl::DeleteButton(int index) { return static_cast<BOOL>(SendMessage(TB_DELETEBUTTON, static_cast<WPARAM>(index))); }
+BOOL CToolBarCtrl::DeleteButton(int index) {
+  return static_cast<BOOL>(SendMessage(TB_DELETEBUTTON, static_cast<WPARAM>(index)));
+}
 int CToolBarCtrl::GetButtonCount() const { return static_cast<int>(SendMessage(TB_BUTTONCOUNT)); }
 BOOL CToolBarCtrl::GetButton(int index, LPTBBUTTON button) const {
-  return static_cast<BOOL>(SendMessage(TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(button)));
+  return static_cast<BOOL>(
+      SendMessage(TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(button)));
 }
-int CToolBarCtrl::CommandToIndex(UINT id) const { return static_cast<int>(SendMessage(TB_COMMANDTOINDEX, id)); }
+int CToolBarCtrl::CommandToIndex(UINT id) const {
+  return static_cast<int>(SendMessage(TB_COMMANDTOINDEX, id));
+}
 BOOL CToolBarCtrl::EnableButton(int id, BOOL enable) {
-  return static_cast<BOOL>(SendMessage(TB_ENABLEBUTTON, static_cast<WPARAM>(id), MAKELPARAM(static_cast<WORD>(enable), 0)));
+  return static_cast<BOOL>(
+      SendMessage(TB_ENABLEBUTTON, static_cast<WPARAM>(id), MAKELPARAM(static_cast<WORD>(enable), 0)));
 }
 BOOL CToolBarCtrl::CheckButton(int id, BOOL check) {
-  return static_cast<BOOL>(SendMessage(TB_CHECKBUTTON, static_cast<WPARAM>(id), MAKELPARAM(static_cast<WORD>(check), 0)));
+  return static_cast<BOOL>(
+      SendMessage(TB_CHECKBUTTON, static_cast<WPARAM>(id), MAKELPARAM(static_cast<WORD>(check), 0)));
 }
 BOOL CToolBarCtrl::PressButton(int id, BOOL press) {
-  return static_cast<BOOL>(SendMessage(TB_PRESSBUTTON, static_cast<WPARAM>(id), MAKELPARAM(static_cast<WORD>(press), 0)));
+  return static_cast<BOOL>(
+      SendMessage(TB_PRESSBUTTON, static_cast<WPARAM>(id), MAKELPARAM(static_cast<WORD>(press), 0)));
 }
 BOOL CToolBarCtrl::HideButton(int id, BOOL hide) {
-  return static_cast<BOOL>(SendMessage(TB_HIDEBUTTON, static_cast<WPARAM>(id), MAKELPARAM(static_cast<WORD>(hide), 0)));
+  return static_cast<BOOL>(
+      SendMessage(TB_HIDEBUTTON, static_cast<WPARAM>(id), MAKELPARAM(static_cast<WORD>(hide), 0)));
 }
 BOOL CToolBarCtrl::Indeterminate(int id, BOOL indeterminate) {
-  return static_cast<BOOL>(SendMessage(TB_INDETERMINATE, static_cast<WPARAM>(id), MAKELPARAM(static_cast<WORD>(indeterminate), 0)));
+  return static_cast<BOOL>(SendMessage(TB_INDETERMINATE, static_cast<WPARAM>(id),
+                                       MAKELPARAM(static_cast<WORD>(indeterminate), 0)));
 }
-BOOL CToolBarCtrl::IsButtonEnabled(int id) const { return static_cast<BOOL>(SendMessage(TB_ISBUTTONENABLED, static_cast<WPARAM>(id))); }
-BOOL CToolBarCtrl::IsButtonChecked(int id) const { return static_cast<BOOL>(SendMessage(TB_ISBUTTONCHECKED, static_cast<WPARAM>(id))); }
-BOOL CToolBarCtrl::IsButtonPressed(int id) const { return static_cast<BOOL>(SendMessage(TB_ISBUTTONPRESSED, static_cast<WPARAM>(id))); }
-BOOL CToolBarCtrl::IsButtonHidden(int id) const { return static_cast<BOOL>(SendMessage(TB_ISBUTTONHIDDEN, static_cast<WPARAM>(id))); }
+BOOL CToolBarCtrl::IsButtonEnabled(int id) const {
+  return static_cast<BOOL>(SendMessage(TB_ISBUTTONENABLED, static_cast<WPARAM>(id)));
+}
+BOOL CToolBarCtrl::IsButtonChecked(int id) const {
+  return static_cast<BOOL>(SendMessage(TB_ISBUTTONCHECKED, static_cast<WPARAM>(id)));
+}
+BOOL CToolBarCtrl::IsButtonPressed(int id) const {
+  return static_cast<BOOL>(SendMessage(TB_ISBUTTONPRESSED, static_cast<WPARAM>(id)));
+}
+BOOL CToolBarCtrl::IsButtonHidden(int id) const {
+  return static_cast<BOOL>(SendMessage(TB_ISBUTTONHIDDEN, static_cast<WPARAM>(id)));
+}
 BOOL CToolBarCtrl::SetState(int id, UINT state) {
-  return static_cast<BOOL>(SendMessage(TB_SETSTATE, static_cast<WPARAM>(id), MAKELPARAM(static_cast<WORD>(state), 0)));
+  return static_cast<BOOL>(
+      SendMessage(TB_SETSTATE, static_cast<WPARAM>(id), MAKELPARAM(static_cast<WORD>(state), 0)));
 }
-int CToolBarCtrl::GetState(int id) const { return static_cast<int>(SendMessage(TB_GETSTATE, static_cast<WPARAM>(id))); }
+int CToolBarCtrl::GetState(int id) const {
+  return static_cast<int>(SendMessage(TB_GETSTATE, static_cast<WPARAM>(id)));
+}
 CImageList* CToolBarCtrl::SetImageList(CImageList* images) {
-  const LRESULT old = SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images ? images->GetSafeHandle() : nullptr));
+  const LRESULT old =
+      SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images ? images->GetSafeHandle() : nullptr));
   return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(old));
 }
 CImageList* CToolBarCtrl::GetImageList() const {
   return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(TB_GETIMAGELIST)));
 }
 BOOL CToolBarCtrl::SetButtonSize(CSize size) {
-  return static_cast<BOOL>(SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy))));
+  return static_cast<BOOL>(
+      SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy))));
 }
 BOOL CToolBarCtrl::SetBitmapSize(CSize size) {
-  return static_cast<BOOL>(SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy))));
+  return static_cast<BOOL>(
+      SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy))));
 }
 void CToolBarCtrl::AutoSize() { SendMessage(TB_AUTOSIZE); }
 BOOL CToolBarCtrl::GetItemRect(int index, LPRECT rect) const {
-  return static_cast<BOOL>(SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+  return static_cast<BOOL>(
+      SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
 }
-BOOL CToolBarCtrl::SetIndent(int indent) { return static_cast<BOOL>(SendMessage(TB_SETINDENT, static_cast<WPARAM>(indent))); }
+BOOL CToolBarCtrl::SetIndent(int indent) {
+  return static_cast<BOOL>(SendMessage(TB_SETINDENT, static_cast<WPARAM>(indent)));
+}
 void CToolBarCtrl::SetStyle(DWORD style) { SendMessage(TB_SETSTYLE, 0, style); }
 DWORD CToolBarCtrl::GetStyle() const { return static_cast<DWORD>(SendMessage(TB_GETSTYLE)); }
-DWORD CToolBarCtrl::SetExtendedStyle(DWORD style) { return static_cast<DWORD>(SendMessage(TB_SETEXTENDEDSTYLE, 0, style)); }
+DWORD CToolBarCtrl::SetExtendedStyle(DWORD style) {
+  return static_cast<DWORD>(SendMessage(TB_SETEXTENDEDSTYLE, 0, style));
+}
 DWORD CToolBarCtrl::GetExtendedStyle() const { return static_cast<DWORD>(SendMessage(TB_GETEXTENDEDSTYLE)); }
 void CToolBarCtrl::SetToolTips(CToolTipCtrl* tips) {
   SendMessage(TB_SETTOOLTIPS, reinterpret_cast<WPARAM>(tips ? tips->m_hWnd : nullptr));
@@ -381,13 +435,16 @@ BOOL CStatusBarCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id
   return CWnd::Create(STATUSCLASSNAME, nullptr, style, rect, parent, id);
 }
 BOOL CStatusBarCtrl::SetParts(int count, int* rightEdges) {
-  return static_cast<BOOL>(SendMessage(SB_SETPARTS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(rightEdges)));
+  return static_cast<BOOL>(
+      SendMessage(SB_SETPARTS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(rightEdges)));
 }
 int CStatusBarCtrl::GetParts(int count, int* rightEdges) const {
-  return static_cast<int>(SendMessage(SB_GETPARTS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(rightEdges)));
+  return static_cast<int>(
+      SendMessage(SB_GETPARTS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(rightEdges)));
 }
 BOOL CStatusBarCtrl::SetText(LPCTSTR text, int part, int type) {
-  return static_cast<BOOL>(SendMessage(SB_SETTEXT, static_cast<WPARAM>((part & 0xFF) | (type & 0xFF00)), reinterpret_cast<LPARAM>(text)));
+  return static_cast<BOOL>(SendMessage(SB_SETTEXT, static_cast<WPARAM>((part & 0xFF) | (type & 0xFF00)),
+                                       reinterpret_cast<LPARAM>(text)));
 }
 CString CStatusBarCtrl::GetText(int part, int* type) const {
   const int length = GetTextLength(part, type);
@@ -406,18 +463,22 @@ void CStatusBarCtrl::SetTipText(int part, LPCTSTR text) {
 }
 CString CStatusBarCtrl::GetTipText(int part) const {
   char buffer[512] = {};
-  SendMessage(SB_GETTIPTEXT, MAKEWPARAM(static_cast<WORD>(part), sizeof buffer), reinterpret_cast<LPARAM>(buffer));
+  SendMessage(SB_GETTIPTEXT, MAKEWPARAM(static_cast<WORD>(part), sizeof buffer),
+              reinterpret_cast<LPARAM>(buffer));
   return CString(buffer);
 }
 void CStatusBarCtrl::SetSimple(BOOL simple) { SendMessage(SB_SIMPLE, static_cast<WPARAM>(simple)); }
 BOOL CStatusBarCtrl::GetRect(int part, LPRECT rect) const {
-  return static_cast<BOOL>(SendMessage(SB_GETRECT, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(rect)));
+  return static_cast<BOOL>(
+      SendMessage(SB_GETRECT, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(rect)));
 }
 void CStatusBarCtrl::SetMinHeight(int height) { SendMessage(SB_SETMINHEIGHT, static_cast<WPARAM>(height)); }
 
 // ---- CToolBar ------------------------------------------------------------------------------
 
-BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) { return CreateEx(parent, 0, style, CRect(0, 0, 0, 0), id); }
+BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
+  return CreateEx(parent, 0, style, CRect(0, 0, 0, 0), id);
+}
 
 BOOL CToolBar::CreateEx(CWnd* parent, DWORD controlStyle, DWORD style, CRect, UINT id) {
   barStyle_ = style & 0xFFFF;
@@ -510,7 +571,8 @@ void CStatusBar::layOut() {
   for (const Pane& p : panes_) fixed += (p.style & SBPS_STRETCH) ? 0 : p.width;
   int x = 0;
   for (std::size_t i = 0; i < panes_.size(); ++i) {
-    x += (panes_[i].style & SBPS_STRETCH) ? std::max(0, static_cast<int>(client.Width()) - fixed) : panes_[i].width;
+    x += (panes_[i].style & SBPS_STRETCH) ? std::max(0, static_cast<int>(client.Width()) - fixed)
+                                          : panes_[i].width;
     edges[i] = x;
   }
   if (!edges.empty()) SetParts(static_cast<int>(edges.size()), edges.data());
@@ -540,5 +602,6 @@ int CStatusBar::CommandToIndex(UINT id) const {
 }
 
 UINT CStatusBar::GetItemID(int index) const {
-  return index >= 0 && index < static_cast<int>(panes_.size()) ? panes_[static_cast<std::size_t>(index)].id : 0;
+  return index >= 0 && index < static_cast<int>(panes_.size()) ? panes_[static_cast<std::size_t>(index)].id
+                                                               : 0;
 }

@@ -104,8 +104,9 @@ class CToolBar : public CToolBarCtrl {
   DECLARE_DYNAMIC(CToolBar)
  public:
   BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = AFX_IDW_TOOLBAR);
-  BOOL CreateEx(CWnd* parent, DWORD controlStyle = TBSTYLE_FLAT, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP,
-                CRect borders = CRect(0, 0, 0, 0), UINT id = AFX_IDW_TOOLBAR);
+  BOOL CreateEx(CWnd* parent, DWORD controlStyle = TBSTYLE_FLAT,
+                DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect borders = CRect(0, 0, 0, 0),
+                UINT id = AFX_IDW_TOOLBAR);
   // One button per id, ID_SEPARATOR for a separator; images in order.
   BOOL SetButtons(const UINT* ids, int count);
   void SetButtonInfo(int index, UINT id, UINT style, int image);

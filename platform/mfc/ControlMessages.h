@@ -8,7 +8,6 @@
 #include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
 
-
 using LPMSG = MSG*;
 
 // ---- more window messages ------------------------------------------------------

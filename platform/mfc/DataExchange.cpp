@@ -64,7 +64,8 @@ bool parseReal(const std::string& text, double& value) {
 }
 
 template <typename T>
-void exchangeSigned(CDataExchange* dx, int id, T& value, long long minValue, long long maxValue, const char* format) {
+void exchangeSigned(CDataExchange* dx, int id, T& value, long long minValue, long long maxValue,
+                    const char* format) {
   const HWND control = dx->PrepareEditCtrl(id);
   if (!dx->m_bSaveAndValidate) {
     CString text;
@@ -176,7 +177,9 @@ void DDX_Text(CDataExchange* dx, int id, int& value) {
 void DDX_Text(CDataExchange* dx, int id, long& value) {
   exchangeSigned(dx, id, value, -2147483648LL, 2147483647LL, "%lld");
 }
-void DDX_Text(CDataExchange* dx, int id, short& value) { exchangeSigned(dx, id, value, -32768, 32767, "%lld"); }
+void DDX_Text(CDataExchange* dx, int id, short& value) {
+  exchangeSigned(dx, id, value, -32768, 32767, "%lld");
+}
 void DDX_Text(CDataExchange* dx, int id, UINT& value) {
   exchangeUnsigned(dx, id, value, 0xFFFFFFFFULL, "Please enter a positive integer.");
 }
@@ -245,8 +248,8 @@ void DDX_CBString(CDataExchange* dx, int id, CString& value) {
     saveComboText(control, value);
     return;
   }
-  if (::SendMessage(control, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString())) ==
-      CB_ERR)
+  if (::SendMessage(control, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                    reinterpret_cast<LPARAM>(value.GetString())) == CB_ERR)
     setTextIfChanged(control, value);
 }
 
@@ -256,8 +259,8 @@ void DDX_CBStringExact(CDataExchange* dx, int id, CString& value) {
     saveComboText(control, value);
     return;
   }
-  const LRESULT index =
-      ::SendMessage(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString()));
+  const LRESULT index = ::SendMessage(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(value.GetString()));
   if (index != CB_ERR)
     ::SendMessage(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   else
@@ -275,7 +278,8 @@ void DDX_LBIndex(CDataExchange* dx, int id, int& index) {
 void DDX_LBString(CDataExchange* dx, int id, CString& value) {
   const HWND control = dx->PrepareCtrl(id);
   if (!dx->m_bSaveAndValidate) {
-    ::SendMessage(control, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString()));
+    ::SendMessage(control, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                  reinterpret_cast<LPARAM>(value.GetString()));
     return;
   }
   const LRESULT index = ::SendMessage(control, LB_GETCURSEL, 0, 0);

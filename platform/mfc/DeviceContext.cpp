@@ -113,13 +113,17 @@ struct DeviceContextState {
 
   // ---- mapping ----
   POINT toDevice(long long x, long long y) const {
-    const double dx = static_cast<double>(x - a.windowOrg.x) * a.viewportExt.cx / a.windowExt.cx + a.viewportOrg.x;
-    const double dy = static_cast<double>(y - a.windowOrg.y) * a.viewportExt.cy / a.windowExt.cy + a.viewportOrg.y;
+    const double dx =
+        static_cast<double>(x - a.windowOrg.x) * a.viewportExt.cx / a.windowExt.cx + a.viewportOrg.x;
+    const double dy =
+        static_cast<double>(y - a.windowOrg.y) * a.viewportExt.cy / a.windowExt.cy + a.viewportOrg.y;
     return POINT{static_cast<LONG>(std::lround(dx)), static_cast<LONG>(std::lround(dy))};
   }
   POINT toLogical(long long x, long long y) const {
-    const double lx = static_cast<double>(x - a.viewportOrg.x) * a.windowExt.cx / a.viewportExt.cx + a.windowOrg.x;
-    const double ly = static_cast<double>(y - a.viewportOrg.y) * a.windowExt.cy / a.viewportExt.cy + a.windowOrg.y;
+    const double lx =
+        static_cast<double>(x - a.viewportOrg.x) * a.windowExt.cx / a.viewportExt.cx + a.windowOrg.x;
+    const double ly =
+        static_cast<double>(y - a.viewportOrg.y) * a.windowExt.cy / a.viewportExt.cy + a.windowOrg.y;
     return POINT{static_cast<LONG>(std::lround(lx)), static_cast<LONG>(std::lround(ly))};
   }
   RECT toDevice(const RECT& r) const {
@@ -128,7 +132,8 @@ struct DeviceContextState {
     return d;
   }
   int deviceWidth(int logical) const {
-    return static_cast<int>(std::lround(std::fabs(static_cast<double>(logical) * a.viewportExt.cx / a.windowExt.cx)));
+    return static_cast<int>(
+        std::lround(std::fabs(static_cast<double>(logical) * a.viewportExt.cx / a.windowExt.cx)));
   }
 
   bool visible(int x, int y) const {
@@ -138,15 +143,24 @@ struct DeviceContextState {
   // ---- pixels with the raster operation ----
   static COLORREF mix(int rop2, COLORREF dst, COLORREF pen) {
     switch (rop2) {
-      case R2_BLACK: return 0;
-      case R2_WHITE: return RGB(255, 255, 255);
-      case R2_NOP: return dst;
-      case R2_NOT: return ~dst & 0xFFFFFF;
-      case R2_XORPEN: return (dst ^ pen) & 0xFFFFFF;
-      case R2_NOTXORPEN: return ~(dst ^ pen) & 0xFFFFFF;
-      case R2_MASKPEN: return dst & pen;
-      case R2_MERGEPEN: return (dst | pen) & 0xFFFFFF;
-      default: return pen;
+      case R2_BLACK:
+        return 0;
+      case R2_WHITE:
+        return RGB(255, 255, 255);
+      case R2_NOP:
+        return dst;
+      case R2_NOT:
+        return ~dst & 0xFFFFFF;
+      case R2_XORPEN:
+        return (dst ^ pen) & 0xFFFFFF;
+      case R2_NOTXORPEN:
+        return ~(dst ^ pen) & 0xFFFFFF;
+      case R2_MASKPEN:
+        return dst & pen;
+      case R2_MERGEPEN:
+        return (dst | pen) & 0xFFFFFF;
+      default:
+        return pen;
     }
   }
 
@@ -166,12 +180,24 @@ struct DeviceContextState {
     const int mx = ((x % 8) + 8) % 8, my = ((y % 8) + 8) % 8;
     bool on = false;
     switch (b.hatch) {
-      case HS_HORIZONTAL: on = my == 0; break;
-      case HS_VERTICAL: on = mx == 0; break;
-      case HS_FDIAGONAL: on = ((mx - my) & 7) == 0; break;
-      case HS_BDIAGONAL: on = ((mx + my) & 7) == 7; break;
-      case HS_CROSS: on = mx == 0 || my == 0; break;
-      default: on = ((mx - my) & 7) == 0 || ((mx + my) & 7) == 7; break;
+      case HS_HORIZONTAL:
+        on = my == 0;
+        break;
+      case HS_VERTICAL:
+        on = mx == 0;
+        break;
+      case HS_FDIAGONAL:
+        on = ((mx - my) & 7) == 0;
+        break;
+      case HS_BDIAGONAL:
+        on = ((mx + my) & 7) == 7;
+        break;
+      case HS_CROSS:
+        on = mx == 0 || my == 0;
+        break;
+      default:
+        on = ((mx - my) & 7) == 0 || ((mx + my) & 7) == 7;
+        break;
     }
     if (on) {
       out = b.color;
@@ -197,8 +223,9 @@ struct DeviceContextState {
     if (!pen || pen->style == PS_NULL) return;
     const int width = deviceWidth(pen->width);
     static const std::vector<int> kPatterns[] = {{}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
-    const std::vector<int>& pattern =
-        pen->style >= PS_DASH && pen->style <= PS_DASHDOTDOT && width <= 1 ? kPatterns[pen->style] : kPatterns[0];
+    const std::vector<int>& pattern = pen->style >= PS_DASH && pen->style <= PS_DASHDOTDOT && width <= 1
+                                          ? kPatterns[pen->style]
+                                          : kPatterns[0];
     int step = 0;
     rasterLine(p.x, p.y, q.x, q.y, [&](int x, int y) {
       bool on = true;
@@ -211,8 +238,10 @@ struct DeviceContextState {
       }
       ++step;
       if (on) {
-        if (width <= 1) plot(x, y, pen->color);
-        else stamp(x, y, width, pen->color);
+        if (width <= 1)
+          plot(x, y, pen->color);
+        else
+          stamp(x, y, width, pen->color);
       } else if (a.bkMode == OPAQUE) {
         plot(x, y, a.bkColor);
       }
@@ -409,7 +438,9 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ object) {
     s->a.pen = object;
   } else if (kind == "brush") {
     const auto* b = ov::mfc::brushData(object);
-    s->record({"SelectBrush", {static_cast<long long>(b->style), b->color, b->hatch}, ov::mfc::colorText(b->color)});
+    s->record({"SelectBrush",
+               {static_cast<long long>(b->style), b->color, b->hatch},
+               ov::mfc::colorText(b->color)});
     old = s->a.brush;
     s->a.brush = object;
   } else if (kind == "font") {
@@ -439,7 +470,9 @@ CFont* CDC::SelectObject(CFont* font) {
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
   return bitmap ? CBitmap::FromHandle(static_cast<HBITMAP>(SelectObject(bitmap->m_hObject))) : nullptr;
 }
-CGdiObject* CDC::SelectStockObject(int index) { return CGdiObject::FromHandle(SelectObject(GetStockObject(index))); }
+CGdiObject* CDC::SelectStockObject(int index) {
+  return CGdiObject::FromHandle(SelectObject(GetStockObject(index)));
+}
 CPen* CDC::GetCurrentPen() const { return CPen::FromHandle(static_cast<HPEN>(state()->a.pen)); }
 CBrush* CDC::GetCurrentBrush() const { return CBrush::FromHandle(static_cast<HBRUSH>(state()->a.brush)); }
 CFont* CDC::GetCurrentFont() const { return CFont::FromHandle(static_cast<HFONT>(state()->a.font)); }
@@ -447,13 +480,13 @@ CBitmap* CDC::GetCurrentBitmap() const { return CBitmap::FromHandle(state()->a.b
 
 // ---- attributes ---------------------------------------------------------------------------
 
-#define OV_SETTER(Method, field, Type, Name)          \
-  Type CDC::Method(Type value) {                       \
-    DeviceContextState* s = state();                   \
-    const Type old = s->a.field;                       \
-    s->a.field = value;                                \
+#define OV_SETTER(Method, field, Type, Name)                \
+  Type CDC::Method(Type value) {                            \
+    DeviceContextState* s = state();                        \
+    const Type old = s->a.field;                            \
+    s->a.field = value;                                     \
     s->record({Name, {static_cast<long long>(value)}, ""}); \
-    return old;                                        \
+    return old;                                             \
   }
 
 OV_SETTER(SetTextColor, textColor, COLORREF, "SetTextColor")
@@ -480,12 +513,18 @@ namespace {
 // Logical units per millimetre of the fixed mapping modes.
 double unitsPerMm(int mode) {
   switch (mode) {
-    case MM_LOMETRIC: return 10.0;
-    case MM_HIMETRIC: return 100.0;
-    case MM_LOENGLISH: return 100.0 / 25.4;
-    case MM_HIENGLISH: return 1000.0 / 25.4;
-    case MM_TWIPS: return 1440.0 / 25.4;
-    default: return 0.0;
+    case MM_LOMETRIC:
+      return 10.0;
+    case MM_HIMETRIC:
+      return 100.0;
+    case MM_LOENGLISH:
+      return 100.0 / 25.4;
+    case MM_HIENGLISH:
+      return 1000.0 / 25.4;
+    case MM_TWIPS:
+      return 1440.0 / 25.4;
+    default:
+      return 0.0;
   }
 }
 
@@ -515,7 +554,7 @@ int CDC::SetMapMode(int mode) {
     s->a.viewportExt = SIZE{1, 1};
   } else if (const double f = unitsPerMm(mode); f > 0) {
     s->a.windowExt = SIZE{static_cast<LONG>(std::lround(ov::mfc::kScreenWidthMm * f)),
-                         static_cast<LONG>(std::lround(ov::mfc::kScreenHeightMm * f))};
+                          static_cast<LONG>(std::lround(ov::mfc::kScreenHeightMm * f))};
     s->a.viewportExt = SIZE{ov::mfc::kScreenWidth, -ov::mfc::kScreenHeight};
   } else if (mode == MM_ISOTROPIC) {
     isotropicAdjust(s->a);
@@ -586,35 +625,48 @@ void CDC::LPtoDP(LPRECT rect) const {
 void CDC::LPtoDP(LPSIZE size) const {
   if (!size) return;
   const auto& a = state()->a;
-  size->cx = static_cast<LONG>(std::lround(static_cast<double>(size->cx) * a.viewportExt.cx / a.windowExt.cx));
-  size->cy = static_cast<LONG>(std::lround(static_cast<double>(size->cy) * a.viewportExt.cy / a.windowExt.cy));
+  size->cx =
+      static_cast<LONG>(std::lround(static_cast<double>(size->cx) * a.viewportExt.cx / a.windowExt.cx));
+  size->cy =
+      static_cast<LONG>(std::lround(static_cast<double>(size->cy) * a.viewportExt.cy / a.windowExt.cy));
 }
 void CDC::DPtoLP(LPPOINT points, int count) const {
   for (int i = 0; points && i < count; ++i) points[i] = state()->toLogical(points[i].x, points[i].y);
 }
 void CDC::DPtoLP(LPRECT rect) const {
   if (!rect) return;
-  const POINT p = state()->toLogical(rect->left, rect->top), q = state()->toLogical(rect->right, rect->bottom);
+  const POINT p = state()->toLogical(rect->left, rect->top),
+              q = state()->toLogical(rect->right, rect->bottom);
   *rect = RECT{p.x, p.y, q.x, q.y};
 }
 void CDC::DPtoLP(LPSIZE size) const {
   if (!size) return;
   const auto& a = state()->a;
-  size->cx = static_cast<LONG>(std::lround(static_cast<double>(size->cx) * a.windowExt.cx / a.viewportExt.cx));
-  size->cy = static_cast<LONG>(std::lround(static_cast<double>(size->cy) * a.windowExt.cy / a.viewportExt.cy));
+  size->cx =
+      static_cast<LONG>(std::lround(static_cast<double>(size->cx) * a.windowExt.cx / a.viewportExt.cx));
+  size->cy =
+      static_cast<LONG>(std::lround(static_cast<double>(size->cy) * a.windowExt.cy / a.viewportExt.cy));
 }
 
 int CDC::GetDeviceCaps(int index) const {
   switch (index) {
-    case HORZSIZE: return ov::mfc::kScreenWidthMm;
-    case VERTSIZE: return ov::mfc::kScreenHeightMm;
-    case HORZRES: return ov::mfc::kScreenWidth;
-    case VERTRES: return ov::mfc::kScreenHeight;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
+    case HORZSIZE:
+      return ov::mfc::kScreenWidthMm;
+    case VERTSIZE:
+      return ov::mfc::kScreenHeightMm;
+    case HORZRES:
+      return ov::mfc::kScreenWidth;
+    case VERTRES:
+      return ov::mfc::kScreenHeight;
+    case BITSPIXEL:
+      return 32;
+    case PLANES:
+      return 1;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    default: return 0;
+    case LOGPIXELSY:
+      return 96;
+    default:
+      return 0;
   }
 }
 
@@ -729,7 +781,9 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
   return TRUE;
 }
 
-BOOL CDC::Rectangle(LPCRECT rect) { return rect ? Rectangle(rect->left, rect->top, rect->right, rect->bottom) : FALSE; }
+BOOL CDC::Rectangle(LPCRECT rect) {
+  return rect ? Rectangle(rect->left, rect->top, rect->right, rect->bottom) : FALSE;
+}
 
 BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
   DeviceContextState* s = state();
@@ -738,12 +792,15 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
   ov::mfc::rasterEllipseFill(d.left, d.top, d.right, d.bottom, s->brushSink(s->a.brush));
   if (s->hasPen()) {
     const COLORREF color = ov::mfc::penData(s->a.pen)->color;
-    ov::mfc::rasterEllipseOutline(d.left, d.top, d.right, d.bottom, [&](int x, int y) { s->plot(x, y, color); });
+    ov::mfc::rasterEllipseOutline(d.left, d.top, d.right, d.bottom,
+                                  [&](int x, int y) { s->plot(x, y, color); });
   }
   return TRUE;
 }
 
-BOOL CDC::Ellipse(LPCRECT rect) { return rect ? Ellipse(rect->left, rect->top, rect->right, rect->bottom) : FALSE; }
+BOOL CDC::Ellipse(LPCRECT rect) {
+  return rect ? Ellipse(rect->left, rect->top, rect->right, rect->bottom) : FALSE;
+}
 
 BOOL CDC::Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) {
   DeviceContextState* s = state();
@@ -752,7 +809,8 @@ BOOL CDC::Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, 
   const RECT d = s->toDevice(RECT{left, top, right, bottom});
   const POINT p = s->toDevice(x3, y3), q = s->toDevice(x4, y4);
   const COLORREF color = ov::mfc::penData(s->a.pen)->color;
-  ov::mfc::rasterArc(d.left, d.top, d.right, d.bottom, p.x, p.y, q.x, q.y, [&](int x, int y) { s->plot(x, y, color); });
+  ov::mfc::rasterArc(d.left, d.top, d.right, d.bottom, p.x, p.y, q.x, q.y,
+                     [&](int x, int y) { s->plot(x, y, color); });
   return TRUE;
 }
 
@@ -764,7 +822,9 @@ void CDC::FillRect(LPCRECT rect, CBrush* brush) {
   if (!rect || !brush) return;
   DeviceContextState* s = state();
   const auto* b = ov::mfc::brushData(brush->m_hObject);
-  s->record({"FillRect", {rect->left, rect->top, rect->right, rect->bottom, b ? static_cast<long long>(b->color) : -1}, ""});
+  s->record({"FillRect",
+             {rect->left, rect->top, rect->right, rect->bottom, b ? static_cast<long long>(b->color) : -1},
+             ""});
   const POINT p = s->toDevice(rect->left, rect->top), q = s->toDevice(rect->right, rect->bottom);
   ov::mfc::rasterFillRect(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y),
                           s->brushSink(brush->m_hObject, false));
@@ -800,7 +860,8 @@ void CDC::FrameRect(LPCRECT rect, CBrush* brush) {
 
 void CDC::Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight) {
   if (rect)
-    Draw3dRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, topLeft, bottomRight);
+    Draw3dRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, topLeft,
+               bottomRight);
 }
 
 void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight) {
@@ -868,7 +929,8 @@ BOOL CDC::DrawFrameControl(LPRECT rect, UINT type, UINT stateFlags) {
   if (type == DFC_MENU && (stateFlags & DFCS_MENUCHECK)) {
     // A check mark in the text colour.
     const int w = d.right - d.left, h = d.bottom - d.top;
-    const POINT a{d.left + w / 4, d.top + h / 2}, b{d.left + w * 2 / 5, d.top + h * 3 / 4}, c{d.left + w * 3 / 4, d.top + h / 4};
+    const POINT a{d.left + w / 4, d.top + h / 2}, b{d.left + w * 2 / 5, d.top + h * 3 / 4},
+        c{d.left + w * 3 / 4, d.top + h / 4};
     auto put = [&](int x, int y) { s->plot(x, y, s->a.textColor, false); };
     ov::mfc::rasterLine(a.x, a.y, b.x, b.y, put);
     ov::mfc::rasterLine(b.x, b.y, c.x, c.y, put);
@@ -917,20 +979,32 @@ namespace {
 
 COLORREF applyRop(DWORD rop, COLORREF dst, COLORREF src, COLORREF pattern) {
   switch (rop) {
-    case SRCPAINT: return (dst | src) & 0xFFFFFF;
-    case SRCAND: return dst & src;
-    case SRCINVERT: return (dst ^ src) & 0xFFFFFF;
-    case NOTSRCCOPY: return ~src & 0xFFFFFF;
-    case DSTINVERT: return ~dst & 0xFFFFFF;
-    case PATCOPY: return pattern;
-    case PATINVERT: return (dst ^ pattern) & 0xFFFFFF;
-    case BLACKNESS: return 0;
-    case WHITENESS: return 0xFFFFFF;
-    default: return src;
+    case SRCPAINT:
+      return (dst | src) & 0xFFFFFF;
+    case SRCAND:
+      return dst & src;
+    case SRCINVERT:
+      return (dst ^ src) & 0xFFFFFF;
+    case NOTSRCCOPY:
+      return ~src & 0xFFFFFF;
+    case DSTINVERT:
+      return ~dst & 0xFFFFFF;
+    case PATCOPY:
+      return pattern;
+    case PATINVERT:
+      return (dst ^ pattern) & 0xFFFFFF;
+    case BLACKNESS:
+      return 0;
+    case WHITENESS:
+      return 0xFFFFFF;
+    default:
+      return src;
   }
 }
 
-bool usesSource(DWORD rop) { return rop != PATCOPY && rop != PATINVERT && rop != DSTINVERT && rop != BLACKNESS && rop != WHITENESS; }
+bool usesSource(DWORD rop) {
+  return rop != PATCOPY && rop != PATINVERT && rop != DSTINVERT && rop != BLACKNESS && rop != WHITENESS;
+}
 
 // Copies (stretching nearest-neighbour) the source rectangle onto the
 // destination rectangle, both in device pixels; `skip` leaves a source
@@ -991,30 +1065,35 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
   return blit(s, to, src, from, rop, CLR_NONE) ? TRUE : FALSE;
 }
 
-BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int sourceWidth,
-                     int sourceHeight, DWORD rop) {
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
+                     int sourceWidth, int sourceHeight, DWORD rop) {
   DeviceContextState* s = state();
   s->record({"StretchBlt", {x, y, width, height, xSource, ySource, sourceWidth, sourceHeight, rop}, ""});
   DeviceContextState* src = source ? source->state() : nullptr;
   const POINT p = s->toDevice(x, y), q = s->toDevice(x + width, y + height);
   RECT from{};
   if (src) {
-    const POINT sp = src->toDevice(xSource, ySource), sq = src->toDevice(xSource + sourceWidth, ySource + sourceHeight);
+    const POINT sp = src->toDevice(xSource, ySource),
+                sq = src->toDevice(xSource + sourceWidth, ySource + sourceHeight);
     from = RECT{sp.x, sp.y, sq.x, sq.y};
   }
   return blit(s, RECT{p.x, p.y, q.x, q.y}, src, from, rop, CLR_NONE) ? TRUE : FALSE;
 }
 
-BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int sourceWidth,
-                         int sourceHeight, UINT transparent) {
+BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
+                         int sourceWidth, int sourceHeight, UINT transparent) {
   DeviceContextState* s = state();
-  s->record({"TransparentBlt", {x, y, width, height, xSource, ySource, sourceWidth, sourceHeight, transparent}, ""});
+  s->record({"TransparentBlt",
+             {x, y, width, height, xSource, ySource, sourceWidth, sourceHeight, transparent},
+             ""});
   if (!source || width < 0 || height < 0 || sourceWidth < 0 || sourceHeight < 0) return FALSE;
   DeviceContextState* src = source->state();
   const POINT p = s->toDevice(x, y), q = s->toDevice(x + width, y + height);
-  const POINT sp = src->toDevice(xSource, ySource), sq = src->toDevice(xSource + sourceWidth, ySource + sourceHeight);
-  return blit(s, RECT{p.x, p.y, q.x, q.y}, src, RECT{sp.x, sp.y, sq.x, sq.y}, SRCCOPY, transparent & 0xFFFFFF) ? TRUE
-                                                                                                              : FALSE;
+  const POINT sp = src->toDevice(xSource, ySource),
+              sq = src->toDevice(xSource + sourceWidth, ySource + sourceHeight);
+  return blit(s, RECT{p.x, p.y, q.x, q.y}, src, RECT{sp.x, sp.y, sq.x, sq.y}, SRCCOPY, transparent & 0xFFFFFF)
+             ? TRUE
+             : FALSE;
 }
 
 BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
@@ -1040,7 +1119,8 @@ struct FontCell {
 FontCell cellOf(HGDIOBJ font) {
   const ov::mfc::FontData* f = ov::mfc::fontData(font);
   const LONG height = f ? f->font.lfHeight : 0;
-  const int h = height == 0 ? 13 : (height < 0 ? static_cast<int>(std::lround(-height * 13.0 / 11.0)) : height);
+  const int h =
+      height == 0 ? 13 : (height < 0 ? static_cast<int>(std::lround(-height * 13.0 / 11.0)) : height);
   return FontCell{h, std::max(1, static_cast<int>(std::lround(h * 6.0 / 13.0)))};
 }
 
@@ -1076,12 +1156,14 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UIN
   DeviceContextState* s = state();
   const std::string t = textOf(text, static_cast<int>(count));
   GdiCall call{"ExtTextOut", {x, y, options}, t};
-  if (rect) call.args.insert(call.args.end(), {ll(rect->left), ll(rect->top), ll(rect->right), ll(rect->bottom)});
+  if (rect)
+    call.args.insert(call.args.end(), {ll(rect->left), ll(rect->top), ll(rect->right), ll(rect->bottom)});
   s->record(std::move(call));
   if (rect && (options & ETO_OPAQUE)) {
     const RECT d = s->toDevice(*rect);
     const COLORREF c = s->a.bkColor;
-    ov::mfc::rasterFillRect(d.left, d.top, d.right, d.bottom, [&](int px, int py) { s->plot(px, py, c, false); });
+    ov::mfc::rasterFillRect(d.left, d.top, d.right, d.bottom,
+                            [&](int px, int py) { s->plot(px, py, c, false); });
   }
   return TRUE;
 }
@@ -1123,16 +1205,22 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
     return height;
   }
   int x = rect->left;
-  if (format & DT_CENTER) x = (rect->left + rect->right - widest) / 2;
-  else if (format & DT_RIGHT) x = rect->right - widest;
+  if (format & DT_CENTER)
+    x = (rect->left + rect->right - widest) / 2;
+  else if (format & DT_RIGHT)
+    x = rect->right - widest;
   int y = rect->top;
-  if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) y = (rect->top + rect->bottom - height) / 2;
-  else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) y = rect->bottom - height;
+  if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
+    y = (rect->top + rect->bottom - height) / 2;
+  else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
+    y = rect->bottom - height;
   s->record({"DrawText", {rect->left, rect->top, rect->right, rect->bottom, format, x, y}, t});
   return height;
 }
 
-int CDC::DrawText(const CString& text, LPRECT rect, UINT format) { return DrawText(text, text.GetLength(), rect, format); }
+int CDC::DrawText(const CString& text, LPRECT rect, UINT format) {
+  return DrawText(text, text.GetLength(), rect, format);
+}
 
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
   const FontCell cell = cellOf(state()->a.font);

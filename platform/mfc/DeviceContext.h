@@ -254,8 +254,8 @@ class CDC : public CObject {
   BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int sourceWidth,
                   int sourceHeight, DWORD rop);
   // As StretchBlt, leaving out the source pixels of one colour.
-  BOOL TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int sourceWidth,
-                      int sourceHeight, UINT transparent);
+  BOOL TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
+                      int sourceWidth, int sourceHeight, UINT transparent);
   BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
 
   // ---- text (recorded only) --------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "platform/mfc/Dialog.h"
 
-#include <cstdlib>
 #include <cxxabi.h>
+#include <cstdlib>
 #include <typeinfo>
 
 #include "platform/base/Transcript.h"
@@ -21,7 +21,8 @@ constexpr int kBaseUnitY = 13;
 int mulDiv(int value, int numerator, int denominator) {
   const long long p = static_cast<long long>(value) * numerator;
   // Rounds half away from zero, as the platform's MulDiv does.
-  return static_cast<int>(p >= 0 ? (p + denominator / 2) / denominator : -((-p + denominator / 2) / denominator));
+  return static_cast<int>(p >= 0 ? (p + denominator / 2) / denominator
+                                 : -((-p + denominator / 2) / denominator));
 }
 
 std::string demangledName(const std::type_info& type) {
@@ -67,8 +68,8 @@ void CDialog::SetTemplate(LPCTSTR caption, int width, int height, DWORD style) {
   style_ = style;
 }
 
-void CDialog::AddControl(int id, LPCTSTR className, LPCTSTR text, DWORD style, int x, int y, int width, int height,
-                         LPCTSTR name, DWORD exStyle) {
+void CDialog::AddControl(int id, LPCTSTR className, LPCTSTR text, DWORD style, int x, int y, int width,
+                         int height, LPCTSTR name, DWORD exStyle) {
   DialogControlTemplate c;
   c.id = id;
   c.className = className ? className : "";
@@ -184,7 +185,8 @@ void CDialog::EndDialog(int result) {
 void CDialog::GotoDlgCtrl(CWnd* control) {
   if (!control || !control->m_hWnd) return;
   ::SetFocus(control->m_hWnd);
-  if (ov::utf8EqualNoCase(GetClassNameOf(control->m_hWnd), "Edit")) ::SendMessage(control->m_hWnd, EM_SETSEL, 0, -1);
+  if (ov::utf8EqualNoCase(GetClassNameOf(control->m_hWnd), "Edit"))
+    ::SendMessage(control->m_hWnd, EM_SETSEL, 0, -1);
 }
 
 void CDialog::NextDlgCtrl() const {
@@ -192,7 +194,8 @@ void CDialog::NextDlgCtrl() const {
 }
 
 void CDialog::PrevDlgCtrl() const {
-  if (CWnd* previous = GetNextDlgTabItem(CWnd::GetFocus(), TRUE)) const_cast<CDialog*>(this)->GotoDlgCtrl(previous);
+  if (CWnd* previous = GetNextDlgTabItem(CWnd::GetFocus(), TRUE))
+    const_cast<CDialog*>(this)->GotoDlgCtrl(previous);
 }
 
 void CDialog::SetDefID(UINT id) { defId_ = id; }
@@ -240,13 +243,16 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
   const HWND focus = ::GetFocus();
   switch (msg->wParam) {
     case VK_RETURN: {
-      if (focus && (GetWindowStyle(focus) & ES_WANTRETURN) && ov::utf8EqualNoCase(GetClassNameOf(focus), "Edit"))
+      if (focus && (GetWindowStyle(focus) & ES_WANTRETURN) &&
+          ov::utf8EqualNoCase(GetClassNameOf(focus), "Edit"))
         return FALSE;
       HWND button = focus && ::GetParent(focus) == m_hWnd && isPushButton(focus) ? focus : nullptr;
-      const int id = button ? ::GetDlgCtrlID(button) : static_cast<int>(LOWORD(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0)));
+      const int id = button ? ::GetDlgCtrlID(button)
+                            : static_cast<int>(LOWORD(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0)));
       if (!button) button = ::GetDlgItem(m_hWnd, id);
       if (button && !::IsWindowEnabled(button)) return TRUE;
-      ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+      ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                    reinterpret_cast<LPARAM>(button));
       return TRUE;
     }
     case VK_ESCAPE: {
@@ -256,7 +262,8 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
       return TRUE;
     }
     case VK_TAB:
-      if (focus && ov::utf8EqualNoCase(GetClassNameOf(focus), "Edit") && (GetWindowStyle(focus) & ES_MULTILINE))
+      if (focus && ov::utf8EqualNoCase(GetClassNameOf(focus), "Edit") &&
+          (GetWindowStyle(focus) & ES_MULTILINE))
         return FALSE;
       NextDlgCtrl();
       return TRUE;
@@ -341,7 +348,8 @@ bool CDialog::clickCommand(int id, std::string& error) {
   const HMENU popup = bar ? ov::mfc::findCommand(bar, static_cast<UINT>(id), &position) : nullptr;
   if (!popup) return false;
   // The user opens the menu first: its owner may update the items.
-  ::SendMessage(m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(static_cast<WORD>(position), FALSE));
+  ::SendMessage(m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup),
+                MAKELPARAM(static_cast<WORD>(position), FALSE));
   if (::GetMenuState(bar, static_cast<UINT>(id), MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) {
     error = "the menu item " + std::to_string(id) + " is disabled";
     return false;

@@ -107,7 +107,8 @@ class EditControl : public NativeControl {
         if (selStart_ > 0xFFFF || selEnd_ > 0xFFFF) return -1;
         return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(selStart_), static_cast<WORD>(selEnd_)));
       case EM_SETSEL:
-        setSelection(static_cast<long>(static_cast<int>(wParam)), static_cast<long>(static_cast<int>(lParam)));
+        setSelection(static_cast<long>(static_cast<int>(wParam)),
+                     static_cast<long>(static_cast<int>(lParam)));
         return 0;
       case EM_REPLACESEL:
         replaceSelection(lParam ? reinterpret_cast<const char*>(lParam) : "");
@@ -148,7 +149,9 @@ class EditControl : public NativeControl {
         const auto starts = lineStarts();
         long line = static_cast<int>(wParam);
         if (line < 0) line = lineOf(selStart_);
-        return line < static_cast<long>(starts.size()) ? static_cast<LRESULT>(starts[static_cast<std::size_t>(line)]) : -1;
+        return line < static_cast<long>(starts.size())
+                   ? static_cast<LRESULT>(starts[static_cast<std::size_t>(line)])
+                   : -1;
       }
       case EM_LINEFROMCHAR: {
         const long at = static_cast<int>(wParam);
@@ -156,7 +159,8 @@ class EditControl : public NativeControl {
       }
       case EM_LINELENGTH: {
         const long at = static_cast<int>(wParam);
-        return static_cast<LRESULT>(lineText(lineOf(at < 0 ? selStart_ : static_cast<std::size_t>(at))).size());
+        return static_cast<LRESULT>(
+            lineText(lineOf(at < 0 ? selStart_ : static_cast<std::size_t>(at))).size());
       }
       case EM_GETLINE: {
         auto* buffer = reinterpret_cast<char*>(lParam);
@@ -223,7 +227,8 @@ class EditControl : public NativeControl {
   // Replaces the selection, cut to the limit; false when nothing fit.
   bool insertAtSelection(const std::string& insert) {
     const std::size_t kept = unitsOf(text_) - unitsOf(text_.substr(selStart_, selEnd_ - selStart_));
-    const std::size_t room = kept >= static_cast<std::size_t>(limit_) ? 0 : static_cast<std::size_t>(limit_) - kept;
+    const std::size_t room =
+        kept >= static_cast<std::size_t>(limit_) ? 0 : static_cast<std::size_t>(limit_) - kept;
     const std::size_t n = prefixWithin(insert, room);
     if (n < insert.size()) notifyParent(EN_MAXTEXT);
     if (n == 0 && !insert.empty()) return false;
@@ -242,9 +247,15 @@ class EditControl : public NativeControl {
   void typeCharacter(char32_t c) {
     if (style() & ES_READONLY) return;
     switch (c) {
-      case 3: SendMessage(hwnd(), WM_COPY, 0, 0); return;
-      case 22: SendMessage(hwnd(), WM_PASTE, 0, 0); return;
-      case 24: SendMessage(hwnd(), WM_CUT, 0, 0); return;
+      case 3:
+        SendMessage(hwnd(), WM_COPY, 0, 0);
+        return;
+      case 22:
+        SendMessage(hwnd(), WM_PASTE, 0, 0);
+        return;
+      case 24:
+        SendMessage(hwnd(), WM_CUT, 0, 0);
+        return;
       case VK_BACK:
         if (selStart_ == selEnd_) selStart_ = previousCharStart(text_, selStart_);
         if (selStart_ == selEnd_) return;
@@ -291,9 +302,14 @@ class EditControl : public NativeControl {
       case VK_RIGHT:
         selStart_ = selEnd_ = selStart_ == selEnd_ ? nextCharEnd(text_, selEnd_) : selEnd_;
         return;
-      case VK_HOME: selStart_ = selEnd_ = 0; return;
-      case VK_END: selStart_ = selEnd_ = text_.size(); return;
-      default: return;
+      case VK_HOME:
+        selStart_ = selEnd_ = 0;
+        return;
+      case VK_END:
+        selStart_ = selEnd_ = text_.size();
+        return;
+      default:
+        return;
     }
   }
 
@@ -317,7 +333,9 @@ class EditControl : public NativeControl {
     const auto starts = lineStarts();
     if (line < 0 || line >= static_cast<long>(starts.size())) return {};
     const std::size_t b = starts[static_cast<std::size_t>(line)];
-    std::size_t e = static_cast<std::size_t>(line) + 1 < starts.size() ? starts[static_cast<std::size_t>(line) + 1] : text_.size();
+    std::size_t e = static_cast<std::size_t>(line) + 1 < starts.size()
+                        ? starts[static_cast<std::size_t>(line) + 1]
+                        : text_.size();
     while (e > b && (text_[e - 1] == '\n' || text_[e - 1] == '\r')) --e;
     return text_.substr(b, e - b);
   }
@@ -352,7 +370,8 @@ void CEdit::GetSel(int& start, int& end) const {
 DWORD CEdit::GetSel() const { return static_cast<DWORD>(SendMessage(EM_GETSEL, 0, 0)); }
 void CEdit::SetSel(int start, int end, BOOL) { SendMessage(EM_SETSEL, static_cast<WPARAM>(start), end); }
 void CEdit::SetSel(DWORD selection, BOOL noScroll) {
-  SetSel(static_cast<int>(static_cast<short>(LOWORD(selection))), static_cast<int>(static_cast<short>(HIWORD(selection))), noScroll);
+  SetSel(static_cast<int>(static_cast<short>(LOWORD(selection))),
+         static_cast<int>(static_cast<short>(HIWORD(selection))), noScroll);
 }
 void CEdit::ReplaceSel(LPCTSTR text, BOOL canUndo) {
   SendMessage(EM_REPLACESEL, static_cast<WPARAM>(canUndo), reinterpret_cast<LPARAM>(text));
@@ -366,20 +385,31 @@ BOOL CEdit::CanUndo() const { return static_cast<BOOL>(SendMessage(EM_CANUNDO));
 void CEdit::EmptyUndoBuffer() { SendMessage(EM_EMPTYUNDOBUFFER); }
 BOOL CEdit::GetModify() const { return static_cast<BOOL>(SendMessage(EM_GETMODIFY)); }
 void CEdit::SetModify(BOOL modified) { SendMessage(EM_SETMODIFY, static_cast<WPARAM>(modified)); }
-BOOL CEdit::SetReadOnly(BOOL readOnly) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, static_cast<WPARAM>(readOnly))); }
+BOOL CEdit::SetReadOnly(BOOL readOnly) {
+  return static_cast<BOOL>(SendMessage(EM_SETREADONLY, static_cast<WPARAM>(readOnly)));
+}
 void CEdit::LimitText(int maxChars) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(maxChars)); }
 void CEdit::SetLimitText(UINT maxChars) { SendMessage(EM_SETLIMITTEXT, maxChars); }
 UINT CEdit::GetLimitText() const { return static_cast<UINT>(SendMessage(EM_GETLIMITTEXT)); }
 void CEdit::SetPasswordChar(TCHAR c) { SendMessage(EM_SETPASSWORDCHAR, static_cast<unsigned char>(c)); }
 TCHAR CEdit::GetPasswordChar() const { return static_cast<TCHAR>(SendMessage(EM_GETPASSWORDCHAR)); }
 int CEdit::GetLineCount() const { return static_cast<int>(SendMessage(EM_GETLINECOUNT)); }
-int CEdit::LineIndex(int line) const { return static_cast<int>(SendMessage(EM_LINEINDEX, static_cast<WPARAM>(line))); }
-int CEdit::LineLength(int charIndex) const { return static_cast<int>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(charIndex))); }
-int CEdit::LineFromChar(int charIndex) const { return static_cast<int>(SendMessage(EM_LINEFROMCHAR, static_cast<WPARAM>(charIndex))); }
+int CEdit::LineIndex(int line) const {
+  return static_cast<int>(SendMessage(EM_LINEINDEX, static_cast<WPARAM>(line)));
+}
+int CEdit::LineLength(int charIndex) const {
+  return static_cast<int>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(charIndex)));
+}
+int CEdit::LineFromChar(int charIndex) const {
+  return static_cast<int>(SendMessage(EM_LINEFROMCHAR, static_cast<WPARAM>(charIndex)));
+}
 int CEdit::GetLine(int line, LPTSTR buffer, int maxLength) const {
   if (!buffer || maxLength < static_cast<int>(sizeof(WORD))) return 0;
   const WORD max = static_cast<WORD>(std::min(maxLength, 0xFFFF));
   std::memcpy(buffer, &max, sizeof max);
-  return static_cast<int>(SendMessage(EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      SendMessage(EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer)));
 }
-void CEdit::LineScroll(int lines, int chars) { SendMessage(EM_LINESCROLL, static_cast<WPARAM>(chars), lines); }
+void CEdit::LineScroll(int lines, int chars) {
+  SendMessage(EM_LINESCROLL, static_cast<WPARAM>(chars), lines);
+}

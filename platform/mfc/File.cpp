@@ -22,21 +22,36 @@ namespace {
 
 const char* messageFor(int cause) {
   switch (cause) {
-    case CFileException::none: return "No error occurred.";
-    case CFileException::fileNotFound: return "%s was not found.";
-    case CFileException::badPath: return "%s contains an invalid path.";
-    case CFileException::tooManyOpenFiles: return "%s could not be opened because there are too many open files.";
-    case CFileException::accessDenied: return "Access to %s was denied.";
-    case CFileException::invalidFile: return "An unsupported operation was attempted.";
-    case CFileException::removeCurrentDir: return "%s could not be removed because it is the current directory.";
-    case CFileException::directoryFull: return "%s could not be created because the directory is full.";
-    case CFileException::badSeek: return "Seek failed on %s.";
-    case CFileException::hardIO: return "A hardware I/O error was reported while accessing %s.";
-    case CFileException::sharingViolation: return "A sharing violation occurred while accessing %s.";
-    case CFileException::lockViolation: return "A locking violation occurred while accessing %s.";
-    case CFileException::diskFull: return "Disk full while accessing %s.";
-    case CFileException::endOfFile: return "An attempt was made to access %s past its end.";
-    default: return "An unexpected error occurred while accessing %s.";
+    case CFileException::none:
+      return "No error occurred.";
+    case CFileException::fileNotFound:
+      return "%s was not found.";
+    case CFileException::badPath:
+      return "%s contains an invalid path.";
+    case CFileException::tooManyOpenFiles:
+      return "%s could not be opened because there are too many open files.";
+    case CFileException::accessDenied:
+      return "Access to %s was denied.";
+    case CFileException::invalidFile:
+      return "An unsupported operation was attempted.";
+    case CFileException::removeCurrentDir:
+      return "%s could not be removed because it is the current directory.";
+    case CFileException::directoryFull:
+      return "%s could not be created because the directory is full.";
+    case CFileException::badSeek:
+      return "Seek failed on %s.";
+    case CFileException::hardIO:
+      return "A hardware I/O error was reported while accessing %s.";
+    case CFileException::sharingViolation:
+      return "A sharing violation occurred while accessing %s.";
+    case CFileException::lockViolation:
+      return "A locking violation occurred while accessing %s.";
+    case CFileException::diskFull:
+      return "Disk full while accessing %s.";
+    case CFileException::endOfFile:
+      return "An attempt was made to access %s past its end.";
+    default:
+      return "An unexpected error occurred while accessing %s.";
   }
 }
 
@@ -46,22 +61,30 @@ int causeOfErrno(int err, const std::string& path) {
   switch (err) {
     case ENOENT: {
       const std::string folder = ov::splitPath(path).drive + ov::splitPath(path).dir;
-      return folder.empty() || ov::isDirectory(folder) ? CFileException::fileNotFound : CFileException::badPath;
+      return folder.empty() || ov::isDirectory(folder) ? CFileException::fileNotFound
+                                                       : CFileException::badPath;
     }
     case ENOTDIR:
-    case ENAMETOOLONG: return CFileException::badPath;
+    case ENAMETOOLONG:
+      return CFileException::badPath;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return CFileException::accessDenied;
+    case EISDIR:
+      return CFileException::accessDenied;
     case EMFILE:
-    case ENFILE: return CFileException::tooManyOpenFiles;
+    case ENFILE:
+      return CFileException::tooManyOpenFiles;
     case ENOSPC:
-    case EDQUOT: return CFileException::diskFull;
-    case EIO: return CFileException::hardIO;
+    case EDQUOT:
+      return CFileException::diskFull;
+    case EIO:
+      return CFileException::hardIO;
     case ESPIPE:
-    case EINVAL: return CFileException::badSeek;
-    default: return CFileException::genericException;
+    case EINVAL:
+      return CFileException::badSeek;
+    default:
+      return CFileException::genericException;
   }
 }
 
@@ -89,16 +112,23 @@ BOOL CFileException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpCon
 
 int CFileException::OsErrorToException(LONG osError) {
   switch (osError) {
-    case ERROR_SUCCESS: return none;
-    case ERROR_FILE_NOT_FOUND: return fileNotFound;
+    case ERROR_SUCCESS:
+      return none;
+    case ERROR_FILE_NOT_FOUND:
+      return fileNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_BAD_PATHNAME:
-    case ERROR_INVALID_NAME: return badPath;
-    case ERROR_ACCESS_DENIED: return accessDenied;
-    case ERROR_INVALID_HANDLE: return invalidFile;
+    case ERROR_INVALID_NAME:
+      return badPath;
+    case ERROR_ACCESS_DENIED:
+      return accessDenied;
+    case ERROR_INVALID_HANDLE:
+      return invalidFile;
     case ERROR_WRITE_FAULT:
-    case ERROR_READ_FAULT: return hardIO;
-    default: return genericException;
+    case ERROR_READ_FAULT:
+      return hardIO;
+    default:
+      return genericException;
   }
 }
 
@@ -165,7 +195,8 @@ UINT CFile::Read(void* buffer, UINT count) {
 
 void CFile::Write(const void* buffer, UINT count) {
   if (!file_) throw CFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, path_);
-  if ((flags_ & 3) == modeRead) throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
+  if ((flags_ & 3) == modeRead)
+    throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
   if (count == 0) return;
   if (std::fwrite(buffer, 1, count, file_) != count) throwErrno(errno ? errno : EIO);
 }
@@ -224,7 +255,8 @@ CString CFile::GetFileTitle() const { return CString(ov::splitPath(path_.str()).
 void CFile::Remove(LPCTSTR path) {
   const std::string given = path ? path : "";
   const auto disk = ov::findPathNoCase(given);
-  if (!disk) AfxThrowFileException(causeOfErrno(ENOENT, given), osErrorOf(causeOfErrno(ENOENT, given), ENOENT), path);
+  if (!disk)
+    AfxThrowFileException(causeOfErrno(ENOENT, given), osErrorOf(causeOfErrno(ENOENT, given), ENOENT), path);
   if (::unlink(disk->c_str()) != 0) {
     const int cause = causeOfErrno(errno, given);
     AfxThrowFileException(cause, osErrorOf(cause, errno), path);

@@ -25,9 +25,13 @@ bool isAbsolute(const std::string& path) {
 
 }  // namespace
 
-CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR fileName, DWORD flags, LPCTSTR filter,
-                         CWnd* parent, DWORD, BOOL)
-    : CDialog(0, parent), open_(openFileDialog), defaultExtension_(defaultExtension), fileName_(fileName), filter_(filter) {
+CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR fileName, DWORD flags,
+                         LPCTSTR filter, CWnd* parent, DWORD, BOOL)
+    : CDialog(0, parent),
+      open_(openFileDialog),
+      defaultExtension_(defaultExtension),
+      fileName_(fileName),
+      filter_(filter) {
   m_ofn.Flags = flags | OFN_EXPLORER;
   m_ofn.lpstrFilter = filter_.GetString();
   m_ofn.lpstrDefExt = defaultExtension_.IsEmpty() ? nullptr : defaultExtension_.GetString();
@@ -54,7 +58,8 @@ INT_PTR CFileDialog::DoModal() {
     std::string path = *answer;
     if (!isAbsolute(path) && !initialDir.empty()) path = ov::joinPath(initialDir, path);
     if (ov::splitPath(path).ext.empty() && !defaultExtension_.IsEmpty()) {
-      const std::string ext = defaultExtension_.GetAt(0) == '.' ? defaultExtension_.Mid(1).str() : defaultExtension_.str();
+      const std::string ext =
+          defaultExtension_.GetAt(0) == '.' ? defaultExtension_.Mid(1).str() : defaultExtension_.str();
       path += "." + ext;
     }
     ov::transcript().record(ov::TranscriptKind::FileDialog, "-> " + path);
@@ -63,19 +68,20 @@ INT_PTR CFileDialog::DoModal() {
     const bool folderExists = folder.empty() || ov::isDirectory(ov::resolvePath(folder));
     const HWND owner = m_ofn.hwndOwner ? m_ofn.hwndOwner : GetMainWindow();
     if ((m_ofn.Flags & OFN_PATHMUSTEXIST) && !folderExists) {
-      ::MessageBox(owner, (path + "\nPath does not exist.\nCheck the path and try again.").c_str(), title_.c_str(),
-                   MB_OK | MB_ICONWARNING);
+      ::MessageBox(owner, (path + "\nPath does not exist.\nCheck the path and try again.").c_str(),
+                   title_.c_str(), MB_OK | MB_ICONWARNING);
       continue;
     }
     if (open_ && (m_ofn.Flags & OFN_FILEMUSTEXIST) && !exists) {
-      ::MessageBox(owner, (path + "\nFile not found.\nCheck the file name and try again.").c_str(), title_.c_str(),
-                   MB_OK | MB_ICONWARNING);
+      ::MessageBox(owner, (path + "\nFile not found.\nCheck the file name and try again.").c_str(),
+                   title_.c_str(), MB_OK | MB_ICONWARNING);
       continue;
     }
     if (!open_ && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && exists) {
       const ov::PathParts parts = ov::splitPath(path);
-      const int answerBox = ::MessageBox(owner, (parts.fname + parts.ext + " already exists.\nDo you want to replace it?").c_str(),
-                                         ("Confirm " + title_).c_str(), MB_YESNO | MB_ICONWARNING);
+      const int answerBox = ::MessageBox(
+          owner, (parts.fname + parts.ext + " already exists.\nDo you want to replace it?").c_str(),
+          ("Confirm " + title_).c_str(), MB_YESNO | MB_ICONWARNING);
       if (answerBox != IDYES) continue;
     }
     path_ = path;

@@ -117,7 +117,8 @@ HICON createIcon(Surface image) {
 
 std::string gdiKind(HGDIOBJ handle) {
   const auto it = objects().find(handle);
-  return it == objects().end() || dynamic_cast<IconEntry*>(it->second.get()) ? std::string() : it->second->kind();
+  return it == objects().end() || dynamic_cast<IconEntry*>(it->second.get()) ? std::string()
+                                                                             : it->second->kind();
 }
 
 HBITMAP newBitmap(int width, int height, COLORREF fill) {
@@ -136,27 +137,56 @@ HGDIOBJ GetStockObject(int object) {
   if (it != stock.end()) return it->second;
   HGDIOBJ h = nullptr;
   switch (object) {
-    case WHITE_BRUSH: h = newBrush(BS_SOLID, RGB(255, 255, 255), 0, true); break;
-    case LTGRAY_BRUSH: h = newBrush(BS_SOLID, RGB(192, 192, 192), 0, true); break;
-    case GRAY_BRUSH: h = newBrush(BS_SOLID, RGB(128, 128, 128), 0, true); break;
-    case DKGRAY_BRUSH: h = newBrush(BS_SOLID, RGB(64, 64, 64), 0, true); break;
-    case BLACK_BRUSH: h = newBrush(BS_SOLID, RGB(0, 0, 0), 0, true); break;
-    case NULL_BRUSH: h = newBrush(BS_NULL, 0, 0, true); break;
-    case WHITE_PEN: h = newPen(PS_SOLID, 0, RGB(255, 255, 255), true); break;
-    case BLACK_PEN: h = newPen(PS_SOLID, 0, RGB(0, 0, 0), true); break;
-    case NULL_PEN: h = newPen(PS_NULL, 0, 0, true); break;
-    case ANSI_VAR_FONT: h = newFont(namedFont("MS Sans Serif", 13), true); break;
-    case SYSTEM_FONT: h = newFont(namedFont("System", 16), true); break;
-    case DEFAULT_GUI_FONT: h = newFont(namedFont("MS Shell Dlg", -11), true); break;
-    default: return nullptr;
+    case WHITE_BRUSH:
+      h = newBrush(BS_SOLID, RGB(255, 255, 255), 0, true);
+      break;
+    case LTGRAY_BRUSH:
+      h = newBrush(BS_SOLID, RGB(192, 192, 192), 0, true);
+      break;
+    case GRAY_BRUSH:
+      h = newBrush(BS_SOLID, RGB(128, 128, 128), 0, true);
+      break;
+    case DKGRAY_BRUSH:
+      h = newBrush(BS_SOLID, RGB(64, 64, 64), 0, true);
+      break;
+    case BLACK_BRUSH:
+      h = newBrush(BS_SOLID, RGB(0, 0, 0), 0, true);
+      break;
+    case NULL_BRUSH:
+      h = newBrush(BS_NULL, 0, 0, true);
+      break;
+    case WHITE_PEN:
+      h = newPen(PS_SOLID, 0, RGB(255, 255, 255), true);
+      break;
+    case BLACK_PEN:
+      h = newPen(PS_SOLID, 0, RGB(0, 0, 0), true);
+      break;
+    case NULL_PEN:
+      h = newPen(PS_NULL, 0, 0, true);
+      break;
+    case ANSI_VAR_FONT:
+      h = newFont(namedFont("MS Sans Serif", 13), true);
+      break;
+    case SYSTEM_FONT:
+      h = newFont(namedFont("System", 16), true);
+      break;
+    case DEFAULT_GUI_FONT:
+      h = newFont(namedFont("MS Shell Dlg", -11), true);
+      break;
+    default:
+      return nullptr;
   }
   stock[object] = h;
   return h;
 }
 
-HPEN CreatePen(int style, int width, COLORREF color) { return static_cast<HPEN>(newPen(style, width, color)); }
+HPEN CreatePen(int style, int width, COLORREF color) {
+  return static_cast<HPEN>(newPen(style, width, color));
+}
 HBRUSH CreateSolidBrush(COLORREF color) { return static_cast<HBRUSH>(newBrush(BS_SOLID, color, 0)); }
-HBRUSH CreateHatchBrush(int hatch, COLORREF color) { return static_cast<HBRUSH>(newBrush(BS_HATCHED, color, hatch)); }
+HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
+  return static_cast<HBRUSH>(newBrush(BS_HATCHED, color, hatch));
+}
 
 HBRUSH GetSysColorBrush(int index) {
   static std::unordered_map<int, HBRUSH> brushes;
@@ -325,7 +355,9 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) {
   return handle ? temporaryFor<CGdiObject>(handle) : nullptr;
 }
 
-BOOL CPen::CreatePen(int style, int width, COLORREF color) { return Attach(::CreatePen(style, width, color)); }
+BOOL CPen::CreatePen(int style, int width, COLORREF color) {
+  return Attach(::CreatePen(style, width, color));
+}
 BOOL CPen::CreatePenIndirect(const LOGPEN* pen) {
   return pen ? CreatePen(static_cast<int>(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor) : FALSE;
 }
@@ -352,9 +384,9 @@ BOOL CFont::CreatePointFont(int pointSize, LPCTSTR faceName, CDC*) {
   return CreateFontIndirect(&f);
 }
 
-BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
-                       BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
-                       BYTE pitchAndFamily, LPCTSTR faceName) {
+BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                       BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
+                       BYTE quality, BYTE pitchAndFamily, LPCTSTR faceName) {
   LOGFONT f;
   f.lfHeight = height;
   f.lfWidth = width;
@@ -404,7 +436,8 @@ DWORD CBitmap::SetBitmapBits(DWORD count, const void* bits) {
   const auto* b = static_cast<const unsigned char*>(bits);
   DWORD used = 0;
   for (int y = 0; y < s->height(); ++y)
-    for (int x = 0; x < s->width() && used + 4 <= count; ++x, used += 4, b += 4) s->setPixel(x, y, RGB(b[2], b[1], b[0]));
+    for (int x = 0; x < s->width() && used + 4 <= count; ++x, used += 4, b += 4)
+      s->setPixel(x, y, RGB(b[2], b[1], b[0]));
   return used;
 }
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/win/GdiTypes.h"
 #include "platform/mfc/Object.h"
 #include "platform/mfc/Raster.h"
+#include "platform/win/GdiTypes.h"
 
 class CDC;
 
@@ -227,9 +227,9 @@ class CFont : public CGdiObject {
   BOOL CreateFontIndirect(const LOGFONT* font);
   // Height in tenths of a point, at 96 dots per inch.
   BOOL CreatePointFont(int pointSize, LPCTSTR faceName, CDC* dc = nullptr);
-  BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
-                  BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
-                  BYTE pitchAndFamily, LPCTSTR faceName);
+  BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                  BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
+                  BYTE quality, BYTE pitchAndFamily, LPCTSTR faceName);
   int GetLogFont(LOGFONT* font) const;
   operator HFONT() const { return static_cast<HFONT>(m_hObject); }
   static CFont* FromHandle(HFONT font);

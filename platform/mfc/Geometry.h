@@ -37,10 +37,22 @@ class CPoint : public POINT {
   void Offset(SIZE s) { Offset(s.cx, s.cy); }
   bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
   bool operator!=(const POINT& o) const { return !(*this == o); }
-  CPoint& operator+=(SIZE s) { Offset(s); return *this; }
-  CPoint& operator-=(SIZE s) { Offset(-s.cx, -s.cy); return *this; }
-  CPoint& operator+=(POINT p) { Offset(p); return *this; }
-  CPoint& operator-=(POINT p) { Offset(-p.x, -p.y); return *this; }
+  CPoint& operator+=(SIZE s) {
+    Offset(s);
+    return *this;
+  }
+  CPoint& operator-=(SIZE s) {
+    Offset(-s.cx, -s.cy);
+    return *this;
+  }
+  CPoint& operator+=(POINT p) {
+    Offset(p);
+    return *this;
+  }
+  CPoint& operator-=(POINT p) {
+    Offset(-p.x, -p.y);
+    return *this;
+  }
   CPoint operator+(SIZE s) const { return CPoint(x + s.cx, y + s.cy); }
   CPoint operator-(SIZE s) const { return CPoint(x - s.cx, y - s.cy); }
   CPoint operator+(POINT p) const { return CPoint(x + p.x, y + p.y); }
@@ -76,7 +88,9 @@ class CRect : public RECT {
   void SetRect(int l, int t, int r, int b) { left = l, top = t, right = r, bottom = b; }
   void SetRectEmpty() { SetRect(0, 0, 0, 0); }
   void CopyRect(LPCRECT r) { *static_cast<RECT*>(this) = *r; }
-  bool EqualRect(LPCRECT r) const { return left == r->left && top == r->top && right == r->right && bottom == r->bottom; }
+  bool EqualRect(LPCRECT r) const {
+    return left == r->left && top == r->top && right == r->right && bottom == r->bottom;
+  }
   void OffsetRect(int dx, int dy) { left += dx, right += dx, top += dy, bottom += dy; }
   void OffsetRect(POINT p) { OffsetRect(p.x, p.y); }
   void OffsetRect(SIZE s) { OffsetRect(s.cx, s.cy); }
@@ -104,10 +118,13 @@ class CRect : public RECT {
   // The smallest rectangle holding both; empty rectangles do not count.
   bool UnionRect(LPCRECT a, LPCRECT b) {
     const CRect ra(a), rb(b);
-    if (ra.IsRectEmpty()) *this = rb;
-    else if (rb.IsRectEmpty()) *this = ra;
-    else SetRect(std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                 std::max(a->bottom, b->bottom));
+    if (ra.IsRectEmpty())
+      *this = rb;
+    else if (rb.IsRectEmpty())
+      *this = ra;
+    else
+      SetRect(std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+              std::max(a->bottom, b->bottom));
     if (IsRectEmpty()) {
       SetRectEmpty();
       return false;
@@ -117,10 +134,30 @@ class CRect : public RECT {
 
   bool operator==(const RECT& r) const { return EqualRect(&r); }
   bool operator!=(const RECT& r) const { return !EqualRect(&r); }
-  CRect& operator+=(POINT p) { OffsetRect(p); return *this; }
-  CRect& operator-=(POINT p) { OffsetRect(-p.x, -p.y); return *this; }
-  CRect operator+(POINT p) const { CRect r(*this); r.OffsetRect(p); return r; }
-  CRect operator-(POINT p) const { CRect r(*this); r.OffsetRect(-p.x, -p.y); return r; }
-  CRect& operator&=(const RECT& r) { IntersectRect(this, &r); return *this; }
-  CRect& operator|=(const RECT& r) { UnionRect(this, &r); return *this; }
+  CRect& operator+=(POINT p) {
+    OffsetRect(p);
+    return *this;
+  }
+  CRect& operator-=(POINT p) {
+    OffsetRect(-p.x, -p.y);
+    return *this;
+  }
+  CRect operator+(POINT p) const {
+    CRect r(*this);
+    r.OffsetRect(p);
+    return r;
+  }
+  CRect operator-(POINT p) const {
+    CRect r(*this);
+    r.OffsetRect(-p.x, -p.y);
+    return r;
+  }
+  CRect& operator&=(const RECT& r) {
+    IntersectRect(this, &r);
+    return *this;
+  }
+  CRect& operator|=(const RECT& r) {
+    UnionRect(this, &r);
+    return *this;
+  }
 };

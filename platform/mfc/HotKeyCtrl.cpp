@@ -18,19 +18,29 @@ bool parseHotKey(const std::string& text, WORD& key, WORD& modifiers) {
     const std::size_t plus = std::min(text.find('+', pos), text.size());
     const std::string part = utf8Upper(text.substr(pos, plus - pos));
     pos = plus + 1;
-    if (part == "CTRL" || part == "CONTROL") modifiers |= HOTKEYF_CONTROL;
-    else if (part == "SHIFT") modifiers |= HOTKEYF_SHIFT;
-    else if (part == "ALT") modifiers |= HOTKEYF_ALT;
+    if (part == "CTRL" || part == "CONTROL")
+      modifiers |= HOTKEYF_CONTROL;
+    else if (part == "SHIFT")
+      modifiers |= HOTKEYF_SHIFT;
+    else if (part == "ALT")
+      modifiers |= HOTKEYF_ALT;
     else if (part.size() == 1 && ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= '0' && part[0] <= '9')))
       key = static_cast<WORD>(part[0]);
-    else if (part.size() >= 2 && part[0] == 'F' && std::atoi(part.c_str() + 1) >= 1 && std::atoi(part.c_str() + 1) <= 24)
+    else if (part.size() >= 2 && part[0] == 'F' && std::atoi(part.c_str() + 1) >= 1 &&
+             std::atoi(part.c_str() + 1) <= 24)
       key = static_cast<WORD>(VK_F1 + std::atoi(part.c_str() + 1) - 1);
-    else if (part == "DEL" || part == "DELETE") key = VK_DELETE;
-    else if (part == "INS" || part == "INSERT") key = VK_INSERT;
-    else if (part == "HOME") key = VK_HOME;
-    else if (part == "END") key = VK_END;
-    else if (part == "SPACE") key = VK_SPACE;
-    else return false;
+    else if (part == "DEL" || part == "DELETE")
+      key = VK_DELETE;
+    else if (part == "INS" || part == "INSERT")
+      key = VK_INSERT;
+    else if (part == "HOME")
+      key = VK_HOME;
+    else if (part == "END")
+      key = VK_END;
+    else if (part == "SPACE")
+      key = VK_SPACE;
+    else
+      return false;
   }
   return key != 0;
 }
@@ -53,10 +63,15 @@ class HotKeyControl : public NativeControl {
  protected:
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
-      case HKM_SETHOTKEY: value_ = static_cast<DWORD>(wParam & 0xFFFF); return 0;
-      case HKM_GETHOTKEY: return value_;
-      case HKM_SETRULES: return 0;
-      default: return NativeControl::handle(message, wParam, lParam);
+      case HKM_SETHOTKEY:
+        value_ = static_cast<DWORD>(wParam & 0xFFFF);
+        return 0;
+      case HKM_GETHOTKEY:
+        return value_;
+      case HKM_SETRULES:
+        return 0;
+      default:
+        return NativeControl::handle(message, wParam, lParam);
     }
   }
 

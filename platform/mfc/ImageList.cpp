@@ -37,7 +37,8 @@ int addPicture(ImageListData& list, const ov::mfc::Surface& picture, COLORREF ma
       for (int x = 0; x < list.cx; ++x) {
         const int px = k * list.cx + x;
         const COLORREF c = picture.pixel(px, y);
-        const bool transparent = (maskPicture && maskPicture->pixel(px, y) != 0) || (mask != CLR_NONE && c == mask);
+        const bool transparent =
+            (maskPicture && maskPicture->pixel(px, y) != 0) || (mask != CLR_NONE && c == mask);
         image.setPixel(x, y, transparent && (list.flags & ILC_MASK) ? CLR_NONE : c);
       }
     list.images.push_back(std::move(image));
@@ -163,7 +164,8 @@ HIMAGELIST ImageList_LoadBitmap(HINSTANCE, UINT bitmapId, int cx, int grow, COLO
   if (!bitmap.LoadBitmap(bitmapId)) return nullptr;
   BITMAP info;
   bitmap.GetBitmap(&info);
-  const HIMAGELIST list = ImageList_Create(cx, info.bmHeight, ILC_COLOR32 | (mask != CLR_NONE ? ILC_MASK : 0), 0, grow);
+  const HIMAGELIST list =
+      ImageList_Create(cx, info.bmHeight, ILC_COLOR32 | (mask != CLR_NONE ? ILC_MASK : 0), 0, grow);
   ImageList_AddMasked(list, bitmap, mask);
   return list;
 }
@@ -228,12 +230,16 @@ int CImageList::GetImageCount() const { return ImageList_GetImageCount(m_hImageL
 int CImageList::Add(CBitmap* bitmap, CBitmap* mask) {
   return bitmap ? ImageList_Add(m_hImageList, *bitmap, mask ? static_cast<HBITMAP>(*mask) : nullptr) : -1;
 }
-int CImageList::Add(CBitmap* bitmap, COLORREF mask) { return bitmap ? ImageList_AddMasked(m_hImageList, *bitmap, mask) : -1; }
+int CImageList::Add(CBitmap* bitmap, COLORREF mask) {
+  return bitmap ? ImageList_AddMasked(m_hImageList, *bitmap, mask) : -1;
+}
 int CImageList::Add(HICON icon) { return ImageList_AddIcon(m_hImageList, icon); }
 int CImageList::Replace(int index, HICON icon) { return ImageList_ReplaceIcon(m_hImageList, index, icon); }
 BOOL CImageList::Remove(int index) { return ImageList_Remove(m_hImageList, index); }
 HICON CImageList::ExtractIcon(int index) { return ImageList_GetIcon(m_hImageList, index, ILD_NORMAL); }
-BOOL CImageList::GetImageInfo(int index, IMAGEINFO* info) const { return ImageList_GetImageInfo(m_hImageList, index, info); }
+BOOL CImageList::GetImageInfo(int index, IMAGEINFO* info) const {
+  return ImageList_GetImageInfo(m_hImageList, index, info);
+}
 COLORREF CImageList::SetBkColor(COLORREF color) { return ImageList_SetBkColor(m_hImageList, color); }
 COLORREF CImageList::GetBkColor() const { return ImageList_GetBkColor(m_hImageList); }
 BOOL CImageList::Draw(CDC* dc, int index, POINT at, UINT style) {

@@ -41,8 +41,10 @@ class ListBoxControl : public NativeControl {
       for (std::size_t i = 0; i < items_.size(); ++i) {
         const bool was = items_[i].selected;
         bool now = was;
-        if (static_cast<int>(i) == index) now = (style() & LBS_MULTIPLESEL) ? !was : true;
-        else if (!adding) now = false;
+        if (static_cast<int>(i) == index)
+          now = (style() & LBS_MULTIPLESEL) ? !was : true;
+        else if (!adding)
+          now = false;
         changed = changed || now != was;
         items_[i].selected = now;
       }
@@ -110,8 +112,10 @@ class ListBoxControl : public NativeControl {
         if (!valid(wParam)) return LB_ERR;
         const int index = static_cast<int>(wParam);
         items_.erase(items_.begin() + index);
-        if (cursel_ == index) cursel_ = -1;
-        else if (cursel_ > index) --cursel_;
+        if (cursel_ == index)
+          cursel_ = -1;
+        else if (cursel_ > index)
+          --cursel_;
         if (caret_ >= static_cast<int>(items_.size())) caret_ = static_cast<int>(items_.size()) - 1;
         return static_cast<LRESULT>(items_.size());
       }
@@ -151,7 +155,8 @@ class ListBoxControl : public NativeControl {
       }
       case LB_SELITEMRANGE: {
         if (!multiple()) return LB_ERR;
-        const int first = LOWORD(static_cast<DWORD_PTR>(lParam)), last = HIWORD(static_cast<DWORD_PTR>(lParam));
+        const int first = LOWORD(static_cast<DWORD_PTR>(lParam)),
+                  last = HIWORD(static_cast<DWORD_PTR>(lParam));
         for (int i = first; i <= last && i < static_cast<int>(items_.size()); ++i)
           items_[static_cast<std::size_t>(i)].selected = wParam != 0;
         return 0;
@@ -258,19 +263,27 @@ BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 
 int CListBox::GetCount() const { return static_cast<int>(SendMessage(LB_GETCOUNT)); }
 int CListBox::GetCurSel() const { return static_cast<int>(SendMessage(LB_GETCURSEL)); }
-int CListBox::SetCurSel(int select) { return static_cast<int>(SendMessage(LB_SETCURSEL, static_cast<WPARAM>(select))); }
-int CListBox::GetSel(int index) const { return static_cast<int>(SendMessage(LB_GETSEL, static_cast<WPARAM>(index))); }
-int CListBox::SetSel(int index, BOOL select) { return static_cast<int>(SendMessage(LB_SETSEL, static_cast<WPARAM>(select), index)); }
+int CListBox::SetCurSel(int select) {
+  return static_cast<int>(SendMessage(LB_SETCURSEL, static_cast<WPARAM>(select)));
+}
+int CListBox::GetSel(int index) const {
+  return static_cast<int>(SendMessage(LB_GETSEL, static_cast<WPARAM>(index)));
+}
+int CListBox::SetSel(int index, BOOL select) {
+  return static_cast<int>(SendMessage(LB_SETSEL, static_cast<WPARAM>(select), index));
+}
 int CListBox::GetSelCount() const { return static_cast<int>(SendMessage(LB_GETSELCOUNT)); }
 int CListBox::GetSelItems(int maxItems, LPINT indexes) const {
-  return static_cast<int>(SendMessage(LB_GETSELITEMS, static_cast<WPARAM>(maxItems), reinterpret_cast<LPARAM>(indexes)));
+  return static_cast<int>(
+      SendMessage(LB_GETSELITEMS, static_cast<WPARAM>(maxItems), reinterpret_cast<LPARAM>(indexes)));
 }
 int CListBox::SelItemRange(BOOL select, int first, int last) {
   return static_cast<int>(SendMessage(LB_SELITEMRANGE, static_cast<WPARAM>(select),
                                       MAKELPARAM(static_cast<WORD>(first), static_cast<WORD>(last))));
 }
 int CListBox::GetText(int index, LPTSTR buffer) const {
-  return static_cast<int>(SendMessage(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      SendMessage(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)));
 }
 void CListBox::GetText(int index, CString& text) const {
   const int length = GetTextLen(index);
@@ -281,21 +294,29 @@ void CListBox::GetText(int index, CString& text) const {
   GetText(index, text.GetBuffer(length));
   text.ReleaseBuffer(length);
 }
-int CListBox::GetTextLen(int index) const { return static_cast<int>(SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(index))); }
-int CListBox::AddString(LPCTSTR text) { return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
+int CListBox::GetTextLen(int index) const {
+  return static_cast<int>(SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(index)));
+}
+int CListBox::AddString(LPCTSTR text) {
+  return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+}
 int CListBox::InsertString(int index, LPCTSTR text) {
-  return static_cast<int>(SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
+  return static_cast<int>(
+      SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
 }
 int CListBox::DeleteString(UINT index) { return static_cast<int>(SendMessage(LB_DELETESTRING, index)); }
 void CListBox::ResetContent() { SendMessage(LB_RESETCONTENT); }
 int CListBox::FindString(int startAfter, LPCTSTR text) const {
-  return static_cast<int>(SendMessage(LB_FINDSTRING, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
+  return static_cast<int>(
+      SendMessage(LB_FINDSTRING, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
 }
 int CListBox::FindStringExact(int startAfter, LPCTSTR text) const {
-  return static_cast<int>(SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
+  return static_cast<int>(
+      SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
 }
 int CListBox::SelectString(int startAfter, LPCTSTR text) {
-  return static_cast<int>(SendMessage(LB_SELECTSTRING, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
+  return static_cast<int>(
+      SendMessage(LB_SELECTSTRING, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
 }
 int CListBox::SetItemData(int index, DWORD_PTR data) {
   return static_cast<int>(SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
@@ -303,21 +324,28 @@ int CListBox::SetItemData(int index, DWORD_PTR data) {
 DWORD_PTR CListBox::GetItemData(int index) const {
   return static_cast<DWORD_PTR>(SendMessage(LB_GETITEMDATA, static_cast<WPARAM>(index)));
 }
-int CListBox::SetItemDataPtr(int index, void* data) { return SetItemData(index, reinterpret_cast<DWORD_PTR>(data)); }
+int CListBox::SetItemDataPtr(int index, void* data) {
+  return SetItemData(index, reinterpret_cast<DWORD_PTR>(data));
+}
 void* CListBox::GetItemDataPtr(int index) const {
   const LRESULT data = SendMessage(LB_GETITEMDATA, static_cast<WPARAM>(index));
   return data == LB_ERR ? reinterpret_cast<void*>(-1) : reinterpret_cast<void*>(data);
 }
 int CListBox::GetTopIndex() const { return static_cast<int>(SendMessage(LB_GETTOPINDEX)); }
-int CListBox::SetTopIndex(int index) { return static_cast<int>(SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(index))); }
+int CListBox::SetTopIndex(int index) {
+  return static_cast<int>(SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(index)));
+}
 int CListBox::GetCaretIndex() const { return static_cast<int>(SendMessage(LB_GETCARETINDEX)); }
 int CListBox::SetCaretIndex(int index, BOOL scroll) {
   return static_cast<int>(SendMessage(LB_SETCARETINDEX, static_cast<WPARAM>(index), scroll));
 }
-int CListBox::GetItemHeight(int index) const { return static_cast<int>(SendMessage(LB_GETITEMHEIGHT, static_cast<WPARAM>(index))); }
+int CListBox::GetItemHeight(int index) const {
+  return static_cast<int>(SendMessage(LB_GETITEMHEIGHT, static_cast<WPARAM>(index)));
+}
 int CListBox::SetItemHeight(int index, UINT height) {
   return static_cast<int>(SendMessage(LB_SETITEMHEIGHT, static_cast<WPARAM>(index), height));
 }
 int CListBox::GetItemRect(int index, LPRECT rect) const {
-  return static_cast<int>(SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+  return static_cast<int>(
+      SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
 }

@@ -86,7 +86,8 @@ class ListViewControl : public NativeControl {
   }
   int columnLeft(int column) const {
     int x = -scrollX_;
-    for (int i = 0; i < column && i < static_cast<int>(columns_.size()); ++i) x += columns_[static_cast<std::size_t>(i)].width;
+    for (int i = 0; i < column && i < static_cast<int>(columns_.size()); ++i)
+      x += columns_[static_cast<std::size_t>(i)].width;
     return x;
   }
   int rowTop(int index) const { return headerHeight() + (index - topIndex_) * kRowHeight; }
@@ -106,7 +107,8 @@ class ListViewControl : public NativeControl {
       if (colon != std::string::npos) {
         char* end = nullptr;
         const long c = std::strtol(value.c_str() + colon + 1, &end, 10);
-        if (*end != '\0' || c < 0 || c >= static_cast<long>(std::max<std::size_t>(columns_.size(), 1))) return false;
+        if (*end != '\0' || c < 0 || c >= static_cast<long>(std::max<std::size_t>(columns_.size(), 1)))
+          return false;
         column = static_cast<int>(c);
       }
       return valid(row);
@@ -131,7 +133,8 @@ class ListViewControl : public NativeControl {
 
   RECT cellRect(int index, int column) const {
     const int left = columnLeft(column);
-    const int width = column < static_cast<int>(columns_.size()) ? columns_[static_cast<std::size_t>(column)].width : 0;
+    const int width =
+        column < static_cast<int>(columns_.size()) ? columns_[static_cast<std::size_t>(column)].width : 0;
     return RECT{left, rowTop(index), left + width, rowTop(index) + kRowHeight};
   }
 
@@ -171,10 +174,12 @@ class ListViewControl : public NativeControl {
   bool setState(int index, UINT state, UINT mask) {
     if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
       for (int i = 0; i < count(); ++i)
-        if (i != index && (rows_[static_cast<std::size_t>(i)].state & LVIS_FOCUSED)) changeState(i, 0, LVIS_FOCUSED);
+        if (i != index && (rows_[static_cast<std::size_t>(i)].state & LVIS_FOCUSED))
+          changeState(i, 0, LVIS_FOCUSED);
     if ((style() & LVS_SINGLESEL) && (mask & LVIS_SELECTED) && (state & LVIS_SELECTED))
       for (int i = 0; i < count(); ++i)
-        if (i != index && (rows_[static_cast<std::size_t>(i)].state & LVIS_SELECTED)) changeState(i, 0, LVIS_SELECTED);
+        if (i != index && (rows_[static_cast<std::size_t>(i)].state & LVIS_SELECTED))
+          changeState(i, 0, LVIS_SELECTED);
     return changeState(index, state, mask);
   }
 
@@ -205,7 +210,8 @@ class ListViewControl : public NativeControl {
 
   int insertRow(const LVITEM& item) {
     int index = std::clamp(item.iItem, 0, count());
-    const std::string text = (item.mask & LVIF_TEXT) && item.pszText && item.pszText != LPSTR_TEXTCALLBACK ? item.pszText : "";
+    const std::string text =
+        (item.mask & LVIF_TEXT) && item.pszText && item.pszText != LPSTR_TEXTCALLBACK ? item.pszText : "";
     if (style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
       const bool down = (style() & LVS_SORTDESCENDING) != 0;
       index = count();
@@ -228,10 +234,12 @@ class ListViewControl : public NativeControl {
     // The new item's state follows the control's rules without notifications of its own.
     if (state & LVIS_FOCUSED)
       for (int i = 0; i < count(); ++i)
-        if (i != index && (rows_[static_cast<std::size_t>(i)].state & LVIS_FOCUSED)) changeState(i, 0, LVIS_FOCUSED);
+        if (i != index && (rows_[static_cast<std::size_t>(i)].state & LVIS_FOCUSED))
+          changeState(i, 0, LVIS_FOCUSED);
     if ((style() & LVS_SINGLESEL) && (state & LVIS_SELECTED))
       for (int i = 0; i < count(); ++i)
-        if (i != index && (rows_[static_cast<std::size_t>(i)].state & LVIS_SELECTED)) changeState(i, 0, LVIS_SELECTED);
+        if (i != index && (rows_[static_cast<std::size_t>(i)].state & LVIS_SELECTED))
+          changeState(i, 0, LVIS_SELECTED);
     rows_[static_cast<std::size_t>(index)].state = state;
     NMLISTVIEW n;
     n.hdr.code = LVN_INSERTITEM;
@@ -250,8 +258,10 @@ class ListViewControl : public NativeControl {
     notifyParent(n.hdr);
     if (!valid(index)) return false;
     rows_.erase(rows_.begin() + index);
-    if (selectionMark_ == index) selectionMark_ = -1;
-    else if (selectionMark_ > index) --selectionMark_;
+    if (selectionMark_ == index)
+      selectionMark_ = -1;
+    else if (selectionMark_ > index)
+      --selectionMark_;
     topIndex_ = std::clamp(topIndex_, 0, std::max(0, count() - 1));
     invalidate();
     return true;
@@ -303,19 +313,26 @@ class ListViewControl : public NativeControl {
     const int left = -scrollX_;
     const int firstRight = columnLeft(1);
     switch (code) {
-      case LVIR_ICON: r = RECT{left, top, left + iconWidth(), top + kRowHeight}; break;
-      case LVIR_LABEL: r = RECT{left + iconWidth(), top, firstRight, top + kRowHeight}; break;
+      case LVIR_ICON:
+        r = RECT{left, top, left + iconWidth(), top + kRowHeight};
+        break;
+      case LVIR_LABEL:
+        r = RECT{left + iconWidth(), top, firstRight, top + kRowHeight};
+        break;
       case LVIR_SELECTBOUNDS:
         r = (extended_ & LVS_EX_FULLROWSELECT) ? RECT{left, top, left + totalWidth(), top + kRowHeight}
-                                                : RECT{left, top, firstRight, top + kRowHeight};
+                                               : RECT{left, top, firstRight, top + kRowHeight};
         break;
-      default: r = RECT{left, top, left + totalWidth(), top + kRowHeight}; break;
+      default:
+        r = RECT{left, top, left + totalWidth(), top + kRowHeight};
+        break;
     }
     return true;
   }
 
   bool subItemRect(int index, int subItem, int code, RECT& r) const {
-    if (!valid(index) || subItem < 0 || subItem >= std::max(1, static_cast<int>(columns_.size()))) return false;
+    if (!valid(index) || subItem < 0 || subItem >= std::max(1, static_cast<int>(columns_.size())))
+      return false;
     if (subItem == 0) return itemRect(index, r, code);
     r = cellRect(index, subItem);
     if (code == LVIR_ICON) r.right = r.left;  // sub-items show no image here
@@ -359,8 +376,10 @@ class ListViewControl : public NativeControl {
 
   void ensureVisible(int index, bool partialOk) {
     const int perPage = countPerPage();
-    if (index < topIndex_) topIndex_ = index;
-    else if (index >= topIndex_ + perPage) topIndex_ = std::max(0, index - perPage + 1);
+    if (index < topIndex_)
+      topIndex_ = index;
+    else if (index >= topIndex_ + perPage)
+      topIndex_ = std::max(0, index - perPage + 1);
     (void)partialOk;
   }
 
@@ -441,8 +460,8 @@ LRESULT ListViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!(style() & LVS_NOCOLUMNHEADER)) {
         RECT c;
         GetClientRect(hwnd(), &c);
-        header_ = createControlWindow("SysHeader32", "", WS_CHILD | WS_VISIBLE, RECT{0, 0, c.right, kHeaderHeight},
-                                      hwnd(), 0);
+        header_ = createControlWindow("SysHeader32", "", WS_CHILD | WS_VISIBLE,
+                                      RECT{0, 0, c.right, kHeaderHeight}, hwnd(), 0);
       }
       return r;
     }
@@ -496,7 +515,9 @@ LRESULT ListViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case LVM_GETCOLUMNWIDTH:
-      return index >= 0 && index < static_cast<long>(columns_.size()) ? columns_[static_cast<std::size_t>(index)].width : 0;
+      return index >= 0 && index < static_cast<long>(columns_.size())
+                 ? columns_[static_cast<std::size_t>(index)].width
+                 : 0;
     case LVM_SETCOLUMNWIDTH: {
       if (index < 0 || index >= static_cast<long>(columns_.size())) return FALSE;
       ListColumn& c = columns_[static_cast<std::size_t>(index)];
@@ -543,7 +564,8 @@ LRESULT ListViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!item || !valid(index)) return 0;
       const std::string& t = textOf(static_cast<int>(index), item->iSubItem);
       copyText(t, item->pszText, item->cchTextMax);
-      return static_cast<LRESULT>(std::min<std::size_t>(t.size(), item->cchTextMax > 0 ? item->cchTextMax - 1 : 0));
+      return static_cast<LRESULT>(
+          std::min<std::size_t>(t.size(), item->cchTextMax > 0 ? item->cchTextMax - 1 : 0));
     }
     case LVM_SETITEMTEXT: {
       if (!item || !valid(index)) return FALSE;
@@ -561,7 +583,9 @@ LRESULT ListViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return valid(index) && setState(static_cast<int>(index), item->state, item->stateMask) ? TRUE : FALSE;
     }
     case LVM_GETITEMSTATE:
-      return valid(index) ? static_cast<LRESULT>(rows_[static_cast<std::size_t>(index)].state & static_cast<UINT>(lParam)) : 0;
+      return valid(index) ? static_cast<LRESULT>(rows_[static_cast<std::size_t>(index)].state &
+                                                 static_cast<UINT>(lParam))
+                          : 0;
     case LVM_GETNEXTITEM:
       return nextItem(index, static_cast<UINT>(lParam));
     case LVM_GETSELECTEDCOUNT: {
@@ -614,7 +638,8 @@ LRESULT ListViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_GETCOUNTPERPAGE:
       return countPerPage();
     case LVM_GETSTRINGWIDTH:
-      return lParam ? static_cast<LRESULT>(std::strlen(reinterpret_cast<const char*>(lParam))) * kCharWidth : 0;
+      return lParam ? static_cast<LRESULT>(std::strlen(reinterpret_cast<const char*>(lParam))) * kCharWidth
+                    : 0;
     case LVM_SORTITEMS: {
       auto compare = reinterpret_cast<PFNLVCOMPARE>(lParam);
       if (!compare) return FALSE;
@@ -669,7 +694,8 @@ LRESULT ListViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_SETBKCOLOR:
     case LVM_SETTEXTCOLOR:
     case LVM_SETTEXTBKCOLOR:
-      colors_[message == LVM_SETBKCOLOR ? 0 : (message == LVM_SETTEXTCOLOR ? 1 : 2)] = static_cast<COLORREF>(lParam);
+      colors_[message == LVM_SETBKCOLOR ? 0 : (message == LVM_SETTEXTCOLOR ? 1 : 2)] =
+          static_cast<COLORREF>(lParam);
       return TRUE;
     case LVM_GETBKCOLOR:
       return colors_[0];
@@ -705,10 +731,14 @@ LRESULT ListViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       notifyParent(k.hdr);
       const int focused = nextItem(-1, LVNI_FOCUSED);
       int target = -1;
-      if (wParam == VK_DOWN) target = focused < 0 ? 0 : std::min(focused + 1, count() - 1);
-      else if (wParam == VK_UP) target = focused < 0 ? 0 : std::max(focused - 1, 0);
-      else if (wParam == VK_HOME) target = 0;
-      else if (wParam == VK_END) target = count() - 1;
+      if (wParam == VK_DOWN)
+        target = focused < 0 ? 0 : std::min(focused + 1, count() - 1);
+      else if (wParam == VK_UP)
+        target = focused < 0 ? 0 : std::max(focused - 1, 0);
+      else if (wParam == VK_HOME)
+        target = 0;
+      else if (wParam == VK_END)
+        target = count() - 1;
       if (target >= 0 && valid(target) && target != focused) {
         for (int i = 0; i < count(); ++i)
           if (i != target && (rows_[static_cast<std::size_t>(i)].state & (LVIS_SELECTED | LVIS_FOCUSED)))
@@ -758,7 +788,8 @@ IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
 
 int CHeaderCtrl::GetItemCount() const { return static_cast<int>(SendMessage(HDM_GETITEMCOUNT)); }
 BOOL CHeaderCtrl::GetItemRect(int index, LPRECT rect) const {
-  return static_cast<BOOL>(SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+  return static_cast<BOOL>(
+      SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
 }
 
 // ---- CListCtrl ---------------------------------------------------------------------------
@@ -770,7 +801,8 @@ BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 }
 
 int CListCtrl::InsertColumn(int column, const LVCOLUMN* info) {
-  return static_cast<int>(SendMessage(LVM_INSERTCOLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(info)));
+  return static_cast<int>(
+      SendMessage(LVM_INSERTCOLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(info)));
 }
 
 int CListCtrl::InsertColumn(int column, LPCTSTR heading, int format, int width, int subItem) {
@@ -790,28 +822,38 @@ int CListCtrl::InsertColumn(int column, LPCTSTR heading, int format, int width, 
   return InsertColumn(column, &c);
 }
 
-BOOL CListCtrl::DeleteColumn(int column) { return static_cast<BOOL>(SendMessage(LVM_DELETECOLUMN, static_cast<WPARAM>(column))); }
+BOOL CListCtrl::DeleteColumn(int column) {
+  return static_cast<BOOL>(SendMessage(LVM_DELETECOLUMN, static_cast<WPARAM>(column)));
+}
 BOOL CListCtrl::GetColumn(int column, LVCOLUMN* info) const {
-  return static_cast<BOOL>(SendMessage(LVM_GETCOLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(info)));
+  return static_cast<BOOL>(
+      SendMessage(LVM_GETCOLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(info)));
 }
 BOOL CListCtrl::SetColumn(int column, const LVCOLUMN* info) {
-  return static_cast<BOOL>(SendMessage(LVM_SETCOLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(info)));
+  return static_cast<BOOL>(
+      SendMessage(LVM_SETCOLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(info)));
 }
-int CListCtrl::GetColumnWidth(int column) const { return static_cast<int>(SendMessage(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column))); }
+int CListCtrl::GetColumnWidth(int column) const {
+  return static_cast<int>(SendMessage(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column)));
+}
 BOOL CListCtrl::SetColumnWidth(int column, int width) {
-  return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(static_cast<WORD>(width), 0)));
+  return static_cast<BOOL>(
+      SendMessage(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(static_cast<WORD>(width), 0)));
 }
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
   return static_cast<CHeaderCtrl*>(CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER))));
 }
 
 int CListCtrl::GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
-int CListCtrl::InsertItem(const LVITEM* item) { return static_cast<int>(SendMessage(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(item))); }
+int CListCtrl::InsertItem(const LVITEM* item) {
+  return static_cast<int>(SendMessage(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(item)));
+}
 int CListCtrl::InsertItem(int index, LPCTSTR text) { return InsertItem(LVIF_TEXT, index, text, 0, 0, 0, 0); }
 int CListCtrl::InsertItem(int index, LPCTSTR text, int image) {
   return InsertItem(LVIF_TEXT | LVIF_IMAGE, index, text, 0, 0, image, 0);
 }
-int CListCtrl::InsertItem(UINT mask, int index, LPCTSTR text, UINT state, UINT stateMask, int image, LPARAM lParam) {
+int CListCtrl::InsertItem(UINT mask, int index, LPCTSTR text, UINT state, UINT stateMask, int image,
+                          LPARAM lParam) {
   LVITEM item;
   item.mask = mask;
   item.iItem = index;
@@ -823,12 +865,18 @@ int CListCtrl::InsertItem(UINT mask, int index, LPCTSTR text, UINT state, UINT s
   item.lParam = lParam;
   return InsertItem(&item);
 }
-BOOL CListCtrl::DeleteItem(int index) { return static_cast<BOOL>(SendMessage(LVM_DELETEITEM, static_cast<WPARAM>(index))); }
+BOOL CListCtrl::DeleteItem(int index) {
+  return static_cast<BOOL>(SendMessage(LVM_DELETEITEM, static_cast<WPARAM>(index)));
+}
 BOOL CListCtrl::DeleteAllItems() { return static_cast<BOOL>(SendMessage(LVM_DELETEALLITEMS)); }
-BOOL CListCtrl::GetItem(LVITEM* item) const { return static_cast<BOOL>(SendMessage(LVM_GETITEM, 0, reinterpret_cast<LPARAM>(item))); }
-BOOL CListCtrl::SetItem(const LVITEM* item) { return static_cast<BOOL>(SendMessage(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(item))); }
-BOOL CListCtrl::SetItem(int index, int subItem, UINT mask, LPCTSTR text, int image, UINT state, UINT stateMask,
-                        LPARAM lParam) {
+BOOL CListCtrl::GetItem(LVITEM* item) const {
+  return static_cast<BOOL>(SendMessage(LVM_GETITEM, 0, reinterpret_cast<LPARAM>(item)));
+}
+BOOL CListCtrl::SetItem(const LVITEM* item) {
+  return static_cast<BOOL>(SendMessage(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(item)));
+}
+BOOL CListCtrl::SetItem(int index, int subItem, UINT mask, LPCTSTR text, int image, UINT state,
+                        UINT stateMask, LPARAM lParam) {
   LVITEM item;
   item.mask = mask;
   item.iItem = index;
@@ -856,7 +904,8 @@ int CListCtrl::GetItemText(int index, int subItem, LPTSTR buffer, int length) co
   item.iSubItem = subItem;
   item.pszText = buffer;
   item.cchTextMax = length;
-  return static_cast<int>(SendMessage(LVM_GETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+  return static_cast<int>(
+      SendMessage(LVM_GETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
 }
 
 BOOL CListCtrl::SetItemText(int index, int subItem, LPCTSTR text) {
@@ -864,7 +913,8 @@ BOOL CListCtrl::SetItemText(int index, int subItem, LPCTSTR text) {
   item.iSubItem = subItem;
   std::string t = text ? text : "";
   item.pszText = t.data();
-  return static_cast<BOOL>(SendMessage(LVM_SETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+  return static_cast<BOOL>(
+      SendMessage(LVM_SETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
 }
 
 UINT CListCtrl::GetItemState(int index, UINT mask) const {
@@ -877,7 +927,8 @@ BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask) {
   return SetItemState(index, &item);
 }
 BOOL CListCtrl::SetItemState(int index, LVITEM* item) {
-  return static_cast<BOOL>(SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
+  return static_cast<BOOL>(
+      SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
 }
 DWORD_PTR CListCtrl::GetItemData(int index) const {
   LVITEM item;
@@ -889,7 +940,8 @@ BOOL CListCtrl::SetItemData(int index, DWORD_PTR data) {
   return SetItem(index, 0, LVIF_PARAM, nullptr, 0, 0, 0, static_cast<LPARAM>(data));
 }
 int CListCtrl::FindItem(LVFINDINFO* info, int start) const {
-  return static_cast<int>(SendMessage(LVM_FINDITEM, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(info)));
+  return static_cast<int>(
+      SendMessage(LVM_FINDITEM, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(info)));
 }
 
 int CListCtrl::GetNextItem(int start, int flags) const {
@@ -905,17 +957,21 @@ int CListCtrl::GetNextSelectedItem(POSITION& position) const {
   return index;
 }
 int CListCtrl::GetSelectionMark() const { return static_cast<int>(SendMessage(LVM_GETSELECTIONMARK)); }
-int CListCtrl::SetSelectionMark(int index) { return static_cast<int>(SendMessage(LVM_SETSELECTIONMARK, 0, index)); }
+int CListCtrl::SetSelectionMark(int index) {
+  return static_cast<int>(SendMessage(LVM_SETSELECTIONMARK, 0, index));
+}
 
 BOOL CListCtrl::GetItemRect(int index, LPRECT rect, UINT code) const {
   if (!rect) return FALSE;
   rect->left = static_cast<LONG>(code);
-  return static_cast<BOOL>(SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+  return static_cast<BOOL>(
+      SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
 }
 BOOL CListCtrl::GetSubItemRect(int index, int subItem, int code, CRect& rect) const {
   rect.top = subItem;
   rect.left = code;
-  return static_cast<BOOL>(SendMessage(LVM_GETSUBITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect)));
+  return static_cast<BOOL>(
+      SendMessage(LVM_GETSUBITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect)));
 }
 int CListCtrl::HitTest(CPoint point, UINT* flags) const {
   LVHITTESTINFO info;
@@ -933,35 +989,51 @@ int CListCtrl::SubItemHitTest(LPLVHITTESTINFO info) {
 BOOL CListCtrl::EnsureVisible(int index, BOOL partialOk) {
   return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), partialOk));
 }
-BOOL CListCtrl::Scroll(CSize size) { return static_cast<BOOL>(SendMessage(LVM_SCROLL, static_cast<WPARAM>(size.cx), size.cy)); }
+BOOL CListCtrl::Scroll(CSize size) {
+  return static_cast<BOOL>(SendMessage(LVM_SCROLL, static_cast<WPARAM>(size.cx), size.cy));
+}
 int CListCtrl::GetTopIndex() const { return static_cast<int>(SendMessage(LVM_GETTOPINDEX)); }
 int CListCtrl::GetCountPerPage() const { return static_cast<int>(SendMessage(LVM_GETCOUNTPERPAGE)); }
 int CListCtrl::GetStringWidth(LPCTSTR text) const {
   return static_cast<int>(SendMessage(LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(text)));
 }
 
-DWORD CListCtrl::SetExtendedStyle(DWORD style) { return static_cast<DWORD>(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, style)); }
-DWORD CListCtrl::GetExtendedStyle() const { return static_cast<DWORD>(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE)); }
+DWORD CListCtrl::SetExtendedStyle(DWORD style) {
+  return static_cast<DWORD>(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, style));
+}
+DWORD CListCtrl::GetExtendedStyle() const {
+  return static_cast<DWORD>(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE));
+}
 CImageList* CListCtrl::SetImageList(CImageList* images, int kind) {
   const auto old = SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(kind),
                                reinterpret_cast<LPARAM>(images ? images->GetSafeHandle() : nullptr));
   return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(old));
 }
 CImageList* CListCtrl::GetImageList(int kind) const {
-  return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, static_cast<WPARAM>(kind))));
+  return CImageList::FromHandle(
+      reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, static_cast<WPARAM>(kind))));
 }
-BOOL CListCtrl::SetBkColor(COLORREF color) { return static_cast<BOOL>(SendMessage(LVM_SETBKCOLOR, 0, color)); }
-BOOL CListCtrl::SetTextColor(COLORREF color) { return static_cast<BOOL>(SendMessage(LVM_SETTEXTCOLOR, 0, color)); }
-BOOL CListCtrl::SetTextBkColor(COLORREF color) { return static_cast<BOOL>(SendMessage(LVM_SETTEXTBKCOLOR, 0, color)); }
+BOOL CListCtrl::SetBkColor(COLORREF color) {
+  return static_cast<BOOL>(SendMessage(LVM_SETBKCOLOR, 0, color));
+}
+BOOL CListCtrl::SetTextColor(COLORREF color) {
+  return static_cast<BOOL>(SendMessage(LVM_SETTEXTCOLOR, 0, color));
+}
+BOOL CListCtrl::SetTextBkColor(COLORREF color) {
+  return static_cast<BOOL>(SendMessage(LVM_SETTEXTBKCOLOR, 0, color));
+}
 BOOL CListCtrl::RedrawItems(int first, int last) {
   return static_cast<BOOL>(SendMessage(LVM_REDRAWITEMS, static_cast<WPARAM>(first), last));
 }
-BOOL CListCtrl::Update(int index) { return static_cast<BOOL>(SendMessage(LVM_UPDATE, static_cast<WPARAM>(index))); }
+BOOL CListCtrl::Update(int index) {
+  return static_cast<BOOL>(SendMessage(LVM_UPDATE, static_cast<WPARAM>(index)));
+}
 BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR data) {
   return static_cast<BOOL>(SendMessage(LVM_SORTITEMS, data, reinterpret_cast<LPARAM>(compare)));
 }
 CEdit* CListCtrl::EditLabel(int index) {
-  return static_cast<CEdit*>(CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_EDITLABEL, static_cast<WPARAM>(index)))));
+  return static_cast<CEdit*>(
+      CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_EDITLABEL, static_cast<WPARAM>(index)))));
 }
 CEdit* CListCtrl::GetEditControl() const {
   return static_cast<CEdit*>(CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_GETEDITCONTROL))));

@@ -54,7 +54,8 @@ class CListCtrl : public CWnd {
   BOOL DeleteAllItems();
   BOOL GetItem(LVITEM* item) const;
   BOOL SetItem(const LVITEM* item);
-  BOOL SetItem(int index, int subItem, UINT mask, LPCTSTR text, int image, UINT state, UINT stateMask, LPARAM lParam);
+  BOOL SetItem(int index, int subItem, UINT mask, LPCTSTR text, int image, UINT state, UINT stateMask,
+               LPARAM lParam);
   CString GetItemText(int index, int subItem) const;
   int GetItemText(int index, int subItem, LPTSTR buffer, int length) const;
   BOOL SetItemText(int index, int subItem, LPCTSTR text);

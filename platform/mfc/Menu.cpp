@@ -306,13 +306,15 @@ HMENU GetSubMenu(HMENU menu, int position) {
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (!dataOf(menu)) return FALSE;
-  if (!(flags & TPM_NONOTIFY) && owner) SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+  if (!(flags & TPM_NONOTIFY) && owner)
+    SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
   std::string items;
   describe(menu, items);
   const std::string request = "at " + std::to_string(x) + "," + std::to_string(y) + ": [" + items + "]";
   ov::transcript().record(ov::TranscriptKind::Call, "popup menu " + request);
   const std::string answer = ov::driver().outsideAnswer("popup menu", request);
-  ov::transcript().record(ov::TranscriptKind::Call, "popup menu -> " + (answer.empty() ? std::string("dismissed") : answer));
+  ov::transcript().record(ov::TranscriptKind::Call,
+                          "popup menu -> " + (answer.empty() ? std::string("dismissed") : answer));
   if (answer.empty()) return 0;
   const MenuItem* chosen = nullptr;
   char* end = nullptr;
@@ -330,7 +332,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
 
 BOOL SetMenu(HWND hwnd, HMENU menu) {
   if (!IsWindow(hwnd)) return FALSE;
-  for (auto it = windowMenus().begin(); it != windowMenus().end();) it = IsWindow(it->first) ? std::next(it) : windowMenus().erase(it);
+  for (auto it = windowMenus().begin(); it != windowMenus().end();)
+    it = IsWindow(it->first) ? std::next(it) : windowMenus().erase(it);
   windowMenus()[hwnd] = menu;
   return TRUE;
 }
@@ -392,7 +395,9 @@ HMENU CMenu::Detach() {
 
 BOOL CMenu::CreateMenu() { return Attach(::CreateMenu()); }
 BOOL CMenu::CreatePopupMenu() { return Attach(::CreatePopupMenu()); }
-BOOL CMenu::LoadMenu(UINT id) { return Attach(::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(static_cast<WORD>(id)))); }
+BOOL CMenu::LoadMenu(UINT id) {
+  return Attach(::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(static_cast<WORD>(id))));
+}
 
 BOOL CMenu::DestroyMenu() {
   if (!m_hMenu) return FALSE;
@@ -405,7 +410,9 @@ BOOL CMenu::DestroyMenu() {
   return ::DestroyMenu(h);
 }
 
-BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, LPCTSTR text) { return ::AppendMenu(m_hMenu, flags, id, text); }
+BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, LPCTSTR text) {
+  return ::AppendMenu(m_hMenu, flags, id, text);
+}
 BOOL CMenu::InsertMenu(UINT position, UINT flags, UINT_PTR id, LPCTSTR text) {
   return ::InsertMenu(m_hMenu, position, flags, id, text);
 }
@@ -420,7 +427,9 @@ UINT CMenu::GetMenuState(UINT item, UINT flags) const { return ::GetMenuState(m_
 BOOL CMenu::CheckMenuRadioItem(UINT first, UINT last, UINT check, UINT flags) {
   return ::CheckMenuRadioItem(m_hMenu, first, last, check, flags);
 }
-BOOL CMenu::SetDefaultItem(UINT item, BOOL byPosition) { return ::SetMenuDefaultItem(m_hMenu, item, static_cast<UINT>(byPosition)); }
+BOOL CMenu::SetDefaultItem(UINT item, BOOL byPosition) {
+  return ::SetMenuDefaultItem(m_hMenu, item, static_cast<UINT>(byPosition));
+}
 UINT CMenu::GetMenuItemCount() const { return static_cast<UINT>(::GetMenuItemCount(m_hMenu)); }
 UINT CMenu::GetMenuItemID(int position) const { return ::GetMenuItemID(m_hMenu, position); }
 int CMenu::GetMenuString(UINT item, CString& text, UINT flags) const {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/GdiTypes.h"
 #include "platform/mfc/Geometry.h"
 #include "platform/mfc/Object.h"
 #include "platform/mfc/String.h"
+#include "platform/win/GdiTypes.h"
 
 class CWnd;
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/mfc/BuiltInControls.h"
 #include "platform/mfc/Paint.h"
@@ -65,7 +65,8 @@ bool NativeControl::userAction(const DialogAction& action, std::string& error) {
 void NativeControl::notifyParent(WORD code) const {
   const HWND parent = GetParent(hwnd_);
   if (!parent) return;
-  SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(controlId()), code), reinterpret_cast<LPARAM>(hwnd_));
+  SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(controlId()), code),
+              reinterpret_cast<LPARAM>(hwnd_));
 }
 
 LRESULT NativeControl::notifyParent(NMHDR& header) const {
@@ -102,7 +103,8 @@ LRESULT defaultWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return reinterpret_cast<LRESULT>(old);
     }
     case WM_GETICON:
-      return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? extrasOf(hwnd).bigIcon : extrasOf(hwnd).smallIcon);
+      return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? extrasOf(hwnd).bigIcon
+                                                          : extrasOf(hwnd).smallIcon);
     case WM_PAINT:
       extrasOf(hwnd).needsPaint = false;
       return 0;

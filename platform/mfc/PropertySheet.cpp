@@ -23,8 +23,10 @@ CString CPropertyPage::GetCaption() const { return caption_; }
 
 BOOL CPropertyPage::OnSetActive() {
   // The first time OnInitDialog has just filled the controls.
-  if (firstActivation_) firstActivation_ = false;
-  else UpdateData(FALSE);
+  if (firstActivation_)
+    firstActivation_ = false;
+  else
+    UpdateData(FALSE);
   return TRUE;
 }
 
@@ -74,7 +76,8 @@ BOOL CPropertyPage::PreTranslateMessage(MSG* msg) {
 CPropertySheet::CPropertySheet(LPCTSTR caption, CWnd* parent, UINT selectPage)
     : CDialog(0, parent), startPage_(selectPage), title_(caption) {}
 
-CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT selectPage) : CDialog(0, parent), startPage_(selectPage) {
+CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT selectPage)
+    : CDialog(0, parent), startPage_(selectPage) {
   title_.LoadString(captionId);
 }
 
@@ -134,14 +137,23 @@ void CPropertySheet::SetTitle(LPCTSTR title, UINT) {
   if (m_hWnd) SetWindowText(title_);
 }
 
-CTabCtrl* CPropertySheet::GetTabControl() const { return static_cast<CTabCtrl*>(GetDlgItem(AFX_IDC_TAB_CONTROL)); }
+CTabCtrl* CPropertySheet::GetTabControl() const {
+  return static_cast<CTabCtrl*>(GetDlgItem(AFX_IDC_TAB_CONTROL));
+}
 
 BOOL CPropertySheet::PressButton(int button) {
   switch (button) {
-    case PSBTN_OK: SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED)); return TRUE;
-    case PSBTN_CANCEL: SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)); return TRUE;
-    case PSBTN_APPLYNOW: SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED)); return TRUE;
-    default: return FALSE;
+    case PSBTN_OK:
+      SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+      return TRUE;
+    case PSBTN_CANCEL:
+      SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+      return TRUE;
+    case PSBTN_APPLYNOW:
+      SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED));
+      return TRUE;
+    default:
+      return FALSE;
   }
 }
 
@@ -174,7 +186,8 @@ BOOL CPropertySheet::Create(CWnd* parent, DWORD, DWORD) {
 BOOL CPropertySheet::OnInitDialog() {
   CDialog::OnInitDialog();
   if (CTabCtrl* tab = GetTabControl())
-    for (int i = 0; i < GetPageCount(); ++i) tab->InsertItem(i, pages_[static_cast<std::size_t>(i)]->GetCaption());
+    for (int i = 0; i < GetPageCount(); ++i)
+      tab->InsertItem(i, pages_[static_cast<std::size_t>(i)]->GetCaption());
   if (!pages_.empty()) activate(std::min(static_cast<int>(startPage_), GetPageCount() - 1));
   return FALSE;  // the focus is in the page
 }

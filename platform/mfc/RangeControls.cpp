@@ -15,7 +15,8 @@ bool parseInt(const std::string& text, int& value) {
   char* end = nullptr;
   errno = 0;
   const long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || errno == ERANGE || v < -2147483647L - 1 || v > 2147483647L) return false;
+  if (text.empty() || *end != '\0' || errno == ERANGE || v < -2147483647L - 1 || v > 2147483647L)
+    return false;
   value = static_cast<int>(v);
   return true;
 }
@@ -34,7 +35,8 @@ class TrackbarControl : public NativeControl {
     const UINT message = (style() & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
     const HWND parent = GetParent(hwnd());
     for (const WORD code : {TB_THUMBTRACK, TB_THUMBPOSITION})
-      SendMessage(parent, message, MAKEWPARAM(code, static_cast<WORD>(pos_)), reinterpret_cast<LPARAM>(hwnd()));
+      SendMessage(parent, message, MAKEWPARAM(code, static_cast<WORD>(pos_)),
+                  reinterpret_cast<LPARAM>(hwnd()));
     SendMessage(parent, message, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(hwnd()));
     return true;
   }
@@ -42,24 +44,49 @@ class TrackbarControl : public NativeControl {
  protected:
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
-      case TBM_GETPOS: return pos_;
-      case TBM_GETRANGEMIN: return min_;
-      case TBM_GETRANGEMAX: return max_;
-      case TBM_SETPOS: pos_ = std::clamp(static_cast<int>(lParam), min_, std::max(min_, max_)); return 0;
+      case TBM_GETPOS:
+        return pos_;
+      case TBM_GETRANGEMIN:
+        return min_;
+      case TBM_GETRANGEMAX:
+        return max_;
+      case TBM_SETPOS:
+        pos_ = std::clamp(static_cast<int>(lParam), min_, std::max(min_, max_));
+        return 0;
       case TBM_SETRANGE:
         min_ = static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam)));
         max_ = static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam)));
         pos_ = std::clamp(pos_, min_, std::max(min_, max_));
         return 0;
-      case TBM_SETRANGEMIN: min_ = static_cast<int>(lParam); pos_ = std::max(pos_, min_); return 0;
-      case TBM_SETRANGEMAX: max_ = static_cast<int>(lParam); pos_ = std::min(pos_, std::max(min_, max_)); return 0;
-      case TBM_SETPAGESIZE: { const int old = page_; page_ = static_cast<int>(lParam); return old; }
-      case TBM_GETPAGESIZE: return page_;
-      case TBM_SETLINESIZE: { const int old = line_; line_ = static_cast<int>(lParam); return old; }
-      case TBM_GETLINESIZE: return line_;
-      case TBM_SETTICFREQ: ticFrequency_ = static_cast<int>(wParam); return 0;
-      case TBM_CLEARTICS: return 0;
-      default: break;
+      case TBM_SETRANGEMIN:
+        min_ = static_cast<int>(lParam);
+        pos_ = std::max(pos_, min_);
+        return 0;
+      case TBM_SETRANGEMAX:
+        max_ = static_cast<int>(lParam);
+        pos_ = std::min(pos_, std::max(min_, max_));
+        return 0;
+      case TBM_SETPAGESIZE: {
+        const int old = page_;
+        page_ = static_cast<int>(lParam);
+        return old;
+      }
+      case TBM_GETPAGESIZE:
+        return page_;
+      case TBM_SETLINESIZE: {
+        const int old = line_;
+        line_ = static_cast<int>(lParam);
+        return old;
+      }
+      case TBM_GETLINESIZE:
+        return line_;
+      case TBM_SETTICFREQ:
+        ticFrequency_ = static_cast<int>(wParam);
+        return 0;
+      case TBM_CLEARTICS:
+        return 0;
+      default:
+        break;
     }
     return NativeControl::handle(message, wParam, lParam);
   }
@@ -110,8 +137,10 @@ class UpDownControl : public NativeControl {
     updateBuddy();
     const UINT message = (style() & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
     const HWND parent = GetParent(hwnd());
-    SendMessage(parent, message, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(pos_)), reinterpret_cast<LPARAM>(hwnd()));
-    SendMessage(parent, message, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(pos_)), reinterpret_cast<LPARAM>(hwnd()));
+    SendMessage(parent, message, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(pos_)),
+                reinterpret_cast<LPARAM>(hwnd()));
+    SendMessage(parent, message, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(pos_)),
+                reinterpret_cast<LPARAM>(hwnd()));
     return true;
   }
 
@@ -123,7 +152,8 @@ class UpDownControl : public NativeControl {
           // The window created just before this one.
           const HWND parent = GetParent(hwnd());
           HWND previous = nullptr;
-          for (HWND c = GetNextChild(parent, nullptr); c && c != hwnd(); c = GetNextChild(parent, c)) previous = c;
+          for (HWND c = GetNextChild(parent, nullptr); c && c != hwnd(); c = GetNextChild(parent, c))
+            previous = c;
           buddy_ = previous;
         }
         break;
@@ -144,7 +174,8 @@ class UpDownControl : public NativeControl {
       case UDM_SETPOS:
       case UDM_SETPOS32: {
         const int old = pos_;
-        const int pos = message == UDM_SETPOS ? static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))) : static_cast<int>(lParam);
+        const int pos = message == UDM_SETPOS ? static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam)))
+                                              : static_cast<int>(lParam);
         pos_ = std::clamp(pos, std::min(lower_, upper_), std::max(lower_, upper_));
         updateBuddy();
         return old;
@@ -239,9 +270,15 @@ class ProgressControl : public NativeControl {
           r->iHigh = high_;
         }
         return wParam ? low_ : high_;
-      case PBM_SETPOS: return setPos(static_cast<int>(wParam));
-      case PBM_DELTAPOS: return setPos(pos_ + static_cast<int>(wParam));
-      case PBM_SETSTEP: { const int old = step_; step_ = static_cast<int>(wParam); return old; }
+      case PBM_SETPOS:
+        return setPos(static_cast<int>(wParam));
+      case PBM_DELTAPOS:
+        return setPos(pos_ + static_cast<int>(wParam));
+      case PBM_SETSTEP: {
+        const int old = step_;
+        step_ = static_cast<int>(wParam);
+        return old;
+      }
       case PBM_STEPIT: {
         const int old = pos_;
         int next = pos_ + step_;
@@ -250,8 +287,10 @@ class ProgressControl : public NativeControl {
         pos_ = std::clamp(next, low_, std::max(low_, high_));
         return old;
       }
-      case PBM_GETPOS: return pos_;
-      default: break;
+      case PBM_GETPOS:
+        return pos_;
+      default:
+        break;
     }
     return NativeControl::handle(message, wParam, lParam);
   }
@@ -296,8 +335,12 @@ void CSliderCtrl::SetRange(int minimum, int maximum, BOOL redraw) {
   SendMessage(TBM_SETRANGEMIN, FALSE, minimum);
   SendMessage(TBM_SETRANGEMAX, static_cast<WPARAM>(redraw), maximum);
 }
-void CSliderCtrl::SetRangeMin(int minimum, BOOL redraw) { SendMessage(TBM_SETRANGEMIN, static_cast<WPARAM>(redraw), minimum); }
-void CSliderCtrl::SetRangeMax(int maximum, BOOL redraw) { SendMessage(TBM_SETRANGEMAX, static_cast<WPARAM>(redraw), maximum); }
+void CSliderCtrl::SetRangeMin(int minimum, BOOL redraw) {
+  SendMessage(TBM_SETRANGEMIN, static_cast<WPARAM>(redraw), minimum);
+}
+void CSliderCtrl::SetRangeMax(int maximum, BOOL redraw) {
+  SendMessage(TBM_SETRANGEMAX, static_cast<WPARAM>(redraw), maximum);
+}
 int CSliderCtrl::SetPageSize(int size) { return static_cast<int>(SendMessage(TBM_SETPAGESIZE, 0, size)); }
 int CSliderCtrl::GetPageSize() const { return static_cast<int>(SendMessage(TBM_GETPAGESIZE)); }
 int CSliderCtrl::SetLineSize(int size) { return static_cast<int>(SendMessage(TBM_SETLINESIZE, 0, size)); }
@@ -310,7 +353,8 @@ BOOL CSpinButtonCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT i
 }
 int CSpinButtonCtrl::GetPos() const { return static_cast<int>(SendMessage(UDM_GETPOS)); }
 int CSpinButtonCtrl::SetPos(int pos) {
-  return static_cast<short>(LOWORD(static_cast<DWORD_PTR>(SendMessage(UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(pos), 0)))));
+  return static_cast<short>(
+      LOWORD(static_cast<DWORD_PTR>(SendMessage(UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(pos), 0)))));
 }
 int CSpinButtonCtrl::GetPos32(BOOL* error) const {
   return static_cast<int>(SendMessage(UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(error)));
@@ -327,12 +371,19 @@ void CSpinButtonCtrl::SetRange(short lower, short upper) {
 void CSpinButtonCtrl::GetRange32(int& lower, int& upper) const {
   SendMessage(UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
 }
-void CSpinButtonCtrl::SetRange32(int lower, int upper) { SendMessage(UDM_SETRANGE32, static_cast<WPARAM>(lower), upper); }
-CWnd* CSpinButtonCtrl::SetBuddy(CWnd* buddy) {
-  return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy ? buddy->m_hWnd : nullptr))));
+void CSpinButtonCtrl::SetRange32(int lower, int upper) {
+  SendMessage(UDM_SETRANGE32, static_cast<WPARAM>(lower), upper);
 }
-CWnd* CSpinButtonCtrl::GetBuddy() const { return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(UDM_GETBUDDY))); }
-int CSpinButtonCtrl::SetBase(int base) { return static_cast<int>(SendMessage(UDM_SETBASE, static_cast<WPARAM>(base))); }
+CWnd* CSpinButtonCtrl::SetBuddy(CWnd* buddy) {
+  return CWnd::FromHandle(reinterpret_cast<HWND>(
+      SendMessage(UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy ? buddy->m_hWnd : nullptr))));
+}
+CWnd* CSpinButtonCtrl::GetBuddy() const {
+  return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(UDM_GETBUDDY)));
+}
+int CSpinButtonCtrl::SetBase(int base) {
+  return static_cast<int>(SendMessage(UDM_SETBASE, static_cast<WPARAM>(base)));
+}
 UINT CSpinButtonCtrl::GetBase() const { return static_cast<UINT>(SendMessage(UDM_GETBASE)); }
 
 BOOL CProgressCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -341,7 +392,9 @@ BOOL CProgressCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 void CProgressCtrl::SetRange(short lower, short upper) {
   SendMessage(PBM_SETRANGE, 0, MAKELPARAM(static_cast<WORD>(lower), static_cast<WORD>(upper)));
 }
-void CProgressCtrl::SetRange32(int lower, int upper) { SendMessage(PBM_SETRANGE32, static_cast<WPARAM>(lower), upper); }
+void CProgressCtrl::SetRange32(int lower, int upper) {
+  SendMessage(PBM_SETRANGE32, static_cast<WPARAM>(lower), upper);
+}
 void CProgressCtrl::GetRange(int& lower, int& upper) const {
   PBRANGE r;
   SendMessage(PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&r));
@@ -349,7 +402,13 @@ void CProgressCtrl::GetRange(int& lower, int& upper) const {
   upper = r.iHigh;
 }
 int CProgressCtrl::GetPos() const { return static_cast<int>(SendMessage(PBM_GETPOS)); }
-int CProgressCtrl::SetPos(int pos) { return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(pos))); }
-int CProgressCtrl::OffsetPos(int delta) { return static_cast<int>(SendMessage(PBM_DELTAPOS, static_cast<WPARAM>(delta))); }
-int CProgressCtrl::SetStep(int step) { return static_cast<int>(SendMessage(PBM_SETSTEP, static_cast<WPARAM>(step))); }
+int CProgressCtrl::SetPos(int pos) {
+  return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(pos)));
+}
+int CProgressCtrl::OffsetPos(int delta) {
+  return static_cast<int>(SendMessage(PBM_DELTAPOS, static_cast<WPARAM>(delta)));
+}
+int CProgressCtrl::SetStep(int step) {
+  return static_cast<int>(SendMessage(PBM_SETSTEP, static_cast<WPARAM>(step)));
+}
 int CProgressCtrl::StepIt() { return static_cast<int>(SendMessage(PBM_STEPIT)); }

@@ -103,7 +103,8 @@ struct EllipseBox {
 EllipseBox boxOf(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  return {(left + right - 1) / 2.0, (top + bottom - 1) / 2.0, (right - left - 1) / 2.0, (bottom - top - 1) / 2.0};
+  return {(left + right - 1) / 2.0, (top + bottom - 1) / 2.0, (right - left - 1) / 2.0,
+          (bottom - top - 1) / 2.0};
 }
 
 std::set<std::pair<int, int>> outlinePixels(int left, int top, int right, int bottom) {
@@ -144,7 +145,8 @@ void rasterEllipseFill(int left, int top, int right, int bottom, const PixelSink
   }
 }
 
-void rasterArc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4, const PixelSink& put) {
+void rasterArc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4,
+               const PixelSink& put) {
   const EllipseBox e = boxOf(left, top, right, bottom);
   constexpr double kTwoPi = 6.283185307179586;
   // Angles as seen on the screen: y grows downwards, so it is negated.

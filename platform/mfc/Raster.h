@@ -35,7 +35,9 @@ class Surface {
   const std::vector<COLORREF>& pixels() const { return pixels_; }
 
  private:
-  std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x); }
+  std::size_t index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+  }
   int width_ = 0;
   int height_ = 0;
   std::vector<COLORREF> pixels_;
@@ -56,6 +58,7 @@ void rasterEllipseOutline(int left, int top, int right, int bottom, const PixelS
 void rasterEllipseFill(int left, int top, int right, int bottom, const PixelSink& put);
 // The outline pixels of the ellipse counter-clockwise (as seen on the
 // screen) from the ray through (x3, y3) to the ray through (x4, y4).
-void rasterArc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4, const PixelSink& put);
+void rasterArc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4,
+               const PixelSink& put);
 
 }  // namespace ov::mfc

@@ -42,7 +42,9 @@ void setStringResource(UINT id, std::string text, HINSTANCE module) {
 void setBitmapResource(UINT id, ResourceImage image, HINSTANCE module) {
   store().bitmaps[{module, id}] = std::move(image);
 }
-void setIconResource(UINT id, ResourceImage image, HINSTANCE module) { store().icons[{module, id}] = std::move(image); }
+void setIconResource(UINT id, ResourceImage image, HINSTANCE module) {
+  store().icons[{module, id}] = std::move(image);
+}
 
 const std::string* findString(UINT id) { return lookUp(store().strings, id); }
 const ResourceImage* findBitmap(UINT id) { return lookUp(store().bitmaps, id); }

@@ -238,7 +238,8 @@ CString& CString::MakeReverse() {
 }
 
 void CString::Truncate(int length) {
-  if (length >= 0 && static_cast<std::size_t>(length) < s_.size()) s_.resize(static_cast<std::size_t>(length));
+  if (length >= 0 && static_cast<std::size_t>(length) < s_.size())
+    s_.resize(static_cast<std::size_t>(length));
 }
 
 char* CString::GetBuffer(int minLength) {

@@ -21,9 +21,12 @@ namespace ov::mfc {
 // Turns a Format argument into what printf expects: strings become const char*.
 template <typename T>
 decltype(auto) formatArg(const T& value) {
-  if constexpr (std::is_same_v<T, CString>) return value.GetString();
-  else if constexpr (std::is_same_v<T, std::string>) return value.c_str();
-  else return (value);
+  if constexpr (std::is_same_v<T, CString>)
+    return value.GetString();
+  else if constexpr (std::is_same_v<T, std::string>)
+    return value.c_str();
+  else
+    return (value);
 }
 std::string formatPrintf(const char* format, ...);
 }  // namespace ov::mfc
@@ -32,7 +35,8 @@ class CString {
  public:
   CString() = default;
   CString(const char* text) : s_(text ? text : "") {}
-  CString(const char* text, int length) : s_(text ? std::string(text, static_cast<std::size_t>(std::max(length, 0))) : std::string()) {}
+  CString(const char* text, int length)
+      : s_(text ? std::string(text, static_cast<std::size_t>(std::max(length, 0))) : std::string()) {}
   CString(std::string text) : s_(std::move(text)) {}
   CString(std::string_view text) : s_(text) {}
   explicit CString(char c, int repeat = 1) : s_(static_cast<std::size_t>(std::max(repeat, 0)), c) {}
@@ -50,11 +54,26 @@ class CString {
   char operator[](int index) const { return GetAt(index); }
 
   // ---- assignment and concatenation ------------------------------------------
-  CString& operator=(const char* text) { s_ = text ? text : ""; return *this; }
-  CString& operator=(char c) { s_.assign(1, c); return *this; }
-  CString& operator+=(const CString& o) { s_ += o.s_; return *this; }
-  CString& operator+=(const char* text) { if (text) s_ += text; return *this; }
-  CString& operator+=(char c) { s_ += c; return *this; }
+  CString& operator=(const char* text) {
+    s_ = text ? text : "";
+    return *this;
+  }
+  CString& operator=(char c) {
+    s_.assign(1, c);
+    return *this;
+  }
+  CString& operator+=(const CString& o) {
+    s_ += o.s_;
+    return *this;
+  }
+  CString& operator+=(const char* text) {
+    if (text) s_ += text;
+    return *this;
+  }
+  CString& operator+=(char c) {
+    s_ += c;
+    return *this;
+  }
   friend CString operator+(const CString& a, const CString& b) { return CString(a.s_ + b.s_); }
   friend CString operator+(const CString& a, const char* b) { return CString(a.s_ + (b ? b : "")); }
   friend CString operator+(const char* a, const CString& b) { return CString((a ? a : "") + b.s_); }
@@ -151,4 +170,3 @@ class CString {
  private:
   std::string s_;
 };
-

@@ -60,8 +60,10 @@ POSITION CStringList::AddHead(LPCTSTR text) {
 
 POSITION CStringList::AddTail(LPCTSTR text) {
   Node* n = new Node{CString(text), tail_, nullptr};
-  if (tail_) tail_->next = n;
-  else head_ = n;
+  if (tail_)
+    tail_->next = n;
+  else
+    head_ = n;
   tail_ = n;
   ++count_;
   return positionOf(n);

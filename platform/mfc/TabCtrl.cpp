@@ -29,7 +29,8 @@ class TabControl : public NativeControl {
       focusByUser();
       return true;
     }
-    if (action.kind != Kind::Set && action.kind != Kind::Select) return NativeControl::userAction(action, error);
+    if (action.kind != Kind::Set && action.kind != Kind::Select)
+      return NativeControl::userAction(action, error);
     int index = parseRowReference(action.value);
     if (index < 0)
       for (int pass = 0; pass < 2 && index < 0; ++pass)
@@ -67,16 +68,20 @@ class TabControl : public NativeControl {
         if (item->mask & TCIF_PARAM) t.param = item->lParam;
         const int at = std::clamp(index, 0, static_cast<int>(tabs_.size()));
         tabs_.insert(tabs_.begin() + at, t);
-        if (cursel_ < 0) cursel_ = focus_ = 0;
-        else if (cursel_ >= at && tabs_.size() > 1) ++cursel_;
+        if (cursel_ < 0)
+          cursel_ = focus_ = 0;
+        else if (cursel_ >= at && tabs_.size() > 1)
+          ++cursel_;
         extrasOf(hwnd()).needsPaint = true;
         return at;
       }
       case TCM_DELETEITEM:
         if (!valid) return FALSE;
         tabs_.erase(tabs_.begin() + index);
-        if (cursel_ == index) cursel_ = -1;
-        else if (cursel_ > index) --cursel_;
+        if (cursel_ == index)
+          cursel_ = -1;
+        else if (cursel_ > index)
+          --cursel_;
         return TRUE;
       case TCM_DELETEALLITEMS:
         tabs_.clear();
@@ -103,7 +108,8 @@ class TabControl : public NativeControl {
         if ((item->mask & TCIF_TEXT) && item->pszText) t.text = item->pszText;
         if (item->mask & TCIF_IMAGE) t.image = item->iImage;
         if (item->mask & TCIF_PARAM) t.param = item->lParam;
-        if (item->mask & TCIF_STATE) t.state = (t.state & ~item->dwStateMask) | (item->dwState & item->dwStateMask);
+        if (item->mask & TCIF_STATE)
+          t.state = (t.state & ~item->dwStateMask) | (item->dwState & item->dwStateMask);
         extrasOf(hwnd()).needsPaint = true;
         return TRUE;
       }
@@ -175,7 +181,8 @@ BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CWnd::Create(WC_TABCONTROL, nullptr, style, rect, parent, id);
 }
 LONG CTabCtrl::InsertItem(int index, TCITEM* item) {
-  return static_cast<LONG>(SendMessage(TCM_INSERTITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
+  return static_cast<LONG>(
+      SendMessage(TCM_INSERTITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
 }
 LONG CTabCtrl::InsertItem(int index, LPCTSTR text) {
   TCITEM item;
@@ -192,27 +199,35 @@ LONG CTabCtrl::InsertItem(int index, LPCTSTR text, int image) {
   item.iImage = image;
   return InsertItem(index, &item);
 }
-BOOL CTabCtrl::DeleteItem(int index) { return static_cast<BOOL>(SendMessage(TCM_DELETEITEM, static_cast<WPARAM>(index))); }
+BOOL CTabCtrl::DeleteItem(int index) {
+  return static_cast<BOOL>(SendMessage(TCM_DELETEITEM, static_cast<WPARAM>(index)));
+}
 BOOL CTabCtrl::DeleteAllItems() { return static_cast<BOOL>(SendMessage(TCM_DELETEALLITEMS)); }
 int CTabCtrl::GetItemCount() const { return static_cast<int>(SendMessage(TCM_GETITEMCOUNT)); }
 BOOL CTabCtrl::GetItem(int index, TCITEM* item) const {
-  return static_cast<BOOL>(SendMessage(TCM_GETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
+  return static_cast<BOOL>(
+      SendMessage(TCM_GETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
 }
 BOOL CTabCtrl::SetItem(int index, TCITEM* item) {
-  return static_cast<BOOL>(SendMessage(TCM_SETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
+  return static_cast<BOOL>(
+      SendMessage(TCM_SETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
 }
 int CTabCtrl::GetCurSel() const { return static_cast<int>(SendMessage(TCM_GETCURSEL)); }
-int CTabCtrl::SetCurSel(int index) { return static_cast<int>(SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(index))); }
+int CTabCtrl::SetCurSel(int index) {
+  return static_cast<int>(SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(index)));
+}
 int CTabCtrl::GetCurFocus() const { return static_cast<int>(SendMessage(TCM_GETCURFOCUS)); }
 void CTabCtrl::SetCurFocus(int index) { SendMessage(TCM_SETCURFOCUS, static_cast<WPARAM>(index)); }
 BOOL CTabCtrl::GetItemRect(int index, LPRECT rect) const {
-  return static_cast<BOOL>(SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+  return static_cast<BOOL>(
+      SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
 }
 void CTabCtrl::AdjustRect(BOOL larger, LPRECT rect) {
   SendMessage(TCM_ADJUSTRECT, static_cast<WPARAM>(larger), reinterpret_cast<LPARAM>(rect));
 }
 CImageList* CTabCtrl::SetImageList(CImageList* images) {
-  const LRESULT old = SendMessage(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images ? images->GetSafeHandle() : nullptr));
+  const LRESULT old =
+      SendMessage(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images ? images->GetSafeHandle() : nullptr));
   return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(old));
 }
 CImageList* CTabCtrl::GetImageList() const {

@@ -41,9 +41,10 @@ class ToolTipControl : public NativeControl {
       }
       case TTM_DELTOOL:
         if (info)
-          tools_.erase(std::remove_if(tools_.begin(), tools_.end(),
-                                      [&](const Tool& t) { return t.window == info->hwnd && t.id == info->uId; }),
-                       tools_.end());
+          tools_.erase(
+              std::remove_if(tools_.begin(), tools_.end(),
+                             [&](const Tool& t) { return t.window == info->hwnd && t.id == info->uId; }),
+              tools_.end());
         return 0;
       case TTM_UPDATETIPTEXT:
         if (Tool* t = find(info)) {
@@ -103,7 +104,8 @@ class ToolTipControl : public NativeControl {
   }
 
   static void record(const char* what, const Tool& t) {
-    const int id = (t.flags & TTF_IDISHWND) ? GetDlgCtrlID(reinterpret_cast<HWND>(t.id)) : static_cast<int>(t.id);
+    const int id =
+        (t.flags & TTF_IDISHWND) ? GetDlgCtrlID(reinterpret_cast<HWND>(t.id)) : static_cast<int>(t.id);
     transcript().record(TranscriptKind::Call, std::string(what) + " " + std::to_string(id) + ": " + t.text);
   }
 
@@ -178,7 +180,9 @@ void CToolTipCtrl::GetText(CString& text, CWnd* wnd, UINT_PTR toolId) const {
 
 int CToolTipCtrl::GetToolCount() const { return static_cast<int>(SendMessage(TTM_GETTOOLCOUNT)); }
 void CToolTipCtrl::Activate(BOOL activate) { SendMessage(TTM_ACTIVATE, static_cast<WPARAM>(activate)); }
-int CToolTipCtrl::SetMaxTipWidth(int width) { return static_cast<int>(SendMessage(TTM_SETMAXTIPWIDTH, 0, width)); }
+int CToolTipCtrl::SetMaxTipWidth(int width) {
+  return static_cast<int>(SendMessage(TTM_SETMAXTIPWIDTH, 0, width));
+}
 void CToolTipCtrl::SetDelayTime(UINT delay) { SendMessage(TTM_SETDELAYTIME, 0, static_cast<LPARAM>(delay)); }
 void CToolTipCtrl::RelayEvent(LPMSG msg) { SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg)); }
 void CToolTipCtrl::Pop() { SendMessage(TTM_POP); }

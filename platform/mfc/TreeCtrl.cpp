@@ -181,8 +181,10 @@ class TreeViewControl : public NativeControl {
     const auto visible = order(true);
     const int at = static_cast<int>(std::find(visible.begin(), visible.end(), item) - visible.begin());
     const int perPage = std::max(1, static_cast<int>(clientHeight() / itemHeight_));
-    if (at < top_) top_ = at;
-    else if (at >= top_ + perPage) top_ = at - perPage + 1;
+    if (at < top_)
+      top_ = at;
+    else if (at >= top_ + perPage)
+      top_ = at - perPage + 1;
   }
 
   int clientHeight() const {
@@ -254,7 +256,8 @@ LRESULT TreeViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!isRoot(parent) && !node(parent)) return 0;
       TreeNode n;
       const TVITEM& item = insert->item;
-      if ((item.mask & TVIF_TEXT) && item.pszText && item.pszText != LPSTR_TEXTCALLBACK) n.text = item.pszText;
+      if ((item.mask & TVIF_TEXT) && item.pszText && item.pszText != LPSTR_TEXTCALLBACK)
+        n.text = item.pszText;
       if (item.mask & TVIF_IMAGE) n.image = item.iImage;
       if (item.mask & TVIF_SELECTEDIMAGE) n.selectedImage = item.iSelectedImage;
       if (item.mask & TVIF_STATE) n.state = item.state & item.stateMask;
@@ -314,12 +317,17 @@ LRESULT TreeViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       const TreeNode* n = node(target);
       auto result = [](HTREEITEM h) { return reinterpret_cast<LRESULT>(h); };
       switch (wParam) {
-        case TVGN_ROOT: return result(roots_.empty() ? nullptr : roots_.front());
-        case TVGN_CARET: return result(caret_);
-        case TVGN_DROPHILITE: return result(dropHilite_);
-        case TVGN_PARENT: return result(n ? n->parent : nullptr);
-        case TVGN_CHILD: return result(isRoot(target) ? (roots_.empty() ? nullptr : roots_.front())
-                                                      : (n && !n->kids.empty() ? n->kids.front() : nullptr));
+        case TVGN_ROOT:
+          return result(roots_.empty() ? nullptr : roots_.front());
+        case TVGN_CARET:
+          return result(caret_);
+        case TVGN_DROPHILITE:
+          return result(dropHilite_);
+        case TVGN_PARENT:
+          return result(n ? n->parent : nullptr);
+        case TVGN_CHILD:
+          return result(isRoot(target) ? (roots_.empty() ? nullptr : roots_.front())
+                                       : (n && !n->kids.empty() ? n->kids.front() : nullptr));
         case TVGN_NEXT:
         case TVGN_PREVIOUS: {
           if (!n) return 0;
@@ -330,7 +338,8 @@ LRESULT TreeViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case TVGN_FIRSTVISIBLE: {
           const auto visible = order(true);
-          return result(top_ < static_cast<int>(visible.size()) ? visible[static_cast<std::size_t>(top_)] : nullptr);
+          return result(top_ < static_cast<int>(visible.size()) ? visible[static_cast<std::size_t>(top_)]
+                                                                : nullptr);
         }
         case TVGN_NEXTVISIBLE:
         case TVGN_PREVIOUSVISIBLE: {
@@ -340,7 +349,8 @@ LRESULT TreeViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
           if (wParam == TVGN_NEXTVISIBLE) return result(it + 1 < visible.end() ? *(it + 1) : nullptr);
           return result(it > visible.begin() ? *(it - 1) : nullptr);
         }
-        default: return 0;
+        default:
+          return 0;
       }
     }
     case TVM_SELECTITEM:
@@ -384,7 +394,8 @@ LRESULT TreeViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!tvi) return FALSE;
       TreeNode* n = node(tvi->hItem);
       if (!n) return FALSE;
-      if ((tvi->mask & TVIF_TEXT) && tvi->pszText && tvi->pszText != LPSTR_TEXTCALLBACK) n->text = tvi->pszText;
+      if ((tvi->mask & TVIF_TEXT) && tvi->pszText && tvi->pszText != LPSTR_TEXTCALLBACK)
+        n->text = tvi->pszText;
       if (tvi->mask & TVIF_IMAGE) n->image = tvi->iImage;
       if (tvi->mask & TVIF_SELECTEDIMAGE) n->selectedImage = tvi->iSelectedImage;
       if (tvi->mask & TVIF_STATE) n->state = (n->state & ~tvi->stateMask) | (tvi->state & tvi->stateMask);
@@ -410,10 +421,14 @@ LRESULT TreeViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       RECT text;
       itemRect(item, true, text);
       info->hItem = item;
-      if (info->pt.x >= text.left && info->pt.x < text.right) info->flags = TVHT_ONITEMLABEL;
-      else if (info->pt.x >= text.right) info->flags = TVHT_ONITEMRIGHT;
-      else if (images_[TVSIL_NORMAL] && info->pt.x >= text.left - kIconWidth - 3) info->flags = TVHT_ONITEMICON;
-      else info->flags = TVHT_ONITEMINDENT;
+      if (info->pt.x >= text.left && info->pt.x < text.right)
+        info->flags = TVHT_ONITEMLABEL;
+      else if (info->pt.x >= text.right)
+        info->flags = TVHT_ONITEMRIGHT;
+      else if (images_[TVSIL_NORMAL] && info->pt.x >= text.left - kIconWidth - 3)
+        info->flags = TVHT_ONITEMICON;
+      else
+        info->flags = TVHT_ONITEMINDENT;
       return reinterpret_cast<LRESULT>(item);
     }
     case TVM_ENSUREVISIBLE:
@@ -474,11 +489,13 @@ HTREEITEM CTreeCtrl::InsertItem(LPTVINSERTSTRUCT insert) {
 HTREEITEM CTreeCtrl::InsertItem(LPCTSTR text, HTREEITEM parent, HTREEITEM after) {
   return InsertItem(TVIF_TEXT, text, 0, 0, 0, 0, 0, parent, after);
 }
-HTREEITEM CTreeCtrl::InsertItem(LPCTSTR text, int image, int selectedImage, HTREEITEM parent, HTREEITEM after) {
-  return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text, image, selectedImage, 0, 0, 0, parent, after);
+HTREEITEM CTreeCtrl::InsertItem(LPCTSTR text, int image, int selectedImage, HTREEITEM parent,
+                                HTREEITEM after) {
+  return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text, image, selectedImage, 0, 0, 0, parent,
+                    after);
 }
-HTREEITEM CTreeCtrl::InsertItem(UINT mask, LPCTSTR text, int image, int selectedImage, UINT state, UINT stateMask,
-                                LPARAM lParam, HTREEITEM parent, HTREEITEM after) {
+HTREEITEM CTreeCtrl::InsertItem(UINT mask, LPCTSTR text, int image, int selectedImage, UINT state,
+                                UINT stateMask, LPARAM lParam, HTREEITEM parent, HTREEITEM after) {
   TVINSERTSTRUCT insert;
   insert.hParent = parent;
   insert.hInsertAfter = after;
@@ -499,8 +516,12 @@ BOOL CTreeCtrl::DeleteAllItems() { return DeleteItem(TVI_ROOT); }
 BOOL CTreeCtrl::Expand(HTREEITEM item, UINT code) {
   return static_cast<BOOL>(SendMessage(TVM_EXPAND, code, reinterpret_cast<LPARAM>(item)));
 }
-BOOL CTreeCtrl::GetItem(TVITEM* item) const { return static_cast<BOOL>(SendMessage(TVM_GETITEM, 0, reinterpret_cast<LPARAM>(item))); }
-BOOL CTreeCtrl::SetItem(TVITEM* item) { return static_cast<BOOL>(SendMessage(TVM_SETITEM, 0, reinterpret_cast<LPARAM>(item))); }
+BOOL CTreeCtrl::GetItem(TVITEM* item) const {
+  return static_cast<BOOL>(SendMessage(TVM_GETITEM, 0, reinterpret_cast<LPARAM>(item)));
+}
+BOOL CTreeCtrl::SetItem(TVITEM* item) {
+  return static_cast<BOOL>(SendMessage(TVM_SETITEM, 0, reinterpret_cast<LPARAM>(item)));
+}
 
 CString CTreeCtrl::GetItemText(HTREEITEM item) const {
   for (int size = 256;; size *= 2) {
@@ -601,7 +622,8 @@ CImageList* CTreeCtrl::SetImageList(CImageList* images, int kind) {
   return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(old));
 }
 CImageList* CTreeCtrl::GetImageList(int kind) const {
-  return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(TVM_GETIMAGELIST, static_cast<WPARAM>(kind))));
+  return CImageList::FromHandle(
+      reinterpret_cast<HIMAGELIST>(SendMessage(TVM_GETIMAGELIST, static_cast<WPARAM>(kind))));
 }
 HTREEITEM CTreeCtrl::HitTest(CPoint point, UINT* flags) const {
   TVHITTESTINFO info;
@@ -617,7 +639,8 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM item, LPRECT rect, BOOL textOnly) const {
   if (!rect) return FALSE;
   // The platform's convention: the item handle goes in the rectangle's first bytes.
   std::memcpy(static_cast<void*>(rect), &item, sizeof item);
-  return static_cast<BOOL>(SendMessage(TVM_GETITEMRECT, static_cast<WPARAM>(textOnly), reinterpret_cast<LPARAM>(rect)));
+  return static_cast<BOOL>(
+      SendMessage(TVM_GETITEMRECT, static_cast<WPARAM>(textOnly), reinterpret_cast<LPARAM>(rect)));
 }
 BOOL CTreeCtrl::EnsureVisible(HTREEITEM item) {
   return static_cast<BOOL>(SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item)));
@@ -628,5 +651,7 @@ BOOL CTreeCtrl::SortChildren(HTREEITEM item) {
 BOOL CTreeCtrl::SortChildrenCB(TVSORTCB* sort) {
   return static_cast<BOOL>(SendMessage(TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(sort)));
 }
-SHORT CTreeCtrl::SetItemHeight(SHORT height) { return static_cast<SHORT>(SendMessage(TVM_SETITEMHEIGHT, static_cast<WPARAM>(height))); }
+SHORT CTreeCtrl::SetItemHeight(SHORT height) {
+  return static_cast<SHORT>(SendMessage(TVM_SETITEMHEIGHT, static_cast<WPARAM>(height)));
+}
 SHORT CTreeCtrl::GetItemHeight() const { return static_cast<SHORT>(SendMessage(TVM_GETITEMHEIGHT)); }

@@ -28,12 +28,18 @@ bool deliver(HWND target, UINT message, WPARAM wParam) {
 // The character a key types, or 0.
 char32_t characterOf(UINT key) {
   switch (key) {
-    case VK_BACK: return 8;
-    case VK_TAB: return 9;
-    case VK_RETURN: return 13;
-    case VK_ESCAPE: return 27;
-    case VK_SPACE: return ' ';
-    default: return 0;
+    case VK_BACK:
+      return 8;
+    case VK_TAB:
+      return 9;
+    case VK_RETURN:
+      return 13;
+    case VK_ESCAPE:
+      return 27;
+    case VK_SPACE:
+      return ' ';
+    default:
+      return 0;
   }
 }
 

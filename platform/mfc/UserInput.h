@@ -10,7 +10,6 @@
 #include "platform/mfc/ControlMessages.h"
 #include "platform/win/Keyboard.h"
 
-
 namespace ov::mfc {
 
 // Presses and releases a key on the focused window (or target), with Ctrl

@@ -233,8 +233,8 @@ void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT drawItem) {
   if (!drawItem) return;
   if (CWnd* control = FromHandlePermanent(drawItem->hwndItem)) {
     LRESULT result = 0;
-    control->OnChildNotify(WM_DRAWITEM, static_cast<WPARAM>(drawItem->CtlID), reinterpret_cast<LPARAM>(drawItem),
-                           &result);
+    control->OnChildNotify(WM_DRAWITEM, static_cast<WPARAM>(drawItem->CtlID),
+                           reinterpret_cast<LPARAM>(drawItem), &result);
   }
 }
 
@@ -267,7 +267,9 @@ void CWnd::DoDataExchange(CDataExchange*) {}
 
 int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
 CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
-CWnd* CWnd::SetParent(CWnd* parent) { return FromHandle(::SetParent(m_hWnd, parent ? parent->m_hWnd : nullptr)); }
+CWnd* CWnd::SetParent(CWnd* parent) {
+  return FromHandle(::SetParent(m_hWnd, parent ? parent->m_hWnd : nullptr));
+}
 
 CWnd* CWnd::GetOwner() const {
   const HWND owner = ov::mfc::extrasOf(m_hWnd).owner;
@@ -287,9 +289,12 @@ CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id
 CWnd* CWnd::GetWindow(UINT relation) const {
   const HWND parent = ::GetParent(m_hWnd);
   switch (relation) {
-    case GW_CHILD: return FromHandle(GetNextChild(m_hWnd, nullptr));
-    case GW_HWNDNEXT: return FromHandle(GetNextChild(parent, m_hWnd));
-    case GW_HWNDFIRST: return FromHandle(GetNextChild(parent, nullptr));
+    case GW_CHILD:
+      return FromHandle(GetNextChild(m_hWnd, nullptr));
+    case GW_HWNDNEXT:
+      return FromHandle(GetNextChild(parent, m_hWnd));
+    case GW_HWNDFIRST:
+      return FromHandle(GetNextChild(parent, nullptr));
     case GW_HWNDPREV:
     case GW_HWNDLAST: {
       HWND previous = nullptr, last = nullptr;
@@ -299,8 +304,10 @@ CWnd* CWnd::GetWindow(UINT relation) const {
       }
       return FromHandle(relation == GW_HWNDLAST ? last : previous);
     }
-    case GW_OWNER: return GetOwner();
-    default: return nullptr;
+    case GW_OWNER:
+      return GetOwner();
+    default:
+      return nullptr;
   }
 }
 
@@ -327,7 +334,9 @@ BOOL CWnd::IsChild(const CWnd* wnd) const {
 }
 
 void CWnd::SetWindowText(LPCTSTR text) { ::SetWindowText(m_hWnd, text); }
-int CWnd::GetWindowText(LPTSTR buffer, int maxCount) const { return ::GetWindowText(m_hWnd, buffer, maxCount); }
+int CWnd::GetWindowText(LPTSTR buffer, int maxCount) const {
+  return ::GetWindowText(m_hWnd, buffer, maxCount);
+}
 void CWnd::GetWindowText(CString& text) const { text = CString(GetWindowTextString(m_hWnd)); }
 int CWnd::GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
 void CWnd::SetDlgItemText(int id, LPCTSTR text) { ::SetWindowText(::GetDlgItem(m_hWnd, id), text); }
@@ -371,7 +380,9 @@ UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
 
 void CWnd::CheckDlgButton(int id, UINT check) { SendDlgItemMessage(id, BM_SETCHECK, check, 0); }
 
-UINT CWnd::IsDlgButtonChecked(int id) const { return static_cast<UINT>(SendDlgItemMessage(id, BM_GETCHECK, 0, 0)); }
+UINT CWnd::IsDlgButtonChecked(int id) const {
+  return static_cast<UINT>(SendDlgItemMessage(id, BM_GETCHECK, 0, 0));
+}
 
 void CWnd::CheckRadioButton(int first, int last, int check) {
   for (int id = first; id <= last; ++id) CheckDlgButton(id, id == check ? BST_CHECKED : BST_UNCHECKED);
@@ -434,7 +445,8 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
   ::GetWindowRect(m_hWnd, &r);
   if (flags & SWP_NOMOVE) x = r.left, y = r.top;
   if (flags & SWP_NOSIZE) cx = r.right - r.left, cy = r.bottom - r.top;
-  if (!(flags & (SWP_NOMOVE | SWP_NOSIZE)) || (flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+  if (!(flags & (SWP_NOMOVE | SWP_NOSIZE)) ||
+      (flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
     ::MoveWindow(m_hWnd, x, y, cx, cy, TRUE);
   if (flags & SWP_SHOWWINDOW) ::ShowWindow(m_hWnd, SW_SHOW);
   if (flags & SWP_HIDEWINDOW) ::ShowWindow(m_hWnd, SW_HIDE);
@@ -472,7 +484,8 @@ void CWnd::ClientToScreen(LPRECT rect) const {
 }
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
-  const HWND over = alternateOwner ? alternateOwner->m_hWnd : (::GetParent(m_hWnd) ? ::GetParent(m_hWnd) : GetMainWindow());
+  const HWND over =
+      alternateOwner ? alternateOwner->m_hWnd : (::GetParent(m_hWnd) ? ::GetParent(m_hWnd) : GetMainWindow());
   if (!over || over == m_hWnd) return;
   RECT outer, own;
   ::GetClientRect(over, &outer);
@@ -508,7 +521,8 @@ BOOL CWnd::RedrawWindow(LPCRECT, HRGN, UINT flags) {
 }
 
 HICON CWnd::SetIcon(HICON icon, BOOL big) {
-  return reinterpret_cast<HICON>(SendMessage(WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+  return reinterpret_cast<HICON>(
+      SendMessage(WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
 }
 
 HICON CWnd::GetIcon(BOOL big) const {

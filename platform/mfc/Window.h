@@ -179,7 +179,8 @@ class CWnd : public CObject, public WindowReceiver {
   void Invalidate(BOOL erase = TRUE);
   void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
   void UpdateWindow();
-  BOOL RedrawWindow(LPCRECT rect = nullptr, HRGN region = nullptr, UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+  BOOL RedrawWindow(LPCRECT rect = nullptr, HRGN region = nullptr,
+                    UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
   CDC* GetDC();
   int ReleaseDC(CDC* dc);
 

@@ -17,9 +17,7 @@ ClipboardState& state() {
   return instance;
 }
 
-UINT canonical(UINT format) {
-  return format == CF_OEMTEXT || format == CF_UNICODETEXT ? CF_TEXT : format;
-}
+UINT canonical(UINT format) { return format == CF_OEMTEXT || format == CF_UNICODETEXT ? CF_TEXT : format; }
 
 void freeAll() {
   for (auto& [format, block] : state().data) GlobalFree(block);

@@ -16,56 +16,99 @@ namespace ov {
 
 std::string systemErrorText(DWORD code) {
   switch (static_cast<LONG>(code)) {
-    case ERROR_SUCCESS: return "The operation completed successfully.";
-    case ERROR_INVALID_FUNCTION: return "Incorrect function.";
-    case ERROR_FILE_NOT_FOUND: return "The system cannot find the file specified.";
-    case ERROR_PATH_NOT_FOUND: return "The system cannot find the path specified.";
-    case ERROR_ACCESS_DENIED: return "Access is denied.";
-    case ERROR_INVALID_HANDLE: return "The handle is invalid.";
-    case ERROR_NOT_ENOUGH_MEMORY: return "Not enough memory resources are available to process this command.";
-    case ERROR_BAD_FORMAT: return "An attempt was made to load a program with an incorrect format.";
-    case ERROR_INVALID_DATA: return "The data is invalid.";
-    case ERROR_NO_MORE_FILES: return "There are no more files.";
-    case ERROR_WRITE_FAULT: return "The system cannot write to the specified device.";
-    case ERROR_READ_FAULT: return "The system cannot read from the specified device.";
-    case ERROR_FILE_EXISTS: return "The file exists.";
-    case ERROR_INVALID_PARAMETER: return "The parameter is incorrect.";
-    case ERROR_BUFFER_OVERFLOW: return "The file name is too long.";
-    case ERROR_INSUFFICIENT_BUFFER: return "The data area passed to a system call is too small.";
-    case ERROR_INVALID_NAME: return "The filename, directory name, or volume label syntax is incorrect.";
-    case ERROR_MOD_NOT_FOUND: return "The specified module could not be found.";
-    case ERROR_PROC_NOT_FOUND: return "The specified procedure could not be found.";
-    case ERROR_DIR_NOT_EMPTY: return "The directory is not empty.";
-    case ERROR_BAD_PATHNAME: return "The specified path is invalid.";
-    case ERROR_ALREADY_EXISTS: return "Cannot create a file when that file already exists.";
-    case ERROR_ENVVAR_NOT_FOUND: return "The system could not find the environment option that was entered.";
-    case ERROR_MORE_DATA: return "More data is available.";
-    case ERROR_NO_MORE_ITEMS: return "No more data is available.";
-    case ERROR_BADKEY: return "The configuration registry key is invalid.";
-    case ERROR_CANTWRITE: return "The configuration registry key could not be written.";
-    case ERROR_KEY_DELETED: return "Illegal operation attempted on a registry key that has been marked for deletion.";
-    case ERROR_CLIPBOARD_NOT_OPEN: return "Thread does not have a clipboard open.";
-    case ERROR_TIMEOUT: return "This operation returned because the timeout period expired.";
-    default: return "Error " + std::to_string(code) + ".";
+    case ERROR_SUCCESS:
+      return "The operation completed successfully.";
+    case ERROR_INVALID_FUNCTION:
+      return "Incorrect function.";
+    case ERROR_FILE_NOT_FOUND:
+      return "The system cannot find the file specified.";
+    case ERROR_PATH_NOT_FOUND:
+      return "The system cannot find the path specified.";
+    case ERROR_ACCESS_DENIED:
+      return "Access is denied.";
+    case ERROR_INVALID_HANDLE:
+      return "The handle is invalid.";
+    case ERROR_NOT_ENOUGH_MEMORY:
+      return "Not enough memory resources are available to process this command.";
+    case ERROR_BAD_FORMAT:
+      return "An attempt was made to load a program with an incorrect format.";
+    case ERROR_INVALID_DATA:
+      return "The data is invalid.";
+    case ERROR_NO_MORE_FILES:
+      return "There are no more files.";
+    case ERROR_WRITE_FAULT:
+      return "The system cannot write to the specified device.";
+    case ERROR_READ_FAULT:
+      return "The system cannot read from the specified device.";
+    case ERROR_FILE_EXISTS:
+      return "The file exists.";
+    case ERROR_INVALID_PARAMETER:
+      return "The parameter is incorrect.";
+    case ERROR_BUFFER_OVERFLOW:
+      return "The file name is too long.";
+    case ERROR_INSUFFICIENT_BUFFER:
+      return "The data area passed to a system call is too small.";
+    case ERROR_INVALID_NAME:
+      return "The filename, directory name, or volume label syntax is incorrect.";
+    case ERROR_MOD_NOT_FOUND:
+      return "The specified module could not be found.";
+    case ERROR_PROC_NOT_FOUND:
+      return "The specified procedure could not be found.";
+    case ERROR_DIR_NOT_EMPTY:
+      return "The directory is not empty.";
+    case ERROR_BAD_PATHNAME:
+      return "The specified path is invalid.";
+    case ERROR_ALREADY_EXISTS:
+      return "Cannot create a file when that file already exists.";
+    case ERROR_ENVVAR_NOT_FOUND:
+      return "The system could not find the environment option that was entered.";
+    case ERROR_MORE_DATA:
+      return "More data is available.";
+    case ERROR_NO_MORE_ITEMS:
+      return "No more data is available.";
+    case ERROR_BADKEY:
+      return "The configuration registry key is invalid.";
+    case ERROR_CANTWRITE:
+      return "The configuration registry key could not be written.";
+    case ERROR_KEY_DELETED:
+      return "Illegal operation attempted on a registry key that has been marked for deletion.";
+    case ERROR_CLIPBOARD_NOT_OPEN:
+      return "Thread does not have a clipboard open.";
+    case ERROR_TIMEOUT:
+      return "This operation returned because the timeout period expired.";
+    default:
+      return "Error " + std::to_string(code) + ".";
   }
 }
 
 DWORD errorFromErrno(int err) {
   switch (err) {
-    case 0: return ERROR_SUCCESS;
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case 0:
+      return ERROR_SUCCESS;
+    case ENOENT:
+      return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
-    case EROFS: return ERROR_ACCESS_DENIED;
-    case EEXIST: return ERROR_ALREADY_EXISTS;
-    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
-    case ENAMETOOLONG: return ERROR_BUFFER_OVERFLOW;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case ENOEXEC: return ERROR_BAD_FORMAT;
-    case EINVAL: return ERROR_INVALID_PARAMETER;
-    case EISDIR: return ERROR_ACCESS_DENIED;
-    default: return ERROR_WRITE_FAULT;
+    case EROFS:
+      return ERROR_ACCESS_DENIED;
+    case EEXIST:
+      return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY:
+      return ERROR_DIR_NOT_EMPTY;
+    case ENAMETOOLONG:
+      return ERROR_BUFFER_OVERFLOW;
+    case ENOMEM:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case ENOEXEC:
+      return ERROR_BAD_FORMAT;
+    case EINVAL:
+      return ERROR_INVALID_PARAMETER;
+    case EISDIR:
+      return ERROR_ACCESS_DENIED;
+    default:
+      return ERROR_WRITE_FAULT;
   }
 }
 

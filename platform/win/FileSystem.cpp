@@ -56,7 +56,8 @@ std::vector<std::string_view> components(std::string_view path) {
 
 // Resolves as many leading components as exist. Returns the resolved prefix
 // and sets `rest` to the index of the first component that does not exist.
-std::string resolvePrefix(const std::string& native, std::vector<std::string_view>& parts, std::size_t& rest) {
+std::string resolvePrefix(const std::string& native, std::vector<std::string_view>& parts,
+                          std::size_t& rest) {
   parts = components(native);
   std::string base = !native.empty() && native[0] == '/' ? "/" : "";
   rest = 0;
@@ -221,8 +222,10 @@ bool writeFileAtomically(std::string_view path, std::string_view bytes) {
   while (ok && done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
+    if (n <= 0)
+      ok = false;
+    else
+      done += static_cast<std::size_t>(n);
   }
   // mkstemp makes the file private; give it the old file's mode, or the
   // usual mode of a new file.
@@ -377,7 +380,8 @@ HANDLE FindFirstFile(const char* pattern, WIN32_FIND_DATA* data) {
   }
   const std::string native = ov::nativePath(pattern);
   const std::size_t slash = native.find_last_of('/');
-  const std::string folderPart = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
+  const std::string folderPart =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
   const std::string namePattern = slash == std::string::npos ? native : native.substr(slash + 1);
   const auto folder = ov::findPathNoCase(folderPart);
   if (!folder || !ov::isDirectory(*folder)) {

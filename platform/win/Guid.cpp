@@ -59,7 +59,7 @@ RPC_STATUS UuidToString(const UUID* uuid, char** text) {
 
 RPC_STATUS RpcStringFree(char** text) {
   if (text) {
-    delete[] *text;
+    delete[] * text;
     *text = nullptr;
   }
   return RPC_S_OK;

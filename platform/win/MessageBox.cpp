@@ -9,23 +9,35 @@ namespace {
 
 std::vector<int> buttonsOf(UINT type) {
   switch (type & MB_TYPEMASK) {
-    case MB_OK: return {IDOK};
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    default: return {};
+    case MB_OK:
+      return {IDOK};
+    case MB_OKCANCEL:
+      return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+      return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+      return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+      return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+      return {IDRETRY, IDCANCEL};
+    default:
+      return {};
   }
 }
 
 const char* iconName(UINT type) {
   switch (type & MB_ICONMASK) {
-    case MB_ICONHAND: return "error";
-    case MB_ICONQUESTION: return "question";
-    case MB_ICONEXCLAMATION: return "warning";
-    case MB_ICONASTERISK: return "information";
-    default: return nullptr;
+    case MB_ICONHAND:
+      return "error";
+    case MB_ICONQUESTION:
+      return "question";
+    case MB_ICONEXCLAMATION:
+      return "warning";
+    case MB_ICONASTERISK:
+      return "information";
+    default:
+      return nullptr;
   }
 }
 
@@ -69,9 +81,9 @@ int MessageBox(HWND, const char* text, const char* caption, UINT type) {
   bool offered = false;
   for (const int b : buttons) offered = offered || b == answer;
   if (!offered)
-    throw ov::NoAnswerError("the answer " + std::string(ov::boxAnswerName(answer)) + " is not a button of message box \"" +
-                            request.caption + "\" (" + request.text + "), which offers " +
-                            ov::messageBoxButtons(type));
+    throw ov::NoAnswerError("the answer " + std::string(ov::boxAnswerName(answer)) +
+                            " is not a button of message box \"" + request.caption + "\" (" + request.text +
+                            "), which offers " + ov::messageBoxButtons(type));
   ov::transcript().record(ov::TranscriptKind::MessageBox, std::string("-> ") + ov::boxAnswerName(answer));
   return answer;
 }

@@ -35,7 +35,8 @@ std::string makePath(std::string_view drive, std::string_view dir, std::string_v
   if (!dir.empty()) {
     out += dir;
     if (!isPathSeparator(dir.back())) {
-      const bool slashes = dir.find('/') != std::string_view::npos && dir.find('\\') == std::string_view::npos;
+      const bool slashes =
+          dir.find('/') != std::string_view::npos && dir.find('\\') == std::string_view::npos;
       out += slashes ? '/' : '\\';
     }
   }
@@ -78,14 +79,10 @@ void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext
 
 void _makepath(char* path, const char* drive, const char* dir, const char* fname, const char* ext) {
   if (!path) return;
-  ov::copyToBuffer(ov::makePath(drive ? drive : "", dir ? dir : "", fname ? fname : "", ext ? ext : ""),
-                   path, _MAX_PATH);
+  ov::copyToBuffer(ov::makePath(drive ? drive : "", dir ? dir : "", fname ? fname : "", ext ? ext : ""), path,
+                   _MAX_PATH);
 }
 
-BOOL PathFileExists(const char* path) {
-  return path && *path && ov::findPathNoCase(path) ? TRUE : FALSE;
-}
+BOOL PathFileExists(const char* path) { return path && *path && ov::findPathNoCase(path) ? TRUE : FALSE; }
 
-BOOL PathIsDirectory(const char* path) {
-  return path && *path && ov::isDirectory(path) ? TRUE : FALSE;
-}
+BOOL PathIsDirectory(const char* path) { return path && *path && ov::isDirectory(path) ? TRUE : FALSE; }

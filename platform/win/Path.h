@@ -38,7 +38,7 @@ struct PathParts {
   std::string drive;  // "C:" or empty
   std::string dir;    // with its trailing separator, or empty
   std::string fname;
-  std::string ext;    // ".txt" or empty
+  std::string ext;  // ".txt" or empty
 };
 
 PathParts splitPath(std::string_view path);

@@ -306,8 +306,8 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
     if (p->finished) return WAIT_OBJECT_0;
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return WAIT_TIMEOUT;
-    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(deadline - now,
-                                                                             std::chrono::milliseconds(2)));
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(2)));
   }
 }
 

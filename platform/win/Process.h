@@ -55,10 +55,10 @@ using LPPROCESS_INFORMATION = PROCESS_INFORMATION*;
 // processInfo must be closed with CloseHandle. FALSE with the last error
 // (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
 // ERROR_BAD_FORMAT) when the program cannot be started.
-BOOL CreateProcess(const char* applicationName, const char* commandLine, LPSECURITY_ATTRIBUTES processAttributes,
-                   LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
-                   LPVOID environment, const char* currentDirectory, LPSTARTUPINFO startupInfo,
-                   LPPROCESS_INFORMATION processInfo);
+BOOL CreateProcess(const char* applicationName, const char* commandLine,
+                   LPSECURITY_ATTRIBUTES processAttributes, LPSECURITY_ATTRIBUTES threadAttributes,
+                   BOOL inheritHandles, DWORD creationFlags, LPVOID environment, const char* currentDirectory,
+                   LPSTARTUPINFO startupInfo, LPPROCESS_INFORMATION processInfo);
 
 // WAIT_OBJECT_0 once the process (of a process or thread handle) has ended,
 // WAIT_TIMEOUT when it still runs after `milliseconds` (INFINITE waits),

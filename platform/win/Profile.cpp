@@ -81,10 +81,14 @@ UINT parseProfileInt(std::string_view text) {
   for (; i < text.size(); ++i) {
     const char c = text[i];
     unsigned digit;
-    if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
-    else if (base == 16 && c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
-    else if (base == 16 && c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
-    else break;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<unsigned>(c - '0');
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      digit = static_cast<unsigned>(c - 'A' + 10);
+    else
+      break;
     value = value * base + digit;  // wraps like the system's conversion
   }
   return negative ? 0u - value : value;
@@ -93,7 +97,8 @@ UINT parseProfileInt(std::string_view text) {
 }  // namespace
 
 std::string profileFilePath(std::string_view file) {
-  if (file.find_first_of("/\\") == std::string_view::npos) return services().homeDir() + "/" + std::string(file);
+  if (file.find_first_of("/\\") == std::string_view::npos)
+    return services().homeDir() + "/" + std::string(file);
   return resolvePath(file);
 }
 
@@ -160,9 +165,12 @@ DWORD GetPrivateProfileString(const char* section, const char* key, const char* 
     buffer[0] = '\0';
     return 0;
   }
-  if (!section) return static_cast<DWORD>(ov::copyListToBuffer(ov::getProfileSectionNames(file), buffer, size));
-  if (!key) return static_cast<DWORD>(ov::copyListToBuffer(ov::getProfileKeyNames(section, file), buffer, size));
-  return static_cast<DWORD>(ov::copyToBuffer(ov::getProfileString(section, key, def ? def : "", file), buffer, size));
+  if (!section)
+    return static_cast<DWORD>(ov::copyListToBuffer(ov::getProfileSectionNames(file), buffer, size));
+  if (!key)
+    return static_cast<DWORD>(ov::copyListToBuffer(ov::getProfileKeyNames(section, file), buffer, size));
+  return static_cast<DWORD>(
+      ov::copyToBuffer(ov::getProfileString(section, key, def ? def : "", file), buffer, size));
 }
 
 UINT GetPrivateProfileInt(const char* section, const char* key, INT def, const char* file) {
@@ -182,15 +190,16 @@ DWORD GetPrivateProfileSection(const char* section, char* buffer, DWORD size, co
 
 DWORD GetPrivateProfileSectionNames(char* buffer, DWORD size, const char* file) {
   if (!buffer || size == 0) return 0;
-  return static_cast<DWORD>(
-      ov::copyListToBuffer(file ? ov::getProfileSectionNames(file) : std::vector<std::string>{}, buffer, size));
+  return static_cast<DWORD>(ov::copyListToBuffer(
+      file ? ov::getProfileSectionNames(file) : std::vector<std::string>{}, buffer, size));
 }
 
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file) {
   if (!file || !*file) return ov::fail(ERROR_INVALID_PARAMETER);
   if (!section) return !key && !value ? TRUE : ov::fail(ERROR_INVALID_PARAMETER);  // all null: a flush
   if (!key) return ov::deleteProfileSection(section, file);
-  return ov::writeProfileString(section, key, value ? std::optional<std::string_view>(value) : std::nullopt, file);
+  return ov::writeProfileString(section, key, value ? std::optional<std::string_view>(value) : std::nullopt,
+                                file);
 }
 
 BOOL WritePrivateProfileSection(const char* section, const char* lines, const char* file) {

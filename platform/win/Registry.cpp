@@ -272,8 +272,8 @@ LONG RegDeleteKey(HKEY key, const char* subKey) {
   return persist();
 }
 
-LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, LPDWORD nameSize, LPDWORD, char* keyClass, LPDWORD classSize,
-                  FILETIME* lastWriteTime) {
+LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, LPDWORD nameSize, LPDWORD, char* keyClass,
+                  LPDWORD classSize, FILETIME* lastWriteTime) {
   Resolved r = resolve(key, KEY_ENUMERATE_SUB_KEYS);
   if (r.error) return r.error;
   if (index >= r.key->subkeys.size()) return ERROR_NO_MORE_ITEMS;

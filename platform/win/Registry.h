@@ -51,8 +51,8 @@ constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
 
 // Opens subKey below key, creating every missing key of the path; the
 // disposition tells which happened. Path parts are separated by '\'.
-LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options, REGSAM access,
-                    LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition);
+LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
+                    REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition);
 // ERROR_FILE_NOT_FOUND when the key does not exist.
 LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD options, REGSAM access, PHKEY result);
 LONG RegCloseKey(HKEY key);
@@ -63,7 +63,8 @@ LONG RegSetValueEx(HKEY key, const char* valueName, DWORD reserved, DWORD type, 
 // Size protocol: *size is the buffer's size on entry and the value's size on
 // return. nullptr data: only the size (and type) are answered. A buffer too
 // small: ERROR_MORE_DATA with the size needed. Missing: ERROR_FILE_NOT_FOUND.
-LONG RegQueryValueEx(HKEY key, const char* valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
+LONG RegQueryValueEx(HKEY key, const char* valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                     LPDWORD size);
 LONG RegDeleteValue(HKEY key, const char* valueName);
 // Deletes a key that has no subkeys (ERROR_ACCESS_DENIED otherwise).
 LONG RegDeleteKey(HKEY key, const char* subKey);

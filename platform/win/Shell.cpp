@@ -20,8 +20,8 @@ bool isUrl(const std::string& text) {
   if (colon == std::string::npos || colon < 2) return false;
   for (std::size_t i = 0; i < colon; ++i) {
     const char c = text[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
-          c == '.'))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
+          c == '-' || c == '.'))
       return false;
   }
   return true;
@@ -29,15 +29,24 @@ bool isUrl(const std::string& text) {
 
 const char* commandName(UINT command) {
   switch (command) {
-    case HH_DISPLAY_TOPIC: return "HH_DISPLAY_TOPIC";
-    case HH_DISPLAY_TOC: return "HH_DISPLAY_TOC";
-    case HH_DISPLAY_INDEX: return "HH_DISPLAY_INDEX";
-    case HH_DISPLAY_SEARCH: return "HH_DISPLAY_SEARCH";
-    case HH_HELP_CONTEXT: return "HH_HELP_CONTEXT";
-    case HH_CLOSE_ALL: return "HH_CLOSE_ALL";
-    case HH_INITIALIZE: return "HH_INITIALIZE";
-    case HH_UNINITIALIZE: return "HH_UNINITIALIZE";
-    default: return nullptr;
+    case HH_DISPLAY_TOPIC:
+      return "HH_DISPLAY_TOPIC";
+    case HH_DISPLAY_TOC:
+      return "HH_DISPLAY_TOC";
+    case HH_DISPLAY_INDEX:
+      return "HH_DISPLAY_INDEX";
+    case HH_DISPLAY_SEARCH:
+      return "HH_DISPLAY_SEARCH";
+    case HH_HELP_CONTEXT:
+      return "HH_HELP_CONTEXT";
+    case HH_CLOSE_ALL:
+      return "HH_CLOSE_ALL";
+    case HH_INITIALIZE:
+      return "HH_INITIALIZE";
+    case HH_UNINITIALIZE:
+      return "HH_UNINITIALIZE";
+    default:
+      return nullptr;
   }
 }
 
@@ -57,8 +66,8 @@ HWND showHelpWindow(const std::string& title) {
       wc.lpszClassName = "HH Parent";
       registered = RegisterClass(&wc) != 0;
     }
-    helpWindow = CreateWindowEx(0, "HH Parent", title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
-                                nullptr, 0, nullptr, nullptr);
+    helpWindow = CreateWindowEx(0, "HH Parent", title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
+                                600, nullptr, 0, nullptr, nullptr);
   } else {
     SetWindowText(helpWindow, title.c_str());
   }
@@ -78,8 +87,7 @@ HINSTANCE ShellExecute(HWND, const char* operation, const char* file, const char
     std::string path = target;
     if (directory && *directory && !target.empty() && target[0] != '/' && target[0] != '\\')
       path = std::string(directory) + "/" + target;
-    if (target.empty() || !ov::findPathNoCase(path))
-      return reinterpret_cast<HINSTANCE>(SE_ERR_FNF);
+    if (target.empty() || !ov::findPathNoCase(path)) return reinterpret_cast<HINSTANCE>(SE_ERR_FNF);
   }
   return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
 }
@@ -89,7 +97,8 @@ HWND HtmlHelp(HWND, const char* file, UINT command, DWORD_PTR data) {
   std::string entry = name ? name : "HtmlHelp command " + std::to_string(command);
   const std::string path = file ? file : "";
   if (!path.empty()) entry += " " + path;
-  if (command == HH_DISPLAY_TOPIC && data) entry += " topic " + std::string(reinterpret_cast<const char*>(data));
+  if (command == HH_DISPLAY_TOPIC && data)
+    entry += " topic " + std::string(reinterpret_cast<const char*>(data));
   if (command == HH_HELP_CONTEXT) entry += " context " + std::to_string(data);
   ov::transcript().record(ov::TranscriptKind::Help, entry);
 
@@ -136,8 +145,9 @@ std::unordered_map<const void*, std::unique_ptr<ITEMIDLIST>>& lists() {
 PIDLIST_ABSOLUTE SHBrowseForFolder(LPBROWSEINFO info) {
   if (!info) return nullptr;
   BrowserWindow window;
-  const HWND hwnd = CreateWindowFor(&window, "#32770", info->lpszTitle ? info->lpszTitle : "Browse For Folder",
-                                    WS_POPUP, RECT{}, nullptr, 0);
+  const HWND hwnd =
+      CreateWindowFor(&window, "#32770", info->lpszTitle ? info->lpszTitle : "Browse For Folder", WS_POPUP,
+                      RECT{}, nullptr, 0);
   if (info->lpfn) info->lpfn(hwnd, BFFM_INITIALIZED, 0, info->lParam);
   ::DestroyWindow(hwnd);
   ov::FileDialogRequest request;

@@ -5,8 +5,8 @@
 // shell's folder browser, answered by the interaction driver.
 #pragma once
 
-#include "platform/win/Window.h"
 #include "platform/win/WinTypes.h"
+#include "platform/win/Window.h"
 
 // Failure answers of ShellExecute (success is greater than 32).
 constexpr INT_PTR SE_ERR_FNF = 2;

@@ -45,7 +45,8 @@ void GetSystemTime(LPSYSTEMTIME time) {
 }
 
 DWORD GetTickCount() {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(ov::services().now().time_since_epoch());
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(ov::services().now().time_since_epoch());
   return static_cast<DWORD>(static_cast<std::uint64_t>(ms.count()) + sleptMilliseconds);
 }
 

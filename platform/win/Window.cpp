@@ -115,8 +115,9 @@ BOOL DestroyWindow(HWND hwnd) {
     auto& c = p->children;
     c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
   }
-  s.queue.erase(std::remove_if(s.queue.begin(), s.queue.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
-                s.queue.end());
+  s.queue.erase(
+      std::remove_if(s.queue.begin(), s.queue.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
+      s.queue.end());
   if (s.focus == hwnd) s.focus = nullptr;
   if (s.active == hwnd) s.active = nullptr;
   if (s.mainWindow == hwnd) s.mainWindow = nullptr;
@@ -198,7 +199,8 @@ int GetWindowText(HWND hwnd, char* buffer, int maxCount) {
   if (!buffer || maxCount <= 0) return 0;
   buffer[0] = '\0';
   if (!find(hwnd)) return 0;
-  return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 std::string GetWindowTextString(HWND hwnd) {

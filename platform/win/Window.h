@@ -116,8 +116,8 @@ struct WNDCLASS {
 ATOM RegisterClass(const WNDCLASS* wc);
 
 // Creates a window of a class registered with RegisterClass.
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x,
-                    int y, int width, int height, HWND parent, int id, HINSTANCE instance, void* param);
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, int id, HINSTANCE instance, void* param);
 
 // Destroys the window and its children (children first); WM_DESTROY is
 // sent to each, and their queued messages are dropped.
@@ -148,7 +148,7 @@ int GetWindowTextLength(HWND hwnd);
 
 BOOL EnableWindow(HWND hwnd, BOOL enable);  // returns TRUE when it was disabled
 BOOL IsWindowEnabled(HWND hwnd);
-BOOL ShowWindow(HWND hwnd, int cmd);       // returns TRUE when it was visible
+BOOL ShowWindow(HWND hwnd, int cmd);  // returns TRUE when it was visible
 BOOL IsWindowVisible(HWND hwnd);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);
 BOOL GetClientRect(HWND hwnd, RECT* rect);

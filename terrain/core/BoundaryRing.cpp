@@ -17,8 +17,7 @@ std::vector<const DtmPoint*> ring_points(const DtmLine& ring) {
   std::vector<const DtmPoint*> points;
   points.reserve(ring.vertices.size());
   for (const DtmLineVertex& vertex : ring.vertices)
-    if (vertex.point)
-      points.push_back(vertex.point);
+    if (vertex.point) points.push_back(vertex.point);
   return points;
 }
 
@@ -35,9 +34,7 @@ double ring_area(const DtmLine& ring) {
   return sum / 2.0;
 }
 
-void reverse_ring(DtmLine& ring) {
-  std::reverse(ring.vertices.begin(), ring.vertices.end());
-}
+void reverse_ring(DtmLine& ring) { std::reverse(ring.vertices.begin(), ring.vertices.end()); }
 
 PlanBox ring_bounds(const DtmLine& ring) {
   PlanBox box;
@@ -52,10 +49,8 @@ PlanBox ring_bounds(const DtmLine& ring) {
 
 int point_in_ring(double x, double y, const DtmLine& ring, const PlanBox* box, int on_edge) {
   const std::vector<const DtmPoint*> p = ring_points(ring);
-  if (p.empty())
-    return 1;
-  if (box && (x > box->max_x || y > box->max_y || x < box->min_x || y < box->min_y))
-    return 0;
+  if (p.empty()) return 1;
+  if (box && (x > box->max_x || y > box->max_y || x < box->min_x || y < box->min_y)) return 0;
 
   const std::size_t n = p.size();
   auto next = [n](std::size_t i) { return (i + 1) % n; };
@@ -76,37 +71,29 @@ int point_in_ring(double x, double y, const DtmLine& ring, const PlanBox* box, i
     const std::size_t b = next(a);
     const DtmPoint& A = *p[a];
     const DtmPoint& B = *p[b];
-    if (std::hypot(B.x - x, B.y - y) < kRingTolerance)
-      return 1;
+    if (std::hypot(B.x - x, B.y - y) < kRingTolerance) return 1;
     if (on_horizontal(&B)) {
       const int s_a = A.y < B.y ? 1 : -1;
       std::size_t c = next(b);
       while (on_horizontal(p[c])) {
         const DtmPoint& C = *p[c];
-        if (std::fabs(C.x - x) < kRingTolerance)
-          return 1;
+        if (std::fabs(C.x - x) < kRingTolerance) return 1;
         const double along = (x - B.x) / (C.x - B.x);
-        if (along > 0.0 && along < 1.0)
-          return on_edge;
-        if (c == start)
-          return 0;
+        if (along > 0.0 && along < 1.0) return on_edge;
+        if (c == start) return 0;
         c = next(c);
       }
       const int s_c = B.y < p[c]->y ? 1 : -1;
-      if (s_a + s_c != 0 && x > B.x)
-        ++crossings;
+      if (s_a + s_c != 0 && x > B.x) ++crossings;
       a = c;
       continue;
     }
     a = b;
-    if (x < A.x && x < B.x)
-      continue;
+    if (x < A.x && x < B.x) continue;
     if ((B.y - y) * (y - A.y) > 0.0 && std::fabs(B.y - A.y) > kRingTolerance) {
       const double cross_x = A.x + (B.x - A.x) * (y - A.y) / (B.y - A.y);
-      if (std::fabs(cross_x - x) < kRingTolerance)
-        return on_edge;
-      if (x > cross_x)
-        ++crossings;
+      if (std::fabs(cross_x - x) < kRingTolerance) return on_edge;
+      if (x > cross_x) ++crossings;
     }
   } while (a != start);
   return crossings % 2 == 1 ? 1 : 0;
@@ -139,12 +126,10 @@ void remap_lines_to_inner_points(std::vector<DtmPoint*>& inside, DtmLineSet& lin
 
 void select_inside_points(std::span<DtmPoint* const> points, DtmLineSet& lines, TinLog& log,
                           std::vector<DtmPoint*>* outside) {
-  if (lines.lines.empty() || lines.lines.front()->kind != kBoundaryLine)
-    return;
+  if (lines.lines.empty() || lines.lines.front()->kind != kBoundaryLine) return;
   DtmLine& boundary = *lines.lines.front();
   log.message("\nBearbeite Umringsbedingung..." + std::string(19, ' '));
-  if (ring_area(boundary) > 0.0)
-    reverse_ring(boundary);
+  if (ring_area(boundary) > 0.0) reverse_ring(boundary);
   const PlanBox box = ring_bounds(boundary);
   std::vector<DtmPoint*> inside;
   inside.reserve(points.size());

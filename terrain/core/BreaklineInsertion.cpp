@@ -27,8 +27,7 @@ void show_triangle(const DtmTriangle& t, int colour, TinLog& log) {
   for (int i = 0; i < 3; ++i) {
     const DtmPoint* a = t.corners[i];
     const DtmPoint* b = t.corners[edge_end(i)];
-    if (a && b)
-      log.vector(a->x, a->y, b->x, b->y, colour);
+    if (a && b) log.vector(a->x, a->y, b->x, b->y, colour);
   }
 }
 
@@ -44,14 +43,12 @@ class TinJournal {
   // their own array) need no saving.
   void save(const DtmTriangle* t) {
     const std::size_t slot = tin_.slot_of(t);
-    if (slot == 0 || slot > saved_mark_.size() || saved_mark_[slot - 1])
-      return;
+    if (slot == 0 || slot > saved_mark_.size() || saved_mark_[slot - 1]) return;
     saved_mark_[slot - 1] = true;
     saved_.emplace_back(const_cast<DtmTriangle*>(t), *t);
   }
   void restore() {
-    for (auto& [record, copy] : saved_)
-      *record = copy;
+    for (auto& [record, copy] : saved_) *record = copy;
     saved_.clear();
     tin_.set_count(count_);
   }
@@ -76,16 +73,14 @@ class VertexIndex {
   };
 
   void add(const DtmPoint* point) {
-    if (point)
-      keys_.push_back(point);
+    if (point) keys_.push_back(point);
   }
 
   void build(DtmTriangleArray& tin) {
     std::sort(keys_.begin(), keys_.end());
     keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
     std::size_t size = 16;
-    while (size < 2 * keys_.size())
-      size *= 2;
+    while (size < 2 * keys_.size()) size *= 2;
     mask_ = size - 1;
     slots_.assign(size, Slot{});
     filter_.fill(0);
@@ -101,21 +96,18 @@ class VertexIndex {
     for (DtmTriangle& t : tin.triangles())
       for (DtmPoint* corner : t.corners) {
         const std::uint64_t bit = hash(corner) >> 48;
-        if (!(filter_[bit >> 6] & (std::uint64_t{1} << (bit & 63))))
-          continue;
+        if (!(filter_[bit >> 6] & (std::uint64_t{1} << (bit & 63)))) continue;
         if (Slot& slot = slots_[probe(corner)]; slot.key == corner && !slot.entry.triangle) {
           slot.entry = {corner, &t};
           --missing;
         }
       }
-    if (missing > 0)
-      find_twins(tin);
+    if (missing > 0) find_twins(tin);
   }
 
   // The entry of a point of the lines, or null.
   Entry* find(const DtmPoint* point) {
-    if (!point || slots_.empty())
-      return nullptr;
+    if (!point || slots_.empty()) return nullptr;
     Slot& slot = slots_[probe(point)];
     return slot.key == point ? &slot.entry : nullptr;
   }
@@ -123,12 +115,10 @@ class VertexIndex {
   // The triangle now holds what it holds: its corners are found in it.
   void note(DtmTriangle* t) {
     for (DtmPoint* corner : t->corners) {
-      if (Entry* entry = find(corner))
-        entry->triangle = t;
+      if (Entry* entry = find(corner)) entry->triangle = t;
     }
     for (auto& [twin, corner] : twins_)
-      if (corner_index(corner, t) >= 0)
-        find(twin)->triangle = t;
+      if (corner_index(corner, t) >= 0) find(twin)->triangle = t;
   }
 
  private:
@@ -143,8 +133,7 @@ class VertexIndex {
 
   std::size_t probe(const DtmPoint* key) const {
     std::size_t i = hash(key) & mask_;
-    while (slots_[i].key && slots_[i].key != key)
-      i = (i + 1) & mask_;
+    while (slots_[i].key && slots_[i].key != key) i = (i + 1) & mask_;
     return i;
   }
 
@@ -152,13 +141,11 @@ class VertexIndex {
   void find_twins(DtmTriangleArray& tin) {
     std::map<std::pair<double, double>, std::vector<const DtmPoint*>> lost;
     for (const DtmPoint* key : keys_)
-      if (!find(key)->triangle)
-        lost[{key->x, key->y}].push_back(key);
+      if (!find(key)->triangle) lost[{key->x, key->y}].push_back(key);
     for (DtmTriangle& t : tin.triangles())
       for (DtmPoint* corner : t.corners) {
         auto it = lost.find({corner->x, corner->y});
-        if (it == lost.end())
-          continue;
+        if (it == lost.end()) continue;
         for (const DtmPoint* key : it->second) {
           *find(key) = {corner, &t};
           twins_.emplace_back(key, corner);
@@ -197,8 +184,7 @@ class BreaklineInserter {
 
   bool insert(std::span<const std::unique_ptr<DtmLine>> lines) {
     for (const auto& line : lines)
-      for (const DtmLineVertex& vertex : line->vertices)
-        index_.add(vertex.point);
+      for (const DtmLineVertex& vertex : line->vertices) index_.add(vertex.point);
     index_.build(tin_);
 
     for (const auto& line : lines) {
@@ -209,12 +195,10 @@ class BreaklineInserter {
       for (std::size_t i = 0; i < segments; ++i) {
         const DtmPoint* from = line->vertices[i].point;
         const DtmPoint* to = line->vertices[(i + 1) % n].point;
-        if (!insert_segment(from, to, line->kind))
-          return fail();
+        if (!insert_segment(from, to, line->kind)) return fail();
       }
       if (boundary && n > 2) {
-        if (!remove_outside_boundary(*line))
-          return fail();
+        if (!remove_outside_boundary(*line)) return fail();
         rebuild_index(lines);
       }
     }
@@ -223,11 +207,9 @@ class BreaklineInserter {
 
   // Boundary cut alone (the points of the boundary indexed first).
   bool cut_only(const DtmLine& boundary) {
-    for (const DtmLineVertex& vertex : boundary.vertices)
-      index_.add(vertex.point);
+    for (const DtmLineVertex& vertex : boundary.vertices) index_.add(vertex.point);
     index_.build(tin_);
-    if (!remove_outside_boundary(boundary))
-      return fail();
+    if (!remove_outside_boundary(boundary)) return fail();
     return true;
   }
 
@@ -240,8 +222,7 @@ class BreaklineInserter {
   void rebuild_index(std::span<const std::unique_ptr<DtmLine>> lines) {
     index_ = VertexIndex();
     for (const auto& line : lines)
-      for (const DtmLineVertex& vertex : line->vertices)
-        index_.add(vertex.point);
+      for (const DtmLineVertex& vertex : line->vertices) index_.add(vertex.point);
     index_.build(tin_);
   }
 
@@ -256,8 +237,7 @@ class BreaklineInserter {
   bool move(DtmTriangle* target, DtmTriangle* source) {
     journal_.save(target);
     if (source)
-      for (DtmTriangle* neighbour : source->neighbours)
-        journal_.save(neighbour);
+      for (DtmTriangle* neighbour : source->neighbours) journal_.save(neighbour);
     return move_tri(target, source, log_);
   }
 
@@ -271,35 +251,28 @@ class BreaklineInserter {
   bool insert_segment(const DtmPoint* from, const DtmPoint* to, int kind) {
     VertexIndex::Entry* start = index_.find(from);
     VertexIndex::Entry* end = index_.find(to);
-    if (!start || !end)
-      return true;
+    if (!start || !end) return true;
     DtmPoint* p = start->corner;
     DtmPoint* q = end->corner;
-    if (!p || !q || p == q)
-      return true;
+    if (!p || !q || p == q) return true;
 
     bool damaged = false;
     DtmTriangle* t0 = getcd(*start, q, damaged);
-    if (damaged)
-      return false;
-    if (!t0)
-      return true;
+    if (damaged) return false;
+    if (!t0) return true;
 
     // Already an edge: it takes the line's kind on both sides.
     if (int edge = edge_index_any(p, q, t0)) {
       set_code(t0, edge - 1, kind);
       if (DtmTriangle* beyond = t0->neighbours[edge - 1])
-        if (int back = edge_index_any(p, q, beyond))
-          set_code(beyond, back - 1, kind);
+        if (int back = edge_index_any(p, q, beyond)) set_code(beyond, back - 1, kind);
       return true;
     }
 
     Chain left, right;
     std::vector<DtmTriangle*> crossed;
-    if (!collect_crossed_triangles(p, q, t0, left, right, crossed))
-      return false;
-    if (crossed.empty())
-      return true;
+    if (!collect_crossed_triangles(p, q, t0, left, right, crossed)) return false;
+    if (crossed.empty()) return true;
     return replace_crossed_triangles(crossed, left, right, p, q, kind);
   }
 
@@ -318,19 +291,16 @@ class BreaklineInserter {
       damaged = true;
       return nullptr;
     }
-    if (corner_index(q, t) >= 0)
-      return t;
+    if (corner_index(q, t) >= 0) return t;
     DtmTriangle* first = t;
     WalkGuard guard(first);
     int i = corner_index(p, t);
     for (;;) {
       const DtmPoint* w1 = t->corners[next_corner(i)];
       const DtmPoint* w2 = t->corners[prev_corner(i)];
-      if (turn_sine(*p, *w1, *q) >= 0.0 && turn_sine(*p, *w2, *q) < 0.0)
-        return t;
+      if (turn_sine(*p, *w1, *q) >= 0.0 && turn_sine(*p, *w2, *q) < 0.0) return t;
       t = next_R_T(t, p, &i);
-      if (!t)
-        return nullptr;
+      if (!t) return nullptr;
       if (t == first || i < 0 || !guard.step(t)) {
         log_.message("\nFehler in getcd!");
         return nullptr;
@@ -375,8 +345,8 @@ class BreaklineInserter {
     log_.alert("Fehler in Triangulation 78114\nBruchlinie konnte nicht aufgelöst werden.");
     if (pivot) {
       log_.marker("VIVUDADOVEDOR", pivot->x, pivot->y, 10.0, 1);
-      log_.message(format_text("\nEs wurde eine Fehlermarke an der Koordinate %.2lf %.2lf eingefügt!", pivot->x,
-                               pivot->y));
+      log_.message(format_text("\nEs wurde eine Fehlermarke an der Koordinate %.2lf %.2lf eingefügt!",
+                               pivot->x, pivot->y));
     }
   }
 
@@ -385,8 +355,7 @@ class BreaklineInserter {
   // Q ... P, the right chain P ... Q. False after an error.
   bool collect_crossed_triangles(DtmPoint* p, DtmPoint* q, DtmTriangle* t0, Chain& left, Chain& right,
                                  std::vector<DtmTriangle*>& crossed) {
-    if (corner_index(q, t0) >= 0 || corner_index(p, t0) < 0)
-      return true;
+    if (corner_index(q, t0) >= 0 || corner_index(p, t0) < 0) return true;
     DtmPoint* pivot = p;
     int i = corner_index(p, t0);
     right.push_back({p});
@@ -429,14 +398,12 @@ class BreaklineInserter {
         return false;
       }
       t = next;
-      if (t != walked.back())
-        walked.push_back(t);
+      if (t != walked.back()) walked.push_back(t);
     }
     right.back().outside = next_L_T(t, q);
     right.push_back({q});
     left.push_front({q, nullptr, next_R_T(t, q)});
-    if (t == t0)
-      return true;
+    if (t == t0) return true;
     crossed.assign(walked.rbegin(), walked.rend());
     return true;
   }
@@ -444,8 +411,7 @@ class BreaklineInserter {
   static std::vector<DtmPoint*> chain_points(const Chain& chain) {
     std::vector<DtmPoint*> points;
     points.reserve(chain.size());
-    for (const ChainNode& node : chain)
-      points.push_back(node.point);
+    for (const ChainNode& node : chain) points.push_back(node.point);
     return points;
   }
 
@@ -458,22 +424,17 @@ class BreaklineInserter {
       report_unresolved(p);
       return false;
     }
-    if (!link_chain_triangles(*left_new, left) || !link_chain_triangles(*right_new, right))
-      return false;
-    if (!link_doubled_chain_edges(left) || !link_doubled_chain_edges(right))
-      return false;
+    if (!link_chain_triangles(*left_new, left) || !link_chain_triangles(*right_new, right)) return false;
+    if (!link_doubled_chain_edges(left) || !link_doubled_chain_edges(right)) return false;
     DtmTriangle* a = rewind_fan(left.front().new_triangle, q, &log_);
     DtmTriangle* b = rewind_fan(right.front().new_triangle, p, &log_);
-    if (!a || !b || !link(a, b, kind))
-      return false;
+    if (!a || !b || !link(a, b, kind)) return false;
 
     std::size_t next = 0;
     for (DtmTriangleArray* made : {&*left_new, &*right_new})
       for (DtmTriangle& t : made->triangles())
-        if (!move(crossed[next++], &t))
-          return false;
-    for (DtmTriangle* t : crossed)
-      index_.note(t);
+        if (!move(crossed[next++], &t)) return false;
+    for (DtmTriangle* t : crossed) index_.note(t);
     return true;
   }
 
@@ -486,21 +447,18 @@ class BreaklineInserter {
       return false;
     }
     t = rewind_fan(t, chain.front().point, &log_);
-    if (!t)
-      return false;
+    if (!t) return false;
     for (ChainNode& node : chain) {
       WalkGuard guard(t);
       while (DtmTriangle* next = next_R_T(t, node.point)) {
-        if (!guard.step(next))
-          return false;
+        if (!guard.step(next)) return false;
         t = next;
       }
       node.new_triangle = t;
     }
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
       ChainNode& node = chain[i];
-      if (node.outside && !link(node.new_triangle, node.outside, kTakeOtherCode))
-        return false;
+      if (node.outside && !link(node.new_triangle, node.outside, kTakeOtherCode)) return false;
     }
     return true;
   }
@@ -513,12 +471,10 @@ class BreaklineInserter {
   bool link_doubled_chain_edges(Chain& chain) {
     for (std::size_t u = 0; u + 1 < chain.size(); ++u)
       for (std::size_t w = u + 1; w + 1 < chain.size(); ++w) {
-        if (chain[u].point != chain[w + 1].point || chain[u + 1].point != chain[w].point)
-          continue;
+        if (chain[u].point != chain[w + 1].point || chain[u + 1].point != chain[w].point) continue;
         chain[u].outside = chain[w].new_triangle;
         chain[w].outside = chain[u].new_triangle;
-        if (!link(chain[w].new_triangle, chain[u].new_triangle, kTakeOtherCode))
-          return false;
+        if (!link(chain[w].new_triangle, chain[u].new_triangle, kTakeOtherCode)) return false;
       }
     return true;
   }
@@ -552,8 +508,7 @@ class BreaklineInserter {
     DtmPoint* b0 = ring[0].point;
     DtmPoint* b1 = ring[1 % n].point;
     DtmTriangle* t = rewind_fan(first->triangle, b0, &log_);
-    if (!t)
-      return false;
+    if (!t) return false;
     DtmTriangle* start = t;
     WalkGuard guard(start);
     int i = corner_index(b0, t);
@@ -595,8 +550,7 @@ class BreaklineInserter {
       for (DtmTriangle* u = outside; u && u != stop;) {
         removal.push_back(u);
         u = next_R_T(u, successor);
-        if (u && !turn.step(u))
-          break;
+        if (u && !turn.step(u)) break;
       }
     }
     remove_triangles(removal);
@@ -610,8 +564,7 @@ class BreaklineInserter {
       journal_.save(t);
       t->corners[0] = nullptr;  // the mark of a removed triangle
       for (DtmTriangle*& neighbour : t->neighbours) {
-        if (!neighbour)
-          continue;
+        if (!neighbour) continue;
         for (DtmTriangle*& back : neighbour->neighbours)
           if (back == t) {
             journal_.save(neighbour);
@@ -624,8 +577,7 @@ class BreaklineInserter {
     // Fill the holes at the front with the last kept triangles.
     auto removed = [this](std::size_t slot) { return tin_.slot(slot)->corners[0] == nullptr; };
     const std::size_t count = tin_.count();
-    if (count == 0)
-      return;
+    if (count == 0) return;
     std::size_t front = 1;
     std::size_t end = count;
     while (front < end) {
@@ -633,10 +585,8 @@ class BreaklineInserter {
         ++front;
         continue;
       }
-      while (end > front && removed(end))
-        --end;
-      if (end == front)
-        break;
+      while (end > front && removed(end)) --end;
+      if (end == front) break;
       move(tin_.slot(front), tin_.slot(end));
       journal_.save(tin_.slot(end));
       tin_.slot(end)->corners[0] = nullptr;
@@ -654,8 +604,7 @@ class BreaklineInserter {
 }  // namespace
 
 bool link_triangles(DtmTriangle* t1, DtmTriangle* t2, int code, TinLog& log) {
-  if (!t1 || !t2 || t1 == t2)
-    return false;
+  if (!t1 || !t2 || t1 == t2) return false;
   int i = -1;
   int j = -1;
   for (int a = 0; a < 3 && i < 0; ++a)
@@ -705,8 +654,7 @@ bool move_tri(DtmTriangle* target, DtmTriangle* source, TinLog& log) {
   target->element_id = id;
   bool linked = true;
   for (DtmTriangle* neighbour : target->neighbours) {
-    if (!neighbour)
-      continue;
+    if (!neighbour) continue;
     auto back = std::find(neighbour->neighbours.begin(), neighbour->neighbours.end(), source);
     if (back == neighbour->neighbours.end()) {
       show_triangle(*source, 1, log);
@@ -729,8 +677,7 @@ bool insert_breaklines(DtmTriangleArray& triangles, std::span<const std::unique_
 }
 
 bool remove_outside_boundary(DtmTriangleArray& triangles, const DtmLine& boundary, TinLog& log) {
-  if (boundary.vertices.size() < 3 || triangles.count() == 0)
-    return true;
+  if (boundary.vertices.size() < 3 || triangles.count() == 0) return true;
   return BreaklineInserter(triangles, log).cut_only(boundary);
 }
 

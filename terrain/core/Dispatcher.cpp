@@ -28,7 +28,8 @@ bool has_handler(const CommandEntry& row) { return row.name && *row.name && row.
 // Binds each row under the name that naming gives it, with codes from
 // first_code on, skipping names already bound.
 template <typename Naming>
-void bind_pass(std::span<const CommandEntry> table, int first_code, std::set<std::string>& bound, Naming naming) {
+void bind_pass(std::span<const CommandEntry> table, int first_code, std::set<std::string>& bound,
+               Naming naming) {
   for (std::size_t row = 0; row < table.size(); ++row) {
     if (!table[row].name || !*table[row].name) continue;
     const std::string name = naming(table[row].name);

@@ -1,6 +1,5 @@
 #include "terrain/core/DrawingContext.h"
 
-
 #include "terrain/core/HostCalls.h"
 #include "terrain/core/HostUtilities.h"
 

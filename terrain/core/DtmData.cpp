@@ -59,10 +59,14 @@ std::uint32_t long_value(const resbuf* rb) { return static_cast<std::uint32_t>(r
 
 void read_point_number(DtmPoint& point, const resbuf* number) {
   const int type = number ? number->restype : 0;
-  if (type == 1000) point.set_text_number(text_of(number));
-  else if (type == 1040) point.set_real_number(number->resval.rreal);
-  else if (type == 1071) point.set_integer_number(number->resval.rlong);
-  else point.set_integer_number(0);
+  if (type == 1000)
+    point.set_text_number(text_of(number));
+  else if (type == 1040)
+    point.set_real_number(number->resval.rreal);
+  else if (type == 1071)
+    point.set_integer_number(number->resval.rlong);
+  else
+    point.set_integer_number(0);
   const resbuf* code = number ? first_item_of(next_item(number), 1070) : nullptr;
   point.set_point_code(code ? static_cast<std::uint16_t>(code->resval.rint) : 0);
 }

@@ -3,8 +3,7 @@
 namespace ov::terrain {
 
 int line_kind_colour(int kind) {
-  if (kind == 0)
-    return 7;
+  if (kind == 0) return 7;
   return kind;
 }
 

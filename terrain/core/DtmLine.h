@@ -34,7 +34,7 @@ struct DtmOptionValue {
 };
 
 struct DtmLineVertex {
-  DtmPoint* point = nullptr;  // null when no point of the surface has its id
+  DtmPoint* point = nullptr;                     // null when no point of the surface has its id
   std::unique_ptr<DtmEntityName> vertex_entity;  // the VERTEX entity, or null
   std::uint16_t vertex_word = 0;                 // work mark (keep mark of the take-over)
   std::unique_ptr<DtmOptionValue> option_a;
@@ -52,15 +52,13 @@ struct DtmLine {
 
   // Index of the vertex after vertex i, or npos at the end of an open line.
   std::size_t next_vertex(std::size_t i) const {
-    if (i + 1 < vertices.size())
-      return i + 1;
+    if (i + 1 < vertices.size()) return i + 1;
     return closed ? 0 : npos;
   }
   // Segments from each vertex to the next: n - 1 for an open line, n for a
   // closed one (a closed line of one vertex has none).
   std::size_t segment_count() const {
-    if (vertices.size() < 2)
-      return 0;
+    if (vertices.size() < 2) return 0;
     return closed ? vertices.size() : vertices.size() - 1;
   }
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);

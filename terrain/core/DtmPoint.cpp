@@ -9,9 +9,7 @@
 
 namespace ov::terrain {
 
-void DtmPoint::set_kind(PointNumberKind kind) {
-  flags = (flags & ~3u) | static_cast<std::uint32_t>(kind);
-}
+void DtmPoint::set_kind(PointNumberKind kind) { flags = (flags & ~3u) | static_cast<std::uint32_t>(kind); }
 
 void DtmPoint::set_point_code(std::uint32_t code) {
   flags = (flags & ~(kMaxPointCode << 2)) | ((code & kMaxPointCode) << 2);
@@ -94,8 +92,7 @@ DtmPoint& DtmPointArray::add() {
 
 bool DtmPointArray::remove(const DtmPoint* point) {
   auto it = std::find(order_.begin(), order_.end(), point);
-  if (it == order_.end())
-    return false;
+  if (it == order_.end()) return false;
   (*it)->long_number.reset();
   (*it)->number_text.reset();
   order_.erase(it);
@@ -143,18 +140,15 @@ void radix_sort_by_y(std::vector<YKey, LargeAllocator<YKey>>& keys) {
   std::vector<std::size_t> count(kBuckets);
   for (int shift = 0; shift < 64; shift += kBits) {
     std::fill(count.begin(), count.end(), 0);
-    for (const YKey& key : keys)
-      ++count[(ordered_bits(key.y) >> shift) & (kBuckets - 1)];
-    if (std::find(count.begin(), count.end(), keys.size()) != count.end())
-      continue;
+    for (const YKey& key : keys) ++count[(ordered_bits(key.y) >> shift) & (kBuckets - 1)];
+    if (std::find(count.begin(), count.end(), keys.size()) != count.end()) continue;
     std::size_t start = 0;
     for (std::size_t& c : count) {
       std::size_t n = c;
       c = start;
       start += n;
     }
-    for (const YKey& key : keys)
-      buffer[count[(ordered_bits(key.y) >> shift) & (kBuckets - 1)]++] = key;
+    for (const YKey& key : keys) buffer[count[(ordered_bits(key.y) >> shift) & (kBuckets - 1)]++] = key;
     keys.swap(buffer);
   }
 }
@@ -163,8 +157,7 @@ void radix_sort_by_y(std::vector<YKey, LargeAllocator<YKey>>& keys) {
 
 void sort_points_yx(std::vector<DtmPoint*>& points) {
   std::vector<YKey, LargeAllocator<YKey>> keys(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i)
-    keys[i] = {points[i]->y, static_cast<std::uint32_t>(i)};
+  for (std::size_t i = 0; i < points.size(); ++i) keys[i] = {points[i]->y, static_cast<std::uint32_t>(i)};
   radix_sort_by_y(keys);
 
   // Runs of y within 1e-7 of their first point take its y; every run of
@@ -184,14 +177,13 @@ void sort_points_yx(std::vector<DtmPoint*>& points) {
       ++end;
     }
     if (end - i > 1)
-      std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.begin() + static_cast<std::ptrdiff_t>(end),
-                by_x);
+      std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i),
+                keys.begin() + static_cast<std::ptrdiff_t>(end), by_x);
     i = end;
   }
 
   std::vector<DtmPoint*> sorted(points.size());
-  for (std::size_t i = 0; i < keys.size(); ++i)
-    sorted[i] = points[keys[i].slot];
+  for (std::size_t i = 0; i < keys.size(); ++i) sorted[i] = points[keys[i].slot];
   points.swap(sorted);
 }
 
@@ -199,8 +191,7 @@ bool is_sorted_yx(std::span<DtmPoint* const> points) {
   for (std::size_t i = 1; i < points.size(); ++i) {
     const DtmPoint& a = *points[i - 1];
     const DtmPoint& b = *points[i];
-    if (b.y < a.y || (b.y == a.y && b.x < a.x))
-      return false;
+    if (b.y < a.y || (b.y == a.y && b.x < a.x)) return false;
   }
   return true;
 }

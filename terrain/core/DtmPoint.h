@@ -37,7 +37,7 @@ inline constexpr std::uint32_t kMaxPointCode = 16383;
 
 // One survey point. Coordinates are drawing units; the plan position is x, y.
 struct DtmPoint {
-  std::array<char, 8> number{};  // the number bytes, read by number_kind()
+  std::array<char, 8> number{};              // the number bytes, read by number_kind()
   std::unique_ptr<std::string> long_number;  // kind LongText only; may be null
   double x = 0.0;
   double y = 0.0;
@@ -45,13 +45,11 @@ struct DtmPoint {
   // bits 0-1 number kind, bits 2-15 point code, bits 16-31 zero
   std::uint32_t flags = 0;
   std::uint32_t element_id = 0;
-  DtmEntityName point_entity;                 // the POINT entity, or none
+  DtmEntityName point_entity;                  // the POINT entity, or none
   std::unique_ptr<DtmEntityName> number_text;  // the number TEXT entity, or null
-  bool on_line = false;  // a vertex of a line of the surface refers to it
+  bool on_line = false;                        // a vertex of a line of the surface refers to it
 
-  PointNumberKind number_kind() const {
-    return static_cast<PointNumberKind>(flags & 3u);
-  }
+  PointNumberKind number_kind() const { return static_cast<PointNumberKind>(flags & 3u); }
   std::uint32_t point_code() const { return (flags >> 2) & kMaxPointCode; }
   // Keeps the low 14 bits of code; the other flag bits stay.
   void set_point_code(std::uint32_t code);

@@ -29,10 +29,10 @@ inline constexpr std::uint8_t kTakeOtherCode = 15;
 struct DtmTriangle {
   std::uint32_t element_id = 0;
   std::uint8_t reserved = 0;
-  std::array<std::uint8_t, 3> codes{};              // code of edge 0, 1, 2
-  std::array<DtmPoint*, 3> corners{};               // counter-clockwise in plan
-  std::array<DtmTriangle*, 3> neighbours{};         // null on the hull
-  DtmEntityName face_entity;                        // the 3DFACE, or none
+  std::array<std::uint8_t, 3> codes{};       // code of edge 0, 1, 2
+  std::array<DtmPoint*, 3> corners{};        // counter-clockwise in plan
+  std::array<DtmTriangle*, 3> neighbours{};  // null on the hull
+  DtmEntityName face_entity;                 // the 3DFACE, or none
 };
 
 // --- Index conventions -----------------------------------------------------

@@ -3,8 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/mfc/ListBox.h"
 #include "platform/mfc/ControlMessages.h"
+#include "platform/mfc/ListBox.h"
 #include "terrain/core/HostCalls.h"
 #include "terrain/core/HostUtilities.h"
 
@@ -27,8 +27,10 @@ std::string log_path() {
   std::string prefix;
   std::string name;
   if (!read_text_variable("DWGPREFIX", prefix) || !read_text_variable("DWGNAME", name)) return {};
-  if (name.size() >= 3) name.replace(name.size() - 3, 3, "LOG");
-  else name += ".LOG";
+  if (name.size() >= 3)
+    name.replace(name.size() - 3, 3, "LOG");
+  else
+    name += ".LOG";
   return prefix + name;
 }
 

@@ -344,8 +344,10 @@ int ads_command(int type, ...) {
         break;
     }
     if (!rb) break;
-    if (tail) tail->rbnext = rb;
-    else head.reset(rb);
+    if (tail)
+      tail->rbnext = rb;
+    else
+      head.reset(rb);
     tail = rb;
   }
   va_end(args);
@@ -355,7 +357,8 @@ int ads_command(int type, ...) {
 
 int ads_cmd(const resbuf* list) { return acedCmd(wide_copy(list).get()); }
 
-int ads_getfiled(const char* title, const char* default_name, const char* extension, int flags, resbuf* result) {
+int ads_getfiled(const char* title, const char* default_name, const char* extension, int flags,
+                 resbuf* result) {
   if (!result) return RTERROR;
   std::string start = default_name ? default_name : "";
   if ((flags & 8) && !start.empty()) {
@@ -364,10 +367,14 @@ int ads_getfiled(const char* title, const char* default_name, const char* extens
   }
   // The first flag bit that is set chooses the dialog's option.
   DWORD options = 0;
-  if (flags & 1) options = OFN_CREATEPROMPT;
-  else if (flags & 2) options = OFN_FILEMUSTEXIST;
-  else if (flags & (4 | 8 | 16)) options = OFN_CREATEPROMPT;
-  else if (flags & 32) options = OFN_OVERWRITEPROMPT;
+  if (flags & 1)
+    options = OFN_CREATEPROMPT;
+  else if (flags & 2)
+    options = OFN_FILEMUSTEXIST;
+  else if (flags & (4 | 8 | 16))
+    options = OFN_CREATEPROMPT;
+  else if (flags & 32)
+    options = OFN_OVERWRITEPROMPT;
   const std::string ext = extension && *extension ? extension : "*";
   char filter[600];
   std::snprintf(filter, sizeof filter, "Dateityp (*.%.200s)|*.%.200s| Alle Dateien (*.*)|*.*||", ext.c_str(),
@@ -404,7 +411,8 @@ void forget_actions(ads_hdlg hdlg) {
 
 void action_thunk(ads_callback_packet* packet) {
   std::vector<char> key(2000);
-  if (acedGetAttrString(packet->tile, "key", key.data(), static_cast<int>(key.size())) != RTNORM) key[0] = '\0';
+  if (acedGetAttrString(packet->tile, "key", key.data(), static_cast<int>(key.size())) != RTNORM)
+    key[0] = '\0';
   auto it = g_dialog_actions.find({packet->dialog, key.data()});
   if (it == g_dialog_actions.end()) it = g_dialog_actions.find({packet->dialog, std::string()});
   if (it == g_dialog_actions.end()) return;
@@ -416,7 +424,9 @@ void action_thunk(ads_callback_packet* packet) {
 
 }  // namespace
 
-int ads_load_dialog(const char* dclfile, int* dcl_id) { return acedLoadDialog(WideArg(dclfile).get(), dcl_id); }
+int ads_load_dialog(const char* dclfile, int* dcl_id) {
+  return acedLoadDialog(WideArg(dclfile).get(), dcl_id);
+}
 
 int ads_unload_dialog(int dcl_id) { return acedUnloadDialog(dcl_id); }
 
@@ -547,7 +557,8 @@ std::optional<std::string> reg_query_text(HKEY key, const char* value) {
   if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
   std::vector<BYTE> data(size + 1, 0);
   DWORD got = size;
-  if (RegQueryValueEx(key, name.get(), nullptr, &type, data.data(), &got) != ERROR_SUCCESS) return std::nullopt;
+  if (RegQueryValueEx(key, name.get(), nullptr, &type, data.data(), &got) != ERROR_SUCCESS)
+    return std::nullopt;
   return wide_to_ansi(reinterpret_cast<const char*>(data.data()));
 }
 

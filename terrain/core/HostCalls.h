@@ -130,7 +130,8 @@ int ads_cmd(const resbuf* list);
 // it), the extension (without dot, "*" when none) makes the filter. OK puts
 // a new RTSTR with the chosen path into result and answers RTNORM; Cancel
 // answers 0; no result buffer answers RTERROR.
-int ads_getfiled(const char* title, const char* default_name, const char* extension, int flags, resbuf* result);
+int ads_getfiled(const char* title, const char* default_name, const char* extension, int flags,
+                 resbuf* result);
 
 // The host's main window, parent of every terrain dialog, and the working
 // drawing database.

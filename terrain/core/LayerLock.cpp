@@ -28,7 +28,8 @@ void set_lock_flag(const char* name, bool locked) {
   if (!flags) return;
   const bool isLocked = (flags->resval.rint & kLocked) != 0;
   if (isLocked == locked) return;
-  flags->resval.rint = static_cast<short>(locked ? flags->resval.rint | kLocked : flags->resval.rint & ~kLocked);
+  flags->resval.rint =
+      static_cast<short>(locked ? flags->resval.rint | kLocked : flags->resval.rint & ~kLocked);
   ads_entmod(list.get());
 }
 

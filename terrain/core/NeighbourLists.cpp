@@ -12,8 +12,7 @@ NeighbourLists::NeighbourLists(std::size_t point_count) : lists_(point_count) {
 
 std::size_t NeighbourLists::length(Index k) const {
   std::size_t n = 0;
-  for (Index node = lists_[k].head; node != kNone; node = nodes_[node].next)
-    ++n;
+  for (Index node = lists_[k].head; node != kNone; node = nodes_[node].next) ++n;
   return n;
 }
 
@@ -72,7 +71,8 @@ void NeighbourLists::move_node(Index k, Index node, Index point, Index to, Index
   nodes_[after].next = node;
 }
 
-std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists, std::span<DtmPoint* const> corners,
+std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
+                                                   std::span<DtmPoint* const> corners,
                                                    const std::vector<bool>& left_out, TinLog& log) {
   using Index = NeighbourLists::Index;
   constexpr Index kNone = NeighbourLists::kNone;
@@ -80,12 +80,10 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists, 
   // Each point's fan has one triangle less than its list has entries.
   std::size_t triangle_count = 0;
   for (Index k = 0; k < n; ++k)
-    if (lists.has_list(k))
-      triangle_count += lists.length(k) - 1;
+    if (lists.has_list(k)) triangle_count += lists.length(k) - 1;
 
   DtmTriangleArray array = DtmTriangleArray::for_overwrite(triangle_count);
-  if (triangle_count == 0)
-    return array;
+  if (triangle_count == 0) return array;
   std::span<DtmTriangle> triangles = array.triangles();
   // First and last triangle of each point's fan. A point whose list has one
   // entry has no fan of its own; its two slots then keep the triangles on
@@ -96,8 +94,7 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists, 
   Index made = 0;
   for (Index k = 1; k < n; ++k) {
     if (!lists.has_list(k)) {
-      if (left_out[k])
-        continue;
+      if (left_out[k]) continue;
       log.alert(format_text("L[%d]=0!", k + 1));
       return std::nullopt;
     }

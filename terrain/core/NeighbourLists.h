@@ -78,7 +78,8 @@ class NeighbourLists {
 // `corners` maps point indexes to the point records. Points without a list
 // must be flagged in `left_out` (or be the first point). No array, with an
 // alert in the log, when the lists are inconsistent.
-std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists, std::span<DtmPoint* const> corners,
+std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
+                                                   std::span<DtmPoint* const> corners,
                                                    const std::vector<bool>& left_out, TinLog& log);
 
 }  // namespace ov::terrain

@@ -109,8 +109,8 @@ int cmd_renumber_points() {
     return RTNORM;
   }
   std::int32_t number = static_cast<std::int32_t>(start);
-  ads_printf("\n%d Punkte der Fläche %s werden neu nummeriert : Startwert %d", static_cast<int>(points.count()),
-             surface->name.c_str(), number);
+  ads_printf("\n%d Punkte der Fläche %s werden neu nummeriert : Startwert %d",
+             static_cast<int>(points.count()), surface->name.c_str(), number);
   // Even a layer the user locked: the numbers must reach every point.
   unlock_layer_always(surface->layer.c_str());
   int written = 0;
@@ -259,7 +259,8 @@ int cmd_random_points() {
     DtmPoint& point = points->add();
     point.x = r[0] / 1500.0 + r[1] / 100.0 + 10000.0;
     point.y = r[2] / 1000.0 + r[3] / 100.0 + 10000.0;
-    point.z = r[4] * factor / 15000.0 + 100.0 + ((point.x - 10000.0) / 100.0 + (point.y - 10000.0) / 20.0) * factor;
+    point.z =
+        r[4] * factor / 15000.0 + 100.0 + ((point.x - 10000.0) / 100.0 + (point.y - 10000.0) / 20.0) * factor;
     point.set_point_code(static_cast<std::uint32_t>((r[5] * 16) / 36863));
     point.set_integer_number(i);
     point.element_id = ++counter;

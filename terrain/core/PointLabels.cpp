@@ -69,8 +69,8 @@ bool update_number_text(const DtmPoint& point, const std::string& text, double h
 
 void make_number_text(DtmPoint& point, const std::string& layer, const std::string& text, double height) {
   const double at[3] = {point.x, point.y, point.z};
-  ResBufPtr list(acutBuildList(RTDXF0, "TEXT", 8, layer.c_str(), 10, at, 40, height, 1, text.c_str(), 50, 0.0, -3,
-                               1001, kDtmApp, 1070, kPointNumberMark, 1071,
+  ResBufPtr list(acutBuildList(RTDXF0, "TEXT", 8, layer.c_str(), 10, at, 40, height, 1, text.c_str(), 50, 0.0,
+                               -3, 1001, kDtmApp, 1070, kPointNumberMark, 1071,
                                static_cast<std::int32_t>(point.element_id), 0));
   if (ads_entmake(list.get()) != RTNORM) return;
   ads_name last;

@@ -27,7 +27,9 @@ NumberText number_text(const char* text) {
 }
 
 int kind_of(std::string_view text) {
-  auto only = [text](const char* allowed) { return text.find_first_not_of(allowed) == std::string_view::npos; };
+  auto only = [text](const char* allowed) {
+    return text.find_first_not_of(allowed) == std::string_view::npos;
+  };
   if (text.size() < 10 && only(" 0123456789")) return 0;
   if (text.size() < 10 && only(" 0123456789.")) return 1;
   return text.size() < 8 ? 2 : 3;

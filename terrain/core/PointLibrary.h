@@ -53,6 +53,7 @@ DtmPoint* find_point_by_id(std::span<DtmPoint* const> points, std::uint32_t id);
 // The point nearest in plan to (x, y) in an array in the order of
 // sort_points_yx, and its slot (1-based, as DtmPointArray counts) when asked
 // for; null for an empty array. Of equally near points the first met wins.
-DtmPoint* find_nearest_point(std::span<DtmPoint* const> points, double x, double y, std::size_t* slot = nullptr);
+DtmPoint* find_nearest_point(std::span<DtmPoint* const> points, double x, double y,
+                             std::size_t* slot = nullptr);
 
 }  // namespace ov::terrain

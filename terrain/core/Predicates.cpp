@@ -6,10 +6,9 @@
 
 namespace ov::terrain {
 
-void report_parallel_circle(double ax, double ay, double bx, double by, double cx, double cy,
-                            double px, double py, TinLog* log) {
-  if (!log)
-    return;
+void report_parallel_circle(double ax, double ay, double bx, double by, double cx, double cy, double px,
+                            double py, TinLog* log) {
+  if (!log) return;
   std::string text = "\nUmkreiskriterium konnte nicht berechnet werden, Linien parallel:";
   text += format_text("\nP1: %lf %lf", ax, ay);
   text += format_text("\nP2: %lf %lf", bx, by);

@@ -24,8 +24,7 @@ inline double turn_sine(double x0, double y0, double x1, double y1, double x2, d
   const double d2y = y2 - y0;
   const double l1 = std::sqrt(d1x * d1x + d1y * d1y);
   const double l2 = std::sqrt(d2x * d2x + d2y * d2y);
-  if (l1 == 0.0 || l2 == 0.0)
-    return 0.0;
+  if (l1 == 0.0 || l2 == 0.0) return 0.0;
   const double s = (d1x * d2y - d2x * d1y) / (l1 * l2);
   return std::fabs(s) < kTurnTolerance ? 0.0 : s;
 }
@@ -44,11 +43,9 @@ inline bool turns_left(double x0, double y0, double x1, double y1, double x2, do
   const double d2x = x2 - x0;
   const double d2y = y2 - y0;
   const double cross = d1x * d2y - d2x * d1y;
-  if (!(cross > 0.0))
-    return false;
+  if (!(cross > 0.0)) return false;
   const double lengths = (d1x * d1x + d1y * d1y) * (d2x * d2x + d2y * d2y);
-  if (cross * cross > 4.0 * kTurnTolerance * kTurnTolerance * lengths)
-    return true;
+  if (cross * cross > 4.0 * kTurnTolerance * kTurnTolerance * lengths) return true;
   return turn_sine(x0, y0, x1, y1, x2, y2) > 0.0;
 }
 
@@ -59,8 +56,8 @@ bool turns_left(const P& p0, const P& p1, const P& p2) {
 
 // Reports three points whose circle cannot be computed (they lie on one
 // line); the circle test then answers 0.
-void report_parallel_circle(double ax, double ay, double bx, double by, double cx, double cy,
-                            double px, double py, TinLog* log);
+void report_parallel_circle(double ax, double ay, double bx, double by, double cx, double cy, double px,
+                            double py, TinLog* log);
 
 namespace detail {
 
@@ -91,16 +88,15 @@ inline int circle_by_centre(double ax, double ay, double d1x, double d1y, double
 // S the largest local distance and G the largest coordinate; the
 // determinant's own error stays below 1e-14 of its permanent. Answers -1
 // when it cannot decide.
-inline int circle_by_determinant(double ax, double ay, double d1x, double d1y, double d2x, double d2y, double d,
-                                 double px, double py) {
+inline int circle_by_determinant(double ax, double ay, double d1x, double d1y, double d2x, double d2y,
+                                 double d, double px, double py) {
   constexpr double kKappa2 = 1.0 / 256.0;  // k squared
   constexpr double kU = 1.1102230246251565e-16;
   constexpr double kSquareTerm = 100.0 * 82.0 * 4096.0 * kU;
   constexpr double kCoordinateTerm = 100.0 * 8.0 * 16.0 * kU;
   const double l1 = d1x * d1x + d1y * d1y;
   const double l2 = d2x * d2x + d2y * d2y;
-  if (d * d < kKappa2 * l1 * l2 || d1x * d1x < kKappa2 * l1)
-    return -1;
+  if (d * d < kKappa2 * l1 * l2 || d1x * d1x < kKappa2 * l1) return -1;
   const double wx = px - ax;
   const double wy = py - ay;
   const double lw = wx * wx + wy * wy;
@@ -110,10 +106,10 @@ inline int circle_by_determinant(double ax, double ay, double d1x, double d1y, d
                            l1 * (std::fabs(d2x * wy) + std::fabs(d2y * wx));
   const double s = std::fmax(std::fmax(std::fabs(d1x) + std::fabs(d1y), std::fabs(d2x) + std::fabs(d2y)),
                              std::fabs(wx) + std::fabs(wy));
-  const double g = std::fmax(std::fmax(std::fabs(ax), std::fabs(ay)), std::fmax(std::fabs(px), std::fabs(py)));
+  const double g =
+      std::fmax(std::fmax(std::fabs(ax), std::fabs(ay)), std::fmax(std::fabs(px), std::fabs(py)));
   const double bound = 1e-14 * permanent + (kSquareTerm * s * s + kCoordinateTerm * s * g) * std::fabs(d);
-  if (!(std::fabs(det) > bound))
-    return -1;
+  if (!(std::fabs(det) > bound)) return -1;
   return (det > 0.0) == (d > 0.0) ? 1 : 0;
 }
 
@@ -122,8 +118,8 @@ inline int circle_by_determinant(double ax, double ay, double d1x, double d1y, d
 // 1 when P lies strictly inside the circle through A, B and C, else 0. A
 // point on the circle is not inside; there is no tolerance. Three points on
 // one line have no circle: the answer is 0 and, with a log, a message.
-inline int circumcircle_test(double ax, double ay, double bx, double by, double cx, double cy,
-                             double px, double py, TinLog* log = nullptr) {
+inline int circumcircle_test(double ax, double ay, double bx, double by, double cx, double cy, double px,
+                             double py, TinLog* log = nullptr) {
   const double d1x = bx - ax;
   const double d1y = by - ay;
   const double d2x = cx - ax;
@@ -134,8 +130,7 @@ inline int circumcircle_test(double ax, double ay, double bx, double by, double 
     return 0;
   }
   const int sure = detail::circle_by_determinant(ax, ay, d1x, d1y, d2x, d2y, d, px, py);
-  if (sure >= 0)
-    return sure;
+  if (sure >= 0) return sure;
   return detail::circle_by_centre(ax, ay, d1x, d1y, d2x, d2y, d, px, py);
 }
 

@@ -22,7 +22,8 @@ class RegKey {
  public:
   static RegKey open(HKEY root, const std::string& path) {
     RegKey key;
-    if (RegOpenKeyEx(root, ansi_to_wide(path).c_str(), 0, KEY_READ, &key.key_) != ERROR_SUCCESS) key.key_ = nullptr;
+    if (RegOpenKeyEx(root, ansi_to_wide(path).c_str(), 0, KEY_READ, &key.key_) != ERROR_SUCCESS)
+      key.key_ = nullptr;
     return key;
   }
   static RegKey create(HKEY root, const std::string& path) {
@@ -79,9 +80,11 @@ const DefaultValue kDefaults[] = {
     {"ColorSQ", "default", "0,2,3,0,170,50,90,100,10"},
     {"ColorSQ", "Graustufen", "0,0,9,1,251,2,252,3,253,4,254,5,7"},
     {"ColorSQ", "10 Farben",
-     "0,100,120,102.222,170,104.444,150,106.667,130,108.889,110,111.111,90,113.333,70,115.556,50,117.778,30,120,10"},
+     "0,100,120,102.222,170,104.444,150,106.667,130,108.889,110,111.111,90,113.333,70,115.556,50,117.778,30,"
+     "120,10"},
     {"ColorSQ", "20 Farben",
-     "0,100,125,101.471,170,102.941,160,104.412,150,105.882,140,107.353,130,108.824,120,110.294,110,111.765,100,"
+     "0,100,125,101.471,170,102.941,160,104.412,150,105.882,140,107.353,130,108.824,120,110.294,110,111.765,"
+     "100,"
      "113.235,90,114.706,80,116.176,70,117.647,60,119.118,50,120.588,40,122.059,30,123.529,20,125,10"},
     {"Gefaelle", "default", "0,5,5,4,10,3,15,2,25,1"},
     {"Gradiente", "scale", "1"},
@@ -158,7 +161,8 @@ void write_registry_defaults() {
     user.write("HttpBase", settings.http_base);
     user.write("ProductURL", settings.product_url);
   }
-  for (const DefaultValue& d : kDefaults) RegKey::create(HKEY_CURRENT_USER, base(d.subkey)).write(d.value, d.text);
+  for (const DefaultValue& d : kDefaults)
+    RegKey::create(HKEY_CURRENT_USER, base(d.subkey)).write(d.value, d.text);
   const RegKey srtm = RegKey::create(HKEY_CURRENT_USER, base("SRTM"));
   for (auto& [name, value] : srtm_values(settings.srtm)) srtm.write(name, *value);
 }

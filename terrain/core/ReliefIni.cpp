@@ -64,7 +64,8 @@ IniSection read_section(const std::vector<std::string>& lines, const char* name)
   section.name = name;
   const std::string header = "[" + section.name + "]";
   std::size_t i = 0;
-  while (i < lines.size() && (is_comment(lines[i]) || !is_header(lines[i]) || lines[i].find(header) == std::string::npos)) {
+  while (i < lines.size() &&
+         (is_comment(lines[i]) || !is_header(lines[i]) || lines[i].find(header) == std::string::npos)) {
     ++i;
   }
   for (++i; i < lines.size(); ++i) {
@@ -174,8 +175,10 @@ std::unique_ptr<IniSectionList> ini_read(const char* path, std::initializer_list
     if (!user_ini_path(userPath)) return nullptr;
     lines = read_lines(userPath);
     if (!lines) {
-      if (path) ads_printf("\nKann Datei %s nicht öffnen! F4", userPath.c_str());
-      else ads_printf("\nKann INI-Datei nicht öffnen! F2");
+      if (path)
+        ads_printf("\nKann Datei %s nicht öffnen! F4", userPath.c_str());
+      else
+        ads_printf("\nKann INI-Datei nicht öffnen! F2");
       return nullptr;
     }
   }
@@ -216,7 +219,9 @@ IniLine* ini_add_key(IniSection* section, const char* key) {
   return &section->lines.back();
 }
 
-void ini_set_int(IniSection* section, const char* key, int value) { set_line(section, key, std::to_string(value)); }
+void ini_set_int(IniSection* section, const char* key, int value) {
+  set_line(section, key, std::to_string(value));
+}
 
 void ini_set_double(IniSection* section, const char* key, double value) {
   char text[64];
@@ -240,8 +245,10 @@ int ini_write(const IniSectionList* list, const char* path) {
     return 0;
   }
   std::string target;
-  if (path) target = path;
-  else if (!user_ini_path(target)) return 0;
+  if (path)
+    target = path;
+  else if (!user_ini_path(target))
+    return 0;
 
   std::vector<std::string> lines;
   if (ansi_file_exists(target.c_str())) {

@@ -65,8 +65,8 @@ int show_help(const char*, const char*) {
   const bool earthworks = topic == "RELIEF-PRISMA" || topic == "RELIEF-ELLING";
   const char* helpFile = earthworks ? "Erdarbeiten.chm" : "relief.chm";
   const char* topicFile = earthworks ? "Erdarbeiten.top" : "relief.top";
-  ResBufPtr args(acutBuildList(RTSTR, "ovax_help", RTSTR, helpFile, RTSTR, topicFile, RTSTR, topic.c_str(), RTSTR,
-                               "relief", 0));
+  ResBufPtr args(acutBuildList(RTSTR, "ovax_help", RTSTR, helpFile, RTSTR, topicFile, RTSTR, topic.c_str(),
+                               RTSTR, "relief", 0));
   resbuf* answer = nullptr;
   ads_invoke(args.get(), &answer);
   acutRelRb(answer);

@@ -100,8 +100,15 @@ class Interpreter {
     const unsigned char command = st.def[st.at++];
     if (command >> 4) return;
     switch (command) {
-      case 3: case 4: case 7: st.next(); break;
-      case 8: st.next(); st.next(); break;
+      case 3:
+      case 4:
+      case 7:
+        st.next();
+        break;
+      case 8:
+        st.next();
+        st.next();
+        break;
       case 9:
         while (true) {
           const auto dx = st.next();
@@ -109,7 +116,8 @@ class Interpreter {
           if (!dx || !dy || (*dx == 0 && *dy == 0)) break;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -125,15 +133,21 @@ class Interpreter {
         continue;
       }
       switch (b) {
-        case 1: st.pen_down = true; break;
-        case 2: st.pen_down = false; break;
+        case 1:
+          st.pen_down = true;
+          break;
+        case 2:
+          st.pen_down = false;
+          break;
         case 3:
         case 4: {
           // Factors are 1 to 255; a zero divisor is passed over.
           const auto factor = st.next();
           if (!factor) return;
-          if (b == 4) st.scale *= *factor;
-          else if (*factor != 0) st.scale /= *factor;
+          if (b == 4)
+            st.scale *= *factor;
+          else if (*factor != 0)
+            st.scale /= *factor;
           break;
         }
         case 5:
@@ -160,8 +174,11 @@ class Interpreter {
           while (offset_move(st, true)) {
           }
           break;
-        case 14: skip_command(st); break;
-        default: break;  // 10 to 13 and 15 are not interpreted
+        case 14:
+          skip_command(st);
+          break;
+        default:
+          break;  // 10 to 13 and 15 are not interpreted
       }
     }
   }
@@ -184,7 +201,8 @@ bool ShapeFont::add_definition(int number, std::size_t at, std::size_t length) {
     return true;
   }
   if (number < 1 || number > kMaxCode) return true;
-  table_[static_cast<std::size_t>(number)] = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end)};
+  table_[static_cast<std::size_t>(number)] = {static_cast<std::uint32_t>(begin),
+                                              static_cast<std::uint32_t>(end)};
   return true;
 }
 

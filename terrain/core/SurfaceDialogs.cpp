@@ -53,7 +53,8 @@ void fill_layers(CComboBox* combo) {
   if (auto layers = tbl_name_list("LAYER")) {
     for (const ResBufPtr& entry : layers->entries) {
       for (const resbuf* rb = entry.get(); rb; rb = rb->rbnext)
-        if (rb->restype == 2 && rb->resval.rstring) combo->AddString(ansi_to_wide(rb->resval.rstring).c_str());
+        if (rb->restype == 2 && rb->resval.rstring)
+          combo->AddString(ansi_to_wide(rb->resval.rstring).c_str());
     }
   }
   combo->SetCurSel(0);
@@ -82,7 +83,8 @@ const char* surface_row_conflict(const SurfaceEdits& edits, const std::string& n
   for (std::size_t i = 0; i < edits.rows.size(); ++i) {
     if (static_cast<int>(i) == self) continue;
     if (edits.rows[i].name == name)
-      return self < 0 ? "Der Flächennamen ist bereits vergeben." : "Der Name ist bereits für eine andere Fläche vergeben.";
+      return self < 0 ? "Der Flächennamen ist bereits vergeben."
+                      : "Der Name ist bereits für eine andere Fläche vergeben.";
   }
   for (std::size_t i = 0; i < edits.rows.size(); ++i) {
     if (static_cast<int>(i) != self && edits.rows[i].layer == layer)
@@ -110,7 +112,8 @@ void apply_surface_edits(SurfaceEdits& edits) {
   // Deleted surfaces: no row refers to them any more.
   std::vector<DtmSurface*> gone;
   for (const auto& s : state.surfaces) {
-    const bool kept = std::any_of(edits.rows.begin(), edits.rows.end(), [&](const auto& r) { return r.surface == s.get(); });
+    const bool kept = std::any_of(edits.rows.begin(), edits.rows.end(),
+                                  [&](const auto& r) { return r.surface == s.get(); });
     if (!kept) gone.push_back(s.get());
   }
   for (DtmSurface* surface : gone) {
@@ -154,8 +157,8 @@ void apply_surface_edits(SurfaceEdits& edits) {
       acdbEntUpd(ent);
     }
     if (row.layer != surface->layer) {
-      ads_printf("\nÄndere Layerzuweisung Fläche %s von Layer %s zu %s", surface->name.c_str(), surface->layer.c_str(),
-                 row.layer.c_str());
+      ads_printf("\nÄndere Layerzuweisung Fläche %s von Layer %s zu %s", surface->name.c_str(),
+                 surface->layer.c_str(), row.layer.c_str());
       if (move_surface_layer(surface->layer, row.layer)) surface->layer = row.layer;
     }
     const std::string old_file = surface->file_reference.value_or("");
@@ -163,11 +166,13 @@ void apply_surface_edits(SurfaceEdits& edits) {
       char text[800];
       set_surface_file(*surface, row.file.empty() ? nullptr : row.file.c_str());
       if (old_file.empty())
-        std::snprintf(text, sizeof text, "Fläche %s Xref hinzugefügt:%s", surface->name.c_str(), row.file.c_str());
+        std::snprintf(text, sizeof text, "Fläche %s Xref hinzugefügt:%s", surface->name.c_str(),
+                      row.file.c_str());
       else if (row.file.empty())
         std::snprintf(text, sizeof text, "Fläche %s Xref entfernt", surface->name.c_str());
       else
-        std::snprintf(text, sizeof text, "Fläche %s Xref geändert:%s", surface->name.c_str(), row.file.c_str());
+        std::snprintf(text, sizeof text, "Fläche %s Xref geändert:%s", surface->name.c_str(),
+                      row.file.c_str());
       message_box(text, "Altivex", MB_OK);
     }
   }
@@ -187,8 +192,10 @@ void apply_surface_edits(SurfaceEdits& edits) {
   if (edits.chosen >= 0 && edits.chosen < static_cast<int>(edits.rows.size()))
     chosen_surface = edits.rows[static_cast<std::size_t>(edits.chosen)].surface;
   state.current = chosen_surface;
-  if (chosen_surface) ads_printf("\nFläche %s aktiviert", chosen_surface->name.c_str());
-  else ads_printf("\nKeine aktive Fläche gesetzt.");
+  if (chosen_surface)
+    ads_printf("\nFläche %s aktiviert", chosen_surface->name.c_str());
+  else
+    ads_printf("\nKeine aktive Fläche gesetzt.");
 }
 
 // ---- commands ----------------------------------------------------------------------------------
@@ -216,7 +223,8 @@ int cmd_select_surface() {
       std::string layer;
       for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
         if (rb->restype == 8 && rb->resval.rstring) layer = rb->resval.rstring;
-      auto row = std::find_if(edits.rows.begin(), edits.rows.end(), [&](const auto& r) { return r.layer == layer; });
+      auto row =
+          std::find_if(edits.rows.begin(), edits.rows.end(), [&](const auto& r) { return r.layer == layer; });
       if (row == edits.rows.end()) {
         ads_alert("Layer gehört zu keiner Fläche !");
         continue;
@@ -292,8 +300,8 @@ int surface_attribute_dialog(std::string& name, std::string& layer, std::vector<
 
 CSfSel::CSfSel(SurfaceEdits& edits, CWnd* parent) : CDialog(kTemplateId, parent), edits_(edits) {
   SetTemplate(ansi_to_wide("RELIEF Flächen").c_str(), 330, 200);
-  AddControl(kList, "SysListView32", "", kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, 7, 7, 250,
-             150);
+  AddControl(kList, "SysListView32", "", kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, 7,
+             7, 250, 150);
   AddControl(-1, "Static", "Aktuell:", WS_VISIBLE, 7, 162, 40, 10);
   AddControl(kCurrent, "Edit", "", kTab | WS_BORDER | ES_READONLY, 50, 160, 207, 12);
   AddControl(kNew, "Button", "Neu", kTab, 265, 7, 58, 14);
@@ -317,7 +325,8 @@ void CSfSel::fill() {
   l.DeleteAllItems();
   for (std::size_t i = 0; i < edits_.rows.size(); ++i)
     add_surface_row(l, static_cast<int>(i), edits_.rows[i].name, edits_.rows[i].layer, edits_.rows[i].file);
-  if (edits_.chosen >= 0) l.SetItemState(edits_.chosen, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  if (edits_.chosen >= 0)
+    l.SetItemState(edits_.chosen, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   show_chosen();
 }
 
@@ -337,7 +346,8 @@ int CSfSel::selected_row() const {
 
 BOOL CSfSel::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header->idFrom == static_cast<UINT_PTR>(kList) && (header->code == NM_CLICK || header->code == NM_DBLCLK)) {
+  if (header->idFrom == static_cast<UINT_PTR>(kList) &&
+      (header->code == NM_CLICK || header->code == NM_DBLCLK)) {
     const int row = selected_row();
     if (row >= 0) {
       edits_.chosen = row;
@@ -360,8 +370,10 @@ BOOL CSfSel::OnCommand(WPARAM wParam, LPARAM lParam) {
       const int row = selected_row();
       if (row < 0) return TRUE;
       edits_.rows.erase(edits_.rows.begin() + row);
-      if (edits_.chosen == row) edits_.chosen = -1;
-      else if (edits_.chosen > row) --edits_.chosen;
+      if (edits_.chosen == row)
+        edits_.chosen = -1;
+      else if (edits_.chosen > row)
+        --edits_.chosen;
       fill();
       return TRUE;
     }
@@ -407,8 +419,10 @@ void CSfSel::edit_row() {
   std::string file = row.file;
   std::vector<DtmAttribute> attributes = row.attributes;
   int ok;
-  if (!attribute_templates().empty() && !attributes.empty()) ok = surface_attribute_dialog(name, layer, attributes);
-  else ok = surface_definition_dialog(name, layer, file);
+  if (!attribute_templates().empty() && !attributes.empty())
+    ok = surface_attribute_dialog(name, layer, attributes);
+  else
+    ok = surface_definition_dialog(name, layer, file);
   if (!ok) return;
   if (const char* conflict = surface_row_conflict(edits_, name, layer, index)) {
     warn(conflict);
@@ -490,13 +504,16 @@ void CSfDefDialog::OnOK() {
 
 CSfdefAttrDlg::CSfdefAttrDlg(std::string name_, std::string layer_, std::vector<DtmAttribute> attributes_,
                              CWnd* parent)
-    : CDialog(kTemplateId, parent), name(std::move(name_)), layer(std::move(layer_)), attributes(std::move(attributes_)) {
+    : CDialog(kTemplateId, parent),
+      name(std::move(name_)),
+      layer(std::move(layer_)),
+      attributes(std::move(attributes_)) {
   SetTemplate(ansi_to_wide("Flächendefinition mit zusätzlichen Bezeichnern").c_str(), 260, 200);
   AddControl(kName, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 70, 7, 180, 12);
   AddControl(kLayer, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 70, 23, 180, 12);
   AddControl(kLayers, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 70, 39, 180, 80);
-  AddControl(kList, "SysListView32", "", kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, 7, 58,
-             246, 90);
+  AddControl(kList, "SysListView32", "", kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, 7,
+             58, 246, 90);
   AddControl(kValue, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 7, 154, 246, 12);
   add_common_buttons(*this, 178);
 }
@@ -606,7 +623,8 @@ void CSfMSel::fill(const std::vector<bool>& selected) {
   for (std::size_t i = 0; i < state.surfaces.size(); ++i) {
     const DtmSurface& s = *state.surfaces[i];
     add_surface_row(*list, static_cast<int>(i), s.name, s.layer, s.file_reference.value_or(""));
-    if (i < selected.size() && selected[i]) list->SetItemState(static_cast<int>(i), LVIS_SELECTED, LVIS_SELECTED);
+    if (i < selected.size() && selected[i])
+      list->SetItemState(static_cast<int>(i), LVIS_SELECTED, LVIS_SELECTED);
   }
 }
 
@@ -650,7 +668,8 @@ void CSfMSel::OnOK() {
   auto* list = static_cast<CListCtrl*>(GetDlgItem(kList));
   chosen.clear();
   for (int i = 0; i < list->GetItemCount() && i < static_cast<int>(state.surfaces.size()); ++i)
-    if (list->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) chosen.push_back(state.surfaces[static_cast<std::size_t>(i)].get());
+    if (list->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED)
+      chosen.push_back(state.surfaces[static_cast<std::size_t>(i)].get());
   CDialog::OnOK();
 }
 

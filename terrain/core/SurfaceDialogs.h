@@ -112,7 +112,8 @@ class CSfdefAttrDlg : public CDialog {
   static constexpr int kList = 1097;
   static constexpr int kValue = 1095;
 
-  CSfdefAttrDlg(std::string name, std::string layer, std::vector<DtmAttribute> attributes, CWnd* parent = nullptr);
+  CSfdefAttrDlg(std::string name, std::string layer, std::vector<DtmAttribute> attributes,
+                CWnd* parent = nullptr);
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;

@@ -217,7 +217,8 @@ void read_surfaces() {
       const std::string layer_name = text_of(layer);
       if (find_surface_by_layer(layer_name)) {
         char text[700];
-        std::snprintf(text, sizeof text, "Mehrere Flächen auf Layer %s definiert !\nDie Flächendefinition %s wird gelöscht",
+        std::snprintf(text, sizeof text,
+                      "Mehrere Flächen auf Layer %s definiert !\nDie Flächendefinition %s wird gelöscht",
                       layer_name.c_str(), text_of(name).c_str());
         ads_alert(text);
         unlock_layer(layer_name.c_str());
@@ -290,7 +291,8 @@ std::uint32_t load_surface_data(DtmSurface* surface, std::uint32_t flags) {
     return 0;
   }
   bool counter_read = false;
-  if (flags & (kLoadForce | kLoadDefinition)) counter_read = surface_id(*surface, 0) != 0 || surface->element_id_counter == 0;
+  if (flags & (kLoadForce | kLoadDefinition))
+    counter_read = surface_id(*surface, 0) != 0 || surface->element_id_counter == 0;
   if ((flags & geometry) && (!surface->points || force)) read_points(*surface);
   if (surface->points && (flags & kLoadLines) && (!surface->lines || force)) read_lines(*surface);
   const bool want_hull = flags & kLoadHull;
@@ -300,7 +302,8 @@ std::uint32_t load_surface_data(DtmSurface* surface, std::uint32_t flags) {
     if (want_hull) build_hull(*surface);
   }
   int linked = 0;
-  if (surface->points && (flags & kLoadPointNumbers)) linked = read_point_numbers(*surface->points, surface->layer);
+  if (surface->points && (flags & kLoadPointNumbers))
+    linked = read_point_numbers(*surface->points, surface->layer);
 
   std::uint32_t result = flags;
   if (!surface->points) result &= ~static_cast<std::uint32_t>(kLoadPoints);
@@ -451,7 +454,8 @@ bool choose_boundary(DtmSurface& surface, std::vector<std::unique_ptr<DtmLine>>&
       to_name(*other.polyline_entity, pl);
       ResBufPtr list = entget_dtm(pl);
       if (resbuf* colour = rb_find(62, list.get())) colour->resval.rint = kBreakline;
-      if (resbuf* kind = const_cast<resbuf*>(first_item_of(next_item(first_item_of(dtm_items(list.get()), 1071)), 1070)))
+      if (resbuf* kind =
+              const_cast<resbuf*>(first_item_of(next_item(first_item_of(dtm_items(list.get()), 1071)), 1070)))
         kind->resval.rint = kBreakline;
       ads_entmod(list.get());
     }
@@ -477,7 +481,8 @@ void move_to_error_layer(const DtmLine& line, const std::string& error_layer) {
 
 void draw_error_circle(const std::string& layer, const double at[3]) {
   if (!layer_exists(layer.c_str())) make_layer_like_current(layer.c_str());
-  ResBufPtr circle(acutBuildList(RTDXF0, "CIRCLE", 8, layer.c_str(), 62, 1, 10, at, 40, kErrorMarkerRadius, 0));
+  ResBufPtr circle(
+      acutBuildList(RTDXF0, "CIRCLE", 8, layer.c_str(), 62, 1, 10, at, 40, kErrorMarkerRadius, 0));
   ads_entmake(circle.get());
 }
 
@@ -507,12 +512,14 @@ bool read_lines(DtmSurface& surface) {
       pause_message("Fehler x476654");
     } else {
       line->element_id = long_value(id);
-      if (const resbuf* kind = first_item_of(next_item(id), 1070)) line->kind = static_cast<std::uint8_t>(kind->resval.rint);
+      if (const resbuf* kind = first_item_of(next_item(id), 1070))
+        line->kind = static_cast<std::uint8_t>(kind->resval.rint);
     }
     lines.insert(lines.begin(), std::move(line));
   }
   std::stable_partition(lines.begin(), lines.end(), [](const auto& l) { return l->kind == kBoundaryLine; });
-  const auto boundaries = std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l->kind == kBoundaryLine; });
+  const auto boundaries =
+      std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l->kind == kBoundaryLine; });
   if (boundaries > 1) {
     const bool chosen = choose_boundary(surface, lines);
     for (const auto& line : lines) redraw(*line->polyline_entity, 1);
@@ -561,7 +568,8 @@ bool read_lines(DtmSurface& surface) {
                         surface.name.c_str(), long_value(id));
         }
         double position[3] = {0, 0, 0};
-        if (const resbuf* p = rb_find(10, list.get())) std::memcpy(position, p->resval.rpoint, sizeof position);
+        if (const resbuf* p = rb_find(10, list.get()))
+          std::memcpy(position, p->resval.rpoint, sizeof position);
         if (logging) log_message("\nKoordinate: %.3lf %.3lf %.3lf", position[0], position[1], position[2]);
         draw_error_circle(error_layer, position);
       }
@@ -642,14 +650,16 @@ bool read_triangles(DtmSurface& surface) {
   // Neighbours by binary search over the triangles ordered by id.
   std::vector<std::size_t> order(faces.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t a, std::size_t b) { return triangles->slot(a + 1)->element_id < triangles->slot(b + 1)->element_id; });
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return triangles->slot(a + 1)->element_id < triangles->slot(b + 1)->element_id;
+  });
   for (std::size_t i = 0; i < faces.size(); ++i) {
     for (int k = 0; k < 3; ++k) {
       const std::uint32_t id = neighbour_ids[i][k];
       if (id == 0) continue;
-      auto it = std::lower_bound(order.begin(), order.end(), id,
-                                 [&](std::size_t slot, std::uint32_t v) { return triangles->slot(slot + 1)->element_id < v; });
+      auto it = std::lower_bound(order.begin(), order.end(), id, [&](std::size_t slot, std::uint32_t v) {
+        return triangles->slot(slot + 1)->element_id < v;
+      });
       if (it == order.end() || triangles->slot(*it + 1)->element_id != id) {
         ads_printf("\nDreick nicht zuzuordnen!");
         continue;
@@ -700,7 +710,8 @@ const DtmHull* build_hull(DtmSurface& surface) {
     walk.push_back({point, current});
     DtmTriangle* t = current;
     int at = corner;
-    for (std::size_t turns = 0; t->neighbours[static_cast<std::size_t>(right_edge_at(at))] && turns < limit; ++turns) {
+    for (std::size_t turns = 0; t->neighbours[static_cast<std::size_t>(right_edge_at(at))] && turns < limit;
+         ++turns) {
       DtmTriangle* next = t->neighbours[static_cast<std::size_t>(right_edge_at(at))];
       int found = -1;
       for (int c = 0; c < 3; ++c)
@@ -736,7 +747,8 @@ int ensure_definition_block() {
       off.rbnext = nullptr;
       ads_setvar("CMDECHO", &off);
       const double origin[3] = {0, 0, 0};
-      ads_command(RTSTR, "_insert", RTSTR, kDefinitionBlock, RT3DPOINT, origin, RTREAL, 1.0, RTREAL, 1.0, RTREAL, 0.0, 0);
+      ads_command(RTSTR, "_insert", RTSTR, kDefinitionBlock, RT3DPOINT, origin, RTREAL, 1.0, RTREAL, 1.0,
+                  RTREAL, 0.0, 0);
       for (int guard = 0; guard < 100; ++guard) {
         resbuf names;
         if (ads_getvar("CMDNAMES", &names) != RTNORM) break;
@@ -786,11 +798,12 @@ int write_definition_insert(DtmSurface& surface) {
   unlock_layer(surface.layer.c_str());
   const double origin[3] = {0, 0, 0};
   const double normal[3] = {0, 0, 1};
-  ResBufPtr insert(acutBuildList(RTDXF0, "INSERT", 8, surface.layer.c_str(), 66, 1, 2, kDefinitionBlock, 10, origin,
-                                 41, 1.0, 42, 1.0, 50, 0.0, 43, 1.0, 70, 0, 71, 0, 44, 0.0, 45, 0.0, 210, normal, -3,
-                                 1001, kDtmApp, 1071, static_cast<std::int32_t>(surface.element_id_counter), 1000,
-                                 surface.name.c_str(), 0));
-  if (surface.file_reference) rbLast(insert.get())->rbnext = acutBuildList(1000, surface.file_reference->c_str(), 0);
+  ResBufPtr insert(acutBuildList(
+      RTDXF0, "INSERT", 8, surface.layer.c_str(), 66, 1, 2, kDefinitionBlock, 10, origin, 41, 1.0, 42, 1.0,
+      50, 0.0, 43, 1.0, 70, 0, 71, 0, 44, 0.0, 45, 0.0, 210, normal, -3, 1001, kDtmApp, 1071,
+      static_cast<std::int32_t>(surface.element_id_counter), 1000, surface.name.c_str(), 0));
+  if (surface.file_reference)
+    rbLast(insert.get())->rbnext = acutBuildList(1000, surface.file_reference->c_str(), 0);
   if (ads_entmake(insert.get()) != RTNORM) return -1;
   std::size_t index = 0;
   const resbuf* first = rb_find(-2, block.get());
@@ -803,7 +816,9 @@ int write_definition_insert(DtmSurface& surface) {
       ResBufPtr attrib;
       resbuf* tail = nullptr;
       for (const resbuf* rb = list.get(); rb; rb = rb->rbnext) {
-        if (rb->restype == -1 || rb->restype == 330 || rb->restype == 5 || rb->restype == 3 || rb->restype == 100) continue;
+        if (rb->restype == -1 || rb->restype == 330 || rb->restype == 5 || rb->restype == 3 ||
+            rb->restype == 100)
+          continue;
         resbuf* copy = rbDuplicate(rb);
         resbuf* rest = copy->rbnext;
         copy->rbnext = nullptr;
@@ -811,12 +826,14 @@ int write_definition_insert(DtmSurface& surface) {
         if (copy->restype == 0) rbSetString(copy, "ATTRIB");
         if (copy->restype == 8) rbSetString(copy, surface.layer);
         if (copy->restype == 1) {
-          const std::string value = index < surface.attributes.size() ? surface.attributes[index].value
-                                                                         : text_of(rb);
+          const std::string value =
+              index < surface.attributes.size() ? surface.attributes[index].value : text_of(rb);
           rbSetString(copy, value);
         }
-        if (tail) tail->rbnext = copy;
-        else attrib.reset(copy);
+        if (tail)
+          tail->rbnext = copy;
+        else
+          attrib.reset(copy);
         tail = copy;
       }
       ++index;
@@ -861,8 +878,8 @@ bool locate_definition_insert(DtmSurface& surface, const char* alert, bool unloc
 std::uint32_t surface_id(DtmSurface& surface, std::uint32_t new_counter) {
   ensure_definition_block();
   ads_regapp(kDtmApp);
-  locate_definition_insert(surface, "Mehrere Blöcke zur Flächendefinition vorgefunden.\nStelle Eindeutigkeit wieder her.",
-                           false);
+  locate_definition_insert(
+      surface, "Mehrere Blöcke zur Flächendefinition vorgefunden.\nStelle Eindeutigkeit wieder her.", false);
   ads_name ent;
   to_name(surface.definition_insert, ent);
   ResBufPtr list = surface.definition_insert.none() ? nullptr : entget_dtm(ent);
@@ -889,7 +906,8 @@ std::uint32_t surface_id(DtmSurface& surface, std::uint32_t new_counter) {
 }
 
 ResBufPtr definition_insert_entity(DtmSurface& surface) {
-  locate_definition_insert(surface, "Mehrere Blöcke zur Flächendefinition vorgefunden.\nBereinigung erfolgt..", true);
+  locate_definition_insert(surface,
+                           "Mehrere Blöcke zur Flächendefinition vorgefunden.\nBereinigung erfolgt..", true);
   if (surface.definition_insert.none()) return nullptr;
   ads_name ent;
   to_name(surface.definition_insert, ent);
@@ -918,8 +936,10 @@ int set_surface_file(DtmSurface& surface, const char* path) {
   unlock_layer(surface.layer.c_str());
   if (ads_entmod(list.get()) != RTNORM) return 0;
   lock_layer(surface.layer.c_str());
-  if (has_path) surface.file_reference = path;
-  else surface.file_reference.reset();
+  if (has_path)
+    surface.file_reference = path;
+  else
+    surface.file_reference.reset();
   return 1;
 }
 
@@ -929,7 +949,8 @@ void delete_surface_entities(DtmSurface& surface) {
 }
 
 bool move_surface_layer(const std::string& old_layer, const std::string& new_layer) {
-  if (!valid_name(old_layer.c_str()) || !valid_name(new_layer.c_str()) || old_layer == new_layer) return false;
+  if (!valid_name(old_layer.c_str()) || !valid_name(new_layer.c_str()) || old_layer == new_layer)
+    return false;
   unlock_layer(old_layer.c_str());
   unlock_layer(new_layer.c_str());
   const std::vector<DtmEntityName> names = select_surface_entities(nullptr, old_layer);
@@ -977,7 +998,8 @@ bool make_point_entity(DtmPoint& point, const std::string& layer, bool with_data
     const auto id = static_cast<std::int32_t>(point.element_id);
     switch (point.number_kind()) {
       case PointNumberKind::Integer:
-        tail->rbnext = acutBuildList(-3, 1001, kDtmApp, 1071, id, 1071, point.integer_number(), 1070, code, 0);
+        tail->rbnext =
+            acutBuildList(-3, 1001, kDtmApp, 1071, id, 1071, point.integer_number(), 1070, code, 0);
         break;
       case PointNumberKind::Real:
         tail->rbnext = acutBuildList(-3, 1001, kDtmApp, 1071, id, 1040, point.real_number(), 1070, code, 0);
@@ -1018,10 +1040,10 @@ bool write_line(DtmLine& line, const std::string& layer) {
   ads_regapp(kDtmApp);
   const double origin[3] = {0, 0, 0};
   const double normal[3] = {0, 0, 1};
-  ResBufPtr head(acutBuildList(RTDXF0, "POLYLINE", 8, layer.c_str(), 62, line_kind_colour(line.kind), 66, 1, 10, origin,
-                               70, 8 | (line.closed ? 1 : 0), 40, 0.0, 41, 0.0, 210, normal, 71, 0, 72, 0, 73, 0, 74, 0,
-                               75, 0, -3, 1001, kDtmApp, 1071, static_cast<std::int32_t>(line.element_id), 1070,
-                               static_cast<int>(line.kind), 0));
+  ResBufPtr head(acutBuildList(
+      RTDXF0, "POLYLINE", 8, layer.c_str(), 62, line_kind_colour(line.kind), 66, 1, 10, origin, 70,
+      8 | (line.closed ? 1 : 0), 40, 0.0, 41, 0.0, 210, normal, 71, 0, 72, 0, 73, 0, 74, 0, 75, 0, -3, 1001,
+      kDtmApp, 1071, static_cast<std::int32_t>(line.element_id), 1070, static_cast<int>(line.kind), 0));
   if (ads_entmake(head.get()) != RTNORM) return false;
   for (DtmLineVertex& vertex : line.vertices) {
     const DtmPoint* p = vertex.point;
@@ -1057,12 +1079,14 @@ int write_tin(DtmTriangleArray& triangles, DtmSurface& surface) {
     corner(0, c0);
     corner(1, c1);
     corner(2, c2);
-    auto id_of = [](const auto* record) { return static_cast<std::int32_t>(record ? record->element_id : 0); };
-    ResBufPtr face(acutBuildList(RTDXF0, "3DFACE", 8, surface.layer.c_str(), 10, c0, 11, c1, 12, c2, 13, c2, 70, 0, -3,
-                                 1001, kDtmApp, 1071, static_cast<std::int32_t>(t.element_id), 1070,
-                                 static_cast<int>(pack_edge_codes(t)), 1071, id_of(t.neighbours[0]), 1071,
-                                 id_of(t.neighbours[1]), 1071, id_of(t.neighbours[2]), 1071, id_of(t.corners[0]), 1071,
-                                 id_of(t.corners[1]), 1071, id_of(t.corners[2]), 0));
+    auto id_of = [](const auto* record) {
+      return static_cast<std::int32_t>(record ? record->element_id : 0);
+    };
+    ResBufPtr face(acutBuildList(
+        RTDXF0, "3DFACE", 8, surface.layer.c_str(), 10, c0, 11, c1, 12, c2, 13, c2, 70, 0, -3, 1001, kDtmApp,
+        1071, static_cast<std::int32_t>(t.element_id), 1070, static_cast<int>(pack_edge_codes(t)), 1071,
+        id_of(t.neighbours[0]), 1071, id_of(t.neighbours[1]), 1071, id_of(t.neighbours[2]), 1071,
+        id_of(t.corners[0]), 1071, id_of(t.corners[1]), 1071, id_of(t.corners[2]), 0));
     if (ads_entmake(face.get()) != RTNORM) continue;
     ads_name last;
     acdbEntLast(last);
@@ -1104,7 +1128,8 @@ void replay_log(const TinLog& log) {
       case TinEventKind::Marker: {
         const double at[3] = {e.x, e.y, 0.0};
         if (!layer_exists(e.layer.c_str())) make_layer_like_current(e.layer.c_str());
-        ResBufPtr circle(acutBuildList(RTDXF0, "CIRCLE", 8, e.layer.c_str(), 62, e.colour, 10, at, 40, e.radius, 0));
+        ResBufPtr circle(
+            acutBuildList(RTDXF0, "CIRCLE", 8, e.layer.c_str(), 62, e.colour, 10, at, 40, e.radius, 0));
         ads_entmake(circle.get());
         break;
       }

@@ -37,22 +37,19 @@ class Sweep {
   // duplicate, the index of the point that stands for it.
   void run(std::vector<std::pair<Index, Index>>* duplicates) {
     const Index n = static_cast<Index>(p_.size());
-    if (n < 2)
-      return;
+    if (n < 2) return;
     Index last = 0;  // the latest point that joined the TIN
     for (Index k = 1; k < n; ++k) {
       if (form_ == SweepForm::Points && same_position(k, last)) {
         // Joined to its twin alone, the point would end every later walk on
         // its zero-length edge and cut the TIN in two: it is left out.
         left_out_[k] = true;
-        if (duplicates)
-          duplicates->emplace_back(k, last);
+        if (duplicates) duplicates->emplace_back(k, last);
         continue;
       }
       lists_.start(k, last);
       walk_clockwise(k, last);
-      if (form_ == SweepForm::Points)
-        walk_counter_clockwise(k, last);
+      if (form_ == SweepForm::Points) walk_counter_clockwise(k, last);
       legalise(k);
       last = k;
     }
@@ -72,8 +69,7 @@ class Sweep {
   void walk_clockwise(Index k, Index q) {
     for (;;) {
       Index c = lists_.first(q);
-      if (c == kNone || !left_turn(k, c, q))
-        return;
+      if (c == kNone || !left_turn(k, c, q)) return;
       lists_.push_front(k, c);
       q = c;
     }
@@ -83,8 +79,7 @@ class Sweep {
   void walk_counter_clockwise(Index k, Index q) {
     for (;;) {
       Index c = lists_.last(q);
-      if (c == kNone || !left_turn(k, q, c))
-        return;
+      if (c == kNone || !left_turn(k, q, c)) return;
       lists_.push_back(k, c);
       q = c;
     }
@@ -95,8 +90,7 @@ class Sweep {
   bool edge_owned_by_b(Index a, Index b) const {
     if (form_ == SweepForm::Points) {
       double d = p_[a].y - p_[b].y;
-      if (std::fabs(d) >= kEqualY)
-        return d < 0.0;
+      if (std::fabs(d) >= kEqualY) return d < 0.0;
     }
     return lists_.first(b) == a;
   }
@@ -107,8 +101,7 @@ class Sweep {
     Index node = lists_.first_node(k);
     for (;;) {
       Index next = lists_.next_node(node);
-      if (next == kNone)
-        return;
+      if (next == kNone) return;
       const Index a = lists_.point_at(node);
       const Index b = lists_.point_at(next);
 
@@ -128,8 +121,7 @@ class Sweep {
       // The edge must be where the lists say; anything else would be a
       // broken list, and flipping it would tear the TIN.
       bool edge_found = edge_node != kNone && lists_.point_at(edge_node) == (owner == b ? a : b);
-      if (edge_found && c != kNone &&
-          circumcircle_test(p_[c], p_[b], p_[a], p_[k], &log_) == 1) {
+      if (edge_found && c != kNone && circumcircle_test(p_[c], p_[b], p_[a], p_[k], &log_) == 1) {
         // The edge a-b becomes k-c; the pair (a, c) is tested next.
         lists_.move_node(owner, edge_node, c, k, node);
         continue;
@@ -149,8 +141,7 @@ using PlanPoints = std::vector<PlanPoint, LargeAllocator<PlanPoint>>;
 
 PlanPoints plan_positions(std::span<DtmPoint* const> points) {
   PlanPoints plan(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i)
-    plan[i] = {points[i]->x, points[i]->y};
+  for (std::size_t i = 0; i < points.size(); ++i) plan[i] = {points[i]->x, points[i]->y};
   return plan;
 }
 
@@ -171,15 +162,13 @@ std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> po
     std::vector<std::pair<Index, Index>> twins;
     sweep->run(&twins);
     if (duplicates)
-      for (auto [point, kept] : twins)
-        duplicates->push_back({points[point], points[kept]});
+      for (auto [point, kept] : twins) duplicates->push_back({points[point], points[kept]});
   }
   return lists_to_triangles(sweep->lists(), points, sweep->left_out(), log);
 }
 
 std::optional<DtmTriangleArray> triangulate_chain(std::span<DtmPoint* const> chain, TinLog& log) {
-  if (chain.size() < 3)
-    return std::nullopt;
+  if (chain.size() < 3) return std::nullopt;
   const PlanPoints plan = plan_positions(chain);
   Sweep sweep(plan, SweepForm::Chain, log);
   sweep.run(nullptr);

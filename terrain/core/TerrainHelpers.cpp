@@ -35,12 +35,24 @@ void aci_to_rgb(int index, double& red, double& green, double& blue) {
   const double q = 1.0 - saturation * f;
   const double t = 1.0 - saturation * (1.0 - f);
   switch (sector) {
-    case 0: red = 1, green = t, blue = p; break;
-    case 1: red = q, green = 1, blue = p; break;
-    case 2: red = p, green = 1, blue = t; break;
-    case 3: red = p, green = q, blue = 1; break;
-    case 4: red = t, green = p, blue = 1; break;
-    default: red = 1, green = p, blue = q; break;
+    case 0:
+      red = 1, green = t, blue = p;
+      break;
+    case 1:
+      red = q, green = 1, blue = p;
+      break;
+    case 2:
+      red = p, green = 1, blue = t;
+      break;
+    case 3:
+      red = p, green = q, blue = 1;
+      break;
+    case 4:
+      red = t, green = p, blue = 1;
+      break;
+    default:
+      red = 1, green = p, blue = q;
+      break;
   }
   red *= value;
   green *= value;

@@ -54,7 +54,8 @@ bool answer_is_yes(const std::string& answer) {
 DtmSurface* surface_for_command() {
   DtmSurface* surface = current_or_chosen_surface();
   if (!surface)
-    ads_printf(working_surfaces().surfaces.empty() ? "\nKeine Flächen vorhanden." : "\nKeine Fläche aktiviert.");
+    ads_printf(working_surfaces().surfaces.empty() ? "\nKeine Flächen vorhanden."
+                                                   : "\nKeine Fläche aktiviert.");
   return surface;
 }
 

@@ -40,16 +40,14 @@ void TinLog::vector(double x1, double y1, double x2, double y2, int colour) {
 std::vector<std::string> TinLog::texts(TinEventKind kind) const {
   std::vector<std::string> result;
   for (const TinEvent& event : events_)
-    if (event.kind == kind)
-      result.push_back(event.text);
+    if (event.kind == kind) result.push_back(event.text);
   return result;
 }
 
 std::vector<TinEvent> TinLog::markers() const {
   std::vector<TinEvent> result;
   for (const TinEvent& event : events_)
-    if (event.kind == TinEventKind::Marker)
-      result.push_back(event);
+    if (event.kind == TinEventKind::Marker) result.push_back(event);
   return result;
 }
 

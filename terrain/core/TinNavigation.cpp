@@ -8,17 +8,14 @@
 namespace ov::terrain {
 
 int edge_index(const DtmPoint* a, const DtmPoint* b, const DtmTriangle* triangle) {
-  if (!triangle)
-    return 0;
+  if (!triangle) return 0;
   for (int i = 0; i < 3; ++i)
-    if (triangle->corners[i] == a && triangle->corners[edge_end(i)] == b)
-      return i + 1;
+    if (triangle->corners[i] == a && triangle->corners[edge_end(i)] == b) return i + 1;
   return 0;
 }
 
 int edge_index_any(const DtmPoint* a, const DtmPoint* b, const DtmTriangle* triangle) {
-  if (int edge = edge_index(a, b, triangle))
-    return edge;
+  if (int edge = edge_index(a, b, triangle)) return edge;
   return edge_index(b, a, triangle);
 }
 
@@ -28,21 +25,17 @@ DtmTriangle* step_around(const DtmTriangle* triangle, const DtmPoint* point, int
                          bool clockwise) {
   const char* name = clockwise ? "next_R_T" : "next_L_T";
   if (!triangle) {
-    if (log)
-      log->message(format_text("\nUngültiges Dreieck in %s!", name));
+    if (log) log->message(format_text("\nUngültiges Dreieck in %s!", name));
     return nullptr;
   }
   if (!point) {
-    if (log)
-      log->message(format_text("\nUngültiger Punkt   in %s!", name));
+    if (log) log->message(format_text("\nUngültiger Punkt   in %s!", name));
     return nullptr;
   }
   int corner = corner_index(point, triangle);
-  if (corner < 0)
-    return nullptr;
+  if (corner < 0) return nullptr;
   DtmTriangle* next = triangle->neighbours[clockwise ? right_edge_at(corner) : left_edge_at(corner)];
-  if (next && index)
-    *index = corner_index(point, next);
+  if (next && index) *index = corner_index(point, next);
   return next;
 }
 
@@ -67,8 +60,7 @@ void report_damaged_fan(DtmTriangle* triangle, const DtmPoint* point, TinLog& lo
   const DtmTriangle* current = triangle;
   for (int shown = 0; shown < 9; ++shown) {
     current = next_L_T(current, point);
-    if (!current || current == triangle)
-      break;
+    if (!current || current == triangle) break;
     dump += format_text("\n   :%s", format_triangle_line(*current).c_str());
   }
   log.dump(std::move(dump));
@@ -86,8 +78,7 @@ DtmTriangle* next_L_T(const DtmTriangle* triangle, const DtmPoint* point, int* i
 
 DtmTriangle* rewind_fan(DtmTriangle* triangle, const DtmPoint* point, TinLog* log) {
   if (!triangle || !point) {
-    if (log)
-      log->message("\nRewind ungültige Parameter ");
+    if (log) log->message("\nRewind ungültige Parameter ");
     return nullptr;
   }
   WalkGuard guard(triangle);
@@ -95,14 +86,11 @@ DtmTriangle* rewind_fan(DtmTriangle* triangle, const DtmPoint* point, TinLog* lo
   for (;;) {
     int index = -1;
     DtmTriangle* next = next_L_T(current, point, &index);
-    if (!next)
-      return current;
-    if (next == triangle)
-      return triangle;
+    if (!next) return current;
+    if (next == triangle) return triangle;
     // A neighbour without the point, or a turn in a circle, is a broken link.
     if (index < 0 || !guard.step(next)) {
-      if (log)
-        report_damaged_fan(triangle, point, *log);
+      if (log) report_damaged_fan(triangle, point, *log);
       return nullptr;
     }
     current = next;
@@ -111,8 +99,7 @@ DtmTriangle* rewind_fan(DtmTriangle* triangle, const DtmPoint* point, TinLog* lo
 
 DtmTriangle* first_triangle_at_point(DtmTriangleArray& triangles, const DtmPoint* point) {
   for (DtmTriangle& triangle : triangles.triangles())
-    if (corner_index(point, &triangle) >= 0)
-      return &triangle;
+    if (corner_index(point, &triangle) >= 0) return &triangle;
   return nullptr;
 }
 

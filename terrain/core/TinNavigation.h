@@ -14,11 +14,9 @@ class TinLog;
 // 0, 1 or 2: the corner of the triangle that is the point; -1 when it is
 // none (also for a missing point or triangle).
 inline int corner_index(const DtmPoint* point, const DtmTriangle* triangle) {
-  if (!point || !triangle)
-    return -1;
+  if (!point || !triangle) return -1;
   for (int i = 0; i < 3; ++i)
-    if (triangle->corners[i] == point)
-      return i;
+    if (triangle->corners[i] == point) return i;
   return -1;
 }
 
@@ -47,8 +45,7 @@ class WalkGuard {
   explicit WalkGuard(const DtmTriangle* start) : mark_(start) {}
   // False when the walk has met this triangle before.
   bool step(const DtmTriangle* triangle) {
-    if (triangle == mark_)
-      return false;
+    if (triangle == mark_) return false;
     if (++steps_ == limit_) {
       mark_ = triangle;
       limit_ *= 2;

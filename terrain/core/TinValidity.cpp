@@ -8,8 +8,7 @@ namespace ov::terrain {
 namespace {
 
 bool fail(std::string* problem, std::string text) {
-  if (problem)
-    *problem = std::move(text);
+  if (problem) *problem = std::move(text);
   return false;
 }
 
@@ -32,8 +31,7 @@ bool is_valid(const DtmTriangleArray& triangles, std::string* problem) {
   for (const DtmTriangle& t : triangles.triangles()) {
     ++slot;
     for (int i = 0; i < 3; ++i)
-      if (!t.corners[i])
-        return fail(problem, format_text("triangle %zu: corner %d missing", slot, i));
+      if (!t.corners[i]) return fail(problem, format_text("triangle %zu: corner %d missing", slot, i));
     if (t.corners[0] == t.corners[1] || t.corners[1] == t.corners[2] || t.corners[2] == t.corners[0])
       return fail(problem, format_text("triangle %zu: a corner repeats", slot));
     if (!(doubled_area(t) > 0.0))
@@ -42,8 +40,7 @@ bool is_valid(const DtmTriangleArray& triangles, std::string* problem) {
       if (!valid_code(t.codes[i]))
         return fail(problem, format_text("triangle %zu: edge %d has code %d", slot, i, t.codes[i]));
       const DtmTriangle* n = t.neighbours[i];
-      if (!n)
-        continue;
+      if (!n) continue;
       if (!triangles.holds(n))
         return fail(problem, format_text("triangle %zu: neighbour %d outside the TIN", slot, i));
       int back = edge_index(t.corners[edge_end(i)], t.corners[i], n);

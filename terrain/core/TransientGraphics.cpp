@@ -160,7 +160,8 @@ int select_font(const char* name) {
   return 0;
 }
 
-void draw_text_vectors(const double start[3], double angle_degrees, const char* text, int colour, double height) {
+void draw_text_vectors(const double start[3], double angle_degrees, const char* text, int colour,
+                       double height) {
   if (!start || !text) return;
   if (!font_loaded()) select_font(nullptr);
   const std::optional<ShapeFont>& font = loaded().font;

@@ -31,7 +31,8 @@ void draw_marker_circle(const double* centre, double radius, int colour);
 // at the start's z. The height is that of a capital in drawing units; a
 // negative height is a size in screen pixels, whatever the zoom. Character
 // codes 1 to 254 are drawn; one without a definition draws nothing.
-void draw_text_vectors(const double start[3], double angle_degrees, const char* text, int colour, double height);
+void draw_text_vectors(const double start[3], double angle_degrees, const char* text, int colour,
+                       double height);
 
 // Chooses the font: the named file through the host's file search, or
 // without a name the current text style's font; when neither is found the

@@ -17,8 +17,7 @@ constexpr double kOnHullEdge = 1e-10;
 // towards -x crosses (an odd count: inside), then walks east from the
 // nearest of them along the point's horizontal.
 DtmTriangle* find_from_hull(const DtmHull& hull, double x, double y) {
-  if (hull.empty())
-    return nullptr;
+  if (hull.empty()) return nullptr;
   int crossings = 0;
   double nearest = 1e37;
   DtmTriangle* start = nullptr;
@@ -27,13 +26,10 @@ DtmTriangle* find_from_hull(const DtmHull& hull, double x, double y) {
     const DtmPoint* to = hull[(h + 1) % hull.size()].point;
     const DtmPoint* lower = from->y <= to->y ? from : to;
     const DtmPoint* upper = from->y <= to->y ? to : from;
-    if (!(lower->y <= y && y < upper->y))
-      continue;
-    if (x < lower->x && x < upper->x)
-      continue;
+    if (!(lower->y <= y && y < upper->y)) continue;
+    if (x < lower->x && x < upper->x) continue;
     double d = (x - lower->x) - (y - lower->y) * (upper->x - lower->x) / (upper->y - lower->y);
-    if (std::fabs(d) < kOnHullEdge)
-      return hull[h].triangle;
+    if (std::fabs(d) < kOnHullEdge) return hull[h].triangle;
     if (d > 0.0) {
       ++crossings;
       if (d < nearest) {
@@ -42,8 +38,7 @@ DtmTriangle* find_from_hull(const DtmHull& hull, double x, double y) {
       }
     }
   }
-  if (crossings % 2 == 0)
-    return nullptr;
+  if (crossings % 2 == 0) return nullptr;
 
   DtmTriangle* t = start;
   WalkGuard guard(t);
@@ -52,19 +47,15 @@ DtmTriangle* find_from_hull(const DtmHull& hull, double x, double y) {
     for (int i = 0; i < 3 && rising < 0; ++i) {
       const DtmPoint* a = t->corners[i];
       const DtmPoint* b = t->corners[edge_end(i)];
-      if (a->y <= y && y < b->y)
-        rising = i;
+      if (a->y <= y && y < b->y) rising = i;
     }
-    if (rising < 0)
-      return nullptr;
+    if (rising < 0) return nullptr;
     const DtmPoint* a = t->corners[rising];
     const DtmPoint* b = t->corners[edge_end(rising)];
     double d = (x - a->x) - (y - a->y) * (b->x - a->x) / (b->y - a->y);
-    if (d < 0.0)
-      return t;
+    if (d < 0.0) return t;
     t = t->neighbours[rising];
-    if (t && !guard.step(t))
-      return nullptr;
+    if (t && !guard.step(t)) return nullptr;
   }
   return nullptr;
 }
@@ -77,8 +68,7 @@ double side_of_edge(const DtmTriangle& t, int i, double x, double y) {
   const double ex = b->x - a->x;
   const double ey = b->y - a->y;
   const double length = std::hypot(ex, ey);
-  if (length == 0.0)
-    return 0.0;
+  if (length == 0.0) return 0.0;
   return (ex * (y - a->y) - ey * (x - a->x)) / length;
 }
 
@@ -100,13 +90,10 @@ DtmTriangle* walk_from_hint(const DtmTriangle* hint, double x, double y) {
         beyond = i;
       }
     }
-    if (beyond < 0)
-      return t;  // inside by more than the margin
-    if (worst > -margin)
-      return nullptr;  // too near an edge to decide here
+    if (beyond < 0) return t;             // inside by more than the margin
+    if (worst > -margin) return nullptr;  // too near an edge to decide here
     t = t->neighbours[beyond];
-    if (!t || !guard.step(t))
-      return nullptr;
+    if (!t || !guard.step(t)) return nullptr;
   }
 }
 
@@ -121,8 +108,7 @@ std::optional<DtmHull> build_hull(DtmTriangleArray& triangles, TinLog& log) {
   int hull_edge = -1;
   for (DtmTriangle& t : triangles.triangles()) {
     for (int i = 0; i < 3 && hull_edge < 0; ++i)
-      if (!t.neighbours[i])
-        hull_edge = i;
+      if (!t.neighbours[i]) hull_edge = i;
     if (hull_edge >= 0) {
       start = &t;
       break;
@@ -160,8 +146,7 @@ std::optional<DtmHull> build_hull(DtmTriangleArray& triangles, TinLog& log) {
 
 DtmTriangle* find_triangle(const DtmHull& hull, double x, double y, const DtmTriangle* hint) {
   if (hint) {
-    if (DtmTriangle* t = walk_from_hint(hint, x, y))
-      return t;
+    if (DtmTriangle* t = walk_from_hint(hint, x, y)) return t;
   }
   return find_from_hull(hull, x, y);
 }
@@ -177,8 +162,7 @@ bool triangle_height(const DtmTriangle& t, double x, double y, double& z) {
   const double ex = x - c0.x;
   const double ey = y - c0.y;
   const double d = d2x * d1y - d1x * d2y;
-  if (d == 0.0)
-    return false;
+  if (d == 0.0) return false;
   const double s = (d2x * ey - ex * d2y) / d;
   const double u = (ex * d1y - d1x * ey) / d;
   z = c0.z + s * d1z + u * d2z;
@@ -187,32 +171,28 @@ bool triangle_height(const DtmTriangle& t, double x, double y, double& z) {
 
 bool triangle_normal(const DtmTriangle* t, Vec3& normal) {
   normal = {0.0, 0.0, 0.0};
-  if (!t)
-    return false;
+  if (!t) return false;
   const DtmPoint& c0 = *t->corners[0];
   const Vec3 d1 = {t->corners[1]->x - c0.x, t->corners[1]->y - c0.y, t->corners[1]->z - c0.z};
   const Vec3 d2 = {t->corners[2]->x - c0.x, t->corners[2]->y - c0.y, t->corners[2]->z - c0.z};
-  const Vec3 n = {d1[1] * d2[2] - d1[2] * d2[1], d1[2] * d2[0] - d1[0] * d2[2], d1[0] * d2[1] - d1[1] * d2[0]};
+  const Vec3 n = {d1[1] * d2[2] - d1[2] * d2[1], d1[2] * d2[0] - d1[0] * d2[2],
+                  d1[0] * d2[1] - d1[1] * d2[0]};
   const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  if (length == 0.0)
-    return false;
+  if (length == 0.0) return false;
   normal = {n[0] / length, n[1] / length, n[2] / length};
   return true;
 }
 
 int triangle_exit(const DtmTriangle& t, double x, double y, double dx, double dy, Vec3& exit) {
   const double length = std::sqrt(dx * dx + dy * dy);
-  if (length == 0.0)
-    return 0;
+  if (length == 0.0) return 0;
   const double ux = dx / length;
   const double uy = dy / length;
   double s[3];
-  for (int i = 0; i < 3; ++i)
-    s[i] = (t.corners[i]->x - x) * uy - (t.corners[i]->y - y) * ux;
+  for (int i = 0; i < 3; ++i) s[i] = (t.corners[i]->x - x) * uy - (t.corners[i]->y - y) * ux;
   for (int i = 0; i < 3; ++i) {
     const int j = edge_end(i);
-    if (!(s[i] > 0.0 && s[j] < 0.0))
-      continue;
+    if (!(s[i] > 0.0 && s[j] < 0.0)) continue;
     const double f = s[i] / (s[i] - s[j]);
     const DtmPoint& a = *t.corners[i];
     const DtmPoint& b = *t.corners[j];
@@ -224,8 +204,7 @@ int triangle_exit(const DtmTriangle& t, double x, double y, double dx, double dy
 
 std::optional<Vec3> project_point(const DtmHull& hull, const Vec3& point, const DtmTriangle* hint) {
   const DtmTriangle* t = find_triangle(hull, point[0], point[1], hint);
-  if (!t)
-    return std::nullopt;
+  if (!t) return std::nullopt;
   Vec3 projected = point;
   triangle_height(*t, point[0], point[1], projected[2]);
   return projected;
@@ -233,8 +212,7 @@ std::optional<Vec3> project_point(const DtmHull& hull, const Vec3& point, const 
 
 std::optional<Vec3> normal_at(const DtmHull& hull, double x, double y, const DtmTriangle* hint) {
   const DtmTriangle* t = find_triangle(hull, x, y, hint);
-  if (!t)
-    return std::nullopt;
+  if (!t) return std::nullopt;
   Vec3 normal;
   triangle_normal(t, normal);
   return normal;
@@ -242,18 +220,15 @@ std::optional<Vec3> normal_at(const DtmHull& hull, double x, double y, const Dtm
 
 std::optional<Vec3> fall_vector_at(const DtmHull& hull, double x, double y, const DtmTriangle* hint) {
   std::optional<Vec3> n = normal_at(hull, x, y, hint);
-  if (!n)
-    return std::nullopt;
+  if (!n) return std::nullopt;
   const double plan = (*n)[0] * (*n)[0] + (*n)[1] * (*n)[1];
-  if (plan == 0.0 || (*n)[2] == 0.0)
-    return Vec3{0.0, 0.0, 0.0};
+  if (plan == 0.0 || (*n)[2] == 0.0) return Vec3{0.0, 0.0, 0.0};
   return Vec3{(*n)[0], (*n)[1], -plan / (*n)[2]};
 }
 
 TraceNode::~TraceNode() {
   std::unique_ptr<TraceNode> rest = std::move(next);
-  while (rest)
-    rest = std::move(rest->next);
+  while (rest) rest = std::move(rest->next);
 }
 
 std::unique_ptr<TraceNode> new_trace_node(const Vec3& point, DtmTriangle* triangle,

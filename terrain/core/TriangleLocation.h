@@ -50,7 +50,8 @@ std::optional<Vec3> normal_at(const DtmHull& hull, double x, double y, const Dtm
 // The fall vector under the plan point: the vector in the surface whose
 // plan part is that of the normal, pointing down the fall line, its z the
 // height change along it; (0, 0, 0) on a level triangle; none outside.
-std::optional<Vec3> fall_vector_at(const DtmHull& hull, double x, double y, const DtmTriangle* hint = nullptr);
+std::optional<Vec3> fall_vector_at(const DtmHull& hull, double x, double y,
+                                   const DtmTriangle* hint = nullptr);
 
 // One node of a path traced over the TIN. The feature that builds a path
 // owns its nodes.

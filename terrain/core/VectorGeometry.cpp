@@ -132,7 +132,8 @@ void bulge_arc(const double a[3], const double b[3], double bulge, double centre
   if (radius) *radius = r;
 }
 
-int intersect_lines2d(const double a[3], const double b[3], const double c[3], const double d[3], double x[3]) {
+int intersect_lines2d(const double a[3], const double b[3], const double c[3], const double d[3],
+                      double x[3]) {
   const double d1x = b[0] - a[0], d1y = b[1] - a[1];
   const double d2x = d[0] - c[0], d2y = d[1] - c[1];
   const double ex = c[0] - a[0], ey = c[1] - a[1];

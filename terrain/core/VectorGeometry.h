@@ -49,6 +49,7 @@ enum LineIntersection : int {
 // Where lines AB and CD cross in plan, z interpolated along CD; the
 // LineIntersection bits say where X lies. Parallel lines answer 0 and the end
 // of CD nearer to A (D on a tie).
-int intersect_lines2d(const double a[3], const double b[3], const double c[3], const double d[3], double x[3]);
+int intersect_lines2d(const double a[3], const double b[3], const double c[3], const double d[3],
+                      double x[3]);
 
 }  // namespace ov::terrain

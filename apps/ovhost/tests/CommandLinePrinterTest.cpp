@@ -21,13 +21,13 @@ TEST(CommandLinePrinter, PromptsAnswersAndOutputReadAsOnTheCommandLine) {
                      {TranscriptKind::Input, "CIRCLE"},
                      {TranscriptKind::Prompt, "\nSpecify center: "},  // no empty line before it
                      {TranscriptKind::Input, "1,1"},
-                     {TranscriptKind::Output, "\nDone.\n"},         // the input ended the line
+                     {TranscriptKind::Output, "\nDone.\n"},  // the input ended the line
                      {TranscriptKind::Prompt, "Radius: "},
-                     {TranscriptKind::Input, ""},                    // Enter
-                     {TranscriptKind::Output, "No line feed"},       // starts a line of its own
+                     {TranscriptKind::Input, ""},               // Enter
+                     {TranscriptKind::Output, "No line feed"},  // starts a line of its own
                      {TranscriptKind::Alert, "Careful"},
                      {TranscriptKind::Output, "\nAfter the alert\n"},  // no empty line between
-                     {TranscriptKind::Graphics, "grdraw ..."},          // not shown
+                     {TranscriptKind::Graphics, "grdraw ..."},         // not shown
                      {TranscriptKind::Prompt, "Left open: "}}),
             "Command: CIRCLE\nSpecify center: 1,1\nDone.\nRadius: \nNo line feed\n[Alert] Careful\n"
             "After the alert\nLeft open: \n");

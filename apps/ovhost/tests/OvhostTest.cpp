@@ -34,7 +34,8 @@ class OvhostTest : public ::testing::Test {
     const fs::path scriptFile = dir / "script.scr";
     std::ofstream(scriptFile) << script;
     const std::string cmd = std::string(OVHOST_PATH) + " --home " + (dir / "home").string() + " --script " +
-                            scriptFile.string() + " " + extraArgs + " " + (dir / "drawing.dxf").string() + " 2>&1";
+                            scriptFile.string() + " " + extraArgs + " " + (dir / "drawing.dxf").string() +
+                            " 2>&1";
     HostRun r;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
@@ -57,29 +58,30 @@ class OvhostTest : public ::testing::Test {
 };
 
 TEST_F(OvhostTest, ModuleRunsItsCommandsThroughTheScript) {
-  const HostRun r = run(
-      "; a polyline for the module to pick\n"
-      "3DPOLY 0,0 10,0\n"
-      "\n"
-      "(arxload \"" OV_TEST_PLUGIN "\")\n"
-      "OVTEST\n"
-      "5,5\n"
-      "g\n"
-      "3,0\n"
-      "2\n"
-      "@box Yes\n"
-      "OVTEST_COUNT\n"
-      "3\n"
-      "(setq s (ovtest-add 2 3))\n"
-      "(arxunload \"ov_test_plugin\")\n");
+  const HostRun r =
+      run("; a polyline for the module to pick\n"
+          "3DPOLY 0,0 10,0\n"
+          "\n"
+          "(arxload \"" OV_TEST_PLUGIN
+          "\")\n"
+          "OVTEST\n"
+          "5,5\n"
+          "g\n"
+          "3,0\n"
+          "2\n"
+          "@box Yes\n"
+          "OVTEST_COUNT\n"
+          "3\n"
+          "(setq s (ovtest-add 2 3))\n"
+          "(arxunload \"ov_test_plugin\")\n");
   EXPECT_EQ(r.status, 0) << r.output;
   // The command line as the user sees it.
-  for (const char* line : {"Command: 3DPOLY", "Specify start point of polyline: 0,0", "OV test module loaded.",
-                           "Command: OVTEST", "Centre point: 5,5", "Colour [Rot/Gruen] <Rot>: g",
-                           "Select the target: 3,0", "Target is a AcDb3dPolyline.",
-                           "Specify radius of circle or [Diameter] <1>: 2", "[Message box] ", "Keep the line?",
-                           "Line drawn in Green.", "How many: 3", "3 in drawing.dxf", "5.0",
-                           "OV test module unloaded."})
+  for (const char* line :
+       {"Command: 3DPOLY", "Specify start point of polyline: 0,0", "OV test module loaded.",
+        "Command: OVTEST", "Centre point: 5,5", "Colour [Rot/Gruen] <Rot>: g", "Select the target: 3,0",
+        "Target is a AcDb3dPolyline.", "Specify radius of circle or [Diameter] <1>: 2", "[Message box] ",
+        "Keep the line?", "Line drawn in Green.", "How many: 3", "3 in drawing.dxf", "5.0",
+        "OV test module unloaded."})
     EXPECT_NE(r.output.find(line), std::string::npos) << "missing: " << line << "\n" << r.output;
   // The drawing holds the polyline, the circle and the module's line.
   const std::string dxf = drawingText();

@@ -109,10 +109,14 @@ int fnBox() {
   std::string kind, text;
   if (!textArgs({&kind, &text})) return RTERROR;
   int answer = 0;
-  if (kind == "info") answer = msgBoxInfo(text);
-  else if (kind == "warning") answer = msgBoxWarning(text);
-  else if (kind == "error") answer = msgBoxError(text);
-  else answer = msgBoxQuestion(text);
+  if (kind == "info")
+    answer = msgBoxInfo(text);
+  else if (kind == "warning")
+    answer = msgBoxWarning(text);
+  else if (kind == "error")
+    answer = msgBoxError(text);
+  else
+    answer = msgBoxQuestion(text);
   return acedRetInt(answer);
 }
 
@@ -146,12 +150,15 @@ AcRx::AppRetCode start(void* appId) {
 extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg,
                                                                                   void* appId) {
   switch (msg) {
-    case AcRx::kInitAppMsg: return start(appId);
+    case AcRx::kInitAppMsg:
+      return start(appId);
     case AcRx::kLoadDwgMsg:
-      for (std::size_t i = 0; i < std::size(kFunctions); ++i) acedDefun(kFunctions[i].name, static_cast<int>(i));
+      for (std::size_t i = 0; i < std::size(kFunctions); ++i)
+        acedDefun(kFunctions[i].name, static_cast<int>(i));
       break;
     case AcRx::kUnloadDwgMsg:
-      for (std::size_t i = 0; i < std::size(kFunctions); ++i) acedUndef(kFunctions[i].name, static_cast<int>(i));
+      for (std::size_t i = 0; i < std::size(kFunctions); ++i)
+        acedUndef(kFunctions[i].name, static_cast<int>(i));
       break;
     case AcRx::kInvkSubrMsg: {
       const int code = acedGetFunCode();
@@ -162,7 +169,8 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
       g_reactors.Stop();
       g_documents.Clear();
       break;
-    default: break;
+    default:
+      break;
   }
   return AcRx::kRetOK;
 }

@@ -26,7 +26,8 @@ AcGeVector3d vectorVar(const char* name) {
 
 // The matrix that takes coordinates of a right-handed system with this Z
 // axis and this X axis direction (perpendicular to Z) to world coordinates.
-bool frame(const AcGePoint3d& origin, const AcGeVector3d& xDir, const AcGeVector3d& zDir, AcGeMatrix3d& toWorld) {
+bool frame(const AcGePoint3d& origin, const AcGeVector3d& xDir, const AcGeVector3d& zDir,
+           AcGeMatrix3d& toWorld) {
   const double zLen = zDir.length(), xLen = xDir.length();
   if (!(zLen > 0) || !(xLen > 0)) return false;
   const AcGeVector3d z = zDir / zLen, x = xDir / xLen;
@@ -99,19 +100,27 @@ System systemOf(const resbuf* rb) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return s;
 }
 
 bool toWorld(const System& s, AcGeMatrix3d& m) {
   switch (s.kind) {
-    case Kind::World: m.setToIdentity(); return true;
-    case Kind::User: return ucsFrame(m);
-    case Kind::Display: return displayFrame(m);
-    case Kind::Paper: return paperFrame(m);
-    case Kind::Object: return objectFrame(s.normal, m);
-    case Kind::Invalid: break;
+    case Kind::World:
+      m.setToIdentity();
+      return true;
+    case Kind::User:
+      return ucsFrame(m);
+    case Kind::Display:
+      return displayFrame(m);
+    case Kind::Paper:
+      return paperFrame(m);
+    case Kind::Object:
+      return objectFrame(s.normal, m);
+    case Kind::Invalid:
+      break;
   }
   return false;
 }

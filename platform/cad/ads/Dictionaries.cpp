@@ -5,9 +5,9 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/db/Database.h"
-#include "platform/cad/db/Internal.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/EntityName.h"
+#include "platform/cad/db/Internal.h"
 #include "platform/cad/db/ObjectTags.h"
 #include "platform/win/CodePage.h"
 

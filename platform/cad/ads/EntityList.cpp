@@ -7,10 +7,10 @@
 #include "platform/cad/db/BlockReference.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
-#include "platform/cad/db/Internal.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/EntityName.h"
 #include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/Internal.h"
 #include "platform/cad/db/ObjectTags.h"
 #include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/db/SymbolTables.h"
@@ -167,8 +167,8 @@ int finishBlock(AcDbObjectId& recordId) {
 // records come through BLOCK/ENDBLK; viewport configurations are the
 // host's own and not made from lists.
 AcDbObjectId tableTakingRecord(AcDbDatabase* db, const AcDbSymbolTableRecord& record) {
-  for (AcDbObjectId id : {db->layerTableId(), db->linetypeTableId(), db->textStyleTableId(), db->regAppTableId(),
-                          db->UCSTableId(), db->viewTableId(), db->dimStyleTableId()}) {
+  for (AcDbObjectId id : {db->layerTableId(), db->linetypeTableId(), db->textStyleTableId(),
+                          db->regAppTableId(), db->UCSTableId(), db->viewTableId(), db->dimStyleTableId()}) {
     auto* table = ov::db::peek<AcDbSymbolTable>(id);
     if (table && record.isA() == table->ovRecordClass()) return id;
   }
@@ -244,7 +244,8 @@ int makeFromList(const resbuf* list, ads_name result, bool makeX) {
   if (type == "VERTEX" || type == "ATTRIB") {
     const bool wantsVertex = type == "VERTEX";
     AcDbEntity* header = seq.header.get();
-    const bool fits = header && (wantsVertex ? !AcDbBlockReference::cast(header) : AcDbBlockReference::cast(header) != nullptr);
+    const bool fits = header && (wantsVertex ? !AcDbBlockReference::cast(header)
+                                             : AcDbBlockReference::cast(header) != nullptr);
     if (!fits) {
       seq.dropComplex();
       return RTERROR;
@@ -277,8 +278,10 @@ int makeFromList(const resbuf* list, ads_name result, bool makeX) {
     } else if (auto* p3 = AcDb3dPolyline::cast(header)) {
       if (auto* v = AcDb3dPolylineVertex::cast(sub)) es = p3->appendVertex(v);
     } else if (auto* pf = AcDbPolyFaceMesh::cast(header)) {
-      if (auto* v = AcDbPolyFaceMeshVertex::cast(sub)) es = pf->appendVertex(v);
-      else if (auto* f = AcDbFaceRecord::cast(sub)) es = pf->appendFaceRecord(f);
+      if (auto* v = AcDbPolyFaceMeshVertex::cast(sub))
+        es = pf->appendVertex(v);
+      else if (auto* f = AcDbFaceRecord::cast(sub))
+        es = pf->appendFaceRecord(f);
     } else if (auto* pm = AcDbPolygonMesh::cast(header)) {
       if (auto* v = AcDbPolygonMeshVertex::cast(sub)) es = pm->appendVertex(v);
     } else if (auto* ref = AcDbBlockReference::cast(header)) {
@@ -332,11 +335,11 @@ int makeFromList(const resbuf* list, ads_name result, bool makeX) {
   if (AcDbBlockBegin::cast(entity) || AcDbBlockEnd::cast(entity) || AcDbSequenceEnd::cast(entity) ||
       AcDbVertex::cast(entity) || AcDbAttribute::cast(entity))
     return RTERROR;
-  const bool complexHeader =
-      AcDb2dPolyline::cast(entity) || AcDb3dPolyline::cast(entity) || AcDbPolyFaceMesh::cast(entity) ||
-      AcDbPolygonMesh::cast(entity) ||
-      (AcDbBlockReference::cast(entity) &&
-       std::any_of(parts.body.begin(), parts.body.end(), [](const Tag& t) { return t.code == 66 && t.n == 1; }));
+  const bool complexHeader = AcDb2dPolyline::cast(entity) || AcDb3dPolyline::cast(entity) ||
+                             AcDbPolyFaceMesh::cast(entity) || AcDbPolygonMesh::cast(entity) ||
+                             (AcDbBlockReference::cast(entity) &&
+                              std::any_of(parts.body.begin(), parts.body.end(),
+                                          [](const Tag& t) { return t.code == 66 && t.n == 1; }));
   obj.release();
   std::unique_ptr<AcDbEntity> owned(entity);
   if (complexHeader) {
@@ -391,7 +394,8 @@ resbuf* acdbEntGet(const ads_name ent) { return entityList(ent, nullptr); }
 resbuf* acdbEntGetX(const ads_name ent, const resbuf* apps) {
   std::vector<ov::WildcardPattern> patterns;
   for (const resbuf* rb = apps; rb; rb = rb->rbnext)
-    if ((rb->restype == RTSTR || rb->restype == 1001) && rb->resval.rstring) patterns.emplace_back(rb->resval.rstring);
+    if ((rb->restype == RTSTR || rb->restype == 1001) && rb->resval.rstring)
+      patterns.emplace_back(rb->resval.rstring);
   ov::db::XDataSelection sel;
   sel.predicate = [&patterns](const std::string& app) {
     for (const ov::WildcardPattern& p : patterns)
@@ -456,8 +460,8 @@ int acdbEntDel(const ads_name ent) {
   const AcDbObjectId id = idOf(ent);
   AcDbObject* o = objectOf(id);
   auto* e = AcDbEntity::cast(o);
-  if (!e || AcDbVertex::cast(e) || AcDbAttribute::cast(e) || AcDbSequenceEnd::cast(e) || AcDbBlockBegin::cast(e) ||
-      AcDbBlockEnd::cast(e))
+  if (!e || AcDbVertex::cast(e) || AcDbAttribute::cast(e) || AcDbSequenceEnd::cast(e) ||
+      AcDbBlockBegin::cast(e) || AcDbBlockEnd::cast(e))
     return RTERROR;
   if (onLockedLayer(e)) return RTERROR;
   AcDbObject* obj = nullptr;

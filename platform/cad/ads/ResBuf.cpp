@@ -8,24 +8,33 @@
 RbValue rbValueKind(int t) {
   switch (t) {
     case RTREAL:
-    case RTANG: return RbValue::Real;
+    case RTANG:
+      return RbValue::Real;
     case RTPOINT:
-    case RT3DPOINT: return RbValue::Point;
-    case RTSHORT: return RbValue::Short;
-    case RTLONG: return RbValue::Long;
+    case RT3DPOINT:
+      return RbValue::Point;
+    case RTSHORT:
+      return RbValue::Short;
+    case RTLONG:
+      return RbValue::Long;
     case RTSTR:
-    case RTDXF0: return RbValue::String;  // group 0 in built lists (0 ends them)
+    case RTDXF0:
+      return RbValue::String;  // group 0 in built lists (0 ends them)
     case RTENAME:
-    case RTPICKS: return RbValue::Name;
-    case RTORINT: return RbValue::Point;
+    case RTPICKS:
+      return RbValue::Name;
+    case RTORINT:
+      return RbValue::Point;
     case RTNONE:
     case RTVOID:
     case RTLB:
     case RTLE:
     case RTDOTE:
     case RTNIL:
-    case RTT: return RbValue::None;
-    default: break;
+    case RTT:
+      return RbValue::None;
+    default:
+      break;
   }
   if (t >= 5000) return RbValue::None;
   // Drawing group codes (negative ones: -1, -2 names; -4 operator; -3 marker).
@@ -92,7 +101,8 @@ static void freeValue(resbuf* rb) {
       std::free(rb->resval.rbinary.buf);
       rb->resval.rbinary.buf = nullptr;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -123,7 +133,9 @@ resbuf* acutBuildList(int type, ...) {
     resbuf* rb = acutNewRb(t);
     const RbValue kind = rbValueKind(t);
     switch (kind) {
-      case RbValue::Real: rb->resval.rreal = va_arg(args, double); break;
+      case RbValue::Real:
+        rb->resval.rreal = va_arg(args, double);
+        break;
       case RbValue::Point: {
         const double* p = va_arg(args, const double*);
         rb->resval.rpoint[0] = p ? p[0] : 0;
@@ -131,11 +143,19 @@ resbuf* acutBuildList(int type, ...) {
         rb->resval.rpoint[2] = (p && t != RTPOINT) ? p[2] : 0;
         break;
       }
-      case RbValue::Short: rb->resval.rint = static_cast<short>(va_arg(args, int)); break;
-      case RbValue::Long: rb->resval.rlong = va_arg(args, int); break;
-      case RbValue::Int64: rb->resval.mnLong = va_arg(args, std::int64_t); break;
+      case RbValue::Short:
+        rb->resval.rint = static_cast<short>(va_arg(args, int));
+        break;
+      case RbValue::Long:
+        rb->resval.rlong = va_arg(args, int);
+        break;
+      case RbValue::Int64:
+        rb->resval.mnLong = va_arg(args, std::int64_t);
+        break;
       case RbValue::String:
-      case RbValue::Handle: rb->resval.rstring = acutNewString(va_arg(args, const char*)); break;
+      case RbValue::Handle:
+        rb->resval.rstring = acutNewString(va_arg(args, const char*));
+        break;
       case RbValue::Name: {
         const std::int64_t* n = va_arg(args, const std::int64_t*);
         rb->resval.rlname[0] = n ? n[0] : 0;
@@ -183,10 +203,12 @@ static resbuf* copyOne(const resbuf* src) {
     case RbValue::Binary: {
       const int len = src->resval.rbinary.clen;
       rb->resval.rbinary.buf = static_cast<char*>(std::malloc(len > 0 ? len : 1));
-      if (len > 0 && src->resval.rbinary.buf) std::memcpy(rb->resval.rbinary.buf, src->resval.rbinary.buf, len);
+      if (len > 0 && src->resval.rbinary.buf)
+        std::memcpy(rb->resval.rbinary.buf, src->resval.rbinary.buf, len);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return rb;
 }
@@ -226,16 +248,23 @@ static bool sameValue(const resbuf* a, const resbuf* b) {
   const auto& x = a->resval;
   const auto& y = b->resval;
   switch (rbValueKind(a->restype)) {
-    case RbValue::None: return true;
-    case RbValue::Real: return x.rreal == y.rreal;
-    case RbValue::Point: return x.rpoint[0] == y.rpoint[0] && x.rpoint[1] == y.rpoint[1] && x.rpoint[2] == y.rpoint[2];
-    case RbValue::Short: return x.rint == y.rint;
-    case RbValue::Long: return x.rlong == y.rlong;
-    case RbValue::Int64: return x.mnLong == y.mnLong;
+    case RbValue::None:
+      return true;
+    case RbValue::Real:
+      return x.rreal == y.rreal;
+    case RbValue::Point:
+      return x.rpoint[0] == y.rpoint[0] && x.rpoint[1] == y.rpoint[1] && x.rpoint[2] == y.rpoint[2];
+    case RbValue::Short:
+      return x.rint == y.rint;
+    case RbValue::Long:
+      return x.rlong == y.rlong;
+    case RbValue::Int64:
+      return x.mnLong == y.mnLong;
     case RbValue::String:
     case RbValue::Handle:
       return std::strcmp(x.rstring ? x.rstring : "", y.rstring ? y.rstring : "") == 0;
-    case RbValue::Name: return x.rlname[0] == y.rlname[0] && x.rlname[1] == y.rlname[1];
+    case RbValue::Name:
+      return x.rlname[0] == y.rlname[0] && x.rlname[1] == y.rlname[1];
     case RbValue::Binary:
       return x.rbinary.clen == y.rbinary.clen &&
              (x.rbinary.clen <= 0 || std::memcmp(x.rbinary.buf, y.rbinary.buf, x.rbinary.clen) == 0);
@@ -258,15 +287,28 @@ std::string rbToString(const resbuf* rb) {
     std::snprintf(buf, sizeof buf, "(%d", rb->restype);
     out += buf;
     switch (rbValueKind(rb->restype)) {
-      case RbValue::None: break;
-      case RbValue::Real: std::snprintf(buf, sizeof buf, " . %.17g", v.rreal); out += buf; break;
+      case RbValue::None:
+        break;
+      case RbValue::Real:
+        std::snprintf(buf, sizeof buf, " . %.17g", v.rreal);
+        out += buf;
+        break;
       case RbValue::Point:
         std::snprintf(buf, sizeof buf, " %.17g %.17g %.17g", v.rpoint[0], v.rpoint[1], v.rpoint[2]);
         out += buf;
         break;
-      case RbValue::Short: std::snprintf(buf, sizeof buf, " . %d", v.rint); out += buf; break;
-      case RbValue::Long: std::snprintf(buf, sizeof buf, " . %d", static_cast<int>(v.rlong)); out += buf; break;
-      case RbValue::Int64: std::snprintf(buf, sizeof buf, " . %lld", static_cast<long long>(v.mnLong)); out += buf; break;
+      case RbValue::Short:
+        std::snprintf(buf, sizeof buf, " . %d", v.rint);
+        out += buf;
+        break;
+      case RbValue::Long:
+        std::snprintf(buf, sizeof buf, " . %d", static_cast<int>(v.rlong));
+        out += buf;
+        break;
+      case RbValue::Int64:
+        std::snprintf(buf, sizeof buf, " . %lld", static_cast<long long>(v.mnLong));
+        out += buf;
+        break;
       case RbValue::String:
       case RbValue::Handle:
         out += " . \"";
@@ -277,7 +319,10 @@ std::string rbToString(const resbuf* rb) {
         std::snprintf(buf, sizeof buf, " . <name %llx>", static_cast<unsigned long long>(v.rlname[0]));
         out += buf;
         break;
-      case RbValue::Binary: std::snprintf(buf, sizeof buf, " . <%d bytes>", v.rbinary.clen); out += buf; break;
+      case RbValue::Binary:
+        std::snprintf(buf, sizeof buf, " . <%d bytes>", v.rbinary.clen);
+        out += buf;
+        break;
     }
     out += ')';
   }

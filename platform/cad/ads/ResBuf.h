@@ -24,7 +24,7 @@ union ads_u_val {
   ads_real rreal;
   ads_real rpoint[3];
   short rint;
-  char* rstring;          // malloc'ed, UTF-8, NUL-terminated
+  char* rstring;  // malloc'ed, UTF-8, NUL-terminated
   std::int64_t rlname[2];
   std::int32_t rlong;
   std::int64_t mnLong;
@@ -41,7 +41,7 @@ struct resbuf {
 // ---- value types (RT codes) ---------------------------------------------------
 constexpr int RTNONE = 5000;
 constexpr int RTREAL = 5001;
-constexpr int RTPOINT = 5002;    // 2D point
+constexpr int RTPOINT = 5002;  // 2D point
 constexpr int RTSHORT = 5003;
 constexpr int RTANG = 5004;
 constexpr int RTSTR = 5005;
@@ -55,7 +55,7 @@ constexpr int RTLB = 5016;
 constexpr int RTLE = 5017;
 constexpr int RTDOTE = 5018;
 constexpr int RTNIL = 5019;
-constexpr int RTDXF0 = 5020;    // stands for group 0 (a text) where 0 would end a list
+constexpr int RTDXF0 = 5020;  // stands for group 0 (a text) where 0 would end a list
 constexpr int RTT = 5021;
 constexpr int RTRESBUF = 5023;
 constexpr int RTMODELESS = 5027;
@@ -71,16 +71,16 @@ constexpr int RTINPUTTRUNCATED = -5008;
 
 // The kind of value a buffer of a given type carries.
 enum class RbValue {
-  None,     // RTNONE, RTVOID, RTLB, RTLE, RTDOTE, RTNIL, RTT, -3, ...
+  None,  // RTNONE, RTVOID, RTLB, RTLE, RTDOTE, RTNIL, RTT, -3, ...
   Real,
-  Point,    // three reals (a 2D point carries z = 0)
+  Point,  // three reals (a 2D point carries z = 0)
   Short,
-  Long,     // 32-bit
+  Long,  // 32-bit
   Int64,
   String,
-  Name,     // entity name (ads_name)
+  Name,  // entity name (ads_name)
   Binary,
-  Handle,   // a handle as hex text in rstring
+  Handle,  // a handle as hex text in rstring
 };
 
 // The value kind of an RT code or a drawing group code.

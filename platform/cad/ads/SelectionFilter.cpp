@@ -48,8 +48,8 @@ bool parseOp(std::string_view text, Op& op) {
     const char* text;
     Op op;
   };
-  static constexpr Entry kOps[] = {{"=", Op::Eq},  {"!=", Op::Ne}, {"/=", Op::Ne},     {"<>", Op::Ne},
-                                   {"<", Op::Lt},  {"<=", Op::Le}, {">", Op::Gt},      {">=", Op::Ge},
+  static constexpr Entry kOps[] = {{"=", Op::Eq},     {"!=", Op::Ne},    {"/=", Op::Ne},    {"<>", Op::Ne},
+                                   {"<", Op::Lt},     {"<=", Op::Le},    {">", Op::Gt},     {">=", Op::Ge},
                                    {"*", Op::Exists}, {"&", Op::BitAny}, {"&=", Op::BitAll}};
   for (const auto& e : kOps)
     if (text == e.text) {
@@ -62,15 +62,23 @@ bool parseOp(std::string_view text, Op& op) {
 template <typename T>
 bool compare(Op op, T a, T b) {
   switch (op) {
-    case Op::Eq: return a == b;
-    case Op::Ne: return a != b;
-    case Op::Lt: return a < b;
-    case Op::Le: return a <= b;
-    case Op::Gt: return a > b;
-    case Op::Ge: return a >= b;
-    case Op::Exists: return true;
+    case Op::Eq:
+      return a == b;
+    case Op::Ne:
+      return a != b;
+    case Op::Lt:
+      return a < b;
+    case Op::Le:
+      return a <= b;
+    case Op::Gt:
+      return a > b;
+    case Op::Ge:
+      return a >= b;
+    case Op::Exists:
+      return true;
     case Op::BitAny:
-    case Op::BitAll: break;
+    case Op::BitAll:
+      break;
   }
   return false;
 }
@@ -83,9 +91,12 @@ bool compareBits(Op op, std::int64_t value, std::int64_t mask) {
 
 std::int64_t integerOf(const resbuf* rb) {
   switch (kindOf(rb)) {
-    case RbValue::Short: return rb->resval.rint;
-    case RbValue::Long: return rb->resval.rlong;
-    default: return rb->resval.mnLong;
+    case RbValue::Short:
+      return rb->resval.rint;
+    case RbValue::Long:
+      return rb->resval.rlong;
+    default:
+      return rb->resval.mnLong;
   }
 }
 
@@ -103,7 +114,8 @@ std::string describe(const resbuf* rb) {
 const resbuf* missingGroupDefault(int code) {
   static const ResBufPtr defaults = [] {
     const double extrusion[3] = {0, 0, 1};
-    return ResBufPtr(acutBuildList(6, "BYLAYER", 62, 256, 39, 0.0, 48, 1.0, 60, 0, 67, 0, 370, -1, 210, extrusion, 0));
+    return ResBufPtr(
+        acutBuildList(6, "BYLAYER", 62, 256, 39, 0.0, 48, 1.0, 60, 0, 67, 0, 370, -1, 210, extrusion, 0));
   }();
   for (const resbuf* rb = defaults.get(); rb; rb = rb->rbnext)
     if (rb->restype == code) return rb;
@@ -121,8 +133,8 @@ struct SelectionFilter::Node {
   const resbuf* value = nullptr;                // Test: the filter item
   std::unique_ptr<WildcardPattern> pattern;     // Test of a text: value's pattern, parsed once
   std::array<Op, 3> ops{Op::Eq, Op::Eq, Op::Eq};
-  bool perCoordinate = false;                   // Test of a point: ops[i] per axis
-  std::vector<WildcardPattern> apps;            // XData: application patterns
+  bool perCoordinate = false;         // Test of a point: ops[i] per axis
+  std::vector<WildcardPattern> apps;  // XData: application patterns
 
   bool matches(const resbuf* list) const;
   bool testValue(const resbuf* item) const;
@@ -141,15 +153,18 @@ bool SelectionFilter::Node::testValue(const resbuf* item) const {
     }
     case RbValue::Short:
     case RbValue::Long:
-    case RbValue::Int64: return compareBits(op, integerOf(item), integerOf(value));
-    case RbValue::Real: return compare(op, a.rreal, b.rreal);
+    case RbValue::Int64:
+      return compareBits(op, integerOf(item), integerOf(value));
+    case RbValue::Real:
+      return compare(op, a.rreal, b.rreal);
     case RbValue::Point: {
       if (perCoordinate) {
         for (int i = 0; i < 3; ++i)
           if (!compare(ops[i], a.rpoint[i], b.rpoint[i])) return false;
         return true;
       }
-      const bool equal = a.rpoint[0] == b.rpoint[0] && a.rpoint[1] == b.rpoint[1] && a.rpoint[2] == b.rpoint[2];
+      const bool equal =
+          a.rpoint[0] == b.rpoint[0] && a.rpoint[1] == b.rpoint[1] && a.rpoint[2] == b.rpoint[2];
       if (op == Op::Eq) return equal;
       if (op == Op::Ne) return !equal;
       for (int i = 0; i < 3; ++i)
@@ -161,11 +176,13 @@ bool SelectionFilter::Node::testValue(const resbuf* item) const {
       return op == Op::Ne ? !equal : equal;
     }
     case RbValue::Binary: {
-      const bool equal = a.rbinary.clen == b.rbinary.clen &&
-                         (a.rbinary.clen <= 0 || std::memcmp(a.rbinary.buf, b.rbinary.buf, a.rbinary.clen) == 0);
+      const bool equal =
+          a.rbinary.clen == b.rbinary.clen &&
+          (a.rbinary.clen <= 0 || std::memcmp(a.rbinary.buf, b.rbinary.buf, a.rbinary.clen) == 0);
       return op == Op::Ne ? !equal : equal;
     }
-    case RbValue::None: break;
+    case RbValue::None:
+      break;
   }
   return false;
 }
@@ -180,8 +197,10 @@ bool SelectionFilter::Node::matches(const resbuf* list) const {
       for (const auto& c : children)
         if (c->matches(list)) return true;
       return false;
-    case Xor: return children[0]->matches(list) != children[1]->matches(list);
-    case Not: return !children[0]->matches(list);
+    case Xor:
+      return children[0]->matches(list) != children[1]->matches(list);
+    case Not:
+      return !children[0]->matches(list);
     case Test: {
       // Extended data, after the (-3) marker, is no group of the entity.
       bool present = false;
@@ -247,7 +266,8 @@ bool setRelation(Node& test, const resbuf* opItem, std::string& error) {
     std::size_t start = 0;
     for (int i = 0;; ++i) {
       const std::size_t comma = text.find(',', start);
-      const std::string_view part = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
+      const std::string_view part =
+          text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
       if (i == 3 || !parseOp(part, test.ops[i])) {
         error = "bad point relation " + where;
         return false;
@@ -271,10 +291,15 @@ bool setRelation(Node& test, const resbuf* opItem, std::string& error) {
   switch (kind) {
     case RbValue::Short:
     case RbValue::Long:
-    case RbValue::Int64: break;
+    case RbValue::Int64:
+      break;
     case RbValue::Real:
-    case RbValue::Point: fits = !isBitwise(op); break;
-    default: fits = !isBitwise(op) && !isOrdering(op); break;
+    case RbValue::Point:
+      fits = !isBitwise(op);
+      break;
+    default:
+      fits = !isBitwise(op) && !isOrdering(op);
+      break;
   }
   if (!fits) {
     error = "operator does not apply to this group: " + where;
@@ -295,7 +320,9 @@ bool closeGroup(OpenGroup& group, std::string& error) {
   const bool ok = (kind == Node::Xor) ? n == 2 : (kind == Node::Not) ? n == 1 : n >= 1;
   if (ok) return true;
   error = describe(group.opener) + " holds " + std::to_string(n) + " operand(s); " +
-          (kind == Node::Xor ? "it takes exactly two" : kind == Node::Not ? "it takes exactly one" : "it needs one or more");
+          (kind == Node::Xor   ? "it takes exactly two"
+           : kind == Node::Not ? "it takes exactly one"
+                               : "it needs one or more");
   return false;
 }
 

@@ -59,8 +59,8 @@ class SelectionFilter {
 
  private:
   std::unique_ptr<Node> root_;
-  ResBufPtr values_;          // the copied filter list the nodes point into
-  std::vector<int> tested_;   // group codes of the tests, sorted, unique
+  ResBufPtr values_;         // the copied filter list the nodes point into
+  std::vector<int> tested_;  // group codes of the tests, sorted, unique
   bool testsXData_ = false;
 };
 

@@ -7,8 +7,8 @@
 #include "platform/cad/ads/SelectionFilter.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
-#include "platform/cad/db/Internal.h"
 #include "platform/cad/db/EntityName.h"
+#include "platform/cad/db/Internal.h"
 #include "platform/cad/db/ObjectTags.h"
 #include "platform/cad/db/SymbolTables.h"
 
@@ -54,12 +54,13 @@ ov::ResBufPtr listForFilter(const AcDbObject& obj, const ov::SelectionFilter& fi
   const bool xdata = filter.testsExtendedData();
   ov::db::TagList tags = ov::db::objectTags(obj, ov::db::TagTarget::List, xdata ? &all : nullptr,
                                             [&filter](int code) { return filter.testsGroup(code); });
-  const auto xdataStart = std::find_if(tags.begin(), tags.end(), [](const ov::db::Tag& t) { return t.code == -3; });
-  const auto xdataKept = std::remove_if(xdataStart, tags.end(), [](const ov::db::Tag& t) {
-    return t.code != -3 && t.code != 1001;
-  });
+  const auto xdataStart =
+      std::find_if(tags.begin(), tags.end(), [](const ov::db::Tag& t) { return t.code == -3; });
+  const auto xdataKept = std::remove_if(xdataStart, tags.end(),
+                                        [](const ov::db::Tag& t) { return t.code != -3 && t.code != 1001; });
   tags.erase(xdataKept, tags.end());
-  tags.erase(std::remove_if(tags.begin(), xdataStart, [&filter](const ov::db::Tag& t) { return !filter.testsGroup(t.code); }),
+  tags.erase(std::remove_if(tags.begin(), xdataStart,
+                            [&filter](const ov::db::Tag& t) { return !filter.testsGroup(t.code); }),
              xdataStart);
   return ov::ResBufPtr(ov::db::tagsToResbuf(tags));
 }

@@ -35,7 +35,8 @@ SysVarDef textVar(const char* name, Scope scope, bool readOnly, const char* valu
   return d;
 }
 
-SysVarDef pointVar(const char* name, SysVarType type, Scope scope, bool readOnly, double x, double y, double z = 0) {
+SysVarDef pointVar(const char* name, SysVarType type, Scope scope, bool readOnly, double x, double y,
+                   double z = 0) {
   SysVarDef d{name, type, scope, readOnly, {}, 0, 0};
   d.defaultValue.point = {x, y, type == SysVarType::Point2d ? 0 : z};
   return d;
@@ -116,7 +117,8 @@ std::vector<SysVarDef> makeDefs() {
       realVar("VIEWTWIST", Scope::Drawing, RO, 0),
       shortVar("WORLDUCS", Scope::Session, RO, 1, 0, 1),
   };
-  std::sort(d.begin(), d.end(), [](const SysVarDef& a, const SysVarDef& b) { return std::string_view(a.name) < b.name; });
+  std::sort(d.begin(), d.end(),
+            [](const SysVarDef& a, const SysVarDef& b) { return std::string_view(a.name) < b.name; });
   return d;
 }
 
@@ -175,7 +177,8 @@ bool normalizeColor(std::string& text) {
     for (int i = 0; i < 3; ++i) {
       const std::size_t comma = t.find(',', start);
       if ((i < 2) == (comma == std::string::npos)) return false;
-      if (!parseWhole(t.substr(start, comma == std::string::npos ? std::string::npos : comma - start), rgb[i]) ||
+      if (!parseWhole(t.substr(start, comma == std::string::npos ? std::string::npos : comma - start),
+                      rgb[i]) ||
           rgb[i] > 255)
         return false;
       start = comma + 1;
@@ -250,9 +253,14 @@ bool inRange(const SysVarDef& def, const SysVarValue& v) {
   double x;
   switch (def.type) {
     case SysVarType::Short:
-    case SysVarType::Int32: x = v.integer; break;
-    case SysVarType::Real: x = v.real; break;
-    default: return true;
+    case SysVarType::Int32:
+      x = v.integer;
+      break;
+    case SysVarType::Real:
+      x = v.real;
+      break;
+    default:
+      return true;
   }
   if (x < def.minimum || x > def.maximum) return false;
   return !(def.minimumExclusive && x == def.minimum);
@@ -286,19 +294,26 @@ const std::vector<SysVarDef>& sysVarDefs() {
 const SysVarDef* findSysVarDef(std::string_view name) {
   const std::string key = upperAscii(name);
   const auto& defs = sysVarDefs();
-  const auto it = std::lower_bound(defs.begin(), defs.end(), key,
-                                   [](const SysVarDef& d, const std::string& k) { return d.name < std::string_view(k); });
+  const auto it =
+      std::lower_bound(defs.begin(), defs.end(), key,
+                       [](const SysVarDef& d, const std::string& k) { return d.name < std::string_view(k); });
   return (it != defs.end() && key == it->name) ? &*it : nullptr;
 }
 
 int sysVarResultType(SysVarType type) {
   switch (type) {
-    case SysVarType::Short: return RTSHORT;
-    case SysVarType::Int32: return RTLONG;
-    case SysVarType::Real: return RTREAL;
-    case SysVarType::String: return RTSTR;
-    case SysVarType::Point2d: return RTPOINT;
-    case SysVarType::Point3d: return RT3DPOINT;
+    case SysVarType::Short:
+      return RTSHORT;
+    case SysVarType::Int32:
+      return RTLONG;
+    case SysVarType::Real:
+      return RTREAL;
+    case SysVarType::String:
+      return RTSTR;
+    case SysVarType::Point2d:
+      return RTPOINT;
+    case SysVarType::Point3d:
+      return RT3DPOINT;
   }
   return RTNONE;
 }
@@ -318,7 +333,9 @@ void SysVarTable::applyRuntimeDefaults() {
   values_[indexOf(*findSysVarDef("DWGPREFIX"))].text = services().homeDir() + "/";
 }
 
-std::size_t SysVarTable::indexOf(const SysVarDef& def) const { return static_cast<std::size_t>(&def - sysVarDefs().data()); }
+std::size_t SysVarTable::indexOf(const SysVarDef& def) const {
+  return static_cast<std::size_t>(&def - sysVarDefs().data());
+}
 
 std::optional<SysVarValue> SysVarTable::value(std::string_view name) const {
   const SysVarDef* def = findSysVarDef(name);
@@ -344,10 +361,18 @@ int SysVarTable::get(std::string_view name, resbuf* result) const {
   result->restype = static_cast<short>(sysVarResultType(def->type));
   auto& r = result->resval;
   switch (def->type) {
-    case SysVarType::Short: r.rint = static_cast<short>(v.integer); break;
-    case SysVarType::Int32: r.rlong = v.integer; break;
-    case SysVarType::Real: r.rreal = v.real; break;
-    case SysVarType::String: r.rstring = acutNewString(v.text.c_str()); break;
+    case SysVarType::Short:
+      r.rint = static_cast<short>(v.integer);
+      break;
+    case SysVarType::Int32:
+      r.rlong = v.integer;
+      break;
+    case SysVarType::Real:
+      r.rreal = v.real;
+      break;
+    case SysVarType::String:
+      r.rstring = acutNewString(v.text.c_str());
+      break;
     case SysVarType::Point2d:
     case SysVarType::Point3d:
       for (int k = 0; k < 3; ++k) r.rpoint[k] = v.point[k];
@@ -387,10 +412,18 @@ int SysVarTable::assign(std::string_view name, const SysVarValue& value) {
   resbuf rb{};
   rb.restype = static_cast<short>(sysVarResultType(def->type));
   switch (def->type) {
-    case SysVarType::Short: rb.resval.rint = static_cast<short>(value.integer); break;
-    case SysVarType::Int32: rb.resval.rlong = value.integer; break;
-    case SysVarType::Real: rb.resval.rreal = value.real; break;
-    case SysVarType::String: rb.resval.rstring = const_cast<char*>(value.text.c_str()); break;
+    case SysVarType::Short:
+      rb.resval.rint = static_cast<short>(value.integer);
+      break;
+    case SysVarType::Int32:
+      rb.resval.rlong = value.integer;
+      break;
+    case SysVarType::Real:
+      rb.resval.rreal = value.real;
+      break;
+    case SysVarType::String:
+      rb.resval.rstring = const_cast<char*>(value.text.c_str());
+      break;
     case SysVarType::Point2d:
     case SysVarType::Point3d:
       for (int k = 0; k < 3; ++k) rb.resval.rpoint[k] = value.point[k];

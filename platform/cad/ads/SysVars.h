@@ -23,10 +23,10 @@ enum class SysVarType { Short, Int32, Real, String, Point2d, Point3d };
 enum class SysVarScope { Drawing, Session, User };
 
 struct SysVarValue {
-  std::int32_t integer = 0;          // Short and Int32
-  double real = 0;                   // Real
-  std::string text;                  // String
-  std::array<double, 3> point{};     // Point2d (z = 0) and Point3d
+  std::int32_t integer = 0;       // Short and Int32
+  double real = 0;                // Real
+  std::string text;               // String
+  std::array<double, 3> point{};  // Point2d (z = 0) and Point3d
 };
 
 struct SysVarDef {

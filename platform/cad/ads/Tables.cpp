@@ -8,9 +8,9 @@
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
-#include "platform/cad/db/Internal.h"
 #include "platform/cad/db/EntityName.h"
 #include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/Internal.h"
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/win/CodePage.h"
 
@@ -138,8 +138,10 @@ int acdbRegApp(const char* appname) {
   record->setName(appname);
   AcDbObjectId id;
   const Acad::ErrorStatus es = table->add(id, record);
-  if (id.isNull()) delete record;
-  else record->close();
+  if (id.isNull())
+    delete record;
+  else
+    record->close();
   table->close();
   return es == Acad::eOk ? RTNORM : RTERROR;
 }

@@ -72,8 +72,12 @@ bool formatDistance(double value, int unit, int prec, int dimzin, std::string& o
   const bool negative = value < 0;
   const double magnitude = std::fabs(value);
   switch (unit) {
-    case 1: out = printf1("%.*E", prec, value); return true;
-    case 2: out = suppressDecimalZeros(printf1("%.*f", prec, value), dimzin); return true;
+    case 1:
+      out = printf1("%.*E", prec, value);
+      return true;
+    case 2:
+      out = suppressDecimalZeros(printf1("%.*f", prec, value), dimzin);
+      return true;
     case 3: {
       long long scale = 1;
       for (int k = 0; k < std::min(prec, 8); ++k) scale *= 10;
@@ -366,9 +370,15 @@ bool formatAngle(double rad, int unit, int prec, int dimzin, std::string& out) {
     return suppressDecimalZeros(s, dimzin) + suffix;
   };
   switch (unit) {
-    case 0: out = decimal(degrees, 360, ""); return true;
-    case 2: out = decimal(a * 200 / std::numbers::pi, 400, "g"); return true;
-    case 3: out = decimal(a, kTwoPi, "r"); return true;
+    case 0:
+      out = decimal(degrees, 360, "");
+      return true;
+    case 2:
+      out = decimal(a * 200 / std::numbers::pi, 400, "g");
+      return true;
+    case 3:
+      out = decimal(a, kTwoPi, "r");
+      return true;
     case 1:
     case 4: {
       const long long perDegree = ticksPerDegree(prec);
@@ -378,14 +388,22 @@ bool formatAngle(double rad, int unit, int prec, int dimzin, std::string& out) {
         out = dmsText(ticks, prec);
         return true;
       }
-      if (ticks == 0) out = "E";
-      else if (ticks == quarter) out = "N";
-      else if (ticks == 2 * quarter) out = "W";
-      else if (ticks == 3 * quarter) out = "S";
-      else if (ticks < quarter) out = "N " + dmsText(quarter - ticks, prec) + " E";
-      else if (ticks < 2 * quarter) out = "N " + dmsText(ticks - quarter, prec) + " W";
-      else if (ticks < 3 * quarter) out = "S " + dmsText(3 * quarter - ticks, prec) + " W";
-      else out = "S " + dmsText(ticks - 3 * quarter, prec) + " E";
+      if (ticks == 0)
+        out = "E";
+      else if (ticks == quarter)
+        out = "N";
+      else if (ticks == 2 * quarter)
+        out = "W";
+      else if (ticks == 3 * quarter)
+        out = "S";
+      else if (ticks < quarter)
+        out = "N " + dmsText(quarter - ticks, prec) + " E";
+      else if (ticks < 2 * quarter)
+        out = "N " + dmsText(ticks - quarter, prec) + " W";
+      else if (ticks < 3 * quarter)
+        out = "S " + dmsText(3 * quarter - ticks, prec) + " W";
+      else
+        out = "S " + dmsText(ticks - 3 * quarter, prec) + " E";
       return true;
     }
   }
@@ -399,7 +417,7 @@ enum class Kind { Length, Angle };
 struct NamedUnit {
   const char* names;  // '|'-separated, lower case
   Kind kind;
-  double factor;      // meters or radians
+  double factor;  // meters or radians
 };
 
 constexpr double kDegree = std::numbers::pi / 180;

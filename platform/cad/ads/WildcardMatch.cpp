@@ -63,12 +63,18 @@ bool inRange(char32_t c, const Range& r, bool ignoreCase) {
 
 bool tokenMatches(const Token& t, char32_t c, bool ignoreCase) {
   switch (t.kind) {
-    case Token::Literal: return sameChar(t.cp, c, ignoreCase);
-    case Token::Digit: return isWcDigit(c);
-    case Token::Letter: return isWcLetter(c);
-    case Token::NonAlnum: return !isWcDigit(c) && !isWcLetter(c);
-    case Token::AnyOne: return true;
-    case Token::AnySequence: return true;
+    case Token::Literal:
+      return sameChar(t.cp, c, ignoreCase);
+    case Token::Digit:
+      return isWcDigit(c);
+    case Token::Letter:
+      return isWcLetter(c);
+    case Token::NonAlnum:
+      return !isWcDigit(c) && !isWcLetter(c);
+    case Token::AnyOne:
+      return true;
+    case Token::AnySequence:
+      return true;
     case Token::Set: {
       bool hit = false;
       for (const auto& r : t.ranges)
@@ -137,10 +143,18 @@ std::vector<Alternative> parse(const std::u32string& p) {
         alts.emplace_back();
         atStart = true;
         break;
-      case U'#': alt.tokens.emplace_back(Token::Digit); break;
-      case U'@': alt.tokens.emplace_back(Token::Letter); break;
-      case U'.': alt.tokens.emplace_back(Token::NonAlnum); break;
-      case U'?': alt.tokens.emplace_back(Token::AnyOne); break;
+      case U'#':
+        alt.tokens.emplace_back(Token::Digit);
+        break;
+      case U'@':
+        alt.tokens.emplace_back(Token::Letter);
+        break;
+      case U'.':
+        alt.tokens.emplace_back(Token::NonAlnum);
+        break;
+      case U'?':
+        alt.tokens.emplace_back(Token::AnyOne);
+        break;
       case U'*':
         // Runs of stars match what one star matches.
         if (alt.tokens.empty() || alt.tokens.back().kind != Token::AnySequence)
@@ -160,7 +174,9 @@ std::vector<Alternative> parse(const std::u32string& p) {
           alt.tokens.emplace_back(Token::Literal, c);
         break;
       }
-      default: alt.tokens.emplace_back(Token::Literal, c); break;
+      default:
+        alt.tokens.emplace_back(Token::Literal, c);
+        break;
     }
   }
   return alts;

@@ -61,7 +61,8 @@ void runLisp(std::string text) {
   try {
     const lisp::Value value = evaluateLisp(text);
     finishLeftoverCommand();
-    if (value.kind != lisp::Value::Kind::Void) transcript().record(TranscriptKind::Output, lisp::print(value) + "\n");
+    if (value.kind != lisp::Value::Kind::Void)
+      transcript().record(TranscriptKind::Output, lisp::print(value) + "\n");
     AcEditor::instance().ovNotify([](AcEditorReactor* r) { r->lispEnded(); });
   } catch (const lisp::ReadError& e) {
     problem(std::string("; error: ") + e.what() + "\n");
@@ -128,7 +129,8 @@ void takeQueuedText() {
   AcApDocument* doc = curDoc();
   std::string text;
   bool echo = true;
-  while (doc && acDocManager->ovTakeQueuedString(doc, text, echo)) CommandLineInput::instance().pushTyped(text);
+  while (doc && acDocManager->ovTakeQueuedString(doc, text, echo))
+    CommandLineInput::instance().pushTyped(text);
 }
 
 }  // namespace
@@ -231,8 +233,11 @@ class SaveMessenger : public AcEditorReactor {
 
 // What an unloaded module leaves registered goes with it.
 void dropLeftovers(Module& m) {
-  acedRegCmds->ovRemoveIf([&](const AcEdCommand& c) { return m.contains(reinterpret_cast<const void*>(c.functionAddr())); });
-  auto inModule = [&](const void* object) { return object && m.contains(*static_cast<void* const*>(object)); };
+  acedRegCmds->ovRemoveIf(
+      [&](const AcEdCommand& c) { return m.contains(reinterpret_cast<const void*>(c.functionAddr())); });
+  auto inModule = [&](const void* object) {
+    return object && m.contains(*static_cast<void* const*>(object));
+  };
   acDocManager->ovRemoveReactorsIf(inModule);
   AcEditor::instance().ovRemoveReactorsIf(inModule);
 }

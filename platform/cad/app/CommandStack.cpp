@@ -12,7 +12,9 @@ std::string bare(const char* name) {
   return n;
 }
 
-bool sameName(const std::string& a, const std::string& b) { return ov::utf8EqualNoCase(bare(a.c_str()), bare(b.c_str())); }
+bool sameName(const std::string& a, const std::string& b) {
+  return ov::utf8EqualNoCase(bare(a.c_str()), bare(b.c_str()));
+}
 
 }  // namespace
 

@@ -61,9 +61,9 @@ class AcEdCommandStack {
   // eDuplicateKey when the group already holds the global or local name;
   // eInvalidInput without names or function.
   Acad::ErrorStatus addCommand(const char* cmdGroupName, const char* cmdGlobalName, const char* cmdLocalName,
-                               int commandFlags, AcRxFunctionPtr functionAddr, AcEdUIContext* UIContext = nullptr,
-                               int fcode = -1, HINSTANCE hResourceHandle = nullptr,
-                               AcEdCommand** cmdPtrRet = nullptr);
+                               int commandFlags, AcRxFunctionPtr functionAddr,
+                               AcEdUIContext* UIContext = nullptr, int fcode = -1,
+                               HINSTANCE hResourceHandle = nullptr, AcEdCommand** cmdPtrRet = nullptr);
   Acad::ErrorStatus removeCmd(const char* cmdGroupName, const char* cmdGlobalName);
   Acad::ErrorStatus removeGroup(const char* groupName);
   AcEdCommand* lookupGlobalCmd(const char* globalName) const;

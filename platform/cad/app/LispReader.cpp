@@ -88,7 +88,8 @@ class Reader {
   bool isDelimiter(std::size_t at) const {
     if (at >= s_.size()) return true;
     const char c = s_[at];
-    return std::isspace(static_cast<unsigned char>(c)) || c == '(' || c == ')' || c == '\'' || c == '"' || c == ';';
+    return std::isspace(static_cast<unsigned char>(c)) || c == '(' || c == ')' || c == '\'' || c == '"' ||
+           c == ';';
   }
 
   Value readString() {
@@ -104,12 +105,24 @@ class Reader {
       if (pos_ >= s_.size()) break;
       const char e = s_[pos_++];
       switch (e) {
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'e': out += '\x1b'; break;
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'e':
+          out += '\x1b';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '"':
+          out += '"';
+          break;
         default:
           if (e >= '0' && e <= '7') {
             int code = e - '0';
@@ -158,7 +171,8 @@ class Reader {
       errno = 0;
       const long long v = std::strtoll(word.c_str(), nullptr, 10);
       // Integers beyond 32 bits become reals, as in the host.
-      if (errno == 0 && v >= -2147483648LL && v <= 2147483647LL) return Value::integerValue(static_cast<long>(v));
+      if (errno == 0 && v >= -2147483648LL && v <= 2147483647LL)
+        return Value::integerValue(static_cast<long>(v));
     }
     const double r = std::strtod(word.c_str(), nullptr);
     if (!std::isfinite(r)) return std::nullopt;
@@ -181,26 +195,34 @@ bool isComplete(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
       continue;
     }
     if (c == ';') {
       while (i < text.size() && text[i] != '\n') ++i;
       continue;
     }
-    if (c == '"') inString = true;
-    else if (c == '(') ++depth;
-    else if (c == ')') --depth;
+    if (c == '"')
+      inString = true;
+    else if (c == '(')
+      ++depth;
+    else if (c == ')')
+      --depth;
   }
   return !inString && depth <= 0;
 }
 
 Value evaluate(const Value& form, Environment& env) {
   switch (form.kind) {
-    case Value::Kind::Symbol: return env.variable(form.text);
-    case Value::Kind::List: break;
-    default: return form;
+    case Value::Kind::Symbol:
+      return env.variable(form.text);
+    case Value::Kind::List:
+      break;
+    default:
+      return form;
   }
   if (form.items.empty()) return Value::nil();
   if (form.dotted) throw EvalError("bad function call: " + print(form));

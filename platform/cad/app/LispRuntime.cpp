@@ -100,7 +100,9 @@ void removeLispFunctionsOf(const Module* module) {
   }
 }
 
-void registerLispBuiltin(const std::string& name, LispBuiltin fn) { builtins()[utf8Upper(name)] = std::move(fn); }
+void registerLispBuiltin(const std::string& name, LispBuiltin fn) {
+  builtins()[utf8Upper(name)] = std::move(fn);
+}
 
 void unregisterLispBuiltin(const std::string& name) { builtins().erase(utf8Upper(name)); }
 
@@ -279,8 +281,10 @@ int acedInvoke(const resbuf* args, resbuf** result) {
         prev = last;
         last = last->rbnext;
       }
-      if (prev) prev->rbnext = nullptr;
-      else inner = nullptr;
+      if (prev)
+        prev->rbnext = nullptr;
+      else
+        inner = nullptr;
       acutRelRb(last);  // the closing RTLE
       *result = inner;
       return RTNORM;

@@ -20,8 +20,8 @@ namespace ov {
 class Module;
 
 struct LispFunction {
-  std::string name;   // as defined
-  Module* owner;      // null for functions the host defines itself
+  std::string name;  // as defined
+  Module* owner;     // null for functions the host defines itself
   int code;
 };
 
@@ -30,7 +30,7 @@ struct LispFunction {
 struct LispContext {
   std::map<std::string, LispFunction> functions;  // key: upper-case name
   std::map<std::pair<const Module*, int>, int (*)()> bound;
-  std::map<std::string, lisp::Value> variables;   // key: upper-case name
+  std::map<std::string, lisp::Value> variables;  // key: upper-case name
 };
 
 // The context of a document (null: the one used while no drawing is open).

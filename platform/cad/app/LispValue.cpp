@@ -70,22 +70,27 @@ bool Value::isPoint() const {
 namespace {
 
 void push(ResBufPtr& head, resbuf*& tail, resbuf* rb) {
-  if (!head) head.reset(rb);
-  else tail->rbnext = rb;
+  if (!head)
+    head.reset(rb);
+  else
+    tail->rbnext = rb;
   tail = rb;
 }
 
 Value valueOfGroup(const resbuf* rb) {
   const Value code = Value::integerValue(rb->restype);
   switch (rbValueKind(rb->restype)) {
-    case RbValue::Real: return Value::list({code, Value::realValue(rb->resval.rreal)}, true);
+    case RbValue::Real:
+      return Value::list({code, Value::realValue(rb->resval.rreal)}, true);
     case RbValue::Point: {
       Value v = Value::point(rb->resval.rpoint);
       v.items.insert(v.items.begin(), code);
       return v;
     }
-    case RbValue::Short: return Value::list({code, Value::integerValue(rb->resval.rint)}, true);
-    case RbValue::Long: return Value::list({code, Value::integerValue(rb->resval.rlong)}, true);
+    case RbValue::Short:
+      return Value::list({code, Value::integerValue(rb->resval.rint)}, true);
+    case RbValue::Long:
+      return Value::list({code, Value::integerValue(rb->resval.rlong)}, true);
     case RbValue::Int64:
       return Value::list({code, Value::integerValue(static_cast<long>(rb->resval.mnLong))}, true);
     case RbValue::String:
@@ -99,10 +104,12 @@ Value valueOfGroup(const resbuf* rb) {
       return Value::list({code, name}, true);
     }
     case RbValue::Binary:
-      return Value::list({code, Value::string(std::string(rb->resval.rbinary.buf ? rb->resval.rbinary.buf : "",
-                                                          rb->resval.rbinary.buf ? rb->resval.rbinary.clen : 0))},
-                         true);
-    case RbValue::None: break;
+      return Value::list(
+          {code, Value::string(std::string(rb->resval.rbinary.buf ? rb->resval.rbinary.buf : "",
+                                           rb->resval.rbinary.buf ? rb->resval.rbinary.clen : 0))},
+          true);
+    case RbValue::None:
+      break;
   }
   return Value::list({code});
 }
@@ -123,12 +130,24 @@ std::string printString(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case 27: out += "\\e"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case 27:
+        out += "\\e";
+        break;
       default:
         if (c < 32) {
           char buf[8];
@@ -147,9 +166,15 @@ std::string printString(const std::string& s) {
 void appendToChain(const Value& v, ResBufPtr& head, resbuf*& tail) {
   resbuf* rb = nullptr;
   switch (v.kind) {
-    case Value::Kind::Nil: rb = acutNewRb(RTNIL); break;
-    case Value::Kind::T: rb = acutNewRb(RTT); break;
-    case Value::Kind::Void: rb = acutNewRb(RTVOID); break;
+    case Value::Kind::Nil:
+      rb = acutNewRb(RTNIL);
+      break;
+    case Value::Kind::T:
+      rb = acutNewRb(RTT);
+      break;
+    case Value::Kind::Void:
+      rb = acutNewRb(RTVOID);
+      break;
     case Value::Kind::Int:
       if (v.integer >= -32768 && v.integer <= 32767) {
         rb = acutNewRb(RTSHORT);
@@ -215,16 +240,37 @@ Value fromResBuf(const resbuf* rb, const resbuf** next) {
   const resbuf* after = rb->rbnext;
   Value v;
   switch (rb->restype) {
-    case RTNIL: case RTNONE: break;
-    case RTT: v = Value::t(); break;
-    case RTVOID: v = Value::voidValue(); break;
-    case RTSHORT: v = Value::integerValue(rb->resval.rint); break;
-    case RTLONG: v = Value::integerValue(rb->resval.rlong); break;
-    case RTREAL: case RTANG: case RTORINT: v = Value::realValue(rb->resval.rreal); break;
-    case RTSTR: v = Value::string(rb->resval.rstring ? rb->resval.rstring : ""); break;
-    case RTPOINT: v = Value::point(rb->resval.rpoint, false); break;
-    case RT3DPOINT: v = Value::point(rb->resval.rpoint, true); break;
-    case RTENAME: case RTPICKS:
+    case RTNIL:
+    case RTNONE:
+      break;
+    case RTT:
+      v = Value::t();
+      break;
+    case RTVOID:
+      v = Value::voidValue();
+      break;
+    case RTSHORT:
+      v = Value::integerValue(rb->resval.rint);
+      break;
+    case RTLONG:
+      v = Value::integerValue(rb->resval.rlong);
+      break;
+    case RTREAL:
+    case RTANG:
+    case RTORINT:
+      v = Value::realValue(rb->resval.rreal);
+      break;
+    case RTSTR:
+      v = Value::string(rb->resval.rstring ? rb->resval.rstring : "");
+      break;
+    case RTPOINT:
+      v = Value::point(rb->resval.rpoint, false);
+      break;
+    case RT3DPOINT:
+      v = Value::point(rb->resval.rpoint, true);
+      break;
+    case RTENAME:
+    case RTPICKS:
       v.kind = rb->restype == RTENAME ? Value::Kind::Ename : Value::Kind::Picks;
       v.name[0] = rb->resval.rlname[0];
       v.name[1] = rb->resval.rlname[1];
@@ -246,9 +292,12 @@ Value fromResBuf(const resbuf* rb, const resbuf** next) {
       if (v.dotted && v.items.size() < 2) v.dotted = false;
       break;
     }
-    case RTLE: case RTDOTE: break;
+    case RTLE:
+    case RTDOTE:
+      break;
     case RTDXF0:
-      v = Value::list({Value::integerValue(0), Value::string(rb->resval.rstring ? rb->resval.rstring : "")}, true);
+      v = Value::list({Value::integerValue(0), Value::string(rb->resval.rstring ? rb->resval.rstring : "")},
+                      true);
       break;
     default:
       if (rb->restype < RTNONE || rb->restype > RTMODELESS) v = valueOfGroup(rb);
@@ -276,13 +325,20 @@ Value listFromResBuf(const resbuf* rb) {
 
 std::string print(const Value& v) {
   switch (v.kind) {
-    case Value::Kind::Nil: return "nil";
-    case Value::Kind::T: return "T";
-    case Value::Kind::Void: return "";
-    case Value::Kind::Int: return std::to_string(v.integer);
-    case Value::Kind::Real: return printReal(v.real);
-    case Value::Kind::String: return printString(v.text);
-    case Value::Kind::Symbol: return v.text;
+    case Value::Kind::Nil:
+      return "nil";
+    case Value::Kind::T:
+      return "T";
+    case Value::Kind::Void:
+      return "";
+    case Value::Kind::Int:
+      return std::to_string(v.integer);
+    case Value::Kind::Real:
+      return printReal(v.real);
+    case Value::Kind::String:
+      return printString(v.text);
+    case Value::Kind::Symbol:
+      return v.text;
     case Value::Kind::Ename: {
       char buf[64];
       std::snprintf(buf, sizeof buf, "<Entity name: %" PRIx64 ">", static_cast<std::uint64_t>(v.name[0]));

@@ -23,10 +23,10 @@ struct Value {
   Kind kind = Kind::Nil;
   long integer = 0;
   double real = 0;
-  std::string text;              // String, Symbol (upper case)
-  std::vector<Value> items;      // List
-  bool dotted = false;           // List: the last item is the cdr
-  std::int64_t name[2] = {0, 0}; // Ename, Picks
+  std::string text;               // String, Symbol (upper case)
+  std::vector<Value> items;       // List
+  bool dotted = false;            // List: the last item is the cdr
+  std::int64_t name[2] = {0, 0};  // Ename, Picks
 
   static Value nil() { return {}; }
   static Value t();

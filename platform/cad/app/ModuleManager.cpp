@@ -52,9 +52,9 @@ AcRx::AppRetCode Module::send(AcRx::AppMsgCode msg, void* pkt) {
 
 bool Module::contains(const void* address) const {
   HMODULE owner = nullptr;
-  if (!address ||
-      !GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                         static_cast<const char*>(address), &owner))
+  if (!address || !GetModuleHandleEx(
+                      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                      static_cast<const char*>(address), &owner))
     return false;
   return owner == handle_;
 }
@@ -83,7 +83,9 @@ ModuleManager::ModuleManager() {
   acDocManager->ovAddListener(std::move(listener));
 }
 
-void ModuleManager::setSearchPath(std::vector<std::string> folders) { setModuleSearchPath(std::move(folders)); }
+void ModuleManager::setSearchPath(std::vector<std::string> folders) {
+  setModuleSearchPath(std::move(folders));
+}
 
 const std::vector<std::string>& ModuleManager::searchPath() const { return moduleSearchPath(); }
 
@@ -107,7 +109,8 @@ Module* ModuleManager::load(const std::string& name, std::string& error) {
   if (!h) {
     const char* why = ::dlerror();
     if (GetLastError() == ERROR_BAD_FORMAT)
-      error = "\"" + name + "\" is not a loadable module" + (why ? std::string(": ") + why : std::string()) + ".";
+      error =
+          "\"" + name + "\" is not a loadable module" + (why ? std::string(": ") + why : std::string()) + ".";
     else
       error = "Cannot find the module \"" + name + "\".";
     return nullptr;
@@ -264,7 +267,9 @@ const char* AcRxDynamicLinker::ovAppName(void* appId) const {
 
 bool acrxUnlockApplication(void* appId) { return acrxDynamicLinker->unlockApplication(appId); }
 bool acrxLockApplication(void* appId) { return acrxDynamicLinker->lockApplication(appId); }
-bool acrxApplicationIsLocked(const char* modulename) { return acrxDynamicLinker->isApplicationLocked(modulename); }
+bool acrxApplicationIsLocked(const char* modulename) {
+  return acrxDynamicLinker->isApplicationLocked(modulename);
+}
 bool acrxRegisterAppMDIAware(void* appId) { return acrxDynamicLinker->registerAppMDIAware(appId); }
 bool acrxRegisterAppNotMDIAware(void* appId) { return acrxDynamicLinker->registerAppNotMDIAware(appId); }
 
@@ -282,7 +287,8 @@ bool acrxRegisterApp(AcadApp::LoadReasons alr, const char* logicalName, bool) {
 
 bool acrxUnregisterApp(const char* logicalName, bool) {
   if (!logicalName || !*logicalName) return false;
-  ov::transcript().record(ov::TranscriptKind::Call, std::string("demand-load registration removed ") + logicalName);
+  ov::transcript().record(ov::TranscriptKind::Call,
+                          std::string("demand-load registration removed ") + logicalName);
   return true;
 }
 
@@ -291,14 +297,16 @@ void acrxBuildClassHierarchy() {}
 int acedArxLoad(const char* app) {
   std::string error;
   if (app && ModuleManager::instance().load(app, error)) return RTNORM;
-  ov::transcript().record(ov::TranscriptKind::Output, "\n" + (app ? error : std::string("No module named.")) + "\n");
+  ov::transcript().record(ov::TranscriptKind::Output,
+                          "\n" + (app ? error : std::string("No module named.")) + "\n");
   return RTERROR;
 }
 
 int acedArxUnload(const char* app) {
   std::string error;
   if (app && ModuleManager::instance().unload(app, error)) return RTNORM;
-  ov::transcript().record(ov::TranscriptKind::Output, "\n" + (app ? error : std::string("No module named.")) + "\n");
+  ov::transcript().record(ov::TranscriptKind::Output,
+                          "\n" + (app ? error : std::string("No module named.")) + "\n");
   return RTERROR;
 }
 
@@ -308,8 +316,10 @@ resbuf* acedArxLoaded() {
   for (Module* m : ModuleManager::instance().modules()) {
     resbuf* rb = acutNewRb(RTSTR);
     rb->resval.rstring = acutNewString(m->name().c_str());
-    if (tail) tail->rbnext = rb;
-    else head = rb;
+    if (tail)
+      tail->rbnext = rb;
+    else
+      head = rb;
     tail = rb;
   }
   return head;

@@ -103,4 +103,3 @@ int acedArxUnload(const char* app);
 struct resbuf* acedArxLoaded();
 // The full path of the module whose code is running, or "" outside a module.
 const char* acedGetAppName();
-

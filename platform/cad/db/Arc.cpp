@@ -97,7 +97,8 @@ Acad::ErrorStatus AcDbCircle::setThickness(double t) {
 double AcDbCircle::circumference() const { return kTwoPi * radius_; }
 
 Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& xform) {
-  if (!transformCircle(xform, ocsCenter_, radius_, normal_, nullptr, nullptr)) return Acad::eCannotScaleNonUniformly;
+  if (!transformCircle(xform, ocsCenter_, radius_, normal_, nullptr, nullptr))
+    return Acad::eCannotScaleNonUniformly;
   return AcDbEntity::transformBy(xform);
 }
 
@@ -110,7 +111,9 @@ Acad::ErrorStatus AcDbCircle::getOffsetCurves(double distance, AcDbVoidPtrArray&
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& extents) const { return AcDbCurve::getGeomExtents(extents); }
+Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& extents) const {
+  return AcDbCurve::getGeomExtents(extents);
+}
 
 CurvePath AcDbCircle::ovPath() const {
   CurvePath path;
@@ -127,13 +130,14 @@ void AcDbCircle::describe(ov::db::TableBuilder<AcDbCircle>& t) {
   t.subclass("AcDbCircle");
   t.real(39, "thickness", &AcDbCircle::thickness_, 0.0, kOptional);
   t.point(10, "centre", &AcDbCircle::ocsCenter_, {}, kRequired);
-  t.field(40, FieldKind::Real, "radius", Tag::real(40, 0.0), kRequired,
-          [](const AcDbCircle& c, FieldContext&) { return Tag::real(40, c.radius_); },
-          [](AcDbCircle& c, const Tag& v, FieldContext& ctx) {
-            if (!(v.x > 0)) return ctx.fail("radius must be positive");
-            c.radius_ = v.x;
-            return true;
-          });
+  t.field(
+      40, FieldKind::Real, "radius", Tag::real(40, 0.0), kRequired,
+      [](const AcDbCircle& c, FieldContext&) { return Tag::real(40, c.radius_); },
+      [](AcDbCircle& c, const Tag& v, FieldContext& ctx) {
+        if (!(v.x > 0)) return ctx.fail("radius must be positive");
+        c.radius_ = v.x;
+        return true;
+      });
   t.normal(210, &AcDbCircle::normal_);
 }
 
@@ -144,7 +148,9 @@ AcDbArc::AcDbArc(const AcGePoint3d& center, double radius, double startAngle, do
 
 AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,
                  double endAngle)
-    : AcDbCircle(center, normal, radius), start_(normalizeAngle(startAngle)), end_(normalizeAngle(endAngle)) {}
+    : AcDbCircle(center, normal, radius),
+      start_(normalizeAngle(startAngle)),
+      end_(normalizeAngle(endAngle)) {}
 
 Acad::ErrorStatus AcDbArc::setStartAngle(double a) {
   start_ = normalizeAngle(a);
@@ -164,7 +170,8 @@ double AcDbArc::totalAngle() const {
 
 Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& xform) {
   const bool mirrored = xform.det() < 0;
-  if (!transformCircle(xform, ocsCenter_, radius_, normal_, &start_, &end_)) return Acad::eCannotScaleNonUniformly;
+  if (!transformCircle(xform, ocsCenter_, radius_, normal_, &start_, &end_))
+    return Acad::eCannotScaleNonUniformly;
   (void)mirrored;
   return AcDbEntity::transformBy(xform);
 }
@@ -178,7 +185,9 @@ Acad::ErrorStatus AcDbArc::getOffsetCurves(double distance, AcDbVoidPtrArray& cu
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& extents) const { return AcDbCurve::getGeomExtents(extents); }
+Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& extents) const {
+  return AcDbCurve::getGeomExtents(extents);
+}
 
 CurvePath AcDbArc::ovPath() const {
   CurvePath path;
@@ -186,25 +195,28 @@ CurvePath AcDbArc::ovPath() const {
   AcGeVector3d x, y;
   planeAxes(normal_, x, y);
   const double sweep = totalAngle();
-  path.segments.push_back(PathSegment::arc(center(), radius_, x, y, start_, start_ + sweep, start_, start_ + sweep));
+  path.segments.push_back(
+      PathSegment::arc(center(), radius_, x, y, start_, start_ + sweep, start_, start_ + sweep));
   return path;
 }
 
 void AcDbArc::describe(ov::db::TableBuilder<AcDbArc>& t) {
   using namespace ov::db;
   t.subclass("AcDbArc");
-  t.field(50, FieldKind::Angle, "start angle", Tag::real(50, 0.0), kRequired,
-          [](const AcDbArc& a, FieldContext&) { return Tag::real(50, a.start_); },
-          [](AcDbArc& a, const Tag& v, FieldContext&) {
-            a.start_ = normalizeAngle(v.x);
-            return true;
-          });
-  t.field(51, FieldKind::Angle, "end angle", Tag::real(51, 0.0), kRequired,
-          [](const AcDbArc& a, FieldContext&) { return Tag::real(51, a.end_); },
-          [](AcDbArc& a, const Tag& v, FieldContext&) {
-            a.end_ = normalizeAngle(v.x);
-            return true;
-          });
+  t.field(
+      50, FieldKind::Angle, "start angle", Tag::real(50, 0.0), kRequired,
+      [](const AcDbArc& a, FieldContext&) { return Tag::real(50, a.start_); },
+      [](AcDbArc& a, const Tag& v, FieldContext&) {
+        a.start_ = normalizeAngle(v.x);
+        return true;
+      });
+  t.field(
+      51, FieldKind::Angle, "end angle", Tag::real(51, 0.0), kRequired,
+      [](const AcDbArc& a, FieldContext&) { return Tag::real(51, a.end_); },
+      [](AcDbArc& a, const Tag& v, FieldContext&) {
+        a.end_ = normalizeAngle(v.x);
+        return true;
+      });
 }
 
 namespace {
@@ -218,11 +230,14 @@ std::vector<AcGePoint3d> quadrants(const AcGePoint3d& center, double radius) {
 }  // namespace
 
 // A circle has no ends and no middle; its centre and quadrants snap.
-Acad::ErrorStatus AcDbCircle::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark, const AcGePoint3d& pickPoint,
-                                  const AcGePoint3d& lastPoint, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
-                                  AcDbIntArray&) const {
+Acad::ErrorStatus AcDbCircle::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                             const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                             const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                             AcDbIntArray&) const {
   switch (osnapMode) {
-    case AcDb::kOsModeCen: snapPoints.push_back(center()); break;
+    case AcDb::kOsModeCen:
+      snapPoints.push_back(center());
+      break;
     case AcDb::kOsModeQuad: {
       const std::vector<AcGePoint3d> q = quadrants(center(), radius());
       snapPoints.insert(snapPoints.end(), q.begin(), q.end());
@@ -231,21 +246,25 @@ Acad::ErrorStatus AcDbCircle::getOsnapPoints(AcDb::OsnapMode osnapMode, std::int
     case AcDb::kOsModeNear:
     case AcDb::kOsModePerp: {
       AcDbIntArray ids;
-      return AcDbCurve::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, AcGeMatrix3d(), snapPoints,
-                                       ids);
+      return AcDbCurve::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, AcGeMatrix3d(),
+                                       snapPoints, ids);
     }
-    default: break;
+    default:
+      break;
   }
   return Acad::eOk;
 }
 
 // An arc snaps like a curve, plus its centre and the quadrants it passes.
-Acad::ErrorStatus AcDbArc::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark, const AcGePoint3d& pickPoint,
-                                  const AcGePoint3d& lastPoint, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
-                                  AcDbIntArray&) const {
+Acad::ErrorStatus AcDbArc::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                          const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                          const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                          AcDbIntArray&) const {
   AcDbIntArray ids;
   switch (osnapMode) {
-    case AcDb::kOsModeCen: snapPoints.push_back(center()); break;
+    case AcDb::kOsModeCen:
+      snapPoints.push_back(center());
+      break;
     case AcDb::kOsModeQuad:
       for (const AcGePoint3d& q : quadrants(center(), radius())) {
         double param = 0;
@@ -253,8 +272,8 @@ Acad::ErrorStatus AcDbArc::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr
       }
       break;
     default:
-      return AcDbCurve::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, AcGeMatrix3d(), snapPoints,
-                                       ids);
+      return AcDbCurve::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, AcGeMatrix3d(),
+                                       snapPoints, ids);
   }
   return Acad::eOk;
 }

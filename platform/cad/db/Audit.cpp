@@ -55,11 +55,12 @@ AuditReport audit(AcDbDatabase& db, bool fix) {
     obj->ovVisitReferences([&](AcDbObjectId& ref, RefKind) {
       if (ref.isNull() || ref.isValid()) return;
       AcDbObjectId* slot = &ref;
-      note(kAuditDanglingReference, self, "reference to missing handle " + ref.handle().text(), [obj, slot, &db] {
-        touch(obj);
-        *slot = AcDbObjectId();
-        (void)db;
-      });
+      note(kAuditDanglingReference, self, "reference to missing handle " + ref.handle().text(),
+           [obj, slot, &db] {
+             touch(obj);
+             *slot = AcDbObjectId();
+             (void)db;
+           });
     });
     if (auto* e = AcDbEntity::cast(obj); e && e->layerId().isNull()) {
       note(kAuditEntityWithoutLayer, self, "entity without layer", [e, &db] {
@@ -71,10 +72,11 @@ AuditReport audit(AcDbDatabase& db, bool fix) {
       for (AcDbObjectId id : btr->ovEntities()) {
         auto* ent = peek<AcDbObject>(id);
         if (!ent || ent->ownerId() == self) continue;
-        note(kAuditOwnerMismatch, id, "listed by block " + btr->ovName() + " but owned elsewhere", [ent, self] {
-          touch(ent);
-          ent->setOwnerId(self);
-        });
+        note(kAuditOwnerMismatch, id, "listed by block " + btr->ovName() + " but owned elsewhere",
+             [ent, self] {
+               touch(ent);
+               ent->setOwnerId(self);
+             });
       }
     }
     if (auto* table = AcDbSymbolTable::cast(obj)) {
@@ -112,7 +114,8 @@ AuditReport audit(AcDbDatabase& db, bool fix) {
     }
   }
   if (db.handseed().value() <= highest) {
-    note(kAuditHandleSeed, AcDbObjectId(), "handle seed not above the largest handle", [&db] { db.ovFinishLoading(); });
+    note(kAuditHandleSeed, AcDbObjectId(), "handle seed not above the largest handle",
+         [&db] { db.ovFinishLoading(); });
   }
   for (auto& f : fixes) f();
   return report;

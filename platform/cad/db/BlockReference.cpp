@@ -13,7 +13,8 @@ OV_RX_DEFINE(AcDbBlockReference, AcDbEntity, "INSERT")
 using ov::db::peek;
 
 namespace ov::db {
-Acad::ErrorStatus appendSubEntity(AcDbEntity& owner, AcDbComplexEntityData& sub, AcDbEntity* child, AcDbObjectId& id);
+Acad::ErrorStatus appendSubEntity(AcDbEntity& owner, AcDbComplexEntityData& sub, AcDbEntity* child,
+                                  AcDbObjectId& id);
 Acad::ErrorStatus residentSubEntities(AcDbEntity& owner, AcDbComplexEntityData& sub, bool withSeqend);
 void eraseSubEntities(AcDbComplexEntityData& sub, bool erasing);
 void visitSubEntities(AcDbComplexEntityData& sub, const ReferenceVisitor& visit);
@@ -200,50 +201,58 @@ Acad::ErrorStatus AcDbBlockReference::erase(bool erasing) {
 void AcDbBlockReference::describe(ov::db::TableBuilder<AcDbBlockReference>& t) {
   using namespace ov::db;
   t.subclass("AcDbBlockReference");
-  t.field(66, FieldKind::Int16, "attributes follow", Tag::int16(66, 0), kOptional | kNoCompare,
-          [](const AcDbBlockReference& r, FieldContext&) {
-            return Tag::int16(66, r.sub_.ids.empty() && r.sub_.pending.empty() ? 0 : 1);
-          },
-          [](AcDbBlockReference&, const Tag&, FieldContext&) { return true; });
-  t.field(2, FieldKind::String, "block", Tag::string(2, ""), kRequired,
-          [](const AcDbBlockReference& r, FieldContext&) { return Tag::string(2, AcDbDatabase::ovRecordName(r.block_)); },
-          [](AcDbBlockReference& r, const Tag& v, FieldContext& c) {
-            if (!c.database) return c.fail("no database for block " + v.text);
-            AcDbObjectId id = c.database->ovRecordId(c.database->blockTableId(), v.text);
-            if (id.isNull()) return c.fail("unknown block \"" + v.text + "\"");
-            auto* btr = peek<AcDbBlockTableRecord>(id);
-            if (btr && btr->ovIsSpace()) return c.fail("a reference cannot show " + v.text);
-            r.block_ = id;
-            return true;
-          });
+  t.field(
+      66, FieldKind::Int16, "attributes follow", Tag::int16(66, 0), kOptional | kNoCompare,
+      [](const AcDbBlockReference& r, FieldContext&) {
+        return Tag::int16(66, r.sub_.ids.empty() && r.sub_.pending.empty() ? 0 : 1);
+      },
+      [](AcDbBlockReference&, const Tag&, FieldContext&) { return true; });
+  t.field(
+      2, FieldKind::String, "block", Tag::string(2, ""), kRequired,
+      [](const AcDbBlockReference& r, FieldContext&) {
+        return Tag::string(2, AcDbDatabase::ovRecordName(r.block_));
+      },
+      [](AcDbBlockReference& r, const Tag& v, FieldContext& c) {
+        if (!c.database) return c.fail("no database for block " + v.text);
+        AcDbObjectId id = c.database->ovRecordId(c.database->blockTableId(), v.text);
+        if (id.isNull()) return c.fail("unknown block \"" + v.text + "\"");
+        auto* btr = peek<AcDbBlockTableRecord>(id);
+        if (btr && btr->ovIsSpace()) return c.fail("a reference cannot show " + v.text);
+        r.block_ = id;
+        return true;
+      });
   t.point(10, "position", &AcDbBlockReference::ocsPosition_, {}, 0);
   auto scale = [&t](int code, double AcGeScale3d::*m) {
-    t.field(code, FieldKind::Real, "scale", Tag::real(code, 1.0), kFileOptional,
-            [code, m](const AcDbBlockReference& r, FieldContext&) { return Tag::real(code, r.scale_.*m); },
-            [m](AcDbBlockReference& r, const Tag& v, FieldContext& c) {
-              if (v.x == 0) return c.fail("a scale factor of 0");
-              r.scale_.*m = v.x;
-              return true;
-            });
+    t.field(
+        code, FieldKind::Real, "scale", Tag::real(code, 1.0), kFileOptional,
+        [code, m](const AcDbBlockReference& r, FieldContext&) { return Tag::real(code, r.scale_.*m); },
+        [m](AcDbBlockReference& r, const Tag& v, FieldContext& c) {
+          if (v.x == 0) return c.fail("a scale factor of 0");
+          r.scale_.*m = v.x;
+          return true;
+        });
   };
   scale(41, &AcGeScale3d::sx);
   scale(42, &AcGeScale3d::sy);
   t.angle(50, "rotation", &AcDbBlockReference::rotation_, 0.0, kFileOptional);
   scale(43, &AcGeScale3d::sz);
   for (int code : {70, 71})
-    t.field(code, FieldKind::Int16, "column or row count", Tag::int16(code, 0), kFileOptional | kNoCompare,
-            [code](const AcDbBlockReference&, FieldContext&) { return Tag::int16(code, 0); },
-            [](AcDbBlockReference&, const Tag&, FieldContext&) { return true; });
+    t.field(
+        code, FieldKind::Int16, "column or row count", Tag::int16(code, 0), kFileOptional | kNoCompare,
+        [code](const AcDbBlockReference&, FieldContext&) { return Tag::int16(code, 0); },
+        [](AcDbBlockReference&, const Tag&, FieldContext&) { return true; });
   for (int code : {44, 45})
-    t.field(code, FieldKind::Real, "column or row spacing", Tag::real(code, 0.0), kFileOptional | kNoCompare,
-            [code](const AcDbBlockReference&, FieldContext&) { return Tag::real(code, 0.0); },
-            [](AcDbBlockReference&, const Tag&, FieldContext&) { return true; });
+    t.field(
+        code, FieldKind::Real, "column or row spacing", Tag::real(code, 0.0), kFileOptional | kNoCompare,
+        [code](const AcDbBlockReference&, FieldContext&) { return Tag::real(code, 0.0); },
+        [](AcDbBlockReference&, const Tag&, FieldContext&) { return true; });
   t.normal(210, &AcDbBlockReference::normal_);
 }
 
-Acad::ErrorStatus AcDbBlockReference::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t, const AcGePoint3d&,
-                                  const AcGePoint3d&, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
-                                  AcDbIntArray&) const {
+Acad::ErrorStatus AcDbBlockReference::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t,
+                                                     const AcGePoint3d&, const AcGePoint3d&,
+                                                     const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                                     AcDbIntArray&) const {
   if (osnapMode == AcDb::kOsModeIns) snapPoints.push_back(position());
   return Acad::eOk;
 }

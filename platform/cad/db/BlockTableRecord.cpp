@@ -102,7 +102,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::getBlockReferenceIds(AcDbObjectIdArray& 
   for (const auto& s : db->ovStubs()) {
     if (!s->object || s->erased) continue;
     auto* ref = AcDbBlockReference::cast(s->object.get());
-    if (ref && ref->blockTableRecord() == objectId() && !ref->ownerId().isNull() && !ref->ownerId().isErased())
+    if (ref && ref->blockTableRecord() == objectId() && !ref->ownerId().isNull() &&
+        !ref->ownerId().isErased())
       ids.push_back(AcDbObjectId(s.get()));
   }
   return Acad::eOk;
@@ -190,8 +191,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::ovAdoptMarkers(AcDbObjectId beginId, AcD
 
 // ---- iterator -----------------------------------------------------------------
 
-AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* record, bool atBeginning,
-                                                           bool skipDeleted)
+AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* record,
+                                                           bool atBeginning, bool skipDeleted)
     : ids_(record ? record->ovEntities() : AcDbObjectIdArray()) {
   start(atBeginning, skipDeleted);
 }
@@ -271,58 +272,67 @@ std::string AcDbBlockBegin::ovComments() const {
 void AcDbBlockTableRecord::describe(ov::db::TableBuilder<AcDbBlockTableRecord>& t) {
   using namespace ov::db;
   t.subclass("AcDbBlockTableRecord");
-  t.field(2, FieldKind::String, "name", Tag::string(2, ""), kRequired,
-          [](const AcDbBlockTableRecord& r, FieldContext&) { return Tag::string(2, r.name_); },
-          [](AcDbBlockTableRecord& r, const Tag& v, FieldContext& c) {
-            if (!ovIsValidName(v.text, true)) return c.fail("invalid block name \"" + v.text + "\"");
-            r.name_ = v.text;
-            return true;
-          });
-  t.field(340, FieldKind::Ref, "layout", Tag::ref(340, {}), kOptional,
-          [](const AcDbBlockTableRecord& r, FieldContext&) { return Tag::ref(340, r.layout_); },
-          [](AcDbBlockTableRecord& r, const Tag& v, FieldContext&) {
-            r.layout_ = v.id;
-            return true;
-          });
+  t.field(
+      2, FieldKind::String, "name", Tag::string(2, ""), kRequired,
+      [](const AcDbBlockTableRecord& r, FieldContext&) { return Tag::string(2, r.name_); },
+      [](AcDbBlockTableRecord& r, const Tag& v, FieldContext& c) {
+        if (!ovIsValidName(v.text, true)) return c.fail("invalid block name \"" + v.text + "\"");
+        r.name_ = v.text;
+        return true;
+      });
+  t.field(
+      340, FieldKind::Ref, "layout", Tag::ref(340, {}), kOptional,
+      [](const AcDbBlockTableRecord& r, FieldContext&) { return Tag::ref(340, r.layout_); },
+      [](AcDbBlockTableRecord& r, const Tag& v, FieldContext&) {
+        r.layout_ = v.id;
+        return true;
+      });
 }
 
 void AcDbBlockBegin::describe(ov::db::TableBuilder<AcDbBlockBegin>& t) {
   using namespace ov::db;
   t.subclass("AcDbBlockBegin");
-  t.field(2, FieldKind::String, "name", Tag::string(2, ""), kRequired,
-          [](const AcDbBlockBegin& b, FieldContext&) { return Tag::string(2, b.ovName()); },
-          [](AcDbBlockBegin& b, const Tag& v, FieldContext& c) {
-            if (!AcDbSymbolTableRecord::ovIsValidName(v.text, true)) return c.fail("invalid block name \"" + v.text + "\"");
-            b.name_ = v.text;
-            return true;
-          });
-  t.field(70, FieldKind::Int16, "flags", Tag::int16(70, 0), 0,
-          [](const AcDbBlockBegin& b, FieldContext&) { return Tag::int16(70, b.ovFlags()); },
-          [](AcDbBlockBegin& b, const Tag& v, FieldContext&) {
-            b.flags_ = static_cast<int>(v.n);
-            return true;
-          });
-  t.field(10, FieldKind::Point3d, "base point", Tag::point(10, {}), 0,
-          [](const AcDbBlockBegin& b, FieldContext&) { return Tag::point(10, b.ovOrigin()); },
-          [](AcDbBlockBegin& b, const Tag& v, FieldContext&) {
-            b.origin_ = v.asPoint();
-            return true;
-          });
-  t.field(3, FieldKind::String, "name again", Tag::string(3, ""), kNoCompare,
-          [](const AcDbBlockBegin& b, FieldContext&) { return Tag::string(3, b.ovName()); },
-          [](AcDbBlockBegin&, const Tag&, FieldContext&) { return true; });
-  t.field(1, FieldKind::String, "external path", Tag::string(1, ""), kOptional,
-          [](const AcDbBlockBegin& b, FieldContext&) { return Tag::string(1, b.ovPath()); },
-          [](AcDbBlockBegin& b, const Tag& v, FieldContext&) {
-            b.path_ = v.text;
-            return true;
-          });
-  t.field(4, FieldKind::String, "description", Tag::string(4, ""), kOptional,
-          [](const AcDbBlockBegin& b, FieldContext&) { return Tag::string(4, b.ovComments()); },
-          [](AcDbBlockBegin& b, const Tag& v, FieldContext&) {
-            b.comments_ = v.text;
-            return true;
-          });
+  t.field(
+      2, FieldKind::String, "name", Tag::string(2, ""), kRequired,
+      [](const AcDbBlockBegin& b, FieldContext&) { return Tag::string(2, b.ovName()); },
+      [](AcDbBlockBegin& b, const Tag& v, FieldContext& c) {
+        if (!AcDbSymbolTableRecord::ovIsValidName(v.text, true))
+          return c.fail("invalid block name \"" + v.text + "\"");
+        b.name_ = v.text;
+        return true;
+      });
+  t.field(
+      70, FieldKind::Int16, "flags", Tag::int16(70, 0), 0,
+      [](const AcDbBlockBegin& b, FieldContext&) { return Tag::int16(70, b.ovFlags()); },
+      [](AcDbBlockBegin& b, const Tag& v, FieldContext&) {
+        b.flags_ = static_cast<int>(v.n);
+        return true;
+      });
+  t.field(
+      10, FieldKind::Point3d, "base point", Tag::point(10, {}), 0,
+      [](const AcDbBlockBegin& b, FieldContext&) { return Tag::point(10, b.ovOrigin()); },
+      [](AcDbBlockBegin& b, const Tag& v, FieldContext&) {
+        b.origin_ = v.asPoint();
+        return true;
+      });
+  t.field(
+      3, FieldKind::String, "name again", Tag::string(3, ""), kNoCompare,
+      [](const AcDbBlockBegin& b, FieldContext&) { return Tag::string(3, b.ovName()); },
+      [](AcDbBlockBegin&, const Tag&, FieldContext&) { return true; });
+  t.field(
+      1, FieldKind::String, "external path", Tag::string(1, ""), kOptional,
+      [](const AcDbBlockBegin& b, FieldContext&) { return Tag::string(1, b.ovPath()); },
+      [](AcDbBlockBegin& b, const Tag& v, FieldContext&) {
+        b.path_ = v.text;
+        return true;
+      });
+  t.field(
+      4, FieldKind::String, "description", Tag::string(4, ""), kOptional,
+      [](const AcDbBlockBegin& b, FieldContext&) { return Tag::string(4, b.ovComments()); },
+      [](AcDbBlockBegin& b, const Tag& v, FieldContext&) {
+        b.comments_ = v.text;
+        return true;
+      });
 }
 
 void AcDbBlockEnd::describe(ov::db::TableBuilder<AcDbBlockEnd>& t) { t.subclass("AcDbBlockEnd"); }

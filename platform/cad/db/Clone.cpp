@@ -123,7 +123,8 @@ class Cloner {
       for (ov::db::Tag& t : x.items) {
         if (t.code != 1005) continue;
         AcDbObjectId old;
-        if (src_->getAcDbObjectId(old, false, AcDbHandle(static_cast<std::uint64_t>(t.n))) != Acad::eOk) continue;
+        if (src_->getAcDbObjectId(old, false, AcDbHandle(static_cast<std::uint64_t>(t.n))) != Acad::eOk)
+          continue;
         const AcDbObjectId m = map_.ovLookup(old);
         if (!m.isNull()) t.n = static_cast<std::int64_t>(m.handle().value());
       }
@@ -161,8 +162,8 @@ Acad::ErrorStatus attach(AcDbObjectId clone, AcDbObjectId owner, AcDbObjectId or
   return Acad::eInvalidInput;
 }
 
-Acad::ErrorStatus cloneInto(AcDbDatabase* src, AcDbDatabase* dst, const AcDbObjectIdArray& ids, AcDbObjectId owner,
-                            AcDbIdMapping& idMap, AcDb::DeepCloneType context) {
+Acad::ErrorStatus cloneInto(AcDbDatabase* src, AcDbDatabase* dst, const AcDbObjectIdArray& ids,
+                            AcDbObjectId owner, AcDbIdMapping& idMap, AcDb::DeepCloneType context) {
   if (!peek<AcDbObject>(owner) || owner.database() != dst) return Acad::eInvalidInput;
   for (AcDbObjectId id : ids)
     if (!peek<AcDbObject>(id) || id.database() != src) return Acad::eWrongDatabase;
@@ -186,8 +187,8 @@ Acad::ErrorStatus cloneInto(AcDbDatabase* src, AcDbDatabase* dst, const AcDbObje
 
 }  // namespace
 
-Acad::ErrorStatus AcDbDatabase::deepCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId owner, AcDbIdMapping& idMap,
-                                                 bool) {
+Acad::ErrorStatus AcDbDatabase::deepCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId owner,
+                                                 AcDbIdMapping& idMap, bool) {
   if (owner.database() != this) return Acad::eWrongDatabase;
   return cloneInto(this, this, ids, owner, idMap, AcDb::kDcCopy);
 }
@@ -210,7 +211,8 @@ AcDbObjectIdArray liveEntities(const AcDbDatabase& db, AcDbObjectId block) {
 
 }  // namespace
 
-Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const char* blockName, AcDbDatabase* source, bool) {
+Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const char* blockName, AcDbDatabase* source,
+                                       bool) {
   blockId = AcDbObjectId();
   if (!source || !blockName) return Acad::eInvalidInput;
   if (source == this) return Acad::eSelfReference;
@@ -228,7 +230,8 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const char* blockN
   btr->close();
   table->ovAppendRecord(blockId);
   AcDbIdMapping map;
-  return cloneInto(source, this, liveEntities(*source, source->modelSpaceId()), blockId, map, AcDb::kDcInsert);
+  return cloneInto(source, this, liveEntities(*source, source->modelSpaceId()), blockId, map,
+                   AcDb::kDcInsert);
 }
 
 Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& xform, AcDbDatabase* source, bool) {
@@ -247,17 +250,19 @@ Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& xform, AcDbDatabase* 
 Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& output) {
   output = new AcDbDatabase(true);
   AcDbIdMapping map;
-  Acad::ErrorStatus es =
-      cloneInto(this, output, liveEntities(*this, modelSpaceId()), output->modelSpaceId(), map, AcDb::kDcWblock);
+  Acad::ErrorStatus es = cloneInto(this, output, liveEntities(*this, modelSpaceId()), output->modelSpaceId(),
+                                   map, AcDb::kDcWblock);
   if (es == Acad::eOk)
-    es = cloneInto(this, output, liveEntities(*this, paperSpaceId()), output->paperSpaceId(), map, AcDb::kDcWblock);
+    es = cloneInto(this, output, liveEntities(*this, paperSpaceId()), output->paperSpaceId(), map,
+                   AcDb::kDcWblock);
   // The application's own named objects (settings, Xrecords) go along.
   if (es == Acad::eOk) {
     auto* nod = peek<AcDbDictionary>(nod_);
     AcDbObjectIdArray extra;
     for (const auto& e : nod->ovEntries())
       if (e.key != "ACAD_GROUP" && e.key != "ACAD_LAYOUT" && !e.id.isErased()) extra.push_back(e.id);
-    if (!extra.empty()) es = cloneInto(this, output, extra, output->namedObjectsDictionaryId(), map, AcDb::kDcWblock);
+    if (!extra.empty())
+      es = cloneInto(this, output, extra, output->namedObjectsDictionaryId(), map, AcDb::kDcWblock);
   }
   for (const auto& v : header_.all())
     if (v.value.kind != ov::db::TagKind::Ref && v.name != "$HANDSEED") output->header().set(v.name, v.value);
@@ -275,7 +280,8 @@ Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& output, AcDbObjectId block
   output = new AcDbDatabase(true);
   output->header().set("$INSBASE", ov::db::Tag::point(10, btr->origin()));
   AcDbIdMapping map;
-  Acad::ErrorStatus es = cloneInto(this, output, liveEntities(*this, blockId), output->modelSpaceId(), map, AcDb::kDcWblock);
+  Acad::ErrorStatus es =
+      cloneInto(this, output, liveEntities(*this, blockId), output->modelSpaceId(), map, AcDb::kDcWblock);
   if (es != Acad::eOk) {
     delete output;
     output = nullptr;
@@ -283,7 +289,8 @@ Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& output, AcDbObjectId block
   return es;
 }
 
-Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& output, const AcDbObjectIdArray& ids, const AcGePoint3d& basePoint) {
+Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& output, const AcDbObjectIdArray& ids,
+                                       const AcGePoint3d& basePoint) {
   output = nullptr;
   for (AcDbObjectId id : ids)
     if (!peek<AcDbEntity>(id) || id.database() != this) return Acad::eInvalidInput;

@@ -78,7 +78,8 @@ std::string AcCmColor::bookAndName() const {
 
 bool AcCmColor::operator==(const AcCmColor& o) const {
   if (method_ != o.method_) return false;
-  if (method_ == AcCm::kByColor) return rgb_ == o.rgb_ && colorName_ == o.colorName_ && bookName_ == o.bookName_;
+  if (method_ == AcCm::kByColor)
+    return rgb_ == o.rgb_ && colorName_ == o.colorName_ && bookName_ == o.bookName_;
   return index_ == o.index_;
 }
 
@@ -116,12 +117,18 @@ std::uint32_t acdbAciToRgb(int index) {
   const double q = value * (1 - saturation * f);
   const double t = value * (1 - saturation * (1 - f));
   switch (sector) {
-    case 0: return pack(value, t, p);
-    case 1: return pack(q, value, p);
-    case 2: return pack(p, value, t);
-    case 3: return pack(p, q, value);
-    case 4: return pack(t, p, value);
-    default: return pack(value, p, q);
+    case 0:
+      return pack(value, t, p);
+    case 1:
+      return pack(q, value, p);
+    case 2:
+      return pack(p, value, t);
+    case 3:
+      return pack(p, q, value);
+    case 4:
+      return pack(t, p, value);
+    default:
+      return pack(value, p, q);
   }
 }
 

@@ -121,7 +121,8 @@ Acad::ErrorStatus AcDbCurve::getSecondDeriv(const AcGePoint3d& point, AcGeVector
   return getSecondDeriv(param, deriv);
 }
 
-Acad::ErrorStatus AcDbCurve::getClosestPointTo(const AcGePoint3d& point, AcGePoint3d& result, bool extend) const {
+Acad::ErrorStatus AcDbCurve::getClosestPointTo(const AcGePoint3d& point, AcGePoint3d& result,
+                                               bool extend) const {
   CurvePath path = ovPath();
   if (path.empty()) return Acad::eDegenerateGeometry;
   double t;
@@ -174,8 +175,8 @@ const AcDbCurve* asCurve(const AcDbEntity* e) { return AcDbCurve::cast(e); }
 
 }  // namespace
 
-Acad::ErrorStatus AcDbCurve::intersectWith(const AcDbEntity* other, AcDb::Intersect mode, AcGePoint3dArray& points,
-                                           std::intptr_t, std::intptr_t) const {
+Acad::ErrorStatus AcDbCurve::intersectWith(const AcDbEntity* other, AcDb::Intersect mode,
+                                           AcGePoint3dArray& points, std::intptr_t, std::intptr_t) const {
   const AcDbCurve* c = asCurve(other);
   if (!c) return other ? Acad::eNotApplicable : Acad::eNullEntityPointer;
   const bool extThis = mode == AcDb::kExtendThis || mode == AcDb::kExtendBoth;
@@ -184,23 +185,25 @@ Acad::ErrorStatus AcDbCurve::intersectWith(const AcDbEntity* other, AcDb::Inters
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbCurve::intersectWith(const AcDbEntity* other, AcDb::Intersect mode, const AcGePlane& projPlane,
-                                           AcGePoint3dArray& points, std::intptr_t, std::intptr_t) const {
+Acad::ErrorStatus AcDbCurve::intersectWith(const AcDbEntity* other, AcDb::Intersect mode,
+                                           const AcGePlane& projPlane, AcGePoint3dArray& points,
+                                           std::intptr_t, std::intptr_t) const {
   const AcDbCurve* c = asCurve(other);
   if (!c) return other ? Acad::eNotApplicable : Acad::eNullEntityPointer;
   const bool extThis = mode == AcDb::kExtendThis || mode == AcDb::kExtendBoth;
   const bool extOther = mode == AcDb::kExtendArg || mode == AcDb::kExtendBoth;
-  for (const AcGePoint3d& p :
-       ovPath().intersectProjected(c->ovPath(), projPlane.pointOnPlane(), projPlane.normal(), extThis, extOther))
+  for (const AcGePoint3d& p : ovPath().intersectProjected(c->ovPath(), projPlane.pointOnPlane(),
+                                                          projPlane.normal(), extThis, extOther))
     points.push_back(p);
   return Acad::eOk;
 }
 
 // Ends, the middle by length, the nearest point as seen in the plan view and
 // the foot of the perpendicular from the last point (on the curve extended).
-Acad::ErrorStatus AcDbCurve::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t, const AcGePoint3d& pickPoint,
-                                  const AcGePoint3d& lastPoint, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
-                                  AcDbIntArray&) const {
+Acad::ErrorStatus AcDbCurve::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t,
+                                            const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                            const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                            AcDbIntArray&) const {
   AcGePoint3d p;
   switch (osnapMode) {
     case AcDb::kOsModeEnd:
@@ -221,7 +224,8 @@ Acad::ErrorStatus AcDbCurve::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intp
     case AcDb::kOsModePerp:
       if (getClosestPointTo(lastPoint, p, true) == Acad::eOk) snapPoints.push_back(p);
       break;
-    default: break;
+    default:
+      break;
   }
   return Acad::eOk;
 }

@@ -63,7 +63,8 @@ class AcDbCurve : public AcDbEntity {
                                    const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                    AcDbIntArray& geomIds) const override;
   Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect mode, AcGePoint3dArray& points,
-                                  std::intptr_t thisGsMarker = 0, std::intptr_t otherGsMarker = 0) const override;
+                                  std::intptr_t thisGsMarker = 0,
+                                  std::intptr_t otherGsMarker = 0) const override;
   Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect mode, const AcGePlane& projPlane,
                                   AcGePoint3dArray& points, std::intptr_t thisGsMarker = 0,
                                   std::intptr_t otherGsMarker = 0) const override;

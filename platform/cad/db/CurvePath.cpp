@@ -23,7 +23,8 @@ double normalizeFrom(double a, double base) {
 
 // Gauss-Legendre integration of |deriv| over [a, b].
 double integrateSpeed(const std::function<AcGeVector3d(double)>& deriv, double a, double b, int pieces = 32) {
-  static const double x[5] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640, 0.9061798459386640};
+  static const double x[5] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
+                              0.9061798459386640};
   static const double w[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665, 0.2369268850561891,
                               0.2369268850561891};
   double sum = 0.0;
@@ -101,29 +102,35 @@ AcGePoint3d PathSegment::pointAt(double t) const {
       const double a = a0 + fraction(t, t0, t1) * (a1 - a0);
       return center + xAxis * (radius * std::cos(a)) + yAxis * (radius * std::sin(a));
     }
-    case General: return eval(t);
+    case General:
+      return eval(t);
   }
   return {};
 }
 
 AcGeVector3d PathSegment::derivAt(double t) const {
   switch (kind) {
-    case Line: return bounded() && t1 != t0 ? dir * ((u1 - u0) / (t1 - t0)) : dir;
+    case Line:
+      return bounded() && t1 != t0 ? dir * ((u1 - u0) / (t1 - t0)) : dir;
     case Arc: {
       const double a = a0 + fraction(t, t0, t1) * (a1 - a0);
       const double rate = t1 == t0 ? 0.0 : (a1 - a0) / (t1 - t0);
       return (xAxis * (-radius * std::sin(a)) + yAxis * (radius * std::cos(a))) * rate;
     }
-    case General: return deriv(t);
+    case General:
+      return deriv(t);
   }
   return {};
 }
 
 double PathSegment::length() const {
   switch (kind) {
-    case Line: return bounded() ? u1 - u0 : kInf;
-    case Arc: return radius * (a1 - a0);
-    case General: return integrateSpeed(deriv, t0, t1);
+    case Line:
+      return bounded() ? u1 - u0 : kInf;
+    case Arc:
+      return radius * (a1 - a0);
+    case General:
+      return integrateSpeed(deriv, t0, t1);
   }
   return 0.0;
 }
@@ -181,8 +188,10 @@ double partialLength(const PathSegment& s, double t) {
     case PathSegment::Line:
       if (!s.bounded()) return t - s.t0;
       return fraction(t, s.t0, s.t1) * (s.u1 - s.u0);
-    case PathSegment::Arc: return s.radius * fraction(t, s.t0, s.t1) * (s.a1 - s.a0);
-    case PathSegment::General: return t == s.t0 ? 0.0 : integrateSpeed(s.deriv, s.t0, t);
+    case PathSegment::Arc:
+      return s.radius * fraction(t, s.t0, s.t1) * (s.a1 - s.a0);
+    case PathSegment::General:
+      return t == s.t0 ? 0.0 : integrateSpeed(s.deriv, s.t0, t);
   }
   return 0.0;
 }
@@ -212,7 +221,9 @@ bool CurvePath::paramAtDist(double dist, double& t) const {
         case PathSegment::Line:
           t = s.bounded() ? (len == 0 ? s.t0 : s.t0 + (s.t1 - s.t0) * d / len) : s.t0 + d;
           return true;
-        case PathSegment::Arc: t = len == 0 ? s.t0 : s.t0 + (s.t1 - s.t0) * d / len; return true;
+        case PathSegment::Arc:
+          t = len == 0 ? s.t0 : s.t0 + (s.t1 - s.t0) * d / len;
+          return true;
         case PathSegment::General: {
           double lo = s.t0, hi = s.t1;
           for (int k = 0; k < 60; ++k) {
@@ -265,9 +276,12 @@ Closest closestOnSegment(const PathSegment& s, const AcGePoint3d& p, bool extend
         a = p.distanceTo(e0) <= p.distanceTo(e1) ? s.a0 : s.a1;
       } else if (a > s.a1 && (extendStart || extendEnd)) {
         // On the extension: choose the representation nearer the range.
-        if (extendStart && !extendEnd) a -= 2 * kPi;
-        else if (extendStart && extendEnd && (a - s.a1) > (s.a0 + 2 * kPi - a)) a -= 2 * kPi;
-        else if (!extendEnd) a -= 2 * kPi;
+        if (extendStart && !extendEnd)
+          a -= 2 * kPi;
+        else if (extendStart && extendEnd && (a - s.a1) > (s.a0 + 2 * kPi - a))
+          a -= 2 * kPi;
+        else if (!extendEnd)
+          a -= 2 * kPi;
       }
       const double rate = s.a1 == s.a0 ? 0.0 : (s.t1 - s.t0) / (s.a1 - s.a0);
       c.t = s.t0 + (a - s.a0) * rate;
@@ -491,13 +505,15 @@ void arcArc(const PathSegment& a, const Limits& la, const PathSegment& b, const 
     std::vector<AcGePoint3d> pts;
     for (int i = 0; i < 720; ++i) {
       const double a0 = b.a0 + (b.a1 - b.a0) * i / 720.0, a1 = b.a0 + (b.a1 - b.a0) * (i + 1) / 720.0;
-      const AcGePoint3d p0 = b.center + b.xAxis * (b.radius * std::cos(a0)) + b.yAxis * (b.radius * std::sin(a0));
-      const AcGePoint3d p1 = b.center + b.xAxis * (b.radius * std::cos(a1)) + b.yAxis * (b.radius * std::sin(a1));
+      const AcGePoint3d p0 =
+          b.center + b.xAxis * (b.radius * std::cos(a0)) + b.yAxis * (b.radius * std::sin(a0));
+      const AcGePoint3d p1 =
+          b.center + b.xAxis * (b.radius * std::cos(a1)) + b.yAxis * (b.radius * std::sin(a1));
       const double s0 = (p0 - a.center).dotProduct(na), s1 = (p1 - a.center).dotProduct(na);
       if ((s0 > 0) == (s1 > 0) && s0 != 0) continue;
       const AcGePoint3d p = p0 + (p1 - p0) * (s0 / (s0 - s1 == 0 ? 1 : s0 - s1));
-      if (std::fabs(p.distanceTo(a.center) - a.radius) <= std::max(tol, b.radius * 1e-4) && onSegment(a, p, la, tol) &&
-          onSegment(b, p, lb, tol))
+      if (std::fabs(p.distanceTo(a.center) - a.radius) <= std::max(tol, b.radius * 1e-4) &&
+          onSegment(a, p, la, tol) && onSegment(b, p, lb, tol))
         addUnique(out, p, tol);
     }
     return;
@@ -529,8 +545,10 @@ std::vector<PathSegment> linearize(const PathSegment& s, int n) {
 void intersectPair(const PathSegment& a, const Limits& la, const PathSegment& b, const Limits& lb, double tol,
                    std::vector<AcGePoint3d>& out) {
   if (a.kind == PathSegment::General || b.kind == PathSegment::General) {
-    const std::vector<PathSegment> pa = a.kind == PathSegment::General ? linearize(a, 256) : std::vector<PathSegment>{a};
-    const std::vector<PathSegment> pb = b.kind == PathSegment::General ? linearize(b, 256) : std::vector<PathSegment>{b};
+    const std::vector<PathSegment> pa =
+        a.kind == PathSegment::General ? linearize(a, 256) : std::vector<PathSegment>{a};
+    const std::vector<PathSegment> pb =
+        b.kind == PathSegment::General ? linearize(b, 256) : std::vector<PathSegment>{b};
     std::vector<AcGePoint3d> rough;
     const double looseTol = std::max(tol, 1e-6);
     for (std::size_t i = 0; i < pa.size(); ++i) {
@@ -570,7 +588,8 @@ double pathSize(const CurvePath& p) {
 
 }  // namespace
 
-std::vector<AcGePoint3d> CurvePath::intersect(const CurvePath& other, bool extendThis, bool extendOther) const {
+std::vector<AcGePoint3d> CurvePath::intersect(const CurvePath& other, bool extendThis,
+                                              bool extendOther) const {
   std::vector<AcGePoint3d> out;
   const double tol = std::max(geomTolerance(pathSize(*this)), geomTolerance(pathSize(other))) * 10;
   for (std::size_t i = 0; i < segments.size(); ++i) {

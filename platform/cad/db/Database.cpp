@@ -45,7 +45,9 @@ constexpr std::uint64_t kProvisionalBase = 0x7FFF000000000000ull;
 
 }  // namespace
 
-AcDbHostApplicationServices* acdbHostApplicationServices() { return gServices ? gServices : &defaultServices(); }
+AcDbHostApplicationServices* acdbHostApplicationServices() {
+  return gServices ? gServices : &defaultServices();
+}
 
 namespace ov::db {
 
@@ -151,7 +153,8 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool /*noDocument*/)
 AcDbDatabase::~AcDbDatabase() {
   destroying_ = true;
   for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(reactors_)) r->goodbye(this);
-  if (acdbHostApplicationServices()->workingDatabase() == this) acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+  if (acdbHostApplicationServices()->workingDatabase() == this)
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
   transactions_.reset();
   for (auto& s : stubs_) {
     if (s->object) {
@@ -225,8 +228,8 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObject* obj) {
   return addAcDbObject(id, obj);
 }
 
-Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound, const AcDbHandle& handle,
-                                                std::uint32_t) {
+Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound,
+                                                const AcDbHandle& handle, std::uint32_t) {
   id = AcDbObjectId();
   if (handle.isNull()) return Acad::eNullHandle;
   auto it = byHandle_.find(handle.value());
@@ -312,10 +315,10 @@ void AcDbDatabase::createSkeleton(bool provisional) {
     AcDbObjectId* id;
     std::uint64_t handle;
   } tables[] = {
-      {new AcDbBlockTable(), &blockTable_, 1},       {new AcDbLayerTable(), &layerTable_, 2},
+      {new AcDbBlockTable(), &blockTable_, 1},         {new AcDbLayerTable(), &layerTable_, 2},
       {new AcDbTextStyleTable(), &textStyleTable_, 3}, {new AcDbLinetypeTable(), &linetypeTable_, 5},
-      {new AcDbViewTable(), &viewTable_, 6},         {new AcDbUCSTable(), &ucsTable_, 7},
-      {new AcDbViewportTable(), &viewportTable_, 8}, {new AcDbRegAppTable(), &regAppTable_, 9},
+      {new AcDbViewTable(), &viewTable_, 6},           {new AcDbUCSTable(), &ucsTable_, 7},
+      {new AcDbViewportTable(), &viewportTable_, 8},   {new AcDbRegAppTable(), &regAppTable_, 9},
       {new AcDbDimStyleTable(), &dimStyleTable_, 0xA},
   };
   for (auto& t : tables) {
@@ -342,7 +345,8 @@ AcDbObjectId addRecord(AcDbObjectId tableId, R* record, const char* name) {
   return id;
 }
 
-AcDbObjectId addLayout(AcDbDatabase* db, AcDbObjectId layoutDict, const char* name, int tab, AcDbObjectId block) {
+AcDbObjectId addLayout(AcDbDatabase* db, AcDbObjectId layoutDict, const char* name, int tab,
+                       AcDbObjectId block) {
   auto* layout = new AcDbLayout();
   layout->setLayoutName(name);
   layout->setTabOrder(tab);
@@ -455,17 +459,27 @@ Acad::ErrorStatus AcDbDatabase::openTable(AcDbObjectId id, T*& table, AcDb::Open
   return acdbOpenObject(table, id, mode);
 }
 
-Acad::ErrorStatus AcDbDatabase::getBlockTable(AcDbBlockTable*& t, AcDb::OpenMode m) { return openTable(blockTable_, t, m); }
-Acad::ErrorStatus AcDbDatabase::getLayerTable(AcDbLayerTable*& t, AcDb::OpenMode m) { return openTable(layerTable_, t, m); }
+Acad::ErrorStatus AcDbDatabase::getBlockTable(AcDbBlockTable*& t, AcDb::OpenMode m) {
+  return openTable(blockTable_, t, m);
+}
+Acad::ErrorStatus AcDbDatabase::getLayerTable(AcDbLayerTable*& t, AcDb::OpenMode m) {
+  return openTable(layerTable_, t, m);
+}
 Acad::ErrorStatus AcDbDatabase::getTextStyleTable(AcDbTextStyleTable*& t, AcDb::OpenMode m) {
   return openTable(textStyleTable_, t, m);
 }
 Acad::ErrorStatus AcDbDatabase::getLinetypeTable(AcDbLinetypeTable*& t, AcDb::OpenMode m) {
   return openTable(linetypeTable_, t, m);
 }
-Acad::ErrorStatus AcDbDatabase::getRegAppTable(AcDbRegAppTable*& t, AcDb::OpenMode m) { return openTable(regAppTable_, t, m); }
-Acad::ErrorStatus AcDbDatabase::getUCSTable(AcDbUCSTable*& t, AcDb::OpenMode m) { return openTable(ucsTable_, t, m); }
-Acad::ErrorStatus AcDbDatabase::getViewTable(AcDbViewTable*& t, AcDb::OpenMode m) { return openTable(viewTable_, t, m); }
+Acad::ErrorStatus AcDbDatabase::getRegAppTable(AcDbRegAppTable*& t, AcDb::OpenMode m) {
+  return openTable(regAppTable_, t, m);
+}
+Acad::ErrorStatus AcDbDatabase::getUCSTable(AcDbUCSTable*& t, AcDb::OpenMode m) {
+  return openTable(ucsTable_, t, m);
+}
+Acad::ErrorStatus AcDbDatabase::getViewTable(AcDbViewTable*& t, AcDb::OpenMode m) {
+  return openTable(viewTable_, t, m);
+}
 Acad::ErrorStatus AcDbDatabase::getViewportTable(AcDbViewportTable*& t, AcDb::OpenMode m) {
   return openTable(viewportTable_, t, m);
 }
@@ -569,9 +583,11 @@ Acad::ErrorStatus AcDbDatabase::ovSetCurrentLayout(AcDbObjectId layoutId) {
 void AcDbDatabase::ovSetHeaderVar(std::string_view name, const Tag& value) {
   const std::string canonical = ov::db::HeaderVariables::canonical(name);
   const std::string bare = canonical.substr(1);
-  for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(reactors_)) r->headerSysVarWillChange(this, bare.c_str());
+  for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(reactors_))
+    r->headerSysVarWillChange(this, bare.c_str());
   header_.set(canonical, value);
-  for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(reactors_)) r->headerSysVarChanged(this, bare.c_str(), true);
+  for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(reactors_))
+    r->headerSysVarChanged(this, bare.c_str(), true);
 }
 
 AcDbObjectId AcDbDatabase::clayer() const {
@@ -593,7 +609,8 @@ AcDbObjectId AcDbDatabase::celtype() const {
 }
 
 Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId linetype) {
-  if (!ov::db::peek<AcDbLinetypeTableRecord>(linetype) || linetype.database() != this) return Acad::eInvalidInput;
+  if (!ov::db::peek<AcDbLinetypeTableRecord>(linetype) || linetype.database() != this)
+    return Acad::eInvalidInput;
   ovSetHeaderVar("$CELTYPE", Tag::ref(6, linetype));
   return Acad::eOk;
 }
@@ -677,7 +694,8 @@ Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
 // ---- reactors and notifications ---------------------------------------------------
 
 void AcDbDatabase::addReactor(AcDbDatabaseReactor* reactor) {
-  if (reactor && std::find(reactors_.begin(), reactors_.end(), reactor) == reactors_.end()) reactors_.push_back(reactor);
+  if (reactor && std::find(reactors_.begin(), reactors_.end(), reactor) == reactors_.end())
+    reactors_.push_back(reactor);
 }
 
 void AcDbDatabase::removeReactor(AcDbDatabaseReactor* reactor) {
@@ -689,8 +707,10 @@ AcDbTransactionManager* AcDbDatabase::transactionManager() { return transactions
 void AcDbDatabase::ovNotifyOpenedForModify(AcDbObject* obj) {
   if (destroying_) return;
   transactions_->ovBeforeModify(obj);
-  for (AcDbObjectReactor* r : std::vector<AcDbObjectReactor*>(obj->ovStub()->reactors)) r->openedForModify(obj);
-  for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(reactors_)) r->objectOpenedForModify(this, obj);
+  for (AcDbObjectReactor* r : std::vector<AcDbObjectReactor*>(obj->ovStub()->reactors))
+    r->openedForModify(obj);
+  for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(reactors_))
+    r->objectOpenedForModify(this, obj);
 }
 
 void AcDbDatabase::ovNotifyModified(AcDbObject* obj) {
@@ -701,8 +721,10 @@ void AcDbDatabase::ovNotifyModified(AcDbObject* obj) {
 
 void AcDbDatabase::ovNotifyErased(AcDbObject* obj, bool erased) {
   if (destroying_) return;
-  for (AcDbObjectReactor* r : std::vector<AcDbObjectReactor*>(obj->ovStub()->reactors)) r->erased(obj, erased);
-  for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(reactors_)) r->objectErased(this, obj, erased);
+  for (AcDbObjectReactor* r : std::vector<AcDbObjectReactor*>(obj->ovStub()->reactors))
+    r->erased(obj, erased);
+  for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(reactors_))
+    r->objectErased(this, obj, erased);
 }
 
 void AcDbDatabase::ovNotifyAppended(AcDbObject* obj) {
@@ -715,10 +737,10 @@ void AcDbDatabase::ovNotifyAppended(AcDbObject* obj) {
 Acad::ErrorStatus AcDbDatabase::purge(AcDbObjectIdArray& ids) {
   std::set<AcDbObjectId> used;
   // Records a drawing always needs.
-  for (AcDbObjectId id : {layerZero(), clayer(), byLayerLinetype(), byBlockLinetype(), continuousLinetype(),
-                          textstyle(), celtype(), modelSpaceId(), paperSpaceId(),
-                          ovRecordId(textStyleTable_, "Standard"), ovRecordId(regAppTable_, "ACAD"),
-                          header_.id("$DIMSTYLE")})
+  for (AcDbObjectId id :
+       {layerZero(), clayer(), byLayerLinetype(), byBlockLinetype(), continuousLinetype(), textstyle(),
+        celtype(), modelSpaceId(), paperSpaceId(), ovRecordId(textStyleTable_, "Standard"),
+        ovRecordId(regAppTable_, "ACAD"), header_.id("$DIMSTYLE")})
     used.insert(id);
   std::set<std::string> usedApps;
   for (const auto& s : stubs_) {

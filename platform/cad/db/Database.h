@@ -72,7 +72,10 @@ class AcDbIdMapping {
  public:
   void assign(const AcDbIdPair& pair);
   bool compute(AcDbIdPair& pair) const;  // fills value for pair.key()
-  bool change(const AcDbIdPair& pair) { assign(pair); return true; }
+  bool change(const AcDbIdPair& pair) {
+    assign(pair);
+    return true;
+  }
   AcDbDatabase* destDb() const { return dest_; }
   AcDbDatabase* origDb() const { return orig_; }
   AcDb::DeepCloneType deepCloneContext() const { return context_; }
@@ -121,7 +124,9 @@ class AcDbDatabase : public AcRxObject {
   Acad::ErrorStatus getDimStyleTable(AcDbDimStyleTable*& table, AcDb::OpenMode mode);
   Acad::ErrorStatus getSymbolTable(AcDbBlockTable*& t, AcDb::OpenMode m) { return getBlockTable(t, m); }
   Acad::ErrorStatus getSymbolTable(AcDbLayerTable*& t, AcDb::OpenMode m) { return getLayerTable(t, m); }
-  Acad::ErrorStatus getSymbolTable(AcDbTextStyleTable*& t, AcDb::OpenMode m) { return getTextStyleTable(t, m); }
+  Acad::ErrorStatus getSymbolTable(AcDbTextStyleTable*& t, AcDb::OpenMode m) {
+    return getTextStyleTable(t, m);
+  }
   Acad::ErrorStatus getSymbolTable(AcDbLinetypeTable*& t, AcDb::OpenMode m) { return getLinetypeTable(t, m); }
   Acad::ErrorStatus getSymbolTable(AcDbRegAppTable*& t, AcDb::OpenMode m) { return getRegAppTable(t, m); }
   Acad::ErrorStatus getNamedObjectsDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode);
@@ -212,7 +217,8 @@ class AcDbDatabase : public AcRxObject {
                            bool preserveSourceDatabase = true);
   // Inserts the whole of source into this database's model space with the
   // transform; blocks and records of source come along by name.
-  Acad::ErrorStatus insert(const AcGeMatrix3d& xform, AcDbDatabase* source, bool preserveSourceDatabase = true);
+  Acad::ErrorStatus insert(const AcGeMatrix3d& xform, AcDbDatabase* source,
+                           bool preserveSourceDatabase = true);
   // Write-block: a new database (owned by the caller) holding the whole
   // drawing, a block's entities (the block's base point becomes the
   // drawing's insertion base), or the given entities with basePoint as the

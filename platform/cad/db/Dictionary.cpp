@@ -54,7 +54,8 @@ bool AcDbDictionary::has(const char* key) const {
 }
 
 bool AcDbDictionary::has(AcDbObjectId id) const {
-  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id && !id.isErased(); });
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return e.id == id && !id.isErased(); });
 }
 
 Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId id, std::string& key) const {
@@ -190,7 +191,8 @@ std::vector<AcDbDictionary::Entry> AcDbDictionary::ovSortedEntries() const {
 
 AcDbDictionaryIterator* AcDbDictionary::newIterator(bool sorted) const {
   std::vector<Entry> list = sorted ? ovSortedEntries() : entries_;
-  list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return e.id.isErased(); }), list.end());
+  list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return e.id.isErased(); }),
+             list.end());
   return new AcDbDictionaryIterator(std::move(list));
 }
 
@@ -214,7 +216,8 @@ bool AcDbDictionary::ovMayBeErased() const {
   AcDbDatabase* db = database();
   if (!db) return true;
   const AcDbObjectId self = objectId();
-  return self != db->namedObjectsDictionaryId() && self != db->groupDictionaryId() && self != db->layoutDictionaryId();
+  return self != db->namedObjectsDictionaryId() && self != db->groupDictionaryId() &&
+         self != db->layoutDictionaryId();
 }
 
 Acad::ErrorStatus ovNamedDictionary(AcDbDatabase* db, const char* key, AcDbObjectId& id, bool create) {
@@ -347,8 +350,8 @@ bool AcDbGroup::has(AcDbObjectId id) const {
 }
 
 std::uint32_t AcDbGroup::numEntities() const {
-  return static_cast<std::uint32_t>(
-      std::count_if(members_.begin(), members_.end(), [](AcDbObjectId id) { return id.isValid() && !id.isErased(); }));
+  return static_cast<std::uint32_t>(std::count_if(
+      members_.begin(), members_.end(), [](AcDbObjectId id) { return id.isValid() && !id.isErased(); }));
 }
 
 std::uint32_t AcDbGroup::allEntityIds(AcDbObjectIdArray& ids) const {
@@ -448,13 +451,16 @@ void AcDbSortentsTable::setOrder(const AcDbObjectIdArray& ordered) {
   std::sort(handles.begin(), handles.end());
   entries_.clear();
   for (std::size_t i = 0; i < ordered.size(); ++i) {
-    if (ordered[i].handle().value() != handles[i]) entries_.push_back(Entry{ordered[i], AcDbHandle(handles[i])});
+    if (ordered[i].handle().value() != handles[i])
+      entries_.push_back(Entry{ordered[i], AcDbHandle(handles[i])});
   }
 }
 
 namespace {
 
-bool contains(const AcDbObjectIdArray& ids, AcDbObjectId id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool contains(const AcDbObjectIdArray& ids, AcDbObjectId id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 }  // namespace
 
@@ -591,66 +597,71 @@ void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
   using namespace ov::db;
   t.subclass("AcDbDictionary");
   t.boolean(280, "hard owner", &AcDbDictionary::hardOwner_, false, kOptional);
-  t.field(281, FieldKind::Int16, "merge style", Tag::int16(281, 1), kOptional,
-          [](const AcDbDictionary& d, FieldContext&) { return Tag::int16(281, d.mergeStyle_); },
-          [](AcDbDictionary& d, const Tag& v, FieldContext& c) {
-            if (v.n < AcDb::kDrcNotApplicable || v.n > AcDb::kDrcUnmangleName)
-              return c.fail("merge style " + std::to_string(v.n) + " out of range");
-            d.mergeStyle_ = static_cast<AcDb::DuplicateRecordCloning>(v.n);
-            return true;
-          });
-  t.group("entries", {3, 350, 360}, 0,
-          [](const AcDbDictionary& d, FieldContext&, TagList& out) {
-            for (const Entry& e : d.ovSortedEntries()) {
-              if (e.id.isErased()) continue;
-              out.push_back(Tag::string(3, e.key));
-              out.push_back(Tag::ref(d.hardOwner_ ? 360 : 350, e.id));
-            }
-          },
-          [](AcDbDictionary& d, const Tag& v, ReadState& st, FieldContext& c) {
-            if (st.phase == 0) d.entries_.clear(), st.phase = 1;
-            if (v.code == 3) {
-              if (v.text.empty()) return c.fail("dictionary entry without key");
-              d.entries_.push_back(Entry{v.text, AcDbObjectId()});
-              return true;
-            }
-            if (d.entries_.empty() || !d.entries_.back().id.isNull() || v.kind != TagKind::Ref) return false;
-            d.entries_.back().id = v.id;
-            return true;
-          },
-          [](AcDbDictionary& d, ReadState&, FieldContext& c) {
-            const std::size_t before = d.entries_.size();
-            d.entries_.erase(std::remove_if(d.entries_.begin(), d.entries_.end(), [](const Entry& e) { return e.id.isNull(); }),
-                             d.entries_.end());
-            if (d.entries_.size() != before) c.problem("dictionary entries without object dropped");
-            return true;
-          });
+  t.field(
+      281, FieldKind::Int16, "merge style", Tag::int16(281, 1), kOptional,
+      [](const AcDbDictionary& d, FieldContext&) { return Tag::int16(281, d.mergeStyle_); },
+      [](AcDbDictionary& d, const Tag& v, FieldContext& c) {
+        if (v.n < AcDb::kDrcNotApplicable || v.n > AcDb::kDrcUnmangleName)
+          return c.fail("merge style " + std::to_string(v.n) + " out of range");
+        d.mergeStyle_ = static_cast<AcDb::DuplicateRecordCloning>(v.n);
+        return true;
+      });
+  t.group(
+      "entries", {3, 350, 360}, 0,
+      [](const AcDbDictionary& d, FieldContext&, TagList& out) {
+        for (const Entry& e : d.ovSortedEntries()) {
+          if (e.id.isErased()) continue;
+          out.push_back(Tag::string(3, e.key));
+          out.push_back(Tag::ref(d.hardOwner_ ? 360 : 350, e.id));
+        }
+      },
+      [](AcDbDictionary& d, const Tag& v, ReadState& st, FieldContext& c) {
+        if (st.phase == 0) d.entries_.clear(), st.phase = 1;
+        if (v.code == 3) {
+          if (v.text.empty()) return c.fail("dictionary entry without key");
+          d.entries_.push_back(Entry{v.text, AcDbObjectId()});
+          return true;
+        }
+        if (d.entries_.empty() || !d.entries_.back().id.isNull() || v.kind != TagKind::Ref) return false;
+        d.entries_.back().id = v.id;
+        return true;
+      },
+      [](AcDbDictionary& d, ReadState&, FieldContext& c) {
+        const std::size_t before = d.entries_.size();
+        d.entries_.erase(std::remove_if(d.entries_.begin(), d.entries_.end(),
+                                        [](const Entry& e) { return e.id.isNull(); }),
+                         d.entries_.end());
+        if (d.entries_.size() != before) c.problem("dictionary entries without object dropped");
+        return true;
+      });
 }
 
 void AcDbXrecord::describe(ov::db::TableBuilder<AcDbXrecord>& t) {
   using namespace ov::db;
   t.subclass("AcDbXrecord");
-  t.group("data", {}, kAnyCode,
-          [](const AcDbXrecord& x, FieldContext&, TagList& out) {
-            out.push_back(Tag::int16(280, x.mergeStyle_));
-            out.insert(out.end(), x.data_.begin(), x.data_.end());
-          },
-          [](AcDbXrecord& x, const Tag& v, ReadState& st, FieldContext& c) {
-            if (st.phase == 0) {
-              x.data_.clear();
-              st.phase = 1;
-              // The cloning flag comes first; what follows is data.
-              if (v.code == 280) {
-                if (v.n < AcDb::kDrcNotApplicable || v.n > AcDb::kDrcUnmangleName)
-                  return c.fail("cloning flag " + std::to_string(v.n) + " out of range");
-                x.mergeStyle_ = static_cast<AcDb::DuplicateRecordCloning>(v.n);
-                return true;
-              }
-            }
-            if (!ovIsAllowedCode(v.code)) return c.fail("group " + std::to_string(v.code) + " is not allowed in an Xrecord");
-            x.data_.push_back(v);
+  t.group(
+      "data", {}, kAnyCode,
+      [](const AcDbXrecord& x, FieldContext&, TagList& out) {
+        out.push_back(Tag::int16(280, x.mergeStyle_));
+        out.insert(out.end(), x.data_.begin(), x.data_.end());
+      },
+      [](AcDbXrecord& x, const Tag& v, ReadState& st, FieldContext& c) {
+        if (st.phase == 0) {
+          x.data_.clear();
+          st.phase = 1;
+          // The cloning flag comes first; what follows is data.
+          if (v.code == 280) {
+            if (v.n < AcDb::kDrcNotApplicable || v.n > AcDb::kDrcUnmangleName)
+              return c.fail("cloning flag " + std::to_string(v.n) + " out of range");
+            x.mergeStyle_ = static_cast<AcDb::DuplicateRecordCloning>(v.n);
             return true;
-          });
+          }
+        }
+        if (!ovIsAllowedCode(v.code))
+          return c.fail("group " + std::to_string(v.code) + " is not allowed in an Xrecord");
+        x.data_.push_back(v);
+        return true;
+      });
 }
 
 void AcDbGroup::describe(ov::db::TableBuilder<AcDbGroup>& t) {
@@ -659,16 +670,17 @@ void AcDbGroup::describe(ov::db::TableBuilder<AcDbGroup>& t) {
   t.string(300, "description", &AcDbGroup::description_);
   t.boolean(70, "unnamed", &AcDbGroup::anonymous_, false);
   t.boolean(71, "selectable", &AcDbGroup::selectable_, true);
-  t.group("members", {340}, 0,
-          [](const AcDbGroup& g, FieldContext&, TagList& out) {
-            for (AcDbObjectId id : g.members_) out.push_back(Tag::ref(340, id));
-          },
-          [](AcDbGroup& g, const Tag& v, ReadState& st, FieldContext&) {
-            if (st.phase == 0) g.members_.clear(), st.phase = 1;
-            if (v.kind != TagKind::Ref) return false;
-            if (!v.id.isNull()) g.members_.push_back(v.id);
-            return true;
-          });
+  t.group(
+      "members", {340}, 0,
+      [](const AcDbGroup& g, FieldContext&, TagList& out) {
+        for (AcDbObjectId id : g.members_) out.push_back(Tag::ref(340, id));
+      },
+      [](AcDbGroup& g, const Tag& v, ReadState& st, FieldContext&) {
+        if (st.phase == 0) g.members_.clear(), st.phase = 1;
+        if (v.kind != TagKind::Ref) return false;
+        if (!v.id.isNull()) g.members_.push_back(v.id);
+        return true;
+      });
 }
 
 void AcDbLayout::describe(ov::db::TableBuilder<AcDbLayout>& t) {
@@ -679,12 +691,13 @@ void AcDbLayout::describe(ov::db::TableBuilder<AcDbLayout>& t) {
   t.string(4, "paper size", &AcDbLayout::paperSize_);
   t.string(6, "plot view", &AcDbLayout::plotViewName_);
   for (int i = 0; i < 4; ++i)
-    t.field(40 + i, FieldKind::Real, "margin", Tag::real(40 + i, 0.0), 0,
-            [i](const AcDbLayout& l, FieldContext&) { return Tag::real(40 + i, l.margins_[i]); },
-            [i](AcDbLayout& l, const Tag& v, FieldContext&) {
-              l.margins_[i] = v.x;
-              return true;
-            });
+    t.field(
+        40 + i, FieldKind::Real, "margin", Tag::real(40 + i, 0.0), 0,
+        [i](const AcDbLayout& l, FieldContext&) { return Tag::real(40 + i, l.margins_[i]); },
+        [i](AcDbLayout& l, const Tag& v, FieldContext&) {
+          l.margins_[i] = v.x;
+          return true;
+        });
   t.real(44, "paper width", &AcDbLayout::paperWidth_, 0.0);
   t.real(45, "paper height", &AcDbLayout::paperHeight_, 0.0);
   t.int16(70, "plot flags", &AcDbLayout::plotFlags_, 688);
@@ -697,12 +710,13 @@ void AcDbLayout::describe(ov::db::TableBuilder<AcDbLayout>& t) {
   t.int16(70, "layout flags", &AcDbLayout::layoutFlags_, 1);
   t.int16(71, "tab order", &AcDbLayout::tabOrder_, 0);
   auto point2 = [&t](int code, AcGePoint3d AcDbLayout::*m) {
-    t.field(code, FieldKind::Point2d, "limit", Tag::point2d(code, 0, 0), 0,
-            [code, m](const AcDbLayout& l, FieldContext&) { return Tag::point2d(code, (l.*m).x, (l.*m).y); },
-            [m](AcDbLayout& l, const Tag& v, FieldContext&) {
-              (l.*m).set(v.x, v.y, 0);
-              return true;
-            });
+    t.field(
+        code, FieldKind::Point2d, "limit", Tag::point2d(code, 0, 0), 0,
+        [code, m](const AcDbLayout& l, FieldContext&) { return Tag::point2d(code, (l.*m).x, (l.*m).y); },
+        [m](AcDbLayout& l, const Tag& v, FieldContext&) {
+          (l.*m).set(v.x, v.y, 0);
+          return true;
+        });
   };
   point2(10, &AcDbLayout::limMin_);
   point2(11, &AcDbLayout::limMax_);
@@ -715,58 +729,63 @@ void AcDbLayout::describe(ov::db::TableBuilder<AcDbLayout>& t) {
   t.vector(17, "UCS y axis", &AcDbLayout::ucsY_, {0, 1, 0});
   t.int16(76, "UCS type", &AcDbLayout::ucsType_, 1);
   t.ref(330, "paper space block", &AcDbLayout::block_);
-  t.field(331, FieldKind::Ref, "last active viewport", Tag::ref(331, {}), kOptional,
-          [](const AcDbLayout& l, FieldContext&) { return Tag::ref(331, l.lastViewport_); },
-          [](AcDbLayout& l, const Tag& v, FieldContext&) {
-            l.lastViewport_ = v.id;
-            return true;
-          });
+  t.field(
+      331, FieldKind::Ref, "last active viewport", Tag::ref(331, {}), kOptional,
+      [](const AcDbLayout& l, FieldContext&) { return Tag::ref(331, l.lastViewport_); },
+      [](AcDbLayout& l, const Tag& v, FieldContext&) {
+        l.lastViewport_ = v.id;
+        return true;
+      });
 }
 
 void AcDbSortentsTable::describe(ov::db::TableBuilder<AcDbSortentsTable>& t) {
   using namespace ov::db;
   t.subclass("AcDbSortentsTable");
   t.ref(330, "block", &AcDbSortentsTable::block_);
-  t.group("order", {331, 5}, 0,
-          [](const AcDbSortentsTable& s, FieldContext&, TagList& out) {
-            for (const Entry& e : s.entries_) {
-              out.push_back(Tag::ref(331, e.entity));
-              out.push_back(Tag::handle(5, e.sortHandle.value()));
-            }
-          },
-          [](AcDbSortentsTable& s, const Tag& v, ReadState& st, FieldContext&) {
-            if (st.phase == 0) s.entries_.clear(), st.phase = 1;
-            if (v.code == 331) {
-              if (v.kind != TagKind::Ref) return false;
-              s.entries_.push_back(Entry{v.id, AcDbHandle()});
-              return true;
-            }
-            if (s.entries_.empty()) return false;
-            s.entries_.back().sortHandle =
-                v.kind == TagKind::Handle ? AcDbHandle(static_cast<std::uint64_t>(v.n)) : AcDbHandle(v.text.c_str());
-            return true;
-          });
+  t.group(
+      "order", {331, 5}, 0,
+      [](const AcDbSortentsTable& s, FieldContext&, TagList& out) {
+        for (const Entry& e : s.entries_) {
+          out.push_back(Tag::ref(331, e.entity));
+          out.push_back(Tag::handle(5, e.sortHandle.value()));
+        }
+      },
+      [](AcDbSortentsTable& s, const Tag& v, ReadState& st, FieldContext&) {
+        if (st.phase == 0) s.entries_.clear(), st.phase = 1;
+        if (v.code == 331) {
+          if (v.kind != TagKind::Ref) return false;
+          s.entries_.push_back(Entry{v.id, AcDbHandle()});
+          return true;
+        }
+        if (s.entries_.empty()) return false;
+        s.entries_.back().sortHandle = v.kind == TagKind::Handle ? AcDbHandle(static_cast<std::uint64_t>(v.n))
+                                                                 : AcDbHandle(v.text.c_str());
+        return true;
+      });
 }
 
 void AcDbRasterImageDef::describe(ov::db::TableBuilder<AcDbRasterImageDef>& t) {
   using namespace ov::db;
   t.subclass("AcDbRasterImageDef");
-  t.field(90, FieldKind::Int32, "class version", Tag::int32(90, 0), kNoCompare,
-          [](const AcDbRasterImageDef&, FieldContext&) { return Tag::int32(90, 0); },
-          [](AcDbRasterImageDef&, const Tag&, FieldContext&) { return true; });
+  t.field(
+      90, FieldKind::Int32, "class version", Tag::int32(90, 0), kNoCompare,
+      [](const AcDbRasterImageDef&, FieldContext&) { return Tag::int32(90, 0); },
+      [](AcDbRasterImageDef&, const Tag&, FieldContext&) { return true; });
   t.string(1, "file", &AcDbRasterImageDef::path_);
-  t.field(10, FieldKind::Point2d, "size", Tag::point2d(10, 1, 1), 0,
-          [](const AcDbRasterImageDef& d, FieldContext&) { return Tag::point2d(10, d.sizeX_, d.sizeY_); },
-          [](AcDbRasterImageDef& d, const Tag& v, FieldContext&) {
-            d.sizeX_ = v.x, d.sizeY_ = v.y;
-            return true;
-          });
-  t.field(11, FieldKind::Point2d, "pixel size", Tag::point2d(11, 1, 1), 0,
-          [](const AcDbRasterImageDef& d, FieldContext&) { return Tag::point2d(11, d.pixelX_, d.pixelY_); },
-          [](AcDbRasterImageDef& d, const Tag& v, FieldContext&) {
-            d.pixelX_ = v.x, d.pixelY_ = v.y;
-            return true;
-          });
+  t.field(
+      10, FieldKind::Point2d, "size", Tag::point2d(10, 1, 1), 0,
+      [](const AcDbRasterImageDef& d, FieldContext&) { return Tag::point2d(10, d.sizeX_, d.sizeY_); },
+      [](AcDbRasterImageDef& d, const Tag& v, FieldContext&) {
+        d.sizeX_ = v.x, d.sizeY_ = v.y;
+        return true;
+      });
+  t.field(
+      11, FieldKind::Point2d, "pixel size", Tag::point2d(11, 1, 1), 0,
+      [](const AcDbRasterImageDef& d, FieldContext&) { return Tag::point2d(11, d.pixelX_, d.pixelY_); },
+      [](AcDbRasterImageDef& d, const Tag& v, FieldContext&) {
+        d.pixelX_ = v.x, d.pixelY_ = v.y;
+        return true;
+      });
   t.boolean(280, "loaded", &AcDbRasterImageDef::loaded_, true);
   t.int16(281, "resolution units", &AcDbRasterImageDef::units_, 0);
 }
@@ -774,9 +793,10 @@ void AcDbRasterImageDef::describe(ov::db::TableBuilder<AcDbRasterImageDef>& t) {
 void AcDbRasterImageDefReactor::describe(ov::db::TableBuilder<AcDbRasterImageDefReactor>& t) {
   using namespace ov::db;
   t.subclass("AcDbRasterImageDefReactor");
-  t.field(90, FieldKind::Int32, "class version", Tag::int32(90, 2), kNoCompare,
-          [](const AcDbRasterImageDefReactor&, FieldContext&) { return Tag::int32(90, 2); },
-          [](AcDbRasterImageDefReactor&, const Tag&, FieldContext&) { return true; });
+  t.field(
+      90, FieldKind::Int32, "class version", Tag::int32(90, 2), kNoCompare,
+      [](const AcDbRasterImageDefReactor&, FieldContext&) { return Tag::int32(90, 2); },
+      [](AcDbRasterImageDefReactor&, const Tag&, FieldContext&) { return true; });
   t.ref(330, "image", &AcDbRasterImageDefReactor::image_);
 }
 

@@ -68,7 +68,8 @@ class AcDbDictionary : public AcDbObject {
 
 class AcDbDictionaryIterator {
  public:
-  explicit AcDbDictionaryIterator(std::vector<AcDbDictionary::Entry> entries) : entries_(std::move(entries)) {}
+  explicit AcDbDictionaryIterator(std::vector<AcDbDictionary::Entry> entries)
+      : entries_(std::move(entries)) {}
   const char* name() const { return done() ? "" : entries_[pos_].key.c_str(); }
   AcDbObjectId objectId() const { return done() ? AcDbObjectId() : entries_[pos_].id; }
   Acad::ErrorStatus getObject(AcDbObject*& obj, AcDb::OpenMode mode) const;

@@ -15,15 +15,17 @@ namespace {
 constexpr double kTwoPi = 6.28318530717958647692;
 }
 
-AcDbEllipse::AcDbEllipse(const AcGePoint3d& center, const AcGeVector3d& unitNormal, const AcGeVector3d& majorAxis,
-                         double radiusRatio, double startAngle, double endAngle) {
+AcDbEllipse::AcDbEllipse(const AcGePoint3d& center, const AcGeVector3d& unitNormal,
+                         const AcGeVector3d& majorAxis, double radiusRatio, double startAngle,
+                         double endAngle) {
   set(center, unitNormal, majorAxis, radiusRatio, startAngle, endAngle);
 }
 
 Acad::ErrorStatus AcDbEllipse::set(const AcGePoint3d& center, const AcGeVector3d& unitNormal,
                                    const AcGeVector3d& majorAxis, double radiusRatio, double startAngle,
                                    double endAngle) {
-  if (unitNormal.isZeroLength() || majorAxis.isZeroLength() || !(radiusRatio > 0) || radiusRatio > 1.0 + 1e-12)
+  if (unitNormal.isZeroLength() || majorAxis.isZeroLength() || !(radiusRatio > 0) ||
+      radiusRatio > 1.0 + 1e-12)
     return Acad::eInvalidInput;
   if (!unitNormal.isPerpendicularTo(majorAxis, AcGeTol(1e-10, 1e-9))) return Acad::eInvalidInput;
   center_ = center;
@@ -55,7 +57,9 @@ Acad::ErrorStatus AcDbEllipse::setRadiusRatio(double ratio) {
   return Acad::eOk;
 }
 
-double AcDbEllipse::startAngle() const { return std::atan2(ratio_ * std::sin(startParam_), std::cos(startParam_)); }
+double AcDbEllipse::startAngle() const {
+  return std::atan2(ratio_ * std::sin(startParam_), std::cos(startParam_));
+}
 double AcDbEllipse::endAngle() const { return std::atan2(ratio_ * std::sin(endParam_), std::cos(endParam_)); }
 
 Acad::ErrorStatus AcDbEllipse::setStartParam(double p) {
@@ -83,7 +87,9 @@ Acad::ErrorStatus AcDbEllipse::transformBy(const AcGeMatrix3d& xform) {
   return AcDbEntity::transformBy(xform);
 }
 
-Acad::ErrorStatus AcDbEllipse::getGeomExtents(AcDbExtents& extents) const { return AcDbCurve::getGeomExtents(extents); }
+Acad::ErrorStatus AcDbEllipse::getGeomExtents(AcDbExtents& extents) const {
+  return AcDbCurve::getGeomExtents(extents);
+}
 
 CurvePath AcDbEllipse::ovPath() const {
   CurvePath path;
@@ -105,22 +111,26 @@ void AcDbEllipse::describe(ov::db::TableBuilder<AcDbEllipse>& t) {
   using namespace ov::db;
   t.subclass("AcDbEllipse");
   t.point(10, "centre", &AcDbEllipse::center_, {}, kRequired);
-  t.field(11, FieldKind::Point3d, "major axis", Tag::point(11, {1, 0, 0}), kRequired,
-          [](const AcDbEllipse& e, FieldContext&) { return Tag::point(11, {e.major_.x, e.major_.y, e.major_.z}); },
-          [](AcDbEllipse& e, const Tag& v, FieldContext& c) {
-            AcGeVector3d m(v.x, v.y, v.z);
-            if (m.isZeroLength()) return c.fail("zero major axis");
-            e.major_ = m;
-            return true;
-          });
+  t.field(
+      11, FieldKind::Point3d, "major axis", Tag::point(11, {1, 0, 0}), kRequired,
+      [](const AcDbEllipse& e, FieldContext&) {
+        return Tag::point(11, {e.major_.x, e.major_.y, e.major_.z});
+      },
+      [](AcDbEllipse& e, const Tag& v, FieldContext& c) {
+        AcGeVector3d m(v.x, v.y, v.z);
+        if (m.isZeroLength()) return c.fail("zero major axis");
+        e.major_ = m;
+        return true;
+      });
   t.normal(210, &AcDbEllipse::normal_);
-  t.field(40, FieldKind::Real, "ratio", Tag::real(40, 1.0), kRequired,
-          [](const AcDbEllipse& e, FieldContext&) { return Tag::real(40, e.ratio_); },
-          [](AcDbEllipse& e, const Tag& v, FieldContext& c) {
-            if (!(v.x > 0) || v.x > 1.0 + 1e-9) return c.fail("ellipse ratio must lie in (0, 1]");
-            e.ratio_ = std::min(v.x, 1.0);
-            return true;
-          });
+  t.field(
+      40, FieldKind::Real, "ratio", Tag::real(40, 1.0), kRequired,
+      [](const AcDbEllipse& e, FieldContext&) { return Tag::real(40, e.ratio_); },
+      [](AcDbEllipse& e, const Tag& v, FieldContext& c) {
+        if (!(v.x > 0) || v.x > 1.0 + 1e-9) return c.fail("ellipse ratio must lie in (0, 1]");
+        e.ratio_ = std::min(v.x, 1.0);
+        return true;
+      });
   t.real(41, "start parameter", &AcDbEllipse::startParam_, 0.0);
   t.real(42, "end parameter", &AcDbEllipse::endParam_, kTwoPi);
 }

@@ -12,8 +12,9 @@ class AcDbEllipse : public AcDbCurve {
   AcDbEllipse() = default;
   AcDbEllipse(const AcGePoint3d& center, const AcGeVector3d& unitNormal, const AcGeVector3d& majorAxis,
               double radiusRatio, double startAngle = 0.0, double endAngle = 6.28318530717958647692);
-  Acad::ErrorStatus set(const AcGePoint3d& center, const AcGeVector3d& unitNormal, const AcGeVector3d& majorAxis,
-                        double radiusRatio, double startAngle = 0.0, double endAngle = 6.28318530717958647692);
+  Acad::ErrorStatus set(const AcGePoint3d& center, const AcGeVector3d& unitNormal,
+                        const AcGeVector3d& majorAxis, double radiusRatio, double startAngle = 0.0,
+                        double endAngle = 6.28318530717958647692);
   AcGePoint3d center() const { return center_; }
   Acad::ErrorStatus setCenter(const AcGePoint3d& p);
   AcGeVector3d normal() const { return normal_; }

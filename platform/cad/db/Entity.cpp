@@ -33,7 +33,8 @@ void AcDbExtents::addExt(const AcDbExtents& other) {
 }
 
 Acad::ErrorStatus AcDbExtents::set(const AcGePoint3d& minPoint, const AcGePoint3d& maxPoint) {
-  if (minPoint.x > maxPoint.x || minPoint.y > maxPoint.y || minPoint.z > maxPoint.z) return Acad::eInvalidExtents;
+  if (minPoint.x > maxPoint.x || minPoint.y > maxPoint.y || minPoint.z > maxPoint.z)
+    return Acad::eInvalidExtents;
   min_ = minPoint;
   max_ = maxPoint;
   empty_ = false;
@@ -204,13 +205,13 @@ Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents&) const { return Acad::
 
 Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray&) const { return Acad::eNotApplicable; }
 
-Acad::ErrorStatus AcDbEntity::intersectWith(const AcDbEntity*, AcDb::Intersect, AcGePoint3dArray&, std::intptr_t,
-                                            std::intptr_t) const {
+Acad::ErrorStatus AcDbEntity::intersectWith(const AcDbEntity*, AcDb::Intersect, AcGePoint3dArray&,
+                                            std::intptr_t, std::intptr_t) const {
   return Acad::eNotApplicable;
 }
 
-Acad::ErrorStatus AcDbEntity::intersectWith(const AcDbEntity*, AcDb::Intersect, const AcGePlane&, AcGePoint3dArray&,
-                                            std::intptr_t, std::intptr_t) const {
+Acad::ErrorStatus AcDbEntity::intersectWith(const AcDbEntity*, AcDb::Intersect, const AcGePlane&,
+                                            AcGePoint3dArray&, std::intptr_t, std::intptr_t) const {
   return Acad::eNotApplicable;
 }
 
@@ -248,111 +249,122 @@ std::string layoutOf(const AcDbEntity& e) {
 void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
   using namespace ov::db;
   t.subclass("AcDbEntity");
-  t.field(67, FieldKind::Int16, "paper space", Tag::int16(67, 0), kFileOptional | kNoCompare,
-          [](const AcDbEntity& e, FieldContext&) { return Tag::int16(67, paperSpaceOf(e)); },
-          [](AcDbEntity&, const Tag& v, FieldContext& c) {
-            c.paperSpace = v.n != 0 ? 1 : 0;
-            return true;
-          });
-  t.field(410, FieldKind::String, "layout", Tag::string(410, ""), kOptional | kListOnly | kNoCompare,
-          [](const AcDbEntity& e, FieldContext&) { return Tag::string(410, layoutOf(e)); },
-          [](AcDbEntity&, const Tag&, FieldContext&) { return true; });
-  t.field(8, FieldKind::String, "layer", Tag::string(8, "0"), 0,
-          [](const AcDbEntity& e, FieldContext&) { return Tag::string(8, e.layer()); },
-          [](AcDbEntity& e, const Tag& v, FieldContext& c) {
-            AcDbDatabase* db = c.database;
-            if (!db) return c.fail("no database for layer " + v.text);
-            AcDbObjectId id = db->ovRecordId(db->layerTableId(), v.text);
-            if (id.isNull() && c.createMissingLayers && c.dryRun) {
-              if (!AcDbSymbolTableRecord::ovIsValidName(v.text, false))
-                return c.fail("invalid layer name \"" + v.text + "\"");
-              return true;
-            }
-            if (id.isNull() && c.createMissingLayers) {
-              id = db->ovEnsureLayer(v.text);
-              if (!id.isNull() && c.repairReferences) c.problem("layer " + v.text + " created");
-            }
-            if (id.isNull()) {
-              if (!c.repairReferences) return c.fail("unknown or invalid layer name \"" + v.text + "\"");
-              c.problem("layer \"" + v.text + "\" replaced by 0");
-              id = db->layerZero();
-            }
-            e.layer_ = id;
-            e.unset_ &= ~1u;
-            return true;
-          });
-  t.field(6, FieldKind::String, "linetype", Tag::string(6, "ByLayer"), kOptional,
-          [](const AcDbEntity& e, FieldContext&) { return Tag::string(6, e.linetype()); },
-          [](AcDbEntity& e, const Tag& v, FieldContext& c) {
-            AcDbDatabase* db = c.database;
-            if (!db) return c.fail("no database for linetype " + v.text);
-            std::string name = v.text;
-            if (!name.empty() && name[0] == '_') name.erase(0, 1);
-            AcDbObjectId id = db->ovRecordId(db->linetypeTableId(), name);
-            if (id.isNull()) {
-              if (!c.repairReferences) return c.fail("unknown linetype \"" + v.text + "\"");
-              c.problem("linetype \"" + v.text + "\" replaced by ByLayer");
-              id = db->byLayerLinetype();
-            }
-            e.linetype_ = id;
-            e.unset_ &= ~4u;
-            return true;
-          });
-  t.field(62, FieldKind::Int16, "colour", Tag::int16(62, 256), kOptional,
-          [](const AcDbEntity& e, FieldContext&) { return Tag::int16(62, e.color_.colorIndex()); },
-          [](AcDbEntity& e, const Tag& v, FieldContext& c) {
-            if (!e.color_.setColorIndex(static_cast<int>(v.n))) return c.fail("colour " + std::to_string(v.n) + " out of range");
-            e.unset_ &= ~2u;
-            return true;
-          });
-  t.field(420, FieldKind::Int32, "true colour", Tag::int32(420, -1), kOptional,
-          [](const AcDbEntity& e, FieldContext&) {
-            return Tag::int32(420, e.color_.isByColor() ? static_cast<std::int32_t>(e.color_.rgb()) : -1);
-          },
-          [](AcDbEntity& e, const Tag& v, FieldContext&) {
-            if (v.n < 0) return true;
-            e.color_.setRGB(static_cast<std::uint8_t>(v.n >> 16), static_cast<std::uint8_t>(v.n >> 8),
-                            static_cast<std::uint8_t>(v.n));
-            e.unset_ &= ~2u;
-            return true;
-          });
-  t.field(430, FieldKind::String, "colour name", Tag::string(430, ""), kOptional,
-          [](const AcDbEntity& e, FieldContext&) { return Tag::string(430, e.color_.bookAndName()); },
-          [](AcDbEntity& e, const Tag& v, FieldContext&) {
-            const auto dollar = v.text.find('$');
-            if (dollar == std::string::npos)
-              e.color_.setNames(v.text, "");
-            else
-              e.color_.setNames(v.text.substr(dollar + 1), v.text.substr(0, dollar));
-            return true;
-          });
-  t.field(370, FieldKind::Int16, "lineweight", Tag::int16(370, -1), kOptional,
-          [](const AcDbEntity& e, FieldContext&) { return Tag::int16(370, e.lineweight_); },
-          [](AcDbEntity& e, const Tag& v, FieldContext& c) {
-            if (v.n < -3 || v.n > 211) return c.fail("lineweight " + std::to_string(v.n) + " out of range");
-            e.lineweight_ = static_cast<AcDb::LineWeight>(v.n);
-            e.unset_ &= ~16u;
-            return true;
-          });
-  t.field(48, FieldKind::Real, "linetype scale", Tag::real(48, 1.0), kOptional,
-          [](const AcDbEntity& e, FieldContext&) { return Tag::real(48, e.ltscale_); },
-          [](AcDbEntity& e, const Tag& v, FieldContext& c) {
-            if (!(v.x > 0)) return c.fail("linetype scale must be positive");
-            e.ltscale_ = v.x;
-            e.unset_ &= ~8u;
-            return true;
-          });
-  t.field(60, FieldKind::Int16, "invisible", Tag::int16(60, 0), kOptional,
-          [](const AcDbEntity& e, FieldContext&) { return Tag::int16(60, e.visible_ ? 0 : 1); },
-          [](AcDbEntity& e, const Tag& v, FieldContext&) {
-            e.visible_ = v.n == 0;
-            return true;
-          });
+  t.field(
+      67, FieldKind::Int16, "paper space", Tag::int16(67, 0), kFileOptional | kNoCompare,
+      [](const AcDbEntity& e, FieldContext&) { return Tag::int16(67, paperSpaceOf(e)); },
+      [](AcDbEntity&, const Tag& v, FieldContext& c) {
+        c.paperSpace = v.n != 0 ? 1 : 0;
+        return true;
+      });
+  t.field(
+      410, FieldKind::String, "layout", Tag::string(410, ""), kOptional | kListOnly | kNoCompare,
+      [](const AcDbEntity& e, FieldContext&) { return Tag::string(410, layoutOf(e)); },
+      [](AcDbEntity&, const Tag&, FieldContext&) { return true; });
+  t.field(
+      8, FieldKind::String, "layer", Tag::string(8, "0"), 0,
+      [](const AcDbEntity& e, FieldContext&) { return Tag::string(8, e.layer()); },
+      [](AcDbEntity& e, const Tag& v, FieldContext& c) {
+        AcDbDatabase* db = c.database;
+        if (!db) return c.fail("no database for layer " + v.text);
+        AcDbObjectId id = db->ovRecordId(db->layerTableId(), v.text);
+        if (id.isNull() && c.createMissingLayers && c.dryRun) {
+          if (!AcDbSymbolTableRecord::ovIsValidName(v.text, false))
+            return c.fail("invalid layer name \"" + v.text + "\"");
+          return true;
+        }
+        if (id.isNull() && c.createMissingLayers) {
+          id = db->ovEnsureLayer(v.text);
+          if (!id.isNull() && c.repairReferences) c.problem("layer " + v.text + " created");
+        }
+        if (id.isNull()) {
+          if (!c.repairReferences) return c.fail("unknown or invalid layer name \"" + v.text + "\"");
+          c.problem("layer \"" + v.text + "\" replaced by 0");
+          id = db->layerZero();
+        }
+        e.layer_ = id;
+        e.unset_ &= ~1u;
+        return true;
+      });
+  t.field(
+      6, FieldKind::String, "linetype", Tag::string(6, "ByLayer"), kOptional,
+      [](const AcDbEntity& e, FieldContext&) { return Tag::string(6, e.linetype()); },
+      [](AcDbEntity& e, const Tag& v, FieldContext& c) {
+        AcDbDatabase* db = c.database;
+        if (!db) return c.fail("no database for linetype " + v.text);
+        std::string name = v.text;
+        if (!name.empty() && name[0] == '_') name.erase(0, 1);
+        AcDbObjectId id = db->ovRecordId(db->linetypeTableId(), name);
+        if (id.isNull()) {
+          if (!c.repairReferences) return c.fail("unknown linetype \"" + v.text + "\"");
+          c.problem("linetype \"" + v.text + "\" replaced by ByLayer");
+          id = db->byLayerLinetype();
+        }
+        e.linetype_ = id;
+        e.unset_ &= ~4u;
+        return true;
+      });
+  t.field(
+      62, FieldKind::Int16, "colour", Tag::int16(62, 256), kOptional,
+      [](const AcDbEntity& e, FieldContext&) { return Tag::int16(62, e.color_.colorIndex()); },
+      [](AcDbEntity& e, const Tag& v, FieldContext& c) {
+        if (!e.color_.setColorIndex(static_cast<int>(v.n)))
+          return c.fail("colour " + std::to_string(v.n) + " out of range");
+        e.unset_ &= ~2u;
+        return true;
+      });
+  t.field(
+      420, FieldKind::Int32, "true colour", Tag::int32(420, -1), kOptional,
+      [](const AcDbEntity& e, FieldContext&) {
+        return Tag::int32(420, e.color_.isByColor() ? static_cast<std::int32_t>(e.color_.rgb()) : -1);
+      },
+      [](AcDbEntity& e, const Tag& v, FieldContext&) {
+        if (v.n < 0) return true;
+        e.color_.setRGB(static_cast<std::uint8_t>(v.n >> 16), static_cast<std::uint8_t>(v.n >> 8),
+                        static_cast<std::uint8_t>(v.n));
+        e.unset_ &= ~2u;
+        return true;
+      });
+  t.field(
+      430, FieldKind::String, "colour name", Tag::string(430, ""), kOptional,
+      [](const AcDbEntity& e, FieldContext&) { return Tag::string(430, e.color_.bookAndName()); },
+      [](AcDbEntity& e, const Tag& v, FieldContext&) {
+        const auto dollar = v.text.find('$');
+        if (dollar == std::string::npos)
+          e.color_.setNames(v.text, "");
+        else
+          e.color_.setNames(v.text.substr(dollar + 1), v.text.substr(0, dollar));
+        return true;
+      });
+  t.field(
+      370, FieldKind::Int16, "lineweight", Tag::int16(370, -1), kOptional,
+      [](const AcDbEntity& e, FieldContext&) { return Tag::int16(370, e.lineweight_); },
+      [](AcDbEntity& e, const Tag& v, FieldContext& c) {
+        if (v.n < -3 || v.n > 211) return c.fail("lineweight " + std::to_string(v.n) + " out of range");
+        e.lineweight_ = static_cast<AcDb::LineWeight>(v.n);
+        e.unset_ &= ~16u;
+        return true;
+      });
+  t.field(
+      48, FieldKind::Real, "linetype scale", Tag::real(48, 1.0), kOptional,
+      [](const AcDbEntity& e, FieldContext&) { return Tag::real(48, e.ltscale_); },
+      [](AcDbEntity& e, const Tag& v, FieldContext& c) {
+        if (!(v.x > 0)) return c.fail("linetype scale must be positive");
+        e.ltscale_ = v.x;
+        e.unset_ &= ~8u;
+        return true;
+      });
+  t.field(
+      60, FieldKind::Int16, "invisible", Tag::int16(60, 0), kOptional,
+      [](const AcDbEntity& e, FieldContext&) { return Tag::int16(60, e.visible_ ? 0 : 1); },
+      [](AcDbEntity& e, const Tag& v, FieldContext&) {
+        e.visible_ = v.n == 0;
+        return true;
+      });
 }
 
 Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t, const AcGePoint3d&,
-                                  const AcGePoint3d&, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
-                                  AcDbIntArray&) const {
+                                             const AcGePoint3d&, const AcGeMatrix3d&,
+                                             AcGePoint3dArray& snapPoints, AcDbIntArray&) const {
   (void)osnapMode;
   (void)snapPoints;
   return Acad::eNotApplicable;

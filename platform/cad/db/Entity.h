@@ -22,7 +22,8 @@ using AcDbVoidPtrArray = std::vector<AcRxObject*>;
 class AcDbExtents {
  public:
   AcDbExtents() = default;
-  AcDbExtents(const AcGePoint3d& minPoint, const AcGePoint3d& maxPoint) : min_(minPoint), max_(maxPoint), empty_(false) {}
+  AcDbExtents(const AcGePoint3d& minPoint, const AcGePoint3d& maxPoint)
+      : min_(minPoint), max_(maxPoint), empty_(false) {}
   const AcGePoint3d& minPoint() const { return min_; }
   const AcGePoint3d& maxPoint() const { return max_; }
   bool isEmpty() const { return empty_; }
@@ -83,10 +84,12 @@ class AcDbEntity : public AcDbObject {
   virtual Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const;
   // Points where this entity meets another (both taken as curves where
   // they are; see AcDbCurve). Non-curves answer eNotApplicable.
-  virtual Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect mode, AcGePoint3dArray& points,
-                                          std::intptr_t thisGsMarker = 0, std::intptr_t otherGsMarker = 0) const;
-  virtual Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect mode, const AcGePlane& projPlane,
+  virtual Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect mode,
                                           AcGePoint3dArray& points, std::intptr_t thisGsMarker = 0,
+                                          std::intptr_t otherGsMarker = 0) const;
+  virtual Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect mode,
+                                          const AcGePlane& projPlane, AcGePoint3dArray& points,
+                                          std::intptr_t thisGsMarker = 0,
                                           std::intptr_t otherGsMarker = 0) const;
 
   // The points an object snap of that mode finds on the entity near the

@@ -4,6 +4,8 @@ namespace Acad {
 
 const char* errorStatusName(ErrorStatus es) {
   switch (es) {
+    // One table of names, kept as it reads.
+    // clang-format off
 #define OV_ES(NAME) \
   case NAME: return #NAME;
     OV_ES(eOk) OV_ES(eNotImplementedYet) OV_ES(eNotApplicable) OV_ES(eInvalidInput) OV_ES(eAmbiguousInput)
@@ -24,6 +26,7 @@ const char* errorStatusName(ErrorStatus es) {
     OV_ES(eFileAccessErr) OV_ES(eInvalidDxfCode) OV_ES(eNotApplicableForThisObject) OV_ES(eOnLockedLayer)
     OV_ES(eCannotScaleNonUniformly)
 #undef OV_ES
+    // clang-format on
   }
   return "eUnknownStatus";
 }

@@ -78,13 +78,16 @@ bool convertForField(const FieldDef& f, const Tag& in, TagTarget target, Tag& ou
     case FieldKind::Binary:
       if (in.kind == TagKind::Binary) return true;
       break;
-    case FieldKind::Custom: return true;
+    case FieldKind::Custom:
+      return true;
   }
   why = "wrong kind of value";
   return false;
 }
 
-std::string describeField(const FieldDef& f) { return "group " + std::to_string(f.code) + " (" + f.name + ")"; }
+std::string describeField(const FieldDef& f) {
+  return "group " + std::to_string(f.code) + " (" + f.name + ")";
+}
 
 }  // namespace
 
@@ -218,7 +221,9 @@ bool sameFields(const AcDbObject& a, const AcDbObject& b, std::string* what) {
     return false;
   }
   if (la.size() != lb.size()) {
-    if (what) *what = "different number of groups (" + std::to_string(la.size()) + " and " + std::to_string(lb.size()) + ")";
+    if (what)
+      *what = "different number of groups (" + std::to_string(la.size()) + " and " +
+              std::to_string(lb.size()) + ")";
     return false;
   }
   const auto& xa = a.ovXData();
@@ -233,8 +238,9 @@ bool sameFields(const AcDbObject& a, const AcDbObject& b, std::string* what) {
       return false;
     }
   }
-  if (a.database() == b.database() && (a.ownerId() != b.ownerId() || a.extensionDictionary() != b.extensionDictionary() ||
-      a.getPersistentReactors() != b.getPersistentReactors())) {
+  if (a.database() == b.database() &&
+      (a.ownerId() != b.ownerId() || a.extensionDictionary() != b.extensionDictionary() ||
+       a.getPersistentReactors() != b.getPersistentReactors())) {
     if (what) *what = "owner, extension dictionary or reactors differ";
     return false;
   }

@@ -85,18 +85,28 @@ struct FieldContext {
 };
 
 enum FieldFlags : unsigned {
-  kOptional = 1u,       // omitted (both targets) when equal to the default
-  kFileOptional = 2u,   // omitted in files when equal to the default
-  kListOnly = 4u,       // never in files
-  kFileOnly = 8u,       // never in entity lists
-  kRequired = 16u,      // a reader refuses input without it
-  kReadOnly = 32u,      // derived when written (counts ...); ignored when read
-  kNoCompare = 64u,     // not part of field-by-field comparison (derived data)
-  kAnyCode = 128u,      // a repeated group that takes every code (Xrecord data)
+  kOptional = 1u,      // omitted (both targets) when equal to the default
+  kFileOptional = 2u,  // omitted in files when equal to the default
+  kListOnly = 4u,      // never in files
+  kFileOnly = 8u,      // never in entity lists
+  kRequired = 16u,     // a reader refuses input without it
+  kReadOnly = 32u,     // derived when written (counts ...); ignored when read
+  kNoCompare = 64u,    // not part of field-by-field comparison (derived data)
+  kAnyCode = 128u,     // a repeated group that takes every code (Xrecord data)
 };
 
 enum class FieldKind {
-  String, Real, Angle, Int16, Int32, Int64, Point3d, Point2d, Ref, Handle, Binary,
+  String,
+  Real,
+  Angle,
+  Int16,
+  Int32,
+  Int64,
+  Point3d,
+  Point2d,
+  Ref,
+  Handle,
+  Binary,
   Custom,  // a repeated or structured group with its own emit/accept
 };
 
@@ -192,81 +202,119 @@ class TableBuilder {
     f.defaultValue = std::move(def);
     f.flags = flags;
     f.get = [get](const AcDbObject& o, FieldContext& c) { return get(static_cast<const T&>(o), c); };
-    if (set) f.set = [set](AcDbObject& o, const Tag& t, FieldContext& c) { return set(static_cast<T&>(o), t, c); };
+    if (set)
+      f.set = [set](AcDbObject& o, const Tag& t, FieldContext& c) { return set(static_cast<T&>(o), t, c); };
     current().fields.push_back(std::move(f));
     return *this;
   }
 
-  TableBuilder& string(int code, const char* name, std::string T::*m, const char* def = "", unsigned flags = 0) {
-    return field(code, FieldKind::String, name, Tag::string(code, def), flags,
-                 [m, code](const T& o, FieldContext&) { return Tag::string(code, o.*m); },
-                 [m](T& o, const Tag& t, FieldContext&) { o.*m = t.text; return true; });
+  TableBuilder& string(int code, const char* name, std::string T::*m, const char* def = "",
+                       unsigned flags = 0) {
+    return field(
+        code, FieldKind::String, name, Tag::string(code, def), flags,
+        [m, code](const T& o, FieldContext&) { return Tag::string(code, o.*m); },
+        [m](T& o, const Tag& t, FieldContext&) {
+          o.*m = t.text;
+          return true;
+        });
   }
   TableBuilder& real(int code, const char* name, double T::*m, double def = 0.0, unsigned flags = 0) {
-    return field(code, FieldKind::Real, name, Tag::real(code, def), flags,
-                 [m, code](const T& o, FieldContext&) { return Tag::real(code, o.*m); },
-                 [m](T& o, const Tag& t, FieldContext&) { o.*m = t.x; return true; });
+    return field(
+        code, FieldKind::Real, name, Tag::real(code, def), flags,
+        [m, code](const T& o, FieldContext&) { return Tag::real(code, o.*m); },
+        [m](T& o, const Tag& t, FieldContext&) {
+          o.*m = t.x;
+          return true;
+        });
   }
   // Radians in the object and in lists, degrees in files.
   TableBuilder& angle(int code, const char* name, double T::*m, double def = 0.0, unsigned flags = 0) {
-    return field(code, FieldKind::Angle, name, Tag::real(code, def), flags,
-                 [m, code](const T& o, FieldContext&) { return Tag::real(code, o.*m); },
-                 [m](T& o, const Tag& t, FieldContext&) { o.*m = t.x; return true; });
+    return field(
+        code, FieldKind::Angle, name, Tag::real(code, def), flags,
+        [m, code](const T& o, FieldContext&) { return Tag::real(code, o.*m); },
+        [m](T& o, const Tag& t, FieldContext&) {
+          o.*m = t.x;
+          return true;
+        });
   }
   template <class I, class C>
   TableBuilder& int16(int code, const char* name, I C::*m, int def = 0, unsigned flags = 0) {
-    return field(code, FieldKind::Int16, name, Tag::int16(code, def), flags,
-                 [m, code](const T& o, FieldContext&) { return Tag::int16(code, static_cast<int>(o.*m)); },
-                 [m](T& o, const Tag& t, FieldContext&) { o.*m = static_cast<I>(t.n); return true; });
+    return field(
+        code, FieldKind::Int16, name, Tag::int16(code, def), flags,
+        [m, code](const T& o, FieldContext&) { return Tag::int16(code, static_cast<int>(o.*m)); },
+        [m](T& o, const Tag& t, FieldContext&) {
+          o.*m = static_cast<I>(t.n);
+          return true;
+        });
   }
   template <class I, class C>
   TableBuilder& int32(int code, const char* name, I C::*m, std::int32_t def = 0, unsigned flags = 0) {
-    return field(code, FieldKind::Int32, name, Tag::int32(code, def), flags,
-                 [m, code](const T& o, FieldContext&) { return Tag::int32(code, static_cast<std::int32_t>(o.*m)); },
-                 [m](T& o, const Tag& t, FieldContext&) { o.*m = static_cast<I>(t.n); return true; });
+    return field(
+        code, FieldKind::Int32, name, Tag::int32(code, def), flags,
+        [m, code](const T& o, FieldContext&) { return Tag::int32(code, static_cast<std::int32_t>(o.*m)); },
+        [m](T& o, const Tag& t, FieldContext&) {
+          o.*m = static_cast<I>(t.n);
+          return true;
+        });
   }
   TableBuilder& boolean(int code, const char* name, bool T::*m, bool def = false, unsigned flags = 0) {
-    return field(code, FieldKind::Int16, name, Tag::int16(code, def ? 1 : 0), flags,
-                 [m, code](const T& o, FieldContext&) { return Tag::int16(code, (o.*m) ? 1 : 0); },
-                 [m](T& o, const Tag& t, FieldContext&) { o.*m = t.n != 0; return true; });
+    return field(
+        code, FieldKind::Int16, name, Tag::int16(code, def ? 1 : 0), flags,
+        [m, code](const T& o, FieldContext&) { return Tag::int16(code, (o.*m) ? 1 : 0); },
+        [m](T& o, const Tag& t, FieldContext&) {
+          o.*m = t.n != 0;
+          return true;
+        });
   }
-  TableBuilder& point(int code, const char* name, AcGePoint3d T::*m, AcGePoint3d def = {}, unsigned flags = 0) {
-    return field(code, FieldKind::Point3d, name, Tag::point(code, def), flags,
-                 [m, code](const T& o, FieldContext&) { return Tag::point(code, o.*m); },
-                 [m](T& o, const Tag& t, FieldContext&) { o.*m = t.asPoint(); return true; });
+  TableBuilder& point(int code, const char* name, AcGePoint3d T::*m, AcGePoint3d def = {},
+                      unsigned flags = 0) {
+    return field(
+        code, FieldKind::Point3d, name, Tag::point(code, def), flags,
+        [m, code](const T& o, FieldContext&) { return Tag::point(code, o.*m); },
+        [m](T& o, const Tag& t, FieldContext&) {
+          o.*m = t.asPoint();
+          return true;
+        });
   }
   // A vector given as a point (normals, directions).
-  TableBuilder& vector(int code, const char* name, AcGeVector3d T::*m, AcGeVector3d def = {}, unsigned flags = 0) {
-    return field(code, FieldKind::Point3d, name, Tag::point(code, {def.x, def.y, def.z}), flags,
-                 [m, code](const T& o, FieldContext&) {
-                   const AcGeVector3d& v = o.*m;
-                   return Tag::point(code, {v.x, v.y, v.z});
-                 },
-                 [m](T& o, const Tag& t, FieldContext&) {
-                   o.*m = AcGeVector3d(t.x, t.y, t.kind == TagKind::Point2d ? 0.0 : t.z);
-                   return true;
-                 });
+  TableBuilder& vector(int code, const char* name, AcGeVector3d T::*m, AcGeVector3d def = {},
+                       unsigned flags = 0) {
+    return field(
+        code, FieldKind::Point3d, name, Tag::point(code, {def.x, def.y, def.z}), flags,
+        [m, code](const T& o, FieldContext&) {
+          const AcGeVector3d& v = o.*m;
+          return Tag::point(code, {v.x, v.y, v.z});
+        },
+        [m](T& o, const Tag& t, FieldContext&) {
+          o.*m = AcGeVector3d(t.x, t.y, t.kind == TagKind::Point2d ? 0.0 : t.z);
+          return true;
+        });
   }
   // An extrusion direction (210): stored of unit length; zero is refused.
   TableBuilder& normal(int code, AcGeVector3d T::*m, unsigned flags = kFileOptional) {
-    return field(code, FieldKind::Point3d, "normal", Tag::point(code, {0, 0, 1}), flags,
-                 [m, code](const T& o, FieldContext&) {
-                   const AcGeVector3d& v = o.*m;
-                   return Tag::point(code, {v.x, v.y, v.z});
-                 },
-                 [m](T& o, const Tag& t, FieldContext& c) {
-                   AcGeVector3d v(t.x, t.y, t.kind == TagKind::Point2d ? 0.0 : t.z);
-                   const double len = v.length();
-                   if (len < 1e-12) return c.fail("zero-length normal");
-                   // Unit vectors stay as given (no rounding drift on re-reading).
-                   o.*m = std::fabs(len - 1.0) < 1e-12 ? v : v / len;
-                   return true;
-                 });
+    return field(
+        code, FieldKind::Point3d, "normal", Tag::point(code, {0, 0, 1}), flags,
+        [m, code](const T& o, FieldContext&) {
+          const AcGeVector3d& v = o.*m;
+          return Tag::point(code, {v.x, v.y, v.z});
+        },
+        [m](T& o, const Tag& t, FieldContext& c) {
+          AcGeVector3d v(t.x, t.y, t.kind == TagKind::Point2d ? 0.0 : t.z);
+          const double len = v.length();
+          if (len < 1e-12) return c.fail("zero-length normal");
+          // Unit vectors stay as given (no rounding drift on re-reading).
+          o.*m = std::fabs(len - 1.0) < 1e-12 ? v : v / len;
+          return true;
+        });
   }
   TableBuilder& ref(int code, const char* name, AcDbObjectId T::*m, unsigned flags = 0) {
-    return field(code, FieldKind::Ref, name, Tag::ref(code, {}), flags,
-                 [m, code](const T& o, FieldContext&) { return Tag::ref(code, o.*m); },
-                 [m](T& o, const Tag& t, FieldContext&) { o.*m = t.id; return true; });
+    return field(
+        code, FieldKind::Ref, name, Tag::ref(code, {}), flags,
+        [m, code](const T& o, FieldContext&) { return Tag::ref(code, o.*m); },
+        [m](T& o, const Tag& t, FieldContext&) {
+          o.*m = t.id;
+          return true;
+        });
   }
 
   // A repeated or structured group claiming the given codes.
@@ -280,12 +328,16 @@ class TableBuilder {
     f.flags = flags;
     f.code = codes.empty() ? 0 : codes.front();
     f.codes = std::move(codes);
-    f.emit = [emit](const AcDbObject& o, FieldContext& c, TagList& out) { emit(static_cast<const T&>(o), c, out); };
+    f.emit = [emit](const AcDbObject& o, FieldContext& c, TagList& out) {
+      emit(static_cast<const T&>(o), c, out);
+    };
     f.accept = [accept](AcDbObject& o, const Tag& t, ReadState& s, FieldContext& c) {
       return accept(static_cast<T&>(o), t, s, c);
     };
     if (finish)
-      f.finish = [finish](AcDbObject& o, ReadState& s, FieldContext& c) { return finish(static_cast<T&>(o), s, c); };
+      f.finish = [finish](AcDbObject& o, ReadState& s, FieldContext& c) {
+        return finish(static_cast<T&>(o), s, c);
+      };
     current().fields.push_back(std::move(f));
     return *this;
   }

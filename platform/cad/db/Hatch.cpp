@@ -42,8 +42,10 @@ void edgeEnds(const AcDbHatch::Edge& e, AcGePoint2d& s, AcGePoint2d& t) {
       const double mx = e.end.x, my = e.end.y;
       const double nx = -my * e.radius, ny = mx * e.radius;
       const double a0 = e.ccw ? e.startAngle : -e.startAngle, a1 = e.ccw ? e.endAngle : -e.endAngle;
-      s.set(e.start.x + mx * std::cos(a0) + nx * std::sin(a0), e.start.y + my * std::cos(a0) + ny * std::sin(a0));
-      t.set(e.start.x + mx * std::cos(a1) + nx * std::sin(a1), e.start.y + my * std::cos(a1) + ny * std::sin(a1));
+      s.set(e.start.x + mx * std::cos(a0) + nx * std::sin(a0),
+            e.start.y + my * std::cos(a0) + ny * std::sin(a0));
+      t.set(e.start.x + mx * std::cos(a1) + nx * std::sin(a1),
+            e.start.y + my * std::cos(a1) + ny * std::sin(a1));
       return;
     }
     default:
@@ -54,7 +56,9 @@ void edgeEnds(const AcDbHatch::Edge& e, AcGePoint2d& s, AcGePoint2d& t) {
 
 void reverseEdge(AcDbHatch::Edge& e) {
   switch (e.type) {
-    case AcDbHatch::kLine: std::swap(e.start, e.end); break;
+    case AcDbHatch::kLine:
+      std::swap(e.start, e.end);
+      break;
     case AcDbHatch::kCirArc:
     case AcDbHatch::kEllArc: {
       // Angles are kept negated for clockwise arcs; the reversed arc runs
@@ -300,7 +304,8 @@ ov::db::CurvePath loopPath(const AcDbHatch::Loop& loop) {
       const AcGePoint2d& a = loop.vertices[i];
       const AcGePoint2d& b = loop.vertices[(i + 1) % n];
       path.segments.push_back(ov::db::PathSegment::bulged({a.x, a.y, 0}, {b.x, b.y, 0}, loop.bulges[i], z,
-                                                          static_cast<double>(i), static_cast<double>(i + 1)));
+                                                          static_cast<double>(i),
+                                                          static_cast<double>(i + 1)));
     }
     return path;
   }
@@ -311,7 +316,8 @@ ov::db::CurvePath loopPath(const AcDbHatch::Loop& loop) {
     if (e.type == AcDbHatch::kCirArc) {
       const AcGeVector3d x(1, 0, 0), y(0, e.ccw ? 1 : -1, 0);
       const double a0 = e.startAngle, a1 = e.endAngle > a0 ? e.endAngle : e.endAngle + 2 * kPi;
-      path.segments.push_back(ov::db::PathSegment::arc({e.start.x, e.start.y, 0}, e.radius, x, y, a0, a1, t, t + 1));
+      path.segments.push_back(
+          ov::db::PathSegment::arc({e.start.x, e.start.y, 0}, e.radius, x, y, a0, a1, t, t + 1));
     } else {
       path.segments.push_back(ov::db::PathSegment::line({s.x, s.y, 0}, {f.x, f.y, 0}, t, t + 1));
     }
@@ -359,7 +365,8 @@ Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& xform) {
     p.set(o.x, o.y);
     return o.z;
   };
-  double elevation = ov::db::wcsToOcs(xform * ov::db::ocsToWcs(AcGePoint3d(0, 0, elevation_), normal_), newNormal).z;
+  double elevation =
+      ov::db::wcsToOcs(xform * ov::db::ocsToWcs(AcGePoint3d(0, 0, elevation_), normal_), newNormal).z;
   const bool mirrored = xform.det() < 0;
   // The angle by which the plane's x axis turns.
   AcGeVector3d x = ov::db::ocsDirToWcs(AcGeVector3d(1, 0, 0), normal_);
@@ -438,7 +445,9 @@ double angleOut(double radians, const FieldContext& c) {
   return c.target == TagTarget::File ? radians / kDegree : radians;
 }
 
-double angleIn(double value, const FieldContext& c) { return c.target == TagTarget::File ? value * kDegree : value; }
+double angleIn(double value, const FieldContext& c) {
+  return c.target == TagTarget::File ? value * kDegree : value;
+}
 
 }  // namespace
 
@@ -448,234 +457,267 @@ void AcDbHatch::describe(ov::db::TableBuilder<AcDbHatch>& t) {
   // The whole hatch is one structured group: its codes repeat with
   // different meanings by position (10 is the elevation point, a vertex, an
   // edge point or a seed point).
-  const std::vector<short> codes = {10, 11, 210, 2, 70, 71, 91, 92, 72, 73, 74, 93, 42, 40, 50, 51, 94, 95, 96,
-                                    97, 330, 75, 76, 52, 41, 77, 78, 53, 43, 44, 45, 46, 79, 49, 47, 98};
-  t.group("hatch", codes, 0,
-          [](const AcDbHatch& h, FieldContext& c, TagList& out) {
-            out.push_back(Tag::point(10, {0, 0, h.elevation_}));
-            out.push_back(Tag::point(210, {h.normal_.x, h.normal_.y, h.normal_.z}));
-            out.push_back(Tag::string(2, h.pattern_));
-            out.push_back(Tag::int16(70, h.solid_ ? 1 : 0));
-            out.push_back(Tag::int16(71, h.associative_ ? 1 : 0));
-            out.push_back(Tag::int32(91, static_cast<std::int32_t>(h.loops_.size())));
-            for (const Loop& loop : h.loops_) {
-              out.push_back(Tag::int32(92, loop.type | (loop.isPolyline ? kPolyline : 0)));
-              if (loop.isPolyline) {
-                bool bulged = false;
-                for (double b : loop.bulges) bulged = bulged || b != 0.0;
-                out.push_back(Tag::int16(72, bulged ? 1 : 0));
-                out.push_back(Tag::int16(73, loop.closed ? 1 : 0));
-                out.push_back(Tag::int32(93, static_cast<std::int32_t>(loop.vertices.size())));
-                for (std::size_t i = 0; i < loop.vertices.size(); ++i) {
-                  out.push_back(Tag::point2d(10, loop.vertices[i].x, loop.vertices[i].y));
-                  if (bulged) out.push_back(Tag::real(42, loop.bulges[i]));
-                }
-              } else {
-                out.push_back(Tag::int32(93, static_cast<std::int32_t>(loop.edges.size())));
-                for (const Edge& e : loop.edges) {
-                  out.push_back(Tag::int16(72, e.type));
-                  switch (e.type) {
-                    case kLine:
-                      out.push_back(Tag::point2d(10, e.start.x, e.start.y));
-                      out.push_back(Tag::point2d(11, e.end.x, e.end.y));
-                      break;
-                    case kCirArc:
-                    case kEllArc:
-                      out.push_back(Tag::point2d(10, e.start.x, e.start.y));
-                      if (e.type == kEllArc) out.push_back(Tag::point2d(11, e.end.x, e.end.y));
-                      out.push_back(Tag::real(40, e.radius));
-                      out.push_back(Tag::real(50, angleOut(e.ccw ? e.startAngle : -e.startAngle, c)));
-                      out.push_back(Tag::real(51, angleOut(e.ccw ? e.endAngle : -e.endAngle, c)));
-                      out.push_back(Tag::int16(73, e.ccw ? 1 : 0));
-                      break;
-                    default:
-                      out.push_back(Tag::int32(94, e.degree));
-                      out.push_back(Tag::int16(73, e.rational ? 1 : 0));
-                      out.push_back(Tag::int16(74, e.periodic ? 1 : 0));
-                      out.push_back(Tag::int32(95, static_cast<std::int32_t>(e.knots.size())));
-                      out.push_back(Tag::int32(96, static_cast<std::int32_t>(e.controlPoints.size())));
-                      for (double k : e.knots) out.push_back(Tag::real(40, k));
-                      for (const AcGePoint2d& p : e.controlPoints) out.push_back(Tag::point2d(10, p.x, p.y));
-                      for (double w : e.weights) out.push_back(Tag::real(42, w));
-                  }
-                }
-              }
-              out.push_back(Tag::int32(97, static_cast<std::int32_t>(loop.sources.size())));
-              for (AcDbObjectId id : loop.sources) out.push_back(Tag::ref(330, id));
+  const std::vector<short> codes = {10, 11, 210, 2,  70, 71, 91, 92, 72, 73, 74, 93, 42, 40, 50, 51, 94, 95,
+                                    96, 97, 330, 75, 76, 52, 41, 77, 78, 53, 43, 44, 45, 46, 79, 49, 47, 98};
+  t.group(
+      "hatch", codes, 0,
+      [](const AcDbHatch& h, FieldContext& c, TagList& out) {
+        out.push_back(Tag::point(10, {0, 0, h.elevation_}));
+        out.push_back(Tag::point(210, {h.normal_.x, h.normal_.y, h.normal_.z}));
+        out.push_back(Tag::string(2, h.pattern_));
+        out.push_back(Tag::int16(70, h.solid_ ? 1 : 0));
+        out.push_back(Tag::int16(71, h.associative_ ? 1 : 0));
+        out.push_back(Tag::int32(91, static_cast<std::int32_t>(h.loops_.size())));
+        for (const Loop& loop : h.loops_) {
+          out.push_back(Tag::int32(92, loop.type | (loop.isPolyline ? kPolyline : 0)));
+          if (loop.isPolyline) {
+            bool bulged = false;
+            for (double b : loop.bulges) bulged = bulged || b != 0.0;
+            out.push_back(Tag::int16(72, bulged ? 1 : 0));
+            out.push_back(Tag::int16(73, loop.closed ? 1 : 0));
+            out.push_back(Tag::int32(93, static_cast<std::int32_t>(loop.vertices.size())));
+            for (std::size_t i = 0; i < loop.vertices.size(); ++i) {
+              out.push_back(Tag::point2d(10, loop.vertices[i].x, loop.vertices[i].y));
+              if (bulged) out.push_back(Tag::real(42, loop.bulges[i]));
             }
-            out.push_back(Tag::int16(75, h.style_));
-            out.push_back(Tag::int16(76, h.patternType_));
-            if (!h.solid_) {
-              out.push_back(Tag::real(52, angleOut(h.angle_, c)));
-              out.push_back(Tag::real(41, h.patternType_ == kUserDefined ? h.spacing_ : h.scale_));
-              out.push_back(Tag::int16(77, h.double_ ? 1 : 0));
-            }
-            out.push_back(Tag::int16(78, static_cast<int>(h.patternLines_.size())));
-            for (const PatternLine& l : h.patternLines_) {
-              out.push_back(Tag::real(53, angleOut(l.angle, c)));
-              out.push_back(Tag::real(43, l.base.x));
-              out.push_back(Tag::real(44, l.base.y));
-              out.push_back(Tag::real(45, l.offset.x));
-              out.push_back(Tag::real(46, l.offset.y));
-              out.push_back(Tag::int16(79, static_cast<int>(l.dashes.size())));
-              for (double d : l.dashes) out.push_back(Tag::real(49, d));
-            }
-            if (h.pixelSize_ != 0.0) out.push_back(Tag::real(47, h.pixelSize_));
-            out.push_back(Tag::int32(98, static_cast<std::int32_t>(h.seeds_.size())));
-            for (const AcGePoint2d& p : h.seeds_) out.push_back(Tag::point2d(10, p.x, p.y));
-          },
-          [](AcDbHatch& h, const Tag& v, ReadState& st, FieldContext& c) {
-            // st.phase: 0 head, 1 loops, 2 tail, 3 seeds; st.index: loop; st.sub: edge.
-            if (st.count == 0 && st.phase == 0 && st.index < 0) {
-              h.loops_.clear();
-              h.patternLines_.clear();
-              h.seeds_.clear();
-              st.count = 1;
-            }
-            const int code = v.code;
-            auto num = [&v]() { return v.asReal(); };
-            if (st.phase == 0) {
-              switch (code) {
-                case 10: h.elevation_ = v.z; return v.isPoint();
-                case 210: {
-                  AcGeVector3d n(v.x, v.y, v.z);
-                  if (n.isZeroLength()) return c.fail("zero-length normal");
-                  h.normal_ = n.normal();
-                  return true;
-                }
-                case 2: h.pattern_ = v.text; return true;
-                case 70: h.solid_ = v.n != 0; return true;
-                case 71: h.associative_ = v.n != 0; return true;
-                case 91: st.phase = 1; return v.isInteger() && v.n >= 0 && v.n < 100000;
-                default: st.phase = 2; break;
+          } else {
+            out.push_back(Tag::int32(93, static_cast<std::int32_t>(loop.edges.size())));
+            for (const Edge& e : loop.edges) {
+              out.push_back(Tag::int16(72, e.type));
+              switch (e.type) {
+                case kLine:
+                  out.push_back(Tag::point2d(10, e.start.x, e.start.y));
+                  out.push_back(Tag::point2d(11, e.end.x, e.end.y));
+                  break;
+                case kCirArc:
+                case kEllArc:
+                  out.push_back(Tag::point2d(10, e.start.x, e.start.y));
+                  if (e.type == kEllArc) out.push_back(Tag::point2d(11, e.end.x, e.end.y));
+                  out.push_back(Tag::real(40, e.radius));
+                  out.push_back(Tag::real(50, angleOut(e.ccw ? e.startAngle : -e.startAngle, c)));
+                  out.push_back(Tag::real(51, angleOut(e.ccw ? e.endAngle : -e.endAngle, c)));
+                  out.push_back(Tag::int16(73, e.ccw ? 1 : 0));
+                  break;
+                default:
+                  out.push_back(Tag::int32(94, e.degree));
+                  out.push_back(Tag::int16(73, e.rational ? 1 : 0));
+                  out.push_back(Tag::int16(74, e.periodic ? 1 : 0));
+                  out.push_back(Tag::int32(95, static_cast<std::int32_t>(e.knots.size())));
+                  out.push_back(Tag::int32(96, static_cast<std::int32_t>(e.controlPoints.size())));
+                  for (double k : e.knots) out.push_back(Tag::real(40, k));
+                  for (const AcGePoint2d& p : e.controlPoints) out.push_back(Tag::point2d(10, p.x, p.y));
+                  for (double w : e.weights) out.push_back(Tag::real(42, w));
               }
             }
-            if (st.phase == 1) {
-              Loop* loop = h.loops_.empty() ? nullptr : &h.loops_.back();
-              Edge* edge = loop && !loop->edges.empty() && st.sub >= 0 ? &loop->edges.back() : nullptr;
-              switch (code) {
-                case 92:
-                  h.loops_.emplace_back();
-                  h.loops_.back().type = static_cast<int>(v.n);
-                  h.loops_.back().isPolyline = (v.n & kPolyline) != 0;
-                  h.loops_.back().type &= ~kPolyline;
-                  st.sub = -1;
-                  return true;
-                case 97:
-                case 330:
-                  if (!loop) return false;
-                  if (code == 330 && v.kind == TagKind::Ref) loop->sources.push_back(v.id);
-                  return true;
-                default: break;
-              }
-              if (loop && loop->isPolyline) {
-                switch (code) {
-                  case 72: return true;
-                  case 73: loop->closed = v.n != 0; return true;
-                  case 93: return true;
-                  case 10:
-                    loop->vertices.emplace_back(v.x, v.y);
-                    loop->bulges.push_back(0.0);
-                    return true;
-                  case 42:
-                    if (loop->bulges.empty()) return false;
-                    loop->bulges.back() = num();
-                    return true;
-                  default: break;
-                }
-              } else if (loop) {
-                if (code == 93) return true;
-                if (code == 72) {
-                  if (v.n < 1 || v.n > 4) return c.fail("unknown hatch edge type");
-                  loop->edges.emplace_back();
-                  loop->edges.back().type = static_cast<int>(v.n);
-                  st.sub = static_cast<int>(loop->edges.size()) - 1;
-                  return true;
-                }
-                if (edge) {
-                  switch (edge->type) {
-                    case kLine:
-                      if (code == 10) return edge->start.set(v.x, v.y), true;
-                      if (code == 11) return edge->end.set(v.x, v.y), true;
-                      break;
-                    case kCirArc:
-                    case kEllArc:
-                      if (code == 10) return edge->start.set(v.x, v.y), true;
-                      if (code == 11) return edge->end.set(v.x, v.y), true;
-                      if (code == 40) return edge->radius = num(), true;
-                      if (code == 50) return edge->startAngle = angleIn(num(), c), true;
-                      if (code == 51) return edge->endAngle = angleIn(num(), c), true;
-                      if (code == 73) {
-                        edge->ccw = v.n != 0;
-                        if (!edge->ccw) {
-                          edge->startAngle = -edge->startAngle;
-                          edge->endAngle = -edge->endAngle;
-                        }
-                        return true;
-                      }
-                      break;
-                    default:
-                      if (code == 94) return edge->degree = static_cast<int>(v.n), true;
-                      if (code == 73) return edge->rational = v.n != 0, true;
-                      if (code == 74) return edge->periodic = v.n != 0, true;
-                      if (code == 95 || code == 96) return true;
-                      if (code == 40) return edge->knots.push_back(num()), true;
-                      if (code == 10) return edge->controlPoints.emplace_back(v.x, v.y), true;
-                      if (code == 42) return edge->weights.push_back(num()), true;
-                      break;
-                  }
-                }
-              }
-              st.phase = 2;
-            }
-            if (st.phase == 2) {
-              switch (code) {
-                case 75: h.style_ = static_cast<int>(v.n); return true;
-                case 76: h.patternType_ = static_cast<int>(v.n); return true;
-                case 52: h.angle_ = angleIn(num(), c); return true;
-                case 41:
-                  if (!(num() > 0)) return c.fail("hatch scale must be positive");
-                  h.scale_ = num();
-                  h.spacing_ = num();
-                  return true;
-                case 77: h.double_ = v.n != 0; return true;
-                case 78: return true;
-                case 53:
-                  h.patternLines_.emplace_back();
-                  h.patternLines_.back().angle = angleIn(num(), c);
-                  return true;
-                case 43:
-                case 44:
-                case 45:
-                case 46:
-                case 79:
-                case 49: {
-                  if (h.patternLines_.empty()) return false;
-                  PatternLine& l = h.patternLines_.back();
-                  if (code == 43) l.base.x = num();
-                  if (code == 44) l.base.y = num();
-                  if (code == 45) l.offset.x = num();
-                  if (code == 46) l.offset.y = num();
-                  if (code == 49) l.dashes.push_back(num());
-                  return true;
-                }
-                case 47: h.pixelSize_ = num(); return true;
-                case 98: st.phase = 3; return true;
-                default: return false;
-              }
-            }
-            if (st.phase == 3 && code == 10) {
-              h.seeds_.emplace_back(v.x, v.y);
+          }
+          out.push_back(Tag::int32(97, static_cast<std::int32_t>(loop.sources.size())));
+          for (AcDbObjectId id : loop.sources) out.push_back(Tag::ref(330, id));
+        }
+        out.push_back(Tag::int16(75, h.style_));
+        out.push_back(Tag::int16(76, h.patternType_));
+        if (!h.solid_) {
+          out.push_back(Tag::real(52, angleOut(h.angle_, c)));
+          out.push_back(Tag::real(41, h.patternType_ == kUserDefined ? h.spacing_ : h.scale_));
+          out.push_back(Tag::int16(77, h.double_ ? 1 : 0));
+        }
+        out.push_back(Tag::int16(78, static_cast<int>(h.patternLines_.size())));
+        for (const PatternLine& l : h.patternLines_) {
+          out.push_back(Tag::real(53, angleOut(l.angle, c)));
+          out.push_back(Tag::real(43, l.base.x));
+          out.push_back(Tag::real(44, l.base.y));
+          out.push_back(Tag::real(45, l.offset.x));
+          out.push_back(Tag::real(46, l.offset.y));
+          out.push_back(Tag::int16(79, static_cast<int>(l.dashes.size())));
+          for (double d : l.dashes) out.push_back(Tag::real(49, d));
+        }
+        if (h.pixelSize_ != 0.0) out.push_back(Tag::real(47, h.pixelSize_));
+        out.push_back(Tag::int32(98, static_cast<std::int32_t>(h.seeds_.size())));
+        for (const AcGePoint2d& p : h.seeds_) out.push_back(Tag::point2d(10, p.x, p.y));
+      },
+      [](AcDbHatch& h, const Tag& v, ReadState& st, FieldContext& c) {
+        // st.phase: 0 head, 1 loops, 2 tail, 3 seeds; st.index: loop; st.sub: edge.
+        if (st.count == 0 && st.phase == 0 && st.index < 0) {
+          h.loops_.clear();
+          h.patternLines_.clear();
+          h.seeds_.clear();
+          st.count = 1;
+        }
+        const int code = v.code;
+        auto num = [&v]() { return v.asReal(); };
+        if (st.phase == 0) {
+          switch (code) {
+            case 10:
+              h.elevation_ = v.z;
+              return v.isPoint();
+            case 210: {
+              AcGeVector3d n(v.x, v.y, v.z);
+              if (n.isZeroLength()) return c.fail("zero-length normal");
+              h.normal_ = n.normal();
               return true;
             }
-            return false;
-          },
-          [](AcDbHatch& h, ReadState&, FieldContext& c) {
-            if (h.pattern_.empty()) return c.fail("hatch without pattern name");
-            if (ov::db::sameName(h.pattern_, "SOLID")) h.solid_ = true;
-            for (const Loop& loop : h.loops_)
-              if (loop.isPolyline ? loop.vertices.size() < 2 : loop.edges.empty())
-                return c.fail("hatch loop without vertices or edges");
-            return true;
-          });
+            case 2:
+              h.pattern_ = v.text;
+              return true;
+            case 70:
+              h.solid_ = v.n != 0;
+              return true;
+            case 71:
+              h.associative_ = v.n != 0;
+              return true;
+            case 91:
+              st.phase = 1;
+              return v.isInteger() && v.n >= 0 && v.n < 100000;
+            default:
+              st.phase = 2;
+              break;
+          }
+        }
+        if (st.phase == 1) {
+          Loop* loop = h.loops_.empty() ? nullptr : &h.loops_.back();
+          Edge* edge = loop && !loop->edges.empty() && st.sub >= 0 ? &loop->edges.back() : nullptr;
+          switch (code) {
+            case 92:
+              h.loops_.emplace_back();
+              h.loops_.back().type = static_cast<int>(v.n);
+              h.loops_.back().isPolyline = (v.n & kPolyline) != 0;
+              h.loops_.back().type &= ~kPolyline;
+              st.sub = -1;
+              return true;
+            case 97:
+            case 330:
+              if (!loop) return false;
+              if (code == 330 && v.kind == TagKind::Ref) loop->sources.push_back(v.id);
+              return true;
+            default:
+              break;
+          }
+          if (loop && loop->isPolyline) {
+            switch (code) {
+              case 72:
+                return true;
+              case 73:
+                loop->closed = v.n != 0;
+                return true;
+              case 93:
+                return true;
+              case 10:
+                loop->vertices.emplace_back(v.x, v.y);
+                loop->bulges.push_back(0.0);
+                return true;
+              case 42:
+                if (loop->bulges.empty()) return false;
+                loop->bulges.back() = num();
+                return true;
+              default:
+                break;
+            }
+          } else if (loop) {
+            if (code == 93) return true;
+            if (code == 72) {
+              if (v.n < 1 || v.n > 4) return c.fail("unknown hatch edge type");
+              loop->edges.emplace_back();
+              loop->edges.back().type = static_cast<int>(v.n);
+              st.sub = static_cast<int>(loop->edges.size()) - 1;
+              return true;
+            }
+            if (edge) {
+              switch (edge->type) {
+                case kLine:
+                  if (code == 10) return edge->start.set(v.x, v.y), true;
+                  if (code == 11) return edge->end.set(v.x, v.y), true;
+                  break;
+                case kCirArc:
+                case kEllArc:
+                  if (code == 10) return edge->start.set(v.x, v.y), true;
+                  if (code == 11) return edge->end.set(v.x, v.y), true;
+                  if (code == 40) return edge->radius = num(), true;
+                  if (code == 50) return edge->startAngle = angleIn(num(), c), true;
+                  if (code == 51) return edge->endAngle = angleIn(num(), c), true;
+                  if (code == 73) {
+                    edge->ccw = v.n != 0;
+                    if (!edge->ccw) {
+                      edge->startAngle = -edge->startAngle;
+                      edge->endAngle = -edge->endAngle;
+                    }
+                    return true;
+                  }
+                  break;
+                default:
+                  if (code == 94) return edge->degree = static_cast<int>(v.n), true;
+                  if (code == 73) return edge->rational = v.n != 0, true;
+                  if (code == 74) return edge->periodic = v.n != 0, true;
+                  if (code == 95 || code == 96) return true;
+                  if (code == 40) return edge->knots.push_back(num()), true;
+                  if (code == 10) return edge->controlPoints.emplace_back(v.x, v.y), true;
+                  if (code == 42) return edge->weights.push_back(num()), true;
+                  break;
+              }
+            }
+          }
+          st.phase = 2;
+        }
+        if (st.phase == 2) {
+          switch (code) {
+            case 75:
+              h.style_ = static_cast<int>(v.n);
+              return true;
+            case 76:
+              h.patternType_ = static_cast<int>(v.n);
+              return true;
+            case 52:
+              h.angle_ = angleIn(num(), c);
+              return true;
+            case 41:
+              if (!(num() > 0)) return c.fail("hatch scale must be positive");
+              h.scale_ = num();
+              h.spacing_ = num();
+              return true;
+            case 77:
+              h.double_ = v.n != 0;
+              return true;
+            case 78:
+              return true;
+            case 53:
+              h.patternLines_.emplace_back();
+              h.patternLines_.back().angle = angleIn(num(), c);
+              return true;
+            case 43:
+            case 44:
+            case 45:
+            case 46:
+            case 79:
+            case 49: {
+              if (h.patternLines_.empty()) return false;
+              PatternLine& l = h.patternLines_.back();
+              if (code == 43) l.base.x = num();
+              if (code == 44) l.base.y = num();
+              if (code == 45) l.offset.x = num();
+              if (code == 46) l.offset.y = num();
+              if (code == 49) l.dashes.push_back(num());
+              return true;
+            }
+            case 47:
+              h.pixelSize_ = num();
+              return true;
+            case 98:
+              st.phase = 3;
+              return true;
+            default:
+              return false;
+          }
+        }
+        if (st.phase == 3 && code == 10) {
+          h.seeds_.emplace_back(v.x, v.y);
+          return true;
+        }
+        return false;
+      },
+      [](AcDbHatch& h, ReadState&, FieldContext& c) {
+        if (h.pattern_.empty()) return c.fail("hatch without pattern name");
+        if (ov::db::sameName(h.pattern_, "SOLID")) h.solid_ = true;
+        for (const Loop& loop : h.loops_)
+          if (loop.isPolyline ? loop.vertices.size() < 2 : loop.edges.empty())
+            return c.fail("hatch loop without vertices or edges");
+        return true;
+      });
 }

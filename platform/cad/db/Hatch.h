@@ -14,15 +14,23 @@ class AcDbHatch : public AcDbEntity {
   enum HatchPatternType { kUserDefined = 0, kPreDefined = 1, kCustomDefined = 2 };
   enum HatchStyle { kNormal = 0, kOuter = 1, kIgnore = 2 };
   enum HatchLoopType {
-    kDefault = 0, kExternal = 1, kPolyline = 2, kDerived = 4, kTextbox = 8, kOutermost = 0x10,
-    kNotClosed = 0x20, kSelfIntersecting = 0x40, kTextIsland = 0x80, kDuplicate = 0x100,
+    kDefault = 0,
+    kExternal = 1,
+    kPolyline = 2,
+    kDerived = 4,
+    kTextbox = 8,
+    kOutermost = 0x10,
+    kNotClosed = 0x20,
+    kSelfIntersecting = 0x40,
+    kTextIsland = 0x80,
+    kDuplicate = 0x100,
   };
   enum HatchEdgeType { kLine = 1, kCirArc = 2, kEllArc = 3, kSpline = 4 };
 
   struct Edge {
     int type = kLine;
-    AcGePoint2d start, end;        // line; centre and major-axis end for ellipses (end relative)
-    double radius = 0.0;           // arc radius; ellipse minor/major ratio
+    AcGePoint2d start, end;  // line; centre and major-axis end for ellipses (end relative)
+    double radius = 0.0;     // arc radius; ellipse minor/major ratio
     double startAngle = 0.0, endAngle = 0.0;
     bool ccw = true;
     // splines
@@ -37,8 +45,8 @@ class AcDbHatch : public AcDbEntity {
     std::vector<AcGePoint2d> vertices;  // polyline loops
     std::vector<double> bulges;
     bool closed = true;
-    std::vector<Edge> edges;            // edge loops
-    AcDbObjectIdArray sources;          // boundary objects (associative hatches)
+    std::vector<Edge> edges;    // edge loops
+    AcDbObjectIdArray sources;  // boundary objects (associative hatches)
   };
 
   AcDbHatch() = default;

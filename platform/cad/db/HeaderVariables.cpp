@@ -73,11 +73,16 @@ namespace {
 // Which table a name-valued variable refers to.
 AcDbObjectId tableOf(const AcDbDatabase& db, int code) {
   switch (code) {
-    case 8: return db.layerTableId();
-    case 6: return db.linetypeTableId();
-    case 7: return db.textStyleTableId();
-    case 2: return db.dimStyleTableId();
-    default: return {};
+    case 8:
+      return db.layerTableId();
+    case 6:
+      return db.linetypeTableId();
+    case 7:
+      return db.textStyleTableId();
+    case 2:
+      return db.dimStyleTableId();
+    default:
+      return {};
   }
 }
 
@@ -88,7 +93,8 @@ std::vector<HeaderVariable> headerForFile(const AcDbDatabase& db) {
   for (const HeaderVariable& v : db.header().all()) {
     if (v.name == "$CECOLOR_RGB") continue;  // written with $CECOLOR by the file writer if at all
     HeaderVariable w = v;
-    if (v.value.kind == TagKind::Ref) w.value = Tag::string(v.value.code, AcDbDatabase::ovRecordName(v.value.id));
+    if (v.value.kind == TagKind::Ref)
+      w.value = Tag::string(v.value.code, AcDbDatabase::ovRecordName(v.value.id));
     if (v.name == "$HANDSEED") w.value = Tag::handle(5, db.handseed().value());
     out.push_back(std::move(w));
   }

@@ -102,7 +102,9 @@ Acad::ErrorStatus AcDbRay::transformBy(const AcGeMatrix3d& xform) {
 
 Acad::ErrorStatus AcDbRay::getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const {
   auto* ray = static_cast<AcDbRay*>(clone());
-  ray->base_ = base_ + rightOf(dir_, AcGeVector3d::kZAxis.isParallelTo(dir_) ? AcGeVector3d::kXAxis : AcGeVector3d::kZAxis) * distance;
+  ray->base_ = base_ + rightOf(dir_, AcGeVector3d::kZAxis.isParallelTo(dir_) ? AcGeVector3d::kXAxis
+                                                                             : AcGeVector3d::kZAxis) *
+                           distance;
   curves.push_back(ray);
   return Acad::eOk;
 }
@@ -145,7 +147,9 @@ Acad::ErrorStatus AcDbXline::transformBy(const AcGeMatrix3d& xform) {
 
 Acad::ErrorStatus AcDbXline::getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const {
   auto* x = static_cast<AcDbXline*>(clone());
-  x->base_ = base_ + rightOf(dir_, AcGeVector3d::kZAxis.isParallelTo(dir_) ? AcGeVector3d::kXAxis : AcGeVector3d::kZAxis) * distance;
+  x->base_ = base_ + rightOf(dir_, AcGeVector3d::kZAxis.isParallelTo(dir_) ? AcGeVector3d::kXAxis
+                                                                           : AcGeVector3d::kZAxis) *
+                         distance;
   curves.push_back(x);
   return Acad::eOk;
 }

@@ -118,13 +118,19 @@ namespace {
 std::size_t itemSize(const Tag& t) {
   switch (t.kind) {
     case TagKind::String:
-    case TagKind::Binary: return 3 + t.text.size();
-    case TagKind::Real: return 9;
+    case TagKind::Binary:
+      return 3 + t.text.size();
+    case TagKind::Real:
+      return 9;
     case TagKind::Point3d:
-    case TagKind::Point2d: return 25;
-    case TagKind::Int16: return 3;
-    case TagKind::Int32: return 5;
-    default: return 9;
+    case TagKind::Point2d:
+      return 25;
+    case TagKind::Int16:
+      return 3;
+    case TagKind::Int32:
+      return 5;
+    default:
+      return 9;
   }
 }
 
@@ -143,7 +149,8 @@ Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& input, bool checkRegistr
     if (groups.empty() || t.code < 1000 || t.code > 1071) return Acad::eInvalidInput;
     if (t.code == 1002 && t.text != "{" && t.text != "}") return Acad::eInvalidInput;
     Tag item = t;
-    if (item.kind == TagKind::Int16 && t.code == 1071) item = Tag::int32(1071, static_cast<std::int32_t>(t.n));
+    if (item.kind == TagKind::Int16 && t.code == 1071)
+      item = Tag::int32(1071, static_cast<std::int32_t>(t.n));
     groups.back().items.push_back(std::move(item));
   }
   AcDbDatabase* db = ov::db::databaseFor(this);
@@ -163,7 +170,8 @@ Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& input, bool checkRegistr
   }
   std::vector<XDataApp> result = xdata_;
   for (XDataApp& g : groups) {
-    auto it = std::find_if(result.begin(), result.end(), [&](const XDataApp& x) { return ov::db::sameName(x.app, g.app); });
+    auto it = std::find_if(result.begin(), result.end(),
+                           [&](const XDataApp& x) { return ov::db::sameName(x.app, g.app); });
     if (it == result.end()) {
       if (!g.items.empty()) result.push_back(std::move(g));
     } else if (g.items.empty()) {
@@ -299,12 +307,15 @@ Acad::ErrorStatus acdbOpenObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMo
       s->writer = true;
       ov::db::beforeModify(s->object.get());
       break;
-    case AcDb::kForNotify: ++s->notifiers; break;
+    case AcDb::kForNotify:
+      ++s->notifiers;
+      break;
   }
   obj = s->object.get();
   return Acad::eOk;
 }
 
-Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                                     bool openErased) {
   return acdbOpenObject(obj, id, mode, openErased);
 }

@@ -44,10 +44,10 @@ struct XDataApp {
 
 // What a reference means to copying and auditing.
 enum class RefKind {
-  SoftPointer,   // kept when the target is not copied along
-  HardPointer,   // the target must exist (symbol records: copied or matched by name)
-  SoftOwner,     // owned, copied with the owner
-  HardOwner,     // owned, copied with the owner
+  SoftPointer,  // kept when the target is not copied along
+  HardPointer,  // the target must exist (symbol records: copied or matched by name)
+  SoftOwner,    // owned, copied with the owner
+  HardOwner,    // owned, copied with the owner
 };
 
 template <class T>
@@ -58,14 +58,12 @@ using ReferenceVisitor = std::function<void(AcDbObjectId& id, RefKind kind)>;
 
 // Declares the members every concrete database class has: run-time class,
 // data copy (snapshots, clones) and its group-code table.
-#define OV_DB_DECLARE(CLASS)                                                    \
-  OV_RX_DECLARE(CLASS)                                                          \
-  AcDbObject* ovCopy() const override { return new CLASS(*this); }              \
-  void ovAssign(const AcDbObject& other) override {                             \
-    *this = static_cast<const CLASS&>(other);                                   \
-  }                                                                             \
-  static void describe(ov::db::TableBuilder<CLASS>& t);                         \
-  template <class>                                                              \
+#define OV_DB_DECLARE(CLASS)                                                                    \
+  OV_RX_DECLARE(CLASS)                                                                          \
+  AcDbObject* ovCopy() const override { return new CLASS(*this); }                              \
+  void ovAssign(const AcDbObject& other) override { *this = static_cast<const CLASS&>(other); } \
+  static void describe(ov::db::TableBuilder<CLASS>& t);                                         \
+  template <class>                                                                              \
   friend class ov::db::TableBuilder;
 
 }  // namespace ov::db
@@ -171,8 +169,10 @@ class AcDbObject : public AcRxObject {
 };
 
 // Opens the object of id. openErased lets an erased object be opened.
-Acad::ErrorStatus acdbOpenObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false);
-Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false);
+Acad::ErrorStatus acdbOpenObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                                 bool openErased = false);
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                                     bool openErased = false);
 
 // Opens the object as class T; eNotThatKindOfClass when it is not one.
 template <class T>
@@ -194,7 +194,9 @@ template <class T>
 class AcDbObjectPointer {
  public:
   AcDbObjectPointer() = default;
-  AcDbObjectPointer(AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false) { open(id, mode, openErased); }
+  AcDbObjectPointer(AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false) {
+    open(id, mode, openErased);
+  }
   ~AcDbObjectPointer() { close(); }
   AcDbObjectPointer(const AcDbObjectPointer&) = delete;
   AcDbObjectPointer& operator=(const AcDbObjectPointer&) = delete;

@@ -49,6 +49,7 @@ const AcRxClass* AcDbObjectId::objectClass() const {
 }
 
 bool AcDbObjectId::operator<(const AcDbObjectId& other) const {
-  if (stub_ && other.stub_ && stub_->database == other.stub_->database) return stub_->handle < other.stub_->handle;
+  if (stub_ && other.stub_ && stub_->database == other.stub_->database)
+    return stub_->handle < other.stub_->handle;
   return stub_ < other.stub_;
 }

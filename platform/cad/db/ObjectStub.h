@@ -17,10 +17,10 @@ namespace ov::db {
 struct ObjectStub {
   AcDbDatabase* database = nullptr;
   std::uint64_t handle = 0;
-  std::uint32_t index = 0;                // position in the database's stub list (entity names)
-  std::unique_ptr<AcDbObject> object;     // null: referenced but not present, or removed
+  std::uint32_t index = 0;             // position in the database's stub list (entity names)
+  std::unique_ptr<AcDbObject> object;  // null: referenced but not present, or removed
   bool erased = false;
-  bool temporaryHandle = false;           // set while a file is read into the skeleton
+  bool temporaryHandle = false;  // set while a file is read into the skeleton
   int readers = 0;
   bool writer = false;
   int notifiers = 0;

@@ -114,7 +114,8 @@ ObjectParts splitObjectTags(const TagList& tags) {
         break;
       case 5:
         if (!inBody) {
-          p.handle = t.kind == TagKind::Handle ? AcDbHandle(static_cast<std::uint64_t>(t.n)) : AcDbHandle(t.text.c_str());
+          p.handle = t.kind == TagKind::Handle ? AcDbHandle(static_cast<std::uint64_t>(t.n))
+                                               : AcDbHandle(t.text.c_str());
           continue;
         }
         break;
@@ -127,7 +128,8 @@ ObjectParts splitObjectTags(const TagList& tags) {
       case 100:
         inBody = true;
         break;
-      default: break;
+      default:
+        break;
     }
     p.body.push_back(t);
   }
@@ -140,8 +142,7 @@ bool applyObjectTags(AcDbObject& obj, const ObjectParts& parts, FieldContext& ct
   if (!table->read(obj, parts.body, ctx)) return false;
   if (parts.hasXData) {
     Acad::ErrorStatus es = obj.ovSetXData(parts.xdata, checkRegistration);
-    if (es != Acad::eOk)
-      return ctx.fail(std::string("extended data refused: ") + Acad::errorStatusName(es));
+    if (es != Acad::eOk) return ctx.fail(std::string("extended data refused: ") + Acad::errorStatusName(es));
   }
   return true;
 }

@@ -40,20 +40,21 @@ TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection
 // (file form, from the first 1001 on).
 struct ObjectParts {
   std::string type;
-  AcDbHandle handle;       // from group 5 (105 for dimension styles)
-  AcDbObjectId self;       // from group -1
-  AcDbObjectId owner;      // group 330 before the first marker
+  AcDbHandle handle;   // from group 5 (105 for dimension styles)
+  AcDbObjectId self;   // from group -1
+  AcDbObjectId owner;  // group 330 before the first marker
   AcDbObjectIdArray reactors;
   AcDbObjectId xdict;
   TagList body;
-  TagList xdata;           // (1001 ...) groups; empty when none
-  bool hasXData = false;   // a -3 or 1001 was present (even empty)
+  TagList xdata;          // (1001 ...) groups; empty when none
+  bool hasXData = false;  // a -3 or 1001 was present (even empty)
 };
 
 ObjectParts splitObjectTags(const TagList& tags);
 
 // Applies body and extended data to an object (not the head). The object's
 // extended data is replaced by what the tags hold when they hold any.
-bool applyObjectTags(AcDbObject& obj, const ObjectParts& parts, FieldContext& ctx, bool checkRegistration = true);
+bool applyObjectTags(AcDbObject& obj, const ObjectParts& parts, FieldContext& ctx,
+                     bool checkRegistration = true);
 
 }  // namespace ov::db

@@ -141,8 +141,8 @@ void setEnd(Seg2& s, const AcGePoint2d& p) {
 
 // ---- vertices -------------------------------------------------------------------
 
-Acad::ErrorStatus AcDbPolyline::addVertexAt(unsigned index, const AcGePoint2d& point, double bulge, double startWidth,
-                                            double endWidth) {
+Acad::ErrorStatus AcDbPolyline::addVertexAt(unsigned index, const AcGePoint2d& point, double bulge,
+                                            double startWidth, double endWidth) {
   if (index > vertices_.size()) return Acad::eInvalidIndex;
   if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(bulge)) return Acad::eInvalidInput;
   Vertex v;
@@ -382,7 +382,8 @@ Acad::ErrorStatus AcDbPolyline::getOffsetCurves(double distance, AcDbVoidPtrArra
     const AcGePoint2d& corner = corners[i];
     AcGePoint2d best = xs.front();
     for (const AcGePoint2d& x : xs)
-      if (std::hypot(x.x - corner.x, x.y - corner.y) < std::hypot(best.x - corner.x, best.y - corner.y)) best = x;
+      if (std::hypot(x.x - corner.x, x.y - corner.y) < std::hypot(best.x - corner.x, best.y - corner.y))
+        best = x;
     setEnd(p, best);
     setStart(q, best);
   }
@@ -418,7 +419,8 @@ CurvePath AcDbPolyline::ovPath() const {
   const std::size_t n = vertices_.size();
   if (n == 0) return path;
   if (n == 1) {
-    const AcGePoint3d p = ov::db::ocsToWcs(AcGePoint3d(vertices_[0].point.x, vertices_[0].point.y, elevation_), normal_);
+    const AcGePoint3d p =
+        ov::db::ocsToWcs(AcGePoint3d(vertices_[0].point.x, vertices_[0].point.y, elevation_), normal_);
     path.segments.push_back(PathSegment::line(p, p, 0.0, 0.0));
     return path;
   }
@@ -428,7 +430,8 @@ CurvePath AcDbPolyline::ovPath() const {
     const Vertex& b = vertices_[(i + 1) % n];
     const AcGePoint3d pa = ov::db::ocsToWcs(AcGePoint3d(a.point.x, a.point.y, elevation_), normal_);
     const AcGePoint3d pb = ov::db::ocsToWcs(AcGePoint3d(b.point.x, b.point.y, elevation_), normal_);
-    path.segments.push_back(PathSegment::bulged(pa, pb, a.bulge, normal_, static_cast<double>(i), static_cast<double>(i + 1)));
+    path.segments.push_back(
+        PathSegment::bulged(pa, pb, a.bulge, normal_, static_cast<double>(i), static_cast<double>(i + 1)));
   }
   return path;
 }
@@ -436,76 +439,85 @@ CurvePath AcDbPolyline::ovPath() const {
 void AcDbPolyline::describe(ov::db::TableBuilder<AcDbPolyline>& t) {
   using namespace ov::db;
   t.subclass("AcDbPolyline");
-  t.field(90, FieldKind::Int32, "vertex count", Tag::int32(90, 0), kReadOnly,
-          [](const AcDbPolyline& p, FieldContext&) { return Tag::int32(90, static_cast<std::int32_t>(p.vertices_.size())); },
-          nullptr);
-  t.field(70, FieldKind::Int16, "flags", Tag::int16(70, 0), 0,
-          [](const AcDbPolyline& p, FieldContext&) { return Tag::int16(70, (p.closed_ ? 1 : 0) | (p.plinegen_ ? 128 : 0)); },
-          [](AcDbPolyline& p, const Tag& v, FieldContext&) {
-            p.closed_ = (v.n & 1) != 0;
-            p.plinegen_ = (v.n & 128) != 0;
-            return true;
-          });
-  t.field(43, FieldKind::Real, "constant width", Tag::real(43, 0.0), kFileOptional,
-          [](const AcDbPolyline& p, FieldContext&) {
-            double w = 0.0;
-            return Tag::real(43, p.getConstantWidth(w) == Acad::eOk ? w : 0.0);
-          },
-          [](AcDbPolyline& p, const Tag& v, FieldContext& c) {
-            if (v.x < 0) return c.fail("negative width");
-            p.constWidth_ = v.x;
-            for (Vertex& vx : p.vertices_) vx.startWidth = vx.endWidth = v.x;
-            return true;
-          });
+  t.field(
+      90, FieldKind::Int32, "vertex count", Tag::int32(90, 0), kReadOnly,
+      [](const AcDbPolyline& p, FieldContext&) {
+        return Tag::int32(90, static_cast<std::int32_t>(p.vertices_.size()));
+      },
+      nullptr);
+  t.field(
+      70, FieldKind::Int16, "flags", Tag::int16(70, 0), 0,
+      [](const AcDbPolyline& p, FieldContext&) {
+        return Tag::int16(70, (p.closed_ ? 1 : 0) | (p.plinegen_ ? 128 : 0));
+      },
+      [](AcDbPolyline& p, const Tag& v, FieldContext&) {
+        p.closed_ = (v.n & 1) != 0;
+        p.plinegen_ = (v.n & 128) != 0;
+        return true;
+      });
+  t.field(
+      43, FieldKind::Real, "constant width", Tag::real(43, 0.0), kFileOptional,
+      [](const AcDbPolyline& p, FieldContext&) {
+        double w = 0.0;
+        return Tag::real(43, p.getConstantWidth(w) == Acad::eOk ? w : 0.0);
+      },
+      [](AcDbPolyline& p, const Tag& v, FieldContext& c) {
+        if (v.x < 0) return c.fail("negative width");
+        p.constWidth_ = v.x;
+        for (Vertex& vx : p.vertices_) vx.startWidth = vx.endWidth = v.x;
+        return true;
+      });
   t.real(38, "elevation", &AcDbPolyline::elevation_, 0.0, kFileOptional);
   t.real(39, "thickness", &AcDbPolyline::thickness_, 0.0, kFileOptional);
-  t.group("vertices", {10, 40, 41, 42, 91}, 0,
-          [](const AcDbPolyline& p, FieldContext& c, TagList& out) {
-            double cw = 0.0;
-            const bool constant = p.getConstantWidth(cw) == Acad::eOk;
-            for (const Vertex& v : p.vertices_) {
-              out.push_back(Tag::point2d(10, v.point.x, v.point.y));
-              const bool file = c.target == TagTarget::File;
-              if (!file || !constant) {
-                out.push_back(Tag::real(40, v.startWidth));
-                out.push_back(Tag::real(41, v.endWidth));
-              }
-              if (!file || v.bulge != 0.0 || c.includeDefaults) out.push_back(Tag::real(42, v.bulge));
-              if (!file) out.push_back(Tag::int32(91, 0));
-            }
-          },
-          [](AcDbPolyline& p, const Tag& v, ReadState& st, FieldContext&) {
-            if (st.phase == 0) {
-              p.vertices_.clear();
-              st.phase = 1;
-            }
-            if (v.code == 10) {
-              if (!v.isPoint()) return false;
-              Vertex vx;
-              vx.point.set(v.x, v.y);
-              vx.startWidth = vx.endWidth = p.constWidth_;
-              p.vertices_.push_back(vx);
-              return true;
-            }
-            if (v.code == 91) return true;
-            if (p.vertices_.empty() || !v.isNumber()) return false;
-            Vertex& last = p.vertices_.back();
-            if (v.code == 40) last.startWidth = v.asReal();
-            if (v.code == 41) last.endWidth = v.asReal();
-            if (v.code == 42) last.bulge = v.asReal();
-            return std::isfinite(v.asReal()) && (v.code == 42 || v.asReal() >= 0);
-          },
-          [](AcDbPolyline& p, ReadState& st, FieldContext& c) {
-            if (st.phase == 0 && p.vertices_.empty()) return c.fail("polyline without vertices");
-            return true;
-          });
+  t.group(
+      "vertices", {10, 40, 41, 42, 91}, 0,
+      [](const AcDbPolyline& p, FieldContext& c, TagList& out) {
+        double cw = 0.0;
+        const bool constant = p.getConstantWidth(cw) == Acad::eOk;
+        for (const Vertex& v : p.vertices_) {
+          out.push_back(Tag::point2d(10, v.point.x, v.point.y));
+          const bool file = c.target == TagTarget::File;
+          if (!file || !constant) {
+            out.push_back(Tag::real(40, v.startWidth));
+            out.push_back(Tag::real(41, v.endWidth));
+          }
+          if (!file || v.bulge != 0.0 || c.includeDefaults) out.push_back(Tag::real(42, v.bulge));
+          if (!file) out.push_back(Tag::int32(91, 0));
+        }
+      },
+      [](AcDbPolyline& p, const Tag& v, ReadState& st, FieldContext&) {
+        if (st.phase == 0) {
+          p.vertices_.clear();
+          st.phase = 1;
+        }
+        if (v.code == 10) {
+          if (!v.isPoint()) return false;
+          Vertex vx;
+          vx.point.set(v.x, v.y);
+          vx.startWidth = vx.endWidth = p.constWidth_;
+          p.vertices_.push_back(vx);
+          return true;
+        }
+        if (v.code == 91) return true;
+        if (p.vertices_.empty() || !v.isNumber()) return false;
+        Vertex& last = p.vertices_.back();
+        if (v.code == 40) last.startWidth = v.asReal();
+        if (v.code == 41) last.endWidth = v.asReal();
+        if (v.code == 42) last.bulge = v.asReal();
+        return std::isfinite(v.asReal()) && (v.code == 42 || v.asReal() >= 0);
+      },
+      [](AcDbPolyline& p, ReadState& st, FieldContext& c) {
+        if (st.phase == 0 && p.vertices_.empty()) return c.fail("polyline without vertices");
+        return true;
+      });
   t.normal(210, &AcDbPolyline::normal_);
 }
 
 // Every vertex is an end and every segment has its middle.
-Acad::ErrorStatus AcDbPolyline::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark, const AcGePoint3d& pickPoint,
-                                  const AcGePoint3d& lastPoint, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
-                                  AcDbIntArray&) const {
+Acad::ErrorStatus AcDbPolyline::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                               const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                               const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                               AcDbIntArray&) const {
   AcDbIntArray ids;
   const unsigned segments = numVerts() < 2 ? 0 : (isClosed() ? numVerts() : numVerts() - 1);
   switch (osnapMode) {
@@ -525,8 +537,8 @@ Acad::ErrorStatus AcDbPolyline::getOsnapPoints(AcDb::OsnapMode osnapMode, std::i
       }
       break;
     default:
-      return AcDbCurve::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, AcGeMatrix3d(), snapPoints,
-                                       ids);
+      return AcDbCurve::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, AcGeMatrix3d(),
+                                       snapPoints, ids);
   }
   return Acad::eOk;
 }

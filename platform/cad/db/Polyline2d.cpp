@@ -53,7 +53,8 @@ namespace ov::db {
 
 // Appends a sub-entity: resident owners add it to the database at once,
 // others keep it until they become resident.
-Acad::ErrorStatus appendSubEntity(AcDbEntity& owner, AcDbComplexEntityData& sub, AcDbEntity* child, AcDbObjectId& id) {
+Acad::ErrorStatus appendSubEntity(AcDbEntity& owner, AcDbComplexEntityData& sub, AcDbEntity* child,
+                                  AcDbObjectId& id) {
   id = AcDbObjectId();
   if (!child) return Acad::eNullEntityPointer;
   if (child->ovStub()) return Acad::eAlreadyInDb;
@@ -175,7 +176,9 @@ AcDb::Vertex2dType AcDb2dVertex::vertexType() const {
 }
 
 // 2D vertices live in their polyline's plane; the polyline transforms them.
-Acad::ErrorStatus AcDb2dVertex::transformBy(const AcGeMatrix3d& xform) { return AcDbEntity::transformBy(xform); }
+Acad::ErrorStatus AcDb2dVertex::transformBy(const AcGeMatrix3d& xform) {
+  return AcDbEntity::transformBy(xform);
+}
 
 void AcDb2dVertex::describe(ov::db::TableBuilder<AcDb2dVertex>& t) {
   using namespace ov::db;
@@ -233,12 +236,13 @@ void AcDbFaceRecord::describe(ov::db::TableBuilder<AcDbFaceRecord>& t) {
   t.point(10, "position", &AcDbFaceRecord::position_, {});
   t.int16(70, "flags", &AcDbFaceRecord::flags_, 128);
   for (int i = 0; i < 4; ++i) {
-    t.field(71 + i, FieldKind::Int16, "vertex number", Tag::int16(71 + i, 0), kOptional,
-            [i](const AcDbFaceRecord& f, FieldContext&) { return Tag::int16(71 + i, f.index_[i]); },
-            [i](AcDbFaceRecord& f, const Tag& v, FieldContext&) {
-              f.index_[i] = static_cast<short>(v.n);
-              return true;
-            });
+    t.field(
+        71 + i, FieldKind::Int16, "vertex number", Tag::int16(71 + i, 0), kOptional,
+        [i](const AcDbFaceRecord& f, FieldContext&) { return Tag::int16(71 + i, f.index_[i]); },
+        [i](AcDbFaceRecord& f, const Tag& v, FieldContext&) {
+          f.index_[i] = static_cast<short>(v.n);
+          return true;
+        });
   }
 }
 
@@ -251,14 +255,16 @@ void AcDbPolygonMeshVertex::describe(ov::db::TableBuilder<AcDbPolygonMeshVertex>
 
 // ---- 2D polyline ------------------------------------------------------------------
 
-AcDb2dPolyline::AcDb2dPolyline(AcDb::Poly2dType type, const AcGePoint3dArray& vertices, double elevation, bool closed,
-                               double defStartWidth, double defEndWidth, const std::vector<double>* bulges)
+AcDb2dPolyline::AcDb2dPolyline(AcDb::Poly2dType type, const AcGePoint3dArray& vertices, double elevation,
+                               bool closed, double defStartWidth, double defEndWidth,
+                               const std::vector<double>* bulges)
     : elevation_(elevation), defStart_(defStartWidth), defEnd_(defEndWidth) {
   setPolyType(type);
   if (closed) flags_ |= 1;
   for (std::size_t i = 0; i < vertices.size(); ++i) {
     const double b = bulges && i < bulges->size() ? (*bulges)[i] : 0.0;
-    auto* v = new AcDb2dVertex(AcGePoint3d(vertices[i].x, vertices[i].y, elevation), b, defStartWidth, defEndWidth);
+    auto* v =
+        new AcDb2dVertex(AcGePoint3d(vertices[i].x, vertices[i].y, elevation), b, defStartWidth, defEndWidth);
     sub_.pending.emplace_back(v);
   }
 }
@@ -326,7 +332,8 @@ struct PathVertex {
   double bulge = 0.0;
 };
 
-CurvePath pathFromVertices(const std::vector<PathVertex>& vs, bool closed, const AcGeVector3d& normal, bool planar) {
+CurvePath pathFromVertices(const std::vector<PathVertex>& vs, bool closed, const AcGeVector3d& normal,
+                           bool planar) {
   CurvePath path;
   path.closed = closed;
   path.normal = normal;
@@ -413,7 +420,9 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& xform) {
       if (first) newElevation = z, first = false;
     }
   }
-  if (first) newElevation = ov::db::wcsToOcs(xform * ov::db::ocsToWcs(AcGePoint3d(0, 0, elevation_), normal_), newNormal).z;
+  if (first)
+    newElevation =
+        ov::db::wcsToOcs(xform * ov::db::ocsToWcs(AcGePoint3d(0, 0, elevation_), normal_), newNormal).z;
   normal_ = newNormal;
   elevation_ = newElevation;
   return AcDbEntity::transformBy(xform);
@@ -434,7 +443,9 @@ void AcDb2dPolyline::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   ov::db::visitSubEntities(sub_, visit);
 }
 
-Acad::ErrorStatus AcDb2dPolyline::ovBecameResident() { return ov::db::residentSubEntities(*this, sub_, true); }
+Acad::ErrorStatus AcDb2dPolyline::ovBecameResident() {
+  return ov::db::residentSubEntities(*this, sub_, true);
+}
 
 Acad::ErrorStatus AcDb2dPolyline::erase(bool erasing) {
   Acad::ErrorStatus es = AcDbCurve::erase(erasing);
@@ -450,8 +461,10 @@ namespace {
 template <class T>
 void polylineHeader(ov::db::TableBuilder<T>& t, int T::*flags, int defaultFlags) {
   using namespace ov::db;
-  t.field(66, FieldKind::Int16, "vertices follow", Tag::int16(66, 1), kFileOptional | kNoCompare,
-          [](const T&, FieldContext&) { return Tag::int16(66, 1); }, [](T&, const Tag&, FieldContext&) { return true; });
+  t.field(
+      66, FieldKind::Int16, "vertices follow", Tag::int16(66, 1), kFileOptional | kNoCompare,
+      [](const T&, FieldContext&) { return Tag::int16(66, 1); },
+      [](T&, const Tag&, FieldContext&) { return true; });
   (void)flags;
   (void)defaultFlags;
 }
@@ -462,27 +475,32 @@ void AcDb2dPolyline::describe(ov::db::TableBuilder<AcDb2dPolyline>& t) {
   using namespace ov::db;
   t.subclass("AcDb2dPolyline");
   polylineHeader(t, &AcDb2dPolyline::flags_, 0);
-  t.field(10, FieldKind::Point3d, "elevation point", Tag::point(10, {}), 0,
-          [](const AcDb2dPolyline& p, FieldContext&) { return Tag::point(10, {0, 0, p.elevation_}); },
-          [](AcDb2dPolyline& p, const Tag& v, FieldContext&) {
-            p.elevation_ = v.kind == TagKind::Point2d ? 0.0 : v.z;
-            return true;
-          });
+  t.field(
+      10, FieldKind::Point3d, "elevation point", Tag::point(10, {}), 0,
+      [](const AcDb2dPolyline& p, FieldContext&) {
+        return Tag::point(10, {0, 0, p.elevation_});
+      },
+      [](AcDb2dPolyline& p, const Tag& v, FieldContext&) {
+        p.elevation_ = v.kind == TagKind::Point2d ? 0.0 : v.z;
+        return true;
+      });
   t.real(39, "thickness", &AcDb2dPolyline::thickness_, 0.0, kOptional);
-  t.field(70, FieldKind::Int16, "flags", Tag::int16(70, 0), 0,
-          [](const AcDb2dPolyline& p, FieldContext&) { return Tag::int16(70, p.flags_); },
-          [](AcDb2dPolyline& p, const Tag& v, FieldContext& c) {
-            if (v.n & (8 | 16 | 64)) return c.fail("POLYLINE flags of another kind for a 2D polyline");
-            p.flags_ = static_cast<int>(v.n);
-            return true;
-          });
+  t.field(
+      70, FieldKind::Int16, "flags", Tag::int16(70, 0), 0,
+      [](const AcDb2dPolyline& p, FieldContext&) { return Tag::int16(70, p.flags_); },
+      [](AcDb2dPolyline& p, const Tag& v, FieldContext& c) {
+        if (v.n & (8 | 16 | 64)) return c.fail("POLYLINE flags of another kind for a 2D polyline");
+        p.flags_ = static_cast<int>(v.n);
+        return true;
+      });
   t.real(40, "default start width", &AcDb2dPolyline::defStart_, 0.0, kFileOptional);
   t.real(41, "default end width", &AcDb2dPolyline::defEnd_, 0.0, kFileOptional);
   t.normal(210, &AcDb2dPolyline::normal_);
   for (int code : {71, 72, 73, 74})
-    t.field(code, FieldKind::Int16, "unused count", Tag::int16(code, 0), kFileOptional | kNoCompare,
-            [code](const AcDb2dPolyline&, FieldContext&) { return Tag::int16(code, 0); },
-            [](AcDb2dPolyline&, const Tag&, FieldContext&) { return true; });
+    t.field(
+        code, FieldKind::Int16, "unused count", Tag::int16(code, 0), kFileOptional | kNoCompare,
+        [code](const AcDb2dPolyline&, FieldContext&) { return Tag::int16(code, 0); },
+        [](AcDb2dPolyline&, const Tag&, FieldContext&) { return true; });
   t.int16(75, "curve type", &AcDb2dPolyline::curveType_, 0, kFileOptional);
 }
 
@@ -505,7 +523,8 @@ bool AcDb3dPolyline::isPlanar() const {
   for (const AcDbVertex* v : ov::db::subObjects<AcDbVertex>(sub_)) pts.push_back(v->position());
   if (pts.size() < 4) return true;
   AcGeVector3d n;
-  for (std::size_t i = 2; i < pts.size() && n.isZeroLength(); ++i) n = (pts[1] - pts[0]).crossProduct(pts[i] - pts[0]);
+  for (std::size_t i = 2; i < pts.size() && n.isZeroLength(); ++i)
+    n = (pts[1] - pts[0]).crossProduct(pts[i] - pts[0]);
   if (n.isZeroLength()) return true;
   n.normalize();
   for (const AcGePoint3d& p : pts)
@@ -572,7 +591,9 @@ void AcDb3dPolyline::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   ov::db::visitSubEntities(sub_, visit);
 }
 
-Acad::ErrorStatus AcDb3dPolyline::ovBecameResident() { return ov::db::residentSubEntities(*this, sub_, true); }
+Acad::ErrorStatus AcDb3dPolyline::ovBecameResident() {
+  return ov::db::residentSubEntities(*this, sub_, true);
+}
 
 Acad::ErrorStatus AcDb3dPolyline::erase(bool erasing) {
   Acad::ErrorStatus es = AcDbCurve::erase(erasing);
@@ -586,26 +607,35 @@ void AcDb3dPolyline::describe(ov::db::TableBuilder<AcDb3dPolyline>& t) {
   using namespace ov::db;
   t.subclass("AcDb3dPolyline");
   polylineHeader(t, &AcDb3dPolyline::flags_, 8);
-  t.field(10, FieldKind::Point3d, "elevation point", Tag::point(10, {}), 0,
-          [](const AcDb3dPolyline&, FieldContext&) { return Tag::point(10, {0, 0, 0}); },
-          [](AcDb3dPolyline&, const Tag&, FieldContext&) { return true; });
-  t.field(70, FieldKind::Int16, "flags", Tag::int16(70, 8), 0,
-          [](const AcDb3dPolyline& p, FieldContext&) { return Tag::int16(70, p.flags_); },
-          [](AcDb3dPolyline& p, const Tag& v, FieldContext&) {
-            p.flags_ = static_cast<int>(v.n) | 8;
-            return true;
-          });
+  t.field(
+      10, FieldKind::Point3d, "elevation point", Tag::point(10, {}), 0,
+      [](const AcDb3dPolyline&, FieldContext&) {
+        return Tag::point(10, {0, 0, 0});
+      },
+      [](AcDb3dPolyline&, const Tag&, FieldContext&) { return true; });
+  t.field(
+      70, FieldKind::Int16, "flags", Tag::int16(70, 8), 0,
+      [](const AcDb3dPolyline& p, FieldContext&) { return Tag::int16(70, p.flags_); },
+      [](AcDb3dPolyline& p, const Tag& v, FieldContext&) {
+        p.flags_ = static_cast<int>(v.n) | 8;
+        return true;
+      });
   for (int code : {40, 41})
-    t.field(code, FieldKind::Real, "default width", Tag::real(code, 0.0), kFileOptional | kNoCompare,
-            [code](const AcDb3dPolyline&, FieldContext&) { return Tag::real(code, 0.0); },
-            [](AcDb3dPolyline&, const Tag&, FieldContext&) { return true; });
-  t.field(210, FieldKind::Point3d, "normal", Tag::point(210, {0, 0, 1}), kFileOptional | kNoCompare,
-          [](const AcDb3dPolyline&, FieldContext&) { return Tag::point(210, {0, 0, 1}); },
-          [](AcDb3dPolyline&, const Tag&, FieldContext&) { return true; });
+    t.field(
+        code, FieldKind::Real, "default width", Tag::real(code, 0.0), kFileOptional | kNoCompare,
+        [code](const AcDb3dPolyline&, FieldContext&) { return Tag::real(code, 0.0); },
+        [](AcDb3dPolyline&, const Tag&, FieldContext&) { return true; });
+  t.field(
+      210, FieldKind::Point3d, "normal", Tag::point(210, {0, 0, 1}), kFileOptional | kNoCompare,
+      [](const AcDb3dPolyline&, FieldContext&) {
+        return Tag::point(210, {0, 0, 1});
+      },
+      [](AcDb3dPolyline&, const Tag&, FieldContext&) { return true; });
   for (int code : {71, 72, 73, 74})
-    t.field(code, FieldKind::Int16, "unused count", Tag::int16(code, 0), kFileOptional | kNoCompare,
-            [code](const AcDb3dPolyline&, FieldContext&) { return Tag::int16(code, 0); },
-            [](AcDb3dPolyline&, const Tag&, FieldContext&) { return true; });
+    t.field(
+        code, FieldKind::Int16, "unused count", Tag::int16(code, 0), kFileOptional | kNoCompare,
+        [code](const AcDb3dPolyline&, FieldContext&) { return Tag::int16(code, 0); },
+        [](AcDb3dPolyline&, const Tag&, FieldContext&) { return true; });
   t.int16(75, "curve type", &AcDb3dPolyline::curveType_, 0, kFileOptional);
 }
 
@@ -615,7 +645,9 @@ short AcDbPolyFaceMesh::numVertices() const {
   return static_cast<short>(ov::db::subObjects<AcDbPolyFaceMeshVertex>(sub_).size());
 }
 
-short AcDbPolyFaceMesh::numFaces() const { return static_cast<short>(ov::db::subObjects<AcDbFaceRecord>(sub_).size()); }
+short AcDbPolyFaceMesh::numFaces() const {
+  return static_cast<short>(ov::db::subObjects<AcDbFaceRecord>(sub_).size());
+}
 
 Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(AcDbPolyFaceMeshVertex* vertex) {
   if (numFaces() > 0) return Acad::eInvalidInput;  // vertices come before the faces
@@ -636,7 +668,8 @@ Acad::ErrorStatus AcDbPolyFaceMesh::transformBy(const AcGeMatrix3d& xform) {
 }
 
 Acad::ErrorStatus AcDbPolyFaceMesh::getGeomExtents(AcDbExtents& extents) const {
-  for (const AcDbPolyFaceMeshVertex* v : ov::db::subObjects<AcDbPolyFaceMeshVertex>(sub_)) extents.addPoint(v->position());
+  for (const AcDbPolyFaceMeshVertex* v : ov::db::subObjects<AcDbPolyFaceMeshVertex>(sub_))
+    extents.addPoint(v->position());
   return extents.isEmpty() ? Acad::eInvalidExtents : Acad::eOk;
 }
 
@@ -650,7 +683,9 @@ void AcDbPolyFaceMesh::ovVisitReferences(const ov::db::ReferenceVisitor& visit) 
   ov::db::visitSubEntities(sub_, visit);
 }
 
-Acad::ErrorStatus AcDbPolyFaceMesh::ovBecameResident() { return ov::db::residentSubEntities(*this, sub_, true); }
+Acad::ErrorStatus AcDbPolyFaceMesh::ovBecameResident() {
+  return ov::db::residentSubEntities(*this, sub_, true);
+}
 
 Acad::ErrorStatus AcDbPolyFaceMesh::erase(bool erasing) {
   Acad::ErrorStatus es = AcDbEntity::erase(erasing);
@@ -664,26 +699,32 @@ void AcDbPolyFaceMesh::describe(ov::db::TableBuilder<AcDbPolyFaceMesh>& t) {
   using namespace ov::db;
   t.subclass("AcDbPolyFaceMesh");
   polylineHeader(t, &AcDbPolyFaceMesh::flags_, 64);
-  t.field(10, FieldKind::Point3d, "elevation point", Tag::point(10, {}), 0,
-          [](const AcDbPolyFaceMesh&, FieldContext&) { return Tag::point(10, {0, 0, 0}); },
-          [](AcDbPolyFaceMesh&, const Tag&, FieldContext&) { return true; });
-  t.field(70, FieldKind::Int16, "flags", Tag::int16(70, 64), 0,
-          [](const AcDbPolyFaceMesh& p, FieldContext&) { return Tag::int16(70, p.flags_); },
-          [](AcDbPolyFaceMesh& p, const Tag& v, FieldContext&) {
-            p.flags_ = static_cast<int>(v.n) | 64;
-            return true;
-          });
-  t.field(71, FieldKind::Int16, "vertex count", Tag::int16(71, 0), kNoCompare,
-          [](const AcDbPolyFaceMesh& p, FieldContext&) { return Tag::int16(71, p.numVertices()); },
-          [](AcDbPolyFaceMesh&, const Tag&, FieldContext&) { return true; });
-  t.field(72, FieldKind::Int16, "face count", Tag::int16(72, 0), kNoCompare,
-          [](const AcDbPolyFaceMesh& p, FieldContext&) { return Tag::int16(72, p.numFaces()); },
-          [](AcDbPolyFaceMesh&, const Tag&, FieldContext&) { return true; });
+  t.field(
+      10, FieldKind::Point3d, "elevation point", Tag::point(10, {}), 0,
+      [](const AcDbPolyFaceMesh&, FieldContext&) {
+        return Tag::point(10, {0, 0, 0});
+      },
+      [](AcDbPolyFaceMesh&, const Tag&, FieldContext&) { return true; });
+  t.field(
+      70, FieldKind::Int16, "flags", Tag::int16(70, 64), 0,
+      [](const AcDbPolyFaceMesh& p, FieldContext&) { return Tag::int16(70, p.flags_); },
+      [](AcDbPolyFaceMesh& p, const Tag& v, FieldContext&) {
+        p.flags_ = static_cast<int>(v.n) | 64;
+        return true;
+      });
+  t.field(
+      71, FieldKind::Int16, "vertex count", Tag::int16(71, 0), kNoCompare,
+      [](const AcDbPolyFaceMesh& p, FieldContext&) { return Tag::int16(71, p.numVertices()); },
+      [](AcDbPolyFaceMesh&, const Tag&, FieldContext&) { return true; });
+  t.field(
+      72, FieldKind::Int16, "face count", Tag::int16(72, 0), kNoCompare,
+      [](const AcDbPolyFaceMesh& p, FieldContext&) { return Tag::int16(72, p.numFaces()); },
+      [](AcDbPolyFaceMesh&, const Tag&, FieldContext&) { return true; });
   t.normal(210, &AcDbPolyFaceMesh::normal_);
 }
 
-AcDbPolygonMesh::AcDbPolygonMesh(AcDb::PolyMeshType type, short mSize, short nSize, const AcGePoint3dArray& vertices,
-                                 bool mClosed, bool nClosed)
+AcDbPolygonMesh::AcDbPolygonMesh(AcDb::PolyMeshType type, short mSize, short nSize,
+                                 const AcGePoint3dArray& vertices, bool mClosed, bool nClosed)
     : m_(mSize), n_(nSize), surfaceType_(type) {
   if (mClosed) flags_ |= 1;
   if (nClosed) flags_ |= 32;
@@ -703,7 +744,8 @@ Acad::ErrorStatus AcDbPolygonMesh::transformBy(const AcGeMatrix3d& xform) {
 }
 
 Acad::ErrorStatus AcDbPolygonMesh::getGeomExtents(AcDbExtents& extents) const {
-  for (const AcDbPolygonMeshVertex* v : ov::db::subObjects<AcDbPolygonMeshVertex>(sub_)) extents.addPoint(v->position());
+  for (const AcDbPolygonMeshVertex* v : ov::db::subObjects<AcDbPolygonMeshVertex>(sub_))
+    extents.addPoint(v->position());
   return extents.isEmpty() ? Acad::eInvalidExtents : Acad::eOk;
 }
 
@@ -717,7 +759,9 @@ void AcDbPolygonMesh::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   ov::db::visitSubEntities(sub_, visit);
 }
 
-Acad::ErrorStatus AcDbPolygonMesh::ovBecameResident() { return ov::db::residentSubEntities(*this, sub_, true); }
+Acad::ErrorStatus AcDbPolygonMesh::ovBecameResident() {
+  return ov::db::residentSubEntities(*this, sub_, true);
+}
 
 Acad::ErrorStatus AcDbPolygonMesh::erase(bool erasing) {
   Acad::ErrorStatus es = AcDbEntity::erase(erasing);
@@ -731,15 +775,19 @@ void AcDbPolygonMesh::describe(ov::db::TableBuilder<AcDbPolygonMesh>& t) {
   using namespace ov::db;
   t.subclass("AcDbPolygonMesh");
   polylineHeader(t, &AcDbPolygonMesh::flags_, 16);
-  t.field(10, FieldKind::Point3d, "elevation point", Tag::point(10, {}), 0,
-          [](const AcDbPolygonMesh&, FieldContext&) { return Tag::point(10, {0, 0, 0}); },
-          [](AcDbPolygonMesh&, const Tag&, FieldContext&) { return true; });
-  t.field(70, FieldKind::Int16, "flags", Tag::int16(70, 16), 0,
-          [](const AcDbPolygonMesh& p, FieldContext&) { return Tag::int16(70, p.flags_); },
-          [](AcDbPolygonMesh& p, const Tag& v, FieldContext&) {
-            p.flags_ = static_cast<int>(v.n) | 16;
-            return true;
-          });
+  t.field(
+      10, FieldKind::Point3d, "elevation point", Tag::point(10, {}), 0,
+      [](const AcDbPolygonMesh&, FieldContext&) {
+        return Tag::point(10, {0, 0, 0});
+      },
+      [](AcDbPolygonMesh&, const Tag&, FieldContext&) { return true; });
+  t.field(
+      70, FieldKind::Int16, "flags", Tag::int16(70, 16), 0,
+      [](const AcDbPolygonMesh& p, FieldContext&) { return Tag::int16(70, p.flags_); },
+      [](AcDbPolygonMesh& p, const Tag& v, FieldContext&) {
+        p.flags_ = static_cast<int>(v.n) | 16;
+        return true;
+      });
   t.int16(71, "M", &AcDbPolygonMesh::m_, 0);
   t.int16(72, "N", &AcDbPolygonMesh::n_, 0);
   t.int16(73, "M density", &AcDbPolygonMesh::mDensity_, 0, kFileOptional);

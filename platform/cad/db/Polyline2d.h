@@ -40,7 +40,7 @@ class AcDbComplexEntityData {
   AcDbComplexEntityData() = default;
   AcDbComplexEntityData(const AcDbComplexEntityData& other);
   AcDbComplexEntityData& operator=(const AcDbComplexEntityData& other);
-  AcDbObjectIdArray ids;                           // resident sub-entities in order
+  AcDbObjectIdArray ids;                             // resident sub-entities in order
   std::vector<std::shared_ptr<AcDbEntity>> pending;  // added before the owner became resident
   AcDbObjectId seqend;
 };
@@ -236,8 +236,8 @@ class AcDb2dVertex : public AcDbVertex {
 
  public:
   AcDb2dVertex() = default;
-  AcDb2dVertex(const AcGePoint3d& position, double bulge = 0.0, double startWidth = 0.0, double endWidth = 0.0,
-               double tangent = 0.0);
+  AcDb2dVertex(const AcGePoint3d& position, double bulge = 0.0, double startWidth = 0.0,
+               double endWidth = 0.0, double tangent = 0.0);
   AcDb::Vertex2dType vertexType() const;
   double bulge() const { return bulge_; }
   Acad::ErrorStatus setBulge(double b) {
@@ -269,7 +269,9 @@ class AcDb3dPolylineVertex : public AcDbVertex {
 
  public:
   AcDb3dPolylineVertex() { flags_ = 32; }
-  explicit AcDb3dPolylineVertex(const AcGePoint3d& position) : AcDb3dPolylineVertex() { position_ = position; }
+  explicit AcDb3dPolylineVertex(const AcGePoint3d& position) : AcDb3dPolylineVertex() {
+    position_ = position;
+  }
   AcDb::Vertex3dType vertexType() const;
 };
 
@@ -278,7 +280,9 @@ class AcDbPolyFaceMeshVertex : public AcDbVertex {
 
  public:
   AcDbPolyFaceMeshVertex() { flags_ = 192; }
-  explicit AcDbPolyFaceMeshVertex(const AcGePoint3d& position) : AcDbPolyFaceMeshVertex() { position_ = position; }
+  explicit AcDbPolyFaceMeshVertex(const AcGePoint3d& position) : AcDbPolyFaceMeshVertex() {
+    position_ = position;
+  }
 };
 
 class AcDbFaceRecord : public AcDbVertex {
@@ -301,5 +305,7 @@ class AcDbPolygonMeshVertex : public AcDbVertex {
 
  public:
   AcDbPolygonMeshVertex() { flags_ = 64; }
-  explicit AcDbPolygonMeshVertex(const AcGePoint3d& position) : AcDbPolygonMeshVertex() { position_ = position; }
+  explicit AcDbPolygonMeshVertex(const AcGePoint3d& position) : AcDbPolygonMeshVertex() {
+    position_ = position;
+  }
 };

@@ -27,7 +27,8 @@ void AcDbRasterImage::getOrientation(AcGePoint3d& origin, AcGeVector3d& u, AcGeV
   v = v_ * sizeY_;
 }
 
-bool AcDbRasterImage::setOrientation(const AcGePoint3d& origin, const AcGeVector3d& u, const AcGeVector3d& v) {
+bool AcDbRasterImage::setOrientation(const AcGePoint3d& origin, const AcGeVector3d& u,
+                                     const AcGeVector3d& v) {
   if (u.isZeroLength() || v.isZeroLength() || u.isParallelTo(v)) return false;
   origin_ = origin;
   u_ = u / (sizeX_ > 0 ? sizeX_ : 1.0);
@@ -64,13 +65,14 @@ void AcDbRasterImage::describe(ov::db::TableBuilder<AcDbRasterImage>& t) {
   t.point(10, "insertion point", &AcDbRasterImage::origin_, {}, kRequired);
   t.vector(11, "u vector", &AcDbRasterImage::u_, {1, 0, 0});
   t.vector(12, "v vector", &AcDbRasterImage::v_, {0, 1, 0});
-  t.field(13, FieldKind::Point2d, "size", Tag::point2d(13, 1, 1), 0,
-          [](const AcDbRasterImage& i, FieldContext&) { return Tag::point2d(13, i.sizeX_, i.sizeY_); },
-          [](AcDbRasterImage& i, const Tag& v, FieldContext&) {
-            i.sizeX_ = v.x;
-            i.sizeY_ = v.y;
-            return true;
-          });
+  t.field(
+      13, FieldKind::Point2d, "size", Tag::point2d(13, 1, 1), 0,
+      [](const AcDbRasterImage& i, FieldContext&) { return Tag::point2d(13, i.sizeX_, i.sizeY_); },
+      [](AcDbRasterImage& i, const Tag& v, FieldContext&) {
+        i.sizeX_ = v.x;
+        i.sizeY_ = v.y;
+        return true;
+      });
   t.ref(340, "image definition", &AcDbRasterImage::imageDef_);
   t.int16(70, "display", &AcDbRasterImage::display_, 7);
   t.boolean(280, "clipping", &AcDbRasterImage::clipping_, false);
@@ -79,14 +81,15 @@ void AcDbRasterImage::describe(ov::db::TableBuilder<AcDbRasterImage>& t) {
   t.int16(283, "fade", &AcDbRasterImage::fade_, 0);
   t.ref(360, "reactor", &AcDbRasterImage::reactor_);
   t.int16(71, "clip boundary type", &AcDbRasterImage::clipType_, 1);
-  t.group("clip boundary", {91, 14}, 0,
-          [](const AcDbRasterImage& i, FieldContext&, TagList& out) {
-            out.push_back(Tag::int32(91, static_cast<std::int32_t>(i.clip_.size())));
-            for (const AcGePoint2d& p : i.clip_) out.push_back(Tag::point2d(14, p.x, p.y));
-          },
-          [](AcDbRasterImage& i, const Tag& v, ReadState& st, FieldContext&) {
-            if (st.phase == 0) i.clip_.clear(), st.phase = 1;
-            if (v.code == 14) i.clip_.emplace_back(v.x, v.y);
-            return true;
-          });
+  t.group(
+      "clip boundary", {91, 14}, 0,
+      [](const AcDbRasterImage& i, FieldContext&, TagList& out) {
+        out.push_back(Tag::int32(91, static_cast<std::int32_t>(i.clip_.size())));
+        for (const AcGePoint2d& p : i.clip_) out.push_back(Tag::point2d(14, p.x, p.y));
+      },
+      [](AcDbRasterImage& i, const Tag& v, ReadState& st, FieldContext&) {
+        if (st.phase == 0) i.clip_.clear(), st.phase = 1;
+        if (v.code == 14) i.clip_.emplace_back(v.x, v.y);
+        return true;
+      });
 }

@@ -59,13 +59,13 @@ class AcRxObject {
 };
 
 // Declares desc(), isA() and cast() of a class. Define with OV_RX_DEFINE.
-#define OV_RX_DECLARE(CLASS)                                                    \
- public:                                                                        \
-  static AcRxClass* desc();                                                     \
-  AcRxClass* isA() const override { return CLASS::desc(); }                     \
-  static CLASS* cast(const AcRxObject* obj) {                                   \
+#define OV_RX_DECLARE(CLASS)                                                                        \
+ public:                                                                                            \
+  static AcRxClass* desc();                                                                         \
+  AcRxClass* isA() const override { return CLASS::desc(); }                                         \
+  static CLASS* cast(const AcRxObject* obj) {                                                       \
     return obj && obj->isKindOf(CLASS::desc()) ? const_cast<CLASS*>(static_cast<const CLASS*>(obj)) \
-                                               : nullptr;                      \
+                                               : nullptr;                                           \
   }
 
 #define OV_RX_DEFINE(CLASS, PARENT, DXFNAME)               \

@@ -61,8 +61,8 @@ AcDbFace::AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint
                    bool e0, bool e1, bool e2, bool e3)
     : v_{p0, p1, p2, p3}, invisible_((e0 ? 0 : 1) | (e1 ? 0 : 2) | (e2 ? 0 : 4) | (e3 ? 0 : 8)) {}
 
-AcDbFace::AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2, bool e0, bool e1, bool e2,
-                   bool e3)
+AcDbFace::AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2, bool e0, bool e1,
+                   bool e2, bool e3)
     : AcDbFace(p0, p1, p2, p2, e0, e1, e2, e3) {}
 
 Acad::ErrorStatus AcDbFace::getVertexAt(int index, AcGePoint3d& p) const {
@@ -108,37 +108,42 @@ Acad::ErrorStatus AcDbFace::getGeomExtents(AcDbExtents& extents) const {
 void AcDbFace::describe(ov::db::TableBuilder<AcDbFace>& t) {
   using namespace ov::db;
   t.subclass("AcDbFace");
-  t.field(10, FieldKind::Point3d, "corner 0", Tag::point(10, {}), kRequired,
-          [](const AcDbFace& f, FieldContext&) { return Tag::point(10, f.v_[0]); },
-          [](AcDbFace& f, const Tag& v, FieldContext&) {
-            f.v_[0] = v.asPoint();
-            return true;
-          });
-  t.field(11, FieldKind::Point3d, "corner 1", Tag::point(11, {}), kRequired,
-          [](const AcDbFace& f, FieldContext&) { return Tag::point(11, f.v_[1]); },
-          [](AcDbFace& f, const Tag& v, FieldContext&) {
-            f.v_[1] = v.asPoint();
-            return true;
-          });
-  t.field(12, FieldKind::Point3d, "corner 2", Tag::point(12, {}), kRequired,
-          [](const AcDbFace& f, FieldContext&) { return Tag::point(12, f.v_[2]); },
-          [](AcDbFace& f, const Tag& v, FieldContext&) {
-            f.v_[2] = v.asPoint();
-            f.v_[3] = v.asPoint();  // three corners: the fourth repeats the third
-            return true;
-          });
-  t.field(13, FieldKind::Point3d, "corner 3", Tag::point(13, {}), 0,
-          [](const AcDbFace& f, FieldContext&) { return Tag::point(13, f.v_[3]); },
-          [](AcDbFace& f, const Tag& v, FieldContext&) {
-            f.v_[3] = v.asPoint();
-            return true;
-          });
+  t.field(
+      10, FieldKind::Point3d, "corner 0", Tag::point(10, {}), kRequired,
+      [](const AcDbFace& f, FieldContext&) { return Tag::point(10, f.v_[0]); },
+      [](AcDbFace& f, const Tag& v, FieldContext&) {
+        f.v_[0] = v.asPoint();
+        return true;
+      });
+  t.field(
+      11, FieldKind::Point3d, "corner 1", Tag::point(11, {}), kRequired,
+      [](const AcDbFace& f, FieldContext&) { return Tag::point(11, f.v_[1]); },
+      [](AcDbFace& f, const Tag& v, FieldContext&) {
+        f.v_[1] = v.asPoint();
+        return true;
+      });
+  t.field(
+      12, FieldKind::Point3d, "corner 2", Tag::point(12, {}), kRequired,
+      [](const AcDbFace& f, FieldContext&) { return Tag::point(12, f.v_[2]); },
+      [](AcDbFace& f, const Tag& v, FieldContext&) {
+        f.v_[2] = v.asPoint();
+        f.v_[3] = v.asPoint();  // three corners: the fourth repeats the third
+        return true;
+      });
+  t.field(
+      13, FieldKind::Point3d, "corner 3", Tag::point(13, {}), 0,
+      [](const AcDbFace& f, FieldContext&) { return Tag::point(13, f.v_[3]); },
+      [](AcDbFace& f, const Tag& v, FieldContext&) {
+        f.v_[3] = v.asPoint();
+        return true;
+      });
   t.int16(70, "invisible edges", &AcDbFace::invisible_, 0, kOptional);
 }
 
 // ---- trace and solid --------------------------------------------------------------
 
-AcDbTrace::AcDbTrace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3)
+AcDbTrace::AcDbTrace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2,
+                     const AcGePoint3d& p3)
     : ocs_{p0, p1, p2, p3} {}
 
 Acad::ErrorStatus AcDbTrace::getPointAt(int index, AcGePoint3d& p) const {
@@ -182,13 +187,15 @@ void AcDbTrace::describe(ov::db::TableBuilder<AcDbTrace>& t) {
   using namespace ov::db;
   t.subclass("AcDbTrace");
   for (int i = 0; i < 4; ++i) {
-    t.field(10 + i, FieldKind::Point3d, "corner", Tag::point(10 + i, {}), i < 3 ? static_cast<unsigned>(kRequired) : 0u,
-            [i](const AcDbTrace& x, FieldContext&) { return Tag::point(10 + i, x.ocs_[i]); },
-            [i](AcDbTrace& x, const Tag& v, FieldContext&) {
-              x.ocs_[i] = v.asPoint();
-              if (i == 2) x.ocs_[3] = v.asPoint();
-              return true;
-            });
+    t.field(
+        10 + i, FieldKind::Point3d, "corner", Tag::point(10 + i, {}),
+        i < 3 ? static_cast<unsigned>(kRequired) : 0u,
+        [i](const AcDbTrace& x, FieldContext&) { return Tag::point(10 + i, x.ocs_[i]); },
+        [i](AcDbTrace& x, const Tag& v, FieldContext&) {
+          x.ocs_[i] = v.asPoint();
+          if (i == 2) x.ocs_[3] = v.asPoint();
+          return true;
+        });
   }
   t.real(39, "thickness", &AcDbTrace::thickness_, 0.0, kOptional);
   t.normal(210, &AcDbTrace::normal_);
@@ -205,19 +212,20 @@ void opaqueBody(ov::db::TableBuilder<T>& t, const char* marker, int T::*version,
   using namespace ov::db;
   t.subclass("AcDbModelerGeometry");
   t.int16(70, "version", version, 1);
-  t.group(marker, {1, 3}, 0,
-          [data](const T& x, FieldContext&, TagList& out) {
-            for (const Tag& tag : x.*data) out.push_back(tag);
-          },
-          [data](T& x, const Tag& v, ReadState& st, FieldContext&) {
-            if (st.phase == 0) {
-              (x.*data).clear();
-              st.phase = 1;
-            }
-            if (v.kind != TagKind::String) return false;
-            (x.*data).push_back(v);
-            return true;
-          });
+  t.group(
+      marker, {1, 3}, 0,
+      [data](const T& x, FieldContext&, TagList& out) {
+        for (const Tag& tag : x.*data) out.push_back(tag);
+      },
+      [data](T& x, const Tag& v, ReadState& st, FieldContext&) {
+        if (st.phase == 0) {
+          (x.*data).clear();
+          st.phase = 1;
+        }
+        if (v.kind != TagKind::String) return false;
+        (x.*data).push_back(v);
+        return true;
+      });
 }
 
 }  // namespace
@@ -232,8 +240,8 @@ void AcDb3dSolid::describe(ov::db::TableBuilder<AcDb3dSolid>& t) {
 }
 
 Acad::ErrorStatus AcDbPoint::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t, const AcGePoint3d&,
-                                  const AcGePoint3d&, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
-                                  AcDbIntArray&) const {
+                                            const AcGePoint3d&, const AcGeMatrix3d&,
+                                            AcGePoint3dArray& snapPoints, AcDbIntArray&) const {
   if (osnapMode == AcDb::kOsModeNode) snapPoints.push_back(position());
   return Acad::eOk;
 }

@@ -38,7 +38,8 @@ class AcDbFace : public AcDbEntity {
  public:
   AcDbFace() = default;
   AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3,
-           bool e0visibility = true, bool e1visibility = true, bool e2visibility = true, bool e3visibility = true);
+           bool e0visibility = true, bool e1visibility = true, bool e2visibility = true,
+           bool e3visibility = true);
   // Three corners: the fourth repeats the third.
   AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2, bool e0visibility = true,
            bool e1visibility = true, bool e2visibility = true, bool e3visibility = true);
@@ -83,7 +84,8 @@ class AcDbSolid : public AcDbTrace {
   AcDbSolid() = default;
   AcDbSolid(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3)
       : AcDbTrace(p0, p1, p2, p3) {}
-  AcDbSolid(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2) : AcDbTrace(p0, p1, p2, p2) {}
+  AcDbSolid(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2)
+      : AcDbTrace(p0, p1, p2, p2) {}
 };
 
 // Bodies of the solid modeller (regions and 3D solids): their data is

@@ -135,7 +135,8 @@ Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int 
 }
 
 Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, bool rational, bool closed, bool periodic,
-                                           const AcGePoint3dArray& controlPoints, const std::vector<double>& knots,
+                                           const AcGePoint3dArray& controlPoints,
+                                           const std::vector<double>& knots,
                                            const std::vector<double>& weights) {
   if (degree < 1 || controlPoints.size() < static_cast<std::size_t>(degree + 1)) return Acad::eInvalidInput;
   if (!knots.empty() && knots.size() != controlPoints.size() + static_cast<std::size_t>(degree) + 1)
@@ -160,10 +161,12 @@ void AcDbSpline::fitToControl(AcGePoint3dArray& ctrl, std::vector<double>& knots
   const int p = std::min(degree_, n);
   std::vector<double> u(static_cast<std::size_t>(n + 1), 0.0);
   double total = 0.0;
-  for (int k = 1; k <= n; ++k) total += fit_[static_cast<std::size_t>(k)].distanceTo(fit_[static_cast<std::size_t>(k - 1)]);
+  for (int k = 1; k <= n; ++k)
+    total += fit_[static_cast<std::size_t>(k)].distanceTo(fit_[static_cast<std::size_t>(k - 1)]);
   for (int k = 1; k <= n; ++k) {
     const double d = fit_[static_cast<std::size_t>(k)].distanceTo(fit_[static_cast<std::size_t>(k - 1)]);
-    u[static_cast<std::size_t>(k)] = total > 0 ? u[static_cast<std::size_t>(k - 1)] + d / total : static_cast<double>(k) / n;
+    u[static_cast<std::size_t>(k)] =
+        total > 0 ? u[static_cast<std::size_t>(k - 1)] + d / total : static_cast<double>(k) / n;
   }
   u[static_cast<std::size_t>(n)] = 1.0;
   knots.assign(static_cast<std::size_t>(n + p + 2), 0.0);
@@ -179,7 +182,8 @@ void AcDbSpline::fitToControl(AcGePoint3dArray& ctrl, std::vector<double>& knots
   for (int k = 0; k <= n; ++k) {
     const int span = findSpan(n, p, u[static_cast<std::size_t>(k)], knots);
     const std::vector<double> N = basis(span, u[static_cast<std::size_t>(k)], p, knots);
-    for (int j = 0; j <= p; ++j) A[static_cast<std::size_t>(k)][static_cast<std::size_t>(span - p + j)] = N[static_cast<std::size_t>(j)];
+    for (int j = 0; j <= p; ++j)
+      A[static_cast<std::size_t>(k)][static_cast<std::size_t>(span - p + j)] = N[static_cast<std::size_t>(j)];
   }
   std::vector<AcGePoint3d> Q(fit_.begin(), fit_.end());
   for (std::size_t c = 0; c < size; ++c) {
@@ -197,7 +201,8 @@ void AcDbSpline::fitToControl(AcGePoint3dArray& ctrl, std::vector<double>& knots
     }
   }
   ctrl.resize(size);
-  for (std::size_t r = 0; r < size; ++r) ctrl[r] = AcGePoint3d(Q[r].x / A[r][r], Q[r].y / A[r][r], Q[r].z / A[r][r]);
+  for (std::size_t r = 0; r < size; ++r)
+    ctrl[r] = AcGePoint3d(Q[r].x / A[r][r], Q[r].y / A[r][r], Q[r].z / A[r][r]);
 }
 
 Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& xform) {
@@ -226,7 +231,8 @@ CurvePath AcDbSpline::ovPath() const {
     p = std::min(degree_, static_cast<int>(fit_.size()) - 1);
   }
   if (ctrl.size() < 2 || p < 1) return path;
-  if (knots.size() != ctrl.size() + static_cast<std::size_t>(p) + 1) knots = uniformKnots(static_cast<int>(ctrl.size()), p);
+  if (knots.size() != ctrl.size() + static_cast<std::size_t>(p) + 1)
+    knots = uniformKnots(static_cast<int>(ctrl.size()), p);
   PathSegment s;
   s.kind = PathSegment::General;
   s.t0 = knots[static_cast<std::size_t>(p)];
@@ -247,89 +253,101 @@ void AcDbSpline::describe(ov::db::TableBuilder<AcDbSpline>& t) {
   t.subclass("AcDbSpline");
   t.normal(210, &AcDbSpline::normal_, kOptional);
   t.int16(70, "flags", &AcDbSpline::flags_, 8);
-  t.field(71, FieldKind::Int16, "degree", Tag::int16(71, 3), 0,
-          [](const AcDbSpline& s, FieldContext&) { return Tag::int16(71, s.degree_); },
-          [](AcDbSpline& s, const Tag& v, FieldContext& c) {
-            if (v.n < 1 || v.n > 11) return c.fail("spline degree out of range");
-            s.degree_ = static_cast<int>(v.n);
-            return true;
-          });
-  t.field(72, FieldKind::Int16, "knot count", Tag::int16(72, 0), kReadOnly,
-          [](const AcDbSpline& s, FieldContext&) { return Tag::int16(72, static_cast<int>(s.knots_.size())); }, nullptr);
-  t.field(73, FieldKind::Int16, "control point count", Tag::int16(73, 0), kReadOnly,
-          [](const AcDbSpline& s, FieldContext&) { return Tag::int16(73, static_cast<int>(s.ctrl_.size())); }, nullptr);
-  t.field(74, FieldKind::Int16, "fit point count", Tag::int16(74, 0), kReadOnly,
-          [](const AcDbSpline& s, FieldContext&) { return Tag::int16(74, static_cast<int>(s.fit_.size())); }, nullptr);
+  t.field(
+      71, FieldKind::Int16, "degree", Tag::int16(71, 3), 0,
+      [](const AcDbSpline& s, FieldContext&) { return Tag::int16(71, s.degree_); },
+      [](AcDbSpline& s, const Tag& v, FieldContext& c) {
+        if (v.n < 1 || v.n > 11) return c.fail("spline degree out of range");
+        s.degree_ = static_cast<int>(v.n);
+        return true;
+      });
+  t.field(
+      72, FieldKind::Int16, "knot count", Tag::int16(72, 0), kReadOnly,
+      [](const AcDbSpline& s, FieldContext&) { return Tag::int16(72, static_cast<int>(s.knots_.size())); },
+      nullptr);
+  t.field(
+      73, FieldKind::Int16, "control point count", Tag::int16(73, 0), kReadOnly,
+      [](const AcDbSpline& s, FieldContext&) { return Tag::int16(73, static_cast<int>(s.ctrl_.size())); },
+      nullptr);
+  t.field(
+      74, FieldKind::Int16, "fit point count", Tag::int16(74, 0), kReadOnly,
+      [](const AcDbSpline& s, FieldContext&) { return Tag::int16(74, static_cast<int>(s.fit_.size())); },
+      nullptr);
   t.real(42, "knot tolerance", &AcDbSpline::knotTol_, 1e-10, kFileOptional);
   t.real(43, "control point tolerance", &AcDbSpline::ctrlTol_, 1e-10, kFileOptional);
   t.real(44, "fit tolerance", &AcDbSpline::fitTol_, 1e-10, kFileOptional);
-  t.group("tangents", {12, 13}, 0,
-          [](const AcDbSpline& s, FieldContext&, TagList& out) {
-            if (s.hasStartTangent_) out.push_back(Tag::point(12, {s.startTangent_.x, s.startTangent_.y, s.startTangent_.z}));
-            if (s.hasEndTangent_) out.push_back(Tag::point(13, {s.endTangent_.x, s.endTangent_.y, s.endTangent_.z}));
-          },
-          [](AcDbSpline& s, const Tag& v, ReadState&, FieldContext&) {
+  t.group(
+      "tangents", {12, 13}, 0,
+      [](const AcDbSpline& s, FieldContext&, TagList& out) {
+        if (s.hasStartTangent_)
+          out.push_back(Tag::point(12, {s.startTangent_.x, s.startTangent_.y, s.startTangent_.z}));
+        if (s.hasEndTangent_)
+          out.push_back(Tag::point(13, {s.endTangent_.x, s.endTangent_.y, s.endTangent_.z}));
+      },
+      [](AcDbSpline& s, const Tag& v, ReadState&, FieldContext&) {
+        if (!v.isPoint()) return false;
+        const AcGeVector3d t(v.x, v.y, v.z);
+        if (v.code == 12) {
+          s.startTangent_ = t;
+          s.hasStartTangent_ = !t.isZeroLength();
+        } else {
+          s.endTangent_ = t;
+          s.hasEndTangent_ = !t.isZeroLength();
+        }
+        return true;
+      });
+  t.group(
+      "knots, weights, control and fit points", {40, 41, 10, 11}, 0,
+      [](const AcDbSpline& s, FieldContext&, TagList& out) {
+        for (double k : s.knots_) out.push_back(Tag::real(40, k));
+        for (double w : s.weights_) out.push_back(Tag::real(41, w));
+        for (const AcGePoint3d& p : s.ctrl_) out.push_back(Tag::point(10, p));
+        for (const AcGePoint3d& p : s.fit_) out.push_back(Tag::point(11, p));
+      },
+      [](AcDbSpline& s, const Tag& v, ReadState& st, FieldContext&) {
+        if (st.phase == 0) {
+          // A spline read anew forgets what a default object held.
+          s.knots_.clear();
+          s.weights_.clear();
+          s.ctrl_.clear();
+          s.fit_.clear();
+          st.phase = 1;
+        }
+        switch (v.code) {
+          case 40:
+            if (!v.isNumber()) return false;
+            s.knots_.push_back(v.asReal());
+            return true;
+          case 41:
+            if (!v.isNumber()) return false;
+            s.weights_.push_back(v.asReal());
+            return true;
+          case 10:
             if (!v.isPoint()) return false;
-            const AcGeVector3d t(v.x, v.y, v.z);
-            if (v.code == 12) {
-              s.startTangent_ = t;
-              s.hasStartTangent_ = !t.isZeroLength();
-            } else {
-              s.endTangent_ = t;
-              s.hasEndTangent_ = !t.isZeroLength();
-            }
+            s.ctrl_.push_back(v.asPoint());
             return true;
-          });
-  t.group("knots, weights, control and fit points", {40, 41, 10, 11}, 0,
-          [](const AcDbSpline& s, FieldContext&, TagList& out) {
-            for (double k : s.knots_) out.push_back(Tag::real(40, k));
-            for (double w : s.weights_) out.push_back(Tag::real(41, w));
-            for (const AcGePoint3d& p : s.ctrl_) out.push_back(Tag::point(10, p));
-            for (const AcGePoint3d& p : s.fit_) out.push_back(Tag::point(11, p));
-          },
-          [](AcDbSpline& s, const Tag& v, ReadState& st, FieldContext&) {
-            if (st.phase == 0) {
-              // A spline read anew forgets what a default object held.
-              s.knots_.clear();
-              s.weights_.clear();
-              s.ctrl_.clear();
-              s.fit_.clear();
-              st.phase = 1;
-            }
-            switch (v.code) {
-              case 40:
-                if (!v.isNumber()) return false;
-                s.knots_.push_back(v.asReal());
-                return true;
-              case 41:
-                if (!v.isNumber()) return false;
-                s.weights_.push_back(v.asReal());
-                return true;
-              case 10:
-                if (!v.isPoint()) return false;
-                s.ctrl_.push_back(v.asPoint());
-                return true;
-              default:
-                if (!v.isPoint()) return false;
-                s.fit_.push_back(v.asPoint());
-                return true;
-            }
-          },
-          [](AcDbSpline& s, ReadState&, FieldContext& c) {
-            if (s.ctrl_.empty() && s.fit_.size() < 2) return c.fail("spline without control points or two fit points");
-            if (!s.ctrl_.empty()) {
-              if (s.ctrl_.size() < static_cast<std::size_t>(s.degree_ + 1))
-                return c.fail("spline with fewer control points than its order");
-              if (s.knots_.size() != s.ctrl_.size() + static_cast<std::size_t>(s.degree_) + 1) {
-                c.problem("spline knots rebuilt");
-                s.knots_ = uniformKnots(static_cast<int>(s.ctrl_.size()), s.degree_);
-              }
-              if (!s.weights_.empty() && s.weights_.size() != s.ctrl_.size()) {
-                c.problem("spline weights dropped");
-                s.weights_.clear();
-              }
-              s.flags_ = s.weights_.empty() ? (s.flags_ & ~4) : (s.flags_ | 4);
-            }
+          default:
+            if (!v.isPoint()) return false;
+            s.fit_.push_back(v.asPoint());
             return true;
-          });
+        }
+      },
+      [](AcDbSpline& s, ReadState&, FieldContext& c) {
+        if (s.ctrl_.empty() && s.fit_.size() < 2)
+          return c.fail("spline without control points or two fit points");
+        if (!s.ctrl_.empty()) {
+          if (s.ctrl_.size() < static_cast<std::size_t>(s.degree_ + 1))
+            return c.fail("spline with fewer control points than its order");
+          if (s.knots_.size() != s.ctrl_.size() + static_cast<std::size_t>(s.degree_) + 1) {
+            c.problem("spline knots rebuilt");
+            s.knots_ = uniformKnots(static_cast<int>(s.ctrl_.size()), s.degree_);
+          }
+          if (!s.weights_.empty() && s.weights_.size() != s.ctrl_.size()) {
+            c.problem("spline weights dropped");
+            s.weights_.clear();
+          }
+          s.flags_ = s.weights_.empty() ? (s.flags_ & ~4) : (s.flags_ | 4);
+        }
+        return true;
+      });
 }

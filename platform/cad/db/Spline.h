@@ -13,8 +13,8 @@ class AcDbSpline : public AcDbCurve {
   AcDbSpline() = default;
   // A spline through fit points (degree 3 unless given otherwise).
   AcDbSpline(const AcGePoint3dArray& fitPoints, int order = 4, double fitTolerance = 0.0);
-  AcDbSpline(const AcGePoint3dArray& fitPoints, const AcGeVector3d& startTangent, const AcGeVector3d& endTangent,
-             int order = 4, double fitTolerance = 0.0);
+  AcDbSpline(const AcGePoint3dArray& fitPoints, const AcGeVector3d& startTangent,
+             const AcGeVector3d& endTangent, int order = 4, double fitTolerance = 0.0);
   int degree() const { return degree_; }
   bool isRational() const { return (flags_ & 4) != 0; }
   bool isClosed() const override { return (flags_ & 1) != 0; }

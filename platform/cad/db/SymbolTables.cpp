@@ -83,8 +83,8 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& id, boo
   return es;
 }
 
-Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
-                                         bool openErased) const {
+Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbSymbolTableRecord*& record,
+                                         AcDb::OpenMode mode, bool openErased) const {
   record = nullptr;
   AcDbObjectId id;
   Acad::ErrorStatus es = getAt(name, id, openErased);
@@ -150,26 +150,27 @@ void AcDbSymbolTable::ovRemoveRecord(AcDbObjectId id) {
   indexed_ = false;
 }
 
-#define OV_DEFINE_TABLE(TABLE, RECORD, ITERATOR)                                                               \
-  Acad::ErrorStatus TABLE::getAt(const char* name, RECORD*& record, AcDb::OpenMode mode, bool openErased) const { \
-    record = nullptr;                                                                                           \
-    AcDbObjectId id;                                                                                            \
-    Acad::ErrorStatus es = AcDbSymbolTable::getAt(name, id, openErased);                                        \
-    if (es != Acad::eOk) return es;                                                                             \
-    return acdbOpenObject(record, id, mode, openErased);                                                        \
-  }                                                                                                             \
-  Acad::ErrorStatus TABLE::newIterator(ITERATOR*& iterator, bool atBeginning, bool skipDeleted) const {         \
-    iterator = new ITERATOR(this, atBeginning, skipDeleted);                                                    \
-    return Acad::eOk;                                                                                           \
-  }                                                                                                             \
-  const AcRxClass* TABLE::ovRecordClass() const { return RECORD::desc(); }                                      \
-  Acad::ErrorStatus ITERATOR::getRecord(RECORD*& record, AcDb::OpenMode mode, bool openErased) const {          \
-    record = nullptr;                                                                                           \
-    AcDbObjectId id;                                                                                            \
-    Acad::ErrorStatus es = getRecordId(id);                                                                     \
-    if (es != Acad::eOk) return es;                                                                             \
-    return acdbOpenObject(record, id, mode, openErased);                                                        \
-  }                                                                                                             \
+#define OV_DEFINE_TABLE(TABLE, RECORD, ITERATOR)                                                          \
+  Acad::ErrorStatus TABLE::getAt(const char* name, RECORD*& record, AcDb::OpenMode mode, bool openErased) \
+      const {                                                                                             \
+    record = nullptr;                                                                                     \
+    AcDbObjectId id;                                                                                      \
+    Acad::ErrorStatus es = AcDbSymbolTable::getAt(name, id, openErased);                                  \
+    if (es != Acad::eOk) return es;                                                                       \
+    return acdbOpenObject(record, id, mode, openErased);                                                  \
+  }                                                                                                       \
+  Acad::ErrorStatus TABLE::newIterator(ITERATOR*& iterator, bool atBeginning, bool skipDeleted) const {   \
+    iterator = new ITERATOR(this, atBeginning, skipDeleted);                                              \
+    return Acad::eOk;                                                                                     \
+  }                                                                                                       \
+  const AcRxClass* TABLE::ovRecordClass() const { return RECORD::desc(); }                                \
+  Acad::ErrorStatus ITERATOR::getRecord(RECORD*& record, AcDb::OpenMode mode, bool openErased) const {    \
+    record = nullptr;                                                                                     \
+    AcDbObjectId id;                                                                                      \
+    Acad::ErrorStatus es = getRecordId(id);                                                               \
+    if (es != Acad::eOk) return es;                                                                       \
+    return acdbOpenObject(record, id, mode, openErased);                                                  \
+  }                                                                                                       \
   void TABLE::describe(ov::db::TableBuilder<TABLE>&) {}
 
 OV_DEFINE_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator)
@@ -184,7 +185,8 @@ OV_DEFINE_TABLE(AcDbDimStyleTable, AcDbDimStyleTableRecord, AcDbDimStyleTableIte
 
 // ---- iterator ---------------------------------------------------------------------
 
-AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted)
+AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbSymbolTable* table, bool atBeginning,
+                                                 bool skipDeleted)
     : ids_(table ? table->ovRecords() : AcDbObjectIdArray()) {
   start(atBeginning, skipDeleted);
 }
@@ -328,86 +330,97 @@ void AcDbSymbolTable::describe(ov::db::TableBuilder<AcDbSymbolTable>& t) {
   using namespace ov::db;
   t.subclass("AcDbSymbolTable");
   // The kind of table (the DXF name of its records): tells the tables apart.
-  t.field(2, FieldKind::String, "table kind", Tag::string(2, ""), kReadOnly | kNoCompare,
-          [](const AcDbSymbolTable& x, FieldContext&) { return Tag::string(2, x.ovRecordClass()->dxfName()); }, nullptr);
-  t.field(70, FieldKind::Int16, "record count", Tag::int16(70, 0), kReadOnly | kNoCompare,
-          [](const AcDbSymbolTable& x, FieldContext&) {
-            int n = 0;
-            for (AcDbObjectId id : x.records_) n += id.isErased() ? 0 : 1;
-            return Tag::int16(70, n);
-          },
-          nullptr);
+  t.field(
+      2, FieldKind::String, "table kind", Tag::string(2, ""), kReadOnly | kNoCompare,
+      [](const AcDbSymbolTable& x, FieldContext&) { return Tag::string(2, x.ovRecordClass()->dxfName()); },
+      nullptr);
+  t.field(
+      70, FieldKind::Int16, "record count", Tag::int16(70, 0), kReadOnly | kNoCompare,
+      [](const AcDbSymbolTable& x, FieldContext&) {
+        int n = 0;
+        for (AcDbObjectId id : x.records_) n += id.isErased() ? 0 : 1;
+        return Tag::int16(70, n);
+      },
+      nullptr);
 }
 
 template <class T>
 void AcDbSymbolTableRecord::ovNameAndFlags(ov::db::TableBuilder<T>& t, int flagMask) {
   using namespace ov::db;
-  t.field(2, FieldKind::String, "name", Tag::string(2, ""), kRequired,
-          [](const T& r, FieldContext&) { return Tag::string(2, r.name_); },
-          [](T& r, const Tag& v, FieldContext& c) {
-            const bool star = std::is_same_v<T, AcDbBlockTableRecord> || std::is_same_v<T, AcDbViewportTableRecord>;
-            if (!AcDbSymbolTableRecord::ovIsValidName(v.text, star)) return c.fail("invalid name \"" + v.text + "\"");
-            r.name_ = v.text;
-            return true;
-          });
-  t.field(70, FieldKind::Int16, "flags", Tag::int16(70, 0), 0,
-          [flagMask](const T& r, FieldContext&) { return Tag::int16(70, r.flags_ & flagMask); },
-          [](T& r, const Tag& v, FieldContext&) {
-            r.flags_ = static_cast<int>(v.n);
-            return true;
-          });
+  t.field(
+      2, FieldKind::String, "name", Tag::string(2, ""), kRequired,
+      [](const T& r, FieldContext&) { return Tag::string(2, r.name_); },
+      [](T& r, const Tag& v, FieldContext& c) {
+        const bool star =
+            std::is_same_v<T, AcDbBlockTableRecord> || std::is_same_v<T, AcDbViewportTableRecord>;
+        if (!AcDbSymbolTableRecord::ovIsValidName(v.text, star))
+          return c.fail("invalid name \"" + v.text + "\"");
+        r.name_ = v.text;
+        return true;
+      });
+  t.field(
+      70, FieldKind::Int16, "flags", Tag::int16(70, 0), 0,
+      [flagMask](const T& r, FieldContext&) { return Tag::int16(70, r.flags_ & flagMask); },
+      [](T& r, const Tag& v, FieldContext&) {
+        r.flags_ = static_cast<int>(v.n);
+        return true;
+      });
 }
 
 void AcDbLayerTableRecord::describe(ov::db::TableBuilder<AcDbLayerTableRecord>& t) {
   using namespace ov::db;
   t.subclass("AcDbLayerTableRecord");
   ovNameAndFlags(t);
-  t.field(62, FieldKind::Int16, "colour", Tag::int16(62, 7), 0,
-          [](const AcDbLayerTableRecord& r, FieldContext&) {
-            const int aci = r.color_.colorIndex();
-            return Tag::int16(62, r.off_ ? -aci : aci);
-          },
-          [](AcDbLayerTableRecord& r, const Tag& v, FieldContext& c) {
-            const int aci = static_cast<int>(v.n < 0 ? -v.n : v.n);
-            if (aci < 1 || aci > 255) return c.fail("layer colour out of range");
-            r.off_ = v.n < 0;
-            r.color_.setColorIndex(aci);
-            return true;
-          });
-  t.field(420, FieldKind::Int32, "true colour", Tag::int32(420, -1), kOptional,
-          [](const AcDbLayerTableRecord& r, FieldContext&) {
-            return Tag::int32(420, r.color_.isByColor() ? static_cast<std::int32_t>(r.color_.rgb()) : -1);
-          },
-          [](AcDbLayerTableRecord& r, const Tag& v, FieldContext&) {
-            if (v.n >= 0)
-              r.color_.setRGB(static_cast<std::uint8_t>(v.n >> 16), static_cast<std::uint8_t>(v.n >> 8),
-                              static_cast<std::uint8_t>(v.n));
-            return true;
-          });
-  t.field(6, FieldKind::String, "linetype", Tag::string(6, "Continuous"), 0,
-          [](const AcDbLayerTableRecord& r, FieldContext&) {
-            const std::string name = AcDbDatabase::ovRecordName(r.linetype_);
-            return Tag::string(6, name.empty() ? "Continuous" : name);
-          },
-          [](AcDbLayerTableRecord& r, const Tag& v, FieldContext& c) {
-            if (!c.database) return true;
-            AcDbObjectId id = c.database->ovRecordId(c.database->linetypeTableId(), v.text);
-            if (id.isNull()) {
-              if (!c.repairReferences) return c.fail("unknown linetype \"" + v.text + "\"");
-              c.problem("layer linetype \"" + v.text + "\" replaced by Continuous");
-              id = c.database->continuousLinetype();
-            }
-            r.linetype_ = id;
-            return true;
-          });
+  t.field(
+      62, FieldKind::Int16, "colour", Tag::int16(62, 7), 0,
+      [](const AcDbLayerTableRecord& r, FieldContext&) {
+        const int aci = r.color_.colorIndex();
+        return Tag::int16(62, r.off_ ? -aci : aci);
+      },
+      [](AcDbLayerTableRecord& r, const Tag& v, FieldContext& c) {
+        const int aci = static_cast<int>(v.n < 0 ? -v.n : v.n);
+        if (aci < 1 || aci > 255) return c.fail("layer colour out of range");
+        r.off_ = v.n < 0;
+        r.color_.setColorIndex(aci);
+        return true;
+      });
+  t.field(
+      420, FieldKind::Int32, "true colour", Tag::int32(420, -1), kOptional,
+      [](const AcDbLayerTableRecord& r, FieldContext&) {
+        return Tag::int32(420, r.color_.isByColor() ? static_cast<std::int32_t>(r.color_.rgb()) : -1);
+      },
+      [](AcDbLayerTableRecord& r, const Tag& v, FieldContext&) {
+        if (v.n >= 0)
+          r.color_.setRGB(static_cast<std::uint8_t>(v.n >> 16), static_cast<std::uint8_t>(v.n >> 8),
+                          static_cast<std::uint8_t>(v.n));
+        return true;
+      });
+  t.field(
+      6, FieldKind::String, "linetype", Tag::string(6, "Continuous"), 0,
+      [](const AcDbLayerTableRecord& r, FieldContext&) {
+        const std::string name = AcDbDatabase::ovRecordName(r.linetype_);
+        return Tag::string(6, name.empty() ? "Continuous" : name);
+      },
+      [](AcDbLayerTableRecord& r, const Tag& v, FieldContext& c) {
+        if (!c.database) return true;
+        AcDbObjectId id = c.database->ovRecordId(c.database->linetypeTableId(), v.text);
+        if (id.isNull()) {
+          if (!c.repairReferences) return c.fail("unknown linetype \"" + v.text + "\"");
+          c.problem("layer linetype \"" + v.text + "\" replaced by Continuous");
+          id = c.database->continuousLinetype();
+        }
+        r.linetype_ = id;
+        return true;
+      });
   t.boolean(290, "plottable", &AcDbLayerTableRecord::plottable_, true, kOptional);
-  t.field(370, FieldKind::Int16, "lineweight", Tag::int16(370, -3), 0,
-          [](const AcDbLayerTableRecord& r, FieldContext&) { return Tag::int16(370, r.lineweight_); },
-          [](AcDbLayerTableRecord& r, const Tag& v, FieldContext& c) {
-            if (v.n < -3 || v.n > 211) return c.fail("lineweight " + std::to_string(v.n) + " out of range");
-            r.lineweight_ = static_cast<AcDb::LineWeight>(v.n);
-            return true;
-          });
+  t.field(
+      370, FieldKind::Int16, "lineweight", Tag::int16(370, -3), 0,
+      [](const AcDbLayerTableRecord& r, FieldContext&) { return Tag::int16(370, r.lineweight_); },
+      [](AcDbLayerTableRecord& r, const Tag& v, FieldContext& c) {
+        if (v.n < -3 || v.n > 211) return c.fail("lineweight " + std::to_string(v.n) + " out of range");
+        r.lineweight_ = static_cast<AcDb::LineWeight>(v.n);
+        return true;
+      });
 }
 
 void AcDbTextStyleTableRecord::describe(ov::db::TableBuilder<AcDbTextStyleTableRecord>& t) {
@@ -428,24 +441,27 @@ void AcDbLinetypeTableRecord::describe(ov::db::TableBuilder<AcDbLinetypeTableRec
   t.subclass("AcDbLinetypeTableRecord");
   ovNameAndFlags(t);
   t.string(3, "description", &AcDbLinetypeTableRecord::comments_, "");
-  t.field(72, FieldKind::Int16, "alignment", Tag::int16(72, 65), kNoCompare,
-          [](const AcDbLinetypeTableRecord&, FieldContext&) { return Tag::int16(72, 65); },
-          [](AcDbLinetypeTableRecord&, const Tag&, FieldContext&) { return true; });
-  t.field(73, FieldKind::Int16, "dash count", Tag::int16(73, 0), kReadOnly,
-          [](const AcDbLinetypeTableRecord& r, FieldContext&) { return Tag::int16(73, r.numDashes()); }, nullptr);
+  t.field(
+      72, FieldKind::Int16, "alignment", Tag::int16(72, 65), kNoCompare,
+      [](const AcDbLinetypeTableRecord&, FieldContext&) { return Tag::int16(72, 65); },
+      [](AcDbLinetypeTableRecord&, const Tag&, FieldContext&) { return true; });
+  t.field(
+      73, FieldKind::Int16, "dash count", Tag::int16(73, 0), kReadOnly,
+      [](const AcDbLinetypeTableRecord& r, FieldContext&) { return Tag::int16(73, r.numDashes()); }, nullptr);
   t.real(40, "pattern length", &AcDbLinetypeTableRecord::patternLength_, 0.0);
-  t.group("dashes", {49, 74}, 0,
-          [](const AcDbLinetypeTableRecord& r, FieldContext&, TagList& out) {
-            for (double d : r.dashes_) {
-              out.push_back(Tag::real(49, d));
-              out.push_back(Tag::int16(74, 0));
-            }
-          },
-          [](AcDbLinetypeTableRecord& r, const Tag& v, ReadState& st, FieldContext&) {
-            if (st.phase == 0) r.dashes_.clear(), st.phase = 1;
-            if (v.code == 49) r.dashes_.push_back(v.asReal());
-            return true;
-          });
+  t.group(
+      "dashes", {49, 74}, 0,
+      [](const AcDbLinetypeTableRecord& r, FieldContext&, TagList& out) {
+        for (double d : r.dashes_) {
+          out.push_back(Tag::real(49, d));
+          out.push_back(Tag::int16(74, 0));
+        }
+      },
+      [](AcDbLinetypeTableRecord& r, const Tag& v, ReadState& st, FieldContext&) {
+        if (st.phase == 0) r.dashes_.clear(), st.phase = 1;
+        if (v.code == 49) r.dashes_.push_back(v.asReal());
+        return true;
+      });
 }
 
 void AcDbRegAppTableRecord::describe(ov::db::TableBuilder<AcDbRegAppTableRecord>& t) {
@@ -467,12 +483,13 @@ void AcDbViewTableRecord::describe(ov::db::TableBuilder<AcDbViewTableRecord>& t)
   t.subclass("AcDbViewTableRecord");
   ovNameAndFlags(t);
   t.real(40, "height", &AcDbViewTableRecord::height_, 1.0);
-  t.field(10, FieldKind::Point2d, "centre", Tag::point2d(10, 0, 0), 0,
-          [](const AcDbViewTableRecord& r, FieldContext&) { return Tag::point2d(10, r.center_.x, r.center_.y); },
-          [](AcDbViewTableRecord& r, const Tag& v, FieldContext&) {
-            r.center_.set(v.x, v.y, 0);
-            return true;
-          });
+  t.field(
+      10, FieldKind::Point2d, "centre", Tag::point2d(10, 0, 0), 0,
+      [](const AcDbViewTableRecord& r, FieldContext&) { return Tag::point2d(10, r.center_.x, r.center_.y); },
+      [](AcDbViewTableRecord& r, const Tag& v, FieldContext&) {
+        r.center_.set(v.x, v.y, 0);
+        return true;
+      });
   t.real(41, "width", &AcDbViewTableRecord::width_, 1.0);
   t.vector(11, "direction", &AcDbViewTableRecord::direction_, {0, 0, 1});
   t.point(12, "target", &AcDbViewTableRecord::target_, {});
@@ -486,12 +503,15 @@ void AcDbViewportTableRecord::describe(ov::db::TableBuilder<AcDbViewportTableRec
   t.subclass("AcDbViewportTableRecord");
   ovNameAndFlags(t);
   auto point2 = [&t](int code, AcGePoint3d AcDbViewportTableRecord::*m, double dx, double dy) {
-    t.field(code, FieldKind::Point2d, "point", Tag::point2d(code, dx, dy), 0,
-            [code, m](const AcDbViewportTableRecord& r, FieldContext&) { return Tag::point2d(code, (r.*m).x, (r.*m).y); },
-            [m](AcDbViewportTableRecord& r, const Tag& v, FieldContext&) {
-              (r.*m).set(v.x, v.y, 0);
-              return true;
-            });
+    t.field(
+        code, FieldKind::Point2d, "point", Tag::point2d(code, dx, dy), 0,
+        [code, m](const AcDbViewportTableRecord& r, FieldContext&) {
+          return Tag::point2d(code, (r.*m).x, (r.*m).y);
+        },
+        [m](AcDbViewportTableRecord& r, const Tag& v, FieldContext&) {
+          (r.*m).set(v.x, v.y, 0);
+          return true;
+        });
   };
   point2(10, &AcDbViewportTableRecord::lowerLeft_, 0, 0);
   point2(11, &AcDbViewportTableRecord::upperRight_, 1, 1);
@@ -527,10 +547,11 @@ void AcDbDimStyleTableRecord::describe(ov::db::TableBuilder<AcDbDimStyleTableRec
   t.int16(271, "DIMDEC", &AcDbDimStyleTableRecord::dimdec_, 2);
   t.int16(277, "DIMLUNIT", &AcDbDimStyleTableRecord::dimlunit_, 2);
   t.int16(278, "DIMDSEP", &AcDbDimStyleTableRecord::dimdsep_, ',');
-  t.field(340, FieldKind::Ref, "DIMTXSTY", Tag::ref(340, {}), kOptional,
-          [](const AcDbDimStyleTableRecord& r, FieldContext&) { return Tag::ref(340, r.textStyle_); },
-          [](AcDbDimStyleTableRecord& r, const Tag& v, FieldContext&) {
-            r.textStyle_ = v.id;
-            return true;
-          });
+  t.field(
+      340, FieldKind::Ref, "DIMTXSTY", Tag::ref(340, {}), kOptional,
+      [](const AcDbDimStyleTableRecord& r, FieldContext&) { return Tag::ref(340, r.textStyle_); },
+      [](AcDbDimStyleTableRecord& r, const Tag& v, FieldContext&) {
+        r.textStyle_ = v.id;
+        return true;
+      });
 }

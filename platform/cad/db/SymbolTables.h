@@ -76,7 +76,8 @@ class AcDbSymbolTableIterator {
   bool done() const;
   void step(bool forward = true, bool skipDeleted = true);
   Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
-  Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode, bool openErased = false) const;
+  Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
+                              bool openErased = false) const;
   Acad::ErrorStatus seek(AcDbObjectId id);
 
  protected:
@@ -118,25 +119,25 @@ class AcDbSymbolTableRecord : public AcDbObject {
 };
 
 // Declares a concrete table class with its typed getAt and iterator.
-#define OV_DB_SYMBOL_TABLE(TABLE, RECORD, ITERATOR)                                                      \
-  class RECORD;                                                                                          \
-  class ITERATOR : public AcDbSymbolTableIterator {                                                      \
-   public:                                                                                               \
-    using AcDbSymbolTableIterator::AcDbSymbolTableIterator;                                              \
-    using AcDbSymbolTableIterator::getRecord;                                                            \
-    Acad::ErrorStatus getRecord(RECORD*& record, AcDb::OpenMode mode, bool openErased = false) const;    \
-  };                                                                                                     \
-  class TABLE : public AcDbSymbolTable {                                                                 \
-    OV_DB_DECLARE(TABLE)                                                                                 \
-   public:                                                                                               \
-    TABLE() = default;                                                                                   \
-    using AcDbSymbolTable::getAt;                                                                        \
-    using AcDbSymbolTable::newIterator;                                                                  \
-    Acad::ErrorStatus getAt(const char* name, RECORD*& record, AcDb::OpenMode mode,                     \
-                            bool openErased = false) const;                                              \
-    Acad::ErrorStatus newIterator(ITERATOR*& iterator, bool atBeginning = true, bool skipDeleted = true) \
-        const;                                                                                           \
-    const AcRxClass* ovRecordClass() const override;                                                     \
+#define OV_DB_SYMBOL_TABLE(TABLE, RECORD, ITERATOR)                                                   \
+  class RECORD;                                                                                       \
+  class ITERATOR : public AcDbSymbolTableIterator {                                                   \
+   public:                                                                                            \
+    using AcDbSymbolTableIterator::AcDbSymbolTableIterator;                                           \
+    using AcDbSymbolTableIterator::getRecord;                                                         \
+    Acad::ErrorStatus getRecord(RECORD*& record, AcDb::OpenMode mode, bool openErased = false) const; \
+  };                                                                                                  \
+  class TABLE : public AcDbSymbolTable {                                                              \
+    OV_DB_DECLARE(TABLE)                                                                              \
+   public:                                                                                            \
+    TABLE() = default;                                                                                \
+    using AcDbSymbolTable::getAt;                                                                     \
+    using AcDbSymbolTable::newIterator;                                                               \
+    Acad::ErrorStatus getAt(const char* name, RECORD*& record, AcDb::OpenMode mode,                   \
+                            bool openErased = false) const;                                           \
+    Acad::ErrorStatus newIterator(ITERATOR*& iterator, bool atBeginning = true,                       \
+                                  bool skipDeleted = true) const;                                     \
+    const AcRxClass* ovRecordClass() const override;                                                  \
   };
 
 OV_DB_SYMBOL_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator)

@@ -11,16 +11,26 @@ namespace ov::db {
 
 TagKind tagKindForCode(int code) {
   switch (rbValueKind(code)) {
-    case RbValue::None: return TagKind::None;
-    case RbValue::Real: return TagKind::Real;
-    case RbValue::Point: return TagKind::Point3d;
-    case RbValue::Short: return TagKind::Int16;
-    case RbValue::Long: return TagKind::Int32;
-    case RbValue::Int64: return TagKind::Int64;
-    case RbValue::String: return TagKind::String;
-    case RbValue::Name: return TagKind::Ref;
-    case RbValue::Binary: return TagKind::Binary;
-    case RbValue::Handle: return TagKind::Handle;
+    case RbValue::None:
+      return TagKind::None;
+    case RbValue::Real:
+      return TagKind::Real;
+    case RbValue::Point:
+      return TagKind::Point3d;
+    case RbValue::Short:
+      return TagKind::Int16;
+    case RbValue::Long:
+      return TagKind::Int32;
+    case RbValue::Int64:
+      return TagKind::Int64;
+    case RbValue::String:
+      return TagKind::String;
+    case RbValue::Name:
+      return TagKind::Ref;
+    case RbValue::Binary:
+      return TagKind::Binary;
+    case RbValue::Handle:
+      return TagKind::Handle;
   }
   return TagKind::None;
 }
@@ -107,17 +117,24 @@ Tag Tag::binary(int code, std::string bytes) {
 bool Tag::operator==(const Tag& o) const {
   if (code != o.code || kind != o.kind) return false;
   switch (kind) {
-    case TagKind::None: return true;
+    case TagKind::None:
+      return true;
     case TagKind::String:
-    case TagKind::Binary: return text == o.text;
-    case TagKind::Real: return x == o.x;
+    case TagKind::Binary:
+      return text == o.text;
+    case TagKind::Real:
+      return x == o.x;
     case TagKind::Int16:
     case TagKind::Int32:
     case TagKind::Int64:
-    case TagKind::Handle: return n == o.n;
-    case TagKind::Point3d: return x == o.x && y == o.y && z == o.z;
-    case TagKind::Point2d: return x == o.x && y == o.y;
-    case TagKind::Ref: return id == o.id;
+    case TagKind::Handle:
+      return n == o.n;
+    case TagKind::Point3d:
+      return x == o.x && y == o.y && z == o.z;
+    case TagKind::Point2d:
+      return x == o.x && y == o.y;
+    case TagKind::Ref:
+      return id == o.id;
   }
   return false;
 }
@@ -126,19 +143,37 @@ std::string toString(const Tag& t) {
   char buf[160];
   std::string out = "(" + std::to_string(t.code);
   switch (t.kind) {
-    case TagKind::None: break;
-    case TagKind::String: out += " . \"" + t.text + "\""; break;
-    case TagKind::Binary: out += " . <" + std::to_string(t.text.size()) + " bytes>"; break;
-    case TagKind::Real: std::snprintf(buf, sizeof buf, " . %.17g", t.x); out += buf; break;
+    case TagKind::None:
+      break;
+    case TagKind::String:
+      out += " . \"" + t.text + "\"";
+      break;
+    case TagKind::Binary:
+      out += " . <" + std::to_string(t.text.size()) + " bytes>";
+      break;
+    case TagKind::Real:
+      std::snprintf(buf, sizeof buf, " . %.17g", t.x);
+      out += buf;
+      break;
     case TagKind::Int16:
     case TagKind::Int32:
-    case TagKind::Int64: out += " . " + std::to_string(t.n); break;
+    case TagKind::Int64:
+      out += " . " + std::to_string(t.n);
+      break;
     case TagKind::Handle:
       out += " . \"" + AcDbHandle(static_cast<std::uint64_t>(t.n)).text() + "\"";
       break;
-    case TagKind::Point3d: std::snprintf(buf, sizeof buf, " %.17g %.17g %.17g", t.x, t.y, t.z); out += buf; break;
-    case TagKind::Point2d: std::snprintf(buf, sizeof buf, " %.17g %.17g", t.x, t.y); out += buf; break;
-    case TagKind::Ref: out += " . <" + (t.id.isNull() ? std::string("null") : t.id.handle().text()) + ">"; break;
+    case TagKind::Point3d:
+      std::snprintf(buf, sizeof buf, " %.17g %.17g %.17g", t.x, t.y, t.z);
+      out += buf;
+      break;
+    case TagKind::Point2d:
+      std::snprintf(buf, sizeof buf, " %.17g %.17g", t.x, t.y);
+      out += buf;
+      break;
+    case TagKind::Ref:
+      out += " . <" + (t.id.isNull() ? std::string("null") : t.id.handle().text()) + ">";
+      break;
   }
   return out + ")";
 }
@@ -159,14 +194,30 @@ TagList tagsFromResbuf(const resbuf* rb) {
     const int code = rb->restype == RTDXF0 ? 0 : rb->restype;
     const auto& v = rb->resval;
     switch (rbValueKind(code)) {
-      case RbValue::None: tags.push_back(Tag::marker(code)); break;
-      case RbValue::Real: tags.push_back(Tag::real(code, v.rreal)); break;
-      case RbValue::Point: tags.push_back(Tag::point(code, {v.rpoint[0], v.rpoint[1], v.rpoint[2]})); break;
-      case RbValue::Short: tags.push_back(Tag::int16(code, v.rint)); break;
-      case RbValue::Long: tags.push_back(Tag::int32(code, v.rlong)); break;
-      case RbValue::Int64: tags.push_back(Tag::int64(code, v.mnLong)); break;
-      case RbValue::String: tags.push_back(Tag::string(code, v.rstring ? v.rstring : "")); break;
-      case RbValue::Name: tags.push_back(Tag::ref(code, nameToId(v.rlname))); break;
+      case RbValue::None:
+        tags.push_back(Tag::marker(code));
+        break;
+      case RbValue::Real:
+        tags.push_back(Tag::real(code, v.rreal));
+        break;
+      case RbValue::Point:
+        tags.push_back(Tag::point(code, {v.rpoint[0], v.rpoint[1], v.rpoint[2]}));
+        break;
+      case RbValue::Short:
+        tags.push_back(Tag::int16(code, v.rint));
+        break;
+      case RbValue::Long:
+        tags.push_back(Tag::int32(code, v.rlong));
+        break;
+      case RbValue::Int64:
+        tags.push_back(Tag::int64(code, v.mnLong));
+        break;
+      case RbValue::String:
+        tags.push_back(Tag::string(code, v.rstring ? v.rstring : ""));
+        break;
+      case RbValue::Name:
+        tags.push_back(Tag::ref(code, nameToId(v.rlname)));
+        break;
       case RbValue::Binary: {
         const int len = v.rbinary.clen > 0 && v.rbinary.buf ? v.rbinary.clen : 0;
         tags.push_back(Tag::binary(code, std::string(v.rbinary.buf ? v.rbinary.buf : "", len)));
@@ -187,21 +238,33 @@ resbuf* tagToResbuf(const Tag& t) {
   if (!rb) return nullptr;
   auto& v = rb->resval;
   switch (rbValueKind(t.code)) {
-    case RbValue::None: break;
-    case RbValue::Real: v.rreal = t.kind == TagKind::Real ? t.x : static_cast<double>(t.n); break;
+    case RbValue::None:
+      break;
+    case RbValue::Real:
+      v.rreal = t.kind == TagKind::Real ? t.x : static_cast<double>(t.n);
+      break;
     case RbValue::Point:
       v.rpoint[0] = t.x;
       v.rpoint[1] = t.y;
       v.rpoint[2] = t.kind == TagKind::Point2d ? 0.0 : t.z;
       break;
-    case RbValue::Short: v.rint = static_cast<short>(t.kind == TagKind::Real ? static_cast<std::int64_t>(t.x) : t.n); break;
-    case RbValue::Long: v.rlong = static_cast<std::int32_t>(t.kind == TagKind::Real ? static_cast<std::int64_t>(t.x) : t.n); break;
-    case RbValue::Int64: v.mnLong = t.n; break;
-    case RbValue::String:
-      v.rstring = acutNewString(t.kind == TagKind::Handle ? AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str()
-                                                         : t.text.c_str());
+    case RbValue::Short:
+      v.rint = static_cast<short>(t.kind == TagKind::Real ? static_cast<std::int64_t>(t.x) : t.n);
       break;
-    case RbValue::Name: idToName(t.id, v.rlname); break;
+    case RbValue::Long:
+      v.rlong = static_cast<std::int32_t>(t.kind == TagKind::Real ? static_cast<std::int64_t>(t.x) : t.n);
+      break;
+    case RbValue::Int64:
+      v.mnLong = t.n;
+      break;
+    case RbValue::String:
+      v.rstring =
+          acutNewString(t.kind == TagKind::Handle ? AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str()
+                                                  : t.text.c_str());
+      break;
+    case RbValue::Name:
+      idToName(t.id, v.rlname);
+      break;
     case RbValue::Binary: {
       const int len = static_cast<int>(t.text.size() > 32767 ? 32767 : t.text.size());
       v.rbinary.clen = static_cast<short>(len);
@@ -210,8 +273,9 @@ resbuf* tagToResbuf(const Tag& t) {
       break;
     }
     case RbValue::Handle:
-      v.rstring = acutNewString(t.kind == TagKind::String ? t.text.c_str()
-                                                          : AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str());
+      v.rstring = acutNewString(t.kind == TagKind::String
+                                    ? t.text.c_str()
+                                    : AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str());
       break;
   }
   return rb;

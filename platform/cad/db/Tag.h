@@ -22,7 +22,7 @@ struct resbuf;
 namespace ov::db {
 
 enum class TagKind : std::uint8_t {
-  None,     // markers without value (-3 extended-data start)
+  None,  // markers without value (-3 extended-data start)
   String,
   Real,
   Int16,
@@ -41,10 +41,10 @@ TagKind tagKindForCode(int code);
 struct Tag {
   short code = 0;
   TagKind kind = TagKind::None;
-  std::string text;       // String, Binary
+  std::string text;            // String, Binary
   double x = 0, y = 0, z = 0;  // Real (x), points
-  std::int64_t n = 0;     // integers, Handle
-  AcDbObjectId id;        // Ref
+  std::int64_t n = 0;          // integers, Handle
+  AcDbObjectId id;             // Ref
 
   static Tag marker(int code);
   static Tag string(int code, std::string value);
@@ -59,7 +59,9 @@ struct Tag {
   static Tag binary(int code, std::string bytes);
 
   bool isNumber() const { return kind == TagKind::Real || isInteger(); }
-  bool isInteger() const { return kind == TagKind::Int16 || kind == TagKind::Int32 || kind == TagKind::Int64; }
+  bool isInteger() const {
+    return kind == TagKind::Int16 || kind == TagKind::Int32 || kind == TagKind::Int64;
+  }
   bool isPoint() const { return kind == TagKind::Point3d || kind == TagKind::Point2d; }
   double asReal() const { return kind == TagKind::Real ? x : static_cast<double>(n); }
   AcGePoint3d asPoint() const { return {x, y, kind == TagKind::Point2d ? 0.0 : z}; }

@@ -17,7 +17,8 @@ using ov::db::Tag;
 
 // ---- single-line text --------------------------------------------------------------
 
-AcDbText::AcDbText(const AcGePoint3d& position, const char* text, AcDbObjectId style, double height, double rotation)
+AcDbText::AcDbText(const AcGePoint3d& position, const char* text, AcDbObjectId style, double height,
+                   double rotation)
     : ocsPosition_(position), height_(height), text_(text ? text : ""), rotation_(rotation), style_(style) {}
 
 AcGePoint3d AcDbText::position() const { return ov::db::ocsToWcs(ocsPosition_, normal_); }
@@ -121,7 +122,8 @@ Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& xform) {
 Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const {
   // An estimate: the glyph box of height by 0.8 height per character.
   const double w = height_ * widthFactor_ * 0.8 * static_cast<double>(text_.size());
-  const AcGeVector3d dir = ov::db::ocsDirToWcs(AcGeVector3d(std::cos(rotation_), std::sin(rotation_), 0), normal_);
+  const AcGeVector3d dir =
+      ov::db::ocsDirToWcs(AcGeVector3d(std::cos(rotation_), std::sin(rotation_), 0), normal_);
   const AcGeVector3d up = normal_.crossProduct(dir);
   const AcGePoint3d p = position();
   extents.addPoint(p);
@@ -142,58 +144,63 @@ void AcDbText::ovTextFields(ov::db::TableBuilder<T>& t) {
   t.subclass("AcDbText");
   t.real(39, "thickness", &T::thickness_, 0.0, kOptional);
   t.point(10, "position", &T::ocsPosition_, {}, kRequired);
-  t.field(40, FieldKind::Real, "height", Tag::real(40, 0.0), 0,
-          [](const T& x, FieldContext&) { return Tag::real(40, x.height_); },
-          [](T& x, const Tag& v, FieldContext& c) {
-            if (!(v.x > 0)) return c.fail("text height must be positive");
-            x.height_ = v.x;
-            return true;
-          });
+  t.field(
+      40, FieldKind::Real, "height", Tag::real(40, 0.0), 0,
+      [](const T& x, FieldContext&) { return Tag::real(40, x.height_); },
+      [](T& x, const Tag& v, FieldContext& c) {
+        if (!(v.x > 0)) return c.fail("text height must be positive");
+        x.height_ = v.x;
+        return true;
+      });
   t.string(1, "text", &T::text_, "", kRequired);
   t.angle(50, "rotation", &T::rotation_, 0.0, kFileOptional);
-  t.field(41, FieldKind::Real, "width factor", Tag::real(41, 1.0), kFileOptional,
-          [](const T& x, FieldContext&) { return Tag::real(41, x.widthFactor_); },
-          [](T& x, const Tag& v, FieldContext& c) {
-            if (!(v.x > 0)) return c.fail("width factor must be positive");
-            x.widthFactor_ = v.x;
-            return true;
-          });
+  t.field(
+      41, FieldKind::Real, "width factor", Tag::real(41, 1.0), kFileOptional,
+      [](const T& x, FieldContext&) { return Tag::real(41, x.widthFactor_); },
+      [](T& x, const Tag& v, FieldContext& c) {
+        if (!(v.x > 0)) return c.fail("width factor must be positive");
+        x.widthFactor_ = v.x;
+        return true;
+      });
   t.angle(51, "oblique", &T::oblique_, 0.0, kFileOptional);
-  t.field(7, FieldKind::String, "style", Tag::string(7, "Standard"), kFileOptional,
-          [](const T& x, FieldContext&) {
-            const std::string name = AcDbDatabase::ovRecordName(x.style_);
-            return Tag::string(7, name.empty() ? "Standard" : name);
-          },
-          [](T& x, const Tag& v, FieldContext& c) {
-            if (!c.database) return c.fail("no database for text style");
-            AcDbObjectId id = c.database->ovRecordId(c.database->textStyleTableId(), v.text);
-            if (id.isNull()) {
-              if (!c.repairReferences) return c.fail("unknown text style \"" + v.text + "\"");
-              c.problem("text style \"" + v.text + "\" replaced by Standard");
-              id = c.database->ovRecordId(c.database->textStyleTableId(), "Standard");
-            }
-            x.style_ = id;
-            return true;
-          });
+  t.field(
+      7, FieldKind::String, "style", Tag::string(7, "Standard"), kFileOptional,
+      [](const T& x, FieldContext&) {
+        const std::string name = AcDbDatabase::ovRecordName(x.style_);
+        return Tag::string(7, name.empty() ? "Standard" : name);
+      },
+      [](T& x, const Tag& v, FieldContext& c) {
+        if (!c.database) return c.fail("no database for text style");
+        AcDbObjectId id = c.database->ovRecordId(c.database->textStyleTableId(), v.text);
+        if (id.isNull()) {
+          if (!c.repairReferences) return c.fail("unknown text style \"" + v.text + "\"");
+          c.problem("text style \"" + v.text + "\" replaced by Standard");
+          id = c.database->ovRecordId(c.database->textStyleTableId(), "Standard");
+        }
+        x.style_ = id;
+        return true;
+      });
   t.int16(71, "generation", &T::generation_, 0, kFileOptional);
-  t.field(72, FieldKind::Int16, "horizontal mode", Tag::int16(72, 0), kFileOptional,
-          [](const T& x, FieldContext&) { return Tag::int16(72, x.hmode_); },
-          [](T& x, const Tag& v, FieldContext& c) {
-            if (v.n < 0 || v.n > 5) return c.fail("horizontal mode out of range");
-            x.hmode_ = static_cast<AcDb::TextHorzMode>(v.n);
-            return true;
-          });
-  t.group("alignment point", {11}, 0,
-          [](const T& x, FieldContext& c, TagList& out) {
-            const bool wanted = c.target == TagTarget::List || !x.isDefaultAlignment() || c.includeDefaults;
-            if (wanted) out.push_back(Tag::point(11, x.ocsAlignment_));
-          },
-          [](T& x, const Tag& v, ReadState&, FieldContext&) {
-            if (!v.isPoint()) return false;
-            x.ocsAlignment_ = v.asPoint();
-            x.hasAlignment_ = true;
-            return true;
-          });
+  t.field(
+      72, FieldKind::Int16, "horizontal mode", Tag::int16(72, 0), kFileOptional,
+      [](const T& x, FieldContext&) { return Tag::int16(72, x.hmode_); },
+      [](T& x, const Tag& v, FieldContext& c) {
+        if (v.n < 0 || v.n > 5) return c.fail("horizontal mode out of range");
+        x.hmode_ = static_cast<AcDb::TextHorzMode>(v.n);
+        return true;
+      });
+  t.group(
+      "alignment point", {11}, 0,
+      [](const T& x, FieldContext& c, TagList& out) {
+        const bool wanted = c.target == TagTarget::List || !x.isDefaultAlignment() || c.includeDefaults;
+        if (wanted) out.push_back(Tag::point(11, x.ocsAlignment_));
+      },
+      [](T& x, const Tag& v, ReadState&, FieldContext&) {
+        if (!v.isPoint()) return false;
+        x.ocsAlignment_ = v.asPoint();
+        x.hasAlignment_ = true;
+        return true;
+      });
   t.normal(210, &T::normal_);
 }
 
@@ -206,13 +213,14 @@ namespace {
 template <class T>
 void verticalModeField(ov::db::TableBuilder<T>& t, int code) {
   using namespace ov::db;
-  t.field(code, FieldKind::Int16, "vertical mode", Tag::int16(code, 0), kFileOptional,
-          [code](const T& x, FieldContext&) { return Tag::int16(code, x.verticalMode()); },
-          [](T& x, const Tag& v, FieldContext& c) {
-            if (v.n < 0 || v.n > 3) return c.fail("vertical mode out of range");
-            x.setVerticalMode(static_cast<AcDb::TextVertMode>(v.n));
-            return true;
-          });
+  t.field(
+      code, FieldKind::Int16, "vertical mode", Tag::int16(code, 0), kFileOptional,
+      [code](const T& x, FieldContext&) { return Tag::int16(code, x.verticalMode()); },
+      [](T& x, const Tag& v, FieldContext& c) {
+        if (v.n < 0 || v.n > 3) return c.fail("vertical mode out of range");
+        x.setVerticalMode(static_cast<AcDb::TextVertMode>(v.n));
+        return true;
+      });
 }
 
 }  // namespace
@@ -225,8 +233,8 @@ void AcDbText::describe(ov::db::TableBuilder<AcDbText>& t) {
 
 // ---- attribute definitions and attributes --------------------------------------------
 
-AcDbAttributeDefinition::AcDbAttributeDefinition(const AcGePoint3d& position, const char* text, const char* tag,
-                                                 const char* prompt, AcDbObjectId style)
+AcDbAttributeDefinition::AcDbAttributeDefinition(const AcGePoint3d& position, const char* text,
+                                                 const char* tag, const char* prompt, AcDbObjectId style)
     : AcDbText(position, text, style), prompt_(prompt ? prompt : ""), tag_(tag ? tag : "") {}
 
 Acad::ErrorStatus AcDbAttributeDefinition::setPrompt(const char* prompt) {
@@ -240,10 +248,10 @@ Acad::ErrorStatus AcDbAttributeDefinition::setTag(const char* tag) {
   return Acad::eOk;
 }
 
-#define OV_FLAG_SETTER(CLASS, NAME, BIT)          \
-  Acad::ErrorStatus CLASS::NAME(bool on) {        \
+#define OV_FLAG_SETTER(CLASS, NAME, BIT)            \
+  Acad::ErrorStatus CLASS::NAME(bool on) {          \
     flags_ = on ? (flags_ | BIT) : (flags_ & ~BIT); \
-    return Acad::eOk;                             \
+    return Acad::eOk;                               \
   }
 
 OV_FLAG_SETTER(AcDbAttributeDefinition, setInvisible, 1)
@@ -262,19 +270,21 @@ void AcDbAttributeDefinition::describe(ov::db::TableBuilder<AcDbAttributeDefinit
   ovTextFields(t);
   t.subclass("AcDbAttributeDefinition");
   t.string(3, "prompt", &AcDbAttributeDefinition::prompt_);
-  t.field(2, FieldKind::String, "tag", Tag::string(2, ""), kRequired,
-          [](const AcDbAttributeDefinition& a, FieldContext&) { return Tag::string(2, a.tag_); },
-          [](AcDbAttributeDefinition& a, const Tag& v, FieldContext& c) {
-            if (v.text.empty()) return c.fail("attribute tag is empty");
-            a.tag_ = v.text;
-            return true;
-          });
+  t.field(
+      2, FieldKind::String, "tag", Tag::string(2, ""), kRequired,
+      [](const AcDbAttributeDefinition& a, FieldContext&) { return Tag::string(2, a.tag_); },
+      [](AcDbAttributeDefinition& a, const Tag& v, FieldContext& c) {
+        if (v.text.empty()) return c.fail("attribute tag is empty");
+        a.tag_ = v.text;
+        return true;
+      });
   t.int16(70, "flags", &AcDbAttributeDefinition::flags_, 0);
   t.int16(73, "field length", &AcDbAttributeDefinition::fieldLength_, 0, kFileOptional);
   verticalModeField(t, 74);
 }
 
-AcDbAttribute::AcDbAttribute(const AcGePoint3d& position, const char* text, const char* tag, AcDbObjectId style)
+AcDbAttribute::AcDbAttribute(const AcGePoint3d& position, const char* text, const char* tag,
+                             AcDbObjectId style)
     : AcDbText(position, text, style), tag_(tag ? tag : "") {}
 
 Acad::ErrorStatus AcDbAttribute::setTag(const char* tag) {
@@ -306,13 +316,14 @@ void AcDbAttribute::describe(ov::db::TableBuilder<AcDbAttribute>& t) {
   using namespace ov::db;
   ovTextFields(t);
   t.subclass("AcDbAttribute");
-  t.field(2, FieldKind::String, "tag", Tag::string(2, ""), kRequired,
-          [](const AcDbAttribute& a, FieldContext&) { return Tag::string(2, a.tag_); },
-          [](AcDbAttribute& a, const Tag& v, FieldContext& c) {
-            if (v.text.empty()) return c.fail("attribute tag is empty");
-            a.tag_ = v.text;
-            return true;
-          });
+  t.field(
+      2, FieldKind::String, "tag", Tag::string(2, ""), kRequired,
+      [](const AcDbAttribute& a, FieldContext&) { return Tag::string(2, a.tag_); },
+      [](AcDbAttribute& a, const Tag& v, FieldContext& c) {
+        if (v.text.empty()) return c.fail("attribute tag is empty");
+        a.tag_ = v.text;
+        return true;
+      });
   t.int16(70, "flags", &AcDbAttribute::flags_, 0);
   t.int16(73, "field length", &AcDbAttribute::fieldLength_, 0, kFileOptional);
   verticalModeField(t, 74);
@@ -414,68 +425,72 @@ void AcDbMText::describe(ov::db::TableBuilder<AcDbMText>& t) {
   using namespace ov::db;
   t.subclass("AcDbMText");
   t.point(10, "location", &AcDbMText::location_, {}, kRequired);
-  t.field(40, FieldKind::Real, "height", Tag::real(40, 2.5), 0,
-          [](const AcDbMText& m, FieldContext&) { return Tag::real(40, m.height_); },
-          [](AcDbMText& m, const Tag& v, FieldContext& c) {
-            if (!(v.x > 0)) return c.fail("text height must be positive");
-            m.height_ = v.x;
-            return true;
-          });
+  t.field(
+      40, FieldKind::Real, "height", Tag::real(40, 2.5), 0,
+      [](const AcDbMText& m, FieldContext&) { return Tag::real(40, m.height_); },
+      [](AcDbMText& m, const Tag& v, FieldContext& c) {
+        if (!(v.x > 0)) return c.fail("text height must be positive");
+        m.height_ = v.x;
+        return true;
+      });
   t.real(41, "reference width", &AcDbMText::width_, 0.0);
   t.int16(71, "attachment", &AcDbMText::attachment_, 1);
   t.int16(72, "drawing direction", &AcDbMText::drawingDirection_, 1, kFileOptional);
-  t.group("contents", {3, 1}, 0,
-          [](const AcDbMText& m, FieldContext&, TagList& out) {
-            // Chunks of 250 bytes, not splitting a UTF-8 sequence.
-            std::size_t pos = 0;
-            const std::string& s = m.contents_;
-            while (s.size() - pos > 250) {
-              std::size_t len = 250;
-              while (len > 0 && (static_cast<unsigned char>(s[pos + len]) & 0xC0) == 0x80) --len;
-              out.push_back(Tag::string(3, s.substr(pos, len)));
-              pos += len;
-            }
-            out.push_back(Tag::string(1, s.substr(pos)));
-          },
-          [](AcDbMText& m, const Tag& v, ReadState& st, FieldContext&) {
-            if (v.kind != TagKind::String) return false;
-            if (st.phase == 0) {
-              m.contents_.clear();
-              st.phase = 1;
-            }
-            m.contents_ += v.text;
-            return true;
-          });
-  t.field(7, FieldKind::String, "style", Tag::string(7, "Standard"), kFileOptional,
-          [](const AcDbMText& m, FieldContext&) {
-            const std::string name = AcDbDatabase::ovRecordName(m.style_);
-            return Tag::string(7, name.empty() ? "Standard" : name);
-          },
-          [](AcDbMText& m, const Tag& v, FieldContext& c) {
-            if (!c.database) return c.fail("no database for text style");
-            AcDbObjectId id = c.database->ovRecordId(c.database->textStyleTableId(), v.text);
-            if (id.isNull()) {
-              if (!c.repairReferences) return c.fail("unknown text style \"" + v.text + "\"");
-              id = c.database->ovRecordId(c.database->textStyleTableId(), "Standard");
-            }
-            m.style_ = id;
-            return true;
-          });
+  t.group(
+      "contents", {3, 1}, 0,
+      [](const AcDbMText& m, FieldContext&, TagList& out) {
+        // Chunks of 250 bytes, not splitting a UTF-8 sequence.
+        std::size_t pos = 0;
+        const std::string& s = m.contents_;
+        while (s.size() - pos > 250) {
+          std::size_t len = 250;
+          while (len > 0 && (static_cast<unsigned char>(s[pos + len]) & 0xC0) == 0x80) --len;
+          out.push_back(Tag::string(3, s.substr(pos, len)));
+          pos += len;
+        }
+        out.push_back(Tag::string(1, s.substr(pos)));
+      },
+      [](AcDbMText& m, const Tag& v, ReadState& st, FieldContext&) {
+        if (v.kind != TagKind::String) return false;
+        if (st.phase == 0) {
+          m.contents_.clear();
+          st.phase = 1;
+        }
+        m.contents_ += v.text;
+        return true;
+      });
+  t.field(
+      7, FieldKind::String, "style", Tag::string(7, "Standard"), kFileOptional,
+      [](const AcDbMText& m, FieldContext&) {
+        const std::string name = AcDbDatabase::ovRecordName(m.style_);
+        return Tag::string(7, name.empty() ? "Standard" : name);
+      },
+      [](AcDbMText& m, const Tag& v, FieldContext& c) {
+        if (!c.database) return c.fail("no database for text style");
+        AcDbObjectId id = c.database->ovRecordId(c.database->textStyleTableId(), v.text);
+        if (id.isNull()) {
+          if (!c.repairReferences) return c.fail("unknown text style \"" + v.text + "\"");
+          id = c.database->ovRecordId(c.database->textStyleTableId(), "Standard");
+        }
+        m.style_ = id;
+        return true;
+      });
   t.normal(210, &AcDbMText::normal_);
   t.vector(11, "direction", &AcDbMText::direction_, {1, 0, 0}, kFileOptional);
-  t.field(50, FieldKind::Real, "rotation", Tag::real(50, 0.0), kOptional | kNoCompare,
-          [](const AcDbMText&, FieldContext&) { return Tag::real(50, 0.0); },
-          [](AcDbMText& m, const Tag& v, FieldContext&) {
-            m.setRotation(v.x);
-            return true;
-          });
+  t.field(
+      50, FieldKind::Real, "rotation", Tag::real(50, 0.0), kOptional | kNoCompare,
+      [](const AcDbMText&, FieldContext&) { return Tag::real(50, 0.0); },
+      [](AcDbMText& m, const Tag& v, FieldContext&) {
+        m.setRotation(v.x);
+        return true;
+      });
   t.int16(73, "line spacing style", &AcDbMText::spacingStyle_, 1, kFileOptional);
   t.real(44, "line spacing factor", &AcDbMText::spacingFactor_, 1.0, kFileOptional);
 }
 
 Acad::ErrorStatus AcDbText::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t, const AcGePoint3d&,
-                                  const AcGePoint3d&, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
-                                  AcDbIntArray&) const {
+                                           const AcGePoint3d&, const AcGeMatrix3d&,
+                                           AcGePoint3dArray& snapPoints, AcDbIntArray&) const {
   if (osnapMode == AcDb::kOsModeIns) snapPoints.push_back(position());
   return Acad::eOk;
 }

@@ -10,8 +10,8 @@ class AcDbText : public AcDbEntity {
 
  public:
   AcDbText() = default;
-  AcDbText(const AcGePoint3d& position, const char* text, AcDbObjectId style = AcDbObjectId(), double height = 0.0,
-           double rotation = 0.0);
+  AcDbText(const AcGePoint3d& position, const char* text, AcDbObjectId style = AcDbObjectId(),
+           double height = 0.0, double rotation = 0.0);
   AcGePoint3d position() const;
   Acad::ErrorStatus setPosition(const AcGePoint3d& p);
   AcGePoint3d alignmentPoint() const;
@@ -106,7 +106,8 @@ class AcDbAttribute : public AcDbText {
 
  public:
   AcDbAttribute() = default;
-  AcDbAttribute(const AcGePoint3d& position, const char* text, const char* tag, AcDbObjectId style = AcDbObjectId());
+  AcDbAttribute(const AcGePoint3d& position, const char* text, const char* tag,
+                AcDbObjectId style = AcDbObjectId());
   const char* tagConst() const { return tag_.c_str(); }
   std::string tag() const { return tag_; }
   Acad::ErrorStatus setTag(const char* tag);
@@ -117,7 +118,8 @@ class AcDbAttribute : public AcDbText {
   Acad::ErrorStatus setFieldLength(int length);
   // Takes text, tag, placement and properties from a definition, placed
   // with the block reference's transform.
-  Acad::ErrorStatus setAttributeFromBlock(const AcDbAttributeDefinition* definition, const AcGeMatrix3d& blockTransform);
+  Acad::ErrorStatus setAttributeFromBlock(const AcDbAttributeDefinition* definition,
+                                          const AcGeMatrix3d& blockTransform);
 
  private:
   std::string tag_;
@@ -130,8 +132,15 @@ class AcDbMText : public AcDbEntity {
 
  public:
   enum AttachmentPoint {
-    kTopLeft = 1, kTopCenter = 2, kTopRight = 3, kMiddleLeft = 4, kMiddleCenter = 5, kMiddleRight = 6,
-    kBottomLeft = 7, kBottomCenter = 8, kBottomRight = 9,
+    kTopLeft = 1,
+    kTopCenter = 2,
+    kTopRight = 3,
+    kMiddleLeft = 4,
+    kMiddleCenter = 5,
+    kMiddleRight = 6,
+    kBottomLeft = 7,
+    kBottomCenter = 8,
+    kBottomRight = 9,
   };
   AcDbMText() = default;
   AcGePoint3d location() const { return location_; }

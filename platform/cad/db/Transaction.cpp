@@ -13,7 +13,8 @@ AcDbTransactionManager* acdbTransactionManager() {
   return db ? db->transactionManager() : nullptr;
 }
 
-Acad::ErrorStatus AcTransaction::getObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
+Acad::ErrorStatus AcTransaction::getObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                                           bool openErased) {
   obj = nullptr;
   ObjectStub* s = id.stub();
   if (!s) return Acad::eNullObjectId;

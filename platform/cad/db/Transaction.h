@@ -18,7 +18,8 @@ class AcDbDatabase;
 
 class AcTransaction {
  public:
-  Acad::ErrorStatus getObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false);
+  Acad::ErrorStatus getObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                              bool openErased = false);
 
  private:
   friend class AcDbTransactionManager;
@@ -29,7 +30,7 @@ class AcTransaction {
   };
   std::unordered_map<ov::db::ObjectStub*, Saved> saved_;
   std::vector<ov::db::ObjectStub*> order_;  // first-touch order
-  std::vector<AcDbObject*> opened_;          // opened through getObject, closed at the end
+  std::vector<AcDbObject*> opened_;         // opened through getObject, closed at the end
   class AcDbTransactionManager* manager_ = nullptr;
 };
 
@@ -43,7 +44,8 @@ class AcDbTransactionManager {
   Acad::ErrorStatus abortTransaction();
   int numActiveTransactions() const { return static_cast<int>(stack_.size()); }
   AcTransaction* topTransaction() const { return stack_.empty() ? nullptr : stack_.back().get(); }
-  Acad::ErrorStatus getObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false);
+  Acad::ErrorStatus getObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                              bool openErased = false);
   // Display: nothing is drawn here; the calls are accepted.
   Acad::ErrorStatus queueForGraphicsFlush() { return Acad::eOk; }
   Acad::ErrorStatus flushGraphics() { return Acad::eOk; }

@@ -139,12 +139,13 @@ void AcDbViewport::describe(ov::db::TableBuilder<AcDbViewport>& t) {
   t.real(41, "height", &AcDbViewport::height_, 0.0);
   t.int16(68, "status", &AcDbViewport::status_, 1);
   t.int16(69, "number", &AcDbViewport::number_, 0);
-  t.field(12, FieldKind::Point2d, "view centre", Tag::point2d(12, 0, 0), 0,
-          [](const AcDbViewport& v, FieldContext&) { return Tag::point2d(12, v.viewCenter_.x, v.viewCenter_.y); },
-          [](AcDbViewport& v, const Tag& x, FieldContext&) {
-            v.viewCenter_.set(x.x, x.y, 0);
-            return true;
-          });
+  t.field(
+      12, FieldKind::Point2d, "view centre", Tag::point2d(12, 0, 0), 0,
+      [](const AcDbViewport& v, FieldContext&) { return Tag::point2d(12, v.viewCenter_.x, v.viewCenter_.y); },
+      [](AcDbViewport& v, const Tag& x, FieldContext&) {
+        v.viewCenter_.set(x.x, x.y, 0);
+        return true;
+      });
   t.point(13, "snap base", &AcDbViewport::snapBase_, {}, kFileOptional);
   t.point(14, "snap spacing", &AcDbViewport::snapSpacing_, {10, 10, 0}, kFileOptional);
   t.point(15, "grid spacing", &AcDbViewport::gridSpacing_, {10, 10, 0}, kFileOptional);
@@ -153,33 +154,36 @@ void AcDbViewport::describe(ov::db::TableBuilder<AcDbViewport>& t) {
   t.real(42, "lens length", &AcDbViewport::lensLength_, 50.0, kFileOptional);
   t.real(43, "front clip", &AcDbViewport::frontClip_, 0.0, kFileOptional);
   t.real(44, "back clip", &AcDbViewport::backClip_, 0.0, kFileOptional);
-  t.field(45, FieldKind::Real, "view height", Tag::real(45, 1.0), 0,
-          [](const AcDbViewport& v, FieldContext&) { return Tag::real(45, v.viewHeight_); },
-          [](AcDbViewport& v, const Tag& x, FieldContext& c) {
-            if (!(x.x > 0)) return c.fail("view height must be positive");
-            v.viewHeight_ = x.x;
-            return true;
-          });
+  t.field(
+      45, FieldKind::Real, "view height", Tag::real(45, 1.0), 0,
+      [](const AcDbViewport& v, FieldContext&) { return Tag::real(45, v.viewHeight_); },
+      [](AcDbViewport& v, const Tag& x, FieldContext& c) {
+        if (!(x.x > 0)) return c.fail("view height must be positive");
+        v.viewHeight_ = x.x;
+        return true;
+      });
   t.angle(50, "snap angle", &AcDbViewport::snapAngle_, 0.0, kFileOptional);
   t.angle(51, "twist angle", &AcDbViewport::twist_, 0.0, kFileOptional);
   t.int16(72, "circle sides", &AcDbViewport::circleSides_, 1000, kFileOptional);
-  t.group("frozen layers", {331}, 0,
-          [](const AcDbViewport& v, FieldContext&, TagList& out) {
-            for (AcDbObjectId id : v.frozenLayers_) out.push_back(Tag::ref(331, id));
-          },
-          [](AcDbViewport& v, const Tag& x, ReadState& st, FieldContext&) {
-            if (st.phase == 0) v.frozenLayers_.clear(), st.phase = 1;
-            if (x.kind != TagKind::Ref) return false;
-            v.frozenLayers_.push_back(x.id);
-            return true;
-          });
+  t.group(
+      "frozen layers", {331}, 0,
+      [](const AcDbViewport& v, FieldContext&, TagList& out) {
+        for (AcDbObjectId id : v.frozenLayers_) out.push_back(Tag::ref(331, id));
+      },
+      [](AcDbViewport& v, const Tag& x, ReadState& st, FieldContext&) {
+        if (st.phase == 0) v.frozenLayers_.clear(), st.phase = 1;
+        if (x.kind != TagKind::Ref) return false;
+        v.frozenLayers_.push_back(x.id);
+        return true;
+      });
   t.int32(90, "status flags", &AcDbViewport::flags_, 0x8060);
-  t.field(340, FieldKind::Ref, "clip boundary", Tag::ref(340, {}), kOptional,
-          [](const AcDbViewport& v, FieldContext&) { return Tag::ref(340, v.clipEntity_); },
-          [](AcDbViewport& v, const Tag& x, FieldContext&) {
-            v.clipEntity_ = x.id;
-            return true;
-          });
+  t.field(
+      340, FieldKind::Ref, "clip boundary", Tag::ref(340, {}), kOptional,
+      [](const AcDbViewport& v, FieldContext&) { return Tag::ref(340, v.clipEntity_); },
+      [](AcDbViewport& v, const Tag& x, FieldContext&) {
+        v.clipEntity_ = x.id;
+        return true;
+      });
   t.string(1, "plot style sheet", &AcDbViewport::plotStyleSheet_, "", kFileOptional);
   t.int16(281, "render mode", &AcDbViewport::renderMode_, 0, kFileOptional);
   t.int16(71, "UCS per viewport", &AcDbViewport::ucsPerViewport_, 0, kFileOptional);

@@ -88,7 +88,8 @@ bool DclDialog::applyAction(const DialogAction& action, std::string& error) {
   if (!t) return false;
   using Kind = DialogAction::Kind;
   switch (t->type) {
-    case TileType::ListBox: return actOnList(*t, action, error);
+    case TileType::ListBox:
+      return actOnList(*t, action, error);
     case TileType::Button:
       if (action.kind != Kind::Click) {
         error = "the button " + action.control + " takes clicks only";

@@ -98,10 +98,16 @@ class Lexer {
       if (pos_ >= text_.size()) break;
       const char e = text_[pos_++];
       switch (e) {
-        case 'n': token.text += '\n'; break;
-        case 't': token.text += '\t'; break;
+        case 'n':
+          token.text += '\n';
+          break;
+        case 't':
+          token.text += '\t';
+          break;
         case '"':
-        case '\\': token.text += e; break;
+        case '\\':
+          token.text += e;
+          break;
         default:
           error = "line " + std::to_string(line_) + ": unknown escape \\" + printable(e) + " in a string";
           return false;
@@ -152,7 +158,8 @@ class Parser {
       if (token_.kind != Token::Kind::Name) return fail("a definition must start with its name", error);
       def.name = token_.text;
       if (!advance(error) || !expect(":", "':' after the name " + def.name, error)) return false;
-      if (token_.kind != Token::Kind::Name) return fail("the prototype of " + def.name + " is missing", error);
+      if (token_.kind != Token::Kind::Name)
+        return fail("the prototype of " + def.name + " is missing", error);
       def.prototype = token_.text;
       if (!advance(error) || !parseBody(def, 1, error)) return false;
       out.definitions.push_back(std::move(def));
@@ -177,9 +184,12 @@ class Parser {
 
   std::string describeFound() const {
     switch (token_.kind) {
-      case Token::Kind::End: return ", found the end of the file";
-      case Token::Kind::String: return ", found a string";
-      default: return ", found '" + token_.text + "'";
+      case Token::Kind::End:
+        return ", found the end of the file";
+      case Token::Kind::String:
+        return ", found a string";
+      default:
+        return ", found '" + token_.text + "'";
     }
   }
 
@@ -193,13 +203,15 @@ class Parser {
         TileDef child;
         child.line = token_.line;
         if (!advance(error)) return false;
-        if (token_.kind != Token::Kind::Name) return fail("expected a prototype name after ':'" + describeFound(), error);
+        if (token_.kind != Token::Kind::Name)
+          return fail("expected a prototype name after ':'" + describeFound(), error);
         child.prototype = token_.text;
         if (!advance(error) || !parseBody(child, depth + 1, error)) return false;
         def.children.push_back(std::move(child));
         continue;
       }
-      if (token_.kind != Token::Kind::Name) return fail("expected an attribute or a tile" + describeFound(), error);
+      if (token_.kind != Token::Kind::Name)
+        return fail("expected an attribute or a tile" + describeFound(), error);
       const std::string name = token_.text;
       const int line = token_.line;
       if (!advance(error)) return false;
@@ -224,16 +236,19 @@ class Parser {
 
   bool parseValue(AttributeValue& value, std::string& error) {
     switch (token_.kind) {
-      case Token::Kind::String: value.kind = AttributeValue::Kind::String; break;
+      case Token::Kind::String:
+        value.kind = AttributeValue::Kind::String;
+        break;
       case Token::Kind::Number:
         value.kind = token_.text.find('.') == std::string::npos ? AttributeValue::Kind::Integer
-                                                                 : AttributeValue::Kind::Real;
+                                                                : AttributeValue::Kind::Real;
         break;
       case Token::Kind::Name:
         value.kind = token_.text == "true" || token_.text == "false" ? AttributeValue::Kind::Bool
-                                                                      : AttributeValue::Kind::Name;
+                                                                     : AttributeValue::Kind::Name;
         break;
-      default: return fail("expected a value" + describeFound(), error);
+      default:
+        return fail("expected a value" + describeFound(), error);
     }
     value.text = token_.text;
     return advance(error);

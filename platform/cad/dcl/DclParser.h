@@ -30,9 +30,9 @@ struct Attribute {
 };
 
 struct TileDef {
-  std::string name;       // a top-level definition's name, or the name a reference refers to
-  std::string prototype;  // what the tile derives from; empty for a reference
-  bool reference = false; // "name;" inside a body
+  std::string name;                   // a top-level definition's name, or the name a reference refers to
+  std::string prototype;              // what the tile derives from; empty for a reference
+  bool reference = false;             // "name;" inside a body
   std::vector<Attribute> attributes;  // in file order; a later one of the same name wins
   std::vector<TileDef> children;
   int line = 0;

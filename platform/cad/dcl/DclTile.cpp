@@ -13,7 +13,7 @@ struct Primitive {
 };
 
 constexpr Primitive kPrimitives[] = {
-    {"dialog", TileType::Dialog}, {"row", TileType::Row},       {"text", TileType::Text},
+    {"dialog", TileType::Dialog},    {"row", TileType::Row},       {"text", TileType::Text},
     {"list_box", TileType::ListBox}, {"button", TileType::Button},
 };
 

@@ -58,8 +58,9 @@ Tile* tileOf(ads_hdlg hdlg, const char* key) {
 void forget(const DclDialog* dialog) {
   auto& dialogs = host().dialogs;
   if (host().fill.dialog == dialog) host().fill = ListFill{};
-  dialogs.erase(std::remove_if(dialogs.begin(), dialogs.end(), [&](const auto& d) { return d.get() == dialog; }),
-                dialogs.end());
+  dialogs.erase(
+      std::remove_if(dialogs.begin(), dialogs.end(), [&](const auto& d) { return d.get() == dialog; }),
+      dialogs.end());
 }
 
 void reportFileError(const std::string& path, const std::string& what) {
@@ -176,8 +177,8 @@ int acedActionTile(ads_hdlg hdlg, const char* key, CLIENTFUNC tilefunc) {
 
 int acedGetAttrString(ads_htile tile, const char* attribname, char* value, int len) {
   const auto* t = static_cast<const Tile*>(tile);
-  const bool live = std::any_of(host().dialogs.begin(), host().dialogs.end(),
-                                [&](const auto& d) { return d->owns(t); });
+  const bool live =
+      std::any_of(host().dialogs.begin(), host().dialogs.end(), [&](const auto& d) { return d->owns(t); });
   if (!live || !attribname) return RTERROR;
   const ov::dcl::AttributeValue* attribute = t->attribute(attribname);
   if (!attribute) return RTERROR;

@@ -18,12 +18,14 @@ namespace {
 // What the reader repaired or skipped goes to the command line, as the host
 // reports a drawing it had to mend.
 void recordNotes(const DxfReadReport& report) {
-  for (const DxfNote& n : report.notes.list()) transcript().record(TranscriptKind::Output, DxfNotes::format(n));
+  for (const DxfNote& n : report.notes.list())
+    transcript().record(TranscriptKind::Output, DxfNotes::format(n));
   if (report.notes.suppressed())
     transcript().record(TranscriptKind::Output,
                         "DXF: " + std::to_string(report.notes.suppressed()) + " further notes not shown");
   if (!report.ok) {
-    const std::string where = report.errorLine > 0 ? "DXF line " + std::to_string(report.errorLine) + ": " : "DXF: ";
+    const std::string where =
+        report.errorLine > 0 ? "DXF line " + std::to_string(report.errorLine) + ": " : "DXF: ";
     transcript().record(TranscriptKind::Output, where + report.error);
   }
 }

@@ -25,12 +25,12 @@ namespace ov {
 
 struct DxfReadReport {
   bool ok = false;
-  std::string error;   // why nothing (more) could be read; empty when ok
-  int errorLine = 0;   // line of the error, 0 when not tied to a line
-  std::string version;                            // $ACADVER as read
-  DxfEncoding encoding = DxfEncoding::Auto;       // how text was decoded
-  DxfNotes notes;                                 // repairs and skipped items
-  std::size_t objects = 0;                        // objects read
+  std::string error;                         // why nothing (more) could be read; empty when ok
+  int errorLine = 0;                         // line of the error, 0 when not tied to a line
+  std::string version;                       // $ACADVER as read
+  DxfEncoding encoding = DxfEncoding::Auto;  // how text was decoded
+  DxfNotes notes;                            // repairs and skipped items
+  std::size_t objects = 0;                   // objects read
 };
 
 // Reads a DXF file into db, which must be fresh (made with

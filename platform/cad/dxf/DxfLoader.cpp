@@ -28,7 +28,7 @@ T* objectAt(AcDbObjectId id) {
 
 // The tables in the order they are read: applications first (extended data
 // of any record names them), linetypes before the layers that name them.
-const char* const kTableOrder[] = {"APPID", "LTYPE", "LAYER", "STYLE", "VIEW",
+const char* const kTableOrder[] = {"APPID", "LTYPE", "LAYER",    "STYLE",       "VIEW",
                                    "UCS",   "VPORT", "DIMSTYLE", "BLOCK_RECORD"};
 
 AcDbObjectId tableIdOf(const AcDbDatabase& db, const std::string& name) {
@@ -62,7 +62,8 @@ std::string joined(const std::vector<std::string>& texts) {
 }
 
 bool isComplexHeader(const AcDbEntity* e, const db::ObjectParts& parts) {
-  if (AcDb2dPolyline::cast(e) || AcDb3dPolyline::cast(e) || AcDbPolyFaceMesh::cast(e) || AcDbPolygonMesh::cast(e))
+  if (AcDb2dPolyline::cast(e) || AcDb3dPolyline::cast(e) || AcDbPolyFaceMesh::cast(e) ||
+      AcDbPolygonMesh::cast(e))
     return true;
   if (!AcDbBlockReference::cast(e)) return false;
   return std::any_of(parts.body.begin(), parts.body.end(),
@@ -135,8 +136,10 @@ bool DxfLoader::load(const DxfSections& sections, std::string& error) {
     return false;
   }
   for (const DxfSection& s : sections.sections) {
-    static const char* const kKnown[] = {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS", "THUMBNAILIMAGE", "ACDSDATA"};
-    if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return s.name == k; }) == std::end(kKnown))
+    static const char* const kKnown[] = {"HEADER",   "CLASSES", "TABLES",         "BLOCKS",
+                                         "ENTITIES", "OBJECTS", "THUMBNAILIMAGE", "ACDSDATA"};
+    if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return s.name == k; }) ==
+        std::end(kKnown))
       note(s.line, "unknown section " + s.name + " skipped");
   }
   if (const DxfSection* s = sections.find("CLASSES")) readClasses(*s);
@@ -162,13 +165,26 @@ void DxfLoader::readClasses(const DxfSection& section) {
     DxfClassInfo c;
     for (const DxfTag& t : g.tags) {
       switch (t.code) {
-        case 1: c.dxfName = t.text; break;
-        case 2: c.cppName = t.text; break;
-        case 3: c.appName = t.text; break;
-        case 90: c.proxyFlags = static_cast<int>(t.integer); break;
-        case 280: c.wasProxy = static_cast<int>(t.integer); break;
-        case 281: c.isEntity = t.integer != 0; break;
-        default: break;
+        case 1:
+          c.dxfName = t.text;
+          break;
+        case 2:
+          c.cppName = t.text;
+          break;
+        case 3:
+          c.appName = t.text;
+          break;
+        case 90:
+          c.proxyFlags = static_cast<int>(t.integer);
+          break;
+        case 280:
+          c.wasProxy = static_cast<int>(t.integer);
+          break;
+        case 281:
+          c.isEntity = t.integer != 0;
+          break;
+        default:
+          break;
       }
     }
     if (!c.dxfName.empty()) classes_[c.dxfName] = c;
@@ -179,7 +195,8 @@ void DxfLoader::takeHandle(AcDbObjectId id, AcDbHandle handle, const std::string
   if (handle.isNull() || id.isNull()) return;
   const Acad::ErrorStatus es = db_.ovAssignHandle(id, handle);
   if (es != Acad::eOk)
-    note(line, what + ": handle " + handle.text() + " is taken (" + Acad::errorStatusName(es) + "); another one given");
+    note(line, what + ": handle " + handle.text() + " is taken (" + Acad::errorStatusName(es) +
+                   "); another one given");
 }
 
 void DxfLoader::assignSkeletonHandles(const DxfSections& sections) {
@@ -198,7 +215,8 @@ void DxfLoader::assignSkeletonHandles(const DxfSections& sections) {
     if (!objects->groups.empty() && objects->groups.front().type() == "DICTIONARY") {
       const DxfTagGroup& g = objects->groups.front();
       if (const DxfTag* handle = firstOf(g, 5))
-        takeHandle(db_.namedObjectsDictionaryId(), AcDbHandle(handle->handle()), "named-object dictionary", g.line());
+        takeHandle(db_.namedObjectsDictionaryId(), AcDbHandle(handle->handle()), "named-object dictionary",
+                   g.line());
     } else {
       note(objects->line, "OBJECTS does not begin with the named-object dictionary");
     }
@@ -266,13 +284,14 @@ void DxfLoader::readTables(const DxfSection& section) {
     }
   }
   for (const Run& run : runs) {
-    if (std::find_if(std::begin(kTableOrder), std::end(kTableOrder), [&](const char* n) { return run.name == n; }) ==
-        std::end(kTableOrder))
+    if (std::find_if(std::begin(kTableOrder), std::end(kTableOrder),
+                     [&](const char* n) { return run.name == n; }) == std::end(kTableOrder))
       note(run.head->line(), "unknown table \"" + run.name + "\" skipped");
   }
 }
 
-AcDbObjectId DxfLoader::addRecord(AcDbObjectId tableId, AcDbSymbolTableRecord* record, const std::string& name) {
+AcDbObjectId DxfLoader::addRecord(AcDbObjectId tableId, AcDbSymbolTableRecord* record,
+                                  const std::string& name) {
   auto* table = objectAt<AcDbSymbolTable>(tableId);
   record->setName(name.c_str());
   AcDbObjectId id;
@@ -409,7 +428,8 @@ std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, 
   if (parts.hasXData) {
     ensureApps(parts.xdata, g.line());
     const Acad::ErrorStatus es = obj->ovSetXData(parts.xdata, false);
-    if (es != Acad::eOk) note(g.line(), "extended data of " + type + " dropped (" + Acad::errorStatusName(es) + ")");
+    if (es != Acad::eOk)
+      note(g.line(), "extended data of " + type + " dropped (" + Acad::errorStatusName(es) + ")");
   }
   obj->ovSetExtensionDictionary(parts.xdict);
   obj->ovSetPersistentReactors(parts.reactors);
@@ -455,7 +475,8 @@ void DxfLoader::applyToResident(AcDbObjectId id, const DxfTagGroup& g) {
   noteProblems(g.line(), g.type(), ctx.problems);
   if (parts.hasXData) {
     ensureApps(parts.xdata, g.line());
-    if (obj->ovSetXData(parts.xdata, false) != Acad::eOk) note(g.line(), "extended data of " + g.type() + " dropped");
+    if (obj->ovSetXData(parts.xdata, false) != Acad::eOk)
+      note(g.line(), "extended data of " + g.type() + " dropped");
   }
   if (!parts.xdict.isNull()) obj->ovSetExtensionDictionary(parts.xdict);
   if (!parts.reactors.empty()) obj->ovSetPersistentReactors(parts.reactors);
@@ -575,7 +596,8 @@ void DxfLoader::readEntity(const DxfTagGroup& g, AcDbObjectId recordId, bool cho
   if (!obj) return;
   auto* entity = AcDbEntity::cast(obj.get());
   const bool misplaced = !entity || AcDbBlockBegin::cast(entity) || AcDbBlockEnd::cast(entity) ||
-                         AcDbVertex::cast(entity) || AcDbAttribute::cast(entity) || AcDbSequenceEnd::cast(entity);
+                         AcDbVertex::cast(entity) || AcDbAttribute::cast(entity) ||
+                         AcDbSequenceEnd::cast(entity);
   if (misplaced) {
     note(g.line(), type + " is no entity of its own; skipped");
     return;
@@ -586,8 +608,9 @@ void DxfLoader::readEntity(const DxfTagGroup& g, AcDbObjectId recordId, bool cho
     if (owner && owner->ovIsSpace()) {
       recordId = parts.owner;
     } else {
-      const bool paper = std::any_of(parts.body.begin(), parts.body.end(),
-                                     [](const db::Tag& t) { return t.code == 67 && t.isInteger() && t.n == 1; });
+      const bool paper = std::any_of(parts.body.begin(), parts.body.end(), [](const db::Tag& t) {
+        return t.code == 67 && t.isInteger() && t.n == 1;
+      });
       recordId = paper ? paperSpace_ : modelSpace_;
     }
   }
@@ -635,8 +658,10 @@ void DxfLoader::readSubEntity(const DxfTagGroup& g) {
   } else if (auto* p3 = AcDb3dPolyline::cast(complex_)) {
     if (auto* v = AcDb3dPolylineVertex::cast(raw)) es = p3->appendVertex(id, v);
   } else if (auto* pf = AcDbPolyFaceMesh::cast(complex_)) {
-    if (auto* v = AcDbPolyFaceMeshVertex::cast(raw)) es = pf->appendVertex(v);
-    else if (auto* f = AcDbFaceRecord::cast(raw)) es = pf->appendFaceRecord(f);
+    if (auto* v = AcDbPolyFaceMeshVertex::cast(raw))
+      es = pf->appendVertex(v);
+    else if (auto* f = AcDbFaceRecord::cast(raw))
+      es = pf->appendFaceRecord(f);
   } else if (auto* pm = AcDbPolygonMesh::cast(complex_)) {
     if (auto* v = AcDbPolygonMeshVertex::cast(raw)) es = pm->appendVertex(v);
   } else if (auto* ref = AcDbBlockReference::cast(complex_)) {
@@ -672,7 +697,8 @@ void DxfLoader::readObjects(const DxfSection& section) {
     db::ObjectParts parts;
     std::unique_ptr<AcDbObject> obj = build(g, Place::Objects, parts);
     if (!obj) continue;
-    if (AcDbEntity::cast(obj.get()) || AcDbSymbolTableRecord::cast(obj.get()) || AcDbSymbolTable::cast(obj.get())) {
+    if (AcDbEntity::cast(obj.get()) || AcDbSymbolTableRecord::cast(obj.get()) ||
+        AcDbSymbolTable::cast(obj.get())) {
       note(g.line(), g.type() + " does not belong in OBJECTS; skipped");
       continue;
     }
@@ -759,11 +785,13 @@ void DxfLoader::finish() {
     }
     db_.header().set(v.name, value);
   }
-  if (withoutHandle_) note(0, std::to_string(withoutHandle_) + " objects without a handle were given new ones");
+  if (withoutHandle_)
+    note(0, std::to_string(withoutHandle_) + " objects without a handle were given new ones");
   db_.ovFinishLoading();
   const db::AuditReport audit = db::audit(db_, true);
   for (const db::AuditFinding& f : audit.findings)
-    note(0, "audit " + std::to_string(f.code) + " on " + f.handle.text() + ": " + f.text + (f.fixed ? " (fixed)" : ""));
+    note(0, "audit " + std::to_string(f.code) + " on " + f.handle.text() + ": " + f.text +
+                (f.fixed ? " (fixed)" : ""));
 }
 
 }  // namespace ov

@@ -49,20 +49,26 @@ bool dxfBytesOfHex(const std::string& hex, std::string& bytes) {
 
 db::Tag dxfToDbTag(const DxfTag& t, AcDbDatabase& database) {
   switch (t.kind) {
-    case DxfKind::String: return db::Tag::string(t.code, t.text);
-    case DxfKind::Real: return db::Tag::real(t.code, t.real());
+    case DxfKind::String:
+      return db::Tag::string(t.code, t.text);
+    case DxfKind::Real:
+      return db::Tag::real(t.code, t.real());
     case DxfKind::Point:
       if (t.dims == 2) return db::Tag::point2d(t.code, t.v[0], t.v[1]);
       return db::Tag::point(t.code, {t.v[0], t.v[1], t.v[2]});
-    case DxfKind::Int16: return db::Tag::int16(t.code, static_cast<int>(t.integer));
-    case DxfKind::Int32: return db::Tag::int32(t.code, static_cast<std::int32_t>(t.integer));
-    case DxfKind::Int64: return db::Tag::int64(t.code, t.integer);
+    case DxfKind::Int16:
+      return db::Tag::int16(t.code, static_cast<int>(t.integer));
+    case DxfKind::Int32:
+      return db::Tag::int32(t.code, static_cast<std::int32_t>(t.integer));
+    case DxfKind::Int64:
+      return db::Tag::int64(t.code, t.integer);
     case DxfKind::Binary: {
       std::string bytes;
       dxfBytesOfHex(t.text, bytes);  // the tag reader checked the hex text
       return db::Tag::binary(t.code, std::move(bytes));
     }
-    case DxfKind::Handle: break;
+    case DxfKind::Handle:
+      break;
   }
   if (db::tagKindForCode(t.code) != db::TagKind::Ref) return db::Tag::handle(t.code, t.handle());
   AcDbObjectId id;
@@ -79,22 +85,37 @@ db::TagList dxfToDbTags(const std::vector<DxfTag>& tags, AcDbDatabase& database)
 
 bool dbToDxfTag(const db::Tag& t, DxfTag& out) {
   switch (t.kind) {
-    case db::TagKind::None: return false;
-    case db::TagKind::String: out = DxfTag::makeString(t.code, t.text); return true;
-    case db::TagKind::Real: out = DxfTag::makeReal(t.code, t.x); return true;
+    case db::TagKind::None:
+      return false;
+    case db::TagKind::String:
+      out = DxfTag::makeString(t.code, t.text);
+      return true;
+    case db::TagKind::Real:
+      out = DxfTag::makeReal(t.code, t.x);
+      return true;
     case db::TagKind::Int16:
     case db::TagKind::Int32:
     case db::TagKind::Int64:
       out = DxfTag::makeInt(t.code, t.n);
-      out.kind = t.kind == db::TagKind::Int16 ? DxfKind::Int16
+      out.kind = t.kind == db::TagKind::Int16   ? DxfKind::Int16
                  : t.kind == db::TagKind::Int32 ? DxfKind::Int32
                                                 : DxfKind::Int64;
       return true;
-    case db::TagKind::Point3d: out = DxfTag::makePoint(t.code, t.x, t.y, t.z, 3); return true;
-    case db::TagKind::Point2d: out = DxfTag::makePoint(t.code, t.x, t.y, 0, 2); return true;
-    case db::TagKind::Ref: out = DxfTag::makeHandle(t.code, handleOf(t.id)); return true;
-    case db::TagKind::Handle: out = DxfTag::makeHandle(t.code, static_cast<std::uint64_t>(t.n)); return true;
-    case db::TagKind::Binary: out = DxfTag::makeBinary(t.code, dxfHexOf(t.text)); return true;
+    case db::TagKind::Point3d:
+      out = DxfTag::makePoint(t.code, t.x, t.y, t.z, 3);
+      return true;
+    case db::TagKind::Point2d:
+      out = DxfTag::makePoint(t.code, t.x, t.y, 0, 2);
+      return true;
+    case db::TagKind::Ref:
+      out = DxfTag::makeHandle(t.code, handleOf(t.id));
+      return true;
+    case db::TagKind::Handle:
+      out = DxfTag::makeHandle(t.code, static_cast<std::uint64_t>(t.n));
+      return true;
+    case db::TagKind::Binary:
+      out = DxfTag::makeBinary(t.code, dxfHexOf(t.text));
+      return true;
   }
   return false;
 }

@@ -15,16 +15,24 @@ bool isDxfPointCode(int code) {
 DxfKind dxfKindOf(int code) {
   if (code == 5) return DxfKind::Handle;  // an object's own handle; text in entity lists
   switch (rbValueKind(code)) {
-    case RbValue::Real: return DxfKind::Real;
-    case RbValue::Point: return isDxfPointCode(code) ? DxfKind::Point : DxfKind::Real;
-    case RbValue::Short: return DxfKind::Int16;
-    case RbValue::Long: return DxfKind::Int32;
-    case RbValue::Int64: return DxfKind::Int64;
-    case RbValue::Binary: return DxfKind::Binary;
+    case RbValue::Real:
+      return DxfKind::Real;
+    case RbValue::Point:
+      return isDxfPointCode(code) ? DxfKind::Point : DxfKind::Real;
+    case RbValue::Short:
+      return DxfKind::Int16;
+    case RbValue::Long:
+      return DxfKind::Int32;
+    case RbValue::Int64:
+      return DxfKind::Int64;
+    case RbValue::Binary:
+      return DxfKind::Binary;
     case RbValue::Handle:
-    case RbValue::Name: return code < 0 ? DxfKind::String : DxfKind::Handle;
+    case RbValue::Name:
+      return code < 0 ? DxfKind::String : DxfKind::Handle;
     case RbValue::String:
-    case RbValue::None: return DxfKind::String;
+    case RbValue::None:
+      return DxfKind::String;
   }
   return DxfKind::String;
 }
@@ -83,13 +91,17 @@ bool DxfTag::sameValue(const DxfTag& o) const {
   if (code != o.code || kind != o.kind) return false;
   switch (kind) {
     case DxfKind::String:
-    case DxfKind::Binary: return text == o.text;
-    case DxfKind::Real: return v[0] == o.v[0];
-    case DxfKind::Point: return dims == o.dims && v == o.v;
+    case DxfKind::Binary:
+      return text == o.text;
+    case DxfKind::Real:
+      return v[0] == o.v[0];
+    case DxfKind::Point:
+      return dims == o.dims && v == o.v;
     case DxfKind::Int16:
     case DxfKind::Int32:
     case DxfKind::Int64:
-    case DxfKind::Handle: return integer == o.integer;
+    case DxfKind::Handle:
+      return integer == o.integer;
   }
   return false;
 }
@@ -97,17 +109,27 @@ bool DxfTag::sameValue(const DxfTag& o) const {
 std::string DxfTag::toString() const {
   std::string s = "(" + std::to_string(code) + " ";
   switch (kind) {
-    case DxfKind::String: s += "\"" + text + "\""; break;
-    case DxfKind::Binary: s += "<" + text + ">"; break;
-    case DxfKind::Real: s += dxfFormatReal(v[0]); break;
+    case DxfKind::String:
+      s += "\"" + text + "\"";
+      break;
+    case DxfKind::Binary:
+      s += "<" + text + ">";
+      break;
+    case DxfKind::Real:
+      s += dxfFormatReal(v[0]);
+      break;
     case DxfKind::Point:
       s += dxfFormatReal(v[0]) + " " + dxfFormatReal(v[1]);
       if (dims == 3) s += " " + dxfFormatReal(v[2]);
       break;
     case DxfKind::Int16:
     case DxfKind::Int32:
-    case DxfKind::Int64: s += std::to_string(integer); break;
-    case DxfKind::Handle: s += "#" + dxfFormatHandle(handle()); break;
+    case DxfKind::Int64:
+      s += std::to_string(integer);
+      break;
+    case DxfKind::Handle:
+      s += "#" + dxfFormatHandle(handle());
+      break;
   }
   return s + ")";
 }

@@ -15,7 +15,7 @@ namespace ov {
 enum class DxfKind : unsigned char {
   String,  // UTF-8 text (also unknown codes, kept as text)
   Real,
-  Point,   // x at the code, y at code+10, z at code+20 (2 or 3 coordinates)
+  Point,  // x at the code, y at code+10, z at code+20 (2 or 3 coordinates)
   Int16,
   Int32,
   Int64,
@@ -35,8 +35,8 @@ inline bool isDxfGroupCode(int code) { return code >= -5 && code <= 1071; }
 struct DxfTag {
   int code = 0;
   DxfKind kind = DxfKind::String;
-  int line = 0;      // line of the group-code line in the file it came from (0: built in code)
-  int dims = 0;      // 2 or 3 for points
+  int line = 0;  // line of the group-code line in the file it came from (0: built in code)
+  int dims = 0;  // 2 or 3 for points
   std::array<double, 3> v{0, 0, 0};  // real in v[0]; point coordinates
   std::int64_t integer = 0;          // integers; the value of a handle
   std::string text;                  // strings (UTF-8); hex text of binary chunks

@@ -159,8 +159,8 @@ bool DxfTagReader::next(DxfTag& tag) {
 double DxfTagReader::parseReal(const RawTag& raw, std::string_view text) {
   double value = 0;
   if (parseDouble(numberText(text), value)) return value;
-  notes_.add(raw.line, "invalid real " + quoted(trimmed(text)) + " at group code " + std::to_string(raw.code) +
-                           "; 0 used");
+  notes_.add(raw.line, "invalid real " + quoted(trimmed(text)) + " at group code " +
+                           std::to_string(raw.code) + "; 0 used");
   return 0;
 }
 
@@ -170,7 +170,8 @@ void DxfTagReader::readPoint(const RawTag& raw, DxfTag& tag) {
   RawTag y;
   const bool more = nextRaw(y);
   if (!more || y.code != raw.code + 10) {
-    notes_.add(raw.line, "point at group code " + std::to_string(raw.code) + " lacks its y coordinate; 0 used");
+    notes_.add(raw.line,
+               "point at group code " + std::to_string(raw.code) + " lacks its y coordinate; 0 used");
     if (more) {
       rawBack_ = y;
       hasRawBack_ = true;
@@ -200,8 +201,12 @@ void DxfTagReader::typeValue(const RawTag& raw, DxfTag& tag) {
       if (repaired) notes_.add(raw.line, "text is not valid UTF-8; read as Windows-1252");
       return;
     }
-    case DxfKind::Real: tag.v[0] = parseReal(raw, raw.value); return;
-    case DxfKind::Point: readPoint(raw, tag); return;
+    case DxfKind::Real:
+      tag.v[0] = parseReal(raw, raw.value);
+      return;
+    case DxfKind::Point:
+      readPoint(raw, tag);
+      return;
     case DxfKind::Handle: {
       std::uint64_t h = 0;
       if (!dxfParseHandle(raw.value, h))
@@ -225,7 +230,8 @@ void DxfTagReader::typeValue(const RawTag& raw, DxfTag& tag) {
     }
     case DxfKind::Int16:
     case DxfKind::Int32:
-    case DxfKind::Int64: break;
+    case DxfKind::Int64:
+      break;
   }
 
   const std::string_view text = numberText(raw.value);
@@ -237,7 +243,8 @@ void DxfTagReader::typeValue(const RawTag& raw, DxfTag& tag) {
       value = static_cast<std::int64_t>(real);
       notes_.add(raw.line, "integer written as real at group code " + code());
     } else {
-      notes_.add(raw.line, "invalid integer " + quoted(trimmed(raw.value)) + " at group code " + code() + "; 0 used");
+      notes_.add(raw.line,
+                 "invalid integer " + quoted(trimmed(raw.value)) + " at group code " + code() + "; 0 used");
       value = 0;
     }
   }
@@ -255,7 +262,8 @@ void DxfTagReader::typeValue(const RawTag& raw, DxfTag& tag) {
   if (value > hi && value <= unsignedMax) {
     value -= unsignedMax + 1;  // written unsigned
   } else if (value < lo || value > hi) {
-    notes_.add(raw.line, "integer " + std::to_string(value) + " out of range at group code " + code() + "; clamped");
+    notes_.add(raw.line,
+               "integer " + std::to_string(value) + " out of range at group code " + code() + "; clamped");
     value = value < lo ? lo : hi;
   }
   tag.integer = value;

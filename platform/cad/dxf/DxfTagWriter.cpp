@@ -23,14 +23,26 @@ void DxfTagWriter::code(int code) {
 
 void DxfTagWriter::write(const DxfTag& tag) {
   switch (tag.kind) {
-    case DxfKind::String: writeString(tag.code, tag.text); return;
-    case DxfKind::Binary: writeBinary(tag.code, tag.text); return;
-    case DxfKind::Real: writeReal(tag.code, tag.v[0]); return;
-    case DxfKind::Point: writePoint(tag.code, tag.v[0], tag.v[1], tag.v[2], tag.dims); return;
+    case DxfKind::String:
+      writeString(tag.code, tag.text);
+      return;
+    case DxfKind::Binary:
+      writeBinary(tag.code, tag.text);
+      return;
+    case DxfKind::Real:
+      writeReal(tag.code, tag.v[0]);
+      return;
+    case DxfKind::Point:
+      writePoint(tag.code, tag.v[0], tag.v[1], tag.v[2], tag.dims);
+      return;
     case DxfKind::Int16:
     case DxfKind::Int32:
-    case DxfKind::Int64: writeInt(tag.code, tag.integer); return;
-    case DxfKind::Handle: writeHandle(tag.code, tag.handle()); return;
+    case DxfKind::Int64:
+      writeInt(tag.code, tag.integer);
+      return;
+    case DxfKind::Handle:
+      writeHandle(tag.code, tag.handle());
+      return;
   }
 }
 

@@ -74,8 +74,11 @@ std::string dxfDecodeText(std::string_view bytes, DxfEncoding encoding, bool* re
   if (isPlainAscii(bytes)) return std::string(bytes);
   bool asUtf8 = false;
   switch (encoding) {
-    case DxfEncoding::Cp1252: break;
-    case DxfEncoding::Auto: asUtf8 = isValidUtf8(bytes); break;
+    case DxfEncoding::Cp1252:
+      break;
+    case DxfEncoding::Auto:
+      asUtf8 = isValidUtf8(bytes);
+      break;
     case DxfEncoding::Utf8:
       asUtf8 = isValidUtf8(bytes);
       if (!asUtf8 && repaired) *repaired = true;

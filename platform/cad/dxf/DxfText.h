@@ -9,7 +9,7 @@
 namespace ov {
 
 enum class DxfEncoding {
-  Auto,    // not yet known: UTF-8 when the bytes are valid UTF-8, else Windows-1252
+  Auto,  // not yet known: UTF-8 when the bytes are valid UTF-8, else Windows-1252
   Cp1252,
   Utf8,
 };

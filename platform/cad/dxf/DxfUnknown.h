@@ -25,8 +25,8 @@ struct DxfClassInfo {
 // What unknown objects and entities share: the type and class as read and
 // the groups kept as they were.
 struct DxfKeptData {
-  DxfClassInfo cls;       // cls.dxfName is the object's type
-  db::TagList groups;     // from the first subclass marker after the common part on
+  DxfClassInfo cls;    // cls.dxfName is the object's type
+  db::TagList groups;  // from the first subclass marker after the common part on
 };
 
 class DxfUnknownObject : public AcDbObject {

@@ -23,12 +23,12 @@ namespace {
 // Types every reader knows without a CLASSES entry.
 bool isBuiltInType(const std::string& type) {
   static const std::set<std::string> kBuiltIn = {
-      "3DFACE", "3DSOLID", "ARC",      "ATTDEF",  "ATTRIB",       "BLOCK",    "BODY",      "CIRCLE",
-      "DIMENSION", "ELLIPSE", "ENDBLK", "INSERT", "LEADER",       "LINE",     "MLINE",     "MTEXT",
-      "POINT",  "POLYLINE", "RAY",     "REGION",  "SEQEND",       "SHAPE",    "SOLID",     "SPLINE",
-      "TEXT",   "TOLERANCE", "TRACE",  "VERTEX",  "VIEWPORT",     "XLINE",    "DICTIONARY", "GROUP",
-      "MLINESTYLE", "TABLE", "BLOCK_RECORD", "LAYER", "STYLE",    "LTYPE",    "APPID",     "UCS",
-      "VIEW",   "VPORT",    "DIMSTYLE"};
+      "3DFACE",     "3DSOLID",   "ARC",          "ATTDEF", "ATTRIB",   "BLOCK", "BODY",       "CIRCLE",
+      "DIMENSION",  "ELLIPSE",   "ENDBLK",       "INSERT", "LEADER",   "LINE",  "MLINE",      "MTEXT",
+      "POINT",      "POLYLINE",  "RAY",          "REGION", "SEQEND",   "SHAPE", "SOLID",      "SPLINE",
+      "TEXT",       "TOLERANCE", "TRACE",        "VERTEX", "VIEWPORT", "XLINE", "DICTIONARY", "GROUP",
+      "MLINESTYLE", "TABLE",     "BLOCK_RECORD", "LAYER",  "STYLE",    "LTYPE", "APPID",      "UCS",
+      "VIEW",       "VPORT",     "DIMSTYLE"};
   return kBuiltIn.count(type) > 0;
 }
 
@@ -120,7 +120,8 @@ class Writer {
         continue;
       }
       const db::ClassTable* table = db::tableFor(*obj);
-      if (!table || table->dxfName.empty() || isBuiltInType(table->dxfName) || used.count(table->dxfName)) continue;
+      if (!table || table->dxfName.empty() || isBuiltInType(table->dxfName) || used.count(table->dxfName))
+        continue;
       DxfClassInfo c;
       c.dxfName = table->dxfName;
       c.cppName = obj->isA()->name();
@@ -180,8 +181,8 @@ class Writer {
 
   void tables() {
     beginSection("TABLES");
-    const AcDbObjectId order[] = {db_.viewportTableId(), db_.linetypeTableId(), db_.layerTableId(),
-                                  db_.textStyleTableId(), db_.viewTableId(),    db_.UCSTableId(),
+    const AcDbObjectId order[] = {db_.viewportTableId(),  db_.linetypeTableId(), db_.layerTableId(),
+                                  db_.textStyleTableId(), db_.viewTableId(),     db_.UCSTableId(),
                                   db_.regAppTableId(),    db_.dimStyleTableId(), db_.blockTableId()};
     for (AcDbObjectId tableId : order) {
       const auto* table = AcDbSymbolTable::cast(objectOf(tableId));
@@ -228,7 +229,8 @@ class Writer {
     for (const auto& stub : db_.ovStubs()) {
       const AcDbObjectId id(stub.get());
       const AcDbObject* obj = objectOf(id);
-      if (!obj || id == nod || AcDbEntity::cast(obj) || AcDbSymbolTable::cast(obj) || AcDbSymbolTableRecord::cast(obj))
+      if (!obj || id == nod || AcDbEntity::cast(obj) || AcDbSymbolTable::cast(obj) ||
+          AcDbSymbolTableRecord::cast(obj))
         continue;
       if (isWritten(id)) rest.emplace_back(stub->handle, id);
     }

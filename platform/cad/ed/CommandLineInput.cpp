@@ -15,13 +15,18 @@ std::size_t expressionEnd(const std::string& line) {
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
-    else if (c == '(') ++depth;
-    else if (c == ')' && --depth == 0) return i + 1;
+    if (c == '"')
+      inString = true;
+    else if (c == '(')
+      ++depth;
+    else if (c == ')' && --depth == 0)
+      return i + 1;
   }
   return std::string::npos;
 }

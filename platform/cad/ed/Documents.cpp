@@ -1,8 +1,8 @@
 #include "platform/cad/ed/Documents.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <filesystem>
-#include <sys/stat.h>
 
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/db/Database.h"
@@ -106,14 +106,17 @@ AcApDocumentIterator* AcApDocManager::newAcApDocumentIterator() const {
   return new AcApDocumentIterator(std::move(docs));
 }
 
-Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* doc, AcAp::DocLockMode mode, const char* globalCmdName,
-                                               const char*, bool) {
+Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* doc, AcAp::DocLockMode mode,
+                                               const char* globalCmdName, const char*, bool) {
   if (!doc) return Acad::eNullObjectPointer;
   const AcAp::DocLockMode previous = doc->lockMode(true);
   const std::string name = globalCmdName ? globalCmdName : "";
-  notify([&](AcApDocManagerReactor* r) { r->documentLockModeWillChange(doc, previous, mode, previous, name.c_str()); });
+  notify([&](AcApDocManagerReactor* r) {
+    r->documentLockModeWillChange(doc, previous, mode, previous, name.c_str());
+  });
   doc->locks_.push_back({mode, name});
-  notify([&](AcApDocManagerReactor* r) { r->documentLockModeChanged(doc, previous, mode, mode, name.c_str()); });
+  notify(
+      [&](AcApDocManagerReactor* r) { r->documentLockModeChanged(doc, previous, mode, mode, name.c_str()); });
   return Acad::eOk;
 }
 
@@ -121,18 +124,24 @@ Acad::ErrorStatus AcApDocManager::unlockDocument(AcApDocument* doc) {
   if (!doc) return Acad::eNullObjectPointer;
   if (doc->locks_.empty()) return Acad::eNotApplicable;
   const AcApDocument::Lock lock = doc->locks_.back();
-  const AcAp::DocLockMode next = doc->locks_.size() > 1 ? doc->locks_[doc->locks_.size() - 2].mode : AcAp::kNotLocked;
+  const AcAp::DocLockMode next =
+      doc->locks_.size() > 1 ? doc->locks_[doc->locks_.size() - 2].mode : AcAp::kNotLocked;
   // The host reports the end of a lock with the command name behind a '#'.
   const std::string name = "#" + lock.globalCmd;
-  notify([&](AcApDocManagerReactor* r) { r->documentLockModeWillChange(doc, lock.mode, next, lock.mode, name.c_str()); });
+  notify([&](AcApDocManagerReactor* r) {
+    r->documentLockModeWillChange(doc, lock.mode, next, lock.mode, name.c_str());
+  });
   doc->locks_.pop_back();
-  notify([&](AcApDocManagerReactor* r) { r->documentLockModeChanged(doc, lock.mode, next, next, name.c_str()); });
+  notify([&](AcApDocManagerReactor* r) {
+    r->documentLockModeChanged(doc, lock.mode, next, next, name.c_str());
+  });
   return Acad::eOk;
 }
 
 void AcApDocManager::makeCurrent(AcApDocument* doc, bool activate) {
   AcApDocument* old = current_;
-  if (activate && old && old != doc) notify([&](AcApDocManagerReactor* r) { r->documentToBeDeactivated(old); });
+  if (activate && old && old != doc)
+    notify([&](AcApDocManagerReactor* r) { r->documentToBeDeactivated(old); });
   if (activate) notify([&](AcApDocManagerReactor* r) { r->documentToBeActivated(doc); });
   current_ = doc;
   ov::setCurrentSysVars(&doc->ovSysVars());
@@ -191,7 +200,8 @@ bool AcApDocManager::ovTakeQueuedString(AcApDocument* doc, std::string& text, bo
   return false;
 }
 
-AcApDocument* AcApDocManager::addDocument(std::unique_ptr<AcDbDatabase> db, const std::string& path, bool hasFile) {
+AcApDocument* AcApDocManager::addDocument(std::unique_ptr<AcDbDatabase> db, const std::string& path,
+                                          bool hasFile) {
   docs_.push_back(std::unique_ptr<AcApDocument>(new AcApDocument(std::move(db), path, hasFile)));
   AcApDocument* doc = docs_.back().get();
   notify([&](AcApDocManagerReactor* r) { r->documentCreateStarted(doc); });

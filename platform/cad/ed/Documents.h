@@ -141,7 +141,8 @@ class AcApDocManager {
                                  bool prompt = true);
   Acad::ErrorStatus unlockDocument(AcApDocument* doc);
   // Makes doc current; with activate it is also activated (the notifications).
-  Acad::ErrorStatus setCurDocument(AcApDocument* doc, AcAp::DocLockMode mode = AcAp::kNone, bool activate = false);
+  Acad::ErrorStatus setCurDocument(AcApDocument* doc, AcAp::DocLockMode mode = AcAp::kNone,
+                                   bool activate = false);
   Acad::ErrorStatus activateDocument(AcApDocument* doc, bool bPassScript = false);
   // While disabled, activateDocument and setCurDocument refuse with
   // eNotApplicable (the host keeps the current drawing during a command).
@@ -183,7 +184,8 @@ class AcApDocManager {
   AcApDocManager() = default;
   AcApDocument* addDocument(std::unique_ptr<AcDbDatabase> db, const std::string& path, bool hasFile);
   void makeCurrent(AcApDocument* doc, bool activate);
-  template <typename F> void notify(F&& f);
+  template <typename F>
+  void notify(F&& f);
 
   std::vector<std::unique_ptr<AcApDocument>> docs_;
   AcApDocument* current_ = nullptr;

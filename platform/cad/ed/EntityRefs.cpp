@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/db/Curve.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Entity.h"
 #include "platform/cad/db/EntityName.h"
 #include "platform/cad/ed/HostVars.h"
-#include "platform/cad/ads/SelectionSet.h"
 #include "platform/win/CodePage.h"
 
 namespace ov::entityrefs {
@@ -62,7 +62,8 @@ std::optional<AcDbObjectId> byHandle(const std::string& hex) {
   AcDbDatabase* db = working();
   if (!db) return std::nullopt;
   AcDbObjectId id;
-  if (db->getAcDbObjectId(id, false, AcDbHandle(hex.c_str())) != Acad::eOk || !isLiveEntity(id)) return std::nullopt;
+  if (db->getAcDbObjectId(id, false, AcDbHandle(hex.c_str())) != Acad::eOk || !isLiveEntity(id))
+    return std::nullopt;
   return id;
 }
 
@@ -149,14 +150,16 @@ bool resolve(const CommandToken& token, AcDbObjectIdArray& ids, std::string& why
     case CommandToken::Kind::Text: {
       const std::string word = utf8Upper(token.text);
       if (const auto e = input::parseEntityToken(token.text)) {
-        if (const auto id = byHandle(e->handle)) ids.push_back(*id);
-        else why = "No entity with the handle " + e->handle + ".\n";
+        if (const auto id = byHandle(e->handle))
+          ids.push_back(*id);
+        else
+          why = "No entity with the handle " + e->handle + ".\n";
       } else if (word == "L" || word == "LAST") {
         if (const auto id = last()) ids.push_back(*id);
       } else if (word == "ALL") {
         ids = all();
       } else if (const auto p = input::parsePoint(token.text, hostvars::point("LASTPOINT"),
-                                                   hostvars::real("ELEVATION", 0))) {
+                                                  hostvars::real("ELEVATION", 0))) {
         if (const auto id = at(*p)) ids.push_back(*id);
       } else {
         why = "*Invalid selection*\nExpects a point or Window/Last/Crossing/ALL\n";
@@ -164,7 +167,9 @@ bool resolve(const CommandToken& token, AcDbObjectIdArray& ids, std::string& why
       }
       break;
     }
-    default: why = "*Invalid selection*\n"; return false;
+    default:
+      why = "*Invalid selection*\n";
+      return false;
   }
   if (ids.empty() && why.empty()) why = "0 found\n";
   return !ids.empty();

@@ -1,7 +1,7 @@
 #include "platform/cad/ed/Files.h"
 
-#include <cstring>
 #include <sys/stat.h>
+#include <cstring>
 #include <utility>
 #include <vector>
 

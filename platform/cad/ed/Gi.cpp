@@ -19,8 +19,8 @@ bool AcGiGeometry::circle(const AcGePoint3d& center, double radius, const AcGeVe
   return false;
 }
 
-bool AcGiGeometry::circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d&, const AcGeVector3d&,
-                               double sweepAngle, AcGiArcType) const {
+bool AcGiGeometry::circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d&,
+                               const AcGeVector3d&, double sweepAngle, AcGiArcType) const {
   record("arc " + text(center) + " radius " + ov::input::formatReal(radius) + " sweep " +
          ov::input::formatReal(sweepAngle));
   return false;

@@ -18,7 +18,8 @@ class AcGiGeometry {
   virtual ~AcGiGeometry() = default;
   bool circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) const;
   bool circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
-                   const AcGeVector3d& startVector, double sweepAngle, AcGiArcType arcType = kAcGiArcSimple) const;
+                   const AcGeVector3d& startVector, double sweepAngle,
+                   AcGiArcType arcType = kAcGiArcSimple) const;
   bool polyline(std::uint32_t nbPoints, const AcGePoint3d* points, const AcGeVector3d* normal = nullptr,
                 std::intptr_t baseSubEntMarker = -1) const;
   bool polygon(std::uint32_t nbPoints, const AcGePoint3d* points) const;

@@ -56,7 +56,8 @@ int acedGrVecs(const resbuf* vlist, ads_matrix) {
 }
 
 int acedGrText(int box, const char* text, int hl) {
-  record("grtext " + std::to_string(box) + " \"" + (text ? text : "") + "\"" + (hl > 0 ? " highlighted" : ""));
+  record("grtext " + std::to_string(box) + " \"" + (text ? text : "") + "\"" +
+         (hl > 0 ? " highlighted" : ""));
   return RTNORM;
 }
 
@@ -76,13 +77,15 @@ int acedGrRead(int track, int* type, resbuf* result) {
   }
   const ov::InputAnswer a = ov::CommandLineInput::instance().next({ov::InputKind::GrRead, "", {}, 0}, true);
   switch (a.kind) {
-    case ov::InputAnswer::Kind::Cancel: return RTCAN;
+    case ov::InputAnswer::Kind::Cancel:
+      return RTCAN;
     case ov::InputAnswer::Kind::Point:
     case ov::InputAnswer::Kind::Entity:
       *type = 3;
       setPoint(result, a.point);
       return RTNORM;
-    case ov::InputAnswer::Kind::Text: break;
+    case ov::InputAnswer::Kind::Text:
+      break;
   }
   if (ov::input::isCancelToken(a.text)) return RTCAN;
   if (a.text.empty()) {
@@ -92,7 +95,8 @@ int acedGrRead(int track, int* type, resbuf* result) {
   }
   const auto entity = ov::input::parseEntityToken(a.text);
   std::optional<ov::input::Point3> p;
-  if (entity && entity->hasPoint) p = entity->point;
+  if (entity && entity->hasPoint)
+    p = entity->point;
   else if (a.text.size() > 1)
     p = ov::input::parsePoint(a.text, ov::hostvars::point("LASTPOINT"), ov::hostvars::real("ELEVATION", 0));
   if (p) {

@@ -45,14 +45,22 @@ bool echoOn() { return hostvars::integer("CMDECHO", 1) != 0; }
 
 std::string describe(const CommandToken& t) {
   switch (t.kind) {
-    case CommandToken::Kind::Text: return t.text;
-    case CommandToken::Kind::Point: return input::formatPoint(t.point);
-    case CommandToken::Kind::Real: return input::formatReal(t.real);
-    case CommandToken::Kind::Integer: return std::to_string(t.integer);
-    case CommandToken::Kind::Entity: return t.text.empty() ? "<Entity>" : "#" + t.text;
-    case CommandToken::Kind::Picks: return "<Selection set>";
-    case CommandToken::Kind::Pause: return PAUSE;
-    case CommandToken::Kind::Cancel: return "^C";
+    case CommandToken::Kind::Text:
+      return t.text;
+    case CommandToken::Kind::Point:
+      return input::formatPoint(t.point);
+    case CommandToken::Kind::Real:
+      return input::formatReal(t.real);
+    case CommandToken::Kind::Integer:
+      return std::to_string(t.integer);
+    case CommandToken::Kind::Entity:
+      return t.text.empty() ? "<Entity>" : "#" + t.text;
+    case CommandToken::Kind::Picks:
+      return "<Selection set>";
+    case CommandToken::Kind::Pause:
+      return PAUSE;
+    case CommandToken::Kind::Cancel:
+      return "^C";
   }
   return {};
 }
@@ -64,7 +72,9 @@ CommandToken commandTokenFrom(const InputAnswer& a) {
   CommandToken t;
   t.fromUser = true;
   switch (a.kind) {
-    case InputAnswer::Kind::Cancel: t.kind = CommandToken::Kind::Cancel; break;
+    case InputAnswer::Kind::Cancel:
+      t.kind = CommandToken::Kind::Cancel;
+      break;
     case InputAnswer::Kind::Text:
       if (input::isCancelToken(a.text)) {
         t.kind = CommandToken::Kind::Cancel;
@@ -183,7 +193,8 @@ int feed(std::vector<CommandToken> tokens, bool interactive) {
       const CommandToken first = tokens.front();
       tokens.erase(tokens.begin());
       if (first.kind != CommandToken::Kind::Text) {
-        transcript().record(TranscriptKind::Output, "Unknown command \"" + describe(first) + "\".  Press F1 for help.\n");
+        transcript().record(TranscriptKind::Output,
+                            "Unknown command \"" + describe(first) + "\".  Press F1 for help.\n");
         return RTERROR;
       }
       if (first.text.empty()) continue;  // Enter at the command prompt
@@ -199,8 +210,8 @@ int feed(std::vector<CommandToken> tokens, bool interactive) {
         runner();
         continue;
       } else {
-        transcript().record(TranscriptKind::Output, "Unknown command \"" + commandNameOf(first.text) +
-                                                        "\".  Press F1 for help.\n");
+        transcript().record(TranscriptKind::Output,
+                            "Unknown command \"" + commandNameOf(first.text) + "\".  Press F1 for help.\n");
         return RTERROR;
       }
     }
@@ -208,10 +219,15 @@ int feed(std::vector<CommandToken> tokens, bool interactive) {
     tokens.clear();
     std::vector<CommandToken> leftover;
     switch (runPending(interactive, leftover)) {
-      case RunResult::Waiting: return RTNORM;
-      case RunResult::Cancelled: return RTCAN;
-      case RunResult::Failed: return RTERROR;
-      case RunResult::Ended: tokens = std::move(leftover); break;
+      case RunResult::Waiting:
+        return RTNORM;
+      case RunResult::Cancelled:
+        return RTCAN;
+      case RunResult::Failed:
+        return RTERROR;
+      case RunResult::Ended:
+        tokens = std::move(leftover);
+        break;
     }
   }
   return RTNORM;
@@ -232,7 +248,8 @@ CommandToken tokenFromResbuf(const resbuf* rb, bool& ok) {
     case RTPOINT:
     case RT3DPOINT:
       t.kind = CommandToken::Kind::Point;
-      t.point = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->restype == RTPOINT ? 0.0 : rb->resval.rpoint[2]};
+      t.point = {rb->resval.rpoint[0], rb->resval.rpoint[1],
+                 rb->restype == RTPOINT ? 0.0 : rb->resval.rpoint[2]};
       break;
     case RTREAL:
     case RTANG:
@@ -254,7 +271,8 @@ CommandToken tokenFromResbuf(const resbuf* rb, bool& ok) {
       t.name[0] = rb->resval.rlname[0];
       t.name[1] = rb->resval.rlname[1];
       break;
-    default: ok = false;
+    default:
+      ok = false;
   }
   return t;
 }
@@ -267,8 +285,7 @@ constexpr double kTwoPi = 6.283185307179586;
 
 std::string commandNameOf(const std::string& typed) {
   std::size_t i = 0;
-  while (i < typed.size() && (typed[i] == '_' || typed[i] == '.' || typed[i] == '+' || typed[i] == '\''))
-    ++i;
+  while (i < typed.size() && (typed[i] == '_' || typed[i] == '.' || typed[i] == '+' || typed[i] == '\'')) ++i;
   return utf8Upper(typed.substr(i));
 }
 
@@ -294,9 +311,12 @@ int finishActiveHostCommand() {
   if (!g_pending) return RTNORM;
   std::vector<CommandToken> leftover;
   switch (runPending(true, leftover)) {
-    case RunResult::Cancelled: return RTCAN;
-    case RunResult::Failed: return RTERROR;
-    default: break;
+    case RunResult::Cancelled:
+      return RTCAN;
+    case RunResult::Failed:
+      return RTERROR;
+    default:
+      break;
   }
   // Inputs left over after the command ended start the next one.
   if (!leftover.empty()) return feed(std::move(leftover), true);
@@ -341,18 +361,23 @@ CommandScope::CommandScope(const std::string& globalName) : name_(globalName) {
   AcEditor::instance().ovNotify([&](AcEditorReactor* r) { r->commandWillStart(name_.c_str()); });
   g_running.push_back(name_);
   hostvars::setText("CMDNAMES", runningCommandNames());
-  if (AcApDocument* doc = curDoc()) acDocManager->lockDocument(doc, AcAp::kAutoWrite, name_.c_str(), name_.c_str(), false);
+  if (AcApDocument* doc = curDoc())
+    acDocManager->lockDocument(doc, AcAp::kAutoWrite, name_.c_str(), name_.c_str(), false);
   doc_ = curDoc();
 }
 
 CommandScope::~CommandScope() {
   const char* name = name_.c_str();
   switch (outcome_) {
-    case Outcome::Ended: AcEditor::instance().ovNotify([&](AcEditorReactor* r) { r->commandEnded(name); }); break;
+    case Outcome::Ended:
+      AcEditor::instance().ovNotify([&](AcEditorReactor* r) { r->commandEnded(name); });
+      break;
     case Outcome::Cancelled:
       AcEditor::instance().ovNotify([&](AcEditorReactor* r) { r->commandCancelled(name); });
       break;
-    case Outcome::Failed: AcEditor::instance().ovNotify([&](AcEditorReactor* r) { r->commandFailed(name); }); break;
+    case Outcome::Failed:
+      AcEditor::instance().ovNotify([&](AcEditorReactor* r) { r->commandFailed(name); });
+      break;
   }
   if (doc_ && acDocManager->document(doc_->database()) == doc_) acDocManager->unlockDocument(doc_);
   if (!g_running.empty()) g_running.pop_back();
@@ -386,17 +411,22 @@ std::optional<input::Point3> CommandIO::point(const std::string& prompt, bool al
     std::optional<input::Point3> p;
     switch (t.kind) {
       case CommandToken::Kind::Point:
-      case CommandToken::Kind::Entity: p = t.point; break;
+      case CommandToken::Kind::Entity:
+        p = t.point;
+        break;
       case CommandToken::Kind::Text:
         if (t.text.empty()) {
           if (allowEnter) return std::nullopt;
           continue;
         }
-        if (const auto e = input::parseEntityToken(t.text); e && e->hasPoint) p = e->point;
-        else p = input::parsePoint(t.text, hostvars::point("LASTPOINT"), hostvars::real("ELEVATION", 0));
+        if (const auto e = input::parseEntityToken(t.text); e && e->hasPoint)
+          p = e->point;
+        else
+          p = input::parsePoint(t.text, hostvars::point("LASTPOINT"), hostvars::real("ELEVATION", 0));
         if (!p) p = snapOverride(t);
         break;
-      default: break;
+      default:
+        break;
     }
     if (p) {
       hostvars::setPoint("LASTPOINT", *p);
@@ -422,14 +452,19 @@ std::optional<double> CommandIO::real(const std::string& prompt, bool allowEnter
   }
 }
 
-std::optional<double> CommandIO::distance(const std::string& prompt, const input::Point3* base, bool allowEnter) {
+std::optional<double> CommandIO::distance(const std::string& prompt, const input::Point3* base,
+                                          bool allowEnter) {
   for (;;) {
     const CommandToken t = next(prompt, InputKind::Distance);
     std::optional<input::Point3> p;
     switch (t.kind) {
-      case CommandToken::Kind::Real: return t.real;
-      case CommandToken::Kind::Integer: return static_cast<double>(t.integer);
-      case CommandToken::Kind::Point: p = t.point; break;
+      case CommandToken::Kind::Real:
+        return t.real;
+      case CommandToken::Kind::Integer:
+        return static_cast<double>(t.integer);
+      case CommandToken::Kind::Point:
+        p = t.point;
+        break;
       case CommandToken::Kind::Text:
         if (t.text.empty()) {
           if (allowEnter) return std::nullopt;
@@ -438,7 +473,8 @@ std::optional<double> CommandIO::distance(const std::string& prompt, const input
         if (const auto d = input::parseDistance(t.text)) return d;
         p = input::parsePoint(t.text, hostvars::point("LASTPOINT"), hostvars::real("ELEVATION", 0));
         break;
-      default: break;
+      default:
+        break;
     }
     if (p) {
       input::Point3 from = base ? *base : *p;
@@ -461,18 +497,26 @@ std::optional<double> CommandIO::angle(const std::string& prompt, const input::P
     std::optional<double> typed;
     std::optional<input::Point3> p;
     switch (t.kind) {
-      case CommandToken::Kind::Real: typed = input::parseAngle(input::formatReal(t.real)); break;
-      case CommandToken::Kind::Integer: typed = input::parseAngle(std::to_string(t.integer)); break;
-      case CommandToken::Kind::Point: p = t.point; break;
+      case CommandToken::Kind::Real:
+        typed = input::parseAngle(input::formatReal(t.real));
+        break;
+      case CommandToken::Kind::Integer:
+        typed = input::parseAngle(std::to_string(t.integer));
+        break;
+      case CommandToken::Kind::Point:
+        p = t.point;
+        break;
       case CommandToken::Kind::Text:
         if (t.text.empty()) {
           if (allowEnter) return std::nullopt;
           continue;
         }
         typed = input::parseAngle(t.text);
-        if (!typed) p = input::parsePoint(t.text, hostvars::point("LASTPOINT"), hostvars::real("ELEVATION", 0));
+        if (!typed)
+          p = input::parsePoint(t.text, hostvars::point("LASTPOINT"), hostvars::real("ELEVATION", 0));
         break;
-      default: break;
+      default:
+        break;
     }
     if (typed) {
       const double base0 = orient ? hostvars::real("ANGBASE", 0) : 0.0;
@@ -511,15 +555,21 @@ std::optional<long> CommandIO::integer(const std::string& prompt, bool allowEnte
 std::string CommandIO::text(const std::string& prompt, bool blanksAllowed) {
   const CommandToken t = next(prompt, InputKind::String, blanksAllowed);
   switch (t.kind) {
-    case CommandToken::Kind::Text: return t.text;
-    case CommandToken::Kind::Point: return input::formatPoint(t.point);
-    case CommandToken::Kind::Real: return input::formatReal(t.real);
-    case CommandToken::Kind::Integer: return std::to_string(t.integer);
-    default: return {};
+    case CommandToken::Kind::Text:
+      return t.text;
+    case CommandToken::Kind::Point:
+      return input::formatPoint(t.point);
+    case CommandToken::Kind::Real:
+      return input::formatReal(t.real);
+    case CommandToken::Kind::Integer:
+      return std::to_string(t.integer);
+    default:
+      return {};
   }
 }
 
-std::optional<std::string> CommandIO::keyword(const std::string& prompt, const KeywordList& keywords, bool allowEnter) {
+std::optional<std::string> CommandIO::keyword(const std::string& prompt, const KeywordList& keywords,
+                                              bool allowEnter) {
   for (;;) {
     const CommandToken t = next(prompt, InputKind::Keyword);
     if (t.kind == CommandToken::Kind::Text) {
@@ -540,7 +590,9 @@ CommandIO::PointOrKeyword CommandIO::pointOrKeyword(const std::string& prompt, c
     PointOrKeyword out;
     switch (t.kind) {
       case CommandToken::Kind::Point:
-      case CommandToken::Kind::Entity: out.point = t.point; break;
+      case CommandToken::Kind::Entity:
+        out.point = t.point;
+        break;
       case CommandToken::Kind::Text:
         if (t.text.empty()) {
           if (allowEnter) return out;
@@ -553,7 +605,8 @@ CommandIO::PointOrKeyword CommandIO::pointOrKeyword(const std::string& prompt, c
         out.point = input::parsePoint(t.text, hostvars::point("LASTPOINT"), hostvars::real("ELEVATION", 0));
         if (!out.point) out.point = snapOverride(t);
         break;
-      default: break;
+      default:
+        break;
     }
     if (out.point) {
       hostvars::setPoint("LASTPOINT", *out.point);
@@ -576,7 +629,8 @@ AcDbObjectIdArray CommandIO::selection(const std::string& prompt) {
       ++fresh;
     }
     std::string line = std::to_string(fresh + duplicates) + " found";
-    if (duplicates) line += " (" + std::to_string(duplicates) + " duplicate), " + std::to_string(chosen.size()) + " total";
+    if (duplicates)
+      line += " (" + std::to_string(duplicates) + " duplicate), " + std::to_string(chosen.size()) + " total";
     print(line + "\n");
   };
   for (;;) {
@@ -634,7 +688,9 @@ int acedCommand(int rtype, ...) {
   for (int type = rtype; type != 0 && type != RTNONE; type = va_arg(args, int)) {
     resbuf* rb = acutNewRb(type);
     switch (type) {
-      case RTSTR: rb->resval.rstring = acutNewString(va_arg(args, const char*)); break;
+      case RTSTR:
+        rb->resval.rstring = acutNewString(va_arg(args, const char*));
+        break;
       case RTPOINT:
       case RT3DPOINT: {
         const double* p = va_arg(args, const double*);
@@ -645,9 +701,15 @@ int acedCommand(int rtype, ...) {
       }
       case RTREAL:
       case RTANG:
-      case RTORINT: rb->resval.rreal = va_arg(args, double); break;
-      case RTSHORT: rb->resval.rint = static_cast<short>(va_arg(args, int)); break;
-      case RTLONG: rb->resval.rlong = va_arg(args, int); break;
+      case RTORINT:
+        rb->resval.rreal = va_arg(args, double);
+        break;
+      case RTSHORT:
+        rb->resval.rint = static_cast<short>(va_arg(args, int));
+        break;
+      case RTLONG:
+        rb->resval.rlong = va_arg(args, int);
+        break;
       case RTENAME:
       case RTPICKS: {
         const std::int64_t* n = va_arg(args, const std::int64_t*);
@@ -655,10 +717,13 @@ int acedCommand(int rtype, ...) {
         rb->resval.rlname[1] = n ? n[1] : 0;
         break;
       }
-      default: ok = false;
+      default:
+        ok = false;
     }
-    if (tail) tail->rbnext = rb;
-    else head.reset(rb);
+    if (tail)
+      tail->rbnext = rb;
+    else
+      head.reset(rb);
     tail = rb;
     if (!ok) break;
   }

@@ -46,12 +46,12 @@ namespace ov {
 struct CommandToken {
   enum class Kind { Text, Point, Real, Integer, Entity, Picks, Pause, Cancel };
   Kind kind = Kind::Text;
-  std::string text;              // Text ("" is Enter)
-  input::Point3 point;           // Point (also the pick point of an Entity)
-  double real = 0;               // Real
-  long integer = 0;              // Integer
-  std::int64_t name[2] = {0, 0}; // Entity, Picks
-  bool fromUser = false;         // answered at a pause or typed
+  std::string text;               // Text ("" is Enter)
+  input::Point3 point;            // Point (also the pick point of an Entity)
+  double real = 0;                // Real
+  long integer = 0;               // Integer
+  std::int64_t name[2] = {0, 0};  // Entity, Picks
+  bool fromUser = false;          // answered at a pause or typed
 };
 
 // A driver answer as a command input ("^C" is Cancel; a pick with a snap
@@ -89,7 +89,8 @@ class CommandIO {
   // the prompt is asked again.
   std::optional<input::Point3> point(const std::string& prompt, bool allowEnter = false);
   std::optional<double> real(const std::string& prompt, bool allowEnter = false);
-  std::optional<double> distance(const std::string& prompt, const input::Point3* base, bool allowEnter = false);
+  std::optional<double> distance(const std::string& prompt, const input::Point3* base,
+                                 bool allowEnter = false);
   // Radians. A direction (orient) is counter-clockwise from east, a typed
   // one measured from ANGBASE in the ANGDIR sense; an amount (!orient), as a
   // rotation angle, is the typed angle in the ANGDIR sense. A point given
@@ -99,13 +100,15 @@ class CommandIO {
   std::optional<long> integer(const std::string& prompt, bool allowEnter = false);
   std::string text(const std::string& prompt, bool blanksAllowed = false);
   // A keyword of the list (its global form); nullopt for Enter when allowed.
-  std::optional<std::string> keyword(const std::string& prompt, const KeywordList& keywords, bool allowEnter = false);
+  std::optional<std::string> keyword(const std::string& prompt, const KeywordList& keywords,
+                                     bool allowEnter = false);
   // A point or a keyword.
   struct PointOrKeyword {
     std::optional<input::Point3> point;
     std::string keyword;  // global form; empty with a point or for Enter
   };
-  PointOrKeyword pointOrKeyword(const std::string& prompt, const KeywordList& keywords, bool allowEnter = false);
+  PointOrKeyword pointOrKeyword(const std::string& prompt, const KeywordList& keywords,
+                                bool allowEnter = false);
   // Objects chosen at "Select objects:" until Enter: entity names, selection
   // sets, entities typed as #handle, picks on an entity, "L" (the last
   // entity). Duplicates are taken once.
@@ -119,8 +122,8 @@ class CommandIO {
 };
 
 struct HostCommand {
-  std::string name;                   // global name, upper case ("ZOOM")
-  std::vector<std::string> aliases;   // further names ("Z", "-INSERT")
+  std::string name;                  // global name, upper case ("ZOOM")
+  std::vector<std::string> aliases;  // further names ("Z", "-INSERT")
   std::function<void(CommandIO&)> run;
 };
 

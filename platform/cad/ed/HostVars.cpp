@@ -6,7 +6,9 @@ namespace ov::hostvars {
 
 double real(const char* name, double fallback) { return currentSysVars().number(name, fallback); }
 
-int integer(const char* name, int fallback) { return static_cast<int>(currentSysVars().number(name, fallback)); }
+int integer(const char* name, int fallback) {
+  return static_cast<int>(currentSysVars().number(name, fallback));
+}
 
 std::string text(const char* name, const std::string& fallback) {
   const auto v = currentSysVars().value(name);

@@ -47,7 +47,8 @@ struct Verdict {
 using Handler = std::function<Verdict(const InputAnswer&, int flags)>;
 
 bool isCancel(const InputAnswer& a) {
-  return a.kind == InputAnswer::Kind::Cancel || (a.kind == InputAnswer::Kind::Text && input::isCancelToken(a.text));
+  return a.kind == InputAnswer::Kind::Cancel ||
+         (a.kind == InputAnswer::Kind::Text && input::isCancelToken(a.text));
 }
 
 // The host's prompt loop shared by the numeric, point and keyword inputs.
@@ -338,9 +339,10 @@ int acedGetKword(const char* prompt, char* result, std::size_t bufLen) {
   if (!result || bufLen == 0) return RTERROR;
   const InitGetState st = takeInitGet();
   result[0] = '\0';
-  const int rc = ask(InputKind::Keyword, prompt, st,
-                     [&](const InputAnswer&, int) { return Verdict::invalid("Invalid option keyword."); },
-                     /*otherAnswersKword=*/false);
+  const int rc = ask(
+      InputKind::Keyword, prompt, st,
+      [&](const InputAnswer&, int) { return Verdict::invalid("Invalid option keyword."); },
+      /*otherAnswersKword=*/false);
   if (rc == RTKWORD) return copyOut(g_lastInput, result, bufLen);
   if (rc == RTNORM) return copyOut(g_lastInput, result, bufLen);  // arbitrary input under RSG_OTHER
   if (rc == RTSTR) return copyOut("", result, bufLen);

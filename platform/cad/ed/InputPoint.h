@@ -86,7 +86,8 @@ class AcEdInputPointMonitor {
       const AcGsMarkerArray& keyPointGsSelectionMark, const AcGeCurve3dPtrArray& alignmentPaths,
       const AcGePoint3d& computedPoint, const char* tooltipString) = 0;
   // Entities the monitor wants left out of snap calculations (none here).
-  virtual bool excludeFromOsnapCalculation(const AcDbObjectIdArray& /*nestedEntity*/, std::intptr_t /*gsMarker*/) {
+  virtual bool excludeFromOsnapCalculation(const AcDbObjectIdArray& /*nestedEntity*/,
+                                           std::intptr_t /*gsMarker*/) {
     return false;
   }
 };
@@ -104,8 +105,14 @@ class AcEdInputPointManager {
   const std::vector<AcEdInputPointMonitor*>& ovMonitors() const { return monitors_; }
 
   // The host's input controls of the cursor (kept, not acted on).
-  Acad::ErrorStatus turnOnForcedPick() { ++forcedPick_; return Acad::eOk; }
-  Acad::ErrorStatus turnOffForcedPick() { --forcedPick_; return Acad::eOk; }
+  Acad::ErrorStatus turnOnForcedPick() {
+    ++forcedPick_;
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus turnOffForcedPick() {
+    --forcedPick_;
+    return Acad::eOk;
+  }
   int forcedPickCount() const { return forcedPick_; }
 
  private:

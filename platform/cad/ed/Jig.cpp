@@ -74,7 +74,8 @@ AcEdJig::DragStatus AcEdJig::drag() {
     const DragStatus st = sampler();
     if (st == kNormal) {
       update();
-      ov::transcript().record(ov::TranscriptKind::Graphics, "drag " + ov::input::formatPoint(toPoint3(sample_)));
+      ov::transcript().record(ov::TranscriptKind::Graphics,
+                              "drag " + ov::input::formatPoint(toPoint3(sample_)));
     }
   }
   final_ = true;
@@ -104,8 +105,8 @@ AcEdJig::DragStatus AcEdJig::acquire(Want want, const AcGePoint3d* base, AcGePoi
     return kNormal;
   }
   const ov::KeywordList keywords(keywords_);
-  const ov::InputKind kind = want == Want::Point  ? ov::InputKind::Point
-                             : want == Want::Dist ? ov::InputKind::Distance
+  const ov::InputKind kind = want == Want::Point   ? ov::InputKind::Point
+                             : want == Want::Dist  ? ov::InputKind::Distance
                              : want == Want::Angle ? ov::InputKind::Angle
                                                    : ov::InputKind::String;
   for (;;) {
@@ -134,7 +135,8 @@ AcEdJig::DragStatus AcEdJig::acquire(Want want, const AcGePoint3d* base, AcGePoi
     if (typed && want == Want::Dist) number = ov::input::parseDistance(a.text);
     if (typed && want == Want::Angle) {
       if (const auto t = ov::input::parseAngle(a.text)) {
-        const double dir = ov::hostvars::real("ANGBASE", 0) + (ov::hostvars::integer("ANGDIR", 0) == 1 ? -*t : *t);
+        const double dir =
+            ov::hostvars::real("ANGBASE", 0) + (ov::hostvars::integer("ANGDIR", 0) == 1 ? -*t : *t);
         number = dir;
       }
     }
@@ -168,16 +170,24 @@ AcEdJig::DragStatus AcEdJig::acquire(Want want, const AcGePoint3d* base, AcGePoi
   }
 }
 
-AcEdJig::DragStatus AcEdJig::acquireString(char* str) { return acquire(Want::String, nullptr, nullptr, nullptr, str); }
-AcEdJig::DragStatus AcEdJig::acquirePoint(AcGePoint3d& point) { return acquire(Want::Point, nullptr, &point, nullptr, nullptr); }
+AcEdJig::DragStatus AcEdJig::acquireString(char* str) {
+  return acquire(Want::String, nullptr, nullptr, nullptr, str);
+}
+AcEdJig::DragStatus AcEdJig::acquirePoint(AcGePoint3d& point) {
+  return acquire(Want::Point, nullptr, &point, nullptr, nullptr);
+}
 AcEdJig::DragStatus AcEdJig::acquirePoint(AcGePoint3d& point, const AcGePoint3d& base) {
   return acquire(Want::Point, &base, &point, nullptr, nullptr);
 }
-AcEdJig::DragStatus AcEdJig::acquireDist(double& dist) { return acquire(Want::Dist, nullptr, nullptr, &dist, nullptr); }
+AcEdJig::DragStatus AcEdJig::acquireDist(double& dist) {
+  return acquire(Want::Dist, nullptr, nullptr, &dist, nullptr);
+}
 AcEdJig::DragStatus AcEdJig::acquireDist(double& dist, const AcGePoint3d& base) {
   return acquire(Want::Dist, &base, nullptr, &dist, nullptr);
 }
-AcEdJig::DragStatus AcEdJig::acquireAngle(double& angle) { return acquire(Want::Angle, nullptr, nullptr, &angle, nullptr); }
+AcEdJig::DragStatus AcEdJig::acquireAngle(double& angle) {
+  return acquire(Want::Angle, nullptr, nullptr, &angle, nullptr);
+}
 AcEdJig::DragStatus AcEdJig::acquireAngle(double& angle, const AcGePoint3d& base) {
   return acquire(Want::Angle, &base, nullptr, &angle, nullptr);
 }
@@ -204,7 +214,8 @@ int acedDragGen(const ads_name ss, const char* pmt, int cursor, int (*scnf)(ads_
     ov::transcript().record(ov::TranscriptKind::Graphics, "drag " + ov::input::formatPoint(s.point));
   }
   for (;;) {
-    const ov::InputAnswer a = ov::CommandLineInput::instance().next({ov::InputKind::Point, prompt, st.keywords, st.flags});
+    const ov::InputAnswer a =
+        ov::CommandLineInput::instance().next({ov::InputKind::Point, prompt, st.keywords, st.flags});
     if (isCancel(a)) {
       cancelled();
       return RTCAN;

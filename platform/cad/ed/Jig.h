@@ -47,7 +47,15 @@ class AcEdJig {
     kOther = -3,
     kNull = -1,
     kNormal = 0,
-    kKW1 = 1, kKW2, kKW3, kKW4, kKW5, kKW6, kKW7, kKW8, kKW9,
+    kKW1 = 1,
+    kKW2,
+    kKW3,
+    kKW4,
+    kKW5,
+    kKW6,
+    kKW7,
+    kKW8,
+    kKW9,
   };
 
   enum CursorType {
@@ -103,8 +111,8 @@ class AcEdJig {
   std::string prompt_;
   CursorType cursor_ = kCrosshair;
   UserInputControls controls_ = static_cast<UserInputControls>(0);
-  bool final_ = false;       // the sampler runs for the final answer
-  AcGePoint3d sample_;       // the cursor sample being processed
+  bool final_ = false;  // the sampler runs for the final answer
+  AcGePoint3d sample_;  // the cursor sample being processed
 };
 
 // Drags a selection set: scnf gets every cursor sample and fills the

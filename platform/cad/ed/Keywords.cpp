@@ -94,7 +94,8 @@ std::optional<std::size_t> KeywordList::matchIndex(const std::string& typed) con
   const std::string word = global ? typed.substr(1) : typed;
   for (std::size_t i = 0; i < keywords_.size(); ++i) {
     const Keyword& k = keywords_[i];
-    if (global ? wordAccepts(k.global, k.globalAbbrev, word) : wordAccepts(k.local, k.localAbbrev, word)) return i;
+    if (global ? wordAccepts(k.global, k.globalAbbrev, word) : wordAccepts(k.local, k.localAbbrev, word))
+      return i;
   }
   return std::nullopt;
 }

@@ -18,9 +18,9 @@
 namespace ov {
 
 struct Keyword {
-  std::string local;   // as written, without an explicit ",ABBR" part
+  std::string local;  // as written, without an explicit ",ABBR" part
   std::string global;
-  std::string localAbbrev;   // upper-case abbreviation of the local form
+  std::string localAbbrev;  // upper-case abbreviation of the local form
   std::string globalAbbrev;
 };
 

@@ -18,7 +18,8 @@ OV_RX_DEFINE(AcDbCustomOsnapInfo, AcRxObject, "")
 namespace {
 
 bool prefixNoCase(const std::string& text, const std::string& prefix) {
-  return !prefix.empty() && text.size() >= prefix.size() && ov::utf8EqualNoCase(text.substr(0, prefix.size()), prefix);
+  return !prefix.empty() && text.size() >= prefix.size() &&
+         ov::utf8EqualNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 std::string withoutUnderscore(const char* s) {
@@ -101,17 +102,23 @@ struct HostMode {
 };
 
 const HostMode kHostModes[] = {
-    {"ENDPOINT", AcDb::kOsModeEnd, AcDb::kOsMaskEnd},   {"MIDPOINT", AcDb::kOsModeMid, AcDb::kOsMaskMid},
-    {"CENTER", AcDb::kOsModeCen, AcDb::kOsMaskCen},     {"NODE", AcDb::kOsModeNode, AcDb::kOsMaskNode},
-    {"QUADRANT", AcDb::kOsModeQuad, AcDb::kOsMaskQuad}, {"INTERSECTION", 0, AcDb::kOsMaskInt},
-    {"INSERTION", AcDb::kOsModeIns, AcDb::kOsMaskIns},  {"PERPENDICULAR", AcDb::kOsModePerp, AcDb::kOsMaskPerp},
-    {"TANGENT", AcDb::kOsModeTan, AcDb::kOsMaskTan},    {"NEAREST", AcDb::kOsModeNear, AcDb::kOsMaskNear},
+    {"ENDPOINT", AcDb::kOsModeEnd, AcDb::kOsMaskEnd},
+    {"MIDPOINT", AcDb::kOsModeMid, AcDb::kOsMaskMid},
+    {"CENTER", AcDb::kOsModeCen, AcDb::kOsMaskCen},
+    {"NODE", AcDb::kOsModeNode, AcDb::kOsMaskNode},
+    {"QUADRANT", AcDb::kOsModeQuad, AcDb::kOsMaskQuad},
+    {"INTERSECTION", 0, AcDb::kOsMaskInt},
+    {"INSERTION", AcDb::kOsModeIns, AcDb::kOsMaskIns},
+    {"PERPENDICULAR", AcDb::kOsModePerp, AcDb::kOsMaskPerp},
+    {"TANGENT", AcDb::kOsModeTan, AcDb::kOsMaskTan},
+    {"NEAREST", AcDb::kOsModeNear, AcDb::kOsMaskNear},
 };
 
 AcGePoint3d ge(const input::Point3& p) { return AcGePoint3d(p.x, p.y, p.z); }
 
 // The snap points of one entity for a host mode, as the entity gives them.
-std::vector<AcGePoint3d> hostSnapPoints(AcDbEntity* e, int mode, const input::Point3& pick, const input::Point3& last) {
+std::vector<AcGePoint3d> hostSnapPoints(AcDbEntity* e, int mode, const input::Point3& pick,
+                                        const input::Point3& last) {
   AcGePoint3dArray pts;
   AcDbIntArray geomIds;
   e->getOsnapPoints(static_cast<AcDb::OsnapMode>(mode), 0, ge(pick), ge(last), AcGeMatrix3d(), pts, geomIds);
@@ -172,8 +179,10 @@ Result snap(const Request& request, const input::Point3& pick) {
       AcDbEntity* e = nullptr;
       if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
       std::vector<AcGePoint3d> pts;
-      if (request.custom) pts = customSnapPoints(*request.custom, e, pick, last);
-      else pts = hostSnapPoints(e, request.mode, pick, last);
+      if (request.custom)
+        pts = customSnapPoints(*request.custom, e, pick, last);
+      else
+        pts = hostSnapPoints(e, request.mode, pick, last);
       e->close();
       candidates.insert(candidates.end(), pts.begin(), pts.end());
     }
@@ -195,8 +204,8 @@ Result snap(const Request& request, const input::Point3& pick) {
   return r;
 }
 
-std::vector<AcGePoint3d> customSnapPoints(AcDbCustomOsnapMode& mode, AcDbEntity* entity, const input::Point3& pick,
-                                          const input::Point3& last) {
+std::vector<AcGePoint3d> customSnapPoints(AcDbCustomOsnapMode& mode, AcDbEntity* entity,
+                                          const input::Point3& pick, const input::Point3& last) {
   std::vector<AcGePoint3d> pts;
   const AcRxClass* protocol = mode.entityOsnapClass();
   if (!protocol || !entity) return pts;

@@ -23,17 +23,17 @@ struct Request {
 
 struct Result {
   bool found = false;
-  input::Point3 point;                     // the snap point, or the pick
+  input::Point3 point;  // the snap point, or the pick
   int mask = 0;
   std::vector<AcDbCustomOsnapMode*> customModes;
-  AcDbObjectIdArray aperture;              // entities under the aperture
+  AcDbObjectIdArray aperture;  // entities under the aperture
 };
 
 // The mode a typed name (or a driver's snap request) stands for.
 std::optional<Request> parseMode(const std::string& typed);
 Result snap(const Request& request, const input::Point3& pick);
 // The points a custom mode's protocol extension gives for an entity.
-std::vector<AcGePoint3d> customSnapPoints(AcDbCustomOsnapMode& mode, AcDbEntity* entity, const input::Point3& pick,
-                                          const input::Point3& last);
+std::vector<AcGePoint3d> customSnapPoints(AcDbCustomOsnapMode& mode, AcDbEntity* entity,
+                                          const input::Point3& pick, const input::Point3& last);
 
 }  // namespace ov::osnap

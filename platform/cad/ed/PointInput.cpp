@@ -30,7 +30,8 @@ std::optional<input::Point3> resolve(const InputAnswer& pick, int) {
     } else {
       snapped = osnap::snap(*request, raw);
       if (!snapped.found && request->mask != AcDb::kOsMaskNoneOverride)
-        transcript().record(TranscriptKind::Output, "No " + request->name + " snap point found; the pick is used.\n");
+        transcript().record(TranscriptKind::Output,
+                            "No " + request->name + " snap point found; the pick is used.\n");
     }
   }
   input::Point3 result = snapped.point;
@@ -51,10 +52,11 @@ std::optional<input::Point3> resolve(const InputAnswer& pick, int) {
     bool changed = false, glyph = false, changedTip = false, retry = false;
     char* tip = nullptr;
     AcGePoint3d out = ge(result);
-    filter->processInputPoint(changed, out, glyph, changedTip, tip, retry, nullptr, doc, true, history, ge(last),
-                              ge(raw), ge(raw), ge(raw), ge(snapped.point), mask, snapped.customModes,
-                              static_cast<AcDb::OsnapMask>(0), snapped.customModes, snapped.aperture, nested, markers,
-                              none, noneNested, noMarkers, noPaths, ge(result), "");
+    filter->processInputPoint(changed, out, glyph, changedTip, tip, retry, nullptr, doc, true, history,
+                              ge(last), ge(raw), ge(raw), ge(raw), ge(snapped.point), mask,
+                              snapped.customModes, static_cast<AcDb::OsnapMask>(0), snapped.customModes,
+                              snapped.aperture, nested, markers, none, noneNested, noMarkers, noPaths,
+                              ge(result), "");
     if (changed) result = {out.x, out.y, out.z};
   }
   for (AcEdInputPointMonitor* monitor : std::vector(manager->ovMonitors())) {
@@ -62,8 +64,8 @@ std::optional<input::Point3> resolve(const InputAnswer& pick, int) {
     char* tip = nullptr;
     monitor->monitorInputPoint(append, tip, nullptr, doc, true, history, ge(last), ge(raw), ge(raw), ge(raw),
                                ge(snapped.point), mask, snapped.customModes, static_cast<AcDb::OsnapMask>(0),
-                               snapped.customModes, snapped.aperture, nested, markers, none, noneNested, noMarkers,
-                               noPaths, ge(result), "");
+                               snapped.customModes, snapped.aperture, nested, markers, none, noneNested,
+                               noMarkers, noPaths, ge(result), "");
   }
   return result;
 }
@@ -75,10 +77,13 @@ SnapOverride snapOverride(const std::string& typed, int initFlags) {
   out.isMode = true;
   const InputAnswer a = CommandLineInput::instance().next({InputKind::Point, "of ", {}, initFlags});
   std::optional<input::Point3> at;
-  if (a.kind == InputAnswer::Kind::Point || a.kind == InputAnswer::Kind::Entity) at = input::Point3{a.point[0], a.point[1], a.point[2]};
+  if (a.kind == InputAnswer::Kind::Point || a.kind == InputAnswer::Kind::Entity)
+    at = input::Point3{a.point[0], a.point[1], a.point[2]};
   if (a.kind == InputAnswer::Kind::Text) {
-    if (const auto e = input::parseEntityToken(a.text); e && e->hasPoint) at = e->point;
-    else at = input::parsePoint(a.text, hostvars::point("LASTPOINT"), hostvars::real("ELEVATION", 0));
+    if (const auto e = input::parseEntityToken(a.text); e && e->hasPoint)
+      at = e->point;
+    else
+      at = input::parsePoint(a.text, hostvars::point("LASTPOINT"), hostvars::real("ELEVATION", 0));
   }
   if (!at) return out;
   out.point = resolve(InputAnswer::pick(at->x, at->y, at->z, request->name), initFlags);

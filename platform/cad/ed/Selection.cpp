@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/Transcript.h"
+#include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/db/Curve.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Entity.h"
@@ -17,7 +18,6 @@
 #include "platform/cad/ed/HostVars.h"
 #include "platform/cad/ed/Input.h"
 #include "platform/cad/ed/Keywords.h"
-#include "platform/cad/ads/SelectionSet.h"
 #include "platform/win/CodePage.h"
 
 namespace ov {
@@ -25,8 +25,8 @@ namespace ov {
 namespace {
 
 resbuf* (*g_kwordCallback)(const char*) = nullptr;
-AcDbObjectIdArray g_previous;        // the last set made ("P")
-AcDbObjectIdArray g_pickfirst;       // the implied set ("I")
+AcDbObjectIdArray g_previous;   // the last set made ("P")
+AcDbObjectIdArray g_pickfirst;  // the implied set ("I")
 
 input::Point3 pickPointOf(AcDbObjectId id) {
   AcDbEntity* e = nullptr;
@@ -50,7 +50,8 @@ void store(const input::Point3& p, ads_point out) {
 }
 
 bool isCancel(const InputAnswer& a) {
-  return a.kind == InputAnswer::Kind::Cancel || (a.kind == InputAnswer::Kind::Text && input::isCancelToken(a.text));
+  return a.kind == InputAnswer::Kind::Cancel ||
+         (a.kind == InputAnswer::Kind::Text && input::isCancelToken(a.text));
 }
 
 // Keeps the ids the filter lets through.
@@ -243,7 +244,8 @@ int entSel(const char* str, ads_name entres, ads_point ptres) {
   const KeywordList keywords(st.keywords);
   const std::string prompt = str ? str : "\nSelect object: ";
   for (;;) {
-    const InputAnswer a = CommandLineInput::instance().next({InputKind::EntitySelect, prompt, st.keywords, st.flags});
+    const InputAnswer a =
+        CommandLineInput::instance().next({InputKind::EntitySelect, prompt, st.keywords, st.flags});
     if (isCancel(a)) {
       CommandLineInput::instance().clearPending();
       transcript().record(TranscriptKind::Output, "*Cancel*\n");
@@ -270,9 +272,10 @@ int entSel(const char* str, ads_name entres, ads_point ptres) {
     const bool named = token.kind == CommandToken::Kind::Entity ||
                        (typed && (input::parseEntityToken(a.text) || utf8Upper(a.text) == "L" ||
                                   utf8Upper(a.text) == "LAST"));
-    const bool pointed = token.kind == CommandToken::Kind::Point ||
-                         (typed && !named &&
-                          input::parsePoint(a.text, hostvars::point("LASTPOINT"), hostvars::real("ELEVATION", 0)));
+    const bool pointed =
+        token.kind == CommandToken::Kind::Point ||
+        (typed && !named &&
+         input::parsePoint(a.text, hostvars::point("LASTPOINT"), hostvars::real("ELEVATION", 0)));
     if (!named && !pointed) {
       if (typed && (st.flags & RSG_OTHER)) {
         setLastInput(a.text);
@@ -311,7 +314,8 @@ using namespace ov;
 
 int acedEntSel(const char* str, ads_name entres, ads_point ptres) { return entSel(str, entres, ptres); }
 
-int acedNEntSel(const char* str, ads_name entres, ads_point ptres, ads_point xformres[4], resbuf** refstkres) {
+int acedNEntSel(const char* str, ads_name entres, ads_point ptres, ads_point xformres[4],
+                resbuf** refstkres) {
   const int rc = entSel(str, entres, ptres);
   if (rc == RTNORM) {
     if (xformres)

@@ -24,7 +24,8 @@
 int acedEntSel(const char* str, ads_name entres, ads_point ptres);
 // As acedEntSel; the transformation is the identity and no container
 // list is given for top-level entities (refstkres receives nullptr).
-int acedNEntSel(const char* str, ads_name entres, ads_point ptres, ads_point xformres[4], struct resbuf** refstkres);
+int acedNEntSel(const char* str, ads_name entres, ads_point ptres, ads_point xformres[4],
+                struct resbuf** refstkres);
 int acedSSGet(const char* str, const void* pt1, const void* pt2, const struct resbuf* filter, ads_name ss);
 int acedSSSetKwordCallbackPtr(struct resbuf* (*pFunc)(const char*));
 int acedSSGetKwordCallbackPtr(struct resbuf* (**pFunc)(const char*));

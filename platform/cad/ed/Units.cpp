@@ -1,7 +1,7 @@
 #include "platform/cad/ed/Units.h"
 
-#include "platform/cad/ads/Units.h"
 #include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/ads/Units.h"
 
 namespace ov::units {
 

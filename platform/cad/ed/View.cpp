@@ -21,8 +21,9 @@ Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* view, AcDbViewport*) {
   if (size <= 0) return Acad::eInvalidInput;
   ov::hostvars::setPoint("VIEWCTR", {c.x, c.y, 0});
   ov::hostvars::setReal("VIEWSIZE", size);
-  ov::transcript().record(ov::TranscriptKind::Call, "view: VIEWCTR " + ov::input::formatPoint(ov::hostvars::point("VIEWCTR")) +
-                                                     " VIEWSIZE " + ov::input::formatReal(size));
+  ov::transcript().record(ov::TranscriptKind::Call,
+                          "view: VIEWCTR " + ov::input::formatPoint(ov::hostvars::point("VIEWCTR")) +
+                              " VIEWSIZE " + ov::input::formatReal(size));
   return Acad::eOk;
 }
 

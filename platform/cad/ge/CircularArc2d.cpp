@@ -34,8 +34,8 @@ AcGeCircArc2d& AcGeCircArc2d::set(const AcGePoint2d& center, double radius) {
   return set(center, radius, 0.0, AcGe::kTwoPi);
 }
 
-AcGeCircArc2d& AcGeCircArc2d::set(const AcGePoint2d& center, double radius, double startAngle, double endAngle,
-                                  const AcGeVector2d& refVec, bool isClockWise) {
+AcGeCircArc2d& AcGeCircArc2d::set(const AcGePoint2d& center, double radius, double startAngle,
+                                  double endAngle, const AcGeVector2d& refVec, bool isClockWise) {
   center_ = center;
   radius_ = radius;
   clockWise_ = isClockWise;
@@ -53,10 +53,14 @@ AcGeCircArc2d& AcGeCircArc2d::set(const AcGePoint2d& startPoint, const AcGePoint
                                   const AcGePoint2d& endPoint, AcGe::ErrorCondition& error) {
   const AcGeTol& tol = AcGeContext::gTol;
   error = AcGe::kOk;
-  if (startPoint.isEqualTo(point, tol)) error = AcGe::kEqualArg1Arg2;
-  else if (startPoint.isEqualTo(endPoint, tol)) error = AcGe::kEqualArg1Arg3;
-  else if (point.isEqualTo(endPoint, tol)) error = AcGe::kEqualArg2Arg3;
-  else if ((point - startPoint).isParallelTo(endPoint - point, tol)) error = AcGe::kLinearlyDependentArg1Arg2Arg3;
+  if (startPoint.isEqualTo(point, tol))
+    error = AcGe::kEqualArg1Arg2;
+  else if (startPoint.isEqualTo(endPoint, tol))
+    error = AcGe::kEqualArg1Arg3;
+  else if (point.isEqualTo(endPoint, tol))
+    error = AcGe::kEqualArg2Arg3;
+  else if ((point - startPoint).isParallelTo(endPoint - point, tol))
+    error = AcGe::kLinearlyDependentArg1Arg2Arg3;
   if (error != AcGe::kOk) {
     setDegenerate(startPoint);
     return *this;

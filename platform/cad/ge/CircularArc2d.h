@@ -43,8 +43,8 @@ class AcGeCircArc2d : public AcGeCurve2d {
                      AcGe::ErrorCondition& error);
   AcGeCircArc2d& set(const AcGePoint2d& startPoint, const AcGePoint2d& endPoint, double bulge,
                      bool bulgeFlag = true);
-  AcGeCircArc2d& set(const AcGePoint2d& startPoint, const AcGePoint2d& endPoint, double bulge,
-                     bool bulgeFlag, AcGe::ErrorCondition& error);
+  AcGeCircArc2d& set(const AcGePoint2d& startPoint, const AcGePoint2d& endPoint, double bulge, bool bulgeFlag,
+                     AcGe::ErrorCondition& error);
 
   AcGePoint2d center() const { return center_; }
   double radius() const { return radius_; }
@@ -89,8 +89,7 @@ class AcGeCircArc2d : public AcGeCurve2d {
   // angle a little below the start.
   double paramOf(const AcGePoint2d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
   AcGePoint2d evalPoint(double param) const override;
-  double length(double fromParam, double toParam,
-                double tol = AcGeContext::gTol.equalPoint()) const override;
+  double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const override;
   // A length-preserving or uniformly scaling matrix keeps the arc circular;
   // a mirroring turns its sense.
   AcGeCircArc2d& transformBy(const AcGeMatrix2d& mat) override;

@@ -19,8 +19,8 @@ AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& center, const AcGeVector3d& norm
   set(center, normal, radius);
 }
 
-AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGeVector3d& refVec,
-                             double radius, double startAngle, double endAngle) {
+AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& center, const AcGeVector3d& normal,
+                             const AcGeVector3d& refVec, double radius, double startAngle, double endAngle) {
   set(center, normal, refVec, radius, startAngle, endAngle);
 }
 
@@ -54,10 +54,14 @@ AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& startPoint, const AcGePoint
   error = AcGe::kOk;
   const AcGeVector3d first = point - startPoint;
   const AcGeVector3d second = endPoint - point;
-  if (startPoint.isEqualTo(point, tol)) error = AcGe::kEqualArg1Arg2;
-  else if (startPoint.isEqualTo(endPoint, tol)) error = AcGe::kEqualArg1Arg3;
-  else if (point.isEqualTo(endPoint, tol)) error = AcGe::kEqualArg2Arg3;
-  else if (first.isParallelTo(second, tol)) error = AcGe::kLinearlyDependentArg1Arg2Arg3;
+  if (startPoint.isEqualTo(point, tol))
+    error = AcGe::kEqualArg1Arg2;
+  else if (startPoint.isEqualTo(endPoint, tol))
+    error = AcGe::kEqualArg1Arg3;
+  else if (point.isEqualTo(endPoint, tol))
+    error = AcGe::kEqualArg2Arg3;
+  else if (first.isParallelTo(second, tol))
+    error = AcGe::kLinearlyDependentArg1Arg2Arg3;
   if (error != AcGe::kOk) {
     setDegenerate(startPoint);
     return *this;
@@ -183,7 +187,8 @@ bool AcGeCircArc3d::intersectWith(const AcGeCircArc3d& arc, int& intn, AcGePoint
     // normal makes it run clockwise there.
     const AcGeVector2d otherRef(arc.refVec_.dotProduct(refVec_), arc.refVec_.dotProduct(perpVec()));
     const bool clockWise = arc.normal_.dotProduct(normal_) < 0.0;
-    const AcGeCircArc2d other(toPlane(arc.center_), arc.radius_, arc.startAng_, arc.endAng_, otherRef, clockWise);
+    const AcGeCircArc2d other(toPlane(arc.center_), arc.radius_, arc.startAng_, arc.endAng_, otherRef,
+                              clockWise);
     AcGePoint2d q1, q2;
     if (!toPlaneArc().intersectWith(other, intn, q1, q2, tol)) return false;
     p1 = fromPlane(q1);

@@ -90,12 +90,12 @@ class AcGeCircArc3d : public AcGeCurve3d {
   // the arc's gap give an angle a little below the start.
   double paramOf(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
   AcGePoint3d evalPoint(double param) const override;
-  double length(double fromParam, double toParam,
-                double tol = AcGeContext::gTol.equalPoint()) const override;
+  double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const override;
   // A length-preserving or uniformly scaling matrix keeps the arc circular;
   // a mirroring turns its normal so that the points keep their angles.
   AcGeCircArc3d& transformBy(const AcGeMatrix3d& mat) override;
-  std::unique_ptr<AcGeEntity3d> project(const AcGePlane& projectionPlane, const AcGeVector3d& projectDirection,
+  std::unique_ptr<AcGeEntity3d> project(const AcGePlane& projectionPlane,
+                                        const AcGeVector3d& projectDirection,
                                         const AcGeTol& tol = AcGeContext::gTol) const override;
 
  private:

@@ -24,11 +24,11 @@ struct AcGe {
 
   enum ErrorCondition {
     kOk,
-    kEqualArg1Arg2,                   // two of the defining points coincide
+    kEqualArg1Arg2,  // two of the defining points coincide
     kEqualArg1Arg3,
     kEqualArg2Arg3,
-    kLinearlyDependentArg1Arg2Arg3,   // three points on one line
-    kArg1TooBig,                      // a value out of its range (a zero bulge)
+    kLinearlyDependentArg1Arg2Arg3,  // three points on one line
+    kArg1TooBig,                     // a value out of its range (a zero bulge)
   };
 
   static constexpr double kPi = 3.14159265358979323846;

@@ -126,7 +126,8 @@ AcGeVector3d AcGeEllipArc3d::tangentAt(double param) const {
 }
 
 AcGePoint3d AcGeEllipArc3d::evalPoint(double param) const {
-  return center_ + majorAxis_ * (majorRadius_ * std::cos(param)) + minorAxis_ * (minorRadius_ * std::sin(param));
+  return center_ + majorAxis_ * (majorRadius_ * std::cos(param)) +
+         minorAxis_ * (minorRadius_ * std::sin(param));
 }
 
 double AcGeEllipArc3d::length(double fromParam, double toParam, double) const {

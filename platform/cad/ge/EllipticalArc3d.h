@@ -67,12 +67,12 @@ class AcGeEllipArc3d : public AcGeCurve3d {
   double paramOf(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
   AcGePoint3d evalPoint(double param) const override;
   // Arc length by numerical integration.
-  double length(double fromParam, double toParam,
-                double tol = AcGeContext::gTol.equalPoint()) const override;
+  double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const override;
   // Any affine matrix maps an ellipse onto an ellipse; the axes and
   // parameters are recomputed for the image.
   AcGeEllipArc3d& transformBy(const AcGeMatrix3d& mat) override;
-  std::unique_ptr<AcGeEntity3d> project(const AcGePlane& projectionPlane, const AcGeVector3d& projectDirection,
+  std::unique_ptr<AcGeEntity3d> project(const AcGePlane& projectionPlane,
+                                        const AcGeVector3d& projectDirection,
                                         const AcGeTol& tol = AcGeContext::gTol) const override;
 
  private:

@@ -26,7 +26,8 @@ double AcGeLinearEnt2d::clampParam(double param) const {
   return param;
 }
 
-bool AcGeLinearEnt2d::intersectWith(const AcGeLinearEnt2d& line, AcGePoint2d& intPnt, const AcGeTol& tol) const {
+bool AcGeLinearEnt2d::intersectWith(const AcGeLinearEnt2d& line, AcGePoint2d& intPnt,
+                                    const AcGeTol& tol) const {
   // An entity shorter than the point tolerance is a point: it meets the
   // other where it lies on it.
   if (vector_.length() <= tol.equalPoint()) {
@@ -87,7 +88,9 @@ AcGeLine2d& AcGeLine2d::set(const AcGePoint2d& point, const AcGeVector2d& vector
   return *this;
 }
 
-AcGeLine2d& AcGeLine2d::set(const AcGePoint2d& pnt1, const AcGePoint2d& pnt2) { return set(pnt1, pnt2 - pnt1); }
+AcGeLine2d& AcGeLine2d::set(const AcGePoint2d& pnt1, const AcGePoint2d& pnt2) {
+  return set(pnt1, pnt2 - pnt1);
+}
 
 AcGeLineSeg2d& AcGeLineSeg2d::set(const AcGePoint2d& start, const AcGePoint2d& end) {
   return set(start, end - start);

@@ -40,8 +40,7 @@ class AcGeLinearEnt2d : public AcGeCurve2d {
   AcGePoint2d closestPointTo(const AcGePoint2d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
   double paramOf(const AcGePoint2d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
   AcGePoint2d evalPoint(double param) const override { return point_ + vector_ * param; }
-  double length(double fromParam, double toParam,
-                double tol = AcGeContext::gTol.equalPoint()) const override;
+  double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const override;
   AcGeLinearEnt2d& transformBy(const AcGeMatrix2d& mat) override;
 
   // The parameter interval; open sides are infinite.

@@ -28,7 +28,8 @@ double AcGeLinearEnt3d::clampParam(double param) const {
   return param;
 }
 
-bool AcGeLinearEnt3d::intersectWith(const AcGeLinearEnt3d& line, AcGePoint3d& intPnt, const AcGeTol& tol) const {
+bool AcGeLinearEnt3d::intersectWith(const AcGeLinearEnt3d& line, AcGePoint3d& intPnt,
+                                    const AcGeTol& tol) const {
   // An entity shorter than the point tolerance is a point: it meets the
   // other where it lies on it.
   if (vector_.length() <= tol.equalPoint()) {
@@ -135,7 +136,9 @@ AcGeLine3d& AcGeLine3d::set(const AcGePoint3d& point, const AcGeVector3d& vector
   return *this;
 }
 
-AcGeLine3d& AcGeLine3d::set(const AcGePoint3d& pnt1, const AcGePoint3d& pnt2) { return set(pnt1, pnt2 - pnt1); }
+AcGeLine3d& AcGeLine3d::set(const AcGePoint3d& pnt1, const AcGePoint3d& pnt2) {
+  return set(pnt1, pnt2 - pnt1);
+}
 
 AcGeLineSeg3d& AcGeLineSeg3d::set(const AcGePoint3d& start, const AcGePoint3d& end) {
   return set(start, end - start);

@@ -47,10 +47,10 @@ class AcGeLinearEnt3d : public AcGeCurve3d {
                                  const AcGeTol& tol = AcGeContext::gTol) const override;
   double paramOf(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
   AcGePoint3d evalPoint(double param) const override { return point_ + vector_ * param; }
-  double length(double fromParam, double toParam,
-                double tol = AcGeContext::gTol.equalPoint()) const override;
+  double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const override;
   AcGeLinearEnt3d& transformBy(const AcGeMatrix3d& mat) override;
-  std::unique_ptr<AcGeEntity3d> project(const AcGePlane& projectionPlane, const AcGeVector3d& projectDirection,
+  std::unique_ptr<AcGeEntity3d> project(const AcGePlane& projectionPlane,
+                                        const AcGeVector3d& projectDirection,
                                         const AcGeTol& tol = AcGeContext::gTol) const override;
 
   // The parameter interval; open sides are infinite.

@@ -7,7 +7,6 @@
 
 constinit const AcGeMatrix2d AcGeMatrix2d::kIdentity;
 
-
 AcGeMatrix2d AcGeMatrix2d::operator*(const AcGeMatrix2d& mat) const {
   AcGeMatrix2d result;
   return result.setToProduct(*this, mat);
@@ -164,7 +163,9 @@ AcGeMatrix2d& AcGeMatrix2d::setToAlignCoordSys(const AcGePoint2d& fromOrigin, co
   return setToProduct(to, from.inverse());
 }
 
-AcGeMatrix2d AcGeMatrix2d::translation(const AcGeVector2d& vec) { return AcGeMatrix2d().setToTranslation(vec); }
+AcGeMatrix2d AcGeMatrix2d::translation(const AcGeVector2d& vec) {
+  return AcGeMatrix2d().setToTranslation(vec);
+}
 
 AcGeMatrix2d AcGeMatrix2d::rotation(double angle, const AcGePoint2d& center) {
   return AcGeMatrix2d().setToRotation(angle, center);

@@ -8,7 +8,6 @@
 
 constinit const AcGeMatrix3d AcGeMatrix3d::kIdentity;
 
-
 AcGeMatrix3d AcGeMatrix3d::operator*(const AcGeMatrix3d& mat) const {
   AcGeMatrix3d result;
   return result.setToProduct(*this, mat);
@@ -201,7 +200,9 @@ AcGeMatrix3d& AcGeMatrix3d::setToWorldToPlane(const AcGePlane& plane) {
   return invert();
 }
 
-AcGeMatrix3d AcGeMatrix3d::translation(const AcGeVector3d& vec) { return AcGeMatrix3d().setToTranslation(vec); }
+AcGeMatrix3d AcGeMatrix3d::translation(const AcGeVector3d& vec) {
+  return AcGeMatrix3d().setToTranslation(vec);
+}
 
 AcGeMatrix3d AcGeMatrix3d::rotation(double angle, const AcGeVector3d& axis, const AcGePoint3d& center) {
   return AcGeMatrix3d().setToRotation(angle, axis, center);
@@ -231,6 +232,10 @@ AcGeMatrix3d AcGeMatrix3d::worldToPlane(const AcGeVector3d& normal) {
   return AcGeMatrix3d().setToWorldToPlane(normal);
 }
 
-AcGeMatrix3d AcGeMatrix3d::planeToWorld(const AcGePlane& plane) { return AcGeMatrix3d().setToPlaneToWorld(plane); }
+AcGeMatrix3d AcGeMatrix3d::planeToWorld(const AcGePlane& plane) {
+  return AcGeMatrix3d().setToPlaneToWorld(plane);
+}
 
-AcGeMatrix3d AcGeMatrix3d::worldToPlane(const AcGePlane& plane) { return AcGeMatrix3d().setToWorldToPlane(plane); }
+AcGeMatrix3d AcGeMatrix3d::worldToPlane(const AcGePlane& plane) {
+  return AcGeMatrix3d().setToWorldToPlane(plane);
+}

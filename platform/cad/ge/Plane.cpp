@@ -6,12 +6,12 @@
 #include "platform/cad/ge/LinearEntity3d.h"
 #include "platform/cad/ge/Matrix3d.h"
 
-constinit const AcGePlane AcGePlane::kXYPlane(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0),
-                                               AcGeVector3d(0, 0, 1));
-constinit const AcGePlane AcGePlane::kYZPlane(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(0, 0, 1),
-                                               AcGeVector3d(1, 0, 0));
-constinit const AcGePlane AcGePlane::kZXPlane(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0),
-                                               AcGeVector3d(0, 1, 0));
+constinit const AcGePlane AcGePlane::kXYPlane(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0),
+                                              AcGeVector3d(0, 1, 0), AcGeVector3d(0, 0, 1));
+constinit const AcGePlane AcGePlane::kYZPlane(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0),
+                                              AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0));
+constinit const AcGePlane AcGePlane::kZXPlane(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1),
+                                              AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0));
 
 AcGePlane::AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& normal) { set(origin, normal); }
 
@@ -67,7 +67,9 @@ void AcGePlane::getCoordSystem(AcGePoint3d& origin, AcGeVector3d& axis1, AcGeVec
 
 bool AcGePlane::isValid(const AcGeTol& tol) const { return !normal_.isZeroLength(tol); }
 
-double AcGePlane::signedDistanceTo(const AcGePoint3d& pnt) const { return (pnt - origin_).dotProduct(normal_); }
+double AcGePlane::signedDistanceTo(const AcGePoint3d& pnt) const {
+  return (pnt - origin_).dotProduct(normal_);
+}
 
 double AcGePlane::distanceTo(const AcGePoint3d& pnt) const { return std::fabs(signedDistanceTo(pnt)); }
 

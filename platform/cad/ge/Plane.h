@@ -51,8 +51,7 @@ class AcGePlane {
   bool intersectWith(const AcGeLinearEnt3d& linEnt, AcGePoint3d& pnt,
                      const AcGeTol& tol = AcGeContext::gTol) const;
   // The line two planes share; false for parallel planes.
-  bool intersectWith(const AcGePlane& plane, AcGeLine3d& line,
-                     const AcGeTol& tol = AcGeContext::gTol) const;
+  bool intersectWith(const AcGePlane& plane, AcGeLine3d& line, const AcGeTol& tol = AcGeContext::gTol) const;
 
   bool isParallelTo(const AcGePlane& plane, const AcGeTol& tol = AcGeContext::gTol) const;
   bool isPerpendicularTo(const AcGePlane& plane, const AcGeTol& tol = AcGeContext::gTol) const;

@@ -79,7 +79,8 @@ double AcGePolyline3d::length(double fromParam, double toParam, double) const {
   for (size_t i = 0; i < segments; ++i) {
     // The first and last segments carry the parameters beyond the ends.
     const double from = i == 0 ? -std::numeric_limits<double>::infinity() : static_cast<double>(i);
-    const double to = i + 1 == segments ? std::numeric_limits<double>::infinity() : static_cast<double>(i + 1);
+    const double to =
+        i + 1 == segments ? std::numeric_limits<double>::infinity() : static_cast<double>(i + 1);
     const double overlap = std::min(hi, to) - std::max(lo, from);
     if (overlap > 0.0) total += overlap * points_[i].distanceTo(points_[i + 1]);
   }

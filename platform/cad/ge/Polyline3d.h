@@ -36,10 +36,10 @@ class AcGePolyline3d : public AcGeCurve3d {
   double paramOf(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
   // Parameters outside [0, n - 1] extend the first or last segment.
   AcGePoint3d evalPoint(double param) const override;
-  double length(double fromParam, double toParam,
-                double tol = AcGeContext::gTol.equalPoint()) const override;
+  double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const override;
   AcGePolyline3d& transformBy(const AcGeMatrix3d& mat) override;
-  std::unique_ptr<AcGeEntity3d> project(const AcGePlane& projectionPlane, const AcGeVector3d& projectDirection,
+  std::unique_ptr<AcGeEntity3d> project(const AcGePlane& projectionPlane,
+                                        const AcGeVector3d& projectDirection,
                                         const AcGeTol& tol = AcGeContext::gTol) const override;
 
  private:

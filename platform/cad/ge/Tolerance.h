@@ -6,7 +6,8 @@
 class AcGeTol {
  public:
   constexpr AcGeTol() = default;
-  constexpr AcGeTol(double equalPoint, double equalVector) : equalPoint_(equalPoint), equalVector_(equalVector) {}
+  constexpr AcGeTol(double equalPoint, double equalVector)
+      : equalPoint_(equalPoint), equalVector_(equalVector) {}
 
   // Two points are equal when their distance is at most this value.
   double equalPoint() const { return equalPoint_; }

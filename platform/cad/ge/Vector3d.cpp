@@ -117,8 +117,8 @@ AcGeVector3d AcGeVector3d::perpVector() const {
   if (len == 0.0) return {};
   const AcGeVector3d n = *this / len;
   const double kNearZ = 1.0 / 64.0;
-  const AcGeVector3d axis = (std::fabs(n.x) < kNearZ && std::fabs(n.y) < kNearZ) ? kYAxis.crossProduct(n)
-                                                                                   : kZAxis.crossProduct(n);
+  const AcGeVector3d axis =
+      (std::fabs(n.x) < kNearZ && std::fabs(n.y) < kNearZ) ? kYAxis.crossProduct(n) : kZAxis.crossProduct(n);
   return axis / axis.length();
 }
 

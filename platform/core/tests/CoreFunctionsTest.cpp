@@ -71,7 +71,8 @@ TEST_F(CoreTest, ShippedSettingsServeWithoutSetUp) {
   EXPECT_EQ(ov::core::CoreConfig::load().file(), shipped("ovcore.ini"));
   EXPECT_EQ(call({s("ovax_befehl"), s("ovax_verodudUVU")}), "(T)");
   EXPECT_EQ(call({s("ovax_befehl"), s("OVAX_NONE")}), "(nil)");
-  EXPECT_EQ(call({s("ovax_pathInfo"), s("ovsample.chm")}), "(\"" + shipped("library/help/OvSample.chm") + "\")");
+  EXPECT_EQ(call({s("ovax_pathInfo"), s("ovsample.chm")}),
+            "(\"" + shipped("library/help/OvSample.chm") + "\")");
   EXPECT_EQ(call({s("ovax_GetUserIniPath"), s("OVAX_VERODUDUVU")}), "(\"" + home_ + "/user/\")");
   EXPECT_TRUE(std::filesystem::is_directory(home_ + "/user"));
   EXPECT_EQ(call({s("ovax_text"), s("K"), s("COMMON"), s("Scale")}), "(\"Maßstab\")");
@@ -79,15 +80,17 @@ TEST_F(CoreTest, ShippedSettingsServeWithoutSetUp) {
 }
 
 TEST_F(CoreTest, SettingsInTheHomeFolderWin) {
-  std::ofstream(home_ + "/ovcore.ini") << "[Modules]\nOVAX_OWN=Own\n[Layers]\nOWN=Eigen|0x020A0B0C|HIDDEN|x|50|0|5\n"
-                                          "[Linetypes]\nHIDDEN=Hidden|6.35,-3.175\n";
+  std::ofstream(home_ + "/ovcore.ini")
+      << "[Modules]\nOVAX_OWN=Own\n[Layers]\nOWN=Eigen|0x020A0B0C|HIDDEN|x|50|0|5\n"
+         "[Linetypes]\nHIDDEN=Hidden|6.35,-3.175\n";
   EXPECT_EQ(call({s("ovax_befehl"), s("OVAX_VERODUDUVU")}), "(nil)");
   EXPECT_EQ(call({s("ovax_befehl"), s("OVAX_OWN")}), "(T)");
   EXPECT_EQ(call({s("ovax_newLayer"), s("OVAX_OWN"), s("OWN")}), "(1)");
   EXPECT_EQ(call({s("ovax_newLayer"), s("OVAX_OWN"), s("OWN")}), "(0)");
 
   AcDbLayerTableRecord* layer = nullptr;
-  ASSERT_EQ(acdbOpenObject(layer, db()->ovRecordId(db()->layerTableId(), "Eigen"), AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(acdbOpenObject(layer, db()->ovRecordId(db()->layerTableId(), "Eigen"), AcDb::kForRead),
+            Acad::eOk);
   EXPECT_EQ(layer->color().rgb(), 0x0A0B0Cu);
   EXPECT_EQ(layer->lineWeight(), 50);
   EXPECT_FALSE(layer->isPlottable());
@@ -128,7 +131,8 @@ TEST_F(CoreTest, WrongCallsFail) {
   EXPECT_EQ(status, RTERROR);
   EXPECT_EQ(call({s("ovax_setLayer"), s("OVAX_VERODUDUVU"), s("OV_PLANKOPF"), s("32")}, &status), "<error>");
   EXPECT_EQ(call({s("ovax_pathInfo"), s("a"), s("b")}, &status), "<error>");
-  EXPECT_TRUE(ov::transcript().contains(TranscriptKind::Output, "; error: bad argument: (ovax_setLayer ...)"));
+  EXPECT_TRUE(
+      ov::transcript().contains(TranscriptKind::Output, "; error: bad argument: (ovax_setLayer ...)"));
 }
 
 TEST_F(CoreTest, LayerDialogThroughTheDriver) {
@@ -160,7 +164,8 @@ TEST_F(CoreTest, OutsideModulesAreDefinedWhenLoaded) {
   EXPECT_EQ(call({s("ovax_xload"), s(""), s("Ovax_TextHeightIF")}), "(T)");
   EXPECT_EQ(call({s("Ovax_TextHeightIF"), r(2.5), s("f"), s("HeightSetting"), i(255), s("Ovax_TrfBusBay")}),
             "(5100 4.5)");
-  EXPECT_TRUE(ov::transcript().contains(TranscriptKind::Call, "Ovax_TextHeight (2.5 HeightSetting) -> \"4.5\""));
+  EXPECT_TRUE(
+      ov::transcript().contains(TranscriptKind::Call, "Ovax_TextHeight (2.5 HeightSetting) -> \"4.5\""));
 }
 
 TEST_F(CoreTest, HelpAndHighlighting) {

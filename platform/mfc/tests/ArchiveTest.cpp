@@ -106,9 +106,12 @@ TEST_F(ArchiveTest, StringsRoundTripInUtf16Units) {
 
 TEST_F(ArchiveTest, NarrowStringsAreReadInEveryLengthForm) {
   const std::string longText(300, 'n');
-  std::string raw = std::string("\x03" "ab\xE4", 4);                           // byte length, Windows-1252
-  raw += std::string("\xFF\x2C\x01", 3) + longText;                           // 0xFF + 16-bit length
-  raw += std::string("\xFF\xFF\xFF\x02\x00\x00\x00", 7) + "zz";               // 0xFF 0xFFFF + 32-bit length
+  std::string raw = std::string(
+      "\x03"
+      "ab\xE4",
+      4);                                                        // byte length, Windows-1252
+  raw += std::string("\xFF\x2C\x01", 3) + longText;              // 0xFF + 16-bit length
+  raw += std::string("\xFF\xFF\xFF\x02\x00\x00\x00", 7) + "zz";  // 0xFF 0xFFFF + 32-bit length
   writeRaw(raw);
   CFile file(path_.c_str(), CFile::modeRead);
   CArchive ar(&file, CArchive::load);
@@ -164,10 +167,10 @@ TEST_F(ArchiveTest, AnyNonZeroByteReadsAsTrue) {
 
 TEST_F(ArchiveTest, TruncatedArchivesRaiseEndOfFile) {
   const std::string cases[] = {
-      std::string("\x01\x02\x03", 3),                  // an int cut short
-      std::string("\xFF\xFE\xFF\x05\x41\x00", 6),      // a wide string promising 5 units
+      std::string("\x01\x02\x03", 3),                               // an int cut short
+      std::string("\xFF\xFE\xFF\x05\x41\x00", 6),                   // a wide string promising 5 units
       std::string("\xFF\xFE\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 10),  // a damaged huge length
-      std::string("\xFF\xFE", 2),                      // the marker cut short
+      std::string("\xFF\xFE", 2),                                   // the marker cut short
   };
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     SCOPED_TRACE(k);
@@ -208,7 +211,10 @@ TEST_F(ArchiveTest, TheArchivesDirectionIsChecked) {
 }
 
 TEST_F(ArchiveTest, CountsUseTheShortFormBelow0xFFFF) {
-  EXPECT_EQ(hex(store([](CArchive& ar) { ar.WriteCount(3); ar.WriteCount(0x12345); })),
+  EXPECT_EQ(hex(store([](CArchive& ar) {
+              ar.WriteCount(3);
+              ar.WriteCount(0x12345);
+            })),
             "03 00 FF FF 45 23 01 00");
   CFile file(path_.c_str(), CFile::modeRead);
   CArchive ar(&file, CArchive::load);

@@ -16,7 +16,8 @@ class ComboBoxTest : public MfcTest {
 
 TEST_F(ComboBoxTest, SortedInsertionIgnoresCase) {
   CComboBox combo;
-  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 0, 100, 100), &parent_, 7));
+  ASSERT_TRUE(
+      combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 0, 100, 100), &parent_, 7));
   for (const char* s : {"mittel", "Beta", "alpha", "Zeta", "beta", "Äpfel"}) combo.AddString(s);
   std::vector<std::string> order;
   for (int i = 0; i < combo.GetCount(); ++i) {
@@ -43,24 +44,22 @@ TEST_F(ComboBoxTest, LookUpsMatchPrefixesIgnoringCaseAndWrapAround) {
     int exact;  // FindStringExact
   };
   const Case cases[] = {
-      {-1, "plan", 0, 1},       // prefix from the top; the exact match is another item
-      {0, "plan", 1, 1},        // starts after item 0
-      {1, "PLAN", 3, 1},
-      {3, "plan", 0, 1},        // wraps around to the top
-      {1, "plan", 3, 1},        // the exact search wraps around to the item itself
-      {-1, "plan a", 0, CB_ERR},
-      {-1, "übersicht", 4, 4},  // case rules of Windows-1252
-      {-1, "x", CB_ERR, CB_ERR},
-      {-1, "", 0, 5},           // the empty text begins every item
-      {99, "karte", 2, 2},      // a start outside the list searches from the top
+      {-1, "plan", 0, 1},                            // prefix from the top; the exact match is another item
+      {0, "plan", 1, 1},                             // starts after item 0
+      {1, "PLAN", 3, 1},         {3, "plan", 0, 1},  // wraps around to the top
+      {1, "plan", 3, 1},                             // the exact search wraps around to the item itself
+      {-1, "plan a", 0, CB_ERR}, {-1, "übersicht", 4, 4},  // case rules of Windows-1252
+      {-1, "x", CB_ERR, CB_ERR}, {-1, "", 0, 5},           // the empty text begins every item
+      {99, "karte", 2, 2},                                 // a start outside the list searches from the top
       {-7, "karte", 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + " \"" + c.text + "\"");
     EXPECT_EQ(combo.FindString(c.start, c.text), c.find);
     EXPECT_EQ(combo.FindStringExact(c.start, c.text), c.exact);
-    EXPECT_EQ(combo.SendMessage(CB_FINDSTRING, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.text)),
-              c.find);
+    EXPECT_EQ(
+        combo.SendMessage(CB_FINDSTRING, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.text)),
+        c.find);
   }
 }
 
@@ -98,7 +97,8 @@ TEST_F(ComboBoxTest, SelectionItemDataAndDeletion) {
 
 TEST_F(ComboBoxTest, ListBoxSearchesAndMultipleSelection) {
   CListBox list;
-  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_EXTENDEDSEL | LBS_SORT, CRect(0, 0, 100, 100), &parent_, 8));
+  ASSERT_TRUE(
+      list.Create(WS_CHILD | WS_VISIBLE | LBS_EXTENDEDSEL | LBS_SORT, CRect(0, 0, 100, 100), &parent_, 8));
   for (const char* s : {"b", "a", "C"}) list.AddString(s);
   EXPECT_EQ(list.FindStringExact(-1, "c"), 2);
   EXPECT_EQ(list.SetCurSel(1), LB_ERR);  // not for multiple selection

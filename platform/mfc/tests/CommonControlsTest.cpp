@@ -32,13 +32,21 @@ enum : int {
 };
 
 std::string notifyName(UINT code) {
-  static const std::map<UINT, const char*> names = {
-      {LVN_ITEMCHANGING, "LVN_ITEMCHANGING"}, {LVN_ITEMCHANGED, "LVN_ITEMCHANGED"}, {NM_CLICK, "NM_CLICK"},
-      {NM_DBLCLK, "NM_DBLCLK"},             {NM_SETFOCUS, "NM_SETFOCUS"},         {NM_KILLFOCUS, "NM_KILLFOCUS"},
-      {LVN_ITEMACTIVATE, "LVN_ITEMACTIVATE"}, {TVN_SELCHANGING, "TVN_SELCHANGING"}, {TVN_SELCHANGED, "TVN_SELCHANGED"},
-      {TVN_ITEMEXPANDING, "TVN_ITEMEXPANDING"}, {TVN_ITEMEXPANDED, "TVN_ITEMEXPANDED"},
-      {TCN_SELCHANGING, "TCN_SELCHANGING"},   {TCN_SELCHANGE, "TCN_SELCHANGE"},     {UDN_DELTAPOS, "UDN_DELTAPOS"},
-      {LVN_INSERTITEM, "LVN_INSERTITEM"}};
+  static const std::map<UINT, const char*> names = {{LVN_ITEMCHANGING, "LVN_ITEMCHANGING"},
+                                                    {LVN_ITEMCHANGED, "LVN_ITEMCHANGED"},
+                                                    {NM_CLICK, "NM_CLICK"},
+                                                    {NM_DBLCLK, "NM_DBLCLK"},
+                                                    {NM_SETFOCUS, "NM_SETFOCUS"},
+                                                    {NM_KILLFOCUS, "NM_KILLFOCUS"},
+                                                    {LVN_ITEMACTIVATE, "LVN_ITEMACTIVATE"},
+                                                    {TVN_SELCHANGING, "TVN_SELCHANGING"},
+                                                    {TVN_SELCHANGED, "TVN_SELCHANGED"},
+                                                    {TVN_ITEMEXPANDING, "TVN_ITEMEXPANDING"},
+                                                    {TVN_ITEMEXPANDED, "TVN_ITEMEXPANDED"},
+                                                    {TCN_SELCHANGING, "TCN_SELCHANGING"},
+                                                    {TCN_SELCHANGE, "TCN_SELCHANGE"},
+                                                    {UDN_DELTAPOS, "UDN_DELTAPOS"},
+                                                    {LVN_INSERTITEM, "LVN_INSERTITEM"}};
   const auto it = names.find(code);
   return it == names.end() ? std::to_string(static_cast<int>(code)) : it->second;
 }
@@ -130,13 +138,15 @@ class ControlsDialog : public CDialog {
       std::string e = std::to_string(h->idFrom) + " " + notifyName(h->code);
       if (h->code == LVN_ITEMCHANGED) {
         const auto* lv = reinterpret_cast<const NMLISTVIEW*>(lParam);
-        e += " " + std::to_string(lv->iItem) + ":" + std::to_string(lv->uOldState) + "->" + std::to_string(lv->uNewState);
+        e += " " + std::to_string(lv->iItem) + ":" + std::to_string(lv->uOldState) + "->" +
+             std::to_string(lv->uNewState);
       }
       if (h->code == NM_CLICK && h->idFrom == static_cast<UINT_PTR>(kList)) {
         const auto* a = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
         e += " " + std::to_string(a->iItem) + "/" + std::to_string(a->iSubItem);
       }
-      if (h->code == UDN_DELTAPOS) e += " " + std::to_string(reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta);
+      if (h->code == UDN_DELTAPOS)
+        e += " " + std::to_string(reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta);
       events.push_back(e);
     }
     if (h->code == TCN_SELCHANGING && refuseTabChange) {
@@ -153,8 +163,8 @@ class ControlsDialog : public CDialog {
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (recording_ && (message == WM_HSCROLL || message == WM_VSCROLL))
-      events.push_back(std::string(message == WM_HSCROLL ? "hscroll " : "vscroll ") + std::to_string(LOWORD(wParam)) +
-                       "," + std::to_string(HIWORD(wParam)));
+      events.push_back(std::string(message == WM_HSCROLL ? "hscroll " : "vscroll ") +
+                       std::to_string(LOWORD(wParam)) + "," + std::to_string(HIWORD(wParam)));
     return CDialog::WindowProc(message, wParam, lParam);
   }
 
@@ -173,13 +183,13 @@ TEST_F(CommonControlsTest, ListClicksChangeStatesThenNotifyTheClick) {
   const std::string selected = std::to_string(LVIS_SELECTED);
   const std::vector<std::string> expected = {
       // the list is the first tab stop
-      "2001 NM_SETFOCUS",
-      "2001 LVN_ITEMCHANGED 1:0->" + sel, "2001 NM_CLICK 1/0",
+      "2001 NM_SETFOCUS", "2001 LVN_ITEMCHANGED 1:0->" + sel, "2001 NM_CLICK 1/0",
       // a second Select in a row adds to the selection (as with Ctrl held): only the focus moves
-      "2001 LVN_ITEMCHANGED 1:" + sel + "->" + selected, "2001 LVN_ITEMCHANGED 2:0->" + sel, "2001 NM_CLICK 2/1",
+      "2001 LVN_ITEMCHANGED 1:" + sel + "->" + selected, "2001 LVN_ITEMCHANGED 2:0->" + sel,
+      "2001 NM_CLICK 2/1",
       // a plain click on the same row deselects the others; the click still counts
-      "2001 LVN_ITEMCHANGED 1:" + selected + "->0", "2001 NM_CLICK 2/0", "2001 NM_DBLCLK", "2001 LVN_ITEMACTIVATE",
-      "2001 NM_KILLFOCUS"};
+      "2001 LVN_ITEMCHANGED 1:" + selected + "->0", "2001 NM_CLICK 2/0", "2001 NM_DBLCLK",
+      "2001 LVN_ITEMACTIVATE", "2001 NM_KILLFOCUS"};
   (void)focused;
   EXPECT_EQ(dlg.events, expected);
 }
@@ -231,18 +241,22 @@ TEST_F(CommonControlsTest, ListGeometryAndLookUps) {
 }
 
 TEST_F(CommonControlsTest, TreeTabsSlidersAndSpins) {
-  driver_->select("2002", "Fruit/Apple").dblclick("2002", "Nuts").select("2003", "Design").set("2004", "80")
-      .set("2006", "up").set("2008", "Ctrl+Shift+F5").click("Cancel");
+  driver_->select("2002", "Fruit/Apple")
+      .dblclick("2002", "Nuts")
+      .select("2003", "Design")
+      .set("2004", "80")
+      .set("2006", "up")
+      .set("2008", "Ctrl+Shift+F5")
+      .click("Cancel");
   ControlsDialog dlg;
   dlg.DoModal();
   const std::vector<std::string> expected = {
-      "2001 NM_SETFOCUS", "2001 NM_KILLFOCUS", "2002 NM_SETFOCUS", "2002 TVN_SELCHANGING", "2002 TVN_SELCHANGED", "2002 NM_CLICK",
-      "2002 TVN_SELCHANGING", "2002 TVN_SELCHANGED", "2002 NM_CLICK", "2002 NM_DBLCLK",
-      "2002 TVN_ITEMEXPANDING", "2002 TVN_ITEMEXPANDED",
-      "2002 NM_KILLFOCUS", "2003 TCN_SELCHANGING", "2003 TCN_SELCHANGE",
+      "2001 NM_SETFOCUS", "2001 NM_KILLFOCUS", "2002 NM_SETFOCUS", "2002 TVN_SELCHANGING",
+      "2002 TVN_SELCHANGED", "2002 NM_CLICK", "2002 TVN_SELCHANGING", "2002 TVN_SELCHANGED", "2002 NM_CLICK",
+      "2002 NM_DBLCLK", "2002 TVN_ITEMEXPANDING", "2002 TVN_ITEMEXPANDED", "2002 NM_KILLFOCUS",
+      "2003 TCN_SELCHANGING", "2003 TCN_SELCHANGE",
       // the slider is clamped to its range
-      "hscroll 5,50", "hscroll 4,50", "hscroll 8,0",
-      "2006 UDN_DELTAPOS 1", "vscroll 4,6", "vscroll 8,6"};
+      "hscroll 5,50", "hscroll 4,50", "hscroll 8,0", "2006 UDN_DELTAPOS 1", "vscroll 4,6", "vscroll 8,6"};
   EXPECT_EQ(dlg.events, expected);
 }
 
@@ -251,7 +265,8 @@ TEST_F(CommonControlsTest, ARefusedTabChangeKeepsTheTab) {
   ControlsDialog dlg;
   dlg.refuseTabChange = true;
   dlg.DoModal();
-  EXPECT_EQ(dlg.events, (std::vector<std::string>{"2001 NM_SETFOCUS", "2001 NM_KILLFOCUS", "2003 TCN_SELCHANGING"}));
+  EXPECT_EQ(dlg.events,
+            (std::vector<std::string>{"2001 NM_SETFOCUS", "2001 NM_KILLFOCUS", "2003 TCN_SELCHANGING"}));
 }
 
 TEST_F(CommonControlsTest, ControlStateAfterUserActions) {
@@ -307,8 +322,8 @@ TEST_F(CommonControlsTest, ToolBarButtonsAndMenuItemsAreClickedByCommandId) {
   driver_->click("7000").click("7001").click("32793").click("7002");
   ControlsDialog dlg;
   EXPECT_THROW(dlg.DoModal(), ov::NoAnswerError);  // 7002 is disabled
-  EXPECT_EQ(dlg.events, (std::vector<std::string>{"2001 NM_SETFOCUS", "59392 NM_CLICK", "command 7000", "59392 NM_CLICK", "command 7001",
-                                                  "command 32793"}));
+  EXPECT_EQ(dlg.events, (std::vector<std::string>{"2001 NM_SETFOCUS", "59392 NM_CLICK", "command 7000",
+                                                  "59392 NM_CLICK", "command 7001", "command 32793"}));
   driver_->click("32794");
   ControlsDialog second;
   try {
@@ -334,7 +349,8 @@ TEST_F(CommonControlsTest, PopupMenusAskTheDriver) {
   EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 5, 5, &owner), 11);
   EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 5, 5, &owner), 0);
   EXPECT_THROW(menu.TrackPopupMenu(TPM_RETURNCMD, 5, 5, &owner), ov::NoAnswerError);
-  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Call, "10 Select all | 11 Invert | 12 Set (disabled)"));
+  EXPECT_TRUE(
+      ov::transcript().contains(ov::TranscriptKind::Call, "10 Select all | 11 Invert | 12 Set (disabled)"));
 }
 
 TEST_F(CommonControlsTest, ToolTipsAreKeptAndRecorded) {
@@ -373,7 +389,8 @@ TEST_F(CommonControlsTest, LabelEditsEndWhenTheEditLosesTheFocus) {
   LabelParent parent;
   ASSERT_TRUE(parent.CreateEx(0, "Window", "p", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0));
   CListCtrl list;
-  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_EDITLABELS, CRect(0, 0, 150, 100), &parent, 9));
+  ASSERT_TRUE(
+      list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_EDITLABELS, CRect(0, 0, 150, 100), &parent, 9));
   list.InsertColumn(0, "Name", LVCFMT_LEFT, 80);
   list.InsertItem(0, "P1");
   CEdit* edit = list.EditLabel(0);

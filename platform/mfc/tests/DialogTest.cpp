@@ -5,8 +5,8 @@
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/DataExchange.h"
-#include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/Edit.h"
+#include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/ListBox.h"
 #include "platform/mfc/UserInput.h"
 #include "platform/mfc/tests/MfcTestSupport.h"
@@ -26,15 +26,19 @@ enum : int {
 };
 
 std::string codeName(int id, int code) {
-  static const std::map<int, const char*> edit = {{EN_SETFOCUS, "EN_SETFOCUS"}, {EN_KILLFOCUS, "EN_KILLFOCUS"},
-                                                  {EN_CHANGE, "EN_CHANGE"},     {EN_UPDATE, "EN_UPDATE"},
+  static const std::map<int, const char*> edit = {{EN_SETFOCUS, "EN_SETFOCUS"},
+                                                  {EN_KILLFOCUS, "EN_KILLFOCUS"},
+                                                  {EN_CHANGE, "EN_CHANGE"},
+                                                  {EN_UPDATE, "EN_UPDATE"},
                                                   {EN_MAXTEXT, "EN_MAXTEXT"}};
   static const std::map<int, const char*> combo = {
-      {CBN_SELCHANGE, "CBN_SELCHANGE"}, {CBN_SETFOCUS, "CBN_SETFOCUS"}, {CBN_KILLFOCUS, "CBN_KILLFOCUS"},
-      {CBN_DROPDOWN, "CBN_DROPDOWN"},   {CBN_CLOSEUP, "CBN_CLOSEUP"},   {CBN_SELENDOK, "CBN_SELENDOK"},
+      {CBN_SELCHANGE, "CBN_SELCHANGE"},   {CBN_SETFOCUS, "CBN_SETFOCUS"},    {CBN_KILLFOCUS, "CBN_KILLFOCUS"},
+      {CBN_DROPDOWN, "CBN_DROPDOWN"},     {CBN_CLOSEUP, "CBN_CLOSEUP"},      {CBN_SELENDOK, "CBN_SELENDOK"},
       {CBN_EDITCHANGE, "CBN_EDITCHANGE"}, {CBN_EDITUPDATE, "CBN_EDITUPDATE"}};
-  static const std::map<int, const char*> list = {{LBN_SELCHANGE, "LBN_SELCHANGE"}, {LBN_DBLCLK, "LBN_DBLCLK"},
-                                                  {LBN_SETFOCUS, "LBN_SETFOCUS"}, {LBN_KILLFOCUS, "LBN_KILLFOCUS"}};
+  static const std::map<int, const char*> list = {{LBN_SELCHANGE, "LBN_SELCHANGE"},
+                                                  {LBN_DBLCLK, "LBN_DBLCLK"},
+                                                  {LBN_SETFOCUS, "LBN_SETFOCUS"},
+                                                  {LBN_KILLFOCUS, "LBN_KILLFOCUS"}};
   const std::map<int, const char*>* names = nullptr;
   if (id >= kName && id <= kRatio) names = &edit;
   if (id == kKind) names = &combo;
@@ -140,19 +144,22 @@ class TestDialog : public CDialog {
 using DialogTest = MfcTest;
 
 TEST_F(DialogTest, UserActionsFireTheControlsNotificationsInOrder) {
-  driver_->set("name", "abc").set("1002", "7").set("1004", "off").set("1006", "on").set("kind", "Zeta")
-      .select("1008", "#2").click("OK");
+  driver_->set("name", "abc")
+      .set("1002", "7")
+      .set("1004", "off")
+      .set("1006", "on")
+      .set("kind", "Zeta")
+      .select("1008", "#2")
+      .click("OK");
   TestDialog dlg;
   EXPECT_EQ(dlg.DoModal(), IDOK);
   const std::vector<std::string> expected = {
       // The first tab stop takes the focus when the dialog opens.
-      "1001 EN_SETFOCUS", "1001 EN_UPDATE", "1001 EN_CHANGE",
-      "1001 EN_KILLFOCUS", "1002 EN_SETFOCUS", "1002 EN_UPDATE", "1002 EN_CHANGE",
-      "1002 EN_KILLFOCUS", "1004 BN_CLICKED",
-      "1006 BN_CLICKED",
-      "1007 CBN_SETFOCUS", "1007 CBN_DROPDOWN", "1007 CBN_SELCHANGE", "1007 CBN_SELENDOK", "1007 CBN_CLOSEUP",
-      "1007 CBN_KILLFOCUS", "1008 LBN_SETFOCUS", "1008 LBN_SELCHANGE",
-      "1008 LBN_KILLFOCUS", "1 BN_CLICKED"};
+      "1001 EN_SETFOCUS",   "1001 EN_UPDATE",     "1001 EN_CHANGE",     "1001 EN_KILLFOCUS",
+      "1002 EN_SETFOCUS",   "1002 EN_UPDATE",     "1002 EN_CHANGE",     "1002 EN_KILLFOCUS",
+      "1004 BN_CLICKED",    "1006 BN_CLICKED",    "1007 CBN_SETFOCUS",  "1007 CBN_DROPDOWN",
+      "1007 CBN_SELCHANGE", "1007 CBN_SELENDOK",  "1007 CBN_CLOSEUP",   "1007 CBN_KILLFOCUS",
+      "1008 LBN_SETFOCUS",  "1008 LBN_SELCHANGE", "1008 LBN_KILLFOCUS", "1 BN_CLICKED"};
   EXPECT_EQ(dlg.events, expected);
   EXPECT_EQ(dlg.name, "abc");
   EXPECT_EQ(dlg.count, 7);
@@ -160,7 +167,8 @@ TEST_F(DialogTest, UserActionsFireTheControlsNotificationsInOrder) {
   EXPECT_EQ(dlg.radio, 1);
   EXPECT_EQ(dlg.kind, 2);  // sorted: alpha, Beta, Zeta
   EXPECT_EQ(dlg.listItem, "third");
-  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Dialog, "open dialog 500 \"Test values\" (TestDialog)"));
+  EXPECT_TRUE(
+      ov::transcript().contains(ov::TranscriptKind::Dialog, "open dialog 500 \"Test values\" (TestDialog)"));
   EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Dialog, "closed dialog 500"));
 }
 
@@ -195,7 +203,8 @@ TEST_F(DialogTest, RefusedValuesKeepTheDialogOpenWithTheFocusOnTheField) {
     driver_->set(c.control, c.text).click("OK").box(IDOK).set(c.control, "1").click("OK");
     TestDialog dlg;
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::MessageBox, c.message)) << ov::transcript().dump();
+    EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::MessageBox, c.message))
+        << ov::transcript().dump();
     EXPECT_EQ(dlg.focusAfterRefusal, c.focus);
     EXPECT_EQ(dlg.selectionAfterRefusal, std::make_pair(0, static_cast<int>(std::string(c.text).size())));
     EXPECT_EQ(driver_->pending(), 0u);
@@ -380,7 +389,10 @@ class LoopDialog : public CDialog {
 };
 
 TEST_F(DialogTest, TheSameDialogObjectCanBeShownAgain) {
-  driver_->expect("dialog", "Bus bay").set("1004", "2.25").click("1020").expect("dialog", "LoopDialog")
+  driver_->expect("dialog", "Bus bay")
+      .set("1004", "2.25")
+      .click("1020")
+      .expect("dialog", "LoopDialog")
       .click("Cancel");
   LoopDialog dlg;
   EXPECT_EQ(dlg.DoModal(), 1020);

@@ -46,10 +46,10 @@ TEST_F(GdiTest, LinesLightThePixelsOfTheDiamondRuleWithoutTheLastOne) {
   };
   const Case cases[] = {
       {0, 0, 4, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
-      {0, 0, 4, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},   // ties go to the smaller y
-      {4, 2, 0, 0, {{4, 2}, {3, 1}, {2, 1}, {1, 0}}},   // so the reverse line differs
+      {0, 0, 4, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},  // ties go to the smaller y
+      {4, 2, 0, 0, {{4, 2}, {3, 1}, {2, 1}, {1, 0}}},  // so the reverse line differs
       {0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}}},
-      {0, 4, 3, 0, {{0, 4}, {1, 3}, {1, 2}, {2, 1}}},   // y-major ties go to the smaller x
+      {0, 4, 3, 0, {{0, 4}, {1, 3}, {1, 2}, {2, 1}}},  // y-major ties go to the smaller x
       {3, 3, 0, 0, {{3, 3}, {2, 2}, {1, 1}}},
       {5, 1, 2, 2, {{5, 1}, {4, 1}, {3, 2}}},
       {1, 1, 1, 1, {}},
@@ -89,7 +89,8 @@ TEST_F(GdiTest, RectanglesAreRightAndBottomExclusive) {
   filled.dc.FillRect(CRect(2, 2, 4, 5), &blue);
   EXPECT_EQ(filled.pixelsOf(RGB(0, 0, 255)), (Pixels{{2, 2}, {3, 2}, {2, 3}, {3, 3}, {2, 4}, {3, 4}}));
   filled.dc.FrameRect(CRect(0, 0, 3, 3), &red);
-  EXPECT_EQ(filled.pixelsOf(RGB(255, 0, 0)), (Pixels{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}));
+  EXPECT_EQ(filled.pixelsOf(RGB(255, 0, 0)),
+            (Pixels{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}));
 }
 
 TEST_F(GdiTest, PolygonsFillTheInsideAndOutlineEveryEdge) {
@@ -138,14 +139,15 @@ TEST_F(GdiTest, EllipsesStayInsideTheirBoxAndTouchEverySide) {
   const Pixels outline = canvas.pixelsOf(RGB(0, 0, 0));
   int left = 99, right = -1, top = 99, bottom = -1;
   for (const auto& [x, y] : outline) {
-    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+    bottom = std::max(bottom, y);
   }
   EXPECT_EQ(left, 1);
   EXPECT_EQ(right, 10);
   EXPECT_EQ(top, 1);
   EXPECT_EQ(bottom, 7);
   EXPECT_EQ(canvas.dc.GetPixel(6, 4), RGB(0, 0, 255));  // filled inside
-  EXPECT_EQ(canvas.dc.GetPixel(1, 1), kBackground);      // the corners stay free
+  EXPECT_EQ(canvas.dc.GetPixel(1, 1), kBackground);     // the corners stay free
 
   // An arc keeps only the part from the start ray counter-clockwise to the end ray.
   Canvas arc(12, 12);

@@ -38,8 +38,13 @@ using SheetTest = MfcTest;
 
 TEST_F(SheetTest, PagesAreCreatedWhenShownAndAppliedTogether) {
   // Page one gets a bad value: leaving it is refused until it is mended.
-  driver_->set("100", "12").select("12320", "Second").box(IDOK).set("100", "3").select("12320", "Second")
-      .set("100", "7").click("OK");
+  driver_->set("100", "12")
+      .select("12320", "Second")
+      .box(IDOK)
+      .set("100", "3")
+      .select("12320", "Second")
+      .set("100", "7")
+      .click("OK");
   NumberPage first(301, "First"), second(302, "Second");
   CPropertySheet sheet("Settings");
   sheet.AddPage(&first);
@@ -49,7 +54,8 @@ TEST_F(SheetTest, PagesAreCreatedWhenShownAndAppliedTogether) {
   EXPECT_EQ(second.value, 7);
   EXPECT_EQ(first.log, (std::vector<std::string>{"active", "apply 3"}));
   EXPECT_EQ(second.log, (std::vector<std::string>{"active", "apply 7"}));
-  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::MessageBox, "Please enter an integer between 1 and 9."));
+  EXPECT_TRUE(
+      ov::transcript().contains(ov::TranscriptKind::MessageBox, "Please enter an integer between 1 and 9."));
 }
 
 TEST_F(SheetTest, CancelResetsOnlyThePagesThatWereShown) {
@@ -97,7 +103,8 @@ class FileDialogTest : public MfcTest {
 
 TEST_F(FileDialogTest, OpenRefusesMissingFilesAndAsksAgain) {
   driver_->file(dir_ + "/missing.pvd").box(IDOK).file(dir_ + "/plan");
-  CFileDialog dlg(TRUE, "pvd", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Plan templates (*.pvd)|*.pvd||");
+  CFileDialog dlg(TRUE, "pvd", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                  "Plan templates (*.pvd)|*.pvd||");
   ASSERT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(dlg.GetPathName(), (dir_ + "/plan.pvd").c_str());  // the default extension added
   EXPECT_EQ(dlg.GetFileName(), "plan.pvd");
@@ -109,7 +116,8 @@ TEST_F(FileDialogTest, OpenRefusesMissingFilesAndAsksAgain) {
 
 TEST_F(FileDialogTest, SaveAsksBeforeReplacingAFile) {
   driver_->file("Plan.pvd").box(IDNO).file("Plan.pvd").box(IDYES);
-  CFileDialog dlg(FALSE, "pvd", "Plan.pvd", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Plan templates (*.pvd)|*.pvd||");
+  CFileDialog dlg(FALSE, "pvd", "Plan.pvd", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                  "Plan templates (*.pvd)|*.pvd||");
   dlg.m_ofn.lpstrInitialDir = dir_.c_str();
   ASSERT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(dlg.GetPathName(), (dir_ + "/Plan.pvd").c_str());

@@ -14,7 +14,8 @@ class LoggingWnd : public CWnd {
  public:
   std::vector<std::string> log;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_APP + 1 || message >= 0xC000) log.push_back(std::to_string(message) + ":" + std::to_string(wParam));
+    if (message == WM_APP + 1 || message >= 0xC000)
+      log.push_back(std::to_string(message) + ":" + std::to_string(wParam));
     return CWnd::WindowProc(message, wParam, lParam);
   }
   BOOL OnCommand(WPARAM wParam, LPARAM) override {
@@ -45,7 +46,8 @@ using WindowTest = MfcTest;
 TEST_F(WindowTest, TemporaryObjectsHaveTheControlsClass) {
   LoggingWnd parent;
   ASSERT_TRUE(parent.CreateEx(0, "Window", "p", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
-  const HWND edit = ov::mfc::createControlWindow("Edit", "x", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), parent, 5);
+  const HWND edit =
+      ov::mfc::createControlWindow("Edit", "x", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), parent, 5);
   const HWND combo = ov::mfc::createControlWindow("combobox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST,
                                                   CRect(0, 0, 10, 10), parent, 6);
   EXPECT_NE(dynamic_cast<CEdit*>(parent.GetDlgItem(5)), nullptr);
@@ -68,7 +70,8 @@ TEST_F(WindowTest, SubclassedControlsKeepTheirBehaviourAndSeeTheirNotificationsF
   for (const bool passOn : {false, true}) {
     LoggingWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, "Window", "p", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
-    const HWND hwnd = ov::mfc::createControlWindow("Edit", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), parent, 5);
+    const HWND hwnd =
+        ov::mfc::createControlWindow("Edit", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), parent, 5);
     SelfNotifyingEdit edit(passOn);
     ASSERT_TRUE(edit.SubclassWindow(hwnd));
     edit.SetWindowText("new");
@@ -77,7 +80,8 @@ TEST_F(WindowTest, SubclassedControlsKeepTheirBehaviourAndSeeTheirNotificationsF
     EXPECT_EQ(text, "new");
     EXPECT_EQ(edit.changes, 1);
     const std::vector<std::string> parentSaw =
-        passOn ? std::vector<std::string>{"command 5/1024", "command 5/768"} : std::vector<std::string>{"command 5/1024"};
+        passOn ? std::vector<std::string>{"command 5/1024", "command 5/768"}
+               : std::vector<std::string>{"command 5/1024"};
     EXPECT_EQ(parent.log, parentSaw);
     edit.DestroyWindow();
     EXPECT_EQ(edit.m_hWnd, nullptr);
@@ -93,7 +97,8 @@ TEST_F(WindowTest, PrivateAndRegisteredMessagesReachWindowProc) {
   wnd.PostMessage(registered, 12);
   EXPECT_EQ(wnd.log.size(), 1u);  // the posted one waits for the loop
   PumpMessages();
-  EXPECT_EQ(wnd.log, (std::vector<std::string>{std::to_string(WM_APP + 1) + ":11", std::to_string(registered) + ":12"}));
+  EXPECT_EQ(wnd.log, (std::vector<std::string>{std::to_string(WM_APP + 1) + ":11",
+                                               std::to_string(registered) + ":12"}));
 }
 
 TEST_F(WindowTest, ScreenCoordinatesAddUpTheParents) {

@@ -32,10 +32,10 @@ TEST(CodePage, HighBytesMapToTheirCharacters) {
 
 TEST(CodePage, UnmappableAndMalformedInput) {
   EXPECT_EQ(utf8ToCp1252("Ω→ä"), "??\xE4");
-  EXPECT_EQ(utf8ToCp1252("a\xC3"), "a?");           // cut sequence
-  EXPECT_EQ(utf8ToCp1252("\xC0\xAF"), "??");         // overlong
-  EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));          // surrogate
-  EXPECT_TRUE(isValidUtf8("\xEF\xBF\xBD"));           // a real U+FFFD
+  EXPECT_EQ(utf8ToCp1252("a\xC3"), "a?");     // cut sequence
+  EXPECT_EQ(utf8ToCp1252("\xC0\xAF"), "??");  // overlong
+  EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));  // surrogate
+  EXPECT_TRUE(isValidUtf8("\xEF\xBF\xBD"));   // a real U+FFFD
   EXPECT_EQ(utf8ToUtf16("\xFF"), std::u16string(1, u'\xFFFD'));
   EXPECT_EQ(utf16ToUtf8(u"\xD83D\xDE00"), "\xF0\x9F\x98\x80");  // a pair
   EXPECT_EQ(utf16ToUtf8(std::u16string(1, 0xD800)), "\xEF\xBF\xBD");

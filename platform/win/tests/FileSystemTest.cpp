@@ -86,7 +86,9 @@ std::vector<std::string> find(const std::string& pattern) {
   WIN32_FIND_DATA data;
   HANDLE h = FindFirstFile(pattern.c_str(), &data);
   if (h == INVALID_HANDLE_VALUE) return names;
-  do names.push_back(data.cFileName + std::string(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? "/" : ""));
+  do
+    names.push_back(data.cFileName +
+                    std::string(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? "/" : ""));
   while (FindNextFile(h, &data));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
   EXPECT_TRUE(FindClose(h));
@@ -130,11 +132,13 @@ TEST_F(FileSystemTest, WildcardsMatchWholeNames) {
     const char* pattern;
     const char* name;
     bool match;
-  } cases[] = {{"*", "", true},         {"a*b", "ab", true},     {"a*b", "axxbxb", true},
-               {"a*b", "abx", false},   {"*ä*", "XÄY", true},    {"?", "ü", true},
-               {"??", "ü", false},      {"a?c", "abc", true},    {"abc", "ABC", true},
-               {"*.dwg", "x.dwg.bak", false}};
-  for (const Case& c : cases) EXPECT_EQ(wildcardMatchNoCase(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+  } cases[] = {{"*", "", true},         {"a*b", "ab", true},
+               {"a*b", "axxbxb", true}, {"a*b", "abx", false},
+               {"*ä*", "XÄY", true},    {"?", "ü", true},
+               {"??", "ü", false},      {"a?c", "abc", true},
+               {"abc", "ABC", true},    {"*.dwg", "x.dwg.bak", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(wildcardMatchNoCase(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 TEST_F(FileSystemTest, FoldersOfTheProcess) {
@@ -158,7 +162,8 @@ TEST_F(FileSystemTest, FoldersOfTheProcess) {
 
 TEST_F(FileSystemTest, AtomicWritesReplaceWholeFiles) {
   const std::string file = dir / "Data/notes.txt";
-  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::permissions(file,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_TRUE(writeFileAtomically(dir / "DATA/NOTES.TXT", "new content"));
   EXPECT_EQ(readBytes(file), "new content");
   EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
       if (RegCreateKeyEx(HKEY_CURRENT_USER, argv[3], 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != 0)
         return 3;
       const auto* data = reinterpret_cast<const BYTE*>(argv[5]);
-      const LONG rc = RegSetValueEx(key, argv[4], 0, REG_SZ, data, static_cast<DWORD>(std::strlen(argv[5]) + 1));
+      const LONG rc =
+          RegSetValueEx(key, argv[4], 0, REG_SZ, data, static_cast<DWORD>(std::strlen(argv[5]) + 1));
       RegCloseKey(key);
       return rc == ERROR_SUCCESS ? 0 : 4;
     }

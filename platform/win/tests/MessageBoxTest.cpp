@@ -16,7 +16,8 @@ class MessageBoxTest : public ::testing::Test {
 
 TEST_F(MessageBoxTest, RecordsTheBoxAndReturnsTheDriversAnswer) {
   driver->box(kIdNo);
-  EXPECT_EQ(MessageBox(nullptr, "Überschreiben?", "Frage", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TASKMODAL),
+  EXPECT_EQ(MessageBox(nullptr, "Überschreiben?", "Frage",
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TASKMODAL),
             IDNO);
   EXPECT_EQ(transcript().texts(TranscriptKind::MessageBox),
             (std::vector<std::string>{"Frage: Überschreiben? [Yes|No] (question, default No)", "-> No"}));

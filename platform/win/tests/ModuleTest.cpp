@@ -46,7 +46,8 @@ TEST_F(ModuleTest, KnowsItsModulesByNameAddressAndFile) {
   char path[512];
   const DWORD n = GetModuleFileName(h, path, sizeof path);
   EXPECT_EQ(n, std::strlen(path));
-  EXPECT_EQ(std::filesystem::path(path), std::filesystem::canonical(std::string(OV_WIN_TEST_MODULE_DIR) + "/libovtestmod.so"));
+  EXPECT_EQ(std::filesystem::path(path),
+            std::filesystem::canonical(std::string(OV_WIN_TEST_MODULE_DIR) + "/libovtestmod.so"));
   // The folder as the original splits it.
   char dir[_MAX_DIR], fname[_MAX_FNAME], ext[_MAX_EXT];
   _splitpath(path, nullptr, dir, fname, ext);
@@ -61,8 +62,9 @@ TEST_F(ModuleTest, KnowsItsModulesByNameAddressAndFile) {
   // A module finds its own handle from an address inside it.
   HMODULE fromAddress = nullptr;
   const auto twice = GetProcAddress(h, "ov_test_module_twice");
-  ASSERT_TRUE(GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                reinterpret_cast<const char*>(twice), &fromAddress));
+  ASSERT_TRUE(
+      GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                        reinterpret_cast<const char*>(twice), &fromAddress));
   EXPECT_EQ(fromAddress, h);
 
   EXPECT_TRUE(FreeLibrary(h));

@@ -16,7 +16,7 @@ TEST(Path, SplitsAsTheCRuntimeDoes) {
       {"C:\\Programme\\OV\\relief.arx", "C:", "\\Programme\\OV\\", "relief", ".arx"},
       {"/opt/ov/lib/relief.so", "", "/opt/ov/lib/", "relief", ".so"},
       {"d:mixed/sep\\name.tar.gz", "d:", "mixed/sep\\", "name.tar", ".gz"},
-      {"folder.v2\\noext", "", "folder.v2\\", "noext", ""},   // a dot in a folder is no extension
+      {"folder.v2\\noext", "", "folder.v2\\", "noext", ""},  // a dot in a folder is no extension
       {".profile", "", "", "", ".profile"},
       {"trailing.", "", "", "trailing", "."},
       {"dir\\", "", "dir\\", "", ""},
@@ -45,7 +45,7 @@ TEST(Path, MakesPathsFromParts) {
   } cases[] = {
       {"C:", "\\OV", "relief", "ini", "C:\\OV\\relief.ini"},
       {"c", "\\OV\\", "relief", ".ini", "c:\\OV\\relief.ini"},
-      {nullptr, "/tmp/x", "f", nullptr, "/tmp/x/f"},    // a '/' folder gets a '/'
+      {nullptr, "/tmp/x", "f", nullptr, "/tmp/x/f"},  // a '/' folder gets a '/'
       {"", "", "name", "", "name"},
   };
   for (const Case& c : cases) {

@@ -61,8 +61,9 @@ TEST(Process, PassesArgumentsFolderAndEnvironment) {
   test::ScratchFolder dir;
   {
     Started s;
-    ASSERT_TRUE(start(s, nullptr, "\"" + kHelper + "\" argv " + (dir / "argv.txt") +
-                                      " plain \"two words\" a\\\"q \"\" end"));
+    ASSERT_TRUE(
+        start(s, nullptr,
+              "\"" + kHelper + "\" argv " + (dir / "argv.txt") + " plain \"two words\" a\\\"q \"\" end"));
     WaitForSingleObject(s.pi.hProcess, INFINITE);
   }
   EXPECT_EQ(test::readBytes(dir / "argv.txt"), "plain\ntwo words\na\"q\n\nend\n");
@@ -110,7 +111,8 @@ TEST(Process, StartFailuresAreReported) {
   };
   for (const Case& c : cases) {
     PROCESS_INFORMATION pi;
-    EXPECT_FALSE(CreateProcess(nullptr, c.line.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi));
+    EXPECT_FALSE(
+        CreateProcess(nullptr, c.line.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi));
     EXPECT_EQ(GetLastError(), c.error) << c.line;
     EXPECT_EQ(WinExec(c.line.c_str(), 1), c.error) << c.line;
   }

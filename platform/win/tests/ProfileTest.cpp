@@ -37,19 +37,19 @@ TEST(Profile, ReadsAHandEditedWindows1252File) {
     const char* key;
     const char* expected;
   } cases[] = {
-      {"General", "Name", "Plan  A"},                 // blanks around name and value trimmed
-      {"GENERAL", "name", "Plan  A"},                 // names ignore case
-      {"General", "Quoted", "  spaced value  "},      // one pair of quotes stripped, inside kept
-      {"General", "Single", "x"},                     // single quotes too
-      {"General", "Half", "\"open"},                  // an unmatched quote stays
-      {"General", "Empty", ""},                       // present but empty: no default
-      {"General", "Equation", "a=b"},                 // split at the first '='
-      {"General", "dup", "first"},                    // first key wins
-      {"General", "Late", "<def>"},                   // only the first [General] counts
-      {"General", "; a comment inside", "<def>"},     // comments are no keys
-      {"Spaced Section", "key", "v"},                 // blanks inside the brackets trimmed
-      {"Größe", "Straße", "Hauptstraße € 5"},         // Windows-1252 bytes read as UTF-8
-      {"GRÖßE", "änderung", "über"},                  // Windows-1252 case rules: Ä/ä, Ö/ö
+      {"General", "Name", "Plan  A"},              // blanks around name and value trimmed
+      {"GENERAL", "name", "Plan  A"},              // names ignore case
+      {"General", "Quoted", "  spaced value  "},   // one pair of quotes stripped, inside kept
+      {"General", "Single", "x"},                  // single quotes too
+      {"General", "Half", "\"open"},               // an unmatched quote stays
+      {"General", "Empty", ""},                    // present but empty: no default
+      {"General", "Equation", "a=b"},              // split at the first '='
+      {"General", "dup", "first"},                 // first key wins
+      {"General", "Late", "<def>"},                // only the first [General] counts
+      {"General", "; a comment inside", "<def>"},  // comments are no keys
+      {"Spaced Section", "key", "v"},              // blanks inside the brackets trimmed
+      {"Größe", "Straße", "Hauptstraße € 5"},      // Windows-1252 bytes read as UTF-8
+      {"GRÖßE", "änderung", "über"},               // Windows-1252 case rules: Ä/ä, Ö/ö
       {"Missing", "Name", "<def>"},
       {"General", "Missing", "<def>"},
   };
@@ -90,12 +90,13 @@ TEST(Profile, CutsToTheCallersBuffer) {
       {"k", 11, 10, "abcdefghij"},  // fits exactly
       {"k", 5, 4, "abcd"},          // cut to size-1
       {"k", 1, 0, ""},
-      {"uml", 4, 3, "a\xc3\xa4"},   // "aä" is 3 bytes and fits
-      {"uml", 5, 3, "a\xc3\xa4"},   // never cut inside "ä"
+      {"uml", 4, 3, "a\xc3\xa4"},  // "aä" is 3 bytes and fits
+      {"uml", 5, 3, "a\xc3\xa4"},  // never cut inside "ä"
   };
   for (const Case& c : cases) {
     std::memset(buf, 'X', sizeof buf);
-    EXPECT_EQ(GetPrivateProfileString("S", c.key, "", buf, c.size, file.c_str()), c.expected) << c.key << c.size;
+    EXPECT_EQ(GetPrivateProfileString("S", c.key, "", buf, c.size, file.c_str()), c.expected)
+        << c.key << c.size;
     EXPECT_STREQ(buf, c.text) << c.key << c.size;
   }
   // Lists: "S\0T\0U\0\0" needs 7 bytes; smaller buffers answer size-2 and
@@ -119,7 +120,7 @@ TEST(Profile, ReadsNumbers) {
   struct Case {
     const char* key;
     int expected;
-  } cases[] = {{"plain", 42}, {"neg", -7},  {"hex", 31},     {"lead", 12},
+  } cases[] = {{"plain", 42}, {"neg", -7},   {"hex", 31},     {"lead", 12},
                {"text", 0},   {"empty", 99}, {"missing", 99}, {"quoted", 5}};
   for (const Case& c : cases)
     EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("N", c.key, 99, file.c_str())), c.expected) << c.key;
@@ -129,16 +130,16 @@ TEST(Profile, WritingKeepsEveryOtherLineOfAHandEditedFile) {
   test::ScratchFolder dir;
   const std::string file = dir / "edit.ini";
   writeBytes(file, "; top comment\n\n[A]\nx = 1 ; not a comment\n; about y\n\n[B]\n  keep=this  \r\n");
-  ASSERT_TRUE(WritePrivateProfileString("a", "X", "2", file.c_str()));       // replaced where it is
+  ASSERT_TRUE(WritePrivateProfileString("a", "X", "2", file.c_str()));         // replaced where it is
   ASSERT_TRUE(WritePrivateProfileString("A", "new", "  lead", file.c_str()));  // after the last entry of A
-  ASSERT_TRUE(WritePrivateProfileString("C", "k", "v", file.c_str()));       // new section at the end
+  ASSERT_TRUE(WritePrivateProfileString("C", "k", "v", file.c_str()));         // new section at the end
   EXPECT_EQ(readBytes(file),
             "; top comment\r\n\r\n[A]\r\nx=2\r\nnew=lead\r\n; about y\r\n\r\n[B]\r\n  keep=this  \r\n"
             "[C]\r\nk=v\r\n");
 
-  ASSERT_TRUE(WritePrivateProfileString("A", "x", nullptr, file.c_str()));    // delete a key
+  ASSERT_TRUE(WritePrivateProfileString("A", "x", nullptr, file.c_str()));      // delete a key
   ASSERT_TRUE(WritePrivateProfileString("b", nullptr, nullptr, file.c_str()));  // delete a section
-  ASSERT_TRUE(WritePrivateProfileString("A", "gone", nullptr, file.c_str()));  // deleting nothing is fine
+  ASSERT_TRUE(WritePrivateProfileString("A", "gone", nullptr, file.c_str()));   // deleting nothing is fine
   EXPECT_EQ(readBytes(file), "; top comment\r\n\r\n[A]\r\nnew=lead\r\n; about y\r\n\r\n[C]\r\nk=v\r\n");
 }
 
@@ -146,8 +147,11 @@ TEST(Profile, UmlautsRoundTripThroughWindows1252OnDisk) {
   test::ScratchFolder dir;
   const std::string file = dir / "Umlaut.ini";
   ASSERT_TRUE(WritePrivateProfileString("Maße", "Größe", "Äpfel € ½", file.c_str()));
-  EXPECT_EQ(readBytes(file), "[Ma\xdf" "e]\r\nGr\xf6\xdf" "e=\xc4pfel \x80 \xbd\r\n");
-  EXPECT_EQ(get("MASSE", "x", file), "<def>");             // no ß/SS folding in Windows-1252
+  EXPECT_EQ(readBytes(file),
+            "[Ma\xdf"
+            "e]\r\nGr\xf6\xdf"
+            "e=\xc4pfel \x80 \xbd\r\n");
+  EXPECT_EQ(get("MASSE", "x", file), "<def>");  // no ß/SS folding in Windows-1252
   EXPECT_EQ(get("MAßE", "GRÖßE", file), "Äpfel € ½");
   EXPECT_EQ(get("maße", "größe", dir / "UMLAUT.INI"), "Äpfel € ½");  // file name in another case
   // Characters Windows-1252 cannot hold become '?', as the system converts them.
@@ -184,8 +188,11 @@ TEST(Profile, RefusesNamesAndValuesThatWouldNotReadBack) {
     const char* section;
     const char* key;
     const char* value;
-  } cases[] = {{"S", "k", "two\r\nlines"}, {"S", "a=b", "v"}, {"S", ";k", "v"},
-               {"S", "[k", "v"},           {"S\n[T]", "k", "v"}};
+  } cases[] = {{"S", "k", "two\r\nlines"},
+               {"S", "a=b", "v"},
+               {"S", ";k", "v"},
+               {"S", "[k", "v"},
+               {"S\n[T]", "k", "v"}};
   for (const auto& c : cases) {
     EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, file.c_str())) << c.key;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));

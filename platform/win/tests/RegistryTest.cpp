@@ -60,20 +60,24 @@ TEST(Registry, CreatesOpensAndAnswersWithTheSizeProtocol) {
   EXPECT_EQ(size, 6u);
   char exact[6];
   size = sizeof exact;
-  EXPECT_EQ(RegQueryValueEx(key, "Größe", nullptr, nullptr, reinterpret_cast<BYTE*>(exact), &size), ERROR_SUCCESS);
+  EXPECT_EQ(RegQueryValueEx(key, "Größe", nullptr, nullptr, reinterpret_cast<BYTE*>(exact), &size),
+            ERROR_SUCCESS);
   EXPECT_STREQ(exact, "Maße");
   EXPECT_EQ(RegQueryValueEx(key, "Missing", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
 
   const DWORD flag = 1;
-  ASSERT_EQ(RegSetValueEx(key, "locklayers", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&flag), 4), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(key, "locklayers", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&flag), 4),
+            ERROR_SUCCESS);
   DWORD read = 0;
   size = sizeof read;
-  EXPECT_EQ(RegQueryValueEx(key, "LockLayers", nullptr, &type, reinterpret_cast<BYTE*>(&read), &size), ERROR_SUCCESS);
+  EXPECT_EQ(RegQueryValueEx(key, "LockLayers", nullptr, &type, reinterpret_cast<BYTE*>(&read), &size),
+            ERROR_SUCCESS);
   EXPECT_EQ(type, REG_DWORD);
   EXPECT_EQ(read, 1u);
 
   const BYTE blob[] = {0, 1, 2, 0xFF};
-  ASSERT_EQ(RegSetValueEx(key, nullptr, 0, REG_BINARY, blob, sizeof blob), ERROR_SUCCESS);  // the default value
+  ASSERT_EQ(RegSetValueEx(key, nullptr, 0, REG_BINARY, blob, sizeof blob),
+            ERROR_SUCCESS);  // the default value
   BYTE back[8] = {};
   size = sizeof back;
   EXPECT_EQ(RegQueryValueEx(key, "", nullptr, &type, back, &size), ERROR_SUCCESS);
@@ -82,7 +86,8 @@ TEST(Registry, CreatesOpensAndAnswersWithTheSizeProtocol) {
   EXPECT_EQ(std::memcmp(back, blob, 4), 0);
 
   // Text without its NUL in the size, or with junk after it, is stored as text with one NUL.
-  ASSERT_EQ(RegSetValueEx(key, "short", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc\0junk"), 3), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(key, "short", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc\0junk"), 3),
+            ERROR_SUCCESS);
   EXPECT_EQ(queryText(HKEY_CURRENT_USER, kBase, "short"), "abc");
   size = 0;
   RegQueryValueEx(key, "short", nullptr, nullptr, nullptr, &size);
@@ -146,7 +151,8 @@ TEST(Registry, DeletesAndRefusesWhatTheSystemRefuses) {
 
   HKEY readOnly = nullptr;
   ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Del", 0, KEY_READ, &readOnly), ERROR_SUCCESS);
-  EXPECT_EQ(RegSetValueEx(readOnly, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegSetValueEx(readOnly, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2),
+            ERROR_ACCESS_DENIED);
   HKEY sub = nullptr;
   EXPECT_EQ(RegCreateKeyEx(readOnly, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr),
             ERROR_ACCESS_DENIED);

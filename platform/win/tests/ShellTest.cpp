@@ -43,7 +43,8 @@ TEST_F(ShellTest, HtmlHelpOpensAWindowOnlyForAnExistingFile) {
   EXPECT_EQ(HtmlHelp(nullptr, nullptr, HH_CLOSE_ALL, 0), nullptr);
   EXPECT_FALSE(IsWindow(w));
   EXPECT_EQ(transcript().texts(TranscriptKind::Help),
-            (std::vector<std::string>{"HH_DISPLAY_TOPIC " + topic, "HH_HELP_CONTEXT " + (dir / "help.chm") + " context 1234",
+            (std::vector<std::string>{"HH_DISPLAY_TOPIC " + topic,
+                                      "HH_HELP_CONTEXT " + (dir / "help.chm") + " context 1234",
                                       "HH_DISPLAY_TOPIC " + (dir / "none.chm::/x.htm"), "HH_CLOSE_ALL"}));
 }
 

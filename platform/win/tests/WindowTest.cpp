@@ -48,7 +48,7 @@ TEST_F(WindowTest, MessageLoopEndsAtQuitOrEmptyQueue) {
   EXPECT_EQ(loops, 1);
   EXPECT_EQ(m.message, WM_QUIT);
   EXPECT_EQ(m.wParam, 3u);
-  EXPECT_TRUE(GetMessage(&m, nullptr, 0, 0));  // the one after WM_QUIT
+  EXPECT_TRUE(GetMessage(&m, nullptr, 0, 0));   // the one after WM_QUIT
   EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));  // empty: ends instead of waiting
 }
 

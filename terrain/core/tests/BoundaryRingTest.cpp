@@ -29,8 +29,8 @@ TEST(BoundaryRing, AreaDirectionAndBounds) {
 //   (0,0) (8,0) (8,4) (6,4) (6,2) (4,2) (4,4) (0,4)
 TEST(BoundaryRing, PointInRing) {
   PointSet set;
-  auto ring = make_line({set.add(0, 0), set.add(8, 0), set.add(8, 4), set.add(6, 4), set.add(6, 2), set.add(4, 2),
-                         set.add(4, 4), set.add(0, 4)},
+  auto ring = make_line({set.add(0, 0), set.add(8, 0), set.add(8, 4), set.add(6, 4), set.add(6, 2),
+                         set.add(4, 2), set.add(4, 4), set.add(0, 4)},
                         kBoundaryLine, true);
   PlanBox box = ring_bounds(*ring);
   struct Case {
@@ -83,7 +83,8 @@ TEST(BoundaryRing, SelectInsidePointsAndTieTheLinesToThem) {
   select_inside_points(set.made(), lines, log, &hidden);
   EXPECT_LT(ring_area(*lines.lines[0]), 0.0);
   ASSERT_TRUE(lines.inside);
-  EXPECT_EQ(*lines.inside, (std::vector<DtmPoint*>{corners[0], corners[1], inside1, inside2, corners[3], corners[2]}));
+  EXPECT_EQ(*lines.inside,
+            (std::vector<DtmPoint*>{corners[0], corners[1], inside1, inside2, corners[3], corners[2]}));
   EXPECT_EQ(hidden, (std::vector<DtmPoint*>{on_edge, outside}));
   EXPECT_EQ(lines.lines[1]->vertices.size(), 2u);
   EXPECT_TRUE(lines.lines[2]->vertices.empty());

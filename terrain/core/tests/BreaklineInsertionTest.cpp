@@ -33,8 +33,7 @@ DtmTriangleArray triangulate(PointSet& set) {
 struct Snapshot {
   explicit Snapshot(const DtmTriangleArray& tin) : records(tin.triangles().begin(), tin.triangles().end()) {}
   bool same_as(const DtmTriangleArray& tin) const {
-    if (tin.count() != records.size())
-      return false;
+    if (tin.count() != records.size()) return false;
     for (std::size_t i = 0; i < records.size(); ++i) {
       const DtmTriangle& a = records[i];
       const DtmTriangle& b = tin.triangles()[i];
@@ -72,12 +71,10 @@ TEST(BreaklineInsertion, LinesBecomeEdgesWithTheirKindAndTheRestStaysDelaunay) {
   for (int band = 0; band < 6; ++band) {
     std::vector<DtmPoint*> through;
     for (DtmPoint* p : set.made())
-      if (p->y > band * 150.0 + 40.0 && p->y < band * 150.0 + 60.0)
-        through.push_back(p);
+      if (p->y > band * 150.0 + 40.0 && p->y < band * 150.0 + 60.0) through.push_back(p);
     std::sort(through.begin(), through.end(), [](auto* a, auto* b) { return a->x < b->x; });
     std::vector<DtmPoint*> sparse;
-    for (std::size_t i = 0; i < through.size(); i += 3)
-      sparse.push_back(through[i]);
+    for (std::size_t i = 0; i < through.size(); i += 3) sparse.push_back(through[i]);
     lines.push_back(make_line(sparse, band % 2 ? kInterpolationLine : kBreakline));
   }
   TinLog log;
@@ -88,14 +85,14 @@ TEST(BreaklineInsertion, LinesBecomeEdgesWithTheirKindAndTheRestStaysDelaunay) {
   EXPECT_EQ(testing::local_delaunay_violations(tin), 0u);
   // Records are reused: same count, ids still 1 to n.
   ASSERT_EQ(tin.count(), count);
-  for (std::size_t i = 1; i <= count; ++i)
-    EXPECT_EQ(tin.slot(i)->element_id, i);
+  for (std::size_t i = 1; i <= count; ++i) EXPECT_EQ(tin.slot(i)->element_id, i);
 }
 
 bool segments_cross(const DtmPoint* a, const DtmPoint* b, const DtmPoint* c, const DtmPoint* d) {
-  if (a == c || a == d || b == c || b == d)
-    return false;
-  auto side = [](const DtmPoint* p, const DtmPoint* q, const DtmPoint* r) { return testing::orient(*p, *q, *r); };
+  if (a == c || a == d || b == c || b == d) return false;
+  auto side = [](const DtmPoint* p, const DtmPoint* q, const DtmPoint* r) {
+    return testing::orient(*p, *q, *r);
+  };
   return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
 }
 
@@ -104,8 +101,8 @@ std::size_t stray_coded_edges(const DtmTriangleArray& tin, const Lines& lines) {
   std::set<std::pair<const DtmPoint*, const DtmPoint*>> segments;
   for (const auto& line : lines)
     for (std::size_t i = 0; i < line->segment_count(); ++i)
-      segments.insert(std::minmax<const DtmPoint*>(line->vertices[i].point,
-                                                   line->vertices[line->next_vertex(i)].point));
+      segments.insert(
+          std::minmax<const DtmPoint*>(line->vertices[i].point, line->vertices[line->next_vertex(i)].point));
   std::size_t stray = 0;
   for (const DtmTriangle& t : tin.triangles())
     for (int i = 0; i < 3; ++i)
@@ -134,13 +131,13 @@ TEST(BreaklineInsertion, ManyLongRandomSegments) {
         bool free = true;
         for (auto [c, d] : taken)
           free = free && !segments_cross(a, b, c, d) && a != c && a != d && b != c && b != d;
-        if (!free)
-          continue;
+        if (!free) continue;
         taken.emplace_back(a, b);
         lines.push_back(make_line({a, b}, taken.size() % 2 ? kBreakline : kInterpolationLine));
       }
       TinLog log;
-      ASSERT_TRUE(insert_breaklines(tin, lines, log)) << ::testing::PrintToString(log.texts(TinEventKind::Alert));
+      ASSERT_TRUE(insert_breaklines(tin, lines, log))
+          << ::testing::PrintToString(log.texts(TinEventKind::Alert));
       std::string problem;
       ASSERT_TRUE(is_valid(tin, &problem)) << problem;
       expect_segments_are_edges(tin, lines);
@@ -157,7 +154,8 @@ TEST(BreaklineInsertion, GridLinesOfBothKinds) {
   DtmTriangleArray tin = triangulate(set);
   Lines lines;
   lines.push_back(make_line({at(set, 30, 0, 0), at(set, 30, 29, 10)}, kBreakline));
-  lines.push_back(make_line({at(set, 30, 0, 12), at(set, 30, 29, 29), at(set, 30, 2, 27)}, kInterpolationLine));
+  lines.push_back(
+      make_line({at(set, 30, 0, 12), at(set, 30, 29, 29), at(set, 30, 2, 27)}, kInterpolationLine));
   TinLog log;
   ASSERT_TRUE(insert_breaklines(tin, lines, log));
   std::string problem;
@@ -283,8 +281,8 @@ TEST(BreaklineInsertion, WorksAroundAVertexOfHighDegree) {
 TEST(BreaklineInsertion, BoundaryCutLeavesExactlyTheInside) {
   PointSet set;
   testing::add_random(set, 1500, 31, 100.0);
-  std::vector<DtmPoint*> corners = {set.add(0, 0),     set.add(100, 0),   set.add(100, 40),
-                                    set.add(40, 40),   set.add(40, 100),  set.add(0, 100)};
+  std::vector<DtmPoint*> corners = {set.add(0, 0),   set.add(100, 0),  set.add(100, 40),
+                                    set.add(40, 40), set.add(40, 100), set.add(0, 100)};
   DtmLineSet lines;
   lines.lines.push_back(make_line(corners, kBoundaryLine, true));
   TinLog log;
@@ -299,8 +297,7 @@ TEST(BreaklineInsertion, BoundaryCutLeavesExactlyTheInside) {
   std::string problem;
   EXPECT_TRUE(is_valid(*tin, &problem)) << problem;
   EXPECT_LT(tin->count(), before);
-  for (std::size_t i = 1; i <= tin->count(); ++i)
-    EXPECT_EQ(tin->slot(i)->element_id, i);
+  for (std::size_t i = 1; i <= tin->count(); ++i) EXPECT_EQ(tin->slot(i)->element_id, i);
 
   const DtmLine& boundary = *lines.lines.front();
   EXPECT_LT(ring_area(boundary), 0.0);  // made clockwise
@@ -318,8 +315,7 @@ TEST(BreaklineInsertion, BoundaryCutLeavesExactlyTheInside) {
     EXPECT_TRUE(testing::has_edge(*tin, a, b, kBoundaryEdge));
   }
   for (const DtmTriangle& t : tin->triangles())
-    for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(t.neighbours[i] == nullptr, t.codes[i] == kBoundaryEdge);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(t.neighbours[i] == nullptr, t.codes[i] == kBoundaryEdge);
 }
 
 // A breakline through the notch of an L-shaped boundary leaves the TIN.
@@ -338,8 +334,9 @@ TEST(BreaklineInsertion, SegmentLeavingTheTinAbortsWithTheUnresolvedMarker) {
   Snapshot before(*tin);
   EXPECT_FALSE(insert_breaklines(*tin, lines.lines, log));
   EXPECT_TRUE(before.same_as(*tin));
-  EXPECT_EQ(log.texts(TinEventKind::Alert),
-            std::vector<std::string>{"Fehler in Triangulation 78114\nBruchlinie konnte nicht aufgelöst werden."});
+  EXPECT_EQ(
+      log.texts(TinEventKind::Alert),
+      std::vector<std::string>{"Fehler in Triangulation 78114\nBruchlinie konnte nicht aufgelöst werden."});
   auto markers = log.markers();
   ASSERT_EQ(markers.size(), 1u);
   EXPECT_EQ(markers[0].layer, "VIVUDADOVEDOR");
@@ -386,8 +383,7 @@ TEST(BreaklineInsertion, LinkAndMoveKeepLinksSymmetric) {
   for (DtmTriangle& t : tin.triangles())
     for (DtmTriangle& u : tin.triangles()) {
       bool shared = false;
-      for (DtmPoint* c : t.corners)
-        shared = shared || corner_index(c, &u) >= 0;
+      for (DtmPoint* c : t.corners) shared = shared || corner_index(c, &u) >= 0;
       if (!shared) {
         far_apart[0] = &t;
         far_apart[1] = &u;
@@ -395,7 +391,8 @@ TEST(BreaklineInsertion, LinkAndMoveKeepLinksSymmetric) {
     }
   ASSERT_TRUE(far_apart[0]);
   EXPECT_FALSE(link_triangles(far_apart[0], far_apart[1], kBreaklineEdge, log));
-  EXPECT_NE(log.texts(TinEventKind::Message).back().find("Keine identischen Punkte gefunden!"), std::string::npos);
+  EXPECT_NE(log.texts(TinEventKind::Message).back().find("Keine identischen Punkte gefunden!"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ TEST_F(CommandListTest, ListsEveryRowButRlfAndClosingItRunsNothing) {
     EXPECT_EQ(driver->shown[0].lines, expected);
     EXPECT_EQ(driver->shown[0].selected, "0");
     EXPECT_EQ(driver->shown[0].version, "RELIEF - Version 3.7");
-    EXPECT_TRUE(transcript().contains(TranscriptKind::Dialog, u8s(u8"closed dialog ads_app \"Geländemodell      \" with 0")));
+    EXPECT_TRUE(transcript().contains(TranscriptKind::Dialog,
+                                      u8s(u8"closed dialog ads_app \"Geländemodell      \" with 0")));
     EXPECT_EQ(typed(), std::vector<std::string>{"RELIEF?"}) << close;
     // The dialog file went as soon as the host had read it.
     EXPECT_TRUE(fs::is_empty(temp_));
@@ -127,12 +128,21 @@ TEST_F(CommandListTest, AChosenLineRunsItsCommandOnceTheListHasClosed) {
   };
   using K = DialogAction::Kind;
   const Case cases[] = {
-      {{K::Select, K::Click}, {"ads_app", "accept"}, {"#57", ""}, {"RELIEF?", "relief-layer", "N"},
+      {{K::Select, K::Click},
+       {"ads_app", "accept"},
+       {"#57", ""},
+       {"RELIEF?", "relief-layer", "N"},
        "\nLayereinstellung:"},
       {{K::DblClick}, {"ads_app"}, {"#57"}, {"RELIEF?", "relief-layer", "N"}, "\nLayereinstellung:"},
-      {{K::Select, K::Click}, {"ads_app", "OK"}, {layer, ""}, {"RELIEF?", "relief-layer", "N"},
+      {{K::Select, K::Click},
+       {"ads_app", "OK"},
+       {layer, ""},
+       {"RELIEF?", "relief-layer", "N"},
        "\nLayereinstellung:"},
-      {{K::DblClick}, {"ads_app"}, {"#5"}, {"RELIEF?", u8s(u8"RELIEF-BLLÖSCH")},
+      {{K::DblClick},
+       {"ads_app"},
+       {"#5"},
+       {"RELIEF?", u8s(u8"RELIEF-BLLÖSCH")},
        u8s(u8"\nRELIEF-BLLÖSCH (Bruchlinie löschen) ist in dieser Ausgabe noch nicht verfügbar.\n")},
   };
   for (const Case& c : cases) {

@@ -65,14 +65,10 @@ int run_lisp_answer() {
 constexpr auto kCommand = CommandEntry::Kind::Command;
 constexpr auto kLisp = CommandEntry::Kind::LispFunction;
 const CommandEntry kTable[] = {
-    {kCommand, "t-eins", "", run_first, "Erste"},
-    {kCommand, "t-über", "", run_upper, "Über"},
-    {kLisp, "t-eins", "", run_shadowed, "Verdeckt"},
-    {kCommand, "t-help-seite", "", run_help, "Hilfe"},
-    {kCommand, "t-kaputt", "", run_throwing, "Wirft"},
-    {kCommand, "t-frage", "", run_asking, "Fragt"},
-    {kCommand, "t-wo", "", run_where, "Wo"},
-    {kLisp, "T-Wert", "", run_lisp_answer, "Antwort"},
+    {kCommand, "t-eins", "", run_first, "Erste"},      {kCommand, "t-über", "", run_upper, "Über"},
+    {kLisp, "t-eins", "", run_shadowed, "Verdeckt"},   {kCommand, "t-help-seite", "", run_help, "Hilfe"},
+    {kCommand, "t-kaputt", "", run_throwing, "Wirft"}, {kCommand, "t-frage", "", run_asking, "Fragt"},
+    {kCommand, "t-wo", "", run_where, "Wo"},           {kLisp, "T-Wert", "", run_lisp_answer, "Antwort"},
 };
 
 class DispatcherTest : public test::ShellFixture {
@@ -114,7 +110,9 @@ TEST_F(DispatcherTest, EveryNameIsBoundAsCommandAndLispFunctionOnce) {
   driver_->type(u8s(u8"t-über"));
   CommandLine::runAll();
   EXPECT_EQ(g_ran.back(), "upper");
-  EXPECT_STREQ(dispatched_row()->name, "t-\xFC" "ber");
+  EXPECT_STREQ(dispatched_row()->name,
+               "t-\xFC"
+               "ber");
 
   // A LISP answer leaves the module in the host's form.
   EXPECT_EQ(call("T-Wert"), u8s(u8"Ergebnis für LISP"));
@@ -131,9 +129,10 @@ TEST_F(DispatcherTest, HelpKeepsTheNameOfTheLastCommandThatIsNoHelp) {
 TEST_F(DispatcherTest, AFailingCommandIsReportedAndTheHostGoesOn) {
   driver_->box(kIdOk);
   call("C:T-KAPUTT");
-  EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox,
-                                    "RELIEF: Ausnahmefehler im Modul RELIEF !\nFehlercode [E06D7363]\nFunktion "
-                                    "abgebrochen. [OK] (error)"))
+  EXPECT_TRUE(
+      transcript().contains(TranscriptKind::MessageBox,
+                            "RELIEF: Ausnahmefehler im Modul RELIEF !\nFehlercode [E06D7363]\nFunktion "
+                            "abgebrochen. [OK] (error)"))
       << transcript().dump();
   EXPECT_TRUE(acDocManager->isDocumentActivationEnabled());
   call("C:T-EINS");

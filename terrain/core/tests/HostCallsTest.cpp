@@ -11,9 +11,9 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SysVars.h"
-#include "platform/cad/ed/HostCommands.h"
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/app/LispRuntime.h"
+#include "platform/cad/ed/HostCommands.h"
 #include "terrain/core/tests/ShellFixture.h"
 
 namespace ov::terrain {
@@ -53,7 +53,7 @@ TEST_F(HostCallsTest, OnlyTextValuedBuffersAreConverted) {
   ResBufPtr list(acutBuildList(RTSTR, "Höhe", 1000, "Grün", 1040, 2.5, 1071, 7, 102, "{", -4, "<OR", 0));
   resbuf_list_to_wide(list.get());
   EXPECT_EQ(rbToString(list.get()), u8s(u8"((5005 . \"Höhe\") (1000 . \"Grün\") (1040 . 2.5) (1071 . 7) "
-                                           u8"(102 . \"{\") (-4 . \"<OR\"))"));
+                                        u8"(102 . \"{\") (-4 . \"<OR\"))"));
   resbuf_list_to_ansi(list.get());
   EXPECT_STREQ(list->resval.rstring, "H\xF6he");
   EXPECT_STREQ(list->rbnext->resval.rstring, "Gr\xFCn");
@@ -107,8 +107,12 @@ TEST_F(HostCallsTest, VariablesAndLispCalls) {
   ResBufPtr owned(answer);
   EXPECT_EQ(seen, u8s(u8"Übung"));
   ASSERT_NE(answer, nullptr);
-  EXPECT_STREQ(answer->resval.rstring, "\xDC" "bung");
-  EXPECT_STREQ(call->rbnext->resval.rstring, "\xDC" "bung");
+  EXPECT_STREQ(answer->resval.rstring,
+               "\xDC"
+               "bung");
+  EXPECT_STREQ(call->rbnext->resval.rstring,
+               "\xDC"
+               "bung");
   unregisterLispBuiltin("shelltest-echo");
 }
 
@@ -170,8 +174,8 @@ TEST_F(HostCallsTest, HostCommandsGetTheirInputsAsTyped) {
   EXPECT_EQ(ads_command(RTSTR, "SHELLTEST", 4711, 0), RTERROR);
   EXPECT_FALSE(point.has_value());
 
-  ResBufPtr list(acutBuildList(RTSTR, "SHELLTEST", RT3DPOINT, std::array<double, 3>{1, 2, 3}.data(), RTSTR, "Weg",
-                               0));
+  ResBufPtr list(
+      acutBuildList(RTSTR, "SHELLTEST", RT3DPOINT, std::array<double, 3>{1, 2, 3}.data(), RTSTR, "Weg", 0));
   EXPECT_EQ(ads_cmd(list.get()), RTNORM);
   EXPECT_EQ(point->z, 3.0);
 }
@@ -186,9 +190,10 @@ TEST_F(HostCallsTest, FileDialogChoosesByTheHostsFlags) {
   EXPECT_EQ(result.restype, RTSTR);
   EXPECT_EQ(std::string(result.resval.rstring), wide_to_ansi(folder + u8s(u8"/gelände.pkt")));
   std::free(result.resval.rstring);
-  EXPECT_TRUE(transcript().contains(TranscriptKind::FileDialog,
-                                    u8s(u8"open file dialog \"Punktdatei wählen\" (Dateityp (*.pkt)|*.pkt| Alle "
-                                        u8"Dateien (*.*)|*.*||)")));
+  EXPECT_TRUE(
+      transcript().contains(TranscriptKind::FileDialog,
+                            u8s(u8"open file dialog \"Punktdatei wählen\" (Dateityp (*.pkt)|*.pkt| Alle "
+                                u8"Dateien (*.*)|*.*||)")));
 
   // Flag 2 wants an existing file: a missing one is refused and asked again.
   driver_->file(home_ / "fehlt.pkt").box(kIdOk).cancelFile();
@@ -212,17 +217,19 @@ std::vector<std::string> g_seen;
 TEST_F(HostCallsTest, DialogTextsCrossConvertedAndActionsGetTheirValuesBack) {
   // A file whose name and content are Windows-1252, as the module writes them.
   const std::string path = home_ / "Gel\xE4nde.dcl";
-  ASSERT_TRUE(ansi_write_file(path.c_str(), "d : dialog { label = \"H\xF6he\";\n"
-                                            "  : text { key = \"t\xFCr\"; }\n"
-                                            "  : list_box { key = \"liste\"; }\n"
-                                            "  : button { key = \"los\"; }\n"
-                                            "  : button { key = \"ende\"; } }\n"));
+  ASSERT_TRUE(ansi_write_file(path.c_str(),
+                              "d : dialog { label = \"H\xF6he\";\n"
+                              "  : text { key = \"t\xFCr\"; }\n"
+                              "  : list_box { key = \"liste\"; }\n"
+                              "  : button { key = \"los\"; }\n"
+                              "  : button { key = \"ende\"; } }\n"));
   int id = -1;
   ASSERT_EQ(ads_load_dialog(path.c_str(), &id), RTNORM);
   ads_hdlg h = nullptr;
-  ASSERT_EQ(ads_new_dialog("d", id, [](ads_callback_packet* p) { g_seen.push_back(std::string("default ") + p->value); },
-                           &h),
-            RTNORM);
+  ASSERT_EQ(
+      ads_new_dialog(
+          "d", id, [](ads_callback_packet* p) { g_seen.push_back(std::string("default ") + p->value); }, &h),
+      RTNORM);
   ASSERT_EQ(ads_set_tile(h, "t\xFCr", "Gr\xFCn"), RTNORM);
   char host[100];
   ASSERT_EQ(acedGetTile(h, u8s(u8"tür").c_str(), host, sizeof host), RTNORM);
@@ -240,7 +247,8 @@ TEST_F(HostCallsTest, DialogTextsCrossConvertedAndActionsGetTheirValuesBack) {
   ads_add_list("B\xF6schung");
   ads_end_list();
   ads_set_tile(h, "los", "H\xF6he");
-  ads_action_tile(h, "liste", [](ads_callback_packet* p) { g_seen.push_back(std::string("liste ") + p->value); });
+  ads_action_tile(h, "liste",
+                  [](ads_callback_packet* p) { g_seen.push_back(std::string("liste ") + p->value); });
   ads_action_tile(h, "los", [](ads_callback_packet* p) {
     g_seen.push_back(std::string("los ") + p->value);
     ads_done_dialog(p->dialog, 9);

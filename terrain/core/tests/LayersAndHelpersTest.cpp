@@ -94,8 +94,8 @@ TEST_F(LayersTest, ReliefLayerSwitchesAndStoresTheFlag) {
 
 TEST_F(LayersTest, NewLayersCopyTheCurrentOneThawedAndUnlocked) {
   // The current layer: locked, off, in colour 5 with a linetype of its own.
-  ResBufPtr linetype(acutBuildList(RTDXF0, "LTYPE", 2, "Strich", 70, 0, 3, "- - -", 72, 65, 73, 2, 40, 1.5, 49, 1.0,
-                                   74, 0, 49, -0.5, 74, 0, 0));
+  ResBufPtr linetype(acutBuildList(RTDXF0, "LTYPE", 2, "Strich", 70, 0, 3, "- - -", 72, 65, 73, 2, 40, 1.5,
+                                   49, 1.0, 74, 0, 49, -0.5, 74, 0, 0));
   ASSERT_EQ(ads_entmake(linetype.get()), RTNORM);
   makeLayer("Vorlage", 4, -5);
   ads_name record;
@@ -160,10 +160,10 @@ TEST(TerrainHelpers, ColourIndicesGiveTheirRgb) {
     int index;
     double r, g, b;
   };
-  for (const Case& c : {Case{0, 0, 0, 0}, Case{1, 1, 0, 0}, Case{4, 0, 1, 1}, Case{8, 1, 1, 1}, Case{10, 1, 0, 0},
-                        Case{11, 1, 0.5, 0.5}, Case{20, 1, 0.25, 0}, Case{12, 0.65, 0, 0}, Case{19, 0.15, 0.075, 0.075},
-                        Case{130, 0, 1, 1}, Case{250, 0.33, 0.33, 0.33}, Case{255, 1, 1, 1}, Case{256, 0, 0, 0},
-                        Case{-1, 0, 0, 0}}) {
+  for (const Case& c : {Case{0, 0, 0, 0}, Case{1, 1, 0, 0}, Case{4, 0, 1, 1}, Case{8, 1, 1, 1},
+                        Case{10, 1, 0, 0}, Case{11, 1, 0.5, 0.5}, Case{20, 1, 0.25, 0}, Case{12, 0.65, 0, 0},
+                        Case{19, 0.15, 0.075, 0.075}, Case{130, 0, 1, 1}, Case{250, 0.33, 0.33, 0.33},
+                        Case{255, 1, 1, 1}, Case{256, 0, 0, 0}, Case{-1, 0, 0, 0}}) {
     double rgb[3];
     aci_to_rgb(c.index, rgb);
     EXPECT_NEAR(rgb[0], c.r, 1e-12) << c.index;

@@ -200,7 +200,7 @@ TEST_F(LocationCommandsTest, TheLispFormOfProjectionAnswersThePointAndMakesNoEnt
       {"(ovt-itp '(20.0 5.0))", "(20.0 5.0 110.0)", false},
       {"(ovt-itp '(10.0 10.0 3.0))", "(10.0 10.0 105.0)", false},
       {"(ovt-itp '(55.0 5.0 3.0))", "(55.0 5.0 3.0)", true},  // unchanged outside
-      {"(ovt-itp)", "(35.0 20.0 117.5)", false},               // asked for
+      {"(ovt-itp)", "(35.0 20.0 117.5)", false},              // asked for
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call);
@@ -251,8 +251,10 @@ TEST_F(LocationCommandsTest, WithoutSurfaceOrTinEachSaysWhatIsMissing) {
     if (c.drawing == kPointsOnly) add_plane_surface("Punkte", "PUNKTE", 0.5, false);
     reopen(nullptr);
     // The surface dialog opens: nothing to choose, or the only surface.
-    if (c.drawing == kEmpty) driver_->click("Cancel");
-    else driver_->select("1071", "#0").click("OK");
+    if (c.drawing == kEmpty)
+      driver_->click("Cancel");
+    else
+      driver_->select("1071", "#0").click("OK");
     EXPECT_EQ(lisp_value(c.call), "nil");
     EXPECT_NE(output().find(c.message), std::string::npos) << output();
     EXPECT_EQ(driver_->pending(), 0u);
@@ -269,8 +271,8 @@ TEST_F(LocationCommandsTest, MovingObjectsChangesOnlyTheInsertionPointOfBlocksTe
   ASSERT_EQ(acdbEntMake(crown.get()), RTNORM);
   ASSERT_EQ(acdbEntMake(endblk.get()), RTKWORD);
 
-  const double tree[3] = {20, 5, 0}, label[3] = {10, 10, 1}, label_end[3] = {30, 30, 4}, well[3] = {35, 20, 0},
-               beyond[3] = {55, 5, 0}, mark[3] = {0, 20, 9}, far[3] = {30, 35, 0};
+  const double tree[3] = {20, 5, 0}, label[3] = {10, 10, 1}, label_end[3] = {30, 30, 4},
+               well[3] = {35, 20, 0}, beyond[3] = {55, 5, 0}, mark[3] = {0, 20, 9}, far[3] = {30, 35, 0};
   ads_name insert, text, circle, outside, point, line, mtext, polyline;
   make(acutBuildList(RTDXF0, "INSERT", 2, "BAUM", 10, tree, 0), insert);
   make(acutBuildList(RTDXF0, "TEXT", 10, label, 11, label_end, 40, 2.5, 1, "Baum", 72, 0, 0), text);
@@ -279,7 +281,8 @@ TEST_F(LocationCommandsTest, MovingObjectsChangesOnlyTheInsertionPointOfBlocksTe
   make(acutBuildList(RTDXF0, "POINT", 10, mark, 0), point);
   make(acutBuildList(RTDXF0, "LINE", 10, tree, 11, far, 0), line);
   make(acutBuildList(RTDXF0, "MTEXT", 10, tree, 40, 2.5, 1, "Hinweis", 0), mtext);
-  ASSERT_EQ(acdbEntMake(ResBufPtr(acutBuildList(RTDXF0, "POLYLINE", 66, 1, 10, zero, 70, 0, 0)).get()), RTNORM);
+  ASSERT_EQ(acdbEntMake(ResBufPtr(acutBuildList(RTDXF0, "POLYLINE", 66, 1, 10, zero, 70, 0, 0)).get()),
+            RTNORM);
   ASSERT_EQ(acdbEntMake(ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 10, tree, 0)).get()), RTNORM);
   ASSERT_EQ(acdbEntMake(ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 10, far, 0)).get()), RTNORM);
   ASSERT_EQ(acdbEntMake(ResBufPtr(acutBuildList(RTDXF0, "SEQEND", 0)).get()), RTNORM);
@@ -353,7 +356,8 @@ TEST_F(LocationCommandsTest, SurfaceListComesLastFirstAndKeepsTheCurrentSurface)
   EXPECT_EQ(lisp_value("(relief-getsflist)"), "nil");
   EXPECT_EQ(lisp_value("(relief-getsfactive)"), "nil");
 
-  for (auto [name, layer] : {std::pair{"Urgel\xE4nde", "URGELAENDE"}, {"Planung", "PLANUNG"}, {"Bestand", "BESTAND"}})
+  for (auto [name, layer] :
+       {std::pair{"Urgel\xE4nde", "URGELAENDE"}, {"Planung", "PLANUNG"}, {"Bestand", "BESTAND"}})
     ASSERT_NE(new_surface(layer, name), nullptr);
   reopen(nullptr);
   EXPECT_EQ(lisp_value("(relief-getsfactive)"), "nil");
@@ -437,10 +441,14 @@ TEST_F(LocationCommandsTest, TrackingShowsTheTriangleAndHeightUnderTheCursor) {
       // The southern triangle is drawn once and removed off the TIN; the
       // eastern one stays marked at the end. Their common edge counts for
       // both.
-      {segment(sw, se), 2}, {segment(sw, centre), 2}, {segment(se, centre), 3},
-      {segment(se, ne), 1}, {segment(ne, centre), 1},
+      {segment(sw, se), 2},
+      {segment(sw, centre), 2},
+      {segment(se, centre), 3},
+      {segment(se, ne), 1},
+      {segment(ne, centre), 1},
       // Each marker is drawn and removed.
-      {segment("20,5,0", "20,5,110"), 2}, {segment("22,5,0", "22,5,111"), 2},
+      {segment("20,5,0", "20,5,110"), 2},
+      {segment("22,5,0", "22,5,111"), 2},
       {segment("35,20,0", "35,20,117.5"), 2},
   };
   EXPECT_EQ(drawn_segments(), expected);
@@ -475,14 +483,15 @@ TEST_F(LocationCommandsTest, TheConsoleHostAnswersTheLispFunctionsFromAScript) {
   const std::string drawing = home_ / "ebene.dxf";
   ASSERT_EQ(working_database()->saveAs(drawing.c_str()), Acad::eOk);
   const std::string script = home_ / "lage.scr";
-  std::ofstream(script) << "; the surface dialog chooses the only surface for the first call\n"
-                           "(relief-itp)\n@select 1071 #0\n@click OK\n20,5\n"
-                           "(relief-getsfactive)\n(relief-getsflist)\n"
-                           "(relief-itpnorm '(20.0 5.0))\n(relief-itpslope '(20.0 5.0))\n(relief-itpnorm '(55.0 5.0))\n"
-                           "relief-track\n@drag 20,5\n@drag 22,5\n35,20\n";
-  const test::HostRun run = test::run_program(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
-                                              " --load relief --script " + script + " -o " + (home_ / "out.dxf") +
-                                              " " + drawing);
+  std::ofstream(script)
+      << "; the surface dialog chooses the only surface for the first call\n"
+         "(relief-itp)\n@select 1071 #0\n@click OK\n20,5\n"
+         "(relief-getsfactive)\n(relief-getsflist)\n"
+         "(relief-itpnorm '(20.0 5.0))\n(relief-itpslope '(20.0 5.0))\n(relief-itpnorm '(55.0 5.0))\n"
+         "relief-track\n@drag 20,5\n@drag 22,5\n35,20\n";
+  const test::HostRun run =
+      test::run_program(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+                        " --load relief --script " + script + " -o " + (home_ / "out.dxf") + " " + drawing);
   const std::string& out = run.output;
   ASSERT_EQ(run.status, 0) << out;
   std::size_t at = 0;

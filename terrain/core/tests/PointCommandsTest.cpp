@@ -170,10 +170,14 @@ TEST_F(PointCommandsTest, SurveyPointCarriesItsNumberInTheGroupOfItsKind) {
   } cases[] = {
       {"integer", [](DtmPoint& p) { p.set_integer_number(-12); }, {{1071, "9"}, {1071, "-12"}, {1070, "5"}}},
       {"real", [](DtmPoint& p) { p.set_real_number(7.25); }, {{1071, "9"}, {1040, "7.25"}, {1070, "5"}}},
-      {"short text", [](DtmPoint& p) { p.set_text_number("K 7"); }, {{1071, "9"}, {1000, "K 7"}, {1070, "5"}}},
-      {"long text", [](DtmPoint& p) { p.set_text_number("Grenzstein 12"); },
+      {"short text",
+       [](DtmPoint& p) { p.set_text_number("K 7"); },
+       {{1071, "9"}, {1000, "K 7"}, {1070, "5"}}},
+      {"long text",
+       [](DtmPoint& p) { p.set_text_number("Grenzstein 12"); },
        {{1071, "9"}, {1000, "Grenzstein 12"}, {1070, "5"}}},
-      {"missing long text", [](DtmPoint& p) { p.flags = static_cast<std::uint32_t>(PointNumberKind::LongText); },
+      {"missing long text",
+       [](DtmPoint& p) { p.flags = static_cast<std::uint32_t>(PointNumberKind::LongText); },
        {{1071, "9"}, {1000, "-"}, {1070, "5"}}},
   };
   for (const Case& c : cases) {
@@ -296,8 +300,8 @@ TEST_F(PointCommandsTest, TakingPointsAddsForeignPointsToTheSurface) {
   // A point elsewhere without data, one elsewhere with the data of another
   // surface, one on the surface layer without data, a surface point, a line.
   const std::string plain = make(ResBufPtr(acutBuildList(RTDXF0, "POINT", 8, "FREMD", 10, at, 0)));
-  const std::string other = make(ResBufPtr(acutBuildList(RTDXF0, "POINT", 8, "FREMD", 10, at2, -3, 1001, kDtmApp,
-                                                         1071, 77, 1000, "K7", 1070, 16384 + 9, 0)));
+  const std::string other = make(ResBufPtr(acutBuildList(RTDXF0, "POINT", 8, "FREMD", 10, at2, -3, 1001,
+                                                         kDtmApp, 1071, 77, 1000, "K7", 1070, 16384 + 9, 0)));
   const std::string loose = make(ResBufPtr(acutBuildList(RTDXF0, "POINT", 8, "GELAENDE", 10, at3, 0)));
   const std::string line = make(ResBufPtr(acutBuildList(RTDXF0, "LINE", 8, "FREMD", 10, at, 11, end, 0)));
   std::string surface_point;
@@ -450,8 +454,8 @@ TEST_F(PointCommandsTest, NumberTextsAreDrawnOnceAndDeletedTogether) {
   EXPECT_TRUE(printed("\nZeichne 5 Punktnummern auf Layer:GELAENDE ")) << output();
   std::map<int, std::string> texts;
   for (const auto& list : entities_of("TEXT")) {
-    EXPECT_EQ(codes_of(list.get()), (std::vector<int>{0, 8, 10, 40, 1, 50, 41, 51, 7, 71, 72, 11, 210, 73, -3, 1001,
-                                                      1070, 1071}));
+    EXPECT_EQ(codes_of(list.get()),
+              (std::vector<int>{0, 8, 10, 40, 1, 50, 41, 51, 7, 71, 72, 11, 210, 73, -3, 1001, 1070, 1071}));
     EXPECT_EQ(text_of(rb_find(8, list.get())), "GELAENDE");
     EXPECT_EQ(rb_find(40, list.get())->resval.rreal, 1.5);
     const DtmItems data = dtm_items_of(list.get());
@@ -459,7 +463,8 @@ TEST_F(PointCommandsTest, NumberTextsAreDrawnOnceAndDeletedTogether) {
     EXPECT_EQ(data[0], (std::pair<int, std::string>{1070, "177"}));
     texts[std::stoi(data[1].second)] = text_of(rb_find(1, list.get()));
   }
-  EXPECT_EQ(texts, (std::map<int, std::string>{{1, " 1001"}, {2, " 2.5"}, {3, " A7"}, {4, " ABCDEFGHI"}, {5, " 5"}}));
+  EXPECT_EQ(texts, (std::map<int, std::string>{
+                       {1, " 1001"}, {2, " 2.5"}, {3, " A7"}, {4, " ABCDEFGHI"}, {5, " 5"}}));
 
   // Drawn again in a later session, the texts are updated, not doubled.
   save_and_reopen();
@@ -515,7 +520,8 @@ TEST_F(PointCommandsTest, InterpolatedLabelsOnTheTinOnly) {
   std::map<std::pair<double, double>, std::pair<double, std::string>> labels;
   for (const auto& list : entities_of("TEXT")) {
     const resbuf* at = rb_find(10, list.get());
-    labels[{at->resval.rpoint[0], at->resval.rpoint[1]}] = {at->resval.rpoint[2], text_of(rb_find(1, list.get()))};
+    labels[{at->resval.rpoint[0], at->resval.rpoint[1]}] = {at->resval.rpoint[2],
+                                                            text_of(rb_find(1, list.get()))};
   }
   ASSERT_EQ(labels.size(), 2u);
   EXPECT_NEAR(labels.at({6, 2}).first, 10.8, 1e-12);
@@ -577,8 +583,8 @@ TEST_F(PointCommandsTest, ConsoleHostRunsThePointCommands) {
                    "relief-pntrenum\n1000\n"
                    "relief-pzeich\n");
   const std::string result = home_ / "survey-out.dxf";
-  const std::string cmd = std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load relief --script " +
-                          script + " -o " + result + " " + drawing + " 2>&1";
+  const std::string cmd = std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+                          " --load relief --script " + script + " -o " + result + " " + drawing + " 2>&1";
   std::string out;
   FILE* pipe = popen(cmd.c_str(), "r");
   ASSERT_NE(pipe, nullptr);

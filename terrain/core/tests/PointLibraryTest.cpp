@@ -24,21 +24,23 @@ TEST(PointNumbers, KindAndValueFollowTheText) {
     const char* printed;  // format_point_number of the parsed point
   } cases[] = {
       {"12345", 0, "12345", "12345"},
-      {"  42", 0, "  42", "42"},                       // leading blanks belong to the kind test
-      {"123456789", 0, "123456789", "123456789"},      // nine digits still fit
+      {"  42", 0, "  42", "42"},                   // leading blanks belong to the kind test
+      {"123456789", 0, "123456789", "123456789"},  // nine digits still fit
       {"12.5", 1, "12.5", "12.5"},
-      {"1.2.3", 1, "1.2.3", "1.2"},                    // only digits and points: read as far as it goes
+      {"1.2.3", 1, "1.2.3", "1.2"},  // only digits and points: read as far as it goes
       {".", 1, ".", "0"},
       {"A12", 2, "A12", "A12"},
-      {"-1", 2, "-1", "-1"},                           // a sign makes it a text
-      {"  AB CD", 2, "  AB", "AB"},                    // cut at the blank after the number
-      {"\tX1", 2, "\tX1", "X1"},                       // a tab is no blank: text, kept trimmed
+      {"-1", 2, "-1", "-1"},         // a sign makes it a text
+      {"  AB CD", 2, "  AB", "AB"},  // cut at the blank after the number
+      {"\tX1", 2, "\tX1", "X1"},     // a tab is no blank: text, kept trimmed
       {"ABCDEFGH", 3, "ABCDEFGH", "ABCDEFGH"},
       {"123456789012", 3, "123456789012", "123456789012"},
-      {"1234567890", 3, "1234567890", "1234567890"},   // ten digits are too long for a number
-      {"    ABCD", 3, "    ABCD", ""},                 // a long text keeps its blanks, so it prints empty
-      {"\xC4nd", 2, "\xC4nd", "nd"},                   // a leading byte of 128 and above is passed over
-      {"Ma\xDF" "e", 2, "Ma", "Ma"},                   // ... and ends the number inside it
+      {"1234567890", 3, "1234567890", "1234567890"},  // ten digits are too long for a number
+      {"    ABCD", 3, "    ABCD", ""},                // a long text keeps its blanks, so it prints empty
+      {"\xC4nd", 2, "\xC4nd", "nd"},                  // a leading byte of 128 and above is passed over
+      {"Ma\xDF"
+       "e",
+       2, "Ma", "Ma"},  // ... and ends the number inside it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -77,15 +79,15 @@ TEST(PointNumbers, EqualOnlyInKindAndValue) {
     int equal;
   } cases[] = {
       {"17", "17", 1},
-      {"17", " 017", 1},               // integers by value
-      {"17", "17.0", 0},               // an integer is no real
+      {"17", " 017", 1},  // integers by value
+      {"17", "17.0", 0},  // an integer is no real
       {"17.5", "17.50", 1},
       {"17.5", "17.25", 0},
       {"A12", "A12", 1},
-      {"A12", "a12", 0},               // case counts
+      {"A12", "a12", 0},  // case counts
       {"ABCDEFGH1", "ABCDEFGH1", 1},
-      {"ABCDEFGH1", "ABCDEFGH2", 0},   // long texts in full
-      {"ABCDEFG", "ABCDEFGH", 0},      // short against long
+      {"ABCDEFGH1", "ABCDEFGH2", 0},  // long texts in full
+      {"ABCDEFG", "ABCDEFGH", 0},     // short against long
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);

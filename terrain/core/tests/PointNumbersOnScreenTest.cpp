@@ -28,8 +28,8 @@ std::vector<std::string> drawn() {
   for (const std::string& text : transcript().texts(TranscriptKind::Graphics)) {
     double a[3], b[3];
     int colour = 0;
-    if (std::sscanf(text.c_str(), "grdraw %lf,%lf,%lf to %lf,%lf,%lf colour %d", &a[0], &a[1], &a[2], &b[0], &b[1],
-                    &b[2], &colour) != 7)
+    if (std::sscanf(text.c_str(), "grdraw %lf,%lf,%lf to %lf,%lf,%lf colour %d", &a[0], &a[1], &a[2], &b[0],
+                    &b[1], &b[2], &colour) != 7)
       continue;
     char line[160];
     std::snprintf(line, sizeof line, "%g,%g,%g>%g,%g,%g c%d", a[0], a[1], a[2], b[0], b[1], b[2], colour);
@@ -46,11 +46,10 @@ class PointNumbersOnScreenTest : public test::ShellFixture {
     free_font();
     // The text style's font "txt": a blank moves two units, '1' draws two
     // units up, '7' two units right.
-    test::writeBytes(home_ / "support/txt.SHX",
-                     test::shape_font_bytes({test::font_information("TXT", 10),
-                                             {' ', "", {0x20, 0}},
-                                             {'1', "", {1, 0x24, 0}},
-                                             {'7', "", {1, 0x20, 0}}}));
+    test::writeBytes(home_ / "support/txt.SHX", test::shape_font_bytes({test::font_information("TXT", 10),
+                                                                        {' ', "", {0x20, 0}},
+                                                                        {'1', "", {1, 0x24, 0}},
+                                                                        {'7', "", {1, 0x20, 0}}}));
     // One drawing unit per pixel: the texts are 10 units high, scale 1.
     hostvars::setReal("VIEWSIZE", 900.0);
     hostvars::setPoint("SCREENSIZE", {1600, 900, 0});
@@ -99,7 +98,8 @@ TEST_F(PointNumbersOnScreenTest, NumbersInsideThePlanViewInTheLayerColour) {
   transcript().clear();
   ASSERT_EQ(cmd_show_point_numbers(), RTNORM);
   // " 1" at (10, 10, 1): the blank moves, the '1' draws; " 17" at (20, 10, 2).
-  EXPECT_EQ(drawn(), (std::vector<std::string>{"12,10,1>12,12,1 c5", "22,10,2>22,12,2 c5", "22,12,2>24,12,2 c5"}));
+  EXPECT_EQ(drawn(),
+            (std::vector<std::string>{"12,10,1>12,12,1 c5", "22,10,2>22,12,2 c5", "22,12,2>24,12,2 c5"}));
   ads_name last_after;
   acdbEntLast(last_after);
   EXPECT_TRUE(last_before[0] == last_after[0] && last_before[1] == last_after[1]);
@@ -118,7 +118,8 @@ TEST_F(PointNumbersOnScreenTest, ASurfaceWithoutPointsSaysSo) {
   transcript().clear();
   cmd_show_point_numbers();
   EXPECT_TRUE(drawn().empty());
-  EXPECT_EQ(transcript().texts(TranscriptKind::Output), std::vector<std::string>{test::u8s(u8"\nKeine Punkte auf aktiver Fläche.")});
+  EXPECT_EQ(transcript().texts(TranscriptKind::Output),
+            std::vector<std::string>{test::u8s(u8"\nKeine Punkte auf aktiver Fläche.")});
 }
 
 TEST_F(PointNumbersOnScreenTest, TheCommandTableBindsTheCommand) {

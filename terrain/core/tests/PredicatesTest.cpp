@@ -15,12 +15,12 @@ TEST(Predicates, TurnSine) {
     double expected;
   };
   const Case cases[] = {
-      {0, 0, 1, 0, 0, 1, 1.0},            // left, at a right angle
-      {0, 0, 1, 0, 0, -1, -1.0},          // right
-      {0, 0, 1, 0, 2, 0, 0.0},            // on the line
-      {0, 0, 0, 0, 2, 3, 0.0},            // zero length
-      {0, 0, 1, 0, 1, 1e-11, 0.0},        // below the tolerance
-      {0, 0, 1, 0, 1, 1e-9, 1e-9},        // above it
+      {0, 0, 1, 0, 0, 1, 1.0},      // left, at a right angle
+      {0, 0, 1, 0, 0, -1, -1.0},    // right
+      {0, 0, 1, 0, 2, 0, 0.0},      // on the line
+      {0, 0, 0, 0, 2, 3, 0.0},      // zero length
+      {0, 0, 1, 0, 1, 1e-11, 0.0},  // below the tolerance
+      {0, 0, 1, 0, 1, 1e-9, 1e-9},  // above it
       {5e6, 5e6, 5e6 + 3, 5e6, 5e6, 5e6 + 4, 1.0},
   };
   for (const Case& k : cases) {
@@ -36,10 +36,11 @@ int by_centre(double ax, double ay, double bx, double by, double cx, double cy, 
   const double d1x = bx - ax, d1y = by - ay, d2x = cx - ax, d2y = cy - ay;
   const double h1 = (d1x * d1x + d1y * d1y) / 2.0, h2 = (d2x * d2x + d2y * d2y) / 2.0;
   const double d = d2x * d1y - d1x * d2y;
-  if (d == 0.0)
-    return 0;
+  if (d == 0.0) return 0;
   const double centre_y = (d2x * h1 - d1x * h2) / d;
-  const double centre_x = d1x != 0.0 ? (h1 - d1y * centre_y) / d1x : d2x != 0.0 ? (h2 - d2y * centre_y) / d2x : 0.0;
+  const double centre_x = d1x != 0.0   ? (h1 - d1y * centre_y) / d1x
+                          : d2x != 0.0 ? (h2 - d2y * centre_y) / d2x
+                                       : 0.0;
   const double ex = ax + centre_x - px, ey = ay + centre_y - py;
   return centre_x * centre_x + centre_y * centre_y > ex * ex + ey * ey ? 1 : 0;
 }
@@ -59,14 +60,17 @@ TEST(Predicates, CircleTestAnswersAsTheCentreFormulaDoesEvenAtTheCircle) {
     const double r = std::pow(10.0, -2 + 6 * unit());
     const double ox = g + r * unit(), oy = g + r * unit();
     double t[4];
-    for (double& a : t)
-      a = 6.283185307179586 * unit();
+    for (double& a : t) a = 6.283185307179586 * unit();
     const double push = i % 4 == 0 ? 0.0 : std::pow(10.0, -17 + 13 * unit()) * (unit() < 0.5 ? -1 : 1);
-    double p[8] = {ox + r * std::cos(t[0]), oy + r * std::sin(t[0]), ox + r * std::cos(t[1]),
-                   oy + r * std::sin(t[1]), ox + r * std::cos(t[2]), oy + r * std::sin(t[2]),
-                   ox + r * (1 + push) * std::cos(t[3]), oy + r * (1 + push) * std::sin(t[3])};
-    if (i % 5 == 0)
-      p[3] = p[1] + (p[3] - p[1]) * 1e-4;  // a thin triangle
+    double p[8] = {ox + r * std::cos(t[0]),
+                   oy + r * std::sin(t[0]),
+                   ox + r * std::cos(t[1]),
+                   oy + r * std::sin(t[1]),
+                   ox + r * std::cos(t[2]),
+                   oy + r * std::sin(t[2]),
+                   ox + r * (1 + push) * std::cos(t[3]),
+                   oy + r * (1 + push) * std::sin(t[3])};
+    if (i % 5 == 0) p[3] = p[1] + (p[3] - p[1]) * 1e-4;  // a thin triangle
     disagreements += circumcircle_test(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]) !=
                      by_centre(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
   }
@@ -74,10 +78,10 @@ TEST(Predicates, CircleTestAnswersAsTheCentreFormulaDoesEvenAtTheCircle) {
 }
 
 TEST(Predicates, CircleTestCases) {
-  EXPECT_EQ(circumcircle_test(0, 0, 2, 0, 0, 2, 1, 1), 1);     // the centre
-  EXPECT_EQ(circumcircle_test(0, 0, 2, 0, 0, 2, 2, 2), 0);     // on the circle
-  EXPECT_EQ(circumcircle_test(0, 0, 2, 0, 0, 2, 2.1, 2), 0);   // outside
-  EXPECT_EQ(circumcircle_test(0, 0, 2, 0, 0, 2, 1.9, 2), 1);   // inside
+  EXPECT_EQ(circumcircle_test(0, 0, 2, 0, 0, 2, 1, 1), 1);    // the centre
+  EXPECT_EQ(circumcircle_test(0, 0, 2, 0, 0, 2, 2, 2), 0);    // on the circle
+  EXPECT_EQ(circumcircle_test(0, 0, 2, 0, 0, 2, 2.1, 2), 0);  // outside
+  EXPECT_EQ(circumcircle_test(0, 0, 2, 0, 0, 2, 1.9, 2), 1);  // inside
   TinLog log;
   EXPECT_EQ(circumcircle_test(0, 0, 1, 1, 2, 2, 0.5, 0, &log), 0);
   EXPECT_EQ(log.texts(TinEventKind::Message),

@@ -33,8 +33,9 @@ class RegistrySettingsTest : public test::ShellFixture {
   }
   static void set(const std::string& key, const char* name, const char* text) {
     HKEY k = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyEx(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+        ERROR_SUCCESS);
     reg_set_text(k, name, text);
     RegCloseKey(k);
   }
@@ -49,11 +50,12 @@ TEST_F(RegistrySettingsTest, ANewUserGetsTheDefaultsAndReadsThemBack) {
     const char* name;
     const char* text;
   };
-  for (const Expected& e : {Expected{"Language", "BYLAYER", "VONLAYER"}, Expected{"Profile", "maxangseg", "1.6"},
-                            Expected{"Pnts", "Double", "%-.14lg"}, Expected{"Gradiente", "txty", "10.0"},
-                            Expected{"ColorSQ", "Graustufen", "0,0,9,1,251,2,252,3,253,4,254,5,7"},
-                            Expected{"SRTM", "SrtmFtpPath", "/srtm/Eurasia"}, Expected{"SRTM", "SrtmFtpPwd", ""},
-                            Expected{"", "HttpBase", "https://www.kelmo-software.example"}}) {
+  for (const Expected& e :
+       {Expected{"Language", "BYLAYER", "VONLAYER"}, Expected{"Profile", "maxangseg", "1.6"},
+        Expected{"Pnts", "Double", "%-.14lg"}, Expected{"Gradiente", "txty", "10.0"},
+        Expected{"ColorSQ", "Graustufen", "0,0,9,1,251,2,252,3,253,4,254,5,7"},
+        Expected{"SRTM", "SrtmFtpPath", "/srtm/Eurasia"}, Expected{"SRTM", "SrtmFtpPwd", ""},
+        Expected{"", "HttpBase", "https://www.kelmo-software.example"}}) {
     EXPECT_EQ(value(HKEY_CURRENT_USER, base(e.key), e.name), std::optional<std::string>(e.text)) << e.name;
   }
   // ... and read back: locking is on, the SRTM settings are there.
@@ -62,7 +64,8 @@ TEST_F(RegistrySettingsTest, ANewUserGetsTheDefaultsAndReadsThemBack) {
   EXPECT_EQ(registry_settings().language, std::optional<std::string>("DEU"));
 
   // The module registered itself for loading on demand.
-  EXPECT_TRUE(transcript().contains(TranscriptKind::Call, "demand-load registration Altivex_ARX reasons 0x0C"));
+  EXPECT_TRUE(
+      transcript().contains(TranscriptKind::Call, "demand-load registration Altivex_ARX reasons 0x0C"));
   const std::string app = std::string(acrxProductKey()) + "\\Applications\\Altivex_ARX";
   EXPECT_EQ(value(HKEY_LOCAL_MACHINE, app + "\\Groups", "Altivex"), std::optional<std::string>("Altivex"));
   EXPECT_EQ(value(HKEY_LOCAL_MACHINE, app + "\\Commands", "relief-tinl\xF6"),
@@ -108,7 +111,8 @@ TEST_F(RegistrySettingsTest, WhatTheUserStoredWinsAndMissingPartsAreNoticed) {
 
   // relief-default writes the full set again.
   EXPECT_EQ(cmd_registry_defaults(), 0);
-  EXPECT_EQ(value(HKEY_CURRENT_USER, base("SRTM"), "SrtmLocalPath"), std::optional<std::string>("C://SRTMDATA"));
+  EXPECT_EQ(value(HKEY_CURRENT_USER, base("SRTM"), "SrtmLocalPath"),
+            std::optional<std::string>("C://SRTMDATA"));
   EXPECT_EQ(value(HKEY_CURRENT_USER, base("Setup"), "locklayers"), std::optional<std::string>("1"));
 }
 

@@ -58,7 +58,8 @@ TEST_F(ReliefIniTest, SectionsRoundTripKeepingCommentsAndOtherSections) {
             "Integer=%d\n"
             "Trenner=;\n"
             "Faktor=0.125\n"
-            "Ort=Gr\xFCnfl\xE4" "che\n"
+            "Ort=Gr\xFCnfl\xE4"
+            "che\n"
             "\n"
             "[Fremd]\n"
             "Wert=bleibt\n"
@@ -72,7 +73,9 @@ TEST_F(ReliefIniTest, SectionsRoundTripKeepingCommentsAndOtherSections) {
   // Read back, the values are the ones written.
   auto again = ini_read(nullptr, {"RELIEF Pnts"});
   ASSERT_NE(again, nullptr);
-  EXPECT_STREQ(ini_get_value(ini_find_section(again.get(), "RELIEF Pnts"), "Ort"), "Gr\xFCnfl\xE4" "che\n");
+  EXPECT_STREQ(ini_get_value(ini_find_section(again.get(), "RELIEF Pnts"), "Ort"),
+               "Gr\xFCnfl\xE4"
+               "che\n");
 }
 
 TEST_F(ReliefIniTest, HeadersDecideWhereSectionsEnd) {

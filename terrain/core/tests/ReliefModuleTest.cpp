@@ -32,8 +32,8 @@ class ReliefModuleTest : public test::ShellFixture {
     initHost();
     installDxfDrawingFiles();
     ShellFixture::SetUp();
-    ModuleManager::instance().setSearchPath(
-        {fs::path(OV_RELIEF_MODULE).parent_path().string(), fs::path(OV_SHELLTEST_MODULE).parent_path().string()});
+    ModuleManager::instance().setSearchPath({fs::path(OV_RELIEF_MODULE).parent_path().string(),
+                                             fs::path(OV_SHELLTEST_MODULE).parent_path().string()});
     CommandLine::resetProblems();
   }
   void TearDown() override {
@@ -74,7 +74,8 @@ TEST_F(ReliefModuleTest, LoadedByNameItBindsItsNamesInEveryDrawing) {
   driver_->type(u8s(u8"relief-tinlö")).type("(relief-itp)").click("Cancel");
   CommandLine::runAll();
   EXPECT_EQ(CommandLine::problemCount(), 0);
-  EXPECT_NE(output().find(u8s(u8"\nrelief-tinlö (aktuelles TIN löschen ) ist in dieser Ausgabe noch nicht verfügbar.")),
+  EXPECT_NE(output().find(
+                u8s(u8"\nrelief-tinlö (aktuelles TIN löschen ) ist in dieser Ausgabe noch nicht verfügbar.")),
             std::string::npos);
   EXPECT_NE(output().find(u8s(u8"\nKeine Fläche aktiviert.")), std::string::npos);
 
@@ -96,10 +97,11 @@ TEST_F(ReliefModuleTest, CommandsRunInTheirDrawingsContextAndSurviveAFailure) {
   CommandLine::runAll();
   const std::string a = home_ / "Plan.dwg";
   const std::string b = home_ / "Zweiter.dwg";
-  EXPECT_NE(output().find(u8s(u8"\nZeichnung ") + b + u8s(u8": 0 Flächen\nZeichnung ") + b + u8s(u8": 1 Flächen") +
-                          u8s(u8"\nZeichnung ") + a + u8s(u8": 0 Flächen\nGleich geht es schief.\nZeichnung ") + a +
-                          u8s(u8": 1 Flächen\nZeichnung ") + b + u8s(u8": 2 Flächen")),
-            std::string::npos)
+  EXPECT_NE(
+      output().find(u8s(u8"\nZeichnung ") + b + u8s(u8": 0 Flächen\nZeichnung ") + b + u8s(u8": 1 Flächen") +
+                    u8s(u8"\nZeichnung ") + a + u8s(u8": 0 Flächen\nGleich geht es schief.\nZeichnung ") + a +
+                    u8s(u8": 1 Flächen\nZeichnung ") + b + u8s(u8": 2 Flächen")),
+      std::string::npos)
       << output();
   EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "RELIEF: Ausnahmefehler im Modul RELIEF !"));
 
@@ -120,8 +122,8 @@ class ReliefInOvhostTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
   HostRun run(const std::string& args) {
-    return test::run_program(std::string(OVHOST_PATH) + " --home " + (dir_ / "home").string() + " " + args + " " +
-                             (dir_ / "plan.dxf").string());
+    return test::run_program(std::string(OVHOST_PATH) + " --home " + (dir_ / "home").string() + " " + args +
+                             " " + (dir_ / "plan.dxf").string());
   }
   std::string script(const std::string& text) {
     const fs::path file = dir_ / "script.scr";
@@ -135,12 +137,13 @@ TEST_F(ReliefInOvhostTest, TheDemonstrationScriptRuns) {
   const HostRun r = run("--load relief --script " OV_EXAMPLES_DIR "/relief/shell.scr");
   EXPECT_EQ(r.status, 0) << r.output;
   for (const std::string& line :
-       {std::string("RELIEF - Version 3.7"), std::string("Command: (rlf)\n\"\\n                   RELIEF 3.7  \\n\""),
+       {std::string("RELIEF - Version 3.7"),
+        std::string("Command: (rlf)\n\"\\n                   RELIEF 3.7  \\n\""),
         u8s(u8"Command: relief-tinlö\nrelief-tinlö (aktuelles TIN löschen ) ist in dieser Ausgabe noch nicht "
             u8"verfügbar."),
         std::string("Command: (relief-getsflist)\nnil"), u8s(u8"Command: (relief-itp)\n"),
-        u8s(u8"Keine Fläche aktiviert.nil"),
-        u8s(u8"RELIEF-BLLÖSCH (Bruchlinie löschen)"), std::string("Layersperre deaktivieren ? <J>/N;N")}) {
+        u8s(u8"Keine Fläche aktiviert.nil"), u8s(u8"RELIEF-BLLÖSCH (Bruchlinie löschen)"),
+        std::string("Layersperre deaktivieren ? <J>/N;N")}) {
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n---\n" << r.output;
   }
 }
@@ -155,18 +158,18 @@ TEST_F(ReliefInOvhostTest, AFailingCommandIsReportedAndTheScriptGoesOn) {
   for (const std::string& line :
        {u8s(u8"Zeichnung ") + plan + u8s(u8": 0 Flächen"), std::string("Gleich geht es schief."),
         std::string("[Message box] RELIEF: Ausnahmefehler im Modul RELIEF !"),
-        u8s(u8"Zeichnung ") + plan + u8s(u8": 1 Flächen"), u8s(u8"Zeichnung ") + renamed + u8s(u8": 0 Flächen"),
-        std::string("Antwort:")}) {
+        u8s(u8"Zeichnung ") + plan + u8s(u8": 1 Flächen"),
+        u8s(u8"Zeichnung ") + renamed + u8s(u8": 0 Flächen"), std::string("Antwort:")}) {
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n---\n" << r.output;
   }
   EXPECT_EQ(r.output.find("Antwort war"), std::string::npos);
 }
 
 TEST_F(ReliefInOvhostTest, TheCommandListStartsTheLineChosenAfterItHasClosed) {
-  const HostRun r = run("--load relief --script " +
-                        script("RELIEF?\n@select ads_app #57\n@click accept\nN\n"
-                               "RELIEF?\n@dblclick ads_app #5\n"
-                               "RELIEF?\n@select ads_app #84\n@click cancel\n(rlf)\n"));
+  const HostRun r =
+      run("--load relief --script " + script("RELIEF?\n@select ads_app #57\n@click accept\nN\n"
+                                             "RELIEF?\n@dblclick ads_app #5\n"
+                                             "RELIEF?\n@select ads_app #84\n@click cancel\n(rlf)\n"));
   EXPECT_EQ(r.status, 0) << r.output;
   const std::string opened = u8s(u8"[Dialog] open dialog ads_app \"Geländemodell      \"\n");
   for (const std::string& part :
@@ -174,7 +177,8 @@ TEST_F(ReliefInOvhostTest, TheCommandListStartsTheLineChosenAfterItHasClosed) {
         u8s(u8"@click accept\n[Dialog] closed dialog ads_app \"Geländemodell      \" with 1\n"
             u8"Command: relief-layer\nLayereinstellung:\nLayersperre deaktivieren ? <J>/N;N\n"),
         u8s(u8"with 1\nCommand: RELIEF-BLLÖSCH\nRELIEF-BLLÖSCH (Bruchlinie löschen) ist in dieser Ausgabe"),
-        u8s(u8"@click cancel\n[Dialog] closed dialog ads_app \"Geländemodell      \" with 0\nCommand: (rlf)\n")}) {
+        u8s(u8"@click cancel\n[Dialog] closed dialog ads_app \"Geländemodell      \" with 0\nCommand: "
+            u8"(rlf)\n")}) {
     EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n---\n" << r.output;
   }
 }

@@ -69,10 +69,12 @@ TEST_F(ReliefShellTest, EveryDistinctNameIsBoundInBothForms) {
 
   // Both names of row 0 reach row 0; the LISP name relief-itp runs row 42.
   call(u8s(u8"C:RELIEF-BÖSCH"));
-  EXPECT_EQ(lastOutput(), u8s(u8"\nrelief-bösch (Böschdialog) ist in dieser Ausgabe noch nicht verfügbar.\n"));
+  EXPECT_EQ(lastOutput(),
+            u8s(u8"\nrelief-bösch (Böschdialog) ist in dieser Ausgabe noch nicht verfügbar.\n"));
   transcript().clear();
   call(u8s(u8"relief-bösch"));
-  EXPECT_EQ(lastOutput(), u8s(u8"\nrelief-bösch (Böschdialog) ist in dieser Ausgabe noch nicht verfügbar.\n"));
+  EXPECT_EQ(lastOutput(),
+            u8s(u8"\nrelief-bösch (Böschdialog) ist in dieser Ausgabe noch nicht verfügbar.\n"));
   driver_->click("Cancel");  // relief-itp finds no surface and opens the surface dialog
   call("relief-itp");
   EXPECT_EQ(dispatched_row(), &command_table()[42]);
@@ -85,7 +87,8 @@ TEST_F(ReliefShellTest, StartUpPrintsTheBannerAndRlfAnswersItsFirstLine) {
   const auto out = transcript().texts(TranscriptKind::Output);
   ASSERT_GE(out.size(), 6u);
   EXPECT_EQ(out[0], "\n                   RELIEF 3.7  \n");
-  EXPECT_EQ(out[3], u8s(u8"\nEine Liste der verfügbaren Funktionen können Sie mit dem Befehl:relief? aufrufen\n"));
+  EXPECT_EQ(out[3],
+            u8s(u8"\nEine Liste der verfügbaren Funktionen können Sie mit dem Befehl:relief? aufrufen\n"));
   EXPECT_EQ(out[4], "\nSprache DEU\n");
   EXPECT_EQ(out[5], "\nRELIEF - Version 3.7\n");
   EXPECT_EQ(call("rlf"), "\n                   RELIEF 3.7  \n");
@@ -103,13 +106,15 @@ TEST_F(ReliefShellTest, HelpOpensTheRunningCommandsTopicThroughTheProductCore) {
   EXPECT_EQ(asked, (std::vector<std::string>{"relief.chm", "relief.top", u8s(u8"RELIEF-TINLÖ"), "relief"}));
   call("relief-prisma");
   show_help();
-  EXPECT_EQ(asked, (std::vector<std::string>{"Erdarbeiten.chm", "Erdarbeiten.top", "RELIEF-PRISMA", "relief"}));
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"Erdarbeiten.chm", "Erdarbeiten.top", "RELIEF-PRISMA", "relief"}));
   core::install();
 }
 
 TEST_F(ReliefShellTest, HomePageOpensInTheShell) {
   open_home_page();
-  EXPECT_TRUE(transcript().contains(TranscriptKind::Shell, "open https://www.kelmo-software.example/altivex/relief"));
+  EXPECT_TRUE(
+      transcript().contains(TranscriptKind::Shell, "open https://www.kelmo-software.example/altivex/relief"));
 }
 
 }  // namespace

@@ -19,11 +19,13 @@ struct Segment {
   double x0, y0, x1, y1;
 };
 
-std::vector<Segment> draw(const ShapeFont& font, std::string_view text, double scale = 1.0, double* end_x = nullptr) {
+std::vector<Segment> draw(const ShapeFont& font, std::string_view text, double scale = 1.0,
+                          double* end_x = nullptr) {
   std::vector<Segment> segments;
   double x = 0.0, y = 0.0;
-  interpret_shape_text(font, text, scale, x, y,
-                       [&](double x0, double y0, double x1, double y1) { segments.push_back({x0, y0, x1, y1}); });
+  interpret_shape_text(font, text, scale, x, y, [&](double x0, double y0, double x1, double y1) {
+    segments.push_back({x0, y0, x1, y1});
+  });
   if (end_x) *end_x = x;
   return segments;
 }
@@ -41,9 +43,11 @@ std::string describe(const std::vector<Segment>& segments) {
 
 ShapeFont font_of(std::vector<ShapeDefinition> characters, bool unicode = false) {
   characters.insert(characters.begin(), test::font_information("TEST", 10));
-  auto font = ShapeFont::index(unicode ? test::unicode_font_bytes(characters) : test::shape_font_bytes(characters));
+  auto font =
+      ShapeFont::index(unicode ? test::unicode_font_bytes(characters) : test::shape_font_bytes(characters));
   EXPECT_TRUE(font.has_value());
-  return font ? std::move(*font) : *ShapeFont::index(test::shape_font_bytes({test::font_information("X", 1)}));
+  return font ? std::move(*font)
+              : *ShapeFont::index(test::shape_font_bytes({test::font_information("X", 1)}));
 }
 
 TEST(ShapeFont, BothKindsAreIndexedWithTheirAboveValue) {
@@ -74,9 +78,11 @@ TEST(ShapeFont, DefinitionCodes) {
     const char* segments;
   } cases[] = {
       {"the pen starts up", {0x20, 0}, ""},
-      {"directions 0 to 7 step on a square", {1, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0},
+      {"directions 0 to 7 step on a square",
+       {1, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0},
        "0,0>2,0 2,0>4,1 4,1>6,3 6,3>7,5 7,5>7,7 7,7>6,9 6,9>4,11 4,11>2,12"},
-      {"directions 8 to 15 run the other way", {1, 0x28, 0x29, 0x2A, 0x2C, 0x2F, 0},
+      {"directions 8 to 15 run the other way",
+       {1, 0x28, 0x29, 0x2A, 0x2C, 0x2F, 0},
        "0,0>-2,0 -2,0>-4,-1 -4,-1>-6,-3 -6,-3>-6,-5 -6,-5>-4,-6"},
       {"pen up and down", {0x20, 1, 0x24, 2, 0x20, 1, 0x2C, 0}, "2,0>2,2 4,2>4,0"},
       {"scale multiplied and divided", {1, 4, 3, 0x10, 3, 6, 0x10, 0}, "0,0>3,0 3,0>3.5,0"},

@@ -27,8 +27,10 @@ std::string definition_bytes(const ShapeDefinition& shape) {
 }  // namespace
 
 ShapeDefinition font_information(const std::string& name, int above, int below, int modes) {
-  return {0, name,
-          {static_cast<unsigned char>(above), static_cast<unsigned char>(below), static_cast<unsigned char>(modes), 0}};
+  return {0,
+          name,
+          {static_cast<unsigned char>(above), static_cast<unsigned char>(below),
+           static_cast<unsigned char>(modes), 0}};
 }
 
 std::string shape_font_bytes(const std::vector<ShapeDefinition>& shapes) {

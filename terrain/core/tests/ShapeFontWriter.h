@@ -13,7 +13,7 @@ namespace ov::terrain::test {
 
 struct ShapeDefinition {
   int number = 0;
-  std::string name;                // empty for character shapes
+  std::string name;                  // empty for character shapes
   std::vector<unsigned char> bytes;  // the definition, its closing 0 included
 };
 

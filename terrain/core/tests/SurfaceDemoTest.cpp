@@ -56,8 +56,8 @@ TEST_F(SurfacesInOvhostTest, TheSurfaceScriptMakesRenamesMovesAndTriangulates) {
 
   const std::string result = home_ / "surfaces.dxf";
   const test::HostRun run = test::run_program(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
-                                                 " --load relief --script " OV_EXAMPLES_DIR "/surfaces.scr -o " +
-                                                 result + " " + drawing);
+                                              " --load relief --script " OV_EXAMPLES_DIR "/surfaces.scr -o " +
+                                              result + " " + drawing);
   ASSERT_EQ(run.status, 0) << run.output;
   for (const std::string& line :
        {u8s(u8"Neue Fläche: Planung Layer:PLANUNG"), u8s(u8"Ändere Flächennamen von Hang in Hang Süd"),
@@ -79,7 +79,9 @@ TEST_F(SurfacesInOvhostTest, TheSurfaceScriptMakesRenamesMovesAndTriangulates) {
   std::vector<std::string> surfaces;
   for (const auto& s : working_surfaces().surfaces) surfaces.push_back(s->name + "|" + s->layer);
   std::sort(surfaces.begin(), surfaces.end());
-  EXPECT_EQ(surfaces, (std::vector<std::string>{"Entwurf|ENTWURF", "Hang S\xFC" "d|GELAENDE_2024"}));
+  EXPECT_EQ(surfaces, (std::vector<std::string>{"Entwurf|ENTWURF",
+                                                "Hang S\xFC"
+                                                "d|GELAENDE_2024"}));
   // Every entity of the surface moved with it; nothing is left behind.
   EXPECT_EQ(count("*", "GELAENDE"), 0);
   EXPECT_EQ(count("POINT", "GELAENDE_2024"), points);
@@ -89,14 +91,18 @@ TEST_F(SurfacesInOvhostTest, TheSurfaceScriptMakesRenamesMovesAndTriangulates) {
   EXPECT_EQ(count("INSERT", "ENTWURF"), 1);
   EXPECT_EQ(count("*", "PLANUNG"), 0);
   // The definition insert holds the new name.
-  DtmSurface* hang = find_surface_by_name("Hang S\xFC" "d");
+  DtmSurface* hang = find_surface_by_name(
+      "Hang S\xFC"
+      "d");
   ASSERT_NE(hang, nullptr);
   ResBufPtr insert = definition_insert_entity(*hang);
   std::vector<std::string> texts;
   for (const resbuf* rb = insert.get(); rb; rb = rb->rbnext) {
     if (rb->restype == 8 || rb->restype == 1000) texts.push_back(rb->resval.rstring);
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"GELAENDE_2024", "Hang S\xFC" "d"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"GELAENDE_2024",
+                                             "Hang S\xFC"
+                                             "d"}));
   // The new layers are made like the current layer "0" (on, unlocked,
   // colour 7); the layer lock, on for a new user, locks the surface's layer
   // again once relief-tin has written the faces.

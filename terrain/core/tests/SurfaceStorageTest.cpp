@@ -183,7 +183,8 @@ TEST_F(SurfaceStorageTest, DamagedDefinitionDoesNotHideTheSurfacesBehindIt) {
   new_surface("A", "Erste");
   // A definition insert without its counter and name.
   const double origin[3] = {0, 0, 0};
-  ResBufPtr broken(acutBuildList(RTDXF0, "INSERT", 8, "B", 2, "DTM_BLK", 10, origin, -3, 1001, "DTM0001", 1070, 3, 0));
+  ResBufPtr broken(
+      acutBuildList(RTDXF0, "INSERT", 8, "B", 2, "DTM_BLK", 10, origin, -3, 1001, "DTM0001", 1070, 3, 0));
   ASSERT_EQ(ads_entmake(broken.get()), RTNORM);
   new_surface("C", "Dritte");
   free_surface_list();

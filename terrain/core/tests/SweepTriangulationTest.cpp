@@ -94,9 +94,18 @@ TEST(SweepTriangulation, TooFewOrCollinearPointsGiveNoTriangles) {
       {"none", [](PointSet&) {}},
       {"one", [](PointSet& s) { s.add(1, 1); }},
       {"two", [](PointSet& s) { s.add(1, 1), s.add(2, 5); }},
-      {"diagonal line", [](PointSet& s) { for (int i = 0; i < 20; ++i) s.add(i, 2 * i); }},
-      {"horizontal line", [](PointSet& s) { for (int i = 0; i < 20; ++i) s.add(20 - i, 7); }},
-      {"one spot", [](PointSet& s) { for (int i = 0; i < 5; ++i) s.add(3, 3); }},
+      {"diagonal line",
+       [](PointSet& s) {
+         for (int i = 0; i < 20; ++i) s.add(i, 2 * i);
+       }},
+      {"horizontal line",
+       [](PointSet& s) {
+         for (int i = 0; i < 20; ++i) s.add(20 - i, 7);
+       }},
+      {"one spot",
+       [](PointSet& s) {
+         for (int i = 0; i < 5; ++i) s.add(3, 3);
+       }},
   };
   for (const Fixture& fixture : fixtures) {
     SCOPED_TRACE(fixture.name);
@@ -146,7 +155,8 @@ TEST(SweepTriangulation, SortOrderIsAscendingYThenAscendingX) {
     std::reverse(descending.begin() + row * 5, descending.begin() + row * 5 + 5);
   TinLog log;
   EXPECT_FALSE(sweep(descending, log));
-  EXPECT_EQ(log.texts(TinEventKind::Message), std::vector<std::string>{"\nPunkte nicht nach y und x sortiert."});
+  EXPECT_EQ(log.texts(TinEventKind::Message),
+            std::vector<std::string>{"\nPunkte nicht nach y und x sortiert."});
 }
 
 // A point at the plan position of another stays out of the TIN (listed as a
@@ -238,8 +248,7 @@ TEST(SweepTriangulation, RewindReportsBrokenLinksWithTheDump) {
   // Point the counter-clockwise link at a triangle without the centre.
   DtmTriangle* stranger = nullptr;
   for (DtmTriangle& u : tin->triangles())
-    if (corner_index(centre, &u) < 0)
-      stranger = &u;
+    if (corner_index(centre, &u) < 0) stranger = &u;
   ASSERT_TRUE(stranger);
   t->neighbours[left_edge_at(corner_index(centre, t))] = stranger;
 

@@ -34,8 +34,7 @@ struct Surface {
   Surface() {
     record.points = std::make_unique<DtmPointArray>();
     for (int j = 0; j <= 20; ++j)
-      for (int i = 0; i <= 20; ++i)
-        add(i * 5.0 + (j % 2) * 0.37, j * 5.0 + (i % 3) * 0.21);
+      for (int i = 0; i <= 20; ++i) add(i * 5.0 + (j % 2) * 0.37, j * 5.0 + (i % 3) * 0.21);
     corners = {add(-20, -20), add(130, -20), add(130, 50), add(60, 130), add(-20, 110)};
     breakline = {add(12.3, 40.1), add(33.3, 61.4), add(77.7, 64.2)};
     record.lines = std::make_unique<DtmLineSet>();
@@ -62,7 +61,8 @@ TEST(TinBuilder, BuildsTheTinOfASurfaceWithBoundaryAndBreakline) {
   for (std::size_t i = 1; i <= build.triangles->count(); ++i)
     EXPECT_EQ(build.triangles->slot(i)->element_id, i);
   EXPECT_EQ(build.hull->size(), surface.corners.size());
-  EXPECT_TRUE(testing::has_edge(*build.triangles, surface.breakline[0], surface.breakline[1], kBreaklineEdge));
+  EXPECT_TRUE(
+      testing::has_edge(*build.triangles, surface.breakline[0], surface.breakline[1], kBreaklineEdge));
   EXPECT_TRUE(testing::has_edge(*build.triangles, surface.corners[2], surface.corners[3], kBoundaryEdge));
 
   DtmTriangle* t = find_triangle(*build.hull, 50.0, 50.0);
@@ -82,12 +82,12 @@ TEST(TinBuilder, FailureKeepsTheSurfacesTin) {
   Surface surface;
   TinLog log;
   select_inside_points(surface.record.points->points(), *surface.record.lines, log);
-  TinBuild first = build_tin(surface.record.points.get(), surface.record.lines.get(), {.make_hull = true}, log);
+  TinBuild first =
+      build_tin(surface.record.points.get(), surface.record.lines.get(), {.make_hull = true}, log);
   ASSERT_TRUE(adopt_tin(surface.record, std::move(first)));
   const DtmTriangleArray* old_tin = surface.record.triangles.get();
   const std::size_t old_count = old_tin->count();
-  for (const DtmTriangle& t : old_tin->triangles())
-    EXPECT_EQ(t.element_id, 0u);
+  for (const DtmTriangle& t : old_tin->triangles()) EXPECT_EQ(t.element_id, 0u);
 
   // A point on the breakline's first segment.
   DtmPoint* on_line = surface.add(0.0, 0.0);

@@ -31,7 +31,8 @@ using test::u8s;
 
 // A TIN as element ids: per triangle its corners and neighbours, so that two
 // TINs compare independently of where their records live.
-using TriangleIds = std::tuple<std::array<std::uint32_t, 3>, std::array<std::uint32_t, 3>, std::array<int, 3>>;
+using TriangleIds =
+    std::tuple<std::array<std::uint32_t, 3>, std::array<std::uint32_t, 3>, std::array<int, 3>>;
 
 std::map<std::uint32_t, TriangleIds> tin_ids(const DtmTriangleArray& tin) {
   std::map<std::uint32_t, TriangleIds> ids;
@@ -89,7 +90,8 @@ class TinCommandsTest : public test::SurfaceFixture {
     breakline.kind = kBreakline;
     breakline.element_id = ++id;
     // Against the grid's own diagonals, so the line has to be cut in.
-    for (auto ij : {std::pair{1, 3}, std::pair{2, 2}, std::pair{3, 1}}) breakline.vertices.push_back(vertex(grid[ij]));
+    for (auto ij : {std::pair{1, 3}, std::pair{2, 2}, std::pair{3, 1}})
+      breakline.vertices.push_back(vertex(grid[ij]));
     write_line(breakline, surface->layer);
     surface_id(*surface, id);
 
@@ -229,8 +231,8 @@ TEST_F(HillsideInOvhostTest, TheSampleScriptWritesTheTin) {
   std::filesystem::copy_file(OV_EXAMPLES_DIR "/hillside.dxf", drawing);
   const std::string result = home_ / "hillside-tin.dxf";
   const test::HostRun run = test::run_program(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
-                                              " --load relief --script " OV_EXAMPLES_DIR "/hillside.scr -o " + result +
-                                              " " + drawing);
+                                              " --load relief --script " OV_EXAMPLES_DIR "/hillside.scr -o " +
+                                              result + " " + drawing);
   const std::string& output = run.output;
   ASSERT_EQ(run.status, 0) << output;
   const std::string count = u8s(u8"Fläche mit ");

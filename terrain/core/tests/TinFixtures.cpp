@@ -104,8 +104,7 @@ std::size_t slot_in(const std::vector<DtmPoint*>& sorted, const DtmPoint* point)
 
 std::string output_order_problem(const DtmTriangleArray& triangles, const std::vector<DtmPoint*>& sorted) {
   std::map<const DtmPoint*, std::size_t> slot;
-  for (std::size_t i = 0; i < sorted.size(); ++i)
-    slot[sorted[i]] = i;
+  for (std::size_t i = 0; i < sorted.size(); ++i) slot[sorted[i]] = i;
   const DtmTriangle* previous = nullptr;
   std::size_t index = 0;
   for (const DtmTriangle& t : triangles.triangles()) {
@@ -115,8 +114,7 @@ std::string output_order_problem(const DtmTriangleArray& triangles, const std::v
       return "triangle " + std::to_string(index) + ": corner 0 is not the topmost";
     if (previous) {
       std::size_t previous_top = slot[previous->corners[0]];
-      if (top < previous_top)
-        return "triangle " + std::to_string(index) + ": topmost corners not ascending";
+      if (top < previous_top) return "triangle " + std::to_string(index) + ": topmost corners not ascending";
       if (top == previous_top && t.corners[1] != previous->corners[2])
         return "triangle " + std::to_string(index) + ": fan not counter-clockwise";
     }
@@ -127,14 +125,13 @@ std::string output_order_problem(const DtmTriangleArray& triangles, const std::v
 
 bool has_edge(const DtmTriangleArray& triangles, const DtmPoint* a, const DtmPoint* b, int code) {
   for (const DtmTriangle& t : triangles.triangles())
-    if (int edge = edge_index_any(a, b, &t); edge && t.codes[edge - 1] == code)
-      return true;
+    if (int edge = edge_index_any(a, b, &t); edge && t.codes[edge - 1] == code) return true;
   return false;
 }
 
 double orient(const DtmPoint& a, const DtmPoint& b, const DtmPoint& c) {
-  long double v = static_cast<long double>(b.x - a.x) * (c.y - a.y) -
-                  static_cast<long double>(c.x - a.x) * (b.y - a.y);
+  long double v =
+      static_cast<long double>(b.x - a.x) * (c.y - a.y) - static_cast<long double>(c.x - a.x) * (b.y - a.y);
   return static_cast<double>(v);
 }
 
@@ -148,8 +145,7 @@ int in_circle(const DtmPoint& a, const DtmPoint& b, const DtmPoint& c, const Dtm
   L scale = std::fabs(adx) * (std::fabs(bdy * cl) + std::fabs(bl * cdy)) +
             std::fabs(ady) * (std::fabs(bdx * cl) + std::fabs(bl * cdx)) +
             al * (std::fabs(bdx * cdy) + std::fabs(bdy * cdx));
-  if (std::fabs(det) <= scale * 1e-12L)
-    return 0;
+  if (std::fabs(det) <= scale * 1e-12L) return 0;
   return det > 0 ? 1 : -1;
 }
 
@@ -158,14 +154,11 @@ std::size_t local_delaunay_violations(const DtmTriangleArray& triangles) {
   for (const DtmTriangle& t : triangles.triangles()) {
     for (int i = 0; i < 3; ++i) {
       const DtmTriangle* n = t.neighbours[i];
-      if (!n || t.codes[i] != kPlainEdge)
-        continue;
+      if (!n || t.codes[i] != kPlainEdge) continue;
       int back = edge_index(t.corners[edge_end(i)], t.corners[i], n);
-      if (back == 0)
-        continue;
+      if (back == 0) continue;
       const DtmPoint* across = n->corners[corner_opposite(back - 1)];
-      if (in_circle(*t.corners[0], *t.corners[1], *t.corners[2], *across) > 0)
-        ++violations;
+      if (in_circle(*t.corners[0], *t.corners[1], *t.corners[2], *across) > 0) ++violations;
     }
   }
   return violations;
@@ -174,23 +167,20 @@ std::size_t local_delaunay_violations(const DtmTriangleArray& triangles) {
 std::size_t edge_count(const DtmTriangleArray& triangles) {
   std::set<std::pair<const DtmPoint*, const DtmPoint*>> edges;
   for (const DtmTriangle& t : triangles.triangles())
-    for (int i = 0; i < 3; ++i)
-      edges.insert(std::minmax(t.corners[i], t.corners[edge_end(i)]));
+    for (int i = 0; i < 3; ++i) edges.insert(std::minmax(t.corners[i], t.corners[edge_end(i)]));
   return edges.size();
 }
 
 std::size_t vertex_count(const DtmTriangleArray& triangles) {
   std::set<const DtmPoint*> corners;
-  for (const DtmTriangle& t : triangles.triangles())
-    corners.insert(t.corners.begin(), t.corners.end());
+  for (const DtmTriangle& t : triangles.triangles()) corners.insert(t.corners.begin(), t.corners.end());
   return corners.size();
 }
 
 std::size_t hull_edge_count(const DtmTriangleArray& triangles) {
   std::size_t n = 0;
   for (const DtmTriangle& t : triangles.triangles())
-    for (const DtmTriangle* neighbour : t.neighbours)
-      n += neighbour == nullptr;
+    for (const DtmTriangle* neighbour : t.neighbours) n += neighbour == nullptr;
   return n;
 }
 
@@ -216,18 +206,14 @@ std::vector<std::array<std::uint32_t, 3>> brute_force_delaunay(const std::vector
         const DtmPoint* b = points[j];
         const DtmPoint* c = points[k];
         double o = orient(*a, *b, *c);
-        if (o == 0.0)
-          continue;
-        if (o < 0.0)
-          std::swap(b, c);
+        if (o == 0.0) continue;
+        if (o < 0.0) std::swap(b, c);
         bool empty = true;
         for (std::size_t m = 0; m < n && empty; ++m) {
-          if (m == i || m == j || m == k)
-            continue;
+          if (m == i || m == j || m == k) continue;
           empty = in_circle(*a, *b, *c, *points[m]) <= 0;
         }
-        if (!empty)
-          continue;
+        if (!empty) continue;
         std::array<std::uint32_t, 3> ids = {a->element_id, b->element_id, c->element_id};
         std::sort(ids.begin(), ids.end());
         set.push_back(ids);

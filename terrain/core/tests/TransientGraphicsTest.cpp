@@ -31,8 +31,8 @@ std::vector<Vector> drawn() {
   std::vector<Vector> out;
   for (const std::string& text : transcript().texts(TranscriptKind::Graphics)) {
     Vector v{};
-    if (std::sscanf(text.c_str(), "grdraw %lf,%lf,%lf to %lf,%lf,%lf colour %d", &v.from[0], &v.from[1], &v.from[2],
-                    &v.to[0], &v.to[1], &v.to[2], &v.colour) == 7)
+    if (std::sscanf(text.c_str(), "grdraw %lf,%lf,%lf to %lf,%lf,%lf colour %d", &v.from[0], &v.from[1],
+                    &v.from[2], &v.to[0], &v.to[1], &v.to[2], &v.colour) == 7)
       out.push_back(v);
   }
   return out;
@@ -114,7 +114,12 @@ TEST_F(TransientGraphicsTest, TextIsDrawnScaledRotatedAndInPixels) {
   } cases[] = {
       {"height 20 on a font 10 high: scale 2", "AU", 0, 20, 900, {{100, 50, 104, 50}, {104, 50, 104, 54}}},
       {"turned by 90 degrees about the start", "AU", 90, 20, 900, {{100, 50, 100, 54}, {100, 54, 96, 54}}},
-      {"a character without definition draws nothing", "A?A", 0, 10, 900, {{100, 50, 102, 50}, {102, 50, 104, 50}}},
+      {"a character without definition draws nothing",
+       "A?A",
+       0,
+       10,
+       900,
+       {{100, 50, 102, 50}, {102, 50, 104, 50}}},
       {"subshapes", "S", 0, 10, 900, {{100, 50, 102, 50}, {102, 50, 102, 52}}},
       {"-10 pixels at one unit per pixel", "A", 0, -10, 900, {{100, 50, 102, 50}}},
       {"-10 pixels at two units per pixel", "A", 0, -10, 1800, {{100, 50, 104, 50}}},

@@ -36,16 +36,14 @@ bool holds(const DtmTriangle& t, double x, double y) {
   p.x = x;
   p.y = y;
   for (int i = 0; i < 3; ++i)
-    if (testing::orient(*t.corners[i], *t.corners[edge_end(i)], p) < -1e-9)
-      return false;
+    if (testing::orient(*t.corners[i], *t.corners[edge_end(i)], p) < -1e-9) return false;
   return true;
 }
 
 TEST(TriangleLocation, HeightsOnAPlaneAreExactWithAndWithoutAHint) {
   Tin tin;
   testing::add_random(tin.set, 3000, 41);
-  for (DtmPoint* p : tin.set.made())
-    p->z = plane(p->x, p->y);
+  for (DtmPoint* p : tin.set.made()) p->z = plane(p->x, p->y);
   tin.build();
 
   PointSet queries;
@@ -115,10 +113,11 @@ TEST(TriangleLocation, PointsOnEdgesAndCornersFollowTheRules) {
   DtmPoint* d = tin.set.add(10, 10);
   tin.build();
   ASSERT_EQ(tin.triangles.count(), 2u);
-  const DtmTriangle* lower = corner_index(a, &tin.triangles.triangles()[0]) >= 0 ? &tin.triangles.triangles()[0]
-                                                                                  : &tin.triangles.triangles()[1];
-  const DtmTriangle* upper = lower == &tin.triangles.triangles()[0] ? &tin.triangles.triangles()[1]
-                                                                    : &tin.triangles.triangles()[0];
+  const DtmTriangle* lower = corner_index(a, &tin.triangles.triangles()[0]) >= 0
+                                 ? &tin.triangles.triangles()[0]
+                                 : &tin.triangles.triangles()[1];
+  const DtmTriangle* upper =
+      lower == &tin.triangles.triangles()[0] ? &tin.triangles.triangles()[1] : &tin.triangles.triangles()[0];
   ASSERT_GE(corner_index(d, upper), 0);
   (void)b;
   (void)c;
@@ -188,11 +187,10 @@ TEST(TriangleLocation, ExitNormalAndFall) {
   };
   // Rays from (2, 2).
   const Case cases[] = {
-      {1, 0, 5, {8, 2, 8}},   // east: edge 1 from (10, 0) to (0, 10)
-      {-1, 0, 6, {0, 2, 0}},  // west: edge 2 back to (0, 0)
-      {0, -1, 4, {2, 0, 2}},  // south: edge 0
-      {3, 3, 5, {5, 5, 5}},
-      {-1, -1, 0, {}},  // through the corner (0, 0)
+      {1, 0, 5, {8, 2, 8}},                    // east: edge 1 from (10, 0) to (0, 10)
+      {-1, 0, 6, {0, 2, 0}},                   // west: edge 2 back to (0, 0)
+      {0, -1, 4, {2, 0, 2}},                   // south: edge 0
+      {3, 3, 5, {5, 5, 5}},  {-1, -1, 0, {}},  // through the corner (0, 0)
       {0, 0, 0, {}},
   };
   for (const Case& k : cases) {
@@ -200,8 +198,7 @@ TEST(TriangleLocation, ExitNormalAndFall) {
     Vec3 exit{};
     ASSERT_EQ(triangle_exit(t, 2.0, 2.0, k.dx, k.dy, exit), k.result);
     if (k.result) {
-      for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(exit[i], k.exit[i], 1e-12);
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(exit[i], k.exit[i], 1e-12);
     }
   }
 
@@ -214,16 +211,14 @@ TEST(TriangleLocation, ExitNormalAndFall) {
 
   Tin rising;
   testing::add_grid(rising.set, 5, 5);
-  for (DtmPoint* p : rising.set.made())
-    p->z = p->x;
+  for (DtmPoint* p : rising.set.made()) p->z = p->x;
   rising.build();
   auto fall = fall_vector_at(rising.hull, 1.5, 1.2);
   ASSERT_TRUE(fall);
   EXPECT_NEAR((*fall)[0], -std::sqrt(0.5), 1e-12);
   EXPECT_NEAR((*fall)[1], 0.0, 1e-12);
   EXPECT_NEAR((*fall)[2], -std::sqrt(0.5), 1e-12);
-  for (DtmPoint* p : rising.set.made())
-    p->z = 7.0;
+  for (DtmPoint* p : rising.set.made()) p->z = 7.0;
   EXPECT_EQ(*fall_vector_at(rising.hull, 1.5, 1.2), (Vec3{0, 0, 0}));
   auto up = normal_at(rising.hull, 1.5, 1.2);
   ASSERT_TRUE(up);
@@ -233,8 +228,7 @@ TEST(TriangleLocation, ExitNormalAndFall) {
 
 TEST(TriangleLocation, LongTracedPathIsFreedWithoutRecursion) {
   std::unique_ptr<TraceNode> path;
-  for (int i = 0; i < 1'000'000; ++i)
-    path = new_trace_node({double(i), 0.0, 0.0}, nullptr, std::move(path));
+  for (int i = 0; i < 1'000'000; ++i) path = new_trace_node({double(i), 0.0, 0.0}, nullptr, std::move(path));
   EXPECT_EQ(path->x, 999999.0);
   EXPECT_EQ(path->next->x, 999998.0);
   path.reset();

@@ -23,12 +23,28 @@ TEST(VectorGeometry, IntersectLinesFlags) {
     double x, y, z;
   } cases[] = {
       {"crossing inside both", {0, 0, 0}, {10, 0, 0}, {5, -5, 0}, {5, 5, 10}, 15, 5, 0, 5},
-      {"crossing exactly at A: on AB, not inside", {0, 0, 0}, {10, 0, 0}, {0, -5, 0}, {0, 5, 0}, 1 | 2 | 8, 0, 0, 0},
+      {"crossing exactly at A: on AB, not inside",
+       {0, 0, 0},
+       {10, 0, 0},
+       {0, -5, 0},
+       {0, 5, 0},
+       1 | 2 | 8,
+       0,
+       0,
+       0},
       {"crossing at B", {0, 0, 0}, {10, 0, 0}, {10, -5, 0}, {10, 5, 0}, 1 | 2 | 8, 10, 0, 0},
       {"crossing at C", {0, 0, 0}, {10, 0, 0}, {4, 0, 1}, {4, 8, 9}, 1 | 2 | 4, 4, 0, 1},
       {"beyond B, inside CD", {0, 0, 0}, {10, 0, 0}, {12, -1, 0}, {12, 1, 0}, 2 | 8, 12, 0, 0},
       {"before C, inside AB", {0, 0, 0}, {10, 0, 0}, {3, 2, 0}, {3, 6, 0}, 1 | 4, 3, 0, 0},
-      {"within the slack past B", {0, 0, 0}, {1, 0, 0}, {1 + 5e-11, -1, 0}, {1 + 5e-11, 1, 0}, 1 | 2 | 8, 1, 0, 0},
+      {"within the slack past B",
+       {0, 0, 0},
+       {1, 0, 0},
+       {1 + 5e-11, -1, 0},
+       {1 + 5e-11, 1, 0},
+       1 | 2 | 8,
+       1,
+       0,
+       0},
       {"parallel: nearer end C", {0, 0, 0}, {10, 0, 0}, {1, 1, 3}, {9, 1, 4}, 0, 1, 1, 3},
       {"parallel: nearer end D", {0, 0, 0}, {10, 0, 0}, {9, 1, 3}, {-1, 1, 4}, 0, -1, 1, 4},
       {"parallel: tie gives D", {0, 0, 0}, {10, 0, 0}, {-2, 1, 3}, {2, 1, 4}, 0, 2, 1, 4},
@@ -48,10 +64,10 @@ TEST(VectorGeometry, BulgeArcCentreAndSignedRadius) {
     double a[3], b[3], bulge;
     double cx, cy, r;
   } cases[] = {
-      {{0, 0, 0}, {2, 0, 0}, 1.0, 1, 0, 1},     // half circle counter-clockwise: centre between
-      {{0, 0, 0}, {2, 0, 0}, -1.0, 1, 0, -1},   // clockwise: negative radius
+      {{0, 0, 0}, {2, 0, 0}, 1.0, 1, 0, 1},    // half circle counter-clockwise: centre between
+      {{0, 0, 0}, {2, 0, 0}, -1.0, 1, 0, -1},  // clockwise: negative radius
       {{0, 0, 0}, {0, 2, 0}, std::tan(kPi / 8), -1, 1, std::sqrt(2.0)},  // quarter circle
-      {{5, 5, 0}, {9, 9, 0}, 0.0, 0, 0, 0},     // no arc
+      {{5, 5, 0}, {9, 9, 0}, 0.0, 0, 0, 0},                              // no arc
   };
   for (const auto& c : cases) {
     double centre[3] = {-99, -99, -99};
@@ -73,13 +89,19 @@ TEST(VectorGeometry, DirectionAndAngleDelta) {
   struct {
     double to[3];
     double angle;
-  } directions[] = {{{2, 1, 0}, 0}, {{1, 2, 0}, kPi / 2}, {{0, 1, 0}, kPi}, {{1, 0, 0}, 3 * kPi / 2},
+  } directions[] = {{{2, 1, 0}, 0},
+                    {{1, 2, 0}, kPi / 2},
+                    {{0, 1, 0}, kPi},
+                    {{1, 0, 0}, 3 * kPi / 2},
                     {{2, 0, 0}, 7 * kPi / 4}};
   for (const auto& d : directions) EXPECT_NEAR(direction_angle(o, d.to), d.angle, 1e-12);
 
   struct {
     double a, b, delta;
-  } deltas[] = {{3 * kPi / 2, kPi / 2, kPi}, {kPi / 2, 3 * kPi / 2, kPi}, {1, 1, 0}, {0, -kPi / 2, 3 * kPi / 2},
+  } deltas[] = {{3 * kPi / 2, kPi / 2, kPi},
+                {kPi / 2, 3 * kPi / 2, kPi},
+                {1, 1, 0},
+                {0, -kPi / 2, 3 * kPi / 2},
                 {20 * kPi + 0.5, 0.25, 2 * kPi - 0.25}};
   for (const auto& d : deltas) EXPECT_NEAR(angle_delta(d.a, d.b), d.delta, 1e-9);
   // An invalid angle answers at once instead of turning for ever.

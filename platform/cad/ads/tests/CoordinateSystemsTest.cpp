@@ -81,19 +81,18 @@ TEST_F(CoordinateSystemsTest, ArbitraryAxisObjectSystems) {
     double n[3];
     double expected[3];  // p in world coordinates
   } cases[] = {
-      {{0, 0, 1}, {1, 2, 3}},
-      {{0, 0, 5}, {1, 2, 3}},                    // length does not matter
-      {{0, 0, -1}, {-1, 2, -3}},                  // near Z: X from world Y x N
-      {{1, 0, 0}, {3, 1, 2}},                     // otherwise X from world Z x N
-      {{0, 1, 0}, {-1, 3, 2}},
-      {{1, 1, 0}, {-s + 2 * 0 + 3 * s, s + 3 * s, 2}},
-      {{0.01, 0, 1}, {0, 0, 0}},                  // checked below against the rule
+      {{0, 0, 1}, {1, 2, 3}},    {{0, 0, 5}, {1, 2, 3}},  // length does not matter
+      {{0, 0, -1}, {-1, 2, -3}},                          // near Z: X from world Y x N
+      {{1, 0, 0}, {3, 1, 2}},                             // otherwise X from world Z x N
+      {{0, 1, 0}, {-1, 3, 2}},   {{1, 1, 0}, {-s + 2 * 0 + 3 * s, s + 3 * s, 2}},
+      {{0.01, 0, 1}, {0, 0, 0}},  // checked below against the rule
   };
   for (const auto& c : cases) {
     ads_point r, back;
     ResBufPtr ecs = normal(c.n[0], c.n[1], c.n[2]);
     ASSERT_EQ(acedTrans(p, ecs.get(), code(0).get(), 0, r), RTNORM);
-    const std::string what = std::to_string(c.n[0]) + "," + std::to_string(c.n[1]) + "," + std::to_string(c.n[2]);
+    const std::string what =
+        std::to_string(c.n[0]) + "," + std::to_string(c.n[1]) + "," + std::to_string(c.n[2]);
     if (c.n[0] == 0.01) {
       // |Nx| < 1/64 of the length: X axis = world Y x N, so it has no Y part.
       ads_point x;

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cad/ads/tests/WorkingSample.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/db/SymbolTables.h"
-#include "platform/cad/ads/tests/WorkingSample.h"
 
 using ov::ResBufPtr;
 using ov::test::objectCount;
@@ -35,11 +35,13 @@ std::string text(const resbuf* rb, int code) {
   return r && r->resval.rstring ? r->resval.rstring : "";
 }
 
-std::string nameText(const ads_name n) { return "<name " + [&] {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%llx", static_cast<unsigned long long>(n[0]));
-  return std::string(buf);
-}() + ">"; }
+std::string nameText(const ads_name n) {
+  return "<name " + [&] {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%llx", static_cast<unsigned long long>(n[0]));
+    return std::string(buf);
+  }() + ">";
+}
 
 }  // namespace
 
@@ -53,8 +55,10 @@ TEST(EntityList, ReadsAsTheHostGivesThem) {
   const std::string h = w.s["line"].handle().text();
   // -1, 0, 5, the 102 groups, 330 owner, then the table's groups.
   const std::string text = ov::rbToString(list.get());
-  EXPECT_EQ(text.substr(0, text.find(" (102")), "((-1 . " + nameText(line) + ") (0 . \"LINE\") (5 . \"" + h + "\")");
-  EXPECT_NE(text.find("(330 . " + nameText(ms) + ") (100 . \"AcDbEntity\") (67 . 0) (410 . \"Model\") (8 . \"Wege\") "
+  EXPECT_EQ(text.substr(0, text.find(" (102")),
+            "((-1 . " + nameText(line) + ") (0 . \"LINE\") (5 . \"" + h + "\")");
+  EXPECT_NE(text.find("(330 . " + nameText(ms) +
+                      ") (100 . \"AcDbEntity\") (67 . 0) (410 . \"Model\") (8 . \"Wege\") "
                       "(6 . \"DASHED\") (62 . 5) (100 . \"AcDbLine\") (10 0 0 0) (11 10 5 0) (210 0 0 1))"),
             std::string::npos)
       << text;
@@ -62,13 +66,17 @@ TEST(EntityList, ReadsAsTheHostGivesThem) {
   ResBufPtr apps(acutBuildList(RTSTR, "dtm*", 0));
   ResBufPtr withX(acdbEntGetX(line, apps.get()));
   const std::string x = ov::rbToString(withX.get());
-  EXPECT_NE(x.find("(-3) (1001 . \"DTM0001\") (1071 . 17) (1000 . \"Fl\xC3\xA4" "che A\") (1040 . 2.5))"), std::string::npos) << x;
+  EXPECT_NE(x.find("(-3) (1001 . \"DTM0001\") (1071 . 17) (1000 . \"Fl\xC3\xA4"
+                   "che A\") (1040 . 2.5))"),
+            std::string::npos)
+      << x;
   EXPECT_EQ(x.find("MixedCase_App"), std::string::npos);
   ResBufPtr all(acutBuildList(RTSTR, "*", 0));
   ResBufPtr withAll(acdbEntGetX(line, all.get()));
   const std::string a = ov::rbToString(withAll.get());
-  EXPECT_NE(a.find("(1001 . \"MixedCase_App\") (1002 . \"{\") (1005 . \"" + w.s["circle"].handle().text() + "\")"),
-            std::string::npos)
+  EXPECT_NE(
+      a.find("(1001 . \"MixedCase_App\") (1002 . \"{\") (1005 . \"" + w.s["circle"].handle().text() + "\")"),
+      std::string::npos)
       << a;
   // A name of nothing reads as nothing.
   ads_name none = {1234, 5};
@@ -86,19 +94,25 @@ TEST(EntityList, MakeReadAndModifyRoundTrips) {
     int changedCode;  // group changed by acdbEntMod afterwards
   };
   std::vector<Case> cases;
-  cases.push_back({"LINE", ResBufPtr(acutBuildList(RTDXF0, "LINE", 8, "NEUER LAYER", 10, p1, 11, p2, -3, 1001,
-                                                   "TEST_APP", 1000, "eins", 1070, 7, 0)),
+  cases.push_back({"LINE",
+                   ResBufPtr(acutBuildList(RTDXF0, "LINE", 8, "NEUER LAYER", 10, p1, 11, p2, -3, 1001,
+                                           "TEST_APP", 1000, "eins", 1070, 7, 0)),
                    8});
   cases.push_back({"CIRCLE", ResBufPtr(acutBuildList(RTDXF0, "CIRCLE", 10, p1, 40, 2.5, 62, 3, 0)), 40});
-  cases.push_back({"TEXT", ResBufPtr(acutBuildList(RTDXF0, "TEXT", 10, p1, 40, 1.0, 1, "Gr\xC3\xBC\xC3\x9F" "e", 50, 0.5,
-                                                   72, 1, 11, p1, 0)),
+  cases.push_back({"TEXT",
+                   ResBufPtr(acutBuildList(RTDXF0, "TEXT", 10, p1, 40, 1.0, 1,
+                                           "Gr\xC3\xBC\xC3\x9F"
+                                           "e",
+                                           50, 0.5, 72, 1, 11, p1, 0)),
                    1});
-  cases.push_back({"LWPOLYLINE", ResBufPtr(acutBuildList(RTDXF0, "LWPOLYLINE", 100, "AcDbEntity", 100, "AcDbPolyline", 90, 3,
-                                                         70, 1, 10, p1, 10, p2, 42, 0.5, 10, p1, 210, normal, 0)),
+  cases.push_back({"LWPOLYLINE",
+                   ResBufPtr(acutBuildList(RTDXF0, "LWPOLYLINE", 100, "AcDbEntity", 100, "AcDbPolyline", 90,
+                                           3, 70, 1, 10, p1, 10, p2, 42, 0.5, 10, p1, 210, normal, 0)),
                    70});
   // A spline made from fit points only, as the contour smoothing does.
-  cases.push_back({"SPLINE", ResBufPtr(acutBuildList(RTDXF0, "SPLINE", 100, "AcDbEntity", 67, 0, 8, "Wege", 100, "AcDbSpline",
-                                                     70, 8, 71, 3, 11, p1, 11, p2, 11, normal, 0)),
+  cases.push_back({"SPLINE",
+                   ResBufPtr(acutBuildList(RTDXF0, "SPLINE", 100, "AcDbEntity", 67, 0, 8, "Wege", 100,
+                                           "AcDbSpline", 70, 8, 71, 3, 11, p1, 11, p2, 11, normal, 0)),
                    70});
   for (Case& c : cases) {
     const std::size_t before = w.s.db->ovEntitiesOf(w.s.db->modelSpaceId()).size();
@@ -112,8 +126,8 @@ TEST(EntityList, MakeReadAndModifyRoundTrips) {
     EXPECT_EQ(text(got.get(), 0), c.type);
     // Every group that was given reads back with the same value.
     for (const resbuf* rb = c.list.get(); rb; rb = rb->rbnext) {
-      if (rb->restype == RTDXF0 || rb->restype == 0 || rb->restype == 100 || rb->restype == -3 || rb->restype == 90 ||
-          (rb->restype == 11 && std::string(c.type) == "SPLINE") ||
+      if (rb->restype == RTDXF0 || rb->restype == 0 || rb->restype == 100 || rb->restype == -3 ||
+          rb->restype == 90 || (rb->restype == 11 && std::string(c.type) == "SPLINE") ||
           (rb->restype == 10 && std::string(c.type) == "LWPOLYLINE"))  // its vertices are 2D
         continue;
       bool found = false;
@@ -148,16 +162,18 @@ TEST(EntityList, RefusedListsChangeNothing) {
   Working w;
   const double p[3] = {0, 0, 0};
   std::vector<ResBufPtr> lists;
-  lists.emplace_back(acutBuildList(8, "0", 10, p, 0));                                  // no group 0
-  lists.emplace_back(acutBuildList(RTDXF0, "NOSUCHTHING", 10, p, 0));                        // unknown type
-  lists.emplace_back(acutBuildList(RTDXF0, "CIRCLE", 8, "LAYER_FROM_BAD_LIST", 10, p, 40, -1.0, 0));  // bad radius
-  lists.emplace_back(acutBuildList(RTDXF0, "LINE", 8, "LAYER_FROM_BAD_LIST", 10, p, 0));      // no end point
-  lists.emplace_back(acutBuildList(RTDXF0, "LINE", 10, p, 11, p, 6, "NOSUCH", 0));           // unknown linetype
-  lists.emplace_back(acutBuildList(RTDXF0, "INSERT", 2, "NOSUCH", 10, p, 0));                // unknown block
-  lists.emplace_back(acutBuildList(RTDXF0, "LINE", 8, "bad<name", 10, p, 11, p, 0));         // invalid layer name
+  lists.emplace_back(acutBuildList(8, "0", 10, p, 0));                 // no group 0
+  lists.emplace_back(acutBuildList(RTDXF0, "NOSUCHTHING", 10, p, 0));  // unknown type
+  lists.emplace_back(
+      acutBuildList(RTDXF0, "CIRCLE", 8, "LAYER_FROM_BAD_LIST", 10, p, 40, -1.0, 0));     // bad radius
+  lists.emplace_back(acutBuildList(RTDXF0, "LINE", 8, "LAYER_FROM_BAD_LIST", 10, p, 0));  // no end point
+  lists.emplace_back(acutBuildList(RTDXF0, "LINE", 10, p, 11, p, 6, "NOSUCH", 0));        // unknown linetype
+  lists.emplace_back(acutBuildList(RTDXF0, "INSERT", 2, "NOSUCH", 10, p, 0));             // unknown block
+  lists.emplace_back(acutBuildList(RTDXF0, "LINE", 8, "bad<name", 10, p, 11, p, 0));  // invalid layer name
   lists.emplace_back(acutBuildList(RTDXF0, "LINE", 10, p, 11, p, -3, 1001, "NOT_REGISTERED", 1000, "x", 0));
-  lists.emplace_back(acutBuildList(RTDXF0, "LINE", 10, p, 11, p, -3, 1001, "DTM0001", 1002, "{", 0));  // open brace
-  lists.emplace_back(acutBuildList(RTDXF0, "VERTEX", 10, p, 0));                             // no polyline
+  lists.emplace_back(
+      acutBuildList(RTDXF0, "LINE", 10, p, 11, p, -3, 1001, "DTM0001", 1002, "{", 0));  // open brace
+  lists.emplace_back(acutBuildList(RTDXF0, "VERTEX", 10, p, 0));                        // no polyline
   lists.emplace_back(acutBuildList(RTDXF0, "SEQEND", 0));
   lists.emplace_back(acutBuildList(RTDXF0, "ENDBLK", 0));
   lists.emplace_back(acutBuildList(RTDXF0, "XRECORD", 100, "AcDbXrecord", 1, "only with EntMakeX", 0));
@@ -187,11 +203,13 @@ TEST(EntityList, ComplexEntitiesMadeInSequence) {
   ASSERT_EQ(acdbRegApp("DTM0001"), RTERROR);  // the sample has it
   const double zero[3] = {0, 0, 0}, a[3] = {1, 1, 5}, b[3] = {2, 3, 6}, up[3] = {0, 0, 1};
   // A 3D polyline as the terrain module writes its lines.
-  ResBufPtr header(acutBuildList(RTDXF0, "POLYLINE", 8, "Gel\xC3\xA4nde", 62, 2, 66, 1, 10, zero, 70, 8, 40, 0.0, 41, 0.0,
-                                 210, up, 71, 0, 72, 0, 73, 0, 74, 0, 75, 0, -3, 1001, "DTM0001", 1071, 42, 1070, 2, 0));
+  ResBufPtr header(acutBuildList(RTDXF0, "POLYLINE", 8, "Gel\xC3\xA4nde", 62, 2, 66, 1, 10, zero, 70, 8, 40,
+                                 0.0, 41, 0.0, 210, up, 71, 0, 72, 0, 73, 0, 74, 0, 75, 0, -3, 1001,
+                                 "DTM0001", 1071, 42, 1070, 2, 0));
   ASSERT_EQ(acdbEntMake(header.get()), RTNORM);
   for (const double* p : {a, b}) {
-    ResBufPtr v(acutBuildList(RTDXF0, "VERTEX", 8, "Gel\xC3\xA4nde", 10, p, 70, 32, -3, 1001, "DTM0001", 1071, 7, 0));
+    ResBufPtr v(
+        acutBuildList(RTDXF0, "VERTEX", 8, "Gel\xC3\xA4nde", 10, p, 70, 32, -3, 1001, "DTM0001", 1071, 7, 0));
     ASSERT_EQ(acdbEntMake(v.get()), RTNORM);
   }
   ResBufPtr end(acutBuildList(RTDXF0, "SEQEND", 0));
@@ -236,10 +254,11 @@ TEST(EntityList, ComplexEntitiesMadeInSequence) {
   EXPECT_FALSE(vid.isErased());
 
   // A block reference with attributes.
-  ResBufPtr insert(acutBuildList(RTDXF0, "INSERT", 8, "Wege", 66, 1, 2, "BAUM", 10, zero, 41, 1.0, 42, 1.0, 50, 0.0, 43, 1.0,
-                                 70, 0, 71, 0, 44, 0.0, 45, 0.0, 210, up, 0));
+  ResBufPtr insert(acutBuildList(RTDXF0, "INSERT", 8, "Wege", 66, 1, 2, "BAUM", 10, zero, 41, 1.0, 42, 1.0,
+                                 50, 0.0, 43, 1.0, 70, 0, 71, 0, 44, 0.0, 45, 0.0, 210, up, 0));
   ASSERT_EQ(acdbEntMake(insert.get()), RTNORM);
-  ResBufPtr att(acutBuildList(RTDXF0, "ATTRIB", 8, "Wege", 10, a, 40, 1.0, 1, "17.25", 2, "height", 70, 0, 0));
+  ResBufPtr att(
+      acutBuildList(RTDXF0, "ATTRIB", 8, "Wege", 10, a, 40, 1.0, 1, "17.25", 2, "height", 70, 0, 0));
   ASSERT_EQ(acdbEntMake(att.get()), RTNORM);
   ASSERT_EQ(acdbEntMake(end.get()), RTNORM);
   ads_name ref, attName;
@@ -286,7 +305,8 @@ TEST(EntityList, BlockDefinitionsAnswerWithTheKeywordResult) {
   ASSERT_NE(find(tbl.get(), -2), nullptr);
   // A named block with an attribute definition; an existing name is refused.
   ResBufPtr named(acutBuildList(RTDXF0, "BLOCK", 8, "0", 2, "OVAX_SSCHRAFF", 70, 2, 10, zero, 0));
-  ResBufPtr attdef(acutBuildList(RTDXF0, "ATTDEF", 8, "0", 10, zero, 40, 1.0, 1, "", 3, "Legende", 2, "KEY", 70, 0, 0));
+  ResBufPtr attdef(
+      acutBuildList(RTDXF0, "ATTDEF", 8, "0", 10, zero, 40, 1.0, 1, "", 3, "Legende", 2, "KEY", 70, 0, 0));
   ASSERT_EQ(acdbEntMake(named.get()), RTNORM);
   ASSERT_EQ(acdbEntMake(attdef.get()), RTNORM);
   ASSERT_EQ(acdbEntMake(endblk.get()), RTKWORD);

@@ -26,14 +26,15 @@ TEST(ResBuf, GroupCodeRanges) {
   struct Case {
     int code;
     RbValue kind;
-  } cases[] = {{0, RbValue::String},    {8, RbValue::String},   {10, RbValue::Point},  {38, RbValue::Real},
-               {39, RbValue::Real},     {40, RbValue::Real},    {62, RbValue::Short},  {70, RbValue::Short},
-               {90, RbValue::Long},     {100, RbValue::String}, {105, RbValue::Handle}, {160, RbValue::Int64},
-               {210, RbValue::Point},   {290, RbValue::Short},  {310, RbValue::Binary}, {330, RbValue::Name},
-               {340, RbValue::Name},    {360, RbValue::Name},   {370, RbValue::Short},  {420, RbValue::Long},
-               {1000, RbValue::String}, {1004, RbValue::Binary}, {1005, RbValue::Handle}, {1010, RbValue::Point},
-               {1040, RbValue::Real},   {1070, RbValue::Short}, {1071, RbValue::Long},  {-1, RbValue::Name},
-               {-3, RbValue::None},     {-4, RbValue::String},  {RTNORM, RbValue::None}};
+  } cases[] = {
+      {0, RbValue::String},    {8, RbValue::String},    {10, RbValue::Point},    {38, RbValue::Real},
+      {39, RbValue::Real},     {40, RbValue::Real},     {62, RbValue::Short},    {70, RbValue::Short},
+      {90, RbValue::Long},     {100, RbValue::String},  {105, RbValue::Handle},  {160, RbValue::Int64},
+      {210, RbValue::Point},   {290, RbValue::Short},   {310, RbValue::Binary},  {330, RbValue::Name},
+      {340, RbValue::Name},    {360, RbValue::Name},    {370, RbValue::Short},   {420, RbValue::Long},
+      {1000, RbValue::String}, {1004, RbValue::Binary}, {1005, RbValue::Handle}, {1010, RbValue::Point},
+      {1040, RbValue::Real},   {1070, RbValue::Short},  {1071, RbValue::Long},   {-1, RbValue::Name},
+      {-3, RbValue::None},     {-4, RbValue::String},   {RTNORM, RbValue::None}};
   for (const auto& c : cases) EXPECT_EQ(rbValueKind(c.code), c.kind) << c.code;
 }
 

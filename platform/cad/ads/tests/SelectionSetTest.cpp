@@ -48,8 +48,7 @@ TEST(SelectionSet, FilteredSelectionsAgreeWithTheWholeEntityList) {
       {"type or extended data",
        ResBufPtr(acutBuildList(-4, "<OR", kType, "TEXT", -3, 1001, "DTM0001", -4, "OR>", 0))},
       {"not on layer 0", ResBufPtr(acutBuildList(-4, "<NOT", 8, "0", -4, "NOT>", 0))},
-      {"exclusive or",
-       ResBufPtr(acutBuildList(-4, "<XOR", kType, "LINE", 8, "WEGE", -4, "XOR>", 0))},
+      {"exclusive or", ResBufPtr(acutBuildList(-4, "<XOR", kType, "LINE", 8, "WEGE", -4, "XOR>", 0))},
       {"and of type and extended data",
        ResBufPtr(acutBuildList(kType, "LINE", 8, "W*", -3, 1001, "DTM0001", 0))},
       {"malformed", ResBufPtr(acutBuildList(-4, "<AND", 8, "0", 0))},
@@ -74,7 +73,8 @@ TEST(SelectionSet, FilteredSelectionsAgreeWithTheWholeEntityList) {
       const bool expected = ov::matchesFilter(whole.get(), c.filter.get());
       EXPECT_EQ(ov::passesFilter(id, c.filter.get()), expected) << ov::rbToString(whole.get());
       (expected ? passed : failed) += 1;
-      if (expected && std::find(inSpaces.begin(), inSpaces.end(), id) != inSpaces.end()) expectedSelection.push_back(id);
+      if (expected && std::find(inSpaces.begin(), inSpaces.end(), id) != inSpaces.end())
+        expectedSelection.push_back(id);
     }
     std::int64_t ss[2];
     const int rc = ov::selectAll(c.filter.get(), ss);

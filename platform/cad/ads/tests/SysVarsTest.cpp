@@ -30,13 +30,24 @@ class SysVarsTest : public testing::Test {
     std::string out = std::to_string(rb.restype) + ":";
     char buf[96];
     switch (rb.restype) {
-      case RTSHORT: out += std::to_string(rb.resval.rint); break;
-      case RTLONG: out += std::to_string(rb.resval.rlong); break;
-      case RTREAL: std::snprintf(buf, sizeof buf, "%g", rb.resval.rreal); out += buf; break;
-      case RTSTR: out += rb.resval.rstring; std::free(rb.resval.rstring); break;
+      case RTSHORT:
+        out += std::to_string(rb.resval.rint);
+        break;
+      case RTLONG:
+        out += std::to_string(rb.resval.rlong);
+        break;
+      case RTREAL:
+        std::snprintf(buf, sizeof buf, "%g", rb.resval.rreal);
+        out += buf;
+        break;
+      case RTSTR:
+        out += rb.resval.rstring;
+        std::free(rb.resval.rstring);
+        break;
       case RTPOINT:
       case RT3DPOINT:
-        std::snprintf(buf, sizeof buf, "%g,%g,%g", rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+        std::snprintf(buf, sizeof buf, "%g,%g,%g", rb.resval.rpoint[0], rb.resval.rpoint[1],
+                      rb.resval.rpoint[2]);
         out += buf;
         break;
     }
@@ -52,14 +63,29 @@ TEST_F(SysVarsTest, DefaultsTypesAndNames) {
     const char* name;
     const char* value;
   } cases[] = {
-      {"LUNITS", "5003:2"},       {"luprec", "5003:4"},          {"AUNITS", "5003:0"},
-      {"AUPREC", "5003:0"},       {"ANGBASE", "5001:0"},         {"ANGDIR", "5003:0"},
-      {"DIMZIN", "5003:8"},       {"OSMODE", "5003:4133"},       {"CMDECHO", "5003:1"},
-      {"TILEMODE", "5003:1"},     {"CVPORT", "5003:2"},          {"PDMODE", "5003:0"},
-      {"TEXTSIZE", "5001:2.5"},   {"TextStyle", "5005:Standard"}, {"CLAYER", "5005:0"},
-      {"CECOLOR", "5005:BYLAYER"}, {"INSUNITS", "5003:6"},       {"TEMPPREFIX", "5005:/tmp/pinned/"},
-      {"VIEWDIR", "5009:0,0,1"},  {"SCREENSIZE", "5002:1600,900,0"}, {"EXTMIN", "5009:1e+20,1e+20,1e+20"},
-      {"NOSUCHVAR", "rc -5001"},  {"", "rc -5001"},
+      {"LUNITS", "5003:2"},
+      {"luprec", "5003:4"},
+      {"AUNITS", "5003:0"},
+      {"AUPREC", "5003:0"},
+      {"ANGBASE", "5001:0"},
+      {"ANGDIR", "5003:0"},
+      {"DIMZIN", "5003:8"},
+      {"OSMODE", "5003:4133"},
+      {"CMDECHO", "5003:1"},
+      {"TILEMODE", "5003:1"},
+      {"CVPORT", "5003:2"},
+      {"PDMODE", "5003:0"},
+      {"TEXTSIZE", "5001:2.5"},
+      {"TextStyle", "5005:Standard"},
+      {"CLAYER", "5005:0"},
+      {"CECOLOR", "5005:BYLAYER"},
+      {"INSUNITS", "5003:6"},
+      {"TEMPPREFIX", "5005:/tmp/pinned/"},
+      {"VIEWDIR", "5009:0,0,1"},
+      {"SCREENSIZE", "5002:1600,900,0"},
+      {"EXTMIN", "5009:1e+20,1e+20,1e+20"},
+      {"NOSUCHVAR", "rc -5001"},
+      {"", "rc -5001"},
   };
   for (const auto& c : cases) EXPECT_EQ(read(c.name), c.value) << c.name;
   EXPECT_EQ(acedGetVar(nullptr, nullptr), RTERROR);
@@ -141,7 +167,8 @@ TEST_F(SysVarsTest, TablesPerDocumentShareTheUserScope) {
 TEST_F(SysVarsTest, HostHooks) {
   std::string seen;
   const int id = table_.addListener([&](const ov::SysVarDef& def, const ov::SysVarValue& v) {
-    seen += std::string(def.name) + "=" + (def.type == ov::SysVarType::String ? v.text : std::to_string(v.integer)) + ";";
+    seen += std::string(def.name) + "=" +
+            (def.type == ov::SysVarType::String ? v.text : std::to_string(v.integer)) + ";";
   });
   table_.setValidator("CLAYER", [](const ov::SysVarValue& v) { return v.text == "WEGE" ? RTNORM : RTREJ; });
 

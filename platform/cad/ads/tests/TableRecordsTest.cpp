@@ -57,13 +57,20 @@ const double kCentre[3] = {50, 60, 0};
 
 const std::vector<Kind>& kinds() {
   static const std::vector<Kind> k = {
-      {"LAYER", "Gr\xC3\xBCnfl\xC3\xA4" "che",
-       [] { return acutBuildList(RTDXF0, "LAYER", 2, "Gr\xC3\xBCnfl\xC3\xA4" "che", 70, 4, 62, -3, 6, "DASHED", 0); },
+      {"LAYER",
+       "Gr\xC3\xBCnfl\xC3\xA4"
+       "che",
+       [] {
+         return acutBuildList(RTDXF0, "LAYER", 2,
+                              "Gr\xC3\xBCnfl\xC3\xA4"
+                              "che",
+                              70, 4, 62, -3, 6, "DASHED", 0);
+       },
        "(62 . -3)"},
       {"LTYPE", "Punkt",
        [] {
-         return acutBuildList(RTDXF0, "LTYPE", 2, "Punkt", 70, 0, 3, ". . . .", 72, 65, 73, 2, 40, 2.0, 49, 0.0, 74,
-                              0, 49, -2.0, 74, 0, 0);
+         return acutBuildList(RTDXF0, "LTYPE", 2, "Punkt", 70, 0, 3, ". . . .", 72, 65, 73, 2, 40, 2.0, 49,
+                              0.0, 74, 0, 49, -2.0, 74, 0, 0);
        },
        "(49 . -2"},
       {"STYLE", "Kote",
@@ -74,10 +81,14 @@ const std::vector<Kind>& kinds() {
        "(3 . \"arial.ttf\")"},
       {"APPID", "OV_TEST", [] { return acutBuildList(RTDXF0, "APPID", 2, "OV_TEST", 70, 0, 0); }, "(70 . 0)"},
       {"UCS", "Gedreht",
-       [] { return acutBuildList(RTDXF0, "UCS", 2, "Gedreht", 70, 0, 10, kOrigin, 11, kXAxis, 12, kYAxis, 0); },
+       [] {
+         return acutBuildList(RTDXF0, "UCS", 2, "Gedreht", 70, 0, 10, kOrigin, 11, kXAxis, 12, kYAxis, 0);
+       },
        "(11 0 1 0)"},
       {"VIEW", "Ausschnitt",
-       [] { return acutBuildList(RTDXF0, "VIEW", 2, "Ausschnitt", 70, 0, 40, 25.0, 10, kCentre, 41, 40.0, 0); },
+       [] {
+         return acutBuildList(RTDXF0, "VIEW", 2, "Ausschnitt", 70, 0, 40, 25.0, 10, kCentre, 41, 40.0, 0);
+       },
        "(41 . 40"},
       {"DIMSTYLE", "Bemassung",
        [] { return acutBuildList(RTDXF0, "DIMSTYLE", 2, "Bemassung", 70, 0, 40, 50.0, 77, 0, 0); },
@@ -111,7 +122,8 @@ TEST(TableRecords, EveryKindIsMadeAndReadsBackThroughTablesAndFiles) {
 
   // Saved and opened again, every record is there with the same list.
   std::vector<std::string> before;
-  for (const Kind& k : kinds()) before.push_back(ov::rbToString(ResBufPtr(acdbTblSearch(k.table, k.name, 0)).get()));
+  for (const Kind& k : kinds())
+    before.push_back(ov::rbToString(ResBufPtr(acdbTblSearch(k.table, k.name, 0)).get()));
   const std::string file = ov::writeDxfText(*w.s.db);
   AcDbDatabase reopened(false, true);
   ov::DxfReadReport report;
@@ -167,8 +179,8 @@ TEST(TableRecords, RefusedListsLeaveNothingBehind) {
       {acutBuildList(RTDXF0, "LAYER", 2, "Neu", 62, 0, 0), RTERROR, "colour 0"},
       {acutBuildList(RTDXF0, "VPORT", 2, "*ACTIVE", 0), RTERROR, "viewport configuration"},
       {acutBuildList(RTDXF0, "BLOCK_RECORD", 2, "Neu", 0), RTERROR, "block record"},
-      {acutBuildList(RTDXF0, "UCS", 2, "Neu", 10, p, 11, p, 12, p, -3, 1001, "NOT_REGISTERED", 1000, "x", 0), RTERROR,
-       "unregistered extended data"},
+      {acutBuildList(RTDXF0, "UCS", 2, "Neu", 10, p, 11, p, 12, p, -3, 1001, "NOT_REGISTERED", 1000, "x", 0),
+       RTERROR, "unregistered extended data"},
   };
   const std::size_t before = objectCount(*w.s.db);
   const std::string drawing = ov::writeDxfText(*w.s.db);

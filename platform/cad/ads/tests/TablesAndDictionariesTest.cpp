@@ -4,10 +4,10 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
+#include "platform/cad/ads/tests/WorkingSample.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/Internal.h"
-#include "platform/cad/ads/tests/WorkingSample.h"
 
 using ov::ResBufPtr;
 using Working = ov::test::WorkingSample;
@@ -32,11 +32,13 @@ TEST(Tables, SearchWalkAndNames) {
   ResBufPtr next(acdbTblNext("LAYER", 0));
   EXPECT_EQ(text(next.get(), 2), "B\xC3\xA4ume");
   std::vector<std::string> names;
-  for (ResBufPtr r(acdbTblNext("LAYER", 1)); r; r.reset(acdbTblNext("LAYER", 0))) names.push_back(text(r.get(), 2));
+  for (ResBufPtr r(acdbTblNext("LAYER", 1)); r; r.reset(acdbTblNext("LAYER", 0)))
+    names.push_back(text(r.get(), 2));
   EXPECT_EQ(names, (std::vector<std::string>{"0", "Gel\xC3\xA4nde", "Wege", "B\xC3\xA4ume"}));
   // Blocks: model and paper spaces are not walked.
   std::vector<std::string> blocks;
-  for (ResBufPtr r(acdbTblNext("BLOCK", 1)); r; r.reset(acdbTblNext("BLOCK", 0))) blocks.push_back(text(r.get(), 2));
+  for (ResBufPtr r(acdbTblNext("BLOCK", 1)); r; r.reset(acdbTblNext("BLOCK", 0)))
+    blocks.push_back(text(r.get(), 2));
   EXPECT_EQ(blocks, (std::vector<std::string>{"BAUM", "*U1"}));
   ads_name rec;
   ASSERT_EQ(acdbTblObjName("LTYPE", "dashed", rec), RTNORM);
@@ -89,7 +91,8 @@ TEST(Dictionaries, RowsAsTheTableDriverKeepsThem) {
   ASSERT_EQ(acdbDictRename(dict, "2", "1"), RTNORM);
   EXPECT_EQ(acdbDictRename(dict, "9", "8"), RTERROR);
   std::vector<std::string> keys;
-  for (ResBufPtr r(acdbDictNext(dict, 1)); r; r.reset(acdbDictNext(dict, 0))) keys.push_back(text(r.get(), 0));
+  for (ResBufPtr r(acdbDictNext(dict, 1)); r; r.reset(acdbDictNext(dict, 0)))
+    keys.push_back(text(r.get(), 0));
   EXPECT_EQ(keys.size(), 2u);
   EXPECT_NE(ResBufPtr(acdbDictSearch(dict, "1", 0)), nullptr);
   EXPECT_EQ(ResBufPtr(acdbDictSearch(dict, "2", 0)), nullptr);

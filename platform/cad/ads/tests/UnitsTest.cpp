@@ -109,18 +109,18 @@ TEST_F(UnitsTest, TextToDistanceInEveryForm) {
     const char* text;
     double value;
   } good[] = {
-      {"1.5E+01", 15},      {"12.5", 12.5},        {"1'-2.5\"", 14.5},   {"1'-2 1/2\"", 14.5},
-      {"2 1/2", 2.5},       {"2-1/2\"", 2.5},      {"1/2", 0.5},         {"-1'-2\"", -14},
-      {"1'", 12},           {"1'2\"", 14},         {"1' 2\"", 14},       {"1'-0 1/2\"", 12.5},
-      {" 7 ", 7},           {"-0\"", 0},           {".5", 0.5},          {"+3", 3},
-      {"3/2", 1.5},         {"-2.5e-1", -0.25},
+      {"1.5E+01", 15},  {"12.5", 12.5},       {"1'-2.5\"", 14.5}, {"1'-2 1/2\"", 14.5}, {"2 1/2", 2.5},
+      {"2-1/2\"", 2.5}, {"1/2", 0.5},         {"-1'-2\"", -14},   {"1'", 12},           {"1'2\"", 14},
+      {"1' 2\"", 14},   {"1'-0 1/2\"", 12.5}, {" 7 ", 7},         {"-0\"", 0},          {".5", 0.5},
+      {"+3", 3},        {"3/2", 1.5},         {"-2.5e-1", -0.25},
   };
   for (const auto& c : good) {
     double v = -999;
     EXPECT_EQ(acdbDisToF(c.text, 4, &v), RTNORM) << c.text;
     EXPECT_DOUBLE_EQ(v, c.value) << c.text;
   }
-  const char* bad[] = {"", " ", "abc", "1/0", "1.5/2", "1 m", "--1", "1''", "nan", "inf", "0x10", "1e", "1'-2'", "1 1/2 1/2"};
+  const char* bad[] = {"",    " ",   "abc", "1/0",  "1.5/2", "1 m",   "--1",
+                       "1''", "nan", "inf", "0x10", "1e",    "1'-2'", "1 1/2 1/2"};
   for (const char* text : bad) {
     double v = -999;
     EXPECT_EQ(acdbDisToF(text, -1, &v), RTERROR) << text;
@@ -193,15 +193,24 @@ TEST_F(UnitsTest, TextToAngle) {
     int unit;
     double rad;
   } good[] = {
-      {"45", 0, kPi / 4},           {"45d30'15\"", 1, deg(45 + 30.0 / 60 + 15.0 / 3600)},
-      {"45d 30'", 0, deg(45.5)},     {"45°", 0, kPi / 4},
-      {"50g", 0, kPi / 4},          {"50", 2, kPi / 4},
-      {"0.5r", 0, 0.5},              {"0.5", 3, 0.5},
-      {"N45dE", 4, kPi / 4},        {"N 45d0' E", 0, kPi / 4},
-      {"n 10d w", 4, deg(100)},     {"S 30d E", 4, deg(300)},
-      {"S 70.5 W", 4, deg(199.5)},  {"N", 4, kPi / 2},
-      {"w", 4, kPi},                {"S", 0, 3 * kPi / 2},
-      {"-45", 0, deg(315)},         {"400g", 2, 0},
+      {"45", 0, kPi / 4},
+      {"45d30'15\"", 1, deg(45 + 30.0 / 60 + 15.0 / 3600)},
+      {"45d 30'", 0, deg(45.5)},
+      {"45°", 0, kPi / 4},
+      {"50g", 0, kPi / 4},
+      {"50", 2, kPi / 4},
+      {"0.5r", 0, 0.5},
+      {"0.5", 3, 0.5},
+      {"N45dE", 4, kPi / 4},
+      {"N 45d0' E", 0, kPi / 4},
+      {"n 10d w", 4, deg(100)},
+      {"S 30d E", 4, deg(300)},
+      {"S 70.5 W", 4, deg(199.5)},
+      {"N", 4, kPi / 2},
+      {"w", 4, kPi},
+      {"S", 0, 3 * kPi / 2},
+      {"-45", 0, deg(315)},
+      {"400g", 2, 0},
   };
   for (const auto& c : good) {
     double v = -999;
@@ -251,10 +260,10 @@ TEST_F(UnitsTest, NamedUnitConversion) {
     EXPECT_NEAR(r, c.result, std::fabs(c.result) * 1e-12) << c.from << " -> " << c.to;
   }
   // Every drawing-units name the modules convert by.
-  const char* drawingUnits[] = {"inches", "feet", "miles", "millimeters", "centimeters", "meters", "kilometers",
-                                "microinches", "mils", "yards", "angstroms", "nanometers", "microns", "decimeters",
-                                "dekameters", "hectometers", "gigameters", "astronomical_unit", "light_years",
-                                "parsecs"};
+  const char* drawingUnits[] = {
+      "inches",      "feet",        "miles",      "millimeters",       "centimeters", "meters",  "kilometers",
+      "microinches", "mils",        "yards",      "angstroms",         "nanometers",  "microns", "decimeters",
+      "dekameters",  "hectometers", "gigameters", "astronomical_unit", "light_years", "parsecs"};
   for (const char* name : drawingUnits) {
     double r = 0;
     EXPECT_EQ(acutCvUnit(1, name, "meters", &r), RTNORM) << name;

@@ -78,15 +78,12 @@ TEST(WildcardMatch, ParsedPatternServesManyTexts) {
   const char* texts[] = {"mississippi", "mxssippi", "ABC", "Bx", "d7", "a7", "x.dwg", "Gel\xC3\xA4nde-1", ""};
   struct {
     const char* pattern;
-    const char* exact;         // per text: 1 matches, 0 does not
+    const char* exact;  // per text: 1 matches, 0 does not
     const char* ignoringCase;
   } cases[] = {
-      {"m*iss*ppi", "100000000", "100000000"},
-      {"~A*,B?", "110111111", "110110111"},
-      {"[~a-c]#*", "000010000", "000010000"},
-      {"*.dwg", "000000100", "000000100"},
-      {"GEL\xC3\x84NDE*", "000000000", "000000010"},
-      {"", "000000001", "000000001"},
+      {"m*iss*ppi", "100000000", "100000000"},       {"~A*,B?", "110111111", "110110111"},
+      {"[~a-c]#*", "000010000", "000010000"},        {"*.dwg", "000000100", "000000100"},
+      {"GEL\xC3\x84NDE*", "000000000", "000000010"}, {"", "000000001", "000000001"},
   };
   for (const auto& c : cases) {
     const ov::WildcardPattern pattern(c.pattern);
@@ -102,33 +99,29 @@ TEST(WildcardMatch, ParsedPatternServesManyTexts) {
 TEST(WildcardMatch, CodePointsAndCase) {
   const Case sensitive[] = {
       {"Gelände", "Gel?nde", true},  // one character, two bytes
-      {"Ölbaum", "@*", true},
-      {"ß", "@", true},
-      {"€", ".", true},
-      {"Straße", "STRASSE", false},
-      {"Äste", "äste", false},
+      {"Ölbaum", "@*", true},       {"ß", "@", true},        {"€", ".", true},
+      {"Straße", "STRASSE", false}, {"Äste", "äste", false},
   };
   for (const auto& c : sensitive)
     EXPECT_EQ(acutWcMatch(c.text, c.pattern), c.match ? RTNORM : RTERROR) << c.text << " / " << c.pattern;
 
   const Case ignoring[] = {
-      {"Äste", "äste", true},
-      {"layer_ä", "LAYER.Ä", true},
-      {"q", "[A-Z]", true},
-      {"Q", "[a-z]", true},
-      {"é", "[à-ï]", true},
-      {"É", "[à-ï]", true},
-      {"x", "[~X]", false},
+      {"Äste", "äste", true}, {"layer_ä", "LAYER.Ä", true}, {"q", "[A-Z]", true}, {"Q", "[a-z]", true},
+      {"é", "[à-ï]", true},   {"É", "[à-ï]", true},         {"x", "[~X]", false},
   };
   for (const auto& c : ignoring)
-    EXPECT_EQ(acutWcMatchEx(c.text, c.pattern, true), c.match ? RTNORM : RTERROR) << c.text << " / " << c.pattern;
+    EXPECT_EQ(acutWcMatchEx(c.text, c.pattern, true), c.match ? RTNORM : RTERROR)
+        << c.text << " / " << c.pattern;
 }
 
 TEST(WildcardMatch, BadInputIsRefusedNotFatal) {
   EXPECT_EQ(acutWcMatch(nullptr, "*"), RTERROR);
   EXPECT_EQ(acutWcMatch("a", nullptr), RTERROR);
   // Malformed UTF-8 is one replacement character per bad byte.
-  EXPECT_EQ(acutWcMatch("a\xff" "b", "a?b"), RTNORM);
+  EXPECT_EQ(acutWcMatch("a\xff"
+                        "b",
+                        "a?b"),
+            RTNORM);
   // Star-heavy patterns over long text finish (no exponential backtracking).
   const std::string text(5000, 'a');
   EXPECT_EQ(acutWcMatch(text.c_str(), "*a*a*a*a*a*a*a*a*b"), RTERROR);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/SysVars.h"
 #include "platform/cad/app/CommandStack.h"
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/app/LispRuntime.h"
@@ -12,9 +15,6 @@
 #include "platform/cad/ed/HostCommands.h"
 #include "platform/cad/ed/Input.h"
 #include "platform/cad/ed/Output.h"
-#include "platform/cad/ads/EntityList.h"
-#include "platform/cad/ads/SysVars.h"
-#include <cstdlib>
 
 namespace ov {
 namespace {
@@ -106,12 +106,14 @@ TEST_F(CommandLineTest, DispatchesCommandsLispAndUnknownNames) {
   EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "at 3,4"));
   EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Hello from A.dwg"));
   EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "(1 2.5 \"x\")"));
-  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Unknown command \"NOSUCH\".  Press F1 for help."));
+  EXPECT_TRUE(
+      transcript().contains(TranscriptKind::Output, "Unknown command \"NOSUCH\".  Press F1 for help."));
   EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "; error: no function definition: NOSUCH"));
   EXPECT_EQ(transcript().texts(TranscriptKind::Output).back(), "\"done\"\n");
-  EXPECT_EQ(g_events, (std::vector<std::string>{"start WHERE", "end WHERE", "lisp (C:HELLO)", "lisp ended",
-                                                "lisp (setq a (list 1 2.5 \"x\"))", "lisp ended", "lisp (nosuch 1)",
-                                                "lisp cancelled", "lisp (princ \"done\")", "lisp ended"}));
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{"start WHERE", "end WHERE", "lisp (C:HELLO)", "lisp ended",
+                                      "lisp (setq a (list 1 2.5 \"x\"))", "lisp ended", "lisp (nosuch 1)",
+                                      "lisp cancelled", "lisp (princ \"done\")", "lisp ended"}));
 }
 
 TEST_F(CommandLineTest, SeveralInputsOnOneLineAndLispOverLines) {

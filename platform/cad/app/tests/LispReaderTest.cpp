@@ -40,7 +40,7 @@ TEST(LispReader, ReadsAndPrintsLiterals) {
       {"10.", "10.0"},
       {".5", "0.5"},
       {"1e3", "1000.0"},
-      {"3000000000", "3.0e+09"},            // beyond 32 bits: a real
+      {"3000000000", "3.0e+09"},  // beyond 32 bits: a real
       {"\"a\\\"b\\\\c\\nd\"", "\"a\\\"b\\\\c\\nd\""},
       {"\"tab\\tend\\101\"", "\"tab\\tendA\""},  // octal escape
       {"nil", "nil"},
@@ -95,13 +95,14 @@ TEST(LispReader, CompletenessOfText) {
 
 TEST(LispValue, TravelsAsResultBuffers) {
   TestEnvironment env;
-  const Value v = evaluate(readAll("'(1 70000 2.5 \"s\" (1.0 2.0) (1.0 2.0 3.0) (1 2) (8 . \"0\") nil T)")[0], env);
+  const Value v =
+      evaluate(readAll("'(1 70000 2.5 \"s\" (1.0 2.0) (1.0 2.0 3.0) (1 2) (8 . \"0\") nil T)")[0], env);
   ResBufPtr rb = argumentsToResBuf(v.items);
   EXPECT_EQ(rbToString(rb.get()),
             rbToString(ResBufPtr(acutBuildList(RTSHORT, 1, RTLONG, 70000, RTREAL, 2.5, RTSTR, "s", RTPOINT,
-                                               (const double[]){1, 2, 0}, RT3DPOINT, (const double[]){1, 2, 3},
-                                               RTLB, RTSHORT, 1, RTSHORT, 2, RTLE, RTLB, RTSHORT, 8, RTDOTE,
-                                               RTSTR, "0", RTLE, RTNIL, RTT, 0))
+                                               (const double[]){1, 2, 0}, RT3DPOINT,
+                                               (const double[]){1, 2, 3}, RTLB, RTSHORT, 1, RTSHORT, 2, RTLE,
+                                               RTLB, RTSHORT, 8, RTDOTE, RTSTR, "0", RTLE, RTNIL, RTT, 0))
                            .get()));
   // And back: a whole chain read as a list gives the same value.
   EXPECT_EQ(print(listFromResBuf(rb.get())), print(v));

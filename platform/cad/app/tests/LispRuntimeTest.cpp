@@ -49,10 +49,10 @@ TEST_F(LispRuntimeTest, ArgumentsArriveAsResultBuffers) {
   acDocManager->ovNewDocument("A.dwg");
   registerLispBuiltin("ovt-args", recordArgs);
   EXPECT_EQ(eval("(ovt-args 1 \"s\" '(1.0 2.0) '(1 2) nil 100000)"), "");
-  EXPECT_EQ(g_seenArgs, rbToString(ResBufPtr(acutBuildList(RTSHORT, 1, RTSTR, "s", RTPOINT, (const double[]){1, 2, 0},
-                                                           RTLB, RTSHORT, 1, RTSHORT, 2, RTLE, RTNIL, RTLONG,
-                                                           100000, 0))
-                                    .get()));
+  EXPECT_EQ(g_seenArgs,
+            rbToString(ResBufPtr(acutBuildList(RTSHORT, 1, RTSTR, "s", RTPOINT, (const double[]){1, 2, 0},
+                                               RTLB, RTSHORT, 1, RTSHORT, 2, RTLE, RTNIL, RTLONG, 100000, 0))
+                           .get()));
   unregisterLispBuiltin("ovt-args");
 }
 
@@ -77,7 +77,8 @@ TEST_F(LispRuntimeTest, InvokeAnswersInTheShapesCallersRead) {
     return rbToString(owned.get());
   };
   // A list answers its elements one after the other, without brackets.
-  EXPECT_EQ(invoke("OVT-LIST", RTNORM), rbToString(ResBufPtr(acutBuildList(RTSTR, "a", RTSHORT, 1, RTREAL, 2.5, 0)).get()));
+  EXPECT_EQ(invoke("OVT-LIST", RTNORM),
+            rbToString(ResBufPtr(acutBuildList(RTSTR, "a", RTSHORT, 1, RTREAL, 2.5, 0)).get()));
   EXPECT_EQ(invoke("ovt-nothing", RTNORM), rbToString(ResBufPtr(acutBuildList(RTNIL, 0)).get()));
   EXPECT_EQ(invoke("ovt-void", RTNORM), rbToString(nullptr));
   EXPECT_EQ(invoke("ovt-fail", RTERROR), rbToString(nullptr));

@@ -36,8 +36,9 @@ TEST(Clone, DeepCloneWithinTheDrawing) {
   AcDbDatabase& db = *s.db;
   const std::size_t before = db.ovEntitiesOf(db.modelSpaceId()).size();
   AcDbIdMapping map;
-  ASSERT_EQ(db.deepCloneObjects({s["line"], s["circle"], s["insert"], s["polyline2d"]}, db.modelSpaceId(), map),
-            Acad::eOk);
+  ASSERT_EQ(
+      db.deepCloneObjects({s["line"], s["circle"], s["insert"], s["polyline2d"]}, db.modelSpaceId(), map),
+      Acad::eOk);
   EXPECT_EQ(db.ovEntitiesOf(db.modelSpaceId()).size(), before + 4);
   for (const char* name : {"line", "circle", "insert", "polyline2d"}) {
     const AcDbObjectId copy = map.ovLookup(s[name]);
@@ -88,8 +89,10 @@ TEST(Clone, WriteBlockOfASelectionBringsItsRecordsAlong) {
   EXPECT_EQ(line->linetype(), "DASHED");
   EXPECT_FALSE(out->ovRecordId(out->regAppTableId(), "DTM0001").isNull());
   EXPECT_FALSE(out->ovRecordId(out->regAppTableId(), "MixedCase_App").isNull());
-  EXPECT_EQ(AcDbDatabase::ovRecordName(out->ovRecordId(out->regAppTableId(), "mixedcase_app")), "MixedCase_App");
-  EXPECT_EQ(xdataItem(*line, "MixedCase_App", 1005)->n, static_cast<std::int64_t>(entities[1].handle().value()));
+  EXPECT_EQ(AcDbDatabase::ovRecordName(out->ovRecordId(out->regAppTableId(), "mixedcase_app")),
+            "MixedCase_App");
+  EXPECT_EQ(xdataItem(*line, "MixedCase_App", 1005)->n,
+            static_cast<std::int64_t>(entities[1].handle().value()));
   // The block of the reference is defined in the new drawing with its entities.
   auto* ref = peek<AcDbBlockReference>(entities[2]);
   ASSERT_NE(ref, nullptr);

@@ -36,12 +36,15 @@ std::unique_ptr<AcDbPolyline> bulgedSquare() {
 std::unique_ptr<AcDbCurve> make(const std::string& name) {
   if (name == "line") return std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
   if (name == "arc") return std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 10.0, 0.0, kPi / 2);
-  if (name == "circle") return std::make_unique<AcDbCircle>(AcGePoint3d(20, 20, 0), AcGeVector3d(0, 0, 1), 5.0);
+  if (name == "circle")
+    return std::make_unique<AcDbCircle>(AcGePoint3d(20, 20, 0), AcGeVector3d(0, 0, 1), 5.0);
   if (name == "ellipse")
-    return std::make_unique<AcDbEllipse>(AcGePoint3d(5, 5, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(4, 0, 0), 0.5);
+    return std::make_unique<AcDbEllipse>(AcGePoint3d(5, 5, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(4, 0, 0),
+                                         0.5);
   if (name == "pline") return bulgedSquare();
   if (name == "pline3d")
-    return std::make_unique<AcDb3dPolyline>(AcDb::k3dSimplePoly, AcGePoint3dArray{{0, 0, 0}, {3, 4, 0}, {3, 4, 12}});
+    return std::make_unique<AcDb3dPolyline>(AcDb::k3dSimplePoly,
+                                            AcGePoint3dArray{{0, 0, 0}, {3, 4, 0}, {3, 4, 12}});
   if (name == "spline")
     return std::make_unique<AcDbSpline>(AcGePoint3dArray{{0, 0, 0}, {5, 5, 0}, {10, 0, 0}, {15, 5, 0}});
   return nullptr;
@@ -64,7 +67,8 @@ TEST(Curve, ParametersDistancesPointsAndDerivatives) {
     double dx, dy, dz;  // first derivative there
   } cases[] = {
       {"line", 4.0, 4, 0, 0, 4.0, 1, 0, 0},
-      {"arc", kPi / 4, 10 / std::sqrt(2.0), 10 / std::sqrt(2.0), 0, 2.5 * kPi, -10 / std::sqrt(2.0), 10 / std::sqrt(2.0), 0},
+      {"arc", kPi / 4, 10 / std::sqrt(2.0), 10 / std::sqrt(2.0), 0, 2.5 * kPi, -10 / std::sqrt(2.0),
+       10 / std::sqrt(2.0), 0},
       {"circle", kPi, 15, 20, 0, 5 * kPi, 0, -5, 0},
       {"ellipse", kPi / 2, 5, 7, 0, -1, -4, 0, 0},
       // Polyline parameters count vertices; a bulged segment is run at a
@@ -133,7 +137,7 @@ TEST(Curve, ClosestPoints) {
       {"line", 15, 1, 0, false, 10, 0, 0},
       {"line", 15, 1, 0, true, 15, 0, 0},
       {"arc", 20, 20, 0, false, 10 / std::sqrt(2.0), 10 / std::sqrt(2.0), 0},
-      {"arc", -5, -1, 0, false, 0, 10, 0},   // beyond the arc: the nearer end
+      {"arc", -5, -1, 0, false, 0, 10, 0},  // beyond the arc: the nearer end
       {"arc", -5, -1, 0, true, -5 * 10 / std::sqrt(26.0), -10 / std::sqrt(26.0), 0},  // on the full circle
       {"pline", 20, 5, 7, false, 15, 5, 2},
       {"pline", 5, -3, 2, false, 5, 0, 2},
@@ -143,7 +147,8 @@ TEST(Curve, ClosestPoints) {
     auto curve = make(c.curve);
     AcGePoint3d q;
     ASSERT_EQ(curve->getClosestPointTo({c.px, c.py, c.pz}, q, c.extend), Acad::eOk);
-    expectPoint(q, c.x, c.y, c.z, std::string(c.curve) + " from " + std::to_string(c.px) + "," + std::to_string(c.py));
+    expectPoint(q, c.x, c.y, c.z,
+                std::string(c.curve) + " from " + std::to_string(c.px) + "," + std::to_string(c.py));
   }
 }
 
@@ -243,31 +248,54 @@ TEST(Curve, IntersectionsBetweenTheKinds) {
     AcDb::Intersect mode;
     std::vector<std::array<double, 2>> expected;  // in any order
   } cases[] = {
-      {[] { return std::make_unique<AcDbLine>(AcGePoint3d(0, 5, 2), AcGePoint3d(20, 5, 2)); }, [] { return make("pline"); },
-       AcDb::kOnBothOperands, {{0, 5}, {15, 5}}},
+      {[] { return std::make_unique<AcDbLine>(AcGePoint3d(0, 5, 2), AcGePoint3d(20, 5, 2)); },
+       [] { return make("pline"); },
+       AcDb::kOnBothOperands,
+       {{0, 5}, {15, 5}}},
       {[] { return std::make_unique<AcDbLine>(AcGePoint3d(-5, 5, 2), AcGePoint3d(-1, 5, 2)); },
-       [] { return make("pline"); }, AcDb::kOnBothOperands, {}},
+       [] { return make("pline"); },
+       AcDb::kOnBothOperands,
+       {}},
       {[] { return std::make_unique<AcDbLine>(AcGePoint3d(-5, 5, 2), AcGePoint3d(-1, 5, 2)); },
-       [] { return make("pline"); }, AcDb::kExtendThis, {{0, 5}, {15, 5}}},
+       [] { return make("pline"); },
+       AcDb::kExtendThis,
+       {{0, 5}, {15, 5}}},
       {[] { return std::make_unique<AcDbLine>(AcGePoint3d(0, 20, 0), AcGePoint3d(30, 20, 0)); },
-       [] { return make("circle"); }, AcDb::kOnBothOperands, {{15, 20}, {25, 20}}},
-      {[] { return std::make_unique<AcDbLine>(AcGePoint3d(0, 5, 0), AcGePoint3d(4, 5, 0)); }, [] { return make("arc"); },
-       AcDb::kExtendThis, {{std::sqrt(75.0), 5}}},
+       [] { return make("circle"); },
+       AcDb::kOnBothOperands,
+       {{15, 20}, {25, 20}}},
+      {[] { return std::make_unique<AcDbLine>(AcGePoint3d(0, 5, 0), AcGePoint3d(4, 5, 0)); },
+       [] { return make("arc"); },
+       AcDb::kExtendThis,
+       {{std::sqrt(75.0), 5}}},
       {[] { return make("arc"); },
        [] { return std::make_unique<AcDbCircle>(AcGePoint3d(10, 10, 0), AcGeVector3d(0, 0, 1), 10.0); },
-       AcDb::kOnBothOperands, {{10, 0}, {0, 10}}},
-      {[] { return std::make_unique<AcDbLine>(AcGePoint3d(0, 5, 0), AcGePoint3d(10, 5, 0)); }, [] { return make("ellipse"); },
-       AcDb::kOnBothOperands, {{1, 5}, {9, 5}}},
+       AcDb::kOnBothOperands,
+       {{10, 0}, {0, 10}}},
+      {[] { return std::make_unique<AcDbLine>(AcGePoint3d(0, 5, 0), AcGePoint3d(10, 5, 0)); },
+       [] { return make("ellipse"); },
+       AcDb::kOnBothOperands,
+       {{1, 5}, {9, 5}}},
       {[] { return std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)); },
-       [] { return std::make_unique<AcDbLine>(AcGePoint3d(5, -1, 0), AcGePoint3d(5, 1, 0)); }, AcDb::kOnBothOperands, {}},
+       [] { return std::make_unique<AcDbLine>(AcGePoint3d(5, -1, 0), AcGePoint3d(5, 1, 0)); },
+       AcDb::kOnBothOperands,
+       {}},
       {[] { return std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)); },
-       [] { return std::make_unique<AcDbLine>(AcGePoint3d(5, -1, 0), AcGePoint3d(5, 1, 0)); }, AcDb::kExtendThis, {{5, 0}}},
+       [] { return std::make_unique<AcDbLine>(AcGePoint3d(5, -1, 0), AcGePoint3d(5, 1, 0)); },
+       AcDb::kExtendThis,
+       {{5, 0}}},
       {[] { return std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)); },
-       [] { return std::make_unique<AcDbLine>(AcGePoint3d(5, 1, 0), AcGePoint3d(5, 2, 0)); }, AcDb::kExtendBoth, {{5, 0}}},
+       [] { return std::make_unique<AcDbLine>(AcGePoint3d(5, 1, 0), AcGePoint3d(5, 2, 0)); },
+       AcDb::kExtendBoth,
+       {{5, 0}}},
       {[] { return std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)); },
-       [] { return std::make_unique<AcDbLine>(AcGePoint3d(5, 1, 0), AcGePoint3d(5, 2, 0)); }, AcDb::kExtendThis, {}},
+       [] { return std::make_unique<AcDbLine>(AcGePoint3d(5, 1, 0), AcGePoint3d(5, 2, 0)); },
+       AcDb::kExtendThis,
+       {}},
       {[] { return std::make_unique<AcDbLine>(AcGePoint3d(7.5, -5, 0), AcGePoint3d(7.5, 10, 0)); },
-       [] { return make("spline"); }, AcDb::kOnBothOperands, {{7.5, -1}}},
+       [] { return make("spline"); },
+       AcDb::kOnBothOperands,
+       {{7.5, -1}}},
   };
   int index = 0;
   for (const Case& c : cases) {
@@ -279,7 +307,8 @@ TEST(Curve, IntersectionsBetweenTheKinds) {
     for (const auto& e : c.expected) {
       if (e[1] == -1) continue;  // spline: only the count is known exactly
       bool found = false;
-      for (const AcGePoint3d& p : points) found = found || (std::fabs(p.x - e[0]) < 1e-7 && std::fabs(p.y - e[1]) < 1e-7);
+      for (const AcGePoint3d& p : points)
+        found = found || (std::fabs(p.x - e[0]) < 1e-7 && std::fabs(p.y - e[1]) < 1e-7);
       EXPECT_TRUE(found) << "case " << index << ": " << e[0] << "," << e[1];
     }
     ++index;
@@ -296,8 +325,9 @@ TEST(Curve, TransformsKeepTheShape) {
   expectPoint(e, -10, 0, 0, "rotated arc end");
   // A mirror keeps the points, now run the other way round about the normal.
   auto pline = bulgedSquare();
-  ASSERT_EQ(pline->transformBy(AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0)))),
-            Acad::eOk);
+  ASSERT_EQ(
+      pline->transformBy(AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0)))),
+      Acad::eOk);
   AcGePoint3d mid;
   pline->getPointAtParam(1.5, mid);
   expectPoint(mid, -15, 5, 2, "mirrored half circle");

@@ -80,17 +80,22 @@ TEST(FieldTable, ListsAndFilesOfSeveralClasses) {
   } cases[] = {
       // Angles: radians in lists, degrees in files.
       {"arc", TagTarget::List,
-       "(100 . \"AcDbCircle\") (10 0 0 0) (40 . 10) (210 0 0 1) (100 . \"AcDbArc\") (50 . 0) (51 . 1.5707963267948966)"},
-      {"arc", TagTarget::File, "(100 . \"AcDbCircle\") (10 0 0 0) (40 . 10) (100 . \"AcDbArc\") (50 . 0) (51 . 90)"},
+       "(100 . \"AcDbCircle\") (10 0 0 0) (40 . 10) (210 0 0 1) (100 . \"AcDbArc\") (50 . 0) (51 . "
+       "1.5707963267948966)"},
+      {"arc", TagTarget::File,
+       "(100 . \"AcDbCircle\") (10 0 0 0) (40 . 10) (100 . \"AcDbArc\") (50 . 0) (51 . 90)"},
       // A true colour: 62 the nearest palette index, 420 the colour.
       {"circle", TagTarget::List, "(100 . \"AcDbCircle\") (10 20 20 0) (40 . 5) (210 0 0 1)"},
       // Bulges and widths per vertex; the list form has every group.
       {"lwpolyline", TagTarget::List,
-       "(100 . \"AcDbPolyline\") (90 . 4) (70 . 1) (43 . 0) (38 . 2) (39 . 0) (10 0 0) (40 . 0) (41 . 0) (42 . 0) "
-       "(91 . 0) (10 10 0) (40 . 0) (41 . 0) (42 . 1) (91 . 0) (10 10 10) (40 . 0) (41 . 0) (42 . 0) (91 . 0) "
+       "(100 . \"AcDbPolyline\") (90 . 4) (70 . 1) (43 . 0) (38 . 2) (39 . 0) (10 0 0) (40 . 0) (41 . 0) (42 "
+       ". 0) "
+       "(91 . 0) (10 10 0) (40 . 0) (41 . 0) (42 . 1) (91 . 0) (10 10 10) (40 . 0) (41 . 0) (42 . 0) (91 . "
+       "0) "
        "(10 0 10) (40 . 0) (41 . 0) (42 . 0) (91 . 0) (210 0 0 1)"},
       {"lwpolyline", TagTarget::File,
-       "(100 . \"AcDbPolyline\") (90 . 4) (70 . 1) (38 . 2) (10 0 0) (10 10 0) (42 . 1) (10 10 10) (10 0 10)"},
+       "(100 . \"AcDbPolyline\") (90 . 4) (70 . 1) (38 . 2) (10 0 0) (10 10 0) (42 . 1) (10 10 10) (10 0 "
+       "10)"},
       // The Xrecord's cloning flag, then its data as given.
       {"xrecord", TagTarget::List, nullptr},
   };
@@ -116,10 +121,12 @@ TEST(FieldTable, ListsAndFilesOfSeveralClasses) {
   EXPECT_NE(circle.find("(8 . \"B\xC3\xA4ume\")"), std::string::npos);
   // An Xrecord: (100) (280 . 1) then the data with references as ids.
   const std::string xrecord = toString(listOf(s["xrecord"]));
-  EXPECT_NE(xrecord.find("(100 . \"AcDbXrecord\") (280 . 1) (1 . \"KEY\") (40 . 2.5) (1 . \"P\") (10 1 2 3) (1 . \"N\") "
-                         "(70 . 3) (1 . \"L\") (330 . <" +
-                         s["line"].handle().text() + ">)"),
-            std::string::npos)
+  EXPECT_NE(
+      xrecord.find(
+          "(100 . \"AcDbXrecord\") (280 . 1) (1 . \"KEY\") (40 . 2.5) (1 . \"P\") (10 1 2 3) (1 . \"N\") "
+          "(70 . 3) (1 . \"L\") (330 . <" +
+          s["line"].handle().text() + ">)"),
+      std::string::npos)
       << xrecord;
   (void)ms;
 }
@@ -154,7 +161,8 @@ TEST(FieldTable, EveryClassReadsBackWhatItWrites) {
       EXPECT_EQ(toString(ownData(*table, a)), toString(ownData(*table, b))) << parts.type;
       EXPECT_TRUE(ctx.problems.empty()) << parts.type << ": " << ctx.problems.front();
       ASSERT_EQ(copy->ovXData().size(), obj->ovXData().size());
-      for (std::size_t i = 0; i < copy->ovXData().size(); ++i) EXPECT_EQ(copy->ovXData()[i].items, obj->ovXData()[i].items);
+      for (std::size_t i = 0; i < copy->ovXData().size(); ++i)
+        EXPECT_EQ(copy->ovXData()[i].items, obj->ovXData()[i].items);
     }
     ++objects;
   }
@@ -165,9 +173,16 @@ TEST(FieldTable, EveryClassReadsBackWhatItWrites) {
 // object's groups of those codes exactly as the whole list does.
 TEST(FieldTable, WriterLimitedToCodesKeepsTheirGroups) {
   auto s = buildSampleDrawing();
-  const std::vector<std::vector<int>> codeSets = {
-      {}, {0}, {8}, {100}, {0, 8, 62}, {6, 39, 48, 60, 67, 370, 410}, {10, 11, 12, 13, 40, 50},
-      {1, 2, 3, 7, 70, 71, 72}, {5, 102, 330, 360}, {90, 91, 92, 93, 210}};
+  const std::vector<std::vector<int>> codeSets = {{},
+                                                  {0},
+                                                  {8},
+                                                  {100},
+                                                  {0, 8, 62},
+                                                  {6, 39, 48, 60, 67, 370, 410},
+                                                  {10, 11, 12, 13, 40, 50},
+                                                  {1, 2, 3, 7, 70, 71, 72},
+                                                  {5, 102, 330, 360},
+                                                  {90, 91, 92, 93, 210}};
   XDataSelection all;
   all.all = true;
   const auto only = [](const TagList& tags, const std::vector<int>& codes) {
@@ -211,13 +226,17 @@ TEST(FieldTable, RefusesBadInputWithAReason) {
       {"LINE", {Tag::point(10, {0, 0, 0}), Tag::point(11, {1, 0, 0}), Tag::point(210, {0, 0, 0})}, "normal"},
       {"LINE", {Tag::string(10, "not a point"), Tag::point(11, {1, 0, 0})}, "wrong kind"},
       {"LINE", {Tag::point(10, {0, 0, 0}), Tag::point(11, {1, 0, 0}), Tag::string(6, "NOSUCH")}, "linetype"},
-      {"TEXT", {Tag::point(10, {0, 0, 0}), Tag::real(40, 1), Tag::string(1, "x"), Tag::string(7, "NOSUCH")}, "style"},
+      {"TEXT",
+       {Tag::point(10, {0, 0, 0}), Tag::real(40, 1), Tag::string(1, "x"), Tag::string(7, "NOSUCH")},
+       "style"},
       {"ELLIPSE", {Tag::point(10, {0, 0, 0}), Tag::point(11, {1, 0, 0}), Tag::real(40, 2.0)}, "ratio"},
       {"LWPOLYLINE", {Tag::real(42, 1.0), Tag::point2d(10, 0, 0)}, "vertices"},
       {"INSERT", {Tag::string(2, "NOSUCH"), Tag::point(10, {0, 0, 0})}, "block"},
       {"INSERT", {Tag::string(2, "*Model_Space"), Tag::point(10, {0, 0, 0})}, "cannot show"},
       {"LAYER", {Tag::string(2, "L"), Tag::int16(70, 0), Tag::int16(62, 0)}, "colour"},
-      {"XRECORD", {Tag::string(100, "AcDbXrecord"), Tag::int16(280, 1), Tag::string(1000, "x")}, "not allowed"},
+      {"XRECORD",
+       {Tag::string(100, "AcDbXrecord"), Tag::int16(280, 1), Tag::string(1000, "x")},
+       "not allowed"},
   };
   for (const Case& c : cases) {
     const ClassTable* table = tableForDxfName(c.type, c.body);
@@ -233,8 +252,12 @@ TEST(FieldTable, RefusesBadInputWithAReason) {
 
 TEST(FieldTable, FileReadersRepairUnknownNamesAndSayWhat) {
   AcDbDatabase db;
-  const TagList body = {Tag::string(100, "AcDbEntity"), Tag::string(8, "NEU"), Tag::string(6, "NOSUCH"),
-                        Tag::string(100, "AcDbLine"), Tag::point(10, {0, 0, 0}), Tag::point(11, {1, 1, 0}),
+  const TagList body = {Tag::string(100, "AcDbEntity"),
+                        Tag::string(8, "NEU"),
+                        Tag::string(6, "NOSUCH"),
+                        Tag::string(100, "AcDbLine"),
+                        Tag::point(10, {0, 0, 0}),
+                        Tag::point(11, {1, 1, 0}),
                         Tag::int16(999, 1)};
   const ClassTable* table = tableForDxfName("line");
   std::unique_ptr<AcDbObject> obj(table->create());

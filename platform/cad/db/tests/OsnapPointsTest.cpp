@@ -39,14 +39,21 @@ struct Case {
 
 TEST(OsnapPointsTest, EachEntityGivesThePointsOfItsModes) {
   const auto line = [] { return std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)); };
-  const auto circle = [] { return std::make_unique<AcDbCircle>(AcGePoint3d(5, 5, 0), AcGeVector3d(0, 0, 1), 2); };
+  const auto circle = [] {
+    return std::make_unique<AcDbCircle>(AcGePoint3d(5, 5, 0), AcGeVector3d(0, 0, 1), 2);
+  };
   const auto arc = [] { return std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 2, 0, kPi / 2); };
   const double h = std::sqrt(2.0);
   const Case cases[] = {
       {"line ends", line, AcDb::kOsModeEnd, {}, {}, {{0, 0, 0}, {10, 0, 0}}},
       {"line middle", line, AcDb::kOsModeMid, {}, {}, {{5, 0, 0}}},
       {"line nearest, seen from above", line, AcDb::kOsModeNear, {3, 2, 5}, {}, {{3, 0, 0}}},
-      {"line perpendicular from the last point, beyond its end", line, AcDb::kOsModePerp, {}, {14, -3, 0}, {{14, 0, 0}}},
+      {"line perpendicular from the last point, beyond its end",
+       line,
+       AcDb::kOsModePerp,
+       {},
+       {14, -3, 0},
+       {{14, 0, 0}}},
       {"line has no centre", line, AcDb::kOsModeCen, {}, {}, {}},
       {"circle centre", circle, AcDb::kOsModeCen, {}, {}, {{5, 5, 0}}},
       {"circle quadrants", circle, AcDb::kOsModeQuad, {}, {}, {{7, 5, 0}, {5, 7, 0}, {3, 5, 0}, {5, 3, 0}}},
@@ -55,14 +62,48 @@ TEST(OsnapPointsTest, EachEntityGivesThePointsOfItsModes) {
       {"arc middle", arc, AcDb::kOsModeMid, {}, {}, {{h, h, 0}}},
       {"arc centre", arc, AcDb::kOsModeCen, {}, {}, {{0, 0, 0}}},
       {"arc quadrants it passes", arc, AcDb::kOsModeQuad, {}, {}, {{2, 0, 0}, {0, 2, 0}}},
-      {"polyline vertices", [] { return polyline(false); }, AcDb::kOsModeEnd, {}, {}, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}},
-      {"polyline segment middles", [] { return polyline(false); }, AcDb::kOsModeMid, {}, {}, {{5, 0, 0}, {10, 5, 0}}},
-      {"closed polyline closing segment", [] { return polyline(true); }, AcDb::kOsModeMid, {}, {}, {{5, 0, 0}, {10, 5, 0}, {5, 5, 0}}},
-      {"point node", [] { return std::make_unique<AcDbPoint>(AcGePoint3d(1, 2, 3)); }, AcDb::kOsModeNode, {}, {}, {{1, 2, 3}}},
-      {"point has no ends", [] { return std::make_unique<AcDbPoint>(AcGePoint3d(1, 2, 3)); }, AcDb::kOsModeEnd, {}, {}, {}},
-      {"text insertion", [] { return std::make_unique<AcDbText>(AcGePoint3d(4, 5, 0), "T"); }, AcDb::kOsModeIns, {}, {}, {{4, 5, 0}}},
-      {"block insertion", [] { return std::make_unique<AcDbBlockReference>(AcGePoint3d(7, 8, 0), AcDbObjectId()); },
-       AcDb::kOsModeIns, {}, {}, {{7, 8, 0}}},
+      {"polyline vertices",
+       [] { return polyline(false); },
+       AcDb::kOsModeEnd,
+       {},
+       {},
+       {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}},
+      {"polyline segment middles",
+       [] { return polyline(false); },
+       AcDb::kOsModeMid,
+       {},
+       {},
+       {{5, 0, 0}, {10, 5, 0}}},
+      {"closed polyline closing segment",
+       [] { return polyline(true); },
+       AcDb::kOsModeMid,
+       {},
+       {},
+       {{5, 0, 0}, {10, 5, 0}, {5, 5, 0}}},
+      {"point node",
+       [] { return std::make_unique<AcDbPoint>(AcGePoint3d(1, 2, 3)); },
+       AcDb::kOsModeNode,
+       {},
+       {},
+       {{1, 2, 3}}},
+      {"point has no ends",
+       [] { return std::make_unique<AcDbPoint>(AcGePoint3d(1, 2, 3)); },
+       AcDb::kOsModeEnd,
+       {},
+       {},
+       {}},
+      {"text insertion",
+       [] { return std::make_unique<AcDbText>(AcGePoint3d(4, 5, 0), "T"); },
+       AcDb::kOsModeIns,
+       {},
+       {},
+       {{4, 5, 0}}},
+      {"block insertion",
+       [] { return std::make_unique<AcDbBlockReference>(AcGePoint3d(7, 8, 0), AcDbObjectId()); },
+       AcDb::kOsModeIns,
+       {},
+       {},
+       {{7, 8, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -83,7 +124,8 @@ TEST(OsnapPointsTest, EntitiesWithoutSnapPointsSayItIsNotApplicable) {
   AcDbFace face;
   AcGePoint3dArray points;
   AcDbIntArray ids;
-  EXPECT_EQ(face.getOsnapPoints(AcDb::kOsModeEnd, 0, {}, {}, AcGeMatrix3d(), points, ids), Acad::eNotApplicable);
+  EXPECT_EQ(face.getOsnapPoints(AcDb::kOsModeEnd, 0, {}, {}, AcGeMatrix3d(), points, ids),
+            Acad::eNotApplicable);
   EXPECT_TRUE(points.empty());
 }
 

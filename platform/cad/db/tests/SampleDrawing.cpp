@@ -52,8 +52,8 @@ void setXData(AcDbObjectId id, const TagList& xdata) {
 namespace {
 
 template <class R, class T>
-AcDbObjectId addRecord(AcDbDatabase& db, Acad::ErrorStatus (AcDbDatabase::*getTable)(T*&, AcDb::OpenMode), R* rec,
-                       const char* name) {
+AcDbObjectId addRecord(AcDbDatabase& db, Acad::ErrorStatus (AcDbDatabase::*getTable)(T*&, AcDb::OpenMode),
+                       R* rec, const char* name) {
   T* table = nullptr;
   EXPECT_EQ((db.*getTable)(table, AcDb::kForWrite), Acad::eOk);
   EXPECT_EQ(rec->setName(name), Acad::eOk);
@@ -164,9 +164,11 @@ SampleDrawing buildSampleDrawing() {
   ids["circle"] = appendEntity(db, circle);
   ids["arc"] = appendEntity(db, new AcDbArc({0, 0, 0}, 10.0, 0.0, 1.5707963267948966));
   ids["ellipse"] = appendEntity(db, new AcDbEllipse({5, 5, 0}, {0, 0, 1}, {4, 0, 0}, 0.5));
-  ids["spline.fit"] = appendEntity(db, new AcDbSpline(AcGePoint3dArray{{0, 0, 0}, {5, 5, 0}, {10, 0, 0}, {15, 5, 0}}));
+  ids["spline.fit"] =
+      appendEntity(db, new AcDbSpline(AcGePoint3dArray{{0, 0, 0}, {5, 5, 0}, {10, 0, 0}, {15, 5, 0}}));
   auto* nurbs = new AcDbSpline();
-  nurbs->setNurbsData(2, true, false, false, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {0, 0, 0, 1, 1, 1}, {1, 0.7071, 1});
+  nurbs->setNurbsData(2, true, false, false, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {0, 0, 0, 1, 1, 1},
+                      {1, 0.7071, 1});
   ids["spline.nurbs"] = appendEntity(db, nurbs);
   auto* text = new AcDbText({3, 4, 0}, "Weg 1", ids["style"], 2.5, 0.5);
   text->setHorizontalMode(AcDb::kTextCenter);
@@ -186,19 +188,21 @@ SampleDrawing buildSampleDrawing() {
   lw->setClosed(true);
   lw->setElevation(2.0);
   ids["lwpolyline"] = appendEntity(db, lw);
-  auto* p2 = new AcDb2dPolyline(AcDb::k2dSimplePoly, {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}, 1.0, false, 0, 0,
-                                nullptr);
+  auto* p2 =
+      new AcDb2dPolyline(AcDb::k2dSimplePoly, {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}, 1.0, false, 0, 0, nullptr);
   p2->setLayer(ids["layer.gelaende"]);
   ids["polyline2d"] = appendEntity(db, p2);
-  ids["polyline3d"] = appendEntity(db, new AcDb3dPolyline(AcDb::k3dSimplePoly, {{0, 0, 0}, {1, 2, 3}, {4, 5, 6}}, true));
+  ids["polyline3d"] =
+      appendEntity(db, new AcDb3dPolyline(AcDb::k3dSimplePoly, {{0, 0, 0}, {1, 2, 3}, {4, 5, 6}}, true));
   auto* pface = new AcDbPolyFaceMesh();
-  for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 1)})
+  for (const AcGePoint3d& p :
+       {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 1)})
     pface->appendVertex(new AcDbPolyFaceMeshVertex(p));
   pface->appendFaceRecord(new AcDbFaceRecord(1, 2, -3, 0));
   pface->appendFaceRecord(new AcDbFaceRecord(1, 3, 4, 0));
   ids["pface"] = appendEntity(db, pface);
-  ids["pmesh"] = appendEntity(db, new AcDbPolygonMesh(AcDb::kSimpleMesh, 2, 2,
-                                                        {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}}));
+  ids["pmesh"] = appendEntity(
+      db, new AcDbPolygonMesh(AcDb::kSimpleMesh, 2, 2, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}}));
   ids["face"] = appendEntity(db, new AcDbFace({0, 0, 0}, {1, 0, 0}, {1, 1, 1}, true, false, true, true));
   ids["solid"] = appendEntity(db, new AcDbSolid({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}));
   ids["trace"] = appendEntity(db, new AcDbTrace({0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {2, 1, 0}));
@@ -248,7 +252,10 @@ SampleDrawing buildSampleDrawing() {
   ids["insert"] = appendEntity(db, ref);
 
   // Extended data of several applications on the line.
-  setXData(ids["line"], {Tag::string(1001, "DTM0001"), Tag::int32(1071, 17), Tag::string(1000, "Fl\xC3\xA4" "che A"),
+  setXData(ids["line"], {Tag::string(1001, "DTM0001"), Tag::int32(1071, 17),
+                         Tag::string(1000,
+                                     "Fl\xC3\xA4"
+                                     "che A"),
                          Tag::real(1040, 2.5), Tag::string(1001, "MixedCase_App"), Tag::string(1002, "{"),
                          Tag::handle(1005, ids["circle"].handle().value()), Tag::point(1011, {1, 2, 3}),
                          Tag::string(1002, "}")});
@@ -270,8 +277,9 @@ SampleDrawing buildSampleDrawing() {
   auto* settings = new AcDbDictionary();
   ids["settings"] = addDictionaryEntry(db.namedObjectsDictionaryId(), "OVAX_SETTINGS", settings);
   auto* section = new AcDbXrecord();
-  section->ovSetData({Tag::string(1, "KEY"), Tag::real(40, 2.5), Tag::string(1, "P"), Tag::point(10, {1, 2, 3}),
-                      Tag::string(1, "N"), Tag::int16(70, 3), Tag::string(1, "L"), Tag::ref(330, ids["line"])});
+  section->ovSetData({Tag::string(1, "KEY"), Tag::real(40, 2.5), Tag::string(1, "P"),
+                      Tag::point(10, {1, 2, 3}), Tag::string(1, "N"), Tag::int16(70, 3), Tag::string(1, "L"),
+                      Tag::ref(330, ids["line"])});
   ids["xrecord"] = addDictionaryEntry(ids["settings"], "SECTION", section);
 
   // Groups: a named selectable one and an anonymous one.
@@ -312,10 +320,12 @@ SampleDrawing buildSampleDrawing() {
   ids["layout2"] = addLayout(db, "Layout2", 2, block2);
   ids["paperspace2"] = block2;
   ids["viewport3"] = appendEntity(db, viewport(210, 148, 420, 297, 1.0), block2);
-  ids["paper.text"] = appendEntity(db, new AcDbText({10, 10, 0}, "Plan", AcDbObjectId(), 5.0), db.paperSpaceId());
+  ids["paper.text"] =
+      appendEntity(db, new AcDbText({10, 10, 0}, "Plan", AcDbObjectId(), 5.0), db.paperSpaceId());
   for (const auto& stub : db.ovStubs())
-    EXPECT_TRUE(!stub->writer && stub->readers == 0) << "left open: " << AcDbHandle(stub->handle).text() << " "
-                                                     << (stub->object ? stub->object->isA()->name() : "");
+    EXPECT_TRUE(!stub->writer && stub->readers == 0)
+        << "left open: " << AcDbHandle(stub->handle).text() << " "
+        << (stub->object ? stub->object->isA()->name() : "");
   return s;
 }
 

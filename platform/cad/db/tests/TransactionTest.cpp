@@ -101,7 +101,8 @@ TEST(Transaction, AbortPutsEveryTouchedObjectBack) {
   EXPECT_TRUE(s.db->ovRecordId(s.db->layerTableId(), "NEW").isNull());
   // Objects made in the transaction are gone for good.
   AcDbObject* obj = nullptr;
-  EXPECT_EQ(acdbOpenObject(obj, AcDbObjectId(s.db->ovStubs().back().get()), AcDb::kForRead), Acad::ePermanentlyErased);
+  EXPECT_EQ(acdbOpenObject(obj, AcDbObjectId(s.db->ovStubs().back().get()), AcDb::kForRead),
+            Acad::ePermanentlyErased);
 }
 
 TEST(Transaction, EndKeepsTheChangesAndClosesWhatItOpened) {
@@ -186,18 +187,26 @@ namespace {
 
 struct Recorder : AcDbDatabaseReactor, AcDbObjectReactor {
   std::vector<std::string> events;
-  std::string name(const AcDbObject* o) const { return o->isA()->name() + std::string(" ") + o->handle().text(); }
-  void objectAppended(const AcDbDatabase*, const AcDbObject* o) override { events.push_back("appended " + name(o)); }
+  std::string name(const AcDbObject* o) const {
+    return o->isA()->name() + std::string(" ") + o->handle().text();
+  }
+  void objectAppended(const AcDbDatabase*, const AcDbObject* o) override {
+    events.push_back("appended " + name(o));
+  }
   void objectOpenedForModify(const AcDbDatabase*, const AcDbObject* o) override {
     events.push_back("db openedForModify " + name(o));
   }
-  void objectModified(const AcDbDatabase*, const AcDbObject* o) override { events.push_back("db modified " + name(o)); }
+  void objectModified(const AcDbDatabase*, const AcDbObject* o) override {
+    events.push_back("db modified " + name(o));
+  }
   void objectErased(const AcDbDatabase*, const AcDbObject* o, bool e) override {
     events.push_back(std::string(e ? "db erased " : "db unerased ") + name(o));
   }
   void openedForModify(const AcDbObject* o) override { events.push_back("obj openedForModify " + name(o)); }
   void modified(const AcDbObject* o) override { events.push_back("obj modified " + name(o)); }
-  void erased(const AcDbObject* o, bool e) override { events.push_back(std::string(e ? "obj erased " : "obj unerased ") + name(o)); }
+  void erased(const AcDbObject* o, bool e) override {
+    events.push_back(std::string(e ? "obj erased " : "obj unerased ") + name(o));
+  }
 };
 
 }  // namespace
@@ -220,10 +229,16 @@ TEST(Reactors, FireInTheHostsOrder) {
   const AcDbObjectId added = appendEntity(*s.db, new AcDbLine());
   const std::string ms = "AcDbBlockTableRecord " + s.db->modelSpaceId().handle().text();
   const std::vector<std::string> expected = {
-      "obj openedForModify " + line, "db openedForModify " + line, "obj erased " + line, "db erased " + line,
-      "obj modified " + line, "db modified " + line,
-      "db openedForModify " + ms, "appended AcDbLine " + added.handle().text(),
-      "db modified AcDbLine " + added.handle().text(), "db modified " + ms,
+      "obj openedForModify " + line,
+      "db openedForModify " + line,
+      "obj erased " + line,
+      "db erased " + line,
+      "obj modified " + line,
+      "db modified " + line,
+      "db openedForModify " + ms,
+      "appended AcDbLine " + added.handle().text(),
+      "db modified AcDbLine " + added.handle().text(),
+      "db modified " + ms,
   };
   EXPECT_EQ(r.events, expected);
   s.db->removeReactor(&r);

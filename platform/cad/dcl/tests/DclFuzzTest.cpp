@@ -30,8 +30,8 @@ const char* const kSeeds[] = {
 std::vector<std::string> damagedCopies(const std::string& good, int count, unsigned seed) {
   std::mt19937 rng(seed);
   auto pick = [&](std::size_t n) { return n == 0 ? std::size_t(0) : static_cast<std::size_t>(rng() % n); };
-  static const char* const kInserts[] = {"{", "}", ";", ":", "=", "\"", "/*", "//", "\\", "d;", ": row {",
-                                         "\n", "\xFF", "-", ".", "liste;", "zeile;"};
+  static const char* const kInserts[] = {"{",  "}",       ";",  ":",    "=", "\"", "/*",     "//",    "\\",
+                                         "d;", ": row {", "\n", "\xFF", "-", ".",  "liste;", "zeile;"};
   std::vector<std::string> out;
   for (int i = 0; i < count; ++i) {
     std::string text = good;

@@ -44,7 +44,7 @@ TEST(DclParser, ReadsDefinitionsAttributesNestedTilesAndReferences) {
 
   using K = AttributeValue::Kind;
   const std::vector<std::pair<K, std::string>> expected = {
-      {K::String, "lb"}, {K::String, "20"}, {K::Integer, "57"}, {K::Integer, "-17"},
+      {K::String, "lb"}, {K::String, "20"}, {K::Integer, "57"},   {K::Integer, "-17"},
       {K::Real, ".5"},   {K::Bool, "true"}, {K::Name, "centered"}};
   const auto& attrs = dlg.children[1].attributes;
   ASSERT_EQ(attrs.size(), expected.size());
@@ -127,10 +127,11 @@ TEST(DclTile, PrototypesGiveTypeAttributesAndChildrenThatTheUseOverrides) {
 
   // A prototype of the file: its attributes, overridden by the use, and its
   // children followed by the use's own.
-  root = resolve("knopf : button { label = \"A\"; width = 8; }\n"
-                 "zeile : row { : knopf { key = \"k1\"; } }\n"
-                 "d : dialog { : zeile { : knopf { key = \"k2\"; label = \"B\"; } } }",
-                 "d", error);
+  root = resolve(
+      "knopf : button { label = \"A\"; width = 8; }\n"
+      "zeile : row { : knopf { key = \"k1\"; } }\n"
+      "d : dialog { : zeile { : knopf { key = \"k2\"; label = \"B\"; } } }",
+      "d", error);
   ASSERT_NE(root, nullptr) << error;
   Tile* k1 = findTile(*root, "k1");
   Tile* k2 = findTile(*root, "k2");
@@ -145,7 +146,8 @@ TEST(DclTile, ANameDefinedNowhereOrBuiltOnItselfFailsTheResolution) {
   const Refusal cases[] = {
       {"d : dialog {\n : lst_box { } }", "line 2: tile \"lst_box\" is not defined"},
       {"d : dialog {\n\n fehlt; }", "line 3: tile \"fehlt\" is not defined"},
-      {"d : dialog { a; }\na : row { b; }\nb : row { a; }", "line 3: tile \"a\" is defined in terms of itself"},
+      {"d : dialog { a; }\na : row { b; }\nb : row { a; }",
+       "line 3: tile \"a\" is defined in terms of itself"},
       {"d : d { }", "line 1: tile \"d\" is defined in terms of itself"},
   };
   for (const Refusal& c : cases) {
@@ -159,7 +161,8 @@ TEST(DclTile, DefinitionsThatMultiplyBeyondTheTileLimitAreRefused) {
   // Each level holds the next twice: 2^40 tiles if nothing stopped it.
   std::string text = "d : dialog { t0; t0; }\n";
   for (int i = 0; i < 40; ++i)
-    text += "t" + std::to_string(i) + " : row { t" + std::to_string(i + 1) + "; t" + std::to_string(i + 1) + "; }\n";
+    text += "t" + std::to_string(i) + " : row { t" + std::to_string(i + 1) + "; t" + std::to_string(i + 1) +
+            "; }\n";
   text += "t40 : text { }\n";
   std::string error;
   EXPECT_EQ(resolve(text, "d", error), nullptr);

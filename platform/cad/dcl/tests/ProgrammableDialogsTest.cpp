@@ -110,7 +110,7 @@ TEST_F(ProgrammableDialogs, UserActionsCallTheTilesActionsUntilOneEndsTheDialog)
   EXPECT_EQ(run(h), 7);
 
   const std::vector<std::tuple<std::string, std::string, int>> expected = {
-      {"lb", "2", CBR_SELECT}, {"lb", "1", CBR_SELECT}, {"lb", "0", CBR_SELECT},
+      {"lb", "2", CBR_SELECT},       {"lb", "1", CBR_SELECT},  {"lb", "0", CBR_SELECT},
       {"lb", "0", CBR_DOUBLE_CLICK}, {"help", "", CBR_SELECT}, {"accept", "", CBR_SELECT}};
   ASSERT_EQ(g_calls.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -135,8 +135,8 @@ TEST_F(ProgrammableDialogs, RetirementButtonsWithoutActionsEndTheDialogAndOthers
     int status;
   };
   // The cancel button (or Escape) gives DLGCANCEL, accept (or Enter) DLGOK.
-  for (const Case& c : {Case{"cancel", DLGCANCEL}, Case{"Cancel", DLGCANCEL}, Case{"accept", DLGOK},
-                        Case{"OK", DLGOK}}) {
+  for (const Case& c :
+       {Case{"cancel", DLGCANCEL}, Case{"Cancel", DLGCANCEL}, Case{"accept", DLGOK}, Case{"OK", DLGOK}}) {
     ads_hdlg h = open();
     driver_->click("help").click(c.click);  // help has no action: nothing happens
     EXPECT_EQ(run(h), c.status) << c.click;
@@ -197,15 +197,16 @@ TEST_F(ProgrammableDialogs, FailuresAnswerRterrorAndDamagedFilesAreReported) {
   const std::string damaged = (dir_ / "kaputt.dcl").string();
   std::ofstream(damaged, std::ios::binary) << "d : dialog {\n label = \"offen; }\n";
   EXPECT_EQ(acedLoadDialog(damaged.c_str(), &id), RTERROR);
-  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Alert,
-                                        "Error in dialog file \"" + damaged + "\": line 2: string not closed"));
+  EXPECT_TRUE(ov::transcript().contains(
+      ov::TranscriptKind::Alert, "Error in dialog file \"" + damaged + "\": line 2: string not closed"));
 
   ads_hdlg h = reinterpret_cast<ads_hdlg>(1);
   EXPECT_EQ(acedNewDialog("gibtsnicht", id_, NULLCB, &h), RTERROR);
   EXPECT_EQ(h, nullptr);
   EXPECT_EQ(acedNewDialog("wahl", id_ + 100, NULLCB, &h), RTERROR);
   EXPECT_EQ(acedNewDialog("kaputt", id_, NULLCB, &h), RTERROR);
-  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Alert, "line 10: tile \"lst_box\" is not defined"));
+  EXPECT_TRUE(
+      ov::transcript().contains(ov::TranscriptKind::Alert, "line 10: tile \"lst_box\" is not defined"));
   EXPECT_EQ(acedNewDialog("knopf", id_, NULLCB, &h), RTERROR);
   EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Alert, "knopf is no dialog"));
 

@@ -39,8 +39,8 @@ std::string readFile(const std::string& path) {
     if (a[i] == '\n') ++line;
   const std::size_t from = a.rfind('\n', i == 0 ? 0 : i - 1);
   const std::size_t start = from == std::string::npos ? 0 : from + 1;
-  return ::testing::AssertionFailure() << "texts differ at line " << line << ": \"" << a.substr(start, 40) << "\" vs \""
-                                       << b.substr(start, 40) << "\"";
+  return ::testing::AssertionFailure() << "texts differ at line " << line << ": \"" << a.substr(start, 40)
+                                       << "\" vs \"" << b.substr(start, 40) << "\"";
 }
 
 std::string fixture(const char* name) { return readFile(std::string(OV_TEST_DATA) + "/" + name); }
@@ -168,7 +168,9 @@ TEST(DxfDrawing, ThirdPartyFileLosesNoEntityExtendedDataOrDictionary) {
     if (AcDbLine::cast(objectAt<AcDbObject>(id))) line = line ? line : objectAt<AcDbObject>(id);
   ASSERT_TRUE(line);
   ASSERT_EQ(line->ovXData().size(), 2u);
-  EXPECT_EQ(line->ovXData()[0].items.front().text, "Stra\xC3\x9F" "e");
+  EXPECT_EQ(line->ovXData()[0].items.front().text,
+            "Stra\xC3\x9F"
+            "e");
   EXPECT_EQ(line->ovXData()[1].items.front().n, 123456);
   auto* xdict = objectAt<AcDbDictionary>(line->extensionDictionary());
   ASSERT_TRUE(xdict);
@@ -218,7 +220,8 @@ TEST(DxfDrawing, ReadsUtf8FilesOfLaterVersionsAndWritesWindows1252) {
   const std::string text =
       "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1024\n  0\nENDSEC\n"
       "  0\nSECTION\n  2\nENTITIES\n"
-      "  0\nTEXT\n  5\n2A\n  8\nB\xC3\xA4ume \xE4\xB8\xAD\n 10\n1\n 20\n2\n 40\n2.5\n  1\nH\xC3\xB6he \xE2\x82\xAC 5\n"
+      "  0\nTEXT\n  5\n2A\n  8\nB\xC3\xA4ume \xE4\xB8\xAD\n 10\n1\n 20\n2\n 40\n2.5\n  1\nH\xC3\xB6he "
+      "\xE2\x82\xAC 5\n"
       "  0\nENDSEC\n  0\nEOF\n";
   ov::DxfReadReport report;
   auto db = read(text, report);
@@ -249,19 +252,23 @@ TEST(DxfDrawing, DamagedFilesAreRepairedWithNotesOrRefusedWithTheirLine) {
        "standard records missing; made: application ACAD, linetype ByBlock", 0},
       {"unknown layer", head + "  0\nPOINT\n  8\nNEW\n 10\n0\n 20\n0\n" + tail, true, "layer NEW created", 5},
       {"cut off", head + "  0\nLINE\n  8\n0\n 10\n1\n 2", true, "file ends after group code 2", 11},
-      {"no sequence end", head + "  0\nPOLYLINE\n 66\n1\n 70\n8\n  0\nVERTEX\n 10\n1\n 20\n1\n 30\n1\n 70\n32\n" + tail,
-       true, "ends without SEQEND", 5},
-      {"stray vertex", head + "  0\nVERTEX\n 10\n1\n 20\n1\n" + tail, true, "without its POLYLINE or INSERT", 5},
-      {"handle twice", head + "  0\nPOINT\n  5\n2A\n 10\n0\n 20\n0\n  0\nPOINT\n  5\n2A\n 10\n1\n 20\n1\n" + tail, true,
+      {"no sequence end",
+       head + "  0\nPOLYLINE\n 66\n1\n 70\n8\n  0\nVERTEX\n 10\n1\n 20\n1\n 30\n1\n 70\n32\n" + tail, true,
+       "ends without SEQEND", 5},
+      {"stray vertex", head + "  0\nVERTEX\n 10\n1\n 20\n1\n" + tail, true, "without its POLYLINE or INSERT",
+       5},
+      {"handle twice",
+       head + "  0\nPOINT\n  5\n2A\n 10\n0\n 20\n0\n  0\nPOINT\n  5\n2A\n 10\n1\n 20\n1\n" + tail, true,
        "handle 2A is taken", 13},
-      {"unregistered application",
-       head + "  0\nPOINT\n 10\n0\n 20\n0\n1001\nMY_APP\n1000\nx\n" + tail, true, "application MY_APP", 5},
+      {"unregistered application", head + "  0\nPOINT\n 10\n0\n 20\n0\n1001\nMY_APP\n1000\nx\n" + tail, true,
+       "application MY_APP", 5},
       {"unbalanced extended data", head + "  0\nPOINT\n 10\n0\n 20\n0\n1001\nACAD\n1002\n{\n" + tail, true,
        "extended data of POINT dropped", 5},
       {"unknown block", head + "  0\nINSERT\n  2\nNOWHERE\n 10\n0\n 20\n0\n" + tail, true, "INSERT", 5},
-      {"unknown entity", head + "  0\nFANCY\n  8\n0\n100\nAcDbEntity\n100\nAcDbFancy\n 40\n1.5\n" + tail, true,
-       "unknown entity FANCY kept", 5},
-      {"misaligned", head + "  0\nLINE\n 10\n0\n 20\n" + tail, false, "group code expected, found \"ENDSEC\"", 11},
+      {"unknown entity", head + "  0\nFANCY\n  8\n0\n100\nAcDbEntity\n100\nAcDbFancy\n 40\n1.5\n" + tail,
+       true, "unknown entity FANCY kept", 5},
+      {"misaligned", head + "  0\nLINE\n 10\n0\n 20\n" + tail, false, "group code expected, found \"ENDSEC\"",
+       11},
       {"bad code", head + "  0\nLINE\n9999\n0\n" + tail, false, "invalid group code 9999", 7},
       {"not a drawing", "hello\nworld\n", false, "group code expected", 1},
       {"nothing", "", false, "no sections", 0},

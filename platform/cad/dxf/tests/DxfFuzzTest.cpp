@@ -20,7 +20,8 @@ std::vector<std::string> seeds() {
   std::ostringstream third;
   third << in.rdbuf();
   return {third.str(), ov::writeDxfText(*ov::db::test::buildSampleDrawing().db),
-          "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n 66\n1\n 70\n8\n  0\nVERTEX\n 10\n1\n 20\n1\n 30\n1\n 70\n32\n"
+          "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n 66\n1\n 70\n8\n  0\nVERTEX\n 10\n1\n 20\n1\n 30\n1\n "
+          "70\n32\n"
           "  0\nSEQEND\n  0\nINSERT\n  2\nX\n 10\n0\n 20\n0\n  0\nENDSEC\n  0\nEOF\n"};
 }
 

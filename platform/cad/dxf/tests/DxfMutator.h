@@ -34,10 +34,12 @@ inline std::vector<std::string> dxfMutations(const std::string& good, int count,
   std::mt19937 rng(seed);
   auto pick = [&](std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(rng() % n); };
   const std::vector<std::string> lines = splitLines(good);
-  static const char* const kWrongCodes[] = {"abc", "5000", "-7", "1071", "330", "0", "10", " 1 0", "", "2147483648"};
-  static const char* const kBadValues[] = {"1e400",  "99999999999999999999", "-1e308", "nan", "inf",
-                                           "0x10",   "", "   ", "FFFFFFFFFFFFFFFFFF", "1.5.5",
-                                           "-32769", "EOF", "SECTION", "ENDSEC", "\xC3\x28"};
+  static const char* const kWrongCodes[] = {"abc", "5000", "-7",   "1071", "330",
+                                            "0",   "10",   " 1 0", "",     "2147483648"};
+  static const char* const kBadValues[] = {
+      "1e400",   "99999999999999999999", "-1e308", "nan",    "inf", "0x10",    "",
+      "   ",     "FFFFFFFFFFFFFFFFFF",   "1.5.5",  "-32769", "EOF", "SECTION", "ENDSEC",
+      "\xC3\x28"};
   std::vector<std::string> out;
   out.reserve(count);
   for (int i = 0; i < count; ++i) {
@@ -49,7 +51,8 @@ inline std::vector<std::string> dxfMutations(const std::string& good, int count,
         break;
       case 1: {  // flipped bytes
         text = good;
-        for (int k = 0; k < 4 && !text.empty(); ++k) text[pick(text.size())] ^= static_cast<char>(1 << pick(8));
+        for (int k = 0; k < 4 && !text.empty(); ++k)
+          text[pick(text.size())] ^= static_cast<char>(1 << pick(8));
         break;
       }
       case 2:  // swapped neighbouring lines
@@ -57,7 +60,8 @@ inline std::vector<std::string> dxfMutations(const std::string& good, int count,
         text = joinLines(l);
         break;
       case 3:  // a value line replaced by a huge or malformed number
-        if (l.size() > 1) l[(pick(l.size() / 2) * 2 + 1) % l.size()] = kBadValues[pick(std::size(kBadValues))];
+        if (l.size() > 1)
+          l[(pick(l.size() / 2) * 2 + 1) % l.size()] = kBadValues[pick(std::size(kBadValues))];
         text = joinLines(l);
         break;
       case 4:  // a code line replaced by a wrong code
@@ -75,7 +79,8 @@ inline std::vector<std::string> dxfMutations(const std::string& good, int count,
       case 6:  // a repeated block of lines
         if (l.size() > 4) {
           const std::size_t at = pick(l.size() - 4);
-          l.insert(l.begin() + static_cast<long>(at), l.begin() + static_cast<long>(at), l.begin() + static_cast<long>(at + 4));
+          l.insert(l.begin() + static_cast<long>(at), l.begin() + static_cast<long>(at),
+                   l.begin() + static_cast<long>(at + 4));
         }
         text = joinLines(l);
         break;

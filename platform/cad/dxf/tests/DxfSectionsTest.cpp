@@ -14,7 +14,8 @@ ov::DxfSections sectionsOf(const std::string& text, ov::DxfNotes& notes) {
 TEST(DxfSections, CutsSectionsIntoObjectGroupsAndHeaderVariables) {
   const std::string text =
       "999\ncomment\n"
-      "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$EXTMIN\n 10\n0\n 20\n0\n 30\n0\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$EXTMIN\n 10\n0\n 20\n0\n 30\n0\n  "
+      "0\nENDSEC\n"
       "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n999\nnote\n  0\nPOINT\n  8\nA\n  0\nENDSEC\n"
       "  0\nEOF\n";
   ov::DxfNotes notes;

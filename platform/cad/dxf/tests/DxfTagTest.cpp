@@ -33,18 +33,18 @@ std::vector<DxfTag> readAll(const std::string& text) {
 TEST(DxfTagReader, TypesValuesJoinsPointsAndToleratesLineEndsAndBlanks) {
   const std::string text =
       "  0\r\nSECTION\n"
-      "2\nENTITIES \r\n"        // string values keep their blanks
-      " 0 \nLINE  \n"            // blanks around a code; structure names trimmed
+      "2\nENTITIES \r\n"  // string values keep their blanks
+      " 0 \nLINE  \n"     // blanks around a code; structure names trimmed
       "  5\n1a2F\n"
       "330\n1F\n"
       " 10\n1.5\n 20\n-2\n 30\n+3e2\n"
-      " 11\n4\n 21\n5\n"         // a 2D point
+      " 11\n4\n 21\n5\n"  // a 2D point
       " 62\n   256\n"
-      " 90\n4294967295\n"        // written unsigned
+      " 90\n4294967295\n"  // written unsigned
       "160\n-9000000000\n"
       "310\n0aFf\n"
       " 40\n0.25\n"
-      " 31\n7\n"                 // a lone z code is a real
+      " 31\n7\n"  // a lone z code is a real
       "  0\nEOF\n"
       "trailing garbage is never read\n";
   const auto tags = readAll(text);
@@ -135,7 +135,9 @@ TEST(DxfTagReader, DecodesTextByTheFileVersion) {
   const std::string header1252 = "  9\n$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  3\nANSI_1252\n";
   // Windows-1252 bytes, an escape of a character outside the code page, a
   // surrogate pair, and a \M+ escape left alone.
-  auto tags = readAll(header1252 + "  1\nStra\xDF" "e \\U+4E2D \\U+D83D\\U+DE00 \\M+1A1A2\n  0\nEOF\n");
+  auto tags = readAll(header1252 +
+                      "  1\nStra\xDF"
+                      "e \\U+4E2D \\U+D83D\\U+DE00 \\M+1A1A2\n  0\nEOF\n");
   ASSERT_EQ(tags.size(), 6u);
   EXPECT_EQ(tags[4].text, "Straße 中 😀 \\M+1A1A2");
 
@@ -152,14 +154,19 @@ TEST(DxfTagReader, DecodesTextByTheFileVersion) {
   EXPECT_EQ(tags[4].text, "StraÃŸe");
 
   // Without a version: UTF-8 when valid, else Windows-1252.
-  tags = readAll("  1\nStraße\n  1\nStra\xDF" "e\n  0\nEOF\n");
+  tags = readAll(
+      "  1\nStraße\n  1\nStra\xDF"
+      "e\n  0\nEOF\n");
   EXPECT_EQ(tags[0].text, "Straße");
   EXPECT_EQ(tags[1].text, "Straße");
 
   // Bad UTF-8 in a UTF-8 file is read as Windows-1252 and noted; so is an
   // unsupported code page.
   ov::DxfNotes notes;
-  tags = readAll("  9\n$ACADVER\n  1\nAC1024\n  1\nStra\xDF" "e\n  0\nEOF\n", notes);
+  tags = readAll(
+      "  9\n$ACADVER\n  1\nAC1024\n  1\nStra\xDF"
+      "e\n  0\nEOF\n",
+      notes);
   EXPECT_EQ(tags[2].text, "Straße");
   EXPECT_TRUE(notes.contains("not valid UTF-8"));
   ov::DxfNotes notes2;
@@ -187,12 +194,18 @@ TEST(DxfTagWriter, FormatsGroupsAsTheHostWritesThem) {
 }
 
 TEST(DxfTagWriter, WrittenGroupsReadBackExactly) {
-  std::vector<DxfTag> tags = {
-      DxfTag::makeString(0, "TEXT"), DxfTag::makeHandle(5, 0xFFFFFFFFFFFFull),
-      DxfTag::makeString(1, " blanks kept  "), DxfTag::makeString(1, "emoji 😀 and ÿ and \x7F"),
-      DxfTag::makeString(1, ""), DxfTag::makePoint(1010, 1, 2, 3), DxfTag::makePoint(10, -1, 5e-324, 0, 2),
-      DxfTag::makeInt(70, -32768), DxfTag::makeInt(90, 2147483647), DxfTag::makeInt(160, -(1LL << 62)),
-      DxfTag::makeBinary(310, "00FF10"), DxfTag::makeHandle(330, 0)};
+  std::vector<DxfTag> tags = {DxfTag::makeString(0, "TEXT"),
+                              DxfTag::makeHandle(5, 0xFFFFFFFFFFFFull),
+                              DxfTag::makeString(1, " blanks kept  "),
+                              DxfTag::makeString(1, "emoji 😀 and ÿ and \x7F"),
+                              DxfTag::makeString(1, ""),
+                              DxfTag::makePoint(1010, 1, 2, 3),
+                              DxfTag::makePoint(10, -1, 5e-324, 0, 2),
+                              DxfTag::makeInt(70, -32768),
+                              DxfTag::makeInt(90, 2147483647),
+                              DxfTag::makeInt(160, -(1LL << 62)),
+                              DxfTag::makeBinary(310, "00FF10"),
+                              DxfTag::makeHandle(330, 0)};
   std::mt19937_64 rng(7);
   for (int i = 0; i < 2000; ++i) {
     double d;
@@ -213,7 +226,8 @@ TEST(DxfTagFuzz, DamagedStreamsNeverCrash) {
   const std::string seed =
       "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$EXTMIN\n 10\n0\n 20\n0\n 30\n0\n"
       "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n2A\n330\n1F\n100\nAcDbEntity\n  8\n0\n"
-      " 10\n1\n 20\n2\n 30\n3\n 11\n4\n 21\n5\n 31\n6\n1001\nAPP\n1000\nStra\xDF" "e\n1071\n5\n"
+      " 10\n1\n 20\n2\n 30\n3\n 11\n4\n 21\n5\n 31\n6\n1001\nAPP\n1000\nStra\xDF"
+      "e\n1071\n5\n"
       "310\nABCD\n  0\nENDSEC\n  0\nEOF\n";
   EXPECT_GT(ov::dxfFuzzTags(reinterpret_cast<const std::uint8_t*>(seed.data()), seed.size()), 20u);
   for (const std::string& bad : ov::test::dxfMutations(seed, 400, 1))

@@ -35,9 +35,11 @@ int main(int argc, char** argv) {
   ok = ok && readInto(back, third.str()) && ov::writeDxf(back, out + "/third_party_again.dxf");
 
   AcDbDatabase repaired(false, true);
-  ok = ok && readInto(repaired,
-                      "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n 66\n1\n 70\n8\n  0\nVERTEX\n 10\n1\n 20\n1\n 30\n1\n"
-                      "  0\nLINE\n  8\nNEW\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDSEC\n") &&
+  ok = ok &&
+       readInto(
+           repaired,
+           "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n 66\n1\n 70\n8\n  0\nVERTEX\n 10\n1\n 20\n1\n 30\n1\n"
+           "  0\nLINE\n  8\nNEW\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDSEC\n") &&
        ov::writeDxf(repaired, out + "/repaired.dxf");
   return ok ? 0 : 1;
 }

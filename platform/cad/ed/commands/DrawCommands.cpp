@@ -21,18 +21,21 @@ namespace {
 
 double g_lastRadius = 1.0;
 
-AcGeVector3d sub(const input::Point3& a, const input::Point3& b) { return AcGeVector3d(a.x - b.x, a.y - b.y, a.z - b.z); }
+AcGeVector3d sub(const input::Point3& a, const input::Point3& b) {
+  return AcGeVector3d(a.x - b.x, a.y - b.y, a.z - b.z);
+}
 
 // The circle through three points, or false for points on one line.
-bool circleThrough(const input::Point3& p1, const input::Point3& p2, const input::Point3& p3, AcGePoint3d& center,
-                   AcGeVector3d& normal, double& radius) {
+bool circleThrough(const input::Point3& p1, const input::Point3& p2, const input::Point3& p3,
+                   AcGePoint3d& center, AcGeVector3d& normal, double& radius) {
   const AcGeVector3d a = sub(p2, p1), b = sub(p3, p1);
   const AcGeVector3d n = a.crossProduct(b);
   const double n2 = n.dotProduct(n);
   if (n2 < 1e-20) return false;
   // Circumcentre relative to p1: ((|a|² b − |b|² a) × n) / (2 |n|²) ... in the
   // equivalent form (|a|² (b × n) + |b|² (n × a)) / (2 |n|²).
-  const AcGeVector3d c = (b.crossProduct(n) * a.dotProduct(a) + n.crossProduct(a) * b.dotProduct(b)) / (2 * n2);
+  const AcGeVector3d c =
+      (b.crossProduct(n) * a.dotProduct(a) + n.crossProduct(a) * b.dotProduct(b)) / (2 * n2);
   center = AcGePoint3d(p1.x + c.x, p1.y + c.y, p1.z + c.z);
   normal = n.normal();
   if (normal.z < 0) normal = -normal;
@@ -53,9 +56,15 @@ DistanceOrKeyword distanceOrKeyword(CommandIO& io, const std::string& prompt, co
     DistanceOrKeyword out;
     std::optional<input::Point3> p;
     switch (t.kind) {
-      case CommandToken::Kind::Real: out.distance = t.real; return out;
-      case CommandToken::Kind::Integer: out.distance = static_cast<double>(t.integer); return out;
-      case CommandToken::Kind::Point: p = t.point; break;
+      case CommandToken::Kind::Real:
+        out.distance = t.real;
+        return out;
+      case CommandToken::Kind::Integer:
+        out.distance = static_cast<double>(t.integer);
+        return out;
+      case CommandToken::Kind::Point:
+        p = t.point;
+        break;
       case CommandToken::Kind::Text:
         if (t.text.empty()) return out;
         if (const auto kw = keywords.match(t.text)) {
@@ -65,7 +74,8 @@ DistanceOrKeyword distanceOrKeyword(CommandIO& io, const std::string& prompt, co
         if ((out.distance = input::parseDistance(t.text))) return out;
         p = input::parsePoint(t.text, hostvars::point("LASTPOINT"), hostvars::real("ELEVATION", 0));
         break;
-      default: break;
+      default:
+        break;
     }
     if (p) {
       out.distance = sub(*p, base).length();
@@ -102,8 +112,8 @@ void circle(CommandIO& io) {
         io, "Specify radius of circle or [Diameter] <" + input::formatReal(g_lastRadius) + ">: ",
         KeywordList("Diameter"), *first.point);
     if (answer.keyword == "Diameter") {
-      const auto d = io.distance("Specify diameter of circle <" + input::formatReal(2 * g_lastRadius) + ">: ",
-                                 &*first.point, true);
+      const auto d = io.distance(
+          "Specify diameter of circle <" + input::formatReal(2 * g_lastRadius) + ">: ", &*first.point, true);
       radius = d ? *d / 2 : g_lastRadius;
     } else {
       radius = answer.distance.value_or(g_lastRadius);
@@ -116,7 +126,8 @@ void circle(CommandIO& io) {
   g_lastRadius = radius;
   const AcDbObjectId id = appendToSpace(new AcDbCircle(center, normal, radius));
   if (!id.isNull())
-    recordCall("CIRCLE centre " + input::formatPoint(fromGe(center)) + " radius " + input::formatReal(radius));
+    recordCall("CIRCLE centre " + input::formatPoint(fromGe(center)) + " radius " +
+               input::formatReal(radius));
 }
 
 void poly3d(CommandIO& io) {
@@ -125,9 +136,9 @@ void poly3d(CommandIO& io) {
   bool closed = false;
   for (;;) {
     const bool canClose = points.size() >= 3;
-    const auto answer = io.pointOrKeyword(canClose ? "Specify endpoint of line or [Close/Undo]: "
-                                                   : "Specify endpoint of line or [Undo]: ",
-                                          KeywordList(canClose ? "Close Undo" : "Undo"), true);
+    const auto answer = io.pointOrKeyword(
+        canClose ? "Specify endpoint of line or [Close/Undo]: " : "Specify endpoint of line or [Undo]: ",
+        KeywordList(canClose ? "Close Undo" : "Undo"), true);
     if (answer.point) {
       points.push_back(*answer.point);
       continue;
@@ -207,7 +218,8 @@ std::vector<AttributePrompt> attributesOf(AcDbObjectId blockId) {
   for (const AcDbObjectId& id : ids) {
     AcDbAttributeDefinition* def = nullptr;
     if (acdbOpenObject(def, id, AcDb::kForRead) != Acad::eOk) continue;
-    if (!def->isConstant()) out.push_back({id, def->prompt().empty() ? def->tag() : def->prompt(), def->textString()});
+    if (!def->isConstant())
+      out.push_back({id, def->prompt().empty() ? def->tag() : def->prompt(), def->textString()});
     def->close();
   }
   return out;
@@ -217,7 +229,8 @@ void insert(CommandIO& io) {
   static std::string lastBlock;
   std::string answer = io.text("Enter block name or [?] <" + lastBlock + ">: ");
   // A file name with blanks is given in double quotes.
-  if (answer.size() >= 2 && answer.front() == '"' && answer.back() == '"') answer = answer.substr(1, answer.size() - 2);
+  if (answer.size() >= 2 && answer.front() == '"' && answer.back() == '"')
+    answer = answer.substr(1, answer.size() - 2);
   if (answer.empty()) answer = lastBlock;
   if (answer.empty()) return;
   if (answer == "?") {
@@ -254,21 +267,29 @@ void insert(CommandIO& io) {
       at = *p.point;
       break;
     }
-    if (p.keyword == "Scale") sx = sy = sz = io.real("Specify scale factor for XYZ axes <1>: ", true).value_or(1.0);
-    else if (p.keyword == "X") sx = io.real("Specify X scale factor <1>: ", true).value_or(1.0);
-    else if (p.keyword == "Y") sy = io.real("Specify Y scale factor <1>: ", true).value_or(1.0);
-    else if (p.keyword == "Z") sz = io.real("Specify Z scale factor <1>: ", true).value_or(1.0);
-    else if (p.keyword == "Rotate") rotation = io.angle("Specify rotation angle <0>: ", nullptr, true, false).value_or(0.0);
-    else io.print("The base point of the block is used.\n");
+    if (p.keyword == "Scale")
+      sx = sy = sz = io.real("Specify scale factor for XYZ axes <1>: ", true).value_or(1.0);
+    else if (p.keyword == "X")
+      sx = io.real("Specify X scale factor <1>: ", true).value_or(1.0);
+    else if (p.keyword == "Y")
+      sy = io.real("Specify Y scale factor <1>: ", true).value_or(1.0);
+    else if (p.keyword == "Z")
+      sz = io.real("Specify Z scale factor <1>: ", true).value_or(1.0);
+    else if (p.keyword == "Rotate")
+      rotation = io.angle("Specify rotation angle <0>: ", nullptr, true, false).value_or(0.0);
+    else
+      io.print("The base point of the block is used.\n");
   }
   if (!sx && !sy && !sz) {
     for (;;) {
-      const CommandToken t = io.next("Enter X scale factor, specify opposite corner, or [Corner/XYZ] <1>: ", InputKind::Real);
+      const CommandToken t =
+          io.next("Enter X scale factor, specify opposite corner, or [Corner/XYZ] <1>: ", InputKind::Real);
       std::optional<double> v;
       if (t.kind == CommandToken::Kind::Real) v = t.real;
       if (t.kind == CommandToken::Kind::Integer) v = static_cast<double>(t.integer);
       if (t.kind == CommandToken::Kind::Text) {
-        if (t.text.empty()) v = 1.0;
+        if (t.text.empty())
+          v = 1.0;
         else if (const auto kw = KeywordList("Corner XYZ").match(t.text); kw && *kw == "XYZ") {
           sx = io.real("Specify X scale factor or [Corner] <1>: ", true).value_or(1.0);
           sy = io.real("Specify Y scale factor <use X scale factor>: ", true).value_or(*sx);
@@ -322,8 +343,10 @@ void insert(CommandIO& io) {
       att->setAttributeFromBlock(def, placed->blockTransform());
       att->setTextString(a.value.c_str());
       def->close();
-      if (placed->appendAttribute(att) == Acad::eOk) att->close();
-      else delete att;
+      if (placed->appendAttribute(att) == Acad::eOk)
+        att->close();
+      else
+        delete att;
     }
     placed->close();
   }

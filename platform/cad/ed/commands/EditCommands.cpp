@@ -13,13 +13,15 @@ namespace {
 
 AcGeMatrix3d moveBy(const input::Point3& d) { return AcGeMatrix3d::translation(AcGeVector3d(d.x, d.y, d.z)); }
 
-input::Point3 minus(const input::Point3& a, const input::Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+input::Point3 minus(const input::Point3& a, const input::Point3& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 
 // The displacement of a move or copy: base and second point, or a
 // displacement given at once.
 std::optional<input::Point3> displacement(CommandIO& io, bool multiple, std::vector<input::Point3>& more) {
-  const auto first = io.pointOrKeyword("Specify base point or [Displacement] <Displacement>: ",
-                                       KeywordList("Displacement"), true);
+  const auto first = io.pointOrKeyword(
+      "Specify base point or [Displacement] <Displacement>: ", KeywordList("Displacement"), true);
   if (!first.point) {
     const auto d = io.point("Specify displacement <0,0,0>: ", true);
     return d ? *d : input::Point3{};
@@ -28,7 +30,8 @@ std::optional<input::Point3> displacement(CommandIO& io, bool multiple, std::vec
   if (!second) return *first.point;
   if (multiple) {
     for (;;) {
-      const auto next = io.pointOrKeyword("Specify second point or [Exit/Undo] <Exit>: ", KeywordList("Exit Undo"), true);
+      const auto next =
+          io.pointOrKeyword("Specify second point or [Exit/Undo] <Exit>: ", KeywordList("Exit Undo"), true);
       if (!next.point && next.keyword == "Undo") {
         if (!more.empty()) more.pop_back();
         continue;

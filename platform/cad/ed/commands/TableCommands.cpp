@@ -61,7 +61,8 @@ AcDbObjectId ensureLayer(const std::string& name) {
   return db ? db->ovEnsureLayer(name) : AcDbObjectId();
 }
 
-void forLayers(const std::vector<std::string>& patterns, const std::function<void(AcDbLayerTableRecord&)>& change) {
+void forLayers(const std::vector<std::string>& patterns,
+               const std::function<void(AcDbLayerTableRecord&)>& change) {
   AcDbDatabase* db = database();
   AcDbLayerTable* table = nullptr;
   if (!db || db->getLayerTable(table, AcDb::kForRead) != Acad::eOk) return;
@@ -103,8 +104,9 @@ void layer(CommandIO& io) {
       continue;
     }
     if (a.option == "Make" || a.option == "Set") {
-      const std::string prompt = a.option == "Make" ? "Enter name for new layer (becomes the current layer) <" + current + ">: "
-                                                    : "Enter layer name to make current: ";
+      const std::string prompt =
+          a.option == "Make" ? "Enter name for new layer (becomes the current layer) <" + current + ">: "
+                             : "Enter layer name to make current: ";
       const std::string name = io.text(prompt);
       if (name.empty()) continue;
       if (a.option == "Set" && !planned.count(utf8Upper(name))) {
@@ -125,12 +127,14 @@ void layer(CommandIO& io) {
         }
         io.print("Invalid color.\n");
       }
-      const std::string names = io.text("Enter name list of layer(s) for color " + std::to_string(a.colour) + " <" + current + ">: ");
+      const std::string names = io.text("Enter name list of layer(s) for color " + std::to_string(a.colour) +
+                                        " <" + current + ">: ");
       a.names = splitList(names.empty() ? current : names);
     } else if (a.option == "Ltype") {
       a.linetype = io.text("Enter a loaded linetype name <Continuous>: ");
       if (a.linetype.empty()) a.linetype = "Continuous";
-      const std::string names = io.text("Enter name list of layer(s) for linetype \"" + a.linetype + "\" <" + current + ">: ");
+      const std::string names =
+          io.text("Enter name list of layer(s) for linetype \"" + a.linetype + "\" <" + current + ">: ");
       a.names = splitList(names.empty() ? current : names);
     } else {
       const std::string verb = a.option == "LOck" ? "lock" : utf8Lower(a.option);
@@ -143,7 +147,8 @@ void layer(CommandIO& io) {
   if (!db) return;
   for (const LayerAction& a : actions) {
     if (a.option == "Make" || a.option == "Set") {
-      const AcDbObjectId id = a.option == "Make" ? ensureLayer(a.names[0]) : db->ovRecordId(db->layerTableId(), a.names[0]);
+      const AcDbObjectId id =
+          a.option == "Make" ? ensureLayer(a.names[0]) : db->ovRecordId(db->layerTableId(), a.names[0]);
       AcDbLayerTableRecord* rec = nullptr;
       if (acdbOpenObject(rec, id, AcDb::kForWrite) == Acad::eOk) {
         if (rec->isFrozen()) {
@@ -175,8 +180,11 @@ void layer(CommandIO& io) {
         if (o == "ON") l.setIsOff(false);
         if (o == "OFF") l.setIsOff(true);
         if (o == "Freeze") {
-          if (l.objectId() == cur) io.print("Cannot freeze layer \"" + AcDbDatabase::ovRecordName(cur) + "\".  It is the CURRENT layer.\n");
-          else l.setIsFrozen(true);
+          if (l.objectId() == cur)
+            io.print("Cannot freeze layer \"" + AcDbDatabase::ovRecordName(cur) +
+                     "\".  It is the CURRENT layer.\n");
+          else
+            l.setIsFrozen(true);
         }
         if (o == "Thaw") l.setIsFrozen(false);
         if (o == "LOck") l.setIsLocked(true);
@@ -195,7 +203,7 @@ void layer(CommandIO& io) {
 
 struct PurgeKind {
   const char* keyword;
-  const char* what;    // "layer"
+  const char* what;  // "layer"
   AcDbObjectId (AcDbDatabase::*table)() const;
 };
 
@@ -211,8 +219,8 @@ const PurgeKind kPurgeKinds[] = {
 // Records the host keeps whatever refers to them.
 bool isProtected(const std::string& name) {
   const std::string u = utf8Upper(name);
-  return u == "0" || u == "DEFPOINTS" || u == "STANDARD" || u == "CONTINUOUS" || u == "BYLAYER" || u == "BYBLOCK" ||
-         u == "ACAD" || (!u.empty() && u[0] == '*');
+  return u == "0" || u == "DEFPOINTS" || u == "STANDARD" || u == "CONTINUOUS" || u == "BYLAYER" ||
+         u == "BYBLOCK" || u == "ACAD" || (!u.empty() && u[0] == '*');
 }
 
 void purge(CommandIO& io) {
@@ -220,7 +228,8 @@ void purge(CommandIO& io) {
       "Enter type of unused objects to purge [Blocks/Dimstyles/LAyers/LTypes/textSTyles/Regapps/All]: ",
       KeywordList("Blocks Dimstyles LAyers LTypes textSTyles Regapps All"));
   const std::string names = io.text("Enter name(s) to purge <*>: ");
-  const auto verify = io.keyword("Verify each name to be purged? [Yes/No] <Y>: ", KeywordList("Yes No"), true);
+  const auto verify =
+      io.keyword("Verify each name to be purged? [Yes/No] <Y>: ", KeywordList("Yes No"), true);
   const bool ask = !verify || *verify == "Yes";
   AcDbDatabase* db = database();
   if (!db) return;
@@ -263,8 +272,8 @@ void purge(CommandIO& io) {
   if (ask) {
     // Every question comes before the first erasure.
     std::erase_if(chosen, [&](const Candidate& c) {
-      const auto yes = io.keyword(std::string("Purge ") + c.kind->what + " \"" + AcDbDatabase::ovRecordName(c.id) +
-                                      "\"? [Yes/No] <N>: ",
+      const auto yes = io.keyword(std::string("Purge ") + c.kind->what + " \"" +
+                                      AcDbDatabase::ovRecordName(c.id) + "\"? [Yes/No] <N>: ",
                                   KeywordList("Yes No"), true);
       return !yes || *yes != "Yes";
     });

@@ -18,8 +18,8 @@ namespace {
 
 struct UndoState {
   struct Step {
-    bool mark;   // a mark, else a group
-    int depth;   // transactions active before it started
+    bool mark;  // a mark, else a group
+    int depth;  // transactions active before it started
   };
   std::vector<Step> steps;
   int openGroups = 0;
@@ -41,8 +41,9 @@ void undo(CommandIO& io) {
   std::string option;
   long count = 1;
   for (;;) {
-    const CommandToken t = io.next("Enter the number of operations to undo or [Auto/Control/BEgin/End/Mark/Back] <1>: ",
-                                   InputKind::Keyword);
+    const CommandToken t =
+        io.next("Enter the number of operations to undo or [Auto/Control/BEgin/End/Mark/Back] <1>: ",
+                InputKind::Keyword);
     if (t.kind == CommandToken::Kind::Integer) {
       count = t.integer;
       break;
@@ -133,7 +134,8 @@ std::string savedPath(AcApDocument* doc, const std::string& wanted) {
 void saveAs(CommandIO& io) {
   AcApDocument* doc = curDoc();
   if (!doc) return;
-  const std::string path = savedPath(doc, io.text(std::string("Enter file name <") + doc->fileName() + ">: ", true));
+  const std::string path =
+      savedPath(doc, io.text(std::string("Enter file name <") + doc->fileName() + ">: ", true));
   std::string error;
   if (!saveDocument(doc, path, error)) io.fail(error + "\n");
 }

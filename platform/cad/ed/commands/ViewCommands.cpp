@@ -72,8 +72,10 @@ void limits(input::Point3& lo, input::Point3& hi) {
 std::optional<View> scaled(const std::string& text) {
   std::string t = utf8Upper(text);
   bool relative = false;
-  if (t.size() > 2 && t.substr(t.size() - 2) == "XP") t.resize(t.size() - 2), relative = true;
-  else if (t.size() > 1 && t.back() == 'X') t.pop_back(), relative = true;
+  if (t.size() > 2 && t.substr(t.size() - 2) == "XP")
+    t.resize(t.size() - 2), relative = true;
+  else if (t.size() > 1 && t.back() == 'X')
+    t.pop_back(), relative = true;
   const auto factor = input::parseReal(t);
   if (!factor || *factor <= 0) return std::nullopt;
   View v = currentView();
@@ -97,7 +99,8 @@ void zoom(CommandIO& io) {
     std::optional<input::Point3> corner;
     if (t.kind == CommandToken::Kind::Point) corner = t.point;
     if (t.kind == CommandToken::Kind::Real || t.kind == CommandToken::Kind::Integer) {
-      if (auto v = scaled(t.kind == CommandToken::Kind::Real ? input::formatReal(t.real) : std::to_string(t.integer)))
+      if (auto v = scaled(t.kind == CommandToken::Kind::Real ? input::formatReal(t.real)
+                                                             : std::to_string(t.integer)))
         return setView(*v);
     }
     if (t.kind == CommandToken::Kind::Text) {
@@ -126,8 +129,10 @@ void zoom(CommandIO& io) {
               io.text("Enter magnification or height <" + input::formatReal(currentView().size) + ">: ");
           View v = currentView();
           v.center = *c;
-          if (auto s = scaled(size); s && !size.empty() && (size.back() == 'x' || size.back() == 'X')) v.size = s->size;
-          else if (const auto h = input::parseDistance(size); h && *h > 0) v.size = *h;
+          if (auto s = scaled(size); s && !size.empty() && (size.back() == 'x' || size.back() == 'X'))
+            v.size = s->size;
+          else if (const auto h = input::parseDistance(size); h && *h > 0)
+            v.size = *h;
           return setView(v);
         }
         if (*kw == "Previous") {

@@ -29,7 +29,9 @@ class Recorder : public AcApDocManagerReactor, public AcEditorReactor {
   void beginClose(AcDbDatabase*) override { log.push_back("beginClose"); }
 
  private:
-  void add(const char* what, AcApDocument* d) { log.push_back(std::string(what) + "(" + d->docTitle() + ")"); }
+  void add(const char* what, AcApDocument* d) {
+    log.push_back(std::string(what) + "(" + d->docTitle() + ")");
+  }
 };
 
 class DocumentsTest : public ::testing::Test {
@@ -54,14 +56,15 @@ class DocumentsTest : public ::testing::Test {
 
 TEST_F(DocumentsTest, NotificationsComeInTheHostsOrder) {
   AcApDocument* a = acDocManager->ovNewDocument("/tmp/A.dwg");
-  EXPECT_EQ(take(), (std::vector<std::string>{"createStarted(A.dwg)", "toBeActivated(A.dwg)", "becameCurrent(A.dwg)",
-                                              "created(A.dwg)", "activated(A.dwg)"}));
+  EXPECT_EQ(take(), (std::vector<std::string>{"createStarted(A.dwg)", "toBeActivated(A.dwg)",
+                                              "becameCurrent(A.dwg)", "created(A.dwg)", "activated(A.dwg)"}));
   AcApDocument* b = acDocManager->ovNewDocument("/tmp/B.dwg");
-  EXPECT_EQ(take(), (std::vector<std::string>{"createStarted(B.dwg)", "toBeDeactivated(A.dwg)", "toBeActivated(B.dwg)",
-                                              "becameCurrent(B.dwg)", "created(B.dwg)", "activated(B.dwg)"}));
+  EXPECT_EQ(take(), (std::vector<std::string>{"createStarted(B.dwg)", "toBeDeactivated(A.dwg)",
+                                              "toBeActivated(B.dwg)", "becameCurrent(B.dwg)",
+                                              "created(B.dwg)", "activated(B.dwg)"}));
   ASSERT_EQ(acDocManager->activateDocument(a), Acad::eOk);
-  EXPECT_EQ(take(), (std::vector<std::string>{"toBeDeactivated(B.dwg)", "toBeActivated(A.dwg)", "becameCurrent(A.dwg)",
-                                              "activated(A.dwg)"}));
+  EXPECT_EQ(take(), (std::vector<std::string>{"toBeDeactivated(B.dwg)", "toBeActivated(A.dwg)",
+                                              "becameCurrent(A.dwg)", "activated(A.dwg)"}));
   // Activating the current document again tells nobody.
   acDocManager->activateDocument(a);
   EXPECT_TRUE(take().empty());
@@ -69,8 +72,8 @@ TEST_F(DocumentsTest, NotificationsComeInTheHostsOrder) {
   // Closing the current document activates the other one.
   ASSERT_EQ(acDocManager->closeDocument(a), Acad::eOk);
   EXPECT_EQ(take(), (std::vector<std::string>{"beginClose", "toBeDestroyed(A.dwg)", "toBeDeactivated(A.dwg)",
-                                              "toBeActivated(B.dwg)", "becameCurrent(B.dwg)", "activated(B.dwg)",
-                                              "destroyed(/tmp/A.dwg)"}));
+                                              "toBeActivated(B.dwg)", "becameCurrent(B.dwg)",
+                                              "activated(B.dwg)", "destroyed(/tmp/A.dwg)"}));
   EXPECT_EQ(curDoc(), b);
   EXPECT_EQ(acDocManager->documentCount(), 1);
 }

@@ -16,10 +16,10 @@ TEST(Graphics, GrReadEventsFromTheScript) {
     int track, type;
     double x;  // point events: x; key events: the code
   } events[] = {
-      {1, 5, 1}, {1, 5, 3},  // cursor moves while tracking
-      {1, 3, 5},             // a typed point is a pick
-      {0, 2, 'n'},           // a key
-      {0, 2, 13},            // Enter
+      {1, 5, 1},   {1, 5, 3},    // cursor moves while tracking
+      {1, 3, 5},                 // a typed point is a pick
+      {0, 2, 'n'},               // a key
+      {0, 2, 13},                // Enter
       {0, 2, 'o'}, {0, 2, 'k'},  // a line of keys, one per call
   };
   for (const Expected& e : events) {
@@ -27,8 +27,10 @@ TEST(Graphics, GrReadEventsFromTheScript) {
     resbuf rb{};
     ASSERT_EQ(acedGrRead(e.track, &type, &rb), RTNORM);
     EXPECT_EQ(type, e.type);
-    if (type == 2) EXPECT_EQ(rb.resval.rint, e.x);
-    else EXPECT_EQ(rb.resval.rpoint[0], e.x);
+    if (type == 2)
+      EXPECT_EQ(rb.resval.rint, e.x);
+    else
+      EXPECT_EQ(rb.resval.rpoint[0], e.x);
   }
   int type = 0;
   resbuf rb{};

@@ -9,13 +9,13 @@
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/BlockReference.h"
-#include "platform/cad/db/Text.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/EntityName.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/db/Text.h"
 #include "platform/cad/ed/CommandLineInput.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/HostVars.h"
@@ -131,11 +131,13 @@ TEST_F(HostCommandsTest, MoveCopyRotateAndEraseSelectedObjects) {
   ads_name name;
   db::idToName(line, name);
   const double base[3] = {0, 0, 0}, to[3] = {0, 5, 0};
-  ASSERT_EQ(acedCommand(RTSTR, "_.MOVE", RTENAME, name, RTSTR, "", RT3DPOINT, base, RT3DPOINT, to, RTNONE), RTNORM);
-  ASSERT_EQ(acedCommand(RTSTR, "_COPY", RTSTR, ("#" + line.handle().text()).c_str(), RTSTR, "", RT3DPOINT, base,
-                        RT3DPOINT, to, RTSTR, "", RTNONE),
+  ASSERT_EQ(acedCommand(RTSTR, "_.MOVE", RTENAME, name, RTSTR, "", RT3DPOINT, base, RT3DPOINT, to, RTNONE),
             RTNORM);
-  ASSERT_EQ(acedCommand(RTSTR, "_ROTATE", RTENAME, name, RTSTR, "", RT3DPOINT, base, RTREAL, 90.0, RTNONE), RTNORM);
+  ASSERT_EQ(acedCommand(RTSTR, "_COPY", RTSTR, ("#" + line.handle().text()).c_str(), RTSTR, "", RT3DPOINT,
+                        base, RT3DPOINT, to, RTSTR, "", RTNONE),
+            RTNORM);
+  ASSERT_EQ(acedCommand(RTSTR, "_ROTATE", RTENAME, name, RTSTR, "", RT3DPOINT, base, RTREAL, 90.0, RTNONE),
+            RTNORM);
   auto lines = openAll<AcDbLine>();
   ASSERT_EQ(lines.size(), 2u);
   // Moved up 5 and turned a quarter about the origin: from (-5,0) to (-5,10).
@@ -150,8 +152,8 @@ TEST_F(HostCommandsTest, MoveCopyRotateAndEraseSelectedObjects) {
 }
 
 TEST_F(HostCommandsTest, LayerMakeSetAndStates) {
-  ASSERT_EQ(acedCommand(RTSTR, "-LAYER", RTSTR, "_M", RTSTR, "Walls", RTSTR, "_N", RTSTR, "A,B", RTSTR, "_F", RTSTR,
-                        "A", RTSTR, "_C", RTSTR, "1", RTSTR, "B", RTSTR, "", RTNONE),
+  ASSERT_EQ(acedCommand(RTSTR, "-LAYER", RTSTR, "_M", RTSTR, "Walls", RTSTR, "_N", RTSTR, "A,B", RTSTR, "_F",
+                        RTSTR, "A", RTSTR, "_C", RTSTR, "1", RTSTR, "B", RTSTR, "", RTNONE),
             RTNORM);
   EXPECT_EQ(currentSysVars().value("CLAYER")->text, "Walls");
   AcDbLayerTableRecord* a = nullptr;
@@ -224,7 +226,8 @@ TEST_F(HostCommandsTest, PurgeRemovesUnusedLayersOnly) {
 
 TEST_F(HostCommandsTest, UnknownCommandsAndTypesAreRefused) {
   EXPECT_EQ(acedCommand(RTSTR, "NOSUCHTHING", RTNONE), RTERROR);
-  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Unknown command \"NOSUCHTHING\".  Press F1 for help."));
+  EXPECT_TRUE(
+      transcript().contains(TranscriptKind::Output, "Unknown command \"NOSUCHTHING\".  Press F1 for help."));
   EXPECT_EQ(acedCommand(RTLB, RTNONE), RTERROR);
   // Invalid input is reported and asked again, as a user typing it would see.
   d->type("4");
@@ -252,8 +255,8 @@ TEST_F(HostCommandsTest, InsertPlacesABlockWithItsAttributes) {
   block->close();
 
   const double at[3] = {10, 20, 0};
-  ASSERT_EQ(acedCommand(RTSTR, "_-INSERT", RTSTR, "TAG", RT3DPOINT, at, RTSTR, "_XYZ", RTREAL, 2.0, RTREAL, 2.0,
-                        RTREAL, 1.0, RTREAL, 90.0, RTSTR, "12.5", RTNONE),
+  ASSERT_EQ(acedCommand(RTSTR, "_-INSERT", RTSTR, "TAG", RT3DPOINT, at, RTSTR, "_XYZ", RTREAL, 2.0, RTREAL,
+                        2.0, RTREAL, 1.0, RTREAL, 90.0, RTSTR, "12.5", RTNONE),
             RTNORM);
   EXPECT_EQ(activeHostCommand(), "");
   auto refs = openAll<AcDbBlockReference>();

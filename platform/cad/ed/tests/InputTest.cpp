@@ -8,10 +8,10 @@
 
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
-#include "platform/cad/ed/CommandLineInput.h"
-#include "platform/cad/ed/HostVars.h"
 #include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ed/CommandLineInput.h"
 #include "platform/cad/ed/Documents.h"
+#include "platform/cad/ed/HostVars.h"
 
 namespace ov {
 namespace {
@@ -39,19 +39,30 @@ struct NumberCase {
   const char* keywords;
   std::vector<const char*> answers;
   int rc;
-  double value;                       // RTNORM
-  const char* input;                  // RTKWORD/RTSTR: acedGetInput
-  std::vector<std::string> printed;   // host messages before the answer
+  double value;                      // RTNORM
+  const char* input;                 // RTKWORD/RTSTR: acedGetInput
+  std::vector<std::string> printed;  // host messages before the answer
 };
 
 TEST_F(InputTest, IntegerInputFollowsTheRestrictionBits) {
   const NumberCase cases[] = {
       {0, "", {"12"}, RTNORM, 12, "", {}},
-      {0, "", {"abc", "1.5", "-3"}, RTNORM, -3, "", {"Requires an integer value.\n", "Requires an integer value.\n"}},
+      {0,
+       "",
+       {"abc", "1.5", "-3"},
+       RTNORM,
+       -3,
+       "",
+       {"Requires an integer value.\n", "Requires an integer value.\n"}},
       {0, "", {"40000", "7"}, RTNORM, 7, "", {"Requires an integer between -32768 and 32767.\n"}},
       {RSG_NOZERO, "", {"0", "2"}, RTNORM, 2, "", {"Value must be nonzero.\n"}},
       {RSG_NONEG, "", {"-1", "0"}, RTNORM, 0, "", {"Value must be positive.\n"}},
-      {RSG_NOZERO | RSG_NONEG, "", {"0", "-4", "1"}, RTNORM, 1, "",
+      {RSG_NOZERO | RSG_NONEG,
+       "",
+       {"0", "-4", "1"},
+       RTNORM,
+       1,
+       "",
        {"Value must be positive and nonzero.\n", "Value must be positive and nonzero.\n"}},
       {0, "", {""}, RTNONE, 0, "", {}},
       {RSG_NONULL, "", {"", "9"}, RTNORM, 9, "", {}},
@@ -68,7 +79,8 @@ TEST_F(InputTest, IntegerInputFollowsTheRestrictionBits) {
     acedInitGet(c.flags, c.keywords);
     int value = -999;
     const int rc = acedGetInt("\nCount: ", &value);
-    const std::string where = std::string("answers ") + c.answers.front() + " flags " + std::to_string(c.flags);
+    const std::string where =
+        std::string("answers ") + c.answers.front() + " flags " + std::to_string(c.flags);
     EXPECT_EQ(rc, c.rc) << where;
     EXPECT_EQ(messages(), c.printed) << where;
     EXPECT_EQ(d->pending(), 0u) << where;
@@ -121,11 +133,10 @@ TEST_F(InputTest, PointForms) {
     const char* typed;
     double x, y, z;
   } cases[] = {
-      {"1,2", 1, 2, 2},            // two coordinates take the elevation
-      {"1,2,3", 1, 2, 3},
-      {"@1,1", 2, 3, 3},           // relative to the last point (1,2,3)
-      {"5<90", 0, 5, 2},           // polar from the origin
-      {"@2<180", -2, 5, 2},        // polar from the last point
+      {"1,2", 1, 2, 2},                         // two coordinates take the elevation
+      {"1,2,3", 1, 2, 3},   {"@1,1", 2, 3, 3},  // relative to the last point (1,2,3)
+      {"5<90", 0, 5, 2},                        // polar from the origin
+      {"@2<180", -2, 5, 2},                     // polar from the last point
   };
   for (const Case& c : cases) {
     d->type(c.typed);
@@ -147,7 +158,8 @@ TEST_F(InputTest, PointForms) {
   d->type("abc").type("U");
   acedInitGet(0, "Undo");
   ASSERT_EQ(acedGetPoint(nullptr, "Point: ", p), RTKWORD);
-  EXPECT_EQ(messages(), (std::vector<std::string>{"Invalid point.\n", "Point or option keyword required.\n"}));
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{"Invalid point.\n", "Point or option keyword required.\n"}));
 }
 
 TEST_F(InputTest, AnglesFollowBaseAndDirection) {

@@ -59,10 +59,11 @@ class AboveMode : public AcDbCustomOsnapMode {
 class RaiseFilter : public AcEdInputPointFilter {
  public:
   Acad::ErrorStatus processInputPoint(bool& changedPoint, AcGePoint3d& newPoint, bool&, bool&, char*&, bool&,
-                                      AcGiViewportDraw*, AcApDocument*, bool pointComputed, int, const AcGePoint3d&,
+                                      AcGiViewportDraw*, AcApDocument*, bool pointComputed, int,
                                       const AcGePoint3d&, const AcGePoint3d&, const AcGePoint3d&,
-                                      const AcGePoint3d&, AcDb::OsnapMask mask, const AcDbCustomOsnapModeArray&,
-                                      AcDb::OsnapMask, const AcDbCustomOsnapModeArray&, const AcDbObjectIdArray&,
+                                      const AcGePoint3d&, const AcGePoint3d&, AcDb::OsnapMask mask,
+                                      const AcDbCustomOsnapModeArray&, AcDb::OsnapMask,
+                                      const AcDbCustomOsnapModeArray&, const AcDbObjectIdArray&,
                                       const AcDbObjectIdArrayArray& nested, const AcGsMarkerArray&,
                                       const AcDbObjectIdArray&, const AcDbObjectIdArrayArray&,
                                       const AcGsMarkerArray&, const AcGeCurve3dPtrArray&,

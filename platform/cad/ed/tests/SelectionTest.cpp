@@ -4,6 +4,7 @@
 
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
+#include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
@@ -12,7 +13,6 @@
 #include "platform/cad/ed/CommandLineInput.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/Input.h"
-#include "platform/cad/ads/SelectionSet.h"
 
 namespace ov {
 namespace {
@@ -76,11 +76,13 @@ TEST_F(SelectionTest, EntSelByHandlePointOrMiss) {
 
 TEST_F(SelectionTest, InteractiveSelectionWithWindowsRemoveAndEnter) {
   ads_name ss;
-  d->addScript(
-      "W\n-1,-1\n11,21\n"              // both lines
-      + hashOf(circle) + "\n"          // and the circle
-      "R\n" + hashOf(lineA) + "\n"     // minus line A
-      "\n");
+  d->addScript("W\n-1,-1\n11,21\n"  // both lines
+               + hashOf(circle) +
+               "\n"  // and the circle
+               "R\n" +
+               hashOf(lineA) +
+               "\n"  // minus line A
+               "\n");
   ASSERT_EQ(acedSSGet(nullptr, nullptr, nullptr, nullptr, ss), RTNORM);
   EXPECT_EQ(members(ss), (AcDbObjectIdArray{lineB, circle}));
   EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "2 found"));

@@ -128,16 +128,34 @@ TEST(GeCircArc2d, LineIntersectionCountsTangencyAsOnePoint) {
       {"tangent", &circle, line(5), 1, {0, 5}, {}},
       {"tangent within tolerance", &circle, line(5 - 0.5e-10), 1, {0, 5}, {}},
       {"tangent within tolerance, outside", &circle, line(5 + 0.5e-10), 1, {0, 5}, {}},
-      {"just inside the tolerance band", &circle, line(5 - 1e-6), 2, {-nearTangentX, 5 - 1e-6},
+      {"just inside the tolerance band",
+       &circle,
+       line(5 - 1e-6),
+       2,
+       {-nearTangentX, 5 - 1e-6},
        {nearTangentX, 5 - 1e-6}},
       {"just outside", &circle, line(5 + 1e-9), 0, {}, {}},
-      {"segment reaching one side", &circle, std::make_shared<AcGeLineSeg2d>(P2(0, 3), P2(10, 3)), 1, {4, 3}, {}},
+      {"segment reaching one side",
+       &circle,
+       std::make_shared<AcGeLineSeg2d>(P2(0, 3), P2(10, 3)),
+       1,
+       {4, 3},
+       {}},
       {"segment inside the circle", &circle, std::make_shared<AcGeLineSeg2d>(P2(-3, 3), P2(3, 3)), 0, {}, {}},
-      {"segment ending on the circle", &circle, std::make_shared<AcGeLineSeg2d>(P2(0, 0), P2(3, 4)), 1, {3, 4}, {}},
+      {"segment ending on the circle",
+       &circle,
+       std::make_shared<AcGeLineSeg2d>(P2(0, 0), P2(3, 4)),
+       1,
+       {3, 4},
+       {}},
       {"ray from inside", &circle, std::make_shared<AcGeRay2d>(P2(0, 0), V2(0, -1)), 1, {0, -5}, {}},
       {"crossing below the arc", &upper, line(-3), 0, {}, {}},
-      {"vertical line, one point on the arc", &upper,
-       std::make_shared<AcGeLine2d>(P2(0, 0), V2(0, 1)), 1, {0, 5}, {}},
+      {"vertical line, one point on the arc",
+       &upper,
+       std::make_shared<AcGeLine2d>(P2(0, 0), V2(0, 1)),
+       1,
+       {0, 5},
+       {}},
       {"through both end points", &upper, line(0), 2, {-5, 0}, {5, 0}},
   };
   for (const Case& c : cases) {
@@ -172,10 +190,16 @@ TEST(GeCircArc2d, ArcArcIntersections) {
       {"contained", base, AcGeCircArc2d(P2(1, 0), 1.0), 0, {}},
       {"concentric", base, AcGeCircArc2d(P2(0, 0), 3.0), 0, {}},
       {"equal circles", base, base, 0, {}},
-      {"one point within the upper half", AcGeCircArc2d(P2(0, 0), 5.0, 0.0, kPi), AcGeCircArc2d(P2(8, 0), 5.0), 1,
+      {"one point within the upper half",
+       AcGeCircArc2d(P2(0, 0), 5.0, 0.0, kPi),
+       AcGeCircArc2d(P2(8, 0), 5.0),
+       1,
        {{4, 3}}},
-      {"crossing outside both sweeps", AcGeCircArc2d(P2(0, 0), 5.0, kPi, 2 * kPi),
-       AcGeCircArc2d(P2(8, 0), 5.0, 0.0, kPi), 0, {}},
+      {"crossing outside both sweeps",
+       AcGeCircArc2d(P2(0, 0), 5.0, kPi, 2 * kPi),
+       AcGeCircArc2d(P2(8, 0), 5.0, 0.0, kPi),
+       0,
+       {}},
   };
   for (const Case& c : cases) {
     int count = -1;
@@ -197,12 +221,11 @@ TEST(GeCircArc2d, ClosestPointAndParameterBeyondTheEnds) {
     P2 from, closest;
   };
   const Case cases[] = {
-      {{0, 2}, {0, 1}},
-      {{3, 3}, {std::sqrt(0.5), std::sqrt(0.5)}},
-      {{2, -0.1}, {1, 0}},     // in the gap, near the start
-      {{0.1, -2}, {1, 0}},     // below, slightly to the start's side
-      {{-2, -0.1}, {-1, 0}},   // in the gap, near the end
-      {{0, 0}, {1, 0}},        // the center: the start point
+      {{0, 2}, {0, 1}},      {{3, 3}, {std::sqrt(0.5), std::sqrt(0.5)}},
+      {{2, -0.1}, {1, 0}},    // in the gap, near the start
+      {{0.1, -2}, {1, 0}},    // below, slightly to the start's side
+      {{-2, -0.1}, {-1, 0}},  // in the gap, near the end
+      {{0, 0}, {1, 0}},       // the center: the start point
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(near(upper.closestPointTo(c.from), c.closest, 1e-12)) << ge_test::text(c.from);
@@ -293,11 +316,27 @@ TEST(GeCircArc3d, LineIntersections) {
     P3 first, second;
   };
   const std::vector<Case> cases = {
-      {"crossing the plane on the circle", std::make_shared<AcGeLine3d>(P3(3, 4, -2), V3(0, 0, 1)), 1, {3, 4, 0}, {}},
+      {"crossing the plane on the circle",
+       std::make_shared<AcGeLine3d>(P3(3, 4, -2), V3(0, 0, 1)),
+       1,
+       {3, 4, 0},
+       {}},
       {"crossing the plane inside", std::make_shared<AcGeLine3d>(P3(3, 3, -2), V3(0, 0, 1)), 0, {}, {}},
-      {"slanted, through the circle", std::make_shared<AcGeLine3d>(P3(0, 5, 0), V3(1, 1, 1)), 1, {0, 5, 0}, {}},
-      {"segment not reaching the plane", std::make_shared<AcGeLineSeg3d>(P3(3, 4, 1), P3(3, 4, 2)), 0, {}, {}},
-      {"in the plane, secant", std::make_shared<AcGeLine3d>(P3(0, 3, 0), V3(1, 0, 0)), 2, {-4, 3, 0}, {4, 3, 0}},
+      {"slanted, through the circle",
+       std::make_shared<AcGeLine3d>(P3(0, 5, 0), V3(1, 1, 1)),
+       1,
+       {0, 5, 0},
+       {}},
+      {"segment not reaching the plane",
+       std::make_shared<AcGeLineSeg3d>(P3(3, 4, 1), P3(3, 4, 2)),
+       0,
+       {},
+       {}},
+      {"in the plane, secant",
+       std::make_shared<AcGeLine3d>(P3(0, 3, 0), V3(1, 0, 0)),
+       2,
+       {-4, 3, 0},
+       {4, 3, 0}},
       {"in the plane, tangent", std::make_shared<AcGeLine3d>(P3(0, 5, 0), V3(1, 0, 0)), 1, {0, 5, 0}, {}},
       {"parallel to the plane above it", std::make_shared<AcGeLine3d>(P3(0, 3, 1), V3(1, 0, 0)), 0, {}, {}},
       {"in the plane, segment", std::make_shared<AcGeLineSeg3d>(P3(0, 3, 0), P3(9, 3, 0)), 1, {4, 3, 0}, {}},
@@ -373,7 +412,8 @@ TEST(GeCircArc3d, TransformKeepsPointsAndAngles) {
   for (const auto& [name, m] : cases) {
     AcGeCircArc3d moved = arc;
     moved.transformBy(m);
-    for (double t : {0.25, 1.0, 2.0}) EXPECT_TRUE(near(moved.evalPoint(t), m * arc.evalPoint(t), 1e-12)) << name;
+    for (double t : {0.25, 1.0, 2.0})
+      EXPECT_TRUE(near(moved.evalPoint(t), m * arc.evalPoint(t), 1e-12)) << name;
   }
   AcGeCircArc3d mirrored = arc;
   mirrored.transformBy(AcGeMatrix3d::mirroring(AcGePlane::kXYPlane));

@@ -33,17 +33,22 @@ inline std::string text(const AcGeVector3d& v) { return text(AcGePoint3d(v.x, v.
 template <typename T>
 ::testing::AssertionResult near(const T& actual, const T& expected, double eps = 1e-9) {
   if ((actual - expected).length() <= eps) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << text(actual) << " is not within " << eps << " of " << text(expected);
+  return ::testing::AssertionFailure()
+         << text(actual) << " is not within " << eps << " of " << text(expected);
 }
 
-inline ::testing::AssertionResult near(const AcGePoint2d& actual, const AcGePoint2d& expected, double eps = 1e-9) {
+inline ::testing::AssertionResult near(const AcGePoint2d& actual, const AcGePoint2d& expected,
+                                       double eps = 1e-9) {
   if (actual.distanceTo(expected) <= eps) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << text(actual) << " is not within " << eps << " of " << text(expected);
+  return ::testing::AssertionFailure()
+         << text(actual) << " is not within " << eps << " of " << text(expected);
 }
 
-inline ::testing::AssertionResult near(const AcGePoint3d& actual, const AcGePoint3d& expected, double eps = 1e-9) {
+inline ::testing::AssertionResult near(const AcGePoint3d& actual, const AcGePoint3d& expected,
+                                       double eps = 1e-9) {
   if (actual.distanceTo(expected) <= eps) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << text(actual) << " is not within " << eps << " of " << text(expected);
+  return ::testing::AssertionFailure()
+         << text(actual) << " is not within " << eps << " of " << text(expected);
 }
 
 // Sets the global tolerance for one test and puts the old one back.

@@ -29,8 +29,8 @@ TEST(GeLinearEnt2d, IntersectionTable) {
     bool meets;
     P2 at;
   };
-  const double e = 1e-9;    // beyond the default tolerance
-  const double h = 0.5e-10; // within it
+  const double e = 1e-9;     // beyond the default tolerance
+  const double h = 0.5e-10;  // within it
   const std::vector<Case> cases = {
       {"crossing lines", line({0, 0}, {1, 1}), line({0, 2}, {2, 0}), true, {1, 1}},
       {"crossing segments", seg({0, 0}, {4, 4}), seg({0, 4}, {4, 0}), true, {2, 2}},
@@ -44,7 +44,11 @@ TEST(GeLinearEnt2d, IntersectionTable) {
       {"segment short within tolerance", seg({0, 0}, {4, 0}), seg({2, 3}, {2, h}), true, {2, 0}},
       {"crossing beyond the segment end", seg({0, 0}, {4, 0}), line({5, -1}, {5, 1}), false, {}},
       {"crossing just past the end", seg({0, 0}, {4, 0}), line({4 + e, -1}, {4 + e, 1}), false, {}},
-      {"crossing past the end within tolerance", seg({0, 0}, {4, 0}), line({4 + h, -1}, {4 + h, 1}), true, {4, 0}},
+      {"crossing past the end within tolerance",
+       seg({0, 0}, {4, 0}),
+       line({4 + h, -1}, {4 + h, 1}),
+       true,
+       {4, 0}},
       {"ray towards the line", ray({0, 0}, {1, 1}), line({3, 0}, {3, 1}), true, {3, 3}},
       {"ray away from the line", ray({0, 0}, {-1, -1}), line({3, 0}, {3, 1}), false, {}},
       {"ray starting on the line", ray({3, 5}, {4, 6}), line({3, 0}, {3, 1}), true, {3, 5}},
@@ -117,16 +121,32 @@ TEST(GeLinearEnt3d, IntersectionTable) {
   const std::vector<Case> cases = {
       {"crossing lines", line3({0, 0, 0}, {2, 2, 2}), line3({0, 2, 0}, {2, 0, 2}), true, {1, 1, 1}},
       {"skew lines", line3({0, 0, 0}, {1, 0, 0}), line3({0, 0, 1}, {0, 1, 1}), false, {}},
-      {"nearly touching skew lines", line3({0, 0, 0}, {1, 0, 0}), line3({0, 0, 1e-9}, {0, 1, 1e-9}), false, {}},
-      {"skew within tolerance", line3({0, 0, 0}, {1, 0, 0}), line3({3, 0, 0.5e-10}, {3, 1, 0.5e-10}), true, {3, 0, 0}},
+      {"nearly touching skew lines",
+       line3({0, 0, 0}, {1, 0, 0}),
+       line3({0, 0, 1e-9}, {0, 1, 1e-9}),
+       false,
+       {}},
+      {"skew within tolerance",
+       line3({0, 0, 0}, {1, 0, 0}),
+       line3({3, 0, 0.5e-10}, {3, 1, 0.5e-10}),
+       true,
+       {3, 0, 0}},
       {"parallel lines", line3({0, 0, 0}, {1, 1, 1}), line3({1, 0, 0}, {2, 1, 1}), false, {}},
       {"overlapping segments", seg3({0, 0, 0}, {2, 2, 2}), seg3({1, 1, 1}, {3, 3, 3}), false, {}},
       {"segments meeting at an end", seg3({0, 0, 0}, {1, 2, 3}), seg3({1, 2, 3}, {5, 0, 0}), true, {1, 2, 3}},
       {"segment short of the other", seg3({0, 0, 0}, {1, 0, 0}), seg3({2, -1, 0}, {2, 1, 0}), false, {}},
       // The perpendicular snap: a vertical line through a plan point hits
       // the 3D segment above it.
-      {"vertical line and 3D segment", line3({2, 1, 0}, {2, 1, 10}), seg3({0, 0, 0}, {4, 2, 8}), true, {2, 1, 4}},
-      {"vertical line beside the segment", line3({2, 1.5, 0}, {2, 1.5, 10}), seg3({0, 0, 0}, {4, 2, 8}), false, {}},
+      {"vertical line and 3D segment",
+       line3({2, 1, 0}, {2, 1, 10}),
+       seg3({0, 0, 0}, {4, 2, 8}),
+       true,
+       {2, 1, 4}},
+      {"vertical line beside the segment",
+       line3({2, 1.5, 0}, {2, 1.5, 10}),
+       seg3({0, 0, 0}, {4, 2, 8}),
+       false,
+       {}},
       // Two grade rays rising towards each other from (0,0,0) and (10,0,0)
       // at slopes 1:2 and 1:3.
       {"grade rays", ray3({0, 0, 0}, {2, 0, 1}), ray3({10, 0, 0}, {-3, 0, 1}), true, {4, 0, 2}},

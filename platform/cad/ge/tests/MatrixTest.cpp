@@ -38,7 +38,7 @@ TEST(GeMatrix3d, InverseUndoesEveryKindOfTransformation) {
       {"composite", AcGeMatrix3d::translation(AcGeVector3d(100, 0, -4)) *
                         AcGeMatrix3d::rotation(-0.4, AcGeVector3d::kXAxis) * AcGeMatrix3d::scaling(3.0)},
       {"skew system", AcGeMatrix3d().setCoordSystem(AcGePoint3d(1, 2, 3), AcGeVector3d(1, 0.5, 0),
-                                                     AcGeVector3d(0, 2, 0.3), AcGeVector3d(0.1, 0, 4))},
+                                                    AcGeVector3d(0, 2, 0.3), AcGeVector3d(0.1, 0, 4))},
       {"plane to world", AcGeMatrix3d::planeToWorld(slanted)},
   };
   const AcGePoint3d samples[] = {AcGePoint3d(0, 0, 0), AcGePoint3d(1e3, -2e3, 7), AcGePoint3d(-3, 0.5, 12)};
@@ -72,13 +72,15 @@ TEST(GeMatrix3d, DeterminantScaleAndOrthogonality) {
     bool uniScaledOrtho;
   };
   AcGeMatrix3d stretch;
-  stretch.setCoordSystem(AcGePoint3d::kOrigin, AcGeVector3d(2, 0, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(0, 0, 1));
+  stretch.setCoordSystem(AcGePoint3d::kOrigin, AcGeVector3d(2, 0, 0), AcGeVector3d(0, 1, 0),
+                         AcGeVector3d(0, 0, 1));
   AcGeMatrix3d shear;
-  shear.setCoordSystem(AcGePoint3d::kOrigin, AcGeVector3d(1, 0, 0), AcGeVector3d(1, 1, 0), AcGeVector3d(0, 0, 1));
+  shear.setCoordSystem(AcGePoint3d::kOrigin, AcGeVector3d(1, 0, 0), AcGeVector3d(1, 1, 0),
+                       AcGeVector3d(0, 0, 1));
   const std::vector<Case> cases = {
       {"identity", AcGeMatrix3d::kIdentity, 1.0, 1.0, true},
-      {"rotation and scaling", AcGeMatrix3d::rotation(0.3, AcGeVector3d(1, 2, 3)) * AcGeMatrix3d::scaling(2.0), 8.0,
-       2.0, true},
+      {"rotation and scaling",
+       AcGeMatrix3d::rotation(0.3, AcGeVector3d(1, 2, 3)) * AcGeMatrix3d::scaling(2.0), 8.0, 2.0, true},
       {"mirroring", AcGeMatrix3d::mirroring(AcGePlane::kXYPlane), -1.0, 1.0, true},
       {"stretch", stretch, 2.0, 2.0, false},
       {"shear", shear, 1.0, std::sqrt(2.0), false},
@@ -159,8 +161,9 @@ TEST(GeMatrix2d, RotationMirroringAndInverse) {
   const AcGePoint2d p(7, 11);
   EXPECT_TRUE(near(composite.inverse() * (composite * p), p, 1e-12));
 
-  const AcGeMatrix2d align = AcGeMatrix2d::alignCoordSys(AcGePoint2d(1, 1), AcGeVector2d::kXAxis, AcGeVector2d::kYAxis,
-                                                         AcGePoint2d(0, 5), AcGeVector2d(0, 2), AcGeVector2d(-2, 0));
+  const AcGeMatrix2d align =
+      AcGeMatrix2d::alignCoordSys(AcGePoint2d(1, 1), AcGeVector2d::kXAxis, AcGeVector2d::kYAxis,
+                                  AcGePoint2d(0, 5), AcGeVector2d(0, 2), AcGeVector2d(-2, 0));
   EXPECT_TRUE(near(align * AcGePoint2d(2, 1), AcGePoint2d(0, 7), 1e-12));
   AcGeMatrix2d flat;
   flat.setCoordSystem(AcGePoint2d(1, 1), AcGeVector2d(1, 1), AcGeVector2d(2, 2));

@@ -36,8 +36,8 @@ TEST(GePoint, EqualityIsADistanceAtMostTheTolerance) {
     bool equal;
   };
   const Case cases[] = {
-      {0.0, 1e-10, true},      {0.5e-10, 1e-10, true}, {2e-10, 1e-10, false},
-      {0.9e-6, 1e-6, true},    {1.1e-6, 1e-6, false},  {1e-3, 1e-6, false},
+      {0.0, 1e-10, true},   {0.5e-10, 1e-10, true}, {2e-10, 1e-10, false},
+      {0.9e-6, 1e-6, true}, {1.1e-6, 1e-6, false},  {1e-3, 1e-6, false},
   };
   for (const Case& c : cases) {
     const AcGeTol tol(c.tolerance, 1e-10);

@@ -20,8 +20,10 @@ using namespace ov::terrain;
 
 int where() {
   SurfaceState& state = working_surfaces();
-  ads_printf("\nZeichnung %s: %d Fl\xE4" "chen", DrawingContexts::instance().current_key().c_str(),
-             static_cast<int>(state.surfaces.size()));
+  ads_printf(
+      "\nZeichnung %s: %d Fl\xE4"
+      "chen",
+      DrawingContexts::instance().current_key().c_str(), static_cast<int>(state.surfaces.size()));
   state.surfaces.insert(state.surfaces.begin(), std::make_unique<DtmSurface>());
   state.current = state.surfaces.front().get();
   return 0;

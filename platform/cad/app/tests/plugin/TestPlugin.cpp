@@ -38,8 +38,10 @@ void ensureLayer(AcDbDatabase* db, const char* name) {
   if (!layers->has(name)) {
     auto* record = new AcDbLayerTableRecord;
     record->setName(name);
-    if (layers->add(record) == Acad::eOk) record->close();
-    else delete record;
+    if (layers->add(record) == Acad::eOk)
+      record->close();
+    else
+      delete record;
   }
   layers->close();
 }
@@ -54,8 +56,10 @@ bool appendLine(const AcGePoint3d& from, const AcGePoint3d& to) {
   line->setDatabaseDefaults(db);
   line->setLayer("OVTEST");
   const bool ok = space->appendAcDbEntity(line) == Acad::eOk;
-  if (ok) line->close();
-  else delete line;
+  if (ok)
+    line->close();
+  else
+    delete line;
   space->close();
   return ok;
 }
@@ -98,10 +102,14 @@ int ovtestAdd() {
   const resbuf* b = a ? a->rbnext : nullptr;
   auto number = [](const resbuf* rb, double& out) {
     if (!rb) return false;
-    if (rb->restype == RTSHORT) out = rb->resval.rint;
-    else if (rb->restype == RTLONG) out = rb->resval.rlong;
-    else if (rb->restype == RTREAL) out = rb->resval.rreal;
-    else return false;
+    if (rb->restype == RTSHORT)
+      out = rb->resval.rint;
+    else if (rb->restype == RTLONG)
+      out = rb->resval.rlong;
+    else if (rb->restype == RTREAL)
+      out = rb->resval.rreal;
+    else
+      return false;
     return true;
   };
   double x = 0, y = 0;
