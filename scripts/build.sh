@@ -6,4 +6,4 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${OV_BUILD_DIR:-$top/build}
 "$top/scripts/setup.sh"
 cmake -S "$top" -B "$build" -G Ninja "$@" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${OV_JOBS:-$(nproc)}"

@@ -6,4 +6,4 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${OV_BUILD_DIR:-$top/build}
 "$top/scripts/build.sh" "$@"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --no-tests=error
+ctest --output-on-failure -j "${OV_JOBS:-$(nproc)}" --no-tests=error
