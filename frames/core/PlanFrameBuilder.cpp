@@ -10,9 +10,9 @@
 
 #include "frames/core/FrameDialogHost.h"
 #include "frames/core/FrameDocContext.h"
+#include "frames/core/FrameDrawing.h"
 #include "frames/core/FrameTexts.h"
 #include "frames/core/VeroduduvuData.h"
-#include "framework/LayerDesc.h"
 #include "framework/MsgBox.h"
 #include "framework/OvInvoce.h"
 #include "framework/SysVarSave.h"
@@ -38,24 +38,6 @@
 #include "platform/win/MessageBox.h"
 
 namespace {
-
-constexpr const char* kModuleKey = "OVAX_VERODUDUVU";
-
-// The drawing layer of a layer key; empty when the key does not resolve
-// (the entity then stays on the current layer).
-std::string resolveLayer(const std::string& layerKey) {
-  if (layerKey.empty()) return {};
-  cLayerDesc layer;
-  if (!layer.InitByKey(layerKey, kModuleKey, true)) return {};
-  return layer.LayerText().empty() ? layer.LayerName() : layer.LayerText();
-}
-
-void applyLayerAndColor(AcDbEntity* entity, const std::string& layer, const CColorData& color) {
-  if (!layer.empty()) entity->setLayer(layer.c_str());
-  AcCmColor value;
-  color.ToAcCmColor(value);
-  entity->setColor(value);
-}
 
 AcDbPolyline* closedRectangle(const AcGePoint2d (&corners)[4]) {
   auto* pline = new AcDbPolyline();
@@ -192,7 +174,7 @@ int CVeroduduvuData::Insert(CPoint2D& pickResult, double f, int withLayers, int 
   {
     const AcGePoint2d corners[4] = {{x0, y0}, {x0, y0 + H}, {x0 + W, y0 + H}, {x0 + W, y0}};
     AcDbPolyline* sheet = closedRectangle(corners);
-    if (withLayers) applyLayerAndColor(sheet, resolveLayer(paperSize.layerKey), paperSize.color);
+    if (withLayers) applyFrameLayerAndColor(sheet, resolveFrameLayer(paperSize.layerKey), paperSize.color);
     append(sheet);
   }
   // Inner border.
@@ -202,7 +184,8 @@ int CVeroduduvuData::Insert(CPoint2D& pickResult, double f, int withLayers, int 
     const AcGePoint2d corners[4] = {
         {x0 + L, y0 + B}, {x0 + L, y0 + H - T}, {x0 + W - R, y0 + H - T}, {x0 + W - R, y0 + B}};
     AcDbPolyline* inner = closedRectangle(corners);
-    if (withLayers) applyLayerAndColor(inner, resolveLayer(offsetInnen.layerKey), offsetInnen.color);
+    if (withLayers)
+      applyFrameLayerAndColor(inner, resolveFrameLayer(offsetInnen.layerKey), offsetInnen.color);
     append(inner);
   }
 
@@ -227,7 +210,7 @@ int CVeroduduvuData::Insert(CPoint2D& pickResult, double f, int withLayers, int 
       AcDbBlockReference* ref = nullptr;
       if (acdbOpenObject(ref, id, AcDb::kForWrite) == Acad::eOk) {
         SetBlockColorByBlock(ref->blockTableRecord());
-        applyLayerAndColor(ref, resolveLayer(block.layerKey), block.color);
+        applyFrameLayerAndColor(ref, resolveFrameLayer(block.layerKey), block.color);
         ref->close();
       }
     }
@@ -262,11 +245,11 @@ int CVeroduduvuData::Insert(CPoint2D& pickResult, double f, int withLayers, int 
 
   // Fold marks.
   if (faltMarken.enable && faltMarken.IsValid()) {
-    const std::string layer = resolveLayer(faltMarken.layerKey);
+    const std::string layer = resolveFrameLayer(faltMarken.layerKey);
     const double L = faltMarken.strokeLength * f;
     const auto stroke = [&](double ax, double ay, double bx, double by) {
       auto* line = new AcDbLine(AcGePoint3d(ax, ay, 0), AcGePoint3d(bx, by, 0));
-      applyLayerAndColor(line, layer, faltMarken.color);
+      applyFrameLayerAndColor(line, layer, faltMarken.color);
       append(line);
     };
     if (CalcFoldMarksWidth(f)) {
