@@ -97,18 +97,6 @@ void replaceModuleData(AcDbObject* object, const std::vector<AppData>& pairs) {
   object->setXData(data.get());
 }
 
-// Appends pairs to an entity's existing module data.
-void appendPairs(AcDbObjectId id, const std::vector<AppData>& pairs) {
-  AcDbObject* object = nullptr;
-  if (id.isNull() || acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return;
-  std::vector<AppData> current;
-  for (const AppData& a : readAll(object))
-    if (isModuleApplication(a.app)) current.push_back(a);
-  current.insert(current.end(), pairs.begin(), pairs.end());
-  replaceModuleData(object, current);
-  object->close();
-}
-
 // Sets an entity's module data to exactly the pairs.
 void setPairs(AcDbObjectId id, const std::vector<AppData>& pairs) {
   AcDbObject* object = nullptr;
@@ -266,7 +254,10 @@ void unregisterUnusedGroupNames() {
 // ---- the model's writer and reader -------------------------------------------------------------
 
 bool CSlopeModel::writeModelXData() {
-  for (CSlopePoint* point : m_points) removeAllXData(point->blockId());
+  // Each point block is written once, with its connections' pairs in the
+  // order of the connection list, then its flags, its group and its number.
+  std::unordered_map<const CSlopePoint*, std::vector<AppData>> pointPairs;
+  for (CSlopePoint* point : m_points) pointPairs[point];
   for (CSlopeConnection* c : m_connections) {
     const std::string g = makeGroupName();
     const auto pair = [&](const char* role) { return std::vector<AppData>{{g, {role}}}; };
@@ -280,11 +271,11 @@ bool CSlopeModel::writeModelXData() {
     setPairs(c->m_distanceTextId, distance);
     setPairs(c->m_arcId, pair("ARC"));
     setPairs(c->m_projectionId, pair("CONN_PROJ"));
-    if (!c->m_points.empty()) appendPairs(c->m_points[0]->blockId(), pair("PS"));
-    if (c->m_points.size() > 1) appendPairs(c->m_points[1]->blockId(), pair("PE"));
+    if (!c->m_points.empty()) pointPairs[c->m_points[0]].push_back({g, {"PS"}});
+    if (c->m_points.size() > 1) pointPairs[c->m_points[1]].push_back({g, {"PE"}});
   }
   for (CSlopePoint* point : m_points) {
-    std::vector<AppData> pairs;
+    std::vector<AppData>& pairs = pointPairs[point];
     if (point->m_keepNamePos) pairs.push_back({kKeepNameApp, {"TRUE"}});
     if (point->m_keepHeightPos) pairs.push_back({kKeepHeightApp, {"TRUE"}});
     if (point->isXYVariable()) pairs.push_back({kXYStatusApp, {"TRUE"}});
@@ -292,7 +283,7 @@ bool CSlopeModel::writeModelXData() {
     const std::string h = makeGroupName();
     pairs.push_back({h, {"FOR_PT_PROJ"}});
     pairs.push_back({kNumberApp, {point->m_number}});
-    appendPairs(point->blockId(), pairs);
+    setPairs(point->blockId(), pairs);
     setPairs(point->projectionId(), {{h, {"PT_PROJ"}}});
   }
   unregisterUnusedGroupNames();
