@@ -70,6 +70,8 @@ def include_problem(src, inc):
         return "the framework includes only the platform and itself"
     if src_top in MODULES and inc_top in MODULES and inc_top != src_top:
         return "a module includes no other module"
+    if src_top in MODULES and inc_top == "examples" and is_test(src):
+        return None  # tests build the shipped samples' generators
     if src_top in MODULES and inc_top not in ("platform", "framework", src_top):
         return "a module includes only the platform, the framework and itself"
     src_layer, inc_layer = terrain_layer(src), terrain_layer(inc)
