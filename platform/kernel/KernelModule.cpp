@@ -6,6 +6,7 @@
 //   (kbx-monitor T|nil)    shows or hides the recording monitor window
 //   (kbx-calls)            the export calls so far, as texts
 // Every export call is recorded in the transcript with its arguments and result.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -280,7 +281,19 @@ void startKernel(HINSTANCE self) {
   r.controlMessage = RegisterWindowMessage("OVHV_KBX_CONTROL_MESSAGE");
   r.docReactorMessage = RegisterWindowMessage("OVHV_KBX_DOC_REACTOR_MESSAGE");
   r.edReactorMessage = RegisterWindowMessage("OVHV_KBX_DBED_REACTOR_MESSAGE");
-  loadDriver("tablevault.kbx");
+  // Drivers are looked for beside the kernel first, then along the module path.
+  char path[kKbxTextUnits] = {};
+  std::string driver = "tablevault.kbx";
+  if (GetModuleFileName(reinterpret_cast<HMODULE>(self), path, sizeof path) > 0) {
+    std::string beside = path;
+    std::size_t slash = beside.find_last_of("\\/");
+    beside = (slash == std::string::npos ? std::string() : beside.substr(0, slash + 1)) + driver;
+    if (std::FILE* f = std::fopen(beside.c_str(), "rb")) {
+      std::fclose(f);
+      driver = beside;
+    }
+  }
+  loadDriver(driver.c_str());
 }
 
 void stopKernel() {
