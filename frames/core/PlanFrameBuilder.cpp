@@ -151,7 +151,7 @@ int CVeroduduvuData::Insert(CPoint2D& pickResult, double f, int withLayers, int 
   setVarShort("CMDECHO", 0);
   bool discard = false;
   int placed = 0;
-  cOvInvoce invoce;
+  cOvInvoce& invoce = frameInvoce();
   std::vector<AcDbObjectId> ids;
   const auto append = [&](AcDbEntity* entity) {
     const AcDbObjectId id = invoce.AppendToSpace(entity);

@@ -13,6 +13,7 @@
 #include "frames/core/FrameDialogHost.h"
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
+#include "frames/core/MapInsertion.h"
 #include "frames/core/PlanFrameBuilder.h"
 #include "framework/Context.h"
 #include "framework/DocContext.h"
@@ -129,7 +130,46 @@ int fnPick() {
   return acedRetList(answer.get());
 }
 
+// Record n of a map template file; false (with a line on the command line)
+// when the file is no map template file or has no such record.
+bool readMapRecord(const std::string& path, int n, CKartenRahmenData& out) {
+  try {
+    CFile file(path.c_str(), CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    CString tag;
+    int inch = 0;
+    ar >> tag >> inch;
+    if (!(tag == "MapDef v.1.0")) throw CArchiveException(CArchiveException::badClass);
+    for (int i = 0; file.GetPosition() < file.GetLength(); ++i) {
+      CKartenRahmenData record;
+      record.Serialize(ar);
+      if (i == n) {
+        out = record;
+        current()->inch = inch;
+        return true;
+      }
+    }
+    throw CArchiveException(CArchiveException::badIndex);
+  } catch (const CException&) {
+    acutPrintf("frametest: %s: record %d cannot be read\n", path.c_str(), n);
+    return false;
+  }
+}
+
+int fnMap() {
+  Args args;
+  std::string file;
+  double n = 0, preview = 0;
+  if (!args.text(file) || !args.number(n) || !args.number(preview) || !args.done()) return RTERROR;
+  cFrameDocCntx* context = current();
+  if (!context) return RTERROR;
+  if (!readMapRecord(file, static_cast<int>(n), context->map)) return acedRetNil();
+  InsertMap(g_dialog, *context, context->map, preview != 0 ? 1 : 0);
+  return acedRetT();
+}
+
 const LispFunction kFunctions[] = {
+    {"frametest-map", fnMap},
     {"frametest-plan", fnPlan},
     {"frametest-pick", fnPick},
 };
