@@ -8,15 +8,14 @@
 #include <numbers>
 
 #include "frames/core/KartenRahmenData.h"
-#include "frames/core/tests/OvhostRun.h"
 #include "framework/tests/TestSupport.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/Line.h"
-#include "platform/cad/db/Tag.h"
 #include "platform/cad/db/Polyline.h"
+#include "platform/cad/db/Tag.h"
 #include "platform/cad/db/Text.h"
 #include "platform/cad/db/Viewport.h"
 #include "platform/cad/dxf/DxfFile.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "frames/core/VeroduduvuData.h"
-#include "frames/core/tests/OvhostRun.h"
 #include "framework/tests/TestSupport.h"
 #include "platform/cad/db/BlockReference.h"
 #include "platform/cad/db/BlockTableRecord.h"
