@@ -5,14 +5,17 @@
 //   (frametest-plan FILE N RATIO PREVIEW)  record N (0-based) of a .pvd as
 //        the plan template; RATIO the plot-scale ratio; InsertPlanFrame
 //   (frametest-map FILE N PREVIEW)         record N of a .mvd; InsertMap
+//   (frametest-maparea VERB)               a map-area operation
 //
 // .pvd: int32 inch flag, int32 count, the records. .mvd: the archive string
 // "MapDef v.1.0", int32 inch flag, records to the end of the file.
+#include <memory>
 #include <string>
 
 #include "frames/core/FrameDialogHost.h"
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
+#include "frames/core/MapAreaEditing.h"
 #include "frames/core/MapInsertion.h"
 #include "frames/core/PlanFrameBuilder.h"
 #include "framework/Context.h"
@@ -168,7 +171,56 @@ int fnMap() {
   return acedRetT();
 }
 
+// The map-area item of the test module: no dialog to hide, bound to the
+// current map template's area and viewport.
+class TestMapAreaItem : public COVAcadPropGridItemMapBorderBase {
+ public:
+  using COVAcadPropGridItemMapBorderBase::COVAcadPropGridItemMapBorderBase;
+  void HideForPicking() override {}
+  void ShowAfterPicking() override {}
+};
+
+std::unique_ptr<TestMapAreaItem> g_mapAreaItem;
+cFrameDocCntx* g_mapAreaContext = nullptr;
+
+// (frametest-maparea VERB): a map-area operation on the current map
+// template ("pick", "select", "position", "copy", "append", "turn");
+// answers the area's corners (x y of lower left, lower right, upper right,
+// upper left).
+int fnMapArea() {
+  Args args;
+  std::string verb;
+  if (!args.text(verb) || !args.done()) return RTERROR;
+  cFrameDocCntx* context = current();
+  if (!context) return RTERROR;
+  if (!g_mapAreaItem || g_mapAreaContext != context) {
+    g_mapAreaItem = std::make_unique<TestMapAreaItem>(&context->map.mapArea, &context->map.viewport);
+    g_mapAreaContext = context;
+  }
+  TestMapAreaItem& item = *g_mapAreaItem;
+  if (verb == "pick")
+    item.PickMapArea();
+  else if (verb == "select")
+    item.SelectMapArea();
+  else if (verb == "position")
+    item.PositionMapArea();
+  else if (verb == "copy")
+    item.CopyMapArea();
+  else if (verb == "append")
+    item.AppendMapArea();
+  else if (verb == "turn")
+    item.RotateCurrent();
+  else
+    return RTERROR;
+  const CMapCornerData& a = context->map.mapArea;
+  ov::ResBufPtr answer(acutBuildList(RTLB, RTREAL, a.lowerLeft.x, RTREAL, a.lowerLeft.y, RTREAL,
+                                     a.lowerRight.x, RTREAL, a.lowerRight.y, RTREAL, a.upperRight.x, RTREAL,
+                                     a.upperRight.y, RTREAL, a.upperLeft.x, RTREAL, a.upperLeft.y, RTLE, 0));
+  return acedRetList(answer.get());
+}
+
 const LispFunction kFunctions[] = {
+    {"frametest-maparea", fnMapArea},
     {"frametest-map", fnMap},
     {"frametest-plan", fnPlan},
     {"frametest-pick", fnPick},
