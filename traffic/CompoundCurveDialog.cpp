@@ -351,15 +351,8 @@ void runElCurveDialog(cTrafficDocCntx& context) {
   DlgElCurve dialog(s, CWnd::FromHandle(GetMainWindow()));
   resources.SwitchBack();
   for (;;) {
-    resources.SwitchToModule();
-    const INT_PTR result = dialog.DoModal();
-    resources.SwitchBack();
-    if (result == -1) {
-      // A dialog that cannot be shown is not tried again.
-      msgBoxError(tx(key::MsgAbort));
-      break;
-    }
-    if (result == IDCANCEL) break;
+    const INT_PTR result = runModuleDialog(dialog);
+    if (result == -1 || result == IDCANCEL) break;
     if (result == IDOK || result == 8) {
       if (constructCompoundCurve(context)) break;
       continue;

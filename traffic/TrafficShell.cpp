@@ -56,6 +56,14 @@ void invokeTrafficCommand(HINSTANCE instance) {
   dispatchTrafficCommand();
 }
 
+INT_PTR runModuleDialog(CDialog& dialog) {
+  moduleResources().SwitchToModule();
+  const INT_PTR result = dialog.DoModal();
+  moduleResources().SwitchBack();
+  if (result == -1) msgBoxError(tx(key::MsgAbort));
+  return result;
+}
+
 void setDialogIcon(CDialog& dialog) {
   if (HICON icon = moduleResources().LoadIcon(kDialogIcon))
     dialog.SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));

@@ -28,6 +28,11 @@ class cDummy : public CDialog {
   BOOL Create(CWnd* parent);
 };
 
+// Shows a dialog of the module modally with the module's resources
+// current. A dialog that cannot be shown (-1) is reported once in an error
+// box; the loops then end instead of trying again.
+INT_PTR runModuleDialog(CDialog& dialog);
+
 // Icon 7003 of the module as the dialog's large icon.
 void setDialogIcon(CDialog& dialog);
 

@@ -11,6 +11,7 @@
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline.h"
 #include "platform/win/MessageBox.h"
+#include "traffic/tests/ModelSpace.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(TrafficModuleTest, EveryDrawingHasTheEightCommandsAndTheShippedTextsLoad)
   // Traffic.msg lies beside the module: no alert at the start.
   EXPECT_TRUE(ov::transcript().texts(ov::TranscriptKind::Alert).empty());
   ov::ScopedScriptedDriver driver;
-  driver->click("Cancel");  // the compound-curve dialog
+  driver->click("Cancel").click("Cancel");  // the compound-curve and the cross-section dialog
   for (const char* name : {"C:Ovax_TrfViewArea", "C:Ovax_TrfEllipticalCurve", "C:Ovax_TrfBusBay",
                            "C:Ovax_TrfRoundAbout", "C:Ovax_TrfCircleConnection", "C:Ovax_TrfEaeSymbols",
                            "C:Ovax_TrfDeployment", "C:Ovax_TrfStdCrossSection"})
@@ -74,7 +75,10 @@ TEST_F(TrafficModuleTest, EveryDrawingHasTheEightCommandsAndTheShippedTextsLoad)
 TEST_F(TrafficModuleTest, CommandRestoresTheGuardedVariablesAndWritesItsSettings) {
   setShortVar("CMDECHO", 1);
   setShortVar("DIMZIN", 8);
+  ov::ScopedScriptedDriver driver;
+  driver->click("Cancel");
   EXPECT_EQ(call("C:Ovax_TrfStdCrossSection"), "ok");
+  EXPECT_EQ(driver->pending(), 0u);
   EXPECT_EQ(shortVar("CMDECHO"), 1);
   EXPECT_EQ(shortVar("DIMZIN"), 8);
   const std::string ini = ov::test::readBytes(home_ / "user/Traffic_CrossSection.ini");
@@ -97,23 +101,8 @@ TEST_F(TrafficModuleTest, CompoundCurveThroughItsDialogWritesItsSettings) {
   EXPECT_NE(ini.find("Radius1=10.00000"), std::string::npos) << ini;
   EXPECT_NE(storedSection(db(), "OVAX_TRAFFIC_ELCURVE", "SETTINGS"), nullptr);
   // The curve is in the drawing.
-  AcDbBlockTable* table = nullptr;
-  db()->getBlockTable(table, AcDb::kForRead);
-  AcDbBlockTableRecord* space = nullptr;
-  table->getAt("*Model_Space", space, AcDb::kForRead);
-  table->close();
-  AcDbBlockTableRecordIterator* it = nullptr;
-  space->newIterator(it);
-  int polylines = 0;
-  for (; !it->done(); it->step()) {
-    AcDbEntity* e = nullptr;
-    if (it->getEntity(e, AcDb::kForRead) != Acad::eOk) continue;
-    if (AcDbPolyline::cast(e)) ++polylines;
-    e->close();
-  }
-  delete it;
-  space->close();
-  EXPECT_EQ(polylines, 2);  // the curve and its radius lines
+  const auto polylines = trf::test::modelSpaceIds<AcDbPolyline>(db()).size();
+  EXPECT_EQ(polylines, 2u);  // the curve and its radius lines
 }
 
 }  // namespace
