@@ -20,8 +20,6 @@ namespace trf {
 
 namespace {
 
-AcDbDatabase* workingDb() { return acdbHostApplicationServices()->workingDatabase(); }
-
 // One drawn boundary of the construction: its id, start and end point.
 struct Boundary {
   AcDbObjectId id;
@@ -49,53 +47,12 @@ AcDbObjectId crossLine(const AcGePoint3d& a, const AcGePoint3d& b) {
   return id;
 }
 
-// The working drawing's model space record id.
-AcDbObjectId modelSpaceId() {
-  AcDbDatabase* db = workingDb();
-  AcDbBlockTable* table = nullptr;
-  if (!db || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return AcDbObjectId();
-  AcDbObjectId id;
-  table->getAt("*Model_Space", id);
-  table->close();
-  return id;
-}
-
 }  // namespace
 
 AcDbObjectId setStripLayer(cTrafficDocCntx& context, int kind) {
   if (kind < 1 || kind > 6) return AcDbObjectId();
   context.crossSection.layers[kind - 1].Make(true);
   return currentLayerId();
-}
-
-AcDbObjectId addSolidHatch(const std::vector<AcDbObjectId>& boundary) {
-  auto* hatch = new AcDbHatch;
-  hatch->setNormal(AcGeVector3d(0, 0, 1));
-  hatch->setElevation(0.0);
-  hatch->setPattern(AcDbHatch::kPreDefined, "SOLID");
-  hatch->setHatchStyle(AcDbHatch::kNormal);
-  hatch->setAssociative(false);
-  hatch->appendLoop(AcDbHatch::kExternal, AcDbObjectIdArray(boundary.begin(), boundary.end()));
-  hatch->evaluateHatch();
-  AcDbObjectId id;
-  appendToModelSpace(id, hatch);
-  if (id.isNull())
-    delete hatch;
-  else
-    hatch->close();
-  return id;
-}
-
-void moveAboveInDrawOrder(const std::vector<AcDbObjectId>& ids, AcDbObjectId target) {
-  if (ids.empty() || target.isNull()) return;
-  AcDbBlockTableRecord* space = nullptr;
-  if (acdbOpenObject(space, modelSpaceId(), AcDb::kForWrite) != Acad::eOk) return;
-  AcDbSortentsTable* order = nullptr;
-  if (space->getSortentsTable(order, AcDb::kForWrite, true) == Acad::eOk) {
-    order->moveAbove(AcDbObjectIdArray(ids.begin(), ids.end()), target);
-    order->close();
-  }
-  space->close();
 }
 
 bool drawCrossSectionStrips(cTrafficDocCntx& context) {
@@ -186,14 +143,14 @@ bool drawCrossSectionStrips(cTrafficDocCntx& context) {
         const int kind = left ? s.catalog.GetLeftStripKind(a, r, k) : s.catalog.GetRightStripKind(a, r, k);
         const AcDbObjectId layer = setStripLayer(context, kind);
         if (!layer.isNull()) stripLayers.push_back(layer);
-        hatches.push_back(
-            addSolidHatch({side.starts[i + 1], side.bounds[i + 1].id, side.ends[i + 1], side.bounds[i].id}));
+        hatches.push_back(addSolidHatch(
+            {{side.starts[i + 1], side.bounds[i + 1].id, side.ends[i + 1], side.bounds[i].id}}));
       }
     };
     hatchSide(leftSide, true);
     const AcDbObjectId layer = setStripLayer(context, s.catalog.GetRightStripKind(a, r, 0));
     if (!layer.isNull()) stripLayers.push_back(layer);
-    hatches.push_back(addSolidHatch({carriageStart, right0.id, carriageEnd, left0.id}));
+    hatches.push_back(addSolidHatch({{carriageStart, right0.id, carriageEnd, left0.id}}));
     hatchSide(rightSide, false);
     const AcDbObjectId top = hatches.back();
     const auto ids = [](const std::vector<Boundary>& bounds) {
@@ -201,12 +158,12 @@ bool drawCrossSectionStrips(cTrafficDocCntx& context) {
       for (const Boundary& b : bounds) out.push_back(b.id);
       return out;
     };
-    moveAboveInDrawOrder(rightSide.starts, top);
-    moveAboveInDrawOrder(rightSide.ends, top);
-    moveAboveInDrawOrder(ids(rightSide.bounds), top);
-    moveAboveInDrawOrder(leftSide.starts, top);
-    moveAboveInDrawOrder(leftSide.ends, top);
-    moveAboveInDrawOrder(ids(leftSide.bounds), top);
+    moveInDrawOrder(rightSide.starts, top, true);
+    moveInDrawOrder(rightSide.ends, top, true);
+    moveInDrawOrder(ids(rightSide.bounds), top, true);
+    moveInDrawOrder(leftSide.starts, top, true);
+    moveInDrawOrder(leftSide.ends, top, true);
+    moveInDrawOrder(ids(leftSide.bounds), top, true);
   }
   setCurrentLayer(oldLayer);
   acedCommand(RTSTR, "_.regen", RTNONE);

@@ -33,9 +33,5 @@ void insertCrossSectionBlock(cTrafficDocCntx& context);
 // Makes the layer of a strip kind (1 to 6) current; its id, or the null id
 // for another kind.
 AcDbObjectId setStripLayer(cTrafficDocCntx& context, int kind);
-// A solid hatch in model space bounded by the objects, in their order.
-AcDbObjectId addSolidHatch(const std::vector<AcDbObjectId>& boundary);
-// Puts the objects above the target in model space's draw order.
-void moveAboveInDrawOrder(const std::vector<AcDbObjectId>& ids, AcDbObjectId target);
 
 }  // namespace trf

@@ -360,15 +360,7 @@ BOOL cDlgCrSectOpts::OnCommand(WPARAM wParam, LPARAM lParam) {
 void cDlgCrSectOpts::OnDrawItem(int controlId, LPDRAWITEMSTRUCT item) {
   for (int i = 0; i < 8; ++i) {
     if (kRows[i].swatch != controlId) continue;
-    CDC* dc = CDC::FromHandle(item->hDC);
-    if (!dc) return;
-    CRect r(item->rcItem);
-    dc->FillSolidRect(&r, swatches_[i]);
-    // A sunken frame: shadow above and left, highlight below and right.
-    dc->FillSolidRect(r.left, r.top, r.Width(), 1, GetSysColor(COLOR_BTNSHADOW));
-    dc->FillSolidRect(r.left, r.top, 1, r.Height(), GetSysColor(COLOR_BTNSHADOW));
-    dc->FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-    dc->FillSolidRect(r.right - 1, r.top, 1, r.Height(), GetSysColor(COLOR_BTNHIGHLIGHT));
+    drawSwatch(item, swatches_[i]);
     return;
   }
   CDialog::OnDrawItem(controlId, item);

@@ -11,6 +11,7 @@
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/Hatch.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline.h"
 #include "platform/cad/db/Polyline2d.h"
@@ -380,6 +381,41 @@ void addToGroup(AcDbObjectId& groupId, AcDbObjectId current, const std::vector<A
   for (AcDbObjectId id : ids)
     if (id.isValid()) group->append(id);
   group->close();
+}
+
+AcDbObjectId addSolidHatch(const std::vector<std::vector<AcDbObjectId>>& loops) {
+  auto* hatch = new AcDbHatch;
+  hatch->setNormal(AcGeVector3d(0, 0, 1));
+  hatch->setElevation(0.0);
+  hatch->setPattern(AcDbHatch::kPreDefined, "SOLID");
+  hatch->setHatchStyle(AcDbHatch::kNormal);
+  hatch->setAssociative(false);
+  for (const std::vector<AcDbObjectId>& loop : loops)
+    if (!loop.empty()) hatch->appendLoop(AcDbHatch::kExternal, AcDbObjectIdArray(loop.begin(), loop.end()));
+  hatch->evaluateHatch();
+  AcDbObjectId id;
+  appendToModelSpace(id, hatch);
+  if (id.isNull())
+    delete hatch;
+  else
+    hatch->close();
+  return id;
+}
+
+void moveInDrawOrder(const std::vector<AcDbObjectId>& ids, AcDbObjectId target, bool above) {
+  if (ids.empty() || target.isNull()) return;
+  AcDbBlockTableRecord* space = openModelSpace();
+  if (!space) return;
+  AcDbSortentsTable* order = nullptr;
+  if (space->getSortentsTable(order, AcDb::kForWrite, true) == Acad::eOk) {
+    const AcDbObjectIdArray moved(ids.begin(), ids.end());
+    if (above)
+      order->moveAbove(moved, target);
+    else
+      order->moveBelow(moved, target);
+    order->close();
+  }
+  space->close();
 }
 
 void purgeLayers(const std::vector<AcDbObjectId>& layerIds) {

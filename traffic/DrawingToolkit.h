@@ -58,6 +58,12 @@ std::string makeGroupName(const std::string& prefix);
 void createGroup(AcDbObjectId& groupId, const std::vector<AcDbObjectId>& ids, const std::string& prefix);
 void addToGroup(AcDbObjectId& groupId, AcDbObjectId current, const std::vector<AcDbObjectId>& ids,
                 const std::string& prefix);
+// A solid, not associative hatch in model space, normal (0, 0, 1),
+// elevation 0; each list of boundary objects is one external loop, the
+// outer first. The null id when model space cannot be opened.
+AcDbObjectId addSolidHatch(const std::vector<std::vector<AcDbObjectId>>& loops);
+// Moves the objects above (or below) the target in model space's draw order.
+void moveInDrawOrder(const std::vector<AcDbObjectId>& ids, AcDbObjectId target, bool above);
 // Erases those of the layers that nothing in the drawing references.
 void purgeLayers(const std::vector<AcDbObjectId>& layerIds);
 // The working drawing's current layer.
