@@ -12,6 +12,10 @@
 
 class AcDbSortentsTable;
 
+// The names of the model space and the first paper space blocks.
+#define ACDB_MODEL_SPACE "*Model_Space"
+#define ACDB_PAPER_SPACE "*Paper_Space"
+
 class AcDbBlockTableRecordIterator;
 class AcDbBlockBegin;
 
