@@ -94,6 +94,8 @@ std::optional<std::string> win32Text(DWORD code) {
       return "The configuration registry key could not be written.";
     case ERROR_KEY_DELETED:
       return "Illegal operation attempted on a registry key that has been marked for deletion.";
+    case ERROR_DLL_INIT_FAILED:
+      return "A dynamic link library (DLL) initialization routine failed.";
     case ERROR_CLIPBOARD_NOT_OPEN:
       return "Thread does not have a clipboard open.";
     case ERROR_TIMEOUT:
