@@ -17,8 +17,9 @@ struct AppRecord {
 // True when the object lies in the library's own data (a global of it).
 bool belongsTo(const CWinApp* app, HMODULE module) {
   HMODULE owner = nullptr;
-  return GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                           reinterpret_cast<const char*>(app), &owner) &&
+  return GetModuleHandleEx(
+             GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+             reinterpret_cast<const char*>(app), &owner) &&
          owner == module;
 }
 
