@@ -1,6 +1,5 @@
 // The dialog loops whose dialogs this version does not have yet.
 #include "platform/cad/ed/Output.h"
-#include "traffic/CompoundCurve.h"
 #include "traffic/CrossSection.h"
 
 namespace trf {
@@ -14,6 +13,5 @@ void notYet() {
 }  // namespace
 
 void runCrossSectionDialog(cTrafficDocCntx&) { notYet(); }
-void runElCurveDialog(cTrafficDocCntx&) { notYet(); }
 
 }  // namespace trf

@@ -41,8 +41,8 @@ void unloadTrafficApp() { reactors().Stop(); }
 
 cDummy::cDummy() : CDialog(IDD) {
   SetTemplate("Dummy", 100, 14, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
-  AddControl(IDOK, "Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 0, 40, 14);
-  AddControl(IDCANCEL, "Button", "Abbrechen", BS_PUSHBUTTON | WS_TABSTOP, 56, 0, 40, 14);
+  AddControl(IDOK, "Button", "OK", WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 0, 40, 14);
+  AddControl(IDCANCEL, "Button", "Abbrechen", WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 56, 0, 40, 14);
 }
 
 BOOL cDummy::Create(CWnd* parent) { return CDialog::Create(IDD, parent); }

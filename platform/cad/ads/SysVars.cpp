@@ -66,6 +66,7 @@ std::vector<SysVarDef> makeDefs() {
       textVar("CMDNAMES", Scope::Session, RO, ""),
       shortVar("COORDS", Scope::User, RW, 1, 0, 3),
       textVar("CPROFILE", Scope::User, RO, "<<Unnamed Profile>>"),
+      textVar("CTAB", Scope::Session, RO, "Model"),
       shortVar("CVPORT", Scope::Drawing, RW, 2, 1, 32767),
       shortVar("DBMOD", Scope::Session, RO, 0, 0, 31),
       textVar("DIMDSEP", Scope::Drawing, RW, ","),
