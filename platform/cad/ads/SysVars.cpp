@@ -476,3 +476,12 @@ int acedSetVar(const char* name, const resbuf* value) {
   if (!name) return RTERROR;
   return ov::currentSysVars().set(name, value);
 }
+
+int acdbSetDbmod(AcDbDatabase*, int newValue) {
+  const int old = static_cast<int>(ov::currentSysVars().number("DBMOD"));
+  resbuf value{};
+  value.restype = RTSHORT;
+  value.resval.rint = static_cast<short>(newValue);
+  ov::currentSysVars().assign("DBMOD", &value);
+  return old;
+}
