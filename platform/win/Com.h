@@ -1,5 +1,5 @@
-// The component-object core: the interface base with its reference count and
-// interface query, class objects registered in this process and the creation
+// The component-object core (IUnknown and IDispatch are in OleVariant.h):
+// class objects registered in this process and the creation
 // of objects by class id, the running state, and `_com_error`, the exception
 // that carries a failed HRESULT with the system's text for it.
 //
@@ -8,22 +8,18 @@
 // it there for every context the caller allows.
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "platform/win/Guid.h"
+#include "platform/win/OleVariant.h"
 
-using REFIID = const IID&;
 using REFCLSID = const CLSID&;
 using REFGUID = const GUID&;
 
 constexpr GUID GUID_NULL{};
-constexpr IID IID_NULL{};
-constexpr IID IID_IUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr IID IID_IClassFactory{0x00000001, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr IID IID_IRunnableObject{
     0x00000126, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-constexpr IID IID_IDispatch{0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 inline bool IsEqualGUID(REFGUID a, REFGUID b) { return a == b; }
 inline bool IsEqualIID(REFIID a, REFIID b) { return a == b; }
@@ -39,17 +35,6 @@ constexpr DWORD CLSCTX_ALL = CLSCTX_SERVER | CLSCTX_INPROC_HANDLER;
 
 constexpr DWORD REGCLS_SINGLEUSE = 0;
 constexpr DWORD REGCLS_MULTIPLEUSE = 1;
-
-// The base of every interface. Objects delete themselves when the last
-// reference goes, so nobody deletes through this type.
-struct IUnknown {
-  virtual HRESULT QueryInterface(REFIID iid, void** object) = 0;
-  virtual ULONG AddRef() = 0;
-  virtual ULONG Release() = 0;
-
- protected:
-  virtual ~IUnknown() = default;
-};
 
 struct IClassFactory : IUnknown {
   virtual HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) = 0;

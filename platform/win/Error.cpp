@@ -1,5 +1,7 @@
 #include "platform/win/Error.h"
 
+#include "platform/win/OleVariant.h"
+
 #include <cerrno>
 #include <cstring>
 

@@ -13,7 +13,7 @@ constexpr CLSID kClass{0x16AA0B9E, 0x79AC, 0x43B5, {0x86, 0xCA, 0xAB, 0x96, 0x1F
 constexpr IID kOtherIid{0x5DE90358, 0x4D0B, 0x4FA1, {0xBA, 0x3E, 0xC9, 0x1B, 0xBA, 0x86, 0x3F, 0x32}};
 
 // A runnable object that counts its references and the Run calls it gets.
-class Thing : public IRunnableObject {
+class Thing final : public IRunnableObject {
  public:
   explicit Thing(int* alive, HRESULT runAnswer) : alive_(alive), runAnswer_(runAnswer) { ++*alive_; }
   HRESULT QueryInterface(REFIID iid, void** object) override {
@@ -48,7 +48,7 @@ class Thing : public IRunnableObject {
   bool running_ = false;
 };
 
-class ThingFactory : public IClassFactory {
+class ThingFactory final : public IClassFactory {
  public:
   explicit ThingFactory(int* alive, HRESULT runAnswer = S_OK) : alive_(alive), runAnswer_(runAnswer) {}
   HRESULT QueryInterface(REFIID iid, void** object) override {
