@@ -9,6 +9,8 @@ packages=(
   zlib1g-dev libminizip-dev
   python3 python3-ezdxf
   libcgal-dev        # only for the triangulation comparison benchmark
+  gimp               # the image module assembles layered images with it (tests run it headless)
+  python3-psd-tools  # reads the layered images back in the image module's tests
 )
 
 missing=()

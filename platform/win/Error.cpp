@@ -1,6 +1,9 @@
 #include "platform/win/Error.h"
 
+#include "platform/win/OleVariant.h"
+
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -12,9 +15,30 @@ DWORD GetLastError() { return lastError; }
 
 void SetLastError(DWORD code) { lastError = code; }
 
+DWORD FormatMessage(DWORD flags, LPCVOID, DWORD messageId, DWORD, char* buffer, DWORD size, void*) {
+  if (!(flags & FORMAT_MESSAGE_FROM_SYSTEM) || !buffer) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const auto text = ov::knownSystemErrorText(messageId);
+  if (!text) {
+    SetLastError(ERROR_MR_MID_NOT_FOUND);
+    return 0;
+  }
+  const std::string line = *text + "\r\n";
+  if (line.size() + 1 > size) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::memcpy(buffer, line.c_str(), line.size() + 1);
+  return static_cast<DWORD>(line.size());
+}
+
 namespace ov {
 
-std::string systemErrorText(DWORD code) {
+namespace {
+
+std::optional<std::string> win32Text(DWORD code) {
   switch (static_cast<LONG>(code)) {
     case ERROR_SUCCESS:
       return "The operation completed successfully.";
@@ -72,13 +96,75 @@ std::string systemErrorText(DWORD code) {
       return "The configuration registry key could not be written.";
     case ERROR_KEY_DELETED:
       return "Illegal operation attempted on a registry key that has been marked for deletion.";
+    case ERROR_DLL_INIT_FAILED:
+      return "A dynamic link library (DLL) initialization routine failed.";
     case ERROR_CLIPBOARD_NOT_OPEN:
       return "Thread does not have a clipboard open.";
     case ERROR_TIMEOUT:
       return "This operation returned because the timeout period expired.";
+    case ERROR_OUTOFMEMORY:
+      return "Not enough memory resources are available to complete this operation.";
     default:
-      return "Error " + std::to_string(code) + ".";
+      return std::nullopt;
   }
+}
+
+// Texts of the component interfaces' own codes (facilities other than Win32).
+std::optional<std::string> resultText(HRESULT code) {
+  switch (code) {
+    case E_NOTIMPL:
+      return "Not implemented";
+    case E_NOINTERFACE:
+      return "No such interface supported";
+    case E_POINTER:
+      return "Invalid pointer";
+    case E_ABORT:
+      return "Operation aborted";
+    case E_FAIL:
+      return "Unspecified error";
+    case E_UNEXPECTED:
+      return "Catastrophic failure";
+    case CLASS_E_NOAGGREGATION:
+      return "Class does not support aggregation (or class object is remote)";
+    case CLASS_E_CLASSNOTAVAILABLE:
+      return "ClassFactory cannot supply requested class";
+    case REGDB_E_CLASSNOTREG:
+      return "Class not registered";
+    case CO_E_OBJNOTREG:
+      return "Object is not registered";
+    case DISP_E_UNKNOWNINTERFACE:
+      return "Unknown interface.";
+    case DISP_E_MEMBERNOTFOUND:
+      return "Member not found.";
+    case DISP_E_PARAMNOTFOUND:
+      return "Parameter not found.";
+    case DISP_E_TYPEMISMATCH:
+      return "Type mismatch.";
+    case DISP_E_UNKNOWNNAME:
+      return "Unknown name.";
+    case DISP_E_BADVARTYPE:
+      return "Bad variable type.";
+    case DISP_E_EXCEPTION:
+      return "Exception occurred.";
+    case DISP_E_BADPARAMCOUNT:
+      return "Invalid number of parameters.";
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> knownSystemErrorText(DWORD code) {
+  constexpr DWORD kWin32Facility = 0x80070000u;
+  if ((code & 0xFFFF0000u) == kWin32Facility) return win32Text(code & 0xFFFFu);
+  if (code <= 0xFFFFu) return win32Text(code);
+  return resultText(static_cast<HRESULT>(code));
+}
+
+std::string systemErrorText(DWORD code) {
+  if (auto text = knownSystemErrorText(code)) return *text;
+  return "Error " + std::to_string(code) + ".";
 }
 
 DWORD errorFromErrno(int err) {

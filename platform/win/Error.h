@@ -3,6 +3,7 @@
 // it when they fail, as the modules expect to read it with GetLastError.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/win/WinTypes.h"
@@ -16,6 +17,7 @@ constexpr LONG ERROR_INVALID_HANDLE = 6;
 constexpr LONG ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr LONG ERROR_BAD_FORMAT = 11;
 constexpr LONG ERROR_INVALID_DATA = 13;
+constexpr LONG ERROR_OUTOFMEMORY = 14;
 constexpr LONG ERROR_NO_MORE_FILES = 18;
 constexpr LONG ERROR_WRITE_FAULT = 29;
 constexpr LONG ERROR_READ_FAULT = 30;
@@ -32,16 +34,31 @@ constexpr LONG ERROR_ALREADY_EXISTS = 183;
 constexpr LONG ERROR_ENVVAR_NOT_FOUND = 203;
 constexpr LONG ERROR_MORE_DATA = 234;
 constexpr LONG ERROR_NO_MORE_ITEMS = 259;
+constexpr LONG ERROR_MR_MID_NOT_FOUND = 317;
 constexpr LONG ERROR_BADKEY = 1010;
 constexpr LONG ERROR_CANTWRITE = 1013;
 constexpr LONG ERROR_KEY_DELETED = 1018;
+constexpr LONG ERROR_DLL_INIT_FAILED = 1114;
 constexpr LONG ERROR_CLIPBOARD_NOT_OPEN = 1418;
 constexpr LONG ERROR_TIMEOUT = 1460;
 
 DWORD GetLastError();
 void SetLastError(DWORD code);
 
+constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x00000200;
+constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x00001000;
+// The system's text of an error code or HRESULT (FORMAT_MESSAGE_FROM_SYSTEM
+// only), ending in CR LF as the system writes it; 0 and ERROR_MR_MID_NOT_FOUND
+// for a code without text, 0 and ERROR_INSUFFICIENT_BUFFER when it does not
+// fit with its NUL.
+DWORD FormatMessage(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, char* buffer, DWORD size,
+                    void* arguments);
+
 namespace ov {
+
+// The system's text of an error code or HRESULT without the line end; none
+// for a code the system has no text for.
+std::optional<std::string> knownSystemErrorText(DWORD code);
 
 // The system's one-line description of an error code ("The system cannot find
 // the file specified."), for messages that show the saved error; codes without

@@ -161,9 +161,33 @@ BOOL refuse(DWORD error) {
 
 }  // namespace
 
+namespace {
+
+std::vector<ov::LibraryStartup>& libraryStartups() {
+  static std::vector<ov::LibraryStartup> list;
+  return list;
+}
+
+// Runs the start-up of a newly mapped library; on a refusal the handlers
+// that had attached already are detached again.
+bool attachLibrary(HMODULE module) {
+  const auto& list = libraryStartups();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].attach || list[i].attach(module)) continue;
+    for (std::size_t j = 0; j < i; ++j)
+      if (list[j].detach) list[j].detach(module);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 namespace ov {
 
 void setModuleSearchPath(std::vector<std::string> folders) { sys().searchPath = std::move(folders); }
+
+void addLibraryStartup(LibraryStartup startup) { libraryStartups().push_back(startup); }
 
 const std::vector<std::string>& moduleSearchPath() { return sys().searchPath; }
 
@@ -181,9 +205,15 @@ HMODULE LoadLibrary(const char* name) {
   void* handle = openByName(name, RTLD_NOW | RTLD_LOCAL, path, error);
   if (!handle) return fail(error);
   KnownModule& m = sys().known[handle];
-  if (m.references == 0 || m.requested.empty()) m.requested = name;
+  const bool firstLoad = m.references == 0;
+  if (firstLoad || m.requested.empty()) m.requested = name;
   m.path = path;
   ++m.references;
+  if (firstLoad && !attachLibrary(reinterpret_cast<HMODULE>(handle))) {
+    sys().known.erase(handle);
+    ::dlclose(handle);
+    return fail(ERROR_DLL_INIT_FAILED);
+  }
   return reinterpret_cast<HMODULE>(handle);
 }
 
@@ -198,7 +228,11 @@ BOOL FreeLibrary(HMODULE module) {
   auto& known = sys().known;
   const auto it = known.find(handle);
   if (it == known.end() || it->second.references == 0) return refuse(ERROR_INVALID_HANDLE);
-  if (--it->second.references == 0) known.erase(it);
+  if (--it->second.references == 0) {
+    known.erase(it);
+    for (const ov::LibraryStartup& startup : libraryStartups())
+      if (startup.detach) startup.detach(module);
+  }
   ::dlclose(handle);
   return TRUE;
 }

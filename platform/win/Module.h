@@ -60,4 +60,17 @@ namespace ov {
 void setModuleSearchPath(std::vector<std::string> folders);
 const std::vector<std::string>& moduleSearchPath();
 
+// What a library's start-up code does when the system maps it and before it
+// unmaps it (the process attach and detach of its entry point). A layer that
+// gives libraries such start-up code (the class library's application
+// object) adds a handler; LoadLibrary calls every handler on a library's
+// first load, and a handler that answers false fails the load
+// (ERROR_DLL_INIT_FAILED) and the library is unmapped again. FreeLibrary
+// calls the detach side before the last reference goes.
+struct LibraryStartup {
+  bool (*attach)(HMODULE module) = nullptr;
+  void (*detach)(HMODULE module) = nullptr;
+};
+void addLibraryStartup(LibraryStartup startup);
+
 }  // namespace ov

@@ -82,6 +82,7 @@ constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
+constexpr int SW_RESTORE = 9;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 

@@ -215,7 +215,21 @@ AcRxDynamicLinker& AcRxDynamicLinker::instance() {
   return linker;
 }
 
+namespace {
+
+// The host's own object enablers, part of the host here: loading one
+// succeeds without a file.
+bool isHostObjectEnabler(const char* fileName) {
+  std::string name = fileName;
+  const std::size_t slash = name.find_last_of("\\/");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  return ov::utf8EqualNoCase(name, "acISMobj16.dbx") || ov::utf8EqualNoCase(name, "acISMobj17.dbx");
+}
+
+}  // namespace
+
 bool AcRxDynamicLinker::loadModule(const char* fileName, bool printit, bool) {
+  if (fileName && isHostObjectEnabler(fileName)) return true;
   std::string error;
   const bool ok = fileName && ModuleManager::instance().load(fileName, error);
   if (!ok && printit) ov::transcript().record(ov::TranscriptKind::Output, "\n" + error + "\n");

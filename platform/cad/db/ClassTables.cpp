@@ -107,6 +107,7 @@ struct Registry {
     add<AcDbRasterImageDef>("IMAGEDEF", object);
     add<AcDbRasterImageDefReactor>("IMAGEDEF_REACTOR", object);
     add<AcDbPlaceHolder>("ACDBPLACEHOLDER", object);
+    add<AcDbRasterVariables>("RASTERVARIABLES", object);
   }
 };
 

@@ -6,8 +6,11 @@
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/ImageFileSize.h"
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/Viewport.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/Path.h"
 
 OV_RX_DEFINE(AcDbDictionary, AcDbObject, "DICTIONARY")
 OV_RX_DEFINE(AcDbXrecord, AcDbObject, "XRECORD")
@@ -17,6 +20,7 @@ OV_RX_DEFINE(AcDbSortentsTable, AcDbObject, "SORTENTSTABLE")
 OV_RX_DEFINE(AcDbRasterImageDef, AcDbObject, "IMAGEDEF")
 OV_RX_DEFINE(AcDbRasterImageDefReactor, AcDbObject, "IMAGEDEF_REACTOR")
 OV_RX_DEFINE(AcDbPlaceHolder, AcDbObject, "ACDBPLACEHOLDER")
+OV_RX_DEFINE(AcDbRasterVariables, AcDbObject, "RASTERVARIABLES")
 
 using ov::db::peek;
 using ov::db::Tag;
@@ -763,6 +767,109 @@ void AcDbSortentsTable::describe(ov::db::TableBuilder<AcDbSortentsTable>& t) {
         return true;
       });
 }
+
+// ---- raster image definitions -------------------------------------------------
+
+namespace {
+
+bool definitionReactorsEnabled = true;
+
+}  // namespace
+
+Acad::ErrorStatus AcDbRasterImageDef::setActiveFileName(const char* path) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  active_ = path ? path : "";
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbRasterImageDef::load() {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  const std::string file = activeFileName();
+  if (file.empty() || !ov::isRegularFile(ov::nativePath(file))) return Acad::eFileNotFound;
+  ov::db::ImagePixelSize pixels;
+  if (!ov::db::readImagePixelSize(file, pixels)) return Acad::eInvalidInput;
+  sizeX_ = pixels.width;
+  sizeY_ = pixels.height;
+  loaded_ = true;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbRasterImageDef::unload(bool) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  loaded_ = false;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbRasterImageDef::createImageDictionary(AcDbDatabase* db, AcDbObjectId& dictionaryId) {
+  if (!db) return Acad::eNullObjectPointer;
+  return ovNamedDictionary(db, "ACAD_IMAGE_DICT", dictionaryId, true);
+}
+
+AcDbObjectId AcDbRasterImageDef::imageDictionary(AcDbDatabase* db) {
+  AcDbObjectId id;
+  if (!db || ovNamedDictionary(db, "ACAD_IMAGE_DICT", id, false) != Acad::eOk) return AcDbObjectId();
+  return id;
+}
+
+int AcDbRasterImageDef::suggestName(AcDbDictionary* dictionary, const char* path, char* name,
+                                    std::size_t size) {
+  const std::string title = ov::splitPath(path ? path : "").fname;
+  std::string candidate = title.empty() ? "image" : title;
+  for (int n = 2; dictionary && dictionary->has(candidate.c_str()); ++n)
+    candidate = (title.empty() ? "image" : title) + "(" + std::to_string(n) + ")";
+  if (!name || candidate.size() + 1 > size) return 0;
+  std::copy(candidate.begin(), candidate.end(), name);
+  name[candidate.size()] = '\0';
+  return static_cast<int>(candidate.size());
+}
+
+AcDbRasterVariables* AcDbRasterVariables::openRasterVariables(AcDb::OpenMode mode, AcDbDatabase* db) {
+  if (!db) db = acdbHostApplicationServices()->workingDatabase();
+  if (!db) return nullptr;
+  AcDbObjectId dictId;
+  if (ovNamedDictionary(db, "ACAD_IMAGE_VARS", dictId, false) == Acad::eOk) {
+    AcDbObject* obj = nullptr;
+    if (acdbOpenObject(obj, dictId, mode) != Acad::eOk) return nullptr;
+    if (auto* vars = AcDbRasterVariables::cast(obj)) return vars;
+    obj->close();
+    return nullptr;
+  }
+  AcDbDictionary* named = nullptr;
+  if (db->getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk) return nullptr;
+  auto* vars = new AcDbRasterVariables;
+  AcDbObjectId id;
+  const Acad::ErrorStatus es = named->setAt("ACAD_IMAGE_VARS", vars, id);
+  named->close();
+  if (es != Acad::eOk) {
+    delete vars;
+    return nullptr;
+  }
+  if (mode == AcDb::kForRead) vars->downgradeOpen();
+  return vars;
+}
+
+Acad::ErrorStatus AcDbRasterVariables::setImageFrame(FrameSettings frame) {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (frame < kImageFrameOff || frame > kImageFrameBelow) return Acad::eInvalidInput;
+  frame_ = frame;
+  return Acad::eOk;
+}
+
+void AcDbRasterVariables::describe(ov::db::TableBuilder<AcDbRasterVariables>& t) {
+  using namespace ov::db;
+  t.subclass("AcDbRasterVariables");
+  t.field(
+      90, FieldKind::Int32, "class version", Tag::int32(90, 0), kNoCompare,
+      [](const AcDbRasterVariables&, FieldContext&) { return Tag::int32(90, 0); },
+      [](AcDbRasterVariables&, const Tag&, FieldContext&) { return true; });
+  t.int16(70, "image frame", &AcDbRasterVariables::frame_, 1);
+  t.int16(71, "image quality", &AcDbRasterVariables::quality_, 1);
+  t.int16(72, "units", &AcDbRasterVariables::units_, 0);
+}
+
+void AcDbRasterImageDefReactor::setEnable(bool enable) { definitionReactorsEnabled = enable; }
+
+bool AcDbRasterImageDefReactor::isEnabled() { return definitionReactorsEnabled; }
 
 void AcDbRasterImageDef::describe(ov::db::TableBuilder<AcDbRasterImageDef>& t) {
   using namespace ov::db;

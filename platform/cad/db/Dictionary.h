@@ -247,16 +247,38 @@ class AcDbRasterImageDef : public AcDbObject {
   const char* sourceFileName() const { return path_.c_str(); }
   Acad::ErrorStatus setSourceFileName(const char* path) {
     path_ = path ? path : "";
+    active_.clear();
     return Acad::eOk;
   }
+  // The file actually read: the source file unless another was set.
+  const char* activeFileName() const { return active_.empty() ? path_.c_str() : active_.c_str(); }
+  Acad::ErrorStatus setActiveFileName(const char* path);
+  // Reads the pixel size from the active file's header (BMP, JPEG, PNG,
+  // Targa, TIFF): eFileNotFound when it is missing, eInvalidInput when it
+  // is no such image.
+  Acad::ErrorStatus load();
+  // Releases the image; the definition stays (the drawing records the change
+  // when modifyDatabase).
+  Acad::ErrorStatus unload(bool modifyDatabase = true);
+  bool isLoaded() const { return loaded_; }
   AcGePoint2d size() const { return {sizeX_, sizeY_}; }
   void ovSetSize(double x, double y) {
     sizeX_ = x;
     sizeY_ = y;
   }
 
+  // The drawing's image dictionary "ACAD_IMAGE_DICT" in the named-object
+  // dictionary: created by the first, found (or null) by the second.
+  static Acad::ErrorStatus createImageDictionary(AcDbDatabase* db, AcDbObjectId& dictionaryId);
+  static AcDbObjectId imageDictionary(AcDbDatabase* db);
+  // A name for the file that the dictionary does not hold yet: its title,
+  // else the title followed by "(2)", "(3)" ... Answers the length written,
+  // 0 when the buffer is too small.
+  static int suggestName(AcDbDictionary* dictionary, const char* path, char* name, std::size_t size);
+
  private:
   std::string path_;
+  std::string active_;
   double sizeX_ = 1, sizeY_ = 1;
   double pixelX_ = 1, pixelY_ = 1;
   bool loaded_ = true;
@@ -268,10 +290,42 @@ class AcDbRasterImageDefReactor : public AcDbObject {
 
  public:
   AcDbRasterImageDefReactor() = default;
+  // Switches the notifications of every definition reactor off (while a
+  // definition and its image are linked) and on again.
+  static void setEnable(bool enable);
+  static bool isEnabled();
   void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
 
  private:
   AcDbObjectId image_;
+};
+
+// The drawing's raster display settings, kept under "ACAD_IMAGE_VARS" in the
+// named-object dictionary.
+class AcDbRasterVariables : public AcDbObject {
+  OV_DB_DECLARE(AcDbRasterVariables)
+
+ public:
+  enum FrameSettings {
+    kImageFrameInvalid = -1,
+    kImageFrameOff = 0,
+    kImageFrameAbove = 1,
+    kImageFrameBelow = 2
+  };
+  enum ImageQuality { kImageQualityInvalid = -1, kImageQualityDraft = 0, kImageQualityHigh = 1 };
+
+  AcDbRasterVariables() = default;
+  // The drawing's settings opened in the mode, created (frames on) when the
+  // drawing has none yet; null when they cannot be opened.
+  static AcDbRasterVariables* openRasterVariables(AcDb::OpenMode mode, AcDbDatabase* db = nullptr);
+  FrameSettings imageFrame() const { return static_cast<FrameSettings>(frame_); }
+  Acad::ErrorStatus setImageFrame(FrameSettings frame);
+  ImageQuality imageQuality() const { return static_cast<ImageQuality>(quality_); }
+
+ private:
+  int frame_ = kImageFrameAbove;
+  int quality_ = kImageQualityHigh;
+  int units_ = 0;
 };
 
 // Placeholder objects of a drawing file that are kept, not interpreted.

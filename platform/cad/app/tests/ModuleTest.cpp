@@ -102,5 +102,12 @@ TEST_F(ModuleTest, FilesThatAreNoModulesAreRefusedWithTheReason) {
   EXPECT_TRUE(ModuleManager::instance().modules().empty());
 }
 
+TEST_F(ModuleTest, TheHostsRasterImageEnablersAreBuiltIn) {
+  EXPECT_TRUE(AcRxDynamicLinker::instance().loadModule("acISMobj17.dbx", true));
+  EXPECT_TRUE(AcRxDynamicLinker::instance().loadModule("C:\\Host\\ACISMOBJ16.DBX", false));
+  EXPECT_FALSE(AcRxDynamicLinker::instance().loadModule("acISMobj18.dbx", false));
+  EXPECT_TRUE(ModuleManager::instance().modules().empty());
+}
+
 }  // namespace
 }  // namespace ov

@@ -1,0 +1,20 @@
+// OVAX_IMGEDIT and the main dialog's Edit button: pick an inserted raster
+// image, edit its layered source in the graphics program, write the raster
+// anew and reload the image.
+#pragma once
+
+#include <string>
+
+#include "images/PictureMakerSettings.h"
+
+class AcDbRasterImage;
+
+namespace ov::images {
+
+void selectImageAndEdit();
+// Edits one picked image (open for reading; closed here) from the chosen
+// source base; false when the definition cannot be opened or the editor
+// fails (the definition is then loaded again from its previous file).
+bool editImageSource(Program program, AcDbRasterImage* image, const std::string& chosenBase);
+
+}  // namespace ov::images

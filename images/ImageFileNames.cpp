@@ -1,0 +1,49 @@
+#include "images/ImageFileNames.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/win/Path.h"
+
+namespace ov::images {
+
+namespace {
+
+std::size_t lastSeparator(std::string_view path) { return path.find_last_of("\\/"); }
+
+}  // namespace
+
+std::string folderOf(std::string_view path) {
+  const std::size_t at = lastSeparator(path);
+  if (at == std::string_view::npos) return std::string(path);
+  return std::string(path.substr(0, at + 1));
+}
+
+std::string titleOf(std::string_view path) {
+  const std::size_t at = lastSeparator(path);
+  std::string_view name = at == std::string_view::npos ? path : path.substr(at + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos) name = name.substr(0, dot);
+  return std::string(name);
+}
+
+std::string extensionOf(std::string_view path) {
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos) return std::string(path);
+  return std::string(path.substr(dot + 1));
+}
+
+bool fileExists(std::string_view path) {
+  if (path.empty()) return false;
+  const std::string native = nativePath(path);
+  const int fd = ::open(native.c_str(), O_RDONLY);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  return errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG;
+}
+
+}  // namespace ov::images

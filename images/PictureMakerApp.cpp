@@ -1,0 +1,135 @@
+#include "images/PictureMakerApp.h"
+
+#include <vector>
+
+#include "images/ImageEdit.h"
+#include "images/ImageFileNames.h"
+#include "images/ImageTexts.h"
+#include "images/PictureMakerSettings.h"
+#include "images/ProductCore.h"
+#include "platform/cad/app/CommandStack.h"
+#include "platform/cad/app/Lisp.h"
+#include "platform/cad/db/HostRelease.h"
+#include "platform/mfc/Resources.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Module.h"
+
+namespace ov::images {
+
+namespace {
+
+constexpr const char* kGroup = "PICTUREMAKER_Group_";
+constexpr int kEditCode = 64;
+// Message codes the entry point also takes for unload and invoke.
+constexpr int kUnloadAlias = 101;
+constexpr int kInvokeAlias = 102;
+
+CVexOApp* runningApp = nullptr;
+bool prepared = false;
+
+// The module file's path, read with a buffer grown until the path fits.
+std::string modulePath(HMODULE module) {
+  std::vector<char> buffer(254);
+  for (;;) {
+    const DWORD length = GetModuleFileName(module, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) return std::string(buffer.data(), length);
+    buffer.resize(buffer.size() + 254);
+  }
+}
+
+const char* enablerForRelease(int major) {
+  if (major == 16) return "acISMobj16.dbx";
+  if (major == 17) return "acISMobj17.dbx";
+  return nullptr;
+}
+
+AcRx::AppRetCode initModule(void* appId) {
+  acrxUnlockApplication(appId);
+  acrxRegisterAppMDIAware(appId);
+  if (const char* enabler = enablerForRelease(hostRelease().major)) {
+    if (!acrxDynamicLinker->loadModule(enabler, true, false)) return AcRx::kRetError;
+  }
+  // OVAX_IMGCREATE (code 32) comes with its main dialog.
+  acedRegCmds->addCommand(kGroup, "OVAX_IMGEDIT", "OVAX_IMGEDIT", ACRX_CMD_MODAL, &runImgEdit);
+  acedDefun("C:OVAX_IMGEDIT", kEditCode);
+  return AcRx::kRetOK;
+}
+
+AcRx::AppRetCode unloadModule() {
+  PictureMakerSettings& settings = pictureMakerSettings();
+  if (settings.companionLibrary) FreeLibrary(settings.companionLibrary);
+  settings.companionLibrary = nullptr;
+  acedRegCmds->removeGroup(kGroup);
+  acedUndef("C:OVAX_IMGEDIT", kEditCode);
+  return AcRx::kRetOK;
+}
+
+AcRx::AppRetCode invokeFunction() {
+  if (acedGetFunCode() == kEditCode) runImgEdit();
+  return AcRx::kRetOK;
+}
+
+}  // namespace
+
+BOOL CVexOApp::InitInstance() {
+  if (!CWinApp::InitInstance()) return FALSE;
+  m_pszRegistryKey = nullptr;
+  runningApp = this;
+  PictureMakerSettings& settings = pictureMakerSettings();
+  settings = PictureMakerSettings{};
+  prepared = false;
+  settings.moduleFolder = folderOf(modulePath(m_hInstance));
+  setImageTextFile(settings.moduleFolder + "Picturemaker.msg");
+  readImageCaptions();
+  settings.mainTitle = imageCaptions().mainTitle;
+
+  const char* companion = "PictureMakerDlg.dll";
+  settings.companionLibrary = LoadLibrary((settings.moduleFolder + companion).c_str());
+  if (!settings.companionLibrary) {
+    const std::string text =
+        imageMessage("FailedToLoadDll", "Unable to load dynamic library") + " " + companion;
+    MessageBox(nullptr, text.c_str(), settings.mainTitle.c_str(), MB_OK);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+int CVexOApp::ExitInstance() {
+  if (runningApp == this) runningApp = nullptr;
+  return CWinApp::ExitInstance();
+}
+
+CVexOApp& pictureMakerApp() {
+  static CVexOApp standIn;  // for code run without the module loaded (its tests)
+  return runningApp ? *runningApp : standIn;
+}
+
+AcRx::AppRetCode pictureMakerEntryPoint(AcRx::AppMsgCode msg, void* appId) {
+  if (msg == AcRx::kInitAppMsg) return initModule(appId);
+  if (msg == AcRx::kUnloadAppMsg || msg == kUnloadAlias) return unloadModule();
+  if (msg == AcRx::kInvkSubrMsg || msg == kInvokeAlias) return invokeFunction();
+  return AcRx::kRetOK;
+}
+
+void preparePictureMakerCommand() {
+  if (prepared) return;
+  prepared = true;
+  PictureMakerSettings& s = pictureMakerSettings();
+  s.moduleKey = "OVAX_IMGCREATE";
+  if (const auto help = corePathInfo("Picturemaker.chm")) {
+    s.helpFolder = folderOf(*help);
+    s.helpFile = help->substr(s.helpFolder.size());
+  }
+  if (const auto folder = coreUserIniPath(s.moduleKey)) s.userIniFolder = *folder;
+  if (const auto file = coreUserIniFile(s.moduleKey, "Picturemaker.ini")) s.userIniFile = *file;
+  readImageSettings(s, pictureMakerApp());
+}
+
+void runImgEdit() {
+  AfxSetResourceHandle(pictureMakerApp().m_hInstance);
+  preparePictureMakerCommand();
+  selectImageAndEdit();
+}
+
+}  // namespace ov::images

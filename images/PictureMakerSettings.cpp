@@ -1,0 +1,112 @@
+#include "images/PictureMakerSettings.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "images/ImageFileNames.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/win/CodePage.h"
+
+namespace ov::images {
+
+namespace {
+
+constexpr const char* kGraphic = "SETTINGS_GROUP_GRAPHIC";
+constexpr const char* kImage = "SETTINGS_GROUP_IMAGE";
+constexpr const char* kPostScript = "SETTINGS_GROUP_POSTSCRIPT";
+
+bool sameNoCase(const CString& text, const char* word) { return utf8EqualNoCase(text.str(), word); }
+
+// The profile file points at the user INI file for one call and at none
+// afterwards.
+class ProfileFileScope {
+ public:
+  ProfileFileScope(CWinApp& app, const std::string& file) : app_(app) {
+    app_.m_pszProfileName = file.c_str();
+  }
+  ~ProfileFileScope() { app_.m_pszProfileName = nullptr; }
+  ProfileFileScope(const ProfileFileScope&) = delete;
+  ProfileFileScope& operator=(const ProfileFileScope&) = delete;
+
+ private:
+  CWinApp& app_;
+};
+
+// The leading decimal number of a text, 0 when there is none.
+double leadingNumber(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() ? 0.0 : value;
+}
+
+}  // namespace
+
+PictureMakerSettings& pictureMakerSettings() {
+  static PictureMakerSettings settings;
+  return settings;
+}
+
+const char* rasterFormatName(RasterFormat format) {
+  switch (format) {
+    case RasterFormat::Bmp:
+      return "BMP";
+    case RasterFormat::Jpg:
+      return "JPG";
+    case RasterFormat::Png:
+      return "PNG";
+    case RasterFormat::Tga:
+      return "TGA";
+    case RasterFormat::Tif:
+      return "TIF";
+  }
+  return "TIF";
+}
+
+std::string rasterType(RasterFormat format) {
+  std::string type = rasterFormatName(format);
+  for (char& c : type) c = static_cast<char>(c - 'A' + 'a');
+  return type;
+}
+
+void readImageSettings(PictureMakerSettings& s, CWinApp& app) {
+  ProfileFileScope scope(app, s.userIniFile);
+  s.program = sameNoCase(app.GetProfileString(kGraphic, "Program", "Photoshop"), "Gimp") ? Program::Gimp
+                                                                                         : Program::Photoshop;
+  s.gimpExecutable = app.GetProfileString(kGraphic, "GimpFilePath", "").str();
+  if (!fileExists(s.gimpExecutable)) s.gimpExecutable.clear();
+  s.layerKey = app.GetProfileString(kImage, "LayerKey", "").str();
+  const CString format = app.GetProfileString(kImage, "Format", "Tif");
+  s.rasterFormat = RasterFormat::Tif;
+  for (RasterFormat f : {RasterFormat::Bmp, RasterFormat::Jpg, RasterFormat::Png, RasterFormat::Tga}) {
+    if (sameNoCase(format, rasterFormatName(f))) s.rasterFormat = f;
+  }
+  s.transparency = !sameNoCase(app.GetProfileString(kImage, "Transparency", "On"), "Off");
+  s.frame = sameNoCase(app.GetProfileString(kImage, "Frame", "Off"), "On");
+  s.background = !sameNoCase(app.GetProfileString(kImage, "Background", "On"), "Off");
+  s.resolutionUnit =
+      sameNoCase(app.GetProfileString(kPostScript, "ResolutionUnits", "Pixel/inch"), "Pixel/cm")
+          ? ResolutionUnit::PixelPerCm
+          : ResolutionUnit::PixelPerInch;
+  s.resolution = leadingNumber(app.GetProfileString(kPostScript, "ResolutionXY", "72").str());
+  if (s.resolutionUnit == ResolutionUnit::PixelPerInch && s.resolution < 1.0) s.resolution = 72.0;
+  if (s.resolutionUnit == ResolutionUnit::PixelPerCm && s.resolution < 0.393) s.resolution = 28.0;
+}
+
+void writeImageSettings(const PictureMakerSettings& s, CWinApp& app) {
+  ProfileFileScope scope(app, s.userIniFile);
+  const auto onOff = [](bool on) { return on ? "On" : "Off"; };
+  app.WriteProfileString(kGraphic, "Program", s.program == Program::Gimp ? "Gimp" : "Photoshop");
+  app.WriteProfileString(kGraphic, "GimpFilePath", s.gimpExecutable.c_str());
+  app.WriteProfileString(kImage, "LayerKey", s.layerKey.c_str());
+  app.WriteProfileString(kImage, "Transparency", onOff(s.transparency));
+  app.WriteProfileString(kImage, "Frame", onOff(s.frame));
+  app.WriteProfileString(kImage, "Background", onOff(s.background));
+  app.WriteProfileString(kImage, "Format", rasterFormatName(s.rasterFormat));
+  char resolution[64];
+  std::snprintf(resolution, sizeof resolution, "%.3lf", s.resolution);
+  app.WriteProfileString(kPostScript, "ResolutionXY", resolution);
+  app.WriteProfileString(kPostScript, "ResolutionUnits",
+                         s.resolutionUnit == ResolutionUnit::PixelPerCm ? "Pixel/cm" : "Pixel/inch");
+}
+
+}  // namespace ov::images

@@ -1,0 +1,53 @@
+// The image module's record of paths and user settings, one for the life of
+// the module, and its reading from and writing to the user's INI file
+// "Picturemaker.ini" through the application object's profile functions.
+#pragma once
+
+#include <string>
+
+#include "platform/win/WinTypes.h"
+
+class CWinApp;
+
+namespace ov::images {
+
+enum class Program { Photoshop = 1, Gimp = 2 };
+enum class ResolutionUnit { PixelPerInch = 1, PixelPerCm = 2 };
+// The raster formats in the order of the main dialog's file-type box.
+enum class RasterFormat { Bmp = 1, Jpg = 2, Png = 3, Tga = 4, Tif = 5 };
+
+struct PictureMakerSettings {
+  std::string moduleFolder;  // with its trailing separator
+  std::string mainTitle = "Picturesmith";
+  std::string moduleKey;
+  HMODULE companionLibrary = nullptr;
+  std::string userIniFolder;
+  std::string userIniFile;
+  std::string helpFolder;
+  std::string helpFile;
+  // User settings.
+  bool background = true;
+  bool frame = false;
+  bool transparency = true;
+  double resolution = 72.0;
+  ResolutionUnit resolutionUnit = ResolutionUnit::PixelPerInch;
+  std::string layerName;
+  std::string layerKey;
+  RasterFormat rasterFormat = RasterFormat::Tif;
+  Program program = Program::Photoshop;
+  std::string gimpExecutable;
+};
+
+PictureMakerSettings& pictureMakerSettings();
+
+// "BMP" ... "TIF", and the lower-case raster type of a format.
+const char* rasterFormatName(RasterFormat format);
+std::string rasterType(RasterFormat format);
+
+// Reads the user settings from the user INI file (defaults for what is
+// missing or unreadable) and writes them back, pointing the application's
+// profile file at the INI file for the call only.
+void readImageSettings(PictureMakerSettings& settings, CWinApp& app);
+void writeImageSettings(const PictureMakerSettings& settings, CWinApp& app);
+
+}  // namespace ov::images

@@ -1,0 +1,135 @@
+// GIMP batch runs against a stand-in program in a scratch "bin" folder that
+// records its arguments, its folder and the list file, and then writes the
+// file it was asked for, ends without writing it, or never ends.
+#include "images/GimpBatch.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "images/PictureMakerSettings.h"
+#include "platform/base/ScriptedDriver.h"
+#include "platform/base/Transcript.h"
+#include "platform/win/tests/TestSupport.h"
+
+namespace ov::images {
+namespace {
+
+constexpr const char* kFakeGimp = R"(#!/bin/sh
+out="$FAKE_GIMP_RECORD"
+printf '%s\n' "$@" > "$out/args.txt"
+pwd > "$out/cwd.txt"
+for f in "$out"/*.load; do [ -f "$f" ] && cat "$f" > "$out/list.txt"; done
+[ -n "$FAKE_GIMP_WRITE" ] && : > "$FAKE_GIMP_WRITE"
+[ -n "$FAKE_GIMP_HANG" ] && exec sleep 60
+exit 0
+)";
+
+class GimpBatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(home_ / "bin");
+    std::filesystem::create_directories(home_ / "share/gimp/2.10/scripts");
+    exe_ = home_ / "bin/gimp-console-2.10.exe";
+    test::writeBytes(exe_, kFakeGimp);
+    ::chmod(exe_.c_str(), 0755);
+    ::setenv("FAKE_GIMP_RECORD", home_.path().c_str(), 1);
+    ::unsetenv("FAKE_GIMP_WRITE");
+    ::unsetenv("FAKE_GIMP_HANG");
+    saved_ = pictureMakerSettings();
+    pictureMakerSettings().gimpExecutable = exe_;
+    transcript().clear();
+  }
+  void TearDown() override {
+    pictureMakerSettings() = saved_;
+    setGimpBatchTimeLimit(std::chrono::minutes(10));
+    ::unsetenv("FAKE_GIMP_RECORD");
+    ::unsetenv("FAKE_GIMP_WRITE");
+    ::unsetenv("FAKE_GIMP_HANG");
+  }
+  std::string args() { return test::readBytes(home_ / "args.txt"); }
+
+  test::ScratchFolder home_;
+  std::string exe_;
+  PictureMakerSettings saved_;
+};
+
+TEST_F(GimpBatchTest, ScriptsFolderFromTheVersionOrTheFirstFolder) {
+  EXPECT_EQ(gimpScriptsFolder(exe_), home_ / "bin/..\\share\\gimp\\2.10\\scripts\\");
+  // No folder of the name's version: the first folder under share/gimp.
+  std::filesystem::create_directories(home_ / "share/gimp/2.0");
+  EXPECT_EQ(gimpScriptsFolder(home_ / "bin/gimp-2.8.exe"), home_ / "bin/..\\share\\gimp\\2.0\\scripts\\");
+  // None at all: the name's version stays.
+  EXPECT_EQ(gimpScriptsFolder("C:\\Tools\\GIMP\\bin\\gimp-2.2.exe"),
+            "C:\\Tools\\GIMP\\bin\\..\\share\\gimp\\2.2\\scripts\\");
+  EXPECT_EQ(gimpScriptsFolder("C:\\Tools\\gimp.exe"), "C:\\Tools\\..\\share\\gimp\\gimp\\scripts\\");
+}
+
+TEST_F(GimpBatchTest, CommandLinesQuoteTheProgramAndGiveEachCallItsOwnBatch) {
+  EXPECT_EQ(
+      gimpBatchCommandLine("C:\\Program Files\\GIMP\\bin\\gimp.exe", {"\"(a )\"", "\"(gimp-quit 0 )\""},
+                           "--no-splash"),
+      "\"C:\\Program Files\\GIMP\\bin\\gimp.exe\" --no-splash --batch \"(a )\" --batch \"(gimp-quit 0 )\"");
+  EXPECT_EQ(gimpBatchCommandLine("C:\\x\\gimp.exe", {"\"(a )\""}, ""),
+            "\"C:\\x\\gimp.exe\" --batch \"(a )\"");
+  EXPECT_EQ(gimpBatchCommandLine("C:\\x\" --y\\gimp.exe", {"\"(a )\""}, ""), "");
+}
+
+TEST_F(GimpBatchTest, AssemblyHandsGimpTheCallAndTheListAndChecksTheImage) {
+  std::filesystem::create_directories(home_ / "out");
+  const std::string base = home_ / "out/site";
+  ::setenv("FAKE_GIMP_WRITE", (base + ".psd").c_str(), 1);
+  ::setenv("FAKE_GIMP_RECORD", (home_ / "out").c_str(), 1);
+  pictureMakerSettings().resolution = 10;
+  pictureMakerSettings().resolutionUnit = ResolutionUnit::PixelPerCm;
+  ASSERT_TRUE(assembleLayersInGimp(base, "eps", {"Walls", "B\xC3\xA4ume"}));
+  EXPECT_EQ(test::readBytes(home_ / "out/args.txt"),
+            "--verbose\n--batch\n(Ovax-Imgcreate \"" + base + "\" \"eps\" \"" + base +
+                "(Layers).load\" 25.400000 )\n--batch\n(gimp-quit 0 )\n");
+  EXPECT_EQ(test::readBytes(home_ / "out/cwd.txt"), home_ / "bin\n");
+  EXPECT_EQ(test::readBytes(home_ / "out/list.txt"), "(set! layers '(\"Walls\" \"B\xC3\xA4ume\" ))");
+  EXPECT_FALSE(std::filesystem::exists(base + "(Layers).load"));
+
+  // A raster plot passes no resolution.
+  ASSERT_TRUE(assembleLayersInGimp(base, "png", {"Walls"}));
+  EXPECT_NE(test::readBytes(home_ / "out/args.txt").find("\"png\" \"" + base + "(Layers).load\" 0.000000 )"),
+            std::string::npos);
+}
+
+TEST_F(GimpBatchTest, MissingImageHungGimpAndMissingProgramAreReported) {
+  const std::string base = home_ / "site";
+  ScopedScriptedDriver driver;
+  driver->box(kIdOk).box(kIdOk).box(kIdOk).box(kIdOk);
+
+  // GIMP ended but wrote nothing (a script error): reported, not success.
+  EXPECT_FALSE(convertImageWithGimp(base, "tif"));
+  EXPECT_EQ(args(),
+            "--no-splash\n--batch\n(Ovax-Imgconvert \"" + base + "\" \"tif\" )\n--batch\n(gimp-quit 0 )\n");
+
+  // GIMP that never ends is stopped after the time limit.
+  ::setenv("FAKE_GIMP_HANG", "1", 1);
+  setGimpBatchTimeLimit(std::chrono::milliseconds(300));
+  EXPECT_FALSE(convertImageWithGimp(base, "tif"));
+  ::unsetenv("FAKE_GIMP_HANG");
+
+  pictureMakerSettings().gimpExecutable = home_ / "bin/none.exe";
+  EXPECT_FALSE(assembleLayersInGimp(base, "png", {"A"}));
+  EXPECT_FALSE(std::filesystem::exists(base + "(Layers).load"));
+
+  // The list file cannot be created.
+  pictureMakerSettings().gimpExecutable = exe_;
+  EXPECT_FALSE(assembleLayersInGimp(home_ / "missing/site", "png", {"A"}));
+
+  const auto boxes = transcript().texts(TranscriptKind::MessageBox);
+  ASSERT_EQ(boxes.size(), 8u);
+  EXPECT_EQ(boxes[0], "Picturesmith: Gimp did not write the file:\n" + base + ".tif [OK]");
+  EXPECT_EQ(boxes[2], "Picturesmith: Gimp did not end in time and was stopped:\n" + base + ".tif [OK]");
+  EXPECT_EQ(boxes[4], "Picturesmith: Gimp is not available [OK]");
+  EXPECT_EQ(boxes[6],
+            "Picturesmith: Can not create temporary file!\n" + home_ / "missing/site(Layers).load [OK]");
+}
+
+}  // namespace
+}  // namespace ov::images
