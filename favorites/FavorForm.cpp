@@ -128,17 +128,17 @@ void TOVAX_FavorForm::createControls() {
   FavorTreeView->OnChange = [this](TObject*, TTreeNode* node) { selectionRules(node); };
   FavorTreeView->OnEditing = [this](TObject*, TTreeNode*, bool&) {
     editing_ = true;
-    fire(kOnEditing);
+    fire(pathshelf::kOnEditing);
   };
   FavorTreeView->OnEdited = [this](TObject*, TTreeNode*, std::string&) {
     editing_ = false;
     modified_ = true;
-    fire(kOnEdited);
+    fire(pathshelf::kOnEdited);
   };
   FavorTreeView->OnKeyUp = [this](TObject*, WORD& key) {
     if (key != 27 || !editing_) return;
     editing_ = false;
-    fire(kOnEdited);
+    fire(pathshelf::kOnEdited);
   };
 }
 
@@ -192,7 +192,7 @@ void TOVAX_FavorForm::Init() {
 }
 
 void TOVAX_FavorForm::ActivateControl() {
-  fire(kOnActivate);
+  fire(pathshelf::kOnActivate);
   // Unsaved edits are kept: the files are read again only when they still
   // hold what the tree shows.
   if (lines_ && !modified_) loadFavorites();
@@ -380,7 +380,7 @@ void TOVAX_FavorForm::selectionRules(TTreeNode* node) {
     // starts with "\\" (a device path, an empty server or share) is unreachable.
     const bool connected = isShareConnectable(ActFilePath) && connectNetworkPath(ActFilePath);
     if (connected) {
-      fire(kOnChange);
+      fire(pathshelf::kOnChange);
     } else {
       // Back to the node selected before, quietly: its rules ran when it was
       // selected, so the container's folder returns to what it was.
@@ -400,7 +400,7 @@ void TOVAX_FavorForm::selectionRules(TTreeNode* node) {
     return;
   }
   if (DirectoryExists(ActFilePath))
-    fire(kOnChange);
+    fire(pathshelf::kOnChange);
   else
     info(Text("MsgPathNotFound"));
 }

@@ -7,7 +7,8 @@
 // a favourite reports its folder to the container (ActFilePath and the
 // OnChange event), connecting a network share first.
 //
-// Events reach the container through FireEvent with their dispatch ids.
+// Events reach the container through FireEvent with their dispatch ids
+// (pathshelf::EventId).
 #pragma once
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "favorites/PathShelfTypes.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/TreeView.h"
 
@@ -33,21 +35,6 @@ struct TFavorData {
 
 class TOVAX_FavorForm : public TForm {
  public:
-  // Dispatch ids of the events the form fires.
-  enum EventId {
-    kOnActivate = 1,
-    kOnClick = 2,
-    kOnCreate = 3,
-    kOnEdited = 4,
-    kOnDblClick = 5,
-    kOnDestroy = 6,
-    kOnDeactivate = 7,
-    kOnChange = 8,
-    kOnEditing = 9,
-    kOnKeyPress = 11,
-    kOnPaint = 16,
-  };
-
   explicit TOVAX_FavorForm(TComponent* owner);
   void BeforeDestruction() override;
 

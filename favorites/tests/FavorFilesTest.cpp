@@ -106,7 +106,7 @@ TEST_F(FavorFilesTest, ALevelJumpFailsInitAndActivationKeepsUnsavedEdits) {
   files("11\r\nC:\\A\r\n", "R\r\n\tA\r\n");
   form->ActivateControl();
   EXPECT_EQ(shape(), "+R .-A ") << "saved and unchanged: the files are read again";
-  EXPECT_EQ(events.front(), TOVAX_FavorForm::kOnActivate);
+  EXPECT_EQ(events.front(), pathshelf::kOnActivate);
 }
 
 }  // namespace

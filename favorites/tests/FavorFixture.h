@@ -47,7 +47,7 @@ class FavorFixture : public ::testing::Test {
   TTreeNode* node(int index) const { return form->FavorTreeView->Items().Item(index); }
   int changes() const {
     int n = 0;
-    for (int id : events) n += id == TOVAX_FavorForm::kOnChange;
+    for (int id : events) n += id == pathshelf::kOnChange;
     return n;
   }
 
