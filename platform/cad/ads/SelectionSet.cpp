@@ -8,9 +8,10 @@
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/EntityName.h"
-#include "platform/cad/db/Internal.h"
+#include "platform/cad/db/ObjectPeek.h"
 #include "platform/cad/db/ObjectTags.h"
 #include "platform/cad/db/SymbolTables.h"
+#include "platform/win/CodePage.h"
 
 namespace {
 
