@@ -1,6 +1,9 @@
 #include "framework/LayerDesc.h"
 
 #include "framework/LispCall.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/ed/Output.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/Window.h"
@@ -195,7 +198,74 @@ bool cLayerDesc::LayerDialog(cLayerChoice& choice) {
 bool cLayerDesc::Choose(cLayerChoice& choice) {
   if (!LayerDialog(choice)) return false;
   if (choice.chosen != 1) return true;
-  return ReadLayerData(choice.layerName);
+  if (!choice.layerName.empty()) return ReadLayerData(choice.layerName);
+  COLORREF color = 0;
+  if (GetDrawingLayerColor(color, choice.keyText)) record_.displayColor = color;
+  return true;
+}
+
+void chooseLayerName(cLayerDesc& layer, std::string& name) {
+  cLayerChoice choice;
+  if (!layer.Choose(choice) || choice.chosen == 0) return;
+  name = choice.currentLayer ? std::string() : choice.keyText;
+}
+
+bool cLayerDesc::GetDrawingLayerColor(COLORREF& color, std::string_view layerName) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (!db) {
+    acutPrintf("Error: No Data Base\n");
+    return false;
+  }
+  AcDbLayerTable* table = nullptr;
+  Acad::ErrorStatus es = db->getLayerTable(table, AcDb::kForRead);
+  if (es != Acad::eOk) {
+    acutPrintf("Error: Open Layer Table %d\n", static_cast<int>(es));
+    return false;
+  }
+  AcDbLayerTableIterator* it = nullptr;
+  if (table->newIterator(it) != Acad::eOk || !it) {
+    acutPrintf("Zu wenig Speicher verfügbar\n");
+    table->close();
+    return false;
+  }
+  bool found = false;
+  for (; !it->done(); it->step()) {
+    AcDbLayerTableRecord* record = nullptr;
+    es = it->getRecord(record, AcDb::kForRead);
+    const char* name = nullptr;
+    if (es == Acad::eOk) es = record->getName(name);
+    if (es != Acad::eOk) {
+      acutPrintf("Error: Layer Operation %d\n", static_cast<int>(es));
+      if (record) record->close();
+      break;
+    }
+    if (ov::utf8EqualNoCase(name, layerName)) {
+      cColorValue value;
+      found = value.FromAcCmColor(record->color());
+      if (found) color = value.ToColorRef();
+      record->close();
+      break;
+    }
+    record->close();
+  }
+  delete it;
+  table->close();
+  return found;
+}
+
+void cLayerDesc::Dump(std::string_view caption) const {
+  acutPrintf("\n%s\n", std::string(caption).c_str());
+  acutPrintf("  Name     :%s\n", record_.keyText.c_str());
+  acutPrintf("  Key      :%s\n", record_.layerName.c_str());
+  const unsigned long status =
+      (static_cast<unsigned long>(static_cast<unsigned short>(record_.status1)) << 16) |
+      static_cast<unsigned short>(record_.status2);
+  acutPrintf("  Status   :%08lx\n", status);
+  acutPrintf("  RGB      :%08lx\n", static_cast<unsigned long>(record_.displayColor));
+  acutPrintf("  Command  :%s\n", commandKey_.c_str());
+  acutPrintf("  Directory:%s\n", directory_.c_str());
+  acutPrintf("  Class    :%s\n", class_.c_str());
+  acutPrintf("  Object   :%s\n", object_.c_str());
 }
 
 bool cLayerDesc::Make(bool setCurrent) {

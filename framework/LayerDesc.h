@@ -54,6 +54,13 @@ struct cLayerChoice {
   bool currentLayer = false;  // the user chose the current layer (dialog on an object only)
 };
 
+class cLayerDesc;
+
+// The layer button of a dialog loop: the layer dialog on the descriptor;
+// when a layer was chosen the name becomes its drawing layer name, or the
+// empty text when the user chose the current layer; otherwise it stays.
+void chooseLayerName(cLayerDesc& layer, std::string& name);
+
 class cLayerDesc {
  public:
   cLayerDesc() { Reset(); }
@@ -102,8 +109,15 @@ class cLayerDesc {
   // directory are set, else the settings dialog on the record's layer.
   // True when the answer came in its full form.
   bool LayerDialog(cLayerChoice& choice);
-  // The dialog; a chosen layer's data become the record.
+  // The dialog; a chosen layer's data become the record. A plain drawing
+  // layer (chosen without a layer key) gives the record only its colour as
+  // display colour, when the drawing has that layer.
   bool Choose(cLayerChoice& choice);
+  // The colour of the working drawing's layer of that name (any case) as a
+  // GDI colour. Failures of the layer table are printed on the command line.
+  static bool GetDrawingLayerColor(COLORREF& color, std::string_view layerName);
+  // Prints the descriptor on the command line under a caption.
+  void Dump(std::string_view caption) const;
   // Creates the record's layer and, with setCurrent, makes it current (mode 32).
   bool Make(bool setCurrent);
 

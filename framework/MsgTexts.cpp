@@ -60,6 +60,12 @@ void cMsgTexts::Init(std::string msgPath, std::string section) {
   section_ = std::move(section);
 }
 
+void cMsgTexts::Clear() {
+  entries_.clear();
+  index_.clear();
+  missCount_ = 0;
+}
+
 void cMsgTexts::SetDefault(std::string_view key, std::string text) {
   if (Entry* e = find(key)) {
     e->defaultText = text;

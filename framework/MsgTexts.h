@@ -19,6 +19,9 @@ class cMsgTexts {
 
   // Binds the table to a .msg file and its section without reading it.
   void Init(std::string msgPath, std::string section);
+  // Forgets every key, the framework's own included: a module whose table
+  // has its own order and its own copy of those keys sets all of them.
+  void Clear();
   // Sets a key's compiled default (adding the key when it is new).
   void SetDefault(std::string_view key, std::string text);
   // Starts the module's texts: every key back to its default, the miss count

@@ -70,6 +70,22 @@ TEST_F(MsgTextsTest, OnlyTheFirstMissingKeyRaisesTheAlert) {
   EXPECT_EQ(ov::transcript().texts(TranscriptKind::Alert).size(), 2u);
 }
 
+TEST_F(MsgTextsTest, ClearedTableTakesOnlyTheModulesKeysInItsOrder) {
+  ov::test::writeBytes(folder_ / "Testmod.msg", "[Testmod]\r\nSecond=Zwei\r\n");
+  cMsgTexts table;
+  table.Clear();
+  table.SetDefault("First", "eins");
+  table.SetDefault("Second", "two");
+  table.Load(folder_ / "Testmod.msg", "Testmod");
+
+  // The framework's keys are gone, so the alert names the module's first key.
+  EXPECT_EQ(table.Text(msgkey::TiMsgBoxInfo), "");
+  EXPECT_EQ(table.Text("Second"), "Zwei");
+  EXPECT_EQ(table.MissCount(), 1);
+  EXPECT_EQ(ov::transcript().texts(TranscriptKind::Alert),
+            std::vector<std::string>{"message text not found: key 'First'"});
+}
+
 TEST_F(MsgTextsTest, LongValuesAreCutTo511Characters) {
   ov::test::writeBytes(folder_ / "Testmod.msg", "[Testmod]\r\nLong=" + std::string(600, 'x') + "\r\n");
   cMsgTexts table;

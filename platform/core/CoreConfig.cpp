@@ -100,6 +100,14 @@ std::optional<std::string> CoreConfig::folder(std::string_view key) const {
   return withSlash(resolve(*value));
 }
 
+std::optional<std::string> CoreConfig::pathInfo(std::string_view key) const {
+  const auto value = ini_.value("PathInfo", key);
+  if (!value || value->empty()) return std::nullopt;
+  std::string path = std::filesystem::path(resolve(*value)).lexically_normal().string();
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
 std::vector<std::string> CoreConfig::searchPath() const {
   std::vector<std::string> out;
   for (const auto& [key, value] : ini_.entries("SearchPath")) {

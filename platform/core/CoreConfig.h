@@ -47,6 +47,9 @@ class CoreConfig {
   std::string userLayerFile() const;
   // A product folder by key, with a trailing '/'.
   std::optional<std::string> folder(std::string_view key) const;
+  // A product path by key (ovax_pathInfo "OVHV_ROOT": the product root),
+  // without a trailing separator.
+  std::optional<std::string> pathInfo(std::string_view key) const;
   // The folders files are looked for in, in order.
   std::vector<std::string> searchPath() const;
 

@@ -206,7 +206,9 @@ int fnModuleFolder() {
 int fnPathInfo() {
   std::string file;
   if (!Args("ovax_pathInfo").text(file).done() || file.empty()) return kWrongCall;
-  const auto found = findInFolders(CoreConfig::load().searchPath(), file);
+  const CoreConfig config = CoreConfig::load();
+  if (const auto path = config.pathInfo(file)) return retText(*path);
+  const auto found = findInFolders(config.searchPath(), file);
   return found ? retText(*found) : retNil();
 }
 

@@ -3,11 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -96,9 +98,25 @@ FILETIME toFileTime(const timespec& t) {
   return ft;
 }
 
+// The hidden, system and archive bits have no POSIX form: they are kept in an
+// extended attribute of the file, so they follow renames and other processes
+// see them.
+constexpr const char* kAttributeName = "user.ov.attributes";
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+
+DWORD keptAttributes(const std::string& path) {
+  char text[16] = {};
+  const ssize_t n = ::getxattr(path.c_str(), kAttributeName, text, sizeof text - 1);
+  if (n <= 0) return 0;
+  return static_cast<DWORD>(std::strtoul(text, nullptr, 10)) & kKeptAttributes;
+}
+
 DWORD attributesOf(const std::string& path, const struct stat& st) {
-  if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
-  return ::access(path.c_str(), W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+  const DWORD kept = keptAttributes(path);
+  if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY | kept;
+  const DWORD readOnly = ::access(path.c_str(), W_OK) == 0 ? 0 : FILE_ATTRIBUTE_READONLY;
+  // NORMAL stands only for a file with no other attribute.
+  return readOnly | kept ? readOnly | kept : FILE_ATTRIBUTE_NORMAL;
 }
 
 std::string parentOf(const std::string& path) {
@@ -323,6 +341,25 @@ DWORD GetFileAttributes(const char* path) {
     return INVALID_FILE_ATTRIBUTES;
   }
   return ov::attributesOf(*real, st);
+}
+
+BOOL SetFileAttributes(const char* path, DWORD attributes) {
+  const auto real = path ? ov::findPathNoCase(path) : std::nullopt;
+  if (!real) return ov::fail(ERROR_FILE_NOT_FOUND);
+  struct stat st;
+  if (::stat(real->c_str(), &st) != 0) return ov::fail(ov::errorFromErrno(errno));
+  if (!S_ISDIR(st.st_mode)) {
+    const mode_t write = S_IWUSR | S_IWGRP | S_IWOTH;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode =
+        (attributes & FILE_ATTRIBUTE_READONLY) ? st.st_mode & ~write : st.st_mode | (write & ~mask) | S_IWUSR;
+    if (::chmod(real->c_str(), mode & 07777) != 0) return ov::fail(ov::errorFromErrno(errno));
+  }
+  const std::string text = std::to_string(attributes & ov::kKeptAttributes);
+  if (::setxattr(real->c_str(), ov::kAttributeName, text.data(), text.size(), 0) != 0)
+    return ov::fail(ov::errorFromErrno(errno));
+  return TRUE;
 }
 
 BOOL CreateDirectory(const char* path, LPSECURITY_ATTRIBUTES) {

@@ -20,9 +20,19 @@ constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x00000020;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
 
 // FILE_ATTRIBUTE_DIRECTORY for a folder, FILE_ATTRIBUTE_NORMAL for a file
-// (FILE_ATTRIBUTE_READONLY when it cannot be written), or
-// INVALID_FILE_ATTRIBUTES with the last error set when nothing is there.
+// (FILE_ATTRIBUTE_READONLY when it cannot be written), each with the hidden,
+// system and archive bits set through SetFileAttributes (a file with any
+// attribute is not NORMAL), or INVALID_FILE_ATTRIBUTES with the last error
+// set when nothing is there.
 DWORD GetFileAttributes(const char* path);
+inline DWORD GetFileAttributesA(const char* path) { return GetFileAttributes(path); }
+// Sets the read-only bit of a file (its write permission) and the hidden,
+// system and archive bits of a file or folder (kept with it on disk, also
+// across renames); other bits are ignored.
+BOOL SetFileAttributes(const char* path, DWORD attributes);
+inline BOOL SetFileAttributesA(const char* path, DWORD attributes) {
+  return SetFileAttributes(path, attributes);
+}
 
 // Fails with ERROR_ALREADY_EXISTS or ERROR_PATH_NOT_FOUND (no parent folder).
 BOOL CreateDirectory(const char* path, LPSECURITY_ATTRIBUTES security);

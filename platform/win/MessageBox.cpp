@@ -97,3 +97,13 @@ BOOL MessageBeep(UINT type) {
   ov::transcript().record(ov::TranscriptKind::Call, std::string("MessageBeep ") + (kind ? kind : "default"));
   return TRUE;
 }
+
+BOOL Beep(DWORD frequency, DWORD duration) {
+  if (frequency < 37 || frequency > 32767) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  ov::transcript().record(ov::TranscriptKind::Call,
+                          "Beep " + std::to_string(frequency) + " " + std::to_string(duration));
+  return TRUE;
+}

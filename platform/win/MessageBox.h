@@ -72,6 +72,9 @@ inline int MessageBoxExW(HWND owner, const char* text, const char* caption, UINT
 
 // The warning sound of a kind (0xFFFFFFFF, MB_OK or an MB_ICON* value); recorded only.
 BOOL MessageBeep(UINT type);
+// A tone of the frequency (37 to 32767 Hz) for the duration in milliseconds;
+// recorded only, as "Beep <frequency> <duration>".
+BOOL Beep(DWORD frequency, DWORD duration);
 
 namespace ov {
 

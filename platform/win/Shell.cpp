@@ -148,8 +148,13 @@ PIDLIST_ABSOLUTE SHBrowseForFolder(LPBROWSEINFO info) {
   const HWND hwnd =
       CreateWindowFor(&window, "#32770", info->lpszTitle ? info->lpszTitle : "Browse For Folder", WS_POPUP,
                       RECT{}, nullptr, 0);
+  // The browser's window lives until the answer is in, so the callback can
+  // talk to it at both notifications.
+  struct WindowGuard {
+    HWND hwnd;
+    ~WindowGuard() { ::DestroyWindow(hwnd); }
+  } guard{hwnd};
   if (info->lpfn) info->lpfn(hwnd, BFFM_INITIALIZED, 0, info->lParam);
-  ::DestroyWindow(hwnd);
   ov::FileDialogRequest request;
   request.kind = ov::FileDialogRequest::Kind::Folder;
   request.title = info->lpszTitle ? info->lpszTitle : "";
@@ -170,6 +175,8 @@ PIDLIST_ABSOLUTE SHBrowseForFolder(LPBROWSEINFO info) {
   list->path = *answer;
   ITEMIDLIST* handle = list.get();
   lists().emplace(handle, std::move(list));
+  // The user's choice selects the folder in the tree before OK is pressed.
+  if (info->lpfn) info->lpfn(hwnd, BFFM_SELCHANGED, reinterpret_cast<LPARAM>(handle), info->lParam);
   return handle;
 }
 

@@ -72,8 +72,9 @@ using LPBROWSEINFO = BROWSEINFO*;
 
 // The chosen folder (freed with CoTaskMemFree), or nullptr when cancelled.
 // The callback gets BFFM_INITIALIZED with a window that takes
-// BFFM_SETSELECTION (lParam: the folder to start at). The answer must be an
-// existing folder.
+// BFFM_SETSELECTION (lParam: the folder to start at), and BFFM_SELCHANGED
+// (lParam: the item list) when the answer selects a folder. The answer must
+// be an existing folder.
 PIDLIST_ABSOLUTE SHBrowseForFolder(LPBROWSEINFO info);
 BOOL SHGetPathFromIDList(LPCITEMIDLIST list, LPTSTR path);
 void CoTaskMemFree(void* memory);

@@ -66,6 +66,7 @@ std::vector<SysVarDef> makeDefs() {
       textVar("CMDNAMES", Scope::Session, RO, ""),
       shortVar("COORDS", Scope::User, RW, 1, 0, 3),
       textVar("CPROFILE", Scope::User, RO, "<<Unnamed Profile>>"),
+      textVar("CTAB", Scope::Session, RO, "Model"),
       shortVar("CVPORT", Scope::Drawing, RW, 2, 1, 32767),
       shortVar("DBMOD", Scope::Session, RO, 0, 0, 31),
       textVar("DIMDSEP", Scope::Drawing, RW, ","),
@@ -474,4 +475,13 @@ int acedGetVar(const char* name, resbuf* result) {
 int acedSetVar(const char* name, const resbuf* value) {
   if (!name) return RTERROR;
   return ov::currentSysVars().set(name, value);
+}
+
+int acdbSetDbmod(AcDbDatabase*, int newValue) {
+  const int old = static_cast<int>(ov::currentSysVars().number("DBMOD"));
+  resbuf value{};
+  value.restype = RTSHORT;
+  value.resval.rint = static_cast<short>(newValue);
+  ov::currentSysVars().assign("DBMOD", &value);
+  return old;
 }

@@ -111,3 +111,7 @@ void resetUserSysVars();
 
 int acedGetVar(const char* name, resbuf* result);
 int acedSetVar(const char* name, const resbuf* value);
+
+class AcDbDatabase;
+// Sets the drawing's modification flag (DBMOD) and answers the old value.
+int acdbSetDbmod(AcDbDatabase* db, int newValue);

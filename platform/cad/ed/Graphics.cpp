@@ -111,6 +111,8 @@ int acedGrRead(int track, int* type, resbuf* result) {
   return RTNORM;
 }
 
+void acedUpdateDisplay() { record("update display"); }
+
 int acedRedraw(const ads_name ent, int mode) {
   if (!ent) {
     record("redraw");

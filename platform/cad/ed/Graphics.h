@@ -18,5 +18,8 @@ int acedGrRead(int track, int* type, struct resbuf* result);
 // ent null: the whole view (mode 0 redraws it); otherwise mode 1 redraw,
 // 2 hide, 3 highlight, 4 unhighlight the entity (or selection set).
 int acedRedraw(const ads_name ent, int mode);
+// Brings what programs drew onto the screen: nothing to do here, recorded as
+// "update display".
+void acedUpdateDisplay();
 int acedGraphScr();
 int acedTextScr();

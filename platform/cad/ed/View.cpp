@@ -34,6 +34,25 @@ int acedInitDialog(int useDialog) {
 
 HWND adsw_acadMainWnd() { return GetMainWindow(); }
 
+namespace {
+// The drawing window has nothing of its own to do with messages.
+class DrawingWindow : public WindowReceiver {
+ public:
+  LRESULT receiveMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+};
+}  // namespace
+
+HWND adsw_acadDocWnd() {
+  static DrawingWindow receiver;
+  static HWND window = nullptr;
+  if (!window || !IsWindow(window))
+    window = CreateWindowFor(&receiver, "AfxMDIChild", "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 800, 600},
+                             GetMainWindow(), 0);
+  return window;
+}
+
 namespace ov {
 bool hostDialogsWanted() { return g_dialogs; }
 }  // namespace ov

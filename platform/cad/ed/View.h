@@ -16,6 +16,8 @@ Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* view, AcDbViewport* vi
 int acedInitDialog(int useDialog = 1);
 // The host's main window.
 HWND adsw_acadMainWnd();
+// The window of the active drawing, a child of the main window.
+HWND adsw_acadDocWnd();
 
 namespace ov {
 // The setting of the last acedInitDialog (for commands that ask).

@@ -73,6 +73,9 @@ TEST_F(CoreTest, ShippedSettingsServeWithoutSetUp) {
   EXPECT_EQ(call({s("ovax_befehl"), s("OVAX_NONE")}), "(nil)");
   EXPECT_EQ(call({s("ovax_pathInfo"), s("ovsample.chm")}),
             "(\"" + shipped("library/help/OvSample.chm") + "\")");
+  // The product root is a setting: the folder of the shipped system configuration.
+  EXPECT_EQ(call({s("ovax_pathInfo"), s("ovhv_root")}), "(\"" + ov::core::shippedDataFolder() + "\")");
+  EXPECT_TRUE(std::filesystem::is_regular_file(shipped("ovhv_sys.cfg")));
   EXPECT_EQ(call({s("ovax_GetUserIniPath"), s("OVAX_VERODUDUVU")}), "(\"" + home_ + "/user/\")");
   EXPECT_TRUE(std::filesystem::is_directory(home_ + "/user"));
   EXPECT_EQ(call({s("ovax_text"), s("K"), s("COMMON"), s("Scale")}), "(\"Maßstab\")");
@@ -82,8 +85,9 @@ TEST_F(CoreTest, ShippedSettingsServeWithoutSetUp) {
 TEST_F(CoreTest, SettingsInTheHomeFolderWin) {
   std::ofstream(home_ + "/ovcore.ini")
       << "[Modules]\nOVAX_OWN=Own\n[Layers]\nOWN=Eigen|0x020A0B0C|HIDDEN|x|50|0|5\n"
-         "[Linetypes]\nHIDDEN=Hidden|6.35,-3.175\n";
+         "[Linetypes]\nHIDDEN=Hidden|6.35,-3.175\n[PathInfo]\nOVHV_ROOT=produkt/\n";
   EXPECT_EQ(call({s("ovax_befehl"), s("OVAX_VERODUDUVU")}), "(nil)");
+  EXPECT_EQ(call({s("ovax_pathInfo"), s("OVHV_ROOT")}), "(\"" + home_ + "/produkt\")");
   EXPECT_EQ(call({s("ovax_befehl"), s("OVAX_OWN")}), "(T)");
   EXPECT_EQ(call({s("ovax_newLayer"), s("OVAX_OWN"), s("OWN")}), "(1)");
   EXPECT_EQ(call({s("ovax_newLayer"), s("OVAX_OWN"), s("OWN")}), "(0)");

@@ -61,6 +61,31 @@ TEST_F(FileSystemTest, AttributesAndFolders) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+TEST_F(FileSystemTest, HiddenSystemAndArchiveBitsStayWithThePath) {
+  const std::string folder = dir / "Data/Sub";
+  const std::string file = dir / "Data/notes.txt";
+  ASSERT_TRUE(SetFileAttributes(folder.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY));
+  ASSERT_TRUE(SetFileAttributes(file.c_str(), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE));
+  EXPECT_EQ(GetFileAttributes((dir / "DATA/SUB").c_str()), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(GetFileAttributes(file.c_str()), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+
+  // The listing reports the same bits, and a rename keeps them.
+  WIN32_FIND_DATA data;
+  HANDLE find = FindFirstFile((dir / "Data/sub").c_str(), &data);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+  FindClose(find);
+  ASSERT_TRUE(MoveFile(file.c_str(), (dir / "Data/moved.txt").c_str()));
+  EXPECT_EQ(GetFileAttributes((dir / "Data/moved.txt").c_str()),
+            FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+
+  // Clearing the bits gives NORMAL again.
+  ASSERT_TRUE(SetFileAttributes((dir / "Data/moved.txt").c_str(), FILE_ATTRIBUTE_NORMAL));
+  EXPECT_EQ(GetFileAttributes((dir / "Data/moved.txt").c_str()), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_FALSE(SetFileAttributes((dir / "Data/none").c_str(), FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
 TEST_F(FileSystemTest, CopyAndMove) {
   const std::string src = dir / "Data/notes.txt";
   const std::string dst = dir / "Data/copy.txt";

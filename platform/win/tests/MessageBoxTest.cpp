@@ -69,8 +69,10 @@ TEST_F(MessageBoxTest, AWrongAnswerNamesTheBox) {
 TEST_F(MessageBoxTest, BeepsAreRecorded) {
   EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
   EXPECT_TRUE(MessageBeep(0));
+  EXPECT_TRUE(Beep(5000, 100));
+  EXPECT_FALSE(Beep(20, 100));  // below what the speaker plays: refused, not recorded
   EXPECT_EQ(transcript().texts(TranscriptKind::Call),
-            (std::vector<std::string>{"MessageBeep warning", "MessageBeep default"}));
+            (std::vector<std::string>{"MessageBeep warning", "MessageBeep default", "Beep 5000 100"}));
 }
 
 }  // namespace

@@ -102,6 +102,18 @@ TEST_F(SysVarsTest, EveryDefaultIsAValueTheTableAccepts) {
   }
 }
 
+TEST_F(SysVarsTest, TheModificationFlagIsSetByTheHostCallOnly) {
+  resbuf one{};
+  one.restype = RTSHORT;
+  one.resval.rint = 1;
+  EXPECT_EQ(acedSetVar("DBMOD", &one), RTERROR);  // read-only for users
+  const int before = acdbSetDbmod(nullptr, 1);
+  EXPECT_EQ(acdbSetDbmod(nullptr, before), 1);
+  resbuf value{};
+  ASSERT_EQ(acedGetVar("DBMOD", &value), RTNORM);
+  EXPECT_EQ(value.resval.rint, before);
+}
+
 TEST_F(SysVarsTest, SetChecksTypeRangeAndProtection) {
   const double p[3] = {1, 2, 3};
   struct Case {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/cad/ads/CoordinateSystems.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Entity.h"
 #include "platform/cad/ed/HostVars.h"
@@ -13,8 +14,13 @@ namespace {
 
 AcGeMatrix3d moveBy(const input::Point3& d) { return AcGeMatrix3d::translation(AcGeVector3d(d.x, d.y, d.z)); }
 
+// Points at the prompts are in the current user system; the difference of
+// two of them moves the entities by its world vector.
 input::Point3 minus(const input::Point3& a, const input::Point3& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
+  const ads_point ucs = {a.x - b.x, a.y - b.y, a.z - b.z};
+  ads_point world = {0, 0, 0};
+  acdbUcs2Wcs(ucs, world, true);
+  return {world[0], world[1], world[2]};
 }
 
 // The displacement of a move or copy: base and second point, or a
@@ -24,10 +30,10 @@ std::optional<input::Point3> displacement(CommandIO& io, bool multiple, std::vec
       "Specify base point or [Displacement] <Displacement>: ", KeywordList("Displacement"), true);
   if (!first.point) {
     const auto d = io.point("Specify displacement <0,0,0>: ", true);
-    return d ? *d : input::Point3{};
+    return d ? minus(*d, {}) : input::Point3{};
   }
   const auto second = io.point("Specify second point or <use first point as displacement>: ", true);
-  if (!second) return *first.point;
+  if (!second) return minus(*first.point, {});
   if (multiple) {
     for (;;) {
       const auto next =

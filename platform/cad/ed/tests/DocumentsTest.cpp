@@ -7,6 +7,8 @@
 
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/db/Database.h"
+#include "platform/cad/ed/View.h"
+#include "platform/win/Window.h"
 
 namespace {
 
@@ -137,6 +139,13 @@ TEST_F(DocumentsTest, MissingDrawingIsAnErrorNotADocument) {
   EXPECT_EQ(acDocManager->ovOpenDocument("/nonexistent/x.dxf", &error), nullptr);
   EXPECT_NE(error.find("Cannot find the drawing"), std::string::npos);
   EXPECT_EQ(acDocManager->documentCount(), 0);
+}
+
+TEST(DrawingWindowTest, TheDrawingWindowIsAChildOfTheMainWindow) {
+  HWND doc = adsw_acadDocWnd();
+  ASSERT_TRUE(IsWindow(doc));
+  EXPECT_EQ(GetParent(doc), adsw_acadMainWnd());
+  EXPECT_EQ(adsw_acadDocWnd(), doc);
 }
 
 }  // namespace

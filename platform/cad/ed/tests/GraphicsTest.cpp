@@ -43,8 +43,10 @@ TEST(Graphics, TransientGraphicsAreRecorded) {
   EXPECT_EQ(acedGrDraw(a, b, 1, 0), RTNORM);
   EXPECT_EQ(acedGrText(-2, "P12", 0), RTNORM);
   EXPECT_EQ(acedRedraw(nullptr, 0), RTNORM);
+  acedUpdateDisplay();
   EXPECT_EQ(ov::transcript().texts(ov::TranscriptKind::Graphics),
-            (std::vector<std::string>{"grdraw 0,0,0 to 1,2,0 colour 1", "grtext -2 \"P12\"", "redraw"}));
+            (std::vector<std::string>{"grdraw 0,0,0 to 1,2,0 colour 1", "grtext -2 \"P12\"", "redraw",
+                                      "update display"}));
 }
 
 }  // namespace

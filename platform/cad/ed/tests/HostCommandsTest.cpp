@@ -1,4 +1,5 @@
 #include "platform/cad/ed/HostCommands.h"
+#include "platform/cad/ed/Ucs.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,27 @@ TEST_F(HostCommandsTest, MoveCopyRotateAndEraseSelectedObjects) {
   ASSERT_EQ(acedCommand(RTSTR, "ERASE", RTSTR, "L", RTSTR, "", RTNONE), RTNORM);
   EXPECT_EQ(openAll<AcDbLine>().size(), 1u);
   EXPECT_TRUE(transcript().contains(TranscriptKind::Call, "ERASE 1 object"));
+}
+
+// Points at the prompts are in the current user system: with its x axis to
+// the left, a move 5 along x goes 5 to the left in the world.
+TEST_F(HostCommandsTest, MoveTakesItsPointsInTheUserSystem) {
+  const AcDbObjectId line = addLine(0, 0, 10, 0);
+  ads_name name;
+  db::idToName(line, name);
+  AcGeMatrix3d ucs;
+  ucs.setCoordSystem(AcGePoint3d(100, 0, 0), AcGeVector3d(-1, 0, 0), AcGeVector3d(0, 1, 0),
+                     AcGeVector3d(0, 0, -1));
+  ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
+  const double base[3] = {0, 0, 0}, to[3] = {5, 2, 0};
+  ASSERT_EQ(acedCommand(RTSTR, "_.MOVE", RTENAME, name, RTSTR, "", RT3DPOINT, base, RT3DPOINT, to, RTNONE),
+            RTNORM);
+  acedRestorePreviousUCS();
+  auto lines = openAll<AcDbLine>();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0]->startPoint().x, -5, 1e-9);
+  EXPECT_NEAR(lines[0]->startPoint().y, 2, 1e-9);
+  closeAll(lines);
 }
 
 TEST_F(HostCommandsTest, LayerMakeSetAndStates) {

@@ -1,0 +1,228 @@
+#include "frames/core/FrameDocContext.h"
+
+#include <functional>
+
+#include "framework/OvInvoce.h"
+#include "framework/TextFormat.h"
+
+namespace {
+
+constexpr const char* kDrawingPrefix = "OVAX_VERODUDUVU";
+constexpr const char* kDrawingName = "Veroduduvu";
+
+constexpr const char* kPlanGridKeys[cFrameDocCntx::kPlanGridFlags] = {
+    "m_bPl1",     "m_bPl2",     "m_bPl2_1", "m_bPl2_2",   "m_bPl2_2_1", "m_bPl3",    "m_bPl3_1",
+    "m_bPl3_1_1", "m_bPl3_1_2", "m_bPl3_2", "m_bPl3_2_1", "m_bPl3_3",   "m_bPl3_3_1"};
+constexpr const char* kMapGridKeys[cFrameDocCntx::kMapGridFlags] = {
+    "m_bMap_1",     "m_bMap_1_1", "m_bMap_1_1_1", "m_bMap_2",     "m_bMap_2_1",
+    "m_bMap_2_1_1", "m_bMap_2_2", "m_bMap_2_3",   "m_bMap_2_3_1", "m_bMap_2_3_2"};
+
+}  // namespace
+
+// One description of the settings serves reading and writing: each call
+// names a key, its default and the member; the exchange either reads the
+// member from the store or writes it there.
+class cFrameDocCntx::Exchange {
+ public:
+  Exchange(cFrameDocCntx& store, bool writing) : store_(store), writing_(writing) {}
+  bool Writing() const { return writing_; }
+
+  // Opens a section ("_ZOLL" appended for an inch drawing when suffixed).
+  void Section(const char* name, bool suffixed, bool useIni = true) {
+    std::string section = name;
+    if (suffixed && store_.inch != 0) section += "_ZOLL";
+    store_.Open(store_.userIniPath, kDrawingPrefix, kDrawingName, section, true, useIni);
+  }
+  void End() { store_.Close(); }
+
+  void Int(const char* key, const char* def, std::int32_t& member) {
+    if (writing_)
+      store_.WriteInt(key, member, true);
+    else
+      store_.GetInt(key, def, member);
+  }
+  void Int2(const char* key, const char* def, std::int32_t& member) {
+    if (writing_)
+      store_.WriteInt2(key, member, true);
+    else
+      store_.GetInt2(key, def, member);
+  }
+  void Double(const char* key, const char* def, double& member) {
+    if (writing_)
+      store_.WriteDouble(key, member, true);
+    else
+      store_.GetDouble(key, def, member);
+  }
+  void String(const char* key, const char* def, std::string& member) {
+    if (writing_)
+      store_.WriteString(key, member, true);
+    else
+      store_.GetString(key, def, member);
+  }
+  // A record field kept as text: its formatter writes, its parser reads.
+  void Text(const char* key, const char* def, const std::function<std::string()>& format,
+            const std::function<void(const std::string&)>& parse) {
+    if (writing_) {
+      store_.WriteString(key, format(), true);
+      return;
+    }
+    std::string text;
+    store_.GetString(key, def, text);
+    parse(text);
+  }
+
+ private:
+  cFrameDocCntx& store_;
+  bool writing_;
+};
+
+cFrameDocCntx::cFrameDocCntx() { plan.scaleText = "1:1000"; }
+
+void cFrameDocCntx::ReadUnitSettings() {
+  Exchange io(*this, false);
+  io.Section("LASTZOL", false, false);
+  io.Int2("N_ZOLL", "-1", drawingInch);
+  io.End();
+  io.Section("SETTINGS", false);
+  io.Int("ZOLL", "0", inch);
+  io.End();
+}
+
+void cFrameDocCntx::ReadFrameSettings() {
+  Exchange io(*this, false);
+  exchangeSettings(io);
+  exchangeSections(io);
+}
+
+void cFrameDocCntx::WriteFrameSettings() {
+  lastFilterName = plan.name;
+  lastMapName = map.designation;
+  Exchange io(*this, true);
+  io.Section("LASTZOL", false, false);
+  io.Int2("N_ZOLL", "-1", inch);
+  io.End();
+  exchangeSettings(io);
+  exchangeSections(io);
+}
+
+void cFrameDocCntx::exchangeSettings(Exchange& io) {
+  io.Section("SETTINGS", false);
+  if (io.Writing()) {
+    io.Int("ZOLL", "0", inch);
+    // In layout paper space the scale belongs to the layout, not the drawing.
+    if (!cOvInvoce().IsPaperSpace()) io.String("SCALE", "1:1", plan.scaleText);
+  } else {
+    io.String("SCALE", "1:1", plan.scaleText);
+  }
+  io.Int("SCHALTERLEISTE", "0", toolBar);
+  io.Int("AUTOM_SAVE", "0", autoSave);
+  for (int i = 0; i < kPlanGridFlags; ++i) io.Int(kPlanGridKeys[i], "1", planGridFlags[i]);
+  for (int i = 0; i < kMapGridFlags; ++i) io.Int(kMapGridKeys[i], "1", mapGridFlags[i]);
+  io.Int("EXPANDET_RIGTH", "1", rightPaneExpanded);
+  io.Int2("RESIZE_RIGTH", "0", rightPaneSize);
+  io.Int2("LASTTAB", "0", lastTab);
+  io.End();
+}
+
+void cFrameDocCntx::exchangeSections(Exchange& io) {
+  CFaltMarkenData& fold = plan.faltMarken;
+  io.Section("FALTMARK", true);
+  io.Int("AKTIV", "0", fold.enable);
+  io.Text(
+      "FORMAT", "0;0", [&] { return fold.Format(); }, [&](const std::string& t) { fold.Parse(t); });
+  io.End();
+
+  CPaperSize& sheet = plan.paperSize;
+  io.Section("PAPERSIZE", true);
+  io.Text(
+      "SIZE", "", [&] { return sheet.Format(); }, [&](const std::string& t) { sheet.Parse(t); });
+  io.String("LAYER", "", sheet.layerKey);
+  io.End();
+
+  COffsetInnen& border = plan.offsetInnen;
+  io.Section("INSIDEBORDER", true);
+  io.Int("ENABLE", "0", border.enable);
+  io.Text(
+      "SIZE", "", [&] { return border.Format(); }, [&](const std::string& t) { border.Parse(t); });
+  io.String("LAYER", "", border.layerKey);
+  io.End();
+
+  const auto block = [&](const char* section, CPlankopfData& data, const char* scaleDef,
+                         const char* offsetXDef) {
+    io.Section(section, true);
+    io.Int("ENABLE", "0", data.enable);
+    io.Double("SCALE", scaleDef, data.scale);
+    io.Double("WIDTH", "0", data.width);
+    io.Double("HEIGHT", "0", data.height);
+    io.String("LAYER", "", data.layerKey);
+    io.Double("OFFSET_X", offsetXDef, data.offset.x);
+    io.Double("OFFSET_Y", "0", data.offset.y);
+    io.String("BLOCK", "", data.blockFile);
+    io.End();
+  };
+  block("TITLE_BLOCK", plan.plankopf, "1", "0");
+  block("NORTH_ARROW", plan.nordPfeil, "1.0", "0.0");
+
+  io.Section("LAYOUT", false);
+  io.String("NAME", "Layout1", plan.layoutName);
+  io.End();
+
+  CMapCornerData& area = map.mapArea;
+  const auto point = [&](const char* key, CPoint2D& p) {
+    io.Text(
+        key, "", [&] { return p.Format(); }, [&](const std::string& t) { p.Parse(t); });
+  };
+  io.Section("MAP", true);
+  io.String("SCALE", "", map.viewport.scaleText);
+  io.Double("SCALED", "1", map.viewport.factor);
+  point("AREA_LB", area.lowerLeft);
+  point("AREA_LT", area.upperLeft);
+  point("AREA_RT", area.upperRight);
+  point("AREA_RB", area.lowerRight);
+  io.String("LAYOUT", "Layout1", map.layoutName);
+  io.End();
+
+  io.Section("MAP_RASTER", true);
+  io.Int("AKTIV", "0", map.raster.enable);
+  point("RASTER_SIZE", map.raster.rasterSize);
+  io.Double("CROSS_SIZE", "1", map.raster.crossSize);
+  io.Int("LINE_IN_BORDER", "0", map.raster.bandStrokes);
+  io.End();
+
+  io.Section("MAP_EXTBORDER", true);
+  io.Int("AKTIV", "0", map.externBorder.enable);
+  io.Double("OFFSET", "0", map.externBorder.distance);
+  io.End();
+
+  CMapTextData& texts = map.texts;
+  io.Section("MAP_KOORDDRAW", true);
+  io.Int("AKTIV", "0", texts.enable);
+  io.Double("TEXTHEIGHT", "1", texts.textHeight);
+  io.String("TEXTSTIL", "", texts.textStyle);
+  io.Int("XLEFT", "0", texts.xLeft);
+  io.Int("XTOP", "0", texts.xTop);
+  io.Int("XRIGHT", "0", texts.xRight);
+  io.Int("XBOTTOM", "0", texts.xBottom);
+  io.Int("YLEFT", "0", texts.yLeft);
+  io.Int("YTOP", "0", texts.yTop);
+  io.Int("YRIGHT", "0", texts.yRight);
+  io.Int("YBOTTOM", "0", texts.yBottom);
+  io.Int("CORNERDRAW", "0", texts.cornerTexts);
+  io.End();
+
+  io.Section("PLAN_VORLAGEN", true);
+  io.String("LAST_FILENAME", "", lastFileName);
+  io.String("LAST_FILTERNAME", "", lastFilterName);
+  io.String("LAST_MAPNAME", "", lastMapName);
+  io.End();
+}
+
+std::string cFrameDocCntx::NewMapKey() { return ov::fw::formatText("MAP§%d", ++mapKeyCounter); }
+
+int cFrameDocCntx::MapKeyNumber(const std::string& key) {
+  const std::size_t at = key.find("§");
+  if (at == std::string::npos || at == 0) return 0;
+  std::int32_t number = 0;
+  ov::fw::scanInt(key.substr(at + std::string("§").size()), number);
+  return number;
+}

@@ -1,0 +1,79 @@
+#include "frames/core/PaperSize.h"
+
+#include "frames/core/FrameArchive.h"
+#include "framework/TextFormat.h"
+
+using namespace ov::frames;
+
+std::string frameLengthText(double value, bool inches) {
+  if (inches) return ov::fw::formatText("%.2f", value);
+  return ov::fw::formatText("%d", static_cast<int>(value));
+}
+
+bool CPaperSize::operator==(const CPaperSize& o) const {
+  return inch == o.inch && height == o.height && width == o.width && name == o.name &&
+         inchLabel == o.inchLabel && mmLabel == o.mmLabel && layerKey == o.layerKey && color == o.color;
+}
+
+std::string CPaperSize::GetWidthText() const { return frameLengthText(width, inch != 0); }
+std::string CPaperSize::GetHeightText() const { return frameLengthText(height, inch != 0); }
+void CPaperSize::SetWidthText(const std::string& text) { width = leadingNumber(text); }
+void CPaperSize::SetHeightText(const std::string& text) { height = leadingNumber(text); }
+
+std::string CPaperSize::Format() const {
+  if (inch != 0)
+    return ov::fw::formatText("%s(%.2f x %.2f %s)", name.c_str(), width, height, inchLabel.c_str());
+  return ov::fw::formatText("%s(%d x %d %s)", name.c_str(), static_cast<int>(width), static_cast<int>(height),
+                            mmLabel.c_str());
+}
+
+int CPaperSize::Parse(const std::string& text) {
+  // A label at the very start does not count: a name must come first.
+  const auto labelAt = [&](const std::string& label) {
+    if (label.empty()) return std::string::npos;
+    const std::size_t at = text.find(label);
+    return at != std::string::npos && at > 0 ? at : std::string::npos;
+  };
+  bool inches = false;
+  std::size_t cut = labelAt(mmLabel);
+  if (cut == std::string::npos) {
+    cut = labelAt(inchLabel);
+    if (cut == std::string::npos) return 0;
+    inches = true;
+  }
+  const std::string head = text.substr(0, cut);
+  const std::size_t paren = head.find('(');
+  std::string rest;
+  if (paren == std::string::npos) {
+    name.clear();
+    rest = head;
+  } else {
+    name = head.substr(0, paren);
+    rest = head.substr(paren + 1);
+  }
+  const std::size_t times = rest.find('x');
+  if (times == std::string::npos) {
+    width = 0;
+    height = 0;
+  } else {
+    width = leadingNumber(rest.substr(0, times));
+    height = leadingNumber(rest.substr(times + 1));
+  }
+  inch = inches ? 1 : 0;
+  return 1;
+}
+
+CRect CPaperSize::GetRect(double factor) const {
+  return CRect(0, 0, static_cast<int>(width * factor), static_cast<int>(height * factor));
+}
+
+void CPaperSize::Serialize(CArchive& ar) {
+  archiveString(ar, layerKey);
+  archiveInt(ar, inch);
+  archiveDouble(ar, height);
+  archiveDouble(ar, width);
+  archiveString(ar, name);
+  archiveString(ar, inchLabel);
+  archiveString(ar, mmLabel);
+  color.Serialize(ar);
+}

@@ -1,0 +1,198 @@
+// The frame settings of a drawing: Veroduduvu.ini and its mirror in the
+// drawing, through a DXF file.
+#include <gtest/gtest.h>
+
+#include "frames/core/FrameDocContext.h"
+#include "framework/SysVarSave.h"
+#include "framework/tests/DrawingFixture.h"
+#include "platform/cad/dxf/DxfFile.h"
+#include "platform/win/Profile.h"
+
+namespace {
+
+constexpr const char* kEntry = "OVAX_VERODUDUVUVERODUDUVU";
+
+class FrameSettingsTest : public ov::test::DrawingFixture {
+ protected:
+  void SetUp() override {
+    DrawingFixture::SetUp();
+    ov::installDxfDrawingFiles();
+  }
+  std::string ini() const { return home_ / "Veroduduvu.ini"; }
+  std::string iniValue(const char* section, const char* key) const {
+    return ov::getProfileString(section, key, "<none>", ini());
+  }
+  // Saves the drawing as DXF and opens it again as the current drawing.
+  void reopen() {
+    const std::string path = home_ / "settings.dxf";
+    std::string error;
+    ASSERT_TRUE(ov::writeDxf(*db(), path, &error)) << error;
+    acDocManager->ovCloseAll();
+    document_ = acDocManager->ovOpenDocument(path, &error);
+    ASSERT_NE(document_, nullptr) << error;
+  }
+  static void fill(cFrameDocCntx& c) {
+    c.plan.scaleText = "1:500";
+    c.plan.layoutName = "Plan A0";
+    c.plan.name = "A0 quer";
+    c.plan.paperSize.name = "A0";
+    c.plan.paperSize.width = 1189;
+    c.plan.paperSize.height = 841;
+    c.plan.paperSize.layerKey = "RAHMEN";
+    c.plan.offsetInnen.enable = 1;
+    c.plan.offsetInnen.left = 20;
+    c.plan.offsetInnen.top = c.plan.offsetInnen.right = c.plan.offsetInnen.bottom = 5;
+    c.plan.faltMarken.enable = 1;
+    c.plan.faltMarken.Parse("DIN(190;297;20;16;40;16;5)");
+    c.plan.plankopf.enable = 1;
+    c.plan.plankopf.blockFile = "Planstempel.dxf";
+    c.plan.plankopf.offset = {185, 2.5};
+    c.plan.nordPfeil.scale = 2;
+    c.map.designation = "Nord";
+    c.map.viewport.scaleText = "1:500";
+    c.map.viewport.factor = 2;
+    c.map.mapArea.SetFrom3Points({1050, 2050}, {1450, 2050}, {1050, 2350});
+    c.map.raster.enable = 1;
+    c.map.raster.rasterSize = {100, 50};
+    c.map.texts.yRight = 1;
+    c.map.texts.textStyle = "Standard";
+    c.lastFileName = "/home/plan.pvd";
+  }
+  ov::test::ScratchFolder home_;
+};
+
+TEST_F(FrameSettingsTest, MetricSettingsReachTheIniAndTheDrawingAndComeBackFromEither) {
+  cFrameDocCntx written;
+  written.userIniPath = ini();
+  fill(written);
+  written.WriteFrameSettings();
+
+  EXPECT_EQ(iniValue("SETTINGS", "ZOLL"), "0");
+  EXPECT_EQ(iniValue("SETTINGS", "SCALE"), "1:500");
+  EXPECT_EQ(iniValue("PAPERSIZE", "SIZE"), "A0(1189 x 841 mm)");
+  EXPECT_EQ(iniValue("INSIDEBORDER", "SIZE"), "20 ; 5 ; 5 ; 5");
+  EXPECT_EQ(iniValue("FALTMARK", "FORMAT"), "DIN(190;297;20;16;40;16;5)");
+  EXPECT_EQ(iniValue("TITLE_BLOCK", "OFFSET_Y"), "2.50000");
+  EXPECT_EQ(iniValue("MAP", "AREA_RT"), "1450.000000 ; 2350.000000");
+  EXPECT_EQ(iniValue("LAYOUT", "NAME"), "Plan A0");
+  EXPECT_EQ(iniValue("PLAN_VORLAGEN", "LAST_FILTERNAME"), "A0 quer");
+  EXPECT_EQ(iniValue("PLAN_VORLAGEN", "LAST_MAPNAME"), "Nord");
+  // The unit of the drawing's last use is the drawing's own.
+  EXPECT_EQ(iniValue("LASTZOL", "N_ZOLL"), "<none>");
+  EXPECT_NE(storedSection(db(), kEntry, "LASTZOL"), nullptr);
+
+  reopen();
+  std::filesystem::remove(ini());
+  cFrameDocCntx read;
+  read.userIniPath = ini();
+  read.ReadUnitSettings();
+  EXPECT_EQ(read.drawingInch, 0);
+  read.ReadFrameSettings();
+  // Names and colours live in the template files, not in the settings.
+  EXPECT_EQ(read.plan.paperSize, written.plan.paperSize);
+  EXPECT_EQ(read.plan.offsetInnen, written.plan.offsetInnen);
+  EXPECT_EQ(read.plan.faltMarken, written.plan.faltMarken);
+  EXPECT_EQ(read.plan.plankopf, written.plan.plankopf);
+  EXPECT_EQ(read.plan.nordPfeil, written.plan.nordPfeil);
+  EXPECT_EQ(read.plan.layoutName, "Plan A0");
+  EXPECT_EQ(read.plan.scaleText, "1:500");
+  EXPECT_EQ(read.plan.name, "");
+  EXPECT_EQ(read.lastFilterName, "A0 quer");
+  EXPECT_EQ(read.map.mapArea.upperRight, written.map.mapArea.upperRight);
+  EXPECT_EQ(read.map.raster, written.map.raster);
+  EXPECT_EQ(read.map.viewport.scaleText, "1:500");
+  EXPECT_EQ(read.lastFileName, "/home/plan.pvd");
+  // Width, height and angle of the area are not settings.
+  EXPECT_EQ(read.map.mapArea.width, 0);
+}
+
+TEST_F(FrameSettingsTest, InchDrawingsUseTheirOwnSections) {
+  cFrameDocCntx written;
+  written.userIniPath = ini();
+  fill(written);
+  written.inch = 1;
+  written.WriteFrameSettings();
+  EXPECT_EQ(iniValue("FALTMARK", "AKTIV"), "<none>");
+  EXPECT_EQ(iniValue("FALTMARK_ZOLL", "AKTIV"), "1");
+  EXPECT_EQ(iniValue("MAP_ZOLL", "SCALED"), "2.00000");
+  EXPECT_EQ(iniValue("SETTINGS", "ZOLL"), "1");
+  EXPECT_EQ(iniValue("SETTINGS_ZOLL", "ZOLL"), "<none>");
+  EXPECT_EQ(iniValue("LAYOUT", "NAME"), "Plan A0");
+
+  cFrameDocCntx read;
+  read.userIniPath = ini();
+  read.ReadUnitSettings();
+  EXPECT_EQ(read.inch, 1);
+  EXPECT_EQ(read.drawingInch, 1);
+  read.ReadFrameSettings();
+  EXPECT_EQ(read.plan.faltMarken.enable, 1);
+}
+
+TEST_F(FrameSettingsTest, FreshDrawingDefaults) {
+  cFrameDocCntx read;
+  read.userIniPath = ini();
+  read.ReadUnitSettings();
+  EXPECT_EQ(read.drawingInch, -1);
+  read.ReadFrameSettings();
+  EXPECT_EQ(read.plan.scaleText, "1:1");
+  EXPECT_EQ(read.plan.layoutName, "Layout1");
+  EXPECT_EQ(read.map.layoutName, "Layout1");
+  EXPECT_EQ(read.plan.nordPfeil.scale, 1.0);
+  EXPECT_EQ(read.map.raster.crossSize, 1.0);
+  EXPECT_EQ(read.rightPaneExpanded, 1);
+  // The fold-mark default "0;0" leaves every length 0: not valid.
+  EXPECT_FALSE(read.plan.faltMarken.IsValid());
+  EXPECT_EQ(read.plan.faltMarken.foldedWidth, 0);
+  for (std::int32_t flag : read.planGridFlags) EXPECT_EQ(flag, 1);
+  for (std::int32_t flag : read.mapGridFlags) EXPECT_EQ(flag, 1);
+  EXPECT_DOUBLE_EQ(cFrameDocCntx().plotScaleRatio, 0.0001);
+  EXPECT_EQ(cFrameDocCntx().plan.scaleText, "1:1000");
+}
+
+TEST_F(FrameSettingsTest, ScaleIsLeftAloneInLayoutPaperSpace) {
+  cFrameDocCntx first;
+  first.userIniPath = ini();
+  first.plan.scaleText = "1:250";
+  first.WriteFrameSettings();
+  setVarShort("TILEMODE", 0);
+  setVarShort("CVPORT", 1);
+  cFrameDocCntx second;
+  second.userIniPath = ini();
+  second.plan.scaleText = "1:2000";
+  second.WriteFrameSettings();
+  EXPECT_EQ(iniValue("SETTINGS", "SCALE"), "1:250");
+  cFrameDocCntx read;
+  read.userIniPath = ini();
+  read.ReadFrameSettings();
+  EXPECT_EQ(read.plan.scaleText, "1:250");
+}
+
+TEST_F(FrameSettingsTest, EveryGridFlagHasItsOwnKey) {
+  cFrameDocCntx written;
+  written.userIniPath = ini();
+  for (int i = 0; i < cFrameDocCntx::kPlanGridFlags; ++i) written.planGridFlags[i] = 10 + i;
+  for (int i = 0; i < cFrameDocCntx::kMapGridFlags; ++i) written.mapGridFlags[i] = 30 + i;
+  written.lastTab = 1;
+  written.rightPaneSize = 320;
+  written.WriteFrameSettings();
+  EXPECT_EQ(iniValue("SETTINGS", "m_bPl3_3_1"), "22");
+  EXPECT_EQ(iniValue("SETTINGS", "m_bMap_2_3_2"), "39");
+  cFrameDocCntx read;
+  read.userIniPath = ini();
+  read.ReadFrameSettings();
+  EXPECT_EQ(read.planGridFlags, written.planGridFlags);
+  EXPECT_EQ(read.mapGridFlags, written.mapGridFlags);
+  EXPECT_EQ(read.rightPaneSize, 320);
+  EXPECT_EQ(read.lastTab, 1);
+}
+
+TEST(FrameMapKeys, CountedKeysAndTheirNumbers) {
+  cFrameDocCntx c;
+  EXPECT_EQ(c.NewMapKey(), "MAP§1");
+  EXPECT_EQ(c.NewMapKey(), "MAP§2");
+  EXPECT_EQ(cFrameDocCntx::MapKeyNumber("MAP§12"), 12);
+  EXPECT_EQ(cFrameDocCntx::MapKeyNumber("MAP12"), 0);
+  EXPECT_EQ(cFrameDocCntx::MapKeyNumber("§12"), 0);
+}
+
+}  // namespace

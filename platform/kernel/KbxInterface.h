@@ -1,0 +1,261 @@
+// The database kernel's interface to its storage drivers: the record head
+// that kernel and driver share, the module, alias, link and definition
+// records, recordsets with their lines and cells, the cursor, the browser
+// view request, the field types, the result codes and the signatures of the
+// DSM$ exports a driver offers.
+//
+// Texts are UTF-8; the fixed text buffers of the shared head hold at most
+// kKbxTextUnits - 1 bytes and are cut to fit on a character boundary.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/mfc/OleVariant.h"
+#include "platform/mfc/String.h"
+#include "platform/mfc/StringCollections.h"
+#include "platform/win/WinTypes.h"
+
+class CWnd;
+class DbDocReactor;
+class DbEdReactor;
+
+constexpr std::size_t kKbxTextUnits = 512;
+
+// Copies text into a fixed buffer of kKbxTextUnits, cut on a UTF-8 character
+// boundary so it always ends with a NUL.
+void KbxCopyText(char (&buffer)[kKbxTextUnits], const char* text);
+
+// Fields 1 to 16 of a system record: the head both the kernel's record and
+// each driver's record begin with. A driver reads moduleInstance,
+// monitorMessage and pMonitor out of the kernel's record.
+struct KbxSystemHead {
+  UINT syncMessage = 0;       // "KBX_MESSAGE_SYNCRONIZE"
+  UINT kbxMessage = 0;        // "OVAX_KBX_MESSAGE"
+  UINT dbbMessage = 0;        // "OVAX_DBB_MESSAGE"
+  UINT kernelWords[2] = {};   // kernel
+  int broadcastAnswered = 0;  // set by a receiver of the view broadcast
+  CString kernelStrings[4];   // kernel
+  UINT kernelWord = 0;        // kernel
+  HINSTANCE moduleInstance = nullptr;
+  HINSTANCE kernelInstance = nullptr;
+  HWND hostFrameWnd = nullptr;
+  HWND docWnd = nullptr;
+  CWnd* pHostFrame = nullptr;
+  CWnd* pDocWnd = nullptr;
+  CWnd* pCmdLine = nullptr;
+  char programName[kKbxTextUnits] = {};
+  int pendingMonitorRefresh = 0;  // kernel
+  UINT monitorMessage = 0;        // "OVHV_KBX_MONITOR_MESSAGE"
+  UINT controlMessage = 0;        // "OVHV_KBX_CONTROL_MESSAGE"
+  UINT docReactorMessage = 0;     // "OVHV_KBX_DOC_REACTOR_MESSAGE"
+  UINT edReactorMessage = 0;      // "OVHV_KBX_DBED_REACTOR_MESSAGE"
+  DbDocReactor* pDocReactor = nullptr;
+  DbEdReactor* pEdReactor = nullptr;
+  CWnd* pMonitor = nullptr;
+};
+
+// The layout both sides rely on (64-bit pointers, 32-bit words).
+static_assert(offsetof(KbxSystemHead, syncMessage) == 0);
+static_assert(offsetof(KbxSystemHead, broadcastAnswered) == 20);
+static_assert(offsetof(KbxSystemHead, kernelStrings) == 24);
+static_assert(offsetof(KbxSystemHead, moduleInstance) == 24 + 4 * sizeof(CString) + 8);
+static_assert(offsetof(KbxSystemHead, programName) == offsetof(KbxSystemHead, pCmdLine) + 8);
+static_assert(offsetof(KbxSystemHead, monitorMessage) ==
+              offsetof(KbxSystemHead, programName) + kKbxTextUnits + 4);
+// The four message ids, then the pointers on their natural 8-byte boundary.
+static_assert(offsetof(KbxSystemHead, pDocReactor) ==
+              (offsetof(KbxSystemHead, monitorMessage) + 16 + 7) / 8 * 8);
+static_assert(offsetof(KbxSystemHead, pMonitor) == offsetof(KbxSystemHead, pDocReactor) + 16);
+
+// An object the kernel hangs on a record and deletes with it.
+struct KbxKernelObject {
+  virtual ~KbxKernelObject() = default;
+};
+
+// Field types of columns (the numbers cross the interface and are stored).
+enum KbxFieldType : int {
+  KBX_FIELDTYPE_INT_1 = 1,
+  KBX_FIELDTYPE_INT_2 = 2,
+  KBX_FIELDTYPE_INT_4 = 3,
+  KBX_FIELDTYPE_INT_8 = 4,
+  KBX_FIELDTYPE_REAL_4 = 5,
+  KBX_FIELDTYPE_REAL_8 = 6,
+  KBX_FIELDTYPE_TEXT = 7,
+  KBX_FIELDTYPE_DATE = 8,
+  KBX_FIELDTYPE_CURRENCY = 9,
+  KBX_FIELDTYPE_BINARY = 10,
+  KBX_FIELDTYPE_BOOL = 11,
+  KBX_FIELDTYPE_UINT_1 = 12,
+  KBX_FIELDTYPE_UINT_2 = 13,
+  KBX_FIELDTYPE_UINT_4 = 14,
+  KBX_FIELDTYPE_UINT_8 = 15,
+  KBX_FIELDTYPE_EMPTY = 16,
+  KBX_FIELDTYPE_ERROR = 17,
+  KBX_FIELDTYPE_MEMO = 18,
+};
+
+// Column flags the row writer acts on when a written cell's text is empty.
+constexpr int KBX_COLUMN_DEFAULT = 0x01;
+constexpr int KBX_COLUMN_AUTONUMBER = 0x40;
+constexpr int KBX_COLUMN_GUID = 0x80;
+
+struct DsmColumnDef {
+  DsmColumnDef* next = nullptr;
+  CString columnName;
+  CString columnText;
+  int fieldType = KBX_FIELDTYPE_TEXT;
+  short width = 0;
+  unsigned char decimals = 0;
+  int flags = 0;
+  CString text1, text2, text3;
+  CString defaultValue;
+};
+
+struct DsmTableDef {
+  DsmTableDef* next = nullptr;
+  CString tableName;
+  CString description;
+  int tableFlag = 1;
+  DsmColumnDef* columns = nullptr;
+};
+
+// One database alias of a drawing (newest first in the list).
+struct DsmAlias {
+  DsmAlias* next = nullptr;
+  CString dsmName;
+  CString aliasName;
+  CString databaseName;
+  CString description;
+  CString extraText;  // not stored
+  int aliasFlags = 0;
+  int aliasFlags2 = 0;
+  int reserved = 0;
+  KbxKernelObject* pKernelData = nullptr;  // deleted with the entry
+  CStringList tables;
+  ~DsmAlias() { delete pKernelData; }
+};
+
+struct DsmLinkDef {
+  DsmLinkDef* next = nullptr;
+  CString linkName;
+  CString dsmName;
+  CString aliasName;
+  CString tableName;
+  CString keyColumn;
+};
+
+struct KbxRecordCell {
+  KbxRecordCell* next = nullptr;
+  int index = 0;  // row form: the column's position; column form: the row number
+  int modified = 1;
+  short width = 0;
+  unsigned char decimals = 0;
+  int flags = 0;
+  CString rowText;
+  CString columnName;
+  COleVariant value;
+  CString valueText;  // the value as text; an edit of it is an edit of the value
+};
+
+constexpr int KBX_COLUMN_FORM = 0;
+constexpr int KBX_ROW_FORM = 1;
+
+struct KbxRecordLine {
+  KbxRecordLine* next = nullptr;
+  int index = 0;  // row form: the row number; column form: the column's position
+  int modified = 1;
+  int orientation = KBX_ROW_FORM;
+  CString name;  // row form: the row text; column form: the column name
+  int cellCount = 0;
+  KbxRecordCell* firstCell = nullptr;
+  KbxRecordCell* lastCell = nullptr;
+};
+
+struct KbxRecordset {
+  CString moduleName;
+  CString alias;
+  CString database;
+  CString table;
+  CString callerText;
+  DsmTableDef* tableDefs = nullptr;  // owned
+  int rowCount = 0;
+  KbxRecordLine* firstLine = nullptr;
+  KbxRecordLine* lastLine = nullptr;
+  int reserved = 0;
+};
+
+struct KbxCursor {
+  KbxRecordLine* line = nullptr;
+  KbxRecordCell* cell = nullptr;
+  int rowIndex = -1;
+  int columnIndex = -1;
+};
+
+struct KbxViewRequest {
+  CString moduleName;
+  CString database;
+  CString table;
+  KbxRecordset* recordset = nullptr;  // owned until handed on
+  CString title;
+  int option1 = 0;
+  int option2 = 0;
+  int reserved = 0;
+  CWnd* pBrowser = nullptr;
+};
+
+// The driver's result codes (0 is success unless an export says otherwise).
+enum KbxResult : int {
+  KBX_OK = 0,
+  KBX_DONE = 1,
+  KBX_FAULT = 3,  // a fault was caught inside an export's guard
+  KBX_ERR_MODULE = 4,
+  KBX_ERR_ALIAS_EMPTY = 5,
+  KBX_ERR_DATABASE_EMPTY = 6,
+  KBX_ERR_DATABASE_UNKNOWN = 7,
+  KBX_ERR_ALIAS_UNKNOWN = 9,
+  KBX_ERR_NO_TABLES = 11,
+  KBX_ERR_TABLE = 13,
+  KBX_ERR_ROWS = 14,
+  KBX_ERR_TABLE_LIST = 15,
+  KBX_ERR_COLUMN_LIST = 17,
+  KBX_ERR_COLUMN = 21,
+  KBX_ERR_NO_ALIAS_FOR_DATABASE = 22,
+  KBX_ERR_NO_LINKDEFS = 23,
+  KBX_ERR_LINK = 24,
+  KBX_ERR_KEY_COLUMN = 25,
+  KBX_ERR_NO_COLUMNS = 26,
+  KBX_ERR_RECORDSET = 27,
+  KBX_ERR_NOT_LINKED = 28,
+  KBX_ERR_KEY_NOT_IN_RECORDSET = 29,
+  KBX_ERR_NO_LINK_VALUE = 30,
+  KBX_ERR_ENTITY = 39,
+  KBX_ERR_WRITE_ROWS = 43,
+  KBX_LINKDEF_UPDATED = 254,
+  KBX_ALIAS_UPDATED = -1,
+  KBX_NOTHING_LOADED = -20,
+  KBX_CANCELLED = -100,
+};
+
+// One installed storage driver in the kernel's module list; its address is
+// the module number the kernel hands the driver.
+struct KbxDsmModule {
+  KbxDsmModule* next = nullptr;
+  CString moduleName;   // "DICT"
+  CString libraryName;  // as loaded
+  HMODULE library = nullptr;
+  CString info1, info2;
+  CString fileExtension;
+  int featureMask = 0;
+  void* driverSystem = nullptr;  // what DSM$SetModuleData answered
+};
+
+// Signatures of the driver exports the kernel resolves by name.
+extern "C" {
+using DSM_InitDll = int (*)(HINSTANCE instance);
+using DSM_SetModuleData = void* (*)(void* kernelSystem, KbxDsmModule* moduleNumber);
+using DSM_GetModuleInfo = int (*)(CString* name, CString* text1, CString* text2, CStringList* list);
+using DSM_GetModuleFeatures = void (*)(CString* extension, int* mask);
+using DSM_NoArguments = int (*)();
+using DSM_GetModuleData = int (*)(const char* dsm, DsmAlias** head);
+using DSM_ProofConsistency = int (*)(int* count, int* bad, const char* dsm, int flags);
+}

@@ -1,0 +1,155 @@
+#include "postinstall/FormInst.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/base/ScriptedDriver.h"
+#include "platform/base/Services.h"
+#include "platform/base/Transcript.h"
+#include "platform/win/MessageBox.h"
+#include "postinstall/tests/PostInstallTree.h"
+
+namespace {
+
+using namespace std::chrono;
+
+class FormInstTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ov::transcript().clear();
+    // 5 March 2007, 09:04:03 local time.
+    ov::services().setUtcOffsetMinutes(60);
+    ov::services().setFixedTime(sys_days{year{2007} / 3 / 5} + hours{8} + minutes{4} + seconds{3});
+  }
+  void TearDown() override {
+    Application->Reset();
+    ov::services().reset();
+  }
+  // Shows the form and lets the posted message build the lists.
+  TFormInst* show(const std::string& program) {
+    auto* form = new TFormInst(Application, program);
+    form->Show();
+    Application->ProcessMessages();
+    return form;
+  }
+  std::vector<std::string> boxes() const { return ov::transcript().texts(ov::TranscriptKind::MessageBox); }
+
+  ov::ScopedScriptedDriver driver;
+  ov::test::PostInstallTree tree;
+};
+
+TEST_F(FormInstTest, BuildsBothListsInsideTheTreeAndNamesTheLinesThatLeaveIt) {
+  driver->box(IDOK);
+  TFormInst* form = show(tree.program());
+  EXPECT_EQ(form->Width(), 300);
+  EXPECT_EQ(form->Height(), 460);
+  EXPECT_EQ(form->ProductRoot(), tree.root());
+  EXPECT_EQ(form->DeleteList().Text(), tree.root() + "a/x.txt\r\n" + tree.root() + "b/2/y.txt\r\n");
+  EXPECT_EQ(form->CopyList().Text(), tree.root() + "a/z.ini=" + tree.root() + "z.ini\r\n" + tree.root() +
+                                         "b/z.ini=" + tree.root() + "z.ini\r\n");
+  EXPECT_EQ(form->ListBoxLoeschen->Items().Count(), 2);
+  EXPECT_EQ(form->ListBoxKopierenVon->Items()[1], tree.root() + "z.ini");
+  EXPECT_EQ(form->ListBoxKopierenNach->Items()[1], tree.root() + "b/z.ini");
+  ASSERT_EQ(boxes().size(), 2u);
+  EXPECT_EQ(
+      boxes()[0],
+      "Installations-Datenabgleich: Diese Zeilen der Listendatei zeigen aus dem Stammverzeichnis oder dem "
+      "Programmverzeichnis hinaus und werden übergangen:\n..\\outside.txt\n..\\victim.txt=z.ini\n"
+      "a\\x.txt=..\\secret.txt [OK] (warning)");
+}
+
+TEST_F(FormInstTest, PerformsBackupsAndCopiesAndRepeatsTheSamePaths) {
+  driver->box(IDOK);
+  TFormInst* form = show(tree.program());
+  driver->click("ButtonOk");
+  driver->box(IDOK);
+  driver->click("ButtonOk");
+  driver->box(IDOK);
+  driver->click("ButtonAbbruch");
+  ov::driver().runDialog(*form);
+
+  EXPECT_TRUE(tree.exists("tree/a/x_bak20070305090403.txt"));
+  EXPECT_TRUE(tree.exists("tree/b/2/y_bak20070305090403.txt"));
+  EXPECT_FALSE(tree.exists("tree/a/x.txt"));
+  EXPECT_TRUE(tree.exists("tree/b/3/y.txt")) << "a hidden subfolder is no candidate";
+  EXPECT_EQ(ov::test::readBytes(tree.dir / "tree/a/z.ini"), "tree/z.ini");
+  EXPECT_EQ(ov::test::readBytes(tree.dir / "tree/b/z.ini"), "tree/z.ini");
+  EXPECT_FALSE(tree.exists("tree/versteckt/z.ini"));
+  EXPECT_FALSE(tree.exists("tree/neu"));
+  for (const char* name : {"outside.txt", "victim.txt", "secret.txt"})
+    EXPECT_EQ(ov::test::readBytes(tree.dir / name), name) << name;
+
+  const auto all = boxes();
+  ASSERT_EQ(all.size(), 6u);
+  EXPECT_EQ(all[2], "Installations-Datenabgleich: Vorgang beendet! [OK] (warning)");
+  // The second run repeats the same renames, which now fail and are named.
+  EXPECT_EQ(all[4],
+            "Installations-Datenabgleich: Vorgang beendet!\n\n2 Dateioperation(en) fehlgeschlagen:\n"
+            "Lösche... " +
+                tree.root() + "a/x.txt\nLösche... " + tree.root() + "b/2/y.txt [OK] (warning)");
+  EXPECT_NE(form->LabelDateiAction->Color(), clLime);
+}
+
+TEST_F(FormInstTest, StatusLineTurnsLimeAfterTheRenames) {
+  ov::test::writeBytes(tree.dir / "tree/Razazuvavudiradu.ini", "[Loeschen]\r\na\\x.txt\r\n");
+  TFormInst* form = show(tree.program());
+  driver->box(IDOK);
+  form->ButtonOk->Click();
+  EXPECT_EQ(form->LabelDateiAction->Color(), clLime);
+  EXPECT_EQ(form->LabelDateiAction->Caption(), "Vorgang beendet!");
+}
+
+TEST_F(FormInstTest, MissingListFileIsReportedOnceAndRootChangesKeepTheLists) {
+  driver->box(IDOK);
+  TFormInst* form = show(tree.dir / "tree/Anders");
+  form->buildDeleteList();
+  form->buildCopyList();
+  ASSERT_EQ(boxes().size(), 2u);
+  EXPECT_EQ(boxes()[0], "Installations-Datenabgleich: Kann Datei nicht finden: " + tree.root() +
+                            "Anders.ini [OK] (warning)");
+  EXPECT_EQ(form->DeleteList().Count(), 0);
+
+  Free(form);
+  driver->box(IDOK);
+  form = show(tree.program());
+  driver->set("EditHORTAVOVerzeichnis", tree.dir / "tree/b");
+  driver->click("ButtonSelectOvhv");
+  driver->file(tree.dir / "tree/a");
+  driver->click("ButtonAbbruch");
+  ov::driver().runDialog(*form);
+  EXPECT_EQ(form->ProductRoot(), tree.dir / "tree/a");
+  EXPECT_EQ(form->EditHORTAVOVerzeichnis->Text(), tree.dir / "tree/a");
+  EXPECT_EQ(form->DeleteList().Count(), 2);
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::FileDialog, "at \"" + tree.dir / "tree/b\""));
+}
+
+TEST_F(FormInstTest, LayoutSharesTheListPanelsAndStretchesTheEdit) {
+  driver->box(IDOK);
+  TFormInst* form = show(tree.program());
+  const int third = form->PanelListen->Height() / 3;
+  EXPECT_EQ(form->PanelLoeschListe->Height(), third);
+  EXPECT_EQ(form->PanelKopierenVon->Height(), third);
+  const int right = form->PanelAction->Width() - form->EditHORTAVOVerzeichnis->Left();
+  EXPECT_EQ(form->ButtonSelectOvhv->Left() + form->ButtonSelectOvhv->Width(), right);
+  EXPECT_EQ(form->EditHORTAVOVerzeichnis->Left() + form->EditHORTAVOVerzeichnis->Width() +
+                form->EditHORTAVOVerzeichnis->Left(),
+            form->ButtonSelectOvhv->Left());
+  EXPECT_EQ(form->ButtonAbbruch->Left() + form->ButtonAbbruch->Width(),
+            form->PanelAction->Width() - form->ButtonOk->Left());
+  EXPECT_EQ(form->MemoOperationen->Width(),
+            form->PanelWarnung->Width() - form->MemoOperationen->Left() - form->Image->Left());
+  EXPECT_FALSE(form->LabelTemp->Visible());
+  form->SetHeight(600);
+  EXPECT_EQ(form->PanelLoeschListe->Height(), form->PanelListen->Height() / 3);
+}
+
+TEST(BackupFileNameTest, StampsTheLocalTime) {
+  ov::services().setUtcOffsetMinutes(60);
+  ov::services().setFixedTime(sys_days{year{2007} / 3 / 5} + hours{8} + minutes{4} + seconds{3});
+  EXPECT_EQ(TFormInst::BackupFileName("C:\\OV2007\\a\\b.dwg"), "C:\\OV2007\\a\\b_bak20070305090403.dwg");
+  EXPECT_EQ(TFormInst::BackupFileName("/x/ohne"), "/x/ohne_bak20070305090403");
+  ov::services().reset();
+}
+
+}  // namespace

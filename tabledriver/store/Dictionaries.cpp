@@ -1,0 +1,144 @@
+#include "tabledriver/store/Dictionaries.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ed/Documents.h"
+#include "tabledriver/store/KbxSystem.h"
+
+namespace {
+
+void copyName(ads_name to, const ads_name from) {
+  to[0] = from[0];
+  to[1] = from[1];
+}
+
+void clearName(ads_name name) { name[0] = name[1] = 0; }
+
+bool isDecimalKey(const std::string& key) {
+  if (key.empty() || key.size() > 9) return false;
+  if (key.size() > 1 && key[0] == '0') return false;
+  return std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Finds name in the named-object dictionary into out; with create a
+// missing one is made and added.
+int findOrCreate(ads_name out, const char* name, int create) {
+  clearName(out);
+  ads_name nod;
+  if (acdbNamedObjDict(nod) != RTNORM) return 0;
+  if (pKbxSystem) copyName(pKbxSystem->nodName, nod);
+  if (!name || !*name) return 0;
+  ov::ResBufPtr found(acdbDictSearch(nod, name, 0));
+  if (found) {
+    NameOfList(found.get(), out);
+    return 1;
+  }
+  if (!create) return 0;
+  ads_name dict;
+  if (MakeDictionary(dict) != RTNORM) return 0;
+  if (acdbDictAdd(nod, name, dict) != RTNORM) {
+    acdbEntDel(dict);
+    return 0;
+  }
+  copyName(out, dict);
+  return 1;
+}
+
+}  // namespace
+
+DocumentLock::DocumentLock() {
+  if (AcApDocument* doc = curDoc())
+    locked_ = acDocManager->lockDocument(doc, AcAp::kAutoWrite, nullptr, nullptr, true) == Acad::eOk;
+}
+
+DocumentLock::~DocumentLock() {
+  if (locked_)
+    if (AcApDocument* doc = curDoc()) acDocManager->unlockDocument(doc);
+}
+
+void NameOfList(const resbuf* list, ads_name out) {
+  clearName(out);
+  for (const resbuf* rb = list; rb; rb = rb->rbnext) {
+    if (rb->restype == -1) {
+      copyName(out, rb->resval.rlname);
+      return;
+    }
+  }
+}
+
+int OpenNodDictionary(const char* name, int create) {
+  if (!pKbxSystem) return 0;
+  clearName(pKbxSystem->curDict);
+  return findOrCreate(pKbxSystem->curDict, name, create);
+}
+
+int OpenNamedDictionary(ads_name out, const char* name, int create) {
+  DocumentLock lock;
+  return findOrCreate(out, name, create);
+}
+
+int MakeDictionary(ads_name out) {
+  ov::ResBufPtr list(acutBuildList(RTDXF0, "DICTIONARY", 100, "AcDbDictionary", 0));
+  return acdbEntMakeX(list.get(), out) == RTNORM ? RTNORM : RTERROR;
+}
+
+int MakeXrecord(const resbuf* items, ads_name out) {
+  ov::ResBufPtr list(acutBuildList(RTDXF0, "XRECORD", 100, "AcDbXrecord", 0));
+  ov::rbLast(list.get())->rbnext = ov::rbDuplicate(items);
+  return acdbEntMakeX(list.get(), out) == RTNORM ? RTNORM : RTERROR;
+}
+
+int RemoveDictionaryEntry(const ads_name dict, const char* key) {
+  ov::ResBufPtr entry(acdbDictSearch(dict, key, 0));
+  if (!entry) return RTERROR;
+  ads_name object;
+  NameOfList(entry.get(), object);
+  if (acdbDictRemove(dict, key) != RTNORM) return RTERROR;
+  acdbEntDel(object);
+  return RTNORM;
+}
+
+int ReplaceDictionaryEntry(const ads_name dict, const char* key, const ads_name object) {
+  ov::ResBufPtr existing(acdbDictSearch(dict, key, 0));
+  if (!existing) return acdbDictAdd(dict, key, object) == RTNORM ? RTNORM : RTERROR;
+  std::string temporary = std::string(key) + "$new";
+  for (int n = 1; ov::ResBufPtr(acdbDictSearch(dict, temporary.c_str(), 0)); ++n)
+    temporary = std::string(key) + "$new" + std::to_string(n);
+  if (acdbDictAdd(dict, temporary.c_str(), object) != RTNORM) return RTERROR;
+  if (RemoveDictionaryEntry(dict, key) != RTNORM || acdbDictRename(dict, temporary.c_str(), key) != RTNORM) {
+    RemoveDictionaryEntry(dict, temporary.c_str());
+    return RTERROR;
+  }
+  return RTNORM;
+}
+
+std::vector<std::string> DictionaryKeys(const ads_name dict) {
+  std::vector<std::string> keys;
+  // The keys come from the dictionary object's own list (group 3 items).
+  ov::ResBufPtr list(acdbEntGet(dict));
+  for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
+    if (rb->restype == 3 && rb->resval.rstring) keys.emplace_back(rb->resval.rstring);
+  return keys;
+}
+
+int CountDictionaryEntries(const ads_name dict) { return static_cast<int>(DictionaryKeys(dict).size()); }
+
+std::vector<std::pair<std::string, std::string>> RenumberPlan(const std::vector<std::string>& keys) {
+  std::vector<long> numbers;
+  for (const std::string& key : keys)
+    if (isDecimalKey(key)) numbers.push_back(std::stol(key));
+  std::sort(numbers.begin(), numbers.end());
+  std::vector<std::pair<std::string, std::string>> renames;
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    if (numbers[i] != static_cast<long>(i))
+      renames.emplace_back(std::to_string(numbers[i]), std::to_string(i));
+  return renames;
+}
+
+int RenumberDictionaryEntries(const ads_name dict) {
+  for (const auto& [from, to] : RenumberPlan(DictionaryKeys(dict)))
+    acdbDictRename(dict, from.c_str(), to.c_str());
+  return 1;
+}

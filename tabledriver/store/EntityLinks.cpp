@@ -1,0 +1,217 @@
+#include "tabledriver/store/EntityLinks.h"
+
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/SelectionSet.h"
+#include "platform/cad/ed/Selection.h"
+#include "platform/mfc/OleVariant.h"
+#include "platform/win/CodePage.h"
+#include "tabledriver/store/Dictionaries.h"
+#include "tabledriver/store/KbxSystem.h"
+#include "tabledriver/values/FieldValues.h"
+
+namespace {
+
+using ov::ResBufPtr;
+
+std::string linkPrefix() { return LookupText("APPID_LINX", pKbxSystem ? pKbxSystem->cfgTexts : nullptr); }
+
+ResBufPtr applicationList(const char* pattern) { return ResBufPtr(acutBuildList(RTSTR, pattern, 0)); }
+
+std::string handleOf(const resbuf* list) {
+  for (const resbuf* rb = list; rb; rb = rb->rbnext)
+    if (rb->restype == 5 && rb->resval.rstring) return rb->resval.rstring;
+  return std::string();
+}
+
+resbuf* firstApplication(resbuf* list) {
+  for (resbuf* rb = list; rb; rb = rb->rbnext)
+    if (rb->restype == 1001) return rb;
+  return nullptr;
+}
+
+bool sameHandle(const std::string& a, const std::string& b) { return ov::utf8Upper(a) == ov::utf8Upper(b); }
+
+// The entity's list with the applications' data, or null.
+ResBufPtr readEntity(const char* handle, const char* pattern, ads_name name) {
+  if (!HandleExists(name, handle)) return nullptr;
+  ResBufPtr apps = applicationList(pattern);
+  return ResBufPtr(acdbEntGetX(name, apps.get()));
+}
+
+}  // namespace
+
+std::string LinkApplicationName(const char* linkName) {
+  return linkPrefix() + "$" + (linkName ? linkName : "");
+}
+
+std::string LinkApplicationPattern(const char* linkName) {
+  std::string pattern = linkPrefix() + "$";
+  if (linkName && std::string(linkName) == "*") return pattern + "*";
+  for (const char* p = linkName ? linkName : ""; *p; ++p) {
+    if (std::string_view("#@.*?~[]-,`").find(*p) != std::string_view::npos) pattern += '`';
+    pattern += *p;
+  }
+  return pattern;
+}
+
+int HandleExists(ads_name out, const char* handle) {
+  out[0] = out[1] = 0;
+  if (!handle || !*handle) return 0;
+  if (acdbHandEnt(handle, out) != RTNORM) return 0;
+  // An erased entity keeps its handle but is gone from the drawing.
+  AcDbObjectId id;
+  return acdbGetObjectId(id, out) == Acad::eOk && !id.isErased() ? 1 : 0;
+}
+
+resbuf* ReadEntityLinkValue(const char* applicationPattern, const char* handle) {
+  ads_name name;
+  ResBufPtr list = readEntity(handle, applicationPattern, name);
+  resbuf* app = firstApplication(list.get());
+  if (!app) return nullptr;
+  resbuf* value = app->rbnext ? app->rbnext->rbnext : nullptr;
+  value = value ? value->rbnext : nullptr;
+  return value ? CopyResbufValue(value) : nullptr;
+}
+
+int WriteEntityLinkValue(const char* applicationPattern, const char* applicationName, const char* handle,
+                         const resbuf* valueItems) {
+  ads_name name;
+  if (!HandleExists(name, handle)) return 0;
+  acdbRegApp(applicationName);
+  ResBufPtr apps = applicationList(applicationPattern);
+  ResBufPtr list(acdbEntGetX(name, apps.get()));
+  if (!list) return 0;
+  resbuf* values = ov::rbDuplicate(valueItems);
+  ResbufToXDataCodes(values);
+  resbuf* tail = acutBuildList(1000, "LINX", 1000, handle, 0);
+  ov::rbLast(tail)->rbnext = values;
+  if (resbuf* app = firstApplication(list.get())) {
+    acutRelRb(app->rbnext);
+    app->rbnext = tail;
+  } else {
+    resbuf* head = acutBuildList(-3, 1001, applicationName, 0);
+    head->rbnext->rbnext = tail;
+    ov::rbLast(list.get())->rbnext = head;
+  }
+  return acdbEntMod(list.get()) == RTNORM ? 1 : 0;
+}
+
+std::string StoredOwnHandle(const std::string& fallback, const resbuf* entityList) {
+  for (const resbuf* rb = entityList; rb; rb = rb->rbnext) {
+    if (rb->restype != 1001) continue;
+    const resbuf* own = rb->rbnext ? rb->rbnext->rbnext : nullptr;
+    if (own && own->restype == 1000 && own->resval.rstring) return own->resval.rstring;
+    return fallback;
+  }
+  return fallback;
+}
+
+int RewriteOwnHandles(const char* handle, resbuf* entityList) {
+  bool replaced = false;
+  for (resbuf* rb = entityList; rb; rb = rb->rbnext) {
+    if (rb->restype != 1001) continue;
+    resbuf* own = rb->rbnext ? rb->rbnext->rbnext : nullptr;
+    if (own && own->restype == 1000) {
+      ov::rbSetString(own, handle);
+      replaced = true;
+    }
+  }
+  if (replaced) acdbEntMod(entityList);
+  return replaced ? 1 : 0;
+}
+
+int RefreshOwnHandle(const char* handle, const char* applicationPattern) {
+  ads_name name;
+  ResBufPtr list = readEntity(handle, applicationPattern, name);
+  return list ? RewriteOwnHandles(handle, list.get()) : 0;
+}
+
+int CheckEntityLink(std::string& sourceHandle, const char* handle, const char* applicationPattern,
+                    int repair) {
+  sourceHandle.clear();
+  ads_name name;
+  ResBufPtr list = readEntity(handle, applicationPattern, name);
+  if (!list) return 0;
+  std::string own = handleOf(list.get());
+  std::string stored = StoredOwnHandle(own, list.get());
+  if (sameHandle(stored, own)) {
+    sourceHandle = own;
+    return 1;
+  }
+  ads_name source;
+  if (HandleExists(source, stored.c_str())) {
+    sourceHandle = stored;
+    return 0;
+  }
+  if (!repair) return 0;
+  RewriteOwnHandles(own.c_str(), list.get());
+  return 1;
+}
+
+int CountLinkedEntities(CStringList& out, int repair) {
+  DocumentLock lock;
+  out.RemoveAll();
+  int repaired = 0;
+  std::string pattern = LinkApplicationPattern("*");
+  ads_name all;
+  if (acedSSGet("X", nullptr, nullptr, nullptr, all) != RTNORM) return 0;
+  std::int32_t length = 0;
+  acedSSLength(all, &length);
+  for (int i = 0; i < length; ++i) {
+    ads_name entity;
+    if (acedSSName(all, i, entity) != RTNORM) continue;
+    ResBufPtr list(acdbEntGet(entity));
+    std::string handle = handleOf(list.get());
+    std::string source;
+    if (CheckEntityLink(source, handle.c_str(), pattern.c_str(), 0)) continue;
+    if (repair && CheckEntityLink(source, handle.c_str(), pattern.c_str(), 1)) {
+      ++repaired;
+      continue;
+    }
+    out.AddHead(handle.c_str());
+  }
+  acedSSFree(all);
+  return repaired;
+}
+
+int FindEntitiesByLinkValue(CStringList& out, const char* applicationPattern, const VARIANT& value,
+                            const CStringList& candidates) {
+  DocumentLock lock;
+  out.RemoveAll();
+  for (POSITION p = candidates.GetHeadPosition(); p;) {
+    const CString& handle = candidates.GetNext(p);
+    ads_name name;
+    ResBufPtr list = readEntity(handle, applicationPattern, name);
+    resbuf* app = firstApplication(list.get());
+    if (!app) continue;
+    resbuf* item = app->rbnext && app->rbnext->rbnext ? app->rbnext->rbnext->rbnext : nullptr;
+    if (!item) continue;
+    COleVariant stored;
+    ResbufToVariant(stored, item);
+    // A stored value that cannot take the searched type is no match.
+    if (FAILED(VariantChangeType(&stored, &stored, 0, value.vt))) continue;
+    if (SameVariant(stored, value)) out.AddHead(handle);
+  }
+  return 1;
+}
+
+int RemoveApplicationData(const CStringList& handles, const char* applicationName) {
+  DocumentLock lock;
+  for (POSITION p = handles.GetHeadPosition(); p;) {
+    const CString& handle = handles.GetNext(p);
+    ads_name name;
+    if (!HandleExists(name, handle)) continue;
+    ResBufPtr apps = applicationList(applicationName);
+    ResBufPtr list(acdbEntGetX(name, apps.get()));
+    if (!list) continue;
+    for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
+      if (rb->restype != 1001 || !rb->resval.rstring) continue;
+      if (ov::utf8Upper(rb->resval.rstring) != ov::utf8Upper(applicationName)) continue;
+      acutRelRb(rb->rbnext);
+      rb->rbnext = nullptr;
+      acdbEntMod(list.get());
+      break;
+    }
+  }
+  return RTNORM;
+}

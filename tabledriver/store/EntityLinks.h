@@ -1,0 +1,42 @@
+// Entity links: extended data of the application "<APPID_LINX>$<link>" on
+// drawing entities holding "LINX", the entity's own handle (so copies are
+// detectable) and the key value of the record the entity belongs to.
+#pragma once
+
+#include <string>
+
+#include "platform/cad/ads/ResBuf.h"
+#include "platform/mfc/StringCollections.h"
+#include "platform/win/OleVariant.h"
+
+// The application name of a link, and the pattern that selects it (the
+// link name's wildcard characters escaped) or every link ("*").
+std::string LinkApplicationName(const char* linkName);
+std::string LinkApplicationPattern(const char* linkName);
+
+// 1 and the entity's name when the handle names an entity of the drawing.
+int HandleExists(ads_name out, const char* handle);
+// The value item of the first matching application (a new LISP item), or null.
+resbuf* ReadEntityLinkValue(const char* applicationPattern, const char* handle);
+// Writes the link data of the application on the entity; 1 when the entity
+// was modified, 0 otherwise.
+int WriteEntityLinkValue(const char* applicationPattern, const char* applicationName, const char* handle,
+                         const resbuf* valueItems);
+// The own handle stored after the first application name, or the default.
+std::string StoredOwnHandle(const std::string& fallback, const resbuf* entityList);
+// Writes the handle into the own-handle item of every application on the
+// entity and modifies it when anything changed; 1 when replaced.
+int RewriteOwnHandles(const char* handle, resbuf* entityList);
+int RefreshOwnHandle(const char* handle, const char* applicationPattern);
+// 1 when the entity is consistent (its own handle stored, or no link data,
+// or repaired); 0 for a copy (source handle out) or a missing entity.
+int CheckEntityLink(std::string& sourceHandle, const char* handle, const char* applicationPattern,
+                    int repair);
+// Checks every entity of the drawing; the inconsistent handles go to out
+// (newest first); the answer is the number repaired.
+int CountLinkedEntities(CStringList& out, int repair);
+// The candidates whose link value equals the value (matches at the list head). 1.
+int FindEntitiesByLinkValue(CStringList& out, const char* applicationPattern, const VARIANT& value,
+                            const CStringList& candidates);
+// Removes the application's data from each entity; RTNORM.
+int RemoveApplicationData(const CStringList& handles, const char* applicationName);

@@ -1,0 +1,48 @@
+// The guard around exports and helpers that must not let a fault escape:
+// a caught fault is reported once (ReportException) and the function
+// answers its failure value. Faults here are C++ exceptions; a platform
+// exception carries its Windows exception code, anything else reports a
+// code outside the name table. Hardware faults are not caught.
+#pragma once
+
+#include <exception>
+#include <utility>
+
+#include "platform/win/WinTypes.h"
+
+// The code reported for a fault that carries none (the code of a C++
+// exception on the original platform; outside the name table).
+constexpr DWORD kForeignExceptionCode = 0xE06D7363;
+
+// Reports a fault (KbxSystem.h).
+void ReportException(DWORD code);
+
+// The exception code of the fault being handled.
+DWORD CurrentExceptionCode();
+
+// A test hook: when the environment variable OVKBX_INJECT_FAULT names the
+// guarded function (optionally followed by ":" and a hexadecimal code), the
+// guard raises a platform exception with that code (access violation by
+// default) inside it.
+void InjectFaultIfRequested(const char* guardedName);
+
+template <typename Result, typename Body>
+Result Guarded(const char* name, Result failure, Body&& body) {
+  try {
+    InjectFaultIfRequested(name);
+    return std::forward<Body>(body)();
+  } catch (...) {
+    ReportException(CurrentExceptionCode());
+  }
+  return failure;
+}
+
+template <typename Body>
+void GuardedVoid(const char* name, Body&& body) {
+  try {
+    InjectFaultIfRequested(name);
+    std::forward<Body>(body)();
+  } catch (...) {
+    ReportException(CurrentExceptionCode());
+  }
+}

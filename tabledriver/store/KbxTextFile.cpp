@@ -1,0 +1,131 @@
+#include "tabledriver/store/KbxTextFile.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/win/CodePage.h"
+#include "platform/win/FileSystem.h"
+#include "tabledriver/store/KbxSystem.h"
+#include "tabledriver/store/MessageBoxes.h"
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+std::string trimmed(const std::string& text) {
+  std::size_t start = 0;
+  std::size_t end = text.size();
+  while (start < end && isSpace(text[start])) ++start;
+  while (end > start && isSpace(text[end - 1])) --end;
+  return text.substr(start, end - start);
+}
+
+// The file's real path when it exists (separators of either kind, any case).
+std::string existingFile(const std::string& path) {
+  auto found = ov::findPathNoCase(path);
+  return found && ov::isRegularFile(*found) ? *found : std::string();
+}
+
+std::string cp1252Line(const std::string& utf8) { return ov::utf8ToCp1252(utf8); }
+
+int writePairs(const char* path, const KbxTextFile* table, const char* mode, const char* header,
+               bool withLeadIn) {
+  if (!table) return 0;
+  std::FILE* f = std::fopen(ov::resolvePath(path).c_str(), mode);
+  if (!f) {
+    ShowMessageBox(kBoxInformation, LookupText("err0", pKbxSystem ? pKbxSystem->msgTexts : nullptr).c_str(),
+                   LookupText("err10", pKbxSystem ? pKbxSystem->msgTexts : nullptr).c_str(), path);
+    return 0;
+  }
+  if (withLeadIn) {
+    std::fputs("\n", f);
+    if (header && *header) std::fprintf(f, "%s\n", cp1252Line(header).c_str());
+  }
+  POSITION key = table->keys.GetHeadPosition();
+  POSITION value = table->values.GetHeadPosition();
+  while (key && value) {
+    const CString& k = table->keys.GetNext(key);
+    const CString& v = table->values.GetNext(value);
+    std::fprintf(f, "%s # %s\n", cp1252Line(k.GetString()).c_str(), cp1252Line(v.GetString()).c_str());
+  }
+  std::fclose(f);
+  return 1;
+}
+
+}  // namespace
+
+std::string FindFile(const char* name) {
+  if (!name || !*name) return std::string();
+  std::string found = existingFile(name);
+  if (!found.empty()) return found;
+  std::string rest = name;
+  for (int i = 0; i < 2 && !rest.empty() && rest[0] == '\\'; ++i) rest.erase(0, 1);
+  if (!pKbxSystem) return std::string();
+  return existingFile(std::string(pKbxSystem->moduleFolder) + "\\" + rest);
+}
+
+KbxTextFile* ReadKeyValueFile(const char* path, const char* sectionFilter) {
+  std::string found = FindFile(path);
+  if (found.empty()) return nullptr;
+  std::ifstream in(found, std::ios::binary);
+  if (!in) {
+    KbxTextFile* messages = pKbxSystem ? pKbxSystem->msgTexts : nullptr;
+    ShowMessageBox(kBoxInformation, LookupText("err0", messages).c_str(),
+                   LookupText("err9", messages).c_str(), path);
+    return nullptr;
+  }
+  KbxTextFile* table = nullptr;
+  std::string section;
+  std::string raw;
+  while (std::getline(in, raw)) {
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::string line = ov::cp1252ToUtf8(raw);
+    if (line.empty() || line[0] == ';' || line[0] == '/') continue;
+    std::size_t start = 0;
+    while (start < line.size() && isSpace(line[start])) ++start;
+    line.erase(0, start);
+    if (!line.empty() && line[0] == '[') {
+      section = line;
+      continue;
+    }
+    if (sectionFilter && section != sectionFilter) continue;
+    std::size_t hash = line.find('#');
+    if (hash == std::string::npos) continue;
+    std::string key = trimmed(line.substr(0, hash));
+    if (key.empty()) continue;
+    std::string value = trimmed(line.substr(hash + 1));
+    if (!table) table = new KbxTextFile;
+    table->keys.AddHead(key.c_str());
+    table->values.AddHead(value.c_str());
+  }
+  return table;
+}
+
+void FreeTextFile(KbxTextFile** table) {
+  if (!table) return;
+  delete *table;
+  *table = nullptr;
+}
+
+int WriteKeyValueFile(const char* path, const KbxTextFile* table) {
+  return table ? writePairs(path, table, "w", nullptr, false) : 0;
+}
+
+int AppendKeyValueFile(const char* path, const KbxTextFile* table, const char* header, int replace) {
+  return table ? writePairs(path, table, replace ? "w+" : "a+", header, true) : 0;
+}
+
+int FindTextKey(const char* key, const KbxTextFile* table) {
+  if (!table || !key) return -1;
+  int index = 0;
+  for (POSITION p = table->keys.GetHeadPosition(); p; ++index)
+    if (table->keys.GetNext(p) == key) return index;
+  return -1;
+}
+
+std::string LookupText(const char* key, const KbxTextFile* table) {
+  int index = FindTextKey(key, table);
+  if (index < 0) return std::string();
+  POSITION p = table->values.FindIndex(index);
+  return p ? std::string(table->values.GetAt(p).GetString()) : std::string();
+}

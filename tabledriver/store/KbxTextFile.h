@@ -1,0 +1,40 @@
+// The key#value text tables of the driver's module files: reading,
+// writing, appending, and the lookups of keys and texts.
+#pragma once
+
+#include <string>
+
+#include "platform/mfc/StringCollections.h"
+
+// Two parallel lists; pairs are added at the head, so they run in reverse
+// file order and a lookup from the head finds the later line of a file.
+struct KbxTextFile {
+  CStringList keys;
+  CStringList values;
+};
+
+// Reads a key#value file: lines beginning with ";" or "/" and empty lines
+// are skipped; "[...]" lines set the section (only lines of sectionFilter
+// are read when one is given); a line splits at its first "#" into a
+// trimmed key and value; lines without "#" or with an empty key are skipped.
+// Null when the file is missing or holds no pair; a file that exists but
+// cannot be opened shows an information box.
+KbxTextFile* ReadKeyValueFile(const char* path, const char* sectionFilter = nullptr);
+void FreeTextFile(KbxTextFile** table);
+
+// Writes one "key # value" line per pair; 1, or 0 (with a box) when the file
+// cannot be opened or for a null table.
+int WriteKeyValueFile(const char* path, const KbxTextFile* table);
+// As WriteKeyValueFile, appending unless replace is set, after a line feed
+// and the header line when one is given.
+int AppendKeyValueFile(const char* path, const KbxTextFile* table, const char* header, int replace);
+
+// The index of the key (exact comparison, first from the head), or -1.
+int FindTextKey(const char* key, const KbxTextFile* table);
+// The value of the key, or the empty text.
+std::string LookupText(const char* key, const KbxTextFile* table);
+
+// The path of an existing file: the name as given, else the name without up
+// to two leading backslashes inside the driver's module folder. Empty when
+// neither exists.
+std::string FindFile(const char* name);

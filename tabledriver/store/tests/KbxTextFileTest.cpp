@@ -1,0 +1,83 @@
+#include "tabledriver/store/KbxTextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tabledriver/store/KbxSystem.h"
+
+namespace {
+
+std::string scratchFile(const char* name, const std::string& bytes) {
+  auto path = std::filesystem::temp_directory_path() / ("ovkbx_" + std::to_string(::getpid()) + "_" + name);
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
+TEST(KbxTextFileTest, KeyValueLinesReadAsTheFormatSays) {
+  std::string path = scratchFile("read.msg",
+                                 "; comment\n"
+                                 "/ also a comment\n"
+                                 "\n"
+                                 "[Section]\n"
+                                 "ini0 # TableVault \xFC"
+                                 "ber die Zeichnung\r\n"
+                                 "two#a#b # c\n"
+                                 "   ;semi # colon\n"
+                                 "empty#\n"
+                                 "#novalue\n"
+                                 "no number sign\n"
+                                 "dup # first\n"
+                                 "dup # second\n");
+  KbxTextFile* table = ReadKeyValueFile(path.c_str());
+  ASSERT_TRUE(table);
+  struct Case {
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"ini0", "TableVault über die Zeichnung"},
+      {"two", "a#b # c"},
+      {";semi", "colon"},
+      {"empty", ""},
+      {"dup", "second"},
+      {"DUP", ""},
+      {"no number sign", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LookupText(c.key, table), c.value) << c.key;
+  EXPECT_EQ(FindTextKey("empty", table), 2);
+  EXPECT_EQ(table->keys.GetCount(), 6);
+  EXPECT_EQ(LookupText("ini0", nullptr), "");
+  KbxTextFile* filtered = ReadKeyValueFile(path.c_str(), "[Other]");
+  EXPECT_EQ(filtered, nullptr);
+
+  std::string copy = scratchFile("write.ini", "");
+  ASSERT_EQ(WriteKeyValueFile(copy.c_str(), table), 1);
+  KbxTextFile* again = ReadKeyValueFile(copy.c_str());
+  ASSERT_TRUE(again);
+  EXPECT_EQ(LookupText("dup", again), "first");  // written in list order: the head (later line) first
+  std::ifstream written(copy, std::ios::binary);
+  std::string firstLine;
+  std::getline(written, firstLine);
+  EXPECT_EQ(firstLine, "dup # second");
+  FreeTextFile(&table);
+  FreeTextFile(&again);
+  EXPECT_EQ(ReadKeyValueFile("/no/such/file.msg"), nullptr);
+  std::filesystem::remove(path);
+  std::filesystem::remove(copy);
+}
+
+TEST(KbxTextFileTest, FindFileLooksInTheModuleFolderAfterTheNameItself) {
+  std::string path = scratchFile("find.cfg", "x # 1\n");
+  std::filesystem::path file(path);
+  KbxCopyText(theKbxSystem.moduleFolder, file.parent_path().string().c_str());
+  EXPECT_EQ(FindFile(path.c_str()), path);
+  std::string bare = "\\\\" + file.filename().string();
+  EXPECT_EQ(FindFile(bare.c_str()), path);
+  EXPECT_EQ(FindFile("\\\\not-there.cfg"), "");
+  theKbxSystem.moduleFolder[0] = '\0';
+  std::filesystem::remove(path);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The state each command keeps in a drawing's context, with the initial
+// values a new context gives it.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/LayerDesc.h"
+#include "platform/cad/db/ObjectId.h"
+#include "platform/cad/db/Polyline.h"
+#include "platform/cad/ge/Point3d.h"
+#include "traffic/CrossSectionCatalog.h"
+
+namespace trf {
+
+struct DialogPosition {
+  int x = 0;
+  int y = 0;
+};
+
+// Sight triangles: the values a new drawing starts with.
+struct ViewAreaState {
+  DialogPosition dialog{300, 100};
+  bool group = true;
+  int classification = 0;
+  int speed = 0;
+  double legLength = 30.0;
+  bool hatch = true;
+  bool solid = true;
+  bool cars = true;
+  bool hatchesToBack = true;
+  double hatchScale = 1.0;
+  AcGePoint3d point1;
+  AcGePoint3d point2;
+};
+
+// One parameter set of a bus bay: lengths a, l, b, depth t, radii R1 to R4.
+struct BusBayParameters {
+  double a = 30.0;
+  double l = 12.0;
+  double b = 40.0;
+  double t = 3.0;
+  double r1 = 8.2028;
+  double r2 = 30.0;
+  double r3 = 30.0;
+  double r4 = 40.0;
+};
+
+struct BusBayState {
+  std::array<BusBayParameters, 10> sets;
+  BusBayParameters working;
+};
+
+// One road edge of the compound curve: its entity, the segment the pick
+// lay on (-1: none) and its vertices (z = 0) in entity order.
+struct CurveEdge {
+  int segment = -1;
+  std::vector<AcGePoint3d> vertices;
+};
+
+struct ElCurveState {
+  // Settings (Traffic_ElCurve.ini).
+  DialogPosition dialog{30, 10};
+  int kind = 1;
+  bool tieEdges = true;
+  bool dim = true;
+  bool group = false;
+  bool currentLayer = false;
+  double textHeight = 1.0;
+  double radius1 = 1.0;
+  double radius2 = 1.0;
+  double ratio2_1 = 1.0;
+  double ratio2_2 = 2.0;
+  double ratio3_1 = 2.0;
+  double ratio3_3 = 3.0;
+  CurveEdge entry;
+  CurveEdge exit;
+  cLayerDesc dimLayer;  // "EC_Dim"
+};
+
+// Standard cross-sections.
+struct CrossSectionState {
+  static constexpr int kLayerCount = 8;
+  // The descriptors in their fixed order.
+  enum Layer { Track, Parking, Greenstrip, Strip, Cyclepath, FootPath, StdSection, Border };
+
+  DialogPosition dialog{200, 100};
+  int area = 0;
+  int road = 0;
+  std::string slidePath;
+  int leftOuter = 0;
+  int rightOuter = 0;
+  // w0..w3 left strips 4..1, w4 the whole carriageway, w5..w8 right strips 1..4.
+  std::array<double, 9> widths{};
+  bool fillArea = false;
+  bool axisChosen = false;
+  std::string fromText;
+  std::string toText;
+  double fromStation = 0.0;
+  double toStation = 0.0;
+  cCrSectCatalog catalog;
+  std::unique_ptr<AcDbPolyline> axis;  // never in the drawing
+  DialogPosition optionsDialog{220, 110};
+  std::array<cLayerDesc, kLayerCount> layers;
+  std::array<std::string, kLayerCount> shownLayerNames;
+  std::string libraryPath;
+};
+
+}  // namespace trf

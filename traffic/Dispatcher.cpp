@@ -1,0 +1,77 @@
+#include "traffic/Dispatcher.h"
+
+#include <string>
+
+#include "framework/SysVarSave.h"
+#include "platform/cad/app/Lisp.h"
+#include "platform/cad/ed/Output.h"
+#include "traffic/CompoundCurve.h"
+#include "traffic/CrossSection.h"
+#include "traffic/TrafficDocContext.h"
+
+namespace trf {
+
+namespace {
+
+// A command whose construction this module does not have yet says so.
+void notAvailable(cTrafficDocCntx&) {
+  acutPrintf("\nDieser Befehl ist in dieser Version des Verkehrsmoduls noch nicht verfügbar.\n");
+}
+
+const CommandSteps kNotAvailable{nullptr, nullptr, notAvailable, nullptr};
+const CommandSteps kElCurve{readElCurveSettings, initElCurveLayers, runElCurveDialog, writeElCurveSettings};
+const CommandSteps kCrossSection{readCrossSectionSettings, initCrossSectionLayers, runCrossSectionDialog,
+                                 writeCrossSectionSettings};
+
+// Remembers a variable's value and puts it back when the command ends.
+std::string currentLayerName() {
+  std::string name;
+  getVarString("CLAYER", name);
+  return name;
+}
+
+}  // namespace
+
+const CommandSteps& commandSteps(int code) {
+  switch (static_cast<Command>(code)) {
+    case Command::ElCurve:
+      return kElCurve;
+    case Command::CrossSection:
+      return kCrossSection;
+    default:
+      return kNotAvailable;
+  }
+}
+
+int dispatchTrafficCommand() {
+  acedRetVoid();
+  // Released in reverse order: DIMZIN first, CLAYER last.
+  cSysVarSave clayer("CLAYER", currentLayerName().c_str());
+  cSysVarSave cmdecho("CMDECHO", static_cast<short>(0));
+  cSysVarSave angdir("ANGDIR", getVarShort("ANGDIR"));
+  cSysVarSave angbase("ANGBASE", getVarReal("ANGBASE"));
+  cSysVarSave aunits("AUNITS", getVarShort("AUNITS"));
+  cSysVarSave lunits("LUNITS", getVarShort("LUNITS"));
+  cSysVarSave dimzin("DIMZIN", getVarShort("DIMZIN"));
+
+  const int code = acedGetFunCode();
+  if (code < 1 || code > kCommandCount) return 0;
+  cTrafficDocCntx* context = currentContext();
+  if (!context) return 0;
+
+  const Command command = static_cast<Command>(code);
+  if (command == Command::EaeSymbols) {
+    trafficContext().BuildEaeSymbolsIniPath();
+    notAvailable(*context);
+    return 0;
+  }
+  trafficContext().BuildCommandIniPath(command);
+  const CommandSteps& steps = commandSteps(code);
+  if (steps.readSettings) steps.readSettings(*context);
+  if (steps.resolveLayers) steps.resolveLayers(*context);
+  if (steps.dialogLoop) steps.dialogLoop(*context);
+  if (steps.writeSettings) steps.writeSettings(*context);
+  return 0;
+}
+
+}  // namespace trf

@@ -1,0 +1,69 @@
+#include "traffic/SmallControls.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/win/Keyboard.h"
+#include "platform/win/Window.h"
+
+namespace trf {
+
+LRESULT cBtnIndic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The button paints all of itself; an erased background would show through.
+  if (message == WM_ERASEBKGND) return TRUE;
+  return CButton::WindowProc(message, wParam, lParam);
+}
+
+BOOL CEditEx::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN) {
+    const bool enter = msg->wParam == VK_RETURN && !(GetStyle() & ES_WANTRETURN);
+    if (enter || msg->wParam == VK_ESCAPE) {
+      EditKeyNotify notify;
+      notify.header.hwndFrom = m_hWnd;
+      notify.header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+      notify.header.code = kEditKeyNotification;
+      notify.virtualKey = static_cast<WORD>(msg->wParam);
+      if (CWnd* target = GetOwner())
+        target->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()),
+                            reinterpret_cast<LPARAM>(&notify));
+      return TRUE;
+    }
+  }
+  return CEdit::PreTranslateMessage(msg);
+}
+
+bool cEditReal::SetZeroAllowed(bool zeroAllowed) {
+  zeroAllowed_ = zeroAllowed;
+  return zeroAllowed_;
+}
+
+bool cEditReal::ParseText(const char* raw, bool zeroAllowed, double& value) {
+  value = 0.0;
+  std::string text = raw ? raw : "";
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return false;
+  text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  int points = 0, digits = 0;
+  for (char c : text) {
+    if (c == '.')
+      ++points;
+    else if (c >= '0' && c <= '9')
+      ++digits;
+    else
+      return false;
+  }
+  if (digits < 1 || points > 1) return false;
+  double number = 0.0;
+  if (std::sscanf(text.c_str(), "%lf", &number) != 1) return false;
+  if (!zeroAllowed && number < 0.001) return false;
+  value = number;
+  return true;
+}
+
+bool cEditReal::Validate() {
+  CString text;
+  GetWindowText(text);
+  return ParseText(static_cast<const char*>(text), zeroAllowed_, value_);
+}
+
+}  // namespace trf

@@ -1,0 +1,50 @@
+// The small controls the traffic dialogs subclass onto their items: a push
+// button that never erases its background, an edit that hands Enter and
+// Escape to its owner as a notification, and an edit that accepts only a
+// non-negative decimal number.
+#pragma once
+
+#include "platform/mfc/Button.h"
+#include "platform/mfc/ControlMessages.h"
+#include "platform/mfc/Edit.h"
+
+namespace trf {
+
+class cBtnIndic : public CButton {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// The notification code an edit sends for Enter and Escape.
+inline constexpr UINT kEditKeyNotification = 0x100;
+
+// What the owner receives with WM_NOTIFY: the header, the key, a zero field.
+struct EditKeyNotify {
+  NMHDR header;
+  WORD virtualKey = 0;
+  WORD flags = 0;
+};
+
+class CEditEx : public CEdit {
+ public:
+  BOOL PreTranslateMessage(MSG* msg) override;
+};
+
+class cEditReal : public CEdit {
+ public:
+  explicit cEditReal(bool zeroAllowed = false) : zeroAllowed_(zeroAllowed) {}
+  virtual bool SetZeroAllowed(bool zeroAllowed);
+  // The window text as a number: digits and at most one point, at least one
+  // digit, blanks around it only; below 0.001 refused unless zero is
+  // allowed. The value is 0.0 after a refusal.
+  virtual bool Validate();
+  virtual double GetValue() const { return value_; }
+  // The validation rule on a text.
+  static bool ParseText(const char* text, bool zeroAllowed, double& value);
+
+ private:
+  bool zeroAllowed_;
+  double value_ = 0.0;
+};
+
+}  // namespace trf

@@ -1,0 +1,64 @@
+#include "traffic/TrafficShell.h"
+
+#include "framework/ModuleRes.h"
+#include "framework/MsgBox.h"
+#include "framework/Reactors.h"
+#include "platform/mfc/Button.h"
+#include "platform/win/Window.h"
+#include "traffic/Dispatcher.h"
+#include "traffic/TrafficContext.h"
+#include "traffic/TrafficDocContext.h"
+#include "traffic/TrafficTexts.h"
+
+namespace trf {
+
+namespace {
+
+constexpr UINT kDialogIcon = 7003;
+
+cModuleReactors& reactors() {
+  static cModuleReactors instance;
+  return instance;
+}
+
+}  // namespace
+
+cModuleRes& moduleResources() {
+  static cModuleRes instance;
+  return instance;
+}
+
+bool initTrafficApp() {
+  cTrafficContext& context = trafficContext();
+  context.InitModulePath();
+  loadTexts(context.ModuleFolder() + context.ModuleTitle() + ".msg");
+  context.Start();
+  setMsgBoxTitle("OV·HORTAVO");
+  return reactors().Start(documentContexts());
+}
+
+void unloadTrafficApp() { reactors().Stop(); }
+
+cDummy::cDummy() : CDialog(IDD) {
+  SetTemplate("Dummy", 100, 14, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+  AddControl(IDOK, "Button", "OK", WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 0, 40, 14);
+  AddControl(IDCANCEL, "Button", "Abbrechen", WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 56, 0, 40, 14);
+}
+
+BOOL cDummy::Create(CWnd* parent) { return CDialog::Create(IDD, parent); }
+
+void invokeTrafficCommand(HINSTANCE instance) {
+  moduleResources().Init(instance);
+  {
+    cDummy dummy;
+    if (dummy.Create(CWnd::FromHandle(GetMainWindow()))) dummy.DestroyWindow();
+  }
+  dispatchTrafficCommand();
+}
+
+void setDialogIcon(CDialog& dialog) {
+  if (HICON icon = moduleResources().LoadIcon(kDialogIcon))
+    dialog.SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+}
+
+}  // namespace trf

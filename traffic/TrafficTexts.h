@@ -1,0 +1,31 @@
+// The traffic module's keyed texts. Every text the module shows has a key
+// and a German default (TrafficTextList.inc, in table order); the message
+// file Traffic.msg beside the module overrides them, always from its
+// section "Traffic" whatever the module file is called.
+#pragma once
+
+#include <string>
+
+namespace trf {
+
+// The key names as constants: trf::key::MsgAbort is "MsgAbort".
+namespace key {
+#define TRAFFIC_TEXT(name, text) inline constexpr const char* name = #name;
+#include "traffic/TrafficTextList.inc"
+#undef TRAFFIC_TEXT
+}  // namespace key
+
+// Number of keys in the table.
+int textCount();
+
+// Puts the module's keys in table order with their defaults into the
+// module's message table (the framework's own keys are replaced by them).
+void installTextDefaults();
+// installTextDefaults, then every key looked up in the message file; the
+// first missing key raises the one alert of the load.
+void loadTexts(const std::string& msgPath);
+
+// The current text of a key.
+const std::string& tx(const char* key);
+
+}  // namespace trf
