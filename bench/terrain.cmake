@@ -1,5 +1,5 @@
 # Terrain core: triangulation, breakline insertion and point location.
-ov_bench(terrain_tin_bench SOURCES terrain_tin.cpp terrain_points.cpp DEPS ov_terrain_core)
+ov_bench(terrain_tin_bench SOURCES terrain_tin.cpp terrain_points.cpp DEPS ov_terrain_tin)
 
 # The same triangulations by the comparison library, built only where it is
 # installed. Nothing else links it.

@@ -14,11 +14,11 @@
 #include "bench/terrain_points.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/cad/ed/Documents.h"
-#include "terrain/core/DrawingContext.h"
-#include "terrain/core/DtmPoint.h"
-#include "terrain/core/SurfaceStorage.h"
-#include "terrain/core/SweepTriangulation.h"
-#include "terrain/core/TinLog.h"
+#include "terrain/host/DrawingContext.h"
+#include "terrain/store/SurfaceStorage.h"
+#include "terrain/tin/DtmPoint.h"
+#include "terrain/tin/SweepTriangulation.h"
+#include "terrain/tin/TinLog.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "bench/terrain_points.h"
-#include "terrain/core/BreaklineInsertion.h"
-#include "terrain/core/SweepTriangulation.h"
-#include "terrain/core/TinLog.h"
-#include "terrain/core/TinValidity.h"
-#include "terrain/core/TriangleLocation.h"
+#include "terrain/tin/BreaklineInsertion.h"
+#include "terrain/tin/SweepTriangulation.h"
+#include "terrain/tin/TinLog.h"
+#include "terrain/tin/TinValidity.h"
+#include "terrain/tin/TriangleLocation.h"
 
 namespace {
 

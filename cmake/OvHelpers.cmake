@@ -30,15 +30,6 @@ function(ov_tests name)
     PROPERTIES TIMEOUT 600)
 endfunction()
 
-# Adds every listed subfolder that has a CMakeLists.txt.
-function(ov_add_present_subdirs)
-  foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
-endfunction()
-
 # ov_bench(NAME SOURCES... DEPS libs...)
 # A Google Benchmark program. Benchmarks are built with the project but never
 # run by the tests; run them by hand from the build folder (bench/NAME).
@@ -46,4 +37,20 @@ function(ov_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
+
+# ov_require_listed_folders(TOP PATTERNS LISTED): stops the configure when a
+# folder below TOP that matches one of PATTERNS (";"-separated globs such as
+# "*;apps/*") has a CMakeLists.txt but is not in LISTED. Folders are added by
+# name so that none can vanish; this catches the one that was never named.
+function(ov_require_listed_folders top patterns listed)
+  foreach(pattern ${patterns})
+    file(GLOB found RELATIVE ${top} ${top}/${pattern}/CMakeLists.txt)
+    foreach(file ${found})
+      get_filename_component(dir ${file} DIRECTORY)
+      if(NOT dir IN_LIST listed)
+        message(FATAL_ERROR "${top}/${dir} has a CMakeLists.txt but is not named in ${top}/CMakeLists.txt")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()

@@ -18,9 +18,9 @@
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/core/CoreFunctions.h"
-#include "terrain/core/DrawingContext.h"
-#include "terrain/core/HostCalls.h"
-#include "terrain/core/SurfaceStorage.h"
+#include "terrain/host/DrawingContext.h"
+#include "terrain/host/HostCalls.h"
+#include "terrain/store/SurfaceStorage.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "framework/PathHelpers.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/Database.h"
+#include "platform/cad/db/SymbolTables.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Path.h"
 #include "platform/win/SystemInfo.h"
@@ -11,7 +12,11 @@ namespace {
 
 bool drawingHasBlock(const std::string& blockName) {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  return db && !db->ovRecordId(db->blockTableId(), blockName).isNull();
+  AcDbBlockTable* table = nullptr;
+  if (!db || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return false;
+  const bool found = table->has(blockName.c_str());
+  table->close();
+  return found;
 }
 
 // The folder text, or the value of the environment variable of that name.

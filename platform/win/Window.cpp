@@ -331,6 +331,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (hwnd == HWND_BROADCAST) {
+    std::vector<HWND> topLevel;
+    for (const auto& [handle, rec] : sys().windows)
+      if (!rec->parent) topLevel.push_back(handle);
+    std::sort(topLevel.begin(), topLevel.end());
+    for (HWND target : topLevel)
+      if (find(target)) SendMessage(target, message, wParam, lParam);
+    return 0;
+  }
   const WindowRecord* rec = find(hwnd);
   if (!rec) return 0;
   if (rec->receiver) return rec->receiver->receiveMessage(hwnd, message, wParam, lParam);

@@ -161,6 +161,11 @@ HWND SetActiveWindow(HWND hwnd);
 // The host's main window (created on first use), the owner of boxes and dialogs.
 HWND GetMainWindow();
 
+// The window handle that sends a message to every top-level window.
+inline HWND const HWND_BROADCAST = reinterpret_cast<HWND>(static_cast<std::intptr_t>(0xFFFF));
+
+// With HWND_BROADCAST the message goes to every top-level window, oldest
+// first, and the answer is 0.
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // A message for the thread (hwnd nullptr in the MSG).

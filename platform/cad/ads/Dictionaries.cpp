@@ -7,7 +7,7 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/EntityName.h"
-#include "platform/cad/db/Internal.h"
+#include "platform/cad/db/ObjectPeek.h"
 #include "platform/cad/db/ObjectTags.h"
 #include "platform/win/CodePage.h"
 

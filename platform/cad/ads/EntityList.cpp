@@ -10,11 +10,12 @@
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/EntityName.h"
 #include "platform/cad/db/FieldTable.h"
-#include "platform/cad/db/Internal.h"
+#include "platform/cad/db/ObjectPeek.h"
 #include "platform/cad/db/ObjectTags.h"
 #include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Text.h"
+#include "platform/win/CodePage.h"
 
 using ov::db::ClassTable;
 using ov::db::FieldContext;

@@ -10,7 +10,7 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/EntityName.h"
 #include "platform/cad/db/FieldTable.h"
-#include "platform/cad/db/Internal.h"
+#include "platform/cad/db/ObjectPeek.h"
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/win/CodePage.h"
 

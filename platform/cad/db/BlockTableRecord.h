@@ -10,6 +10,10 @@
 #include "platform/cad/db/Entity.h"
 #include "platform/cad/db/SymbolTables.h"
 
+// The names of the model space and the first paper space blocks.
+#define ACDB_MODEL_SPACE "*Model_Space"
+#define ACDB_PAPER_SPACE "*Paper_Space"
+
 class AcDbBlockTableRecordIterator;
 class AcDbBlockBegin;
 

@@ -8,19 +8,12 @@
 #include <string_view>
 
 #include "platform/cad/db/Object.h"
+#include "platform/cad/db/ObjectPeek.h"
 #include "platform/cad/db/ObjectStub.h"
 #include "platform/cad/ge/Matrix3d.h"
 #include "platform/win/CodePage.h"
 
 namespace ov::db {
-
-// The object of an id as class T, or null (no object, other class).
-template <class T = AcDbObject>
-T* peek(AcDbObjectId id) {
-  ObjectStub* s = id.stub();
-  if (!s || !s->object) return nullptr;
-  return T::cast(s->object.get());
-}
 
 inline bool sameName(std::string_view a, std::string_view b) { return ov::utf8EqualNoCase(a, b); }
 

@@ -46,6 +46,7 @@ bool AcDbObject::isReadEnabled() const {
 bool AcDbObject::isWriteEnabled() const { return !stub_ || stub_->writer; }
 bool AcDbObject::isNotifyEnabled() const { return stub_ && stub_->notifiers > 0; }
 bool AcDbObject::isErased() const { return stub_ && stub_->erased; }
+bool AcDbObject::isUndoing() const { return stub_ && stub_->undoing; }
 bool AcDbObject::isNewObject() const { return !stub_; }
 
 Acad::ErrorStatus AcDbObject::close() {

@@ -87,6 +87,8 @@ class AcDbObject : public AcRxObject {
   bool isWriteEnabled() const;
   bool isNotifyEnabled() const;
   bool isErased() const;
+  // True while an undo restores the object (its notifications come from the undo).
+  bool isUndoing() const;
   bool isNewObject() const;
   Acad::ErrorStatus close();
   Acad::ErrorStatus cancel() { return close(); }

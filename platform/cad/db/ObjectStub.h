@@ -24,6 +24,7 @@ struct ObjectStub {
   int readers = 0;
   bool writer = false;
   int notifiers = 0;
+  bool undoing = false;                      // an undo is restoring the object
   std::vector<AcDbObjectReactor*> reactors;  // transient reactors, not copied with the data
 };
 

@@ -57,30 +57,32 @@ void AcDbSymbolTable::indexRecord(AcDbObjectId id) const {
 Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& id, bool getErased) const {
   id = AcDbObjectId();
   if (!name) return Acad::eInvalidInput;
-  if (!indexed_) {
+  const std::uint64_t epoch = AcDbSymbolTableRecord::ovNameEpoch();
+  if (!indexed_ || indexEpoch_ != epoch) {
     byName_.clear();
     for (AcDbObjectId r : records_) indexRecord(r);
     indexed_ = true;
+    indexEpoch_ = epoch;
   }
+  AcDbObjectId erasedMatch;
   const auto it = byName_.find(ov::utf8Upper(name));
-  if (it != byName_.end()) {
-    for (AcDbObjectId r : it->second) {
-      auto* rec = peek<AcDbSymbolTableRecord>(r);
-      if (!rec || !ov::db::sameName(rec->ovName(), name)) {
-        indexed_ = false;  // renamed behind the index
-        break;
-      }
-      if (!r.isErased()) {
-        id = r;
-        return Acad::eOk;
-      }
+  if (it == byName_.end()) return Acad::eKeyNotFound;
+  for (AcDbObjectId r : it->second) {
+    auto* rec = peek<AcDbSymbolTableRecord>(r);
+    if (!rec || !ov::db::sameName(rec->ovName(), name)) {
+      // A record that left the database: the scan decides, the index is built anew.
+      indexed_ = false;
+      return scanFor(name, id, getErased);
     }
+    if (!r.isErased()) {
+      id = r;
+      return Acad::eOk;
+    }
+    if (getErased) erasedMatch = r;
   }
-  // No live record indexed under this name: a miss, an erased record, or a
-  // name set behind the index; the scan decides.
-  const Acad::ErrorStatus es = scanFor(name, id, getErased);
-  if (es == Acad::eOk) indexed_ = false;
-  return es;
+  if (erasedMatch.isNull()) return Acad::eKeyNotFound;
+  id = erasedMatch;
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbSymbolTableRecord*& record,
@@ -262,8 +264,25 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
     AcDbObjectId other;
     if (table->getAt(name, other) == Acad::eOk && other != objectId()) return Acad::eDuplicateKey;
   }
+  // A record in no table yet is indexed under its name when it is added.
+  if (name_ != n && !ownerId().isNull()) ovNameChanged();
   name_ = n;
   return Acad::eOk;
+}
+
+namespace {
+std::uint64_t g_nameEpoch = 1;
+}
+
+std::uint64_t AcDbSymbolTableRecord::ovNameEpoch() { return g_nameEpoch; }
+void AcDbSymbolTableRecord::ovNameChanged() { ++g_nameEpoch; }
+
+AcDbSymbolTableRecord& AcDbSymbolTableRecord::operator=(const AcDbSymbolTableRecord& other) {
+  AcDbObject::operator=(other);
+  if (name_ != other.name_ && !ownerId().isNull()) ovNameChanged();
+  name_ = other.name_;
+  flags_ = other.flags_;
+  return *this;
 }
 
 void AcDbSymbolTableRecord::describe(ov::db::TableBuilder<AcDbSymbolTableRecord>& t) {
@@ -355,6 +374,7 @@ void AcDbSymbolTableRecord::ovNameAndFlags(ov::db::TableBuilder<T>& t, int flagM
             std::is_same_v<T, AcDbBlockTableRecord> || std::is_same_v<T, AcDbViewportTableRecord>;
         if (!AcDbSymbolTableRecord::ovIsValidName(v.text, star))
           return c.fail("invalid name \"" + v.text + "\"");
+        if (r.name_ != v.text && !r.ownerId().isNull()) AcDbSymbolTableRecord::ovNameChanged();
         r.name_ = v.text;
         return true;
       });

@@ -5,6 +5,8 @@
 // objects of their own, owned by the table.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -62,10 +64,13 @@ class AcDbSymbolTable : public AcDbObject {
 
   // Records by upper-cased name, in record order, so that look-ups by name
   // stay constant-time in drawings with thousands of layers or blocks. Names
-  // can change behind the table's back (readers set them directly), so a hit
-  // is checked against the record and a stale index is rebuilt.
+  // can change behind the table's back (readers set them directly): every
+  // change of any record's name moves the records' name epoch on, and an
+  // index built under an older epoch is built anew before it answers. A
+  // miss in a current index is therefore a miss, found without a scan.
   mutable std::unordered_map<std::string, std::vector<AcDbObjectId>> byName_;
   mutable bool indexed_ = false;
+  mutable std::uint64_t indexEpoch_ = 0;
 };
 
 class AcDbSymbolTableIterator {
@@ -108,11 +113,15 @@ class AcDbSymbolTableRecord : public AcDbObject {
   static void ovNameAndFlags(ov::db::TableBuilder<T>& t, int flagMask = 0xFFFF);
 
   static void describe(ov::db::TableBuilder<AcDbSymbolTableRecord>& t);
+  // Moves on whenever a record's name changes, by any path.
+  static std::uint64_t ovNameEpoch();
 
  protected:
   AcDbSymbolTableRecord() = default;
   AcDbSymbolTableRecord(const AcDbSymbolTableRecord&) = default;
-  AcDbSymbolTableRecord& operator=(const AcDbSymbolTableRecord&) = default;
+  // Restoring a record (undo) may change its name: the epoch moves on.
+  AcDbSymbolTableRecord& operator=(const AcDbSymbolTableRecord& other);
+  static void ovNameChanged();
 
   std::string name_;
   int flags_ = 0;  // group 70: table-specific bits plus 16 dependent, 32 resolved, 64 referenced

@@ -34,6 +34,19 @@ TEST_F(WindowTest, SendReachesReceiverAndPostWaitsForThePump) {
   EXPECT_EQ(GetWindowTextString(h), "Caption");
 }
 
+TEST_F(WindowTest, BroadcastsReachEveryTopLevelWindowOnly) {
+  Recorder second, child;
+  HWND a = CreateWindowFor(&r, "Test", "a", 0, RECT{0, 0, 10, 10}, nullptr, 0);
+  CreateWindowFor(&second, "Test", "b", 0, RECT{0, 0, 10, 10}, nullptr, 0);
+  CreateWindowFor(&child, "Test", "c", WS_CHILD, RECT{0, 0, 5, 5}, a, 1);
+  const UINT message = RegisterWindowMessage("OVAX_KBX_MESSAGE");
+  EXPECT_EQ(SendMessage(HWND_BROADCAST, message, 5, 0), 0);
+  EXPECT_EQ(r.seen.back(), message);
+  EXPECT_EQ(second.seen.back(), message);
+  EXPECT_NE(child.seen.back(), message);
+  ov::destroyAllWindows();  // while the receivers live
+}
+
 TEST_F(WindowTest, MessageLoopEndsAtQuitOrEmptyQueue) {
   HWND h = CreateWindowFor(&r, "Test", "", 0, RECT{}, nullptr, 0);
   PostMessage(h, WM_USER, 0, 0);

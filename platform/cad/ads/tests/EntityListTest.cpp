@@ -8,10 +8,11 @@
 #include "platform/cad/ads/tests/WorkingSample.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
-#include "platform/cad/db/Internal.h"
 #include "platform/cad/db/Line.h"
+#include "platform/cad/db/ObjectPeek.h"
 #include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/db/SymbolTables.h"
+#include "platform/win/CodePage.h"
 
 using ov::ResBufPtr;
 using ov::test::objectCount;

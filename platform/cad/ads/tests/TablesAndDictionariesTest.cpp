@@ -7,7 +7,8 @@
 #include "platform/cad/ads/tests/WorkingSample.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
-#include "platform/cad/db/Internal.h"
+#include "platform/cad/db/ObjectPeek.h"
+#include "platform/win/CodePage.h"
 
 using ov::ResBufPtr;
 using Working = ov::test::WorkingSample;

@@ -1,0 +1,344 @@
+// The database kernel's stand-in, the module ovhv_kbx: it keeps its own
+// record, loads the storage drivers (tablevault.kbx), calls their start
+// exports in the kernel's order, reloads them when a drawing becomes
+// current, quits them at unload, and lets scripts call the exports:
+//   (kbx "NAME" args...)   calls DSM$NAME and answers the code or (code out...)
+//   (kbx-monitor T|nil)    shows or hides the recording monitor window
+//   (kbx-calls)            the export calls so far, as texts
+// Every export call is recorded in the transcript with its arguments and result.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/base/Transcript.h"
+#include "platform/cad/app/Lisp.h"
+#include "platform/cad/app/Rx.h"
+#include "platform/cad/ed/Output.h"
+#include "platform/kernel/KbxInterface.h"
+#include "platform/mfc/Window.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/Module.h"
+#include "platform/win/Window.h"
+
+namespace {
+
+constexpr int kCodeKbx = 1;
+constexpr int kCodeMonitor = 2;
+constexpr int kCodeCalls = 3;
+
+// The monitor window: records every update a driver sends it.
+class KernelMonitor : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+struct Kernel {
+  KbxSystemHead record;
+  KbxDsmModule* modules = nullptr;
+  std::vector<std::string> calls;
+  bool loaded = false;
+} g_kernel;
+
+void recordCall(const std::string& call) {
+  g_kernel.calls.push_back(call);
+  ov::transcript().record(ov::TranscriptKind::Call, "kbx: " + call);
+}
+
+std::string quotedText(const char* text) { return std::string("\"") + (text ? text : "") + "\""; }
+
+LRESULT KernelMonitor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == g_kernel.record.monitorMessage) {
+    auto* module = reinterpret_cast<KbxDsmModule*>(lParam);
+    recordCall("monitor update " + std::to_string(wParam) + " " +
+               (module ? std::string(module->moduleName.GetString()) : std::string("?")));
+    return 0;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+template <typename Fn>
+Fn exportOf(const KbxDsmModule& module, const char* name) {
+  return reinterpret_cast<Fn>(GetProcAddress(module.library, name));
+}
+
+void loadDriver(const char* libraryName) {
+  HMODULE library = LoadLibrary(libraryName);
+  if (!library) {
+    acutPrintf("\nDatenbank-Treiber %s nicht gefunden.", libraryName);
+    return;
+  }
+  auto* module = new KbxDsmModule;
+  module->libraryName = libraryName;
+  module->library = library;
+  auto initDll = exportOf<DSM_InitDll>(*module, "DSM$InitDll");
+  int started = initDll ? initDll(reinterpret_cast<HINSTANCE>(library)) : 0;
+  recordCall(std::string("DSM$InitDll -> ") + std::to_string(started));
+  if (!started) {
+    FreeLibrary(library);
+    delete module;
+    return;
+  }
+  if (auto setData = exportOf<DSM_SetModuleData>(*module, "DSM$SetModuleData")) {
+    module->driverSystem = setData(&g_kernel.record, module);
+    recordCall("DSM$SetModuleData -> record");
+  }
+  if (auto info = exportOf<DSM_GetModuleInfo>(*module, "DSM$GetModuleInfo")) {
+    CStringList list;
+    int answer = info(&module->moduleName, &module->info1, &module->info2, &list);
+    recordCall("DSM$GetModuleInfo -> " + std::to_string(answer) + " " + quotedText(module->moduleName));
+  }
+  if (auto features = exportOf<DSM_GetModuleFeatures>(*module, "DSM$GetModuleFeatures")) {
+    features(&module->fileExtension, &module->featureMask);
+    recordCall("DSM$GetModuleFeatures -> " + quotedText(module->fileExtension) + " " +
+               std::to_string(module->featureMask));
+  }
+  module->next = g_kernel.modules;
+  g_kernel.modules = module;
+}
+
+// Calls an export without arguments on every driver; the first answer.
+int broadcast(const char* exportName) {
+  int first = 0;
+  bool any = false;
+  for (KbxDsmModule* m = g_kernel.modules; m; m = m->next) {
+    auto fn = exportOf<DSM_NoArguments>(*m, exportName);
+    if (!fn) continue;
+    int answer = fn();
+    recordCall(std::string(exportName) + " " + m->moduleName.GetString() + " -> " + std::to_string(answer));
+    if (!any) first = answer;
+    any = true;
+  }
+  return first;
+}
+
+void unloadDrivers() {
+  broadcast("DSM$QuitDSM");
+  while (KbxDsmModule* m = g_kernel.modules) {
+    g_kernel.modules = m->next;
+    FreeLibrary(m->library);
+    delete m;
+  }
+}
+
+KbxDsmModule* driverFor(const char* dsm) {
+  for (KbxDsmModule* m = g_kernel.modules; m; m = m->next)
+    if (dsm && m->moduleName.CompareNoCase(dsm) == 0) return m;
+  return nullptr;
+}
+
+// ---- LISP ---------------------------------------------------------------------------------
+
+class ListBuilder {
+ public:
+  void add(resbuf* rb) {
+    if (!rb) return;
+    if (!head_)
+      head_ = rb;
+    else
+      ov::rbLast(head_)->rbnext = rb;
+  }
+  void text(const char* s) { add(acutBuildList(RTSTR, s ? s : "", 0)); }
+  void number(int n) { add(acutBuildList(RTLONG, n, 0)); }
+  void open() { add(acutNewRb(RTLB)); }
+  void close() { add(acutNewRb(RTLE)); }
+  resbuf* take() {
+    resbuf* out = head_;
+    head_ = nullptr;
+    return out;
+  }
+  ~ListBuilder() { acutRelRb(head_); }
+
+ private:
+  resbuf* head_ = nullptr;
+};
+
+const char* textArg(const resbuf* rb) { return rb && rb->restype == RTSTR ? rb->resval.rstring : nullptr; }
+
+bool intArg(const resbuf* rb, int& out) {
+  if (!rb) return false;
+  if (rb->restype == RTSHORT)
+    out = rb->resval.rint;
+  else if (rb->restype == RTLONG)
+    out = rb->resval.rlong;
+  else
+    return false;
+  return true;
+}
+
+int returnList(ListBuilder& list) {
+  ov::ResBufPtr answer(list.take());
+  return acedRetList(answer.get());
+}
+
+int kbxGetModuleData(const resbuf* args) {
+  const char* dsm = textArg(args);
+  KbxDsmModule* m = driverFor(dsm);
+  DsmAlias* head = nullptr;
+  int code = KBX_ERR_MODULE;
+  if (m) {
+    if (auto fn = exportOf<DSM_GetModuleData>(*m, "DSM$GetModuleData")) code = fn(dsm, &head);
+  }
+  recordCall(std::string("DSM$GetModuleData ") + quotedText(dsm) + " -> " + std::to_string(code));
+  ListBuilder list;  // acedRetList makes the outer list
+  list.number(code);
+  list.open();
+  for (const DsmAlias* a = head; a; a = a->next) {
+    list.open();
+    list.text(a->dsmName);
+    list.text(a->aliasName);
+    list.text(a->databaseName);
+    list.text(a->description);
+    list.number(a->aliasFlags);
+    list.number(a->aliasFlags2);
+    list.open();
+    for (POSITION p = a->tables.GetHeadPosition(); p;) list.text(a->tables.GetNext(p));
+    list.close();
+    list.close();
+  }
+  list.close();
+  return returnList(list);
+}
+
+int kbxProofConsistency(const resbuf* args) {
+  const char* dsm = textArg(args);
+  int flags = 0;
+  intArg(args ? args->rbnext : nullptr, flags);
+  int count = 0, bad = 0, code = 0;
+  // "*" and no module: every driver, the counters summed.
+  for (KbxDsmModule* m = g_kernel.modules; m; m = m->next) {
+    if (dsm && std::string(dsm) != "*" && m->moduleName.CompareNoCase(dsm) != 0) continue;
+    auto fn = exportOf<DSM_ProofConsistency>(*m, "DSM$ProofConsistency");
+    if (fn) code = fn(&count, &bad, m->moduleName, flags);
+  }
+  recordCall(std::string("DSM$ProofConsistency ") + quotedText(dsm) + " " + std::to_string(flags) + " -> " +
+             std::to_string(code) + " " + std::to_string(count) + " " + std::to_string(bad));
+  ListBuilder list;
+  list.number(code);
+  list.number(count);
+  list.number(bad);
+  return returnList(list);
+}
+
+int kbxGetModuleInfo(const resbuf* args) {
+  KbxDsmModule* m = driverFor(textArg(args));
+  if (!m) return acedRetInt(KBX_ERR_MODULE);
+  CString name, text1, text2;
+  CStringList list;
+  int code = exportOf<DSM_GetModuleInfo>(*m, "DSM$GetModuleInfo")(&name, &text1, &text2, &list);
+  recordCall("DSM$GetModuleInfo -> " + std::to_string(code));
+  ListBuilder answer;
+  answer.number(code);
+  answer.text(name);
+  answer.text(text1);
+  answer.text(text2);
+  return returnList(answer);
+}
+
+int kbxFunction() {
+  const resbuf* args = acedGetArgs();
+  const char* name = textArg(args);
+  if (!name) {
+    acutPrintf("\n; error: (kbx \"NAME\" args...) expects the export's name");
+    return acedRetNil();
+  }
+  std::string function = name;
+  const resbuf* rest = args->rbnext;
+  if (function == "GetModuleData") return kbxGetModuleData(rest);
+  if (function == "ProofConsistency") return kbxProofConsistency(rest);
+  if (function == "GetModuleInfo") return kbxGetModuleInfo(rest);
+  if (function == "ReInit" || function == "SaveDSM" || function == "UpdateMonitor" || function == "QuitDSM")
+    return acedRetInt(broadcast(("DSM$" + function).c_str()));
+  acutPrintf("\n; error: kbx: no export DSM$%s here", name);
+  return acedRetNil();
+}
+
+int kbxMonitorFunction() {
+  const resbuf* args = acedGetArgs();
+  bool show = args && args->restype == RTT;
+  if (show && !g_kernel.record.pMonitor) {
+    auto* monitor = new KernelMonitor;
+    monitor->CreateEx(0, "Window", "Monitor", WS_POPUP, RECT{50, 50, 250, 300}, nullptr, 0);
+    g_kernel.record.pMonitor = monitor;
+  }
+  if (g_kernel.record.pMonitor) g_kernel.record.pMonitor->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  recordCall(std::string("monitor ") + (show ? "shown" : "hidden"));
+  return show ? acedRetT() : acedRetNil();
+}
+
+int kbxCallsFunction() {
+  ListBuilder list;
+  for (const std::string& call : g_kernel.calls) list.text(call.c_str());
+  return returnList(list);
+}
+
+void startKernel(HINSTANCE self) {
+  KbxSystemHead& r = g_kernel.record;
+  r.moduleInstance = self;
+  r.syncMessage = RegisterWindowMessage("KBX_MESSAGE_SYNCRONIZE");
+  r.kbxMessage = RegisterWindowMessage("OVAX_KBX_MESSAGE");
+  r.dbbMessage = RegisterWindowMessage("OVAX_DBB_MESSAGE");
+  r.monitorMessage = RegisterWindowMessage("OVHV_KBX_MONITOR_MESSAGE");
+  r.controlMessage = RegisterWindowMessage("OVHV_KBX_CONTROL_MESSAGE");
+  r.docReactorMessage = RegisterWindowMessage("OVHV_KBX_DOC_REACTOR_MESSAGE");
+  r.edReactorMessage = RegisterWindowMessage("OVHV_KBX_DBED_REACTOR_MESSAGE");
+  // Drivers are looked for beside the kernel first, then along the module path.
+  char path[kKbxTextUnits] = {};
+  std::string driver = "tablevault.kbx";
+  if (GetModuleFileName(reinterpret_cast<HMODULE>(self), path, sizeof path) > 0) {
+    std::string beside = path;
+    std::size_t slash = beside.find_last_of("\\/");
+    beside = (slash == std::string::npos ? std::string() : beside.substr(0, slash + 1)) + driver;
+    if (std::FILE* f = std::fopen(beside.c_str(), "rb")) {
+      std::fclose(f);
+      driver = beside;
+    }
+  }
+  loadDriver(driver.c_str());
+}
+
+void stopKernel() {
+  unloadDrivers();
+  if (CWnd* monitor = g_kernel.record.pMonitor) {
+    monitor->DestroyWindow();
+    delete monitor;
+    g_kernel.record.pMonitor = nullptr;
+  }
+}
+
+}  // namespace
+
+extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {
+  switch (msg) {
+    case AcRx::kInitAppMsg: {
+      acrxUnlockApplication(appId);
+      acrxRegisterAppMDIAware(appId);
+      HMODULE self = nullptr;
+      GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                        reinterpret_cast<const char*>(&acrxEntryPoint), &self);
+      startKernel(reinterpret_cast<HINSTANCE>(self));
+      break;
+    }
+    case AcRx::kLoadDwgMsg:
+      acedDefun("kbx", kCodeKbx);
+      acedRegFunc(kbxFunction, kCodeKbx);
+      acedDefun("kbx-monitor", kCodeMonitor);
+      acedRegFunc(kbxMonitorFunction, kCodeMonitor);
+      acedDefun("kbx-calls", kCodeCalls);
+      acedRegFunc(kbxCallsFunction, kCodeCalls);
+      broadcast("DSM$ReInit");  // a drawing became current
+      break;
+    case AcRx::kUnloadDwgMsg:
+      acedUndef("kbx", kCodeKbx);
+      acedUndef("kbx-monitor", kCodeMonitor);
+      acedUndef("kbx-calls", kCodeCalls);
+      break;
+    case AcRx::kUnloadAppMsg:
+      stopKernel();
+      break;
+    default:
+      break;
+  }
+  return AcRx::kRetOK;
+}
+
+extern "C" int acrxGetApiVersion() { return kOvHostApiVersion; }

@@ -1,0 +1,11 @@
+// Selections for the dialog pages that work on existing points: objects
+// picked with the module's own prompts, and whether a point name is free.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/cad/db/ObjectId.h"
+
+bool selectPointAnnotations(std::vector<AcDbObjectId>& ids);
+bool isPointNameUnique(std::string name);

@@ -1,0 +1,303 @@
+#include "spotheights/model/DrawingHelpers.h"
+
+#include <algorithm>
+
+#include "framework/LispCall.h"
+#include "platform/cad/ads/CoordinateSystems.h"
+#include "platform/cad/db/BlockReference.h"
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Polyline2d.h"
+#include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/db/Text.h"
+#include "spotheights/model/SlopeSettings.h"
+
+namespace {
+
+constexpr const char* kModuleKey = "OVAX_3Dfall";
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The z axis of the current user system in world coordinates.
+AcGeVector3d ucsNormal() {
+  ads_point z = {0.0, 0.0, 1.0}, world = {0.0, 0.0, 1.0};
+  if (!acdbUcs2Wcs(z, world, true)) return AcGeVector3d(0.0, 0.0, 1.0);
+  return AcGeVector3d(world[0], world[1], world[2]);
+}
+
+}  // namespace
+
+AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
+
+bool getLayerId(const std::string& name, AcDbObjectId& id) {
+  AcDbDatabase* db = workingDatabase();
+  AcDbLayerTable* table = nullptr;
+  if (!db || name.empty() || db->getLayerTable(table, AcDb::kForRead) != Acad::eOk) return false;
+  const bool found = table->getAt(name.c_str(), id) == Acad::eOk;
+  table->close();
+  return found;
+}
+
+bool setLayerLocked(const std::string& name, bool lock) {
+  AcDbObjectId id;
+  if (!getLayerId(name, id)) return false;
+  AcDbLayerTableRecord* layer = nullptr;
+  if (acdbOpenObject(layer, id, AcDb::kForWrite) != Acad::eOk) return false;
+  const bool changed = layer->isLocked() != lock;
+  if (changed) layer->setIsLocked(lock);
+  layer->close();
+  return changed;
+}
+
+bool setLayerLockedById(AcDbObjectId id, bool lock) {
+  AcDbLayerTableRecord* layer = nullptr;
+  if (acdbOpenObject(layer, id, AcDb::kForWrite) != Acad::eOk) return false;
+  layer->setIsLocked(lock);
+  layer->close();
+  return true;
+}
+
+bool getCurrentLayerName(std::string& name) {
+  AcDbDatabase* db = workingDatabase();
+  if (!db) return false;
+  AcDbLayerTableRecord* layer = nullptr;
+  if (acdbOpenObject(layer, db->clayer(), AcDb::kForRead) != Acad::eOk) return false;
+  layer->getName(name);
+  layer->close();
+  return true;
+}
+
+int areModuleLayersUnlocked() {
+  AcDbDatabase* db = workingDatabase();
+  AcDbLayerTable* table = nullptr;
+  if (!db || db->getLayerTable(table, AcDb::kForRead) != Acad::eOk) return -1;
+  AcDbLayerTableIterator* it = nullptr;
+  if (table->newIterator(it) != Acad::eOk) {
+    table->close();
+    return -1;
+  }
+  const CSlopeSettings& s = g_settings;
+  const std::string names[] = {
+      CSlopeSettings::layerText(s.SlopeSymbolLayer), CSlopeSettings::layerText(s.DistanceLayer),
+      CSlopeSettings::layerText(s.SlopeLayer),       CSlopeSettings::layerText(s.LineLayer),
+      CSlopeSettings::layerText(s.PointSymbolLayer), CSlopeSettings::layerText(s.PointHeightLayer),
+      CSlopeSettings::layerText(s.PointNameLayer),   CSlopeSettings::layerText(s.PointSymbolLayer2D),
+      CSlopeSettings::layerText(s.LineLayer2D)};
+  int answer = 1;
+  for (; !it->done(); it->step()) {
+    AcDbLayerTableRecord* layer = nullptr;
+    if (it->getRecord(layer, AcDb::kForRead) != Acad::eOk) {
+      answer = -1;
+      break;
+    }
+    std::string name;
+    layer->getName(name);
+    const bool module = std::find(std::begin(names), std::end(names), name) != std::end(names);
+    if (module && layer->isLocked()) answer = 0;
+    layer->close();
+  }
+  delete it;
+  table->close();
+  return answer;
+}
+
+CLayerUnlockList::~CLayerUnlockList() {
+  for (const std::string& name : names_) setLayerLocked(name, true);
+}
+
+bool CLayerUnlockList::unlockAndRemember(const std::string& name) {
+  if (!setLayerLocked(name, false)) return false;
+  names_.push_back(name);
+  return true;
+}
+
+bool getTextStyleId(const std::string& name, AcDbObjectId& id) {
+  AcDbDatabase* db = workingDatabase();
+  AcDbTextStyleTable* table = nullptr;
+  if (!db || name.empty() || db->getTextStyleTable(table, AcDb::kForRead) != Acad::eOk) return false;
+  const bool found = table->getAt(name.c_str(), id) == Acad::eOk;
+  table->close();
+  return found;
+}
+
+bool listTextStyles(std::vector<std::string>& names) {
+  AcDbDatabase* db = workingDatabase();
+  AcDbTextStyleTable* table = nullptr;
+  if (!db || db->getTextStyleTable(table, AcDb::kForRead) != Acad::eOk) return false;
+  AcDbTextStyleTableIterator* it = nullptr;
+  if (table->newIterator(it) == Acad::eOk) {
+    for (; !it->done(); it->step()) {
+      AcDbTextStyleTableRecord* style = nullptr;
+      if (it->getRecord(style, AcDb::kForRead) != Acad::eOk) continue;
+      std::string name;
+      style->getName(name);
+      names.push_back(name);
+      style->close();
+    }
+    delete it;
+  }
+  table->close();
+  return true;
+}
+
+bool getBlockId(const std::string& name, AcDbObjectId& id) {
+  AcDbDatabase* db = workingDatabase();
+  AcDbBlockTable* table = nullptr;
+  if (!db || name.empty() || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return false;
+  const bool found = table->getAt(name.c_str(), id) == Acad::eOk;
+  table->close();
+  return found;
+}
+
+bool appendEntityToBlock(const char* blockName, AcDbEntity* entity, AcDbObjectId& id) {
+  AcDbDatabase* db = workingDatabase();
+  AcDbBlockTable* table = nullptr;
+  if (!db || !entity || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return false;
+  AcDbBlockTableRecord* record = nullptr;
+  const Acad::ErrorStatus es =
+      table->getAt(blockName ? blockName : ACDB_MODEL_SPACE, record, AcDb::kForWrite);
+  table->close();
+  if (es != Acad::eOk) return false;
+  const bool added = record->appendAcDbEntity(id, entity) == Acad::eOk;
+  record->close();
+  return added;
+}
+
+bool addBlockRecord(const std::string& name, AcDbBlockTableRecord* record, AcDbObjectId& id) {
+  AcDbDatabase* db = workingDatabase();
+  AcDbBlockTable* table = nullptr;
+  if (!db || !record || db->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return false;
+  record->setName(name.c_str());
+  if (table->getAt(name.c_str(), id) == Acad::eOk) {
+    table->close();
+    return true;
+  }
+  const bool added = table->add(id, record) == Acad::eOk;
+  table->close();
+  return added;
+}
+
+bool insertBlockWithAttributes(AcDbObjectId blockId, const AcGePoint3d& position, AcDbObjectId& referenceId) {
+  auto* reference = new AcDbBlockReference(position, blockId);
+  reference->setNormal(ucsNormal());
+  AcDbDatabase* db = workingDatabase();
+  AcDbBlockTable* table = nullptr;
+  if (!db || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) {
+    delete reference;
+    return false;
+  }
+  AcDbBlockTableRecord* space = nullptr;
+  const Acad::ErrorStatus es = table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+  table->close();
+  if (es != Acad::eOk || space->appendAcDbEntity(referenceId, reference) != Acad::eOk) {
+    if (es == Acad::eOk) space->close();
+    delete reference;
+    return false;
+  }
+  space->close();
+  AcDbBlockTableRecord* block = nullptr;
+  if (acdbOpenObject(block, blockId, AcDb::kForRead) == Acad::eOk) {
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (block->newIterator(it) == Acad::eOk) {
+      for (; !it->done(); it->step()) {
+        AcDbEntity* entity = nullptr;
+        if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+        auto* definition = AcDbAttributeDefinition::cast(entity);
+        if (definition && !definition->isConstant()) {
+          auto* attribute = new AcDbAttribute;
+          attribute->setPropertiesFrom(definition);
+          attribute->setInvisible(definition->isInvisible());
+          const AcGePoint3d at = definition->position();
+          attribute->setPosition(AcGePoint3d(at.x + position.x, at.y + position.y, at.z + position.z));
+          attribute->setHeight(definition->height());
+          attribute->setRotation(definition->rotation());
+          attribute->setTag(definition->tagConst());
+          attribute->setFieldLength(definition->fieldLength());
+          attribute->setTextString(definition->textStringConst());
+          attribute->setTextStyle(definition->textStyle());
+          if (reference->appendAttribute(attribute) != Acad::eOk)
+            delete attribute;
+          else
+            attribute->close();
+        }
+        entity->close();
+      }
+      delete it;
+    }
+    block->close();
+  }
+  reference->close();
+  return true;
+}
+
+bool getAttributeText(AcDbObjectId referenceId, const std::string& tag, std::string& text,
+                      AcGePoint3d& position) {
+  AcDbBlockReference* reference = nullptr;
+  if (acdbOpenObject(reference, referenceId, AcDb::kForRead) != Acad::eOk) return false;
+  bool found = false;
+  AcDbObjectIterator* it = reference->attributeIterator();
+  const std::string wanted = lower(tag);
+  for (; it && !it->done() && !found; it->step()) {
+    AcDbAttribute* attribute = nullptr;
+    if (acdbOpenObject(attribute, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+    if (lower(attribute->tag()) == wanted) {
+      text = attribute->textString();
+      position = attribute->position();
+      found = true;
+    }
+    attribute->close();
+  }
+  delete it;
+  reference->close();
+  return found;
+}
+
+bool eraseEntity(AcDbObjectId id) {
+  if (id.isNull()) return false;
+  AcDbObject* object = nullptr;
+  if (acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return false;
+  object->erase();
+  object->close();
+  return true;
+}
+
+bool isLiveEntity(AcDbObjectId id) { return !id.isNull() && !id.isErased(); }
+
+void applyLayerRule(AcDbEntity* entity, const std::string& layerText) {
+  AcDbObjectId layer;
+  if (entity && getLayerId(layerText, layer)) entity->setLayer(layer);
+}
+
+bool lispGetUserIniFile(const char* file) {
+  ov::fw::LispCall call("ovax_getUserIniFile");
+  call.text(kModuleKey).text(file ? file : "");
+  std::string answer;
+  return call.invoke() == RTNORM && call.nextText(answer) && !answer.empty();
+}
+
+bool lispGetUserIniPath(std::string& path) {
+  ov::fw::LispCall call("ovax_getUserIniPath");
+  call.text(kModuleKey);
+  std::string answer;
+  if (call.invoke() != RTNORM || !call.nextText(answer)) return false;
+  path = answer;
+  return true;
+}
+
+bool lispPathInfo(const char* file, std::string& path) {
+  ov::fw::LispCall call("Ovax_pathInfo");
+  call.text(file ? file : "");
+  std::string answer;
+  if (call.invoke() != RTNORM || !call.nextText(answer)) return false;
+  path = answer;
+  return true;
+}
+
+bool lispXLoad(const char* moduleKey) {
+  ov::fw::LispCall call("Ovax_xLoad");
+  call.text(moduleKey ? moduleKey : "");
+  return call.invoke() == RTNORM && call.answered() && !call.atEnd();
+}

@@ -1,0 +1,61 @@
+// Drawing, layer and product-core helpers of the spot-height module: table
+// look-ups in the working drawing, layer locks with a list that locks again
+// what a run unlocked, entities and block references with attributes, the
+// product core's LISP functions and the true-colour dialog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/cad/db/ObjectId.h"
+#include "platform/cad/ge/Point3d.h"
+
+class AcDbDatabase;
+class AcDbEntity;
+class AcDbBlockTableRecord;
+
+AcDbDatabase* workingDatabase();
+
+bool getLayerId(const std::string& name, AcDbObjectId& id);
+bool setLayerLocked(const std::string& name, bool lock);
+bool setLayerLockedById(AcDbObjectId id, bool lock);
+bool getCurrentLayerName(std::string& name);
+// 1 no module layer locked, 0 one is, -1 the layer table cannot be read.
+int areModuleLayersUnlocked();
+
+class CLayerUnlockList {
+ public:
+  CLayerUnlockList() = default;
+  ~CLayerUnlockList();
+  CLayerUnlockList(const CLayerUnlockList&) = delete;
+  CLayerUnlockList& operator=(const CLayerUnlockList&) = delete;
+  bool unlockAndRemember(const std::string& name);
+  const std::vector<std::string>& names() const { return names_; }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+bool getTextStyleId(const std::string& name, AcDbObjectId& id);
+bool listTextStyles(std::vector<std::string>& names);
+
+bool getBlockId(const std::string& name, AcDbObjectId& id);
+// Appends to the named block or (null) model space; the caller keeps a
+// failed entity.
+bool appendEntityToBlock(const char* blockName, AcDbEntity* entity, AcDbObjectId& id);
+bool addBlockRecord(const std::string& name, AcDbBlockTableRecord* record, AcDbObjectId& id);
+bool insertBlockWithAttributes(AcDbObjectId blockId, const AcGePoint3d& position, AcDbObjectId& referenceId);
+bool getAttributeText(AcDbObjectId referenceId, const std::string& tag, std::string& text,
+                      AcGePoint3d& position);
+
+// Opens an entity for write and erases it; false when it does not open.
+bool eraseEntity(AcDbObjectId id);
+// The entity is there and not erased.
+bool isLiveEntity(AcDbObjectId id);
+// Puts an entity on the layer of a descriptor's layer text when that layer exists.
+void applyLayerRule(AcDbEntity* entity, const std::string& layerText);
+
+bool lispGetUserIniFile(const char* file);
+bool lispGetUserIniPath(std::string& path);
+bool lispPathInfo(const char* file, std::string& path);
+bool lispXLoad(const char* moduleKey);

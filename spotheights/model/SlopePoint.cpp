@@ -1,0 +1,411 @@
+#include "spotheights/model/SlopePoint.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/cad/db/BlockReference.h"
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Polyline2d.h"
+#include "platform/cad/db/SimpleEntities.h"
+#include "platform/cad/db/Text.h"
+#include "spotheights/model/DrawingHelpers.h"
+#include "spotheights/model/PickSession.h"
+#include "spotheights/model/Reactors.h"
+#include "spotheights/model/SlopeCalc.h"
+#include "spotheights/model/SlopeConnection.h"
+#include "spotheights/model/SlopeModel.h"
+#include "spotheights/model/SlopeSettings.h"
+#include "spotheights/model/Texts.h"
+#include "spotheights/model/XDataStorage.h"
+
+PointBlockDefinition g_pointBlockDefinition;
+
+namespace {
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The attribute definition a point block carries for one style.
+AcDbAttributeDefinition* newAttributeDefinition(const PointAttributeStyle& style) {
+  auto* definition = new AcDbAttributeDefinition;
+  definition->setHorizontalMode(AcDb::kTextLeft);
+  definition->setVerticalMode(AcDb::kTextBase);
+  definition->setPrompt(style.tag.c_str());
+  definition->setTextString("");
+  definition->setTag(style.tag.c_str());
+  definition->setInvisible(false);
+  definition->setVerifiable(false);
+  definition->setPreset(false);
+  definition->setConstant(false);
+  definition->setFieldLength(25);
+  return definition;
+}
+
+void appendAttributeDefinitions(AcDbBlockTableRecord* record) {
+  for (int i = 0; i < g_pointBlockDefinition.styleCount; ++i) {
+    AcDbAttributeDefinition* definition = newAttributeDefinition(g_pointBlockDefinition.styles[i]);
+    if (record->appendAcDbEntity(definition) != Acad::eOk)
+      delete definition;
+    else
+      definition->close();
+  }
+}
+
+// The scale a point reference of the block gets.
+double blockScale(AcDbObjectId blockId) {
+  const bool variable = blockId == g_pointBlockDefinition.variableBlockId;
+  return g_settings.GblFactor * (variable ? g_settings.PointBlockScale : g_settings.PointFixedBlockScale);
+}
+
+void applyScale(AcDbBlockReference* reference, double s) {
+  const AcGeScale3d scale = reference->scaleFactors();
+  if (scale.sx != s || scale.sy != s || scale.sz != s) reference->setScaleFactors(AcGeScale3d(s));
+}
+
+}  // namespace
+
+void setPointBlockDefinition(const std::string& variableName, const std::string& fixedName,
+                             const PointAttributeStyle* styles, int count) {
+  clearPointBlockDefinition();
+  PointBlockDefinition& d = g_pointBlockDefinition;
+  d.variableBlockName = variableName;
+  d.fixedBlockName = fixedName;
+  d.styleCount = std::clamp(count, 0, 2);
+  for (int i = 0; i < d.styleCount; ++i) d.styles[i] = styles[i];
+}
+
+void clearPointBlockDefinition() {
+  PointBlockDefinition& d = g_pointBlockDefinition;
+  d.variableBlockName.clear();
+  d.fixedBlockName.clear();
+  for (PointAttributeStyle& style : d.styles) {
+    style.tag.clear();
+    style.font.clear();
+  }
+  d.styleCount = 0;
+}
+
+int findAttributeStyle(const std::string& tag) {
+  const std::string wanted = lower(tag);
+  for (int i = 0; i < g_pointBlockDefinition.styleCount; ++i)
+    if (lower(g_pointBlockDefinition.styles[i].tag) == wanted) return i;
+  return -1;
+}
+
+bool createPointBlock(const std::string& name, AcDbObjectId& blockId) {
+  auto* record = new AcDbBlockTableRecord;
+  AcDbObjectId id;
+  if (!addBlockRecord(name, record, id)) {
+    delete record;
+    return false;
+  }
+  blockId = id;
+  if (record->objectId().isNull()) {  // the block was there already
+    delete record;
+    return true;
+  }
+  auto* point = new AcDbPoint;
+  if (record->appendAcDbEntity(point) == Acad::eOk) {
+    point->close();
+    appendAttributeDefinitions(record);
+  } else {
+    delete point;
+  }
+  record->close();
+  return true;
+}
+
+CSlopePoint::CSlopePoint() {
+  m_textScale = g_pointBlockDefinition.styles[1].textHeight;
+  g_pointBlockDefinition.variableBlockId = g_settings.pointBlockId;
+  g_pointBlockDefinition.fixedBlockId = g_settings.fixedPointBlockId;
+}
+
+CSlopePoint::CSlopePoint(const CSlopePoint& other) {
+  m_textScale = g_pointBlockDefinition.styles[1].textHeight;
+  copyFrom(other);
+}
+
+void CSlopePoint::copyFrom(const CSlopePoint& other) {
+  m_blockId = other.m_blockId;
+  m_position = other.m_position;
+  for (int i = 0; i < 2; ++i) setAnnotationText(i, other.annotationText(i, false));
+  m_adjacent = other.m_adjacent;
+  m_connections = other.m_connections;
+  m_xyVariable = other.m_xyVariable;
+  m_zVariable = other.m_zVariable;
+  m_pickStep = other.m_pickStep;
+}
+
+AcGePoint3d CSlopePoint::textPosition(int index) const {
+  return index == 0 || index == 1 ? m_textPositions[index] : AcGePoint3d();
+}
+
+void CSlopePoint::setTextPosition(int index, const AcGePoint3d& p) {
+  if (index == 0 || index == 1) m_textPositions[index] = p;
+}
+
+void CSlopePoint::setTextRotation(int index, double angle) {
+  if (index == 0 || index == 1) m_textRotations[index] = angle;
+}
+
+std::string CSlopePoint::annotationText(int which, bool zeroHeight) const {
+  if (which == 0) {
+    std::string number;
+    formatNumber(zeroHeight ? 0.0 : m_position.z, number, static_cast<int>(g_settings.HeightDecimals));
+    return g_settings.HeightPrefix + number + g_settings.HeightSuffix;
+  }
+  if (which == 1) {
+    if (m_number.empty()) return m_texts[1];
+    return g_settings.NamePrefix + m_number + g_settings.NameSuffix;
+  }
+  return {};
+}
+
+void CSlopePoint::setAnnotationText(int which, const std::string& text) {
+  if (which != 0 && which != 1) return;
+  std::string stored = text;
+  if (which == 1) {
+    const std::string& prefix = g_settings.NamePrefix;
+    const std::string& suffix = g_settings.NameSuffix;
+    if (!prefix.empty() && stored.find(prefix) == std::string::npos) {
+      m_number = stored;
+      stored.insert(0, prefix);
+    }
+    if (!suffix.empty()) {
+      const std::size_t at = stored.find(suffix);
+      if (at == std::string::npos || stored.size() < suffix.size() || at != stored.size() - suffix.size())
+        stored += suffix;
+    }
+  }
+  m_texts[which] = stored;
+}
+
+void CSlopePoint::readFromBlockReference(AcDbObjectId id) {
+  m_blockId = id;
+  if (id.isNull()) return;
+  AcDbBlockReference* reference = nullptr;
+  if (acdbOpenObject(reference, id, AcDb::kForRead) == Acad::eOk) {
+    m_position = reference->position();
+    reference->close();
+  }
+  for (int i = 0; i < 2; ++i) {
+    std::string text;
+    AcGePoint3d at;
+    if (getAttributeText(id, g_pointBlockDefinition.styles[i].tag, text, at)) m_texts[i] = text;
+  }
+}
+
+CXDataGroupReader* CSlopePoint::newXDataAccess() const { return new CXDataGroupReader(m_blockId); }
+
+void CSlopePoint::updateAttributes(AcDbBlockReference* reference) {
+  bool shifted[2] = {false, false};
+  AcDbObjectIterator* it = reference->attributeIterator();
+  for (; it && !it->done(); it->step()) {
+    AcDbAttribute* attribute = nullptr;
+    if (acdbOpenObject(attribute, it->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
+    const int styleIndex = findAttributeStyle(attribute->tag());
+    if (styleIndex < 0) {
+      attribute->close();
+      continue;
+    }
+    const PointAttributeStyle& style = g_pointBlockDefinition.styles[styleIndex];
+    attribute->setTextString(annotationText(style.index, false).c_str());
+    const int text = style.index % 2 == 1 ? 1 : 0;
+    const bool keep = text == 1 ? m_keepNamePos : m_keepHeightPos;
+    if (g_settings.KeepTextPos && keep) {
+      if (!shifted[text]) {
+        m_textPositions[text] += m_pendingDisplacement;
+        shifted[text] = true;
+      }
+      m_textPositions[text].z = 0.0;
+      attribute->setPosition(m_textPositions[text]);
+      attribute->setRotation(m_textRotations[text]);
+    } else {
+      const AcGePoint3d insertion = reference->position();
+      const AcGePoint3d at(insertion.x + g_settings.GblFactor * style.offsetX,
+                           insertion.y + g_settings.GblFactor * style.offsetY, 0.0);
+      if (!g_settings.pointMoveInProgress) attribute->setPosition(at);
+    }
+    attribute->setHeight(g_settings.GblFactor * style.textHeight);
+    applyLayerRule(attribute, style.layer);
+    AcDbObjectId font;
+    if (getTextStyleId(style.font, font)) attribute->setTextStyle(font);
+    attribute->recordGraphicsModified();
+    attribute->close();
+  }
+  delete it;
+  m_pendingDisplacement = AcGeVector3d();
+}
+
+void CSlopePoint::updateBlockReference(AcDbBlockReference* given) {
+  PointBlockDefinition& d = g_pointBlockDefinition;
+  if (d.variableBlockName == d.fixedBlockName) {
+    if (d.variableBlockId.isNull())
+      d.variableBlockId = d.fixedBlockId;
+    else
+      d.fixedBlockId = d.variableBlockId;
+  }
+  const bool variable = m_xyVariable && m_zVariable;
+  const std::string& name = variable ? d.variableBlockName : d.fixedBlockName;
+  AcDbObjectId& chosen = variable ? d.variableBlockId : d.fixedBlockId;
+  if (chosen.isNull() || chosen.isErased()) {
+    AcDbObjectId made;
+    if (createPointBlock(name, made)) {
+      chosen = made;
+      (variable ? g_settings.pointBlockId : g_settings.fixedPointBlockId) = made;
+    }
+  }
+  bool insertNew = !hasBlockReference();
+  if (hasBlockReference() && !m_updateInPlace && !given) insertNew = eraseEntity(m_blockId);
+  if (insertNew) {
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, chosen, AcDb::kForWrite) == Acad::eOk) {
+      if (!block->hasAttributeDefinitions() && d.styleCount > 0) appendAttributeDefinitions(block);
+      block->close();
+    }
+    AcDbObjectId reference;
+    if (insertBlockWithAttributes(chosen, m_position, reference)) m_blockId = reference;
+  }
+  AcDbBlockReference* reference = given;
+  if (!reference && acdbOpenObject(reference, m_blockId, AcDb::kForWrite) != Acad::eOk) reference = nullptr;
+  if (reference) {
+    reference->setPosition(m_position);
+    updateAttributes(reference);
+    applyScale(reference, blockScale(chosen));
+    applyLayerRule(reference, CSlopeSettings::layerText(g_settings.PointSymbolLayer));
+    reference->recordGraphicsModified();
+    if (!given) reference->close();
+  }
+  if (g_settings.Objects3D2D != 0) {
+    createProjectionReference(chosen);
+  } else if (!m_projectionId.isNull() && eraseEntity(m_projectionId)) {
+    m_projectionId = AcDbObjectId();
+  }
+}
+
+void CSlopePoint::createProjectionReference(AcDbObjectId blockId) {
+  const AcGePoint3d flat(m_position.x, m_position.y, 0.0);
+  bool insert = m_projectionId.isNull();
+  if (!insert) insert = eraseEntity(m_projectionId);
+  if (insert) {
+    auto* reference = new AcDbBlockReference(flat, blockId);
+    AcDbObjectId id;
+    if (!appendEntityToBlock(nullptr, reference, id)) {
+      delete reference;
+      return;
+    }
+    reference->close();
+    m_projectionId = id;
+  }
+  AcDbBlockReference* reference = nullptr;
+  if (acdbOpenObject(reference, m_projectionId, AcDb::kForWrite) != Acad::eOk) return;
+  reference->setPosition(flat);
+  applyScale(reference, blockScale(blockId));
+  applyLayerRule(reference, CSlopeSettings::layerText(g_settings.PointSymbolLayer2D));
+  reference->recordGraphicsModified();
+  reference->close();
+}
+
+bool CSlopePoint::applyPosition(const AcGePoint3d& requested) {
+  g_modelChangedInCommand = true;
+  // A refused position changes nothing, not even the displacement that
+  // hand-placed texts would take on the next update.
+  if (!validatePointPosition(requested, this)) {
+    std::string text;
+    showErrorBox(errText(text, kErrInvalidPoint));
+    return false;
+  }
+  if (!g_settings.KeepTextPos) m_keepNamePos = m_keepHeightPos = false;
+  const AcGePoint3d old = m_position;
+  if (m_userMove) {
+    m_pendingDisplacement = AcGeVector3d();
+    m_userMove = false;
+  } else {
+    m_pendingDisplacement = requested - old;
+  }
+  updateBlockReference(nullptr);
+  const AcGeTol& tol = g_settings.pointTolerance;
+  if (requested.isEqualTo(old, tol)) return false;
+
+  AcGePoint3d target = requested;
+  CSlopeModel* model = currentModel();
+  CSlopePoint* other = nullptr;
+  if (model)
+    for (CSlopePoint* p : model->m_points)
+      if (p != this && p->position().isEqualTo(target, tol)) {
+        other = p;
+        break;
+      }
+  if (other) {
+    mergePoint(other);
+  } else if (model) {
+    for (CSlopeConnection* c : model->m_connections) {
+      if (!connectionContains(c, target, 1e-5)) continue;
+      const bool own = std::find(m_connections.begin(), m_connections.end(), c) != m_connections.end();
+      if (!own) {
+        m_position = target;
+        splitConnectionAt(this, c);
+        target = m_position;
+        g_modelChangedInCommand = true;
+      }
+      break;
+    }
+  }
+  for (CSlopeConnection* c : m_connections) {
+    if (c->m_startPos.isEqualTo(old, tol)) c->m_startPos = target;
+    if (c->m_endPos.isEqualTo(old, tol)) c->m_endPos = target;
+    c->updateDrawing();
+  }
+  m_position = target;
+  updateBlockReference(nullptr);
+  return true;
+}
+
+void CSlopePoint::mergePoint(CSlopePoint* other) {
+  g_modelChangedInCommand = true;
+  CSlopeModel* model = currentModel();
+  const auto sameBlock = [](const CSlopePoint* p, const CSlopePoint* q) {
+    return p == q || (!p->blockId().isNull() && p->blockId() == q->blockId());
+  };
+  const auto removeLastOf = [&](std::vector<CSlopePoint*>& list, const CSlopePoint* p) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+      if (sameBlock(*it, p)) {
+        list.erase(std::next(it).base());
+        return;
+      }
+  };
+  std::vector<CSlopeConnection*> collapsed;
+  for (CSlopeConnection* c : other->m_connections) {
+    m_connections.push_back(c);
+    if (std::any_of(c->m_points.begin(), c->m_points.end(),
+                    [&](CSlopePoint* p) { return sameBlock(p, this); }))
+      collapsed.push_back(c);
+    removeLastOf(c->m_points, other);
+    c->m_points.push_back(this);
+  }
+  for (CSlopePoint* q : other->m_adjacent) {
+    if (q == this) {
+      removeLastOf(m_adjacent, other);
+      continue;
+    }
+    m_adjacent.push_back(q);
+    removeLastOf(q->m_adjacent, other);
+    q->m_adjacent.push_back(this);
+  }
+  eraseEntity(other->blockId());
+  eraseEntity(other->projectionId());
+  forgetPoint(other);
+  model->destroyPoint(other);
+  for (CSlopeConnection* c : collapsed) {
+    const AcDbObjectId curve = c->curveId();
+    std::erase_if(m_connections, [&](CSlopeConnection* k) { return k->curveId() == curve; });
+    for (CSlopePoint* p : c->m_points) std::erase(p->m_connections, c);
+    c->m_points.clear();
+    for (AcDbObjectId id : {c->m_arrowId, c->m_slopeTextId, c->m_projectionId, c->m_distanceTextId, curve})
+      eraseEntity(id);
+    model->destroyConnection(c);
+  }
+}

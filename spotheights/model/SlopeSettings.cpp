@@ -1,0 +1,356 @@
+#include "spotheights/model/SlopeSettings.h"
+
+#include <cstdio>
+#include <variant>
+
+#include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/Entity.h"
+#include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/db/Text.h"
+#include "platform/cad/ed/Osnap.h"
+#include "spotheights/model/IniFile.h"
+#include "spotheights/model/PathHelpers.h"
+
+CSlopeSettings g_settings;
+
+namespace {
+
+constexpr const char* kDictName = "OVAX_3DFALL_DICT";
+constexpr const char* kModuleKey = "OVAX_3Dfall";
+
+using S = CSlopeSettings;
+enum class Kind { Bool, Int, UInt, Double, Text };
+
+// One key of 3Dfall.INI: its section, type, field and default.
+struct SettingKey {
+  const char* section;
+  const char* key;
+  Kind kind;
+  std::variant<std::int32_t S::*, std::uint32_t S::*, double S::*, std::string S::*> field;
+  double number;     // default of numbers and booleans
+  const char* text;  // default of texts
+};
+
+// The keys in the order the file gets them (the LAYER section is written
+// from the descriptors between ARROW and DELETE).
+const SettingKey kKeys[] = {
+    {"MAIN", "TxtOnTabs", Kind::Bool, &S::TxtOnTabs, 0, nullptr},
+    {"MAIN", "CurTab", Kind::Int, &S::CurTab, 0, nullptr},
+    {"CREATE", "OpenInputDialog", Kind::Bool, &S::OpenInputDialog, 1, nullptr},
+    {"CREATE", "DrawPointsInOneDirection", Kind::Bool, &S::DrawPointsInOneDirection, 0, nullptr},
+    {"CREATE", "PerpendicularOnProjection", Kind::Bool, &S::PerpendicularOnProjection, 0, nullptr},
+    {"CREATE", "Point", Kind::Bool, &S::Point, 0, nullptr},
+    {"CREATE", "Connection", Kind::Bool, &S::Connection, 0, nullptr},
+    {"CREATE", "ConnectPointsWithLines", Kind::Bool, &S::ConnectPointsWithLines, 1, nullptr},
+    {"CREATE", "IncreasePointNumber", Kind::Bool, &S::IncreasePointNumber, 1, nullptr},
+    {"CREATE", "StartingNumber", Kind::UInt, &S::StartingNumber, 100, nullptr},
+    {"EDIT", "NewHeight", Kind::Double, &S::NewHeight, 5, nullptr},
+    {"EDIT", "PtAnntScale", Kind::Double, &S::PtAnntScale, 1, nullptr},
+    {"EDIT", "PtAnntAngle", Kind::Double, &S::PtAnntAngle, 0, nullptr},
+    {"EDIT", "Plus", Kind::UInt, &S::Plus, 0, nullptr},
+    {"EDIT", "ChgAngle", Kind::Bool, &S::ChgAngle, 0, nullptr},
+    {"EDIT", "ChgScale", Kind::Bool, &S::ChgScale, 0, nullptr},
+    {"ANNOTATION", "SlopePrefix", Kind::Text, &S::SlopePrefix, 0, "l="},
+    {"ANNOTATION", "SlopeSuffix", Kind::Text, &S::SlopeSuffix, 0, ""},
+    {"ANNOTATION", "SlopeHeight", Kind::Double, &S::SlopeHeight, 0.2, nullptr},
+    {"ANNOTATION", "SlopeDecimals", Kind::UInt, &S::SlopeDecimals, 2, nullptr},
+    {"ANNOTATION", "SlopeFont", Kind::Text, &S::SlopeFont, 0, "Standard"},
+    {"ANNOTATION", "DistancePrefix", Kind::Text, &S::DistancePrefix, 0, "-"},
+    {"ANNOTATION", "DistanceSuffix", Kind::Text, &S::DistanceSuffix, 0, "-"},
+    {"ANNOTATION", "DistanceHeight", Kind::Double, &S::DistanceHeight, 1, nullptr},
+    {"ANNOTATION", "DistanceDecimals", Kind::UInt, &S::DistanceDecimals, 3, nullptr},
+    {"ANNOTATION", "DistanceFont", Kind::Text, &S::DistanceFont, 0, "Standard"},
+    {"ANNOTATION", "DistanceType", Kind::UInt, &S::DistanceType, 1, nullptr},
+    {"ANNOTATION", "3D2D", Kind::UInt, &S::Objects3D2D, 0, nullptr},
+    {"ANNOTATION", "HeightPrefix", Kind::Text, &S::HeightPrefix, 0, "h="},
+    {"ANNOTATION", "HeightSuffix", Kind::Text, &S::HeightSuffix, 0, "m"},
+    {"ANNOTATION", "HeightHeight", Kind::Double, &S::HeightHeight, 0.1, nullptr},
+    {"ANNOTATION", "HeightDecimals", Kind::UInt, &S::HeightDecimals, 4, nullptr},
+    {"ANNOTATION", "HeightFont", Kind::Text, &S::HeightFont, 0, "Standard"},
+    {"ANNOTATION", "NamePrefix", Kind::Text, &S::NamePrefix, 0, "P"},
+    {"ANNOTATION", "NameSuffix", Kind::Text, &S::NameSuffix, 0, "a"},
+    {"ANNOTATION", "NameFont", Kind::Text, &S::NameFont, 0, "Standard"},
+    {"ANNOTATION", "NameHeight", Kind::Double, &S::NameHeight, 0.1, nullptr},
+    {"ANNOTATION", "PointBlockName", Kind::Text, &S::PointBlockName, 0, "OVAX_SLO_POINT"},
+    {"ANNOTATION", "PointBlockPath", Kind::Text, &S::PointBlockPath, 0, ""},
+    {"ANNOTATION", "PointBlockScale", Kind::Double, &S::PointBlockScale, 1, nullptr},
+    {"ANNOTATION", "PointFixedBlockName", Kind::Text, &S::PointFixedBlockName, 0, "OVAX_SLO_POINT"},
+    {"ANNOTATION", "PointFixedBlockPath", Kind::Text, &S::PointFixedBlockPath, 0, ""},
+    {"ANNOTATION", "PointFixedBlockScale", Kind::Double, &S::PointFixedBlockScale, 1, nullptr},
+    {"ANNOTATION", "NameXDir", Kind::Double, &S::NameXDir, 0.1, nullptr},
+    {"ANNOTATION", "NameYDir", Kind::Double, &S::NameYDir, 0.1, nullptr},
+    {"ANNOTATION", "HeightXDir", Kind::Double, &S::HeightXDir, 0.1, nullptr},
+    {"ANNOTATION", "HeightYDir", Kind::Double, &S::HeightYDir, 0.1, nullptr},
+    {"ANNOTATION", "RiseArc", Kind::Double, &S::RiseArc, 0.02, nullptr},
+    {"ANNOTATION", "GblFactor", Kind::Double, &S::GblFactor, 1, nullptr},
+    {"ANNOTATION", "FromBlAnnt", Kind::Bool, &S::FromBlAnnt, 0, nullptr},
+    {"ANNOTATION", "KeepTextPos", Kind::Bool, &S::KeepTextPos, 0, nullptr},
+    {"LIMITS", "MinSlope", Kind::Double, &S::MinSlope, 0, nullptr},
+    {"LIMITS", "MaxSlope", Kind::Double, &S::MaxSlope, 45, nullptr},
+    {"LIMITS", "MinHeight", Kind::Double, &S::MinHeight, 0, nullptr},
+    {"LIMITS", "MaxHeight", Kind::Double, &S::MaxHeight, 500, nullptr},
+    {"LIMITS", "HighlightSlopes", Kind::Bool, &S::HighlightSlopes, 1, nullptr},
+    {"LIMITS", "HighlightHeights", Kind::Bool, &S::HighlightHeights, 1, nullptr},
+    {"LIMITS", "HighlightLines", Kind::Bool, &S::HighlightLines, 1, nullptr},
+    {"LIMITS", "CheckInDlgs", Kind::Bool, &S::CheckInDlgs, 1, nullptr},
+    {"ARROW", "ArrowScale", Kind::Double, &S::ArrowScale, 1, nullptr},
+    {"ARROW", "ArrowType", Kind::UInt, &S::ArrowType, 0, nullptr},
+    {"ARROW", "SlopeType", Kind::UInt, &S::SlopeType, 0, nullptr},
+    {"ARROW", "ArrowXDir", Kind::Double, &S::ArrowXDir, 0, nullptr},
+    {"ARROW", "ArrowYDir", Kind::Double, &S::ArrowYDir, 0.2, nullptr},
+    {"ARROW", "SlopeXDir", Kind::Double, &S::SlopeXDir, 0, nullptr},
+    {"ARROW", "SlopeYDir", Kind::Double, &S::SlopeYDir, 0.2, nullptr},
+    {"DELETE", "DeleteFreePts", Kind::Bool, &S::DeleteFreePts, 1, nullptr},
+};
+
+// The section order of reading (writing follows the table).
+const char* const kReadOrder[] = {"MAIN", "CREATE", "EDIT", "LIMITS", "ANNOTATION", "ARROW", "DELETE"};
+
+// The nine descriptors with their keys, in the order readSettings makes them.
+struct LayerKey {
+  const char* key;
+  std::unique_ptr<cLayerDesc> S::*field;
+};
+const LayerKey kLayersMade[] = {
+    {"SlopeLayer", &S::SlopeLayer},
+    {"SlopeSymbolLayer", &S::SlopeSymbolLayer},
+    {"DistanceLayer", &S::DistanceLayer},
+    {"LineLayer", &S::LineLayer},
+    {"PointHeightLayer", &S::PointHeightLayer},
+    {"PointNameLayer", &S::PointNameLayer},
+    {"PointSymbolLayer", &S::PointSymbolLayer},
+    {"2DLineLayer", &S::LineLayer2D},
+    {"2DPointSymbolLayer", &S::PointSymbolLayer2D},
+};
+// The order of the LAYER section.
+const LayerKey kLayersWritten[] = {
+    {"SlopeLayer", &S::SlopeLayer},
+    {"SlopeSymbolLayer", &S::SlopeSymbolLayer},
+    {"DistanceLayer", &S::DistanceLayer},
+    {"LineLayer", &S::LineLayer},
+    {"2DLineLayer", &S::LineLayer2D},
+    {"PointHeightLayer", &S::PointHeightLayer},
+    {"PointNameLayer", &S::PointNameLayer},
+    {"PointSymbolLayer", &S::PointSymbolLayer},
+    {"2DPointSymbolLayer", &S::PointSymbolLayer2D},
+};
+
+void readKey(const CIniFile& file, const SettingKey& k) {
+  switch (k.kind) {
+    case Kind::Bool:
+      g_settings.*std::get<std::int32_t S::*>(k.field) =
+          file.readBool(k.section, k.key, k.number != 0) ? 1 : 0;
+      break;
+    case Kind::Int:
+      g_settings.*std::get<std::int32_t S::*>(k.field) =
+          file.readInt(k.section, k.key, static_cast<std::int32_t>(k.number), 10);
+      break;
+    case Kind::UInt:
+      if (auto* field = std::get_if<std::uint32_t S::*>(&k.field))
+        g_settings.** field = file.readUInt(k.section, k.key, static_cast<std::uint32_t>(k.number), 10);
+      else
+        g_settings.*std::get<std::int32_t S::*>(k.field) =
+            file.readInt(k.section, k.key, static_cast<std::int32_t>(k.number), 10);
+      break;
+    case Kind::Double:
+      g_settings.*std::get<double S::*>(k.field) = file.readDouble(k.section, k.key, k.number);
+      break;
+    case Kind::Text:
+      g_settings.*std::get<std::string S::*>(k.field) = file.readText(k.section, k.key, k.text);
+      break;
+  }
+}
+
+void writeKey(const CIniFile& file, const SettingKey& k) {
+  switch (k.kind) {
+    case Kind::Bool:
+      file.writeBool(k.section, k.key, g_settings.*std::get<std::int32_t S::*>(k.field) != 0);
+      break;
+    case Kind::Int:
+      file.writeInt(k.section, k.key, g_settings.*std::get<std::int32_t S::*>(k.field), 10);
+      break;
+    case Kind::UInt:
+      if (auto* field = std::get_if<std::uint32_t S::*>(&k.field))
+        file.writeUInt(k.section, k.key, g_settings.**field, 10);
+      else
+        file.writeUInt(k.section, k.key,
+                       static_cast<std::uint32_t>(g_settings.*std::get<std::int32_t S::*>(k.field)), 10);
+      break;
+    case Kind::Double:
+      file.writeDouble(k.section, k.key, g_settings.*std::get<double S::*>(k.field), 0);
+      break;
+    case Kind::Text:
+      file.writeText(k.section, k.key, (g_settings.*std::get<std::string S::*>(k.field)).c_str());
+      break;
+  }
+}
+
+AcDbDatabase* workingDb() { return acdbHostApplicationServices()->workingDatabase(); }
+
+}  // namespace
+
+CSlopeSettings::CSlopeSettings() { pointTolerance.setEqualPoint(1e-6); }
+
+CSlopeSettings::~CSlopeSettings() { releaseOsnapModes(); }
+
+void CSlopeSettings::releaseOsnapModes() {
+  delete perpOsnapMode;
+  delete pointOsnapMode;
+  delete connectionOsnapMode;
+  perpOsnapMode = pointOsnapMode = connectionOsnapMode = nullptr;
+}
+
+std::string CSlopeSettings::iniFilePath() {
+  iniPath = userIniFolder + "3Dfall.INI";
+  return iniPath;
+}
+
+std::string CSlopeSettings::msgFilePath() {
+  msgPath = moduleFolder + "3Dfall.MSG";
+  return msgPath;
+}
+
+std::string CSlopeSettings::layerText(const std::unique_ptr<cLayerDesc>& layer) {
+  return layer ? layer->LayerText() : std::string();
+}
+
+bool CSlopeSettings::writeDictInt(const char* key, std::int32_t value) {
+  AcDbDatabase* db = workingDb();
+  if (!db) return false;
+  AcDbDictionary* nod = nullptr;
+  if (db->getNamedObjectsDictionary(nod, AcDb::kForWrite) != Acad::eOk) return false;
+  AcDbDictionary* dict = nullptr;
+  AcDbObject* found = nullptr;
+  const Acad::ErrorStatus es = nod->getAt(kDictName, found, AcDb::kForWrite);
+  if (es == Acad::eKeyNotFound) {
+    dict = new AcDbDictionary;
+    AcDbObjectId id;
+    if (nod->setAt(kDictName, dict, id) != Acad::eOk) {
+      delete dict;
+      nod->close();
+      return false;
+    }
+  } else if (es != Acad::eOk || !(dict = AcDbDictionary::cast(found))) {
+    if (found) found->close();
+    nod->close();
+    return false;
+  }
+  nod->close();
+  auto* record = new AcDbXrecord;
+  AcDbObjectId recordId;
+  if (dict->setAt(key, record, recordId) != Acad::eOk) {
+    delete record;
+    dict->close();
+    return false;
+  }
+  ov::ResBufPtr chain(acutBuildList(AcDb::kDxfInt32, static_cast<int>(value), 0));
+  record->setFromRbChain(chain.get());
+  record->close();
+  dict->close();
+  return true;
+}
+
+bool CSlopeSettings::readDictInt(const char* key, std::int32_t& value, std::int32_t def) {
+  value = def;
+  AcDbDatabase* db = workingDb();
+  if (!db) return false;
+  AcDbDictionary* nod = nullptr;
+  if (db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk) return false;
+  AcDbObjectId dictId;
+  const Acad::ErrorStatus es = nod->getAt(kDictName, dictId);
+  nod->close();
+  if (es != Acad::eOk) return false;
+  AcDbDictionary* dict = nullptr;
+  if (acdbOpenObject(dict, dictId, AcDb::kForRead) != Acad::eOk) return false;
+  AcDbObjectId recordId;
+  const Acad::ErrorStatus found = dict->getAt(key, recordId);
+  dict->close();
+  if (found != Acad::eOk) return false;
+  AcDbXrecord* record = nullptr;
+  if (acdbOpenObject(record, recordId, AcDb::kForRead) != Acad::eOk) return false;
+  resbuf* chain = nullptr;
+  record->rbChain(&chain);
+  record->close();
+  ov::ResBufPtr owned(chain);
+  if (chain && chain->restype == AcDb::kDxfInt32) value = static_cast<std::int32_t>(chain->resval.rlong);
+  return true;
+}
+
+void readSettings(const char* file) {
+  const std::string path = file ? std::string(file) : g_settings.iniFilePath();
+  const CIniFile ini(path.c_str());
+  for (const char* section : kReadOrder)
+    for (const SettingKey& k : kKeys)
+      if (std::string_view(k.section) == section) readKey(ini, k);
+
+  std::string folder = path;
+  std::string title = path;
+  removeExtension(title);
+  stripPath(title);
+  const std::size_t slash = folder.find_last_of("\\/");
+  folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+  for (const LayerKey& layer : kLayersMade)
+    g_settings.*layer.field = std::make_unique<cLayerDesc>(layer.key, title, folder, kModuleKey, true);
+}
+
+void writeSettings(const char* file) {
+  const std::string path = file ? std::string(file) : g_settings.iniFilePath();
+  const CIniFile ini(path.c_str());
+  for (const SettingKey& k : kKeys) {
+    if (std::string_view(k.section) == "DELETE") {
+      for (const LayerKey& layer : kLayersWritten) {
+        const auto& desc = g_settings.*layer.field;
+        ini.writeText("LAYER", layer.key, desc ? desc->LayerName().c_str() : "");
+      }
+    }
+    writeKey(ini, k);
+  }
+}
+
+bool readBlockAttDefLayout(AcDbDatabase* side, AttDefLayout& first, AttDefLayout& second) {
+  if (!side) return false;
+  const AcGePoint3d low = side->extmin();
+  const AcGePoint3d high = side->extmax();
+  const double cx = (low.x + high.x) * 0.5;
+  const double cy = (low.y + high.y) * 0.5;
+  AcDbBlockTable* table = nullptr;
+  if (side->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return false;
+  AcDbBlockTableRecord* space = nullptr;
+  const Acad::ErrorStatus es = table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead);
+  table->close();
+  if (es != Acad::eOk) return false;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  if (space->newIterator(it) != Acad::eOk) {
+    space->close();
+    return false;
+  }
+  bool height = false, name = false;
+  for (; !it->done() && !(height && name); it->step()) {
+    AcDbEntity* entity = nullptr;
+    if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+    if (auto* def = AcDbAttributeDefinition::cast(entity)) {
+      std::string tag = def->tag();
+      for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      AttDefLayout* target = tag == "height" ? &first : (tag == "name" ? &second : nullptr);
+      if (target) {
+        target->position = def->position();
+        target->rotation = def->rotation();
+        target->tag = def->tag();
+        (tag == "height" ? height : name) = !(tag == "height" ? height : name);
+      }
+    }
+    entity->close();
+  }
+  delete it;
+  space->close();
+  if (!(height && name)) return false;
+  for (AttDefLayout* layout : {&first, &second}) {
+    layout->position.x -= cx;
+    layout->position.y -= cy;
+  }
+  if (first.position.y < second.position.y) std::swap(first, second);
+  return true;
+}

@@ -1,0 +1,62 @@
+// The drawing as the store of spot heights: the extended-data layout that
+// ties a point's block reference and a connection's entities together
+// (groups "Ovax_Slo_" + GUID with role strings, and the flag
+// applications), and the small extended-data operations the writer and the
+// reader of the model use.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/cad/db/ObjectId.h"
+
+class AcDbObject;
+
+inline constexpr const char* kGroupPrefix = "Ovax_Slo_";
+inline constexpr const char* kKeepPosApp = "OVAX_KEEP_POS_ST";
+inline constexpr const char* kKeepNameApp = "OVAX_KEEP_NAME_ST";
+inline constexpr const char* kKeepHeightApp = "OVAX_KEEP_HEIGHT_ST";
+inline constexpr const char* kXYStatusApp = "OVAX_XY_STATUS";
+inline constexpr const char* kZStatusApp = "OVAX_Z_STATUS";
+inline constexpr const char* kNumberApp = "OVAX_NUMBER_OF_POINT";
+
+// "Ovax_Slo_" and at least one more character.
+bool isGroupName(const std::string& app);
+// A group or one of the six flag applications: the data the module writes.
+bool isModuleApplication(const std::string& app);
+
+// Removes the module's own extended data (groups and flag applications)
+// from an entity; other applications' data stays. False when the entity
+// cannot be opened or carries none of it.
+bool removeAllXData(AcDbObjectId id);
+// Appends (1000 text) to the application's data, starting it (and
+// registering the application) when the entity has none of it.
+bool appendXDataString(AcDbObjectId id, const char* application, const char* text);
+// The last string of the application's data; false when the object has none.
+bool readXDataString(const AcDbObject* object, const char* application, std::string& text);
+// The first group name of the object and the string that follows it.
+bool findFirstGroup(const AcDbObject* object, std::string& name, std::string& role);
+// "Ovax_Slo_" + a new GUID in lower case.
+std::string makeGroupName();
+// The first text of a that occurs in b.
+bool findFirstCommonName(const std::vector<std::string>& a, const std::vector<std::string>& b,
+                         std::string& out);
+
+// The group names on one entity, in the order of its extended data.
+class CXDataGroupReader {
+ public:
+  explicit CXDataGroupReader(AcDbObjectId id) : id_(id) {}
+  // Reads the entity's extended data and stands on its first group name.
+  bool openAndRead();
+  bool nextGroup();
+  bool atEnd() const { return at_ >= groups_.size(); }
+  std::string currentString() const { return atEnd() ? std::string() : groups_[at_]; }
+
+ private:
+  AcDbObjectId id_;
+  std::vector<std::string> groups_;
+  std::size_t at_ = 0;
+};
+
+// Unregisters the "Ovax_Slo_" names no entity of the working drawing carries.
+void unregisterUnusedGroupNames();

@@ -1,0 +1,147 @@
+// The numbers of the spot-height work: slope units, typed numbers, the
+// arc segmentation, the y-fit, keyword codes, the direction point and the
+// name texts of points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "spotheights/model/PickJigs.h"
+#include "spotheights/model/PickRun.h"
+#include "spotheights/model/PlanArc.h"
+#include "spotheights/model/SlopeCalc.h"
+#include "spotheights/model/tests/SlopeFixture.h"
+
+namespace ov::test {
+namespace {
+
+class ArithmeticTest : public SlopeFixture {};
+
+TEST_F(ArithmeticTest, SlopeUnitsShowParseAndLabelARatio) {
+  struct Case {
+    unsigned type;
+    double ratio;
+    const char* shown;
+    const char* typed;
+    double parsed;
+    const char* label;
+  };
+  const Case cases[] = {{0, 0.025, "2.50", "2.5", 0.025, "[%]"},
+                        {1, 0.025, "25.00", "25", 0.025, "[\xE2\x80\xB0]"},
+                        {2, 0.025, "40.00", "40", 0.025, "[1:n]"},
+                        {3, 0.025, "0.03", "0.025", 0.025, "[n:1]"}};
+  for (const Case& c : cases) {
+    g_settings.SlopeType = c.type;
+    std::string text, label;
+    formatSlope(c.ratio, text, 2);
+    slopeUnitLabel(label, c.type);
+    double ratio = -1.0;
+    EXPECT_TRUE(CSlopeCalc::parseSlope(c.typed, ratio)) << c.type;
+    EXPECT_EQ(text, c.shown) << c.type;
+    EXPECT_NEAR(ratio, c.parsed, 1e-12) << c.type;
+    EXPECT_EQ(label, c.label);
+  }
+  // 1:n: level slopes show as NAN, and 1:0 and negative displays give level.
+  g_settings.SlopeType = 2;
+  std::string text;
+  formatSlope(1e-12, text, 2);
+  EXPECT_EQ(text, "NAN");
+  double ratio = 5.0;
+  EXPECT_TRUE(CSlopeCalc::parseSlope("0", ratio));
+  EXPECT_EQ(ratio, 0.0);
+  EXPECT_TRUE(slopeFromDisplay(-3.0, ratio));
+  EXPECT_EQ(ratio, 0.0);
+  g_settings.SlopeType = 7;
+  ratio = 5.0;
+  EXPECT_FALSE(CSlopeCalc::parseSlope("2", ratio));
+  EXPECT_EQ(ratio, 5.0);
+  g_settings.SlopeType = 0;
+}
+
+TEST_F(ArithmeticTest, TypedNumbersMustBeNumbersToTheirEnd) {
+  const std::pair<const char*, bool> cases[] = {{"", true},    {" 12", true},  {"12 ", false}, {"1,5", false},
+                                                {"1e3", true}, {"-0.5", true}, {"abc", false}};
+  for (const auto& [text, accepted] : cases) {
+    double value = 99.0;
+    EXPECT_EQ(CSlopeCalc::parseDouble(text, value), accepted) << text;
+    if (!accepted) {
+      EXPECT_EQ(value, 99.0) << text;
+    }
+  }
+  double value = 0.0;
+  CSlopeCalc::parseDouble("1e3", value);
+  EXPECT_EQ(value, 1000.0);
+}
+
+TEST_F(ArithmeticTest, ArcsAreSegmentedByTheirRiseAndNeverWithoutBound) {
+  AcGeCircArc3d arc(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0), 10.0, 0.0,
+                    M_PI / 2.0);
+  const AcGePoint3d start(10, 0, 1), end(0, 10, 3);
+  const std::pair<double, std::size_t> cases[] = {
+      {0.02, 13}, {5.0, 3}, {0.0, 1001}, {-1.0, 1001}, {std::nan(""), 1001}};
+  for (const auto& [rise, count] : cases) {
+    std::vector<AcGePoint3d> points;
+    ASSERT_TRUE(CSlopeConnection::segmentArc(points, start, end, arc, rise)) << rise;
+    EXPECT_EQ(points.size(), count) << rise;
+    for (const AcGePoint3d& p : points) ASSERT_TRUE(std::isfinite(p.z));
+    EXPECT_TRUE(points.front().isEqualTo(start));
+    EXPECT_TRUE(points.back().isEqualTo(end));
+    // Heights grow evenly along the arc: the middle sample is half way up.
+    if (count % 2 == 1) {
+      EXPECT_NEAR(points[count / 2].z, 2.0, 1e-9);
+    }
+  }
+}
+
+TEST_F(ArithmeticTest, FittingYToASlopeWithoutAnswerLeavesThePoint) {
+  AcGePoint3d b(3, 4, 1);
+  EXPECT_TRUE(fitYToSlope(AcGePoint3d(0, 0, 0), b, 0.1));
+  EXPECT_NEAR(b.y, 4.0 * (1.0 / 0.1) / 5.0, 1e-12);
+  for (const auto& [flat, slope] :
+       {std::pair{AcGePoint3d(3, 0, 1), 0.1}, std::pair{AcGePoint3d(3, 4, 1), 0.0}}) {
+    AcGePoint3d point = flat;
+    EXPECT_FALSE(fitYToSlope(AcGePoint3d(0, 0, 0), point, slope));
+    EXPECT_TRUE(point.isEqualTo(flat));
+  }
+}
+
+TEST_F(ArithmeticTest, KeywordCodesAreTheCapitalsOfTheirTexts) {
+  buildKeywordCodes();
+  const std::pair<KeywordCode, const char*> defaults[] = {
+      {KeywordCode::Direction, "d"},  {KeywordCode::Perpendicular, "pe"}, {KeywordCode::Point, "po"},
+      {KeywordCode::Connection, "c"}, {KeywordCode::Line, "l"},           {KeywordCode::Arc, "a"},
+      {KeywordCode::Undo, "u"}};
+  for (const auto& [code, text] : defaults) EXPECT_EQ(keywordCode(code), text);
+  EXPECT_EQ(keywordCodeOf("xAxBxCxDxExFxG", "Z"), "abcdegf");
+  EXPECT_EQ(keywordCodeOf("point", "PO"), "po");
+}
+
+TEST_F(ArithmeticTest, TheDirectionPointContinuesTheLastTwoPoints) {
+  const AcGePoint3d p = directionPoint(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 1), AcGePoint3d(1, 2, 0));
+  EXPECT_NEAR(p.x, 2.5811388, 1e-7);
+  EXPECT_NEAR(p.y, 0.0, 1e-12);
+  EXPECT_NEAR(p.z, 2.5811388, 1e-7);
+}
+
+TEST_F(ArithmeticTest, NameTextsFollowThePrefixAndSuffixRules) {
+  struct Case {
+    const char* typed;
+    const char* number;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"12", "12", "P12a"}, {"P12a", "", "P12a"}, {"P13", "", "P13a"}, {"a1a", "a1a", "Pa1aa"}};
+  for (const Case& c : cases) {
+    CSlopePoint point;
+    point.setAnnotationText(1, c.typed);
+    EXPECT_EQ(point.m_number, c.number) << c.typed;
+    point.m_number.clear();
+    EXPECT_EQ(point.annotationText(1, false), c.stored) << c.typed;
+  }
+  CSlopePoint point;
+  point.setPosition(AcGePoint3d(0, 0, 12.5));
+  EXPECT_EQ(point.annotationText(0, false), "h=12.5000m");
+  EXPECT_EQ(point.annotationText(0, true), "h=0.0000m");
+}
+
+}  // namespace
+}  // namespace ov::test

@@ -1,0 +1,231 @@
+// Points and connections drawn into the drawing, and the drawing as their
+// store: arrows, texts and curves, the extended data the writer leaves and
+// the model the reader makes of it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/db/Arc.h"
+#include "platform/cad/db/BlockReference.h"
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Line.h"
+#include "platform/cad/db/Polyline.h"
+#include "platform/cad/db/Polyline2d.h"
+#include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/db/Text.h"
+#include "spotheights/model/DrawingHelpers.h"
+#include "spotheights/model/XDataStorage.h"
+#include "spotheights/model/tests/SlopeFixture.h"
+
+namespace ov::test {
+namespace {
+
+class ModelStorageTest : public SlopeFixture {
+ protected:
+  std::vector<AcGePoint2d> arrowPoints(const CSlopeConnection* c) {
+    AcDbPolyline* arrow = nullptr;
+    std::vector<AcGePoint2d> points;
+    if (acdbOpenObject(arrow, c->m_arrowId, AcDb::kForRead) != Acad::eOk) return points;
+    for (unsigned i = 0; i < arrow->numVerts(); ++i) {
+      AcGePoint2d p;
+      arrow->getPointAt(i, p);
+      points.push_back(p);
+    }
+    arrow->close();
+    return points;
+  }
+  std::pair<std::string, AcGePoint3d> text(AcDbObjectId id) {
+    AcDbText* t = nullptr;
+    if (acdbOpenObject(t, id, AcDb::kForRead) != Acad::eOk) return {};
+    std::pair<std::string, AcGePoint3d> result{t->textString(), t->alignmentPoint()};
+    t->close();
+    return result;
+  }
+  std::vector<std::string> groupNamesInTable() {
+    std::vector<std::string> names;
+    AcDbRegAppTable* table = nullptr;
+    db()->getRegAppTable(table, AcDb::kForRead);
+    AcDbRegAppTableIterator* it = nullptr;
+    table->newIterator(it);
+    for (; !it->done(); it->step()) {
+      AcDbObjectId id;
+      it->getRecordId(id);
+      const std::string name = AcDbDatabase::ovRecordName(id);
+      if (isGroupName(name)) names.push_back(name);
+    }
+    delete it;
+    table->close();
+    return names;
+  }
+  void putForeignData(AcDbObjectId id) {
+    acdbRegApp("OTHER_APP");
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForWrite), Acad::eOk);
+    ResBufPtr data(acutBuildList(1001, "OTHER_APP", 1000, "keep me", 0));
+    object->setXData(data.get());
+    object->close();
+  }
+  bool hasForeignData(AcDbObjectId id) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) return false;
+    ResBufPtr data(object->xData("OTHER_APP"));
+    object->close();
+    return data != nullptr;
+  }
+};
+
+TEST_F(ModelStorageTest, AStraightConnectionGetsItsArrowAndTextsDownhill) {
+  struct Case {
+    double startZ, endZ;
+    AcGePoint2d tail, base, tip;
+  };
+  const Case cases[] = {{10.0, 9.0, {4.5, 0.2}, {5.2, 0.2}, {5.5, 0.2}},
+                        {9.0, 10.0, {5.5, 0.2}, {4.8, 0.2}, {4.5, 0.2}}};
+  for (const Case& c : cases) {
+    CSlopePoint* a = addPoint(AcGePoint3d(0, 0, c.startZ), "1");
+    CSlopePoint* b = addPoint(AcGePoint3d(10, 0, c.endZ), "2");
+    CSlopeConnection* k = connect(a, b);
+    ASSERT_NE(k, nullptr);
+    const std::vector<AcGePoint2d> points = arrowPoints(k);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_TRUE(points[0].isEqualTo(c.tail));
+    EXPECT_TRUE(points[1].isEqualTo(c.base));
+    EXPECT_TRUE(points[2].isEqualTo(c.tip));
+    const auto [slope, slopeAt] = text(k->m_slopeTextId);
+    const auto [distance, distanceAt] = text(k->m_distanceTextId);
+    EXPECT_EQ(slope, "l=10.00");
+    EXPECT_EQ(distance, "-10.050-");
+    EXPECT_TRUE(slopeAt.isEqualTo(AcGePoint3d(5, 0.6, 0)));
+    EXPECT_TRUE(distanceAt.isEqualTo(AcGePoint3d(5, -0.2, 0)));
+    eraseConnection(k);
+  }
+}
+
+TEST_F(ModelStorageTest, AnArcConnectionFollowsThePlanCircleAndClimbsEvenly) {
+  CSlopePoint* a = addPoint(AcGePoint3d(0, 0, 10), "1");
+  CSlopePoint* b = addPoint(AcGePoint3d(10, 0, 9), "2");
+  const AcGePoint3d middle(5, 5, 0);
+  CSlopeConnection* k = connect(a, b, &middle);
+  AcDb3dPolyline* poly = nullptr;
+  ASSERT_EQ(acdbOpenObject(poly, k->m_arcId, AcDb::kForRead), Acad::eOk);
+  std::vector<AcGePoint3d> vertices;
+  collectPolylineVertices(poly, vertices);
+  poly->close();
+  ASSERT_EQ(vertices.size(), 18u);
+  const double sweep = M_PI;
+  for (const AcGePoint3d& v : vertices) {
+    EXPECT_NEAR(AcGePoint3d(v.x, v.y, 0).distanceTo(AcGePoint3d(5, 0, 0)), 5.0, 1e-9);
+    const double along = std::atan2(v.y, v.x - 5.0);  // pi at the start, 0 at the end
+    EXPECT_NEAR(v.z, 10.0 - (sweep - along) / sweep, 1e-9);
+  }
+  // Equal heights give an arc entity.
+  CSlopePoint* c = addPoint(AcGePoint3d(20, 0, 9), "3");
+  const AcGePoint3d over(15, 5, 0);
+  CSlopeConnection* level = connect(b, c, &over);
+  AcDbArc* arc = nullptr;
+  ASSERT_EQ(acdbOpenObject(arc, level->m_arcId, AcDb::kForRead), Acad::eOk);
+  EXPECT_NEAR(arc->radius(), 5.0, 1e-9);
+  EXPECT_TRUE(arc->center().isEqualTo(AcGePoint3d(15, 0, 9)));
+  arc->close();
+}
+
+TEST_F(ModelStorageTest, WritingAndReadingBackKeepsLinksFlagsAndForeignData) {
+  CSlopePoint* a = addPoint(AcGePoint3d(0, 0, 10), "100");
+  CSlopePoint* b = addPoint(AcGePoint3d(10, 0, 9), "101");
+  CSlopePoint* c = addPoint(AcGePoint3d(20, 0, 8), "102");
+  CSlopeConnection* ab = connect(a, b);
+  connect(b, c);
+  ab->m_keepSlopeTextPos = true;
+  b->setXYVariable(true);
+  putForeignData(a->blockId());
+  putForeignData(ab->m_lineId);
+  ASSERT_TRUE(model().writeModelXData());
+  ASSERT_TRUE(model().writeModelXData());
+  // Only the groups of the last write stay registered: three points, two connections.
+  EXPECT_EQ(groupNamesInTable().size(), 5u);
+  EXPECT_TRUE(hasForeignData(a->blockId()));
+  EXPECT_TRUE(hasForeignData(ab->m_lineId));
+
+  const AcDbObjectId lineId = ab->m_lineId;
+  for (CSlopePoint* p : model().m_points) forgetPoint(p);
+  model().clear();
+  ASSERT_TRUE(model().rebuildModel());
+  ASSERT_EQ(model().m_points.size(), 3u);
+  ASSERT_EQ(model().m_connections.size(), 2u);
+  CSlopePoint* middle = model().m_points[1];
+  EXPECT_EQ(middle->m_number, "101");
+  EXPECT_TRUE(middle->isXYVariable());
+  EXPECT_EQ(middle->m_adjacent.size(), 2u);
+  EXPECT_EQ(middle->m_connections.size(), 2u);
+  EXPECT_EQ(middle->annotationText(1, false), "P101a");
+  const int first = model().indexOfConnectionByLine(lineId);
+  ASSERT_GE(first, 0);
+  CSlopeConnection* read = model().m_connections[static_cast<std::size_t>(first)];
+  EXPECT_TRUE(read->m_keepSlopeTextPos);
+  ASSERT_EQ(read->m_points.size(), 2u);
+  EXPECT_EQ(read->m_points[0], model().m_points[0]);
+  EXPECT_TRUE(read->endPoint(0).isEqualTo(AcGePoint3d(0, 0, 10)));
+}
+
+TEST_F(ModelStorageTest, ADroppedConnectionLetsGoOfEveryPointItNamed) {
+  CSlopePoint* a = addPoint(AcGePoint3d(0, 0, 10), "1");
+  CSlopePoint* b = addPoint(AcGePoint3d(10, 0, 9), "2");
+  CSlopeConnection* k = connect(a, b);
+  model().writeModelXData();
+  // A copied point block carries the group too, and the line is gone.
+  AcDbBlockReference* original = nullptr;
+  ASSERT_EQ(acdbOpenObject(original, b->blockId(), AcDb::kForRead), Acad::eOk);
+  auto* copy = AcDbBlockReference::cast(original->clone());
+  original->close();
+  copy->setPosition(AcGePoint3d(30, 0, 5));
+  AcDbObjectId copyId;
+  ASSERT_TRUE(appendEntityToBlock(nullptr, copy, copyId));
+  copy->close();
+  ASSERT_TRUE(eraseEntity(k->m_lineId));
+  for (CSlopePoint* p : model().m_points) forgetPoint(p);
+  model().clear();
+  ASSERT_TRUE(model().rebuildModel());
+  EXPECT_EQ(model().m_connections.size(), 0u);
+  ASSERT_EQ(model().m_points.size(), 3u);
+  for (CSlopePoint* p : model().m_points) EXPECT_TRUE(p->m_connections.empty());
+}
+
+TEST_F(ModelStorageTest, ASplitThatCannotOpenAnEntityErasesNothing) {
+  CSlopePoint* a = addPoint(AcGePoint3d(0, 0, 10), "1");
+  CSlopePoint* b = addPoint(AcGePoint3d(10, 0, 9), "2");
+  CSlopeConnection* k = connect(a, b);
+  CSlopePoint* p = addPoint(AcGePoint3d(5, 0, 9.5), "3");
+  AcDbText* held = nullptr;
+  ASSERT_EQ(acdbOpenObject(held, k->m_distanceTextId, AcDb::kForWrite), Acad::eOk);
+  EXPECT_FALSE(splitConnectionAt(p, k));
+  held->close();
+  EXPECT_EQ(model().m_connections.size(), 1u);
+  for (AcDbObjectId id : {k->m_lineId, k->m_arrowId, k->m_slopeTextId, k->m_distanceTextId})
+    EXPECT_TRUE(isLiveEntity(id));
+  // Once it opens, the point splits the connection in two.
+  EXPECT_TRUE(splitConnectionAt(p, k));
+  EXPECT_EQ(model().m_connections.size(), 2u);
+  EXPECT_EQ(p->m_adjacent.size(), 2u);
+  EXPECT_EQ(a->m_adjacent, std::vector<CSlopePoint*>{p});
+}
+
+TEST_F(ModelStorageTest, PositionsThatGiveOnePlaceTwoHeightsAreRefusedAndChangeNothing) {
+  CSlopePoint* a = addPoint(AcGePoint3d(0, 0, 10), "1");
+  CSlopePoint* b = addPoint(AcGePoint3d(10, 0, 9), "2");
+  connect(a, b);
+  CSlopePoint* c = addPoint(AcGePoint3d(20, 5, 3), "3");
+  EXPECT_FALSE(validatePointPosition(AcGePoint3d(0, 0, 11), nullptr));
+  EXPECT_TRUE(validatePointPosition(AcGePoint3d(0, 0, 10), nullptr));
+  EXPECT_FALSE(validatePointPosition(AcGePoint3d(5, 0, 1), nullptr));
+  EXPECT_TRUE(validatePointPosition(AcGePoint3d(5, 0, 9.5), nullptr));
+  EXPECT_TRUE(validatePointPosition(AcGePoint3d(0, 0, 11), a));
+  driver_->box(IDOK);
+  EXPECT_FALSE(c->applyPosition(AcGePoint3d(5, 0, 1)));
+  EXPECT_TRUE(c->position().isEqualTo(AcGePoint3d(20, 5, 3)));
+  EXPECT_TRUE(c->m_pendingDisplacement.isZeroLength());
+}
+
+}  // namespace
+}  // namespace ov::test

@@ -1,0 +1,238 @@
+// The spot-height module in the console host: pick runs of the command
+// OVAX_3Dfall on new and saved drawings, judged by the drawing ovhost saves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/tests/TestSupport.h"
+#include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/db/BlockReference.h"
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/Line.h"
+#include "platform/cad/db/Polyline.h"
+#include "platform/cad/db/Polyline2d.h"
+#include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/db/Text.h"
+#include "platform/cad/dxf/DxfFile.h"
+
+namespace ov::test {
+namespace {
+
+struct HostRun {
+  int status = -1;
+  std::string output;
+};
+
+class VuzadHostTest : public ::testing::Test {
+ protected:
+  // Runs ovhost with the module on drawing in, saving to out.
+  HostRun ovhost(const std::string& script, const std::string& in, const std::string& out) {
+    writeBytes(home_ / "run.scr", script);
+    const std::string command = std::string(OVHOST_PATH) + " --home " + home_ / "home" +
+                                " --load Vuzad --script " + home_ / "run.scr" + " -o " + out + " " + in +
+                                " 2>&1";
+    HostRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+
+  std::unique_ptr<AcDbDatabase> load(const std::string& path) {
+    auto db = std::make_unique<AcDbDatabase>(false, true);
+    DxfReadReport report;
+    EXPECT_TRUE(readDxf(path, *db, report)) << report.error;
+    return db;
+  }
+
+  // The model-space entities of a class.
+  template <class T>
+  std::vector<T*> all(AcDbDatabase& db) {
+    std::vector<T*> found;
+    AcDbBlockTable* table = nullptr;
+    db.getBlockTable(table, AcDb::kForRead);
+    AcDbBlockTableRecord* space = nullptr;
+    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead);
+    table->close();
+    AcDbBlockTableRecordIterator* it = nullptr;
+    space->newIterator(it);
+    for (; !it->done(); it->step()) {
+      AcDbEntity* entity = nullptr;
+      if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+      if (T* typed = T::cast(entity); typed && entity->isA() == T::desc())
+        found.push_back(typed);
+      else
+        entity->close();
+    }
+    delete it;
+    space->close();
+    return found;
+  }
+  template <class T>
+  void closeAll(const std::vector<T*>& objects) {
+    for (T* o : objects) o->close();
+  }
+
+  std::vector<std::string> attributes(AcDbBlockReference* reference) {
+    std::vector<std::string> texts;
+    AcDbObjectIterator* it = reference->attributeIterator();
+    for (; !it->done(); it->step()) {
+      AcDbAttribute* attribute = nullptr;
+      if (acdbOpenObject(attribute, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+      texts.push_back(attribute->textString());
+      attribute->close();
+    }
+    delete it;
+    return texts;
+  }
+
+  static bool hasModuleData(AcDbObject* object) {
+    ResBufPtr data(object->xData(nullptr));
+    for (const resbuf* rb = data.get(); rb; rb = rb->rbnext)
+      if (rb->restype == 1001 && std::string(rb->resval.rstring).rfind("Ovax_Slo_", 0) == 0) return true;
+    return false;
+  }
+
+  std::vector<std::string> groupNames(AcDbDatabase& db) {
+    std::vector<std::string> names;
+    AcDbRegAppTable* table = nullptr;
+    db.getRegAppTable(table, AcDb::kForRead);
+    AcDbRegAppTableIterator* it = nullptr;
+    table->newIterator(it);
+    for (; !it->done(); it->step()) {
+      AcDbObjectId id;
+      it->getRecordId(id);
+      const std::string name = AcDbDatabase::ovRecordName(id);
+      if (name.rfind("Ovax_Slo_", 0) == 0) names.push_back(name);
+    }
+    delete it;
+    table->close();
+    return names;
+  }
+
+  std::int32_t startPointNumber(AcDbDatabase& db) {
+    AcDbDictionary* nod = nullptr;
+    db.getNamedObjectsDictionary(nod, AcDb::kForRead);
+    AcDbObjectId dictId;
+    nod->getAt("OVAX_3DFALL_DICT", dictId);
+    nod->close();
+    AcDbDictionary* dict = nullptr;
+    if (acdbOpenObject(dict, dictId, AcDb::kForRead) != Acad::eOk) return -1;
+    AcDbObjectId recordId;
+    dict->getAt("STARTPOINTNUMBER", recordId);
+    dict->close();
+    AcDbXrecord* record = nullptr;
+    if (acdbOpenObject(record, recordId, AcDb::kForRead) != Acad::eOk) return -1;
+    resbuf* chain = nullptr;
+    record->rbChain(&chain);
+    record->close();
+    ResBufPtr owned(chain);
+    return chain && chain->restype == 90 ? static_cast<std::int32_t>(chain->resval.rlong) : -1;
+  }
+
+  ScratchFolder home_;
+};
+
+constexpr const char* kFirstRun =
+    "OVAX_3Dfall\n@set 1011 off\n@set 1017 100\n@click 1009\n0,0,10\n10,0,9\n\n@click Cancel\n";
+
+TEST_F(VuzadHostTest, APickRunOnANewDrawingLeavesPointsConnectionAndStorage) {
+  const HostRun run = ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto db = load(home_ / "first.dxf");
+
+  auto points = all<AcDbBlockReference>(*db);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(attributes(points[0]), (std::vector<std::string>{"h=10.0000m", "P100a"}));
+  EXPECT_EQ(attributes(points[1]), (std::vector<std::string>{"h=9.0000m", "P101a"}));
+  for (auto* p : points) EXPECT_TRUE(hasModuleData(p));
+  closeAll(points);
+
+  auto lines = all<AcDbLine>(*db);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0]->startPoint().isEqualTo(AcGePoint3d(0, 0, 10)));
+  EXPECT_TRUE(lines[0]->endPoint().isEqualTo(AcGePoint3d(10, 0, 9)));
+  EXPECT_TRUE(hasModuleData(lines[0]));
+  closeAll(lines);
+
+  auto arrows = all<AcDbPolyline>(*db);
+  ASSERT_EQ(arrows.size(), 1u);
+  const AcGePoint2d expected[] = {{4.5, 0.2}, {5.2, 0.2}, {5.5, 0.2}};
+  ASSERT_EQ(arrows[0]->numVerts(), 3u);
+  for (unsigned i = 0; i < 3; ++i) {
+    AcGePoint2d p;
+    arrows[0]->getPointAt(i, p);
+    EXPECT_TRUE(p.isEqualTo(expected[i])) << i;
+  }
+  double start = -1, end = -1;
+  arrows[0]->getWidthsAt(1, start, end);
+  EXPECT_DOUBLE_EQ(start, 0.2);
+  EXPECT_DOUBLE_EQ(end, 0.0);
+  EXPECT_TRUE(hasModuleData(arrows[0]));
+  closeAll(arrows);
+
+  auto texts = all<AcDbText>(*db);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0]->textString(), "l=10.00");
+  EXPECT_TRUE(texts[0]->alignmentPoint().isEqualTo(AcGePoint3d(5, 0.6, 0)));
+  EXPECT_EQ(texts[1]->textString(), "-10.050-");
+  EXPECT_TRUE(texts[1]->alignmentPoint().isEqualTo(AcGePoint3d(5, -0.2, 0)));
+  for (auto* t : texts) EXPECT_TRUE(hasModuleData(t));
+  closeAll(texts);
+
+  EXPECT_EQ(startPointNumber(*db), 102);
+  EXPECT_EQ(groupNames(*db).size(), 3u);
+  EXPECT_NE(readBytes(home_ / "home/user/3Dfall.INI").find("StartingNumber=102"), std::string::npos);
+  EXPECT_EQ(db->pdmode(), 0);
+}
+
+TEST_F(VuzadHostTest, ASecondRunRebuildsTheModelAndContinuesTheChain) {
+  ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
+  const HostRun run = ovhost("OVAX_3Dfall\n@set 1011 off\n@click 1009\n10,0,9\n20,0,8\n\n@click Cancel\n",
+                             home_ / "first.dxf", home_ / "second.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto db = load(home_ / "second.dxf");
+  auto points = all<AcDbBlockReference>(*db);
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(attributes(points[2]), (std::vector<std::string>{"h=8.0000m", "P102a"}));
+  closeAll(points);
+  auto lines = all<AcDbLine>(*db);
+  EXPECT_EQ(lines.size(), 2u);
+  closeAll(lines);
+  EXPECT_EQ(groupNames(*db).size(), 5u);
+  EXPECT_EQ(startPointNumber(*db), 103);
+}
+
+TEST_F(VuzadHostTest, AnArcKeywordDrawsAThreeDimensionalArc) {
+  const HostRun run =
+      ovhost("OVAX_3Dfall\n@set 1011 off\n@click 1009\n0,0,10\na\n5,5\n10,0,9\n\n@click Cancel\n",
+             home_ / "new.dxf", home_ / "arc.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto db = load(home_ / "arc.dxf");
+  auto curves = all<AcDb3dPolyline>(*db);
+  ASSERT_EQ(curves.size(), 1u);
+  std::vector<AcGePoint3d> vertices;
+  AcDbObjectIterator* it = curves[0]->vertexIterator();
+  for (; !it->done(); it->step()) {
+    AcDb3dPolylineVertex* v = nullptr;
+    if (acdbOpenObject(v, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+    vertices.push_back(v->position());
+    v->close();
+  }
+  delete it;
+  closeAll(curves);
+  ASSERT_EQ(vertices.size(), 18u);
+  for (const AcGePoint3d& v : vertices) EXPECT_NEAR(std::hypot(v.x - 5.0, v.y), 5.0, 1e-9);
+  EXPECT_TRUE(vertices.front().isEqualTo(AcGePoint3d(10, 0, 9)) ||
+              vertices.front().isEqualTo(AcGePoint3d(0, 0, 10)));
+}
+
+}  // namespace
+}  // namespace ov::test

@@ -1,0 +1,135 @@
+#include "tabledriver/exports/Exports.h"
+
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/SysVars.h"
+#include "platform/cad/ed/Documents.h"
+#include "platform/cad/ed/Output.h"
+#include "platform/mfc/Window.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/Window.h"
+#include "tabledriver/exports/ModuleFiles.h"
+#include "tabledriver/store/DrawingStore.h"
+#include "tabledriver/store/EntityLinks.h"
+#include "tabledriver/store/Guard.h"
+#include "tabledriver/store/KbxSystem.h"
+
+namespace {
+
+constexpr const char* kModuleName = "DICT";
+constexpr int kFeatureMask = 0xA8;
+constexpr WPARAM kMonitorUpdate = 2;
+
+bool isOurModule(const char* dsm) { return dsm && ov::utf8Upper(dsm) == kModuleName; }
+
+std::string configValue(const char* key) { return LookupText(key, theKbxSystem.cfgTexts); }
+
+// Keeps the drawing's modification flag across the work of a call.
+class DbmodKeeper {
+ public:
+  DbmodKeeper() : saved_(acdbSetDbmod(nullptr, 0)) { acdbSetDbmod(nullptr, saved_); }
+  ~DbmodKeeper() { acdbSetDbmod(nullptr, saved_); }
+
+ private:
+  int saved_;
+};
+
+void rememberCurrentDrawing() {
+  theKbxSystem.drawingName = "";
+  AcApDocument* doc = curDoc();
+  if (!doc) return;
+  std::string path = doc->fileName();
+  theKbxSystem.drawingPath = path.c_str();
+  std::size_t slash = path.find_last_of("\\/");
+  theKbxSystem.drawingName = (slash == std::string::npos ? path : path.substr(slash + 1)).c_str();
+}
+
+void reloadFromDrawing() {
+  acdbRegApp(configValue("APPIDNAME").c_str());
+  ReadHostWindows();
+  LoadAliasRegistry(configValue("APPID_DICT").c_str(), 0);
+  LoadLinkDefinitions(configValue("APPID_LINXDICT").c_str(), 0);
+  DSM$UpdateMonitor();
+}
+
+}  // namespace
+
+int DSM$InitDll(HINSTANCE instance) {
+  DbmodKeeper dbmod;
+  theKbxSystem.moduleInstance = instance;
+  // A fault while the files load is a failed start, not a success.
+  int loaded = Guarded("LoadModuleFiles", 0, [] { return LoadModuleFiles(); });
+  if (!loaded) return 0;
+  acutPrintf("\n%s", LookupText("ini0", theKbxSystem.msgTexts).c_str());
+  return 1;
+}
+
+void* DSM$SetModuleData(void* kernelSystem, KbxDsmModule* moduleNumber) {
+  pKernelSystem = static_cast<KbxSystemHead*>(kernelSystem);
+  kernelModuleNumber = moduleNumber;
+  theKbxSystem.kernelInstance = pKernelSystem ? pKernelSystem->moduleInstance : nullptr;
+  return &theKbxSystem;
+}
+
+int DSM$GetModuleInfo(CString* name, CString* text1, CString* text2, CStringList* list) {
+  return Guarded("DSM$GetModuleInfo", 1, [&] {
+    if (name) *name = kModuleName;
+    if (text1) *text1 = LookupText("ini1", theKbxSystem.msgTexts).c_str();
+    if (text2) *text2 = LookupText("ini2", theKbxSystem.msgTexts).c_str();
+    if (list) list->RemoveAll();
+    return 1;
+  });
+}
+
+void DSM$GetModuleFeatures(CString* extension, int* mask) {
+  GuardedVoid("DSM$GetModuleFeatures", [&] {
+    if (extension) *extension = configValue("FileExtension").c_str();
+    if (mask) *mask = kFeatureMask;
+  });
+}
+
+int DSM$UpdateMonitor() {
+  if (!pKernelSystem || !pKernelSystem->pMonitor) return 0;
+  HWND monitor = pKernelSystem->pMonitor->GetSafeHwnd();
+  if (!monitor || !IsWindowVisible(monitor)) return 0;
+  SendMessage(monitor, pKernelSystem->monitorMessage, kMonitorUpdate,
+              reinterpret_cast<LPARAM>(kernelModuleNumber));
+  return 1;
+}
+
+int DSM$QuitDSM() {
+  return Guarded("DSM$QuitDSM", 1, [] {
+    theKbxSystem.Release();
+    pKbxSystem = nullptr;
+    return 1;
+  });
+}
+
+int DSM$ReInit() {
+  GuardedVoid("RememberCurrentDrawing", [] { rememberCurrentDrawing(); });
+  GuardedVoid("ReloadFromDrawing", [] { reloadFromDrawing(); });
+  return 1;
+}
+
+int DSM$SaveDSM() {
+  SaveAliasRegistry(configValue("APPID_DICT").c_str());
+  SaveLinkDefinitions(configValue("APPID_LINXDICT").c_str());
+  return 1;
+}
+
+int DSM$GetModuleData(const char* dsm, DsmAlias** head) {
+  if (head) *head = nullptr;
+  return Guarded("DSM$GetModuleData", static_cast<int>(KBX_FAULT), [&] {
+    if (!isOurModule(dsm)) return static_cast<int>(KBX_ERR_MODULE);
+    if (head) *head = theKbxSystem.pAliases;
+    return static_cast<int>(KBX_OK);
+  });
+}
+
+int DSM$ProofConsistency(int* count, int* bad, const char* dsm, int flags) {
+  if (!isOurModule(dsm)) return KBX_ERR_MODULE;
+  CStringList inconsistent;
+  int repaired = CountLinkedEntities(inconsistent, flags != 0);
+  if (count) *count += repaired;
+  if (bad) *bad += inconsistent.GetCount();
+  return KBX_OK;
+}

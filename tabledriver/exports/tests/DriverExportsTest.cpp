@@ -1,0 +1,181 @@
+// The driver loaded as the kernel loads it, its exports called in the
+// kernel's order on a drawing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/base/ScriptedDriver.h"
+#include "platform/base/Transcript.h"
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/db/Database.h"
+#include "platform/kernel/KbxInterface.h"
+#include "platform/mfc/Window.h"
+#include "platform/win/Module.h"
+#include "platform/win/Window.h"
+#include "tabledriver/store/DrawingStore.h"
+#include "tabledriver/store/KbxSystem.h"
+#include "tabledriver/store/tests/StoreFixture.h"
+
+namespace {
+
+using ov::TranscriptKind;
+
+// The kernel's monitor window: records the messages it gets.
+class Monitor : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == messageId) received.emplace_back(wParam, lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  UINT messageId = 0;
+  std::vector<std::pair<WPARAM, LPARAM>> received;
+};
+
+template <typename Fn>
+Fn exported(HMODULE driver, const char* name) {
+  return reinterpret_cast<Fn>(GetProcAddress(driver, name));
+}
+
+class DriverExportsTest : public kbx::test::StoreFixture {
+ protected:
+  void SetUp() override {
+    StoreFixture::SetUp();
+    ov::transcript().clear();
+    driver = LoadLibrary(OV_TABLEVAULT_MODULE);
+    ASSERT_TRUE(driver);
+  }
+  void TearDown() override {
+    if (driver) {
+      exported<DSM_NoArguments>(driver, "DSM$QuitDSM")();
+      FreeLibrary(driver);
+    }
+    unsetenv("OVKBX_INJECT_FAULT");
+    StoreFixture::TearDown();
+  }
+  int initDll() { return exported<DSM_InitDll>(driver, "DSM$InitDll")(reinterpret_cast<HINSTANCE>(driver)); }
+  int moduleData(const char* dsm, DsmAlias** head) {
+    return exported<DSM_GetModuleData>(driver, "DSM$GetModuleData")(dsm, head);
+  }
+  HMODULE driver = nullptr;
+  ov::ScopedScriptedDriver boxes;
+  KbxSystemHead kernel;  // the kernel's record
+  KbxDsmModule module;   // its entry for the driver
+};
+
+TEST_F(DriverExportsTest, StartsDescribesItselfAndKeepsItsOwnRecord) {
+  ASSERT_EQ(initDll(), 1);
+  EXPECT_TRUE(
+      ov::transcript().contains(TranscriptKind::Output, "TableVault: Tabellen in der Zeichnung bereit"));
+  kernel.moduleInstance = reinterpret_cast<HINSTANCE>(0x1234);
+  void* record = exported<DSM_SetModuleData>(driver, "DSM$SetModuleData")(&kernel, &module);
+  ASSERT_TRUE(record);
+  EXPECT_NE(record, &theKbxSystem);  // the driver's record, not this program's
+  EXPECT_EQ(static_cast<KbxSystemHead*>(record)->kernelInstance, kernel.moduleInstance);
+  EXPECT_EQ(static_cast<KbxSystemHead*>(record)->monitorMessage,
+            RegisterWindowMessage("OVHV_KBX_MONITOR_MESSAGE"));
+
+  CString name, text1, text2, extension;
+  CStringList list;
+  list.AddTail("alt");
+  EXPECT_EQ(exported<DSM_GetModuleInfo>(driver, "DSM$GetModuleInfo")(&name, &text1, &text2, &list), 1);
+  EXPECT_EQ(name, "DICT");
+  EXPECT_EQ(text1, "Tabellen in der Zeichnung");
+  EXPECT_TRUE(list.IsEmpty());
+  int mask = 0;
+  exported<DSM_GetModuleFeatures>(driver, "DSM$GetModuleFeatures")(&extension, &mask);
+  EXPECT_EQ(extension, "dwg");
+  EXPECT_EQ(mask, 0xA8);
+  // Only the exports are visible.
+  EXPECT_EQ(GetProcAddress(driver, "theKbxSystem"), nullptr);
+  EXPECT_EQ(GetProcAddress(driver, "_Z15LoadModuleFilesv"), nullptr);
+}
+
+TEST_F(DriverExportsTest, ReInitReadsTheDrawingAndGetModuleDataListsIt) {
+  auto* alias = new DsmAlias;
+  alias->dsmName = "DICT";
+  alias->aliasName = "Kataster";
+  alias->databaseName = "k.mdb";
+  alias->tables.AddTail("Flurstücke");
+  theKbxSystem.pAliases = alias;
+  ASSERT_EQ(SaveAliasRegistry("OVAX$KBX$ALIASDICT"), 0);
+  FreeAliasList(&theKbxSystem.pAliases);
+  reopen();
+
+  ASSERT_EQ(initDll(), 1);
+  exported<DSM_SetModuleData>(driver, "DSM$SetModuleData")(&kernel, &module);
+  EXPECT_EQ(exported<DSM_NoArguments>(driver, "DSM$ReInit")(), 1);
+  DsmAlias* head = reinterpret_cast<DsmAlias*>(1);
+  EXPECT_EQ(moduleData("ODBC", &head), 4);
+  EXPECT_EQ(head, nullptr);
+  ASSERT_EQ(moduleData("dict", &head), 0);
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->aliasName, "Kataster");
+  EXPECT_EQ(head->tables.GetHead(), "Flurstücke");
+  EXPECT_EQ(head->next, nullptr);
+  ov::ResBufPtr apps(acdbTblSearch("APPID", "OVAX$KBX$DICT", 0));
+  EXPECT_TRUE(apps);  // registered at reload
+
+  int count = 5, bad = 2;
+  EXPECT_EQ(exported<DSM_ProofConsistency>(driver, "DSM$ProofConsistency")(&count, &bad, "DICT", 1), 0);
+  EXPECT_EQ(count, 5);  // added to, never reset
+  EXPECT_EQ(bad, 2);
+  EXPECT_EQ(exported<DSM_ProofConsistency>(driver, "DSM$ProofConsistency")(&count, &bad, "X", 1), 4);
+  EXPECT_EQ(exported<DSM_NoArguments>(driver, "DSM$SaveDSM")(), 1);
+  EXPECT_EQ(exported<DSM_NoArguments>(driver, "DSM$QuitDSM")(), 1);
+  EXPECT_EQ(exported<DSM_NoArguments>(driver, "DSM$QuitDSM")(), 1);  // safe twice
+}
+
+TEST_F(DriverExportsTest, TheMonitorHearsOfUpdatesOnlyWhileItIsShown) {
+  ASSERT_EQ(initDll(), 1);
+  auto update = exported<DSM_NoArguments>(driver, "DSM$UpdateMonitor");
+  EXPECT_EQ(update(), 0);  // before the kernel's record is known
+  Monitor* monitor = new Monitor;
+  ASSERT_TRUE(monitor->CreateEx(0, "Window", "Monitor", WS_POPUP, RECT{0, 0, 200, 250}, nullptr, 0));
+  monitor->messageId = kernel.monitorMessage = RegisterWindowMessage("OVHV_KBX_MONITOR_MESSAGE");
+  kernel.pMonitor = monitor;
+  exported<DSM_SetModuleData>(driver, "DSM$SetModuleData")(&kernel, &module);
+  EXPECT_EQ(update(), 0);  // hidden
+  monitor->ShowWindow(SW_SHOW);
+  EXPECT_EQ(update(), 1);
+  ASSERT_EQ(monitor->received.size(), 1u);
+  EXPECT_EQ(monitor->received[0].first, 2u);
+  EXPECT_EQ(monitor->received[0].second, reinterpret_cast<LPARAM>(&module));
+  monitor->DestroyWindow();
+  delete monitor;
+}
+
+TEST_F(DriverExportsTest, AFaultInAGuardShowsOneBoxAndAnswersAFailure) {
+  ASSERT_EQ(initDll(), 1);
+  setenv("OVKBX_INJECT_FAULT", "DSM$GetModuleData", 1);
+  boxes->box(ov::kIdOk);
+  DsmAlias* head = nullptr;
+  EXPECT_EQ(moduleData("DICT", &head), 3);
+  std::vector<std::string> shown = ov::transcript().texts(TranscriptKind::MessageBox);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown[0].find("OVHV KBX System: Im Tabellentreiber ist ein Ausnahmefehler aufgetreten:\n\n"
+                          "EXCEPTION_ACCESS_VIOLATION\n\nDer Vorgang wurde abgebrochen."),
+            std::string::npos)
+      << shown[0];
+  EXPECT_EQ(moduleData("DICT", &head), 3);  // the second fault is silent
+  EXPECT_EQ(ov::transcript().texts(TranscriptKind::MessageBox).size(), shown.size());
+  setenv("OVKBX_INJECT_FAULT", "LoadModuleFiles", 1);
+  EXPECT_EQ(initDll(), 0);  // a failed start is no success
+}
+
+TEST_F(DriverExportsTest, WithoutItsMessageFileTheDriverSaysSoAndStartsNot) {
+  FreeLibrary(driver);
+  auto folder = std::filesystem::temp_directory_path() / ("ovkbx_nomsg_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(OV_TABLEVAULT_MODULE, folder / "tablevault.kbx",
+                             std::filesystem::copy_options::overwrite_existing);
+  driver = LoadLibrary((folder / "tablevault.kbx").string().c_str());
+  ASSERT_TRUE(driver);
+  boxes->box(ov::kIdOk);
+  EXPECT_EQ(initDll(), 0);
+  EXPECT_TRUE(ov::transcript().contains(TranscriptKind::MessageBox,
+                                        "Error / Fehler: File not found / Datei nicht gefunden\n\n"));
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace

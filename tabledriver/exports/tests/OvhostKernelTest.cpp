@@ -1,0 +1,127 @@
+// The kernel stand-in and the driver in the console host, on a drawing that
+// holds an alias and a linked line and its copy, saved and reopened by ovhost.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/dxf/DxfFile.h"
+#include "tabledriver/store/DrawingStore.h"
+#include "tabledriver/store/EntityLinks.h"
+#include "tabledriver/store/tests/StoreFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+  int status = -1;
+  std::string output;
+};
+
+class OvhostKernelTest : public kbx::test::StoreFixture {
+ protected:
+  void SetUp() override {
+    StoreFixture::SetUp();
+    dir = fs::temp_directory_path() / ("ovkbx_host_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    StoreFixture::TearDown();
+  }
+  HostRun run(const std::string& script, const fs::path& drawing, const std::string& kernel = "ovhv_kbx") {
+    std::ofstream(dir / "script.scr") << script;
+    const std::string cmd = std::string(OVHOST_PATH) + " --home " + (dir / "home").string() + " --load " +
+                            kernel + " --script " + (dir / "script.scr").string() + " " + drawing.string() +
+                            " 2>&1";
+    HostRun r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
+    const int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+  std::string makeLine(double x, const char*) {
+    const double from[3] = {x, 0, 0}, to[3] = {x, 1, 0};
+    ov::ResBufPtr list(acutBuildList(RTDXF0, "LINE", 10, from, 11, to, 0));
+    EXPECT_EQ(acdbEntMake(list.get()), RTNORM);
+    ads_name last;
+    acdbEntLast(last);
+    ov::ResBufPtr made(acdbEntGet(last));
+    for (const resbuf* rb = made.get(); rb; rb = rb->rbnext)
+      if (rb->restype == 5) return rb->resval.rstring;
+    return "";
+  }
+  fs::path dir;
+};
+
+TEST_F(OvhostKernelTest, TheKernelStartsTheDriverOnAFixtureDrawingAndRepairsItsLinks) {
+  auto* alias = new DsmAlias;
+  alias->dsmName = "DICT";
+  alias->aliasName = "Kataster";
+  alias->databaseName = "kataster.mdb";
+  for (const char* t : {"A", "B", "C"}) alias->tables.AddTail(t);
+  theKbxSystem.pAliases = alias;
+  ASSERT_EQ(SaveAliasRegistry("OVAX$KBX$ALIASDICT"), 0);
+  // A linked line, copied with the host's COPY (the copy carries the source's handle).
+  std::string source = makeLine(0, nullptr);
+  ov::ResBufPtr value(acutBuildList(RTSHORT, 7, 0));
+  ASSERT_EQ(
+      WriteEntityLinkValue("OVAX$KBX$LINXDEF$Baum", "OVAX$KBX$LINXDEF$Baum", source.c_str(), value.get()), 1);
+  const fs::path drawing = dir / "fixture.dxf";
+  ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
+
+  HostRun r = run("COPY #" + source + "\n\n0,0 5,0\n\n" +
+                      "(kbx \"GetModuleData\" \"DICT\")\n(kbx \"ProofConsistency\" \"*\" 1)\n(kbx-calls)\n",
+                  drawing);
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const char* expected :
+       {"TableVault: Tabellen in der Zeichnung bereit",
+        "(0 ((\"DICT\" \"Kataster\" \"kataster.mdb\" \"\" 0 0 (\"A\" \"B\" \"C\"))))",
+        "(0 0 1)",  // the copy's source exists: not repaired, one inconsistent
+        "\"DSM$InitDll -> 1\" \"DSM$SetModuleData -> record\" \"DSM$GetModuleInfo -> 1 \\\"DICT\\\"\""})
+    EXPECT_NE(r.output.find(expected), std::string::npos) << "missing: " << expected << "\n" << r.output;
+
+  // The source erased: the check repairs the copy, which takes its own handle.
+  r = run("ERASE #" + source + "\n\n(kbx \"ProofConsistency\" \"DICT\" 1)\n", drawing);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("(0 1 0)"), std::string::npos) << r.output;
+  auto reopened = std::make_unique<AcDbDatabase>(false);
+  ov::DxfReadReport report;
+  ASSERT_TRUE(ov::readDxf(drawing.string(), *reopened, report)) << report.error;
+  use(std::move(reopened));
+  ads_name name;
+  ASSERT_EQ(acdbEntNext(nullptr, name), RTNORM);  // the copy is the one line left
+  ov::ResBufPtr apps(acutBuildList(RTSTR, "OVAX$KBX$LINXDEF$*", 0));
+  ov::ResBufPtr list(acdbEntGetX(name, apps.get()));
+  std::string copy;
+  for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
+    if (rb->restype == 5) copy = rb->resval.rstring;
+  EXPECT_NE(copy, source);
+  EXPECT_EQ(StoredOwnHandle("", list.get()), copy);
+}
+
+TEST_F(OvhostKernelTest, WithoutTheMessageFileTheDriverIsNotUsed) {
+  // A copy of the driver without its message file, found first.
+  fs::create_directories(dir / "modules");
+  fs::copy_file(OV_TABLEVAULT_MODULE, dir / "modules" / "tablevault.kbx");
+  fs::copy_file(fs::path(OV_MODULE_DIR) / "ovhv_kbx.so", dir / "modules" / "ovhv_kbx.so");
+  HostRun r = run("@box OK\n(kbx \"GetModuleData\" \"DICT\")\n", dir / "d.dxf",
+                  (dir / "modules" / "ovhv_kbx.so").string());
+  const std::string& out = r.output;
+  EXPECT_NE(out.find("File not found / Datei nicht gefunden"), std::string::npos) << out;
+  EXPECT_NE(out.find("(4 nil)"), std::string::npos) << out;  // no driver took the module name
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// relief-tin on a surface stored in a drawing: the new TIN is written as
+// faces with their extended data and reads back as the same TIN after a DXF
+// save; the drawing question decides whether faces are written; a failed
+// triangulation leaves the old faces in place.
+#include "terrain/commands/TinCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/SelectionSet.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/dxf/DxfFile.h"
+#include "platform/cad/ed/Selection.h"
+#include "terrain/host/DrawingContext.h"
+#include "terrain/host/HostCalls.h"
+#include "terrain/store/SurfaceStorage.h"
+#include "terrain/store/tests/DrawingQueries.h"
+#include "terrain/store/tests/SurfaceFixture.h"
+
+namespace ov::terrain {
+namespace {
+
+using test::u8s;
+
+// A TIN as element ids: per triangle its corners and neighbours, so that two
+// TINs compare independently of where their records live.
+using TriangleIds =
+    std::tuple<std::array<std::uint32_t, 3>, std::array<std::uint32_t, 3>, std::array<int, 3>>;
+
+std::map<std::uint32_t, TriangleIds> tin_ids(const DtmTriangleArray& tin) {
+  std::map<std::uint32_t, TriangleIds> ids;
+  for (const DtmTriangle& t : tin.triangles()) {
+    TriangleIds entry;
+    for (std::size_t i = 0; i < 3; ++i) {
+      std::get<0>(entry)[i] = t.corners[i] ? t.corners[i]->element_id : 0;
+      std::get<1>(entry)[i] = t.neighbours[i] ? t.neighbours[i]->element_id : 0;
+      std::get<2>(entry)[i] = t.codes[i];
+    }
+    ids[t.element_id] = entry;
+  }
+  return ids;
+}
+
+class TinCommandsTest : public test::SurfaceFixture {
+ protected:
+  // A 5 x 5 grid of points 10 apart, one point outside, a square boundary
+  // through the grid's corners, a breakline along the diagonal of the first
+  // row's squares, and an old TIN of two faces. `extra` adds a point.
+  DtmSurface& make_surface(const double* extra = nullptr) {
+    DtmSurface* surface = new_surface("GELAENDE", "Urgelände");
+    EXPECT_NE(surface, nullptr);
+    auto points = std::make_unique<DtmPointArray>();
+    std::uint32_t id = 0;
+    auto add = [&](double x, double y, double z) {
+      DtmPoint& p = points->add();
+      p.x = x;
+      p.y = y;
+      p.z = z;
+      p.element_id = ++id;
+      p.set_integer_number(static_cast<std::int32_t>(id));
+      return &p;
+    };
+    std::map<std::pair<int, int>, DtmPoint*> grid;
+    for (int j = 0; j < 5; ++j)
+      for (int i = 0; i < 5; ++i) grid[{i, j}] = add(10.0 * i, 10.0 * j, 100 + i + 0.5 * j * j);
+    add(60, 60, 90);
+    if (extra) add(extra[0], extra[1], extra[2]);
+    write_points(*points, surface->layer, true);
+
+    auto vertex = [](DtmPoint* p) {
+      DtmLineVertex v;
+      v.point = p;
+      return v;
+    };
+    DtmLine boundary;
+    boundary.kind = kBoundaryLine;
+    boundary.closed = true;
+    boundary.element_id = ++id;
+    for (auto ij : {std::pair{0, 0}, std::pair{4, 0}, std::pair{4, 4}, std::pair{0, 4}})
+      boundary.vertices.push_back(vertex(grid[ij]));
+    write_line(boundary, surface->layer);
+    DtmLine breakline;
+    breakline.kind = kBreakline;
+    breakline.element_id = ++id;
+    // Against the grid's own diagonals, so the line has to be cut in.
+    for (auto ij : {std::pair{1, 3}, std::pair{2, 2}, std::pair{3, 1}})
+      breakline.vertices.push_back(vertex(grid[ij]));
+    write_line(breakline, surface->layer);
+    surface_id(*surface, id);
+
+    DtmTriangleArray old_tin(2);
+    DtmTriangle& a = *old_tin.slot(1);
+    DtmTriangle& b = *old_tin.slot(2);
+    a.corners = {grid[{0, 0}], grid[{4, 0}], grid[{4, 4}]};
+    b.corners = {grid[{0, 0}], grid[{4, 4}], grid[{0, 4}]};
+    a.neighbours = {nullptr, nullptr, &b};
+    b.neighbours = {&a, nullptr, nullptr};
+    write_tin(old_tin, *surface);
+    // As a user opening the drawing finds it: nothing in memory yet.
+    free_surface_list();
+    ensure_surfaces_read();
+    working_surfaces().current = working_surfaces().surfaces.front().get();
+    return *working_surfaces().current;
+  }
+
+  static std::vector<ResBufPtr> faces() { return test::entities_of("3DFACE"); }
+
+  static bool printed(const std::string& text) { return transcript().dump().find(text) != std::string::npos; }
+};
+
+TEST_F(TinCommandsTest, WritesTheNewTinAsFacesThatReadBackTheSame) {
+  DtmSurface& surface = make_surface();
+  const std::uint32_t counter_before = surface_id(surface, 0);
+  driver_->enter();  // draw: the default answer
+  cmd_triangulate();
+
+  ASSERT_TRUE(surface.triangles);
+  const std::size_t n = surface.triangles->count();
+  // The 9 inner grid points and the 4 corners (points on a boundary edge
+  // count as outside): 2 * 13 - 4 - 2 triangles.
+  EXPECT_EQ(n, 20u);
+  EXPECT_TRUE(printed(u8s(u8"Fläche mit 20 Dreiecken erzeugt."))) << transcript().dump();
+  EXPECT_TRUE(printed("TIN Zeichnen ? <J>a /Nein :"));
+
+  // The old faces are gone; one face per new triangle with its data.
+  const auto lists = faces();
+  ASSERT_EQ(lists.size(), n);
+  const std::vector<int> tail = {-3, 1001, 1071, 1070, 1071, 1071, 1071, 1071, 1071, 1071};
+  for (const auto& list : lists) {
+    const std::vector<int> codes = test::codes_of(list.get());
+    ASSERT_GE(codes.size(), tail.size());
+    EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), codes.rbegin()));
+  }
+  // New element ids follow the counter, which the definition keeps.
+  std::set<std::uint32_t> ids;
+  for (const DtmTriangle& t : surface.triangles->triangles()) ids.insert(t.element_id);
+  EXPECT_EQ(*ids.begin(), counter_before + 1);
+  EXPECT_EQ(*ids.rbegin(), counter_before + n);
+  EXPECT_EQ(surface_id(surface, 0), counter_before + n);
+
+  // The breakline's segments are triangle edges.
+  std::map<std::uint32_t, std::uint32_t> by_id;
+  std::set<std::pair<std::uint32_t, std::uint32_t>> edges;
+  for (const DtmTriangle& t : surface.triangles->triangles())
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::uint32_t a = t.corners[i]->element_id, b = t.corners[(i + 1) % 3]->element_id;
+      edges.insert({std::min(a, b), std::max(a, b)});
+    }
+  // Grid ids are 1 + i + 5 j: (1,3) = 17, (2,2) = 13, (3,1) = 9.
+  EXPECT_TRUE(edges.count({13, 17}));
+  EXPECT_TRUE(edges.count({9, 13}));
+
+  const auto written = tin_ids(*surface.triangles);
+  const std::string file = home_ / "tin.dxf";
+  ASSERT_EQ(working_database()->saveAs(file.c_str()), Acad::eOk);
+  acDocManager->ovCloseAll();
+  DrawingContexts::instance().reset();
+  std::string error;
+  ASSERT_NE(acDocManager->ovOpenDocument(file, &error), nullptr) << error;
+  ensure_surfaces_read();
+  ASSERT_EQ(working_surfaces().surfaces.size(), 1u);
+  DtmSurface& reread = *working_surfaces().surfaces.front();
+  ASSERT_TRUE(load_surface_data(&reread, kLoadPoints | kLoadTriangles) & kLoadTriangles);
+  EXPECT_EQ(tin_ids(*reread.triangles), written);
+}
+
+TEST_F(TinCommandsTest, TheDrawingQuestionDecidesWhetherFacesAreWritten) {
+  const struct {
+    const char* answer;
+    bool drawn;
+  } cases[] = {{"", true}, {"j", true}, {"Ja", true}, {"N", false}, {"nein", false}, {"x", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    acDocManager->ovCloseAll();
+    DrawingContexts::instance().reset();
+    ASSERT_NE(acDocManager->ovNewDocument(home_ / "Plan.dwg"), nullptr);
+    DtmSurface& surface = make_surface();
+    driver_->type(c.answer);
+    cmd_triangulate();
+    ASSERT_TRUE(surface.triangles);
+    // The new TIN replaces the old one in any case; only its faces wait.
+    EXPECT_EQ(faces().size(), c.drawn ? surface.triangles->count() : 0u);
+  }
+}
+
+TEST_F(TinCommandsTest, FailedTriangulationKeepsTheOldFaces) {
+  // A point on the breakline between two of its vertices.
+  const double on_line[3] = {15, 25, 120};
+  DtmSurface& surface = make_surface(on_line);
+  driver_->type("N");
+  cmd_triangulate();
+  EXPECT_TRUE(printed(u8s(u8"Keine Fläche erzeugt."))) << transcript().dump();
+  EXPECT_FALSE(printed("TIN Zeichnen"));
+  EXPECT_EQ(faces().size(), 2u);
+  ASSERT_TRUE(surface.triangles);
+  EXPECT_EQ(surface.triangles->count(), 2u);
+}
+
+TEST_F(TinCommandsTest, RebuildKeepsTheDrawingAndMakesTheHull) {
+  DtmSurface& surface = make_surface();
+  rebuild_tin();
+  ASSERT_TRUE(surface.triangles);
+  EXPECT_EQ(surface.triangles->count(), 20u);
+  for (const DtmTriangle& t : surface.triangles->triangles()) EXPECT_EQ(t.element_id, 0u);
+  ASSERT_TRUE(surface.hull);
+  EXPECT_EQ(surface.hull->size(), 4u);  // the boundary's corners
+  // Nothing drawn: the old faces are erased, no new ones written.
+  EXPECT_EQ(faces().size(), 0u);
+}
+
+}  // namespace
+}  // namespace ov::terrain
+
+namespace ov::terrain {
+namespace {
+
+// The sample hillside triangulated by relief-tin in the console host from
+// its script; the saved drawing holds the TIN the module reads back.
+using HillsideInOvhostTest = test::SurfaceFixture;
+
+TEST_F(HillsideInOvhostTest, TheSampleScriptWritesTheTin) {
+  // A copy: the module keeps its log file beside the drawing.
+  const std::string drawing = home_ / "hillside.dxf";
+  std::filesystem::copy_file(OV_EXAMPLES_DIR "/hillside.dxf", drawing);
+  const std::string result = home_ / "hillside-tin.dxf";
+  const test::HostRun run = test::run_program(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+                                              " --load relief --script " OV_EXAMPLES_DIR "/hillside.scr -o " +
+                                              result + " " + drawing);
+  const std::string& output = run.output;
+  ASSERT_EQ(run.status, 0) << output;
+  const std::string count = u8s(u8"Fläche mit ");
+  const std::size_t at = output.find(count);
+  ASSERT_NE(at, std::string::npos) << output;
+  const int triangles = std::atoi(output.c_str() + at + count.size());
+  EXPECT_GT(triangles, 5000);
+  EXPECT_NE(output.find("TIN Zeichnen ? <J>a /Nein :J"), std::string::npos) << output;
+
+  std::string error;
+  ASSERT_NE(acDocManager->ovOpenDocument(result, &error), nullptr) << error;
+  ensure_surfaces_read();
+  ASSERT_EQ(working_surfaces().surfaces.size(), 1u);
+  DtmSurface& surface = *working_surfaces().surfaces.front();
+  ASSERT_TRUE(load_surface_data(&surface, kLoadPoints | kLoadLines | kLoadTriangles) & kLoadTriangles);
+  EXPECT_EQ(surface.triangles->count(), static_cast<std::size_t>(triangles));
+  // Every triangle's links are mutual after the round trip.
+  for (const DtmTriangle& t : surface.triangles->triangles())
+    for (const DtmTriangle* n : t.neighbours) {
+      if (n) {
+        EXPECT_TRUE(n->neighbours[0] == &t || n->neighbours[1] == &t || n->neighbours[2] == &t);
+      }
+    }
+}
+
+}  // namespace
+}  // namespace ov::terrain

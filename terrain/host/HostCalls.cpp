@@ -1,0 +1,579 @@
+#include "terrain/host/HostCalls.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/SysVars.h"
+#include "platform/cad/ads/Units.h"
+#include "platform/cad/app/Lisp.h"
+#include "platform/cad/app/Rx.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/ed/Documents.h"
+#include "platform/cad/ed/Files.h"
+#include "platform/cad/ed/Graphics.h"
+#include "platform/cad/ed/HostCommands.h"
+#include "platform/cad/ed/Input.h"
+#include "platform/cad/ed/Osnap.h"
+#include "platform/cad/ed/Output.h"
+#include "platform/cad/ed/Selection.h"
+#include "platform/cad/ed/View.h"
+#include "platform/mfc/FileDialog.h"
+#include "platform/mfc/Window.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Shell.h"
+#include "platform/win/Window.h"
+
+namespace ov::terrain {
+
+namespace {
+
+// Longest answer the text input asks the host for.
+constexpr std::size_t kStringAnswerSize = 10000;
+// Room for keyword answers (the host's keyword lists are short).
+constexpr std::size_t kKeywordAnswerSize = 1000;
+
+// A converted copy of a text argument that may be null.
+class WideArg {
+ public:
+  explicit WideArg(const char* ansi) : has_(ansi != nullptr) {
+    if (ansi) text_ = ansi_to_wide(ansi);
+  }
+  const char* get() const { return has_ ? text_.c_str() : nullptr; }
+
+ private:
+  bool has_;
+  std::string text_;
+};
+
+void replace_text(resbuf* rb, const std::string& text) {
+  std::free(rb->resval.rstring);
+  rb->resval.rstring = acutNewString(text.c_str());
+}
+
+// A converted copy of a chain for one call; the caller's chain stays as it is.
+ResBufPtr wide_copy(const resbuf* list) {
+  ResBufPtr copy(rbDuplicate(list));
+  resbuf_list_to_wide(copy.get());
+  return copy;
+}
+
+resbuf* answered_list(resbuf* list) {
+  resbuf_list_to_ansi(list);
+  return list;
+}
+
+LispCallScope* g_innermost_call = nullptr;
+
+}  // namespace
+
+// ---- conversions -----------------------------------------------------------------------
+
+std::string ansi_to_wide(std::string_view ansi) { return cp1252ToUtf8(ansi); }
+
+std::string wide_to_ansi(std::string_view wide) { return utf8ToCp1252(wide); }
+
+bool is_string_resbuf(const resbuf* rb) {
+  if (!rb) return false;
+  const int t = rb->restype;
+  const bool listed = t == 0 || t == -4 || (t >= 1 && t <= 5) || (t >= 7 && t <= 9) || t == 100 || t == 102 ||
+                      (t >= 300 && t <= 309) || t == 410 || (t >= 1000 && t <= 1003) || t == RTSTR ||
+                      t == RTDXF0;
+  if (!listed) return false;
+  // Only a buffer whose value really is a text may be read as one.
+  const RbValue kind = rbValueKind(t);
+  return kind == RbValue::String || kind == RbValue::Handle;
+}
+
+void resbuf_list_to_wide(resbuf* list) {
+  for (resbuf* rb = list; rb; rb = rb->rbnext) {
+    if (is_string_resbuf(rb) && rb->resval.rstring) replace_text(rb, ansi_to_wide(rb->resval.rstring));
+  }
+}
+
+void resbuf_list_to_ansi(resbuf* list) {
+  for (resbuf* rb = list; rb; rb = rb->rbnext) {
+    if (is_string_resbuf(rb) && rb->resval.rstring) replace_text(rb, wide_to_ansi(rb->resval.rstring));
+  }
+}
+
+// ---- entities, tables, selections, variables, LISP ----------------------------------------
+
+int ads_entmake(const resbuf* ent) { return acdbEntMake(wide_copy(ent).get()); }
+
+int ads_entmod(const resbuf* ent) { return acdbEntMod(wide_copy(ent).get()); }
+
+resbuf* ads_entget(const ads_name ent) { return answered_list(acdbEntGet(ent)); }
+
+resbuf* ads_entgetx(const ads_name ent, const resbuf* apps) {
+  return answered_list(acdbEntGetX(ent, wide_copy(apps).get()));
+}
+
+int ads_ssget(const char* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name ss) {
+  const WideArg wideMode(mode);
+  return acedSSGet(wideMode.get(), pt1, pt2, wide_copy(filter).get(), ss);
+}
+
+int ads_setvar(const char* name, const resbuf* value) {
+  if (!value) return acedSetVar(WideArg(name).get(), nullptr);
+  resbuf one = *value;
+  one.rbnext = nullptr;
+  return acedSetVar(WideArg(name).get(), wide_copy(&one).get());
+}
+
+int ads_getvar(const char* name, resbuf* result) {
+  const int rc = acedGetVar(WideArg(name).get(), result);
+  if (rc == RTNORM && result && result->restype == RTSTR && result->resval.rstring) {
+    replace_text(result, wide_to_ansi(result->resval.rstring));
+  }
+  return rc;
+}
+
+resbuf* ads_tblsearch(const char* table, const char* name, int setnext) {
+  return answered_list(acdbTblSearch(WideArg(table).get(), WideArg(name).get(), setnext));
+}
+
+resbuf* ads_tblnext(const char* table, int rewind) {
+  return answered_list(acdbTblNext(WideArg(table).get(), rewind));
+}
+
+int ads_tblobjname(const char* table, const char* name, ads_name result) {
+  return acdbTblObjName(WideArg(table).get(), WideArg(name).get(), result);
+}
+
+int ads_regapp(const char* app) { return acdbRegApp(WideArg(app).get()); }
+
+LispCallScope::LispCallScope() : outer_(g_innermost_call) { g_innermost_call = this; }
+
+LispCallScope::~LispCallScope() { g_innermost_call = outer_; }
+
+resbuf* ads_getargs() {
+  resbuf* args = acedGetArgs();
+  LispCallScope* call = g_innermost_call;
+  if (call && call->converted_ == args) return args;
+  resbuf_list_to_ansi(args);
+  if (call) call->converted_ = args;
+  return args;
+}
+
+int ads_retstr(const char* text) { return acedRetStr(WideArg(text).get()); }
+
+int ads_retpoint(const ads_point point) { return acedRetPoint(point); }
+
+int ads_retlist(const resbuf* list) { return acedRetList(wide_copy(list).get()); }
+
+int ads_retnil() { return acedRetNil(); }
+
+int ads_defun(const char* name, int code) { return acedDefun(WideArg(name).get(), code); }
+
+int ads_invoke(const resbuf* args, resbuf** result) {
+  const int rc = acedInvoke(wide_copy(args).get(), result);
+  if (result) resbuf_list_to_ansi(*result);
+  return rc;
+}
+
+std::string ads_getappname() { return wide_to_ansi(acedGetAppName()); }
+
+int ads_angtos(double angle, int unit, int precision, std::string& text) {
+  // The host writes at most a few dozen characters for any unit.
+  char buffer[512] = {};
+  const int rc = acdbAngToS(angle, unit, precision, buffer);
+  text = rc == RTNORM ? wide_to_ansi(buffer) : std::string();
+  return rc;
+}
+
+int ads_findfile(const char* name, std::string& path) {
+  std::vector<char> buffer(2000);
+  const int rc = acedFindFile(WideArg(name).get(), buffer.data(), buffer.size());
+  path = rc == RTNORM ? wide_to_ansi(buffer.data()) : std::string();
+  return rc;
+}
+
+// ---- user input ------------------------------------------------------------------------
+
+int ads_getint(const char* prompt, int* result) { return acedGetInt(WideArg(prompt).get(), result); }
+
+int ads_getreal(const char* prompt, double* result) { return acedGetReal(WideArg(prompt).get(), result); }
+
+int ads_getstring(int cronly, const char* prompt, std::string& result) {
+  std::vector<char> buffer(kStringAnswerSize + 1);
+  const int rc = acedGetString(cronly, WideArg(prompt).get(), buffer.data(), buffer.size());
+  result = wide_to_ansi(buffer.data());
+  return rc;
+}
+
+int ads_getpoint(const ads_point base, const char* prompt, ads_point result) {
+  return acedGetPoint(base, WideArg(prompt).get(), result);
+}
+
+int ads_getcorner(const ads_point base, const char* prompt, ads_point result) {
+  return acedGetCorner(base, WideArg(prompt).get(), result);
+}
+
+int ads_getdist(const ads_point base, const char* prompt, double* result) {
+  return acedGetDist(base, WideArg(prompt).get(), result);
+}
+
+int ads_getangle(const ads_point base, const char* prompt, double* result) {
+  return acedGetAngle(base, WideArg(prompt).get(), result);
+}
+
+int ads_getkword(const char* prompt, std::string& result) {
+  std::vector<char> buffer(kKeywordAnswerSize + 1);
+  const int rc = acedGetKword(WideArg(prompt).get(), buffer.data(), buffer.size());
+  result = wide_to_ansi(buffer.data());
+  return rc;
+}
+
+int ads_getinput(std::string& result) {
+  std::vector<char> buffer(kStringAnswerSize + 1);
+  const int rc = acedGetInput(buffer.data(), buffer.size());
+  result = wide_to_ansi(buffer.data());
+  return rc;
+}
+
+int ads_initget(int flags, const char* keywords) { return acedInitGet(flags, WideArg(keywords).get()); }
+
+int ads_osnap(const ads_point point, const char* mode, ads_point result) {
+  return acedOsnap(point, WideArg(mode).get(), result);
+}
+
+int ads_entsel(const char* prompt, ads_name ent, ads_point point) {
+  return acedEntSel(WideArg(prompt).get(), ent, point);
+}
+
+int ads_nentsel(const char* prompt, ads_name ent, ads_point point, ads_point xform[4], resbuf** containers) {
+  return acedNEntSel(WideArg(prompt).get(), ent, point, xform, containers);
+}
+
+int ads_alert(const char* text) { return acedAlert(WideArg(text).get()); }
+
+int ads_grtext(int box, const char* text, int highlight) {
+  return acedGrText(box, WideArg(text).get(), highlight);
+}
+
+// ---- output, host commands, file dialog ------------------------------------------------------
+
+int ads_printf(const char* format, ...) {
+  if (!format) return 0;
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  const int size = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  if (size < 0) {
+    va_end(again);
+    return 0;
+  }
+  std::string text(static_cast<std::size_t>(size), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  acedPrompt(ansi_to_wide(text).c_str());
+  return size;
+}
+
+int ads_command(int type, ...) {
+  std::va_list args;
+  va_start(args, type);
+  ResBufPtr head;
+  resbuf* tail = nullptr;
+  bool known = true;
+  for (int t = type; t != 0 && known; t = va_arg(args, int)) {
+    resbuf* rb = nullptr;
+    switch (t) {
+      case RTREAL:
+      case RTANG:
+      case RTORINT:
+        rb = acutNewRb(t);
+        rb->resval.rreal = va_arg(args, double);
+        break;
+      case RTPOINT: {
+        const double* p = va_arg(args, const double*);
+        rb = acutNewRb(RT3DPOINT);
+        rb->resval.rpoint[0] = p ? p[0] : 0.0;
+        rb->resval.rpoint[1] = p ? p[1] : 0.0;
+        rb->resval.rpoint[2] = 0.0;
+        break;
+      }
+      case RT3DPOINT: {
+        const double* p = va_arg(args, const double*);
+        rb = acutNewRb(RT3DPOINT);
+        for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = p ? p[i] : 0.0;
+        break;
+      }
+      case RTSHORT:
+        rb = acutNewRb(RTSHORT);
+        rb->resval.rint = static_cast<short>(va_arg(args, int));
+        break;
+      case RTLONG:
+        rb = acutNewRb(RTLONG);
+        rb->resval.rlong = va_arg(args, int);
+        break;
+      case RTSTR: {
+        const char* text = va_arg(args, const char*);
+        rb = acutNewRb(RTSTR);
+        rb->resval.rstring = text ? acutNewString(ansi_to_wide(text).c_str()) : nullptr;
+        break;
+      }
+      case RTENAME:
+      case RTPICKS: {
+        const std::int64_t* name = va_arg(args, const std::int64_t*);
+        rb = acutNewRb(t);
+        rb->resval.rlname[0] = name ? name[0] : 0;
+        rb->resval.rlname[1] = name ? name[1] : 0;
+        break;
+      }
+      case RTLB:
+      case RTLE:
+      case RTNIL:
+      case RTT:
+      case RTVOID:
+      case RTDOTE:
+      case RTDXF0:
+        rb = acutNewRb(t);
+        break;
+      default:
+        known = false;
+        break;
+    }
+    if (!rb) break;
+    if (tail)
+      tail->rbnext = rb;
+    else
+      head.reset(rb);
+    tail = rb;
+  }
+  va_end(args);
+  if (!known) return RTERROR;
+  return acedCmd(head.get());
+}
+
+int ads_cmd(const resbuf* list) { return acedCmd(wide_copy(list).get()); }
+
+int ads_getfiled(const char* title, const char* default_name, const char* extension, int flags,
+                 resbuf* result) {
+  if (!result) return RTERROR;
+  std::string start = default_name ? default_name : "";
+  if ((flags & 8) && !start.empty()) {
+    std::string found;
+    if (ads_findfile(start.c_str(), found) == RTNORM) start = found;
+  }
+  // The first flag bit that is set chooses the dialog's option.
+  DWORD options = 0;
+  if (flags & 1)
+    options = OFN_CREATEPROMPT;
+  else if (flags & 2)
+    options = OFN_FILEMUSTEXIST;
+  else if (flags & (4 | 8 | 16))
+    options = OFN_CREATEPROMPT;
+  else if (flags & 32)
+    options = OFN_OVERWRITEPROMPT;
+  const std::string ext = extension && *extension ? extension : "*";
+  char filter[600];
+  std::snprintf(filter, sizeof filter, "Dateityp (*.%.200s)|*.%.200s| Alle Dateien (*.*)|*.*||", ext.c_str(),
+                ext.c_str());
+  const std::string wideFilter = ansi_to_wide(filter);
+  const std::string wideStart = ansi_to_wide(start);
+  const std::string wideExt = ext == "*" ? std::string() : ansi_to_wide(ext);
+  const std::string wideTitle = ansi_to_wide(title ? title : "");
+  CFileDialog dialog(TRUE, wideExt.empty() ? nullptr : wideExt.c_str(), wideStart.c_str(), options,
+                     wideFilter.c_str(), acad_main_wnd());
+  dialog.m_ofn.lpstrTitle = wideTitle.c_str();
+  if (dialog.DoModal() != IDOK) return 0;
+  result->restype = RTSTR;
+  result->resval.rstring = acutNewString(wide_to_ansi(dialog.GetPathName().GetString()).c_str());
+  return RTNORM;
+}
+
+CWnd* acad_main_wnd() { return CWnd::FromHandle(adsw_acadMainWnd()); }
+
+AcDbDatabase* working_database() { return acdbHostApplicationServices()->workingDatabase(); }
+
+// ---- programmable dialogs -------------------------------------------------------------------
+
+namespace {
+
+// The module's actions, by dialog and key (in the host's form; "" for the
+// dialog's default action). The host calls action_thunk, which finds the
+// module's action and hands it the packet with the value in ANSI.
+std::map<std::pair<ads_hdlg, std::string>, CLIENTFUNC> g_dialog_actions;
+
+void forget_actions(ads_hdlg hdlg) {
+  std::erase_if(g_dialog_actions, [&](const auto& entry) { return entry.first.first == hdlg; });
+}
+
+void action_thunk(ads_callback_packet* packet) {
+  std::vector<char> key(2000);
+  if (acedGetAttrString(packet->tile, "key", key.data(), static_cast<int>(key.size())) != RTNORM)
+    key[0] = '\0';
+  auto it = g_dialog_actions.find({packet->dialog, key.data()});
+  if (it == g_dialog_actions.end()) it = g_dialog_actions.find({packet->dialog, std::string()});
+  if (it == g_dialog_actions.end()) return;
+  std::string value = wide_to_ansi(packet->value ? packet->value : "");
+  ads_callback_packet ansi = *packet;
+  ansi.value = value.data();
+  it->second(&ansi);
+}
+
+}  // namespace
+
+int ads_load_dialog(const char* dclfile, int* dcl_id) {
+  return acedLoadDialog(WideArg(dclfile).get(), dcl_id);
+}
+
+int ads_unload_dialog(int dcl_id) { return acedUnloadDialog(dcl_id); }
+
+int ads_new_dialog(const char* dlgname, int dcl_id, CLIENTFUNC def_callback, ads_hdlg* hdlg) {
+  const int rc = acedNewDialog(WideArg(dlgname).get(), dcl_id, def_callback ? action_thunk : NULLCB, hdlg);
+  if (rc != RTNORM) return rc;
+  // A handle may come again after its dialog has gone: drop what it had.
+  forget_actions(*hdlg);
+  if (def_callback) g_dialog_actions[{*hdlg, std::string()}] = def_callback;
+  return rc;
+}
+
+int ads_start_dialog(ads_hdlg hdlg, int* status) {
+  struct Forget {
+    ads_hdlg hdlg;
+    ~Forget() { forget_actions(hdlg); }
+  } forget{hdlg};
+  return acedStartDialog(hdlg, status);
+}
+
+int ads_done_dialog(ads_hdlg hdlg, int status) { return acedDoneDialog(hdlg, status); }
+
+int ads_set_tile(ads_hdlg hdlg, const char* key, const char* value) {
+  return acedSetTile(hdlg, WideArg(key).get(), WideArg(value).get());
+}
+
+int ads_get_tile(ads_hdlg hdlg, const char* key, std::string& value) {
+  const WideArg wideKey(key);
+  // The host cuts at its buffer's end, never within a character: room for
+  // more than a character past the text means nothing was cut.
+  for (std::size_t size = 256;; size *= 4) {
+    std::vector<char> buffer(size);
+    const int rc = acedGetTile(hdlg, wideKey.get(), buffer.data(), static_cast<int>(size));
+    if (rc != RTNORM) {
+      value.clear();
+      return rc;
+    }
+    if (std::strlen(buffer.data()) + 4 < size) {
+      value = wide_to_ansi(buffer.data());
+      return rc;
+    }
+  }
+}
+
+int ads_action_tile(ads_hdlg hdlg, const char* key, CLIENTFUNC tilefunc) {
+  const std::string wideKey = ansi_to_wide(key ? key : "");
+  const int rc = acedActionTile(hdlg, key ? wideKey.c_str() : nullptr, tilefunc ? action_thunk : NULLCB);
+  if (rc != RTNORM) return rc;
+  if (tilefunc)
+    g_dialog_actions[{hdlg, wideKey}] = tilefunc;
+  else
+    g_dialog_actions.erase({hdlg, wideKey});
+  return rc;
+}
+
+int ads_start_list(ads_hdlg hdlg, const char* key, short operation, short index) {
+  return acedStartList(hdlg, WideArg(key).get(), operation, index);
+}
+
+int ads_add_list(const char* item) { return acedAddList(WideArg(item).get()); }
+
+int ads_end_list() { return acedEndList(); }
+
+bool send_string_to_execute(const char* text) {
+  AcApDocument* doc = acDocManager->curDocument();
+  if (!doc || !text) return false;
+  return acDocManager->sendStringToExecute(doc, ansi_to_wide(text).c_str(), false, true, true) == Acad::eOk;
+}
+
+// ---- operating-system calls with ANSI texts ---------------------------------------------------
+
+std::FILE* ansi_fopen(const char* path, const char* mode) {
+  if (!path || !mode) return nullptr;
+  std::string bytesMode;
+  for (const char* m = mode; *m; ++m) {
+    if (*m != 't' && *m != 'b') bytesMode += *m;
+  }
+  bytesMode += 'b';
+  return std::fopen(resolvePath(ansi_to_wide(path)).c_str(), bytesMode.c_str());
+}
+
+bool ansi_remove(const char* path) { return path && DeleteFile(ansi_to_wide(path).c_str()); }
+
+bool ansi_rename(const char* from, const char* to) {
+  return from && to && MoveFile(ansi_to_wide(from).c_str(), ansi_to_wide(to).c_str());
+}
+
+bool ansi_file_exists(const char* path) { return path && isRegularFile(resolvePath(ansi_to_wide(path))); }
+
+std::optional<std::string> ansi_read_file(const char* path) {
+  if (!path) return std::nullopt;
+  return readWholeFile(ansi_to_wide(path));
+}
+
+bool ansi_write_file(const char* path, std::string_view bytes) {
+  return path && writeFileAtomically(resolvePath(ansi_to_wide(path)), bytes);
+}
+
+bool ansi_copy_file(const char* from, const char* to) {
+  return from && to && CopyFile(ansi_to_wide(from).c_str(), ansi_to_wide(to).c_str(), FALSE);
+}
+
+std::string to_text_mode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string from_text_mode(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    out += bytes[i];
+  }
+  return out;
+}
+
+std::optional<std::string> reg_query_text(HKEY key, const char* value) {
+  const WideArg name(value);
+  DWORD type = 0;
+  DWORD size = 0;
+  if (RegQueryValueEx(key, name.get(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+  if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
+  std::vector<BYTE> data(size + 1, 0);
+  DWORD got = size;
+  if (RegQueryValueEx(key, name.get(), nullptr, &type, data.data(), &got) != ERROR_SUCCESS)
+    return std::nullopt;
+  return wide_to_ansi(reinterpret_cast<const char*>(data.data()));
+}
+
+bool reg_set_text(HKEY key, const char* value, const char* text) {
+  const std::string wide = ansi_to_wide(text ? text : "");
+  return RegSetValueEx(key, WideArg(value).get(), 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
+                       static_cast<DWORD>(wide.size() + 1)) == ERROR_SUCCESS;
+}
+
+int message_box(const char* text, const char* caption, unsigned flags) {
+  return MessageBox(nullptr, WideArg(text).get(), WideArg(caption).get(), flags);
+}
+
+void shell_open(const char* target) {
+  ShellExecute(nullptr, "open", WideArg(target).get(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace ov::terrain

@@ -1,0 +1,110 @@
+#include "terrain/host/LayerLock.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/win/CodePage.h"
+#include "terrain/host/HostCalls.h"
+#include "terrain/host/HostUtilities.h"
+#include "terrain/host/RegistrySettings.h"
+#include "terrain/host/TerrainHelpers.h"
+
+namespace ov::terrain {
+
+namespace {
+
+constexpr short kFrozen = 1;
+constexpr short kLocked = 4;
+
+bool g_layer_locking = false;
+
+// Sets or clears the lock flag of an existing layer through its record.
+void set_lock_flag(const char* name, bool locked) {
+  if (!name || !*name) return;
+  ads_name record;
+  if (ads_tblobjname("LAYER", name, record) != RTNORM) return;
+  ResBufPtr list(ads_entget(record));
+  resbuf* flags = rb_find(70, list.get());
+  if (!flags) return;
+  const bool isLocked = (flags->resval.rint & kLocked) != 0;
+  if (isLocked == locked) return;
+  flags->resval.rint =
+      static_cast<short>(locked ? flags->resval.rint | kLocked : flags->resval.rint & ~kLocked);
+  ads_entmod(list.get());
+}
+
+void set_layer_locked(const char* name, bool locked) {
+  if (g_layer_locking) set_lock_flag(name, locked);
+}
+
+// Asks a yes/no question; Return and an answer starting with 'J' are yes.
+bool confirmed(const char* prompt) {
+  std::string answer;
+  if (ads_getstring(0, prompt, answer) != RTNORM) return false;
+  const std::string upper = cp1252Upper(answer);
+  return upper.empty() || upper[0] == 'J';
+}
+
+}  // namespace
+
+bool layer_locking() { return g_layer_locking; }
+
+void set_layer_locking(bool on) { g_layer_locking = on; }
+
+int cmd_layer_lock() {
+  ads_printf("\nLayereinstellung:");
+  if (g_layer_locking) {
+    if (confirmed("\nLayersperre deaktivieren ? <J>/N;")) g_layer_locking = false;
+  } else {
+    if (confirmed("\nLayersperre aktivieren ? <J>/N;")) g_layer_locking = true;
+  }
+  write_layer_lock();
+  return 0;
+}
+
+void lock_layer(const char* name) { set_layer_locked(name, true); }
+
+void unlock_layer(const char* name) { set_layer_locked(name, false); }
+
+void unlock_layer_always(const char* name) { set_lock_flag(name, false); }
+
+bool layer_exists(const char* name) {
+  if (!name || !*name) return false;
+  return ResBufPtr(ads_tblsearch("LAYER", name, 0)) != nullptr;
+}
+
+void make_layer_like_current(const char* name) {
+  if (!name || !*name || !valid_name(name)) return;
+  resbuf clayer{};
+  if (ads_getvar("CLAYER", &clayer) != RTNORM || clayer.restype != RTSTR) return;
+  ResBufPtr current(ads_tblsearch("LAYER", clayer.resval.rstring, 0));
+  std::free(clayer.resval.rstring);
+  if (!current) return;
+  if (resbuf* flags = rb_find(70, current.get())) {
+    flags->resval.rint = static_cast<short>(flags->resval.rint & ~(kFrozen | kLocked));
+  }
+  if (resbuf* colour = rb_find(62, current.get())) {
+    if (colour->resval.rint < 0) colour->resval.rint = static_cast<short>(-colour->resval.rint);
+  }
+  resbuf* layerName = rb_find(2, current.get());
+  if (!layerName) return;
+  std::free(layerName->resval.rstring);
+  layerName->resval.rstring = acutNewString(name);
+  ads_entmake(current.get());
+}
+
+void new_layer_like_current(const char* name) { make_layer_like_current(name); }
+
+std::unique_ptr<TblNameList> tbl_name_list(const char* table) {
+  if (!table || !*table) return nullptr;
+  auto list = std::make_unique<TblNameList>();
+  list->table = std::string(table).substr(0, 35);
+  // The entries are kept newest first, as the walk pushes them.
+  for (ResBufPtr entry(ads_tblnext(table, 1)); entry; entry.reset(ads_tblnext(table, 0))) {
+    list->entries.insert(list->entries.begin(), std::move(entry));
+  }
+  if (list->entries.empty()) return nullptr;
+  return list;
+}
+
+}  // namespace ov::terrain

@@ -1,0 +1,30 @@
+#include "terrain/host/ModuleHelp.h"
+
+#include <string>
+
+#include "platform/win/CodePage.h"
+#include "terrain/host/Dispatcher.h"
+#include "terrain/host/HostCalls.h"
+#include "terrain/host/RegistrySettings.h"
+
+namespace ov::terrain {
+
+int show_help(const char*, const char*) {
+  const std::string topic = cp1252Upper(current_command_name());
+  const bool earthworks = topic == "RELIEF-PRISMA" || topic == "RELIEF-ELLING";
+  const char* helpFile = earthworks ? "Erdarbeiten.chm" : "relief.chm";
+  const char* topicFile = earthworks ? "Erdarbeiten.top" : "relief.top";
+  ResBufPtr args(acutBuildList(RTSTR, "ovax_help", RTSTR, helpFile, RTSTR, topicFile, RTSTR, topic.c_str(),
+                               RTSTR, "relief", 0));
+  resbuf* answer = nullptr;
+  ads_invoke(args.get(), &answer);
+  acutRelRb(answer);
+  return RTNORM;
+}
+
+void open_home_page() {
+  const RegistrySettings& settings = registry_settings();
+  shell_open((settings.http_base + settings.product_url).c_str());
+}
+
+}  // namespace ov::terrain

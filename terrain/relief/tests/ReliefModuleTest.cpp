@@ -1,0 +1,187 @@
+// The relief module loaded by name into a host, in this process and in the
+// console host ovhost: its names in every drawing, the banner, the guard
+// and each drawing's own context (the latter through a second module built
+// on the same shell with a table of test rows).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/cad/app/CommandLine.h"
+#include "platform/cad/app/CommandStack.h"
+#include "platform/cad/app/LispRuntime.h"
+#include "platform/cad/app/ModuleManager.h"
+#include "platform/cad/dxf/DxfFile.h"
+#include "platform/win/CodePage.h"
+#include "terrain/host/tests/ShellFixture.h"
+#include "terrain/relief/CommandTable.h"
+
+namespace ov::terrain {
+namespace {
+
+namespace fs = std::filesystem;
+using test::HostRun;
+using test::u8s;
+
+class ReliefModuleTest : public test::ShellFixture {
+ protected:
+  void SetUp() override {
+    // A host as ovhost sets one up: its commands, and drawing files read as
+    // DXF (the module inserts its definition block from the library).
+    initHost();
+    installDxfDrawingFiles();
+    ShellFixture::SetUp();
+    ModuleManager::instance().setSearchPath({fs::path(OV_RELIEF_MODULE).parent_path().string(),
+                                             fs::path(OV_SHELLTEST_MODULE).parent_path().string()});
+    CommandLine::resetProblems();
+  }
+  void TearDown() override {
+    ModuleManager::instance().unloadAll();
+    ShellFixture::TearDown();
+  }
+  Module* load(const char* name) {
+    std::string error;
+    Module* m = ModuleManager::instance().load(name, error);
+    EXPECT_NE(m, nullptr) << error;
+    return m;
+  }
+  std::string output() const {
+    std::string all;
+    for (const std::string& text : transcript().texts(TranscriptKind::Output)) all += text;
+    return all;
+  }
+};
+
+TEST_F(ReliefModuleTest, LoadedByNameItBindsItsNamesInEveryDrawing) {
+  AcApDocument* second = acDocManager->ovNewDocument(home_ / "Zweiter.dwg");
+  ASSERT_NE(load("relief"), nullptr);
+  EXPECT_NE(output().find("\n                   RELIEF 3.7  \n"), std::string::npos);
+  EXPECT_EQ(lisp::print(evaluateLisp("(rlf)")), "\"\\n                   RELIEF 3.7  \\n\"");
+  // Every name of the table, as a command and as a LISP function, in the
+  // host's form, in both drawings.
+  for (AcApDocument* doc : {document_, second}) {
+    acDocManager->activateDocument(doc);
+    for (const CommandEntry& row : command_table()) {
+      std::string command = cp1252Upper(row.name);
+      if (command.rfind("C:", 0) != 0) command.insert(0, "C:");
+      EXPECT_TRUE(lispFunctionExists(cp1252ToUtf8(command))) << command;
+      EXPECT_TRUE(lispFunctionExists(cp1252ToUtf8(row.name))) << row.name;
+    }
+  }
+  EXPECT_TRUE(lispFunctionExists(u8s(u8"C:RELIEF-TINLÖ")));
+  // Typed in UTF-8, the name reaches the row of the same Windows-1252 name.
+  driver_->type(u8s(u8"relief-tinlö")).type("(relief-itp)").click("Cancel");
+  CommandLine::runAll();
+  EXPECT_EQ(CommandLine::problemCount(), 0);
+  EXPECT_NE(output().find(
+                u8s(u8"\nrelief-tinlö (aktuelles TIN löschen ) ist in dieser Ausgabe noch nicht verfügbar.")),
+            std::string::npos);
+  EXPECT_NE(output().find(u8s(u8"\nKeine Fläche aktiviert.")), std::string::npos);
+
+  std::string error;
+  ASSERT_TRUE(ModuleManager::instance().unload("relief", error)) << error;
+  EXPECT_FALSE(lispFunctionExists("rlf"));
+}
+
+TEST_F(ReliefModuleTest, CommandsRunInTheirDrawingsContextAndSurviveAFailure) {
+  ASSERT_NE(load(OV_SHELLTEST_MODULE), nullptr);
+  AcApDocument* second = acDocManager->ovNewDocument(home_ / "Zweiter.dwg");
+  driver_->type("shelltest-wo").type("shelltest-wo");
+  CommandLine::runAll();
+  acDocManager->activateDocument(document_);
+  driver_->type("shelltest-wo").type("shelltest-kaputt").box(kIdOk).type("shelltest-wo");
+  CommandLine::runAll();
+  acDocManager->activateDocument(second);
+  driver_->type("shelltest-wo");
+  CommandLine::runAll();
+  const std::string a = home_ / "Plan.dwg";
+  const std::string b = home_ / "Zweiter.dwg";
+  EXPECT_NE(
+      output().find(u8s(u8"\nZeichnung ") + b + u8s(u8": 0 Flächen\nZeichnung ") + b + u8s(u8": 1 Flächen") +
+                    u8s(u8"\nZeichnung ") + a + u8s(u8": 0 Flächen\nGleich geht es schief.\nZeichnung ") + a +
+                    u8s(u8": 1 Flächen\nZeichnung ") + b + u8s(u8": 2 Flächen")),
+      std::string::npos)
+      << output();
+  EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "RELIEF: Ausnahmefehler im Modul RELIEF !"));
+
+  // An answer the script lacks stops the script; it is no failure of the command.
+  driver_->type("shelltest-frage");
+  EXPECT_THROW(CommandLine::runAll(), NoAnswerError);
+  EXPECT_TRUE(acDocManager->isDocumentActivationEnabled());
+}
+
+// ---- the console host ---------------------------------------------------------------
+
+class ReliefInOvhostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) /
+           ("relief_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  HostRun run(const std::string& args) {
+    return test::run_program(std::string(OVHOST_PATH) + " --home " + (dir_ / "home").string() + " " + args +
+                             " " + (dir_ / "plan.dxf").string());
+  }
+  std::string script(const std::string& text) {
+    const fs::path file = dir_ / "script.scr";
+    std::ofstream(file) << text;
+    return file.string();
+  }
+  fs::path dir_;
+};
+
+TEST_F(ReliefInOvhostTest, TheDemonstrationScriptRuns) {
+  const HostRun r = run("--load relief --script " OV_EXAMPLES_DIR "/relief/shell.scr");
+  EXPECT_EQ(r.status, 0) << r.output;
+  for (const std::string& line :
+       {std::string("RELIEF - Version 3.7"),
+        std::string("Command: (rlf)\n\"\\n                   RELIEF 3.7  \\n\""),
+        u8s(u8"Command: relief-tinlö\nrelief-tinlö (aktuelles TIN löschen ) ist in dieser Ausgabe noch nicht "
+            u8"verfügbar."),
+        std::string("Command: (relief-getsflist)\nnil"), u8s(u8"Command: (relief-itp)\n"),
+        u8s(u8"Keine Fläche aktiviert.nil"), u8s(u8"RELIEF-BLLÖSCH (Bruchlinie löschen)"),
+        std::string("Layersperre deaktivieren ? <J>/N;N")}) {
+    EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n---\n" << r.output;
+  }
+}
+
+TEST_F(ReliefInOvhostTest, AFailingCommandIsReportedAndTheScriptGoesOn) {
+  const std::string renamed = (dir_ / "umbenannt.dxf").string();
+  const HostRun r = run(std::string("--load " OV_SHELLTEST_MODULE " --script ") +
+                        script("shelltest-wo\nshelltest-kaputt\n@box OK\nshelltest-wo\nSAVEAS\n" + renamed +
+                               "\nshelltest-wo\nshelltest-frage\n"));
+  EXPECT_EQ(r.status, 1) << r.output;
+  const std::string plan = (dir_ / "plan.dxf").string();
+  for (const std::string& line :
+       {u8s(u8"Zeichnung ") + plan + u8s(u8": 0 Flächen"), std::string("Gleich geht es schief."),
+        std::string("[Message box] RELIEF: Ausnahmefehler im Modul RELIEF !"),
+        u8s(u8"Zeichnung ") + plan + u8s(u8": 1 Flächen"),
+        u8s(u8"Zeichnung ") + renamed + u8s(u8": 0 Flächen"), std::string("Antwort:")}) {
+    EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n---\n" << r.output;
+  }
+  EXPECT_EQ(r.output.find("Antwort war"), std::string::npos);
+}
+
+TEST_F(ReliefInOvhostTest, TheCommandListStartsTheLineChosenAfterItHasClosed) {
+  const HostRun r =
+      run("--load relief --script " + script("RELIEF?\n@select ads_app #57\n@click accept\nN\n"
+                                             "RELIEF?\n@dblclick ads_app #5\n"
+                                             "RELIEF?\n@select ads_app #84\n@click cancel\n(rlf)\n"));
+  EXPECT_EQ(r.status, 0) << r.output;
+  const std::string opened = u8s(u8"[Dialog] open dialog ads_app \"Geländemodell      \"\n");
+  for (const std::string& part :
+       {u8s(u8"Command: RELIEF?\n") + opened,
+        u8s(u8"@click accept\n[Dialog] closed dialog ads_app \"Geländemodell      \" with 1\n"
+            u8"Command: relief-layer\nLayereinstellung:\nLayersperre deaktivieren ? <J>/N;N\n"),
+        u8s(u8"with 1\nCommand: RELIEF-BLLÖSCH\nRELIEF-BLLÖSCH (Bruchlinie löschen) ist in dieser Ausgabe"),
+        u8s(u8"@click cancel\n[Dialog] closed dialog ads_app \"Geländemodell      \" with 0\nCommand: "
+            u8"(rlf)\n")}) {
+    EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n---\n" << r.output;
+  }
+}
+
+}  // namespace
+}  // namespace ov::terrain

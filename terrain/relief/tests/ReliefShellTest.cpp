@@ -1,0 +1,122 @@
+// The module's own table bound in a drawing: every distinct name in both
+// forms, the rows whose names an earlier row took, the banner and rlf,
+// help through the product core, and the rows still to come.
+#include "terrain/relief/ReliefShell.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/cad/app/Lisp.h"
+#include "platform/cad/app/LispRuntime.h"
+#include "platform/win/CodePage.h"
+#include "terrain/host/Dispatcher.h"
+#include "terrain/host/DrawingContext.h"
+#include "terrain/host/HostCalls.h"
+#include "terrain/host/ModuleHelp.h"
+#include "terrain/host/RegistrySettings.h"
+#include "terrain/host/tests/ShellFixture.h"
+#include "terrain/relief/CommandTable.h"
+
+namespace ov::terrain {
+namespace {
+
+using test::u8s;
+
+class ReliefShellTest : public test::ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    registry_settings() = RegistrySettings{};
+    relief_entry_point(AcRx::kLoadDwgMsg, nullptr);
+  }
+  void TearDown() override {
+    DrawingContexts::instance().reset();
+    ShellFixture::TearDown();
+  }
+  static std::string call(const std::string& name) {
+    ResBufPtr result;
+    bool found = false;
+    invokeLisp(name, nullptr, result, found);
+    if (!found) return "<unbound>";
+    if (result && result->restype == RTSTR) return result->resval.rstring;
+    return result ? rbToString(result.get()) : "";
+  }
+  std::string lastOutput() const {
+    const auto out = transcript().texts(TranscriptKind::Output);
+    return out.empty() ? "" : out.back();
+  }
+};
+
+TEST_F(ReliefShellTest, EveryDistinctNameIsBoundInBothForms) {
+  const auto table = command_table();
+  ASSERT_EQ(table.size(), 129u);
+  std::set<std::string> names;
+  std::vector<std::size_t> shadowed;
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    const std::string name = table[row].name;
+    if (!names.insert(name).second) {
+      shadowed.push_back(row);
+      continue;
+    }
+    std::string command = cp1252Upper(name);
+    if (command.rfind("C:", 0) != 0) command.insert(0, "C:");
+    EXPECT_TRUE(lispFunctionExists(ansi_to_wide(command))) << command;
+    EXPECT_TRUE(lispFunctionExists(ansi_to_wide(name))) << name;
+  }
+  EXPECT_EQ(shadowed, (std::vector<std::size_t>{107, 110, 111, 115, 116, 117, 118, 119, 120}));
+
+  // Both names of row 0 reach row 0; the LISP name relief-itp runs row 42.
+  call(u8s(u8"C:RELIEF-BÖSCH"));
+  EXPECT_EQ(lastOutput(),
+            u8s(u8"\nrelief-bösch (Böschdialog) ist in dieser Ausgabe noch nicht verfügbar.\n"));
+  transcript().clear();
+  call(u8s(u8"relief-bösch"));
+  EXPECT_EQ(lastOutput(),
+            u8s(u8"\nrelief-bösch (Böschdialog) ist in dieser Ausgabe noch nicht verfügbar.\n"));
+  driver_->click("Cancel");  // relief-itp finds no surface and opens the surface dialog
+  call("relief-itp");
+  EXPECT_EQ(dispatched_row(), &command_table()[42]);
+  call(u8s(u8"RELIEF-BLLÖSCH"));
+  EXPECT_STREQ(dispatched_row()->name, "RELIEF-BLL\xD6SCH");
+}
+
+TEST_F(ReliefShellTest, StartUpPrintsTheBannerAndRlfAnswersItsFirstLine) {
+  start_up();
+  const auto out = transcript().texts(TranscriptKind::Output);
+  ASSERT_GE(out.size(), 6u);
+  EXPECT_EQ(out[0], "\n                   RELIEF 3.7  \n");
+  EXPECT_EQ(out[3],
+            u8s(u8"\nEine Liste der verfügbaren Funktionen können Sie mit dem Befehl:relief? aufrufen\n"));
+  EXPECT_EQ(out[4], "\nSprache DEU\n");
+  EXPECT_EQ(out[5], "\nRELIEF - Version 3.7\n");
+  EXPECT_EQ(call("rlf"), "\n                   RELIEF 3.7  \n");
+}
+
+TEST_F(ReliefShellTest, HelpOpensTheRunningCommandsTopicThroughTheProductCore) {
+  std::vector<std::string> asked;
+  registerLispBuiltin("ovax_help", [&] {
+    asked.clear();
+    for (const resbuf* rb = acedGetArgs(); rb; rb = rb->rbnext) asked.push_back(rb->resval.rstring);
+    return acedRetT();
+  });
+  call(u8s(u8"C:RELIEF-TINLÖ"));
+  EXPECT_EQ(show_help("egal.chm", "egal"), RTNORM);
+  EXPECT_EQ(asked, (std::vector<std::string>{"relief.chm", "relief.top", u8s(u8"RELIEF-TINLÖ"), "relief"}));
+  call("relief-prisma");
+  show_help();
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"Erdarbeiten.chm", "Erdarbeiten.top", "RELIEF-PRISMA", "relief"}));
+  core::install();
+}
+
+TEST_F(ReliefShellTest, HomePageOpensInTheShell) {
+  open_home_page();
+  EXPECT_TRUE(
+      transcript().contains(TranscriptKind::Shell, "open https://www.kelmo-software.example/altivex/relief"));
+}
+
+}  // namespace
+}  // namespace ov::terrain

@@ -1,0 +1,122 @@
+// The surface-management demonstration examples/surfaces.scr run through the
+// console host on a copy of the sample hillside: a surface made, renamed and
+// moved in the surface dialog, then a command without a current surface that
+// asks for one. The saved drawing is read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/SelectionSet.h"
+#include "platform/cad/dxf/DxfFile.h"
+#include "platform/cad/ed/Selection.h"
+#include "terrain/host/DrawingContext.h"
+#include "terrain/host/HostCalls.h"
+#include "terrain/store/SurfaceStorage.h"
+#include "terrain/store/tests/SurfaceFixture.h"
+
+namespace ov::terrain {
+namespace {
+
+using test::u8s;
+
+class SurfacesInOvhostTest : public test::SurfaceFixture {
+ protected:
+  void open(const std::string& file) {
+    acDocManager->ovCloseAll();
+    DrawingContexts::instance().reset();
+    std::string error;
+    ASSERT_NE(acDocManager->ovOpenDocument(file, &error), nullptr) << error;
+  }
+
+  // The terrain entities (DTM0001 data) of a type on a layer (UTF-8 names).
+  static int count(const char* type, const std::string& layer) {
+    ResBufPtr filter(acutBuildList(RTDXF0, type, 8, layer.c_str(), -3, 1001, "DTM0001", 0));
+    ads_name ss;
+    if (acedSSGet("_X", nullptr, nullptr, filter.get(), ss) != RTNORM) return 0;
+    std::int32_t n = 0;
+    acedSSLength(ss, &n);
+    acedSSFree(ss);
+    return n;
+  }
+};
+
+TEST_F(SurfacesInOvhostTest, TheSurfaceScriptMakesRenamesMovesAndTriangulates) {
+  const std::string drawing = home_ / "hillside.dxf";
+  std::filesystem::copy_file(OV_EXAMPLES_DIR "/hillside.dxf", drawing);
+  open(drawing);
+  const int points = count("POINT", "GELAENDE");
+  ASSERT_GT(points, 1000);
+  ASSERT_EQ(count("POLYLINE", "GELAENDE"), 2);
+  acDocManager->ovCloseAll();
+
+  const std::string result = home_ / "surfaces.dxf";
+  const test::HostRun run = test::run_program(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+                                              " --load relief --script " OV_EXAMPLES_DIR "/surfaces.scr -o " +
+                                              result + " " + drawing);
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const std::string& line :
+       {u8s(u8"Neue Fläche: Planung Layer:PLANUNG"), u8s(u8"Ändere Flächennamen von Hang in Hang Süd"),
+        u8s(u8"Ändere Layerzuweisung Fläche Hang Süd von Layer GELAENDE zu GELAENDE_2024"),
+        u8s(u8"Ändere Layerzuweisung Fläche Entwurf von Layer PLANUNG zu ENTWURF"),
+        // No surface is current after relief-regen: relief-tin asks first.
+        u8s(u8"Command: relief-tin\n[Dialog] open dialog 115 \"RELIEF Flächen\""),
+        u8s(u8"Fläche Hang Süd aktiviert"), std::string("TIN Zeichnen ? <J>a /Nein :J")}) {
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n---\n" << run.output;
+  }
+  const std::string made = u8s(u8"Fläche mit ");
+  const std::size_t at = run.output.find(made);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const int triangles = std::atoi(run.output.c_str() + at + made.size());
+  ASSERT_GT(triangles, 0);
+
+  open(result);
+  ensure_surfaces_read();
+  std::vector<std::string> surfaces;
+  for (const auto& s : working_surfaces().surfaces) surfaces.push_back(s->name + "|" + s->layer);
+  std::sort(surfaces.begin(), surfaces.end());
+  EXPECT_EQ(surfaces, (std::vector<std::string>{"Entwurf|ENTWURF",
+                                                "Hang S\xFC"
+                                                "d|GELAENDE_2024"}));
+  // Every entity of the surface moved with it; nothing is left behind.
+  EXPECT_EQ(count("*", "GELAENDE"), 0);
+  EXPECT_EQ(count("POINT", "GELAENDE_2024"), points);
+  EXPECT_EQ(count("POLYLINE", "GELAENDE_2024"), 2);
+  EXPECT_EQ(count("3DFACE", "GELAENDE_2024"), triangles);
+  EXPECT_EQ(count("INSERT", "GELAENDE_2024"), 1);
+  EXPECT_EQ(count("INSERT", "ENTWURF"), 1);
+  EXPECT_EQ(count("*", "PLANUNG"), 0);
+  // The definition insert holds the new name.
+  DtmSurface* hang = find_surface_by_name(
+      "Hang S\xFC"
+      "d");
+  ASSERT_NE(hang, nullptr);
+  ResBufPtr insert = definition_insert_entity(*hang);
+  std::vector<std::string> texts;
+  for (const resbuf* rb = insert.get(); rb; rb = rb->rbnext) {
+    if (rb->restype == 8 || rb->restype == 1000) texts.push_back(rb->resval.rstring);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"GELAENDE_2024",
+                                             "Hang S\xFC"
+                                             "d"}));
+  // The new layers are made like the current layer "0" (on, unlocked,
+  // colour 7); the layer lock, on for a new user, locks the surface's layer
+  // again once relief-tin has written the faces.
+  using Expected = std::pair<const char*, const char*>;
+  for (const auto& [layer, list] : {Expected{"ENTWURF", "(70 . 0) (62 . 7) (6 . \"Continuous\")"},
+                                    Expected{"GELAENDE_2024", "(70 . 4) (62 . 7) (6 . \"Continuous\")"}}) {
+    ResBufPtr record(ads_tblsearch("LAYER", layer, 0));
+    ASSERT_NE(record, nullptr) << layer;
+    EXPECT_NE(rbToString(record.get()).find(list), std::string::npos) << rbToString(record.get());
+  }
+  // The TIN reads back whole.
+  ASSERT_TRUE(load_surface_data(hang, kLoadPoints | kLoadTriangles) & kLoadTriangles);
+  EXPECT_EQ(hang->triangles->count(), static_cast<std::size_t>(triangles));
+}
+
+}  // namespace
+}  // namespace ov::terrain

@@ -1,0 +1,74 @@
+#include "terrain/store/DtmData.h"
+
+#include <cstring>
+
+#include "terrain/host/HostCalls.h"
+#include "terrain/host/HostUtilities.h"
+#include "terrain/store/SurfaceStorage.h"
+
+namespace ov::terrain {
+
+void to_name(const DtmEntityName& from, ads_name to) {
+  to[0] = from.word[0];
+  to[1] = from.word[1];
+}
+
+DtmEntityName from_name(const ads_name from) {
+  DtmEntityName name;
+  name.word[0] = from[0];
+  name.word[1] = from[1];
+  return name;
+}
+
+ResBufPtr entget_dtm(const ads_name ent) {
+  ResBufPtr apps(acutBuildList(RTSTR, kDtmApp, 0));
+  return ResBufPtr(ads_entgetx(ent, apps.get()));
+}
+
+ResBufPtr entget_dtm(const DtmEntityName& name) {
+  ads_name ent;
+  to_name(name, ent);
+  return entget_dtm(ent);
+}
+
+const resbuf* dtm_items(const resbuf* list) {
+  const resbuf* xdata = rb_find(-3, list);
+  for (const resbuf* rb = xdata ? xdata->rbnext : nullptr; rb; rb = rb->rbnext) {
+    if (rb->restype == 1001 && rb->resval.rstring && std::strcmp(rb->resval.rstring, kDtmApp) == 0)
+      return rb->rbnext ? rb->rbnext : rb;  // a bare marker still counts as data
+  }
+  return nullptr;
+}
+
+bool has_dtm_data(const resbuf* list) { return dtm_items(list) != nullptr; }
+
+const resbuf* next_item(const resbuf* rb) {
+  if (!rb || !rb->rbnext || rb->rbnext->restype == 1001) return nullptr;
+  return rb->rbnext;
+}
+
+const resbuf* first_item_of(const resbuf* from, int code) {
+  for (const resbuf* rb = from; rb && rb->restype != 1001; rb = rb->rbnext)
+    if (rb->restype == code) return rb;
+  return nullptr;
+}
+
+std::string text_of(const resbuf* rb) { return rb && rb->resval.rstring ? rb->resval.rstring : ""; }
+
+std::uint32_t long_value(const resbuf* rb) { return static_cast<std::uint32_t>(rb->resval.rlong); }
+
+void read_point_number(DtmPoint& point, const resbuf* number) {
+  const int type = number ? number->restype : 0;
+  if (type == 1000)
+    point.set_text_number(text_of(number));
+  else if (type == 1040)
+    point.set_real_number(number->resval.rreal);
+  else if (type == 1071)
+    point.set_integer_number(number->resval.rlong);
+  else
+    point.set_integer_number(0);
+  const resbuf* code = number ? first_item_of(next_item(number), 1070) : nullptr;
+  point.set_point_code(code ? static_cast<std::uint16_t>(code->resval.rint) : 0);
+}
+
+}  // namespace ov::terrain

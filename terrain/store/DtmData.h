@@ -1,0 +1,45 @@
+// Reading the DTM0001 extended data of surface entities: the entity list
+// with that application's data, the items of the data up to the next
+// application, and the number group of a survey point. Entity names of the
+// records convert to and from the host's form here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/cad/ads/ResBuf.h"
+#include "terrain/tin/DtmPoint.h"
+
+namespace ov::terrain {
+
+void to_name(const DtmEntityName& from, ads_name to);
+DtmEntityName from_name(const ads_name from);
+
+// The entity list with the DTM0001 data, or null.
+ResBufPtr entget_dtm(const ads_name ent);
+ResBufPtr entget_dtm(const DtmEntityName& name);
+
+// The first item behind "1001 DTM0001", or null without such data.
+const resbuf* dtm_items(const resbuf* list);
+inline resbuf* dtm_items(resbuf* list) {
+  return const_cast<resbuf*>(dtm_items(static_cast<const resbuf*>(list)));
+}
+bool has_dtm_data(const resbuf* list);
+// The item after rb within the same application's data, or null.
+const resbuf* next_item(const resbuf* rb);
+// The first item of the code from `from` on, within the same application's data.
+const resbuf* first_item_of(const resbuf* from, int code);
+inline resbuf* first_item_of(resbuf* from, int code) {
+  return const_cast<resbuf*>(first_item_of(static_cast<const resbuf*>(from), code));
+}
+
+std::string text_of(const resbuf* rb);
+std::uint32_t long_value(const resbuf* rb);
+
+// Sets the point's number from the number group of its data: a 1000 text
+// (kind ShortText below 8 characters, LongText from 8), a 1040 real, a
+// 1071 integer; any other group, or none, gives the integer 0. The code is
+// the first 1070 after the group (its low 14 bits), else 0.
+void read_point_number(DtmPoint& point, const resbuf* number);
+
+}  // namespace ov::terrain

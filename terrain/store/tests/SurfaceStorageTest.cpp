@@ -1,0 +1,384 @@
+// Surfaces stored in the drawing: written, saved as DXF, opened again and
+// read back into the same records; the group codes of what is written; the
+// faults a damaged drawing brings (a broken definition insert, a second
+// definition on a layer, a line naming a missing point); the hull walk; the
+// surface dialog driven as a user would.
+#include "terrain/store/SurfaceStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/SelectionSet.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/dxf/DxfFile.h"
+#include "platform/cad/ed/Selection.h"
+#include "terrain/host/DrawingContext.h"
+#include "terrain/host/HostCalls.h"
+#include "terrain/store/SurfaceDialogs.h"
+#include "terrain/store/tests/DrawingQueries.h"
+#include "terrain/store/tests/SurfaceFixture.h"
+#include "terrain/tin/BoundaryRing.h"
+
+namespace ov::terrain {
+namespace {
+
+using test::codes_of;
+using test::entities_of;
+using test::u8s;
+
+DtmLineVertex vertex_at(DtmPoint* point) {
+  DtmLineVertex vertex;
+  vertex.point = point;
+  return vertex;
+}
+
+class SurfaceStorageTest : public test::SurfaceFixture {
+ protected:
+  // A square boundary 0..10 with an inner breakline, points of every number
+  // kind, one point outside the boundary; two triangles over the square.
+  DtmSurface& make_surface() {
+    DtmSurface* surface = new_surface("GELAENDE", "Urgelände");
+    EXPECT_NE(surface, nullptr);
+    auto points = std::make_unique<DtmPointArray>();
+    const double xyz[][3] = {{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}, {5, 5, 5}, {20, 20, 6}};
+    for (std::uint32_t i = 0; i < 6; ++i) {
+      DtmPoint& p = points->add();
+      p.x = xyz[i][0];
+      p.y = xyz[i][1];
+      p.z = xyz[i][2];
+      p.element_id = i + 1;
+      p.set_point_code(i * 100);
+    }
+    points->slot(1)->set_integer_number(1001);
+    points->slot(2)->set_real_number(2.5);
+    points->slot(3)->set_text_number("ABCDEFG");
+    points->slot(4)->set_text_number("ABCDEFGH");
+    points->slot(5)->set_integer_number(-7);
+    points->slot(6)->set_text_number("X");
+    write_points(*points, surface->layer, true);
+    std::vector<DtmPoint*> by_id(points->points().begin(), points->points().end());
+
+    DtmLine boundary;
+    boundary.kind = kBoundaryLine;
+    boundary.closed = true;
+    boundary.element_id = 7;
+    for (int i : {0, 3, 2, 1}) boundary.vertices.push_back(vertex_at(by_id[static_cast<std::size_t>(i)]));
+    write_line(boundary, surface->layer);
+    DtmLine breakline;
+    breakline.kind = kBreakline;
+    breakline.element_id = 8;
+    for (int i : {0, 4, 2}) breakline.vertices.push_back(vertex_at(by_id[static_cast<std::size_t>(i)]));
+    write_line(breakline, surface->layer);
+    surface_id(*surface, 8);
+
+    DtmTriangleArray tin(2);
+    DtmTriangle& a = *tin.slot(1);
+    DtmTriangle& b = *tin.slot(2);
+    a.corners = {by_id[0], by_id[1], by_id[2]};
+    b.corners = {by_id[0], by_id[2], by_id[3]};
+    a.neighbours = {nullptr, nullptr, &b};
+    b.neighbours = {&a, nullptr, nullptr};
+    a.codes = {5, 5, 2};
+    b.codes = {2, 5, 5};
+    write_tin(tin, *surface);
+    return *surface;
+  }
+
+  std::string save_and_reopen() {
+    const std::string file = home_ / "surface.dxf";
+    EXPECT_EQ(working_database()->saveAs(file.c_str()), Acad::eOk);
+    acDocManager->ovCloseAll();
+    DrawingContexts::instance().reset();
+    std::string error;
+    EXPECT_NE(acDocManager->ovOpenDocument(file, &error), nullptr) << error;
+    return file;
+  }
+};
+
+TEST_F(SurfaceStorageTest, SurfaceSurvivesDxfSaveAndReadsBackIdentically) {
+  make_surface();
+  save_and_reopen();
+
+  ensure_surfaces_read();
+  ASSERT_EQ(working_surfaces().surfaces.size(), 1u);
+  DtmSurface& surface = *working_surfaces().surfaces.front();
+  EXPECT_EQ(surface.name, "Urgelände");
+  EXPECT_EQ(load_surface_data(&surface, 61), 61u);
+  EXPECT_EQ(surface.element_id_counter, 10u);
+
+  ASSERT_TRUE(surface.points);
+  ASSERT_EQ(surface.points->count(), 6u);
+  std::map<std::uint32_t, const DtmPoint*> by_id;
+  for (const DtmPoint* p : surface.points->points()) by_id[p->element_id] = p;
+  EXPECT_EQ(by_id[1]->number_kind(), PointNumberKind::Integer);
+  EXPECT_EQ(by_id[1]->integer_number(), 1001);
+  EXPECT_EQ(by_id[2]->number_kind(), PointNumberKind::Real);
+  EXPECT_EQ(by_id[2]->real_number(), 2.5);
+  EXPECT_EQ(by_id[3]->number_kind(), PointNumberKind::ShortText);
+  EXPECT_EQ(by_id[3]->text_number(), "ABCDEFG");
+  EXPECT_EQ(by_id[4]->number_kind(), PointNumberKind::LongText);
+  EXPECT_EQ(by_id[4]->text_number(), "ABCDEFGH");
+  EXPECT_EQ(by_id[5]->point_code(), 400u);
+  EXPECT_TRUE(is_sorted_yx(surface.points->points()));
+
+  ASSERT_TRUE(surface.lines);
+  ASSERT_EQ(surface.lines->lines.size(), 2u);
+  const DtmLine* boundary = surface.lines->boundary();
+  ASSERT_NE(boundary, nullptr);
+  EXPECT_TRUE(boundary->closed);
+  EXPECT_LT(ring_area(*boundary), 0);  // kept clockwise
+  ASSERT_TRUE(surface.lines->inside);
+  EXPECT_EQ(surface.lines->inside->size(), 5u);  // the point at 20,20 lies outside
+  EXPECT_EQ(surface.lines->lines[1]->kind, kBreakline);
+  EXPECT_EQ(surface.lines->lines[1]->vertices.size(), 3u);
+
+  ASSERT_TRUE(surface.triangles);
+  ASSERT_EQ(surface.triangles->count(), 2u);
+  const DtmTriangle& a = *surface.triangles->slot(1);
+  const DtmTriangle& b = *surface.triangles->slot(2);
+  EXPECT_EQ(a.element_id, 9u);
+  EXPECT_EQ(b.element_id, 10u);
+  EXPECT_EQ(a.neighbours[2], &b);
+  EXPECT_EQ(b.neighbours[0], &a);
+  EXPECT_EQ(a.codes, (std::array<std::uint8_t, 3>{5, 5, 2}));
+  EXPECT_EQ(a.corners[1]->element_id, 2u);
+
+  ASSERT_TRUE(surface.hull);
+  std::vector<std::uint32_t> hull;
+  for (const DtmHullNode& node : *surface.hull) hull.push_back(node.point->element_id);
+  ASSERT_EQ(hull.size(), 4u);
+  // Clockwise around the square.
+  std::rotate(hull.begin(), std::find(hull.begin(), hull.end(), 1u), hull.end());
+  EXPECT_EQ(hull, (std::vector<std::uint32_t>{1, 4, 3, 2}));
+}
+
+TEST_F(SurfaceStorageTest, EntitiesCarryTheDocumentedGroupCodes) {
+  make_surface();
+  const auto points = entities_of("POINT");
+  ASSERT_EQ(points.size(), 6u);
+  // The host adds the extrusion (210) when it answers the list.
+  EXPECT_EQ(codes_of(points.front().get()), (std::vector<int>{0, 8, 10, 210, -3, 1001, 1071, 1071, 1070}));
+  const auto faces = entities_of("3DFACE");
+  ASSERT_EQ(faces.size(), 2u);
+  const std::vector<int> face_tail = {-3, 1001, 1071, 1070, 1071, 1071, 1071, 1071, 1071, 1071};
+  const std::vector<int> face_codes = codes_of(faces.front().get());
+  ASSERT_GE(face_codes.size(), face_tail.size());
+  EXPECT_TRUE(std::equal(face_tail.rbegin(), face_tail.rend(), face_codes.rbegin()));
+  const auto inserts = entities_of("INSERT");
+  ASSERT_EQ(inserts.size(), 1u);
+  const std::vector<int> insert_codes = codes_of(inserts.front().get());
+  const std::vector<int> insert_tail = {-3, 1001, 1071, 1000};
+  EXPECT_TRUE(std::equal(insert_tail.rbegin(), insert_tail.rend(), insert_codes.rbegin()));
+  const auto lines = entities_of("POLYLINE");
+  ASSERT_EQ(lines.size(), 2u);
+  const std::vector<int> line_codes = codes_of(lines.front().get());
+  const std::vector<int> line_tail = {-3, 1001, 1071, 1070};
+  EXPECT_TRUE(std::equal(line_tail.rbegin(), line_tail.rend(), line_codes.rbegin()));
+}
+
+TEST_F(SurfaceStorageTest, DamagedDefinitionDoesNotHideTheSurfacesBehindIt) {
+  new_surface("A", "Erste");
+  // A definition insert without its counter and name.
+  const double origin[3] = {0, 0, 0};
+  ResBufPtr broken(
+      acutBuildList(RTDXF0, "INSERT", 8, "B", 2, "DTM_BLK", 10, origin, -3, 1001, "DTM0001", 1070, 3, 0));
+  ASSERT_EQ(ads_entmake(broken.get()), RTNORM);
+  new_surface("C", "Dritte");
+  free_surface_list();
+  read_surfaces();
+  std::vector<std::string> names;
+  for (const auto& s : working_surfaces().surfaces) names.push_back(s->name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Dritte", "Erste"}));
+}
+
+TEST_F(SurfaceStorageTest, SecondDefinitionOnALayerIsRemovedWithAnAlert) {
+  DtmSurface* first = new_surface("GL", "Eins");
+  ASSERT_NE(first, nullptr);
+  DtmSurface twin;
+  twin.name = "Zwei";
+  twin.layer = "GL";
+  ASSERT_EQ(write_definition_insert(twin), 1);
+  free_surface_list();
+  transcript().clear();
+  read_surfaces();
+  ASSERT_EQ(working_surfaces().surfaces.size(), 1u);
+  EXPECT_EQ(working_surfaces().surfaces.front()->name, "Eins");
+  EXPECT_NE(transcript().dump().find(u8s(u8"Mehrere Flächen auf Layer GL definiert")), std::string::npos);
+  EXPECT_EQ(entities_of("INSERT").size(), 1u);
+}
+
+TEST_F(SurfaceStorageTest, LineWithAMissingPointMovesToTheErrorLayerWithAMarker) {
+  make_surface();
+  // A breakline whose middle vertex names point 99.
+  DtmPoint ghost;
+  ghost.element_id = 99;
+  ghost.x = 3;
+  ghost.y = 4;
+  DtmLine line;
+  line.kind = kBreakline;
+  line.element_id = 11;
+  free_surface_list();
+  ensure_surfaces_read();
+  DtmSurface& fresh = *working_surfaces().surfaces.front();
+  ASSERT_EQ(load_surface_data(&fresh, 4), 4u);
+  line.vertices.clear();
+  line.vertices.push_back(vertex_at(fresh.points->slot(1)));
+  line.vertices.push_back(vertex_at(&ghost));
+  ASSERT_TRUE(write_line(line, fresh.layer));
+
+  ASSERT_EQ(load_surface_data(&fresh, 1 | 8) & 8, 8u);
+  EXPECT_EQ(fresh.lines->lines.size(), 2u);
+  const auto circles = entities_of("CIRCLE");
+  ASSERT_EQ(circles.size(), 1u);
+  std::string layer;
+  for (const resbuf* rb = circles.front().get(); rb; rb = rb->rbnext)
+    if (rb->restype == 8) layer = rb->resval.rstring;
+  EXPECT_EQ(layer, "GELAENDE_RLFERROR");
+  size_t on_error_layer = 0;
+  for (const auto& list : entities_of("POLYLINE"))
+    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
+      if (rb->restype == 8 && std::string(rb->resval.rstring) == "GELAENDE_RLFERROR") ++on_error_layer;
+  EXPECT_EQ(on_error_layer, 1u);
+}
+
+// Three triangles in a fan; the first triangle of the array has two hull edges.
+TEST_F(SurfaceStorageTest, HullKeepsEveryCornerWhenTheStartTriangleHasTwoHullEdges) {
+  DtmSurface surface;
+  surface.points = std::make_unique<DtmPointArray>();
+  const double xy[][2] = {{0, 0}, {10, 0}, {12, 8}, {5, 12}, {-2, 8}};
+  std::vector<DtmPoint*> p;
+  for (std::uint32_t i = 0; i < 5; ++i) {
+    DtmPoint& point = surface.points->add();
+    point.x = xy[i][0];
+    point.y = xy[i][1];
+    point.element_id = i + 1;
+    p.push_back(&point);
+  }
+  surface.triangles = std::make_unique<DtmTriangleArray>(3);
+  DtmTriangle& t1 = *surface.triangles->slot(1);
+  DtmTriangle& t2 = *surface.triangles->slot(2);
+  DtmTriangle& t3 = *surface.triangles->slot(3);
+  t1.corners = {p[0], p[1], p[2]};  // edges 0 and 1 on the hull
+  t2.corners = {p[0], p[2], p[3]};
+  t3.corners = {p[0], p[3], p[4]};
+  t1.neighbours = {nullptr, nullptr, &t2};
+  t2.neighbours = {&t1, nullptr, &t3};
+  t3.neighbours = {&t2, nullptr, nullptr};
+  const DtmHull* hull = build_hull(surface);
+  ASSERT_NE(hull, nullptr);
+  std::vector<std::uint32_t> ids;
+  for (const DtmHullNode& node : *hull) ids.push_back(node.point->element_id);
+  ASSERT_EQ(ids.size(), 5u);
+  std::rotate(ids.begin(), std::find(ids.begin(), ids.end(), 1u), ids.end());
+  EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 5, 4, 3, 2}));
+}
+
+TEST_F(SurfaceStorageTest, DefinitionBlockComesFromTheLibraryWithItsIdentifiers) {
+  // The product's library is on the host's search path: the block drawing
+  // is inserted and its reference erased again.
+  resbuf echo;
+  ASSERT_EQ(ads_getvar("CMDECHO", &echo), RTNORM);
+  EXPECT_EQ(ensure_definition_block(), 3);
+  EXPECT_TRUE(entities_of("INSERT").empty());
+  resbuf echo_after;
+  ASSERT_EQ(ads_getvar("CMDECHO", &echo_after), RTNORM);
+  EXPECT_EQ(echo_after.resval.rint, echo.resval.rint);
+  std::vector<std::string> tags;
+  for (const DtmAttributeTemplate& t : attribute_templates()) {
+    tags.push_back(t.tag + "|" + t.prompt + "|" + t.default_value);
+  }
+  EXPECT_EQ(tags, (std::vector<std::string>{"PROJEKT|Projekt|-", "BEARBEITER|Bearbeiter|-",
+                                            "HOEHENBEZUG|H\xF6henbezug|NHN"}));
+  EXPECT_EQ(ensure_definition_block(), 1);
+  EXPECT_EQ(attribute_templates().size(), 3u);
+
+  // Neu opens the dialog with the identifiers; one is given a value.
+  driver_->click("1081")
+      .set("1028", "Bestand")
+      .set("1046", "GL1")
+      .select("1097", "#2")
+      .set("1095", "DHHN2016")
+      .click("OK");
+  driver_->select("1071", "#0").click("OK");
+  cmd_select_surface();
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Dialog, "open dialog 120"));
+  save_and_reopen();
+  ensure_surfaces_read();
+  ASSERT_EQ(working_surfaces().surfaces.size(), 1u);
+  const DtmSurface& surface = *working_surfaces().surfaces.front();
+  ASSERT_EQ(surface.attributes.size(), 3u);
+  std::vector<std::string> values;
+  for (const DtmAttribute& a : surface.attributes) {
+    values.push_back(a.tag + "=" + a.value);
+    EXPECT_FALSE(a.attrib.none()) << a.tag;
+  }
+  EXPECT_EQ(values, (std::vector<std::string>{"PROJEKT=-", "BEARBEITER=-", "HOEHENBEZUG=DHHN2016"}));
+}
+
+TEST_F(SurfaceStorageTest, WithoutTheLibraryTheDefinitionBlockIsMadeEmpty) {
+  core::uninstall();
+  EXPECT_EQ(ensure_definition_block(), 2);
+  core::install();
+  EXPECT_TRUE(attribute_templates().empty());
+  EXPECT_EQ(ensure_definition_block(), 1);
+  EXPECT_TRUE(attribute_templates().empty());
+}
+
+TEST_F(SurfaceStorageTest, DialogCreatesRenamesAndMovesASurface) {
+  // Neu: a surface is made in the dialog and chosen; OK writes it.
+  driver_->click("1081").set("1028", u8s(u8"Gelände")).set("1046", "GL1").click("OK");
+  driver_->select("1071", "#0").click("OK");
+  cmd_select_surface();
+  ASSERT_EQ(working_surfaces().surfaces.size(), 1u);
+  DtmSurface* made = working_surfaces().current;
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->name, "Gelände");
+  EXPECT_EQ(made->layer, "GL1");
+
+  // Eigenschaften: rename and move to another layer.
+  driver_->select("1071", "#0").click("1085").set("1028", "Neu").set("1046", "GL2").click("OK").click("OK");
+  cmd_select_surface();
+  free_surface_list();
+  ensure_surfaces_read();
+  ASSERT_EQ(working_surfaces().surfaces.size(), 1u);
+  EXPECT_EQ(working_surfaces().surfaces.front()->name, "Neu");
+  EXPECT_EQ(working_surfaces().surfaces.front()->layer, "GL2");
+}
+
+TEST_F(SurfaceStorageTest, RenameToAnotherRowsNameIsRefused) {
+  new_surface("L1", "A");
+  new_surface("L2", "B");
+  driver_->select("1071", "A").click("1085").set("1028", "B").click("OK").box(IDOK).click("OK");
+  cmd_select_surface();
+  free_surface_list();
+  ensure_surfaces_read();
+  EXPECT_NE(find_surface_by_name("A"), nullptr);
+  EXPECT_NE(transcript().dump().find("Der Name ist bereits"), std::string::npos);
+}
+
+TEST(SurfaceOrder, SelectedRowsMoveOnePlaceEitherWay) {
+  struct Case {
+    bool up;
+    std::vector<bool> selected;
+    std::vector<int> expected;
+  };
+  const std::vector<Case> cases = {
+      {true, {false, true, true, false}, {1, 2, 0, 3}},
+      {false, {false, true, true, false}, {0, 3, 1, 2}},
+      {false, {false, false, false, true}, {0, 1, 2, 3}},
+      {true, {true, false, true, false}, {0, 2, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> order = {0, 1, 2, 3};
+    std::vector<bool> selected = c.selected;
+    move_selected(order, selected, c.up);
+    EXPECT_EQ(order, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace ov::terrain

@@ -1,0 +1,199 @@
+#include "terrain/tin/DtmPoint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "terrain/tin/LargeAllocator.h"
+
+namespace ov::terrain {
+
+void DtmPoint::set_kind(PointNumberKind kind) { flags = (flags & ~3u) | static_cast<std::uint32_t>(kind); }
+
+void DtmPoint::set_point_code(std::uint32_t code) {
+  flags = (flags & ~(kMaxPointCode << 2)) | ((code & kMaxPointCode) << 2);
+}
+
+void DtmPoint::set_integer_number(std::int32_t value) {
+  number.fill(0);
+  long_number.reset();
+  std::memcpy(number.data(), &value, sizeof value);
+  set_kind(PointNumberKind::Integer);
+}
+
+void DtmPoint::set_real_number(double value) {
+  long_number.reset();
+  std::memcpy(number.data(), &value, sizeof value);
+  set_kind(PointNumberKind::Real);
+}
+
+void DtmPoint::set_text_number(std::string_view text) {
+  number.fill(0);
+  long_number.reset();
+  if (text.size() <= kShortNumberLength) {
+    std::memcpy(number.data(), text.data(), text.size());
+    set_kind(PointNumberKind::ShortText);
+    return;
+  }
+  long_number = std::make_unique<std::string>(text);
+  set_kind(PointNumberKind::LongText);
+}
+
+std::int32_t DtmPoint::integer_number() const {
+  std::int32_t value;
+  std::memcpy(&value, number.data(), sizeof value);
+  return value;
+}
+
+double DtmPoint::real_number() const {
+  double value;
+  std::memcpy(&value, number.data(), sizeof value);
+  return value;
+}
+
+std::string_view DtmPoint::text_number() const {
+  if (number_kind() == PointNumberKind::LongText)
+    return long_number ? std::string_view(*long_number) : std::string_view();
+  return std::string_view(number.data(), strnlen(number.data(), number.size()));
+}
+
+std::string format_point_number(const DtmPoint& point) {
+  std::string text;
+  char buffer[64];
+  switch (point.number_kind()) {
+    case PointNumberKind::Integer:
+      std::snprintf(buffer, sizeof buffer, "%ld", static_cast<long>(point.integer_number()));
+      text = buffer;
+      break;
+    case PointNumberKind::Real:
+      std::snprintf(buffer, sizeof buffer, "%-.14lg", point.real_number());
+      text = buffer;
+      break;
+    case PointNumberKind::ShortText:
+    case PointNumberKind::LongText:
+      text = point.text_number();
+      break;
+  }
+  auto ends_text = [](char c) { return static_cast<signed char>(c) < 33; };
+  text.erase(std::find_if(text.begin(), text.end(), ends_text), text.end());
+  return text;
+}
+
+DtmPoint& DtmPointArray::add() {
+  if (used_in_last_block_ == kBlockSize) {
+    blocks_.push_back(std::make_unique<DtmPoint[]>(kBlockSize));
+    used_in_last_block_ = 0;
+  }
+  DtmPoint& point = blocks_.back()[used_in_last_block_++];
+  order_.push_back(&point);
+  return point;
+}
+
+bool DtmPointArray::remove(const DtmPoint* point) {
+  auto it = std::find(order_.begin(), order_.end(), point);
+  if (it == order_.end()) return false;
+  (*it)->long_number.reset();
+  (*it)->number_text.reset();
+  order_.erase(it);
+  return true;
+}
+
+void DtmPointArray::append(DtmPointArray&& other, std::size_t spare) {
+  if (&other == this) return;
+  order_.reserve(order_.size() + other.order_.size() + spare);
+  blocks_.reserve(blocks_.size() + other.blocks_.size());
+  // Nothing below allocates: the records change hands as whole blocks.
+  for (auto& block : other.blocks_) blocks_.push_back(std::move(block));
+  if (!other.blocks_.empty()) used_in_last_block_ = other.used_in_last_block_;
+  order_.insert(order_.end(), other.order_.begin(), other.order_.end());
+  other.blocks_.clear();
+  other.order_.clear();
+  other.used_in_last_block_ = kBlockSize;
+}
+
+namespace {
+
+constexpr double kEqualY = 1e-7;
+
+// A point's y and its slot, gathered once so the sort runs on contiguous
+// memory instead of following a pointer per comparison.
+struct YKey {
+  double y;
+  std::uint32_t slot;
+};
+
+// The bits of y as an unsigned number that orders like y (-0 as +0).
+std::uint64_t ordered_bits(double y) {
+  y += 0.0;
+  std::uint64_t bits;
+  std::memcpy(&bits, &y, sizeof bits);
+  return (bits & 0x8000000000000000ull) ? ~bits : bits | 0x8000000000000000ull;
+}
+
+// Stable least-significant-digit radix sort by y, 11 bits at a time; a
+// digit that all keys share costs no pass.
+void radix_sort_by_y(std::vector<YKey, LargeAllocator<YKey>>& keys) {
+  constexpr int kBits = 11;
+  constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+  std::vector<YKey, LargeAllocator<YKey>> buffer(keys.size());
+  std::vector<std::size_t> count(kBuckets);
+  for (int shift = 0; shift < 64; shift += kBits) {
+    std::fill(count.begin(), count.end(), 0);
+    for (const YKey& key : keys) ++count[(ordered_bits(key.y) >> shift) & (kBuckets - 1)];
+    if (std::find(count.begin(), count.end(), keys.size()) != count.end()) continue;
+    std::size_t start = 0;
+    for (std::size_t& c : count) {
+      std::size_t n = c;
+      c = start;
+      start += n;
+    }
+    for (const YKey& key : keys) buffer[count[(ordered_bits(key.y) >> shift) & (kBuckets - 1)]++] = key;
+    keys.swap(buffer);
+  }
+}
+
+}  // namespace
+
+void sort_points_yx(std::vector<DtmPoint*>& points) {
+  std::vector<YKey, LargeAllocator<YKey>> keys(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) keys[i] = {points[i]->y, static_cast<std::uint32_t>(i)};
+  radix_sort_by_y(keys);
+
+  // Runs of y within 1e-7 of their first point take its y; every run of
+  // equal y is then ordered by x (the slot keeps equal points in place).
+  auto by_x = [&points](const YKey& a, const YKey& b) {
+    double xa = points[a.slot]->x;
+    double xb = points[b.slot]->x;
+    return xa < xb || (xa == xb && a.slot < b.slot);
+  };
+  for (std::size_t i = 0; i < keys.size();) {
+    std::size_t end = i + 1;
+    while (end < keys.size() && std::fabs(keys[end].y - keys[i].y) < kEqualY) {
+      if (keys[end].y != keys[i].y) {
+        keys[end].y = keys[i].y;
+        points[keys[end].slot]->y = keys[i].y;
+      }
+      ++end;
+    }
+    if (end - i > 1)
+      std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i),
+                keys.begin() + static_cast<std::ptrdiff_t>(end), by_x);
+    i = end;
+  }
+
+  std::vector<DtmPoint*> sorted(points.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) sorted[i] = points[keys[i].slot];
+  points.swap(sorted);
+}
+
+bool is_sorted_yx(std::span<DtmPoint* const> points) {
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const DtmPoint& a = *points[i - 1];
+    const DtmPoint& b = *points[i];
+    if (b.y < a.y || (b.y == a.y && b.x < a.x)) return false;
+  }
+  return true;
+}
+
+}  // namespace ov::terrain

@@ -1,0 +1,157 @@
+#include "terrain/tin/NeighbourLists.h"
+
+#include "terrain/tin/TinLog.h"
+#include "terrain/tin/TinNavigation.h"
+
+namespace ov::terrain {
+
+NeighbourLists::NeighbourLists(std::size_t point_count) : lists_(point_count) {
+  // A planar triangulation has fewer than three edges per point.
+  nodes_.reserve(3 * point_count);
+}
+
+std::size_t NeighbourLists::length(Index k) const {
+  std::size_t n = 0;
+  for (Index node = lists_[k].head; node != kNone; node = nodes_[node].next) ++n;
+  return n;
+}
+
+NeighbourLists::Index NeighbourLists::new_node(Index point) {
+  nodes_.push_back({kNone, kNone, point});
+  return static_cast<Index>(nodes_.size() - 1);
+}
+
+void NeighbourLists::start(Index k, Index point) {
+  Index node = new_node(point);
+  lists_[k] = {node, node};
+}
+
+void NeighbourLists::push_front(Index k, Index point) {
+  Index node = new_node(point);
+  List& list = lists_[k];
+  nodes_[node].next = list.head;
+  if (list.head != kNone)
+    nodes_[list.head].prev = node;
+  else
+    list.tail = node;
+  list.head = node;
+}
+
+void NeighbourLists::push_back(Index k, Index point) {
+  Index node = new_node(point);
+  List& list = lists_[k];
+  nodes_[node].prev = list.tail;
+  if (list.tail != kNone)
+    nodes_[list.tail].next = node;
+  else
+    list.head = node;
+  list.tail = node;
+}
+
+void NeighbourLists::move_node(Index k, Index node, Index point, Index to, Index after) {
+  Node& moved = nodes_[node];
+  List& from = lists_[k];
+  if (moved.prev != kNone)
+    nodes_[moved.prev].next = moved.next;
+  else
+    from.head = moved.next;
+  if (moved.next != kNone)
+    nodes_[moved.next].prev = moved.prev;
+  else
+    from.tail = moved.prev;
+
+  List& into = lists_[to];
+  moved.point = point;
+  moved.prev = after;
+  moved.next = nodes_[after].next;
+  if (moved.next != kNone)
+    nodes_[moved.next].prev = node;
+  else
+    into.tail = node;
+  nodes_[after].next = node;
+}
+
+std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
+                                                   std::span<DtmPoint* const> corners,
+                                                   const std::vector<bool>& left_out, TinLog& log) {
+  using Index = NeighbourLists::Index;
+  constexpr Index kNone = NeighbourLists::kNone;
+  const Index n = static_cast<Index>(lists.point_count());
+  // Each point's fan has one triangle less than its list has entries.
+  std::size_t triangle_count = 0;
+  for (Index k = 0; k < n; ++k)
+    if (lists.has_list(k)) triangle_count += lists.length(k) - 1;
+
+  DtmTriangleArray array = DtmTriangleArray::for_overwrite(triangle_count);
+  if (triangle_count == 0) return array;
+  std::span<DtmTriangle> triangles = array.triangles();
+  // First and last triangle of each point's fan. A point whose list has one
+  // entry has no fan of its own; its two slots then keep the triangles on
+  // either side of its one edge, so the second of them finds the first.
+  std::vector<Index, LargeAllocator<Index>> fan_first(lists.point_count(), kNone);
+  std::vector<Index, LargeAllocator<Index>> fan_last(lists.point_count(), kNone);
+
+  Index made = 0;
+  for (Index k = 1; k < n; ++k) {
+    if (!lists.has_list(k)) {
+      if (left_out[k]) continue;
+      log.alert(format_text("L[%d]=0!", k + 1));
+      return std::nullopt;
+    }
+    Index previous = kNone;
+    for (Index node = lists.first_node(k); lists.next_node(node) != kNone; node = lists.next_node(node)) {
+      const Index a = lists.point_at(node);
+      const Index b = lists.point_at(lists.next_node(node));
+      DtmTriangle& triangle = triangles[made];
+      triangle = DtmTriangle{};
+      triangle.corners = {corners[k], corners[a], corners[b]};
+
+      // Across k->a: the previous triangle of k's fan.
+      if (previous != kNone) {
+        triangle.neighbours[0] = &triangles[previous];
+        triangles[previous].neighbours[2] = &triangle;
+      } else {
+        fan_first[k] = made;
+      }
+      fan_last[k] = made;
+
+      // Across a->b: a triangle of the fan of whichever of a and b owns the
+      // edge (has the other in its list).
+      Index other = kNone;
+      int edge = -1;  // the edge b->a of `other`, when known from the fans
+      if (lists.first(b) == a) {
+        other = fan_first[b];
+        if (lists.first_node(b) == lists.last_node(b))
+          fan_last[b] = made;
+        else
+          edge = 0;  // b's first triangle is (b, a, ...)
+      } else if (lists.has_list(a)) {
+        if (lists.last(a) != b) {
+          log.alert(lists.first_node(a) == lists.last_node(a) ? "Fehler 1377" : "Fehler 1378");
+          return std::nullopt;
+        }
+        other = fan_last[a];
+        if (lists.first_node(a) == lists.last_node(a))
+          fan_first[a] = made;
+        else
+          edge = 2;  // a's last triangle is (a, ..., b)
+      }
+      if (other != kNone) {
+        DtmTriangle& beyond = triangles[other];
+        if (edge < 0 || beyond.corners[edge] != corners[b] || beyond.corners[edge_end(edge)] != corners[a])
+          edge = edge_index(corners[b], corners[a], &beyond) - 1;
+        if (edge < 0) {
+          log.alert("Fehler 1379");
+          return std::nullopt;
+        }
+        beyond.neighbours[edge] = &triangle;
+        triangle.neighbours[1] = &beyond;
+      }
+      previous = made;
+      ++made;
+    }
+  }
+  return array;
+}
+
+}  // namespace ov::terrain

@@ -1,0 +1,85 @@
+// The working structure of the sweep: for every point, the list of its lower
+// neighbours (points earlier in the sweep joined to it by an edge), in
+// counter-clockwise order around it, first the one farthest clockwise. Pure
+// bookkeeping: which edges exist and where; no geometry.
+//
+// The lists live in one node pool (no allocation per entry) and are doubly
+// linked, so the first, second, last and second-to-last entries the sweep
+// asks for are all at hand. A flip moves a node from one list to another,
+// so the number of nodes is the number of edges.
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "terrain/tin/DtmTriangle.h"
+#include "terrain/tin/LargeAllocator.h"
+
+namespace ov::terrain {
+
+class TinLog;
+
+class NeighbourLists {
+ public:
+  using Index = std::int32_t;
+  static constexpr Index kNone = -1;
+
+  explicit NeighbourLists(std::size_t point_count);
+
+  std::size_t point_count() const { return lists_.size(); }
+  std::size_t edge_count() const { return nodes_.size(); }
+  bool has_list(Index k) const { return lists_[k].head != kNone; }
+  std::size_t length(Index k) const;
+
+  // Nodes: a position in a list.
+  Index first_node(Index k) const { return lists_[k].head; }
+  Index last_node(Index k) const { return lists_[k].tail; }
+  Index next_node(Index node) const { return nodes_[node].next; }
+  Index prev_node(Index node) const { return nodes_[node].prev; }
+  Index point_at(Index node) const { return nodes_[node].point; }
+
+  // Entries: the neighbour's point index, kNone when there is none.
+  Index first(Index k) const { return entry(lists_[k].head); }
+  Index last(Index k) const { return entry(lists_[k].tail); }
+  Index second(Index k) const { return lists_[k].head == kNone ? kNone : entry(next_node(lists_[k].head)); }
+
+  // Gives k the list (point).
+  void start(Index k, Index point);
+  void push_front(Index k, Index point);
+  void push_back(Index k, Index point);
+  // Takes the node out of k's list, gives it the point and inserts it into
+  // list `to` right after node `after`.
+  void move_node(Index k, Index node, Index point, Index to, Index after);
+
+ private:
+  struct Node {
+    Index prev;
+    Index next;
+    Index point;
+  };
+  struct List {
+    Index head = kNone;
+    Index tail = kNone;
+  };
+
+  Index entry(Index node) const { return node == kNone ? kNone : nodes_[node].point; }
+  Index new_node(Index point);
+
+  std::vector<Node, LargeAllocator<Node>> nodes_;
+  std::vector<List, LargeAllocator<List>> lists_;
+};
+
+// Makes the triangles: for each point with a list, one triangle per two
+// consecutive entries (the point, the first, the second), linked to its
+// neighbours; listed by that point ascending, counter-clockwise around it.
+// `corners` maps point indexes to the point records. Points without a list
+// must be flagged in `left_out` (or be the first point). No array, with an
+// alert in the log, when the lists are inconsistent.
+std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
+                                                   std::span<DtmPoint* const> corners,
+                                                   const std::vector<bool>& left_out, TinLog& log);
+
+}  // namespace ov::terrain

@@ -1,0 +1,42 @@
+#include "terrain/tin/TinBuilder.h"
+
+#include "terrain/tin/BreaklineInsertion.h"
+#include "terrain/tin/TinLog.h"
+#include "terrain/tin/TriangleLocation.h"
+
+namespace ov::terrain {
+
+TinBuild build_tin(const DtmPointArray* points, const DtmLineSet* lines, const TinBuildOptions& options,
+                   TinLog& log) {
+  TinBuild build;
+  if (!points) {
+    log.message("\nKeine Punkte");
+    return build;
+  }
+  std::vector<DtmPoint*> order(
+      lines && lines->inside ? *lines->inside
+                             : std::vector<DtmPoint*>(points->points().begin(), points->points().end()));
+  if (!is_sorted_yx(order)) sort_points_yx(order);
+
+  std::optional<DtmTriangleArray> triangles = triangulate_points(order, log, &build.duplicates);
+  if (!triangles) return build;
+  if (lines && !insert_breaklines(*triangles, lines->lines, log)) return build;
+  if (options.number_triangles) number_triangles(*triangles);
+  if (options.make_hull && triangles->count() > 0) {
+    build.hull = build_hull(*triangles, log);
+    if (!build.hull) return build;
+  }
+  build.triangles = std::move(triangles);
+  build.ok = true;
+  return build;
+}
+
+bool adopt_tin(DtmSurface& surface, TinBuild&& build) {
+  if (!build.ok || !build.triangles) return false;
+  surface.hull.reset();
+  surface.triangles = std::make_unique<DtmTriangleArray>(std::move(*build.triangles));
+  surface.hull = std::move(build.hull);
+  return true;
+}
+
+}  // namespace ov::terrain

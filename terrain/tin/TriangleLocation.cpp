@@ -1,0 +1,245 @@
+#include "terrain/tin/TriangleLocation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "terrain/tin/TinLog.h"
+#include "terrain/tin/TinNavigation.h"
+
+namespace ov::terrain {
+
+namespace {
+
+// A point closer than this (horizontally) to a hull edge lies on it.
+constexpr double kOnHullEdge = 1e-10;
+
+// The search from the hull: counts the hull edges a ray from the point
+// towards -x crosses (an odd count: inside), then walks east from the
+// nearest of them along the point's horizontal.
+DtmTriangle* find_from_hull(const DtmHull& hull, double x, double y) {
+  if (hull.empty()) return nullptr;
+  int crossings = 0;
+  double nearest = 1e37;
+  DtmTriangle* start = nullptr;
+  for (std::size_t h = 0; h < hull.size(); ++h) {
+    const DtmPoint* from = hull[h].point;
+    const DtmPoint* to = hull[(h + 1) % hull.size()].point;
+    const DtmPoint* lower = from->y <= to->y ? from : to;
+    const DtmPoint* upper = from->y <= to->y ? to : from;
+    if (!(lower->y <= y && y < upper->y)) continue;
+    if (x < lower->x && x < upper->x) continue;
+    double d = (x - lower->x) - (y - lower->y) * (upper->x - lower->x) / (upper->y - lower->y);
+    if (std::fabs(d) < kOnHullEdge) return hull[h].triangle;
+    if (d > 0.0) {
+      ++crossings;
+      if (d < nearest) {
+        nearest = d;
+        start = hull[h].triangle;
+      }
+    }
+  }
+  if (crossings % 2 == 0) return nullptr;
+
+  DtmTriangle* t = start;
+  WalkGuard guard(t);
+  while (t) {
+    int rising = -1;
+    for (int i = 0; i < 3 && rising < 0; ++i) {
+      const DtmPoint* a = t->corners[i];
+      const DtmPoint* b = t->corners[edge_end(i)];
+      if (a->y <= y && y < b->y) rising = i;
+    }
+    if (rising < 0) return nullptr;
+    const DtmPoint* a = t->corners[rising];
+    const DtmPoint* b = t->corners[edge_end(rising)];
+    double d = (x - a->x) - (y - a->y) * (b->x - a->x) / (b->y - a->y);
+    if (d < 0.0) return t;
+    t = t->neighbours[rising];
+    if (t && !guard.step(t)) return nullptr;
+  }
+  return nullptr;
+}
+
+// Where the point lies against edge i: its distance from the edge's line,
+// positive on the triangle's side.
+double side_of_edge(const DtmTriangle& t, int i, double x, double y) {
+  const DtmPoint* a = t.corners[i];
+  const DtmPoint* b = t.corners[edge_end(i)];
+  const double ex = b->x - a->x;
+  const double ey = b->y - a->y;
+  const double length = std::hypot(ex, ey);
+  if (length == 0.0) return 0.0;
+  return (ex * (y - a->y) - ey * (x - a->x)) / length;
+}
+
+// From a nearby triangle, step across the edge the point lies beyond until
+// a triangle holds it. A point so near an edge that rounding could put it
+// on either side ends the walk: such points are left to the search from
+// the hull, whose rules decide them.
+DtmTriangle* walk_from_hint(const DtmTriangle* hint, double x, double y) {
+  const double margin = 1e-9 + 1e-12 * (std::fabs(x) + std::fabs(y));
+  DtmTriangle* t = const_cast<DtmTriangle*>(hint);
+  WalkGuard guard(t);
+  for (;;) {
+    int beyond = -1;
+    double worst = margin;
+    for (int i = 0; i < 3; ++i) {
+      double side = side_of_edge(*t, i, x, y);
+      if (side < worst) {
+        worst = side;
+        beyond = i;
+      }
+    }
+    if (beyond < 0) return t;             // inside by more than the margin
+    if (worst > -margin) return nullptr;  // too near an edge to decide here
+    t = t->neighbours[beyond];
+    if (!t || !guard.step(t)) return nullptr;
+  }
+}
+
+}  // namespace
+
+std::optional<DtmHull> build_hull(DtmTriangleArray& triangles, TinLog& log) {
+  if (triangles.count() == 0) {
+    log.alert("Keine Dreiecke im TIN.Abbruch");
+    return std::nullopt;
+  }
+  DtmTriangle* start = nullptr;
+  int hull_edge = -1;
+  for (DtmTriangle& t : triangles.triangles()) {
+    for (int i = 0; i < 3 && hull_edge < 0; ++i)
+      if (!t.neighbours[i]) hull_edge = i;
+    if (hull_edge >= 0) {
+      start = &t;
+      break;
+    }
+  }
+  if (!start) {
+    log.alert("Kein Randdreieck gefunden.Abbruch");
+    return std::nullopt;
+  }
+
+  // Walk the hull counter-clockwise, one node per hull edge (the edge's end
+  // point and its triangle), until the first edge comes round again.
+  DtmHull walked;
+  DtmTriangle* t = start;
+  int i = edge_end(hull_edge);
+  const std::size_t most = 3 * triangles.count();
+  do {
+    DtmPoint* corner = t->corners[i];
+    walked.push_back({corner, t});
+    WalkGuard guard(t);
+    int index = i;
+    while (DtmTriangle* next = next_R_T(t, corner, &index)) {
+      if (index < 0 || !guard.step(next)) {
+        log.alert("Kein Randdreieck gefunden.Abbruch");
+        return std::nullopt;
+      }
+      t = next;
+    }
+    i = edge_end(index);
+  } while ((t != start || i != edge_end(hull_edge)) && walked.size() <= most);
+  // The list runs the other way: clockwise from its head.
+  std::reverse(walked.begin(), walked.end());
+  return walked;
+}
+
+DtmTriangle* find_triangle(const DtmHull& hull, double x, double y, const DtmTriangle* hint) {
+  if (hint) {
+    if (DtmTriangle* t = walk_from_hint(hint, x, y)) return t;
+  }
+  return find_from_hull(hull, x, y);
+}
+
+bool triangle_height(const DtmTriangle& t, double x, double y, double& z) {
+  const DtmPoint& c0 = *t.corners[0];
+  const double d1x = t.corners[1]->x - c0.x;
+  const double d1y = t.corners[1]->y - c0.y;
+  const double d1z = t.corners[1]->z - c0.z;
+  const double d2x = t.corners[2]->x - c0.x;
+  const double d2y = t.corners[2]->y - c0.y;
+  const double d2z = t.corners[2]->z - c0.z;
+  const double ex = x - c0.x;
+  const double ey = y - c0.y;
+  const double d = d2x * d1y - d1x * d2y;
+  if (d == 0.0) return false;
+  const double s = (d2x * ey - ex * d2y) / d;
+  const double u = (ex * d1y - d1x * ey) / d;
+  z = c0.z + s * d1z + u * d2z;
+  return true;
+}
+
+bool triangle_normal(const DtmTriangle* t, Vec3& normal) {
+  normal = {0.0, 0.0, 0.0};
+  if (!t) return false;
+  const DtmPoint& c0 = *t->corners[0];
+  const Vec3 d1 = {t->corners[1]->x - c0.x, t->corners[1]->y - c0.y, t->corners[1]->z - c0.z};
+  const Vec3 d2 = {t->corners[2]->x - c0.x, t->corners[2]->y - c0.y, t->corners[2]->z - c0.z};
+  const Vec3 n = {d1[1] * d2[2] - d1[2] * d2[1], d1[2] * d2[0] - d1[0] * d2[2],
+                  d1[0] * d2[1] - d1[1] * d2[0]};
+  const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (length == 0.0) return false;
+  normal = {n[0] / length, n[1] / length, n[2] / length};
+  return true;
+}
+
+int triangle_exit(const DtmTriangle& t, double x, double y, double dx, double dy, Vec3& exit) {
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (length == 0.0) return 0;
+  const double ux = dx / length;
+  const double uy = dy / length;
+  double s[3];
+  for (int i = 0; i < 3; ++i) s[i] = (t.corners[i]->x - x) * uy - (t.corners[i]->y - y) * ux;
+  for (int i = 0; i < 3; ++i) {
+    const int j = edge_end(i);
+    if (!(s[i] > 0.0 && s[j] < 0.0)) continue;
+    const double f = s[i] / (s[i] - s[j]);
+    const DtmPoint& a = *t.corners[i];
+    const DtmPoint& b = *t.corners[j];
+    exit = {a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), a.z + f * (b.z - a.z)};
+    return 4 + i;
+  }
+  return 0;
+}
+
+std::optional<Vec3> project_point(const DtmHull& hull, const Vec3& point, const DtmTriangle* hint) {
+  const DtmTriangle* t = find_triangle(hull, point[0], point[1], hint);
+  if (!t) return std::nullopt;
+  Vec3 projected = point;
+  triangle_height(*t, point[0], point[1], projected[2]);
+  return projected;
+}
+
+std::optional<Vec3> normal_at(const DtmHull& hull, double x, double y, const DtmTriangle* hint) {
+  const DtmTriangle* t = find_triangle(hull, x, y, hint);
+  if (!t) return std::nullopt;
+  Vec3 normal;
+  triangle_normal(t, normal);
+  return normal;
+}
+
+std::optional<Vec3> fall_vector_at(const DtmHull& hull, double x, double y, const DtmTriangle* hint) {
+  std::optional<Vec3> n = normal_at(hull, x, y, hint);
+  if (!n) return std::nullopt;
+  const double plan = (*n)[0] * (*n)[0] + (*n)[1] * (*n)[1];
+  if (plan == 0.0 || (*n)[2] == 0.0) return Vec3{0.0, 0.0, 0.0};
+  return Vec3{(*n)[0], (*n)[1], -plan / (*n)[2]};
+}
+
+TraceNode::~TraceNode() {
+  std::unique_ptr<TraceNode> rest = std::move(next);
+  while (rest) rest = std::move(rest->next);
+}
+
+std::unique_ptr<TraceNode> new_trace_node(const Vec3& point, DtmTriangle* triangle,
+                                          std::unique_ptr<TraceNode> next) {
+  auto node = std::make_unique<TraceNode>();
+  node->x = point[0];
+  node->y = point[1];
+  node->z = point[2];
+  node->triangle = triangle;
+  node->next = std::move(next);
+  return node;
+}
+
+}  // namespace ov::terrain

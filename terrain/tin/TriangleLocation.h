@@ -1,0 +1,74 @@
+// What the terrain features ask of a TIN: its hull, the triangle under a
+// plan point, the height, normal and fall of the surface there, and where a
+// ray leaves a triangle; and the node of a path traced over the TIN.
+// Heights and normals are those of the plane through a triangle's corners.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "terrain/tin/DtmSurface.h"
+
+namespace ov::terrain {
+
+class TinLog;
+
+using Vec3 = std::array<double, 3>;
+
+// The hull of the TIN, clockwise (see DtmHullNode). None, with an alert,
+// for a TIN without triangles or without a triangle on the hull.
+std::optional<DtmHull> build_hull(DtmTriangleArray& triangles, TinLog& log);
+
+// The triangle that holds the plan point, or null outside the TIN. A point
+// on a hull edge belongs to that edge's triangle, one on an inner edge to
+// the triangle east of it. With a hint (any triangle of the TIN, such as
+// the answer for a point nearby) the search walks from there instead of
+// from the hull; the answer is the same.
+DtmTriangle* find_triangle(const DtmHull& hull, double x, double y, const DtmTriangle* hint = nullptr);
+
+// The height of the triangle's plane at the plan point (the point need not
+// lie in the triangle). False, z unchanged, when the triangle has no plan
+// area.
+bool triangle_height(const DtmTriangle& triangle, double x, double y, double& z);
+
+// The unit normal of the triangle's plane, upwards for a counter-clockwise
+// triangle. False and the zero vector for a missing triangle or one whose
+// corners lie on a line.
+bool triangle_normal(const DtmTriangle* triangle, Vec3& normal);
+
+// 4 + i when the ray from (x, y) in direction (dx, dy) leaves the triangle
+// through edge i, with the exit point on that edge (z interpolated); 0 for
+// a zero direction or a ray through a corner.
+int triangle_exit(const DtmTriangle& triangle, double x, double y, double dx, double dy, Vec3& exit);
+
+// The point with its z replaced by the surface height under it (kept when
+// the triangle there has no plan area), or none outside the TIN.
+std::optional<Vec3> project_point(const DtmHull& hull, const Vec3& point, const DtmTriangle* hint = nullptr);
+// The unit normal of the surface under the plan point, or none outside.
+std::optional<Vec3> normal_at(const DtmHull& hull, double x, double y, const DtmTriangle* hint = nullptr);
+// The fall vector under the plan point: the vector in the surface whose
+// plan part is that of the normal, pointing down the fall line, its z the
+// height change along it; (0, 0, 0) on a level triangle; none outside.
+std::optional<Vec3> fall_vector_at(const DtmHull& hull, double x, double y,
+                                   const DtmTriangle* hint = nullptr);
+
+// One node of a path traced over the TIN. The feature that builds a path
+// owns its nodes.
+struct TraceNode {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+  std::unique_ptr<TraceNode> next;
+  DtmTriangle* triangle = nullptr;  // the triangle under the point, or null
+
+  TraceNode() = default;
+  TraceNode(const TraceNode&) = delete;
+  TraceNode& operator=(const TraceNode&) = delete;
+  ~TraceNode();  // frees a long path without deep recursion
+};
+
+std::unique_ptr<TraceNode> new_trace_node(const Vec3& point, DtmTriangle* triangle,
+                                          std::unique_ptr<TraceNode> next);
+
+}  // namespace ov::terrain

@@ -1,0 +1,265 @@
+#include "terrain/tin/SweepTriangulation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "terrain/tin/TinLog.h"
+#include "terrain/tin/TinNavigation.h"
+#include "terrain/tin/TinValidity.h"
+#include "terrain/tin/tests/TinFixtures.h"
+
+namespace ov::terrain {
+namespace {
+
+using testing::PointSet;
+
+std::optional<DtmTriangleArray> sweep(std::vector<DtmPoint*>& sorted, TinLog& log,
+                                      std::vector<DuplicatePoint>* duplicates = nullptr) {
+  return triangulate_points(sorted, log, duplicates);
+}
+
+struct Fixture {
+  const char* name;
+  std::function<void(PointSet&)> make;
+};
+
+// Every fixture in general or degenerate position must come out a valid,
+// complete Delaunay triangulation of its convex hull, in the documented
+// order. For n points of which h lie on the hull, a triangulation of the
+// convex hull has T = 2n - h - 2 triangles and E = 3n - h - 3 edges; the
+// sweep's own count is T = E - n + 1. All three are checked.
+TEST(SweepTriangulation, FixturesGiveCompleteDelaunayTinsInTheDocumentedOrder) {
+  const Fixture fixtures[] = {
+      {"random", [](PointSet& s) { testing::add_random(s, 3000, 11); }},
+      {"random, survey coordinates",
+       [](PointSet& s) {
+         testing::add_random(s, 2000, 12, 500.0);
+         for (DtmPoint* p : s.made()) {
+           p->x += 4'500'000.0;
+           p->y += 5'600'000.0;
+         }
+       }},
+      {"grid", [](PointSet& s) { testing::add_grid(s, 40, 30); }},
+      {"grid of tenths", [](PointSet& s) { testing::add_grid(s, 25, 25, 0.1, 1000.3, 2000.7); }},
+      {"clustered", [](PointSet& s) { testing::add_clustered(s, 4000, 13); }},
+      {"random and grid mixed",
+       [](PointSet& s) {
+         testing::add_grid(s, 15, 15, 10.0);
+         testing::add_random(s, 500, 14, 140.0);
+       }},
+  };
+  for (const Fixture& fixture : fixtures) {
+    SCOPED_TRACE(fixture.name);
+    PointSet set;
+    fixture.make(set);
+    std::vector<DtmPoint*> points = set.sorted();
+    TinLog log;
+    auto tin = sweep(points, log);
+    ASSERT_TRUE(tin);
+    std::string problem;
+    EXPECT_TRUE(is_valid(*tin, &problem)) << problem;
+    EXPECT_EQ(testing::local_delaunay_violations(*tin), 0u);
+    EXPECT_EQ(testing::output_order_problem(*tin, points), "");
+
+    const std::size_t n = points.size();
+    const std::size_t h = testing::hull_edge_count(*tin);
+    const std::size_t e = testing::edge_count(*tin);
+    EXPECT_EQ(testing::vertex_count(*tin), n);
+    EXPECT_EQ(tin->count(), e - n + 1);
+    EXPECT_EQ(tin->count(), 2 * n - h - 2);
+    EXPECT_EQ(e, 3 * n - h - 3);
+    EXPECT_TRUE(log.empty());
+  }
+}
+
+// Points in general position have one Delaunay triangulation; a brute-force
+// search over all triples finds it independently.
+TEST(SweepTriangulation, MatchesBruteForceDelaunayInGeneralPosition) {
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    PointSet set;
+    testing::add_random(set, 10 + 3 * seed, seed);
+    std::vector<DtmPoint*> points = set.sorted();
+    TinLog log;
+    auto tin = sweep(points, log);
+    ASSERT_TRUE(tin);
+    EXPECT_EQ(testing::triangle_set(*tin), testing::brute_force_delaunay(points));
+  }
+}
+
+TEST(SweepTriangulation, TooFewOrCollinearPointsGiveNoTriangles) {
+  const Fixture fixtures[] = {
+      {"none", [](PointSet&) {}},
+      {"one", [](PointSet& s) { s.add(1, 1); }},
+      {"two", [](PointSet& s) { s.add(1, 1), s.add(2, 5); }},
+      {"diagonal line",
+       [](PointSet& s) {
+         for (int i = 0; i < 20; ++i) s.add(i, 2 * i);
+       }},
+      {"horizontal line",
+       [](PointSet& s) {
+         for (int i = 0; i < 20; ++i) s.add(20 - i, 7);
+       }},
+      {"one spot",
+       [](PointSet& s) {
+         for (int i = 0; i < 5; ++i) s.add(3, 3);
+       }},
+  };
+  for (const Fixture& fixture : fixtures) {
+    SCOPED_TRACE(fixture.name);
+    PointSet set;
+    fixture.make(set);
+    std::vector<DtmPoint*> points = set.sorted();
+    TinLog log;
+    auto tin = sweep(points, log);
+    ASSERT_TRUE(tin);
+    EXPECT_EQ(tin->count(), 0u);
+  }
+}
+
+// Four points on one circle: the fourth point lies on the circle of the
+// first triangle, not inside it, so the diagonal the sweep drew stays.
+TEST(SweepTriangulation, CoCircularPointsKeepTheSweepsDiagonal) {
+  PointSet set;
+  DtmPoint* east = set.add(1, 0);
+  DtmPoint* north = set.add(0, 1);
+  DtmPoint* west = set.add(-1, 0);
+  DtmPoint* south = set.add(0, -1);
+  std::vector<DtmPoint*> points = set.sorted();
+  TinLog log;
+  auto tin = sweep(points, log);
+  ASSERT_TRUE(tin);
+  ASSERT_EQ(tin->count(), 2u);
+  EXPECT_TRUE(testing::has_edge(*tin, west, east, kPlainEdge));
+  EXPECT_FALSE(testing::has_edge(*tin, north, south, kPlainEdge));
+}
+
+// The sweep needs equal-y runs in ascending x, the order sort_points_yx
+// makes (y values within 1e-7 evened out first); it refuses anything else
+// rather than build a broken TIN.
+TEST(SweepTriangulation, SortOrderIsAscendingYThenAscendingX) {
+  PointSet set;
+  DtmPoint* a = set.add(1, 5.0);
+  DtmPoint* b = set.add(3, 5.00000005);
+  DtmPoint* c = set.add(2, 5.0);
+  std::vector<DtmPoint*> points = set.sorted();
+  EXPECT_EQ(points, (std::vector<DtmPoint*>{a, c, b}));
+  EXPECT_EQ(b->y, 5.0);
+
+  PointSet rows;
+  testing::add_grid(rows, 5, 4);
+  std::vector<DtmPoint*> descending = rows.sorted();
+  for (std::size_t row = 0; row < 4; ++row)
+    std::reverse(descending.begin() + row * 5, descending.begin() + row * 5 + 5);
+  TinLog log;
+  EXPECT_FALSE(sweep(descending, log));
+  EXPECT_EQ(log.texts(TinEventKind::Message),
+            std::vector<std::string>{"\nPunkte nicht nach y und x sortiert."});
+}
+
+// A point at the plan position of another stays out of the TIN (listed as a
+// duplicate); the rest is triangulated as if it were not there. Joined to
+// its twin alone, it would have cut the TIN above it off from the rest.
+TEST(SweepTriangulation, DuplicatePointsAreLeftOutAndListed) {
+  PointSet set;
+  testing::add_grid(set, 5, 5);
+  DtmPoint* twin = set.made()[12];  // (2, 2)
+  DtmPoint* copy = set.add(2, 2, 50.0);
+  DtmPoint* copy2 = set.add(2, 2, 60.0);
+  std::vector<DtmPoint*> points = set.sorted();
+  TinLog log;
+  std::vector<DuplicatePoint> duplicates;
+  auto tin = sweep(points, log, &duplicates);
+  ASSERT_TRUE(tin);
+  std::string problem;
+  EXPECT_TRUE(is_valid(*tin, &problem)) << problem;
+  EXPECT_EQ(tin->count(), 32u);
+  EXPECT_EQ(testing::vertex_count(*tin), 25u);
+  EXPECT_EQ(testing::hull_edge_count(*tin), 16u);
+  ASSERT_EQ(duplicates.size(), 2u);
+  EXPECT_EQ(duplicates[0].point, copy);
+  EXPECT_EQ(duplicates[0].kept, twin);
+  EXPECT_EQ(duplicates[1].point, copy2);
+  EXPECT_EQ(duplicates[1].kept, twin);
+}
+
+// Every point of a grid is co-circular with its neighbours: each square must
+// still split into two triangles, with no overlap and no gap.
+TEST(SweepTriangulation, LargeGridTriangulatesIntoHalfSquares) {
+  const int n = 300;
+  PointSet set;
+  testing::add_grid(set, n, n, 2.0, 10000.0, 20000.0);
+  std::vector<DtmPoint*> points = set.sorted();
+  TinLog log;
+  auto tin = sweep(points, log);
+  ASSERT_TRUE(tin);
+  std::string problem;
+  EXPECT_TRUE(is_valid(*tin, &problem)) << problem;
+  EXPECT_EQ(tin->count(), 2u * (n - 1) * (n - 1));
+  EXPECT_EQ(testing::output_order_problem(*tin, points), "");
+  for (const DtmTriangle& t : tin->triangles()) {
+    double area = testing::orient(*t.corners[0], *t.corners[1], *t.corners[2]) / 2.0;
+    ASSERT_EQ(area, 2.0);
+  }
+}
+
+// A point with more than a thousand triangles around it is a valid TIN:
+// turning around it comes back to the start.
+TEST(SweepTriangulation, VertexOfHighDegreeIsTurnedAroundWhole) {
+  PointSet set;
+  DtmPoint* centre = set.add(0, 0);
+  const int ring = 1500;
+  for (int i = 0; i < ring; ++i) {
+    double a = 2.0 * M_PI * i / ring;
+    set.add(1000.0 * std::cos(a), 1000.0 * std::sin(a));
+  }
+  std::vector<DtmPoint*> points = set.sorted();
+  TinLog log;
+  auto tin = sweep(points, log);
+  ASSERT_TRUE(tin);
+  std::string problem;
+  ASSERT_TRUE(is_valid(*tin, &problem)) << problem;
+  DtmTriangle* at_centre = first_triangle_at_point(*tin, centre);
+  ASSERT_TRUE(at_centre);
+  EXPECT_EQ(rewind_fan(at_centre, centre, &log), at_centre);
+  std::size_t fan = 0;
+  DtmTriangle* t = at_centre;
+  do {
+    t = next_R_T(t, centre);
+    ++fan;
+  } while (t && t != at_centre && fan <= 2u * ring);
+  EXPECT_EQ(fan, static_cast<std::size_t>(ring));
+  EXPECT_TRUE(log.empty());
+}
+
+// A broken link around a point is reported as damage with the TIN dump.
+TEST(SweepTriangulation, RewindReportsBrokenLinksWithTheDump) {
+  PointSet set;
+  testing::add_grid(set, 3, 3);
+  std::vector<DtmPoint*> points = set.sorted();
+  TinLog log;
+  auto tin = sweep(points, log);
+  ASSERT_TRUE(tin);
+  DtmPoint* centre = set.made()[4];
+  DtmTriangle* t = first_triangle_at_point(*tin, centre);
+  ASSERT_TRUE(t);
+  // Point the counter-clockwise link at a triangle without the centre.
+  DtmTriangle* stranger = nullptr;
+  for (DtmTriangle& u : tin->triangles())
+    if (corner_index(centre, &u) < 0) stranger = &u;
+  ASSERT_TRUE(stranger);
+  t->neighbours[left_edge_at(corner_index(centre, t))] = stranger;
+
+  EXPECT_EQ(rewind_fan(t, centre, &log), nullptr);
+  auto messages = log.texts(TinEventKind::Message);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("\nFehler bei Rewind Punkt :5 Dreieck:", 0), 0u) << messages[0];
+  auto dumps = log.texts(TinEventKind::Dump);
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_NE(dumps[0].find("\nRewind-Kette:\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ov::terrain

@@ -1,0 +1,238 @@
+#include "terrain/tin/TriangleLocation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "terrain/tin/BoundaryRing.h"
+#include "terrain/tin/BreaklineInsertion.h"
+#include "terrain/tin/SweepTriangulation.h"
+#include "terrain/tin/TinLog.h"
+#include "terrain/tin/TinNavigation.h"
+#include "terrain/tin/tests/TinFixtures.h"
+
+namespace ov::terrain {
+namespace {
+
+using testing::PointSet;
+
+struct Tin {
+  PointSet set;
+  DtmTriangleArray triangles;
+  DtmHull hull;
+
+  void build() {
+    std::vector<DtmPoint*> points = set.sorted();
+    TinLog log;
+    triangles = std::move(*triangulate_points(points, log));
+    hull = *build_hull(triangles, log);
+  }
+};
+
+double plane(double x, double y) { return 312.5 + 0.037 * x - 0.081 * y; }
+
+bool holds(const DtmTriangle& t, double x, double y) {
+  DtmPoint p;
+  p.x = x;
+  p.y = y;
+  for (int i = 0; i < 3; ++i)
+    if (testing::orient(*t.corners[i], *t.corners[edge_end(i)], p) < -1e-9) return false;
+  return true;
+}
+
+TEST(TriangleLocation, HeightsOnAPlaneAreExactWithAndWithoutAHint) {
+  Tin tin;
+  testing::add_random(tin.set, 3000, 41);
+  for (DtmPoint* p : tin.set.made()) p->z = plane(p->x, p->y);
+  tin.build();
+
+  PointSet queries;
+  testing::add_random(queries, 2000, 42, 800.0);
+  const DtmTriangle* hint = nullptr;
+  for (DtmPoint* q : queries.made()) {
+    const double x = q->x + 100.0;
+    const double y = q->y + 100.0;
+    DtmTriangle* t = find_triangle(tin.hull, x, y);
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(holds(*t, x, y));
+    EXPECT_EQ(find_triangle(tin.hull, x, y, hint), t);
+    double z = 0.0;
+    ASSERT_TRUE(triangle_height(*t, x, y, z));
+    EXPECT_NEAR(z, plane(x, y), 1e-9);
+    auto projected = project_point(tin.hull, {x, y, -5.0}, hint);
+    ASSERT_TRUE(projected);
+    EXPECT_NEAR((*projected)[2], plane(x, y), 1e-9);
+    hint = t;
+  }
+}
+
+TEST(TriangleLocation, PointsOutsideTheTinAreReportedOutside) {
+  Tin tin;
+  testing::add_random(tin.set, 500, 43);
+  tin.build();
+  const DtmTriangle* hint = &tin.triangles.triangles()[0];
+  for (auto [x, y] : std::vector<std::pair<double, double>>{
+           {-1.0, 500.0}, {1001.0, 500.0}, {500.0, -0.5}, {500.0, 1200.0}, {-1e6, -1e6}, {2e3, 3e3}}) {
+    SCOPED_TRACE(::testing::Message() << x << ", " << y);
+    EXPECT_EQ(find_triangle(tin.hull, x, y), nullptr);
+    EXPECT_EQ(find_triangle(tin.hull, x, y, hint), nullptr);
+    EXPECT_FALSE(project_point(tin.hull, {x, y, 0.0}));
+  }
+  EXPECT_EQ(find_triangle(DtmHull{}, 500.0, 500.0), nullptr);
+}
+
+// The hull of a TIN cut to an L-shaped boundary is not convex: a point in
+// the notch is outside although hull edges lie on both sides of it.
+TEST(TriangleLocation, PointInTheNotchOfAConcaveTinIsOutside) {
+  PointSet set;
+  testing::add_grid(set, 11, 11, 10.0);
+  auto p = [&](int i, int j) { return set.made()[j * 11 + i]; };
+  DtmLineSet lines;
+  lines.lines.push_back(
+      testing::make_line({p(0, 0), p(10, 0), p(10, 4), p(4, 4), p(4, 10), p(0, 10)}, kBoundaryLine, true));
+  TinLog log;
+  select_inside_points(set.made(), lines, log);
+  auto triangles = triangulate_points(*lines.inside, log);
+  ASSERT_TRUE(insert_breaklines(*triangles, lines.lines, log));
+  auto hull = build_hull(*triangles, log);
+  ASSERT_TRUE(hull);
+  EXPECT_EQ(hull->size(), 6u);  // grid points on the boundary between its corners are left out
+  EXPECT_EQ(find_triangle(*hull, 75.0, 75.0), nullptr);
+  EXPECT_EQ(find_triangle(*hull, 75.0, 75.0, &triangles->triangles()[0]), nullptr);
+  EXPECT_NE(find_triangle(*hull, 25.0, 75.0), nullptr);
+  EXPECT_NE(find_triangle(*hull, 75.0, 25.0), nullptr);
+}
+
+// A square split along its diagonal from (0, 10) to (10, 0): the lower-left
+// triangle and the upper-right one.
+TEST(TriangleLocation, PointsOnEdgesAndCornersFollowTheRules) {
+  Tin tin;
+  DtmPoint* a = tin.set.add(0, 0);
+  DtmPoint* b = tin.set.add(10, 0);
+  DtmPoint* c = tin.set.add(0, 10);
+  DtmPoint* d = tin.set.add(10, 10);
+  tin.build();
+  ASSERT_EQ(tin.triangles.count(), 2u);
+  const DtmTriangle* lower = corner_index(a, &tin.triangles.triangles()[0]) >= 0
+                                 ? &tin.triangles.triangles()[0]
+                                 : &tin.triangles.triangles()[1];
+  const DtmTriangle* upper =
+      lower == &tin.triangles.triangles()[0] ? &tin.triangles.triangles()[1] : &tin.triangles.triangles()[0];
+  ASSERT_GE(corner_index(d, upper), 0);
+  (void)b;
+  (void)c;
+  struct Case {
+    double x, y;
+    const DtmTriangle* expected;
+    const char* why;
+  };
+  const Case cases[] = {
+      {2, 3, lower, "inside"},
+      {7, 8, upper, "inside"},
+      {5, 5, upper, "on the inner edge: the triangle east of it"},
+      {10, 5, upper, "on the east hull edge"},
+      {0, 5, lower, "on the west hull edge"},
+      {5, 0, lower, "on the bottom edge"},
+      {0, 0, lower, "on the bottom-left corner"},
+      {5, 10, nullptr, "at the topmost y: outside"},
+      {10, 10, nullptr, "the top corner: outside"},
+      {10.5, 5, nullptr, "east of the hull"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.why);
+    EXPECT_EQ(find_triangle(tin.hull, k.x, k.y), k.expected);
+    EXPECT_EQ(find_triangle(tin.hull, k.x, k.y, lower), k.expected);
+    EXPECT_EQ(find_triangle(tin.hull, k.x, k.y, upper), k.expected);
+  }
+}
+
+TEST(TriangleLocation, HullRunsClockwiseWithTheTriangleOfEachEdge) {
+  Tin single;
+  single.set.add(0, 0);
+  single.set.add(4, 0);
+  single.set.add(1, 3);
+  single.build();
+  EXPECT_EQ(single.hull.size(), 3u);
+
+  Tin tin;
+  testing::add_random(tin.set, 1000, 44);
+  tin.build();
+  ASSERT_EQ(tin.hull.size(), testing::hull_edge_count(tin.triangles));
+  double area = 0.0;
+  for (std::size_t k = 0; k < tin.hull.size(); ++k) {
+    const DtmHullNode& node = tin.hull[k];
+    const DtmHullNode& next = tin.hull[(k + 1) % tin.hull.size()];
+    area += node.point->x * next.point->y - next.point->x * node.point->y;
+    int edge = edge_index(next.point, node.point, node.triangle);
+    ASSERT_NE(edge, 0);
+    EXPECT_EQ(node.triangle->neighbours[edge - 1], nullptr);
+  }
+  EXPECT_LT(area, 0.0);
+
+  TinLog log;
+  DtmTriangleArray empty;
+  EXPECT_FALSE(build_hull(empty, log));
+  EXPECT_EQ(log.texts(TinEventKind::Alert), std::vector<std::string>{"Keine Dreiecke im TIN.Abbruch"});
+}
+
+TEST(TriangleLocation, ExitNormalAndFall) {
+  PointSet set;
+  DtmTriangle t;
+  t.corners = {set.add(0, 0, 0), set.add(10, 0, 10), set.add(0, 10, 0)};  // rises with x
+
+  struct Case {
+    double dx, dy;
+    int result;
+    Vec3 exit;
+  };
+  // Rays from (2, 2).
+  const Case cases[] = {
+      {1, 0, 5, {8, 2, 8}},                    // east: edge 1 from (10, 0) to (0, 10)
+      {-1, 0, 6, {0, 2, 0}},                   // west: edge 2 back to (0, 0)
+      {0, -1, 4, {2, 0, 2}},                   // south: edge 0
+      {3, 3, 5, {5, 5, 5}},  {-1, -1, 0, {}},  // through the corner (0, 0)
+      {0, 0, 0, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << k.dx << ", " << k.dy);
+    Vec3 exit{};
+    ASSERT_EQ(triangle_exit(t, 2.0, 2.0, k.dx, k.dy, exit), k.result);
+    if (k.result) {
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(exit[i], k.exit[i], 1e-12);
+    }
+  }
+
+  Vec3 n;
+  ASSERT_TRUE(triangle_normal(&t, n));
+  EXPECT_NEAR(n[0], -std::sqrt(0.5), 1e-12);
+  EXPECT_NEAR(n[1], 0.0, 1e-12);
+  EXPECT_NEAR(n[2], std::sqrt(0.5), 1e-12);
+  EXPECT_FALSE(triangle_normal(nullptr, n));
+
+  Tin rising;
+  testing::add_grid(rising.set, 5, 5);
+  for (DtmPoint* p : rising.set.made()) p->z = p->x;
+  rising.build();
+  auto fall = fall_vector_at(rising.hull, 1.5, 1.2);
+  ASSERT_TRUE(fall);
+  EXPECT_NEAR((*fall)[0], -std::sqrt(0.5), 1e-12);
+  EXPECT_NEAR((*fall)[1], 0.0, 1e-12);
+  EXPECT_NEAR((*fall)[2], -std::sqrt(0.5), 1e-12);
+  for (DtmPoint* p : rising.set.made()) p->z = 7.0;
+  EXPECT_EQ(*fall_vector_at(rising.hull, 1.5, 1.2), (Vec3{0, 0, 0}));
+  auto up = normal_at(rising.hull, 1.5, 1.2);
+  ASSERT_TRUE(up);
+  EXPECT_EQ((*up)[2], 1.0);
+  EXPECT_FALSE(normal_at(rising.hull, 9.0, 1.2));
+}
+
+TEST(TriangleLocation, LongTracedPathIsFreedWithoutRecursion) {
+  std::unique_ptr<TraceNode> path;
+  for (int i = 0; i < 1'000'000; ++i) path = new_trace_node({double(i), 0.0, 0.0}, nullptr, std::move(path));
+  EXPECT_EQ(path->x, 999999.0);
+  EXPECT_EQ(path->next->x, 999998.0);
+  path.reset();
+}
+
+}  // namespace
+}  // namespace ov::terrain
