@@ -1,6 +1,7 @@
 // ovhost: the console host. Opens (or creates) a drawing, loads modules,
 // runs a script of command-line input and dialog answers, prints the
 // command line as a user would see it and saves the drawing.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform/base/Transcript.h"
 #include "platform/cad/app/CommandLine.h"
 #include "platform/cad/app/ModuleManager.h"
+#include "platform/cad/db/Database.h"
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/cad/ed/CommandLineInput.h"
 #include "platform/cad/ed/Documents.h"
@@ -47,10 +49,16 @@ const char* const kUsage =
     "                   kept apart from the commands)\n"
     "  -o OUT.dxf       where to save the drawing\n"
     "\n"
-    "Exit status: 0 when the whole script ran; 1 when the script ran out of answers\n"
-    "(the drawing is then not saved), named a command or module that does not exist,\n"
-    "hit a LISP error, or the drawing could not be read or written; 2 for bad\n"
-    "arguments or an unreadable script.\n";
+    "A save writes a temporary file and renames it over the drawing, so a failed\n"
+    "save leaves the drawing as it was; the first save over an existing drawing\n"
+    "keeps the previous file as NAME.bak.\n"
+    "\n"
+    "Exit status: 0 when the whole script ran and the drawing was saved; 1 when the\n"
+    "script failed (it ran out of answers, named a command or module that does not\n"
+    "exist, hit a LISP error or a failing command; the drawing is then not saved),\n"
+    "or the drawing could not be read or written; 2 for bad arguments or an\n"
+    "unreadable script; 3 when all went well but the drawing was damaged and had to\n"
+    "be repaired while reading it (the repairs are listed on stderr).\n";
 
 struct Options {
   std::string home;
@@ -120,6 +128,24 @@ std::string programFolder() {
   return std::filesystem::path(path).parent_path().string();
 }
 
+// The script ran and the drawing was saved, but it had been read with repairs.
+constexpr int kExitRepaired = 3;
+
+// A damaged drawing: how much was mended, on stderr, and where the original
+// stays when the drawing is saved over it.
+void reportRepairs(ovhost::CommandLinePrinter& printer, const AcDbDatabase& db, const Options& options) {
+  printer.finishLine();
+  const std::size_t count = db.ovReadRepairCount();
+  std::cerr << "ovhost: " << options.drawing << " is damaged: " << count
+            << (count == 1 ? " repair" : " repairs") << " while reading it";
+  if (options.output == options.drawing)
+    std::cerr << "; a save keeps the original as " << ov::db::backupFileName(options.drawing);
+  std::cerr << "\n";
+  for (const std::string& line : db.ovReadRepairs()) std::cerr << "  " << line << "\n";
+  if (count > db.ovReadRepairs().size())
+    std::cerr << "  ... " << count - db.ovReadRepairs().size() << " more\n";
+}
+
 // Quit: the editor hears of it, the modules get their quit messages, the
 // drawings close and the modules unload.
 void quit() {
@@ -134,6 +160,9 @@ void quit() {
 
 int main(int argc, char** argv) {
   const Options options = parseArguments(argc, argv);
+  // Past a file-size limit a write fails with its own error instead of
+  // ending the process half-way through a save.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   if (!options.home.empty()) {
     std::error_code ec;
@@ -179,8 +208,10 @@ int main(int argc, char** argv) {
   } else {
     doc = acDocManager->ovNewDocument(options.drawing);
   }
+  const std::size_t repairs = doc->database()->ovReadRepairCount();
+  if (repairs > 0) reportRepairs(printer, *doc->database(), options);
 
-  bool ranToEnd = false;
+  bool scriptOk = false;
   try {
     for (const std::string& name : options.modules) {
       if (!ov::ModuleManager::instance().load(name, error)) {
@@ -191,23 +222,28 @@ int main(int argc, char** argv) {
     }
     const int problems = ov::CommandLine::runAll();
     if (!ov::activeHostCommand().empty()) {
-      fail("the script ended while the command " + ov::activeHostCommand() + " waits for input");
+      fail("the script ended while the command " + ov::activeHostCommand() +
+           " waits for input, so the drawing is not saved");
     } else if (problems > 0) {
-      fail(std::to_string(problems) + (problems == 1 ? " problem" : " problems") +
-           " in the script (see the command line above)");
+      const int line = ov::CommandLine::firstProblemLine();
+      fail(std::to_string(problems) + (problems == 1 ? " problem" : " problems") + " in the script" +
+           (line > 0 ? ", the first at line " + std::to_string(line) : std::string()) +
+           " (see the command line above), so the drawing is not saved");
+    } else {
+      scriptOk = true;
     }
-    ranToEnd = true;
   } catch (const ov::NoAnswerError& e) {
-    fail(e.what());
+    fail(std::string(e.what()) + ", so the drawing is not saved");
   } catch (const std::exception& e) {
-    fail(std::string("stopped: ") + e.what());
+    fail(std::string("stopped: ") + e.what() + ", so the drawing is not saved");
   }
 
   // The drawing named on the command line is saved, if the script left it open.
   bool stillOpen = false;
   std::unique_ptr<AcApDocumentIterator> it(acDocManager->newAcApDocumentIterator());
   for (; !it->done(); it->step()) stillOpen = stillOpen || it->document() == doc;
-  if (ranToEnd && stillOpen && !ov::saveDocument(doc, options.output, error)) fail(error);
+  if (scriptOk && stillOpen && !ov::saveDocument(doc, options.output, error)) fail(error);
+  if (status == 0 && repairs > 0) status = kExitRepaired;
   try {
     quit();
   } catch (const std::exception& e) {

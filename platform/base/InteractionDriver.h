@@ -162,6 +162,9 @@ class InteractionDriver {
   virtual std::string outsideAnswer(const std::string& program, const std::string& request) = 0;
   // True while answers are waiting (the console host runs until none are).
   virtual bool hasPendingInput() = 0;
+  // The script line of the last answer handed out, for messages that name
+  // where a script went wrong; 0 when the answers have no lines.
+  virtual int lastAnswerLine() const { return 0; }
 };
 
 // The driver the stand-ins ask. Without one installed, every request throws.

@@ -265,11 +265,17 @@ void ScriptedDriver::fail(const std::string& request, const char* wanted) const 
                       wanted);
 }
 
+ScriptItem ScriptedDriver::take() {
+  ScriptItem item = std::move(queue_.front());
+  queue_.pop_front();
+  if (item.line > 0) lastLine_ = item.line;
+  return item;
+}
+
 void ScriptedDriver::checkExpect(const std::string& kind, const std::string& what,
                                  const std::function<bool(const std::string&)>& matches) {
   if (queue_.empty() || queue_.front().kind != ScriptItem::Kind::Expect) return;
-  const ScriptItem e = queue_.front();
-  queue_.pop_front();
+  const ScriptItem e = take();
   if (e.expectKind != kind || !matches(e.text))
     throw NoAnswerError(lineTag(e.line) + "expected " + e.expectKind + " " + e.text + ", but " + what +
                         " opened");
@@ -282,9 +288,7 @@ InputAnswer ScriptedDriver::input(const InputRequest& request) {
       request.kind == InputKind::DragSample ? ScriptItem::Kind::Drag : ScriptItem::Kind::Input;
   if (queue_.empty() || queue_.front().kind != wanted)
     fail(what, wanted == ScriptItem::Kind::Drag ? "@drag" : "an input line");
-  InputAnswer answer = queue_.front().input;
-  queue_.pop_front();
-  return answer;
+  return take().input;
 }
 
 bool ScriptedDriver::hasDragSample() {
@@ -297,9 +301,7 @@ int ScriptedDriver::messageBox(const MessageBoxRequest& request) {
     return request.caption.find(name) != std::string::npos || request.text.find(name) != std::string::npos;
   });
   if (queue_.empty() || queue_.front().kind != ScriptItem::Kind::Box) fail(what, "@box");
-  const int answer = queue_.front().box;
-  queue_.pop_front();
-  return answer;
+  return take().box;
 }
 
 void ScriptedDriver::runDialog(ScriptableDialog& dialog) {
@@ -309,8 +311,7 @@ void ScriptedDriver::runDialog(ScriptableDialog& dialog) {
   while (!dialog.isEnded()) {
     if (queue_.empty() || queue_.front().kind != ScriptItem::Kind::Action)
       fail(what + " (still open)", "an action that ends it");
-    const ScriptItem it = queue_.front();
-    queue_.pop_front();
+    const ScriptItem it = take();
     transcript().record(TranscriptKind::Dialog, dialog.dialogName() + ": " + it.action.describe());
     std::string error;
     if (!dialog.applyAction(it.action, error))
@@ -323,17 +324,13 @@ std::optional<std::string> ScriptedDriver::fileDialog(const FileDialogRequest& r
   checkExpect("file", what,
               [&](const std::string& name) { return request.title.find(name) != std::string::npos; });
   if (queue_.empty() || queue_.front().kind != ScriptItem::Kind::File) fail(what, "@file");
-  auto answer = queue_.front().file;
-  queue_.pop_front();
-  return answer;
+  return take().file;
 }
 
 std::string ScriptedDriver::outsideAnswer(const std::string& program, const std::string& request) {
   const std::string what = "outside program " + program + " (" + request + ")";
   if (queue_.empty() || queue_.front().kind != ScriptItem::Kind::Outside) fail(what, "@answer");
-  std::string answer = queue_.front().text;
-  queue_.pop_front();
-  return answer;
+  return take().text;
 }
 
 ScopedScriptedDriver::ScopedScriptedDriver() {

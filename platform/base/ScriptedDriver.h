@@ -77,6 +77,7 @@ class ScriptedDriver : public InteractionDriver {
   std::optional<std::string> fileDialog(const FileDialogRequest& request) override;
   std::string outsideAnswer(const std::string& program, const std::string& request) override;
   bool hasPendingInput() override { return !queue_.empty(); }
+  int lastAnswerLine() const override { return lastLine_; }
 
  private:
   // Consumes an "@expect KIND" at the front and checks it against what opens.
@@ -84,7 +85,11 @@ class ScriptedDriver : public InteractionDriver {
                    const std::function<bool(const std::string&)>& matches);
   [[noreturn]] void fail(const std::string& request, const char* wanted) const;
 
+  // Takes the item at the front and remembers its line.
+  ScriptItem take();
+
   std::deque<ScriptItem> queue_;
+  int lastLine_ = 0;
 };
 
 // Installs a ScriptedDriver for the lifetime of the guard and restores the

@@ -60,6 +60,8 @@ std::optional<std::string> win32Text(DWORD code) {
       return "The data is invalid.";
     case ERROR_NO_MORE_FILES:
       return "There are no more files.";
+    case ERROR_WRITE_PROTECT:
+      return "The media is write protected.";
     case ERROR_WRITE_FAULT:
       return "The system cannot write to the specified device.";
     case ERROR_READ_FAULT:
@@ -68,6 +70,8 @@ std::optional<std::string> win32Text(DWORD code) {
       return "The file exists.";
     case ERROR_INVALID_PARAMETER:
       return "The parameter is incorrect.";
+    case ERROR_DISK_FULL:
+      return "There is not enough space on the disk.";
     case ERROR_BUFFER_OVERFLOW:
       return "The file name is too long.";
     case ERROR_INSUFFICIENT_BUFFER:
@@ -86,6 +90,8 @@ std::optional<std::string> win32Text(DWORD code) {
       return "Cannot create a file when that file already exists.";
     case ERROR_ENVVAR_NOT_FOUND:
       return "The system could not find the environment option that was entered.";
+    case ERROR_FILE_TOO_LARGE:
+      return "The file size exceeds the limit allowed and cannot be saved.";
     case ERROR_MORE_DATA:
       return "More data is available.";
     case ERROR_NO_MORE_ITEMS:
@@ -177,8 +183,14 @@ DWORD errorFromErrno(int err) {
       return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
-    case EROFS:
       return ERROR_ACCESS_DENIED;
+    case EROFS:
+      return ERROR_WRITE_PROTECT;
+    case ENOSPC:
+    case EDQUOT:
+      return ERROR_DISK_FULL;
+    case EFBIG:
+      return ERROR_FILE_TOO_LARGE;
     case EEXIST:
       return ERROR_ALREADY_EXISTS;
     case ENOTEMPTY:

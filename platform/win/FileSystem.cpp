@@ -224,7 +224,45 @@ std::optional<std::string> readWholeFile(std::string_view path) {
   return content;
 }
 
-bool writeFileAtomically(std::string_view path, std::string_view bytes) {
+namespace {
+
+// Writes all bytes to fd; false with errno set.
+bool writeAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Keeps the file at target under the name backup, replacing an older backup:
+// a second link to the same data where the file system has them, a copy
+// otherwise. False with errno set.
+bool keepBackup(const std::string& target, const std::string& backup) {
+  if (::unlink(backup.c_str()) != 0 && errno != ENOENT) return false;
+  if (::link(target.c_str(), backup.c_str()) == 0) return true;
+  const auto content = readWholeFile(target);
+  if (!content) return false;
+  const int fd = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) return false;
+  const bool ok = writeAll(fd, *content) && ::fsync(fd) == 0;
+  const int savedErrno = errno;
+  ::close(fd);
+  if (!ok) ::unlink(backup.c_str());
+  errno = savedErrno;
+  return ok;
+}
+
+}  // namespace
+
+bool writeFileAtomically(std::string_view path, std::string_view bytes, std::string_view backupPath) {
   const std::string target = resolvePath(path);
   if (target.empty()) return fail(ERROR_INVALID_NAME);
   if (!isDirectory(parentOf(target))) return fail(ERROR_PATH_NOT_FOUND);
@@ -235,16 +273,9 @@ bool writeFileAtomically(std::string_view path, std::string_view bytes) {
   std::string temp = target + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return fail(errorFromErrno(errno));
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      ok = false;
-    else
-      done += static_cast<std::size_t>(n);
-  }
+  // The data is on the disk before the name points at it, so a crash or a
+  // full disk leaves either the old file or the new one, never a fragment.
+  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
   // mkstemp makes the file private; give it the old file's mode, or the
   // usual mode of a new file.
   if (ok) {
@@ -258,14 +289,46 @@ bool writeFileAtomically(std::string_view path, std::string_view bytes) {
     }
     ::fchmod(fd, mode);
   }
-  const int savedErrno = errno;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+  int savedErrno = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    savedErrno = errno;
+  }
+  const std::string backup = backupPath.empty() ? std::string() : resolvePath(backupPath);
+  if (ok && hadFile && !backup.empty() && backup != target && !keepBackup(target, backup)) {
+    ok = false;
+    savedErrno = errno;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    savedErrno = errno;
+  }
   if (!ok) {
     ::unlink(temp.c_str());
-    return fail(errorFromErrno(savedErrno ? savedErrno : errno));
+    return fail(errorFromErrno(savedErrno ? savedErrno : EIO));
   }
   return true;
+}
+
+std::string writeFailureText(std::string_view path, DWORD error) {
+  switch (static_cast<LONG>(error)) {
+    case ERROR_DISK_FULL:
+      return "the disk is full";
+    case ERROR_FILE_TOO_LARGE:
+      return "the file-size limit was reached";
+    case ERROR_WRITE_PROTECT:
+      return "the disk is read-only";
+    case ERROR_ACCESS_DENIED:
+      return isDirectory(resolvePath(path)) ? "a folder has that name"
+                                            : "the file or its folder is read-only";
+    case ERROR_PATH_NOT_FOUND:
+      return "the folder \"" + parentOf(resolvePath(path)) + "\" does not exist";
+    default: {
+      std::string text = systemErrorText(error);
+      if (!text.empty() && text.back() == '.') text.pop_back();
+      return text;
+    }
+  }
 }
 
 }  // namespace ov

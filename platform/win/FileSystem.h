@@ -103,9 +103,21 @@ bool wildcardMatchNoCase(std::string_view pattern, std::string_view name);
 // last error set.
 std::optional<std::string> readWholeFile(std::string_view path);
 
-// Replaces the file's content through a temporary file in the same folder and
-// a rename, so a reader never sees half a file; an existing file keeps its
-// permissions. The folder must exist. False with the last error set on failure.
-bool writeFileAtomically(std::string_view path, std::string_view bytes);
+// Replaces the file's content through a temporary file in the same folder,
+// flushed to the disk, and a rename, so a reader never sees half a file and a
+// failed write (full disk, file-size limit) leaves the old file as it was; an
+// existing file keeps its permissions. With a backupPath, the file replaced is
+// kept under that name (an older backup there goes). The folder must exist.
+// False with the last error set on failure: ERROR_DISK_FULL,
+// ERROR_FILE_TOO_LARGE, ERROR_WRITE_PROTECT (read-only file system),
+// ERROR_ACCESS_DENIED (no permission, or path names a folder),
+// ERROR_PATH_NOT_FOUND (no such folder).
+bool writeFileAtomically(std::string_view path, std::string_view bytes, std::string_view backupPath = {});
+
+// Why writing path failed, from the error code writeFileAtomically left, in
+// words for a message: "the disk is full", "the file-size limit was reached",
+// "the disk is read-only", "a folder has that name", "the file or its folder
+// is read-only", "the folder ... does not exist", or the system's text.
+std::string writeFailureText(std::string_view path, DWORD error);
 
 }  // namespace ov

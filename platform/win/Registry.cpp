@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/Services.h"
+#include "platform/base/Transcript.h"
 #include "platform/win/CBuffer.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/RegistryStore.h"
@@ -53,6 +54,8 @@ struct RegistrySystem {
   std::string loadedPath;
   FileStamp loadedStamp;
   std::set<OpenKey*> handles;
+  int batches = 0;     // open RegistryBatch scopes
+  bool dirty = false;  // changes a batch holds back from the file
 };
 
 RegistrySystem& sys() {
@@ -60,10 +63,16 @@ RegistrySystem& sys() {
   return instance;
 }
 
+LONG writeOut();
+
 // Brings the store up to date with the file of the current home folder.
+// Changes a batch holds back are newer than the file: they stay, and go to
+// their own file first when the home folder changes.
 void sync() {
   RegistrySystem& s = sys();
   const std::string path = ov::registryFilePath();
+  if (s.dirty && path == s.loadedPath) return;
+  if (s.dirty) writeOut();
   const FileStamp stamp = stampOf(path);
   if (path == s.loadedPath && stamp == s.loadedStamp) return;
   s.store.clear();
@@ -74,16 +83,26 @@ void sync() {
   s.loadedStamp = stamp;
 }
 
-// Writes the store out. The change stays in memory when the file cannot be
-// written, and the caller reports ERROR_CANTWRITE.
-LONG persist() {
+// Writes the store to its file. The content stays in memory when the file
+// cannot be written, and the caller reports ERROR_CANTWRITE.
+LONG writeOut() {
   RegistrySystem& s = sys();
-  const std::string home = ov::services().homeDir();
+  s.dirty = false;
   std::error_code ec;
-  std::filesystem::create_directories(home, ec);
+  std::filesystem::create_directories(std::filesystem::path(s.loadedPath).parent_path(), ec);
   if (!ov::writeFileAtomically(s.loadedPath, s.store.serialize())) return ERROR_CANTWRITE;
   s.loadedStamp = stampOf(s.loadedPath);
   return ERROR_SUCCESS;
+}
+
+// A change was made: written now, or when the outermost batch ends.
+LONG persist() {
+  RegistrySystem& s = sys();
+  if (s.batches > 0) {
+    s.dirty = true;
+    return ERROR_SUCCESS;
+  }
+  return writeOut();
 }
 
 int predefinedRoot(HKEY key) {
@@ -188,6 +207,7 @@ LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM ac
   Resolved base = resolve(key, 0);
   if (base.error) return base.error;
   const auto parts = RegistryStore::splitPath(subKey ? subKey : "");
+  if (base.handle.path.size() + parts.size() > RegistryStore::kMaxDepth) return ERROR_BADKEY;
   const std::vector<std::string> path = spelledPath(base, parts);
   // Nothing is created unless the handle may create keys.
   RegistryStore::Key* existing = base.key;
@@ -295,3 +315,17 @@ LONG RegEnumValue(HKEY key, DWORD index, char* name, LPDWORD nameSize, LPDWORD, 
   if (named) return named;
   return answerData(v, type, data, dataSize);
 }
+
+namespace ov {
+
+RegistryBatch::RegistryBatch() { ++sys().batches; }
+
+RegistryBatch::~RegistryBatch() {
+  RegistrySystem& s = sys();
+  if (--s.batches > 0 || !s.dirty) return;
+  if (writeOut() != ERROR_SUCCESS)
+    transcript().record(TranscriptKind::Output, "Cannot write the registry file \"" + s.loadedPath + "\": " +
+                                                    writeFailureText(s.loadedPath, GetLastError()) + ".\n");
+}
+
+}  // namespace ov

@@ -5,10 +5,10 @@
 // their case kept; the size protocol of the query functions.
 //
 // The content lives in one text file, registry.dat in the host's home folder
-// (ov::services().homeDir()), written after each change through a temporary
-// file and a rename. It is read again whenever the home folder changes or
-// the file was changed by someone else (another process), so a later process
-// sees what an earlier one wrote.
+// (ov::services().homeDir()), written after each change (or once for a batch
+// of changes, see RegistryBatch) through a temporary file and a rename. It is read again whenever the home
+// folder changes or the file was changed by someone else (another process), so a later process sees what an
+// earlier one wrote.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +50,8 @@ constexpr REGSAM KEY_EXECUTE = KEY_READ;
 constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
 
 // Opens subKey below key, creating every missing key of the path; the
-// disposition tells which happened. Path parts are separated by '\'.
+// disposition tells which happened. Path parts are separated by '\'. A key
+// more than 512 levels below its root is refused with ERROR_BADKEY.
 LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
                     REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition);
 // ERROR_FILE_NOT_FOUND when the key does not exist.
@@ -83,5 +84,18 @@ namespace ov {
 
 // The file the registry lives in for the current home folder.
 std::string registryFilePath();
+
+// While one is alive, changes to the registry stay in memory and the file is
+// written once, when the outermost batch ends (the host opens one around a
+// command and a module load): a module that sets a hundred values as it
+// starts writes the file once. A file that cannot be written then is
+// reported on the command line; the values stay in memory.
+class RegistryBatch {
+ public:
+  RegistryBatch();
+  ~RegistryBatch();
+  RegistryBatch(const RegistryBatch&) = delete;
+  RegistryBatch& operator=(const RegistryBatch&) = delete;
+};
 
 }  // namespace ov

@@ -260,7 +260,7 @@ void RegistryStore::parse(std::string_view text) {
       if (parts.empty()) continue;
       int r = 0;
       while (r < kRootCount && parts[0] != rootName(r)) ++r;
-      if (r == kRootCount) continue;
+      if (r == kRootCount || parts.size() - 1 > kMaxDepth) continue;
       Key* key = roots_[r].get();
       std::string name;
       for (std::size_t i = 1; i < parts.size() && key; ++i)
@@ -276,13 +276,22 @@ void RegistryStore::parse(std::string_view text) {
 
 std::string RegistryStore::serialize() const {
   std::string out = "; registry of the OV host\r\n";
-  // Depth first, parents before children, so reading recreates every key.
-  const auto write = [&out](const auto& self, const Key& key, const std::string& path) -> void {
-    out += "[" + path + "]\r\n";
-    for (const Value& v : key.values) out += valueLine(v) + "\r\n";
-    for (const auto& sub : key.subkeys) self(self, *sub, path + "\\" + escape(sub->name));
+  // Depth first, parents before children, so reading recreates every key;
+  // a list of keys to do instead of recursion, so depth costs no stack.
+  struct Pending {
+    const Key* key;
+    std::string path;
   };
-  for (int r = 0; r < kRootCount; ++r) write(write, *roots_[r], rootName(r));
+  std::vector<Pending> todo;
+  for (int r = kRootCount - 1; r >= 0; --r) todo.push_back({roots_[r].get(), rootName(r)});
+  while (!todo.empty()) {
+    Pending at = std::move(todo.back());
+    todo.pop_back();
+    out += "[" + at.path + "]\r\n";
+    for (const Value& v : at.key->values) out += valueLine(v) + "\r\n";
+    for (auto sub = at.key->subkeys.rbegin(); sub != at.key->subkeys.rend(); ++sub)
+      todo.push_back({sub->get(), at.path + "\\" + escape((*sub)->name)});
+  }
   return out;
 }
 

@@ -13,7 +13,8 @@
 //   "name"=hex(7):610000                  any other type, raw bytes
 //   @=sz:"text"                           the key's default (unnamed) value
 // %-escaping turns control characters, '%', '"', '\', '[' and ']' into %XX.
-// Lines that cannot be read are skipped; a damaged file loses only them.
+// Lines that cannot be read are skipped (and keys deeper than kMaxDepth); a
+// damaged file loses only them.
 #pragma once
 
 #include <memory>
@@ -48,6 +49,8 @@ class RegistryStore {
   };
 
   enum Root { kClassesRoot, kCurrentUser, kLocalMachine, kRootCount };
+  // How many levels of keys a root may hold, as on the original system.
+  static constexpr std::size_t kMaxDepth = 512;
   static const char* rootName(int root);
 
   RegistryStore();

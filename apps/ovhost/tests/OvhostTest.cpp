@@ -29,13 +29,23 @@ class OvhostTest : public ::testing::Test {
     fs::create_directories(dir);
   }
 
-  // Runs ovhost on drawing.dxf in the test folder with the script.
-  HostRun run(const std::string& script, const std::string& extraArgs = "") {
+  // The command line that runs ovhost on the drawing with the script.
+  std::string hostCommand(const std::string& script, const std::string& extraArgs,
+                          const fs::path& drawing) const {
     const fs::path scriptFile = dir / "script.scr";
     std::ofstream(scriptFile) << script;
-    const std::string cmd = std::string(OVHOST_PATH) + " --home " + (dir / "home").string() + " --script " +
-                            scriptFile.string() + " " + extraArgs + " " + (dir / "drawing.dxf").string() +
-                            " 2>&1";
+    return std::string(OVHOST_PATH) + " --home " + (dir / "home").string() + " --script " +
+           scriptFile.string() + " " + extraArgs + " " + drawing.string();
+  }
+
+  // Runs ovhost on drawing.dxf in the test folder with the script.
+  HostRun run(const std::string& script, const std::string& extraArgs = "") {
+    return shell(hostCommand(script, extraArgs, dir / "drawing.dxf"));
+  }
+
+  // Runs a shell command line; its output with stderr, and its status.
+  static HostRun shell(const std::string& line) {
+    const std::string cmd = "(" + line + ") 2>&1";
     HostRun r;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
@@ -47,11 +57,21 @@ class OvhostTest : public ::testing::Test {
     return r;
   }
 
-  std::string drawingText() const {
-    std::ifstream in(dir / "drawing.dxf");
+  std::string drawingText() const { return fileText(dir / "drawing.dxf"); }
+
+  static std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+
+  // A drawing with a few circles, saved as drawing.dxf; its bytes.
+  std::string makeDrawing() {
+    const HostRun r = run("CIRCLE 0,0 1\nCIRCLE 10,10 2\nCIRCLE 20,0 3\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    fs::remove(dir / "drawing.bak");
+    return drawingText();
   }
 
   fs::path dir;
@@ -150,6 +170,114 @@ TEST_F(OvhostTest, ANewDrawingIsCreatedAndSavedWhereAsked) {
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(fs::exists(dir / "out.dxf"));
   EXPECT_FALSE(fs::exists(dir / "drawing.dxf"));
+}
+
+// A script that fails part-way leaves the drawing as it was: nothing the
+// script did before the failure is saved.
+TEST_F(OvhostTest, AFailingScriptSavesNothingAndNamesItsLine) {
+  const std::string before = makeDrawing();
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"ERASE ALL\n\nFOOBAR\n", "the first at line 3"},
+      {"ERASE ALL\n\n; a comment\n(nosuch 1)\n", "the first at line 4"},
+      {"ERASE ALL\n\nCIRCLE\n", "no answer left"},
+      {"ERASE ALL\n\n(command \"CIRCLE\" \"0,0\")\n", "no answer left"},
+  };
+  for (const Case& c : cases) {
+    const HostRun r = run(c.script);
+    EXPECT_EQ(r.status, 1) << c.script << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.script << "\n" << r.output;
+    EXPECT_NE(r.output.find("the drawing is not saved"), std::string::npos) << r.output;
+    EXPECT_EQ(drawingText(), before) << c.script;
+  }
+  // ERASE takes a window as its prompt offers.
+  const HostRun r = run("ERASE W -2,-2 2,2\n\n");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("1 found"), std::string::npos) << r.output;
+  EXPECT_EQ(fileText(dir / "drawing.bak"), before);  // the first save over it keeps the old file
+}
+
+// A drawing read with repairs: they are counted on stderr, the exit status
+// says so, and the damaged original stays beside the saved drawing.
+TEST_F(OvhostTest, ADamagedDrawingIsReportedAndItsOriginalKept) {
+  const std::string whole = makeDrawing();
+  const std::string half = whole.substr(0, whole.find("CIRCLE") + 40);
+  std::ofstream(dir / "drawing.dxf", std::ios::binary) << half;
+  HostRun r = run("");
+  EXPECT_EQ(r.status, 3) << r.output;
+  EXPECT_NE(r.output.find("drawing.dxf is damaged: "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("a save keeps the original as"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("file ends without an EOF group\n"), std::string::npos) << r.output;
+  EXPECT_EQ(fileText(dir / "drawing.bak"), half);
+  // Saved again, the drawing is sound; the backup still holds the original.
+  r = run("");
+  EXPECT_EQ(r.status, 0) << r.output;
+
+  // A file that cannot be read says why, with its line.
+  std::ofstream(dir / "drawing.dxf", std::ios::binary) << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n9999\n0\n";
+  r = run("");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("Cannot read the drawing"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("DXF line 7: invalid group code 9999"), std::string::npos) << r.output;
+
+  // Blocks that insert each other: the cycle is cut on reading, ZOOM E ends.
+  std::ofstream(dir / "drawing.dxf", std::ios::binary)
+      << "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nA\n 70\n0\n 10\n0\n 20\n0\n"
+         "  0\nINSERT\n  8\n0\n  2\nB\n 10\n5\n 20\n0\n  0\nENDBLK\n"
+         "  0\nBLOCK\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n  0\nCIRCLE\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n"
+         "  0\nINSERT\n  8\n0\n  2\nA\n 10\n0\n 20\n5\n  0\nENDBLK\n"
+         "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  8\n0\n  2\nA\n 10\n0\n 20\n0\n"
+         "  0\nENDSEC\n  0\nEOF\n";
+  r = run("ZOOM E\n");
+  EXPECT_EQ(r.status, 3) << r.output;
+  EXPECT_NE(r.output.find("closes a cycle"), std::string::npos) << r.output;
+
+  // LISP nested beyond the limit is an error, not a crash.
+  r = run(std::string(100000, '(') + "\n");
+  EXPECT_EQ(r.status, 1) << r.output.substr(0, 2000);
+  EXPECT_NE(r.output.find("too deeply nested"), std::string::npos) << r.output.substr(0, 2000);
+}
+
+// A save that fails leaves the drawing byte for byte as it was and says why.
+TEST_F(OvhostTest, AFailedSaveLeavesTheDrawingAndNamesTheCause) {
+  const std::string before = makeDrawing();
+  fs::create_directories(dir / "folder.dxf");
+  struct Case {
+    std::string prefix;
+    std::string args;
+    const char* message;
+  } cases[] = {
+      {"ulimit -f 8; ", "", "the file-size limit was reached"},
+      {"", "-o " + (dir / "folder.dxf").string(), "a folder has that name"},
+      {"", "-o " + (dir / "none/out.dxf").string(), "does not exist"},
+  };
+  for (const Case& c : cases) {
+    const HostRun r = shell(c.prefix + hostCommand("CIRCLE 5,5 5\n", c.args, dir / "drawing.dxf"));
+    EXPECT_EQ(r.status, 1) << c.message << "\n" << r.output;
+    EXPECT_NE(r.output.find(std::string("Cannot save the drawing as")), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    EXPECT_EQ(drawingText(), before) << c.message;
+  }
+
+  // A full or read-only file system: a small one of its own, in a mount
+  // namespace of its own.
+  if (shell("unshare -m true").status != 0) GTEST_SKIP() << "no mount namespace here";
+  const fs::path mnt = dir / "mnt";
+  fs::create_directories(mnt);
+  const std::string size = std::to_string(before.size() * 3 / 2 / 1024) + "k";
+  const std::string check = "; cmp -s " + (mnt / "drawing.dxf").string() + " " +
+                            (dir / "drawing.dxf").string() + " && echo UNCHANGED";
+  const std::string script = "unshare -m sh -c 'mount -t tmpfs -o size=" + size + " tmpfs " + mnt.string() +
+                             " && cp " + (dir / "drawing.dxf").string() + " " + mnt.string() + " && ";
+  HostRun r = shell(script + hostCommand("CIRCLE 5,5 5\n", "", mnt / "drawing.dxf") + check + "'");
+  EXPECT_NE(r.output.find("the disk is full"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("UNCHANGED"), std::string::npos) << r.output;
+  r = shell(script + "mount -o remount,ro " + mnt.string() + " && " +
+            hostCommand("CIRCLE 5,5 5\n", "", mnt / "drawing.dxf") + check + "'");
+  EXPECT_NE(r.output.find("the disk is read-only"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("UNCHANGED"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/base/InteractionDriver.h"
 #include "platform/base/Transcript.h"
 #include "platform/cad/app/CommandStack.h"
 #include "platform/cad/app/Lisp.h"
@@ -13,6 +14,7 @@
 #include "platform/cad/ed/InputText.h"
 #include "platform/cad/ed/Output.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/Registry.h"
 
 namespace ov {
 
@@ -20,6 +22,7 @@ namespace {
 
 int g_problems = 0;
 int g_failuresBefore = 0;  // host-command failures before the last reset
+int g_firstProblemLine = 0;
 
 void problem(const std::string& text) {
   ++g_problems;
@@ -136,6 +139,8 @@ void takeQueuedText() {
 }  // namespace
 
 bool CommandLine::runOne() {
+  // What a command changes in the registry is written once, when it ends.
+  const RegistryBatch registryBatch;
   takeQueuedText();
   if (!CommandLineInput::instance().hasInput()) return false;
   const InputAnswer answer = CommandLineInput::instance().next({InputKind::Command, "Command: ", {}, 0});
@@ -151,10 +156,13 @@ bool CommandLine::runOne() {
 }
 
 int CommandLine::runAll() {
-  while (runOne()) {
+  for (int before = problemCount(); runOne();) {
+    if (g_firstProblemLine == 0 && problemCount() > before) g_firstProblemLine = driver().lastAnswerLine();
   }
   return problemCount();
 }
+
+int CommandLine::firstProblemLine() { return g_firstProblemLine; }
 
 void CommandLine::execute(const std::string& line) {
   CommandLineInput::instance().pushTyped(line + "\n");
@@ -165,6 +173,7 @@ int CommandLine::problemCount() { return g_problems + failedHostCommands() - g_f
 void CommandLine::resetProblems() {
   g_problems = 0;
   g_failuresBefore = failedHostCommands();
+  g_firstProblemLine = 0;
 }
 
 // ---- set-up ------------------------------------------------------------------------------

@@ -25,6 +25,9 @@ class CommandLine {
   static void execute(const std::string& line);
 
   static int problemCount();
+  // The script line (the driver's) of the input that ran into the first
+  // problem counted by runAll; 0 when none, or when the input has no line.
+  static int firstProblemLine();
   static void resetProblems();
 };
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "platform/win/CodePage.h"
 
@@ -46,6 +47,15 @@ class Reader {
   }
 
   Value read() {
+    // Each level of lists and quotes is a level of the reader, the evaluator
+    // and the printer: a limit keeps a runaway text from using up the stack.
+    if (depth_ >= kMaxNesting)
+      fail("too deeply nested on input (more than " + std::to_string(kMaxNesting) + " levels)");
+    struct Level {
+      int& depth;
+      explicit Level(int& d) : depth(++d) {}
+      ~Level() { --depth; }
+    } level(depth_);
     skipBlanks();
     if (pos_ >= s_.size()) fail("malformed list on input");
     const char c = s_[pos_];
@@ -180,6 +190,7 @@ class Reader {
   }
 
   const std::string& s_;
+  int depth_ = 0;
   std::size_t pos_ = 0;
 };
 

@@ -27,7 +27,11 @@ class EvalError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Every expression of a text, as data. Throws ReadError.
+// How deeply lists and quotes may nest in a text read.
+inline constexpr int kMaxNesting = 256;
+
+// Every expression of a text, as data. Throws ReadError, also for a text
+// nested deeper than kMaxNesting.
 std::vector<Value> readAll(const std::string& text);
 // True when no list or string is left open at the end of the text.
 bool isComplete(const std::string& text);

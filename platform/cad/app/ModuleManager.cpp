@@ -10,6 +10,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/Error.h"
 #include "platform/win/Module.h"
+#include "platform/win/Registry.h"
 
 namespace ov {
 
@@ -100,6 +101,8 @@ void ModuleManager::sendUnloadDwg(Module& m, AcApDocument* doc) {
 }
 
 Module* ModuleManager::load(const std::string& name, std::string& error) {
+  // A module sets up its registry keys as it loads: one write for them all.
+  const RegistryBatch registryBatch;
   if (name.empty()) {
     error = "No module named.";
     return nullptr;

@@ -1,11 +1,14 @@
 #include "platform/cad/db/Audit.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
+#include "platform/cad/db/BlockGraph.h"
 #include "platform/cad/db/BlockReference.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
+#include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/db/SymbolTables.h"
@@ -36,6 +39,15 @@ AcDbComplexEntityData* complexData(AcDbObject* o) {
   return nullptr;
 }
 
+// True when the live object `owner` counts id among what it owns.
+bool ownsObject(AcDbObjectId owner, AcDbObjectId id) {
+  const AcDbObject* o = peek<AcDbObject>(owner);
+  if (!o || owner.isErased()) return false;
+  AcDbObjectIdArray owned;
+  o->ovOwnedObjects(owned);
+  return std::find(owned.begin(), owned.end(), id) != owned.end();
+}
+
 }  // namespace
 
 AuditReport audit(AcDbDatabase& db, bool fix) {
@@ -55,12 +67,11 @@ AuditReport audit(AcDbDatabase& db, bool fix) {
     obj->ovVisitReferences([&](AcDbObjectId& ref, RefKind) {
       if (ref.isNull() || ref.isValid()) return;
       AcDbObjectId* slot = &ref;
-      note(kAuditDanglingReference, self, "reference to missing handle " + ref.handle().text(),
-           [obj, slot, &db] {
-             touch(obj);
-             *slot = AcDbObjectId();
-             (void)db;
-           });
+      note(kAuditDanglingReference, self, "reference to missing handle " + ref.handle().text(), [obj, slot] {
+        if (slot->isValid()) return;  // another fix gave it a target meanwhile
+        touch(obj);
+        *slot = AcDbObjectId();
+      });
     });
     if (auto* e = AcDbEntity::cast(obj); e && e->layerId().isNull()) {
       note(kAuditEntityWithoutLayer, self, "entity without layer", [e, &db] {
@@ -76,6 +87,21 @@ AuditReport audit(AcDbDatabase& db, bool fix) {
              [ent, self] {
                touch(ent);
                ent->setOwnerId(self);
+             });
+      }
+    }
+    if (auto* dict = AcDbDictionary::cast(obj)) {
+      for (const AcDbDictionary::Entry& entry : dict->ovEntries()) {
+        AcDbObject* member = peek<AcDbObject>(entry.id);
+        if (!member || entry.id.isErased() || member->ownerId() == self ||
+            ownsObject(member->ownerId(), entry.id))
+          continue;
+        // An object nothing owns is not saved, while this entry would still
+        // name it: the dictionary that lists it takes it back.
+        note(kAuditEntryOwner, entry.id, "entry " + entry.key + " of a dictionary has a damaged owner",
+             [member, self] {
+               touch(member);
+               member->setOwnerId(self);
              });
       }
     }
@@ -113,6 +139,19 @@ AuditReport audit(AcDbDatabase& db, bool fix) {
       });
     }
   }
+  // A block that inserts itself, directly or through others, has no
+  // geometry that ends: the reference closing the cycle goes, as the host
+  // refuses to insert a block into itself.
+  forEachCycleReference(db, [&](AcDbObjectId ref, AcDbObjectId owner) {
+    note(kAuditBlockCycle, ref,
+         "reference to block " +
+             AcDbDatabase::ovRecordName(peek<AcDbBlockReference>(ref)->blockTableRecord()) + " in block " +
+             AcDbDatabase::ovRecordName(owner) + " closes a cycle",
+         [ref] {
+           touch(peek<AcDbObject>(ref));
+           ref.stub()->erased = true;
+         });
+  });
   if (db.handseed().value() <= highest) {
     note(kAuditHandleSeed, AcDbObjectId(), "handle seed not above the largest handle",
          [&db] { db.ovFinishLoading(); });

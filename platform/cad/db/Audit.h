@@ -20,6 +20,8 @@ enum AuditCode {
   kAuditDuplicateName = 4,       // two live records of one table share a name
   kAuditMissingSeqend = 5,       // a complex entity without its SEQEND
   kAuditHandleSeed = 6,          // the handle seed is not above every handle
+  kAuditBlockCycle = 7,          // a block reference that leads back into its own block (erased)
+  kAuditEntryOwner = 8,          // a dictionary entry whose owner is missing or does not own it
 };
 
 struct AuditFinding {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/cad/db/BlockGraph.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/FieldTable.h"
@@ -28,6 +29,7 @@ AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id) {
   if (!peek<AcDbBlockTableRecord>(id)) return Acad::eInvalidInput;
   if (database() && id.database() != database()) return Acad::eWrongDatabase;
+  if (ov::db::closesCycle(ownerId(), id)) return Acad::eSelfReference;
   block_ = id;
   return Acad::eOk;
 }
@@ -123,17 +125,8 @@ Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform) {
 }
 
 Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const {
-  auto* btr = peek<AcDbBlockTableRecord>(block_);
-  if (!btr) return Acad::eInvalidExtents;
-  const AcGeMatrix3d m = blockTransform();
-  for (AcDbObjectId id : btr->ovEntities()) {
-    auto* e = peek<AcDbEntity>(id);
-    if (!e || id.isErased() || AcDbAttributeDefinition::cast(e)) continue;
-    AcDbExtents inner;
-    if (e->getGeomExtents(inner) != Acad::eOk || inner.isEmpty()) continue;
-    inner.transformBy(m);
-    extents.addExt(inner);
-  }
+  if (!peek<AcDbBlockTableRecord>(block_)) return Acad::eInvalidExtents;
+  ov::db::blockReferenceExtents(*this, extents);
   for (AcDbObjectId id : sub_.ids) {
     auto* a = peek<AcDbEntity>(id);
     AcDbExtents inner;
@@ -218,6 +211,7 @@ void AcDbBlockReference::describe(ov::db::TableBuilder<AcDbBlockReference>& t) {
         if (id.isNull()) return c.fail("unknown block \"" + v.text + "\"");
         auto* btr = peek<AcDbBlockTableRecord>(id);
         if (btr && btr->ovIsSpace()) return c.fail("a reference cannot show " + v.text);
+        if (ov::db::closesCycle(r.ownerId(), id)) return c.fail("block " + v.text + " would contain itself");
         r.block_ = id;
         return true;
       });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/cad/db/BlockGraph.h"
 #include "platform/cad/db/BlockReference.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/FieldTable.h"
@@ -28,8 +29,10 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
   entity->ovRebindProperties(db);
   entity->ovApplyDefaults(db);
   if (auto* ref = AcDbBlockReference::cast(entity)) {
-    // A block may not contain a reference to itself.
-    if (ref->blockTableRecord() == objectId()) return Acad::eSelfReference;
+    // A block may not contain a reference to itself, directly or through
+    // the blocks it inserts.
+    if (!db->ovReading() && ov::db::closesCycle(objectId(), ref->blockTableRecord()))
+      return Acad::eSelfReference;
     if (ref->blockTableRecord().database() != db) return Acad::eWrongDatabase;
   }
   Acad::ErrorStatus es = db->ovAdd(id, entity, objectId());

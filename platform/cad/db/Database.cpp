@@ -55,6 +55,14 @@ namespace ov::db {
 void setHostApplicationServices(AcDbHostApplicationServices* services) { gServices = services; }
 void setDrawingFileHooks(DrawingFileHooks hooks) { fileHooks() = std::move(hooks); }
 
+std::string backupFileName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::size_t dot = path.rfind('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  if (hasExtension && ov::utf8Upper(path.substr(dot)) == ".BAK") return path + ".bak";
+  return (hasExtension ? path.substr(0, dot) : path) + ".bak";
+}
+
 AcDbDatabase* databaseBySerial(std::int64_t serial) {
   auto& r = databaseRegistry();
   auto it = r.find(serial);
@@ -771,7 +779,8 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int, bool, con
   if (!fileName || !*fileName) return Acad::eInvalidInput;
   if (!fileHooks().read) return Acad::eNotImplementedYet;
   // Drawing paths may use either separator, as on the host's file system.
-  Acad::ErrorStatus es = fileHooks().read(*this, ov::nativePath(fileName));
+  fileError_.clear();
+  Acad::ErrorStatus es = fileHooks().read(*this, ov::nativePath(fileName), fileError_);
   if (es == Acad::eOk) fileName_ = fileName;
   return es;
 }
@@ -779,8 +788,14 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int, bool, con
 Acad::ErrorStatus AcDbDatabase::saveAs(const char* fileName) {
   if (!fileName || !*fileName) return Acad::eInvalidInput;
   if (!fileHooks().write) return Acad::eNotImplementedYet;
-  Acad::ErrorStatus es = fileHooks().write(*this, fileName);
-  if (es == Acad::eOk) fileName_ = fileName;
+  fileError_.clear();
+  const std::string path = fileName;
+  const bool first = !backedUp_.count(path);
+  Acad::ErrorStatus es =
+      fileHooks().write(*this, path, first ? ov::db::backupFileName(path) : "", fileError_);
+  if (es != Acad::eOk) return es;
+  fileName_ = path;
+  backedUp_.insert(path);
   return es;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -233,10 +234,29 @@ class AcDbDatabase : public AcRxObject {
   // Files (through the installed hooks; eNotImplementedYet without).
   Acad::ErrorStatus readDwgFile(const char* fileName, int shareMode = 0, bool allowCPConversion = false,
                                 const char* password = nullptr);
+  // The first save of this database over an existing file keeps that file as
+  // a backup (see DrawingFileHooks); later saves to the same file leave the
+  // backup alone, so it holds the file as it was before this session.
   Acad::ErrorStatus saveAs(const char* fileName);
   Acad::ErrorStatus getFilename(const char*& name) const;
   const std::string& ovFileName() const { return fileName_; }
   void ovSetFileName(std::string name) { fileName_ = std::move(name); }
+  // Why the last readDwgFile or saveAs failed, in words ("DXF line 12: ...",
+  // "the disk is full"); empty after a success.
+  const std::string& ovFileError() const { return fileError_; }
+  // Set by a file reader while it fills the database: checks that need the
+  // whole drawing (a block that would contain itself) wait for the audit
+  // that ends the read, so a file costs one pass instead of one per object.
+  bool ovReading() const { return reading_; }
+  void ovSetReading(bool reading) { reading_ = reading; }
+  // What the file reader mended or dropped while reading this database's
+  // file: the count, and the first of them as lines for a message.
+  std::size_t ovReadRepairCount() const { return readRepairCount_; }
+  const std::vector<std::string>& ovReadRepairs() const { return readRepairs_; }
+  void ovSetReadRepairs(std::size_t count, std::vector<std::string> lines) {
+    readRepairCount_ = count;
+    readRepairs_ = std::move(lines);
+  }
 
   // ---- project extensions -------------------------------------------------
   // Serial number of the database (first word of its entity names).
@@ -295,6 +315,11 @@ class AcDbDatabase : public AcRxObject {
   std::vector<AcDbDatabaseReactor*> reactors_;
   std::unique_ptr<AcDbTransactionManager> transactions_;
   std::string fileName_;
+  std::string fileError_;
+  bool reading_ = false;
+  std::set<std::string> backedUp_;  // files this database already kept a backup of
+  std::size_t readRepairCount_ = 0;
+  std::vector<std::string> readRepairs_;
   AcDbObjectId blockTable_, layerTable_, textStyleTable_, linetypeTable_, regAppTable_, ucsTable_, viewTable_,
       viewportTable_, dimStyleTable_, nod_;
   AcDbObjectId currentLayout_;
@@ -324,11 +349,19 @@ namespace ov::db {
 void setHostApplicationServices(AcDbHostApplicationServices* services);
 
 // Reading and writing drawing files, provided by the file library.
+// Each sets why to a message when it fails. write keeps the file it replaces
+// under the name backup when that is not empty.
 struct DrawingFileHooks {
-  std::function<Acad::ErrorStatus(AcDbDatabase& db, const std::string& path)> read;
-  std::function<Acad::ErrorStatus(const AcDbDatabase& db, const std::string& path)> write;
+  std::function<Acad::ErrorStatus(AcDbDatabase& db, const std::string& path, std::string& why)> read;
+  std::function<Acad::ErrorStatus(const AcDbDatabase& db, const std::string& path, const std::string& backup,
+                                  std::string& why)>
+      write;
 };
 void setDrawingFileHooks(DrawingFileHooks hooks);
+
+// The name the host keeps the previous version of a drawing file under: its
+// extension replaced by ".bak" (a file named *.bak gets another ".bak").
+std::string backupFileName(const std::string& path);
 
 // The database with that serial number, or null.
 AcDbDatabase* databaseBySerial(std::int64_t serial);

@@ -274,7 +274,7 @@ void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
         }
         if (id.isNull() && c.createMissingLayers) {
           id = db->ovEnsureLayer(v.text);
-          if (!id.isNull() && c.repairReferences) c.problem("layer " + v.text + " created");
+          if (!id.isNull() && c.repairReferences) c.remark("layer " + v.text + " created");
         }
         if (id.isNull()) {
           if (!c.repairReferences) return c.fail("unknown or invalid layer name \"" + v.text + "\"");

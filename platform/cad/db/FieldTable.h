@@ -66,6 +66,9 @@ struct FieldContext {
   bool repairReferences = false;
   // What a reader found wrong; with repairReferences the fixes too.
   std::vector<std::string> problems;
+  // What a reader completed that the input may leave out (a layer made for
+  // a name no table lists).
+  std::vector<std::string> remarks;
   // Set by a reader that saw group 67: 1 paper space, 0 model space.
   int paperSpace = -1;
   // Set by a reader when the input cannot make a valid object.
@@ -80,6 +83,7 @@ struct FieldContext {
   bool wantsCode(int code) const { return !onlyCodes || onlyCodes(code); }
 
   void problem(std::string text) { problems.push_back(std::move(text)); }
+  void remark(std::string text) { remarks.push_back(std::move(text)); }
   // Records a problem and marks the read as failed; returns false.
   bool fail(std::string text);
 };

@@ -12,12 +12,17 @@ std::string withLine(int line, const std::string& message) {
 DxfError::DxfError(int line, const std::string& message)
     : std::runtime_error(withLine(line, message)), line_(line), message_(message) {}
 
-void DxfNotes::add(int line, std::string text) {
+void DxfNotes::add(int line, std::string text) { push(line, std::move(text), true); }
+
+void DxfNotes::remark(int line, std::string text) { push(line, std::move(text), false); }
+
+void DxfNotes::push(int line, std::string text, bool repair) {
+  if (repair) ++repairs_;
   if (notes_.size() >= kMaxNotes) {
     ++suppressed_;
     return;
   }
-  notes_.push_back({line, std::move(text)});
+  notes_.push_back({line, std::move(text), repair});
 }
 
 bool DxfNotes::contains(const std::string& needle) const {

@@ -27,17 +27,26 @@ class DxfError : public std::runtime_error {
 struct DxfNote {
   int line = 0;  // 0 when the note is about the file as a whole
   std::string text;
+  // True when the file was damaged and something was mended or dropped;
+  // false for a remark: what a valid file may leave out and the reader
+  // completes (standard records, dictionaries, handles), or plain facts.
+  bool repair = true;
 };
 
-// Repairs and skipped items of one read, in order. A damaged file can yield
-// a note per tag, so only the first kMaxNotes are kept and the rest counted.
+// Repairs and remarks of one read, in order. A damaged file can yield a note
+// per tag, so only the first kMaxNotes are kept and the rest counted.
 class DxfNotes {
  public:
   static constexpr std::size_t kMaxNotes = 200;
 
+  // Something damaged was mended or dropped.
   void add(int line, std::string text);
+  // Something the file may leave out was completed, or a plain fact.
+  void remark(int line, std::string text);
   const std::vector<DxfNote>& list() const { return notes_; }
   std::size_t suppressed() const { return suppressed_; }
+  // Every repair, shown or suppressed.
+  std::size_t repairs() const { return repairs_; }
   bool empty() const { return notes_.empty(); }
   // True when some note contains needle.
   bool contains(const std::string& needle) const;
@@ -45,8 +54,11 @@ class DxfNotes {
   static std::string format(const DxfNote& note);
 
  private:
+  void push(int line, std::string text, bool repair);
+
   std::vector<DxfNote> notes_;
   std::size_t suppressed_ = 0;
+  std::size_t repairs_ = 0;
 };
 
 }  // namespace ov

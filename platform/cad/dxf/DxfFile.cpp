@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "platform/base/Transcript.h"
 #include "platform/cad/db/Database.h"
@@ -10,24 +11,27 @@
 #include "platform/cad/dxf/DxfSections.h"
 #include "platform/cad/dxf/DxfTagReader.h"
 #include "platform/cad/dxf/DxfWriter.h"
+#include "platform/win/Error.h"
+#include "platform/win/FileSystem.h"
 
 namespace ov {
 
 namespace {
 
+// Why a read failed, with the line when there is one.
+std::string failureText(const DxfReadReport& report) {
+  return DxfNotes::format({report.errorLine, report.error});
+}
+
 // What the reader repaired or skipped goes to the command line, as the host
 // reports a drawing it had to mend.
 void recordNotes(const DxfReadReport& report) {
   for (const DxfNote& n : report.notes.list())
-    transcript().record(TranscriptKind::Output, DxfNotes::format(n));
+    transcript().record(TranscriptKind::Output, DxfNotes::format(n) + "\n");
   if (report.notes.suppressed())
     transcript().record(TranscriptKind::Output,
-                        "DXF: " + std::to_string(report.notes.suppressed()) + " further notes not shown");
-  if (!report.ok) {
-    const std::string where =
-        report.errorLine > 0 ? "DXF line " + std::to_string(report.errorLine) + ": " : "DXF: ";
-    transcript().record(TranscriptKind::Output, where + report.error);
-  }
+                        "DXF: " + std::to_string(report.notes.suppressed()) + " further notes not shown\n");
+  if (!report.ok) transcript().record(TranscriptKind::Output, failureText(report) + "\n");
 }
 
 }  // namespace
@@ -84,25 +88,29 @@ void writeDxf(const AcDbDatabase& db, std::ostream& out) {
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-bool writeDxf(const AcDbDatabase& db, const std::string& path, std::string* error) {
-  const std::string text = writeDxfText(db);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (out) out.close();
-  if (out) return true;
-  if (error) *error = "cannot write " + path;
+bool writeDxf(const AcDbDatabase& db, const std::string& path, std::string* error,
+              const std::string& backup) {
+  if (writeFileAtomically(path, writeDxfText(db), backup)) return true;
+  if (error) *error = writeFailureText(path, GetLastError());
   return false;
 }
 
 void installDxfDrawingFiles() {
   db::DrawingFileHooks hooks;
-  hooks.read = [](AcDbDatabase& db, const std::string& path) {
+  hooks.read = [](AcDbDatabase& db, const std::string& path, std::string& why) {
     DxfReadReport report;
-    if (readDxf(path, db, report)) return Acad::eOk;
+    const bool ok = readDxf(path, db, report);
+    std::vector<std::string> repairs;
+    for (const DxfNote& n : report.notes.list())
+      if (n.repair) repairs.push_back(DxfNotes::format(n));
+    db.ovSetReadRepairs(report.notes.repairs(), std::move(repairs));
+    if (ok) return Acad::eOk;
+    why = failureText(report);
     return report.error.rfind("cannot open", 0) == 0 ? Acad::eFileNotFound : Acad::eBadDxfSequence;
   };
-  hooks.write = [](const AcDbDatabase& db, const std::string& path) {
-    return writeDxf(db, path) ? Acad::eOk : Acad::eFileAccessErr;
+  hooks.write = [](const AcDbDatabase& db, const std::string& path, const std::string& backup,
+                   std::string& why) {
+    return writeDxf(db, path, &why, backup) ? Acad::eOk : Acad::eFileAccessErr;
   };
   db::setDrawingFileHooks(std::move(hooks));
 }

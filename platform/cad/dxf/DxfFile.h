@@ -40,13 +40,17 @@ bool readDxf(std::istream& in, AcDbDatabase& db, DxfReadReport& report);
 // The same from the bytes of a file.
 bool readDxfText(std::string_view text, AcDbDatabase& db, DxfReadReport& report);
 
-// Writes the file; false with *error set when it cannot be written.
-bool writeDxf(const AcDbDatabase& db, const std::string& path, std::string* error = nullptr);
+// Writes the file through a temporary file and a rename, so a failure leaves
+// the file as it was; a file replaced is kept as backup when that is given.
+// False with *error saying why ("the disk is full") when it cannot be written.
+bool writeDxf(const AcDbDatabase& db, const std::string& path, std::string* error = nullptr,
+              const std::string& backup = {});
 void writeDxf(const AcDbDatabase& db, std::ostream& out);
 // The bytes of the file.
 std::string writeDxfText(const AcDbDatabase& db);
 
-// Makes AcDbDatabase::readDwgFile and saveAs read and write DXF files.
+// Makes AcDbDatabase::readDwgFile and saveAs read and write DXF files; the
+// database keeps why a read or write failed and what a read repaired.
 void installDxfDrawingFiles();
 
 }  // namespace ov

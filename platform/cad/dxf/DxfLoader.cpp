@@ -142,6 +142,12 @@ bool DxfLoader::load(const DxfSections& sections, std::string& error) {
         std::end(kKnown))
       note(s.line, "unknown section " + s.name + " skipped");
   }
+  // Cycles of blocks are found by the audit at the end, in one pass.
+  struct Reading {
+    AcDbDatabase& db;
+    explicit Reading(AcDbDatabase& d) : db(d) { db.ovSetReading(true); }
+    ~Reading() { db.ovSetReading(false); }
+  } reading(db_);
   if (const DxfSection* s = sections.find("CLASSES")) readClasses(*s);
   assignSkeletonHandles(sections);
   if (const DxfSection* s = sections.find("TABLES")) readTables(*s);
@@ -153,6 +159,7 @@ bool DxfLoader::load(const DxfSections& sections, std::string& error) {
   }
   if (const DxfSection* s = sections.find("ENTITIES")) readEntities(*s);
   if (const DxfSection* s = sections.find("OBJECTS")) readObjects(*s);
+  db_.ovSetReading(false);
   finish();
   return true;
 }
@@ -218,7 +225,7 @@ void DxfLoader::assignSkeletonHandles(const DxfSections& sections) {
         takeHandle(db_.namedObjectsDictionaryId(), AcDbHandle(handle->handle()), "named-object dictionary",
                    g.line());
     } else {
-      note(objects->line, "OBJECTS does not begin with the named-object dictionary");
+      remark(objects->line, "OBJECTS does not begin with the named-object dictionary");
     }
   }
 }
@@ -341,7 +348,7 @@ void DxfLoader::ensureStandardRecords() {
   ensure(db_.dimStyleTableId(), "dimension style", "Standard", [] { return new AcDbDimStyleTableRecord(); });
   ensure(db_.blockTableId(), "block", "*Model_Space", [] { return new AcDbBlockTableRecord(); });
   ensure(db_.blockTableId(), "block", "*Paper_Space", [] { return new AcDbBlockTableRecord(); });
-  if (!made.empty()) note(0, "standard records missing; made: " + made);
+  if (!made.empty()) remark(0, "standard records missing; made: " + made);
   modelSpace_ = db_.modelSpaceId();
   paperSpace_ = db_.paperSpaceId();
 }
@@ -366,7 +373,7 @@ void DxfLoader::ensureApps(const db::TagList& xdata, int line) {
     if (!findRecord(db_.regAppTableId(), t.text).isNull()) continue;
     if (!AcDbSymbolTableRecord::ovIsValidName(t.text, false)) continue;  // refused with the data below
     addRecord(db_.regAppTableId(), new AcDbRegAppTableRecord(), t.text);
-    note(line, "application " + t.text + " of extended data registered");
+    remark(line, "application " + t.text + " of extended data registered");
   }
 }
 
@@ -412,7 +419,7 @@ std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, 
       o->setKept(std::move(kept));
       obj.reset(o);
     }
-    note(g.line(), "unknown " + std::string(entity ? "entity " : "object ") + type + " kept as read");
+    remark(g.line(), "unknown " + std::string(entity ? "entity " : "object ") + type + " kept as read");
   }
 
   db::FieldContext ctx;
@@ -424,7 +431,7 @@ std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, 
     note(g.line(), type + " skipped: " + joined(ctx.problems));
     return nullptr;
   }
-  noteProblems(g.line(), type, ctx.problems);
+  noteProblems(g.line(), type, ctx);
   if (parts.hasXData) {
     ensureApps(parts.xdata, g.line());
     const Acad::ErrorStatus es = obj->ovSetXData(parts.xdata, false);
@@ -445,11 +452,12 @@ std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, 
   return obj;
 }
 
-void DxfLoader::noteProblems(int line, const std::string& type, const std::vector<std::string>& problems) {
+void DxfLoader::noteProblems(int line, const std::string& type, const db::FieldContext& ctx) {
+  for (const std::string& r : ctx.remarks) remark(line, type + ": " + r);
   // Groups the class does not keep are many in files of richer writers:
-  // one note per object names them all.
+  // one remark per object names them all.
   std::string ignored;
-  for (const std::string& p : problems) {
+  for (const std::string& p : ctx.problems) {
     const std::size_t used = p.find(" is not used by ");
     if (p.rfind("group ", 0) == 0 && used != std::string::npos) {
       ignored += (ignored.empty() ? "" : ", ") + p.substr(6, used - 6);
@@ -457,7 +465,7 @@ void DxfLoader::noteProblems(int line, const std::string& type, const std::vecto
     }
     note(line, type + ": " + p);
   }
-  if (!ignored.empty()) note(line, type + ": groups not kept: " + ignored);
+  if (!ignored.empty()) remark(line, type + ": groups not kept: " + ignored);
 }
 
 void DxfLoader::applyToResident(AcDbObjectId id, const DxfTagGroup& g) {
@@ -472,7 +480,7 @@ void DxfLoader::applyToResident(AcDbObjectId id, const DxfTagGroup& g) {
   ctx.target = db::TagTarget::File;
   ctx.repairReferences = true;
   db::applyObjectTags(*obj, fields, ctx, false);
-  noteProblems(g.line(), g.type(), ctx.problems);
+  noteProblems(g.line(), g.type(), ctx);
   if (parts.hasXData) {
     ensureApps(parts.xdata, g.line());
     if (obj->ovSetXData(parts.xdata, false) != Acad::eOk)
@@ -492,7 +500,7 @@ void DxfLoader::makeBlockRecords(const DxfSection& section) {
     if (!AcDbSymbolTableRecord::ovIsValidName(name, true)) continue;
     if (!findRecord(db_.blockTableId(), name).isNull()) continue;
     addRecord(db_.blockTableId(), new AcDbBlockTableRecord(), name);
-    note(g.line(), "block " + name + " has no BLOCK_RECORD; made");
+    remark(g.line(), "block " + name + " has no BLOCK_RECORD; made");
   }
 }
 
@@ -560,13 +568,14 @@ void DxfLoader::readEntities(const DxfSection& section) {
   closeRecord();
 }
 
-bool DxfLoader::append(AcDbObjectId recordId, AcDbEntity* entity, AcDbObjectId& id) {
+Acad::ErrorStatus DxfLoader::append(AcDbObjectId recordId, AcDbEntity* entity, AcDbObjectId& id) {
   id = AcDbObjectId();
   if (recordId != openRecordId_) {
     closeRecord();
-    if (acdbOpenObject(openRecord_, recordId, AcDb::kForWrite) != Acad::eOk) {
+    const Acad::ErrorStatus opened = acdbOpenObject(openRecord_, recordId, AcDb::kForWrite);
+    if (opened != Acad::eOk) {
       openRecord_ = nullptr;
-      return false;
+      return opened;
     }
     openRecordId_ = recordId;
   }
@@ -575,7 +584,8 @@ bool DxfLoader::append(AcDbObjectId recordId, AcDbEntity* entity, AcDbObjectId& 
     entity->ovSetWantedHandle(AcDbHandle());
     es = openRecord_->appendAcDbEntity(id, entity);
   }
-  return !id.isNull();
+  if (!id.isNull()) return Acad::eOk;
+  return es == Acad::eOk ? Acad::eInvalidInput : es;
 }
 
 void DxfLoader::closeRecord() {
@@ -617,8 +627,8 @@ void DxfLoader::readEntity(const DxfTagGroup& g, AcDbObjectId recordId, bool cho
   const bool complex = isComplexHeader(entity, parts);
   obj.release();
   AcDbObjectId id;
-  if (!append(recordId, entity, id)) {
-    note(g.line(), type + " could not be added; skipped");
+  if (const Acad::ErrorStatus es = append(recordId, entity, id); es != Acad::eOk) {
+    note(g.line(), type + " could not be added (" + Acad::errorStatusName(es) + "); skipped");
     delete entity;
     return;
   }
@@ -719,11 +729,11 @@ void DxfLoader::ensureLayouts() {
   AcDbObjectId groups, layouts;
   if (ovNamedDictionary(&db_, "ACAD_GROUP", groups, false) != Acad::eOk) {
     ovNamedDictionary(&db_, "ACAD_GROUP", groups, true);
-    note(0, "group dictionary missing; made");
+    remark(0, "group dictionary missing; made");
   }
   if (ovNamedDictionary(&db_, "ACAD_LAYOUT", layouts, false) != Acad::eOk) {
     ovNamedDictionary(&db_, "ACAD_LAYOUT", layouts, true);
-    note(0, "layout dictionary missing; made");
+    remark(0, "layout dictionary missing; made");
   }
   auto* dict = objectAt<AcDbDictionary>(layouts);
   if (!dict) return;
@@ -754,7 +764,7 @@ void DxfLoader::ensureLayouts() {
     dict->ovSetAtExisting(name, id);
     space->setLayoutId(id);
     if (!model) paperLayout = id;
-    note(0, "layout of " + space->ovName() + " missing; made");
+    remark(0, "layout of " + space->ovName() + " missing; made");
   }
   // The paper space in use is the one named *Paper_Space; the header's
   // TILEMODE stays as the file says.
@@ -786,7 +796,7 @@ void DxfLoader::finish() {
     db_.header().set(v.name, value);
   }
   if (withoutHandle_)
-    note(0, std::to_string(withoutHandle_) + " objects without a handle were given new ones");
+    remark(0, std::to_string(withoutHandle_) + " objects without a handle were given new ones");
   db_.ovFinishLoading();
   const db::AuditReport audit = db::audit(db_, true);
   for (const db::AuditFinding& f : audit.findings)

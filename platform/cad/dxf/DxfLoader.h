@@ -64,7 +64,8 @@ class DxfLoader {
   void readEntity(const DxfTagGroup& group, AcDbObjectId recordId, bool chooseSpaceByFile);
   void readSubEntity(const DxfTagGroup& group);
   void endComplex(bool seqendSeen);
-  bool append(AcDbObjectId recordId, AcDbEntity* entity, AcDbObjectId& id);
+  // Appends the entity to the record; the reason when it cannot.
+  Acad::ErrorStatus append(AcDbObjectId recordId, AcDbEntity* entity, AcDbObjectId& id);
   void closeRecord();
   AcDbObjectId addRecord(AcDbObjectId tableId, AcDbSymbolTableRecord* record, const std::string& name);
   // Records by name (any letter case) of the records this reader added:
@@ -74,8 +75,10 @@ class DxfLoader {
   void indexRecord(AcDbObjectId tableId, const std::string& name, AcDbObjectId id);
   void ensureApps(const db::TagList& xdata, int line);
   void takeHandle(AcDbObjectId id, AcDbHandle handle, const std::string& what, int line);
-  void noteProblems(int line, const std::string& type, const std::vector<std::string>& problems);
+  // The problems (repairs) and remarks a field read left.
+  void noteProblems(int line, const std::string& type, const db::FieldContext& ctx);
   void note(int line, std::string text) { notes_.add(line, std::move(text)); }
+  void remark(int line, std::string text) { notes_.remark(line, std::move(text)); }
 
   AcDbDatabase& db_;
   DxfNotes& notes_;

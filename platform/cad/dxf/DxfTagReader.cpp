@@ -241,7 +241,7 @@ void DxfTagReader::typeValue(const RawTag& raw, DxfTag& tag) {
     double real = 0;
     if (parseDouble(text, real) && real == std::trunc(real) && std::fabs(real) < 9.2e18) {
       value = static_cast<std::int64_t>(real);
-      notes_.add(raw.line, "integer written as real at group code " + code());
+      notes_.remark(raw.line, "integer written as real at group code " + code());
     } else {
       notes_.add(raw.line,
                  "invalid integer " + quoted(trimmed(raw.value)) + " at group code " + code() + "; 0 used");
@@ -281,7 +281,7 @@ void DxfTagReader::watchHeader(const DxfTag& tag) {
     version_ = std::string(trimmed(tag.text));
     const int number = versionNumber(version_);
     if (number == 0) {
-      notes_.add(tag.line, "unknown drawing version " + quoted(version_));
+      notes_.remark(tag.line, "unknown drawing version " + quoted(version_));
       return;
     }
     if (encoding_ == DxfEncoding::Auto) encoding_ = number >= 1021 ? DxfEncoding::Utf8 : DxfEncoding::Cp1252;
@@ -289,7 +289,7 @@ void DxfTagReader::watchHeader(const DxfTag& tag) {
   }
   if (pending == 2 && tag.code == 3 && encoding_ != DxfEncoding::Utf8 &&
       utf8CompareNoCase(trimmed(tag.text), "ANSI_1252") != 0) {
-    notes_.add(tag.line, "code page " + quoted(tag.text) + " is read as Windows-1252");
+    notes_.remark(tag.line, "code page " + quoted(tag.text) + " is read as Windows-1252");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
@@ -60,15 +61,27 @@ class Writer {
 
   // Written when not erased and owned, up the owner chain, by the named-
   // object dictionary or a symbol table. Objects nobody owns are not saved.
+  // Walks up the owners with a list of its own, so a long chain of owners
+  // in a damaged drawing cannot exhaust the stack.
   bool isWritten(AcDbObjectId id) {
-    const AcDbObject* obj = objectOf(id);
-    if (!obj) return false;
-    if (id == db_.namedObjectsDictionaryId() || AcDbSymbolTable::cast(obj)) return true;
-    auto it = written_.find(id.stub());
-    if (it != written_.end()) return it->second;
-    written_[id.stub()] = false;  // an ownership cycle ends here
-    const bool alive = !obj->ownerId().isNull() && isWritten(obj->ownerId());
-    written_[id.stub()] = alive;
+    std::vector<const db::ObjectStub*> chain;
+    bool alive = false;
+    for (AcDbObjectId at = id;; at = objectOf(at)->ownerId()) {
+      const AcDbObject* obj = objectOf(at);
+      if (!obj) break;
+      if (at == db_.namedObjectsDictionaryId() || AcDbSymbolTable::cast(obj)) {
+        alive = true;
+        break;
+      }
+      const auto known = written_.find(at.stub());
+      if (known != written_.end()) {
+        alive = known->second;
+        break;
+      }
+      written_[at.stub()] = false;  // an ownership cycle ends here
+      chain.push_back(at.stub());
+    }
+    for (const db::ObjectStub* s : chain) written_[s] = alive;
     return alive;
   }
 

@@ -221,7 +221,10 @@ AcApDocument* AcApDocManager::ovOpenDocument(const std::string& path, std::strin
   auto db = std::make_unique<AcDbDatabase>(false, false);
   const Acad::ErrorStatus es = db->readDwgFile(path.c_str());
   if (es != Acad::eOk) {
-    if (error) *error = "Cannot read the drawing \"" + path + "\" (" + Acad::errorStatusName(es) + ").";
+    if (error) {
+      const std::string why = db->ovFileError().empty() ? Acad::errorStatusName(es) : db->ovFileError();
+      *error = "Cannot read the drawing \"" + path + "\": " + why;
+    }
     return nullptr;
   }
   return addDocument(std::move(db), path, true);

@@ -636,6 +636,13 @@ AcDbObjectIdArray CommandIO::selection(const std::string& prompt) {
   for (;;) {
     const CommandToken t = next(prompt, InputKind::SelectionSet);
     if (t.kind == CommandToken::Kind::Text && t.text.empty()) return chosen;
+    const std::string word = t.kind == CommandToken::Kind::Text ? utf8Upper(t.text) : std::string();
+    if (word == "W" || word == "WINDOW" || word == "C" || word == "CROSSING") {
+      const auto a = point("Specify first corner: ");
+      const auto b = point("Specify opposite corner: ");
+      add(entityrefs::inWindow(*a, *b, word[0] == 'C'));
+      continue;
+    }
     AcDbObjectIdArray ids;
     std::string why;
     if (!entityrefs::resolve(t, ids, why)) {

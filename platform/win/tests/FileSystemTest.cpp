@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -200,6 +204,61 @@ TEST_F(FileSystemTest, AtomicWritesReplaceWholeFiles) {
   int count = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "Data")) ++count;
   EXPECT_EQ(count, 4);
+}
+
+TEST_F(FileSystemTest, AReplacedFileIsKeptAsBackupOnRequest) {
+  const std::string file = dir / "Data/notes.txt";
+  EXPECT_TRUE(writeFileAtomically(file, "second", dir / "Data/notes.bak"));
+  EXPECT_EQ(readBytes(file), "second");
+  EXPECT_EQ(readBytes(dir / "Data/notes.bak"), "notes");
+  // The next backup replaces the older one; a new file has nothing to keep.
+  EXPECT_TRUE(writeFileAtomically(file, "third", dir / "Data/notes.bak"));
+  EXPECT_EQ(readBytes(dir / "Data/notes.bak"), "second");
+  EXPECT_TRUE(writeFileAtomically(dir / "Data/fresh.txt", "x", dir / "Data/fresh.bak"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Data/fresh.bak"));
+}
+
+// A file-size limit makes the write fail with its own error (the signal it
+// raises is ignored, as the host does) and leaves the old file whole.
+TEST_F(FileSystemTest, AFailedWriteLeavesTheOldFileAndNamesTheCause) {
+  const std::string file = dir / "Data/notes.txt";
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = writeFileAtomically(file, std::string(5000, 'x'), dir / "Data/notes.bak");
+  const DWORD error = GetLastError();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
+  EXPECT_EQ(readBytes(file), "notes");
+  EXPECT_FALSE(std::filesystem::exists(dir / "Data/notes.bak"));
+  int count = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "Data")) ++count;
+  EXPECT_EQ(count, 4);  // no temporary file left behind
+
+  struct Case {
+    std::string path;
+    DWORD error;
+    const char* text;
+  } cases[] = {
+      {file, ERROR_DISK_FULL, "the disk is full"},
+      {file, ERROR_FILE_TOO_LARGE, "the file-size limit was reached"},
+      {file, ERROR_WRITE_PROTECT, "the disk is read-only"},
+      {dir / "Data/Sub", ERROR_ACCESS_DENIED, "a folder has that name"},
+      {file, ERROR_ACCESS_DENIED, "the file or its folder is read-only"},
+      {dir / "Data/none/x.txt", ERROR_PATH_NOT_FOUND, "does not exist"},
+  };
+  for (const Case& c : cases)
+    EXPECT_NE(writeFailureText(c.path, c.error).find(c.text), std::string::npos)
+        << c.path << ": " << writeFailureText(c.path, c.error);
+  EXPECT_FALSE(writeFileAtomically(dir / "Data/Sub", "x"));
+  EXPECT_EQ(writeFailureText(dir / "Data/Sub", GetLastError()), "a folder has that name");
+  EXPECT_EQ(errorFromErrno(ENOSPC), static_cast<DWORD>(ERROR_DISK_FULL));
+  EXPECT_EQ(errorFromErrno(EROFS), static_cast<DWORD>(ERROR_WRITE_PROTECT));
 }
 
 }  // namespace

@@ -210,6 +210,60 @@ TEST(Registry, ALaterProcessSeesWhatAnEarlierOneWrote) {
   EXPECT_EQ(queryText(HKEY_CURRENT_USER, "Software\\Shared", "from"), "parent");
 }
 
+// Inside a batch the file is written once, when the batch ends, and the
+// values set meanwhile are read back from memory.
+TEST(Registry, ABatchOfChangesIsWrittenOnceAtItsEnd) {
+  test::ScratchFolder home;
+  const std::string file = home / "registry.dat";
+  {
+    const RegistryBatch batch;
+    HKEY key = create(HKEY_CURRENT_USER, "Software\\Batch");
+    for (int i = 0; i < 50; ++i) setText(key, ("v" + std::to_string(i)).c_str(), std::to_string(i));
+    RegCloseKey(key);
+    {
+      const RegistryBatch inner;
+      RegCloseKey(create(HKEY_CURRENT_USER, "Software\\Batch\\Inner"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(queryText(HKEY_CURRENT_USER, "Software\\Batch", "v49"), "49");
+  }
+  ASSERT_TRUE(std::filesystem::exists(file));
+  RegistryStore onDisk;
+  onDisk.parse(test::readBytes(file));
+  EXPECT_TRUE(onDisk.find(RegistryStore::kCurrentUser, {"Software", "Batch", "Inner"}));
+  ASSERT_TRUE(onDisk.find(RegistryStore::kCurrentUser, {"Software", "Batch"}));
+  EXPECT_EQ(onDisk.find(RegistryStore::kCurrentUser, {"Software", "Batch"})->values.size(), 50u);
+}
+
+// Keys as deep as the system allows are written and read back (without
+// recursion); deeper ones are refused.
+TEST(Registry, DeepKeysStopAtTheSystemsLimit) {
+  test::ScratchFolder home;
+  std::string path = "Software";
+  for (std::size_t i = 1; i < RegistryStore::kMaxDepth; ++i) path += "\\k";
+  HKEY key = create(HKEY_CURRENT_USER, path.c_str());
+  setText(key, "deep", "yes");
+  HKEY deeper = nullptr;
+  EXPECT_EQ(RegCreateKeyEx(key, "one\\more", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &deeper, nullptr),
+            ERROR_BADKEY);
+  RegCloseKey(key);
+  EXPECT_EQ(queryText(HKEY_CURRENT_USER, path.c_str(), "deep"), "yes");
+
+  RegistryStore store;
+  RegistryStore::Key* k = &store.root(RegistryStore::kCurrentUser);
+  for (int i = 0; i < 2000; ++i) k = &k->ensureSubkey("d");
+  const std::string text = store.serialize();  // no stack overflow
+  RegistryStore back;
+  back.parse(text);
+  const RegistryStore::Key* level = &back.root(RegistryStore::kCurrentUser);
+  std::size_t depth = 0;
+  while (!level->subkeys.empty()) {
+    level = level->subkeys.front().get();
+    ++depth;
+  }
+  EXPECT_EQ(depth, RegistryStore::kMaxDepth);  // what lies deeper is dropped on reading
+}
+
 TEST(Registry, TextFormRoundTripsEveryNameAndType) {
   RegistryStore store;
   RegistryStore::Key& key = store.root(RegistryStore::kLocalMachine).ensureSubkey("Odd [name] \"100%\"");

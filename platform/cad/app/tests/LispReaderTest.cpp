@@ -86,6 +86,24 @@ TEST(LispReader, ReportsMalformedTextAndUnknownFunctions) {
   EXPECT_THROW(evalPrint("(\"f\" 1)", env), EvalError);
 }
 
+// Nesting stops at a limit with a clear error instead of using up the stack;
+// texts up to the limit read and evaluate as before.
+TEST(LispReader, NestingHasALimit) {
+  TestEnvironment env;
+  for (const std::string& text : {std::string(100000, '('), std::string(kMaxNesting + 1, '\'') + "x",
+                                  std::string(kMaxNesting + 1, '(') + std::string(kMaxNesting + 1, ')')}) {
+    try {
+      readAll(text);
+      FAIL() << text.substr(0, 10);
+    } catch (const ReadError& e) {
+      EXPECT_NE(std::string(e.what()).find("too deeply nested"), std::string::npos) << e.what();
+    }
+  }
+  std::string deep = "1";
+  for (int i = 1; i < kMaxNesting; ++i) deep = "(progn " + deep + ")";
+  EXPECT_EQ(evalPrint(deep, env), "1");
+}
+
 TEST(LispReader, CompletenessOfText) {
   EXPECT_TRUE(isComplete("(a (b) \"(\")"));
   EXPECT_FALSE(isComplete("(a (b)"));

@@ -75,3 +75,17 @@ TEST(Database, ModelSpaceDrawOrderTableThroughItsBlock) {
   order->close();
   space->close();
 }
+
+TEST(Database, BackupNamesReplaceTheExtension) {
+  struct Case {
+    const char* path;
+    const char* backup;
+  } cases[] = {
+      {"plan.dxf", "plan.bak"},
+      {"/a/b.c/plan.DXF", "/a/b.c/plan.bak"},
+      {"/a/b.c/plan", "/a/b.c/plan.bak"},
+      {"notes.bak", "notes.bak.bak"},
+      {"C:\\Pläne\\Hang.dwg", "C:\\Pläne\\Hang.bak"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ov::db::backupFileName(c.path), c.backup) << c.path;
+}

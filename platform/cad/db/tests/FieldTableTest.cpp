@@ -269,10 +269,12 @@ TEST(FieldTable, FileReadersRepairUnknownNamesAndSayWhat) {
   auto* line = AcDbLine::cast(obj.get());
   EXPECT_EQ(line->layer(), "NEU");
   EXPECT_EQ(line->linetype(), "ByLayer");
-  ASSERT_EQ(ctx.problems.size(), 3u);
-  EXPECT_NE(ctx.problems[0].find("layer NEU created"), std::string::npos);
-  EXPECT_NE(ctx.problems[1].find("NOSUCH"), std::string::npos);
-  EXPECT_NE(ctx.problems[2].find("group 999"), std::string::npos);
+  // A layer the file names without listing it is completed, not a fault.
+  ASSERT_EQ(ctx.remarks.size(), 1u);
+  EXPECT_NE(ctx.remarks[0].find("layer NEU created"), std::string::npos);
+  ASSERT_EQ(ctx.problems.size(), 2u);
+  EXPECT_NE(ctx.problems[0].find("NOSUCH"), std::string::npos);
+  EXPECT_NE(ctx.problems[1].find("group 999"), std::string::npos);
 }
 
 TEST(FieldTable, OneGroupReadAloneIsWhatTheWholeListHolds) {

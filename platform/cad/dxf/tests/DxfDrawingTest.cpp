@@ -247,10 +247,12 @@ TEST(DxfDrawing, DamagedFilesAreRepairedWithNotesOrRefusedWithTheirLine) {
     bool ok;
     const char* message;  // a note when ok, else the error
     int line;             // of the note or error; -1: not checked
+    bool repair = true;   // the note counts as a repair (not what a valid file may leave out)
   } cases[] = {
       {"entities only", head + "  0\nLINE\n  5\n2A\n  8\nWALL\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n" + tail, true,
-       "standard records missing; made: application ACAD, linetype ByBlock", 0},
-      {"unknown layer", head + "  0\nPOINT\n  8\nNEW\n 10\n0\n 20\n0\n" + tail, true, "layer NEW created", 5},
+       "standard records missing; made: application ACAD, linetype ByBlock", 0, false},
+      {"unknown layer", head + "  0\nPOINT\n  8\nNEW\n 10\n0\n 20\n0\n" + tail, true, "layer NEW created", 5,
+       false},
       {"cut off", head + "  0\nLINE\n  8\n0\n 10\n1\n 2", true, "file ends after group code 2", 11},
       {"no sequence end",
        head + "  0\nPOLYLINE\n 66\n1\n 70\n8\n  0\nVERTEX\n 10\n1\n 20\n1\n 30\n1\n 70\n32\n" + tail, true,
@@ -261,12 +263,12 @@ TEST(DxfDrawing, DamagedFilesAreRepairedWithNotesOrRefusedWithTheirLine) {
        head + "  0\nPOINT\n  5\n2A\n 10\n0\n 20\n0\n  0\nPOINT\n  5\n2A\n 10\n1\n 20\n1\n" + tail, true,
        "handle 2A is taken", 13},
       {"unregistered application", head + "  0\nPOINT\n 10\n0\n 20\n0\n1001\nMY_APP\n1000\nx\n" + tail, true,
-       "application MY_APP", 5},
+       "application MY_APP", 5, false},
       {"unbalanced extended data", head + "  0\nPOINT\n 10\n0\n 20\n0\n1001\nACAD\n1002\n{\n" + tail, true,
        "extended data of POINT dropped", 5},
       {"unknown block", head + "  0\nINSERT\n  2\nNOWHERE\n 10\n0\n 20\n0\n" + tail, true, "INSERT", 5},
       {"unknown entity", head + "  0\nFANCY\n  8\n0\n100\nAcDbEntity\n100\nAcDbFancy\n 40\n1.5\n" + tail,
-       true, "unknown entity FANCY kept", 5},
+       true, "unknown entity FANCY kept", 5, false},
       {"misaligned", head + "  0\nLINE\n 10\n0\n 20\n" + tail, false, "group code expected, found \"ENDSEC\"",
        11},
       {"bad code", head + "  0\nLINE\n9999\n0\n" + tail, false, "invalid group code 9999", 7},
@@ -281,9 +283,13 @@ TEST(DxfDrawing, DamagedFilesAreRepairedWithNotesOrRefusedWithTheirLine) {
     EXPECT_EQ(ok, c.ok) << c.name << ": " << report.error;
     if (c.ok) {
       bool found = false;
-      for (const auto& n : report.notes.list())
-        if (n.text.find(c.message) != std::string::npos && (c.line < 0 || n.line == c.line)) found = true;
+      for (const auto& n : report.notes.list()) {
+        if (n.text.find(c.message) == std::string::npos || (c.line >= 0 && n.line != c.line)) continue;
+        found = true;
+        EXPECT_EQ(n.repair, c.repair) << c.name << ": " << n.text;
+      }
       EXPECT_TRUE(found) << c.name << ":\n" << notesOf(report);
+      EXPECT_EQ(report.notes.repairs() > 0, c.repair) << c.name << ":\n" << notesOf(report);
       EXPECT_TRUE(ov::transcript().contains(c.message)) << c.name;
       // A repaired drawing is a sound one: written, it reads back cleanly.
       ov::DxfReadReport again;
@@ -295,6 +301,58 @@ TEST(DxfDrawing, DamagedFilesAreRepairedWithNotesOrRefusedWithTheirLine) {
       EXPECT_EQ(report.errorLine, c.line) << c.name;
     }
   }
+}
+
+// A dictionary whose owner is damaged would be left out of the next save
+// while the named-object dictionary still lists it; a block that inserts
+// itself has no geometry that ends. Both are mended on reading, and the
+// mended drawing saves the same bytes every time.
+TEST(DxfDrawing, DamagedOwnersAndBlockCyclesAreMendedSoSavesAgree) {
+  auto sample = ov::db::test::buildSampleDrawing();
+  AcDbObjectId layouts;
+  ASSERT_EQ(ovNamedDictionary(sample.db.get(), "ACAD_LAYOUT", layouts, false), Acad::eOk);
+  const std::string nod = sample.db->namedObjectsDictionaryId().handle().text();
+  std::string text = ov::writeDxfText(*sample.db);
+  const std::string owned = "  5\n" + layouts.handle().text() + "\n102\n{ACAD_REACTORS\n330\n" + nod +
+                            "\n102\n}\n330\n" + nod + "\n";
+  const std::size_t at = text.find(owned);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(
+      at, owned.size(),
+      "  5\n" + layouts.handle().text() + "\n102\n{ACAD_REACTORS\n330\n" + nod + "\n102\n}\n330\nFFFFF\n");
+
+  ov::DxfReadReport report;
+  auto db = read(text, report);
+  EXPECT_TRUE(report.notes.contains("entry ACAD_LAYOUT of a dictionary has a damaged owner"))
+      << notesOf(report);
+  const std::string first = ov::writeDxfText(*db);
+  ov::DxfReadReport again;
+  auto back = read(first, again);
+  EXPECT_EQ(again.notes.repairs(), 0u) << notesOf(again);
+  EXPECT_TRUE(sameText(ov::writeDxfText(*back), first));
+
+  // Block A inserts B, B inserts A; the model inserts A.
+  const std::string cycle =
+      "  0\nSECTION\n  2\nBLOCKS\n"
+      "  0\nBLOCK\n  2\nA\n 70\n0\n 10\n0\n 20\n0\n"
+      "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+      "  0\nINSERT\n  8\n0\n  2\nB\n 10\n5\n 20\n0\n  0\nENDBLK\n"
+      "  0\nBLOCK\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n"
+      "  0\nINSERT\n  8\n0\n  2\nA\n 10\n0\n 20\n5\n  0\nENDBLK\n"
+      "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nINSERT\n  8\n0\n  2\nA\n 10\n100\n 20\n100\n  0\nENDSEC\n  0\nEOF\n";
+  auto cyclic = read(cycle, report);
+  EXPECT_TRUE(report.notes.contains("reference to block A in block B closes a cycle")) << notesOf(report);
+  EXPECT_EQ(report.notes.repairs(), 1u) << notesOf(report);
+  AcDbExtents ext;
+  const AcDbObjectIdArray& model = cyclic->ovEntitiesOf(cyclic->modelSpaceId());
+  ASSERT_EQ(model.size(), 1u);
+  AcDbEntity* insert = nullptr;
+  ASSERT_EQ(acdbOpenObject(insert, model.front(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(insert->getGeomExtents(ext), Acad::eOk);
+  insert->close();
+  EXPECT_DOUBLE_EQ(ext.minPoint().x, 100.0);
+  EXPECT_DOUBLE_EQ(ext.maxPoint().x, 101.0);  // A's line; B, cut off from A, is empty
 }
 
 TEST(DxfDrawing, RefusesToReadIntoADrawingThatIsNotEmpty) {

@@ -171,7 +171,8 @@ bool saveDocument(AcApDocument* doc, const std::string& path, std::string& error
   const Acad::ErrorStatus es = db->saveAs(path.c_str());
   if (es != Acad::eOk) {
     AcEditor::instance().ovNotify([&](AcEditorReactor* r) { r->abortSave(db); });
-    error = "Cannot save the drawing as \"" + path + "\" (" + Acad::errorStatusName(es) + ").";
+    const std::string why = db->ovFileError().empty() ? Acad::errorStatusName(es) : db->ovFileError();
+    error = "Cannot save the drawing as \"" + path + "\": " + why + ".";
     return false;
   }
   if (path != doc->fileName() || !doc->ovHasFile()) doc->ovMarkSaved(path);
