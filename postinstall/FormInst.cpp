@@ -15,18 +15,8 @@ namespace {
 const char* const kDeleteSection = "Loeschen";
 const char* const kCopySection = "Kopieren";
 
-template <class T>
-T* placed(TComponent* owner, const std::string& name, TWinControl* parent, int left, int top, int width,
-          int height, const std::string& caption = {}) {
-  T* c = MakeComponent<T>(owner, name);
-  c->SetParent(parent);
-  c->SetBounds(left, top, width, height);
-  if (!caption.empty()) c->SetCaption(caption);
-  return c;
-}
-
 TPanel* panel(TComponent* owner, const std::string& name, TWinControl* parent, TAlign align, int height) {
-  TPanel* p = placed<TPanel>(owner, name, parent, 0, 0, 0, height);
+  TPanel* p = MakeControl<TPanel>(owner, name, parent, 0, 0, 0, height);
   p->SetAlign(align);
   return p;
 }
@@ -57,33 +47,33 @@ TFormInst::~TFormInst() = default;
 void TFormInst::createControls() {
   SetBounds(0, 0, 300, 460);
   PanelAction = panel(this, "PanelAction", this, alTop, 112);
-  LabelOvhvDir = placed<TLabel>(this, "LabelOvhvDir", PanelAction, 8, 6, 260, 13,
-                                "OV·HORTAVO-Stammverzeichnis: (z.B: C:\\OV2007\\)");
-  EditHORTAVOVerzeichnis = placed<TEdit>(this, "EditHORTAVOVerzeichnis", PanelAction, 8, 22, 240, 21);
+  LabelOvhvDir = MakeControl<TLabel>(this, "LabelOvhvDir", PanelAction, 8, 6, 260, 13,
+                                     "OV·HORTAVO-Stammverzeichnis: (z.B: C:\\OV2007\\)");
+  EditHORTAVOVerzeichnis = MakeControl<TEdit>(this, "EditHORTAVOVerzeichnis", PanelAction, 8, 22, 240, 21);
   EditHORTAVOVerzeichnis->SetHint("OV·HORTAVO-Stammverzeichnis eingeben");
   EditHORTAVOVerzeichnis->SetShowHint(true);
-  ButtonSelectOvhv = placed<TSpeedButton>(this, "ButtonSelectOvhv", PanelAction, 256, 21, 23, 22);
+  ButtonSelectOvhv = MakeControl<TSpeedButton>(this, "ButtonSelectOvhv", PanelAction, 256, 21, 23, 22);
   ButtonSelectOvhv->SetHint("OV·HORTAVO-Stammverzeichnis wählen");
   ButtonSelectOvhv->SetShowHint(true);
-  LabelDateiAction = placed<TLabel>(this, "LabelDateiAction", PanelAction, 8, 50, 240, 13);
-  LabelTemp = placed<TLabel>(this, "LabelTemp", PanelAction, 8, 66, 60, 13, "Kopiere...");
-  LabelTemp2 = placed<TLabel>(this, "LabelTemp2", PanelAction, 72, 66, 90, 13, "Vorgang beendet!");
-  LabelTemp3 = placed<TLabel>(this, "LabelTemp3", PanelAction, 166, 66, 24, 13, "nach");
-  LabelTemp4 = placed<TLabel>(this, "LabelTemp4", PanelAction, 194, 66, 50, 13, "Lösche...");
-  LabelTempFileNotFound =
-      placed<TLabel>(this, "LabelTempFileNotFound", PanelAction, 8, 66, 130, 13, "Kann Datei nicht finden:");
-  ButtonOk = placed<TBitBtn>(this, "ButtonOk", PanelAction, 8, 82, 100, 25, "Ausführen");
+  LabelDateiAction = MakeControl<TLabel>(this, "LabelDateiAction", PanelAction, 8, 50, 240, 13);
+  LabelTemp = MakeControl<TLabel>(this, "LabelTemp", PanelAction, 8, 66, 60, 13, "Kopiere...");
+  LabelTemp2 = MakeControl<TLabel>(this, "LabelTemp2", PanelAction, 72, 66, 90, 13, "Vorgang beendet!");
+  LabelTemp3 = MakeControl<TLabel>(this, "LabelTemp3", PanelAction, 166, 66, 24, 13, "nach");
+  LabelTemp4 = MakeControl<TLabel>(this, "LabelTemp4", PanelAction, 194, 66, 50, 13, "Lösche...");
+  LabelTempFileNotFound = MakeControl<TLabel>(this, "LabelTempFileNotFound", PanelAction, 8, 66, 130, 13,
+                                              "Kann Datei nicht finden:");
+  ButtonOk = MakeControl<TBitBtn>(this, "ButtonOk", PanelAction, 8, 82, 100, 25, "Ausführen");
   ButtonOk->SetHint("Datenabgleich starten");
   ButtonOk->SetShowHint(true);
-  ButtonAbbruch = placed<TBitBtn>(this, "ButtonAbbruch", PanelAction, 176, 82, 100, 25, "Verlassen");
+  ButtonAbbruch = MakeControl<TBitBtn>(this, "ButtonAbbruch", PanelAction, 176, 82, 100, 25, "Verlassen");
   ButtonAbbruch->SetHint("Programm beenden");
   ButtonAbbruch->SetShowHint(true);
 
   PanelListenUndWarung = panel(this, "PanelListenUndWarung", this, alClient, 0);
   PanelWarnung = panel(this, "PanelWarnung", PanelListenUndWarung, alTop, 48);
-  Image = placed<TImage>(this, "Image", PanelWarnung, 8, 8, 32, 32);
-  MemoOperationen = placed<TMemo>(this, "MemoOperationen", PanelWarnung, 48, 8, 220, 32,
-                                  "Beim Ausführen werden folgende Dateioperationen vorgenommen:");
+  Image = MakeControl<TImage>(this, "Image", PanelWarnung, 8, 8, 32, 32);
+  MemoOperationen = MakeControl<TMemo>(this, "MemoOperationen", PanelWarnung, 48, 8, 220, 32,
+                                       "Beim Ausführen werden folgende Dateioperationen vorgenommen:");
   MemoOperationen->ReadOnly = true;
   PanelListen = panel(this, "PanelListen", PanelListenUndWarung, alClient, 0);
 
@@ -107,8 +97,8 @@ void TFormInst::createControls() {
   };
   for (const ListPanel& l : lists) {
     l.panel = panel(this, l.panelName, PanelListen, l.align, 90);
-    l.label = placed<TLabel>(this, l.labelName, l.panel, 8, 2, 200, 13, l.caption);
-    l.list = placed<TListBox>(this, l.listName, l.panel, 0, 16, 0, 0);
+    l.label = MakeControl<TLabel>(this, l.labelName, l.panel, 8, 2, 200, 13, l.caption);
+    l.list = MakeControl<TListBox>(this, l.listName, l.panel, 0, 16, 0, 0);
     l.list->SetAlign(alBottom);
   }
 

@@ -29,6 +29,12 @@ MODULES = {
     "terrain", "frames", "spotheights", "traffic", "tabledriver", "sketchup", "images",
     "sysvars", "curveruler", "cityplan", "roofoptions", "postinstall", "favorites",
 }
+# The favourites control carries the post-installation program's form
+# relabelling and folder dialog components (the two deliverables share them).
+SHARED_COMPONENTS = {
+    ("favorites", "postinstall/TextFuerForm.h"),
+    ("favorites", "postinstall/PathDialog.h"),
+}
 TERRAIN_LAYERS = ["tin", "host", "store", "commands", "relief"]
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
@@ -68,6 +74,8 @@ def include_problem(src, inc):
         return "the platform includes no " + inc_top + " code"
     if src_top == "framework" and inc_top not in ("platform", "framework"):
         return "the framework includes only the platform and itself"
+    if (src_top, inc) in SHARED_COMPONENTS:
+        return None
     if src_top in MODULES and inc_top in MODULES and inc_top != src_top:
         return "a module includes no other module"
     if src_top in MODULES and inc_top == "examples" and is_test(src):

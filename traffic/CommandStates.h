@@ -80,6 +80,28 @@ struct ElCurveState {
   cLayerDesc dimLayer;  // "EC_Dim"
 };
 
+// Roundabouts.
+struct RoundAboutState {
+  static constexpr int kLayerCount = 5;
+  // The descriptors in their fixed order.
+  enum Layer { MainTrack, SecondTrack, CycleTrack, TrackLimit, InnerCircle };
+
+  DialogPosition dialog{30, 10};
+  double centerX = 0.0;
+  double centerY = 0.0;
+  double radius = 15.0;
+  double mainWidth = 4.0;
+  double secondWidth = 4.0;
+  double cycleWidth = 1.5;
+  bool secondShown = true;
+  bool secondFull = true;
+  bool cycleShown = true;
+  bool group = true;
+  bool details = false;
+  std::array<cLayerDesc, kLayerCount> layers;
+  std::array<std::string, kLayerCount> chosenNames;
+};
+
 // Standard cross-sections.
 struct CrossSectionState {
   static constexpr int kLayerCount = 8;

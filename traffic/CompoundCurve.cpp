@@ -140,61 +140,13 @@ void tieEnd(AcDbObjectId id, int nearVertex, const AcGePoint3d& point) {
 }  // namespace
 
 bool pickEdgeCurve(AcDbObjectId& id, CurveEdge& edge, const char* moduleName, const char* helpTopic) {
-  const std::string keywords = tx(key::Cmd2Points) + " " + tx(key::CmdHelp) + " " + tx(key::CmdEnd);
-  const std::string prompt =
-      "[" + tx(key::Cmd2Points) + "/" + tx(key::CmdHelp) + "/" + tx(key::CmdEnd) + "]:";
-  for (;;) {
-    acedInitGet(0, keywords.c_str());
-    acutPrintf("\n%s\n", tx(key::MsgSelectLineOrPline).c_str());
-    ads_name name;
-    ads_point picked;
-    const int answer = acedEntSel(prompt.c_str(), name, picked);
-    if (answer == RTNORM) {
-      AcDbObjectId pickedId;
-      AcDbEntity* entity = nullptr;
-      if (acdbGetObjectId(pickedId, name) != Acad::eOk ||
-          acdbOpenObject(entity, pickedId, AcDb::kForRead) != Acad::eOk)
-        continue;
-      const EdgeRead read = readEdge(entity, AcGePoint3d(picked[0], picked[1], picked[2]), edge);
-      entity->close();
-      if (read.taken) {
-        id = pickedId;
-        return true;
-      }
-      if (read.error != 0) {
-        const char* text = read.error == 1 ? key::MsgBulgedPlineSelected : key::MsgNoSimplePlineSelected;
-        acutPrintf("\n%s\n", tx(text).c_str());
-        info(tx(text));
-      }
-      continue;
-    }
-    if (answer == RTERROR) {
-      acutPrintf("\n%s", tx(key::ErrIncorrectElementSelected).c_str());
-      continue;
-    }
-    if (answer != RTKWORD) return false;
-    char word[133] = {};
-    acedGetInput(word, sizeof word);
-    if (tx(key::Cmd2Points) == word) {
-      AcDbObjectId lineId;
-      if (drawLineByTwoPoints(lineId, tx(key::MsgPickPoint1).c_str(), tx(key::MsgPickPoint2).c_str())) {
-        AcDbLine* line = nullptr;
-        if (acdbOpenObject(line, lineId, AcDb::kForRead) == Acad::eOk) {
-          edge.vertices = {AcGePoint3d(line->startPoint().x, line->startPoint().y, 0.0),
-                           AcGePoint3d(line->endPoint().x, line->endPoint().y, 0.0)};
-          edge.segment = 0;
-          line->close();
-        }
-        id = lineId;
-        return true;
-      }
-      acutPrintf("\n%s\n", tx(key::ErrLineCreationFailure).c_str());
-    } else if (tx(key::CmdHelp) == word) {
-      cHelpFile::ShowTopic(moduleName, "Traffic", helpTopic);
-    } else if (tx(key::CmdEnd) == word) {
-      return false;
-    }
-  }
+  return pickWithKeywords(id, moduleName, "Traffic", helpTopic, true,
+                          [&edge](AcDbEntity* entity, const AcGePoint3d& picked) {
+                            const EdgeRead read = readEdge(entity, picked, edge);
+                            if (read.taken) return PickVerdict::Take;
+                            if (read.error == 1) return PickVerdict::Bulged;
+                            return read.error == 2 ? PickVerdict::WrongType : PickVerdict::Ignore;
+                          });
 }
 
 bool pickElCurveEdge(cTrafficDocCntx& context, bool entry) {

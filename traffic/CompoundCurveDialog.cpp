@@ -15,6 +15,7 @@
 #include "platform/win/Window.h"
 #include "traffic/CommandStates.h"
 #include "traffic/CompoundCurve.h"
+#include "traffic/NumberText.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficShell.h"
@@ -167,49 +168,18 @@ void DlgElCurve::onKind(int kind) {
 void DlgElCurve::layoutDetails() {
   SetDlgItemText(6, (tx(key::BtnDetails) + (detailsShown ? "<<" : ">>")).c_str());
   for (int id : {7084, 7085, 7086}) GetDlgItem(id)->ShowWindow(detailsShown ? SW_SHOW : SW_HIDE);
-  CRect reference;
-  GetDlgItem(detailsShown ? 7094 : 7084)->GetWindowRect(&reference);
-  ScreenToClient(&reference);
-  const int y = detailsShown ? reference.bottom + 9 : reference.top + 5;
-  for (int id : {IDOK, 8, 6, IDCANCEL, 7128}) {
-    CWnd* button = GetDlgItem(id);
-    CRect r;
-    button->GetWindowRect(&r);
-    ScreenToClient(&r);
-    button->MoveWindow(r.left, y, r.Width(), r.Height());
-  }
-  CRect window;
-  GetWindowRect(&window);
-  MoveWindow(window.left, window.top, window.Width(), y + 55);
+  layoutButtonRow(*this, detailsShown ? 7094 : 7084, detailsShown);
 }
 
-void DlgElCurve::keepPosition() {
-  CRect window;
-  GetWindowRect(&window);
-  state_.dialog.x = window.left;
-  state_.dialog.y = window.top;
-}
+void DlgElCurve::keepPosition() { dialogPosition(*this, state_.dialog.x, state_.dialog.y); }
 
 bool DlgElCurve::ParsePositive(double& value, const char* text, double fallback, double scale) {
-  const char* start = text ? text : "";
-  while (*start == ' ' || *start == '\t') ++start;
-  char* end = nullptr;
-  const double number = std::strtod(start, &end);
-  if (end == start || !std::isfinite(number) || !(number > 0.0)) {
+  double number = 0.0;
+  if (!readDecimals(text, static_cast<int>(std::lround(std::log10(scale))), number) || !(number > 0.0)) {
     value = fallback;
     return false;
   }
-  // Decimals the text gives, as long as it is plain decimal notation.
-  const std::string typed(start, static_cast<const char*>(end));
-  const std::size_t point = typed.find('.');
-  const bool plain = typed.find_first_of("eExX") == std::string::npos;
-  const std::size_t decimals = point == std::string::npos ? 0 : typed.size() - point - 1;
-  const double kept = std::log10(scale);
-  if (plain && static_cast<double>(decimals) <= kept + 1e-9) {
-    value = number;
-  } else {
-    value = std::floor(number * scale) / scale;
-  }
+  value = number;
   return true;
 }
 
@@ -329,6 +299,14 @@ BOOL DlgElCurve::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
 }
 
+void DlgElCurve::OnDrawItem(int controlId, LPDRAWITEMSTRUCT item) {
+  if (controlId == 7090) {
+    drawSwatch(item, state_.dimLayer.DisplayColor());
+    return;
+  }
+  CDialog::OnDrawItem(controlId, item);
+}
+
 BOOL DlgElCurve::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* notify = reinterpret_cast<const EditKeyNotify*>(lParam);
   if (notify && notify->header.code == kEditKeyNotification) {
@@ -351,15 +329,8 @@ void runElCurveDialog(cTrafficDocCntx& context) {
   DlgElCurve dialog(s, CWnd::FromHandle(GetMainWindow()));
   resources.SwitchBack();
   for (;;) {
-    resources.SwitchToModule();
-    const INT_PTR result = dialog.DoModal();
-    resources.SwitchBack();
-    if (result == -1) {
-      // A dialog that cannot be shown is not tried again.
-      msgBoxError(tx(key::MsgAbort));
-      break;
-    }
-    if (result == IDCANCEL) break;
+    const INT_PTR result = runModuleDialog(dialog);
+    if (result == -1 || result == IDCANCEL) break;
     if (result == IDOK || result == 8) {
       if (constructCompoundCurve(context)) break;
       continue;

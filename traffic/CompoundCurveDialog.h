@@ -21,6 +21,7 @@ class DlgElCurve : public CDialog {
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void OnDrawItem(int controlId, LPDRAWITEMSTRUCT drawItem) override;
 
   // A number from the start of the text, above 0: values with no more
   // decimals than the scale keeps stay as typed, further decimals are cut

@@ -3,6 +3,8 @@
 // picked axis and the insertion of the road type's section block.
 #pragma once
 
+#include <vector>
+
 #include "platform/cad/db/ObjectId.h"
 
 namespace trf {
@@ -27,5 +29,9 @@ bool drawCrossSectionStrips(cTrafficDocCntx& context);
 // The road type's section block at a picked point with the widths as
 // attribute answers.
 void insertCrossSectionBlock(cTrafficDocCntx& context);
+
+// Makes the layer of a strip kind (1 to 6) current; its id, or the null id
+// for another kind.
+AcDbObjectId setStripLayer(cTrafficDocCntx& context, int kind);
 
 }  // namespace trf

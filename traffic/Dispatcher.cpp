@@ -7,6 +7,8 @@
 #include "platform/cad/ed/Output.h"
 #include "traffic/CompoundCurve.h"
 #include "traffic/CrossSection.h"
+#include "traffic/EaeSymbols.h"
+#include "traffic/RoundAbout.h"
 #include "traffic/TrafficDocContext.h"
 
 namespace trf {
@@ -20,6 +22,8 @@ void notAvailable(cTrafficDocCntx&) {
 
 const CommandSteps kNotAvailable{nullptr, nullptr, notAvailable, nullptr};
 const CommandSteps kElCurve{readElCurveSettings, initElCurveLayers, runElCurveDialog, writeElCurveSettings};
+const CommandSteps kRoundAbout{readRoundAboutSettings, initRoundAboutLayers, runRoundAboutDialog,
+                               writeRoundAboutSettings};
 const CommandSteps kCrossSection{readCrossSectionSettings, initCrossSectionLayers, runCrossSectionDialog,
                                  writeCrossSectionSettings};
 
@@ -36,6 +40,8 @@ const CommandSteps& commandSteps(int code) {
   switch (static_cast<Command>(code)) {
     case Command::ElCurve:
       return kElCurve;
+    case Command::RoundAbout:
+      return kRoundAbout;
     case Command::CrossSection:
       return kCrossSection;
     default:
@@ -62,7 +68,7 @@ int dispatchTrafficCommand() {
   const Command command = static_cast<Command>(code);
   if (command == Command::EaeSymbols) {
     trafficContext().BuildEaeSymbolsIniPath();
-    notAvailable(*context);
+    insertEaeSymbol(*context);
     return 0;
   }
   trafficContext().BuildCommandIniPath(command);

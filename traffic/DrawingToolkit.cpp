@@ -11,6 +11,7 @@
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/Hatch.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline.h"
 #include "platform/cad/db/Polyline2d.h"
@@ -216,10 +217,21 @@ void eraseEntities(const std::vector<AcDbObjectId>& ids) {
   for (AcDbObjectId id : ids) eraseEntity(id);
 }
 
-bool selectReferenceLine(AcDbObjectId& id, const char* helpSection, const char* helpKey) {
+bool pickWithKeywords(AcDbObjectId& id, const std::string& helpTitle, const char* helpSection,
+                      const char* helpKey, bool feedBeforeMiss, const PickExaminer& examine) {
   const std::string keywords = tx(key::Cmd2Points) + " " + tx(key::CmdHelp) + " " + tx(key::CmdEnd);
   const std::string prompt =
       "[" + tx(key::Cmd2Points) + "/" + tx(key::CmdHelp) + "/" + tx(key::CmdEnd) + "]:";
+  // The verdict on an entity, reported when it is a refusal.
+  const auto judge = [&](AcDbObjectId candidate, const AcGePoint3d& at) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, candidate, AcDb::kForRead) != Acad::eOk) return PickVerdict::Ignore;
+    const PickVerdict verdict = examine(entity, at);
+    entity->close();
+    if (verdict == PickVerdict::Bulged) reportRefusal(key::MsgBulgedPlineSelected);
+    if (verdict == PickVerdict::WrongType) reportRefusal(key::MsgNoSimplePlineSelected);
+    return verdict;
+  };
   for (;;) {
     acedInitGet(0, keywords.c_str());
     acutPrintf("\n%s\n", tx(key::MsgSelectLineOrPline).c_str());
@@ -230,35 +242,48 @@ bool selectReferenceLine(AcDbObjectId& id, const char* helpSection, const char* 
       char word[133] = {};
       acedGetInput(word, sizeof word);
       if (tx(key::Cmd2Points) == word) {
-        if (drawLineByTwoPoints(id, tx(key::MsgPickPoint1).c_str(), tx(key::MsgPickPoint2).c_str()))
+        AcDbObjectId lineId;
+        if (drawLineByTwoPoints(lineId, tx(key::MsgPickPoint1).c_str(), tx(key::MsgPickPoint2).c_str())) {
+          judge(lineId, AcGePoint3d());
+          id = lineId;
           return true;
+        }
         acutPrintf("\n%s\n", tx(key::ErrLineCreationFailure).c_str());
       } else if (tx(key::CmdHelp) == word) {
-        cHelpFile::ShowTopic(trafficContext().ModuleTitle(), helpSection, helpKey);
+        cHelpFile::ShowTopic(helpTitle, helpSection, helpKey);
       } else if (tx(key::CmdEnd) == word) {
         return false;
       }
       continue;
     }
     if (answer == RTERROR) {
-      acutPrintf("%s\n", tx(key::ErrIncorrectElementSelected).c_str());
+      acutPrintf(feedBeforeMiss ? "\n%s" : "%s\n", tx(key::ErrIncorrectElementSelected).c_str());
       continue;
     }
     if (answer != RTNORM) return false;
-    AcDbObjectId picked_id;
-    AcDbEntity* entity = nullptr;
-    if (acdbGetObjectId(picked_id, name) != Acad::eOk ||
-        acdbOpenObject(entity, picked_id, AcDb::kForRead) != Acad::eOk)
-      continue;
-    const int refusal = edgeRefusal(entity);
-    entity->close();
-    if (refusal == 0) {
-      id = picked_id;
+    AcDbObjectId pickedId;
+    if (acdbGetObjectId(pickedId, name) != Acad::eOk) continue;
+    if (judge(pickedId, AcGePoint3d(picked[0], picked[1], picked[2])) == PickVerdict::Take) {
+      id = pickedId;
       return true;
     }
-    if (refusal == 1) reportRefusal(key::MsgBulgedPlineSelected);
-    if (refusal == 2) reportRefusal(key::MsgNoSimplePlineSelected);
   }
+}
+
+bool selectReferenceLine(AcDbObjectId& id, const char* helpSection, const char* helpKey) {
+  return pickWithKeywords(id, trafficContext().ModuleTitle(), helpSection, helpKey, false,
+                          [](AcDbEntity* entity, const AcGePoint3d&) {
+                            switch (edgeRefusal(entity)) {
+                              case 0:
+                                return PickVerdict::Take;
+                              case 1:
+                                return PickVerdict::Bulged;
+                              case 2:
+                                return PickVerdict::WrongType;
+                              default:
+                                return PickVerdict::Ignore;
+                            }
+                          });
 }
 
 void addTextAlongLine(AcDbObjectId& id, const AcGePoint3d& p, const AcGePoint3d& q, double height,
@@ -356,6 +381,41 @@ void addToGroup(AcDbObjectId& groupId, AcDbObjectId current, const std::vector<A
   for (AcDbObjectId id : ids)
     if (id.isValid()) group->append(id);
   group->close();
+}
+
+AcDbObjectId addSolidHatch(const std::vector<std::vector<AcDbObjectId>>& loops) {
+  auto* hatch = new AcDbHatch;
+  hatch->setNormal(AcGeVector3d(0, 0, 1));
+  hatch->setElevation(0.0);
+  hatch->setPattern(AcDbHatch::kPreDefined, "SOLID");
+  hatch->setHatchStyle(AcDbHatch::kNormal);
+  hatch->setAssociative(false);
+  for (const std::vector<AcDbObjectId>& loop : loops)
+    if (!loop.empty()) hatch->appendLoop(AcDbHatch::kExternal, AcDbObjectIdArray(loop.begin(), loop.end()));
+  hatch->evaluateHatch();
+  AcDbObjectId id;
+  appendToModelSpace(id, hatch);
+  if (id.isNull())
+    delete hatch;
+  else
+    hatch->close();
+  return id;
+}
+
+void moveInDrawOrder(const std::vector<AcDbObjectId>& ids, AcDbObjectId target, bool above) {
+  if (ids.empty() || target.isNull()) return;
+  AcDbBlockTableRecord* space = openModelSpace();
+  if (!space) return;
+  AcDbSortentsTable* order = nullptr;
+  if (space->getSortentsTable(order, AcDb::kForWrite, true) == Acad::eOk) {
+    const AcDbObjectIdArray moved(ids.begin(), ids.end());
+    if (above)
+      order->moveAbove(moved, target);
+    else
+      order->moveBelow(moved, target);
+    order->close();
+  }
+  space->close();
 }
 
 void purgeLayers(const std::vector<AcDbObjectId>& layerIds) {

@@ -4,6 +4,7 @@
 // time-stamped names and the removal of preview objects and empty layers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,19 @@ void moveCurveEnd(const AcGePoint3d& point, AcDbObjectId id, bool atEnd);
 // Erases the object; a group loses its members first (they stay).
 void eraseEntity(AcDbObjectId id);
 void eraseEntities(const std::vector<AcDbObjectId>& ids);
-// The road-edge pick with keywords zweiPunkte/Hilfe/Ende: a line, a
-// polyline without arcs of the simple type; false when ended or cancelled.
+// What a keyword pick makes of a picked entity.
+enum class PickVerdict { Take, Ignore, Bulged, WrongType };
+using PickExaminer = std::function<PickVerdict(AcDbEntity* entity, const AcGePoint3d& picked)>;
+
+// The pick of a line or polyline with the keywords zweiPunkte (a line from
+// two points, examined like a pick), Hilfe (the help topic of the module
+// title, section and key) and Ende. Refusals for arcs or a wrong polyline
+// type are reported and the prompt repeats, as after a miss (its message
+// with a line feed before it when feedBeforeMiss). False when ended or
+// cancelled.
+bool pickWithKeywords(AcDbObjectId& id, const std::string& helpTitle, const char* helpSection,
+                      const char* helpKey, bool feedBeforeMiss, const PickExaminer& examine);
+// The road-edge pick: a line, a polyline without arcs of the simple type.
 bool selectReferenceLine(AcDbObjectId& id, const char* helpSection, const char* helpKey);
 // A centred text on the middle of p-q along the line; upright turns a text
 // that would read upside down.
@@ -46,6 +58,12 @@ std::string makeGroupName(const std::string& prefix);
 void createGroup(AcDbObjectId& groupId, const std::vector<AcDbObjectId>& ids, const std::string& prefix);
 void addToGroup(AcDbObjectId& groupId, AcDbObjectId current, const std::vector<AcDbObjectId>& ids,
                 const std::string& prefix);
+// A solid, not associative hatch in model space, normal (0, 0, 1),
+// elevation 0; each list of boundary objects is one external loop, the
+// outer first. The null id when model space cannot be opened.
+AcDbObjectId addSolidHatch(const std::vector<std::vector<AcDbObjectId>>& loops);
+// Moves the objects above (or below) the target in model space's draw order.
+void moveInDrawOrder(const std::vector<AcDbObjectId>& ids, AcDbObjectId target, bool above);
 // Erases those of the layers that nothing in the drawing references.
 void purgeLayers(const std::vector<AcDbObjectId>& layerIds);
 // The working drawing's current layer.

@@ -3,10 +3,23 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/mfc/DeviceContext.h"
 #include "platform/win/Keyboard.h"
+#include "platform/win/SystemInfo.h"
 #include "platform/win/Window.h"
 
 namespace trf {
+
+void drawSwatch(LPDRAWITEMSTRUCT item, COLORREF colour) {
+  CDC* dc = item ? CDC::FromHandle(item->hDC) : nullptr;
+  if (!dc) return;
+  CRect r(item->rcItem);
+  dc->FillSolidRect(&r, colour);
+  dc->FillSolidRect(r.left, r.top, r.Width(), 1, GetSysColor(COLOR_BTNSHADOW));
+  dc->FillSolidRect(r.left, r.top, 1, r.Height(), GetSysColor(COLOR_BTNSHADOW));
+  dc->FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+  dc->FillSolidRect(r.right - 1, r.top, 1, r.Height(), GetSysColor(COLOR_BTNHIGHLIGHT));
+}
 
 LRESULT cBtnIndic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // The button paints all of itself; an erased background would show through.

@@ -10,6 +10,10 @@
 
 namespace trf {
 
+// Paints an owner-drawn colour swatch: the colour in a sunken frame (button
+// shadow above and left, button highlight below and right).
+void drawSwatch(LPDRAWITEMSTRUCT item, COLORREF colour);
+
 class cBtnIndic : public CButton {
  public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -30,6 +30,7 @@ class cTrafficDocCntx : public cDocCntx {
   ViewAreaState viewArea;
   BusBayState busBay;
   ElCurveState elCurve;
+  RoundAboutState roundAbout;
   CrossSectionState crossSection;
 };
 

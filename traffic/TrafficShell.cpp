@@ -56,6 +56,38 @@ void invokeTrafficCommand(HINSTANCE instance) {
   dispatchTrafficCommand();
 }
 
+INT_PTR runModuleDialog(CDialog& dialog) {
+  moduleResources().SwitchToModule();
+  const INT_PTR result = dialog.DoModal();
+  moduleResources().SwitchBack();
+  if (result == -1) msgBoxError(tx(key::MsgAbort));
+  return result;
+}
+
+void layoutButtonRow(CDialog& dialog, int referenceId, bool expanded) {
+  CRect reference;
+  dialog.GetDlgItem(referenceId)->GetWindowRect(&reference);
+  dialog.ScreenToClient(&reference);
+  const int y = expanded ? reference.bottom + 9 : reference.top + 5;
+  for (int id : {IDOK, 8, 6, IDCANCEL, 7128}) {
+    CWnd* button = dialog.GetDlgItem(id);
+    CRect r;
+    button->GetWindowRect(&r);
+    dialog.ScreenToClient(&r);
+    button->MoveWindow(r.left, y, r.Width(), r.Height());
+  }
+  CRect window;
+  dialog.GetWindowRect(&window);
+  dialog.MoveWindow(window.left, window.top, window.Width(), y + 55);
+}
+
+void dialogPosition(CDialog& dialog, int& x, int& y) {
+  CRect window;
+  dialog.GetWindowRect(&window);
+  x = window.left;
+  y = window.top;
+}
+
 void setDialogIcon(CDialog& dialog) {
   if (HICON icon = moduleResources().LoadIcon(kDialogIcon))
     dialog.SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));

@@ -28,6 +28,19 @@ class cDummy : public CDialog {
   BOOL Create(CWnd* parent);
 };
 
+// Shows a dialog of the module modally with the module's resources
+// current. A dialog that cannot be shown (-1) is reported once in an error
+// box; the loops then end instead of trying again.
+INT_PTR runModuleDialog(CDialog& dialog);
+
+// The details toggle of the command dialogs: a reference control's top
+// (collapsed, + 5 pixels) or bottom edge (expanded, + 9 pixels) gives the row
+// of the bottom buttons (1, 8, 6, 2, 7128), which keep their x; the dialog
+// keeps its position and width and ends 55 pixels below that row.
+void layoutButtonRow(CDialog& dialog, int referenceId, bool expanded);
+// The dialog's top-left corner on the screen.
+void dialogPosition(CDialog& dialog, int& x, int& y);
+
 // Icon 7003 of the module as the dialog's large icon.
 void setDialogIcon(CDialog& dialog);
 

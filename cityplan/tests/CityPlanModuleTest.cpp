@@ -164,6 +164,20 @@ TEST(CityPlanInOvhost, TheExampleScriptConvertsTheSamplePlanAndShowsAnAreasData)
   EXPECT_EQ(countOf(dxf, "\n1001\nOVAX_LTX\n"), 13u);  // nine symbols, four hatches
   EXPECT_EQ(countOf(dxf, "\n1000\nNutzung=Allgemeine Wohngebiete\n"), 3u);
   EXPECT_EQ(countOf(dxf, "\n1000\nParagraph=6.1\n"), 1u);
+
+  // Converted again after the drawing was saved and read back: counted again,
+  // and the marker found by its layer, scale and angle, not made twice.
+  const std::string again = (dir / "again.scr").string();
+  std::ofstream(again) << "OVAX_FilterSolidHatchOff\nOVAX_SB2OvhvLegende\n";
+  const HostRun second =
+      runProgram(std::string(OVHOST_PATH) + " --home " + (dir / "home").string() +
+                 " --load CityPlanImport --script " + again + " " + (dir / "out.dxf").string());
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(second.output.find("** 15 Stadtbau-Symbole markiert! **"), std::string::npos) << second.output;
+  std::ifstream reread(dir / "out.dxf", std::ios::binary);
+  const std::string dxf2((std::istreambuf_iterator<char>(reread)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(countOf(dxf2, "AcDbBlockReference\n  2\nOVAX_SSCHRAFF\n"), 1u);
+  EXPECT_EQ(countOf(dxf2, "\n1001\nOVAX_LTX\n"), 13u);
 }
 
 }  // namespace

@@ -55,6 +55,12 @@ TEST(MappingLines, BlockNamesFindTheExactKeyFirstThenPatternsInByteOrder) {
       {"*X12", "9.1"},     {"*U3", ""},       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(lookUpBlockKey(blocks, c.block), c.key) << c.block;
+  // The line $block:abc*:Def alone: ABC1 and ABCD match, abc1 does not.
+  LegendMap only, none;
+  classifyMappingLine("$block:abc*:Def", only, none);
+  EXPECT_EQ(lookUpBlockKey(only, "ABC1"), "Def");
+  EXPECT_EQ(lookUpBlockKey(only, "ABCD"), "Def");
+  EXPECT_EQ(lookUpBlockKey(only, "abc1"), "");
 }
 
 TEST(LegendTexts, TheTextFollowsItsMarkerUpToTheLineEndBeforeTheNextMarker) {

@@ -222,7 +222,7 @@ void makeLargePlan(int symbols, int hatches, int oldStyleHatches) {
   const char* const blocks[] = {"SB_BAUM", "SB_BAUM_ERHALT", "SB_SPIELPLATZ", "SB_KIRCHE", "SB_BRUNNEN"};
   for (int i = 0; i < symbols; ++i) {
     DataLines data = {"Objekt=Symbol"};
-    if (i % 5 == 4) data.push_back("Kennung=S" + std::to_string(i));
+    if (i % 7 == 3) data.push_back("Kennung=S" + std::to_string(i));
     insert(blocks[i % 5], "SB_SYMBOLE", (i % 100) * 5.0, (i / 100) * 5.0, data, e);
   }
   const char* const kennungen[] = {"WA", "MI", "VF", "GR"};

@@ -53,7 +53,7 @@ DemoPlan makeDemoPlan();
 
 // Both plans go with the mapping and legend texts of the shipped library.
 
-// A plan for measuring: symbols INSERTs (every fifth with a Kennung), hatches
+// A plan for measuring: symbol INSERTs (every seventh with a Kennung), hatches
 // (three of four ANSI31, one SOLID) each naming one outline, and old-style
 // hatches in groups of identical ones.
 void makeLargePlan(int symbols, int hatches, int oldStyleHatches);

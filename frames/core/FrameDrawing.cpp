@@ -2,6 +2,7 @@
 
 #include "frames/core/FrameGeometry.h"
 #include "framework/LayerDesc.h"
+#include "framework/OvInvoce.h"
 #include "platform/cad/db/Color.h"
 #include "platform/cad/db/Entity.h"
 
@@ -17,4 +18,9 @@ void applyFrameLayerAndColor(AcDbEntity* entity, const std::string& layer, const
   AcCmColor value;
   color.ToAcCmColor(value);
   entity->setColor(value);
+}
+
+cOvInvoce& frameInvoce() {
+  static cOvInvoce invoce;
+  return invoce;
 }

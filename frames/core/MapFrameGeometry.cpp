@@ -91,7 +91,7 @@ void MakeGridLine(const AcGePoint3d& a, const AcGePoint3d& b, const std::string&
                   const CColorData& color) {
   auto* line = new AcDbLine(AcGePoint3d(a.x, a.y, 0), AcGePoint3d(b.x, b.y, 0));
   applyFrameLayerAndColor(line, layer, color);
-  if (cOvInvoce().AppendToSpace(line).isNull()) delete line;
+  if (frameInvoce().AppendToSpace(line).isNull()) delete line;
 }
 
 AcDbText* MakeSideText(const AcGePoint3d& a, const AcGePoint3d& b, double value, double height,
@@ -126,7 +126,7 @@ void BuildMapFrame(const CKartenRahmenData& map, const AcGePoint3d& J) {
   sheet.factor = v;
   sheet.J = J;
 
-  cOvInvoce invoce;
+  cOvInvoce& invoce = frameInvoce();
   AcDbObjectId styleId;
   std::string textLayer;
   if (texts.enable) {

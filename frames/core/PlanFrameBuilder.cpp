@@ -77,6 +77,16 @@ void redrawAndFlush() {
   acedUpdateDisplay();
 }
 
+// The entries of the working drawing's group dictionary.
+std::size_t groupCount() {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  AcDbDictionary* groups = nullptr;
+  if (!db || db->getGroupDictionary(groups, AcDb::kForRead) != Acad::eOk) return 0;
+  const std::size_t n = groups->numEntries();
+  groups->close();
+  return n;
+}
+
 // What step 4 or 5 of the builder keeps for the placement.
 struct PlacedBlock {
   AcDbObjectId id;
@@ -151,7 +161,7 @@ int CVeroduduvuData::Insert(CPoint2D& pickResult, double f, int withLayers, int 
   setVarShort("CMDECHO", 0);
   bool discard = false;
   int placed = 0;
-  cOvInvoce invoce;
+  cOvInvoce& invoce = frameInvoce();
   std::vector<AcDbObjectId> ids;
   const auto append = [&](AcDbEntity* entity) {
     const AcDbObjectId id = invoce.AppendToSpace(entity);
@@ -379,7 +389,10 @@ void InsertPlanFrame(IFrameDialogHost& dialog, cFrameDocCntx& context, int askKe
   dialog.HideForPicking();
   const double f = cOvInvoce().IsPaperSpace() ? 1.0 : 1.0 / context.plotScaleRatio;
   CPoint2D unused;
+  const std::size_t groupsBefore = groupCount();
   plan.Insert(unused, f, 1, 1, askKeep);
+  // A kept frame (one more group) records the unit it was drawn in, as a map does.
+  if (groupCount() > groupsBefore) context.drawingInch = context.inch;
   dialog.ShowAfterPicking();
   layouts->setCurrentLayout(previous.c_str());
 }

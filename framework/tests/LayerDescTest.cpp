@@ -3,6 +3,8 @@
 
 #include "framework/LayerDesc.h"
 #include "framework/tests/CoreFixture.h"
+#include "platform/cad/db/Color.h"
+#include "platform/cad/db/SymbolTables.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/GdiObjects.h"
@@ -127,6 +129,74 @@ TEST_F(LayerDescTest, ColourSwatch) {
   EXPECT_EQ(s->pixel(5, 5), RGB(10, 20, 30));     // the swatch
   EXPECT_EQ(s->pixel(10, 10), RGB(0, 0, 0));      // the black edge right and bottom
   EXPECT_EQ(s->pixel(11, 11), RGB(0, 128, 0));    // untouched
+}
+
+}  // namespace
+
+namespace {
+
+class LayerChoiceTest : public ov::test::CoreFixture {
+ protected:
+  // A drawing layer in colour 3 (green).
+  void addLayer(const char* name) {
+    AcDbLayerTable* table = nullptr;
+    ASSERT_EQ(db()->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* record = new AcDbLayerTableRecord;
+    record->setName(name);
+    AcCmColor green;
+    green.setColorIndex(3);
+    record->setColor(green);
+    table->add(record);
+    record->close();
+    table->close();
+  }
+  // The settings dialog answers a plain drawing layer (no key).
+  void answerPlainLayer(const char* name, short code) {
+    fake("Ovax_ovhvIniDialog", [name, code] {
+      ov::ResBufPtr answer(acutBuildList(RTSTR, "", RTSTR, name, RTSHORT, code, 0));
+      return acedRetList(answer.get());
+    });
+  }
+};
+
+TEST_F(LayerChoiceTest, PlainDrawingLayerGivesOnlyItsColourAndItsName) {
+  addLayer("Wand");
+  cLayerDesc desc;
+  desc.SetCommand("OVAX_FWTEST");
+  answerPlainLayer("WAND", 1);  // any case
+  std::string shown = "alt";
+  chooseLayerName(desc, shown);
+  EXPECT_EQ(shown, "WAND");
+  EXPECT_EQ(desc.Record().displayColor, RGB(0, 255, 0));
+  EXPECT_EQ(desc.LayerName(), "");  // key and name of the record stay
+
+  // A layer the drawing does not have leaves the colour; a cancel the name.
+  desc.DisplayColor() = RGB(9, 9, 9);
+  answerPlainLayer("Fehlt", 1);
+  chooseLayerName(desc, shown);
+  EXPECT_EQ(desc.Record().displayColor, RGB(9, 9, 9));
+  EXPECT_EQ(shown, "Fehlt");
+  answerPlainLayer("Wand", 0);
+  chooseLayerName(desc, shown);
+  EXPECT_EQ(shown, "Fehlt");
+}
+
+TEST_F(LayerChoiceTest, DumpPrintsTheDescriptor) {
+  cLayerDesc desc;
+  ASSERT_TRUE(desc.InitByObject("Frame", "FwTest_Frame", "dir/", "OVAX_FWTEST", false));
+  ov::transcript().clear();
+  desc.Dump("Rahmen");
+  const auto lines = ov::transcript().texts(ov::TranscriptKind::Output);
+  std::string all;
+  for (const auto& l : lines) all += l;
+  EXPECT_NE(all.find("\nRahmen\n  Name     :FW-Rahmen\n  Key      :FW_FRAME\n  Status   :00230001\n"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(
+      all.find("  RGB      :000080ff\n  Command  :OVAX_FWTEST\n  Directory:dir/\n  Class    :FwTest_Frame\n"
+               "  Object   :Frame\n"),
+      std::string::npos)
+      << all;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The system-variable getters and the guard that restores a variable.
 #include <gtest/gtest.h>
 
+#include "framework/ProfileKey.h"
 #include "framework/SysVarSave.h"
 #include "platform/cad/ads/SysVars.h"
 
@@ -66,6 +67,15 @@ TEST_F(SysVarSaveTest, GettersOnFailure) {
   EXPECT_FALSE(getVarPoint2d("CMDECHO", x, y));
   EXPECT_EQ(x, 0.0);
   EXPECT_EQ(y, 0.0);
+}
+
+// The current profile's key, split after the user's software root.
+TEST_F(SysVarSaveTest, TheProfileKeySplitsAfterTheSoftwareRoot) {
+  std::string first = "old";
+  std::string rest = "old";
+  ASSERT_TRUE(splitProfileRegistryKey(first, rest));
+  EXPECT_EQ(first, "OvHost");
+  EXPECT_EQ(rest, "R17.0\\OVHOST-0001:409\\Profiles\\<<Unnamed Profile>>");
 }
 
 }  // namespace

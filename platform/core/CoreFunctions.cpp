@@ -478,11 +478,27 @@ std::string blockFile(const std::string& answer) {
   return found ? *found : answer;
 }
 
+// Two forms: (C:OVAX_Zibo text a b key) answers the chosen file; with the
+// chooser's settings file as the only argument it answers the file and,
+// when the user gave one ("FILE|LAYER"), a layer name.
 int fnZibo() {
-  std::string text, a, b, key;
-  if (!Args("C:OVAX_Zibo").text(text).text(a).text(b).text(key).done()) return kWrongCall;
-  const std::string chosen = blockFile(askOutside("OVAX_Zibo", text + " " + key));
-  return chosen.empty() ? retNil() : retText(chosen);
+  const resbuf* first = acedGetArgs();
+  if (!first || first->rbnext) {
+    std::string text, a, b, key;
+    if (!Args("C:OVAX_Zibo").text(text).text(a).text(b).text(key).done()) return kWrongCall;
+    const std::string chosen = blockFile(askOutside("OVAX_Zibo", text + " " + key));
+    return chosen.empty() ? retNil() : retText(chosen);
+  }
+  std::string settings;
+  if (!Args("C:OVAX_Zibo").text(settings).done()) return kWrongCall;
+  const std::string answer = askOutside("OVAX_Zibo", settings);
+  const std::size_t bar = answer.find('|');
+  const std::string chosen = blockFile(answer.substr(0, bar));
+  if (chosen.empty()) return retNil();
+  Answer reply;
+  reply.text(chosen);
+  if (bar != std::string::npos && bar + 1 < answer.size()) reply.text(answer.substr(bar + 1));
+  return reply.send();
 }
 
 int fnZiboLisp() {

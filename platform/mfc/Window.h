@@ -17,6 +17,7 @@
 #include "platform/mfc/Geometry.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/mfc/Object.h"
+#include "platform/mfc/OleControls.h"
 #include "platform/mfc/String.h"
 
 class CDataExchange;
@@ -83,6 +84,15 @@ class CWnd : public CObject, public WindowReceiver {
   virtual BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
                         CWnd* parent, UINT id, LPVOID param = nullptr);
   virtual BOOL DestroyWindow();
+  // A control by class id ("{...}") that a provider registered
+  // (OleControls.h); FALSE when no provider has that class.
+  BOOL CreateControl(LPCTSTR clsid, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  // Dispatch properties of such a control; a refused value raises
+  // COleDispatchException.
+  void SetProperty(DISPID id, bool value);
+  void SetProperty(DISPID id, LONG value);
+  void SetProperty(DISPID id, LPCTSTR value);
+  void SetProperty(DISPID id, const ov::mfc::PropertyValue& value);
 
   // ---- messages -------------------------------------------------------------------
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;

@@ -152,3 +152,15 @@ class TWinControl : public TControl, public WindowReceiver {
   bool aligning_ = false;
   HWND handle_ = nullptr;
 };
+
+// Makes a control as a form's designer does: owned by owner, named, placed
+// in parent at the given bounds, with a caption when one is given.
+template <class T>
+T* MakeControl(TComponent* owner, const std::string& name, TWinControl* parent, int left, int top, int width,
+               int height, const std::string& caption = {}) {
+  T* control = MakeComponent<T>(owner, name);
+  control->SetParent(parent);
+  control->SetBounds(left, top, width, height);
+  if (!caption.empty()) control->SetCaption(caption);
+  return control;
+}

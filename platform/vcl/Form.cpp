@@ -1,5 +1,7 @@
 #include "platform/vcl/Form.h"
 
+#include <algorithm>
+
 #include "platform/base/Transcript.h"
 #include "platform/vcl/Utilities.h"
 #include "platform/win/MessageBox.h"
@@ -9,7 +11,15 @@
 TApplication* Application = new TApplication(nullptr);
 TScreen* Screen = new TScreen(nullptr);
 
-TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) { TControl::SetVisible(false); }
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+  TControl::SetVisible(false);
+  Screen->forms_.push_back(this);
+}
+
+TCustomForm::~TCustomForm() {
+  auto& forms = Screen->forms_;
+  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
 
 void TCustomForm::SetBounds(int left, int top, int width, int height) {
   const bool resized = width != Width() || height != Height();
@@ -241,6 +251,12 @@ void TApplication::Reset() {
   while (ComponentCount() > 0) Free(Components(ComponentCount() - 1));
   mainForm_ = nullptr;
   terminated_ = false;
+}
+
+TCustomForm* TScreen::FormWithComponent(const std::string& name) const {
+  for (TCustomForm* form : forms_)
+    if (form->Visible() && form->FindNamed(name)) return form;
+  return nullptr;
 }
 
 int TScreen::Width() const { return GetSystemMetrics(SM_CXSCREEN); }

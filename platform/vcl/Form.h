@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/base/InteractionDriver.h"
 #include "platform/vcl/StandardControls.h"
@@ -28,6 +29,7 @@ using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 class TCustomForm : public TWinControl, public ov::ScriptableDialog {
  public:
   explicit TCustomForm(TComponent* owner);
+  ~TCustomForm() override;
   std::string ClassName() const override { return "TForm"; }
 
   // The window's border: the client area is this much smaller than the form.
@@ -145,6 +147,17 @@ class TScreen : public TComponent {
   int Width() const;
   int Height() const;
   TCursor Cursor = crDefault;
+  // Every form that exists, in creation order (a form enters when it is
+  // made and leaves when it is deleted).
+  int FormCount() const { return static_cast<int>(forms_.size()); }
+  TCustomForm* Forms(int index) const { return forms_.at(static_cast<std::size_t>(index)); }
+  // The visible form that owns a component of that name, or nullptr (how a
+  // container acts on a control's form from its script).
+  TCustomForm* FormWithComponent(const std::string& name) const;
+
+ private:
+  friend class TCustomForm;
+  std::vector<TCustomForm*> forms_;
 };
 
 extern TScreen* Screen;

@@ -53,5 +53,8 @@ std::string utf8Lower(std::string_view utf8);
 int cp1252CompareNoCase(std::string_view a, std::string_view b);
 int utf8CompareNoCase(std::string_view a, std::string_view b);
 inline bool utf8EqualNoCase(std::string_view a, std::string_view b) { return utf8CompareNoCase(a, b) == 0; }
+inline bool cp1252EqualNoCase(std::string_view a, std::string_view b) {
+  return cp1252CompareNoCase(a, b) == 0;
+}
 
 }  // namespace ov

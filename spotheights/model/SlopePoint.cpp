@@ -40,6 +40,9 @@ AcDbAttributeDefinition* newAttributeDefinition(const PointAttributeStyle& style
   definition->setPreset(false);
   definition->setConstant(false);
   definition->setFieldLength(25);
+  // A definition needs a text height to be kept in a drawing file; each
+  // reference's attributes get theirs from the style.
+  definition->setHeight(style.textHeight > 0.0 ? style.textHeight : 0.2);
   return definition;
 }
 

@@ -9,6 +9,7 @@
 
 #include "framework/tests/TestSupport.h"
 #include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/db/Arc.h"
 #include "platform/cad/db/BlockReference.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
@@ -232,6 +233,75 @@ TEST_F(VuzadHostTest, AnArcKeywordDrawsAThreeDimensionalArc) {
   for (const AcGePoint3d& v : vertices) EXPECT_NEAR(std::hypot(v.x - 5.0, v.y), 5.0, 1e-9);
   EXPECT_TRUE(vertices.front().isEqualTo(AcGePoint3d(10, 0, 9)) ||
               vertices.front().isEqualTo(AcGePoint3d(0, 0, 10)));
+}
+
+TEST_F(VuzadHostTest, MovingAPointBlockDragsItsConnectionAndErasingALineTakesItsAnnotations) {
+  ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
+  std::string point, line, slopeText;
+  {
+    auto db = load(home_ / "first.dxf");
+    for (auto* p : all<AcDbBlockReference>(*db)) {
+      if (p->position().isEqualTo(AcGePoint3d(10, 0, 9))) point = p->objectId().handle().text();
+      p->close();
+    }
+    for (auto* l : all<AcDbLine>(*db)) {
+      line = l->objectId().handle().text();
+      l->close();
+    }
+    for (auto* t : all<AcDbText>(*db)) {
+      if (t->textString() == "l=10.00") slopeText = t->objectId().handle().text();
+      t->close();
+    }
+  }
+  const HostRun moved =
+      ovhost("MOVE\n#" + point + "\n\n0,0,0\n0,5,0\n", home_ / "first.dxf", home_ / "moved.dxf");
+  ASSERT_EQ(moved.status, 0) << moved.output;
+  {
+    auto db = load(home_ / "moved.dxf");
+    auto lines = all<AcDbLine>(*db);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0]->endPoint().isEqualTo(AcGePoint3d(10, 5, 9)));
+    EXPECT_TRUE(hasModuleData(lines[0]));
+    closeAll(lines);
+    auto points = all<AcDbBlockReference>(*db);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_TRUE(points[1]->position().isEqualTo(AcGePoint3d(10, 5, 9)));
+    EXPECT_TRUE(hasModuleData(points[1]));
+    closeAll(points);
+  }
+  // An erased slope text comes back; an erased line takes the arrow, the
+  // texts and (DeleteFreePts) the points left alone with it.
+  const HostRun erased = ovhost("ERASE\n#" + slopeText + "\n\nERASE\n#" + line + "\n\n", home_ / "first.dxf",
+                                home_ / "erased.dxf");
+  ASSERT_EQ(erased.status, 0) << erased.output;
+  auto db = load(home_ / "erased.dxf");
+  EXPECT_TRUE(all<AcDbText>(*db).empty());
+  EXPECT_TRUE(all<AcDbPolyline>(*db).empty());
+  EXPECT_TRUE(all<AcDbLine>(*db).empty());
+  EXPECT_TRUE(all<AcDbBlockReference>(*db).empty());
+}
+
+TEST_F(VuzadHostTest, SnapsFindPointsAndConnectionsWithTheirHeights) {
+  ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
+  const HostRun run = ovhost(
+      "OVAX_3Dfall\n@set 3352 on\n@set 3351 on\n@click Cancel\n"
+      "CIRCLE\n_POINTend\n0,0\n1\n"
+      "CIRCLE\n5,3,0\n1\nCIRCLE\n_PERPend\n5,0.05\n1\n"
+      "CIRCLE\n_nea\n2,0.01\n1\n",
+      home_ / "first.dxf", home_ / "snapped.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto db = load(home_ / "snapped.dxf");
+  auto circles = all<AcDbCircle>(*db);
+  ASSERT_EQ(circles.size(), 4u) << run.output;
+  EXPECT_TRUE(circles[0]->center().isEqualTo(AcGePoint3d(0, 0, 10))) << circles[0]->center().z;
+  // The last point (5,3,0) drops its perpendicular onto the line in plan.
+  EXPECT_TRUE(circles[2]->center().isEqualTo(AcGePoint3d(5, 0, 9.5)))
+      << circles[2]->center().x << "," << circles[2]->center().y << "," << circles[2]->center().z
+      << run.output;
+  // A nearest snap on the line takes the line's height there.
+  EXPECT_NEAR(circles[3]->center().z, 9.8, 1e-9);
+  EXPECT_NEAR(circles[3]->center().x, 2.0, 1e-9);
+  closeAll(circles);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ namespace ov::terrain {
 struct SurfaceState {
   std::vector<std::unique_ptr<DtmSurface>> surfaces;
   DtmSurface* current = nullptr;
+  // The identifiers of the drawing's surface definition block (its
+  // attribute definitions), read with the block; each drawing has its own.
+  std::vector<DtmAttributeTemplate> attribute_templates;
 
   // Frees every surface and forgets the current one.
   void clear();

@@ -8,6 +8,7 @@
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/ed/Graphics.h"
+#include "platform/win/CodePage.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/ErrorLog.h"
 #include "terrain/host/HostCalls.h"
@@ -22,21 +23,6 @@
 
 namespace ov::terrain {
 namespace {
-
-std::vector<DtmAttributeTemplate> g_templates;
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](unsigned char c) -> unsigned char {
-      if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-      if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-      return c;
-    };
-    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
 
 // The entity names a filtered selection of the whole drawing holds.
 std::vector<DtmEntityName> select_all(ResBufPtr filter) {
@@ -113,11 +99,11 @@ std::string literal_pattern(const std::string& name) {
 
 // ---- the list --------------------------------------------------------------------------
 
-std::vector<DtmAttributeTemplate>& attribute_templates() { return g_templates; }
+std::vector<DtmAttributeTemplate>& attribute_templates() { return working_surfaces().attribute_templates; }
 
 std::vector<DtmAttribute> attribute_list_from_template() {
   std::vector<DtmAttribute> list;
-  for (const DtmAttributeTemplate& t : g_templates) list.push_back({t.tag, t.default_value, {}});
+  for (const DtmAttributeTemplate& t : attribute_templates()) list.push_back({t.tag, t.default_value, {}});
   return list;
 }
 
@@ -132,7 +118,7 @@ int add_surface(std::unique_ptr<DtmSurface> surface) {
   SurfaceState& state = working_surfaces();
   bool clash = false;
   for (const auto& s : state.surfaces)
-    clash |= same_ignoring_case(s->name, surface->name) || same_ignoring_case(s->layer, surface->layer);
+    clash |= cp1252EqualNoCase(s->name, surface->name) || cp1252EqualNoCase(s->layer, surface->layer);
   if (clash) {
     for (const auto& s : state.surfaces) ads_printf("\nFL:%s %s", s->name.c_str(), s->layer.c_str());
     char text[700];
@@ -238,7 +224,8 @@ void read_surfaces() {
         ads_printf("\nKann nicht an Liste anhängen !");
         continue;
       }
-      if (g_templates.empty()) continue;
+      const std::vector<DtmAttributeTemplate>& templates = attribute_templates();
+      if (templates.empty()) continue;
       // The ATTRIBs that follow the insert, up to its SEQEND.
       ads_name sub;
       ads_name at;
@@ -249,8 +236,8 @@ void read_surfaces() {
         if (type != "ATTRIB") break;
         const std::string tag = text_of(rb_find(2, attrib.get()));
         bool assigned = false;
-        for (std::size_t i = 0; i < g_templates.size() && i < record->attributes.size(); ++i) {
-          if (g_templates[i].tag != tag) continue;
+        for (std::size_t i = 0; i < templates.size() && i < record->attributes.size(); ++i) {
+          if (templates[i].tag != tag) continue;
           record->attributes[i].tag = tag;
           record->attributes[i].value = text_of(rb_find(1, attrib.get()));
           record->attributes[i].attrib = from_name(sub);
@@ -731,7 +718,8 @@ const DtmHull* build_hull(DtmSurface& surface) {
 // ---- definition block and insert --------------------------------------------------------
 
 int ensure_definition_block() {
-  g_templates.clear();
+  std::vector<DtmAttributeTemplate>& templates = attribute_templates();
+  templates.clear();
   int result = 1;
   ResBufPtr block(ads_tblsearch("BLOCK", kDefinitionBlock, 0));
   if (!block) {
@@ -780,8 +768,8 @@ int ensure_definition_block() {
     ResBufPtr list(ads_entget(ent));
     if (!list) break;
     if (text_of(rb_find(0, list.get())) == "ATTDEF")
-      g_templates.push_back({text_of(rb_find(2, list.get())), text_of(rb_find(3, list.get())),
-                             text_of(rb_find(1, list.get()))});
+      templates.push_back({text_of(rb_find(2, list.get())), text_of(rb_find(3, list.get())),
+                           text_of(rb_find(1, list.get()))});
     ads_name next;
     if (acdbEntNext(ent, next) != RTNORM) break;
     ent[0] = next[0];
@@ -1116,6 +1104,14 @@ void pause_message(const char* text) {
   ads_getstring(0, text && *text ? text : "\n:", answer);
 }
 
+void append_tin_dump(const std::string& text) {
+  std::FILE* file = ansi_fopen(kTinDumpFile, "ab");
+  if (!file) return;  // the command line has the message already
+  const std::string bytes = to_text_mode(text);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
+
 void replay_log(const TinLog& log) {
   for (const TinEvent& e : log.events()) {
     switch (e.kind) {
@@ -1139,7 +1135,14 @@ void replay_log(const TinLog& log) {
         acedGrDraw(from, to, e.colour, 0);
         break;
       }
-      default:
+      case TinEventKind::Zoom: {
+        const double corner1[3] = {e.x, e.y, 0.0};
+        const double corner2[3] = {e.x2, e.y2, 0.0};
+        ads_command(RTSTR, "_zoom", RTSTR, "_w", RTPOINT, corner1, RTPOINT, corner2, 0);
+        break;
+      }
+      case TinEventKind::Dump:
+        append_tin_dump(e.text);
         break;
     }
   }

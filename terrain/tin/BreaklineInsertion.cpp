@@ -18,11 +18,6 @@ namespace ov::terrain {
 
 namespace {
 
-// Any value that tells the records apart within one run will do.
-unsigned handle_of(const void* record) {
-  return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(record) >> 3);
-}
-
 void show_triangle(const DtmTriangle& t, int colour, TinLog& log) {
   for (int i = 0; i < 3; ++i) {
     const DtmPoint* a = t.corners[i];
@@ -283,7 +278,7 @@ class BreaklineInserter {
     DtmTriangle* t = start.triangle;
     if (!t || corner_index(p, t) < 0) {
       log_.message(format_text("\nKein Dreieck zu aufgerufenem Punkt :DA=0!  PA=%lu",
-                               static_cast<unsigned long>(handle_of(p))));
+                               static_cast<unsigned long>(p->element_id)));
       return nullptr;
     }
     t = rewind_fan(t, p, &log_);
@@ -616,7 +611,7 @@ bool link_triangles(DtmTriangle* t1, DtmTriangle* t2, int code, TinLog& log) {
       }
   if (i < 0) {
     log.message(format_text("\nBruchlinienverbindung : D1:%X  D2:%X \nKeine identischen Punkte gefunden!",
-                            handle_of(t1), handle_of(t2)));
+                            t1->element_id, t2->element_id));
     return false;
   }
   int edge1;

@@ -39,11 +39,6 @@ DtmTriangle* step_around(const DtmTriangle* triangle, const DtmPoint* point, int
   return next;
 }
 
-// Any value that tells the records apart within one run will do.
-unsigned handle_of(const void* record) {
-  return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(record) >> 3);
-}
-
 void report_damaged_fan(DtmTriangle* triangle, const DtmPoint* point, TinLog& log) {
   const std::string number = format_point_number(*point);
   std::string lines = format_text("\nd         :%s", format_triangle_line(*triangle).c_str());
@@ -51,11 +46,11 @@ void report_damaged_fan(DtmTriangle* triangle, const DtmPoint* point, TinLog& lo
     if (const DtmTriangle* neighbour = triangle->neighbours[i])
       lines += format_text("\nd->tri[%d] :%s", i, format_triangle_line(*neighbour).c_str());
 
-  log.message(format_text("\nFehler bei Rewind Punkt :%s Dreieck:%X ", number.c_str(), handle_of(triangle)) +
+  log.message(format_text("\nFehler bei Rewind Punkt :%s Dreieck:%X ", number.c_str(), triangle->element_id) +
               lines);
 
   std::string dump =
-      format_text("\nFehler beim Rewind Punkt :%s Dreieck:%X ", number.c_str(), handle_of(triangle)) + lines;
+      format_text("\nFehler beim Rewind Punkt :%s Dreieck:%X ", number.c_str(), triangle->element_id) + lines;
   dump += "\nRewind-Kette:\n";
   const DtmTriangle* current = triangle;
   for (int shown = 0; shown < 9; ++shown) {

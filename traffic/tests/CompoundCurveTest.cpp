@@ -19,6 +19,7 @@
 #include "traffic/DrawingToolkit.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/tests/ModelSpace.h"
 
 namespace {
 
@@ -168,27 +169,14 @@ class CompoundCurveTest : public ov::test::CoreFixture {
     context.elCurve.entry = swapped ? b : a;
     context.elCurve.exit = swapped ? a : b;
   }
-  // Model space's entities of one class.
+  // Model space's entities of one class, open for reading.
   template <class T>
   std::vector<T*> opened() {
     std::vector<T*> out;
-    AcDbBlockTable* table = nullptr;
-    db()->getBlockTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* space = nullptr;
-    table->getAt("*Model_Space", space, AcDb::kForRead);
-    table->close();
-    AcDbBlockTableRecordIterator* it = nullptr;
-    space->newIterator(it);
-    for (; !it->done(); it->step()) {
-      AcDbEntity* e = nullptr;
-      if (it->getEntity(e, AcDb::kForRead) != Acad::eOk) continue;
-      if (auto* t = T::cast(e))
-        out.push_back(t);
-      else
-        e->close();
+    for (AcDbObjectId id : trf::test::modelSpaceIds<T>(db())) {
+      T* entity = nullptr;
+      if (acdbOpenObject(entity, id, AcDb::kForRead) == Acad::eOk) out.push_back(entity);
     }
-    delete it;
-    space->close();
     return out;
   }
   AcGePoint3d lineEnd(AcDbObjectId id, bool end) {

@@ -7,16 +7,25 @@
 #include "platform/base/ScriptedDriver.h"
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/app/ModuleManager.h"
+#include "platform/cad/db/Arc.h"
+#include "platform/cad/db/BlockReference.h"
 #include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/Hatch.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline.h"
+#include "platform/cad/dxf/DxfFile.h"
+#include "platform/cad/ed/HostCommands.h"
 #include "platform/win/MessageBox.h"
+#include "traffic/tests/ModelSpace.h"
 
 namespace {
 
 class TrafficModuleTest : public ov::test::CoreFixture {
  protected:
   void SetUp() override {
+    ov::installDxfDrawingFiles();
+    ov::registerStandardHostCommands();
     CoreFixture::SetUp();
     ov::ModuleManager::instance().setSearchPath({OV_TRAFFIC_MODULE_DIR});
     std::string error;
@@ -62,7 +71,8 @@ TEST_F(TrafficModuleTest, EveryDrawingHasTheEightCommandsAndTheShippedTextsLoad)
   // Traffic.msg lies beside the module: no alert at the start.
   EXPECT_TRUE(ov::transcript().texts(ov::TranscriptKind::Alert).empty());
   ov::ScopedScriptedDriver driver;
-  driver->click("Cancel");  // the compound-curve dialog
+  // Cancel the compound-curve and the roundabout dialog, the block chooser and the cross-section dialog.
+  driver->click("Cancel").click("Cancel").outside("").click("Cancel");
   for (const char* name : {"C:Ovax_TrfViewArea", "C:Ovax_TrfEllipticalCurve", "C:Ovax_TrfBusBay",
                            "C:Ovax_TrfRoundAbout", "C:Ovax_TrfCircleConnection", "C:Ovax_TrfEaeSymbols",
                            "C:Ovax_TrfDeployment", "C:Ovax_TrfStdCrossSection"})
@@ -74,7 +84,10 @@ TEST_F(TrafficModuleTest, EveryDrawingHasTheEightCommandsAndTheShippedTextsLoad)
 TEST_F(TrafficModuleTest, CommandRestoresTheGuardedVariablesAndWritesItsSettings) {
   setShortVar("CMDECHO", 1);
   setShortVar("DIMZIN", 8);
+  ov::ScopedScriptedDriver driver;
+  driver->click("Cancel");
   EXPECT_EQ(call("C:Ovax_TrfStdCrossSection"), "ok");
+  EXPECT_EQ(driver->pending(), 0u);
   EXPECT_EQ(shortVar("CMDECHO"), 1);
   EXPECT_EQ(shortVar("DIMZIN"), 8);
   const std::string ini = ov::test::readBytes(home_ / "user/Traffic_CrossSection.ini");
@@ -97,23 +110,79 @@ TEST_F(TrafficModuleTest, CompoundCurveThroughItsDialogWritesItsSettings) {
   EXPECT_NE(ini.find("Radius1=10.00000"), std::string::npos) << ini;
   EXPECT_NE(storedSection(db(), "OVAX_TRAFFIC_ELCURVE", "SETTINGS"), nullptr);
   // The curve is in the drawing.
-  AcDbBlockTable* table = nullptr;
-  db()->getBlockTable(table, AcDb::kForRead);
-  AcDbBlockTableRecord* space = nullptr;
-  table->getAt("*Model_Space", space, AcDb::kForRead);
-  table->close();
-  AcDbBlockTableRecordIterator* it = nullptr;
-  space->newIterator(it);
-  int polylines = 0;
-  for (; !it->done(); it->step()) {
-    AcDbEntity* e = nullptr;
-    if (it->getEntity(e, AcDb::kForRead) != Acad::eOk) continue;
-    if (AcDbPolyline::cast(e)) ++polylines;
-    e->close();
-  }
+  const auto polylines = trf::test::modelSpaceIds<AcDbPolyline>(db()).size();
+  EXPECT_EQ(polylines, 2u);  // the curve and its radius lines
+}
+
+TEST_F(TrafficModuleTest, TurningSymbolGoesOnItsLayerAtScaleOneAndACancelLeavesNoLayer) {
+  ov::ScopedScriptedDriver driver;
+  driver->outside("Baum|OV-Verkehrssymbole").pick(5, 5).type("30");
+  EXPECT_EQ(call("C:Ovax_TrfEaeSymbols"), "ok");
+  EXPECT_EQ(driver->pending(), 0u);
+  const auto refs = trf::test::modelSpaceIds<AcDbBlockReference>(db());
+  ASSERT_EQ(refs.size(), 1u);
+  AcDbBlockReference* ref = nullptr;
+  ASSERT_EQ(acdbOpenObject(ref, refs[0], AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(std::string(ref->layer()), "OV-Verkehrssymbole");
+  EXPECT_EQ(ref->scaleFactors().sx, 1.0);
+  EXPECT_EQ(ref->scaleFactors().sy, 1.0);
+  ref->close();
+  EXPECT_EQ(AcDbDatabase::ovRecordName(db()->clayer()), "0");
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Call, "zibo_schlepp.ini"));
+
+  // Cancelled at the insertion point: no empty symbol layer stays.
+  ASSERT_NE(acDocManager->ovNewDocument(), nullptr);
+  driver->outside("Baum|OV-Verkehrssymbole").cancel();
+  EXPECT_EQ(call("C:Ovax_TrfEaeSymbols"), "ok");
+  EXPECT_TRUE(
+      trf::test::modelSpaceIds<AcDbBlockReference>(acdbHostApplicationServices()->workingDatabase()).empty());
+  AcDbDatabase* second = acdbHostApplicationServices()->workingDatabase();
+  EXPECT_TRUE(second->ovRecordId(second->layerTableId(), "OV-Verkehrssymbole").isNull());
+  EXPECT_EQ(AcDbDatabase::ovRecordName(second->clayer()), "0");
+}
+
+TEST_F(TrafficModuleTest, CmdEchoIsOffWhileTheDialogIsOpenAndBackAfterACancel) {
+  struct Watching : ov::ScriptedDriver {
+    void runDialog(ov::ScriptableDialog& dialog) override {
+      resbuf rb{};
+      acedGetVar("CMDECHO", &rb);
+      echoSeen = rb.resval.rint;
+      ov::ScriptedDriver::runDialog(dialog);
+    }
+    int echoSeen = -1;
+  };
+  setShortVar("CMDECHO", 1);
+  auto owned = std::make_unique<Watching>();
+  Watching* watching = owned.get();
+  watching->click("Cancel");
+  auto previous = ov::setDriver(std::move(owned));
+  EXPECT_EQ(call("C:Ovax_TrfEllipticalCurve"), "ok");
+  const auto mine = ov::setDriver(std::move(previous));
+  EXPECT_EQ(watching->echoSeen, 0);
+  EXPECT_EQ(shortVar("CMDECHO"), 1);
+}
+
+TEST_F(TrafficModuleTest, RoundaboutFromItsDialogWithSettingsInFileAndDrawing) {
+  ov::ScopedScriptedDriver driver;
+  driver->set("7105", "100").set("7106", "50").set("7104", "20").set("7130", "5").set("7131", "3");
+  driver->set("7132", "2").click("OK").box(IDYES);
+  EXPECT_EQ(call("C:Ovax_TrfRoundAbout"), "ok");
+  EXPECT_EQ(driver->pending(), 0u);
+  EXPECT_EQ(trf::test::modelSpaceIds<AcDbCircle>(db()).size(), 4u);
+  EXPECT_EQ(trf::test::modelSpaceIds<AcDbHatch>(db()).size(), 4u);
+  EXPECT_EQ(AcDbDatabase::ovRecordName(db()->clayer()), "0");
+  const std::string ini = ov::test::readBytes(home_ / "user/Traffic_RoundAbout.ini");
+  EXPECT_NE(ini.find("RoundCenterX=100.00000"), std::string::npos) << ini;
+  EXPECT_NE(storedSection(db(), "OVAX_TRAFFIC_ROUNDABOUT", "SETTINGS"), nullptr);
+  AcDbDictionary* groups = nullptr;
+  db()->getGroupDictionary(groups, AcDb::kForRead);
+  AcDbDictionaryIterator* it = groups->newIterator();
+  ASSERT_FALSE(it->done());
+  const std::string name = it->name();
   delete it;
-  space->close();
-  EXPECT_EQ(polylines, 2);  // the curve and its radius lines
+  groups->close();
+  EXPECT_EQ(name.rfind("Ovax_TrfRoundAbout", 0), 0u);
+  EXPECT_EQ(name.size(), std::string("Ovax_TrfRoundAbout").size() + 16);
 }
 
 }  // namespace

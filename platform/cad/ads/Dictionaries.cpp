@@ -27,9 +27,13 @@ resbuf* listOf(AcDbObjectId id) {
   return obj ? ov::db::tagsToResbuf(ov::db::objectTags(*obj, ov::db::TagTarget::List)) : nullptr;
 }
 
-// Where acdbDictNext continues: the key last handed out, per dictionary.
-std::map<AcDbObjectId, std::string>& cursors() {
-  static std::map<AcDbObjectId, std::string> c;
+// Where acdbDictNext continues: the key last handed out, per dictionary. Kept
+// by database and handle, not by object id: a cursor outlives a closed
+// drawing, whose ids must not be looked at again.
+using CursorKey = std::pair<const AcDbDatabase*, std::uint64_t>;
+CursorKey cursorKey(const AcDbObjectId& id) { return {id.database(), id.handle().value()}; }
+std::map<CursorKey, std::string>& cursors() {
+  static std::map<CursorKey, std::string> c;
   return c;
 }
 
@@ -51,7 +55,7 @@ resbuf* acdbDictSearch(const ads_name dict, const char* sym, int setnext) {
   if (setnext) {
     std::string key;
     d->nameAt(id, key);
-    cursors()[d->objectId()] = key;
+    cursors()[cursorKey(d->objectId())] = key;
   }
   return listOf(id);
 }
@@ -60,7 +64,7 @@ resbuf* acdbDictNext(const ads_name dict, int rewind) {
   AcDbDictionary* d = dictionaryOf(dict);
   if (!d) return nullptr;
   auto& cursor = cursors();
-  const AcDbObjectId self = d->objectId();
+  const CursorKey self = cursorKey(d->objectId());
   const bool fromStart = rewind || !cursor.count(self);
   const std::string after = fromStart ? std::string() : cursor[self];
   for (const AcDbDictionary::Entry& e : d->ovSortedEntries()) {

@@ -448,10 +448,37 @@ bool SelectionFilter::compile(const resbuf* filter, std::string& error) {
   values_ = std::move(copy);
   tested_ = std::move(tested);
   testsXData_ = xdata;
+  topLevel_.clear();
+  if (root_->kind == Node::And) {
+    for (const auto& child : root_->children) {
+      const int code = child->kind == Node::Test ? groupOf(child->value) : 0;
+      if (code != 0 && std::find(topLevel_.begin(), topLevel_.end(), code) == topLevel_.end())
+        topLevel_.push_back(code);
+    }
+  }
   return true;
 }
 
 bool SelectionFilter::matches(const resbuf* entityList) const { return root_->matches(entityList); }
+
+bool SelectionFilter::mayMatchType(const std::string& dxfType) const {
+  if (root_->kind != Node::And) return true;
+  resbuf type{nullptr, 0, {}};
+  type.resval.rstring = const_cast<char*>(dxfType.c_str());
+  for (const auto& child : root_->children) {
+    if (child->kind == Node::Test && groupOf(child->value) == 0 && !child->matches(&type)) return false;
+  }
+  return true;
+}
+
+bool SelectionFilter::topLevelTestsPass(int code, const resbuf* groupItems) const {
+  if (root_->kind != Node::And) return true;
+  for (const auto& child : root_->children) {
+    if (child->kind == Node::Test && groupOf(child->value) == code && !child->matches(groupItems))
+      return false;
+  }
+  return true;
+}
 
 bool SelectionFilter::testsGroup(int code) const {
   return std::binary_search(tested_.begin(), tested_.end(), code);

@@ -54,6 +54,15 @@ class SelectionFilter {
   // callers can leave the rest unbuilt.
   bool testsGroup(int code) const;
   bool testsExtendedData() const { return testsXData_; }
+  // False when the entity type (group 0) alone rules the entity out: a test
+  // of group 0 at the top level fails for it. Lets a whole-drawing selection
+  // pass over entities of other types without building their lists.
+  bool mayMatchType(const std::string& dxfType) const;
+  // The groups (other than 0) of the tests at the top level, in filter order.
+  const std::vector<int>& topLevelGroups() const { return topLevel_; }
+  // False when a test of the group at the top level fails for a list that
+  // holds only that group's items: the entity is ruled out.
+  bool topLevelTestsPass(int code, const resbuf* groupItems) const;
 
   struct Node;
 
@@ -61,6 +70,7 @@ class SelectionFilter {
   std::unique_ptr<Node> root_;
   ResBufPtr values_;         // the copied filter list the nodes point into
   std::vector<int> tested_;  // group codes of the tests, sorted, unique
+  std::vector<int> topLevel_;
   bool testsXData_ = false;
 };
 

@@ -66,6 +66,21 @@ ov::ResBufPtr listForFilter(const AcDbObject& obj, const ov::SelectionFilter& fi
   return ov::ResBufPtr(ov::db::tagsToResbuf(tags));
 }
 
+// Whether the object may pass the filter as far as its type and the groups
+// of the filter's top-level tests tell, each read alone from its field: most
+// entities of a whole-drawing selection are ruled out here without building
+// their lists.
+bool mayPass(const AcDbObject& obj, const ov::SelectionFilter& filter) {
+  if (!filter.mayMatchType(ov::db::dxfTypeName(obj))) return false;
+  ov::db::TagList tags;
+  for (int code : filter.topLevelGroups()) {
+    if (!ov::db::fieldGroupTags(obj, code, tags)) continue;
+    const ov::ResBufPtr items(ov::db::tagsToResbuf(tags));
+    if (!filter.topLevelTestsPass(code, items.get())) return false;
+  }
+  return true;
+}
+
 AcDbObjectId entityOf(const ads_name name) {
   if (!name) return {};
   const AcDbObjectId id = ov::db::nameToId(name);
@@ -174,6 +189,7 @@ int selectAll(const resbuf* filter, std::int64_t ss[2]) {
     for (AcDbObjectId id : db->ovEntitiesOf(space)) {
       auto* obj = ov::db::peek<AcDbObject>(id);
       if (!obj || id.isErased()) continue;
+      if (filter && !mayPass(*obj, compiled)) continue;
       if (filter && !compiled.matches(listForFilter(*obj, compiled).get())) continue;
       found.push_back(id);
     }

@@ -1,5 +1,7 @@
 #include "platform/cad/db/BlockTableRecord.h"
 
+#include "platform/cad/db/Dictionary.h"
+
 #include <algorithm>
 
 #include "platform/cad/db/BlockReference.h"
@@ -336,3 +338,9 @@ void AcDbBlockBegin::describe(ov::db::TableBuilder<AcDbBlockBegin>& t) {
 }
 
 void AcDbBlockEnd::describe(ov::db::TableBuilder<AcDbBlockEnd>& t) { t.subclass("AcDbBlockEnd"); }
+
+Acad::ErrorStatus AcDbBlockTableRecord::getSortentsTable(AcDbSortentsTable*& table, AcDb::OpenMode mode,
+                                                         bool createIfNecessary) {
+  table = nullptr;
+  return ovGetSortentsTable(objectId(), table, mode, createIfNecessary);
+}

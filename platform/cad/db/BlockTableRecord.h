@@ -10,6 +10,8 @@
 #include "platform/cad/db/Entity.h"
 #include "platform/cad/db/SymbolTables.h"
 
+class AcDbSortentsTable;
+
 // The names of the model space and the first paper space blocks.
 #define ACDB_MODEL_SPACE "*Model_Space"
 #define ACDB_PAPER_SPACE "*Paper_Space"
@@ -30,6 +32,9 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus appendAcDbEntity(AcDbEntity* entity);
   Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning = true,
                                 bool skipDeleted = true) const;
+  // The block's draw-order table, made when missing and asked for.
+  Acad::ErrorStatus getSortentsTable(AcDbSortentsTable*& table, AcDb::OpenMode mode,
+                                     bool createIfNecessary = false);
 
   AcGePoint3d origin() const { return origin_; }
   Acad::ErrorStatus setOrigin(const AcGePoint3d& p) {

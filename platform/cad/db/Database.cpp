@@ -11,6 +11,7 @@
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Transaction.h"
+#include "platform/win/Path.h"
 
 OV_RX_DEFINE(AcDbDatabase, AcRxObject, "")
 
@@ -769,7 +770,8 @@ Acad::ErrorStatus AcDbDatabase::purge(AcDbObjectIdArray& ids) {
 Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int, bool, const char*) {
   if (!fileName || !*fileName) return Acad::eInvalidInput;
   if (!fileHooks().read) return Acad::eNotImplementedYet;
-  Acad::ErrorStatus es = fileHooks().read(*this, fileName);
+  // Drawing paths may use either separator, as on the host's file system.
+  Acad::ErrorStatus es = fileHooks().read(*this, ov::nativePath(fileName));
   if (es == Acad::eOk) fileName_ = fileName;
   return es;
 }

@@ -74,6 +74,27 @@ TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection
   return out;
 }
 
+bool fieldGroupTags(const AcDbObject& obj, int code, TagList& out) {
+  out.clear();
+  const bool head = code <= 0 || code == 5 || code == 100 || code == 102 || code == 330 || code == 360;
+  if (head || code >= 1000) return false;
+  const ClassTable* table = tableFor(obj);
+  if (!table) return false;
+  FieldContext ctx;
+  ctx.database = obj.database();
+  ctx.target = TagTarget::List;
+  for (const SubclassDef& sub : table->subclasses) {
+    for (const FieldDef& f : sub.fields) {
+      if (!f.inTarget(ctx.target) || !f.claims(code)) continue;
+      if (f.kind == FieldKind::Custom) return false;
+      Tag value = f.get(obj, ctx);
+      if ((f.flags & kOptional) && value == f.defaultValue) continue;
+      out.push_back(std::move(value));
+    }
+  }
+  return true;
+}
+
 ObjectParts splitObjectTags(const TagList& tags) {
   ObjectParts p;
   bool inBody = false;

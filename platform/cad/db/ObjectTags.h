@@ -35,6 +35,13 @@ std::string dxfTypeName(const AcDbObject& obj);
 TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection* xdata = nullptr,
                    std::function<bool(int)> onlyCodes = nullptr);
 
+// The tags of one group of an object's entity list, as objectTags gives them
+// (an optional field at its default gives none), read from the one simple
+// field of its class table that holds the group. False when the group is
+// not such a field's: the head, extended data, or a repeated group that is
+// computed with others.
+bool fieldGroupTags(const AcDbObject& obj, int code, TagList& out);
+
 // An object's tags taken apart: the head (type, handle, owner, reactors,
 // extension dictionary), the body for the class table and the extended data
 // (file form, from the first 1001 on).

@@ -88,6 +88,33 @@ Acad::ErrorStatus AcDbViewport::setNonRectClipEntityId(AcDbObjectId id) {
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbViewport::setUcsPerViewport(bool saved) {
+  ucsPerViewport_ = saved ? 1 : 0;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::setUcs(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
+                                       const AcGeVector3d& yAxis) {
+  if (xAxis.isZeroLength() || yAxis.isZeroLength() || !xAxis.isPerpendicularTo(yAxis))
+    return Acad::eInvalidInput;
+  ucsOrigin_ = origin;
+  ucsX_ = xAxis.normal();
+  ucsY_ = yAxis.normal();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::getUcs(AcGePoint3d& origin, AcGeVector3d& xAxis, AcGeVector3d& yAxis) const {
+  origin = ucsOrigin_;
+  xAxis = ucsX_;
+  yAxis = ucsY_;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::setUcsIconAtOrigin() {
+  ucsIcon_ |= 3;  // shown, at the origin
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbViewport::setLocked() {
   flags_ |= 0x4000;
   return Acad::eOk;

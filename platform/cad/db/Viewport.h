@@ -42,6 +42,15 @@ class AcDbViewport : public AcDbEntity {
   bool isLocked() const { return (flags_ & 0x4000) != 0; }
   Acad::ErrorStatus setLocked();
   Acad::ErrorStatus setUnlocked();
+  // The viewport's own user coordinate system (used while it is current
+  // when saved with the viewport).
+  bool isUcsSavedWithViewport() const { return ucsPerViewport_ != 0; }
+  Acad::ErrorStatus setUcsPerViewport(bool saved);
+  Acad::ErrorStatus setUcs(const AcGePoint3d& origin, const AcGeVector3d& xAxis, const AcGeVector3d& yAxis);
+  Acad::ErrorStatus getUcs(AcGePoint3d& origin, AcGeVector3d& xAxis, AcGeVector3d& yAxis) const;
+  // The coordinate-system icon shown, at the system's origin.
+  bool isUcsIconAtOrigin() const { return (ucsIcon_ & 2) != 0; }
+  Acad::ErrorStatus setUcsIconAtOrigin();
   const AcDbObjectIdArray& ovFrozenLayers() const { return frozenLayers_; }
   Acad::ErrorStatus updateDisplay() const { return Acad::eOk; }
 

@@ -7,6 +7,7 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/db/Viewport.h"
 #include "platform/cad/ed/HostVars.h"
 #include "platform/win/CodePage.h"
 
@@ -71,6 +72,32 @@ std::string freePaperSpaceName(AcDbDatabase* db) {
   return name;
 }
 
+// A layout's sheet has the paper-space view as its first viewport (number
+// 1); a sheet without any gets one over the drawing's limits.
+void ensureSheetViewport(AcDbObjectId blockId) {
+  AcDbBlockTableRecord* block = nullptr;
+  if (acdbOpenObject(block, blockId, AcDb::kForWrite) != Acad::eOk) return;
+  for (AcDbObjectId id : block->ovEntities()) {
+    AcDbViewport* vp = nullptr;
+    if (acdbOpenObject(vp, id, AcDb::kForRead) != Acad::eOk) continue;
+    vp->close();
+    block->close();
+    return;
+  }
+  auto* sheet = new AcDbViewport();
+  sheet->setCenterPoint(AcGePoint3d(210, 148.5, 0));
+  sheet->setWidth(420);
+  sheet->setHeight(297);
+  sheet->setViewCenter(AcGePoint2d(210, 148.5));
+  sheet->setViewHeight(297);
+  AcDbObjectId id;
+  if (block->appendAcDbEntity(id, sheet) == Acad::eOk)
+    sheet->close();
+  else
+    delete sheet;
+  block->close();
+}
+
 }  // namespace
 
 Acad::ErrorStatus AcApLayoutManager::getActiveLayoutName(std::string& name, bool allowModel) {
@@ -124,6 +151,7 @@ Acad::ErrorStatus AcApLayoutManager::setCurrentLayoutId(AcDbObjectId layoutId) {
       renameBlock(paper, spare);
       renameBlock(block, "*Paper_Space");
     }
+    ensureSheetViewport(block);
     db->ovSetCurrentLayout(layoutId);
     setShort("TILEMODE", 0);
     setShort("CVPORT", 1);

@@ -148,6 +148,10 @@ std::vector<AcGePoint3d> intersections(const AcDbObjectIdArray& ids) {
 }  // namespace
 
 std::optional<Request> parseMode(const std::string& typed) {
+  // A custom mode's own name wins over a host mode it abbreviates
+  // ("_PERPend" is a custom mode, not the host's PERPendicular).
+  if (AcDbCustomOsnapMode* custom = acdbCustomOsnapManager()->ovModeForName(typed))
+    return Request{custom->globalModeString(), 0, 0, custom};
   std::string word = utf8Upper(typed);
   while (!word.empty() && word[0] == '_') word.erase(0, 1);
   if (word.size() >= 3) {
@@ -155,8 +159,6 @@ std::optional<Request> parseMode(const std::string& typed) {
       if (std::string(m.name).rfind(word, 0) == 0) return Request{m.name, m.mode, m.mask, nullptr};
     if (word == "NON" || word == "NONE") return Request{"NONE", 0, AcDb::kOsMaskNoneOverride, nullptr};
   }
-  if (AcDbCustomOsnapMode* custom = acdbCustomOsnapManager()->ovModeForName(typed))
-    return Request{custom->globalModeString(), 0, 0, custom};
   return std::nullopt;
 }
 

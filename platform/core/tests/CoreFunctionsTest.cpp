@@ -170,6 +170,12 @@ TEST_F(CoreTest, OutsideModulesAreDefinedWhenLoaded) {
             "(5100 4.5)");
   EXPECT_TRUE(
       ov::transcript().contains(TranscriptKind::Call, "Ovax_TextHeight (2.5 HeightSetting) -> \"4.5\""));
+  // The one-argument form (the chooser's settings file) answers file and layer.
+  driver->outside("Baum|Symbole").outside("Baum");
+  EXPECT_EQ(call({s("C:OVAX_ZIBO"), s("zibo_schlepp.ini")}),
+            "(\"" + shipped("library/blocks/Baum.dwg") + "\" \"Symbole\")");
+  EXPECT_EQ(call({s("C:OVAX_ZIBO"), s("zibo_schlepp.ini")}),
+            "(\"" + shipped("library/blocks/Baum.dwg") + "\")");
 }
 
 TEST_F(CoreTest, HelpAndHighlighting) {

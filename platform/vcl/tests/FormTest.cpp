@@ -66,6 +66,18 @@ TEST_F(FormTest, ScriptedActionsFireTheUsersEventsAndCloseQueryHolds) {
   EXPECT_EQ(driver->pending(), 0u);
 }
 
+TEST_F(FormTest, TheScreenKnowsEveryFormAndFindsOneByItsComponents) {
+  const int before = Screen->FormCount();
+  auto* form = new NameForm(Application);
+  EXPECT_EQ(Screen->FormCount(), before + 1);
+  EXPECT_EQ(Screen->Forms(before), form);
+  EXPECT_EQ(Screen->FormWithComponent("EditName"), nullptr) << "not shown yet";
+  form->Show();
+  EXPECT_EQ(Screen->FormWithComponent("editname"), form);
+  Free(form);
+  EXPECT_EQ(Screen->FormCount(), before);
+}
+
 TEST_F(FormTest, AlignedPanelsShareTheClientArea) {
   auto* form = new NameForm(Application);
   EXPECT_EQ(form->top->Width(), 200);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "platform/cad/ads/EntityList.h"
@@ -21,6 +22,7 @@
 #include "terrain/store/tests/DrawingQueries.h"
 #include "terrain/store/tests/SurfaceFixture.h"
 #include "terrain/tin/BoundaryRing.h"
+#include "terrain/tin/TinLog.h"
 
 namespace ov::terrain {
 namespace {
@@ -317,6 +319,78 @@ TEST_F(SurfaceStorageTest, DefinitionBlockComesFromTheLibraryWithItsIdentifiers)
     EXPECT_FALSE(a.attrib.none()) << a.tag;
   }
   EXPECT_EQ(values, (std::vector<std::string>{"PROJEKT=-", "BEARBEITER=-", "HOEHENBEZUG=DHHN2016"}));
+}
+
+// The identifiers belong to each drawing's own definition block: a second
+// drawing with another block does not change the first one's.
+TEST_F(SurfaceStorageTest, EachDrawingKeepsTheIdentifiersOfItsOwnDefinitionBlock) {
+  switch_drawing_context();
+  EXPECT_EQ(ensure_definition_block(), 3);  // the library's block, three identifiers
+  AcApDocument* second = acDocManager->ovNewDocument(home_ / "Zweiter.dwg");
+  ASSERT_NE(second, nullptr);
+  acDocManager->activateDocument(second);
+  switch_drawing_context();
+  core::uninstall();
+  EXPECT_EQ(ensure_definition_block(), 2);  // no library: an empty block
+  core::install();
+  EXPECT_TRUE(attribute_list_from_template().empty());
+
+  acDocManager->activateDocument(document_);
+  switch_drawing_context();
+  std::vector<std::string> tags;
+  for (const DtmAttribute& a : attribute_list_from_template()) tags.push_back(a.tag + "=" + a.value);
+  EXPECT_EQ(tags, (std::vector<std::string>{"PROJEKT=-", "BEARBEITER=-", "HOEHENBEZUG=NHN"}));
+}
+
+// A surface read from the drawing is refused when its name or layer is one
+// the list has in any letter case, umlauts included.
+TEST_F(SurfaceStorageTest, ReadSurfacesClashInAnyLetterCase) {
+  ASSERT_NE(new_surface("GEL\xC4NDE", "H\xF6he"), nullptr);
+  auto surface = [](const char* layer, const char* name) {
+    auto made = std::make_unique<DtmSurface>();
+    made->layer = layer;
+    made->name = name;
+    return made;
+  };
+  EXPECT_EQ(add_surface(surface("ANDERS", "H\xD6HE")), 0);
+  EXPECT_EQ(add_surface(surface("gel\xE4nde", "Neu")), 0);
+  EXPECT_NE(add_surface(surface("ANDERS", "Hoehe")), 0);
+  // The Windows-1252 pairs outside the Latin-1 letters too (\x8A/\x9A).
+  EXPECT_NE(add_surface(surface("\x8A"
+                                "ACHT",
+                                "Schacht")),
+            0);
+  EXPECT_EQ(add_surface(surface("\x9A"
+                                "acht",
+                                "Zeche")),
+            0);
+}
+
+// Every kind a computation records reaches the user: the zoom to where it
+// failed and the text for the TIN dump file too.
+TEST_F(SurfaceStorageTest, ReplayShowsEveryKindOfEvent) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(home_.path());  // the dump file goes to the current folder
+  TinLog log;
+  log.message("\nMeldung");
+  log.zoom(100.0, 200.0, 120.0, 220.0);
+  log.marker("RLFERROR", 110.0, 210.0, 5.0, 1);
+  log.vector(0.0, 0.0, 1.0, 1.0, 2);
+  log.dump("\nFehler beim Rewind\nKette");
+  log.dump("\nzweiter");
+  replay_log(log);
+  std::filesystem::current_path(before);
+
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Meldung"));
+  double centre[2] = {0, 0};
+  resbuf view{};
+  ASSERT_EQ(ads_getvar("VIEWCTR", &view), RTNORM);
+  centre[0] = view.resval.rpoint[0];
+  centre[1] = view.resval.rpoint[1];
+  EXPECT_DOUBLE_EQ(centre[0], 110.0);
+  EXPECT_DOUBLE_EQ(centre[1], 210.0);
+  EXPECT_EQ(entities_of("CIRCLE").size(), 1u);
+  EXPECT_EQ(test::readBytes(home_ / kTinDumpFile), "\r\nFehler beim Rewind\r\nKette\r\nzweiter");
 }
 
 TEST_F(SurfaceStorageTest, WithoutTheLibraryTheDefinitionBlockIsMadeEmpty) {

@@ -5,14 +5,18 @@
 //   (frametest-plan FILE N RATIO PREVIEW)  record N (0-based) of a .pvd as
 //        the plan template; RATIO the plot-scale ratio; InsertPlanFrame
 //   (frametest-map FILE N PREVIEW)         record N of a .mvd; InsertMap
+//   (frametest-maparea VERB)               a map-area operation
 //
 // .pvd: int32 inch flag, int32 count, the records. .mvd: the archive string
 // "MapDef v.1.0", int32 inch flag, records to the end of the file.
+#include <memory>
 #include <string>
 
 #include "frames/core/FrameDialogHost.h"
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
+#include "frames/core/MapAreaEditing.h"
+#include "frames/core/MapInsertion.h"
 #include "frames/core/PlanFrameBuilder.h"
 #include "framework/Context.h"
 #include "framework/DocContext.h"
@@ -129,7 +133,95 @@ int fnPick() {
   return acedRetList(answer.get());
 }
 
+// Record n of a map template file; false (with a line on the command line)
+// when the file is no map template file or has no such record.
+bool readMapRecord(const std::string& path, int n, CKartenRahmenData& out) {
+  try {
+    CFile file(path.c_str(), CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    CString tag;
+    int inch = 0;
+    ar >> tag >> inch;
+    if (!(tag == "MapDef v.1.0")) throw CArchiveException(CArchiveException::badClass);
+    for (int i = 0; file.GetPosition() < file.GetLength(); ++i) {
+      CKartenRahmenData record;
+      record.Serialize(ar);
+      if (i == n) {
+        out = record;
+        current()->inch = inch;
+        return true;
+      }
+    }
+    throw CArchiveException(CArchiveException::badIndex);
+  } catch (const CException&) {
+    acutPrintf("frametest: %s: record %d cannot be read\n", path.c_str(), n);
+    return false;
+  }
+}
+
+int fnMap() {
+  Args args;
+  std::string file;
+  double n = 0, preview = 0;
+  if (!args.text(file) || !args.number(n) || !args.number(preview) || !args.done()) return RTERROR;
+  cFrameDocCntx* context = current();
+  if (!context) return RTERROR;
+  if (!readMapRecord(file, static_cast<int>(n), context->map)) return acedRetNil();
+  InsertMap(g_dialog, *context, context->map, preview != 0 ? 1 : 0);
+  return acedRetT();
+}
+
+// The map-area item of the test module: no dialog to hide, bound to the
+// current map template's area and viewport.
+class TestMapAreaItem : public COVAcadPropGridItemMapBorderBase {
+ public:
+  using COVAcadPropGridItemMapBorderBase::COVAcadPropGridItemMapBorderBase;
+  void HideForPicking() override {}
+  void ShowAfterPicking() override {}
+};
+
+std::unique_ptr<TestMapAreaItem> g_mapAreaItem;
+cFrameDocCntx* g_mapAreaContext = nullptr;
+
+// (frametest-maparea VERB): a map-area operation on the current map
+// template ("pick", "select", "position", "copy", "append", "turn");
+// answers the area's corners (x y of lower left, lower right, upper right,
+// upper left).
+int fnMapArea() {
+  Args args;
+  std::string verb;
+  if (!args.text(verb) || !args.done()) return RTERROR;
+  cFrameDocCntx* context = current();
+  if (!context) return RTERROR;
+  if (!g_mapAreaItem || g_mapAreaContext != context) {
+    g_mapAreaItem = std::make_unique<TestMapAreaItem>(&context->map.mapArea, &context->map.viewport);
+    g_mapAreaContext = context;
+  }
+  TestMapAreaItem& item = *g_mapAreaItem;
+  if (verb == "pick")
+    item.PickMapArea();
+  else if (verb == "select")
+    item.SelectMapArea();
+  else if (verb == "position")
+    item.PositionMapArea();
+  else if (verb == "copy")
+    item.CopyMapArea();
+  else if (verb == "append")
+    item.AppendMapArea();
+  else if (verb == "turn")
+    item.RotateCurrent();
+  else
+    return RTERROR;
+  const CMapCornerData& a = context->map.mapArea;
+  ov::ResBufPtr answer(acutBuildList(RTLB, RTREAL, a.lowerLeft.x, RTREAL, a.lowerLeft.y, RTREAL,
+                                     a.lowerRight.x, RTREAL, a.lowerRight.y, RTREAL, a.upperRight.x, RTREAL,
+                                     a.upperRight.y, RTREAL, a.upperLeft.x, RTREAL, a.upperLeft.y, RTLE, 0));
+  return acedRetList(answer.get());
+}
+
 const LispFunction kFunctions[] = {
+    {"frametest-maparea", fnMapArea},
+    {"frametest-map", fnMap},
     {"frametest-plan", fnPlan},
     {"frametest-pick", fnPick},
 };

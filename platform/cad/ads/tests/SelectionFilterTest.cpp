@@ -159,4 +159,34 @@ TEST_F(SelectionFilterTest, CompiledFilterKeepsItsOwnCopy) {
   EXPECT_TRUE(filter.matches(entities_[1].get()));  // a failed compile keeps the filter it had
 }
 
+TEST_F(SelectionFilterTest, TheEntityTypeAloneRulesOutOnlyWhatTheFilterAsAWholeWould) {
+  const struct {
+    const char* what;
+    resbuf* filter;
+    const char* mayMatch;  // LINE CIRCLE LWPOLYLINE INSERT
+  } cases[] = {
+      {"type", typed(acutBuildList(kType, "INSERT", 8, "0", 0)), "0001"},
+      {"type pattern", typed(acutBuildList(kType, "*LINE,circle", 0)), "1110"},
+      {"type negated", typed(acutBuildList(kType, "~LINE", 0)), "0111"},
+      {"no type test", acutBuildList(8, "WEG*", 0), "1111"},
+      {"type inside OR", typed(acutBuildList(-4, "<OR", kType, "CIRCLE", 8, "0", -4, "OR>", 0)), "1111"},
+  };
+  const char* const types[] = {"LINE", "CIRCLE", "LWPOLYLINE", "INSERT"};
+  for (const auto& c : cases) {
+    ResBufPtr owned(c.filter);
+    ov::SelectionFilter filter;
+    std::string error;
+    ASSERT_TRUE(filter.compile(c.filter, error)) << c.what << ": " << error;
+    std::string got;
+    for (const char* type : types) got += filter.mayMatchType(type) ? '1' : '0';
+    EXPECT_EQ(got, c.mayMatch) << c.what;
+    // Never rules out an entity the whole filter lets through.
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+      if (filter.matches(entities_[i].get())) {
+        EXPECT_EQ(got[i], '1') << c.what;
+      }
+    }
+  }
+}
+
 }  // namespace

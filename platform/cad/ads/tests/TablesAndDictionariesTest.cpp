@@ -2,6 +2,8 @@
 // sets.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/ads/tests/WorkingSample.h"
@@ -100,6 +102,19 @@ TEST(Dictionaries, RowsAsTheTableDriverKeepsThem) {
   // The sample's settings are found by name in any letter case.
   ResBufPtr settings(acdbDictSearch(nod, "ovax_settings", 0));
   EXPECT_EQ(text(settings.get(), 0), "DICTIONARY");
+}
+
+TEST(Dictionaries, WalksOutliveTheDrawingTheyWalked) {
+  ads_name nod;
+  for (int round = 0; round < 3; ++round) {
+    auto db = std::make_unique<AcDbDatabase>();
+    Working::use(db.get());
+    ASSERT_EQ(acdbNamedObjDict(nod), RTNORM);
+    ResBufPtr first(acdbDictNext(nod, 1));
+    EXPECT_NE(first, nullptr);
+    ResBufPtr next(acdbDictNext(nod, 0));  // continues from the cursor, whatever was closed before
+    Working::use(nullptr);
+  }
 }
 
 TEST(SelectionSets, WholeDrawingWithFiltersAndSetFunctions) {

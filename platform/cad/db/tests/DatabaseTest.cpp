@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/HostRelease.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/SymbolTables.h"
@@ -50,4 +51,27 @@ TEST(Database, RecordLookUpsFollowRenamesAndErasures) {
   EXPECT_FALSE(again.isNull());
   EXPECT_NE(again, l7);
   EXPECT_EQ(db.ovRecordId(db.layerTableId(), "gelände"), again);
+}
+
+TEST(Database, ModelSpaceDrawOrderTableThroughItsBlock) {
+  AcDbDatabase db;
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(table->getAt("*Model_Space", space, AcDb::kForWrite), Acad::eOk);
+  table->close();
+  AcDbObjectId first, second;
+  auto* a = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+  auto* b = new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(1, 1, 0));
+  space->appendAcDbEntity(first, a);
+  space->appendAcDbEntity(second, b);
+  a->close();
+  b->close();
+  AcDbSortentsTable* order = nullptr;
+  EXPECT_NE(space->getSortentsTable(order, AcDb::kForWrite, false), Acad::eOk);  // none yet
+  ASSERT_EQ(space->getSortentsTable(order, AcDb::kForWrite, true), Acad::eOk);
+  ASSERT_EQ(order->moveAbove(AcDbObjectIdArray{first}, second), Acad::eOk);
+  EXPECT_TRUE(order->firstEntityIsDrawnBeforeSecond(second, first));
+  order->close();
+  space->close();
 }

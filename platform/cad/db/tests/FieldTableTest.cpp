@@ -274,3 +274,26 @@ TEST(FieldTable, FileReadersRepairUnknownNamesAndSayWhat) {
   EXPECT_NE(ctx.problems[1].find("NOSUCH"), std::string::npos);
   EXPECT_NE(ctx.problems[2].find("group 999"), std::string::npos);
 }
+
+TEST(FieldTable, OneGroupReadAloneIsWhatTheWholeListHolds) {
+  auto s = buildSampleDrawing();
+  int answered = 0;
+  for (const auto& stub : s.db->ovStubs()) {
+    AcDbObject* obj = stub->object.get();
+    if (!obj) continue;
+    const TagList whole = objectTags(*obj, TagTarget::List);
+    for (int code = -5; code < 1100; ++code) {
+      TagList group;
+      if (!fieldGroupTags(*obj, code, group)) continue;
+      ++answered;
+      TagList expected;
+      for (const Tag& t : whole)
+        if (t.code == code) expected.push_back(t);
+      EXPECT_EQ(toString(group), toString(expected)) << code << " of " << toString(whole);
+    }
+    TagList none;
+    EXPECT_FALSE(fieldGroupTags(*obj, 5, none));     // the head
+    EXPECT_FALSE(fieldGroupTags(*obj, 1001, none));  // extended data
+  }
+  EXPECT_GT(answered, 1000);
+}

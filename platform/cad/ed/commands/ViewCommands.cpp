@@ -1,11 +1,18 @@
 // ZOOM, PAN, REDRAW and REGEN: the view is the pair VIEWCTR / VIEWSIZE
-// (the height of the view in drawing units) on a SCREENSIZE screen.
+// (the height of the view in drawing units) on a SCREENSIZE screen. In a
+// layout with a floating viewport current (MSPACE), a zoom window sets
+// that viewport's view instead. MSPACE, PSPACE and PLAN switch between
+// the sheet and the viewports and turn a viewport's view to the UCS.
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <vector>
 
+#include "platform/cad/ads/CoordinateSystems.h"
+#include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
+#include "platform/cad/db/Viewport.h"
 #include "platform/cad/ed/HostVars.h"
 #include "platform/cad/ed/commands/CommandHelpers.h"
 #include "platform/win/CodePage.h"
@@ -89,6 +96,111 @@ std::optional<View> scaled(const std::string& text) {
   return v;
 }
 
+// The floating viewport that is current in a layout (TILEMODE 0, CVPORT
+// above 1), opened for write; nullptr on the sheet or in the model tab.
+AcDbViewport* openCurrentViewport() {
+  AcDbDatabase* db = database();
+  const int number = hostvars::integer("CVPORT", 2);
+  if (!db || hostvars::integer("TILEMODE", 1) != 0 || number < 2) return nullptr;
+  AcDbBlockTableRecord* paper = nullptr;
+  if (acdbOpenObject(paper, db->paperSpaceId(), AcDb::kForRead) != Acad::eOk) return nullptr;
+  const std::vector<AcDbObjectId> ids = paper->ovEntities();
+  paper->close();
+  for (AcDbObjectId id : ids) {
+    AcDbViewport* vp = nullptr;
+    if (acdbOpenObject(vp, id, AcDb::kForWrite) != Acad::eOk) continue;
+    if (vp->number() == number) return vp;
+    vp->close();
+  }
+  return nullptr;
+}
+
+// A point of the user system in the viewport's display system: its axes are
+// the world's turned by minus the twist, its origin the view target.
+input::Point3 toViewport(const AcDbViewport& vp, const input::Point3& ucs) {
+  const ads_point in = {ucs.x, ucs.y, ucs.z};
+  ads_point w = {0, 0, 0};
+  acdbUcs2Wcs(in, w, false);
+  const AcGePoint3d t = vp.viewTarget();
+  const double c = std::cos(-vp.twistAngle()), s = std::sin(-vp.twistAngle());
+  const double dx = w[0] - t.x, dy = w[1] - t.y;
+  return {dx * c + dy * s, -dx * s + dy * c, 0};
+}
+
+// A zoom window in the current floating viewport.
+bool zoomViewport(const input::Point3& a, const input::Point3& b) {
+  AcDbViewport* vp = openCurrentViewport();
+  if (!vp) return false;
+  const input::Point3 p = toViewport(*vp, a), q = toViewport(*vp, b);
+  const double ratio = vp->height() > 0 && vp->width() > 0 ? vp->height() / vp->width() : 1.0;
+  const double height = std::max(std::fabs(q.y - p.y), std::fabs(q.x - p.x) * ratio);
+  vp->setViewCenter(AcGePoint2d((p.x + q.x) / 2, (p.y + q.y) / 2));
+  if (height > 0) vp->setViewHeight(height);
+  recordCall("viewport " + std::to_string(vp->number()) + " view: centre " +
+             input::formatPoint({(p.x + q.x) / 2, (p.y + q.y) / 2, 0}) + " height " +
+             input::formatReal(height));
+  vp->close();
+  return true;
+}
+
+void mspace(CommandIO& io) {
+  if (hostvars::integer("TILEMODE", 1) != 0) {
+    io.print("** Command not allowed in Model Tab **\n");
+    return;
+  }
+  AcDbDatabase* db = database();
+  AcDbBlockTableRecord* paper = nullptr;
+  if (!db || acdbOpenObject(paper, db->paperSpaceId(), AcDb::kForRead) != Acad::eOk) return;
+  const std::vector<AcDbObjectId> ids = paper->ovEntities();
+  paper->close();
+  for (AcDbObjectId id : ids) {
+    AcDbViewport* vp = nullptr;
+    if (acdbOpenObject(vp, id, AcDb::kForRead) != Acad::eOk) continue;
+    const int number = vp->number();
+    const bool usable = number >= 2 && vp->isOn();
+    vp->close();
+    if (!usable) continue;
+    hostvars::setInteger("CVPORT", number);
+    recordCall("MSPACE viewport " + std::to_string(number));
+    return;
+  }
+  io.print("There are no active model space viewports.\n");
+}
+
+void pspace(CommandIO& io) {
+  if (hostvars::integer("TILEMODE", 1) != 0) {
+    io.print("** Command not allowed in Model Tab **\n");
+    return;
+  }
+  hostvars::setInteger("CVPORT", 1);
+  recordCall("PSPACE");
+}
+
+// PLAN of the current user system: the view looks down its z axis with its
+// x axis to the right.
+void plan(CommandIO& io) {
+  const std::string answer = io.text("Enter an option [Current ucs/Ucs/World] <Current ucs>: ");
+  const auto kw = KeywordList("Current Ucs World").match(answer);
+  if (!answer.empty() && !kw) {
+    io.print("Invalid option keyword.\n");
+    return;
+  }
+  if (kw && *kw == "Ucs") {
+    io.print("Named systems are not kept here; the current one is used.\n");
+  }
+  const bool world = kw && *kw == "World";
+  const input::Point3 x = world ? input::Point3{1, 0, 0} : hostvars::point("UCSXDIR");
+  const double twist = std::fmod(-std::atan2(x.y, x.x) + 4 * std::numbers::pi, 2 * std::numbers::pi);
+  if (AcDbViewport* vp = openCurrentViewport()) {
+    vp->setViewDirection(AcGeVector3d(0, 0, 1));
+    vp->setTwistAngle(twist);
+    recordCall("PLAN viewport " + std::to_string(vp->number()) + " twist " + input::formatReal(twist));
+    vp->close();
+    return;
+  }
+  recordCall("PLAN twist " + input::formatReal(twist));
+}
+
 void zoom(CommandIO& io) {
   const KeywordList options("All Center Dynamic Extents Previous Scale Window Object");
   const std::string prompt =
@@ -166,6 +278,7 @@ void zoom(CommandIO& io) {
     }
     if (corner) {
       const auto other = io.point("Specify opposite corner: ");
+      if (zoomViewport(*corner, *other)) return;
       return setView(fit(*corner, *other));
     }
     io.print("Point or option keyword required.\n");
@@ -188,6 +301,9 @@ void redraw(CommandIO& io) { recordCall(io.commandName()); }
 
 void registerViewCommands() {
   registerHostCommand({"ZOOM", {"Z"}, zoom});
+  registerHostCommand({"MSPACE", {"MS"}, mspace});
+  registerHostCommand({"PSPACE", {"PS"}, pspace});
+  registerHostCommand({"PLAN", {}, plan});
   registerHostCommand({"PAN", {"P", "-PAN"}, pan});
   registerHostCommand({"REDRAW", {"R", "REDRAWALL"}, redraw});
   registerHostCommand({"REGEN", {"RE", "REGENALL"}, redraw});

@@ -164,6 +164,26 @@ TEST_F(OsnapTest, CustomModesAskTheProtocolExtension) {
   EXPECT_EQ(acdbCustomOsnapManager()->removeCustomOsnapMode(&mode), Acad::eOk);
 }
 
+// A custom mode named like an abbreviation of a host mode is still itself.
+class EndpointLikeMode : public AboveMode {
+ public:
+  const char* localModeString() const override { return "ENDPend"; }
+  const char* globalModeString() const override { return "_ENDPend"; }
+};
+
+TEST_F(OsnapTest, ACustomModesOwnNameWinsOverTheHostModeItAbbreviates) {
+  EndpointLikeMode mode;
+  AboveForLine implementation;
+  ASSERT_EQ(acdbCustomOsnapManager()->addCustomOsnapMode(&mode), Acad::eOk);
+  AcDbCurve::desc()->addX(AboveInfo::desc(), &implementation);
+  d->type("_ENDPend").type("2,0");
+  ads_point p;
+  ASSERT_EQ(acedGetPoint(nullptr, "Point: ", p), RTNORM);
+  EXPECT_EQ(p[2], 3);  // the custom mode's point, not the line's end point
+  AcDbCurve::desc()->delX(AboveInfo::desc());
+  EXPECT_EQ(acdbCustomOsnapManager()->removeCustomOsnapMode(&mode), Acad::eOk);
+}
+
 TEST_F(OsnapTest, TheDocumentsFilterSeesSnappedPicksOnly) {
   RaiseFilter filter;
   ASSERT_EQ(doc->inputPointManager()->registerPointFilter(&filter), Acad::eOk);

@@ -1,0 +1,181 @@
+#include "frames/core/MapInsertion.h"
+
+#include "frames/core/FrameDialogHost.h"
+#include "frames/core/FrameDocContext.h"
+#include "frames/core/FrameDrawing.h"
+#include "frames/core/FrameJigs.h"
+#include "frames/core/FrameTexts.h"
+#include "frames/core/KartenRahmenData.h"
+#include "frames/core/MapFrameGeometry.h"
+#include "framework/MsgBox.h"
+#include "framework/OvInvoce.h"
+#include "framework/SysVarSave.h"
+#include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/Viewport.h"
+#include "platform/cad/ed/Graphics.h"
+#include "platform/cad/ed/HostCommands.h"
+#include "platform/cad/ed/Layouts.h"
+#include "platform/cad/ed/Ucs.h"
+#include "platform/win/MessageBox.h"
+
+namespace {
+
+constexpr const char* kMapDictionary = "OVAX_MAP_DICT";
+
+std::string trimmed(std::string text) {
+  text.erase(0, text.find_first_not_of(" \t"));
+  text.erase(text.find_last_not_of(" \t") + 1);
+  return text;
+}
+
+// Stores the group under an anonymous key of OVAX_MAP_DICT (made when the
+// drawing has none); false when the dictionaries cannot be opened.
+bool storeInMapDictionary(AcDbGroup* group) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  AcDbDictionary* nod = nullptr;
+  if (!db || db->getNamedObjectsDictionary(nod, AcDb::kForWrite) != Acad::eOk) return false;
+  AcDbDictionary* maps = nullptr;
+  AcDbObject* found = nullptr;
+  if (nod->getAt(kMapDictionary, found, AcDb::kForWrite) == Acad::eOk) {
+    maps = AcDbDictionary::cast(found);
+    if (!maps) found->close();
+  } else {
+    maps = new AcDbDictionary();
+    AcDbObjectId id;
+    if (nod->setAt(kMapDictionary, maps, id) != Acad::eOk) {
+      delete maps;
+      maps = nullptr;
+    }
+  }
+  nod->close();
+  if (!maps) return false;
+  AcDbObjectId id;
+  const bool stored = maps->setAt("*", group, id) == Acad::eOk;
+  maps->close();
+  return stored;
+}
+
+void runCommand(std::initializer_list<const char*> words) {
+  ov::ResBufPtr list;
+  resbuf* tail = nullptr;
+  for (const char* word : words) {
+    resbuf* rb = acutBuildList(RTSTR, word, 0);
+    if (!list)
+      list.reset(rb);
+    else
+      tail->rbnext = rb;
+    tail = rb;
+  }
+  acedCmd(list.get());
+}
+
+}  // namespace
+
+void InsertMap(IFrameDialogHost& dialog, cFrameDocCntx& context, CKartenRahmenData& map, int askKeep) {
+  auto* group = new AcDbGroup();
+  const std::string layout = trimmed(map.layoutName);
+  if (layout.empty()) {
+    delete group;
+    msgBoxTitled(frameText("TiMsgBoxError"),
+                 frameText("TxErrMapNotCreate") + "\n" + frameText("TxErrLayotMissing"),
+                 MB_OK | MB_ICONERROR);
+    return;
+  }
+  const short cmdecho = getVarShort("CMDECHO");
+  cOvInvoce& invoce = frameInvoce();
+  bool grouped = false;
+  if (storeInMapDictionary(group)) {
+    invoce.SetCurrentGroup(group);
+    grouped = true;
+  } else {
+    delete group;
+    group = nullptr;
+  }
+
+  AcApLayoutManager* layouts = acedLayoutManager();
+  std::string previous;
+  layouts->getActiveLayoutName(previous, true);
+  AcDbObjectId target = layouts->findLayoutNamed(layout.c_str());
+  if (target.isNull()) {
+    AcDbObjectId blockId;
+    layouts->createLayout(layout.c_str(), target, blockId);
+  }
+  dialog.HideForPicking();
+  layouts->setCurrentLayoutId(target);
+
+  // The viewport shows the map area at the template's factor only while
+  // the jig runs with the area's size as its sheet.
+  const CPoint2D size = map.mapArea.GetSize();
+  CPaperSize& sheet = map.viewport.sheet;
+  const double storedWidth = sheet.width, storedHeight = sheet.height;
+  sheet.width = size.x * map.viewport.factor;
+  sheet.height = size.y * map.viewport.factor;
+
+  bool cancelled = true;
+  {
+    OvVPortJig jig(map.viewport, &map.externBorder);
+    jig.SetPrompt(frameText("TxtMapPosition"));
+    jig.DoIt();
+    setVarShort("CMDECHO", 0);
+    const AcDbObjectId viewportId = jig.ViewportId();
+    if (!viewportId.isNull()) {
+      cancelled = false;
+      const CMapCornerData& area = map.mapArea;
+      const AcGeVector3d x =
+          AcGeVector3d(area.lowerRight.x - area.lowerLeft.x, area.lowerRight.y - area.lowerLeft.y, 0)
+              .normal();
+      const AcGeVector3d y(-x.y, x.x, 0);
+      const AcGePoint3d origin(area.lowerLeft.x, area.lowerLeft.y, 0);
+      AcDbViewport* viewport = nullptr;
+      if (acdbOpenObject(viewport, viewportId, AcDb::kForWrite) == Acad::eOk) {
+        viewport->setUnlocked();
+        viewport->setUcsPerViewport(true);
+        viewport->setUcsIconAtOrigin();
+        viewport->setUcs(origin, x, y);
+        viewport->close();
+      }
+      runCommand({"_.MSPACE"});
+      AcGeMatrix3d ucs;
+      ucs.setCoordSystem(origin, x, y, AcGeVector3d(0, 0, 1));
+      acedSetCurrentUCS(ucs);
+      runCommand({"_.PLAN", ""});
+      const double low[3] = {0, 0, 0}, high[3] = {size.x, size.y, 0};
+      ov::ResBufPtr zoom(acutBuildList(RTSTR, "_.ZOOM", RTSTR, "_w", RT3DPOINT, low, RT3DPOINT, high, 0));
+      acedCmd(zoom.get());
+      runCommand({"_.PSPACE"});
+      if (acdbOpenObject(viewport, viewportId, AcDb::kForWrite) == Acad::eOk) {
+        viewport->setLocked();
+        viewport->close();
+      }
+      BuildMapFrame(map, jig.Point());
+      context.drawingInch = context.inch;
+    }
+  }
+
+  if (grouped) {
+    group->setSelectable(false);
+    if (!cancelled && askKeep && !dialog.AskYesNo(frameText("TxPreviewSave"))) {
+      AcDbObjectIdArray members;
+      group->allEntityIds(members);
+      for (AcDbObjectId id : members) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
+        entity->erase();
+        entity->close();
+      }
+      group->erase();
+    }
+    group->close();
+    invoce.SetCurrentGroup(nullptr);
+  }
+  acedRedraw(nullptr, 0);
+  acedUpdateDisplay();
+  sheet.width = storedWidth;
+  sheet.height = storedHeight;
+  // The command echo was off only for the host commands of this insertion.
+  setVarShort("CMDECHO", cmdecho);
+  dialog.ShowAfterPicking();
+  layouts->setCurrentLayout(previous.c_str());
+}

@@ -1,0 +1,73 @@
+#include "platform/mfc/OleControls.h"
+
+#include <map>
+
+#include "platform/mfc/Window.h"
+#include "platform/win/CodePage.h"
+
+namespace ov::mfc {
+
+namespace {
+
+std::map<std::string, DispatchFactory>& factories() {
+  static std::map<std::string, DispatchFactory> table;
+  return table;
+}
+
+std::map<HWND, std::unique_ptr<DispatchObject>>& objects() {
+  static std::map<HWND, std::unique_ptr<DispatchObject>> table;
+  return table;
+}
+
+std::string classKey(const std::string& clsid) { return ov::cp1252Upper(clsid); }
+
+}  // namespace
+
+void registerControlClass(const std::string& clsid, DispatchFactory factory) {
+  factories()[classKey(clsid)] = std::move(factory);
+}
+
+void unregisterControlClass(const std::string& clsid) { factories().erase(classKey(clsid)); }
+
+DispatchObject* dispatchObjectOf(HWND window) {
+  const auto it = objects().find(window);
+  return it == objects().end() || !IsWindow(window) ? nullptr : it->second.get();
+}
+
+}  // namespace ov::mfc
+
+BOOL CWnd::CreateControl(LPCTSTR clsid, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                         UINT id) {
+  const auto it = ov::mfc::factories().find(ov::mfc::classKey(clsid ? clsid : ""));
+  if (it == ov::mfc::factories().end()) return FALSE;
+  if (!Create("Static", windowName, style, rect, parent, id)) return FALSE;
+  ov::mfc::objects()[m_hWnd] = it->second(m_hWnd);
+  return TRUE;
+}
+
+void CWnd::SetProperty(DISPID id, const ov::mfc::PropertyValue& value) {
+  ov::mfc::DispatchObject* object = ov::mfc::dispatchObjectOf(m_hWnd);
+  std::string error = "no control";
+  if (!object || !object->setProperty(id, value, error)) throw COleDispatchException(error, id);
+}
+
+void CWnd::SetProperty(DISPID id, bool value) {
+  ov::mfc::PropertyValue v;
+  v.kind = ov::mfc::PropertyValue::Kind::Bool;
+  v.boolValue = value;
+  SetProperty(id, v);
+}
+
+void CWnd::SetProperty(DISPID id, LONG value) {
+  ov::mfc::PropertyValue v;
+  v.kind = ov::mfc::PropertyValue::Kind::Long;
+  v.longValue = value;
+  SetProperty(id, v);
+}
+
+void CWnd::SetProperty(DISPID id, LPCTSTR value) {
+  ov::mfc::PropertyValue v;
+  v.kind = ov::mfc::PropertyValue::Kind::String;
+  v.text = value ? value : "";
+  SetProperty(id, v);
+}

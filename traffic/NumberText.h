@@ -1,0 +1,12 @@
+// Numbers typed into the traffic dialogs' fields.
+#pragma once
+
+namespace trf {
+
+// A number from the start of the text (leading blanks skipped, anything
+// after the number ignored). A value typed with at most `decimals` decimals
+// stays as typed; more decimals are cut: floor(v * 10^decimals) /
+// 10^decimals. False when no number can be read.
+bool readDecimals(const char* text, int decimals, double& value);
+
+}  // namespace trf
