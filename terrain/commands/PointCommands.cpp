@@ -126,6 +126,7 @@ int cmd_renumber_points() {
   }
   ads_printf("\n%d Punkte wurden renummeriert.", written);
   load_surface_data(surface, kLoadForce | kLoadPoints);
+  lock_layer(surface->layer.c_str());
   return RTNORM;
 }
 

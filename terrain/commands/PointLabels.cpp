@@ -97,6 +97,7 @@ int cmd_draw_point_numbers() {
     if (point->number_text && update_number_text(*point, text, height)) continue;
     make_number_text(*point, surface->layer, text, height);
   }
+  lock_layer(surface->layer.c_str());
   return RTNORM;
 }
 

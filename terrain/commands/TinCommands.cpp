@@ -33,6 +33,7 @@ bool erase_faces(DtmSurface& surface) {
     return false;
   }
   for (DtmTriangle& t : surface.triangles->triangles()) t.face_entity = DtmEntityName{};
+  lock_layer(surface.layer.c_str());
   return true;
 }
 

@@ -79,7 +79,7 @@ LayerEditScope::LayerEditScope(std::string layer)
 }
 
 LayerEditScope::~LayerEditScope() {
-  if (was_locked_ || g_layer_locking) set_lock_flag(layer_.c_str(), true);
+  if (was_locked_) set_lock_flag(layer_.c_str(), true);
 }
 
 bool layer_exists(const char* name) {

@@ -31,8 +31,9 @@ bool layer_locked(const char* name);
 // The module's own edit of its entities on a layer. The host refuses to
 // change or erase an entity on a locked layer, and a surface's layer may be
 // locked by the user while the module's locking is off; so the layer is
-// unlocked for the edit whatever the switch says, and on leaving it is
-// locked again when it was locked before or locking is on.
+// unlocked for the edit whatever the switch says, and locked again on
+// leaving when it was locked before. (With locking on, the commands lock
+// their layers themselves once done, as before.)
 class LayerEditScope {
  public:
   explicit LayerEditScope(std::string layer);

@@ -412,6 +412,7 @@ void delete_point_numbers(DtmPointArray& points, const std::string& layer, bool 
     point->number_text.reset();
   }
   if (kept) ads_printf("\n%d Punktnummern konnten nicht gelöscht werden.", kept);
+  lock_layer(layer.c_str());
 }
 
 int read_vertex_options(DtmLineVertex& vertex, const resbuf* entity) {
@@ -615,6 +616,7 @@ bool read_lines(DtmSurface& surface) {
     }
     kept.push_back(std::move(lines[index]));
   }
+  lock_layer(surface.layer.c_str());
   if (kept.empty()) return false;
 
   auto set = std::make_unique<DtmLineSet>();
@@ -874,6 +876,7 @@ int write_definition_insert(DtmSurface& surface) {
   ads_name last;
   acdbEntLast(last);
   surface.definition_insert = from_name(last);
+  lock_layer(surface.layer.c_str());
   return 1;
 }
 
@@ -922,7 +925,9 @@ std::uint32_t surface_id(DtmSurface& surface, std::uint32_t new_counter) {
   if (!counter) return 0;
   LayerEditScope edit(surface.layer);
   counter->resval.rlong = static_cast<std::int32_t>(new_counter);
-  if (ads_entmod(list.get()) != RTNORM) {
+  const bool written = ads_entmod(list.get()) == RTNORM;
+  lock_layer(surface.layer.c_str());
+  if (!written) {
     ads_alert("\nFehler U112: Kann Flächenindex nicht ändern");
     return 0;
   }
@@ -960,6 +965,7 @@ int set_surface_file(DtmSurface& surface, const char* path) {
   }
   LayerEditScope edit(surface.layer);
   if (ads_entmod(list.get()) != RTNORM) return 0;
+  lock_layer(surface.layer.c_str());
   if (has_path)
     surface.file_reference = path;
   else
@@ -1122,6 +1128,7 @@ int write_tin(DtmTriangleArray& triangles, DtmSurface& surface) {
     t.face_entity = from_name(last);
     ++written;
   }
+  lock_layer(surface.layer.c_str());
   return written;
 }
 

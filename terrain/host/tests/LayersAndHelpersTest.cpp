@@ -78,15 +78,15 @@ TEST_F(LayersTest, LockingFollowsTheSwitch) {
   EXPECT_EQ(group("Gelände", 70) & 4, 4);
 }
 
-// The edit scope leaves a layer as it found it, except that with locking on
-// every surface layer ends locked.
+// The edit scope opens a locked layer and leaves it as it found it, whatever
+// the switch says.
 TEST_F(LayersTest, AnEditScopeRestoresTheLockItFound) {
   const struct {
     bool locking;
     short flags;
     int inside;
     int after;
-  } cases[] = {{false, 0, 0, 0}, {false, 4, 0, 4}, {true, 0, 0, 4}, {true, 4, 0, 4}};
+  } cases[] = {{false, 0, 0, 0}, {false, 4, 0, 4}, {true, 0, 0, 0}, {true, 4, 0, 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.locking << " " << c.flags);
     set_layer_locking(false);
