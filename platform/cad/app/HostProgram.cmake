@@ -4,7 +4,7 @@
 # the program: one transcript, one driver, one set of documents.
 set(OV_PLATFORM_LIBRARIES
   ov_base ov_win ov_mfc ov_uikits ov_cad_rb ov_cad_adsutil ov_cad_ge ov_cad_db ov_cad_ads ov_cad_dxf
-  ov_cad_ed ov_cad_dcl ov_cad_ui ov_cad_app ov_core CACHE INTERNAL "")
+  ov_cad_ed ov_cad_dcl ov_cad_ui ov_cad_app ov_core ov_vcl CACHE INTERNAL "")
 
 # Modules are built into this folder; ovhost looks for them there.
 set(OV_MODULE_DIR ${PROJECT_BINARY_DIR}/modules CACHE INTERNAL "")
