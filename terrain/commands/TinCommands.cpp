@@ -21,16 +21,21 @@ bool quiet = false;
 
 constexpr int kTinPreviewColour = 9;
 
-// Erases the faces of the surface's TIN in the drawing; the records stay.
+// Erases the faces of the surface's TIN in the drawing, and the damaged
+// faces it was read without; the records stay.
 void erase_faces(DtmSurface& surface) {
-  if (!surface.triangles) return;
+  if (!surface.triangles && surface.faces_left_out.empty()) return;
   unlock_layer(surface.layer.c_str());
-  for (DtmTriangle& t : surface.triangles->triangles()) {
-    if (t.face_entity.none()) continue;
-    ads_name ent = {t.face_entity.word[0], t.face_entity.word[1]};
+  auto erase = [](DtmEntityName& face) {
+    if (face.none()) return;
+    ads_name ent = {face.word[0], face.word[1]};
     acdbEntDel(ent);
-    t.face_entity = DtmEntityName{};
-  }
+    face = DtmEntityName{};
+  };
+  if (surface.triangles)
+    for (DtmTriangle& t : surface.triangles->triangles()) erase(t.face_entity);
+  for (DtmEntityName& face : surface.faces_left_out) erase(face);
+  surface.faces_left_out.clear();
   lock_layer(surface.layer.c_str());
 }
 
