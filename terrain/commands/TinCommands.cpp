@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "platform/cad/ads/EntityList.h"
 #include "terrain/host/DrawingContext.h"
@@ -16,37 +17,37 @@
 namespace ov::terrain {
 namespace {
 
-// Set by the LISP form: build without asking whether to draw.
-bool quiet = false;
-
 constexpr int kTinPreviewColour = 9;
 
 // Erases the faces of the surface's TIN in the drawing, and the damaged
-// faces it was read without; the records stay.
-void erase_faces(DtmSurface& surface) {
-  if (!surface.triangles && surface.faces_left_out.empty()) return;
-  unlock_layer(surface.layer.c_str());
-  auto erase = [](DtmEntityName& face) {
-    if (face.none()) return;
-    ads_name ent = {face.word[0], face.word[1]};
-    acdbEntDel(ent);
-    face = DtmEntityName{};
-  };
+// faces it was read without, all or none; the records stay. False, with a
+// message and the faces in place, when the host refuses one.
+bool erase_faces(DtmSurface& surface) {
+  if (!surface.triangles && surface.faces_left_out.empty()) return true;
+  std::vector<DtmEntityName> faces = surface.faces_left_out;
   if (surface.triangles)
-    for (DtmTriangle& t : surface.triangles->triangles()) erase(t.face_entity);
-  for (DtmEntityName& face : surface.faces_left_out) erase(face);
+    for (const DtmTriangle& t : surface.triangles->triangles())
+      if (!t.face_entity.none()) faces.push_back(t.face_entity);
+  LayerEditScope edit(surface.layer);
+  if (!erase_entities(faces)) {
+    ads_printf("\nDie Dreiecke der Fläche %s können nicht gelöscht werden.", surface.name.c_str());
+    return false;
+  }
+  if (surface.triangles)
+    for (DtmTriangle& t : surface.triangles->triangles()) t.face_entity = DtmEntityName{};
   surface.faces_left_out.clear();
   lock_layer(surface.layer.c_str());
+  return true;
 }
 
 // Builds the TIN of the surface from its points and lines; replays what the
-// build logged. The old TIN stays when the build fails.
+// build logged. The old TIN, its faces included, stays when the build fails
+// or its faces cannot be erased.
 bool build_surface_tin(DtmSurface& surface, const TinBuildOptions& options) {
   TinLog log;
   TinBuild build = build_tin(surface.points.get(), surface.lines.get(), options, log);
   replay_log(log);
-  if (!build.ok) return false;
-  erase_faces(surface);
+  if (!build.ok || !erase_faces(surface)) return false;
   return adopt_tin(surface, std::move(build));
 }
 
@@ -64,7 +65,10 @@ DtmSurface* surface_for_command() {
   return surface;
 }
 
-int cmd_triangulate() {
+namespace {
+
+// relief-tin; the LISP form builds without the drawing question.
+int triangulate(bool ask_to_draw) {
   DtmSurface* surface = surface_for_command();
   if (!surface) return RTNORM;
   load_surface_data(surface, kLoadPoints | kLoadLines | kLoadTriangles);
@@ -89,7 +93,7 @@ int cmd_triangulate() {
   TinLog preview;
   grdraw_tin(tin, kTinPreviewColour, preview);
   replay_log(preview);
-  if (quiet) return RTNORM;
+  if (!ask_to_draw) return RTNORM;
 
   std::string answer;
   if (ads_getstring(0, "\nTIN Zeichnen ? <J>a /Nein :", answer) != RTNORM) return RTNORM;
@@ -98,12 +102,13 @@ int cmd_triangulate() {
   return RTNORM;
 }
 
+}  // namespace
+
+int cmd_triangulate() { return triangulate(true); }
+
 int lisp_triangulate() {
   if (!working_surfaces().current) return RTNORM;
-  quiet = true;
-  cmd_triangulate();
-  quiet = false;
-  return RTNORM;
+  return triangulate(false);
 }
 
 void rebuild_tin() {
