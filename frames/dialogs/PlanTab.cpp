@@ -130,7 +130,7 @@ void CTabPageGestaltung::BuildGrid() {
   addLayerRows(innerBorder_, "RsObjectInsideBorder", "TtPlGenInsBorderLayer", "TtPlGenInsBorderColor",
                plan.offsetInnen.layerKey, plan.offsetInnen.color, innerLayer_, innerColor_);
   layout_ = static_cast<COVAcadPropGridItemLayout*>(
-      general_->AddChildItem(new COVAcadPropGridItemLayout(text("RsTxItemLayoutSelect"), &owner_)));
+      general_->AddChildItem(new COVAcadPropGridItemLayout(text("RsTxItemLayoutSelect"), &owner_, true)));
   layout_->SetDescription(text("TtPlGenLayout"));
 
   design_ = grid_.AddCategory(text("RsTxGroupDesign"));

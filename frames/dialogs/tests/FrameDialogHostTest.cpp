@@ -238,6 +238,46 @@ TEST_F(FrameDialogHostTest, UnitSwitchUsesTheInchSectionsAndLists) {
   EXPECT_NE(ini.find("SIZE=ANSI D(34.00 x 22.00 inch)"), std::string::npos) << ini;
 }
 
+TEST_F(FrameDialogHostTest, ANewLayoutNamedInTheRowIsMadeWhenTheFrameGoesIn) {
+  const ov::test::HostRun host =
+      run("OVAX_VERODUDUVU\n@click 32777\n@grid 101 Allgemein/Blattgröße A3(420 x 297 mm)\n"
+          "@grid 101 \"Allgemein/Layout wählen oder Neu\" !click\n@expect dialog 205\n@set 224 Blatt "
+          "A3\n@click OK\n"
+          "@click 200\n0,0\n@click 231\n@box No\n",
+          "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  auto db = drawing("out.dxf");
+  AcDbDictionary* layouts = nullptr;
+  ASSERT_EQ(db->getLayoutDictionary(layouts, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId id;
+  const Acad::ErrorStatus found = layouts->getAt("Blatt A3", id);
+  layouts->close();
+  ASSERT_EQ(found, Acad::eOk) << host.output;
+  AcDbLayout* layout = nullptr;
+  ASSERT_EQ(acdbOpenObject(layout, id, AcDb::kForRead), Acad::eOk);
+  const AcDbObjectId block = layout->getBlockTableRecordId();
+  layout->close();
+  // The sheet at full size on the layout's paper.
+  AcDbBlockTableRecord* paper = nullptr;
+  ASSERT_EQ(acdbOpenObject(paper, block, AcDb::kForRead), Acad::eOk);
+  AcDbBlockTableRecordIterator* it = nullptr;
+  paper->newIterator(it);
+  bool sheet = false;
+  for (; !it->done(); it->step()) {
+    AcDbEntity* e = nullptr;
+    if (it->getEntity(e, AcDb::kForRead) != Acad::eOk) continue;
+    if (auto* pline = AcDbPolyline::cast(e); pline && pline->numVerts() == 4) {
+      AcGePoint2d corner;
+      pline->getPointAt(2, corner);
+      sheet = sheet || corner.isEqualTo(AcGePoint2d(420, 297));
+    }
+    e->close();
+  }
+  delete it;
+  paper->close();
+  EXPECT_TRUE(sheet) << host.output;
+}
+
 TEST_F(FrameDialogHostTest, RowsAUserCannotReachAreRefusedByName) {
   const ov::test::HostRun host =
       run("OVAX_VERODUDUVU\n@grid 101 Einheiten/Layout Zoll\n@click 231\n", "new.dxf", "out.dxf");
