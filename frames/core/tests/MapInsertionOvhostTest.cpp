@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "frames/core/KartenRahmenData.h"
+#include "frames/core/tests/FrameTestSupport.h"
 #include "framework/tests/TestSupport.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/BlockTableRecord.h"
@@ -133,6 +134,8 @@ TEST_F(MapInsertionOvhostTest, MapAt1To500GetsItsViewportFrameAndGroup) {
   const ov::test::HostRun host = run("(frametest-map \"" + mvd + "\" 0 0)\n20,30\n");
   ASSERT_EQ(host.status, 0) << host.output;
   EXPECT_NE(host.output.find("Positionieren Sie die Karte :"), std::string::npos) << host.output;
+  // ezdxf, where installed, finds nothing to mend in the saved drawing.
+  EXPECT_LE(ov::test::ezdxfAuditErrors(home_ / "out.dxf"), 0);
   read();
   const std::vector<AcDbEntity*> sheet = sheetOf("Karte");
   AcDbViewport* vp = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frames/core/VeroduduvuData.h"
+#include "frames/core/tests/FrameTestSupport.h"
 #include "frames/dialogs/PlanTemplateFile.h"
 #include "framework/tests/TestSupport.h"
 #include "platform/cad/db/BlockTableRecord.h"
@@ -101,6 +102,7 @@ TEST_F(FrameDialogHostTest, PlanFrameFromTheDialogAndItsSettingsForTheNextRun) {
   for (const char* line : {"SCALE=1:500", "SCHALTERLEISTE=1", "SIZE=A0(1189 x 841 mm)", "ENABLE=1", "AKTIV=1",
                            "LAYER=OV_PLANRAHMEN", "FORMAT=DIN 824(210;297;20;16;40;16;10)"})
     EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+  EXPECT_LE(ov::test::ezdxfAuditErrors(home_ / "first.dxf"), 0);  // where ezdxf is installed
   const std::string dxf = ov::test::readBytes(home_ / "first.dxf");
   EXPECT_NE(dxf.find("OVAX_VERODUDUVUVERODUDUVU"), std::string::npos);
   EXPECT_NE(dxf.find("A0(1189 x 841 mm)"), std::string::npos);
