@@ -333,6 +333,32 @@ void CVexODialog::OnCancel() {
   EndDialog(IDCANCEL);
 }
 
+CRect CVexODialog::swatchRect() const {
+  CRect rect;
+  GetDlgItem(kSwatchFrame)->GetWindowRect(&rect);
+  ScreenToClient(&rect);
+  rect.top += 6;
+  return rect;
+}
+
+LRESULT CVexODialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+    CClientDC dc(this);
+    const CRect rect = swatchRect();
+    dc.FillSolidRect(&rect, layerColour_);
+    return result;
+  }
+  if (message == WM_LBUTTONDOWN) {
+    const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    if (swatchRect().PtInRect(at)) {
+      chooseLayer();
+      return 0;
+    }
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
 BOOL CVexODialog::PreTranslateMessage(MSG* msg) {
   if (tips_) tips_->RelayEvent(msg);
   return CDialog::PreTranslateMessage(msg);

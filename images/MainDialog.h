@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/mfc/Dialog.h"
+#include "platform/mfc/Geometry.h"
 
 class CToolTipCtrl;
 class CImageList;
@@ -56,6 +57,8 @@ class CVexODialog : public CDialog {
   void OnOK() override;
   void OnCancel() override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Paints the layer-colour swatch; a left click in it chooses the layer.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // What the creation run reads.
   std::string plotterName() const;
@@ -69,6 +72,7 @@ class CVexODialog : public CDialog {
   std::uint32_t layerColour() const { return layerColour_; }
 
  private:
+  CRect swatchRect() const;
   void readPlotSettings();
   void updateFileFields();
   void plotFileChanged();
