@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/ColorValue.h"
 #include "framework/LispCall.h"
 #include "platform/cad/ads/CoordinateSystems.h"
 #include "platform/cad/db/BlockReference.h"
@@ -10,6 +11,7 @@
 #include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Text.h"
+#include "platform/cad/ed/ColorDialog.h"
 #include "spotheights/model/SlopeSettings.h"
 
 namespace {
@@ -300,4 +302,54 @@ bool lispXLoad(const char* moduleKey) {
   ov::fw::LispCall call("Ovax_xLoad");
   call.text(moduleKey ? moduleKey : "");
   return call.invoke() == RTNORM && call.answered() && !call.atEnd();
+}
+
+bool lispXLoaded(const char* moduleKey) {
+  ov::fw::LispCall call("ovax_xLoaded");
+  call.text(moduleKey ? moduleKey : "");
+  short state = 0;
+  return call.invoke() == RTNORM && call.nextShort(state) && state == 2;
+}
+
+bool lispTextHeightIF(double& height, const char* file, const char* key, std::int32_t colour) {
+  ov::fw::LispCall call("Ovax_TextHeightIF");
+  call.real(height).text(file ? file : "").text(key ? key : "").longValue(colour).text("Ovax_3Dfall");
+  short status = 0;
+  double chosen = 0.0;
+  if (call.invoke() != RTNORM || !call.nextShort(status) || status != RTNORM || !call.nextReal(chosen))
+    return false;
+  height = chosen;
+  return true;
+}
+
+bool lispHighlight(const ads_name selection, const char* file, const char* section) {
+  ov::fw::LispCall call("ovax_Highlight");
+  call.text("Ovax_3Dfall").selectionSet(selection).text(file ? file : "").text(section ? section : "");
+  return call.invoke() == RTNORM;
+}
+
+bool lispRunZibo(const char* file, const char* text, const char* moduleKey, std::string& block,
+                 std::string& name) {
+  ov::fw::LispCall call("Ovax_ZIbo");
+  call.text(file ? file : "").text(text ? text : "").text(name).text(moduleKey ? moduleKey : "");
+  std::string first, second;
+  if (call.invoke() != RTNORM || !call.nextText(first) || !call.nextText(second)) return false;
+  block = first;
+  name = second;
+  return true;
+}
+
+bool chooseTrueColor(cColorValue& value, bool restrictToKind) {
+  if (!value.IsValid()) value.SetCode(0);
+  AcCmColor colour;
+  value.Resolve(colour);
+  int tabs = AcCm::kACITab | AcCm::kTrueColorTab | AcCm::kColorBookTab;
+  if (restrictToKind) {
+    const std::uint32_t kind = value.GetCode() >> 24;
+    tabs = kind == 0x01 || kind == 0x02 ? AcCm::kTrueColorTab
+           : kind == 0x04               ? AcCm::kColorBookTab
+                                        : AcCm::kACITab;
+  }
+  if (acedSetColorDialogTrueColor(colour, false, AcCmColor(), tabs)) value.FromAcCmColor(colour);
+  return value.IsValid();
 }

@@ -4,14 +4,18 @@
 // product core's LISP functions and the true-colour dialog.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/cad/ads/ResBuf.h"
 
 #include "platform/cad/db/ObjectId.h"
 #include "platform/cad/ge/Point3d.h"
 
 class AcDbDatabase;
 class AcDbEntity;
+class cColorValue;
 class AcDbBlockTableRecord;
 
 AcDbDatabase* workingDatabase();
@@ -59,3 +63,16 @@ bool lispGetUserIniFile(const char* file);
 bool lispGetUserIniPath(std::string& path);
 bool lispPathInfo(const char* file, std::string& path);
 bool lispXLoad(const char* moduleKey);
+// The product core's answer 2: the module is loaded.
+bool lispXLoaded(const char* moduleKey);
+// The text-height module's dialog on a height; true with the chosen height.
+bool lispTextHeightIF(double& height, const char* file, const char* key, std::int32_t colour);
+bool lispHighlight(const ads_name selection, const char* file, const char* section);
+// The block chooser (detail module): `name` goes in as the current text;
+// true with the chosen block file and its name.
+bool lispRunZibo(const char* file, const char* text, const char* moduleKey, std::string& block,
+                 std::string& name);
+// The host's true-colour dialog on a colour value, with all its tabs or
+// only the tab of the value's kind; an invalid value starts as index 0.
+// Answers the value's validity.
+bool chooseTrueColor(cColorValue& value, bool restrictToKind);

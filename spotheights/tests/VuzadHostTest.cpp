@@ -2,6 +2,7 @@
 // OVAX_3Dfall on new and saved drawings, judged by the drawing ovhost saves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -302,6 +303,191 @@ TEST_F(VuzadHostTest, SnapsFindPointsAndConnectionsWithTheirHeights) {
   EXPECT_NEAR(circles[3]->center().z, 9.8, 1e-9);
   EXPECT_NEAR(circles[3]->center().x, 2.0, 1e-9);
   closeAll(circles);
+}
+
+TEST_F(VuzadHostTest, UndoAndRedoOfAMoveRebuildTheModelFromTheDrawing) {
+  ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
+  std::string point;
+  {
+    auto db = load(home_ / "first.dxf");
+    for (auto* p : all<AcDbBlockReference>(*db)) {
+      if (p->position().isEqualTo(AcGePoint3d(10, 0, 9))) point = p->objectId().handle().text();
+      p->close();
+    }
+  }
+  const std::string move = "MOVE\n#" + point + "\n\n0,0,0\n0,5,0\n";
+  // After UNDO the model knows the point at its old place again: picking
+  // it there continues the chain from it (no fourth point).
+  const HostRun undone =
+      ovhost(move + "UNDO\n1\nOVAX_3Dfall\n@set 1011 off\n@click 1009\n10,0,9\n20,0,8\n\n@click Cancel\n",
+             home_ / "first.dxf", home_ / "undone.dxf");
+  ASSERT_EQ(undone.status, 0) << undone.output;
+  {
+    auto db = load(home_ / "undone.dxf");
+    auto points = all<AcDbBlockReference>(*db);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_TRUE(points[1]->position().isEqualTo(AcGePoint3d(10, 0, 9)));
+    EXPECT_EQ(attributes(points[2]), (std::vector<std::string>{"h=8.0000m", "P102a"}));
+    closeAll(points);
+    auto lines = all<AcDbLine>(*db);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0]->endPoint().isEqualTo(AcGePoint3d(10, 0, 9)));
+    closeAll(lines);
+    EXPECT_EQ(groupNames(*db).size(), 5u);
+  }
+  // REDO brings the move back, and the model with it.
+  const HostRun redone = ovhost(
+      move + "UNDO\n1\nREDO\nOVAX_3Dfall\n@set 1011 off\n@click 1009\n10,5,9\n20,0,8\n\n@click Cancel\n",
+      home_ / "first.dxf", home_ / "redone.dxf");
+  ASSERT_EQ(redone.status, 0) << redone.output;
+  auto db = load(home_ / "redone.dxf");
+  auto points = all<AcDbBlockReference>(*db);
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_TRUE(points[1]->position().isEqualTo(AcGePoint3d(10, 5, 9)));
+  closeAll(points);
+  auto lines = all<AcDbLine>(*db);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0]->endPoint().isEqualTo(AcGePoint3d(10, 5, 9)));
+  closeAll(lines);
+}
+
+TEST_F(VuzadHostTest, ForeignDataAndKeepFlagsSurviveSaveAs) {
+  ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
+  std::vector<std::string> before;
+  {
+    // Another application's data on the line and a point, a kept name on
+    // the point and a kept slope text.
+    auto db = load(home_ / "first.dxf");
+    before = groupNames(*db);
+    for (const char* app : {"OTHER_APP", "OVAX_KEEP_NAME_ST", "OVAX_KEEP_POS_ST"}) {
+      AcDbRegAppTable* table = nullptr;
+      db->getRegAppTable(table, AcDb::kForWrite);
+      auto* record = new AcDbRegAppTableRecord;
+      record->setName(app);
+      table->add(record);
+      record->close();
+      table->close();
+    }
+    const auto tag = [](AcDbObject* object, const char* app, const char* text) {
+      ResBufPtr data(acutBuildList(1001, app, 1000, text, 0));
+      ASSERT_EQ(object->upgradeOpen(), Acad::eOk);
+      ASSERT_EQ(object->setXData(data.get()), Acad::eOk);
+      object->close();
+    };
+    auto lines = all<AcDbLine>(*db);
+    tag(lines[0], "OTHER_APP", "line");
+    auto points = all<AcDbBlockReference>(*db);
+    tag(points[0], "OTHER_APP", "point");
+    points[1]->close();
+    auto refreshed = all<AcDbBlockReference>(*db);
+    tag(refreshed[0], "OVAX_KEEP_NAME_ST", "TRUE");
+    refreshed[1]->close();
+    for (auto* t : all<AcDbText>(*db))
+      if (t->textString() == "l=10.00")
+        tag(t, "OVAX_KEEP_POS_ST", "TRUE");
+      else
+        t->close();
+    std::string error;
+    ASSERT_TRUE(writeDxf(*db, home_ / "tagged.dxf", &error)) << error;
+  }
+  const HostRun run =
+      ovhost("SAVEAS\n" + home_ / "saved.dxf" + "\n", home_ / "tagged.dxf", home_ / "out.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto db = load(home_ / "saved.dxf");
+  // The save wrote the model anew (fresh group names) ...
+  const std::vector<std::string> after = groupNames(*db);
+  ASSERT_EQ(after.size(), 3u);
+  for (const std::string& name : after) EXPECT_EQ(std::count(before.begin(), before.end(), name), 0) << name;
+  const auto has = [](AcDbObject* object, const char* app) {
+    ResBufPtr data(object->xData(app));
+    return data != nullptr;
+  };
+  // ... and kept the other application's data and the flags.
+  auto lines = all<AcDbLine>(*db);
+  EXPECT_TRUE(has(lines[0], "OTHER_APP"));
+  EXPECT_TRUE(hasModuleData(lines[0]));
+  closeAll(lines);
+  auto points = all<AcDbBlockReference>(*db);
+  EXPECT_TRUE(has(points[0], "OTHER_APP"));
+  EXPECT_TRUE(has(points[0], "OVAX_KEEP_NAME_ST"));
+  EXPECT_TRUE(hasModuleData(points[0]));
+  closeAll(points);
+  for (auto* t : all<AcDbText>(*db)) {
+    EXPECT_EQ(has(t, "OVAX_KEEP_POS_ST"), t->textString() == "l=10.00") << t->textString();
+    t->close();
+  }
+}
+
+TEST_F(VuzadHostTest, UndoInAPickRunTakesBackItsSteps) {
+  struct Case {
+    const char* picks;
+    std::size_t points, lines;
+    int startNumber;
+  } cases[] = {
+      {"0,0,10\nu\n", 0, 0, 101},                    // the first point: the run ends (its number stays used)
+      {"0,0,10\n10,0,9\n20,0,8\nu\n\n", 2, 1, 102},  // the last connection and its point
+      {"0,0,10\n10,0,9\nu\n10,5,9\n\n", 2, 1, 102},  // and the run goes on from the point before
+      {"0,0,10\n10,0,9\nu\nu\n", 0, 0, 101},         // back to the start
+  };
+  for (const Case& c : cases) {
+    const std::string script =
+        std::string("OVAX_3Dfall\n@set 1011 off\n@set 1017 100\n@click 1009\n") + c.picks + "@click Cancel\n";
+    const HostRun run = ovhost(script, home_ / "new.dxf", home_ / "undo.dxf");
+    ASSERT_EQ(run.status, 0) << c.picks << run.output;
+    auto db = load(home_ / "undo.dxf");
+    auto points = all<AcDbBlockReference>(*db);
+    EXPECT_EQ(points.size(), c.points) << c.picks;
+    closeAll(points);
+    auto lines = all<AcDbLine>(*db);
+    EXPECT_EQ(lines.size(), c.lines) << c.picks;
+    if (c.lines == 1 && std::string(c.picks).find("10,5,9") != std::string::npos) {
+      EXPECT_TRUE(lines[0]->endPoint().isEqualTo(AcGePoint3d(10, 5, 9)));
+    }
+    closeAll(lines);
+    EXPECT_EQ(all<AcDbPolyline>(*db).size(), c.lines) << c.picks;
+    EXPECT_EQ(startPointNumber(*db), c.startNumber) << c.picks;
+  }
+}
+
+TEST_F(VuzadHostTest, UndoOfAPointThatSplitAConnectionJoinsItAgain) {
+  ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
+  const HostRun split = ovhost("OVAX_3Dfall\n@set 1011 off\n@click 1009\n5,0,9.5\n\n@click Cancel\n",
+                               home_ / "first.dxf", home_ / "split.dxf");
+  ASSERT_EQ(split.status, 0) << split.output;
+  {
+    auto db = load(home_ / "split.dxf");
+    EXPECT_EQ(all<AcDbBlockReference>(*db).size(), 3u);
+    EXPECT_EQ(all<AcDbLine>(*db).size(), 2u);
+  }
+  const HostRun joined = ovhost("OVAX_3Dfall\n@set 1011 off\n@click 1009\n5,0,9.5\nu\n@click Cancel\n",
+                                home_ / "first.dxf", home_ / "joined.dxf");
+  ASSERT_EQ(joined.status, 0) << joined.output;
+  auto db = load(home_ / "joined.dxf");
+  auto points = all<AcDbBlockReference>(*db);
+  EXPECT_EQ(points.size(), 2u);
+  closeAll(points);
+  auto lines = all<AcDbLine>(*db);
+  ASSERT_EQ(lines.size(), 1u);
+  const AcGePoint3d a = lines[0]->startPoint(), b = lines[0]->endPoint();
+  EXPECT_TRUE((a.isEqualTo(AcGePoint3d(0, 0, 10)) && b.isEqualTo(AcGePoint3d(10, 0, 9))) ||
+              (b.isEqualTo(AcGePoint3d(0, 0, 10)) && a.isEqualTo(AcGePoint3d(10, 0, 9))));
+  closeAll(lines);
+  EXPECT_EQ(all<AcDbPolyline>(*db).size(), 1u);
+}
+
+TEST_F(VuzadHostTest, TheDirectionOptionContinuesTheLineOfTheLastTwoPoints) {
+  const HostRun run =
+      ovhost("OVAX_3Dfall\n@set 1011 off\n@set 3284 on\n@click 1009\n0,0,0\n1,0,1\n1,2,0\n\n@click Cancel\n",
+             home_ / "new.dxf", home_ / "direction.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto db = load(home_ / "direction.dxf");
+  auto points = all<AcDbBlockReference>(*db);
+  ASSERT_EQ(points.size(), 3u);
+  const AcGePoint3d p = points[2]->position();
+  EXPECT_NEAR(p.x, 2.5811388, 1e-6);
+  EXPECT_NEAR(p.y, 0.0, 1e-9);
+  EXPECT_NEAR(p.z, 2.5811388, 1e-6);
+  closeAll(points);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Transaction.h"
+#include "platform/cad/db/UndoLog.h"
 #include "platform/win/Path.h"
 
 OV_RX_DEFINE(AcDbDatabase, AcRxObject, "")
@@ -100,6 +101,7 @@ void beforeModify(AcDbObject* obj) {
 void touch(AcDbObject* obj) {
   if (!obj || !obj->ovStub() || !obj->database()) return;
   obj->database()->transactionManager()->ovBeforeModify(obj);
+  if (UndoLog* log = UndoLog::find(obj->database())) log->beforeModify(obj);
 }
 
 bool isZAxis(const AcGeVector3d& n) { return n.x == 0.0 && n.y == 0.0 && n.z == 1.0; }
@@ -164,6 +166,7 @@ AcDbDatabase::~AcDbDatabase() {
   for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(reactors_)) r->goodbye(this);
   if (acdbHostApplicationServices()->workingDatabase() == this)
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+  ov::db::UndoLog::forget(this);
   transactions_.reset();
   for (auto& s : stubs_) {
     if (s->object) {
@@ -222,6 +225,7 @@ Acad::ErrorStatus AcDbDatabase::ovAdd(AcDbObjectId& id, AcDbObject* obj, AcDbObj
   obj->setOwnerId(owner);
   stub->writer = true;
   transactions_->ovAdded(obj);
+  if (ov::db::UndoLog* log = ov::db::UndoLog::find(this)) log->added(obj);
   Acad::ErrorStatus es = obj->ovBecameResident();
   id = AcDbObjectId(stub);
   ovNotifyAppended(obj);
@@ -716,6 +720,7 @@ AcDbTransactionManager* AcDbDatabase::transactionManager() { return transactions
 void AcDbDatabase::ovNotifyOpenedForModify(AcDbObject* obj) {
   if (destroying_) return;
   transactions_->ovBeforeModify(obj);
+  if (ov::db::UndoLog* log = ov::db::UndoLog::find(this)) log->beforeModify(obj);
   for (AcDbObjectReactor* r : std::vector<AcDbObjectReactor*>(obj->ovStub()->reactors))
     r->openedForModify(obj);
   for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(reactors_))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Transcript.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
@@ -225,6 +226,16 @@ void AcDbEntity::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
 }
 
 // ---- group codes common to every entity --------------------------------------------
+
+Acad::ErrorStatus AcDbEntity::highlight() const {
+  ov::transcript().record(ov::TranscriptKind::Graphics, "highlight " + handle().text());
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::unhighlight() const {
+  ov::transcript().record(ov::TranscriptKind::Graphics, "unhighlight " + handle().text());
+  return Acad::eOk;
+}
 
 namespace {
 

@@ -108,8 +108,10 @@ class AcDbEntity : public AcDbObject {
   // Display requests: nothing is drawn here.
   void recordGraphicsModified(bool = true) {}
   Acad::ErrorStatus draw() { return Acad::eOk; }
-  Acad::ErrorStatus highlight() const { return Acad::eOk; }
-  Acad::ErrorStatus unhighlight() const { return Acad::eOk; }
+  // Nothing is drawn here: the transcript records "highlight HANDLE" and
+  // "unhighlight HANDLE" (transient graphics).
+  Acad::ErrorStatus highlight() const;
+  Acad::ErrorStatus unhighlight() const;
 
   // ---- project extensions -------------------------------------------------
   void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;

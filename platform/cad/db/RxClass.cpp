@@ -17,6 +17,12 @@ AcRxClass::AcRxClass(const char* name, const AcRxClass* parent, const char* dxfN
   registry()[name_] = this;
 }
 
+AcRxClass::~AcRxClass() {
+  auto& classes = registry();
+  if (auto it = classes.find(name_); it != classes.end() && it->second == this) classes.erase(it);
+  for (auto& [name, cls] : classes) const_cast<AcRxClass*>(cls)->extensions_.erase(this);
+}
+
 bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
   for (const AcRxClass* c = this; c; c = c->parent_)
     if (c == other) return true;

@@ -15,6 +15,9 @@ class AcRxObject;
 class AcRxClass {
  public:
   AcRxClass(const char* name, const AcRxClass* parent, const char* dxfName = "");
+  // A class deleted (a module's class at unload) leaves the registry, and
+  // every extension attached for it as protocol class goes with it.
+  ~AcRxClass();
   AcRxClass(const AcRxClass&) = delete;
   AcRxClass& operator=(const AcRxClass&) = delete;
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/base/Transcript.h"
+#include "platform/cad/db/UndoLog.h"
 #include "platform/cad/ed/CommandLineInput.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/EntityRefs.h"
@@ -357,13 +358,29 @@ RunningNameScope::~RunningNameScope() {
   hostvars::setText("CMDNAMES", runningCommandNames());
 }
 
+namespace {
+
+// The commands that work on the undo record itself record nothing.
+bool isUndoCommand(const std::string& name) {
+  return name == "UNDO" || name == "U" || name == "REDO" || name == "MREDO";
+}
+
+}  // namespace
+
 CommandScope::CommandScope(const std::string& globalName) : name_(globalName) {
   AcEditor::instance().ovNotify([&](AcEditorReactor* r) { r->commandWillStart(name_.c_str()); });
+  const bool outermost = g_running.empty();
   g_running.push_back(name_);
   hostvars::setText("CMDNAMES", runningCommandNames());
   if (AcApDocument* doc = curDoc())
     acDocManager->lockDocument(doc, AcAp::kAutoWrite, name_.c_str(), name_.c_str(), false);
   doc_ = curDoc();
+  // Each command the user starts is one step of the undo record; what its
+  // end notifications change belongs to it.
+  if (outermost && doc_ && doc_->database() && !isUndoCommand(name_)) {
+    undoDatabase_ = doc_->database();
+    db::UndoLog::of(undoDatabase_).beginGroup();
+  }
 }
 
 CommandScope::~CommandScope() {
@@ -379,6 +396,8 @@ CommandScope::~CommandScope() {
       AcEditor::instance().ovNotify([&](AcEditorReactor* r) { r->commandFailed(name); });
       break;
   }
+  if (undoDatabase_)
+    if (db::UndoLog* log = db::UndoLog::find(undoDatabase_)) log->endGroup();
   if (doc_ && acDocManager->document(doc_->database()) == doc_) acDocManager->unlockDocument(doc_);
   if (!g_running.empty()) g_running.pop_back();
   hostvars::setText("CMDNAMES", runningCommandNames());

@@ -27,6 +27,7 @@
 #include "platform/cad/ed/Keywords.h"
 
 class AcApDocument;
+class AcDbDatabase;
 
 // The pause token.
 #define PAUSE "\\"
@@ -164,6 +165,7 @@ class CommandScope {
   enum class Outcome { Ended, Cancelled, Failed };
   std::string name_;
   AcApDocument* doc_ = nullptr;
+  AcDbDatabase* undoDatabase_ = nullptr;  // the drawing whose undo group this command opened
   Outcome outcome_ = Outcome::Ended;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/cad/db/Ellipse.h"
 #include "spotheights/model/PickJigs.h"
 #include "spotheights/model/PickRun.h"
 #include "spotheights/model/PlanArc.h"
@@ -120,6 +121,33 @@ TEST_F(ArithmeticTest, TheDirectionPointContinuesTheLastTwoPoints) {
   EXPECT_NEAR(p.x, 2.5811388, 1e-7);
   EXPECT_NEAR(p.y, 0.0, 1e-12);
   EXPECT_NEAR(p.z, 2.5811388, 1e-7);
+}
+
+TEST_F(ArithmeticTest, TheArcPreviewIsAnEllipseOverThePlanArcRisingAlongTheChord) {
+  AcDbEllipse ellipse;
+  const AcGePoint3d start(0, 0, 10), end(10, 0, 9), middle(5, 5, 0);
+  ASSERT_TRUE(setArcPreview(&ellipse, start, end, middle));
+  AcGePoint3d from, to;
+  ellipse.getStartPoint(from);
+  ellipse.getEndPoint(to);
+  // The ends are the run's points, whichever way the arc runs.
+  const bool forward = from.isEqualTo(start, AcGeTol(1e-9, 1e-9));
+  EXPECT_TRUE(forward ? to.isEqualTo(end, AcGeTol(1e-9, 1e-9))
+                      : from.isEqualTo(end, AcGeTol(1e-9, 1e-9)) && to.isEqualTo(start, AcGeTol(1e-9, 1e-9)));
+  double startParam = 0, endParam = 0;
+  ellipse.getStartParam(startParam);
+  ellipse.getEndParam(endParam);
+  for (int i = 0; i <= 8; ++i) {
+    AcGePoint3d p;
+    ellipse.getPointAtParam(startParam + (endParam - startParam) * i / 8.0, p);
+    EXPECT_NEAR(std::hypot(p.x - 5.0, p.y), 5.0, 1e-9) << i;  // over the plan circle
+    EXPECT_NEAR(p.z, 10.0 - p.x / 10.0, 1e-9) << i;           // rising evenly along the chord
+    EXPECT_GE(p.y, -1e-9) << i;                               // on the side of the middle point
+  }
+  // Collinear plan points give no arc and leave the preview as it was.
+  const AcGePoint3d centre = ellipse.center();
+  EXPECT_FALSE(setArcPreview(&ellipse, start, end, AcGePoint3d(5, 0, 3)));
+  EXPECT_TRUE(ellipse.center().isEqualTo(centre));
 }
 
 TEST_F(ArithmeticTest, NameTextsFollowThePrefixAndSuffixRules) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/Transcript.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/HostRelease.h"
@@ -13,6 +14,22 @@
 TEST(Database, DefaultDrawingHasModelSpace) {
   AcDbDatabase db;
   EXPECT_FALSE(db.modelSpaceId().isNull());
+}
+
+TEST(Database, HighlightingIsRecordedForTheEntity) {
+  AcDbDatabase db;
+  ov::transcript().clear();
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+  ASSERT_EQ(space->appendAcDbEntity(line), Acad::eOk);
+  space->close();
+  const std::string handle = line->objectId().handle().text();
+  EXPECT_EQ(line->highlight(), Acad::eOk);
+  EXPECT_EQ(line->unhighlight(), Acad::eOk);
+  line->close();
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Graphics, "highlight " + handle));
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Graphics, "unhighlight " + handle));
 }
 
 TEST(Database, HostServicesReportTheHostRelease) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/Line.h"
 
@@ -54,6 +56,24 @@ TEST_F(RxClassTest, AddingAnswersTheReplacedExtensionAndIgnoresNulls) {
   EXPECT_EQ(AcDbLine::desc()->addX(nullptr, &forLines), nullptr);
   EXPECT_EQ(AcDbLine::desc()->queryX(Protocol::desc()), &forLines);
   EXPECT_EQ(AcDbLine::desc()->queryX(nullptr), nullptr);
+}
+
+TEST_F(RxClassTest, ADeletedClassLeavesTheRegistryWithItsExtensions) {
+  // The class lives in storage of its own, so that a class made again in
+  // the same place would find an extension left behind.
+  alignas(AcRxClass) unsigned char storage[sizeof(AcRxClass)];
+  auto* protocol = new (storage) AcRxClass("ModuleSnapInfo", AcRxObject::desc());
+  EXPECT_EQ(AcRxClass::byName("ModuleSnapInfo"), protocol);
+  AcDbEntity::desc()->addX(protocol, &forCurves);
+  AcDbLine line;
+  EXPECT_EQ(line.x(protocol), &forCurves);
+  protocol->~AcRxClass();
+  EXPECT_EQ(AcRxClass::byName("ModuleSnapInfo"), nullptr);
+  // The next load registers the name again and finds no extension of old.
+  auto* again = new (storage) AcRxClass("ModuleSnapInfo", AcRxObject::desc());
+  EXPECT_EQ(AcRxClass::byName("ModuleSnapInfo"), again);
+  EXPECT_EQ(line.x(again), nullptr);
+  again->~AcRxClass();
 }
 
 }  // namespace

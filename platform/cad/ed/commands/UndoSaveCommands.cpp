@@ -1,14 +1,14 @@
-// UNDO and the save commands (QSAVE, SAVE, SAVEAS).
+// UNDO, REDO, MREDO and the save commands (QSAVE, SAVE, SAVEAS).
 //
-// UNDO keeps its marks and groups as transactions of the drawing: Mark and
-// BEgin start one, Back aborts back to the last mark, a number n takes back
-// the last n marks or groups, End closes the open group. Changes made
-// before the first mark or group cannot be taken back.
+// UNDO works on the drawing's undo record (every command one group): a
+// number n takes back the last n groups, Mark sets a mark and Back takes
+// back to it, BEgin opens a group that the following commands join until
+// End. REDO brings back what the last UNDO took back, MREDO several of the
+// groups taken back; a new command ends what can be brought back.
 #include <map>
-#include <vector>
 
 #include "platform/cad/db/Database.h"
-#include "platform/cad/db/Transaction.h"
+#include "platform/cad/db/UndoLog.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/commands/CommandHelpers.h"
 
@@ -16,51 +16,46 @@ namespace ov::cmd {
 
 namespace {
 
-struct UndoState {
-  struct Step {
-    bool mark;  // a mark, else a group
-    int depth;  // transactions active before it started
-  };
-  std::vector<Step> steps;
-  int openGroups = 0;
-};
-
-std::map<const AcDbDatabase*, UndoState>& undoStates() {
-  static std::map<const AcDbDatabase*, UndoState> states;
-  return states;
+// Groups opened with UNDO BEgin and not yet ended, per drawing.
+std::map<const AcDbDatabase*, int>& openUserGroups() {
+  static std::map<const AcDbDatabase*, int> groups;
+  return groups;
 }
 
-// Aborts the transactions back to the start of the step.
-void takeBack(AcDbDatabase* db, const UndoState::Step& step) {
-  AcDbTransactionManager* tm = db->transactionManager();
-  while (tm->numActiveTransactions() > step.depth) tm->abortTransaction();
+void endUserGroups(AcDbDatabase* db, db::UndoLog& log) {
+  for (int& open = openUserGroups()[db]; open > 0; --open) log.endGroup();
 }
 
-void undo(CommandIO& io) {
-  const KeywordList options("Auto Control BEgin End Mark Back Group");
-  std::string option;
-  long count = 1;
+// A positive number or one of the keywords; empty for Enter.
+CommandToken countOrKeyword(CommandIO& io, const std::string& prompt, const KeywordList& options,
+                            std::string& keyword, long& count) {
   for (;;) {
-    const CommandToken t =
-        io.next("Enter the number of operations to undo or [Auto/Control/BEgin/End/Mark/Back] <1>: ",
-                InputKind::Keyword);
-    if (t.kind == CommandToken::Kind::Integer) {
+    const CommandToken t = io.next(prompt, InputKind::Keyword);
+    if (t.kind == CommandToken::Kind::Integer && t.integer > 0) {
       count = t.integer;
-      break;
+      return t;
     }
     if (t.kind == CommandToken::Kind::Text) {
-      if (t.text.empty()) break;
+      if (t.text.empty()) return t;
       if (const auto kw = options.match(t.text)) {
-        option = *kw == "Group" ? "BEgin" : *kw;
-        break;
+        keyword = *kw;
+        return t;
       }
       if (const auto n = input::parseInteger(t.text); n && *n > 0) {
         count = *n;
-        break;
+        return t;
       }
     }
     io.print("Requires a positive integer or option keyword.\n");
   }
+}
+
+void undo(CommandIO& io) {
+  std::string option;
+  long count = 1;
+  countOrKeyword(io, "Enter the number of operations to undo or [Auto/Control/BEgin/End/Mark/Back] <1>: ",
+                 KeywordList("Auto Control BEgin End Mark Back Group"), option, count);
+  if (option == "Group") option = "BEgin";
   if (option == "Auto") {
     io.keyword("Enter UNDO Auto mode [ON/OFF] <On>: ", KeywordList("ON OFF"), true);
     return;
@@ -70,61 +65,67 @@ void undo(CommandIO& io) {
                KeywordList("All None One Combine Layer"), true);
     return;
   }
-  bool everything = false;
-  if (option == "Back") {
-    const AcDbDatabase* db = database();
-    const auto it = db ? undoStates().find(db) : undoStates().end();
-    bool hasMark = false;
-    if (it != undoStates().end())
-      for (const auto& s : it->second.steps) hasMark = hasMark || s.mark;
-    if (!hasMark) {
-      const auto ok = io.keyword("This will undo everything. OK? <Y>: ", KeywordList("Yes No"), true);
-      if (ok && *ok == "No") return;
-      everything = true;
-    }
-  }
-
   AcDbDatabase* db = database();
   if (!db) return;
-  UndoState& state = undoStates()[db];
-  AcDbTransactionManager* tm = db->transactionManager();
-  if (option == "Mark" || option == "BEgin") {
-    if (option == "BEgin" && state.openGroups > 0) {
-      // A new group closes the open one, as in the host.
-      --state.openGroups;
-    }
-    state.steps.push_back({option == "Mark", tm->numActiveTransactions()});
-    tm->startTransaction();
-    if (option == "BEgin") ++state.openGroups;
-    recordCall(option == "Mark" ? "UNDO Mark" : "UNDO BEgin");
+  db::UndoLog& log = db::UndoLog::of(db);
+  if (option == "Mark") {
+    log.addMark();
+    recordCall("UNDO Mark");
+    return;
+  }
+  if (option == "BEgin") {
+    endUserGroups(db, log);  // a new group closes the open one, as in the host
+    log.beginGroup();
+    ++openUserGroups()[db];
+    recordCall("UNDO BEgin");
     return;
   }
   if (option == "End") {
-    if (state.openGroups > 0) --state.openGroups;
+    if (int& open = openUserGroups()[db]; open > 0) {
+      log.endGroup();
+      --open;
+    }
     recordCall("UNDO End");
     return;
   }
+  endUserGroups(db, log);
   if (option == "Back") {
-    while (!state.steps.empty()) {
-      const UndoState::Step step = state.steps.back();
-      state.steps.pop_back();
-      takeBack(db, step);
-      if (step.mark && !everything) break;
+    const bool everything = !log.hasMark();
+    if (everything) {
+      const auto ok = io.keyword("This will undo everything. OK? <Y>: ", KeywordList("Yes No"), true);
+      if (ok && *ok == "No") return;
     }
-    state.openGroups = 0;
+    log.undoToMark();
     io.print(everything ? "Everything has been undone\n" : "Mark encountered\n");
     recordCall("UNDO Back");
     return;
   }
-  int undone = 0;
-  for (long i = 0; i < count && !state.steps.empty(); ++i) {
-    takeBack(db, state.steps.back());
-    state.steps.pop_back();
-    ++undone;
-  }
-  state.openGroups = 0;
+  const int undone = log.undo(static_cast<int>(count));
   if (undone == 0) io.print("Nothing to undo\n");
   recordCall("UNDO " + std::to_string(undone));
+}
+
+void redoSteps(CommandIO& io, const char* name, long count) {
+  AcDbDatabase* db = database();
+  if (!db) return;
+  const int redone = db::UndoLog::of(db).redo(static_cast<int>(count));
+  if (redone == 0) io.print("Nothing to redo\n");
+  recordCall(std::string(name) + " " + std::to_string(redone));
+}
+
+void redo(CommandIO& io) { redoSteps(io, "REDO", 1); }
+
+void mredo(CommandIO& io) {
+  std::string option;
+  long count = 1;
+  const auto t =
+      countOrKeyword(io, "Enter number of actions or [All/Last]: ", KeywordList("All Last"), option, count);
+  if (t.kind == CommandToken::Kind::Text && t.text.empty()) return;
+  if (option == "All") {
+    AcDbDatabase* db = database();
+    count = db ? db::UndoLog::of(db).redoable() : 0;
+  }
+  redoSteps(io, "MREDO", count);
 }
 
 std::string savedPath(AcApDocument* doc, const std::string& wanted) {
@@ -152,6 +153,8 @@ void qsave(CommandIO& io) {
 
 void registerUndoAndSaveCommands() {
   registerHostCommand({"UNDO", {}, undo});
+  registerHostCommand({"REDO", {}, redo});
+  registerHostCommand({"MREDO", {}, mredo});
   registerHostCommand({"QSAVE", {}, qsave});
   registerHostCommand({"SAVE", {}, saveAs});
   registerHostCommand({"SAVEAS", {}, saveAs});

@@ -261,6 +261,75 @@ TEST_F(HostCommandsTest, UndoBackTakesTheDrawingBackToTheMark) {
   closeAll(back);
 }
 
+// Records what a database reactor is told while UNDO and REDO restore.
+class UndoWatcher : public AcDbDatabaseReactor {
+ public:
+  std::vector<std::string> seen;
+  void objectModified(const AcDbDatabase*, const AcDbObject* o) override { note("modified", o); }
+  void objectErased(const AcDbDatabase*, const AcDbObject* o, bool erased) override {
+    note(erased ? "erased" : "unerased", o);
+  }
+  void objectUnAppended(const AcDbDatabase*, const AcDbObject* o) override { note("unappended", o); }
+  void objectReAppended(const AcDbDatabase*, const AcDbObject* o) override { note("reappended", o); }
+
+ private:
+  void note(const char* what, const AcDbObject* o) {
+    if (AcDbEntity::cast(o)) seen.push_back(std::string(what) + (o->isUndoing() ? " undoing" : ""));
+  }
+};
+
+TEST_F(HostCommandsTest, UndoTakesBackCommandsAndRedoBringsThemAgain) {
+  const double c[3] = {0, 0, 0};
+  const double to[3] = {5, 0, 0};
+  ASSERT_EQ(acedCommand(RTSTR, "CIRCLE", RT3DPOINT, c, RTREAL, 3.0, RTNONE), RTNORM);
+  ASSERT_EQ(acedCommand(RTSTR, "CIRCLE", RT3DPOINT, c, RTREAL, 4.0, RTNONE), RTNORM);
+  ASSERT_EQ(acedCommand(RTSTR, "MOVE", RTSTR, "ALL", RTSTR, "", RT3DPOINT, c, RT3DPOINT, to, RTNONE), RTNORM);
+  const auto centres = [&] {
+    std::vector<double> xs;
+    auto circles = openAll<AcDbCircle>();
+    for (auto* circle : circles) xs.push_back(circle->center().x);
+    closeAll(circles);
+    return xs;
+  };
+  ASSERT_EQ(centres(), (std::vector<double>{5, 5}));
+
+  UndoWatcher watcher;
+  db->addReactor(&watcher);
+  ASSERT_EQ(acedCommand(RTSTR, "UNDO", RTSTR, "2", RTNONE), RTNORM);
+  EXPECT_EQ(centres(), (std::vector<double>{0}));
+  EXPECT_EQ(watcher.seen,
+            (std::vector<std::string>{"modified undoing", "modified undoing", "unappended undoing"}));
+  ASSERT_EQ(acedCommand(RTSTR, "REDO", RTNONE), RTNORM);
+  EXPECT_EQ(centres(), (std::vector<double>{0, 0}));
+  ASSERT_EQ(acedCommand(RTSTR, "MREDO", RTSTR, "All", RTNONE), RTNORM);
+  EXPECT_EQ(centres(), (std::vector<double>{5, 5}));
+  ASSERT_EQ(acedCommand(RTSTR, "MREDO", RTSTR, "1", RTNONE), RTNORM);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Nothing to redo"));
+  db->removeReactor(&watcher);
+  EXPECT_EQ(reactor.log.back(), "end MREDO");
+
+  // A new command ends what could be brought back; UNDO takes it back alone.
+  ASSERT_EQ(acedCommand(RTSTR, "UNDO", RTSTR, "1", RTNONE), RTNORM);
+  ASSERT_EQ(acedCommand(RTSTR, "ERASE", RTSTR, "ALL", RTSTR, "", RTNONE), RTNORM);
+  ASSERT_EQ(acedCommand(RTSTR, "REDO", RTNONE), RTNORM);
+  EXPECT_TRUE(centres().empty());
+  ASSERT_EQ(acedCommand(RTSTR, "UNDO", RTSTR, "1", RTNONE), RTNORM);
+  EXPECT_EQ(centres(), (std::vector<double>{0, 0}));
+}
+
+TEST_F(HostCommandsTest, AnUndoGroupTakesBackItsCommandsTogether) {
+  const double c[3] = {0, 0, 0};
+  ASSERT_EQ(acedCommand(RTSTR, "_.UNDO", RTSTR, "_BE", RTNONE), RTNORM);
+  ASSERT_EQ(acedCommand(RTSTR, "CIRCLE", RT3DPOINT, c, RTREAL, 3.0, RTNONE), RTNORM);
+  ASSERT_EQ(acedCommand(RTSTR, "CIRCLE", RT3DPOINT, c, RTREAL, 4.0, RTNONE), RTNORM);
+  ASSERT_EQ(acedCommand(RTSTR, "_.UNDO", RTSTR, "_E", RTNONE), RTNORM);
+  ASSERT_EQ(acedCommand(RTSTR, "CIRCLE", RT3DPOINT, c, RTREAL, 5.0, RTNONE), RTNORM);
+  ASSERT_EQ(acedCommand(RTSTR, "UNDO", RTSTR, "2", RTNONE), RTNORM);
+  EXPECT_TRUE(openAll<AcDbCircle>().empty());
+  ASSERT_EQ(acedCommand(RTSTR, "UNDO", RTSTR, "1", RTNONE), RTNORM);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Nothing to undo"));
+}
+
 TEST_F(HostCommandsTest, PurgeRemovesUnusedLayersOnly) {
   db->ovEnsureLayer("Unused");
   db->ovEnsureLayer("Used");

@@ -1,0 +1,215 @@
+#include "platform/cad/db/UndoLog.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/ObjectStub.h"
+
+namespace ov::db {
+
+namespace {
+
+std::map<const AcDbDatabase*, std::unique_ptr<UndoLog>>& logs() {
+  static std::map<const AcDbDatabase*, std::unique_ptr<UndoLog>> all;
+  return all;
+}
+
+// Sets the object's undoing flag for the time of one restoration.
+class UndoingScope {
+ public:
+  explicit UndoingScope(ObjectStub* stub) : stub_(stub) { stub_->undoing = true; }
+  ~UndoingScope() { stub_->undoing = false; }
+  UndoingScope(const UndoingScope&) = delete;
+  UndoingScope& operator=(const UndoingScope&) = delete;
+
+ private:
+  ObjectStub* stub_;
+};
+
+template <class Reactor, class Call>
+void tell(const std::vector<Reactor*>& reactors, Call call) {
+  for (Reactor* r : std::vector<Reactor*>(reactors)) call(r);
+}
+
+}  // namespace
+
+UndoLog& UndoLog::of(AcDbDatabase* db) {
+  std::unique_ptr<UndoLog>& log = logs()[db];
+  if (!log) log = std::make_unique<UndoLog>(db);
+  return *log;
+}
+
+UndoLog* UndoLog::find(const AcDbDatabase* db) {
+  const auto it = logs().find(db);
+  return it == logs().end() ? nullptr : it->second.get();
+}
+
+void UndoLog::forget(const AcDbDatabase* db) { logs().erase(db); }
+
+UndoLog::~UndoLog() = default;
+
+void UndoLog::beginGroup() {
+  if (depth_++ > 0) return;
+  undone_.clear();
+  done_.emplace_back();
+}
+
+void UndoLog::endGroup() {
+  if (depth_ > 0) --depth_;
+}
+
+void UndoLog::addMark() {
+  if (depth_ > 0 && !done_.empty()) {
+    done_.back().mark = true;
+    return;
+  }
+  Group mark;
+  mark.mark = true;
+  done_.push_back(std::move(mark));
+}
+
+bool UndoLog::hasMark() const {
+  return std::any_of(done_.begin(), done_.end(), [](const Group& g) { return g.mark; });
+}
+
+void UndoLog::beforeModify(AcDbObject* object) {
+  if (!recording() || done_.empty() || !object || !object->ovStub()) return;
+  Group& group = done_.back();
+  ObjectStub* stub = object->ovStub();
+  if (group.saved.count(stub)) return;
+  Saved saved;
+  saved.before.reset(object->ovCopy());
+  saved.erasedBefore = stub->erased;
+  group.saved.emplace(stub, std::move(saved));
+  group.order.push_back(stub);
+}
+
+void UndoLog::added(AcDbObject* object) {
+  if (!recording() || done_.empty() || !object || !object->ovStub()) return;
+  Group& group = done_.back();
+  ObjectStub* stub = object->ovStub();
+  if (group.saved.count(stub)) return;
+  group.saved.emplace(stub, Saved{});
+  group.order.push_back(stub);
+}
+
+// A group still open (an UNDO run by a command) stays out of reach and
+// keeps recording after it.
+class UndoLog::OpenGroupAside {
+ public:
+  explicit OpenGroupAside(UndoLog& log) : log_(log) {
+    if (log_.depth_ == 0 || log_.done_.empty()) return;
+    open_ = std::move(log_.done_.back());
+    log_.done_.pop_back();
+    aside_ = true;
+  }
+  ~OpenGroupAside() {
+    if (aside_) log_.done_.push_back(std::move(open_));
+  }
+  OpenGroupAside(const OpenGroupAside&) = delete;
+  OpenGroupAside& operator=(const OpenGroupAside&) = delete;
+
+ private:
+  UndoLog& log_;
+  Group open_;
+  bool aside_ = false;
+};
+
+int UndoLog::undo(int count) {
+  OpenGroupAside aside(*this);
+  int undone = 0;
+  while (undone < count && !done_.empty()) {
+    Group group = std::move(done_.back());
+    done_.pop_back();
+    const bool onlyMark = group.order.empty() && group.mark;
+    takeBack(group);
+    undone_.push_back(std::move(group));
+    if (!onlyMark) ++undone;
+  }
+  return undone;
+}
+
+int UndoLog::undoToMark() {
+  OpenGroupAside aside(*this);
+  int undone = 0;
+  while (!done_.empty()) {
+    Group group = std::move(done_.back());
+    done_.pop_back();
+    const bool mark = group.mark;
+    takeBack(group);
+    undone_.push_back(std::move(group));
+    ++undone;
+    if (mark) break;
+  }
+  return undone;
+}
+
+int UndoLog::redo(int count) {
+  OpenGroupAside aside(*this);
+  int redone = 0;
+  while (redone < count && !undone_.empty()) {
+    Group group = std::move(undone_.back());
+    undone_.pop_back();
+    bringBack(group);
+    const bool onlyMark = group.order.empty() && group.mark;
+    done_.push_back(std::move(group));
+    if (!onlyMark) ++redone;
+  }
+  return redone;
+}
+
+void UndoLog::takeBack(Group& group) {
+  restoring_ = true;
+  for (auto it = group.order.rbegin(); it != group.order.rend(); ++it) {
+    ObjectStub* stub = *it;
+    Saved& saved = group.saved[stub];
+    if (!stub->object) continue;  // gone with an aborted transaction
+    saved.after.reset(stub->object->ovCopy());
+    saved.erasedAfter = stub->erased;
+    if (saved.before)
+      restore(stub, saved.before.get(), saved.erasedBefore);
+    else
+      setAppended(stub, false);
+  }
+  restoring_ = false;
+}
+
+void UndoLog::bringBack(Group& group) {
+  restoring_ = true;
+  for (ObjectStub* stub : group.order) {
+    Saved& saved = group.saved[stub];
+    if (!stub->object || !saved.after) continue;
+    if (!saved.before) setAppended(stub, true);
+    restore(stub, saved.after.get(), saved.erasedAfter);
+  }
+  restoring_ = false;
+}
+
+void UndoLog::restore(ObjectStub* stub, const AcDbObject* data, bool erased) {
+  AcDbObject* object = stub->object.get();
+  UndoingScope undoing(stub);
+  tell(stub->reactors, [&](AcDbObjectReactor* r) { r->openedForModify(object); });
+  tell(db_->ovReactors(), [&](AcDbDatabaseReactor* r) { r->objectOpenedForModify(db_, object); });
+  object->ovAssign(*data);
+  tell(stub->reactors, [&](AcDbObjectReactor* r) { r->modified(object); });
+  tell(db_->ovReactors(), [&](AcDbDatabaseReactor* r) { r->objectModified(db_, object); });
+  if (stub->erased == erased) return;
+  stub->erased = erased;
+  tell(stub->reactors, [&](AcDbObjectReactor* r) { r->erased(object, erased); });
+  tell(db_->ovReactors(), [&](AcDbDatabaseReactor* r) { r->objectErased(db_, object, erased); });
+}
+
+// An added object leaves the drawing as erased (so that its id stays
+// valid for a redo) and comes back unerased.
+void UndoLog::setAppended(ObjectStub* stub, bool appended) {
+  AcDbObject* object = stub->object.get();
+  UndoingScope undoing(stub);
+  stub->erased = !appended;
+  if (appended)
+    tell(db_->ovReactors(), [&](AcDbDatabaseReactor* r) { r->objectReAppended(db_, object); });
+  else
+    tell(db_->ovReactors(), [&](AcDbDatabaseReactor* r) { r->objectUnAppended(db_, object); });
+}
+
+}  // namespace ov::db

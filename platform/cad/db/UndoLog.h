@@ -1,0 +1,92 @@
+// The undo record of a drawing: what UNDO takes back and REDO and MREDO
+// bring again. Every command is one group (nested commands, and a group a
+// program opens with UNDO BEgin, join the group that is open); within a
+// group every object keeps its state from before the group first changed
+// it, and objects the group added are noted. Taking a group back keeps the
+// state each object had at its end, so that a redo can restore it.
+//
+// While it restores an object the log sets the object's undoing flag
+// (AcDbObject::isUndoing) and tells the object's and the database's
+// reactors what it does: opened for modify, modified and (un)erased for a
+// changed object, unappended and reappended for an added one.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/cad/db/Object.h"
+
+class AcDbDatabase;
+
+namespace ov::db {
+
+struct ObjectStub;
+
+class UndoLog {
+ public:
+  // The log of a database (made when first asked for), and its end with
+  // the database.
+  static UndoLog& of(AcDbDatabase* db);
+  static UndoLog* find(const AcDbDatabase* db);
+  static void forget(const AcDbDatabase* db);
+
+  explicit UndoLog(AcDbDatabase* db) : db_(db) {}
+  ~UndoLog();
+  UndoLog(const UndoLog&) = delete;
+  UndoLog& operator=(const UndoLog&) = delete;
+
+  // Groups nest: only the outermost begin starts a group and its end closes
+  // it. A new group ends what a redo could bring back.
+  void beginGroup();
+  void endGroup();
+  bool recording() const { return depth_ > 0 && !restoring_; }
+
+  // A mark: UNDO Back takes back to it. Set inside an open group, it marks
+  // the start of that group.
+  void addMark();
+  bool hasMark() const;
+
+  // Called by the database before an object changes and when one is added.
+  void beforeModify(AcDbObject* object);
+  void added(AcDbObject* object);
+
+  // Takes back up to `count` groups (marks are passed, not counted);
+  // answers how many groups were taken back.
+  int undo(int count);
+  // Takes back every group down to the last mark (that mark included), or
+  // all groups when there is no mark; answers how many.
+  int undoToMark();
+  // Brings back up to `count` of the groups taken back last; answers how
+  // many.
+  int redo(int count);
+  int redoable() const { return static_cast<int>(undone_.size()); }
+
+ private:
+  struct Saved {
+    std::unique_ptr<AcDbObject> before;  // null for an object the group added
+    std::unique_ptr<AcDbObject> after;   // taken when the group is taken back
+    bool erasedBefore = false;
+    bool erasedAfter = false;
+  };
+  struct Group {
+    bool mark = false;
+    std::vector<ObjectStub*> order;  // first-change order
+    std::unordered_map<ObjectStub*, Saved> saved;
+  };
+
+  class OpenGroupAside;
+
+  void takeBack(Group& group);
+  void bringBack(Group& group);
+  void restore(ObjectStub* stub, const AcDbObject* data, bool erased);
+  void setAppended(ObjectStub* stub, bool appended);
+
+  AcDbDatabase* db_;
+  std::vector<Group> done_;
+  std::vector<Group> undone_;
+  int depth_ = 0;
+  bool restoring_ = false;
+};
+
+}  // namespace ov::db
