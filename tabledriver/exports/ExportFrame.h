@@ -9,6 +9,18 @@
 // The module type this driver serves.
 inline constexpr const char* kDriverModuleName = "DICT";
 
+// Clears a variant the export was handed by value, on every path.
+class VariantOwner {
+ public:
+  explicit VariantOwner(VARIANT& value) : value_(value) {}
+  ~VariantOwner() { VariantClear(&value_); }
+  VariantOwner(const VariantOwner&) = delete;
+  VariantOwner& operator=(const VariantOwner&) = delete;
+
+ private:
+  VARIANT& value_;
+};
+
 // True when the module name is "DICT" (case ignored).
 bool IsOurModule(const char* dsm);
 // True for a null or empty text.
