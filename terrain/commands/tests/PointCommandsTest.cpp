@@ -146,14 +146,6 @@ class PointCommandsTest : public test::ShellFixture {
     return "#" + text_of(rb_find(5, made.get()));
   }
 
-  static void set_layer_flags(const char* layer, int flags) {
-    ads_name record;
-    ASSERT_EQ(ads_tblobjname("LAYER", layer, record), RTNORM);
-    ResBufPtr list(ads_entget(record));
-    rb_find(70, list.get())->resval.rint = static_cast<short>(flags);
-    ASSERT_EQ(ads_entmod(list.get()), RTNORM);
-  }
-
   static std::string output() {
     std::string all;
     for (const std::string& text : transcript().texts(TranscriptKind::Output)) all += text;
@@ -276,11 +268,12 @@ TEST_F(PointCommandsTest, RenumberingRewritesTheNumberGroupInYOrder) {
 
 TEST_F(PointCommandsTest, RenumberingReachesALayerTheUserLocked) {
   make_surface();
-  set_layer_flags("GELAENDE", 4);  // locked, while the module's locking is off
+  ASSERT_TRUE(test::set_layer_flags("GELAENDE", 4));  // locked, while the module's locking is off
   driver_->enter();
   cmd_renumber_points();
   EXPECT_TRUE(printed("\n5 Punkte wurden renummeriert.")) << output();
   EXPECT_EQ(points_by_id().at(3)[1], (std::pair<int, std::string>{1071, "5"}));
+  EXPECT_EQ(test::layer_flags("GELAENDE") & 4, 4);  // the user's lock stays
 }
 
 TEST_F(PointCommandsTest, RenumberingRefusesAStartBeyondTheNumberRange) {
