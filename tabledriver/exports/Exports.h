@@ -98,13 +98,13 @@ KBX_EXPORT int DSM$Create_LinkDef(const char* link, const char* dsm, const char*
 KBX_EXPORT int DSM$Remove_LinkDef(const char* dsm, const char* link, int flag);
 KBX_EXPORT int DSM$DBL_GetEntityLinkValue(COleVariant* value, const char* dsm, const char* link,
                                           const char* handle);
-KBX_EXPORT int DSM$DBL_SetEntityLinkValue(const char* dsm, const char* link, const char* handle, VARIANT value,
-                                          int flag);
+KBX_EXPORT int DSM$DBL_SetEntityLinkValue(const char* dsm, const char* link, const char* handle,
+                                          VARIANT value, int flag);
 KBX_EXPORT int DSM$DBL_GetLinkedEntities(CStringList* handles, CStringList* inconsistent, const char* dsm,
                                          const char* link, int flags);
 KBX_EXPORT int DSM$DBL_GetEntitiesLinkDefs(CStringList* links, const char* dsm, CStringList* handles);
-KBX_EXPORT int DSM$DBL_FindEntityByLinkValue(CStringList* handles, const char* dsm, const char* link, VARIANT value,
-                                             CStringList* candidates);
+KBX_EXPORT int DSM$DBL_FindEntityByLinkValue(CStringList* handles, const char* dsm, const char* link,
+                                             VARIANT value, CStringList* candidates);
 KBX_EXPORT int DSM$DBL_ConnectEntity2Recordset(const char* dsm, const char* link, KbxRecordLine* firstLine,
                                                const char* handle);
 KBX_EXPORT int DSM$DBL_ConnectEntities2Recordset(const char* dsm, const char* link, KbxRecordLine* firstLine,

@@ -57,7 +57,8 @@ int DSM$Get_LinkDef(DsmLinkDef** definition, const char* dsm, const char* link) 
   });
 }
 
-int DSM$Get_Link_Definition(CString* alias, CString* table, CString* keyColumn, const char* dsm, const char* link) {
+int DSM$Get_Link_Definition(CString* alias, CString* table, CString* keyColumn, const char* dsm,
+                            const char* link) {
   return Guarded("DSM$Get_Link_Definition", kFault, [&] {
     for (CString* text : {alias, table, keyColumn})
       if (text) text->Empty();
@@ -98,7 +99,8 @@ int DSM$Create_LinkDef(const char* link, const char* dsm, const char* alias, con
   if (code != KBX_OK) return code;
   if (columns.IsEmpty()) return KBX_ERR_NO_COLUMNS;
   bool keyFound = false;
-  for (POSITION p = columns.GetHeadPosition(); p && !keyFound;) keyFound = sameName(columns.GetNext(p), keyColumn);
+  for (POSITION p = columns.GetHeadPosition(); p && !keyFound;)
+    keyFound = sameName(columns.GetNext(p), keyColumn);
   if (!keyFound) return KBX_ERR_COLUMN;
   DsmLinkDef* def = findLink(link);
   int result = KBX_LINKDEF_UPDATED;
@@ -151,7 +153,8 @@ int DSM$DBL_GetEntityLinkValue(COleVariant* value, const char* dsm, const char* 
   return KBX_OK;
 }
 
-int DSM$DBL_SetEntityLinkValue(const char* dsm, const char* link, const char* handle, VARIANT value, int flag) {
+int DSM$DBL_SetEntityLinkValue(const char* dsm, const char* link, const char* handle, VARIANT value,
+                               int flag) {
   VariantOwner owner(value);
   if (IsEmptyText(handle)) return KBX_ERR_ENTITY;
   DsmLinkDef* def = nullptr;
@@ -172,8 +175,8 @@ int DSM$DBL_SetEntityLinkValue(const char* dsm, const char* link, const char* ha
   return KBX_OK;
 }
 
-int DSM$DBL_GetLinkedEntities(CStringList* handles, CStringList* inconsistent, const char* dsm, const char* link,
-                              int flags) {
+int DSM$DBL_GetLinkedEntities(CStringList* handles, CStringList* inconsistent, const char* dsm,
+                              const char* link, int flags) {
   return Guarded("DSM$DBL_GetLinkedEntities", kFault, [&] {
     if (handles) handles->RemoveAll();
     if (inconsistent) inconsistent->RemoveAll();

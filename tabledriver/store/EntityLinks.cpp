@@ -6,8 +6,8 @@
 #include "platform/mfc/OleVariant.h"
 #include "platform/win/CodePage.h"
 #include "tabledriver/store/Dictionaries.h"
-#include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/store/DrawingStore.h"
+#include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/values/FieldValues.h"
 #include "tabledriver/values/RecordsetOperations.h"
 
@@ -264,7 +264,8 @@ int LinkNamesOfEntities(CStringList& out, const CStringList& handles) {
     for (const resbuf* rb = list.get(); rb; rb = rb->rbnext) {
       if (rb->restype != 1001 || !rb->resval.rstring) continue;
       const std::string application = rb->resval.rstring;
-      if (application.size() <= prefix.size() || !sameHandle(application.substr(0, prefix.size()), prefix)) continue;
+      if (application.size() <= prefix.size() || !sameHandle(application.substr(0, prefix.size()), prefix))
+        continue;
       const std::string link = application.substr(prefix.size());
       if (!pKbxSystem || !FindLinkDef(pKbxSystem->pLinkDefs, link.c_str())) continue;
       out.AddHead(link.c_str());
@@ -287,8 +288,10 @@ int ConnectEntity(const char* linkName, const char* keyColumn, KbxRecordLine* fi
   return 1;
 }
 
-int ConnectEntities(const char* linkName, const char* keyColumn, KbxRecordLine* first, const CStringList& handles) {
+int ConnectEntities(const char* linkName, const char* keyColumn, KbxRecordLine* first,
+                    const CStringList& handles) {
   int count = 0;
-  for (POSITION p = handles.GetHeadPosition(); p;) count += ConnectEntity(linkName, keyColumn, first, handles.GetNext(p));
+  for (POSITION p = handles.GetHeadPosition(); p;)
+    count += ConnectEntity(linkName, keyColumn, first, handles.GetNext(p));
   return count;
 }

@@ -49,7 +49,8 @@ int CollectLinkedEntities(CStringList& out, CStringList& inconsistent, const cha
 int LinkNamesOfEntities(CStringList& out, const CStringList& handles);
 // Writes each entity's handle as the row text of the first record whose
 // key-column value equals the entity's link value; the number marked.
-int ConnectEntities(const char* linkName, const char* keyColumn, KbxRecordLine* first, const CStringList& handles);
+int ConnectEntities(const char* linkName, const char* keyColumn, KbxRecordLine* first,
+                    const CStringList& handles);
 int ConnectEntity(const char* linkName, const char* keyColumn, KbxRecordLine* first, const char* handle);
 // Removes the application's data from each entity; RTNORM.
 int RemoveApplicationData(const CStringList& handles, const char* applicationName);
