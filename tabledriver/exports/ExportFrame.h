@@ -25,6 +25,8 @@ class VariantOwner {
 bool IsOurModule(const char* dsm);
 // True for a null or empty text.
 bool IsEmptyText(const char* text);
+// A text of tablevault.msg (empty when missing).
+std::string MessageText(const char* key);
 // The dictionary of the table definitions (tablevault.cfg).
 std::string TableDictionaryName();
 // Writes the alias registry and link definitions and tells the monitor.

@@ -28,6 +28,8 @@ KBX_EXPORT int DSM$GetAliasInfo(CStringList* tables, CString* db, CString* text,
 KBX_EXPORT int DSM$RegisterAlias(const char* dsm, const char* alias, const char* db, int flags);
 KBX_EXPORT int DSM$RenameAlias(const char* dsm, const char* oldAlias, const char* newAlias);
 KBX_EXPORT int DSM$RemoveAlias(const char* dsm, const char* alias);
+KBX_EXPORT int DSM$DLG_CreateAlias(CString* alias, const char* dsm, const char* defaultDb, const char* title);
+KBX_EXPORT int DSM$DLG_EditAlias(CString* alias, const char* dsm, const char* title, int flags);
 
 // Tables and columns.
 KBX_EXPORT int DSM$GetDBTables(CStringList* names, DsmTableDef** tables, const char* dsm, const char* alias,

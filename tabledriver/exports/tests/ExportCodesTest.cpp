@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <sstream>
 
+#include "framework/tests/TestSupport.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/kernel/KbxInterface.h"
@@ -366,6 +369,87 @@ TEST_F(ExportCodesTest, LinkExports) {
   ov::ResBufPtr apps(acutBuildList(RTSTR, "OVAX$KBX$LINXDEF$*", 0));
   ov::ResBufPtr left(acdbEntGetX(entity, apps.get()));
   EXPECT_EQ(ov::rbToString(left.get()).find("1001"), std::string::npos);
+}
+
+TEST(DriverModuleSymbols, TheModuleExportsExactlyTheSixtyFourDriverNames) {
+  const std::set<std::string> expected = {"DSM$AddTableRow",
+                                          "DSM$CreateDBTables",
+                                          "DSM$CreateTableColumns",
+                                          "DSM$Create_LinkDef",
+                                          "DSM$DBL_ConnectEntities2Recordset",
+                                          "DSM$DBL_ConnectEntity2Recordset",
+                                          "DSM$DBL_FindEntityByLinkValue",
+                                          "DSM$DBL_GetEntitiesLinkDefs",
+                                          "DSM$DBL_GetEntityLinkValue",
+                                          "DSM$DBL_GetLinkedEntities",
+                                          "DSM$DBL_SetEntityLinkValue",
+                                          "DSM$DLG_CreateAlias",
+                                          "DSM$DLG_EditAlias",
+                                          "DSM$DeleteTableColumns",
+                                          "DSM$DeleteTableRow",
+                                          "DSM$DeleteTables",
+                                          "DSM$DirectAddTableRow",
+                                          "DSM$DirectCreateDBTables",
+                                          "DSM$DirectCreateTableColumns",
+                                          "DSM$DirectDeleteTableColumns",
+                                          "DSM$DirectDeleteTableRow",
+                                          "DSM$DirectDeleteTables",
+                                          "DSM$DirectGetDBTables",
+                                          "DSM$DirectGetTableColumns",
+                                          "DSM$DirectLoadColumnData",
+                                          "DSM$DirectLoadRowData",
+                                          "DSM$DirectLoadTableData",
+                                          "DSM$FindDBAlias",
+                                          "DSM$FindDSMAlias",
+                                          "DSM$FindDSMDatabase",
+                                          "DSM$GetAliasInfo",
+                                          "DSM$GetColumnDefinition",
+                                          "DSM$GetDBTables",
+                                          "DSM$GetDatabaseConnect",
+                                          "DSM$GetModuleData",
+                                          "DSM$GetModuleFeatures",
+                                          "DSM$GetModuleInfo",
+                                          "DSM$GetRegisteredAlias",
+                                          "DSM$GetTableColumns",
+                                          "DSM$GetTableDefinition",
+                                          "DSM$Get_DBLinkDefs",
+                                          "DSM$Get_LinkDef",
+                                          "DSM$Get_LinkDefList",
+                                          "DSM$Get_Link_Definition",
+                                          "DSM$InitDll",
+                                          "DSM$LoadColumnData",
+                                          "DSM$LoadRowData",
+                                          "DSM$LoadRowRecords",
+                                          "DSM$LoadTableData",
+                                          "DSM$LoadTableRecords",
+                                          "DSM$ProofConsistency",
+                                          "DSM$QuitDSM",
+                                          "DSM$ReInit",
+                                          "DSM$RegisterAlias",
+                                          "DSM$RemoveAlias",
+                                          "DSM$Remove_LinkDef",
+                                          "DSM$RenameAlias",
+                                          "DSM$SaveDSM",
+                                          "DSM$SetModuleData",
+                                          "DSM$UpdateMonitor",
+                                          "DSM$UpdateRowColData",
+                                          "DSM$UpdateRowColRecords",
+                                          "DSM$UpdateTableData",
+                                          "DSM$UpdateTableRecords"};
+  ASSERT_EQ(expected.size(), 64u);
+  const ov::test::HostRun nm = ov::test::runHost(std::string("nm -D --defined-only ") + OV_TABLEVAULT_MODULE);
+  ASSERT_EQ(nm.status, 0) << nm.output;
+  std::set<std::string> driverNames, others;
+  std::istringstream lines(nm.output);
+  for (std::string address, kind, name; lines >> address >> kind >> name;) {
+    if (name.rfind("DSM$", 0) == 0)
+      driverNames.insert(name);
+    else if (name.rfind("_ZNSt", 0) != 0 && name.rfind("_ZNKSt", 0) != 0 && name.rfind("_ZSt", 0) != 0 &&
+             name.rfind("_ZZNSt", 0) != 0)
+      others.insert(name);  // only the standard library's inline instantiations may show
+  }
+  EXPECT_EQ(driverNames, expected);
+  EXPECT_TRUE(others.empty()) << *others.begin();
 }
 
 }  // namespace

@@ -151,4 +151,46 @@ TEST_F(OvhostTablesTest, TenThousandRowsOfTenColumnsAreWrittenAndLoaded) {
   EXPECT_EQ(CountDictionaryEntries(dict), kRows);
 }
 
+TEST_F(OvhostTablesTest, TheAliasDialogCreatesAndEditsAliasesThroughTheKernel) {
+  const fs::path drawing = dir / "dialog.dxf";
+  ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
+  const std::string setUp =
+      "(kbx \"RegisterAlias\" \"DICT\" \"Alt\" \"alt.mdb\" 0)\n"
+      "(kbx \"CreateDBTables\" \"DICT\" \"Alt\" '((\"T\" \"\" 1 (\"A\" \"\" 7 10 0 0) (\"B\" \"\" 3 10 0 "
+      "0))))\n";
+  // Create mode: OK stays disabled until an alias is typed.
+  kbx::test::HostRun r = kbx::test::runOvhost(
+      dir, setUp + "(kbx \"DLG_CreateAlias\" \"\" \"DICT\" \"neu.mdb\" \"\")\n@click OK\n", drawing);
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("is disabled"), std::string::npos) << r.output;
+
+  r = kbx::test::runOvhost(dir,
+                           setUp +
+                               "(kbx \"DLG_CreateAlias\" \"\" \"DICT\" \"neu.mdb\" \"\")\n"
+                               "@set alias alt\n"  // an existing alias warns and is not taken
+                               "@box OK\n"
+                               "@set alias Neu\n"
+                               "@click OK\n"
+                               "(kbx \"DLG_EditAlias\" \"Alt\" \"DICT\" \"\" 0)\n"
+                               "@click Cancel\n"
+                               "(kbx \"DLG_CreateAlias\" \"\" \"DICT\" \"\" \"\")\n"
+                               "@set alias Dritter\n"
+                               "@set database alt.mdb\n"
+                               "@click OK\n"
+                               "(kbx \"GetModuleData\" \"DICT\")\n(kbx-calls)\n",
+                           drawing);
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const char* expected : {
+           "Den Alias",  // the warning about the existing alias
+           "(0 \"Neu\")",
+           "(-100 \"Alt\")",  // edit mode with flags 0: only Cancel ends it
+           "(0 \"Dritter\")",
+           // A new database registered as such (flag 1 dropped); a known one keeps it.
+           "(\"DICT\" \"Dritter\" \"alt.mdb\" \"\" 3 0 nil) (\"DICT\" \"Neu\" \"neu.mdb\" \"\" 2 0 nil) "
+           "(\"DICT\" \"Alt\"",
+           "KBX$RegisterAlias \\\"DICT\\\" -> 0",
+       })
+    EXPECT_NE(r.output.find(expected), std::string::npos) << "missing: " << expected << "\n" << r.output;
+}
+
 }  // namespace
