@@ -43,3 +43,69 @@ int KBX$DBB_FindBrowserByAliasTable(void** browser, const char* dsm, const char*
 int KBX$DBB_FindBrowserByDatabaseTable(void** browser, const char* dsm, const char* db, const char* table);
 int KBX$DBB_CloseTableWnd(void* browser);
 }
+
+// The other forwarders: the checks of their row in the kernel's table,
+// then the module's function with the arguments unchanged.
+int KBX$GetDatabaseConnect(CString* text1, CString* text2, const char* dsm, const char* db);
+int KBX$DirectCreateDBTables(const char* dsm, const char* db, const DsmTableDef* tables);
+int KBX$CreateTableColumns(const char* dsm, const char* alias, const char* table,
+                           const DsmColumnDef* columns);
+int KBX$DirectCreateTableColumns(const char* dsm, const char* db, const char* table,
+                                 const DsmColumnDef* columns);
+int KBX$DeleteTableColumns(const char* dsm, const char* alias, const char* table, const CStringList* columns);
+int KBX$DirectDeleteTableColumns(const char* dsm, const char* db, const char* table,
+                                 const CStringList* columns);
+int KBX$AddTableRow(const char* dsm, const char* alias, const char* table);
+int KBX$DirectAddTableRow(const char* dsm, const char* db, const char* table);
+int KBX$DeleteTableRow(const char* dsm, const char* alias, const char* table, VARIANT row);
+int KBX$DirectDeleteTableRow(const char* dsm, const char* db, const char* table, VARIANT row);
+int KBX$UpdateTableData(KbxRecordset** recordset, int flags);
+int KBX$UpdateTableRecords(KbxRecordset** recordset, int flags);
+int KBX$UpdateRowColData(const char* dsm, const char* alias, const char* table, KbxRecordLine* first,
+                         int flags);
+int KBX$UpdateRowColRecords(const char* dsm, const char* alias, const char* table, KbxRecordLine* first,
+                            int flags);
+int KBX$GetTableColumns(CStringList* names, DsmColumnDef** columns, int* rowCount, const char* dsm,
+                        const char* alias, const char* table);
+int KBX$DirectGetTableColumns(CStringList* names, DsmColumnDef** columns, int* rowCount, const char* dsm,
+                              const char* db, const char* table);
+int KBX$GetColumnDefinition(DsmColumnDef** column, const char* dsm, const char* alias, const char* table,
+                            const char* columnName);
+int KBX$LoadTableData(KbxRecordset** recordset, const char* dsm, const char* alias, const char* table,
+                      const char* callerText);
+int KBX$DirectLoadTableData(KbxRecordset** recordset, const char* dsm, const char* db, const char* table,
+                            const char* callerText);
+int KBX$LoadTableRecords(KbxRecordset** recordset, const char* dsm, const char* alias, const char* table,
+                         const char* filterColumn, const char* filterText, int filterFlags);
+int KBX$LoadRowData(KbxRecordLine** lines, int* rowCount, const char* dsm, const char* alias,
+                    const char* table, const CStringList* selection);
+int KBX$LoadColumnData(KbxRecordLine** lines, int* rowCount, const char* dsm, const char* alias,
+                       const char* table, const CStringList* selection);
+int KBX$DirectLoadRowData(KbxRecordLine** lines, int* rowCount, const char* dsm, const char* db,
+                          const char* table, const CStringList* selection);
+int KBX$DirectLoadColumnData(KbxRecordLine** lines, int* rowCount, const char* dsm, const char* db,
+                             const char* table, const CStringList* selection);
+int KBX$LoadRowRecords(KbxRecordLine** lines, int* count, const char* dsm, const char* alias,
+                       const char* table, const char* filterColumn, const char* filterText, int filterFlags);
+int KBX$Get_LinkDefList(DsmLinkDef** head, const char* dsm);
+int KBX$Get_LinkDef(DsmLinkDef** definition, const char* dsm, const char* link);
+int KBX$Get_Link_Definition(CString* alias, CString* table, CString* keyColumn, const char* dsm,
+                            const char* link);
+int KBX$Get_DBLinkDefs(CStringList* links, const char* dsm, const char* alias, const char* table);
+int KBX$Create_LinkDef(const char* link, const char* dsm, const char* alias, const char* table,
+                       const char* keyColumn);
+int KBX$Remove_LinkDef(const char* dsm, const char* link, int flag);
+int KBX$DBL_GetLinkedEntities(CStringList* handles, CStringList* inconsistent, const char* dsm,
+                              const char* link, int flags);
+int KBX$DBL_GetEntitiesLinkDefs(CStringList* links, const char* dsm, CStringList* handles);
+int KBX$DBL_ConnectEntity2Recordset(const char* dsm, const char* link, KbxRecordLine* first,
+                                    const char* handle);
+int KBX$DBL_ConnectEntities2Recordset(const char* dsm, const char* link, KbxRecordLine* first,
+                                      CStringList* handles);
+int KBX$DBL_GetEntityLinkValue(COleVariant* value, const char* dsm, const char* link, const char* handle);
+int KBX$DBL_SetEntityLinkValue(const char* dsm, const char* link, const char* handle, VARIANT value,
+                               int flag);
+int KBX$DBL_FindEntityByLinkValue(CStringList* handles, const char* dsm, const char* link, VARIANT value,
+                                  CStringList* candidates);
+int KBX$DLG_CreateAlias(CString* alias, const char* dsm, const char* defaultDb, const char* title);
+int KBX$DLG_EditAlias(CString* alias, const char* dsm, const char* title, int flags);

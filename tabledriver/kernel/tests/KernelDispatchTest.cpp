@@ -142,4 +142,33 @@ TEST_F(KernelDispatchTest, DeletingTablesClosesTheirBrowsers) {
   EXPECT_EQ(g_closes, 3);  // two for T, one for U (its close did not remove it)
 }
 
+TEST_F(KernelDispatchTest, ForwardersCheckTheirArgumentsBeforeTheModule) {
+  CStringList empty;
+  CString alias;
+  DsmLinkDef* links = nullptr;
+  KbxRecordLine* lines = nullptr;
+  int count = 0;
+  auto text = [](const char* s) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = SysAllocString(s);
+    return v;
+  };
+  const std::vector<std::tuple<const char*, int, int>> cases = {
+      {"column list before the module", KBX$DeleteTableColumns("ODBC", "A", "T", &empty), 17},
+      {"no recordset", KBX$UpdateTableData(nullptr, 8), 15},
+      {"no lines", KBX$UpdateRowColData("ODBC", "A", "T", nullptr, 8), 15},
+      {"empty selection", KBX$LoadRowData(&lines, &count, "ODBC", "A", "T", &empty), 17},
+      {"dialog without module name", KBX$DLG_EditAlias(&alias, "", "", 0), 4},
+      {"module without the function", KBX$AddTableRow("MAP-OD", "A", "T"), 3},
+      {"unknown module", KBX$Get_LinkDefList(&links, "ODBC"), 2},
+      {"forwarded", KBX$Get_LinkDefList(&links, "dict"), 0},
+      // The variant goes to the module as a copy; both are cleared.
+      {"variant forwarded", KBX$DBL_SetEntityLinkValue("DICT", "Nirgends", "1F", text("7"), 0), 24},
+      {"variant, unknown module", KBX$DBL_FindEntityByLinkValue(&empty, "ODBC", "L", text("7"), &empty), 2},
+  };
+  for (const auto& [what, actual, expected] : cases) EXPECT_EQ(actual, expected) << what;
+}
+
 }  // namespace
