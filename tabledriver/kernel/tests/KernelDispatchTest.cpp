@@ -8,9 +8,11 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/base/ScriptedDriver.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/win/Module.h"
 #include "tabledriver/kernel/KernelDispatch.h"
+#include "tabledriver/kernel/QuestionDialog.h"
 #include "tabledriver/store/tests/StoreFixture.h"
 
 namespace {
@@ -169,6 +171,37 @@ TEST_F(KernelDispatchTest, ForwardersCheckTheirArgumentsBeforeTheModule) {
       {"variant, unknown module", KBX$DBL_FindEntityByLinkValue(&empty, "ODBC", "L", text("7"), &empty), 2},
   };
   for (const auto& [what, actual, expected] : cases) EXPECT_EQ(actual, expected) << what;
+}
+
+TEST_F(KernelDispatchTest, ConfirmationsAskBeforeTheyRemove) {
+  ov::ScopedScriptedDriver ui;
+  DsmColumnDef column;
+  column.columnName = "Nr";
+  ASSERT_EQ(KBX$RegisterAlias("DICT", "A", "a.mdb", 0), 0);
+  ASSERT_EQ(KBX$CreateTableColumns("DICT", "A", "T", &column), 0);
+  g_browsers = {{"DICT", "A", "T"}};
+  EXPECT_EQ(KBX$DLG_DeleteTable("DICT", "Z", "T", ""), 9);  // asks nothing
+  ui->addScript("@click Cancel\n");
+  EXPECT_EQ(KBX$DLG_DeleteTable("DICT", "A", "T", ""), -100);
+  CStringList names;
+  DsmTableDef* tables = nullptr;
+  EXPECT_EQ(KBX$GetDBTables(&names, &tables, "DICT", "A", 0), 0);  // still there
+  EXPECT_EQ(g_browsers.size(), 1u);
+  ui->addScript("@click OK\n");
+  EXPECT_EQ(KBX$DLG_DeleteTable("DICT", "A", "T", ""), 0);
+  EXPECT_EQ(KBX$GetDBTables(&names, &tables, "DICT", "A", 0), 11);
+  EXPECT_TRUE(g_browsers.empty());
+  // Cancelling the alias question answers -100; continuing with the box checked removes it from every module.
+  ui->addScript("@click Cancel\n");
+  EXPECT_EQ(KBX$DLG_RemoveAlias("DICT", "A", "", 1), -100);
+  EXPECT_EQ(KBX$FindDSMAlias("DICT", "A"), 0);
+  ui->addScript("@click check\n@click OK\n");
+  EXPECT_EQ(KBX$DLG_RemoveAlias("DICT", "A", "", 1), 0);
+  EXPECT_EQ(KBX$FindDSMAlias("DICT", "A"), 9);
+  EXPECT_EQ(KBX$DLG_RemoveLinkDef("DICT", "", "", 1), 38);
+  ui->addScript("@click Cancel\n");
+  EXPECT_EQ(KBX$DLG_RemoveLinkDef("DICT", "L", "", 1), -100);
+  FreeTableDefs(&tables);
 }
 
 }  // namespace
