@@ -5,6 +5,7 @@
 #include "platform/uikits/CoolControls.h"
 #include "platform/win/Module.h"
 #include "tabledriver/exports/Exports.h"
+#include "tabledriver/store/InterfaceHelpers.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/store/MessageBoxes.h"
 
@@ -26,20 +27,6 @@ Fn kernelFunction(const char* name) {
   if (!theKbxSystem.kernelInstance) return nullptr;
   return reinterpret_cast<Fn>(GetProcAddress(reinterpret_cast<HMODULE>(theKbxSystem.kernelInstance), name));
 }
-
-// The driver module as the class library's resource module while it lives.
-class DriverResourceScope {
- public:
-  DriverResourceScope() : saved_(AfxGetResourceHandle()) {
-    AfxSetResourceHandle(theKbxSystem.moduleInstance);
-  }
-  ~DriverResourceScope() { AfxSetResourceHandle(saved_); }
-  DriverResourceScope(const DriverResourceScope&) = delete;
-  DriverResourceScope& operator=(const DriverResourceScope&) = delete;
-
- private:
-  HINSTANCE saved_;
-};
 
 bool listHas(const CStringList& list, const CString& text) {
   for (POSITION p = list.GetHeadPosition(); p;)

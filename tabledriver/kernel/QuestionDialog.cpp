@@ -5,6 +5,7 @@
 #include "platform/uikits/CoolControls.h"
 #include "tabledriver/kernel/KernelDispatch.h"
 #include "tabledriver/store/DrawingStore.h"
+#include "tabledriver/store/InterfaceHelpers.h"
 #include "tabledriver/store/KbxSystem.h"
 
 namespace {
@@ -17,19 +18,6 @@ bool isEmpty(const char* s) { return !s || !*s; }
 // "<key's text> <name> ?"
 std::string question(const char* key, const char* name) { return text(key) + " " + name + " ?"; }
 std::string titleOf(const char* given, const char* key) { return isEmpty(given) ? text(key) : given; }
-
-class ResourceScope {
- public:
-  ResourceScope() : saved_(AfxGetResourceHandle()) {
-    if (pKbxSystem) AfxSetResourceHandle(pKbxSystem->moduleInstance);
-  }
-  ~ResourceScope() { AfxSetResourceHandle(saved_); }
-  ResourceScope(const ResourceScope&) = delete;
-  ResourceScope& operator=(const ResourceScope&) = delete;
-
- private:
-  HINSTANCE saved_;
-};
 
 }  // namespace
 
@@ -77,7 +65,7 @@ BOOL CYN_Msg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 bool CYN_Msg::Ask(int, const char* title, int& check, const char* firstLine, const char* secondLine,
                   const char* continueText, const char* cancelText) {
-  ResourceScope resources;
+  DriverResourceScope resources;
   CYN_Msg dialog;
   dialog.m_title = title ? title : "";
   dialog.m_firstLine = firstLine ? firstLine : "";
