@@ -4,6 +4,7 @@
 
 #include "platform/win/Module.h"
 #include "tabledriver/store/DrawingStore.h"
+#include "tabledriver/store/EntityLinks.h"
 #include "tabledriver/store/Guard.h"
 #include "tabledriver/store/KbxSystem.h"
 
@@ -541,4 +542,16 @@ int KBX$DLG_EditAlias(CString* alias, const char* dsm, const char* title, int fl
   if (isEmpty(dsm)) return KBX_ERR_MODULE;
   return guardedForward<DSM_DLG_EditAlias>("KBX$DLG_EditAlias", dsm, "DLG_EditAlias", alias, dsm, title,
                                            flags);
+}
+
+HMODULE KBX$GetDsmInstance(const char* dsm) {
+  const KbxDsmModule* module = FindDsmModule(dsm);
+  return module ? module->library : nullptr;
+}
+
+int KBX$CheckLinkOwner(CString* result, const char* handle) {
+  std::string source;
+  const int answer = CheckEntityLink(source, handle, "OVAX$KBX$LINXDEF$*", 1);
+  if (result) *result = source.c_str();
+  return answer;
 }

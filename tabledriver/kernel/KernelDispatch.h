@@ -109,3 +109,10 @@ int KBX$DBL_FindEntityByLinkValue(CStringList* handles, const char* dsm, const c
                                   CStringList* candidates);
 int KBX$DLG_CreateAlias(CString* alias, const char* dsm, const char* defaultDb, const char* title);
 int KBX$DLG_EditAlias(CString* alias, const char* dsm, const char* title, int flags);
+
+// The module's library instance, null for an unknown module.
+HMODULE KBX$GetDsmInstance(const char* dsm);
+// The copied-entity check with repair on the entity's link data of every
+// link: its answer (1 consistent or repaired, 0 a copy of an existing
+// entity or a missing one), the source handle into result.
+int KBX$CheckLinkOwner(CString* result, const char* handle);

@@ -121,6 +121,18 @@ TEST_F(KernelDispatchTest, EveryModuleAddsToTheCountersAndQuitRunsOnce) {
                                    "LINX", 1000, handle.c_str(), 1071, 1, 0));
   ASSERT_EQ(acdbEntMake(copy.get()), RTNORM);
   int count = 7, bad = 7;
+  // The copy's source exists: not its own link owner, and left as it is.
+  ads_name copied;
+  acdbEntLast(copied);
+  ov::ResBufPtr copiedList(acdbEntGet(copied));
+  std::string copyHandle;
+  for (const resbuf* rb = copiedList.get(); rb; rb = rb->rbnext)
+    if (rb->restype == 5) copyHandle = rb->resval.rstring;
+  CString source;
+  EXPECT_EQ(KBX$CheckLinkOwner(&source, copyHandle.c_str()), 0);
+  EXPECT_EQ(source, handle.c_str());
+  EXPECT_EQ(KBX$GetDsmInstance("dict"), theKbxSystem.pModules->library);
+  EXPECT_EQ(KBX$GetDsmInstance("ODBC"), nullptr);
   EXPECT_EQ(KBX$ProofConsistency(&count, &bad, "*", -1), 0);
   EXPECT_EQ(count, 1);  // reset; the line whose own handle names nothing is repaired once
   EXPECT_EQ(bad, 2);    // the copy of an existing line, counted by each driver record
