@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/cad/ed/Documents.h"
 #include "platform/win/Path.h"
 
 namespace ov::images {
@@ -44,6 +45,14 @@ bool fileExists(std::string_view path) {
     return true;
   }
   return errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG;
+}
+
+std::string drawingBaseName() {
+  AcApDocument* document = acDocManager->curDocument();
+  if (!document) return {};
+  const std::string name = document->fileName();
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 }  // namespace ov::images

@@ -20,5 +20,7 @@ std::string extensionOf(std::string_view path);
 // without read permission): such a name is taken, so it must not be
 // overwritten unasked.
 bool fileExists(std::string_view path);
+// The current document's file name without the part from its last dot on.
+std::string drawingBaseName();
 
 }  // namespace ov::images

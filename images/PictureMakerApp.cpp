@@ -5,6 +5,7 @@
 #include "images/ImageEdit.h"
 #include "images/ImageFileNames.h"
 #include "images/ImageTexts.h"
+#include "images/MainDialog.h"
 #include "images/PictureMakerSettings.h"
 #include "images/ProductCore.h"
 #include "platform/cad/app/CommandStack.h"
@@ -19,6 +20,7 @@ namespace ov::images {
 namespace {
 
 constexpr const char* kGroup = "PICTUREMAKER_Group_";
+constexpr int kCreateCode = 32;
 constexpr int kEditCode = 64;
 // Message codes the entry point also takes for unload and invoke.
 constexpr int kUnloadAlias = 101;
@@ -26,6 +28,23 @@ constexpr int kInvokeAlias = 102;
 
 CVexOApp* runningApp = nullptr;
 bool prepared = false;
+
+// What the module's resource script holds: the dialogs' icons (5, and 12012
+// and 15011 of the editor box) and the bitmaps of the main dialog's buttons
+// and pictures, small solid images.
+void registerImageResources(HINSTANCE module) {
+  const auto solid = [](int size, COLORREF colour) {
+    ov::mfc::ResourceImage image;
+    image.width = image.height = size;
+    image.pixels.assign(static_cast<std::size_t>(size) * size, colour);
+    return image;
+  };
+  ov::mfc::setIconResource(5, solid(32, RGB(0, 96, 160)), module);
+  ov::mfc::setIconResource(12012, solid(16, RGB(0, 64, 192)), module);
+  ov::mfc::setIconResource(15011, solid(16, RGB(128, 96, 64)), module);
+  for (UINT bitmap : {12019u, 12021u, 12033u, 12024u, 14023u, 14025u, 12036u})
+    ov::mfc::setBitmapResource(bitmap, solid(16, RGB(192, 192, 192)), module);
+}
 HINSTANCE hostState = nullptr;
 
 // The module file's path, read with a buffer grown until the path fits.
@@ -51,8 +70,9 @@ AcRx::AppRetCode initModule(void* appId) {
   if (const char* enabler = enablerForRelease(hostRelease().major)) {
     if (!acrxDynamicLinker->loadModule(enabler, true, false)) return AcRx::kRetError;
   }
-  // OVAX_IMGCREATE (code 32) comes with its main dialog.
+  acedRegCmds->addCommand(kGroup, "OVAX_IMGCREATE", "OVAX_IMGCREATE", ACRX_CMD_MODAL, &runImgCreate);
   acedRegCmds->addCommand(kGroup, "OVAX_IMGEDIT", "OVAX_IMGEDIT", ACRX_CMD_MODAL, &runImgEdit);
+  acedDefun("C:OVAX_IMGCREATE", kCreateCode);
   acedDefun("C:OVAX_IMGEDIT", kEditCode);
   return AcRx::kRetOK;
 }
@@ -63,11 +83,14 @@ AcRx::AppRetCode unloadModule() {
   settings.companionLibrary = nullptr;
   acedRegCmds->removeGroup(kGroup);
   acedUndef("C:OVAX_IMGEDIT", kEditCode);
+  acedUndef("C:OVAX_IMGCREATE", kCreateCode);
   return AcRx::kRetOK;
 }
 
 AcRx::AppRetCode invokeFunction() {
-  if (acedGetFunCode() == kEditCode) runImgEdit();
+  const int code = acedGetFunCode();
+  if (code == kCreateCode) runImgCreate();
+  if (code == kEditCode) runImgEdit();
   return AcRx::kRetOK;
 }
 
@@ -80,6 +103,7 @@ BOOL CVexOApp::InitInstance() {
   PictureMakerSettings& settings = pictureMakerSettings();
   settings = PictureMakerSettings{};
   prepared = false;
+  registerImageResources(m_hInstance);
   settings.moduleFolder = folderOf(modulePath(m_hInstance));
   setImageTextFile(settings.moduleFolder + "Picturemaker.msg");
   readImageCaptions();
@@ -129,6 +153,15 @@ void preparePictureMakerCommand() {
   if (const auto folder = coreUserIniPath(s.moduleKey)) s.userIniFolder = *folder;
   if (const auto file = coreUserIniFile(s.moduleKey, "Picturemaker.ini")) s.userIniFile = *file;
   readImageSettings(s, pictureMakerApp());
+}
+
+void runImgCreate() {
+  keepHostModuleState();
+  AfxSetResourceHandle(pictureMakerApp().m_hInstance);
+  preparePictureMakerCommand();
+  CVexODialog dialog;
+  dialog.DoModal();
+  setMainDialogWindow(nullptr);
 }
 
 void runImgEdit() {

@@ -29,6 +29,7 @@ HINSTANCE hostModuleState();
 
 // The paths and settings the first command needs; once per load.
 void preparePictureMakerCommand();
+void runImgCreate();
 void runImgEdit();
 
 }  // namespace ov::images

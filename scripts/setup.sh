@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libminizip-dev
+  libjpeg-dev        # the plot engine of the CAD host stand-in writes JPEG plots
   python3 python3-ezdxf
   libcgal-dev        # only for the triangulation comparison benchmark
   gimp               # the image module assembles layered images with it (tests run it headless)

@@ -26,6 +26,7 @@
 
 class AcDbBlockTable;
 class AcDbBlockTableRecord;
+class AcDbPlotSettingsValidator;
 class AcDbDatabase;
 class AcDbDictionary;
 class AcDbDimStyleTable;
@@ -336,6 +337,8 @@ class AcDbHostApplicationServices {
   // The host's release (see platform/cad/db/HostRelease.h).
   int releaseMajorVersion() const;
   int releaseMinorVersion() const;
+  // The one validator through which plot settings change.
+  AcDbPlotSettingsValidator* plotSettingsValidator() const;
 
  private:
   AcDbDatabase* working_ = nullptr;

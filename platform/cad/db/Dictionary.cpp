@@ -396,6 +396,22 @@ Acad::ErrorStatus AcDbLayout::setLayoutName(const char* name) {
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbLayout::getPlotCfgName(const char*& name) const {
+  name = printerName_.c_str();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLayout::getCanonicalMediaName(const char*& name) const {
+  name = paperSize_.c_str();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLayout::getPlotWindowArea(double& xmin, double& ymin, double& xmax,
+                                                double& ymax) const {
+  xmin = window_[0], ymin = window_[1], xmax = window_[2], ymax = window_[3];
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbLayout::setBlockTableRecordId(AcDbObjectId id) {
   block_ = id;
   return Acad::eOk;
@@ -704,6 +720,17 @@ void AcDbLayout::describe(ov::db::TableBuilder<AcDbLayout>& t) {
         });
   t.real(44, "paper width", &AcDbLayout::paperWidth_, 0.0);
   t.real(45, "paper height", &AcDbLayout::paperHeight_, 0.0);
+  const int windowCodes[4] = {48, 49, 140, 141};
+  for (int i = 0; i < 4; ++i)
+    t.field(
+        windowCodes[i], FieldKind::Real, "plot window", Tag::real(windowCodes[i], 0.0), kOptional,
+        [i, code = windowCodes[i]](const AcDbLayout& l, FieldContext&) {
+          return Tag::real(code, l.window_[i]);
+        },
+        [i](AcDbLayout& l, const Tag& v, FieldContext&) {
+          l.window_[i] = v.x;
+          return true;
+        });
   t.int16(70, "plot flags", &AcDbLayout::plotFlags_, 688);
   t.int16(72, "paper units", &AcDbLayout::paperUnits_, 1);
   t.int16(73, "plot rotation", &AcDbLayout::plotRotation_, 0);

@@ -152,12 +152,24 @@ class AcDbViewport;
 class AcDbEntity;
 
 // Plot settings and layout: a layout ties a paper-space block to its name,
-// tab order and paper limits.
+// tab order and paper limits, and holds how it is plotted (changed through
+// the plot-settings validator).
 class AcDbLayout : public AcDbObject {
   OV_DB_DECLARE(AcDbLayout)
 
  public:
+  enum PlotType { kDisplay = 0, kExtents = 1, kLimits = 2, kView = 3, kWindow = 4, kLayout = 5 };
+  enum PlotRotation { k0degrees = 0, k90degrees = 1, k180degrees = 2, k270degrees = 3 };
+
   AcDbLayout() = default;
+  // The plotter configuration ("none_device" when none) and the paper's
+  // canonical name; the texts live as long as the open object.
+  Acad::ErrorStatus getPlotCfgName(const char*& name) const;
+  Acad::ErrorStatus getCanonicalMediaName(const char*& name) const;
+  PlotType plotType() const { return static_cast<PlotType>(plotType_); }
+  PlotRotation plotRotation() const { return static_cast<PlotRotation>(plotRotation_); }
+  // The corners of the plot window (of a window plot).
+  Acad::ErrorStatus getPlotWindowArea(double& xmin, double& ymin, double& xmax, double& ymax) const;
   Acad::ErrorStatus getLayoutName(std::string& name) const;
   Acad::ErrorStatus setLayoutName(const char* name);
   int getTabOrder() const { return tabOrder_; }
@@ -182,6 +194,7 @@ class AcDbLayout : public AcDbObject {
   int paperUnits_ = 1;
   int plotRotation_ = 0;
   int plotType_ = 5;
+  double window_[4] = {0, 0, 0, 0};  // lower-left x, y, upper-right x, y
   std::string styleSheet_;
   std::string name_;
   int layoutFlags_ = 1;
@@ -195,6 +208,8 @@ class AcDbLayout : public AcDbObject {
   int ucsType_ = 1;
   AcDbObjectId block_;
   AcDbObjectId lastViewport_;
+
+  friend class AcDbPlotSettingsValidator;
 };
 
 // The draw order of one block: entities drawn later cover earlier ones.

@@ -1,11 +1,13 @@
 #include "platform/cad/ed/Graphics.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <string>
 
 #include "platform/base/InteractionDriver.h"
 #include "platform/base/Transcript.h"
+#include "platform/cad/db/Color.h"
 #include "platform/cad/ed/CommandLineInput.h"
 #include "platform/cad/ed/HostVars.h"
 #include "platform/cad/ed/InputText.h"
@@ -126,3 +128,9 @@ int acedRedraw(const ads_name ent, int mode) {
 
 int acedGraphScr() { return RTNORM; }
 int acedTextScr() { return RTNORM; }
+
+unsigned long acedGetRGB(int color) {
+  if (color < 1 || color > 255) return 0;
+  const std::uint32_t rgb = acdbAciToRgb(color);
+  return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}

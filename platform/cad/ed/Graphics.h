@@ -22,4 +22,7 @@ int acedRedraw(const ads_name ent, int mode);
 // "update display".
 void acedUpdateDisplay();
 int acedGraphScr();
+// The display colour of a palette index (1-255) as a COLORREF (red in the
+// low byte); 0 (black) for other numbers.
+unsigned long acedGetRGB(int color);
 int acedTextScr();

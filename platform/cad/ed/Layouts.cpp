@@ -9,6 +9,7 @@
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Viewport.h"
 #include "platform/cad/ed/HostVars.h"
+#include "platform/cad/ed/PageSetupDialog.h"
 #include "platform/win/CodePage.h"
 
 namespace {
@@ -206,4 +207,21 @@ Acad::ErrorStatus AcApLayoutManager::createLayout(const char* name, AcDbObjectId
 AcApLayoutManager* acedLayoutManager() {
   static AcApLayoutManager manager;
   return &manager;
+}
+
+int AcApLayoutManager::pageSetup(AcDbObjectId layoutBlockId, void*, bool) {
+  AcDbObjectId layoutId;
+  if (!layoutBlockId.isNull()) {
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, layoutBlockId, AcDb::kForRead) != Acad::eOk) return 0;
+    layoutId = block->getLayoutId();
+    block->close();
+  } else {
+    std::string name;
+    if (getActiveLayoutName(name, true) != Acad::eOk) return 0;
+    layoutId = findLayoutNamed(name.c_str());
+  }
+  if (layoutId.isNull()) return 0;
+  ov::PageSetupDialog dialog(layoutId, layoutName(layoutId));
+  return dialog.run() ? 1 : 0;
 }

@@ -27,6 +27,11 @@ class AcApLayoutManager {
   // A paper layout with a paper-space block of its own; eDuplicateKey when
   // the name is taken.
   Acad::ErrorStatus createLayout(const char* name, AcDbObjectId& layoutId, AcDbObjectId& blockId);
+  // The page-setup dialog of the layout whose block is given (the active
+  // layout when none is): answered by the script (PageSetupDialog.h). 1
+  // when it ended with OK, 0 otherwise.
+  int pageSetup(AcDbObjectId layoutBlockId = AcDbObjectId(), void* parent = nullptr,
+                bool isPageSetupDialog = true);
 };
 
 // The host's one layout manager.

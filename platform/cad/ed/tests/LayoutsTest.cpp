@@ -6,11 +6,16 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/base/ScriptedDriver.h"
+#include "platform/base/Transcript.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/ObjectTags.h"
+#include "platform/cad/db/PlotSettingsValidator.h"
 #include "platform/cad/db/Viewport.h"
 #include "platform/cad/ed/Documents.h"
+#include "platform/cad/ed/Graphics.h"
 #include "platform/cad/ed/HostCommands.h"
 #include "platform/cad/ed/HostVars.h"
 #include "platform/cad/ed/Ucs.h"
@@ -136,6 +141,72 @@ TEST_F(LayoutsTest, UcsIsSetAndRestoredThroughTheVariables) {
   skewed.setCoordSystem(AcGePoint3d(0, 0, 0), AcGeVector3d(2, 0, 0), AcGeVector3d(0, 1, 0),
                         AcGeVector3d(0, 0, 1));
   EXPECT_EQ(acedSetCurrentUCS(skewed), Acad::eInvalidInput);
+}
+
+// The page setup changes the layout's plot settings only on OK; the window
+// is kept with the layout (the codes a drawing file stores it under).
+TEST_F(LayoutsTest, PageSetupChangesThePlotSettingsThroughTheValidator) {
+  AcApLayoutManager* manager = acedLayoutManager();
+  const auto settings = [&] {
+    AcDbLayout* layout = nullptr;
+    EXPECT_EQ(acdbOpenObject(layout, manager->modelLayoutId(), AcDb::kForRead), Acad::eOk);
+    const char* device = "";
+    const char* media = "";
+    layout->getPlotCfgName(device);
+    layout->getCanonicalMediaName(media);
+    double w[4];
+    layout->getPlotWindowArea(w[0], w[1], w[2], w[3]);
+    std::string text = std::string(device) + "|" + media + "|" + std::to_string(layout->plotType()) + "|" +
+                       std::to_string(layout->plotRotation()) + "|" + std::to_string(w[0]) + "," +
+                       std::to_string(w[3]);
+    std::string codes;
+    for (const ov::db::Tag& t : ov::db::objectTags(*layout, ov::db::TagTarget::File))
+      if (t.code == 48 || t.code == 49 || t.code == 140 || t.code == 141)
+        codes += std::to_string(t.code) + " ";
+    layout->close();
+    return text + "|" + codes;
+  };
+  const std::string before = settings();
+  EXPECT_EQ(before.rfind("none_device|", 0), 0u);
+  EXPECT_EQ(before.substr(before.rfind('|')), "|") << "no window codes while there is none";
+
+  ov::ScopedScriptedDriver driver;
+  driver->set("device", "PublishToWeb PNG.pc3").set("window", "0,0,200,150").click("Cancel");
+  EXPECT_EQ(manager->pageSetup(), 0);
+  EXPECT_EQ(settings(), before);
+
+  driver->expect("dialog", "Page Setup")
+      .set("device", "PublishToWeb PNG.pc3")
+      .set("media", "VGA_(640.00_x_480.00_Pixels)")
+      .set("area", "Window")
+      .set("window", "-5,-2,200,150")
+      .set("rotation", "90")
+      .click("OK");
+  EXPECT_EQ(manager->pageSetup(), 1);
+  EXPECT_EQ(settings(),
+            "PublishToWeb PNG.pc3|VGA_(640.00_x_480.00_Pixels)|4|1|-5.000000,150.000000|48 49 140 141 ");
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Dialog, "Page Setup - Model closed with OK"));
+
+  // Wrong values are refused and the dialog stays open.
+  driver->set("rotation", "45");
+  driver->click("Cancel");
+  EXPECT_THROW(manager->pageSetup(), std::exception);
+
+  const char* locale = nullptr;
+  AcDbLayout* layout = nullptr;
+  ASSERT_EQ(acdbOpenObject(layout, manager->modelLayoutId(), AcDb::kForRead), Acad::eOk);
+  AcDbPlotSettingsValidator* v = acdbHostApplicationServices()->plotSettingsValidator();
+  EXPECT_EQ(v->getLocaleMediaName(layout, "VGA_(640.00_x_480.00_Pixels)", locale), Acad::eOk);
+  EXPECT_STREQ(locale, "VGA (640.00 x 480.00 Pixels)");
+  EXPECT_EQ(v->setPlotType(layout, AcDbLayout::kWindow), Acad::eNotOpenForWrite);
+  layout->close();
+}
+
+TEST(Colours, PaletteColoursAsColorRefs) {
+  EXPECT_EQ(acedGetRGB(1), 0x0000FFul) << "red in the low byte";
+  EXPECT_EQ(acedGetRGB(5), 0xFF0000ul);
+  EXPECT_EQ(acedGetRGB(0), 0ul);
+  EXPECT_EQ(acedGetRGB(256), 0ul);
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+// OVAX_IMGCREATE run by the console host on the sample drawing with GIMP as
+// Debian ships it: the layout's window plotted once per layer, the plots
+// assembled into a layered image, the raster and its world file written and
+// the image inserted on the chosen layer, as the files and the saved drawing
+// show them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/win/tests/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ov::test::readBytes;
+using ov::test::writeBytes;
+
+// GIMP under the name the module expects, with the scripts folder beside it
+// ("bin/../share/gimp/2.10/scripts") handed to GIMP as a profile of its own.
+constexpr const char* kGimpWrapper = R"sh(#!/bin/sh
+here=$(cd "$(dirname "$0")" && pwd)
+export GIMP2_DIRECTORY="$here/../profile"
+mkdir -p "$GIMP2_DIRECTORY/scripts"
+cp "$here/../share/gimp/2.10/scripts/"*.scm "$GIMP2_DIRECTORY/scripts/" 2>/dev/null
+exec gimp-console-2.10 "$@"
+)sh";
+
+std::size_t countOf(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+int run(const std::string& command, std::string& output, const std::string& logFile) {
+  const int status = std::system((command + " > '" + logFile + "' 2>&1").c_str());
+  output = readBytes(logFile);
+  return status;
+}
+
+TEST(ImageCreationInOvhost, GimpAssemblesThePlotsAndTheImageIsInserted) {
+  ov::test::ScratchFolder dir;
+  const std::string drawing = dir / "site.dxf";
+  std::string output;
+  ASSERT_EQ(run(std::string("'") + OV_MAKE_SITE + "' '" + drawing + "'", output, dir / "make.txt"), 0)
+      << output;
+
+  fs::create_directories(dir / "gimp/bin");
+  fs::create_directories(dir / "gimp/share/gimp/2.10/scripts");
+  const std::string gimp = dir / "gimp/bin/gimp-console-2.10.exe";
+  writeBytes(gimp, kGimpWrapper);
+  ::chmod(gimp.c_str(), 0755);
+  fs::create_directories(dir / "out");
+  const std::string base = dir / "out/site";
+  writeBytes(dir / "run.scr",
+             "-LAYER\nM\nBild\n\n"
+             "OVAX_IMGCREATE\n"
+             "@expect dialog 12000\n"
+             "@set plotFile " +
+                 base +
+                 "\n"
+                 "@set editor #1\n"
+                 "@set fileType TIF\n"
+                 "@click 12032\n"
+                 "@set path " +
+                 gimp +
+                 "\n"
+                 "@click 14036\n"
+                 "@box Yes\n");
+  ASSERT_EQ(run(std::string("'") + OVHOST_PATH + "' --home '" + dir.path() +
+                    "/home' --load PictureMaker --script '" + dir / "run.scr" + "' -o '" + dir / "out.dxf" +
+                    "' '" + drawing + "'",
+                output, dir / "ovhost.txt"),
+            0)
+      << output;
+
+  // The per-layer plots are gone, the layered image and the raster are there.
+  for (int i = 0; i < 3; ++i)
+    EXPECT_FALSE(fs::exists(base + "(Layer" + std::to_string(i) + ").png")) << output;
+  ASSERT_TRUE(fs::exists(base + ".psd")) << output;
+  ASSERT_TRUE(fs::exists(base + ".tif")) << output;
+  EXPECT_TRUE(fs::exists(dir / "gimp/share/gimp/2.10/scripts/Picturemaker.scm")) << "installed on Yes";
+  // One layer per drawing layer, named as the layer, read back by another reader.
+  std::string layers;
+  ASSERT_EQ(run("/usr/bin/python3 -c \"from psd_tools import PSDImage; "
+                "print(','.join(sorted(l.name for l in PSDImage.open('" +
+                    base + ".psd'))))\"",
+                layers, dir / "psd.txt"),
+            0)
+      << layers;
+  EXPECT_NE(layers.find("Baeume,Gebaeude,Wege"), std::string::npos) << layers;
+
+  // 200 by 150 units over 800 by 600 pixels: a quarter unit per pixel. The
+  // world file is named from the plot file type.
+  EXPECT_EQ(readBytes(base + ".pgw"),
+            "0.25000000000000\r\n0.00000000000000\r\n0.00000000000000\r\n-0.25000000000000\r\n"
+            "0.00000000000000\r\n150.00000000000000\r\n");
+
+  const std::string dxf = readBytes(dir / "out.dxf");
+  const std::size_t image = dxf.find("\nIMAGE\n");
+  ASSERT_NE(image, std::string::npos);
+  EXPECT_NE(dxf.find("\n  8\nBild\n", image), std::string::npos);
+  EXPECT_EQ(countOf(dxf, "\n  0\nIMAGEDEF\n"), 1u);
+  EXPECT_NE(dxf.find(base + ".tif"), std::string::npos);
+
+  // The settings written after the run, nine keys.
+  std::string ini;
+  for (const auto& entry : fs::recursive_directory_iterator(dir / "home"))
+    if (entry.path().filename() == "Picturemaker.ini") ini = readBytes(entry.path().string());
+  for (const char* key : {"Program=Gimp", "GimpFilePath=", "LayerKey=", "Transparency=", "Frame=",
+                          "Background=", "Format=TIF", "ResolutionXY=", "ResolutionUnits="})
+    EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
+}
+
+}  // namespace

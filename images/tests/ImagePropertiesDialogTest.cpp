@@ -1,0 +1,86 @@
+// The image-properties dialog on the module record: the unit switch, the
+// refusal of a resolution that is not positive, and the drawing's image
+// frames following the frame choice.
+#include "images/ImagePropertiesDialog.h"
+
+#include <gtest/gtest.h>
+
+#include "images/PictureMakerSettings.h"
+#include "images/RasterDrawing.h"
+#include "platform/base/ScriptedDriver.h"
+#include "platform/base/Transcript.h"
+#include "platform/cad/ed/Documents.h"
+
+namespace ov::images {
+namespace {
+
+class ImagePropertiesDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    acDocManager->ovCloseAll();
+    ASSERT_NE(acDocManager->ovNewDocument("site.dwg"), nullptr);
+    saved_ = pictureMakerSettings();
+    pictureMakerSettings() = PictureMakerSettings{};
+    transcript().clear();
+  }
+  void TearDown() override {
+    pictureMakerSettings() = saved_;
+    acDocManager->ovCloseAll();
+  }
+  PictureMakerSettings saved_;
+};
+
+TEST_F(ImagePropertiesDialogTest, UnitSwitchRefusalAndTheRecord) {
+  ScopedScriptedDriver driver;
+  // 72 pixels per inch become 28.346 per cm, and back 71.999 (three places each time).
+  driver->set("unit", "Pixel/cm").click("12041");
+  CVexOIPDialog toCm("EPS");
+  EXPECT_EQ(toCm.DoModal(), IDOK);
+  EXPECT_DOUBLE_EQ(pictureMakerSettings().resolution, 28.346);
+  EXPECT_EQ(pictureMakerSettings().resolutionUnit, ResolutionUnit::PixelPerCm);
+  driver->set("unit", "Pixel/inch").click("12041");
+  CVexOIPDialog toInch("eps");
+  EXPECT_EQ(toInch.DoModal(), IDOK);
+  EXPECT_DOUBLE_EQ(pictureMakerSettings().resolution, 71.999);
+
+  // A resolution that is not positive keeps the dialog open.
+  driver->set("resolution", "0")
+      .click("12041")
+      .box(kIdOk)
+      .set("resolution", "150")
+      .click("frameOn")
+      .click("transparencyOff")
+      .set("background", "off")
+      .click("12041");
+  CVexOIPDialog dialog("eps");
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "Resolution must be a positive number."));
+  const PictureMakerSettings& s = pictureMakerSettings();
+  EXPECT_DOUBLE_EQ(s.resolution, 150);
+  EXPECT_TRUE(s.frame);
+  EXPECT_FALSE(s.transparency);
+  EXPECT_FALSE(s.background);
+  bool shown = false;
+  ASSERT_TRUE(getImageFrameVariable(shown));
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(ImagePropertiesDialogTest, RasterPlotsKeepTheResolutionAndCancelKeepsTheRecord) {
+  ScopedScriptedDriver driver;
+  // The resolution belongs to PostScript plots only.
+  driver->click("frameOff").click("12041");
+  CVexOIPDialog png("png");
+  EXPECT_EQ(png.DoModal(), IDOK);
+  bool shown = true;
+  ASSERT_TRUE(getImageFrameVariable(shown));
+  EXPECT_FALSE(shown) << "frames off in the drawing too";
+
+  driver->click("frameOn").click("transparencyOff").click("12042");
+  CVexOIPDialog cancelled("eps");
+  EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+  EXPECT_FALSE(pictureMakerSettings().frame);
+  EXPECT_TRUE(pictureMakerSettings().transparency);
+}
+
+}  // namespace
+}  // namespace ov::images
