@@ -80,6 +80,10 @@ BOOL cDlgBusBay::OnInitDialog() {
   CDialog::OnInitDialog();
   setDialogIcon(*this);
   for (int i = 0; i < 11; ++i) buttons_[i].SubclassDlgItem(kIconButtons[i], this);
+  loadButtonStrip(pictures_, kSmallButtonStrip);
+  setButtonPictures(*this, pictures_, {{1020, kSelectObject}, {1030, kTextHeight}, {1022, kLayers}});
+  for (int i = 0; i < 8; ++i) setButtonPictures(*this, pictures_, {{kFirstValue + 2 * i + 1, kPickPoint}});
+  showPicture(*this, 1003, kBusBayPicture);
   fields_[0].SubclassDlgItem(kTextHeightField, this);
   for (int i = 0; i < 8; ++i) fields_[i + 1].SubclassDlgItem(kFirstValue + 2 * i, this);
   SetWindowText(tx(key::TiBusBay).c_str());

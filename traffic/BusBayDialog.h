@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/mfc/Dialog.h"
+#include "platform/mfc/ImageList.h"
 #include "traffic/SmallControls.h"
 
 namespace trf {
@@ -33,6 +34,7 @@ class cDlgBusBay : public CDialog {
   BusBayState& state_;
   cEditReal fields_[9];
   cBtnIndic buttons_[11];
+  CImageList pictures_;
 };
 
 }  // namespace trf

@@ -95,6 +95,16 @@ BOOL DlgCircleCon::OnInitDialog() {
   CDialog::OnInitDialog();
   setDialogIcon(*this);
   for (int i = 0; i < 7; ++i) buttons_[i].SubclassDlgItem(kIconButtons[i], this);
+  loadButtonStrip(pictures_, kButtonStrip);
+  setButtonPictures(*this, pictures_,
+                    {{7113, kSelectObject},
+                     {7036, kSelectObject},
+                     {7037, kSelectObject},
+                     {7117, kPickPoint},
+                     {7116, kPickPoint},
+                     {7118, kArrowDown},
+                     {7119, kArrowUp}});
+  showPicture(*this, 7016, kConnectionPicture);
   SetWindowText(tx(key::TiCircleConnection).c_str());
   const auto boxed = [](const char* k) { return " " + tx(k) + " "; };
   SetDlgItemText(7065, boxed(key::StcOverview).c_str());

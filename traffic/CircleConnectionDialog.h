@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/mfc/Dialog.h"
+#include "platform/mfc/ImageList.h"
 #include "traffic/SmallControls.h"
 
 namespace trf {
@@ -36,6 +37,7 @@ class DlgCircleCon : public CDialog {
   CircleConState& state_;
   std::string shownExit_, shownEntry_;  // what each radius edit shows
   cBtnIndic buttons_[7];
+  CImageList pictures_;
 };
 
 }  // namespace trf

@@ -93,6 +93,14 @@ BOOL DlgElCurve::OnInitDialog() {
     edits_[i].SubclassDlgItem(kEditIds[i], this);
     pickButtons_[i].SubclassDlgItem(kPickIds[i], this);
   }
+  loadButtonStrip(pictures_, kButtonStrip);
+  setButtonPictures(*this, pictures_,
+                    {{7068, kPickPoint},
+                     {7069, kPickPoint},
+                     {7080, kPickPoint},
+                     {7010, kPickPoint},
+                     {7091, kLayers},
+                     {7097, kTextHeight}});
   SetWindowText(tx(key::TiEllipticalCurves).c_str());
   const auto boxed = [](const char* k) { return " " + tx(k) + " "; };
   SetDlgItemText(7065, boxed(key::StcOverview).c_str());
@@ -144,6 +152,10 @@ void DlgElCurve::showTextHeight() {
 
 void DlgElCurve::onKind(int kind) {
   state_.kind = kind;
+  showPicture(*this, 7037,
+              kind == 2   ? kTwoCentrePicture
+              : kind == 3 ? kThreeCentrePicture
+                          : kCircularArcPicture);
   CheckRadioButton(7073, 7075, 7072 + kind);
   const auto enable = [this](int id, bool on) { GetDlgItem(id)->EnableWindow(on); };
   enable(7099, kind != 1);

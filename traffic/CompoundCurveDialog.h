@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/mfc/Dialog.h"
+#include "platform/mfc/ImageList.h"
 #include "traffic/SmallControls.h"
 
 namespace trf {
@@ -44,6 +45,7 @@ class DlgElCurve : public CDialog {
   CEditEx edits_[6];
   cBtnIndic pickButtons_[6];
   std::string shownTextHeight_;
+  CImageList pictures_;
 };
 
 }  // namespace trf

@@ -88,6 +88,8 @@ cDlgStdCrossSection::cDlgStdCrossSection(cTrafficDocCntx& context, CWnd* parent)
 BOOL cDlgStdCrossSection::OnInitDialog() {
   CDialog::OnInitDialog();
   setDialogIcon(*this);
+  loadButtonStrip(pictures_, kSmallButtonStrip);
+  setButtonPictures(*this, pictures_, {{1041, kSelectObject}});
   CRect slideRect(2, 29, 2 + 322, 29 + 127);
   MapDialogRect(&slideRect);
   slide_.Create(slideRect, this, kSlideId);
@@ -293,6 +295,8 @@ cDlgCrSectOpts::cDlgCrSectOpts(cTrafficDocCntx& context, CWnd* parent)
 BOOL cDlgCrSectOpts::OnInitDialog() {
   CDialog::OnInitDialog();
   setDialogIcon(*this);
+  loadButtonStrip(pictures_, kSmallButtonStrip);
+  for (const LayerRow& row : kRows) setButtonPictures(*this, pictures_, {{row.button, kLayers}});
   CrossSectionState& s = context_.crossSection;
   SetWindowText(tx(key::TiCrossSectionsOptions).c_str());
   SetDlgItemText(1072, (" " + tx(key::StcLayerAttributes) + " ").c_str());

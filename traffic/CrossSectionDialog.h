@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/mfc/Dialog.h"
+#include "platform/mfc/ImageList.h"
 #include "traffic/SmallControls.h"
 
 namespace trf {
@@ -42,6 +43,7 @@ class cDlgStdCrossSection : public CDialog {
   cTrafficDocCntx& context_;
   CSlide slide_;
   cEditReal widthFields_[9];
+  CImageList pictures_;
 };
 
 class cDlgCrSectOpts : public CDialog {
@@ -56,6 +58,7 @@ class cDlgCrSectOpts : public CDialog {
   void browseLibrary();
   cTrafficDocCntx& context_;
   COLORREF swatches_[8] = {};
+  CImageList pictures_;
 };
 
 // The dialog loops.

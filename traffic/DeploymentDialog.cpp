@@ -192,6 +192,19 @@ BOOL DlgDeploy::OnInitDialog() {
   CDialog::OnInitDialog();
   setDialogIcon(*this);
   for (int i = 0; i < 11; ++i) buttons_[i].SubclassDlgItem(kIconButtons[i], this);
+  loadButtonStrip(pictures_, kButtonStrip);
+  setButtonPictures(*this, pictures_,
+                    {{7168, kSelectObject},
+                     {7118, kDirection},
+                     {7119, kZoom},
+                     {7120, kZoom},
+                     {7121, kPickPoint},
+                     {7122, kPickPoint},
+                     {7097, kTextHeight},
+                     {7102, kPickPoint},
+                     {7104, kPickPoint},
+                     {7167, kLayers},
+                     {7139, kLayers}});
   lineColour = state_.lineLayer.DisplayColor();
   labelColour = state_.labelLayer.DisplayColor();
   state_.lineLayer.ShowName(this, 7165);

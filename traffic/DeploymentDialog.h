@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/mfc/Dialog.h"
+#include "platform/mfc/ImageList.h"
 #include "traffic/SmallControls.h"
 
 namespace trf {
@@ -38,6 +39,7 @@ class DlgDeploy : public CDialog {
   DeployState& state_;
   std::array<std::string, 6> shown_;  // what each number field shows
   cBtnIndic buttons_[11];
+  CImageList pictures_;
 };
 
 }  // namespace trf

@@ -102,6 +102,20 @@ BOOL DlgRoundAbout::OnInitDialog() {
   CDialog::OnInitDialog();
   setDialogIcon(*this);
   for (int i = 0; i < 11; ++i) buttons_[i].SubclassDlgItem(kPickButtons[i], this);
+  loadButtonStrip(pictures_, kButtonStrip);
+  setButtonPictures(*this, pictures_,
+                    {{7126, kPickPoint},
+                     {7113, kPickPoint},
+                     {7011, kPickPoint},
+                     {7026, kPickPoint},
+                     {7027, kPickPoint},
+                     {7031, kPickPoint},
+                     {7136, kLayers},
+                     {7029, kLayers},
+                     {7030, kLayers},
+                     {7139, kLayers},
+                     {7035, kLayers}});
+  showPicture(*this, 7017, kRoundAboutPicture);
   shown_ = {};
   CheckDlgButton(7087, state_.group ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(7129, state_.secondShown ? BST_CHECKED : BST_UNCHECKED);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/mfc/Dialog.h"
+#include "platform/mfc/ImageList.h"
 #include "traffic/SmallControls.h"
 
 namespace trf {
@@ -37,6 +38,7 @@ class DlgRoundAbout : public CDialog {
   std::array<COLORREF, 5> swatches_{};
   std::array<std::string, 6> shown_;  // what each value edit shows
   cBtnIndic buttons_[11];
+  CImageList pictures_;
 };
 
 }  // namespace trf

@@ -4,6 +4,7 @@
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/app/Rx.h"
 #include "platform/win/Module.h"
+#include "traffic/ModulePictures.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficShell.h"
 
@@ -26,6 +27,7 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
     case AcRx::kInitAppMsg:
       acrxUnlockApplication(appId);
       acrxRegisterAppMDIAware(appId);
+      trf::registerModulePictures(ownInstance());
       return trf::initTrafficApp() ? AcRx::kRetOK : AcRx::kRetError;
     case AcRx::kUnloadAppMsg:
       trf::unloadTrafficApp();

@@ -4,6 +4,8 @@
 #include "framework/MsgBox.h"
 #include "framework/Reactors.h"
 #include "platform/mfc/Button.h"
+#include "platform/mfc/GdiObjects.h"
+#include "platform/mfc/Static.h"
 #include "platform/win/Window.h"
 #include "traffic/Dispatcher.h"
 #include "traffic/TrafficContext.h"
@@ -13,8 +15,6 @@
 namespace trf {
 
 namespace {
-
-constexpr UINT kDialogIcon = 7003;
 
 cModuleReactors& reactors() {
   static cModuleReactors instance;
@@ -86,6 +86,26 @@ void dialogPosition(CDialog& dialog, int& x, int& y) {
   dialog.GetWindowRect(&window);
   x = window.left;
   y = window.top;
+}
+
+void loadButtonStrip(CImageList& pictures, UINT strip) {
+  pictures.DeleteImageList();
+  pictures.Create(strip, 16, 1, RGB(255, 0, 255));
+}
+
+void setButtonPictures(CDialog& dialog, CImageList& pictures,
+                       std::initializer_list<std::pair<int, int>> buttons) {
+  for (const auto& [id, picture] : buttons) {
+    auto* button = static_cast<CButton*>(dialog.GetDlgItem(id));
+    if (!button || picture >= pictures.GetImageCount()) continue;
+    if (HICON icon = pictures.ExtractIcon(picture)) button->SetIcon(icon);
+  }
+}
+
+void showPicture(CDialog& dialog, int staticId, UINT bitmapId) {
+  auto* picture = static_cast<CStatic*>(dialog.GetDlgItem(staticId));
+  if (!picture) return;
+  if (HBITMAP old = picture->SetBitmap(moduleResources().LoadBitmap(bitmapId))) DeleteObject(old);
 }
 
 void setDialogIcon(CDialog& dialog) {

@@ -4,14 +4,13 @@
 
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/Dialog.h"
+#include "platform/mfc/ImageList.h"
 #include "platform/win/WinTypes.h"
+#include "traffic/ModulePictures.h"
 
 class cModuleRes;
 
 namespace trf {
-
-// The module's strip of ten 16-pixel button pictures on magenta.
-inline constexpr UINT kButtonStrip = 7004;
 
 // Window styles of the controls the dialog templates add.
 inline constexpr DWORD kShown = WS_VISIBLE | WS_CHILD;
@@ -52,5 +51,15 @@ void dialogPosition(CDialog& dialog, int& x, int& y);
 
 // Icon 7003 of the module as the dialog's large icon.
 void setDialogIcon(CDialog& dialog);
+
+// The 16-pixel pictures of one of the module's button strips, magenta
+// transparent; a strip the module lacks leaves the list empty.
+void loadButtonStrip(CImageList& pictures, UINT strip);
+// Picture n of the list as the icon of each button (buttonId, n); a missing
+// picture leaves the button without one.
+void setButtonPictures(CDialog& dialog, CImageList& pictures,
+                       std::initializer_list<std::pair<int, int>> buttons);
+// The module's bitmap shown by a picture control.
+void showPicture(CDialog& dialog, int staticId, UINT bitmapId);
 
 }  // namespace trf

@@ -53,7 +53,7 @@ int cDlgVisibility::SideLength(int classification, int speed) {
 }
 
 cDlgVisibility::cDlgVisibility(ViewAreaState& state, CWnd* parent) : CDialog(IDD, parent), state_(state) {
-  overview_.Attach(moduleResources().LoadBitmap(7002));
+  overview_.Attach(moduleResources().LoadBitmap(kJunctionPicture));
   background_.CreateSolidBrush(trafficContext().Colors().btnFace);
   SetTemplate("Sichtfelder konstruieren", 267, 428);
   AddControl(7047, "Button", "Übersicht", kShown | BS_GROUPBOX, 3, 2, 260, 170);
@@ -113,8 +113,7 @@ cDlgVisibility::cDlgVisibility(ViewAreaState& state, CWnd* parent) : CDialog(IDD
 BOOL cDlgVisibility::OnInitDialog() {
   CDialog::OnInitDialog();
   setDialogIcon(*this);
-  images_.DeleteImageList();
-  images_.Create(kButtonStrip, 16, 1, RGB(255, 0, 255));
+  loadButtonStrip(images_, kButtonStrip);
   for (int i = 0; i < 4; ++i) indicatorButtons_[i].SubclassDlgItem(kIndicators[i], this);
   SetWindowText(tx(key::TiVisibility).c_str());
   const auto boxed = [](const char* k) { return " " + tx(k) + " "; };
@@ -167,9 +166,8 @@ BOOL cDlgVisibility::OnInitDialog() {
     else
       SetDlgItemText(kRows[i].field, state_.layerTexts[i].c_str());
   }
-  for (int id : kPickButtons) static_cast<CButton*>(GetDlgItem(id))->SetIcon(images_.ExtractIcon(0));
-  for (const LayerRow& row : kRows)
-    static_cast<CButton*>(GetDlgItem(row.button))->SetIcon(images_.ExtractIcon(1));
+  for (int id : kPickButtons) setButtonPictures(*this, images_, {{id, kPickPoint}});
+  for (const LayerRow& row : kRows) setButtonPictures(*this, images_, {{row.button, kLayers}});
   const bool ready = indicators[0] && indicators[1] && indicators[2] && indicators[3];
   GetDlgItem(IDOK)->EnableWindow(ready);
   GetDlgItem(7001)->EnableWindow(ready);
@@ -329,8 +327,8 @@ void cDlgVisibility::OnDrawItem(int controlId, LPDRAWITEMSTRUCT item) {
     if (kIndicators[i] == controlId) {
       CDC* dc = item ? CDC::FromHandle(item->hDC) : nullptr;
       if (dc)
-        images_.Draw(dc, indicators[i] ? 3 : 2, CPoint(item->rcItem.left + 1, item->rcItem.top + 5),
-                     ILD_NORMAL);
+        images_.Draw(dc, indicators[i] ? kDefined : kUndefined,
+                     CPoint(item->rcItem.left + 1, item->rcItem.top + 5), ILD_NORMAL);
       return;
     }
   CDialog::OnDrawItem(controlId, item);

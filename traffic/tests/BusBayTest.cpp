@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/tests/CoreFixture.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline.h"
@@ -19,18 +18,15 @@
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/tests/CommandFixture.h"
 #include "traffic/tests/ModelSpace.h"
 
 namespace {
 
-class BusBayTest : public ov::test::CoreFixture {
+class BusBayTest : public trf::test::CommandFixture<trf::Command::BusBay> {
  protected:
   void SetUp() override {
-    ov::registerStandardHostCommands();
-    CoreFixture::SetUp();
-    trf::installTextDefaults();
-    trf::trafficContext().InitModulePath();
-    trf::trafficContext().BuildCommandIniPath(trf::Command::BusBay);
+    CommandFixture::SetUp();
     auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(200, 0, 0));
     AcDbObjectId id;
     trf::appendToModelSpace(id, line);

@@ -2,7 +2,6 @@
 // its fills, draw order and group, and the value fields.
 #include <gtest/gtest.h>
 
-#include "framework/tests/CoreFixture.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/Dictionary.h"
@@ -16,19 +15,14 @@
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/tests/CommandFixture.h"
 #include "traffic/tests/ModelSpace.h"
 
 namespace {
 
-class RoundAboutTest : public ov::test::CoreFixture {
+class RoundAboutTest : public trf::test::CommandFixture<trf::Command::RoundAbout> {
  protected:
-  void SetUp() override {
-    ov::registerStandardHostCommands();
-    CoreFixture::SetUp();
-    trf::installTextDefaults();
-    trf::trafficContext().InitModulePath();
-    trf::trafficContext().BuildCommandIniPath(trf::Command::RoundAbout);
-  }
+  void SetUp() override { CommandFixture::SetUp(); }
 };
 
 TEST_F(RoundAboutTest, ThreePointsGiveCentreAndRadiusAndLeaveNoCircle) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/tests/CoreFixture.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/Line.h"
@@ -23,6 +22,7 @@
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/tests/CommandFixture.h"
 #include "traffic/tests/ModelSpace.h"
 
 namespace {
@@ -56,14 +56,10 @@ TEST(StationLabel, FormatsDecimalsPrefixAndSuffix) {
   EXPECT_EQ(trf::stationLabel(s, 10), "St. 0+0010 m");
 }
 
-class StationingTest : public ov::test::CoreFixture {
+class StationingTest : public trf::test::CommandFixture<trf::Command::Deployment> {
  protected:
   void SetUp() override {
-    ov::registerStandardHostCommands();
-    CoreFixture::SetUp();
-    trf::installTextDefaults();
-    trf::trafficContext().InitModulePath();
-    trf::trafficContext().BuildCommandIniPath(trf::Command::Deployment);
+    CommandFixture::SetUp();
     trf::initDeployLayers(context_);
     context_.sharedIds.assign(2, AcDbObjectId());
     trf::DeployState& s = context_.deploy;
