@@ -1,5 +1,7 @@
 #include "frames/dialogs/FrameDlgBasis.h"
 
+#include <cstdint>
+
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
 #include "frames/core/VeroduduvuData.h"
@@ -26,6 +28,79 @@ void COVDlgBasis::ShowAfterPicking() {
   if (host_) host_->EnableWindow(FALSE);
   EnableWindow(TRUE);
   OnAfterPicking();
+}
+
+namespace {
+
+constexpr UINT kPlacementBytes = 44;
+
+// The placement record field by field: eleven little-endian 32-bit values.
+void toBytes(const WINDOWPLACEMENT& p, BYTE* out) {
+  const std::int32_t fields[11] = {static_cast<std::int32_t>(p.length),
+                                   static_cast<std::int32_t>(p.flags),
+                                   static_cast<std::int32_t>(p.showCmd),
+                                   p.ptMinPosition.x,
+                                   p.ptMinPosition.y,
+                                   p.ptMaxPosition.x,
+                                   p.ptMaxPosition.y,
+                                   p.rcNormalPosition.left,
+                                   p.rcNormalPosition.top,
+                                   p.rcNormalPosition.right,
+                                   p.rcNormalPosition.bottom};
+  for (int f = 0; f < 11; ++f)
+    for (int b = 0; b < 4; ++b)
+      out[f * 4 + b] = static_cast<BYTE>((static_cast<std::uint32_t>(fields[f]) >> (8 * b)) & 0xFF);
+}
+
+WINDOWPLACEMENT fromBytes(const BYTE* in) {
+  std::int32_t fields[11];
+  for (int f = 0; f < 11; ++f) {
+    std::uint32_t v = 0;
+    for (int b = 0; b < 4; ++b) v |= static_cast<std::uint32_t>(in[f * 4 + b]) << (8 * b);
+    fields[f] = static_cast<std::int32_t>(v);
+  }
+  WINDOWPLACEMENT p;
+  p.length = static_cast<UINT>(fields[0]);
+  p.flags = static_cast<UINT>(fields[1]);
+  p.showCmd = static_cast<UINT>(fields[2]);
+  p.ptMinPosition = POINT{fields[3], fields[4]};
+  p.ptMaxPosition = POINT{fields[5], fields[6]};
+  p.rcNormalPosition = RECT{fields[7], fields[8], fields[9], fields[10]};
+  return p;
+}
+
+}  // namespace
+
+void COVDlgBasis::SetPlacementSection(const std::string& iniFile, const std::string& section) {
+  CXTRegistryManager::SetINIFileName(CString(iniFile));
+  LoadPlacement(section);
+  placementActive_ = 1;
+  placementSection_ = section;
+}
+
+void COVDlgBasis::LoadPlacement(const std::string& section) {
+  BYTE* data = nullptr;
+  UINT bytes = 0;
+  if (registry_.GetProfileBinary(section.c_str(), "WindowPlacement", &data, &bytes) &&
+      bytes == kPlacementBytes) {
+    WINDOWPLACEMENT placement = fromBytes(data);
+    placement.length = sizeof(WINDOWPLACEMENT);
+    SetWindowPlacement(&placement);
+  }
+  delete[] data;
+}
+
+void COVDlgBasis::SavePlacement(const std::string& section) {
+  WINDOWPLACEMENT placement;
+  if (!GetWindowPlacement(&placement)) return;
+  BYTE bytes[kPlacementBytes];
+  toBytes(placement, bytes);
+  registry_.WriteProfileBinary(section.c_str(), "WindowPlacement", bytes, kPlacementBytes);
+}
+
+LRESULT COVDlgBasis::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY && placementActive_) SavePlacement(placementSection_);
+  return CDialog::WindowProc(message, wParam, lParam);
 }
 
 int COVDlgBasis::AskYesNo(const std::string& prompt) { return CVeroduduvuData::AskYesNo(prompt); }

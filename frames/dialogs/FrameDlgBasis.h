@@ -9,6 +9,7 @@
 #include "frames/core/FrameDialogHost.h"
 #include "frames/core/FrameGeometry.h"
 #include "platform/mfc/Dialog.h"
+#include "platform/uikits/RegistryManager.h"
 
 class cFrameDocCntx;
 
@@ -46,6 +47,15 @@ class COVDlgBasis : public CDialog, public IFrameDialogHost {
   // The template file's unit differs from the drawing's.
   void ShowUnitMismatch(bool fileIsInch, const std::string& fileName);
 
+  // Every registry manager uses the INI file; the placement stored in the
+  // section is applied now and the window's placement saved there when it
+  // is destroyed.
+  void SetPlacementSection(const std::string& iniFile, const std::string& section);
+  // "WindowPlacement" of the section, applied only when it has 44 bytes.
+  void LoadPlacement(const std::string& section);
+  void SavePlacement(const std::string& section);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
   void SetPickLabel(const std::string& label) { pickLabel_ = label; }
   CWnd* HostWindow() const { return host_; }
 
@@ -54,6 +64,9 @@ class COVDlgBasis : public CDialog, public IFrameDialogHost {
 
  private:
   CWnd* host_ = nullptr;
+  std::string placementSection_;
+  CXTRegistryManager registry_;
+  int placementActive_ = 0;
   std::string pickLabel_;
 };
 

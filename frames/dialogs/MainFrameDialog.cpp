@@ -54,6 +54,7 @@ BOOL COKHVDerIruduviduv::OnInitDialog() {
   planTab_->ShowWindow(SW_SHOW);
   tabs_.SetCurSel(0);
 
+  SetPlacementSection(context_.userIniPath, "DerIruduviduv");
   createMenu();
   UpdateCaption();
   SetDlgItemText(kPreviewButton, frameText("RSBtnPreview").c_str());
@@ -99,9 +100,9 @@ void COKHVDerIruduviduv::createMenu() {
 
 void COKHVDerIruduviduv::CheckUnits() {
   cOvInvoce().GetUserIniFile("OVAX_VERODUDUVU", "Veroduduvu.ini", context_.userIniPath);
-  const int lunits = GetSysVarShort("LUNITS");
+  lunits_ = GetSysVarShort("LUNITS");
   context_.ReadUnitSettings();
-  if ((lunits == 3 || lunits == 4) && context_.inch == 0) {
+  if ((lunits_ == 3 || lunits_ == 4) && context_.inch == 0) {
     if (context_.drawingInch != -1) {
       ShowWarning("", frameText("TxEinheitenWarrnung") + " [" + frameText("RsTxUnitZoll") + "] " +
                           frameText("TxEinheitenWarrnung1") + "\n\n" + frameText("TxEinheitenWarrnung2") +

@@ -65,6 +65,8 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   // Picks a frame in the drawing and erases its group after a Yes.
   void DeletePlanFrame();
   cFrameDocCntx& Context() { return context_; }
+  // LUNITS as the dialog found it.
+  int Lunits() const { return lunits_; }
 
  private:
   void createMenu();
@@ -77,4 +79,5 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   CMenu menu_;
   std::unique_ptr<CTabPageGestaltung> planTab_;
   bool modelSpace_ = true;
+  int lunits_ = 2;
 };

@@ -5,6 +5,36 @@
 #include "platform/mfc/Button.h"
 #include "platform/mfc/DataExchange.h"
 
+CDLgLayoutNeu::CDLgLayoutNeu() : CDialog(IDD) {
+  SetTemplate("", 220, 70);
+  const DWORD tab = WS_VISIBLE | WS_TABSTOP;
+  AddControl(kLabel, "Static", "", WS_VISIBLE, 7, 7, 206, 10);
+  AddControl(kName, "Edit", "", tab | WS_BORDER | ES_AUTOHSCROLL, 7, 20, 206, 14, "name");
+  AddControl(IDOK, "Button", "", tab | BS_DEFPUSHBUTTON, 53, 48, 50, 14);
+  AddControl(IDCANCEL, "Button", "", tab, 108, 48, 50, 14);
+  AddControl(kHelp, "Button", "", tab, 163, 48, 50, 14, "help");
+}
+
+BOOL CDLgLayoutNeu::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(frameText("RsTiTitleDlgLayoutNeu").c_str());
+  SetDlgItemText(kLabel, frameText("RsStaticDlgLayoutNeu").c_str());
+  SetDlgItemText(kHelp, frameText("RsBtnHelp").c_str());
+  SetDlgItemText(IDOK, frameText("RsBtnOk").c_str());
+  SetDlgItemText(IDCANCEL, frameText("RsBtnCancel").c_str());
+  return TRUE;
+}
+
+void CDLgLayoutNeu::DoDataExchange(CDataExchange* dx) { DDX_Text(dx, kName, layoutName); }
+
+BOOL CDLgLayoutNeu::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == kHelp && HIWORD(wParam) == BN_CLICKED) {
+    cHelpFile::ShowTopic("Veroduduvu", mode == 1 ? "Veroduduvu" : "Kartenrahmen", "CreateLayout");
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
 CDlgNameSelect::CDlgNameSelect() : CDialog(IDD) {
   SetTemplate("", 220, 80);
   const DWORD tab = WS_VISIBLE | WS_TABSTOP;

@@ -1,5 +1,6 @@
 #include "frames/dialogs/PlanRows.h"
 
+#include "frames/dialogs/NameDialogs.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/ed/Documents.h"
@@ -33,24 +34,42 @@ bool COVPropGridCheckExpandItem::ovSetInplaceCheck(bool on, std::string&) {
 
 // ---- layout ------------------------------------------------------------------------
 
-COVAcadPropGridItemLayout::COVAcadPropGridItemLayout(const CString& caption, COVDlgBasis* dialog)
-    : COVAcadPropItemBase(caption, dialog) {
-  SetFlags(xtpGridItemHasEdit | xtpGridItemHasComboButton);
+COVAcadPropGridItemLayout::COVAcadPropGridItemLayout(const CString& caption, COVDlgBasis* dialog,
+                                                     bool includeModel)
+    : COVAcadPropItemBase(caption, dialog), includeModel_(includeModel) {
+  SetFlags(xtpGridItemHasComboButton);
+  FillLayoutList();
 }
 
 void COVAcadPropGridItemLayout::FillLayoutList() {
   CXTPPropertyGridItemConstraints& list = *GetConstraints();
   list.RemoveAll();
-  list.AddConstraint("Model");
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   AcDbDictionary* layouts = nullptr;
   if (!db || db->getLayoutDictionary(layouts, AcDb::kForRead) != Acad::eOk) return;
-  const AcDbObjectId model = acedLayoutManager()->modelLayoutId();
   AcDbDictionaryIterator* it = layouts->newIterator();
-  for (; it && !it->done(); it->next())
-    if (it->objectId() != model) list.AddConstraint(it->name());
+  for (; it && !it->done(); it->next()) {
+    const std::string name = it->name();
+    if (name != "Model" || includeModel_) list.AddConstraint(CString(name));
+  }
   delete it;
   layouts->close();
+}
+
+void COVAcadPropGridItemLayout::OnButtonClicked() {
+  CDLgLayoutNeu dialog;
+  dialog.mode = frameKind_ == 0 ? 1 : 2;
+  if (dialog.DoModal() != IDOK || dialog.layoutName.IsEmpty()) return;
+  CXTPPropertyGridItemConstraints& list = *GetConstraints();
+  int index = list.FindConstraint(dialog.layoutName);
+  if (index < 0) index = list.AddConstraint(dialog.layoutName);
+  list.SetCurrent(index);
+  SetValue(list.GetAt(index));
+}
+
+bool COVAcadPropGridItemLayout::ovClickInplaceControl(std::string&) {
+  OnButtonClicked();
+  return true;
 }
 
 void COVAcadPropGridItemLayout::BindToText(std::string* bound) {

@@ -28,16 +28,23 @@ class COVPropGridCheckExpandItem : public COVAcadPropItemBase {
   std::int32_t* bound_ = nullptr;
 };
 
-// The layout of the template: a drawing layout chosen from the list (the
-// model tab as "Model") or a new name typed.
+// The layout of the template: a drawing layout chosen from the list, or a
+// new name given through the small button left of the value (the layout is
+// made when a frame is inserted into it).
 class COVAcadPropGridItemLayout : public COVAcadPropItemBase {
  public:
-  COVAcadPropGridItemLayout(const CString& caption, COVDlgBasis* dialog);
-  // The drawing's layouts, the model tab first.
+  COVAcadPropGridItemLayout(const CString& caption, COVDlgBasis* dialog, bool includeModel);
+  // The drawing's layouts in dictionary order ("Model" only when asked for).
   void FillLayoutList();
+  // The new-layout dialog; a new name is added to the list and shown.
+  void OnButtonClicked() override;
+  bool ovClickInplaceControl(std::string& error) override;
+  void SetFrameKind(int kind) { frameKind_ = kind; }
   void BindToText(std::string* bound);
   void SetValue(CString value) override;
 
  private:
   std::string* bound_ = nullptr;
+  bool includeModel_ = true;
+  int frameKind_ = 0;  // 0 plan frame, otherwise map frame
 };

@@ -3,6 +3,7 @@
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
 #include "frames/dialogs/FoldMarkItems.h"
+#include "frames/dialogs/LayerColorItems.h"
 #include "frames/dialogs/MainFrameDialog.h"
 #include "frames/dialogs/NameDialogs.h"
 #include "frames/dialogs/PaperSizeItems.h"
@@ -91,8 +92,9 @@ void CTabPageGestaltung::BuildGrid() {
   modelUnit_->SetFlags(xtpGridItemHasComboButton);
   modelUnit_->GetConstraints()->AddConstraint(text("RsTxUnitM"));
   modelUnit_->GetConstraints()->AddConstraint(text("RsTxUnitZoll"));
-  // The unit switch of this tab is not offered yet: the drawing's unit stands.
-  modelUnit_->SetReadOnly(TRUE);
+  // Engineering and architectural units are inch units: no choice then.
+  const int lunits = owner_.Lunits();
+  modelUnit_->SetReadOnly(lunits == 3 || lunits == 4);
   modelUnit_->SetDescription(text("TtPlUnitsModel"));
   layoutUnit_ =
       units_->AddChildItem(new CXTPPropertyGridItem("Layout", text(inch ? "RsTxUnitZoll" : "RsTxUnitMm")));
@@ -111,6 +113,8 @@ void CTabPageGestaltung::BuildGrid() {
   paperSize_->SetHeightCaption(text("RsTxHeight"));
   paperSize_->SetDescription(text("TtPlGenBlattSize"));
   paperSize_->SetDescriptions(text("TtPlGenBlattSizeH"), text("TtPlGenBlattSizeW"));
+  addLayerRows(paperSize_, "RsObjectExternBorder", "TtPlGenBlattSizeLayer", "TtPlGenBlattSizeColor",
+               plan.paperSize.layerKey, plan.paperSize.color, paperLayer_, paperColor_);
   innerBorder_ = static_cast<COVAcadItemBool*>(
       general_->AddChildItem(new COVAcadItemBool(text("RsTxItemBorder"), plan.offsetInnen.enable, nullptr)));
   innerBorder_->BindToBool(&plan.offsetInnen.enable);
@@ -123,8 +127,10 @@ void CTabPageGestaltung::BuildGrid() {
   offsets_->SetDescription(text("TtPlGenInsBorderOffsets"));
   offsets_->SetDescriptions(text("TtPlGenInsBorderOffsetL"), text("TtPlGenInsBorderOffsetT"),
                             text("TtPlGenInsBorderOffsetR"), text("TtPlGenInsBorderOffsetB"));
+  addLayerRows(innerBorder_, "RsObjectInsideBorder", "TtPlGenInsBorderLayer", "TtPlGenInsBorderColor",
+               plan.offsetInnen.layerKey, plan.offsetInnen.color, innerLayer_, innerColor_);
   layout_ = static_cast<COVAcadPropGridItemLayout*>(
-      general_->AddChildItem(new COVAcadPropGridItemLayout(text("RsTxItemLayoutSelect"), &owner_)));
+      general_->AddChildItem(new COVAcadPropGridItemLayout(text("RsTxItemLayoutSelect"), &owner_, true)));
   layout_->SetDescription(text("TtPlGenLayout"));
 
   design_ = grid_.AddCategory(text("RsTxGroupDesign"));
@@ -162,6 +168,35 @@ void CTabPageGestaltung::BuildGrid() {
   templates_.SetCurSel(row);
 }
 
+void CTabPageGestaltung::addLayerRows(CXTPPropertyGridItem* parent, const char* object,
+                                      const char* layerDescription, const char* colorDescription,
+                                      std::string& layerKey, CColorData& color,
+                                      COVPropGridItemLayer*& layerRow, COVAcadItemColor*& colorRow) {
+  layerRow =
+      static_cast<COVPropGridItemLayer*>(parent->AddChildItem(new COVPropGridItemLayer(text("RsTxLayer"))));
+  colorRow = static_cast<COVAcadItemColor*>(parent->AddChildItem(new COVAcadItemColor(text("RsTxColor"))));
+  layerRow->Link(colorRow);
+  colorRow->Link(layerRow);
+  layerRow->SetObject(frameText(object), frameText("RsObjectArtPlanBorder"));
+  const std::string& ini = context_.userIniPath;
+  layerRow->SetDirectory(ini.substr(0, ini.find_last_of("\\/") + 1));
+  layerRow->SetModuleKey("OVAX_VERODUDUVU");
+  layerRow->SetDescription(text(layerDescription));
+  colorRow->SetDescription(text(colorDescription));
+  // The layer system's layer for the object, by layer, unless the template
+  // names its own.
+  layerRow->RefreshFromObject();
+  refreshLayerRows(layerRow, colorRow, layerKey, color);
+  layerRow->BindToText(&layerKey);
+  colorRow->BindToColorData(&color);
+}
+
+void CTabPageGestaltung::refreshLayerRows(COVPropGridItemLayer* layerRow, COVAcadItemColor* colorRow,
+                                          const std::string& layerKey, const CColorData& color) {
+  if (!layerKey.empty()) layerRow->SetLayer(layerKey);
+  if (!color.byLayer && (color.code != 0 || !color.colorName.empty())) colorRow->SetColorData(color);
+}
+
 void CTabPageGestaltung::SetListFiles() {
   const bool inch = context_.inch != 0;
   scale_->LoadScaleList(userFile("TxIniScales"));
@@ -183,6 +218,8 @@ void CTabPageGestaltung::RefreshGrid() {
     if (scale_->GetScale() > 0) context_.plotScaleRatio = scale_->GetScale();
   }
   paperSize_->SetPaperSize(plan.paperSize);
+  refreshLayerRows(paperLayer_, paperColor_, plan.paperSize.layerKey, plan.paperSize.color);
+  refreshLayerRows(innerLayer_, innerColor_, plan.offsetInnen.layerKey, plan.offsetInnen.color);
   innerBorder_->SetBool(plan.offsetInnen.enable);
   offsets_->SetOffset(plan.offsetInnen);
   layout_->FillLayoutList();
@@ -226,6 +263,7 @@ LRESULT CTabPageGestaltung::OnGridNotify(int code, CXTPPropertyGridItem* item) {
       return 1;
     case XTP_PGN_ITEMVALUE_CHANGED:
       if (item == scale_ && scale_->GetScale() > 0) context_.plotScaleRatio = scale_->GetScale();
+      if (item == modelUnit_) OnUnitChanged();
       owner_.RepaintPreview();
       return 1;
     default:
@@ -448,4 +486,39 @@ void CTabPageGestaltung::WritePlanTemplateFile(const std::string& path) {
     return;
   }
   fileChanged_ = false;
+}
+
+// ---- unit switch ------------------------------------------------------------------------
+
+void CTabPageGestaltung::OnUnitChanged() {
+  // The old unit's values stay in their own sections and file.
+  context_.WriteFrameSettings();
+  if (!context_.lastFileName.empty()) WritePlanTemplateFile(context_.lastFileName);
+  templateList_.clear();
+  const bool inch = modelUnit_->GetValue().str() != frameText("RsTxUnitM");
+  if (context_.drawingInch != -1) {
+    const std::string now = frameText(inch ? "RsTxUnitZoll" : "RsTxUnitM");
+    const std::string before = frameText(inch ? "RsTxUnitM" : "RsTxUnitZoll");
+    owner_.ShowWarning("", frameText("TxEinheitenWarrnung") + " [" + now + "] " +
+                               frameText("TxEinheitenWarrnung1") + "\n\n" +
+                               frameText("TxEinheitenWarrnung2") + " [" + before + "] " +
+                               frameText("TxEinheitenWarrnung3") + "\n\n" +
+                               frameText("TxEinheitenWarrnung4") + "\n" + frameText("TxEinheitenWarrnung5"));
+  }
+  context_.inch = inch ? 1 : 0;
+  context_.ReadFrameSettings();
+  workingCopy_ = context_.plan;
+  workingCopy_.name.clear();
+  layoutUnit_->SetValue(text(inch ? "RsTxUnitZoll" : "RsTxUnitMm"));
+  scale_->SetFactor(inch ? 1.0 : 1000.0);
+  templates_.ResetContent();
+  templates_.SetCurSel(addRow("", 0));
+  if (context_.lastFileName.empty())
+    owner_.UpdateCaption();
+  else
+    ReadPlanTemplateFile(context_.lastFileName);
+  SetListFiles();
+  RefreshGrid();
+  if (scale_->GetScale() > 0) context_.plotScaleRatio = scale_->GetScale();
+  owner_.UpdateMapPage();
 }

@@ -13,6 +13,8 @@
 
 class COKHVDerIruduviduv;
 class COVAcadItemBool;
+class COVAcadItemColor;
+class COVPropGridItemLayer;
 class COVAcadPropGridItemLayout;
 class COVAcadScaleItem;
 class COVPropGridCheckExpandItem;
@@ -40,6 +42,8 @@ class CTabPageGestaltung : public CDialog {
   void StoreExpandStates();
 
   // ---- the template list and its file ----------------------------------------
+  // The unit row changed: settings, lists and file of the other unit.
+  void OnUnitChanged();
   void OnSelEndOkTemplate();
   // 1 when the current template differs from its stored version.
   int IsTemplateChanged();
@@ -59,6 +63,13 @@ class CTabPageGestaltung : public CDialog {
  private:
   LRESULT OnGridNotify(int code, CXTPPropertyGridItem* item);
   void SetListFiles();
+  // A linked layer and colour row below parent for an object of the plan
+  // frame, bound to the layer key and colour.
+  void addLayerRows(CXTPPropertyGridItem* parent, const char* object, const char* layerDescription,
+                    const char* colorDescription, std::string& layerKey, CColorData& color,
+                    COVPropGridItemLayer*& layerRow, COVAcadItemColor*& colorRow);
+  void refreshLayerRows(COVPropGridItemLayer* layerRow, COVAcadItemColor* colorRow,
+                        const std::string& layerKey, const CColorData& color);
   void expandBy(CXTPPropertyGridItem* item, int flag);
   // The combo row of a template name: exact, letter case ignored; -1.
   int findRow(const std::string& name) const;
@@ -78,7 +89,11 @@ class CTabPageGestaltung : public CDialog {
   CXTPPropertyGridItem* layoutUnit_ = nullptr;
   COVAcadScaleItem* scale_ = nullptr;
   COVPropertyGridPaperSize* paperSize_ = nullptr;
+  COVPropGridItemLayer* paperLayer_ = nullptr;
+  COVAcadItemColor* paperColor_ = nullptr;
   COVAcadItemBool* innerBorder_ = nullptr;
+  COVPropGridItemLayer* innerLayer_ = nullptr;
+  COVAcadItemColor* innerColor_ = nullptr;
   COVPropGridItemOffsetInnen* offsets_ = nullptr;
   COVAcadPropGridItemLayout* layout_ = nullptr;
   COVPropItemFaltMarken* foldMarks_ = nullptr;

@@ -41,7 +41,7 @@ bool scalePart(std::string part, double& value) {
   const std::size_t apostrophe = part.find('\'');
   if (apostrophe != std::string::npos && apostrophe > 0 && apostrophe + 1 < part.size() &&
       part[apostrophe + 1] != ' ')
-    part.insert(apostrophe + 1, " ");
+    part = part.substr(0, apostrophe + 1) + " " + part.substr(apostrophe + 1);
   const std::size_t blank = part.rfind(' ');
   if (blank != std::string::npos) {
     double tail = 0;

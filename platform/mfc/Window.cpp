@@ -441,6 +441,14 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
   return ex != old;
 }
 
+BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
+  return ::GetWindowPlacement(m_hWnd, placement);
+}
+
+BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
+  return ::SetWindowPlacement(m_hWnd, placement);
+}
+
 void CWnd::GetWindowRect(LPRECT rect) const {
   if (!rect) return;
   ::GetWindowRect(m_hWnd, rect);

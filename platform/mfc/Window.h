@@ -179,6 +179,8 @@ class CWnd : public CObject, public WindowReceiver {
   // ---- geometry (a window's position is kept relative to its parent's client
   // area; screen coordinates add up the positions of all parents) --------------------------
   void GetWindowRect(LPRECT rect) const;
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
   void GetClientRect(LPRECT rect) const;
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);

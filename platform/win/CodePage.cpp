@@ -230,15 +230,25 @@ std::string cp1252Lower(std::string_view ansi) {
 
 namespace {
 
-template <typename Map>
-std::string mapUtf8(std::string_view s, Map map) {
-  std::string out;
-  out.reserve(s.size());
+unsigned char asciiUpper(unsigned char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+}
+
+template <typename Map, typename AsciiMap>
+std::string mapUtf8(std::string_view s, Map map, AsciiMap ascii) {
+  std::string out(s.size(), '\0');
   std::size_t pos = 0;
+  // ASCII maps to ASCII, byte for byte: the common case needs no decoding.
+  while (pos < s.size() && static_cast<unsigned char>(s[pos]) < 0x80) {
+    out[pos] = static_cast<char>(ascii(static_cast<unsigned char>(s[pos])));
+    ++pos;
+  }
+  if (pos == s.size()) return out;
+  out.resize(pos);
   while (pos < s.size()) {
     const auto byte = static_cast<unsigned char>(s[pos]);
-    if (byte < 0x80) {  // ASCII maps to ASCII: no decoding or encoding
-      out += static_cast<char>(map(byte));
+    if (byte < 0x80) {
+      out += static_cast<char>(ascii(byte));
       ++pos;
       continue;
     }
@@ -254,8 +264,12 @@ std::string mapUtf8(std::string_view s, Map map) {
 
 }  // namespace
 
-std::string utf8Upper(std::string_view s) { return mapUtf8(s, toUpperCodePoint); }
-std::string utf8Lower(std::string_view s) { return mapUtf8(s, toLowerCodePoint); }
+std::string utf8Upper(std::string_view s) { return mapUtf8(s, toUpperCodePoint, asciiUpper); }
+std::string utf8Lower(std::string_view s) {
+  return mapUtf8(s, toLowerCodePoint, [](unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+  });
+}
 
 int cp1252CompareNoCase(std::string_view a, std::string_view b) {
   const std::size_t n = a.size() < b.size() ? a.size() : b.size();
@@ -267,6 +281,22 @@ int cp1252CompareNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+std::size_t Utf8NoCaseHash::operator()(std::string_view text) const {
+  // FNV-1a over the upper-cased bytes; plain ASCII needs no copy.
+  const auto hash = [](std::string_view bytes, auto fold) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : bytes) {
+      h ^= fold(static_cast<unsigned char>(c));
+      h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+  };
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80)
+      return hash(utf8Upper(text), [](unsigned char b) { return b; });
+  return hash(text, asciiUpper);
+}
+
 int utf8CompareNoCase(std::string_view a, std::string_view b) {
   std::size_t pa = 0, pb = 0;
   while (pa < a.size() && pb < b.size()) {
@@ -274,8 +304,8 @@ int utf8CompareNoCase(std::string_view a, std::string_view b) {
     const auto ba = static_cast<unsigned char>(a[pa]);
     const auto bb = static_cast<unsigned char>(b[pb]);
     if (ba < 0x80 && bb < 0x80) {
-      const unsigned char ua = cp1252ToUpper(ba);
-      const unsigned char ub = cp1252ToUpper(bb);
+      const unsigned char ua = asciiUpper(ba);
+      const unsigned char ub = asciiUpper(bb);
       if (ua != ub) return ua < ub ? -1 : 1;
       ++pa;
       ++pb;

@@ -52,9 +52,23 @@ std::string utf8Lower(std::string_view utf8);
 // Case-insensitive comparisons under those rules (<0, 0, >0).
 int cp1252CompareNoCase(std::string_view a, std::string_view b);
 int utf8CompareNoCase(std::string_view a, std::string_view b);
-inline bool utf8EqualNoCase(std::string_view a, std::string_view b) { return utf8CompareNoCase(a, b) == 0; }
+inline bool utf8EqualNoCase(std::string_view a, std::string_view b) {
+  return a == b || utf8CompareNoCase(a, b) == 0;
+}
 inline bool cp1252EqualNoCase(std::string_view a, std::string_view b) {
   return cp1252CompareNoCase(a, b) == 0;
 }
+
+// A hash under the UTF-8 rules above (names equal without regard to case
+// hash alike), and the matching equality: for unordered containers keyed by
+// names, looked up with any string type and no upper-cased copy.
+struct Utf8NoCaseHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const;
+};
+struct Utf8NoCaseEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return utf8EqualNoCase(a, b); }
+};
 
 }  // namespace ov

@@ -261,6 +261,28 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   return TRUE;
 }
 
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
+  const WindowRecord* rec = find(hwnd);
+  if (!rec || !placement || placement->length != sizeof(WINDOWPLACEMENT)) return FALSE;
+  placement->flags = 0;
+  // Windows are never minimised or maximised here: the restored state,
+  // visible or not.
+  placement->showCmd = SW_SHOWNORMAL;
+  placement->ptMinPosition = POINT{-1, -1};
+  placement->ptMaxPosition = POINT{-1, -1};
+  placement->rcNormalPosition = rec->rect;
+  return TRUE;
+}
+
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
+  if (!find(hwnd) || !placement || placement->length != sizeof(WINDOWPLACEMENT)) return FALSE;
+  const RECT& r = placement->rcNormalPosition;
+  MoveWindow(hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  if (placement->showCmd != static_cast<UINT>(SW_HIDE))
+    ShowWindow(hwnd, static_cast<int>(placement->showCmd));
+  return TRUE;
+}
+
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
   const WindowRecord* rec = find(hwnd);
   if (!rec || !rect) return FALSE;

@@ -152,6 +152,20 @@ BOOL IsWindowEnabled(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int cmd);  // returns TRUE when it was visible
 BOOL IsWindowVisible(HWND hwnd);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);
+
+// The placement of a window in its parent's (for a top-level window the
+// screen's) coordinates: 44 bytes, as the record is stored.
+struct WINDOWPLACEMENT {
+  UINT length = 44;
+  UINT flags = 0;
+  UINT showCmd = SW_SHOWNORMAL;
+  POINT ptMinPosition;
+  POINT ptMaxPosition;
+  RECT rcNormalPosition;
+};
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
+// Moves the window to the normal position and shows it as showCmd says.
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 HWND SetFocus(HWND hwnd);  // sends WM_KILLFOCUS to the old, WM_SETFOCUS to the new

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -53,63 +52,85 @@ bool hasApp(const std::vector<AppData>& apps, const char* app) {
 
 void registerApp(const char* app) { acdbRegApp(app); }
 
+// The registrations of one write. A group name is registered by the writer
+// when it makes the name; a flag application the first time an entity gets
+// it. Registering once per write instead of once per entity spares the
+// table look-ups that a write of many points would otherwise be made of.
+class WriteRegistrations {
+ public:
+  void groupMade(const std::string& name) { registerApp(name.c_str()); }
+  void ensure(const std::string& app) {
+    if (isGroupName(app) || std::find(flags_.begin(), flags_.end(), app) != flags_.end()) return;
+    registerApp(app.c_str());
+    flags_.push_back(app);
+  }
+
+ private:
+  std::vector<std::string> flags_;
+};
+
 // Replaces the module's data on an open entity by the pairs given (each
-// (application, strings)), keeping other applications' data.
-void replaceModuleData(AcDbObject* object, const std::vector<AppData>& pairs) {
+// (application, strings)), keeping other applications' data. The module's
+// data always follows the others' in the pairs' order. `registrations`
+// null registers every application of the pairs.
+void replaceModuleData(AcDbObject* object, const std::vector<AppData>& pairs,
+                       WriteRegistrations* registrations) {
   ov::ResBufPtr chain(object->xData(nullptr));
-  ov::ResBufPtr removal;
+  ov::ResBufPtr data;
   resbuf* tail = nullptr;
-  const auto add = [&](resbuf* rb) {
-    if (tail)
-      tail->rbnext = rb;
-    else
-      removal.reset(rb);
-    tail = rb;
-  };
+  std::vector<std::string_view> present;  // the module's applications on the entity
   for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext)
     if (rb->restype == 1001 && rb->resval.rstring && isModuleApplication(rb->resval.rstring))
-      add(acutBuildList(1001, rb->resval.rstring, 0));
-  if (removal) object->setXData(removal.get());
-  if (pairs.empty()) return;
-  // The same application may come more than once: gather its strings.
-  std::vector<AppData> merged;
-  for (const AppData& p : pairs) {
-    auto it = std::find_if(merged.begin(), merged.end(), [&](const AppData& m) { return m.app == p.app; });
-    if (it == merged.end())
-      merged.push_back(p);
-    else
-      it->strings.insert(it->strings.end(), p.strings.begin(), p.strings.end());
-  }
-  ov::ResBufPtr data;
-  tail = nullptr;
-  const auto append = [&](resbuf* rb) {
+      present.emplace_back(rb->resval.rstring);
+  const auto isPresent = [&](const std::string& app) {
+    return std::find(present.begin(), present.end(), app) != present.end();
+  };
+  const auto add = [&](resbuf* rb) {
     if (tail)
       tail->rbnext = rb;
     else
       data.reset(rb);
     tail = rb;
   };
-  for (const AppData& m : merged) {
-    registerApp(m.app.c_str());
-    append(acutBuildList(1001, m.app.c_str(), 0));
-    for (const std::string& s : m.strings) append(acutBuildList(1000, s.c_str(), 0));
+  // Each present application is emptied. When one of them comes again, it
+  // must first leave its place to be appended after the others: that takes
+  // a call of its own.
+  for (std::string_view app : present) add(acutBuildList(1001, std::string(app).c_str(), 0));
+  if (data && std::any_of(pairs.begin(), pairs.end(), [&](const AppData& p) { return isPresent(p.app); })) {
+    object->setXData(data.get());
+    data.reset();
+    tail = nullptr;
   }
-  object->setXData(data.get());
+  // The same application may come more than once: its strings are gathered
+  // under its first place.
+  for (auto first = pairs.begin(); first != pairs.end(); ++first) {
+    const auto same = [&](const AppData& p) { return p.app == first->app; };
+    if (std::any_of(pairs.begin(), first, same)) continue;
+    if (registrations)
+      registrations->ensure(first->app);
+    else
+      registerApp(first->app.c_str());
+    add(acutBuildList(1001, first->app.c_str(), 0));
+    for (auto p = first; p != pairs.end(); ++p)
+      if (same(*p))
+        for (const std::string& text : p->strings) add(acutBuildList(1000, text.c_str(), 0));
+  }
+  if (data) object->setXData(data.get());
 }
 
 // Sets an entity's module data to exactly the pairs.
-void setPairs(AcDbObjectId id, const std::vector<AppData>& pairs) {
+void writePairs(AcDbObjectId id, const std::vector<AppData>& pairs, WriteRegistrations& registrations) {
   AcDbObject* object = nullptr;
   if (id.isNull() || acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return;
-  replaceModuleData(object, pairs);
+  replaceModuleData(object, pairs, &registrations);
   object->close();
 }
 
 }  // namespace
 
-bool isGroupName(const std::string& app) { return app.size() > 9 && app.compare(0, 9, kGroupPrefix) == 0; }
+bool isGroupName(std::string_view app) { return app.size() > 9 && app.substr(0, 9) == kGroupPrefix; }
 
-bool isModuleApplication(const std::string& app) {
+bool isModuleApplication(std::string_view app) {
   if (isGroupName(app)) return true;
   return std::any_of(std::begin(kFlagApps), std::end(kFlagApps),
                      [&](const char* flag) { return app == flag; });
@@ -121,7 +142,7 @@ bool removeAllXData(AcDbObjectId id) {
   const std::vector<AppData> apps = readAll(object);
   const bool any =
       std::any_of(apps.begin(), apps.end(), [](const AppData& a) { return isModuleApplication(a.app); });
-  if (any) replaceModuleData(object, {});
+  if (any) replaceModuleData(object, {}, nullptr);
   object->close();
   return any;
 }
@@ -223,8 +244,10 @@ void unregisterUnusedGroupNames() {
         for (; !it->done(); it->step()) {
           AcDbEntity* entity = nullptr;
           if (it->getEntity(entity, AcDb::kForRead, true) != Acad::eOk) continue;
-          for (const AppData& a : readAll(entity))
-            if (isGroupName(a.app)) carried.insert(a.app);
+          ov::ResBufPtr chain(entity->xData(nullptr));
+          for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext)
+            if (rb->restype == 1001 && rb->resval.rstring && isGroupName(rb->resval.rstring))
+              carried.insert(rb->resval.rstring);
           entity->close();
         }
         delete it;
@@ -258,8 +281,13 @@ bool CSlopeModel::writeModelXData() {
   // order of the connection list, then its flags, its group and its number.
   std::unordered_map<const CSlopePoint*, std::vector<AppData>> pointPairs;
   for (CSlopePoint* point : m_points) pointPairs[point];
+  WriteRegistrations registrations;
+  const auto setPairs = [&](AcDbObjectId id, const std::vector<AppData>& pairs) {
+    writePairs(id, pairs, registrations);
+  };
   for (CSlopeConnection* c : m_connections) {
     const std::string g = makeGroupName();
+    registrations.groupMade(g);
     const auto pair = [&](const char* role) { return std::vector<AppData>{{g, {role}}}; };
     setPairs(c->m_arrowId, pair("A"));
     setPairs(c->m_lineId, pair("L"));
@@ -281,6 +309,7 @@ bool CSlopeModel::writeModelXData() {
     if (point->isXYVariable()) pairs.push_back({kXYStatusApp, {"TRUE"}});
     if (point->isZVariable()) pairs.push_back({kZStatusApp, {"TRUE"}});
     const std::string h = makeGroupName();
+    registrations.groupMade(h);
     pairs.push_back({h, {"FOR_PT_PROJ"}});
     pairs.push_back({kNumberApp, {point->m_number}});
     setPairs(point->blockId(), pairs);
@@ -329,26 +358,34 @@ bool CSlopeModel::rebuildModel() {
     space->close();
     return false;
   }
-  std::vector<std::vector<std::string>> pointGroups;
-  std::vector<std::string> connectionNames;
-  std::unordered_map<std::string, std::size_t> connectionIndex;
-  std::vector<std::pair<std::string, AcDbObjectId>> projections;
+  // Group names are numbered as they are first met, so that the linking
+  // compares numbers; the names themselves are compared exactly.
+  std::unordered_map<std::string, std::size_t> groupNumber;
+  const auto numberOf = [&](const std::string& name) {
+    return groupNumber.emplace(name, groupNumber.size()).first->second;
+  };
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::vector<std::size_t>> pointGroups;  // per point, its groups in data order
+  std::vector<std::size_t> connectionGroups;          // per connection, its group
+  std::vector<std::size_t> connectionOfGroup;         // per group, its connection or kNone
+  std::vector<std::pair<std::size_t, AcDbObjectId>> projections;
 
   for (; !it->done(); it->step()) {
     AcDbEntity* entity = nullptr;
     if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
     const std::vector<AppData> apps = readAll(entity);
-    std::string g, role;
+    const AppData* first = nullptr;
     for (const AppData& a : apps)
       if (isGroupName(a.app)) {
-        g = a.app;
-        role = a.strings.empty() ? std::string() : a.strings.front();
+        first = &a;
         break;
       }
-    if (g.empty()) {
+    if (!first) {
       entity->close();
       continue;
     }
+    const std::size_t g = numberOf(first->app);
+    const std::string role = first->strings.empty() ? std::string() : first->strings.front();
     const AcDbObjectId id = entity->objectId();
     if (role == "PS" || role == "PE" || role == "FOR_PT_PROJ") {
       auto* point = new CSlopePoint;
@@ -365,9 +402,9 @@ bool CSlopeModel::rebuildModel() {
       point->m_keepHeightPos = hasApp(apps, kKeepHeightApp);
       point->setXYVariable(hasApp(apps, kXYStatusApp));
       point->setZVariable(hasApp(apps, kZStatusApp));
-      std::vector<std::string> groups;
+      std::vector<std::size_t> groups;
       for (const AppData& a : apps)
-        if (isGroupName(a.app)) groups.push_back(a.app);
+        if (isGroupName(a.app)) groups.push_back(numberOf(a.app));
       for (const AppData& a : apps)
         if (a.app == kNumberApp && !a.strings.empty()) point->m_number = a.strings.back();
       m_points.push_back(point);
@@ -381,13 +418,13 @@ bool CSlopeModel::rebuildModel() {
       entity->close();
       continue;
     }
-    auto found = connectionIndex.find(g);
-    if (found == connectionIndex.end()) {
-      found = connectionIndex.emplace(g, m_connections.size()).first;
+    if (connectionOfGroup.size() <= g) connectionOfGroup.resize(groupNumber.size(), kNone);
+    if (connectionOfGroup[g] == kNone) {
+      connectionOfGroup[g] = m_connections.size();
       m_connections.push_back(new CSlopeConnection);
-      connectionNames.push_back(g);
+      connectionGroups.push_back(g);
     }
-    CSlopeConnection* c = m_connections[found->second];
+    CSlopeConnection* c = m_connections[connectionOfGroup[g]];
     if (role == "L") {
       c->m_lineId = id;
       if (auto* line = AcDbLine::cast(entity)) {
@@ -414,37 +451,43 @@ bool CSlopeModel::rebuildModel() {
   delete it;
   space->close();
 
-  // Linking through indexes by group name: the same links, in the same
-  // order, as comparing every pair of lists.
-  std::unordered_map<std::string, std::vector<std::size_t>> pointsOfGroup;
+  // Linking through indexes by group: the same links, in the same order
+  // (model order), as comparing every pair of lists.
+  const std::size_t groupCount = groupNumber.size();
+  connectionOfGroup.resize(groupCount, kNone);
+  std::vector<std::vector<std::size_t>> pointsOfGroup(groupCount);
   for (std::size_t p = 0; p < pointGroups.size(); ++p)
-    for (const std::string& name : pointGroups[p]) {
-      std::vector<std::size_t>& list = pointsOfGroup[name];
+    for (std::size_t g : pointGroups[p]) {
+      std::vector<std::size_t>& list = pointsOfGroup[g];
       if (list.empty() || list.back() != p) list.push_back(p);
     }
-  std::unordered_map<std::string, std::size_t> lastProjection;
+  std::vector<std::size_t> lastProjection(groupCount, kNone);
   for (std::size_t i = 0; i < projections.size(); ++i) lastProjection[projections[i].first] = i;
 
+  std::vector<std::size_t> adjacent, connections;
   for (std::size_t p = 0; p < m_points.size(); ++p) {
     CSlopePoint* point = m_points[p];
-    std::set<std::size_t> adjacent, connections;
-    std::size_t projection = projections.size();
-    for (const std::string& name : pointGroups[p]) {
-      if (auto found = pointsOfGroup.find(name); found != pointsOfGroup.end())
-        for (std::size_t q : found->second)
-          if (q != p) adjacent.insert(q);
-      if (auto found = connectionIndex.find(name); found != connectionIndex.end())
-        connections.insert(found->second);
-      if (auto found = lastProjection.find(name); found != lastProjection.end())
-        projection = projection == projections.size() ? found->second : std::max(projection, found->second);
+    adjacent.clear();
+    connections.clear();
+    std::size_t projection = kNone;
+    for (std::size_t g : pointGroups[p]) {
+      for (std::size_t q : pointsOfGroup[g])
+        if (q != p) adjacent.push_back(q);
+      if (connectionOfGroup[g] != kNone) connections.push_back(connectionOfGroup[g]);
+      if (lastProjection[g] != kNone)
+        projection = projection == kNone ? lastProjection[g] : std::max(projection, lastProjection[g]);
+    }
+    for (std::vector<std::size_t>* list : {&adjacent, &connections}) {
+      std::sort(list->begin(), list->end());
+      list->erase(std::unique(list->begin(), list->end()), list->end());
     }
     for (std::size_t q : adjacent) point->m_adjacent.push_back(m_points[q]);
     for (std::size_t c : connections) point->m_connections.push_back(m_connections[c]);
-    if (projection < projections.size()) point->setProjectionId(projections[projection].second);
+    if (projection != kNone) point->setProjectionId(projections[projection].second);
   }
   for (std::size_t c = 0; c < m_connections.size(); ++c)
-    if (auto found = pointsOfGroup.find(connectionNames[c]); found != pointsOfGroup.end())
-      for (std::size_t p : found->second) m_connections[c]->m_points.push_back(m_points[p]);
+    for (std::size_t p : pointsOfGroup[connectionGroups[c]])
+      m_connections[c]->m_points.push_back(m_points[p]);
   removeIncompleteConnections();
   return true;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cad/db/ObjectId.h"
@@ -21,9 +22,9 @@ inline constexpr const char* kZStatusApp = "OVAX_Z_STATUS";
 inline constexpr const char* kNumberApp = "OVAX_NUMBER_OF_POINT";
 
 // "Ovax_Slo_" and at least one more character.
-bool isGroupName(const std::string& app);
+bool isGroupName(std::string_view app);
 // A group or one of the six flag applications: the data the module writes.
-bool isModuleApplication(const std::string& app);
+bool isModuleApplication(std::string_view app);
 
 // Removes the module's own extended data (groups and flag applications)
 // from an entity; other applications' data stays. False when the entity

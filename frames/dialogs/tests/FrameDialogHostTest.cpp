@@ -16,6 +16,7 @@
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline.h"
 #include "platform/cad/dxf/DxfFile.h"
+#include "platform/win/Profile.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ class FrameDialogHostTest : public ::testing::Test {
   // The polylines of model space, each as its vertices; lines counted, the
   // handle of the first polyline kept.
   static std::vector<std::vector<AcGePoint2d>> polylines(AcDbDatabase& db, int* lines = nullptr,
-                                                         std::string* firstHandle = nullptr) {
+                                                         std::string* firstHandle = nullptr,
+                                                         std::vector<std::string>* layers = nullptr) {
     std::vector<std::vector<AcGePoint2d>> out;
     AcDbBlockTableRecord* model = nullptr;
     if (acdbOpenObject(model, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk) return out;
@@ -54,6 +56,7 @@ class FrameDialogHostTest : public ::testing::Test {
           pline->objectId().handle().getIntoAsciiBuffer(hex);
           *firstHandle = hex;
         }
+        if (layers) layers->push_back(pline->layer());
         std::vector<AcGePoint2d> points(pline->numVerts());
         for (unsigned i = 0; i < pline->numVerts(); ++i) pline->getPointAt(i, points[i]);
         out.push_back(points);
@@ -79,9 +82,13 @@ TEST_F(FrameDialogHostTest, PlanFrameFromTheDialogAndItsSettingsForTheNextRun) {
   // and the inner border 20/5/5/5 mm.
   const double f = 0.5, x0 = 1000, y0 = 2000, W = 1189 * f, H = 841 * f;
   int strokes = 0;
-  std::vector<std::vector<AcGePoint2d>> frames = polylines(*db, &strokes);
+  std::vector<std::string> layers;
+  std::vector<std::vector<AcGePoint2d>> frames = polylines(*db, &strokes, nullptr, &layers);
   ASSERT_EQ(frames.size(), 2u) << first.output;
   EXPECT_EQ(strokes, 16);  // the DIN fold marks: 12 along the width, 4 along the height
+  // Sheet and inner border on the layers the layer system gives their objects.
+  const std::vector<std::string> expectedLayers = {"OV-Planrahmen", "OV-Planrahmen"};
+  EXPECT_EQ(layers, expectedLayers);
   ASSERT_EQ(frames[0].size(), 4u);
   const AcGePoint2d sheet[4] = {{x0, y0}, {x0, y0 + H}, {x0 + W, y0 + H}, {x0 + W, y0}};
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(frames[0][i].isEqualTo(sheet[i])) << i;
@@ -92,7 +99,7 @@ TEST_F(FrameDialogHostTest, PlanFrameFromTheDialogAndItsSettingsForTheNextRun) {
   // The dialog's values went to Veroduduvu.ini and to the drawing.
   const std::string ini = ov::test::readBytes(home_ / "host/user/Veroduduvu.ini");
   for (const char* line : {"SCALE=1:500", "SCHALTERLEISTE=1", "SIZE=A0(1189 x 841 mm)", "ENABLE=1", "AKTIV=1",
-                           "FORMAT=DIN 824(210;297;20;16;40;16;10)"})
+                           "LAYER=OV_PLANRAHMEN", "FORMAT=DIN 824(210;297;20;16;40;16;10)"})
     EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
   const std::string dxf = ov::test::readBytes(home_ / "first.dxf");
   EXPECT_NE(dxf.find("OVAX_VERODUDUVUVERODUDUVU"), std::string::npos);
@@ -181,6 +188,94 @@ TEST_F(FrameDialogHostTest, InchTemplateFileInAMetricDrawingIsRefusedWithTheUnit
   EXPECT_NE(host.output.find(pvd + " hat die Einheit [Zoll]\nDie altuelle Einheit ist [m]."),
             std::string::npos)
       << host.output;
+}
+
+TEST_F(FrameDialogHostTest, DialogPlacementIsKeptInTheSettingsFile) {
+  const std::string ini = home_ / "host/user/Veroduduvu.ini";
+  auto placement = [&] {
+    char value[256] = {};
+    GetPrivateProfileString("DerIruduviduv", "WindowPlacement", "", value, sizeof value, ini.c_str());
+    return std::string(value);
+  };
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@click 32820\n", "new.dxf", "out.dxf").status, 0);
+  EXPECT_EQ(placement().size(), 88u);  // 44 bytes as hexadecimal text
+
+  // A placement of the user's own: applied at the start, stored back at the end.
+  const std::string own =
+      "2C000000"
+      "00000000"
+      "01000000"
+      "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"
+      "64000000"
+      "32000000"
+      "84030000"
+      "8A020000";
+  WritePrivateProfileString("DerIruduviduv", "WindowPlacement", own.c_str(), ini.c_str());
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@click 32820\n", "new.dxf", "out.dxf").status, 0);
+  EXPECT_EQ(placement(), own);
+
+  // A record of another size is ignored; the dialog's own placement is stored.
+  WritePrivateProfileString("DerIruduviduv", "WindowPlacement", "00FF", ini.c_str());
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@click 32820\n", "new.dxf", "out.dxf").status, 0);
+  EXPECT_EQ(placement().size(), 88u);
+}
+
+TEST_F(FrameDialogHostTest, UnitSwitchUsesTheInchSectionsAndLists) {
+  const ov::test::HostRun host =
+      run("OVAX_VERODUDUVU\n@click 32777\n@grid 101 Einheiten/Model Zoll\n"
+          "@grid 101 Allgemein/Blattgröße ANSI D(34.00 x 22.00 inch)\n@grid 101 Allgemein/Maßstab 1:1\n"
+          "@grid 101 \"Allgemein/Layout wählen oder Neu\" Model\n@click 200\n0,0\n@click 231\n@box No\n",
+          "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  // Inch at 1:1 (factor 1): the sheet is 34 by 22 units.
+  auto db = drawing("out.dxf");
+  const std::vector<std::vector<AcGePoint2d>> frames = polylines(*db);
+  ASSERT_EQ(frames.size(), 1u) << host.output;
+  EXPECT_TRUE(frames[0][2].isEqualTo(AcGePoint2d(34, 22)));
+  const std::string ini = ov::test::readBytes(home_ / "host/user/Veroduduvu.ini");
+  EXPECT_NE(ini.find("ZOLL=1"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("[PAPERSIZE_ZOLL]"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("SIZE=ANSI D(34.00 x 22.00 inch)"), std::string::npos) << ini;
+}
+
+TEST_F(FrameDialogHostTest, ANewLayoutNamedInTheRowIsMadeWhenTheFrameGoesIn) {
+  const ov::test::HostRun host =
+      run("OVAX_VERODUDUVU\n@click 32777\n@grid 101 Allgemein/Blattgröße A3(420 x 297 mm)\n"
+          "@grid 101 \"Allgemein/Layout wählen oder Neu\" !click\n@expect dialog 205\n@set 224 Blatt "
+          "A3\n@click OK\n"
+          "@click 200\n0,0\n@click 231\n@box No\n",
+          "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  auto db = drawing("out.dxf");
+  AcDbDictionary* layouts = nullptr;
+  ASSERT_EQ(db->getLayoutDictionary(layouts, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId id;
+  const Acad::ErrorStatus found = layouts->getAt("Blatt A3", id);
+  layouts->close();
+  ASSERT_EQ(found, Acad::eOk) << host.output;
+  AcDbLayout* layout = nullptr;
+  ASSERT_EQ(acdbOpenObject(layout, id, AcDb::kForRead), Acad::eOk);
+  const AcDbObjectId block = layout->getBlockTableRecordId();
+  layout->close();
+  // The sheet at full size on the layout's paper.
+  AcDbBlockTableRecord* paper = nullptr;
+  ASSERT_EQ(acdbOpenObject(paper, block, AcDb::kForRead), Acad::eOk);
+  AcDbBlockTableRecordIterator* it = nullptr;
+  paper->newIterator(it);
+  bool sheet = false;
+  for (; !it->done(); it->step()) {
+    AcDbEntity* e = nullptr;
+    if (it->getEntity(e, AcDb::kForRead) != Acad::eOk) continue;
+    if (auto* pline = AcDbPolyline::cast(e); pline && pline->numVerts() == 4) {
+      AcGePoint2d corner;
+      pline->getPointAt(2, corner);
+      sheet = sheet || corner.isEqualTo(AcGePoint2d(420, 297));
+    }
+    e->close();
+  }
+  delete it;
+  paper->close();
+  EXPECT_TRUE(sheet) << host.output;
 }
 
 TEST_F(FrameDialogHostTest, RowsAUserCannotReachAreRefusedByName) {

@@ -535,7 +535,7 @@ AcDbObjectId AcDbDatabase::ovRecordId(AcDbObjectId tableId, std::string_view nam
   auto* table = ov::db::peek<AcDbSymbolTable>(tableId);
   if (!table) return {};
   AcDbObjectId id;
-  table->getAt(std::string(name).c_str(), id, false);
+  table->getAt(name, id, false);
   return id;
 }
 

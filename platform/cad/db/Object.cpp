@@ -101,13 +101,19 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
 
 resbuf* AcDbObject::xData(const char* app) const {
   const bool all = !app || !*app || std::string_view(app) == "*";
-  TagList tags;
+  resbuf* head = nullptr;
+  resbuf* tail = nullptr;
+  const auto append = [&](resbuf* rb) {
+    if (!rb) return;
+    (tail ? tail->rbnext : head) = rb;
+    tail = rb;
+  };
   for (const XDataApp& x : xdata_) {
     if (!all && !ov::db::sameName(x.app, app)) continue;
-    tags.push_back(Tag::string(1001, x.app));
-    tags.insert(tags.end(), x.items.begin(), x.items.end());
+    append(ov::db::tagToResbuf(Tag::string(1001, x.app)));
+    for (const Tag& item : x.items) append(ov::db::tagToResbuf(item));
   }
-  return tags.empty() ? nullptr : ov::db::tagsToResbuf(tags);
+  return head;
 }
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
@@ -166,28 +172,44 @@ Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& input, bool checkRegistr
     if (db && checkRegistration) {
       AcDbObjectId rec = db->ovRecordId(db->regAppTableId(), g.app);
       if (rec.isNull()) return Acad::eRegappIdNotFound;
-      g.app = AcDbDatabase::ovRecordName(rec);  // the registered spelling
+      const auto* record = ov::db::peek<AcDbSymbolTableRecord>(rec);
+      if (record && record->ovName() != g.app) g.app = record->ovName();  // the registered spelling
     }
   }
-  std::vector<XDataApp> result = xdata_;
-  for (XDataApp& g : groups) {
-    auto it = std::find_if(result.begin(), result.end(),
-                           [&](const XDataApp& x) { return ov::db::sameName(x.app, g.app); });
-    if (it == result.end()) {
-      if (!g.items.empty()) result.push_back(std::move(g));
+  // The size the data will have is known before anything changes, so a
+  // refusal leaves the object's data as it was without a copy of it.
+  const auto sizeOf = [](const XDataApp& x) {
+    std::size_t size = 3 + x.app.size();
+    for (const Tag& t : x.items) size += itemSize(t);
+    return size;
+  };
+  std::vector<std::pair<std::string_view, std::size_t>> sizes;
+  for (const XDataApp& x : xdata_) sizes.emplace_back(x.app, sizeOf(x));
+  for (const XDataApp& g : groups) {
+    auto it = std::find_if(sizes.begin(), sizes.end(),
+                           [&](const auto& x) { return ov::db::sameName(x.first, g.app); });
+    if (it == sizes.end()) {
+      if (!g.items.empty()) sizes.emplace_back(g.app, sizeOf(g));
     } else if (g.items.empty()) {
-      result.erase(it);
+      sizes.erase(it);
+    } else {
+      it->second = sizeOf(g);
+    }
+  }
+  std::size_t size = 0;
+  for (const auto& x : sizes) size += x.second;
+  if (size > 16383) return Acad::eXdataSizeExceeded;
+  for (XDataApp& g : groups) {
+    auto it = std::find_if(xdata_.begin(), xdata_.end(),
+                           [&](const XDataApp& x) { return ov::db::sameName(x.app, g.app); });
+    if (it == xdata_.end()) {
+      if (!g.items.empty()) xdata_.push_back(std::move(g));
+    } else if (g.items.empty()) {
+      xdata_.erase(it);
     } else {
       it->items = std::move(g.items);
     }
   }
-  std::size_t size = 0;
-  for (const XDataApp& x : result) {
-    size += 3 + x.app.size();
-    for (const Tag& t : x.items) size += itemSize(t);
-  }
-  if (size > 16383) return Acad::eXdataSizeExceeded;
-  xdata_ = std::move(result);
   return Acad::eOk;
 }
 

@@ -31,7 +31,7 @@ using ov::db::peek;
 
 // ---- tables ---------------------------------------------------------------------
 
-Acad::ErrorStatus AcDbSymbolTable::scanFor(const char* name, AcDbObjectId& id, bool getErased) const {
+Acad::ErrorStatus AcDbSymbolTable::scanFor(std::string_view name, AcDbObjectId& id, bool getErased) const {
   id = AcDbObjectId();
   AcDbObjectId erasedMatch;
   for (AcDbObjectId r : records_) {
@@ -51,12 +51,23 @@ Acad::ErrorStatus AcDbSymbolTable::scanFor(const char* name, AcDbObjectId& id, b
 }
 
 void AcDbSymbolTable::indexRecord(AcDbObjectId id) const {
-  if (auto* rec = peek<AcDbSymbolTableRecord>(id)) byName_[ov::utf8Upper(rec->ovName())].push_back(id);
+  auto* rec = peek<AcDbSymbolTableRecord>(id);
+  if (!rec) return;
+  const auto it = byName_.find(rec->ovName());
+  if (it != byName_.end())
+    it->second.push_back(id);
+  else
+    byName_.emplace(rec->ovName(), std::vector<AcDbObjectId>{id});
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& id, bool getErased) const {
   id = AcDbObjectId();
   if (!name) return Acad::eInvalidInput;
+  return getAt(std::string_view(name), id, getErased);
+}
+
+Acad::ErrorStatus AcDbSymbolTable::getAt(std::string_view name, AcDbObjectId& id, bool getErased) const {
+  id = AcDbObjectId();
   const std::uint64_t epoch = AcDbSymbolTableRecord::ovNameEpoch();
   if (!indexed_ || indexEpoch_ != epoch) {
     byName_.clear();
@@ -65,7 +76,7 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& id, boo
     indexEpoch_ = epoch;
   }
   AcDbObjectId erasedMatch;
-  const auto it = byName_.find(ov::utf8Upper(name));
+  const auto it = byName_.find(name);
   if (it == byName_.end()) return Acad::eKeyNotFound;
   for (AcDbObjectId r : it->second) {
     auto* rec = peek<AcDbSymbolTableRecord>(r);

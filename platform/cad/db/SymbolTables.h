@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/cad/ge/Point2d.h"
 #include "platform/cad/ge/Point3d.h"
 #include "platform/cad/ge/Vector3d.h"
+#include "platform/win/CodePage.h"
 
 class AcDbSymbolTableRecord;
 class AcDbSymbolTableIterator;
@@ -25,6 +27,7 @@ class AcDbSymbolTable : public AcDbObject {
 
  public:
   Acad::ErrorStatus getAt(const char* name, AcDbObjectId& id, bool getErased = false) const;
+  Acad::ErrorStatus getAt(std::string_view name, AcDbObjectId& id, bool getErased = false) const;
   Acad::ErrorStatus getAt(const char* name, AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
                           bool openErased = false) const;
   bool has(const char* name) const;
@@ -59,16 +62,17 @@ class AcDbSymbolTable : public AcDbObject {
 
  private:
   // Finds a name by scanning every record (the index's fallback).
-  Acad::ErrorStatus scanFor(const char* name, AcDbObjectId& id, bool getErased) const;
+  Acad::ErrorStatus scanFor(std::string_view name, AcDbObjectId& id, bool getErased) const;
   void indexRecord(AcDbObjectId id) const;
 
-  // Records by upper-cased name, in record order, so that look-ups by name
+  // Records by name without regard to case, in record order, so that look-ups by name
   // stay constant-time in drawings with thousands of layers or blocks. Names
   // can change behind the table's back (readers set them directly): every
   // change of any record's name moves the records' name epoch on, and an
   // index built under an older epoch is built anew before it answers. A
   // miss in a current index is therefore a miss, found without a scan.
-  mutable std::unordered_map<std::string, std::vector<AcDbObjectId>> byName_;
+  mutable std::unordered_map<std::string, std::vector<AcDbObjectId>, ov::Utf8NoCaseHash, ov::Utf8NoCaseEqual>
+      byName_;
   mutable bool indexed_ = false;
   mutable std::uint64_t indexEpoch_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unordered_map>
+
 namespace ov {
 namespace {
 
@@ -49,6 +51,17 @@ TEST(CodePage, CaseRulesOfTheLatinRange) {
   EXPECT_LT(utf8CompareNoCase("abc", "ABD"), 0);
   EXPECT_GT(utf8CompareNoCase("abcd", "ABC"), 0);
   EXPECT_EQ(cp1252CompareNoCase("\xE4", "\xC4"), 0);
+}
+
+TEST(CodePage, NamesEqualWithoutCaseAreOneKeyOfAnUnorderedMap) {
+  std::unordered_map<std::string, int, Utf8NoCaseHash, Utf8NoCaseEqual> names;
+  names.emplace("Geländeschnitt", 1);
+  names.emplace("Ovax_Slo_0a1b", 2);
+  EXPECT_EQ(names.count(std::string_view("GELÄNDESCHNITT")), 1u);  // folded beyond ASCII too
+  EXPECT_EQ(names.count(std::string_view("ovax_slo_0A1B")), 1u);
+  EXPECT_EQ(names.count(std::string_view("Ovax_Slo_0a1")), 0u);
+  EXPECT_FALSE(names.emplace("OVAX_SLO_0A1B", 3).second);
+  EXPECT_EQ(Utf8NoCaseHash{}("straße ŠŒŽŸ"), Utf8NoCaseHash{}("STRAßE šœžÿ"));
 }
 
 }  // namespace

@@ -89,6 +89,28 @@ TEST_F(WindowTest, ChildrenFocusAndDestruction) {
   EXPECT_EQ(GetFocus(), nullptr);
 }
 
+TEST_F(WindowTest, PlacementReadsBackWhatWasSet) {
+  HWND h = CreateWindowFor(&r, "Dlg", "", 0, RECT{10, 20, 330, 260}, nullptr, 0);
+  WINDOWPLACEMENT p;
+  ASSERT_TRUE(GetWindowPlacement(h, &p));
+  EXPECT_EQ(sizeof(WINDOWPLACEMENT), 44u);
+  EXPECT_EQ(p.showCmd, static_cast<UINT>(SW_SHOWNORMAL));  // the restored state, hidden or not
+  EXPECT_EQ(p.rcNormalPosition.left, 10);
+  EXPECT_EQ(p.rcNormalPosition.bottom, 260);
+  p.rcNormalPosition = RECT{100, 50, 900, 650};
+  p.showCmd = SW_SHOWNORMAL;
+  ASSERT_TRUE(SetWindowPlacement(h, &p));
+  RECT rect;
+  GetWindowRect(h, &rect);
+  EXPECT_EQ(rect.right - rect.left, 800);
+  EXPECT_EQ(rect.top, 50);
+  EXPECT_TRUE(IsWindowVisible(h));
+  // A record of another length is refused.
+  p.length = 40;
+  EXPECT_FALSE(SetWindowPlacement(h, &p));
+  EXPECT_FALSE(GetWindowPlacement(h, &p));
+}
+
 TEST_F(WindowTest, RegisteredMessagesAndFindWindow) {
   const UINT m1 = RegisterWindowMessage("OV_Refresh");
   EXPECT_GE(m1, 0xC000u);
