@@ -423,7 +423,55 @@ void stopKernel() {
   }
 }
 
+// Forwards a kernel function to the named driver's export: 2 for an
+// unknown module, 3 when the driver lacks the export.
+template <typename Fn, typename... Args>
+int forwardToDriver(const char* dsm, const char* name, Args... args) {
+  KbxDsmModule* m = driverFor(dsm);
+  int code = 2;
+  if (m) {
+    auto fn = exportOf<Fn>(*m, (std::string("DSM$") + name).c_str());
+    code = fn ? fn(args...) : 3;
+  }
+  recordCall(std::string("KBX$") + name + " " + quotedText(dsm) + " -> " + std::to_string(code));
+  return code;
+}
+
 }  // namespace
+
+// The kernel functions a driver's alias dialog finds by name in the kernel's module.
+extern "C" int KBX$GetRegisteredAlias(CStringList* aliases, const char* dsm) {
+  if (aliases) aliases->RemoveAll();
+  return forwardToDriver<DSM_GetRegisteredAlias>(dsm, "GetRegisteredAlias", aliases, dsm);
+}
+
+extern "C" int KBX$GetAliasInfo(CStringList* tables, CString* db, CString* text, int* flags, const char* dsm,
+                                const char* alias) {
+  if (!dsm || !*dsm) return 2;
+  if (!alias || !*alias) return 5;
+  return forwardToDriver<DSM_GetAliasInfo>(dsm, "GetAliasInfo", tables, db, text, flags, dsm, alias);
+}
+
+extern "C" int KBX$DirectGetDBTables(CStringList* names, DsmTableDef** tables, const char* dsm,
+                                     const char* db, int unused) {
+  if (names) names->RemoveAll();
+  if (tables) FreeTableDefs(tables);
+  return forwardToDriver<DSM_GetDBTables>(dsm, "DirectGetDBTables", names, tables, dsm, db, unused);
+}
+
+extern "C" int KBX$RegisterAlias(const char* dsm, const char* alias, const char* db, int flags) {
+  if (!driverFor(dsm)) return forwardToDriver<DSM_RegisterAlias>(dsm, "RegisterAlias", dsm, alias, db, flags);
+  if (!alias || !*alias) return 5;
+  if (!db || !*db) return 6;
+  return forwardToDriver<DSM_RegisterAlias>(dsm, "RegisterAlias", dsm, alias, db, flags);
+}
+
+extern "C" int KBX$GetInstalledDsm(CStringList* names) {
+  if (!names) return 0;
+  names->RemoveAll();
+  for (KbxDsmModule* m = g_kernel.modules; m; m = m->next) names->AddHead(m->moduleName);
+  return names->IsEmpty() ? 0 : 1;
+}
 
 extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {
   switch (msg) {

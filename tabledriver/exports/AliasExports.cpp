@@ -1,5 +1,6 @@
 // The alias exports: find, describe, register, rename and remove the
 // database aliases of the current drawing.
+#include "tabledriver/exports/AliasDialog.h"
 #include "tabledriver/exports/ExportFrame.h"
 #include "tabledriver/exports/Exports.h"
 #include "tabledriver/store/DrawingStore.h"
@@ -167,4 +168,26 @@ int DSM$RemoveAlias(const char* dsm, const char* alias) {
     SaveAndUpdateMonitor();
     return static_cast<int>(KBX_OK);
   });
+}
+
+int DSM$DLG_CreateAlias(CString* alias, const char* dsm, const char* defaultDb, const char* title) {
+  if (IsEmptyText(dsm) || !IsOurModule(dsm)) return KBX_ERR_MODULE;
+  CString own;
+  CString& name = alias ? *alias : own;
+  // An alias the drawing knows shows its own database.
+  const DsmAlias* known = FindAlias(dsm, name);
+  const CString database = known ? known->databaseName : CString(defaultDb ? defaultDb : "");
+  const std::string caption = IsEmptyText(title) ? MessageText("DBALIAS_EDIT_TITLE_A") : std::string(title);
+  return RunAliasDialog(name, dsm, database, caption.c_str(), MessageText("DBALIAS_EDIT_MSG_A").c_str(), 3,
+                        true);
+}
+
+int DSM$DLG_EditAlias(CString* alias, const char* dsm, const char* title, int flags) {
+  if (IsEmptyText(dsm) || !IsOurModule(dsm)) return KBX_ERR_MODULE;
+  CString own;
+  CString& name = alias ? *alias : own;
+  if (!FindAlias(dsm, name)) return KBX_ERR_ALIAS_UNKNOWN;
+  const std::string caption = IsEmptyText(title) ? MessageText("DBALIAS_EDIT_TITLE_B") : std::string(title);
+  return RunAliasDialog(name, dsm, nullptr, caption.c_str(), MessageText("DBALIAS_EDIT_MSG_B").c_str(), flags,
+                        false);
 }

@@ -9,10 +9,24 @@
 // The module type this driver serves.
 inline constexpr const char* kDriverModuleName = "DICT";
 
+// Clears a variant the export was handed by value, on every path.
+class VariantOwner {
+ public:
+  explicit VariantOwner(VARIANT& value) : value_(value) {}
+  ~VariantOwner() { VariantClear(&value_); }
+  VariantOwner(const VariantOwner&) = delete;
+  VariantOwner& operator=(const VariantOwner&) = delete;
+
+ private:
+  VARIANT& value_;
+};
+
 // True when the module name is "DICT" (case ignored).
 bool IsOurModule(const char* dsm);
 // True for a null or empty text.
 bool IsEmptyText(const char* text);
+// A text of tablevault.msg (empty when missing).
+std::string MessageText(const char* key);
 // The dictionary of the table definitions (tablevault.cfg).
 std::string TableDictionaryName();
 // Writes the alias registry and link definitions and tells the monitor.

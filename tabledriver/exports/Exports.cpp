@@ -7,6 +7,7 @@
 #include "platform/mfc/Window.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Window.h"
+#include "tabledriver/exports/AliasDialog.h"
 #include "tabledriver/exports/ExportFrame.h"
 #include "tabledriver/exports/ModuleFiles.h"
 #include "tabledriver/store/Dictionaries.h"
@@ -43,6 +44,7 @@ void reloadFromDrawing() {
 int DSM$InitDll(HINSTANCE instance) {
   DbmodKeeper dbmod;
   theKbxSystem.moduleInstance = instance;
+  RegisterDriverResources(instance);
   // A fault while the files load is a failed start, not a success.
   int loaded = Guarded("LoadModuleFiles", 0, [] { return LoadModuleFiles(); });
   if (!loaded) return 0;

@@ -28,6 +28,8 @@ KBX_EXPORT int DSM$GetAliasInfo(CStringList* tables, CString* db, CString* text,
 KBX_EXPORT int DSM$RegisterAlias(const char* dsm, const char* alias, const char* db, int flags);
 KBX_EXPORT int DSM$RenameAlias(const char* dsm, const char* oldAlias, const char* newAlias);
 KBX_EXPORT int DSM$RemoveAlias(const char* dsm, const char* alias);
+KBX_EXPORT int DSM$DLG_CreateAlias(CString* alias, const char* dsm, const char* defaultDb, const char* title);
+KBX_EXPORT int DSM$DLG_EditAlias(CString* alias, const char* dsm, const char* title, int flags);
 
 // Tables and columns.
 KBX_EXPORT int DSM$GetDBTables(CStringList* names, DsmTableDef** tables, const char* dsm, const char* alias,
@@ -86,3 +88,26 @@ KBX_EXPORT int DSM$DirectLoadColumnData(KbxRecordLine** lines, int* rowCount, co
 KBX_EXPORT int DSM$LoadRowRecords(KbxRecordLine** lines, int* count, const char* dsm, const char* alias,
                                   const char* table, const char* filterColumn, const char* filterText,
                                   int filterFlags);
+
+// Link definitions and entity links.
+KBX_EXPORT int DSM$Get_LinkDefList(DsmLinkDef** head, const char* dsm);
+KBX_EXPORT int DSM$Get_LinkDef(DsmLinkDef** definition, const char* dsm, const char* link);
+KBX_EXPORT int DSM$Get_Link_Definition(CString* alias, CString* table, CString* keyColumn, const char* dsm,
+                                       const char* link);
+KBX_EXPORT int DSM$Get_DBLinkDefs(CStringList* links, const char* dsm, const char* alias, const char* table);
+KBX_EXPORT int DSM$Create_LinkDef(const char* link, const char* dsm, const char* alias, const char* table,
+                                  const char* keyColumn);
+KBX_EXPORT int DSM$Remove_LinkDef(const char* dsm, const char* link, int flag);
+KBX_EXPORT int DSM$DBL_GetEntityLinkValue(COleVariant* value, const char* dsm, const char* link,
+                                          const char* handle);
+KBX_EXPORT int DSM$DBL_SetEntityLinkValue(const char* dsm, const char* link, const char* handle,
+                                          VARIANT value, int flag);
+KBX_EXPORT int DSM$DBL_GetLinkedEntities(CStringList* handles, CStringList* inconsistent, const char* dsm,
+                                         const char* link, int flags);
+KBX_EXPORT int DSM$DBL_GetEntitiesLinkDefs(CStringList* links, const char* dsm, CStringList* handles);
+KBX_EXPORT int DSM$DBL_FindEntityByLinkValue(CStringList* handles, const char* dsm, const char* link,
+                                             VARIANT value, CStringList* candidates);
+KBX_EXPORT int DSM$DBL_ConnectEntity2Recordset(const char* dsm, const char* link, KbxRecordLine* firstLine,
+                                               const char* handle);
+KBX_EXPORT int DSM$DBL_ConnectEntities2Recordset(const char* dsm, const char* link, KbxRecordLine* firstLine,
+                                                 CStringList* handles);

@@ -17,16 +17,6 @@ constexpr int kWriteRows = 8;
 
 using RowWriterFn = int (*)(KbxRecordLine*, const DsmAlias*, const char*);
 
-// Clears a variant the export was handed by value, on every path.
-class VariantOwner {
- public:
-  explicit VariantOwner(VARIANT& value) : value_(value) {}
-  ~VariantOwner() { VariantClear(&value_); }
-
- private:
-  VARIANT& value_;
-};
-
 int addRow(const DsmAlias& alias, const char* table) {
   ads_name dict;
   if (!OpenRowDictionary(dict, alias.aliasName, table, 1)) return KBX_ERR_ROWS;

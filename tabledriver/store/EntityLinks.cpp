@@ -6,8 +6,10 @@
 #include "platform/mfc/OleVariant.h"
 #include "platform/win/CodePage.h"
 #include "tabledriver/store/Dictionaries.h"
+#include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/values/FieldValues.h"
+#include "tabledriver/values/RecordsetOperations.h"
 
 namespace {
 
@@ -214,4 +216,82 @@ int RemoveApplicationData(const CStringList& handles, const char* applicationNam
     }
   }
   return RTNORM;
+}
+
+int CollectLinkedEntities(CStringList& out, CStringList& inconsistent, const char* linkName, int flags) {
+  DocumentLock lock;
+  out.RemoveAll();
+  inconsistent.RemoveAll();
+  const std::string application = LinkApplicationName(linkName);
+  acdbRegApp(application.c_str());
+  const std::string selected = LinkApplicationPattern(linkName);
+  const std::string every = LinkApplicationPattern("*");
+  ResBufPtr filter(acutBuildList(-3, 1001, selected.c_str(), 0));
+  ads_name set;
+  if (acedSSGet("X", nullptr, nullptr, filter.get(), set) != RTNORM) return 0;
+  std::int32_t length = 0;
+  acedSSLength(set, &length);
+  for (int i = 0; i < length; ++i) {
+    ads_name entity;
+    if (acedSSName(set, i, entity) != RTNORM) continue;
+    ResBufPtr list(acdbEntGet(entity));
+    const std::string handle = handleOf(list.get());
+    if (flags == 0) {
+      out.AddHead(handle.c_str());
+      continue;
+    }
+    std::string source;
+    if (CheckEntityLink(source, handle.c_str(), every.c_str(), 1)) {
+      if (flags & 1) out.AddHead(handle.c_str());
+    } else if (flags & 2) {
+      inconsistent.AddHead(handle.c_str());
+    }
+  }
+  acedSSFree(set);
+  return out.GetCount();
+}
+
+int LinkNamesOfEntities(CStringList& out, const CStringList& handles) {
+  if (handles.IsEmpty()) return 0;
+  DocumentLock lock;
+  DbmodKeeper dbmod;
+  const std::string prefix = LinkApplicationName("");
+  const std::string every = LinkApplicationPattern("*");
+  int count = 0;
+  for (POSITION p = handles.GetHeadPosition(); p;) {
+    ads_name name;
+    ResBufPtr list = readEntity(handles.GetNext(p), every.c_str(), name);
+    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext) {
+      if (rb->restype != 1001 || !rb->resval.rstring) continue;
+      const std::string application = rb->resval.rstring;
+      if (application.size() <= prefix.size() || !sameHandle(application.substr(0, prefix.size()), prefix))
+        continue;
+      const std::string link = application.substr(prefix.size());
+      if (!pKbxSystem || !FindLinkDef(pKbxSystem->pLinkDefs, link.c_str())) continue;
+      out.AddHead(link.c_str());
+      ++count;
+    }
+  }
+  return count;
+}
+
+int ConnectEntity(const char* linkName, const char* keyColumn, KbxRecordLine* first, const char* handle) {
+  DocumentLock lock;
+  acdbRegApp(LinkApplicationName(linkName).c_str());
+  ResBufPtr item(ReadEntityLinkValue(LinkApplicationPattern(linkName).c_str(), handle));
+  if (!item) return 0;
+  COleVariant value;
+  ResbufToVariant(value, item.get());
+  KbxCursor cursor;
+  if (!FindRecordByValue(&cursor, first, keyColumn, value)) return 0;
+  SetRowTextAtCursor(first, cursor.line, cursor.cell, cursor.rowIndex, cursor.columnIndex, handle);
+  return 1;
+}
+
+int ConnectEntities(const char* linkName, const char* keyColumn, KbxRecordLine* first,
+                    const CStringList& handles) {
+  int count = 0;
+  for (POSITION p = handles.GetHeadPosition(); p;)
+    count += ConnectEntity(linkName, keyColumn, first, handles.GetNext(p));
+  return count;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/cad/ads/ResBuf.h"
+#include "platform/kernel/KbxInterface.h"
 #include "platform/mfc/StringCollections.h"
 #include "platform/win/OleVariant.h"
 
@@ -38,5 +39,18 @@ int CountLinkedEntities(CStringList& out, int repair);
 // The candidates whose link value equals the value (matches at the list head). 1.
 int FindEntitiesByLinkValue(CStringList& out, const char* applicationPattern, const VARIANT& value,
                             const CStringList& candidates);
+// The handles (newest first) of the entities carrying the link ("*": any
+// link). Flags 0: all of them; else each is checked with repair and goes
+// to out when consistent and bit 0 is set, to inconsistent when it is not
+// and bit 1 is set. The number in out.
+int CollectLinkedEntities(CStringList& out, CStringList& inconsistent, const char* linkName, int flags);
+// The link names (of existing link definitions) on the entities, newest
+// first, one per entity and link; their number.
+int LinkNamesOfEntities(CStringList& out, const CStringList& handles);
+// Writes each entity's handle as the row text of the first record whose
+// key-column value equals the entity's link value; the number marked.
+int ConnectEntities(const char* linkName, const char* keyColumn, KbxRecordLine* first,
+                    const CStringList& handles);
+int ConnectEntity(const char* linkName, const char* keyColumn, KbxRecordLine* first, const char* handle);
 // Removes the application's data from each entity; RTNORM.
 int RemoveApplicationData(const CStringList& handles, const char* applicationName);

@@ -11,15 +11,15 @@ namespace {
 constexpr DWORD kOpenFlags = 0x281000;
 constexpr DWORD kSaveFlags = 0x298806;
 
-// The driver's module is the resource module while a wait dialog is made.
-class DriverResources {
- public:
-  DriverResources() : saved_(AfxGetResourceHandle()) { AfxSetResourceHandle(theKbxSystem.moduleInstance); }
-  ~DriverResources() { AfxSetResourceHandle(saved_); }
+}  // namespace
 
- private:
-  HINSTANCE saved_;
-};
+DriverResourceScope::DriverResourceScope() : saved_(AfxGetResourceHandle()) {
+  AfxSetResourceHandle(theKbxSystem.moduleInstance);
+}
+
+DriverResourceScope::~DriverResourceScope() { AfxSetResourceHandle(saved_); }
+
+namespace {
 
 void showAndFocus(CWaitMsg* dialog) {
   dialog->ShowWindow(SW_SHOWNORMAL);  // restored
@@ -59,7 +59,7 @@ BOOL CWaitMsg::OnInitDialog() {
 }
 
 void ShowWaitMessage(CWaitMsg** slot, const char* text, CWnd* parent, UINT templateId, const char* caption) {
-  DriverResources resources;
+  DriverResourceScope resources;
   const bool hasText = text && *text;
   if (*slot && hasText) {
     (*slot)->m_text = text;

@@ -5,6 +5,18 @@
 
 #include "platform/mfc/Dialog.h"
 
+// The driver's module is the class library's resource module while it lives.
+class DriverResourceScope {
+ public:
+  DriverResourceScope();
+  ~DriverResourceScope();
+  DriverResourceScope(const DriverResourceScope&) = delete;
+  DriverResourceScope& operator=(const DriverResourceScope&) = delete;
+
+ private:
+  HINSTANCE saved_;
+};
+
 // A modeless one-line message (template 102: 275 × 25 units, text 1002),
 // centred on its parent.
 class CWaitMsg : public CDialog {

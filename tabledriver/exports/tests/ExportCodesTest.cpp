@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <sstream>
 
+#include "framework/tests/TestSupport.h"
 #include "platform/base/ScriptedDriver.h"
+#include "platform/cad/ads/EntityList.h"
 #include "platform/kernel/KbxInterface.h"
 #include "platform/win/Module.h"
 #include "tabledriver/store/tests/StoreFixture.h"
@@ -248,6 +252,204 @@ TEST_F(ExportCodesTest, RowAndLoadExports) {
   EXPECT_EQ(rs->callerText, "caller");
   FreeRecordset(&rs);
   FreeRecordLines(&lines);
+}
+
+// A line of the drawing; its handle.
+std::string makeLine(double x) {
+  const double from[3] = {x, 0, 0}, to[3] = {x, 1, 0};
+  ov::ResBufPtr list(acutBuildList(RTDXF0, "LINE", 10, from, 11, to, 0));
+  EXPECT_EQ(acdbEntMake(list.get()), RTNORM);
+  ads_name last;
+  acdbEntLast(last);
+  ov::ResBufPtr made(acdbEntGet(last));
+  for (const resbuf* rb = made.get(); rb; rb = rb->rbnext)
+    if (rb->restype == 5) return rb->resval.rstring;
+  return "";
+}
+
+// Gives the entity the link data of another (what the host's COPY leaves).
+void copyLinkData(const std::string& from, const std::string& to) {
+  ads_name source, target;
+  acdbHandEnt(from.c_str(), source);
+  acdbHandEnt(to.c_str(), target);
+  ov::ResBufPtr apps(acutBuildList(RTSTR, "*", 0));
+  ov::ResBufPtr data(acdbEntGetX(source, apps.get()));
+  ov::ResBufPtr list(acdbEntGet(target));
+  for (resbuf* rb = data.get(); rb && rb->rbnext; rb = rb->rbnext) {
+    if (rb->rbnext->restype != -3) continue;
+    ov::rbLast(list.get())->rbnext = ov::rbDuplicate(rb->rbnext);
+    break;
+  }
+  ASSERT_EQ(acdbEntMod(list.get()), RTNORM);
+}
+
+TEST_F(ExportCodesTest, LinkExports) {
+  auto create = exported<DSM_Create_LinkDef>(driver, "DSM$Create_LinkDef");
+  auto remove = exported<DSM_Remove_LinkDef>(driver, "DSM$Remove_LinkDef");
+  auto getDef = exported<DSM_Get_LinkDef>(driver, "DSM$Get_LinkDef");
+  auto definition = exported<DSM_Get_Link_Definition>(driver, "DSM$Get_Link_Definition");
+  auto tableLinks = exported<DSM_Get_DBLinkDefs>(driver, "DSM$Get_DBLinkDefs");
+  auto setValue = exported<DSM_DBL_SetEntityLinkValue>(driver, "DSM$DBL_SetEntityLinkValue");
+  auto getValue = exported<DSM_DBL_GetEntityLinkValue>(driver, "DSM$DBL_GetEntityLinkValue");
+  auto linked = exported<DSM_DBL_GetLinkedEntities>(driver, "DSM$DBL_GetLinkedEntities");
+  auto names = exported<DSM_DBL_GetEntitiesLinkDefs>(driver, "DSM$DBL_GetEntitiesLinkDefs");
+  auto find = exported<DSM_DBL_FindEntityByLinkValue>(driver, "DSM$DBL_FindEntityByLinkValue");
+  auto connect = exported<DSM_DBL_ConnectEntity2Recordset>(driver, "DSM$DBL_ConnectEntity2Recordset");
+  auto connectAll = exported<DSM_DBL_ConnectEntities2Recordset>(driver, "DSM$DBL_ConnectEntities2Recordset");
+  const std::string a = makeLine(0), b = makeLine(5);
+  auto number = [](int n) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = n;
+    return v;
+  };
+  VARIANT none;
+  VariantInit(&none);
+  DsmLinkDef* def = nullptr;
+  CString alias, table, key;
+  CStringList list, second;
+  COleVariant value;
+  KbxRecordLine line;
+  expectCodes({
+      {"Create_LinkDef empty key first", [&] { return create("L", "X", "", "", ""); }, 25},
+      {"Create_LinkDef empty alias", [&] { return create("L", "X", "", "", "Nr"); }, 5},
+      {"Create_LinkDef empty table", [&] { return create("L", "X", "A", "", "Nr"); }, 13},
+      {"Create_LinkDef module", [&] { return create("L", "X", "A", "T", "Nr"); }, 4},
+      {"Create_LinkDef unknown alias", [&] { return create("L", "DICT", "Z", "T", "Nr"); }, 9},
+      {"Create_LinkDef no tables", [&] { return create("L", "DICT", "B", "T", "Nr"); }, 11},
+      {"Create_LinkDef unknown key", [&] { return create("L", "DICT", "A", "T", "Zz"); }, 21},
+      {"Get_LinkDef none yet", [&] { return getDef(&def, "DICT", "L"); }, 23},
+      {"Create_LinkDef key in other case", [&] { return create("L", "DICT", "A", "T", "NR"); }, 0},
+      {"Create_LinkDef again", [&] { return create("l", "DICT", "A", "T", "Nr"); }, 254},
+      {"Get_LinkDef unknown", [&] { return getDef(&def, "DICT", "Z"); }, 24},
+      {"Get_Link_Definition module", [&] { return definition(&alias, &table, &key, "X", "L"); }, 4},
+      {"Get_DBLinkDefs empty table", [&] { return tableLinks(&list, "DICT", "A", ""); }, 13},
+      {"SetEntityLinkValue empty handle", [&] { return setValue("X", "", "", number(1), 0); }, 39},
+      {"SetEntityLinkValue empty link", [&] { return setValue("X", "", a.c_str(), number(1), 0); }, 24},
+      {"SetEntityLinkValue module", [&] { return setValue("X", "L", a.c_str(), number(1), 0); }, 4},
+      {"SetEntityLinkValue unknown link", [&] { return setValue("DICT", "Z", a.c_str(), number(1), 0); }, 24},
+      {"SetEntityLinkValue empty value", [&] { return setValue("DICT", "L", a.c_str(), none, 0); }, 30},
+      {"SetEntityLinkValue missing entity", [&] { return setValue("DICT", "L", "FFFF", number(1), 0); }, 39},
+      {"GetEntityLinkValue unlinked", [&] { return getValue(&value, "DICT", "L", a.c_str()); }, 30},
+      {"SetEntityLinkValue", [&] { return setValue("DICT", "L", a.c_str(), number(7), 0); }, 0},
+      {"GetEntityLinkValue", [&] { return getValue(&value, "DICT", "L", a.c_str()); }, 0},
+      {"ConnectEntity no recordset", [&] { return connect("DICT", "L", nullptr, a.c_str()); }, 27},
+      {"ConnectEntity no key column", [&] { return connect("DICT", "L", &line, a.c_str()); }, 29},
+      {"ConnectEntities none linked", [&] { return connectAll("DICT", "Z", &line, &list); }, 24},
+      {"GetLinkedEntities empty link", [&] { return linked(&list, &second, "DICT", "", 1); }, 24},
+  });
+  EXPECT_EQ(value.vt, VT_I4);
+  EXPECT_EQ(value.lVal, 7);
+  // A copy of a linked line is refused without the flag and takes its own handle with it.
+  copyLinkData(a, b);
+  EXPECT_EQ(setValue("DICT", "L", b.c_str(), number(8), 0), 39);
+  ASSERT_EQ(linked(&list, &second, "DICT", "L", 3), 0);
+  EXPECT_EQ(list.GetCount(), 1);  // the source exists: the copy stays inconsistent
+  EXPECT_EQ(second.GetCount(), 1);
+  EXPECT_EQ(setValue("DICT", "L", b.c_str(), number(8), 1), 0);
+  ASSERT_EQ(linked(&list, &second, "DICT", "L", 3), 0);
+  EXPECT_EQ(list.GetCount(), 2);
+  EXPECT_TRUE(second.IsEmpty());
+  CStringList found, candidates;
+  EXPECT_EQ(find(&found, "DICT", "L", number(8), &candidates), 0);
+  ASSERT_EQ(found.GetCount(), 1);
+  EXPECT_EQ(found.GetHead(), b.c_str());
+  CStringList handles;
+  ASSERT_EQ(names(&list, "DICT", &handles), 0);
+  EXPECT_EQ(handles.GetCount(), 2);  // filled with the linked entities
+  EXPECT_EQ(list.GetCount(), 2);
+  ASSERT_EQ(tableLinks(&list, "dict", "a", "t"), 0);
+  EXPECT_EQ(list.GetCount(), 1);
+  // The module name in other letter case still removes, and the flag takes the data off the lines.
+  EXPECT_EQ(remove("dict", "L", 1), 0);
+  EXPECT_EQ(getDef(&def, "DICT", "L"), 23);
+  ads_name entity;
+  acdbHandEnt(a.c_str(), entity);
+  ov::ResBufPtr apps(acutBuildList(RTSTR, "OVAX$KBX$LINXDEF$*", 0));
+  ov::ResBufPtr left(acdbEntGetX(entity, apps.get()));
+  EXPECT_EQ(ov::rbToString(left.get()).find("1001"), std::string::npos);
+}
+
+TEST(DriverModuleSymbols, TheModuleExportsExactlyTheSixtyFourDriverNames) {
+  const std::set<std::string> expected = {"DSM$AddTableRow",
+                                          "DSM$CreateDBTables",
+                                          "DSM$CreateTableColumns",
+                                          "DSM$Create_LinkDef",
+                                          "DSM$DBL_ConnectEntities2Recordset",
+                                          "DSM$DBL_ConnectEntity2Recordset",
+                                          "DSM$DBL_FindEntityByLinkValue",
+                                          "DSM$DBL_GetEntitiesLinkDefs",
+                                          "DSM$DBL_GetEntityLinkValue",
+                                          "DSM$DBL_GetLinkedEntities",
+                                          "DSM$DBL_SetEntityLinkValue",
+                                          "DSM$DLG_CreateAlias",
+                                          "DSM$DLG_EditAlias",
+                                          "DSM$DeleteTableColumns",
+                                          "DSM$DeleteTableRow",
+                                          "DSM$DeleteTables",
+                                          "DSM$DirectAddTableRow",
+                                          "DSM$DirectCreateDBTables",
+                                          "DSM$DirectCreateTableColumns",
+                                          "DSM$DirectDeleteTableColumns",
+                                          "DSM$DirectDeleteTableRow",
+                                          "DSM$DirectDeleteTables",
+                                          "DSM$DirectGetDBTables",
+                                          "DSM$DirectGetTableColumns",
+                                          "DSM$DirectLoadColumnData",
+                                          "DSM$DirectLoadRowData",
+                                          "DSM$DirectLoadTableData",
+                                          "DSM$FindDBAlias",
+                                          "DSM$FindDSMAlias",
+                                          "DSM$FindDSMDatabase",
+                                          "DSM$GetAliasInfo",
+                                          "DSM$GetColumnDefinition",
+                                          "DSM$GetDBTables",
+                                          "DSM$GetDatabaseConnect",
+                                          "DSM$GetModuleData",
+                                          "DSM$GetModuleFeatures",
+                                          "DSM$GetModuleInfo",
+                                          "DSM$GetRegisteredAlias",
+                                          "DSM$GetTableColumns",
+                                          "DSM$GetTableDefinition",
+                                          "DSM$Get_DBLinkDefs",
+                                          "DSM$Get_LinkDef",
+                                          "DSM$Get_LinkDefList",
+                                          "DSM$Get_Link_Definition",
+                                          "DSM$InitDll",
+                                          "DSM$LoadColumnData",
+                                          "DSM$LoadRowData",
+                                          "DSM$LoadRowRecords",
+                                          "DSM$LoadTableData",
+                                          "DSM$LoadTableRecords",
+                                          "DSM$ProofConsistency",
+                                          "DSM$QuitDSM",
+                                          "DSM$ReInit",
+                                          "DSM$RegisterAlias",
+                                          "DSM$RemoveAlias",
+                                          "DSM$Remove_LinkDef",
+                                          "DSM$RenameAlias",
+                                          "DSM$SaveDSM",
+                                          "DSM$SetModuleData",
+                                          "DSM$UpdateMonitor",
+                                          "DSM$UpdateRowColData",
+                                          "DSM$UpdateRowColRecords",
+                                          "DSM$UpdateTableData",
+                                          "DSM$UpdateTableRecords"};
+  ASSERT_EQ(expected.size(), 64u);
+  const ov::test::HostRun nm = ov::test::runHost(std::string("nm -D --defined-only ") + OV_TABLEVAULT_MODULE);
+  ASSERT_EQ(nm.status, 0) << nm.output;
+  std::set<std::string> driverNames, others;
+  std::istringstream lines(nm.output);
+  for (std::string address, kind, name; lines >> address >> kind >> name;) {
+    if (name.rfind("DSM$", 0) == 0)
+      driverNames.insert(name);
+    else if (name.rfind("_ZNSt", 0) != 0 && name.rfind("_ZNKSt", 0) != 0 && name.rfind("_ZSt", 0) != 0 &&
+             name.rfind("_ZZNSt", 0) != 0)
+      others.insert(name);  // only the standard library's inline instantiations may show
+  }
+  EXPECT_EQ(driverNames, expected);
+  EXPECT_TRUE(others.empty()) << *others.begin();
 }
 
 }  // namespace

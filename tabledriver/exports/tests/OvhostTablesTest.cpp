@@ -1,6 +1,6 @@
-// One ovhost session through the kernel stand-in: an alias, a table with
-// automatic-number, default, GUID and real columns, rows written, loaded,
-// deleted and renamed with their alias; the saved DXF holds the data.
+// The example session (examples/tablevault.scr) through the kernel stand-in
+// in ovhost: the saved DXF holds the dictionaries, row Xrecords and link
+// data it made, read back by the test itself.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,64 +46,151 @@ class OvhostTablesTest : public kbx::test::StoreFixture {
   fs::path dir;
 };
 
-const char* kCreate =
-    "(kbx \"RegisterAlias\" \"DICT\" \"Kataster\" \"kataster.mdb\" 0)\n"
-    "(kbx \"CreateDBTables\" \"DICT\" \"Kataster\" '((\"Baum\" \"\" 1 (\"Nr\" \"\" 3 10 0 64)"
-    " (\"Art\" \"\" 7 50 0 1 \"\" \"\" \"\" \"Linde\") (\"Id\" \"\" 7 38 0 128) (\"Hoehe\" \"\" 6 10 2 "
-    "0))))\n";
+// Reads a drawing's link data of an entity as printed items.
+std::string linkData(const char* handle) {
+  ads_name name;
+  if (acdbHandEnt(handle, name) != RTNORM) return "";
+  ov::ResBufPtr apps(acutBuildList(RTSTR, "OVAX$KBX$LINXDEF$*", 0));
+  ov::ResBufPtr list(acdbEntGetX(name, apps.get()));
+  for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
+    if (rb->restype == 1001) return ov::rbToString(rb);
+  return "";
+}
 
-TEST_F(OvhostTablesTest, RowsAreWrittenLoadedDeletedAndFollowTheirRenamedAlias) {
-  const fs::path drawing = dir / "rows.dxf";
-  ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
-  const std::string script =
-      std::string(kCreate) +
-      "(setq rs (kbx-rs-make \"DICT\" \"Kataster\" \"kataster.mdb\" \"Baum\""
-      " '(((\"Nr\" . \"\") (\"Art\" . \"\") (\"Id\" . \"\") (\"Hoehe\" . \"12.5\"))"
-      " ((\"Nr\" . \"5\") (\"Art\" . \"Eiche\") (\"Id\" . \"\"))"
-      " ((\"Nr\" . \"\") (\"Art\" . \"Ahorn\") (\"Id\" . \"\") (\"Hoehe\" . \"3\")))))\n"
-      "(kbx \"UpdateTableData\" rs 8)\n"
-      "(kbx \"LoadTableData\" \"DICT\" \"Kataster\" \"Baum\" \"Aufrufer\")\n"
-      "(kbx-rs 2)\n"
-      "(kbx \"LoadColumnData\" \"DICT\" \"Kataster\" \"Baum\" '(\"h*\" \"ART\"))\n"
-      "(kbx-rs 3)\n"
-      "(kbx \"DeleteTableRow\" \"DICT\" \"Kataster\" \"Baum\" 1)\n"
-      "(kbx \"RenameAlias\" \"DICT\" \"Kataster\" \"Flur\")\n"
-      "(kbx \"LoadRowData\" \"DICT\" \"Flur\" \"Baum\" '(\"Nr\" \"Art\"))\n"
-      "(kbx-rs 4)\n";
+TEST_F(OvhostTablesTest, TheExampleSessionLeavesItsTablesRowsAndLinksInTheDrawing) {
+  const fs::path drawing = dir / "tablevault.dxf";
+  ASSERT_EQ(kbx::test::runHost(std::string(OV_MAKE_TABLEVAULT) + " " + drawing.string()).status, 0);
+  const std::string script = ov::test::readBytes(std::string(OV_EXAMPLES_DIR) + "/tablevault.scr");
   kbx::test::HostRun r = kbx::test::runOvhost(dir, script, drawing);
   ASSERT_EQ(r.status, 0) << r.output;
   for (const char* expected : {
-           "(0 1)",  // the recordset written back
-           // Loaded in row form: numbers counted on from the column's 5, the
-           // default only where the row was new and the text empty.
-           "((0 \"\" (\"Nr\" . \"6\") (\"Art\" . \"Linde\") (\"Id\" . \"{",
-           "(1 \"\" (\"Nr\" . \"5\") (\"Art\" . \"Eiche\") (\"Id\" . \"{",
-           "(2 \"\" (\"Nr\" . \"7\") (\"Art\" . \"Ahorn\") (\"Id\" . \"{",
-           "(\"Hoehe\" . \"3\"))",
-           // Column form: the selected columns in definition order.
-           "(0 3 3)",
-           "((0 \"Art\" (0 . \"Linde\") (1 . \"Eiche\") (2 . \"Ahorn\")) (1 \"Hoehe\" (0 . \"12.5\") (1 . "
-           "\"\") (2 . "
-           "\"3\")))",
-           // Row 1 deleted, the rest renumbered, found under the new alias name.
-           "((0 \"\" (\"Nr\" . \"6\") (\"Art\" . \"Linde\")) (1 \"\" (\"Nr\" . \"7\") (\"Art\" . "
-           "\"Ahorn\")))",
+           // Written: numbers counted up from an empty column, the default
+           // for an empty new text, a GUID each, the real as given.
+           "((0 \"\" (\"Nr\" . \"1\") (\"Art\" . \"Linde\") (\"Id\" . \"{",
+           "(1 \"\" (\"Nr\" . \"2\") (\"Art\" . \"Eiche\") (\"Id\" . \"{", "(\"Hoehe\" . \"12.5\"))",
+           // Column form: one line per column, cells by row number.
+           "((0 \"Nr\" (0 . \"1\") (1 . \"2\") (2 . \"3\")) (1 \"Art\" (0 . \"Linde\") (1 . \"Eiche\") (2 . "
+           "\"Ahorn\"))",
+           "(0 (\"25\" \"23\") nil)",  // the linked lines, newest first
+           // Row 1 deleted; the lines' handles become the row texts of their records.
+           "((0 \"23\" (\"Nr\" . \"1\") (\"Art\" . \"Linde\")",
+           "(1 \"25\" (\"Nr\" . \"3\") (\"Art\" . \"Ahorn\")",
+           "(0 ((\"DICT\" \"Flur\" \"kataster.mdb\" \"\" 0 0 (\"Baum\"))))",
+           "(0 \"Flur\" \"Baum\" \"Nr\")",  // the link followed the rename
        })
     EXPECT_NE(r.output.find(expected), std::string::npos) << "missing: " << expected << "\n" << r.output;
 
   reopenSaved(drawing);
-  ads_name rows, tables, old;
+  ads_name rows, tables, links, old;
   ASSERT_TRUE(namedDictionary("OVAX$KBX$DICT$Flur$Baum", rows));
-  EXPECT_FALSE(namedDictionary("OVAX$KBX$DICT$Kataster$Baum", old));
+  EXPECT_FALSE(namedDictionary("OVAX$KBX$DICT$Kataster$Baum", old));  // the rows moved with the alias
   EXPECT_EQ(DictionaryKeys(rows), (std::vector<std::string>{"0", "1"}));
   const std::regex row0(
-      R"(\(\(301 \. ""\) \(302 \. "Nr"\) \(90 \. 6\) \(302 \. "Art"\) \(1 \. "Linde"\) \(302 \. "Id"\) )"
+      R"(\(\(301 \. "23"\) \(302 \. "Nr"\) \(90 \. 1\) \(302 \. "Art"\) \(1 \. "Linde"\) \(302 \. "Id"\) )"
       R"(\(1 \. "\{[0-9A-F-]{36}\}"\) \(302 \. "Hoehe"\) \(140 \. 12\.5\)\))");
   EXPECT_TRUE(std::regex_match(rowItems(rows, "0"), row0)) << rowItems(rows, "0");
-  const std::string row1 = rowItems(rows, "1");
-  EXPECT_NE(row1.find("(302 . \"Nr\") (90 . 7) (302 . \"Art\") (1 . \"Ahorn\")"), std::string::npos) << row1;
+  EXPECT_NE(
+      rowItems(rows, "1").find("((301 . \"25\") (302 . \"Nr\") (90 . 3) (302 . \"Art\") (1 . \"Ahorn\")"),
+      std::string::npos)
+      << rowItems(rows, "1");
   ASSERT_TRUE(namedDictionary("OVAX$KBX$TABLEDICT", tables));
   EXPECT_EQ(DictionaryKeys(tables), (std::vector<std::string>{"DICT+Flur+Baum"}));
+  ASSERT_TRUE(namedDictionary("OVAX$KBX$LINXDICT", links));
+  ov::ResBufPtr link(acdbDictSearch(links, "Baeume", 0));
+  EXPECT_NE(ov::rbToString(link.get())
+                .find("(1 . \"Baeume\") (1 . \"DICT\") (1 . \"Flur\") (1 . \"Baum\") (1 . \"Nr\")"),
+            std::string::npos)
+      << ov::rbToString(link.get());
+  EXPECT_EQ(linkData("23"),
+            "((1001 . \"OVAX$KBX$LINXDEF$Baeume\") (1000 . \"LINX\") (1000 . \"23\") (1071 . 1))");
+  EXPECT_EQ(linkData("24"), "");
+  EXPECT_EQ(linkData("25"),
+            "((1001 . \"OVAX$KBX$LINXDEF$Baeume\") (1000 . \"LINX\") (1000 . \"25\") (1071 . 3))");
+}
+
+TEST_F(OvhostTablesTest, TenThousandRowsOfTenColumnsAreWrittenAndLoaded) {
+  const fs::path drawing = dir / "large.dxf";
+  ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
+  constexpr int kRows = 10000;
+  std::string columns, rows;
+  for (int c = 0; c < 10; ++c)
+    columns += " (\"C" + std::to_string(c) + "\" \"\" " +
+               (c == 0  ? "3 10 0 64)"
+                : c % 2 ? "6 12 2 0)"
+                        : "7 20 0 0)");
+  for (int r = 0; r < kRows; ++r) {
+    rows += "(";
+    for (int c = 0; c < 10; ++c)
+      rows += "(\"C" + std::to_string(c) + "\" . \"" + (c == 0 ? std::string() : std::to_string(r * 10 + c)) +
+              "\")";
+    rows += ")";
+  }
+  const std::string script =
+      "(kbx \"RegisterAlias\" \"DICT\" \"Gross\" \"gross.mdb\" 0)\n"
+      "(kbx \"CreateDBTables\" \"DICT\" \"Gross\" '((\"T\" \"\" 1" +
+      columns +
+      ")))\n"
+      "(setq rs (kbx-rs-make \"DICT\" \"Gross\" \"gross.mdb\" \"T\" '(" +
+      rows +
+      ")))\n"
+      "(kbx \"UpdateTableData\" rs 8)\n"
+      "(kbx \"LoadColumnData\" \"DICT\" \"Gross\" \"T\" '(\"C0\"))\n"
+      "(kbx \"LoadRowRecords\" nil \"DICT\" \"Gross\" \"T\" \"C0\" \"10000\" 0)\n"
+      "(kbx-rs 3)\n";
+  kbx::test::HostRun r = kbx::test::runOvhost(dir, script, drawing);
+  ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
+  // Every row written, the automatic numbers 1..10000, the last row found by its key.
+  EXPECT_NE(r.output.find("(0 2 10000)\nCommand: (kbx \"LoadRowRecords\""), std::string::npos)
+      << r.output.substr(r.output.size() - 2000);
+  EXPECT_NE(r.output.find("(0 3 1)"), std::string::npos);
+  EXPECT_NE(r.output.find("((9999 \"\" (\"C0\" . \"10000\") (\"C1\" . \"99991\")"), std::string::npos)
+      << r.output.substr(r.output.size() - 2000);
+  reopenSaved(drawing);
+  ads_name dict;
+  ASSERT_TRUE(namedDictionary("OVAX$KBX$DICT$Gross$T", dict));
+  EXPECT_EQ(CountDictionaryEntries(dict), kRows);
+}
+
+TEST_F(OvhostTablesTest, TheAliasDialogCreatesAndEditsAliasesThroughTheKernel) {
+  const fs::path drawing = dir / "dialog.dxf";
+  ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
+  const std::string setUp =
+      "(kbx \"RegisterAlias\" \"DICT\" \"Alt\" \"alt.mdb\" 0)\n"
+      "(kbx \"CreateDBTables\" \"DICT\" \"Alt\" '((\"T\" \"\" 1 (\"A\" \"\" 7 10 0 0) (\"B\" \"\" 3 10 0 "
+      "0))))\n";
+  // Create mode: OK stays disabled until an alias is typed.
+  kbx::test::HostRun r = kbx::test::runOvhost(
+      dir, setUp + "(kbx \"DLG_CreateAlias\" \"\" \"DICT\" \"neu.mdb\" \"\")\n@click OK\n", drawing);
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("is disabled"), std::string::npos) << r.output;
+
+  r = kbx::test::runOvhost(dir,
+                           setUp +
+                               "(kbx \"DLG_CreateAlias\" \"\" \"DICT\" \"neu.mdb\" \"\")\n"
+                               "@set alias alt\n"  // an existing alias warns and is not taken
+                               "@box OK\n"
+                               "@set alias Neu\n"
+                               "@click OK\n"
+                               "(kbx \"DLG_EditAlias\" \"Alt\" \"DICT\" \"\" 0)\n"
+                               "@click Cancel\n"
+                               "(kbx \"DLG_CreateAlias\" \"\" \"DICT\" \"\" \"\")\n"
+                               "@set alias Dritter\n"
+                               "@set database alt.mdb\n"
+                               "@click OK\n"
+                               "(kbx \"GetModuleData\" \"DICT\")\n(kbx-calls)\n",
+                           drawing);
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const char* expected : {
+           "Den Alias",  // the warning about the existing alias
+           "(0 \"Neu\")",
+           "(-100 \"Alt\")",  // edit mode with flags 0: only Cancel ends it
+           "(0 \"Dritter\")",
+           // A new database registered as such (flag 1 dropped); a known one keeps it.
+           "(\"DICT\" \"Dritter\" \"alt.mdb\" \"\" 3 0 nil) (\"DICT\" \"Neu\" \"neu.mdb\" \"\" 2 0 nil) "
+           "(\"DICT\" \"Alt\"",
+           "KBX$RegisterAlias \\\"DICT\\\" -> 0",
+       })
+    EXPECT_NE(r.output.find(expected), std::string::npos) << "missing: " << expected << "\n" << r.output;
 }
 
 }  // namespace
