@@ -2,16 +2,13 @@
 // holds an alias and a linked line and its copy, saved and reopened by ovhost.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/dxf/DxfFile.h"
+#include "tabledriver/exports/tests/OvhostRun.h"
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/EntityLinks.h"
 #include "tabledriver/store/tests/StoreFixture.h"
@@ -20,10 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-  int status = -1;
-  std::string output;
-};
+using kbx::test::HostRun;
 
 class OvhostKernelTest : public kbx::test::StoreFixture {
  protected:
@@ -38,19 +32,7 @@ class OvhostKernelTest : public kbx::test::StoreFixture {
     StoreFixture::TearDown();
   }
   HostRun run(const std::string& script, const fs::path& drawing, const std::string& kernel = "ovhv_kbx") {
-    std::ofstream(dir / "script.scr") << script;
-    const std::string cmd = std::string(OVHOST_PATH) + " --home " + (dir / "home").string() + " --load " +
-                            kernel + " --script " + (dir / "script.scr").string() + " " + drawing.string() +
-                            " 2>&1";
-    HostRun r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return kbx::test::runOvhost(dir, script, drawing, kernel);
   }
   std::string makeLine(double x, const char*) {
     const double from[3] = {x, 0, 0}, to[3] = {x, 1, 0};
