@@ -119,26 +119,19 @@ std::optional<DtmHull> build_hull(DtmTriangleArray& triangles, TinLog& log) {
   // clockwise around it to the triangle with the next hull edge. The walk
   // ends on coming back to the start edge, not merely to the start
   // triangle: a triangle may carry two hull edges.
+  // Damaged links (a stored TIN read from a damaged drawing) end a turn
+  // where they are, and the walk stops after as many nodes as a TIN can have
+  // hull edges: the hull then covers what the links still join.
   DtmHull walked;
   DtmTriangle* t = start;
   int corner = start_corner;
+  const std::size_t most = 3 * triangles.count() + 3;
   do {
-    // A TIN has fewer hull edges than three per triangle; more is a circle
-    // of damaged links that never reaches the start edge.
-    if (walked.size() == 3 * triangles.count()) {
-      log.alert("Kein Randdreieck gefunden.Abbruch");
-      return std::nullopt;
-    }
     walked.push_back({t->corners[corner], t});
     FanCirculator fan(t, t->corners[corner], Turn::Clockwise);
-    fan.turn_to_end();
-    if (!fan.at_hull()) {
-      log.alert("Kein Randdreieck gefunden.Abbruch");
-      return std::nullopt;
-    }
-    t = fan.triangle();
+    t = fan.turn_to_end();
     corner = next_corner(fan.corner());
-  } while (t != start || corner != start_corner);
+  } while ((t != start || corner != start_corner) && walked.size() < most);
   // The list runs the other way: clockwise from its head.
   std::reverse(walked.begin(), walked.end());
   return walked;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -23,11 +24,14 @@ struct HostRun {
 class OvhostTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps runs of the suite from other build folders apart.
     dir = fs::path(testing::TempDir()) /
-          ("ovhost_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("ovhost_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
+  void TearDown() override { fs::remove_all(dir); }
 
   // The command line that runs ovhost on the drawing with the script.
   std::string hostCommand(const std::string& script, const std::string& extraArgs,
