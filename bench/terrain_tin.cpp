@@ -51,7 +51,7 @@ std::optional<DtmTriangleArray> sort_and_triangulate(const DtmPointArray& points
 bool check(benchmark::State& state, const std::optional<DtmTriangleArray>& tin, std::size_t points,
            PointLayout layout) {
   std::string problem;
-  if (!tin || !is_valid(*tin, &problem)) {
+  if (!tin || !is_valid(*tin, &problem, TinCheck::ConstrainedDelaunay)) {
     state.SkipWithError(("invalid TIN: " + problem).c_str());
     return false;
   }
@@ -134,6 +134,7 @@ void BM_Breaklines(benchmark::State& state) {
   const auto points =
       surface_points(ov::bench::make_points(PointLayout::Uniform, static_cast<std::size_t>(state.range(1))));
   const auto lines = band_lines(*points, segments);
+  std::size_t checked = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto tin = sort_and_triangulate(*points);
@@ -143,6 +144,12 @@ void BM_Breaklines(benchmark::State& state) {
     state.PauseTiming();
     if (!ok) {
       state.SkipWithError("breakline insertion failed");
+      break;
+    }
+    // The first result must be whole and constrained Delaunay.
+    std::string problem;
+    if (checked++ == 0 && !is_valid(*tin, &problem, TinCheck::ConstrainedDelaunay)) {
+      state.SkipWithError(("invalid TIN after the insertion: " + problem).c_str());
       break;
     }
     tin.reset();

@@ -77,7 +77,7 @@ void make_number_text(DtmPoint& point, const std::string& layer, const std::stri
   if (ads_entmake(list.get()) != RTNORM) return;
   ads_name last;
   acdbEntLast(last);
-  point.number_text = std::make_unique<DtmEntityName>(from_name(last));
+  point.number_text = from_name(last);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "terrain/tin/PointLibrary.h"
 #include "terrain/tin/Predicates.h"
 #include "terrain/tin/TinLog.h"
+#include "terrain/tin/TriangleLocation.h"
 
 namespace ov::terrain {
 namespace {
@@ -110,11 +111,21 @@ bool move_entities(const std::vector<DtmEntityName>& names, const std::string& f
 }  // namespace
 
 bool erase_entities(const std::vector<DtmEntityName>& names) {
-  std::size_t erased = 0;
-  while (erased < names.size() && toggle_erased(names[erased])) ++erased;
-  if (erased == names.size()) return true;
-  while (erased > 0) toggle_erased(names[--erased]);
-  return false;
+  std::vector<DtmEntityName> erased;
+  for (const DtmEntityName& name : names) {
+    // An entity already gone (a damaged drawing, a name listed twice) is
+    // passed by: erasing it again would bring it back.
+    ads_name ent;
+    to_name(name, ent);
+    if (!ResBufPtr(ads_entget(ent))) continue;
+    if (toggle_erased(name)) {
+      erased.push_back(name);
+      continue;
+    }
+    for (auto back = erased.rbegin(); back != erased.rend(); ++back) toggle_erased(*back);
+    return false;
+  }
+  return true;
 }
 
 std::string literal_pattern(const std::string& name) {
@@ -395,7 +406,7 @@ int read_point_numbers(DtmPointArray& points, const std::string& layer) {
     if (!id) continue;
     DtmPoint* point = find_point_by_id(by_id, long_value(id));
     if (!point) continue;
-    point->number_text = std::make_unique<DtmEntityName>(name);
+    point->number_text = name;
     ++linked;
   }
   return linked;
@@ -426,20 +437,20 @@ int read_vertex_options(DtmLineVertex& vertex, const resbuf* entity) {
   for (int slot = 0; slot < 2; ++slot) {
     const int form = forms[slot];
     if (form != 1 && form != 2) continue;
-    auto value = std::make_unique<DtmOptionValue>();
-    value->form = static_cast<std::uint8_t>(form);
+    DtmOptionValue value;
+    value.form = static_cast<std::uint8_t>(form);
     for (int k = 0; k < form; ++k) {
       at = next_item(at);
       if (!at) return RTERROR;
       if (form == 1) {
         std::uint32_t raw = 0;
         std::memcpy(&raw, &at->resval, sizeof raw);
-        value->raw = raw;
+        value.raw = raw;
       } else {
-        value->pair[k] = at->resval.rreal;
+        value.pair[k] = at->resval.rreal;
       }
     }
-    (slot == 0 ? vertex.option_a : vertex.option_b) = std::move(value);
+    (slot == 0 ? vertex.option_a : vertex.option_b) = value;
   }
   return 0;
 }
@@ -532,7 +543,7 @@ bool read_lines(DtmSurface& surface) {
     to_name(name, ent);
     ResBufPtr list = entget_dtm(ent);
     auto line = std::make_unique<DtmLine>();
-    line->polyline_entity = std::make_unique<DtmEntityName>(name);
+    line->polyline_entity = name;
     if (const resbuf* flags = rb_find(70, list.get())) line->closed = flags->resval.rint & 1;
     const resbuf* id = first_item_of(dtm_items(list.get()), 1071);
     if (!id) {
@@ -577,7 +588,7 @@ bool read_lines(DtmSurface& surface) {
       const std::string type = text_of(rb_find(0, list.get()));
       if (type != "VERTEX") break;
       DtmLineVertex vertex;
-      vertex.vertex_entity = std::make_unique<DtmEntityName>(from_name(sub));
+      vertex.vertex_entity = from_name(sub);
       read_vertex_options(vertex, list.get());
       const resbuf* id = first_item_of(dtm_items(list.get()), 1071);
       DtmPoint* point = id ? find_point_by_id(by_id, long_value(id)) : nullptr;
@@ -757,55 +768,10 @@ bool read_triangles(DtmSurface& surface) {
 
 const DtmHull* build_hull(DtmSurface& surface) {
   if (!surface.triangles) return surface.hull ? &*surface.hull : nullptr;
-  DtmTriangleArray& triangles = *surface.triangles;
-  if (triangles.count() == 0) {
-    ads_alert("Keine Dreiecke im TIN.Abbruch");
-    return nullptr;
-  }
-  surface.hull.reset();
-  DtmTriangle* start = nullptr;
-  int start_edge = 0;
-  for (DtmTriangle& t : triangles.triangles()) {
-    for (int k = 0; k < 3 && !start; ++k)
-      if (!t.neighbours[static_cast<std::size_t>(k)]) {
-        start = &t;
-        start_edge = k;
-      }
-    if (start) break;
-  }
-  if (!start) {
-    ads_alert("Kein Randdreieck gefunden.Abbruch");
-    return nullptr;
-  }
-  // Walk the hull counter-clockwise: from the end corner of one hull edge,
-  // turn clockwise around it to the triangle that holds the next hull edge.
-  // The walk ends on coming back to the start edge, not merely to the start
-  // triangle: a triangle may carry two hull edges.
-  DtmHull walk;
-  DtmTriangle* current = start;
-  int corner = next_corner(start_edge);
-  const std::size_t limit = triangles.count() * 3 + 3;
-  do {
-    DtmPoint* point = current->corners[static_cast<std::size_t>(corner)];
-    walk.push_back({point, current});
-    DtmTriangle* t = current;
-    int at = corner;
-    for (std::size_t turns = 0; t->neighbours[static_cast<std::size_t>(right_edge_at(at))] && turns < limit;
-         ++turns) {
-      DtmTriangle* next = t->neighbours[static_cast<std::size_t>(right_edge_at(at))];
-      int found = -1;
-      for (int c = 0; c < 3; ++c)
-        if (next->corners[static_cast<std::size_t>(c)] == point) found = c;
-      if (found < 0) break;  // a broken link: stop turning here
-      t = next;
-      at = found;
-    }
-    current = t;
-    corner = next_corner(at);
-  } while (!(current == start && corner == next_corner(start_edge)) && walk.size() < limit);
-  std::reverse(walk.begin(), walk.end());
-  surface.hull = std::move(walk);
-  return &*surface.hull;
+  TinLog log;
+  surface.hull = ov::terrain::build_hull(*surface.triangles, log);
+  replay_log(log);
+  return surface.hull ? &*surface.hull : nullptr;
 }
 
 // ---- definition block and insert --------------------------------------------------------
@@ -1137,7 +1103,7 @@ bool write_line(DtmLine& line, const std::string& layer) {
   if (ads_entmake(end.get()) != RTNORM) return false;
   ads_name last;
   acdbEntLast(last);
-  line.polyline_entity = std::make_unique<DtmEntityName>(from_name(last));
+  line.polyline_entity = from_name(last);
   return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "terrain/tin/Predicates.h"
 #include "terrain/tin/SweepTriangulation.h"
+#include "terrain/tin/TinCirculators.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TinNavigation.h"
 
@@ -287,20 +288,17 @@ class BreaklineInserter {
       return nullptr;
     }
     if (corner_index(q, t) >= 0) return t;
-    DtmTriangle* first = t;
-    WalkGuard guard(first);
-    int i = corner_index(p, t);
-    for (;;) {
-      const DtmPoint* w1 = t->corners[next_corner(i)];
-      const DtmPoint* w2 = t->corners[prev_corner(i)];
-      if (turn_sine(*p, *w1, *q) >= 0.0 && turn_sine(*p, *w2, *q) < 0.0) return t;
-      t = next_R_T(t, p, &i);
-      if (!t) return nullptr;
-      if (t == first || i < 0 || !guard.step(t)) {
-        log_.message("\nFehler in getcd!");
-        return nullptr;
-      }
-    }
+    FanCirculator fan(t, p, Turn::Clockwise);
+    do {
+      const DtmTriangle& f = *fan.triangle();
+      const DtmPoint* w1 = f.corners[next_corner(fan.corner())];
+      const DtmPoint* w2 = f.corners[prev_corner(fan.corner())];
+      if (turn_sine(*p, *w1, *q) >= 0.0 && turn_sine(*p, *w2, *q) < 0.0) return fan.triangle();
+    } while (fan.next());
+    // Q's direction points out of the TIN at the hull; a turn that comes
+    // round or breaks off is a damaged fan.
+    if (!fan.at_hull()) log_.message("\nFehler in getcd!");
+    return nullptr;
   }
 
   void report_point_on_line(const DtmPoint& w) {
@@ -443,12 +441,11 @@ class BreaklineInserter {
     }
     t = rewind_fan(t, chain.front().point, &log_);
     if (!t) return false;
+    // Every corner of the outline lies on the hull of its triangulation.
     for (ChainNode& node : chain) {
-      WalkGuard guard(t);
-      while (DtmTriangle* next = next_R_T(t, node.point)) {
-        if (!guard.step(next)) return false;
-        t = next;
-      }
+      FanCirculator fan(t, node.point, Turn::Clockwise);
+      t = fan.turn_to_end();
+      if (!fan.at_hull()) return false;
       node.new_triangle = t;
     }
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
@@ -504,16 +501,14 @@ class BreaklineInserter {
     DtmPoint* b1 = ring[1 % n].point;
     DtmTriangle* t = rewind_fan(first->triangle, b0, &log_);
     if (!t) return false;
-    DtmTriangle* start = t;
-    WalkGuard guard(start);
-    int i = corner_index(b0, t);
-    while (t->corners[prev_corner(i)] != b1) {
-      t = next_R_T(t, b0, &i);
-      if (!t || t == start || i < 0 || !guard.step(t)) {
+    FanCirculator at_b0(t, b0, Turn::Clockwise);
+    while (at_b0.triangle()->corners[prev_corner(at_b0.corner())] != b1) {
+      if (!at_b0.next()) {
         warn_assignment(*b0);
         return false;
       }
     }
+    t = at_b0.triangle();
 
     // Each vertex's inside and outside triangle on the edge to its successor.
     for (std::size_t v = 0; v < n; ++v) {
@@ -522,16 +517,15 @@ class BreaklineInserter {
       DtmPoint* after = ring[(v + 2) % n].point;
       ring[v].inside = t;
       ring[v].outside = next_L_T(t, point);
-      WalkGuard turn(t);
-      while (corner_index(after, t) < 0) {
-        DtmTriangle* next = next_L_T(t, successor);
-        if (!next || !turn.step(next)) {
+      FanCirculator at_successor(t, successor, Turn::CounterClockwise);
+      while (corner_index(after, at_successor.triangle()) < 0) {
+        if (!at_successor.next()) {
           log_.vector(successor->x, successor->y, after->x, after->y, 2);
           warn_assignment(*successor);
           return false;
         }
-        t = next;
       }
+      t = at_successor.triangle();
     }
 
     // Every triangle outside: between a vertex's outside triangle and its
@@ -540,13 +534,12 @@ class BreaklineInserter {
     for (std::size_t v = 0; v < n; ++v) {
       DtmPoint* successor = ring[(v + 1) % n].point;
       DtmTriangle* stop = ring[(v + 1) % n].outside;
-      DtmTriangle* outside = ring[v].outside;
-      WalkGuard turn(outside);
-      for (DtmTriangle* u = outside; u && u != stop;) {
-        removal.push_back(u);
-        u = next_R_T(u, successor);
-        if (u && !turn.step(u)) break;
-      }
+      if (!ring[v].outside) continue;  // the edge lies on the hull
+      FanCirculator fan(ring[v].outside, successor, Turn::Clockwise);
+      do {
+        if (fan.triangle() == stop) break;
+        removal.push_back(fan.triangle());
+      } while (fan.next());
     }
     remove_triangles(removal);
     return true;

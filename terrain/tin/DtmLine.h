@@ -34,11 +34,11 @@ struct DtmOptionValue {
 };
 
 struct DtmLineVertex {
-  DtmPoint* point = nullptr;                     // null when no point of the surface has its id
-  std::unique_ptr<DtmEntityName> vertex_entity;  // the VERTEX entity, or null
-  std::uint16_t vertex_word = 0;                 // work mark (keep mark of the take-over)
-  std::unique_ptr<DtmOptionValue> option_a;
-  std::unique_ptr<DtmOptionValue> option_b;
+  DtmPoint* point = nullptr;                   // null when no point of the surface has its id
+  std::optional<DtmEntityName> vertex_entity;  // the VERTEX entity, or none
+  std::uint16_t vertex_word = 0;               // work mark (keep mark of the take-over)
+  std::optional<DtmOptionValue> option_a;
+  std::optional<DtmOptionValue> option_b;
 };
 
 // One line. Its vertices run in order; the last vertex of a closed line is
@@ -48,7 +48,7 @@ struct DtmLine {
   bool closed = false;
   std::uint8_t kind = kNoLineKind;
   std::uint32_t element_id = 0;
-  std::unique_ptr<DtmEntityName> polyline_entity;
+  std::optional<DtmEntityName> polyline_entity;
 
   // Index of the vertex after vertex i, or npos at the end of an open line.
   std::size_t next_vertex(std::size_t i) const {

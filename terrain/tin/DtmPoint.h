@@ -6,10 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "terrain/tin/TinAssert.h"
 
 namespace ov::terrain {
 
@@ -45,9 +48,9 @@ struct DtmPoint {
   // bits 0-1 number kind, bits 2-15 point code, bits 16-31 zero
   std::uint32_t flags = 0;
   std::uint32_t element_id = 0;
-  DtmEntityName point_entity;                  // the POINT entity, or none
-  std::unique_ptr<DtmEntityName> number_text;  // the number TEXT entity, or null
-  bool on_line = false;                        // a vertex of a line of the surface refers to it
+  DtmEntityName point_entity;                // the POINT entity, or none
+  std::optional<DtmEntityName> number_text;  // the number TEXT entity, or none
+  bool on_line = false;                      // a vertex of a line of the surface refers to it
 
   PointNumberKind number_kind() const { return static_cast<PointNumberKind>(flags & 3u); }
   std::uint32_t point_code() const { return (flags >> 2) & kMaxPointCode; }
@@ -96,7 +99,10 @@ class DtmPointArray {
 
   std::size_t count() const { return order_.size(); }
   // Slot i, 1-based as the stored form counts.
-  DtmPoint* slot(std::size_t i) const { return order_[i - 1]; }
+  DtmPoint* slot(std::size_t i) const {
+    OV_TIN_CHECK(i >= 1 && i <= order_.size(), "point slots count from 1 to the count");
+    return order_[i - 1];
+  }
   std::span<DtmPoint* const> points() const { return order_; }
   std::vector<DtmPoint*>& order() { return order_; }
 

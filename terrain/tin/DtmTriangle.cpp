@@ -1,7 +1,6 @@
 #include "terrain/tin/DtmTriangle.h"
 
 #include <algorithm>
-#include <cassert>
 #include <memory>
 #include <numeric>
 #include <type_traits>
@@ -62,7 +61,7 @@ std::size_t DtmTriangleArray::slot_of(const DtmTriangle* triangle) const {
 }
 
 void DtmTriangleArray::set_count(std::size_t count) {
-  assert(count <= capacity_ && "a triangle array never grows");
+  OV_TIN_CHECK(count <= capacity_, "a triangle array never grows");
   count_ = count;
 }
 

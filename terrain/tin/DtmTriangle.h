@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "terrain/tin/DtmPoint.h"
+#include "terrain/tin/TinAssert.h"
 
 namespace ov::terrain {
 
@@ -74,8 +75,14 @@ class DtmTriangleArray {
 
   std::size_t count() const { return count_; }
   // Slot i, 1-based as the stored form counts.
-  DtmTriangle* slot(std::size_t i) { return &records_[i - 1]; }
-  const DtmTriangle* slot(std::size_t i) const { return &records_[i - 1]; }
+  DtmTriangle* slot(std::size_t i) {
+    OV_TIN_CHECK(i >= 1 && i <= count_, "triangle slots count from 1 to the count");
+    return &records_[i - 1];
+  }
+  const DtmTriangle* slot(std::size_t i) const {
+    OV_TIN_CHECK(i >= 1 && i <= count_, "triangle slots count from 1 to the count");
+    return &records_[i - 1];
+  }
   std::span<DtmTriangle> triangles() { return {records_, count_}; }
   std::span<const DtmTriangle> triangles() const { return {records_, count_}; }
   // 1-based slot of a record of this array (also one behind the count), 0

@@ -12,43 +12,52 @@ NeighbourLists::NeighbourLists(std::size_t point_count) : lists_(point_count) {
 
 std::size_t NeighbourLists::length(Index k) const {
   std::size_t n = 0;
-  for (Index node = lists_[k].head; node != kNone; node = nodes_[node].next) ++n;
+  for (Index node = list(k).head; node != kNone; node = at(node).next) ++n;
   return n;
 }
 
 NeighbourLists::Index NeighbourLists::new_node(Index point) {
+  check_point(point);
   nodes_.push_back({kNone, kNone, point});
   return static_cast<Index>(nodes_.size() - 1);
 }
 
 void NeighbourLists::start(Index k, Index point) {
+  check_point(k);
   Index node = new_node(point);
   lists_[k] = {node, node};
 }
 
 void NeighbourLists::push_front(Index k, Index point) {
+  check_point(k);
   Index node = new_node(point);
-  List& list = lists_[k];
-  nodes_[node].next = list.head;
-  if (list.head != kNone)
-    nodes_[list.head].prev = node;
+  List& into = lists_[k];
+  nodes_[node].next = into.head;
+  if (into.head != kNone)
+    nodes_[into.head].prev = node;
   else
-    list.tail = node;
-  list.head = node;
+    into.tail = node;
+  into.head = node;
 }
 
 void NeighbourLists::push_back(Index k, Index point) {
+  check_point(k);
   Index node = new_node(point);
-  List& list = lists_[k];
-  nodes_[node].prev = list.tail;
-  if (list.tail != kNone)
-    nodes_[list.tail].next = node;
+  List& into = lists_[k];
+  nodes_[node].prev = into.tail;
+  if (into.tail != kNone)
+    nodes_[into.tail].next = node;
   else
-    list.head = node;
-  list.tail = node;
+    into.head = node;
+  into.tail = node;
 }
 
 void NeighbourLists::move_node(Index k, Index node, Index point, Index to, Index after) {
+  check_point(k);
+  check_point(to);
+  check_point(point);
+  check_node(node);
+  check_node(after);
   Node& moved = nodes_[node];
   List& from = lists_[k];
   if (moved.prev != kNone)
@@ -102,6 +111,7 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
     for (Index node = lists.first_node(k); lists.next_node(node) != kNone; node = lists.next_node(node)) {
       const Index a = lists.point_at(node);
       const Index b = lists.point_at(lists.next_node(node));
+      OV_TIN_CHECK(static_cast<std::size_t>(made) < triangle_count, "no more triangles than counted");
       DtmTriangle& triangle = triangles[made];
       triangle = DtmTriangle{};
       triangle.corners = {corners[k], corners[a], corners[b]};
@@ -151,6 +161,8 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
       ++made;
     }
   }
+  OV_TIN_CHECK(static_cast<std::size_t>(made) == triangle_count,
+               "every fan made as many triangles as counted");
   return array;
 }
 

@@ -9,7 +9,6 @@
 // so the number of nodes is the number of edges.
 #pragma once
 
-#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -17,6 +16,7 @@
 
 #include "terrain/tin/DtmTriangle.h"
 #include "terrain/tin/LargeAllocator.h"
+#include "terrain/tin/TinAssert.h"
 
 namespace ov::terrain {
 
@@ -31,20 +31,20 @@ class NeighbourLists {
 
   std::size_t point_count() const { return lists_.size(); }
   std::size_t edge_count() const { return nodes_.size(); }
-  bool has_list(Index k) const { return lists_[k].head != kNone; }
+  bool has_list(Index k) const { return list(k).head != kNone; }
   std::size_t length(Index k) const;
 
   // Nodes: a position in a list.
-  Index first_node(Index k) const { return lists_[k].head; }
-  Index last_node(Index k) const { return lists_[k].tail; }
-  Index next_node(Index node) const { return nodes_[node].next; }
-  Index prev_node(Index node) const { return nodes_[node].prev; }
-  Index point_at(Index node) const { return nodes_[node].point; }
+  Index first_node(Index k) const { return list(k).head; }
+  Index last_node(Index k) const { return list(k).tail; }
+  Index next_node(Index node) const { return at(node).next; }
+  Index prev_node(Index node) const { return at(node).prev; }
+  Index point_at(Index node) const { return at(node).point; }
 
   // Entries: the neighbour's point index, kNone when there is none.
-  Index first(Index k) const { return entry(lists_[k].head); }
-  Index last(Index k) const { return entry(lists_[k].tail); }
-  Index second(Index k) const { return lists_[k].head == kNone ? kNone : entry(next_node(lists_[k].head)); }
+  Index first(Index k) const { return entry(list(k).head); }
+  Index last(Index k) const { return entry(list(k).tail); }
+  Index second(Index k) const { return list(k).head == kNone ? kNone : entry(next_node(list(k).head)); }
 
   // Gives k the list (point).
   void start(Index k, Index point);
@@ -65,7 +65,21 @@ class NeighbourLists {
     Index tail = kNone;
   };
 
-  Index entry(Index node) const { return node == kNone ? kNone : nodes_[node].point; }
+  Index entry(Index node) const { return node == kNone ? kNone : at(node).point; }
+  void check_point(Index k) const {
+    OV_TIN_CHECK(k >= 0 && static_cast<std::size_t>(k) < lists_.size(), "a point index beyond the lists");
+  }
+  void check_node(Index node) const {
+    OV_TIN_CHECK(node >= 0 && static_cast<std::size_t>(node) < nodes_.size(), "a node index beyond the pool");
+  }
+  const List& list(Index k) const {
+    check_point(k);
+    return lists_[k];
+  }
+  const Node& at(Index node) const {
+    check_node(node);
+    return nodes_[node];
+  }
   Index new_node(Index point);
 
   std::vector<Node, LargeAllocator<Node>> nodes_;

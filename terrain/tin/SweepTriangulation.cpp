@@ -41,16 +41,34 @@ double near_twin_distance(std::span<const PlanPoint> points) {
 // breakline segment (the clockwise walk only, the owner found in the lists).
 enum class SweepForm { Points, Chain };
 
+// What the sweep leaves: each point's list of lower neighbours, the points
+// left out, and for each point left out as a duplicate the index of the
+// point that stands for it. Owned by value: nothing in it refers to the plan
+// positions the sweep ran on.
+struct SweepResult {
+  NeighbourLists lists;
+  std::vector<bool> left_out;
+  std::vector<std::pair<Index, Index>> duplicates;
+};
+
 class Sweep {
  public:
   Sweep(std::span<const PlanPoint> points, SweepForm form, TinLog& log)
-      : p_(points), form_(form), log_(log), lists_(points.size()), left_out_(points.size(), false) {
+      : p_(points),
+        form_(form),
+        log_(log),
+        result_{NeighbourLists(points.size()), std::vector<bool>(points.size()), {}} {
     if (form_ == SweepForm::Points) twin_distance_ = near_twin_distance(points);
   }
 
-  // Runs the sweep; `kept` receives, for each point left out as a
-  // duplicate, the index of the point that stands for it.
-  void run(std::vector<std::pair<Index, Index>>* duplicates) {
+  // Runs the sweep once and hands over what it made.
+  SweepResult run() && {
+    join_points();
+    return std::move(result_);
+  }
+
+ private:
+  void join_points() {
     const Index n = static_cast<Index>(p_.size());
     if (n < 2) return;
     Index last = 0;  // the latest point that joined the TIN
@@ -63,12 +81,12 @@ class Sweep {
           // on its (nearly) zero-length edge and cut the TIN in two; nearer
           // than the predicates can resolve, its walks go astray and leave
           // holes: it is left out.
-          left_out_[k] = true;
-          if (duplicates) duplicates->emplace_back(k, twin);
+          result_.left_out[k] = true;
+          result_.duplicates.emplace_back(k, twin);
           continue;
         }
       }
-      lists_.start(k, last);
+      result_.lists.start(k, last);
       walk_clockwise(k, last);
       if (form_ == SweepForm::Points) walk_counter_clockwise(k, last);
       legalise(k);
@@ -76,11 +94,6 @@ class Sweep {
     }
   }
 
-  // The lists and the points left out, once the sweep has run.
-  NeighbourLists& lists() { return lists_; }
-  const std::vector<bool>& left_out() const { return left_out_; }
-
- private:
   bool same_position(Index a, Index b) const { return p_[a].x == p_[b].x && p_[a].y == p_[b].y; }
 
   // A point of the TIN so near k that the predicates cannot tell them
@@ -103,7 +116,7 @@ class Sweep {
           past = middle;
       }
       for (; i < end && p_[i].x <= at.x + reach; ++i) {
-        if (left_out_[i]) continue;
+        if (result_.left_out[i]) continue;
         const double dx = p_[i].x - at.x;
         const double dy = p_[i].y - at.y;
         if (dx * dx + dy * dy <= reach * reach) return i;
@@ -118,9 +131,9 @@ class Sweep {
   // Joins k to the hull points clockwise of q that it sees.
   void walk_clockwise(Index k, Index q) {
     for (;;) {
-      Index c = lists_.first(q);
+      Index c = result_.lists.first(q);
       if (c == kNone || !left_turn(k, c, q)) return;
-      lists_.push_front(k, c);
+      result_.lists.push_front(k, c);
       q = c;
     }
   }
@@ -128,9 +141,9 @@ class Sweep {
   // Joins k to the hull points counter-clockwise of q that it sees.
   void walk_counter_clockwise(Index k, Index q) {
     for (;;) {
-      Index c = lists_.last(q);
+      Index c = result_.lists.last(q);
       if (c == kNone || !left_turn(k, q, c)) return;
-      lists_.push_back(k, c);
+      result_.lists.push_back(k, c);
       q = c;
     }
   }
@@ -142,38 +155,38 @@ class Sweep {
       double d = p_[a].y - p_[b].y;
       if (std::fabs(d) >= kEqualY) return d < 0.0;
     }
-    return lists_.first(b) == a;
+    return result_.lists.first(b) == a;
   }
 
   // Flips the edges across from k while k lies strictly inside the circle
   // of the triangle beyond them.
   void legalise(Index k) {
-    Index node = lists_.first_node(k);
+    Index node = result_.lists.first_node(k);
     for (;;) {
-      Index next = lists_.next_node(node);
+      Index next = result_.lists.next_node(node);
       if (next == kNone) return;
-      const Index a = lists_.point_at(node);
-      const Index b = lists_.point_at(next);
+      const Index a = result_.lists.point_at(node);
+      const Index b = result_.lists.point_at(next);
 
       Index owner;
       Index edge_node;
       Index c;
       if (edge_owned_by_b(a, b)) {
         owner = b;
-        edge_node = lists_.first_node(b);
-        c = lists_.second(b);
+        edge_node = result_.lists.first_node(b);
+        c = result_.lists.second(b);
       } else {
         owner = a;
-        edge_node = lists_.last_node(a);
-        Index before = edge_node == kNone ? kNone : lists_.prev_node(edge_node);
-        c = before == kNone ? kNone : lists_.point_at(before);
+        edge_node = result_.lists.last_node(a);
+        Index before = edge_node == kNone ? kNone : result_.lists.prev_node(edge_node);
+        c = before == kNone ? kNone : result_.lists.point_at(before);
       }
       // The edge must be where the lists say; anything else would be a
       // broken list, and flipping it would tear the TIN.
-      bool edge_found = edge_node != kNone && lists_.point_at(edge_node) == (owner == b ? a : b);
+      bool edge_found = edge_node != kNone && result_.lists.point_at(edge_node) == (owner == b ? a : b);
       if (edge_found && c != kNone && circumcircle_test(p_[c], p_[b], p_[a], p_[k], &log_) == 1) {
         // The edge a-b becomes k-c; the pair (a, c) is tested next.
-        lists_.move_node(owner, edge_node, c, k, node);
+        result_.lists.move_node(owner, edge_node, c, k, node);
         continue;
       }
       node = next;
@@ -183,8 +196,7 @@ class Sweep {
   std::span<const PlanPoint> p_;
   SweepForm form_;
   TinLog& log_;
-  NeighbourLists lists_;
-  std::vector<bool> left_out_;
+  SweepResult result_;
   double twin_distance_ = 0.0;
   std::vector<Index> run_starts_{0};  // the first point of each run of equal y so far
   Index run_start_ = 0;
@@ -253,19 +265,16 @@ std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> po
     log.message("\nPunkte nicht nach y und x sortiert.");
     return std::nullopt;
   }
-  std::optional<Sweep> sweep;
-  {
-    // The plan positions serve the sweep only; they are gone before the
-    // triangles take their memory.
-    PlanPoints plan = plan_positions(points);
-    sweep.emplace(plan, SweepForm::Points, log);
-    std::vector<std::pair<Index, Index>> twins;
-    sweep->run(&twins);
-    if (duplicates)
-      for (auto [point, kept] : twins) duplicates->push_back({points[point], points[kept]});
-  }
-  std::optional<DtmTriangleArray> tin = lists_to_triangles(sweep->lists(), points, sweep->left_out(), log);
-  if (tin && !covers_hull(*tin, points, sweep->left_out())) {
+  // The plan positions serve the sweep only; they are gone before the
+  // triangles take their memory.
+  SweepResult swept = [&] {
+    const PlanPoints plan = plan_positions(points);
+    return Sweep(plan, SweepForm::Points, log).run();
+  }();
+  if (duplicates)
+    for (auto [point, kept] : swept.duplicates) duplicates->push_back({points[point], points[kept]});
+  std::optional<DtmTriangleArray> tin = lists_to_triangles(swept.lists, points, swept.left_out, log);
+  if (tin && !covers_hull(*tin, points, swept.left_out)) {
     log.message("\nDas TIN deckt die Hülle seiner Punkte nicht lückenlos ab.");
     return std::nullopt;
   }
@@ -275,9 +284,8 @@ std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> po
 std::optional<DtmTriangleArray> triangulate_chain(std::span<DtmPoint* const> chain, TinLog& log) {
   if (chain.size() < 3) return std::nullopt;
   const PlanPoints plan = plan_positions(chain);
-  Sweep sweep(plan, SweepForm::Chain, log);
-  sweep.run(nullptr);
-  return lists_to_triangles(sweep.lists(), chain, sweep.left_out(), log);
+  const SweepResult swept = Sweep(plan, SweepForm::Chain, log).run();
+  return lists_to_triangles(swept.lists, chain, swept.left_out, log);
 }
 
 }  // namespace ov::terrain

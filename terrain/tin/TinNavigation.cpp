@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "terrain/tin/TinCirculators.h"
 #include "terrain/tin/TinLog.h"
 
 namespace ov::terrain {
@@ -76,20 +77,14 @@ DtmTriangle* rewind_fan(DtmTriangle* triangle, const DtmPoint* point, TinLog* lo
     if (log) log->message("\nRewind ungültige Parameter ");
     return nullptr;
   }
-  WalkGuard guard(triangle);
-  DtmTriangle* current = triangle;
-  for (;;) {
-    int index = -1;
-    DtmTriangle* next = next_L_T(current, point, &index);
-    if (!next) return current;
-    if (next == triangle) return triangle;
-    // A neighbour without the point, or a turn in a circle, is a broken link.
-    if (index < 0 || !guard.step(next)) {
-      if (log) report_damaged_fan(triangle, point, *log);
-      return nullptr;
-    }
-    current = next;
+  if (corner_index(point, triangle) < 0) return triangle;  // no fan of that point to turn
+  FanCirculator fan(triangle, point, Turn::CounterClockwise);
+  fan.turn_to_end();
+  if (fan.broken()) {
+    if (log) report_damaged_fan(triangle, point, *log);
+    return nullptr;
   }
+  return fan.triangle();
 }
 
 DtmTriangle* first_triangle_at_point(DtmTriangleArray& triangles, const DtmPoint* point) {

@@ -1,5 +1,8 @@
 #include "terrain/tin/TinValidity.h"
 
+#include <cmath>
+
+#include "terrain/tin/TinCirculators.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TinNavigation.h"
 
@@ -24,9 +27,7 @@ double doubled_area(const DtmTriangle& t) {
   return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
 }
 
-}  // namespace
-
-bool is_valid(const DtmTriangleArray& triangles, std::string* problem) {
+bool links_hold(const DtmTriangleArray& triangles, std::string* problem) {
   std::size_t slot = 0;
   for (const DtmTriangle& t : triangles.triangles()) {
     ++slot;
@@ -53,6 +54,41 @@ bool is_valid(const DtmTriangleArray& triangles, std::string* problem) {
     }
   }
   return true;
+}
+
+bool is_constrained_delaunay(const DtmTriangleArray& triangles, std::string* problem) {
+  for (const ConstTinEdge& edge : edges(triangles)) {
+    if (edge.on_hull() || edge.code() != kPlainEdge) continue;
+    const DtmTriangle& t = *edge.triangle;
+    const DtmTriangle& beyond = *edge.neighbour();
+    const int back = edge_index(edge.to(), edge.from(), &beyond) - 1;
+    const DtmPoint& across = *beyond.corners[corner_opposite(back)];
+    if (in_circle(*t.corners[0], *t.corners[1], *t.corners[2], across) > 0)
+      return fail(problem,
+                  format_text("triangle %zu: edge %d is not Delaunay", triangles.slot_of(&t), edge.index));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool is_valid(const DtmTriangleArray& triangles, std::string* problem, TinCheck check) {
+  if (!links_hold(triangles, problem)) return false;
+  return check == TinCheck::Links || is_constrained_delaunay(triangles, problem);
+}
+
+int in_circle(const DtmPoint& a, const DtmPoint& b, const DtmPoint& c, const DtmPoint& d) {
+  using L = long double;
+  const L adx = L(a.x) - d.x, ady = L(a.y) - d.y;
+  const L bdx = L(b.x) - d.x, bdy = L(b.y) - d.y;
+  const L cdx = L(c.x) - d.x, cdy = L(c.y) - d.y;
+  const L al = adx * adx + ady * ady, bl = bdx * bdx + bdy * bdy, cl = cdx * cdx + cdy * cdy;
+  const L det = adx * (bdy * cl - bl * cdy) - ady * (bdx * cl - bl * cdx) + al * (bdx * cdy - bdy * cdx);
+  const L scale = std::fabs(adx) * (std::fabs(bdy * cl) + std::fabs(bl * cdy)) +
+                  std::fabs(ady) * (std::fabs(bdx * cl) + std::fabs(bl * cdx)) +
+                  al * (std::fabs(bdx * cdy) + std::fabs(bdy * cdx));
+  if (std::fabs(det) <= scale * 1e-12L) return 0;
+  return det > 0 ? 1 : -1;
 }
 
 }  // namespace ov::terrain

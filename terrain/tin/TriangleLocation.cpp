@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "terrain/tin/TinCirculators.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TinNavigation.h"
 
@@ -104,41 +105,33 @@ std::optional<DtmHull> build_hull(DtmTriangleArray& triangles, TinLog& log) {
     log.alert("Keine Dreiecke im TIN.Abbruch");
     return std::nullopt;
   }
-  DtmTriangle* start = nullptr;
-  int hull_edge = -1;
-  for (DtmTriangle& t : triangles.triangles()) {
-    for (int i = 0; i < 3 && hull_edge < 0; ++i)
-      if (!t.neighbours[i]) hull_edge = i;
-    if (hull_edge >= 0) {
-      start = &t;
-      break;
-    }
-  }
-  if (!start) {
+  const auto all = edges(triangles);
+  const auto first = std::find_if(all.begin(), all.end(), [](const TinEdge& e) { return e.on_hull(); });
+  if (first == all.end()) {
     log.alert("Kein Randdreieck gefunden.Abbruch");
     return std::nullopt;
   }
+  DtmTriangle* const start = first->triangle;
+  const int start_corner = edge_end(first->index);
 
   // Walk the hull counter-clockwise, one node per hull edge (the edge's end
-  // point and its triangle), until the first edge comes round again.
+  // point and its triangle): from the end corner of a hull edge, turn
+  // clockwise around it to the triangle with the next hull edge. The walk
+  // ends on coming back to the start edge, not merely to the start
+  // triangle: a triangle may carry two hull edges.
+  // Damaged links (a stored TIN read from a damaged drawing) end a turn
+  // where they are, and the walk stops after as many nodes as a TIN can have
+  // hull edges: the hull then covers what the links still join.
   DtmHull walked;
   DtmTriangle* t = start;
-  int i = edge_end(hull_edge);
-  const std::size_t most = 3 * triangles.count();
+  int corner = start_corner;
+  const std::size_t most = 3 * triangles.count() + 3;
   do {
-    DtmPoint* corner = t->corners[i];
-    walked.push_back({corner, t});
-    WalkGuard guard(t);
-    int index = i;
-    while (DtmTriangle* next = next_R_T(t, corner, &index)) {
-      if (index < 0 || !guard.step(next)) {
-        log.alert("Kein Randdreieck gefunden.Abbruch");
-        return std::nullopt;
-      }
-      t = next;
-    }
-    i = edge_end(index);
-  } while ((t != start || i != edge_end(hull_edge)) && walked.size() <= most);
+    walked.push_back({t->corners[corner], t});
+    FanCirculator fan(t, t->corners[corner], Turn::Clockwise);
+    t = fan.turn_to_end();
+    corner = next_corner(fan.corner());
+  } while ((t != start || corner != start_corner) && walked.size() < most);
   // The list runs the other way: clockwise from its head.
   std::reverse(walked.begin(), walked.end());
   return walked;

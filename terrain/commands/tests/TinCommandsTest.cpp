@@ -246,6 +246,21 @@ TEST_F(TinCommandsTest, FacesTheHostWillNotEraseKeepTheOldTin) {
   EXPECT_EQ(surface.triangles->count(), 2u);
 }
 
+// The LISP form builds without the drawing question and draws nothing; the
+// command asks again afterwards (the form leaves no state behind).
+TEST_F(TinCommandsTest, TheLispFormBuildsWithoutTheQuestion) {
+  DtmSurface& surface = make_surface();
+  lisp_triangulate();
+  ASSERT_TRUE(surface.triangles);
+  EXPECT_EQ(surface.triangles->count(), 20u);
+  EXPECT_FALSE(printed("TIN Zeichnen"));
+  EXPECT_EQ(faces().size(), 0u);
+  driver_->enter();
+  cmd_triangulate();
+  EXPECT_TRUE(printed("TIN Zeichnen ? <J>a /Nein :"));
+  EXPECT_EQ(faces().size(), 20u);
+}
+
 TEST_F(TinCommandsTest, RebuildKeepsTheDrawingAndMakesTheHull) {
   DtmSurface& surface = make_surface();
   rebuild_tin();

@@ -80,9 +80,8 @@ TEST(BreaklineInsertion, LinesBecomeEdgesWithTheirKindAndTheRestStaysDelaunay) {
   TinLog log;
   ASSERT_TRUE(insert_breaklines(tin, lines, log)) << ::testing::PrintToString(log.texts(TinEventKind::Alert));
   std::string problem;
-  EXPECT_TRUE(is_valid(tin, &problem)) << problem;
+  EXPECT_TRUE(is_valid(tin, &problem, TinCheck::ConstrainedDelaunay)) << problem;
   expect_segments_are_edges(tin, lines);
-  EXPECT_EQ(testing::local_delaunay_violations(tin), 0u);
   // Records are reused: same count, ids still 1 to n.
   ASSERT_EQ(tin.count(), count);
   for (std::size_t i = 1; i <= count; ++i) EXPECT_EQ(tin.slot(i)->element_id, i);
@@ -139,10 +138,9 @@ TEST(BreaklineInsertion, ManyLongRandomSegments) {
       ASSERT_TRUE(insert_breaklines(tin, lines, log))
           << ::testing::PrintToString(log.texts(TinEventKind::Alert));
       std::string problem;
-      ASSERT_TRUE(is_valid(tin, &problem)) << problem;
+      ASSERT_TRUE(is_valid(tin, &problem, TinCheck::ConstrainedDelaunay)) << problem;
       expect_segments_are_edges(tin, lines);
       EXPECT_EQ(stray_coded_edges(tin, lines), 0u);
-      EXPECT_EQ(testing::local_delaunay_violations(tin), 0u);
     }
 }
 
@@ -159,9 +157,8 @@ TEST(BreaklineInsertion, GridLinesOfBothKinds) {
   TinLog log;
   ASSERT_TRUE(insert_breaklines(tin, lines, log));
   std::string problem;
-  EXPECT_TRUE(is_valid(tin, &problem)) << problem;
+  EXPECT_TRUE(is_valid(tin, &problem, TinCheck::ConstrainedDelaunay)) << problem;
   expect_segments_are_edges(tin, lines);
-  EXPECT_EQ(testing::local_delaunay_violations(tin), 0u);
 }
 
 TEST(BreaklineInsertion, SegmentThatIsAnEdgeOnlyTakesTheCodeOnBothSides) {
@@ -271,7 +268,7 @@ TEST(BreaklineInsertion, WorksAroundAVertexOfHighDegree) {
       << ::testing::PrintToString(log.texts(TinEventKind::Message))
       << ::testing::PrintToString(log.texts(TinEventKind::Alert));
   std::string problem;
-  EXPECT_TRUE(is_valid(tin, &problem)) << problem;
+  EXPECT_TRUE(is_valid(tin, &problem, TinCheck::ConstrainedDelaunay)) << problem;
   expect_segments_are_edges(tin, lines);
 }
 
@@ -295,7 +292,7 @@ TEST(BreaklineInsertion, BoundaryCutLeavesExactlyTheInside) {
 
   ASSERT_TRUE(insert_breaklines(*tin, lines.lines, log));
   std::string problem;
-  EXPECT_TRUE(is_valid(*tin, &problem)) << problem;
+  EXPECT_TRUE(is_valid(*tin, &problem, TinCheck::ConstrainedDelaunay)) << problem;
   EXPECT_LT(tin->count(), before);
   for (std::size_t i = 1; i <= tin->count(); ++i) EXPECT_EQ(tin->slot(i)->element_id, i);
 

@@ -161,5 +161,21 @@ TEST(DtmRecords, LineVertexWalks) {
   EXPECT_EQ(line_kind_colour(kBoundaryLine), 5);
 }
 
+// The kernel's invariant checks, where they are on (debug and sanitizer
+// builds): a slot outside 1..count stops the program with its message.
+TEST(DtmRecordsDeathTest, SlotsOutsideTheCountStopWithTheInvariant) {
+#if defined(OV_TIN_CHECKS) || !defined(NDEBUG)
+  DtmTriangleArray triangles(2);
+  EXPECT_DEATH(triangles.slot(0), "triangle slots count from 1 to the count");
+  EXPECT_DEATH(triangles.slot(3), "triangle slots count from 1 to the count");
+  DtmPointArray points;
+  points.add();
+  EXPECT_DEATH(points.slot(2), "point slots count from 1 to the count");
+  EXPECT_DEATH(triangles.set_count(3), "a triangle array never grows");
+#else
+  GTEST_SKIP() << "the invariant checks are off in this build";
+#endif
+}
+
 }  // namespace
 }  // namespace ov::terrain

@@ -58,7 +58,7 @@ TEST(TinBuilder, BuildsTheTinOfASurfaceWithBoundaryAndBreakline) {
   ASSERT_TRUE(build.triangles);
   ASSERT_TRUE(build.hull);
   std::string problem;
-  EXPECT_TRUE(is_valid(*build.triangles, &problem)) << problem;
+  EXPECT_TRUE(is_valid(*build.triangles, &problem, TinCheck::ConstrainedDelaunay)) << problem;
   for (std::size_t i = 1; i <= build.triangles->count(); ++i)
     EXPECT_EQ(build.triangles->slot(i)->element_id, i);
   EXPECT_EQ(build.hull->size(), surface.corners.size());

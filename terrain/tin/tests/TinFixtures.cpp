@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "terrain/tin/TinNavigation.h"
+#include "terrain/tin/TinValidity.h"
 
 namespace ov::terrain::testing {
 
@@ -133,35 +134,6 @@ double orient(const DtmPoint& a, const DtmPoint& b, const DtmPoint& c) {
   long double v =
       static_cast<long double>(b.x - a.x) * (c.y - a.y) - static_cast<long double>(c.x - a.x) * (b.y - a.y);
   return static_cast<double>(v);
-}
-
-int in_circle(const DtmPoint& a, const DtmPoint& b, const DtmPoint& c, const DtmPoint& d) {
-  using L = long double;
-  L adx = L(a.x) - d.x, ady = L(a.y) - d.y;
-  L bdx = L(b.x) - d.x, bdy = L(b.y) - d.y;
-  L cdx = L(c.x) - d.x, cdy = L(c.y) - d.y;
-  L al = adx * adx + ady * ady, bl = bdx * bdx + bdy * bdy, cl = cdx * cdx + cdy * cdy;
-  L det = adx * (bdy * cl - bl * cdy) - ady * (bdx * cl - bl * cdx) + al * (bdx * cdy - bdy * cdx);
-  L scale = std::fabs(adx) * (std::fabs(bdy * cl) + std::fabs(bl * cdy)) +
-            std::fabs(ady) * (std::fabs(bdx * cl) + std::fabs(bl * cdx)) +
-            al * (std::fabs(bdx * cdy) + std::fabs(bdy * cdx));
-  if (std::fabs(det) <= scale * 1e-12L) return 0;
-  return det > 0 ? 1 : -1;
-}
-
-std::size_t local_delaunay_violations(const DtmTriangleArray& triangles) {
-  std::size_t violations = 0;
-  for (const DtmTriangle& t : triangles.triangles()) {
-    for (int i = 0; i < 3; ++i) {
-      const DtmTriangle* n = t.neighbours[i];
-      if (!n || t.codes[i] != kPlainEdge) continue;
-      int back = edge_index(t.corners[edge_end(i)], t.corners[i], n);
-      if (back == 0) continue;
-      const DtmPoint* across = n->corners[corner_opposite(back - 1)];
-      if (in_circle(*t.corners[0], *t.corners[1], *t.corners[2], *across) > 0) ++violations;
-    }
-  }
-  return violations;
 }
 
 std::size_t edge_count(const DtmTriangleArray& triangles) {

@@ -48,13 +48,6 @@ bool has_edge(const DtmTriangleArray& triangles, const DtmPoint* a, const DtmPoi
 
 // Exact orientation of c relative to a->b: positive left, negative right.
 double orient(const DtmPoint& a, const DtmPoint& b, const DtmPoint& c);
-// In-circle determinant for a counter-clockwise a, b, c: positive when d is
-// inside, in long double with a relative tolerance below which it counts 0.
-int in_circle(const DtmPoint& a, const DtmPoint& b, const DtmPoint& c, const DtmPoint& d);
-
-// Edges where the vertex across is strictly inside the circle of a triangle
-// (the local Delaunay condition), skipping edges with a line code.
-std::size_t local_delaunay_violations(const DtmTriangleArray& triangles);
 
 // Number of distinct undirected edges and of points that are corners.
 std::size_t edge_count(const DtmTriangleArray& triangles);
