@@ -102,6 +102,15 @@ struct RoundAboutState {
   std::array<std::string, kLayerCount> chosenNames;
 };
 
+// Connection of road edges to a roundabout: the fillet radii of the exit
+// (left edge) and the entry (right edge) and the tie-in option.
+struct CircleConState {
+  DialogPosition dialog{30, 10};
+  double entryRadius = 1.0;
+  double exitRadius = 1.0;
+  bool tieArc = true;
+};
+
 // Standard cross-sections.
 struct CrossSectionState {
   static constexpr int kLayerCount = 8;

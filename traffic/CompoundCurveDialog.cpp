@@ -27,9 +27,6 @@ namespace {
 
 constexpr int kEditIds[6] = {7078, 7079, 7081, 7082, 7083, 7096};
 constexpr int kPickIds[6] = {7068, 7069, 7080, 7010, 7097, 7091};
-constexpr DWORD kShown = WS_VISIBLE | WS_CHILD;
-constexpr DWORD kPush = kShown | BS_PUSHBUTTON | WS_TABSTOP;
-constexpr DWORD kEdit = kShown | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 
 std::string fmt(const char* format, double value) { return ov::fw::formatText(format, value); }
 

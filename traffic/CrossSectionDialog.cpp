@@ -22,9 +22,6 @@ namespace trf {
 
 namespace {
 
-constexpr DWORD kShown = WS_VISIBLE | WS_CHILD;
-constexpr DWORD kPush = kShown | BS_PUSHBUTTON | WS_TABSTOP;
-constexpr DWORD kWidth = kShown | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr int kFirstWidthField = 1044;
 constexpr int kSlideId = 1037;
 
@@ -68,7 +65,7 @@ cDlgStdCrossSection::cDlgStdCrossSection(cTrafficDocCntx& context, CWnd* parent)
   AddControl(1035, "ComboBox", "", kShown | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 2, 13, 156, 128);
   AddControl(1036, "ComboBox", "", kShown | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 168, 13, 156, 133);
   const int xs[9] = {16, 45, 74, 103, 148, 191, 220, 249, 278};
-  for (int i = 0; i < 9; ++i) AddControl(kFirstWidthField + i, "Edit", "", kWidth, xs[i], 159, 28, 14);
+  for (int i = 0; i < 9; ++i) AddControl(kFirstWidthField + i, "Edit", "", kEdit, xs[i], 159, 28, 14);
   AddControl(1085, "Static", "Hinweis: Achse in der Fahrbahnmitte", kShown, 4, 180, 135, 8);
   AddControl(1038, "Button", "Flächenfüllung", kShown | BS_AUTOCHECKBOX | WS_TABSTOP, 151, 180, 89, 10);
   AddControl(1039, "Button", "Reset", kPush, 256, 178, 50, 14);

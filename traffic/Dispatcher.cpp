@@ -5,6 +5,7 @@
 #include "framework/SysVarSave.h"
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/ed/Output.h"
+#include "traffic/CircleConnection.h"
 #include "traffic/CompoundCurve.h"
 #include "traffic/CrossSection.h"
 #include "traffic/EaeSymbols.h"
@@ -24,6 +25,7 @@ const CommandSteps kNotAvailable{nullptr, nullptr, notAvailable, nullptr};
 const CommandSteps kElCurve{readElCurveSettings, initElCurveLayers, runElCurveDialog, writeElCurveSettings};
 const CommandSteps kRoundAbout{readRoundAboutSettings, initRoundAboutLayers, runRoundAboutDialog,
                                writeRoundAboutSettings};
+const CommandSteps kCircleCon{readCircleConSettings, nullptr, runCircleConDialog, writeCircleConSettings};
 const CommandSteps kCrossSection{readCrossSectionSettings, initCrossSectionLayers, runCrossSectionDialog,
                                  writeCrossSectionSettings};
 
@@ -42,6 +44,8 @@ const CommandSteps& commandSteps(int code) {
       return kElCurve;
     case Command::RoundAbout:
       return kRoundAbout;
+    case Command::CirCon:
+      return kCircleCon;
     case Command::CrossSection:
       return kCrossSection;
     default:

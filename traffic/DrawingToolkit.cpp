@@ -8,6 +8,7 @@
 #include "framework/MsgBox.h"
 #include "platform/cad/ads/CoordinateSystems.h"
 #include "platform/cad/ads/EntityList.h"
+#include "platform/cad/db/Arc.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
@@ -174,6 +175,24 @@ bool getEndSegments(AcGePoint3d& p0, AcGePoint3d& p1, AcGePoint3d& p2, AcGePoint
     }
   }
   curve->close();
+  return ok;
+}
+
+bool getCircleOrArc(double& radius, AcGePoint3d& centre, AcDbObjectId id) {
+  AcDbCurve* curve = nullptr;
+  if (acdbOpenObject(curve, id, AcDb::kForRead) != Acad::eOk) return false;
+  bool ok = true;
+  if (const auto* circle = AcDbCircle::cast(curve)) {
+    centre = circle->center();
+    radius = circle->radius();
+  } else if (const auto* arc = AcDbArc::cast(curve)) {
+    centre = arc->center();
+    radius = arc->radius();
+  } else {
+    ok = false;
+  }
+  curve->close();
+  centre.z = 0.0;
   return ok;
 }
 

@@ -28,6 +28,8 @@ bool drawLineByTwoPoints(AcDbObjectId& id, const char* prompt1, const char* prom
 // A line's or an open polyline's first two and last two vertices (p3 the
 // one before the last); a closed one shows a warning box.
 bool getEndSegments(AcGePoint3d& p0, AcGePoint3d& p1, AcGePoint3d& p2, AcGePoint3d& p3, AcDbObjectId id);
+// A circle's or an arc's centre (z = 0) and radius; false for anything else.
+bool getCircleOrArc(double& radius, AcGePoint3d& centre, AcDbObjectId id);
 // Moves the first (atEnd false) or last vertex of a line or polyline.
 void moveCurveEnd(const AcGePoint3d& point, AcDbObjectId id, bool atEnd);
 // Erases the object; a group loses its members first (they stay).

@@ -21,9 +21,6 @@ namespace trf {
 
 namespace {
 
-constexpr DWORD kShown = WS_VISIBLE | WS_CHILD;
-constexpr DWORD kPush = kShown | BS_PUSHBUTTON | WS_TABSTOP;
-constexpr DWORD kEdit = kShown | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr int kValueEdits[6] = {7105, 7106, 7104, 7130, 7131, 7132};
 constexpr int kPickButtons[11] = {7126, 7113, 7011, 7026, 7027, 7031, 7136, 7029, 7030, 7139, 7035};
 

@@ -31,6 +31,7 @@ class cTrafficDocCntx : public cDocCntx {
   BusBayState busBay;
   ElCurveState elCurve;
   RoundAboutState roundAbout;
+  CircleConState circleCon;
   CrossSectionState crossSection;
 };
 

@@ -2,12 +2,18 @@
 // helpers its dialogs share.
 #pragma once
 
+#include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/win/WinTypes.h"
 
 class cModuleRes;
 
 namespace trf {
+
+// Window styles of the controls the dialog templates add.
+inline constexpr DWORD kShown = WS_VISIBLE | WS_CHILD;
+inline constexpr DWORD kPush = kShown | BS_PUSHBUTTON | WS_TABSTOP;
+inline constexpr DWORD kEdit = kShown | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 
 // Module path, message texts (Traffic.msg beside the module), the trace
 // switch and the two host reactors; the current drawing's context is made

@@ -111,16 +111,18 @@ int cmd_renumber_points() {
   std::int32_t number = static_cast<std::int32_t>(start);
   ads_printf("\n%d Punkte der Fläche %s werden neu nummeriert : Startwert %d",
              static_cast<int>(points.count()), surface->name.c_str(), number);
-  // Even a layer the user locked: the numbers must reach every point.
-  unlock_layer_always(surface->layer.c_str());
   int written = 0;
-  for (DtmPoint* point : points.points()) {
-    if (point->point_entity.none()) continue;
-    ResBufPtr list = entget_dtm(point->point_entity);
-    if (!list || !set_number_group(list.get(), number + 1)) continue;
-    ++number;
-    point->set_integer_number(number);
-    if (ads_entmod(list.get()) == RTNORM) ++written;
+  {
+    // Even a layer the user locked: the numbers must reach every point.
+    LayerEditScope edit(surface->layer);
+    for (DtmPoint* point : points.points()) {
+      if (point->point_entity.none()) continue;
+      ResBufPtr list = entget_dtm(point->point_entity);
+      if (!list || !set_number_group(list.get(), number + 1)) continue;
+      ++number;
+      point->set_integer_number(number);
+      if (ads_entmod(list.get()) == RTNORM) ++written;
+    }
   }
   ads_printf("\n%d Punkte wurden renummeriert.", written);
   load_surface_data(surface, kLoadForce | kLoadPoints);

@@ -50,7 +50,8 @@ void write_height_label(const double at[3], double height, double value, const s
 }
 
 // Moves the point's number text to the point with the new text and height;
-// false when the entity is gone.
+// false when the entity is gone. A text the host refuses to change is left
+// as it is, with a message, rather than drawn a second time.
 bool update_number_text(const DtmPoint& point, const std::string& text, double height) {
   ResBufPtr list = entget_dtm(*point.number_text);
   if (!list) return false;
@@ -63,7 +64,8 @@ bool update_number_text(const DtmPoint& point, const std::string& text, double h
   if (resbuf* size = rb_find(40, list.get())) size->resval.rreal = height;
   if (resbuf* id = first_item_of(dtm_items(list.get()), 1071))
     id->resval.rlong = static_cast<std::int32_t>(point.element_id);
-  ads_entmod(list.get());
+  if (ads_entmod(list.get()) != RTNORM)
+    ads_printf("\nPunktnummer %s kann nicht geändert werden.", text.c_str());
   return true;
 }
 
@@ -88,7 +90,7 @@ int cmd_draw_point_numbers() {
   undo_mark();
   ads_printf("\nZeichne %u Punktnummern auf Layer:%s ", static_cast<unsigned>(surface->points->count()),
              surface->layer.c_str());
-  unlock_layer(surface->layer.c_str());
+  LayerEditScope edit(surface->layer);
   const double height = real_var("TEXTSIZE");
   for (DtmPoint* point : surface->points->points()) {
     const std::string text = " " + format_point_number(*point);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "platform/cad/ads/EntityList.h"
 #include "terrain/host/DrawingContext.h"
@@ -16,32 +17,34 @@
 namespace ov::terrain {
 namespace {
 
-// Set by the LISP form: build without asking whether to draw.
-bool quiet = false;
-
 constexpr int kTinPreviewColour = 9;
 
-// Erases the faces of the surface's TIN in the drawing; the records stay.
-void erase_faces(DtmSurface& surface) {
-  if (!surface.triangles) return;
-  unlock_layer(surface.layer.c_str());
-  for (DtmTriangle& t : surface.triangles->triangles()) {
-    if (t.face_entity.none()) continue;
-    ads_name ent = {t.face_entity.word[0], t.face_entity.word[1]};
-    acdbEntDel(ent);
-    t.face_entity = DtmEntityName{};
+// Erases the faces of the surface's TIN in the drawing, all or none; the
+// records stay. False, with a message and the faces in place, when the host
+// refuses one.
+bool erase_faces(DtmSurface& surface) {
+  if (!surface.triangles) return true;
+  std::vector<DtmEntityName> faces;
+  for (const DtmTriangle& t : surface.triangles->triangles())
+    if (!t.face_entity.none()) faces.push_back(t.face_entity);
+  LayerEditScope edit(surface.layer);
+  if (!erase_entities(faces)) {
+    ads_printf("\nDie Dreiecke der Fläche %s können nicht gelöscht werden.", surface.name.c_str());
+    return false;
   }
+  for (DtmTriangle& t : surface.triangles->triangles()) t.face_entity = DtmEntityName{};
   lock_layer(surface.layer.c_str());
+  return true;
 }
 
 // Builds the TIN of the surface from its points and lines; replays what the
-// build logged. The old TIN stays when the build fails.
+// build logged. The old TIN, its faces included, stays when the build fails
+// or its faces cannot be erased.
 bool build_surface_tin(DtmSurface& surface, const TinBuildOptions& options) {
   TinLog log;
   TinBuild build = build_tin(surface.points.get(), surface.lines.get(), options, log);
   replay_log(log);
-  if (!build.ok) return false;
-  erase_faces(surface);
+  if (!build.ok || !erase_faces(surface)) return false;
   return adopt_tin(surface, std::move(build));
 }
 
@@ -59,7 +62,10 @@ DtmSurface* surface_for_command() {
   return surface;
 }
 
-int cmd_triangulate() {
+namespace {
+
+// relief-tin; the LISP form builds without the drawing question.
+int triangulate(bool ask_to_draw) {
   DtmSurface* surface = surface_for_command();
   if (!surface) return RTNORM;
   load_surface_data(surface, kLoadPoints | kLoadLines | kLoadTriangles);
@@ -84,7 +90,7 @@ int cmd_triangulate() {
   TinLog preview;
   grdraw_tin(tin, kTinPreviewColour, preview);
   replay_log(preview);
-  if (quiet) return RTNORM;
+  if (!ask_to_draw) return RTNORM;
 
   std::string answer;
   if (ads_getstring(0, "\nTIN Zeichnen ? <J>a /Nein :", answer) != RTNORM) return RTNORM;
@@ -93,12 +99,13 @@ int cmd_triangulate() {
   return RTNORM;
 }
 
+}  // namespace
+
+int cmd_triangulate() { return triangulate(true); }
+
 int lisp_triangulate() {
   if (!working_surfaces().current) return RTNORM;
-  quiet = true;
-  cmd_triangulate();
-  quiet = false;
-  return RTNORM;
+  return triangulate(false);
 }
 
 void rebuild_tin() {

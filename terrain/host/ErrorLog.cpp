@@ -12,7 +12,8 @@ namespace ov::terrain {
 
 namespace {
 
-std::FILE* g_log = nullptr;
+// The one open log.
+UniqueFile g_log;
 
 // The line without the line feed, carriage return and other control codes
 // below 14 at its end.
@@ -44,9 +45,14 @@ bool open_log(const char* mode) {
 
 bool close_log() {
   if (!g_log) return false;
-  std::fclose(g_log);
-  g_log = nullptr;
+  g_log.reset();
   return true;
+}
+
+ErrorLogSession::ErrorLogSession(const char* mode) : open_(open_log(mode)) {}
+
+ErrorLogSession::~ErrorLogSession() {
+  if (open_) close_log();
 }
 
 bool log_message(const char* format, ...) {
@@ -61,8 +67,8 @@ bool log_message(const char* format, ...) {
   if (size > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
   va_end(again);
   const std::string bytes = to_text_mode(text);
-  std::fwrite(bytes.data(), 1, bytes.size(), g_log);
-  std::fflush(g_log);
+  std::fwrite(bytes.data(), 1, bytes.size(), g_log.get());
+  std::fflush(g_log.get());
   return true;
 }
 
@@ -81,7 +87,7 @@ BOOL CLogFileView::OnInitDialog() {
     lines->ResetContent();
     std::string content;
     char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, g_log)) > 0;) content.append(chunk, n);
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, g_log.get())) > 0;) content.append(chunk, n);
     std::size_t start = 0;
     while (start < content.size()) {
       std::size_t end = content.find('\n', start);

@@ -18,6 +18,19 @@ std::string log_path();
 bool open_log(const char* mode);
 // True when a log was open.
 bool close_log();
+// The log open for a piece of work and closed on every way out of it.
+class ErrorLogSession {
+ public:
+  explicit ErrorLogSession(const char* mode);
+  ~ErrorLogSession();
+  ErrorLogSession(const ErrorLogSession&) = delete;
+  ErrorLogSession& operator=(const ErrorLogSession&) = delete;
+  bool open() const { return open_; }
+
+ private:
+  bool open_;
+};
+
 // Writes a printf-formatted message to the open log (text mode: LF becomes
 // CR LF); false, writing nothing, when no log is open.
 bool log_message(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -498,14 +498,14 @@ bool send_string_to_execute(const char* text) {
 
 // ---- operating-system calls with ANSI texts ---------------------------------------------------
 
-std::FILE* ansi_fopen(const char* path, const char* mode) {
+UniqueFile ansi_fopen(const char* path, const char* mode) {
   if (!path || !mode) return nullptr;
   std::string bytesMode;
   for (const char* m = mode; *m; ++m) {
     if (*m != 't' && *m != 'b') bytesMode += *m;
   }
   bytesMode += 'b';
-  return std::fopen(resolvePath(ansi_to_wide(path)).c_str(), bytesMode.c_str());
+  return UniqueFile(std::fopen(resolvePath(ansi_to_wide(path)).c_str(), bytesMode.c_str()));
 }
 
 bool ansi_remove(const char* path) { return path && DeleteFile(ansi_to_wide(path).c_str()); }

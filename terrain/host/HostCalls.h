@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -163,9 +164,15 @@ bool send_string_to_execute(const char* text);
 
 // ---- operating-system calls with ANSI texts ---------------------------------------------
 
+// An open C file, closed when its owner goes.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+
 // fopen with an ANSI path (files are always opened as bytes; text-mode line
-// ends are the callers' business, see to_text_mode).
-std::FILE* ansi_fopen(const char* path, const char* mode);
+// ends are the callers' business, see to_text_mode). Null when it fails.
+UniqueFile ansi_fopen(const char* path, const char* mode);
 bool ansi_remove(const char* path);
 // False when the source is missing or the target exists.
 bool ansi_rename(const char* from, const char* to);

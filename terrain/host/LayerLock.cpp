@@ -66,7 +66,21 @@ void lock_layer(const char* name) { set_layer_locked(name, true); }
 
 void unlock_layer(const char* name) { set_layer_locked(name, false); }
 
-void unlock_layer_always(const char* name) { set_lock_flag(name, false); }
+bool layer_locked(const char* name) {
+  if (!name || !*name) return false;
+  ResBufPtr record(ads_tblsearch("LAYER", name, 0));
+  const resbuf* flags = rb_find(70, record.get());
+  return flags && (flags->resval.rint & kLocked) != 0;
+}
+
+LayerEditScope::LayerEditScope(std::string layer)
+    : layer_(std::move(layer)), was_locked_(layer_locked(layer_.c_str())) {
+  if (was_locked_) set_lock_flag(layer_.c_str(), false);
+}
+
+LayerEditScope::~LayerEditScope() {
+  if (was_locked_) set_lock_flag(layer_.c_str(), true);
+}
 
 bool layer_exists(const char* name) {
   if (!name || !*name) return false;

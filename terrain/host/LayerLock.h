@@ -25,9 +25,26 @@ int cmd_layer_lock();
 // lock them again afterwards.
 void lock_layer(const char* name);
 void unlock_layer(const char* name);
-// Clears the lock flag of an existing layer whether locking is on or not,
-// for a command that must change the entities of a layer the user locked.
-void unlock_layer_always(const char* name);
+// True when the layer exists and is locked.
+bool layer_locked(const char* name);
+
+// The module's own edit of its entities on a layer. The host refuses to
+// change or erase an entity on a locked layer, and a surface's layer may be
+// locked by the user while the module's locking is off; so the layer is
+// unlocked for the edit whatever the switch says, and locked again on
+// leaving when it was locked before. (With locking on, the commands lock
+// their layers themselves once done, as before.)
+class LayerEditScope {
+ public:
+  explicit LayerEditScope(std::string layer);
+  ~LayerEditScope();
+  LayerEditScope(const LayerEditScope&) = delete;
+  LayerEditScope& operator=(const LayerEditScope&) = delete;
+
+ private:
+  std::string layer_;
+  bool was_locked_;
+};
 
 // True when the drawing has a layer of that name (any letter case).
 bool layer_exists(const char* name);

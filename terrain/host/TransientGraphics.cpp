@@ -112,7 +112,7 @@ std::optional<std::string> load_font_file(const char* path) {
     ads_printf("\nDatei %s nicht gefunden !", name.c_str());
     return std::nullopt;
   }
-  std::FILE* file = ansi_fopen(name.c_str(), "rb");
+  UniqueFile file = ansi_fopen(name.c_str(), "rb");
   if (!file) {
     ads_printf("\nKann Datei %s nicht öffnen !", name.c_str());
     return std::nullopt;
@@ -120,9 +120,9 @@ std::optional<std::string> load_font_file(const char* path) {
   std::string bytes;
   char buffer[16384];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
+  const bool failed = std::ferror(file.get()) != 0;
+  file.reset();
   if (failed) {
     ads_printf("\nKann Datei %s nicht lesen !", name.c_str());
     loaded().name.assign(1, '-');  // no font file of that name

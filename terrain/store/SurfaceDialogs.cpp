@@ -118,12 +118,13 @@ void apply_surface_edits(SurfaceEdits& edits) {
   }
   for (DtmSurface* surface : gone) {
     ads_printf("\nLösche Fläche:%s", surface->name.c_str());
-    delete_surface_entities(*surface);
-    remove_surface(surface);
+    // A surface whose entities stay in the drawing stays in the list.
+    if (delete_surface_entities(*surface)) remove_surface(surface);
   }
   for (SurfaceEditEntry& row : edits.rows) {
     DtmSurface* surface = row.surface;
     if (!surface) continue;
+    LayerEditScope edit(surface->layer);
     bool changed = false;
     for (std::size_t i = 0; i < surface->attributes.size() && i < row.attributes.size(); ++i) {
       DtmAttribute& attribute = surface->attributes[i];
@@ -134,7 +135,11 @@ void apply_surface_edits(SurfaceEdits& edits) {
       while (value && value->restype != 1) value = value->rbnext;
       if (!value) continue;
       rbSetString(value, row.attributes[i].value);
-      if (ads_entmod(list.get()) != RTNORM) continue;
+      if (ads_entmod(list.get()) != RTNORM) {
+        ads_printf("\nAttribut %s der Fläche %s kann nicht geändert werden.", attribute.tag.c_str(),
+                   surface->name.c_str());
+        continue;
+      }
       attribute.value = row.attributes[i].value;
       changed = true;
     }
@@ -149,6 +154,8 @@ void apply_surface_edits(SurfaceEdits& edits) {
         if (ads_entmod(list.get()) == RTNORM) {
           surface->name = row.name;
           changed = true;
+        } else {
+          ads_printf("\nFehler in Entmod");
         }
       }
     }
@@ -164,7 +171,10 @@ void apply_surface_edits(SurfaceEdits& edits) {
     const std::string old_file = surface->file_reference.value_or("");
     if (row.file != old_file) {
       char text[800];
-      set_surface_file(*surface, row.file.empty() ? nullptr : row.file.c_str());
+      if (!set_surface_file(*surface, row.file.empty() ? nullptr : row.file.c_str())) {
+        ads_printf("\nFehler in Entmod");
+        continue;
+      }
       if (old_file.empty())
         std::snprintf(text, sizeof text, "Fläche %s Xref hinzugefügt:%s", surface->name.c_str(),
                       row.file.c_str());

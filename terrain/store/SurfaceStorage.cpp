@@ -56,10 +56,11 @@ std::vector<DtmEntityName> select_definition_inserts(const std::string* layer) {
   return select_all(ResBufPtr(acutBuildList(RTDXF0, "INSERT", 2, kDefinitionBlock, -3, 1001, kDtmApp, 0)));
 }
 
-void erase(const DtmEntityName& name) {
+// Erases an entity, or brings an erased one back; false when the host refuses.
+bool toggle_erased(const DtmEntityName& name) {
   ads_name ent;
   to_name(name, ent);
-  acdbEntDel(ent);
+  return acdbEntDel(ent) == RTNORM;
 }
 
 void redraw(const DtmEntityName& name, int mode) {
@@ -82,11 +83,36 @@ void print_padded(const char* text, int blanks) {
   ads_printf("%s", line.c_str());
 }
 
-void set_group8(resbuf* list, const std::string& layer) {
-  if (resbuf* rb = rb_find(8, list)) rbSetString(rb, layer);
+// Puts one entity on the layer; false when the host refuses.
+bool set_entity_layer(const DtmEntityName& name, const std::string& layer) {
+  ads_name ent;
+  to_name(name, ent);
+  ResBufPtr list(ads_entget(ent));
+  resbuf* group8 = rb_find(8, list.get());
+  if (!group8) return false;
+  rbSetString(group8, layer);
+  return ads_entmod(list.get()) == RTNORM;
+}
+
+// Moves the entities from one layer to the other, all or none: when one
+// cannot be moved, those already moved go back.
+bool move_entities(const std::vector<DtmEntityName>& names, const std::string& from, const std::string& to) {
+  std::size_t moved = 0;
+  while (moved < names.size() && set_entity_layer(names[moved], to)) ++moved;
+  if (moved == names.size()) return true;
+  while (moved > 0) set_entity_layer(names[--moved], from);
+  return false;
 }
 
 }  // namespace
+
+bool erase_entities(const std::vector<DtmEntityName>& names) {
+  std::size_t erased = 0;
+  while (erased < names.size() && toggle_erased(names[erased])) ++erased;
+  if (erased == names.size()) return true;
+  while (erased > 0) toggle_erased(names[--erased]);
+  return false;
+}
 
 std::string literal_pattern(const std::string& name) {
   std::string out;
@@ -207,8 +233,14 @@ void read_surfaces() {
                       "Mehrere Flächen auf Layer %s definiert !\nDie Flächendefinition %s wird gelöscht",
                       layer_name.c_str(), text_of(name).c_str());
         ads_alert(text);
-        unlock_layer(layer_name.c_str());
-        acdbEntDel(ent);
+        LayerEditScope edit(layer_name);
+        if (!erase_entities({insert})) {
+          // Read again only after an erase: a definition that stays would
+          // raise the same alert for ever.
+          ads_printf("\nDie Flächendefinition %s kann nicht gelöscht werden; sie wird übergangen.",
+                     text_of(name).c_str());
+          continue;
+        }
         read_again = true;
         break;
       }
@@ -369,12 +401,17 @@ int read_point_numbers(DtmPointArray& points, const std::string& layer) {
 void delete_point_numbers(DtmPointArray& points, const std::string& layer, bool link_first) {
   ads_printf("\nLösche Punktnummern");
   if (link_first) read_point_numbers(points, layer);
-  unlock_layer(layer.c_str());
+  LayerEditScope edit(layer);
+  int kept = 0;
   for (DtmPoint* point : points.points()) {
     if (!point->number_text) continue;
-    erase(*point->number_text);
+    if (!erase_entities({*point->number_text})) {
+      ++kept;  // still in the drawing, so the point keeps its link
+      continue;
+    }
     point->number_text.reset();
   }
+  if (kept) ads_printf("\n%d Punktnummern konnten nicht gelöscht werden.", kept);
   lock_layer(layer.c_str());
 }
 
@@ -409,9 +446,9 @@ namespace {
 // Lets the user choose the one boundary when several are marked; false on cancel.
 bool choose_boundary(DtmSurface& surface, std::vector<std::unique_ptr<DtmLine>>& lines) {
   ads_alert("Mehr als ein Umring definiert !\nWählen Sie eine der als Umring definierten\nLinien aus.");
+  LayerEditScope edit(surface.layer);
   for (;;) {
     for (const auto& line : lines) redraw(*line->polyline_entity, line->kind == kBoundaryLine ? 3 : 2);
-    unlock_layer(surface.layer.c_str());
     ads_name ent;
     ads_point at;
     const int status = ads_entsel("\nWählen Sie den gültigen Umring:", ent, at);
@@ -429,7 +466,10 @@ bool choose_boundary(DtmSurface& surface, std::vector<std::unique_ptr<DtmLine>>&
       ads_printf("\nUmring: Polylinie ist nicht geschlossen. Schließe Umring");
       ResBufPtr list(ads_entget(ent));
       if (resbuf* flags = rb_find(70, list.get())) flags->resval.rint |= 1;
-      ads_entmod(list.get());
+      if (ads_entmod(list.get()) != RTNORM) {
+        ads_printf("\nFehler in Entmod");
+        return false;
+      }
       (*chosen)->closed = true;
     }
     std::rotate(lines.begin(), chosen, chosen + 1);
@@ -444,26 +484,23 @@ bool choose_boundary(DtmSurface& surface, std::vector<std::unique_ptr<DtmLine>>&
       if (resbuf* kind =
               const_cast<resbuf*>(first_item_of(next_item(first_item_of(dtm_items(list.get()), 1071)), 1070)))
         kind->resval.rint = kBreakline;
-      ads_entmod(list.get());
+      if (ads_entmod(list.get()) != RTNORM) {
+        ads_printf("\nFehler in Entmod");
+        return false;
+      }
     }
     return true;
   }
 }
 
-void move_to_error_layer(const DtmLine& line, const std::string& error_layer) {
+bool move_to_error_layer(const DtmLine& line, const std::string& layer, const std::string& error_layer) {
   if (!layer_exists(error_layer.c_str())) make_layer_like_current(error_layer.c_str());
-  ads_name ent;
-  to_name(*line.polyline_entity, ent);
-  ResBufPtr list(ads_entget(ent));
-  set_group8(list.get(), error_layer);
-  ads_entmod(list.get());
-  for (const DtmLineVertex& vertex : line.vertices) {
-    if (!vertex.vertex_entity) continue;
-    to_name(*vertex.vertex_entity, ent);
-    ResBufPtr vlist(ads_entget(ent));
-    set_group8(vlist.get(), error_layer);
-    ads_entmod(vlist.get());
-  }
+  std::vector<DtmEntityName> names = {*line.polyline_entity};
+  for (const DtmLineVertex& vertex : line.vertices)
+    if (vertex.vertex_entity) names.push_back(*vertex.vertex_entity);
+  LayerEditScope edit(layer);
+  LayerEditScope edit_error(error_layer);
+  return move_entities(names, layer, error_layer);
 }
 
 void draw_error_circle(const std::string& layer, const double at[3]) {
@@ -518,7 +555,8 @@ bool read_lines(DtmSurface& surface) {
 
   const std::vector<DtmPoint*> by_id = points_by_id(*surface.points);
   ads_printf("\n%zu Punkte", by_id.size());
-  const bool logging = open_log("at");
+  const ErrorLogSession log_file("at");
+  const bool logging = log_file.open();
   std::vector<std::unique_ptr<DtmLine>> kept;
   for (std::size_t index = 0; index < lines.size(); ++index) {
     DtmLine& line = *lines[index];
@@ -531,7 +569,6 @@ bool read_lines(DtmSurface& surface) {
       ResBufPtr list = entget_dtm(sub);
       if (!list) {
         pause_message("KKKKKKA5");
-        if (logging) close_log();
         return false;
       }
       const std::string type = text_of(rb_find(0, list.get()));
@@ -566,8 +603,10 @@ bool read_lines(DtmSurface& surface) {
     }
     if (logging) log_message("\nA5:Linie:%zu ok", index);
     if (errors) {
-      unlock_layer(surface.layer.c_str());
-      move_to_error_layer(line, error_layer);
+      if (!move_to_error_layer(line, surface.layer, error_layer)) {
+        ads_printf("\nPolylinie kann nicht auf Layer %s verschoben werden.", error_layer.c_str());
+        continue;
+      }
       if (logging) log_message("\nPolylinie wurde auf Layer: %s verschoben.\n\n", error_layer.c_str());
       continue;
     }
@@ -577,7 +616,6 @@ bool read_lines(DtmSurface& surface) {
     }
     kept.push_back(std::move(lines[index]));
   }
-  if (logging) close_log();
   lock_layer(surface.layer.c_str());
   if (kept.empty()) return false;
 
@@ -783,7 +821,7 @@ int write_definition_insert(DtmSurface& surface) {
   if (!ResBufPtr(ads_tblsearch("BLOCK", kDefinitionBlock, 0))) ensure_definition_block();
   ResBufPtr block(ads_tblsearch("BLOCK", kDefinitionBlock, 0));
   if (!block) return 0;
-  unlock_layer(surface.layer.c_str());
+  LayerEditScope edit(surface.layer);
   const double origin[3] = {0, 0, 0};
   const double normal[3] = {0, 0, 1};
   ResBufPtr insert(acutBuildList(
@@ -846,16 +884,16 @@ namespace {
 
 // Finds the surface's definition insert when the record has none; surplus
 // inserts on the layer are erased.
-bool locate_definition_insert(DtmSurface& surface, const char* alert, bool unlock_first) {
+bool locate_definition_insert(DtmSurface& surface, const char* alert) {
   if (!surface.definition_insert.none()) return true;
   std::vector<DtmEntityName> inserts = select_definition_inserts(&surface.layer);
   if (inserts.empty()) return false;
   if (inserts.size() > 1) {
     ads_alert(alert);
-    for (std::size_t i = 1; i < inserts.size(); ++i) {
-      if (unlock_first) unlock_layer(surface.layer.c_str());
-      erase(inserts[i]);
-    }
+    LayerEditScope edit(surface.layer);
+    if (!erase_entities({inserts.begin() + 1, inserts.end()}))
+      ads_printf("\nÜberzählige Flächendefinitionen auf Layer %s können nicht gelöscht werden.",
+                 surface.layer.c_str());
   }
   surface.definition_insert = inserts.front();
   return true;
@@ -867,7 +905,7 @@ std::uint32_t surface_id(DtmSurface& surface, std::uint32_t new_counter) {
   ensure_definition_block();
   ads_regapp(kDtmApp);
   locate_definition_insert(
-      surface, "Mehrere Blöcke zur Flächendefinition vorgefunden.\nStelle Eindeutigkeit wieder her.", false);
+      surface, "Mehrere Blöcke zur Flächendefinition vorgefunden.\nStelle Eindeutigkeit wieder her.");
   ads_name ent;
   to_name(surface.definition_insert, ent);
   ResBufPtr list = surface.definition_insert.none() ? nullptr : entget_dtm(ent);
@@ -885,17 +923,21 @@ std::uint32_t surface_id(DtmSurface& surface, std::uint32_t new_counter) {
     return surface.element_id_counter;
   }
   if (!counter) return 0;
-  unlock_layer(surface.layer.c_str());
+  LayerEditScope edit(surface.layer);
   counter->resval.rlong = static_cast<std::int32_t>(new_counter);
-  surface.element_id_counter = new_counter;
-  if (ads_entmod(list.get()) != RTNORM) ads_alert("\nFehler U112: Kann Flächenindex nicht ändern");
+  const bool written = ads_entmod(list.get()) == RTNORM;
   lock_layer(surface.layer.c_str());
+  if (!written) {
+    ads_alert("\nFehler U112: Kann Flächenindex nicht ändern");
+    return 0;
+  }
+  surface.element_id_counter = new_counter;
   return new_counter;
 }
 
 ResBufPtr definition_insert_entity(DtmSurface& surface) {
   locate_definition_insert(surface,
-                           "Mehrere Blöcke zur Flächendefinition vorgefunden.\nBereinigung erfolgt..", true);
+                           "Mehrere Blöcke zur Flächendefinition vorgefunden.\nBereinigung erfolgt..");
   if (surface.definition_insert.none()) return nullptr;
   ads_name ent;
   to_name(surface.definition_insert, ent);
@@ -921,7 +963,7 @@ int set_surface_file(DtmSurface& surface, const char* path) {
     file->rbnext = nullptr;
     acutRelRb(file);
   }
-  unlock_layer(surface.layer.c_str());
+  LayerEditScope edit(surface.layer);
   if (ads_entmod(list.get()) != RTNORM) return 0;
   lock_layer(surface.layer.c_str());
   if (has_path)
@@ -931,44 +973,40 @@ int set_surface_file(DtmSurface& surface, const char* path) {
   return 1;
 }
 
-void delete_surface_entities(DtmSurface& surface) {
-  unlock_layer(surface.layer.c_str());
-  for (const DtmEntityName& name : select_surface_entities(nullptr, surface.layer)) erase(name);
+bool delete_surface_entities(DtmSurface& surface) {
+  LayerEditScope edit(surface.layer);
+  if (erase_entities(select_surface_entities(nullptr, surface.layer))) return true;
+  ads_printf("\nDie Objekte der Fläche %s können nicht gelöscht werden.", surface.name.c_str());
+  return false;
 }
 
 bool move_surface_layer(const std::string& old_layer, const std::string& new_layer) {
   if (!valid_name(old_layer.c_str()) || !valid_name(new_layer.c_str()) || old_layer == new_layer)
     return false;
-  unlock_layer(old_layer.c_str());
-  unlock_layer(new_layer.c_str());
-  const std::vector<DtmEntityName> names = select_surface_entities(nullptr, old_layer);
+  LayerEditScope edit_old(old_layer);
   make_layer_like_current(new_layer.c_str());
-  for (const DtmEntityName& name : names) {
-    ads_name ent;
-    to_name(name, ent);
-    ResBufPtr list(ads_entget(ent));
-    set_group8(list.get(), new_layer);
-    if (ads_entmod(list.get()) != RTNORM) {
-      ads_printf("\nFehler in Entmod");
-      return false;
-    }
-    // The sub-entities of a polyline or an insert go along.
-    const std::string type = text_of(rb_find(0, list.get()));
+  LayerEditScope edit_new(new_layer);
+  // The sub-entities of a polyline or an insert go along.
+  std::vector<DtmEntityName> names;
+  for (const DtmEntityName& name : select_surface_entities(nullptr, old_layer)) {
+    names.push_back(name);
+    ads_name at;
+    to_name(name, at);
+    const std::string type = text_of(rb_find(0, ResBufPtr(ads_entget(at)).get()));
     if (type != "POLYLINE" && type != "INSERT") continue;
     ads_name sub;
-    ads_name at = {ent[0], ent[1]};
     while (acdbEntNext(at, sub) == RTNORM) {
-      ResBufPtr sublist(ads_entget(sub));
-      const std::string subtype = text_of(rb_find(0, sublist.get()));
+      const std::string subtype = text_of(rb_find(0, ResBufPtr(ads_entget(sub)).get()));
       if (subtype != "VERTEX" && subtype != "ATTRIB" && subtype != "SEQEND") break;
-      set_group8(sublist.get(), new_layer);
-      ads_entmod(sublist.get());
+      names.push_back(from_name(sub));
       at[0] = sub[0];
       at[1] = sub[1];
       if (subtype == "SEQEND") break;
     }
   }
-  return true;
+  if (move_entities(names, old_layer, new_layer)) return true;
+  ads_printf("\nFehler in Entmod");
+  return false;
 }
 
 // ---- writers ---------------------------------------------------------------------------
@@ -1050,11 +1088,20 @@ bool write_line(DtmLine& line, const std::string& layer) {
 
 int write_tin(DtmTriangleArray& triangles, DtmSurface& surface) {
   ads_regapp(kDtmApp);
+  if (triangles.count() == 0) return 0;
+  // The ids are handed out only once the definition keeps the new counter;
+  // otherwise the next TIN would get the same ids.
   std::uint32_t counter = surface_id(surface, 0);
-  for (DtmTriangle& t : triangles.triangles()) t.element_id = ++counter;
-  surface_id(surface, counter);
+  const std::uint32_t first_id = counter + 1;
+  counter += static_cast<std::uint32_t>(triangles.count());
+  if (counter < first_id || surface_id(surface, counter) != counter) {
+    ads_printf("\nKeine Dreiecke gezeichnet.");
+    return 0;
+  }
+  std::uint32_t id = first_id;
+  for (DtmTriangle& t : triangles.triangles()) t.element_id = id++;
   if (!layer_exists(surface.layer.c_str())) new_layer_like_current(surface.layer.c_str());
-  unlock_layer(surface.layer.c_str());
+  LayerEditScope edit(surface.layer);
   int written = 0;
   for (DtmTriangle& t : triangles.triangles()) {
     auto corner = [&](int i, double out[3]) {
@@ -1105,11 +1152,10 @@ void pause_message(const char* text) {
 }
 
 void append_tin_dump(const std::string& text) {
-  std::FILE* file = ansi_fopen(kTinDumpFile, "ab");
+  UniqueFile file = ansi_fopen(kTinDumpFile, "ab");
   if (!file) return;  // the command line has the message already
   const std::string bytes = to_text_mode(text);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
+  std::fwrite(bytes.data(), 1, bytes.size(), file.get());
 }
 
 void replay_log(const TinLog& log) {

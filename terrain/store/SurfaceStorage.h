@@ -77,13 +77,19 @@ const DtmHull* build_hull(DtmSurface& surface);
 int ensure_definition_block();
 // 1, or -1/-2/-3 when the INSERT, an ATTRIB or the SEQEND cannot be made.
 int write_definition_insert(DtmSurface& surface);
-// New counter 0 reads the counter from the insert; otherwise writes it. 0 on failure.
+// New counter 0 reads the counter from the insert; otherwise writes it (the
+// record changes only when the insert does). 0 on failure.
 std::uint32_t surface_id(DtmSurface& surface, std::uint32_t new_counter);
 // The insert's entity list with its DTM0001 data, or null.
 ResBufPtr definition_insert_entity(DtmSurface& surface);
 int set_surface_file(DtmSurface& surface, const char* path);
-// Erases every DTM0001 entity of the surface's layer (the record stays).
-void delete_surface_entities(DtmSurface& surface);
+// Erases every DTM0001 entity of the surface's layer (the record stays),
+// all or none: false, with a message and the drawing as it was, when one
+// cannot be erased.
+bool delete_surface_entities(DtmSurface& surface);
+// Erases the entities, all or none: when the host refuses one, those
+// already erased come back and the answer is false.
+bool erase_entities(const std::vector<DtmEntityName>& names);
 bool move_surface_layer(const std::string& old_layer, const std::string& new_layer);
 void delete_point_numbers(DtmPointArray& points, const std::string& layer, bool link_first);
 // Writes the points that have no POINT entity yet; the number written.
@@ -94,7 +100,9 @@ int write_points(DtmPointArray& points, const std::string& layer, bool with_data
 bool write_survey_point(DtmPoint& point, const std::string& layer);
 // Writes a line as a 3D polyline with its vertices (the points must have ids).
 bool write_line(DtmLine& line, const std::string& layer);
-// Numbers the triangles from the surface's counter and writes them as faces.
+// Numbers the triangles from the surface's counter and writes them as faces;
+// the number of faces written. Nothing is written (0, with a message) when
+// the definition cannot keep the advanced counter.
 int write_tin(DtmTriangleArray& triangles, DtmSurface& surface);
 // The user picks an entity; the surface whose layer it lies on.
 int pick_surface(DtmSurface*& surface);

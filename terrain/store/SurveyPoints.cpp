@@ -4,6 +4,7 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "terrain/host/HostCalls.h"
+#include "terrain/host/LayerLock.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceStorage.h"
@@ -37,9 +38,11 @@ int remove_point(DtmSurface& surface, const DtmPoint* point) {
   const auto& order = surface.points->points();
   if (std::find(order.begin(), order.end(), point) == order.end()) return 0;
   if (!point->point_entity.none()) {
-    ads_name ent;
-    to_name(point->point_entity, ent);
-    acdbEntDel(ent);
+    LayerEditScope edit(surface.layer);
+    if (!erase_entities({point->point_entity})) {
+      ads_printf("\nPunkt %s kann nicht gelöscht werden.", format_point_number(*point).c_str());
+      return 0;
+    }
   }
   return surface.points->remove(point) ? 1 : 0;
 }

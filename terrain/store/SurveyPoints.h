@@ -24,7 +24,8 @@ int draw_points(DtmPointArray& points, const std::string& layer, bool with_data)
 
 // Removes the point from the surface's array (loading the points when the
 // surface has none): erases its POINT entity, frees the record and closes
-// the gap. 1 when removed, 0 when the point is not in the array.
+// the gap. 1 when removed, 0 when the point is not in the array or its
+// entity cannot be erased (then it stays in both).
 int remove_point(DtmSurface& surface, const DtmPoint* point);
 
 // The surface a point command works on (the current one, else the one the

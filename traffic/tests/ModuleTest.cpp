@@ -71,14 +71,26 @@ TEST_F(TrafficModuleTest, EveryDrawingHasTheEightCommandsAndTheShippedTextsLoad)
   // Traffic.msg lies beside the module: no alert at the start.
   EXPECT_TRUE(ov::transcript().texts(ov::TranscriptKind::Alert).empty());
   ov::ScopedScriptedDriver driver;
-  // Cancel the compound-curve and the roundabout dialog, the block chooser and the cross-section dialog.
-  driver->click("Cancel").click("Cancel").outside("").click("Cancel");
-  for (const char* name : {"C:Ovax_TrfViewArea", "C:Ovax_TrfEllipticalCurve", "C:Ovax_TrfBusBay",
-                           "C:Ovax_TrfRoundAbout", "C:Ovax_TrfCircleConnection", "C:Ovax_TrfEaeSymbols",
-                           "C:Ovax_TrfDeployment", "C:Ovax_TrfStdCrossSection"})
-    EXPECT_EQ(call(name), "ok") << name;
+  // Each command's dialog is cancelled; the turning symbols' block chooser answers nothing.
+  const struct {
+    const char* name;
+    bool dialog;
+  } commands[] = {{"C:Ovax_TrfViewArea", false},        {"C:Ovax_TrfEllipticalCurve", true},
+                  {"C:Ovax_TrfBusBay", false},          {"C:Ovax_TrfRoundAbout", true},
+                  {"C:Ovax_TrfCircleConnection", true}, {"C:Ovax_TrfEaeSymbols", false},
+                  {"C:Ovax_TrfDeployment", false},      {"C:Ovax_TrfStdCrossSection", true}};
+  for (const auto& command : commands) {
+    if (command.dialog)
+      driver->click("Cancel");
+    else if (std::string(command.name) == "C:Ovax_TrfEaeSymbols")
+      driver->outside("");
+    EXPECT_EQ(call(command.name), "ok") << command.name;
+    EXPECT_EQ(driver->pending(), 0u) << command.name;
+  }
   ASSERT_NE(acDocManager->ovNewDocument(), nullptr);
-  EXPECT_EQ(call("C:Ovax_TrfBusBay"), "ok");
+  driver->click("Cancel");
+  EXPECT_EQ(call("C:Ovax_TrfCircleConnection"), "ok");
+  EXPECT_EQ(driver->pending(), 0u);
 }
 
 TEST_F(TrafficModuleTest, CommandRestoresTheGuardedVariablesAndWritesItsSettings) {

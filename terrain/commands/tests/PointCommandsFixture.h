@@ -131,14 +131,6 @@ class PointCommandsFixture : public ShellFixture {
     return "#" + text_of(rb_find(5, made.get()));
   }
 
-  static void set_layer_flags(const char* layer, int flags) {
-    ads_name record;
-    ASSERT_EQ(ads_tblobjname("LAYER", layer, record), RTNORM);
-    ResBufPtr list(ads_entget(record));
-    rb_find(70, list.get())->resval.rint = static_cast<short>(flags);
-    ASSERT_EQ(ads_entmod(list.get()), RTNORM);
-  }
-
   static std::string output() {
     std::string all;
     for (const std::string& text : transcript().texts(TranscriptKind::Output)) all += text;

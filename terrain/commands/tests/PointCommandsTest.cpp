@@ -159,11 +159,12 @@ TEST_F(PointCommandsTest, RenumberingRewritesTheNumberGroupInYOrder) {
 
 TEST_F(PointCommandsTest, RenumberingReachesALayerTheUserLocked) {
   make_surface();
-  set_layer_flags("GELAENDE", 4);  // locked, while the module's locking is off
+  ASSERT_TRUE(test::set_layer_flags("GELAENDE", 4));  // locked, while the module's locking is off
   driver_->enter();
   cmd_renumber_points();
   EXPECT_TRUE(printed("\n5 Punkte wurden renummeriert.")) << output();
   EXPECT_EQ(points_by_id().at(3)[1], (std::pair<int, std::string>{1071, "5"}));
+  EXPECT_EQ(test::layer_flags("GELAENDE") & 4, 4);  // the user's lock stays
 }
 
 TEST_F(PointCommandsTest, RenumberingRefusesAStartBeyondTheNumberRange) {

@@ -203,6 +203,49 @@ TEST_F(TinCommandsTest, FailedTriangulationKeepsTheOldFaces) {
   EXPECT_EQ(surface.triangles->count(), 2u);
 }
 
+// On a layer the user locked (the module's locking off) the old faces once
+// stayed beside the new ones, the counter kept its value ("Fehler U112")
+// and the next TIN got the same ids. Two runs: one TIN, fresh ids each
+// time, and the user's lock back in place.
+TEST_F(TinCommandsTest, ALayerTheUserLockedGetsOneTinWithFreshIds) {
+  DtmSurface& surface = make_surface();
+  ASSERT_TRUE(test::set_layer_flags("GELAENDE", 4));
+  std::set<std::uint32_t> ids;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    const std::uint32_t counter_before = surface_id(surface, 0);
+    driver_->enter();
+    cmd_triangulate();
+    ASSERT_TRUE(surface.triangles);
+    const auto lists = faces();
+    EXPECT_EQ(lists.size(), surface.triangles->count());
+    for (const DtmTriangle& t : surface.triangles->triangles()) EXPECT_TRUE(ids.insert(t.element_id).second);
+    EXPECT_EQ(surface_id(surface, 0), counter_before + surface.triangles->count());
+    EXPECT_EQ(test::layer_flags("GELAENDE") & 4, 4);
+  }
+  EXPECT_FALSE(printed("Fehler U112")) << transcript().dump();
+}
+
+// Faces the host will not erase (another program holds one open): the new
+// TIN is dropped with a message, and the old one stays in the drawing and
+// in memory.
+TEST_F(TinCommandsTest, FacesTheHostWillNotEraseKeepTheOldTin) {
+  DtmSurface& surface = make_surface();
+  load_surface_data(&surface, kLoadPoints | kLoadLines | kLoadTriangles);
+  ASSERT_TRUE(surface.triangles);
+  ads_name face = {surface.triangles->slot(2)->face_entity.word[0],
+                   surface.triangles->slot(2)->face_entity.word[1]};
+  AcDbObjectId held_id;
+  ASSERT_EQ(acdbGetObjectId(held_id, face), Acad::eOk);
+  AcDbObject* held = nullptr;
+  ASSERT_EQ(acdbOpenObject(held, held_id, AcDb::kForWrite), Acad::eOk);
+  cmd_triangulate();
+  held->close();
+  EXPECT_TRUE(printed(u8s(u8"Keine Fläche erzeugt."))) << transcript().dump();
+  EXPECT_EQ(faces().size(), 2u);
+  EXPECT_EQ(surface.triangles->count(), 2u);
+}
+
 TEST_F(TinCommandsTest, RebuildKeepsTheDrawingAndMakesTheHull) {
   DtmSurface& surface = make_surface();
   rebuild_tin();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "platform/cad/ads/EntityList.h"
@@ -64,13 +65,39 @@ TEST_F(LayersTest, LockingFollowsTheSwitch) {
   lock_layer("fehlt");
   unlock_layer("Gelände");
   EXPECT_EQ(group("Gelände", 70) & 4, 0);
-  // A layer the user locked while locking is off: only the forced unlock opens it.
+  // A layer the user locked while locking is off: only the module's own
+  // edit opens it, and only for the edit.
   lock_layer("Gelände");
   set_layer_locking(false);
   unlock_layer("Gelände");
   EXPECT_EQ(group("Gelände", 70) & 4, 4);
-  unlock_layer_always("Gelände");
-  EXPECT_EQ(group("Gelände", 70) & 4, 0);
+  {
+    LayerEditScope edit("Gelände");
+    EXPECT_EQ(group("Gelände", 70) & 4, 0);
+  }
+  EXPECT_EQ(group("Gelände", 70) & 4, 4);
+}
+
+// The edit scope opens a locked layer and leaves it as it found it, whatever
+// the switch says.
+TEST_F(LayersTest, AnEditScopeRestoresTheLockItFound) {
+  const struct {
+    bool locking;
+    short flags;
+    int inside;
+    int after;
+  } cases[] = {{false, 0, 0, 0}, {false, 4, 0, 4}, {true, 0, 0, 0}, {true, 4, 0, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.locking << " " << c.flags);
+    set_layer_locking(false);
+    makeLayer("Fläche", c.flags, 7);
+    set_layer_locking(c.locking);
+    {
+      LayerEditScope edit("Fläche");
+      EXPECT_EQ(group("Fläche", 70) & 4, c.inside);
+    }
+    EXPECT_EQ(group("Fläche", 70) & 4, c.after);
+  }
 }
 
 TEST_F(LayersTest, ReliefLayerSwitchesAndStoresTheFlag) {
@@ -199,6 +226,20 @@ TEST_F(ErrorLogTest, TheLogLiesBesideTheDrawingAndTheViewerShowsItsLines) {
   EXPECT_TRUE(close_log());
   EXPECT_FALSE(close_log());
   EXPECT_EQ(test::readBytes(home_ / "Plan.LOG"), "Linie 3 kreuzt Linie 7\r\nH\xF6he fehlt\r\n");
+
+  // A session closes the log on any way out, an exception's included.
+  try {
+    ErrorLogSession session("at");
+    ASSERT_TRUE(session.open());
+    EXPECT_TRUE(log_message("Abbruch\n"));
+    throw std::runtime_error("stop");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_FALSE(log_message("verloren"));
+  EXPECT_EQ(test::readBytes(home_ / "Plan.LOG"), "Linie 3 kreuzt Linie 7\r\nH\xF6he fehlt\r\nAbbruch\r\n");
+  ASSERT_TRUE(open_log("wt"));
+  ASSERT_TRUE(log_message("Linie 3 kreuzt Linie 7\nH\xF6he fehlt\n"));
+  close_log();
 
   driver_->expect("dialog", "Altivex Fehlerlog").click("Cancel");
   EXPECT_EQ(show_log(), 2);

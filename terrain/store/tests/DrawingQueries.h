@@ -1,8 +1,10 @@
 // What the terrain tests ask of a drawing: the entities of a type with all
-// their extended data, and the group codes of an entity list.
+// their extended data, the group codes of an entity list, and a layer's
+// flags (a user locking a layer).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/cad/ads/EntityList.h"
@@ -40,6 +42,31 @@ inline std::vector<int> codes_of(const resbuf* list) {
         list->restype != 67 && list->restype != 410)
       codes.push_back(list->restype);
   return codes;
+}
+
+// The text of the first group of that code, empty when there is none.
+inline std::string group_text(const resbuf* list, int code) {
+  for (; list; list = list->rbnext)
+    if (list->restype == code && list->resval.rstring) return list->resval.rstring;
+  return {};
+}
+
+// The flags (group 70) of a layer, -1 for a missing one.
+inline int layer_flags(const char* layer) {
+  ResBufPtr list(acdbTblSearch("LAYER", layer, 0));
+  for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
+    if (rb->restype == 70) return rb->resval.rint;
+  return -1;
+}
+
+// Sets the flags of an existing layer as the user would (4: locked).
+inline bool set_layer_flags(const char* layer, int flags) {
+  ads_name record;
+  if (acdbTblObjName("LAYER", layer, record) != RTNORM) return false;
+  ResBufPtr list(acdbEntGet(record));
+  for (resbuf* rb = list.get(); rb; rb = rb->rbnext)
+    if (rb->restype == 70) rb->resval.rint = static_cast<short>(flags);
+  return acdbEntMod(list.get()) == RTNORM;
 }
 
 }  // namespace ov::terrain::test

@@ -197,20 +197,89 @@ TEST_F(SurfaceStorageTest, DamagedDefinitionDoesNotHideTheSurfacesBehindIt) {
   EXPECT_EQ(names, (std::vector<std::string>{"Dritte", "Erste"}));
 }
 
+// The surplus definition goes whether or not the user locked the layer, with
+// one alert; a lock that could stop the erase once made the reading alert
+// for ever. The user's lock stays.
 TEST_F(SurfaceStorageTest, SecondDefinitionOnALayerIsRemovedWithAnAlert) {
-  DtmSurface* first = new_surface("GL", "Eins");
-  ASSERT_NE(first, nullptr);
-  DtmSurface twin;
-  twin.name = "Zwei";
-  twin.layer = "GL";
-  ASSERT_EQ(write_definition_insert(twin), 1);
+  for (const int flags : {0, 4}) {
+    SCOPED_TRACE(flags);
+    acDocManager->ovCloseAll();
+    DrawingContexts::instance().reset();
+    ASSERT_NE(acDocManager->ovNewDocument(home_ / "Plan.dwg"), nullptr);
+    DtmSurface* first = new_surface("GL", "Eins");
+    ASSERT_NE(first, nullptr);
+    DtmSurface twin;
+    twin.name = "Zwei";
+    twin.layer = "GL";
+    ASSERT_EQ(write_definition_insert(twin), 1);
+    ASSERT_TRUE(test::set_layer_flags("GL", flags));
+    free_surface_list();
+    transcript().clear();
+    read_surfaces();
+    ASSERT_EQ(working_surfaces().surfaces.size(), 1u);
+    EXPECT_EQ(working_surfaces().surfaces.front()->name, "Eins");
+    const std::string alert = u8s(u8"Mehrere Flächen auf Layer GL definiert");
+    const std::string all = transcript().dump();
+    const std::size_t at = all.find(alert);
+    EXPECT_NE(at, std::string::npos);
+    EXPECT_EQ(all.find(alert, at + 1), std::string::npos) << all;
+    EXPECT_EQ(entities_of("INSERT").size(), 1u);
+    EXPECT_EQ(test::layer_flags("GL"), flags);
+  }
+}
+
+// What the surface dialog changes reaches a layer the user locked, and the
+// lock stays: renaming and moving, and deleting, which once dropped the
+// surface from the list while its entities stayed in the drawing.
+TEST_F(SurfaceStorageTest, DialogEditsReachALayerTheUserLocked) {
+  make_surface();
+  ASSERT_TRUE(test::set_layer_flags("GELAENDE", 4));
+  SurfaceEdits edits = surface_edits_from_list();
+  ASSERT_EQ(edits.rows.size(), 1u);
+  edits.rows[0].name = "Neu";
+  edits.rows[0].layer = "GL2";
+  apply_surface_edits(edits);
   free_surface_list();
-  transcript().clear();
-  read_surfaces();
+  ensure_surfaces_read();
   ASSERT_EQ(working_surfaces().surfaces.size(), 1u);
-  EXPECT_EQ(working_surfaces().surfaces.front()->name, "Eins");
-  EXPECT_NE(transcript().dump().find(u8s(u8"Mehrere Flächen auf Layer GL definiert")), std::string::npos);
-  EXPECT_EQ(entities_of("INSERT").size(), 1u);
+  EXPECT_EQ(working_surfaces().surfaces.front()->name, "Neu");
+  EXPECT_EQ(working_surfaces().surfaces.front()->layer, "GL2");
+  for (const char* type : {"POINT", "POLYLINE", "3DFACE", "INSERT"})
+    for (const auto& list : entities_of(type)) EXPECT_EQ(test::group_text(list.get(), 8), "GL2") << type;
+  EXPECT_EQ(test::layer_flags("GELAENDE") & 4, 4);
+
+  ASSERT_TRUE(test::set_layer_flags("GL2", 4));
+  edits = surface_edits_from_list();
+  edits.rows.clear();
+  apply_surface_edits(edits);
+  EXPECT_TRUE(working_surfaces().surfaces.empty());
+  for (const char* type : {"POINT", "POLYLINE", "3DFACE", "INSERT"})
+    EXPECT_TRUE(entities_of(type).empty()) << type;
+  EXPECT_EQ(test::layer_flags("GL2") & 4, 4);
+  free_surface_list();
+  ensure_surfaces_read();
+  EXPECT_TRUE(working_surfaces().surfaces.empty());
+}
+
+// An entity the host will not erase (another program holds it open): the
+// deletion stops with a message, every entity stays and so does the surface.
+TEST_F(SurfaceStorageTest, DeletionTheHostRefusesLeavesDrawingAndListAsTheyWere) {
+  make_surface();
+  std::map<std::string, std::size_t> before;
+  for (const char* type : {"POINT", "POLYLINE", "3DFACE", "INSERT"}) before[type] = entities_of(type).size();
+  ads_name last;
+  ASSERT_EQ(acdbEntLast(last), RTNORM);
+  AcDbObjectId held_id;
+  ASSERT_EQ(acdbGetObjectId(held_id, last), Acad::eOk);
+  AcDbObject* held = nullptr;
+  ASSERT_EQ(acdbOpenObject(held, held_id, AcDb::kForWrite), Acad::eOk);
+  SurfaceEdits edits = surface_edits_from_list();
+  edits.rows.clear();
+  apply_surface_edits(edits);
+  held->close();
+  ASSERT_EQ(working_surfaces().surfaces.size(), 1u);
+  EXPECT_NE(transcript().dump().find(u8s(u8"können nicht gelöscht werden")), std::string::npos);
+  for (const auto& [type, count] : before) EXPECT_EQ(entities_of(type.c_str()).size(), count) << type;
 }
 
 TEST_F(SurfaceStorageTest, LineWithAMissingPointMovesToTheErrorLayerWithAMarker) {
