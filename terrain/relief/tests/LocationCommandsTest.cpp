@@ -26,6 +26,7 @@
 #include "terrain/commands/TinCommands.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
+#include "terrain/host/HostUtilities.h"
 #include "terrain/host/RegistrySettings.h"
 #include "terrain/host/tests/ShellFixture.h"
 #include "terrain/relief/ReliefShell.h"
@@ -35,7 +36,6 @@
 namespace ov::terrain {
 namespace {
 
-using test::group;
 using test::u8s;
 
 constexpr const char* kNoTriangle = "\rKein zugeh\xF6riges Dreieck gefunden";
@@ -52,7 +52,7 @@ std::vector<double> reals_of(const lisp::Value& value) {
 }
 
 std::array<double, 3> point_of(const resbuf* list, int code) {
-  const resbuf* rb = group(list, code);
+  const resbuf* rb = rb_find(code, list);
   if (!rb) return {NAN, NAN, NAN};
   return {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
 }
@@ -91,9 +91,9 @@ TEST_F(LocationCommandsTest, ProjectingAPointMakesAPointEntityAtTheSurfaceHeight
     EXPECT_EQ(output().find("Kein"), std::string::npos);
     ResBufPtr apps(acutBuildList(RTSTR, "*", 0));
     ResBufPtr made(acdbEntGetX(last, apps.get()));
-    EXPECT_STREQ(group(made.get(), 0)->resval.rstring, "POINT");
-    EXPECT_STREQ(group(made.get(), 8)->resval.rstring, "0");  // the current layer
-    EXPECT_EQ(group(made.get(), -3), nullptr);
+    EXPECT_STREQ(rb_find(0, made.get())->resval.rstring, "POINT");
+    EXPECT_STREQ(rb_find(8, made.get())->resval.rstring, "0");  // the current layer
+    EXPECT_EQ(rb_find(-3, made.get()), nullptr);
     EXPECT_EQ(point_of(made.get(), 10), (std::array<double, 3>{c.x, c.y, 100.0 + 0.5 * c.x}));
   }
 

@@ -13,19 +13,13 @@
 #include "terrain/commands/TinCommands.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
+#include "terrain/host/HostUtilities.h"
 #include "terrain/host/RegistrySettings.h"
 #include "terrain/host/tests/ShellFixture.h"
 #include "terrain/relief/ReliefShell.h"
 #include "terrain/store/SurfaceStorage.h"
 
 namespace ov::terrain::test {
-
-// The first item of a code in an entity list; null when there is none.
-inline const resbuf* group(const resbuf* list, int code) {
-  for (; list; list = list->rbnext)
-    if (list->restype == code) return list;
-  return nullptr;
-}
 
 class LocationFixture : public ShellFixture {
  protected:
@@ -93,7 +87,7 @@ class LocationFixture : public ShellFixture {
 
   static std::string handle_of(const ads_name ent) {
     ResBufPtr list(acdbEntGet(ent));
-    const resbuf* handle = group(list.get(), 5);
+    const resbuf* handle = rb_find(5, list.get());
     return handle ? handle->resval.rstring : "";
   }
 };
