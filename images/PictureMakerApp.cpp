@@ -26,6 +26,7 @@ constexpr int kInvokeAlias = 102;
 
 CVexOApp* runningApp = nullptr;
 bool prepared = false;
+HINSTANCE hostState = nullptr;
 
 // The module file's path, read with a buffer grown until the path fits.
 std::string modulePath(HMODULE module) {
@@ -111,6 +112,10 @@ AcRx::AppRetCode pictureMakerEntryPoint(AcRx::AppMsgCode msg, void* appId) {
   if (msg == AcRx::kInvkSubrMsg || msg == kInvokeAlias) return invokeFunction();
   return AcRx::kRetOK;
 }
+
+void keepHostModuleState() { hostState = AfxGetResourceHandle(); }
+
+HINSTANCE hostModuleState() { return hostState ? hostState : AfxGetResourceHandle(); }
 
 void preparePictureMakerCommand() {
   if (prepared) return;

@@ -22,6 +22,11 @@ CVexOApp& pictureMakerApp();
 
 AcRx::AppRetCode pictureMakerEntryPoint(AcRx::AppMsgCode msg, void* appId);
 
+// The host's module state (its resources), kept when OVAX_IMGCREATE starts
+// so host dialogs and commands can run in it; the current one until then.
+void keepHostModuleState();
+HINSTANCE hostModuleState();
+
 // The paths and settings the first command needs; once per load.
 void preparePictureMakerCommand();
 void runImgEdit();

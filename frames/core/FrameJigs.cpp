@@ -30,7 +30,7 @@ AcDbPolyline* newPolyline(const AcGePoint2d* points, unsigned count) {
 
 bool CDummyEntity::worldDraw(AcGiWorldDraw* mode) {
   for (AcDbEntity* entity : entities) {
-    if (auto* drawable = dynamic_cast<AcGiDrawable*>(entity)) drawable->worldDraw(mode);
+    if (entity) entity->worldDraw(mode);
   }
   return true;
 }
@@ -175,6 +175,51 @@ void OvVPortJig::DoIt() {
     applyFrameLayerAndColor(outline_, resolveFrameLayer(border_->layerKey), border_->color);
     if (!frameInvoce().AppendToSpace(outline_).isNull()) outline_ = nullptr;
   }
+}
+
+// ---- unused drag and monitor ----------------------------------------------------
+
+AcEdJig::DragStatus OVEdJigDragEntyty::DoIt() {
+  setDispPrompt("\n%s", frameText("TxtVPortPosition").c_str());
+  return drag();
+}
+
+AcEdJig::DragStatus OVEdJigDragEntyty::sampler() {
+  setUserInputControls(static_cast<UserInputControls>(kNoZeroResponseAccepted | kNoNegativeResponseAccepted));
+  AcGePoint3d p;
+  const DragStatus status = acquirePoint(p);
+  if (status != kNormal) return status;
+  if (p.isEqualTo(current_)) return kNoChange;
+  current_ = p;
+  return kNormal;
+}
+
+bool OVEdJigDragEntyty::update() {
+  AcGeMatrix3d step;
+  step.setToTranslation(current_ - previous_);
+  for (const AcDbObjectId& id : display_.ids) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
+    entity->transformBy(step);
+    entity->draw();
+    entity->close();
+  }
+  previous_ = current_;
+  return true;
+}
+
+Acad::ErrorStatus CInputPointMonitor::monitorInputPoint(
+    bool&, char*&, AcGiViewportDraw*, AcApDocument*, bool, int, const AcGePoint3d&, const AcGePoint3d&,
+    const AcGePoint3d&, const AcGePoint3d&, const AcGePoint3d&, AcDb::OsnapMask,
+    const AcDbCustomOsnapModeArray&, AcDb::OsnapMask, const AcDbCustomOsnapModeArray&,
+    const AcDbObjectIdArray&, const AcDbObjectIdArrayArray&, const AcGsMarkerArray&, const AcDbObjectIdArray&,
+    const AcDbObjectIdArrayArray&, const AcGsMarkerArray&, const AcGeCurve3dPtrArray&, const AcGePoint3d&,
+    const char*) {
+  return Acad::eOk;
+}
+
+bool CInputPointMonitor::excludeFromOsnapCalculation(const AcDbObjectIdArray&, std::intptr_t) {
+  return false;
 }
 
 void SetViewportXData(AcDbEntity* viewport, const std::string& scaleText) {

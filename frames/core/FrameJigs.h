@@ -10,6 +10,7 @@
 #include "frames/core/FrameGeometry.h"
 #include "platform/cad/db/Entity.h"
 #include "platform/cad/db/ObjectId.h"
+#include "platform/cad/ed/InputPoint.h"
 #include "platform/cad/ed/Jig.h"
 #include "platform/cad/ge/Point2d.h"
 
@@ -23,7 +24,7 @@ class CViewPortData;
 class CDummyEntity : public AcDbEntity {
  public:
   // Every listed entity through its own drawing; true.
-  bool worldDraw(AcGiWorldDraw* mode);
+  bool worldDraw(AcGiWorldDraw* mode) override;
   // The database's copy and assignment: the lists, not the entities.
   AcDbObject* ovCopy() const override { return new CDummyEntity(*this); }
   void ovAssign(const AcDbObject& other) override;
@@ -83,6 +84,42 @@ class OvVPortJig : public AcEdJig {
   AcDbPolyline* outline_ = nullptr;
   double d_ = 0, W_ = 0, H_ = 0;
   AcDbObjectId viewportId_;
+};
+
+// Drags the drawing's entities listed by id in a display entity along with
+// the cursor. No operation of the module uses it.
+class OVEdJigDragEntyty : public AcEdJig {
+ public:
+  explicit OVEdJigDragEntyty(CDummyEntity& display) : display_(display) {}
+  // Prompts TxtVPortPosition and drags; answers how the drag ended.
+  DragStatus DoIt();
+  DragStatus sampler() override;
+  // Moves every listed entity by the cursor's step since the last sample.
+  bool update() override;
+  AcDbEntity* entity() const override { return &display_; }
+
+ private:
+  CDummyEntity& display_;
+  AcGePoint3d previous_;  // the drawing's origin before the first sample
+  AcGePoint3d current_;
+};
+
+// A point monitor that changes nothing and excludes nothing from object
+// snaps. No operation of the module installs it.
+class CInputPointMonitor : public AcEdInputPointMonitor {
+ public:
+  Acad::ErrorStatus monitorInputPoint(
+      bool& appendToTooltipStr, char*& additionalTooltipString, AcGiViewportDraw* drawContext,
+      AcApDocument* document, bool pointComputed, int history, const AcGePoint3d& lastPoint,
+      const AcGePoint3d& rawPoint, const AcGePoint3d& grippedPoint, const AcGePoint3d& cartesianSnappedPoint,
+      const AcGePoint3d& osnappedPoint, AcDb::OsnapMask osnapMask,
+      const AcDbCustomOsnapModeArray& customOsnapModes, AcDb::OsnapMask osnapOverrides,
+      const AcDbCustomOsnapModeArray& customOsnapOverrides, const AcDbObjectIdArray& apertureEntities,
+      const AcDbObjectIdArrayArray& nestedApertureEntities, const AcGsMarkerArray& gsSelectionMark,
+      const AcDbObjectIdArray& keyPointEntities, const AcDbObjectIdArrayArray& nestedKeyPointEntities,
+      const AcGsMarkerArray& keyPointGsSelectionMark, const AcGeCurve3dPtrArray& alignmentPaths,
+      const AcGePoint3d& computedPoint, const char* tooltipString) override;
+  bool excludeFromOsnapCalculation(const AcDbObjectIdArray& nestedEntity, std::intptr_t gsMarker) override;
 };
 
 // Writes the frame viewport's extended data: a new entry (application

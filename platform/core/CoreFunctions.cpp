@@ -167,7 +167,15 @@ int fnGetUserIniFile() {
   std::string key;
   std::string file;
   if (!Args("ovax_GetUserIniFile").text(key).text(file).done() || file.empty()) return kWrongCall;
-  return retText(CoreConfig::load().userIniFolder() + file);
+  const std::string path = CoreConfig::load().userIniFolder() + file;
+  // A user file the product ships a default of is copied on first use; only
+  // a plain file name can name a shipped default.
+  const bool plainName = file.find_first_of("/\\") == std::string::npos && file != "." && file != "..";
+  if (plainName && !isRegularFile(path)) {
+    const std::string shipped = joinPath(joinPath(shippedDataFolder(), "user"), file);
+    if (isRegularFile(shipped)) CopyFile(shipped.c_str(), path.c_str(), TRUE);
+  }
+  return retText(path);
 }
 
 int fnFindFile() {

@@ -213,6 +213,7 @@ enum KbxResult : int {
   KBX_ERR_DATABASE_EMPTY = 6,
   KBX_ERR_DATABASE_UNKNOWN = 7,
   KBX_ERR_ALIAS_UNKNOWN = 9,
+  KBX_ERR_ALIAS_IN_USE = 10,  // a rename onto a name another alias of the module has
   KBX_ERR_NO_TABLES = 11,
   KBX_ERR_TABLE = 13,
   KBX_ERR_ROWS = 14,
@@ -249,6 +250,30 @@ struct KbxDsmModule {
   void* driverSystem = nullptr;  // what DSM$SetModuleData answered
 };
 
+// Deletes every node of a singly linked list and nulls the head.
+template <typename Node>
+void FreeChain(Node** head) {
+  if (!head) return;
+  for (Node* node = *head; node;) {
+    Node* next = node->next;
+    delete node;
+    node = next;
+  }
+  *head = nullptr;
+}
+
+// The shared free operations of what driver and kernel hand each other:
+// each frees the whole list or head and nulls the pointer; null is no error.
+int FreeColumnDefs(DsmColumnDef** list);
+int FreeTableDefs(DsmTableDef** list);
+int FreeRecordCells(KbxRecordCell** list);
+int FreeRecordLines(KbxRecordLine** list);
+int FreeRecordset(KbxRecordset** head);
+// Appends a cell to a line (cell count and last cell kept).
+void AppendRecordCell(KbxRecordLine* line, KbxRecordCell* cell);
+// Appends a line to a recordset (last line kept; the row count is the caller's).
+void AppendRecordLine(KbxRecordset* recordset, KbxRecordLine* line);
+
 // Signatures of the driver exports the kernel resolves by name.
 extern "C" {
 using DSM_InitDll = int (*)(HINSTANCE instance);
@@ -258,4 +283,77 @@ using DSM_GetModuleFeatures = void (*)(CString* extension, int* mask);
 using DSM_NoArguments = int (*)();
 using DSM_GetModuleData = int (*)(const char* dsm, DsmAlias** head);
 using DSM_ProofConsistency = int (*)(int* count, int* bad, const char* dsm, int flags);
+
+// Aliases.
+using DSM_FindDBAlias = int (*)(const char* alias);
+using DSM_FindDSMAlias = int (*)(const char* dsm, const char* alias);
+using DSM_FindDSMDatabase = int (*)(CString* alias, const char* dsm, const char* db);
+using DSM_GetDatabaseConnect = int (*)(CString* text1, CString* text2, const char* dsm, const char* db);
+using DSM_GetRegisteredAlias = int (*)(CStringList* aliases, const char* dsm);
+using DSM_GetAliasInfo = int (*)(CStringList* tables, CString* db, CString* text, int* flags, const char* dsm,
+                                 const char* alias);
+using DSM_RegisterAlias = int (*)(const char* dsm, const char* alias, const char* db, int flags);
+using DSM_RenameAlias = int (*)(const char* dsm, const char* oldAlias, const char* newAlias);
+using DSM_RemoveAlias = int (*)(const char* dsm, const char* alias);
+using DSM_DLG_CreateAlias = int (*)(CString* alias, const char* dsm, const char* defaultDb,
+                                    const char* title);
+using DSM_DLG_EditAlias = int (*)(CString* alias, const char* dsm, const char* title, int flags);
+
+// Tables and columns (the Direct forms name the database in place of the alias).
+using DSM_GetDBTables = int (*)(CStringList* names, DsmTableDef** tables, const char* dsm, const char* alias,
+                                int unused);
+using DSM_GetTableDefinition = int (*)(DsmTableDef** table, int* rowCount, const char* dsm, const char* alias,
+                                       const char* tableName);
+using DSM_GetTableColumns = int (*)(CStringList* names, DsmColumnDef** columns, int* rowCount,
+                                    const char* dsm, const char* alias, const char* table);
+using DSM_GetColumnDefinition = int (*)(DsmColumnDef** column, const char* dsm, const char* alias,
+                                        const char* table, const char* columnName);
+using DSM_CreateDBTables = int (*)(const char* dsm, const char* alias, const DsmTableDef* tables);
+using DSM_CreateTableColumns = int (*)(const char* dsm, const char* alias, const char* table,
+                                       const DsmColumnDef* columns);
+using DSM_DeleteTables = int (*)(const char* dsm, const char* alias, const CStringList* tables);
+using DSM_DeleteTableColumns = int (*)(const char* dsm, const char* alias, const char* table,
+                                       const CStringList* columns);
+
+// Rows.
+using DSM_AddTableRow = int (*)(const char* dsm, const char* alias, const char* table);
+using DSM_DeleteTableRow = int (*)(const char* dsm, const char* alias, const char* table, VARIANT row);
+using DSM_UpdateTableData = int (*)(KbxRecordset** recordset, int flags);
+using DSM_UpdateRowColData = int (*)(const char* dsm, const char* alias, const char* table,
+                                     KbxRecordLine* firstLine, int flags);
+
+// Loads.
+using DSM_LoadTableData = int (*)(KbxRecordset** recordset, const char* dsm, const char* alias,
+                                  const char* table, const char* callerText);
+using DSM_LoadTableRecords = int (*)(KbxRecordset** recordset, const char* dsm, const char* alias,
+                                     const char* table, const char* filterColumn, const char* filterText,
+                                     int filterFlags);
+using DSM_LoadRowData = int (*)(KbxRecordLine** lines, int* rowCount, const char* dsm, const char* alias,
+                                const char* table, const CStringList* selection);
+using DSM_LoadRowRecords = int (*)(KbxRecordLine** lines, int* count, const char* dsm, const char* alias,
+                                   const char* table, const char* filterColumn, const char* filterText,
+                                   int filterFlags);
+
+// Link definitions and entity links.
+using DSM_Get_LinkDefList = int (*)(DsmLinkDef** head, const char* dsm);
+using DSM_Get_LinkDef = int (*)(DsmLinkDef** definition, const char* dsm, const char* link);
+using DSM_Get_Link_Definition = int (*)(CString* alias, CString* table, CString* keyColumn, const char* dsm,
+                                        const char* link);
+using DSM_Get_DBLinkDefs = int (*)(CStringList* links, const char* dsm, const char* alias, const char* table);
+using DSM_Create_LinkDef = int (*)(const char* link, const char* dsm, const char* alias, const char* table,
+                                   const char* keyColumn);
+using DSM_Remove_LinkDef = int (*)(const char* dsm, const char* link, int flag);
+using DSM_DBL_GetEntityLinkValue = int (*)(COleVariant* value, const char* dsm, const char* link,
+                                           const char* handle);
+using DSM_DBL_SetEntityLinkValue = int (*)(const char* dsm, const char* link, const char* handle,
+                                           VARIANT value, int flag);
+using DSM_DBL_GetLinkedEntities = int (*)(CStringList* handles, CStringList* inconsistent, const char* dsm,
+                                          const char* link, int flags);
+using DSM_DBL_GetEntitiesLinkDefs = int (*)(CStringList* links, const char* dsm, CStringList* handles);
+using DSM_DBL_FindEntityByLinkValue = int (*)(CStringList* handles, const char* dsm, const char* link,
+                                              VARIANT value, CStringList* candidates);
+using DSM_DBL_ConnectEntity2Recordset = int (*)(const char* dsm, const char* link, KbxRecordLine* firstLine,
+                                                const char* handle);
+using DSM_DBL_ConnectEntities2Recordset = int (*)(const char* dsm, const char* link, KbxRecordLine* firstLine,
+                                                  CStringList* handles);
 }

@@ -5,8 +5,12 @@
 //   (kbx "NAME" args...)   calls DSM$NAME and answers the code or (code out...)
 //   (kbx-monitor T|nil)    shows or hides the recording monitor window
 //   (kbx-calls)            the export calls so far, as texts
+//   (kbx-rs-make dsm alias db table rows)  a row-form recordset in a new slot
+//   (kbx-rs N)             the lines of slot N with their names and value texts
+//   (kbx-rs-set N row column text)  edits a value text of slot N and marks it
 // Every export call is recorded in the transcript with its arguments and result.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/app/Rx.h"
 #include "platform/cad/ed/Output.h"
+#include "platform/kernel/ExportCalls.h"
 #include "platform/kernel/KbxInterface.h"
 #include "platform/mfc/Window.h"
 #include "platform/win/CodePage.h"
@@ -25,6 +30,11 @@ namespace {
 constexpr int kCodeKbx = 1;
 constexpr int kCodeMonitor = 2;
 constexpr int kCodeCalls = 3;
+constexpr int kCodeRsMake = 4;
+constexpr int kCodeRs = 5;
+constexpr int kCodeRsSet = 6;
+
+using kbxkernel::Value;
 
 // The monitor window: records every update a driver sends it.
 class KernelMonitor : public CWnd {
@@ -36,6 +46,7 @@ struct Kernel {
   KbxSystemHead record;
   KbxDsmModule* modules = nullptr;
   std::vector<std::string> calls;
+  std::unique_ptr<kbxkernel::Slots> slots = std::make_unique<kbxkernel::Slots>();
   bool loaded = false;
 } g_kernel;
 
@@ -234,6 +245,113 @@ int kbxGetModuleInfo(const resbuf* args) {
   return returnList(answer);
 }
 
+std::vector<Value> lispArguments(const resbuf* rb) {
+  std::vector<Value> values;
+  while (rb) values.push_back(ov::lisp::fromResBuf(rb, &rb));
+  return values;
+}
+
+std::string printed(const std::vector<Value>& values) {
+  std::string out;
+  for (const Value& v : values) out += " " + ov::lisp::print(v);
+  return out;
+}
+
+int returnValues(int code, const std::vector<Value>& outputs) {
+  if (outputs.empty()) return acedRetInt(code);
+  std::vector<Value> items = {Value::integerValue(code)};
+  items.insert(items.end(), outputs.begin(), outputs.end());
+  ov::ResBufPtr chain = ov::lisp::argumentsToResBuf(items);
+  return acedRetList(chain.get());
+}
+
+// The drivers an export goes to: the one its module argument names, or
+// every driver for an export without one.
+std::vector<KbxDsmModule*> driversOf(const std::string& function, const std::vector<Value>& args) {
+  int position = -1;
+  kbxkernel::ExportModuleArgument(function, position);
+  std::vector<KbxDsmModule*> drivers;
+  if (position == -1) {
+    for (KbxDsmModule* m = g_kernel.modules; m; m = m->next) drivers.push_back(m);
+    return drivers;
+  }
+  const char* dsm = nullptr;
+  if (position == -2) {
+    kbxkernel::Slot* slot = args.empty() || args[0].kind != Value::Kind::Int
+                                ? nullptr
+                                : g_kernel.slots->at(static_cast<int>(args[0].integer));
+    if (slot && slot->recordset) dsm = slot->recordset->moduleName.GetString();
+  } else if (position < static_cast<int>(args.size()) && args[position].kind == Value::Kind::String) {
+    dsm = args[position].text.c_str();
+  }
+  if (KbxDsmModule* m = driverFor(dsm)) drivers.push_back(m);
+  return drivers;
+}
+
+int kbxCallExport(const std::string& function, const resbuf* rest) {
+  int position = 0;
+  if (!kbxkernel::ExportModuleArgument(function, position)) {
+    acutPrintf("\n; error: kbx: no export DSM$%s here", function.c_str());
+    return acedRetNil();
+  }
+  std::vector<Value> args = lispArguments(rest);
+  kbxkernel::CallAnswer answer;
+  answer.code = KBX_ERR_MODULE;  // no driver of that module
+  bool first = true;
+  for (KbxDsmModule* m : driversOf(function, args)) {
+    kbxkernel::CallAnswer one = kbxkernel::CallExport(*m, function, args, *g_kernel.slots);
+    if (!one.known) continue;
+    // Of several drivers the first answer that is not 0 counts.
+    if (first || (answer.code == 0 && one.code != 0)) answer = std::move(one);
+    first = false;
+  }
+  recordCall("DSM$" + function + printed(args) + " -> " + std::to_string(answer.code) +
+             printed(answer.outputs));
+  return returnValues(answer.code, answer.outputs);
+}
+
+int kbxRsMakeFunction() {
+  std::vector<Value> args = lispArguments(acedGetArgs());
+  auto textAt = [&](std::size_t i) {
+    return i < args.size() && args[i].kind == Value::Kind::String ? args[i].text.c_str() : "";
+  };
+  const char* dsm = textAt(0);
+  DsmTableDef* definition = nullptr;
+  if (KbxDsmModule* m = driverFor(dsm)) {
+    int rows = 0;
+    if (auto fn = exportOf<DSM_GetTableDefinition>(*m, "DSM$GetTableDefinition"))
+      fn(&definition, &rows, dsm, textAt(1), textAt(3));
+  }
+  KbxRecordset* rs = kbxkernel::MakeRecordset(dsm, textAt(1), textAt(2), textAt(3), definition,
+                                              args.size() > 4 ? args[4] : Value::nil());
+  FreeTableDefs(&definition);
+  return acedRetInt(g_kernel.slots->add(kbxkernel::Slot{rs, nullptr}));
+}
+
+int kbxRsFunction() {
+  std::vector<Value> args = lispArguments(acedGetArgs());
+  kbxkernel::Slot* slot = !args.empty() && args[0].kind == Value::Kind::Int
+                              ? g_kernel.slots->at(static_cast<int>(args[0].integer))
+                              : nullptr;
+  if (!slot) return acedRetNil();
+  Value lines = kbxkernel::LinesValue(slot->firstLine());
+  if (lines.items.empty()) return acedRetNil();
+  ov::ResBufPtr chain = ov::lisp::argumentsToResBuf(lines.items);
+  return acedRetList(chain.get());
+}
+
+int kbxRsSetFunction() {
+  std::vector<Value> args = lispArguments(acedGetArgs());
+  if (args.size() < 4 || args[0].kind != Value::Kind::Int || args[1].kind != Value::Kind::Int)
+    return acedRetNil();
+  kbxkernel::Slot* slot = g_kernel.slots->at(static_cast<int>(args[0].integer));
+  const char* column = args[2].kind == Value::Kind::String ? args[2].text.c_str() : nullptr;
+  const char* value = args[3].kind == Value::Kind::String ? args[3].text.c_str() : "";
+  bool set =
+      slot && kbxkernel::SetCellText(slot->firstLine(), static_cast<int>(args[1].integer), column, value);
+  return set ? acedRetT() : acedRetNil();
+}
+
 int kbxFunction() {
   const resbuf* args = acedGetArgs();
   const char* name = textArg(args);
@@ -248,8 +366,7 @@ int kbxFunction() {
   if (function == "GetModuleInfo") return kbxGetModuleInfo(rest);
   if (function == "ReInit" || function == "SaveDSM" || function == "UpdateMonitor" || function == "QuitDSM")
     return acedRetInt(broadcast(("DSM$" + function).c_str()));
-  acutPrintf("\n; error: kbx: no export DSM$%s here", name);
-  return acedRetNil();
+  return kbxCallExport(function, rest);
 }
 
 int kbxMonitorFunction() {
@@ -297,6 +414,7 @@ void startKernel(HINSTANCE self) {
 }
 
 void stopKernel() {
+  g_kernel.slots = std::make_unique<kbxkernel::Slots>();  // what the drivers handed out, freed first
   unloadDrivers();
   if (CWnd* monitor = g_kernel.record.pMonitor) {
     monitor->DestroyWindow();
@@ -325,12 +443,21 @@ extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {
       acedRegFunc(kbxMonitorFunction, kCodeMonitor);
       acedDefun("kbx-calls", kCodeCalls);
       acedRegFunc(kbxCallsFunction, kCodeCalls);
+      acedDefun("kbx-rs-make", kCodeRsMake);
+      acedRegFunc(kbxRsMakeFunction, kCodeRsMake);
+      acedDefun("kbx-rs", kCodeRs);
+      acedRegFunc(kbxRsFunction, kCodeRs);
+      acedDefun("kbx-rs-set", kCodeRsSet);
+      acedRegFunc(kbxRsSetFunction, kCodeRsSet);
       broadcast("DSM$ReInit");  // a drawing became current
       break;
     case AcRx::kUnloadDwgMsg:
       acedUndef("kbx", kCodeKbx);
       acedUndef("kbx-monitor", kCodeMonitor);
       acedUndef("kbx-calls", kCodeCalls);
+      acedUndef("kbx-rs-make", kCodeRsMake);
+      acedUndef("kbx-rs", kCodeRs);
+      acedUndef("kbx-rs-set", kCodeRsSet);
       break;
     case AcRx::kUnloadAppMsg:
       stopKernel();

@@ -46,6 +46,10 @@ void TCustomForm::Show() {
     SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
   ov::transcript().record(ov::TranscriptKind::Dialog, "form " + dialogName() + " shown");
   SetVisible(true);
+  // Where it appears once its OnShow has placed it (and relabelled it).
+  ov::transcript().record(
+      ov::TranscriptKind::Dialog,
+      "form " + dialogName() + " at " + std::to_string(Left()) + "," + std::to_string(Top()));
   Activate();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/win/ComRegistry.h"
 #include "platform/win/Error.h"
 
 namespace {
@@ -55,9 +56,10 @@ HRESULT CoRevokeClassObject(DWORD cookie) {
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void*, REFIID iid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
-  const Registration* reg = findRegistration(clsid, context);
-  if (!reg) return REGDB_E_CLASSNOTREG;
-  return reg->classObject->QueryInterface(iid, object);
+  if (const Registration* reg = findRegistration(clsid, context))
+    return reg->classObject->QueryInterface(iid, object);
+  if (context & CLSCTX_INPROC_SERVER) return ov::getRegisteredClassObject(clsid, iid, object);
+  return REGDB_E_CLASSNOTREG;
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object) {

@@ -5,7 +5,9 @@
 //
 // Servers live in the process: a test or a stand-in registers a class
 // factory under a class id (CoRegisterClassObject) and CoCreateInstance finds
-// it there for every context the caller allows.
+// it there for every context the caller allows. For an in-process context it
+// then looks for a server library registered under the class id
+// (ComRegistry.h).
 #pragma once
 
 #include <string>
@@ -62,7 +64,8 @@ HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* classObject, DWORD conte
 HRESULT CoRevokeClassObject(DWORD cookie);
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* serverInfo, REFIID iid, void** object);
 // REGDB_E_CLASSNOTREG when no class object serves the class in the contexts
-// asked for; otherwise the factory's answer.
+// asked for (or the error of loading its registered library); otherwise the
+// factory's answer.
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object);
 // Puts the object into its running state when it is a runnable object; any
 // other object counts as running.

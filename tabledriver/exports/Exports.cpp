@@ -7,7 +7,9 @@
 #include "platform/mfc/Window.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Window.h"
+#include "tabledriver/exports/ExportFrame.h"
 #include "tabledriver/exports/ModuleFiles.h"
+#include "tabledriver/store/Dictionaries.h"
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/EntityLinks.h"
 #include "tabledriver/store/Guard.h"
@@ -15,23 +17,8 @@
 
 namespace {
 
-constexpr const char* kModuleName = "DICT";
 constexpr int kFeatureMask = 0xA8;
 constexpr WPARAM kMonitorUpdate = 2;
-
-bool isOurModule(const char* dsm) { return dsm && ov::utf8Upper(dsm) == kModuleName; }
-
-std::string configValue(const char* key) { return LookupText(key, theKbxSystem.cfgTexts); }
-
-// Keeps the drawing's modification flag across the work of a call.
-class DbmodKeeper {
- public:
-  DbmodKeeper() : saved_(acdbSetDbmod(nullptr, 0)) { acdbSetDbmod(nullptr, saved_); }
-  ~DbmodKeeper() { acdbSetDbmod(nullptr, saved_); }
-
- private:
-  int saved_;
-};
 
 void rememberCurrentDrawing() {
   theKbxSystem.drawingName = "";
@@ -44,10 +31,10 @@ void rememberCurrentDrawing() {
 }
 
 void reloadFromDrawing() {
-  acdbRegApp(configValue("APPIDNAME").c_str());
+  acdbRegApp(ConfigValue("APPIDNAME").c_str());
   ReadHostWindows();
-  LoadAliasRegistry(configValue("APPID_DICT").c_str(), 0);
-  LoadLinkDefinitions(configValue("APPID_LINXDICT").c_str(), 0);
+  LoadAliasRegistry(ConfigValue("APPID_DICT").c_str(), 0);
+  LoadLinkDefinitions(ConfigValue("APPID_LINXDICT").c_str(), 0);
   DSM$UpdateMonitor();
 }
 
@@ -72,7 +59,7 @@ void* DSM$SetModuleData(void* kernelSystem, KbxDsmModule* moduleNumber) {
 
 int DSM$GetModuleInfo(CString* name, CString* text1, CString* text2, CStringList* list) {
   return Guarded("DSM$GetModuleInfo", 1, [&] {
-    if (name) *name = kModuleName;
+    if (name) *name = kDriverModuleName;
     if (text1) *text1 = LookupText("ini1", theKbxSystem.msgTexts).c_str();
     if (text2) *text2 = LookupText("ini2", theKbxSystem.msgTexts).c_str();
     if (list) list->RemoveAll();
@@ -82,7 +69,7 @@ int DSM$GetModuleInfo(CString* name, CString* text1, CString* text2, CStringList
 
 void DSM$GetModuleFeatures(CString* extension, int* mask) {
   GuardedVoid("DSM$GetModuleFeatures", [&] {
-    if (extension) *extension = configValue("FileExtension").c_str();
+    if (extension) *extension = ConfigValue("FileExtension").c_str();
     if (mask) *mask = kFeatureMask;
   });
 }
@@ -111,22 +98,22 @@ int DSM$ReInit() {
 }
 
 int DSM$SaveDSM() {
-  SaveAliasRegistry(configValue("APPID_DICT").c_str());
-  SaveLinkDefinitions(configValue("APPID_LINXDICT").c_str());
+  SaveAliasRegistry(ConfigValue("APPID_DICT").c_str());
+  SaveLinkDefinitions(ConfigValue("APPID_LINXDICT").c_str());
   return 1;
 }
 
 int DSM$GetModuleData(const char* dsm, DsmAlias** head) {
   if (head) *head = nullptr;
   return Guarded("DSM$GetModuleData", static_cast<int>(KBX_FAULT), [&] {
-    if (!isOurModule(dsm)) return static_cast<int>(KBX_ERR_MODULE);
+    if (!IsOurModule(dsm)) return static_cast<int>(KBX_ERR_MODULE);
     if (head) *head = theKbxSystem.pAliases;
     return static_cast<int>(KBX_OK);
   });
 }
 
 int DSM$ProofConsistency(int* count, int* bad, const char* dsm, int flags) {
-  if (!isOurModule(dsm)) return KBX_ERR_MODULE;
+  if (!IsOurModule(dsm)) return KBX_ERR_MODULE;
   CStringList inconsistent;
   int repaired = CountLinkedEntities(inconsistent, flags != 0);
   if (count) *count += repaired;

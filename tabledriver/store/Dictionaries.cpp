@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/SysVars.h"
 #include "platform/cad/ed/Documents.h"
 #include "tabledriver/store/KbxSystem.h"
 
@@ -57,6 +58,10 @@ DocumentLock::~DocumentLock() {
   if (locked_)
     if (AcApDocument* doc = curDoc()) acDocManager->unlockDocument(doc);
 }
+
+DbmodKeeper::DbmodKeeper() : saved_(acdbSetDbmod(nullptr, 0)) { acdbSetDbmod(nullptr, saved_); }
+
+DbmodKeeper::~DbmodKeeper() { acdbSetDbmod(nullptr, saved_); }
 
 void NameOfList(const resbuf* list, ads_name out) {
   clearName(out);
@@ -124,6 +129,19 @@ std::vector<std::string> DictionaryKeys(const ads_name dict) {
 }
 
 int CountDictionaryEntries(const ads_name dict) { return static_cast<int>(DictionaryKeys(dict).size()); }
+
+int FirstFreeDecimalKey(const ads_name dict) {
+  std::vector<long> numbers;
+  for (const std::string& key : DictionaryKeys(dict))
+    if (isDecimalKey(key)) numbers.push_back(std::stol(key));
+  std::sort(numbers.begin(), numbers.end());
+  long free = 0;
+  for (long n : numbers) {
+    if (n > free) break;
+    if (n == free) ++free;
+  }
+  return static_cast<int>(free);
+}
 
 std::vector<std::pair<std::string, std::string>> RenumberPlan(const std::vector<std::string>& keys) {
   std::vector<long> numbers;

@@ -21,6 +21,18 @@ class DocumentLock {
   bool locked_ = false;
 };
 
+// Keeps the drawing's modification flag (DBMOD) across the work of a call.
+class DbmodKeeper {
+ public:
+  DbmodKeeper();
+  ~DbmodKeeper();
+  DbmodKeeper(const DbmodKeeper&) = delete;
+  DbmodKeeper& operator=(const DbmodKeeper&) = delete;
+
+ private:
+  int saved_;
+};
+
 // Finds the entry name in the named-object dictionary (pKbxSystem->nodName
 // refreshed, curDict cleared) and stores its dictionary in curDict; with
 // create a missing one is made. 1 when curDict holds the dictionary.
@@ -45,6 +57,8 @@ int ReplaceDictionaryEntry(const ads_name dict, const char* key, const ads_name 
 // The keys of the dictionary in its order.
 std::vector<std::string> DictionaryKeys(const ads_name dict);
 int CountDictionaryEntries(const ads_name dict);
+// The first decimal key from 0 up that the dictionary lacks.
+int FirstFreeDecimalKey(const ads_name dict);
 // The renames that give the decimal keys (no leading zeros, numeric order)
 // the numbers 0, 1, 2, ...; other keys stay.
 std::vector<std::pair<std::string, std::string>> RenumberPlan(const std::vector<std::string>& keys);

@@ -148,3 +148,5 @@ void ReadHostWindows() {
     std::free(program.resval.rstring);
   }
 }
+
+std::string ConfigValue(const char* key) { return LookupText(key, theKbxSystem.cfgTexts); }

@@ -3,6 +3,8 @@
 // current drawing, and the exception reporter every guard calls.
 #pragma once
 
+#include <string>
+
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/kernel/KbxInterface.h"
 #include "tabledriver/store/KbxTextFile.h"
@@ -72,6 +74,8 @@ extern KbxDsmModule* kernelModuleNumber;
 void ReportException(DWORD code);
 // The name of an exception code ("NOT IDENTIFIED EXCEPTION ERROR" outside the table).
 const char* ExceptionName(DWORD code);
+// A value of the driver's configuration file (empty when missing).
+std::string ConfigValue(const char* key);
 // Host windows and the program name into the record.
 void ReadHostWindows();
 

@@ -155,56 +155,6 @@ DsmColumnDef* CopyColumnDefs(const DsmColumnDef* list) {
   return head;
 }
 
-int FreeColumnDefs(DsmColumnDef** list) {
-  FreeChain(list);
-  return 0;
-}
-
-int FreeTableDefs(DsmTableDef** list) {
-  if (!list) return 0;
-  for (DsmTableDef* def = *list; def; def = def->next) FreeColumnDefs(&def->columns);
-  FreeChain(list);
-  return 0;
-}
-
-int FreeRecordCells(KbxRecordCell** list) {
-  FreeChain(list);
-  return 0;
-}
-
-int FreeRecordLines(KbxRecordLine** list) {
-  if (!list) return 0;
-  for (KbxRecordLine* line = *list; line; line = line->next) FreeRecordCells(&line->firstCell);
-  FreeChain(list);
-  return 0;
-}
-
-int FreeRecordset(KbxRecordset** head) {
-  if (!head || !*head) return 0;
-  FreeTableDefs(&(*head)->tableDefs);
-  FreeRecordLines(&(*head)->firstLine);
-  delete *head;
-  *head = nullptr;
-  return 0;
-}
-
-void AppendRecordCell(KbxRecordLine* line, KbxRecordCell* cell) {
-  if (line->lastCell)
-    line->lastCell->next = cell;
-  else
-    line->firstCell = cell;
-  line->lastCell = cell;
-  ++line->cellCount;
-}
-
-void AppendRecordLine(KbxRecordset* recordset, KbxRecordLine* line) {
-  if (recordset->lastLine)
-    recordset->lastLine->next = line;
-  else
-    recordset->firstLine = line;
-  recordset->lastLine = line;
-}
-
 int MergeRecordsetColumns(DsmColumnDef** columns, const KbxRecordLine* firstLine) {
   if (!firstLine || (firstLine->orientation == KBX_ROW_FORM && !firstLine->firstCell)) return 0;
   if (firstLine->orientation != KBX_ROW_FORM && !firstLine->firstCell) return 0;

@@ -5,18 +5,6 @@
 
 #include "platform/kernel/KbxInterface.h"
 
-// Deletes every node of a singly linked list and nulls the head.
-template <typename Node>
-void FreeChain(Node** head) {
-  if (!head) return;
-  for (Node* node = *head; node;) {
-    Node* next = node->next;
-    delete node;
-    node = next;
-  }
-  *head = nullptr;
-}
-
 // Result codes of the copy constructors for a missing source.
 constexpr int KBX_ERR_NO_CELL = 36;
 constexpr int KBX_ERR_NO_LINE = 32;
@@ -37,18 +25,6 @@ int NewColumnDef(DsmColumnDef** out, const char* name, const char* text, int fie
                  unsigned char decimals, int flags, const char* defaultValue);
 DsmColumnDef* CopyColumnDefs(const DsmColumnDef* list);
 DsmColumnDef* CopyColumnDef(const DsmColumnDef& source);
-
-// Each frees the whole list or head and nulls the pointer; null is no error.
-int FreeColumnDefs(DsmColumnDef** list);
-int FreeTableDefs(DsmTableDef** list);
-int FreeRecordCells(KbxRecordCell** list);
-int FreeRecordLines(KbxRecordLine** list);
-int FreeRecordset(KbxRecordset** head);
-
-// Appends a cell to a line (cell count and last cell kept).
-void AppendRecordCell(KbxRecordLine* line, KbxRecordCell* cell);
-// Appends a line to a recordset (last line kept; the row count is the caller's).
-void AppendRecordLine(KbxRecordset* recordset, KbxRecordLine* line);
 
 // Adds to the column list every column of the recordset it lacks and ORs
 // the cells' flags into the definitions; 1, or 0 without lines or cells.

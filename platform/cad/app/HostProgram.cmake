@@ -4,15 +4,23 @@
 # the program: one transcript, one driver, one set of documents.
 set(OV_PLATFORM_LIBRARIES
   ov_base ov_win ov_mfc ov_uikits ov_cad_rb ov_cad_adsutil ov_cad_ge ov_cad_db ov_cad_ads ov_cad_dxf
-  ov_cad_ed ov_cad_dcl ov_cad_ui ov_cad_app ov_core CACHE INTERNAL "")
+  ov_cad_ed ov_cad_dcl ov_cad_ui ov_cad_app ov_core ov_vcl CACHE INTERNAL "")
 
 # Modules are built into this folder; ovhost looks for them there.
 set(OV_MODULE_DIR ${PROJECT_BINARY_DIR}/modules CACHE INTERNAL "")
 
+# ov_host_program(TARGET [LIBRARIES libs...]): LIBRARIES narrows the platform
+# libraries carried to those a program's modules need (a control container
+# carries no CAD host); by default it carries them all.
 function(ov_host_program target)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+  set(libraries ${OV_PLATFORM_LIBRARIES})
+  if(ARG_LIBRARIES)
+    set(libraries ${ARG_LIBRARIES})
+  endif()
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
   set(whole "")
-  foreach(lib ${OV_PLATFORM_LIBRARIES})
+  foreach(lib ${libraries})
     if(TARGET ${lib})
       list(APPEND whole "$<TARGET_FILE:${lib}>")
       target_link_libraries(${target} PRIVATE ${lib})

@@ -5,6 +5,7 @@
 #include "platform/cad/db/CurvePath.h"
 #include "platform/cad/db/FieldTable.h"
 #include "platform/cad/db/Internal.h"
+#include "platform/cad/db/WorldDraw.h"
 
 OV_RX_DEFINE(AcDbCircle, AcDbCurve, "CIRCLE")
 OV_RX_DEFINE(AcDbArc, AcDbCircle, "ARC")
@@ -111,6 +112,12 @@ Acad::ErrorStatus AcDbCircle::getOffsetCurves(double distance, AcDbVoidPtrArray&
   return Acad::eOk;
 }
 
+bool AcDbCircle::worldDraw(AcGiWorldDraw* mode) {
+  if (!mode) return false;
+  mode->geometry().circle(center(), radius_, normal_);
+  return true;
+}
+
 Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& extents) const {
   return AcDbCurve::getGeomExtents(extents);
 }
@@ -183,6 +190,14 @@ Acad::ErrorStatus AcDbArc::getOffsetCurves(double distance, AcDbVoidPtrArray& cu
   a->radius_ = r;
   curves.push_back(a);
   return Acad::eOk;
+}
+
+bool AcDbArc::worldDraw(AcGiWorldDraw* mode) {
+  if (!mode) return false;
+  AcGePoint3d start;
+  getStartPoint(start);
+  mode->geometry().circularArc(center(), radius_, normal_, start - center(), totalAngle());
+  return true;
 }
 
 Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& extents) const {

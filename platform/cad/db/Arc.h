@@ -25,6 +25,7 @@ class AcDbCircle : public AcDbCurve {
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const override;
+  bool worldDraw(AcGiWorldDraw* mode) override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
   Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
                                    const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
@@ -58,6 +59,7 @@ class AcDbArc : public AcDbCircle {
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const override;
+  bool worldDraw(AcGiWorldDraw* mode) override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
   Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
                                    const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,

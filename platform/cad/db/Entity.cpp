@@ -9,6 +9,7 @@
 #include "platform/cad/db/FieldTable.h"
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/db/WorldDraw.h"
 
 OV_RX_DEFINE(AcDbEntity, AcDbObject, "")
 
@@ -202,6 +203,8 @@ Acad::ErrorStatus AcDbEntity::getTransformedCopy(const AcGeMatrix3d& xform, AcDb
 }
 
 Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents&) const { return Acad::eInvalidExtents; }
+
+bool AcDbEntity::worldDraw(AcGiWorldDraw*) { return true; }
 
 Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray&) const { return Acad::eNotApplicable; }
 

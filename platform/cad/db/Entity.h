@@ -14,6 +14,7 @@
 #include "platform/cad/ge/Point3d.h"
 
 class AcDbEntity;
+class AcGiWorldDraw;
 
 // Objects handed out by explode and offsets (new, not in a database).
 using AcDbVoidPtrArray = std::vector<AcRxObject*>;
@@ -99,6 +100,10 @@ class AcDbEntity : public AcDbObject {
                                            const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
                                            const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                            AcDbIntArray& geomIds) const;
+
+  // Draws the entity through the drawing it is handed (a jig's entity is
+  // shown so); the base draws nothing. True: no view-dependent drawing.
+  virtual bool worldDraw(AcGiWorldDraw* mode);
 
   // Display requests: nothing is drawn here.
   void recordGraphicsModified(bool = true) {}

@@ -5,6 +5,7 @@
 #include "platform/cad/db/CurvePath.h"
 #include "platform/cad/db/FieldTable.h"
 #include "platform/cad/db/Internal.h"
+#include "platform/cad/db/WorldDraw.h"
 
 OV_RX_DEFINE(AcDbLine, AcDbCurve, "LINE")
 OV_RX_DEFINE(AcDbRay, AcDbCurve, "RAY")
@@ -175,4 +176,11 @@ void AcDbXline::describe(ov::db::TableBuilder<AcDbXline>& t) {
   t.subclass("AcDbXline");
   t.point(10, "base point", &AcDbXline::base_, {}, kRequired);
   t.normal(11, &AcDbXline::dir_, kRequired);
+}
+
+bool AcDbLine::worldDraw(AcGiWorldDraw* mode) {
+  if (!mode) return false;
+  const AcGePoint3d points[2] = {start_, end_};
+  mode->geometry().polyline(2, points);
+  return true;
 }

@@ -23,6 +23,8 @@ class AcDbLine : public AcDbCurve {
   Acad::ErrorStatus getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const override;
   ov::db::CurvePath ovPath() const override;
 
+  bool worldDraw(AcGiWorldDraw* mode) override;
+
  private:
   AcGePoint3d start_, end_;
   double thickness_ = 0.0;

@@ -1,6 +1,7 @@
 #include "platform/cad/db/Polyline.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/CurvePath.h"
@@ -8,6 +9,7 @@
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline2d.h"
+#include "platform/cad/db/WorldDraw.h"
 
 OV_RX_DEFINE(AcDbPolyline, AcDbCurve, "LWPOLYLINE")
 
@@ -266,6 +268,15 @@ Acad::ErrorStatus AcDbPolyline::convertFrom(AcDbEntity*& source, bool) {
 }
 
 // ---- geometry -------------------------------------------------------------------
+
+bool AcDbPolyline::worldDraw(AcGiWorldDraw* mode) {
+  if (!mode) return false;
+  std::vector<AcGePoint3d> points(numVerts());
+  for (unsigned i = 0; i < numVerts(); ++i) getPointAt(i, points[i]);
+  if (closed_ && !points.empty()) points.push_back(points.front());
+  mode->geometry().polyline(static_cast<std::uint32_t>(points.size()), points.data(), &normal_);
+  return true;
+}
 
 Acad::ErrorStatus AcDbPolyline::transformBy(const AcGeMatrix3d& xform) {
   if (!xform.isUniScaledOrtho() && hasBulges()) return Acad::eCannotScaleNonUniformly;

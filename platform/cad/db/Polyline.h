@@ -56,6 +56,8 @@ class AcDbPolyline : public AcDbCurve {
   Acad::ErrorStatus convertFrom(AcDbEntity*& source, bool transferId = true);
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  // Its vertices as one chain (arcs by their ends), closed when flagged.
+  bool worldDraw(AcGiWorldDraw* mode) override;
   Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const override;
   Acad::ErrorStatus getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const override;
   ov::db::CurvePath ovPath() const override;

@@ -16,6 +16,11 @@ Acad::ErrorStatus AcDbRasterImage::setImageDefId(AcDbObjectId id) {
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbRasterImage::setDisplayOpt(ImageDisplayOpt option, bool value) {
+  display_ = value ? display_ | option : display_ & ~option;
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbRasterImage::setReactorId(AcDbObjectId id) {
   reactor_ = id;
   return Acad::eOk;

@@ -11,6 +11,10 @@ class AcDbRasterImage : public AcDbEntity {
 
  public:
   AcDbRasterImage() = default;
+  // The display flags (show, show unaligned and clip are set on a new image).
+  enum ImageDisplayOpt { kShow = 1, kShowUnAligned = 2, kClip = 4, kTransparent = 8 };
+  Acad::ErrorStatus setDisplayOpt(ImageDisplayOpt option, bool value);
+  bool isSetDisplayOpt(ImageDisplayOpt option) const { return (display_ & option) != 0; }
   AcDbObjectId imageDefId() const { return imageDef_; }
   Acad::ErrorStatus setImageDefId(AcDbObjectId id);
   AcDbObjectId reactorId() const { return reactor_; }

@@ -6,6 +6,7 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/FieldTable.h"
 #include "platform/cad/db/Internal.h"
+#include "platform/cad/db/WorldDraw.h"
 
 OV_RX_DEFINE(AcDbViewport, AcDbEntity, "VIEWPORT")
 
@@ -132,6 +133,15 @@ Acad::ErrorStatus AcDbViewport::transformBy(const AcGeMatrix3d& xform) {
   width_ *= s;
   height_ *= s;
   return AcDbEntity::transformBy(xform);
+}
+
+bool AcDbViewport::worldDraw(AcGiWorldDraw* mode) {
+  if (!mode) return false;
+  const double w = width_ / 2, h = height_ / 2;
+  const AcGePoint3d corners[4] = {center_ + AcGeVector3d(-w, -h, 0), center_ + AcGeVector3d(w, -h, 0),
+                                  center_ + AcGeVector3d(w, h, 0), center_ + AcGeVector3d(-w, h, 0)};
+  mode->geometry().polygon(4, corners);
+  return true;
 }
 
 Acad::ErrorStatus AcDbViewport::getGeomExtents(AcDbExtents& extents) const {

@@ -56,6 +56,8 @@ class AcDbViewport : public AcDbEntity {
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  // Its outline on the sheet.
+  bool worldDraw(AcGiWorldDraw* mode) override;
   void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
   Acad::ErrorStatus ovBecameResident() override;
 

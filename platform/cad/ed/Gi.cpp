@@ -14,27 +14,27 @@ void record(const std::string& what) { ov::transcript().record(ov::TranscriptKin
 
 }  // namespace
 
-bool AcGiGeometry::circle(const AcGePoint3d& center, double radius, const AcGeVector3d&) const {
+bool OvTranscriptGeometry::circle(const AcGePoint3d& center, double radius, const AcGeVector3d&) const {
   record("circle " + text(center) + " radius " + ov::input::formatReal(radius));
   return false;
 }
 
-bool AcGiGeometry::circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d&,
-                               const AcGeVector3d&, double sweepAngle, AcGiArcType) const {
+bool OvTranscriptGeometry::circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d&,
+                                       const AcGeVector3d&, double sweepAngle, AcGiArcType) const {
   record("arc " + text(center) + " radius " + ov::input::formatReal(radius) + " sweep " +
          ov::input::formatReal(sweepAngle));
   return false;
 }
 
-bool AcGiGeometry::polyline(std::uint32_t nbPoints, const AcGePoint3d* points, const AcGeVector3d*,
-                            std::intptr_t) const {
+bool OvTranscriptGeometry::polyline(std::uint32_t nbPoints, const AcGePoint3d* points, const AcGeVector3d*,
+                                    std::intptr_t) const {
   std::string line = "polyline";
   for (std::uint32_t i = 0; points && i < nbPoints; ++i) line += " " + text(points[i]);
   record(line);
   return false;
 }
 
-bool AcGiGeometry::polygon(std::uint32_t nbPoints, const AcGePoint3d* points) const {
+bool OvTranscriptGeometry::polygon(std::uint32_t nbPoints, const AcGePoint3d* points) const {
   std::string line = "polygon";
   for (std::uint32_t i = 0; points && i < nbPoints; ++i) line += " " + text(points[i]);
   record(line);

@@ -11,6 +11,7 @@
 #include "platform/base/Transcript.h"
 #include "platform/cad/db/Entity.h"
 #include "platform/cad/ed/CommandLineInput.h"
+#include "platform/cad/ed/Gi.h"
 #include "platform/cad/ed/HostVars.h"
 #include "platform/cad/ed/Input.h"
 #include "platform/cad/ed/InputText.h"
@@ -71,6 +72,11 @@ AcEdJig::DragStatus AcEdJig::drag() {
       update();
       ov::transcript().record(ov::TranscriptKind::Graphics,
                               "drag " + ov::input::formatPoint(toPoint3(sample_)));
+      // The dragged entity is shown where the sample put it.
+      if (AcDbEntity* shown = entity()) {
+        OvTranscriptWorldDraw draw;
+        shown->worldDraw(&draw);
+      }
     }
   }
   final_ = true;

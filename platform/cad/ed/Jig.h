@@ -3,7 +3,8 @@
 // The driver supplies the cursor: each waiting "@drag X,Y[,Z]" is one
 // sample. AcEdJig::drag calls the jig's sampler for every sample (its
 // acquire call answers the sample at once) and update() when the sampler
-// answers kNormal; when no sample is waiting, the sampler runs once more
+// answers kNormal, then draws the jig's entity as transient graphics
+// (AcDbEntity::worldDraw into the transcript); when no sample is waiting, the sampler runs once more
 // and its acquire call asks at the command line for the final answer: a
 // point (kNormal), Enter (kNull, when the input controls accept it), a
 // keyword of the jig's list (kKW1 for the first ...), other text (kOther,

@@ -2,10 +2,12 @@
 // dialogs and outside modules, reached the way modules reach them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Services.h"
@@ -72,6 +74,19 @@ TEST_F(CoreTest, ShippedSettingsServeWithoutSetUp) {
   EXPECT_TRUE(std::filesystem::is_regular_file(shipped("ovhv_sys.cfg")));
   EXPECT_EQ(call({s("ovax_GetUserIniPath"), s("OVAX_VERODUDUVU")}), "(\"" + home_ + "/user/\")");
   EXPECT_TRUE(std::filesystem::is_directory(home_ + "/user"));
+  // A user file with a shipped default is copied there on first use; a
+  // name with a folder part names no shipped file.
+  call({s("ovax_GetUserIniFile"), s("OVAX_VERODUDUVU"), s("../user/ZirezuvazoVadera.ini")});
+  EXPECT_FALSE(std::filesystem::exists(home_ + "/user/ZirezuvazoVadera.ini"));
+  EXPECT_EQ(call({s("ovax_GetUserIniFile"), s("OVAX_VERODUDUVU"), s("ZirezuvazoVadera.ini")}),
+            "(\"" + home_ + "/user/ZirezuvazoVadera.ini\")");
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(home_ + "/user/ZirezuvazoVadera.ini"), bytes(shipped("user/ZirezuvazoVadera.ini")));
+  call({s("ovax_GetUserIniFile"), s("OVAX_VERODUDUVU"), s("Eigene.ini")});
+  EXPECT_FALSE(std::filesystem::exists(home_ + "/user/Eigene.ini"));
   EXPECT_EQ(call({s("ovax_text"), s("K"), s("COMMON"), s("Scale")}), "(\"Maßstab\")");
   EXPECT_EQ(call({s("ovax_dateiVerz"), s("Blocks")}), "(\"" + shipped("library/blocks/") + "\")");
 }
@@ -106,6 +121,24 @@ TEST_F(CoreTest, SettingsInTheHomeFolderWin) {
 TEST_F(CoreTest, LayerAnswersHaveTheirShapes) {
   EXPECT_EQ(call({s("Ovax_getObjektLayer"), s("OVAX_VERODUDUVU"), s("Planrahmen"), s("c"), s("d")}),
             "(\"OV_PLANRAHMEN\" \"OV-Planrahmen\" 0)");
+  // The frame module's objects by object and class.
+  const std::vector<std::array<const char*, 3>> frames = {
+      {"Extern Border", "Veroduduvu", "OV-Planrahmen"},
+      {"Inside Border", "Veroduduvu", "OV-Planrahmen"},
+      {"Falt Marken", "Veroduduvu", "OV-Faltmarken"},
+      {"Planstempel", "Veroduduvu", "OV-Plankopf"},
+      {"Nord Pfeil", "Veroduduvu", "OV-Plankopf"},
+      {"Karteninnenrahmen", "Kartenrahmen", "OV-Ansichtsfenster"},
+      {"Kartenaussenrahmen", "Kartenrahmen", "OV-Kartenrahmen"},
+      {"Karte-Raster", "Kartenrahmen", "OV-Kartengitter"},
+      {"Koordnaten Beschriftung", "Kartenrahmen", "OV-Kartenbeschriftung"},
+      {"Extern Border", "ViewPort", "OV-Ansichtsfenster"}};
+  for (const auto& [object, objectClass, layer] : frames) {
+    const std::string answer =
+        call({s("Ovax_getObjektLayer"), s("OVAX_VERODUDUVU"), s(object), s(objectClass), s("")});
+    EXPECT_NE(answer.find(std::string("\"") + layer + "\""), std::string::npos)
+        << object << "/" << objectClass;
+  }
   // An object without a catalogue entry gets a layer of its own name.
   EXPECT_EQ(call({s("Ovax_getObjektLayer"), s("OVAX_VERODUDUVU"), s("Neu"), s(""), s("")}),
             "(\"Neu\" \"Neu\" 0)");

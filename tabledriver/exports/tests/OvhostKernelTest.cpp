@@ -8,6 +8,7 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/dxf/DxfFile.h"
+#include "tabledriver/exports/tests/OvhostRun.h"
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/EntityLinks.h"
 #include "tabledriver/store/tests/StoreFixture.h"
@@ -22,10 +23,7 @@ using ov::test::ProgramRun;
 class OvhostKernelTest : public kbx::test::StoreFixture {
  protected:
   ProgramRun run(const std::string& script, const fs::path& drawing, const std::string& kernel = "ovhv_kbx") {
-    std::ofstream(dir / "script.scr") << script;
-    return ov::test::runProgram(std::string(OVHOST_PATH) + " --home " + (dir / "home").string() + " --load " +
-                                kernel + " --script " + (dir / "script.scr").string() + " " +
-                                drawing.string());
+    return kbx::test::runOvhost(dir, script, drawing, kernel);
   }
   std::string makeLine(double x, const char*) {
     const double from[3] = {x, 0, 0}, to[3] = {x, 1, 0};

@@ -1,9 +1,10 @@
-// MOVE, COPY, ROTATE and ERASE on the objects the user selects.
+// MOVE, COPY, ROTATE, ERASE and DRAWORDER on the objects the user selects.
 #include <cmath>
 #include <vector>
 
 #include "platform/cad/ads/CoordinateSystems.h"
 #include "platform/cad/db/Database.h"
+#include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/Entity.h"
 #include "platform/cad/ed/HostVars.h"
 #include "platform/cad/ed/commands/CommandHelpers.h"
@@ -150,6 +151,43 @@ void erase(CommandIO& io) {
   if (n) recordCall("ERASE " + objectsText(n));
 }
 
+// The block that holds the entity (its draw order); null when it cannot be opened.
+AcDbObjectId ownerBlock(const AcDbObjectId& id) {
+  AcDbEntity* e = nullptr;
+  if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) return {};
+  const AcDbObjectId owner = e->ownerId();
+  e->close();
+  return owner;
+}
+
+// Moves the selected objects in the draw order of their block: behind or in
+// front of all others, or under or above reference objects.
+void drawOrder(CommandIO& io) {
+  const AcDbObjectIdArray ids = io.selection();
+  if (ids.empty()) return;
+  const std::string option =
+      io.keyword("Enter object ordering option [Above objects/Under objects/Front/Back] <Back>: ",
+                 KeywordList("Above Under Front Back"), true)
+          .value_or("Back");
+  AcDbObjectId reference;
+  if (option == "Above" || option == "Under") {
+    const AcDbObjectIdArray refs = io.selection("Select reference objects: ");
+    if (refs.empty()) return;
+    reference = refs.front();
+  }
+  AcDbSortentsTable* table = nullptr;
+  if (ovGetSortentsTable(ownerBlock(ids.front()), table, AcDb::kForWrite) != Acad::eOk)
+    io.fail("the draw order of the objects cannot be changed");
+  Acad::ErrorStatus es = Acad::eOk;
+  if (option == "Back") es = table->moveToBottom(ids);
+  if (option == "Front") es = table->moveToTop(ids);
+  if (option == "Under") es = table->moveBelow(ids, reference);
+  if (option == "Above") es = table->moveAbove(ids, reference);
+  table->close();
+  if (es != Acad::eOk) io.fail("the draw order of the objects cannot be changed");
+  recordCall("DRAWORDER " + objectsText(ids.size()) + " " + option);
+}
+
 }  // namespace
 
 void registerEditCommands() {
@@ -157,6 +195,7 @@ void registerEditCommands() {
   registerHostCommand({"COPY", {"CO", "CP"}, copy});
   registerHostCommand({"ROTATE", {"RO"}, rotate});
   registerHostCommand({"ERASE", {"E"}, erase});
+  registerHostCommand({"DRAWORDER", {"DR"}, drawOrder});
 }
 
 }  // namespace ov::cmd

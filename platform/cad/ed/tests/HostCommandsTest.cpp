@@ -12,6 +12,7 @@
 #include "platform/cad/db/BlockReference.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
+#include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/EntityName.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline2d.h"
@@ -150,6 +151,35 @@ TEST_F(HostCommandsTest, MoveCopyRotateAndEraseSelectedObjects) {
   ASSERT_EQ(acedCommand(RTSTR, "ERASE", RTSTR, "L", RTSTR, "", RTNONE), RTNORM);
   EXPECT_EQ(openAll<AcDbLine>().size(), 1u);
   EXPECT_TRUE(transcript().contains(TranscriptKind::Call, "ERASE 1 object"));
+}
+
+TEST_F(HostCommandsTest, DrawOrderMovesObjectsBackFrontUnderAndAbove) {
+  const AcDbObjectId a = addLine(0, 0, 1, 0), b = addLine(0, 1, 1, 1), c = addLine(0, 2, 1, 2);
+  const auto order = [&] {
+    AcDbSortentsTable* table = nullptr;
+    EXPECT_EQ(ovGetSortentsTable(db->modelSpaceId(), table, AcDb::kForRead), Acad::eOk);
+    AcDbObjectIdArray ids;
+    table->getFullDrawOrder(ids);
+    table->close();
+    return ids;
+  };
+  ads_name name;
+  db::idToName(c, name);
+  // The host's own answer with its underscore: "_b" puts the last line at the bottom.
+  ASSERT_EQ(acedCommand(RTSTR, "_.DRAWORDER", RTENAME, name, RTSTR, "", RTSTR, "_b", RTNONE), RTNORM);
+  EXPECT_EQ(order(), (AcDbObjectIdArray{c, a, b}));
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Call, "DRAWORDER 1 object Back"));
+  ASSERT_EQ(acedCommand(RTSTR, "_.DRAWORDER", RTENAME, name, RTSTR, "", RTSTR, "_f", RTNONE), RTNORM);
+  EXPECT_EQ(order(), (AcDbObjectIdArray{a, b, c}));
+  ads_name first;
+  db::idToName(a, first);
+  ASSERT_EQ(acedCommand(RTSTR, "_.DRAWORDER", RTENAME, name, RTSTR, "", RTSTR, "_u", RTENAME, first, RTSTR,
+                        "", RTNONE),
+            RTNORM);
+  EXPECT_EQ(order(), (AcDbObjectIdArray{c, a, b}));
+  ASSERT_EQ(acedCommand(RTSTR, "DRAWORDER", RTENAME, name, RTSTR, "", RTSTR, "", RTNONE), RTNORM)
+      << "Enter is Back";
+  EXPECT_EQ(order(), (AcDbObjectIdArray{c, a, b}));
 }
 
 // Points at the prompts are in the current user system: with its x axis to

@@ -71,6 +71,19 @@ TEST_F(JigTest, SamplesThenTheFinalAnswer) {
   EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Prompt, "Next point [Arc/Undo]: "));
 }
 
+TEST_F(JigTest, TheEntityIsShownAtEverySample) {
+  LineJig jig;
+  d->drag(1, 1).drag(1, 1).drag(2, 3).type("5,5");
+  ASSERT_EQ(jig.drag(), AcEdJig::kNormal);
+  std::vector<std::string> graphics;
+  for (const auto& e : ov::transcript().entries())
+    if (e.kind == ov::TranscriptKind::Graphics) graphics.push_back(e.text);
+  // The repeated sample is not drawn again; the final answer is not shown.
+  const std::vector<std::string> expected = {"drag 1,1,0", "polyline 0,0,0 1,1,0", "drag 2,3,0",
+                                             "polyline 0,0,0 2,3,0"};
+  EXPECT_EQ(graphics, expected);
+}
+
 TEST_F(JigTest, KeywordsEnterEscapeAndBadInput) {
   LineJig jig;
   d->type("u").type("").type("nonsense").type("1,1").type("^C");

@@ -1,0 +1,29 @@
+// The property grid kit's paint manager: the colours a grid draws with.
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+class CXTPPropertyGrid;
+
+// The colours of a grid (what themes and in-place controls read).
+struct CXTPPropertyGridItemMetrics {
+  COLORREF clrBack = RGB(255, 255, 255);  // behind values
+  COLORREF clrFore = RGB(0, 0, 0);        // value text
+  COLORREF clrReadOnlyFore = RGB(128, 128, 128);
+  COLORREF clrHelpBack = RGB(240, 240, 240);
+  COLORREF clrLine = RGB(192, 192, 192);  // gutter and grid lines
+};
+
+class CXTPPropertyGridPaintManager {
+ public:
+  virtual ~CXTPPropertyGridPaintManager() = default;
+  CXTPPropertyGridItemMetrics* GetItemMetrics() { return &metrics_; }
+  CXTPPropertyGrid* GetGrid() const { return grid_; }
+
+ private:
+  friend class CXTPPropertyGrid;
+  void attach(CXTPPropertyGrid* grid) { grid_ = grid; }
+
+  CXTPPropertyGridItemMetrics metrics_;
+  CXTPPropertyGrid* grid_ = nullptr;
+};

@@ -1,0 +1,207 @@
+#include "platform/uikits/PropertyGrid.h"
+
+#include <algorithm>
+
+#include "platform/mfc/NativeControl.h"
+#include "platform/uikits/PaintManager.h"
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+std::vector<std::string> splitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t slash = path.find('/', start);
+    parts.push_back(
+        trimmed(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start)));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return parts;
+}
+
+CXTPPropertyGridItem* findIn(const std::vector<CXTPPropertyGridItem*>& rows,
+                             const std::vector<std::string>& parts, std::size_t at) {
+  for (CXTPPropertyGridItem* row : rows) {
+    if (!ov::mfc::equalsNoCase(trimmed(row->GetCaption().str()), parts[at])) continue;
+    if (at + 1 == parts.size()) return row;
+    if (CXTPPropertyGridItem* found = findIn(row->GetChilds(), parts, at + 1)) return found;
+  }
+  return nullptr;
+}
+
+void collectVisible(const std::vector<CXTPPropertyGridItem*>& rows, std::vector<CXTPPropertyGridItem*>& out) {
+  for (CXTPPropertyGridItem* row : rows) {
+    if (row->IsHidden()) continue;
+    out.push_back(row);
+    if (row->IsExpanded()) collectVisible(row->GetChilds(), out);
+  }
+}
+
+// The grid's window class: the driver's "@grid" actions land here.
+class GridControl : public ov::mfc::NativeControl {
+ public:
+  bool userAction(const ov::DialogAction& action, std::string& error) override {
+    auto* grid = dynamic_cast<CXTPPropertyGrid*>(CWnd::FromHandlePermanent(hwnd()));
+    if (!grid || action.kind != ov::DialogAction::Kind::Grid) return NativeControl::userAction(action, error);
+    focusByUser();
+    return grid->ovApply(action.item, action.value, error);
+  }
+};
+
+void registerGridClass() {
+  static const bool once = [] {
+    ov::mfc::registerControlClass(
+        "XTPPropertyGrid", [] { return std::make_unique<GridControl>(); },
+        [] { return std::make_unique<CXTPPropertyGrid>(); });
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace
+
+CXTPPropertyGrid::CXTPPropertyGrid() = default;
+
+CXTPPropertyGrid::~CXTPPropertyGrid() {
+  selected_ = nullptr;
+  top_.clear();
+}
+
+BOOL CXTPPropertyGrid::Create(const RECT& rect, CWnd* parent, UINT id) {
+  registerGridClass();
+  if (!CWnd::Create("XTPPropertyGrid", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id))
+    return FALSE;
+  const CRect inner(0, 0, rect.right - rect.left, rect.bottom - rect.top);
+  if (!view_.Create("XTPPropertyGridView", nullptr, WS_CHILD | WS_VISIBLE, inner, this, 0)) return FALSE;
+  view_.SetDividerPos(inner.Width() / 2);
+  return TRUE;
+}
+
+void CXTPPropertyGrid::SetCustomTheme(CXTPPropertyGridPaintManager* theme) {
+  theme_.reset(theme);
+  if (theme_) theme_->attach(this);
+}
+
+CXTPPropertyGridItem* CXTPPropertyGrid::AddCategory(const CString& caption) {
+  auto* item = new CXTPPropertyGridItem(caption);
+  item->category_ = true;
+  item->SetReadOnly(TRUE);
+  item->SetFlags(0);
+  return AddCategory(item);
+}
+
+CXTPPropertyGridItem* CXTPPropertyGrid::AddCategory(CXTPPropertyGridItem* item) {
+  if (!item) return nullptr;
+  top_.emplace_back(item);
+  topPointers_.push_back(item);
+  item->attach(this, nullptr);
+  return item;
+}
+
+void CXTPPropertyGrid::ResetContent() {
+  SelectItem(nullptr);
+  topPointers_.clear();
+  top_.clear();
+}
+
+void CXTPPropertyGrid::forget(CXTPPropertyGridItem* item) {
+  if (selected_ == item) selected_ = nullptr;
+}
+
+void CXTPPropertyGrid::SelectItem(CXTPPropertyGridItem* item) {
+  if (item == selected_) return;
+  if (CXTPPropertyGridItem* old = selected_) {
+    old->OnDeselect();
+    if (button_.m_hWnd) button_.DestroyWindow();
+  }
+  selected_ = item;
+  if (!item) return;
+  item->OnSelect();
+  if (!item->GetReadOnly() && (item->GetFlags() & (xtpGridItemHasExpandButton | xtpGridItemHasComboButton))) {
+    CRect r = item->GetValueRect();
+    r.left = std::max(r.left, r.right - 15);
+    button_.Create("Button", "...", WS_CHILD | WS_VISIBLE, r, &view_, 0);
+  }
+  NotifyOwner(XTP_PGN_SELECTION_CHANGED, item);
+}
+
+std::vector<CXTPPropertyGridItem*> CXTPPropertyGrid::VisibleRows() const {
+  std::vector<CXTPPropertyGridItem*> out;
+  collectVisible(topPointers_, out);
+  return out;
+}
+
+CXTPPropertyGridItem* CXTPPropertyGrid::FindItem(const std::string& path) const {
+  const std::vector<std::string> parts = splitPath(path);
+  return parts.empty() ? nullptr : findIn(topPointers_, parts, 0);
+}
+
+LRESULT CXTPPropertyGrid::NotifyOwner(int code, CXTPPropertyGridItem* item) {
+  CWnd* owner = GetOwner();
+  if (!owner) owner = GetParent();
+  if (!owner || !owner->m_hWnd) return 0;
+  return owner->SendMessage(XTPWM_PROPERTYGRID_NOTIFY, static_cast<WPARAM>(code),
+                            reinterpret_cast<LPARAM>(item));
+}
+
+bool CXTPPropertyGrid::ovApply(const std::string& path, const std::string& value, std::string& error) {
+  CXTPPropertyGridItem* item = FindItem(path);
+  if (!item) {
+    error = "the grid has no row \"" + path + "\"";
+    return false;
+  }
+  // The user opens the rows above it first (an owner may refuse to open one).
+  std::vector<CXTPPropertyGridItem*> above;
+  for (CXTPPropertyGridItem* p = item->GetParentItem(); p; p = p->GetParentItem())
+    above.insert(above.begin(), p);
+  for (CXTPPropertyGridItem* p : above)
+    if (!p->IsHidden() && !p->IsExpanded()) p->Expand();
+  if (!item->IsVisible()) {
+    error = "the row \"" + path + "\" is hidden";
+    return false;
+  }
+  const std::string verb = trimmed(value);
+  if (verb == "!select") {
+    SelectItem(item);
+    return true;
+  }
+  if (verb == "!expand" || verb == "!collapse") {
+    SelectItem(item);
+    if (!item->HasChilds()) {
+      error = "the row \"" + path + "\" has no rows below it";
+      return false;
+    }
+    verb == "!expand" ? item->Expand() : item->Collapse();
+    return true;
+  }
+  if (item->GetReadOnly()) {
+    error = "the row \"" + path + "\" is read-only";
+    return false;
+  }
+  SelectItem(item);
+  if (verb == "!button") {
+    if (!(item->GetFlags() & (xtpGridItemHasExpandButton | xtpGridItemHasComboButton))) {
+      error = "the row \"" + path + "\" has no button";
+      return false;
+    }
+    item->OnInplaceButtonDown();
+    return true;
+  }
+  if (verb == "!click") return item->ovClickInplaceControl(error);
+  if (verb.rfind("!check", 0) == 0) {
+    const std::string state = trimmed(verb.substr(6));
+    if (state != "on" && state != "off") {
+      error = "\"!check\" takes on or off";
+      return false;
+    }
+    return item->ovSetInplaceCheck(state == "on", error);
+  }
+  return item->ovCommitText(value, error);
+}

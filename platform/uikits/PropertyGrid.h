@@ -1,0 +1,95 @@
+// The property grid kit's grid window: a tree of rows (PropertyGridItem.h)
+// in a view, categories at the top. The owner (the grid's parent) hears of
+// the user's doings through XTPWM_PROPERTYGRID_NOTIFY (wParam the code,
+// lParam the row); an answer of 1 means handled.
+//
+// The driver reaches the rows by "@grid ID ITEM VALUE", ITEM the caption path
+// from the top ("Allgemein/Blattgröße/Breite", each caption matched ignoring
+// case and outer blanks). VALUE is committed as typed (an edit), picks a list
+// entry by text or #N, or a Boolean by its text; the forms "!button" (the
+// kit's "..." or list button, code 5), "!click" (the row's own in-place
+// control), "!check on|off" (its check box), "!expand", "!collapse" and
+// "!select" act on the row. Read-only or hidden rows refuse, naming the row.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/mfc/Window.h"
+#include "platform/uikits/PropertyGridItem.h"
+
+constexpr UINT XTPWM_PROPERTYGRID_NOTIFY = 0x2ADF;
+constexpr int XTP_PGN_SORTORDER_CHANGED = 1;
+constexpr int XTP_PGN_SELECTION_CHANGED = 2;
+constexpr int XTP_PGN_ITEMVALUE_CHANGED = 3;
+constexpr int XTP_PGN_EDIT_CHANGED = 4;
+constexpr int XTP_PGN_INPLACEBUTTONDOWN = 5;
+constexpr int XTP_PGN_DRAWITEM = 6;
+constexpr int XTP_PGN_ITEMEXPANDCHANGED = 7;
+
+class CXTPPropertyGridPaintManager;
+
+// The window the rows live in; parent of the rows' in-place controls.
+class CXTPPropertyGridView : public CWnd {
+ public:
+  int GetDividerPos() const { return divider_; }
+  void SetDividerPos(int x) { divider_ = x; }
+
+ private:
+  int divider_ = 120;
+};
+
+class CXTPPropertyGrid : public CWnd {
+ public:
+  CXTPPropertyGrid();
+  ~CXTPPropertyGrid() override;
+
+  // A child window of parent over rect with the control id.
+  BOOL Create(const RECT& rect, CWnd* parent, UINT id);
+  void ShowToolBar(BOOL show = TRUE) { toolBar_ = show != FALSE; }
+  BOOL IsToolBarVisible() const { return toolBar_; }
+  void SetVariableItemsHeight(BOOL variable = TRUE) { variableHeight_ = variable != FALSE; }
+  BOOL IsVariableItemsHeight() const { return variableHeight_; }
+  // The grid takes the paint manager over.
+  void SetCustomTheme(CXTPPropertyGridPaintManager* theme);
+  CXTPPropertyGridPaintManager* GetPaintManager() const { return theme_.get(); }
+  CXTPPropertyGridView& GetGridView() { return view_; }
+
+  // A category row at the top (read-only, item data 0).
+  CXTPPropertyGridItem* AddCategory(const CString& caption);
+  // A row of the caller's class at the top (the grid owns it).
+  CXTPPropertyGridItem* AddCategory(CXTPPropertyGridItem* item);
+  const std::vector<CXTPPropertyGridItem*>& GetCategories() const { return topPointers_; }
+  void ResetContent();
+
+  CXTPPropertyGridItem* GetSelectedItem() const { return selected_; }
+  // Moves the selection (OnDeselect, OnSelect, notification 2).
+  void SelectItem(CXTPPropertyGridItem* item);
+  // Rows as shown from the top (children of expanded rows), hidden ones left out.
+  std::vector<CXTPPropertyGridItem*> VisibleRows() const;
+  // The row of a caption path, or nullptr.
+  CXTPPropertyGridItem* FindItem(const std::string& path) const;
+  int GetRowHeight() const { return rowHeight_; }
+
+  // Sends XTPWM_PROPERTYGRID_NOTIFY to the owner; its answer.
+  LRESULT NotifyOwner(int code, CXTPPropertyGridItem* item);
+  // The kit's "..." or list button of the selected row, while it has one.
+  CWnd* ovInplaceButton() { return button_.m_hWnd ? &button_ : nullptr; }
+  // The driver's action on the row of the caption path.
+  bool ovApply(const std::string& path, const std::string& value, std::string& error);
+
+ private:
+  friend class CXTPPropertyGridItem;
+  void forget(CXTPPropertyGridItem* item);
+
+  std::vector<std::unique_ptr<CXTPPropertyGridItem>> top_;
+  std::vector<CXTPPropertyGridItem*> topPointers_;
+  CXTPPropertyGridItem* selected_ = nullptr;
+  CXTPPropertyGridView view_;
+  CWnd button_;
+  std::unique_ptr<CXTPPropertyGridPaintManager> theme_;
+  bool toolBar_ = true;
+  bool variableHeight_ = false;
+  int rowHeight_ = 18;
+};

@@ -1,0 +1,253 @@
+// The result codes of every export family, the checks in their documented
+// order, through the driver loaded as the kernel loads it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/base/ScriptedDriver.h"
+#include "platform/kernel/KbxInterface.h"
+#include "platform/win/Module.h"
+#include "tabledriver/store/tests/StoreFixture.h"
+
+namespace {
+
+template <typename Fn>
+Fn exported(HMODULE driver, const char* name) {
+  auto fn = reinterpret_cast<Fn>(GetProcAddress(driver, name));
+  EXPECT_TRUE(fn) << name;
+  return fn;
+}
+
+struct Case {
+  const char* what;
+  std::function<int()> call;
+  int expected;
+};
+
+class ExportCodesTest : public kbx::test::StoreFixture {
+ protected:
+  void SetUp() override {
+    StoreFixture::SetUp();
+    driver = LoadLibrary(OV_TABLEVAULT_MODULE);
+    ASSERT_TRUE(driver);
+    ASSERT_EQ(exported<DSM_InitDll>(driver, "DSM$InitDll")(reinterpret_cast<HINSTANCE>(driver)), 1);
+    exported<DSM_SetModuleData>(driver, "DSM$SetModuleData")(&kernel, &module);
+    exported<DSM_NoArguments>(driver, "DSM$ReInit")();
+    auto reg = exported<DSM_RegisterAlias>(driver, "DSM$RegisterAlias");
+    ASSERT_EQ(reg("DICT", "A", "a.mdb", 0), 0);
+    ASSERT_EQ(reg("DICT", "B", "b.mdb", 0), 0);  // without tables
+    columns = new DsmColumnDef;
+    columns->columnName = "Nr";
+    columns->fieldType = KBX_FIELDTYPE_INT_4;
+    ASSERT_EQ(exported<DSM_CreateTableColumns>(driver, "DSM$CreateTableColumns")("DICT", "A", "T", columns),
+              0);
+    names.AddTail("Nr");
+  }
+  void TearDown() override {
+    FreeColumnDefs(&columns);
+    exported<DSM_NoArguments>(driver, "DSM$QuitDSM")();
+    FreeLibrary(driver);
+    StoreFixture::TearDown();
+  }
+  void expectCodes(const std::vector<Case>& cases) {
+    for (const Case& c : cases) EXPECT_EQ(c.call(), c.expected) << c.what;
+  }
+  HMODULE driver = nullptr;
+  KbxSystemHead kernel;
+  KbxDsmModule module;
+  DsmColumnDef* columns = nullptr;
+  CStringList names;
+  CStringList empty;
+};
+
+TEST_F(ExportCodesTest, AliasExports) {
+  auto findDb = exported<DSM_FindDBAlias>(driver, "DSM$FindDBAlias");
+  auto findAlias = exported<DSM_FindDSMAlias>(driver, "DSM$FindDSMAlias");
+  auto findDatabase = exported<DSM_FindDSMDatabase>(driver, "DSM$FindDSMDatabase");
+  auto connect = exported<DSM_GetDatabaseConnect>(driver, "DSM$GetDatabaseConnect");
+  auto registered = exported<DSM_GetRegisteredAlias>(driver, "DSM$GetRegisteredAlias");
+  auto info = exported<DSM_GetAliasInfo>(driver, "DSM$GetAliasInfo");
+  auto reg = exported<DSM_RegisterAlias>(driver, "DSM$RegisterAlias");
+  auto rename = exported<DSM_RenameAlias>(driver, "DSM$RenameAlias");
+  auto remove = exported<DSM_RemoveAlias>(driver, "DSM$RemoveAlias");
+  CString text, text2;
+  CStringList list;
+  int flags = 0;
+  expectCodes({
+      {"FindDBAlias found", [&] { return findDb("a"); }, 1},
+      {"FindDBAlias missing", [&] { return findDb("Z"); }, 0},
+      {"FindDSMAlias empty alias before module", [&] { return findAlias("X", ""); }, 5},
+      {"FindDSMAlias module", [&] { return findAlias("X", "A"); }, 4},
+      {"FindDSMAlias unknown", [&] { return findAlias("dict", "Z"); }, 9},
+      {"FindDSMAlias found", [&] { return findAlias("dict", "a"); }, 0},
+      {"FindDSMDatabase empty db before module", [&] { return findDatabase(&text, "X", ""); }, 22},
+      {"FindDSMDatabase module", [&] { return findDatabase(&text, "X", "a.mdb"); }, 4},
+      {"FindDSMDatabase unknown", [&] { return findDatabase(&text, "DICT", "z.mdb"); }, 9},
+      {"FindDSMDatabase found", [&] { return findDatabase(&text, "DICT", "A.MDB"); }, 0},
+      {"GetDatabaseConnect unknown db", [&] { return connect(&text, &text2, "DICT", "z.mdb"); }, 0},
+      {"GetDatabaseConnect module", [&] { return connect(&text, &text2, "X", "z.mdb"); }, 4},
+      {"GetRegisteredAlias module", [&] { return registered(&list, "X"); }, 4},
+      {"GetAliasInfo module", [&] { return info(&list, &text, &text2, &flags, "X", "A"); }, 4},
+      {"GetAliasInfo unknown", [&] { return info(&list, &text, &text2, &flags, "DICT", "Z"); }, 9},
+      {"RegisterAlias empty alias first", [&] { return reg("X", "", "", 1); }, 5},
+      {"RegisterAlias module", [&] { return reg("X", "C", "", 1); }, 4},
+      {"RegisterAlias empty db", [&] { return reg("DICT", "C", "", 1); }, 6},
+      {"RegisterAlias flag 1 unknown db", [&] { return reg("DICT", "C", "c.mdb", 1); }, 7},
+      {"RegisterAlias flag 1 known db", [&] { return reg("DICT", "C", "A.mdb", 5); }, 0},
+      {"RegisterAlias update", [&] { return reg("DICT", "c", "a.mdb", 0); }, -1},
+      {"RenameAlias empty new", [&] { return rename("X", "A", ""); }, 5},
+      {"RenameAlias module", [&] { return rename("X", "A", "D"); }, 4},
+      {"RenameAlias unknown", [&] { return rename("DICT", "Z", "D"); }, 9},
+      {"RenameAlias onto another alias", [&] { return rename("DICT", "C", "b"); }, 10},
+      {"RenameAlias case only", [&] { return rename("DICT", "C", "c"); }, 0},
+      {"RemoveAlias empty", [&] { return remove("X", ""); }, 5},
+      {"RemoveAlias module", [&] { return remove("X", "c"); }, 4},
+      {"RemoveAlias unknown", [&] { return remove("DICT", "Z"); }, 9},
+      {"RemoveAlias", [&] { return remove("DICT", "c"); }, 0},
+      {"FindDBAlias removed", [&] { return findDb("c"); }, 0},
+  });
+  ASSERT_EQ(registered(&list, "DICT"), 0);
+  ASSERT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.GetHead(), "B");  // newest first
+  ASSERT_EQ(info(&list, &text, &text2, &flags, "DICT", "A"), 0);
+  EXPECT_EQ(text, "a.mdb");
+  EXPECT_EQ(list.GetHead(), "T");
+  // Pointed at another database, an alias loses its tables.
+  EXPECT_EQ(reg("DICT", "A", "other.mdb", 4), -1);
+  ASSERT_EQ(info(&list, &text, &text2, &flags, "DICT", "A"), 0);
+  EXPECT_TRUE(list.IsEmpty());
+  EXPECT_EQ(flags, 4);
+}
+
+TEST_F(ExportCodesTest, TableAndColumnExports) {
+  auto tables = exported<DSM_GetDBTables>(driver, "DSM$GetDBTables");
+  auto directTables = exported<DSM_GetDBTables>(driver, "DSM$DirectGetDBTables");
+  auto definition = exported<DSM_GetTableDefinition>(driver, "DSM$GetTableDefinition");
+  auto tableColumns = exported<DSM_GetTableColumns>(driver, "DSM$GetTableColumns");
+  auto directColumns = exported<DSM_GetTableColumns>(driver, "DSM$DirectGetTableColumns");
+  auto column = exported<DSM_GetColumnDefinition>(driver, "DSM$GetColumnDefinition");
+  auto create = exported<DSM_CreateDBTables>(driver, "DSM$CreateDBTables");
+  auto directCreate = exported<DSM_CreateDBTables>(driver, "DSM$DirectCreateDBTables");
+  auto createColumns = exported<DSM_CreateTableColumns>(driver, "DSM$CreateTableColumns");
+  auto directCreateColumns = exported<DSM_CreateTableColumns>(driver, "DSM$DirectCreateTableColumns");
+  auto deleteTables = exported<DSM_DeleteTables>(driver, "DSM$DeleteTables");
+  auto directDeleteTables = exported<DSM_DeleteTables>(driver, "DSM$DirectDeleteTables");
+  auto deleteColumns = exported<DSM_DeleteTableColumns>(driver, "DSM$DeleteTableColumns");
+  auto directDeleteColumns = exported<DSM_DeleteTableColumns>(driver, "DSM$DirectDeleteTableColumns");
+  CStringList list;
+  DsmTableDef* defs = nullptr;
+  DsmColumnDef* cols = nullptr;
+  int rows = -1;
+  DsmTableDef table;
+  table.tableName = "U";
+  table.columns = columns;
+  expectCodes({
+      {"GetDBTables empty alias", [&] { return tables(&list, &defs, "X", "", 0); }, 5},
+      {"DirectGetDBTables empty db", [&] { return directTables(&list, &defs, "X", "", 0); }, 7},
+      {"GetDBTables module", [&] { return tables(&list, &defs, "X", "A", 0); }, 4},
+      {"GetDBTables unknown", [&] { return tables(&list, &defs, "DICT", "Z", 0); }, 9},
+      {"DirectGetDBTables unknown", [&] { return directTables(&list, &defs, "DICT", "z.mdb", 0); }, 22},
+      {"GetDBTables no tables", [&] { return tables(&list, &defs, "DICT", "B", 0); }, 11},
+      {"GetDBTables", [&] { return directTables(&list, &defs, "DICT", "a.mdb", 0); }, 0},
+      {"GetTableDefinition empty table", [&] { return definition(&defs, &rows, "X", "A", ""); }, 13},
+      {"GetTableDefinition not listed", [&] { return definition(&defs, &rows, "DICT", "A", "Z"); }, 13},
+      {"GetTableDefinition no tables", [&] { return definition(&defs, &rows, "DICT", "B", "T"); }, 11},
+      {"GetTableColumns empty db first", [&] { return directColumns(&list, &cols, &rows, "X", "", ""); }, 7},
+      {"GetTableColumns empty table", [&] { return tableColumns(&list, &cols, &rows, "X", "A", ""); }, 13},
+      {"GetTableColumns module", [&] { return tableColumns(&list, &cols, &rows, "X", "A", "T"); }, 4},
+      {"GetTableColumns", [&] { return tableColumns(&list, &cols, &rows, "DICT", "A", "t"); }, 0},
+      {"GetColumnDefinition empty column", [&] { return column(&cols, "X", "A", "T", ""); }, 21},
+      {"GetColumnDefinition missing", [&] { return column(&cols, "DICT", "A", "T", "Z"); }, 21},
+      {"GetColumnDefinition any case", [&] { return column(&cols, "DICT", "A", "T", "NR"); }, 0},
+      {"CreateDBTables no list first", [&] { return create("X", "", nullptr); }, 15},
+      {"DirectCreateDBTables empty db first", [&] { return directCreate("X", "", nullptr); }, 7},
+      {"CreateDBTables unknown", [&] { return create("DICT", "Z", &table); }, 9},
+      {"DirectCreateDBTables unknown", [&] { return directCreate("DICT", "z.mdb", &table); }, 22},
+      {"CreateDBTables", [&] { return create("DICT", "B", &table); }, 0},
+      {"CreateTableColumns no list first", [&] { return createColumns("X", "", "", nullptr); }, 17},
+      {"CreateTableColumns empty table", [&] { return createColumns("X", "A", "", columns); }, 13},
+      {"DirectCreateTableColumns unknown", [&] { return directCreateColumns("DICT", "z", "T", columns); },
+       22},
+      {"DeleteTables empty list", [&] { return deleteTables("X", "A", &empty); }, 15},
+      {"DirectDeleteTables module", [&] { return directDeleteTables("X", "a.mdb", &names); }, 4},
+      {"DeleteTableColumns empty list", [&] { return deleteColumns("X", "A", "T", &empty); }, 17},
+      {"DirectDeleteTableColumns unknown", [&] { return directDeleteColumns("DICT", "z", "T", &names); }, 22},
+      {"DeleteTableColumns exact names only", [&] { return deleteColumns("DICT", "A", "T", &list); }, 0},
+  });
+  ASSERT_EQ(tableColumns(&list, &cols, &rows, "DICT", "B", "U"), 0);
+  EXPECT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(rows, 0);  // no row dictionary yet
+  CStringList lower;
+  lower.AddTail("nr");
+  EXPECT_EQ(deleteColumns("DICT", "B", "U", &lower), 0);
+  ASSERT_EQ(tableColumns(&list, &cols, &rows, "DICT", "B", "U"), 0);
+  EXPECT_EQ(list.GetCount(), 1);  // other letter case: nothing deleted
+  CStringList doomed;
+  doomed.AddTail("U");
+  EXPECT_EQ(deleteTables("DICT", "B", &doomed), 0);
+  EXPECT_EQ(tables(&list, &defs, "DICT", "B", 0), 11);
+  FreeTableDefs(&defs);
+  FreeColumnDefs(&cols);
+}
+
+TEST_F(ExportCodesTest, RowAndLoadExports) {
+  auto add = exported<DSM_AddTableRow>(driver, "DSM$AddTableRow");
+  auto directAdd = exported<DSM_AddTableRow>(driver, "DSM$DirectAddTableRow");
+  auto remove = exported<DSM_DeleteTableRow>(driver, "DSM$DeleteTableRow");
+  auto update = exported<DSM_UpdateTableData>(driver, "DSM$UpdateTableData");
+  auto updateLines = exported<DSM_UpdateRowColData>(driver, "DSM$UpdateRowColData");
+  auto load = exported<DSM_LoadTableData>(driver, "DSM$LoadTableData");
+  auto directLoad = exported<DSM_LoadTableData>(driver, "DSM$DirectLoadTableData");
+  auto records = exported<DSM_LoadTableRecords>(driver, "DSM$LoadTableRecords");
+  auto rowData = exported<DSM_LoadRowData>(driver, "DSM$LoadRowData");
+  auto directRowData = exported<DSM_LoadRowData>(driver, "DSM$DirectLoadRowData");
+  auto rowRecords = exported<DSM_LoadRowRecords>(driver, "DSM$LoadRowRecords");
+  auto variant = [](int n) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = n;
+    return v;
+  };
+  KbxRecordset* rs = nullptr;
+  KbxRecordLine* lines = nullptr;
+  int count = 0;
+  KbxRecordset bare;
+  KbxRecordset* barePtr = &bare;
+  expectCodes({
+      {"AddTableRow empty alias", [&] { return add("X", "", ""); }, 5},
+      {"AddTableRow empty table", [&] { return add("X", "A", ""); }, 13},
+      {"AddTableRow unknown", [&] { return add("DICT", "Z", "T"); }, 9},
+      {"DirectAddTableRow empty db", [&] { return directAdd("X", "", "T"); }, 6},
+      {"DirectAddTableRow unknown", [&] { return directAdd("DICT", "z", "T"); }, 22},
+      {"AddTableRow 0", [&] { return add("DICT", "A", "T"); }, 0},
+      {"AddTableRow 1", [&] { return directAdd("DICT", "a.mdb", "T"); }, 0},
+      {"AddTableRow 2", [&] { return add("DICT", "A", "T"); }, 0},
+      {"DeleteTableRow module", [&] { return remove("X", "A", "T", variant(0)); }, 4},
+      {"DeleteTableRow 1", [&] { return remove("DICT", "A", "T", variant(1)); }, 0},
+      {"AddTableRow after a delete", [&] { return add("DICT", "A", "T"); }, 0},
+      {"UpdateTableData none", [&] { return update(nullptr, 8); }, 15},
+      {"UpdateTableData empty db", [&] { return update(&barePtr, 8); }, 7},
+      {"UpdateRowColData no line", [&] { return updateLines("DICT", "A", "T", nullptr, 8); }, 27},
+      {"LoadTableData unknown", [&] { return load(&rs, "DICT", "Z", "T", ""); }, 9},
+      {"DirectLoadTableData empty db", [&] { return directLoad(&rs, "DICT", "", "T", ""); }, 7},
+      {"LoadTableData no tables", [&] { return load(&rs, "DICT", "B", "T", ""); }, 11},
+      {"LoadTableData not listed", [&] { return load(&rs, "DICT", "A", "Z", ""); }, 13},
+      {"LoadTableData", [&] { return load(&rs, "DICT", "A", "T", "caller"); }, 0},
+      {"LoadTableRecords bad filter", [&] { return records(&rs, "DICT", "A", "T", "", "", 0); }, -20},
+      {"LoadRowData empty selection", [&] { return rowData(&lines, &count, "X", "A", "T", &empty); }, 17},
+      {"DirectLoadRowData empty table", [&] { return directRowData(&lines, &count, "X", "", "", &names); },
+       13},
+      {"DirectLoadRowData unknown", [&] { return directRowData(&lines, &count, "DICT", "", "T", &names); },
+       22},
+      {"LoadRowRecords bad filter", [&] { return rowRecords(&lines, &count, "DICT", "A", "T", "Nr", "", 0); },
+       -20},
+  });
+  ASSERT_EQ(load(&rs, "DICT", "A", "T", "caller"), 0);
+  EXPECT_EQ(rs->rowCount, 3);  // rows 0, 1, 2: the gap left by the delete was renumbered away
+  EXPECT_EQ(rs->callerText, "caller");
+  FreeRecordset(&rs);
+  FreeRecordLines(&lines);
+}
+
+}  // namespace

@@ -1,0 +1,515 @@
+#include "tabledriver/store/RowStore.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/WildcardMatch.h"
+#include "platform/win/CodePage.h"
+#include "tabledriver/store/Dictionaries.h"
+#include "tabledriver/store/DrawingStore.h"
+#include "tabledriver/store/KbxSystem.h"
+#include "tabledriver/values/FieldValues.h"
+#include "tabledriver/values/RecordsetOperations.h"
+#include "tabledriver/values/Recordsets.h"
+
+namespace {
+
+using ov::ResBufPtr;
+
+constexpr int kRowTextCode = 301;
+constexpr int kColumnCode = 302;
+
+std::string keyOf(int row) { return std::to_string(row); }
+
+bool sameName(const char* a, const char* b) { return a && b && ov::utf8EqualNoCase(a, b); }
+
+std::string trimmed(std::string_view text) {
+  const char* blanks = " \t\r\n";
+  std::size_t from = text.find_first_not_of(blanks);
+  if (from == std::string_view::npos) return std::string();
+  std::size_t to = text.find_last_not_of(blanks);
+  return std::string(text.substr(from, to - from + 1));
+}
+
+resbuf* rowTextItem(resbuf* items) { return items && items->restype == kRowTextCode ? items : nullptr; }
+
+// Takes the column's (302 . column) pair and its value out of the chain.
+void removeColumnValue(resbuf* items, const char* column) {
+  for (resbuf* rb = items; rb && rb->rbnext; rb = rb->rbnext) {
+    resbuf* marker = rb->rbnext;
+    if (marker->restype != kColumnCode || !marker->rbnext || !sameName(marker->resval.rstring, column))
+      continue;
+    resbuf* value = marker->rbnext;
+    rb->rbnext = value->rbnext;
+    value->rbnext = nullptr;
+    acutRelRb(marker);
+    return;
+  }
+}
+
+// The value items of a row by column name (the first pair of a name wins).
+class RowValues {
+ public:
+  explicit RowValues(const resbuf* items) {
+    for (const resbuf* rb = items; rb; rb = rb->rbnext) {
+      if (rb->restype != kColumnCode || !rb->rbnext || !rb->resval.rstring) continue;
+      std::string name = ov::utf8Upper(rb->resval.rstring);
+      if (std::none_of(values_.begin(), values_.end(), [&](const auto& v) { return v.first == name; }))
+        values_.emplace_back(name, rb->rbnext);
+    }
+  }
+  // The column's item, or null when the row holds no pair for it.
+  const resbuf* find(const char* column) const {
+    std::string name = ov::utf8Upper(column ? column : "");
+    for (const auto& [key, item] : values_)
+      if (key == name) return item;
+    return nullptr;
+  }
+
+ private:
+  std::vector<std::pair<std::string, const resbuf*>> values_;
+};
+
+// One row while a writer works on it: its items (from the 301 item on),
+// whether its key is new and whether it must be stored again.
+struct RowBuffer {
+  ResBufPtr items;
+  bool isNew = false;
+  bool changed = false;
+};
+
+// Fills empty texts of automatic-number columns: the data form counts up
+// from the column's largest value (taken once), the record form from the
+// largest row number.
+class AutoNumbers {
+ public:
+  AutoNumbers(const KbxRecordLine* first, bool recordForm, int largestRow)
+      : first_(first), recordForm_(recordForm), largestRow_(largestRow) {}
+  std::string next(const char* column) {
+    if (recordForm_) return std::to_string(++largestRow_);
+    std::string name = ov::utf8Upper(column);
+    auto it = largest_.find(name);
+    if (it == largest_.end()) it = largest_.emplace(name, ColumnMaximum(first_, column)).first;
+    it->second += 1;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", it->second);
+    return text;
+  }
+
+ private:
+  const KbxRecordLine* first_;
+  bool recordForm_;
+  int largestRow_;
+  std::map<std::string, double> largest_;
+};
+
+// What the writers share: the definition read at the start, the row
+// dictionary and the rows touched.
+class RowWriter {
+ public:
+  RowWriter(KbxRecordLine* first, const DsmAlias& alias, const char* table)
+      : first_(first), alias_(alias), table_(table) {}
+  ~RowWriter() { FreeColumnDefs(&columns_); }
+
+  // Reads (and with the recordset's columns merged, rewrites) the table's
+  // definition and opens the row dictionary; false when it cannot be opened.
+  bool open() {
+    CString description;
+    const std::string dictionary = ConfigValue("APPID_DICT_TABLES");
+    columns_ = ReadTableDefinition(&description, nullptr, dictionary.c_str(), alias_, table_);
+    if (columns_) {
+      DsmColumnDef* merged = nullptr;
+      if (MergeColumnDefs(&merged, &columns_, first_, 0))
+        WriteTableDefinition(dictionary.c_str(), alias_, table_, description, columns_);
+      FreeColumnDefs(&merged);
+    }
+    return OpenRowDictionary(dict_, alias_.aliasName, table_, 1) != 0;
+  }
+
+  // The row stored under the key, or a new one with that row text when missing.
+  RowBuffer load(int key, const char* rowText) {
+    RowBuffer row;
+    row.items.reset(ReadRowItems(dict_, keyOf(key).c_str()));
+    if (!row.items) {
+      row.items.reset(acutBuildList(kRowTextCode, rowText ? rowText : "", 0));
+      row.isNew = row.changed = true;
+    }
+    return row;
+  }
+
+  void setRowText(RowBuffer& row, const char* text) {
+    resbuf* item = rowTextItem(row.items.get());
+    if (!item) return;
+    if (std::string_view(item->resval.rstring ? item->resval.rstring : "") == (text ? text : "")) return;
+    ov::rbSetString(item, text ? text : "");
+    row.changed = true;
+  }
+
+  // Fills an empty text the column's flags ask for and writes the cell
+  // when it holds a text or was edited; the cell keeps the written text.
+  void writeCell(RowBuffer& row, KbxRecordCell& cell, const char* column, AutoNumbers& numbers,
+                 bool recordForm) {
+    std::string text = trimmed(cell.valueText.GetString());
+    const DsmColumnDef* def = FindColumnDef(columns_, column);
+    if (cell.flags & KBX_COLUMN_AUTONUMBER) {
+      if (text.empty() || (recordForm && ParseInt32(text.c_str()) <= 0)) text = numbers.next(column);
+    } else if (cell.flags & KBX_COLUMN_GUID) {
+      if (text.empty()) text = NewGuidText().GetString();
+    } else if (cell.flags & KBX_COLUMN_DEFAULT) {
+      if (text.empty() && (row.isNew || recordForm) && def) text = def->defaultValue.GetString();
+    }
+    const bool edited = cell.modified != 0;
+    cell.modified = 0;
+    if (text.empty() && !edited) return;  // nothing to write: the stored value stays
+    cell.valueText = text.c_str();
+    row.changed = true;
+    if (text.empty()) {
+      removeColumnValue(row.items.get(), column);
+      return;
+    }
+    const int fieldType = def ? def->fieldType : VarTypeToFieldType(cell.value.vt);
+    COleVariant value;
+    ParseValue(value, text.c_str(), fieldType);
+    cell.value = value;
+    resbuf* item = nullptr;
+    VariantToXrecordItem(&item, value);
+    resbuf* head = row.items.get();
+    if (item)
+      SetColumnValue(&head, column, item);
+    else
+      removeColumnValue(row.items.get(), column);
+  }
+
+  // Stores a changed row under the key; false when it could not be made.
+  bool store(RowBuffer& row, int key) {
+    if (!row.changed) return true;
+    return StoreRowItems(dict_, keyOf(key).c_str(), row.items.get()) == RTNORM;
+  }
+
+  // Removes the entries from the key upward while they exist.
+  void removeFrom(int key) {
+    while (RemoveDictionaryEntry(dict_, keyOf(key).c_str()) == RTNORM) ++key;
+  }
+
+  int entryCount() const { return CountDictionaryEntries(dict_); }
+  bool exists(int key) const { return ResBufPtr(acdbDictSearch(dict_, keyOf(key).c_str(), 0)) != nullptr; }
+
+ private:
+  KbxRecordLine* first_;
+  const DsmAlias& alias_;
+  const char* table_;
+  DsmColumnDef* columns_ = nullptr;
+  ads_name dict_ = {0, 0};
+};
+
+bool writeRowForm(RowWriter& writer, KbxRecordLine* first, int storedCount) {
+  AutoNumbers numbers(first, false, 0);
+  bool ok = true;
+  int p = 0;
+  for (KbxRecordLine* line = first; line; line = line->next, ++p) {
+    RowBuffer row = writer.load(line->index, line->name);
+    if (p >= storedCount) row.isNew = true;
+    if (line->index != p) {
+      line->index = p;
+      row.changed = true;
+    }
+    if (!row.changed && !line->modified) continue;
+    writer.setRowText(row, line->name);
+    const bool all = row.changed;
+    for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next)
+      if (all || cell->modified) writer.writeCell(row, *cell, cell->columnName, numbers, false);
+    line->modified = 0;
+    ok = writer.store(row, p) && ok;
+  }
+  return ok;
+}
+
+bool writeColumnForm(RowWriter& writer, KbxRecordLine* first, int storedCount) {
+  AutoNumbers numbers(first, false, 0);
+  std::map<int, RowBuffer> rows;  // by position, stored once after every column
+  first->modified = 1;
+  for (KbxRecordLine* line = first; line; line = line->next) {
+    if (!line->modified) continue;
+    bool anyChanged = false;
+    int p = 0;
+    for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next, ++p) {
+      auto it = rows.find(p);
+      if (it == rows.end()) {
+        it = rows.emplace(p, writer.load(cell->index, cell->rowText)).first;
+        if (p >= storedCount) it->second.isNew = true;
+      }
+      RowBuffer& row = it->second;
+      if (cell->index != p) {
+        cell->index = p;
+        row.changed = true;
+      }
+      anyChanged = anyChanged || row.changed;
+      if (!anyChanged && !cell->modified) continue;
+      writer.writeCell(row, *cell, line->name, numbers, false);
+    }
+    line->modified = 0;
+  }
+  bool ok = true;
+  for (auto& [p, row] : rows) ok = writer.store(row, p) && ok;
+  return ok;
+}
+
+void appendLine(KbxRecordLine** first, KbxRecordLine** last, KbxRecordLine* line) {
+  if (*last)
+    (*last)->next = line;
+  else
+    *first = line;
+  *last = line;
+}
+
+bool isSelected(const char* column, const CStringList& selection) {
+  for (POSITION p = selection.GetHeadPosition(); p;) {
+    const CString& wanted = selection.GetNext(p);
+    if (sameName(column, wanted) || acutWcMatchEx(column, wanted, true) == RTNORM) return true;
+  }
+  return false;
+}
+
+KbxRecordCell* cellFromRow(const DsmColumnDef& column, const RowValues& values, int index) {
+  COleVariant value;
+  ResbufToVariant(value, values.find(column.columnName));
+  KbxRecordCell* cell = nullptr;
+  NewRecordCell(&cell, "", column.columnName, value, index, column.width, column.decimals, column.flags);
+  return cell;
+}
+
+// Opens the rows of a table for reading and hands each row (0, 1, ... up
+// to the first missing key) to the reader; the definition's columns are
+// read first and, merged with the lines made, written back when the merge
+// changed them. 1, 0 when the dictionary cannot be opened, -1 for a missing
+// argument or alias.
+template <typename Reader>
+int readRows(const char* dsm, const char* aliasName, const char* table, KbxRecordLine** first,
+             Reader&& reader) {
+  const DsmAlias* alias = FindAlias(dsm, aliasName);
+  if (!alias || !table || !*table) return -1;
+  DocumentLock lock;
+  DbmodKeeper dbmod;
+  ads_name dict;
+  if (!OpenRowDictionary(dict, aliasName, table, 1)) return 0;
+  ResBufPtr row(ReadRowItems(dict, "0"));
+  if (!row) return 1;
+  const std::string dictionary = ConfigValue("APPID_DICT_TABLES");
+  CString description;
+  DsmColumnDef* columns = ReadTableDefinition(&description, nullptr, dictionary.c_str(), *alias, table);
+  for (int key = 0; row; row.reset(ReadRowItems(dict, keyOf(++key).c_str())))
+    reader(key, RowValues(row.get()), columns);
+  DsmColumnDef* merged = nullptr;
+  if (MergeColumnDefs(&merged, &columns, *first, 0))
+    WriteTableDefinition(dictionary.c_str(), *alias, table, description, columns);
+  FreeColumnDefs(&merged);
+  FreeColumnDefs(&columns);
+  return 1;
+}
+
+}  // namespace
+
+std::string RowDictionaryName(const char* alias, const char* table) {
+  return ConfigValue("APPIDNAME") + "$" + (alias ? alias : "") + "$" + (table ? table : "");
+}
+
+int OpenRowDictionary(ads_name out, const char* alias, const char* table, int create) {
+  return OpenNamedDictionary(out, RowDictionaryName(alias, table).c_str(), create);
+}
+
+int CountTableRows(const char* alias, const char* table) {
+  ads_name dict;
+  if (!OpenRowDictionary(dict, alias, table, 0)) return 0;
+  return CountDictionaryEntries(dict);
+}
+
+int MoveRowDictionary(const char* oldAlias, const char* newAlias, const char* table) {
+  DocumentLock lock;
+  ads_name nod;
+  if (acdbNamedObjDict(nod) != RTNORM) return 0;
+  const std::string from = RowDictionaryName(oldAlias, table);
+  const std::string to = RowDictionaryName(newAlias, table);
+  if (!ResBufPtr(acdbDictSearch(nod, from.c_str(), 0))) return 0;
+  if (from == to) return 1;
+  // A name differing only in case is the same entry: rename through a free name.
+  if (ov::utf8EqualNoCase(from, to)) {
+    const std::string step = to + "$renamed";
+    return acdbDictRename(nod, from.c_str(), step.c_str()) == RTNORM &&
+           acdbDictRename(nod, step.c_str(), to.c_str()) == RTNORM;
+  }
+  RemoveDictionaryEntry(nod, to.c_str());  // rows left behind by no alias of that name
+  return acdbDictRename(nod, from.c_str(), to.c_str()) == RTNORM;
+}
+
+int RemoveRowDictionary(const char* alias, const char* table) {
+  DocumentLock lock;
+  ads_name nod;
+  if (acdbNamedObjDict(nod) != RTNORM) return 0;
+  return RemoveDictionaryEntry(nod, RowDictionaryName(alias, table).c_str()) == RTNORM;
+}
+
+resbuf* ReadRowItems(const ads_name dict, const char* key) {
+  ResBufPtr entry(acdbDictSearch(dict, key, 0));
+  if (!entry) return nullptr;
+  for (const resbuf* rb = entry.get(); rb; rb = rb->rbnext)
+    if (rb->restype == kRowTextCode) return ov::rbDuplicate(rb);
+  return acutBuildList(kRowTextCode, "", 0);  // a row without its text item
+}
+
+int StoreRowItems(const ads_name dict, const char* key, const resbuf* items) {
+  DocumentLock lock;
+  ads_name record;
+  if (MakeXrecord(items, record) != RTNORM) return RTERROR;
+  if (ReplaceDictionaryEntry(dict, key, record) != RTNORM) {
+    acdbEntDel(record);
+    return RTERROR;
+  }
+  return RTNORM;
+}
+
+resbuf* CreateRowXrecord(const ads_name dict, const char* key, const char* rowText) {
+  ResBufPtr items(acutBuildList(kRowTextCode, rowText ? rowText : "", 0));
+  if (StoreRowItems(dict, key, items.get()) != RTNORM) return nullptr;
+  return acdbDictSearch(dict, key, 0);
+}
+
+int SetColumnValue(resbuf** chain, const char* column, resbuf* item) {
+  if (!chain || !*chain || !item) return 0;
+  resbuf* last = *chain;
+  for (resbuf* rb = *chain; rb; rb = rb->rbnext) {
+    last = rb;
+    if (rb->restype != kColumnCode || !rb->rbnext || !sameName(rb->resval.rstring, column)) continue;
+    resbuf* old = rb->rbnext;
+    item->rbnext = old->rbnext;
+    old->rbnext = nullptr;
+    acutRelRb(old);
+    rb->rbnext = item;
+    return 1;
+  }
+  last->rbnext = acutBuildList(kColumnCode, column ? column : "", 0);
+  last->rbnext->rbnext = item;
+  return 1;
+}
+
+int WriteRowsData(KbxRecordLine* first, const DsmAlias* alias, const char* table) {
+  if (!alias || !table || !*table) return 0;
+  DocumentLock lock;
+  RowWriter writer(first, *alias, table);
+  if (!writer.open()) return 0;
+  const int stored = writer.entryCount();
+  const int rows = CountRows(first);
+  bool ok = true;
+  if (first)
+    ok = first->orientation == KBX_ROW_FORM ? writeRowForm(writer, first, stored)
+                                            : writeColumnForm(writer, first, stored);
+  // Surplus rows go once every kept row has been read and written.
+  for (int key = rows; key < stored; ++key) writer.removeFrom(key);
+  writer.removeFrom(std::max(rows, stored));
+  return ok ? 1 : 0;
+}
+
+int WriteRowsRecords(KbxRecordLine* first, const DsmAlias* alias, const char* table) {
+  if (!alias || !table || !*table) return 0;
+  DocumentLock lock;
+  RowWriter writer(first, *alias, table);
+  if (!writer.open()) return 0;
+  int largest = -1;
+  for (const KbxRecordLine* line = first; line; line = line->next) largest = std::max(largest, line->index);
+  bool ok = true;
+  if (largest >= 0 && !writer.exists(largest)) {
+    for (int key = 0; key <= largest; ++key) {
+      if (writer.exists(key)) continue;
+      RowBuffer gap = writer.load(key, "");
+      ok = writer.store(gap, key) && ok;
+    }
+  }
+  if (!first || first->orientation != KBX_ROW_FORM) return ok ? 1 : 0;
+  AutoNumbers numbers(first, true, largest);
+  for (KbxRecordLine* line = first; line; line = line->next) {
+    RowBuffer row = writer.load(line->index, line->name);
+    if (!row.changed && !line->modified) continue;
+    writer.setRowText(row, line->name);
+    const bool all = row.changed;
+    for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next)
+      if (all || cell->modified) writer.writeCell(row, *cell, cell->columnName, numbers, true);
+    line->modified = 0;
+    ok = writer.store(row, line->index) && ok;
+  }
+  return ok ? 1 : 0;
+}
+
+int LoadRowsData(KbxRecordLine** first, KbxRecordLine** last, int* rowCount, const char* dsm,
+                 const char* alias, const char* table, const CStringList& selection) {
+  if (!first || !last || !rowCount) return 0;
+  *first = *last = nullptr;
+  *rowCount = 0;
+  std::vector<const DsmColumnDef*> selected;
+  int answer =
+      readRows(dsm, alias, table, first, [&](int key, const RowValues& values, DsmColumnDef* columns) {
+        if (key == 0)
+          for (const DsmColumnDef* c = columns; c; c = c->next)
+            if (isSelected(c->columnName, selection)) selected.push_back(c);
+        KbxRecordLine* line = nullptr;
+        NewRecordLine(&line, key, KBX_ROW_FORM, "");
+        for (std::size_t i = 0; i < selected.size(); ++i)
+          AppendRecordCell(line, cellFromRow(*selected[i], values, static_cast<int>(i)));
+        appendLine(first, last, line);
+        ++*rowCount;
+      });
+  return answer > 0 ? 1 : 0;
+}
+
+int LoadColumnsData(KbxRecordLine** first, int* rowCount, const char* dsm, const char* alias,
+                    const char* table, const CStringList& selection) {
+  if (!first || !rowCount) return 0;
+  *first = nullptr;
+  *rowCount = 0;
+  std::vector<std::pair<const DsmColumnDef*, KbxRecordLine*>> selected;
+  int answer =
+      readRows(dsm, alias, table, first, [&](int key, const RowValues& values, DsmColumnDef* columns) {
+        if (key == 0) {
+          KbxRecordLine* last = nullptr;
+          for (const DsmColumnDef* c = columns; c; c = c->next) {
+            if (!isSelected(c->columnName, selection)) continue;
+            KbxRecordLine* line = nullptr;
+            NewRecordLine(&line, static_cast<int>(selected.size()), KBX_COLUMN_FORM, c->columnName);
+            appendLine(first, &last, line);
+            selected.emplace_back(c, line);
+          }
+        }
+        for (auto& [column, line] : selected) AppendRecordCell(line, cellFromRow(*column, values, key));
+        ++*rowCount;
+      });
+  return answer > 0 ? 1 : 0;
+}
+
+int LoadRowsRecords(KbxRecordLine** first, KbxRecordLine** last, int* count, const char* dsm,
+                    const char* alias, const char* table, const char* filterColumn, const char* filterText,
+                    int flags) {
+  if (!first || !last || !count) return -1;
+  *count = LastRecordLine(last, *first);
+  if (!filterColumn || !*filterColumn || !filterText || !*filterText) return -1;
+  COleVariant filter;
+  bool filterParsed = false;
+  return readRows(dsm, alias, table, first, [&](int key, const RowValues& values, DsmColumnDef* columns) {
+    if (!filterParsed) {
+      const DsmColumnDef* def = FindColumnDef(columns, filterColumn);
+      ParseValue(filter, filterText, def ? def->fieldType : KBX_FIELDTYPE_TEXT);
+      filterParsed = true;
+    }
+    COleVariant stored;
+    ResbufToVariant(stored, values.find(filterColumn));
+    if (!CompareValues(filter, stored, flags)) return;
+    KbxRecordLine* line = nullptr;
+    NewRecordLine(&line, key, KBX_ROW_FORM, "");
+    int index = 0;
+    for (const DsmColumnDef* c = columns; c; c = c->next)
+      AppendRecordCell(line, cellFromRow(*c, values, index++));
+    appendLine(first, last, line);
+    ++*count;
+  });
+}
