@@ -11,7 +11,9 @@
 #include "platform/cad/db/ObjectId.h"
 #include "platform/cad/db/Polyline.h"
 #include "platform/cad/ge/Point3d.h"
+#include "platform/cad/ge/Vector3d.h"
 #include "traffic/CrossSectionCatalog.h"
+#include "traffic/VisiCar.h"
 
 namespace trf {
 
@@ -22,18 +24,30 @@ struct DialogPosition {
 
 // Sight triangles: the values a new drawing starts with.
 struct ViewAreaState {
+  static constexpr int kLayerCount = 5;
+  // The descriptors in their fixed order.
+  enum Layer { HatchApproach, HatchArrive, SolidApproach, SolidArrive, Car };
+
   DialogPosition dialog{300, 100};
+  cVisiCar leftCar;
+  cVisiCar sideCar;
+  cVisiCar rightCar;
   bool group = true;
   int classification = 0;
   int speed = 0;
-  double legLength = 30.0;
+  int legLength = 30;  // whole metres
+  bool details = true;
   bool hatch = true;
   bool solid = true;
   bool cars = true;
   bool hatchesToBack = true;
+  bool edgeDefined = false;
   double hatchScale = 1.0;
-  AcGePoint3d point1;
-  AcGePoint3d point2;
+  AcGePoint3d edgeStart;
+  AcGePoint3d edgeEnd;
+  AcDbObjectId edgeLine;  // the temporary red line along the road edge
+  std::array<cLayerDesc, kLayerCount> layers;
+  std::array<std::string, kLayerCount> layerTexts;
 };
 
 // One parameter set of a bus bay: lengths a, l, b, depth t, radii R1 to R4.
@@ -49,8 +63,17 @@ struct BusBayParameters {
 };
 
 struct BusBayState {
+  DialogPosition dialog{100, 50};
+  int type = 0;       // the parameter set 0 to 9
+  int layerMode = 0;  // 0: the reference line's layer, 1: the current layer
+  bool dim = false;
+  double dimTextHeight = 0.9;
+  cLayerDesc dimLayer;  // "BB_Dim"
+  std::string chosenDimLayerName;
   std::array<BusBayParameters, 10> sets;
-  BusBayParameters working;
+  BusBayParameters working;  // the fields' values when Apply or Preview was pressed
+  AcGePoint3d start;
+  AcGeVector3d direction;
 };
 
 // One road edge of the compound curve: its entity, the segment the pick
@@ -109,6 +132,32 @@ struct CircleConState {
   double entryRadius = 1.0;
   double exitRadius = 1.0;
   bool tieArc = true;
+};
+
+// Stationing.
+struct DeployState {
+  DialogPosition dialog{30, 10};
+  int decimals = 0;  // 0 to 5
+  int format = 0;    // label format 0 to 3
+  int mode = 0;      // 0 interval, 1 point on the axis, 2 typed station
+  std::string prefix;
+  std::string suffix;
+  bool prefixOn = false;
+  bool suffixOn = false;
+  bool labelLeft = true;
+  bool endPoint = true;
+  double axisLength = 0.0;
+  double startStation = 0.0;
+  double interval = 10.0;
+  double typedStation = 0.0;
+  double labelHeight = 0.0;
+  double leftLength = 0.0;
+  double rightLength = 0.0;
+  std::vector<AcDbObjectId> previewIds;  // the direction arrow's lines
+  cLayerDesc lineLayer;                  // "DP_Line"
+  cLayerDesc labelLayer;                 // "DP_Caption"
+  std::string lineLayerChoice;
+  std::string labelLayerChoice;
 };
 
 // Standard cross-sections.

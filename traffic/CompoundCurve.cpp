@@ -25,6 +25,7 @@
 #include "traffic/CornerCandidates.h"
 #include "traffic/DrawingToolkit.h"
 #include "traffic/GeometryToolkit.h"
+#include "traffic/TextHeight.h"
 #include "traffic/ThreeCentreCurve.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficTexts.h"
@@ -168,34 +169,8 @@ void pickElCurveTextHeight(double& height, std::uint32_t colour) {
     msgBoxError(tx(key::MsgTextHeightNotLoadable));
     return;
   }
-  ov::fw::LispCall call("Ovax_TextHeightIF");
-  call.real(height)
-      .text(trafficContext().Settings(Command::ElCurve).path)
-      .text("HeightSetting")
-      .longValue(static_cast<std::int32_t>(colour))
-      .text(kModuleKey);
-  if (call.invoke() != RTNORM) {
+  if (askTextHeight(height, Command::ElCurve, colour) == TextHeightAnswer::NotCalled)
     msgBoxError(tx(key::MsgTextHeightNotLoadable));
-    return;
-  }
-  // The answer's first element holds 5100 and the second the height,
-  // whatever number types the module answers with.
-  const auto number = [](const resbuf* rb, double& out) {
-    if (!rb) return false;
-    if (rb->restype == RTREAL)
-      out = rb->resval.rreal;
-    else if (rb->restype == RTSHORT)
-      out = rb->resval.rint;
-    else if (rb->restype == RTLONG)
-      out = rb->resval.rlong;
-    else
-      return false;
-    return true;
-  };
-  const resbuf* first = call.answer();
-  double status = 0.0, value = 0.0;
-  if (number(first, status) && status == 5100 && first->rbnext && number(first->rbnext, value))
-    height = value;
 }
 
 bool constructCompoundCurve(cTrafficDocCntx& context) {

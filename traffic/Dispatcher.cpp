@@ -4,27 +4,30 @@
 
 #include "framework/SysVarSave.h"
 #include "platform/cad/app/Lisp.h"
-#include "platform/cad/ed/Output.h"
+#include "traffic/BusBay.h"
 #include "traffic/CircleConnection.h"
 #include "traffic/CompoundCurve.h"
 #include "traffic/CrossSection.h"
+#include "traffic/Deployment.h"
 #include "traffic/EaeSymbols.h"
 #include "traffic/RoundAbout.h"
 #include "traffic/TrafficDocContext.h"
+#include "traffic/ViewArea.h"
 
 namespace trf {
 
 namespace {
 
-// A command whose construction this module does not have yet says so.
-void notAvailable(cTrafficDocCntx&) {
-  acutPrintf("\nDieser Befehl ist in dieser Version des Verkehrsmoduls noch nicht verfügbar.\n");
-}
-
-const CommandSteps kNotAvailable{nullptr, nullptr, notAvailable, nullptr};
+// The turning symbols run outside the four steps (the dispatcher calls them
+// directly); any other code has none.
+const CommandSteps kNone{};
 const CommandSteps kElCurve{readElCurveSettings, initElCurveLayers, runElCurveDialog, writeElCurveSettings};
 const CommandSteps kRoundAbout{readRoundAboutSettings, initRoundAboutLayers, runRoundAboutDialog,
                                writeRoundAboutSettings};
+const CommandSteps kViewArea{readViewAreaSettings, initViewAreaLayers, runViewAreaDialog,
+                             writeViewAreaSettings};
+const CommandSteps kBusBay{readBusBaySettings, initBusBayLayers, runBusBayDialog, writeBusBaySettings};
+const CommandSteps kDeployment{readDeploySettings, initDeployLayers, runDeployDialog, writeDeploySettings};
 const CommandSteps kCircleCon{readCircleConSettings, nullptr, runCircleConDialog, writeCircleConSettings};
 const CommandSteps kCrossSection{readCrossSectionSettings, initCrossSectionLayers, runCrossSectionDialog,
                                  writeCrossSectionSettings};
@@ -44,12 +47,18 @@ const CommandSteps& commandSteps(int code) {
       return kElCurve;
     case Command::RoundAbout:
       return kRoundAbout;
+    case Command::ViewArea:
+      return kViewArea;
+    case Command::BusBay:
+      return kBusBay;
+    case Command::Deployment:
+      return kDeployment;
     case Command::CirCon:
       return kCircleCon;
     case Command::CrossSection:
       return kCrossSection;
     default:
-      return kNotAvailable;
+      return kNone;
   }
 }
 

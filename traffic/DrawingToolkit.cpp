@@ -9,6 +9,7 @@
 #include "platform/cad/ads/CoordinateSystems.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/db/Arc.h"
+#include "platform/cad/db/BlockReference.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
@@ -402,13 +403,17 @@ void addToGroup(AcDbObjectId& groupId, AcDbObjectId current, const std::vector<A
   group->close();
 }
 
-AcDbObjectId addSolidHatch(const std::vector<std::vector<AcDbObjectId>>& loops) {
+AcDbObjectId addHatch(const std::vector<std::vector<AcDbObjectId>>& loops, const char* pattern, double angle,
+                      double spacing, bool associative) {
   auto* hatch = new AcDbHatch;
   hatch->setNormal(AcGeVector3d(0, 0, 1));
   hatch->setElevation(0.0);
-  hatch->setPattern(AcDbHatch::kPreDefined, "SOLID");
+  const bool solid = std::string(pattern) == "SOLID";
+  if (!solid) hatch->setPatternAngle(angle);
+  if (!solid && spacing > 0.0) hatch->setPatternSpace(spacing);
+  hatch->setPattern(AcDbHatch::kPreDefined, pattern);
   hatch->setHatchStyle(AcDbHatch::kNormal);
-  hatch->setAssociative(false);
+  hatch->setAssociative(associative);
   for (const std::vector<AcDbObjectId>& loop : loops)
     if (!loop.empty()) hatch->appendLoop(AcDbHatch::kExternal, AcDbObjectIdArray(loop.begin(), loop.end()));
   hatch->evaluateHatch();
@@ -419,6 +424,40 @@ AcDbObjectId addSolidHatch(const std::vector<std::vector<AcDbObjectId>>& loops) 
   else
     hatch->close();
   return id;
+}
+
+AcDbObjectId addSolidHatch(const std::vector<std::vector<AcDbObjectId>>& loops) {
+  return addHatch(loops, "SOLID", 0.0, 0.0, false);
+}
+
+void insertBlockRef(AcDbObjectId& id, const AcGePoint3d& point, AcDbObjectId block, int colour,
+                    double rotation) {
+  id = AcDbObjectId();
+  if (!block.isValid()) return;
+  auto* ref = new AcDbBlockReference(point, block);
+  ref->setColorIndex(colour, true);
+  ref->setRotation(rotation);
+  appendToModelSpace(id, ref);
+  if (id.isNull())
+    delete ref;
+  else
+    ref->close();
+}
+
+void moveToEnd(const std::vector<AcDbObjectId>& ids, bool top) {
+  if (ids.empty()) return;
+  AcDbBlockTableRecord* space = openModelSpace();
+  if (!space) return;
+  AcDbSortentsTable* order = nullptr;
+  if (space->getSortentsTable(order, AcDb::kForWrite, true) == Acad::eOk) {
+    const AcDbObjectIdArray moved(ids.begin(), ids.end());
+    if (top)
+      order->moveToTop(moved);
+    else
+      order->moveToBottom(moved);
+    order->close();
+  }
+  space->close();
 }
 
 void moveInDrawOrder(const std::vector<AcDbObjectId>& ids, AcDbObjectId target, bool above) {
@@ -448,6 +487,13 @@ void purgeLayers(const std::vector<AcDbObjectId>& layerIds) {
     layer->erase();
     layer->close();
   }
+}
+
+AcDbObjectId lastEntity() {
+  ads_name name;
+  AcDbObjectId id;
+  if (acdbEntLast(name) == RTNORM) acdbGetObjectId(id, name);
+  return id;
 }
 
 AcDbObjectId currentLayerId() {

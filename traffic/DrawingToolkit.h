@@ -60,6 +60,19 @@ std::string makeGroupName(const std::string& prefix);
 void createGroup(AcDbObjectId& groupId, const std::vector<AcDbObjectId>& ids, const std::string& prefix);
 void addToGroup(AcDbObjectId& groupId, AcDbObjectId current, const std::vector<AcDbObjectId>& ids,
                 const std::string& prefix);
+// A hatch of a predefined pattern in model space, normal (0, 0, 1),
+// elevation 0, style normal; each list of boundary objects is one external
+// loop. The angle is set for patterns other than SOLID, the spacing only
+// when above 0. The null id when it cannot be appended.
+AcDbObjectId addHatch(const std::vector<std::vector<AcDbObjectId>>& loops, const char* pattern, double angle,
+                      double spacing, bool associative);
+// A reference of the block at the point with its colour (with its
+// sub-entities) and rotation; null when the block id is not valid or model
+// space cannot be opened.
+void insertBlockRef(AcDbObjectId& id, const AcGePoint3d& point, AcDbObjectId block, int colour,
+                    double rotation);
+// Moves the objects to the bottom (top false) or the top of model space's draw order.
+void moveToEnd(const std::vector<AcDbObjectId>& ids, bool top);
 // A solid, not associative hatch in model space, normal (0, 0, 1),
 // elevation 0; each list of boundary objects is one external loop, the
 // outer first. The null id when model space cannot be opened.
@@ -68,6 +81,8 @@ AcDbObjectId addSolidHatch(const std::vector<std::vector<AcDbObjectId>>& loops);
 void moveInDrawOrder(const std::vector<AcDbObjectId>& ids, AcDbObjectId target, bool above);
 // Erases those of the layers that nothing in the drawing references.
 void purgeLayers(const std::vector<AcDbObjectId>& layerIds);
+// The drawing's last entity (null when it has none).
+AcDbObjectId lastEntity();
 // The working drawing's current layer.
 AcDbObjectId currentLayerId();
 void setCurrentLayer(AcDbObjectId layer);

@@ -8,5 +8,8 @@ namespace trf {
 // stays as typed; more decimals are cut: floor(v * 10^decimals) /
 // 10^decimals. False when no number can be read.
 bool readDecimals(const char* text, int decimals, double& value);
+// A number from the start of the text as typed (leading blanks skipped,
+// anything after the number ignored); false when none can be read.
+bool readNumber(const char* text, double& value);
 
 }  // namespace trf

@@ -40,13 +40,6 @@ AcDbObjectId addCircle(double radius, double x, double y) {
   return id;
 }
 
-AcDbObjectId lastEntity() {
-  ads_name name;
-  AcDbObjectId id;
-  if (acdbEntLast(name) == RTNORM) acdbGetObjectId(id, name);
-  return id;
-}
-
 }  // namespace
 
 void readRoundAboutSettings(cTrafficDocCntx& context) {

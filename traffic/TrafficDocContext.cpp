@@ -1,6 +1,7 @@
 #include "traffic/TrafficDocContext.h"
 
 #include "framework/PathHelpers.h"
+#include "traffic/BusBay.h"
 
 namespace trf {
 
@@ -13,6 +14,7 @@ constexpr const char* kDrawingPrefix = "Ovax_";
 
 cTrafficDocCntx::cTrafficDocCntx() {
   sharedIds.reserve(8);
+  initBusBayDefaults(busBay);
   crossSection.catalog.Fill();
 }
 

@@ -32,6 +32,7 @@ class cTrafficDocCntx : public cDocCntx {
   ElCurveState elCurve;
   RoundAboutState roundAbout;
   CircleConState circleCon;
+  DeployState deploy;
   CrossSectionState crossSection;
 };
 

@@ -10,6 +10,9 @@ class cModuleRes;
 
 namespace trf {
 
+// The module's strip of ten 16-pixel button pictures on magenta.
+inline constexpr UINT kButtonStrip = 7004;
+
 // Window styles of the controls the dialog templates add.
 inline constexpr DWORD kShown = WS_VISIBLE | WS_CHILD;
 inline constexpr DWORD kPush = kShown | BS_PUSHBUTTON | WS_TABSTOP;

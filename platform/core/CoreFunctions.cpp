@@ -557,7 +557,8 @@ int fnTextHeightIF() {
     return kWrongCall;
   }
   const auto chosen = askHeight(height, key);
-  if (!chosen) return Answer().shortValue(RTCAN).send();
+  // Its callers tell a cancel from a failure by the answer -1.
+  if (!chosen) return Answer().shortValue(-1).send();
   return Answer().shortValue(RTNORM).real(*chosen).send();
 }
 

@@ -13,6 +13,22 @@ using LPMSG = MSG*;
 // ---- more window messages ------------------------------------------------------
 constexpr UINT WM_SETREDRAW = 0x000B;
 constexpr UINT WM_ERASEBKGND = 0x0014;
+// The colour questions a control asks its parent before it paints (wParam
+// the control's device context, lParam its window); nCtlColor of OnCtlColor.
+constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
+constexpr UINT WM_CTLCOLOREDIT = 0x0133;
+constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
+constexpr UINT WM_CTLCOLORBTN = 0x0135;
+constexpr UINT WM_CTLCOLORDLG = 0x0136;
+constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
+constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
+constexpr UINT CTLCOLOR_MSGBOX = 0;
+constexpr UINT CTLCOLOR_EDIT = 1;
+constexpr UINT CTLCOLOR_LISTBOX = 2;
+constexpr UINT CTLCOLOR_BTN = 3;
+constexpr UINT CTLCOLOR_DLG = 4;
+constexpr UINT CTLCOLOR_SCROLLBAR = 5;
+constexpr UINT CTLCOLOR_STATIC = 6;
 constexpr UINT WM_NEXTDLGCTL = 0x0028;
 constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_CONTEXTMENU = 0x007B;
@@ -185,6 +201,7 @@ constexpr DWORD SS_RIGHT = 0x0002;
 constexpr DWORD SS_ICON = 0x0003;
 constexpr DWORD SS_BLACKRECT = 0x0004;
 constexpr DWORD SS_BLACKFRAME = 0x0007;
+constexpr DWORD SS_GRAYFRAME = 0x0008;
 constexpr DWORD SS_OWNERDRAW = 0x000D;
 constexpr DWORD SS_BITMAP = 0x000E;
 constexpr DWORD SS_ETCHEDHORZ = 0x0010;

@@ -1,5 +1,7 @@
 #include "platform/mfc/Window.h"
 
+#include "platform/mfc/DeviceContext.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <unordered_map>
@@ -207,6 +209,23 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
       OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
       *result = TRUE;
       return TRUE;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+      CWnd* control = FromHandle(reinterpret_cast<HWND>(lParam));
+      HBRUSH brush =
+          OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), control, message - WM_CTLCOLORMSGBOX);
+      if (!brush) return FALSE;
+      *result = reinterpret_cast<LRESULT>(brush);
+      return TRUE;
+    }
+    case WM_ERASEBKGND:
+      *result = OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+      return TRUE;
     case WM_HSCROLL:
     case WM_VSCROLL:
       return reflect(reinterpret_cast<HWND>(lParam)) ? TRUE : FALSE;
@@ -237,6 +256,10 @@ void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT drawItem) {
                            reinterpret_cast<LPARAM>(drawItem), &result);
   }
 }
+
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return nullptr; }
+
+BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 

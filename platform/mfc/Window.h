@@ -1,7 +1,8 @@
 // CWnd: the class library's window object. It wraps a window handle of
 // platform/win and receives the window's messages in place of message maps:
 // WindowProc dispatches WM_COMMAND to OnCommand (id in LOWORD, code in
-// HIWORD of wParam), WM_NOTIFY to OnNotify and WM_DRAWITEM to OnDrawItem,
+// HIWORD of wParam), WM_NOTIFY to OnNotify, WM_DRAWITEM to OnDrawItem,
+// WM_CTLCOLOR* to OnCtlColor and WM_ERASEBKGND to OnEraseBkgnd,
 // after offering the notification to the sending control's own object
 // (OnChildNotify: "reflection"; it returns TRUE to keep the notification
 // from the parent). Everything else goes to DefWindowProc, which is the
@@ -115,6 +116,13 @@ class CWnd : public CObject, public WindowReceiver {
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // WM_DRAWITEM; the default lets the control's object draw itself.
   virtual void OnDrawItem(int controlId, LPDRAWITEMSTRUCT drawItem);
+  // WM_CTLCOLOR*: the brush that paints the control's background (and the
+  // colours set on its device context); nullptr (the default) leaves the
+  // default colours.
+  virtual HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor);
+  // WM_ERASEBKGND: TRUE when the background was erased; the default erases
+  // as the window's procedure does.
+  virtual BOOL OnEraseBkgnd(CDC* dc);
   // A key or mouse message about to be dispatched to this window or one of
   // its children (see UserInput.h); TRUE when handled here.
   virtual BOOL PreTranslateMessage(MSG* msg);

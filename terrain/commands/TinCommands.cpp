@@ -19,20 +19,23 @@ namespace {
 
 constexpr int kTinPreviewColour = 9;
 
-// Erases the faces of the surface's TIN in the drawing, all or none; the
-// records stay. False, with a message and the faces in place, when the host
-// refuses one.
+// Erases the faces of the surface's TIN in the drawing, and the damaged
+// faces it was read without, all or none; the records stay. False, with a
+// message and the faces in place, when the host refuses one.
 bool erase_faces(DtmSurface& surface) {
-  if (!surface.triangles) return true;
-  std::vector<DtmEntityName> faces;
-  for (const DtmTriangle& t : surface.triangles->triangles())
-    if (!t.face_entity.none()) faces.push_back(t.face_entity);
+  if (!surface.triangles && surface.faces_left_out.empty()) return true;
+  std::vector<DtmEntityName> faces = surface.faces_left_out;
+  if (surface.triangles)
+    for (const DtmTriangle& t : surface.triangles->triangles())
+      if (!t.face_entity.none()) faces.push_back(t.face_entity);
   LayerEditScope edit(surface.layer);
   if (!erase_entities(faces)) {
     ads_printf("\nDie Dreiecke der Fläche %s können nicht gelöscht werden.", surface.name.c_str());
     return false;
   }
-  for (DtmTriangle& t : surface.triangles->triangles()) t.face_entity = DtmEntityName{};
+  if (surface.triangles)
+    for (DtmTriangle& t : surface.triangles->triangles()) t.face_entity = DtmEntityName{};
+  surface.faces_left_out.clear();
   lock_layer(surface.layer.c_str());
   return true;
 }

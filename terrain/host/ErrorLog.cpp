@@ -6,6 +6,7 @@
 #include "platform/base/Printf.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/ListBox.h"
+#include "platform/win/CodePage.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 
@@ -29,11 +30,16 @@ std::string log_path() {
   std::string prefix;
   std::string name;
   if (!read_text_variable("DWGPREFIX", prefix) || !read_text_variable("DWGNAME", name)) return {};
-  if (name.size() >= 3)
-    name.replace(name.size() - 3, 3, "LOG");
+  std::string log = name;
+  if (log.size() >= 3)
+    log.replace(log.size() - 3, 3, "LOG");
   else
-    name += ".LOG";
-  return prefix + name;
+    log += ".LOG";
+  // A drawing whose name ends in LOG would be its own log (names compare
+  // without case, as the file system of the host does): its log then takes
+  // a further extension, so writing the log never touches the drawing.
+  if (cp1252Upper(log) == cp1252Upper(name)) log = name + ".LOG";
+  return prefix + log;
 }
 
 bool open_log(const char* mode) {

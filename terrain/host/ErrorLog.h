@@ -1,6 +1,7 @@
 // The per-drawing error log: <drawing folder and name> with the last three
-// characters of the name replaced by "LOG" (Plan.dwg logs into Plan.LOG),
-// one log open at a time, and its viewer dialog.
+// characters of the name replaced by "LOG" (Plan.dwg logs into Plan.LOG;
+// a drawing named like its own log, Plan.log, into Plan.log.LOG), one log
+// open at a time, and its viewer dialog.
 #pragma once
 
 #include <string>

@@ -1,8 +1,10 @@
 #include "terrain/store/SurfaceStorage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "platform/cad/ads/EntityList.h"
@@ -19,6 +21,7 @@
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/tin/BoundaryRing.h"
 #include "terrain/tin/PointLibrary.h"
+#include "terrain/tin/Predicates.h"
 #include "terrain/tin/TinLog.h"
 
 namespace ov::terrain {
@@ -632,10 +635,68 @@ bool read_lines(DtmSurface& surface) {
   return true;
 }
 
+namespace {
+
+// Reads one face's DTM0001 data into the triangle: element id, edge codes,
+// the neighbours' ids and the corners. False when the face cannot be part
+// of the TIN: its data is cut short, a corner names a point the surface
+// lacks, two corners are one point, or the corners run clockwise.
+bool read_face(const DtmEntityName& face, std::span<DtmPoint* const> by_id, DtmTriangle& t,
+               std::array<std::uint32_t, 3>& neighbour_ids) {
+  t = DtmTriangle{};
+  t.face_entity = face;
+  ads_name ent;
+  to_name(face, ent);
+  ResBufPtr list = entget_dtm(ent);
+  const resbuf* item = first_item_of(dtm_items(list.get()), 1071);
+  if (!item) return false;
+  t.element_id = long_value(item);
+  if (!(item = next_item(item))) return false;
+  unpack_edge_codes(t, static_cast<std::uint16_t>(item->resval.rint));
+  for (std::uint32_t& id : neighbour_ids) {
+    if (!(item = next_item(item))) return false;
+    id = long_value(item);
+  }
+  bool complete = true;
+  for (int k = 0; k < 3; ++k) {
+    if (!(item = next_item(item))) return false;
+    const std::uint32_t id = long_value(item);
+    DtmPoint* point = find_point_by_id(by_id, id);
+    if (!point) {
+      ads_printf("\nBezugspunkt %u konnte nicht gefunden werden!", id);
+      complete = false;
+      continue;
+    }
+    t.corners[static_cast<std::size_t>(k)] = point;
+    const resbuf* corner = rb_find(10 + k, list.get());
+    if (corner && (std::memcmp(&corner->resval.rpoint[0], &point->x, sizeof(double)) != 0 ||
+                   std::memcmp(&corner->resval.rpoint[1], &point->y, sizeof(double)) != 0 ||
+                   std::memcmp(&corner->resval.rpoint[2], &point->z, sizeof(double)) != 0))
+      ads_printf("\nKoordinate des Bezugspunkts %u nicht identisch!", id);
+  }
+  if (!complete) return false;
+  const auto& [a, b, c] = t.corners;
+  return a != b && b != c && c != a && turn_sine(*a, *b, *c) >= 0.0;
+}
+
+// True when the neighbour holds edge k of the triangle, run the other way.
+bool shares_edge(const DtmTriangle& t, int k, const DtmTriangle& neighbour) {
+  const DtmPoint* from = t.corners[static_cast<std::size_t>(k)];
+  const DtmPoint* to = t.corners[static_cast<std::size_t>(edge_end(k))];
+  for (int j = 0; j < 3; ++j)
+    if (neighbour.corners[static_cast<std::size_t>(j)] == to &&
+        neighbour.corners[static_cast<std::size_t>(edge_end(j))] == from)
+      return true;
+  return false;
+}
+
+}  // namespace
+
 bool read_triangles(DtmSurface& surface) {
   if (!surface.points) read_points(surface);
   surface.triangles.reset();
   surface.hull.reset();
+  surface.faces_left_out.clear();
   if (!surface.points) return false;
   print_padded("\nLese Flächen ein.", 37);
   const std::vector<DtmEntityName> faces = select_surface_entities("3DFACE", surface.layer);
@@ -643,58 +704,52 @@ bool read_triangles(DtmSurface& surface) {
   const std::vector<DtmPoint*> by_id = points_by_id(*surface.points);
   auto triangles = std::make_unique<DtmTriangleArray>(faces.size());
   std::vector<std::array<std::uint32_t, 3>> neighbour_ids(faces.size());
-  for (std::size_t i = 0; i < faces.size(); ++i) {
-    DtmTriangle& t = *triangles->slot(i + 1);
-    t.face_entity = faces[i];
-    ads_name ent;
-    to_name(faces[i], ent);
-    ResBufPtr list = entget_dtm(ent);
-    const resbuf* item = first_item_of(dtm_items(list.get()), 1071);
-    if (!item) continue;
-    t.element_id = long_value(item);
-    if ((item = next_item(item))) unpack_edge_codes(t, static_cast<std::uint16_t>(item->resval.rint));
-    for (int k = 0; k < 3 && item; ++k)
-      if ((item = next_item(item))) neighbour_ids[i][k] = long_value(item);
-    for (int k = 0; k < 3 && item; ++k) {
-      if (!(item = next_item(item))) break;
-      const std::uint32_t id = long_value(item);
-      DtmPoint* point = find_point_by_id(by_id, id);
-      if (!point) {
-        ads_printf("\nBezugspunkt %u konnte nicht gefunden werden!", id);
-        continue;
-      }
-      t.corners[static_cast<std::size_t>(k)] = point;
-      const resbuf* corner = rb_find(10 + k, list.get());
-      if (corner && (std::memcmp(&corner->resval.rpoint[0], &point->x, sizeof(double)) != 0 ||
-                     std::memcmp(&corner->resval.rpoint[1], &point->y, sizeof(double)) != 0 ||
-                     std::memcmp(&corner->resval.rpoint[2], &point->z, sizeof(double)) != 0))
-        ads_printf("\nKoordinate des Bezugspunkts %u nicht identisch!", id);
-    }
+  // A face that cannot be read whole is left out, so no walk over the TIN
+  // ever meets a triangle without its corners.
+  std::size_t count = 0;
+  for (const DtmEntityName& face : faces) {
+    if (read_face(face, by_id, *triangles->slot(count + 1), neighbour_ids[count]))
+      ++count;
+    else
+      surface.faces_left_out.push_back(face);
   }
-  // Neighbours by binary search over the triangles ordered by id.
-  std::vector<std::size_t> order(faces.size());
+  const std::size_t left_out = surface.faces_left_out.size();
+  triangles->set_count(count);
+  // Neighbours by binary search over the triangles ordered by id; a link
+  // to a triangle that is not there or does not hold the edge is dropped.
+  std::vector<std::size_t> order(count);
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return triangles->slot(a + 1)->element_id < triangles->slot(b + 1)->element_id;
   });
-  for (std::size_t i = 0; i < faces.size(); ++i) {
+  std::size_t unlinked = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    DtmTriangle& t = *triangles->slot(i + 1);
     for (int k = 0; k < 3; ++k) {
-      const std::uint32_t id = neighbour_ids[i][k];
+      const std::uint32_t id = neighbour_ids[i][static_cast<std::size_t>(k)];
       if (id == 0) continue;
       auto it = std::lower_bound(order.begin(), order.end(), id, [&](std::size_t slot, std::uint32_t v) {
         return triangles->slot(slot + 1)->element_id < v;
       });
-      if (it == order.end() || triangles->slot(*it + 1)->element_id != id) {
+      DtmTriangle* neighbour = it == order.end() ? nullptr : triangles->slot(*it + 1);
+      if (!neighbour || neighbour->element_id != id || neighbour == &t || !shares_edge(t, k, *neighbour)) {
         ads_printf("\nDreick nicht zuzuordnen!");
+        ++unlinked;
         continue;
       }
-      triangles->slot(i + 1)->neighbours[static_cast<std::size_t>(k)] = triangles->slot(*it + 1);
+      t.neighbours[static_cast<std::size_t>(k)] = neighbour;
     }
   }
   sort_triangles_by_id(*triangles);
   char text[80];
   std::snprintf(text, sizeof text, "\r%zu Flächen eingelesen.", triangles->count());
   print_padded(text, 37);
+  if (left_out > 0 || unlinked > 0)
+    ads_printf(
+        "\nTIN der Fläche %s unvollständig: %zu Dreiecke ohne gültige Eckpunkte ausgelassen, %zu "
+        "Nachbarn nicht zuzuordnen. Das TIN neu erzeugen (relief-tin).",
+        surface.name.c_str(), left_out, unlinked);
+  if (count == 0) return false;
   surface.triangles = std::move(triangles);
   return true;
 }

@@ -66,6 +66,10 @@ struct DtmSurface {
   std::unique_ptr<DtmLineSet> lines;
   std::unique_ptr<DtmTriangleArray> triangles;
   std::optional<DtmHull> hull;
+  // Stored faces the TIN was read without (their data cut short or naming
+  // a missing point): the TIN is incomplete while there are any, and they
+  // are erased with its faces when it is built again.
+  std::vector<DtmEntityName> faces_left_out;
   std::uint32_t loaded_parts = 0;
 };
 

@@ -23,6 +23,19 @@ struct PlanPoint {
   double y;
 };
 
+// Points nearer than this count as one: ten micrometres, or ten thousand
+// units in the last place of the data's largest coordinate, whichever is
+// more (12 micrometres at survey coordinates of 5.6 * 10^6). Closer than that,
+// the differences of coordinates the predicates work on carry too few
+// digits to say on which side of a line the point lies.
+double near_twin_distance(std::span<const PlanPoint> points) {
+  constexpr double kLeast = 1e-5;
+  constexpr double kUnitsInTheLastPlace = 1e4 * 2.220446049250313e-16;
+  double largest = 0.0;
+  for (const PlanPoint& p : points) largest = std::fmax(largest, std::fmax(std::fabs(p.x), std::fabs(p.y)));
+  return std::fmax(kLeast, kUnitsInTheLastPlace * largest);
+}
+
 // The two forms of the sweep: all points of a surface (both walks, the
 // owner of an edge decided by height), or the outline of one side of a
 // breakline segment (the clockwise walk only, the owner found in the lists).
@@ -31,7 +44,9 @@ enum class SweepForm { Points, Chain };
 class Sweep {
  public:
   Sweep(std::span<const PlanPoint> points, SweepForm form, TinLog& log)
-      : p_(points), form_(form), log_(log), lists_(points.size()), left_out_(points.size(), false) {}
+      : p_(points), form_(form), log_(log), lists_(points.size()), left_out_(points.size(), false) {
+    if (form_ == SweepForm::Points) twin_distance_ = near_twin_distance(points);
+  }
 
   // Runs the sweep; `kept` receives, for each point left out as a
   // duplicate, the index of the point that stands for it.
@@ -40,12 +55,18 @@ class Sweep {
     if (n < 2) return;
     Index last = 0;  // the latest point that joined the TIN
     for (Index k = 1; k < n; ++k) {
-      if (form_ == SweepForm::Points && same_position(k, last)) {
-        // Joined to its twin alone, the point would end every later walk on
-        // its zero-length edge and cut the TIN in two: it is left out.
-        left_out_[k] = true;
-        if (duplicates) duplicates->emplace_back(k, last);
-        continue;
+      if (form_ == SweepForm::Points) {
+        if (p_[k].y != p_[run_start_].y) run_starts_.push_back(run_start_ = k);
+        const Index twin = same_position(k, last) ? last : kept_twin(k);
+        if (twin != kNone) {
+          // Joined to its twin alone, the point would end every later walk
+          // on its (nearly) zero-length edge and cut the TIN in two; nearer
+          // than the predicates can resolve, its walks go astray and leave
+          // holes: it is left out.
+          left_out_[k] = true;
+          if (duplicates) duplicates->emplace_back(k, twin);
+          continue;
+        }
       }
       lists_.start(k, last);
       walk_clockwise(k, last);
@@ -61,6 +82,35 @@ class Sweep {
 
  private:
   bool same_position(Index a, Index b) const { return p_[a].x == p_[b].x && p_[a].y == p_[b].y; }
+
+  // A point of the TIN so near k that the predicates cannot tell them
+  // apart, or none. The points come in runs of equal y, each in ascending
+  // x; only the runs within the distance below k's y are searched, each by
+  // bisection on x.
+  Index kept_twin(Index k) const {
+    const double reach = twin_distance_;
+    const PlanPoint at = p_[k];
+    for (std::size_t r = run_starts_.size(); r-- > 0;) {
+      const Index start = run_starts_[r];
+      if (at.y - p_[start].y > reach) return kNone;
+      const Index end = r + 1 < run_starts_.size() ? run_starts_[r + 1] : k;
+      Index i = start;  // the first of the run with x >= at.x - reach
+      for (Index past = end; i < past;) {
+        const Index middle = i + (past - i) / 2;
+        if (p_[middle].x < at.x - reach)
+          i = middle + 1;
+        else
+          past = middle;
+      }
+      for (; i < end && p_[i].x <= at.x + reach; ++i) {
+        if (left_out_[i]) continue;
+        const double dx = p_[i].x - at.x;
+        const double dy = p_[i].y - at.y;
+        if (dx * dx + dy * dy <= reach * reach) return i;
+      }
+    }
+    return kNone;
+  }
 
   // turn_sine(a, b, c) > 0: c lies left of a->b.
   bool left_turn(Index a, Index b, Index c) const { return turns_left(p_[a], p_[b], p_[c]); }
@@ -135,6 +185,9 @@ class Sweep {
   TinLog& log_;
   NeighbourLists lists_;
   std::vector<bool> left_out_;
+  double twin_distance_ = 0.0;
+  std::vector<Index> run_starts_{0};  // the first point of each run of equal y so far
+  Index run_start_ = 0;
 };
 
 using PlanPoints = std::vector<PlanPoint, LargeAllocator<PlanPoint>>;
@@ -143,6 +196,53 @@ PlanPoints plan_positions(std::span<DtmPoint* const> points) {
   PlanPoints plan(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) plan[i] = {points[i]->x, points[i]->y};
   return plan;
+}
+
+// Twice the signed plan area of the triangle a, b, c, taken from a local
+// origin so that survey coordinates keep their digits.
+double doubled_area(const DtmPoint& origin, const DtmPoint& a, const DtmPoint& b, const DtmPoint& c) {
+  const double ax = a.x - origin.x, ay = a.y - origin.y;
+  const double bx = b.x - origin.x, by = b.y - origin.y;
+  const double cx = c.x - origin.x, cy = c.y - origin.y;
+  return (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+}
+
+// The sweep's own check of its result: the triangles are one piece without
+// holes over every point of the TIN (for V points and b hull edges a
+// triangulated disc has 2V - b - 2 triangles) and fill the convex hull of
+// those points (the same area, to rounding). A TIN of no triangle passes:
+// too few points, or all on a line.
+bool covers_hull(const DtmTriangleArray& tin, std::span<DtmPoint* const> points,
+                 const std::vector<bool>& left_out) {
+  if (tin.count() == 0) return true;
+  std::vector<const DtmPoint*> kept;
+  kept.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (!left_out[i]) kept.push_back(points[i]);
+  std::size_t hull_edges = 0;
+  double area = 0.0;
+  const DtmPoint& origin = *kept.front();
+  for (const DtmTriangle& t : tin.triangles()) {
+    for (const DtmTriangle* neighbour : t.neighbours) hull_edges += neighbour ? 0 : 1;
+    area += doubled_area(origin, *t.corners[0], *t.corners[1], *t.corners[2]);
+  }
+  if (tin.count() + hull_edges + 2 != 2 * kept.size()) return false;
+
+  // The convex hull by the monotone chain over the sweep's order (ascending
+  // y, then x): the right side going up, then the left side coming down.
+  std::vector<const DtmPoint*> hull;
+  auto add = [&](const DtmPoint* p, std::size_t floor) {
+    while (hull.size() >= floor + 2 && doubled_area(origin, *hull[hull.size() - 2], *hull.back(), *p) <= 0.0)
+      hull.pop_back();
+    hull.push_back(p);
+  };
+  for (const DtmPoint* p : kept) add(p, 0);
+  const std::size_t right = hull.size() - 1;
+  for (std::size_t i = kept.size() - 1; i-- > 0;) add(kept[i], right);
+  double hull_area = 0.0;
+  for (std::size_t i = 1; i + 1 < hull.size(); ++i)
+    hull_area += doubled_area(origin, *hull[0], *hull[i], *hull[i + 1]);
+  return std::fabs(area - hull_area) <= 1e-9 * hull_area;
 }
 
 }  // namespace
@@ -164,7 +264,12 @@ std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> po
     if (duplicates)
       for (auto [point, kept] : twins) duplicates->push_back({points[point], points[kept]});
   }
-  return lists_to_triangles(sweep->lists(), points, sweep->left_out(), log);
+  std::optional<DtmTriangleArray> tin = lists_to_triangles(sweep->lists(), points, sweep->left_out(), log);
+  if (tin && !covers_hull(*tin, points, sweep->left_out())) {
+    log.message("\nDas TIN deckt die Hülle seiner Punkte nicht lückenlos ab.");
+    return std::nullopt;
+  }
+  return tin;
 }
 
 std::optional<DtmTriangleArray> triangulate_chain(std::span<DtmPoint* const> chain, TinLog& log) {

@@ -1,5 +1,7 @@
 #include "terrain/tin/TinBuilder.h"
 
+#include <cmath>
+
 #include "terrain/tin/BreaklineInsertion.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TriangleLocation.h"
@@ -19,6 +21,11 @@ TinBuild build_tin(const DtmPointArray* points, const DtmLineSet* lines, const T
   if (!is_sorted_yx(order)) sort_points_yx(order);
 
   std::optional<DtmTriangleArray> triangles = triangulate_points(order, log, &build.duplicates);
+  for (const DuplicatePoint& twin : build.duplicates)
+    log.message(
+        format_text("\nPunkt %s fällt mit Punkt %s zusammen (Abstand %.1e m) und bleibt ausserhalb des TIN.",
+                    format_point_number(*twin.point).c_str(), format_point_number(*twin.kept).c_str(),
+                    std::hypot(twin.point->x - twin.kept->x, twin.point->y - twin.kept->y)));
   if (!triangles) return build;
   if (lines && !insert_breaklines(*triangles, lines->lines, log)) return build;
   if (options.number_triangles) number_triangles(*triangles);

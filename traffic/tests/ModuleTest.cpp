@@ -75,10 +75,10 @@ TEST_F(TrafficModuleTest, EveryDrawingHasTheEightCommandsAndTheShippedTextsLoad)
   const struct {
     const char* name;
     bool dialog;
-  } commands[] = {{"C:Ovax_TrfViewArea", false},        {"C:Ovax_TrfEllipticalCurve", true},
-                  {"C:Ovax_TrfBusBay", false},          {"C:Ovax_TrfRoundAbout", true},
+  } commands[] = {{"C:Ovax_TrfViewArea", true},         {"C:Ovax_TrfEllipticalCurve", true},
+                  {"C:Ovax_TrfBusBay", true},           {"C:Ovax_TrfRoundAbout", true},
                   {"C:Ovax_TrfCircleConnection", true}, {"C:Ovax_TrfEaeSymbols", false},
-                  {"C:Ovax_TrfDeployment", false},      {"C:Ovax_TrfStdCrossSection", true}};
+                  {"C:Ovax_TrfDeployment", true},       {"C:Ovax_TrfStdCrossSection", true}};
   for (const auto& command : commands) {
     if (command.dialog)
       driver->click("Cancel");

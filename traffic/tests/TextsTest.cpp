@@ -56,7 +56,9 @@ TEST_F(TrafficStartTest, StartMakesTheOpenDrawingsContextAndANewDrawingGetsTheNe
   EXPECT_EQ(trf::currentContext()->Id(), 11);
   // A new context starts with the full catalogue and the command defaults.
   EXPECT_EQ(trf::currentContext()->crossSection.catalog.GetAreaCount(), 6u);
-  EXPECT_EQ(trf::currentContext()->busBay.sets[9].r1, 8.2028);
+  EXPECT_EQ(trf::currentContext()->busBay.sets[0].r1, 8.2028);
+  EXPECT_EQ(trf::currentContext()->busBay.sets[9].b, 15.5);
+  EXPECT_EQ(trf::currentContext()->deploy.interval, 10.0);
   ASSERT_NE(acDocManager->ovNewDocument(), nullptr);
   ASSERT_NE(trf::currentContext(), nullptr);
   EXPECT_EQ(trf::currentContext()->Id(), 21);

@@ -4,15 +4,21 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "framework/tests/TestSupport.h"
 #include "platform/cad/db/Arc.h"
+#include "platform/cad/db/BlockReference.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
+#include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/Hatch.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline.h"
+#include "platform/cad/db/Polyline2d.h"
+#include "platform/cad/db/Text.h"
 #include "platform/cad/dxf/DxfFile.h"
 
 namespace {
@@ -41,6 +47,8 @@ class TrafficOvhostTest : public ::testing::Test {
     ov::DxfReadReport report;
     if (host.status == 0) {
       EXPECT_TRUE(ov::readDxf(home_ / "out.dxf", *result_, report));
+      for (const ov::DxfNote& note : report.notes.list())
+        if (note.repair) ADD_FAILURE() << "line " << note.line << ": " << note.text;
     }
     return host;
   }
@@ -115,6 +123,143 @@ TEST_F(TrafficOvhostTest, RefusedConnectionPutsTheEdgesBack) {
   ASSERT_EQ(host.status, 0) << host.output;
   EXPECT_TRUE(saved<AcDbPolyline>().empty());
   for (AcDbLine* edge : saved<AcDbLine>()) EXPECT_EQ(edge->endPoint().y, -12);
+}
+
+TEST_F(TrafficOvhostTest, BusBayOfASingleBusAt50WithItsDimensions) {
+  const std::string edge = add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(200, 0, 0)));
+  const ov::test::ProgramRun host = run("Ovax_TrfBusBay\n@set 1023 #3\n@set 1026 on\n@click 1020\n#" + edge +
+                                        "@100,0\n50,0\n100,5\n@click OK\n@box Yes\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  const std::vector<AcDbPolyline*> outlines = saved<AcDbPolyline>();
+  ASSERT_EQ(outlines.size(), 1u) << host.output;
+  ASSERT_EQ(outlines[0]->numVerts(), 8u);
+  AcGePoint2d first, last;
+  outlines[0]->getPointAt(0, first);
+  outlines[0]->getPointAt(7, last);
+  EXPECT_NEAR(first.x, 45.2172, 1e-4);
+  EXPECT_NEAR(last.x, 105.9608, 1e-4);
+  const double bulges[8] = {-0.029866, 0, 0.029866, 0, 0.049389, 0, -0.049389, 0};
+  for (unsigned i = 0; i < 8; ++i) {
+    double bulge = 0;
+    outlines[0]->getBulgeAt(i, bulge);
+    EXPECT_NEAR(bulge, bulges[i], 1e-6) << i;
+  }
+  std::vector<std::string> texts;
+  for (AcDbText* t : saved<AcDbText>()) texts.emplace_back(t->textString());
+  EXPECT_EQ(texts, (std::vector<std::string>{"r=80.00", "r=60.00", "r=20.00", "r=40.00", "a=25.00", "l=12.00",
+                                             "b=15.00", "t=3.00"}));
+  const std::string ini = ov::test::readBytes(home_ / "host/user/Traffic_BusBay.ini");
+  EXPECT_NE(ini.find("BusBayType=3"), std::string::npos) << ini;
+}
+
+TEST_F(TrafficOvhostTest, BusBayFromTheZeroUserSetOfAFreshDrawingIsRefused) {
+  const std::string edge = add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(200, 0, 0)));
+  const ov::test::ProgramRun host =
+      run("Ovax_TrfBusBay\n@click 1020\n#" + edge + "@100,0\n50,0\n100,5\n@click OK\n@box OK\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_TRUE(saved<AcDbPolyline>().empty());
+  EXPECT_NE(host.output.find("Die Einfahrtslänge ist zu kurz!"), std::string::npos) << host.output;
+}
+
+TEST_F(TrafficOvhostTest, StationingAtAnIntervalWithTheEndPoint) {
+  const std::string axis = add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(25, 0, 0)));
+  const ov::test::ProgramRun host = run("Ovax_TrfDeployment\n@click 7168\n#" + axis +
+                                        "@10,0\n@set 7098 5\n@set 7103 5\n@set 7096 1\n@click 3\n"
+                                        "@set 7157 0\n@click 3\n@box OK\n@click Cancel\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  std::vector<double> xs;
+  for (AcDbLine* l : saved<AcDbLine>()) {
+    if (l->startPoint().x != l->endPoint().x) continue;  // the axis
+    xs.push_back(l->startPoint().x);
+    EXPECT_EQ(l->startPoint().y, -5);
+    EXPECT_EQ(l->endPoint().y, 5);
+  }
+  EXPECT_EQ(xs, (std::vector<double>{0, 10, 20, 25})) << host.output;  // the arrow is gone
+  std::vector<std::string> labels;
+  for (AcDbText* t : saved<AcDbText>()) {
+    labels.emplace_back(t->textString());
+    EXPECT_NEAR(t->alignmentPoint().y, 7, 1e-9);
+    EXPECT_EQ(t->horizontalMode(), AcDb::kTextRight);
+    EXPECT_NEAR(t->rotation(), -std::numbers::pi / 2, 1e-9);
+    EXPECT_EQ(t->height(), 1);
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{" 0+0000 ", " 0+0010 ", " 0+0020 ", " 0+0025 "}));
+  AcDbDictionary* groups = nullptr;
+  ASSERT_EQ(result_->getGroupDictionary(groups, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(groups->numEntries(), 1u);
+  groups->close();
+  EXPECT_NE(host.output.find("Es wurde kein Abstand definiert!"), std::string::npos) << host.output;
+}
+
+TEST_F(TrafficOvhostTest, StationingOnA3dPolylineKeepsItsHeights) {
+  const std::string axis =
+      add(new AcDb3dPolyline(AcDb::k3dSimplePoly, {AcGePoint3d(0, 0, 3), AcGePoint3d(30, 40, 8)}));
+  const ov::test::ProgramRun host =
+      run("Ovax_TrfDeployment\n@click 7168\n#" + axis + "@15,20\n@set 7157 20\n@click 3\n@click Cancel\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_EQ(saved<AcDbText>().size(), 4u) << host.output;  // 0, 20, 40 and the end at 50
+  const std::vector<AcDb3dPolyline*> axes = saved<AcDb3dPolyline>();
+  ASSERT_EQ(axes.size(), 1u);
+  std::vector<double> heights;
+  AcDbObjectIterator* it = axes[0]->vertexIterator();
+  for (it->start(); !it->done(); it->step()) {
+    AcDb3dPolylineVertex* v = nullptr;
+    acdbOpenObject(v, it->objectId(), AcDb::kForRead);
+    heights.push_back(v->position().z);
+    v->close();
+  }
+  delete it;
+  EXPECT_EQ(heights, (std::vector<double>{3, 8}));
+}
+
+TEST_F(TrafficOvhostTest, SightTrianglesAtAJunctionWithTheirCars) {
+  const ov::test::ProgramRun host =
+      run("Ovax_TrfViewArea\n@click 7004\n-40,-1.75\n0\n40,1.75\n180\n0,-10\n90\n-20,-3.5\n20,-3.5\n"
+          "@click OK\n@box Yes\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  const std::vector<AcDbPolyline*> outlines = saved<AcDbPolyline>();
+  ASSERT_EQ(outlines.size(), 4u) << host.output;
+  const double expected[4][3][2] = {{{-30, 0}, {0, -13.5}, {0, -6.5}},
+                                    {{30, 3.5}, {0, -13.5}, {0, -6.5}},
+                                    {{30, 3.5}, {0, 3.5}, {0, -6.5}},
+                                    {{-30, 0}, {0, 0}, {0, -6.5}}};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(outlines[i]->numVerts(), 3u);
+    EXPECT_TRUE(outlines[i]->isClosed());
+    for (unsigned k = 0; k < 3; ++k) {
+      AcGePoint2d p;
+      outlines[i]->getPointAt(k, p);
+      EXPECT_NEAR(p.x, expected[i][k][0], 1e-9) << i << " " << k;
+      EXPECT_NEAR(p.y, expected[i][k][1], 1e-9) << i << " " << k;
+    }
+  }
+  int patterns = 0, solids = 0;
+  for (AcDbHatch* h : saved<AcDbHatch>()) {
+    if (std::string(h->patternName()) == "SOLID") {
+      ++solids;
+      continue;
+    }
+    ++patterns;
+    EXPECT_EQ(std::string(h->patternName()), "ansi31");
+    EXPECT_NEAR(h->patternAngle(), 0, 1e-12);
+  }
+  EXPECT_EQ(patterns, 4);
+  EXPECT_EQ(solids, 4);
+  // Only the constructed cars stay; the red temporary ones are gone.
+  const std::vector<AcDbBlockReference*> cars = saved<AcDbBlockReference>();
+  ASSERT_EQ(cars.size(), 3u);
+  const double at[3][3] = {{-30, -0.875, 0}, {30, 2.625, std::numbers::pi}, {0, -13.5, std::numbers::pi / 2}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(cars[i]->position().x, at[i][0], 1e-9) << i;
+    EXPECT_NEAR(cars[i]->position().y, at[i][1], 1e-9) << i;
+    EXPECT_NEAR(cars[i]->rotation(), at[i][2], 1e-9) << i;
+    EXPECT_EQ(cars[i]->colorIndex(), 256);
+  }
+  EXPECT_TRUE(saved<AcDbLine>().empty());  // nor the red road-edge line
+  AcDbDictionary* groups = nullptr;
+  ASSERT_EQ(result_->getGroupDictionary(groups, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(groups->numEntries(), 1u);
+  groups->close();
 }
 
 }  // namespace

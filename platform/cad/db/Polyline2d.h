@@ -256,6 +256,18 @@ class AcDb2dVertex : public AcDbVertex {
   }
   double tangent() const { return tangent_; }
   bool isTangentUsed() const { return (flags_ & 2) != 0; }
+  Acad::ErrorStatus setTangent(double tangent) {
+    tangent_ = tangent;
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus useTangent() {
+    flags_ |= 2;
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus ignoreTangent() {
+    flags_ &= ~2;
+    return Acad::eOk;
+  }
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
 
  private:

@@ -1,5 +1,6 @@
 #include "platform/cad/ed/DrawingVars.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/cad/ads/SysVars.h"
@@ -58,21 +59,45 @@ void bindHeaderVar(SysVarTable& vars, AcDbDatabase& db, const SysVarDef& def) {
   });
 }
 
+// CECOLOR is a text ("BYLAYER", "BYBLOCK" or an index) over the header's
+// colour index.
+void bindColorVar(SysVarTable& vars, AcDbDatabase& db) {
+  AcDbDatabase* pdb = &db;
+  vars.setProvider("CECOLOR", [pdb]() {
+    SysVarValue v;
+    const int index = pdb->cecolor().colorIndex();
+    v.text = index == 256 ? "BYLAYER" : index == 0 ? "BYBLOCK" : std::to_string(index);
+    return v;
+  });
+  vars.setValidator("CECOLOR", [pdb](const SysVarValue& v) {
+    int index = 0;
+    if (v.text == "BYLAYER")
+      index = 256;
+    else if (v.text != "BYBLOCK")
+      index = std::atoi(v.text.c_str());
+    AcCmColor colour;
+    if (!colour.setColorIndex(index)) return RTREJ;
+    return pdb->setCecolor(colour) == Acad::eOk ? RTNORM : RTREJ;
+  });
+}
+
 }  // namespace
 
 void bindDrawingVars(SysVarTable& vars, AcDbDatabase& db) {
   for (const RecordVar& rv : kRecordVars) bindRecordVar(vars, db, rv);
+  bindColorVar(vars, db);
   for (const SysVarDef& def : sysVarDefs()) {
     if (def.scope != SysVarScope::Drawing) continue;
     bool isRecord = false;
     for (const RecordVar& rv : kRecordVars) isRecord = isRecord || std::string(rv.name) == def.name;
+    isRecord = isRecord || std::string("CECOLOR") == def.name;
     if (isRecord || !db.header().find(def.name)) continue;
     bindHeaderVar(vars, db, def);
   }
   // Values set through the table go into the header.
   AcDbDatabase* pdb = &db;
   vars.addListener([pdb](const SysVarDef& def, const SysVarValue& value) {
-    if (def.scope != SysVarScope::Drawing) return;
+    if (def.scope != SysVarScope::Drawing || std::string("CECOLOR") == def.name) return;
     const db::Tag* existing = pdb->header().find(def.name);
     if (!existing) return;
     db::Tag tag = *existing;

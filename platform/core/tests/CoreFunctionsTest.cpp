@@ -188,7 +188,7 @@ TEST_F(CoreTest, OutsideModulesAreDefinedWhenLoaded) {
   EXPECT_EQ(call({s("OVAX_xLoad"), s("NoSuchModule")}), "(nil)");
 
   ov::ScopedScriptedDriver driver;
-  driver->outside("Baum").outside("").outside("4.5");
+  driver->outside("Baum").outside("").outside("4.5").outside("");
   EXPECT_EQ(call({s("Ovax_ZIbo"), s("f"), s(""), s("Alt"), s("OVAX_3Dfall")}),
             "(\"" + shipped("library/blocks/Baum") + "\" \"Baum\")");
   EXPECT_EQ(call({s("C:OVAX_Zibo"), s("f"), s(""), s(""), s("K")}), "(nil)");
@@ -197,6 +197,9 @@ TEST_F(CoreTest, OutsideModulesAreDefinedWhenLoaded) {
             "(5100 4.5)");
   EXPECT_TRUE(
       ov::transcript().contains(TranscriptKind::Call, "Ovax_TextHeight (2.5 HeightSetting) -> \"4.5\""));
+  // A cancel answers -1.
+  EXPECT_EQ(call({s("Ovax_TextHeightIF"), r(2.5), s("f"), s("HeightSetting"), i(255), s("Ovax_TrfBusBay")}),
+            "(-1)");
   // The one-argument form (the chooser's settings file) answers file and layer.
   driver->outside("Baum|Symbole").outside("Baum");
   EXPECT_EQ(call({s("C:OVAX_ZIBO"), s("zibo_schlepp.ini")}),

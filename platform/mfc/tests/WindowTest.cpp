@@ -2,8 +2,10 @@
 
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ComboBox.h"
+#include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/Edit.h"
+#include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/NativeControl.h"
 #include "platform/mfc/tests/MfcTestSupport.h"
 
@@ -42,6 +44,26 @@ class SelfNotifyingEdit : public CEdit {
 };
 
 using WindowTest = MfcTest;
+
+// A window that paints its background itself and colours its statics.
+class PaintingWnd : public CWnd {
+ public:
+  PaintingWnd() { brush.CreateSolidBrush(RGB(1, 2, 3)); }
+  HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor) override {
+    asked.push_back(ctlColor);
+    if (ctlColor == CTLCOLOR_EDIT) return CWnd::OnCtlColor(dc, control, ctlColor);
+    controlAsking = control;
+    dc->SetTextColor(RGB(200, 0, 0));
+    return static_cast<HBRUSH>(brush.GetSafeHandle());
+  }
+  BOOL OnEraseBkgnd(CDC* dc) override {
+    dc->SetPixel(3, 4, RGB(9, 8, 7));
+    return TRUE;
+  }
+  CBrush brush;
+  std::vector<UINT> asked;
+  CWnd* controlAsking = nullptr;
+};
 
 TEST_F(WindowTest, TemporaryObjectsHaveTheControlsClass) {
   LoggingWnd parent;
@@ -99,6 +121,30 @@ TEST_F(WindowTest, PrivateAndRegisteredMessagesReachWindowProc) {
   PumpMessages();
   EXPECT_EQ(wnd.log, (std::vector<std::string>{std::to_string(WM_APP + 1) + ":11",
                                                std::to_string(registered) + ":12"}));
+}
+
+TEST_F(WindowTest, ColourQuestionsAndBackgroundErasingReachTheirHandlers) {
+  PaintingWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, "Window", "w", WS_POPUP, CRect(0, 0, 40, 40), nullptr, 0));
+  CWnd label;
+  ASSERT_TRUE(label.Create("Static", "x", WS_CHILD, CRect(0, 0, 10, 10), &wnd, 5));
+  CBitmap surface;
+  CDC screen;
+  ASSERT_TRUE(surface.CreateCompatibleBitmap(nullptr, 20, 20));
+  ASSERT_TRUE(screen.CreateCompatibleDC(nullptr));
+  screen.SelectObject(&surface);
+  const LRESULT brush = wnd.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(screen.GetSafeHdc()),
+                                        reinterpret_cast<LPARAM>(label.GetSafeHwnd()));
+  EXPECT_EQ(brush, reinterpret_cast<LRESULT>(wnd.brush.GetSafeHandle()));
+  EXPECT_EQ(wnd.controlAsking, &label);
+  EXPECT_EQ(screen.GetTextColor(), RGB(200, 0, 0));
+  // An edit keeps the default colours: no brush of the window's.
+  EXPECT_EQ(wnd.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(screen.GetSafeHdc()),
+                            reinterpret_cast<LPARAM>(label.GetSafeHwnd())),
+            0);
+  EXPECT_EQ(wnd.asked, (std::vector<UINT>{CTLCOLOR_STATIC, CTLCOLOR_EDIT}));
+  EXPECT_EQ(wnd.SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(screen.GetSafeHdc())), TRUE);
+  EXPECT_EQ(screen.GetPixel(3, 4), RGB(9, 8, 7));
 }
 
 TEST_F(WindowTest, ScreenCoordinatesAddUpTheParents) {

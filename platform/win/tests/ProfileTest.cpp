@@ -11,10 +11,9 @@
 namespace ov {
 namespace {
 
+using test::fixture;
 using test::readBytes;
 using test::writeBytes;
-
-std::string fixture(const std::string& name) { return std::string(OV_TEST_DATA) + "/" + name; }
 
 std::string get(const char* section, const char* key, const std::string& file, const char* def = "<def>") {
   char buf[512];

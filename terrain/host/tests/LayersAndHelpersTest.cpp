@@ -250,5 +250,22 @@ TEST_F(ErrorLogTest, TheLogLiesBesideTheDrawingAndTheViewerShowsItsLines) {
   EXPECT_EQ(view.DoModal(), 1);
 }
 
+TEST_F(ErrorLogTest, ADrawingNamedLikeALogKeepsItsLogApart) {
+  for (const char* name : {"Protokoll.LOG", "notes.log", "a.LoG"}) {
+    SCOPED_TRACE(name);
+    const std::string drawing = home_ / name;
+    test::writeBytes(drawing, "0\nEOF\n");
+    AcApDocument* document = acDocManager->ovNewDocument(drawing);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(acDocManager->setCurDocument(document), Acad::eOk);
+    EXPECT_EQ(log_path(), drawing + ".LOG");
+    ASSERT_TRUE(open_log("wt"));
+    EXPECT_TRUE(log_message("Linie %d kreuzt Linie %d\n", 3, 7));
+    EXPECT_TRUE(close_log());
+    EXPECT_EQ(test::readBytes(drawing), "0\nEOF\n");
+    EXPECT_EQ(test::readBytes(drawing + ".LOG"), "Linie 3 kreuzt Linie 7\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace ov::terrain

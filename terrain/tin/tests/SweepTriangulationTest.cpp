@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TinNavigation.h"
@@ -183,6 +184,50 @@ TEST(SweepTriangulation, DuplicatePointsAreLeftOutAndListed) {
   EXPECT_EQ(duplicates[0].kept, twin);
   EXPECT_EQ(duplicates[1].point, copy2);
   EXPECT_EQ(duplicates[1].kept, twin);
+}
+
+// Survey data measures a point twice: the copies lie a hair apart, at
+// coordinates of about 10^6 where the predicates cannot tell such a pair
+// from one point. Near twins are left out and listed like exact twins, and
+// the rest is a complete triangulation of its convex hull (no holes), for
+// offsets from 1e-13 to 1e-6 m in many directions, on jittered grids.
+TEST(SweepTriangulation, NearTwinsAreLeftOutAndTheRestCoversTheHull) {
+  const double bases[][2] = {{4'500'000.0, 5'600'000.0}, {650'000.0, 5'300'000.0}, {0.0, 0.0}};
+  int cases = 0;
+  for (const auto& base : bases) {
+    // Up to a micrometre the copies are twins; from a tenth of a
+    // millimetre on they are points of their own.
+    for (double offset : {1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-4, 1e-3, 1e-2}) {
+      for (int direction = 0; direction < 8; ++direction) {
+        SCOPED_TRACE(::testing::Message()
+                     << "base " << base[0] << " offset " << offset << " direction " << direction);
+        std::mt19937 rng(static_cast<unsigned>(++cases));
+        std::uniform_real_distribution<double> jitter(-3.0, 3.0);
+        PointSet set;
+        for (int row = 0; row < 9; ++row)
+          for (int column = 0; column < 9; ++column)
+            set.add(base[0] + 10.0 * column + jitter(rng), base[1] + 10.0 * row + jitter(rng), 100.0);
+        // Twins of an inner point, a corner and a point on the hull's edge.
+        const double angle = direction * 0.7853981633974483 + 0.1;
+        for (std::size_t of : {40u, 0u, 4u, 80u, 31u}) {
+          const DtmPoint* p = set.made()[of];
+          set.add(p->x + offset * std::cos(angle), p->y + offset * std::sin(angle), 101.0);
+        }
+        std::vector<DtmPoint*> points = set.sorted();
+        TinLog log;
+        std::vector<DuplicatePoint> duplicates;
+        auto tin = sweep(points, log, &duplicates);
+        ASSERT_TRUE(tin);
+        EXPECT_EQ(duplicates.size(), offset < 1e-5 ? 5u : 0u);
+        const std::size_t n = set.size() - duplicates.size();
+        const std::size_t h = testing::hull_edge_count(*tin);
+        std::string problem;
+        EXPECT_TRUE(is_valid(*tin, &problem)) << problem;
+        EXPECT_EQ(testing::vertex_count(*tin), n);
+        EXPECT_EQ(tin->count(), 2 * n - h - 2);
+      }
+    }
+  }
 }
 
 // Every point of a grid is co-circular with its neighbours: each square must

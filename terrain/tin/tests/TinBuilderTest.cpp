@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "terrain/tin/BoundaryRing.h"
 #include "terrain/tin/TinLog.h"
@@ -124,6 +125,47 @@ TEST(TinBuilder, NoPointsAndDuplicates) {
   ASSERT_EQ(build.duplicates.size(), 1u);
   EXPECT_EQ(build.duplicates[0].point, points.slot(4));
   EXPECT_EQ(build.duplicates[0].kept, points.slot(2));
+}
+
+// A point measured twice lies a hair from its first measurement. At survey
+// coordinates the TIN is the one of the set without the copy, and the copy
+// is named with the point it falls on; before, the copy cut a hole into
+// the TIN and the build reported success.
+TEST(TinBuilder, NearTwinsAreNamedAndTheTinIsThatOfTheCleanSet) {
+  auto survey = [](DtmPointArray& points, bool with_copy) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> jitter(-2.0, 2.0);
+    for (int i = 0; i < 36; ++i) {
+      DtmPoint& p = points.add();
+      p.x = 4'512'300.0 + 10.0 * (i % 6) + jitter(rng);
+      p.y = 5'623'400.0 + 10.0 * (i / 6) + jitter(rng);
+      p.set_integer_number(100 + i);
+    }
+    if (!with_copy) return;
+    DtmPoint& copy = points.add();
+    copy.x = points.slot(15)->x + 1e-7;
+    copy.y = points.slot(15)->y + 2e-7;
+    copy.set_integer_number(900);
+  };
+  DtmPointArray clean;
+  survey(clean, false);
+  TinLog clean_log;
+  TinBuild expected = build_tin(&clean, nullptr, {}, clean_log);
+  ASSERT_TRUE(expected.ok);
+
+  DtmPointArray points;
+  survey(points, true);
+  TinLog log;
+  TinBuild build = build_tin(&points, nullptr, {}, log);
+  ASSERT_TRUE(build.ok);
+  EXPECT_EQ(build.triangles->count(), expected.triangles->count());
+  ASSERT_EQ(build.duplicates.size(), 1u);
+  EXPECT_EQ(build.duplicates[0].point, points.slot(37));
+  EXPECT_EQ(build.duplicates[0].kept, points.slot(15));
+  EXPECT_EQ(
+      log.texts(TinEventKind::Message),
+      std::vector<std::string>{
+          "\nPunkt 900 fällt mit Punkt 114 zusammen (Abstand 2.2e-07 m) und bleibt ausserhalb des TIN."});
 }
 
 }  // namespace

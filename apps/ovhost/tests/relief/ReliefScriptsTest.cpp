@@ -15,6 +15,7 @@
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/relief/tests/LocationFixture.h"
+#include "terrain/relief/tests/StoredTinFixture.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/store/tests/SurfaceFixture.h"
@@ -207,6 +208,39 @@ TEST_F(LocationCommandsInOvhostTest, TheConsoleHostAnswersTheLispFunctionsFromAS
     at = out.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n---\n" << out;
   }
+}
+
+// A survey point erased under a stored TIN by the user's ERASE, then the
+// location commands: the damaged TIN is reported and no command fails.
+using StoredTinInOvhostTest = test::StoredTinFixture;
+using test::kSpacing;
+using test::point_near;
+
+TEST_F(StoredTinInOvhostTest, TheConsoleHostSurvivesAPointErasedUnderTheTin) {
+  add_grid_surface();
+  const std::string drawing = home_ / "hang.dxf";
+  ASSERT_EQ(working_database()->saveAs(drawing.c_str()), Acad::eOk);
+  const std::string script = home_ / "loeschen.scr";
+  char window[128];
+  const DtmEntityName inner = point_near(2 * kSpacing, 3 * kSpacing);
+  ResBufPtr list = entget_dtm(inner);
+  const double* at = rb_find(10, list.get())->resval.rpoint;
+  std::snprintf(window, sizeof window, "W\n%.3f,%.3f\n%.3f,%.3f\n", at[0] - 0.01, at[1] - 0.01, at[0] + 0.01,
+                at[1] + 0.01);
+  std::ofstream(script) << "ERASE\n"
+                        << window
+                        << "\nrelief-regen\n"
+                           "relief-itp\n@select 1071 #0\n@click OK\n"
+                        << at[0] + 0.1 << "," << at[1] + 0.1
+                        << "\nrelief-itp\n25,25\n"
+                           "relief-itptext\n"
+                        << at[0] + 0.1 << "," << at[1] + 0.1 << "\n25,25\n\n";
+  const ProgramRun run =
+      runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load relief --script " +
+                 script + " -o " + (home_ / "out.dxf") + " " + drawing);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find(u8s(u8"unvollständig")), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(u8s(u8"Kein zugehöriges Dreieck gefunden")), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -98,6 +98,26 @@ TEST_F(DocumentsTest, EachDocumentKeepsItsVariablesAndDatabase) {
   EXPECT_EQ(a->database()->luprec(), 3);
 }
 
+TEST_F(DocumentsTest, CurrentColourIsTextOverTheHeadersColourIndex) {
+  AcApDocument* a = acDocManager->ovNewDocument("/work/A.dwg");
+  EXPECT_EQ(ov::currentSysVars().value("CECOLOR")->text, "BYLAYER");
+  resbuf rb{};
+  rb.restype = RTSTR;
+  rb.resval.rstring = const_cast<char*>("red");
+  ASSERT_EQ(acedSetVar("CECOLOR", &rb), RTNORM);
+  EXPECT_EQ(a->database()->cecolor().colorIndex(), 1);
+  EXPECT_EQ(ov::currentSysVars().value("CECOLOR")->text, "1");
+  rb.resval.rstring = const_cast<char*>("BYBLOCK");
+  ASSERT_EQ(acedSetVar("CECOLOR", &rb), RTNORM);
+  EXPECT_EQ(a->database()->cecolor().colorIndex(), 0);
+  rb.resval.rstring = const_cast<char*>("BYLAYER");
+  ASSERT_EQ(acedSetVar("CECOLOR", &rb), RTNORM);
+  EXPECT_EQ(a->database()->cecolor().colorIndex(), 256);
+  rb.resval.rstring = const_cast<char*>("300");
+  EXPECT_NE(acedSetVar("CECOLOR", &rb), RTNORM);
+  EXPECT_EQ(a->database()->cecolor().colorIndex(), 256);
+}
+
 TEST_F(DocumentsTest, LocksReportTheCommandAndTheirEndWithAHash) {
   AcApDocument* a = acDocManager->ovNewDocument("A.dwg");
   take();

@@ -1,0 +1,248 @@
+#include "frames/dialogs/FoldMarkItems.h"
+
+#include "frames/core/FrameDocContext.h"
+#include "frames/core/FrameTexts.h"
+#include "frames/dialogs/FrameDlgBasis.h"
+#include "framework/OvInvoce.h"
+#include "platform/cad/ads/ResBuf.h"
+#include "platform/mfc/File.h"
+#include "platform/uikits/PropertyGrid.h"
+
+// ---- distance row --------------------------------------------------------------------
+
+COVAcadDistItem::COVAcadDistItem(const CString& caption, COVDlgBasis* dialog, double value)
+    : COVAcadPropItemBase(caption, dialog) {
+  SetFlags(xtpGridItemHasEdit | xtpGridItemHasExpandButton);
+  SetDouble(value);
+}
+
+void COVAcadDistItem::BindToDouble(double* bound) {
+  bound_ = bound;
+  if (bound_) *bound_ = value_;
+}
+
+void COVAcadDistItem::SetDouble(double value) {
+  value_ = value;
+  if (bound_) *bound_ = value_;
+  CXTPPropertyGridItem::SetValue(CString(ConvertDoubleToString(value_)));
+}
+
+void COVAcadDistItem::SetValue(CString value) { SetDouble(StringToDistance(value.str())); }
+
+void COVAcadDistItem::OnInplaceButtonDown() {
+  if (!Dialog()) return;
+  double picked = value_;
+  if (Dialog()->GetAcadDist(picked, true) == RTNORM) SetDouble(picked);
+}
+
+// ---- fold-mark group -------------------------------------------------------------------
+
+// A distance of the group; an edit goes to the group's check first.
+class COVPropItemFaltMarken::Dist : public COVAcadDistItem {
+ public:
+  Dist(const CString& caption, int id, COVDlgBasis* dialog, double value, COVPropItemFaltMarken& group)
+      : COVAcadDistItem(caption, dialog, value), id_(id), group_(group) {}
+  void OnValueChanged(CString value) override { group_.OnChildValueChanged(id_, value.str(), GetCaption()); }
+  // A distance shown in the drawing is a paper length: on the model tab it
+  // is scaled by the plot scale.
+  void OnInplaceButtonDown() override {
+    COVDlgBasis* dialog = Dialog();
+    if (!dialog) return;
+    dialog->SetPickLabel(GetCaption().str());
+    double picked = 0;
+    if (dialog->GetAcadDist(picked, true) != RTNORM) return;
+    const cFrameDocCntx* context = currentFrameContext();
+    if (context && !cOvInvoce().IsPaperSpace()) picked *= context->plotScaleRatio;
+    OnValueChanged(CString(ConvertDoubleToString(picked)));
+  }
+
+ private:
+  int id_;
+  COVPropItemFaltMarken& group_;
+};
+
+// A row of two distances "a;b" with a child for each.
+class COVPropItemFaltMarken::Pair : public CXTPPropertyGridItem {
+ public:
+  Pair(const CString& caption, int id, COVPropItemFaltMarken& group)
+      : CXTPPropertyGridItem(caption), id_(id), group_(group) {}
+  void OnValueChanged(CString value) override { group_.OnPairValueChanged(id_, value.str()); }
+
+ private:
+  int id_;
+  COVPropItemFaltMarken& group_;
+};
+
+COVPropItemFaltMarken::COVPropItemFaltMarken(const CString& caption, COVDlgBasis* dialog,
+                                             const CFaltMarkenData& value, CFaltMarkenData* bound)
+    : COVPropGridCheckExpandItem(caption, dialog), data_(value), bound_(bound) {
+  SetFlags(xtpGridItemHasComboButton);
+  if (bound_) *bound_ = data_;
+}
+
+void COVPropItemFaltMarken::LoadFormatList(const std::string& path) {
+  GetConstraints()->RemoveAll();
+  CStdioFile file;
+  if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeText)) {
+    if (Dialog()) Dialog()->ShowFileNotFound(path);
+  } else {
+    CString line;
+    while (file.ReadString(line)) {
+      CFaltMarkenData format;
+      if (!line.IsEmpty() && format.Parse(line.str()) >= 1) GetConstraints()->AddConstraint(line);
+    }
+  }
+  SetFlags(xtpGridItemHasComboButton);
+}
+
+void COVPropItemFaltMarken::OnAddChildItem() {
+  auto dist = [&](CXTPPropertyGridItem* parent, const char* key, int id, double value) {
+    children_[id] = static_cast<Dist*>(
+        parent->AddChildItem(new Dist(CString(frameText(key)), id, Dialog(), value, *this)));
+  };
+  dist(this, "RsFaltMarkeWidth", 2, data_.foldedWidth);
+  dist(this, "RsFaltMarkeHeight", 3, data_.foldedHeight);
+  margin_ = static_cast<Pair*>(AddChildItem(new Pair(CString(frameText("RsFaltMarkeLeft")), 1, *this)));
+  dist(margin_, "RsFaltMarkeLeftNorm", 1, data_.bindingMargin);
+  dist(margin_, "RsFaltMarkeLeftMin", 5, data_.minBindingMargin);
+  rest_ = static_cast<Pair*>(AddChildItem(new Pair(CString(frameText("RsFaltMarkeRestMin")), 2, *this)));
+  dist(rest_, "RsFaltMarkeRestMinWidth", 6, data_.minRestWidth);
+  dist(rest_, "RsFaltMarkeRestMinHeight", 7, data_.minRestHeight);
+  dist(this, "RsFaltMarkeStrich", 4, data_.strokeLength);
+  if (const cFrameDocCntx* context = currentFrameContext()) {
+    // m_bPl3_1_1 and m_bPl3_1_2 keep the two pair rows open between sessions.
+    if (context->planGridFlags[7]) margin_->Expand();
+    if (context->planGridFlags[8]) rest_->Expand();
+  }
+  UpdateChildren();
+}
+
+void COVPropItemFaltMarken::SetData(const CFaltMarkenData& data) {
+  data_ = data;
+  UpdateChildren();
+  BindToData(bound_);
+  SetCheck(data_.enable != 0);
+}
+
+void COVPropItemFaltMarken::BindToData(CFaltMarkenData* bound) {
+  bound_ = bound;
+  if (bound_) *bound_ = data_;
+}
+
+void COVPropItemFaltMarken::UpdateChildren() {
+  auto show = [&](int id, double value) {
+    if (children_[id]) children_[id]->SetDouble(value);
+  };
+  show(1, data_.bindingMargin);
+  show(2, data_.foldedWidth);
+  show(3, data_.foldedHeight);
+  show(4, data_.strokeLength);
+  show(5, data_.minBindingMargin);
+  show(6, data_.minRestWidth);
+  show(7, data_.minRestHeight);
+  if (margin_)
+    margin_->SetValue(CString(ConvertDoubleToString(data_.bindingMargin) + ";" +
+                              ConvertDoubleToString(data_.minBindingMargin)));
+  if (rest_)
+    rest_->SetValue(CString(ConvertDoubleToString(data_.minRestWidth) + ";" +
+                            ConvertDoubleToString(data_.minRestHeight)));
+  CXTPPropertyGridItem::OnValueChanged(CString(data_.Format()));
+  BindToData(bound_);
+}
+
+void COVPropItemFaltMarken::SetCheck(bool check) {
+  data_.enable = check ? 1 : 0;
+  if (bound_) bound_->enable = data_.enable;
+  COVPropGridCheckExpandItem::SetCheck(check);
+  if (!check) {
+    wasExpanded_ = IsExpanded() != FALSE;
+    Collapse();
+  } else if (wasExpanded_) {
+    Expand();
+  }
+}
+
+void COVPropItemFaltMarken::OnValueChanged(CString value) {
+  if (!value.IsEmpty()) data_.Parse(value.str());
+  UpdateChildren();
+}
+
+void COVPropItemFaltMarken::refuse(const CString& caption, const std::string& value, const char* first,
+                                   const char* second) {
+  // The message texts are appended, never used as formats.
+  if (!second) {
+    ShowError(caption.str() + " = " + value + "\n" + caption.str() + " " + frameText(first));
+    return;
+  }
+  ShowError(caption.str() + "= " + value + "\n\n" + frameText(first) + "\n" + frameText(second));
+}
+
+void COVPropItemFaltMarken::OnChildValueChanged(int id, const std::string& text, const CString& caption) {
+  const double d = StringToDistance(text);
+  const std::string shown = ConvertDoubleToString(d);
+  if (d < 0) {
+    refuse(caption, shown, "TxErrRandCannotLesserNull", nullptr);
+  } else {
+    switch (id) {
+      case 1:
+        if (d < data_.minBindingMargin) {
+          refuse(caption, shown, "TxErrRandCannotLesser", "TxErrRandCannotLesser1");
+          break;
+        }
+        data_.bindingMargin = d;
+        data_.formatName.clear();
+        break;
+      case 2:
+        data_.foldedWidth = d;
+        data_.formatName.clear();
+        if (data_.minRestWidth > d) data_.minRestWidth = d;
+        break;
+      case 3:
+        data_.foldedHeight = d;
+        if (data_.minRestHeight > d) data_.minRestHeight = d;
+        break;
+      case 4:
+        data_.strokeLength = d;
+        break;
+      case 5:
+        if (d > data_.bindingMargin) {
+          refuse(caption, shown, "TxErrRandCannotBigger", "TxErrRandCannotBigger1");
+          break;
+        }
+        data_.minBindingMargin = d;
+        break;
+      case 6:
+        data_.minRestWidth = d;
+        break;
+      case 7:
+        data_.minRestHeight = d;
+        break;
+      default:
+        break;
+    }
+  }
+  UpdateChildren();
+}
+
+void COVPropItemFaltMarken::OnPairValueChanged(int id, const std::string& text) {
+  const std::size_t semicolon = text.find(';');
+  if (semicolon == std::string::npos || semicolon == 0) return;
+  const double a = StringToDistance(text.substr(0, semicolon));
+  const double b = StringToDistance(text.substr(semicolon + 1));
+  if (id == 1) {
+    if (b < a) {
+      data_.bindingMargin = a;
+      data_.minBindingMargin = b;
+      UpdateChildren();
+    }
+    return;
+  }
+  if (a >= 0 && a < data_.foldedWidth) {
+    data_.minRestWidth = a;
+    UpdateChildren();
+  }
+  if (b >= 0 && b < data_.foldedHeight) {
+    data_.minRestHeight = b;
+    UpdateChildren();
+  }
+}

@@ -1,0 +1,59 @@
+// The fold-mark group of the plan tab: a check box that switches the marks
+// on, the format chosen from a list, and the seven distances, which are
+// checked against each other before they are taken.
+#pragma once
+
+#include <string>
+
+#include "frames/core/FaltMarkenData.h"
+#include "frames/dialogs/PlanRows.h"
+
+// A distance row with a pick button ("..."): typed in the drawing's units
+// or shown in the drawing.
+class COVAcadDistItem : public COVAcadPropItemBase {
+ public:
+  COVAcadDistItem(const CString& caption, COVDlgBasis* dialog, double value);
+  void BindToDouble(double* bound);
+  void SetDouble(double value);
+  double GetDouble() const { return value_; }
+  void SetValue(CString value) override;
+  // Picks the distance in the drawing.
+  void OnInplaceButtonDown() override;
+
+ private:
+  double value_ = 0;
+  double* bound_ = nullptr;
+};
+
+class COVPropItemFaltMarken : public COVPropGridCheckExpandItem {
+ public:
+  COVPropItemFaltMarken(const CString& caption, COVDlgBasis* dialog, const CFaltMarkenData& value,
+                        CFaltMarkenData* bound);
+  // Every line that reads as a format, in file order.
+  void LoadFormatList(const std::string& path);
+  void SetData(const CFaltMarkenData& data);
+  void BindToData(CFaltMarkenData* bound);
+  void UpdateChildren();
+  void SetCheck(bool check) override;
+  // A format chosen from the list.
+  void OnValueChanged(CString value) override;
+  void OnAddChildItem() override;
+  void InplaceButtonDown() override {}
+  // A distance child (id 1..7) was edited: checked, then taken or refused.
+  void OnChildValueChanged(int id, const std::string& text, const CString& caption);
+  // "a;b" in the binding-margin row (id 1) or the minimum-rest row (id 2).
+  void OnPairValueChanged(int id, const std::string& text);
+  const CFaltMarkenData& Data() const { return data_; }
+
+ private:
+  class Dist;
+  class Pair;
+  void refuse(const CString& caption, const std::string& value, const char* first, const char* second);
+
+  CFaltMarkenData data_;
+  CFaltMarkenData* bound_ = nullptr;
+  Dist* children_[8] = {};  // by id
+  Pair* margin_ = nullptr;
+  Pair* rest_ = nullptr;
+  bool wasExpanded_ = false;
+};

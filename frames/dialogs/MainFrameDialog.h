@@ -1,0 +1,80 @@
+// The frame module's command window (template 202): the plan-frame tab, the
+// commands of its menu, and the push buttons that insert a frame.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "frames/dialogs/FrameDlgBasis.h"
+#include "platform/mfc/Menu.h"
+#include "platform/mfc/TabCtrl.h"
+
+class CTabPageGestaltung;
+class cFrameDocCntx;
+
+class COKHVDerIruduviduv : public COVDlgBasis {
+ public:
+  enum {
+    IDD = 202,
+    kTabs = 203,
+    kPreviewFrame = 209,
+    kPreviewButton = 201,
+    kInsertButton = 200,
+    kEndButton = 231,
+    kHelpButton = 202,
+    kTogglePreview = 235,
+  };
+  // Menu commands.
+  enum {
+    kCmdEnd = 32820,
+    kCmdPlanInsert = 32790,
+    kCmdPlanDelete = 32791,
+    kCmdButtonRow = 32777,
+    kCmdHelp = 32772,
+    kCmdPlanTemplatesOpen = 32798,
+    kCmdPlanTemplatesSave = 32822,
+    kCmdPlanTemplatesSaveAs = 32796,
+    kCmdPlanTemplateNew = 32793,
+    kCmdPlanTemplateDelete = 32794,
+  };
+
+  COKHVDerIruduviduv(CWnd* hostWindow, cFrameDocCntx& context);
+  ~COKHVDerIruduviduv() override;
+
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Escape: the checks of closing, then the end.
+  void OnCancel() override;
+  void OnOK() override {}
+
+  // The main dialog's own pair: no focus message to the drawing view, no hook.
+  void HideForPicking() override;
+  void ShowAfterPicking() override;
+
+  // LUNITS 3 or 4 switch the dialog to inch (with a warning when the drawing
+  // last used metres); then the frame settings of the unit are read.
+  void CheckUnits();
+  // Inserts a plan frame from the current template (preview: the user may
+  // keep it or not).
+  void InsertPlanFrame(int preview);
+  void ShowButtonRow(bool show);
+  void UpdateCaption();
+  void RepaintPreview();
+  void OnHelp();
+  // Picks a frame in the drawing and erases its group after a Yes.
+  void DeletePlanFrame();
+  cFrameDocCntx& Context() { return context_; }
+
+ private:
+  void createMenu();
+  // The checks every way out runs; false keeps the dialog open.
+  bool canClose();
+  void onDestroy();
+
+  cFrameDocCntx& context_;
+  CTabCtrl tabs_;
+  CMenu menu_;
+  std::unique_ptr<CTabPageGestaltung> planTab_;
+  bool modelSpace_ = true;
+};

@@ -1,0 +1,232 @@
+#include "frames/dialogs/PaperSizeItems.h"
+
+#include <cstdlib>
+
+#include "frames/dialogs/FrameDlgBasis.h"
+#include "platform/mfc/File.h"
+
+// ---- sheet size --------------------------------------------------------------------
+
+// The width or the height child: an edit hands the text to the parent.
+class COVPropertyGridPaperSize::Child : public CXTPPropertyGridItem {
+ public:
+  Child(const CString& caption, COVPropertyGridPaperSize& parent, bool width)
+      : CXTPPropertyGridItem(caption), parent_(parent), width_(width) {}
+  void OnValueChanged(CString value) override {
+    width_ ? parent_.SetWidthText(value.str()) : parent_.SetHeightText(value.str());
+  }
+
+ private:
+  COVPropertyGridPaperSize& parent_;
+  bool width_;
+};
+
+COVPropertyGridPaperSize::COVPropertyGridPaperSize(const CString& caption, COVDlgBasis* dialog,
+                                                   const CPaperSize& value, CPaperSize* bound)
+    : CXTPPropertyGridItem(caption), size_(value), bound_(bound), dialog_(dialog) {
+  if (bound_) *bound_ = size_;
+  CXTPPropertyGridItem::SetValue(CString(size_.Format()));
+}
+
+void COVPropertyGridPaperSize::LoadSizeList(const std::string& path) {
+  GetConstraints()->RemoveAll();
+  CStdioFile file;
+  if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeText)) {
+    if (dialog_) dialog_->ShowFileNotFound(path);
+    SetFlags(xtpGridItemHasComboButton);
+    return;
+  }
+  // The header: INCH=<flag> and SUFIX=<unit label>, in either order.
+  int seen = -2;
+  bool inchSeen = false, suffixSeen = false;
+  int inch = 0;
+  std::string suffix;
+  CString line;
+  while (seen < 0 && file.ReadString(line)) {
+    const std::string text = line.str();
+    const std::size_t equal = text.find('=');
+    if (equal == std::string::npos || equal == 0 || equal + 1 > text.size()) continue;
+    const std::string after = text.substr(equal + 1);
+    if (text.find("INCH") != std::string::npos) {
+      inch = std::atoi(after.c_str());
+      inchSeen = true;
+      ++seen;
+    }
+    if (text.find("SUFIX") != std::string::npos) {
+      const auto first = after.find_first_not_of(" \t");
+      suffix =
+          first == std::string::npos ? "" : after.substr(first, after.find_last_not_of(" \t") - first + 1);
+      suffixSeen = true;
+      ++seen;
+    }
+  }
+  if (seen >= 0 && inchSeen && suffixSeen) {
+    if (inch != 0)
+      size_.SetInchLabel(suffix);
+    else
+      size_.SetMmLabel(suffix);
+    while (file.ReadString(line)) {
+      if (line.IsEmpty()) continue;
+      CPaperSize entry = size_;
+      if (entry.Parse(line.str()) >= 1) GetConstraints()->AddConstraint(line);
+    }
+  }
+  SetFlags(xtpGridItemHasComboButton);
+}
+
+void COVPropertyGridPaperSize::SetPaperSize(const CPaperSize& size) {
+  size_ = size;
+  if (bound_) *bound_ = size_;
+  CXTPPropertyGridItem::SetValue(CString(size_.Format()));
+  UpdateChildren();
+}
+
+void COVPropertyGridPaperSize::UpdateChildren() {
+  if (width_) width_->SetValue(CString(size_.GetWidthText()));
+  if (height_) height_->SetValue(CString(size_.GetHeightText()));
+}
+
+void COVPropertyGridPaperSize::nameFromList() {
+  size_.SetName("");
+  const CXTPPropertyGridItemConstraints& list = *GetConstraints();
+  for (int i = 0; i < list.GetCount(); ++i) {
+    CPaperSize entry = size_;
+    if (entry.Parse(list.GetAt(i).str()) >= 1 && entry.height == size_.height && entry.width == size_.width &&
+        entry.inch == size_.inch)
+      size_.SetName(entry.name);
+  }
+}
+
+void COVPropertyGridPaperSize::SetWidthText(const std::string& text) {
+  size_.SetWidthText(text);
+  nameFromList();
+  OnValueChanged(CString(size_.Format()));
+}
+
+void COVPropertyGridPaperSize::SetHeightText(const std::string& text) {
+  size_.SetHeightText(text);
+  nameFromList();
+  OnValueChanged(CString(size_.Format()));
+}
+
+void COVPropertyGridPaperSize::SetWidthCaption(const CString& caption) {
+  widthCaption_ = caption;
+  if (width_) width_->SetCaption(caption);
+}
+
+void COVPropertyGridPaperSize::SetHeightCaption(const CString& caption) {
+  heightCaption_ = caption;
+  if (height_) height_->SetCaption(caption);
+}
+
+void COVPropertyGridPaperSize::SetDescriptions(const CString& height, const CString& width) {
+  if (height_) height_->SetDescription(height);
+  if (width_) width_->SetDescription(width);
+}
+
+void COVPropertyGridPaperSize::SetReadOnly(BOOL readOnly) {
+  CXTPPropertyGridItem::SetReadOnly(readOnly);
+  if (width_) width_->SetReadOnly(readOnly);
+  if (height_) height_->SetReadOnly(readOnly);
+}
+
+void COVPropertyGridPaperSize::SetValue(CString value) {
+  if (bound_) size_ = *bound_;
+  size_.Parse(value.str());
+  SetPaperSize(size_);
+}
+
+void COVPropertyGridPaperSize::OnAddChildItem() {
+  width_ = static_cast<Child*>(AddChildItem(new Child(widthCaption_, *this, true)));
+  height_ = static_cast<Child*>(AddChildItem(new Child(heightCaption_, *this, false)));
+  UpdateChildren();
+}
+
+// ---- inner border distances -----------------------------------------------------------
+
+class COVPropGridItemOffsetInnen::Child : public CXTPPropertyGridItem {
+ public:
+  Child(const CString& caption, COVPropGridItemOffsetInnen& parent, int side)
+      : CXTPPropertyGridItem(caption), parent_(parent), side_(side) {}
+  void OnValueChanged(CString value) override {
+    COffsetInnen& o = parent_.offset_;
+    const std::string text = value.str();
+    switch (side_) {
+      case 0:
+        o.SetLeftText(text);
+        break;
+      case 1:
+        o.SetTopText(text);
+        break;
+      case 2:
+        o.SetRightText(text);
+        break;
+      default:
+        o.SetBottomText(text);
+        break;
+    }
+    parent_.OnValueChanged(CString(o.Format()));
+  }
+
+ private:
+  COVPropGridItemOffsetInnen& parent_;
+  int side_;
+};
+
+COVPropGridItemOffsetInnen::COVPropGridItemOffsetInnen(const CString& caption, const COffsetInnen& value,
+                                                       COffsetInnen* bound)
+    : CXTPPropertyGridItem(caption), offset_(value), bound_(bound) {
+  writeBound();
+  CXTPPropertyGridItem::SetValue(CString(offset_.Format()));
+}
+
+// The row edits the four distances: the border's switch, layer and colour
+// belong to other rows and are not overwritten with this row's stale copy.
+void COVPropGridItemOffsetInnen::writeBound() {
+  if (!bound_) return;
+  bound_->left = offset_.left;
+  bound_->top = offset_.top;
+  bound_->right = offset_.right;
+  bound_->bottom = offset_.bottom;
+}
+
+void COVPropGridItemOffsetInnen::SetOffset(const COffsetInnen& offset) {
+  offset_ = offset;
+  writeBound();
+  CXTPPropertyGridItem::SetValue(CString(offset_.Format()));
+  UpdateChildren();
+}
+
+void COVPropGridItemOffsetInnen::SetValue(CString value) {
+  offset_.Parse(value.str());
+  SetOffset(offset_);
+}
+
+void COVPropGridItemOffsetInnen::UpdateChildren() {
+  const std::string texts[4] = {offset_.GetLeftText(), offset_.GetTopText(), offset_.GetRightText(),
+                                offset_.GetBottomText()};
+  for (int i = 0; i < 4; ++i)
+    if (sides_[i]) sides_[i]->SetValue(CString(texts[i]));
+}
+
+void COVPropGridItemOffsetInnen::OnAddChildItem() {
+  for (int i = 0; i < 4; ++i)
+    sides_[i] = static_cast<Child*>(AddChildItem(new Child(captions_[i], *this, i)));
+  UpdateChildren();
+}
+
+void COVPropGridItemOffsetInnen::SetCaptions(const CString& left, const CString& top, const CString& right,
+                                             const CString& bottom) {
+  const CString texts[4] = {left, top, right, bottom};
+  for (int i = 0; i < 4; ++i) {
+    captions_[i] = texts[i];
+    if (sides_[i]) sides_[i]->SetCaption(texts[i]);
+  }
+}
+
+void COVPropGridItemOffsetInnen::SetDescriptions(const CString& left, const CString& top,
+                                                 const CString& right, const CString& bottom) {
+  const CString texts[4] = {left, top, right, bottom};
+  for (int i = 0; i < 4; ++i)
+    if (sides_[i]) sides_[i]->SetDescription(texts[i]);
+}

@@ -1,0 +1,451 @@
+#include "frames/dialogs/PlanTab.h"
+
+#include "frames/core/FrameDocContext.h"
+#include "frames/core/FrameTexts.h"
+#include "frames/dialogs/FoldMarkItems.h"
+#include "frames/dialogs/MainFrameDialog.h"
+#include "frames/dialogs/NameDialogs.h"
+#include "frames/dialogs/PaperSizeItems.h"
+#include "frames/dialogs/PlanRows.h"
+#include "frames/dialogs/PlanTemplateFile.h"
+#include "frames/dialogs/ValueItems.h"
+#include "framework/OvInvoce.h"
+#include "platform/mfc/File.h"
+#include "platform/mfc/FileDialog.h"
+
+namespace {
+
+// The context's expansion flags of the plan grid, by name.
+enum PlanFlag {
+  kPl1,
+  kPl2,
+  kPl2_1,
+  kPl2_2,
+  kPl2_2_1,
+  kPl3,
+  kPl3_1,
+  kPl3_1_1,
+  kPl3_1_2,
+  kPl3_2,
+  kPl3_2_1,
+  kPl3_3
+};
+
+CString text(const char* key) { return CString(frameText(key)); }
+
+std::string userFile(const char* key) {
+  std::string path;
+  cOvInvoce().GetUserIniFile("OVAX_VERODUDUVU", frameText(key), path);
+  return path;
+}
+
+}  // namespace
+
+CTabPageGestaltung::CTabPageGestaltung(COKHVDerIruduviduv& owner, cFrameDocCntx& context)
+    : CDialog(IDD, &owner), owner_(owner), context_(context) {
+  SetTemplate("", 200, 260, WS_CHILD | DS_CONTROL);
+  AddControl(kTitle, "Static", "", WS_VISIBLE, 5, 4, 190, 12);
+  AddControl(kNameLabel, "Static", "", WS_VISIBLE, 5, 20, 50, 10);
+  AddControl(kTemplates, "ComboBox", "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT, 60, 18, 135,
+             80, "templates");
+  AddControl(kGridFrame, "Static", "", 0, 5, 36, 190, 220);
+}
+
+BOOL CTabPageGestaltung::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetDlgItemText(kTitle, frameText("RsTxTabDesign").c_str());
+  SetDlgItemText(kNameLabel, frameText("RsTxNameLabel").c_str());
+  templates_.SubclassDlgItem(kTemplates, this);
+  BuildGrid();
+  if (!context_.lastFileName.empty()) ReadPlanTemplateFile(context_.lastFileName);
+  const int row = context_.lastFilterName.empty() ? -1 : findRow(context_.lastFilterName);
+  const int number = row > 0 ? static_cast<int>(templates_.GetItemData(row)) : 0;
+  if (row > 0 && number > 0 && number <= static_cast<int>(templateList_.size())) {
+    templates_.SetCurSel(row);
+    context_.plan = templateList_[static_cast<std::size_t>(number - 1)];
+    RefreshGrid();
+  } else {
+    context_.plan = workingCopy_;
+  }
+  return TRUE;
+}
+
+void CTabPageGestaltung::expandBy(CXTPPropertyGridItem* item, int flag) {
+  if (item && context_.planGridFlags[static_cast<std::size_t>(flag)]) item->Expand();
+}
+
+void CTabPageGestaltung::BuildGrid() {
+  CRect frame;
+  GetDlgItem(kGridFrame)->GetWindowRect(&frame);
+  ScreenToClient(&frame);
+  grid_.Create(frame, this, kGrid);
+  grid_.ShowToolBar(FALSE);
+  grid_.SetVariableItemsHeight(TRUE);
+  CVeroduduvuData& plan = context_.plan;
+  const bool inch = context_.inch != 0;
+
+  units_ = grid_.AddCategory(text("RsTxFaktoren"));
+  units_->SetDescription(text("TtPlUnits"));
+  modelUnit_ =
+      units_->AddChildItem(new CXTPPropertyGridItem("Model", text(inch ? "RsTxUnitZoll" : "RsTxUnitM")));
+  modelUnit_->SetFlags(xtpGridItemHasComboButton);
+  modelUnit_->GetConstraints()->AddConstraint(text("RsTxUnitM"));
+  modelUnit_->GetConstraints()->AddConstraint(text("RsTxUnitZoll"));
+  // The unit switch of this tab is not offered yet: the drawing's unit stands.
+  modelUnit_->SetReadOnly(TRUE);
+  modelUnit_->SetDescription(text("TtPlUnitsModel"));
+  layoutUnit_ =
+      units_->AddChildItem(new CXTPPropertyGridItem("Layout", text(inch ? "RsTxUnitZoll" : "RsTxUnitMm")));
+  layoutUnit_->SetReadOnly(TRUE);
+  layoutUnit_->SetDescription(text("TtPlUnitsLayout"));
+
+  general_ = grid_.AddCategory(text("RsTxGroupGeneral"));
+  general_->SetDescription(text("TtPlGen"));
+  scale_ = static_cast<COVAcadScaleItem*>(
+      general_->AddChildItem(new COVAcadScaleItem(text("RsTxScale"), &owner_)));
+  scale_->SetFactor(inch ? 1.0 : 1000.0);
+  scale_->SetDescription(text("TtPlGenScale"));
+  paperSize_ = static_cast<COVPropertyGridPaperSize*>(general_->AddChildItem(
+      new COVPropertyGridPaperSize(text("RsTxItemPageSize"), &owner_, plan.paperSize, &plan.paperSize)));
+  paperSize_->SetWidthCaption(text("RsTxWidth"));
+  paperSize_->SetHeightCaption(text("RsTxHeight"));
+  paperSize_->SetDescription(text("TtPlGenBlattSize"));
+  paperSize_->SetDescriptions(text("TtPlGenBlattSizeH"), text("TtPlGenBlattSizeW"));
+  innerBorder_ = static_cast<COVAcadItemBool*>(
+      general_->AddChildItem(new COVAcadItemBool(text("RsTxItemBorder"), plan.offsetInnen.enable, nullptr)));
+  innerBorder_->BindToBool(&plan.offsetInnen.enable);
+  innerBorder_->SetDescription(text("TtPlGenInsBorder"));
+  offsets_ =
+      static_cast<COVPropGridItemOffsetInnen*>(innerBorder_->AddChildItem(new COVPropGridItemOffsetInnen(
+          text("RsObjectInsideBorderOffset"), plan.offsetInnen, &plan.offsetInnen)));
+  offsets_->SetCaptions(text("RsTxItemLeft"), text("RsTxItemTop"), text("RsTxItemRight"),
+                        text("RsTxItemBottom"));
+  offsets_->SetDescription(text("TtPlGenInsBorderOffsets"));
+  offsets_->SetDescriptions(text("TtPlGenInsBorderOffsetL"), text("TtPlGenInsBorderOffsetT"),
+                            text("TtPlGenInsBorderOffsetR"), text("TtPlGenInsBorderOffsetB"));
+  layout_ = static_cast<COVAcadPropGridItemLayout*>(
+      general_->AddChildItem(new COVAcadPropGridItemLayout(text("RsTxItemLayoutSelect"), &owner_)));
+  layout_->SetDescription(text("TtPlGenLayout"));
+
+  design_ = grid_.AddCategory(text("RsTxGroupDesign"));
+  design_->SetItemData(kItemDataDesignCategory);
+  design_->SetDescription(text("TtPlDes"));
+  auto checkRow = [&](const char* caption, const char* description, std::int32_t& enable) {
+    auto* row = static_cast<COVPropGridCheckExpandItem*>(
+        design_->AddChildItem(new COVPropGridCheckExpandItem(text(caption), &owner_)));
+    row->BindToCheck(&enable);
+    row->SetDescription(text(description));
+    return row;
+  };
+  foldMarks_ = static_cast<COVPropItemFaltMarken*>(design_->AddChildItem(
+      new COVPropItemFaltMarken(text("RsTxItemPaperFoldMark"), &owner_, plan.faltMarken, &plan.faltMarken)));
+  foldMarks_->SetDescription(text("TtPlDesFM"));
+  titleBlock_ = checkRow("RsTxItemTitleBlock", "TtPlDesTB", plan.plankopf.enable);
+  northArrow_ = checkRow("RsNorthArrow", "TtPlDesNA", plan.nordPfeil.enable);
+
+  SetListFiles();
+  RefreshGrid();
+  expandBy(units_, kPl1);
+  expandBy(general_, kPl2);
+  expandBy(paperSize_, kPl2_1);
+  if (plan.offsetInnen.enable) expandBy(innerBorder_, kPl2_2);
+  expandBy(offsets_, kPl2_2_1);
+  expandBy(design_, kPl3);
+  // The fold marks open exactly when they are drawn, if so wished.
+  if (context_.planGridFlags[kPl3_1] && plan.faltMarken.enable) foldMarks_->Expand();
+
+  // The working row: the template as the settings held it, without a name.
+  workingCopy_ = plan;
+  workingCopy_.name.clear();
+  const int row = templates_.AddString("");
+  templates_.SetItemData(row, 0);
+  templates_.SetCurSel(row);
+}
+
+void CTabPageGestaltung::SetListFiles() {
+  const bool inch = context_.inch != 0;
+  scale_->LoadScaleList(userFile("TxIniScales"));
+  paperSize_->LoadSizeList(userFile(inch ? "TxIniBlatSizesUSA" : "TxIniBlatSizesDin"));
+  foldMarks_->LoadFormatList(userFile(inch ? "TxIniFoldMarkUSA" : "TxIniFoldMarkDin"));
+}
+
+void CTabPageGestaltung::RefreshGrid() {
+  CVeroduduvuData& plan = context_.plan;
+  if (cOvInvoce().IsPaperSpace()) {
+    // On a sheet the frame is drawn 1:1.
+    scale_->SetValue("1:1");
+    scale_->SetReadOnly(TRUE);
+    context_.plotScaleRatio = 1.0;
+  } else {
+    scale_->SetReadOnly(FALSE);
+    scale_->SetValue(CString(plan.scaleText));
+    scale_->BindToText(&plan.scaleText);
+    if (scale_->GetScale() > 0) context_.plotScaleRatio = scale_->GetScale();
+  }
+  paperSize_->SetPaperSize(plan.paperSize);
+  innerBorder_->SetBool(plan.offsetInnen.enable);
+  offsets_->SetOffset(plan.offsetInnen);
+  layout_->FillLayoutList();
+  layout_->SetValue(CString(plan.layoutName));
+  layout_->BindToText(&plan.layoutName);
+  foldMarks_->SetData(plan.faltMarken);
+  titleBlock_->BindToCheck(&plan.plankopf.enable);
+  northArrow_->BindToCheck(&plan.nordPfeil.enable);
+}
+
+void CTabPageGestaltung::StoreExpandStates() {
+  auto store = [&](CXTPPropertyGridItem* item, int flag) {
+    if (item) context_.planGridFlags[static_cast<std::size_t>(flag)] = item->IsExpanded() ? 1 : 0;
+  };
+  store(units_, kPl1);
+  store(general_, kPl2);
+  store(paperSize_, kPl2_1);
+  store(innerBorder_, kPl2_2);
+  store(offsets_, kPl2_2_1);
+  store(design_, kPl3);
+  store(foldMarks_, kPl3_1);
+  store(titleBlock_, kPl3_2);
+  store(northArrow_, kPl3_3);
+}
+
+LRESULT CTabPageGestaltung::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == XTPWM_PROPERTYGRID_NOTIFY)
+    return OnGridNotify(static_cast<int>(wParam), reinterpret_cast<CXTPPropertyGridItem*>(lParam));
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CTabPageGestaltung::OnGridNotify(int code, CXTPPropertyGridItem* item) {
+  switch (code) {
+    case XTP_PGN_ITEMEXPANDCHANGED:
+      // An unticked group cannot be opened.
+      if (item && item->GetItemData() == kItemDataCheckGroup && item->IsExpanded() &&
+          !static_cast<COVPropGridCheckExpandItem*>(item)->GetCheck())
+        item->Collapse();
+      return 1;
+    case XTP_PGN_SELECTION_CHANGED:
+      return 1;
+    case XTP_PGN_ITEMVALUE_CHANGED:
+      if (item == scale_ && scale_->GetScale() > 0) context_.plotScaleRatio = scale_->GetScale();
+      owner_.RepaintPreview();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// ---- the template list ------------------------------------------------------------------
+
+int CTabPageGestaltung::findRow(const std::string& name) const {
+  // By the exact name: a prefix would let "A3" stand for "A3 quer".
+  return templates_.FindStringExact(-1, name.c_str());
+}
+
+int CTabPageGestaltung::addRow(const std::string& name, int number) {
+  const int row = templates_.AddString(name.c_str());
+  templates_.SetItemData(row, static_cast<DWORD_PTR>(number));
+  return row;
+}
+
+CVeroduduvuData* CTabPageGestaltung::templateOf(int number) {
+  if (number == 0) return &workingCopy_;
+  if (number < 0 || number > static_cast<int>(templateList_.size())) return nullptr;
+  return &templateList_[static_cast<std::size_t>(number - 1)];
+}
+
+void CTabPageGestaltung::selectNumber(int number) {
+  for (int row = 0; row < templates_.GetCount(); ++row) {
+    if (static_cast<int>(templates_.GetItemData(row)) == number) {
+      templates_.SetCurSel(row);
+      return;
+    }
+  }
+}
+
+BOOL CTabPageGestaltung::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == kTemplates && HIWORD(wParam) == CBN_SELENDOK) {
+    OnSelEndOkTemplate();
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+void CTabPageGestaltung::OnSelEndOkTemplate() {
+  const int row = templates_.GetCurSel();
+  if (row < 0) return;
+  CString chosen;
+  templates_.GetLBText(row, chosen);
+  if (chosen.str() != context_.plan.name) {
+    // The current template may have to be stored first.
+    const int previous = findRow(context_.plan.name);
+    templates_.SetCurSel(previous);
+    CheckTemplateChanged();
+    const int again = findRow(chosen.str());
+    templates_.SetCurSel(again >= 0 ? again : 0);
+  }
+  const int current = templates_.GetCurSel();
+  const int number = current < 0 ? 0 : static_cast<int>(templates_.GetItemData(current));
+  if (CVeroduduvuData* t = templateOf(number)) context_.plan = *t;
+  RefreshGrid();
+}
+
+int CTabPageGestaltung::IsTemplateChanged() {
+  const std::string& name = context_.plan.name;
+  CVeroduduvuData* stored = &workingCopy_;
+  if (!name.empty()) {
+    const int row = findRow(name);
+    if (row < 0) return 0;
+    stored = templateOf(static_cast<int>(templates_.GetItemData(row)));
+  }
+  return stored && *stored != context_.plan ? 1 : 0;
+}
+
+void CTabPageGestaltung::CheckTemplateChanged() {
+  const std::string& name = context_.plan.name;
+  CVeroduduvuData* stored = &workingCopy_;
+  const int row = name.empty() ? -1 : findRow(name);
+  if (row > 0) stored = templateOf(static_cast<int>(templates_.GetItemData(row)));
+  if (!stored || *stored == context_.plan) return;
+  if (owner_.AskQuestion(frameText("QSTxtPlanDefChange") + "\n" + frameText("QSTxtChangesSave")))
+    OnNewTemplate();
+}
+
+void CTabPageGestaltung::OnNewTemplate() {
+  CDlgNameSelect names;
+  names.mode = 1;
+  names.name = context_.plan.name;
+  names.autoSave = context_.autoSave;
+  if (names.DoModal() != IDOK) return;
+  context_.autoSave = names.autoSave;
+  const std::string name = names.name.str();
+  if (name.empty()) {
+    owner_.ShowError(frameText("TxtErrBezeichnung") + "\n");
+    return;
+  }
+  const int row = findRow(name);
+  if (row < 0) {
+    context_.plan.name = name;
+    templateList_.push_back(context_.plan);
+    const int number = static_cast<int>(templateList_.size());
+    templates_.SetCurSel(addRow(name, number));
+  } else {
+    if (!owner_.AskQuestion(frameText("QSTxtPlanDefOverride"))) return;
+    const int number = static_cast<int>(templates_.GetItemData(row));
+    context_.plan.name = name;
+    if (CVeroduduvuData* t = templateOf(number); t && number > 0) *t = context_.plan;
+    templates_.SetCurSel(row);
+  }
+  fileChanged_ = true;
+  if (context_.autoSave) {
+    if (context_.lastFileName.empty())
+      OnSavePlanTemplatesAs();
+    else
+      WritePlanTemplateFile(context_.lastFileName);
+  }
+}
+
+void CTabPageGestaltung::OnDeleteTemplate() {
+  const int row = templates_.GetCurSel();
+  if (row < 0) return;
+  const int number = static_cast<int>(templates_.GetItemData(row));
+  if (number <= 0 || number > static_cast<int>(templateList_.size())) return;
+  templateList_.erase(templateList_.begin() + (number - 1));
+  templates_.ResetContent();
+  addRow("", 0);
+  for (std::size_t i = 0; i < templateList_.size(); ++i)
+    addRow(templateList_[i].name, static_cast<int>(i + 1));
+  fileChanged_ = true;
+  selectNumber(number - 1);
+  if (CVeroduduvuData* t = templateOf(number - 1)) context_.plan = *t;
+  RefreshGrid();
+}
+
+void CTabPageGestaltung::OnOpenPlanTemplates() {
+  CheckTemplateChanged();
+  const std::string filter = frameText("TxPlanFileFilter");
+  const std::size_t open = filter.find('('), close = filter.find(')');
+  const std::string extension = open != std::string::npos && close != std::string::npos && close > open
+                                    ? filter.substr(open + 1, close - open - 1)
+                                    : std::string();
+  CFileDialog files(TRUE, extension.c_str(), nullptr, OFN_HIDEREADONLY, filter.c_str());
+  if (files.DoModal() != IDOK) return;
+  const std::string path = files.GetPathName().str();
+  if (CheckPlanTemplateFile(path)) ReadPlanTemplateFile(path);
+}
+
+void CTabPageGestaltung::OnSavePlanTemplatesAs() {
+  CFileDialog files(FALSE, nullptr, frameText("TxPlanFileDefault").c_str(),
+                    OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, frameText("TxPlanFileFilter").c_str());
+  if (files.DoModal() != IDOK) return;
+  const std::string path = files.GetPathName().str();
+  WritePlanTemplateFile(path);
+  context_.lastFileName = path;
+  owner_.UpdateCaption();
+}
+
+bool CTabPageGestaltung::CheckPlanTemplateFile(const std::string& path) {
+  CFileException error;
+  const PlanFileRead r = checkPlanTemplateFile(path, &error);
+  switch (r.status) {
+    case PlanFileStatus::kCannotOpen:
+      error.ReportError();
+      return false;
+    case PlanFileStatus::kBadHeader:
+      owner_.ShowError(path + " " + frameText("TxErrTemplFileNotCorrect"));
+      return false;
+    default:
+      break;
+  }
+  if (r.inch != context_.inch) {
+    owner_.ShowUnitMismatch(r.inch != 0, path);
+    return false;
+  }
+  return true;
+}
+
+void CTabPageGestaltung::ReadPlanTemplateFile(const std::string& path) {
+  CFileException error;
+  PlanFileRead r = readPlanTemplateFile(path, context_.inch, &error);
+  if (r.status == PlanFileStatus::kCannotOpen) {
+    error.ReportError();
+    context_.lastFileName.clear();
+    owner_.UpdateCaption();
+    return;
+  }
+  if (r.status == PlanFileStatus::kBadHeader) {
+    owner_.ShowError(path + " " + frameText("TxErrTemplFileNotCorrect"));
+    owner_.UpdateCaption();
+    return;
+  }
+  templateList_.clear();
+  templates_.ResetContent();
+  addRow("", 0);
+  if (r.status == PlanFileStatus::kUnitMismatch) {
+    owner_.ShowUnitMismatch(r.inch != 0, path);
+    context_.lastFileName.clear();
+  } else {
+    templateList_ = std::move(r.templates);
+    for (std::size_t i = 0; i < templateList_.size(); ++i)
+      addRow(templateList_[i].name, static_cast<int>(i + 1));
+    context_.lastFileName = path;
+    if (r.status == PlanFileStatus::kBadRecord) {
+      // The text is data: the path goes in front of it, never through it.
+      owner_.ShowError(path + " " + frameText("TxErrTemplFileNotCorrect"));
+      context_.lastFileName.clear();
+    }
+  }
+  fileChanged_ = false;
+  owner_.UpdateCaption();
+}
+
+void CTabPageGestaltung::WritePlanTemplateFile(const std::string& path) {
+  if (path.empty()) {
+    OnSavePlanTemplatesAs();
+    return;
+  }
+  CFileException error;
+  if (!writePlanTemplateFile(path, context_.inch, templateList_, &error)) {
+    error.ReportError();
+    return;
+  }
+  fileChanged_ = false;
+}

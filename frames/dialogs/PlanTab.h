@@ -1,0 +1,90 @@
+// The plan-frame tab of the main frame dialog: a property grid that edits
+// the drawing's current plan template (every edit goes straight into it)
+// and the list of named templates.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frames/core/VeroduduvuData.h"
+#include "platform/mfc/ComboBox.h"
+#include "platform/mfc/Dialog.h"
+#include "platform/uikits/PropertyGrid.h"
+
+class COKHVDerIruduviduv;
+class COVAcadItemBool;
+class COVAcadPropGridItemLayout;
+class COVAcadScaleItem;
+class COVPropGridCheckExpandItem;
+class COVPropItemFaltMarken;
+class COVPropGridItemOffsetInnen;
+class COVPropertyGridPaperSize;
+class cFrameDocCntx;
+
+class CTabPageGestaltung : public CDialog {
+ public:
+  enum { IDD = 109, kTitle = 206, kNameLabel = 236, kGridFrame = 204, kTemplates = 227, kGrid = 101 };
+
+  CTabPageGestaltung(COKHVDerIruduviduv& owner, cFrameDocCntx& context);
+  BOOL OnInitDialog() override;
+  // Return never closes the tab.
+  void OnOK() override {}
+  void OnCancel() override {}
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // The rows, bound to the current template.
+  void BuildGrid();
+  // The current template's values into every row again.
+  void RefreshGrid();
+  // Stores which rows are open into the context's flags.
+  void StoreExpandStates();
+
+  // ---- the template list and its file ----------------------------------------
+  void OnSelEndOkTemplate();
+  // 1 when the current template differs from its stored version.
+  int IsTemplateChanged();
+  // Asks to store a changed current template (Yes: OnNewTemplate).
+  void CheckTemplateChanged();
+  void OnNewTemplate();
+  void OnDeleteTemplate();
+  void OnOpenPlanTemplates();
+  void OnSavePlanTemplatesAs();
+  bool CheckPlanTemplateFile(const std::string& path);
+  void ReadPlanTemplateFile(const std::string& path);
+  void WritePlanTemplateFile(const std::string& path);
+  bool IsFileChanged() const { return fileChanged_; }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  CXTPPropertyGrid& Grid() { return grid_; }
+
+ private:
+  LRESULT OnGridNotify(int code, CXTPPropertyGridItem* item);
+  void SetListFiles();
+  void expandBy(CXTPPropertyGridItem* item, int flag);
+  // The combo row of a template name: exact, letter case ignored; -1.
+  int findRow(const std::string& name) const;
+  int addRow(const std::string& name, int number);
+  // The template of a row number (0: the working copy).
+  CVeroduduvuData* templateOf(int number);
+  void selectNumber(int number);
+
+  COKHVDerIruduviduv& owner_;
+  cFrameDocCntx& context_;
+  CXTPPropertyGrid grid_;
+  CComboBox templates_;
+  CXTPPropertyGridItem* units_ = nullptr;
+  CXTPPropertyGridItem* general_ = nullptr;
+  CXTPPropertyGridItem* design_ = nullptr;
+  CXTPPropertyGridItem* modelUnit_ = nullptr;
+  CXTPPropertyGridItem* layoutUnit_ = nullptr;
+  COVAcadScaleItem* scale_ = nullptr;
+  COVPropertyGridPaperSize* paperSize_ = nullptr;
+  COVAcadItemBool* innerBorder_ = nullptr;
+  COVPropGridItemOffsetInnen* offsets_ = nullptr;
+  COVAcadPropGridItemLayout* layout_ = nullptr;
+  COVPropItemFaltMarken* foldMarks_ = nullptr;
+  COVPropGridCheckExpandItem* titleBlock_ = nullptr;
+  COVPropGridCheckExpandItem* northArrow_ = nullptr;
+  std::vector<CVeroduduvuData> templateList_;
+  CVeroduduvuData workingCopy_;
+  bool fileChanged_ = false;
+};

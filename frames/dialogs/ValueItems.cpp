@@ -1,0 +1,110 @@
+#include "frames/dialogs/ValueItems.h"
+
+#include "frames/core/FrameTexts.h"
+#include "frames/dialogs/FrameDlgBasis.h"
+#include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/ads/Units.h"
+#include "platform/mfc/File.h"
+#include "platform/uikits/PropertyGrid.h"
+
+// ---- Yes/No ------------------------------------------------------------------------
+
+COVAcadItemBool::COVAcadItemBool(const CString& caption, BOOL value, BOOL* bound)
+    : CXTPPropertyGridItemBool(caption, value, bound) {
+  SetItemData(kItemDataBoolGroup);
+  SetTrueFalseText(CString(frameText("RsTxYes")), CString(frameText("RsTxNo")));
+}
+
+void COVAcadItemBool::OnValueChanged(CString value) {
+  CXTPPropertyGridItemBool::OnValueChanged(value);
+  if (!GetBool()) {
+    wasExpanded_ = IsExpanded() != FALSE;
+    Collapse();
+  } else if (wasExpanded_) {
+    Expand();
+  }
+}
+
+// ---- scale -------------------------------------------------------------------------
+
+namespace {
+
+std::string trimBlanks(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// One side of a scale in architectural units; a trailing word that reads as
+// zero (a unit name, "0\"") is cut off first.
+bool scalePart(std::string part, double& value) {
+  const std::size_t apostrophe = part.find('\'');
+  if (apostrophe != std::string::npos && apostrophe > 0 && apostrophe + 1 < part.size() &&
+      part[apostrophe + 1] != ' ')
+    part.insert(apostrophe + 1, " ");
+  const std::size_t blank = part.rfind(' ');
+  if (blank != std::string::npos) {
+    double tail = 0;
+    if (acdbDisToF(part.substr(blank + 1).c_str(), 4, &tail) != RTNORM || tail == 0)
+      part = part.substr(0, blank);
+  }
+  value = 0;
+  return acdbDisToF(part.c_str(), 4, &value) == RTNORM;
+}
+
+}  // namespace
+
+COVAcadScaleItem::COVAcadScaleItem(const CString& caption, COVDlgBasis* dialog)
+    : COVAcadPropItemBase(caption, dialog) {
+  SetFlags(xtpGridItemHasEdit | xtpGridItemHasComboButton);
+}
+
+bool COVAcadScaleItem::ParseScale(const std::string& text, double& ratio) {
+  std::size_t separator = text.find(':');
+  if (separator == std::string::npos) separator = text.find('=');
+  if (separator == std::string::npos) return false;
+  double left = 0, right = 0;
+  scalePart(trimBlanks(text.substr(0, separator)), left);
+  scalePart(trimBlanks(text.substr(separator + 1)), right);
+  if (left < 0.00001 || right < 0.00001) return false;
+  ratio = left / right;
+  return true;
+}
+
+void COVAcadScaleItem::LoadScaleList(const std::string& path) {
+  GetConstraints()->RemoveAll();
+  CStdioFile file;
+  if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeText)) {
+    if (Dialog()) Dialog()->ShowFileNotFound(path);
+    return;
+  }
+  CString line;
+  double ratio = 0;
+  while (file.ReadString(line)) {
+    if (!line.IsEmpty() && ParseScale(line.str(), ratio)) GetConstraints()->AddConstraint(line);
+  }
+}
+
+double COVAcadScaleItem::GetScale() const {
+  double ratio = 0;
+  return ParseScale(GetValue().str(), ratio) ? ratio * factor_ : 0.0;
+}
+
+void COVAcadScaleItem::SetValue(CString value) {
+  double ratio = 0;
+  if (ParseScale(value.str(), ratio) && value.str() != accepted_) {
+    accepted_ = value.str();
+    CXTPPropertyGridItem::SetValue(value);
+    if (bound_) *bound_ = accepted_;
+    NotifyOwner(XTP_PGN_ITEMVALUE_CHANGED);
+    return;
+  }
+  CXTPPropertyGridItem::SetValue(CString(accepted_));
+}
+
+void COVAcadScaleItem::OnValueChanged(CString value) { SetValue(value); }
+
+void COVAcadScaleItem::BindToText(std::string* bound) {
+  bound_ = bound;
+  if (bound_) *bound_ = GetValue().str();
+}

@@ -1,0 +1,193 @@
+// The frame module through the console host: the example script drives the
+// main dialog, the saved drawing holds the frame, the settings file and the
+// drawing hold the dialog's values, and a second run starts from them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frames/core/VeroduduvuData.h"
+#include "frames/dialogs/PlanTemplateFile.h"
+#include "framework/tests/TestSupport.h"
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/Line.h"
+#include "platform/cad/db/Polyline.h"
+#include "platform/cad/dxf/DxfFile.h"
+
+namespace {
+
+class FrameDialogHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ov::installDxfDrawingFiles(); }
+
+  ov::test::ProgramRun run(const std::string& script, const std::string& in, const std::string& out) {
+    ov::test::writeBytes(home_ / "run.scr", script);
+    return ov::test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+                                " --load Veroduduvu --script " + (home_ / "run.scr") + " -o " +
+                                (home_ / out) + " " + (home_ / in));
+  }
+  std::unique_ptr<AcDbDatabase> drawing(const std::string& name) {
+    auto db = std::make_unique<AcDbDatabase>(false, true);
+    ov::DxfReadReport report;
+    EXPECT_TRUE(ov::readDxf(home_ / name, *db, report));
+    return db;
+  }
+  // The polylines of model space, each as its vertices; lines counted, the
+  // handle of the first polyline kept.
+  static std::vector<std::vector<AcGePoint2d>> polylines(AcDbDatabase& db, int* lines = nullptr,
+                                                         std::string* firstHandle = nullptr) {
+    std::vector<std::vector<AcGePoint2d>> out;
+    AcDbBlockTableRecord* model = nullptr;
+    if (acdbOpenObject(model, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk) return out;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    model->newIterator(it);
+    for (; !it->done(); it->step()) {
+      AcDbEntity* e = nullptr;
+      if (it->getEntity(e, AcDb::kForRead) != Acad::eOk) continue;
+      if (lines && AcDbLine::cast(e)) ++*lines;
+      if (auto* pline = AcDbPolyline::cast(e)) {
+        if (firstHandle && out.empty()) {
+          char hex[32];
+          pline->objectId().handle().getIntoAsciiBuffer(hex);
+          *firstHandle = hex;
+        }
+        std::vector<AcGePoint2d> points(pline->numVerts());
+        for (unsigned i = 0; i < pline->numVerts(); ++i) pline->getPointAt(i, points[i]);
+        out.push_back(points);
+      }
+      e->close();
+    }
+    delete it;
+    model->close();
+    return out;
+  }
+  static std::string example(const std::string& name) {
+    return ov::test::readBytes(std::string(OV_EXAMPLES) + "/frames/" + name);
+  }
+
+  ov::test::ScratchFolder home_;
+};
+
+TEST_F(FrameDialogHostTest, PlanFrameFromTheDialogAndItsSettingsForTheNextRun) {
+  const ov::test::ProgramRun first = run(example("plan-frame.scr"), "new.dxf", "first.dxf");
+  ASSERT_EQ(first.status, 0) << first.output;
+  auto db = drawing("first.dxf");
+  // A0 at 1:500 (1 unit = 2 mm of paper) moved to (1000, 2000): the sheet
+  // and the inner border 20/5/5/5 mm.
+  const double f = 0.5, x0 = 1000, y0 = 2000, W = 1189 * f, H = 841 * f;
+  int strokes = 0;
+  std::vector<std::vector<AcGePoint2d>> frames = polylines(*db, &strokes);
+  ASSERT_EQ(frames.size(), 2u) << first.output;
+  EXPECT_EQ(strokes, 16);  // the DIN fold marks: 12 along the width, 4 along the height
+  ASSERT_EQ(frames[0].size(), 4u);
+  const AcGePoint2d sheet[4] = {{x0, y0}, {x0, y0 + H}, {x0 + W, y0 + H}, {x0 + W, y0}};
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(frames[0][i].isEqualTo(sheet[i])) << i;
+  ASSERT_EQ(frames[1].size(), 4u);
+  EXPECT_TRUE(frames[1][0].isEqualTo(AcGePoint2d(x0 + 10, y0 + 2.5)));
+  EXPECT_TRUE(frames[1][2].isEqualTo(AcGePoint2d(x0 + W - 2.5, y0 + H - 2.5)));
+
+  // The dialog's values went to Veroduduvu.ini and to the drawing.
+  const std::string ini = ov::test::readBytes(home_ / "host/user/Veroduduvu.ini");
+  for (const char* line : {"SCALE=1:500", "SCHALTERLEISTE=1", "SIZE=A0(1189 x 841 mm)", "ENABLE=1", "AKTIV=1",
+                           "FORMAT=DIN 824(210;297;20;16;40;16;10)"})
+    EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+  const std::string dxf = ov::test::readBytes(home_ / "first.dxf");
+  EXPECT_NE(dxf.find("OVAX_VERODUDUVUVERODUDUVU"), std::string::npos);
+  EXPECT_NE(dxf.find("A0(1189 x 841 mm)"), std::string::npos);
+
+  // A second run shows the same values: the buttons are there and insert
+  // the same frame at once.
+  const ov::test::ProgramRun second =
+      run("OVAX_PLANBORDER\n@click 200\n3000,2000\n@click 231\n", "first.dxf", "second.dxf");
+  ASSERT_EQ(second.status, 0) << second.output;
+  auto again = drawing("second.dxf");
+  strokes = 0;
+  std::string firstSheet;
+  frames = polylines(*again, &strokes, &firstSheet);
+  ASSERT_EQ(frames.size(), 4u) << second.output;
+  EXPECT_EQ(strokes, 32);
+  EXPECT_TRUE(frames[2][0].isEqualTo(AcGePoint2d(3000, y0)));
+  EXPECT_TRUE(frames[2][2].isEqualTo(AcGePoint2d(3000 + W, y0 + H)));
+  EXPECT_TRUE(frames[3][0].isEqualTo(AcGePoint2d(3000 + 10, y0 + 2.5)));
+
+  // Deleting the first frame: its sheet picked, the question answered Ja;
+  // the whole group goes, the second frame stays.
+  const ov::test::ProgramRun third =
+      run("OVAX_VERODUDUVU\n@click 32791\n#" + firstSheet + "\nJa\n@click 231\n", "second.dxf", "third.dxf");
+  ASSERT_EQ(third.status, 0) << third.output;
+  auto after = drawing("third.dxf");
+  strokes = 0;
+  frames = polylines(*after, &strokes);
+  ASSERT_EQ(frames.size(), 2u) << third.output;
+  EXPECT_EQ(strokes, 16);
+  EXPECT_TRUE(frames[0][0].isEqualTo(AcGePoint2d(3000, y0)));
+}
+
+// Two templates, stored out of alphabetical order.
+std::vector<CVeroduduvuData> sampleTemplates() {
+  CVeroduduvuData a3;
+  a3.name = "A3 quer";
+  a3.layoutName = "Model";
+  a3.scaleText = "1:100";
+  a3.paperSize.width = 420;
+  a3.paperSize.height = 297;
+  CVeroduduvuData a0 = a3;
+  a0.name = "A0";
+  a0.scaleText = "1:500";
+  a0.paperSize.width = 1189;
+  a0.paperSize.height = 841;
+  return {a3, a0};
+}
+
+TEST_F(FrameDialogHostTest, TemplateFileOpensSortedSavesTheSameBytesAndNamesMatchExactly) {
+  std::vector<CVeroduduvuData> templates = sampleTemplates();
+  const std::string pvd = home_ / "plan.pvd";
+  ASSERT_TRUE(writePlanTemplateFile(pvd, 0, templates));
+  const std::string script = "OVAX_VERODUDUVU\n@click 32798\n@file " + pvd +
+                             "\n"
+                             // sorted: the working row, "A0", "A3 quer"
+                             "@set 227 #1\n@click 32777\n@click 200\n1000,2000\n"
+                             "@click 32796\n@file " +
+                             (home_ / "copy.pvd") +
+                             "\n"
+                             // "A3" is a new name, not "A3 quer": no question to replace
+                             "@click 32793\n@set 230 A3\n@click OK\n"
+                             // the file now differs: closing asks, No closes
+                             "@click 231\n@box No\n";
+  const ov::test::ProgramRun host = run(script, "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_EQ(ov::test::readBytes(home_ / "copy.pvd"), ov::test::readBytes(pvd));
+  auto db = drawing("out.dxf");
+  const std::vector<std::vector<AcGePoint2d>> frames = polylines(*db);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_TRUE(frames[0][2].isEqualTo(AcGePoint2d(1000 + 1189 * 0.5, 2000 + 841 * 0.5)));
+  // The name dialog added "A3" to the list only, not to the file.
+  const PlanFileRead copy = readPlanTemplateFile(home_ / "copy.pvd", 0);
+  EXPECT_EQ(copy.templates.size(), 2u);
+}
+
+TEST_F(FrameDialogHostTest, InchTemplateFileInAMetricDrawingIsRefusedWithTheUnits) {
+  std::vector<CVeroduduvuData> templates = sampleTemplates();
+  const std::string pvd = home_ / "inch.pvd";
+  ASSERT_TRUE(writePlanTemplateFile(pvd, 1, templates));
+  const ov::test::ProgramRun host =
+      run("OVAX_VERODUDUVU\n@click 32798\n@file " + pvd + "\n@box OK\n@set 227 #1\n@click 231\n", "new.dxf",
+          "out.dxf");
+  // The list holds only the working row: there is no row #1 to choose.
+  EXPECT_NE(host.status, 0);
+  EXPECT_NE(host.output.find(pvd + " hat die Einheit [Zoll]\nDie altuelle Einheit ist [m]."),
+            std::string::npos)
+      << host.output;
+}
+
+TEST_F(FrameDialogHostTest, RowsAUserCannotReachAreRefusedByName) {
+  const ov::test::ProgramRun host =
+      run("OVAX_VERODUDUVU\n@grid 101 Einheiten/Layout Zoll\n@click 231\n", "new.dxf", "out.dxf");
+  EXPECT_NE(host.status, 0);
+  EXPECT_NE(host.output.find("the row \"Einheiten/Layout\" is read-only"), std::string::npos) << host.output;
+}
+
+}  // namespace

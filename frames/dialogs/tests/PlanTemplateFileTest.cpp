@@ -1,0 +1,97 @@
+// The plan-template file: written field by field here as its layout says,
+// read back by the dialog's reader, and damaged copies of it read without a
+// crash, a hang or a record invented.
+#include "frames/dialogs/PlanTemplateFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "frames/core/tests/FrameTestSupport.h"
+#include "framework/tests/TestSupport.h"
+
+namespace {
+
+class PlanTemplateFileTest : public ::testing::Test {
+ protected:
+  // A file of two templates named by the caller, in metric or inch units.
+  std::string file(int inch, const std::vector<std::string>& names) {
+    std::vector<CVeroduduvuData> records;
+    for (const std::string& n : names) {
+      CVeroduduvuData d;
+      d.name = n;
+      d.paperSize.width = 420;
+      d.paperSize.height = 297;
+      records.push_back(d);
+    }
+    const std::string path = folder_ / "plan.pvd";
+    EXPECT_TRUE(writePlanTemplateFile(path, inch, records));
+    return ov::test::readBytes(path);
+  }
+  ov::test::ScratchFolder folder_;
+};
+
+TEST_F(PlanTemplateFileTest, HeaderThenRecordsInListOrder) {
+  const std::string bytes = file(0, {"A3 quer", "A0"});
+  // int32 inch flag, int32 count, then each record as it stores itself.
+  ov::test::ArchiveBytes header;
+  header.i32(0).i32(2);
+  ASSERT_GE(bytes.size(), 8u);
+  EXPECT_EQ(bytes.substr(0, 8), header.bytes());
+  CVeroduduvuData first;
+  first.name = "A3 quer";
+  first.paperSize.width = 420;
+  first.paperSize.height = 297;
+  const std::string firstBytes = ov::test::storeRecord(first, folder_ / "one.bin");
+  EXPECT_EQ(bytes.substr(8, firstBytes.size()), firstBytes);
+
+  const std::string path = folder_ / "plan.pvd";
+  const PlanFileRead metric = readPlanTemplateFile(path, 0);
+  ASSERT_EQ(metric.status, PlanFileStatus::kOk);
+  ASSERT_EQ(metric.templates.size(), 2u);
+  EXPECT_EQ(metric.templates[0].name, "A3 quer");
+  EXPECT_EQ(metric.templates[1].name, "A0");
+  // In an inch drawing nothing is read.
+  const PlanFileRead inch = readPlanTemplateFile(path, 1);
+  EXPECT_EQ(inch.status, PlanFileStatus::kUnitMismatch);
+  EXPECT_TRUE(inch.templates.empty());
+  EXPECT_EQ(checkPlanTemplateFile(path).inch, 0);
+}
+
+TEST_F(PlanTemplateFileTest, DamagedFilesKeepWhatWasWholeAndNeverHang) {
+  const std::string good = file(0, {"Eins", "Zwei", "Drei"});
+  const std::string path = folder_ / "damaged.pvd";
+  std::mt19937 random(20);
+  int bad = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string damaged = good;
+    switch (round % 4) {
+      case 0:  // cut anywhere
+        damaged.resize(random() % good.size());
+        break;
+      case 1:  // a few bytes flipped
+        for (int i = 0; i < 3; ++i)
+          damaged[random() % damaged.size()] ^= static_cast<char>(1 + random() % 255);
+        break;
+      case 2:  // a huge count or string length
+        damaged[4 + random() % 8] = '\xFF';
+        break;
+      default:  // garbage after the header
+        for (std::size_t i = 8; i < damaged.size(); ++i) damaged[i] = static_cast<char>(random());
+        break;
+    }
+    ov::test::writeBytes(path, damaged);
+    const PlanFileRead r = readPlanTemplateFile(path, 0);
+    // With the count intact no more records come back than were written.
+    if (round % 4 != 2) {
+      EXPECT_LE(r.templates.size(), 3u);
+    }
+    if (r.status != PlanFileStatus::kOk && r.status != PlanFileStatus::kUnitMismatch) ++bad;
+  }
+  EXPECT_GT(bad, 50);
+}
+
+}  // namespace

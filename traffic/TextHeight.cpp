@@ -1,0 +1,43 @@
+#include "traffic/TextHeight.h"
+
+#include "framework/LispCall.h"
+#include "platform/cad/ads/ResBuf.h"
+
+namespace trf {
+
+namespace {
+
+// A number of any of the host's number types.
+bool number(const resbuf* rb, double& out) {
+  if (!rb) return false;
+  if (rb->restype == RTREAL)
+    out = rb->resval.rreal;
+  else if (rb->restype == RTSHORT)
+    out = rb->resval.rint;
+  else if (rb->restype == RTLONG)
+    out = rb->resval.rlong;
+  else
+    return false;
+  return true;
+}
+
+}  // namespace
+
+TextHeightAnswer askTextHeight(double& height, Command command, std::uint32_t colour) {
+  ov::fw::LispCall call("Ovax_TextHeightIF");
+  call.real(height)
+      .text(trafficContext().Settings(command).path)
+      .text("HeightSetting")
+      .longValue(static_cast<std::int32_t>(colour))
+      .text(commandInfo(command).moduleKey);
+  if (call.invoke() != RTNORM) return TextHeightAnswer::NotCalled;
+  const resbuf* first = call.answer();
+  double status = 0.0, value = 0.0;
+  if (!number(first, status)) return TextHeightAnswer::Other;
+  if (status == -1.0) return TextHeightAnswer::Cancelled;
+  if (status != 5100.0) return TextHeightAnswer::Other;
+  if (number(first->rbnext, value)) height = value;
+  return TextHeightAnswer::Accepted;
+}
+
+}  // namespace trf
