@@ -13,7 +13,8 @@ endfunction()
 # ov_tests(NAME SOURCES... DEPS libs... [COMPILE_OPTIONS opts...])
 # A GoogleTest program registered with CTest test by test. Tests run with
 # their own source folder as working directory so fixtures in tests/data
-# are found by relative path, and with OV_TEST_DATA pointing there too.
+# are found by relative path, and with OV_TEST_DATA pointing there too
+# (OV_EXAMPLES_DIR names the shipped samples).
 function(ov_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;COMPILE_OPTIONS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -23,6 +24,7 @@ function(ov_tests name)
   endif()
   target_compile_definitions(${name} PRIVATE
     OV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    OV_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
     OV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

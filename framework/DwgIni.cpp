@@ -1,8 +1,10 @@
 #include "framework/DwgIni.h"
 
 #include <cstring>
+#include <memory>
 
 #include "framework/TextFormat.h"
+#include "platform/base/HandOver.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/ed/Documents.h"
@@ -291,12 +293,10 @@ bool COVAX_DwgIni::WriteBack() {
   AcDbObject* object = nullptr;
   const Acad::ErrorStatus es = nod->getAt(entryName.c_str(), object, AcDb::kForWrite);
   if (es == Acad::eKeyNotFound) {
-    entry = new AcDbDictionary;
     AcDbObjectId id;
-    if (nod->setAt(entryName.c_str(), entry, id) != Acad::eOk) {
-      delete entry;
-      entry = nullptr;
-    }
+    entry = ov::handOver(std::make_unique<AcDbDictionary>(), [&](AcDbDictionary* made) {
+      return nod->setAt(entryName.c_str(), made, id) == Acad::eOk;
+    });
   } else if (es == Acad::eOk) {
     entry = AcDbDictionary::cast(object);
     if (!entry) object->close();
@@ -315,15 +315,12 @@ bool COVAX_DwgIni::WriteBack() {
       }
     }
   } else {
-    auto* record = new AcDbXrecord;
     AcDbObjectId id;
-    if (entry->setAt(section_.c_str(), record, id) != Acad::eOk) {
-      delete record;
-      written = false;
-    } else {
-      written = record->setFromRbChain(chain.get()) == Acad::eOk;
-      record->close();
-    }
+    AcDbXrecord* record = ov::handOver(std::make_unique<AcDbXrecord>(), [&](AcDbXrecord* made) {
+      return entry->setAt(section_.c_str(), made, id) == Acad::eOk;
+    });
+    written = record && record->setFromRbChain(chain.get()) == Acad::eOk;
+    if (record) record->close();
   }
   entry->close();
   if (written) dirty_ = false;

@@ -1,19 +1,13 @@
 #include "framework/ResbufText.h"
 
 #include "framework/TextFormat.h"
+#include "platform/cad/ads/ResBufSearch.h"
 
 using ov::fw::formatText;
 
-const resbuf* findResbuf(const resbuf* list, int code) {
-  for (const resbuf* rb = list; rb; rb = rb->rbnext) {
-    if (rb->restype == code) return rb;
-  }
-  return nullptr;
-}
+const resbuf* findResbuf(const resbuf* list, int code) { return ov::rbFind(list, code); }
 
-resbuf* findResbuf(resbuf* list, int code) {
-  return const_cast<resbuf*>(findResbuf(static_cast<const resbuf*>(list), code));
-}
+resbuf* findResbuf(resbuf* list, int code) { return ov::rbFind(list, code); }
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/base/Printf.h"
+
 namespace ov::fw {
 namespace {
 
@@ -81,16 +83,7 @@ bool scanDouble(std::string_view text, double& out) {
 std::string formatText(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string out;
-  if (n > 0) {
-    std::vector<char> buffer(static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    out.assign(buffer.data(), static_cast<std::size_t>(n));
-  }
+  std::string out = vformatPrintf(format, args);
   va_end(args);
   return out;
 }

@@ -13,7 +13,10 @@ Rules checked for every #include "..." of a project header:
   * a header named Internal.h (a platform library's private helpers) is
     included only from its own folder and that folder's tests;
   * terrain/tin includes nothing of the project outside terrain/tin;
-  * a terrain layer includes only the terrain layers below it.
+  * a terrain layer includes only the terrain layers below it;
+  * the tests' shared support (testing/) includes only the platform, and
+    only tests include it (those of terrain/tin excepted, which see nothing
+    outside terrain/tin).
 And one rule on calls: code of the framework and the modules (tests aside)
 keeps to the host's interface and calls none of the stand-ins' own ov...
 member extensions.
@@ -70,9 +73,13 @@ def include_problem(src, inc):
         own = os.path.dirname(inc)
         if not (src.startswith(own + "/") and (os.path.dirname(src) == own or is_test(src))):
             return "a private header of " + own
-    if src_top == "platform" and inc_top != "platform":
+    if inc_top == "testing" and not (is_test(src) or src_top == "testing"):
+        return "only tests use the test support"
+    if src_top == "testing":
+        return None if inc_top in ("platform", "testing") else "the test support includes only the platform"
+    if src_top == "platform" and inc_top not in ("platform", "testing"):
         return "the platform includes no " + inc_top + " code"
-    if src_top == "framework" and inc_top not in ("platform", "framework"):
+    if src_top == "framework" and inc_top not in ("platform", "framework", "testing"):
         return "the framework includes only the platform and itself"
     if (src_top, inc) in SHARED_COMPONENTS:
         return None
@@ -80,7 +87,7 @@ def include_problem(src, inc):
         return "a module includes no other module"
     if src_top in MODULES and inc_top == "examples" and is_test(src):
         return None  # tests build the shipped samples' generators
-    if src_top in MODULES and inc_top not in ("platform", "framework", src_top):
+    if src_top in MODULES and inc_top not in ("platform", "framework", "testing", src_top):
         return "a module includes only the platform, the framework and itself"
     src_layer, inc_layer = terrain_layer(src), terrain_layer(inc)
     if src_top == "terrain" and src_layer is None:

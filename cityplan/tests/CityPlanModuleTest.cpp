@@ -4,12 +4,9 @@
 // queried by the example script.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
-#include <sys/wait.h>
 
 #include "cityplan/tests/CityPlanFixture.h"
 #include "platform/cad/app/CommandLine.h"
@@ -119,21 +116,10 @@ TEST_F(CityPlanModuleTest, TestXPutsAnXrecordIntoTheExtensionDictionaryAndDumpsI
 
 // ---- the console host ---------------------------------------------------------------------
 
-struct HostRun {
-  int status = -1;
-  std::string output;
-};
-
-HostRun runProgram(const std::string& command) {
-  HostRun r;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf;
-  for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0;) r.output.append(buf.data(), n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using ov::test::ProgramRun;
+using ov::test::readBytes;
+using ov::test::runProgram;
+using ov::test::sampleFile;
 
 std::size_t countOf(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -147,9 +133,9 @@ TEST(CityPlanInOvhost, TheExampleScriptConvertsTheSamplePlanAndShowsAnAreasData)
   fs::create_directories(dir);
   const std::string plan = (dir / "stadtplan.dxf").string();
   ASSERT_EQ(runProgram(std::string(OV_MAKE_CITYPLAN) + " " + plan).status, 0);
-  const HostRun r = runProgram(std::string(OVHOST_PATH) + " --home " + (dir / "home").string() +
-                               " --load CityPlanImport --script " OV_EXAMPLES_DIR "/cityplan.scr -o " +
-                               (dir / "out.dxf").string() + " " + plan);
+  const ProgramRun r = runProgram(std::string(OVHOST_PATH) + " --home " + (dir / "home").string() +
+                                  " --load CityPlanImport --script " + sampleFile("cityplan.scr") + " -o " +
+                                  (dir / "out.dxf").string() + " " + plan);
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("** 14 Stadtbau-Symbole markiert! **"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("** 15 Stadtbau-Symbole markiert! **"), std::string::npos) << r.output;
@@ -158,8 +144,7 @@ TEST(CityPlanInOvhost, TheExampleScriptConvertsTheSamplePlanAndShowsAnAreasData)
   EXPECT_NE(r.output.find("Ungültig! Bitte neuer Versuch!"), std::string::npos) << r.output;
 
   // The saved drawing: one marker, the marks and the usage records.
-  std::ifstream in(dir / "out.dxf", std::ios::binary);
-  const std::string dxf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string dxf = readBytes((dir / "out.dxf").string());
   EXPECT_EQ(countOf(dxf, "AcDbBlockReference\n  2\nOVAX_SSCHRAFF\n"), 1u);
   EXPECT_EQ(countOf(dxf, "\n1001\nOVAX_LTX\n"), 13u);  // nine symbols, four hatches
   EXPECT_EQ(countOf(dxf, "\n1000\nNutzung=Allgemeine Wohngebiete\n"), 3u);
@@ -169,13 +154,12 @@ TEST(CityPlanInOvhost, TheExampleScriptConvertsTheSamplePlanAndShowsAnAreasData)
   // and the marker found by its layer, scale and angle, not made twice.
   const std::string again = (dir / "again.scr").string();
   std::ofstream(again) << "OVAX_FilterSolidHatchOff\nOVAX_SB2OvhvLegende\n";
-  const HostRun second =
+  const ProgramRun second =
       runProgram(std::string(OVHOST_PATH) + " --home " + (dir / "home").string() +
                  " --load CityPlanImport --script " + again + " " + (dir / "out.dxf").string());
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_NE(second.output.find("** 15 Stadtbau-Symbole markiert! **"), std::string::npos) << second.output;
-  std::ifstream reread(dir / "out.dxf", std::ios::binary);
-  const std::string dxf2((std::istreambuf_iterator<char>(reread)), std::istreambuf_iterator<char>());
+  const std::string dxf2 = readBytes((dir / "out.dxf").string());
   EXPECT_EQ(countOf(dxf2, "AcDbBlockReference\n  2\nOVAX_SSCHRAFF\n"), 1u);
   EXPECT_EQ(countOf(dxf2, "\n1001\nOVAX_LTX\n"), 13u);
 }

@@ -11,7 +11,7 @@
 #include "platform/win/ComRegistry.h"
 #include "platform/win/Module.h"
 #include "platform/win/Registry.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov {
 namespace {

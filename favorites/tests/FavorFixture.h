@@ -9,7 +9,7 @@
 #include "favorites/FavorForm.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov::test {
 

@@ -7,7 +7,7 @@
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "images/ImageTexts.h"
 #include "platform/win/Com.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov::images {
 namespace {

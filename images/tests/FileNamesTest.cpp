@@ -4,7 +4,7 @@
 #include "images/ImageFileNames.h"
 #include "images/PlotFileNames.h"
 #include "images/WorldFile.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov::images {
 namespace {

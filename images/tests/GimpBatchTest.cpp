@@ -12,7 +12,7 @@
 #include "images/PictureMakerSettings.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov::images {
 namespace {

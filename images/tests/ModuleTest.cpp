@@ -20,7 +20,7 @@
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/RasterImage.h"
 #include "platform/cad/ed/Documents.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov {
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/HostCommands.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov::images {
 namespace {

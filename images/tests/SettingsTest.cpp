@@ -2,7 +2,7 @@
 
 #include "images/PictureMakerSettings.h"
 #include "platform/mfc/WinApp.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov::images {
 namespace {

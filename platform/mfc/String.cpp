@@ -4,33 +4,17 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "platform/base/Printf.h"
 #include "platform/mfc/Resources.h"
 #include "platform/win/CodePage.h"
 
 namespace ov::mfc {
 
 std::string formatPrintf(const char* format, ...) {
-  if (!format) return {};
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  char small[256];
-  const int n = std::vsnprintf(small, sizeof small, format, args);
+  std::string out = vformatPrintf(format, args);
   va_end(args);
-  std::string out;
-  if (n < 0) {
-    va_end(copy);
-    return out;
-  }
-  if (static_cast<std::size_t>(n) < sizeof small) {
-    out.assign(small, static_cast<std::size_t>(n));
-  } else {
-    out.resize(static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(out.data(), out.size(), format, copy);
-    out.resize(static_cast<std::size_t>(n));
-  }
-  va_end(copy);
   return out;
 }
 

@@ -9,10 +9,10 @@
 #include "platform/vcl/Utilities.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/tests/TestSupport.h"
 #include "postinstall/FindFile.h"
 #include "postinstall/PathDialog.h"
 #include "postinstall/TextFuerForm.h"
+#include "testing/TestSupport.h"
 
 namespace {
 

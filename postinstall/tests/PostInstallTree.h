@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/win/FileSystem.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov::test {
 

@@ -14,6 +14,9 @@ put terrain/tin/Sweep.cpp '#include "terrain/tin/Sweep.h"'
 put terrain/host/Calls.cpp '#include "terrain/tin/Sweep.h"
 #include "platform/cad/ads/ResBuf.h"'
 put traffic/Shell.cpp '#include "framework/Context.h"'
+put testing/TestSupport.cpp '#include "platform/base/Services.h"'
+put platform/win/tests/FileTest.cpp '#include "testing/TestSupport.h"'
+put terrain/host/tests/CallsTest.cpp '#include "testing/TestSupport.h"'
 python3 "$check" "$work" >/dev/null || { echo "FAIL: a clean tree was refused"; python3 "$check" "$work"; exit 1; }
 
 expect_refused() {  # FILE TEXT WHAT
@@ -28,4 +31,7 @@ expect_refused terrain/host/Bad.cpp '#include "terrain/store/SurfaceStorage.h"' 
 expect_refused traffic/Bad.cpp '#include "frames/core/Records.h"' "a module including another module"
 expect_refused platform/cad/ed/Bad.cpp '#include "framework/Context.h"' "the platform including the framework"
 expect_refused framework/Bad.cpp 'int f(Db* db) { return db->ovSerial(); }' "an extension call from the framework"
-echo "layers check: 7 passed, 0 failed"
+expect_refused framework/Settings.cpp '#include "testing/TestSupport.h"' "the test support used outside a test"
+expect_refused testing/Bad.cpp '#include "framework/Context.h"' "the test support including the framework"
+expect_refused terrain/tin/tests/BadTest.cpp '#include "testing/TestSupport.h"' "the test support in terrain/tin's tests"
+echo "layers check: 10 passed, 0 failed"

@@ -25,26 +25,13 @@
 namespace ov::test {
 namespace {
 
-struct HostRun {
-  int status = -1;
-  std::string output;
-};
-
 class VuzadHostTest : public ::testing::Test {
  protected:
   // Runs ovhost with the module on drawing in, saving to out.
-  HostRun ovhost(const std::string& script, const std::string& in, const std::string& out) {
+  ProgramRun ovhost(const std::string& script, const std::string& in, const std::string& out) {
     writeBytes(home_ / "run.scr", script);
-    const std::string command = std::string(OVHOST_PATH) + " --home " + home_ / "home" +
-                                " --load Vuzad --script " + home_ / "run.scr" + " -o " + out + " " + in +
-                                " 2>&1";
-    HostRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return runProgram(std::string(OVHOST_PATH) + " --home " + home_ / "home" + " --load Vuzad --script " +
+                      home_ / "run.scr" + " -o " + out + " " + in);
   }
 
   std::unique_ptr<AcDbDatabase> load(const std::string& path) {
@@ -146,7 +133,7 @@ constexpr const char* kFirstRun =
     "OVAX_3Dfall\n@set 1011 off\n@set 1017 100\n@click 1009\n0,0,10\n10,0,9\n\n@click Cancel\n";
 
 TEST_F(VuzadHostTest, APickRunOnANewDrawingLeavesPointsConnectionAndStorage) {
-  const HostRun run = ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf");
+  const ProgramRun run = ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf");
   ASSERT_EQ(run.status, 0) << run.output;
   auto db = load(home_ / "first.dxf");
 
@@ -197,8 +184,8 @@ TEST_F(VuzadHostTest, APickRunOnANewDrawingLeavesPointsConnectionAndStorage) {
 
 TEST_F(VuzadHostTest, ASecondRunRebuildsTheModelAndContinuesTheChain) {
   ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
-  const HostRun run = ovhost("OVAX_3Dfall\n@set 1011 off\n@click 1009\n10,0,9\n20,0,8\n\n@click Cancel\n",
-                             home_ / "first.dxf", home_ / "second.dxf");
+  const ProgramRun run = ovhost("OVAX_3Dfall\n@set 1011 off\n@click 1009\n10,0,9\n20,0,8\n\n@click Cancel\n",
+                                home_ / "first.dxf", home_ / "second.dxf");
   ASSERT_EQ(run.status, 0) << run.output;
   auto db = load(home_ / "second.dxf");
   auto points = all<AcDbBlockReference>(*db);
@@ -213,7 +200,7 @@ TEST_F(VuzadHostTest, ASecondRunRebuildsTheModelAndContinuesTheChain) {
 }
 
 TEST_F(VuzadHostTest, AnArcKeywordDrawsAThreeDimensionalArc) {
-  const HostRun run =
+  const ProgramRun run =
       ovhost("OVAX_3Dfall\n@set 1011 off\n@click 1009\n0,0,10\na\n5,5\n10,0,9\n\n@click Cancel\n",
              home_ / "new.dxf", home_ / "arc.dxf");
   ASSERT_EQ(run.status, 0) << run.output;
@@ -254,7 +241,7 @@ TEST_F(VuzadHostTest, MovingAPointBlockDragsItsConnectionAndErasingALineTakesIts
       t->close();
     }
   }
-  const HostRun moved =
+  const ProgramRun moved =
       ovhost("MOVE\n#" + point + "\n\n0,0,0\n0,5,0\n", home_ / "first.dxf", home_ / "moved.dxf");
   ASSERT_EQ(moved.status, 0) << moved.output;
   {
@@ -272,8 +259,8 @@ TEST_F(VuzadHostTest, MovingAPointBlockDragsItsConnectionAndErasingALineTakesIts
   }
   // An erased slope text comes back; an erased line takes the arrow, the
   // texts and (DeleteFreePts) the points left alone with it.
-  const HostRun erased = ovhost("ERASE\n#" + slopeText + "\n\nERASE\n#" + line + "\n\n", home_ / "first.dxf",
-                                home_ / "erased.dxf");
+  const ProgramRun erased = ovhost("ERASE\n#" + slopeText + "\n\nERASE\n#" + line + "\n\n",
+                                   home_ / "first.dxf", home_ / "erased.dxf");
   ASSERT_EQ(erased.status, 0) << erased.output;
   auto db = load(home_ / "erased.dxf");
   EXPECT_TRUE(all<AcDbText>(*db).empty());
@@ -284,7 +271,7 @@ TEST_F(VuzadHostTest, MovingAPointBlockDragsItsConnectionAndErasingALineTakesIts
 
 TEST_F(VuzadHostTest, SnapsFindPointsAndConnectionsWithTheirHeights) {
   ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
-  const HostRun run = ovhost(
+  const ProgramRun run = ovhost(
       "OVAX_3Dfall\n@set 3352 on\n@set 3351 on\n@click Cancel\n"
       "CIRCLE\n_POINTend\n0,0\n1\n"
       "CIRCLE\n5,3,0\n1\nCIRCLE\n_PERPend\n5,0.05\n1\n"

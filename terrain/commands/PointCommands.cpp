@@ -276,9 +276,7 @@ int cmd_random_points() {
   replace_points(*surface, std::move(points));
 
   const double margin[2] = {(high[0] - low[0]) * 0.05, (high[1] - low[1]) * 0.05};
-  const double corner1[2] = {low[0] - margin[0], low[1] - margin[1]};
-  const double corner2[2] = {high[0] + margin[0], high[1] + margin[1]};
-  ads_command(RTSTR, "_zoom", RTSTR, "_w", RTPOINT, corner1, RTPOINT, corner2, 0);
+  zoom_window(low[0] - margin[0], low[1] - margin[1], high[0] + margin[0], high[1] + margin[1]);
 
   ads_printf("\nZeichne %d Punkte auf Layer:%s", count, surface->layer.c_str());
   draw_points(*surface->points, surface->layer, true);

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/base/Printf.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/ListBox.h"
 #include "platform/win/CodePage.h"
@@ -65,14 +66,8 @@ bool log_message(const char* format, ...) {
   if (!g_log || !format) return false;
   std::va_list args;
   va_start(args, format);
-  std::va_list again;
-  va_copy(again, args);
-  const int size = std::vsnprintf(nullptr, 0, format, args);
+  const std::string bytes = to_text_mode(ov::vformatPrintf(format, args));
   va_end(args);
-  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  if (size > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
-  const std::string bytes = to_text_mode(text);
   std::fwrite(bytes.data(), 1, bytes.size(), g_log.get());
   std::fflush(g_log.get());
   return true;

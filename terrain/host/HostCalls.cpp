@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Printf.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/ads/Units.h"
@@ -264,19 +265,10 @@ int ads_printf(const char* format, ...) {
   if (!format) return 0;
   std::va_list args;
   va_start(args, format);
-  std::va_list again;
-  va_copy(again, args);
-  const int size = std::vsnprintf(nullptr, 0, format, args);
+  const std::string text = ov::vformatPrintf(format, args);
   va_end(args);
-  if (size < 0) {
-    va_end(again);
-    return 0;
-  }
-  std::string text(static_cast<std::size_t>(size), '\0');
-  std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
   acedPrompt(ansi_to_wide(text).c_str());
-  return size;
+  return static_cast<int>(text.size());
 }
 
 int ads_command(int type, ...) {

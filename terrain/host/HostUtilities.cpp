@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/ResBufSearch.h"
 #include "platform/cad/ed/Graphics.h"
 #include "terrain/host/HostCalls.h"
 
@@ -86,6 +87,12 @@ int wait_for_return() {
   return ads_getstring(0, "\nWeiter mit return..", answer);
 }
 
+void zoom_window(double x1, double y1, double x2, double y2) {
+  const double corner1[2] = {x1, y1};
+  const double corner2[2] = {x2, y2};
+  ads_command(RTSTR, "_zoom", RTSTR, "_w", RTPOINT, corner1, RTPOINT, corner2, 0);
+}
+
 double view_pixel_size() {
   resbuf view_size{};
   resbuf screen_size{};
@@ -96,15 +103,9 @@ double view_pixel_size() {
   return height > 0.0 ? view_size.resval.rreal / height : 0.0;
 }
 
-const resbuf* rb_find(int type, const resbuf* list) {
-  for (; list; list = list->rbnext)
-    if (list->restype == type) return list;
-  return nullptr;
-}
+const resbuf* rb_find(int type, const resbuf* list) { return rbFind(list, type); }
 
-resbuf* rb_find(int type, resbuf* list) {
-  return const_cast<resbuf*>(rb_find(type, static_cast<const resbuf*>(list)));
-}
+resbuf* rb_find(int type, resbuf* list) { return rbFind(list, type); }
 
 int select_entity_of_type(const char* prompt, const char* types, double* pick_point, ads_name entity) {
   const std::string wanted = types ? types : "";

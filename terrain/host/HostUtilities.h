@@ -34,6 +34,10 @@ int wait_for_return();
 // the height of SCREENSIZE (0 when the host cannot tell).
 double view_pixel_size();
 
+// Zooms the current view to the window between two corners (x, y) with the
+// host's ZOOM command.
+void zoom_window(double x1, double y1, double x2, double y2);
+
 // The first buffer of the type in the list (no descent into sub-lists), or
 // null.
 resbuf* rb_find(int type, resbuf* list);

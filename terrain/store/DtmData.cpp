@@ -31,27 +31,44 @@ ResBufPtr entget_dtm(const DtmEntityName& name) {
   return entget_dtm(ent);
 }
 
-const resbuf* dtm_items(const resbuf* list) {
-  const resbuf* xdata = rb_find(-3, list);
-  for (const resbuf* rb = xdata ? xdata->rbnext : nullptr; rb; rb = rb->rbnext) {
+namespace {
+
+// The searches below answer as const as the list they are given.
+template <class Rb>
+Rb* items_of(Rb* list) {
+  Rb* xdata = rb_find(-3, list);
+  for (Rb* rb = xdata ? xdata->rbnext : nullptr; rb; rb = rb->rbnext) {
     if (rb->restype == 1001 && rb->resval.rstring && std::strcmp(rb->resval.rstring, kDtmApp) == 0)
       return rb->rbnext ? rb->rbnext : rb;  // a bare marker still counts as data
   }
   return nullptr;
 }
 
-bool has_dtm_data(const resbuf* list) { return dtm_items(list) != nullptr; }
-
-const resbuf* next_item(const resbuf* rb) {
+template <class Rb>
+Rb* item_after(Rb* rb) {
   if (!rb || !rb->rbnext || rb->rbnext->restype == 1001) return nullptr;
   return rb->rbnext;
 }
 
-const resbuf* first_item_of(const resbuf* from, int code) {
-  for (const resbuf* rb = from; rb && rb->restype != 1001; rb = rb->rbnext)
+template <class Rb>
+Rb* item_of_code(Rb* from, int code) {
+  for (Rb* rb = from; rb && rb->restype != 1001; rb = rb->rbnext)
     if (rb->restype == code) return rb;
   return nullptr;
 }
+
+}  // namespace
+
+const resbuf* dtm_items(const resbuf* list) { return items_of(list); }
+resbuf* dtm_items(resbuf* list) { return items_of(list); }
+
+bool has_dtm_data(const resbuf* list) { return dtm_items(list) != nullptr; }
+
+const resbuf* next_item(const resbuf* rb) { return item_after(rb); }
+resbuf* next_item(resbuf* rb) { return item_after(rb); }
+
+const resbuf* first_item_of(const resbuf* from, int code) { return item_of_code(from, code); }
+resbuf* first_item_of(resbuf* from, int code) { return item_of_code(from, code); }
 
 std::string text_of(const resbuf* rb) { return rb && rb->resval.rstring ? rb->resval.rstring : ""; }
 

@@ -21,17 +21,14 @@ ResBufPtr entget_dtm(const DtmEntityName& name);
 
 // The first item behind "1001 DTM0001", or null without such data.
 const resbuf* dtm_items(const resbuf* list);
-inline resbuf* dtm_items(resbuf* list) {
-  return const_cast<resbuf*>(dtm_items(static_cast<const resbuf*>(list)));
-}
+resbuf* dtm_items(resbuf* list);
 bool has_dtm_data(const resbuf* list);
 // The item after rb within the same application's data, or null.
 const resbuf* next_item(const resbuf* rb);
+resbuf* next_item(resbuf* rb);
 // The first item of the code from `from` on, within the same application's data.
 const resbuf* first_item_of(const resbuf* from, int code);
-inline resbuf* first_item_of(resbuf* from, int code) {
-  return const_cast<resbuf*>(first_item_of(static_cast<const resbuf*>(from), code));
-}
+resbuf* first_item_of(resbuf* from, int code);
 
 std::string text_of(const resbuf* rb);
 std::uint32_t long_value(const resbuf* rb);

@@ -495,8 +495,7 @@ bool choose_boundary(DtmSurface& surface, std::vector<std::unique_ptr<DtmLine>>&
       to_name(*other.polyline_entity, pl);
       ResBufPtr list = entget_dtm(pl);
       if (resbuf* colour = rb_find(62, list.get())) colour->resval.rint = kBreakline;
-      if (resbuf* kind =
-              const_cast<resbuf*>(first_item_of(next_item(first_item_of(dtm_items(list.get()), 1071)), 1070)))
+      if (resbuf* kind = first_item_of(next_item(first_item_of(dtm_items(list.get()), 1071)), 1070))
         kind->resval.rint = kBreakline;
       if (ads_entmod(list.get()) != RTNORM) {
         ads_printf("\nFehler in Entmod");
@@ -934,7 +933,7 @@ std::uint32_t surface_id(DtmSurface& surface, std::uint32_t new_counter) {
     ads_alert("\nUngültiger Blockverweis in Fläche");
     return 0;
   }
-  resbuf* counter = const_cast<resbuf*>(first_item_of(dtm_items(list.get()), 1071));
+  resbuf* counter = first_item_of(dtm_items(list.get()), 1071);
   if (new_counter == 0) {
     if (!counter) {
       ads_alert("\nBlockeintrag Fläche ohne ID-Kennung");
@@ -967,7 +966,7 @@ ResBufPtr definition_insert_entity(DtmSurface& surface) {
 
 int set_surface_file(DtmSurface& surface, const char* path) {
   ResBufPtr list = definition_insert_entity(surface);
-  resbuf* name = const_cast<resbuf*>(first_item_of(dtm_items(list.get()), 1000));
+  resbuf* name = first_item_of(dtm_items(list.get()), 1000);
   if (!name) return 0;
   resbuf* file = name->rbnext && name->rbnext->restype == 1000 ? name->rbnext : nullptr;
   const bool has_path = path && *path;
@@ -1202,12 +1201,9 @@ void replay_log(const TinLog& log) {
         acedGrDraw(from, to, e.colour, 0);
         break;
       }
-      case TinEventKind::Zoom: {
-        const double corner1[3] = {e.x, e.y, 0.0};
-        const double corner2[3] = {e.x2, e.y2, 0.0};
-        ads_command(RTSTR, "_zoom", RTSTR, "_w", RTPOINT, corner1, RTPOINT, corner2, 0);
+      case TinEventKind::Zoom:
+        zoom_window(e.x, e.y, e.x2, e.y2);
         break;
-      }
       case TinEventKind::Dump:
         append_tin_dump(e.text);
         break;

@@ -37,10 +37,10 @@ class TrafficOvhostTest : public ::testing::Test {
     model->close();
     return id.handle().text();
   }
-  ov::test::HostRun run(const std::string& script) {
+  ov::test::ProgramRun run(const std::string& script) {
     EXPECT_TRUE(ov::writeDxf(drawing_, home_ / "in.dxf"));
     ov::test::writeBytes(home_ / "run.scr", script);
-    const ov::test::HostRun host = ov::test::runHost(
+    const ov::test::ProgramRun host = ov::test::runProgram(
         std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load Traffic --script " +
         (home_ / "run.scr") + " -o " + (home_ / "out.dxf") + " " + (home_ / "in.dxf"));
     result_ = std::make_unique<AcDbDatabase>(false, true);
@@ -80,7 +80,7 @@ TEST_F(TrafficOvhostTest, ConnectionFilletsBothEdgesAndMovesTheirEnds) {
   const std::string circle = add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 10));
   const std::string left = add(new AcDbLine(AcGePoint3d(-3, -40, 0), AcGePoint3d(-3, -12, 0)));
   const std::string right = add(new AcDbLine(AcGePoint3d(3, -40, 0), AcGePoint3d(3, -12, 0)));
-  const ov::test::HostRun host =
+  const ov::test::ProgramRun host =
       run("Ovax_TrfCircleConnection\n@click 7113\n#" + circle + "@10,0\n@click 7036\n#" + left +
           "@-3,-20\n@click 7037\n#" + right + "@3,-20\n@set 7115 5\n@set 7114 5\n@click OK\n@box Yes\n");
   ASSERT_EQ(host.status, 0) << host.output;
@@ -116,9 +116,10 @@ TEST_F(TrafficOvhostTest, RefusedConnectionPutsTheEdgesBack) {
   const std::string circle = add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 10));
   const std::string left = add(new AcDbLine(AcGePoint3d(-3, -40, 0), AcGePoint3d(-3, -12, 0)));
   const std::string right = add(new AcDbLine(AcGePoint3d(3, -40, 0), AcGePoint3d(3, -12, 0)));
-  const ov::test::HostRun host = run("Ovax_TrfCircleConnection\n@click 7113\n#" + circle +
-                                     "@10,0\n@click 7036\n#" + left + "@-3,-20\n@click 7037\n#" + right +
-                                     "@3,-20\n@set 7115 5\n@set 7114 5\n@click 8\n@box No\n@click Cancel\n");
+  const ov::test::ProgramRun host =
+      run("Ovax_TrfCircleConnection\n@click 7113\n#" + circle + "@10,0\n@click 7036\n#" + left +
+          "@-3,-20\n@click 7037\n#" + right +
+          "@3,-20\n@set 7115 5\n@set 7114 5\n@click 8\n@box No\n@click Cancel\n");
   ASSERT_EQ(host.status, 0) << host.output;
   EXPECT_TRUE(saved<AcDbPolyline>().empty());
   for (AcDbLine* edge : saved<AcDbLine>()) EXPECT_EQ(edge->endPoint().y, -12);
@@ -126,8 +127,8 @@ TEST_F(TrafficOvhostTest, RefusedConnectionPutsTheEdgesBack) {
 
 TEST_F(TrafficOvhostTest, BusBayOfASingleBusAt50WithItsDimensions) {
   const std::string edge = add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(200, 0, 0)));
-  const ov::test::HostRun host = run("Ovax_TrfBusBay\n@set 1023 #3\n@set 1026 on\n@click 1020\n#" + edge +
-                                     "@100,0\n50,0\n100,5\n@click OK\n@box Yes\n");
+  const ov::test::ProgramRun host = run("Ovax_TrfBusBay\n@set 1023 #3\n@set 1026 on\n@click 1020\n#" + edge +
+                                        "@100,0\n50,0\n100,5\n@click OK\n@box Yes\n");
   ASSERT_EQ(host.status, 0) << host.output;
   const std::vector<AcDbPolyline*> outlines = saved<AcDbPolyline>();
   ASSERT_EQ(outlines.size(), 1u) << host.output;
@@ -153,7 +154,7 @@ TEST_F(TrafficOvhostTest, BusBayOfASingleBusAt50WithItsDimensions) {
 
 TEST_F(TrafficOvhostTest, BusBayFromTheZeroUserSetOfAFreshDrawingIsRefused) {
   const std::string edge = add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(200, 0, 0)));
-  const ov::test::HostRun host =
+  const ov::test::ProgramRun host =
       run("Ovax_TrfBusBay\n@click 1020\n#" + edge + "@100,0\n50,0\n100,5\n@click OK\n@box OK\n");
   ASSERT_EQ(host.status, 0) << host.output;
   EXPECT_TRUE(saved<AcDbPolyline>().empty());
@@ -162,9 +163,9 @@ TEST_F(TrafficOvhostTest, BusBayFromTheZeroUserSetOfAFreshDrawingIsRefused) {
 
 TEST_F(TrafficOvhostTest, StationingAtAnIntervalWithTheEndPoint) {
   const std::string axis = add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(25, 0, 0)));
-  const ov::test::HostRun host = run("Ovax_TrfDeployment\n@click 7168\n#" + axis +
-                                     "@10,0\n@set 7098 5\n@set 7103 5\n@set 7096 1\n@click 3\n"
-                                     "@set 7157 0\n@click 3\n@box OK\n@click Cancel\n");
+  const ov::test::ProgramRun host = run("Ovax_TrfDeployment\n@click 7168\n#" + axis +
+                                        "@10,0\n@set 7098 5\n@set 7103 5\n@set 7096 1\n@click 3\n"
+                                        "@set 7157 0\n@click 3\n@box OK\n@click Cancel\n");
   ASSERT_EQ(host.status, 0) << host.output;
   std::vector<double> xs;
   for (AcDbLine* l : saved<AcDbLine>()) {
@@ -193,7 +194,7 @@ TEST_F(TrafficOvhostTest, StationingAtAnIntervalWithTheEndPoint) {
 TEST_F(TrafficOvhostTest, StationingOnA3dPolylineKeepsItsHeights) {
   const std::string axis =
       add(new AcDb3dPolyline(AcDb::k3dSimplePoly, {AcGePoint3d(0, 0, 3), AcGePoint3d(30, 40, 8)}));
-  const ov::test::HostRun host =
+  const ov::test::ProgramRun host =
       run("Ovax_TrfDeployment\n@click 7168\n#" + axis + "@15,20\n@set 7157 20\n@click 3\n@click Cancel\n");
   ASSERT_EQ(host.status, 0) << host.output;
   EXPECT_EQ(saved<AcDbText>().size(), 4u) << host.output;  // 0, 20, 40 and the end at 50
@@ -212,7 +213,7 @@ TEST_F(TrafficOvhostTest, StationingOnA3dPolylineKeepsItsHeights) {
 }
 
 TEST_F(TrafficOvhostTest, SightTrianglesAtAJunctionWithTheirCars) {
-  const ov::test::HostRun host =
+  const ov::test::ProgramRun host =
       run("Ovax_TrfViewArea\n@click 7004\n-40,-1.75\n0\n40,1.75\n180\n0,-10\n90\n-20,-3.5\n20,-3.5\n"
           "@click OK\n@box Yes\n");
   ASSERT_EQ(host.status, 0) << host.output;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace {
 

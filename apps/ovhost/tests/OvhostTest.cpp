@@ -2,37 +2,22 @@
 // exit status and the drawing it writes.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "testing/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-  int status = -1;
-  std::string output;  // stdout and stderr
-};
+using ov::test::ProgramRun;
+using ov::test::readBytes;
+using ov::test::runProgram;
 
 class OvhostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // The process id keeps runs of the suite from other build folders apart.
-    dir = fs::path(testing::TempDir()) /
-          ("ovhost_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-           std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // The command line that runs ovhost on the drawing with the script.
   std::string hostCommand(const std::string& script, const std::string& extraArgs,
                           const fs::path& drawing) const {
@@ -43,46 +28,26 @@ class OvhostTest : public ::testing::Test {
   }
 
   // Runs ovhost on drawing.dxf in the test folder with the script.
-  HostRun run(const std::string& script, const std::string& extraArgs = "") {
-    return shell(hostCommand(script, extraArgs, dir / "drawing.dxf"));
+  ProgramRun run(const std::string& script, const std::string& extraArgs = "") {
+    return runProgram(hostCommand(script, extraArgs, dir / "drawing.dxf"));
   }
 
-  // Runs a shell command line; its output with stderr, and its status.
-  static HostRun shell(const std::string& line) {
-    const std::string cmd = "(" + line + ") 2>&1";
-    HostRun r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-  }
-
-  std::string drawingText() const { return fileText(dir / "drawing.dxf"); }
-
-  static std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string drawingText() const { return readBytes(dir / "drawing.dxf"); }
 
   // A drawing with a few circles, saved as drawing.dxf; its bytes.
   std::string makeDrawing() {
-    const HostRun r = run("CIRCLE 0,0 1\nCIRCLE 10,10 2\nCIRCLE 20,0 3\n");
+    const ProgramRun r = run("CIRCLE 0,0 1\nCIRCLE 10,10 2\nCIRCLE 20,0 3\n");
     EXPECT_EQ(r.status, 0) << r.output;
     fs::remove(dir / "drawing.bak");
     return drawingText();
   }
 
-  fs::path dir;
+  ov::test::ScratchFolder scratch;
+  const fs::path dir = scratch.path();
 };
 
 TEST_F(OvhostTest, ModuleRunsItsCommandsThroughTheScript) {
-  const HostRun r =
+  const ProgramRun r =
       run("; a polyline for the module to pick\n"
           "3DPOLY 0,0 10,0\n"
           "\n"
@@ -130,33 +95,26 @@ TEST_F(OvhostTest, BadScriptsEndWithAClearMessageAndFailure) {
       {"@box Maybe\n", 2, "unknown message-box answer"},
   };
   for (const Case& c : cases) {
-    const HostRun r = run(c.script);
+    const ProgramRun r = run(c.script);
     EXPECT_EQ(r.status, c.status) << c.script << "\n" << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.script << "\n" << r.output;
   }
 }
 
 TEST_F(OvhostTest, MissingFilesAndModules) {
-  HostRun r = run("", "--load no_such_module");
+  ProgramRun r = run("", "--load no_such_module");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("Cannot find the module \"no_such_module\""), std::string::npos) << r.output;
 
-  const std::string cmd = std::string(OVHOST_PATH) + " --script " + (dir / "absent.scr").string() + " " +
-                          (dir / "d.dxf").string() + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  std::string out;
-  std::array<char, 512> buf;
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_NE(out.find("cannot read the script"), std::string::npos) << out;
+  r = runProgram(std::string(OVHOST_PATH) + " --script " + (dir / "absent.scr").string() + " " +
+                 (dir / "d.dxf").string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("cannot read the script"), std::string::npos) << r.output;
 }
 
 TEST_F(OvhostTest, ReopensItsDrawingAndInsertsADrawingFileAsABlock) {
   // A drawing with one circle, saved as a block file.
-  HostRun r = run("CIRCLE 0,0 3\n", "-o " + (dir / "mark.dxf").string());
+  ProgramRun r = run("CIRCLE 0,0 3\n", "-o " + (dir / "mark.dxf").string());
   ASSERT_EQ(r.status, 0) << r.output;
   // A second drawing inserts it twice, then erases the last insert.
   r = run("-INSERT " + (dir / "mark.dxf").string() + " 10,10 1 1 0\n-INSERT mark 20,20 2 2 45\nERASE L\n\n");
@@ -170,7 +128,7 @@ TEST_F(OvhostTest, ReopensItsDrawingAndInsertsADrawingFileAsABlock) {
 }
 
 TEST_F(OvhostTest, ANewDrawingIsCreatedAndSavedWhereAsked) {
-  const HostRun r = run("CIRCLE 1,1 4\n", "-o " + (dir / "out.dxf").string());
+  const ProgramRun r = run("CIRCLE 1,1 4\n", "-o " + (dir / "out.dxf").string());
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(fs::exists(dir / "out.dxf"));
   EXPECT_FALSE(fs::exists(dir / "drawing.dxf"));
@@ -190,17 +148,17 @@ TEST_F(OvhostTest, AFailingScriptSavesNothingAndNamesItsLine) {
       {"ERASE ALL\n\n(command \"CIRCLE\" \"0,0\")\n", "no answer left"},
   };
   for (const Case& c : cases) {
-    const HostRun r = run(c.script);
+    const ProgramRun r = run(c.script);
     EXPECT_EQ(r.status, 1) << c.script << "\n" << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.script << "\n" << r.output;
     EXPECT_NE(r.output.find("the drawing is not saved"), std::string::npos) << r.output;
     EXPECT_EQ(drawingText(), before) << c.script;
   }
   // ERASE takes a window as its prompt offers.
-  const HostRun r = run("ERASE W -2,-2 2,2\n\n");
+  const ProgramRun r = run("ERASE W -2,-2 2,2\n\n");
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("1 found"), std::string::npos) << r.output;
-  EXPECT_EQ(fileText(dir / "drawing.bak"), before);  // the first save over it keeps the old file
+  EXPECT_EQ(readBytes(dir / "drawing.bak"), before);  // the first save over it keeps the old file
 }
 
 // A drawing read with repairs: they are counted on stderr, the exit status
@@ -209,12 +167,12 @@ TEST_F(OvhostTest, ADamagedDrawingIsReportedAndItsOriginalKept) {
   const std::string whole = makeDrawing();
   const std::string half = whole.substr(0, whole.find("CIRCLE") + 40);
   std::ofstream(dir / "drawing.dxf", std::ios::binary) << half;
-  HostRun r = run("");
+  ProgramRun r = run("");
   EXPECT_EQ(r.status, 3) << r.output;
   EXPECT_NE(r.output.find("drawing.dxf is damaged: "), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("a save keeps the original as"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("file ends without an EOF group\n"), std::string::npos) << r.output;
-  EXPECT_EQ(fileText(dir / "drawing.bak"), half);
+  EXPECT_EQ(readBytes(dir / "drawing.bak"), half);
   // Saved again, the drawing is sound; the backup still holds the original.
   r = run("");
   EXPECT_EQ(r.status, 0) << r.output;
@@ -258,7 +216,7 @@ TEST_F(OvhostTest, AFailedSaveLeavesTheDrawingAndNamesTheCause) {
       {"", "-o " + (dir / "none/out.dxf").string(), "does not exist"},
   };
   for (const Case& c : cases) {
-    const HostRun r = shell(c.prefix + hostCommand("CIRCLE 5,5 5\n", c.args, dir / "drawing.dxf"));
+    const ProgramRun r = runProgram(c.prefix + hostCommand("CIRCLE 5,5 5\n", c.args, dir / "drawing.dxf"));
     EXPECT_EQ(r.status, 1) << c.message << "\n" << r.output;
     EXPECT_NE(r.output.find(std::string("Cannot save the drawing as")), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
@@ -267,7 +225,7 @@ TEST_F(OvhostTest, AFailedSaveLeavesTheDrawingAndNamesTheCause) {
 
   // A full or read-only file system: a small one of its own, in a mount
   // namespace of its own.
-  if (shell("unshare -m true").status != 0) GTEST_SKIP() << "no mount namespace here";
+  if (runProgram("unshare -m true").status != 0) GTEST_SKIP() << "no mount namespace here";
   const fs::path mnt = dir / "mnt";
   fs::create_directories(mnt);
   const std::string size = std::to_string(before.size() * 3 / 2 / 1024) + "k";
@@ -275,11 +233,11 @@ TEST_F(OvhostTest, AFailedSaveLeavesTheDrawingAndNamesTheCause) {
                             (dir / "drawing.dxf").string() + " && echo UNCHANGED";
   const std::string script = "unshare -m sh -c 'mount -t tmpfs -o size=" + size + " tmpfs " + mnt.string() +
                              " && cp " + (dir / "drawing.dxf").string() + " " + mnt.string() + " && ";
-  HostRun r = shell(script + hostCommand("CIRCLE 5,5 5\n", "", mnt / "drawing.dxf") + check + "'");
+  ProgramRun r = runProgram(script + hostCommand("CIRCLE 5,5 5\n", "", mnt / "drawing.dxf") + check + "'");
   EXPECT_NE(r.output.find("the disk is full"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("UNCHANGED"), std::string::npos) << r.output;
-  r = shell(script + "mount -o remount,ro " + mnt.string() + " && " +
-            hostCommand("CIRCLE 5,5 5\n", "", mnt / "drawing.dxf") + check + "'");
+  r = runProgram(script + "mount -o remount,ro " + mnt.string() + " && " +
+                 hostCommand("CIRCLE 5,5 5\n", "", mnt / "drawing.dxf") + check + "'");
   EXPECT_NE(r.output.find("the disk is read-only"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("UNCHANGED"), std::string::npos) << r.output;
 }

@@ -2,6 +2,8 @@
 // drawing, through a DXF file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "frames/core/FrameDocContext.h"
 #include "framework/SysVarSave.h"
 #include "framework/tests/DrawingFixture.h"

@@ -9,11 +9,11 @@ namespace {
 
 class MapAreaOvhostTest : public ::testing::Test {
  protected:
-  ov::test::HostRun run(const std::string& script) {
+  ov::test::ProgramRun run(const std::string& script) {
     ov::test::writeBytes(home_ / "run.scr", script);
-    return ov::test::runHost(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
-                             " --load " OV_FRAMETEST_MODULE " --script " + (home_ / "run.scr") + " -o " +
-                             (home_ / "out.dxf") + " " + (home_ / "in.dxf"));
+    return ov::test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+                                " --load " OV_FRAMETEST_MODULE " --script " + (home_ / "run.scr") + " -o " +
+                                (home_ / "out.dxf") + " " + (home_ / "in.dxf"));
   }
   // The answers of the map-area calls, in order.
   static std::vector<std::string> answers(const std::string& output) {
@@ -32,7 +32,7 @@ constexpr const char* kPick =
 constexpr const char* kArea = "((1050.0 2050.0 1450.0 2050.0 1450.0 2350.0 1050.0 2350.0))";
 
 TEST_F(MapAreaOvhostTest, PickedCornersAndHeightMakeTheArea) {
-  const ov::test::HostRun host =
+  const ov::test::ProgramRun host =
       run(std::string(kPick) + "(frametest-maparea \"pick\")\n1050,2050\n1450,2050\n1300,1750\nBeenden\n");
   ASSERT_EQ(host.status, 0) << host.output;
   const std::vector<std::string> got = answers(host.output);
@@ -44,10 +44,10 @@ TEST_F(MapAreaOvhostTest, PickedCornersAndHeightMakeTheArea) {
 }
 
 TEST_F(MapAreaOvhostTest, AppendPlacesTheCopyBesideTheSourceWithItsOverlap) {
-  const ov::test::HostRun host = run(std::string(kPick) +
-                                     "(frametest-maparea \"append\")\n1050,2200\n500,150\n\n"
-                                     "(frametest-maparea \"append\")\n1050,2200\n500,150\n20\n"
-                                     "(frametest-maparea \"append\")\n1050,2200\n200,150\n\n");
+  const ov::test::ProgramRun host = run(std::string(kPick) +
+                                        "(frametest-maparea \"append\")\n1050,2200\n500,150\n\n"
+                                        "(frametest-maparea \"append\")\n1050,2200\n500,150\n20\n"
+                                        "(frametest-maparea \"append\")\n1050,2200\n200,150\n\n");
   ASSERT_EQ(host.status, 0) << host.output;
   const std::vector<std::string> got = answers(host.output);
   ASSERT_EQ(got.size(), 4u) << host.output;
@@ -58,11 +58,11 @@ TEST_F(MapAreaOvhostTest, AppendPlacesTheCopyBesideTheSourceWithItsOverlap) {
 }
 
 TEST_F(MapAreaOvhostTest, SelectMoveAndTurnTheChosenRectangle) {
-  const ov::test::HostRun host = run(std::string(kPick) +
-                                     "(frametest-maparea \"select\")\n1050,2200\n"
-                                     "(frametest-maparea \"position\")\nWählen\n1050,2200\n"
-                                     "Positionieren\n1050,2050\n@drag 1100,2050\n1150,2050\n"
-                                     "Drehen\n1150,2050\n@drag 1150,2100\n1150,2450\nBeenden\n");
+  const ov::test::ProgramRun host = run(std::string(kPick) +
+                                        "(frametest-maparea \"select\")\n1050,2200\n"
+                                        "(frametest-maparea \"position\")\nWählen\n1050,2200\n"
+                                        "Positionieren\n1050,2050\n@drag 1100,2050\n1150,2050\n"
+                                        "Drehen\n1150,2050\n@drag 1150,2100\n1150,2450\nBeenden\n");
   ASSERT_EQ(host.status, 0) << host.output;
   const std::vector<std::string> got = answers(host.output);
   ASSERT_EQ(got.size(), 3u) << host.output;
@@ -72,7 +72,7 @@ TEST_F(MapAreaOvhostTest, SelectMoveAndTurnTheChosenRectangle) {
 }
 
 TEST_F(MapAreaOvhostTest, SomethingElseThanARectangleIsRefused) {
-  const ov::test::HostRun host = run("_.CIRCLE\n5,5\n2\n(frametest-maparea \"select\")\n7,5\n\n");
+  const ov::test::ProgramRun host = run("_.CIRCLE\n5,5\n2\n(frametest-maparea \"select\")\n7,5\n\n");
   ASSERT_EQ(host.status, 0) << host.output;
   EXPECT_NE(host.output.find("Es wurde keine Kartengebietsbegrenzung gewählt !"), std::string::npos)
       << host.output;

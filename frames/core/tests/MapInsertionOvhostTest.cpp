@@ -66,15 +66,15 @@ class MapInsertionOvhostTest : public ::testing::Test {
     ar.Close();
     return path;
   }
-  ov::test::HostRun run(const std::string& script) {
+  ov::test::ProgramRun run(const std::string& script) {
     // A drawing whose lengths show without decimals.
     AcDbDatabase drawing;
     drawing.ovSetHeaderVar("$LUPREC", ov::db::Tag::int16(70, 0));
     EXPECT_TRUE(ov::writeDxf(drawing, home_ / "in.dxf"));
     ov::test::writeBytes(home_ / "run.scr", script);
-    return ov::test::runHost(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
-                             " --load " OV_FRAMETEST_MODULE " --script " + (home_ / "run.scr") + " -o " +
-                             (home_ / "out.dxf") + " " + (home_ / "in.dxf"));
+    return ov::test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+                                " --load " OV_FRAMETEST_MODULE " --script " + (home_ / "run.scr") + " -o " +
+                                (home_ / "out.dxf") + " " + (home_ / "in.dxf"));
   }
   void read() {
     db_ = std::make_unique<AcDbDatabase>(false, true);
@@ -131,7 +131,7 @@ class MapInsertionOvhostTest : public ::testing::Test {
 
 TEST_F(MapInsertionOvhostTest, MapAt1To500GetsItsViewportFrameAndGroup) {
   const std::string mvd = writeTemplates({sampleMap()});
-  const ov::test::HostRun host = run("(frametest-map \"" + mvd + "\" 0 0)\n20,30\n");
+  const ov::test::ProgramRun host = run("(frametest-map \"" + mvd + "\" 0 0)\n20,30\n");
   ASSERT_EQ(host.status, 0) << host.output;
   EXPECT_NE(host.output.find("Positionieren Sie die Karte :"), std::string::npos) << host.output;
   // ezdxf, where installed, finds nothing to mend in the saved drawing.
@@ -176,7 +176,7 @@ TEST_F(MapInsertionOvhostTest, MapAt1To500GetsItsViewportFrameAndGroup) {
 
 TEST_F(MapInsertionOvhostTest, TurnedMapAreaIsShownUnturned) {
   const std::string mvd = writeTemplates({sampleMap(kPi / 6, 310)});
-  const ov::test::HostRun host = run("(frametest-map \"" + mvd + "\" 0 0)\n0,0\n");
+  const ov::test::ProgramRun host = run("(frametest-map \"" + mvd + "\" 0 0)\n0,0\n");
   ASSERT_EQ(host.status, 0) << host.output;
   read();
   AcDbViewport* vp = nullptr;
@@ -201,7 +201,7 @@ TEST_F(MapInsertionOvhostTest, TurnedMapAreaIsShownUnturned) {
 
 TEST_F(MapInsertionOvhostTest, EscapeInTheJigAndPreviewAnsweredNoLeaveNothing) {
   const std::string mvd = writeTemplates({sampleMap()});
-  const ov::test::HostRun host =
+  const ov::test::ProgramRun host =
       run("(frametest-map \"" + mvd + "\" 0 0)\n^C\n(frametest-map \"" + mvd + "\" 0 1)\n20,30\nNein\n");
   ASSERT_EQ(host.status, 0) << host.output;
   read();

@@ -76,11 +76,11 @@ class PlanFrameOvhostTest : public ::testing::Test {
     ar.Close();
     return path;
   }
-  ov::test::HostRun run(const std::string& script) {
+  ov::test::ProgramRun run(const std::string& script) {
     ov::test::writeBytes(home_ / "run.scr", script);
-    return ov::test::runHost(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
-                             " --load " OV_FRAMETEST_MODULE + " --script " + (home_ / "run.scr") + " -o " +
-                             (home_ / "out.dxf") + " " + (home_ / "in.dxf"));
+    return ov::test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+                                " --load " OV_FRAMETEST_MODULE + " --script " + (home_ / "run.scr") + " -o " +
+                                (home_ / "out.dxf") + " " + (home_ / "in.dxf"));
   }
   std::unique_ptr<AcDbDatabase> result() {
     auto db = std::make_unique<AcDbDatabase>(false, true);
@@ -122,7 +122,7 @@ class PlanFrameOvhostTest : public ::testing::Test {
 
 TEST_F(PlanFrameOvhostTest, A0FrameAt1To500InModelSpaceIsMovedAndGrouped) {
   const std::string pvd = writeTemplates({a0Template()});
-  const ov::test::HostRun host = run("(frametest-plan \"" + pvd + "\" 0 2 0)\n1000,2000\n");
+  const ov::test::ProgramRun host = run("(frametest-plan \"" + pvd + "\" 0 2 0)\n1000,2000\n");
   ASSERT_EQ(host.status, 0) << host.output;
   auto db = result();
   const std::vector<AcDbEntity*> entities = modelSpace(*db);
@@ -219,7 +219,7 @@ TEST_F(PlanFrameOvhostTest, A0FrameAt1To500InModelSpaceIsMovedAndGrouped) {
 
 TEST_F(PlanFrameOvhostTest, PreviewAnsweredNoLeavesNothing) {
   const std::string pvd = writeTemplates({a0Template()});
-  const ov::test::HostRun host = run("(frametest-plan \"" + pvd + "\" 0 2 1)\n1000,2000\nNein\n");
+  const ov::test::ProgramRun host = run("(frametest-plan \"" + pvd + "\" 0 2 1)\n1000,2000\nNein\n");
   ASSERT_EQ(host.status, 0) << host.output;
   EXPECT_NE(host.output.find("Vorschau behalten  [Ja/Nein]:<Nein> "), std::string::npos) << host.output;
   auto db = result();
@@ -234,7 +234,7 @@ TEST_F(PlanFrameOvhostTest, PreviewAnsweredYesKeepsTheFrame) {
   CVeroduduvuData plain = a0Template();
   plain.plankopf.enable = plain.nordPfeil.enable = plain.faltMarken.enable = plain.offsetInnen.enable = 0;
   const std::string pvd = writeTemplates({a0Template(), plain});
-  const ov::test::HostRun host = run("(frametest-plan \"" + pvd + "\" 1 2 1)\n0,0\nJa\n");
+  const ov::test::ProgramRun host = run("(frametest-plan \"" + pvd + "\" 1 2 1)\n0,0\nJa\n");
   ASSERT_EQ(host.status, 0) << host.output;
   auto db = result();
   EXPECT_EQ(modelSpace(*db).size(), 1u);
@@ -247,7 +247,7 @@ TEST_F(PlanFrameOvhostTest, PickedTitleBlockOffsetComesBackInPaperUnits) {
   // The corner system has its origin at the lower right sheet corner and x
   // to the left: the block moved from its offset (2.5,2.5) to (30,10) there
   // stands 60 and 20 paper units from the corner.
-  const ov::test::HostRun host = run("(frametest-pick \"" + pvd + "\" 0 2 \"title\")\n30,10\n");
+  const ov::test::ProgramRun host = run("(frametest-pick \"" + pvd + "\" 0 2 \"title\")\n30,10\n");
   ASSERT_EQ(host.status, 0) << host.output;
   EXPECT_NE(host.output.find("(1 60.0 20.0 0.0)"), std::string::npos) << host.output;
   auto db = result();

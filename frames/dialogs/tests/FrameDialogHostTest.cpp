@@ -25,11 +25,11 @@ class FrameDialogHostTest : public ::testing::Test {
  protected:
   void SetUp() override { ov::installDxfDrawingFiles(); }
 
-  ov::test::HostRun run(const std::string& script, const std::string& in, const std::string& out) {
+  ov::test::ProgramRun run(const std::string& script, const std::string& in, const std::string& out) {
     ov::test::writeBytes(home_ / "run.scr", script);
-    return ov::test::runHost(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
-                             " --load Veroduduvu --script " + (home_ / "run.scr") + " -o " + (home_ / out) +
-                             " " + (home_ / in));
+    return ov::test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+                                " --load Veroduduvu --script " + (home_ / "run.scr") + " -o " +
+                                (home_ / out) + " " + (home_ / in));
   }
   std::unique_ptr<AcDbDatabase> drawing(const std::string& name) {
     auto db = std::make_unique<AcDbDatabase>(false, true);
@@ -76,7 +76,7 @@ class FrameDialogHostTest : public ::testing::Test {
 };
 
 TEST_F(FrameDialogHostTest, PlanFrameFromTheDialogAndItsSettingsForTheNextRun) {
-  const ov::test::HostRun first = run(example("plan-frame.scr"), "new.dxf", "first.dxf");
+  const ov::test::ProgramRun first = run(example("plan-frame.scr"), "new.dxf", "first.dxf");
   ASSERT_EQ(first.status, 0) << first.output;
   auto db = drawing("first.dxf");
   // A0 at 1:500 (1 unit = 2 mm of paper) moved to (1000, 2000): the sheet
@@ -109,7 +109,7 @@ TEST_F(FrameDialogHostTest, PlanFrameFromTheDialogAndItsSettingsForTheNextRun) {
 
   // A second run shows the same values: the buttons are there and insert
   // the same frame at once.
-  const ov::test::HostRun second =
+  const ov::test::ProgramRun second =
       run("OVAX_PLANBORDER\n@click 200\n3000,2000\n@click 231\n", "first.dxf", "second.dxf");
   ASSERT_EQ(second.status, 0) << second.output;
   auto again = drawing("second.dxf");
@@ -124,7 +124,7 @@ TEST_F(FrameDialogHostTest, PlanFrameFromTheDialogAndItsSettingsForTheNextRun) {
 
   // Deleting the first frame: its sheet picked, the question answered Ja;
   // the whole group goes, the second frame stays.
-  const ov::test::HostRun third =
+  const ov::test::ProgramRun third =
       run("OVAX_VERODUDUVU\n@click 32791\n#" + firstSheet + "\nJa\n@click 231\n", "second.dxf", "third.dxf");
   ASSERT_EQ(third.status, 0) << third.output;
   auto after = drawing("third.dxf");
@@ -166,7 +166,7 @@ TEST_F(FrameDialogHostTest, TemplateFileOpensSortedSavesTheSameBytesAndNamesMatc
                              "@click 32793\n@set 230 A3\n@click OK\n"
                              // the file now differs: closing asks, No closes
                              "@click 231\n@box No\n";
-  const ov::test::HostRun host = run(script, "new.dxf", "out.dxf");
+  const ov::test::ProgramRun host = run(script, "new.dxf", "out.dxf");
   ASSERT_EQ(host.status, 0) << host.output;
   EXPECT_EQ(ov::test::readBytes(home_ / "copy.pvd"), ov::test::readBytes(pvd));
   auto db = drawing("out.dxf");
@@ -182,7 +182,7 @@ TEST_F(FrameDialogHostTest, InchTemplateFileInAMetricDrawingIsRefusedWithTheUnit
   std::vector<CVeroduduvuData> templates = sampleTemplates();
   const std::string pvd = home_ / "inch.pvd";
   ASSERT_TRUE(writePlanTemplateFile(pvd, 1, templates));
-  const ov::test::HostRun host =
+  const ov::test::ProgramRun host =
       run("OVAX_VERODUDUVU\n@click 32798\n@file " + pvd + "\n@box OK\n@set 227 #1\n@click 231\n", "new.dxf",
           "out.dxf");
   // The list holds only the working row: there is no row #1 to choose.
@@ -223,7 +223,7 @@ TEST_F(FrameDialogHostTest, DialogPlacementIsKeptInTheSettingsFile) {
 }
 
 TEST_F(FrameDialogHostTest, UnitSwitchUsesTheInchSectionsAndLists) {
-  const ov::test::HostRun host =
+  const ov::test::ProgramRun host =
       run("OVAX_VERODUDUVU\n@click 32777\n@grid 101 Einheiten/Model Zoll\n"
           "@grid 101 Allgemein/Blattgröße ANSI D(34.00 x 22.00 inch)\n@grid 101 Allgemein/Maßstab 1:1\n"
           "@grid 101 \"Allgemein/Layout wählen oder Neu\" Model\n@click 200\n0,0\n@click 231\n@box No\n",
@@ -241,7 +241,7 @@ TEST_F(FrameDialogHostTest, UnitSwitchUsesTheInchSectionsAndLists) {
 }
 
 TEST_F(FrameDialogHostTest, ANewLayoutNamedInTheRowIsMadeWhenTheFrameGoesIn) {
-  const ov::test::HostRun host =
+  const ov::test::ProgramRun host =
       run("OVAX_VERODUDUVU\n@click 32777\n@grid 101 Allgemein/Blattgröße A3(420 x 297 mm)\n"
           "@grid 101 \"Allgemein/Layout wählen oder Neu\" !click\n@expect dialog 205\n@set 224 Blatt "
           "A3\n@click OK\n"
@@ -281,7 +281,7 @@ TEST_F(FrameDialogHostTest, ANewLayoutNamedInTheRowIsMadeWhenTheFrameGoesIn) {
 }
 
 TEST_F(FrameDialogHostTest, RowsAUserCannotReachAreRefusedByName) {
-  const ov::test::HostRun host =
+  const ov::test::ProgramRun host =
       run("OVAX_VERODUDUVU\n@grid 101 Einheiten/Layout Zoll\n@click 231\n", "new.dxf", "out.dxf");
   EXPECT_NE(host.status, 0);
   EXPECT_NE(host.output.find("the row \"Einheiten/Layout\" is read-only"), std::string::npos) << host.output;

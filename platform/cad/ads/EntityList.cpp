@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/base/HandOver.h"
 #include "platform/cad/ads/WildcardMatch.h"
 #include "platform/cad/db/BlockReference.h"
 #include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/ComplexEntity.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/EntityName.h"
@@ -115,15 +117,14 @@ int place(std::unique_ptr<AcDbEntity> entity, int paperSpace, AcDbObjectId& plac
   }
   AcDbBlockTableRecord* space = nullptr;
   if (acdbOpenObject(space, spaceFor(db, paperSpace), AcDb::kForWrite) != Acad::eOk) return RTERROR;
-  AcDbEntity* raw = entity.release();
-  Acad::ErrorStatus es = space->appendAcDbEntity(placed, raw);
-  if (placed.isNull()) {
-    space->close();
-    delete raw;
-    return RTERROR;
-  }
-  raw->close();
+  Acad::ErrorStatus es = Acad::eOk;
+  AcDbEntity* kept = ov::handOver(std::move(entity), [&](AcDbEntity* raw) {
+    es = space->appendAcDbEntity(placed, raw);
+    return !placed.isNull();
+  });
   space->close();
+  if (!kept) return RTERROR;
+  kept->close();
   return es == Acad::eOk ? RTNORM : RTERROR;
 }
 
@@ -135,28 +136,27 @@ int finishBlock(AcDbObjectId& recordId) {
   seq.blockEntities.clear();
   AcDbBlockTable* table = nullptr;
   if (db->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return RTERROR;
-  auto* record = new AcDbBlockTableRecord();
+  auto made = std::make_unique<AcDbBlockTableRecord>();
   std::string name = begin->ovName();
   const bool anonymous = (begin->ovFlags() & 1) != 0 || (!name.empty() && name[0] == '*');
   if (anonymous) name = db->ovNextAnonymousName("*U", db->blockTableId());
-  record->setName(name.c_str());
-  record->ovTakeBlockData(*begin);
-  if (anonymous) record->ovSetFlags70(record->ovFlags() | 1);
-  Acad::ErrorStatus es = table->add(recordId, record);
+  made->setName(name.c_str());
+  made->ovTakeBlockData(*begin);
+  if (anonymous) made->ovSetFlags70(made->ovFlags() | 1);
+  Acad::ErrorStatus es = Acad::eOk;
+  AcDbBlockTableRecord* record = ov::handOver(std::move(made), [&](AcDbBlockTableRecord* raw) {
+    es = table->add(recordId, raw);
+    return !recordId.isNull();
+  });
   table->close();
-  if (recordId.isNull()) {
-    delete record;
-    return RTERROR;
-  }
+  if (!record) return RTERROR;
   record->ovSetFlags70(record->ovFlags() & ~2);
   for (auto& e : entities) {
     AcDbObjectId id;
-    AcDbEntity* raw = e.release();
-    if (record->appendAcDbEntity(id, raw) != Acad::eOk && id.isNull()) {
-      delete raw;
-      continue;
-    }
-    raw->close();
+    AcDbEntity* kept = ov::handOver(std::move(e), [&](AcDbEntity* raw) {
+      return record->appendAcDbEntity(id, raw) == Acad::eOk || !id.isNull();
+    });
+    if (kept) kept->close();
   }
   record->close();
   seq.lastBlockName = name;
@@ -251,48 +251,15 @@ int makeFromList(const resbuf* list, ads_name result, bool makeX) {
       seq.dropComplex();
       return RTERROR;
     }
-    // The vertex kind follows the polyline it belongs to.
     ObjectParts p = parts;
-    if (wantsVertex) {
-      int flags = 0;
-      if (AcDb3dPolyline::cast(header)) flags = 32;
-      if (AcDbPolygonMesh::cast(header)) flags = 64;
-      bool given = false;
-      for (Tag& t : p.body)
-        if (t.code == 70 && t.isInteger()) {
-          given = true;
-          if (flags && !(t.n & flags) && !(t.n & 128)) t.n |= flags;
-        }
-      if (!given && flags) p.body.push_back(Tag::int16(70, flags));
-      if (!given && AcDbPolyFaceMesh::cast(header)) p.body.push_back(Tag::int16(70, 192));
-    }
+    if (wantsVertex) ov::db::fitVertexFlags(header, p.body);
     std::unique_ptr<AcDbObject> obj = buildObject(p, db, table, ctx);
     auto* sub = AcDbEntity::cast(obj.get());
-    if (!sub) {
+    if (!sub || ov::db::appendSubEntity(header, sub) != Acad::eOk) {
       seq.dropComplex();
       return RTERROR;
     }
-    obj.release();
-    Acad::ErrorStatus es = Acad::eInvalidInput;
-    if (auto* p2 = AcDb2dPolyline::cast(header)) {
-      if (auto* v = AcDb2dVertex::cast(sub)) es = p2->appendVertex(v);
-    } else if (auto* p3 = AcDb3dPolyline::cast(header)) {
-      if (auto* v = AcDb3dPolylineVertex::cast(sub)) es = p3->appendVertex(v);
-    } else if (auto* pf = AcDbPolyFaceMesh::cast(header)) {
-      if (auto* v = AcDbPolyFaceMeshVertex::cast(sub))
-        es = pf->appendVertex(v);
-      else if (auto* f = AcDbFaceRecord::cast(sub))
-        es = pf->appendFaceRecord(f);
-    } else if (auto* pm = AcDbPolygonMesh::cast(header)) {
-      if (auto* v = AcDbPolygonMeshVertex::cast(sub)) es = pm->appendVertex(v);
-    } else if (auto* ref = AcDbBlockReference::cast(header)) {
-      if (auto* a = AcDbAttribute::cast(sub)) es = ref->appendAttribute(a);
-    }
-    if (es != Acad::eOk) {
-      delete sub;
-      seq.dropComplex();
-      return RTERROR;
-    }
+    obj.release();  // the header owns it now
     return RTNORM;
   }
   if (type == "SEQEND") {
@@ -324,23 +291,18 @@ int makeFromList(const resbuf* list, ads_name result, bool makeX) {
                           AcDbGroup::cast(obj.get()) || AcDbRasterImageDef::cast(obj.get());
     if (!makeX || !makeable) return RTERROR;
     AcDbObjectId id;
-    AcDbObject* raw = obj.release();
-    if (db->addAcDbObject(id, raw) != Acad::eOk && id.isNull()) {
-      delete raw;
-      return RTERROR;
-    }
-    raw->close();
+    AcDbObject* kept = ov::handOver(std::move(obj), [&](AcDbObject* raw) {
+      return db->addAcDbObject(id, raw) == Acad::eOk || !id.isNull();
+    });
+    if (!kept) return RTERROR;
+    kept->close();
     setName(result, id);
     return RTNORM;
   }
   if (AcDbBlockBegin::cast(entity) || AcDbBlockEnd::cast(entity) || AcDbSequenceEnd::cast(entity) ||
       AcDbVertex::cast(entity) || AcDbAttribute::cast(entity))
     return RTERROR;
-  const bool complexHeader = AcDb2dPolyline::cast(entity) || AcDb3dPolyline::cast(entity) ||
-                             AcDbPolyFaceMesh::cast(entity) || AcDbPolygonMesh::cast(entity) ||
-                             (AcDbBlockReference::cast(entity) &&
-                              std::any_of(parts.body.begin(), parts.body.end(),
-                                          [](const Tag& t) { return t.code == 66 && t.n == 1; }));
+  const bool complexHeader = ov::db::isComplexHeader(entity, parts.body);
   obj.release();
   std::unique_ptr<AcDbEntity> owned(entity);
   if (complexHeader) {

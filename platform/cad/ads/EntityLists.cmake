@@ -8,6 +8,7 @@ ov_library(ov_cad_ads SOURCES
   DEPS ov_cad_db ov_cad_adsutil ov_cad_rb ov_win ov_base)
 
 ov_tests(ov_cad_ads_tests SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ComplexEntityTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/EntityListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/TablesAndDictionariesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/TableRecordsTest.cpp

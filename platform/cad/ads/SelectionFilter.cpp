@@ -1,5 +1,6 @@
 #include "platform/cad/ads/SelectionFilter.h"
 
+#include "platform/cad/ads/ResBufSearch.h"
 #include "platform/cad/ads/WildcardMatch.h"
 #include "platform/win/CodePage.h"
 
@@ -117,9 +118,7 @@ const resbuf* missingGroupDefault(int code) {
     return ResBufPtr(
         acutBuildList(6, "BYLAYER", 62, 256, 39, 0.0, 48, 1.0, 60, 0, 67, 0, 370, -1, 210, extrusion, 0));
   }();
-  for (const resbuf* rb = defaults.get(); rb; rb = rb->rbnext)
-    if (rb->restype == code) return rb;
-  return nullptr;
+  return rbFind(defaults.get(), code);
 }
 
 }  // namespace

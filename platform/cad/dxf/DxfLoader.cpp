@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/base/HandOver.h"
 #include "platform/cad/db/Audit.h"
 #include "platform/cad/db/BlockReference.h"
 #include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/ComplexEntity.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/FieldTable.h"
@@ -61,15 +63,6 @@ std::string joined(const std::vector<std::string>& texts) {
   return out;
 }
 
-bool isComplexHeader(const AcDbEntity* e, const db::ObjectParts& parts) {
-  if (AcDb2dPolyline::cast(e) || AcDb3dPolyline::cast(e) || AcDbPolyFaceMesh::cast(e) ||
-      AcDbPolygonMesh::cast(e))
-    return true;
-  if (!AcDbBlockReference::cast(e)) return false;
-  return std::any_of(parts.body.begin(), parts.body.end(),
-                     [](const db::Tag& t) { return t.code == 66 && t.isInteger() && t.n == 1; });
-}
-
 // The block name of a BLOCK group; files of release 12 spell the spaces
 // with '$'.
 std::string blockNameOf(const DxfTagGroup& g) {
@@ -79,22 +72,6 @@ std::string blockNameOf(const DxfTagGroup& g) {
   if (upper == "$MODEL_SPACE") return "*Model_Space";
   if (upper == "$PAPER_SPACE") return "*Paper_Space";
   return name->text;
-}
-
-// A VERTEX's kind follows its polyline: files may leave the flags out.
-void fitVertexFlags(const AcDbEntity* header, db::TagList& body) {
-  int wanted = 0;
-  if (AcDb3dPolyline::cast(header)) wanted = 32;
-  if (AcDbPolygonMesh::cast(header)) wanted = 64;
-  const bool polyface = AcDbPolyFaceMesh::cast(header) != nullptr;
-  for (db::Tag& t : body) {
-    if (t.code != 70 || !t.isInteger()) continue;
-    if (wanted && !(t.n & wanted)) t.n |= wanted;
-    if (polyface && !(t.n & 128)) t.n |= 192;
-    return;
-  }
-  if (polyface) wanted = 192;
-  if (wanted) body.push_back(db::Tag::int16(70, wanted));
 }
 
 // A dimension style carries its handle in group 105; its group 5 is the
@@ -277,13 +254,12 @@ void DxfLoader::readTables(const DxfSection& section) {
           continue;
         }
         AcDbObjectId id;
-        AcDbObject* raw = obj.release();
-        db_.ovAdd(id, raw, tableId);
-        if (id.isNull()) {
-          delete raw;
-          continue;
-        }
-        raw->close();
+        AcDbObject* added = handOver(std::move(obj), [&](AcDbObject* raw) {
+          db_.ovAdd(id, raw, tableId);
+          return !id.isNull();
+        });
+        if (!added) continue;
+        added->close();
         table->ovAppendRecord(id);
         indexRecord(tableId, name, id);
         ++objects_;
@@ -381,7 +357,7 @@ std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, 
   db::TagList tags = dxfToDbTags(g.tags, db_);
   if (g.type() == "DIMSTYLE") dimStyleHandle(tags);
   parts = db::splitObjectTags(tags);
-  if (parts.type == "VERTEX" && complex_) fitVertexFlags(complex_, parts.body);
+  if (parts.type == "VERTEX" && complex_) db::fitVertexFlags(complex_, parts.body);
   const std::string& type = parts.type;
 
   std::unique_ptr<AcDbObject> obj;
@@ -624,12 +600,12 @@ void DxfLoader::readEntity(const DxfTagGroup& g, AcDbObjectId recordId, bool cho
       recordId = paper ? paperSpace_ : modelSpace_;
     }
   }
-  const bool complex = isComplexHeader(entity, parts);
-  obj.release();
+  const bool complex = db::isComplexHeader(entity, parts.body);
   AcDbObjectId id;
-  if (const Acad::ErrorStatus es = append(recordId, entity, id); es != Acad::eOk) {
+  Acad::ErrorStatus es = Acad::eOk;
+  if (!handOver(std::move(obj),
+                [&](AcDbObject*) { return (es = append(recordId, entity, id)) == Acad::eOk; })) {
     note(g.line(), type + " could not be added (" + Acad::errorStatusName(es) + "); skipped");
-    delete entity;
     return;
   }
   ++objects_;
@@ -660,23 +636,8 @@ void DxfLoader::readSubEntity(const DxfTagGroup& g) {
   db::ObjectParts parts;
   std::unique_ptr<AcDbObject> obj = build(g, Place::Block, parts);
   if (!obj) return;
-  Acad::ErrorStatus es = Acad::eWrongObjectType;
-  AcDbObject* raw = obj.get();
-  AcDbObjectId id;
-  if (auto* p = AcDb2dPolyline::cast(complex_)) {
-    if (auto* v = AcDb2dVertex::cast(raw)) es = p->appendVertex(id, v);
-  } else if (auto* p3 = AcDb3dPolyline::cast(complex_)) {
-    if (auto* v = AcDb3dPolylineVertex::cast(raw)) es = p3->appendVertex(id, v);
-  } else if (auto* pf = AcDbPolyFaceMesh::cast(complex_)) {
-    if (auto* v = AcDbPolyFaceMeshVertex::cast(raw))
-      es = pf->appendVertex(v);
-    else if (auto* f = AcDbFaceRecord::cast(raw))
-      es = pf->appendFaceRecord(f);
-  } else if (auto* pm = AcDbPolygonMesh::cast(complex_)) {
-    if (auto* v = AcDbPolygonMeshVertex::cast(raw)) es = pm->appendVertex(v);
-  } else if (auto* ref = AcDbBlockReference::cast(complex_)) {
-    if (auto* a = AcDbAttribute::cast(raw)) es = ref->appendAttribute(id, a);
-  }
+  auto* sub = AcDbEntity::cast(obj.get());
+  const Acad::ErrorStatus es = sub ? db::appendSubEntity(complex_, sub) : Acad::eWrongObjectType;
   if (es != Acad::eOk) {
     note(g.line(), type + " does not fit the entity before it (" + Acad::errorStatusName(es) + "); skipped");
     return;
@@ -713,14 +674,15 @@ void DxfLoader::readObjects(const DxfSection& section) {
       continue;
     }
     AcDbObjectId id;
-    AcDbObject* raw = obj.release();
-    db_.ovAdd(id, raw, parts.owner);
-    if (id.isNull()) {
+    AcDbObject* added = handOver(std::move(obj), [&](AcDbObject* raw) {
+      db_.ovAdd(id, raw, parts.owner);
+      return !id.isNull();
+    });
+    if (!added) {
       note(g.line(), g.type() + " could not be added; skipped");
-      delete raw;
       continue;
     }
-    raw->close();
+    added->close();
     ++objects_;
   }
 }

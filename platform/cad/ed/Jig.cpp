@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/InteractionDriver.h"
+#include "platform/base/Printf.h"
 #include "platform/base/Transcript.h"
 #include "platform/cad/db/Entity.h"
 #include "platform/cad/ed/CommandLineInput.h"
@@ -47,14 +48,8 @@ void AcEdJig::setDispPrompt(const char* prompt, ...) {
   }
   va_list args;
   va_start(args, prompt);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, prompt, copy);
-  va_end(copy);
-  std::vector<char> buf(n > 0 ? static_cast<std::size_t>(n) + 1 : 1, '\0');
-  if (n > 0) std::vsnprintf(buf.data(), buf.size(), prompt, args);
+  prompt_ = ov::vformatPrintf(prompt, args);
   va_end(args);
-  prompt_ = buf.data();
 }
 
 AcEdJig::DragStatus AcEdJig::sampler() { return kNormal; }

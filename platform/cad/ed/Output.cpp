@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Printf.h"
 #include "platform/base/Transcript.h"
 #include "platform/cad/ads/ResBuf.h"
 
@@ -12,18 +13,10 @@ int acutPrintf(const char* format, ...) {
   if (!format) return 0;
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (n < 0) {
-    va_end(args);
-    return 0;
-  }
-  std::vector<char> buf(static_cast<std::size_t>(n) + 1);
-  std::vsnprintf(buf.data(), buf.size(), format, args);
+  std::string text = ov::vformatPrintf(format, args);
   va_end(args);
-  ov::transcript().record(ov::TranscriptKind::Output, std::string(buf.data(), static_cast<std::size_t>(n)));
+  const int n = static_cast<int>(text.size());
+  ov::transcript().record(ov::TranscriptKind::Output, std::move(text));
   return n;
 }
 

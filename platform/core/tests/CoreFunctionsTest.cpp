@@ -22,6 +22,7 @@
 #include "platform/cad/ed/Files.h"
 #include "platform/core/CoreConfig.h"
 #include "platform/core/CoreFunctions.h"
+#include "testing/TestSupport.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ using ov::TranscriptKind;
 class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ovcore-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    home_ = pattern;
-    previousHome_ = ov::services().homeDir();
-    ov::services().setHomeDir(home_);
     ov::transcript().clear();
     document_ = acDocManager->ovNewDocument();
     ov::core::install();
@@ -42,8 +38,6 @@ class CoreTest : public ::testing::Test {
   void TearDown() override {
     ov::core::uninstall();
     acDocManager->ovCloseAll();
-    ov::services().setHomeDir(previousHome_);
-    std::filesystem::remove_all(home_);
   }
 
   // The answer of a call as the host prints a list of it, e.g. ("a" 1 T).
@@ -64,8 +58,8 @@ class CoreTest : public ::testing::Test {
   AcDbDatabase* db() const { return document_->database(); }
   std::string shipped(const std::string& path) const { return ov::core::shippedDataFolder() + "/" + path; }
 
-  std::string home_;
-  std::string previousHome_;
+  ov::test::ScratchFolder scratch_;
+  const std::string& home_ = scratch_.path();
   AcApDocument* document_ = nullptr;
 };
 

@@ -3,27 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/mfc/tests/MfcTestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class ArchiveTest : public MfcTest {
  protected:
   void SetUp() override {
     MfcTest::SetUp();
-    char pattern[] = "/tmp/ov_mfc_archiveXXXXXX";
-    dir_ = ::mkdtemp(pattern);
-    path_ = (fs::path(dir_) / "data.bin").string();
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    MfcTest::TearDown();
+    path_ = scratch_ / "data.bin";
   }
 
   template <typename Fill>
@@ -34,16 +25,12 @@ class ArchiveTest : public MfcTest {
       fill(ar);
       ar.Close();
     }
-    std::ifstream in(path_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return ov::test::readBytes(path_);
   }
 
-  void writeRaw(const std::string& bytes) {
-    std::ofstream out(path_, std::ios::binary);
-    out << bytes;
-  }
+  void writeRaw(const std::string& bytes) { ov::test::writeBytes(path_, bytes); }
 
-  std::string dir_;
+  ov::test::ScratchFolder scratch_;
   std::string path_;
 };
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/mfc/MessageBox.h"
 #include "platform/mfc/tests/MfcTestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace {
 
@@ -15,21 +15,11 @@ namespace fs = std::filesystem;
 
 class FileTest : public MfcTest {
  protected:
-  void SetUp() override {
-    MfcTest::SetUp();
-    char pattern[] = "/tmp/ov_mfc_fileXXXXXX";
-    dir_ = ::mkdtemp(pattern);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    MfcTest::TearDown();
-  }
-  std::string at(const char* name) const { return (fs::path(dir_) / name).string(); }
-  std::string content(const char* name) const {
-    std::ifstream in(at(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::string dir_;
+  void SetUp() override { MfcTest::SetUp(); }
+  std::string at(const char* name) const { return scratch_ / name; }
+  std::string content(const char* name) const { return ov::test::readBytes(at(name)); }
+  ov::test::ScratchFolder scratch_;
+  const std::string& dir_ = scratch_.path();
 };
 
 TEST_F(FileTest, OpenFailuresNameTheirCause) {

@@ -5,10 +5,9 @@
 #include "platform/mfc/FileDialog.h"
 #include "platform/mfc/PropertySheet.h"
 #include "platform/mfc/tests/MfcTestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A page with one number that must lie in 1..9.
 class NumberPage : public CPropertyPage {
@@ -90,15 +89,10 @@ class FileDialogTest : public MfcTest {
  protected:
   void SetUp() override {
     MfcTest::SetUp();
-    char pattern[] = "/tmp/ov_mfc_dialogXXXXXX";
-    dir_ = ::mkdtemp(pattern);
     std::ofstream(dir_ + "/Plan.pvd") << "x";
   }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    MfcTest::TearDown();
-  }
-  std::string dir_;
+  ov::test::ScratchFolder scratch_;
+  const std::string& dir_ = scratch_.path();
 };
 
 TEST_F(FileDialogTest, OpenRefusesMissingFilesAndAsksAgain) {

@@ -6,7 +6,7 @@
 
 #include "platform/win/Error.h"
 #include "platform/win/Module.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov {
 namespace {

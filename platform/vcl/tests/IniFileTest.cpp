@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vcl/Form.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/Registry.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov {
 namespace {

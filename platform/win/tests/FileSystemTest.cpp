@@ -9,9 +9,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/base/Services.h"
 #include "platform/win/Error.h"
 #include "platform/win/Path.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/win/Error.h"
 #include "platform/win/Path.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov {
 namespace {

@@ -6,11 +6,12 @@
 #include <filesystem>
 
 #include "platform/win/Error.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov {
 namespace {
 
+using test::fixture;
 using test::readBytes;
 using test::writeBytes;
 
@@ -31,7 +32,7 @@ std::vector<std::string> splitList(const char* buf, DWORD n) {
 }
 
 TEST(Profile, ReadsAHandEditedWindows1252File) {
-  const std::string file = test::fixture("hand_edited.ini");
+  const std::string file = fixture("hand_edited.ini");
   struct Case {
     const char* section;
     const char* key;
@@ -54,13 +55,13 @@ TEST(Profile, ReadsAHandEditedWindows1252File) {
       {"General", "Missing", "<def>"},
   };
   for (const Case& c : cases) EXPECT_EQ(get(c.section, c.key, file), c.expected) << c.section << "/" << c.key;
-  EXPECT_EQ(get("General", "Name", test::fixture("no_such.ini")), "<def>");
+  EXPECT_EQ(get("General", "Name", fixture("no_such.ini")), "<def>");
   EXPECT_EQ(get("General", "Missing", file, "trailing   "), "trailing");  // default's trailing blanks go
   EXPECT_EQ(get("General", "Missing", file, nullptr), "");
 }
 
 TEST(Profile, ListsSectionsKeysAndEntries) {
-  const std::string file = test::fixture("hand_edited.ini");
+  const std::string file = fixture("hand_edited.ini");
   char buf[512];
   DWORD n = GetPrivateProfileSectionNames(buf, sizeof buf, file.c_str());
   EXPECT_EQ(splitList(buf, n), (std::vector<std::string>{"General", "Größe", "Spaced Section"}));

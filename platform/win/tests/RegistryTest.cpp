@@ -7,7 +7,7 @@
 
 #include "platform/win/Process.h"
 #include "platform/win/RegistryStore.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov {
 namespace {

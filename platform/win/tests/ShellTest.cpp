@@ -5,7 +5,7 @@
 #include "platform/base/Transcript.h"
 #include "platform/win/Module.h"
 #include "platform/win/Window.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov {
 namespace {

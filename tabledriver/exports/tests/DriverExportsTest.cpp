@@ -16,6 +16,7 @@
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/store/tests/StoreFixture.h"
+#include "testing/TestSupport.h"
 
 namespace {
 
@@ -165,8 +166,8 @@ TEST_F(DriverExportsTest, AFaultInAGuardShowsOneBoxAndAnswersAFailure) {
 
 TEST_F(DriverExportsTest, WithoutItsMessageFileTheDriverSaysSoAndStartsNot) {
   FreeLibrary(driver);
-  auto folder = std::filesystem::temp_directory_path() / ("ovkbx_nomsg_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const ov::test::ScratchFolder scratch;
+  const std::filesystem::path folder = scratch.path();
   std::filesystem::copy_file(OV_TABLEVAULT_MODULE, folder / "tablevault.kbx",
                              std::filesystem::copy_options::overwrite_existing);
   driver = LoadLibrary((folder / "tablevault.kbx").string().c_str());
@@ -175,7 +176,6 @@ TEST_F(DriverExportsTest, WithoutItsMessageFileTheDriverSaysSoAndStartsNot) {
   EXPECT_EQ(initDll(), 0);
   EXPECT_TRUE(ov::transcript().contains(TranscriptKind::MessageBox,
                                         "Error / Fehler: File not found / Datei nicht gefunden\n\n"));
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

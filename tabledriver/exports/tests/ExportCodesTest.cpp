@@ -437,7 +437,8 @@ TEST(DriverModuleSymbols, TheModuleExportsExactlyTheSixtyFourDriverNames) {
                                           "DSM$UpdateTableData",
                                           "DSM$UpdateTableRecords"};
   ASSERT_EQ(expected.size(), 64u);
-  const ov::test::HostRun nm = ov::test::runHost(std::string("nm -D --defined-only ") + OV_TABLEVAULT_MODULE);
+  const ov::test::ProgramRun nm =
+      ov::test::runProgram(std::string("nm -D --defined-only ") + OV_TABLEVAULT_MODULE);
   ASSERT_EQ(nm.status, 0) << nm.output;
   std::set<std::string> driverNames, others;
   std::istringstream lines(nm.output);

@@ -12,26 +12,17 @@
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/EntityLinks.h"
 #include "tabledriver/store/tests/StoreFixture.h"
+#include "testing/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using kbx::test::HostRun;
+using ov::test::ProgramRun;
 
 class OvhostKernelTest : public kbx::test::StoreFixture {
  protected:
-  void SetUp() override {
-    StoreFixture::SetUp();
-    dir = fs::temp_directory_path() / ("ovkbx_host_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    fs::remove_all(dir);
-    StoreFixture::TearDown();
-  }
-  HostRun run(const std::string& script, const fs::path& drawing, const std::string& kernel = "ovhv_kbx") {
+  ProgramRun run(const std::string& script, const fs::path& drawing, const std::string& kernel = "ovhv_kbx") {
     return kbx::test::runOvhost(dir, script, drawing, kernel);
   }
   std::string makeLine(double x, const char*) {
@@ -45,7 +36,8 @@ class OvhostKernelTest : public kbx::test::StoreFixture {
       if (rb->restype == 5) return rb->resval.rstring;
     return "";
   }
-  fs::path dir;
+  ov::test::ScratchFolder scratch;
+  const fs::path dir = scratch.path();
 };
 
 TEST_F(OvhostKernelTest, TheKernelStartsTheDriverOnAFixtureDrawingAndRepairsItsLinks) {
@@ -64,9 +56,10 @@ TEST_F(OvhostKernelTest, TheKernelStartsTheDriverOnAFixtureDrawingAndRepairsItsL
   const fs::path drawing = dir / "fixture.dxf";
   ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
 
-  HostRun r = run("COPY #" + source + "\n\n0,0 5,0\n\n" +
-                      "(kbx \"GetModuleData\" \"DICT\")\n(kbx \"ProofConsistency\" \"*\" 1)\n(kbx-calls)\n",
-                  drawing);
+  ProgramRun r =
+      run("COPY #" + source + "\n\n0,0 5,0\n\n" +
+              "(kbx \"GetModuleData\" \"DICT\")\n(kbx \"ProofConsistency\" \"*\" 1)\n(kbx-calls)\n",
+          drawing);
   ASSERT_EQ(r.status, 0) << r.output;
   for (const char* expected :
        {"TableVault: Tabellen in der Zeichnung bereit",
@@ -99,8 +92,8 @@ TEST_F(OvhostKernelTest, WithoutTheMessageFileTheDriverIsNotUsed) {
   fs::create_directories(dir / "modules");
   fs::copy_file(OV_TABLEVAULT_MODULE, dir / "modules" / "tablevault.kbx");
   fs::copy_file(fs::path(OV_MODULE_DIR) / "ovhv_kbx.so", dir / "modules" / "ovhv_kbx.so");
-  HostRun r = run("@box OK\n(kbx \"GetModuleData\" \"DICT\")\n", dir / "d.dxf",
-                  (dir / "modules" / "ovhv_kbx.so").string());
+  ProgramRun r = run("@box OK\n(kbx \"GetModuleData\" \"DICT\")\n", dir / "d.dxf",
+                     (dir / "modules" / "ovhv_kbx.so").string());
   const std::string& out = r.output;
   EXPECT_NE(out.find("File not found / Datei nicht gefunden"), std::string::npos) << out;
   EXPECT_NE(out.find("(4 nil)"), std::string::npos) << out;  // no driver took the module name

@@ -6,18 +6,16 @@
 #include <fstream>
 #include <string>
 
-#include "framework/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace kbx::test {
 
-using ov::test::HostRun;
-using ov::test::runHost;
-
-inline HostRun runOvhost(const std::filesystem::path& dir, const std::string& script,
-                         const std::filesystem::path& drawing, const std::string& kernel = "ovhv_kbx") {
+inline ov::test::ProgramRun runOvhost(const std::filesystem::path& dir, const std::string& script,
+                                      const std::filesystem::path& drawing,
+                                      const std::string& kernel = "ovhv_kbx") {
   std::ofstream(dir / "script.scr") << script;
-  return runHost(std::string(OVHOST_PATH) + " --home " + (dir / "home").string() + " --load " + kernel +
-                 " --script " + (dir / "script.scr").string() + " " + drawing.string());
+  return ov::test::runProgram(std::string(OVHOST_PATH) + " --home " + (dir / "home").string() + " --load " +
+                              kernel + " --script " + (dir / "script.scr").string() + " " + drawing.string());
 }
 
 }  // namespace kbx::test

@@ -11,6 +11,7 @@
 #include "tabledriver/exports/tests/OvhostRun.h"
 #include "tabledriver/store/Dictionaries.h"
 #include "tabledriver/store/tests/StoreFixture.h"
+#include "testing/TestSupport.h"
 
 namespace {
 
@@ -18,16 +19,6 @@ namespace fs = std::filesystem;
 
 class OvhostTablesTest : public kbx::test::StoreFixture {
  protected:
-  void SetUp() override {
-    StoreFixture::SetUp();
-    dir = fs::temp_directory_path() / ("ovkbx_tables_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    fs::remove_all(dir);
-    StoreFixture::TearDown();
-  }
   void reopenSaved(const fs::path& drawing) {
     auto reopened = std::make_unique<AcDbDatabase>(false);
     ov::DxfReadReport report;
@@ -43,7 +34,8 @@ class OvhostTablesTest : public kbx::test::StoreFixture {
       if (rb->restype == 301) return ov::rbToString(rb);
     return "";
   }
-  fs::path dir;
+  ov::test::ScratchFolder scratch;
+  const fs::path dir = scratch.path();
 };
 
 // Reads a drawing's link data of an entity as printed items.
@@ -59,9 +51,9 @@ std::string linkData(const char* handle) {
 
 TEST_F(OvhostTablesTest, TheExampleSessionLeavesItsTablesRowsAndLinksInTheDrawing) {
   const fs::path drawing = dir / "tablevault.dxf";
-  ASSERT_EQ(kbx::test::runHost(std::string(OV_MAKE_TABLEVAULT) + " " + drawing.string()).status, 0);
+  ASSERT_EQ(ov::test::runProgram(std::string(OV_MAKE_TABLEVAULT) + " " + drawing.string()).status, 0);
   const std::string script = ov::test::readBytes(std::string(OV_EXAMPLES_DIR) + "/tablevault.scr");
-  kbx::test::HostRun r = kbx::test::runOvhost(dir, script, drawing);
+  ov::test::ProgramRun r = kbx::test::runOvhost(dir, script, drawing);
   ASSERT_EQ(r.status, 0) << r.output;
   for (const char* expected : {
            // Written: numbers counted up from an empty column, the default
@@ -137,7 +129,7 @@ TEST_F(OvhostTablesTest, TenThousandRowsOfTenColumnsAreWrittenAndLoaded) {
       "(kbx \"LoadColumnData\" \"DICT\" \"Gross\" \"T\" '(\"C0\"))\n"
       "(kbx \"LoadRowRecords\" nil \"DICT\" \"Gross\" \"T\" \"C0\" \"10000\" 0)\n"
       "(kbx-rs 3)\n";
-  kbx::test::HostRun r = kbx::test::runOvhost(dir, script, drawing);
+  ov::test::ProgramRun r = kbx::test::runOvhost(dir, script, drawing);
   ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
   // Every row written, the automatic numbers 1..10000, the last row found by its key.
   EXPECT_NE(r.output.find("(0 2 10000)\nCommand: (kbx \"LoadRowRecords\""), std::string::npos)
@@ -159,7 +151,7 @@ TEST_F(OvhostTablesTest, TheAliasDialogCreatesAndEditsAliasesThroughTheKernel) {
       "(kbx \"CreateDBTables\" \"DICT\" \"Alt\" '((\"T\" \"\" 1 (\"A\" \"\" 7 10 0 0) (\"B\" \"\" 3 10 0 "
       "0))))\n";
   // Create mode: OK stays disabled until an alias is typed.
-  kbx::test::HostRun r = kbx::test::runOvhost(
+  ov::test::ProgramRun r = kbx::test::runOvhost(
       dir, setUp + "(kbx \"DLG_CreateAlias\" \"\" \"DICT\" \"neu.mdb\" \"\")\n@click OK\n", drawing);
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("is disabled"), std::string::npos) << r.output;

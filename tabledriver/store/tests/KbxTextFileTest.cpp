@@ -6,17 +6,19 @@
 #include <fstream>
 
 #include "tabledriver/store/KbxSystem.h"
+#include "testing/TestSupport.h"
 
 namespace {
 
-std::string scratchFile(const char* name, const std::string& bytes) {
-  auto path = std::filesystem::temp_directory_path() / ("ovkbx_" + std::to_string(::getpid()) + "_" + name);
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path.string();
+// A file of the bytes in the scratch folder; its path.
+std::string scratchFile(const ov::test::ScratchFolder& scratch, const char* name, const std::string& bytes) {
+  ov::test::writeBytes(scratch / name, bytes);
+  return scratch / name;
 }
 
 TEST(KbxTextFileTest, KeyValueLinesReadAsTheFormatSays) {
-  std::string path = scratchFile("read.msg",
+  const ov::test::ScratchFolder scratch;
+  std::string path = scratchFile(scratch, "read.msg",
                                  "; comment\n"
                                  "/ also a comment\n"
                                  "\n"
@@ -52,7 +54,7 @@ TEST(KbxTextFileTest, KeyValueLinesReadAsTheFormatSays) {
   KbxTextFile* filtered = ReadKeyValueFile(path.c_str(), "[Other]");
   EXPECT_EQ(filtered, nullptr);
 
-  std::string copy = scratchFile("write.ini", "");
+  std::string copy = scratchFile(scratch, "write.ini", "");
   ASSERT_EQ(WriteKeyValueFile(copy.c_str(), table), 1);
   KbxTextFile* again = ReadKeyValueFile(copy.c_str());
   ASSERT_TRUE(again);
@@ -64,12 +66,11 @@ TEST(KbxTextFileTest, KeyValueLinesReadAsTheFormatSays) {
   FreeTextFile(&table);
   FreeTextFile(&again);
   EXPECT_EQ(ReadKeyValueFile("/no/such/file.msg"), nullptr);
-  std::filesystem::remove(path);
-  std::filesystem::remove(copy);
 }
 
 TEST(KbxTextFileTest, FindFileLooksInTheModuleFolderAfterTheNameItself) {
-  std::string path = scratchFile("find.cfg", "x # 1\n");
+  const ov::test::ScratchFolder scratch;
+  std::string path = scratchFile(scratch, "find.cfg", "x # 1\n");
   std::filesystem::path file(path);
   KbxCopyText(theKbxSystem.moduleFolder, file.parent_path().string().c_str());
   EXPECT_EQ(FindFile(path.c_str()), path);
@@ -77,7 +78,6 @@ TEST(KbxTextFileTest, FindFileLooksInTheModuleFolderAfterTheNameItself) {
   EXPECT_EQ(FindFile(bare.c_str()), path);
   EXPECT_EQ(FindFile("\\\\not-there.cfg"), "");
   theKbxSystem.moduleFolder[0] = '\0';
-  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -26,9 +26,11 @@
 #include "terrain/commands/TinCommands.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
+#include "terrain/host/HostUtilities.h"
 #include "terrain/host/RegistrySettings.h"
 #include "terrain/host/tests/ShellFixture.h"
 #include "terrain/relief/ReliefShell.h"
+#include "terrain/relief/tests/LocationFixture.h"
 #include "terrain/store/SurfaceStorage.h"
 
 namespace ov::terrain {
@@ -49,88 +51,13 @@ std::vector<double> reals_of(const lisp::Value& value) {
   return reals;
 }
 
-const resbuf* group(const resbuf* list, int code) {
-  for (; list; list = list->rbnext)
-    if (list->restype == code) return list;
-  return nullptr;
-}
-
 std::array<double, 3> point_of(const resbuf* list, int code) {
-  const resbuf* rb = group(list, code);
+  const resbuf* rb = rb_find(code, list);
   if (!rb) return {NAN, NAN, NAN};
   return {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
 }
 
-class LocationCommandsTest : public test::ShellFixture {
- protected:
-  void SetUp() override {
-    installDxfDrawingFiles();
-    initHost();
-    ShellFixture::SetUp();
-    DrawingContexts::instance().reset();
-    registry_settings() = RegistrySettings{};
-    relief_entry_point(AcRx::kLoadDwgMsg, nullptr);
-  }
-  void TearDown() override {
-    DrawingContexts::instance().reset();
-    ShellFixture::TearDown();
-  }
-
-  // A surface on the plane z = 100 + rise * x over the square (0,0)-(40,40):
-  // its corners and its centre, so that the TIN is the four triangles
-  // round the centre, written as faces (not without `with_tin`).
-  void add_plane_surface(const char* name, const char* layer, double rise, bool with_tin = true) {
-    DtmSurface* surface = new_surface(layer, name);
-    ASSERT_NE(surface, nullptr);
-    DtmPointArray points;
-    std::uint32_t id = 0;
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {40.0, 0.0}, {40.0, 40.0}, {0.0, 40.0}, {20.0, 20.0}}) {
-      DtmPoint& p = points.add();
-      p.x = x;
-      p.y = y;
-      p.z = 100.0 + rise * x;
-      p.element_id = ++id;
-      p.set_integer_number(static_cast<std::int32_t>(id));
-    }
-    write_points(points, surface->layer, true);
-    surface_id(*surface, id);
-    if (!with_tin) return;
-    working_surfaces().current = surface;
-    driver_->enter();  // draw the TIN as faces
-    cmd_triangulate();
-    ASSERT_TRUE(surface->triangles);
-    ASSERT_EQ(surface->triangles->count(), 4u);
-  }
-
-  // As a user opening the drawing finds it: nothing in memory; the surface
-  // on the layer is made current (none for null).
-  static void reopen(const char* current_layer) {
-    switch_drawing_context();  // as the dispatcher finds it for the next call
-    free_surface_list();
-    ensure_surfaces_read();
-    working_surfaces().current = current_layer ? find_surface_by_layer(current_layer) : nullptr;
-    transcript().clear();
-  }
-
-  static std::string output() {
-    std::string all;
-    for (const std::string& text : transcript().texts(TranscriptKind::Output)) all += text;
-    return all;
-  }
-
-  // Makes an entity from the host's form of its list; its name.
-  static void make(resbuf* list, ads_name made) {
-    ResBufPtr owned(list);
-    ASSERT_EQ(acdbEntMake(owned.get()), RTNORM);
-    ASSERT_EQ(acdbEntLast(made), RTNORM);
-  }
-
-  static std::string handle_of(const ads_name ent) {
-    ResBufPtr list(acdbEntGet(ent));
-    const resbuf* handle = group(list.get(), 5);
-    return handle ? handle->resval.rstring : "";
-  }
-};
+using LocationCommandsTest = test::LocationFixture;
 
 TEST_F(LocationCommandsTest, ProjectingAPointMakesAPointEntityAtTheSurfaceHeight) {
   add_plane_surface("Ebene", "EBENE", 0.5);
@@ -164,9 +91,9 @@ TEST_F(LocationCommandsTest, ProjectingAPointMakesAPointEntityAtTheSurfaceHeight
     EXPECT_EQ(output().find("Kein"), std::string::npos);
     ResBufPtr apps(acutBuildList(RTSTR, "*", 0));
     ResBufPtr made(acdbEntGetX(last, apps.get()));
-    EXPECT_STREQ(group(made.get(), 0)->resval.rstring, "POINT");
-    EXPECT_STREQ(group(made.get(), 8)->resval.rstring, "0");  // the current layer
-    EXPECT_EQ(group(made.get(), -3), nullptr);
+    EXPECT_STREQ(rb_find(0, made.get())->resval.rstring, "POINT");
+    EXPECT_STREQ(rb_find(8, made.get())->resval.rstring, "0");  // the current layer
+    EXPECT_EQ(rb_find(-3, made.get()), nullptr);
     EXPECT_EQ(point_of(made.get(), 10), (std::array<double, 3>{c.x, c.y, 100.0 + 0.5 * c.x}));
   }
 
@@ -475,36 +402,6 @@ TEST_F(LocationCommandsTest, TrackingShowsTheTriangleAndHeightUnderTheCursor) {
     const int triangle_draws = drawn.at(segment(sw, se));
     EXPECT_EQ(triangle_draws, std::string(e.answer) == "nil" ? 1 : 2);
     EXPECT_EQ(drawn.at(segment("20,5,0", "20,5,110")), 2);
-  }
-}
-
-TEST_F(LocationCommandsTest, TheConsoleHostAnswersTheLispFunctionsFromAScript) {
-  add_plane_surface("Ebene", "EBENE", 0.5);
-  const std::string drawing = home_ / "ebene.dxf";
-  ASSERT_EQ(working_database()->saveAs(drawing.c_str()), Acad::eOk);
-  const std::string script = home_ / "lage.scr";
-  std::ofstream(script)
-      << "; the surface dialog chooses the only surface for the first call\n"
-         "(relief-itp)\n@select 1071 #0\n@click OK\n20,5\n"
-         "(relief-getsfactive)\n(relief-getsflist)\n"
-         "(relief-itpnorm '(20.0 5.0))\n(relief-itpslope '(20.0 5.0))\n(relief-itpnorm '(55.0 5.0))\n"
-         "relief-track\n@drag 20,5\n@drag 22,5\n35,20\n";
-  const test::HostRun run =
-      test::run_program(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
-                        " --load relief --script " + script + " -o " + (home_ / "out.dxf") + " " + drawing);
-  const std::string& out = run.output;
-  ASSERT_EQ(run.status, 0) << out;
-  std::size_t at = 0;
-  for (const std::string& line :
-       {u8s(u8"Punkt wählen:"), std::string("(20.0 5.0 110.0)"),
-        std::string("Command: (relief-getsfactive)\n(\"Ebene\" \"EBENE\")"),
-        std::string("Command: (relief-getsflist)\n((\"Ebene\" \"EBENE\"))"),
-        std::string("Command: (relief-itpnorm '(20.0 5.0))\n"), std::string("(-0.447214 0.0 0.894427)"),
-        std::string("Command: (relief-itpslope '(20.0 5.0))\n(-0.447214 0.0 -0.223607)"),
-        u8s(u8"Kein zugehöriges Dreieck gefundennil"), std::string("Command: relief-track"),
-        std::string("Z      110.000"), std::string("Z      111.000"), std::string("Z      117.500")}) {
-    at = out.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << "\n---\n" << out;
   }
 }
 

@@ -1,7 +1,6 @@
-// The relief module loaded by name into a host, in this process and in the
-// console host ovhost: its names in every drawing, the banner, the guard
-// and each drawing's own context (the latter through a second module built
-// on the same shell with a table of test rows).
+// The relief module loaded by name into a host: its names in every drawing,
+// the banner, the guard and each drawing's own context (the latter through a
+// second module built on the same shell with a table of test rows).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +20,6 @@ namespace ov::terrain {
 namespace {
 
 namespace fs = std::filesystem;
-using test::HostRun;
 using test::u8s;
 
 class ReliefModuleTest : public test::ShellFixture {
@@ -109,78 +107,6 @@ TEST_F(ReliefModuleTest, CommandsRunInTheirDrawingsContextAndSurviveAFailure) {
   driver_->type("shelltest-frage");
   EXPECT_THROW(CommandLine::runAll(), NoAnswerError);
   EXPECT_TRUE(acDocManager->isDocumentActivationEnabled());
-}
-
-// ---- the console host ---------------------------------------------------------------
-
-class ReliefInOvhostTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("relief_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  HostRun run(const std::string& args) {
-    return test::run_program(std::string(OVHOST_PATH) + " --home " + (dir_ / "home").string() + " " + args +
-                             " " + (dir_ / "plan.dxf").string());
-  }
-  std::string script(const std::string& text) {
-    const fs::path file = dir_ / "script.scr";
-    std::ofstream(file) << text;
-    return file.string();
-  }
-  fs::path dir_;
-};
-
-TEST_F(ReliefInOvhostTest, TheDemonstrationScriptRuns) {
-  const HostRun r = run("--load relief --script " OV_EXAMPLES_DIR "/relief/shell.scr");
-  EXPECT_EQ(r.status, 0) << r.output;
-  for (const std::string& line :
-       {std::string("RELIEF - Version 3.7"),
-        std::string("Command: (rlf)\n\"\\n                   RELIEF 3.7  \\n\""),
-        u8s(u8"Command: relief-tinlö\nrelief-tinlö (aktuelles TIN löschen ) ist in dieser Ausgabe noch nicht "
-            u8"verfügbar."),
-        std::string("Command: (relief-getsflist)\nnil"), u8s(u8"Command: (relief-itp)\n"),
-        u8s(u8"Keine Fläche aktiviert.nil"), u8s(u8"RELIEF-BLLÖSCH (Bruchlinie löschen)"),
-        std::string("Layersperre deaktivieren ? <J>/N;N")}) {
-    EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n---\n" << r.output;
-  }
-}
-
-TEST_F(ReliefInOvhostTest, AFailingCommandIsReportedAndTheScriptGoesOn) {
-  const std::string renamed = (dir_ / "umbenannt.dxf").string();
-  const HostRun r = run(std::string("--load " OV_SHELLTEST_MODULE " --script ") +
-                        script("shelltest-wo\nshelltest-kaputt\n@box OK\nshelltest-wo\nSAVEAS\n" + renamed +
-                               "\nshelltest-wo\nshelltest-frage\n"));
-  EXPECT_EQ(r.status, 1) << r.output;
-  const std::string plan = (dir_ / "plan.dxf").string();
-  for (const std::string& line :
-       {u8s(u8"Zeichnung ") + plan + u8s(u8": 0 Flächen"), std::string("Gleich geht es schief."),
-        std::string("[Message box] RELIEF: Ausnahmefehler im Modul RELIEF !"),
-        u8s(u8"Zeichnung ") + plan + u8s(u8": 1 Flächen"),
-        u8s(u8"Zeichnung ") + renamed + u8s(u8": 0 Flächen"), std::string("Antwort:")}) {
-    EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n---\n" << r.output;
-  }
-  EXPECT_EQ(r.output.find("Antwort war"), std::string::npos);
-}
-
-TEST_F(ReliefInOvhostTest, TheCommandListStartsTheLineChosenAfterItHasClosed) {
-  const HostRun r =
-      run("--load relief --script " + script("RELIEF?\n@select ads_app #57\n@click accept\nN\n"
-                                             "RELIEF?\n@dblclick ads_app #5\n"
-                                             "RELIEF?\n@select ads_app #84\n@click cancel\n(rlf)\n"));
-  EXPECT_EQ(r.status, 0) << r.output;
-  const std::string opened = u8s(u8"[Dialog] open dialog ads_app \"Geländemodell      \"\n");
-  for (const std::string& part :
-       {u8s(u8"Command: RELIEF?\n") + opened,
-        u8s(u8"@click accept\n[Dialog] closed dialog ads_app \"Geländemodell      \" with 1\n"
-            u8"Command: relief-layer\nLayereinstellung:\nLayersperre deaktivieren ? <J>/N;N\n"),
-        u8s(u8"with 1\nCommand: RELIEF-BLLÖSCH\nRELIEF-BLLÖSCH (Bruchlinie löschen) ist in dieser Ausgabe"),
-        u8s(u8"@click cancel\n[Dialog] closed dialog ads_app \"Geländemodell      \" with 0\nCommand: "
-            u8"(rlf)\n")}) {
-    EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n---\n" << r.output;
-  }
 }
 
 }  // namespace

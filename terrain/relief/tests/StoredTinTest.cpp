@@ -27,6 +27,7 @@
 #include "terrain/host/LayerLock.h"
 #include "terrain/host/RegistrySettings.h"
 #include "terrain/relief/ReliefShell.h"
+#include "terrain/relief/tests/StoredTinFixture.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/store/tests/SurfaceFixture.h"
@@ -34,123 +35,17 @@
 namespace ov::terrain {
 namespace {
 
-constexpr const char* kLayer = "GELAENDE";
-constexpr int kGrid = 6;           // points per side
-constexpr double kSpacing = 10.0;  // between grid points
-
-double plane(double x, double y) { return 100.0 + 0.5 * x + 0.25 * y; }
-
-// What a user's ERASE and relief-regen leave: nothing in memory, the
-// surface read again and made current.
-void regen() {
-  switch_drawing_context();  // as the dispatcher finds it for the next call
-  cmd_regen();
-  ensure_surfaces_read();
-  working_surfaces().current = find_surface_by_layer(kLayer);
-  transcript().clear();
-}
-
-// The entities of the type with DTM0001 data.
-std::vector<DtmEntityName> entities(const char* type) {
-  std::vector<DtmEntityName> names;
-  ads_name ent;
-  ads_name next;
-  for (int status = acdbEntNext(nullptr, next); status == RTNORM; status = acdbEntNext(ent, next)) {
-    ent[0] = next[0];
-    ent[1] = next[1];
-    ResBufPtr list = entget_dtm(ent);
-    const resbuf* kind = rb_find(0, list.get());
-    if (kind && std::string(kind->resval.rstring) == type && has_dtm_data(list.get()))
-      names.push_back(from_name(ent));
-  }
-  return names;
-}
-
-// The survey point nearest the plan position.
-DtmEntityName point_near(double x, double y) {
-  DtmEntityName best;
-  double distance = 1e300;
-  for (const DtmEntityName& name : entities("POINT")) {
-    ResBufPtr list = entget_dtm(name);
-    const resbuf* at = rb_find(10, list.get());
-    const double d = std::hypot(at->resval.rpoint[0] - x, at->resval.rpoint[1] - y);
-    if (d < distance) {
-      distance = d;
-      best = name;
-    }
-  }
-  return best;
-}
-
-void erase(const DtmEntityName& name) {
-  unlock_layer(kLayer);
-  ads_name ent;
-  to_name(name, ent);
-  ASSERT_EQ(acdbEntDel(ent), RTNORM);
-}
-
-std::string output() {
-  std::string all;
-  for (const std::string& text : transcript().texts(TranscriptKind::Output)) all += text;
-  return all;
-}
-
-// relief-itp's LISP form at (x, y): the height answered, or NAN outside.
-double height_at(double x, double y) {
-  char call[96];
-  std::snprintf(call, sizeof call, "(ovt-itp '(%.6f %.6f -1.0))", x, y);
-  const lisp::Value value = evaluateLisp(call);
-  if (value.kind != lisp::Value::Kind::List || value.items.size() != 3) return NAN;
-  const double z = value.items[2].number();
-  return z == -1.0 ? NAN : z;
-}
-
-class StoredTinTest : public test::SurfaceFixture {
- protected:
-  void SetUp() override {
-    initHost();
-    SurfaceFixture::SetUp();
-    registry_settings() = RegistrySettings{};
-    relief_entry_point(AcRx::kLoadDwgMsg, nullptr);
-    // relief-itp's name belongs to its command row: its LISP form is
-    // reached here by a name of its own.
-    registerLispBuiltin("ovt-itp", [] {
-      LispCallScope call;
-      return lisp_project_point();
-    });
-  }
-  void TearDown() override {
-    unregisterLispBuiltin("ovt-itp");
-    SurfaceFixture::TearDown();
-  }
-
-  // A surface on the plane over a grid whose points are moved a little
-  // (the same way for one seed), its TIN drawn as faces.
-  void add_grid_surface(unsigned seed = 1) {
-    DtmSurface* surface = new_surface(kLayer, "Hang");
-    ASSERT_NE(surface, nullptr);
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> jitter(-2.0, 2.0);
-    DtmPointArray points;
-    std::uint32_t id = 0;
-    for (int row = 0; row < kGrid; ++row) {
-      for (int column = 0; column < kGrid; ++column) {
-        DtmPoint& p = points.add();
-        p.x = column * kSpacing + jitter(rng);
-        p.y = row * kSpacing + jitter(rng);
-        p.z = plane(p.x, p.y);
-        p.element_id = ++id;
-        p.set_integer_number(static_cast<std::int32_t>(id));
-      }
-    }
-    write_points(points, surface->layer, true);
-    surface_id(*surface, id);
-    working_surfaces().current = surface;
-    driver_->enter();  // draw the TIN as faces
-    cmd_triangulate();
-    ASSERT_TRUE(surface->triangles);
-  }
-};
+using test::entities;
+using test::erase;
+using test::height_at;
+using test::kGrid;
+using test::kLayer;
+using test::kSpacing;
+using test::output;
+using test::plane;
+using test::point_near;
+using test::regen;
+using StoredTinTest = test::StoredTinFixture;
 
 // Runs the location commands on the current surface over the grid and
 // around it; every height answered must be the surface's own.
@@ -200,34 +95,6 @@ TEST_F(StoredTinTest, ASurveyPointErasedUnderTheTinLeavesAHoleThatIsReported) {
   EXPECT_EQ(output().find(ansi_to_wide("unvollst\xE4ndig")), std::string::npos) << output();
 }
 
-TEST_F(StoredTinTest, TheConsoleHostSurvivesAPointErasedUnderTheTin) {
-  add_grid_surface();
-  const std::string drawing = home_ / "hang.dxf";
-  ASSERT_EQ(working_database()->saveAs(drawing.c_str()), Acad::eOk);
-  const std::string script = home_ / "loeschen.scr";
-  char window[128];
-  const DtmEntityName inner = point_near(2 * kSpacing, 3 * kSpacing);
-  ResBufPtr list = entget_dtm(inner);
-  const double* at = rb_find(10, list.get())->resval.rpoint;
-  std::snprintf(window, sizeof window, "W\n%.3f,%.3f\n%.3f,%.3f\n", at[0] - 0.01, at[1] - 0.01, at[0] + 0.01,
-                at[1] + 0.01);
-  std::ofstream(script) << "ERASE\n"
-                        << window
-                        << "\nrelief-regen\n"
-                           "relief-itp\n@select 1071 #0\n@click OK\n"
-                        << at[0] + 0.1 << "," << at[1] + 0.1
-                        << "\nrelief-itp\n25,25\n"
-                           "relief-itptext\n"
-                        << at[0] + 0.1 << "," << at[1] + 0.1 << "\n25,25\n\n";
-  const test::HostRun run =
-      test::run_program(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
-                        " --load relief --script " + script + " -o " + (home_ / "out.dxf") + " " + drawing);
-  ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find(test::u8s(u8"unvollständig")), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find(test::u8s(u8"Kein zugehöriges Dreieck gefunden")), std::string::npos)
-      << run.output;
-}
-
 // ---- the fuzz harness ------------------------------------------------------------------
 
 // One random change of the stored TIN: a point's or a face's entity
@@ -248,8 +115,7 @@ void damage_stored_tin(std::mt19937& rng) {
   }
   ResBufPtr list = entget_dtm(ent);
   std::vector<resbuf*> items;
-  for (resbuf* item = dtm_items(list.get()); item; item = const_cast<resbuf*>(next_item(item)))
-    items.push_back(item);
+  for (resbuf* item = dtm_items(list.get()); item; item = next_item(item)) items.push_back(item);
   if (items.empty()) return;
   resbuf* a = items[pick(items.size())];
   resbuf* b = items[pick(items.size())];

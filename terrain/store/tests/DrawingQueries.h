@@ -9,6 +9,7 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/ed/Selection.h"
 
 namespace ov::terrain::test {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cad/ads/ResBufSearch.h"
 #include "platform/cad/ads/tests/WorkingSample.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
@@ -25,14 +26,10 @@ std::string listText(const ads_name n) {
   return ov::rbToString(list.get());
 }
 
-const resbuf* find(const resbuf* rb, int code) {
-  for (; rb; rb = rb->rbnext)
-    if (rb->restype == code) return rb;
-  return nullptr;
-}
+using ov::rbFind;
 
 std::string text(const resbuf* rb, int code) {
-  const resbuf* r = find(rb, code);
+  const resbuf* r = rbFind(rb, code);
   return r && r->resval.rstring ? r->resval.rstring : "";
 }
 
@@ -221,15 +218,15 @@ TEST(EntityList, ComplexEntitiesMadeInSequence) {
   ASSERT_EQ(acdbEntLast(pline), RTNORM);
   ResBufPtr got(acdbEntGet(pline));
   EXPECT_EQ(text(got.get(), 0), "POLYLINE");
-  EXPECT_EQ(find(got.get(), 70)->resval.rint, 8);
-  EXPECT_EQ(find(got.get(), 66)->resval.rint, 1);
+  EXPECT_EQ(rbFind(got.get(), 70)->resval.rint, 8);
+  EXPECT_EQ(rbFind(got.get(), 66)->resval.rint, 1);
   std::vector<std::string> walk;
   ads_name cur = {pline[0], pline[1]};
   while (acdbEntNext(cur, e) == RTNORM) {
     ResBufPtr l(acdbEntGet(e));
     walk.push_back(text(l.get(), 0));
     if (walk.back() == "SEQEND") {
-      EXPECT_EQ(find(l.get(), -2)->resval.rlname[1], pline[1]);
+      EXPECT_EQ(rbFind(l.get(), -2)->resval.rlname[1], pline[1]);
     }
     cur[0] = e[0];
     cur[1] = e[1];
@@ -242,9 +239,9 @@ TEST(EntityList, ComplexEntitiesMadeInSequence) {
   ASSERT_EQ(acdbEntNext(pline, first), RTNORM);
   ResBufPtr all(acutBuildList(RTSTR, "DTM0001", 0));
   ResBufPtr vertex(acdbEntGetX(first, all.get()));
-  EXPECT_EQ(find(vertex.get(), 70)->resval.rint, 32);
-  EXPECT_EQ(find(vertex.get(), 1071)->resval.rlong, 7);
-  EXPECT_EQ(find(vertex.get(), 8) ? text(vertex.get(), 8) : "", "Gel\xC3\xA4nde");
+  EXPECT_EQ(rbFind(vertex.get(), 70)->resval.rint, 32);
+  EXPECT_EQ(rbFind(vertex.get(), 1071)->resval.rlong, 7);
+  EXPECT_EQ(rbFind(vertex.get(), 8) ? text(vertex.get(), 8) : "", "Gel\xC3\xA4nde");
   // Vertices cannot be erased alone; the polyline takes them with it.
   EXPECT_EQ(acdbEntDel(first), RTERROR);
   ASSERT_EQ(acdbEntDel(pline), RTNORM);
@@ -302,8 +299,8 @@ TEST(EntityList, BlockDefinitionsAnswerWithTheKeywordResult) {
   ResBufPtr tbl(acdbTblSearch("BLOCK", "*U2", 0));
   ASSERT_NE(tbl, nullptr);
   EXPECT_EQ(text(tbl.get(), 0), "BLOCK");
-  EXPECT_EQ(find(tbl.get(), 70)->resval.rint, 1);
-  ASSERT_NE(find(tbl.get(), -2), nullptr);
+  EXPECT_EQ(rbFind(tbl.get(), 70)->resval.rint, 1);
+  ASSERT_NE(rbFind(tbl.get(), -2), nullptr);
   // A named block with an attribute definition; an existing name is refused.
   ResBufPtr named(acutBuildList(RTDXF0, "BLOCK", 8, "0", 2, "OVAX_SSCHRAFF", 70, 2, 10, zero, 0));
   ResBufPtr attdef(
@@ -314,7 +311,7 @@ TEST(EntityList, BlockDefinitionsAnswerWithTheKeywordResult) {
   EXPECT_EQ(ov::lastMadeBlockName(), "OVAX_SSCHRAFF");
   EXPECT_EQ(acdbEntMake(named.get()), RTERROR);
   ResBufPtr ssch(acdbTblSearch("block", "ovax_sschraff", 0));
-  EXPECT_EQ(find(ssch.get(), 70)->resval.rint, 2);  // holds attribute definitions
+  EXPECT_EQ(rbFind(ssch.get(), 70)->resval.rint, 2);  // holds attribute definitions
 }
 
 TEST(EntityList, WalkingAndHandles) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/ResBufSearch.h"
 #include "platform/cad/ads/tests/WorkingSample.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/SymbolTables.h"
@@ -20,11 +21,7 @@ using Working = ov::test::WorkingSample;
 
 namespace {
 
-const resbuf* find(const resbuf* rb, int code) {
-  for (; rb; rb = rb->rbnext)
-    if (rb->restype == code) return rb;
-  return nullptr;
-}
+using ov::rbFind;
 
 AcDbObjectId idOf(const ads_name name) {
   AcDbObjectId id;
@@ -108,7 +105,7 @@ TEST(TableRecords, EveryKindIsMadeAndReadsBackThroughTablesAndFiles) {
     // Found in any letter case, with the given values.
     ResBufPtr found(acdbTblSearch(k.table, ov::utf8Upper(k.name).c_str(), 0));
     ASSERT_NE(found, nullptr) << k.table;
-    EXPECT_STREQ(find(found.get(), 2)->resval.rstring, k.name);
+    EXPECT_STREQ(rbFind(found.get(), 2)->resval.rstring, k.name);
     EXPECT_NE(ov::rbToString(found.get()).find(k.expected), std::string::npos) << ov::rbToString(found.get());
     // The name acdbEntMakeX gave is the table's record.
     ads_name record;
@@ -118,7 +115,8 @@ TEST(TableRecords, EveryKindIsMadeAndReadsBackThroughTablesAndFiles) {
   // A layer made without a linetype is Continuous.
   ResBufPtr plain(acutBuildList(RTDXF0, "LAYER", 2, "Schlicht", 0));
   ASSERT_EQ(acdbEntMake(plain.get()), RTNORM);
-  EXPECT_STREQ(find(ResBufPtr(acdbTblSearch("LAYER", "Schlicht", 0)).get(), 6)->resval.rstring, "Continuous");
+  EXPECT_STREQ(rbFind(ResBufPtr(acdbTblSearch("LAYER", "Schlicht", 0)).get(), 6)->resval.rstring,
+               "Continuous");
 
   // Saved and opened again, every record is there with the same list.
   std::vector<std::string> before;
@@ -142,7 +140,7 @@ TEST(TableRecords, ATableListUnderANewNameMakesAnEqualRecord) {
     ResBufPtr list(k.list());
     ASSERT_EQ(acdbEntMake(list.get()), RTNORM) << k.table;
     ResBufPtr copy(acdbTblSearch(k.table, k.name, 0));
-    ov::rbSetString(const_cast<resbuf*>(find(copy.get(), 2)), "Kopie");
+    ov::rbSetString(rbFind(copy.get(), 2), "Kopie");
     ASSERT_EQ(acdbEntMake(copy.get()), RTNORM) << k.table;
     EXPECT_EQ(withoutName(k.table, "Kopie"), withoutName(k.table, k.name)) << k.table;
   }
@@ -150,7 +148,7 @@ TEST(TableRecords, ATableListUnderANewNameMakesAnEqualRecord) {
   ads_name layer;
   ASSERT_EQ(acdbTblObjName("LAYER", "Wege", layer), RTNORM);
   ResBufPtr full(acdbEntGet(layer));
-  ov::rbSetString(const_cast<resbuf*>(find(full.get(), 2)), "Wege 2");
+  ov::rbSetString(rbFind(full.get(), 2), "Wege 2");
   ASSERT_EQ(acdbEntMake(full.get()), RTNORM);
   EXPECT_EQ(withoutName("LAYER", "Wege 2"), withoutName("LAYER", "Wege"));
   ads_name copy;

@@ -7,7 +7,7 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/ImageFileSize.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace {
 

@@ -21,15 +21,11 @@
 #include "platform/cad/dxf/DxfSections.h"
 #include "platform/cad/dxf/DxfTagReader.h"
 #include "platform/cad/dxf/DxfUnknown.h"
+#include "testing/TestSupport.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using ov::test::readBytes;
 
 // Equal texts; otherwise the first line that differs (the files are long).
 ::testing::AssertionResult sameText(const std::string& a, const std::string& b) {
@@ -43,7 +39,7 @@ std::string readFile(const std::string& path) {
                                        << "\" vs \"" << b.substr(start, 40) << "\"";
 }
 
-std::string fixture(const char* name) { return readFile(std::string(OV_TEST_DATA) + "/" + name); }
+std::string fixture(const char* name) { return readBytes(std::string(OV_TEST_DATA) + "/" + name); }
 
 template <class T>
 T* objectAt(AcDbObjectId id) {
@@ -369,7 +365,7 @@ TEST(DxfDrawing, DrawingFilesOfTheDatabaseAreDxf) {
   ASSERT_EQ(sample.db->saveAs(path.c_str()), Acad::eOk);
   AcDbDatabase side(false, true);
   ASSERT_EQ(side.readDwgFile(path.c_str()), Acad::eOk);
-  EXPECT_TRUE(sameText(ov::writeDxfText(side), readFile(path)));
+  EXPECT_TRUE(sameText(ov::writeDxfText(side), readBytes(path)));
   AcDbDatabase missing(false, true);
   EXPECT_EQ(missing.readDwgFile((path + ".none").c_str()), Acad::eFileNotFound);
   std::remove(path.c_str());

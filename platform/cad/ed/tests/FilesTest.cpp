@@ -10,6 +10,7 @@
 #include "platform/base/Services.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ed/HostVars.h"
+#include "testing/TestSupport.h"
 
 namespace ov {
 namespace {
@@ -19,27 +20,19 @@ namespace fs = std::filesystem;
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ovfiles-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    previousHome_ = services().homeDir();
-    services().setHomeDir(root_ / "home");
+    services().setHomeDir(root_ / "home");  // the scratch folder gives it back
     previousPrefix_ = hostvars::text("DWGPREFIX");
     hostvars::setText("DWGPREFIX", (root_ / "drawing/").string());
   }
-  void TearDown() override {
-    hostvars::setText("DWGPREFIX", previousPrefix_);
-    services().setHomeDir(previousHome_);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { hostvars::setText("DWGPREFIX", previousPrefix_); }
   fs::path put(const fs::path& folder, const char* name) {
     fs::create_directories(root_ / folder);
     std::ofstream(root_ / folder / name) << "x";
     return root_ / folder / name;
   }
 
-  fs::path root_;
-  std::string previousHome_;
+  test::ScratchFolder scratch_;
+  const fs::path root_ = scratch_.path();
   std::string previousPrefix_;
 };
 

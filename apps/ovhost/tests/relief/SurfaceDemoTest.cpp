@@ -47,7 +47,7 @@ class SurfacesInOvhostTest : public test::SurfaceFixture {
 
 TEST_F(SurfacesInOvhostTest, TheSurfaceScriptMakesRenamesMovesAndTriangulates) {
   const std::string drawing = home_ / "hillside.dxf";
-  std::filesystem::copy_file(OV_EXAMPLES_DIR "/hillside.dxf", drawing);
+  std::filesystem::copy_file(test::sampleFile("hillside.dxf"), drawing);
   open(drawing);
   const int points = count("POINT", "GELAENDE");
   ASSERT_GT(points, 1000);
@@ -55,9 +55,9 @@ TEST_F(SurfacesInOvhostTest, TheSurfaceScriptMakesRenamesMovesAndTriangulates) {
   acDocManager->ovCloseAll();
 
   const std::string result = home_ / "surfaces.dxf";
-  const test::HostRun run = test::run_program(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
-                                              " --load relief --script " OV_EXAMPLES_DIR "/surfaces.scr -o " +
-                                              result + " " + drawing);
+  const test::ProgramRun run =
+      test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load relief --script " +
+                       test::sampleFile("surfaces.scr") + " -o " + result + " " + drawing);
   ASSERT_EQ(run.status, 0) << run.output;
   for (const std::string& line :
        {u8s(u8"Neue Fläche: Planung Layer:PLANUNG"), u8s(u8"Ändere Flächennamen von Hang in Hang Süd"),
