@@ -305,7 +305,7 @@ TEST_F(VuzadHostTest, UndoAndRedoOfAMoveRebuildTheModelFromTheDrawing) {
   const std::string move = "MOVE\n#" + point + "\n\n0,0,0\n0,5,0\n";
   // After UNDO the model knows the point at its old place again: picking
   // it there continues the chain from it (no fourth point).
-  const HostRun undone =
+  const ProgramRun undone =
       ovhost(move + "UNDO\n1\nOVAX_3Dfall\n@set 1011 off\n@click 1009\n10,0,9\n20,0,8\n\n@click Cancel\n",
              home_ / "first.dxf", home_ / "undone.dxf");
   ASSERT_EQ(undone.status, 0) << undone.output;
@@ -323,7 +323,7 @@ TEST_F(VuzadHostTest, UndoAndRedoOfAMoveRebuildTheModelFromTheDrawing) {
     EXPECT_EQ(groupNames(*db).size(), 5u);
   }
   // REDO brings the move back, and the model with it.
-  const HostRun redone = ovhost(
+  const ProgramRun redone = ovhost(
       move + "UNDO\n1\nREDO\nOVAX_3Dfall\n@set 1011 off\n@click 1009\n10,5,9\n20,0,8\n\n@click Cancel\n",
       home_ / "first.dxf", home_ / "redone.dxf");
   ASSERT_EQ(redone.status, 0) << redone.output;
@@ -377,7 +377,7 @@ TEST_F(VuzadHostTest, ForeignDataAndKeepFlagsSurviveSaveAs) {
     std::string error;
     ASSERT_TRUE(writeDxf(*db, home_ / "tagged.dxf", &error)) << error;
   }
-  const HostRun run =
+  const ProgramRun run =
       ovhost("SAVEAS\n" + home_ / "saved.dxf" + "\n", home_ / "tagged.dxf", home_ / "out.dxf");
   ASSERT_EQ(run.status, 0) << run.output;
   auto db = load(home_ / "saved.dxf");
@@ -419,7 +419,7 @@ TEST_F(VuzadHostTest, UndoInAPickRunTakesBackItsSteps) {
   for (const Case& c : cases) {
     const std::string script =
         std::string("OVAX_3Dfall\n@set 1011 off\n@set 1017 100\n@click 1009\n") + c.picks + "@click Cancel\n";
-    const HostRun run = ovhost(script, home_ / "new.dxf", home_ / "undo.dxf");
+    const ProgramRun run = ovhost(script, home_ / "new.dxf", home_ / "undo.dxf");
     ASSERT_EQ(run.status, 0) << c.picks << run.output;
     auto db = load(home_ / "undo.dxf");
     auto points = all<AcDbBlockReference>(*db);
@@ -438,16 +438,16 @@ TEST_F(VuzadHostTest, UndoInAPickRunTakesBackItsSteps) {
 
 TEST_F(VuzadHostTest, UndoOfAPointThatSplitAConnectionJoinsItAgain) {
   ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
-  const HostRun split = ovhost("OVAX_3Dfall\n@set 1011 off\n@click 1009\n5,0,9.5\n\n@click Cancel\n",
-                               home_ / "first.dxf", home_ / "split.dxf");
+  const ProgramRun split = ovhost("OVAX_3Dfall\n@set 1011 off\n@click 1009\n5,0,9.5\n\n@click Cancel\n",
+                                  home_ / "first.dxf", home_ / "split.dxf");
   ASSERT_EQ(split.status, 0) << split.output;
   {
     auto db = load(home_ / "split.dxf");
     EXPECT_EQ(all<AcDbBlockReference>(*db).size(), 3u);
     EXPECT_EQ(all<AcDbLine>(*db).size(), 2u);
   }
-  const HostRun joined = ovhost("OVAX_3Dfall\n@set 1011 off\n@click 1009\n5,0,9.5\nu\n@click Cancel\n",
-                                home_ / "first.dxf", home_ / "joined.dxf");
+  const ProgramRun joined = ovhost("OVAX_3Dfall\n@set 1011 off\n@click 1009\n5,0,9.5\nu\n@click Cancel\n",
+                                   home_ / "first.dxf", home_ / "joined.dxf");
   ASSERT_EQ(joined.status, 0) << joined.output;
   auto db = load(home_ / "joined.dxf");
   auto points = all<AcDbBlockReference>(*db);
@@ -463,7 +463,7 @@ TEST_F(VuzadHostTest, UndoOfAPointThatSplitAConnectionJoinsItAgain) {
 }
 
 TEST_F(VuzadHostTest, TheDirectionOptionContinuesTheLineOfTheLastTwoPoints) {
-  const HostRun run =
+  const ProgramRun run =
       ovhost("OVAX_3Dfall\n@set 1011 off\n@set 3284 on\n@click 1009\n0,0,0\n1,0,1\n1,2,0\n\n@click Cancel\n",
              home_ / "new.dxf", home_ / "direction.dxf");
   ASSERT_EQ(run.status, 0) << run.output;

@@ -91,7 +91,7 @@ inline int ezdxfAuditErrors(const std::string& path) {
              "for e in auditor.errors: print(e)\n"
              "print('audit-errors', len(auditor.errors))\n");
   for (const char* python : {"python3", "/usr/bin/python3"}) {
-    const HostRun r = runHost(std::string(python) + " '" + script + "' '" + path + "'");
+    const ProgramRun r = runProgram(std::string(python) + " '" + script + "' '" + path + "'");
     const std::size_t at = r.output.find("audit-errors ");
     if (r.status == 0 && at != std::string::npos) return std::atoi(r.output.c_str() + at + 13);
   }
