@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/HostCommands.h"
 #include "platform/cad/ed/Layouts.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov::images {
 namespace {

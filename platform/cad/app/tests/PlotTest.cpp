@@ -18,7 +18,7 @@
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/Layouts.h"
-#include "platform/win/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace ov {
 namespace {
