@@ -24,11 +24,20 @@ Fn functionOf(const KbxDsmModule& module, const char* name) {
 
 // Looks the module up (2), resolves its function (3) and calls it.
 template <typename Fn, typename... Args>
-int forward(const char* dsm, const char* name, Args... args) {
+int forward(bool& reached, const char* dsm, const char* name, Args... args) {
+  reached = false;
   const KbxDsmModule* module = FindDsmModule(dsm);
   if (!module) return kUnknownModule;
   auto fn = functionOf<Fn>(*module, name);
-  return fn ? fn(args...) : kMissingFunction;
+  if (!fn) return kMissingFunction;
+  reached = true;
+  return fn(args...);
+}
+
+template <typename Fn, typename... Args>
+int forward(const char* dsm, const char* name, Args... args) {
+  bool reached = false;
+  return forward<Fn>(reached, dsm, name, args...);
 }
 
 // Calls the function of every module that offers it, with that module's own name.
@@ -265,14 +274,22 @@ int guardedForward(const char* guardName, const char* dsm, const char* name, Arg
   return Guarded(guardName, kMissingFunction, [&] { return forward<Fn>(dsm, name, args...); });
 }
 
+template <typename Fn, typename... Args>
+int guardedForward(bool& reached, const char* guardName, const char* dsm, const char* name, Args... args) {
+  return Guarded(guardName, kMissingFunction, [&] { return forward<Fn>(reached, dsm, name, args...); });
+}
+
 // A variant handed on by value: the module gets a copy (and clears it),
-// the forwarder clears its own on every path.
+// the forwarder clears its own on every path, and the copy too when no
+// module took it.
 template <typename Call>
 int withVariantCopy(VARIANT& value, Call&& call) {
   VARIANT copy;
   VariantInit(&copy);
   VariantCopy(&copy, &value);
-  int result = call(copy);
+  bool reached = false;
+  int result = call(copy, reached);
+  if (!reached) VariantClear(&copy);
   VariantClear(&value);
   return result;
 }
@@ -330,16 +347,16 @@ int KBX$DirectAddTableRow(const char* dsm, const char* db, const char* table) {
 }
 
 int KBX$DeleteTableRow(const char* dsm, const char* alias, const char* table, VARIANT row) {
-  return withVariantCopy(row, [&](VARIANT copy) {
-    return guardedForward<DSM_DeleteTableRow>("KBX$DeleteTableRow", dsm, "DeleteTableRow", dsm, alias, table,
-                                              copy);
+  return withVariantCopy(row, [&](VARIANT copy, bool& reached) {
+    return guardedForward<DSM_DeleteTableRow>(reached, "KBX$DeleteTableRow", dsm, "DeleteTableRow", dsm,
+                                              alias, table, copy);
   });
 }
 
 int KBX$DirectDeleteTableRow(const char* dsm, const char* db, const char* table, VARIANT row) {
-  return withVariantCopy(row, [&](VARIANT copy) {
-    return guardedForward<DSM_DeleteTableRow>("KBX$DirectDeleteTableRow", dsm, "DirectDeleteTableRow", dsm,
-                                              db, table, copy);
+  return withVariantCopy(row, [&](VARIANT copy, bool& reached) {
+    return guardedForward<DSM_DeleteTableRow>(reached, "KBX$DirectDeleteTableRow", dsm,
+                                              "DirectDeleteTableRow", dsm, db, table, copy);
   });
 }
 
@@ -520,16 +537,17 @@ int KBX$DBL_GetEntityLinkValue(COleVariant* value, const char* dsm, const char* 
 
 int KBX$DBL_SetEntityLinkValue(const char* dsm, const char* link, const char* handle, VARIANT value,
                                int flag) {
-  return withVariantCopy(value, [&](VARIANT copy) {
-    return forward<DSM_DBL_SetEntityLinkValue>(dsm, "DBL_SetEntityLinkValue", dsm, link, handle, copy, flag);
+  return withVariantCopy(value, [&](VARIANT copy, bool& reached) {
+    return forward<DSM_DBL_SetEntityLinkValue>(reached, dsm, "DBL_SetEntityLinkValue", dsm, link, handle,
+                                               copy, flag);
   });
 }
 
 int KBX$DBL_FindEntityByLinkValue(CStringList* handles, const char* dsm, const char* link, VARIANT value,
                                   CStringList* candidates) {
-  return withVariantCopy(value, [&](VARIANT copy) {
-    return forward<DSM_DBL_FindEntityByLinkValue>(dsm, "DBL_FindEntityByLinkValue", handles, dsm, link, copy,
-                                                  candidates);
+  return withVariantCopy(value, [&](VARIANT copy, bool& reached) {
+    return forward<DSM_DBL_FindEntityByLinkValue>(reached, dsm, "DBL_FindEntityByLinkValue", handles, dsm,
+                                                  link, copy, candidates);
   });
 }
 
