@@ -147,6 +147,14 @@ void COKHVDerIruduviduv::ShowAfterPicking() {
   EnableWindow(TRUE);
 }
 
+int COKHVDerIruduviduv::PickPosition(CPoint2D& point) {
+  HideForPicking();
+  const double f = cOvInvoce().IsPaperSpace() ? 1.0 : 1.0 / context_.plotScaleRatio;
+  const int placed = context_.plan.Insert(point, f, 0, 0, 0);
+  ShowAfterPicking();
+  return placed;
+}
+
 void COKHVDerIruduviduv::InsertPlanFrame(int preview) { ::InsertPlanFrame(*this, context_, preview); }
 
 void COKHVDerIruduviduv::DeletePlanFrame() {

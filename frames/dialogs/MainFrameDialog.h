@@ -51,6 +51,10 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   // The main dialog's own pair: no focus message to the drawing view, no hook.
   void HideForPicking() override;
   void ShowAfterPicking() override;
+  // The frame of the current template is placed for the element whose pick
+  // flag the calling row has set (block offset or north-arrow direction) and
+  // taken away again; 0 when the user cancelled.
+  int PickPosition(CPoint2D& point) override;
 
   // LUNITS 3 or 4 switch the dialog to inch (with a warning when the drawing
   // last used metres); then the frame settings of the unit are read.
