@@ -13,12 +13,14 @@
 #include "frames/dialogs/PlanTemplateFile.h"
 #include "framework/tests/TestSupport.h"
 
+#include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/BlockReference.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline.h"
+#include "platform/cad/db/Viewport.h"
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/win/Profile.h"
 
@@ -380,6 +382,120 @@ TEST_F(FrameDialogHostTest, BlockGroupsWithoutABlockSwitchThemselvesOff) {
   char block[256] = {};
   GetPrivateProfileString("TITLE_BLOCK", "BLOCK", "?", block, sizeof block, ini.c_str());
   EXPECT_STREQ(block, "");
+}
+
+// The viewports of a layout's sheet other than the sheet's own.
+std::vector<AcDbViewport*> viewportsOf(AcDbDatabase& db, const char* layoutName) {
+  std::vector<AcDbViewport*> out;
+  AcDbDictionary* layouts = nullptr;
+  if (db.getLayoutDictionary(layouts, AcDb::kForRead) != Acad::eOk) return out;
+  AcDbObjectId layoutId;
+  const bool has = layouts->getAt(layoutName, layoutId) == Acad::eOk;
+  layouts->close();
+  AcDbLayout* layout = nullptr;
+  if (!has || acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk) return out;
+  const AcDbObjectId blockId = layout->getBlockTableRecordId();
+  layout->close();
+  AcDbBlockTableRecord* block = nullptr;
+  if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return out;
+  for (AcDbObjectId id : block->ovEntities()) {
+    AcDbViewport* vp = nullptr;
+    if (acdbOpenObject(vp, id, AcDb::kForRead) != Acad::eOk) continue;
+    if (vp->number() != 1) out.push_back(vp);
+    vp->close();
+  }
+  block->close();
+  return out;
+}
+
+// The keys of OVAX_MAP_DEF with the item count and first text of each chain.
+std::vector<std::string> storedMaps(AcDbDatabase& db) {
+  std::vector<std::string> out;
+  AcDbDictionary* nod = nullptr;
+  db.getNamedObjectsDictionary(nod, AcDb::kForRead);
+  AcDbObject* found = nullptr;
+  const bool has = nod->getAt("OVAX_MAP_DEF", found, AcDb::kForRead) == Acad::eOk;
+  nod->close();
+  if (!has) return out;
+  auto* maps = AcDbDictionary::cast(found);
+  std::unique_ptr<AcDbDictionaryIterator> it(maps->newIterator());
+  maps->close();
+  for (; !it->done(); it->next()) {
+    AcDbObject* o = nullptr;
+    if (it->getObject(o, AcDb::kForRead) != Acad::eOk) continue;
+    resbuf* raw = nullptr;
+    if (auto* record = AcDbXrecord::cast(o)) record->rbChain(&raw);
+    o->close();
+    ov::ResBufPtr chain(raw);
+    int items = 0;
+    for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext) ++items;
+    out.push_back(std::string(it->name()) + " " + std::to_string(items) + " " +
+                  (chain && chain->restype == 1 ? chain->resval.rstring : "?"));
+  }
+  return out;
+}
+
+TEST_F(FrameDialogHostTest, MapFromTheMapTabAndItsTemplateStoredInTheDrawing) {
+  const ov::test::ProgramRun host = run(example("map-frame.scr"), "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  auto db = drawing("out.dxf");
+  // 400 x 300 at 1:500 is 800 x 600 on the sheet, the outer border 10 further out.
+  const std::vector<AcDbViewport*> viewports = viewportsOf(*db, "Karte");
+  ASSERT_EQ(viewports.size(), 1u) << host.output;
+  EXPECT_DOUBLE_EQ(viewports[0]->width(), 800);
+  EXPECT_DOUBLE_EQ(viewports[0]->height(), 600);
+  EXPECT_TRUE(viewports[0]->centerPoint().isEqualTo(AcGePoint3d(20 + 410, 30 + 310, 0)));
+  EXPECT_NEAR(viewports[0]->viewCenter().x, 1050 + 200, 1e-9);
+  EXPECT_NEAR(viewports[0]->viewCenter().y, 2050 + 150, 1e-9);
+  const std::vector<std::string> expected = {"MAP§1 49 Nord"};
+  EXPECT_EQ(storedMaps(*db), expected);
+
+  // A second run lists it: delete it again through the list.
+  const ov::test::ProgramRun second =
+      run("OVAX_VERODUDUVU\n@select 203 Karte\n@set 218 Nord\n@click 32784\n@box Yes\n@click 231\n",
+          "out.dxf", "second.dxf");
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_TRUE(storedMaps(*drawing("second.dxf")).empty());
+}
+
+TEST_F(FrameDialogHostTest, MapTemplatesExportedAndImportedIntoAnotherDrawing) {
+  ASSERT_EQ(run(example("map-frame.scr"), "new.dxf", "maps.dxf").status, 0);
+  const std::string mvd = home_ / "Karten.mvd";
+  const ov::test::ProgramRun exported =
+      run("OVAX_VERODUDUVU\n@click 32779\n@file " + mvd + "\n@box OK\n@click 231\n", "maps.dxf", "same.dxf");
+  ASSERT_EQ(exported.status, 0) << exported.output;
+  EXPECT_NE(exported.output.find("1 Kartenvorlagen wurden exportiert."), std::string::npos)
+      << exported.output;
+
+  // Imported twice into a new drawing: two templates under their own keys.
+  const ov::test::ProgramRun imported =
+      run("OVAX_VERODUDUVU\n@click 32797\n@file " + mvd + "\n@box OK\n@click 32797\n@file " + mvd +
+              "\n@box OK\n@click 231\n",
+          "new.dxf", "imported.dxf");
+  ASSERT_EQ(imported.status, 0) << imported.output;
+  EXPECT_NE(imported.output.find("1 Kartenvorlagen wurden importiert."), std::string::npos)
+      << imported.output;
+  const std::vector<std::string> expected = {"MAP§1 49 Nord", "MAP§2 49 Nord"};
+  EXPECT_EQ(storedMaps(*drawing("imported.dxf")), expected);
+
+  // The same file read as inch: refused with the units.
+  std::string bytes = ov::test::readBytes(mvd);
+  const std::string header = "MapDef v.1.0";
+  // archive string: 0xFF 0xFFFE, length, UTF-16 characters; then the flag
+  const std::size_t flag = 4 + header.size() * 2;
+  ASSERT_GT(bytes.size(), flag + 4);
+  bytes[flag] = 1;
+  const std::string inch = home_ / "inch.mvd";
+  ov::test::writeBytes(inch, bytes);
+  const ov::test::ProgramRun refused =
+      run("OVAX_VERODUDUVU\n@click 32797\n@file " + inch + "\n@box OK\n@click 231\n", "new.dxf", "none.dxf");
+  ASSERT_EQ(refused.status, 0) << refused.output;
+  EXPECT_NE(refused.output.find(
+                inch + " hat die Einheit [Zoll]\nDie altuelle Einheit ist [m].\n\nAus der Vorlagedatei "
+                       "wurden keine Daten importiert."),
+            std::string::npos)
+      << refused.output;
+  EXPECT_TRUE(storedMaps(*drawing("none.dxf")).empty());
 }
 
 TEST_F(FrameDialogHostTest, RowsAUserCannotReachAreRefusedByName) {
