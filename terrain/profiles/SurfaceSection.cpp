@@ -18,7 +18,7 @@ bool load_tin_for_section(DtmSurface& surface) {
   return false;
 }
 
-StationVertex* section_through_tin(StationVertex* first, DtmSurface* surface) {
+StationVertex* section_through_tin(StationVertex* first, DtmSurface* surface, const DtmTriangle* hint) {
   if (!first || !successor(first, first)) return nullptr;
   if (!surface) surface = current_or_chosen_surface();
   if (!surface) {
@@ -27,7 +27,7 @@ StationVertex* section_through_tin(StationVertex* first, DtmSurface* surface) {
   }
   if (!load_tin_for_section(*surface)) return nullptr;
   TinLog log;
-  const bool cut = cut_with_tin(first, *surface->hull, log);
+  const bool cut = cut_with_tin(first, *surface->hull, log, hint);
   replay_log(log);
   return cut ? first : nullptr;
 }
