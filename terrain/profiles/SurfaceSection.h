@@ -16,7 +16,8 @@ bool load_tin_for_section(DtmSurface& surface);
 // surface dialog when there is none). Answers first, or null with an alert
 // when there is no surface or no TIN, and for fewer than two vertices. A
 // hint (a triangle near the list's ends) saves searching for them.
-StationVertex* section_through_tin(StationVertex* first, DtmSurface* surface, const DtmTriangle* hint = nullptr);
+StationVertex* section_through_tin(StationVertex* first, DtmSurface* surface,
+                                   const DtmTriangle* hint = nullptr);
 
 // Splits arcs by the parameter maxangseg.
 StationVertex* densify_arcs(StationVertex* first);
