@@ -141,6 +141,31 @@ TEST_F(ProfileDialogsTest, CrossProfilesAreComputedPagedWrittenAndStacked) {
   EXPECT_EQ(marks, (std::vector<std::string>{"  0+000.000", "  0+010.000", "  0+020.000", "  0+030.000"}));
 }
 
+TEST_F(ProfileDialogsTest, VertexProfilesHalveTheBendAndMirroredOnesSwapTheSides) {
+  const std::string axis = make_lwpolyline({{20, 2, 0}, {20, 22, 0}, {30, 32, 0}});
+  choose_plan();
+  driver_->click("1269");
+  driver_->entity(axis);
+  driver_->set("1037", "5").set("1490", "on").set("1491", "on").click("1275").box(IDOK);
+  driver_->click("1278").file(home_ / "knick.prf").box(IDOK).click("1");
+  cmd_cross_profiles();
+  EXPECT_NE(output().find("\n4 Profile zu berechnen\n"), std::string::npos) << output();
+  const std::string prf = test::readBytes(home_ / "knick.prf");
+  std::vector<std::string> stations;
+  for (std::size_t at = prf.find("Station: "); at != std::string::npos; at = prf.find("Station: ", at + 1))
+    stations.push_back(prf.substr(at + 9, 9));
+  EXPECT_EQ(stations, (std::vector<std::string>{"0+000.000", "0+000.000", "0+010.000", "0+020.000",
+                                                "0+020.000", "0+030.000"}));
+  // At the bend the profile runs square to the mean direction; mirrored,
+  // its left end lies right of the axis.
+  EXPECT_NE(prf.find("P: 20.000 22.000\r\nL: 24.619 20.087\r\nR: 15.381 23.913\r\n"), std::string::npos)
+      << prf;
+  EXPECT_NE(prf.find("P: 20.000 2.000\r\nL: 25.000 2.000\r\nR: 15.000 2.000\r\n"), std::string::npos);
+  std::string shown;
+  for (const std::string& box : boxes()) shown += box;
+  EXPECT_NE(shown.find("Profile werden gespiegelt berechnet !"), std::string::npos);
+}
+
 TEST_F(ProfileDialogsTest, TheOptionsDialogKeepsItsRules) {
   ProfilePlotSettings settings;
   settings.profile_height = 10.0;
