@@ -19,27 +19,6 @@ namespace {
 
 constexpr int kTinPreviewColour = 9;
 
-// Erases the faces of the surface's TIN in the drawing, and the damaged
-// faces it was read without, all or none; the records stay. False, with a
-// message and the faces in place, when the host refuses one.
-bool erase_faces(DtmSurface& surface) {
-  if (!surface.triangles && surface.faces_left_out.empty()) return true;
-  std::vector<DtmEntityName> faces = surface.faces_left_out;
-  if (surface.triangles)
-    for (const DtmTriangle& t : surface.triangles->triangles())
-      if (!t.face_entity.none()) faces.push_back(t.face_entity);
-  LayerEditScope edit(surface.layer);
-  if (!erase_entities(faces)) {
-    ads_printf("\nDie Dreiecke der Fläche %s können nicht gelöscht werden.", surface.name.c_str());
-    return false;
-  }
-  if (surface.triangles)
-    for (DtmTriangle& t : surface.triangles->triangles()) t.face_entity = DtmEntityName{};
-  surface.faces_left_out.clear();
-  lock_layer(surface.layer.c_str());
-  return true;
-}
-
 // Builds the TIN of the surface from its points and lines; replays what the
 // build logged. The old TIN, its faces included, stays when the build fails
 // or its faces cannot be erased.
@@ -47,7 +26,7 @@ bool build_surface_tin(DtmSurface& surface, const TinBuildOptions& options) {
   TinLog log;
   TinBuild build = build_tin(surface.points.get(), surface.lines.get(), options, log);
   replay_log(log);
-  if (!build.ok || !erase_faces(surface)) return false;
+  if (!build.ok || !free_triangles(surface)) return false;
   return adopt_tin(surface, std::move(build));
 }
 
@@ -109,6 +88,21 @@ int cmd_triangulate() { return triangulate(true); }
 int lisp_triangulate() {
   if (!working_surfaces().current) return RTNORM;
   return triangulate(false);
+}
+
+int cmd_delete_tin() {
+  undo_mark();
+  DtmSurface* surface = current_or_chosen_surface();
+  if (!surface) {
+    ads_printf("\nKeine aktuelle Fläche. Abbruch");
+    return RTNORM;
+  }
+  if (load_surface_data(surface, kLoadPoints | kLoadTriangles) == 0) {
+    ads_printf("\nKeine TIN-Daten zu löschen.");
+    return RTNORM;
+  }
+  if (surface->triangles || !surface->faces_left_out.empty()) free_triangles(*surface);
+  return RTNORM;
 }
 
 void rebuild_tin() {

@@ -18,6 +18,10 @@ int cmd_triangulate();
 // The LISP form: nothing without a current surface; otherwise relief-tin
 // without the drawing question.
 int lisp_triangulate();
+// relief-tinlö: erases the faces of the current surface's TIN and frees its
+// triangles with their hull. Also run by the commands that delete survey
+// points, whose TIN would name them. RTNORM.
+int cmd_delete_tin();
 // Re-triangulates the current surface in memory and builds its hull; element
 // ids stay 0, nothing is drawn or printed on success.
 void rebuild_tin();

@@ -115,7 +115,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-tinedit", "", cmd_not_available, "TIN Kante editieren"},                       // 85
     {kCommand, "relief-tinexpo", "", cmd_not_available, "TIN nach Höhe einfärben"},                   // 86
     {kCommand, "relief-tinüh", "", cmd_not_available, "TIN überhöhen"},                               // 87
-    {kCommand, "relief-tinlö", "", cmd_not_available, "aktuelles TIN löschen "},                      // 88
+    {kCommand, "relief-tinlö", "", cmd_delete_tin, "aktuelles TIN löschen "},                         // 88
     {kCommand, "relief-tinnr", "", cmd_not_available, "TIN NR zeichnen"},                             // 89
     {kCommand, "relief-tinnrlösch", "", cmd_not_available, "TIN NR löschen"},                         // 90
     {kCommand, "relief-tinout", "", cmd_not_available, "TIN auf Datei ausgeben"},                     // 91

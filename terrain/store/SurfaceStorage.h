@@ -98,8 +98,15 @@ int write_points(DtmPointArray& points, const std::string& layer, bool with_data
 // number group of its kind, 1070 code; a missing long text as "-") and
 // keeps the new entity's name in the point. The point joins no array.
 bool write_survey_point(DtmPoint& point, const std::string& layer);
-// Writes a line as a 3D polyline with its vertices (the points must have ids).
+// Writes a line as a 3D polyline with its vertices (the points must have
+// ids) under its own kind and id: write_line_polyline, the name kept in the
+// line.
 bool write_line(DtmLine& line, const std::string& layer);
+// Erases the faces of the surface's TIN, and the damaged faces it was read
+// without, all or none, and frees the triangles with the hull whose nodes
+// name them. False, with a message and the TIN and its faces kept, when the
+// host refuses a face.
+bool free_triangles(DtmSurface& surface);
 // Numbers the triangles from the surface's counter and writes them as faces;
 // the number of faces written. Nothing is written (0, with a message) when
 // the definition cannot keep the advanced counter.

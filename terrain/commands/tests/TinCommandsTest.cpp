@@ -18,6 +18,7 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/cad/ed/Selection.h"
+#include "terrain/commands/LocationCommands.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/store/SurfaceStorage.h"
@@ -271,6 +272,41 @@ TEST_F(TinCommandsTest, RebuildKeepsTheDrawingAndMakesTheHull) {
   EXPECT_EQ(surface.hull->size(), 4u);  // the boundary's corners
   // Nothing drawn: the old faces are erased, no new ones written.
   EXPECT_EQ(faces().size(), 0u);
+}
+
+// relief-tinlö erases the faces and frees the TIN with its hull: the hull
+// kept before named the freed triangles, and every location command read
+// them. A location afterwards finds no TIN.
+TEST_F(TinCommandsTest, DeletingTheTinDropsFacesTrianglesAndHull) {
+  DtmSurface& surface = make_surface();
+  driver_->enter();
+  cmd_triangulate();
+  ASSERT_TRUE(load_surface_data(&surface, kLoadHull) & kLoadHull);
+  ASSERT_EQ(faces().size(), 20u);
+
+  cmd_delete_tin();
+  EXPECT_EQ(faces().size(), 0u);
+  EXPECT_FALSE(surface.triangles);
+  EXPECT_FALSE(surface.hull);
+  EXPECT_EQ(build_hull(surface), nullptr);
+  EXPECT_EQ(load_surface_data(&surface, kLoadPoints | kLoadTriangles | kLoadHull), kLoadPoints);
+  // The points stay; a second run finds nothing to erase and says nothing.
+  EXPECT_EQ(test::entities_of("POINT").size(), 26u);
+  cmd_delete_tin();
+  EXPECT_FALSE(printed(u8s(u8"Keine TIN-Daten zu löschen.")));
+
+  driver_->pick(10, 10);
+  cmd_project_point();
+  EXPECT_TRUE(printed(u8s(u8"Kein zugehöriges Dreieck gefunden"))) << transcript().dump();
+}
+
+// A surface without points has nothing to delete.
+TEST_F(TinCommandsTest, DeletingWithoutTinDataSaysSo) {
+  DtmSurface* surface = new_surface("LEER", "Leer");
+  ASSERT_NE(surface, nullptr);
+  working_surfaces().current = surface;
+  cmd_delete_tin();
+  EXPECT_TRUE(printed(u8s(u8"Keine TIN-Daten zu löschen."))) << transcript().dump();
 }
 
 }  // namespace
