@@ -40,47 +40,31 @@ bool is_type(const resbuf* list, const char* type) {
   return rb && rb->resval.rstring && std::strcmp(rb->resval.rstring, type) == 0;
 }
 
-// The polyline's lists with the extended data of the applications; none
-// when the entity is no POLYLINE or its sequence cannot be read to its end.
-std::optional<PolylineLists> read_polyline(const DtmEntityName& polyline, const resbuf* apps) {
+// The polyline's lists with the extended data of the application ("*" for
+// all); none when the entity is no POLYLINE or its sequence does not end in
+// a SEQEND.
+std::optional<PolylineLists> read_polyline(const DtmEntityName& polyline, const char* application) {
   ads_name at;
   to_name(polyline, at);
+  std::vector<ResBufPtr> chain = entity_chain(at, application, "SEQEND");
+  if (chain.size() < 2 || !is_type(chain.front().get(), "POLYLINE") || !is_type(chain.back().get(), "SEQEND"))
+    return std::nullopt;
   PolylineLists lists;
-  lists.header.reset(ads_entgetx(at, apps));
-  if (!is_type(lists.header.get(), "POLYLINE")) return std::nullopt;
-  ads_name next;
-  while (acdbEntNext(at, next) == RTNORM) {
-    ResBufPtr list(ads_entgetx(next, apps));
-    if (is_type(list.get(), "SEQEND")) {
-      lists.seqend = std::move(list);
-      return lists;
-    }
-    if (!is_type(list.get(), "VERTEX")) break;
-    lists.vertices.push_back(std::move(list));
-    lists.vertex_names.push_back(from_name(next));
-    at[0] = next[0];
-    at[1] = next[1];
+  lists.header = std::move(chain.front());
+  lists.seqend = std::move(chain.back());
+  for (std::size_t i = 1; i + 1 < chain.size(); ++i) {
+    const resbuf* self = rb_find(-1, chain[i].get());
+    if (!is_type(chain[i].get(), "VERTEX") || !self) return std::nullopt;
+    lists.vertex_names.push_back(from_name(self->resval.rlname));
+    lists.vertices.push_back(std::move(chain[i]));
   }
-  return std::nullopt;
+  return lists;
 }
-
-ResBufPtr all_apps() { return ResBufPtr(acutBuildList(RTSTR, "*", 0)); }
-ResBufPtr dtm_app() { return ResBufPtr(acutBuildList(RTSTR, kDtmApp, 0)); }
 
 // The VERTEX entities of a polyline in order.
 std::vector<DtmEntityName> vertex_names_of(const DtmEntityName& polyline) {
-  std::vector<DtmEntityName> names;
-  ads_name at;
-  to_name(polyline, at);
-  ads_name next;
-  while (acdbEntNext(at, next) == RTNORM) {
-    ResBufPtr list(ads_entget(next));
-    if (!is_type(list.get(), "VERTEX")) break;
-    names.push_back(from_name(next));
-    at[0] = next[0];
-    at[1] = next[1];
-  }
-  return names;
+  std::optional<PolylineLists> lists = read_polyline(polyline, nullptr);
+  return lists ? lists->vertex_names : std::vector<DtmEntityName>{};
 }
 
 // Makes a polyline of the header, the vertices and the SEQEND; its name, or
@@ -140,7 +124,7 @@ std::optional<DtmEntityName> write_line_polyline(DtmLine& line, const std::strin
 
 int rebuild_polyline_without_segment(DtmEntityName& polyline, const DtmEntityName& a, const DtmEntityName& b,
                                      DtmEntityName& second) {
-  std::optional<PolylineLists> lists = read_polyline(polyline, dtm_app().get());
+  std::optional<PolylineLists> lists = read_polyline(polyline, kDtmApp);
   if (!lists) return kRebuildNothing;
   const int ia = lists->index_of(a);
   const int ib = lists->index_of(b);
@@ -199,7 +183,7 @@ int rebuild_polyline_without_segment(DtmEntityName& polyline, const DtmEntityNam
 }
 
 int duplicate_polyline_vertex(DtmEntityName& polyline, DtmEntityName& vertex, int which_copy) {
-  std::optional<PolylineLists> lists = read_polyline(polyline, all_apps().get());
+  std::optional<PolylineLists> lists = read_polyline(polyline, "*");
   if (!lists) return 0;
   const int at = lists->index_of(vertex);
   if (at < 0) return 0;

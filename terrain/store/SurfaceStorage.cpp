@@ -27,9 +27,7 @@
 #include "terrain/tin/TriangleLocation.h"
 
 namespace ov::terrain {
-namespace {
 
-// The entity names a filtered selection of the whole drawing holds.
 std::vector<DtmEntityName> select_all(ResBufPtr filter) {
   std::vector<DtmEntityName> names;
   ads_name ss;
@@ -51,6 +49,8 @@ std::vector<DtmEntityName> select_surface_entities(const char* type, const std::
     return select_all(ResBufPtr(acutBuildList(RTDXF0, type, 8, pattern.c_str(), -3, 1001, kDtmApp, 0)));
   return select_all(ResBufPtr(acutBuildList(8, pattern.c_str(), -3, 1001, kDtmApp, 0)));
 }
+
+namespace {
 
 std::vector<DtmEntityName> select_definition_inserts(const std::string* layer) {
   if (layer) {
@@ -1088,7 +1088,7 @@ bool write_line(DtmLine& line, const std::string& layer) {
   return line.polyline_entity.has_value();
 }
 
-bool free_triangles(DtmSurface& surface) {
+bool erase_tin_faces(DtmSurface& surface) {
   std::vector<DtmEntityName> faces = surface.faces_left_out;
   if (surface.triangles)
     for (const DtmTriangle& t : surface.triangles->triangles())
@@ -1101,7 +1101,14 @@ bool free_triangles(DtmSurface& surface) {
     }
     lock_layer(surface.layer.c_str());
   }
+  if (surface.triangles)
+    for (DtmTriangle& t : surface.triangles->triangles()) t.face_entity = DtmEntityName{};
   surface.faces_left_out.clear();
+  return true;
+}
+
+bool free_triangles(DtmSurface& surface) {
+  if (!erase_tin_faces(surface)) return false;
   // The hull goes first: its nodes name the triangles.
   surface.hull.reset();
   surface.triangles.reset();
