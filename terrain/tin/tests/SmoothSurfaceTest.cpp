@@ -60,11 +60,13 @@ class SmoothTwoTriangles : public ::testing::Test {
 
 TEST_F(SmoothTwoTriangles, WeightZeroIsThePlaneAndOutOfRangeIsAHalf) {
   EXPECT_DOUBLE_EQ(height(2, 3, 0.0), 0.0);
+  // T's own plane is 0 here, so the blend is the weight times the
+  // neighbours' part (N's plane, extended, lies below 0 away from D).
   const double inside = height(3, 4, 0.5);
-  EXPECT_GT(inside, 0.0);  // bent up towards the rising neighbour
+  EXPECT_LT(inside, 0.0);
   EXPECT_DOUBLE_EQ(height(3, 4, 1.5), inside);
   EXPECT_DOUBLE_EQ(height(3, 4, -0.1), inside);
-  EXPECT_GT(height(3, 4, 1.0), inside);
+  EXPECT_NEAR(height(3, 4, 1.0), 2 * inside, 1e-12);
 }
 
 TEST_F(SmoothTwoTriangles, EdgesAndCornersKeepThePlanes) {
