@@ -12,3 +12,6 @@ if(OV_CGAL_DELAUNAY_HEADER AND CGAL_FOUND)
 else()
   message(STATUS "Comparison triangulation library not found: terrain_tin_cgal_bench is not built")
 endif()
+
+# Terrain edits: the raster's sampling and the breakline take-over.
+ov_bench(terrain_edit_bench SOURCES terrain_edit.cpp terrain_points.cpp DEPS ov_terrain_tin)

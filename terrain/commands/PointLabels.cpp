@@ -23,14 +23,6 @@ namespace {
 // module is loaded.
 double g_label_offset[2] = {0.0, 0.0};
 
-double real_var(const char* name) {
-  resbuf rb{};
-  if (ads_getvar(name, &rb) != RTNORM) return 0.0;
-  if (rb.restype == RTREAL) return rb.resval.rreal;
-  if (rb.restype == RTSHORT) return rb.resval.rint;
-  return 0.0;
-}
-
 // "%.<LUPREC>lf", the drawing's linear precision.
 std::string height_format() {
   resbuf rb{};
@@ -91,7 +83,7 @@ int cmd_draw_point_numbers() {
   ads_printf("\nZeichne %u Punktnummern auf Layer:%s ", static_cast<unsigned>(surface->points->count()),
              surface->layer.c_str());
   LayerEditScope edit(surface->layer);
-  const double height = real_var("TEXTSIZE");
+  const double height = read_real_variable("TEXTSIZE");
   for (DtmPoint* point : surface->points->points()) {
     const std::string text = " " + format_point_number(*point);
     if (point->number_text && update_number_text(*point, text, height)) continue;
@@ -111,7 +103,7 @@ int cmd_delete_point_numbers() {
 
 int cmd_label_point_heights() {
   ads_printf("\nRELIEF-Punkte, Höhen beschriften.");
-  const double height = real_var("TEXTSIZE");
+  const double height = read_real_variable("TEXTSIZE");
   const std::string format = height_format();
   DtmSurface* surface = surface_with_points(0);
   if (!surface) return RTNORM;
@@ -138,7 +130,7 @@ int cmd_label_point_heights() {
 
 int cmd_label_interpolated_heights() {
   ads_printf("\nHöhentext an Interpolationspunkt:");
-  const double height = real_var("TEXTSIZE");
+  const double height = read_real_variable("TEXTSIZE");
   const std::string format = height_format();
   DtmSurface* surface = current_or_chosen_surface();
   if (!surface) {

@@ -68,6 +68,14 @@ bool read_text_variable(const char* name, std::string& value) {
   return true;
 }
 
+double read_real_variable(const char* name) {
+  resbuf rb{};
+  if (ads_getvar(name, &rb) != RTNORM) return 0.0;
+  if (rb.restype == RTREAL) return rb.resval.rreal;
+  if (rb.restype == RTSHORT) return rb.resval.rint;
+  return 0.0;
+}
+
 int undo_mark() {
   const int old = read_cmdecho();
   write_cmdecho(0);

@@ -15,6 +15,10 @@ namespace ov::terrain {
 // cannot be read or holds no text.
 bool read_text_variable(const char* name, std::string& value);
 
+// The value of a real (or integer) variable of the host; 0 when it cannot
+// be read or holds neither.
+double read_real_variable(const char* name);
+
 // Sets an undo mark: CMDECHO is read and set to 0, the host command
 // "_undo" "_m" runs, and CMDECHO gets its old value back. Answers the
 // result of restoring CMDECHO.

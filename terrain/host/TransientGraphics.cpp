@@ -14,9 +14,9 @@
 
 namespace ov::terrain {
 
-namespace {
-
 void draw_vector(const double from[3], const double to[3], int colour) { acedGrDraw(from, to, colour, 0); }
+
+namespace {
 
 // The module's one loaded font. The name is compared in upper case, as the
 // host's file names are; the file is read through the path as found, which

@@ -17,6 +17,9 @@ struct DtmTriangle;
 // The host's complementing colour: a vector drawn twice in it is gone again.
 inline constexpr int kComplementColour = -1;
 
+// One vector from a point to a point (x, y, z) in the colour.
+void draw_vector(const double from[3], const double to[3], int colour);
+
 // Draws the edges of a triangle, corner 0->1, 2->1 and 2->0, in the colour.
 // No triangle, or one with a missing corner, draws nothing.
 void grdraw_triangle(const DtmTriangle* triangle, int colour);

@@ -2,10 +2,14 @@
 
 #include <iterator>
 
+#include "terrain/commands/BreaklineTakeoverCommands.h"
 #include "terrain/commands/LocationCommands.h"
 #include "terrain/commands/PointCommands.h"
 #include "terrain/commands/PointNumbersOnScreen.h"
 #include "terrain/commands/TinCommands.h"
+#include "terrain/commands/TinEdgeFlip.h"
+#include "terrain/commands/TriangleNumbers.h"
+#include "terrain/commands/TriangulatedRaster.h"
 #include "terrain/host/Dispatcher.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/LayerLock.h"
@@ -31,12 +35,12 @@ constexpr CommandEntry::Kind kLisp = CommandEntry::Kind::LispFunction;
 // of that name runs the earlier row.
 const CommandEntry kTable[] = {
     {kCommand, "relief-bösch", "", cmd_not_available, "Böschdialog"},                                  // 0
-    {kLisp, "relief-blhol", "", cmd_not_available, "Bruch- Umringslinien übernehmen"},                 // 1
+    {kLisp, "relief-blhol", "", cmd_take_breaklines, "Bruch- Umringslinien übernehmen"},               // 1
     {kCommand, "relief-blzeich", "", cmd_not_available, "Bruchlinie zeichnen"},                        // 2
-    {kCommand, "relief-blgen", "", cmd_not_available, "Umring automatisch zeichnen"},                  // 3
+    {kCommand, "relief-blgen", "", cmd_generate_boundary, "Umring automatisch zeichnen"},              // 3
     {kCommand, "relief-bledit", "", cmd_not_available, "Bruchlinientyp editieren"},                    // 4
     {kCommand, "RELIEF-BLLÖSCH", "", cmd_not_available, "Bruchlinie löschen"},                         // 5
-    {kCommand, "relief-blzeig", "", cmd_not_available, "Bruchlinien anzeigen"},                        // 6
+    {kCommand, "relief-blzeig", "", cmd_show_breaklines, "Bruchlinien anzeigen"},                      // 6
     {kCommand, "relief-blprüf", "", cmd_not_available, "Bruchlinien bereinigen"},                      // 7
     {kCommand, "relief-blpedit", "", cmd_not_available, "Bruchlinien Stützpunkt ändern"},              // 8
     {kCommand, "relief-blpeinf", "", cmd_not_available, "Bruchlinien Stützpunkt einfügen"},            // 9
@@ -74,7 +78,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-isotxt", "", cmd_not_available, "Isolinien beschriften"},                       // 41
     {kCommand, "relief-itp", "", cmd_project_point, "Punkt auf Fläche projizieren"},                   // 42
     {kCommand, "relief-klotz", "", cmd_not_available, "Schürzen"},                                     // 43
-    {kCommand, "relief-p2spl", "", cmd_not_available, "Punkt auf Splineflächen setzen"},               // 44
+    {kCommand, "relief-p2spl", "", cmd_point_on_spline_surface, "Punkt auf Splineflächen setzen"},     // 44
     {kLisp, "relief-pdin", "", cmd_not_available, "Verm.-Punkte aus Datei"},                           // 45
     {kCommand, "relief-pdout", "", cmd_not_available, "Verm.-Punktdatei schreiben"},                   // 46
     {kCommand, "relief-pedit", "", cmd_not_available, "Punktattribute editieren"},                     // 47
@@ -113,17 +117,17 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-rasternetz", "", cmd_not_available, "Rasternetz"},                              // 80
     {kCommand, "relief-rstexpo", "", cmd_not_available, "Gitter einfärben"},                           // 81
     {kCommand, "relief-schieb", "", cmd_move_onto_surface, "Objekte auf Fläche schieben"},             // 82
-    {kCommand, "relief-tgrd", "", cmd_not_available, "Trianguliertes Raster"},                         // 83
+    {kCommand, "relief-tgrd", "", cmd_triangulated_raster, "Trianguliertes Raster"},                   // 83
     {kCommand, "relief-tin", "", cmd_triangulate, "TIN generieren"},                                   // 84
-    {kCommand, "relief-tinedit", "", cmd_not_available, "TIN Kante editieren"},                        // 85
+    {kCommand, "relief-tinedit", "", cmd_flip_tin_edge, "TIN Kante editieren"},                        // 85
     {kCommand, "relief-tinexpo", "", cmd_not_available, "TIN nach Höhe einfärben"},                    // 86
     {kCommand, "relief-tinüh", "", cmd_not_available, "TIN überhöhen"},                                // 87
-    {kCommand, "relief-tinlö", "", cmd_not_available, "aktuelles TIN löschen "},                       // 88
-    {kCommand, "relief-tinnr", "", cmd_not_available, "TIN NR zeichnen"},                              // 89
-    {kCommand, "relief-tinnrlösch", "", cmd_not_available, "TIN NR löschen"},                          // 90
-    {kCommand, "relief-tinout", "", cmd_not_available, "TIN auf Datei ausgeben"},                      // 91
-    {kCommand, "relief-tinzeich", "", cmd_not_available, "TIN Zeichnen"},                              // 92
-    {kCommand, "relief-tinzeig", "", cmd_not_available, "TIN anzeigen"},                               // 93
+    {kCommand, "relief-tinlö", "", cmd_delete_tin, "aktuelles TIN löschen "},                          // 88
+    {kCommand, "relief-tinnr", "", cmd_draw_triangle_numbers, "TIN NR zeichnen"},                      // 89
+    {kCommand, "relief-tinnrlösch", "", cmd_delete_triangle_numbers, "TIN NR löschen"},                // 90
+    {kCommand, "relief-tinout", "", cmd_write_tin_file, "TIN auf Datei ausgeben"},                     // 91
+    {kCommand, "relief-tinzeich", "", cmd_draw_tin, "TIN Zeichnen"},                                   // 92
+    {kCommand, "relief-tinzeig", "", cmd_show_tin, "TIN anzeigen"},                                    // 93
     {kCommand, "relief-track", "", cmd_track_tin, "TIN Tracking"},                                     // 94
     {kCommand, "relief-tropf", "", cmd_not_available, "Regentropfen"},                                 // 95
     {kCommand, "relief-tropfpl", "", cmd_not_available, "Regentropfen gesamte Fläche"},                // 96
@@ -151,7 +155,7 @@ const CommandEntry kTable[] = {
     {kLisp, "relief-vis", "", cmd_not_available, "Visibilitätsprüfung"},                       // 117
     {kLisp, "relief-regen", "", cmd_regen, "Daten updaten"},                                   // 118
     {kLisp, "relief-zufall", "", cmd_random_points, "Zufallspunkte"},                          // 119
-    {kLisp, "relief-tinzeich", "", cmd_not_available, "TIN Zeichnen"},                         // 120
+    {kLisp, "relief-tinzeich", "", cmd_draw_tin, "TIN Zeichnen"},                              // 120
     {kLisp, "relief-oberfl", "", cmd_not_available, "Oberfläche berechnen"},                   // 121
     {kLisp, "relief-colsq-export", "", cmd_not_available, "Farbtabelle exportieren"},          // 122
     {kLisp, "relief-colsq-import", "", cmd_not_available, "Farbtabelle importieren"},          // 123

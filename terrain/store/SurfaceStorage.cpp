@@ -18,6 +18,7 @@
 #include "terrain/host/LayerLock.h"
 #include "terrain/host/TerrainHelpers.h"
 #include "terrain/store/DtmData.h"
+#include "terrain/store/LinePolylines.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/tin/BoundaryRing.h"
 #include "terrain/tin/PointLibrary.h"
@@ -26,9 +27,7 @@
 #include "terrain/tin/TriangleLocation.h"
 
 namespace ov::terrain {
-namespace {
 
-// The entity names a filtered selection of the whole drawing holds.
 std::vector<DtmEntityName> select_all(ResBufPtr filter) {
   std::vector<DtmEntityName> names;
   ads_name ss;
@@ -50,6 +49,8 @@ std::vector<DtmEntityName> select_surface_entities(const char* type, const std::
     return select_all(ResBufPtr(acutBuildList(RTDXF0, type, 8, pattern.c_str(), -3, 1001, kDtmApp, 0)));
   return select_all(ResBufPtr(acutBuildList(8, pattern.c_str(), -3, 1001, kDtmApp, 0)));
 }
+
+namespace {
 
 std::vector<DtmEntityName> select_definition_inserts(const std::string* layer) {
   if (layer) {
@@ -1083,26 +1084,35 @@ int write_points(DtmPointArray& points, const std::string& layer, bool with_data
 }
 
 bool write_line(DtmLine& line, const std::string& layer) {
-  ads_regapp(kDtmApp);
-  const double origin[3] = {0, 0, 0};
-  const double normal[3] = {0, 0, 1};
-  ResBufPtr head(acutBuildList(
-      RTDXF0, "POLYLINE", 8, layer.c_str(), 62, line_kind_colour(line.kind), 66, 1, 10, origin, 70,
-      8 | (line.closed ? 1 : 0), 40, 0.0, 41, 0.0, 210, normal, 71, 0, 72, 0, 73, 0, 74, 0, 75, 0, -3, 1001,
-      kDtmApp, 1071, static_cast<std::int32_t>(line.element_id), 1070, static_cast<int>(line.kind), 0));
-  if (ads_entmake(head.get()) != RTNORM) return false;
-  for (DtmLineVertex& vertex : line.vertices) {
-    const DtmPoint* p = vertex.point;
-    const double at[3] = {p ? p->x : 0, p ? p->y : 0, p ? p->z : 0};
-    ResBufPtr v(acutBuildList(RTDXF0, "VERTEX", 8, layer.c_str(), 10, at, 70, 32, -3, 1001, kDtmApp, 1071,
-                              static_cast<std::int32_t>(p ? p->element_id : 0), 0));
-    if (ads_entmake(v.get()) != RTNORM) return false;
+  line.polyline_entity = write_line_polyline(line, layer, line.kind, line.element_id);
+  return line.polyline_entity.has_value();
+}
+
+bool erase_tin_faces(DtmSurface& surface) {
+  std::vector<DtmEntityName> faces = surface.faces_left_out;
+  if (surface.triangles)
+    for (const DtmTriangle& t : surface.triangles->triangles())
+      if (!t.face_entity.none()) faces.push_back(t.face_entity);
+  if (!faces.empty()) {
+    LayerEditScope edit(surface.layer);
+    if (!erase_entities(faces)) {
+      ads_printf("\nDie Dreiecke der Fläche %s können nicht gelöscht werden.", surface.name.c_str());
+      return false;
+    }
+    lock_layer(surface.layer.c_str());
   }
-  ResBufPtr end(acutBuildList(RTDXF0, "SEQEND", 8, layer.c_str(), 0));
-  if (ads_entmake(end.get()) != RTNORM) return false;
-  ads_name last;
-  acdbEntLast(last);
-  line.polyline_entity = from_name(last);
+  if (surface.triangles)
+    for (DtmTriangle& t : surface.triangles->triangles()) t.face_entity = DtmEntityName{};
+  surface.faces_left_out.clear();
+  return true;
+}
+
+bool free_triangles(DtmSurface& surface) {
+  if (!erase_tin_faces(surface)) return false;
+  // The hull goes first: its nodes name the triangles.
+  surface.hull.reset();
+  surface.triangles.reset();
+  surface.loaded_parts &= ~static_cast<std::uint32_t>(kLoadTriangles | kLoadHull);
   return true;
 }
 

@@ -98,8 +98,18 @@ int write_points(DtmPointArray& points, const std::string& layer, bool with_data
 // number group of its kind, 1070 code; a missing long text as "-") and
 // keeps the new entity's name in the point. The point joins no array.
 bool write_survey_point(DtmPoint& point, const std::string& layer);
-// Writes a line as a 3D polyline with its vertices (the points must have ids).
+// Writes a line as a 3D polyline with its vertices (the points must have
+// ids) under its own kind and id: write_line_polyline, the name kept in the
+// line.
 bool write_line(DtmLine& line, const std::string& layer);
+// Erases the faces of the surface's TIN, and the damaged faces it was read
+// without, all or none; the triangles stay, without faces. False, with a
+// message and the faces kept, when the host refuses one.
+bool erase_tin_faces(DtmSurface& surface);
+// Erases the faces as erase_tin_faces does and frees the triangles with the hull whose nodes
+// name them. False, with a message and the TIN and its faces kept, when the
+// host refuses a face.
+bool free_triangles(DtmSurface& surface);
 // Numbers the triangles from the surface's counter and writes them as faces;
 // the number of faces written. Nothing is written (0, with a message) when
 // the definition cannot keep the advanced counter.
@@ -117,6 +127,12 @@ inline constexpr const char* kTinDumpFile = "DTM.ERR";
 // Appends text to the TIN dump file in text mode; nothing when it cannot be
 // opened (the command line has shown the message already).
 void append_tin_dump(const std::string& text);
+
+// The entity names a filtered selection of the whole drawing ("_X") holds.
+std::vector<DtmEntityName> select_all(ResBufPtr filter);
+// The entities of the type (any type for null) on exactly the layer that
+// carry DTM0001 data.
+std::vector<DtmEntityName> select_surface_entities(const char* type, const std::string& layer);
 
 // Escapes the wildcard characters of a name for a selection filter.
 std::string literal_pattern(const std::string& name);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
 #include <tuple>
@@ -18,11 +19,21 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/cad/ed/Selection.h"
+#include "terrain/commands/LocationCommands.h"
+#include "terrain/commands/TinEdgeFlip.h"
+#include "terrain/commands/TriangleNumbers.h"
+#include "terrain/commands/TriangulatedRaster.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
+#include "terrain/host/HostUtilities.h"
+#include "terrain/host/LayerLock.h"
+#include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/store/tests/DrawingQueries.h"
 #include "terrain/store/tests/SurfaceFixture.h"
+#include "terrain/tin/Predicates.h"
+#include "terrain/tin/TinLog.h"
+#include "terrain/tin/TinValidity.h"
 
 namespace ov::terrain {
 namespace {
@@ -271,6 +282,308 @@ TEST_F(TinCommandsTest, RebuildKeepsTheDrawingAndMakesTheHull) {
   EXPECT_EQ(surface.hull->size(), 4u);  // the boundary's corners
   // Nothing drawn: the old faces are erased, no new ones written.
   EXPECT_EQ(faces().size(), 0u);
+}
+
+// relief-tinlö erases the faces and frees the TIN with its hull: the hull
+// kept before named the freed triangles, and every location command read
+// them. A location afterwards finds no TIN.
+TEST_F(TinCommandsTest, DeletingTheTinDropsFacesTrianglesAndHull) {
+  DtmSurface& surface = make_surface();
+  driver_->enter();
+  cmd_triangulate();
+  ASSERT_TRUE(load_surface_data(&surface, kLoadHull) & kLoadHull);
+  ASSERT_EQ(faces().size(), 20u);
+
+  cmd_delete_tin();
+  EXPECT_EQ(faces().size(), 0u);
+  EXPECT_FALSE(surface.triangles);
+  EXPECT_FALSE(surface.hull);
+  EXPECT_EQ(build_hull(surface), nullptr);
+  EXPECT_EQ(load_surface_data(&surface, kLoadPoints | kLoadTriangles | kLoadHull), kLoadPoints);
+  // The points stay; a second run finds nothing to erase and says nothing.
+  EXPECT_EQ(test::entities_of("POINT").size(), 26u);
+  cmd_delete_tin();
+  EXPECT_FALSE(printed(u8s(u8"Keine TIN-Daten zu löschen.")));
+
+  driver_->pick(10, 10);
+  cmd_project_point();
+  EXPECT_TRUE(printed(u8s(u8"Kein zugehöriges Dreieck gefunden"))) << transcript().dump();
+}
+
+// A surface without points has nothing to delete.
+TEST_F(TinCommandsTest, DeletingWithoutTinDataSaysSo) {
+  DtmSurface* surface = new_surface("LEER", "Leer");
+  ASSERT_NE(surface, nullptr);
+  working_surfaces().current = surface;
+  cmd_delete_tin();
+  EXPECT_TRUE(printed(u8s(u8"Keine TIN-Daten zu löschen."))) << transcript().dump();
+}
+
+// The TIN text file: one line per triangle, equal to what its face holds.
+TEST_F(TinCommandsTest, TheTinFileLinesEqualTheFacesData) {
+  make_surface();
+  driver_->enter();
+  cmd_triangulate();
+  const std::string file = home_ / "tin.txt";
+  driver_->type(file);
+  cmd_write_tin_file();
+  std::ifstream in(file);
+  std::set<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.insert(line);
+  }
+  std::set<std::string> expected;
+  for (const auto& face : faces()) {
+    std::vector<std::uint32_t> ids;
+    int codes = 0;
+    for (const resbuf* rb = dtm_items(face.get()); rb; rb = next_item(rb)) {
+      if (rb->restype == 1071) ids.push_back(long_value(rb));
+      if (rb->restype == 1070) codes = rb->resval.rint;
+    }
+    ASSERT_EQ(ids.size(), 7u);
+    // The fixture's point numbers are the points' ids.
+    expected.insert(format_text(" %6u|  %6u  %6u   %6u | %5u %5u %5u |%1d:%1d:%1d| ", ids[0], ids[1], ids[2],
+                                ids[3], ids[4], ids[5], ids[6], codes >> 8 & 15, codes >> 4 & 15,
+                                codes & 15));
+  }
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(lines.size(), 20u);
+}
+
+// Triangle numbers go; the point numbers, with the same application's data
+// on the same layer, stay; the layer is left unlocked.
+TEST_F(TinCommandsTest, TriangleNumbersAreMadeAndErasedWithoutThePointNumbers) {
+  DtmSurface& surface = make_surface();
+  driver_->enter();
+  cmd_triangulate();
+  {
+    LayerEditScope edit(surface.layer);
+    const double at[3] = {0, 0, 100};
+    ResBufPtr number(acutBuildList(RTDXF0, "TEXT", 8, "GELAENDE", 10, at, 40, 1.0, 1, "1", -3, 1001,
+                                   "DTM0001", 1070, 177, 1071, 1, 0));
+    ASSERT_EQ(ads_entmake(number.get()), RTNORM);
+  }
+  resbuf size{};
+  size.restype = RTREAL;
+  size.resval.rreal = 2.5;
+  ads_setvar("TEXTSIZE", &size);
+  EXPECT_EQ(cmd_draw_triangle_numbers(), 20);
+  EXPECT_TRUE(printed("Numeriere 20 Dreiecke auf Layer:GELAENDE"));
+  auto texts = test::entities_of("TEXT");
+  ASSERT_EQ(texts.size(), 21u);
+  std::set<std::string> numbers;
+  for (const auto& text : texts) {
+    const resbuf* mark = first_item_of(dtm_items(text.get()), 1070);
+    ASSERT_NE(mark, nullptr);
+    if (mark->resval.rint == 177) continue;
+    EXPECT_EQ(mark->resval.rint, 1);
+    numbers.insert(test::group_text(text.get(), 1));
+    EXPECT_EQ(rb_find(72, text.get())->resval.rint, 1);
+    EXPECT_EQ(rb_find(73, text.get())->resval.rint, 2);
+    EXPECT_EQ(rb_find(40, text.get())->resval.rreal, 2.5);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(rb_find(11, text.get())->resval.rpoint[k], rb_find(10, text.get())->resval.rpoint[k]);
+  }
+  EXPECT_EQ(numbers.size(), 20u);
+  EXPECT_TRUE(numbers.count(std::to_string(surface.triangles->slot(1)->element_id)));
+
+  cmd_delete_triangle_numbers();
+  texts = test::entities_of("TEXT");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(first_item_of(dtm_items(texts[0].get()), 1070)->resval.rint, 177);
+  EXPECT_EQ(test::layer_flags("GELAENDE") & 4, 0);
+}
+
+// Drawing the TIN again replaces its faces: one face per triangle, so the
+// next read finds the one TIN. A referenced surface is refused.
+TEST_F(TinCommandsTest, DrawingTheTinAgainKeepsOneFacePerTriangle) {
+  DtmSurface& surface = make_surface();
+  lisp_triangulate();
+  ASSERT_EQ(faces().size(), 0u);
+  cmd_draw_tin();
+  cmd_draw_tin();
+  EXPECT_EQ(faces().size(), 20u);
+  const auto drawn = tin_ids(*surface.triangles);
+  ASSERT_TRUE(load_surface_data(&surface, kLoadForce | kLoadPoints | kLoadTriangles) & kLoadTriangles);
+  EXPECT_EQ(tin_ids(*surface.triangles), drawn);
+
+  surface.file_reference = "hang.rlf";
+  cmd_draw_tin();
+  EXPECT_TRUE(printed(u8s(u8"Sie können referenzierte Dreiecksnetze nicht zeichnen")));
+  EXPECT_EQ(faces().size(), 20u);
+}
+
+namespace {
+
+// Whether relief-tinedit may flip edge i of t.
+bool flippable(const DtmTriangle& t, int i) {
+  const DtmTriangle* n = t.neighbours[i];
+  if (!n) return false;
+  int j = 0;
+  while (j < 3 && n->neighbours[j] != &t) ++j;
+  const DtmPoint& a = *t.corners[(i + 2) % 3];
+  const DtmPoint& b = *t.corners[i];
+  const DtmPoint& d = *n->corners[(j + 2) % 3];
+  const DtmPoint& e = *n->corners[j];
+  return turn_sine(a, d, b) < 0 && turn_sine(a, d, e) > 0;
+}
+
+std::string handle_of(const DtmEntityName& name) {
+  ads_name ent;
+  to_name(name, ent);
+  ResBufPtr list(acdbEntGet(ent));
+  return test::group_text(list.get(), 5);
+}
+
+}  // namespace
+
+// A convex quadrilateral gets its other diagonal: both faces rewritten, the
+// TIN read back from them valid with symmetric links; a quadrilateral whose
+// diagonal would not separate the other corners is refused unchanged.
+TEST_F(TinCommandsTest, FlipsTheEdgeOfAConvexQuadrilateralOnly) {
+  DtmSurface& surface = make_surface();
+  driver_->enter();
+  cmd_triangulate();
+  const DtmTriangle* convex = nullptr;
+  const DtmTriangle* flat = nullptr;
+  int convex_edge = 0, flat_edge = 0;
+  for (const DtmTriangle& t : surface.triangles->triangles())
+    for (int i = 0; i < 3; ++i) {
+      if (!t.neighbours[i]) continue;
+      if (flippable(t, i) && !convex && t.codes[i] == 0) convex = &t, convex_edge = i;
+      if (!flippable(t, i) && !flat) flat = &t, flat_edge = i;
+    }
+  ASSERT_TRUE(convex && flat);
+  auto middle = [](const DtmTriangle& t, int i, double& x, double& y) {
+    x = (t.corners[i]->x + t.corners[(i + 1) % 3]->x) / 2;
+    y = (t.corners[i]->y + t.corners[(i + 1) % 3]->y) / 2;
+  };
+  double x = 0, y = 0;
+  middle(*flat, flat_edge, x, y);
+  const auto before = tin_ids(*surface.triangles);
+  driver_->entity(handle_of(flat->face_entity), x, y);
+  cmd_flip_tin_edge();
+  EXPECT_TRUE(printed("Dies Kante kann nicht gewechselt werden!")) << transcript().dump();
+  EXPECT_EQ(tin_ids(*surface.triangles), before);
+
+  const std::uint32_t t_id = convex->element_id;
+  const DtmTriangle* n = convex->neighbours[convex_edge];
+  const std::uint32_t n_id = n->element_id;
+  // T and N change, and the neighbours whose links move from one to the other.
+  int moved = 0;
+  for (int j = 0; j < 3; ++j)
+    if (n->neighbours[j] == convex) moved += n->neighbours[(j + 1) % 3] != nullptr;
+  moved += convex->neighbours[(convex_edge + 1) % 3] != nullptr;
+  const std::uint32_t a = convex->corners[(convex_edge + 2) % 3]->element_id;
+  middle(*convex, convex_edge, x, y);
+  driver_->entity(handle_of(convex->face_entity), x, y);
+  cmd_flip_tin_edge();
+  EXPECT_FALSE(surface.hull);
+
+  // Read back from the faces alone.
+  ASSERT_TRUE(load_surface_data(&surface, kLoadForce | kLoadPoints | kLoadTriangles) & kLoadTriangles);
+  std::string problem;
+  EXPECT_TRUE(is_valid(*surface.triangles, &problem)) << problem;
+  const auto after = tin_ids(*surface.triangles);
+  EXPECT_EQ(after.size(), before.size());
+  int changed = 0;
+  for (const auto& [id, entry] : after) changed += entry != before.at(id);
+  EXPECT_EQ(changed, 2 + moved);
+  const auto& t_corners = std::get<0>(after.at(t_id));
+  const auto& n_corners = std::get<0>(after.at(n_id));
+  EXPECT_EQ(t_corners[(convex_edge + 2) % 3], a);
+  EXPECT_NE(std::find(n_corners.begin(), n_corners.end(), a), n_corners.end());
+}
+
+// The raster over a plane (its top edge sloped a little: a point on a
+// level top edge of the hull counts as outside): both edges of the extent
+// (10 by 10.5 gives 11 by 11), exact heights, the
+// points numbered up each column from the smallest x, the line taken over;
+// the new surface is current and has no TIN.
+TEST_F(TinCommandsTest, TheTriangulatedRasterSamplesAPlane) {
+  DtmSurface* surface = new_surface("EBENE", "Ebene");
+  ASSERT_NE(surface, nullptr);
+  auto points = std::make_unique<DtmPointArray>();
+  std::uint32_t id = 0;
+  auto plane = [](double x, double y) { return 1 + 0.1 * x + 0.2 * y; };
+  std::vector<DtmPoint*> corners;
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.5}, {3.0, 7.0}, {6.0, 2.0}}) {
+    DtmPoint& p = points->add();
+    p.x = x;
+    p.y = y;
+    p.z = plane(x, y);
+    p.element_id = ++id;
+    p.set_integer_number(static_cast<std::int32_t>(id));
+    corners.push_back(&p);
+  }
+  write_points(*points, surface->layer, true);
+  DtmLine line;
+  line.kind = kBreakline;
+  line.element_id = ++id;
+  for (DtmPoint* p : {corners[0], corners[2]}) {
+    DtmLineVertex v;
+    v.point = p;
+    line.vertices.push_back(v);
+  }
+  write_line(line, surface->layer);
+  surface_id(*surface, id);
+  working_surfaces().current = surface;
+
+  driver_->type("0").enter();
+  cmd_triangulated_raster();
+  EXPECT_TRUE(printed(u8s(u8"Der Rasterabstand muss größer als 0 sein."))) << transcript().dump();
+  EXPECT_EQ(find_surface_by_name("EbeneTG"), nullptr);
+
+  driver_->type("1").enter();
+  cmd_triangulated_raster();
+  EXPECT_TRUE(printed("11 X 11 Rasterpunkte")) << transcript().dump();
+  DtmSurface* grid = find_surface_by_name("EbeneTG");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(working_surfaces().current, grid);
+  EXPECT_EQ(grid->layer, "EBENETG");
+  EXPECT_FALSE(grid->triangles);
+  ASSERT_TRUE(grid->points);
+  ASSERT_EQ(grid->points->count(), 121u);
+  for (const DtmPoint* p : grid->points->points()) {
+    const int number = p->integer_number();
+    EXPECT_EQ(p->x, (number - 1) / 11) << number;
+    EXPECT_EQ(p->y, (number - 1) % 11) << number;
+    EXPECT_NEAR(p->z, plane(p->x, p->y), 1e-9);
+  }
+  // The breakline, its ends met by grid points.
+  ASSERT_TRUE(grid->lines);
+  ASSERT_EQ(grid->lines->lines.size(), 1u);
+  const DtmLine& taken = *grid->lines->lines.front();
+  ASSERT_EQ(taken.vertices.size(), 2u);
+  EXPECT_EQ(taken.vertices[0].point->integer_number(), 1);
+  EXPECT_EQ(taken.vertices[1].point->integer_number(), 121);
+}
+
+// The smooth surface over a plane is the plane; the point goes on the
+// current layer.
+TEST_F(TinCommandsTest, PointsOnTheSmoothSurfaceAndTheLinesShown) {
+  make_surface();
+  lisp_triangulate();
+  driver_->enter().pick(15, 15).enter();
+  cmd_point_on_spline_surface();
+  EXPECT_TRUE(printed(u8s(u8"Gewicht der Tangentialflächen <0.500000"))) << transcript().dump();
+  bool found = false;
+  for (const auto& point : test::entities_of("POINT")) {
+    if (has_dtm_data(point.get())) continue;
+    found = true;
+    EXPECT_EQ(rb_find(10, point.get())->resval.rpoint[0], 15);
+    EXPECT_GT(rb_find(10, point.get())->resval.rpoint[2], 100);
+    EXPECT_EQ(test::group_text(point.get(), 8), "0");
+  }
+  EXPECT_TRUE(found);
+
+  transcript().clear();
+  cmd_show_breaklines();
+  const std::string shown = transcript().dump();
+  // The breakline and the boundary in colour 2, the hull in colour 5.
+  EXPECT_NE(shown.find("grdraw 10,30,105.5 to 20,20,104 colour 2"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("colour 5"), std::string::npos);
 }
 
 }  // namespace

@@ -102,9 +102,9 @@ TEST_F(ReliefShellTest, HelpOpensTheRunningCommandsTopicThroughTheProductCore) {
     for (const resbuf* rb = acedGetArgs(); rb; rb = rb->rbnext) asked.push_back(rb->resval.rstring);
     return acedRetT();
   });
-  call(u8s(u8"C:RELIEF-TINLÖ"));
+  call(u8s(u8"C:RELIEF-TINÜH"));
   EXPECT_EQ(show_help("egal.chm", "egal"), RTNORM);
-  EXPECT_EQ(asked, (std::vector<std::string>{"relief.chm", "relief.top", u8s(u8"RELIEF-TINLÖ"), "relief"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"relief.chm", "relief.top", u8s(u8"RELIEF-TINÜH"), "relief"}));
   call("relief-prisma");
   show_help();
   EXPECT_EQ(asked,

@@ -57,11 +57,10 @@ TEST_F(ReliefInOvhostTest, TheDemonstrationScriptRuns) {
   for (const std::string& line :
        {std::string("RELIEF - Version 3.7"),
         std::string("Command: (rlf)\n\"\\n                   RELIEF 3.7  \\n\""),
-        u8s(u8"Command: relief-tinlö\nrelief-tinlö (aktuelles TIN löschen ) ist in dieser Ausgabe noch nicht "
+        u8s(u8"Command: relief-tinüh\nrelief-tinüh (TIN überhöhen) ist in dieser Ausgabe noch nicht "
             u8"verfügbar."),
         std::string("Command: (relief-getsflist)\nnil"), u8s(u8"Command: (relief-itp)\n"),
-        u8s(u8"Keine Fläche aktiviert.nil"), u8s(u8"RELIEF-BLLÖSCH (Bruchlinie löschen)"),
-        std::string("Layersperre deaktivieren ? <J>/N;N")}) {
+        u8s(u8"Keine Fläche aktiviert.nil"), std::string("Layersperre deaktivieren ? <J>/N;N")}) {
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n---\n" << r.output;
   }
 }
