@@ -32,6 +32,9 @@ std::unique_ptr<DtmSurface> alloc_surface();
 // Appends the surface to the list; refuses (0, the surface is dropped) an
 // invalid layer name or a name or layer any surface has, ignoring case.
 int add_surface(std::unique_ptr<DtmSurface> surface);
+// What add_surface checks: false for an invalid layer name, and, with an
+// alert, for a name or layer that a listed surface has (case ignored).
+bool surface_can_join(const std::string& name, const std::string& layer);
 // Makes a surface at the head of the list and writes its definition insert;
 // refuses a name or layer already used (exactly) with an alert.
 DtmSurface* new_surface(const char* layer, const char* name);
@@ -117,6 +120,11 @@ inline constexpr const char* kTinDumpFile = "DTM.ERR";
 // Appends text to the TIN dump file in text mode; nothing when it cannot be
 // opened (the command line has shown the message already).
 void append_tin_dump(const std::string& text);
+
+// The entity names a filtered selection of the whole drawing ("_X") holds.
+std::vector<DtmEntityName> select_all(ResBufPtr filter);
+// The entities with DTM0001 data on the layer, of the type (null: any).
+std::vector<DtmEntityName> select_surface_entities(const char* type, const std::string& layer);
 
 // Escapes the wildcard characters of a name for a selection filter.
 std::string literal_pattern(const std::string& name);
