@@ -3,7 +3,7 @@
 
 The layers (see docs/conventions.md):
   apps  ->  modules  ->  framework  ->  platform
-Inside the terrain module:  tin <- host <- store <- commands <- relief.
+Inside the terrain module:  tin <- exchange <- host <- store <- commands <- relief.
 
 Rules checked for every #include "..." of a project header:
   * the platform never includes framework, module or application code;
@@ -38,7 +38,8 @@ SHARED_COMPONENTS = {
     ("favorites", "postinstall/TextFuerForm.h"),
     ("favorites", "postinstall/PathDialog.h"),
 }
-TERRAIN_LAYERS = ["tin", "host", "store", "commands", "relief"]
+# exchange (file formats) knows the records only; the store reads files with it.
+TERRAIN_LAYERS = ["tin", "exchange", "host", "store", "commands", "relief"]
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 PLATFORM_EXTENSION_CALL = re.compile(r'(?:->|\.)(ov[A-Z]\w*)\s*\(')
