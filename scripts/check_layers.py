@@ -3,7 +3,7 @@
 
 The layers (see docs/conventions.md):
   apps  ->  modules  ->  framework  ->  platform
-Inside the terrain module:  tin <- host <- store <- commands <- relief;
+Inside the terrain module:  tin <- exchange <- host <- store <- commands <- relief;
 profiles/core on the level of tin, profiles on the level of commands.
 
 Rules checked for every #include "..." of a project header:
@@ -39,7 +39,8 @@ SHARED_COMPONENTS = {
     ("favorites", "postinstall/TextFuerForm.h"),
     ("favorites", "postinstall/PathDialog.h"),
 }
-TERRAIN_LAYERS = ["tin", "host", "store", "commands", "relief"]
+# exchange (file formats) knows the records only; the store reads files with it.
+TERRAIN_LAYERS = ["tin", "exchange", "host", "store", "commands", "relief"]
 # Folders that stand on the level of a layer: the section core knows no host
 # (as tin), the profiles stand beside the commands.
 TERRAIN_FOLDERS = {"profiles/core": "tin", "profiles": "commands"}
