@@ -55,14 +55,14 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-damm", "", cmd_not_available, "Profilkörperkonstruktion"},                      // 15
     {kCommand, "relief-multiprof", "", cmd_not_available, "Profilköper aus Multiprofilformen"},        // 16
     {kCommand, "relief-plateau", "", cmd_not_available, "Einfaches Plateau konstruieren"},             // 17
-    {kCommand, "relief-eedlösch", "", cmd_remove_xdata, "EED-Daten löschen"},                        // 18
+    {kCommand, "relief-eedlösch", "", cmd_remove_xdata, "EED-Daten löschen"},                          // 18
     {kCommand, "relief-sfeedlösch", "", cmd_not_available, "EED-Daten einer RELIEF-Fläche löschen"},   // 19
     {kCommand, "relief-ehol", "", cmd_not_available, "Elemente abstecken"},                            // 20
     {kCommand, "relief-elling", "", cmd_not_available, "Volumenberechnung aus Profilen"},              // 21
     {kCommand, "relief-elösch", "", cmd_not_available, "Elemente löschen"},                            // 22
     {kCommand, "relief-expo3d", "", cmd_not_available, "Exposition 3d"},                               // 23
     {kCommand, "relief-fcopy", "", cmd_not_available, "Fläche kopieren"},                              // 24
-    {kCommand, "relief-fdout", "", cmd_write_surface_file, "RELIEF-Flächendatei schreiben"},         // 25
+    {kCommand, "relief-fdout", "", cmd_write_surface_file, "RELIEF-Flächendatei schreiben"},           // 25
     {kCommand, "relief-ucopy", "", cmd_not_available, "Fläche an Polylinie kopieren"},                 // 26
     {kCommand, "relief-fschnitt", "", cmd_not_available, "Flächen verschneiden"},                      // 27
     {kCommand, "relief-fverb", "", cmd_not_available, "Flächen verschmelzen"},                         // 28
@@ -82,13 +82,13 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-itp", "", cmd_project_point, "Punkt auf Fläche projizieren"},                   // 42
     {kCommand, "relief-klotz", "", cmd_not_available, "Schürzen"},                                     // 43
     {kCommand, "relief-p2spl", "", cmd_point_on_spline_surface, "Punkt auf Splineflächen setzen"},     // 44
-    {kLisp, "relief-pdin", "", cmd_read_point_file, "Verm.-Punkte aus Datei"},                       // 45
-    {kCommand, "relief-pdout", "", cmd_write_point_file, "Verm.-Punktdatei schreiben"},              // 46
-    {kCommand, "relief-pedit", "", cmd_edit_point, "Punktattribute editieren"},                      // 47
+    {kLisp, "relief-pdin", "", cmd_read_point_file, "Verm.-Punkte aus Datei"},                         // 45
+    {kCommand, "relief-pdout", "", cmd_write_point_file, "Verm.-Punktdatei schreiben"},                // 46
+    {kCommand, "relief-pedit", "", cmd_edit_point, "Punktattribute editieren"},                        // 47
     {kCommand, "relief-phol", "", cmd_take_points_window, "Verm.-Punkte aus Fenster"},                 // 48
     {kCommand, "relief-pin", "", cmd_input_points, "Punkteingabe manuell"},                            // 49
-    {kLisp, "relief-export", "", cmd_write_surface_file, "RELIEF-Flächendatei schreiben"},           // 50
-    {kLisp, "relief-import", "", cmd_import_surface_file, "RELIEF-Flächendatei einlesen"},           // 51
+    {kLisp, "relief-export", "", cmd_write_surface_file, "RELIEF-Flächendatei schreiben"},             // 50
+    {kLisp, "relief-import", "", cmd_import_surface_file, "RELIEF-Flächendatei einlesen"},             // 51
     {kLisp, "relief-srtm-import", "", cmd_not_available, "SRTM Daten importieren"},                    // 52
     {kLisp, "relief-srtm-setup", "", cmd_not_available, "SRTM Datenimport FTP Setup"},                 // 53
     {kLisp, "relief-srtm-rect", "", cmd_not_available, "SRTM Datenimport Rechteck"},                   // 54
@@ -105,7 +105,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-plstat", "", cmd_station_polyline, "Polylinie stationieren"},                   // 65
     {kCommand, "relief-pnetz", "", cmd_not_available, "Gitternetz erzeugen"},                          // 66
     {kCommand, "relief-pnlö", "", cmd_delete_point_numbers, "PNR  löschen"},                           // 67
-    {kCommand, "relief-pntaudit", "", cmd_audit_points, "Überprüfung auf doppelte Punkte"},          // 68
+    {kCommand, "relief-pntaudit", "", cmd_audit_points, "Überprüfung auf doppelte Punkte"},            // 68
     {kCommand, "relief-pntrenum", "", cmd_renumber_points, "Punktnummer renummerieren"},               // 69
     {kCommand, "relief-pcol", "", cmd_not_available, "Punkte einfärben"},                              // 70
     {kCommand, "relief-prfl", "", cmd_long_profile, "Längsprofil"},                                    // 71
@@ -140,7 +140,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-zufall", "", cmd_random_points, "Zufallspunkte"},                               // 100
     {kCommand, "relief-phtext", "", cmd_label_point_heights, "Punkthöhen beschriften"},                // 101
     {kCommand, "relief-sfeedlösch", "", cmd_remove_surface_xdata,
-     "EED-Daten einer RELIEF-Fläche löschen"},                                                       // 19
+     "EED-Daten einer RELIEF-Fläche löschen"},  // 19
     {kCommand, "relief-itptext", "", cmd_label_interpolated_heights,
      "Interpolierte Höhen beschriften"},                                                       // 102
     {kCommand, "relief-fillvol", "", cmd_not_available, "Füllstandsvolumen"},                  // 103
