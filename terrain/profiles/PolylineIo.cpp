@@ -102,11 +102,6 @@ int write_polyline(const StationVertex* first, bool closed, bool three_d) {
   return make(acutBuildList(RTDXF0, "SEQEND", 8, layer.c_str(), 0));
 }
 
-void draw_vector(const double a[3], const double b[3], int colour) {
-  ads_point from = {a[0], a[1], a[2]}, to = {b[0], b[1], b[2]};
-  acedGrDraw(from, to, colour, 0);
-}
-
 // Sets a number of an entity list, appending the group when it is missing.
 void set_real(resbuf* list, int code, double value) {
   resbuf* rb = const_cast<resbuf*>(rb_find(code, list));
