@@ -498,6 +498,83 @@ TEST_F(FrameDialogHostTest, MapTemplatesExportedAndImportedIntoAnotherDrawing) {
   EXPECT_TRUE(storedMaps(*drawing("none.dxf")).empty());
 }
 
+// The viewports of a layout, with their XData scale text.
+TEST_F(FrameDialogHostTest, ViewportDialogInsertsAndUpdatesAViewportOnThePlanLayout) {
+  const ov::test::ProgramRun host =
+      run("OVAX_VERODUDUVU\n"
+          "@grid 101 \"Allgemein/Layout wählen oder Neu\" !click\n@set 224 Blatt\n@click OK\n"
+          "@grid 101 \"Allgemein/Ansichtsfenster erzeugen\" !click\n@expect dialog 203\n"
+          "@grid 104 \"Viewport Setings/Blattgröße\" A3(420 x 297 mm)\n"
+          "@grid 104 \"Viewport Setings/Maßstab\" 1:100\n"
+          "@click 212\n10,20\n"
+          // the new viewport is chosen: a new scale goes into it with update
+          "@grid 104 \"Viewport Setings/Maßstab\" 1:200\n@click 209\n"
+          "@click OK\n@click 32820\n@box No\n",
+          "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  auto db = drawing("out.dxf");
+  const std::vector<AcDbViewport*> viewports = viewportsOf(*db, "Blatt");
+  ASSERT_EQ(viewports.size(), 1u) << host.output;
+  AcDbViewport* vp = viewports[0];
+  EXPECT_DOUBLE_EQ(vp->width(), 420);
+  EXPECT_DOUBLE_EQ(vp->height(), 297);
+  EXPECT_TRUE(vp->centerPoint().isEqualTo(AcGePoint3d(10 + 210, 20 + 148.5, 0)));
+  EXPECT_NEAR(vp->customScale(), 5, 1e-9);  // 1:200 with 1000 mm to the metre
+  ov::ResBufPtr xdata(vp->xData("OVAX_VERODUDUVU_VPORT"));
+  ASSERT_NE(xdata, nullptr);
+  EXPECT_EQ(
+      ov::rbToString(xdata.get()),
+      ov::rbToString(ov::ResBufPtr(acutBuildList(1001, "OVAX_VERODUDUVU_VPORT", 1000, "1:200", 0)).get()));
+  // The dialog's settings for the next time.
+  const std::string ini = ov::test::readBytes(home_ / "host/user/Veroduduvu.ini");
+  for (const char* line : {"[VPORT]", "SIZE=A3(420 x 297 mm)", "SCALE=1:200", "[DlgVPort]"})
+    EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+}
+
+TEST_F(FrameDialogHostTest, ViewportRowIsGreyWithoutAPaperLayoutAndPlanCommandsOnTheMapTab) {
+  const ov::test::ProgramRun model =
+      run("OVAX_VERODUDUVU\n@grid 101 \"Allgemein/Layout wählen oder Neu\" Model\n"
+          "@grid 101 \"Allgemein/Ansichtsfenster erzeugen\" !click\n",
+          "new.dxf", "out.dxf");
+  EXPECT_NE(model.status, 0);
+  EXPECT_NE(model.output.find("the row \"Allgemein/Ansichtsfenster erzeugen\" is read-only"),
+            std::string::npos)
+      << model.output;
+  const ov::test::ProgramRun greyed =
+      run("OVAX_VERODUDUVU\n@select 203 Karte\n@click 32790\n", "new.dxf", "out.dxf");
+  EXPECT_NE(greyed.status, 0);
+  EXPECT_NE(greyed.output.find("the menu item 32790 is disabled"), std::string::npos) << greyed.output;
+}
+
+TEST_F(FrameDialogHostTest, MapsDeletedOneByPickAndThenAll) {
+  ASSERT_EQ(run(example("map-frame.scr"), "new.dxf", "one.dxf").status, 0);
+  // A second map beside the first.
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@click 200\n900,30\n@click 231\n", "one.dxf", "two.dxf").status, 0);
+  auto two = drawing("two.dxf");
+  std::vector<AcDbViewport*> viewports = viewportsOf(*two, "Karte");
+  ASSERT_EQ(viewports.size(), 2u);
+  char handle[32];
+  viewports[0]->objectId().handle().getIntoAsciiBuffer(handle);
+  const ov::test::ProgramRun one =
+      run("OVAX_VERODUDUVU\n@click 32788\n#" + std::string(handle) + "\nJa\n@click 231\n", "two.dxf",
+          "picked.dxf");
+  ASSERT_EQ(one.status, 0) << one.output;
+  auto picked = drawing("picked.dxf");
+  viewports = viewportsOf(*picked, "Karte");
+  ASSERT_EQ(viewports.size(), 1u) << one.output;
+  EXPECT_TRUE(viewports[0]->centerPoint().isEqualTo(AcGePoint3d(900 + 410, 30 + 310, 0)));
+
+  const ov::test::ProgramRun all =
+      run("OVAX_VERODUDUVU\n@click 32789\n@box Yes\n@click 231\n", "picked.dxf", "none.dxf");
+  ASSERT_EQ(all.status, 0) << all.output;
+  auto none = drawing("none.dxf");
+  EXPECT_TRUE(viewportsOf(*none, "Karte").empty());
+  AcDbDictionary* nod = nullptr;
+  ASSERT_EQ(none->getNamedObjectsDictionary(nod, AcDb::kForRead), Acad::eOk);
+  EXPECT_FALSE(nod->has("OVAX_MAP_DICT"));
+  nod->close();
+}
+
 TEST_F(FrameDialogHostTest, RowsAUserCannotReachAreRefusedByName) {
   const ov::test::ProgramRun host =
       run("OVAX_VERODUDUVU\n@grid 101 Einheiten/Layout Zoll\n@click 231\n", "new.dxf", "out.dxf");
