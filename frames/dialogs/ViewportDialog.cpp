@@ -152,6 +152,8 @@ void CDlgViewport::BuildGrid() {
   invoce.GetUserIniFile("OVAX_VERODUDUVU", frameText(inch_ ? "TxIniBlatSizesUSA" : "TxIniBlatSizesDin"),
                         sizes);
   paperSize_->LoadSizeList(sizes);
+  // The sheet of a viewport is shown on the layout.
+  paperSize_->SetPickInPaperSpace(true);
   layer_ =
       static_cast<COVPropGridItemLayer*>(group->AddChildItem(new COVPropGridItemLayer(text("RsTxLayer"))));
   layer_->SetDescription(text("RsTtVPortLayer"));

@@ -575,6 +575,56 @@ TEST_F(FrameDialogHostTest, MapsDeletedOneByPickAndThenAll) {
   nod->close();
 }
 
+TEST_F(FrameDialogHostTest, CoordinateTextsTakeANewStyleAndTheHeightModulesAnswer) {
+  const ov::test::ProgramRun host =
+      run("OVAX_VERODUDUVU\n@select 203 Karte\n@grid 103 \"Design/Koord. Beschriften\" Ja\n"
+          "@grid 103 \"Design/Koord. Beschriften/Textstil\" Weitere Textstile...\nSchrift\n"
+          "@grid 103 \"Design/Koord. Beschriften/Texthöhe\" !click\n@answer 3.5\n"
+          "@click 32769\n@set 230 Süd\n@click OK\n@click 32820\n",
+          "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  auto db = drawing("out.dxf");
+  // Items 46 (text height) and 48 (text style) of the stored template.
+  AcDbDictionary* nod = nullptr;
+  ASSERT_EQ(db->getNamedObjectsDictionary(nod, AcDb::kForRead), Acad::eOk);
+  AcDbObject* found = nullptr;
+  ASSERT_EQ(nod->getAt("OVAX_MAP_DEF", found, AcDb::kForRead), Acad::eOk);
+  nod->close();
+  auto* maps = AcDbDictionary::cast(found);
+  AcDbObject* record = nullptr;
+  ASSERT_EQ(maps->getAt("MAP§1", record, AcDb::kForRead), Acad::eOk);
+  maps->close();
+  resbuf* raw = nullptr;
+  AcDbXrecord::cast(record)->rbChain(&raw);
+  record->close();
+  ov::ResBufPtr chain(raw);
+  std::vector<const resbuf*> items;
+  for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext) items.push_back(rb);
+  ASSERT_EQ(items.size(), 49u);
+  EXPECT_DOUBLE_EQ(items[45]->resval.rreal, 3.5);
+  EXPECT_STREQ(items[47]->resval.rstring, "Schrift");
+  // The style is in the drawing; the current style is the one before.
+  EXPECT_FALSE(db->ovRecordId(db->textStyleTableId(), "Schrift").isNull());
+  EXPECT_EQ(AcDbDatabase::ovRecordName(db->textstyle()), "Standard");
+}
+
+TEST_F(FrameDialogHostTest, SheetSizeTakenFromARectangleShownInTheDrawing) {
+  // Picked from right to left and top to bottom: the size is positive.
+  const ov::test::ProgramRun host =
+      run("OVAX_VERODUDUVU\n@grid 101 Allgemein/Blattgröße !click\n300,250\n0,50\n@click 32820\n@box No\n",
+          "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  const std::string ini = ov::test::readBytes(home_ / "host/user/Veroduduvu.ini");
+  EXPECT_NE(ini.find("SIZE=(300 x 200 mm)"), std::string::npos) << ini;
+  // Cancelled at the second corner: nothing changes.
+  const ov::test::ProgramRun cancelled =
+      run("OVAX_VERODUDUVU\n@grid 101 Allgemein/Blattgröße !click\n0,0\n^C\n@click 32820\n", "new.dxf",
+          "out.dxf");
+  ASSERT_EQ(cancelled.status, 0) << cancelled.output;
+  EXPECT_NE(ov::test::readBytes(home_ / "host/user/Veroduduvu.ini").find("SIZE=(300 x 200 mm)"),
+            std::string::npos);
+}
+
 TEST_F(FrameDialogHostTest, RowsAUserCannotReachAreRefusedByName) {
   const ov::test::ProgramRun host =
       run("OVAX_VERODUDUVU\n@grid 101 Einheiten/Layout Zoll\n@click 231\n", "new.dxf", "out.dxf");
