@@ -417,6 +417,18 @@ void CDlgViewport::convertToViewport(AcDbObjectId entityId) {
   vp->setNonRectClipEntityId(entityId);
   vp->setNonRectClipOn();
   vp->setOn();
+  // The viewport covers its outline.
+  AcDbEntity* outline = nullptr;
+  AcDbExtents extents;
+  if (acdbOpenObject(outline, entityId, AcDb::kForRead) == Acad::eOk) {
+    if (outline->getGeomExtents(extents) == Acad::eOk) {
+      const AcGePoint3d low = extents.minPoint(), high = extents.maxPoint();
+      vp->setWidth(high.x - low.x);
+      vp->setHeight(high.y - low.y);
+      vp->setCenterPoint(AcGePoint3d((low.x + high.x) / 2, (low.y + high.y) / 2, 0));
+    }
+    outline->close();
+  }
   vp->close();
   viewports_.push_back(id);
   existing_->GetConstraints()->AddConstraint(CString(std::to_string(viewports_.size() - 1)));

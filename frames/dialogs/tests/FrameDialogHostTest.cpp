@@ -625,6 +625,51 @@ TEST_F(FrameDialogHostTest, SheetSizeTakenFromARectangleShownInTheDrawing) {
             std::string::npos);
 }
 
+TEST_F(FrameDialogHostTest, ViewportDialogTurnsAClosedOutlineIntoAViewportAndResetsItsScale) {
+  // A drawing whose sheet "Layout1" holds a closed polyline.
+  std::string outline;
+  {
+    AcDbDatabase db;
+    AcDbBlockTableRecord* paper = nullptr;
+    ASSERT_EQ(acdbOpenObject(paper, db.paperSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto* pline = new AcDbPolyline();
+    const AcGePoint2d corners[4] = {{50, 50}, {250, 50}, {250, 150}, {50, 150}};
+    for (unsigned i = 0; i < 4; ++i) pline->addVertexAt(i, corners[i]);
+    pline->setClosed(true);
+    AcDbObjectId id;
+    ASSERT_EQ(paper->appendAcDbEntity(id, pline), Acad::eOk);
+    pline->close();
+    paper->close();
+    char hex[32];
+    id.handle().getIntoAsciiBuffer(hex);
+    outline = hex;
+    ASSERT_TRUE(ov::writeDxf(db, home_ / "sheet.dxf"));
+  }
+  const ov::test::ProgramRun host =
+      run("OVAX_VERODUDUVU\n@grid 101 \"Allgemein/Ansichtsfenster erzeugen\" !click\n@expect dialog 203\n"
+          "@grid 104 \"Viewport Setings/Maßstab\" 1:100\n@click 208\n#" +
+              outline +
+              "\nja\n"
+              // the new viewport is chosen: its scale is set to the one of the grid
+              "@click 214\n@click OK\n@click 32820\n",
+          "sheet.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("Das ausgewählte Objekt ist kein Ansichtsfenster."), std::string::npos)
+      << host.output;
+  auto db = drawing("out.dxf");
+  const std::vector<AcDbViewport*> viewports = viewportsOf(*db, "Layout1");
+  ASSERT_EQ(viewports.size(), 1u) << host.output;
+  EXPECT_TRUE(viewports[0]->isNonRectClipOn());
+  char hex[32];
+  viewports[0]->nonRectClipEntityId().handle().getIntoAsciiBuffer(hex);
+  EXPECT_EQ(std::string(hex), outline);
+  // It covers its outline, at the grid's scale (1:100 with 1000 mm to the metre).
+  EXPECT_DOUBLE_EQ(viewports[0]->width(), 200);
+  EXPECT_DOUBLE_EQ(viewports[0]->height(), 100);
+  EXPECT_TRUE(viewports[0]->centerPoint().isEqualTo(AcGePoint3d(150, 100, 0)));
+  EXPECT_NEAR(viewports[0]->customScale(), 10, 1e-9);
+}
+
 TEST_F(FrameDialogHostTest, RowsAUserCannotReachAreRefusedByName) {
   const ov::test::ProgramRun host =
       run("OVAX_VERODUDUVU\n@grid 101 Einheiten/Layout Zoll\n@click 231\n", "new.dxf", "out.dxf");
