@@ -110,6 +110,21 @@ int KBX$DBL_FindEntityByLinkValue(CStringList* handles, const char* dsm, const c
 int KBX$DLG_CreateAlias(CString* alias, const char* dsm, const char* defaultDb, const char* title);
 int KBX$DLG_EditAlias(CString* alias, const char* dsm, const char* title, int flags);
 
+// Module queries: the module text and driver list (the library instance
+// answered, null for an unknown module); the display name, second text and
+// number (1, or 0 for an unknown module).
+HMODULE KBX$GetDsmModuleInfo(const char* dsm, CString* text, CStringList* drivers);
+int KBX$GetDsmTexts(const char* dsm, CString* display, CString* second, int* number);
+
+// Object data of the "MAP-OD" storage module. The check sets both flags
+// (object data on the entity; the module installed) and answers 0, or 39
+// for a handle that names no entity. Saving and restoring answer 2 without
+// the module and 39 for an unknown handle, else call the module's function
+// when it has one and answer 0; restoring without data answers 33.
+int KBX$MAP_CheckEntityData(const char* handle, int* objectData, int* moduleInstalled);
+int KBX$MAP_SaveEntityData(int* result, const char* handle);
+int KBX$MAP_RestoreEntityData(const char* handle, void* data, int flag);
+
 // Lets recordsets and view requests ask the storage modules through this
 // layer (alias by database, alias information, table definitions) and take
 // their title from the record's driver texts.
