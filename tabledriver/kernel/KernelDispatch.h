@@ -42,6 +42,13 @@ extern "C" {
 int KBX$DBB_FindBrowserByAliasTable(void** browser, const char* dsm, const char* alias, const char* table);
 int KBX$DBB_FindBrowserByDatabaseTable(void** browser, const char* dsm, const char* db, const char* table);
 int KBX$DBB_CloseTableWnd(void* browser);
+// The browser functions the monitor opens tables with: a browser for the
+// request's table (the request is the browser's from then on; a browser it
+// carries is reused), the browser of a database, a view of a request.
+int KBX$DBB_OpenBrowser(void** browser, KbxViewRequest* request, const char* title, CWnd* owner,
+                        const RECT* rect);
+int KBX$DBB_FindBrowserByDatabase(void** browser, const char* dsm, const char* db);
+int KBX$DBB_OpenView(int view, KbxViewRequest* request, CWnd* tree, CWnd* monitor);
 }
 
 // The other forwarders: the checks of their row in the kernel's table,

@@ -12,6 +12,7 @@
 #include "tabledriver/store/Guard.h"
 #include "tabledriver/store/InterfaceHelpers.h"
 #include "tabledriver/store/KbxSystem.h"
+#include "tabledriver/values/ViewRequests.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ constexpr WPARAM kRefreshModule = 2;
 constexpr WPARAM kReinitAll = 2;
 constexpr int kHiddenButtons[] = {1213, 1214, 1217, 1218};
 constexpr int kRenameUnits = 255;
+constexpr int kBrowseOptionBit = 1;  // cleared in the second option word to only show a table
+const RECT kBrowserRect = {400, 300, 1000, 750};
 
 // Commands of the tree's context menus and buttons.
 enum Command : int {
@@ -38,6 +41,11 @@ enum Command : int {
   kDefineLink = 40049,
   kEditLink = 40051,
   kEraseLink = 40052,
+  kOpenDatabase = 40036,
+  kOpenAllTables = 40039,
+  kOpenTable = 40040,
+  kEditTable = 40075,
+  kOpenView = 40047,
   kRebuild = 40074,
   kFocusHost = 40076,
 };
@@ -390,6 +398,36 @@ void CKbxMonitor::expandAll(HTREEITEM item, UINT code) {
   tree.SetFocus();
 }
 
+void CKbxMonitor::openTables(const CString& dsm, const CString& alias, const CStringList& tables) {
+  CStringList names;
+  CString database, description;
+  int flags = 0;
+  if (KBX$GetAliasInfo(&names, &database, &description, &flags, dsm, alias) != KBX_OK) return;
+  void* browser = nullptr;
+  for (POSITION p = tables.GetHeadPosition(); p;) {
+    const CString& table = tables.GetNext(p);
+    KbxViewRequest* request = nullptr;
+    CreateViewRequest(&request, dsm, database, table, nullptr, nullptr, "", 0, 0);
+    request->pBrowser = static_cast<CWnd*>(browser);
+    KBX$DBB_OpenBrowser(&browser, request, "", this, &kBrowserRect);
+  }
+}
+
+void CKbxMonitor::openTable(const CString& dsm, const CString& alias, const CString& table,
+                            bool clearOption) {
+  CStringList names;
+  CString database, description;
+  int flags = 0;
+  if (KBX$GetAliasInfo(&names, &database, &description, &flags, dsm, alias) != KBX_OK) return;
+  void* browser = nullptr;
+  KBX$DBB_FindBrowserByDatabase(&browser, dsm, database);
+  KbxViewRequest* request = nullptr;
+  CreateViewRequest(&request, dsm, database, table, nullptr, nullptr, "", 0, 0);
+  if (clearOption) request->option2 &= ~kBrowseOptionBit;
+  request->pBrowser = static_cast<CWnd*>(browser);
+  KBX$DBB_OpenBrowser(&browser, request, "", this, &kBrowserRect);
+}
+
 void CKbxMonitor::saveGeometry() {
   if (!pKbxSystem) return;
   CRect window;
@@ -439,6 +477,10 @@ LRESULT CKbxMonitor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (pKbxSystem && message == pKbxSystem->monitorMessage && message) {
     if (wParam == kRefreshModule && lParam) RefreshModule(reinterpret_cast<KbxDsmModule*>(lParam));
     refreshTitle();
+    return 0;
+  }
+  if (pKbxSystem && message == pKbxSystem->dbbMessage && message) {
+    BroadcastView(static_cast<int>(wParam), reinterpret_cast<KbxViewRequest*>(lParam));
     return 0;
   }
   switch (message) {
@@ -551,6 +593,50 @@ BOOL CKbxMonitor::OnCommand(WPARAM wParam, LPARAM lParam) {
           KBX$DLG_RemoveLinkDef(dsm, item, text("LINK_ERASE_TITLE").c_str(), 1);
       }
       return TRUE;
+    case kOpenDatabase:
+      if (kind == kAlias && module && !alias.IsEmpty()) {
+        DsmAlias* aliases = nullptr;
+        DsmLinkDef* links = nullptr;
+        moduleData(*module, aliases, links);
+        const DsmAlias* record = nullptr;
+        for (const DsmAlias* a = aliases; a && !record; a = a->next)
+          if (sameText(a->aliasName, alias)) record = a;
+        if (!record || stateOf(*record) != 0) {
+          ::MessageBox(nullptr, text("err4").c_str(), text("err1").c_str(), MB_ICONERROR);  // no owner
+          return TRUE;
+        }
+        CStringList tables;
+        CString database, description;
+        int flags = 0;
+        if (KBX$GetAliasInfo(&tables, &database, &description, &flags, dsm, alias) == KBX_OK)
+          openTables(dsm, alias, tables);
+      }
+      return TRUE;
+    case kOpenAllTables:
+      if (kind == kTables && !alias.IsEmpty()) {
+        CStringList tables;
+        CString database, description;
+        int flags = 0;
+        if (KBX$GetAliasInfo(&tables, &database, &description, &flags, dsm, alias) == KBX_OK)
+          openTables(dsm, alias, tables);
+      }
+      return TRUE;
+    case kOpenTable:
+    case kEditTable:
+      if (kind == kTable && !alias.IsEmpty() && !item.IsEmpty())
+        openTable(dsm, alias, item, id == kOpenTable);
+      return TRUE;
+    case kOpenView:
+      if (kind == kTable && !alias.IsEmpty() && !item.IsEmpty()) {
+        CStringList names;
+        CString database, description;
+        int flags = 0;
+        if (KBX$GetAliasInfo(&names, &database, &description, &flags, dsm, alias) != KBX_OK) return TRUE;
+        KbxViewRequest* request = nullptr;
+        CreateViewRequest(&request, dsm, database, item, nullptr, nullptr, "", 0, 0);
+        KBX$DBB_OpenView(pKbxSystem ? pKbxSystem->monitorView : 0, request, &tree, this);
+      }
+      return TRUE;
     case kRebuild:
       BuildTree();
       return TRUE;
@@ -587,6 +673,7 @@ void SaveMonitorGeometry() {
 int KBX$ShowMonitor() {
   return Guarded("KBX$ShowMonitor", 1, [] {
     if (!pKbxSystem) return 0;
+    InstallKernelLookups();  // the requests the monitor opens are completed through the dispatch
     if (pKbxSystem->pMonitor) {
       pKbxSystem->pMonitor->ShowWindow(SW_SHOW);
     } else {

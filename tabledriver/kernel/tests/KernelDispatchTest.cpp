@@ -49,6 +49,42 @@ extern "C" int KBX$DBB_FindBrowserByAliasTable(void** browser, const char* dsm, 
 
 extern "C" int KBX$DBB_FindBrowserByDatabaseTable(void**, const char*, const char*, const char*) { return 0; }
 
+namespace {
+
+// What the monitor asked the browser to open: "module alias table option2 reused|new".
+std::vector<std::string> g_opened;
+
+}  // namespace
+
+extern "C" int KBX$DBB_FindBrowserByDatabase(void** browser, const char* dsm, const char*) {
+  for (Browser& b : g_browsers)
+    if (b.dsm == dsm) {
+      *browser = &b;
+      return 1;
+    }
+  return 0;
+}
+
+extern "C" int KBX$DBB_OpenBrowser(void** browser, KbxViewRequest* request, const char*, CWnd*, const RECT*) {
+  const bool reused = request->pBrowser != nullptr;
+  g_opened.push_back(std::string(request->moduleName) + " " + request->recordset->alias.GetString() + " " +
+                     request->table.GetString() + " " + std::to_string(request->option2) +
+                     (reused ? " reused" : " new"));
+  if (!reused)
+    g_browsers.push_back(
+        {request->moduleName.GetString(), request->recordset->alias.GetString(), request->table.GetString()});
+  *browser = reused ? static_cast<void*>(request->pBrowser) : &g_browsers.back();
+  request->pBrowser = nullptr;  // not a window here
+  FreeViewRequest(nullptr, &request, 0);
+  return 1;
+}
+
+extern "C" int KBX$DBB_OpenView(int, KbxViewRequest* request, CWnd*, CWnd*) {
+  g_opened.push_back(std::string("view ") + request->table.GetString());
+  FreeViewRequest(nullptr, &request, 0);
+  return 1;
+}
+
 extern "C" int KBX$DBB_CloseTableWnd(void* browser) {
   ++g_closes;
   auto it =
@@ -68,6 +104,7 @@ class KernelDispatchTest : public kbx::test::StoreFixture {
     addModule("DICT", OV_TABLEVAULT_MODULE);  // a second record of the same driver
     g_browsers.clear();
     g_closes = 0;
+    g_opened.clear();
   }
   void TearDown() override {
     SetKernelLookups({});
@@ -511,6 +548,28 @@ TEST_F(KernelDispatchTest, TheMonitorFollowsTheModulesAndActsOnItsItems) {
   monitor->SendMessage(WM_COMMAND, 40054, 0);
   EXPECT_EQ(KBX$FindDSMAlias("DICT", "C"), 9);
   EXPECT_FALSE(monitor->FindChildByText(active, "C"));
+
+  // Opening: the alias's tables in a new browser, one table in the browser of its database
+  // (showing only: bit 1 of the second option word cleared), a view; an alias the kernel
+  // marked in its state word is refused with a box.
+  HTREEITEM aliasA = monitor->FindChildByText(active, "A");
+  tree.SelectItem(aliasA);
+  monitor->SendMessage(WM_COMMAND, 40036, 0);
+  tree.SelectItem(monitor->FindChildByText(monitor->FindChildByData(aliasA, CKbxMonitor::kTables), "T"));
+  monitor->SendMessage(WM_COMMAND, 40040, 0);
+  monitor->SendMessage(WM_COMMAND, 40075, 0);
+  monitor->SendMessage(WM_COMMAND, 40047, 0);
+  EXPECT_EQ(g_opened, (std::vector<std::string>{"DICT A T 7631 new", "DICT A T 7630 reused",
+                                                "DICT A T 7631 reused", "view T"}));
+  DsmAlias* aliases = nullptr;
+  reinterpret_cast<DSM_GetModuleData>(GetProcAddress(dict->library, "DSM$GetModuleData"))("DICT", &aliases);
+  for (DsmAlias* a = aliases; a; a = a->next)
+    if (a->aliasName == "A") a->reserved = 1;
+  tree.SelectItem(aliasA);
+  ui->addScript("@box OK\n");
+  monitor->SendMessage(WM_COMMAND, 40036, 0);
+  EXPECT_EQ(g_opened.size(), 4u);
+  for (DsmAlias* a = aliases; a; a = a->next) a->reserved = 0;
 
   // Too small a window snaps back; the geometry goes to the settings file.
   monitor->MoveWindow(70, 80, 30, 20);
