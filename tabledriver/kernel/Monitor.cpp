@@ -106,6 +106,13 @@ bool shown(const DsmAlias& alias) { return alias.aliasFlags2 == 0 && !alias.alia
 // The state word kept after the second flag word.
 int stateOf(const DsmAlias& alias) { return alias.reserved; }
 
+// The alias's database and tables; false when the module does not know the alias.
+bool aliasInfo(const CString& dsm, const CString& alias, CString& database, CStringList& tables) {
+  CString description;
+  int flags = 0;
+  return KBX$GetAliasInfo(&tables, &database, &description, &flags, dsm, alias) == KBX_OK;
+}
+
 bool linkOf(const DsmLinkDef& link, const CString& dsm, const CString& alias, const CString& table) {
   return sameText(link.dsmName, dsm) && sameText(link.aliasName, alias) && sameText(link.tableName, table);
 }
@@ -398,16 +405,14 @@ void CKbxMonitor::expandAll(HTREEITEM item, UINT code) {
   tree.SetFocus();
 }
 
-void CKbxMonitor::openTables(const CString& dsm, const CString& alias, const CStringList& tables) {
-  CStringList names;
-  CString database, description;
-  int flags = 0;
-  if (KBX$GetAliasInfo(&names, &database, &description, &flags, dsm, alias) != KBX_OK) return;
+void CKbxMonitor::openTables(const CString& dsm, const CString& alias) {
+  CString database;
+  CStringList tables;
+  if (!aliasInfo(dsm, alias, database, tables)) return;
   void* browser = nullptr;
   for (POSITION p = tables.GetHeadPosition(); p;) {
-    const CString& table = tables.GetNext(p);
     KbxViewRequest* request = nullptr;
-    CreateViewRequest(&request, dsm, database, table, nullptr, nullptr, "", 0, 0);
+    CreateViewRequest(&request, dsm, database, tables.GetNext(p), nullptr, nullptr, "", 0, 0);
     request->pBrowser = static_cast<CWnd*>(browser);
     KBX$DBB_OpenBrowser(&browser, request, "", this, &kBrowserRect);
   }
@@ -415,10 +420,9 @@ void CKbxMonitor::openTables(const CString& dsm, const CString& alias, const CSt
 
 void CKbxMonitor::openTable(const CString& dsm, const CString& alias, const CString& table,
                             bool clearOption) {
-  CStringList names;
-  CString database, description;
-  int flags = 0;
-  if (KBX$GetAliasInfo(&names, &database, &description, &flags, dsm, alias) != KBX_OK) return;
+  CString database;
+  CStringList tables;
+  if (!aliasInfo(dsm, alias, database, tables)) return;
   void* browser = nullptr;
   KBX$DBB_FindBrowserByDatabase(&browser, dsm, database);
   KbxViewRequest* request = nullptr;
@@ -605,21 +609,11 @@ BOOL CKbxMonitor::OnCommand(WPARAM wParam, LPARAM lParam) {
           ::MessageBox(nullptr, text("err4").c_str(), text("err1").c_str(), MB_ICONERROR);  // no owner
           return TRUE;
         }
-        CStringList tables;
-        CString database, description;
-        int flags = 0;
-        if (KBX$GetAliasInfo(&tables, &database, &description, &flags, dsm, alias) == KBX_OK)
-          openTables(dsm, alias, tables);
+        openTables(dsm, alias);
       }
       return TRUE;
     case kOpenAllTables:
-      if (kind == kTables && !alias.IsEmpty()) {
-        CStringList tables;
-        CString database, description;
-        int flags = 0;
-        if (KBX$GetAliasInfo(&tables, &database, &description, &flags, dsm, alias) == KBX_OK)
-          openTables(dsm, alias, tables);
-      }
+      if (kind == kTables && !alias.IsEmpty()) openTables(dsm, alias);
       return TRUE;
     case kOpenTable:
     case kEditTable:
@@ -628,10 +622,9 @@ BOOL CKbxMonitor::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case kOpenView:
       if (kind == kTable && !alias.IsEmpty() && !item.IsEmpty()) {
-        CStringList names;
-        CString database, description;
-        int flags = 0;
-        if (KBX$GetAliasInfo(&names, &database, &description, &flags, dsm, alias) != KBX_OK) return TRUE;
+        CString database;
+        CStringList tables;
+        if (!aliasInfo(dsm, alias, database, tables)) return TRUE;
         KbxViewRequest* request = nullptr;
         CreateViewRequest(&request, dsm, database, item, nullptr, nullptr, "", 0, 0);
         KBX$DBB_OpenView(pKbxSystem ? pKbxSystem->monitorView : 0, request, &tree, this);

@@ -79,9 +79,9 @@ class CKbxMonitor : public CDialog {
   void insertAliasDetails(HTREEITEM aliasItem, const DsmAlias& alias, const DsmLinkDef* links,
                           const CString& dsm);
   void saveGeometry();
-  // Opens the tables in the kernel's browser, each after the first in the
-  // browser the one before it gave.
-  void openTables(const CString& dsm, const CString& alias, const CStringList& tables);
+  // Opens the alias's tables in the kernel's browser, each after the first
+  // in the browser the one before it gave.
+  void openTables(const CString& dsm, const CString& alias);
   // Opens one table, in the browser already open for its database when there is one.
   void openTable(const CString& dsm, const CString& alias, const CString& table, bool clearOption);
   void expandAll(HTREEITEM item, UINT code);
