@@ -7,6 +7,7 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ed/Graphics.h"
+#include "platform/cad/ed/Input.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/GdiObjects.h"
@@ -755,6 +756,7 @@ void draw_cross_profiles(CrossProfileState& state, ProfilePlotSettings& settings
     }
     plot_profiles(record.profiles, settings);
     settings.insertion[1] += settings.total_height + settings.plot_gap;
+    if (acedUsrBrk()) break;
   }
   acedRedraw(nullptr, 0);
   wait_for_return();

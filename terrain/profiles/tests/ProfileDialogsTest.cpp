@@ -147,8 +147,11 @@ TEST_F(ProfileDialogsTest, VertexProfilesHalveTheBendAndMirroredOnesSwapTheSides
   driver_->click("1269");
   driver_->entity(axis);
   driver_->set("1037", "5").set("1490", "on").set("1491", "on").click("1275").box(IDOK);
-  driver_->click("1278").file(home_ / "knick.prf").box(IDOK).click("1");
+  driver_->click("1278").file(home_ / "knick.prf").box(IDOK);
+  // Escape after the first plot stops the drawing.
+  driver_->click("1277").pick(0, 100).type("^C").enter().click("1");
   cmd_cross_profiles();
+  EXPECT_EQ(plots().size(), 1u);
   EXPECT_NE(output().find("\n4 Profile zu berechnen\n"), std::string::npos) << output();
   const std::string prf = test::readBytes(home_ / "knick.prf");
   std::vector<std::string> stations;
