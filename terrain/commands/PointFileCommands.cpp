@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/cad/ed/Input.h"
 #include "platform/mfc/FileDialog.h"
 #include "terrain/exchange/PointFile.h"
 #include "terrain/host/DrawingContext.h"
@@ -132,7 +133,8 @@ void read_points_into(DtmSurface& surface, const PointFileSettings& settings) {
     PointLineReader reader(file.get());
     std::string line;
     DtmPoint point;
-    while (reader.next(line)) {
+    // Esc stops reading; the points read so far stay and are loaded.
+    while (!acedUsrBrk() && reader.next(line)) {
       const PointLine kind = parse_point_line(line, settings.layout, number, point);
       if (kind == PointLine::Skipped) continue;
       ++number;

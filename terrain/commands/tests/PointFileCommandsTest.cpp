@@ -112,6 +112,17 @@ TEST_F(PointFileCommandsTest, LispFormReadsTheDocumentedFieldRules) {
   EXPECT_EQ(read.count({"17", 9, 9, 9, "0"}), 1u);
 }
 
+TEST_F(PointFileCommandsTest, EscapeStopsReadingAndKeepsWhatWasRead) {
+  make_surface();
+  const std::string path = (home_ / "lang.txt");
+  write(path, "1 1 1 1\n2 2 2 2\n");
+  ASSERT_NE(new_surface("NEU", "Neu"), nullptr);
+  driver_->cancel();  // Esc before the first line
+  EXPECT_EQ(lisp("(ovt-pdin \"Neu\" 0 '(0 1 2 3 4) \"" + path + "\")"), "nil");
+  EXPECT_TRUE(points_on("NEU").empty());
+  EXPECT_EQ(points_on("GELAENDE").size(), 5u);
+}
+
 TEST_F(PointFileCommandsTest, LispArgumentsAreCheckedInOrder) {
   make_surface();
   const struct {
