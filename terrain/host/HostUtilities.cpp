@@ -1,5 +1,7 @@
 #include "terrain/host/HostUtilities.h"
 
+#include "platform/cad/ads/SelectionSet.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +69,8 @@ bool read_text_variable(const char* name, std::string& value) {
   std::free(rb.resval.rstring);
   return true;
 }
+
+SelectionSetScope::~SelectionSetScope() { acedSSFree(ss_); }
 
 double read_real_variable(const char* name) {
   resbuf rb{};

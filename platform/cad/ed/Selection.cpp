@@ -1,12 +1,14 @@
 #include "platform/cad/ed/Selection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/base/Transcript.h"
+#include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/db/Curve.h"
 #include "platform/cad/db/Database.h"
@@ -314,10 +316,74 @@ using namespace ov;
 
 int acedEntSel(const char* str, ads_name entres, ads_point ptres) { return entSel(str, entres, ptres); }
 
+namespace {
+
+const resbuf* groupOf(const resbuf* list, int code) {
+  for (; list; list = list->rbnext)
+    if (list->restype == code) return list;
+  return nullptr;
+}
+
+bool isType(const resbuf* list, const char* type) {
+  const resbuf* rb = groupOf(list, 0);
+  return rb && rb->resval.rstring && std::strcmp(rb->resval.rstring, type) == 0;
+}
+
+double planDistanceToSegment(const ads_point p, const double a[3], const double b[3]) {
+  const double dx = b[0] - a[0], dy = b[1] - a[1];
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p[0] - (a[0] + t * dx), p[1] - (a[1] + t * dy));
+}
+
+// A nested pick of an old-style polyline answers, as the host does, the
+// VERTEX that starts the picked segment: the segment nearest the pick in
+// plan (the closing one too for a closed polyline). Meshes and polyface
+// meshes stay whole.
+void nestIntoPolyline(ads_name ent, const ads_point at) {
+  ResBufPtr head(acdbEntGet(ent));
+  if (!isType(head.get(), "POLYLINE")) return;
+  const resbuf* flags = groupOf(head.get(), 70);
+  const int bits = flags ? flags->resval.rint : 0;
+  if (bits & (16 | 64)) return;
+  struct Vertex {
+    ads_name name;
+    double at[3];
+  };
+  std::vector<Vertex> vertices;
+  ads_name walk = {ent[0], ent[1]};
+  ads_name next;
+  while (acdbEntNext(walk, next) == RTNORM) {
+    ResBufPtr list(acdbEntGet(next));
+    const resbuf* position = groupOf(list.get(), 10);
+    if (!isType(list.get(), "VERTEX") || !position) break;
+    vertices.push_back({{next[0], next[1]}, {position->resval.rpoint[0], position->resval.rpoint[1], 0}});
+    walk[0] = next[0];
+    walk[1] = next[1];
+  }
+  if (vertices.empty()) return;
+  const std::size_t segments = (bits & 1) ? vertices.size() : vertices.size() - 1;
+  std::size_t best = 0;
+  double nearest = INFINITY;
+  for (std::size_t k = 0; k < segments; ++k) {
+    const double d = planDistanceToSegment(at, vertices[k].at, vertices[(k + 1) % vertices.size()].at);
+    if (d < nearest) {
+      nearest = d;
+      best = k;
+    }
+  }
+  ent[0] = vertices[best].name[0];
+  ent[1] = vertices[best].name[1];
+}
+
+}  // namespace
+
 int acedNEntSel(const char* str, ads_name entres, ads_point ptres, ads_point xformres[4],
                 resbuf** refstkres) {
   const int rc = entSel(str, entres, ptres);
   if (rc == RTNORM) {
+    nestIntoPolyline(entres, ptres);
     if (xformres)
       for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c) xformres[r][c] = (r == c) ? 1.0 : 0.0;
