@@ -212,10 +212,7 @@ int cmd_take_breaklines() {
 
   ads_name selection;
   if (ads_ssget(nullptr, nullptr, nullptr, nullptr, selection) != RTNORM) return RTNORM;
-  struct Release {
-    ads_name& ss;
-    ~Release() { acedSSFree(ss); }
-  } release{selection};
+  SelectionSetScope release(selection);
   // Any text is taken, so that a wrong one can be refused with the message.
   ads_initget(kAnyInput, "Schieben Kopieren");
   std::string answer;

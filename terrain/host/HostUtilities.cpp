@@ -8,6 +8,7 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/ResBufSearch.h"
+#include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/ed/Graphics.h"
 #include "terrain/host/HostCalls.h"
 
@@ -68,6 +69,8 @@ bool read_text_variable(const char* name, std::string& value) {
   std::free(rb.resval.rstring);
   return true;
 }
+
+SelectionSetScope::~SelectionSetScope() { acedSSFree(ss_); }
 
 double read_real_variable(const char* name) {
   resbuf rb{};

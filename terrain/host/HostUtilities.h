@@ -46,6 +46,18 @@ int linear_precision();
 // host's ZOOM command.
 void zoom_window(double x1, double y1, double x2, double y2);
 
+// Frees a selection set when the scope is left.
+class SelectionSetScope {
+ public:
+  explicit SelectionSetScope(const ads_name ss) : ss_{ss[0], ss[1]} {}
+  ~SelectionSetScope();
+  SelectionSetScope(const SelectionSetScope&) = delete;
+  SelectionSetScope& operator=(const SelectionSetScope&) = delete;
+
+ private:
+  ads_name ss_;
+};
+
 // The first buffer of the type in the list (no descent into sub-lists), or
 // null.
 resbuf* rb_find(int type, resbuf* list);

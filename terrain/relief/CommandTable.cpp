@@ -2,7 +2,10 @@
 
 #include <iterator>
 
+#include "terrain/commands/BreaklineEditing.h"
 #include "terrain/commands/BreaklineTakeoverCommands.h"
+#include "terrain/commands/ElementCommands.h"
+#include "terrain/commands/LineOverPoints.h"
 #include "terrain/commands/LocationCommands.h"
 #include "terrain/commands/PointCommands.h"
 #include "terrain/commands/PointFileCommands.h"
@@ -39,27 +42,27 @@ constexpr CommandEntry::Kind kLisp = CommandEntry::Kind::LispFunction;
 const CommandEntry kTable[] = {
     {kCommand, "relief-bösch", "", cmd_not_available, "Böschdialog"},                                  // 0
     {kLisp, "relief-blhol", "", cmd_take_breaklines, "Bruch- Umringslinien übernehmen"},               // 1
-    {kCommand, "relief-blzeich", "", cmd_not_available, "Bruchlinie zeichnen"},                        // 2
+    {kCommand, "relief-blzeich", "", cmd_draw_line_over_points, "Bruchlinie zeichnen"},                // 2
     {kCommand, "relief-blgen", "", cmd_generate_boundary, "Umring automatisch zeichnen"},              // 3
-    {kCommand, "relief-bledit", "", cmd_not_available, "Bruchlinientyp editieren"},                    // 4
-    {kCommand, "RELIEF-BLLÖSCH", "", cmd_not_available, "Bruchlinie löschen"},                         // 5
+    {kCommand, "relief-bledit", "", cmd_edit_line_kind, "Bruchlinientyp editieren"},                   // 4
+    {kCommand, "RELIEF-BLLÖSCH", "", cmd_delete_line, "Bruchlinie löschen"},                           // 5
     {kCommand, "relief-blzeig", "", cmd_show_breaklines, "Bruchlinien anzeigen"},                      // 6
     {kCommand, "relief-blprüf", "", cmd_not_available, "Bruchlinien bereinigen"},                      // 7
-    {kCommand, "relief-blpedit", "", cmd_not_available, "Bruchlinien Stützpunkt ändern"},              // 8
-    {kCommand, "relief-blpeinf", "", cmd_not_available, "Bruchlinien Stützpunkt einfügen"},            // 9
-    {kCommand, "relief-bllöschp", "", cmd_not_available, "Bruchlinien Stützpunkt löschen"},            // 10
+    {kCommand, "relief-blpedit", "", cmd_move_line_vertex, "Bruchlinien Stützpunkt ändern"},           // 8
+    {kCommand, "relief-blpeinf", "", cmd_insert_line_vertex, "Bruchlinien Stützpunkt einfügen"},       // 9
+    {kCommand, "relief-bllöschp", "", cmd_delete_line_segment, "Bruchlinien Stützpunkt löschen"},      // 10
     {kCommand, "relief-blfehlzeig", "", cmd_not_available, "Bruchlinie Zoom auf Fehlermarkierung"},    // 11
     {kCommand, "relief-blfehllösch", "", cmd_not_available, "Bruchlinie Fehlermarkierung löschen"},    // 12
-    {kCommand, "relief-blderef", "", cmd_not_available, "Bruchlinie Referenz aufheben"},               // 13
+    {kCommand, "relief-blderef", "", cmd_dereference_lines, "Bruchlinie Referenz aufheben"},           // 13
     {kCommand, "relief-bschnitt", "", cmd_not_available, "Böschung verschneiden"},                     // 14
     {kCommand, "relief-damm", "", cmd_not_available, "Profilkörperkonstruktion"},                      // 15
     {kCommand, "relief-multiprof", "", cmd_not_available, "Profilköper aus Multiprofilformen"},        // 16
     {kCommand, "relief-plateau", "", cmd_not_available, "Einfaches Plateau konstruieren"},             // 17
     {kCommand, "relief-eedlösch", "", cmd_remove_xdata, "EED-Daten löschen"},                          // 18
     {kCommand, "relief-sfeedlösch", "", cmd_not_available, "EED-Daten einer RELIEF-Fläche löschen"},   // 19
-    {kCommand, "relief-ehol", "", cmd_not_available, "Elemente abstecken"},                            // 20
+    {kCommand, "relief-ehol", "", cmd_take_element_points, "Elemente abstecken"},                      // 20
     {kCommand, "relief-elling", "", cmd_not_available, "Volumenberechnung aus Profilen"},              // 21
-    {kCommand, "relief-elösch", "", cmd_not_available, "Elemente löschen"},                            // 22
+    {kCommand, "relief-elösch", "", cmd_delete_elements, "Elemente löschen"},                          // 22
     {kCommand, "relief-expo3d", "", cmd_not_available, "Exposition 3d"},                               // 23
     {kCommand, "relief-fcopy", "", cmd_not_available, "Fläche kopieren"},                              // 24
     {kCommand, "relief-fdout", "", cmd_write_surface_file, "RELIEF-Flächendatei schreiben"},           // 25

@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/base/Transcript.h"
+#include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/db/Curve.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Entity.h"
 #include "platform/cad/db/EntityName.h"
-#include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/ed/CommandLineInput.h"
 #include "platform/cad/ed/EntityRefs.h"
 #include "platform/cad/ed/HostCommands.h"
@@ -319,37 +318,63 @@ int acedEntSel(const char* str, ads_name entres, ads_point ptres) { return entSe
 
 namespace {
 
-// The vertex of an old-style polyline that starts the segment nearest to
-// the point in plan, as a nested pick answers it; none for other entities.
-std::optional<AcDbObjectId> pickedVertex(AcDbObjectId id, const ads_point point) {
-  AcDbEntity* entity = nullptr;
-  if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return std::nullopt;
-  std::unique_ptr<AcDbObjectIterator> vertices;
-  if (auto* p2 = AcDb2dPolyline::cast(entity)) vertices.reset(p2->vertexIterator());
-  if (auto* p3 = AcDb3dPolyline::cast(entity)) vertices.reset(p3->vertexIterator());
-  const bool closed = vertices && AcDbCurve::cast(entity) && AcDbCurve::cast(entity)->isClosed();
-  entity->close();
-  if (!vertices) return std::nullopt;
-  std::vector<std::pair<AcDbObjectId, AcGePoint3d>> corners;
-  for (vertices->start(); !vertices->done(); vertices->step()) {
-    AcDbEntity* v = vertices->entity();
-    if (auto* vertex = AcDbVertex::cast(v)) corners.emplace_back(vertices->objectId(), vertex->position());
-    if (v) v->close();
+const resbuf* groupOf(const resbuf* list, int code) {
+  for (; list; list = list->rbnext)
+    if (list->restype == code) return list;
+  return nullptr;
+}
+
+bool isType(const resbuf* list, const char* type) {
+  const resbuf* rb = groupOf(list, 0);
+  return rb && rb->resval.rstring && std::strcmp(rb->resval.rstring, type) == 0;
+}
+
+double planDistanceToSegment(const ads_point p, const double a[3], const double b[3]) {
+  const double dx = b[0] - a[0], dy = b[1] - a[1];
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p[0] - (a[0] + t * dx), p[1] - (a[1] + t * dy));
+}
+
+// A nested pick of an old-style polyline answers, as the host does, the
+// VERTEX that starts the picked segment: the segment nearest the pick in
+// plan (the closing one too for a closed polyline). Meshes and polyface
+// meshes stay whole.
+void nestIntoPolyline(ads_name ent, const ads_point at) {
+  ResBufPtr head(acdbEntGet(ent));
+  if (!isType(head.get(), "POLYLINE")) return;
+  const resbuf* flags = groupOf(head.get(), 70);
+  const int bits = flags ? flags->resval.rint : 0;
+  if (bits & (16 | 64)) return;
+  struct Vertex {
+    ads_name name;
+    double at[3];
+  };
+  std::vector<Vertex> vertices;
+  ads_name walk = {ent[0], ent[1]};
+  ads_name next;
+  while (acdbEntNext(walk, next) == RTNORM) {
+    ResBufPtr list(acdbEntGet(next));
+    const resbuf* position = groupOf(list.get(), 10);
+    if (!isType(list.get(), "VERTEX") || !position) break;
+    vertices.push_back({{next[0], next[1]}, {position->resval.rpoint[0], position->resval.rpoint[1], 0}});
+    walk[0] = next[0];
+    walk[1] = next[1];
   }
-  if (corners.empty()) return std::nullopt;
-  std::optional<AcDbObjectId> best;
-  double nearest = 0.0;
-  const std::size_t segments = closed ? corners.size() : corners.size() - 1;
-  for (std::size_t i = 0; i < std::max<std::size_t>(segments, 1); ++i) {
-    const AcGePoint3d& a = corners[i].second;
-    const AcGePoint3d& b = corners[(i + 1) % corners.size()].second;
-    const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
-    double f = length2 > 0.0 ? ((point[0] - a.x) * dx + (point[1] - a.y) * dy) / length2 : 0.0;
-    f = std::clamp(f, 0.0, 1.0);
-    const double d = std::hypot(a.x + f * dx - point[0], a.y + f * dy - point[1]);
-    if (!best || d < nearest) best = corners[i].first, nearest = d;
+  if (vertices.empty()) return;
+  const std::size_t segments = (bits & 1) ? vertices.size() : vertices.size() - 1;
+  std::size_t best = 0;
+  double nearest = INFINITY;
+  for (std::size_t k = 0; k < segments; ++k) {
+    const double d = planDistanceToSegment(at, vertices[k].at, vertices[(k + 1) % vertices.size()].at);
+    if (d < nearest) {
+      nearest = d;
+      best = k;
+    }
   }
-  return best;
+  ent[0] = vertices[best].name[0];
+  ent[1] = vertices[best].name[1];
 }
 
 }  // namespace
@@ -358,8 +383,7 @@ int acedNEntSel(const char* str, ads_name entres, ads_point ptres, ads_point xfo
                 resbuf** refstkres) {
   const int rc = entSel(str, entres, ptres);
   if (rc == RTNORM) {
-    if (const std::optional<AcDbObjectId> vertex = pickedVertex(db::nameToId(entres), ptres))
-      db::idToName(*vertex, entres);
+    nestIntoPolyline(entres, ptres);
     if (xformres)
       for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c) xformres[r][c] = (r == c) ? 1.0 : 0.0;

@@ -14,60 +14,25 @@
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/ed/Selection.h"
+#include "terrain/commands/tests/LineFixture.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/store/tests/DrawingQueries.h"
-#include "terrain/store/tests/SurfaceFixture.h"
 
 namespace ov::terrain {
 namespace {
 
+using test::Corner;
 using test::u8s;
-using Corner = std::array<double, 3>;
 
-class BreaklineTakeoverCommandsTest : public test::SurfaceFixture {
+class BreaklineTakeoverCommandsTest : public test::LineFixture {
  protected:
-  // A new surface, the current one, with points at the corners numbered
-  // and identified 1, 2, ...
-  static DtmSurface& make_surface(const char* name, const std::vector<Corner>& corners) {
-    DtmSurface* surface = new_surface(name, name);
-    EXPECT_NE(surface, nullptr);
-    DtmPointArray points;
-    std::uint32_t id = 0;
-    for (const Corner& at : corners) {
-      DtmPoint& p = points.add();
-      p.x = at[0];
-      p.y = at[1];
-      p.z = at[2];
-      p.element_id = ++id;
-      p.set_integer_number(static_cast<std::int32_t>(id));
-    }
-    write_points(points, surface->layer, true);
-    surface_id(*surface, id);
-    working_surfaces().current = surface;
-    return *surface;
-  }
+  using LineFixture::make_surface;
   // Two points, (0,0,100) and (50,50,100).
   static DtmSurface& make_surface() { return make_surface("HANG", {{0, 0, 100}, {50, 50, 100}}); }
-
-  static void line(Corner a, Corner b) {
-    ResBufPtr list(acutBuildList(RTDXF0, "LINE", 8, "0", 10, a.data(), 11, b.data(), 0));
-    ASSERT_EQ(ads_entmake(list.get()), RTNORM);
-  }
-  static void polyline(const std::vector<Corner>& at) {
-    const double origin[3] = {0, 0, 0};
-    ResBufPtr head(acutBuildList(RTDXF0, "POLYLINE", 8, "0", 66, 1, 10, origin, 70, 8, 0));
-    ASSERT_EQ(ads_entmake(head.get()), RTNORM);
-    for (const Corner& c : at) {
-      ResBufPtr v(acutBuildList(RTDXF0, "VERTEX", 8, "0", 10, c.data(), 70, 32, 0));
-      ASSERT_EQ(ads_entmake(v.get()), RTNORM);
-    }
-    ResBufPtr end(acutBuildList(RTDXF0, "SEQEND", 0));
-    ASSERT_EQ(ads_entmake(end.get()), RTNORM);
-  }
 
   // Two lines and two polylines: one segment twice (reversed), three ends
   // at one spot, a vertex 0.0005 from the existing point (0,0).
@@ -84,21 +49,12 @@ class BreaklineTakeoverCommandsTest : public test::SurfaceFixture {
     ASSERT_EQ(acedSSGet("_X", nullptr, nullptr, filter.get(), ss), RTNORM);
   }
 
-  static int count(const char* type, const char* layer) {
-    int n = 0;
-    for (const auto& list : test::entities_of(type))
-      if (test::group_text(list.get(), 8) == layer && has_dtm_data(list.get())) ++n;
-    return n;
-  }
-
   // Every entity of the drawing as text.
   static std::string drawing() {
     std::string text;
     for (const auto& list : test::entities_of("*")) text += rbToString(list.get()) + "\n";
     return text;
   }
-
-  static bool printed(const std::string& text) { return transcript().dump().find(text) != std::string::npos; }
 };
 
 TEST_F(BreaklineTakeoverCommandsTest, TakesLinesOverWithTheirPointsAndCounts) {

@@ -141,9 +141,9 @@ TEST_F(CommandListTest, AChosenLineRunsItsCommandOnceTheListHasClosed) {
        "\nLayereinstellung:"},
       {{K::DblClick},
        {"ads_app"},
-       {"#5"},
-       {"RELIEF?", u8s(u8"RELIEF-BLLÖSCH")},
-       u8s(u8"\nRELIEF-BLLÖSCH (Bruchlinie löschen) ist in dieser Ausgabe noch nicht verfügbar.\n")},
+       {"#87"},
+       {"RELIEF?", u8s(u8"relief-tinüh")},
+       u8s(u8"\nrelief-tinüh (TIN überhöhen) ist in dieser Ausgabe noch nicht verfügbar.\n")},
   };
   for (const Case& c : cases) {
     transcript().clear();

@@ -79,6 +79,7 @@ TEST_F(ReliefShellTest, EveryDistinctNameIsBoundInBothForms) {
   driver_->click("Cancel");  // relief-itp finds no surface and opens the surface dialog
   call("relief-itp");
   EXPECT_EQ(dispatched_row(), &command_table()[42]);
+  driver_->click("Cancel");  // RELIEF-BLLÖSCH asks for a surface too
   call(u8s(u8"RELIEF-BLLÖSCH"));
   EXPECT_STREQ(dispatched_row()->name, "RELIEF-BLL\xD6SCH");
 }

@@ -85,7 +85,7 @@ TEST_F(ReliefInOvhostTest, AFailingCommandIsReportedAndTheScriptGoesOn) {
 TEST_F(ReliefInOvhostTest, TheCommandListStartsTheLineChosenAfterItHasClosed) {
   const ProgramRun r =
       run("--load relief --script " + script("RELIEF?\n@select ads_app #57\n@click accept\nN\n"
-                                             "RELIEF?\n@dblclick ads_app #5\n"
+                                             "RELIEF?\n@dblclick ads_app #87\n"
                                              "RELIEF?\n@select ads_app #84\n@click cancel\n(rlf)\n"));
   EXPECT_EQ(r.status, 0) << r.output;
   const std::string opened = u8s(u8"[Dialog] open dialog ads_app \"Geländemodell      \"\n");
@@ -93,7 +93,7 @@ TEST_F(ReliefInOvhostTest, TheCommandListStartsTheLineChosenAfterItHasClosed) {
        {u8s(u8"Command: RELIEF?\n") + opened,
         u8s(u8"@click accept\n[Dialog] closed dialog ads_app \"Geländemodell      \" with 1\n"
             u8"Command: relief-layer\nLayereinstellung:\nLayersperre deaktivieren ? <J>/N;N\n"),
-        u8s(u8"with 1\nCommand: RELIEF-BLLÖSCH\nRELIEF-BLLÖSCH (Bruchlinie löschen) ist in dieser Ausgabe"),
+        u8s(u8"with 1\nCommand: relief-tinüh\nrelief-tinüh (TIN überhöhen) ist in dieser Ausgabe"),
         u8s(u8"@click cancel\n[Dialog] closed dialog ads_app \"Geländemodell      \" with 0\nCommand: "
             u8"(rlf)\n")}) {
     EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n---\n" << r.output;

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <utility>
+#include <array>
 #include <vector>
 
 #include "platform/base/ScriptedDriver.h"
@@ -79,38 +78,43 @@ TEST_F(SelectionTest, EntSelByHandlePointOrMiss) {
   EXPECT_EQ(acedEntSel(nullptr, name, pt), RTCAN);
 }
 
-TEST_F(SelectionTest, NestedPickOnAPolylineAnswersTheVertexOfThePickedSegment) {
+// A nested pick of an old-style polyline answers the VERTEX that starts the
+// picked segment, the closing segment's too; a VERTEX named by its own
+// handle is answered as it is; the plain pick answers the polyline.
+TEST_F(SelectionTest, NestedPickOfAPolylineAnswersTheSegmentsStartVertex) {
   const double origin[3] = {0, 0, 0};
-  ResBufPtr head(acutBuildList(RTDXF0, "POLYLINE", 66, 1, 10, origin, 70, 8, 0));
+  ResBufPtr head(acutBuildList(RTDXF0, "POLYLINE", 66, 1, 10, origin, 70, 9, 0));
   ASSERT_EQ(acdbEntMake(head.get()), RTNORM);
-  for (auto [x, y] : {std::pair{0.0, 30.0}, {10.0, 30.0}, {10.0, 40.0}}) {
-    const double at[3] = {x, y, 1};
-    ResBufPtr vertex(acutBuildList(RTDXF0, "VERTEX", 10, at, 70, 32, 0));
-    ASSERT_EQ(acdbEntMake(vertex.get()), RTNORM);
+  const double corners[3][3] = {{0, 100, 0}, {10, 100, 0}, {10, 110, 0}};
+  for (const auto& at : corners) {
+    ResBufPtr v(acutBuildList(RTDXF0, "VERTEX", 10, at, 70, 32, 0));
+    ASSERT_EQ(acdbEntMake(v.get()), RTNORM);
   }
   ResBufPtr end(acutBuildList(RTDXF0, "SEQEND", 0));
   ASSERT_EQ(acdbEntMake(end.get()), RTNORM);
   ads_name polyline;
   ASSERT_EQ(acdbEntLast(polyline), RTNORM);
-  const AcDbObjectId pid = db::nameToId(polyline);
   std::vector<AcDbObjectId> vertices;
-  ads_name at, next;
-  std::copy(polyline, polyline + 2, at);
-  for (int i = 0; i < 3 && acdbEntNext(at, next) == RTNORM; ++i) {
+  ads_name at = {polyline[0], polyline[1]}, next;
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_EQ(acdbEntNext(at, next), RTNORM);
     vertices.push_back(db::nameToId(next));
-    std::copy(next, next + 2, at);
+    at[0] = next[0];
+    at[1] = next[1];
   }
-  ASSERT_EQ(vertices.size(), 3u);
+  const std::string hash = hashOf(db::nameToId(polyline));
+  d->type(hash + "@9,105").type(hash + "@5,105.2").type(hashOf(vertices[1])).type(hash + "@9,105");
   ads_name name;
-  ads_point pt, xform[4];
-  resbuf* containers = nullptr;
-  d->type(hashOf(pid) + "@9,35").type(hashOf(pid) + "@4,30.2").type(hashOf(lineA) + "@3,0");
-  ASSERT_EQ(acedNEntSel(nullptr, name, pt, xform, &containers), RTNORM);
+  ads_point pt;
+  ads_point xform[4];
+  ASSERT_EQ(acedNEntSel(nullptr, name, pt, xform, nullptr), RTNORM);
   EXPECT_EQ(db::nameToId(name), vertices[1]);
-  ASSERT_EQ(acedNEntSel(nullptr, name, pt, xform, &containers), RTNORM);
-  EXPECT_EQ(db::nameToId(name), vertices[0]);
-  ASSERT_EQ(acedNEntSel(nullptr, name, pt, xform, &containers), RTNORM);  // other entities answer themselves
-  EXPECT_EQ(db::nameToId(name), lineA);
+  ASSERT_EQ(acedNEntSel(nullptr, name, pt, xform, nullptr), RTNORM);
+  EXPECT_EQ(db::nameToId(name), vertices[2]);  // the closing segment
+  ASSERT_EQ(acedNEntSel(nullptr, name, pt, xform, nullptr), RTNORM);
+  EXPECT_EQ(db::nameToId(name), vertices[1]);
+  ASSERT_EQ(acedEntSel(nullptr, name, pt), RTNORM);
+  EXPECT_EQ(db::nameToId(name), db::nameToId(polyline));
 }
 
 TEST_F(SelectionTest, InteractiveSelectionWithWindowsRemoveAndEnter) {

@@ -1,0 +1,35 @@
+// Editing single lines of a surface: their kind (relief-bledit), a vertex
+// moved (relief-blpedit), inserted (relief-blpeinf) or a segment removed
+// (relief-bllöschp), a line deleted (RELIEF-BLLÖSCH) or freed of the
+// surface's data (relief-blderef); and the two shared operations on line
+// polylines, set_line_kind and read_line_entity.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "terrain/tin/DtmLine.h"
+
+namespace ov::terrain {
+
+// Sets the kind (1070) and its colour (62) of a line polyline of a surface
+// and the colour of its vertices. Nothing for an entity that is no POLYLINE
+// of a surface's layer or lacks the kind or the colour group.
+void set_line_kind(const DtmEntityName& polyline, int kind);
+
+// The line a polyline holds: its id and kind, closed flag and vertices,
+// each with its VERTEX name and the point of its id (looked up in points
+// sorted by element id, which are marked as lying on a line). None, with a
+// message, when an entity cannot be read, a vertex lacks its id or names no
+// point.
+std::optional<DtmLine> read_line_entity(const DtmEntityName& polyline,
+                                        std::span<DtmPoint* const> points_by_id);
+
+int cmd_edit_line_kind();       // relief-bledit
+int cmd_move_line_vertex();     // relief-blpedit
+int cmd_insert_line_vertex();   // relief-blpeinf
+int cmd_delete_line_segment();  // relief-bllöschp
+int cmd_delete_line();          // RELIEF-BLLÖSCH
+int cmd_dereference_lines();    // relief-blderef
+
+}  // namespace ov::terrain
