@@ -6,6 +6,8 @@
 #include "terrain/commands/PointCommands.h"
 #include "terrain/commands/PointNumbersOnScreen.h"
 #include "terrain/commands/TinCommands.h"
+#include "terrain/contours/ContourCommands.h"
+#include "terrain/contours/ContourTables.h"
 #include "terrain/host/Dispatcher.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/LayerLock.h"
@@ -63,10 +65,10 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-gefpl", "", cmd_not_available, "Gefälleplan"},                                 // 33
     {kCommand, "relief-gradiente", "", cmd_not_available, "Gradiente zuweisen"},                      // 34
     {kCommand, "relief-gradprf", "", cmd_not_available, "Gradiente Eingabeprofil"},                   // 35
-    {kCommand, "relief-iso", "", cmd_not_available, "Isolinien erzeugen"},                            // 36
-    {kCommand, "relief-isogl", "", cmd_not_available, "Isolinien glätten"},                           // 37
-    {kCommand, "relief-isoka", "", cmd_not_available, "Isolinien Polylinie"},                         // 38
-    {kCommand, "relief-isolö", "", cmd_not_available, "Isolinien löschen"},                           // 39
+    {kCommand, "relief-iso", "", cmd_contours, "Isolinien erzeugen"},                                 // 36
+    {kCommand, "relief-isogl", "", cmd_smooth_contours, "Isolinien glätten"},                         // 37
+    {kCommand, "relief-isoka", "", cmd_contours_to_polyline, "Isolinien Polylinie"},                  // 38
+    {kCommand, "relief-isolö", "", cmd_delete_contours, "Isolinien löschen"},                         // 39
     {kCommand, "relief-isoltxt", "", cmd_not_available, "Isolinienbeschriftung über Führunglinie"},   // 40
     {kCommand, "relief-isotxt", "", cmd_not_available, "Isolinien beschriften"},                      // 41
     {kCommand, "relief-itp", "", cmd_project_point, "Punkt auf Fläche projizieren"},                  // 42
@@ -152,8 +154,8 @@ const CommandEntry kTable[] = {
     {kLisp, "relief-oberfl", "", cmd_not_available, "Oberfläche berechnen"},                   // 121
     {kLisp, "relief-colsq-export", "", cmd_not_available, "Farbtabelle exportieren"},          // 122
     {kLisp, "relief-colsq-import", "", cmd_not_available, "Farbtabelle importieren"},          // 123
-    {kLisp, "relief-isosq-export", "", cmd_not_available, "Farbtabelle exportieren"},          // 124
-    {kLisp, "relief-isosq-import", "", cmd_not_available, "Farbtabelle importieren"},          // 125
+    {kLisp, "relief-isosq-export", "", cmd_export_contour_tables, "Farbtabelle exportieren"},  // 124
+    {kLisp, "relief-isosq-import", "", cmd_import_contour_tables, "Farbtabelle importieren"},  // 125
     {kLisp, "relief-default", "", cmd_registry_defaults, "Benutzereinstellung zurücksetzen"},  // 126
     {kLisp, "RELIEF?", "", cmd_command_list, "Befehlsliste"},                                  // 127
     {kLisp, "rlf", "", cmd_load_status, "arx-Ladestatus"},                                     // 128
