@@ -38,7 +38,7 @@ SHARED_COMPONENTS = {
     ("favorites", "postinstall/TextFuerForm.h"),
     ("favorites", "postinstall/PathDialog.h"),
 }
-TERRAIN_LAYERS = ["tin", "host", "store", "commands", "relief"]
+TERRAIN_LAYERS = ["tin", "host", "store", "commands", "contours", "relief"]
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 PLATFORM_EXTENSION_CALL = re.compile(r'(?:->|\.)(ov[A-Z]\w*)\s*\(')

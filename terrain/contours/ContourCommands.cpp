@@ -117,6 +117,17 @@ std::vector<ContourLevel> trace_levels(DtmSurface& surface, double min, double m
 
 }  // namespace
 
+std::vector<ResBufPtr> polyline_vertex_lists(const ads_name polyline) {
+  std::vector<ResBufPtr> chain = entity_chain(polyline, nullptr, "SEQEND");
+  std::vector<ResBufPtr> vertices;
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    const resbuf* type = rb_find(0, chain[i].get());
+    if (!type || !type->resval.rstring || std::string(type->resval.rstring) != "VERTEX") break;
+    vertices.push_back(std::move(chain[i]));
+  }
+  return vertices;
+}
+
 void draw_contour_polyline(const std::vector<ContourLevel>& levels, const std::string& layer,
                            bool draw_at_zero) {
   AcDbDatabase* db = working_database();
@@ -232,13 +243,9 @@ std::vector<FitPoint> polyline_vertices(const ads_name ent, const resbuf* list, 
       if (rb->restype == 10) vertices.push_back({rb->resval.rpoint[0], rb->resval.rpoint[1], z});
     return vertices;
   }
-  std::vector<ResBufPtr> chain = entity_chain(ent, nullptr, "SEQEND");
-  for (std::size_t i = 1; i < chain.size(); ++i) {
-    const resbuf* type = rb_find(0, chain[i].get());
-    if (!type || std::string(type->resval.rstring) != "VERTEX") break;
-    if (const resbuf* at = rb_find(10, chain[i].get()))
+  for (const ResBufPtr& vertex : polyline_vertex_lists(ent))
+    if (const resbuf* at = rb_find(10, vertex.get()))
       vertices.push_back({at->resval.rpoint[0], at->resval.rpoint[1], at->resval.rpoint[2]});
-  }
   return vertices;
 }
 

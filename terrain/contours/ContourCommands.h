@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cad/ads/ResBuf.h"
 #include "terrain/contours/core/ContourLevels.h"
 #include "terrain/contours/core/ContourTracing.h"
 
@@ -40,6 +41,9 @@ struct ContourLevel {
 // like the current layer when missing), in the order of the levels.
 void draw_contour_polyline(const std::vector<ContourLevel>& levels, const std::string& layer,
                            bool draw_at_zero);
+
+// The VERTEX lists of a POLYLINE entity, in order.
+std::vector<ResBufPtr> polyline_vertex_lists(const ads_name polyline);
 
 int cmd_contours();              // relief-iso
 int cmd_smooth_contours();       // relief-isogl

@@ -7,6 +7,7 @@
 #include "terrain/commands/PointNumbersOnScreen.h"
 #include "terrain/commands/TinCommands.h"
 #include "terrain/contours/ContourCommands.h"
+#include "terrain/contours/ContourLabels.h"
 #include "terrain/contours/ContourTables.h"
 #include "terrain/host/Dispatcher.h"
 #include "terrain/host/HostCalls.h"
@@ -69,68 +70,69 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-isogl", "", cmd_smooth_contours, "Isolinien glätten"},                         // 37
     {kCommand, "relief-isoka", "", cmd_contours_to_polyline, "Isolinien Polylinie"},                  // 38
     {kCommand, "relief-isolö", "", cmd_delete_contours, "Isolinien löschen"},                         // 39
-    {kCommand, "relief-isoltxt", "", cmd_not_available, "Isolinienbeschriftung über Führunglinie"},   // 40
-    {kCommand, "relief-isotxt", "", cmd_not_available, "Isolinien beschriften"},                      // 41
-    {kCommand, "relief-itp", "", cmd_project_point, "Punkt auf Fläche projizieren"},                  // 42
-    {kCommand, "relief-klotz", "", cmd_not_available, "Schürzen"},                                    // 43
-    {kCommand, "relief-p2spl", "", cmd_not_available, "Punkt auf Splineflächen setzen"},              // 44
-    {kLisp, "relief-pdin", "", cmd_not_available, "Verm.-Punkte aus Datei"},                          // 45
-    {kCommand, "relief-pdout", "", cmd_not_available, "Verm.-Punktdatei schreiben"},                  // 46
-    {kCommand, "relief-pedit", "", cmd_not_available, "Punktattribute editieren"},                    // 47
-    {kCommand, "relief-phol", "", cmd_take_points_window, "Verm.-Punkte aus Fenster"},                // 48
-    {kCommand, "relief-pin", "", cmd_input_points, "Punkteingabe manuell"},                           // 49
-    {kLisp, "relief-export", "", cmd_not_available, "RELIEF-Flächendatei schreiben"},                 // 50
-    {kLisp, "relief-import", "", cmd_not_available, "RELIEF-Flächendatei einlesen"},                  // 51
-    {kLisp, "relief-srtm-import", "", cmd_not_available, "SRTM Daten importieren"},                   // 52
-    {kLisp, "relief-srtm-setup", "", cmd_not_available, "SRTM Datenimport FTP Setup"},                // 53
-    {kLisp, "relief-srtm-rect", "", cmd_not_available, "SRTM Datenimport Rechteck"},                  // 54
-    {kLisp, "relief-reb-import", "", cmd_not_available, "REB Daten importieren"},                     // 55
-    {kLisp, "relief-reb-export", "", cmd_not_available, "REB Daten exportieren"},                     // 56
-    {kLisp, "relief-layer", "", cmd_layer_lock, "Layersperre aktiveren"},                             // 57
-    {kCommand, "relief-plbruch", "", cmd_not_available, "BRUCH 3d-poly"},                             // 58
-    {kCommand, "relief-plebene", "", cmd_not_available, "Polylinie Gefälleebene zuweisen"},           // 59
-    {kCommand, "relief-plrev", "", cmd_not_available, "Polylinie herumdrehen"},                       // 60
-    {kCommand, "relief-plricht", "", cmd_not_available, "Polylinie Richtungsanzeige"},                // 61
-    {kCommand, "relief-plsetseg", "", cmd_not_available, "Polylinie segmentieren"},                   // 62
-    {kCommand, "relief-plverb", "", cmd_not_available, "Verbinde 3d-poly"},                           // 63
-    {kCommand, "relief-plkehle", "", cmd_not_available, "Kehl-Linie"},                                // 64
-    {kCommand, "relief-plstat", "", cmd_not_available, "Polylinie stationieren"},                     // 65
-    {kCommand, "relief-pnetz", "", cmd_not_available, "Gitternetz erzeugen"},                         // 66
-    {kCommand, "relief-pnlö", "", cmd_delete_point_numbers, "PNR  löschen"},                          // 67
-    {kCommand, "relief-pntaudit", "", cmd_not_available, "Überprüfung auf doppelte Punkte"},          // 68
-    {kCommand, "relief-pntrenum", "", cmd_renumber_points, "Punktnummer renummerieren"},              // 69
-    {kCommand, "relief-pcol", "", cmd_not_available, "Punkte einfärben"},                             // 70
-    {kCommand, "relief-prfl", "", cmd_not_available, "Längsprofil"},                                  // 71
-    {kCommand, "relief-prfq", "", cmd_not_available, "Querprofil"},                                   // 72
-    {kCommand, "relief-prfschn", "", cmd_not_available, "Profilschnitt A-B "},                        // 73
-    {kCommand, "relief-prisma", "", cmd_not_available, "Prismenberechnung"},                          // 74
-    {kCommand, "relief-pzeich", "", cmd_draw_point_numbers, "PNR  zeichnen"},                         // 75
-    {kCommand, "relief-pzeig", "", cmd_show_point_numbers, "PNR  anzeigen "},                         // 76
-    {kCommand, "relief-raster", "", cmd_not_available, "Gitternetz erzeugen"},                        // 77
-    {kCommand, "relief-regen", "", cmd_regen, "Daten updaten"},                                       // 78
-    {kCommand, "relief-rinnen", "", cmd_not_available, "Grate / Rinnen"},                             // 79
-    {kCommand, "relief-rasternetz", "", cmd_not_available, "Rasternetz"},                             // 80
-    {kCommand, "relief-rstexpo", "", cmd_not_available, "Gitter einfärben"},                          // 81
-    {kCommand, "relief-schieb", "", cmd_move_onto_surface, "Objekte auf Fläche schieben"},            // 82
-    {kCommand, "relief-tgrd", "", cmd_not_available, "Trianguliertes Raster"},                        // 83
-    {kCommand, "relief-tin", "", cmd_triangulate, "TIN generieren"},                                  // 84
-    {kCommand, "relief-tinedit", "", cmd_not_available, "TIN Kante editieren"},                       // 85
-    {kCommand, "relief-tinexpo", "", cmd_not_available, "TIN nach Höhe einfärben"},                   // 86
-    {kCommand, "relief-tinüh", "", cmd_not_available, "TIN überhöhen"},                               // 87
-    {kCommand, "relief-tinlö", "", cmd_not_available, "aktuelles TIN löschen "},                      // 88
-    {kCommand, "relief-tinnr", "", cmd_not_available, "TIN NR zeichnen"},                             // 89
-    {kCommand, "relief-tinnrlösch", "", cmd_not_available, "TIN NR löschen"},                         // 90
-    {kCommand, "relief-tinout", "", cmd_not_available, "TIN auf Datei ausgeben"},                     // 91
-    {kCommand, "relief-tinzeich", "", cmd_not_available, "TIN Zeichnen"},                             // 92
-    {kCommand, "relief-tinzeig", "", cmd_not_available, "TIN anzeigen"},                              // 93
-    {kCommand, "relief-track", "", cmd_track_tin, "TIN Tracking"},                                    // 94
-    {kCommand, "relief-tropf", "", cmd_not_available, "Regentropfen"},                                // 95
-    {kCommand, "relief-tropfpl", "", cmd_not_available, "Regentropfen gesamte Fläche"},               // 96
-    {kCommand, "relief-vis", "", cmd_not_available, "Visibilitätsprüfung"},                           // 97
-    {kCommand, "relief-vrmlout", "", cmd_not_available, "VRML-Ausgabe"},                              // 98
-    {kCommand, "relief-wblock", "", cmd_not_available, "Fläche als Wblock schreiben"},                // 99
-    {kCommand, "relief-zufall", "", cmd_random_points, "Zufallspunkte"},                              // 100
-    {kCommand, "relief-phtext", "", cmd_label_point_heights, "Punkthöhen beschriften"},               // 101
+    {kCommand, "relief-isoltxt", "", cmd_label_contours_along_line,
+     "Isolinienbeschriftung über Führunglinie"},                                              // 40
+    {kCommand, "relief-isotxt", "", cmd_label_contours, "Isolinien beschriften"},             // 41
+    {kCommand, "relief-itp", "", cmd_project_point, "Punkt auf Fläche projizieren"},          // 42
+    {kCommand, "relief-klotz", "", cmd_not_available, "Schürzen"},                            // 43
+    {kCommand, "relief-p2spl", "", cmd_not_available, "Punkt auf Splineflächen setzen"},      // 44
+    {kLisp, "relief-pdin", "", cmd_not_available, "Verm.-Punkte aus Datei"},                  // 45
+    {kCommand, "relief-pdout", "", cmd_not_available, "Verm.-Punktdatei schreiben"},          // 46
+    {kCommand, "relief-pedit", "", cmd_not_available, "Punktattribute editieren"},            // 47
+    {kCommand, "relief-phol", "", cmd_take_points_window, "Verm.-Punkte aus Fenster"},        // 48
+    {kCommand, "relief-pin", "", cmd_input_points, "Punkteingabe manuell"},                   // 49
+    {kLisp, "relief-export", "", cmd_not_available, "RELIEF-Flächendatei schreiben"},         // 50
+    {kLisp, "relief-import", "", cmd_not_available, "RELIEF-Flächendatei einlesen"},          // 51
+    {kLisp, "relief-srtm-import", "", cmd_not_available, "SRTM Daten importieren"},           // 52
+    {kLisp, "relief-srtm-setup", "", cmd_not_available, "SRTM Datenimport FTP Setup"},        // 53
+    {kLisp, "relief-srtm-rect", "", cmd_not_available, "SRTM Datenimport Rechteck"},          // 54
+    {kLisp, "relief-reb-import", "", cmd_not_available, "REB Daten importieren"},             // 55
+    {kLisp, "relief-reb-export", "", cmd_not_available, "REB Daten exportieren"},             // 56
+    {kLisp, "relief-layer", "", cmd_layer_lock, "Layersperre aktiveren"},                     // 57
+    {kCommand, "relief-plbruch", "", cmd_not_available, "BRUCH 3d-poly"},                     // 58
+    {kCommand, "relief-plebene", "", cmd_not_available, "Polylinie Gefälleebene zuweisen"},   // 59
+    {kCommand, "relief-plrev", "", cmd_not_available, "Polylinie herumdrehen"},               // 60
+    {kCommand, "relief-plricht", "", cmd_not_available, "Polylinie Richtungsanzeige"},        // 61
+    {kCommand, "relief-plsetseg", "", cmd_not_available, "Polylinie segmentieren"},           // 62
+    {kCommand, "relief-plverb", "", cmd_not_available, "Verbinde 3d-poly"},                   // 63
+    {kCommand, "relief-plkehle", "", cmd_not_available, "Kehl-Linie"},                        // 64
+    {kCommand, "relief-plstat", "", cmd_not_available, "Polylinie stationieren"},             // 65
+    {kCommand, "relief-pnetz", "", cmd_not_available, "Gitternetz erzeugen"},                 // 66
+    {kCommand, "relief-pnlö", "", cmd_delete_point_numbers, "PNR  löschen"},                  // 67
+    {kCommand, "relief-pntaudit", "", cmd_not_available, "Überprüfung auf doppelte Punkte"},  // 68
+    {kCommand, "relief-pntrenum", "", cmd_renumber_points, "Punktnummer renummerieren"},      // 69
+    {kCommand, "relief-pcol", "", cmd_not_available, "Punkte einfärben"},                     // 70
+    {kCommand, "relief-prfl", "", cmd_not_available, "Längsprofil"},                          // 71
+    {kCommand, "relief-prfq", "", cmd_not_available, "Querprofil"},                           // 72
+    {kCommand, "relief-prfschn", "", cmd_not_available, "Profilschnitt A-B "},                // 73
+    {kCommand, "relief-prisma", "", cmd_not_available, "Prismenberechnung"},                  // 74
+    {kCommand, "relief-pzeich", "", cmd_draw_point_numbers, "PNR  zeichnen"},                 // 75
+    {kCommand, "relief-pzeig", "", cmd_show_point_numbers, "PNR  anzeigen "},                 // 76
+    {kCommand, "relief-raster", "", cmd_not_available, "Gitternetz erzeugen"},                // 77
+    {kCommand, "relief-regen", "", cmd_regen, "Daten updaten"},                               // 78
+    {kCommand, "relief-rinnen", "", cmd_not_available, "Grate / Rinnen"},                     // 79
+    {kCommand, "relief-rasternetz", "", cmd_not_available, "Rasternetz"},                     // 80
+    {kCommand, "relief-rstexpo", "", cmd_not_available, "Gitter einfärben"},                  // 81
+    {kCommand, "relief-schieb", "", cmd_move_onto_surface, "Objekte auf Fläche schieben"},    // 82
+    {kCommand, "relief-tgrd", "", cmd_not_available, "Trianguliertes Raster"},                // 83
+    {kCommand, "relief-tin", "", cmd_triangulate, "TIN generieren"},                          // 84
+    {kCommand, "relief-tinedit", "", cmd_not_available, "TIN Kante editieren"},               // 85
+    {kCommand, "relief-tinexpo", "", cmd_not_available, "TIN nach Höhe einfärben"},           // 86
+    {kCommand, "relief-tinüh", "", cmd_not_available, "TIN überhöhen"},                       // 87
+    {kCommand, "relief-tinlö", "", cmd_not_available, "aktuelles TIN löschen "},              // 88
+    {kCommand, "relief-tinnr", "", cmd_not_available, "TIN NR zeichnen"},                     // 89
+    {kCommand, "relief-tinnrlösch", "", cmd_not_available, "TIN NR löschen"},                 // 90
+    {kCommand, "relief-tinout", "", cmd_not_available, "TIN auf Datei ausgeben"},             // 91
+    {kCommand, "relief-tinzeich", "", cmd_not_available, "TIN Zeichnen"},                     // 92
+    {kCommand, "relief-tinzeig", "", cmd_not_available, "TIN anzeigen"},                      // 93
+    {kCommand, "relief-track", "", cmd_track_tin, "TIN Tracking"},                            // 94
+    {kCommand, "relief-tropf", "", cmd_not_available, "Regentropfen"},                        // 95
+    {kCommand, "relief-tropfpl", "", cmd_not_available, "Regentropfen gesamte Fläche"},       // 96
+    {kCommand, "relief-vis", "", cmd_not_available, "Visibilitätsprüfung"},                   // 97
+    {kCommand, "relief-vrmlout", "", cmd_not_available, "VRML-Ausgabe"},                      // 98
+    {kCommand, "relief-wblock", "", cmd_not_available, "Fläche als Wblock schreiben"},        // 99
+    {kCommand, "relief-zufall", "", cmd_random_points, "Zufallspunkte"},                      // 100
+    {kCommand, "relief-phtext", "", cmd_label_point_heights, "Punkthöhen beschriften"},       // 101
     {kCommand, "relief-itptext", "", cmd_label_interpolated_heights,
      "Interpolierte Höhen beschriften"},                                                       // 102
     {kCommand, "relief-fillvol", "", cmd_not_available, "Füllstandsvolumen"},                  // 103
