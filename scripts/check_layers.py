@@ -40,7 +40,7 @@ SHARED_COMPONENTS = {
     ("favorites", "postinstall/PathDialog.h"),
 }
 # exchange (file formats) knows the records only; the store reads files with it.
-TERRAIN_LAYERS = ["tin", "exchange", "host", "store", "commands", "relief"]
+TERRAIN_LAYERS = ["tin", "exchange", "host", "store", "commands", "contours", "relief"]
 # Folders that stand on the level of a layer: the section core knows no host
 # (as tin), the profiles stand beside the commands.
 TERRAIN_FOLDERS = {"profiles/core": "tin", "profiles": "commands"}

@@ -16,6 +16,9 @@
 #include "terrain/commands/TriangleNumbers.h"
 #include "terrain/commands/TriangulatedRaster.h"
 #include "terrain/commands/XdataRemoval.h"
+#include "terrain/contours/ContourCommands.h"
+#include "terrain/contours/ContourLabels.h"
+#include "terrain/contours/ContourTables.h"
 #include "terrain/host/Dispatcher.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/LayerLock.h"
@@ -76,12 +79,12 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-gefpl", "", cmd_not_available, "Gefälleplan"},                                  // 33
     {kCommand, "relief-gradiente", "", cmd_not_available, "Gradiente zuweisen"},                       // 34
     {kCommand, "relief-gradprf", "", cmd_not_available, "Gradiente Eingabeprofil"},                    // 35
-    {kCommand, "relief-iso", "", cmd_not_available, "Isolinien erzeugen"},                             // 36
-    {kCommand, "relief-isogl", "", cmd_not_available, "Isolinien glätten"},                            // 37
-    {kCommand, "relief-isoka", "", cmd_not_available, "Isolinien Polylinie"},                          // 38
-    {kCommand, "relief-isolö", "", cmd_not_available, "Isolinien löschen"},                            // 39
+    {kCommand, "relief-iso", "", cmd_contours, "Isolinien erzeugen"},                                  // 36
+    {kCommand, "relief-isogl", "", cmd_smooth_contours, "Isolinien glätten"},                          // 37
+    {kCommand, "relief-isoka", "", cmd_contours_to_polyline, "Isolinien Polylinie"},                   // 38
+    {kCommand, "relief-isolö", "", cmd_delete_contours, "Isolinien löschen"},                          // 39
     {kCommand, "relief-isoltxt", "", cmd_not_available, "Isolinienbeschriftung über Führunglinie"},    // 40
-    {kCommand, "relief-isotxt", "", cmd_not_available, "Isolinien beschriften"},                       // 41
+    {kCommand, "relief-isotxt", "", cmd_label_contours, "Isolinien beschriften"},                      // 41
     {kCommand, "relief-itp", "", cmd_project_point, "Punkt auf Fläche projizieren"},                   // 42
     {kCommand, "relief-klotz", "", cmd_not_available, "Schürzen"},                                     // 43
     {kCommand, "relief-p2spl", "", cmd_point_on_spline_surface, "Punkt auf Splineflächen setzen"},     // 44
@@ -144,6 +147,8 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-phtext", "", cmd_label_point_heights, "Punkthöhen beschriften"},                // 101
     {kCommand, "relief-sfeedlösch", "", cmd_remove_surface_xdata,
      "EED-Daten einer RELIEF-Fläche löschen"},  // 19
+    {kCommand, "relief-isoltxt", "", cmd_label_contours_along_line,
+     "Isolinienbeschriftung über Führunglinie"},  // 40
     {kCommand, "relief-itptext", "", cmd_label_interpolated_heights,
      "Interpolierte Höhen beschriften"},                                                       // 102
     {kCommand, "relief-fillvol", "", cmd_not_available, "Füllstandsvolumen"},                  // 103
@@ -167,8 +172,8 @@ const CommandEntry kTable[] = {
     {kLisp, "relief-oberfl", "", cmd_not_available, "Oberfläche berechnen"},                   // 121
     {kLisp, "relief-colsq-export", "", cmd_not_available, "Farbtabelle exportieren"},          // 122
     {kLisp, "relief-colsq-import", "", cmd_not_available, "Farbtabelle importieren"},          // 123
-    {kLisp, "relief-isosq-export", "", cmd_not_available, "Farbtabelle exportieren"},          // 124
-    {kLisp, "relief-isosq-import", "", cmd_not_available, "Farbtabelle importieren"},          // 125
+    {kLisp, "relief-isosq-export", "", cmd_export_contour_tables, "Farbtabelle exportieren"},  // 124
+    {kLisp, "relief-isosq-import", "", cmd_import_contour_tables, "Farbtabelle importieren"},  // 125
     {kLisp, "relief-default", "", cmd_registry_defaults, "Benutzereinstellung zurücksetzen"},  // 126
     {kLisp, "RELIEF?", "", cmd_command_list, "Befehlsliste"},                                  // 127
     {kLisp, "rlf", "", cmd_load_status, "arx-Ladestatus"},                                     // 128

@@ -6,6 +6,7 @@
 #include "platform/cad/ads/EntityList.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/ListCtrl.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
