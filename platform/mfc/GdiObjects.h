@@ -52,13 +52,6 @@ struct LOGBRUSH {
 constexpr int LF_FACESIZE = 32;
 constexpr LONG FW_NORMAL = 400;
 constexpr LONG FW_BOLD = 700;
-// Character set, precisions, quality, pitch and family of a font request.
-constexpr BYTE ANSI_CHARSET = 0;
-constexpr BYTE OUT_DEFAULT_PRECIS = 0;
-constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
-constexpr BYTE DEFAULT_QUALITY = 0;
-constexpr BYTE FIXED_PITCH = 1;
-constexpr BYTE FF_MODERN = 0x30;
 
 struct LOGFONT {
   LONG lfHeight = 0;

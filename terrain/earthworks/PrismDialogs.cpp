@@ -12,6 +12,10 @@ namespace ov::terrain {
 namespace {
 
 constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
+// The font request of the result list: the ANSI character set, fixed pitch
+// (1) in the modern family (0x30); default precision and quality.
+constexpr BYTE kAnsiCharset = 0;
+constexpr BYTE kFixedPitchModern = 0x31;
 constexpr const char* kBoxTitle = "Prismenberechnung";
 constexpr const char* kReportFilter = "Prismen-Datei (*.txt)|*.txt| Alle Dateien (*.*)|*.*||";
 
@@ -178,8 +182,8 @@ CPrismaResult::CPrismaResult(PrismResultTexts texts, CWnd* parent)
 BOOL CPrismaResult::OnInitDialog() {
   CDialog::OnInitDialog();
   // Columns of numbers line up only in a fixed-pitch font.
-  fixed_font_.CreateFont(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
+  fixed_font_.CreateFont(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, kAnsiCharset, 0, 0, 0,
+                         kFixedPitchModern, "Courier New");
   auto* list = static_cast<CListBox*>(GetDlgItem(kList));
   list->SetFont(&fixed_font_);
   GetDlgItem(kColumns)->SetFont(&fixed_font_);

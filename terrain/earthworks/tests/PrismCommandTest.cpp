@@ -193,7 +193,7 @@ TEST_F(PrismCommandTest, TheResultListUsesAFixedPitchFont) {
     dialog.GetDlgItem(id)->GetFont()->GetLogFont(&font);
     EXPECT_STREQ(font.lfFaceName, "Courier New");
     EXPECT_EQ(font.lfHeight, 12);
-    EXPECT_EQ(font.lfPitchAndFamily, FIXED_PITCH | FF_MODERN);
+    EXPECT_EQ(font.lfPitchAndFamily, 0x31) << "fixed pitch, modern family";
   }
   dialog.DestroyWindow();
 }
