@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "bench/terrain_points.h"
-#include "terrain/earthworks/PrismVolumes.h"
+#include "terrain/earthworks/core/PrismVolumes.h"
 #include "terrain/tin/DtmSurface.h"
 #include "terrain/tin/TinBuilder.h"
 #include "terrain/tin/TinLog.h"

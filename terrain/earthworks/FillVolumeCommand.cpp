@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/mfc/FileDialog.h"
-#include "terrain/earthworks/FillLevel.h"
+#include "terrain/earthworks/core/FillLevel.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceStorage.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "terrain/earthworks/PrismVolumes.h"
+#include "terrain/earthworks/core/PrismVolumes.h"
 
 namespace ov::terrain {
 

@@ -8,7 +8,7 @@
 
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/GdiObjects.h"
-#include "terrain/earthworks/PrismVolumes.h"
+#include "terrain/earthworks/core/PrismVolumes.h"
 
 namespace ov::terrain {
 

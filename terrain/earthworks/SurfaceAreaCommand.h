@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/cad/ads/ResBuf.h"
-#include "terrain/earthworks/PolygonAreas.h"
+#include "terrain/earthworks/core/PolygonAreas.h"
 
 namespace ov::terrain {
 

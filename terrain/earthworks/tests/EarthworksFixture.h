@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/cad/app/LispRuntime.h"
-#include "terrain/earthworks/tests/SurfaceMaker.h"
+#include "terrain/earthworks/core/tests/SurfaceMaker.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/store/SurfaceStorage.h"

@@ -9,9 +9,9 @@
 #include <numbers>
 
 #include "platform/cad/ads/EntityList.h"
-#include "terrain/earthworks/FillLevel.h"
 #include "terrain/earthworks/FillVolumeCommand.h"
 #include "terrain/earthworks/SurfaceAreaCommand.h"
+#include "terrain/earthworks/core/FillLevel.h"
 #include "terrain/earthworks/tests/EarthworksFixture.h"
 
 namespace ov::terrain {

@@ -2,15 +2,15 @@
 // worked example, totals against an independent sum over each surface,
 // each horizon prism against the closed-form integral of its triangle, the
 // candidate search against a full scan, and the report and result texts.
-#include "terrain/earthworks/PrismVolumes.h"
+#include "terrain/earthworks/core/PrismVolumes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
-#include "terrain/earthworks/TriangleBoxes.h"
-#include "terrain/earthworks/tests/SurfaceMaker.h"
+#include "terrain/earthworks/core/TriangleBoxes.h"
+#include "terrain/earthworks/core/tests/SurfaceMaker.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/VectorGeometry.h"
 

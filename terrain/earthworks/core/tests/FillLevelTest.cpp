@@ -1,13 +1,13 @@
 // Fill levels: the water under a level against the closed-form integral of
 // every triangle, levels below and above the surface, and the count of
 // levels between two heights.
-#include "terrain/earthworks/FillLevel.h"
+#include "terrain/earthworks/core/FillLevel.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "terrain/earthworks/tests/SurfaceMaker.h"
+#include "terrain/earthworks/core/tests/SurfaceMaker.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/VectorGeometry.h"
 

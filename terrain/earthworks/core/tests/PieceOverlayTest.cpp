@@ -1,7 +1,7 @@
 // The overlay of two triangles: the piece where they overlap (with its
 // tags and both heights), what touches or misses, and the split of a piece
 // into fill and cut against closed-form integrals.
-#include "terrain/earthworks/PieceOverlay.h"
+#include "terrain/earthworks/core/PieceOverlay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Areas inside a polygon: concave polygons triangulate into their own area
 // whichever way they run, the TIN inside them has that plan area and on a
 // 45 degree plane sqrt(2) times it as sloped area; arcs become chords.
-#include "terrain/earthworks/PolygonAreas.h"
+#include "terrain/earthworks/core/PolygonAreas.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "terrain/earthworks/tests/SurfaceMaker.h"
+#include "terrain/earthworks/core/tests/SurfaceMaker.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/VectorGeometry.h"
 

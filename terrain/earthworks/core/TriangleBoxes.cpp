@@ -1,4 +1,4 @@
-#include "terrain/earthworks/TriangleBoxes.h"
+#include "terrain/earthworks/core/TriangleBoxes.h"
 
 #include <algorithm>
 #include <cmath>

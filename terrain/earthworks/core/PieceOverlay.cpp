@@ -1,4 +1,4 @@
-#include "terrain/earthworks/PieceOverlay.h"
+#include "terrain/earthworks/core/PieceOverlay.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "terrain/earthworks/PrismVolumes.h"
+#include "terrain/earthworks/core/PrismVolumes.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "terrain/earthworks/TriangleBoxes.h"
+#include "terrain/earthworks/core/TriangleBoxes.h"
 #include "terrain/tin/DtmSurface.h"
 #include "terrain/tin/TinLog.h"
 

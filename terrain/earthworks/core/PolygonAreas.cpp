@@ -1,11 +1,11 @@
-#include "terrain/earthworks/PolygonAreas.h"
+#include "terrain/earthworks/core/PolygonAreas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "terrain/earthworks/PieceOverlay.h"
-#include "terrain/earthworks/TriangleBoxes.h"
+#include "terrain/earthworks/core/PieceOverlay.h"
+#include "terrain/earthworks/core/TriangleBoxes.h"
 #include "terrain/tin/DtmSurface.h"
 #include "terrain/tin/Predicates.h"
 #include "terrain/tin/TriangleLocation.h"

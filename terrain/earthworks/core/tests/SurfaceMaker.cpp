@@ -1,4 +1,4 @@
-#include "terrain/earthworks/tests/SurfaceMaker.h"
+#include "terrain/earthworks/core/tests/SurfaceMaker.h"
 
 #include <random>
 

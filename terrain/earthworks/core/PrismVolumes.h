@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "terrain/earthworks/PieceOverlay.h"
+#include "terrain/earthworks/core/PieceOverlay.h"
 
 namespace ov::terrain {
 

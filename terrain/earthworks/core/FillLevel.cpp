@@ -1,8 +1,8 @@
-#include "terrain/earthworks/FillLevel.h"
+#include "terrain/earthworks/core/FillLevel.h"
 
 #include <cmath>
 
-#include "terrain/earthworks/PieceOverlay.h"
+#include "terrain/earthworks/core/PieceOverlay.h"
 #include "terrain/tin/DtmSurface.h"
 
 namespace ov::terrain {
