@@ -3,8 +3,8 @@
 
 The layers (see docs/conventions.md):
   apps  ->  modules  ->  framework  ->  platform
-Inside the terrain module:  tin <- exchange <- host <- store <- commands <- relief;
-profiles/core on the level of tin, profiles on the level of commands.
+Inside the terrain module:  tin <- exchange <- host <- store <- commands <- contours <- relief;
+profiles/core and earthworks/core on the level of tin, profiles and earthworks on the level of commands.
 
 Rules checked for every #include "..." of a project header:
   * the platform never includes framework, module or application code;
@@ -41,9 +41,10 @@ SHARED_COMPONENTS = {
 }
 # exchange (file formats) knows the records only; the store reads files with it.
 TERRAIN_LAYERS = ["tin", "exchange", "host", "store", "commands", "contours", "relief"]
-# Folders that stand on the level of a layer: the section core knows no host
-# (as tin), the profiles stand beside the commands.
-TERRAIN_FOLDERS = {"profiles/core": "tin", "profiles": "commands"}
+# Folders that stand on the level of a layer: the section and earthworks
+# cores know no host (as tin), the profiles and earthworks stand beside the
+# commands.
+TERRAIN_FOLDERS = {"profiles/core": "tin", "profiles": "commands", "earthworks/core": "tin", "earthworks": "commands"}
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 PLATFORM_EXTENSION_CALL = re.compile(r'(?:->|\.)(ov[A-Z]\w*)\s*\(')

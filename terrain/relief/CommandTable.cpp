@@ -19,6 +19,9 @@
 #include "terrain/contours/ContourCommands.h"
 #include "terrain/contours/ContourLabels.h"
 #include "terrain/contours/ContourTables.h"
+#include "terrain/earthworks/FillVolumeCommand.h"
+#include "terrain/earthworks/PrismCommand.h"
+#include "terrain/earthworks/SurfaceAreaCommand.h"
 #include "terrain/host/Dispatcher.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/LayerLock.h"
@@ -117,7 +120,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-prfl", "", cmd_long_profile, "Längsprofil"},                                    // 71
     {kCommand, "relief-prfq", "", cmd_cross_profiles, "Querprofil"},                                   // 72
     {kCommand, "relief-prfschn", "", cmd_section_ab, "Profilschnitt A-B "},                            // 73
-    {kCommand, "relief-prisma", "", cmd_not_available, "Prismenberechnung"},                           // 74
+    {kCommand, "relief-prisma", "", cmd_prism_volume, "Prismenberechnung"},                            // 74
     {kCommand, "relief-pzeich", "", cmd_draw_point_numbers, "PNR  zeichnen"},                          // 75
     {kCommand, "relief-pzeig", "", cmd_show_point_numbers, "PNR  anzeigen "},                          // 76
     {kCommand, "relief-raster", "", cmd_not_available, "Gitternetz erzeugen"},                         // 77
@@ -151,7 +154,7 @@ const CommandEntry kTable[] = {
      "Isolinienbeschriftung über Führunglinie"},  // 40
     {kCommand, "relief-itptext", "", cmd_label_interpolated_heights,
      "Interpolierte Höhen beschriften"},                                                       // 102
-    {kCommand, "relief-fillvol", "", cmd_not_available, "Füllstandsvolumen"},                  // 103
+    {kCommand, "relief-fillvol", "", cmd_fill_volume, "Füllstandsvolumen"},                    // 103
     {kLisp, "xrelief-bmp", "", cmd_not_available, "Höhen-BitMAP"},                             // 104
     {kLisp, "relief-getsfactive", "", lisp_get_active_surface, "Aktuelle Fläche ausgeben"},    // 105
     {kLisp, "relief-getsflist", "", lisp_get_surface_list, "Flächenliste ausgeben"},           // 106
@@ -159,7 +162,7 @@ const CommandEntry kTable[] = {
     {kLisp, "relief-itpnorm", "", lisp_normal_at_point, "Normale in Punkt interpolieren"},     // 108
     {kLisp, "relief-itpslope", "", lisp_slope_at_point, "Gefälle in Punkt interpolieren"},     // 109
     {kLisp, "relief-fschnitt", "", cmd_not_available, "Flächenschnitt"},                       // 110
-    {kLisp, "relief-prisma", "", cmd_not_available, "Prismenberechnung"},                      // 111
+    {kLisp, "relief-prisma", "", lisp_prism_volume, "Prismenberechnung"},                      // 111
     {kLisp, "relief-prof", "", cmd_profile_between_points, "Profil zwischen zwei Punkten"},    // 112
     {kLisp, "relief-plprj", "", cmd_project_polyline, "Polylinie projizieren"},                // 113
     {kLisp, "relief-ssmove", "", cmd_move_onto_surface, "Objekte auf Fläche schieben"},        // 114
@@ -169,7 +172,7 @@ const CommandEntry kTable[] = {
     {kLisp, "relief-regen", "", cmd_regen, "Daten updaten"},                                   // 118
     {kLisp, "relief-zufall", "", cmd_random_points, "Zufallspunkte"},                          // 119
     {kLisp, "relief-tinzeich", "", cmd_draw_tin, "TIN Zeichnen"},                              // 120
-    {kLisp, "relief-oberfl", "", cmd_not_available, "Oberfläche berechnen"},                   // 121
+    {kLisp, "relief-oberfl", "", cmd_surface_area, "Oberfläche berechnen"},                    // 121
     {kLisp, "relief-colsq-export", "", cmd_not_available, "Farbtabelle exportieren"},          // 122
     {kLisp, "relief-colsq-import", "", cmd_not_available, "Farbtabelle importieren"},          // 123
     {kLisp, "relief-isosq-export", "", cmd_export_contour_tables, "Farbtabelle exportieren"},  // 124

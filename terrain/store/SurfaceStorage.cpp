@@ -1215,8 +1215,8 @@ void replay_log(const TinLog& log) {
         break;
       }
       case TinEventKind::Vector: {
-        const double from[3] = {e.x, e.y, 0};
-        const double to[3] = {e.x2, e.y2, 0};
+        const double from[3] = {e.x, e.y, e.z};
+        const double to[3] = {e.x2, e.y2, e.z2};
         acedGrDraw(from, to, e.colour, 0);
         break;
       }
