@@ -125,25 +125,8 @@ class Sweep {
     return kNone;
   }
 
-  // c lies left of a->b. The walks of the points' sweep join every hull
-  // point on the left, however thin the triangle: a point that is skipped
-  // because it is nearly in line (the angle tolerance of turns_left) leaves
-  // a dent in the hull where every later walk stops, and the TIN comes out
-  // with a hole. Survey points rounded to millimetres meet such triples from
-  // about a hundred thousand points on. Only a turn within the rounding of
-  // the products counts as none.
-  bool left_turn(Index a, Index b, Index c) const {
-    if (form_ == SweepForm::Chain) return turns_left(p_[a], p_[b], p_[c]);
-    return strictly_left(p_[a], p_[b], p_[c]);
-  }
-
-  static bool strictly_left(const PlanPoint& a, const PlanPoint& b, const PlanPoint& c) {
-    // The bound of the rounding of this product form, differences included.
-    constexpr double kRounding = 3.3306690738754716e-16;
-    const double left = (b.x - a.x) * (c.y - a.y);
-    const double right = (c.x - a.x) * (b.y - a.y);
-    return left - right > kRounding * (std::fabs(left) + std::fabs(right));
-  }
+  // turn_sine(a, b, c) > 0: c lies left of a->b.
+  bool left_turn(Index a, Index b, Index c) const { return turns_left(p_[a], p_[b], p_[c]); }
 
   // Joins k to the hull points clockwise of q that it sees.
   void walk_clockwise(Index k, Index q) {

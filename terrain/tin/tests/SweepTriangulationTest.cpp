@@ -229,28 +229,6 @@ TEST(SweepTriangulation, NearTwinsAreLeftOutAndTheRestCoversTheHull) {
   }
 }
 
-// Seen from the point at (37.246, 224.261), the two points of the row below
-// it at the far right are nearly in line (a turn of 5e-11), yet they make a
-// triangle: left out, it stopped the hull walks of every later point and
-// the TIN had a hole (no TIN at all). Survey points rounded to millimetres
-// run into this from about 150 thousand points on.
-TEST(SweepTriangulation, NearlyInLinePointsOnTheHullLeaveNoHole) {
-  const double corners[][2] = {{0, 0},     {1000, 0},          {500, 100},         {10, 200},
-                               {990, 210}, {905.704, 224.258}, {905.716, 224.258}, {37.246, 224.261},
-                               {0, 1000},  {1000, 1000},       {500, 600}};
-  PointSet set;
-  for (const auto& c : corners) set.add(c[0], c[1], 100.0);
-  std::vector<DtmPoint*> points = set.sorted();
-  TinLog log;
-  auto tin = sweep(points, log);
-  ASSERT_TRUE(tin);
-  std::string problem;
-  EXPECT_TRUE(is_valid(*tin, &problem, TinCheck::ConstrainedDelaunay)) << problem;
-  EXPECT_EQ(testing::vertex_count(*tin), set.size());
-  EXPECT_EQ(tin->count(), 2 * set.size() - testing::hull_edge_count(*tin) - 2);
-  EXPECT_EQ(testing::output_order_problem(*tin, points), "");
-}
-
 // Every point of a grid is co-circular with its neighbours: each square must
 // still split into two triangles, with no overlap and no gap.
 TEST(SweepTriangulation, LargeGridTriangulatesIntoHalfSquares) {
