@@ -6,6 +6,7 @@
 #include "terrain/tin/NeighbourLists.h"
 #include "terrain/tin/Predicates.h"
 #include "terrain/tin/TinLog.h"
+#include "terrain/tin/TinValidity.h"
 
 namespace ov::terrain {
 
@@ -208,53 +209,6 @@ PlanPoints plan_positions(std::span<DtmPoint* const> points) {
   PlanPoints plan(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) plan[i] = {points[i]->x, points[i]->y};
   return plan;
-}
-
-// Twice the signed plan area of the triangle a, b, c, taken from a local
-// origin so that survey coordinates keep their digits.
-double doubled_area(const DtmPoint& origin, const DtmPoint& a, const DtmPoint& b, const DtmPoint& c) {
-  const double ax = a.x - origin.x, ay = a.y - origin.y;
-  const double bx = b.x - origin.x, by = b.y - origin.y;
-  const double cx = c.x - origin.x, cy = c.y - origin.y;
-  return (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
-}
-
-// The sweep's own check of its result: the triangles are one piece without
-// holes over every point of the TIN (for V points and b hull edges a
-// triangulated disc has 2V - b - 2 triangles) and fill the convex hull of
-// those points (the same area, to rounding). A TIN of no triangle passes:
-// too few points, or all on a line.
-bool covers_hull(const DtmTriangleArray& tin, std::span<DtmPoint* const> points,
-                 const std::vector<bool>& left_out) {
-  if (tin.count() == 0) return true;
-  std::vector<const DtmPoint*> kept;
-  kept.reserve(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i)
-    if (!left_out[i]) kept.push_back(points[i]);
-  std::size_t hull_edges = 0;
-  double area = 0.0;
-  const DtmPoint& origin = *kept.front();
-  for (const DtmTriangle& t : tin.triangles()) {
-    for (const DtmTriangle* neighbour : t.neighbours) hull_edges += neighbour ? 0 : 1;
-    area += doubled_area(origin, *t.corners[0], *t.corners[1], *t.corners[2]);
-  }
-  if (tin.count() + hull_edges + 2 != 2 * kept.size()) return false;
-
-  // The convex hull by the monotone chain over the sweep's order (ascending
-  // y, then x): the right side going up, then the left side coming down.
-  std::vector<const DtmPoint*> hull;
-  auto add = [&](const DtmPoint* p, std::size_t floor) {
-    while (hull.size() >= floor + 2 && doubled_area(origin, *hull[hull.size() - 2], *hull.back(), *p) <= 0.0)
-      hull.pop_back();
-    hull.push_back(p);
-  };
-  for (const DtmPoint* p : kept) add(p, 0);
-  const std::size_t right = hull.size() - 1;
-  for (std::size_t i = kept.size() - 1; i-- > 0;) add(kept[i], right);
-  double hull_area = 0.0;
-  for (std::size_t i = 1; i + 1 < hull.size(); ++i)
-    hull_area += doubled_area(origin, *hull[0], *hull[i], *hull[i + 1]);
-  return std::fabs(area - hull_area) <= 1e-9 * hull_area;
 }
 
 }  // namespace

@@ -27,6 +27,15 @@ double doubled_area(const DtmTriangle& t) {
   return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
 }
 
+// Twice the signed plan area of the triangle a, b, c, taken from a local
+// origin so that survey coordinates keep their digits.
+double doubled_area(const DtmPoint& origin, const DtmPoint& a, const DtmPoint& b, const DtmPoint& c) {
+  const double ax = a.x - origin.x, ay = a.y - origin.y;
+  const double bx = b.x - origin.x, by = b.y - origin.y;
+  const double cx = c.x - origin.x, cy = c.y - origin.y;
+  return (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+}
+
 bool links_hold(const DtmTriangleArray& triangles, std::string* problem) {
   std::size_t slot = 0;
   for (const DtmTriangle& t : triangles.triangles()) {
@@ -89,6 +98,39 @@ int in_circle(const DtmPoint& a, const DtmPoint& b, const DtmPoint& c, const Dtm
                   al * (std::fabs(bdx * cdy) + std::fabs(bdy * cdx));
   if (std::fabs(det) <= scale * 1e-12L) return 0;
   return det > 0 ? 1 : -1;
+}
+
+bool covers_hull(const DtmTriangleArray& triangles, std::span<DtmPoint* const> points,
+                 const std::vector<bool>& left_out) {
+  if (triangles.count() == 0) return true;
+  std::vector<const DtmPoint*> kept;
+  kept.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (!left_out[i]) kept.push_back(points[i]);
+  std::size_t hull_edges = 0;
+  double area = 0.0;
+  const DtmPoint& origin = *kept.front();
+  for (const DtmTriangle& t : triangles.triangles()) {
+    for (const DtmTriangle* neighbour : t.neighbours) hull_edges += neighbour ? 0 : 1;
+    area += doubled_area(origin, *t.corners[0], *t.corners[1], *t.corners[2]);
+  }
+  if (triangles.count() + hull_edges + 2 != 2 * kept.size()) return false;
+
+  // The convex hull by the monotone chain over the sweep's order (ascending
+  // y, then x): the right side going up, then the left side coming down.
+  std::vector<const DtmPoint*> hull;
+  auto add = [&](const DtmPoint* p, std::size_t floor) {
+    while (hull.size() >= floor + 2 && doubled_area(origin, *hull[hull.size() - 2], *hull.back(), *p) <= 0.0)
+      hull.pop_back();
+    hull.push_back(p);
+  };
+  for (const DtmPoint* p : kept) add(p, 0);
+  const std::size_t right = hull.size() - 1;
+  for (std::size_t i = kept.size() - 1; i-- > 0;) add(kept[i], right);
+  double hull_area = 0.0;
+  for (std::size_t i = 1; i + 1 < hull.size(); ++i)
+    hull_area += doubled_area(origin, *hull[0], *hull[i], *hull[i + 1]);
+  return std::fabs(area - hull_area) <= 1e-9 * hull_area;
 }
 
 }  // namespace ov::terrain

@@ -5,7 +5,9 @@
 // call it after every edit; it is cheap enough for any TIN.
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "terrain/tin/DtmTriangle.h"
 
@@ -30,5 +32,14 @@ bool is_valid(const DtmTriangleArray& triangles, std::string* problem = nullptr,
 // terms. In long double and independent of the sweep's own circle test, so
 // it can judge the sweep's work.
 int in_circle(const DtmPoint& a, const DtmPoint& b, const DtmPoint& c, const DtmPoint& d);
+
+// The triangulation's check of its own result: true when the triangles are
+// one piece without holes over the points (for V points and b hull edges a
+// triangulated disc has 2V - b - 2 triangles) and fill their convex hull (the
+// same plan area to a relative 1e-9). The points come in the sweep's order
+// (ascending y, then x); those marked in left_out are no part of the TIN. A
+// TIN of no triangle passes: too few points, or all on a line.
+bool covers_hull(const DtmTriangleArray& triangles, std::span<DtmPoint* const> points,
+                 const std::vector<bool>& left_out);
 
 }  // namespace ov::terrain

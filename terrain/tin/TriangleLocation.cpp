@@ -98,6 +98,48 @@ DtmTriangle* walk_from_hint(const DtmTriangle* hint, double x, double y) {
   }
 }
 
+// One ring of hull edges, counter-clockwise, and twice the area it encloses
+// (negative for the ring around a hole).
+struct HullRing {
+  DtmHull nodes;
+  double doubled_area = 0.0;
+};
+
+// Walks the ring of hull edges through edge `index` of `start`, one node per
+// hull edge (the edge's end point and its triangle): from the end corner of a
+// hull edge, turn clockwise around it to the triangle with the next hull edge.
+// The walk ends on coming back to the start edge, not merely to the start
+// triangle: a triangle may carry two hull edges. Each edge passed is marked.
+// Damaged links (a stored TIN read from a damaged drawing) end a turn where
+// they are; the walk then stops at an edge already passed, so the ring
+// covers what the links still join.
+HullRing walk_hull_ring(DtmTriangleArray& triangles, DtmTriangle* start, int index,
+                        std::vector<bool>& passed) {
+  HullRing ring;
+  DtmTriangle* t = start;
+  const int start_corner = edge_end(index);
+  int corner = start_corner;
+  do {
+    const std::size_t slot = triangles.slot_of(t);
+    if (slot == 0 || slot > triangles.count()) break;
+    const std::size_t edge = 3 * (slot - 1) + prev_corner(corner);
+    if (passed[edge]) break;
+    passed[edge] = true;
+    ring.nodes.push_back({t->corners[corner], t});
+    FanCirculator fan(t, t->corners[corner], Turn::Clockwise);
+    t = fan.turn_to_end();
+    corner = next_corner(fan.corner());
+  } while (t != start || corner != start_corner);
+
+  const DtmPoint& origin = *ring.nodes.front().point;
+  for (std::size_t k = 0; k < ring.nodes.size(); ++k) {
+    const DtmPoint& a = *ring.nodes[k].point;
+    const DtmPoint& b = *ring.nodes[(k + 1) % ring.nodes.size()].point;
+    ring.doubled_area += (a.x - origin.x) * (b.y - origin.y) - (b.x - origin.x) * (a.y - origin.y);
+  }
+  return ring;
+}
+
 }  // namespace
 
 std::optional<DtmHull> build_hull(DtmTriangleArray& triangles, TinLog& log) {
@@ -105,36 +147,31 @@ std::optional<DtmHull> build_hull(DtmTriangleArray& triangles, TinLog& log) {
     log.alert("Keine Dreiecke im TIN.Abbruch");
     return std::nullopt;
   }
-  const auto all = edges(triangles);
-  const auto first = std::find_if(all.begin(), all.end(), [](const TinEdge& e) { return e.on_hull(); });
-  if (first == all.end()) {
+  std::size_t hull_edges = 0;
+  for (const TinEdge& e : edges(triangles)) hull_edges += e.on_hull() ? 1 : 0;
+  if (hull_edges == 0) {
     log.alert("Kein Randdreieck gefunden.Abbruch");
     return std::nullopt;
   }
-  DtmTriangle* const start = first->triangle;
-  const int start_corner = edge_end(first->index);
 
-  // Walk the hull counter-clockwise, one node per hull edge (the edge's end
-  // point and its triangle): from the end corner of a hull edge, turn
-  // clockwise around it to the triangle with the next hull edge. The walk
-  // ends on coming back to the start edge, not merely to the start
-  // triangle: a triangle may carry two hull edges.
-  // Damaged links (a stored TIN read from a damaged drawing) end a turn
-  // where they are, and the walk stops after as many nodes as a TIN can have
-  // hull edges: the hull then covers what the links still join.
-  DtmHull walked;
-  DtmTriangle* t = start;
-  int corner = start_corner;
-  const std::size_t most = 3 * triangles.count() + 3;
-  do {
-    walked.push_back({t->corners[corner], t});
-    FanCirculator fan(t, t->corners[corner], Turn::Clockwise);
-    t = fan.turn_to_end();
-    corner = next_corner(fan.corner());
-  } while ((t != start || corner != start_corner) && walked.size() < most);
+  // A TIN read with faces left out has a hole, and its hole has hull edges
+  // too: the first hull edge by id may lie on it. Every ring of hull edges
+  // is walked (a whole TIN has one) and the outer one kept: the ring that
+  // runs counter-clockwise around the largest area, where a hole's ring runs
+  // clockwise.
+  std::vector<bool> passed(3 * triangles.count());
+  std::size_t walked = 0;
+  HullRing outer;
+  for (const TinEdge& e : edges(triangles)) {
+    if (walked == hull_edges) break;
+    if (!e.on_hull() || passed[3 * (triangles.slot_of(e.triangle) - 1) + e.index]) continue;
+    HullRing ring = walk_hull_ring(triangles, e.triangle, e.index, passed);
+    walked += ring.nodes.size();
+    if (outer.nodes.empty() || ring.doubled_area > outer.doubled_area) outer = std::move(ring);
+  }
   // The list runs the other way: clockwise from its head.
-  std::reverse(walked.begin(), walked.end());
-  return walked;
+  std::reverse(outer.nodes.begin(), outer.nodes.end());
+  return std::move(outer.nodes);
 }
 
 DtmTriangle* find_triangle(const DtmHull& hull, double x, double y, const DtmTriangle* hint) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -227,6 +228,70 @@ TEST(SweepTriangulation, NearTwinsAreLeftOutAndTheRestCoversTheHull) {
       }
     }
   }
+}
+
+// The sweep's check of its own result, on the TINs a faulty sweep could
+// hand back. Counting alone passes a notch cut from the hull (one triangle
+// and one hull edge fewer, two hull edges more), so the area decides there.
+TEST(SweepTriangulation, TheSelfCheckFindsHolesNotchesAndMissingPoints) {
+  PointSet set;
+  testing::add_grid(set, 4, 4, 10.0);
+  std::vector<DtmPoint*> points = set.sorted();
+  TinLog log;
+  auto tin = sweep(points, log);
+  ASSERT_TRUE(tin);
+  const std::vector<bool> none_left_out(points.size(), false);
+  ASSERT_TRUE(covers_hull(*tin, points, none_left_out));
+
+  auto hull_edges = [](const DtmTriangle& t) {
+    return std::count(t.neighbours.begin(), t.neighbours.end(), nullptr);
+  };
+  auto all_but = [&](auto skip) {
+    std::vector<const DtmTriangle*> kept;
+    bool skipped = false;
+    for (const DtmTriangle& t : tin->triangles()) {
+      if (!skipped && skip(t)) {
+        skipped = true;
+        continue;
+      }
+      kept.push_back(&t);
+    }
+    EXPECT_TRUE(skipped);
+    return testing::copy_of(kept);
+  };
+  auto whole = [&] {
+    std::vector<const DtmTriangle*> kept;
+    for (const DtmTriangle& t : tin->triangles()) kept.push_back(&t);
+    return testing::copy_of(kept);
+  };
+  std::vector<bool> corner_left_out = none_left_out;
+  corner_left_out[0] = true;  // the lowest point in the sweep's order, a corner of the grid
+  // A point above the grid that the TIN does not reach and nobody left out.
+  DtmPoint above;
+  above.x = 15.0;
+  above.y = 50.0;
+  std::vector<DtmPoint*> with_above = points;
+  with_above.push_back(&above);
+  const std::vector<bool> none_of_17_left_out(with_above.size(), false);
+  struct Case {
+    const char* what;
+    DtmTriangleArray triangles;
+    const std::vector<DtmPoint*>& points;
+    const std::vector<bool>& left_out;
+  };
+  Case cases[] = {
+      {"an inner triangle missing: a hole", all_but([&](const DtmTriangle& t) { return hull_edges(t) == 0; }),
+       points, none_left_out},
+      {"a triangle on one hull edge missing: a notch",
+       all_but([&](const DtmTriangle& t) { return hull_edges(t) == 1; }), points, none_left_out},
+      {"a point the TIN does not reach", whole(), with_above, none_of_17_left_out},
+      {"a corner the TIN uses counted as left out", whole(), points, corner_left_out},
+  };
+  for (Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_FALSE(covers_hull(k.triangles, k.points, k.left_out));
+  }
+  EXPECT_TRUE(covers_hull(whole(), points, none_left_out));
 }
 
 // Every point of a grid is co-circular with its neighbours: each square must

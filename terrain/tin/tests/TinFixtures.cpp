@@ -156,6 +156,21 @@ std::size_t hull_edge_count(const DtmTriangleArray& triangles) {
   return n;
 }
 
+DtmTriangleArray copy_of(const std::vector<const DtmTriangle*>& kept) {
+  DtmTriangleArray copy(kept.size());
+  std::map<const DtmTriangle*, DtmTriangle*> moved;
+  for (std::size_t i = 0; i < kept.size(); ++i) moved[kept[i]] = copy.slot(i + 1);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    DtmTriangle& t = *copy.slot(i + 1);
+    t = *kept[i];
+    for (DtmTriangle*& neighbour : t.neighbours) {
+      auto found = moved.find(neighbour);
+      neighbour = found == moved.end() ? nullptr : found->second;
+    }
+  }
+  return copy;
+}
+
 std::vector<std::array<std::uint32_t, 3>> triangle_set(const DtmTriangleArray& triangles) {
   std::vector<std::array<std::uint32_t, 3>> set;
   for (const DtmTriangle& t : triangles.triangles()) {

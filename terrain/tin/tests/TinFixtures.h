@@ -55,6 +55,10 @@ std::size_t vertex_count(const DtmTriangleArray& triangles);
 // Number of hull edges (edges with no neighbour).
 std::size_t hull_edge_count(const DtmTriangleArray& triangles);
 
+// A TIN of the listed triangles, in that order, as a drawing whose other faces
+// were left out reads: links to triangles not listed are gone.
+DtmTriangleArray copy_of(const std::vector<const DtmTriangle*>& kept);
+
 // The triangles as sorted corner-id triples (a set to compare with).
 std::vector<std::array<std::uint32_t, 3>> triangle_set(const DtmTriangleArray& triangles);
 // All Delaunay triangles of points in general position, by brute force.

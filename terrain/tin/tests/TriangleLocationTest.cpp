@@ -175,6 +175,44 @@ TEST(TriangleLocation, HullRunsClockwiseWithTheTriangleOfEachEdge) {
   EXPECT_EQ(log.texts(TinEventKind::Alert), std::vector<std::string>{"Keine Dreiecke im TIN.Abbruch"});
 }
 
+// A stored TIN read with the faces around an inner point left out has a hole
+// whose edges are hull edges too. When the faces next to the hole come first
+// by id, the hull must still be the outer ring, or every point of the TIN
+// away from the hole would answer "outside".
+TEST(TriangleLocation, TheHullOfATinWithAHoleIsItsOuterRing) {
+  Tin tin;
+  testing::add_grid(tin.set, 11, 11, 10.0);
+  tin.build();
+  const DtmPoint* centre = tin.set.made()[5 * 11 + 5];
+  std::vector<const DtmTriangle*> next_to_hole, others;
+  for (const DtmTriangle& t : tin.triangles.triangles()) {
+    if (corner_index(centre, &t) >= 0) continue;
+    bool touches = false;
+    for (const DtmTriangle* n : t.neighbours) touches = touches || (n && corner_index(centre, n) >= 0);
+    (touches ? next_to_hole : others).push_back(&t);
+  }
+  ASSERT_FALSE(next_to_hole.empty());
+  std::vector<const DtmTriangle*> kept = next_to_hole;
+  kept.insert(kept.end(), others.begin(), others.end());
+  DtmTriangleArray holed = testing::copy_of(kept);
+
+  TinLog log;
+  auto hull = build_hull(holed, log);
+  ASSERT_TRUE(hull);
+  EXPECT_EQ(hull->size(), 40u);
+  double doubled_area = 0.0;
+  for (std::size_t k = 0; k < hull->size(); ++k) {
+    const DtmPoint& a = *(*hull)[k].point;
+    const DtmPoint& b = *(*hull)[(k + 1) % hull->size()].point;
+    doubled_area += a.x * b.y - b.x * a.y;
+  }
+  EXPECT_DOUBLE_EQ(doubled_area, -2.0 * 100.0 * 100.0);  // clockwise round the grid
+  EXPECT_NE(find_triangle(*hull, 15.0, 15.0), nullptr);
+  EXPECT_NE(find_triangle(*hull, 85.0, 35.0), nullptr);
+  EXPECT_EQ(find_triangle(*hull, 51.0, 52.0), nullptr);  // in the hole
+  EXPECT_EQ(find_triangle(*hull, 115.0, 15.0), nullptr);
+}
+
 TEST(TriangleLocation, ExitNormalAndFall) {
   PointSet set;
   DtmTriangle t;
