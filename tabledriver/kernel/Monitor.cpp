@@ -365,7 +365,7 @@ void CKbxMonitor::BeginRename(HTREEITEM item, const char* dsm) {
   CRect edit(textRect.left, textRect.top, right, textRect.bottom);
   tree.ClientToScreen(&edit);
   ScreenToClient(&edit);
-  delete m_renameEdit;
+  if (m_renameEdit) EndRename();
   m_renameEdit = new CMfcEdit;
   m_renameEdit->Create(m_renameOld, kRenameUnits, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, edit,
                        this, kRenameEdit);
@@ -377,10 +377,12 @@ void CKbxMonitor::EndRename() {
   if (!m_renameEdit) return;
   CString typed;
   m_renameEdit->GetWindowText(typed);
+  // The edit usually ends inside one of its own messages (the key that hands
+  // the focus on): its window goes now, the object when the next edit ends.
   CMfcEdit* edit = m_renameEdit;
   m_renameEdit = nullptr;
   edit->DestroyWindow();
-  delete edit;
+  m_endedEdit.reset(edit);
   if (!typed.IsEmpty() && !sameText(typed, m_renameOld) && m_renameItem) {
     Tree().SetItemText(m_renameItem, typed);
     if (Tree().GetItemData(m_renameItem) == kAlias) KBX$RenameAlias(m_renameModule, m_renameOld, typed);

@@ -67,7 +67,8 @@ class CKbxMonitor : public CDialog {
   int m_initialised = 0;
   CString m_title;
   CRect m_createRect;
-  CMfcEdit* m_renameEdit = nullptr;
+  CMfcEdit* m_renameEdit = nullptr;  // owned while a rename runs
+  std::unique_ptr<CMfcEdit> m_endedEdit;
   CString m_renameModule;
   HTREEITEM m_renameItem = nullptr;
   CString m_renameOld;
