@@ -4,7 +4,8 @@
 The layers (see docs/conventions.md):
   apps  ->  modules  ->  framework  ->  platform
 Inside the terrain module:  tin <- host <- store <- commands <- relief;
-earthworks/core on the level of tin, earthworks on the level of commands.
+profiles/core and earthworks/core on the level of tin, profiles and earthworks on the
+level of commands.
 
 Rules checked for every #include "..." of a project header:
   * the platform never includes framework, module or application code;
@@ -40,9 +41,14 @@ SHARED_COMPONENTS = {
     ("favorites", "postinstall/PathDialog.h"),
 }
 TERRAIN_LAYERS = ["tin", "host", "store", "commands", "relief"]
-# Folders that stand on the level of a layer: the earthworks core knows no
-# host (as tin), the earthworks commands stand beside the commands.
-TERRAIN_FOLDERS = {"earthworks/core": "tin", "earthworks": "commands"}
+# Folders that stand on the level of a layer: the section and earthworks cores
+# know no host (as tin), the profiles and earthworks stand beside the commands.
+TERRAIN_FOLDERS = {
+    "profiles/core": "tin",
+    "profiles": "commands",
+    "earthworks/core": "tin",
+    "earthworks": "commands",
+}
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 PLATFORM_EXTENSION_CALL = re.compile(r'(?:->|\.)(ov[A-Z]\w*)\s*\(')

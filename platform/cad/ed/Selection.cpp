@@ -1,7 +1,9 @@
 #include "platform/cad/ed/Selection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Entity.h"
 #include "platform/cad/db/EntityName.h"
+#include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/ed/CommandLineInput.h"
 #include "platform/cad/ed/EntityRefs.h"
 #include "platform/cad/ed/HostCommands.h"
@@ -314,10 +317,49 @@ using namespace ov;
 
 int acedEntSel(const char* str, ads_name entres, ads_point ptres) { return entSel(str, entres, ptres); }
 
+namespace {
+
+// The vertex of an old-style polyline that starts the segment nearest to
+// the point in plan, as a nested pick answers it; none for other entities.
+std::optional<AcDbObjectId> pickedVertex(AcDbObjectId id, const ads_point point) {
+  AcDbEntity* entity = nullptr;
+  if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return std::nullopt;
+  std::unique_ptr<AcDbObjectIterator> vertices;
+  if (auto* p2 = AcDb2dPolyline::cast(entity)) vertices.reset(p2->vertexIterator());
+  if (auto* p3 = AcDb3dPolyline::cast(entity)) vertices.reset(p3->vertexIterator());
+  const bool closed = vertices && AcDbCurve::cast(entity) && AcDbCurve::cast(entity)->isClosed();
+  entity->close();
+  if (!vertices) return std::nullopt;
+  std::vector<std::pair<AcDbObjectId, AcGePoint3d>> corners;
+  for (vertices->start(); !vertices->done(); vertices->step()) {
+    AcDbEntity* v = vertices->entity();
+    if (auto* vertex = AcDbVertex::cast(v)) corners.emplace_back(vertices->objectId(), vertex->position());
+    if (v) v->close();
+  }
+  if (corners.empty()) return std::nullopt;
+  std::optional<AcDbObjectId> best;
+  double nearest = 0.0;
+  const std::size_t segments = closed ? corners.size() : corners.size() - 1;
+  for (std::size_t i = 0; i < std::max<std::size_t>(segments, 1); ++i) {
+    const AcGePoint3d& a = corners[i].second;
+    const AcGePoint3d& b = corners[(i + 1) % corners.size()].second;
+    const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+    double f = length2 > 0.0 ? ((point[0] - a.x) * dx + (point[1] - a.y) * dy) / length2 : 0.0;
+    f = std::clamp(f, 0.0, 1.0);
+    const double d = std::hypot(a.x + f * dx - point[0], a.y + f * dy - point[1]);
+    if (!best || d < nearest) best = corners[i].first, nearest = d;
+  }
+  return best;
+}
+
+}  // namespace
+
 int acedNEntSel(const char* str, ads_name entres, ads_point ptres, ads_point xformres[4],
                 resbuf** refstkres) {
   const int rc = entSel(str, entres, ptres);
   if (rc == RTNORM) {
+    if (const std::optional<AcDbObjectId> vertex = pickedVertex(db::nameToId(entres), ptres))
+      db::idToName(*vertex, entres);
     if (xformres)
       for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c) xformres[r][c] = (r == c) ? 1.0 : 0.0;

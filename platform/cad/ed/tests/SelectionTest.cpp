@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
+#include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/BlockTableRecord.h"
@@ -72,6 +77,40 @@ TEST_F(SelectionTest, EntSelByHandlePointOrMiss) {
   acedInitGet(0, "eXit");
   EXPECT_EQ(acedEntSel(nullptr, name, pt), RTKWORD);
   EXPECT_EQ(acedEntSel(nullptr, name, pt), RTCAN);
+}
+
+TEST_F(SelectionTest, NestedPickOnAPolylineAnswersTheVertexOfThePickedSegment) {
+  const double origin[3] = {0, 0, 0};
+  ResBufPtr head(acutBuildList(RTDXF0, "POLYLINE", 66, 1, 10, origin, 70, 8, 0));
+  ASSERT_EQ(acdbEntMake(head.get()), RTNORM);
+  for (auto [x, y] : {std::pair{0.0, 30.0}, {10.0, 30.0}, {10.0, 40.0}}) {
+    const double at[3] = {x, y, 1};
+    ResBufPtr vertex(acutBuildList(RTDXF0, "VERTEX", 10, at, 70, 32, 0));
+    ASSERT_EQ(acdbEntMake(vertex.get()), RTNORM);
+  }
+  ResBufPtr end(acutBuildList(RTDXF0, "SEQEND", 0));
+  ASSERT_EQ(acdbEntMake(end.get()), RTNORM);
+  ads_name polyline;
+  ASSERT_EQ(acdbEntLast(polyline), RTNORM);
+  const AcDbObjectId pid = db::nameToId(polyline);
+  std::vector<AcDbObjectId> vertices;
+  ads_name at, next;
+  std::copy(polyline, polyline + 2, at);
+  for (int i = 0; i < 3 && acdbEntNext(at, next) == RTNORM; ++i) {
+    vertices.push_back(db::nameToId(next));
+    std::copy(next, next + 2, at);
+  }
+  ASSERT_EQ(vertices.size(), 3u);
+  ads_name name;
+  ads_point pt, xform[4];
+  resbuf* containers = nullptr;
+  d->type(hashOf(pid) + "@9,35").type(hashOf(pid) + "@4,30.2").type(hashOf(lineA) + "@3,0");
+  ASSERT_EQ(acedNEntSel(nullptr, name, pt, xform, &containers), RTNORM);
+  EXPECT_EQ(db::nameToId(name), vertices[1]);
+  ASSERT_EQ(acedNEntSel(nullptr, name, pt, xform, &containers), RTNORM);
+  EXPECT_EQ(db::nameToId(name), vertices[0]);
+  ASSERT_EQ(acedNEntSel(nullptr, name, pt, xform, &containers), RTNORM);  // other entities answer themselves
+  EXPECT_EQ(db::nameToId(name), lineA);
 }
 
 TEST_F(SelectionTest, InteractiveSelectionWithWindowsRemoveAndEnter) {
