@@ -41,10 +41,14 @@ SHARED_COMPONENTS = {
 }
 # exchange (file formats) knows the records only; the store reads files with it.
 TERRAIN_LAYERS = ["tin", "exchange", "host", "store", "commands", "contours", "relief"]
-# Folders that stand on the level of a layer: the section and earthworks
-# cores know no host (as tin), the profiles and earthworks stand beside the
-# commands.
-TERRAIN_FOLDERS = {"profiles/core": "tin", "profiles": "commands", "earthworks/core": "tin", "earthworks": "commands"}
+# Folders that stand on the level of a layer: the section and earthworks cores
+# know no host (as tin), the profiles and earthworks stand beside the commands.
+TERRAIN_FOLDERS = {
+    "profiles/core": "tin",
+    "profiles": "commands",
+    "earthworks/core": "tin",
+    "earthworks": "commands",
+}
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 PLATFORM_EXTENSION_CALL = re.compile(r'(?:->|\.)(ov[A-Z]\w*)\s*\(')

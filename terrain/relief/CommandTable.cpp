@@ -20,8 +20,10 @@
 #include "terrain/contours/ContourLabels.h"
 #include "terrain/contours/ContourTables.h"
 #include "terrain/earthworks/FillVolumeCommand.h"
+#include "terrain/earthworks/GradientCommands.h"
 #include "terrain/earthworks/PrismCommand.h"
 #include "terrain/earthworks/SurfaceAreaCommand.h"
+#include "terrain/earthworks/VolumeProfileCommand.h"
 #include "terrain/host/Dispatcher.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/LayerLock.h"
@@ -67,7 +69,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-eedlösch", "", cmd_remove_xdata, "EED-Daten löschen"},                          // 18
     {kCommand, "relief-sfeedlösch", "", cmd_not_available, "EED-Daten einer RELIEF-Fläche löschen"},   // 19
     {kCommand, "relief-ehol", "", cmd_take_element_points, "Elemente abstecken"},                      // 20
-    {kCommand, "relief-elling", "", cmd_not_available, "Volumenberechnung aus Profilen"},              // 21
+    {kCommand, "relief-elling", "", cmd_volume_from_profiles, "Volumenberechnung aus Profilen"},       // 21
     {kCommand, "relief-elösch", "", cmd_delete_elements, "Elemente löschen"},                          // 22
     {kCommand, "relief-expo3d", "", cmd_not_available, "Exposition 3d"},                               // 23
     {kCommand, "relief-fcopy", "", cmd_not_available, "Fläche kopieren"},                              // 24
@@ -80,8 +82,8 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-fbool", "", cmd_not_available, "BOOLSCHE Flächenoperationen"},                  // 31
     {kCommand, "relief-fableit", "", cmd_not_available, "Differentialfläche"},                         // 32
     {kCommand, "relief-gefpl", "", cmd_not_available, "Gefälleplan"},                                  // 33
-    {kCommand, "relief-gradiente", "", cmd_not_available, "Gradiente zuweisen"},                       // 34
-    {kCommand, "relief-gradprf", "", cmd_not_available, "Gradiente Eingabeprofil"},                    // 35
+    {kCommand, "relief-gradiente", "", cmd_assign_gradient, "Gradiente zuweisen"},                     // 34
+    {kCommand, "relief-gradprf", "", cmd_gradient_profile, "Gradiente Eingabeprofil"},                 // 35
     {kCommand, "relief-iso", "", cmd_contours, "Isolinien erzeugen"},                                  // 36
     {kCommand, "relief-isogl", "", cmd_smooth_contours, "Isolinien glätten"},                          // 37
     {kCommand, "relief-isoka", "", cmd_contours_to_polyline, "Isolinien Polylinie"},                   // 38
