@@ -4,6 +4,7 @@
 
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/FileDialog.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/ModuleHelp.h"
@@ -155,8 +156,8 @@ BOOL PnktEditDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void PnktEditDlg::OnOK() {
-  number = dialog_item_text(this, kNumber);
-  code = std::atoi(dialog_item_text(this, kCode).c_str());
+  number = item_text(this, kNumber);
+  code = std::atoi(item_text(this, kCode).c_str());
   CDialog::OnOK();
 }
 

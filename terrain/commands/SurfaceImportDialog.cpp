@@ -5,6 +5,7 @@
 #include "platform/mfc/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "terrain/exchange/SurfaceFile.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/ModuleHelp.h"
 #include "terrain/host/TerrainHelpers.h"
@@ -46,9 +47,9 @@ CSfImportDlg::CSfImportDlg(CWnd* parent) : CDialog(kTemplateId, parent) {
 
 BOOL CSfImportDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  set_dialog_item_text(this, kPath, path);
-  set_dialog_item_text(this, kName, name);
-  set_dialog_item_text(this, kLayer, layer);
+  set_item_text(this, kPath, path);
+  set_item_text(this, kName, name);
+  set_item_text(this, kLayer, layer);
   return TRUE;
 }
 
@@ -80,19 +81,19 @@ void CSfImportDlg::choose_file() {
     box("Dateiversion nicht kompatibel");
     return;
   }
-  set_dialog_item_text(this, kPath, chosen);
-  set_dialog_item_text(this, kDate, header.date);
-  set_dialog_item_text(this, kName, header.name);
-  set_dialog_item_text(this, kLayer, header.layer);
-  set_dialog_item_text(this, kPoints, format_text("%d", static_cast<int>(header.points)));
-  set_dialog_item_text(this, kLines, format_text("%d", static_cast<int>(header.lines)));
-  set_dialog_item_text(this, kTriangles, format_text("%d", static_cast<int>(header.triangles)));
+  set_item_text(this, kPath, chosen);
+  set_item_text(this, kDate, header.date);
+  set_item_text(this, kName, header.name);
+  set_item_text(this, kLayer, header.layer);
+  set_item_text(this, kPoints, format_text("%d", static_cast<int>(header.points)));
+  set_item_text(this, kLines, format_text("%d", static_cast<int>(header.lines)));
+  set_item_text(this, kTriangles, format_text("%d", static_cast<int>(header.triangles)));
 }
 
 void CSfImportDlg::OnOK() {
-  const std::string new_path = dialog_item_text(this, kPath);
-  const std::string new_name = dialog_item_text(this, kName).substr(0, kMaxSurfaceNameLength);
-  const std::string new_layer = dialog_item_text(this, kLayer).substr(0, kMaxSurfaceNameLength);
+  const std::string new_path = item_text(this, kPath);
+  const std::string new_name = item_text(this, kName).substr(0, kMaxSurfaceNameLength);
+  const std::string new_layer = item_text(this, kLayer).substr(0, kMaxSurfaceNameLength);
   if (new_path.empty() || new_name.empty() || new_layer.empty()) {
     box("unvollständige Eingabe");
     return;

@@ -386,16 +386,6 @@ int ads_getfiled(const char* title, const char* default_name, const char* extens
 
 CWnd* acad_main_wnd() { return CWnd::FromHandle(adsw_acadMainWnd()); }
 
-std::string dialog_item_text(const CWnd* dialog, int id) {
-  CString text;
-  dialog->GetDlgItemText(id, text);
-  return wide_to_ansi(text.GetString());
-}
-
-void set_dialog_item_text(CWnd* dialog, int id, const std::string& ansi) {
-  dialog->SetDlgItemText(id, ansi_to_wide(ansi).c_str());
-}
-
 AcDbDatabase* working_database() { return acdbHostApplicationServices()->workingDatabase(); }
 
 // ---- programmable dialogs -------------------------------------------------------------------

@@ -139,10 +139,6 @@ int ads_getfiled(const char* title, const char* default_name, const char* extens
 CWnd* acad_main_wnd();
 AcDbDatabase* working_database();
 
-// The text of a dialog's control in Windows-1252, and setting it from one.
-std::string dialog_item_text(const CWnd* dialog, int id);
-void set_dialog_item_text(CWnd* dialog, int id, const std::string& ansi);
-
 // ---- programmable dialogs ---------------------------------------------------------------
 
 // The host's dialog functions with ANSI texts: the file and dialog names,

@@ -333,9 +333,9 @@ void CSfSel::fill() {
 
 void CSfSel::show_chosen() {
   if (edits_.chosen >= 0 && edits_.chosen < static_cast<int>(edits_.rows.size()))
-    set_dialog_item_text(this, kCurrent, edits_.rows[static_cast<std::size_t>(edits_.chosen)].name);
+    set_item_text(this, kCurrent, edits_.rows[static_cast<std::size_t>(edits_.chosen)].name);
   else
-    set_dialog_item_text(this, kCurrent, "Keine Fläche aktiv");
+    set_item_text(this, kCurrent, "Keine Fläche aktiv");
 }
 
 int CSfSel::selected_row() const {
@@ -457,9 +457,9 @@ CSfDefDialog::CSfDefDialog(std::string name_, std::string layer_, std::string fi
 BOOL CSfDefDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   fill_layers(static_cast<CComboBox*>(GetDlgItem(kLayers)));
-  set_dialog_item_text(this, kName, name);
-  set_dialog_item_text(this, kLayer, layer);
-  set_dialog_item_text(this, kFile, file);
+  set_item_text(this, kName, name);
+  set_item_text(this, kLayer, layer);
+  set_item_text(this, kFile, file);
   CheckDlgButton(kAttach, file.empty() ? BST_UNCHECKED : BST_CHECKED);
   return TRUE;
 }
@@ -469,7 +469,7 @@ BOOL CSfDefDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == kLayers && HIWORD(wParam) == CBN_SELCHANGE) {
     auto* combo = static_cast<CComboBox*>(GetDlgItem(kLayers));
     const std::string chosen = combo_text(combo);
-    set_dialog_item_text(this, kLayer, chosen);
+    set_item_text(this, kLayer, chosen);
     ads_printf("\nSelection %d: %s", combo->GetCurSel(), chosen.c_str());
     return TRUE;
   }
@@ -478,7 +478,7 @@ BOOL CSfDefDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     result.rbnext = nullptr;
     result.restype = RTNONE;
     if (ads_getfiled("Altivex Flächendatei", "", "rlf", 0, &result) == RTNORM && result.restype == RTSTR) {
-      set_dialog_item_text(this, kFile, result.resval.rstring);
+      set_item_text(this, kFile, result.resval.rstring);
       std::free(result.resval.rstring);
       CheckDlgButton(kAttach, BST_CHECKED);
     }
@@ -494,9 +494,9 @@ BOOL CSfDefDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CSfDefDialog::OnOK() {
   // Names and layers keep their full length: a long name shown here must
   // not be cut (and so renamed) by pressing OK.
-  name = dialog_item_text(this, kName).substr(0, kMaxSurfaceNameLength);
-  layer = dialog_item_text(this, kLayer).substr(0, kMaxSurfaceNameLength);
-  file = dialog_item_text(this, kFile).substr(0, 255);
+  name = item_text(this, kName).substr(0, kMaxSurfaceNameLength);
+  layer = item_text(this, kLayer).substr(0, kMaxSurfaceNameLength);
+  file = item_text(this, kFile).substr(0, 255);
   attach = IsDlgButtonChecked(kAttach) == BST_CHECKED;
   CDialog::OnOK();
 }
@@ -522,8 +522,8 @@ CSfdefAttrDlg::CSfdefAttrDlg(std::string name_, std::string layer_, std::vector<
 BOOL CSfdefAttrDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   fill_layers(static_cast<CComboBox*>(GetDlgItem(kLayers)));
-  set_dialog_item_text(this, kName, name);
-  set_dialog_item_text(this, kLayer, layer);
+  set_item_text(this, kName, name);
+  set_item_text(this, kLayer, layer);
   auto* list = static_cast<CListCtrl*>(GetDlgItem(kList));
   list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
   list->InsertColumn(0, "Atrribut", LVCFMT_LEFT, 200);
@@ -549,8 +549,7 @@ BOOL CSfdefAttrDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     selected_ = -1;
     for (int i = list->GetItemCount() - 1; i >= 0 && selected_ < 0; --i)
       if (list->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) selected_ = i;
-    if (selected_ >= 0)
-      set_dialog_item_text(this, kValue, attributes[static_cast<std::size_t>(selected_)].value);
+    if (selected_ >= 0) set_item_text(this, kValue, attributes[static_cast<std::size_t>(selected_)].value);
   }
   return CDialog::OnNotify(wParam, lParam, result);
 }
@@ -558,11 +557,11 @@ BOOL CSfdefAttrDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 BOOL CSfdefAttrDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   if (id == kLayers && HIWORD(wParam) == CBN_SELCHANGE) {
-    set_dialog_item_text(this, kLayer, combo_text(static_cast<CComboBox*>(GetDlgItem(kLayers))));
+    set_item_text(this, kLayer, combo_text(static_cast<CComboBox*>(GetDlgItem(kLayers))));
     return TRUE;
   }
   if (id == kValue && HIWORD(wParam) == EN_KILLFOCUS && selected_ >= 0) {
-    attributes[static_cast<std::size_t>(selected_)].value = dialog_item_text(this, kValue).substr(0, 79);
+    attributes[static_cast<std::size_t>(selected_)].value = item_text(this, kValue).substr(0, 79);
     changed = true;
     fill();
     return TRUE;
@@ -571,8 +570,8 @@ BOOL CSfdefAttrDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CSfdefAttrDlg::OnOK() {
-  name = dialog_item_text(this, kName).substr(0, kMaxSurfaceNameLength);
-  layer = dialog_item_text(this, kLayer).substr(0, kMaxSurfaceNameLength);
+  name = item_text(this, kName).substr(0, kMaxSurfaceNameLength);
+  layer = item_text(this, kLayer).substr(0, kMaxSurfaceNameLength);
   CDialog::OnOK();
 }
 
