@@ -1,8 +1,6 @@
 #include "images/ImageCreation.h"
 
 #include "images/ComErrorReport.h"
-#include "images/PhotoshopConnection.h"
-#include "images/PhotoshopWork.h"
 #include "images/GimpBatch.h"
 #include "images/GimpLocationDialog.h"
 #include "images/HostPlot.h"
@@ -10,6 +8,8 @@
 #include "images/ImageTexts.h"
 #include "images/LayerPlots.h"
 #include "images/MainDialog.h"
+#include "images/PhotoshopConnection.h"
+#include "images/PhotoshopWork.h"
 #include "images/PictureMakerApp.h"
 #include "images/PictureMakerSettings.h"
 #include "images/PlotFileNames.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "images/GimpBatch.h"
-#include "images/PhotoshopWork.h"
 #include "images/ImageTexts.h"
+#include "images/PhotoshopWork.h"
 #include "images/PictureMakerApp.h"
 #include "images/PlotFileNames.h"
 #include "images/RasterDrawing.h"

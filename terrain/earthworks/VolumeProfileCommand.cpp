@@ -122,8 +122,8 @@ struct PlotRange {
   }
 };
 
-void plot_profile_pairs(const std::vector<ProfileRecord>& profiles, const PlotRange& range, DtmSurface& computed,
-                        DtmSurface& reference);
+void plot_profile_pairs(const std::vector<ProfileRecord>& profiles, const PlotRange& range,
+                        DtmSurface& computed, DtmSurface& reference);
 
 // The plot settings of this command, kept while the module is loaded.
 ProfilePlotSettings& volume_plot_settings() {

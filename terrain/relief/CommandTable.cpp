@@ -48,47 +48,49 @@ constexpr CommandEntry::Kind kLisp = CommandEntry::Kind::LispFunction;
 // relief-zufall, relief-tinzeich as LISP functions) are never bound: a call
 // of that name runs the earlier row.
 const CommandEntry kTable[] = {
-    {kCommand, "relief-bösch", "", cmd_not_available, "Böschdialog"},                                  // 0
-    {kLisp, "relief-blhol", "", cmd_take_breaklines, "Bruch- Umringslinien übernehmen"},               // 1
-    {kCommand, "relief-blzeich", "", cmd_draw_line_over_points, "Bruchlinie zeichnen"},                // 2
-    {kCommand, "relief-blgen", "", cmd_generate_boundary, "Umring automatisch zeichnen"},              // 3
-    {kCommand, "relief-bledit", "", cmd_edit_line_kind, "Bruchlinientyp editieren"},                   // 4
-    {kCommand, "RELIEF-BLLÖSCH", "", cmd_delete_line, "Bruchlinie löschen"},                           // 5
-    {kCommand, "relief-blzeig", "", cmd_show_breaklines, "Bruchlinien anzeigen"},                      // 6
-    {kCommand, "relief-blprüf", "", cmd_not_available, "Bruchlinien bereinigen"},                      // 7
-    {kCommand, "relief-blpedit", "", cmd_move_line_vertex, "Bruchlinien Stützpunkt ändern"},           // 8
-    {kCommand, "relief-blpeinf", "", cmd_insert_line_vertex, "Bruchlinien Stützpunkt einfügen"},       // 9
-    {kCommand, "relief-bllöschp", "", cmd_delete_line_segment, "Bruchlinien Stützpunkt löschen"},      // 10
-    {kCommand, "relief-blfehlzeig", "", cmd_not_available, "Bruchlinie Zoom auf Fehlermarkierung"},    // 11
-    {kCommand, "relief-blfehllösch", "", cmd_not_available, "Bruchlinie Fehlermarkierung löschen"},    // 12
-    {kCommand, "relief-blderef", "", cmd_dereference_lines, "Bruchlinie Referenz aufheben"},           // 13
-    {kCommand, "relief-bschnitt", "", cmd_not_available, "Böschung verschneiden"},                     // 14
-    {kCommand, "relief-damm", "", cmd_not_available, "Profilkörperkonstruktion"},                      // 15
-    {kCommand, "relief-multiprof", "", cmd_not_available, "Profilköper aus Multiprofilformen"},        // 16
-    {kCommand, "relief-plateau", "", cmd_not_available, "Einfaches Plateau konstruieren"},             // 17
-    {kCommand, "relief-eedlösch", "", cmd_remove_xdata, "EED-Daten löschen"},                          // 18
-    {kCommand, "relief-sfeedlösch", "", cmd_not_available, "EED-Daten einer RELIEF-Fläche löschen"},   // 19
-    {kCommand, "relief-ehol", "", cmd_take_element_points, "Elemente abstecken"},                      // 20
-    {kCommand, "relief-elling", "", cmd_volume_from_profiles, "Volumenberechnung aus Profilen"},       // 21
-    {kCommand, "relief-elösch", "", cmd_delete_elements, "Elemente löschen"},                          // 22
-    {kCommand, "relief-expo3d", "", cmd_not_available, "Exposition 3d"},                               // 23
-    {kCommand, "relief-fcopy", "", cmd_not_available, "Fläche kopieren"},                              // 24
-    {kCommand, "relief-fdout", "", cmd_write_surface_file, "RELIEF-Flächendatei schreiben"},           // 25
-    {kCommand, "relief-ucopy", "", cmd_not_available, "Fläche an Polylinie kopieren"},                 // 26
-    {kCommand, "relief-fschnitt", "", cmd_not_available, "Flächen verschneiden"},                      // 27
-    {kCommand, "relief-fverb", "", cmd_not_available, "Flächen verschmelzen"},                         // 28
-    {kCommand, "relief-fwahl", "", cmd_select_surface, "Flächenwahl"},                                 // 29
-    {kCommand, "relief-fzoom", "", cmd_not_available, "Zoom auf Flächengrenzen"},                      // 30
-    {kCommand, "relief-fbool", "", cmd_not_available, "BOOLSCHE Flächenoperationen"},                  // 31
-    {kCommand, "relief-fableit", "", cmd_not_available, "Differentialfläche"},                         // 32
-    {kCommand, "relief-gefpl", "", cmd_not_available, "Gefälleplan"},                                  // 33
-    {kCommand, "relief-gradiente", "", cmd_assign_gradient, "Gradiente zuweisen"},                     // 34
-    {kCommand, "relief-gradprf", "", cmd_gradient_profile, "Gradiente Eingabeprofil"},                 // 35
-    {kCommand, "relief-iso", "", cmd_contours, "Isolinien erzeugen"},                                  // 36
-    {kCommand, "relief-isogl", "", cmd_smooth_contours, "Isolinien glätten"},                          // 37
-    {kCommand, "relief-isoka", "", cmd_contours_to_polyline, "Isolinien Polylinie"},                   // 38
-    {kCommand, "relief-isolö", "", cmd_delete_contours, "Isolinien löschen"},                          // 39
-    {kCommand, "relief-isoltxt", "", cmd_not_available, "Isolinienbeschriftung über Führunglinie"},    // 40
+    {kCommand, "relief-bösch", "", cmd_not_available, "Böschdialog"},                                // 0
+    {kLisp, "relief-blhol", "", cmd_take_breaklines, "Bruch- Umringslinien übernehmen"},             // 1
+    {kCommand, "relief-blzeich", "", cmd_draw_line_over_points, "Bruchlinie zeichnen"},              // 2
+    {kCommand, "relief-blgen", "", cmd_generate_boundary, "Umring automatisch zeichnen"},            // 3
+    {kCommand, "relief-bledit", "", cmd_edit_line_kind, "Bruchlinientyp editieren"},                 // 4
+    {kCommand, "RELIEF-BLLÖSCH", "", cmd_delete_line, "Bruchlinie löschen"},                         // 5
+    {kCommand, "relief-blzeig", "", cmd_show_breaklines, "Bruchlinien anzeigen"},                    // 6
+    {kCommand, "relief-blprüf", "", cmd_not_available, "Bruchlinien bereinigen"},                    // 7
+    {kCommand, "relief-blpedit", "", cmd_move_line_vertex, "Bruchlinien Stützpunkt ändern"},         // 8
+    {kCommand, "relief-blpeinf", "", cmd_insert_line_vertex, "Bruchlinien Stützpunkt einfügen"},     // 9
+    {kCommand, "relief-bllöschp", "", cmd_delete_line_segment, "Bruchlinien Stützpunkt löschen"},    // 10
+    {kCommand, "relief-blfehlzeig", "", cmd_not_available, "Bruchlinie Zoom auf Fehlermarkierung"},  // 11
+    {kCommand, "relief-blfehllösch", "", cmd_not_available, "Bruchlinie Fehlermarkierung löschen"},  // 12
+    {kCommand, "relief-blderef", "", cmd_dereference_lines, "Bruchlinie Referenz aufheben"},         // 13
+    {kCommand, "relief-bschnitt", "", cmd_not_available, "Böschung verschneiden"},                   // 14
+    {kCommand, "relief-damm", "", cmd_not_available, "Profilkörperkonstruktion"},                    // 15
+    {kCommand, "relief-multiprof", "", cmd_not_available, "Profilköper aus Multiprofilformen"},      // 16
+    {kCommand, "relief-plateau", "", cmd_not_available, "Einfaches Plateau konstruieren"},           // 17
+    {kCommand, "relief-eedlösch", "", cmd_remove_xdata, "EED-Daten löschen"},                        // 18
+    {kCommand, "relief-sfeedlösch", "", cmd_remove_surface_xdata,
+     "EED-Daten einer RELIEF-Fläche löschen"},                                                    // 19
+    {kCommand, "relief-ehol", "", cmd_take_element_points, "Elemente abstecken"},                 // 20
+    {kCommand, "relief-elling", "", cmd_volume_from_profiles, "Volumenberechnung aus Profilen"},  // 21
+    {kCommand, "relief-elösch", "", cmd_delete_elements, "Elemente löschen"},                     // 22
+    {kCommand, "relief-expo3d", "", cmd_not_available, "Exposition 3d"},                          // 23
+    {kCommand, "relief-fcopy", "", cmd_not_available, "Fläche kopieren"},                         // 24
+    {kCommand, "relief-fdout", "", cmd_write_surface_file, "RELIEF-Flächendatei schreiben"},      // 25
+    {kCommand, "relief-ucopy", "", cmd_not_available, "Fläche an Polylinie kopieren"},            // 26
+    {kCommand, "relief-fschnitt", "", cmd_not_available, "Flächen verschneiden"},                 // 27
+    {kCommand, "relief-fverb", "", cmd_not_available, "Flächen verschmelzen"},                    // 28
+    {kCommand, "relief-fwahl", "", cmd_select_surface, "Flächenwahl"},                            // 29
+    {kCommand, "relief-fzoom", "", cmd_not_available, "Zoom auf Flächengrenzen"},                 // 30
+    {kCommand, "relief-fbool", "", cmd_not_available, "BOOLSCHE Flächenoperationen"},             // 31
+    {kCommand, "relief-fableit", "", cmd_not_available, "Differentialfläche"},                    // 32
+    {kCommand, "relief-gefpl", "", cmd_not_available, "Gefälleplan"},                             // 33
+    {kCommand, "relief-gradiente", "", cmd_assign_gradient, "Gradiente zuweisen"},                // 34
+    {kCommand, "relief-gradprf", "", cmd_gradient_profile, "Gradiente Eingabeprofil"},            // 35
+    {kCommand, "relief-iso", "", cmd_contours, "Isolinien erzeugen"},                             // 36
+    {kCommand, "relief-isogl", "", cmd_smooth_contours, "Isolinien glätten"},                     // 37
+    {kCommand, "relief-isoka", "", cmd_contours_to_polyline, "Isolinien Polylinie"},              // 38
+    {kCommand, "relief-isolö", "", cmd_delete_contours, "Isolinien löschen"},                     // 39
+    {kCommand, "relief-isoltxt", "", cmd_label_contours_along_line,
+     "Isolinienbeschriftung über Führunglinie"},                                                       // 40
     {kCommand, "relief-isotxt", "", cmd_label_contours, "Isolinien beschriften"},                      // 41
     {kCommand, "relief-itp", "", cmd_project_point, "Punkt auf Fläche projizieren"},                   // 42
     {kCommand, "relief-klotz", "", cmd_not_available, "Schürzen"},                                     // 43
@@ -150,10 +152,6 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-wblock", "", cmd_not_available, "Fläche als Wblock schreiben"},                 // 99
     {kCommand, "relief-zufall", "", cmd_random_points, "Zufallspunkte"},                               // 100
     {kCommand, "relief-phtext", "", cmd_label_point_heights, "Punkthöhen beschriften"},                // 101
-    {kCommand, "relief-sfeedlösch", "", cmd_remove_surface_xdata,
-     "EED-Daten einer RELIEF-Fläche löschen"},  // 19
-    {kCommand, "relief-isoltxt", "", cmd_label_contours_along_line,
-     "Isolinienbeschriftung über Führunglinie"},  // 40
     {kCommand, "relief-itptext", "", cmd_label_interpolated_heights,
      "Interpolierte Höhen beschriften"},                                                       // 102
     {kCommand, "relief-fillvol", "", cmd_fill_volume, "Füllstandsvolumen"},                    // 103
