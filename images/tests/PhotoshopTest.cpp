@@ -258,6 +258,29 @@ TEST_P(PhotoshopTest, MessagesErrorsAndTheEndsOfTheConnection) {
   FreeLibrary(companion);
 }
 
+// Editing an inserted image: its layered source opens in Photoshop, and when
+// the user has closed it the raster is written again from the source.
+TEST_P(PhotoshopTest, EditingOpensTheSourceAndWritesTheRasterAgain) {
+  writePlot(file("plot.png"), false);
+  ASSERT_TRUE(connectPhotoshop());
+  ASSERT_TRUE(openDocument(file("plot.png")));
+  ASSERT_TRUE(saveAsPsd(file("site.psd")));
+  disconnectPhotoshop();
+  test::writeBytes(file("site.png"), "old");
+  program().reset();
+
+  ScopedScriptedDriver driver;
+  driver->outside("close");
+  const HMODULE companion = LoadLibrary(OV_MODULE_DIR "/PictureMakerDlg.dll");
+  pictureMakerSettings().companionLibrary = companion;
+  EXPECT_TRUE(editImageInPhotoshop(file("site"), "png"));
+  EXPECT_EQ(program().events().front(), "Photoshop: Play Opn  { null: path \"" + file("site.psd") + "\" }");
+  EXPECT_EQ(test::readBytes(file("site.png")).substr(0, 4), "\x89PNG");
+  EXPECT_FALSE(program().running());
+  pictureMakerSettings().companionLibrary = nullptr;
+  FreeLibrary(companion);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, PhotoshopTest,
                          ::testing::Values(photoshop::kDispatchModel, photoshop::kControlModel),
                          [](const auto& info) {
