@@ -10,6 +10,7 @@
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/LayerLock.h"
+#include "terrain/store/LinePolylines.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceFiles.h"
 #include "terrain/store/SurfaceStorage.h"
@@ -41,6 +42,23 @@ void draw_imported(DtmSurface& surface) {
   if (surface.points && surface.points->count() > 0) {
     ads_printf("\nZeichne Punkte");
     draw_points(*surface.points, surface.layer, true);
+  }
+  if (surface.lines) {
+    bool announced = false;
+    for (const auto& line : surface.lines->lines) {
+      // A vertex with point index 0 names no point: it is left out, and a
+      // line left with fewer than two vertices is not drawn.
+      DtmLine drawn;
+      drawn.closed = line->closed;
+      drawn.kind = line->kind;
+      drawn.element_id = line->element_id;
+      for (const DtmLineVertex& vertex : line->vertices)
+        if (vertex.point) drawn.vertices.push_back(vertex);
+      if (drawn.vertices.size() < 2) continue;
+      if (!announced) ads_printf("\nZeichne Linien");
+      announced = true;
+      write_line_polyline(drawn, surface.layer, drawn.kind, drawn.element_id);
+    }
   }
   const std::uint32_t highest = highest_imported_id(surface);
   if (highest > surface_id(surface, 0)) surface_id(surface, highest);

@@ -82,6 +82,12 @@ TEST_F(SurfaceFileDemoTest, ExportAndImportMakeASecondSurfaceWithTheSameData) {
     }
   ASSERT_FALSE(corners["GELAENDE"].empty());
   EXPECT_EQ(corners["HANG_KOPIE"], corners["GELAENDE"]);
+  // Lines: the same polylines, by id and kind.
+  const auto lines = ids_by_layer("POLYLINE");
+  ASSERT_TRUE(lines.count("GELAENDE"));
+  ASSERT_TRUE(lines.count("HANG_KOPIE")) << run.output;
+  EXPECT_EQ(lines.at("HANG_KOPIE"), lines.at("GELAENDE"));
+  EXPECT_NE(run.output.find("Zeichne Linien"), std::string::npos);
 }
 
 }  // namespace
