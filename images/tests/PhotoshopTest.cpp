@@ -47,6 +47,19 @@ std::vector<std::string> eventCodes() {
   return codes;
 }
 
+// Abandons the connection as the module does after a COM error. The
+// connection forgets its objects unreleased (a dead program's proxies); here
+// the program lives in the test's process, so the test releases them.
+void abandonAndReleaseForTheTest() {
+  const PhotoshopConnection held = photoshopConnection();
+  abandonPhotoshopConnection();
+  if (held.dispatchResult) held.dispatchResult->Release();
+  if (held.dispatchApplication) held.dispatchApplication->Release();
+  if (held.controlResult) held.controlResult->Release();
+  if (held.actionControl) held.actionControl->Release();
+  if (held.controlApplication) held.controlApplication->Release();
+}
+
 class PhotoshopTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
@@ -134,7 +147,7 @@ TEST_P(PhotoshopTest, TheAssemblyCopiesEachPlotAndTheExportEndsTheConnection) {
       // The control model lets the program's error about the missing
       // background layer end the assembly.
       EXPECT_THROW(assembleLayersInPhotoshop(base, ext), _com_error);
-      abandonPhotoshopConnection();
+      abandonAndReleaseForTheTest();
       continue;
     }
     ASSERT_TRUE(assembleLayersInPhotoshop(base, ext));
@@ -226,7 +239,7 @@ TEST_P(PhotoshopTest, MessagesErrorsAndTheEndsOfTheConnection) {
   // Abandoning forgets the objects and keeps the model; an operation then
   // finds no application.
   const int model = photoshopConnection().modelKind;
-  abandonPhotoshopConnection();
+  abandonAndReleaseForTheTest();
   EXPECT_EQ(photoshopConnection().modelKind, model);
   try {
     saveActiveDocument();
