@@ -13,6 +13,7 @@
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/cad/ed/Selection.h"
 #include "terrain/host/DrawingContext.h"
+#include "terrain/store/tests/DrawingQueries.h"
 #include "terrain/store/tests/SurfaceFixture.h"
 
 namespace ov::terrain {
@@ -25,12 +26,7 @@ class ProfilesInOvhostTest : public test::SurfaceFixture {
   // The entities of a type with extended data of the application.
   static int count(const char* type, const char* application) {
     ResBufPtr filter(acutBuildList(RTDXF0, type, -3, 1001, application, 0));
-    ads_name ss;
-    if (acedSSGet("_X", nullptr, nullptr, filter.get(), ss) != RTNORM) return 0;
-    std::int32_t n = 0;
-    acedSSLength(ss, &n);
-    acedSSFree(ss);
-    return n;
+    return test::count_selected(filter.get());
   }
 };
 
