@@ -33,8 +33,9 @@ void dropDeadTemporaries() {
   }
 }
 
-// The window's origin on the screen: its position plus those of its parents.
-POINT screenOrigin(HWND hwnd) {
+}  // namespace
+
+POINT ov::mfc::screenOrigin(HWND hwnd) {
   POINT origin{0, 0};
   for (HWND h = hwnd; h; h = GetParent(h)) {
     RECT r;
@@ -45,7 +46,7 @@ POINT screenOrigin(HWND hwnd) {
   return origin;
 }
 
-}  // namespace
+using ov::mfc::screenOrigin;
 
 IMPLEMENT_DYNAMIC(CWnd, CObject)
 
