@@ -466,7 +466,7 @@ void CKbxMonitor::openTables(const CString& dsm, const CString& alias) {
     KbxViewRequest* request = nullptr;
     CreateViewRequest(&request, dsm, database, tables.GetNext(p), nullptr, nullptr, "", 0, 0);
     request->pBrowser = static_cast<CWnd*>(browser);
-    KBX$DBB_OpenBrowser(&browser, request, "", this, &kBrowserRect);
+    kernelbrowser::OpenBrowser(&browser, request, "", this, &kBrowserRect);
   }
 }
 
@@ -476,12 +476,12 @@ void CKbxMonitor::openTable(const CString& dsm, const CString& alias, const CStr
   CStringList tables;
   if (!aliasInfo(dsm, alias, database, tables)) return;
   void* browser = nullptr;
-  KBX$DBB_FindBrowserByDatabase(&browser, dsm, database);
+  kernelbrowser::FindBrowserByDatabase(&browser, dsm, database);
   KbxViewRequest* request = nullptr;
   CreateViewRequest(&request, dsm, database, table, nullptr, nullptr, "", 0, 0);
   if (clearOption) request->option2 &= ~kBrowseOptionBit;
   request->pBrowser = static_cast<CWnd*>(browser);
-  KBX$DBB_OpenBrowser(&browser, request, "", this, &kBrowserRect);
+  kernelbrowser::OpenBrowser(&browser, request, "", this, &kBrowserRect);
 }
 
 void CKbxMonitor::saveGeometry() {
@@ -720,7 +720,7 @@ BOOL CKbxMonitor::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (!aliasInfo(dsm, alias, database, tables)) return TRUE;
         KbxViewRequest* request = nullptr;
         CreateViewRequest(&request, dsm, database, item, nullptr, nullptr, "", 0, 0);
-        KBX$DBB_OpenView(pKbxSystem ? pKbxSystem->monitorView : 0, request, &tree, this);
+        kernelbrowser::OpenView(pKbxSystem ? pKbxSystem->monitorView : 0, request, &tree, this);
       }
       return TRUE;
     case kRebuild:

@@ -100,6 +100,8 @@ class KernelDispatchTest : public kbx::test::StoreFixture {
  protected:
   void SetUp() override {
     StoreFixture::SetUp();
+    // The browser functions below, found in the test program as in the kernel's module.
+    theKbxSystem.kernelInstance = reinterpret_cast<HINSTANCE>(GetModuleHandle(nullptr));
     addModule("MAP-OD", OV_EMPTY_MODULE);
     addModule("DICT", OV_TABLEVAULT_MODULE);
     addModule("DICT", OV_TABLEVAULT_MODULE);  // a second record of the same driver
@@ -609,6 +611,65 @@ TEST_F(KernelDispatchTest, TheMonitorFollowsTheModulesAndActsOnItsItems) {
   EXPECT_EQ(KBX$ShowMonitor(), 1);
   EXPECT_TRUE(monitor->IsWindowVisible());
   kernel.pMonitor = nullptr;
+}
+
+// The kernel stand-in's own browser list, reached the way the kernel layer
+// reaches it: by name in the kernel's module.
+TEST_F(KernelDispatchTest, TheKernelsBrowsersOpenFromTheMonitorAndCloseWithTheirTable) {
+  ov::ScopedScriptedDriver ui;
+  HMODULE kbx = LoadLibrary(OV_KERNEL_MODULE);
+  ASSERT_TRUE(kbx);
+  theKbxSystem.kernelInstance = reinterpret_cast<HINSTANCE>(kbx);
+  const auto find = reinterpret_cast<KBX_DBB_FindBrowserByAliasTable>(
+      GetProcAddress(kbx, "KBX$DBB_FindBrowserByAliasTable"));
+  ASSERT_TRUE(find);
+  makeLinkTable();
+  ASSERT_EQ(KBX$CreateTableColumns("DICT", "A", "U", nullptr), 17);
+  DsmColumnDef column;
+  column.columnName = "Nr";
+  ASSERT_EQ(KBX$CreateTableColumns("DICT", "A", "U", &column), 0);
+
+  ASSERT_EQ(KBX$ShowMonitor(), 1);
+  auto* monitor = static_cast<CKbxMonitor*>(theKbxSystem.pMonitor);
+  CTreeCtrl& tree = monitor->Tree();
+  HTREEITEM module =
+      monitor->FindChildByData(tree.GetRootItem(), reinterpret_cast<DWORD_PTR>(theKbxSystem.pModules));
+  HTREEITEM aliasA =
+      monitor->FindChildByText(monitor->FindChildByData(module, CKbxMonitor::kActiveDatabases), "A");
+  tree.SelectItem(aliasA);
+  monitor->SendMessage(WM_COMMAND, 40036, 0);  // both tables in one new browser
+  void* browserT = nullptr;
+  void* browserU = nullptr;
+  EXPECT_EQ(find(&browserT, "DICT", "A", "T"), 1);
+  EXPECT_EQ(find(&browserU, "DICT", "A", "U"), 1);
+  EXPECT_EQ(browserT, browserU);
+  tree.SelectItem(monitor->FindChildByText(monitor->FindChildByData(aliasA, CKbxMonitor::kTables), "T"));
+  monitor->SendMessage(WM_COMMAND, 40040, 0);  // in the browser of its database
+  monitor->SendMessage(WM_COMMAND, 40047, 0);
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Call,
+                                        R"(KBX$DBB_OpenBrowser "DICT" "a.mdb" "T" 127 7631 new browser)"));
+  EXPECT_TRUE(ov::transcript().contains(
+      ov::TranscriptKind::Call, R"(KBX$DBB_OpenBrowser "DICT" "a.mdb" "U" 127 7631 in the open browser)"));
+  EXPECT_TRUE(ov::transcript().contains(
+      ov::TranscriptKind::Call, R"(KBX$DBB_OpenBrowser "DICT" "a.mdb" "T" 127 7630 in the open browser)"));
+  EXPECT_TRUE(
+      ov::transcript().contains(ov::TranscriptKind::Call, R"(KBX$DBB_OpenView 0 "DICT" "a.mdb" "T")"));
+
+  // Deleting table T closes the browser that shows it (with U).
+  ui->addScript("@click OK\n");
+  EXPECT_EQ(KBX$DLG_DeleteTable("DICT", "A", "T", ""), 0);
+  EXPECT_EQ(find(&browserT, "DICT", "A", "T"), 0);
+  EXPECT_EQ(find(&browserU, "DICT", "A", "U"), 0);
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Call, "KBX$DBB_CloseTableWnd DICT a.mdb"));
+  const auto close = reinterpret_cast<KBX_DBB_CloseTableWnd>(GetProcAddress(kbx, "KBX$DBB_CloseTableWnd"));
+  EXPECT_EQ(close(browserT), 0);  // no open browser
+
+  // A kernel without browser functions: nothing opens, and the request is not lost (sanitizer build).
+  theKbxSystem.kernelInstance = nullptr;
+  tree.SelectItem(aliasA);
+  monitor->SendMessage(WM_COMMAND, 40036, 0);
+  EXPECT_EQ(find(&browserU, "DICT", "A", "U"), 0);
+  FreeLibrary(kbx);
 }
 
 }  // namespace
