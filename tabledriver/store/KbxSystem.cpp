@@ -6,6 +6,7 @@
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/View.h"
+#include "platform/cad/ui/HostFrame.h"
 #include "platform/mfc/String.h"
 #include "platform/mfc/Window.h"
 #include "platform/win/CodePage.h"
@@ -134,7 +135,7 @@ void ReadHostWindows() {
   s.docWnd = adsw_acadDocWnd();
   s.pHostFrame = s.hostFrameWnd ? CWnd::FromHandle(s.hostFrameWnd) : nullptr;
   s.pDocWnd = s.docWnd ? CWnd::FromHandle(s.docWnd) : nullptr;
-  s.pCmdLine = nullptr;  // the docked command line has no window object here
+  s.pCmdLine = acedGetAcadDockCmdLine();
   resbuf program{};
   if (acedGetVar("PROGRAM", &program) == RTNORM && program.restype == RTSTR && program.resval.rstring) {
     KbxCopyText(s.programName, ov::utf8Upper(program.resval.rstring).c_str());
