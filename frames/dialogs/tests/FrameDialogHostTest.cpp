@@ -270,6 +270,8 @@ TEST_F(FrameDialogHostTest, PreviewPanelHiddenAndShownKeepsItsWidthFromRunToRun)
     const std::vector<long> r = placementRect(ini, "DerIruduviduv");
     return r.size() == 4 ? r[2] - r[0] : -1;
   };
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@click 32820\n", "new.dxf", "out.dxf").status, 0);
+  EXPECT_EQ(setting("EXPANDET_RIGTH"), 1);
   // A 900 x 500 dialog: hiding the panel takes its width (the tabs' 0.4 of
   // the widening goes to the tabs, the rest to the panel) less one pixel.
   WritePrivateProfileString("DerIruduviduv", "WindowPlacement", placementHex(40, 30, 940, 530).c_str(),
