@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +117,42 @@ TEST_F(SurfacesInOvhostTest, TheSurfaceScriptMakesRenamesMovesAndTriangulates) {
   // The TIN reads back whole.
   ASSERT_TRUE(load_surface_data(hang, kLoadPoints | kLoadTriangles) & kLoadTriangles);
   EXPECT_EQ(hang->triangles->count(), static_cast<std::size_t>(triangles));
+}
+
+// The TIN commands on the sample hillside: the TIN file's lines are the
+// faces, triangle numbers come and go while the other texts stay, and after
+// relief-tinlö a location finds no triangle.
+TEST_F(SurfacesInOvhostTest, TheTinCommandsOnTheHillside) {
+  const std::string drawing = home_ / "hillside.dxf";
+  std::filesystem::copy_file(test::sampleFile("hillside.dxf"), drawing);
+  open(drawing);
+  const int texts = count("TEXT", "GELAENDE");
+  acDocManager->ovCloseAll();
+
+  const std::string tin_file = home_ / "hang.tin";
+  const std::string script = home_ / "tin.scr";
+  std::ofstream(script) << "relief-tin\n@select 1071 #0\n@click OK\nJ\nrelief-tinout\n"
+                        << tin_file
+                        << u8s(u8"\nrelief-tinnr\nrelief-tinnrlösch\nrelief-tinlö\nrelief-itp\n500,500\n");
+  const std::string result = home_ / "tin.dxf";
+  const test::ProgramRun run =
+      test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load relief --script " +
+                       script + " -o " + result + " " + drawing);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string made = u8s(u8"Fläche mit ");
+  const std::size_t at = run.output.find(made);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const int triangles = std::atoi(run.output.c_str() + at + made.size());
+  EXPECT_NE(run.output.find("Numeriere " + std::to_string(triangles) + " Dreiecke"), std::string::npos);
+  EXPECT_NE(run.output.find(u8s(u8"Kein zugehöriges Dreieck gefunden")), std::string::npos) << run.output;
+  std::ifstream in(tin_file);
+  int lines = 0;
+  for (std::string line; std::getline(in, line);) ++lines;
+  EXPECT_EQ(lines, triangles);
+
+  open(result);
+  EXPECT_EQ(count("3DFACE", "GELAENDE"), 0);
+  EXPECT_EQ(count("TEXT", "GELAENDE"), texts);
 }
 
 }  // namespace
