@@ -3,6 +3,7 @@
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
 #include "frames/dialogs/FrameDlgBasis.h"
+#include "frames/dialogs/LayerColorItems.h"
 #include "framework/OvInvoce.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/mfc/File.h"
@@ -109,6 +110,20 @@ void COVPropItemFaltMarken::OnAddChildItem() {
   dist(rest_, "RsFaltMarkeRestMinWidth", 6, data_.minRestWidth);
   dist(rest_, "RsFaltMarkeRestMinHeight", 7, data_.minRestHeight);
   dist(this, "RsFaltMarkeStrich", 4, data_.strokeLength);
+  layer_ = static_cast<COVPropGridItemLayer*>(
+      AddChildItem(new COVPropGridItemLayer(CString(frameText("RsTxLayer")))));
+  color_ =
+      static_cast<COVAcadItemColor*>(AddChildItem(new COVAcadItemColor(CString(frameText("RsTxColor")))));
+  layer_->Link(color_);
+  color_->Link(layer_);
+  layer_->SetObject(frameText("RsObjectObjectFaltMarken"), frameText("RsObjectArtPlanBorder"));
+  layer_->SetModuleKey("OVAX_VERODUDUVU");
+  if (const cFrameDocCntx* context = currentFrameContext()) {
+    const std::string& ini = context->userIniPath;
+    layer_->SetDirectory(ini.substr(0, ini.find_last_of("\\/") + 1));
+  }
+  layer_->RefreshFromObject();
+  showLayer();
   if (const cFrameDocCntx* context = currentFrameContext()) {
     // m_bPl3_1_1 and m_bPl3_1_2 keep the two pair rows open between sessions.
     if (context->planGridFlags[7]) margin_->Expand();
@@ -117,8 +132,23 @@ void COVPropItemFaltMarken::OnAddChildItem() {
   UpdateChildren();
 }
 
+// The data's own layer and colour, where it names them.
+void COVPropItemFaltMarken::showLayer() {
+  if (layer_ && !data_.layerKey.empty()) layer_->SetLayer(data_.layerKey);
+  if (color_ && !data_.color.byLayer) color_->SetColorData(data_.color);
+}
+
+void COVPropItemFaltMarken::SetLayerDescription(const CString& text) {
+  if (layer_) layer_->SetDescription(text);
+}
+
+void COVPropItemFaltMarken::SetColorDescription(const CString& text) {
+  if (color_) color_->SetDescription(text);
+}
+
 void COVPropItemFaltMarken::SetData(const CFaltMarkenData& data) {
   data_ = data;
+  showLayer();
   UpdateChildren();
   BindToData(bound_);
   SetCheck(data_.enable != 0);
@@ -126,7 +156,13 @@ void COVPropItemFaltMarken::SetData(const CFaltMarkenData& data) {
 
 void COVPropItemFaltMarken::BindToData(CFaltMarkenData* bound) {
   bound_ = bound;
-  if (bound_) *bound_ = data_;
+  if (!bound_) return;
+  *bound_ = data_;
+  // The layer and colour rows write their own values.
+  if (layer_) layer_->BindToText(&bound_->layerKey);
+  if (color_) color_->BindToColorData(&bound_->color);
+  if (layer_) data_.layerKey = bound_->layerKey;
+  if (color_) data_.color = bound_->color;
 }
 
 void COVPropItemFaltMarken::UpdateChildren() {

@@ -8,6 +8,9 @@
 #include "frames/core/FaltMarkenData.h"
 #include "frames/dialogs/PlanRows.h"
 
+class COVAcadItemColor;
+class COVPropGridItemLayer;
+
 // A distance row with a pick button ("..."): typed in the drawing's units
 // or shown in the drawing.
 class COVAcadDistItem : public COVAcadPropItemBase {
@@ -38,16 +41,20 @@ class COVPropItemFaltMarken : public COVPropGridCheckExpandItem {
   // A format chosen from the list.
   void OnValueChanged(CString value) override;
   void OnAddChildItem() override;
-  void InplaceButtonDown() override {}
+  // The format list.
+  void InplaceButtonDown() override { CXTPPropertyGridItem::OnInplaceButtonDown(); }
   // A distance child (id 1..7) was edited: checked, then taken or refused.
   void OnChildValueChanged(int id, const std::string& text, const CString& caption);
   // "a;b" in the binding-margin row (id 1) or the minimum-rest row (id 2).
   void OnPairValueChanged(int id, const std::string& text);
   const CFaltMarkenData& Data() const { return data_; }
+  void SetLayerDescription(const CString& text);
+  void SetColorDescription(const CString& text);
 
  private:
   class Dist;
   class Pair;
+  void showLayer();
   void refuse(const CString& caption, const std::string& value, const char* first, const char* second);
 
   CFaltMarkenData data_;
@@ -55,5 +62,7 @@ class COVPropItemFaltMarken : public COVPropGridCheckExpandItem {
   Dist* children_[8] = {};  // by id
   Pair* margin_ = nullptr;
   Pair* rest_ = nullptr;
+  COVPropGridItemLayer* layer_ = nullptr;
+  COVAcadItemColor* color_ = nullptr;
   bool wasExpanded_ = false;
 };

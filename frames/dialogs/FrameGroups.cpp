@@ -80,3 +80,19 @@ void ReleaseFrameGroup(const std::string& dictionary, const std::string& name) {
   }
   dict->close();
 }
+
+void EraseAllFrameGroups(const std::string& dictionary) {
+  AcDbDictionary* dict = openDictionary(dictionary, AcDb::kForWrite);
+  if (!dict) return;
+  AcDbDictionaryIterator* it = dict->newIterator();
+  for (; it && !it->done(); it->next()) {
+    AcDbGroup* group = nullptr;
+    if (acdbOpenObject(group, it->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
+    eraseMembers(group);
+    group->erase();
+    group->close();
+  }
+  delete it;
+  dict->erase();
+  dict->close();
+}

@@ -15,3 +15,6 @@ std::string FindFrameGroup(const std::string& dictionary, AcDbObjectId entity);
 void EraseFrameGroup(const std::string& dictionary, const std::string& group);
 // Makes the group unselectable again.
 void ReleaseFrameGroup(const std::string& dictionary, const std::string& group);
+// Erases every group of the dictionary with its entities, then the
+// dictionary itself; nothing when the drawing has none.
+void EraseAllFrameGroups(const std::string& dictionary);

@@ -81,8 +81,9 @@ void COVPropGridItemLayer::take(const std::string& name, const cColorValue& colo
   layerColor_ = color;
   if (color_) color_->SetColor(layerColor_, 1);
   CXTPPropertyGridItem::SetValue(CString(text));
-  CXTPPropertyGridItem::OnValueChanged(CString(text));
   if (bound_) *bound_ = layerName_;
+  // A group's layer row takes the name into its data here.
+  OnValueChanged(CString(text));
 }
 
 void COVPropGridItemLayer::RefreshFromObject() {

@@ -2,13 +2,17 @@
 
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
+#include "frames/core/MapInsertion.h"
 #include "frames/core/PlanFrameBuilder.h"
 #include "frames/dialogs/FrameGroups.h"
+#include "frames/dialogs/MapGroupItems.h"
+#include "frames/dialogs/MapTab.h"
 #include "frames/dialogs/PlanTab.h"
 #include "framework/HelpFile.h"
 #include "framework/OvInvoce.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
+#include "platform/cad/app/Lisp.h"
 #include "platform/cad/ed/Graphics.h"
 #include "platform/cad/ed/Selection.h"
 #include "platform/mfc/Button.h"
@@ -18,6 +22,21 @@ namespace {
 
 constexpr int kButtonIds[] = {COKHVDerIruduviduv::kHelpButton, COKHVDerIruduviduv::kPreviewButton,
                               COKHVDerIruduviduv::kInsertButton, COKHVDerIruduviduv::kEndButton};
+
+// One entity picked in the drawing, or the null id.
+AcDbObjectId pickOneEntity() {
+  ads_name ss = {0, 0};
+  std::int32_t count = 0;
+  AcDbObjectId entity;
+  if (acedSSGet("_:S", nullptr, nullptr, nullptr, ss) != RTNORM) return entity;
+  if (acedSSLength(ss, &count) == RTNORM && count > 0) {
+    ads_name first = {0, 0};
+    acedSSName(ss, 0, first);
+    acdbGetObjectId(entity, first);
+  }
+  acedSSFree(ss);
+  return entity;
+}
 
 }  // namespace
 
@@ -41,9 +60,13 @@ BOOL COKHVDerIruduviduv::OnInitDialog() {
   CheckUnits();
   SetDlgItemText(kPreviewFrame, frameText("RsTxPreview").c_str());
 
-  // The plan tab inside the tab control's display area.
+  // Both tabs inside the tab control's display area; the one shown last
+  // is shown again.
   tabs_.SubclassDlgItem(kTabs, this);
   tabs_.InsertItem(0, frameText("RsTxTabDesign").c_str());
+  tabs_.InsertItem(1, frameText("RsTxTabExtendOptions").c_str());
+  mapTab_ = std::make_unique<CTabPageOptionen>(*this, context_);
+  mapTab_->Create(CTabPageOptionen::IDD, this);
   planTab_ = std::make_unique<CTabPageGestaltung>(*this, context_);
   planTab_->Create(CTabPageGestaltung::IDD, this);
   CRect area;
@@ -51,8 +74,8 @@ BOOL COKHVDerIruduviduv::OnInitDialog() {
   ScreenToClient(&area);
   tabs_.AdjustRect(FALSE, &area);
   planTab_->MoveWindow(&area);
-  planTab_->ShowWindow(SW_SHOW);
-  tabs_.SetCurSel(0);
+  mapTab_->MoveWindow(&area);
+  showTab(context_.lastTab == 1 ? 1 : 0);
 
   SetPlacementSection(context_.userIniPath, "DerIruduviduv");
   createMenu();
@@ -72,6 +95,9 @@ void COKHVDerIruduviduv::createMenu() {
   file.AppendMenu(MF_STRING, kCmdPlanTemplatesSave, frameText("RsTxMnuFilePlanBorderTemplSave").c_str());
   file.AppendMenu(MF_STRING, kCmdPlanTemplatesSaveAs, frameText("RsTxMnuFilePlanBorderTemplSaveAs").c_str());
   file.AppendMenu(MF_SEPARATOR);
+  file.AppendMenu(MF_STRING, kCmdMapTemplatesExport, frameText("RsTxMnuFileMapTemplExport").c_str());
+  file.AppendMenu(MF_STRING, kCmdMapTemplatesImport, frameText("RsTxMnuFileMapTemplImport").c_str());
+  file.AppendMenu(MF_SEPARATOR);
   file.AppendMenu(MF_STRING, kCmdEnd, frameText("RsTxMnuBeenden").c_str());
   plan.CreatePopupMenu();
   plan.AppendMenu(MF_STRING, kCmdPlanInsert, frameText("RsTxMnuObjPlanBorderInsert").c_str());
@@ -80,14 +106,40 @@ void COKHVDerIruduviduv::createMenu() {
   planTemplate.AppendMenu(MF_STRING, kCmdPlanTemplateNew, frameText("RsTxMnuObjPlanTemplateNeu").c_str());
   planTemplate.AppendMenu(MF_STRING, kCmdPlanTemplateDelete,
                           frameText("RsTxMnuObjPlanTemplateDelete").c_str());
+  CMenu map, mapArea, mapTemplate;
+  map.CreatePopupMenu();
+  map.AppendMenu(MF_STRING, kCmdMapInsert, frameText("RsTxMnuObjMapInsert").c_str());
+  map.AppendMenu(MF_STRING, kCmdMapDelete, frameText("RsTxMnuObjMapDelete").c_str());
+  map.AppendMenu(MF_STRING, kCmdMapDeleteAll, frameText("RsTxMnuObjMapallDelete").c_str());
+  mapArea.CreatePopupMenu();
+  mapArea.AppendMenu(MF_STRING, kCmdMapAreaPick, frameText("RsTxMnuObjMapPick").c_str());
+  mapArea.AppendMenu(MF_STRING, kCmdMapAreaSelect, frameText("RsTxMnuObjMapSelect").c_str());
+  mapArea.AppendMenu(MF_STRING, kCmdMapAreaAppend, frameText("RsTxMnuObjMapAppend").c_str());
+  mapArea.AppendMenu(MF_STRING, kCmdMapAreaPosition, frameText("RsTxMnuObjMapPosition").c_str());
+  mapArea.AppendMenu(MF_STRING, kCmdMapAreaCopy, frameText("RsTxMnuObjMapCopy").c_str());
+  mapTemplate.CreatePopupMenu();
+  mapTemplate.AppendMenu(MF_STRING, kCmdMapTemplateSave, frameText("RsTxMnuObjMapTmplIntoDWGSave").c_str());
+  mapTemplate.AppendMenu(MF_STRING, kCmdMapTemplateDelete,
+                         frameText("RsTxMnuObjMapTmplIntoDWGDelete").c_str());
+  mapTemplate.AppendMenu(MF_STRING, kCmdMapTemplateDeleteAll,
+                         frameText("RsTxMnuObjMapTmplIntoDWGAllDelete").c_str());
   object.CreatePopupMenu();
   object.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(plan.Detach()),
                     frameText("RsTxMnuObjPlanBorder").c_str());
   object.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(planTemplate.Detach()),
                     frameText("RsTxMnuObjPlanTemplate").c_str());
+  object.AppendMenu(MF_SEPARATOR);
+  object.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(map.Detach()), frameText("RsTxMnuObjMap").c_str());
+  object.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(mapArea.Detach()),
+                    frameText("RsTxMnuObjMapArea").c_str());
+  object.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(mapTemplate.Detach()),
+                    frameText("RsTxMnuObjMapTmplIntoDWG").c_str());
+  object.AppendMenu(MF_SEPARATOR);
+  object.AppendMenu(MF_STRING, kCmdScaleBar, frameText("RsTxMnuObjSkalenBandStart").c_str());
   view.CreatePopupMenu();
   view.AppendMenu(MF_STRING | (context_.toolBar ? MF_CHECKED : MF_UNCHECKED), kCmdButtonRow,
                   frameText("RsTxMnuViewSchalterleiste").c_str());
+  view.AppendMenu(MF_STRING, kCmdZoom, frameText("RsTxMnuViewZoom").c_str());
   help.CreatePopupMenu();
   help.AppendMenu(MF_STRING, kCmdHelp, frameText("RsTxMnuHilfeHilfe").c_str());
   menu_.CreateMenu();
@@ -96,6 +148,43 @@ void COKHVDerIruduviduv::createMenu() {
   menu_.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(view.Detach()), frameText("RsTxMnuView").c_str());
   menu_.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(help.Detach()), frameText("RsTxMnuHilfe").c_str());
   SetMenu(&menu_);
+  updateCommands();
+}
+
+bool COKHVDerIruduviduv::onMapTab() const { return tabs_.m_hWnd && tabs_.GetCurSel() == 1; }
+
+void COKHVDerIruduviduv::showTab(int index) {
+  tabs_.SetCurSel(index);
+  if (planTab_) planTab_->ShowWindow(index == 0 ? SW_SHOW : SW_HIDE);
+  if (mapTab_) mapTab_->ShowWindow(index == 1 ? SW_SHOW : SW_HIDE);
+  updateCommands();
+}
+
+BOOL COKHVDerIruduviduv::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->idFrom == kTabs && header->code == TCN_SELCHANGE) {
+    showTab(tabs_.GetCurSel());
+    if (result) *result = 0;
+    return TRUE;
+  }
+  return COVDlgBasis::OnNotify(wParam, lParam, result);
+}
+
+void COKHVDerIruduviduv::updateCommands() {
+  if (!menu_.m_hMenu) return;
+  const bool map = onMapTab();
+  const bool stored = mapTab_ && mapTab_->m_hWnd && mapTab_->HasStoredTemplateSelected();
+  const auto enable = [&](UINT id, bool on) {
+    menu_.EnableMenuItem(id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+  };
+  for (UINT id : {kCmdPlanTemplatesOpen, kCmdPlanTemplatesSave, kCmdPlanTemplatesSaveAs, kCmdPlanInsert,
+                  kCmdPlanDelete, kCmdPlanTemplateNew, kCmdPlanTemplateDelete})
+    enable(id, !map);
+  for (UINT id : {kCmdMapInsert, kCmdMapDelete, kCmdMapDeleteAll, kCmdMapAreaPick, kCmdMapAreaSelect,
+                  kCmdMapAreaAppend, kCmdMapAreaPosition, kCmdMapAreaCopy, kCmdMapTemplateSave})
+    enable(id, map);
+  enable(kCmdMapTemplateDelete, map && stored);
+  enable(kCmdMapTemplateDeleteAll, stored);
 }
 
 void COKHVDerIruduviduv::CheckUnits() {
@@ -147,41 +236,107 @@ void COKHVDerIruduviduv::ShowAfterPicking() {
   EnableWindow(TRUE);
 }
 
+int COKHVDerIruduviduv::PickPosition(CPoint2D& point) {
+  HideForPicking();
+  const double f = cOvInvoce().IsPaperSpace() ? 1.0 : 1.0 / context_.plotScaleRatio;
+  const int placed = context_.plan.Insert(point, f, 0, 0, 0);
+  ShowAfterPicking();
+  return placed;
+}
+
 void COKHVDerIruduviduv::InsertPlanFrame(int preview) { ::InsertPlanFrame(*this, context_, preview); }
 
-void COKHVDerIruduviduv::DeletePlanFrame() {
+void COKHVDerIruduviduv::InsertMap(int preview) { ::InsertMap(*this, context_, context_.map, preview); }
+
+void COKHVDerIruduviduv::UpdateMapPage() {
+  if (!mapTab_ || !mapTab_->m_hWnd) return;
+  // The reference is the template as the rows show it: what they normalise
+  // (a style the drawing lacks, the layer system's layer) is no change.
+  mapTab_->RefreshGrid();
+  mapTab_->AcceptCurrentTemplate();
+}
+
+void COKHVDerIruduviduv::DeleteMap() {
   HideForPicking();
-  ads_name ss = {0, 0};
-  std::int32_t count = 0;
-  if (acedSSGet("_:S", nullptr, nullptr, nullptr, ss) == RTNORM && acedSSLength(ss, &count) == RTNORM &&
-      count > 0) {
-    ads_name first = {0, 0};
-    AcDbObjectId entity;
-    acedSSName(ss, 0, first);
-    acdbGetObjectId(entity, first);
-    // Current frames are anonymous host groups; earlier versions kept theirs
-    // in OVAX_PLAN_DICT.
-    const std::string hostGroup = FindFrameGroup("ACAD_GROUP", entity);
-    const std::string oldGroup = FindFrameGroup("OVAX_PLAN_DICT", entity);
-    if (!hostGroup.empty() || !oldGroup.empty()) {
-      if (AskYesNo(frameText("TxPlanErase"))) {
-        if (!hostGroup.empty()) EraseFrameGroup("ACAD_GROUP", hostGroup);
-        if (!oldGroup.empty()) EraseFrameGroup("OVAX_PLAN_DICT", oldGroup);
-      } else if (!hostGroup.empty()) {
-        ReleaseFrameGroup("ACAD_GROUP", hostGroup);
-      } else {
-        ReleaseFrameGroup("OVAX_PLAN_DICT", oldGroup);
-      }
-    }
-    acedSSFree(ss);
+  const AcDbObjectId entity = pickOneEntity();
+  const std::string group = entity.isNull() ? std::string() : FindFrameGroup("OVAX_MAP_DICT", entity);
+  if (!group.empty()) {
+    if (AskYesNo(frameText("TxMapErase")))
+      EraseFrameGroup("OVAX_MAP_DICT", group);
+    else
+      ReleaseFrameGroup("OVAX_MAP_DICT", group);
   }
   acedRedraw(nullptr, 1);
   ShowAfterPicking();
 }
 
-void COKHVDerIruduviduv::OnHelp() { cHelpFile::ShowTopic("Veroduduvu", "Veroduduvu", "Veroduduvu"); }
+void COKHVDerIruduviduv::DeleteAllMaps() {
+  if (!AskQuestion(frameText("QSTxtAllMapDelete"))) return;
+  EraseAllFrameGroups("OVAX_MAP_DICT");
+  HideForPicking();
+  acedRedraw(nullptr, 1);
+  ShowAfterPicking();
+}
+
+void COKHVDerIruduviduv::StartScaleBar() {
+  HideForPicking();
+  ov::ResBufPtr call(acutBuildList(RTSTR, "ovax_strichlatteA", 0));
+  resbuf* answer = nullptr;
+  int status = acedInvoke(call.get(), &answer);
+  acutRelRb(answer);
+  answer = nullptr;
+  if (status == RTERROR) {
+    // The module is not loaded yet.
+    if (cOvInvoce().XLoad("ovax_skalenband", "") != RTNORM) {
+      ShowAfterPicking();
+      ShowError(frameText("TxErrSkalenbandCannotStart") + "\n");
+      return;
+    }
+    status = acedInvoke(call.get(), &answer);
+    acutRelRb(answer);
+  }
+  ShowAfterPicking();
+}
+
+void COKHVDerIruduviduv::Zoom() {
+  HideForPicking();
+  cOvInvoce().ZoomDialog();
+  ShowAfterPicking();
+}
+
+void COKHVDerIruduviduv::DeletePlanFrame() {
+  HideForPicking();
+  const AcDbObjectId entity = pickOneEntity();
+  // Current frames are anonymous host groups; earlier versions kept theirs
+  // in OVAX_PLAN_DICT.
+  const std::string hostGroup = entity.isNull() ? std::string() : FindFrameGroup("ACAD_GROUP", entity);
+  const std::string oldGroup = entity.isNull() ? std::string() : FindFrameGroup("OVAX_PLAN_DICT", entity);
+  if (!hostGroup.empty() || !oldGroup.empty()) {
+    if (AskYesNo(frameText("TxPlanErase"))) {
+      if (!hostGroup.empty()) EraseFrameGroup("ACAD_GROUP", hostGroup);
+      if (!oldGroup.empty()) EraseFrameGroup("OVAX_PLAN_DICT", oldGroup);
+    } else if (!hostGroup.empty()) {
+      ReleaseFrameGroup("ACAD_GROUP", hostGroup);
+    } else {
+      ReleaseFrameGroup("OVAX_PLAN_DICT", oldGroup);
+    }
+  }
+  acedRedraw(nullptr, 1);
+  ShowAfterPicking();
+}
+
+void COKHVDerIruduviduv::OnHelp() {
+  if (onMapTab())
+    cHelpFile::ShowTopic("Veroduduvu", "Kartenrahmen", "Kartenrahmen");
+  else
+    cHelpFile::ShowTopic("Veroduduvu", "Veroduduvu", "Veroduduvu");
+}
 
 bool COKHVDerIruduviduv::canClose() {
+  if (mapTab_ && mapTab_->m_hWnd) {
+    mapTab_->AskSaveChangedTemplate();
+    mapTab_->StoreExpandStates();
+  }
   if (!planTab_ || !planTab_->m_hWnd) return true;
   planTab_->CheckTemplateChanged();
   if (planTab_->IsFileChanged() &&
@@ -198,14 +353,79 @@ void COKHVDerIruduviduv::OnCancel() {
 BOOL COKHVDerIruduviduv::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case kInsertButton:
+    case kPreviewButton: {
+      const int preview = LOWORD(wParam) == kPreviewButton ? 1 : 0;
+      onMapTab() ? InsertMap(preview) : InsertPlanFrame(preview);
+      return TRUE;
+    }
     case kCmdPlanInsert:
       InsertPlanFrame(0);
       return TRUE;
     case kCmdPlanDelete:
       DeletePlanFrame();
       return TRUE;
-    case kPreviewButton:
-      InsertPlanFrame(1);
+    case kCmdMapInsert:
+      InsertMap(0);
+      return TRUE;
+    case kCmdMapDelete:
+      DeleteMap();
+      return TRUE;
+    case kCmdMapDeleteAll:
+      DeleteAllMaps();
+      return TRUE;
+    case kCmdMapAreaPick:
+    case kCmdMapAreaSelect:
+    case kCmdMapAreaAppend:
+    case kCmdMapAreaPosition:
+    case kCmdMapAreaCopy:
+    case kCmdMapAreaRotate:
+      if (COVAcadPropGridItemMapBorder* area = mapTab_ ? mapTab_->MapArea() : nullptr) {
+        switch (LOWORD(wParam)) {
+          case kCmdMapAreaPick:
+            area->PickMapArea();
+            break;
+          case kCmdMapAreaSelect:
+            area->SelectMapArea();
+            break;
+          case kCmdMapAreaAppend:
+            area->AppendMapArea();
+            break;
+          case kCmdMapAreaPosition:
+            area->PositionMapArea();
+            break;
+          case kCmdMapAreaCopy:
+            area->CopyMapArea();
+            break;
+          default:
+            area->RotateCurrent();
+            break;
+        }
+      }
+      return TRUE;
+    case kCmdMapTemplateSave:
+      mapTab_->OnSaveMapTemplateToDwg();
+      updateCommands();
+      return TRUE;
+    case kCmdMapTemplateDelete:
+      if (AskQuestion(frameText("QSTxtMapDefDelete"))) mapTab_->OnDeleteMapTemplate();
+      updateCommands();
+      return TRUE;
+    case kCmdMapTemplateDeleteAll:
+      if (AskQuestion(frameText("QSTxtAllMapDefDelete"))) mapTab_->OnDeleteAllMapTemplates();
+      updateCommands();
+      return TRUE;
+    case kCmdMapTemplatesExport:
+      mapTab_->OnExportMapTemplates();
+      return TRUE;
+    case kCmdMapTemplatesImport:
+      mapTab_->OnImportMapTemplates();
+      updateCommands();
+      return TRUE;
+    case kCmdScaleBar:
+      StartScaleBar();
+      return TRUE;
+    case kCmdZoom:
+      Zoom();
       return TRUE;
     case kEndButton:
       PostMessage(WM_CLOSE);
@@ -256,6 +476,9 @@ LRESULT COKHVDerIruduviduv::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_DESTROY:
       onDestroy();
+      break;
+    case WM_INITMENUPOPUP:
+      updateCommands();
       break;
     default:
       break;

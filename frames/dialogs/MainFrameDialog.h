@@ -10,6 +10,7 @@
 #include "platform/mfc/TabCtrl.h"
 
 class CTabPageGestaltung;
+class CTabPageOptionen;
 class cFrameDocCntx;
 
 class COKHVDerIruduviduv : public COVDlgBasis {
@@ -36,6 +37,22 @@ class COKHVDerIruduviduv : public COVDlgBasis {
     kCmdPlanTemplatesSaveAs = 32796,
     kCmdPlanTemplateNew = 32793,
     kCmdPlanTemplateDelete = 32794,
+    kCmdMapTemplatesExport = 32779,
+    kCmdMapTemplatesImport = 32797,
+    kCmdMapInsert = 32787,
+    kCmdMapDelete = 32788,
+    kCmdMapDeleteAll = 32789,
+    kCmdMapAreaPick = 32800,
+    kCmdMapAreaSelect = 32815,
+    kCmdMapAreaAppend = 32805,
+    kCmdMapAreaPosition = 32802,
+    kCmdMapAreaCopy = 32811,
+    kCmdMapAreaRotate = 32804,
+    kCmdMapTemplateSave = 32769,
+    kCmdMapTemplateDelete = 32784,
+    kCmdMapTemplateDeleteAll = 32785,
+    kCmdScaleBar = 32823,
+    kCmdZoom = 32818,
   };
 
   COKHVDerIruduviduv(CWnd* hostWindow, cFrameDocCntx& context);
@@ -51,6 +68,10 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   // The main dialog's own pair: no focus message to the drawing view, no hook.
   void HideForPicking() override;
   void ShowAfterPicking() override;
+  // The frame of the current template is placed for the element whose pick
+  // flag the calling row has set (block offset or north-arrow direction) and
+  // taken away again; 0 when the user cancelled.
+  int PickPosition(CPoint2D& point) override;
 
   // LUNITS 3 or 4 switch the dialog to inch (with a warning when the drawing
   // last used metres); then the frame settings of the unit are read.
@@ -58,6 +79,17 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   // Inserts a plan frame from the current template (preview: the user may
   // keep it or not).
   void InsertPlanFrame(int preview);
+  // Inserts a map from the current map template.
+  void InsertMap(int preview);
+  // Picks a map in the drawing and erases its group after a Yes; all maps
+  // after the question.
+  void DeleteMap();
+  void DeleteAllMaps();
+  // The product's scale-bar module, loaded when its function is missing.
+  void StartScaleBar();
+  void Zoom();
+  // The map tab follows the current map template.
+  void UpdateMapPage() override;
   void ShowButtonRow(bool show);
   void UpdateCaption();
   void RepaintPreview();
@@ -70,6 +102,11 @@ class COKHVDerIruduviduv : public COVDlgBasis {
 
  private:
   void createMenu();
+  // The commands of the tab not shown are greyed (the menu's update rules).
+  void updateCommands();
+  void showTab(int index);
+  bool onMapTab() const;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   // The checks every way out runs; false keeps the dialog open.
   bool canClose();
   void onDestroy();
@@ -78,6 +115,7 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   CTabCtrl tabs_;
   CMenu menu_;
   std::unique_ptr<CTabPageGestaltung> planTab_;
+  std::unique_ptr<CTabPageOptionen> mapTab_;
   bool modelSpace_ = true;
   int lunits_ = 2;
 };

@@ -5,6 +5,7 @@
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/Layouts.h"
+#include "platform/mfc/Window.h"
 
 // ---- check-and-expand group --------------------------------------------------------
 
@@ -25,8 +26,17 @@ void COVPropGridCheckExpandItem::BindToCheck(std::int32_t* bound) {
   check_ = bound_ && *bound_ != 0;
 }
 
+void COVPropGridCheckExpandItem::OnInplaceButtonDown() {
+  if (check_) InplaceButtonDown();
+}
+
+void COVPropGridCheckExpandItem::showKitButton(bool show) {
+  if (CWnd* button = GetInplaceButton()) button->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
 bool COVPropGridCheckExpandItem::ovSetInplaceCheck(bool on, std::string&) {
   if (on == check_) return true;
+  check_ = on;
   SetCheck(on);
   OnValueChanged(GetValue());
   return true;

@@ -17,11 +17,19 @@ class COVPropGridCheckExpandItem : public COVAcadPropItemBase {
   bool GetCheck() const { return check_; }
   // The tick changes: the bound switch follows.
   virtual void SetCheck(bool check);
+  // The group's own browse action; the button does it only while ticked.
   virtual void InplaceButtonDown() {}
+  void OnInplaceButtonDown() override;
   void BindToCheck(std::int32_t* bound);
   // The check box set as the user sets it: a new state is stored, handed to
   // SetCheck and reported as a value change.
   bool ovSetInplaceCheck(bool on, std::string& error) override;
+
+ protected:
+  // The tick alone, without SetCheck.
+  void setCheckState(bool check) { check_ = check; }
+  // The kit's "..." or list button of the selected row shown or hidden.
+  void showKitButton(bool show);
 
  private:
   bool check_ = false;

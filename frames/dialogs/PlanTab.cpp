@@ -2,6 +2,7 @@
 
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
+#include "frames/dialogs/BlockGroupItems.h"
 #include "frames/dialogs/FoldMarkItems.h"
 #include "frames/dialogs/LayerColorItems.h"
 #include "frames/dialogs/MainFrameDialog.h"
@@ -29,7 +30,8 @@ enum PlanFlag {
   kPl3_1_2,
   kPl3_2,
   kPl3_2_1,
-  kPl3_3
+  kPl3_3,
+  kPl3_3_1
 };
 
 CString text(const char* key) { return CString(frameText(key)); }
@@ -136,18 +138,32 @@ void CTabPageGestaltung::BuildGrid() {
   design_ = grid_.AddCategory(text("RsTxGroupDesign"));
   design_->SetItemData(kItemDataDesignCategory);
   design_->SetDescription(text("TtPlDes"));
-  auto checkRow = [&](const char* caption, const char* description, std::int32_t& enable) {
-    auto* row = static_cast<COVPropGridCheckExpandItem*>(
-        design_->AddChildItem(new COVPropGridCheckExpandItem(text(caption), &owner_)));
-    row->BindToCheck(&enable);
-    row->SetDescription(text(description));
-    return row;
-  };
   foldMarks_ = static_cast<COVPropItemFaltMarken*>(design_->AddChildItem(
       new COVPropItemFaltMarken(text("RsTxItemPaperFoldMark"), &owner_, plan.faltMarken, &plan.faltMarken)));
   foldMarks_->SetDescription(text("TtPlDesFM"));
-  titleBlock_ = checkRow("RsTxItemTitleBlock", "TtPlDesTB", plan.plankopf.enable);
-  northArrow_ = checkRow("RsNorthArrow", "TtPlDesNA", plan.nordPfeil.enable);
+  foldMarks_->SetLayerDescription(text("TtPlDesFM_Layer"));
+  foldMarks_->SetColorDescription(text("TtPlDesFM_Color"));
+  const auto blockGroup = [&](const char* caption, const char* object, CPlankopfData& data,
+                              const char* chooserIni, const char* prefix) {
+    data.auxText = frameText("RsTxtItemOffsetBR");
+    auto* group = static_cast<COVPropGrItemCheckOffset*>(design_->AddChildItem(new COVPropGrItemCheckOffset(
+        text(caption), &owner_, frameText("RsObjectArtPlanBorder"), frameText(object), data, &data)));
+    group->SetChooserIni(frameText(chooserIni));
+    group->SetLayerModuleKey("OVAX_VERODUDUVU");
+    const std::string key(prefix);
+    group->SetDescriptions(text(key.c_str()), text((key + "OffsetBR").c_str()),
+                           text((key + "OffsetBR_X").c_str()), text((key + "OffsetBR_Y").c_str()),
+                           text((key + "Scale").c_str()), text((key + "Layer").c_str()));
+    group->SetColorDescription(text((key + "Color").c_str()));
+    return group;
+  };
+  titleBlock_ =
+      blockGroup("RsTxItemTitleBlock", "RsObjectPlanStempel", plan.plankopf, "TxIniStaempelDm", "TtPlDesTB");
+  northArrow_ =
+      blockGroup("RsNorthArrow", "RsObjectNordArrow", plan.nordPfeil, "TXIniNordPfeil", "TtPlDesNA");
+  northAngle_ = static_cast<COVPropGrItemBlockAngle*>(northArrow_->AddChildItem(
+      new COVPropGrItemBlockAngle(text("RsTxAzimut"), &owner_, plan.nordPfeil.angle, &plan.nordPfeil.angle)));
+  northAngle_->SetDescription(text("TtPlDesNARotate"));
 
   SetListFiles();
   RefreshGrid();
@@ -159,6 +175,11 @@ void CTabPageGestaltung::BuildGrid() {
   expandBy(design_, kPl3);
   // The fold marks open exactly when they are drawn, if so wished.
   if (context_.planGridFlags[kPl3_1] && plan.faltMarken.enable) foldMarks_->Expand();
+  // An unticked block group stays closed.
+  if (plan.plankopf.enable) expandBy(titleBlock_, kPl3_2);
+  titleBlock_->ExpandOffset(context_.planGridFlags[kPl3_2_1] != 0);
+  if (plan.nordPfeil.enable) expandBy(northArrow_, kPl3_3);
+  northArrow_->ExpandOffset(context_.planGridFlags[kPl3_3_1] != 0);
 
   // The working row: the template as the settings held it, without a name.
   workingCopy_ = plan;
@@ -226,8 +247,9 @@ void CTabPageGestaltung::RefreshGrid() {
   layout_->SetValue(CString(plan.layoutName));
   layout_->BindToText(&plan.layoutName);
   foldMarks_->SetData(plan.faltMarken);
-  titleBlock_->BindToCheck(&plan.plankopf.enable);
-  northArrow_->BindToCheck(&plan.nordPfeil.enable);
+  titleBlock_->SetData(plan.plankopf);
+  northArrow_->SetData(plan.nordPfeil);
+  northAngle_->SetAngle(plan.nordPfeil.angle);
 }
 
 void CTabPageGestaltung::StoreExpandStates() {
@@ -243,6 +265,8 @@ void CTabPageGestaltung::StoreExpandStates() {
   store(foldMarks_, kPl3_1);
   store(titleBlock_, kPl3_2);
   store(northArrow_, kPl3_3);
+  context_.planGridFlags[kPl3_2_1] = titleBlock_ && titleBlock_->IsOffsetExpanded() ? 1 : 0;
+  context_.planGridFlags[kPl3_3_1] = northArrow_ && northArrow_->IsOffsetExpanded() ? 1 : 0;
 }
 
 LRESULT CTabPageGestaltung::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

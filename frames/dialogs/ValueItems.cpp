@@ -1,5 +1,6 @@
 #include "frames/dialogs/ValueItems.h"
 
+#include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "platform/cad/ads/ResBuf.h"
@@ -22,6 +23,49 @@ void COVAcadItemBool::OnValueChanged(CString value) {
     Collapse();
   } else if (wasExpanded_) {
     Expand();
+  }
+}
+
+// ---- north-arrow direction ----------------------------------------------------------
+
+COVPropGrItemBlockAngle::COVPropGrItemBlockAngle(const CString& caption, COVDlgBasis* dialog, double angle,
+                                                 double* bound)
+    : COVAcadPropItemBase(caption, dialog) {
+  SetFlags(xtpGridItemHasEdit | xtpGridItemHasExpandButton);
+  SetAngle(angle);
+  BindToDouble(bound);
+}
+
+void COVPropGrItemBlockAngle::SetAngle(double radians) {
+  try {
+    angle_ = radians;
+    if (bound_) *bound_ = angle_;
+    CXTPPropertyGridItem::SetValue(CString(AngleToString(angle_)));
+  } catch (const std::exception&) {
+    showFrameException("COVAcadDistItem::SetDouble");
+  }
+}
+
+void COVPropGrItemBlockAngle::BindToDouble(double* bound) {
+  bound_ = bound;
+  if (bound_) *bound_ = angle_;
+}
+
+void COVPropGrItemBlockAngle::SetValue(CString value) { SetAngle(StringToAngle(value.str())); }
+
+void COVPropGrItemBlockAngle::OnInplaceButtonDown() {
+  cFrameDocCntx* context = currentFrameContext();
+  if (!context || !Dialog()) return;
+  try {
+    CNordPfeilData& arrow = context->plan.nordPfeil;
+    arrow.pickAngle = 1;
+    CPoint2D unused;
+    const int turned = Dialog()->PickPosition(unused);
+    arrow.pickAngle = 0;
+    if (turned) SetValue(CString(AngleToString(arrow.angle)));
+  } catch (const std::exception&) {
+    context->plan.nordPfeil.pickAngle = 0;
+    showFrameException("COVPropGrItemBlockAngle::OnInplaceButtonDown");
   }
 }
 

@@ -21,6 +21,22 @@ class COVAcadItemBool : public CXTPPropertyGridItemBool {
   bool wasExpanded_ = false;
 };
 
+// The north arrow's direction: typed in the drawing's angle units or shown
+// in the drawing (the frame is placed and the arrow turned there).
+class COVPropGrItemBlockAngle : public COVAcadPropItemBase {
+ public:
+  COVPropGrItemBlockAngle(const CString& caption, COVDlgBasis* dialog, double angle, double* bound);
+  void SetAngle(double radians);
+  double GetAngle() const { return angle_; }
+  void BindToDouble(double* bound);
+  void SetValue(CString value) override;
+  void OnInplaceButtonDown() override;
+
+ private:
+  double angle_ = 0;
+  double* bound_ = nullptr;
+};
+
 class COVAcadScaleItem : public COVAcadPropItemBase {
  public:
   COVAcadScaleItem(const CString& caption, COVDlgBasis* dialog);

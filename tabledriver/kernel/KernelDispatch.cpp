@@ -7,6 +7,7 @@
 #include "tabledriver/store/EntityLinks.h"
 #include "tabledriver/store/Guard.h"
 #include "tabledriver/store/KbxSystem.h"
+#include "tabledriver/values/KernelLookups.h"
 
 namespace {
 
@@ -572,4 +573,15 @@ int KBX$CheckLinkOwner(CString* result, const char* handle) {
   const int answer = CheckEntityLink(source, handle, "OVAX$KBX$LINXDEF$*", 1);
   if (result) *result = source.c_str();
   return answer;
+}
+
+void InstallKernelLookups() {
+  KernelLookups lookups;
+  lookups.findDsmDatabase = KBX$FindDSMDatabase;
+  lookups.getAliasInfo = KBX$GetAliasInfo;
+  lookups.getTableDefinition = KBX$GetTableDefinition;
+  lookups.driverText = [](const char* key) {
+    return LookupText(key, pKbxSystem ? pKbxSystem->msgTexts : nullptr);
+  };
+  SetKernelLookups(lookups);
 }

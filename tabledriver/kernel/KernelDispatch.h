@@ -110,6 +110,11 @@ int KBX$DBL_FindEntityByLinkValue(CStringList* handles, const char* dsm, const c
 int KBX$DLG_CreateAlias(CString* alias, const char* dsm, const char* defaultDb, const char* title);
 int KBX$DLG_EditAlias(CString* alias, const char* dsm, const char* title, int flags);
 
+// Lets recordsets and view requests ask the storage modules through this
+// layer (alias by database, alias information, table definitions) and take
+// their title from the record's driver texts.
+void InstallKernelLookups();
+
 // The module's library instance, null for an unknown module.
 HMODULE KBX$GetDsmInstance(const char* dsm);
 // The copied-entity check with repair on the entity's link data of every

@@ -49,13 +49,6 @@ KbxSystem::KbxSystem() {
 
 KbxSystem::~KbxSystem() { Release(); }
 
-void KbxSystem::DetachReactors() {
-  // The reactors are attached by the kernel's side (never by the driver's
-  // exports); without them there is nothing to remove.
-  pEdReactor = nullptr;
-  pDocReactor = nullptr;
-}
-
 void KbxSystem::Release() {
   if (pDocReactor || pEdReactor) DetachReactors();
   if (controlWnd) {

@@ -58,6 +58,8 @@ struct KbxSystem : KbxSystemHead {
   // Detaches the reactors, destroys the windows, frees the loaded lists and
   // the alias, link and module lists and clears pKbxSystem. Safe twice.
   void Release();
+  // Adds the document and editor reactors unless they are there (errors swallowed).
+  void AttachReactors();
   // Removes and deletes the editor and document reactors (errors swallowed).
   void DetachReactors();
 };

@@ -2,6 +2,7 @@
 
 #include "platform/win/Guid.h"
 #include "tabledriver/values/FieldValues.h"
+#include "tabledriver/values/KernelLookups.h"
 
 namespace {
 
@@ -65,6 +66,13 @@ int CreateRecordset(KbxRecordset** out, const char* moduleName, const char* alia
   head->database = database;
   head->table = table;
   head->tableDefs = tableDefs;
+  // Without definitions the storage module is asked for the table's.
+  const KernelLookups& kernel = InstalledKernelLookups();
+  if (!tableDefs && kernel.getTableDefinition) {
+    int rows = 0;
+    if (kernel.getTableDefinition(&head->tableDefs, &rows, moduleName, alias, table) != KBX_OK)
+      FreeTableDefs(&head->tableDefs);
+  }
   *out = head;
   return 0;
 }

@@ -10,7 +10,8 @@ constexpr int KBX_ERR_NO_CELL = 36;
 constexpr int KBX_ERR_NO_LINE = 32;
 
 // A new head with those texts and no lines; the table definitions (owned
-// from then on) may be null. Returns 0.
+// from then on) may be null, and are then asked of the storage module
+// through the kernel's lookups (none when that fails). Returns 0.
 int CreateRecordset(KbxRecordset** out, const char* moduleName, const char* alias, const char* database,
                     const char* table, DsmTableDef* tableDefs);
 int NewRecordLine(KbxRecordLine** out, int index, int orientation, const char* name);

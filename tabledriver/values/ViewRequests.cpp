@@ -2,12 +2,12 @@
 
 #include "platform/mfc/Window.h"
 #include "platform/win/Window.h"
+#include "tabledriver/values/KernelLookups.h"
 #include "tabledriver/values/Recordsets.h"
 
 namespace {
 
 KbxSystemHead* g_record = nullptr;
-// The title text comes from the driver's texts; without them it stays empty.
 constexpr int kDefaultOption1 = 127;
 constexpr int kDefaultOption2 = 7631;
 constexpr WPARAM kShowView = 5;
@@ -19,20 +19,38 @@ void SetViewBroadcastRecord(KbxSystemHead* record) { g_record = record; }
 
 int CompleteViewRequest(KbxViewRequest* r) {
   if (!r) return 0;
+  const KernelLookups& kernel = InstalledKernelLookups();
   if (!r->recordset) CreateRecordset(&r->recordset, r->moduleName, "", r->database, r->table, nullptr);
   KbxRecordset* set = r->recordset;
   if (r->moduleName.IsEmpty()) r->moduleName = set->moduleName;
   if (r->table.IsEmpty()) r->table = set->table;
+  if (r->title.IsEmpty() && kernel.driverText) r->title = kernel.driverText("DBB_Table_Title").c_str();
   if (r->option1 == 0) r->option1 = kDefaultOption1;
   if (r->option2 == 0) r->option2 = kDefaultOption2;
   if (set->moduleName.IsEmpty()) set->moduleName = r->moduleName;
   if (set->database.IsEmpty()) set->database = r->database;
   if (set->table.IsEmpty()) set->table = r->table;
+  if (set->alias.IsEmpty() && kernel.findDsmDatabase)
+    kernel.findDsmDatabase(&set->alias, set->moduleName, set->database);
   int lines = 0;
   set->lastLine = nullptr;
   for (KbxRecordLine* l = set->firstLine; l; l = l->next, ++lines) set->lastLine = l;
   set->rowCount = lines;
+  if (kernel.getAliasInfo && !set->alias.IsEmpty()) {
+    CStringList tables;
+    CString db, text;
+    int flags = 0;
+    if (kernel.getAliasInfo(&tables, &db, &text, &flags, set->moduleName, set->alias) == KBX_OK) {
+      if (r->database.IsEmpty()) r->database = db;
+      if (set->database.IsEmpty()) set->database = db;
+    }
+  }
   if (r->database.IsEmpty()) r->database = set->database;
+  if (!set->tableDefs && kernel.getTableDefinition) {
+    int rows = 0;
+    if (kernel.getTableDefinition(&set->tableDefs, &rows, set->moduleName, set->alias, set->table) != KBX_OK)
+      FreeTableDefs(&set->tableDefs);
+  }
   if (!set->tableDefs && set->firstLine) {
     NewTableDef(&set->tableDefs, set->table, "");
     MergeRecordsetColumns(&set->tableDefs->columns, set->firstLine);

@@ -14,8 +14,10 @@ int CreateViewRequest(KbxViewRequest** out, const char* moduleName, const char* 
                       KbxRecordset** recordset, KbxRecordLine** firstLine, const char* title, int option1,
                       int option2);
 // Fills what the request and its recordset lack from each other: names,
-// title ("DBB_Table_Title"), option words 127 and 7631, the last line, the
-// row count and a definition made from the recordset's own columns.
+// title ("DBB_Table_Title"), option words 127 and 7631, the alias of the
+// database, the last line, the row count, the alias's database and the
+// table's definition (through the kernel's lookups), else a definition made
+// from the recordset's own columns.
 int CompleteViewRequest(KbxViewRequest* request);
 KbxViewRequest* CopyViewRequest(const KbxViewRequest& request);
 // Closes the browser window, hands the recordset back (or frees it unless

@@ -7,19 +7,41 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
 #include "frames/core/VeroduduvuData.h"
 #include "frames/core/tests/FrameTestSupport.h"
 #include "frames/dialogs/PlanTemplateFile.h"
 #include "framework/tests/TestSupport.h"
+
+#include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/db/BlockReference.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline.h"
+#include "platform/cad/db/Viewport.h"
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/win/Profile.h"
 
 namespace {
+
+// Every model-space entity, open for reading, in drawing order.
+template <typename Visit>
+void eachModelSpaceEntity(AcDbDatabase& db, Visit visit) {
+  AcDbBlockTableRecord* model = nullptr;
+  if (acdbOpenObject(model, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk) return;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  model->newIterator(it);
+  for (; !it->done(); it->step()) {
+    AcDbEntity* e = nullptr;
+    if (it->getEntity(e, AcDb::kForRead) != Acad::eOk) continue;
+    visit(e);
+    e->close();
+  }
+  delete it;
+  model->close();
+}
 
 class FrameDialogHostTest : public ::testing::Test {
  protected:
@@ -43,13 +65,7 @@ class FrameDialogHostTest : public ::testing::Test {
                                                          std::string* firstHandle = nullptr,
                                                          std::vector<std::string>* layers = nullptr) {
     std::vector<std::vector<AcGePoint2d>> out;
-    AcDbBlockTableRecord* model = nullptr;
-    if (acdbOpenObject(model, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk) return out;
-    AcDbBlockTableRecordIterator* it = nullptr;
-    model->newIterator(it);
-    for (; !it->done(); it->step()) {
-      AcDbEntity* e = nullptr;
-      if (it->getEntity(e, AcDb::kForRead) != Acad::eOk) continue;
+    eachModelSpaceEntity(db, [&](AcDbEntity* e) {
       if (lines && AcDbLine::cast(e)) ++*lines;
       if (auto* pline = AcDbPolyline::cast(e)) {
         if (firstHandle && out.empty()) {
@@ -62,10 +78,7 @@ class FrameDialogHostTest : public ::testing::Test {
         for (unsigned i = 0; i < pline->numVerts(); ++i) pline->getPointAt(i, points[i]);
         out.push_back(points);
       }
-      e->close();
-    }
-    delete it;
-    model->close();
+    });
     return out;
   }
   static std::string example(const std::string& name) {
@@ -278,6 +291,211 @@ TEST_F(FrameDialogHostTest, ANewLayoutNamedInTheRowIsMadeWhenTheFrameGoesIn) {
   delete it;
   paper->close();
   EXPECT_TRUE(sheet) << host.output;
+}
+
+// The block references of model space: name, position, scale, rotation, layer.
+struct Placed {
+  std::string name;
+  AcGePoint3d at;
+  double scale = 0;
+  double rotation = 0;
+  std::string layer;
+};
+std::vector<Placed> blockReferences(AcDbDatabase& db, std::vector<std::string>* lineLayers = nullptr) {
+  std::vector<Placed> out;
+  eachModelSpaceEntity(db, [&](AcDbEntity* e) {
+    if (auto* ref = AcDbBlockReference::cast(e)) {
+      AcDbBlockTableRecord* block = nullptr;
+      std::string name;
+      if (acdbOpenObject(block, ref->blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
+        block->getName(name);
+        block->close();
+      }
+      out.push_back({name, ref->position(), ref->scaleFactors().sx, ref->rotation(), ref->layer()});
+    } else if (lineLayers && AcDbLine::cast(e)) {
+      lineLayers->push_back(e->layer() + " " + std::to_string(e->colorIndex()));
+    }
+  });
+  return out;
+}
+
+TEST_F(FrameDialogHostTest, TitleBlockAndNorthArrowChosenPlacedAndTurned) {
+  const ov::test::ProgramRun host = run(example("plan-blocks.scr"), "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  auto db = drawing("out.dxf");
+  std::vector<std::string> lineLayers;
+  const std::vector<Placed> blocks = blockReferences(*db, &lineLayers);
+  ASSERT_EQ(blocks.size(), 2u) << host.output;
+  // A0 at 1:500 (f = 0.5) moved to (1000, 2000): the lower right corner is
+  // at (1594.5, 2000).
+  const Placed& arrow = blocks[0];
+  EXPECT_EQ(arrow.name, "Nordpfeil");
+  EXPECT_TRUE(arrow.at.isEqualTo(AcGePoint3d(1594.5 - 30, 2000 + 50, 0))) << arrow.at.x << "," << arrow.at.y;
+  EXPECT_NEAR(arrow.rotation, 30 * std::acos(-1.0) / 180, 1e-9);
+  EXPECT_EQ(arrow.layer, "OV-Plankopf");
+  const Placed& title = blocks[1];
+  EXPECT_EQ(title.name, "Planstempel");
+  EXPECT_TRUE(title.at.isEqualTo(AcGePoint3d(1594.5 - 5, 2000 + 2.5, 0))) << title.at.x << "," << title.at.y;
+  EXPECT_DOUBLE_EQ(title.scale, 1.0);  // 2 at 1:500
+  EXPECT_EQ(title.layer, "OV-Plankopf");
+  // The fold marks lie on the layer the layer system gives them, in the
+  // colour chosen in their row.
+  ASSERT_EQ(lineLayers.size(), 16u);
+  for (const std::string& layer : lineLayers) EXPECT_EQ(layer, "OV-Faltmarken 3");
+
+  const std::string ini = ov::test::readBytes(home_ / "host/user/Veroduduvu.ini");
+  for (const char* line :
+       {"SCALE=2.00000", "OFFSET_X=10.00000", "OFFSET_Y=5.00000", "OFFSET_X=60.00000", "OFFSET_Y=100.00000",
+        "LAYER=OV_PLANKOPF", "WIDTH=180.00000", "Planstempel.dwg", "Nordpfeil.dwg"})
+    EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+
+  // A second run shows the same groups: the frame goes in at once with both
+  // blocks (the settings keep no arrow direction).
+  const ov::test::ProgramRun second =
+      run("OVAX_PLANBORDER\n@click 200\n0,0\n@click 231\n", "out.dxf", "second.dxf");
+  ASSERT_EQ(second.status, 0) << second.output;
+  auto again = drawing("second.dxf");
+  const std::vector<Placed> both = blockReferences(*again);
+  ASSERT_EQ(both.size(), 4u) << second.output;
+  EXPECT_TRUE(both[2].at.isEqualTo(AcGePoint3d(594.5 - 30, 50, 0)));
+  EXPECT_TRUE(both[3].at.isEqualTo(AcGePoint3d(594.5 - 5, 2.5, 0)));
+}
+
+TEST_F(FrameDialogHostTest, BlockGroupsWithoutABlockSwitchThemselvesOff) {
+  // The chooser cancelled: the box is cleared again.
+  const ov::test::ProgramRun cancelled = run(
+      "OVAX_VERODUDUVU\n@grid 101 Design/Nordpfeil !check on\n@answer\n@click 32820\n", "new.dxf", "out.dxf");
+  ASSERT_EQ(cancelled.status, 0) << cancelled.output;
+  const std::string ini = home_ / "host/user/Veroduduvu.ini";
+  EXPECT_EQ(GetPrivateProfileInt("NORTH_ARROW", "ENABLE", -1, ini.c_str()), 0);
+
+  // A stored block that is gone: one warning naming it, the element off.
+  WritePrivateProfileString("TITLE_BLOCK", "ENABLE", "1", ini.c_str());
+  WritePrivateProfileString("TITLE_BLOCK", "BLOCK", (home_ / "gone.dwg").c_str(), ini.c_str());
+  const ov::test::ProgramRun missing = run("OVAX_VERODUDUVU\n@box OK\n@click 32820\n", "new.dxf", "out.dxf");
+  ASSERT_EQ(missing.status, 0) << missing.output;
+  EXPECT_NE(
+      missing.output.find("Folgender Block wurde nicht gefunden:\n\nPlankopf    " + (home_ / "gone.dwg")),
+      std::string::npos)
+      << missing.output;
+  EXPECT_EQ(GetPrivateProfileInt("TITLE_BLOCK", "ENABLE", -1, ini.c_str()), 0);
+  char block[256] = {};
+  GetPrivateProfileString("TITLE_BLOCK", "BLOCK", "?", block, sizeof block, ini.c_str());
+  EXPECT_STREQ(block, "");
+}
+
+// The viewports of a layout's sheet other than the sheet's own.
+std::vector<AcDbViewport*> viewportsOf(AcDbDatabase& db, const char* layoutName) {
+  std::vector<AcDbViewport*> out;
+  AcDbDictionary* layouts = nullptr;
+  if (db.getLayoutDictionary(layouts, AcDb::kForRead) != Acad::eOk) return out;
+  AcDbObjectId layoutId;
+  const bool has = layouts->getAt(layoutName, layoutId) == Acad::eOk;
+  layouts->close();
+  AcDbLayout* layout = nullptr;
+  if (!has || acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk) return out;
+  const AcDbObjectId blockId = layout->getBlockTableRecordId();
+  layout->close();
+  AcDbBlockTableRecord* block = nullptr;
+  if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return out;
+  for (AcDbObjectId id : block->ovEntities()) {
+    AcDbViewport* vp = nullptr;
+    if (acdbOpenObject(vp, id, AcDb::kForRead) != Acad::eOk) continue;
+    if (vp->number() != 1) out.push_back(vp);
+    vp->close();
+  }
+  block->close();
+  return out;
+}
+
+// The keys of OVAX_MAP_DEF with the item count and first text of each chain.
+std::vector<std::string> storedMaps(AcDbDatabase& db) {
+  std::vector<std::string> out;
+  AcDbDictionary* nod = nullptr;
+  db.getNamedObjectsDictionary(nod, AcDb::kForRead);
+  AcDbObject* found = nullptr;
+  const bool has = nod->getAt("OVAX_MAP_DEF", found, AcDb::kForRead) == Acad::eOk;
+  nod->close();
+  if (!has) return out;
+  auto* maps = AcDbDictionary::cast(found);
+  std::unique_ptr<AcDbDictionaryIterator> it(maps->newIterator());
+  maps->close();
+  for (; !it->done(); it->next()) {
+    AcDbObject* o = nullptr;
+    if (it->getObject(o, AcDb::kForRead) != Acad::eOk) continue;
+    resbuf* raw = nullptr;
+    if (auto* record = AcDbXrecord::cast(o)) record->rbChain(&raw);
+    o->close();
+    ov::ResBufPtr chain(raw);
+    int items = 0;
+    for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext) ++items;
+    out.push_back(std::string(it->name()) + " " + std::to_string(items) + " " +
+                  (chain && chain->restype == 1 ? chain->resval.rstring : "?"));
+  }
+  return out;
+}
+
+TEST_F(FrameDialogHostTest, MapFromTheMapTabAndItsTemplateStoredInTheDrawing) {
+  const ov::test::ProgramRun host = run(example("map-frame.scr"), "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  auto db = drawing("out.dxf");
+  // 400 x 300 at 1:500 is 800 x 600 on the sheet, the outer border 10 further out.
+  const std::vector<AcDbViewport*> viewports = viewportsOf(*db, "Karte");
+  ASSERT_EQ(viewports.size(), 1u) << host.output;
+  EXPECT_DOUBLE_EQ(viewports[0]->width(), 800);
+  EXPECT_DOUBLE_EQ(viewports[0]->height(), 600);
+  EXPECT_TRUE(viewports[0]->centerPoint().isEqualTo(AcGePoint3d(20 + 410, 30 + 310, 0)));
+  EXPECT_NEAR(viewports[0]->viewCenter().x, 1050 + 200, 1e-9);
+  EXPECT_NEAR(viewports[0]->viewCenter().y, 2050 + 150, 1e-9);
+  const std::vector<std::string> expected = {"MAP§1 49 Nord"};
+  EXPECT_EQ(storedMaps(*db), expected);
+
+  // A second run lists it: delete it again through the list.
+  const ov::test::ProgramRun second =
+      run("OVAX_VERODUDUVU\n@select 203 Karte\n@set 218 Nord\n@click 32784\n@box Yes\n@click 231\n",
+          "out.dxf", "second.dxf");
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_TRUE(storedMaps(*drawing("second.dxf")).empty());
+}
+
+TEST_F(FrameDialogHostTest, MapTemplatesExportedAndImportedIntoAnotherDrawing) {
+  ASSERT_EQ(run(example("map-frame.scr"), "new.dxf", "maps.dxf").status, 0);
+  const std::string mvd = home_ / "Karten.mvd";
+  const ov::test::ProgramRun exported =
+      run("OVAX_VERODUDUVU\n@click 32779\n@file " + mvd + "\n@box OK\n@click 231\n", "maps.dxf", "same.dxf");
+  ASSERT_EQ(exported.status, 0) << exported.output;
+  EXPECT_NE(exported.output.find("1 Kartenvorlagen wurden exportiert."), std::string::npos)
+      << exported.output;
+
+  // Imported twice into a new drawing: two templates under their own keys.
+  const ov::test::ProgramRun imported =
+      run("OVAX_VERODUDUVU\n@click 32797\n@file " + mvd + "\n@box OK\n@click 32797\n@file " + mvd +
+              "\n@box OK\n@click 231\n",
+          "new.dxf", "imported.dxf");
+  ASSERT_EQ(imported.status, 0) << imported.output;
+  EXPECT_NE(imported.output.find("1 Kartenvorlagen wurden importiert."), std::string::npos)
+      << imported.output;
+  const std::vector<std::string> expected = {"MAP§1 49 Nord", "MAP§2 49 Nord"};
+  EXPECT_EQ(storedMaps(*drawing("imported.dxf")), expected);
+
+  // The same file read as inch: refused with the units.
+  std::string bytes = ov::test::readBytes(mvd);
+  const std::string header = "MapDef v.1.0";
+  // archive string: 0xFF 0xFFFE, length, UTF-16 characters; then the flag
+  const std::size_t flag = 4 + header.size() * 2;
+  ASSERT_GT(bytes.size(), flag + 4);
+  bytes[flag] = 1;
+  const std::string inch = home_ / "inch.mvd";
+  ov::test::writeBytes(inch, bytes);
+  const ov::test::ProgramRun refused =
+      run("OVAX_VERODUDUVU\n@click 32797\n@file " + inch + "\n@box OK\n@click 231\n", "new.dxf", "none.dxf");
+  ASSERT_EQ(refused.status, 0) << refused.output;
+  EXPECT_NE(refused.output.find(
+                inch + " hat die Einheit [Zoll]\nDie altuelle Einheit ist [m].\n\nAus der Vorlagedatei "
+                       "wurden keine Daten importiert."),
+            std::string::npos)
+      << refused.output;
+  EXPECT_TRUE(storedMaps(*drawing("none.dxf")).empty());
 }
 
 TEST_F(FrameDialogHostTest, RowsAUserCannotReachAreRefusedByName) {

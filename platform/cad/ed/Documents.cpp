@@ -6,6 +6,7 @@
 
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/db/Database.h"
+#include "platform/cad/db/RxDictionary.h"
 #include "platform/cad/ed/DrawingVars.h"
 #include "platform/cad/ed/InputPoint.h"
 
@@ -218,6 +219,7 @@ AcApDocument* AcApDocManager::ovOpenDocument(const std::string& path, std::strin
     if (error) *error = "Cannot find the drawing \"" + path + "\".";
     return nullptr;
   }
+  AcEditor::instance().ovNotify([&](AcEditorReactor* r) { r->beginDwgOpen(path.c_str()); });
   auto db = std::make_unique<AcDbDatabase>(false, false);
   const Acad::ErrorStatus es = db->readDwgFile(path.c_str());
   if (es != Acad::eOk) {
@@ -293,10 +295,21 @@ void AcApDocManager::ovRemoveListener(int id) {
 
 // ---- AcEditor ------------------------------------------------------------------------------
 
+OV_RX_DEFINE(AcEditor, AcRxObject, "")
+
+AcEditor::AcEditor() { acrxSysRegistry()->atPut("AcEditor", this); }
+
 AcEditor& AcEditor::instance() {
   static AcEditor editor;
   return editor;
 }
+
+namespace {
+
+// The editor is in the registry before any module looks for it.
+[[maybe_unused]] const AcEditor& registeredEditor = AcEditor::instance();
+
+}  // namespace
 
 void AcEditor::addReactor(AcEditorReactor* reactor) {
   if (reactor && std::find(reactors_.begin(), reactors_.end(), reactor) == reactors_.end())

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/cad/db/ErrorStatus.h"
+#include "platform/cad/db/RxClass.h"
 
 class AcDbDatabase;
 class AcApDocManager;
@@ -224,10 +225,13 @@ class AcEditorReactor {
   virtual void beginClose(AcDbDatabase*) {}
   virtual void quitWillStart() {}
   virtual void quitAborted() {}
+  // A drawing file is about to be opened (the last notification).
+  virtual void beginDwgOpen(const char* /*fileName*/) {}
 };
 
-class AcEditor {
- public:
+// The editor, also found in the system registry under "AcEditor".
+class AcEditor : public AcRxObject {
+  OV_RX_DECLARE(AcEditor)
   static AcEditor& instance();
   void addReactor(AcEditorReactor* reactor);
   void removeReactor(AcEditorReactor* reactor);
@@ -238,6 +242,7 @@ class AcEditor {
   void ovRemoveReactorsIf(const std::function<bool(const void*)>& pred);
 
  private:
+  AcEditor();
   std::vector<AcEditorReactor*> reactors_;
 };
 

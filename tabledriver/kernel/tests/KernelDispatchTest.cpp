@@ -14,6 +14,9 @@
 #include "tabledriver/kernel/KernelDispatch.h"
 #include "tabledriver/kernel/QuestionDialog.h"
 #include "tabledriver/store/tests/StoreFixture.h"
+#include "tabledriver/values/KernelLookups.h"
+#include "tabledriver/values/Recordsets.h"
+#include "tabledriver/values/ViewRequests.h"
 
 namespace {
 
@@ -61,6 +64,7 @@ class KernelDispatchTest : public kbx::test::StoreFixture {
     g_closes = 0;
   }
   void TearDown() override {
+    SetKernelLookups({});
     KBX$QuitDSM();
     StoreFixture::TearDown();
   }
@@ -183,6 +187,43 @@ TEST_F(KernelDispatchTest, ForwardersCheckTheirArgumentsBeforeTheModule) {
       {"variant, unknown module", KBX$DBL_FindEntityByLinkValue(&empty, "ODBC", "L", text("7"), &empty), 2},
   };
   for (const auto& [what, actual, expected] : cases) EXPECT_EQ(actual, expected) << what;
+}
+
+TEST_F(KernelDispatchTest, ViewRequestsAskTheStorageModuleForAliasDatabaseAndDefinition) {
+  DsmColumnDef column;
+  column.columnName = "Nr";
+  column.fieldType = KBX_FIELDTYPE_INT_4;
+  ASSERT_EQ(KBX$RegisterAlias("DICT", "Kataster", "k.mdb", 0), 0);
+  ASSERT_EQ(KBX$CreateTableColumns("DICT", "Kataster", "T", &column), 0);
+  theKbxSystem.msgTexts = new KbxTextFile;
+  theKbxSystem.msgTexts->keys.AddHead("DBB_Table_Title");
+  theKbxSystem.msgTexts->values.AddHead("Tabelle");
+  InstallKernelLookups();
+
+  // Only module, database and table given: the alias, its database and the
+  // table's stored definition come from the driver.
+  KbxViewRequest* request = nullptr;
+  CreateViewRequest(&request, "DICT", "k.mdb", "T", nullptr, nullptr, "", 0, 0);
+  KbxRecordset* set = request->recordset;
+  EXPECT_EQ(set->alias, "Kataster");
+  EXPECT_EQ(request->title, "Tabelle");
+  ASSERT_TRUE(set->tableDefs);
+  EXPECT_EQ(set->tableDefs->tableName, "T");
+  ASSERT_TRUE(set->tableDefs->columns);
+  EXPECT_EQ(set->tableDefs->columns->fieldType, KBX_FIELDTYPE_INT_4);
+  FreeViewRequest(nullptr, &request, 0);
+
+  // A recordset of an alias gets the alias's database; a table the alias
+  // lacks leaves it without a definition.
+  KbxRecordset* named = nullptr;
+  CreateRecordset(&named, "DICT", "Kataster", "", "Fehlt", nullptr);
+  EXPECT_EQ(named->tableDefs, nullptr);
+  CreateViewRequest(&request, "", "", "", &named, nullptr, "Eigene", 1, 1);
+  EXPECT_EQ(request->database, "k.mdb");
+  EXPECT_EQ(named->database, "k.mdb");
+  EXPECT_EQ(request->title, "Eigene");
+  EXPECT_EQ(named->tableDefs, nullptr);
+  FreeViewRequest(nullptr, &request, 0);
 }
 
 TEST_F(KernelDispatchTest, ConfirmationsAskBeforeTheyRemove) {

@@ -7,6 +7,7 @@
 
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/db/Database.h"
+#include "platform/cad/db/RxDictionary.h"
 #include "platform/cad/ed/View.h"
 #include "platform/win/Window.h"
 
@@ -169,3 +170,10 @@ TEST(DrawingWindowTest, TheDrawingWindowIsAChildOfTheMainWindow) {
 }
 
 }  // namespace
+
+TEST(EditorRegistryTest, TheEditorIsFoundByItsName) {
+  EXPECT_EQ(AcEditor::cast(acrxSysRegistry()->at("AcEditor")), acedEditor);
+  EXPECT_EQ(acrxSysRegistry()->at("AcEditorReactor"), nullptr);
+  AcRxObject other;
+  EXPECT_EQ(AcEditor::cast(&other), nullptr);  // only an editor is taken as one
+}

@@ -1,0 +1,82 @@
+#include "frames/dialogs/OffsetXYItem.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Plain decimals as the row writes them; blanks around the number allowed.
+double plainNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+}  // namespace
+
+class COVPropGridItemOffsetXY::Child : public CXTPPropertyGridItem {
+ public:
+  Child(const CString& caption, COVPropGridItemOffsetXY& parent, bool isX)
+      : CXTPPropertyGridItem(caption), parent_(parent), isX_(isX) {}
+  void OnValueChanged(CString value) override {
+    (isX_ ? parent_.point_.x : parent_.point_.y) = plainNumber(value.str());
+    parent_.OnValueChanged(CString(parent_.FormatPoint()));
+  }
+
+ private:
+  COVPropGridItemOffsetXY& parent_;
+  bool isX_;
+};
+
+COVPropGridItemOffsetXY::COVPropGridItemOffsetXY(const CString& caption, bool withChildren,
+                                                 const CPoint2D& value, CPoint2D* bound)
+    : COVAcadPropItemBase(caption, nullptr), point_(value), withChildren_(withChildren) {
+  BindToPoint(bound);
+  CXTPPropertyGridItem::SetValue(CString(FormatPoint()));
+}
+
+void COVPropGridItemOffsetXY::BindToPoint(CPoint2D* bound) {
+  bound_ = bound;
+  if (bound_) *bound_ = point_;
+}
+
+std::string COVPropGridItemOffsetXY::FormatPoint() const {
+  return ConvertDoubleToString(point_.x) + " ; " + ConvertDoubleToString(point_.y);
+}
+
+void COVPropGridItemOffsetXY::ParsePoint(const std::string& text) {
+  const std::size_t semicolon = text.find(';');
+  std::string x, y;
+  if (semicolon == std::string::npos) {
+    x = text;
+  } else if (semicolon > 0) {
+    x = text.substr(0, semicolon);
+    y = text.substr(semicolon + 1);
+  }
+  point_.x = plainNumber(x);
+  point_.y = plainNumber(y);
+}
+
+void COVPropGridItemOffsetXY::SetPoint(const CPoint2D& point) {
+  point_ = point;
+  if (bound_) *bound_ = point_;
+  CXTPPropertyGridItem::SetValue(CString(FormatPoint()));
+  UpdateChildren();
+}
+
+void COVPropGridItemOffsetXY::SetValue(CString value) {
+  ParsePoint(value.str());
+  SetPoint(point_);
+}
+
+void COVPropGridItemOffsetXY::UpdateChildren() {
+  if (x_) x_->SetValue(CString(ConvertDoubleToString(point_.x)));
+  if (y_) y_->SetValue(CString(ConvertDoubleToString(point_.y)));
+}
+
+void COVPropGridItemOffsetXY::OnAddChildItem() {
+  if (!withChildren_) return;
+  x_ = static_cast<Child*>(AddChildItem(new Child("X", *this, true)));
+  y_ = static_cast<Child*>(AddChildItem(new Child("Y", *this, false)));
+  UpdateChildren();
+}
+
+void COVPropGridItemOffsetXY::SetDescriptions(const CString& x, const CString& y) {
+  if (x_) x_->SetDescription(x);
+  if (y_) y_->SetDescription(y);
+}

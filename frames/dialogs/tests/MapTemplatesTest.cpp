@@ -1,0 +1,196 @@
+// Map templates in the drawing (49-item Xrecords under OVAX_MAP_DEF) and in
+// the map template file: written, read back, shortened chains, and damaged
+// files read without a crash, a hang or a record invented.
+#include "frames/dialogs/MapTemplates.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/tests/TestSupport.h"
+#include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Dictionary.h"
+
+namespace {
+
+CKartenRahmenData sampleMap(const std::string& designation) {
+  CKartenRahmenData m;
+  m.designation = designation;
+  m.information = "Lageplan";
+  m.layoutName = "Karte";
+  m.mapArea.lowerLeft = {1050, 2050};
+  m.mapArea.width = 400;
+  m.mapArea.height = 300;
+  m.mapArea.SetAngle(0.25);
+  m.viewport.scaleText = "1:500";
+  m.viewport.factor = 2;
+  m.viewport.sheet.layerKey = "OV_KARTE";
+  m.viewport.color.code = 3;
+  m.externBorder.enable = 1;
+  m.externBorder.distance = 10;
+  m.externBorder.color.byLayer = 1;
+  m.raster.enable = 1;
+  m.raster.bandStrokes = 1;
+  m.raster.rasterSize = {100, 50};
+  m.raster.crossSize = 5;
+  m.texts.enable = 1;
+  m.texts.xLeft = m.texts.yTop = m.texts.cornerTexts = 1;
+  m.texts.textHeight = 2.5;
+  m.texts.textStyle = "Standard";
+  m.texts.color.bookName = "RAL";
+  m.texts.color.colorName = "RAL 1000";
+  return m;
+}
+
+class MapTemplatesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = acdbHostApplicationServices()->workingDatabase();
+    acdbHostApplicationServices()->setWorkingDatabase(&db_);
+  }
+  void TearDown() override { acdbHostApplicationServices()->setWorkingDatabase(previous_); }
+  // Stores a chain of its own under the key.
+  void storeChain(const std::string& key, resbuf* chain) {
+    CKartenRahmenData any;
+    ASSERT_TRUE(WriteMapDefXrecord(any, key));
+    AcDbDictionary* nod = nullptr;
+    ASSERT_EQ(db_.getNamedObjectsDictionary(nod, AcDb::kForRead), Acad::eOk);
+    AcDbObject* found = nullptr;
+    nod->getAt("OVAX_MAP_DEF", found, AcDb::kForRead);
+    nod->close();
+    auto* maps = AcDbDictionary::cast(found);
+    AcDbObject* record = nullptr;
+    maps->getAt(key.c_str(), record, AcDb::kForWrite);
+    maps->close();
+    ov::ResBufPtr owned(chain);
+    ASSERT_EQ(AcDbXrecord::cast(record)->setFromRbChain(owned.get()), Acad::eOk);
+    record->close();
+  }
+
+  AcDbDatabase db_;
+  AcDbDatabase* previous_ = nullptr;
+  ov::test::ScratchFolder folder_;
+};
+
+TEST_F(MapTemplatesTest, TemplateStoredAsFortyNineItemsAndReadBack) {
+  const CKartenRahmenData map = sampleMap("Nord");
+  ov::ResBufPtr chain(BuildMapDefChain(map));
+  std::vector<int> codes;
+  for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext) codes.push_back(rb->restype);
+  const std::vector<int> expected = {1,   1,   40,  40,  40, 40,  40,  1,   40,  1,   290, 420, 1,
+                                     1,   290, 290, 420, 1,  1,   40,  1,   290, 290, 290, 420, 1,
+                                     1,   40,  40,  40,  1,  290, 290, 290, 290, 290, 290, 290, 290,
+                                     290, 290, 290, 420, 1,  1,   40,  1,   1,   1};
+  EXPECT_EQ(codes, expected);
+
+  ASSERT_TRUE(WriteMapDefXrecord(map, "MAP§3"));
+  CKartenRahmenData back;
+  ASSERT_TRUE(ReadMapDefXrecord("MAP§3", back));
+  EXPECT_TRUE(back == map);
+  // Written again under the same key: replaced, not added.
+  CKartenRahmenData renamed = map;
+  renamed.designation = "Süd";
+  ASSERT_TRUE(WriteMapDefXrecord(renamed, "MAP§3"));
+  ASSERT_TRUE(WriteMapDefXrecord(sampleMap("Ost"), "MAP§7"));
+  int counter = 0;
+  const std::vector<StoredMapTemplate> listed = ListMapDefs(counter);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].designation, "Süd");
+  EXPECT_EQ(listed[0].number, 3);
+  EXPECT_EQ(listed[1].number, 7);
+  EXPECT_EQ(counter, 7);  // new keys never collide
+
+  EXPECT_TRUE(DeleteMapDefXrecord("MAP§3"));
+  EXPECT_TRUE(DeleteMapDefXrecord("MAP§3"));  // nothing left to delete
+  EXPECT_FALSE(DeleteMapDefXrecord(""));
+  EXPECT_FALSE(ReadMapDefXrecord("MAP§3", back));
+  EXPECT_TRUE(DeleteAllMapDefs());
+  EXPECT_FALSE(DeleteAllMapDefs());
+  EXPECT_TRUE(ListMapDefs(counter).empty());
+  EXPECT_EQ(counter, 0);
+}
+
+TEST_F(MapTemplatesTest, ShortChainsReadOnlyWithoutTheLayout) {
+  const CKartenRahmenData map = sampleMap("Nord");
+  const auto chainOf = [&](int items) {
+    resbuf* chain = BuildMapDefChain(map);
+    resbuf* rb = chain;
+    for (int i = 1; i < items; ++i) rb = rb->rbnext;
+    acutRelRb(rb->rbnext);
+    rb->rbnext = nullptr;
+    return chain;
+  };
+  storeChain("MAP§1", chainOf(48));
+  CKartenRahmenData read;
+  ASSERT_TRUE(ReadMapDefXrecord("MAP§1", read));
+  EXPECT_EQ(read.layoutName, "Layout1");
+  EXPECT_EQ(read.texts.textStyle, "Standard");
+
+  storeChain("MAP§2", chainOf(47));
+  CKartenRahmenData fresh;
+  EXPECT_FALSE(ReadMapDefXrecord("MAP§2", fresh));
+
+  // A wrong code among the items: unreadable; a first item that is no
+  // text keeps the template out of the list.
+  resbuf* wrong = BuildMapDefChain(map);
+  wrong->rbnext->rbnext->restype = 70;
+  storeChain("MAP§3", wrong);
+  EXPECT_FALSE(ReadMapDefXrecord("MAP§3", fresh));
+  int counter = 0;
+  EXPECT_EQ(ListMapDefs(counter).size(), 3u);
+  storeChain("MAP§4", acutBuildList(40, 1.0, 0));
+  EXPECT_EQ(ListMapDefs(counter).size(), 3u);
+  EXPECT_EQ(counter, 4);
+}
+
+TEST_F(MapTemplatesTest, MapFileEndsAfterItsLastRecordAndDamagedFilesNeverHang) {
+  std::vector<CKartenRahmenData> maps = {sampleMap("Nord"), sampleMap("Süd"), sampleMap("Ost")};
+  const std::string path = folder_ / "Karten.mvd";
+  ASSERT_TRUE(writeMapTemplateFile(path, 0, maps));
+  const MapFileRead whole = readMapTemplateFile(path, 0);
+  ASSERT_EQ(whole.status, MapFileStatus::kOk);
+  ASSERT_EQ(whole.templates.size(), 3u);
+  EXPECT_TRUE(whole.templates[1] == maps[1]);
+  EXPECT_EQ(readMapTemplateFile(path, 1).status, MapFileStatus::kUnitMismatch);
+  EXPECT_EQ(checkMapTemplateFile(path).inch, 0);
+
+  const std::string good = ov::test::readBytes(path);
+  // Cut inside the last record: the first two are kept, the file is faulty.
+  ov::test::writeBytes(path, good.substr(0, good.size() - 3));
+  const MapFileRead cut = readMapTemplateFile(path, 0);
+  EXPECT_EQ(cut.status, MapFileStatus::kBadRecord);
+  EXPECT_EQ(cut.templates.size(), 2u);
+  // Another header is no map template file.
+  std::string other = good;
+  other[5] = 'X';
+  ov::test::writeBytes(path, other);
+  EXPECT_EQ(checkMapTemplateFile(path).status, MapFileStatus::kBadHeader);
+
+  std::mt19937 random(21);
+  int bad = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string damaged = good;
+    switch (round % 3) {
+      case 0:
+        damaged.resize(random() % good.size());
+        break;
+      case 1:
+        for (int i = 0; i < 3; ++i)
+          damaged[random() % damaged.size()] ^= static_cast<char>(1 + random() % 255);
+        break;
+      default:
+        for (std::size_t i = 30; i < damaged.size(); ++i) damaged[i] = static_cast<char>(random());
+        break;
+    }
+    ov::test::writeBytes(path, damaged);
+    const MapFileRead r = readMapTemplateFile(path, 0);
+    EXPECT_LE(r.templates.size(), 3u);
+    if (r.status != MapFileStatus::kOk) ++bad;
+  }
+  EXPECT_GT(bad, 50);
+}
+
+}  // namespace
