@@ -8,6 +8,8 @@
 #include "images/ImageTexts.h"
 #include "images/LayerPlots.h"
 #include "images/MainDialog.h"
+#include "images/PhotoshopConnection.h"
+#include "images/PhotoshopWork.h"
 #include "images/PictureMakerApp.h"
 #include "images/PictureMakerSettings.h"
 #include "images/PlotFileNames.h"
@@ -107,6 +109,7 @@ bool createImage(CVexODialog& dialog) {
     if (!ensureGimpScript(owner)) return false;
   }
   if (!plotLayersAndAssemble(static_cast<int>(s.program), base, plotType)) return false;
+  waitForPhotoshopClose(static_cast<int>(s.program), s.companionLibrary);
   const int format = dialog.fileTypeSelection();
   s.rasterFormat = static_cast<RasterFormat>(format >= 0 && format < 5 ? format + 1 : 5);
   if (!insertRasterImage(s.program, base, rasterType(s.rasterFormat), worldExtension, lowerLeft, upperRight,
@@ -137,8 +140,7 @@ bool plotLayersAndAssemble(int program, const std::string& base, const std::stri
   if (program == static_cast<int>(Program::Gimp)) {
     assembled = assembleLayersInGimp(base, plotFileType, list.names);
   } else {
-    // No automation server of the other program answers here.
-    imagePlainBox(mainDialogWindow(), message("PshNotAvailable", "Photoshop is not available"));
+    assembled = assembleLayersInPhotoshop(base, plotFileType);
   }
   if (!assembled) return false;
   for (std::size_t i = 0; i < list.ids.size(); ++i)
@@ -152,6 +154,7 @@ bool runImageCreation(CVexODialog& dialog) {
     return createImage(dialog);
   } catch (const _com_error& error) {
     reportComError(error);
+    abandonPhotoshopConnection();
   } catch (...) {
     reportUnknownException();
   }

@@ -7,6 +7,8 @@
 #include "images/GimpLocationDialog.h"
 #include "images/ImageFileNames.h"
 #include "images/ImageTexts.h"
+#include "images/PhotoshopConnection.h"
+#include "images/PhotoshopWork.h"
 #include "images/RasterDrawing.h"
 #include "images/SourceFileDialog.h"
 #include "platform/cad/ads/EntityList.h"
@@ -49,9 +51,7 @@ bool repointDefinition(AcDbObjectId defId, const std::string& file) {
 
 bool runEditor(Program program, const std::string& base, const std::string& type) {
   if (program == Program::Gimp) return editImageWithGimp(base, type);
-  // No automation server of the other program answers here.
-  imagePlainBox(mainDialogWindow(), imageMessage("PshNotAvailable", "Photoshop is not available"));
-  return false;
+  return editImageInPhotoshop(base, type);
 }
 
 }  // namespace
@@ -73,6 +73,7 @@ bool editImageSource(Program program, AcDbRasterImage* image, const std::string&
     edited = runEditor(program, base, type);
   } catch (const _com_error& error) {
     reportComError(error);
+    abandonPhotoshopConnection();
   } catch (...) {
     reportUnknownException();
   }

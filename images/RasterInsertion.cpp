@@ -4,6 +4,7 @@
 
 #include "images/GimpBatch.h"
 #include "images/ImageTexts.h"
+#include "images/PhotoshopWork.h"
 #include "images/PictureMakerApp.h"
 #include "images/PlotFileNames.h"
 #include "images/RasterDrawing.h"
@@ -28,9 +29,7 @@ AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingD
 
 bool exportRaster(Program program, const std::string& base, const std::string& rasterType) {
   if (program == Program::Gimp) return convertImageWithGimp(base, rasterType);
-  // No automation server of the other program answers here.
-  imagePlainBox(mainDialogWindow(), imageMessage("PshNotAvailable", "Photoshop is not available"));
-  return false;
+  return saveImageFromPhotoshop(base, rasterType);
 }
 
 // The name under which the definition goes into the dictionary.

@@ -3,7 +3,8 @@
 
 The layers (see docs/conventions.md):
   apps  ->  modules  ->  framework  ->  platform
-Inside the terrain module:  tin <- host <- store <- commands <- relief.
+Inside the terrain module:  tin <- exchange <- host <- store <- commands <- contours <- relief;
+profiles/core and earthworks/core on the level of tin, profiles and earthworks on the level of commands.
 
 Rules checked for every #include "..." of a project header:
   * the platform never includes framework, module or application code;
@@ -38,7 +39,16 @@ SHARED_COMPONENTS = {
     ("favorites", "postinstall/TextFuerForm.h"),
     ("favorites", "postinstall/PathDialog.h"),
 }
-TERRAIN_LAYERS = ["tin", "host", "store", "commands", "relief"]
+# exchange (file formats) knows the records only; the store reads files with it.
+TERRAIN_LAYERS = ["tin", "exchange", "host", "store", "commands", "contours", "relief"]
+# Folders that stand on the level of a layer: the section and earthworks cores
+# know no host (as tin), the profiles and earthworks stand beside the commands.
+TERRAIN_FOLDERS = {
+    "profiles/core": "tin",
+    "profiles": "commands",
+    "earthworks/core": "tin",
+    "earthworks": "commands",
+}
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 PLATFORM_EXTENSION_CALL = re.compile(r'(?:->|\.)(ov[A-Z]\w*)\s*\(')
@@ -57,7 +67,12 @@ def top_of(path):
 
 def terrain_layer(path):
     parts = path.split("/")
-    if len(parts) > 1 and parts[0] == "terrain" and parts[1] in TERRAIN_LAYERS:
+    if len(parts) < 2 or parts[0] != "terrain":
+        return None
+    for folder in ("/".join(parts[1:3]), parts[1]):
+        if folder in TERRAIN_FOLDERS:
+            return TERRAIN_LAYERS.index(TERRAIN_FOLDERS[folder])
+    if parts[1] in TERRAIN_LAYERS:
         return TERRAIN_LAYERS.index(parts[1])
     return None
 

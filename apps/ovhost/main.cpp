@@ -16,6 +16,7 @@
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Services.h"
 #include "platform/base/Transcript.h"
+#include "platform/base/TranscriptKeeping.h"
 #include "platform/cad/app/CommandLine.h"
 #include "platform/cad/app/ModuleManager.h"
 #include "platform/cad/db/Database.h"
@@ -187,6 +188,7 @@ int main(int argc, char** argv) {
 
   ovhost::CommandLinePrinter printer(std::cout);
   ov::transcript().setListener([&](const ov::TranscriptEntry& e) { printer.print(e); });
+  ov::setTranscriptKeeping(false);
   ov::installDxfDrawingFiles();
   ov::initHost();
 

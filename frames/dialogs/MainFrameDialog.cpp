@@ -8,6 +8,7 @@
 #include "frames/dialogs/MapGroupItems.h"
 #include "frames/dialogs/MapTab.h"
 #include "frames/dialogs/PlanTab.h"
+#include "frames/dialogs/Preview.h"
 #include "framework/HelpFile.h"
 #include "framework/OvInvoce.h"
 #include "platform/cad/ads/EntityList.h"
@@ -15,6 +16,7 @@
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/ed/Graphics.h"
 #include "platform/cad/ed/Selection.h"
+#include "platform/cad/ui/HostFrame.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/CommonControlMessages.h"
 
@@ -77,6 +79,7 @@ BOOL COKHVDerIruduviduv::OnInitDialog() {
   mapTab_->MoveWindow(&area);
   showTab(context_.lastTab == 1 ? 1 : 0);
 
+  createPreview();
   SetPlacementSection(context_.userIniPath, "DerIruduviduv");
   createMenu();
   UpdateCaption();
@@ -155,6 +158,7 @@ bool COKHVDerIruduviduv::onMapTab() const { return tabs_.m_hWnd && tabs_.GetCurS
 
 void COKHVDerIruduviduv::showTab(int index) {
   tabs_.SetCurSel(index);
+  context_.lastTab = index;
   if (planTab_) planTab_->ShowWindow(index == 0 ? SW_SHOW : SW_HIDE);
   if (mapTab_) mapTab_->ShowWindow(index == 1 ? SW_SHOW : SW_HIDE);
   updateCommands();
@@ -212,8 +216,27 @@ void COKHVDerIruduviduv::UpdateCaption() {
           .c_str());
 }
 
+void COKHVDerIruduviduv::createPreview() {
+  CRect area;
+  GetDlgItem(kPreviewFrame)->GetWindowRect(&area);
+  ScreenToClient(&area);
+  area.DeflateRect(20, 20);
+  preview_ = std::make_unique<CViewVorschau>();
+  preview_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, area, this, kPreviewView);
+  foldDrawing_ = std::make_unique<CGrfFaltMarken>();
+  planDrawing_ = std::make_unique<CGrfkVeroduduvu>();
+  planDrawing_->Connect(&context_.plan, foldDrawing_.get());
+  // The drawing area's background; lines in its contrast colour.
+  AcColorSettings colors;
+  acedGetCurrentColors(&colors);
+  const COLORREF background =
+      static_cast<COLORREF>(modelSpace_ ? colors.dwGfxModelBkColor : colors.dwGfxLayoutBkColor);
+  planDrawing_->SetColors(background, contrastColor(background, background));
+  preview_->SetDrawable(planDrawing_.get());
+}
+
 void COKHVDerIruduviduv::RepaintPreview() {
-  if (CWnd* frame = GetDlgItem(kPreviewFrame)) frame->Invalidate(TRUE);
+  if (preview_ && preview_->m_hWnd) preview_->Invalidate(TRUE);
 }
 
 void COKHVDerIruduviduv::ShowButtonRow(bool show) {
@@ -465,7 +488,6 @@ BOOL COKHVDerIruduviduv::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void COKHVDerIruduviduv::onDestroy() {
   if (planTab_ && planTab_->m_hWnd) planTab_->StoreExpandStates();
-  context_.lastTab = tabs_.m_hWnd ? tabs_.GetCurSel() : context_.lastTab;
   context_.WriteFrameSettings();
 }
 

@@ -11,6 +11,9 @@
 
 class CTabPageGestaltung;
 class CTabPageOptionen;
+class CViewVorschau;
+class CGrfkVeroduduvu;
+class CGrfFaltMarken;
 class cFrameDocCntx;
 
 class COKHVDerIruduviduv : public COVDlgBasis {
@@ -24,6 +27,7 @@ class COKHVDerIruduviduv : public COVDlgBasis {
     kEndButton = 231,
     kHelpButton = 202,
     kTogglePreview = 235,
+    kPreviewView = 102,
   };
   // Menu commands.
   enum {
@@ -102,6 +106,8 @@ class COKHVDerIruduviduv : public COVDlgBasis {
 
  private:
   void createMenu();
+  // The preview view inside frame 209, drawing the current plan template.
+  void createPreview();
   // The commands of the tab not shown are greyed (the menu's update rules).
   void updateCommands();
   void showTab(int index);
@@ -116,6 +122,9 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   CMenu menu_;
   std::unique_ptr<CTabPageGestaltung> planTab_;
   std::unique_ptr<CTabPageOptionen> mapTab_;
+  std::unique_ptr<CViewVorschau> preview_;
+  std::unique_ptr<CGrfkVeroduduvu> planDrawing_;
+  std::unique_ptr<CGrfFaltMarken> foldDrawing_;
   bool modelSpace_ = true;
   int lunits_ = 2;
 };

@@ -2,6 +2,7 @@
 
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
+#include "frames/dialogs/GridTheme.h"
 #include "frames/dialogs/LayerColorItems.h"
 #include "frames/dialogs/MainFrameDialog.h"
 #include "frames/dialogs/MapGroupItems.h"
@@ -87,12 +88,7 @@ bool CTabPageOptionen::HasStoredTemplateSelected() const { return selectedNumber
 void CTabPageOptionen::setStoredUnits() { context_.drawingInch = context_.inch; }
 
 void CTabPageOptionen::BuildGrid() {
-  CRect frame;
-  GetDlgItem(kGridFrame)->GetWindowRect(&frame);
-  ScreenToClient(&frame);
-  grid_.Create(frame, this, kGrid);
-  grid_.ShowToolBar(FALSE);
-  grid_.SetVariableItemsHeight(TRUE);
+  createFrameGrid(grid_, *this, kGridFrame, kGrid);
   CKartenRahmenData& map = context_.map;
   const auto& flags = context_.mapGridFlags;
 

@@ -1,8 +1,14 @@
 #include "frames/dialogs/PaperSizeItems.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "frames/dialogs/FrameDlgBasis.h"
+#include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/ads/SysVars.h"
+#include "platform/cad/ed/HostCommands.h"
+#include "platform/cad/ed/Input.h"
 #include "platform/mfc/File.h"
 
 // ---- sheet size --------------------------------------------------------------------
@@ -107,6 +113,51 @@ void COVPropertyGridPaperSize::SetHeightText(const std::string& text) {
   size_.SetHeightText(text);
   nameFromList();
   OnValueChanged(CString(size_.Format()));
+}
+
+void COVPropertyGridPaperSize::PickRectangle() {
+  short cvport = 1;
+  bool switched = false;
+  if (pickInPaperSpace_) {
+    resbuf rb{};
+    if (acedGetVar("CVPORT", &rb) == RTNORM && rb.restype == RTSHORT) cvport = rb.resval.rint;
+    if (cvport != 1) {
+      resbuf one{};
+      one.restype = RTSHORT;
+      one.resval.rint = 1;
+      acedSetVar("CVPORT", &one);
+      ov::ResBufPtr pspace(acutBuildList(RTSTR, "_.PSPACE", 0));
+      acedCmd(pspace.get());
+      switched = true;
+    }
+  }
+  if (dialog_) dialog_->HideForPicking();
+  ads_point first = {0, 0, 0}, second = {0, 0, 0};
+  char width[64] = {}, height[64] = {};
+  bool picked = false;
+  if (acedGetPoint(nullptr, nullptr, first) == RTNORM && acedGetCorner(first, nullptr, second) == RTNORM) {
+    std::snprintf(width, sizeof width, "%f", std::fabs(second[0] - first[0]));
+    std::snprintf(height, sizeof height, "%f", std::fabs(second[1] - first[1]));
+    picked = true;
+  }
+  if (dialog_) dialog_->ShowAfterPicking();
+  if (switched) {
+    ov::ResBufPtr mspace(acutBuildList(RTSTR, "_.MSPACE", 0));
+    acedCmd(mspace.get());
+    resbuf old{};
+    old.restype = RTSHORT;
+    old.resval.rint = cvport;
+    acedSetVar("CVPORT", &old);
+  }
+  if (!picked) return;
+  size_.SetName("");
+  SetWidthText(width);
+  SetHeightText(height);
+}
+
+bool COVPropertyGridPaperSize::ovClickInplaceControl(std::string&) {
+  PickRectangle();
+  return true;
 }
 
 void COVPropertyGridPaperSize::SetWidthCaption(const CString& caption) {

@@ -30,11 +30,17 @@ class COVPropertyGridPaperSize : public CXTPPropertyGridItem {
   void SetReadOnly(BOOL readOnly);
   void SetValue(CString value) override;
   void OnAddChildItem() override;
+  // The sheet taken as a rectangle shown in the drawing (the small button
+  // left of the value); in paper space when asked for.
+  void PickRectangle();
+  void SetPickInPaperSpace(bool paperSpace) { pickInPaperSpace_ = paperSpace; }
+  bool ovClickInplaceControl(std::string& error) override;
 
  private:
   class Child;
   void UpdateChildren();
   void nameFromList();
+  bool pickInPaperSpace_ = false;
 
   Child* width_ = nullptr;
   Child* height_ = nullptr;

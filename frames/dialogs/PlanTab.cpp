@@ -4,6 +4,7 @@
 #include "frames/core/FrameTexts.h"
 #include "frames/dialogs/BlockGroupItems.h"
 #include "frames/dialogs/FoldMarkItems.h"
+#include "frames/dialogs/GridTheme.h"
 #include "frames/dialogs/LayerColorItems.h"
 #include "frames/dialogs/MainFrameDialog.h"
 #include "frames/dialogs/NameDialogs.h"
@@ -78,12 +79,7 @@ void CTabPageGestaltung::expandBy(CXTPPropertyGridItem* item, int flag) {
 }
 
 void CTabPageGestaltung::BuildGrid() {
-  CRect frame;
-  GetDlgItem(kGridFrame)->GetWindowRect(&frame);
-  ScreenToClient(&frame);
-  grid_.Create(frame, this, kGrid);
-  grid_.ShowToolBar(FALSE);
-  grid_.SetVariableItemsHeight(TRUE);
+  createFrameGrid(grid_, *this, kGridFrame, kGrid);
   CVeroduduvuData& plan = context_.plan;
   const bool inch = context_.inch != 0;
 
@@ -134,6 +130,9 @@ void CTabPageGestaltung::BuildGrid() {
   layout_ = static_cast<COVAcadPropGridItemLayout*>(
       general_->AddChildItem(new COVAcadPropGridItemLayout(text("RsTxItemLayoutSelect"), &owner_, true)));
   layout_->SetDescription(text("TtPlGenLayout"));
+  viewport_ = static_cast<COVAcadVPortItem*>(
+      general_->AddChildItem(new COVAcadVPortItem(text("RsTxItemVPortInsert"), &owner_)));
+  viewport_->SetDescription(text("TtPlGenVPort"));
 
   design_ = grid_.AddCategory(text("RsTxGroupDesign"));
   design_->SetItemData(kItemDataDesignCategory);
@@ -246,10 +245,16 @@ void CTabPageGestaltung::RefreshGrid() {
   layout_->FillLayoutList();
   layout_->SetValue(CString(plan.layoutName));
   layout_->BindToText(&plan.layoutName);
+  updateViewportRow();
   foldMarks_->SetData(plan.faltMarken);
   titleBlock_->SetData(plan.plankopf);
   northArrow_->SetData(plan.nordPfeil);
   northAngle_->SetAngle(plan.nordPfeil.angle);
+}
+
+void CTabPageGestaltung::updateViewportRow() {
+  const std::string layout = layout_->GetValue().str();
+  viewport_->SetReadOnly(layout.empty() || layout == "Model");
 }
 
 void CTabPageGestaltung::StoreExpandStates() {
@@ -288,6 +293,7 @@ LRESULT CTabPageGestaltung::OnGridNotify(int code, CXTPPropertyGridItem* item) {
     case XTP_PGN_ITEMVALUE_CHANGED:
       if (item == scale_ && scale_->GetScale() > 0) context_.plotScaleRatio = scale_->GetScale();
       if (item == modelUnit_) OnUnitChanged();
+      if (item == layout_) updateViewportRow();
       owner_.RepaintPreview();
       return 1;
     default:

@@ -17,6 +17,7 @@ class COVAcadItemColor;
 class COVPropGridItemLayer;
 class COVAcadPropGridItemLayout;
 class COVAcadScaleItem;
+class COVAcadVPortItem;
 class COVPropGridCheckExpandItem;
 class COVPropGrItemBlockAngle;
 class COVPropGrItemCheckOffset;
@@ -73,6 +74,8 @@ class CTabPageGestaltung : public CDialog {
   void refreshLayerRows(COVPropGridItemLayer* layerRow, COVAcadItemColor* colorRow,
                         const std::string& layerKey, const CColorData& color);
   void expandBy(CXTPPropertyGridItem* item, int flag);
+  // The viewport row needs a sheet layout.
+  void updateViewportRow();
   // The combo row of a template name: exact, letter case ignored; -1.
   int findRow(const std::string& name) const;
   int addRow(const std::string& name, int number);
@@ -98,6 +101,7 @@ class CTabPageGestaltung : public CDialog {
   COVAcadItemColor* innerColor_ = nullptr;
   COVPropGridItemOffsetInnen* offsets_ = nullptr;
   COVAcadPropGridItemLayout* layout_ = nullptr;
+  COVAcadVPortItem* viewport_ = nullptr;
   COVPropItemFaltMarken* foldMarks_ = nullptr;
   COVPropGrItemCheckOffset* titleBlock_ = nullptr;
   COVPropGrItemCheckOffset* northArrow_ = nullptr;

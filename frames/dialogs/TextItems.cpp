@@ -152,7 +152,8 @@ void COVAcadTextStilItem::OnValueChanged(CString value) {
   }
   const std::string before = textStyleVar();
   acedInitDialog(1);
-  ov::ResBufPtr command(acutBuildList(RTSTR, "_style", 0));
+  // The style command asks the user (its dialog or the command line).
+  ov::ResBufPtr command(acutBuildList(RTSTR, "_style", RTSTR, PAUSE, 0));
   if (!command) {
     acutPrintf("Couldn't create list\n");
   } else {

@@ -3,8 +3,10 @@
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
 #include "frames/dialogs/FrameDlgBasis.h"
+#include "frames/dialogs/ViewportDialog.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ads/Units.h"
+#include "platform/cad/ed/Layouts.h"
 #include "platform/mfc/File.h"
 #include "platform/uikits/PropertyGrid.h"
 
@@ -151,4 +153,40 @@ void COVAcadScaleItem::OnValueChanged(CString value) { SetValue(value); }
 void COVAcadScaleItem::BindToText(std::string* bound) {
   bound_ = bound;
   if (bound_) *bound_ = GetValue().str();
+}
+
+// ---- push-button rows ---------------------------------------------------------------
+
+COVAcadBigButtonItem::COVAcadBigButtonItem(const CString& caption, COVDlgBasis* dialog,
+                                           const CString& buttonText)
+    : COVAcadPropItemBase(caption, dialog), buttonText_(buttonText) {
+  SetFlags(0);
+}
+
+bool COVAcadBigButtonItem::ovClickInplaceControl(std::string&) {
+  OnButtonClicked();
+  return true;
+}
+
+COVAcadVPortItem::COVAcadVPortItem(const CString& caption, COVDlgBasis* dialog)
+    : COVAcadBigButtonItem(caption, dialog, CString(frameText("RsBtnVPortStart"))) {}
+
+void COVAcadVPortItem::OnButtonClicked() {
+  cFrameDocCntx* context = currentFrameContext();
+  if (!context || !Dialog()) return;
+  AcApLayoutManager* layouts = acedLayoutManager();
+  std::string previous;
+  layouts->getActiveLayoutName(previous, true);
+  const std::string& layout = context->plan.layoutName;
+  if (layout.empty()) return;
+  if (layouts->findLayoutNamed(layout.c_str()).isNull()) {
+    AcDbObjectId layoutId, blockId;
+    layouts->createLayout(layout.c_str(), layoutId, blockId);
+  }
+  CDlgViewport viewports(Dialog()->HostWindow(), context->inch);
+  Dialog()->HideForPicking();
+  layouts->setCurrentLayout(layout.c_str());
+  viewports.DoModal();
+  Dialog()->ShowAfterPicking();
+  layouts->setCurrentLayout(previous.c_str());
 }

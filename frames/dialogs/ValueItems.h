@@ -60,3 +60,22 @@ class COVAcadScaleItem : public COVAcadPropItemBase {
   double factor_ = 1.0;
   std::string* bound_ = nullptr;
 };
+
+// A row whose whole value area is a push button while it is selected.
+class COVAcadBigButtonItem : public COVAcadPropItemBase {
+ public:
+  COVAcadBigButtonItem(const CString& caption, COVDlgBasis* dialog, const CString& buttonText);
+  const CString& ButtonText() const { return buttonText_; }
+  bool ovClickInplaceControl(std::string& error) override;
+
+ private:
+  CString buttonText_;
+};
+
+// "Ansichtsfenster erzeugen": the viewport dialog in the plan template's
+// layout (made when missing); nothing without a layout name.
+class COVAcadVPortItem : public COVAcadBigButtonItem {
+ public:
+  COVAcadVPortItem(const CString& caption, COVDlgBasis* dialog);
+  void OnButtonClicked() override;
+};

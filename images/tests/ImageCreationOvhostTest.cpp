@@ -114,4 +114,85 @@ TEST(ImageCreationInOvhost, GimpAssemblesThePlotsAndTheImageIsInserted) {
     EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
 }
 
+// The same run with Photoshop, simulated by the server library the home's
+// registry names for the model's class ids. The user closes the document
+// when the run waits for it.
+struct PhotoshopRun {
+  const char* name;
+  const char* classId;  // the application class the registry names
+  const char* environment;
+  const char* answers;
+  bool inserted;
+};
+
+class PhotoshopInOvhost : public ::testing::TestWithParam<PhotoshopRun> {};
+
+TEST_P(PhotoshopInOvhost, TheLayeredImageIsAssembledExportedAndInserted) {
+  const PhotoshopRun& p = GetParam();
+  ov::test::ScratchFolder dir;
+  const std::string drawing = dir / "site.dxf";
+  std::string output;
+  ASSERT_EQ(run(std::string("'") + OV_MAKE_SITE + "' '" + drawing + "'", output, dir / "make.txt"), 0)
+      << output;
+  fs::create_directories(dir / "home");
+  std::string registry;
+  for (const char* id :
+       {p.classId, "{817C4CED-C2E7-4CE6-839B-812940E412B4}", "{A7C190CF-534E-4D85-A844-726762F0FAFC}"})
+    registry += std::string("[HKEY_CLASSES_ROOT\\CLSID\\") + id + "\\InprocServer32]\n@=sz:\"" +
+                OV_MODULE_DIR + "/PhotoshopServer.so\"\n";
+  writeBytes(dir / "home/registry.dat", registry);
+  fs::create_directories(dir / "out");
+  const std::string base = dir / "out/site";
+  writeBytes(dir / "run.scr", "-LAYER\nM\nBild\n\nOVAX_IMGCREATE\n@expect dialog 12000\n@set plotFile " +
+                                  base + "\n@set editor #0\n@set fileType TIF\n@click 12032\n" + p.answers);
+  ASSERT_EQ(run(std::string(p.environment) + " '" + OVHOST_PATH + "' --home '" + dir.path() +
+                    "/home' --load PictureMaker --script '" + dir / "run.scr" + "' -o '" + dir / "out.dxf" +
+                    "' '" + drawing + "'",
+                output, dir / "ovhost.txt"),
+            p.inserted ? 0 : 256)
+      << output;
+  // A run that failed ends, says why (the script expected its box) and
+  // saves nothing.
+  if (!p.inserted) {
+    EXPECT_FALSE(fs::exists(dir / "out.dxf"));
+    return;
+  }
+  const std::string dxf = readBytes(dir / "out.dxf");
+  for (int i = 0; i < 3; ++i)
+    EXPECT_FALSE(fs::exists(base + "(Layer" + std::to_string(i) + ").png")) << output;
+  ASSERT_TRUE(fs::exists(base + ".tif")) << output;
+  EXPECT_EQ(readBytes(base + ".tif").substr(0, 3), "II*");
+  // The layered document read back by another reader: a white background
+  // and one layer per drawing layer, named ACAD_<layer>.
+  std::string layers;
+  ASSERT_EQ(run("/usr/bin/python3 -c \"from psd_tools import PSDImage; "
+                "print(','.join(l.name for l in PSDImage.open('" +
+                    base + ".psd')))\"",
+                layers, dir / "psd.txt"),
+            0)
+      << layers;
+  EXPECT_NE(layers.find("Background,"), std::string::npos) << layers;
+  for (const char* name : {"ACAD_Baeume", "ACAD_Gebaeude", "ACAD_Wege"})
+    EXPECT_NE(layers.find(name), std::string::npos) << layers;
+  const std::size_t image = dxf.find("\nIMAGE\n");
+  ASSERT_NE(image, std::string::npos);
+  EXPECT_NE(dxf.find("\n  8\nBild\n", image), std::string::npos);
+  EXPECT_NE(dxf.find(base + ".tif"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, PhotoshopInOvhost,
+    ::testing::Values(
+        PhotoshopRun{"DispatchModel", "{16AA0B9E-79AC-43B5-86CA-AB961FBEED5F}", "", "@answer close\n", true},
+        PhotoshopRun{"ControlModel", "{6DECC242-87EF-11CF-86B4-444553540000}", "", "@answer close\n", true},
+        // A failing call is reported with its code and the connection
+        // abandoned; nothing is inserted.
+        PhotoshopRun{"AFailingCall", "{16AA0B9E-79AC-43B5-86CA-AB961FBEED5F}",
+                     "OV_PHOTOSHOP_FAIL=Dplc:80004003", "@expect box Error 80004003\n@box OK\n", false},
+        // The user quits the program instead of closing the document: the
+        // wait ends, the export's call fails and is reported.
+        PhotoshopRun{"QuitDuringTheWait", "{16AA0B9E-79AC-43B5-86CA-AB961FBEED5F}", "",
+                     "@answer go on\n@answer quit\n@expect box Error 80010108\n@box OK\n", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

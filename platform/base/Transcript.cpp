@@ -1,6 +1,14 @@
 #include "platform/base/Transcript.h"
 
+#include "platform/base/TranscriptKeeping.h"
+
 namespace ov {
+
+namespace {
+bool keepingEntries = true;
+}  // namespace
+
+void setTranscriptKeeping(bool keeping) { keepingEntries = keeping; }
 
 const char* toString(TranscriptKind kind) {
   switch (kind) {
@@ -31,6 +39,10 @@ const char* toString(TranscriptKind kind) {
 }
 
 void Transcript::record(TranscriptKind kind, std::string text) {
+  if (!keepingEntries) {
+    if (listener_) listener_(TranscriptEntry{kind, std::move(text)});
+    return;
+  }
   entries_.push_back({kind, std::move(text)});
   if (listener_) listener_(entries_.back());
 }

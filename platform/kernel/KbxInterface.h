@@ -244,7 +244,12 @@ struct KbxDsmModule {
   CString moduleName;   // "DICT"
   CString libraryName;  // as loaded
   HMODULE library = nullptr;
-  CString info1, info2;
+  CString info1;        // handed out with the driver list
+  CString info2;        // the second module text
+  CString displayName;  // the module's item in the monitor
+  int moduleNumber = 0;
+  CStringList drivers;  // the module's data drivers
+  void* monitorItem = nullptr;
   CString fileExtension;
   int featureMask = 0;
   void* driverSystem = nullptr;  // what DSM$SetModuleData answered

@@ -94,8 +94,8 @@ void loadDriver(const char* libraryName) {
     recordCall("DSM$SetModuleData -> record");
   }
   if (auto info = exportOf<DSM_GetModuleInfo>(*module, "DSM$GetModuleInfo")) {
-    CStringList list;
-    int answer = info(&module->moduleName, &module->info1, &module->info2, &list);
+    int answer = info(&module->moduleName, &module->info1, &module->info2, &module->drivers);
+    module->displayName = module->info1;
     recordCall("DSM$GetModuleInfo -> " + std::to_string(answer) + " " + quotedText(module->moduleName));
   }
   if (auto features = exportOf<DSM_GetModuleFeatures>(*module, "DSM$GetModuleFeatures")) {
@@ -103,6 +103,9 @@ void loadDriver(const char* libraryName) {
     recordCall("DSM$GetModuleFeatures -> " + quotedText(module->fileExtension) + " " +
                std::to_string(module->featureMask));
   }
+  int count = 0;
+  for (KbxDsmModule* m = g_kernel.modules; m; m = m->next) ++count;
+  module->moduleNumber = count + 1;
   module->next = g_kernel.modules;
   g_kernel.modules = module;
 }

@@ -57,12 +57,18 @@ class ListViewControl : public NativeControl {
     if (action.kind != Kind::Set && action.kind != Kind::Select && action.kind != Kind::DblClick)
       return NativeControl::userAction(action, error);
     int row = -1, column = 0;
-    if (!parseCell(action.value, row, column)) {
+    // "ROW:image" clicks the row's image rather than its text.
+    std::string cell = action.value;
+    const bool onImage = cell.size() > 6 && cell.compare(cell.size() - 6, 6, ":image") == 0;
+    if (onImage) cell.resize(cell.size() - 6);
+    if (!parseCell(cell, row, column) || (onImage && column != 0)) {
       error = "the list " + std::to_string(controlId()) + " has no row \"" + action.value + "\"";
       return false;
     }
     focusByUser();
+    clickOnImage_ = onImage;
     click(row, column, continuingSelection() && !(style() & LVS_SINGLESEL));
+    clickOnImage_ = false;
     if (action.kind == Kind::DblClick) {
       NMITEMACTIVATE n = activation(NM_DBLCLK, row, column);
       notifyParent(n.hdr);
@@ -97,6 +103,7 @@ class ListViewControl : public NativeControl {
     return r;
   }
   int iconWidth() const { return smallImages_ ? kIconWidth : 0; }
+  bool clickOnImage_ = false;  // the click being made hits the row's image
 
   // "#N", "#N:C" or the text of column 0.
   bool parseCell(const std::string& value, int& row, int& column) const {
@@ -145,6 +152,7 @@ class ListViewControl : public NativeControl {
     n.iSubItem = column;
     const RECT r = cellRect(row, column);
     n.ptAction = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    if (clickOnImage_ && iconWidth() > 0) n.ptAction.x = r.left + iconWidth() / 2;
     n.lParam = valid(row) ? rows_[static_cast<std::size_t>(row)].param : 0;
     return n;
   }

@@ -4,6 +4,7 @@
 #include "platform/win/WinTypes.h"
 
 class CXTPPropertyGrid;
+struct DRAWITEMSTRUCT;
 
 // The colours of a grid (what themes and in-place controls read).
 struct CXTPPropertyGridItemMetrics {
@@ -17,6 +18,9 @@ struct CXTPPropertyGridItemMetrics {
 class CXTPPropertyGridPaintManager {
  public:
   virtual ~CXTPPropertyGridPaintManager() = default;
+  // One row, owner-drawn: the record's item data is the row. The kit's own
+  // manager leaves the drawing to the grid.
+  virtual void DrawItem(DRAWITEMSTRUCT* drawItem) { (void)drawItem; }
   CXTPPropertyGridItemMetrics* GetItemMetrics() { return &metrics_; }
   CXTPPropertyGrid* GetGrid() const { return grid_; }
 

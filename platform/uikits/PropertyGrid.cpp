@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/mfc/ControlMessages.h"
+#include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/NativeControl.h"
 #include "platform/uikits/PaintManager.h"
 
@@ -72,6 +74,26 @@ CXTPPropertyGrid::CXTPPropertyGrid() = default;
 CXTPPropertyGrid::~CXTPPropertyGrid() {
   selected_ = nullptr;
   top_.clear();
+}
+
+LRESULT CXTPPropertyGridView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
+  CPaintDC dc(this);
+  auto* grid = static_cast<CXTPPropertyGrid*>(GetParent());
+  CXTPPropertyGridPaintManager* theme = grid ? grid->GetPaintManager() : nullptr;
+  if (!theme) return 0;
+  for (CXTPPropertyGridItem* row : grid->VisibleRows()) {
+    DRAWITEMSTRUCT record;
+    record.CtlType = ODT_LISTBOX;
+    record.itemAction = ODA_DRAWENTIRE;
+    record.itemState = row->IsSelected() ? ODS_SELECTED : 0;
+    record.hwndItem = m_hWnd;
+    record.hDC = dc.GetSafeHdc();
+    record.rcItem = row->ovRowRect();
+    record.itemData = reinterpret_cast<ULONG_PTR>(row);
+    theme->DrawItem(&record);
+  }
+  return 0;
 }
 
 BOOL CXTPPropertyGrid::Create(const RECT& rect, CWnd* parent, UINT id) {

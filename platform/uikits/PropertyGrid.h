@@ -34,6 +34,9 @@ class CXTPPropertyGridPaintManager;
 class CXTPPropertyGridView : public CWnd {
  public:
   int GetDividerPos() const { return divider_; }
+  // WM_PAINT: every row shown is handed to the grid's paint manager,
+  // owner-drawn (the record's item data is the row).
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void SetDividerPos(int x) { divider_ = x; }
 
  private:

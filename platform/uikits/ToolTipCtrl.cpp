@@ -22,3 +22,7 @@ std::string COXToolTipCtrl::GetToolText(int controlId) const {
   auto it = tools_.find(controlId);
   return it == tools_.end() ? std::string() : it->second;
 }
+
+void COXToolTipCtrl::RelayEvent(MSG* msg) {
+  if (msg) ++relayed_;
+}

@@ -22,9 +22,14 @@ class COXToolTipCtrl {
   // The text of the tool for the control id, empty when there is none.
   std::string GetToolText(int controlId) const;
   int GetToolCount() const { return static_cast<int>(tools_.size()); }
+  // A mouse message for the tools (the kit would show a tip on hover);
+  // counted only.
+  void RelayEvent(MSG* msg);
+  int GetRelayedCount() const { return relayed_; }
 
  private:
   CWnd* parent_ = nullptr;
   DWORD options_ = 0;
   std::map<int, std::string> tools_;
+  int relayed_ = 0;
 };

@@ -108,7 +108,83 @@ const char* _com_error::ErrorMessage() const {
 
 void _com_issue_error(HRESULT code) { throw _com_error(code); }
 
+namespace {
+
+class ErrorInfo final : public IErrorInfo {
+ public:
+  ErrorInfo(std::string source, std::string description)
+      : source_(std::move(source)), description_(std::move(description)) {}
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (iid != IID_IUnknown && iid != IID_IErrorInfo) {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    *object = static_cast<IErrorInfo*>(this);
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++references_; }
+  ULONG Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT GetSource(BSTR* source) override { return text(source_, source); }
+  HRESULT GetDescription(BSTR* description) override { return text(description_, description); }
+
+ private:
+  static HRESULT text(const std::string& value, BSTR* out) {
+    if (!out) return E_POINTER;
+    *out = SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
+    return S_OK;
+  }
+  ULONG references_ = 1;
+  std::string source_, description_;
+};
+
+IErrorInfo*& threadErrorInfo() {
+  thread_local IErrorInfo* info = nullptr;
+  return info;
+}
+
+std::string takeText(BSTR text) {
+  std::string value = text ? std::string(text, SysStringLen(text)) : std::string();
+  SysFreeString(text);
+  return value;
+}
+
+}  // namespace
+
+HRESULT SetErrorInfo(DWORD, IErrorInfo* info) {
+  if (info) info->AddRef();
+  if (threadErrorInfo()) threadErrorInfo()->Release();
+  threadErrorInfo() = info;
+  return S_OK;
+}
+
+HRESULT GetErrorInfo(DWORD, IErrorInfo** info) {
+  if (!info) return E_POINTER;
+  *info = threadErrorInfo();
+  threadErrorInfo() = nullptr;
+  return *info ? S_OK : S_FALSE;
+}
+
+void _com_issue_errorex(HRESULT code, IUnknown*, REFIID) {
+  IErrorInfo* info = nullptr;
+  if (GetErrorInfo(0, &info) != S_OK) throw _com_error(code);
+  BSTR source = nullptr, description = nullptr;
+  info->GetSource(&source);
+  info->GetDescription(&description);
+  info->Release();
+  throw _com_error(code, takeText(source), takeText(description));
+}
+
 namespace ov {
+
+IErrorInfo* makeErrorInfo(const std::string& source, const std::string& description) {
+  return new ErrorInfo(source, description);
+}
 
 bool isClassRegistered(REFCLSID clsid) { return findRegistration(clsid, CLSCTX_ALL) != nullptr; }
 

@@ -97,10 +97,32 @@ class _com_error {
 // Throws _com_error for the code.
 [[noreturn]] void _com_issue_error(HRESULT code);
 
+// What a failing object tells about the failure, beside its HRESULT.
+constexpr IID IID_IErrorInfo{0x1CF2B120, 0x547D, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
+struct IErrorInfo : IUnknown {
+  virtual HRESULT GetSource(BSTR* source) = 0;
+  virtual HRESULT GetDescription(BSTR* description) = 0;
+
+ protected:
+  ~IErrorInfo() = default;
+};
+// The thread's error information: SetErrorInfo holds a reference (null
+// clears it); GetErrorInfo hands it to the caller and clears it, S_FALSE
+// and null when there is none.
+HRESULT SetErrorInfo(DWORD reserved, IErrorInfo* info);
+HRESULT GetErrorInfo(DWORD reserved, IErrorInfo** info);
+// Throws _com_error for the code with the source and description of the
+// error information the object left, when there is any.
+[[noreturn]] void _com_issue_errorex(HRESULT code, IUnknown* object, REFIID iid);
+
 namespace ov {
 
 // The class ids with a registered class object, for tests and scripts that
 // set up a simulated server.
 bool isClassRegistered(REFCLSID clsid);
+
+// Error information with a source and a description, as a server leaves it
+// (one reference for the caller).
+IErrorInfo* makeErrorInfo(const std::string& source, const std::string& description);
 
 }  // namespace ov

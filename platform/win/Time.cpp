@@ -1,6 +1,7 @@
 #include "platform/win/Time.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -42,6 +43,14 @@ void GetSystemTime(LPSYSTEMTIME time) {
   time->wSecond = static_cast<WORD>(tm.tm_sec);
   time->wMilliseconds =
       static_cast<WORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now - secs).count());
+}
+
+char* _strdate(char* buffer) {
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  std::snprintf(buffer, 9, "%02u/%02u/%02u", static_cast<unsigned>(t.wMonth) % 100u,
+                static_cast<unsigned>(t.wDay) % 100u, static_cast<unsigned>(t.wYear) % 100u);
+  return buffer;
 }
 
 DWORD GetTickCount() {

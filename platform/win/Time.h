@@ -22,5 +22,8 @@ void GetLocalTime(LPSYSTEMTIME time);
 void GetSystemTime(LPSYSTEMTIME time);
 // Milliseconds of the services' clock (wrapping at 2^32) plus all Sleep calls.
 DWORD GetTickCount();
+// The run-time library's short date of the local time, "MM/DD/YY" (8
+// characters and a NUL) into a buffer of at least 9 bytes; the buffer.
+char* _strdate(char* buffer);
 // Recorded in the transcript ("Sleep 100"); returns at once.
 void Sleep(DWORD milliseconds);

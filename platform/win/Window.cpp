@@ -10,6 +10,8 @@
 
 #include "platform/win/CodePage.h"
 
+#include <unistd.h>
+
 namespace {
 
 struct WindowRecord {
@@ -22,6 +24,18 @@ struct WindowRecord {
   std::vector<HWND> children;
   WindowReceiver* receiver = nullptr;
   WNDPROC proc = nullptr;
+  DWORD thread = 1;
+};
+
+struct Hook {
+  HHOOK handle;
+  HOOKPROC proc;
+  DWORD thread;
+};
+
+struct Timer {
+  HWND hwnd;
+  UINT_PTR id;
 };
 
 struct WindowSystem {
@@ -34,6 +48,12 @@ struct WindowSystem {
   HWND focus = nullptr;
   HWND active = nullptr;
   HWND mainWindow = nullptr;
+  std::vector<HWND> zOrder;  // top-level windows, the top one first
+  std::vector<Hook> hooks;   // the newest first
+  std::uintptr_t nextHook = 0x100;
+  std::vector<Timer> timers;
+  std::vector<std::pair<int, std::function<void()>>> otherThreads;
+  int nextOtherThread = 1;
 };
 
 WindowSystem& sys() {
@@ -53,6 +73,8 @@ HWND createRecord(std::unique_ptr<WindowRecord> rec) {
   s.nextHandle += 4;
   if (rec->parent) {
     if (WindowRecord* p = find(rec->parent)) p->children.push_back(hwnd);
+  } else {
+    s.zOrder.insert(s.zOrder.begin(), hwnd);
   }
   s.windows.emplace(hwnd, std::move(rec));
   return hwnd;
@@ -93,6 +115,9 @@ HWND CreateWindowEx(DWORD, const char* className, const char* windowName, DWORD 
   rec->className = className;
   rec->text = windowName ? windowName : "";
   rec->style = style;
+  // The system's choice of place and size, where the caller leaves it.
+  if (x == CW_USEDEFAULT) x = 0, y = 0;
+  if (width == CW_USEDEFAULT) width = 640, height = 480;
   rec->rect = RECT{x, y, x + width, y + height};
   rec->parent = find(parent) ? parent : nullptr;
   rec->id = id;
@@ -118,6 +143,10 @@ BOOL DestroyWindow(HWND hwnd) {
   s.queue.erase(
       std::remove_if(s.queue.begin(), s.queue.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
       s.queue.end());
+  s.zOrder.erase(std::remove(s.zOrder.begin(), s.zOrder.end(), hwnd), s.zOrder.end());
+  s.timers.erase(
+      std::remove_if(s.timers.begin(), s.timers.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
+      s.timers.end());
   if (s.focus == hwnd) s.focus = nullptr;
   if (s.active == hwnd) s.active = nullptr;
   if (s.mainWindow == hwnd) s.mainWindow = nullptr;
@@ -388,12 +417,100 @@ void PostQuitMessage(int exitCode) { PostMessage(nullptr, WM_QUIT, static_cast<W
 
 DWORD GetCurrentThreadId() { return 1; }
 
+BOOL UnregisterClass(const char* className, HINSTANCE) {
+  if (!className) return FALSE;
+  auto& s = sys();
+  const std::string key = ov::utf8Upper(className);
+  if (!s.classes.count(key)) return FALSE;
+  for (const auto& [handle, rec] : s.windows)
+    if (ov::utf8Upper(rec->className) == key) return FALSE;
+  s.classes.erase(key);
+  return TRUE;
+}
+
+DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
+  const WindowRecord* rec = find(hwnd);
+  if (!rec) return 0;
+  if (processId) *processId = static_cast<DWORD>(::getpid());
+  return rec->thread;
+}
+
+HWND GetWindow(HWND hwnd, UINT relation) {
+  const auto& z = sys().zOrder;
+  const auto it = std::find(z.begin(), z.end(), hwnd);
+  if (it == z.end()) return nullptr;
+  if (relation == GW_HWNDNEXT) return it + 1 == z.end() ? nullptr : *(it + 1);
+  if (relation == GW_HWNDPREV) return it == z.begin() ? nullptr : *(it - 1);
+  return nullptr;
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+  WindowRecord* rec = find(hwnd);
+  if (!rec) return FALSE;
+  auto& z = sys().zOrder;
+  if (!(flags & SWP_NOZORDER) && !rec->parent && insertAfter != hwnd) {
+    z.erase(std::remove(z.begin(), z.end(), hwnd), z.end());
+    const auto after = std::find(z.begin(), z.end(), insertAfter);
+    z.insert(after == z.end() ? z.begin() : after + 1, hwnd);
+  }
+  RECT r = rec->rect;
+  if (!(flags & SWP_NOMOVE)) r = RECT{x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
+  if (!(flags & SWP_NOSIZE)) r.right = r.left + width, r.bottom = r.top + height;
+  rec->rect = r;
+  return TRUE;
+}
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT, void*) {
+  if (!find(hwnd) || id == 0) return 0;
+  KillTimer(hwnd, id);
+  sys().timers.push_back({hwnd, id});
+  return id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+  auto& t = sys().timers;
+  const auto before = t.size();
+  t.erase(std::remove_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; }),
+          t.end());
+  return t.size() != before;
+}
+
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
+  if (idHook != WH_GETMESSAGE || !proc) return nullptr;
+  auto& s = sys();
+  const bool threadHasWindows = std::any_of(s.windows.begin(), s.windows.end(),
+                                            [&](const auto& w) { return w.second->thread == threadId; });
+  if (!threadHasWindows) return nullptr;
+  const HHOOK handle = reinterpret_cast<HHOOK>(s.nextHook++);
+  s.hooks.insert(s.hooks.begin(), Hook{handle, proc, threadId});
+  return handle;
+}
+
+BOOL UnhookWindowsHookEx(HHOOK hook) {
+  auto& h = sys().hooks;
+  const auto before = h.size();
+  h.erase(std::remove_if(h.begin(), h.end(), [hook](const Hook& x) { return x.handle == hook; }), h.end());
+  return h.size() != before;
+}
+
+LRESULT CallNextHookEx(HHOOK, int, WPARAM, LPARAM) { return 0; }
+
 namespace {
 
 bool isWindowOrChild(HWND candidate, HWND filter) {
   for (HWND h = candidate; h; h = GetParent(h))
     if (h == filter) return true;
   return false;
+}
+
+// The hooks of the thread whose window takes the message, the newest first;
+// each sees the message as the one before it left it.
+void runGetMessageHooks(MSG& m) {
+  const WindowRecord* rec = find(m.hwnd);
+  const DWORD thread = rec ? rec->thread : GetCurrentThreadId();
+  const auto hooks = sys().hooks;
+  for (const Hook& h : hooks)
+    if (h.thread == thread) h.proc(HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(&m));
 }
 
 bool matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
@@ -408,8 +525,12 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
   auto& q = sys().queue;
   for (auto it = q.begin(); it != q.end(); ++it) {
     if (!matches(*it, hwnd, filterMin, filterMax)) continue;
-    if (msg) *msg = *it;
-    if (removeFlags & PM_REMOVE) q.erase(it);
+    MSG m = *it;
+    if (removeFlags & PM_REMOVE) {
+      q.erase(it);
+      runGetMessageHooks(m);
+    }
+    if (msg) *msg = m;
     return TRUE;
   }
   return FALSE;
@@ -417,7 +538,25 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   MSG m;
-  if (!PeekMessage(&m, hwnd, filterMin, filterMax, PM_REMOVE)) {
+  bool found = PeekMessage(&m, hwnd, filterMin, filterMax, PM_REMOVE);
+  if (!found) {
+    const auto others = sys().otherThreads;
+    for (const auto& [id, step] : others) step();
+    found = PeekMessage(&m, hwnd, filterMin, filterMax, PM_REMOVE);
+  }
+  if (!found) {
+    for (const Timer& t : sys().timers) {
+      if (hwnd && !isWindowOrChild(t.hwnd, hwnd)) continue;
+      if (!(filterMin == 0 && filterMax == 0) && (WM_TIMER < filterMin || WM_TIMER > filterMax)) continue;
+      m = MSG{};
+      m.hwnd = t.hwnd;
+      m.message = WM_TIMER;
+      m.wParam = t.id;
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
     if (msg) *msg = MSG{};
     return FALSE;
   }
@@ -478,6 +617,23 @@ void destroyAllWindows() {
   for (HWND h : top) DestroyWindow(h);
   s.queue.clear();
   s.focus = s.active = s.mainWindow = nullptr;
+  s.hooks.clear();
+  s.timers.clear();
+}
+
+void setWindowThread(HWND hwnd, DWORD threadId) {
+  if (WindowRecord* rec = find(hwnd)) rec->thread = threadId;
+}
+
+int addOtherThread(std::function<void()> step) {
+  auto& s = sys();
+  s.otherThreads.emplace_back(s.nextOtherThread, std::move(step));
+  return s.nextOtherThread++;
+}
+
+void removeOtherThread(int id) {
+  auto& t = sys().otherThreads;
+  t.erase(std::remove_if(t.begin(), t.end(), [id](const auto& x) { return x.first == id; }), t.end());
 }
 
 }  // namespace ov

@@ -6,6 +6,7 @@
 // posted message waits in the one queue until the program pumps it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/win/WinTypes.h"
@@ -107,6 +108,10 @@ class WindowReceiver {
 HWND CreateWindowFor(WindowReceiver* receiver, const char* className, const char* text, DWORD style,
                      const RECT& rect, HWND parent, int id);
 
+constexpr UINT CS_VREDRAW = 0x0001;
+constexpr UINT CS_HREDRAW = 0x0002;
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
+
 // Registers a window class with its procedure (only the fields used here).
 struct WNDCLASS {
   UINT style = 0;
@@ -193,8 +198,10 @@ constexpr UINT PM_REMOVE = 0x0001;
 // Looks at the queue. hwnd nullptr takes any message; a filter range of 0,0
 // takes every message.
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
-// Takes the next message. Returns 0 for WM_QUIT and also when the queue is
-// empty: no other thread can post here, so waiting would wait forever.
+// Takes the next message. With nothing to take it waits: the programs that
+// stand for other threads (ov::addOtherThread) get their turn, then a due
+// timer of a window the filter takes sends WM_TIMER. Returns 0 for WM_QUIT
+// and when there is still nothing: waiting longer would wait forever.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
@@ -208,9 +215,64 @@ UINT RegisterWindowMessage(const char* name);
 // Finds a top-level window by class name and/or text (nullptr matches any).
 HWND FindWindow(const char* className, const char* windowName);
 
+// Removes a class registered with RegisterClass; FALSE while a window of it
+// exists or when it is not registered.
+BOOL UnregisterClass(const char* className, HINSTANCE instance);
+
+// The thread that created the window (0 for no window); the process id is
+// this process's.
+DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
+
+// Top-level windows lie in a Z order, the newest on top.
+constexpr UINT GW_HWNDFIRST = 0;
+constexpr UINT GW_HWNDLAST = 1;
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_HWNDPREV = 3;
+constexpr UINT GW_OWNER = 4;
+constexpr UINT GW_CHILD = 5;
+
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOZORDER = 0x0004;
+constexpr UINT SWP_NOREDRAW = 0x0008;
+constexpr UINT SWP_NOACTIVATE = 0x0010;
+constexpr UINT SWP_FRAMECHANGED = 0x0020;
+constexpr UINT SWP_SHOWWINDOW = 0x0040;
+constexpr UINT SWP_HIDEWINDOW = 0x0080;
+
+HWND GetWindow(HWND hwnd, UINT relation);
+inline HWND const HWND_TOP = nullptr;
+// Places a top-level window directly below insertAfter (HWND_TOP: on top)
+// unless SWP_NOZORDER, and moves and sizes it unless SWP_NOMOVE/SWP_NOSIZE.
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+
+// A timer sends WM_TIMER (wParam its id) to the window when GetMessage waits.
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, void* timerProc);
+BOOL KillTimer(HWND hwnd, UINT_PTR id);
+
+// Hooks on the messages a thread takes from its queue.
+constexpr int WH_GETMESSAGE = 3;
+constexpr int HC_ACTION = 0;
+struct HHOOK__;
+using HHOOK = HHOOK__*;
+using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
+// Installs the procedure for the messages that windows of the thread take
+// with GetMessage or PeekMessage(PM_REMOVE): it gets HC_ACTION, PM_REMOVE
+// and the MSG, which it may change before the taker sees it. Null for
+// another kind of hook, no procedure, or a thread without windows.
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace ov {
 // Destroys every window (between tests).
 void destroyAllWindows();
+// An outside program that stands for another thread: its windows carry that
+// thread's id, and its step runs whenever GetMessage would wait, where it
+// takes its own windows' messages and does what its user does.
+void setWindowThread(HWND hwnd, DWORD threadId);
+int addOtherThread(std::function<void()> step);
+void removeOtherThread(int id);
 }  // namespace ov

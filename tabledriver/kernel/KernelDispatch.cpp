@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/cad/ads/EntityList.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/Module.h"
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/EntityLinks.h"
@@ -13,6 +15,7 @@ namespace {
 
 constexpr int kUnknownModule = 2;
 constexpr int kMissingFunction = 3;
+constexpr int KBX_ERR_MAP_NO_DATA = 33;
 
 bool isEmpty(const char* text) { return !text || !*text; }
 bool isEveryModule(const char* dsm) { return dsm && std::string(dsm) == "*"; }
@@ -573,6 +576,101 @@ int KBX$CheckLinkOwner(CString* result, const char* handle) {
   const int answer = CheckEntityLink(source, handle, "OVAX$KBX$LINXDEF$*", 1);
   if (result) *result = source.c_str();
   return answer;
+}
+
+HMODULE KBX$GetDsmModuleInfo(const char* dsm, CString* text, CStringList* drivers) {
+  if (text) text->Empty();
+  if (drivers) drivers->RemoveAll();
+  const KbxDsmModule* module = FindDsmModule(dsm);
+  if (!module) return nullptr;
+  if (text) *text = module->info1;
+  if (drivers) drivers->AddTail(const_cast<CStringList*>(&module->drivers));
+  return module->library;
+}
+
+int KBX$GetDsmTexts(const char* dsm, CString* display, CString* second, int* number) {
+  return Guarded("KBX$GetDsmTexts", 1, [&] {
+    if (display) display->Empty();
+    if (second) second->Empty();
+    if (number) *number = 0;
+    const KbxDsmModule* module = FindDsmModule(dsm);
+    if (!module) return 0;
+    if (display) *display = module->displayName;
+    if (second) *second = module->info2;
+    if (number) *number = module->moduleNumber;
+    return 1;
+  });
+}
+
+namespace {
+
+constexpr const char* kMapModule = "MAP-OD";
+
+// Object data: extended data of "IRD", else an object of the entity's
+// extension dictionary whose type names object data or a proxy.
+bool carriesObjectData(const ads_name entity) {
+  ov::ResBufPtr apps(acutBuildList(RTSTR, "IRD", 0));
+  ov::ResBufPtr list(acdbEntGetX(entity, apps.get()));
+  for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
+    if (rb->restype == -3) return true;
+  ads_name xdict = {0, 0};
+  bool inXdict = false;
+  for (const resbuf* rb = list.get(); rb; rb = rb->rbnext) {
+    if (rb->restype == 102 && rb->resval.rstring)
+      inXdict = std::string(rb->resval.rstring) == "{ACAD_XDICTIONARY";
+    if (inXdict && rb->restype == 360) {
+      xdict[0] = rb->resval.rlname[0];
+      xdict[1] = rb->resval.rlname[1];
+      break;
+    }
+  }
+  if (!xdict[0] && !xdict[1]) return false;
+  for (ov::ResBufPtr entry(acdbDictNext(xdict, 1)); entry; entry.reset(acdbDictNext(xdict, 0)))
+    for (const resbuf* rb = entry.get(); rb; rb = rb->rbnext)
+      if (rb->restype == 0 && rb->resval.rstring) {
+        const std::string type = ov::utf8Upper(rb->resval.rstring);
+        if (type.find("IRD") != std::string::npos || type.find("ACAD_PROXY") != std::string::npos)
+          return true;
+      }
+  return false;
+}
+
+bool entityOf(ads_name out, const char* handle) {
+  return !isEmpty(handle) && acdbHandEnt(handle, out) == RTNORM;
+}
+
+}  // namespace
+
+int KBX$MAP_CheckEntityData(const char* handle, int* objectData, int* moduleInstalled) {
+  if (objectData) *objectData = 0;
+  if (moduleInstalled) *moduleInstalled = 0;
+  ads_name entity;
+  if (!entityOf(entity, handle)) return KBX_ERR_ENTITY;
+  if (moduleInstalled && FindDsmModule(kMapModule)) *moduleInstalled = 1;
+  if (objectData && carriesObjectData(entity)) *objectData = 1;
+  return 0;
+}
+
+int KBX$MAP_SaveEntityData(int* result, const char* handle) {
+  if (result) *result = 0;
+  const KbxDsmModule* module = FindDsmModule(kMapModule);
+  if (!module) return kUnknownModule;
+  ads_name entity;
+  if (!entityOf(entity, handle)) return KBX_ERR_ENTITY;
+  using Save = int (*)(int*, const char*);
+  if (auto save = functionOf<Save>(*module, "MAP_SaveEntityData")) save(result, handle);
+  return 0;
+}
+
+int KBX$MAP_RestoreEntityData(const char* handle, void* data, int flag) {
+  if (!data) return KBX_ERR_MAP_NO_DATA;
+  const KbxDsmModule* module = FindDsmModule(kMapModule);
+  if (!module) return kUnknownModule;
+  ads_name entity;
+  if (!entityOf(entity, handle)) return KBX_ERR_ENTITY;
+  using Restore = int (*)(const char*, void*, int);
+  if (auto restore = functionOf<Restore>(*module, "MAP_RestoreEntityData")) restore(handle, data, flag);
+  return 0;
 }
 
 void InstallKernelLookups() {

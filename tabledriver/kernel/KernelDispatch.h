@@ -42,6 +42,13 @@ extern "C" {
 int KBX$DBB_FindBrowserByAliasTable(void** browser, const char* dsm, const char* alias, const char* table);
 int KBX$DBB_FindBrowserByDatabaseTable(void** browser, const char* dsm, const char* db, const char* table);
 int KBX$DBB_CloseTableWnd(void* browser);
+// The browser functions the monitor opens tables with: a browser for the
+// request's table (the request is the browser's from then on; a browser it
+// carries is reused), the browser of a database, a view of a request.
+int KBX$DBB_OpenBrowser(void** browser, KbxViewRequest* request, const char* title, CWnd* owner,
+                        const RECT* rect);
+int KBX$DBB_FindBrowserByDatabase(void** browser, const char* dsm, const char* db);
+int KBX$DBB_OpenView(int view, KbxViewRequest* request, CWnd* tree, CWnd* monitor);
 }
 
 // The other forwarders: the checks of their row in the kernel's table,
@@ -109,6 +116,21 @@ int KBX$DBL_FindEntityByLinkValue(CStringList* handles, const char* dsm, const c
                                   CStringList* candidates);
 int KBX$DLG_CreateAlias(CString* alias, const char* dsm, const char* defaultDb, const char* title);
 int KBX$DLG_EditAlias(CString* alias, const char* dsm, const char* title, int flags);
+
+// Module queries: the module text and driver list (the library instance
+// answered, null for an unknown module); the display name, second text and
+// number (1, or 0 for an unknown module).
+HMODULE KBX$GetDsmModuleInfo(const char* dsm, CString* text, CStringList* drivers);
+int KBX$GetDsmTexts(const char* dsm, CString* display, CString* second, int* number);
+
+// Object data of the "MAP-OD" storage module. The check sets both flags
+// (object data on the entity; the module installed) and answers 0, or 39
+// for a handle that names no entity. Saving and restoring answer 2 without
+// the module and 39 for an unknown handle, else call the module's function
+// when it has one and answer 0; restoring without data answers 33.
+int KBX$MAP_CheckEntityData(const char* handle, int* objectData, int* moduleInstalled);
+int KBX$MAP_SaveEntityData(int* result, const char* handle);
+int KBX$MAP_RestoreEntityData(const char* handle, void* data, int flag);
 
 // Lets recordsets and view requests ask the storage modules through this
 // layer (alias by database, alias information, table definitions) and take

@@ -458,3 +458,211 @@ int FilterRecords(KbxRecordLine** result, KbxRecordLine** first, const char* col
   }
   return copies;
 }
+
+int FindRecordByRowText(KbxCursor* cursor, KbxRecordLine* first, const char* text) {
+  *cursor = KbxCursor{};
+  if (!first || !text) return 0;
+  if (rowForm(first)) {
+    int row = 0;
+    for (KbxRecordLine* l = first; l; l = l->next, ++row)
+      if (l->name == text) return PlaceCursor(cursor, l, nullptr, row, -1), 1;
+    return 0;
+  }
+  int position = 0;
+  for (KbxRecordCell* c = first->firstCell; c; c = c->next, ++position)
+    if (c->rowText == text) return PlaceCursor(cursor, first, c, -1, position), 1;
+  return 0;
+}
+
+namespace {
+
+// Moves along one axis: lines of a row-form recordset for rows, cells for
+// columns (mirrored in column form).
+int moveCursor(KbxCursor* cursor, KbxRecordLine* first, int offset, bool byRow) {
+  if (!cursor || !first) return 0;
+  if (offset == 0) return 1;
+  const bool alongLines = byRow == rowForm(first);
+  int& index = byRow ? cursor->rowIndex : cursor->columnIndex;
+  const int target = std::max(0, index + offset);
+  if (alongLines) {
+    KbxRecordLine* from = offset > 0 && cursor->line ? cursor->line : first;
+    int position = offset > 0 && cursor->line ? std::max(index, 0) : 0;
+    for (; from && position < target; from = from->next) ++position;
+    if (!from) return 0;
+    cursor->line = from;
+    cursor->cell = nullptr;
+    index = target;
+    return 1;
+  }
+  KbxRecordLine* line = cursor->line ? cursor->line : first;
+  KbxRecordCell* from = offset > 0 && cursor->cell ? cursor->cell : line->firstCell;
+  int position = offset > 0 && cursor->cell ? std::max(index, 0) : 0;
+  for (; from && position < target; from = from->next) ++position;
+  if (!from) return 0;
+  cursor->line = line;
+  cursor->cell = from;
+  index = target;
+  return 1;
+}
+
+}  // namespace
+
+int MoveRecord(KbxCursor* cursor, KbxRecordLine* first, int offset) {
+  return moveCursor(cursor, first, offset, true);
+}
+
+int MoveColumn(KbxCursor* cursor, KbxRecordLine* first, int offset) {
+  return moveCursor(cursor, first, offset, false);
+}
+
+int SyncCursor(KbxCursor* cursor, KbxRecordLine* first) {
+  if (!cursor || !first) return 0;
+  const bool rows = rowForm(first);
+  if (cursor->line) (rows ? cursor->rowIndex : cursor->columnIndex) = cursor->line->index;
+  if (cursor->cell) (rows ? cursor->columnIndex : cursor->rowIndex) = cursor->cell->index;
+  const int lineKey = rows ? cursor->rowIndex : cursor->columnIndex;
+  const int cellKey = rows ? cursor->columnIndex : cursor->rowIndex;
+  cursor->line = nullptr;
+  cursor->cell = nullptr;
+  for (KbxRecordLine* l = first; l; l = l->next)
+    if (l->index == lineKey) {
+      cursor->line = l;
+      for (KbxRecordCell* c = l->firstCell; c; c = c->next)
+        if (c->index == cellKey) cursor->cell = c;
+      break;
+    }
+  return 1;
+}
+
+int GetColumnFieldType(int* type, KbxRecordLine* first, KbxRecordCell* cell, int columnIndex,
+                       const char* column) {
+  *type = 0;
+  const KbxRecordCell* found = cell;
+  if (!found && first) {
+    int position = column && *column ? columnPosition(first, column) : -1;
+    if (position >= 0) found = cellOf(first, 0, position);
+  }
+  if (!found && first && columnIndex >= 0) {
+    if (rowForm(first)) {
+      for (KbxRecordCell* c = first->firstCell; c && !found; c = c->next)
+        if (c->index == columnIndex) found = c;
+    } else {
+      for (KbxRecordLine* l = first; l && !found; l = l->next)
+        if (l->index == columnIndex) found = l->firstCell;
+    }
+  }
+  if (!found) return 0;
+  *type = VarTypeToFieldType(found->value.vt);
+  return 1;
+}
+
+int GetRowTexts(CStringList* texts, KbxRecordLine* first, KbxRecordLine* line, int rowIndex) {
+  if (!texts || !first) return 0;
+  if (rowForm(first)) {
+    KbxRecordLine* row = line ? line : lineAt(first, rowIndex);
+    if (!row) return 0;
+    for (KbxRecordCell* c = row->firstCell; c; c = c->next) texts->AddTail(c->valueText);
+    return 1;
+  }
+  if (rowIndex < 0) return 0;
+  for (KbxRecordLine* l = first; l; l = l->next) {
+    KbxRecordCell* c = cellAt(l, rowIndex);
+    texts->AddTail(c ? c->valueText : CString());
+  }
+  return 1;
+}
+
+int GetColumnTexts(CStringList* texts, KbxRecordLine* first, KbxRecordLine* line, int columnIndex,
+                   const char* column) {
+  if (!texts || !first) return 0;
+  const bool named = column && *column;
+  int position = named ? columnPosition(first, column) : columnIndex;
+  if (!rowForm(first)) {
+    KbxRecordLine* target =
+        named ? FindLineByName(first, column) : (position < 0 ? line : lineAt(first, position));
+    if (!target) return 0;
+    for (KbxRecordCell* c = target->firstCell; c; c = c->next) texts->AddTail(c->valueText);
+    return 1;
+  }
+  for (KbxRecordLine* l = first; l; l = l->next) {
+    KbxRecordCell* c = cellAt(l, position);
+    texts->AddTail(c ? c->valueText : CString());
+  }
+  return 1;
+}
+
+int SetLineName(KbxRecordLine* line, const char* text) {
+  if (!line || !text || line->orientation != KBX_ROW_FORM) return 0;
+  line->name = text;
+  for (KbxRecordCell* c = line->firstCell; c; c = c->next) c->rowText = text;
+  return 1;
+}
+
+int AddColumn(KbxRecordLine** first, KbxRecordLine** newLine, int* columnCount, const DsmColumnDef* def) {
+  if (newLine) *newLine = nullptr;
+  if (!first || !def) return 0;
+  const bool autoNumber = def->flags & KBX_COLUMN_AUTONUMBER;
+  auto makeCell = [&](int index, int number) {
+    CString text = autoNumber ? CString(std::to_string(number).c_str()) : newCellText(def);
+    KbxRecordCell* cell = nullptr;
+    NewRecordCell(&cell, "", def->columnName, COleVariant(), index, def->width, def->decimals, def->flags);
+    cell->valueText = text;
+    ParseValue(cell->value, text, def->fieldType);
+    cell->modified = 1;
+    return cell;
+  };
+  if (*first && rowForm(*first)) {
+    int number = 1;
+    for (KbxRecordLine* l = *first; l; l = l->next, ++number) {
+      int next = 0;
+      for (KbxRecordCell* c = l->firstCell; c; c = c->next) next = std::max(next, c->index + 1);
+      AppendRecordCell(l, makeCell(next, number));
+      l->modified = 1;
+    }
+    if (columnCount) *columnCount = CountColumns(*first);
+    return 1;
+  }
+  const int rows = CountRows(*first);
+  int lines = 0;
+  KbxRecordLine* last = nullptr;
+  if (*first) lines = LastRecordLine(&last, *first);
+  KbxRecordLine* line = nullptr;
+  NewRecordLine(&line, lines, KBX_COLUMN_FORM, def->columnName);
+  for (int row = 0; row < rows; ++row) AppendRecordCell(line, makeCell(row, row + 1));
+  if (last)
+    last->next = line;
+  else
+    *first = line;
+  if (newLine) *newLine = line;
+  if (columnCount) *columnCount = lines + 1;
+  return 1;
+}
+
+int ProbeRecordset(const KbxRecordLine*) { return 0; }
+
+int FindRecordByLinkValue(KbxCursor* cursor, const DsmLinkDef* link, KbxRecordLine* first,
+                          const VARIANT& value) {
+  *cursor = KbxCursor{};
+  if (!link || link->keyColumn.IsEmpty()) return 0;
+  return FindRecordByValue(cursor, first, link->keyColumn, value);
+}
+
+int FindRecordByLinkKey(KbxCursor cursor, const DsmLinkDef* link, KbxRecordLine* first,
+                        const VARIANT& value) {
+  return FindRecordByLinkValue(&cursor, link, first, value);
+}
+
+int GetLinkKeyValue(COleVariant& out, KbxRecordLine* first, KbxRecordLine* line, KbxRecordCell* cell,
+                    int rowIndex, int columnIndex, const DsmLinkDef* link, int asText) {
+  if (!link || !first) {
+    out.Clear();
+    return 0;
+  }
+  return GetCellValue(out, first, line, cell, rowIndex, columnIndex, link->keyColumn, asText);
+}
+
+int SetLinkKeyValue(KbxRecordLine* first, KbxRecordLine* line, KbxRecordCell* cell, int rowIndex,
+                    int columnIndex, const DsmLinkDef* link, const VARIANT& value) {
+  if (!link || !first) return 0;
+  return SetCellValue(first, line, cell, rowIndex, columnIndex, link->keyColumn, value);
+}

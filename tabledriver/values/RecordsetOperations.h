@@ -50,3 +50,36 @@ int SortByColumn(KbxRecordLine** first, const char* column, int flags);
 // number of copies, or -1.
 int FilterRecords(KbxRecordLine** result, KbxRecordLine** first, const char* column, const char* valueText,
                   int flags);
+
+// Cursor on the row whose row text equals the text (row form), or the
+// column position of the first line's cell with that row text (column form).
+int FindRecordByRowText(KbxCursor* cursor, KbxRecordLine* first, const char* text);
+// Move the cursor by rows or columns (never before the first); 1 when the
+// target exists. A positive offset counts on from the cursor's node.
+int MoveRecord(KbxCursor* cursor, KbxRecordLine* first, int offset);
+int MoveColumn(KbxCursor* cursor, KbxRecordLine* first, int offset);
+// Takes the indexes from the cursor's nodes, then the nodes of those indexes.
+int SyncCursor(KbxCursor* cursor, KbxRecordLine* first);
+// The field type of the cell, else the named column, else the column of that index.
+int GetColumnFieldType(int* type, KbxRecordLine* first, KbxRecordCell* cell, int columnIndex,
+                       const char* column);
+// Append the value texts of one row or column (an empty text for a missing cell).
+int GetRowTexts(CStringList* texts, KbxRecordLine* first, KbxRecordLine* line, int rowIndex);
+int GetColumnTexts(CStringList* texts, KbxRecordLine* first, KbxRecordLine* line, int columnIndex,
+                   const char* column);
+// Row form only: the line's name and its cells' row texts.
+int SetLineName(KbxRecordLine* line, const char* text);
+// Adds one column from its definition (defaults, GUIDs, numbers 1, 2, ... down the rows).
+int AddColumn(KbxRecordLine** first, KbxRecordLine** newLine, int* columnCount, const DsmColumnDef* def);
+// Always 0 (a caller's check that a recordset can be read).
+int ProbeRecordset(const KbxRecordLine* first);
+// FindRecordByValue on the link definition's key column; the key form works
+// on a copy of the cursor (only whether such a record exists).
+int FindRecordByLinkValue(KbxCursor* cursor, const DsmLinkDef* link, KbxRecordLine* first,
+                          const VARIANT& value);
+int FindRecordByLinkKey(KbxCursor cursor, const DsmLinkDef* link, KbxRecordLine* first, const VARIANT& value);
+// GetCellValue / SetCellValue on the link definition's key column.
+int GetLinkKeyValue(COleVariant& out, KbxRecordLine* first, KbxRecordLine* line, KbxRecordCell* cell,
+                    int rowIndex, int columnIndex, const DsmLinkDef* link, int asText);
+int SetLinkKeyValue(KbxRecordLine* first, KbxRecordLine* line, KbxRecordCell* cell, int rowIndex,
+                    int columnIndex, const DsmLinkDef* link, const VARIANT& value);

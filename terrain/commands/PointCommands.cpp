@@ -56,24 +56,6 @@ class SelectionGuard {
   ads_name ss_;
 };
 
-// Replaces the number group behind the element id (the first 1071 of the
-// DTM0001 data) by an integer group; where the data ends after the id, the
-// group is added. False when the data has no element id.
-bool set_number_group(resbuf* list, std::int32_t number) {
-  resbuf* id = first_item_of(dtm_items(list), 1071);
-  if (!id) return false;
-  resbuf* group = acutBuildList(1071, number, 0);
-  resbuf* old = id->rbnext;
-  const bool replace = old && old->restype != 1001;
-  group->rbnext = replace ? old->rbnext : old;
-  id->rbnext = group;
-  if (replace) {
-    old->rbnext = nullptr;
-    acutRelRb(old);
-  }
-  return true;
-}
-
 // The point a POINT entity gives relief-phol: the position, and the number
 // and code of its DTM0001 data or, without data, the next automatic number.
 void take_point(DtmPoint& point, const resbuf* list, std::int32_t& next_number) {
@@ -118,7 +100,7 @@ int cmd_renumber_points() {
     for (DtmPoint* point : points.points()) {
       if (point->point_entity.none()) continue;
       ResBufPtr list = entget_dtm(point->point_entity);
-      if (!list || !set_number_group(list.get(), number + 1)) continue;
+      if (!list || !replace_number_group(list.get(), acutBuildList(1071, number + 1, 0))) continue;
       ++number;
       point->set_integer_number(number);
       if (ads_entmod(list.get()) == RTNORM) ++written;

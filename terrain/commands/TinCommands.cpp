@@ -1,7 +1,10 @@
 #include "terrain/commands/TinCommands.h"
 
+#include <algorithm>
 #include <cctype>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cad/ads/EntityList.h"
@@ -78,9 +81,15 @@ int triangulate(bool ask_to_draw) {
   }
   DtmTriangleArray& tin = *surface->triangles;
   ads_printf("\nFläche mit %d Dreiecken erzeugt.", static_cast<int>(tin.count()));
-  TinLog preview;
-  grdraw_tin(tin, kTinPreviewColour, preview);
-  replay_log(preview);
+  // Shown in parts: the vectors of a large TIN are not all logged first.
+  constexpr std::size_t kPreviewPart = 4096;
+  const std::span<const DtmTriangle> triangles = std::as_const(tin).triangles();
+  for (std::size_t at = 0; at < triangles.size(); at += kPreviewPart) {
+    TinLog preview;
+    grdraw_triangles(triangles.subspan(at, std::min(kPreviewPart, triangles.size() - at)), kTinPreviewColour,
+                     preview);
+    replay_log(preview);
+  }
   if (!ask_to_draw) return RTNORM;
 
   std::string answer;

@@ -1,7 +1,6 @@
 #include "terrain/host/HostUtilities.h"
 
-#include "platform/cad/ads/SelectionSet.h"
-
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/ResBufSearch.h"
+#include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/ed/Graphics.h"
 #include "terrain/host/HostCalls.h"
 
@@ -113,6 +113,12 @@ double view_pixel_size() {
   if (screen_size.restype != RTPOINT && screen_size.restype != RT3DPOINT) return 0.0;
   const double height = screen_size.resval.rpoint[1];
   return height > 0.0 ? view_size.resval.rreal / height : 0.0;
+}
+
+int linear_precision() {
+  resbuf precision{};
+  if (ads_getvar("LUPREC", &precision) != RTNORM || precision.restype != RTSHORT) return 4;
+  return std::clamp<int>(precision.resval.rint, 0, 8);
 }
 
 const resbuf* rb_find(int type, const resbuf* list) { return rbFind(list, type); }

@@ -38,6 +38,10 @@ int wait_for_return();
 // the height of SCREENSIZE (0 when the host cannot tell).
 double view_pixel_size();
 
+// The host's linear precision (LUPREC, decimal places of lengths), held to
+// 0-8; 4 when it cannot be read.
+int linear_precision();
+
 // Zooms the current view to the window between two corners (x, y) with the
 // host's ZOOM command.
 void zoom_window(double x1, double y1, double x2, double y2);

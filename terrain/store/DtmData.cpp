@@ -88,4 +88,21 @@ void read_point_number(DtmPoint& point, const resbuf* number) {
   point.set_point_code(code ? static_cast<std::uint16_t>(code->resval.rint) : 0);
 }
 
+bool replace_number_group(resbuf* list, resbuf* group) {
+  resbuf* id = first_item_of(dtm_items(list), 1071);
+  if (!id) {
+    acutRelRb(group);
+    return false;
+  }
+  resbuf* old = id->rbnext;
+  const bool replace = old && old->restype != 1001;
+  group->rbnext = replace ? old->rbnext : old;
+  id->rbnext = group;
+  if (replace) {
+    old->rbnext = nullptr;
+    acutRelRb(old);
+  }
+  return true;
+}
+
 }  // namespace ov::terrain

@@ -39,4 +39,10 @@ std::uint32_t long_value(const resbuf* rb);
 // the first 1070 after the group (its low 14 bits), else 0.
 void read_point_number(DtmPoint& point, const resbuf* number);
 
+// Replaces the number group behind the element id (the first 1071 of the
+// DTM0001 data) by the group, which the list takes over; where the data
+// ends after the id, the group is added. False (the group freed) when the
+// data has no element id.
+bool replace_number_group(resbuf* list, resbuf* group);
+
 }  // namespace ov::terrain

@@ -6,6 +6,7 @@
 #include "platform/cad/ads/EntityList.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/ListCtrl.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
@@ -21,16 +22,6 @@ constexpr const char* kWarningTitle = "Altivex Warnung";
 constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 
 void warn(const char* text) { message_box(text, kWarningTitle, MB_OK | MB_ICONWARNING); }
-
-std::string item_text(const CWnd* dialog, int id) {
-  CString text;
-  dialog->GetDlgItemText(id, text);
-  return wide_to_ansi(text.GetString());
-}
-
-void set_item_text(CWnd* dialog, int id, const std::string& ansi) {
-  dialog->SetDlgItemText(id, ansi_to_wide(ansi).c_str());
-}
 
 void add_surface_columns(CListCtrl& list) {
   list.SetExtendedStyle(LVS_EX_FULLROWSELECT);

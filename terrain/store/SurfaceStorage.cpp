@@ -20,6 +20,7 @@
 #include "terrain/store/DtmData.h"
 #include "terrain/store/LinePolylines.h"
 #include "terrain/store/SurfaceDialogs.h"
+#include "terrain/store/SurfaceFiles.h"
 #include "terrain/tin/BoundaryRing.h"
 #include "terrain/tin/PointLibrary.h"
 #include "terrain/tin/Predicates.h"
@@ -27,28 +28,6 @@
 #include "terrain/tin/TriangleLocation.h"
 
 namespace ov::terrain {
-
-std::vector<DtmEntityName> select_all(ResBufPtr filter) {
-  std::vector<DtmEntityName> names;
-  ads_name ss;
-  if (ads_ssget("_X", nullptr, nullptr, filter.get(), ss) != RTNORM) return names;
-  std::int32_t length = 0;
-  acedSSLength(ss, &length);
-  names.reserve(static_cast<std::size_t>(length));
-  for (std::int32_t i = 0; i < length; ++i) {
-    ads_name ent;
-    if (acedSSName(ss, i, ent) == RTNORM) names.push_back(from_name(ent));
-  }
-  acedSSFree(ss);
-  return names;
-}
-
-std::vector<DtmEntityName> select_surface_entities(const char* type, const std::string& layer) {
-  const std::string pattern = literal_pattern(layer);
-  if (type)
-    return select_all(ResBufPtr(acutBuildList(RTDXF0, type, 8, pattern.c_str(), -3, 1001, kDtmApp, 0)));
-  return select_all(ResBufPtr(acutBuildList(8, pattern.c_str(), -3, 1001, kDtmApp, 0)));
-}
 
 namespace {
 
@@ -111,6 +90,28 @@ bool move_entities(const std::vector<DtmEntityName>& names, const std::string& f
 
 }  // namespace
 
+std::vector<DtmEntityName> select_all(ResBufPtr filter) {
+  std::vector<DtmEntityName> names;
+  ads_name ss;
+  if (ads_ssget("_X", nullptr, nullptr, filter.get(), ss) != RTNORM) return names;
+  std::int32_t length = 0;
+  acedSSLength(ss, &length);
+  names.reserve(static_cast<std::size_t>(length));
+  for (std::int32_t i = 0; i < length; ++i) {
+    ads_name ent;
+    if (acedSSName(ss, i, ent) == RTNORM) names.push_back(from_name(ent));
+  }
+  acedSSFree(ss);
+  return names;
+}
+
+std::vector<DtmEntityName> select_surface_entities(const char* type, const std::string& layer) {
+  const std::string pattern = literal_pattern(layer);
+  if (type)
+    return select_all(ResBufPtr(acutBuildList(RTDXF0, type, 8, pattern.c_str(), -3, 1001, kDtmApp, 0)));
+  return select_all(ResBufPtr(acutBuildList(8, pattern.c_str(), -3, 1001, kDtmApp, 0)));
+}
+
 bool erase_entities(const std::vector<DtmEntityName>& names) {
   std::vector<DtmEntityName> erased;
   for (const DtmEntityName& name : names) {
@@ -154,21 +155,23 @@ std::unique_ptr<DtmSurface> alloc_surface() {
   return surface;
 }
 
-int add_surface(std::unique_ptr<DtmSurface> surface) {
-  if (!surface || !valid_name(surface->layer.c_str())) return 0;
+bool surface_can_join(const std::string& name, const std::string& layer) {
+  if (!valid_name(layer.c_str())) return false;
   SurfaceState& state = working_surfaces();
   bool clash = false;
   for (const auto& s : state.surfaces)
-    clash |= cp1252EqualNoCase(s->name, surface->name) || cp1252EqualNoCase(s->layer, surface->layer);
-  if (clash) {
-    for (const auto& s : state.surfaces) ads_printf("\nFL:%s %s", s->name.c_str(), s->layer.c_str());
-    char text[700];
-    std::snprintf(text, sizeof text, "Name %s oder Layer %s bereits benutzt!", surface->name.c_str(),
-                  surface->layer.c_str());
-    ads_alert(text);
-    return 0;
-  }
-  state.surfaces.push_back(std::move(surface));
+    clash |= cp1252EqualNoCase(s->name, name) || cp1252EqualNoCase(s->layer, layer);
+  if (!clash) return true;
+  for (const auto& s : state.surfaces) ads_printf("\nFL:%s %s", s->name.c_str(), s->layer.c_str());
+  char text[700];
+  std::snprintf(text, sizeof text, "Name %s oder Layer %s bereits benutzt!", name.c_str(), layer.c_str());
+  ads_alert(text);
+  return false;
+}
+
+int add_surface(std::unique_ptr<DtmSurface> surface) {
+  if (!surface || !surface_can_join(surface->name, surface->layer)) return 0;
+  working_surfaces().surfaces.push_back(std::move(surface));
   return 1;
 }
 
@@ -319,10 +322,16 @@ std::uint32_t load_surface_data(DtmSurface* surface, std::uint32_t flags) {
   const std::uint32_t geometry = kLoadPoints | kLoadLines | kLoadTriangles | kLoadHull;
   if (surface->file_reference && (!surface->points || force) && (flags & geometry)) {
     ads_printf("\nLese Referenzierte Datei %s  (Kennung:%u)", surface->file_reference->c_str(), flags);
-    // Surface files are not readable yet: the referenced surface stays empty.
-    ads_printf("\nFlächendateien können noch nicht gelesen werden.");
-    ads_printf("\nDaten: ()");
-    return 0;
+    read_surface_file(surface, surface->file_reference->c_str());
+    std::uint32_t present = 0;
+    if (surface->points) present |= kLoadPoints;
+    if (surface->triangles) present |= kLoadTriangles;
+    if (surface->lines) present |= kLoadLines;
+    if (surface->hull) present |= kLoadHull;
+    ads_printf("\nDaten: (%s%s%s%s)", present & kLoadPoints ? "P" : "", present & kLoadTriangles ? "T" : "",
+               present & kLoadLines ? "L" : "", present & kLoadHull ? "B" : "");
+    surface->loaded_parts |= present;
+    return present;
   }
   bool counter_read = false;
   if (flags & (kLoadForce | kLoadDefinition))
@@ -1206,8 +1215,8 @@ void replay_log(const TinLog& log) {
         break;
       }
       case TinEventKind::Vector: {
-        const double from[3] = {e.x, e.y, 0};
-        const double to[3] = {e.x2, e.y2, 0};
+        const double from[3] = {e.x, e.y, e.z};
+        const double to[3] = {e.x2, e.y2, e.z2};
         acedGrDraw(from, to, e.colour, 0);
         break;
       }

@@ -32,6 +32,9 @@ std::unique_ptr<DtmSurface> alloc_surface();
 // Appends the surface to the list; refuses (0, the surface is dropped) an
 // invalid layer name or a name or layer any surface has, ignoring case.
 int add_surface(std::unique_ptr<DtmSurface> surface);
+// What add_surface checks: false for an invalid layer name, and, with an
+// alert, for a name or layer that a listed surface has (case ignored).
+bool surface_can_join(const std::string& name, const std::string& layer);
 // Makes a surface at the head of the list and writes its definition insert;
 // refuses a name or layer already used (exactly) with an alert.
 DtmSurface* new_surface(const char* layer, const char* name);

@@ -100,7 +100,11 @@ DtmTriangle* find_triangle_by_id(DtmTriangleArray& triangles, std::uint32_t id) 
 }
 
 void grdraw_tin(const DtmTriangleArray& triangles, int colour, TinLog& log) {
-  for (const DtmTriangle& t : triangles.triangles())
+  grdraw_triangles(triangles.triangles(), colour, log);
+}
+
+void grdraw_triangles(std::span<const DtmTriangle> triangles, int colour, TinLog& log) {
+  for (const DtmTriangle& t : triangles)
     for (int i = 0; i < 3; ++i) {
       const DtmPoint* a = t.corners[i];
       const DtmPoint* b = t.corners[edge_end(i)];

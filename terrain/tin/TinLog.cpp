@@ -37,6 +37,12 @@ void TinLog::vector(double x1, double y1, double x2, double y2, int colour) {
   add(std::move(event));
 }
 
+void TinLog::vector3(const double from[3], const double to[3], int colour) {
+  vector(from[0], from[1], to[0], to[1], colour);
+  events_.back().z = from[2];
+  events_.back().z2 = to[2];
+}
+
 std::vector<std::string> TinLog::texts(TinEventKind kind) const {
   std::vector<std::string> result;
   for (const TinEvent& event : events_)

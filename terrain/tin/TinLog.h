@@ -28,6 +28,8 @@ struct TinEvent {
   double y = 0.0;
   double x2 = 0.0;  // Zoom and Vector: second corner / end
   double y2 = 0.0;
+  double z = 0.0;  // Vector: heights of start and end (0 for a plan vector)
+  double z2 = 0.0;
   double radius = 0.0;  // Marker
   int colour = 0;       // Marker, Vector
 };
@@ -40,6 +42,8 @@ class TinLog {
   void marker(std::string layer, double x, double y, double radius, int colour);
   void zoom(double x1, double y1, double x2, double y2);
   void vector(double x1, double y1, double x2, double y2, int colour);
+  // A vector between two points in space.
+  void vector3(const double from[3], const double to[3], int colour);
 
   const std::vector<TinEvent>& events() const { return events_; }
   bool empty() const { return events_.empty(); }

@@ -498,6 +498,178 @@ TEST_F(FrameDialogHostTest, MapTemplatesExportedAndImportedIntoAnotherDrawing) {
   EXPECT_TRUE(storedMaps(*drawing("none.dxf")).empty());
 }
 
+// The viewports of a layout, with their XData scale text.
+TEST_F(FrameDialogHostTest, ViewportDialogInsertsAndUpdatesAViewportOnThePlanLayout) {
+  const ov::test::ProgramRun host =
+      run("OVAX_VERODUDUVU\n"
+          "@grid 101 \"Allgemein/Layout wählen oder Neu\" !click\n@set 224 Blatt\n@click OK\n"
+          "@grid 101 \"Allgemein/Ansichtsfenster erzeugen\" !click\n@expect dialog 203\n"
+          "@grid 104 \"Viewport Setings/Blattgröße\" A3(420 x 297 mm)\n"
+          "@grid 104 \"Viewport Setings/Maßstab\" 1:100\n"
+          "@click 212\n10,20\n"
+          // the new viewport is chosen: a new scale goes into it with update
+          "@grid 104 \"Viewport Setings/Maßstab\" 1:200\n@click 209\n"
+          "@click OK\n@click 32820\n@box No\n",
+          "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  auto db = drawing("out.dxf");
+  const std::vector<AcDbViewport*> viewports = viewportsOf(*db, "Blatt");
+  ASSERT_EQ(viewports.size(), 1u) << host.output;
+  AcDbViewport* vp = viewports[0];
+  EXPECT_DOUBLE_EQ(vp->width(), 420);
+  EXPECT_DOUBLE_EQ(vp->height(), 297);
+  EXPECT_TRUE(vp->centerPoint().isEqualTo(AcGePoint3d(10 + 210, 20 + 148.5, 0)));
+  EXPECT_NEAR(vp->customScale(), 5, 1e-9);  // 1:200 with 1000 mm to the metre
+  ov::ResBufPtr xdata(vp->xData("OVAX_VERODUDUVU_VPORT"));
+  ASSERT_NE(xdata, nullptr);
+  EXPECT_EQ(
+      ov::rbToString(xdata.get()),
+      ov::rbToString(ov::ResBufPtr(acutBuildList(1001, "OVAX_VERODUDUVU_VPORT", 1000, "1:200", 0)).get()));
+  // The dialog's settings for the next time.
+  const std::string ini = ov::test::readBytes(home_ / "host/user/Veroduduvu.ini");
+  for (const char* line : {"[VPORT]", "SIZE=A3(420 x 297 mm)", "SCALE=1:200", "[DlgVPort]"})
+    EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+}
+
+TEST_F(FrameDialogHostTest, ViewportRowIsGreyWithoutAPaperLayoutAndPlanCommandsOnTheMapTab) {
+  const ov::test::ProgramRun model =
+      run("OVAX_VERODUDUVU\n@grid 101 \"Allgemein/Layout wählen oder Neu\" Model\n"
+          "@grid 101 \"Allgemein/Ansichtsfenster erzeugen\" !click\n",
+          "new.dxf", "out.dxf");
+  EXPECT_NE(model.status, 0);
+  EXPECT_NE(model.output.find("the row \"Allgemein/Ansichtsfenster erzeugen\" is read-only"),
+            std::string::npos)
+      << model.output;
+  const ov::test::ProgramRun greyed =
+      run("OVAX_VERODUDUVU\n@select 203 Karte\n@click 32790\n", "new.dxf", "out.dxf");
+  EXPECT_NE(greyed.status, 0);
+  EXPECT_NE(greyed.output.find("the menu item 32790 is disabled"), std::string::npos) << greyed.output;
+}
+
+TEST_F(FrameDialogHostTest, MapsDeletedOneByPickAndThenAll) {
+  ASSERT_EQ(run(example("map-frame.scr"), "new.dxf", "one.dxf").status, 0);
+  // A second map beside the first.
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@click 200\n900,30\n@click 231\n", "one.dxf", "two.dxf").status, 0);
+  auto two = drawing("two.dxf");
+  std::vector<AcDbViewport*> viewports = viewportsOf(*two, "Karte");
+  ASSERT_EQ(viewports.size(), 2u);
+  char handle[32];
+  viewports[0]->objectId().handle().getIntoAsciiBuffer(handle);
+  const ov::test::ProgramRun one =
+      run("OVAX_VERODUDUVU\n@click 32788\n#" + std::string(handle) + "\nJa\n@click 231\n", "two.dxf",
+          "picked.dxf");
+  ASSERT_EQ(one.status, 0) << one.output;
+  auto picked = drawing("picked.dxf");
+  viewports = viewportsOf(*picked, "Karte");
+  ASSERT_EQ(viewports.size(), 1u) << one.output;
+  EXPECT_TRUE(viewports[0]->centerPoint().isEqualTo(AcGePoint3d(900 + 410, 30 + 310, 0)));
+
+  const ov::test::ProgramRun all =
+      run("OVAX_VERODUDUVU\n@click 32789\n@box Yes\n@click 231\n", "picked.dxf", "none.dxf");
+  ASSERT_EQ(all.status, 0) << all.output;
+  auto none = drawing("none.dxf");
+  EXPECT_TRUE(viewportsOf(*none, "Karte").empty());
+  AcDbDictionary* nod = nullptr;
+  ASSERT_EQ(none->getNamedObjectsDictionary(nod, AcDb::kForRead), Acad::eOk);
+  EXPECT_FALSE(nod->has("OVAX_MAP_DICT"));
+  nod->close();
+}
+
+TEST_F(FrameDialogHostTest, CoordinateTextsTakeANewStyleAndTheHeightModulesAnswer) {
+  const ov::test::ProgramRun host =
+      run("OVAX_VERODUDUVU\n@select 203 Karte\n@grid 103 \"Design/Koord. Beschriften\" Ja\n"
+          "@grid 103 \"Design/Koord. Beschriften/Textstil\" Weitere Textstile...\nSchrift\n"
+          "@grid 103 \"Design/Koord. Beschriften/Texthöhe\" !click\n@answer 3.5\n"
+          "@click 32769\n@set 230 Süd\n@click OK\n@click 32820\n",
+          "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  auto db = drawing("out.dxf");
+  // Items 46 (text height) and 48 (text style) of the stored template.
+  AcDbDictionary* nod = nullptr;
+  ASSERT_EQ(db->getNamedObjectsDictionary(nod, AcDb::kForRead), Acad::eOk);
+  AcDbObject* found = nullptr;
+  ASSERT_EQ(nod->getAt("OVAX_MAP_DEF", found, AcDb::kForRead), Acad::eOk);
+  nod->close();
+  auto* maps = AcDbDictionary::cast(found);
+  AcDbObject* record = nullptr;
+  ASSERT_EQ(maps->getAt("MAP§1", record, AcDb::kForRead), Acad::eOk);
+  maps->close();
+  resbuf* raw = nullptr;
+  AcDbXrecord::cast(record)->rbChain(&raw);
+  record->close();
+  ov::ResBufPtr chain(raw);
+  std::vector<const resbuf*> items;
+  for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext) items.push_back(rb);
+  ASSERT_EQ(items.size(), 49u);
+  EXPECT_DOUBLE_EQ(items[45]->resval.rreal, 3.5);
+  EXPECT_STREQ(items[47]->resval.rstring, "Schrift");
+  // The style is in the drawing; the current style is the one before.
+  EXPECT_FALSE(db->ovRecordId(db->textStyleTableId(), "Schrift").isNull());
+  EXPECT_EQ(AcDbDatabase::ovRecordName(db->textstyle()), "Standard");
+}
+
+TEST_F(FrameDialogHostTest, SheetSizeTakenFromARectangleShownInTheDrawing) {
+  // Picked from right to left and top to bottom: the size is positive.
+  const ov::test::ProgramRun host =
+      run("OVAX_VERODUDUVU\n@grid 101 Allgemein/Blattgröße !click\n300,250\n0,50\n@click 32820\n@box No\n",
+          "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  const std::string ini = ov::test::readBytes(home_ / "host/user/Veroduduvu.ini");
+  EXPECT_NE(ini.find("SIZE=(300 x 200 mm)"), std::string::npos) << ini;
+  // Cancelled at the second corner: nothing changes.
+  const ov::test::ProgramRun cancelled =
+      run("OVAX_VERODUDUVU\n@grid 101 Allgemein/Blattgröße !click\n0,0\n^C\n@click 32820\n", "new.dxf",
+          "out.dxf");
+  ASSERT_EQ(cancelled.status, 0) << cancelled.output;
+  EXPECT_NE(ov::test::readBytes(home_ / "host/user/Veroduduvu.ini").find("SIZE=(300 x 200 mm)"),
+            std::string::npos);
+}
+
+TEST_F(FrameDialogHostTest, ViewportDialogTurnsAClosedOutlineIntoAViewportAndResetsItsScale) {
+  // A drawing whose sheet "Layout1" holds a closed polyline.
+  std::string outline;
+  {
+    AcDbDatabase db;
+    AcDbBlockTableRecord* paper = nullptr;
+    ASSERT_EQ(acdbOpenObject(paper, db.paperSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto* pline = new AcDbPolyline();
+    const AcGePoint2d corners[4] = {{50, 50}, {250, 50}, {250, 150}, {50, 150}};
+    for (unsigned i = 0; i < 4; ++i) pline->addVertexAt(i, corners[i]);
+    pline->setClosed(true);
+    AcDbObjectId id;
+    ASSERT_EQ(paper->appendAcDbEntity(id, pline), Acad::eOk);
+    pline->close();
+    paper->close();
+    char hex[32];
+    id.handle().getIntoAsciiBuffer(hex);
+    outline = hex;
+    ASSERT_TRUE(ov::writeDxf(db, home_ / "sheet.dxf"));
+  }
+  const ov::test::ProgramRun host =
+      run("OVAX_VERODUDUVU\n@grid 101 \"Allgemein/Ansichtsfenster erzeugen\" !click\n@expect dialog 203\n"
+          "@grid 104 \"Viewport Setings/Maßstab\" 1:100\n@click 208\n#" +
+              outline +
+              "\nja\n"
+              // the new viewport is chosen: its scale is set to the one of the grid
+              "@click 214\n@click OK\n@click 32820\n",
+          "sheet.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("Das ausgewählte Objekt ist kein Ansichtsfenster."), std::string::npos)
+      << host.output;
+  auto db = drawing("out.dxf");
+  const std::vector<AcDbViewport*> viewports = viewportsOf(*db, "Layout1");
+  ASSERT_EQ(viewports.size(), 1u) << host.output;
+  EXPECT_TRUE(viewports[0]->isNonRectClipOn());
+  char hex[32];
+  viewports[0]->nonRectClipEntityId().handle().getIntoAsciiBuffer(hex);
+  EXPECT_EQ(std::string(hex), outline);
+  // It covers its outline, at the grid's scale (1:100 with 1000 mm to the metre).
+  EXPECT_DOUBLE_EQ(viewports[0]->width(), 200);
+  EXPECT_DOUBLE_EQ(viewports[0]->height(), 100);
+  EXPECT_TRUE(viewports[0]->centerPoint().isEqualTo(AcGePoint3d(150, 100, 0)));
+  EXPECT_NEAR(viewports[0]->customScale(), 10, 1e-9);
+}
+
 TEST_F(FrameDialogHostTest, RowsAUserCannotReachAreRefusedByName) {
   const ov::test::ProgramRun host =
       run("OVAX_VERODUDUVU\n@grid 101 Einheiten/Layout Zoll\n@click 231\n", "new.dxf", "out.dxf");

@@ -100,6 +100,7 @@ std::vector<SysVarDef> makeDefs() {
       realVar("SNAPANG", Scope::Drawing, RW, 0),
       shortVar("SNAPMODE", Scope::Drawing, RW, 0, 0, 1),
       shortVar("SNAPSTYL", Scope::Drawing, RW, 0, 0, 1),
+      shortVar("SPLINESEGS", Scope::Drawing, RW, 8, -32768, 32767),
       shortVar("SPLINETYPE", Scope::Drawing, RW, 6, 5, 6),
       pointVar("TARGET", P3, Scope::Drawing, RO, 0, 0, 0),
       textVar("TEMPPREFIX", Scope::Session, RO, ""),

@@ -40,6 +40,11 @@ void pngChunk(std::string& out, const char* type, const std::string& data) {
 Canvas::Canvas(int width, int height)
     : width_(width), height_(height), rgb_(static_cast<std::size_t>(width) * height * 3, 0xFF) {}
 
+Canvas::Canvas(int width, int height, std::vector<std::uint8_t> rgb)
+    : width_(width), height_(height), rgb_(std::move(rgb)) {
+  rgb_.resize(static_cast<std::size_t>(width) * height * 3, 255);
+}
+
 void Canvas::set(int x, int y, std::uint32_t rgb) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const std::size_t at = (static_cast<std::size_t>(y) * width_ + x) * 3;

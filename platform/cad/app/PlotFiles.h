@@ -12,6 +12,8 @@ namespace ov::plot {
 class Canvas {
  public:
   Canvas(int width, int height);
+  // A picture made elsewhere: width * height * 3 bytes, row 0 on top.
+  Canvas(int width, int height, std::vector<std::uint8_t> rgb);
   int width() const { return width_; }
   int height() const { return height_; }
   // A one-pixel line; what lies outside the canvas is left out.

@@ -146,11 +146,15 @@ std::size_t itemSize(const Tag& t) {
 Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& input, bool checkRegistration) {
   if (stub_ && !stub_->writer) return Acad::eNotOpenForWrite;
   std::vector<XDataApp> groups;
-  for (const Tag& t : input) {
+  for (auto at = input.begin(); at != input.end(); ++at) {
+    const Tag& t = *at;
     if (t.code == -3) continue;
     if (t.code == 1001) {
       if (t.kind != TagKind::String || t.text.empty()) return Acad::eInvalidInput;
       groups.push_back(XDataApp{t.text, {}});
+      // Sized once: objects by the hundred thousand carry data like this.
+      groups.back().items.reserve(static_cast<std::size_t>(
+          std::find_if(at + 1, input.end(), [](const Tag& n) { return n.code == 1001; }) - at - 1));
       continue;
     }
     if (groups.empty() || t.code < 1000 || t.code > 1071) return Acad::eInvalidInput;
@@ -184,6 +188,7 @@ Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& input, bool checkRegistr
     return size;
   };
   std::vector<std::pair<std::string_view, std::size_t>> sizes;
+  sizes.reserve(xdata_.size() + groups.size());
   for (const XDataApp& x : xdata_) sizes.emplace_back(x.app, sizeOf(x));
   for (const XDataApp& g : groups) {
     auto it = std::find_if(sizes.begin(), sizes.end(),

@@ -95,21 +95,25 @@ bool fieldGroupTags(const AcDbObject& obj, int code, TagList& out) {
   return true;
 }
 
-ObjectParts splitObjectTags(const TagList& tags) {
+ObjectParts splitObjectTags(const TagList& tags) { return splitObjectTags(TagList(tags)); }
+
+ObjectParts splitObjectTags(TagList&& tags) {
   ObjectParts p;
+  p.body.reserve(tags.size());
   bool inBody = false;
   bool inXData = false;
   std::string group;  // the 102 group being read
-  for (const Tag& t : tags) {
+  for (Tag& t : tags) {
     if (inXData) {
       if (t.code == -3) continue;
-      p.xdata.push_back(t);
+      p.xdata.push_back(std::move(t));
       continue;
     }
     if (t.code == -3 || t.code == 1001) {
       inXData = true;
       p.hasXData = true;
-      if (t.code == 1001) p.xdata.push_back(t);
+      p.xdata.reserve(tags.size() - p.body.size());
+      if (t.code == 1001) p.xdata.push_back(std::move(t));
       continue;
     }
     if (t.code == 102) {
@@ -129,7 +133,7 @@ ObjectParts splitObjectTags(const TagList& tags) {
         continue;
       case 0:
         if (!inBody) {
-          p.type = t.text;
+          p.type = std::move(t.text);
           continue;
         }
         break;
@@ -152,7 +156,7 @@ ObjectParts splitObjectTags(const TagList& tags) {
       default:
         break;
     }
-    p.body.push_back(t);
+    p.body.push_back(std::move(t));
   }
   return p;
 }

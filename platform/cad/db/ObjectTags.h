@@ -58,6 +58,8 @@ struct ObjectParts {
 };
 
 ObjectParts splitObjectTags(const TagList& tags);
+// The same, taking the tags apart instead of copying them.
+ObjectParts splitObjectTags(TagList&& tags);
 
 // Applies body and extended data to an object (not the head). The object's
 // extended data is replaced by what the tags hold when they hold any.

@@ -1,5 +1,6 @@
 #include "platform/cad/dxf/DxfFile.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -74,7 +75,20 @@ bool readDxf(const std::string& path, AcDbDatabase& db, DxfReadReport& report) {
     recordNotes(report);
     return false;
   }
-  return readDxf(in, db, report);
+  // Read whole at its size: a stream copy would grow its buffer step by
+  // step, and a drawing can be hundreds of megabytes.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return readDxf(in, db, report);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.peek() != std::char_traits<char>::eof()) {
+    in.clear();
+    in.seekg(0);
+    return readDxf(in, db, report);  // it grew while read
+  }
+  return readDxfText(bytes, db, report);
 }
 
 std::string writeDxfText(const AcDbDatabase& db) {

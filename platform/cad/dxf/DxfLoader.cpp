@@ -356,13 +356,15 @@ void DxfLoader::ensureApps(const db::TagList& xdata, int line) {
 std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, db::ObjectParts& parts) {
   db::TagList tags = dxfToDbTags(g.tags, db_);
   if (g.type() == "DIMSTYLE") dimStyleHandle(tags);
-  parts = db::splitObjectTags(tags);
+  parts = db::splitObjectTags(std::move(tags));
   if (parts.type == "VERTEX" && complex_) db::fitVertexFlags(complex_, parts.body);
   const std::string& type = parts.type;
 
   std::unique_ptr<AcDbObject> obj;
-  db::ObjectParts fields = parts;  // what the class table reads
-  fields.xdata.clear();
+  // What the class table reads: everything but the extended data.
+  db::TagList xdata = std::move(parts.xdata);
+  db::ObjectParts fields = parts;
+  parts.xdata = std::move(xdata);
   fields.hasXData = false;
   const db::ClassTable* table = db::tableForDxfName(type, parts.body);
   if (table && table->factory) {

@@ -120,10 +120,41 @@ bool dbToDxfTag(const db::Tag& t, DxfTag& out) {
   return false;
 }
 
+// The same lines as writing each tag's dbToDxfTag form, without making
+// that form: a drawing's save goes through every tag of every object.
 void writeDbTags(DxfTagWriter& writer, const db::TagList& tags) {
-  DxfTag tag;
-  for (const db::Tag& t : tags)
-    if (dbToDxfTag(t, tag)) writer.write(tag);
+  for (const db::Tag& t : tags) {
+    switch (t.kind) {
+      case db::TagKind::None:
+        break;
+      case db::TagKind::String:
+        writer.writeString(t.code, t.text);
+        break;
+      case db::TagKind::Real:
+        writer.writeReal(t.code, t.x);
+        break;
+      case db::TagKind::Int16:
+      case db::TagKind::Int32:
+      case db::TagKind::Int64:
+        writer.writeInt(t.code, t.n);
+        break;
+      case db::TagKind::Point3d:
+        writer.writePoint(t.code, t.x, t.y, t.z, 3);
+        break;
+      case db::TagKind::Point2d:
+        writer.writePoint(t.code, t.x, t.y, 0, 2);
+        break;
+      case db::TagKind::Ref:
+        writer.writeHandle(t.code, handleOf(t.id));
+        break;
+      case db::TagKind::Handle:
+        writer.writeHandle(t.code, static_cast<std::uint64_t>(t.n));
+        break;
+      case db::TagKind::Binary:
+        writer.writeBinary(t.code, dxfHexOf(t.text));
+        break;
+    }
+  }
 }
 
 }  // namespace ov

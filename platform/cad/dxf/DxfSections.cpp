@@ -1,5 +1,7 @@
 #include "platform/cad/dxf/DxfSections.h"
 
+#include <iterator>
+
 #include "platform/cad/dxf/DxfTagReader.h"
 
 namespace ov {
@@ -22,6 +24,18 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes) {
   bool header = false;
   int strayLine = 0;  // first line of groups outside any section, noted once per run
   DxfTag tag;
+  // The tags of the group being read gather here and move into the group
+  // once it is complete, in one allocation of the right size: a big drawing
+  // has a group per entity, and growing each one tag by tag costs more than
+  // reading the file.
+  std::vector<DxfTag> pending;
+  auto closeGroup = [&]() {
+    if (pending.empty()) return;
+    std::vector<DxfTag>& tags = section->groups.back().tags;
+    tags.reserve(pending.size());
+    std::move(pending.begin(), pending.end(), std::back_inserter(tags));
+    pending.clear();
+  };
   auto noteStray = [&]() {
     if (strayLine) notes.add(strayLine, "groups outside any section skipped");
     strayLine = 0;
@@ -30,6 +44,7 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes) {
     if (tag.code == 999) continue;
     if (isStructure(tag, "EOF")) break;
     if (isStructure(tag, "SECTION")) {
+      if (section) closeGroup();
       noteStray();
       if (section) notes.add(tag.line, "section " + section->name + " ends without ENDSEC");
       DxfSection& s = result.sections.emplace_back();
@@ -47,6 +62,7 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes) {
       continue;
     }
     if (isStructure(tag, "ENDSEC")) {
+      if (section) closeGroup();
       if (!section) notes.add(tag.line, "ENDSEC without a section");
       section = nullptr;
       continue;
@@ -61,10 +77,14 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes) {
                               section->name + " skipped");
       continue;
     }
-    if (starts) section->groups.emplace_back();
-    section->groups.back().tags.push_back(std::move(tag));
+    if (starts) {
+      closeGroup();
+      section->groups.emplace_back();
+    }
+    pending.push_back(std::move(tag));
     tag = DxfTag();
   }
+  if (section) closeGroup();
   noteStray();
   if (section) notes.add(0, "section " + section->name + " ends without ENDSEC");
   // Sections with unusable names are dropped after their groups were consumed.

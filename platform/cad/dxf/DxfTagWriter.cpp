@@ -1,5 +1,6 @@
 #include "platform/cad/dxf/DxfTagWriter.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/cad/dxf/DxfText.h"
@@ -48,7 +49,15 @@ void DxfTagWriter::write(const DxfTag& tag) {
 
 void DxfTagWriter::writeString(int c, std::string_view utf8) {
   code(c);
-  line(dxfEncodeCp1252(utf8));
+  // Most texts of a drawing are plain ASCII, the same in either encoding.
+  const bool plain = std::all_of(utf8.begin(), utf8.end(), [](char ch) {
+    const auto byte = static_cast<unsigned char>(ch);
+    return byte < 0x80 && byte != '\r' && byte != '\n';
+  });
+  if (plain)
+    line(utf8);
+  else
+    line(dxfEncodeCp1252(utf8));
 }
 
 void DxfTagWriter::writeReal(int c, double value) {

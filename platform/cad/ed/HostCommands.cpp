@@ -693,6 +693,25 @@ std::optional<AcDbObjectId> CommandIO::entity(const std::string& prompt, bool al
 int acedCmd(const resbuf* rbp) {
   std::vector<ov::CommandToken> tokens;
   for (const resbuf* rb = rbp; rb && rb->restype != RTNONE; rb = rb->rbnext) {
+    if (rb->restype == RTLB) {
+      // An entity picked at a point, as a list (entity point), answers an
+      // object prompt with both.
+      const resbuf* name = rb->rbnext;
+      const resbuf* at = name ? name->rbnext : nullptr;
+      const resbuf* end = at ? at->rbnext : nullptr;
+      if (!name || name->restype != RTENAME || !at || (at->restype != RTPOINT && at->restype != RT3DPOINT) ||
+          !end || end->restype != RTLE)
+        return RTERROR;
+      ov::CommandToken t;
+      t.kind = ov::CommandToken::Kind::Entity;
+      t.name[0] = name->resval.rlname[0];
+      t.name[1] = name->resval.rlname[1];
+      t.point = {at->resval.rpoint[0], at->resval.rpoint[1],
+                 at->restype == RTPOINT ? 0.0 : at->resval.rpoint[2]};
+      tokens.push_back(std::move(t));
+      rb = end;
+      continue;
+    }
     bool ok = true;
     ov::CommandToken t = ov::tokenFromResbuf(rb, ok);
     if (!ok) return RTERROR;
@@ -743,6 +762,9 @@ int acedCommand(int rtype, ...) {
         rb->resval.rlname[1] = n ? n[1] : 0;
         break;
       }
+      case RTLB:
+      case RTLE:
+        break;
       default:
         ok = false;
     }

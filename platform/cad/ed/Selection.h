@@ -23,7 +23,9 @@
 
 int acedEntSel(const char* str, ads_name entres, ads_point ptres);
 // As acedEntSel; the transformation is the identity and no container
-// list is given for top-level entities (refstkres receives nullptr).
+// list is given for top-level entities (refstkres receives nullptr). A
+// pick on a POLYLINE answers its VERTEX that starts the segment nearest to
+// the pick point.
 int acedNEntSel(const char* str, ads_name entres, ads_point ptres, ads_point xformres[4],
                 struct resbuf** refstkres);
 int acedSSGet(const char* str, const void* pt1, const void* pt2, const struct resbuf* filter, ads_name ss);

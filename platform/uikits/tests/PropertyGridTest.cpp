@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "platform/base/InteractionDriver.h"
+#include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/tests/MfcTestSupport.h"
+#include "platform/uikits/PaintManager.h"
 
 namespace {
 
@@ -72,6 +74,16 @@ class GridDialog : public CDialog {
 };
 
 class PropertyGridTest : public MfcTest {};
+
+// A theme that notes the rows it is asked to draw.
+class RecordingTheme : public CXTPPropertyGridPaintManager {
+ public:
+  void DrawItem(DRAWITEMSTRUCT* record) override {
+    auto* row = reinterpret_cast<CXTPPropertyGridItem*>(record->itemData);
+    drawn.push_back(row->GetCaption().str() + (record->itemState & ODS_SELECTED ? "*" : ""));
+  }
+  std::vector<std::string> drawn;
+};
 
 TEST_F(PropertyGridTest, BindingWritesThroughAndTheOwnerHearsEachStep) {
   GridDialog dlg;
@@ -139,6 +151,30 @@ TEST_F(PropertyGridTest, TheKitButtonLivesWhileItsRowIsSelected) {
   dlg.grid.GetCategories().front()->Collapse();
   EXPECT_EQ(dlg.grid.VisibleRows().size(), 1u);
   EXPECT_EQ(dlg.name->GetIndent(), 1);
+}
+
+// Paints the grid with a recording theme when OK is pressed.
+class PaintingDialog : public GridDialog {
+ public:
+  void OnOK() override {
+    theme = new RecordingTheme;
+    grid.SetCustomTheme(theme);
+    grid.GetGridView().SendMessage(WM_PAINT);
+    GridDialog::OnOK();
+  }
+  RecordingTheme* theme = nullptr;
+};
+
+TEST_F(PropertyGridTest, TheViewHandsEveryRowShownToItsTheme) {
+  PaintingDialog dlg;
+  driver_->grid("101", "Allgemein/Name", "!select").click("OK");
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  ASSERT_NE(dlg.theme, nullptr);
+  const RecordingTheme* theme = dlg.theme;
+  // The category is open, the sheet size closed, the hidden row left out.
+  const std::vector<std::string> expected = {"Allgemein",  "Name*",   "Rahmen", "Maßstab",
+                                             "Blattgröße", "Einheit", "Block"};
+  EXPECT_EQ(theme->drawn, expected);
 }
 
 }  // namespace

@@ -185,4 +185,24 @@ TEST(ComTest, FormatMessageWritesTheSystemLineWithItsLineEnd) {
 }
 
 }  // namespace
+TEST(ComTest, ErrorInfoReachesTheErrorRaisedForTheCall) {
+  IErrorInfo* info = ov::makeErrorInfo("Graphics program", "No document is open.");
+  SetErrorInfo(0, info);
+  info->Release();
+  try {
+    _com_issue_errorex(E_FAIL, nullptr, IID_IUnknown);
+  } catch (const _com_error& error) {
+    EXPECT_EQ(error.Error(), E_FAIL);
+    EXPECT_EQ(error.Source(), "Graphics program");
+    EXPECT_EQ(error.Description(), "No document is open.");
+  }
+  // Taken once: the next error of the thread carries none.
+  try {
+    _com_issue_errorex(E_POINTER, nullptr, IID_IUnknown);
+  } catch (const _com_error& error) {
+    EXPECT_EQ(error.Error(), E_POINTER);
+    EXPECT_TRUE(error.Source().empty());
+  }
+}
+
 }  // namespace ov

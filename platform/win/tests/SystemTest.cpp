@@ -81,6 +81,8 @@ TEST(Time, ComesFromTheServicesAndSleepMovesTheTickCount) {
   EXPECT_EQ(local.wHour, 0);
   EXPECT_EQ(local.wMinute, 30);
   EXPECT_EQ(local.wDayOfWeek, 2);
+  char date[9];
+  EXPECT_STREQ(_strdate(date), "12/15/26");  // the local day, not the UTC one
 
   transcript().clear();
   const DWORD before = GetTickCount();

@@ -134,4 +134,75 @@ TEST_F(WindowTest, RegisteredMessagesAndFindWindow) {
   EXPECT_EQ(procSeen.back(), 0x700u);
 }
 
+// A program that stands for another thread: its window carries that
+// thread's id, its step runs when the host waits, and a hook on that thread
+// sees (and may change) only the messages its windows take.
+TEST_F(WindowTest, AnotherThreadRunsWhileTheHostWaitsAndItsHookSeesItsMessages) {
+  static std::vector<UINT> hooked;
+  hooked.clear();
+  HWND host = CreateWindowFor(&r, "Host", "", 0, RECT{}, nullptr, 0);
+  HWND other = CreateWindowFor(&r, "Other", "", 0, RECT{}, nullptr, 0);
+  ov::setWindowThread(other, 77);
+  EXPECT_EQ(GetWindowThreadProcessId(other, nullptr), 77u);
+  EXPECT_EQ(GetWindowThreadProcessId(host, nullptr), GetCurrentThreadId());
+  EXPECT_EQ(SetWindowsHookEx(
+                WH_GETMESSAGE, [](int, WPARAM, LPARAM) -> LRESULT { return 0; }, nullptr, 99),
+            nullptr)
+      << "a thread without windows";
+  HHOOK hook = SetWindowsHookEx(
+      WH_GETMESSAGE,
+      [](int code, WPARAM, LPARAM l) -> LRESULT {
+        MSG* m = reinterpret_cast<MSG*>(l);
+        hooked.push_back(m->message);
+        if (code == HC_ACTION && m->message == WM_CLOSE) m->message = WM_NULL;
+        return 0;
+      },
+      nullptr, 77);
+  ASSERT_NE(hook, nullptr);
+  int steps = 0;
+  const int thread = ov::addOtherThread([&] {
+    ++steps;
+    PostMessage(other, WM_CLOSE, 0, 0);
+    MSG m;
+    while (PeekMessage(&m, other, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    PostMessage(host, WM_USER + 5, 0, 0);
+  });
+  MSG m;
+  ASSERT_TRUE(GetMessage(&m, host, 0, 0));
+  EXPECT_EQ(m.message, WM_USER + 5);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(hooked, std::vector<UINT>{WM_CLOSE})
+      << "the host's own message passes no hook of the other thread";
+  EXPECT_TRUE(IsWindow(other)) << "the hook turned the close into nothing";
+  ov::removeOtherThread(thread);
+  EXPECT_TRUE(UnhookWindowsHookEx(hook));
+  EXPECT_FALSE(UnhookWindowsHookEx(hook));
+
+  // A timer keeps a wait going; without one the wait ends.
+  EXPECT_EQ(SetTimer(host, 3, 500, nullptr), 3u);
+  ASSERT_TRUE(GetMessage(&m, host, 0, 0));
+  EXPECT_EQ(m.message, WM_TIMER);
+  EXPECT_EQ(m.wParam, 3u);
+  EXPECT_TRUE(KillTimer(host, 3));
+  EXPECT_FALSE(GetMessage(&m, host, 0, 0));
+}
+
+TEST_F(WindowTest, TopLevelWindowsKeepAZOrder) {
+  HWND a = CreateWindowFor(&r, "A", "", 0, RECT{0, 0, 10, 10}, nullptr, 0);
+  HWND b = CreateWindowFor(&r, "B", "", 0, RECT{0, 0, 10, 10}, nullptr, 0);
+  HWND c = CreateWindowFor(&r, "C", "", 0, RECT{0, 0, 10, 10}, nullptr, 0);
+  EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), b) << "the newest on top";
+  EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
+  ASSERT_TRUE(SetWindowPos(c, a, 5, 5, 1, 1, SWP_NOMOVE | SWP_NOSIZE));
+  EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), c);
+  EXPECT_EQ(GetWindow(c, GW_HWNDPREV), a);
+  EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
+  RECT rect;
+  GetWindowRect(c, &rect);
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.right, 10) << "neither moved nor sized";
+  DestroyWindow(a);
+  EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), c);
+}
+
 }  // namespace

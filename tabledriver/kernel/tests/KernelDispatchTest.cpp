@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <list>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "platform/base/InteractionDriver.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/cad/ads/EntityList.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/Module.h"
 #include "tabledriver/kernel/KernelDispatch.h"
+#include "tabledriver/kernel/LinkDialog.h"
+#include "tabledriver/kernel/Monitor.h"
 #include "tabledriver/kernel/QuestionDialog.h"
+#include "tabledriver/kernel/RecordsetInterface.h"
 #include "tabledriver/store/tests/StoreFixture.h"
 #include "tabledriver/values/KernelLookups.h"
 #include "tabledriver/values/Recordsets.h"
@@ -43,6 +49,42 @@ extern "C" int KBX$DBB_FindBrowserByAliasTable(void** browser, const char* dsm, 
 
 extern "C" int KBX$DBB_FindBrowserByDatabaseTable(void**, const char*, const char*, const char*) { return 0; }
 
+namespace {
+
+// What the monitor asked the browser to open: "module alias table option2 reused|new".
+std::vector<std::string> g_opened;
+
+}  // namespace
+
+extern "C" int KBX$DBB_FindBrowserByDatabase(void** browser, const char* dsm, const char*) {
+  for (Browser& b : g_browsers)
+    if (b.dsm == dsm) {
+      *browser = &b;
+      return 1;
+    }
+  return 0;
+}
+
+extern "C" int KBX$DBB_OpenBrowser(void** browser, KbxViewRequest* request, const char*, CWnd*, const RECT*) {
+  const bool reused = request->pBrowser != nullptr;
+  g_opened.push_back(std::string(request->moduleName) + " " + request->recordset->alias.GetString() + " " +
+                     request->table.GetString() + " " + std::to_string(request->option2) +
+                     (reused ? " reused" : " new"));
+  if (!reused)
+    g_browsers.push_back(
+        {request->moduleName.GetString(), request->recordset->alias.GetString(), request->table.GetString()});
+  *browser = reused ? static_cast<void*>(request->pBrowser) : &g_browsers.back();
+  request->pBrowser = nullptr;  // not a window here
+  FreeViewRequest(nullptr, &request, 0);
+  return 1;
+}
+
+extern "C" int KBX$DBB_OpenView(int, KbxViewRequest* request, CWnd*, CWnd*) {
+  g_opened.push_back(std::string("view ") + request->table.GetString());
+  FreeViewRequest(nullptr, &request, 0);
+  return 1;
+}
+
 extern "C" int KBX$DBB_CloseTableWnd(void* browser) {
   ++g_closes;
   auto it =
@@ -62,6 +104,7 @@ class KernelDispatchTest : public kbx::test::StoreFixture {
     addModule("DICT", OV_TABLEVAULT_MODULE);  // a second record of the same driver
     g_browsers.clear();
     g_closes = 0;
+    g_opened.clear();
   }
   void TearDown() override {
     SetKernelLookups({});
@@ -71,6 +114,7 @@ class KernelDispatchTest : public kbx::test::StoreFixture {
   void addModule(const char* name, const char* path) {
     auto* m = new KbxDsmModule;
     m->moduleName = name;
+    m->displayName = name;
     m->library = LoadLibrary(path);
     ASSERT_TRUE(m->library) << path;
     if (auto init = reinterpret_cast<DSM_InitDll>(GetProcAddress(m->library, "DSM$InitDll"))) {
@@ -226,6 +270,76 @@ TEST_F(KernelDispatchTest, ViewRequestsAskTheStorageModuleForAliasDatabaseAndDef
   FreeViewRequest(nullptr, &request, 0);
 }
 
+// The handle of the last entity made.
+std::string lastHandle() {
+  ads_name last;
+  acdbEntLast(last);
+  ov::ResBufPtr list(acdbEntGet(last));
+  for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
+    if (rb->restype == 5) return rb->resval.rstring;
+  return {};
+}
+
+std::string makeLine(int extendedData) {
+  const double from[3] = {0, 0, 0}, to[3] = {1, 0, 0};
+  ov::ResBufPtr line(extendedData
+                         ? acutBuildList(RTDXF0, "LINE", 10, from, 11, to, -3, 1001, "IRD", 1070, 1, 0)
+                         : acutBuildList(RTDXF0, "LINE", 10, from, 11, to, 0));
+  EXPECT_EQ(acdbEntMake(line.get()), RTNORM);
+  return lastHandle();
+}
+
+TEST_F(KernelDispatchTest, RecordsFindTheirEntitiesAndMapObjectDataIsRecognised) {
+  DsmColumnDef column;
+  column.columnName = "Nr";
+  column.fieldType = KBX_FIELDTYPE_INT_4;
+  ASSERT_EQ(KBX$RegisterAlias("DICT", "A", "a.mdb", 0), 0);
+  ASSERT_EQ(KBX$CreateTableColumns("DICT", "A", "T", &column), 0);
+  ASSERT_EQ(KBX$Create_LinkDef("L", "DICT", "A", "T", "Nr"), 0);
+  acdbRegApp("IRD");
+  const std::string plain = makeLine(0), linked = makeLine(0), marked = makeLine(1);
+  ASSERT_EQ(KBX$DBL_SetEntityLinkValue("DICT", "L", linked.c_str(), COleVariant(2L).Detach(), 1), 0);
+  ASSERT_EQ(KBX$DBL_SetEntityLinkValue("DICT", "L", plain.c_str(), COleVariant(3L).Detach(), 1), 0);
+
+  // The record of key 2 finds the linked line among the listed ones.
+  KbxRecordLine* first = nullptr;
+  int rows = 0;
+  ASSERT_EQ(KBX$RS_AddRow(&first, &rows, &column), 0);
+  ASSERT_EQ(KBX$RS_AddRow(&first, &rows, &column), 0);
+  DsmLinkDef link;
+  link.linkName = "L";
+  link.keyColumn = "Nr";
+  ASSERT_EQ(KBX$DBL_SetRecordKey(COleVariant("2").Detach(), &link, first, KbxCursor{nullptr, nullptr, 0, -1}),
+            0);
+  CStringList handles;
+  for (const std::string& h : {plain, marked, linked}) handles.AddTail(h.c_str());
+  CString found;
+  EXPECT_EQ(KBX$DBL_FindEntityForRecord(&found, &link, first, KbxCursor{nullptr, nullptr, 0, -1}, &handles),
+            0);
+  EXPECT_EQ(found, linked.c_str());
+  // Row 1 keeps its default key 0, which no listed entity holds.
+  EXPECT_EQ(KBX$DBL_FindEntityForRecord(&found, &link, first, KbxCursor{nullptr, nullptr, 1, -1}, &handles),
+            28);
+  EXPECT_EQ(found, "");
+  FreeRecordLines(&first);
+
+  int objectData = -1, installed = -1, saved = -1;
+  EXPECT_EQ(KBX$MAP_CheckEntityData(marked.c_str(), &objectData, &installed), 0);
+  EXPECT_EQ(objectData, 1);
+  EXPECT_EQ(installed, 1);
+  EXPECT_EQ(KBX$MAP_CheckEntityData(linked.c_str(), &objectData, &installed), 0);
+  EXPECT_EQ(objectData, 0);
+  EXPECT_EQ(KBX$MAP_CheckEntityData("FFFFF", &objectData, &installed), 39);
+  EXPECT_EQ(KBX$MAP_SaveEntityData(&saved, "FFFFF"), 39);
+  EXPECT_EQ(KBX$MAP_SaveEntityData(&saved, marked.c_str()), 0);  // the module lacks the function
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(KBX$MAP_RestoreEntityData(marked.c_str(), nullptr, 0), 33);
+  // Without the object-data module: 2 before the handle is looked at.
+  theKbxSystem.pModules->next->next->moduleName = "OTHER";
+  EXPECT_EQ(KBX$MAP_SaveEntityData(&saved, "FFFFF"), 2);
+  EXPECT_EQ(KBX$MAP_RestoreEntityData("FFFFF", &saved, 0), 2);
+}
+
 TEST_F(KernelDispatchTest, ConfirmationsAskBeforeTheyRemove) {
   ov::ScopedScriptedDriver ui;
   DsmColumnDef column;
@@ -255,6 +369,230 @@ TEST_F(KernelDispatchTest, ConfirmationsAskBeforeTheyRemove) {
   ui->addScript("@click Cancel\n");
   EXPECT_EQ(KBX$DLG_RemoveLinkDef("DICT", "L", "", 1), -100);
   FreeTableDefs(&tables);
+}
+
+// A table T (Nr INT_4, Name TEXT) of the alias A, and the texts the link dialog shows.
+void makeLinkTable() {
+  theKbxSystem.msgTexts = new KbxTextFile;
+  for (const auto& [key, value] :
+       {std::pair{"LINK_CREATE_LINKNAME", "Link1"}, {"LINK_EDIT_TITLE_B", "Ansehen"}}) {
+    theKbxSystem.msgTexts->keys.AddTail(key);
+    theKbxSystem.msgTexts->values.AddTail(value);
+  }
+  DsmColumnDef name;
+  name.columnName = "Name";
+  DsmColumnDef nr;
+  nr.columnName = "Nr";
+  nr.fieldType = KBX_FIELDTYPE_INT_4;
+  nr.next = &name;
+  ASSERT_EQ(KBX$RegisterAlias("DICT", "A", "a.mdb", 0), 0);
+  ASSERT_EQ(KBX$CreateTableColumns("DICT", "A", "T", &nr), 0);
+  nr.next = nullptr;
+}
+
+CString keyOf(const char* link) {
+  CString alias, table, key;
+  KBX$Get_Link_Definition(&alias, &table, &key, "DICT", link);
+  return key;
+}
+
+TEST_F(KernelDispatchTest, LinkDialogArgumentsAreCheckedBeforeAnyWindowOpens) {
+  makeLinkTable();
+  CString link;
+  const std::vector<std::tuple<const char*, int, int>> cases = {
+      {"no module", KBX$DLG_CreateLinkDef(&link, "", "A", "T", ""), 4},
+      {"no alias", KBX$DLG_CreateLinkDef(&link, "DICT", "", "T", ""), 5},
+      {"no table", KBX$DLG_CreateLinkDef(&link, "DICT", "A", "", ""), 13},
+      {"unknown module", KBX$DLG_CreateLinkDef(&link, "ODBC", "A", "T", ""), 2},
+      {"unknown alias", KBX$DLG_CreateLinkDef(&link, "DICT", "Z", "T", ""), 9},
+      {"edit without module", KBX$DLG_EditLinkDef("", "L", "", 1, 1), 4},
+      {"edit without link", KBX$DLG_EditLinkDef("DICT", "", "", 1, 1), 38},
+      {"edit, unknown module", KBX$DLG_EditLinkDef("ODBC", "L", "", 1, 1), 2},
+      {"edit, no such link", KBX$DLG_EditLinkDef("DICT", "Fehlt", "", 1, 1), 1},
+  };
+  for (const auto& [what, actual, expected] : cases) EXPECT_EQ(actual, expected) << what;
+}
+
+TEST_F(KernelDispatchTest, TheLinkDialogMarksTheKeyOnItsImageThenCreatesAndEdits) {
+  makeLinkTable();
+  ov::ScopedScriptedDriver ui;
+  CString link;
+  // A click on a row's text marks nothing: apply stays disabled.
+  ui->addScript("@select keys Nr\n@click OK\n");
+  EXPECT_THROW(KBX$DLG_CreateLinkDef(&link, "DICT", "A", "T", ""), ov::NoAnswerError);
+  ui->addScript("@select keys Nr:image\n@click OK\n");
+  EXPECT_EQ(KBX$DLG_CreateLinkDef(&link, "DICT", "A", "T", ""), 0);
+  EXPECT_EQ(link, "Link1");  // the default name
+  EXPECT_EQ(keyOf("Link1"), "Nr");
+
+  // Editing: another key column replaces the stored one (an update counts as stored).
+  ui->addScript("@select keys Name:image\n@click OK\n");
+  EXPECT_EQ(KBX$DLG_EditLinkDef("DICT", "Link1", "", 1, 0), 0);
+  EXPECT_EQ(keyOf("Link1"), "Name");
+  // Without option 1 the link names cannot be changed; closing stores nothing.
+  ui->addScript("@set links Link2\n");
+  EXPECT_THROW(KBX$DLG_EditLinkDef("DICT", "Link1", "", 1, 0), ov::NoAnswerError);
+  ui->addScript("@click Cancel\n");
+  EXPECT_EQ(KBX$DLG_EditLinkDef("DICT", "Link1", "", 0, 1), 1);
+
+  // A typed name with the key marked is a new definition; choosing an
+  // existing one loads its key and leaves apply disabled.
+  link = "";
+  ui->addScript("@set links Link2\n@select keys Nr:image\n@click OK\n");
+  EXPECT_EQ(KBX$DLG_CreateLinkDef(&link, "DICT", "A", "T", "Neu"), 0);
+  EXPECT_EQ(link, "Link2");
+  EXPECT_EQ(keyOf("Link2"), "Nr");
+  link = "Link2";
+  ui->addScript("@select links Link1\n@click OK\n");
+  EXPECT_THROW(KBX$DLG_CreateLinkDef(&link, "DICT", "A", "T", ""), ov::NoAnswerError);
+}
+
+TEST(MfcEditTest, EscapePutsTheFirstTextBackAndEnterKeepsTheTyped) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, "Window", "tree", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0));
+  const std::vector<std::tuple<UINT, int, const char*>> cases = {
+      {VK_ESCAPE, CMfcEdit::kEscapeScanCode, "Kataster"},
+      {VK_RETURN, CMfcEdit::kEnterScanCode, "Neu"},
+      {'A', 30, "Neu"},
+  };
+  for (const auto& [key, scanCode, after] : cases) {
+    CMfcEdit edit;
+    ASSERT_TRUE(
+        edit.Create("Kataster", 20, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 100, 20), &owner, 1016));
+    EXPECT_EQ(GetFocus(), edit.GetSafeHwnd());
+    edit.SetWindowText("Neu");
+    edit.SendMessage(WM_KEYUP, key, (static_cast<LPARAM>(scanCode) << 16) | 1);
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, after) << scanCode;
+    EXPECT_EQ(GetFocus() == owner.GetSafeHwnd(), scanCode != 30) << scanCode;
+    EXPECT_EQ(edit.CtlColor(nullptr, 0), edit.m_brush.GetSafeHandle());
+    owner.SetFocus();
+    edit.DestroyWindow();
+  }
+}
+
+// The tree below an item, one line per item, indented by level.
+std::string treeText(CTreeCtrl& tree, HTREEITEM item, int depth = 0) {
+  std::string out;
+  for (HTREEITEM i = item; i; i = tree.GetNextSiblingItem(i)) {
+    out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + tree.GetItemText(i).GetString() + "\n";
+    out += treeText(tree, tree.GetChildItem(i), depth + 1);
+  }
+  return out;
+}
+
+TEST_F(KernelDispatchTest, TheMonitorFollowsTheModulesAndActsOnItsItems) {
+  ov::ScopedScriptedDriver ui;
+  makeLinkTable();
+  for (const auto& [key, value] : {std::pair{"MON_TITLE", "Monitor"},
+                                   {"MON_ACTIVE_DB", "Aktiv"},
+                                   {"MON_ACTIVE_TABLES", "Tabellen"},
+                                   {"MON_ACTIVE_DBFILE", "Datei"},
+                                   {"MON_DATASYSTEMS", "Systeme"}}) {
+    theKbxSystem.msgTexts->keys.AddTail(key);
+    theKbxSystem.msgTexts->values.AddTail(value);
+  }
+  ASSERT_EQ(KBX$Create_LinkDef("L", "DICT", "A", "T", "Nr"), 0);
+  ASSERT_EQ(KBX$RegisterAlias("DICT", "Versteckt", "v.mdb", 4), 0);  // second flag word: not shown
+  const std::string ini = (std::filesystem::temp_directory_path() / "ov_kbx_monitor.ini").string();
+  KbxCopyText(theKbxSystem.iniPath, ini.c_str());
+  theKbxSystem.drawingName = "plan.dxf";
+
+  ASSERT_EQ(KBX$ShowMonitor(), 1);
+  auto* monitor = static_cast<CKbxMonitor*>(theKbxSystem.pMonitor);
+  ASSERT_TRUE(monitor);
+  CString title;
+  monitor->GetWindowText(title);
+  EXPECT_EQ(title, "Monitor : plan.dxf");
+  CTreeCtrl& tree = monitor->Tree();
+  KbxDsmModule* dict = theKbxSystem.pModules;  // the record the driver reports to
+  HTREEITEM module = monitor->FindChildByData(tree.GetRootItem(), reinterpret_cast<DWORD_PTR>(dict));
+  ASSERT_TRUE(module);
+  EXPECT_EQ(treeText(tree, tree.GetChildItem(module)),
+            "Aktiv\n  A\n    Datei a.mdb\n    Tabellen\n      T\n        L\n");
+
+  // The driver's update after a change refreshes that module's subtree.
+  kernel.pMonitor = monitor;
+  kernel.monitorMessage = theKbxSystem.monitorMessage;
+  ASSERT_EQ(KBX$RegisterAlias("DICT", "B", "b.mdb", 0), 0);
+  HTREEITEM active = monitor->FindChildByData(module, CKbxMonitor::kActiveDatabases);
+  EXPECT_TRUE(monitor->FindChildByText(active, "B"));
+
+  // Renaming in place: Escape keeps the name, a typed name renames the alias.
+  HTREEITEM b = monitor->FindChildByText(active, "B");
+  tree.SelectItem(b);
+  monitor->SendMessage(WM_COMMAND, 40067, 0);
+  ASSERT_TRUE(monitor->m_renameEdit);
+  monitor->m_renameEdit->SetWindowText("X");
+  monitor->m_renameEdit->SendMessage(WM_KEYUP, VK_ESCAPE, (1 << 16) | 1);
+  EXPECT_EQ(monitor->m_renameEdit, nullptr);
+  EXPECT_EQ(KBX$FindDSMAlias("DICT", "B"), 0);
+  monitor->SendMessage(WM_COMMAND, 40067, 0);
+  monitor->m_renameEdit->SetWindowText("C");
+  tree.SetFocus();  // the edit loses the focus: the rename ends
+  EXPECT_EQ(KBX$FindDSMAlias("DICT", "C"), 0);
+  EXPECT_EQ(KBX$FindDSMAlias("DICT", "B"), 9);
+
+  // A cancelled table delete keeps the table; removing with the box checked removes from every module.
+  tree.SelectItem(monitor->FindChildByText(
+      monitor->FindChildByData(monitor->FindChildByText(active, "A"), CKbxMonitor::kTables), "T"));
+  ui->addScript("@click Cancel\n");
+  monitor->SendMessage(WM_COMMAND, 40072, 0);
+  CStringList names;
+  DsmTableDef* tables = nullptr;
+  EXPECT_EQ(KBX$GetDBTables(&names, &tables, "DICT", "A", 0), 0);
+  FreeTableDefs(&tables);
+  tree.SelectItem(monitor->FindChildByText(active, "C"));
+  ui->addScript("@click check\n@click OK\n");
+  monitor->SendMessage(WM_COMMAND, 40054, 0);
+  EXPECT_EQ(KBX$FindDSMAlias("DICT", "C"), 9);
+  EXPECT_FALSE(monitor->FindChildByText(active, "C"));
+
+  // Opening: the alias's tables in a new browser, one table in the browser of its database
+  // (showing only: bit 1 of the second option word cleared), a view; an alias the kernel
+  // marked in its state word is refused with a box.
+  HTREEITEM aliasA = monitor->FindChildByText(active, "A");
+  tree.SelectItem(aliasA);
+  monitor->SendMessage(WM_COMMAND, 40036, 0);
+  tree.SelectItem(monitor->FindChildByText(monitor->FindChildByData(aliasA, CKbxMonitor::kTables), "T"));
+  monitor->SendMessage(WM_COMMAND, 40040, 0);
+  monitor->SendMessage(WM_COMMAND, 40075, 0);
+  monitor->SendMessage(WM_COMMAND, 40047, 0);
+  EXPECT_EQ(g_opened, (std::vector<std::string>{"DICT A T 7631 new", "DICT A T 7630 reused",
+                                                "DICT A T 7631 reused", "view T"}));
+  DsmAlias* aliases = nullptr;
+  reinterpret_cast<DSM_GetModuleData>(GetProcAddress(dict->library, "DSM$GetModuleData"))("DICT", &aliases);
+  for (DsmAlias* a = aliases; a; a = a->next)
+    if (a->aliasName == "A") a->reserved = 1;
+  tree.SelectItem(aliasA);
+  ui->addScript("@box OK\n");
+  monitor->SendMessage(WM_COMMAND, 40036, 0);
+  EXPECT_EQ(g_opened.size(), 4u);
+  for (DsmAlias* a = aliases; a; a = a->next) a->reserved = 0;
+
+  // Too small a window snaps back; the geometry goes to the settings file.
+  monitor->MoveWindow(70, 80, 30, 20);
+  CRect window;
+  monitor->GetWindowRect(&window);
+  EXPECT_GE(window.Width(), 50);
+  EXPECT_GE(window.Height(), 50);
+  monitor->MoveWindow(70, 80, 300, 200);
+  EXPECT_EQ(theKbxSystem.monitorX, 70);
+  EXPECT_EQ(theKbxSystem.monitorWidth, 300);
+  KbxTextFile* saved = ReadKeyValueFile(ini.c_str());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(LookupText("MONITOR_HEIGHT", saved), "200");
+  FreeTextFile(&saved);
+  std::filesystem::remove(ini);
+
+  // Closing hides it; showing it again refreshes it.
+  EXPECT_EQ(KBX$CloseMonitor(), 1);
+  EXPECT_FALSE(monitor->IsWindowVisible());
+  EXPECT_EQ(KBX$CloseMonitor(), 0);
+  EXPECT_EQ(KBX$ShowMonitor(), 1);
+  EXPECT_TRUE(monitor->IsWindowVisible());
+  kernel.pMonitor = nullptr;
 }
 
 }  // namespace

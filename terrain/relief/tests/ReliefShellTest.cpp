@@ -106,7 +106,11 @@ TEST_F(ReliefShellTest, HelpOpensTheRunningCommandsTopicThroughTheProductCore) {
   call(u8s(u8"C:RELIEF-TINÜH"));
   EXPECT_EQ(show_help("egal.chm", "egal"), RTNORM);
   EXPECT_EQ(asked, (std::vector<std::string>{"relief.chm", "relief.top", u8s(u8"RELIEF-TINÜH"), "relief"}));
+  // The help button of relief-prisma's dialog, then its cancel.
+  driver_->click("1002").click("Cancel");
   call("relief-prisma");
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"Erdarbeiten.chm", "Erdarbeiten.top", "RELIEF-PRISMA", "relief"}));
   show_help();
   EXPECT_EQ(asked,
             (std::vector<std::string>{"Erdarbeiten.chm", "Erdarbeiten.top", "RELIEF-PRISMA", "relief"}));

@@ -33,6 +33,16 @@ inline std::vector<ResBufPtr> entities_of(const char* type) {
   return lists;
 }
 
+// How many entities of the drawing the selection filter takes.
+inline int count_selected(const resbuf* filter) {
+  ads_name ss;
+  if (acedSSGet("_X", nullptr, nullptr, filter, ss) != RTNORM) return 0;
+  std::int32_t n = 0;
+  acedSSLength(ss, &n);
+  acedSSFree(ss);
+  return n;
+}
+
 // The group codes of a list from the entity type on, handles, owners and
 // subclass markers left out.
 inline std::vector<int> codes_of(const resbuf* list) {

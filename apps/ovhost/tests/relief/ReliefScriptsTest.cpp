@@ -18,6 +18,7 @@
 #include "terrain/relief/tests/StoredTinFixture.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceStorage.h"
+#include "terrain/store/tests/DrawingQueries.h"
 #include "terrain/store/tests/SurfaceFixture.h"
 #include "testing/TestSupport.h"
 
@@ -135,6 +136,45 @@ TEST_F(HillsideInOvhostTest, TheSampleScriptWritesTheTin) {
         EXPECT_TRUE(n->neighbours[0] == &t || n->neighbours[1] == &t || n->neighbours[2] == &t);
       }
     }
+}
+
+// The sample contour script: contours through the settings dialog, labels
+// by a pick and along a guide line, splines of the weighted approximation;
+// then relief-isolö takes contours and labels away.
+TEST_F(HillsideInOvhostTest, TheContourScriptDrawsLabelsAndSmoothsTheContours) {
+  const std::string drawing = home_ / "hillside.dxf";
+  std::filesystem::copy_file(sampleFile("hillside.dxf"), drawing);
+  const std::string result = home_ / "hillside-iso.dxf";
+  const std::string host =
+      std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load relief --script ";
+  const ProgramRun run = runProgram(host + sampleFile("contours.scr") + " -o " + result + " " + drawing);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Iso Layer:GELAENDE_ISO"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(u8s(u8"Schnittprüfung")), std::string::npos) << run.output;
+
+  std::string error;
+  ASSERT_NE(acDocManager->ovOpenDocument(result, &error), nullptr) << error;
+  const auto splines = test::entities_of("SPLINE");
+  ASSERT_GT(splines.size(), 40u);
+  for (const auto& list : splines) {
+    EXPECT_EQ(test::group_text(list.get(), 8), "GELAENDE_ISO");
+    const resbuf* height = rb_find(1040, list.get());
+    ASSERT_NE(height, nullptr);
+    EXPECT_GE(height->resval.rreal, 177.0);
+    EXPECT_LE(height->resval.rreal, 217.0);
+  }
+  EXPECT_TRUE(test::entities_of("LWPOLYLINE").empty());
+  const auto labels = test::entities_of("TEXT");
+  EXPECT_EQ(labels.size(), 10u);
+
+  const std::string script = home_ / "delete.scr";
+  writeBytes(script, u8s(u8"relief-isolö\n@select 1071 #0\n@click OK\n"));
+  const std::string cleared = home_ / "hillside-cleared.dxf";
+  const ProgramRun second = runProgram(host + script + " -o " + cleared + " " + result);
+  ASSERT_EQ(second.status, 0) << second.output;
+  ASSERT_NE(acDocManager->ovOpenDocument(cleared, &error), nullptr) << error;
+  EXPECT_TRUE(test::entities_of("SPLINE").empty());
+  EXPECT_TRUE(test::entities_of("TEXT").empty());
 }
 
 using PointCommandsInOvhostTest = test::PointCommandsFixture;

@@ -18,6 +18,7 @@
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/store/SurfaceStorage.h"
+#include "terrain/store/tests/DrawingQueries.h"
 #include "terrain/store/tests/SurfaceFixture.h"
 
 namespace ov::terrain {
@@ -37,12 +38,7 @@ class SurfacesInOvhostTest : public test::SurfaceFixture {
   // The terrain entities (DTM0001 data) of a type on a layer (UTF-8 names).
   static int count(const char* type, const std::string& layer) {
     ResBufPtr filter(acutBuildList(RTDXF0, type, 8, layer.c_str(), -3, 1001, "DTM0001", 0));
-    ads_name ss;
-    if (acedSSGet("_X", nullptr, nullptr, filter.get(), ss) != RTNORM) return 0;
-    std::int32_t n = 0;
-    acedSSLength(ss, &n);
-    acedSSFree(ss);
-    return n;
+    return test::count_selected(filter.get());
   }
 };
 

@@ -33,6 +33,8 @@ void registerViewCommands();
 void registerEditCommands();
 void registerDrawCommands();
 void registerTableCommands();
+void registerPolylineCommands();
+void registerLinetypeCommands();
 void registerUndoAndSaveCommands();
 
 }  // namespace ov::cmd

@@ -11,6 +11,8 @@ void registerStandardHostCommands() {
   cmd::registerEditCommands();
   cmd::registerDrawCommands();
   cmd::registerTableCommands();
+  cmd::registerPolylineCommands();
+  cmd::registerLinetypeCommands();
   cmd::registerUndoAndSaveCommands();
 }
 

@@ -1,4 +1,4 @@
-// LAYER (its command-line form) and PURGE.
+// LAYER and STYLE (their command-line forms) and PURGE.
 #include <functional>
 #include <set>
 #include <vector>
@@ -292,11 +292,42 @@ void purge(CommandIO& io) {
   }
 }
 
+// STYLE in its command-line form (no dialog is shown here): the name of a
+// text style, made like Standard when the drawing has none of that name,
+// becomes the current style.
+void style(CommandIO& io) {
+  AcDbDatabase* db = database();
+  if (!db) return;
+  const std::string current = AcDbDatabase::ovRecordName(db->textstyle());
+  std::string name = io.text("Enter name of text style or [?] <" + current + ">: ", true);
+  const auto first = name.find_first_not_of(' ');
+  name = first == std::string::npos ? current : name.substr(first, name.find_last_not_of(' ') - first + 1);
+  AcDbObjectId id = db->ovRecordId(db->textStyleTableId(), name);
+  if (id.isNull() || id.isErased()) {
+    AcDbTextStyleTable* table = nullptr;
+    if (db->getTextStyleTable(table, AcDb::kForWrite) != Acad::eOk)
+      io.fail("The text style table cannot be opened.\n");
+    auto* record = new AcDbTextStyleTableRecord;
+    record->setName(name.c_str());
+    if (table->add(id, record) != Acad::eOk) {
+      delete record;
+      table->close();
+      io.fail("Invalid text style name.\n");
+    }
+    record->close();
+    table->close();
+    io.print("New text style \"" + name + "\" created.\n");
+  }
+  db->setTextstyle(id);
+  recordCall("STYLE " + name);
+}
+
 }  // namespace
 
 void registerTableCommands() {
   registerHostCommand({"LAYER", {"LA", "-LAYER", "-LA"}, layer});
   registerHostCommand({"PURGE", {"PU", "-PURGE", "-PU"}, purge});
+  registerHostCommand({"STYLE", {"ST", "-STYLE"}, style});
 }
 
 }  // namespace ov::cmd

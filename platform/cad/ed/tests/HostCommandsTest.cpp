@@ -345,6 +345,20 @@ TEST_F(HostCommandsTest, PurgeRemovesUnusedLayersOnly) {
   EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Deleting layer \"Unused\""));
 }
 
+TEST_F(HostCommandsTest, StyleMakesANewTextStyleCurrentOrTakesAnExistingOne) {
+  const AcDbObjectId standard = db->textstyle();
+  ASSERT_EQ(acedCommand(RTSTR, "_.STYLE", RTSTR, "Schrift", RTNONE), RTNORM);
+  const AcDbObjectId made = db->ovRecordId(db->textStyleTableId(), "Schrift");
+  ASSERT_FALSE(made.isNull());
+  EXPECT_EQ(db->textstyle(), made);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "New text style \"Schrift\" created."));
+  // An existing one is taken as it is; Enter keeps the current one.
+  ASSERT_EQ(acedCommand(RTSTR, "-STYLE", RTSTR, "Standard", RTNONE), RTNORM);
+  EXPECT_EQ(db->textstyle(), standard);
+  ASSERT_EQ(acedCommand(RTSTR, "STYLE", RTSTR, "", RTNONE), RTNORM);
+  EXPECT_EQ(db->textstyle(), standard);
+}
+
 TEST_F(HostCommandsTest, UnknownCommandsAndTypesAreRefused) {
   EXPECT_EQ(acedCommand(RTSTR, "NOSUCHTHING", RTNONE), RTERROR);
   EXPECT_TRUE(

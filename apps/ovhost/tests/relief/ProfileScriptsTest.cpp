@@ -1,0 +1,71 @@
+// The sections and profiles demonstration examples/relief/profiles.scr run
+// through the console host on a copy of the sample hillside: the section
+// A-B, the profile between two points, a polyline draped onto the surface,
+// the longitudinal and the cross profiles driven through their dialogs.
+// Judged by the printed answers, the saved drawing and the written files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/SelectionSet.h"
+#include "platform/cad/dxf/DxfFile.h"
+#include "platform/cad/ed/Selection.h"
+#include "terrain/host/DrawingContext.h"
+#include "terrain/store/tests/DrawingQueries.h"
+#include "terrain/store/tests/SurfaceFixture.h"
+
+namespace ov::terrain {
+namespace {
+
+using test::u8s;
+
+class ProfilesInOvhostTest : public test::SurfaceFixture {
+ protected:
+  // The entities of a type with extended data of the application.
+  static int count(const char* type, const char* application) {
+    ResBufPtr filter(acutBuildList(RTDXF0, type, -3, 1001, application, 0));
+    return test::count_selected(filter.get());
+  }
+};
+
+TEST_F(ProfilesInOvhostTest, TheProfileScriptCutsDrapesAndPlotsTheHillside) {
+  const std::string drawing = home_ / "hillside.dxf";
+  std::filesystem::copy_file(test::sampleFile("hillside.dxf"), drawing);
+  std::string script = test::readBytes(test::sampleFile("relief/profiles.scr"));
+  for (std::size_t at = script.find("out/"); at != std::string::npos; at = script.find("out/", at))
+    script.replace(at, 4, home_.path() + "/");
+  const std::string script_file = home_ / "profiles.scr";
+  test::writeBytes(script_file, script);
+
+  const std::string result = home_ / "profiles.dxf";
+  const test::ProgramRun run =
+      test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load relief --script " +
+                       script_file + " -o " + result + " " + drawing);
+  ASSERT_EQ(run.status, 0) << run.output;
+  // relief-prof prints its list: (station height) pairs from station 0.
+  const std::size_t list = run.output.find("((0.0 ");
+  EXPECT_NE(list, std::string::npos) << run.output;
+  for (const std::string& line : {std::string("Profilschnitt erzeugen"), u8s(u8"Datei erstellt."),
+                                  std::string("Profile zu berechnen"), std::string("Profile berechnet.")}) {
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n---\n" << run.output;
+  }
+
+  // The section A-B and the two draped stretches are marked polylines.
+  std::string error;
+  ASSERT_NE(acDocManager->ovOpenDocument(result, &error), nullptr) << error;
+  EXPECT_EQ(count("POLYLINE", "DTMPRFL"), 3);
+  const std::string prf = test::readBytes(home_ / "laengs.prf");
+  EXPECT_EQ(prf.substr(0, 26),
+            "Profildaten\r\nFl\xE4"
+            "che:Hang\r\n");
+  const std::string d66 = test::readBytes(home_ / "quer.d66");
+  EXPECT_EQ(d66.substr(0, 2), "66");
+  EXPECT_EQ(d66.substr(d66.size() - 4), "99\r\n");
+  const std::string d45 = test::readBytes(home_ / "quer.d45");
+  EXPECT_EQ(d45.substr(0, 20), "00                  ");
+}
+
+}  // namespace
+}  // namespace ov::terrain

@@ -1,0 +1,100 @@
+// Benchmark of the prism volumes between two surfaces of 25 to 200
+// thousand triangles each (random points over one square, its corners
+// included, two smooth height functions). Time per triangle should stay
+// flat as the surfaces grow: the candidate pairs come from an index, not
+// from a scan of every box. Each run also checks the volume against an
+// independent sum (area times mean corner height over each surface) and
+// the area sum against the TIN's area.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cmath>
+#include <memory>
+
+#include "bench/terrain_points.h"
+#include "terrain/earthworks/core/PrismVolumes.h"
+#include "terrain/tin/DtmSurface.h"
+#include "terrain/tin/TinBuilder.h"
+#include "terrain/tin/TinLog.h"
+#include "terrain/tin/VectorGeometry.h"
+
+namespace {
+
+using namespace ov::terrain;
+
+double terrain_height(double x, double y) { return 200.0 + 20.0 * std::sin(x / 150.0) * std::cos(y / 110.0); }
+double design_height(double x, double y) { return 195.0 + 0.01 * x + 0.015 * y; }
+
+// A surface of about `triangles` triangles over the 1000 by 1000 square.
+std::unique_ptr<DtmSurface> make_surface(std::size_t triangles, std::uint32_t seed,
+                                         double (*height)(double, double)) {
+  auto points = std::make_unique<DtmPointArray>();
+  auto add = [&](double x, double y) {
+    DtmPoint& p = points->add();
+    p.x = x;
+    p.y = y;
+    p.z = height(x, y);
+    p.element_id = static_cast<std::uint32_t>(points->count());
+  };
+  for (double x : {0.0, 1000.0})
+    for (double y : {0.0, 1000.0}) add(x, y);
+  for (const auto& xy : ov::bench::make_points(ov::bench::PointLayout::Uniform, triangles / 2, seed))
+    add(xy.x, xy.y);
+  auto surface = std::make_unique<DtmSurface>();
+  TinLog log;
+  TinBuildOptions options;
+  options.number_triangles = true;
+  TinBuild build = build_tin(points.get(), nullptr, options, log);
+  surface->points = std::move(points);
+  adopt_tin(*surface, std::move(build));
+  return surface;
+}
+
+double volume_under(const DtmSurface& s) {
+  double sum = 0.0;
+  for (const DtmTriangle& t : s.triangles->triangles())
+    sum += triangle_area2d(&t) * (t.corners[0]->z + t.corners[1]->z + t.corners[2]->z) / 3.0;
+  return sum;
+}
+
+void BM_PrismTwoSurfaces(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const auto s1 = make_surface(n, 1, design_height);
+  const auto s2 = make_surface(n, 2, terrain_height);
+  const double expected = volume_under(*s1) - volume_under(*s2);
+  std::size_t prisms = 0;
+  for (auto _ : state) {
+    TinLog log;
+    PrismList list = prism_two_surfaces(*s1, *s2, log, false);
+    state.PauseTiming();
+    prisms = list.records.size();
+    const PrismSums sums = prism_sums(list);
+    if (std::fabs(sums.fill + sums.cut - expected) > 1e-9 * std::fabs(volume_under(*s1)) ||
+        std::fabs(sums.area - 1e6) > 1e-9 * 1e6) {
+      state.SkipWithError("volume or area differs from the independent sums");
+      break;
+    }
+    // Every run starts from memory the process asks the system for, as one
+    // command does; else the small sizes would reuse what the allocator kept
+    // from the run before and look faster than they are.
+    list = PrismList{};
+    malloc_trim(0);
+    state.ResumeTiming();
+  }
+  const double triangles = static_cast<double>(s1->triangles->count());
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * s1->triangles->count()));
+  state.counters["triangles"] = triangles;
+  state.counters["prisms"] = static_cast<double>(prisms);
+  state.counters["ns_per_triangle"] = benchmark::Counter(
+      triangles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PrismTwoSurfaces)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,233 @@
+// The user's whole path on a large surface, as the console host runs it:
+// open a drawing of n survey points, load the terrain module, run
+// relief-tin with the surface dialog and the drawing question answered, and
+// save. Each phase is printed with its wall time, its CPU time and the peak
+// resident memory reached by its end, so that the wait a user sees can be
+// laid against the triangulation inside it.
+//
+//   terrain_workflow_bench [--points N]... [--folder DIR] [--keep]
+//
+// Sizes default to 100k and 1M points. Each drawing is made once by the
+// module's own writers (in a child process, so its memory does not count)
+// and kept in DIR (default: a folder in the temporary folder) with --keep.
+// Every run is a child process of its own; three runs per size:
+//   plain   open and save, no module loaded
+//   module  open, load the terrain module, save
+//   tin     open, load the module, relief-tin, save (the phases)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/terrain_points.h"
+#include "platform/base/ScriptedDriver.h"
+#include "platform/base/Services.h"
+#include "platform/base/Transcript.h"
+#include "platform/base/TranscriptKeeping.h"
+#include "platform/cad/app/CommandLine.h"
+#include "platform/cad/app/ModuleManager.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/dxf/DxfFile.h"
+#include "platform/cad/ed/Documents.h"
+#include "platform/core/CoreFunctions.h"
+#include "terrain/host/DrawingContext.h"
+#include "terrain/host/HostCalls.h"
+#include "terrain/store/SurfaceStorage.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+double megabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+// Phases of one run, measured from the start of the child process.
+class PhaseClock {
+ public:
+  void mark(const std::string& name) {
+    const auto now = Clock::now();
+    const double cpu = cpu_seconds();
+    std::printf("  %-28s %8.3f s %8.3f s cpu %8.0f MB peak %8.0f MB now\n", name.c_str(),
+                std::chrono::duration<double>(now - last_).count(), cpu - last_cpu_,
+                megabytes(ov::bench::peak_memory()), megabytes(ov::bench::current_memory()));
+    std::fflush(stdout);
+    last_ = now;
+    last_cpu_ = cpu;
+  }
+
+ private:
+  Clock::time_point last_ = Clock::now();
+  double last_cpu_ = cpu_seconds();
+};
+
+// Writes a drawing of n survey points of one surface, "Gelände" on layer
+// GELAENDE, with the module's writers: uniform random plan positions on a
+// smooth slope, rounded to millimetres as a survey delivers them.
+int make_drawing(std::size_t n, const std::string& path) {
+  using namespace ov::terrain;
+  ov::ScopedScriptedDriver driver;
+  ov::installDxfDrawingFiles();
+  ov::core::install();
+  if (!acDocManager->ovNewDocument("bench.dwg")) return 1;
+  DtmSurface* surface = new_surface("GELAENDE", "Bench");
+  if (!surface) return 1;
+  auto points = std::make_unique<DtmPointArray>();
+  std::uint32_t id = 0;
+  for (const ov::bench::PlanXY& xy : ov::bench::make_points(ov::bench::PointLayout::Uniform, n)) {
+    DtmPoint& p = points->add();
+    p.x = std::round(xy.x * 1000.0) / 1000.0;
+    p.y = std::round(xy.y * 1000.0) / 1000.0;
+    p.z = std::round((100.0 + 0.01 * xy.x + 0.02 * xy.y + 3.0 * std::sin(xy.x / 90.0)) * 1000.0) / 1000.0;
+    p.element_id = ++id;
+    p.set_integer_number(static_cast<std::int32_t>(id));
+  }
+  write_points(*points, surface->layer, true);
+  surface_id(*surface, id);
+  if (working_database()->saveAs(path.c_str()) != Acad::eOk) return 1;
+  acDocManager->ovCloseAll();
+  return 0;
+}
+
+enum class Run { Plain, Module, Tin };
+
+// What ovhost does with `--load relief --script` on the drawing, phase by
+// phase. The command's own phases are read off its command-line output.
+int run_user_path(Run run, const std::string& drawing, const std::string& output) {
+  PhaseClock clock;
+  std::vector<std::string> modulePath{OV_MODULE_DIR};
+  ov::ModuleManager::instance().setSearchPath(modulePath);
+  ov::ScopedScriptedDriver driver;
+  if (run == Run::Tin) driver->addScript("relief-tin\n@select 1071 #0\n@click OK\nJ\n");
+  // Marks the ends of the command's phases by what it prints.
+  ov::transcript().setListener([&](const ov::TranscriptEntry& e) {
+    if (e.kind == ov::TranscriptKind::Output && e.text.find("Punkte eingelesen") != std::string::npos)
+      clock.mark("surface read (points)");
+    else if (e.kind == ov::TranscriptKind::Output && e.text.find("Dreiecken erzeugt") != std::string::npos)
+      clock.mark("lines, faces, triangulation");
+    else if (e.kind == ov::TranscriptKind::Prompt && e.text.find("TIN Zeichnen") != std::string::npos)
+      clock.mark("preview drawn");
+  });
+  ov::setTranscriptKeeping(false);
+  ov::installDxfDrawingFiles();
+  ov::initHost();
+  clock.mark("start");
+  std::string error;
+  AcApDocument* doc = acDocManager->ovOpenDocument(drawing, &error);
+  if (!doc) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  clock.mark("drawing read");
+  if (run != Run::Plain) {
+    if (!ov::ModuleManager::instance().load("relief", error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    clock.mark("module loaded");
+  }
+  if (run == Run::Tin) {
+    if (ov::CommandLine::runAll() != 0) {
+      std::fprintf(stderr, "the script failed\n");
+      return 1;
+    }
+    clock.mark("faces written");
+  }
+  if (!ov::saveDocument(doc, output, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  clock.mark("drawing saved");
+  return 0;
+}
+
+struct ChildResult {
+  int status = -1;
+  double wall = 0;
+  double cpu = 0;
+  double peak_mb = 0;
+};
+
+template <typename F>
+ChildResult in_child(F&& body) {
+  std::fflush(stdout);
+  const auto start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) std::_Exit(body());
+  ChildResult result;
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.wall = std::chrono::duration<double>(Clock::now() - start).count();
+  result.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  result.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::size_t> sizes;
+  fs::path folder = fs::temp_directory_path() / ("ov_terrain_workflow_" + std::to_string(getpid()));
+  bool keep = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--points" && i + 1 < argc)
+      sizes.push_back(std::stoul(argv[++i]));
+    else if (arg == "--folder" && i + 1 < argc)
+      folder = argv[++i];
+    else if (arg == "--keep")
+      keep = true;
+    else {
+      std::fprintf(stderr, "usage: terrain_workflow_bench [--points N]... [--folder DIR] [--keep]\n");
+      return 2;
+    }
+  }
+  if (sizes.empty()) sizes = {100'000, 1'000'000};
+  fs::create_directories(folder);
+  ov::services().setHomeDir((folder / "home").string());
+
+  int failures = 0;
+  for (const std::size_t n : sizes) {
+    const std::string drawing = (folder / ("surface_" + std::to_string(n) + ".dxf")).string();
+    const std::string output = (folder / ("surface_" + std::to_string(n) + "_out.dxf")).string();
+    if (!fs::exists(drawing)) {
+      const ChildResult made = in_child([&] { return make_drawing(n, drawing); });
+      if (made.status != 0) {
+        std::fprintf(stderr, "cannot make %s\n", drawing.c_str());
+        return 1;
+      }
+    }
+    std::printf("%zu points, %.1f MB drawing\n", n, megabytes(fs::file_size(drawing)));
+    for (const Run run : {Run::Plain, Run::Module, Run::Tin}) {
+      const char* name = run == Run::Plain    ? "plain (open, save)"
+                         : run == Run::Module ? "module (open, load, save)"
+                                              : "tin (open, load, relief-tin, save)";
+      std::printf(" %s\n", name);
+      const ChildResult r = in_child([&] { return run_user_path(run, drawing, output); });
+      std::printf("  %-28s %8.3f s %8.3f s cpu %8.0f MB peak%s\n", "whole run", r.wall, r.cpu, r.peak_mb,
+                  r.status == 0 ? "" : "  FAILED");
+      if (r.status != 0) ++failures;
+    }
+    fs::remove(output);
+  }
+  if (!keep) fs::remove_all(folder);
+  return failures == 0 ? 0 : 1;
+}

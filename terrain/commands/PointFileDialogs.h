@@ -1,0 +1,65 @@
+// The dialogs of the point-file commands: PktFileDlg chooses the file to
+// read, the number type, what each of the five fields holds and the
+// surface that receives the points; PnktEditDlg edits a point's number and
+// code. Both carry the product picture, whose click opens the maker's page.
+#pragma once
+
+#include <string>
+
+#include "platform/mfc/Dialog.h"
+#include "terrain/exchange/PointFile.h"
+
+namespace ov::terrain {
+
+struct DtmSurface;
+
+// What relief-pdin reads with (one instance while the module is loaded).
+struct PointFileSettings {
+  std::string file;  // Windows-1252
+  PointFileLayout layout;
+  DtmSurface* surface = nullptr;
+};
+
+// The dialog's answers go to the settings only on OK.
+class PktFileDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplateId = 122;
+  static constexpr int kTypes[kPointNumberTypes] = {1080, 1082, 1084, 1086};
+  static constexpr int kColumns[kPointFields] = {1088, 1089, 1090, 1091, 1093};
+  static constexpr int kSurfaces = 1094;
+  static constexpr int kChooseFile = 1068;
+  static constexpr int kHelp = 1002;
+  static constexpr int kPicture = 1376;
+
+  explicit PktFileDlg(PointFileSettings& settings, CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnOK() override;
+
+ private:
+  void choose_file();
+  PointFileSettings& settings_;
+  std::string file_;
+};
+
+class PnktEditDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplateId = 121;
+  static constexpr int kNumber = 1026;
+  static constexpr int kCode = 1045;
+  static constexpr int kHelp = 1002;
+  static constexpr int kPicture = 1376;
+
+  PnktEditDlg(std::string number, int code, CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnOK() override;
+
+  std::string number;  // Windows-1252
+  int code;
+};
+
+// Runs PktFileDlg: 1 after OK, 0 after Cancel or for a drawing without surfaces.
+int run_point_file_dialog(PointFileSettings& settings);
+
+}  // namespace ov::terrain

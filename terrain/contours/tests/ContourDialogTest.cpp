@@ -1,0 +1,169 @@
+// The contour settings dialog driven as a user would, the rules of its
+// class list, and the contour tables in relief.ini and in .rli files.
+#include "terrain/contours/ContourDialog.h"
+
+#include <gtest/gtest.h>
+
+#include "terrain/contours/ContourTables.h"
+#include "terrain/contours/tests/ContourFixture.h"
+
+namespace ov::terrain {
+namespace {
+
+using test::readBytes;
+using test::writeBytes;
+
+std::vector<double> intervals(const std::vector<ContourClass>& classes) {
+  std::vector<double> result;
+  for (const ContourClass& c : classes) result.push_back(c.interval);
+  return result;
+}
+
+TEST(ContourClassList, ColourTextsAndTheOrderOfIntervals) {
+  struct Case {
+    const char* text;
+    std::optional<int> colour;
+  } cases[] = {{"*", -1},
+               {"1*", -1},
+               {"0", 0},
+               {"7", 7},
+               {" 256 ", 256},
+               {"257", std::nullopt},
+               {"rot", std::nullopt},
+               {"", std::nullopt},
+               {"-1", std::nullopt},
+               {"3x", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(parse_colour_text(c.text), c.colour) << c.text;
+  EXPECT_EQ(colour_list_text(0), "*");
+  EXPECT_EQ(colour_list_text(-1), "*");
+  EXPECT_EQ(colour_list_text(12), "12");
+
+  EXPECT_FALSE(class_from_texts("0", "1", "A"));
+  EXPECT_FALSE(class_from_texts("abc", "1", "A"));
+  EXPECT_FALSE(class_from_texts("2", "rot", "A"));
+  // A long linetype name is kept whole.
+  const std::string long_name(60, 'L');
+  EXPECT_EQ(class_from_texts("2", "3", long_name)->linetype, long_name);
+  EXPECT_EQ(class_from_texts("2", "3", "a*b")->linetype, "*");
+
+  std::vector<ContourClass> classes;
+  for (double interval : {1.0, 5.0, 2.0}) EXPECT_TRUE(add_contour_class(classes, {interval, 1, "*"}));
+  EXPECT_FALSE(add_contour_class(classes, {5.0, 2, "X"}));
+  EXPECT_EQ(intervals(classes), (std::vector<double>{5, 2, 1}));
+}
+
+class ContourDialogTest : public test::ContourFixture {
+ protected:
+  std::string ini() const { return home_ / "user/relief.ini"; }
+
+  struct Result {
+    int ok = 0;
+    std::vector<ContourClass> classes;
+    double min = 100, max = 105;
+  };
+  // The dialog with the script queued before; then OK unless it ended.
+  Result run(bool ok = true) {
+    if (ok) driver_->click("OK");
+    Result r;
+    bool close = false, zero = false;
+    r.ok = run_contour_dialog("Hang", r.min, r.max, close, zero, r.classes);
+    return r;
+  }
+};
+
+TEST_F(ContourDialogTest, AddAssignRemove) {
+  driver_->set("1248", "1").click("1261");  // the offered class has 1 already
+  driver_->set("1248", "5").set("1249", "3").click("1261");
+  driver_->set("1248", "2").set("1249", "rot").click("1261");  // no colour: ignored
+  driver_->set("1249", "*").click("1261");
+  Result r = run();
+  ASSERT_EQ(r.ok, 1);
+  EXPECT_EQ(intervals(r.classes), (std::vector<double>{5, 2, 1}));
+  EXPECT_EQ(r.classes[0].colour, 3);
+  EXPECT_EQ(r.classes[1].colour, -1);
+
+  // "zuweisen" 10 on the last keeps its place; "entfernen" the first.
+  driver_->select("1245", "#2").set("1248", "10").click("1263");
+  driver_->select("1245", "#0").click("1262");
+  bool close = true, zero = false;
+  driver_->set("1229", "98.5").click("OK");
+  ASSERT_EQ(run_contour_dialog("Hang", r.min, r.max, close, zero, r.classes), 1);
+  EXPECT_EQ(intervals(r.classes), (std::vector<double>{2, 10}));
+  EXPECT_EQ(r.min, 98.5);
+  EXPECT_TRUE(close);
+
+  // Cancel changes nothing.
+  driver_->set("1248", "7").click("1261").click("Cancel");
+  Result cancelled = run(false);
+  EXPECT_EQ(cancelled.ok, 0);
+  EXPECT_TRUE(cancelled.classes.empty());
+}
+
+TEST_F(ContourDialogTest, SavingATableKeepsTheOtherTablesByteForByte) {
+  const std::string before =
+      "[RELIEF Isolinien]\r\ndefault=1,-1,*\r\nHoch=10,22,STRICHPUNKT,5,50,PUNKT,1,90,CONTINUOUS\r\n\r\n"
+      "[Andere]\r\nx=1\r\n";
+  writeBytes(ini(), before);
+  driver_->set("1248", "5").click("1261");
+  driver_->click("1410").set("1495", "Neu").click("OK");
+  ASSERT_EQ(run().ok, 1);
+  const std::string after = readBytes(ini());
+  EXPECT_EQ(after,
+            "[RELIEF Isolinien]\r\ndefault=1,-1,*\r\nHoch=10,22,STRICHPUNKT,5,50,PUNKT,1,90,CONTINUOUS\r\n"
+            "Neu=5,-1,*,1,-1,*\r\n\r\n[Andere]\r\nx=1\r\n");
+
+  auto tables = read_contour_tables();
+  ASSERT_EQ(tables.size(), 3u);
+  EXPECT_EQ(tables[1].name, "Hoch");
+  EXPECT_EQ(intervals(tables[1].classes), (std::vector<double>{10, 5, 1}));
+  EXPECT_EQ(tables[1].classes[1].linetype, "PUNKT");
+
+  // A name relief.ini cannot give back is refused; the dialog stays open.
+  driver_->click("1410").set("1495", "a=b").click("OK").box(IDOK).click("Cancel");
+  ASSERT_EQ(run().ok, 1);
+  EXPECT_EQ(readBytes(ini()), after);
+}
+
+TEST_F(ContourDialogTest, SwitchingTablesKeepsEditsAndDeletingTakesTheKey) {
+  writeBytes(ini(), "[RELIEF Isolinien]\r\ndefault=1,-1,*\r\nHoch=10,22,STRICHPUNKT\r\n");
+  driver_->set("1248", "5").click("1261");   // USER: 5, 1
+  driver_->set("1409", "Hoch");              // Hoch: 10
+  driver_->set("1248", "20").click("1261");  // Hoch: 20, 10
+  driver_->set("1409", "USER");
+  Result r = run();
+  EXPECT_EQ(intervals(r.classes), (std::vector<double>{5, 1}));
+
+  driver_->set("1409", "Hoch").set("1409", "default").click("1413");  // "default" stays
+  driver_->set("1409", "Hoch").click("1413");
+  r = run();
+  EXPECT_EQ(r.ok, 1);
+  EXPECT_EQ(intervals(r.classes), (std::vector<double>{10}));  // the classes shown before
+  EXPECT_EQ(readBytes(ini()), "[RELIEF Isolinien]\r\ndefault=1,-1,*\r\n");
+}
+
+TEST_F(ContourDialogTest, ExportAndImport) {
+  writeBytes(ini(), "[RELIEF Isolinien]\r\ndefault=1,-1,*\r\nB\xF6schung=2,3,PUNKT\r\n");
+  const std::string file = home_ / "tabellen.rli";
+  driver_->file(file);
+  cmd_export_contour_tables();
+  EXPECT_EQ(readBytes(file), "#Altivex Isotables 3.5\r\ndefault:1,-1,*\r\nB\xF6schung:2,3,PUNKT\r\n");
+
+  writeBytes(file,
+             "#Altivex Isotables 3.5\r\n# eine Bemerkung\r\nohne Doppelpunkt\r\nHoch:10,22,STRICHPUNKT,5\r\n"
+             "B\xF6schung:4,5,*\r\n");
+  driver_->file(file);
+  cmd_import_contour_tables();
+  EXPECT_TRUE(printed("\nName:Hoch : Line:10,22,STRICHPUNKT,5")) << output();
+  EXPECT_TRUE(printed("Es wurden 2 Farbtabellen importiert."));
+  auto tables = read_contour_tables();
+  ASSERT_EQ(tables.size(), 3u);
+  EXPECT_EQ(tables[1].name, "B\xF6schung");
+  EXPECT_EQ(intervals(tables[1].classes), (std::vector<double>{4}));
+  EXPECT_EQ(tables[2].name, "Hoch");
+  ASSERT_EQ(tables[2].classes.size(), 1u);  // the trailing 5 is no triple
+  EXPECT_EQ(tables[2].classes[0].colour, 22);
+  EXPECT_EQ(tables[2].classes[0].linetype, "STRICHPUNKT");
+}
+
+}  // namespace
+}  // namespace ov::terrain

@@ -1,0 +1,33 @@
+#include "terrain/earthworks/core/FillLevel.h"
+
+#include <cmath>
+
+#include "terrain/earthworks/core/PieceOverlay.h"
+#include "terrain/tin/DtmSurface.h"
+
+namespace ov::terrain {
+
+bool fill_level_at(const DtmSurface* surface, double level, double* area, double* volume, TinLog& log) {
+  if (!surface || !area || !volume) return false;
+  *area = 0.0;
+  *volume = 0.0;
+  if (!surface->triangles) return true;
+  PieceRing piece, fill, cut;
+  const auto triangles = surface->triangles->triangles();
+  for (std::size_t k = triangles.size(); k-- > 0;) {
+    const DtmTriangle& t = triangles[k];
+    const LooseTriangle flat(t, level);
+    if (!tin_overlay_pieces(t, flat.triangle(), piece)) continue;
+    split_piece(piece, fill, cut, log);
+    *area += piece_area(cut);
+    *volume -= piece_volume(cut);
+  }
+  return true;
+}
+
+double fill_level_count(double z_min, double z_max, double step) {
+  if (!(step > 0.0) || !std::isfinite(z_min) || !std::isfinite(z_max) || z_max < z_min) return 0.0;
+  return std::floor((z_max - z_min) / step + 1e-9) + 1.0;
+}
+
+}  // namespace ov::terrain

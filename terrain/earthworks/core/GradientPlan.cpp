@@ -1,0 +1,61 @@
+#include "terrain/earthworks/core/GradientPlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "terrain/tin/TinLog.h"
+
+namespace ov::terrain {
+
+GradientPlan layout_gradient_plan(const GradientSettings& s, const StationVertex* axis,
+                                  const StationVertex* section) {
+  GradientPlan plan;
+  for (const StationVertex* v = axis; v; v = successor(v, axis)) {
+    plan.zmin = std::min(plan.zmin, v->z);
+    plan.zmax = std::max(plan.zmax, v->z);
+    plan.length = std::max(plan.length, v->station);
+    if (v->z != axis->z) plan.axis_has_heights = true;
+  }
+  if (!plan.axis_has_heights) {
+    plan.zmin = 1e64;
+    plan.zmax = -1e64;
+  }
+  for (const StationVertex* v = section; v; v = successor(v, section)) {
+    plan.zmin = std::min(plan.zmin, v->z);
+    plan.zmax = std::max(plan.zmax, v->z);
+  }
+  plan.zero = s.autozero ? plan.zmin : s.zero;
+  const double top = plan.zmax * s.scale;
+  const double l = plan.length;
+  plan.frame = {{0, plan.zero}, {l, plan.zero}, {l, top}, {0, top}};
+  // The first height line above the zero height, on the grid.
+  const double first_height = (std::trunc(plan.zero / s.gridy) + 1) * s.gridy;
+  if (s.grid) {
+    if (s.gridx > 0)
+      for (double x = s.gridx; x < l; x += s.gridx) plan.vertical_grid.push_back({{x, plan.zero}, {x, top}});
+    if (s.gridy > 0)
+      for (double h = first_height; h < plan.zmax; h += s.gridy)
+        plan.horizontal_grid.push_back({{0, h * s.scale}, {l, h * s.scale}});
+  }
+  if (s.txtx > 0)
+    for (double x = 0; x < l; x += s.txtx)
+      plan.station_texts.push_back({{x, plan.zero - 1.2 * s.txtsize}, format_text("%lg", x)});
+  if (s.txty > 0)
+    for (double h = first_height; h < plan.zmax; h += s.txty)
+      plan.height_texts.push_back({{-10 * s.txtsize, h * s.scale}, format_text("%lg", h)});
+  if (plan.axis_has_heights)
+    for (const StationVertex* v = axis; v; v = successor(v, axis))
+      plan.axis_line.push_back({v->station, v->z * s.scale});
+  for (const StationVertex* v = section; v; v = successor(v, section))
+    plan.terrain_line.push_back({v->station, v->z * s.scale});
+  return plan;
+}
+
+void assign_gradient_heights(StationVertex* axis, const StationVertex* gradient, double reference_y,
+                             double scale) {
+  const double divisor = scale > 0.0 ? scale : 1.0;
+  for (; axis && gradient; axis = axis->next, gradient = gradient->next)
+    axis->z = (gradient->y - reference_y) / divisor;
+}
+
+}  // namespace ov::terrain

@@ -1,0 +1,219 @@
+#include "terrain/earthworks/core/PieceOverlay.h"
+
+#include <cmath>
+
+#include "terrain/tin/TinLog.h"
+#include "terrain/tin/TriangleLocation.h"
+#include "terrain/tin/VectorGeometry.h"
+
+namespace ov::terrain {
+namespace {
+
+// How far a node may lie on the wrong side of an edge and still count as on it.
+constexpr double kSideTolerance = 1e-6;
+
+bool has_corners(const DtmTriangle& t) { return t.corners[0] && t.corners[1] && t.corners[2]; }
+
+PieceNode between(const PieceNode& a, const PieceNode& b, double t, std::uint8_t tag) {
+  return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z1 + t * (b.z1 - a.z1), a.z2 + t * (b.z2 - a.z2),
+          tag};
+}
+
+// Cuts the ring by the line of one edge of the clipping triangle, keeping
+// the inner side; s holds each node's side value (negative inside).
+void cut_by_edge(PieceRing& ring, const std::vector<double>& s, std::uint8_t edge_tag) {
+  const std::size_t n = ring.size();
+  auto next = [n](std::size_t i) { return i + 1 == n ? 0 : i + 1; };
+  std::size_t exit = n;
+  std::size_t entry = n;
+  for (std::size_t i = 0; i < n && exit == n; ++i)
+    if (s[i] < kSideTolerance && s[next(i)] > kSideTolerance) exit = i;
+  for (std::size_t i = 0; i < n && entry == n; ++i)
+    if (s[i] > -kSideTolerance && s[next(i)] < -kSideTolerance) entry = i;
+  if (exit == n || entry == n) return;
+
+  const std::size_t after_exit = next(exit);
+  const double te = s[exit] >= -kSideTolerance ? 0.0 : s[exit] / (s[exit] - s[after_exit]);
+  const PieceNode e = between(ring[exit], ring[after_exit], te, edge_tag);
+  const std::size_t after_entry = next(entry);
+  const double tn = s[entry] > kSideTolerance ? s[entry] / (s[entry] - s[after_entry]) : 0.0;
+  const PieceNode in = between(ring[entry], ring[after_entry], tn, ring[entry].tag);
+
+  PieceRing cut;
+  cut.reserve(n + 1);
+  if (after_exit == entry) {
+    // A new node between the exit and the entry; the ring keeps its start.
+    for (std::size_t i = 0; i < n; ++i) {
+      cut.push_back(i == entry ? in : ring[i]);
+      if (i == exit) cut.push_back(e);
+    }
+  } else {
+    // The node after the exit takes the cut; the nodes outside up to the
+    // entry go, and the ring starts at the cut.
+    cut.push_back(e);
+    for (std::size_t i = entry;; i = next(i)) {
+      cut.push_back(i == entry ? in : ring[i]);
+      if (i == exit) break;
+    }
+  }
+  ring.swap(cut);
+}
+
+}  // namespace
+
+bool tin_overlay_pieces(const DtmTriangle& t1, const DtmTriangle& t2, PieceRing& piece) {
+  piece.clear();
+  if (!has_corners(t1) || !has_corners(t2)) return false;
+  for (int i = 0; i < 3; ++i) {
+    const DtmPoint& c = *t1.corners[i];
+    double z2 = 0.0;
+    triangle_height(t2, c.x, c.y, z2);
+    piece.push_back({c.x, c.y, c.z, z2, static_cast<std::uint8_t>(4 * (i + 1))});
+  }
+  std::vector<double> s;
+  for (int k = 0; k < 3; ++k) {
+    const DtmPoint& from = *t2.corners[k];
+    const DtmPoint& to = *t2.corners[edge_end(k)];
+    double u[3] = {to.x - from.x, to.y - from.y, to.z - from.z};
+    normalize3(u);
+    s.clear();
+    bool inside = false;
+    for (const PieceNode& p : piece) {
+      s.push_back((p.x - from.x) * u[1] - (p.y - from.y) * u[0]);
+      inside = inside || s.back() < -kSideTolerance;
+    }
+    if (!inside) {
+      piece.clear();
+      return false;
+    }
+    cut_by_edge(piece, s, static_cast<std::uint8_t>(k + 1));
+  }
+  return true;
+}
+
+double piece_area(std::span<const PieceNode> ring) {
+  double sum = 0.0;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const PieceNode& a = ring[i];
+    const PieceNode& b = ring[i + 1 == ring.size() ? 0 : i + 1];
+    sum += (a.x - b.x) * (a.y + b.y);
+  }
+  return std::fabs(0.5 * sum);
+}
+
+double piece_volume(std::span<const PieceNode> ring) {
+  if (ring.size() < 3) return 0.0;
+  const PieceNode& o = ring[0];
+  double area = 0.0;
+  double mean1 = 0.0;
+  double mean2 = 0.0;
+  for (std::size_t k = 1; k + 1 < ring.size(); ++k) {
+    const PieceNode& b = ring[k];
+    const PieceNode& c = ring[k + 1];
+    const double a = 0.5 * ((b.x - o.x) * (c.y - o.y) - (b.y - o.y) * (c.x - o.x));
+    const double m1 = (o.z1 + b.z1 + c.z1) / 3.0;
+    const double m2 = (o.z2 + b.z2 + c.z2) / 3.0;
+    const double sum = area + a;
+    if (sum != 0.0) {
+      mean1 = (mean1 * area + m1 * a) / sum;
+      mean2 = (mean2 * area + m2 * a) / sum;
+    }
+    area = sum;
+  }
+  return (mean1 - mean2) * area;
+}
+
+SplitResult split_piece(std::span<const PieceNode> ring, PieceRing& fill, PieceRing& cut, TinLog& log) {
+  fill.clear();
+  cut.clear();
+  bool below = false;
+  bool above = false;
+  for (const PieceNode& p : ring) {
+    below = below || p.z1 < p.z2;
+    above = above || p.z1 > p.z2;
+  }
+  if (!below) {
+    fill.assign(ring.begin(), ring.end());
+    return SplitResult::Whole;
+  }
+  if (!above) {
+    cut.assign(ring.begin(), ring.end());
+    return SplitResult::Whole;
+  }
+  // The ring with the crossings of z1 = z2 put in; split points marked.
+  PieceRing walk;
+  std::vector<bool> split;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const PieceNode& p = ring[i];
+    const PieceNode& q = ring[i + 1 == ring.size() ? 0 : i + 1];
+    const double dp = p.z1 - p.z2;
+    const double dq = q.z1 - q.z2;
+    walk.push_back(p);
+    split.push_back(dp == 0.0);
+    if ((dp < 0.0 && dq > 0.0) || (dp > 0.0 && dq < 0.0)) {
+      walk.push_back(between(p, q, -dp / ((q.z1 - p.z1) - (q.z2 - p.z2)), p.tag));
+      split.push_back(true);
+    }
+  }
+  std::size_t first = walk.size();
+  std::size_t last = walk.size();
+  for (std::size_t i = 0; i < walk.size(); ++i) {
+    if (!split[i]) continue;
+    if (first == walk.size()) first = i;
+    last = i;
+  }
+  if (first == walk.size()) {
+    log.alert("Fehler 56375");
+    return SplitResult::Failed;
+  }
+  // Ring A: the first split point, the last one and on round to the first;
+  // ring B: the first split point along its successors to the last one.
+  PieceRing a{walk[first]};
+  for (std::size_t i = last; i < walk.size(); ++i) a.push_back(walk[i]);
+  for (std::size_t i = 0; i < first; ++i) a.push_back(walk[i]);
+  PieceRing b;
+  for (std::size_t i = first; i <= last; ++i) b.push_back(walk[i]);
+  const PieceNode& before_last = walk[last == 0 ? walk.size() - 1 : last - 1];
+  const bool b_is_cut = before_last.z1 - before_last.z2 <= 0.0;
+  fill = b_is_cut ? std::move(a) : std::move(b);
+  cut = b_is_cut ? std::move(b) : std::move(a);
+  return SplitResult::Split;
+}
+
+void draw_piece(std::span<const PieceNode> ring, int c1, int c2, TinLog& log) {
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const PieceNode& p = ring[i];
+    const PieceNode& q = ring[i + 1 == ring.size() ? 0 : i + 1];
+    const double p1[3] = {p.x, p.y, p.z1};
+    const double p2[3] = {p.x, p.y, p.z2};
+    const double q1[3] = {q.x, q.y, q.z1};
+    const double q2[3] = {q.x, q.y, q.z2};
+    log.vector3(p1, p2, c1);
+    log.vector3(p1, q1, c1);
+    log.vector3(p2, q2, c2);
+  }
+}
+
+LooseTriangle::LooseTriangle(const double a[3], const double b[3], const double c[3]) {
+  const double* xyz[3] = {a, b, c};
+  for (int i = 0; i < 3; ++i) {
+    corners_[i].x = xyz[i][0];
+    corners_[i].y = xyz[i][1];
+    corners_[i].z = xyz[i][2];
+    triangle_.corners[i] = &corners_[i];
+  }
+}
+
+LooseTriangle::LooseTriangle(const DtmTriangle& plan, double height) {
+  for (int i = 0; i < 3; ++i) {
+    if (plan.corners[i]) {
+      corners_[i].x = plan.corners[i]->x;
+      corners_[i].y = plan.corners[i]->y;
+    }
+    corners_[i].z = height;
+    triangle_.corners[i] = &corners_[i];
+  }
+  triangle_.element_id = plan.element_id;
+}
+
+}  // namespace ov::terrain

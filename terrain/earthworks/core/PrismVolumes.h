@@ -1,0 +1,88 @@
+// Earthwork volumes by prisms: the TIN of surface 1 overlaid in plan with
+// the TIN of a reference surface, or with a level (the horizon). Every
+// piece where two triangles overlap gives one prism, split into its fill
+// part (surface 1 above the reference) and its cut part (below). Also the
+// texts the prisms are reported in: the report file and the result list.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "terrain/earthworks/core/PieceOverlay.h"
+
+namespace ov::terrain {
+
+struct DtmSurface;
+
+// A run of nodes in a prism list's node pool; count 0 for none.
+struct RingSpan {
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+};
+
+struct PrismRecord {
+  // The triangle of the reference surface; in horizon mode that of surface 1.
+  const DtmTriangle* reference = nullptr;
+  const DtmTriangle* surface_triangle = nullptr;  // none in horizon mode
+  double area = 0.0;
+  double fill = 0.0;  // >= 0
+  double cut = 0.0;   // <= 0
+  RingSpan piece;     // kept only when the prism has neither part
+  RingSpan fill_part;
+  RingSpan cut_part;
+};
+
+// The prisms of one computation, in their documented order, with their
+// rings kept in one pool.
+struct PrismList {
+  std::vector<PrismRecord> records;
+  std::vector<PieceNode> nodes;
+
+  std::span<const PieceNode> ring(RingSpan span) const { return {nodes.data() + span.first, span.count}; }
+  RingSpan keep(std::span<const PieceNode> ring);
+};
+
+// Sums over all records.
+struct PrismSums {
+  double area = 0.0;
+  double fill = 0.0;
+  double cut = 0.0;
+};
+PrismSums prism_sums(const PrismList& prisms);
+
+// Surface 1 against the reference: for each reference triangle in array
+// order, each surface-1 triangle whose box overlaps its box, in box order.
+// Control messages and the totals line go to the log; with draw_pieces the
+// parts are drawn there too. Empty without points or triangles on either.
+PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& reference, TinLog& log,
+                             bool draw_pieces);
+// The surface against the level h, one prism per triangle in array order.
+PrismList prism_against_horizon(const DtmSurface& surface, double height, TinLog& log);
+
+// One computation and how it is reported.
+struct PrismContext {
+  const DtmSurface* surface = nullptr;
+  const DtmSurface* reference = nullptr;  // none in horizon mode
+  double horizon = 0.0;
+  PrismList prisms;
+  bool suppress = false;  // leave small prisms out of the lists (not out of the sums)
+  double threshold = 0.0;
+};
+
+// True when the record is left out of the lists.
+bool prism_suppressed(const PrismContext& context, const PrismRecord& record);
+
+// The whole report file text (LF line ends).
+std::string prism_report_text(const PrismContext& context);
+
+// The result dialog's texts: its heading, its column header and its list.
+struct PrismResultTexts {
+  std::string heading;
+  std::string columns;
+  std::vector<std::string> lines;
+};
+PrismResultTexts prism_result_texts(const PrismContext& context);
+
+}  // namespace ov::terrain

@@ -1,0 +1,67 @@
+// Plan boxes of triangles and the search for the boxes that overlap a
+// window. The overlay computations (prisms, fill levels, polygon areas)
+// clip only the triangle pairs whose boxes overlap; the index finds those
+// candidates without a scan of every box, and hands them over in box-array
+// order, so that records, report lines and sums keep the same order as a
+// full scan would give them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace ov::terrain {
+
+struct DtmTriangle;
+
+// The plan box of one triangle.
+struct TriangleBox {
+  const DtmTriangle* triangle = nullptr;
+  double min_x = 0.0;
+  double min_y = 0.0;
+  double max_x = 0.0;
+  double max_y = 0.0;
+};
+
+// The box of the triangle's three corners; false (box unchanged) for a
+// missing triangle or corner.
+bool triangle_box(TriangleBox& box, const DtmTriangle* triangle);
+// One box per triangle, sorted ascending by min y (ties keep array order).
+std::vector<TriangleBox> triangle_boxes(std::span<const DtmTriangle> triangles);
+
+// True when the two boxes overlap with an inner area (touching is no overlap).
+inline bool boxes_overlap(const TriangleBox& a, const TriangleBox& b) {
+  return a.min_x < b.max_x && a.min_y < b.max_y && b.min_x < a.max_x && b.min_y < a.max_y;
+}
+
+// A uniform grid over a box array: every cell lists the boxes that reach
+// into it. The array must outlive the index and stay unchanged.
+class TriangleBoxIndex {
+ public:
+  explicit TriangleBoxIndex(std::span<const TriangleBox> boxes);
+
+  // The boxes that overlap the window (boxes_overlap), in box-array order,
+  // into `found` (cleared first); answers their number.
+  std::size_t boxes_in_window(std::vector<const TriangleBox*>& found, const TriangleBox& window) const;
+
+  std::span<const TriangleBox> boxes() const { return boxes_; }
+
+ private:
+  // The cell range a box covers, clamped to the grid; false when it lies
+  // wholly outside.
+  bool cell_range(const TriangleBox& box, int& ix0, int& iy0, int& ix1, int& iy1) const;
+
+  std::span<const TriangleBox> boxes_;
+  double x0_ = 0.0;
+  double y0_ = 0.0;
+  double cell_ = 1.0;
+  int nx_ = 0;
+  int ny_ = 0;
+  std::vector<std::uint32_t> cell_start_;  // nx*ny + 1 offsets into cell_boxes_
+  std::vector<std::uint32_t> cell_boxes_;  // box positions, ascending within a cell
+  // Per box the last query that met it, so a box in several cells is found once.
+  mutable std::vector<std::uint32_t> seen_;
+  mutable std::uint32_t query_ = 0;
+};
+
+}  // namespace ov::terrain

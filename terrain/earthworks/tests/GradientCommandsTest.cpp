@@ -1,0 +1,103 @@
+// relief-gradprf and relief-gradiente on a drawing: the plan of a flat axis
+// over a sloped terrain (zero height, block insertion), and the heights a
+// gradient drawn at scale 2 gives a new 3D polyline along the axis.
+#include "terrain/earthworks/GradientCommands.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/cad/ads/EntityList.h"
+#include "terrain/earthworks/tests/EarthworksFixture.h"
+#include "terrain/host/ReliefIni.h"
+
+namespace ov::terrain {
+namespace {
+
+double ramp(double x, double) { return 100.0 + 0.125 * x; }
+
+class GradientCommandsTest : public test::EarthworksFixture {
+ protected:
+  // An open 2D POLYLINE through the points; its handle.
+  static std::string open_polyline(const std::vector<std::pair<double, double>>& xy) {
+    const double origin[3] = {0, 0, 0};
+    EXPECT_EQ(ads_entmake(ResBufPtr(acutBuildList(RTDXF0, "POLYLINE", 66, 1, 70, 0, 10, origin, 0)).get()),
+              RTNORM);
+    for (auto [x, y] : xy) {
+      const double at[3] = {x, y, 0};
+      ads_entmake(ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 10, at, 70, 0, 0)).get());
+    }
+    EXPECT_EQ(ads_entmake(ResBufPtr(acutBuildList(RTDXF0, "SEQEND", 0)).get()), RTNORM);
+    std::string handle;
+    for (const ResBufPtr& e : test::entities_of("POLYLINE")) handle = test::group_text(e.get(), 5);
+    return handle;
+  }
+};
+
+TEST_F(GradientCommandsTest, ThePlanOfAFlatAxisStandsOnTheLowestTerrain) {
+  stored_surface("GELAENDE", "Gelände", 10, 100.0, ramp);
+  reopen("GELAENDE");
+  const std::string axis = open_polyline({{0, 50}, {100, 50}});
+  driver_->entity(axis).pick(10, 20);
+  cmd_gradient_profile();
+  EXPECT_TRUE(printed("\nZmin:100.000000 Zmax:112.500000 L:100.000000")) << output();
+  EXPECT_TRUE(printed("\nZero:100.000000")) << output();
+  EXPECT_TRUE(printed("\nKlappt ?"));
+  const std::vector<ResBufPtr> inserts = test::entities_of("INSERT");
+  ASSERT_EQ(inserts.size(), 2u);  // the surface definition and the plan
+  bool found = false;
+  for (const ResBufPtr& insert : inserts) {
+    if (test::group_text(insert.get(), 2).rfind("*", 0) != 0) continue;
+    found = true;
+    for (const resbuf* rb = insert.get(); rb; rb = rb->rbnext)
+      if (rb->restype == 10) {
+        EXPECT_EQ(rb->resval.rpoint[0], 10.0);
+        EXPECT_EQ(rb->resval.rpoint[1], 20.0 - 100.0) << "the block's zero height lies 100 below the point";
+      }
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(GradientCommandsTest, AGradientDrawnAtScaleTwoGivesTheAxisItsHeights) {
+  std::string ini;
+  ASSERT_TRUE(user_ini_path(ini));
+  ASSERT_TRUE(ansi_write_file(ini.c_str(), "[RELIEF Gradiente]\r\nscale=2\r\n"));
+
+  const std::string axis = open_polyline({{0, 0}, {100, 0}});
+  const std::string gradient = open_polyline({{0, 210}, {50, 220}});
+  driver_->entity(axis).type("5").entity(gradient).pick(500, 500).pick(0, 10).type("N");
+  cmd_assign_gradient();
+  // The new 3D polyline is the last one: its vertices follow it.
+  std::vector<std::vector<double>> vertices;
+  const std::vector<ResBufPtr> polylines = test::entities_of("POLYLINE");
+  ASSERT_EQ(polylines.size(), 3u) << "the axis stays after N";
+  ads_name at;
+  ASSERT_EQ(acdbHandEnt(test::group_text(polylines.back().get(), 5).c_str(), at), RTNORM);
+  for (ads_name next; acdbEntNext(at, next) == RTNORM;) {
+    at[0] = next[0];
+    at[1] = next[1];
+    ResBufPtr v(acdbEntGet(at));
+    if (test::group_text(v.get(), 0) != "VERTEX") break;
+    for (const resbuf* rb = v.get(); rb; rb = rb->rbnext)
+      if (rb->restype == 10) vertices.push_back({rb->resval.rpoint[0], rb->resval.rpoint[2]});
+  }
+  ASSERT_EQ(vertices.size(), 21u) << output();
+  EXPECT_NEAR(vertices.front()[1], 100.0, 1e-9);
+  EXPECT_NEAR(vertices[10][0], 50.0, 1e-9);
+  EXPECT_NEAR(vertices[10][1], 102.5, 1e-9);
+  EXPECT_NEAR(vertices.back()[1], 105.0, 1e-9);
+}
+
+TEST_F(GradientCommandsTest, SegmentLengthAnswersThatAreRefused) {
+  for (const char* answer : {"-2", "Text"}) {
+    gradient_segment_length() = 5.0;
+    driver_->type(answer);
+    prompt_segment_length();
+    EXPECT_EQ(gradient_segment_length(), 5.0) << answer;
+  }
+  EXPECT_TRUE(printed("\nSegmentlänge muß > 0 sein!")) << output();
+  driver_->type("2.5");
+  prompt_segment_length();
+  EXPECT_EQ(gradient_segment_length(), 2.5);
+}
+
+}  // namespace
+}  // namespace ov::terrain

@@ -1,0 +1,130 @@
+#include "terrain/exchange/PointFile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "terrain/tin/TinLog.h"
+
+namespace ov::terrain {
+namespace {
+
+// Field separators: ';' and every byte whose value as a signed byte is 32
+// or less (blanks, control characters and every byte from 128 on).
+bool separates(char c) { return c == ';' || static_cast<signed char>(c) <= 32; }
+
+// strtod on a field that is not NUL-terminated; 0 when nothing parses.
+double real_of(std::string_view field) {
+  const std::string text(field);
+  return std::strtod(text.c_str(), nullptr);
+}
+
+// atol: leading digits with an optional sign, held to the range of an int.
+std::int32_t integer_of(std::string_view field) {
+  const std::string text(field);
+  const long long value = std::strtoll(text.c_str(), nullptr, 10);
+  return static_cast<std::int32_t>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+void set_number(DtmPoint& point, int type, std::string_view field) {
+  switch (type) {
+    case 0:
+      point.set_integer_number(integer_of(field));
+      return;
+    case 1:
+      point.set_real_number(real_of(field));
+      return;
+    case 2:
+      point.set_text_number(field.substr(0, kShortNumberLength));
+      return;
+    default:
+      point.set_text_number(field);
+      return;
+  }
+}
+
+}  // namespace
+
+bool PointFileLayout::numbers_automatic() const {
+  return std::none_of(columns.begin(), columns.end(), [](int c) { return c == kColumnNumber; });
+}
+
+bool PointLineReader::next(std::string& line) {
+  if (!std::fgets(buffer_, sizeof buffer_, file_)) return false;
+  std::size_t size = std::strlen(buffer_);
+  while (size > 0 && (buffer_[size - 1] == '\n' || buffer_[size - 1] == '\r')) --size;
+  line.assign(buffer_, size);
+  return true;
+}
+
+PointLine parse_point_line(std::string_view line, const PointFileLayout& layout,
+                           std::uint32_t automatic_number, DtmPoint& point) {
+  if (line.empty() || line.front() == '#') return PointLine::Skipped;
+  std::string_view fields[kPointFields];
+  int count = 0;
+  std::size_t at = 0;
+  while (count < kPointFields) {
+    while (at < line.size() && separates(line[at])) ++at;
+    if (at == line.size()) break;
+    const std::size_t start = at;
+    while (at < line.size() && !separates(line[at])) ++at;
+    fields[count++] = line.substr(start, at - start);
+  }
+  if (count < 3) return PointLine::Skipped;
+
+  point = DtmPoint();
+  if (layout.number_type == 0)
+    point.set_integer_number(static_cast<std::int32_t>(automatic_number));
+  else if (layout.number_type == 1)
+    point.set_real_number(automatic_number);
+  else
+    set_number(point, layout.number_type, format_text("%u", automatic_number));
+  bool coordinate[3] = {false, false, false};
+  for (int i = 0; i < count; ++i) {
+    const std::string_view field = fields[i];
+    switch (layout.columns[static_cast<std::size_t>(i)]) {
+      case kColumnNumber:
+        set_number(point, layout.number_type, field);
+        break;
+      case kColumnX:
+        point.x = real_of(field);
+        coordinate[0] = true;
+        break;
+      case kColumnY:
+        point.y = real_of(field);
+        coordinate[1] = true;
+        break;
+      case kColumnZ:
+        point.z = real_of(field);
+        coordinate[2] = true;
+        break;
+      case kColumnCode:
+        // A code that does not parse is 0.
+        point.set_point_code(
+            static_cast<std::uint32_t>(std::strtoul(std::string(field).c_str(), nullptr, 10)));
+        break;
+      default:
+        break;
+    }
+  }
+  return coordinate[0] && coordinate[1] && coordinate[2] ? PointLine::Point : PointLine::NoPoint;
+}
+
+std::string point_file_line(const DtmPoint& point, int decimals) {
+  decimals = std::clamp(decimals, 0, 8);
+  char format[80];
+  std::snprintf(format, sizeof format, "%%-15s %%-15.%dlf %%-15.%dlf %%-10.%dlf %%d\n", decimals, decimals,
+                decimals);
+  std::vector<char> line(400 + kShortNumberLength);
+  const std::string number = format_point_number(point);
+  for (;;) {
+    const int size = std::snprintf(line.data(), line.size(), format, number.c_str(), point.x, point.y,
+                                   point.z, static_cast<int>(point.point_code()));
+    if (size >= 0 && static_cast<std::size_t>(size) < line.size()) return std::string(line.data(), size);
+    line.resize(static_cast<std::size_t>(size) + 1);
+  }
+}
+
+}  // namespace ov::terrain

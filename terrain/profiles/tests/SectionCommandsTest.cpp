@@ -1,0 +1,176 @@
+// The section commands on a plane stored as a surface: the section A-B,
+// the profile between two points for LISP and the polyline projection,
+// checked by what they leave in the drawing and answer.
+#include "terrain/profiles/SectionCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/cad/app/LispRuntime.h"
+#include "terrain/profiles/ProfileParams.h"
+#include "terrain/profiles/tests/ProfilesFixture.h"
+
+namespace ov::terrain {
+namespace {
+
+using test::entities_of;
+using test::group_text;
+using test::plane_height;
+using test::Point3;
+using test::u8s;
+
+class SectionCommandsTest : public test::ProfilesFixture {
+ protected:
+  void SetUp() override {
+    ProfilesFixture::SetUp();
+    profile_params() = ProfileParams{};
+    add_plane_surface("Plan", "PLAN");
+    reopen("PLAN");
+    registerLispBuiltin("ovt-prof", [] {
+      LispCallScope call;
+      return cmd_profile_between_points();
+    });
+    registerLispBuiltin("ovt-plprj", [] {
+      LispCallScope call;
+      return cmd_project_polyline();
+    });
+  }
+  void TearDown() override {
+    unregisterLispBuiltin("ovt-prof");
+    unregisterLispBuiltin("ovt-plprj");
+    profile_params() = ProfileParams{};
+    ProfilesFixture::TearDown();
+  }
+
+  static std::vector<std::string> polylines() {
+    std::vector<std::string> handles;
+    for (const ResBufPtr& e : entities_of("POLYLINE")) handles.push_back(group_text(e.get(), 5));
+    return handles;
+  }
+  static std::vector<std::string> graphics() { return transcript().texts(TranscriptKind::Graphics); }
+};
+
+TEST_F(SectionCommandsTest, SectionAbRunsFromHullToHullThroughThePickedPoints) {
+  driver_->pick(10, 21.3).pick(30, 21.3);
+  cmd_section_ab();
+  const std::vector<std::string> made = polylines();
+  ASSERT_EQ(made.size(), 1u) << output();
+  const std::vector<Point3> points = polyline_points(made[0]);
+  ASSERT_GE(points.size(), 4u);
+  // From A's side (x = 0) to B's (x = 40), the picked points among them.
+  EXPECT_NEAR(points.front()[0], 0.0, 1e-9);
+  EXPECT_NEAR(points.back()[0], 40.0, 1e-9);
+  int picked = 0;
+  for (const Point3& p : points) {
+    EXPECT_NEAR(p[1], 21.3, 1e-9);
+    EXPECT_NEAR(p[2], plane_height(p[0], p[1]), 1e-9);
+    picked += (p[0] == 10.0 || p[0] == 30.0);
+  }
+  EXPECT_EQ(picked, 2);
+  // Beyond A green, between A and B blue, beyond B yellow.
+  const std::vector<std::string> vectors = graphics();
+  ASSERT_EQ(vectors.size(), points.size() - 1);
+  EXPECT_NE(vectors.front().find("colour 3"), std::string::npos);
+  EXPECT_NE(vectors.back().find("colour 2"), std::string::npos);
+  EXPECT_NE(std::find_if(vectors.begin(), vectors.end(),
+                         [](const std::string& v) { return v.find("colour 5") != std::string::npos; }),
+            vectors.end());
+  ads_name name;
+  ASSERT_TRUE(name_of(made[0], name));
+  ResBufPtr apps(acutBuildList(RTSTR, "DTMPRFL", 0));
+  ResBufPtr header(acdbEntGetX(name, apps.get()));
+  EXPECT_NE(rb_find(1001, header.get()), nullptr);
+
+  // A line that misses the surface, or runs through corners of its
+  // triangles, ends without a section.
+  for (double y : {60.0, 20.0}) {
+    transcript().clear();
+    driver_->pick(50, y).pick(60, y);
+    cmd_section_ab();
+    EXPECT_EQ(polylines().size(), 1u);
+    EXPECT_NE(output().find(u8s(u8"\nKein Schnitt mit der Fläche")), std::string::npos) << output();
+  }
+}
+
+TEST_F(SectionCommandsTest, TheProfileBetweenTwoPointsIsAListOfStationsAndHeights) {
+  const lisp::Value answer = evaluateLisp("(ovt-prof '(2.0 3.0 0.0) '(38.0 33.0 0.0) \"plan\")");
+  ASSERT_EQ(answer.kind, lisp::Value::Kind::List);
+  ASSERT_GE(answer.items.size(), 4u);
+  double last = -1.0;
+  for (const lisp::Value& item : answer.items) {
+    ASSERT_EQ(item.items.size(), 2u);
+    EXPECT_GT(item.items[0].number(), last);
+    last = item.items[0].number();
+  }
+  EXPECT_EQ(answer.items.front().items[0].number(), 0.0);
+  EXPECT_NEAR(answer.items.front().items[1].number(), plane_height(2, 3), 1e-9);
+  EXPECT_NEAR(last, std::hypot(36.0, 30.0), 1e-9);
+
+  const struct {
+    const char* call;
+    std::string message;
+  } failures[] = {
+      {"(ovt-prof '(1.0 1.0 0.0) '(1.5 1.2 0.0) \"Plan\")", "Keine Daten"},
+      {"(ovt-prof 1 '(1.5 1.2 0.0) \"Plan\")", "\nParameter 1: PA PE SName "},
+      {"(ovt-prof '(1.0 1.0 0.0) \"x\" \"Plan\")", "\nParameter 2: PA PE SName "},
+      {"(ovt-prof '(1.0 1.0 0.0) '(1.5 1.2 0.0))", "\nParameter 3: PA PE SName "},
+      {"(ovt-prof '(1.0 1.0 0.0) '(1.5 1.2 0.0) \"Anders\")", u8s(u8"\nFläche Anders nicht vorhanden.")},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.call);
+    transcript().clear();
+    EXPECT_EQ(lisp::print(evaluateLisp(f.call)), "nil");
+    EXPECT_NE(output().find(f.message), std::string::npos);
+  }
+  transcript().clear();
+  evaluateLisp("(ovt-prof '(1.0 1.0 0.0) '(50.0 1.2 0.0) \"Plan\")");
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Alert,
+                                    u8s(u8"Punkt sind nicht in der RELIEF-Fläche enthalten.")));
+}
+
+TEST_F(SectionCommandsTest, ProjectionDrapesEachStretchOnTheSurface) {
+  // Leaves the surface at x = 40 and comes back.
+  const std::string source = make_lwpolyline({{5, 5, 0}, {50, 10, 0}, {5, 30, 0}});
+  driver_->entity(source).enter().enter().enter().type("");
+  driver_->addScript("");
+  transcript().clear();
+  cmd_project_polyline();
+  std::vector<std::string> made = polylines();
+  ASSERT_EQ(made.size(), 2u);
+  for (const std::string& handle : made) {
+    const std::vector<Point3> points = polyline_points(handle);
+    ASSERT_GE(points.size(), 2u);
+    for (const Point3& p : points) {
+      EXPECT_NEAR(p[2], plane_height(p[0], p[1]), 1e-9);
+      EXPECT_LE(p[0], 40.0 + 1e-9);
+    }
+  }
+  ads_name name;
+  EXPECT_TRUE(name_of(source, name));  // Enter keeps the source
+}
+
+TEST_F(SectionCommandsTest, ProjectionFromLispAnswersWhatItMade) {
+  const std::string source = make_lwpolyline({{5, 5, 0}, {5.05, 5, 0}, {20, 20, 0}});
+  ads_name name;
+  ASSERT_TRUE(name_of(source, name));
+  ResBufPtr result;
+  bool found = false;
+  invokeLisp("ovt-plprj", ResBufPtr(acutBuildList(RTENAME, name, RTREAL, 1.0, 0)), result, found);
+  ASSERT_TRUE(found);
+  ASSERT_EQ(polylines().size(), 1u);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->restype, RTENAME);
+  ads_name made;
+  ASSERT_TRUE(name_of(polylines()[0], made));
+  EXPECT_EQ(result->resval.rlname[0], made[0]);
+  // The short first segment stays: both its ends are source vertices.
+  const std::vector<Point3> points = polyline_points(polylines()[0]);
+  EXPECT_NEAR(points[1][0], 5.05, 1e-12);
+  transcript().clear();
+  EXPECT_EQ(lisp::print(evaluateLisp("(ovt-plprj 7)")), "nil");
+  EXPECT_NE(output().find(u8s(u8"Unzulässiges Argument")), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ov::terrain
