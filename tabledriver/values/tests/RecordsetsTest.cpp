@@ -71,9 +71,9 @@ TEST(TextHelpersTest, NumberTextsListsAndCharacters) {
     bool real;
     double value;
   } cases[] = {
-      {" 42 ", true, true, 42},  {"-7", true, true, -7},       {"+-1", false, false, 0},
-      {"", false, false, 0},     {"1.5e3", false, true, 1500}, {"1.2.3", false, false, 0},
-      {"e", false, false, 0},    {"12abc", false, false, 0},   {"-1.5E-2", false, false, 0},
+      {" 42 ", true, true, 42},      {"-7", true, true, -7},       {"+-1", false, false, 0},
+      {"", false, false, 0},         {"1.5e3", false, true, 1500}, {"1.2.3", false, false, 0},
+      {"e", false, false, 0},        {"12abc", false, false, 0},   {"-1.5E-2", false, false, 0},
       {"2.5e+3", false, true, 2500},
   };
   for (const Case& c : cases) {
