@@ -38,10 +38,13 @@ void FreeModuleList(KbxDsmModule** head) {
   FreeChain(head);
 }
 
+UINT RegisterKbxMessage() { return RegisterWindowMessage("OVAX_KBX_MESSAGE"); }
+UINT RegisterDbbMessage() { return RegisterWindowMessage("OVAX_DBB_MESSAGE"); }
+
 KbxSystem::KbxSystem() {
   syncMessage = RegisterWindowMessage("KBX_MESSAGE_SYNCRONIZE");
-  kbxMessage = RegisterWindowMessage("OVAX_KBX_MESSAGE");
-  dbbMessage = RegisterWindowMessage("OVAX_DBB_MESSAGE");
+  kbxMessage = RegisterKbxMessage();
+  dbbMessage = RegisterDbbMessage();
   monitorMessage = RegisterWindowMessage("OVHV_KBX_MONITOR_MESSAGE");
   controlMessage = RegisterWindowMessage("OVHV_KBX_CONTROL_MESSAGE");
   docReactorMessage = RegisterWindowMessage("OVHV_KBX_DOC_REACTOR_MESSAGE");

@@ -89,6 +89,9 @@ const char* ExceptionName(DWORD code);
 std::string ConfigValue(const char* key);
 // Host windows and the program name into the record.
 void ReadHostWindows();
+// The numbers of the registered messages "OVAX_KBX_MESSAGE" and "OVAX_DBB_MESSAGE".
+UINT RegisterKbxMessage();
+UINT RegisterDbbMessage();
 
 void FreeAliasList(DsmAlias** head);
 void FreeLinkDefList(DsmLinkDef** head);

@@ -8,6 +8,7 @@
 #include "platform/base/Transcript.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/win/Registry.h"
+#include "platform/win/Window.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "testing/TestSupport.h"
 
@@ -98,6 +99,12 @@ TEST_F(KernelHelpersTest, OpenDrawingsAndTheHelpPage) {
   ui->box(ov::kIdOk);
   EXPECT_EQ(ShowKernelHelp("MONITOR"), 0);
   EXPECT_TRUE(ov::transcript().contains("Error on HTML-Help-Activation"));
+}
+
+TEST(KbxMessagesTest, TheRecordsMessagesAreTheRegisteredOnes) {
+  EXPECT_EQ(RegisterKbxMessage(), RegisterWindowMessage("OVAX_KBX_MESSAGE"));
+  EXPECT_EQ(RegisterDbbMessage(), theKbxSystem.dbbMessage);
+  EXPECT_NE(RegisterKbxMessage(), RegisterDbbMessage());
 }
 
 TEST(KernelChainTest, ChainsAreSearchedShortenedAndPrinted) {
