@@ -56,7 +56,8 @@ int write_3d_polyline(const StationVertex* first, ads_name made, const char* lay
 }
 
 int draw_slope_hatch_block(const StationVertex* line_a, const StationVertex* line_b, bool flat) {
-  begin_anonymous_block("*J");
+  const double origin[3] = {0, 0, 0};
+  if (!make(acutBuildList(RTDXF0, "BLOCK", 2, "*J", 70, 1, 10, origin, 0))) return 0;
   const StationVertex* a = line_a;
   const StationVertex* b = line_b;
   while (a && b) {
@@ -79,7 +80,6 @@ int draw_slope_hatch_block(const StationVertex* line_a, const StationVertex* lin
     a = a1;
     b = b1;
   }
-  const double origin[3] = {0, 0, 0};
   end_block_insert(origin);
   return 0;
 }

@@ -182,9 +182,9 @@ int run_command_wait(const char* command) {
   return write_cmdecho(old);
 }
 
-void begin_anonymous_block(const char* name) {
+void begin_anonymous_block() {
   const double origin[3] = {0.0, 0.0, 0.0};
-  ResBufPtr block(acutBuildList(RTDXF0, "BLOCK", 2, name, 70, 1, 10, origin, 0));
+  ResBufPtr block(acutBuildList(RTDXF0, "BLOCK", 2, "*Z", 70, 1, 10, origin, 0));
   if (ads_entmake(block.get()) != RTNORM) ads_printf("\nstartblock failed");
 }
 

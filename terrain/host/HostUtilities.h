@@ -82,10 +82,9 @@ std::vector<ResBufPtr> entity_chain(const ads_name entity, const char* applicati
 // user cancels. Answers the result of restoring CMDECHO.
 int run_command_wait(const char* command);
 
-// Starts an anonymous block definition (based at the origin) under the
-// name ("*" and the kind letter); the entities made next go into it until
-// end_block_insert.
-void begin_anonymous_block(const char* name = "*Z");
+// Starts an anonymous block definition (based at the origin); the entities
+// made next go into it until end_block_insert.
+void begin_anonymous_block();
 // Completes the definition and inserts the block at the point on the
 // current layer.
 void end_block_insert(const double point[3]);

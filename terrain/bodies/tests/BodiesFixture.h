@@ -25,6 +25,21 @@ class BodiesFixture : public EarthworksFixture {
     }
     return points;
   }
+  // The entities of the block definition of that name, in order.
+  static std::vector<ResBufPtr> block_entities(const std::string& name) {
+    std::vector<ResBufPtr> found;
+    ResBufPtr block(acdbTblSearch("BLOCK", name.c_str(), 0));
+    const resbuf* first = rb_find(-2, block.get());
+    if (!first) return found;
+    ads_name at = {first->resval.rlname[0], first->resval.rlname[1]};
+    for (ResBufPtr list(acdbEntGet(at)); list; list.reset(acdbEntGet(at))) {
+      found.push_back(std::move(list));
+      ads_name next;
+      if (acdbEntNext(at, next) != RTNORM) break;
+      at[0] = next[0], at[1] = next[1];
+    }
+    return found;
+  }
   // The vertices of every polyline of the drawing.
   static std::vector<Point> all_vertices() {
     std::vector<Point> points;

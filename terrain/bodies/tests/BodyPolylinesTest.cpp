@@ -62,7 +62,7 @@ TEST_F(BodyPolylinesTest, TheHatchIsOneAnonymousBlockAtTheOrigin) {
     const std::string name = group_text(inserts.back().get(), 2);
     EXPECT_EQ(name.rfind("*", 0), 0u) << name;
     std::vector<std::vector<double>> strokes;
-    for (const ResBufPtr& e : test::block_entities(name)) {
+    for (const ResBufPtr& e : block_entities(name)) {
       if (group_text(e.get(), 0) != "LINE") continue;
       EXPECT_EQ(group_text(e.get(), 8), "0");
       const resbuf* a = rb_find(10, e.get());

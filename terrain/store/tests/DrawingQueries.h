@@ -61,25 +61,6 @@ inline std::string group_text(const resbuf* list, int code) {
   return {};
 }
 
-// The entities of the block definition of that name, in order.
-inline std::vector<ResBufPtr> block_entities(const std::string& name) {
-  std::vector<ResBufPtr> found;
-  ResBufPtr block(acdbTblSearch("BLOCK", name.c_str(), 0));
-  const resbuf* first = block.get();
-  while (first && first->restype != -2) first = first->rbnext;
-  if (!first) return found;
-  ads_name at = {first->resval.rlname[0], first->resval.rlname[1]};
-  for (;;) {
-    ResBufPtr list(acdbEntGet(at));
-    if (!list) break;
-    found.push_back(std::move(list));
-    ads_name next;
-    if (acdbEntNext(at, next) != RTNORM) break;
-    at[0] = next[0], at[1] = next[1];
-  }
-  return found;
-}
-
 // The flags (group 70) of a layer, -1 for a missing one.
 inline int layer_flags(const char* layer) {
   ResBufPtr list(acdbTblSearch("LAYER", layer, 0));
