@@ -4,6 +4,8 @@
 // same axis. Judged by the saved drawing against the file's sections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -38,21 +40,26 @@ TEST_F(MultiProfileInOvhostTest, TheCrossProfilesOfAnAxisComeBackAsABody) {
 
   std::string error;
   ASSERT_NE(acDocManager->ovOpenDocument(result, &error), nullptr) << error;
-  // The body lines are the 3D polylines after the axis; the first one
-  // starts at the left end of the first section.
-  std::vector<ResBufPtr> lines;
-  for (ResBufPtr& head : test::entities_of("POLYLINE"))
-    if (rb_find(70, head.get())->resval.rint & 8) lines.push_back(std::move(head));
-  ASSERT_GE(lines.size(), 3u) << "the axis and at least two body lines";
-  ads_name line;
-  ASSERT_EQ(acdbHandEnt(test::group_text(lines[1].get(), 5).c_str(), line), RTNORM);
-  ads_name vertex;
-  ASSERT_EQ(acdbEntNext(line, vertex), RTNORM);
-  ResBufPtr start(acdbEntGet(vertex));
-  const double* p = rb_find(10, start.get())->resval.rpoint;
+  // The body lines follow the axis (the 3D polyline from (150, 140)) in the
+  // drawing; the first one starts at the left end of the first section.
+  std::vector<std::array<double, 3>> starts;
+  for (const ResBufPtr& head : test::entities_of("POLYLINE")) {
+    if (!(rb_find(70, head.get())->resval.rint & 8)) continue;
+    ads_name line;
+    ads_name vertex;
+    ASSERT_EQ(acdbHandEnt(test::group_text(head.get(), 5).c_str(), line), RTNORM);
+    ASSERT_EQ(acdbEntNext(line, vertex), RTNORM);
+    ResBufPtr first_vertex(acdbEntGet(vertex));
+    const double* at = rb_find(10, first_vertex.get())->resval.rpoint;
+    starts.push_back({at[0], at[1], at[2]});
+  }
+  const auto axis = std::find(starts.begin(), starts.end(), std::array<double, 3>{150, 140, 0});
+  ASSERT_NE(axis, starts.end());
+  ASSERT_GE(starts.end() - axis, 3) << "the axis and at least two body lines";
+  const double* p = (axis + 1)->data();
   // Left of the axis direction (150,140) -> (300,160), 15 m from its start.
   const double length = std::hypot(150.0, 20.0);
-  EXPECT_NEAR(p[0], 150.0 - 15.0 * (-20.0 / length), 1e-3);
+  EXPECT_NEAR(p[0], 150.0 + 15.0 * (-20.0 / length), 1e-3);
   EXPECT_NEAR(p[1], 140.0 + 15.0 * (150.0 / length), 1e-3);
   EXPECT_NEAR(p[2], first.height[0], 1e-9);
 }
