@@ -118,7 +118,7 @@ std::size_t contour_vertices() {
   ads_name entity;
   if (acdbEntNext(nullptr, entity) != RTNORM) return 0;
   for (;;) {
-    ResBufPtr list(acdbEntGet(entity));
+    ov::ResBufPtr list(acdbEntGet(entity));
     bool polyline = false, on_contour_layer = false;
     std::size_t vertices = 0;
     for (const resbuf* rb = list.get(); rb; rb = rb->rbnext) {

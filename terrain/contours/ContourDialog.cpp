@@ -111,9 +111,11 @@ LRESULT CLtypeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CLtypeCtrl::paint() {
   CPaintDC dc(this);
-  if (index_ < 1 || !list_ || index_ > list_->count()) return;
   RECT client;
   GetClientRect(&client);
+  // The background is black (the sample's window class brush).
+  if (dc.m_ps.fErase) dc.FillSolidRect(&client, RGB(0, 0, 0));
+  if (index_ < 1 || !list_ || index_ > list_->count()) return;
   const int width = client.right - client.left;
   const int y = (client.bottom - client.top) / 2;
   const resbuf* entry = list_->entries[static_cast<std::size_t>(index_ - 1)].get();

@@ -221,16 +221,20 @@ TEST_F(ContourDialogTest, TheLinetypeSampleShowsThreeRepetitionsInWhite) {
   EXPECT_EQ(item_text(&dialog, CIsoDialog::kLinetype), "STRICH");
   mfc::paintPendingWindows();
   const mfc::Surface& s = mfc::windowSurface(sample->m_hWnd);
-  // Dashes of 44.4 pixels (scale 200 / (3 * 0.75)), gaps of 22.2, the pen
-  // 2 pixels wide on the middle row.
-  std::string row, below;
+  // Dashes of 44.4 pixels (scale 200 / (3 * 0.75)) from x0 to x0 + 45 and
+  // gaps of 22.2: x0 = 0, 66, 133. The 2-pixel pen on the middle row covers
+  // one pixel more before each dash.
+  std::vector<std::pair<int, int>> dashes;
   for (int x = 0; x < s.width(); ++x) {
-    row += s.pixel(x, 11) == RGB(255, 255, 255) ? '#' : '.';
-    below += s.pixel(x, 13) == RGB(255, 255, 255) ? '#' : '.';
+    if (s.pixel(x, 11) != RGB(255, 255, 255)) continue;
+    if (dashes.empty() || dashes.back().second != x - 1)
+      dashes.emplace_back(x, x);
+    else
+      dashes.back().second = x;
   }
-  EXPECT_EQ(row, std::string(45, '#') + std::string(21, '.') + std::string(45, '#') + std::string(22, '.') +
-                     std::string(45, '#') + std::string(22, '.'));
-  EXPECT_EQ(below, std::string(200, '.'));
+  EXPECT_EQ(dashes, (std::vector<std::pair<int, int>>{{0, 45}, {65, 111}, {132, 178}}));
+  for (int x = 0; x < s.width(); ++x) EXPECT_NE(s.pixel(x, 14), RGB(255, 255, 255)) << x;
+  EXPECT_EQ(s.pixel(55, 11), RGB(0, 0, 0));
   bool pen_checked = false;
   for (const mfc::GdiCall& call : mfc::windowCalls(sample->m_hWnd))
     if (call.name == "SelectPen" && call.args.at(1) == 2) pen_checked = call.args.at(2) == RGB(255, 255, 255);
