@@ -189,6 +189,8 @@ LRESULT CTabPageOptionen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 LRESULT CTabPageOptionen::OnGridNotify(int code, CXTPPropertyGridItem* item) {
+  // No idle time here: the commands follow each change at once.
+  if (code == XTP_PGN_ITEMVALUE_CHANGED) owner_.UpdateCommandStates();
   if (code == XTP_PGN_ITEMEXPANDCHANGED && item && item->GetItemData() == kItemDataBoolGroup) {
     // A switched-off element cannot be opened.
     if (item->IsExpanded() && !static_cast<CXTPPropertyGridItemBool*>(item)->GetBool()) item->Collapse();
