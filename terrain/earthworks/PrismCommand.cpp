@@ -5,6 +5,7 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "terrain/earthworks/PrismDialogs.h"
+#include "terrain/earthworks/SurfaceChoice.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
@@ -17,26 +18,6 @@ namespace {
 constexpr std::uint32_t kTinParts = kLoadPoints | kLoadLines | kLoadTriangles | kLoadHull;
 constexpr int kFillPlanColour = 3;
 constexpr int kCutPlanColour = 1;
-
-// The layer of an entity, or "" when it cannot be read.
-std::string layer_of(const ads_name entity) {
-  ResBufPtr list(ads_entget(entity));
-  const resbuf* layer = rb_find(8, list.get());
-  return layer && layer->resval.rstring ? layer->resval.rstring : "";
-}
-
-// The dialog's pick: an entity on a surface's layer; null when cancelled.
-DtmSurface* pick_surface_on_layer() {
-  for (;;) {
-    ads_name entity;
-    ads_point at;
-    const int status = ads_entsel("\nElement wählen:", entity, at);
-    if (status == RTCAN) return nullptr;
-    if (status != RTNORM) continue;
-    if (DtmSurface* surface = find_surface_by_layer(layer_of(entity))) return surface;
-    message_box("Layer gehört zu keiner Fläche !", "Prismenberechnung", MB_OK | MB_ICONWARNING);
-  }
-}
 
 // One part of a prism as a fan of SOLIDs from its first node, in plan.
 void draw_part_solids(std::span<const PieceNode> part, const std::string& layer, int colour) {
@@ -75,7 +56,7 @@ int run_prism_dialog(DtmSurface*& surface, DtmSurface*& reference) {
       return 0;
     // What the user set so far comes back when the dialog opens again.
     values = dialog.values;
-    DtmSurface* picked = pick_surface_on_layer();
+    DtmSurface* picked = pick_surface_on_layer("Prismenberechnung");
     if (!picked) continue;
     (result == CPrismaDialog::kPickSurfaceResult ? preselect_surface : preselect_reference) = picked;
   }
@@ -210,7 +191,7 @@ int pick_surface_by_element(DtmSurface*& surface, const DtmSurface* excluded) {
     const int status = ads_entsel("\nElement wählen:", entity, at);
     if (status == RTCAN) return status;
     if (status != RTNORM) continue;
-    DtmSurface* found = find_surface_by_layer(layer_of(entity));
+    DtmSurface* found = find_surface_by_layer(entity_layer(entity));
     if (found && found == excluded) {
       ads_printf("\nDiese Fläche wurde bereits gewählt!");
       continue;

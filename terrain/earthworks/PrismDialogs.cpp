@@ -4,6 +4,7 @@
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/FileDialog.h"
 #include "platform/mfc/ListBox.h"
+#include "terrain/earthworks/SurfaceChoice.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/ModuleHelp.h"
@@ -20,20 +21,6 @@ constexpr const char* kBoxTitle = "Prismenberechnung";
 constexpr const char* kReportFilter = "Prismen-Datei (*.txt)|*.txt| Alle Dateien (*.*)|*.*||";
 
 std::string wide(const char* ansi) { return ansi_to_wide(ansi); }
-
-// The surfaces' names in list order into a combo box; the preselected
-// surface, else the first, selected.
-void fill_surfaces(CComboBox* combo, const DtmSurface* preselected) {
-  combo->ResetContent();
-  int select = 0;
-  int index = 0;
-  for (const auto& s : working_surfaces().surfaces) {
-    combo->AddString(ansi_to_wide(s->name).c_str());
-    if (s.get() == preselected) select = index;
-    ++index;
-  }
-  combo->SetCurSel(index > 0 ? select : -1);
-}
 
 // The help button and the logo, alike in both dialogs; false for other ids.
 bool help_or_home_page(int id) {
@@ -92,8 +79,8 @@ BOOL CPrismaDialog::OnInitDialog() {
   suppress_ = values.suppress;
   file_name_ = ansi_to_wide(values.file_name).c_str();
   CDialog::OnInitDialog();
-  fill_surfaces(static_cast<CComboBox*>(GetDlgItem(kSurface)), surface);
-  fill_surfaces(static_cast<CComboBox*>(GetDlgItem(kReference)), reference);
+  fill_surface_combo(static_cast<CComboBox*>(GetDlgItem(kSurface)), surface);
+  fill_surface_combo(static_cast<CComboBox*>(GetDlgItem(kReference)), reference);
   return TRUE;
 }
 
@@ -110,10 +97,7 @@ void CPrismaDialog::DoDataExchange(CDataExchange* dx) {
 }
 
 DtmSurface* CPrismaDialog::chosen(int combo) const {
-  const int index = static_cast<const CComboBox*>(GetDlgItem(combo))->GetCurSel();
-  const auto& surfaces = working_surfaces().surfaces;
-  if (index < 0 || static_cast<std::size_t>(index) >= surfaces.size()) return nullptr;
-  return surfaces[static_cast<std::size_t>(index)].get();
+  return surface_of_combo(static_cast<const CComboBox*>(GetDlgItem(combo)));
 }
 
 void CPrismaDialog::run() {

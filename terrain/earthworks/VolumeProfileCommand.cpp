@@ -10,6 +10,7 @@
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/FileDialog.h"
+#include "terrain/earthworks/SurfaceChoice.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
@@ -36,36 +37,11 @@ constexpr double kProfileInset = 0.001;
 
 std::string wide(const char* ansi) { return ansi_to_wide(ansi); }
 
-void fill_surfaces(CComboBox* combo, const DtmSurface* preselected) {
-  combo->ResetContent();
-  int select = 0;
-  int index = 0;
-  for (const auto& s : working_surfaces().surfaces) {
-    combo->AddString(ansi_to_wide(s->name).c_str());
-    if (s.get() == preselected) select = index;
-    ++index;
-  }
-  combo->SetCurSel(index > 0 ? select : -1);
-}
-
-std::string layer_of(const ads_name entity) {
-  ResBufPtr list(ads_entget(entity));
-  const resbuf* layer = rb_find(8, list.get());
-  return layer && layer->resval.rstring ? layer->resval.rstring : "";
-}
-
 // The dialog's pick of a surface by an entity on its layer; the old choice
 // after Esc.
 DtmSurface* pick_surface_or_keep(DtmSurface* old) {
-  for (;;) {
-    ads_name entity;
-    ads_point at;
-    const int status = ads_entsel("\nElement wählen:", entity, at);
-    if (status == RTCAN) return old;
-    if (status != RTNORM) continue;
-    if (DtmSurface* surface = find_surface_by_layer(layer_of(entity))) return surface;
-    message_box("Layer gehört zu keiner Fläche !", kBoxTitle, MB_OK | MB_ICONWARNING);
-  }
+  DtmSurface* picked = pick_surface_on_layer(kBoxTitle);
+  return picked ? picked : old;
 }
 
 void grdraw(const double a[3], const double b[3], int colour) {
@@ -178,8 +154,8 @@ BOOL CVolProfDialog::OnInitDialog() {
   write_file_ = values.write_file;
   file_name_ = ansi_to_wide(values.file_name).c_str();
   CDialog::OnInitDialog();
-  fill_surfaces(static_cast<CComboBox*>(GetDlgItem(kComputed)), input.computed);
-  fill_surfaces(static_cast<CComboBox*>(GetDlgItem(kReference)), input.reference);
+  fill_surface_combo(static_cast<CComboBox*>(GetDlgItem(kComputed)), input.computed);
+  fill_surface_combo(static_cast<CComboBox*>(GetDlgItem(kReference)), input.reference);
   return TRUE;
 }
 
@@ -194,10 +170,7 @@ void CVolProfDialog::DoDataExchange(CDataExchange* dx) {
 }
 
 DtmSurface* CVolProfDialog::chosen(int combo) const {
-  const int index = static_cast<const CComboBox*>(GetDlgItem(combo))->GetCurSel();
-  const auto& surfaces = working_surfaces().surfaces;
-  if (index < 0 || static_cast<std::size_t>(index) >= surfaces.size()) return nullptr;
-  return surfaces[static_cast<std::size_t>(index)].get();
+  return surface_of_combo(static_cast<const CComboBox*>(GetDlgItem(combo)));
 }
 
 void CVolProfDialog::take_surfaces() {

@@ -22,6 +22,7 @@
 #include "terrain/contours/ContourTables.h"
 #include "terrain/earthworks/FillVolumeCommand.h"
 #include "terrain/earthworks/GradientCommands.h"
+#include "terrain/earthworks/MultiProfileCommand.h"
 #include "terrain/earthworks/PrismCommand.h"
 #include "terrain/earthworks/SurfaceAreaCommand.h"
 #include "terrain/earthworks/VolumeProfileCommand.h"
@@ -65,9 +66,12 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-blderef", "", cmd_dereference_lines, "Bruchlinie Referenz aufheben"},         // 13
     {kCommand, "relief-bschnitt", "", cmd_not_available, "Böschung verschneiden"},                   // 14
     {kCommand, "relief-damm", "", cmd_not_available, "Profilkörperkonstruktion"},                    // 15
-    {kCommand, "relief-multiprof", "", cmd_not_available, "Profilköper aus Multiprofilformen"},      // 16
+    // The handler's name is one column too long for the alignment of the comments.
+    // clang-format off
+    {kCommand, "relief-multiprof", "", cmd_multi_profile_body, "Profilköper aus Multiprofilformen"},  // 16
     {kCommand, "relief-plateau", "", cmd_not_available, "Einfaches Plateau konstruieren"},           // 17
     {kCommand, "relief-eedlösch", "", cmd_remove_xdata, "EED-Daten löschen"},                        // 18
+    // clang-format on
     {kCommand, "relief-sfeedlösch", "", cmd_remove_surface_xdata,
      "EED-Daten einer RELIEF-Fläche löschen"},                                                    // 19
     {kCommand, "relief-ehol", "", cmd_take_element_points, "Elemente abstecken"},                 // 20

@@ -31,6 +31,14 @@ void free_vertex_list(StationVertex* first) {
   }
 }
 
+void append_vertex(VertexList& list, StationVertex*& tail, StationVertex* vertex) {
+  if (tail)
+    tail->next = vertex;
+  else
+    list.reset(vertex);
+  tail = vertex;
+}
+
 StationVertex* last_vertex(StationVertex* first) {
   if (!first) return nullptr;
   StationVertex* v = first;

@@ -51,6 +51,10 @@ struct VertexListDeleter {
 // A list owned as a whole.
 using VertexList = std::unique_ptr<StationVertex, VertexListDeleter>;
 
+// Builds a linear list from its end: links the vertex behind `tail` (or
+// makes it the list's first when tail is null) and makes it the new tail.
+void append_vertex(VertexList& list, StationVertex*& tail, StationVertex* vertex);
+
 // The vertex after v, or null at the end of a linear list and when a ring
 // comes back to its first vertex.
 inline StationVertex* successor(const StationVertex* v, const StationVertex* first) {

@@ -73,11 +73,7 @@ VertexList resample_vertex_list(double step, const StationVertex* first) {
     made->z = z;
     made->station = station;
     made->kind = kSourceVertex;
-    if (tail)
-      tail->next = made;
-    else
-      result.reset(made);
-    tail = made;
+    append_vertex(result, tail, made);
   };
 
   long k = 0;

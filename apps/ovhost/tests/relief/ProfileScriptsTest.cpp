@@ -5,9 +5,9 @@
 // Judged by the printed answers, the saved drawing and the written files.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
+#include "apps/ovhost/tests/relief/HillsideScript.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/dxf/DxfFile.h"
@@ -31,18 +31,8 @@ class ProfilesInOvhostTest : public test::SurfaceFixture {
 };
 
 TEST_F(ProfilesInOvhostTest, TheProfileScriptCutsDrapesAndPlotsTheHillside) {
-  const std::string drawing = home_ / "hillside.dxf";
-  std::filesystem::copy_file(test::sampleFile("hillside.dxf"), drawing);
-  std::string script = test::readBytes(test::sampleFile("relief/profiles.scr"));
-  for (std::size_t at = script.find("out/"); at != std::string::npos; at = script.find("out/", at))
-    script.replace(at, 4, home_.path() + "/");
-  const std::string script_file = home_ / "profiles.scr";
-  test::writeBytes(script_file, script);
-
   const std::string result = home_ / "profiles.dxf";
-  const test::ProgramRun run =
-      test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load relief --script " +
-                       script_file + " -o " + result + " " + drawing);
+  const test::ProgramRun run = test::run_hillside_script(home_, "relief/profiles.scr", result);
   ASSERT_EQ(run.status, 0) << run.output;
   // relief-prof prints its list: (station height) pairs from station 0.
   const std::size_t list = run.output.find("((0.0 ");

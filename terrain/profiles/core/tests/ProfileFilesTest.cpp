@@ -3,6 +3,8 @@
 // profile files.
 #include "terrain/profiles/core/ProfileFiles.h"
 
+#include "terrain/profiles/core/Reb66Reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,20 +40,59 @@ TEST(ProfileFilesTest, RebLinesReadBackWithTheOneColumnTable) {
   EXPECT_EQ(field(lines[0], 19, 2), 1);      // line numbers 1 and 2
   EXPECT_EQ(field(lines[1], 19, 2), 2);
   EXPECT_EQ(lines[1].substr(51), std::string(29, ' '));  // two points, then blanks
-  std::vector<std::array<long long, 2>> read;
-  for (const std::string& line : lines)
-    for (const RebPointColumns& c : kReb66Points)
-      if (line.substr(static_cast<std::size_t>(c.first_start - 1), 14).find_first_not_of(' ') !=
-          std::string::npos)
-        read.push_back({field(line, c.first_start, c.width), field(line, c.second_start, c.width)});
-  const std::vector<std::array<long long, 2>> expected = {
-      {-2500, 101250}, {-1001, 101005}, {0, 100999}, {1250, 99500}, {2500, -3250}, {1234567, 9999999}};
-  EXPECT_EQ(read, expected);
+  // The reader takes back every digit the writer put.
+  std::vector<std::array<double, 2>> read;
+  for (const std::string& line : lines) {
+    Reb66Line parsed;
+    const int pairs = parse_reb66_line(line, parsed);
+    EXPECT_EQ(parsed.station, 10.5);
+    EXPECT_EQ(parsed.horizon, 1u);
+    for (int k = 0; k < pairs; ++k) read.push_back({parsed.distance[k], parsed.height[k]});
+  }
+  EXPECT_EQ(read, profile.points);
 
   // The longitudinal profile writes horizon and station as one zero field.
   const std::vector<std::string> long_lines = lines_of(reb66_profile_lines({"A", {{10.5, 1}}}, false, 0, 0));
   ASSERT_EQ(long_lines.size(), 1u);
   EXPECT_EQ(long_lines[0].substr(0, 20), "66               0 1");
+}
+
+TEST(ProfileFilesTest, RebLinesThatCannotBeReadOrEndEarly) {
+  // 1 2 3 4 5 6 7 8
+  // 12345678901234567890123456789012345678901234567890123456789012345678901234567890
+  const std::string full = "66       2   12345 3   -5000 108000       0 110500    5000 113000   10000 114000";
+  const struct {
+    std::string line;
+    int pairs;
+  } cases[] = {
+      {full, 4},
+      {full.substr(0, 50), 2},  // ends after the second point
+      {full.substr(0, 48), 2},  // the second height is what the line holds of it
+      {full.substr(0, 40), 1},  // ends in the second offset's blanks
+      {full.substr(0, 35), 1},
+      {full.substr(0, 34), 0},                                 // too short for one point
+      {"67" + full.substr(2), 0},                              // another data type
+      {full.substr(0, 10) + "   abcde" + full.substr(18), 0},  // station
+      {full.substr(0, 21) + "       " + full.substr(28), 0},   // first offset blank
+      {full.substr(0, 36) + "   x   " + full.substr(43), 1},   // second point unreadable
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Reb66Line parsed;
+    EXPECT_EQ(parse_reb66_line(c.line, parsed), c.pairs);
+    if (c.pairs == 0) continue;
+    EXPECT_EQ(parsed.horizon, 2u);
+    EXPECT_EQ(parsed.station, 12.345);
+    EXPECT_EQ(parsed.line_number, 3u);
+    EXPECT_EQ(parsed.distance[0], -5.0);
+    EXPECT_EQ(parsed.height[0], 108.0);
+  }
+  // A field is cut at the end of the line, never read beyond it.
+  double value = 0.0;
+  EXPECT_EQ(reb_read_field("66 12", 4, 8, "%lg", &value), 1);
+  EXPECT_EQ(value, 12.0);
+  EXPECT_EQ(reb_read_field("66 12", 6, 2, "%lg", &value), 0);
+  EXPECT_EQ(reb_read_field("66 12", 0, 2, "%lg", &value), 0);
 }
 
 TEST(ProfileFilesTest, ThousandthsTruncateExactMillimetresToThemselves) {
