@@ -363,6 +363,17 @@ TEST_F(FrameDialogHostTest, ViewportDialogOpensAsTheUserLeftIt) {
   EXPECT_EQ(placementRect(ini, "DlgVPort"), (std::vector<long>{10, 10, 110, 110}));
 }
 
+TEST_F(FrameDialogHostTest, GroupsClosedByTheUserStayClosedNextTime) {
+  const std::string ini = home_ / "host/user/Veroduduvu.ini";
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@grid 101 Einheiten !collapse\n@select 203 Karte\n@click 32820\n",
+                "new.dxf", "out.dxf")
+                .status,
+            0);
+  EXPECT_EQ(GetPrivateProfileInt("SETTINGS", "m_bPl1", -1, ini.c_str()), 0);
+  EXPECT_EQ(GetPrivateProfileInt("SETTINGS", "m_bPl2", -1, ini.c_str()), 1);
+  EXPECT_EQ(GetPrivateProfileInt("SETTINGS", "LASTTAB", -1, ini.c_str()), 1);
+}
+
 TEST_F(FrameDialogHostTest, UnitSwitchUsesTheInchSectionsAndLists) {
   const ov::test::ProgramRun host =
       run("OVAX_VERODUDUVU\n@click 32777\n@grid 101 Einheiten/Model Zoll\n"
