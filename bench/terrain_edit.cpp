@@ -2,7 +2,9 @@
 // 1000 by 1000 grid over a TIN of 100 thousand points, each search starting
 // from the previous grid point's triangle) and the breakline take-over's
 // computation on 10 and 100 thousand vertices (it sorts once and compares
-// through each point's vertices, so its cost grows as n log n).
+// through each point's vertices, so its cost grows as n log n), and the
+// audit's crossing check on 10 and 50 thousand segments (a sweep over the
+// segment boxes sorted in x).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "bench/terrain_points.h"
 #include "terrain/tin/BreaklineTakeover.h"
 #include "terrain/tin/GridSampling.h"
+#include "terrain/tin/SegmentCrossings.h"
 #include "terrain/tin/SweepTriangulation.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TriangleLocation.h"
@@ -93,9 +96,42 @@ void BM_TakeBreaklines(benchmark::State& state) {
   state.SetComplexityN(static_cast<std::int64_t>(vertices));
 }
 
+// Lines of 10 segments along random walks of 3-unit steps, started
+// uniformly over the 1000 by 1000 site.
+void BM_AuditCrossings(benchmark::State& state) {
+  const auto segments = static_cast<std::size_t>(state.range(0));
+  const std::size_t lines = segments / 10;
+  const auto starts = ov::bench::make_points(ov::bench::PointLayout::Uniform, lines, 11);
+  DtmPointArray points;
+  DtmLineSet set;
+  for (std::size_t l = 0; l < lines; ++l) {
+    auto line = std::make_unique<DtmLine>();
+    double x = starts[l].x, y = starts[l].y;
+    for (int k = 0; k <= 10; ++k) {
+      DtmPoint& p = points.add();
+      p.x = x;
+      p.y = y;
+      line->vertices.push_back(DtmLineVertex{&p, std::nullopt, 0, std::nullopt, std::nullopt});
+      x += 3.0 * std::cos(1.3 * l + 0.4 * k * k);
+      y += 3.0 * std::sin(1.3 * l + 0.4 * k * k);
+    }
+    set.lines.push_back(std::move(line));
+  }
+  std::size_t crossings = 0;
+  for (auto _ : state) {
+    set_segment_boxes(set);
+    crossings = find_segment_crossings(set).size();
+    free_segment_boxes(set);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * segments));
+  state.counters["crossings"] = static_cast<double>(crossings);
+}
+
 }  // namespace
 
 BENCHMARK(BM_SampleGrid)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakeBreaklines)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Complexity();
+
+BENCHMARK(BM_AuditCrossings)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

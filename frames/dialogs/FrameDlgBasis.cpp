@@ -14,7 +14,7 @@
 #include "platform/win/Path.h"
 
 COVDlgBasis::COVDlgBasis(UINT templateId, CWnd* hostWindow)
-    : CDialog(templateId, hostWindow), host_(hostWindow) {}
+    : CXTResizeDialog(templateId, hostWindow), host_(hostWindow) {}
 
 void COVDlgBasis::HideForPicking() {
   if (host_) host_->EnableWindow(TRUE);
@@ -100,7 +100,7 @@ void COVDlgBasis::SavePlacement(const std::string& section) {
 
 LRESULT COVDlgBasis::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY && placementActive_) SavePlacement(placementSection_);
-  return CDialog::WindowProc(message, wParam, lParam);
+  return CXTResizeDialog::WindowProc(message, wParam, lParam);
 }
 
 int COVDlgBasis::AskYesNo(const std::string& prompt) { return CVeroduduvuData::AskYesNo(prompt); }

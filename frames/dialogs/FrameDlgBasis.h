@@ -8,12 +8,12 @@
 
 #include "frames/core/FrameDialogHost.h"
 #include "frames/core/FrameGeometry.h"
-#include "platform/mfc/Dialog.h"
 #include "platform/uikits/RegistryManager.h"
+#include "platform/uikits/ResizeDialog.h"
 
 class cFrameDocCntx;
 
-class COVDlgBasis : public CDialog, public IFrameDialogHost {
+class COVDlgBasis : public CXTResizeDialog, public IFrameDialogHost {
  public:
   COVDlgBasis(UINT templateId, CWnd* hostWindow);
 

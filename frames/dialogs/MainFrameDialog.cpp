@@ -1,9 +1,12 @@
 #include "frames/dialogs/MainFrameDialog.h"
 
+#include <algorithm>
+
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
 #include "frames/core/MapInsertion.h"
 #include "frames/core/PlanFrameBuilder.h"
+#include "frames/dialogs/FrameBitmaps.h"
 #include "frames/dialogs/FrameGroups.h"
 #include "frames/dialogs/MapGroupItems.h"
 #include "frames/dialogs/MapTab.h"
@@ -46,13 +49,14 @@ COKHVDerIruduviduv::COKHVDerIruduviduv(CWnd* hostWindow, cFrameDocCntx& context)
     : COVDlgBasis(IDD, hostWindow), context_(context) {
   SetTemplate("Veroduduvu", 420, 290, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
   const DWORD tab = WS_VISIBLE | WS_TABSTOP;
-  AddControl(kTabs, WC_TABCONTROL, "", tab, 4, 4, 200, 262, "tabs");
-  AddControl(kPreviewFrame, "Button", "", WS_VISIBLE | BS_GROUPBOX, 208, 4, 208, 262);
-  AddControl(kHelpButton, "Button", "", tab, 4, 270, 60, 14, "help");
-  AddControl(kPreviewButton, "Button", "", tab, 150, 270, 60, 14, "preview");
-  AddControl(kInsertButton, "Button", "", tab | BS_DEFPUSHBUTTON, 214, 270, 60, 14, "insert");
-  AddControl(kEndButton, "Button", "", tab, 352, 270, 60, 14, "end");
-  AddControl(kTogglePreview, "Button", ">", tab, 404, 4, 12, 12, "toggle");
+  // The button row is centred: its buttons move by half the width change.
+  AddControl(kTabs, WC_TABCONTROL, "", tab, 4, 4, 200, 252, "tabs");
+  AddControl(kPreviewFrame, "Button", "", WS_VISIBLE | BS_GROUPBOX, 208, 4, 208, 252);
+  AddControl(kHelpButton, "Button", "", tab, 112, 272, 40, 14, "help");
+  AddControl(kPreviewButton, "Button", "", tab, 158, 272, 40, 14, "preview");
+  AddControl(kTogglePreview, "Button", "", tab | BS_BITMAP, 204, 272, 12, 14, "toggle");
+  AddControl(kInsertButton, "Button", "", tab | BS_DEFPUSHBUTTON, 222, 272, 40, 14, "insert");
+  AddControl(kEndButton, "Button", "", tab, 268, 272, 40, 14, "end");
 }
 
 COKHVDerIruduviduv::~COKHVDerIruduviduv() = default;
@@ -80,7 +84,9 @@ BOOL COKHVDerIruduviduv::OnInitDialog() {
   showTab(context_.lastTab == 1 ? 1 : 0);
 
   createPreview();
+  SetResizeRules();
   SetPlacementSection(context_.userIniPath, "DerIruduviduv");
+  SetMinSize(CSize(320, 300));
   createMenu();
   UpdateCaption();
   SetDlgItemText(kPreviewButton, frameText("RSBtnPreview").c_str());
@@ -88,7 +94,111 @@ BOOL COKHVDerIruduviduv::OnInitDialog() {
   SetDlgItemText(kHelpButton, frameText("RsBtnHelp").c_str());
   SetDlgItemText(kEndButton, frameText("RSBtnEnd").c_str());
   if (context_.toolBar == 0) ShowButtonRow(false);
+  if (context_.rightPaneExpanded) {
+    setToggleImage(kBitmapArrowLeft);
+  } else {
+    CollapsePreviewPanel(false);
+    setToggleImage(kBitmapArrowRight);
+  }
   return TRUE;
+}
+
+void COKHVDerIruduviduv::SetResizeRules() {
+  SetResize(kTabs, 0, 0, 0.4, 1);
+  for (int id : {kPreviewButton, kInsertButton, kHelpButton, kEndButton, kTogglePreview})
+    SetResize(id, 0.5, 1, 0.5, 1);
+  SetResize(kPreviewFrame, 0.4, 0, 1, 1);
+  SetResize(kPreviewView, 0.4, 0, 1, 1);
+  // What the expanded panel keeps between itself and the tabs and the edge.
+  CRect tabs = controlRect(kTabs), frame = controlRect(kPreviewFrame), client;
+  GetClientRect(&client);
+  panelGap_ = frame.left - tabs.right;
+  panelMargin_ = client.right - frame.right;
+}
+
+CRect COKHVDerIruduviduv::controlRect(int id) const {
+  CRect rect;
+  if (CWnd* control = GetDlgItem(id)) {
+    control->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+  }
+  return rect;
+}
+
+void COKHVDerIruduviduv::setToggleImage(UINT bitmapId) {
+  toggleImage_.DeleteObject();
+  toggleImage_.LoadBitmap(bitmapId);
+  if (auto* button = static_cast<CButton*>(GetDlgItem(kTogglePreview)))
+    button->SetBitmap(static_cast<HBITMAP>(toggleImage_.GetSafeHandle()));
+}
+
+void COKHVDerIruduviduv::layout() {
+  ResizeLayout();
+  placePages();
+}
+
+void COKHVDerIruduviduv::placePages() {
+  if (!tabs_.m_hWnd) return;
+  CRect area = controlRect(kTabs);
+  tabs_.AdjustRect(FALSE, &area);
+  if (planTab_ && planTab_->m_hWnd) planTab_->MoveWindow(&area);
+  if (mapTab_ && mapTab_->m_hWnd) mapTab_->MoveWindow(&area);
+}
+
+void COKHVDerIruduviduv::OnTogglePreviewPanel() {
+  if (context_.rightPaneExpanded) {
+    CollapsePreviewPanel(true);
+    setToggleImage(kBitmapArrowRight);
+  } else {
+    ExpandPreviewPanel();
+    setToggleImage(kBitmapArrowLeft);
+  }
+  context_.rightPaneExpanded = context_.rightPaneExpanded ? 0 : 1;
+  Invalidate(TRUE);
+}
+
+void COKHVDerIruduviduv::CollapsePreviewPanel(bool measure) {
+  const CRect frame = controlRect(kPreviewFrame);
+  GetDlgItem(kPreviewFrame)->ShowWindow(SW_HIDE);
+  if (preview_ && preview_->m_hWnd) preview_->ShowWindow(SW_HIDE);
+  // The tabs take the panel's place and follow the whole width change.
+  CRect tabs = controlRect(kTabs);
+  tabs.right = frame.right;
+  tabs_.MoveWindow(&tabs, FALSE);
+  SetResize(kTabs, 0, 0, 1, 1);
+  if (!measure) {
+    layout();
+    return;
+  }
+  CRect window;
+  GetWindowRect(&window);
+  int width = window.Width() - frame.Width() + 1;
+  context_.rightPaneSize = frame.Width();
+  if (width < 320) {
+    width = 321;
+    context_.rightPaneSize = std::max(0, static_cast<int>(window.Width()) - 320);
+  }
+  MoveWindow(window.left, window.top, width, window.Height());
+}
+
+void COKHVDerIruduviduv::ExpandPreviewPanel() {
+  // The tabs keep their width while the window grows by the panel's.
+  SetResize(kTabs, 0, 0, 0, 1);
+  CRect window;
+  GetWindowRect(&window);
+  MoveWindow(window.left, window.top, window.Width() + context_.rightPaneSize, window.Height());
+  CRect client, tabs = controlRect(kTabs), frame = controlRect(kPreviewFrame);
+  GetClientRect(&client);
+  frame.left = tabs.right + panelGap_;
+  frame.right = std::max(frame.left, client.right - panelMargin_);
+  GetDlgItem(kPreviewFrame)->MoveWindow(&frame, FALSE);
+  CRect view = frame;
+  view.DeflateRect(20, 20);
+  if (preview_ && preview_->m_hWnd) preview_->MoveWindow(&view, FALSE);
+  SetResizeRules();
+  GetDlgItem(kPreviewFrame)->ShowWindow(SW_SHOW);
+  if (preview_ && preview_->m_hWnd) preview_->ShowWindow(SW_SHOW);
+  RepaintPreview();
 }
 
 void COKHVDerIruduviduv::createMenu() {
@@ -242,6 +352,13 @@ void COKHVDerIruduviduv::RepaintPreview() {
 void COKHVDerIruduviduv::ShowButtonRow(bool show) {
   for (int id : kButtonIds)
     if (CWnd* button = GetDlgItem(id)) button->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  // The tabs and the panel give the row its 20 pixels back or take them.
+  const int change = show ? -20 : 20;
+  for (int id : {static_cast<int>(kTabs), static_cast<int>(kPreviewFrame), static_cast<int>(kPreviewView)})
+    OffsetResize(id, 0, 0, 0, change);
+  for (int id : kButtonIds) OffsetResize(id, 0, change / 2, 0, 0);
+  layout();
+  Invalidate(TRUE);
 }
 
 void COKHVDerIruduviduv::HideForPicking() {
@@ -453,6 +570,9 @@ BOOL COKHVDerIruduviduv::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kEndButton:
       PostMessage(WM_CLOSE);
       return TRUE;
+    case kTogglePreview:
+      OnTogglePreviewPanel();
+      return TRUE;
     case kHelpButton:
     case kCmdHelp:
       OnHelp();
@@ -499,6 +619,11 @@ LRESULT COKHVDerIruduviduv::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
       onDestroy();
       break;
+    case WM_SIZE: {
+      const LRESULT result = COVDlgBasis::WindowProc(message, wParam, lParam);
+      placePages();
+      return result;
+    }
     case WM_INITMENUPOPUP:
       updateCommands();
       break;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frames/dialogs/FrameDlgBasis.h"
+#include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/TabCtrl.h"
 
@@ -94,7 +95,17 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   void Zoom();
   // The map tab follows the current map template.
   void UpdateMapPage() override;
+  // The button row; the tabs and the panel take its room when it is hidden.
   void ShowButtonRow(bool show);
+  // Anchors: the tabs take 0.4 of a width change, the panel the rest; the
+  // buttons move by half of it along the bottom edge.
+  void SetResizeRules();
+  // Button 235: hides the preview panel (the window loses its width, never
+  // below 320 pixels) or shows it again with the width it had.
+  void OnTogglePreviewPanel();
+  // Hides the panel and lets the tabs take its place; measuring, the window
+  // loses the panel's width and RESIZE_RIGTH remembers it.
+  void CollapsePreviewPanel(bool measure);
   void UpdateCaption();
   void RepaintPreview();
   void OnHelp();
@@ -106,6 +117,12 @@ class COKHVDerIruduviduv : public COVDlgBasis {
 
  private:
   void createMenu();
+  void ExpandPreviewPanel();
+  CRect controlRect(int id) const;
+  void setToggleImage(UINT bitmapId);
+  // The anchored controls, then the tab pages inside the tab control.
+  void layout();
+  void placePages();
   // The preview view inside frame 209, drawing the current plan template.
   void createPreview();
   // The commands of the tab not shown are greyed (the menu's update rules).
@@ -125,6 +142,9 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   std::unique_ptr<CViewVorschau> preview_;
   std::unique_ptr<CGrfkVeroduduvu> planDrawing_;
   std::unique_ptr<CGrfFaltMarken> foldDrawing_;
+  CBitmap toggleImage_;
+  int panelGap_ = 0;
+  int panelMargin_ = 0;
   bool modelSpace_ = true;
   int lunits_ = 2;
 };

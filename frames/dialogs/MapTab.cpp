@@ -35,7 +35,7 @@ std::string defaultExtension(const std::string& filter) {
 }  // namespace
 
 CTabPageOptionen::CTabPageOptionen(COKHVDerIruduviduv& owner, cFrameDocCntx& context)
-    : CDialog(IDD, &owner), owner_(owner), context_(context) {
+    : CXTResizeDialog(IDD, &owner), owner_(owner), context_(context) {
   SetTemplate("", 134, 135, WS_CHILD | DS_CONTROL);
   AddControl(kTitle, "Static", "", WS_VISIBLE, 5, 4, 124, 12);
   AddControl(kNameLabel, "Static", "", WS_VISIBLE, 5, 20, 45, 10);
@@ -45,7 +45,7 @@ CTabPageOptionen::CTabPageOptionen(COKHVDerIruduviduv& owner, cFrameDocCntx& con
 }
 
 BOOL CTabPageOptionen::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CXTResizeDialog::OnInitDialog();
   SetDlgItemText(kTitle, frameText("RsTxTabExtendOptions").c_str());
   SetDlgItemText(kNameLabel, frameText("RsTxNameLabel").c_str());
   templates_.SubclassDlgItem(kTemplates, this);
@@ -61,6 +61,8 @@ BOOL CTabPageOptionen::OnInitDialog() {
     templates_.SetCurSel(row);
     OnSelEndOkTemplate();
   }
+  SetResize(kGrid, 0, 0, 1, 1);
+  SetResize(kTemplates, 0, 0, 1, 0);
   return TRUE;
 }
 
@@ -194,7 +196,7 @@ void CTabPageOptionen::RefreshGrid() {
 LRESULT CTabPageOptionen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == XTPWM_PROPERTYGRID_NOTIFY)
     return OnGridNotify(static_cast<int>(wParam), reinterpret_cast<CXTPPropertyGridItem*>(lParam));
-  return CDialog::WindowProc(message, wParam, lParam);
+  return CXTResizeDialog::WindowProc(message, wParam, lParam);
 }
 
 LRESULT CTabPageOptionen::OnGridNotify(int code, CXTPPropertyGridItem* item) {
@@ -223,7 +225,7 @@ BOOL CTabPageOptionen::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnSaveMapTemplateToDwg();
     return TRUE;
   }
-  return CDialog::OnCommand(wParam, lParam);
+  return CXTResizeDialog::OnCommand(wParam, lParam);
 }
 
 void CTabPageOptionen::OnSelEndOkTemplate() {

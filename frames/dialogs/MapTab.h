@@ -7,8 +7,8 @@
 
 #include "frames/core/KartenRahmenData.h"
 #include "platform/mfc/ComboBox.h"
-#include "platform/mfc/Dialog.h"
 #include "platform/uikits/PropertyGrid.h"
+#include "platform/uikits/ResizeDialog.h"
 
 class COKHVDerIruduviduv;
 class COVAcadItemColor;
@@ -21,7 +21,7 @@ class COvAcadPropGridItemMapExternBorder;
 class COvAcadPropGridItemMapKoordText;
 class cFrameDocCntx;
 
-class CTabPageOptionen : public CDialog {
+class CTabPageOptionen : public CXTResizeDialog {
  public:
   enum { IDD = 107, kTitle = 217, kNameLabel = 220, kTemplates = 218, kGridFrame = 221, kGrid = 103 };
 

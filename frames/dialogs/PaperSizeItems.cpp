@@ -1,14 +1,10 @@
 #include "frames/dialogs/PaperSizeItems.h"
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "frames/dialogs/FrameBitmaps.h"
 #include "frames/dialogs/FrameDlgBasis.h"
-#include "platform/cad/ads/ResBuf.h"
-#include "platform/cad/ads/SysVars.h"
-#include "platform/cad/ed/HostCommands.h"
-#include "platform/cad/ed/Input.h"
+#include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/File.h"
 
 // ---- sheet size --------------------------------------------------------------------
@@ -115,49 +111,34 @@ void COVPropertyGridPaperSize::SetHeightText(const std::string& text) {
   OnValueChanged(CString(size_.Format()));
 }
 
-void COVPropertyGridPaperSize::PickRectangle() {
-  short cvport = 1;
-  bool switched = false;
-  if (pickInPaperSpace_) {
-    resbuf rb{};
-    if (acedGetVar("CVPORT", &rb) == RTNORM && rb.restype == RTSHORT) cvport = rb.resval.rint;
-    if (cvport != 1) {
-      resbuf one{};
-      one.restype = RTSHORT;
-      one.resval.rint = 1;
-      acedSetVar("CVPORT", &one);
-      ov::ResBufPtr pspace(acutBuildList(RTSTR, "_.PSPACE", 0));
-      acedCmd(pspace.get());
-      switched = true;
-    }
-  }
-  if (dialog_) dialog_->HideForPicking();
-  ads_point first = {0, 0, 0}, second = {0, 0, 0};
-  char width[64] = {}, height[64] = {};
-  bool picked = false;
-  if (acedGetPoint(nullptr, nullptr, first) == RTNORM && acedGetCorner(first, nullptr, second) == RTNORM) {
-    std::snprintf(width, sizeof width, "%f", std::fabs(second[0] - first[0]));
-    std::snprintf(height, sizeof height, "%f", std::fabs(second[1] - first[1]));
-    picked = true;
-  }
-  if (dialog_) dialog_->ShowAfterPicking();
-  if (switched) {
-    ov::ResBufPtr mspace(acutBuildList(RTSTR, "_.MSPACE", 0));
-    acedCmd(mspace.get());
-    resbuf old{};
-    old.restype = RTSHORT;
-    old.resval.rint = cvport;
-    acedSetVar("CVPORT", &old);
-  }
-  if (!picked) return;
+void COVPropertyGridPaperSize::TakePickedSize(const std::string& width, const std::string& height) {
   size_.SetName("");
   SetWidthText(width);
   SetHeightText(height);
 }
 
-bool COVPropertyGridPaperSize::ovClickInplaceControl(std::string&) {
-  PickRectangle();
-  return true;
+void COVPropertyGridPaperSize::OnSelect() {
+  CXTPPropertyGridItem::OnSelect();
+  const CRect value = GetValueRect();
+  if (showInplaceControl(button_, *this, CRect(value.left - 20, value.top - 2, value.left, value.bottom), 0))
+    setInplaceImage(button_, kBitmapPickRect, CSize(16, 15));
+}
+
+void COVPropertyGridPaperSize::OnDeselect() {
+  CXTPPropertyGridItem::OnDeselect();
+  removeInplaceControl(button_);
+}
+
+BOOL COVPropertyGridPaperSize::OnDrawItemValue(CDC& dc, CRect rect) {
+  try {
+    dc.DrawText(GetValue(), &rect, DT_SINGLELINE | DT_VCENTER);
+  } catch (...) {
+  }
+  return TRUE;
+}
+
+bool COVPropertyGridPaperSize::ovClickInplaceControl(std::string& error) {
+  return clickInplaceControl(button_, *this, error);
 }
 
 void COVPropertyGridPaperSize::SetWidthCaption(const CString& caption) {

@@ -8,6 +8,7 @@
 
 #include "frames/core/OffsetInnen.h"
 #include "frames/core/PaperSize.h"
+#include "frames/dialogs/InplaceControls.h"
 #include "platform/uikits/PropertyGridItem.h"
 
 class COVDlgBasis;
@@ -30,17 +31,22 @@ class COVPropertyGridPaperSize : public CXTPPropertyGridItem {
   void SetReadOnly(BOOL readOnly);
   void SetValue(CString value) override;
   void OnAddChildItem() override;
-  // The sheet taken as a rectangle shown in the drawing (the small button
-  // left of the value); in paper space when asked for.
-  void PickRectangle();
-  void SetPickInPaperSpace(bool paperSpace) { pickInPaperSpace_ = paperSpace; }
+  // The rectangle pick of the small button left of the value (in paper
+  // space when asked for) takes the sheet of that width and height.
+  void SetPickInPaperSpace(bool paperSpace) { button_.SetPickInPaperSpace(paperSpace); }
+  void TakePickedSize(const std::string& width, const std::string& height);
+  COVDlgBasis* Dialog() const { return dialog_; }
+  // The button lives from selection to deselection.
+  void OnSelect() override;
+  void OnDeselect() override;
+  BOOL OnDrawItemValue(CDC& dc, CRect rect) override;
   bool ovClickInplaceControl(std::string& error) override;
 
  private:
   class Child;
   void UpdateChildren();
   void nameFromList();
-  bool pickInPaperSpace_ = false;
+  CInplacePicRectButton button_{this};
 
   Child* width_ = nullptr;
   Child* height_ = nullptr;

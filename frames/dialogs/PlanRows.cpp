@@ -5,6 +5,7 @@
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/Layouts.h"
+#include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/Window.h"
 
 // ---- check-and-expand group --------------------------------------------------------
@@ -34,11 +35,52 @@ void COVPropGridCheckExpandItem::showKitButton(bool show) {
   if (CWnd* button = GetInplaceButton()) button->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
-bool COVPropGridCheckExpandItem::ovSetInplaceCheck(bool on, std::string&) {
-  if (on == check_) return true;
+void COVPropGridCheckExpandItem::OnInplaceCheck(bool on) {
   check_ = on;
   SetCheck(on);
   OnValueChanged(GetValue());
+}
+
+CRect COVPropGridCheckExpandItem::GetValueRect() {
+  CRect value = CXTPPropertyGridItem::GetValueRect();
+  value.left += 17;
+  return value;
+}
+
+void COVPropGridCheckExpandItem::OnSelect() {
+  try {
+    CXTPPropertyGridItem::OnSelect();
+    const CRect value = GetValueRect();
+    if (showInplaceControl(checkBox_, *this,
+                           CRect(value.left - 17, value.top - 1, value.left - 3, value.bottom),
+                           BS_AUTOCHECKBOX | BS_FLAT | BS_NOTIFY))
+      checkBox_.SetCheck(check_ ? BST_CHECKED : BST_UNCHECKED);
+  } catch (...) {
+    showFrameException("COVPropGridCheckExpandItem::OnSelect()");
+  }
+}
+
+void COVPropGridCheckExpandItem::OnDeselect() {
+  CXTPPropertyGridItem::OnDeselect();
+  removeInplaceControl(checkBox_);
+}
+
+BOOL COVPropGridCheckExpandItem::OnDrawItemValue(CDC& dc, CRect rect) {
+  try {
+    dc.DrawText(GetValue(), &rect, DT_SINGLELINE);
+  } catch (...) {
+    showFrameException("COVPropGridCheckExpandItem::OnDrawItemValue");
+  }
+  return TRUE;
+}
+
+bool COVPropGridCheckExpandItem::ovSetInplaceCheck(bool on, std::string& error) {
+  if (!checkBox_.m_hWnd) {
+    error = "the row \"" + GetCaption().str() + "\" shows no check box";
+    return false;
+  }
+  // The user clicks the box only when it shows the other state.
+  if ((checkBox_.GetCheck() == BST_CHECKED) != on) checkBox_.Click();
   return true;
 }
 
@@ -77,9 +119,29 @@ void COVAcadPropGridItemLayout::OnButtonClicked() {
   SetValue(list.GetAt(index));
 }
 
-bool COVAcadPropGridItemLayout::ovClickInplaceControl(std::string&) {
-  OnButtonClicked();
-  return true;
+void COVAcadPropGridItemLayout::OnSelect() {
+  CXTPPropertyGridItem::OnSelect();
+  const CRect value = GetValueRect();
+  showInplaceControl(button_, *this, CRect(value.left - 20, value.top - 2, value.left, value.bottom), 0,
+                     "...");
+}
+
+void COVAcadPropGridItemLayout::OnDeselect() {
+  CXTPPropertyGridItem::OnDeselect();
+  removeInplaceControl(button_);
+}
+
+BOOL COVAcadPropGridItemLayout::OnDrawItemValue(CDC& dc, CRect rect) {
+  try {
+    dc.DrawText(GetValue(), &rect, DT_SINGLELINE | DT_VCENTER);
+  } catch (...) {
+    showFrameException("COVPropGridButtonComboItem::OnDrawItemValue");
+  }
+  return TRUE;
+}
+
+bool COVAcadPropGridItemLayout::ovClickInplaceControl(std::string& error) {
+  return clickInplaceControl(button_, *this, error);
 }
 
 void COVAcadPropGridItemLayout::BindToText(std::string* bound) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frames/dialogs/InplaceControls.h"
 #include "frames/dialogs/PropItemBase.h"
 
 constexpr DWORD_PTR kItemDataDesignCategory = 103;
@@ -21,8 +22,15 @@ class COVPropGridCheckExpandItem : public COVAcadPropItemBase {
   virtual void InplaceButtonDown() {}
   void OnInplaceButtonDown() override;
   void BindToCheck(std::int32_t* bound);
-  // The check box set as the user sets it: a new state is stored, handed to
-  // SetCheck and reported as a value change.
+  // The check box's new state: stored, handed to SetCheck and reported as a
+  // value change (the value text itself does not change).
+  void OnInplaceCheck(bool on);
+  // The check box lives from selection to deselection, left of the value.
+  void OnSelect() override;
+  void OnDeselect() override;
+  CRect GetValueRect() override;
+  BOOL OnDrawItemValue(CDC& dc, CRect rect) override;
+  CInplaceCheckBox& CheckBox() { return checkBox_; }
   bool ovSetInplaceCheck(bool on, std::string& error) override;
 
  protected:
@@ -34,6 +42,7 @@ class COVPropGridCheckExpandItem : public COVAcadPropItemBase {
  private:
   bool check_ = false;
   std::int32_t* bound_ = nullptr;
+  CInplaceCheckBox checkBox_{this};
 };
 
 // The layout of the template: a drawing layout chosen from the list, or a
@@ -46,6 +55,10 @@ class COVAcadPropGridItemLayout : public COVAcadPropItemBase {
   void FillLayoutList();
   // The new-layout dialog; a new name is added to the list and shown.
   void OnButtonClicked() override;
+  // The new-layout button lives from selection to deselection, left of the value.
+  void OnSelect() override;
+  void OnDeselect() override;
+  BOOL OnDrawItemValue(CDC& dc, CRect rect) override;
   bool ovClickInplaceControl(std::string& error) override;
   void SetFrameKind(int kind) { frameKind_ = kind; }
   void BindToText(std::string* bound);
@@ -55,4 +68,5 @@ class COVAcadPropGridItemLayout : public COVAcadPropItemBase {
   std::string* bound_ = nullptr;
   bool includeModel_ = true;
   int frameKind_ = 0;  // 0 plan frame, otherwise map frame
+  CInplaceButton button_{this};
 };

@@ -46,7 +46,7 @@ std::string userFile(const char* key) {
 }  // namespace
 
 CTabPageGestaltung::CTabPageGestaltung(COKHVDerIruduviduv& owner, cFrameDocCntx& context)
-    : CDialog(IDD, &owner), owner_(owner), context_(context) {
+    : CXTResizeDialog(IDD, &owner), owner_(owner), context_(context) {
   SetTemplate("", 200, 260, WS_CHILD | DS_CONTROL);
   AddControl(kTitle, "Static", "", WS_VISIBLE, 5, 4, 190, 12);
   AddControl(kNameLabel, "Static", "", WS_VISIBLE, 5, 20, 50, 10);
@@ -56,7 +56,7 @@ CTabPageGestaltung::CTabPageGestaltung(COKHVDerIruduviduv& owner, cFrameDocCntx&
 }
 
 BOOL CTabPageGestaltung::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CXTResizeDialog::OnInitDialog();
   SetDlgItemText(kTitle, frameText("RsTxTabDesign").c_str());
   SetDlgItemText(kNameLabel, frameText("RsTxNameLabel").c_str());
   templates_.SubclassDlgItem(kTemplates, this);
@@ -71,6 +71,8 @@ BOOL CTabPageGestaltung::OnInitDialog() {
   } else {
     context_.plan = workingCopy_;
   }
+  SetResize(kGrid, 0, 0, 0.5, 0.5);
+  SetResize(kTemplates, 0, 0, 1, 0);
   return TRUE;
 }
 
@@ -277,7 +279,7 @@ void CTabPageGestaltung::StoreExpandStates() {
 LRESULT CTabPageGestaltung::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == XTPWM_PROPERTYGRID_NOTIFY)
     return OnGridNotify(static_cast<int>(wParam), reinterpret_cast<CXTPPropertyGridItem*>(lParam));
-  return CDialog::WindowProc(message, wParam, lParam);
+  return CXTResizeDialog::WindowProc(message, wParam, lParam);
 }
 
 LRESULT CTabPageGestaltung::OnGridNotify(int code, CXTPPropertyGridItem* item) {
@@ -334,7 +336,7 @@ BOOL CTabPageGestaltung::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnSelEndOkTemplate();
     return TRUE;
   }
-  return CDialog::OnCommand(wParam, lParam);
+  return CXTResizeDialog::OnCommand(wParam, lParam);
 }
 
 void CTabPageGestaltung::OnSelEndOkTemplate() {

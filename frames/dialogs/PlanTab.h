@@ -8,8 +8,8 @@
 
 #include "frames/core/VeroduduvuData.h"
 #include "platform/mfc/ComboBox.h"
-#include "platform/mfc/Dialog.h"
 #include "platform/uikits/PropertyGrid.h"
+#include "platform/uikits/ResizeDialog.h"
 
 class COKHVDerIruduviduv;
 class COVAcadItemBool;
@@ -26,7 +26,7 @@ class COVPropGridItemOffsetInnen;
 class COVPropertyGridPaperSize;
 class cFrameDocCntx;
 
-class CTabPageGestaltung : public CDialog {
+class CTabPageGestaltung : public CXTResizeDialog {
  public:
   enum { IDD = 109, kTitle = 206, kNameLabel = 236, kGridFrame = 204, kTemplates = 227, kGrid = 101 };
 

@@ -2,6 +2,7 @@
 
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
+#include "frames/dialogs/FrameBitmaps.h"
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "framework/ColorValue.h"
 #include "framework/OvInvoce.h"
@@ -13,6 +14,8 @@
 #include "platform/cad/ed/Layouts.h"
 #include "platform/cad/ed/Output.h"
 #include "platform/cad/ed/View.h"
+#include "platform/mfc/DeviceContext.h"
+#include "platform/uikits/PropertyGrid.h"
 
 // ---- text height ------------------------------------------------------------------------
 
@@ -37,9 +40,38 @@ void COVAcadTextHeightItem::SetHeight(double height) {
 
 void COVAcadTextHeightItem::SetValue(CString value) { SetHeight(StringToDistance(value.str())); }
 
-bool COVAcadTextHeightItem::ovClickInplaceControl(std::string&) {
-  OnButtonClicked();
-  return true;
+void COVAcadTextHeightItem::OnSelect() {
+  CXTPPropertyGridItem::OnSelect();
+  const CRect value = CXTPPropertyGridItem::GetValueRect();
+  button_.SetOwnerItem(this);
+  button_.SetImage(kBitmapTextHeight);
+  if (showInplaceControl(button_, *this, CRect(value.right - 20, value.top - 2, value.right, value.bottom),
+                         0))
+    setInplaceImage(button_, button_.GetImage(), CSize(16, 16));
+}
+
+void COVAcadTextHeightItem::OnDeselect() {
+  CXTPPropertyGridItem::OnDeselect();
+  removeInplaceControl(button_);
+}
+
+CRect COVAcadTextHeightItem::GetValueRect() {
+  CRect value = CXTPPropertyGridItem::GetValueRect();
+  value.right -= 20;
+  return value;
+}
+
+BOOL COVAcadTextHeightItem::OnDrawItemValue(CDC& dc, CRect rect) {
+  try {
+    rect.right -= 20;
+    dc.DrawText(GetValue(), &rect, DT_SINGLELINE | DT_VCENTER);
+  } catch (...) {
+  }
+  return TRUE;
+}
+
+bool COVAcadTextHeightItem::ovClickInplaceControl(std::string& error) {
+  return clickInplaceControl(button_, *this, error);
 }
 
 void COVAcadTextHeightItem::OnButtonClicked() {

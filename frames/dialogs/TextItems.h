@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frames/dialogs/InplaceControls.h"
 #include "frames/dialogs/PropItemBase.h"
 
 class COVAcadTextHeightItem : public COVAcadPropItemBase {
@@ -17,11 +18,18 @@ class COVAcadTextHeightItem : public COVAcadPropItemBase {
   void SetValue(CString value) override;
   // The text-height module, in the layout of the plan template.
   void OnButtonClicked() override;
+  // The image button takes the right 20 pixels of the value area from
+  // selection to deselection.
+  void OnSelect() override;
+  void OnDeselect() override;
+  CRect GetValueRect() override;
+  BOOL OnDrawItemValue(CDC& dc, CRect rect) override;
   bool ovClickInplaceControl(std::string& error) override;
 
  private:
   double height_ = 0;
   double* bound_ = nullptr;
+  CInplaceBitmapButton button_;
 };
 
 class COVAcadTextStilItem : public COVAcadPropItemBase {

@@ -7,6 +7,7 @@
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ads/Units.h"
 #include "platform/cad/ed/Layouts.h"
+#include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/File.h"
 #include "platform/uikits/PropertyGrid.h"
 
@@ -163,9 +164,34 @@ COVAcadBigButtonItem::COVAcadBigButtonItem(const CString& caption, COVDlgBasis* 
   SetFlags(0);
 }
 
-bool COVAcadBigButtonItem::ovClickInplaceControl(std::string&) {
-  OnButtonClicked();
-  return true;
+void COVAcadBigButtonItem::OnSelect() {
+  CXTPPropertyGridItem::OnSelect();
+  if (!showInplaceControl(button_, *this, CXTPPropertyGridItem::GetValueRect(), 0, buttonText_)) return;
+  if (CXTPPropertyGrid* grid = GetGrid()) button_.SetFont(grid->GetGridView().GetFont(), FALSE);
+  button_.SetWindowText(buttonText_);
+}
+
+void COVAcadBigButtonItem::OnDeselect() {
+  CXTPPropertyGridItem::OnDeselect();
+  removeInplaceControl(button_);
+}
+
+CRect COVAcadBigButtonItem::GetValueRect() {
+  CRect value = CXTPPropertyGridItem::GetValueRect();
+  value.top = value.bottom = -2;
+  return value;
+}
+
+BOOL COVAcadBigButtonItem::OnDrawItemValue(CDC& dc, CRect rect) {
+  try {
+    dc.DrawText(GetValue(), &rect, DT_SINGLELINE | DT_VCENTER);
+  } catch (...) {
+  }
+  return TRUE;
+}
+
+bool COVAcadBigButtonItem::ovClickInplaceControl(std::string& error) {
+  return clickInplaceControl(button_, *this, error);
 }
 
 COVAcadVPortItem::COVAcadVPortItem(const CString& caption, COVDlgBasis* dialog)

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "frames/dialogs/InplaceControls.h"
 #include "frames/dialogs/PropItemBase.h"
 #include "platform/uikits/PropertyGridItem.h"
 
@@ -66,10 +67,18 @@ class COVAcadBigButtonItem : public COVAcadPropItemBase {
  public:
   COVAcadBigButtonItem(const CString& caption, COVDlgBasis* dialog, const CString& buttonText);
   const CString& ButtonText() const { return buttonText_; }
+  // The button covers the whole value area from selection to deselection;
+  // the kit is told of no value area, so it shows no editor.
+  void OnSelect() override;
+  void OnDeselect() override;
+  CRect GetValueRect() override;
+  BOOL OnDrawItemValue(CDC& dc, CRect rect) override;
+  CInplaceButton& Button() { return button_; }
   bool ovClickInplaceControl(std::string& error) override;
 
  private:
   CString buttonText_;
+  CInplaceButton button_{this};
 };
 
 // "Ansichtsfenster erzeugen": the viewport dialog in the plan template's

@@ -113,6 +113,7 @@ BOOL CDlgViewport::OnInitDialog() {
   COVDlgBasis::OnInitDialog();
   LoadSettings();
   BuildGrid();
+  SetResizeAnchors();
   const cFrameDocCntx* context = currentFrameContext();
   if (context) SetPlacementSection(context->userIniPath, "DlgVPort");
   std::string drawing;
@@ -132,6 +133,15 @@ BOOL CDlgViewport::OnInitDialog() {
   for (const auto& [id, key] : buttons) SetDlgItemText(id, frameText(key).c_str());
   ShowViewport(existing_->GetValue().str());
   return TRUE;
+}
+
+void CDlgViewport::SetResizeAnchors() {
+  SetMinSize(CSize(100, 100));
+  SetResize(kGridFrame, 0, 0, 1, 1);
+  SetResize(kGrid, 0, 0, 1, 1);
+  for (int id : {kSelect, kUpdate, kInsert, kMove, kScaleReset, kModelMove}) SetResize(id, 1, 0, 1, 0);
+  SetResize(kHelp, 0.5, 1, 0.5, 1);
+  SetResize(IDOK, 0.5, 1, 0.5, 1);
 }
 
 void CDlgViewport::BuildGrid() {

@@ -54,6 +54,9 @@ class CDlgViewport : public COVDlgBasis {
 
  private:
   void BuildGrid();
+  // Grid and placeholder grow with the dialog, the command buttons keep to
+  // its right edge, help and end to its bottom.
+  void SetResizeAnchors();
   LRESULT OnGridNotify(int code, CXTPPropertyGridItem* item);
   std::string section() const;
   int chosenIndex() const;

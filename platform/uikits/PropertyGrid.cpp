@@ -77,11 +77,27 @@ CXTPPropertyGrid::~CXTPPropertyGrid() {
 }
 
 LRESULT CXTPPropertyGridView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+    // The in-place controls choose their own colours (reflection).
+    CWnd* control = FromHandlePermanent(reinterpret_cast<HWND>(lParam));
+    LRESULT brush = 0;
+    if (control && control != this && control->OnChildNotify(message, wParam, lParam, &brush)) return brush;
+  }
   if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
   CPaintDC dc(this);
+  paintRows(dc);
+  // The in-place controls paint over their rows and ask for their colours.
+  for (HWND child = ::GetNextChild(m_hWnd, nullptr); child; child = ::GetNextChild(m_hWnd, child))
+    if (::IsWindowVisible(child))
+      ::SendMessage(m_hWnd, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                    reinterpret_cast<LPARAM>(child));
+  return 0;
+}
+
+void CXTPPropertyGridView::paintRows(CDC& dc) {
   auto* grid = static_cast<CXTPPropertyGrid*>(GetParent());
   CXTPPropertyGridPaintManager* theme = grid ? grid->GetPaintManager() : nullptr;
-  if (!theme) return 0;
+  if (!theme) return;
   for (CXTPPropertyGridItem* row : grid->VisibleRows()) {
     DRAWITEMSTRUCT record;
     record.CtlType = ODT_LISTBOX;
@@ -93,7 +109,6 @@ LRESULT CXTPPropertyGridView::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     record.itemData = reinterpret_cast<ULONG_PTR>(row);
     theme->DrawItem(&record);
   }
-  return 0;
 }
 
 BOOL CXTPPropertyGrid::Create(const RECT& rect, CWnd* parent, UINT id) {
@@ -104,6 +119,11 @@ BOOL CXTPPropertyGrid::Create(const RECT& rect, CWnd* parent, UINT id) {
   if (!view_.Create("XTPPropertyGridView", nullptr, WS_CHILD | WS_VISIBLE, inner, this, 0)) return FALSE;
   view_.SetDividerPos(inner.Width() / 2);
   return TRUE;
+}
+
+LRESULT CXTPPropertyGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE && view_.m_hWnd) view_.MoveWindow(0, 0, LOWORD(lParam), HIWORD(lParam));
+  return CWnd::WindowProc(message, wParam, lParam);
 }
 
 void CXTPPropertyGrid::SetCustomTheme(CXTPPropertyGridPaintManager* theme) {

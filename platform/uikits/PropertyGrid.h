@@ -35,11 +35,14 @@ class CXTPPropertyGridView : public CWnd {
  public:
   int GetDividerPos() const { return divider_; }
   // WM_PAINT: every row shown is handed to the grid's paint manager,
-  // owner-drawn (the record's item data is the row).
+  // owner-drawn (the record's item data is the row); then the in-place
+  // controls ask for their colours (WM_CTLCOLORBTN, offered to the control
+  // itself first).
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void SetDividerPos(int x) { divider_ = x; }
 
  private:
+  void paintRows(CDC& dc);
   int divider_ = 120;
 };
 
@@ -50,6 +53,8 @@ class CXTPPropertyGrid : public CWnd {
 
   // A child window of parent over rect with the control id.
   BOOL Create(const RECT& rect, CWnd* parent, UINT id);
+  // WM_SIZE: the view fills the grid.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void ShowToolBar(BOOL show = TRUE) { toolBar_ = show != FALSE; }
   BOOL IsToolBarVisible() const { return toolBar_; }
   void SetVariableItemsHeight(BOOL variable = TRUE) { variableHeight_ = variable != FALSE; }

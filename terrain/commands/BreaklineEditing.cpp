@@ -229,6 +229,37 @@ std::optional<DtmLine> read_line_entity(const DtmEntityName& polyline, std::span
   return line;
 }
 
+std::size_t follow_polyline_rebuild(DtmLineSet& set, std::size_t at, int result,
+                                    const DtmEntityName& polyline, const DtmEntityName& second,
+                                    std::span<DtmPoint* const> points_by_id) {
+  auto& lines = set.lines;
+  auto reread = [&](const DtmEntityName& name) {
+    std::optional<DtmLine> read = read_line_entity(name, points_by_id);
+    auto record = std::make_unique<DtmLine>(read ? std::move(*read) : DtmLine{});
+    record->polyline_entity = name;
+    return record;
+  };
+  if (result == kPolylineErased) {
+    // Nothing kept two vertices: the line is gone.
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+    ads_printf(" Linie gelöscht");
+    return at;
+  }
+  if (result == kRebuiltAfter) {
+    lines[at] = reread(second);
+    ads_printf(" Linienende gestutzt");
+    return at;
+  }
+  lines[at] = reread(polyline);
+  if (result == kRebuiltBefore) {
+    ads_printf(" Linienanfang gestutzt");
+    return at + 1;
+  }
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at) + 1, reread(second));
+  ads_printf(" Segment herausgebrochen");
+  return at + 1;
+}
+
 int cmd_edit_line_kind() {
   undo_mark();
   ensure_surfaces_read();
@@ -410,30 +441,8 @@ int cmd_delete_line_segment() {
     removed = true;
     auto& lines = surface->lines->lines;
     auto at = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.get() == &line; });
-    auto reread = [&](const DtmEntityName& name) {
-      std::optional<DtmLine> read = read_line_entity(name, by_id);
-      auto record = std::make_unique<DtmLine>(read ? std::move(*read) : DtmLine{});
-      record->polyline_entity = name;
-      return record;
-    };
-    if (result == kPolylineErased) {
-      // Nothing kept two vertices: the line is gone.
-      lines.erase(at);
-      ads_printf(" Linie gelöscht");
-      continue;
-    }
-    if (result == kRebuiltAfter) {
-      *at = reread(second);
-      ads_printf(" Linienende gestutzt");
-      continue;
-    }
-    *at = reread(polyline);
-    if (result == kRebuiltBefore) {
-      ads_printf(" Linienanfang gestutzt");
-      continue;
-    }
-    lines.insert(std::next(at), reread(second));
-    ads_printf(" Segment herausgebrochen");
+    follow_polyline_rebuild(*surface->lines, static_cast<std::size_t>(at - lines.begin()), result, polyline,
+                            second, by_id);
   }
   triangulate_again(*surface, removed);
   return RTNORM;

@@ -5,6 +5,7 @@
 // polylines, set_line_kind and read_line_entity.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 
@@ -24,6 +25,17 @@ void set_line_kind(const DtmEntityName& polyline, int kind);
 // point.
 std::optional<DtmLine> read_line_entity(const DtmEntityName& polyline,
                                         std::span<DtmPoint* const> points_by_id);
+
+// Makes the surface's line at that index follow a successful
+// rebuild_polyline_without_segment of its polyline and prints the outcome:
+// the line leaves the list when nothing was kept, is read again from the
+// part before and/or the part after (`second`), the part after becoming a
+// new line right behind it when both were made. The index of the line to
+// look at next: the one now at `at` when the line left or holds the part
+// after, else the one behind it.
+std::size_t follow_polyline_rebuild(DtmLineSet& lines, std::size_t at, int result,
+                                    const DtmEntityName& polyline, const DtmEntityName& second,
+                                    std::span<DtmPoint* const> points_by_id);
 
 int cmd_edit_line_kind();       // relief-bledit
 int cmd_move_line_vertex();     // relief-blpedit

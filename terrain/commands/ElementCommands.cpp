@@ -15,6 +15,7 @@
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/LayerLock.h"
 #include "terrain/store/DtmData.h"
+#include "terrain/store/PointAudit.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/store/SurveyPoints.h"
@@ -138,6 +139,10 @@ int cmd_take_element_points() {
   surface_id(*surface, counter);
   ads_printf("\rSortiere %d Punkte...                             ", added);
   sort_points_yx(surface->points->order());
+  // A 3DFACE's repeated corner, or an element on a surface point, would
+  // give two points on one spot; the points already there stay.
+  ads_printf("\rteste auf doppelte Punkte...                      ");
+  audit_points_quiet(*surface);
   const int grown = static_cast<int>(surface->points->count() - before);
   ads_printf("\r%d Punkte wurden der Fläche hinzugefügt.         \n", grown);
   draw_points(*surface->points, surface->layer, true);

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "terrain/bodies/BodyCommands.h"
+#include "terrain/commands/BreaklineAudit.h"
 #include "terrain/commands/BreaklineEditing.h"
 #include "terrain/commands/BreaklineTakeoverCommands.h"
 #include "terrain/commands/ElementCommands.h"
@@ -56,12 +57,12 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-bledit", "", cmd_edit_line_kind, "Bruchlinientyp editieren"},                 // 4
     {kCommand, "RELIEF-BLLÖSCH", "", cmd_delete_line, "Bruchlinie löschen"},                         // 5
     {kCommand, "relief-blzeig", "", cmd_show_breaklines, "Bruchlinien anzeigen"},                    // 6
-    {kCommand, "relief-blprüf", "", cmd_not_available, "Bruchlinien bereinigen"},                    // 7
+    {kCommand, "relief-blprüf", "", cmd_audit_breaklines, "Bruchlinien bereinigen"},                 // 7
     {kCommand, "relief-blpedit", "", cmd_move_line_vertex, "Bruchlinien Stützpunkt ändern"},         // 8
     {kCommand, "relief-blpeinf", "", cmd_insert_line_vertex, "Bruchlinien Stützpunkt einfügen"},     // 9
     {kCommand, "relief-bllöschp", "", cmd_delete_line_segment, "Bruchlinien Stützpunkt löschen"},    // 10
-    {kCommand, "relief-blfehlzeig", "", cmd_not_available, "Bruchlinie Zoom auf Fehlermarkierung"},  // 11
-    {kCommand, "relief-blfehllösch", "", cmd_not_available, "Bruchlinie Fehlermarkierung löschen"},  // 12
+    {kCommand, "relief-blfehlzeig", "", cmd_zoom_marker, "Bruchlinie Zoom auf Fehlermarkierung"},    // 11
+    {kCommand, "relief-blfehllösch", "", cmd_erase_markers, "Bruchlinie Fehlermarkierung löschen"},  // 12
     {kCommand, "relief-blderef", "", cmd_dereference_lines, "Bruchlinie Referenz aufheben"},         // 13
     {kCommand, "relief-bschnitt", "", cmd_not_available, "Böschung verschneiden"},                   // 14
     {kCommand, "relief-damm", "", cmd_profile_body, "Profilkörperkonstruktion"},                     // 15

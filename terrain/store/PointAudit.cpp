@@ -23,8 +23,11 @@ bool close_in_plan(const DtmPoint& p, const DtmPoint& q, double tolerance) {
   return std::fabs(p.x - q.x) < tolerance && std::fabs(p.y - q.y) < tolerance;
 }
 
-// Of a close pair (p before q) the point on a breakline stays.
-bool drops_first(const DtmPoint& p, const DtmPoint& q) { return !p.on_line && q.on_line; }
+// Of a close pair (p before q) a point already in the drawing stays before
+// one just taken in and not yet written (whatever the sort put first), then
+// the point on a breakline; otherwise q goes.
+int keep_rank(const DtmPoint& p) { return (p.point_entity.none() ? 0 : 2) + (p.on_line ? 1 : 0); }
+bool drops_first(const DtmPoint& p, const DtmPoint& q) { return keep_rank(p) < keep_rank(q); }
 
 // One duplicate's entry: line end first, as the log's header has none.
 std::string log_entry(const DtmPoint& point, const char* action) {

@@ -1,8 +1,8 @@
 // Duplicate survey points: points of a surface that lie closer together
 // than a tolerance in x and in y leave the surface, each with its POINT
 // entity erased (or marked with a circle), the survivor of a pair being the
-// one on a line. The interactive audit logs them; the quiet audit cleans a
-// point array after points were taken in.
+// one already in the drawing, then the one on a line. The interactive audit logs them; the quiet audit cleans
+// a point array after points were taken in.
 #pragma once
 
 #include <cstdio>
@@ -23,8 +23,9 @@ inline constexpr const char* kDuplicateLogHeader = "ID,PNR,X,Y,Z,Aktion";
 
 // Compares each point of the surface's array with the points that follow it
 // in the array's order (sort_points_yx) while both |dx| and |dy| stay below
-// the tolerance. Of a pair the point that is not on a line goes when the
-// other is; otherwise the later one. With `handle` the duplicates leave the
+// the tolerance. Of a pair a point without a POINT entity (just taken in)
+// goes when the other has one; else the point that is not on a line goes
+// when the other is; otherwise the later one. With `handle` the duplicates leave the
 // array and are erased or marked by the action; without, they are only
 // logged and counted. The log (text bytes, CR LF line ends), when given,
 // gets the header and one line per duplicate. The number of duplicates.

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "terrain/tin/ExactSigns.h"
+
 namespace ov::terrain {
 
 class TinLog;
@@ -113,11 +115,33 @@ inline int circle_by_determinant(double ax, double ay, double d1x, double d1y, d
   return (det > 0.0) == (d > 0.0) ? 1 : 0;
 }
 
+// A triangle so flat that even its largest angle has a sine below the turn
+// tolerance: the sweep's walks of old never made one, and the centre formula
+// cannot place its circle (its centre lies far beyond the data's digits).
+inline bool is_flat(double d1x, double d1y, double d2x, double d2y, double d) {
+  const double l1 = d1x * d1x + d1y * d1y;
+  const double l2 = d2x * d2x + d2y * d2y;
+  const double l3 = (d2x - d1x) * (d2x - d1x) + (d2y - d1y) * (d2y - d1y);
+  const double shortest = std::fmin(std::fmin(l1, l2), l3);
+  const double middle = std::fmax(std::fmin(l1, l2), std::fmin(std::fmax(l1, l2), l3));
+  return d * d < kTurnTolerance * kTurnTolerance * shortest * middle;
+}
+
+// The circle test of a flat triangle, decided exactly: inside is the side
+// the in-circle determinant gives for the triangle's own turning sense.
+inline int circle_of_flat_triangle(double ax, double ay, double bx, double by, double cx, double cy,
+                                   double px, double py) {
+  const int turn = orientation(ax, ay, bx, by, cx, cy);
+  if (turn == 0) return 0;
+  return exact_in_circle(ax, ay, bx, by, cx, cy, px, py) * turn > 0 ? 1 : 0;
+}
+
 }  // namespace detail
 
 // 1 when P lies strictly inside the circle through A, B and C, else 0. A
 // point on the circle is not inside; there is no tolerance. Three points on
-// one line have no circle: the answer is 0 and, with a log, a message.
+// one line have no circle: the answer is 0 and, with a log, a message. A
+// flat triangle (see detail::is_flat) is decided exactly.
 inline int circumcircle_test(double ax, double ay, double bx, double by, double cx, double cy, double px,
                              double py, TinLog* log = nullptr) {
   const double d1x = bx - ax;
@@ -131,6 +155,8 @@ inline int circumcircle_test(double ax, double ay, double bx, double by, double 
   }
   const int sure = detail::circle_by_determinant(ax, ay, d1x, d1y, d2x, d2y, d, px, py);
   if (sure >= 0) return sure;
+  if (detail::is_flat(d1x, d1y, d2x, d2y, d))
+    return detail::circle_of_flat_triangle(ax, ay, bx, by, cx, cy, px, py);
   return detail::circle_by_centre(ax, ay, d1x, d1y, d2x, d2y, d, px, py);
 }
 

@@ -126,8 +126,16 @@ class Sweep {
     return kNone;
   }
 
-  // turn_sine(a, b, c) > 0: c lies left of a->b.
-  bool left_turn(Index a, Index b, Index c) const { return turns_left(p_[a], p_[b], p_[c]); }
+  // c lies left of a->b. The points' walks decide exactly: a hull point
+  // seen almost edge-on (two points of one row millimetres apart, seen from
+  // far away along the row) is still seen, or the hull keeps a dent where
+  // every later walk stops and the TIN gets a hole. The outline of a
+  // breakline's side keeps the turn tolerance its polygons were always cut
+  // with.
+  bool left_turn(Index a, Index b, Index c) const {
+    if (form_ == SweepForm::Points) return orientation(p_[a], p_[b], p_[c]) > 0;
+    return turns_left(p_[a], p_[b], p_[c]);
+  }
 
   // Joins k to the hull points clockwise of q that it sees.
   void walk_clockwise(Index k, Index q) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include "frames/core/VeroduduvuData.h"
 #include "frames/core/tests/FrameTestSupport.h"
 #include "frames/dialogs/PlanTemplateFile.h"
@@ -233,6 +235,76 @@ TEST_F(FrameDialogHostTest, DialogPlacementIsKeptInTheSettingsFile) {
   WritePrivateProfileString("DerIruduviduv", "WindowPlacement", "00FF", ini.c_str());
   ASSERT_EQ(run("OVAX_VERODUDUVU\n@click 32820\n", "new.dxf", "out.dxf").status, 0);
   EXPECT_EQ(placement().size(), 88u);
+}
+
+// The window rectangle of a stored placement (left, top, right, bottom).
+std::vector<long> placementRect(const std::string& ini, const char* section) {
+  char value[256] = {};
+  GetPrivateProfileString(section, "WindowPlacement", "", value, sizeof value, ini.c_str());
+  const std::string hex(value);
+  std::vector<long> rect;
+  for (std::size_t at = 56; at + 8 <= hex.size() && rect.size() < 4; at += 8) {
+    std::uint32_t v = 0;
+    for (int byte = 3; byte >= 0; --byte) v = v * 256 + std::stoul(hex.substr(at + byte * 2, 2), nullptr, 16);
+    rect.push_back(static_cast<std::int32_t>(v));
+  }
+  return rect;
+}
+
+std::string placementHex(long left, long top, long right, long bottom) {
+  std::string hex = "2C000000000000000100000000000000000000000000000000000000";
+  for (long v : {left, top, right, bottom}) {
+    char part[9];
+    const auto u = static_cast<std::uint32_t>(v);
+    std::snprintf(part, sizeof part, "%02X%02X%02X%02X", u & 0xFF, (u >> 8) & 0xFF, (u >> 16) & 0xFF,
+                  u >> 24);
+    hex += part;
+  }
+  return hex;
+}
+
+TEST_F(FrameDialogHostTest, PreviewPanelHiddenAndShownKeepsItsWidthFromRunToRun) {
+  const std::string ini = home_ / "host/user/Veroduduvu.ini";
+  auto setting = [&](const char* key) { return GetPrivateProfileInt("SETTINGS", key, -99, ini.c_str()); };
+  auto width = [&] {
+    const std::vector<long> r = placementRect(ini, "DerIruduviduv");
+    return r.size() == 4 ? r[2] - r[0] : -1;
+  };
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@click 32820\n", "new.dxf", "out.dxf").status, 0);
+  EXPECT_EQ(setting("EXPANDET_RIGTH"), 1);
+  // A 900 x 500 dialog: hiding the panel takes its width (the tabs' 0.4 of
+  // the widening goes to the tabs, the rest to the panel) less one pixel.
+  WritePrivateProfileString("DerIruduviduv", "WindowPlacement", placementHex(40, 30, 940, 530).c_str(),
+                            ini.c_str());
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@click 235\n@click 32820\n", "new.dxf", "out.dxf").status, 0);
+  const int panel = 312 + (900 - 630) * 6 / 10;  // the template's 208 dialog units and 0.6 of 270
+  EXPECT_EQ(setting("EXPANDET_RIGTH"), 0);
+  EXPECT_EQ(setting("RESIZE_RIGTH"), panel);
+  EXPECT_EQ(width(), 900 - panel + 1);
+  EXPECT_EQ(placementRect(ini, "DerIruduviduv")[0], 40);
+
+  // The next run opens as it was left; showing the panel adds its width back.
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@click 32820\n", "new.dxf", "out.dxf").status, 0);
+  EXPECT_EQ(width(), 900 - panel + 1);
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@click 235\n@click 32820\n", "new.dxf", "out.dxf").status, 0);
+  EXPECT_EQ(setting("EXPANDET_RIGTH"), 1);
+  EXPECT_EQ(width(), 901);
+
+  // The template's width (630 pixels) less its panel would be below 320
+  // pixels: the dialog keeps 321 and remembers what it took.
+  WritePrivateProfileString("DerIruduviduv", "WindowPlacement", placementHex(0, 0, 630, 471).c_str(),
+                            ini.c_str());
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@click 235\n@click 32820\n", "new.dxf", "out.dxf").status, 0);
+  EXPECT_EQ(width(), 321);
+  EXPECT_EQ(setting("RESIZE_RIGTH"), 310);
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@click 235\n@click 32820\n", "new.dxf", "out.dxf").status, 0);
+  EXPECT_EQ(width(), 631);
+
+  // A stored size below the minimum opens at the minimum.
+  WritePrivateProfileString("DerIruduviduv", "WindowPlacement", placementHex(0, 0, 200, 100).c_str(),
+                            ini.c_str());
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@click 32820\n", "new.dxf", "out.dxf").status, 0);
+  EXPECT_EQ(placementRect(ini, "DerIruduviduv"), (std::vector<long>{0, 0, 320, 300}));
 }
 
 TEST_F(FrameDialogHostTest, UnitSwitchUsesTheInchSectionsAndLists) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 #include "terrain/tin/TinLog.h"
 
@@ -88,6 +90,99 @@ TEST(Predicates, CircleTestCases) {
             std::vector<std::string>{"\nUmkreiskriterium konnte nicht berechnet werden, Linien parallel:"
                                      "\nP1: 0.000000 0.000000\nP2: 1.000000 1.000000\nP3: 2.000000 2.000000"
                                      "\n P: 0.500000 0.000000"});
+}
+
+// Integer coordinates scaled by a power of two are exact doubles, and their
+// determinants are exact in 128-bit integers: the reference for the exact
+// signs. The cases sit on or next to the degenerate position, where the
+// rounded determinant says nothing.
+using Wide = __int128;
+
+int sign_of(Wide v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+TEST(Predicates, OrientationIsExactOnAndNextToTheLine) {
+  std::mt19937_64 rng(5);
+  const double scale = std::ldexp(1.0, -60);
+  auto uniform = [&](std::int64_t from, std::int64_t to) {
+    return std::uniform_int_distribution<std::int64_t>(from, to)(rng);
+  };
+  const std::int64_t two53 = std::int64_t{1} << 53;
+  int decided = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::int64_t x0, y0, dx, dy, t;
+    if (i % 2 == 0) {
+      // Small steps from points of any size.
+      const std::int64_t reach = std::int64_t{1} << (20 + i % 20);
+      x0 = uniform(-reach, reach), y0 = uniform(-reach, reach);
+      dx = uniform(-4096, 4096) | 1, dy = uniform(-4096, 4096), t = uniform(-200, 200);
+    } else {
+      // P2 - P0 has 54 significant bits: no double holds it.
+      x0 = two53 / 10 * 7 + uniform(0, 1 << 30), y0 = -(two53 / 10 * 6) + uniform(0, 1 << 30);
+      dx = -(two53 / 1000 * 467) + 2 * uniform(0, 1 << 30) + 1;
+      dy = two53 / 1000 * 401 + 2 * uniform(0, 1 << 30) + 1;
+      t = 3;
+    }
+    const std::int64_t x1 = x0 + dx, y1 = y0 + dy;
+    const std::int64_t x2 = x0 + t * dx + (i % 3 - 1), y2 = y0 + t * dy + (i % 5 == 0 ? 1 : 0);
+    const Wide expected = Wide(x1 - x0) * (y2 - y0) - Wide(y1 - y0) * (x2 - x0);
+    const int got = orientation(double(x0) * scale, double(y0) * scale, double(x1) * scale,
+                                double(y1) * scale, double(x2) * scale, double(y2) * scale);
+    ASSERT_EQ(got, sign_of(expected)) << i;
+    decided += got != 0;
+  }
+  EXPECT_GT(decided, 5000);
+  EXPECT_EQ(orientation(0, 0, 1, 0, 1, 1e-300), 1);
+  EXPECT_EQ(orientation(0, 0, 1, 0, 2, 0), 0);
+}
+
+TEST(Predicates, ExactInCircleOnAndNextToTheCircle) {
+  std::mt19937_64 rng(9);
+  std::uniform_int_distribution<std::int64_t> centre(-(1 << 26), 1 << 26);
+  // Integer points on circles of radius 5^k (Pythagorean triples), at survey
+  // offsets in units of 2^-20.
+  const std::int64_t triples[][2] = {{3, 4}, {4, 3}, {5, 0}, {0, 5}, {-3, 4}, {-4, -3}, {3, -4}, {-5, 0}};
+  const double scale = std::ldexp(1.0, -20);
+  const double offset = 5'600'000.0;
+  int inside = 0, outside = 0, on = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const std::int64_t cx = centre(rng), cy = centre(rng);
+    const std::int64_t r = 1 + i % 400;
+    std::int64_t px[4], py[4];
+    for (int k = 0; k < 4; ++k) {
+      const auto& t = triples[(i + 3 * k * k + k) % 8];
+      px[k] = cx + r * t[0];
+      py[k] = cy + r * t[1];
+    }
+    px[3] += i % 3 - 1;  // on the circle, or one unit off it
+    Wide ax = px[0] - px[3], ay = py[0] - py[3], bx = px[1] - px[3], by = py[1] - py[3], qx = px[2] - px[3],
+         qy = py[2] - py[3];
+    const Wide expected = (ax * ax + ay * ay) * (bx * qy - by * qx) +
+                          (bx * bx + by * by) * (qx * ay - qy * ax) +
+                          (qx * qx + qy * qy) * (ax * by - ay * bx);
+    const int got = exact_in_circle(offset + px[0] * scale, offset + py[0] * scale, offset + px[1] * scale,
+                                    offset + py[1] * scale, offset + px[2] * scale, offset + py[2] * scale,
+                                    offset + px[3] * scale, offset + py[3] * scale);
+    ASSERT_EQ(got, sign_of(expected)) << i;
+    (got > 0 ? inside : got < 0 ? outside : on) += 1;
+  }
+  EXPECT_GT(inside, 1000);
+  EXPECT_GT(outside, 1000);
+  EXPECT_GT(on, 1000);
+}
+
+// A triangle flatter than the turn tolerance: the centre formula cannot
+// place its circle; the answer must be the exact one.
+TEST(Predicates, FlatTrianglesAreDecidedExactly) {
+  const double a[] = {37.246, 224.261}, b[] = {905.704, 224.258}, c[] = {905.716, 224.258};
+  const double probes[][2] = {
+      {500.0, 224.2595}, {500.0, 600.0}, {905.71, 224.2}, {905.71, 230.0}, {0.0, 0.0}};
+  for (const auto& p : probes) {
+    const int turn = orientation(a[0], a[1], b[0], b[1], c[0], c[1]);
+    ASSERT_NE(turn, 0);
+    const int expected = exact_in_circle(a[0], a[1], b[0], b[1], c[0], c[1], p[0], p[1]) * turn > 0 ? 1 : 0;
+    EXPECT_EQ(circumcircle_test(a[0], a[1], b[0], b[1], c[0], c[1], p[0], p[1]), expected);
+    EXPECT_EQ(circumcircle_test(c[0], c[1], b[0], b[1], a[0], a[1], p[0], p[1]), expected);
+  }
 }
 
 }  // namespace

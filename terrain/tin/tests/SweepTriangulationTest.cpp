@@ -230,6 +230,28 @@ TEST(SweepTriangulation, NearTwinsAreLeftOutAndTheRestCoversTheHull) {
   }
 }
 
+// Millimetre-rounded survey points: a new point far away sees two hull
+// points of equal y 12 mm apart almost edge-on (the sine of the angle is
+// about 5e-11). The walk must still join the nearer one, or the hull keeps a
+// dent, every later walk stops there, and the TIN has a hole along the row.
+TEST(SweepTriangulation, NearlyCollinearHullPointsAreJoined) {
+  PointSet set;
+  const double positions[][2] = {{0, 0},     {1000, 0},          {500, 100},         {10, 200},
+                                 {990, 210}, {905.704, 224.258}, {905.716, 224.258}, {37.246, 224.261},
+                                 {0, 1000},  {1000, 1000},       {500, 600}};
+  for (const auto& p : positions) set.add(p[0], p[1]);
+  std::vector<DtmPoint*> points = set.sorted();
+  TinLog log;
+  auto tin = sweep(points, log);
+  ASSERT_TRUE(tin) << ::testing::PrintToString(log.texts(TinEventKind::Message));
+  std::string problem;
+  EXPECT_TRUE(is_valid(*tin, &problem, TinCheck::ConstrainedDelaunay)) << problem;
+  EXPECT_EQ(testing::output_order_problem(*tin, points), "");
+  const std::size_t n = points.size();
+  EXPECT_EQ(testing::vertex_count(*tin), n);
+  EXPECT_EQ(tin->count(), 2 * n - testing::hull_edge_count(*tin) - 2);
+}
+
 // The sweep's check of its own result, on the TINs a faulty sweep could
 // hand back. Counting alone passes a notch cut from the hull (one triangle
 // and one hull edge fewer, two hull edges more), so the area decides there.

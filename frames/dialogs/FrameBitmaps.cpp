@@ -1,0 +1,71 @@
+#include "frames/dialogs/FrameBitmaps.h"
+
+#include "platform/mfc/Resources.h"
+
+namespace {
+
+constexpr COLORREF kFace = RGB(192, 192, 192);
+constexpr COLORREF kInk = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+struct Canvas {
+  ov::mfc::ResourceImage image;
+  Canvas(int width, int height) {
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<std::size_t>(width * height), kFace);
+  }
+  void set(int x, int y, COLORREF colour) {
+    if (x >= 0 && y >= 0 && x < image.width && y < image.height)
+      image.pixels[static_cast<std::size_t>(y * image.width + x)] = colour;
+  }
+  void hline(int x0, int x1, int y, COLORREF colour, int step = 1) {
+    for (int x = x0; x <= x1; x += step) set(x, y, colour);
+  }
+  void vline(int x, int y0, int y1, COLORREF colour, int step = 1) {
+    for (int y = y0; y <= y1; y += step) set(x, y, colour);
+  }
+};
+
+// A filled triangle pointing right (or left) in a 16 x 16 image.
+ov::mfc::ResourceImage arrow(bool right) {
+  Canvas c(16, 16);
+  for (int row = 0; row < 9; ++row) {
+    const int reach = row <= 4 ? row : 8 - row;
+    for (int i = 0; i <= reach; ++i) c.set(right ? 5 + i : 10 - i, 4 + row, kInk);
+  }
+  return c.image;
+}
+
+ov::mfc::ResourceImage pickRectangle() {
+  Canvas c(16, 15);
+  c.hline(1, 14, 1, kInk, 2);
+  c.hline(1, 14, 13, kInk, 2);
+  c.vline(1, 1, 13, kInk, 2);
+  c.vline(14, 1, 13, kInk, 2);
+  for (int i = 3; i <= 11; ++i) c.set(i, 14 - i, kRed);
+  c.hline(8, 11, 3, kRed);
+  c.vline(11, 3, 6, kRed);
+  return c.image;
+}
+
+ov::mfc::ResourceImage textHeight() {
+  Canvas c(16, 16);
+  for (int left : {1, 8}) {
+    c.hline(left, left + 4, 3, kInk);
+    c.vline(left + 2, 3, 12, kInk);
+  }
+  c.vline(14, 2, 13, kRed);
+  c.hline(13, 15, 2, kRed);
+  c.hline(13, 15, 13, kRed);
+  return c.image;
+}
+
+}  // namespace
+
+void registerFrameBitmaps(HINSTANCE module) {
+  ov::mfc::setBitmapResource(kBitmapArrowRight, arrow(true), module);
+  ov::mfc::setBitmapResource(kBitmapArrowLeft, arrow(false), module);
+  ov::mfc::setBitmapResource(kBitmapPickRect, pickRectangle(), module);
+  ov::mfc::setBitmapResource(kBitmapTextHeight, textHeight(), module);
+}

@@ -1,0 +1,100 @@
+// The rows' own controls inside the grid view: a push button, a check box,
+// and two image buttons (the text-height module's and the rectangle pick of
+// the sheet size). Each is a child window of the grid view while its row is
+// selected, and paints on the grid's value background.
+#pragma once
+
+#include <string>
+
+#include "platform/mfc/Button.h"
+#include "platform/mfc/GdiObjects.h"
+#include "platform/uikits/XTButton.h"
+
+class CXTPPropertyGridItem;
+class COVAcadPropItemBase;
+class COVPropGridCheckExpandItem;
+class COVPropertyGridPaperSize;
+
+// The brush behind an in-place control: the grid's value background colour,
+// made again when that colour has changed.
+class CInplaceBackground {
+ public:
+  HBRUSH Brush(CXTPPropertyGridItem* item, CDC* dc);
+  COLORREF LastColour() const { return lastColour_; }
+
+ private:
+  COLORREF lastColour_ = 0;
+  CBrush brush_;
+};
+
+// Creates the control as a child of the row's grid view (once), moves it
+// over rect and shows it; nothing for a read-only row.
+bool showInplaceControl(CButton& control, CXTPPropertyGridItem& item, const CRect& rect, DWORD style,
+                        const CString& text = CString());
+// Destroys the control's window when it has one.
+void removeInplaceControl(CButton& control);
+
+class CInplaceButton : public CButton {
+ public:
+  explicit CInplaceButton(COVAcadPropItemBase* owner) : owner_(owner) {}
+  // Reflected BN_CLICKED: the row's OnButtonClicked. WM_CTLCOLOR*: the brush.
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  const CInplaceBackground& Background() const { return background_; }
+
+ private:
+  CInplaceBackground background_;
+  COVAcadPropItemBase* owner_ = nullptr;
+};
+
+class CInplaceCheckBox : public CButton {
+ public:
+  explicit CInplaceCheckBox(COVPropGridCheckExpandItem* owner) : owner_(owner) {}
+  // BM_SETCHECK: a state other than the row's is stored in the row, handed to
+  // its SetCheck and reported as a value change of the row.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  const CInplaceBackground& Background() const { return background_; }
+
+ private:
+  CInplaceBackground background_;
+  COVPropGridCheckExpandItem* owner_ = nullptr;
+};
+
+class CInplaceBitmapButton : public CXTButton {
+ public:
+  void SetOwnerItem(COVAcadPropItemBase* item) { owner_ = item; }
+  void SetImage(UINT bitmapId) { imageId_ = bitmapId; }
+  UINT GetImage() const { return imageId_; }
+  // Reflected BN_CLICKED: the owner's OnButtonClicked (nothing without one).
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  const CInplaceBackground& Background() const { return background_; }
+
+ private:
+  CInplaceBackground background_;
+  COVAcadPropItemBase* owner_ = nullptr;
+  UINT imageId_ = 0;
+};
+
+class CInplacePicRectButton : public CXTButton {
+ public:
+  explicit CInplacePicRectButton(COVPropertyGridPaperSize* owner) : owner_(owner) {}
+  void SetPickInPaperSpace(bool paperSpace) { pickInPaperSpace_ = paperSpace; }
+  bool PickInPaperSpace() const { return pickInPaperSpace_; }
+  // Two corners shown in the drawing (in paper space when asked for) give
+  // the sheet's width and height.
+  void OnClicked();
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  const CInplaceBackground& Background() const { return background_; }
+
+ private:
+  CInplaceBackground background_;
+  COVPropertyGridPaperSize* owner_ = nullptr;
+  bool pickInPaperSpace_ = false;
+};
+
+// The image buttons' bitmap at the left of the button, the text beside it.
+void setInplaceImage(CXTButton& button, UINT bitmapId, CSize size);
+
+// The driver's click on a row's control: it must have its window (the row
+// is selected and editable).
+bool clickInplaceControl(CButton& control, const CXTPPropertyGridItem& item, std::string& error);

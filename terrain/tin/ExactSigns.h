@@ -1,0 +1,26 @@
+// Signs of the two determinants the TIN is built on, decided exactly where
+// floating-point arithmetic cannot decide them: the differences and products
+// are carried as sums of non-overlapping doubles (no digit is rounded away),
+// and the sign of such a sum is the sign of its largest part.
+#pragma once
+
+namespace ov::terrain {
+
+// The sign of (P1 - P0) x (P2 - P0): 1 when P2 lies left of the directed
+// line P0->P1, -1 when right, 0 only when the three points lie exactly on
+// one line. A floating-point answer is taken where its rounding error
+// cannot change the sign; the rest is computed exactly.
+int orientation(double x0, double y0, double x1, double y1, double x2, double y2);
+
+template <class P>
+int orientation(const P& p0, const P& p1, const P& p2) {
+  return orientation(p0.x, p0.y, p1.x, p1.y, p2.x, p2.y);
+}
+
+// The exact sign of the in-circle determinant of A, B, C and P: 1 when P lies
+// inside the circle through A, B and C taken counter-clockwise (outside when
+// they run clockwise), -1 on the other side, 0 on the circle or when A, B and
+// C lie on one line with P.
+int exact_in_circle(double ax, double ay, double bx, double by, double cx, double cy, double px, double py);
+
+}  // namespace ov::terrain
