@@ -62,6 +62,7 @@ TEST_F(BodyCommandsTest, AngleEditsKeepWhatTheyRefuse) {
 TEST_F(BodyCommandsTest, EmbankmentFootLinesOnBothSides) {
   const std::string line = polyline({{{11, 51, 102}}, {{81, 51, 102}}});
   driver_->click("1338").entity(line).type("N");
+  driver_->set("1363", "on").click("1352").type("x");  // the preview writes nothing
   driver_->set("1363", "on")
       .set("1366", "on")
       .set("1359", "on")
@@ -80,6 +81,7 @@ TEST_F(BodyCommandsTest, EmbankmentFootLinesOnBothSides) {
   for (const ResBufPtr& e : entities_of("INSERT")) hatches += group_text(e.get(), 2).rfind("*", 0) == 0;
   EXPECT_EQ(hatches, 2);
   EXPECT_TRUE(printed("\nZeichne Böschung.."));
+  EXPECT_TRUE(printed("\nWeiter mit beliebiger Taste"));
   EXPECT_EQ(test::readBytes(ini_).find("minangseg=10"), std::string::npos) << "Zeichnen stores nothing";
 }
 
