@@ -4,7 +4,6 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
-#include "platform/cad/ed/Graphics.h"
 #include "terrain/bodies/BodyPolylines.h"
 #include "terrain/bodies/BreaklineTrimming.h"
 #include "terrain/bodies/core/PointInPolygon.h"
@@ -55,13 +54,6 @@ bool load_terrain(DtmSurface& terrain) {
     working_surfaces().current = previous;
   }
   return true;
-}
-
-void wait_for_any_input() {
-  ads_printf("\nWeiter mit beliebiger Taste");
-  int type = 0;
-  resbuf input{};
-  acedGrRead(0, &type, &input);
 }
 
 void hatch_slopes(const BodyLines& lines) {
@@ -148,7 +140,7 @@ void build_profile_body(ProfileBodyParams& params) {
     replay_log(log);
   }
   if (params.preview) {
-    wait_for_any_input();
+    end_preview();
     return;
   }
   if (terrain && !lines.empty() && params.slope_hatch) hatch_slopes(lines);

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "terrain/bodies/BodyCommands.h"
 #include "terrain/commands/BreaklineAudit.h"
 #include "terrain/commands/BreaklineEditing.h"
 #include "terrain/commands/BreaklineTakeoverCommands.h"
@@ -50,7 +51,7 @@ constexpr CommandEntry::Kind kLisp = CommandEntry::Kind::LispFunction;
 // relief-zufall, relief-tinzeich as LISP functions) are never bound: a call
 // of that name runs the earlier row.
 const CommandEntry kTable[] = {
-    {kCommand, "relief-bösch", "", cmd_not_available, "Böschdialog"},                                // 0
+    {kCommand, "relief-bösch", "", cmd_embankment, "Böschdialog"},                                   // 0
     {kLisp, "relief-blhol", "", cmd_take_breaklines, "Bruch- Umringslinien übernehmen"},             // 1
     {kCommand, "relief-blzeich", "", cmd_draw_line_over_points, "Bruchlinie zeichnen"},              // 2
     {kCommand, "relief-blgen", "", cmd_generate_boundary, "Umring automatisch zeichnen"},            // 3
@@ -65,7 +66,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-blfehllösch", "", cmd_erase_markers, "Bruchlinie Fehlermarkierung löschen"},  // 12
     {kCommand, "relief-blderef", "", cmd_dereference_lines, "Bruchlinie Referenz aufheben"},         // 13
     {kCommand, "relief-bschnitt", "", cmd_not_available, "Böschung verschneiden"},                   // 14
-    {kCommand, "relief-damm", "", cmd_not_available, "Profilkörperkonstruktion"},                    // 15
+    {kCommand, "relief-damm", "", cmd_profile_body, "Profilkörperkonstruktion"},                     // 15
     // The handler's name is one column too long for the alignment of the comments.
     // clang-format off
     {kCommand, "relief-multiprof", "", cmd_multi_profile_body, "Profilköper aus Multiprofilformen"},  // 16
