@@ -130,6 +130,8 @@ std::string DialogAction::describe() const {
       return "@select " + control + " " + value;
     case Kind::DblClick:
       return "@dblclick " + control + " " + value;
+    case Kind::RClick:
+      return "@rclick " + control + " " + value;
     case Kind::Click:
       return "@click " + control;
     case Kind::Grid:

@@ -103,6 +103,7 @@ struct DialogAction {
     Set,       // an edit gets text, a check/radio on|off, a combo/list selects text or #N
     Select,    // selects (clicks) a row of a list box, list control or tree
     DblClick,  // double-clicks a row
+    RClick,    // right-clicks a row of a tree or list control (its context menu)
     Click,     // clicks a button ("OK"/"Cancel" stand for IDOK/IDCANCEL)
     Grid,      // sets an item of a property grid by caption path
   };

@@ -153,6 +153,9 @@ ScriptedDriver& ScriptedDriver::select(std::string control, std::string value) {
 ScriptedDriver& ScriptedDriver::dblclick(std::string control, std::string value) {
   return push(actionItem(DialogAction::Kind::DblClick, std::move(control), {}, std::move(value)));
 }
+ScriptedDriver& ScriptedDriver::rclick(std::string control, std::string value) {
+  return push(actionItem(DialogAction::Kind::RClick, std::move(control), {}, std::move(value)));
+}
 ScriptedDriver& ScriptedDriver::click(std::string control) {
   return push(actionItem(DialogAction::Kind::Click, std::move(control), {}, {}));
 }
@@ -205,11 +208,12 @@ void ScriptedDriver::addScriptLine(const std::string& rawLine, int lineNo) {
   nextToken(lead, pos, verb);
   for (auto& c : verb) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
-  if (verb == "set" || verb == "select" || verb == "dblclick") {
+  if (verb == "set" || verb == "select" || verb == "dblclick" || verb == "rclick") {
     if (!nextToken(lead, pos, control)) bad("missing control id");
-    const auto kind = verb == "set"      ? DialogAction::Kind::Set
-                      : verb == "select" ? DialogAction::Kind::Select
-                                         : DialogAction::Kind::DblClick;
+    const auto kind = verb == "set"        ? DialogAction::Kind::Set
+                      : verb == "select"   ? DialogAction::Kind::Select
+                      : verb == "dblclick" ? DialogAction::Kind::DblClick
+                                           : DialogAction::Kind::RClick;
     push(actionItem(kind, control, {}, restValue(lead, pos)));
   } else if (verb == "click") {
     if (!nextToken(lead, pos, control)) bad("missing control id");
@@ -311,12 +315,22 @@ void ScriptedDriver::runDialog(ScriptableDialog& dialog) {
   while (!dialog.isEnded()) {
     if (queue_.empty() || queue_.front().kind != ScriptItem::Kind::Action)
       fail(what + " (still open)", "an action that ends it");
-    const ScriptItem it = take();
-    transcript().record(TranscriptKind::Dialog, dialog.dialogName() + ": " + it.action.describe());
-    std::string error;
-    if (!dialog.applyAction(it.action, error))
-      throw NoAnswerError(lineTag(it.line) + it.action.describe() + " on " + what + ": " + error);
+    applyNext(dialog, what);
   }
+}
+
+void ScriptedDriver::applyNext(ScriptableDialog& window, const std::string& what) {
+  const ScriptItem it = take();
+  transcript().record(TranscriptKind::Dialog, window.dialogName() + ": " + it.action.describe());
+  std::string error;
+  if (!window.applyAction(it.action, error))
+    throw NoAnswerError(lineTag(it.line) + it.action.describe() + " on " + what + ": " + error);
+}
+
+void ScriptedDriver::actOn(ScriptableDialog& window) {
+  const std::string what = "window " + window.dialogName();
+  while (!window.isEnded() && !queue_.empty() && queue_.front().kind == ScriptItem::Kind::Action)
+    applyNext(window, what);
 }
 
 std::optional<std::string> ScriptedDriver::fileDialog(const FileDialogRequest& request) {

@@ -6,6 +6,8 @@
 //   @set ID VALUE                    edit text, check/radio on|off, combo/list item or #N
 //   @select ID VALUE                 click a row of a list/tree (repeat for several)
 //   @dblclick ID VALUE               double-click a row
+//   @rclick ID VALUE                 right-click a row of a tree or list (its
+//                                    context menu then takes an @answer)
 //   @click ID                        click a button (OK, Cancel for IDOK/IDCANCEL)
 //   @grid ID ITEM VALUE              set a property-grid item (ITEM is "A/B")
 //   @box ANSWER                      answer the next message box
@@ -53,6 +55,7 @@ class ScriptedDriver : public InteractionDriver {
   ScriptedDriver& set(std::string control, std::string value);
   ScriptedDriver& select(std::string control, std::string value);
   ScriptedDriver& dblclick(std::string control, std::string value);
+  ScriptedDriver& rclick(std::string control, std::string value);
   ScriptedDriver& click(std::string control);
   ScriptedDriver& grid(std::string control, std::string item, std::string value);
   ScriptedDriver& file(std::string path);
@@ -68,6 +71,12 @@ class ScriptedDriver : public InteractionDriver {
   void addScript(const std::string& text);
 
   std::size_t pending() const { return queue_.size(); }
+
+  // Applies the @ actions at the front of the queue to a window that stays
+  // open (a tool window the user acts on between commands), until the next
+  // item is something else or the window ends. Throws NoAnswerError when an
+  // action cannot be applied.
+  void actOn(ScriptableDialog& window);
   const ScriptItem* front() const { return queue_.empty() ? nullptr : &queue_.front(); }
 
   InputAnswer input(const InputRequest& request) override;
@@ -87,6 +96,8 @@ class ScriptedDriver : public InteractionDriver {
 
   // Takes the item at the front and remembers its line.
   ScriptItem take();
+  // Takes the action at the front and applies it to the window.
+  void applyNext(ScriptableDialog& window, const std::string& what);
 
   std::deque<ScriptItem> queue_;
   int lastLine_ = 0;

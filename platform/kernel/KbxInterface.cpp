@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/mfc/Window.h"
+
 void KbxCopyText(char (&buffer)[kKbxTextUnits], const char* text) {
   std::size_t length = text ? std::strlen(text) : 0;
   if (length >= kKbxTextUnits) {
@@ -43,6 +45,18 @@ int FreeRecordset(KbxRecordset** head) {
   FreeRecordLines(&(*head)->firstLine);
   delete *head;
   *head = nullptr;
+  return 0;
+}
+
+int FreeViewRequest(KbxRecordset** recordset, KbxViewRequest** request, int keep) {
+  if (!request || !*request) return 0;
+  KbxViewRequest* r = *request;
+  if (r->pBrowser) r->pBrowser->DestroyWindow();
+  KbxRecordset* set = r->recordset;
+  if (!keep) FreeRecordset(&set);
+  if (recordset) *recordset = set;
+  delete r;
+  *request = nullptr;
   return 0;
 }
 

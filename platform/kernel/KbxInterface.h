@@ -274,10 +274,28 @@ int FreeTableDefs(DsmTableDef** list);
 int FreeRecordCells(KbxRecordCell** list);
 int FreeRecordLines(KbxRecordLine** list);
 int FreeRecordset(KbxRecordset** head);
+// Closes the request's browser window, hands the recordset back (or frees it
+// unless keep is set) and frees the request.
+int FreeViewRequest(KbxRecordset** recordset, KbxViewRequest** request, int keep);
 // Appends a cell to a line (cell count and last cell kept).
 void AppendRecordCell(KbxRecordLine* line, KbxRecordCell* cell);
 // Appends a line to a recordset (last line kept; the row count is the caller's).
 void AppendRecordLine(KbxRecordset* recordset, KbxRecordLine* line);
+
+// Signatures of the kernel's browser functions, which the driver's kernel
+// layer resolves by name in the kernel's module: a browser is a window
+// showing tables of one module's database.
+extern "C" {
+using KBX_DBB_FindBrowserByAliasTable = int (*)(void** browser, const char* dsm, const char* alias,
+                                                const char* table);
+using KBX_DBB_FindBrowserByDatabaseTable = int (*)(void** browser, const char* dsm, const char* db,
+                                                   const char* table);
+using KBX_DBB_FindBrowserByDatabase = int (*)(void** browser, const char* dsm, const char* db);
+using KBX_DBB_CloseTableWnd = int (*)(void* browser);
+using KBX_DBB_OpenBrowser = int (*)(void** browser, KbxViewRequest* request, const char* title, CWnd* owner,
+                                    const RECT* rect);
+using KBX_DBB_OpenView = int (*)(int view, KbxViewRequest* request, CWnd* tree, CWnd* monitor);
+}
 
 // Signatures of the driver exports the kernel resolves by name.
 extern "C" {

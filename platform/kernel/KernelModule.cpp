@@ -9,7 +9,12 @@
 //   (kbx-rs N)             the lines of slot N with their names and value texts
 //   (kbx-rs-set N row column text)  edits a value text of slot N and marks it
 // Every export call is recorded in the transcript with its arguments and result.
+// It also stands in for the kernel's database browser: the KBX$DBB_...
+// functions keep a list of open browser windows, each showing tables of one
+// module's database, and record every call.
+#include <algorithm>
 #include <cstdio>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,12 +47,38 @@ class KernelMonitor : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
+// A browser window of the kernel's database browser: the tables of one
+// module's database it shows, each with the view request it was opened with.
+class BrowserWindow : public CWnd {
+ public:
+  ~BrowserWindow() override {
+    for (KbxViewRequest*& request : requests) {
+      request->pBrowser = nullptr;  // this window
+      FreeViewRequest(nullptr, &request, 0);
+    }
+  }
+  std::string dsm, database;
+  std::vector<KbxViewRequest*> requests;
+  bool shows(const char* table) const {
+    return std::any_of(requests.begin(), requests.end(), [&](const KbxViewRequest* r) {
+      return r->table.CompareNoCase(table ? table : "") == 0;
+    });
+  }
+  bool showsAliasTable(const char* alias, const char* table) const {
+    return std::any_of(requests.begin(), requests.end(), [&](const KbxViewRequest* r) {
+      return r->recordset && r->recordset->alias.CompareNoCase(alias ? alias : "") == 0 &&
+             r->table.CompareNoCase(table ? table : "") == 0;
+    });
+  }
+};
+
 struct Kernel {
   KbxSystemHead record;
   KbxDsmModule* modules = nullptr;
   std::vector<std::string> calls;
   std::unique_ptr<kbxkernel::Slots> slots = std::make_unique<kbxkernel::Slots>();
   bool loaded = false;
+  std::list<std::unique_ptr<BrowserWindow>> browsers;
 } g_kernel;
 
 void recordCall(const std::string& call) {
@@ -418,6 +449,7 @@ void startKernel(HINSTANCE self) {
 
 void stopKernel() {
   g_kernel.slots = std::make_unique<kbxkernel::Slots>();  // what the drivers handed out, freed first
+  g_kernel.browsers.clear();
   unloadDrivers();
   if (CWnd* monitor = g_kernel.record.pMonitor) {
     monitor->DestroyWindow();
@@ -474,6 +506,113 @@ extern "C" int KBX$GetInstalledDsm(CStringList* names) {
   names->RemoveAll();
   for (KbxDsmModule* m = g_kernel.modules; m; m = m->next) names->AddHead(m->moduleName);
   return names->IsEmpty() ? 0 : 1;
+}
+
+namespace {
+
+bool sameText(const CString& a, const char* b) { return a.CompareNoCase(b ? b : "") == 0; }
+
+BrowserWindow* browserOf(void* handle) {
+  for (const auto& b : g_kernel.browsers)
+    if (b.get() == handle) return b.get();
+  return nullptr;
+}
+
+// The first open browser that fits, handed out in *browser: 1, else 0.
+template <typename Fits>
+int findBrowser(void** browser, const std::string& call, Fits&& fits) {
+  if (browser) *browser = nullptr;
+  for (const auto& b : g_kernel.browsers)
+    if (fits(*b)) {
+      if (browser) *browser = b.get();
+      recordCall(call + " -> " + b->dsm + " " + b->database);
+      return 1;
+    }
+  recordCall(call + " -> none");
+  return 0;
+}
+
+std::string requestText(const KbxViewRequest& r) {
+  return quotedText(r.moduleName) + " " + quotedText(r.database) + " " + quotedText(r.table) + " " +
+         std::to_string(r.option1) + " " + std::to_string(r.option2);
+}
+
+}  // namespace
+
+// The kernel's database browser. A request names a module's database and
+// table; a request that carries an open browser adds its table there, else
+// a new browser opens. The browser keeps the request until it closes.
+extern "C" int KBX$DBB_OpenBrowser(void** browser, KbxViewRequest* request, const char* title, CWnd*,
+                                   const RECT*) {
+  if (!request) return 0;
+  BrowserWindow* target = browserOf(request->pBrowser);
+  request->pBrowser = nullptr;  // the window is the browser's own
+  const bool reused = target != nullptr;
+  if (!target) {
+    auto window = std::make_unique<BrowserWindow>();
+    window->CreateEx(0, "Window", title && *title ? title : request->title.GetString(), WS_POPUP,
+                     RECT{400, 300, 1000, 750}, nullptr, 0);
+    window->dsm = request->moduleName.GetString();
+    window->database = request->database.GetString();
+    target = window.get();
+    g_kernel.browsers.push_back(std::move(window));
+  }
+  recordCall("KBX$DBB_OpenBrowser " + requestText(*request) +
+             (reused ? " in the open browser" : " new browser"));
+  target->requests.push_back(request);
+  if (browser) *browser = target;
+  return 1;
+}
+
+extern "C" int KBX$DBB_FindBrowserByDatabase(void** browser, const char* dsm, const char* db) {
+  return findBrowser(browser, "KBX$DBB_FindBrowserByDatabase " + quotedText(dsm) + " " + quotedText(db),
+                     [&](const BrowserWindow& b) {
+                       return sameText(b.dsm.c_str(), dsm) && sameText(b.database.c_str(), db);
+                     });
+}
+
+extern "C" int KBX$DBB_FindBrowserByAliasTable(void** browser, const char* dsm, const char* alias,
+                                               const char* table) {
+  return findBrowser(browser,
+                     "KBX$DBB_FindBrowserByAliasTable " + quotedText(dsm) + " " + quotedText(alias) + " " +
+                         quotedText(table),
+                     [&](const BrowserWindow& b) {
+                       return sameText(b.dsm.c_str(), dsm) && b.showsAliasTable(alias, table);
+                     });
+}
+
+extern "C" int KBX$DBB_FindBrowserByDatabaseTable(void** browser, const char* dsm, const char* db,
+                                                  const char* table) {
+  return findBrowser(browser,
+                     "KBX$DBB_FindBrowserByDatabaseTable " + quotedText(dsm) + " " + quotedText(db) + " " +
+                         quotedText(table),
+                     [&](const BrowserWindow& b) {
+                       return sameText(b.dsm.c_str(), dsm) && sameText(b.database.c_str(), db) &&
+                              b.shows(table);
+                     });
+}
+
+// Closes a browser window with every table it shows: 1, or 0 for a window
+// that is no open browser.
+extern "C" int KBX$DBB_CloseTableWnd(void* browser) {
+  const auto it = std::find_if(g_kernel.browsers.begin(), g_kernel.browsers.end(),
+                               [&](const auto& b) { return b.get() == browser; });
+  if (it == g_kernel.browsers.end()) {
+    recordCall("KBX$DBB_CloseTableWnd -> no browser");
+    return 0;
+  }
+  recordCall("KBX$DBB_CloseTableWnd " + (*it)->dsm + " " + (*it)->database);
+  (*it)->DestroyWindow();
+  g_kernel.browsers.erase(it);
+  return 1;
+}
+
+// A view of a request (recorded); the request is freed.
+extern "C" int KBX$DBB_OpenView(int view, KbxViewRequest* request, CWnd*, CWnd*) {
+  if (!request) return 0;
+  recordCall("KBX$DBB_OpenView " + std::to_string(view) + " " + requestText(*request));
+  FreeViewRequest(nullptr, &request, 0);
+  return 1;
 }
 
 extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {

@@ -54,7 +54,8 @@ class ListViewControl : public NativeControl {
       focusByUser();
       return true;
     }
-    if (action.kind != Kind::Set && action.kind != Kind::Select && action.kind != Kind::DblClick)
+    if (action.kind != Kind::Set && action.kind != Kind::Select && action.kind != Kind::DblClick &&
+        action.kind != Kind::RClick)
       return NativeControl::userAction(action, error);
     int row = -1, column = 0;
     // "ROW:image" clicks the row's image rather than its text.
@@ -67,6 +68,13 @@ class ListViewControl : public NativeControl {
     }
     focusByUser();
     clickOnImage_ = onImage;
+    if (action.kind == Kind::RClick) {
+      // The right button selects the row alone, then asks for the context menu.
+      const bool handled = click(row, column, false, NM_RCLICK);
+      clickOnImage_ = false;
+      if (!handled) requestContextMenu(activation(NM_RCLICK, row, column).ptAction);
+      return true;
+    }
     click(row, column, continuingSelection() && !(style() & LVS_SINGLESEL));
     clickOnImage_ = false;
     if (action.kind == Kind::DblClick) {
@@ -201,7 +209,9 @@ class ListViewControl : public NativeControl {
     notifyParent(n.hdr);
   }
 
-  void click(int row, int column, bool adding) {
+  // Selects the row as a click does and notifies the parent with the code;
+  // true when the parent handled the notification.
+  bool click(int row, int column, bool adding, UINT code = NM_CLICK) {
     if (adding) {
       const bool selected = (rows_[static_cast<std::size_t>(row)].state & LVIS_SELECTED) != 0;
       setState(row, (selected ? 0 : LVIS_SELECTED) | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -212,8 +222,8 @@ class ListViewControl : public NativeControl {
       setState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
     selectionMark_ = row;
-    NMITEMACTIVATE n = activation(NM_CLICK, row, column);
-    notifyParent(n.hdr);
+    NMITEMACTIVATE n = activation(code, row, column);
+    return notifyParent(n.hdr) != 0;
   }
 
   int insertRow(const LVITEM& item) {

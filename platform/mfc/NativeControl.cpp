@@ -81,6 +81,13 @@ void NativeControl::focusByUser() const {
   if (takesFocus()) SetFocus(hwnd_);
 }
 
+void NativeControl::requestContextMenu(POINT client) const {
+  const POINT origin = screenOrigin(hwnd_);
+  const POINT at{client.x + origin.x, client.y + origin.y};
+  SendMessage(hwnd_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd_),
+              MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+}
+
 std::string NativeControl::creationText() const {
   const auto length = static_cast<std::size_t>(::DefWindowProc(hwnd_, WM_GETTEXTLENGTH, 0, 0));
   std::string text(length + 1, '\0');
@@ -110,6 +117,11 @@ LRESULT defaultWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_CONTEXTMENU:
+      // A child window hands the request for a context menu on to its parent.
+      if ((GetWindowStyle(hwnd) & WS_CHILD) && GetParent(hwnd))
+        return SendMessage(GetParent(hwnd), WM_CONTEXTMENU, wParam, lParam);
+      return 0;
     default:
       return ::DefWindowProc(hwnd, message, wParam, lParam);
   }

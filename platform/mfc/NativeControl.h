@@ -56,6 +56,11 @@ class NativeControl : public WindowReceiver {
   LRESULT notifyParent(NMHDR& header) const;
   // Gives the control the focus as a click on it would.
   void focusByUser() const;
+  // A right-click at a point of the control's client area: unless the parent
+  // handles the NM_RCLICK notification (the caller sends it), the control
+  // asks for its context menu with WM_CONTEXTMENU at that point on the screen,
+  // which reaches the parent through the default window procedure.
+  void requestContextMenu(POINT client) const;
   // The window text as the record holds it (for WM_CREATE).
   std::string creationText() const;
 
@@ -100,6 +105,9 @@ struct WindowExtras {
   bool eraseOnPaint = true;
 };
 WindowExtras& extrasOf(HWND hwnd);
+
+// The window's client origin on the screen: its position plus those of its parents.
+POINT screenOrigin(HWND hwnd);
 
 // Case-insensitive prefix and full match under the Windows-1252 rules (the
 // list controls' searches).

@@ -36,7 +36,8 @@ class TreeViewControl : public NativeControl {
       focusByUser();
       return true;
     }
-    if (action.kind != Kind::Set && action.kind != Kind::Select && action.kind != Kind::DblClick)
+    if (action.kind != Kind::Set && action.kind != Kind::Select && action.kind != Kind::DblClick &&
+        action.kind != Kind::RClick)
       return NativeControl::userAction(action, error);
     const HTREEITEM item = itemFor(action.value);
     if (!item) {
@@ -44,6 +45,18 @@ class TreeViewControl : public NativeControl {
       return false;
     }
     focusByUser();
+    if (action.kind == Kind::RClick) {
+      // The right button selects nothing itself; the parent's menu handler
+      // finds the item under the mouse.
+      ensureVisible(item);
+      RECT text;
+      itemRect(item, true, text);
+      NMHDR rclick;
+      rclick.code = NM_RCLICK;
+      if (!notifyParent(rclick))
+        requestContextMenu(POINT{(text.left + text.right) / 2, (text.top + text.bottom) / 2});
+      return true;
+    }
     select(item, TVC_BYMOUSE);
     ensureVisible(item);
     NMHDR click;

@@ -38,14 +38,16 @@ void dropDeadTemporaries() {
   }
 }
 
+}  // namespace
+
 // The screen position of the window's client area.
-POINT screenOrigin(HWND hwnd) {
+POINT ov::mfc::screenOrigin(HWND hwnd) {
   POINT origin{0, 0};
   if (hwnd) ::ClientToScreen(hwnd, &origin);
   return origin;
 }
 
-}  // namespace
+using ov::mfc::screenOrigin;
 
 IMPLEMENT_DYNAMIC(CWnd, CObject)
 

@@ -21,11 +21,9 @@ constexpr int kTableImage = 3;
 
 std::string text(const char* key) { return LookupText(key, theKbxSystem.msgTexts); }
 
-// A kernel function by name; null when the kernel lacks it (a failed call).
 template <typename Fn>
 Fn kernelFunction(const char* name) {
-  if (!theKbxSystem.kernelInstance) return nullptr;
-  return reinterpret_cast<Fn>(GetProcAddress(reinterpret_cast<HMODULE>(theKbxSystem.kernelInstance), name));
+  return KernelFunction<Fn>(&theKbxSystem, name);
 }
 
 bool listHas(const CStringList& list, const CString& text) {

@@ -64,12 +64,48 @@ void closeBrowsers(Finder&& find) {
   void* last = nullptr;
   for (void* browser = nullptr; find(&browser) && browser; browser = nullptr) {
     if (browser == last) break;  // the close did not remove it
-    KBX$DBB_CloseTableWnd(browser);
+    kernelbrowser::CloseTableWnd(browser);
     last = browser;
   }
 }
 
 }  // namespace
+
+namespace kernelbrowser {
+
+namespace {
+template <typename Fn, typename... Args>
+int call(const char* name, Args... args) {
+  const auto fn = KernelFunction<Fn>(pKbxSystem, name);
+  return fn ? fn(args...) : 0;
+}
+}  // namespace
+
+int FindBrowserByAliasTable(void** browser, const char* dsm, const char* alias, const char* table) {
+  return call<KBX_DBB_FindBrowserByAliasTable>("KBX$DBB_FindBrowserByAliasTable", browser, dsm, alias, table);
+}
+int FindBrowserByDatabaseTable(void** browser, const char* dsm, const char* db, const char* table) {
+  return call<KBX_DBB_FindBrowserByDatabaseTable>("KBX$DBB_FindBrowserByDatabaseTable", browser, dsm, db,
+                                                  table);
+}
+int CloseTableWnd(void* browser) { return call<KBX_DBB_CloseTableWnd>("KBX$DBB_CloseTableWnd", browser); }
+int OpenBrowser(void** browser, KbxViewRequest* request, const char* title, CWnd* owner, const RECT* rect) {
+  const auto fn = KernelFunction<KBX_DBB_OpenBrowser>(pKbxSystem, "KBX$DBB_OpenBrowser");
+  if (fn) return fn(browser, request, title, owner, rect);
+  FreeViewRequest(nullptr, &request, 0);  // nobody took it
+  return 0;
+}
+int FindBrowserByDatabase(void** browser, const char* dsm, const char* db) {
+  return call<KBX_DBB_FindBrowserByDatabase>("KBX$DBB_FindBrowserByDatabase", browser, dsm, db);
+}
+int OpenView(int view, KbxViewRequest* request, CWnd* tree, CWnd* monitor) {
+  const auto fn = KernelFunction<KBX_DBB_OpenView>(pKbxSystem, "KBX$DBB_OpenView");
+  if (fn) return fn(view, request, tree, monitor);
+  FreeViewRequest(nullptr, &request, 0);
+  return 0;
+}
+
+}  // namespace kernelbrowser
 
 int KBX$UpdateMonitor() {
   return Guarded("KBX$UpdateMonitor", 1, [] {
@@ -253,7 +289,7 @@ int KBX$DeleteTables(const char* dsm, const char* alias, const CStringList* tabl
   for (POSITION p = tables->GetHeadPosition(); p;) {
     const CString& table = tables->GetNext(p);
     closeBrowsers(
-        [&](void** browser) { return KBX$DBB_FindBrowserByAliasTable(browser, dsm, alias, table); });
+        [&](void** browser) { return kernelbrowser::FindBrowserByAliasTable(browser, dsm, alias, table); });
   }
   return result;
 }
@@ -265,7 +301,7 @@ int KBX$DirectDeleteTables(const char* dsm, const char* db, const CStringList* t
   for (POSITION p = tables->GetHeadPosition(); p;) {
     const CString& table = tables->GetNext(p);
     closeBrowsers(
-        [&](void** browser) { return KBX$DBB_FindBrowserByDatabaseTable(browser, dsm, db, table); });
+        [&](void** browser) { return kernelbrowser::FindBrowserByDatabaseTable(browser, dsm, db, table); });
   }
   return result;
 }

@@ -36,20 +36,18 @@ int KBX$GetTableDefinition(DsmTableDef** table, int* rowCount, const char* dsm, 
 int KBX$DeleteTables(const char* dsm, const char* alias, const CStringList* tables);
 int KBX$DirectDeleteTables(const char* dsm, const char* db, const CStringList* tables);
 
-// The kernel's browser functions the dispatch closes windows with (the
-// kernel provides them).
-extern "C" {
-int KBX$DBB_FindBrowserByAliasTable(void** browser, const char* dsm, const char* alias, const char* table);
-int KBX$DBB_FindBrowserByDatabaseTable(void** browser, const char* dsm, const char* db, const char* table);
-int KBX$DBB_CloseTableWnd(void* browser);
-// The browser functions the monitor opens tables with: a browser for the
-// request's table (the request is the browser's from then on; a browser it
-// carries is reused), the browser of a database, a view of a request.
-int KBX$DBB_OpenBrowser(void** browser, KbxViewRequest* request, const char* title, CWnd* owner,
-                        const RECT* rect);
-int KBX$DBB_FindBrowserByDatabase(void** browser, const char* dsm, const char* db);
-int KBX$DBB_OpenView(int view, KbxViewRequest* request, CWnd* tree, CWnd* monitor);
-}
+// The kernel's browser functions, found by name (KBX$DBB_...) in the
+// kernel's module; one the kernel lacks answers 0 (none found, none opened).
+namespace kernelbrowser {
+int FindBrowserByAliasTable(void** browser, const char* dsm, const char* alias, const char* table);
+int FindBrowserByDatabaseTable(void** browser, const char* dsm, const char* db, const char* table);
+int CloseTableWnd(void* browser);
+// A browser for the request's table (the request is the browser's from then
+// on; a browser it carries is reused).
+int OpenBrowser(void** browser, KbxViewRequest* request, const char* title, CWnd* owner, const RECT* rect);
+int FindBrowserByDatabase(void** browser, const char* dsm, const char* db);
+int OpenView(int view, KbxViewRequest* request, CWnd* tree, CWnd* monitor);
+}  // namespace kernelbrowser
 
 // The other forwarders: the checks of their row in the kernel's table,
 // then the module's function with the arguments unchanged.

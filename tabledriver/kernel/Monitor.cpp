@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/mfc/Button.h"
+#include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/Resources.h"
 #include "platform/uikits/CoolControls.h"
 #include "platform/win/Module.h"
@@ -113,6 +115,48 @@ bool aliasInfo(const CString& dsm, const CString& alias, CString& database, CStr
   return KBX$GetAliasInfo(&tables, &database, &description, &flags, dsm, alias) == KBX_OK;
 }
 
+// One entry of a context menu: a command with the text of a key (or a plain
+// text) and a menu image (-1: none); command 0 is a separator.
+struct MenuEntry {
+  UINT command;
+  const char* text;
+  int image;
+  bool plain = false;
+};
+constexpr MenuEntry kSeparator{0, "", -1};
+
+// The menus by item kind, in the order of CKbxMonitor::m_menus.
+const std::vector<MenuEntry> kMenus[] = {
+    {{kProofAll, "CM_KBX_PROOF", -1}},
+    {{kProofModule, "CM_DSM_PROOF", -1}},
+    {{40044, "DriversRoot", -1, true}},
+    {{40045, "DriverItem", -1, true}},
+    {{kAttachAlias, "CM_DBALIAS_ATTACH", 3}},
+    {{kOpenDatabase, "CM_DBALIAS_OPEN", 11},
+     kSeparator,
+     {kEditAlias, "CM_DBALIAS_EDIT", 9},
+     {kRenameAlias, "CM_DBALIAS_RENAME", 15},
+     kSeparator,
+     {kDetachAlias, "CM_DBALIAS_DETACH", 14}},
+    {{kReattachFile, "CM_DBFILE_REATTACH", 5}},
+    {{40038, "DBConnect", -1, true}},
+    {{kOpenAllTables, "CM_DBTABLE_OPENALL", 11}},
+    {{kOpenTable, "CM_DBTABLE_OPEN", 10},
+     {kEditTable, "CM_DBTABLE_EDIT", 17},
+     kSeparator,
+     {kEraseTable, "CM_DBTABLE_ERASE", 16},
+     kSeparator,
+     {kDefineLink, "CM_DBTABLE_DEFINELINK", 7}},
+    {{kEditLink, "CM_DBLINK_EDITLINK", 12}, kSeparator, {kEraseLink, "CM_DBLINK_ERASELINK", 13}},
+};
+// The item kinds of the menus after the root's and the module's.
+constexpr DWORD_PTR kMenuKinds[] = {
+    CKbxMonitor::kDrivers, CKbxMonitor::kDriver,       CKbxMonitor::kActiveDatabases,
+    CKbxMonitor::kAlias,   CKbxMonitor::kDatabaseFile, CKbxMonitor::kConnection,
+    CKbxMonitor::kTables,  CKbxMonitor::kTable,        CKbxMonitor::kLink};
+// Icons of the buttons from the tree images.
+constexpr std::pair<int, int> kButtonIcons[] = {{1211, 12}, {40043, 13}, {1216, 14}, {1215, 15}};
+
 bool linkOf(const DsmLinkDef& link, const CString& dsm, const CString& alias, const CString& table) {
   return sameText(link.dsmName, dsm) && sameText(link.aliasName, alias) && sameText(link.tableName, table);
 }
@@ -133,6 +177,7 @@ CKbxMonitor::CKbxMonitor() : CDialog(IDD) {
 
 CKbxMonitor::~CKbxMonitor() {
   delete m_renameEdit;
+  for (HICON icon : m_buttonIcons) DestroyIcon(icon);
   if (GetSafeHwnd()) DestroyWindow();
 }
 
@@ -148,6 +193,10 @@ CTreeCtrl& CKbxMonitor::Tree() { return *static_cast<CTreeCtrl*>(GetDlgItem(kTre
 BOOL CKbxMonitor::OnInitDialog() {
   CCoolControlsManager::Instance().Install(GetSafeHwnd());
   Tree().SetImageList(m_treeImages.get(), TVSIL_NORMAL);
+  for (const auto& [id, image] : kButtonIcons) {
+    m_buttonIcons.push_back(m_treeImages->ExtractIcon(image));
+    static_cast<CButton*>(GetDlgItem(id))->SetIcon(m_buttonIcons.back());
+  }
   m_pTips = std::make_unique<COXToolTipCtrl>();
   m_pTips->Create(this);
   const std::pair<int, const char*> tips[] = {{kReinitAll, "MON_TIP_REINIT_ALL"},
@@ -155,6 +204,7 @@ BOOL CKbxMonitor::OnInitDialog() {
                                               {kCloseAll, "MON_TIP_CLOSEALL"},
                                               {kOpenAll, "MON_TIP_OPENALL"}};
   for (const auto& [id, key] : tips) m_pTips->AddTool(GetDlgItem(id), text(key).c_str());
+  BuildMenus();
   MoveWindow(&m_createRect);
   CRect client;
   GetClientRect(&client);
@@ -416,7 +466,7 @@ void CKbxMonitor::openTables(const CString& dsm, const CString& alias) {
     KbxViewRequest* request = nullptr;
     CreateViewRequest(&request, dsm, database, tables.GetNext(p), nullptr, nullptr, "", 0, 0);
     request->pBrowser = static_cast<CWnd*>(browser);
-    KBX$DBB_OpenBrowser(&browser, request, "", this, &kBrowserRect);
+    kernelbrowser::OpenBrowser(&browser, request, "", this, &kBrowserRect);
   }
 }
 
@@ -426,12 +476,12 @@ void CKbxMonitor::openTable(const CString& dsm, const CString& alias, const CStr
   CStringList tables;
   if (!aliasInfo(dsm, alias, database, tables)) return;
   void* browser = nullptr;
-  KBX$DBB_FindBrowserByDatabase(&browser, dsm, database);
+  kernelbrowser::FindBrowserByDatabase(&browser, dsm, database);
   KbxViewRequest* request = nullptr;
   CreateViewRequest(&request, dsm, database, table, nullptr, nullptr, "", 0, 0);
   if (clearOption) request->option2 &= ~kBrowseOptionBit;
   request->pBrowser = static_cast<CWnd*>(browser);
-  KBX$DBB_OpenBrowser(&browser, request, "", this, &kBrowserRect);
+  kernelbrowser::OpenBrowser(&browser, request, "", this, &kBrowserRect);
 }
 
 void CKbxMonitor::saveGeometry() {
@@ -474,6 +524,43 @@ BOOL CKbxMonitor::OnSysCommand(UINT command) {
   return TRUE;
 }
 
+void CKbxMonitor::BuildMenus() {
+  for (std::size_t i = 0; i < m_menus.size(); ++i) {
+    m_menus[i] = std::make_unique<BCMenu>();
+    m_menus[i]->CreatePopupMenu();
+    for (const MenuEntry& e : kMenus[i]) {
+      if (e.command == 0)
+        m_menus[i]->AppendODMenu("", MF_SEPARATOR);
+      else
+        m_menus[i]->AppendODMenu(e.plain ? e.text : text(e.text).c_str(), MF_STRING, e.command,
+                                 m_menuImages.get(), e.image);
+    }
+  }
+}
+
+BCMenu* CKbxMonitor::MenuOf(HTREEITEM item) {
+  CTreeCtrl& tree = Tree();
+  if (!item) return nullptr;
+  const DWORD_PTR data = tree.GetItemData(item);
+  if (data == kRoot && !tree.GetParentItem(item)) return m_menus[0].get();
+  if (tree.GetParentItem(item) && tree.GetParentItem(item) == tree.GetRootItem()) return m_menus[1].get();
+  for (std::size_t i = 0; i < std::size(kMenuKinds); ++i)
+    if (kMenuKinds[i] == data) return m_menus[i + 2].get();
+  return nullptr;
+}
+
+void CKbxMonitor::OnContextMenu(CWnd* wnd, CPoint point) {
+  CTreeCtrl& tree = Tree();
+  if (!wnd || wnd->GetSafeHwnd() != tree.GetSafeHwnd()) return;
+  CPoint inTree = point;
+  tree.ScreenToClient(&inTree);
+  HTREEITEM item = tree.HitTest(inTree);
+  if (!item) return;
+  tree.SelectItem(item);
+  if (BCMenu* menu = MenuOf(item))
+    menu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
 void CKbxMonitor::OnSelChanged() {
   m_hitItem = Tree().GetSelectedItem();
   m_hitData = m_hitItem ? Tree().GetItemData(m_hitItem) : 0;
@@ -508,6 +595,10 @@ LRESULT CKbxMonitor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       if (OnSysCommand(static_cast<UINT>(wParam & 0xFFF0))) return 0;
       break;
+    case WM_CONTEXTMENU:
+      OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)),
+                    CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+      return 0;
     default:
       break;
   }
@@ -629,7 +720,7 @@ BOOL CKbxMonitor::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (!aliasInfo(dsm, alias, database, tables)) return TRUE;
         KbxViewRequest* request = nullptr;
         CreateViewRequest(&request, dsm, database, item, nullptr, nullptr, "", 0, 0);
-        KBX$DBB_OpenView(pKbxSystem ? pKbxSystem->monitorView : 0, request, &tree, this);
+        kernelbrowser::OpenView(pKbxSystem ? pKbxSystem->monitorView : 0, request, &tree, this);
       }
       return TRUE;
     case kRebuild:

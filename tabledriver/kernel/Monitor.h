@@ -5,12 +5,15 @@
 // refreshes one module on the monitor message the module sends.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/kernel/KbxInterface.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/ImageList.h"
 #include "platform/mfc/TreeCtrl.h"
+#include "platform/uikits/BCMenu.h"
 #include "platform/uikits/ToolTipCtrl.h"
 #include "tabledriver/kernel/LinkDialog.h"
 
@@ -47,6 +50,10 @@ class CKbxMonitor : public CDialog {
   virtual void OnMove(int x, int y);
   virtual void OnSysColorChange();
   virtual BOOL OnSysCommand(UINT command);
+  // The eleven context menus, one per item kind that has one.
+  virtual void BuildMenus();
+  // Selects the tree item under the mouse and opens the menu of its kind there.
+  virtual void OnContextMenu(CWnd* wnd, CPoint point);
   virtual void OnSelChanged();
   virtual HTREEITEM FindChildByData(HTREEITEM parent, DWORD_PTR data);
   virtual HTREEITEM FindChildByText(HTREEITEM parent, const char* text);
@@ -60,6 +67,9 @@ class CKbxMonitor : public CDialog {
   void BuildTree();
   void RefreshModule(KbxDsmModule* module);
   CTreeCtrl& Tree();
+  // The context menu of a tree item (by its item data; a module item's data
+  // is its module record), or null for a kind without one.
+  BCMenu* MenuOf(HTREEITEM item);
   // The tree and button images (bitmap 137) and the menu images (144).
   void CreateImageLists();
 
@@ -92,6 +102,10 @@ class CKbxMonitor : public CDialog {
   CString aliasAbove(HTREEITEM item);
   std::unique_ptr<CImageList> m_treeImages, m_menuImages;
   std::unique_ptr<COXToolTipCtrl> m_pTips;
+  // Menus in the order of the kinds: root, module, drivers, driver, active
+  // databases, alias, database file, connection, tables, table, link.
+  std::array<std::unique_ptr<BCMenu>, 11> m_menus;
+  std::vector<HICON> m_buttonIcons;
 };
 
 // Shows the monitor (made on first use) and refreshes every module: 1, or 0

@@ -2,6 +2,7 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
+#include "platform/cad/ed/Output.h"
 #include "platform/cad/ed/Selection.h"
 #include "platform/mfc/OleVariant.h"
 #include "platform/win/CodePage.h"
@@ -176,10 +177,14 @@ int CountLinkedEntities(CStringList& out, int repair) {
   return repaired;
 }
 
-int FindEntitiesByLinkValue(CStringList& out, const char* applicationPattern, const VARIANT& value,
-                            const CStringList& candidates) {
+namespace {
+
+// Walks the candidates whose link value equals the value, in list order,
+// until the visitor answers false.
+template <typename Visit>
+void forEachMatch(const char* applicationPattern, const VARIANT& value, const CStringList& candidates,
+                  Visit&& visit) {
   DocumentLock lock;
-  out.RemoveAll();
   for (POSITION p = candidates.GetHeadPosition(); p;) {
     const CString& handle = candidates.GetNext(p);
     ads_name name;
@@ -192,9 +197,49 @@ int FindEntitiesByLinkValue(CStringList& out, const char* applicationPattern, co
     ResbufToVariant(stored, item);
     // A stored value that cannot take the searched type is no match.
     if (FAILED(VariantChangeType(&stored, &stored, 0, value.vt))) continue;
-    if (SameVariant(stored, value)) out.AddHead(handle);
+    if (SameVariant(stored, value) && !visit(handle)) return;
   }
+}
+
+}  // namespace
+
+int FindEntitiesByLinkValue(CStringList& out, const char* applicationPattern, const VARIANT& value,
+                            const CStringList& candidates) {
+  out.RemoveAll();
+  forEachMatch(applicationPattern, value, candidates, [&](const CString& handle) {
+    out.AddHead(handle);
+    return true;
+  });
   return 1;
+}
+
+std::string FindEntityByLinkValue(const char* applicationPattern, const VARIANT& value,
+                                  const CStringList& candidates) {
+  std::string found;
+  forEachMatch(applicationPattern, value, candidates, [&](const CString& handle) {
+    found = handle.GetString();
+    return false;
+  });
+  return found;
+}
+
+int SameOwnHandle(const char* handle, const resbuf* entityList) {
+  const resbuf* app = entityList;
+  while (app && app->restype != 1001) app = app->rbnext;
+  if (!app) return 1;  // no link data
+  const std::string stored = StoredOwnHandle(std::string(), entityList);
+  return sameHandle(stored, handle ? handle : "") ? 1 : 0;
+}
+
+std::string PickEntityHandle() {
+  const std::string prompt = LookupText("msg1", pKbxSystem ? pKbxSystem->msgTexts : nullptr);
+  ads_name name;
+  ads_point at;
+  if (acedEntSel(prompt.c_str(), name, at) != RTNORM) return std::string();
+  ResBufPtr list(acdbEntGet(name));
+  const std::string handle = handleOf(list.get());
+  acutPrintf(" %s\n\n", handle.c_str());
+  return handle;
 }
 
 int RemoveApplicationData(const CStringList& handles, const char* applicationName) {

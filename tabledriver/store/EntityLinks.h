@@ -33,12 +33,21 @@ int RefreshOwnHandle(const char* handle, const char* applicationPattern);
 // or repaired); 0 for a copy (source handle out) or a missing entity.
 int CheckEntityLink(std::string& sourceHandle, const char* handle, const char* applicationPattern,
                     int repair);
+// 1 when the own handle stored in the entity list equals the handle (case
+// ignored) or the list holds no link data.
+int SameOwnHandle(const char* handle, const resbuf* entityList);
 // Checks every entity of the drawing; the inconsistent handles go to out
 // (newest first); the answer is the number repaired.
 int CountLinkedEntities(CStringList& out, int repair);
 // The candidates whose link value equals the value (matches at the list head). 1.
 int FindEntitiesByLinkValue(CStringList& out, const char* applicationPattern, const VARIANT& value,
                             const CStringList& candidates);
+// The first candidate whose link value equals the value: its handle, or an empty text.
+std::string FindEntityByLinkValue(const char* applicationPattern, const VARIANT& value,
+                                  const CStringList& candidates);
+// Asks the user to pick an entity (prompt: the text of "msg1"), prints its
+// handle and answers it; an empty text when nothing was picked.
+std::string PickEntityHandle();
 // The handles (newest first) of the entities carrying the link ("*": any
 // link). Flags 0: all of them; else each is checked with repair and goes
 // to out when consistent and bit 0 is set, to inconsistent when it is not

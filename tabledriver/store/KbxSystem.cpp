@@ -6,6 +6,7 @@
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/View.h"
+#include "platform/cad/ui/HostFrame.h"
 #include "platform/mfc/String.h"
 #include "platform/mfc/Window.h"
 #include "platform/win/CodePage.h"
@@ -37,10 +38,13 @@ void FreeModuleList(KbxDsmModule** head) {
   FreeChain(head);
 }
 
+UINT RegisterKbxMessage() { return RegisterWindowMessage("OVAX_KBX_MESSAGE"); }
+UINT RegisterDbbMessage() { return RegisterWindowMessage("OVAX_DBB_MESSAGE"); }
+
 KbxSystem::KbxSystem() {
   syncMessage = RegisterWindowMessage("KBX_MESSAGE_SYNCRONIZE");
-  kbxMessage = RegisterWindowMessage("OVAX_KBX_MESSAGE");
-  dbbMessage = RegisterWindowMessage("OVAX_DBB_MESSAGE");
+  kbxMessage = RegisterKbxMessage();
+  dbbMessage = RegisterDbbMessage();
   monitorMessage = RegisterWindowMessage("OVHV_KBX_MONITOR_MESSAGE");
   controlMessage = RegisterWindowMessage("OVHV_KBX_CONTROL_MESSAGE");
   docReactorMessage = RegisterWindowMessage("OVHV_KBX_DOC_REACTOR_MESSAGE");
@@ -134,7 +138,7 @@ void ReadHostWindows() {
   s.docWnd = adsw_acadDocWnd();
   s.pHostFrame = s.hostFrameWnd ? CWnd::FromHandle(s.hostFrameWnd) : nullptr;
   s.pDocWnd = s.docWnd ? CWnd::FromHandle(s.docWnd) : nullptr;
-  s.pCmdLine = nullptr;  // the docked command line has no window object here
+  s.pCmdLine = acedGetAcadDockCmdLine();
   resbuf program{};
   if (acedGetVar("PROGRAM", &program) == RTNORM && program.restype == RTSTR && program.resval.rstring) {
     KbxCopyText(s.programName, ov::utf8Upper(program.resval.rstring).c_str());

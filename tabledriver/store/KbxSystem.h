@@ -7,6 +7,7 @@
 
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/kernel/KbxInterface.h"
+#include "platform/win/Module.h"
 #include "tabledriver/store/KbxTextFile.h"
 
 struct KbxSystem : KbxSystemHead {
@@ -71,6 +72,14 @@ extern KbxSystem* pKbxSystem;
 extern KbxSystemHead* pKernelSystem;
 extern KbxDsmModule* kernelModuleNumber;
 
+// A function of the kernel's module (the record's kernelInstance) by name;
+// null when there is no record or kernel, or the kernel lacks it (a failed call).
+template <typename Fn>
+Fn KernelFunction(const KbxSystem* record, const char* name) {
+  if (!record || !record->kernelInstance) return nullptr;
+  return reinterpret_cast<Fn>(GetProcAddress(reinterpret_cast<HMODULE>(record->kernelInstance), name));
+}
+
 // Shows the first fault while the module is loaded in one error box naming
 // it (later faults are silent) and posts command 1005 to pControlWnd.
 void ReportException(DWORD code);
@@ -80,6 +89,9 @@ const char* ExceptionName(DWORD code);
 std::string ConfigValue(const char* key);
 // Host windows and the program name into the record.
 void ReadHostWindows();
+// The numbers of the registered messages "OVAX_KBX_MESSAGE" and "OVAX_DBB_MESSAGE".
+UINT RegisterKbxMessage();
+UINT RegisterDbbMessage();
 
 void FreeAliasList(DsmAlias** head);
 void FreeLinkDefList(DsmLinkDef** head);

@@ -666,3 +666,105 @@ int SetLinkKeyValue(KbxRecordLine* first, KbxRecordLine* line, KbxRecordCell* ce
   if (!link || !first) return 0;
   return SetCellValue(first, line, cell, rowIndex, columnIndex, link->keyColumn, value);
 }
+
+int AppendFilteredRecords(KbxRecordset** target, KbxRecordset** source, const char* column,
+                          const char* valueText, int flags) {
+  if (!source || !*source || !(*source)->firstLine || !target || !*target) return -1;
+  KbxRecordLine* copies = nullptr;
+  const int count = FilterRecords(&copies, &(*source)->firstLine, column, valueText, flags);
+  if (count <= 0) {
+    FreeRecordLines(&copies);
+    return count;
+  }
+  KbxRecordLine** tail = &(*target)->firstLine;
+  while (*tail) tail = &(*tail)->next;
+  *tail = copies;
+  (*target)->rowCount += count;
+  LastRecordLine(&(*target)->lastLine, (*target)->firstLine);
+  return count;
+}
+
+int AppendColumnDefs(DsmTableDef* table, DsmColumnDef* columns) {
+  if (!table) return 15;
+  if (!columns) return 17;
+  DsmColumnDef** tail = &table->columns;
+  while (*tail) tail = &(*tail)->next;
+  *tail = columns;
+  return 0;
+}
+
+int RemoveColumnDef(DsmTableDef* table, const char* column) {
+  if (!table) return 15;
+  if (!table->columns) return 17;
+  if (!column || !*column) return 21;
+  for (DsmColumnDef** at = &table->columns; *at; at = &(*at)->next) {
+    if ((*at)->columnName.CompareNoCase(column) != 0) continue;
+    DsmColumnDef* gone = *at;
+    *at = gone->next;
+    delete gone;
+    return 0;
+  }
+  return 21;
+}
+
+namespace {
+
+// Appends a chain, numbering the appended nodes after the highest index present.
+template <typename Node>
+void appendNumbered(Node** chain, Node* append) {
+  int highest = -1;
+  Node** tail = chain;
+  for (; *tail; tail = &(*tail)->next) highest = std::max(highest, (*tail)->index);
+  *tail = append;
+  for (Node* n = append; n; n = n->next) n->index = ++highest;
+}
+
+}  // namespace
+
+int AppendCellsToLine(KbxRecordLine** line, KbxRecordCell* cells) {
+  if (!line || !*line) return 27;
+  if (!cells) return 17;
+  appendNumbered(&(*line)->firstCell, cells);
+  (*line)->cellCount = LastRecordCell(&(*line)->lastCell, (*line)->firstCell);
+  return 0;
+}
+
+int AppendNodes(KbxRecordLine** chain, KbxRecordLine* append) {
+  if (!chain || !append) return 27;
+  appendNumbered(chain, append);
+  return 0;
+}
+
+int AppendNodes(KbxRecordCell** chain, KbxRecordCell* append) {
+  if (!chain || !append) return 27;
+  appendNumbered(chain, append);
+  return 0;
+}
+
+int TransposeRecordset(KbxRecordLine** result, const KbxRecordLine* first) {
+  if (!result) return 0;
+  FreeRecordLines(result);
+  if (!first) return 0;
+  // The lines to make: one per cell position of the first line.
+  const bool fromRows = rowForm(first);
+  int made = 0;
+  KbxRecordLine** tail = result;
+  for (const KbxRecordCell* model = first->firstCell; model; model = model->next, ++made) {
+    auto* line = new KbxRecordLine;
+    line->index = made;
+    line->orientation = fromRows ? KBX_COLUMN_FORM : KBX_ROW_FORM;
+    line->name = fromRows ? model->columnName : model->rowText;
+    int position = 0;
+    for (const KbxRecordLine* l = first; l; l = l->next, ++position) {
+      const KbxRecordCell* source = cellAt(const_cast<KbxRecordLine*>(l), made);
+      if (!source) continue;
+      KbxRecordCell* copy = nullptr;
+      CopyRecordCell(&copy, source);
+      copy->index = position;
+      AppendRecordCell(line, copy);
+    }
+    *tail = line;
+    tail = &line->next;
+  }
+  return made;
+}

@@ -71,6 +71,29 @@ int GetColumnTexts(CStringList* texts, KbxRecordLine* first, KbxRecordLine* line
 int SetLineName(KbxRecordLine* line, const char* text);
 // Adds one column from its definition (defaults, GUIDs, numbers 1, 2, ... down the rows).
 int AddColumn(KbxRecordLine** first, KbxRecordLine** newLine, int* columnCount, const DsmColumnDef* def);
+// FilterRecords from the source's lines onto the end of the target's lines;
+// the target's row count grows by the number appended (its last line kept).
+// The number, or -1 without source lines or target.
+int AppendFilteredRecords(KbxRecordset** target, KbxRecordset** source, const char* column,
+                          const char* valueText, int flags);
+// Appends a column-definition chain (taken over) to a table definition: 15
+// without table definition, 17 without chain, else 0.
+int AppendColumnDefs(DsmTableDef* table, DsmColumnDef* columns);
+// Unlinks and frees the table definition's first column of that name: 15
+// without table definition, 17 without columns, 21 for an empty or unknown
+// name, else 0.
+int RemoveColumnDef(DsmTableDef* table, const char* column);
+// Appends a cell chain (taken over) to a line, numbering the cells after the
+// highest index present: 27 without line, 17 without chain, else 0.
+int AppendCellsToLine(KbxRecordLine** line, KbxRecordCell* cells);
+// The same for any chain of lines or cells: 27 without a chain to append, else 0.
+int AppendNodes(KbxRecordLine** chain, KbxRecordLine* append);
+int AppendNodes(KbxRecordCell** chain, KbxRecordCell* append);
+// Frees the result list, then builds the lines of the other orientation
+// with copies of every cell: each column of a row-form recordset becomes a
+// line named after the column, each row of a column-form recordset a row
+// named with its row text. The number of lines made.
+int TransposeRecordset(KbxRecordLine** result, const KbxRecordLine* first);
 // Always 0 (a caller's check that a recordset can be read).
 int ProbeRecordset(const KbxRecordLine* first);
 // FindRecordByValue on the link definition's key column; the key form works

@@ -79,18 +79,6 @@ int CreateViewRequest(KbxViewRequest** out, const char* moduleName, const char* 
 
 KbxViewRequest* CopyViewRequest(const KbxViewRequest& request) { return new KbxViewRequest(request); }
 
-int FreeViewRequest(KbxRecordset** recordset, KbxViewRequest** request, int keep) {
-  if (!request || !*request) return 0;
-  KbxViewRequest* r = *request;
-  if (r->pBrowser) r->pBrowser->DestroyWindow();
-  KbxRecordset* set = r->recordset;
-  if (!keep) FreeRecordset(&set);
-  if (recordset) *recordset = set;
-  delete r;
-  *request = nullptr;
-  return 0;
-}
-
 int BroadcastView(int mode, KbxViewRequest* request) {
   if (mode != 2 || !request || !g_record) return 0;
   g_record->broadcastAnswered = 0;

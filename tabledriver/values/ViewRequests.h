@@ -20,9 +20,6 @@ int CreateViewRequest(KbxViewRequest** out, const char* moduleName, const char* 
 // from the recordset's own columns.
 int CompleteViewRequest(KbxViewRequest* request);
 KbxViewRequest* CopyViewRequest(const KbxViewRequest& request);
-// Closes the browser window, hands the recordset back (or frees it unless
-// keep is set) and frees the request.
-int FreeViewRequest(KbxRecordset** recordset, KbxViewRequest** request, int keep);
 // Mode 2: sends kbxMessage (wParam 5, the recordset) to every top-level
 // window; when no receiver answered, the request and its recordset are freed.
 int BroadcastView(int mode, KbxViewRequest* request);

@@ -94,6 +94,20 @@ TEST(ScriptedDriver, RunsDialogUntilItEnds) {
   EXPECT_TRUE(transcript().contains(TranscriptKind::Dialog, "@set 10 42"));
 }
 
+TEST(ScriptedDriver, ActsOnAnOpenWindowUntilTheActionsEnd) {
+  ScriptedDriver d;
+  FakeDialog window;
+  d.addScript("@rclick 10 \"A/B c\"\n@set 10 7\nNEXT\n@set 10 8\n");
+  ASSERT_EQ(d.front()->action.kind, DialogAction::Kind::RClick);
+  EXPECT_EQ(d.front()->action.describe(), "@rclick 10 A/B c");
+  EXPECT_THROW(d.actOn(window), NoAnswerError);  // the fake takes no right-click
+  d.actOn(window);                               // stops at the input line; the window stays open
+  EXPECT_EQ(window.edit, "7");
+  EXPECT_FALSE(window.isEnded());
+  EXPECT_EQ(d.input(ask(InputKind::Command)).text, "NEXT");
+  EXPECT_EQ(d.pending(), 1u);
+}
+
 TEST(ScriptedDriver, DialogErrorsNameTheDialog) {
   struct Case {
     const char* script;

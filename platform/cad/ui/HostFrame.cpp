@@ -58,6 +58,15 @@ const bool slideRegistered = [] {
 
 CWnd* acedGetAcadFrame() { return CWnd::FromHandle(GetMainWindow()); }
 
+CWnd* acedGetAcadDockCmdLine() {
+  // Kept for the whole session, like the host's own bar.
+  static CWnd* commandLine = new CWnd;
+  if (!commandLine->GetSafeHwnd() || !::IsWindow(commandLine->GetSafeHwnd()))
+    commandLine->CreateEx(0, "Window", "Command Line", WS_CHILD | WS_VISIBLE, CRect(0, 900, 1280, 1000),
+                          acedGetAcadFrame(), 0);
+  return commandLine;
+}
+
 bool acedGetCurrentColors(AcColorSettings* settings) {
   if (!settings) return false;
   *settings = colors();

@@ -11,6 +11,9 @@ class CWnd;
 
 // The host's main window.
 CWnd* acedGetAcadFrame();
+// The host's docked command-line window, a child of the main window (made
+// on first use; the same object while it lives).
+CWnd* acedGetAcadDockCmdLine();
 
 // The host's display colours (0x00BBGGRR); model-space background first,
 // layout background second.

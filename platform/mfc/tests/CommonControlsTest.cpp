@@ -36,6 +36,7 @@ std::string notifyName(UINT code) {
                                                     {LVN_ITEMCHANGED, "LVN_ITEMCHANGED"},
                                                     {NM_CLICK, "NM_CLICK"},
                                                     {NM_DBLCLK, "NM_DBLCLK"},
+                                                    {NM_RCLICK, "NM_RCLICK"},
                                                     {NM_SETFOCUS, "NM_SETFOCUS"},
                                                     {NM_KILLFOCUS, "NM_KILLFOCUS"},
                                                     {LVN_ITEMACTIVATE, "LVN_ITEMACTIVATE"},
@@ -162,6 +163,22 @@ class ControlsDialog : public CDialog {
   }
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (recording_ && message == WM_CONTEXTMENU) {
+      // What lies under the mouse, as a context-menu handler finds it.
+      POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      std::string under;
+      if (reinterpret_cast<HWND>(wParam) == tree.m_hWnd) {
+        tree.ScreenToClient(&at);
+        const HTREEITEM hit = tree.HitTest(at);
+        under = hit ? std::string(tree.GetItemText(hit)) : "nothing";
+      } else {
+        list.ScreenToClient(&at);
+        const int hit = list.HitTest(at);
+        under = hit >= 0 ? std::string(list.GetItemText(hit, 0)) : "nothing";
+      }
+      events.push_back("context menu " + std::to_string(::GetDlgCtrlID(reinterpret_cast<HWND>(wParam))) +
+                       " " + under);
+    }
     if (recording_ && (message == WM_HSCROLL || message == WM_VSCROLL))
       events.push_back(std::string(message == WM_HSCROLL ? "hscroll " : "vscroll ") +
                        std::to_string(LOWORD(wParam)) + "," + std::to_string(HIWORD(wParam)));
@@ -258,6 +275,20 @@ TEST_F(CommonControlsTest, TreeTabsSlidersAndSpins) {
       // the slider is clamped to its range
       "hscroll 5,50", "hscroll 4,50", "hscroll 8,0", "2006 UDN_DELTAPOS 1", "vscroll 4,6", "vscroll 8,6"};
   EXPECT_EQ(dlg.events, expected);
+}
+
+TEST_F(CommonControlsTest, RightClicksAskTheParentForAContextMenuAtTheRow) {
+  driver_->addScript("@rclick 2002 Fruit/Pear\n@rclick 2001 P2\n@click Cancel\n");
+  ControlsDialog dlg;
+  dlg.DoModal();
+  const std::vector<std::string> expected = {
+      "2001 NM_SETFOCUS", "2001 NM_KILLFOCUS", "2002 NM_SETFOCUS",
+      // the tree selects nothing: the handler finds the row under the mouse
+      "2002 NM_RCLICK", "context menu 2002 Pear", "2002 NM_KILLFOCUS", "2001 NM_SETFOCUS",
+      // the list selects the row alone
+      "2001 LVN_ITEMCHANGED 1:0->3", "2001 NM_RCLICK", "context menu 2001 P2", "2001 NM_KILLFOCUS"};
+  EXPECT_EQ(dlg.events, expected);
+  EXPECT_EQ(dlg.tree.GetSelectedItem(), nullptr);
 }
 
 TEST_F(CommonControlsTest, ARefusedTabChangeKeepsTheTab) {

@@ -11,6 +11,7 @@
 
 #include "platform/base/InteractionDriver.h"
 #include "platform/base/ScriptedDriver.h"
+#include "platform/base/Transcript.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/Module.h"
@@ -99,6 +100,8 @@ class KernelDispatchTest : public kbx::test::StoreFixture {
  protected:
   void SetUp() override {
     StoreFixture::SetUp();
+    // The browser functions below, found in the test program as in the kernel's module.
+    theKbxSystem.kernelInstance = reinterpret_cast<HINSTANCE>(GetModuleHandle(nullptr));
     addModule("MAP-OD", OV_EMPTY_MODULE);
     addModule("DICT", OV_TABLEVAULT_MODULE);
     addModule("DICT", OV_TABLEVAULT_MODULE);  // a second record of the same driver
@@ -489,7 +492,11 @@ TEST_F(KernelDispatchTest, TheMonitorFollowsTheModulesAndActsOnItsItems) {
                                    {"MON_ACTIVE_DB", "Aktiv"},
                                    {"MON_ACTIVE_TABLES", "Tabellen"},
                                    {"MON_ACTIVE_DBFILE", "Datei"},
-                                   {"MON_DATASYSTEMS", "Systeme"}}) {
+                                   {"MON_DATASYSTEMS", "Systeme"},
+                                   {"CM_DBALIAS_OPEN", "Oeffnen"},
+                                   {"CM_DBALIAS_EDIT", "Bearbeiten"},
+                                   {"CM_DBALIAS_RENAME", "Umbenennen"},
+                                   {"CM_DBALIAS_DETACH", "Entfernen"}}) {
     theKbxSystem.msgTexts->keys.AddTail(key);
     theKbxSystem.msgTexts->values.AddTail(value);
   }
@@ -519,7 +526,8 @@ TEST_F(KernelDispatchTest, TheMonitorFollowsTheModulesAndActsOnItsItems) {
   HTREEITEM active = monitor->FindChildByData(module, CKbxMonitor::kActiveDatabases);
   EXPECT_TRUE(monitor->FindChildByText(active, "B"));
 
-  // Renaming in place: Escape keeps the name, a typed name renames the alias.
+  // Renaming in place: Escape keeps the name; by the alias's context menu, a
+  // typed name renames the alias once the focus moves on.
   HTREEITEM b = monitor->FindChildByText(active, "B");
   tree.SelectItem(b);
   monitor->SendMessage(WM_COMMAND, 40067, 0);
@@ -528,26 +536,36 @@ TEST_F(KernelDispatchTest, TheMonitorFollowsTheModulesAndActsOnItsItems) {
   monitor->m_renameEdit->SendMessage(WM_KEYUP, VK_ESCAPE, (1 << 16) | 1);
   EXPECT_EQ(monitor->m_renameEdit, nullptr);
   EXPECT_EQ(KBX$FindDSMAlias("DICT", "B"), 0);
-  monitor->SendMessage(WM_COMMAND, 40067, 0);
-  monitor->m_renameEdit->SetWindowText("C");
-  tree.SetFocus();  // the edit loses the focus: the rename ends
+  const std::string modulePath = "Systeme/" + std::string(tree.GetItemText(module)) + "/Aktiv/";
+  tree.SelectItem(tree.GetRootItem());
+  ui->addScript("@rclick 1210 " + modulePath + "B\n@answer Umbenennen\n@set 1016 C\n");
+  ui->actOn(*monitor);
+  EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "B");  // the right-click selected it
+  EXPECT_EQ(KBX$FindDSMAlias("DICT", "B"), 0);               // still typing
+  ui->addScript("@select 1210 " + modulePath + "A\n");
+  ui->actOn(*monitor);
   EXPECT_EQ(KBX$FindDSMAlias("DICT", "C"), 0);
   EXPECT_EQ(KBX$FindDSMAlias("DICT", "B"), 9);
+  EXPECT_TRUE(ov::transcript().contains(
+      ov::TranscriptKind::Call, "40036 Oeffnen | 40053 Bearbeiten | 40067 Umbenennen | 40054 Entfernen"));
+  CImageList* menuImages = nullptr;
+  EXPECT_EQ(monitor->MenuOf(monitor->FindChildByText(active, "C"))->GetMenuImage(40067, &menuImages), 15);
+  EXPECT_TRUE(menuImages);
 
   // A cancelled table delete keeps the table; removing with the box checked removes from every module.
-  tree.SelectItem(monitor->FindChildByText(
-      monitor->FindChildByData(monitor->FindChildByText(active, "A"), CKbxMonitor::kTables), "T"));
-  ui->addScript("@click Cancel\n");
-  monitor->SendMessage(WM_COMMAND, 40072, 0);
+  ui->addScript("@rclick 1210 " + modulePath + "A/Tabellen/T\n@answer 40072\n@click Cancel\n");
+  ui->actOn(*monitor);
+  EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "T");
   CStringList names;
   DsmTableDef* tables = nullptr;
   EXPECT_EQ(KBX$GetDBTables(&names, &tables, "DICT", "A", 0), 0);
+  EXPECT_EQ(names.GetCount(), 1);
   FreeTableDefs(&tables);
-  tree.SelectItem(monitor->FindChildByText(active, "C"));
-  ui->addScript("@click check\n@click OK\n");
-  monitor->SendMessage(WM_COMMAND, 40054, 0);
+  ui->addScript("@rclick 1210 " + modulePath + "C\n@answer Entfernen\n@click check\n@click OK\n");
+  ui->actOn(*monitor);
   EXPECT_EQ(KBX$FindDSMAlias("DICT", "C"), 9);
   EXPECT_FALSE(monitor->FindChildByText(active, "C"));
+  EXPECT_EQ(ui->pending(), 0u);
 
   // Opening: the alias's tables in a new browser, one table in the browser of its database
   // (showing only: bit 1 of the second option word cleared), a view; an alias the kernel
@@ -593,6 +611,65 @@ TEST_F(KernelDispatchTest, TheMonitorFollowsTheModulesAndActsOnItsItems) {
   EXPECT_EQ(KBX$ShowMonitor(), 1);
   EXPECT_TRUE(monitor->IsWindowVisible());
   kernel.pMonitor = nullptr;
+}
+
+// The kernel stand-in's own browser list, reached the way the kernel layer
+// reaches it: by name in the kernel's module.
+TEST_F(KernelDispatchTest, TheKernelsBrowsersOpenFromTheMonitorAndCloseWithTheirTable) {
+  ov::ScopedScriptedDriver ui;
+  HMODULE kbx = LoadLibrary(OV_KERNEL_MODULE);
+  ASSERT_TRUE(kbx);
+  theKbxSystem.kernelInstance = reinterpret_cast<HINSTANCE>(kbx);
+  const auto find = reinterpret_cast<KBX_DBB_FindBrowserByAliasTable>(
+      GetProcAddress(kbx, "KBX$DBB_FindBrowserByAliasTable"));
+  ASSERT_TRUE(find);
+  makeLinkTable();
+  ASSERT_EQ(KBX$CreateTableColumns("DICT", "A", "U", nullptr), 17);
+  DsmColumnDef column;
+  column.columnName = "Nr";
+  ASSERT_EQ(KBX$CreateTableColumns("DICT", "A", "U", &column), 0);
+
+  ASSERT_EQ(KBX$ShowMonitor(), 1);
+  auto* monitor = static_cast<CKbxMonitor*>(theKbxSystem.pMonitor);
+  CTreeCtrl& tree = monitor->Tree();
+  HTREEITEM module =
+      monitor->FindChildByData(tree.GetRootItem(), reinterpret_cast<DWORD_PTR>(theKbxSystem.pModules));
+  HTREEITEM aliasA =
+      monitor->FindChildByText(monitor->FindChildByData(module, CKbxMonitor::kActiveDatabases), "A");
+  tree.SelectItem(aliasA);
+  monitor->SendMessage(WM_COMMAND, 40036, 0);  // both tables in one new browser
+  void* browserT = nullptr;
+  void* browserU = nullptr;
+  EXPECT_EQ(find(&browserT, "DICT", "A", "T"), 1);
+  EXPECT_EQ(find(&browserU, "DICT", "A", "U"), 1);
+  EXPECT_EQ(browserT, browserU);
+  tree.SelectItem(monitor->FindChildByText(monitor->FindChildByData(aliasA, CKbxMonitor::kTables), "T"));
+  monitor->SendMessage(WM_COMMAND, 40040, 0);  // in the browser of its database
+  monitor->SendMessage(WM_COMMAND, 40047, 0);
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Call,
+                                        R"(KBX$DBB_OpenBrowser "DICT" "a.mdb" "T" 127 7631 new browser)"));
+  EXPECT_TRUE(ov::transcript().contains(
+      ov::TranscriptKind::Call, R"(KBX$DBB_OpenBrowser "DICT" "a.mdb" "U" 127 7631 in the open browser)"));
+  EXPECT_TRUE(ov::transcript().contains(
+      ov::TranscriptKind::Call, R"(KBX$DBB_OpenBrowser "DICT" "a.mdb" "T" 127 7630 in the open browser)"));
+  EXPECT_TRUE(
+      ov::transcript().contains(ov::TranscriptKind::Call, R"(KBX$DBB_OpenView 0 "DICT" "a.mdb" "T")"));
+
+  // Deleting table T closes the browser that shows it (with U).
+  ui->addScript("@click OK\n");
+  EXPECT_EQ(KBX$DLG_DeleteTable("DICT", "A", "T", ""), 0);
+  EXPECT_EQ(find(&browserT, "DICT", "A", "T"), 0);
+  EXPECT_EQ(find(&browserU, "DICT", "A", "U"), 0);
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Call, "KBX$DBB_CloseTableWnd DICT a.mdb"));
+  const auto close = reinterpret_cast<KBX_DBB_CloseTableWnd>(GetProcAddress(kbx, "KBX$DBB_CloseTableWnd"));
+  EXPECT_EQ(close(browserT), 0);  // no open browser
+
+  // A kernel without browser functions: nothing opens, and the request is not lost (sanitizer build).
+  theKbxSystem.kernelInstance = nullptr;
+  tree.SelectItem(aliasA);
+  monitor->SendMessage(WM_COMMAND, 40036, 0);
+  EXPECT_EQ(find(&browserU, "DICT", "A", "U"), 0);
+  FreeLibrary(kbx);
 }
 
 }  // namespace

@@ -107,10 +107,36 @@ TEST_F(StoreFixture, FindByValueListsMatchesNewestFirstAndSkipsValuesOfAnotherKi
   ASSERT_EQ(found.GetCount(), 2);
   EXPECT_EQ(found.GetHead(), c.c_str());
   EXPECT_EQ(found.GetTail(), a.c_str());
+  EXPECT_EQ(FindEntityByLinkValue(kApp, seven, candidates), a);  // the first in candidate order
+  EXPECT_EQ(FindEntityByLinkValue(kApp, COleVariant(9L), candidates), "");
   CStringList removeFrom;
   removeFrom.AddTail(a.c_str());
   RemoveApplicationData(removeFrom, "ovax$kbx$linxdef$baum");
   EXPECT_EQ(ReadEntityLinkValue(kApp, a.c_str()), nullptr);
+}
+
+TEST_F(StoreFixture, OwnHandlesArePickedAndCompared) {
+  ov::ScopedScriptedDriver ui;
+  const std::string plain = makeLine(0);
+  const std::string copy = makeLine(1, "AB");
+  ads_name name;
+  ASSERT_EQ(HandleExists(name, copy.c_str()), 1);
+  ResBufPtr apps(acutBuildList(RTSTR, kApp, 0));
+  ResBufPtr list(acdbEntGetX(name, apps.get()));
+  EXPECT_EQ(SameOwnHandle("ab", list.get()), 1);
+  EXPECT_EQ(SameOwnHandle(copy.c_str(), list.get()), 0);
+  ASSERT_EQ(HandleExists(name, plain.c_str()), 1);
+  ResBufPtr without(acdbEntGetX(name, apps.get()));
+  EXPECT_EQ(SameOwnHandle("FF", without.get()), 1);  // no link data
+
+  theKbxSystem.msgTexts = new KbxTextFile;
+  theKbxSystem.msgTexts->keys.AddTail("msg1");
+  theKbxSystem.msgTexts->values.AddTail("Objekt waehlen");
+  ui->entity(plain);
+  EXPECT_EQ(PickEntityHandle(), plain);
+  EXPECT_TRUE(ov::transcript().contains("Objekt waehlen"));
+  ui->cancel();
+  EXPECT_EQ(PickEntityHandle(), "");
 }
 
 TEST(LinkPatternTest, WildcardCharactersOfLinkNamesAreEscaped) {

@@ -130,4 +130,79 @@ TEST(RecordsetOperationsTest, AddsFilterAndDeletesRows) {
   FreeColumnDefs(&columns);
 }
 
+TEST(RecordsetOperationsTest, AppendsFilteredRowsCellsAndColumnDefinitions) {
+  KbxRecordset* source = nullptr;
+  CreateRecordset(&source, "DICT", "A", "a.mdb", "T", nullptr);
+  source->firstLine = rows({{"1", "x"}, {"2", "y"}, {"3", "x"}});
+  KbxRecordset* target = nullptr;
+  CreateRecordset(&target, "DICT", "A", "a.mdb", "T", nullptr);
+  target->firstLine = rows({{"9", "z"}});
+  target->rowCount = 1;
+  EXPECT_EQ(AppendFilteredRecords(&target, &source, "Name", "x", KBX_COMPARE_TEXT), 2);
+  EXPECT_EQ(target->rowCount, 3);
+  EXPECT_EQ(target->lastLine->firstCell->valueText, "3");
+  EXPECT_EQ(AppendFilteredRecords(&target, &source, "Fehlt", "x", 0), -1);
+  KbxRecordset* none = nullptr;
+  EXPECT_EQ(AppendFilteredRecords(&none, &source, "Name", "x", 0), -1);
+
+  // Cells numbered after the highest index present; codes as the table gives them.
+  KbxRecordLine* line = target->firstLine;
+  KbxRecordCell* cells = nullptr;
+  CopyRecordCell(&cells, line->firstCell);
+  CopyRecordCell(&cells->next, line->firstCell);
+  EXPECT_EQ(AppendCellsToLine(&line, cells), 0);
+  EXPECT_EQ(line->cellCount, 4);
+  EXPECT_EQ(line->lastCell->index, 3);
+  EXPECT_EQ(line->lastCell->next, nullptr);
+  KbxRecordLine* noLine = nullptr;
+  EXPECT_EQ(AppendCellsToLine(&noLine, nullptr), 27);
+  EXPECT_EQ(AppendCellsToLine(&line, nullptr), 17);
+  KbxRecordLine* more = rows({{"4", "w"}});
+  EXPECT_EQ(AppendNodes(&source->firstLine, more), 0);
+  EXPECT_EQ(order(source->firstLine), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(AppendNodes(&source->firstLine, nullptr), 27);
+
+  DsmTableDef table;
+  DsmColumnDef* columns = nullptr;
+  NewColumnDef(&columns, "Nr", "", KBX_FIELDTYPE_INT_4, 4, 0, 0, "");
+  NewColumnDef(&columns->next, "Name", "", KBX_FIELDTYPE_TEXT, 250, 0, 0, "");
+  EXPECT_EQ(AppendColumnDefs(nullptr, columns), 15);
+  EXPECT_EQ(RemoveColumnDef(&table, "Nr"), 17);
+  EXPECT_EQ(AppendColumnDefs(&table, nullptr), 17);
+  EXPECT_EQ(AppendColumnDefs(&table, columns), 0);
+  EXPECT_EQ(RemoveColumnDef(&table, ""), 21);
+  EXPECT_EQ(RemoveColumnDef(&table, "Fehlt"), 21);
+  EXPECT_EQ(RemoveColumnDef(&table, "nr"), 0);
+  ASSERT_TRUE(table.columns);
+  EXPECT_EQ(table.columns->columnName, "Name");
+  EXPECT_EQ(table.columns->next, nullptr);
+  FreeColumnDefs(&table.columns);
+  FreeRecordset(&source);
+  FreeRecordset(&target);
+}
+
+TEST(RecordsetOperationsTest, TransposingTurnsColumnsIntoLinesAndBack) {
+  KbxRecordLine* first = rows({{"1", "a"}, {"2", "b"}});
+  SetLineName(first, "r0");
+  SetLineName(first->next, "r1");
+  KbxRecordLine* columns = rows({{"7", "old"}});  // freed first
+  EXPECT_EQ(TransposeRecordset(&columns, first), 2);
+  ASSERT_TRUE(columns && columns->next);
+  EXPECT_EQ(columns->orientation, KBX_COLUMN_FORM);
+  EXPECT_EQ(columns->next->name, "Name");
+  EXPECT_EQ(columns->next->firstCell->valueText, "a");
+  EXPECT_EQ(columns->next->lastCell->valueText, "b");
+  EXPECT_EQ(columns->next->lastCell->index, 1);
+  KbxRecordLine* back = nullptr;
+  EXPECT_EQ(TransposeRecordset(&back, columns), 2);
+  ASSERT_TRUE(back && back->next);
+  EXPECT_EQ(back->orientation, KBX_ROW_FORM);
+  EXPECT_EQ(back->next->name, "r1");
+  EXPECT_EQ(back->next->lastCell->valueText, "b");
+  EXPECT_EQ(back->next->lastCell->columnName, "Name");
+  FreeRecordLines(&first);
+  FreeRecordLines(&columns);
+  FreeRecordLines(&back);
+}
+
 }  // namespace

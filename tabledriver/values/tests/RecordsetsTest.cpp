@@ -43,6 +43,69 @@ TEST(TextHelpersTest, CopiesAreCutOnCharactersAndPipesBecomeLineBreaks) {
   EXPECT_EQ(ReplaceSubstring("aaa", "aa", "a"), "aa");
 }
 
+TEST(TextHelpersTest, PathPartsByEitherSeparator) {
+  struct Case {
+    const char* path;
+    const char* name;
+    const char* folder;
+    const char* extension;
+    const char* stem;
+  } cases[] = {
+      {"C:\\data\\plan.v2.dwg", "plan.v2.dwg", "C:\\data", "dwg", "C:\\data\\plan"},
+      {"/data/sub.d/plan", "plan", "/data/sub.d", "", "/data/sub.d/plan"},
+      {"plan.dwg", "plan.dwg", "", "dwg", "plan"},
+      {"C:\\data\\", "", "C:\\data", "", "C:\\data\\"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileNamePart(c.path), c.name) << c.path;
+    EXPECT_EQ(FolderPart(c.path), c.folder) << c.path;
+    EXPECT_EQ(FileExtension(c.path), c.extension) << c.path;
+    EXPECT_EQ(PathWithoutExtension(c.path), c.stem) << c.path;
+  }
+}
+
+TEST(TextHelpersTest, NumberTextsListsAndCharacters) {
+  struct Case {
+    const char* text;
+    bool integer;
+    bool real;
+    double value;
+  } cases[] = {
+      {" 42 ", true, true, 42},      {"-7", true, true, -7},       {"+-1", false, false, 0},
+      {"", false, false, 0},         {"1.5e3", false, true, 1500}, {"1.2.3", false, false, 0},
+      {"e", false, false, 0},        {"12abc", false, false, 0},   {"-1.5E-2", false, false, 0},
+      {"2.5e+3", false, true, 2500},
+  };
+  for (const Case& c : cases) {
+    long long i = 0;
+    double r = 0;
+    EXPECT_EQ(IsValidInteger(c.text, i), c.integer) << c.text;
+    EXPECT_EQ(IsValidReal(c.text, r), c.real) << c.text;
+    if (c.integer) {
+      EXPECT_EQ(static_cast<double>(i), c.value) << c.text;
+    }
+    if (c.real) {
+      EXPECT_DOUBLE_EQ(r, c.value) << c.text;
+    }
+  }
+  EXPECT_EQ(CharPosition("abc", 'c'), 3);
+  EXPECT_EQ(CharPosition("abc", 'x'), 0);
+  std::string text = "a-b-c";
+  ReplaceChar(text, '-', '+');
+  EXPECT_EQ(text, "a+b+c");
+  CStringList source, target;
+  source.AddTail("x");
+  source.AddTail("y");
+  target.AddTail("old");
+  CopyStringList(target, source);
+  EXPECT_EQ(target.GetCount(), 2);
+  EXPECT_EQ(StringAt(target, 1), "y");
+  EXPECT_EQ(StringAt(target, 2), "");
+  EXPECT_EQ(StringAt(target, -1), "");
+  EXPECT_EQ(FindInStringList(target, "y"), target.FindIndex(1));
+  EXPECT_EQ(FindInStringList(target, "Y"), nullptr);
+}
+
 // A row-form recordset of rows with the columns A (INT_4) and B (TEXT).
 KbxRecordset* rowForm(int rows) {
   KbxRecordset* set = nullptr;

@@ -8,6 +8,13 @@
 
 namespace {
 
+TEST(HostFrame, TheDockedCommandLineIsAChildOfTheMainFrame) {
+  CWnd* commandLine = acedGetAcadDockCmdLine();
+  ASSERT_TRUE(commandLine && commandLine->GetSafeHwnd());
+  EXPECT_EQ(::GetParent(commandLine->GetSafeHwnd()), acedGetAcadFrame()->GetSafeHwnd());
+  EXPECT_EQ(acedGetAcadDockCmdLine(), commandLine);
+}
+
 TEST(HostFrame, ColoursStartBlackAndWhiteAndCanBeSet) {
   ov::cad::resetCurrentColors();
   AcColorSettings colors;
