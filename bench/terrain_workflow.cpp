@@ -5,7 +5,7 @@
 // resident memory reached by its end, so that the wait a user sees can be
 // laid against the triangulation inside it.
 //
-//   terrain_workflow_bench [--points N]... [--folder DIR] [--keep]
+//   terrain_workflow_bench [--points N]... [--folder DIR] [--keep] [--contours]
 //
 // Sizes default to 100k and 1M points. Each drawing is made once by the
 // module's own writers (in a child process, so its memory does not count)
@@ -14,6 +14,10 @@
 //   plain   open and save, no module loaded
 //   module  open, load the terrain module, save
 //   tin     open, load the module, relief-tin, save (the phases)
+// With --contours a fourth run goes on after relief-tin with relief-iso
+// (the settings dialog's interval 1, drawn): its time, the contour vertices
+// it wrote and the cost per vertex, which must stay flat as the size grows.
+// (Contours at 10k and 100k triangles: --points 5000 --points 50000.)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +38,7 @@
 #include "platform/base/Services.h"
 #include "platform/base/Transcript.h"
 #include "platform/base/TranscriptKeeping.h"
+#include "platform/cad/ads/EntityList.h"
 #include "platform/cad/app/CommandLine.h"
 #include "platform/cad/app/ModuleManager.h"
 #include "platform/cad/db/Database.h"
@@ -104,7 +110,32 @@ int make_drawing(std::size_t n, const std::string& path) {
   return 0;
 }
 
-enum class Run { Plain, Module, Tin };
+enum class Run { Plain, Module, Tin, Contours };
+
+// The vertices of the contour polylines in the drawing (layers "<surface>_ISO").
+std::size_t contour_vertices() {
+  std::size_t count = 0;
+  ads_name entity;
+  if (acdbEntNext(nullptr, entity) != RTNORM) return 0;
+  for (;;) {
+    ov::ResBufPtr list(acdbEntGet(entity));
+    bool polyline = false, on_contour_layer = false;
+    std::size_t vertices = 0;
+    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext) {
+      if (rb->restype == 0) polyline = std::string(rb->resval.rstring) == "LWPOLYLINE";
+      if (rb->restype == 8) {
+        const std::string layer = rb->resval.rstring;
+        on_contour_layer = layer.size() > 4 && layer.compare(layer.size() - 4, 4, "_ISO") == 0;
+      }
+      if (rb->restype == 10) ++vertices;
+    }
+    if (polyline && on_contour_layer) count += vertices;
+    ads_name next;
+    if (acdbEntNext(entity, next) != RTNORM) break;
+    std::memcpy(entity, next, sizeof entity);
+  }
+  return count;
+}
 
 // What ovhost does with `--load relief --script` on the drawing, phase by
 // phase. The command's own phases are read off its command-line output.
@@ -113,7 +144,8 @@ int run_user_path(Run run, const std::string& drawing, const std::string& output
   std::vector<std::string> modulePath{OV_MODULE_DIR};
   ov::ModuleManager::instance().setSearchPath(modulePath);
   ov::ScopedScriptedDriver driver;
-  if (run == Run::Tin) driver->addScript("relief-tin\n@select 1071 #0\n@click OK\nJ\n");
+  if (run == Run::Tin || run == Run::Contours)
+    driver->addScript("relief-tin\n@select 1071 #0\n@click OK\nJ\n");
   // Marks the ends of the command's phases by what it prints.
   ov::transcript().setListener([&](const ov::TranscriptEntry& e) {
     if (e.kind == ov::TranscriptKind::Output && e.text.find("Punkte eingelesen") != std::string::npos)
@@ -141,12 +173,25 @@ int run_user_path(Run run, const std::string& drawing, const std::string& output
     }
     clock.mark("module loaded");
   }
-  if (run == Run::Tin) {
+  if (run == Run::Tin || run == Run::Contours) {
     if (ov::CommandLine::runAll() != 0) {
       std::fprintf(stderr, "the script failed\n");
       return 1;
     }
     clock.mark("faces written");
+  }
+  if (run == Run::Contours) {
+    driver->addScript("relief-iso\n@click OK\nJ\n");
+    const auto start = Clock::now();
+    if (ov::CommandLine::runAll() != 0) {
+      std::fprintf(stderr, "relief-iso failed\n");
+      return 1;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    clock.mark("relief-iso");
+    const std::size_t vertices = contour_vertices();
+    std::printf("  %-28s %8zu vertices %8.2f us per vertex\n", "contours written", vertices,
+                vertices ? seconds * 1e6 / static_cast<double>(vertices) : 0.0);
   }
   if (!ov::saveDocument(doc, output, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -187,6 +232,7 @@ int main(int argc, char** argv) {
   std::vector<std::size_t> sizes;
   fs::path folder = fs::temp_directory_path() / ("ov_terrain_workflow_" + std::to_string(getpid()));
   bool keep = false;
+  bool contours = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--points" && i + 1 < argc)
@@ -195,8 +241,11 @@ int main(int argc, char** argv) {
       folder = argv[++i];
     else if (arg == "--keep")
       keep = true;
+    else if (arg == "--contours")
+      contours = true;
     else {
-      std::fprintf(stderr, "usage: terrain_workflow_bench [--points N]... [--folder DIR] [--keep]\n");
+      std::fprintf(stderr,
+                   "usage: terrain_workflow_bench [--points N]... [--folder DIR] [--keep] [--contours]\n");
       return 2;
     }
   }
@@ -216,10 +265,13 @@ int main(int argc, char** argv) {
       }
     }
     std::printf("%zu points, %.1f MB drawing\n", n, megabytes(fs::file_size(drawing)));
-    for (const Run run : {Run::Plain, Run::Module, Run::Tin}) {
+    std::vector<Run> runs{Run::Plain, Run::Module, Run::Tin};
+    if (contours) runs.push_back(Run::Contours);
+    for (const Run run : runs) {
       const char* name = run == Run::Plain    ? "plain (open, save)"
                          : run == Run::Module ? "module (open, load, save)"
-                                              : "tin (open, load, relief-tin, save)";
+                         : run == Run::Tin    ? "tin (open, load, relief-tin, save)"
+                                              : "contours (open, load, relief-tin, relief-iso, save)";
       std::printf(" %s\n", name);
       const ChildResult r = in_child([&] { return run_user_path(run, drawing, output); });
       std::printf("  %-28s %8.3f s %8.3f s cpu %8.0f MB peak%s\n", "whole run", r.wall, r.cpu, r.peak_mb,

@@ -4,7 +4,8 @@
 The layers (see docs/conventions.md):
   apps  ->  modules  ->  framework  ->  platform
 Inside the terrain module:  tin <- exchange <- host <- store <- commands <- contours <- relief;
-profiles/core and earthworks/core on the level of tin, profiles and earthworks on the level of commands.
+profiles/core, earthworks/core and bodies/core on the level of tin, profiles, earthworks and bodies
+on the level of commands.
 
 Rules checked for every #include "..." of a project header:
   * the platform never includes framework, module or application code;
@@ -43,11 +44,14 @@ SHARED_COMPONENTS = {
 TERRAIN_LAYERS = ["tin", "exchange", "host", "store", "commands", "contours", "relief"]
 # Folders that stand on the level of a layer: the section and earthworks cores
 # know no host (as tin), the profiles and earthworks stand beside the commands.
+# So do the earth bodies' core and the bodies.
 TERRAIN_FOLDERS = {
     "profiles/core": "tin",
     "profiles": "commands",
     "earthworks/core": "tin",
     "earthworks": "commands",
+    "bodies/core": "tin",
+    "bodies": "commands",
 }
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -4,8 +4,8 @@
 
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
-#include "frames/dialogs/FrameBitmaps.h"
 #include "frames/dialogs/FrameDlgBasis.h"
+#include "frames/dialogs/FrameResources.h"
 #include "frames/dialogs/MainFrameDialog.h"
 #include "frames/dialogs/PropItemBase.h"
 #include "framework/Context.h"
@@ -59,7 +59,7 @@ AcRx::AppRetCode CkartenrahmenApp::On_kInitAppMsg(void* appId) {
   g_context.InitModulePath();
   setFrameTextDefaults(msgTexts());
   msgTexts().Load(g_context.ModuleFolder() + g_context.ModuleTitle() + ".msg", "Veroduduvu");
-  registerFrameBitmaps(moduleInstance());
+  registerFrameResources(moduleInstance());
   return g_reactors.Start(g_documents) ? AcRx::kRetOK : AcRx::kRetError;
 }
 

@@ -6,8 +6,8 @@
 #include "frames/core/FrameTexts.h"
 #include "frames/core/MapInsertion.h"
 #include "frames/core/PlanFrameBuilder.h"
-#include "frames/dialogs/FrameBitmaps.h"
 #include "frames/dialogs/FrameGroups.h"
+#include "frames/dialogs/FrameResources.h"
 #include "frames/dialogs/MapGroupItems.h"
 #include "frames/dialogs/MapTab.h"
 #include "frames/dialogs/PlanTab.h"
@@ -22,8 +22,39 @@
 #include "platform/cad/ui/HostFrame.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/CommonControlMessages.h"
+#include "platform/mfc/WinApp.h"
 
 namespace {
+
+// The bars: two tool bars in a rebar, its band layout in the registry.
+constexpr UINT kBarTools1 = 0xE80A, kBarTools2 = 0xE80B, kBarRebar = 0xE804;
+constexpr const char* kRebarSection = "COKHVDerIruduviduv.ReBarState";
+
+struct CommandTip {
+  UINT id;
+  const char* key;
+};
+constexpr CommandTip kCommandTips[] = {{32798, "TtPlanBorderTemplOpen"},
+                                       {32822, "TtPlanBorderTemplSave"},
+                                       {32820, "TtVeroduduvuEnd"},
+                                       {32790, "TtPlanBorderInsert"},
+                                       {32791, "TtPlanBorderDel"},
+                                       {32793, "TtPlanBorderTemplSaveNeu"},
+                                       {32794, "TtPlanBorderTemplDel"},
+                                       {32787, "TtMapInsert"},
+                                       {32788, "TtMapDelete"},
+                                       {32789, "TtMapAllDelete"},
+                                       {32800, "TtMapAreaPick"},
+                                       {32815, "TtMapAreaSelect"},
+                                       {32805, "TtMapAreaAppend"},
+                                       {32802, "TtMapAreaPosition"},
+                                       {32811, "TtMapAreaCopy"},
+                                       {32769, "TtMapTmplSave"},
+                                       {32784, "TtMapTmplDelete"},
+                                       {32785, "TtMapTmplDeleteAll"},
+                                       {32823, "TtModulSkalenBandStart"},
+                                       {32818, "TtZoomDwg"},
+                                       {32772, "TtHelp"}};
 
 constexpr int kButtonIds[] = {COKHVDerIruduviduv::kHelpButton, COKHVDerIruduviduv::kPreviewButton,
                               COKHVDerIruduviduv::kInsertButton, COKHVDerIruduviduv::kEndButton};
@@ -69,30 +100,36 @@ BOOL COKHVDerIruduviduv::OnInitDialog() {
   // Both tabs inside the tab control's display area; the one shown last
   // is shown again.
   tabs_.SubclassDlgItem(kTabs, this);
-  tabs_.InsertItem(0, frameText("RsTxTabDesign").c_str());
-  tabs_.InsertItem(1, frameText("RsTxTabExtendOptions").c_str());
+  tabs_.ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
   mapTab_ = std::make_unique<CTabPageOptionen>(*this, context_);
-  mapTab_->Create(CTabPageOptionen::IDD, this);
+  mapTab_->Create(CTabPageOptionen::IDD, &tabs_);
   planTab_ = std::make_unique<CTabPageGestaltung>(*this, context_);
-  planTab_->Create(CTabPageGestaltung::IDD, this);
-  CRect area;
-  tabs_.GetWindowRect(&area);
-  ScreenToClient(&area);
-  tabs_.AdjustRect(FALSE, &area);
-  planTab_->MoveWindow(&area);
-  mapTab_->MoveWindow(&area);
+  planTab_->Create(CTabPageGestaltung::IDD, &tabs_);
+  tabs_.InsertItem(0, frameText("RsTxTabDesign").c_str(), planTab_->m_hWnd);
+  tabs_.InsertItem(1, frameText("RsTxTabExtendOptions").c_str(), mapTab_->m_hWnd);
+  tabs_.SetPosition(xtpTabPositionRight);
+  tabs_.ShowIcons(FALSE);
   showTab(context_.lastTab == 1 ? 1 : 0);
 
   createPreview();
   SetResizeRules();
   SetPlacementSection(context_.userIniPath, "DerIruduviduv");
   SetMinSize(CSize(320, 300));
+  CreateCommandBars();
   createMenu();
+  SetCommandTexts();
   UpdateCaption();
   SetDlgItemText(kPreviewButton, frameText("RSBtnPreview").c_str());
   SetDlgItemText(kInsertButton, frameText("RSBtnInsert").c_str());
   SetDlgItemText(kHelpButton, frameText("RsBtnHelp").c_str());
   SetDlgItemText(kEndButton, frameText("RSBtnEnd").c_str());
+  tips_.Create(this);
+  const std::pair<int, const char*> tips[] = {{kPreviewButton, "RSTtBtnPreview"},
+                                              {kInsertButton, "RSTtBtnPreview"},
+                                              {kHelpButton, "TtHelp"},
+                                              {kEndButton, "TtVeroduduvuEnd"}};
+  for (const auto& [id, key] : tips) tips_.AddTool(GetDlgItem(id), frameText(key).c_str());
+  UpdateCommandStates();
   if (context_.toolBar == 0) ShowButtonRow(false);
   if (context_.rightPaneExpanded) {
     setToggleImage(kBitmapArrowLeft);
@@ -132,17 +169,46 @@ void COKHVDerIruduviduv::setToggleImage(UINT bitmapId) {
     button->SetBitmap(static_cast<HBITMAP>(toggleImage_.GetSafeHandle()));
 }
 
-void COKHVDerIruduviduv::layout() {
-  ResizeLayout();
-  placePages();
+void COKHVDerIruduviduv::layout() { ResizeLayout(); }
+
+template <typename Action>
+void COKHVDerIruduviduv::withBarProfile(Action action) {
+  CWinApp* app = AfxGetApp();
+  const char* key = app->m_pszRegistryKey;
+  const char* profile = app->m_pszProfileName;
+  app->m_pszRegistryKey = "Orvane Vuridaz";
+  app->m_pszProfileName = "OV-HORTAVO\\2007\\MapFrame";
+  action();
+  app->m_pszRegistryKey = key;
+  app->m_pszProfileName = profile;
 }
 
-void COKHVDerIruduviduv::placePages() {
-  if (!tabs_.m_hWnd) return;
-  CRect area = controlRect(kTabs);
-  tabs_.AdjustRect(FALSE, &area);
-  if (planTab_ && planTab_->m_hWnd) planTab_->MoveWindow(&area);
-  if (mapTab_ && mapTab_->m_hWnd) mapTab_->MoveWindow(&area);
+void COKHVDerIruduviduv::CreateCommandBars() {
+  toolBar1_.CreateToolBar(CBRS_TOP | CBRS_TOOLTIPS, this, kBarTools1);
+  toolBar1_.LoadToolBar(kToolBarMain);
+  toolBar2_.CreateToolBar(CBRS_TOP | CBRS_TOOLTIPS, this, kBarTools2);
+  toolBar2_.LoadToolBar(kToolBarMapArea);
+  rebar_.Create(this, RBS_BANDBORDERS, kBarRebar);
+  rebar_.AddToolBar(&toolBar1_, RBBS_BREAK | RBBS_GRIPPERALWAYS);
+  rebar_.AddToolBar(&toolBar2_, RBBS_BREAK | RBBS_GRIPPERALWAYS);
+  withBarProfile([this] { rebar_.LoadState(kRebarSection); });
+  // The bars take the top of the dialog: the controls below them move down.
+  CRect bars;
+  rebar_.GetWindowRect(&bars);
+  for (int id : {static_cast<int>(kTabs), static_cast<int>(kPreviewFrame), static_cast<int>(kPreviewView)})
+    OffsetResize(id, 0, bars.Height(), 0, 0);
+  SetResize(kBarRebar, 0, 0, 1, 0);
+  layout();
+}
+
+void COKHVDerIruduviduv::SetCommandTexts() {
+  for (CXTPToolBar* bar : {&toolBar1_, &toolBar2_}) {
+    CXTPControls* controls = bar->GetControls();
+    for (int i = 0; i < controls->GetCount(); ++i)
+      for (const CommandTip& tip : kCommandTips)
+        if (controls->GetAt(i)->GetID() == static_cast<int>(tip.id))
+          controls->GetAt(i)->SetTooltip(frameText(tip.key).c_str());
+  }
 }
 
 void COKHVDerIruduviduv::OnTogglePreviewPanel() {
@@ -261,7 +327,7 @@ void COKHVDerIruduviduv::createMenu() {
   menu_.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(view.Detach()), frameText("RsTxMnuView").c_str());
   menu_.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(help.Detach()), frameText("RsTxMnuHilfe").c_str());
   SetMenu(&menu_);
-  updateCommands();
+  UpdateCommandStates();
 }
 
 bool COKHVDerIruduviduv::onMapTab() const { return tabs_.m_hWnd && tabs_.GetCurSel() == 1; }
@@ -269,9 +335,7 @@ bool COKHVDerIruduviduv::onMapTab() const { return tabs_.m_hWnd && tabs_.GetCurS
 void COKHVDerIruduviduv::showTab(int index) {
   tabs_.SetCurSel(index);
   context_.lastTab = index;
-  if (planTab_) planTab_->ShowWindow(index == 0 ? SW_SHOW : SW_HIDE);
-  if (mapTab_) mapTab_->ShowWindow(index == 1 ? SW_SHOW : SW_HIDE);
-  updateCommands();
+  UpdateCommandStates();
 }
 
 BOOL COKHVDerIruduviduv::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -284,12 +348,15 @@ BOOL COKHVDerIruduviduv::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
   return COVDlgBasis::OnNotify(wParam, lParam, result);
 }
 
-void COKHVDerIruduviduv::updateCommands() {
+void COKHVDerIruduviduv::UpdateCommandStates() {
   if (!menu_.m_hMenu) return;
   const bool map = onMapTab();
   const bool stored = mapTab_ && mapTab_->m_hWnd && mapTab_->HasStoredTemplateSelected();
   const auto enable = [&](UINT id, bool on) {
     menu_.EnableMenuItem(id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+    for (CXTPToolBar* bar : {&toolBar1_, &toolBar2_})
+      if (bar->m_hWnd && bar->CommandToIndex(id) >= 0)
+        bar->EnableButton(static_cast<int>(id), on ? TRUE : FALSE);
   };
   for (UINT id : {kCmdPlanTemplatesOpen, kCmdPlanTemplatesSave, kCmdPlanTemplatesSaveAs, kCmdPlanInsert,
                   kCmdPlanDelete, kCmdPlanTemplateNew, kCmdPlanTemplateDelete})
@@ -299,6 +366,24 @@ void COKHVDerIruduviduv::updateCommands() {
     enable(id, map);
   enable(kCmdMapTemplateDelete, map && stored);
   enable(kCmdMapTemplateDeleteAll, stored);
+
+  // Red images for what is not stored yet: the template (32793), the file
+  // (32822) or the map template (32769).
+  UINT icons = kToolBarMain;
+  if (map) {
+    if (mapTab_ && mapTab_->m_hWnd && mapTab_->IsTemplateChanged()) icons = kIconsMapChanged;
+  } else if (planTab_ && planTab_->m_hWnd) {
+    const bool templ = planTab_->IsTemplateChanged() != 0, file = planTab_->IsFileChanged();
+    icons = templ && file ? kIconsBothChanged
+            : templ       ? kIconsTemplateChanged
+            : file        ? kIconsFileChanged
+                          : kToolBarMain;
+  }
+  const std::vector<UINT>& commands = frameToolBar(kToolBarMain);
+  images_.SetIcons(icons, commands.data(), static_cast<int>(commands.size()), CSize(16, 15));
+  if (tips_.m_hWnd)
+    tips_.UpdateTipText(frameText(map ? "TtMapInsert" : "TtPlanBorderInsert").c_str(),
+                        GetDlgItem(kInsertButton));
 }
 
 void COKHVDerIruduviduv::CheckUnits() {
@@ -473,6 +558,7 @@ void COKHVDerIruduviduv::OnHelp() {
 }
 
 bool COKHVDerIruduviduv::canClose() {
+  if (rebar_.m_hWnd) withBarProfile([this] { rebar_.SaveState(kRebarSection); });
   if (mapTab_ && mapTab_->m_hWnd) {
     mapTab_->AskSaveChangedTemplate();
     mapTab_->StoreExpandStates();
@@ -544,22 +630,22 @@ BOOL COKHVDerIruduviduv::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case kCmdMapTemplateSave:
       mapTab_->OnSaveMapTemplateToDwg();
-      updateCommands();
+      UpdateCommandStates();
       return TRUE;
     case kCmdMapTemplateDelete:
       if (AskQuestion(frameText("QSTxtMapDefDelete"))) mapTab_->OnDeleteMapTemplate();
-      updateCommands();
+      UpdateCommandStates();
       return TRUE;
     case kCmdMapTemplateDeleteAll:
       if (AskQuestion(frameText("QSTxtAllMapDefDelete"))) mapTab_->OnDeleteAllMapTemplates();
-      updateCommands();
+      UpdateCommandStates();
       return TRUE;
     case kCmdMapTemplatesExport:
       mapTab_->OnExportMapTemplates();
       return TRUE;
     case kCmdMapTemplatesImport:
       mapTab_->OnImportMapTemplates();
-      updateCommands();
+      UpdateCommandStates();
       return TRUE;
     case kCmdScaleBar:
       StartScaleBar();
@@ -619,13 +705,8 @@ LRESULT COKHVDerIruduviduv::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
       onDestroy();
       break;
-    case WM_SIZE: {
-      const LRESULT result = COVDlgBasis::WindowProc(message, wParam, lParam);
-      placePages();
-      return result;
-    }
     case WM_INITMENUPOPUP:
-      updateCommands();
+      UpdateCommandStates();
       break;
     default:
       break;

@@ -8,7 +8,9 @@
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/Menu.h"
-#include "platform/mfc/TabCtrl.h"
+#include "platform/mfc/ToolTipCtrl.h"
+#include "platform/uikits/CommandBars.h"
+#include "platform/uikits/TabControl.h"
 
 class CTabPageGestaltung;
 class CTabPageOptionen;
@@ -97,6 +99,18 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   void UpdateMapPage() override;
   // The button row; the tabs and the panel take its room when it is hidden.
   void ShowButtonRow(bool show);
+  // The two tool bars in the rebar above the tabs; the rebar's band layout
+  // as the user left it (the application's profile, see withBarProfile).
+  void CreateCommandBars();
+  // Tooltips of the tool-bar buttons and of the push buttons.
+  void SetCommandTexts();
+  // The update rules of the commands: greyed by tab, the icon sets by what
+  // is changed, the tooltip of button 200 by tab.
+  void UpdateCommandStates();
+  CXTPToolBar& ToolBar(int index) { return index == 0 ? toolBar1_ : toolBar2_; }
+  CXTPReBar& ReBar() { return rebar_; }
+  CXTPImageManager& ImageManager() { return images_; }
+  CToolTipCtrl& ToolTips() { return tips_; }
   // Anchors: the tabs take 0.4 of a width change, the panel the rest; the
   // buttons move by half of it along the bottom edge.
   void SetResizeRules();
@@ -122,11 +136,12 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   void setToggleImage(UINT bitmapId);
   // The anchored controls, then the tab pages inside the tab control.
   void layout();
-  void placePages();
+  // The application's registry key and profile name of the frame dialog's
+  // rebar state, for the duration of the call.
+  template <typename Action>
+  void withBarProfile(Action action);
   // The preview view inside frame 209, drawing the current plan template.
   void createPreview();
-  // The commands of the tab not shown are greyed (the menu's update rules).
-  void updateCommands();
   void showTab(int index);
   bool onMapTab() const;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -135,7 +150,12 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   void onDestroy();
 
   cFrameDocCntx& context_;
-  CTabCtrl tabs_;
+  CXTPTabControl tabs_;
+  CXTPToolBar toolBar1_;
+  CXTPToolBar toolBar2_;
+  CXTPReBar rebar_;
+  CXTPImageManager images_;
+  CToolTipCtrl tips_;
   CMenu menu_;
   std::unique_ptr<CTabPageGestaltung> planTab_;
   std::unique_ptr<CTabPageOptionen> mapTab_;

@@ -56,7 +56,7 @@ BOOL CTabPageOptionen::OnInitDialog() {
   reference_ = context_.map;
   reference_.designation.clear();
   context_.map = reference_;
-  const int row = context_.lastMapName.empty() ? -1 : findRow(context_.lastMapName);
+  const int row = context_.lastMapName.empty() ? -1 : templates_.FindRow(context_.lastMapName);
   if (row > 0) {
     templates_.SetCurSel(row);
     OnSelEndOkTemplate();
@@ -68,24 +68,13 @@ BOOL CTabPageOptionen::OnInitDialog() {
 
 void CTabPageOptionen::FillMapTemplateList() {
   templates_.ResetContent();
-  templates_.SetItemData(templates_.AddString(""), 0);
+  templates_.AddRow("", 0);
   for (const StoredMapTemplate& stored : ListMapDefs(context_.mapKeyCounter))
-    templates_.SetItemData(templates_.AddString(stored.designation.c_str()),
-                           static_cast<DWORD_PTR>(stored.number));
+    templates_.AddRow(stored.designation, stored.number);
   templates_.SetCurSel(0);
 }
 
-int CTabPageOptionen::findRow(const std::string& name) const {
-  // By the exact name, letter case ignored: a prefix is another template.
-  return templates_.FindStringExact(-1, name.c_str());
-}
-
-int CTabPageOptionen::selectedNumber() const {
-  const int row = templates_.GetCurSel();
-  return row < 0 ? 0 : static_cast<int>(templates_.GetItemData(row));
-}
-
-bool CTabPageOptionen::HasStoredTemplateSelected() const { return selectedNumber() > 0; }
+bool CTabPageOptionen::HasStoredTemplateSelected() const { return templates_.SelectedNumber() > 0; }
 
 void CTabPageOptionen::setStoredUnits() { context_.drawingInch = context_.inch; }
 
@@ -200,6 +189,8 @@ LRESULT CTabPageOptionen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 LRESULT CTabPageOptionen::OnGridNotify(int code, CXTPPropertyGridItem* item) {
+  // No idle time here: the commands follow each change at once.
+  if (code == XTP_PGN_ITEMVALUE_CHANGED) owner_.UpdateCommandStates();
   if (code == XTP_PGN_ITEMEXPANDCHANGED && item && item->GetItemData() == kItemDataBoolGroup) {
     // A switched-off element cannot be opened.
     if (item->IsExpanded() && !static_cast<CXTPPropertyGridItemBool*>(item)->GetBool()) item->Collapse();
@@ -229,18 +220,8 @@ BOOL CTabPageOptionen::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CTabPageOptionen::OnSelEndOkTemplate() {
-  const int row = templates_.GetCurSel();
-  if (row < 0) return;
-  CString chosen;
-  templates_.GetLBText(row, chosen);
-  if (chosen.str() != context_.map.designation) {
-    const int previous = context_.map.designation.empty() ? 0 : findRow(context_.map.designation);
-    templates_.SetCurSel(previous);
-    AskSaveChangedTemplate();
-    const int again = chosen.IsEmpty() ? 0 : findRow(chosen.str());
-    templates_.SetCurSel(again >= 0 ? again : 0);
-  }
-  const int number = selectedNumber();
+  if (!templates_.ConfirmChoice(context_.map.designation, [this] { AskSaveChangedTemplate(); })) return;
+  const int number = templates_.SelectedNumber();
   if (number == 0) {
     context_.map = reference_;
     RefreshGrid();
@@ -255,7 +236,7 @@ void CTabPageOptionen::OnSelEndOkTemplate() {
 
 bool CTabPageOptionen::IsTemplateChanged() {
   const std::string& name = context_.map.designation;
-  const int row = name.empty() ? -1 : findRow(name);
+  const int row = name.empty() ? -1 : templates_.FindRow(name);
   const int number = row > 0 ? static_cast<int>(templates_.GetItemData(row)) : 0;
   if (number > 0) {
     CKartenRahmenData stored;
@@ -281,7 +262,7 @@ void CTabPageOptionen::OnSaveMapTemplateToDwg() {
     owner_.ShowError(frameText("TxtErrBezeichnung") + "\n");
     return;
   }
-  const int row = findRow(name);
+  const int row = templates_.FindRow(name);
   if (row < 0) {
     context_.map.designation = name;
     const std::string key = context_.NewMapKey();
@@ -301,13 +282,13 @@ void CTabPageOptionen::OnSaveMapTemplateToDwg() {
 
 void CTabPageOptionen::OnDeleteMapTemplate() {
   const int row = templates_.GetCurSel();
-  const int number = selectedNumber();
+  const int number = templates_.SelectedNumber();
   if (number <= 0 || !DeleteMapDefXrecord(mapKey(number))) return;
   FillMapTemplateList();
   const int select = row > 0 ? row - 1 : 0;
   templates_.SetCurSel(select);
   CKartenRahmenData stored;
-  if (select >= 1 && ReadMapDefXrecord(mapKey(selectedNumber()), stored))
+  if (select >= 1 && ReadMapDefXrecord(mapKey(templates_.SelectedNumber()), stored))
     context_.map = stored;
   else
     context_.map = reference_;
@@ -321,7 +302,7 @@ void CTabPageOptionen::OnDeleteAllMapTemplates() {
   }
   context_.map = reference_;
   templates_.ResetContent();
-  templates_.SetItemData(templates_.AddString(""), 0);
+  templates_.AddRow("", 0);
   templates_.SetCurSel(0);
   RefreshGrid();
 }

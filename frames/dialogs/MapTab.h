@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frames/core/KartenRahmenData.h"
-#include "platform/mfc/ComboBox.h"
+#include "frames/dialogs/TemplateCombo.h"
 #include "platform/uikits/PropertyGrid.h"
 #include "platform/uikits/ResizeDialog.h"
 
@@ -55,13 +55,11 @@ class CTabPageOptionen : public CXTResizeDialog {
  private:
   void BuildGrid();
   LRESULT OnGridNotify(int code, CXTPPropertyGridItem* item);
-  int findRow(const std::string& name) const;
-  int selectedNumber() const;
   void setStoredUnits();
 
   COKHVDerIruduviduv& owner_;
   cFrameDocCntx& context_;
-  CComboBox templates_;
+  CTemplateCombo templates_;
   CXTPPropertyGrid grid_;
   COVAcadItemColor* color_ = nullptr;
   COVPropGridItemLayer* layer_ = nullptr;

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "frames/dialogs/FrameBitmaps.h"
 #include "frames/dialogs/FrameDlgBasis.h"
+#include "frames/dialogs/FrameResources.h"
 #include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/File.h"
 

@@ -62,7 +62,7 @@ BOOL CTabPageGestaltung::OnInitDialog() {
   templates_.SubclassDlgItem(kTemplates, this);
   BuildGrid();
   if (!context_.lastFileName.empty()) ReadPlanTemplateFile(context_.lastFileName);
-  const int row = context_.lastFilterName.empty() ? -1 : findRow(context_.lastFilterName);
+  const int row = context_.lastFilterName.empty() ? -1 : templates_.FindRow(context_.lastFilterName);
   const int number = row > 0 ? static_cast<int>(templates_.GetItemData(row)) : 0;
   if (row > 0 && number > 0 && number <= static_cast<int>(templateList_.size())) {
     templates_.SetCurSel(row);
@@ -297,6 +297,8 @@ LRESULT CTabPageGestaltung::OnGridNotify(int code, CXTPPropertyGridItem* item) {
       if (item == modelUnit_) OnUnitChanged();
       if (item == layout_) updateViewportRow();
       owner_.RepaintPreview();
+      // No idle time here: the commands follow each change at once.
+      owner_.UpdateCommandStates();
       return 1;
     default:
       return 0;
@@ -305,30 +307,10 @@ LRESULT CTabPageGestaltung::OnGridNotify(int code, CXTPPropertyGridItem* item) {
 
 // ---- the template list ------------------------------------------------------------------
 
-int CTabPageGestaltung::findRow(const std::string& name) const {
-  // By the exact name: a prefix would let "A3" stand for "A3 quer".
-  return templates_.FindStringExact(-1, name.c_str());
-}
-
-int CTabPageGestaltung::addRow(const std::string& name, int number) {
-  const int row = templates_.AddString(name.c_str());
-  templates_.SetItemData(row, static_cast<DWORD_PTR>(number));
-  return row;
-}
-
 CVeroduduvuData* CTabPageGestaltung::templateOf(int number) {
   if (number == 0) return &workingCopy_;
   if (number < 0 || number > static_cast<int>(templateList_.size())) return nullptr;
   return &templateList_[static_cast<std::size_t>(number - 1)];
-}
-
-void CTabPageGestaltung::selectNumber(int number) {
-  for (int row = 0; row < templates_.GetCount(); ++row) {
-    if (static_cast<int>(templates_.GetItemData(row)) == number) {
-      templates_.SetCurSel(row);
-      return;
-    }
-  }
 }
 
 BOOL CTabPageGestaltung::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -340,21 +322,9 @@ BOOL CTabPageGestaltung::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CTabPageGestaltung::OnSelEndOkTemplate() {
-  const int row = templates_.GetCurSel();
-  if (row < 0) return;
-  CString chosen;
-  templates_.GetLBText(row, chosen);
-  if (chosen.str() != context_.plan.name) {
-    // The current template may have to be stored first.
-    const int previous = findRow(context_.plan.name);
-    templates_.SetCurSel(previous);
-    CheckTemplateChanged();
-    const int again = findRow(chosen.str());
-    templates_.SetCurSel(again >= 0 ? again : 0);
-  }
-  const int current = templates_.GetCurSel();
-  const int number = current < 0 ? 0 : static_cast<int>(templates_.GetItemData(current));
-  if (CVeroduduvuData* t = templateOf(number)) context_.plan = *t;
+  // The current template may have to be stored first.
+  if (!templates_.ConfirmChoice(context_.plan.name, [this] { CheckTemplateChanged(); })) return;
+  if (CVeroduduvuData* t = templateOf(templates_.SelectedNumber())) context_.plan = *t;
   RefreshGrid();
 }
 
@@ -362,7 +332,7 @@ int CTabPageGestaltung::IsTemplateChanged() {
   const std::string& name = context_.plan.name;
   CVeroduduvuData* stored = &workingCopy_;
   if (!name.empty()) {
-    const int row = findRow(name);
+    const int row = templates_.FindRow(name);
     if (row < 0) return 0;
     stored = templateOf(static_cast<int>(templates_.GetItemData(row)));
   }
@@ -372,7 +342,7 @@ int CTabPageGestaltung::IsTemplateChanged() {
 void CTabPageGestaltung::CheckTemplateChanged() {
   const std::string& name = context_.plan.name;
   CVeroduduvuData* stored = &workingCopy_;
-  const int row = name.empty() ? -1 : findRow(name);
+  const int row = name.empty() ? -1 : templates_.FindRow(name);
   if (row > 0) stored = templateOf(static_cast<int>(templates_.GetItemData(row)));
   if (!stored || *stored == context_.plan) return;
   if (owner_.AskQuestion(frameText("QSTxtPlanDefChange") + "\n" + frameText("QSTxtChangesSave")))
@@ -391,12 +361,12 @@ void CTabPageGestaltung::OnNewTemplate() {
     owner_.ShowError(frameText("TxtErrBezeichnung") + "\n");
     return;
   }
-  const int row = findRow(name);
+  const int row = templates_.FindRow(name);
   if (row < 0) {
     context_.plan.name = name;
     templateList_.push_back(context_.plan);
     const int number = static_cast<int>(templateList_.size());
-    templates_.SetCurSel(addRow(name, number));
+    templates_.SetCurSel(templates_.AddRow(name, number));
   } else {
     if (!owner_.AskQuestion(frameText("QSTxtPlanDefOverride"))) return;
     const int number = static_cast<int>(templates_.GetItemData(row));
@@ -420,11 +390,11 @@ void CTabPageGestaltung::OnDeleteTemplate() {
   if (number <= 0 || number > static_cast<int>(templateList_.size())) return;
   templateList_.erase(templateList_.begin() + (number - 1));
   templates_.ResetContent();
-  addRow("", 0);
+  templates_.AddRow("", 0);
   for (std::size_t i = 0; i < templateList_.size(); ++i)
-    addRow(templateList_[i].name, static_cast<int>(i + 1));
+    templates_.AddRow(templateList_[i].name, static_cast<int>(i + 1));
   fileChanged_ = true;
-  selectNumber(number - 1);
+  templates_.SelectNumber(number - 1);
   if (CVeroduduvuData* t = templateOf(number - 1)) context_.plan = *t;
   RefreshGrid();
 }
@@ -488,14 +458,14 @@ void CTabPageGestaltung::ReadPlanTemplateFile(const std::string& path) {
   }
   templateList_.clear();
   templates_.ResetContent();
-  addRow("", 0);
+  templates_.AddRow("", 0);
   if (r.status == PlanFileStatus::kUnitMismatch) {
     owner_.ShowUnitMismatch(r.inch != 0, path);
     context_.lastFileName.clear();
   } else {
     templateList_ = std::move(r.templates);
     for (std::size_t i = 0; i < templateList_.size(); ++i)
-      addRow(templateList_[i].name, static_cast<int>(i + 1));
+      templates_.AddRow(templateList_[i].name, static_cast<int>(i + 1));
     context_.lastFileName = path;
     if (r.status == PlanFileStatus::kBadRecord) {
       // The text is data: the path goes in front of it, never through it.
@@ -544,7 +514,7 @@ void CTabPageGestaltung::OnUnitChanged() {
   layoutUnit_->SetValue(text(inch ? "RsTxUnitZoll" : "RsTxUnitMm"));
   scale_->SetFactor(inch ? 1.0 : 1000.0);
   templates_.ResetContent();
-  templates_.SetCurSel(addRow("", 0));
+  templates_.SetCurSel(templates_.AddRow("", 0));
   if (context_.lastFileName.empty())
     owner_.UpdateCaption();
   else

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frames/core/VeroduduvuData.h"
-#include "platform/mfc/ComboBox.h"
+#include "frames/dialogs/TemplateCombo.h"
 #include "platform/uikits/PropertyGrid.h"
 #include "platform/uikits/ResizeDialog.h"
 
@@ -76,17 +76,13 @@ class CTabPageGestaltung : public CXTResizeDialog {
   void expandBy(CXTPPropertyGridItem* item, int flag);
   // The viewport row needs a sheet layout.
   void updateViewportRow();
-  // The combo row of a template name: exact, letter case ignored; -1.
-  int findRow(const std::string& name) const;
-  int addRow(const std::string& name, int number);
   // The template of a row number (0: the working copy).
   CVeroduduvuData* templateOf(int number);
-  void selectNumber(int number);
 
   COKHVDerIruduviduv& owner_;
   cFrameDocCntx& context_;
   CXTPPropertyGrid grid_;
-  CComboBox templates_;
+  CTemplateCombo templates_;
   CXTPPropertyGridItem* units_ = nullptr;
   CXTPPropertyGridItem* general_ = nullptr;
   CXTPPropertyGridItem* design_ = nullptr;

@@ -2,8 +2,8 @@
 
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
-#include "frames/dialogs/FrameBitmaps.h"
 #include "frames/dialogs/FrameDlgBasis.h"
+#include "frames/dialogs/FrameResources.h"
 #include "framework/ColorValue.h"
 #include "framework/OvInvoce.h"
 #include "platform/cad/ads/ResBuf.h"

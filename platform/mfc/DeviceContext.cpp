@@ -1259,8 +1259,9 @@ CPaintDC::CPaintDC(CWnd* wnd) : CClientDC(wnd) {
   m_ps.hdc = m_hDC;
   m_ps.fErase = TRUE;
   if (m_hWnd) {
-    GetClientRect(m_hWnd, &m_ps.rcPaint);
-    ov::mfc::extrasOf(m_hWnd).needsPaint = false;
+    bool erase = true;
+    m_ps.rcPaint = ov::mfc::takeUpdateArea(m_hWnd, &erase);
+    m_ps.fErase = erase ? TRUE : FALSE;
     ov::mfc::clearWindowCalls(m_hWnd);
   }
 }

@@ -101,10 +101,12 @@ void CDialog::CreateControls() {
     const HWND hwnd = ov::mfc::createControlWindow(c.className, c.text.c_str(), c.style, r, m_hWnd, c.id);
     if (!hwnd) {
       // A class no control implements: a plain window that takes no actions.
-      CreateWindowFor(nullptr, c.className.c_str(), c.text.c_str(), c.style, r, m_hWnd, c.id);
+      const HWND plain =
+          CreateWindowFor(nullptr, c.className.c_str(), c.text.c_str(), c.style, r, m_hWnd, c.id);
+      SetWindowExStyle(plain, c.exStyle);
       continue;
     }
-    ov::mfc::extrasOf(hwnd).exStyle = c.exStyle;
+    SetWindowExStyle(hwnd, c.exStyle);
     ::SendMessage(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(ov::mfc::extrasOf(m_hWnd).font), FALSE);
     if (isPushButton(hwnd) && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) defId_ = static_cast<UINT>(c.id);
   }

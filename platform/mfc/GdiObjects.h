@@ -21,6 +21,7 @@ constexpr int PS_DASHDOT = 3;
 constexpr int PS_DASHDOTDOT = 4;
 constexpr int PS_NULL = 5;
 constexpr int PS_INSIDEFRAME = 6;
+constexpr int PS_ALTERNATE = 8;  // every other pixel; drawn solid here
 constexpr int PS_STYLE_MASK = 0x0F;
 
 constexpr UINT BS_SOLID = 0;

@@ -106,7 +106,7 @@ LRESULT defaultWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? extrasOf(hwnd).bigIcon
                                                           : extrasOf(hwnd).smallIcon);
     case WM_PAINT:
-      extrasOf(hwnd).needsPaint = false;
+      takeUpdateArea(hwnd, nullptr);
       return 0;
     case WM_ERASEBKGND:
       return 1;
@@ -153,6 +153,52 @@ HWND createControlWindow(const std::string& className, const char* text, DWORD s
   return hwnd;
 }
 
+void invalidateWindow(HWND hwnd, const RECT* rect, bool erase) {
+  if (!IsWindow(hwnd)) return;
+  ::CRect area;
+  GetClientRect(hwnd, &area);
+  if (rect && !area.IntersectRect(&area, rect)) return;
+  WindowExtras& extra = extrasOf(hwnd);
+  if (!extra.needsPaint) {
+    extra.update = area;
+    extra.eraseOnPaint = erase;
+  } else {
+    // An empty update area already stands for the whole client area.
+    if (!::CRect(extra.update).IsRectEmpty()) {
+      ::CRect merged;
+      merged.UnionRect(&extra.update, &area);
+      extra.update = merged;
+    }
+    extra.eraseOnPaint = extra.eraseOnPaint || erase;
+  }
+  extra.needsPaint = true;
+  if (GetWindowStyle(hwnd) & WS_CLIPCHILDREN) return;
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  for (HWND child = GetNextChild(hwnd, nullptr); child; child = GetNextChild(hwnd, child)) {
+    if (!(GetWindowStyle(child) & WS_VISIBLE)) continue;
+    ::CRect placed;
+    GetWindowRect(child, &placed);  // in this window's client coordinates
+    ::CRect overlap;
+    if (!overlap.IntersectRect(&placed, &area)) continue;
+    POINT childOrigin{0, 0};
+    ClientToScreen(child, &childOrigin);
+    overlap.OffsetRect(origin.x - childOrigin.x, origin.y - childOrigin.y);
+    invalidateWindow(child, &overlap, erase);
+  }
+}
+
+RECT takeUpdateArea(HWND hwnd, bool* erase) {
+  WindowExtras& extra = extrasOf(hwnd);
+  RECT area = extra.update;
+  if (::CRect(area).IsRectEmpty()) GetClientRect(hwnd, &area);
+  if (erase) *erase = extra.eraseOnPaint;
+  extra.needsPaint = false;
+  extra.update = RECT{};
+  extra.eraseOnPaint = true;
+  return area;
+}
+
 int paintPendingWindows() {
   std::vector<HWND> pending;
   for (auto& [hwnd, extra] : extras())
@@ -160,9 +206,9 @@ int paintPendingWindows() {
   // Parents before children, as the window system paints them.
   std::sort(pending.begin(), pending.end());
   for (HWND hwnd : pending) {
-    if (!IsWindow(hwnd)) continue;
-    extrasOf(hwnd).needsPaint = false;
+    if (!IsWindow(hwnd) || !extrasOf(hwnd).needsPaint) continue;
     SendMessage(hwnd, WM_PAINT, 0, 0);
+    extrasOf(hwnd).needsPaint = false;
   }
   return static_cast<int>(pending.size());
 }

@@ -89,12 +89,15 @@ std::unique_ptr<CWnd> newWrapperFor(HWND hwnd);
 
 // Per-window data the class library keeps beside the window record.
 struct WindowExtras {
-  DWORD exStyle = 0;
   HFONT font = nullptr;
   HICON bigIcon = nullptr;
   HICON smallIcon = nullptr;
   HWND owner = nullptr;
   bool needsPaint = false;
+  // The part of the client area the next paint must cover (empty: all of
+  // it) and whether its background is to be erased first.
+  RECT update{};
+  bool eraseOnPaint = true;
 };
 WindowExtras& extrasOf(HWND hwnd);
 

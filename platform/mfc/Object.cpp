@@ -21,6 +21,7 @@ IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CUserException, CException)
 IMPLEMENT_DYNAMIC(CNotSupportedException, CException)
 IMPLEMENT_DYNAMIC(CInvalidArgException, CException)
+IMPLEMENT_DYNAMIC(CResourceException, CException)
 
 BOOL CException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext) const {
   if (helpContext) *helpContext = 0;
@@ -48,3 +49,4 @@ int CException::ReportError(UINT type, UINT messageId) const {
 void AfxThrowUserException() { throw CUserException(); }
 void AfxThrowNotSupportedException() { throw CNotSupportedException(); }
 void AfxThrowInvalidArgException() { throw CInvalidArgException(); }
+void AfxThrowResourceException() { throw CResourceException(); }

@@ -81,6 +81,12 @@ class CInvalidArgException : public CException {
   DECLARE_DYNAMIC(CInvalidArgException)
 };
 
+// A system resource (a window class, a GDI object, ...) could not be had.
+class CResourceException : public CException {
+  DECLARE_DYNAMIC(CResourceException)
+};
+
 [[noreturn]] void AfxThrowUserException();
 [[noreturn]] void AfxThrowNotSupportedException();
 [[noreturn]] void AfxThrowInvalidArgException();
+[[noreturn]] void AfxThrowResourceException();

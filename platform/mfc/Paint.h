@@ -13,6 +13,16 @@ namespace ov::mfc {
 void paintOwnerDrawn(HWND control, UINT controlType, UINT action, UINT state, UINT itemId = 0,
                      ULONG_PTR itemData = 0, const RECT* itemRect = nullptr);
 
+// Adds rect (client coordinates; nullptr: the whole client area) to the
+// window's update area, with the erase flag. A window without
+// WS_CLIPCHILDREN passes the invalidation on to the visible descendants its
+// rectangle overlaps, each with its part of it.
+void invalidateWindow(HWND hwnd, const RECT* rect, bool erase);
+// The area the window's next paint must cover (its whole client area when
+// nothing narrower was invalidated) and whether to erase; the window is
+// valid afterwards.
+RECT takeUpdateArea(HWND hwnd, bool* erase);
+
 // Sends WM_PAINT to every visible window that needs painting; returns how many.
 int paintPendingWindows();
 

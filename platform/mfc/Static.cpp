@@ -1,6 +1,9 @@
 #include "platform/mfc/Static.h"
 
+#include <cstdlib>
+
 #include "platform/mfc/BuiltInControls.h"
+#include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/Paint.h"
 
 namespace ov::mfc {
@@ -27,6 +30,7 @@ class StaticControl : public NativeControl {
         const HANDLE old = image_;
         image_ = reinterpret_cast<HANDLE>(lParam);
         imageType_ = static_cast<UINT>(wParam);
+        fitToBitmap();
         return reinterpret_cast<LRESULT>(old);
       }
       case STM_GETIMAGE:
@@ -35,6 +39,9 @@ class StaticControl : public NativeControl {
         return handle(STM_SETIMAGE, IMAGE_ICON, static_cast<LPARAM>(wParam));
       case STM_GETICON:
         return handle(STM_GETIMAGE, IMAGE_ICON, 0);
+      case WM_CREATE:
+        loadNamedBitmap();
+        break;
       case WM_PAINT:
         if ((style() & SS_TYPEMASK) == SS_OWNERDRAW) {
           paintOwnerDrawn(hwnd(), ODT_STATIC, ODA_DRAWENTIRE, IsWindowEnabled(hwnd()) ? 0 : ODS_DISABLED);
@@ -48,6 +55,27 @@ class StaticControl : public NativeControl {
   }
 
  private:
+  // A bitmap static of a resource names its bitmap "#<id>" in its text.
+  void loadNamedBitmap() {
+    const std::string text = creationText();
+    if ((style() & SS_TYPEMASK) != SS_BITMAP || text.size() < 2 || text[0] != '#') return;
+    if (!ownBitmap_.LoadBitmap(static_cast<UINT>(std::atoi(text.c_str() + 1)))) return;
+    image_ = ownBitmap_.GetSafeHandle();
+    imageType_ = IMAGE_BITMAP;
+    fitToBitmap();
+  }
+
+  // A bitmap static takes the size of its bitmap, its place kept.
+  void fitToBitmap() {
+    if ((style() & SS_TYPEMASK) != SS_BITMAP || imageType_ != IMAGE_BITMAP || !image_) return;
+    BITMAP bm;
+    if (!GetObject(image_, sizeof bm, &bm)) return;
+    RECT placed;
+    GetWindowRect(hwnd(), &placed);
+    MoveWindow(hwnd(), placed.left, placed.top, bm.bmWidth, bm.bmHeight, TRUE);
+  }
+
+  CBitmap ownBitmap_;
   HANDLE image_ = nullptr;
   UINT imageType_ = IMAGE_BITMAP;
 };

@@ -26,6 +26,11 @@ class CWinApp {
   UINT GetProfileInt(const char* section, const char* entry, int defaultValue);
   BOOL WriteProfileString(const char* section, const char* entry, const char* value);
   BOOL WriteProfileInt(const char* section, const char* entry, int value);
+  // The application's binary values: with a registry key, the value of
+  // HKEY_CURRENT_USER\Software\<key>\<profile name>\<section>; the data in a
+  // new[] buffer the caller deletes. Without a registry key nothing is kept.
+  BOOL GetProfileBinary(const char* section, const char* entry, BYTE** data, UINT* bytes);
+  BOOL WriteProfileBinary(const char* section, const char* entry, const BYTE* data, UINT bytes);
 
   const char* m_pszAppName = nullptr;
   // Profile calls go to the registry under this key when it is set; the
@@ -34,3 +39,7 @@ class CWinApp {
   const char* m_pszProfileName = nullptr;
   HINSTANCE m_hInstance = nullptr;
 };
+
+// The program's application object (the host's): the first one that lies in
+// no library, or one made for the program when it has none.
+CWinApp* AfxGetApp();

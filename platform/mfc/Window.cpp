@@ -3,11 +3,16 @@
 #include "platform/mfc/DeviceContext.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/mfc/NativeControl.h"
+#include "platform/mfc/Paint.h"
+#include "platform/mfc/Resources.h"
 
 namespace {
 
@@ -33,21 +38,43 @@ void dropDeadTemporaries() {
   }
 }
 
-// The window's origin on the screen: its position plus those of its parents.
+// The screen position of the window's client area.
 POINT screenOrigin(HWND hwnd) {
   POINT origin{0, 0};
-  for (HWND h = hwnd; h; h = GetParent(h)) {
-    RECT r;
-    ::GetWindowRect(h, &r);
-    origin.x += r.left;
-    origin.y += r.top;
-  }
+  if (hwnd) ::ClientToScreen(hwnd, &origin);
   return origin;
 }
 
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CWnd, CObject)
+
+LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
+  const HINSTANCE instance = AfxGetInstanceHandle();
+  // Handles print as eight or more upper-case hex digits, as the system's %p does.
+  auto hex = [](const void* handle) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%08llX",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(handle)));
+    return std::string(text);
+  };
+  char style[16];
+  std::snprintf(style, sizeof style, "%x", classStyle);
+  std::string name = "Afx:" + hex(instance) + ":" + style;
+  if (cursor || background || icon) name += ":" + hex(cursor) + ":" + hex(background) + ":" + hex(icon);
+  // The names live as long as the program, as the class library's buffer does.
+  static std::set<std::string> names;
+  const char* kept = names.insert(name).first->c_str();
+  WNDCLASS existing;
+  if (GetClassInfo(instance, kept, &existing)) return kept;
+  WNDCLASS wc;
+  wc.style = classStyle;
+  wc.lpfnWndProc = ::DefWindowProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = kept;
+  if (!::RegisterClass(&wc)) AfxThrowResourceException();
+  return kept;
+}
 
 CWnd::~CWnd() {
   if (!m_hWnd) return;
@@ -140,7 +167,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     super_ = nullptr;
     return FALSE;
   }
-  ov::mfc::extrasOf(hwnd).exStyle = exStyle;
+  SetWindowExStyle(hwnd, exStyle);
   ov::mfc::adoptNativeControl(hwnd, std::move(native));
   if (!IsWindow(hwnd)) return FALSE;  // WM_CREATE refused it
   return TRUE;
@@ -422,7 +449,7 @@ BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
 BOOL CWnd::ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
 BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
 DWORD CWnd::GetStyle() const { return GetWindowStyle(m_hWnd); }
-DWORD CWnd::GetExStyle() const { return m_hWnd ? ov::mfc::extrasOf(m_hWnd).exStyle : 0; }
+DWORD CWnd::GetExStyle() const { return GetWindowExStyle(m_hWnd); }
 
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
   if (!m_hWnd) return FALSE;
@@ -435,9 +462,9 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
 
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
   if (!m_hWnd) return FALSE;
-  DWORD& ex = ov::mfc::extrasOf(m_hWnd).exStyle;
-  const DWORD old = ex;
-  ex = (ex & ~remove) | add;
+  const DWORD old = GetWindowExStyle(m_hWnd);
+  const DWORD ex = (old & ~remove) | add;
+  SetWindowExStyle(m_hWnd, ex);
   return ex != old;
 }
 
@@ -534,19 +561,19 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
 CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
 CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
 
-void CWnd::Invalidate(BOOL) {
-  if (m_hWnd) ov::mfc::extrasOf(m_hWnd).needsPaint = true;
-}
+void CWnd::Invalidate(BOOL erase) { InvalidateRect(nullptr, erase); }
 
-void CWnd::InvalidateRect(LPCRECT, BOOL erase) { Invalidate(erase); }
+void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
+  if (m_hWnd) ov::mfc::invalidateWindow(m_hWnd, rect, erase != FALSE);
+}
 
 void CWnd::UpdateWindow() {
   if (m_hWnd && ov::mfc::extrasOf(m_hWnd).needsPaint) ::SendMessage(m_hWnd, WM_PAINT, 0, 0);
 }
 
-BOOL CWnd::RedrawWindow(LPCRECT, HRGN, UINT flags) {
+BOOL CWnd::RedrawWindow(LPCRECT rect, HRGN, UINT flags) {
   if (!m_hWnd) return FALSE;
-  if (flags & RDW_INVALIDATE) Invalidate();
+  if (flags & RDW_INVALIDATE) InvalidateRect(rect, (flags & RDW_ERASE) != 0);
   if (flags & RDW_UPDATENOW) UpdateWindow();
   return TRUE;
 }

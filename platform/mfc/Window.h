@@ -31,6 +31,14 @@ constexpr UINT RDW_ERASE = 0x0004;
 constexpr UINT RDW_UPDATENOW = 0x0100;
 constexpr UINT RDW_ALLCHILDREN = 0x0080;
 
+// Registers (once) a window class with the class library's window
+// procedure and the given class style, cursor, background brush and icon,
+// and answers its generated name ("Afx:<instance>:<style>" followed by the
+// three handles when any is given). Raises CResourceException when the
+// system refuses the class.
+LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                            HICON icon = nullptr);
+
 class CWnd : public CObject, public WindowReceiver {
   DECLARE_DYNAMIC(CWnd)
  public:

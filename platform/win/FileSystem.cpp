@@ -263,6 +263,12 @@ bool keepBackup(const std::string& target, const std::string& backup) {
 }  // namespace
 
 bool writeFileAtomically(std::string_view path, std::string_view bytes, std::string_view backupPath) {
+  return streamFileAtomically(
+      path, [bytes](const ByteSink& sink) { return sink(bytes); }, backupPath);
+}
+
+bool streamFileAtomically(std::string_view path, const std::function<bool(const ByteSink&)>& produce,
+                          std::string_view backupPath) {
   const std::string target = resolvePath(path);
   if (target.empty()) return fail(ERROR_INVALID_NAME);
   if (!isDirectory(parentOf(target))) return fail(ERROR_PATH_NOT_FOUND);
@@ -275,7 +281,14 @@ bool writeFileAtomically(std::string_view path, std::string_view bytes, std::str
   if (fd < 0) return fail(errorFromErrno(errno));
   // The data is on the disk before the name points at it, so a crash or a
   // full disk leaves either the old file or the new one, never a fragment.
-  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  bool written = true;
+  const ByteSink sink = [fd, &written](std::string_view piece) {
+    written = written && writeAll(fd, piece);
+    return written;
+  };
+  const bool produced = produce(sink);
+  bool ok = produced && written && ::fsync(fd) == 0;
+  if (!produced && written) errno = EIO;  // the producer gave up
   // mkstemp makes the file private; give it the old file's mode, or the
   // usual mode of a new file.
   if (ok) {

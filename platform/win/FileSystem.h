@@ -5,6 +5,7 @@
 // case, component by component.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -113,6 +114,15 @@ std::optional<std::string> readWholeFile(std::string_view path);
 // ERROR_ACCESS_DENIED (no permission, or path names a folder),
 // ERROR_PATH_NOT_FOUND (no such folder).
 bool writeFileAtomically(std::string_view path, std::string_view bytes, std::string_view backupPath = {});
+
+// The same for content made piece by piece, so that a large file is never
+// held whole: produce hands each piece to the sink it is given, in order, and
+// answers false when it gave up (or when the sink did: the sink answers false
+// once a piece could not be written, with errno set). Nothing is replaced
+// unless every piece was written.
+using ByteSink = std::function<bool(std::string_view)>;
+bool streamFileAtomically(std::string_view path, const std::function<bool(const ByteSink&)>& produce,
+                          std::string_view backupPath = {});
 
 // Why writing path failed, from the error code writeFileAtomically left, in
 // words for a message: "the disk is full", "the file-size limit was reached",

@@ -18,6 +18,7 @@ struct WindowRecord {
   std::string className;
   std::string text;
   DWORD style = 0;
+  DWORD exStyle = 0;
   RECT rect;
   HWND parent = nullptr;
   int id = 0;
@@ -80,6 +81,28 @@ HWND createRecord(std::unique_ptr<WindowRecord> rec) {
   return hwnd;
 }
 
+// The width of a window's edges on each side (see GetClientRect).
+int edgeWidth(const WindowRecord& rec) {
+  if (!rec.parent) return 0;
+  int edge = 0;
+  if (rec.exStyle & WS_EX_CLIENTEDGE) edge += 2;
+  if (rec.exStyle & WS_EX_STATICEDGE) edge += 1;
+  if (rec.style & WS_BORDER) edge += 1;
+  return edge;
+}
+
+// The screen position of a window's client area: its place in the parent's
+// client area and its edge, summed up the parents.
+POINT clientOrigin(HWND hwnd) {
+  POINT origin{0, 0};
+  for (const WindowRecord* rec = find(hwnd); rec; rec = find(rec->parent)) {
+    const int edge = edgeWidth(*rec);
+    origin.x += rec->rect.left + edge;
+    origin.y += rec->rect.top + edge;
+  }
+  return origin;
+}
+
 }  // namespace
 
 HWND CreateWindowFor(WindowReceiver* receiver, const char* className, const char* text, DWORD style,
@@ -102,11 +125,25 @@ ATOM RegisterClass(const WNDCLASS* wc) {
   auto& classes = sys().classes;
   const std::string key = ov::utf8Upper(wc->lpszClassName);
   if (classes.count(key)) return 0;
+  constexpr std::size_t kAtoms = 0x10000 - 0xC000;
+  if (classes.size() >= kAtoms - 1) return 0;
   classes[key] = wc->lpfnWndProc;
   return static_cast<ATOM>(0xC000 + classes.size());
 }
 
-HWND CreateWindowEx(DWORD, const char* className, const char* windowName, DWORD style, int x, int y,
+BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* wc) {
+  if (!className) return FALSE;
+  const auto it = sys().classes.find(ov::utf8Upper(className));
+  if (it == sys().classes.end()) return FALSE;
+  if (wc) {
+    wc->lpfnWndProc = it->second;
+    wc->hInstance = instance;
+    wc->lpszClassName = className;
+  }
+  return TRUE;
+}
+
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, int id, HINSTANCE, void*) {
   if (!className) return nullptr;
   const auto it = sys().classes.find(ov::utf8Upper(className));
@@ -115,6 +152,7 @@ HWND CreateWindowEx(DWORD, const char* className, const char* windowName, DWORD 
   rec->className = className;
   rec->text = windowName ? windowName : "";
   rec->style = style;
+  rec->exStyle = exStyle;
   // The system's choice of place and size, where the caller leaves it.
   if (x == CW_USEDEFAULT) x = 0, y = 0;
   if (width == CW_USEDEFAULT) width = 640, height = 480;
@@ -219,6 +257,15 @@ void SetWindowStyle(HWND hwnd, DWORD style) {
   if (WindowRecord* rec = find(hwnd)) rec->style = style;
 }
 
+DWORD GetWindowExStyle(HWND hwnd) {
+  const WindowRecord* rec = find(hwnd);
+  return rec ? rec->exStyle : 0;
+}
+
+void SetWindowExStyle(HWND hwnd, DWORD exStyle) {
+  if (WindowRecord* rec = find(hwnd)) rec->exStyle = exStyle;
+}
+
 BOOL SetWindowText(HWND hwnd, const char* text) {
   if (!find(hwnd)) return FALSE;
   return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
@@ -315,7 +362,25 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
   const WindowRecord* rec = find(hwnd);
   if (!rec || !rect) return FALSE;
-  *rect = RECT{0, 0, rec->rect.right - rec->rect.left, rec->rect.bottom - rec->rect.top};
+  const int edge = edgeWidth(*rec);
+  *rect = RECT{0, 0, std::max(0, rec->rect.right - rec->rect.left - 2 * edge),
+               std::max(0, rec->rect.bottom - rec->rect.top - 2 * edge)};
+  return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, POINT* point) {
+  if (!find(hwnd) || !point) return FALSE;
+  const POINT origin = clientOrigin(hwnd);
+  point->x += origin.x;
+  point->y += origin.y;
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, POINT* point) {
+  if (!find(hwnd) || !point) return FALSE;
+  const POINT origin = clientOrigin(hwnd);
+  point->x -= origin.x;
+  point->y -= origin.y;
   return TRUE;
 }
 

@@ -119,7 +119,10 @@ struct WNDCLASS {
   HINSTANCE hInstance = nullptr;
   const char* lpszClassName = nullptr;
 };
+// 0 when the class exists or the atom table (0xC000 to 0xFFFF) is full.
 ATOM RegisterClass(const WNDCLASS* wc);
+// FALSE when no class of that name is registered.
+BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* wc);
 
 // Creates a window of a class registered with RegisterClass.
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
@@ -144,6 +147,8 @@ HWND GetNextChild(HWND parent, HWND after);
 std::string GetClassNameOf(HWND hwnd);
 DWORD GetWindowStyle(HWND hwnd);
 void SetWindowStyle(HWND hwnd, DWORD style);
+DWORD GetWindowExStyle(HWND hwnd);
+void SetWindowExStyle(HWND hwnd, DWORD exStyle);
 
 // Text is kept in the window record; WM_SETTEXT/WM_GETTEXT reach the receiver
 // first, which may handle them itself.
@@ -171,7 +176,14 @@ struct WINDOWPLACEMENT {
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
 // Moves the window to the normal position and shows it as showCmd says.
 BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement);
+// The client area of a child window lies inside its edges: 2 pixels per
+// side for WS_EX_CLIENTEDGE, 1 for WS_EX_STATICEDGE and 1 for WS_BORDER.
+// (A top-level window's rectangle is its client area: the frames of
+// captions and dialogs are not modelled.)
 BOOL GetClientRect(HWND hwnd, RECT* rect);
+// Between a window's client coordinates and the screen's.
+BOOL ClientToScreen(HWND hwnd, POINT* point);
+BOOL ScreenToClient(HWND hwnd, POINT* point);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 HWND SetFocus(HWND hwnd);  // sends WM_KILLFOCUS to the old, WM_SETFOCUS to the new
 HWND GetFocus();

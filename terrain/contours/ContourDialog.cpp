@@ -111,9 +111,11 @@ LRESULT CLtypeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CLtypeCtrl::paint() {
   CPaintDC dc(this);
-  if (index_ < 1 || !list_ || index_ > list_->count()) return;
   RECT client;
   GetClientRect(&client);
+  // The background is black (the sample's window class brush).
+  if (dc.m_ps.fErase) dc.FillSolidRect(&client, RGB(0, 0, 0));
+  if (index_ < 1 || !list_ || index_ > list_->count()) return;
   const int width = client.right - client.left;
   const int y = (client.bottom - client.top) / 2;
   const resbuf* entry = list_->entries[static_cast<std::size_t>(index_ - 1)].get();
@@ -158,6 +160,7 @@ std::string format_number(const char* format, double value) {
 
 CIsoDialog::CIsoDialog(std::string surface_name, CWnd* parent)
     : CDialog(kTemplateId, parent), surface_name_(std::move(surface_name)) {
+  register_palette_bitmap();  // the picture of placeholder 1247
   SetTemplate("Isolinien Einstellungen", 330, 260);
   AddControl(-1, "Static", ansi_to_wide("Aktuelle RELIEF-Fläche:").c_str(), WS_VISIBLE, 7, 7, 90, 10);
   AddControl(kSurfaceName, "Static", "", WS_VISIBLE, 100, 7, 150, 10);
@@ -181,11 +184,11 @@ CIsoDialog::CIsoDialog(std::string surface_name, CWnd* parent)
   AddControl(kAdd, "Button", "hinzu", kTab, 12, 178, 50, 14);
   AddControl(kRemove, "Button", "entfernen", kTab, 66, 178, 50, 14);
   AddControl(kAssign, "Button", "zuweisen", kTab, 120, 178, 52, 14);
-  AddControl(-1, "Button", "Farbe", WS_VISIBLE | BS_GROUPBOX, 182, 66, 141, 80);
-  AddControl(kPalette, "Static", "", WS_VISIBLE | SS_BITMAP, 186, 76, 105, 63);
+  AddControl(-1, "Button", "Farbe", WS_VISIBLE | BS_GROUPBOX, 182, 66, 141, 84);
+  AddControl(kPalette, "Static", "#107", WS_VISIBLE | SS_BITMAP, 186, 72, 105, 78);
   AddControl(kColourSample, "Static", "", WS_VISIBLE, 295, 76, 24, 24);
   AddControl(kColourText, "Edit", "", kTab | WS_BORDER, 295, 104, 24, 12);
-  AddControl(-1, "Button", "Linientyp", WS_VISIBLE | BS_GROUPBOX, 182, 148, 141, 68);
+  AddControl(-1, "Button", "Linientyp", WS_VISIBLE | BS_GROUPBOX, 182, 150, 141, 66);
   AddControl(kLinetypeCombo, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 186, 158, 133, 100);
   AddControl(kLinetypeSample, "Static", "", WS_VISIBLE, 186, 176, 133, 14);
   AddControl(kLoad, "Button", "Laden", kTab, 186, 196, 50, 14);
@@ -210,8 +213,8 @@ void CIsoDialog::DoDataExchange(CDataExchange* dx) {
 
 BOOL CIsoDialog::OnInitDialog() {
   CDialog::OnInitDialog();
-  CWnd* palette = GetDlgItem(kPalette);
-  if (!palette) message_box("IsoDlg Init...0X", nullptr, MB_OK);
+  if (!create_colour_controls(this, colour_control_, colour_sample_))
+    message_box("IsoDlg Init...0X", nullptr, MB_OK);
   if (CWnd* placeholder = GetDlgItem(kLinetypeSample)) {
     RECT client;
     placeholder->GetClientRect(&client);
@@ -273,13 +276,9 @@ int CIsoDialog::selected_row() const {
   return list->GetNextItem(-1, LVNI_SELECTED);
 }
 
-// What the colour control shows for a colour: its number in both colour
-// texts, "*" outside 1 to 255.
-void CIsoDialog::set_colour(int colour) {
-  const std::string text = colour < 1 || colour > 255 ? "*" : std::to_string(colour);
-  set_item_text(this, kColourText, text);
-  set_item_text(this, kColour, text);
-}
+// The colour control shows the colour (framed, previewed) and puts its
+// number in both colour texts, "*" outside 1 to 255.
+void CIsoDialog::set_colour(int colour) { colour_control_.SetColor(colour); }
 
 void CIsoDialog::on_colour_text(int id) {
   const std::string text = item_text(this, id);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/commands/ColourSelection.h"
 #include "terrain/contours/ContourTables.h"
 #include "terrain/contours/core/ContourLevels.h"
 
@@ -136,6 +137,8 @@ class CIsoDialog : public CDialog {
   std::vector<DialogTable> tables_;
   int current_ = -1;
   std::unique_ptr<TblNameList> linetypes_;
+  CColSelCtrl colour_control_;
+  CColSelShow colour_sample_;
   CLtypeCtrl linetype_sample_;
 };
 

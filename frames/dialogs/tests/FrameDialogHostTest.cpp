@@ -307,6 +307,40 @@ TEST_F(FrameDialogHostTest, PreviewPanelHiddenAndShownKeepsItsWidthFromRunToRun)
   EXPECT_EQ(placementRect(ini, "DerIruduviduv"), (std::vector<long>{0, 0, 320, 300}));
 }
 
+TEST_F(FrameDialogHostTest, ToolBarBandsAsTheUserLeftThemSurviveTheNextRun) {
+  const std::string registry = home_ / "host/registry.dat";
+  const std::string key =
+      "[HKEY_CURRENT_USER\\Software\\Orvane "
+      "Vuridaz\\OV-HORTAVO\\2007\\MapFrame\\COKHVDerIruduviduv.ReBarState]";
+  // Two bands, each a row of its own with a gripper: bar 0xE80A, then 0xE80B.
+  const std::string first = "\"RebarBands\"=binary:020000000ae80000810000000be8000081000000";
+  const std::string swapped = "\"RebarBands\"=binary:020000000be80000810000000ae8000081000000";
+  // The value of the rebar's section.
+  const auto value = [&] {
+    const std::string text = ov::test::readBytes(registry);
+    const std::size_t at = text.find(key);
+    if (at == std::string::npos) return std::string();
+    const std::size_t start = text.find('"', at), end = text.find_first_of("\r\n", start);
+    return start == std::string::npos ? std::string() : text.substr(start, end - start);
+  };
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@click 32820\n", "new.dxf", "out.dxf").status, 0);
+  EXPECT_EQ(value(), first);
+  std::string text = ov::test::readBytes(registry);
+
+  // The user had dragged the second bar up: the next run keeps it there.
+  text.replace(text.find(first), first.size(), swapped);
+  ov::test::writeBytes(registry, text);
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@select 203 Karte\n@click 32820\n", "new.dxf", "out.dxf").status, 0);
+  EXPECT_EQ(value(), swapped);
+
+  // A damaged value leaves the default layout, which is stored again.
+  text = ov::test::readBytes(registry);
+  text.replace(text.find(swapped), swapped.size(), "\"RebarBands\"=binary:0200");
+  ov::test::writeBytes(registry, text);
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@click 32820\n", "new.dxf", "out.dxf").status, 0);
+  EXPECT_EQ(value(), first);
+}
+
 TEST_F(FrameDialogHostTest, UnitSwitchUsesTheInchSectionsAndLists) {
   const ov::test::ProgramRun host =
       run("OVAX_VERODUDUVU\n@click 32777\n@grid 101 Einheiten/Model Zoll\n"
@@ -615,7 +649,7 @@ TEST_F(FrameDialogHostTest, ViewportRowIsGreyWithoutAPaperLayoutAndPlanCommandsO
   const ov::test::ProgramRun greyed =
       run("OVAX_VERODUDUVU\n@select 203 Karte\n@click 32790\n", "new.dxf", "out.dxf");
   EXPECT_NE(greyed.status, 0);
-  EXPECT_NE(greyed.output.find("the menu item 32790 is disabled"), std::string::npos) << greyed.output;
+  EXPECT_NE(greyed.output.find("the tool-bar button 32790 is disabled"), std::string::npos) << greyed.output;
 }
 
 TEST_F(FrameDialogHostTest, MapsDeletedOneByPickAndThenAll) {

@@ -98,13 +98,18 @@ std::string writeDxfText(const AcDbDatabase& db) {
 }
 
 void writeDxf(const AcDbDatabase& db, std::ostream& out) {
-  const std::string text = writeDxfText(db);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  streamDxfText(db, [&out](std::string_view piece) {
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    return static_cast<bool>(out);
+  });
 }
 
 bool writeDxf(const AcDbDatabase& db, const std::string& path, std::string* error,
               const std::string& backup) {
-  if (writeFileAtomically(path, writeDxfText(db), backup)) return true;
+  // Streamed: the text of a large drawing is as large as the drawing's
+  // memory.
+  const auto produce = [&db](const ByteSink& sink) { return streamDxfText(db, sink); };
+  if (streamFileAtomically(path, produce, backup)) return true;
   if (error) *error = writeFailureText(path, GetLastError());
   return false;
 }

@@ -10,6 +10,17 @@ namespace ov {
 void DxfTagWriter::line(std::string_view text) {
   out_.append(text);
   out_ += '\n';
+  spillWhenFull();
+}
+
+void DxfTagWriter::spillNow() {
+  if (!spillFailed_ && !spill_(out_)) spillFailed_ = true;
+  out_.clear();
+}
+
+bool DxfTagWriter::finish() {
+  if (spill_ && !out_.empty()) spillNow();
+  return !spillFailed_;
 }
 
 void DxfTagWriter::code(int code) {
@@ -80,6 +91,7 @@ void DxfTagWriter::writeInt(int c, std::int64_t value) {
   if (dxfKindOf(c) == DxfKind::Int16 && len < 6) out_.append(6 - len, ' ');
   out_.append(buf, len);
   out_ += '\n';
+  spillWhenFull();
 }
 
 void DxfTagWriter::writeHandle(int c, std::uint64_t handle) {

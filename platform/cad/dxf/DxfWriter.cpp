@@ -36,8 +36,11 @@ bool isBuiltInType(const std::string& type) {
 class Writer {
  public:
   Writer(const AcDbDatabase& db, std::string& out) : db_(db), w_(out) {}
+  Writer(const AcDbDatabase& db, std::string& out, DxfTagWriter::Spill spill)
+      : db_(db), w_(out, std::move(spill)) {}
 
-  void run() {
+  // False when a spill failed.
+  bool run() {
     header();
     classes();
     tables();
@@ -45,6 +48,7 @@ class Writer {
     entities();
     objects();
     w_.writeString(0, "EOF");
+    return w_.finish();
   }
 
  private:
@@ -262,6 +266,12 @@ class Writer {
 void appendDxfText(const AcDbDatabase& db, std::string& out) {
   out.reserve(out.size() + db.ovStubs().size() * 400);
   Writer(db, out).run();
+}
+
+bool streamDxfText(const AcDbDatabase& db, const std::function<bool(std::string_view)>& sink) {
+  std::string buffer;
+  buffer.reserve((std::size_t{1} << 20) + 4096);
+  return Writer(db, buffer, sink).run();
 }
 
 }  // namespace ov

@@ -10,7 +10,9 @@
 // the same bytes.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 class AcDbDatabase;
 
@@ -18,5 +20,9 @@ namespace ov {
 
 // Appends the drawing's DXF text to out.
 void appendDxfText(const AcDbDatabase& db, std::string& out);
+
+// Hands the drawing's DXF text to sink piece by piece (about a megabyte
+// each), the same bytes as appendDxfText. False when the sink failed.
+bool streamDxfText(const AcDbDatabase& db, const std::function<bool(std::string_view)>& sink);
 
 }  // namespace ov

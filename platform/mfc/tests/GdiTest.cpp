@@ -66,6 +66,16 @@ TEST_F(GdiTest, LinesLightThePixelsOfTheDiamondRuleWithoutTheLastOne) {
   }
 }
 
+TEST_F(GdiTest, PenStyleEightIsRecordedAndDrawnSolid) {
+  Canvas canvas(20, 10);
+  CPen pen(PS_ALTERNATE, 1, RGB(255, 255, 255));
+  canvas.dc.SelectObject(&pen);
+  canvas.dc.MoveTo(2, 5);
+  canvas.dc.LineTo(12, 5);
+  EXPECT_EQ(canvas.dc.Calls()[0].describe(), "SelectPen(8,1,16777215,\"#FFFFFF\")");
+  EXPECT_EQ(canvas.pixelsOf(RGB(255, 255, 255)).size(), 10u);
+}
+
 TEST_F(GdiTest, RectanglesAreRightAndBottomExclusive) {
   Canvas canvas(8, 8);
   CBrush red(RGB(255, 0, 0));

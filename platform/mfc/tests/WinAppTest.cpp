@@ -6,6 +6,7 @@
 
 #include "platform/win/Error.h"
 #include "platform/win/Module.h"
+#include "platform/win/Registry.h"
 #include "testing/TestSupport.h"
 
 namespace ov {
@@ -48,6 +49,32 @@ TEST(WinAppTest, ALibrarysApplicationStartsWithItsLoadAndCanRefuseIt) {
   EXPECT_TRUE(FreeLibrary(module));
   ::unsetenv("OV_TEST_APP_PROFILE");
   setModuleSearchPath({});
+}
+
+TEST(WinAppTest, BinaryValuesGoUnderTheRegistryKeyAndProfileName) {
+  test::ScratchFolder home;
+  CWinApp& app = *AfxGetApp();
+  EXPECT_EQ(AfxGetApp(), &app);
+  const BYTE bytes[] = {1, 0, 0xFF, 7};
+  BYTE* read = nullptr;
+  UINT size = 0;
+  EXPECT_FALSE(app.WriteProfileBinary("Bars", "State", bytes, sizeof bytes));
+  app.m_pszRegistryKey = "Maker";
+  app.m_pszProfileName = "Product\\2007\\Part";
+  ASSERT_TRUE(app.WriteProfileBinary("Bars", "State", bytes, sizeof bytes));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Maker\\Product\\2007\\Part\\Bars", 0, KEY_READ, &key),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  ASSERT_TRUE(app.GetProfileBinary("Bars", "State", &read, &size));
+  ASSERT_EQ(size, 4u);
+  EXPECT_EQ(read[2], 0xFF);
+  delete[] read;
+  EXPECT_FALSE(app.GetProfileBinary("Bars", "Other", &read, &size));
+  EXPECT_EQ(read, nullptr);
+  app.m_pszRegistryKey = nullptr;
+  app.m_pszProfileName = nullptr;
+  EXPECT_FALSE(app.GetProfileBinary("Bars", "State", &read, &size));
 }
 
 }  // namespace

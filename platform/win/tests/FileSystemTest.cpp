@@ -219,6 +219,27 @@ TEST_F(FileSystemTest, AReplacedFileIsKeptAsBackupOnRequest) {
   EXPECT_FALSE(std::filesystem::exists(dir / "Data/fresh.bak"));
 }
 
+// Content made in pieces lands whole, or not at all when its maker gives up.
+TEST_F(FileSystemTest, StreamedWritesReplaceTheFileOnlyWhenEveryPieceWasMade) {
+  const std::string file = dir / "Data/notes.txt";
+  auto pieces = [](int made, bool completes) {
+    return [made, completes](const ByteSink& sink) {
+      for (int i = 0; i < made; ++i)
+        if (!sink("piece " + std::to_string(i) + "\n")) return false;
+      return completes;
+    };
+  };
+  EXPECT_FALSE(streamFileAtomically(file, pieces(2, false), dir / "Data/notes.bak"));
+  EXPECT_EQ(readBytes(file), "notes");
+  EXPECT_FALSE(std::filesystem::exists(dir / "Data/notes.bak"));
+  int count = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "Data")) ++count;
+  EXPECT_EQ(count, 4);  // no temporary file left behind
+  EXPECT_TRUE(streamFileAtomically(file, pieces(3, true), dir / "Data/notes.bak"));
+  EXPECT_EQ(readBytes(file), "piece 0\npiece 1\npiece 2\n");
+  EXPECT_EQ(readBytes(dir / "Data/notes.bak"), "notes");
+}
+
 // A file-size limit makes the write fail with its own error (the signal it
 // raises is ignored, as the host does) and leaves the old file whole.
 TEST_F(FileSystemTest, AFailedWriteLeavesTheOldFileAndNamesTheCause) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -13,7 +14,9 @@
 #include <string>
 
 #include "terrain/commands/SurfaceImportDialog.h"
+#include "terrain/commands/TinCommands.h"
 #include "terrain/commands/tests/PointCommandsFixture.h"
+#include "terrain/exchange/tests/FileSurface.h"
 #include "terrain/store/SurfaceFiles.h"
 
 namespace ov::terrain {
@@ -84,6 +87,44 @@ TEST_F(SurfaceFileCommandsTest, ExportThenImportGivesASecondSurfaceWithTheSamePo
   EXPECT_GE(surface_id(*copy, 0), 7u);
 }
 
+// The number of VERTEX entities of each 2D/3D polyline on the layer.
+std::multiset<int> polyline_vertex_counts(const std::string& layer) {
+  std::multiset<int> counts;
+  for (const auto& list : entities_of("POLYLINE")) {
+    if (test::group_text(list.get(), 8) != layer) continue;
+    const resbuf* name = rb_find(-1, list.get());
+    ads_name at;
+    std::memcpy(at, name->resval.rlname, sizeof at);
+    int vertices = 0;
+    for (;;) {
+      ads_name next;
+      if (acdbEntNext(at, next) != RTNORM) break;
+      std::memcpy(at, next, sizeof at);
+      ResBufPtr sub(acdbEntGet(at));
+      if (test::group_text(sub.get(), 0) != "VERTEX") break;
+      ++vertices;
+    }
+    counts.insert(vertices);
+  }
+  return counts;
+}
+
+TEST_F(SurfaceFileCommandsTest, ImportedLinesLeaveOutVerticesWithoutAPoint) {
+  // The boundary over four corners, the interpolation line over three points
+  // and a vertex that names none.
+  const std::string path = (home_ / "datei.rlf");
+  test::writeBytes(path, test::file_bytes(*test::make_file_surface()));
+  driver_->click(std::to_string(CSfImportDlg::kBrowse))
+      .file(path)
+      .set(std::to_string(CSfImportDlg::kName), "Datei")
+      .set(std::to_string(CSfImportDlg::kLayer), "DATEI")
+      .click("OK");
+  cmd_import_surface_file();
+  EXPECT_TRUE(printed("\nZeichne Linien"));
+  EXPECT_EQ(polyline_vertex_counts("DATEI"), (std::multiset<int>{3, 4}));
+  EXPECT_TRUE(entities_of("CIRCLE").empty());  // no line went to the error layer
+}
+
 TEST_F(SurfaceFileCommandsTest, ImportUnderANameOrLayerInUseIsRefusedAndChangesNothing) {
   make_surface(true);
   const std::string path = (home_ / "hang.rlf");
@@ -138,6 +179,16 @@ TEST_F(SurfaceFileCommandsTest, ReferencedSurfaceReadsItsFileWhenItsPointsAreAsk
   EXPECT_EQ(fresh->points->count(), 5u);
   EXPECT_EQ(fresh->triangles->count(), 2u);
   EXPECT_TRUE(printed("\nDaten: (PTLB)"));
+
+  // relief-tinzeig on the referenced surface, read afresh: the file is read
+  // and its TIN shown (three edges a triangle).
+  free_surface_list();
+  ensure_surfaces_read();
+  working_surfaces().current = find_surface_by_name("Referenz");
+  transcript().clear();
+  cmd_show_tin();
+  EXPECT_TRUE(printed("\nDaten: (PTLB)"));
+  EXPECT_EQ(transcript().texts(TranscriptKind::Graphics).size(), 6u) << transcript().dump();
 }
 
 }  // namespace

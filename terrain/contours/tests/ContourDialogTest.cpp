@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cad/ed/HostCommands.h"
+#include "platform/mfc/ComboBox.h"
+#include "platform/mfc/DeviceContext.h"
+#include "platform/mfc/Paint.h"
 #include "terrain/contours/ContourTables.h"
 #include "terrain/contours/tests/ContourFixture.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 namespace {
@@ -139,6 +144,106 @@ TEST_F(ContourDialogTest, SwitchingTablesKeepsEditsAndDeletingTakesTheKey) {
   EXPECT_EQ(r.ok, 1);
   EXPECT_EQ(intervals(r.classes), (std::vector<double>{10}));  // the classes shown before
   EXPECT_EQ(readBytes(ini()), "[RELIEF Isolinien]\r\ndefault=1,-1,*\r\n");
+}
+
+// The dialog shown without its modal loop, so the test can look at what its
+// controls paint.
+class ShownContourDialog : public CIsoDialog {
+ public:
+  ShownContourDialog() : CIsoDialog("Hang", nullptr) {
+    EXPECT_TRUE(Create(kTemplateId));
+    ShowWindow(SW_SHOW);
+    mfc::paintPendingWindows();
+  }
+  ~ShownContourDialog() override { DestroyWindow(); }
+  CWnd* palette() { return GetDlgItem(kPalette)->GetDlgItem(kPalette); }
+  std::string texts() { return item_text(this, kColourText) + "/" + item_text(this, kColour); }
+  std::vector<std::string> palette_calls() {
+    mfc::paintPendingWindows();
+    std::vector<std::string> out;
+    for (const mfc::GdiCall& call : mfc::windowCalls(palette()->m_hWnd)) out.push_back(call.describe());
+    return out;
+  }
+  COLORREF sample_colour() { return mfc::windowSurface(GetDlgItem(kColourSample)->m_hWnd).pixel(1, 1); }
+  void lose_focus(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), 0); }
+  void click(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+};
+
+TEST_F(ContourDialogTest, ThePalettePicksTheColourOfTheClassBeingEdited) {
+  ShownContourDialog dialog;
+  // The palette picture lies under the picking surface, which frames nothing
+  // at the start: colour 0 has its texts emptied and "*".
+  CRect r;
+  dialog.GetDlgItem(CIsoDialog::kPalette)->GetClientRect(&r);
+  EXPECT_EQ(r, CRect(0, 0, 158, 126));
+  dialog.palette()->GetClientRect(&r);
+  EXPECT_EQ(r, CRect(0, 0, 158, 126));
+  EXPECT_EQ(dialog.texts(), "/*");
+
+  // A click on the cell of colour 3 (column 0, row 6).
+  dialog.palette()->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(3, 80));
+  EXPECT_EQ(dialog.texts(), "3/3");
+  const std::vector<std::string> calls = dialog.palette_calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[1], "MoveTo(-1,74)");
+  EXPECT_EQ(dialog.sample_colour(), RGB(0, 255, 0));
+  set_item_text(&dialog, CIsoDialog::kInterval, "5");
+  dialog.click(CIsoDialog::kAdd);
+  EXPECT_EQ(dialog.classes[0].colour, 3);
+
+  // Typed colours move the frame; "*" leaves none and the grey box.
+  set_item_text(&dialog, CIsoDialog::kColourText, "12");
+  dialog.lose_focus(CIsoDialog::kColourText);
+  EXPECT_EQ(dialog.texts(), "12/12");
+  EXPECT_EQ(dialog.palette_calls().at(1), "MoveTo(5,36)");
+  set_item_text(&dialog, CIsoDialog::kColour, "*");
+  dialog.lose_focus(CIsoDialog::kColour);
+  EXPECT_EQ(dialog.texts(), "*/*");
+  EXPECT_TRUE(dialog.palette_calls().empty());
+  EXPECT_EQ(dialog.sample_colour(), RGB(128, 128, 128));
+}
+
+TEST_F(ContourDialogTest, TheLinetypeSampleShowsThreeRepetitionsInWhite) {
+  // STRICH: a dash of 0.5 and a gap of 0.25, so a repetition is a third of
+  // the sample's width.
+  ASSERT_EQ(acedCommand(RTSTR, "_LINETYPE", RTSTR, "_Load", RTSTR, "STRICH", RTSTR, "", RTSTR, "", RTNONE),
+            RTNORM);
+  ShownContourDialog dialog;
+  CWnd* sample = dialog.GetDlgItem(CIsoDialog::kLinetypeSample)->GetDlgItem(CIsoDialog::kLinetypeSample);
+  ASSERT_NE(sample, nullptr);
+  CRect client;
+  sample->GetClientRect(&client);
+  EXPECT_EQ(client, CRect(0, 0, 200, 23));  // the placeholder's client area, inside the edges
+
+  auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(CIsoDialog::kLinetypeCombo));
+  combo->SelectString(-1, "STRICH");
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CIsoDialog::kLinetypeCombo, CBN_SELCHANGE), 0);
+  EXPECT_EQ(item_text(&dialog, CIsoDialog::kLinetype), "STRICH");
+  mfc::paintPendingWindows();
+  const mfc::Surface& s = mfc::windowSurface(sample->m_hWnd);
+  // Dashes of 44.4 pixels (scale 200 / (3 * 0.75)) from x0 to x0 + 45 and
+  // gaps of 22.2: x0 = 0, 66, 133. The 2-pixel pen on the middle row covers
+  // one pixel more before each dash.
+  std::vector<std::pair<int, int>> dashes;
+  for (int x = 0; x < s.width(); ++x) {
+    if (s.pixel(x, 11) != RGB(255, 255, 255)) continue;
+    if (dashes.empty() || dashes.back().second != x - 1)
+      dashes.emplace_back(x, x);
+    else
+      dashes.back().second = x;
+  }
+  EXPECT_EQ(dashes, (std::vector<std::pair<int, int>>{{0, 45}, {65, 111}, {132, 178}}));
+  for (int x = 0; x < s.width(); ++x) EXPECT_NE(s.pixel(x, 14), RGB(255, 255, 255)) << x;
+  EXPECT_EQ(s.pixel(55, 11), RGB(0, 0, 0));
+  bool pen_checked = false;
+  for (const mfc::GdiCall& call : mfc::windowCalls(sample->m_hWnd))
+    if (call.name == "SelectPen" && call.args.at(1) == 2) pen_checked = call.args.at(2) == RGB(255, 255, 255);
+  EXPECT_TRUE(pen_checked);
+
+  combo->SetCurSel(0);  // "*": nothing drawn
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CIsoDialog::kLinetypeCombo, CBN_SELCHANGE), 0);
+  mfc::paintPendingWindows();
+  for (int x = 0; x < s.width(); ++x) EXPECT_NE(s.pixel(x, 11), RGB(255, 255, 255)) << x;
 }
 
 TEST_F(ContourDialogTest, ExportAndImport) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -21,6 +22,7 @@
 #include "platform/cad/dxf/DxfSections.h"
 #include "platform/cad/dxf/DxfTagReader.h"
 #include "platform/cad/dxf/DxfUnknown.h"
+#include "platform/cad/dxf/DxfWriter.h"
 #include "testing/TestSupport.h"
 
 namespace {
@@ -369,6 +371,41 @@ TEST(DxfDrawing, DrawingFilesOfTheDatabaseAreDxf) {
   AcDbDatabase missing(false, true);
   EXPECT_EQ(missing.readDwgFile((path + ".none").c_str()), Acad::eFileNotFound);
   std::remove(path.c_str());
+}
+
+// A drawing of several megabytes is saved in pieces: the file, a stream and
+// the pieces joined are the bytes of the text made whole; a piece that
+// cannot be kept fails the save.
+TEST(DxfDrawing, LargeDrawingsAreSavedInPiecesWithTheSameBytes) {
+  auto sample = ov::db::test::buildSampleDrawing();
+  AcDbDatabase& db = *sample.db;
+  for (int i = 0; i < 40000; ++i) ov::db::test::appendEntity(db, new AcDbPoint({i * 0.5, i * 0.25, 1.125}));
+  const std::string whole = ov::writeDxfText(db);
+  ASSERT_GT(whole.size(), std::size_t{3} << 20);
+
+  std::vector<std::size_t> sizes;
+  std::string joined;
+  EXPECT_TRUE(ov::streamDxfText(db, [&](std::string_view piece) {
+    sizes.push_back(piece.size());
+    joined.append(piece);
+    return true;
+  }));
+  EXPECT_GE(sizes.size(), 3u);
+  EXPECT_LT(*std::max_element(sizes.begin(), sizes.end()), std::size_t{2} << 20);
+  EXPECT_TRUE(sameText(joined, whole));
+
+  std::ostringstream stream;
+  ov::writeDxf(db, stream);
+  EXPECT_TRUE(sameText(stream.str(), whole));
+
+  const std::string path = std::string(OV_BINARY_DIR) + "/dxf_stream_test.dxf";
+  ASSERT_TRUE(ov::writeDxf(db, path));
+  EXPECT_TRUE(sameText(readBytes(path), whole));
+  std::remove(path.c_str());
+
+  int pieces = 0;
+  EXPECT_FALSE(ov::streamDxfText(db, [&](std::string_view) { return ++pieces < 2; }));
+  EXPECT_EQ(pieces, 2);  // nothing is offered after the failed piece
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-#include "frames/dialogs/FrameBitmaps.h"
+#include "frames/dialogs/FrameResources.h"
 
 #include "platform/mfc/Resources.h"
+#include "platform/uikits/CommandBars.h"
 
 namespace {
 
@@ -63,7 +64,19 @@ ov::mfc::ResourceImage textHeight() {
 
 }  // namespace
 
-void registerFrameBitmaps(HINSTANCE module) {
+const std::vector<UINT>& frameToolBar(UINT resourceId) {
+  static const std::vector<UINT> main = {32790, 32791,        ID_SEPARATOR, 32798, 32822,
+                                         32793, 32794,        ID_SEPARATOR, 32787, 32788,
+                                         32789, ID_SEPARATOR, 32769,        32784, 32785};
+  static const std::vector<UINT> mapArea = {32800,        32815,        32802,        32805, 32811,
+                                            ID_SEPARATOR, 32823,        ID_SEPARATOR, 32818, ID_SEPARATOR,
+                                            32820,        ID_SEPARATOR, 32772};
+  return resourceId == kToolBarMapArea ? mapArea : main;
+}
+
+void registerFrameResources(HINSTANCE module) {
+  XTPSetToolBarResource(kToolBarMain, frameToolBar(kToolBarMain));
+  XTPSetToolBarResource(kToolBarMapArea, frameToolBar(kToolBarMapArea));
   ov::mfc::setBitmapResource(kBitmapArrowRight, arrow(true), module);
   ov::mfc::setBitmapResource(kBitmapArrowLeft, arrow(false), module);
   ov::mfc::setBitmapResource(kBitmapPickRect, pickRectangle(), module);

@@ -1,0 +1,183 @@
+#include "platform/uikits/CommandBars.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/mfc/WinApp.h"
+
+namespace {
+
+constexpr int kRowHeight = 26;
+
+std::map<UINT, std::vector<UINT>>& toolBarResources() {
+  static std::map<UINT, std::vector<UINT>> resources;
+  return resources;
+}
+
+void put32(std::vector<BYTE>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(v >> (8 * i)));
+}
+
+std::uint32_t get32(const BYTE* in) {
+  return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
+         static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
+}
+
+}  // namespace
+
+// ---- controls ----------------------------------------------------------------------------
+
+CXTPControl* CXTPControls::GetAt(int index) const {
+  return index < 0 || index >= GetCount() ? nullptr : controls_[static_cast<std::size_t>(index)].get();
+}
+
+CXTPControl* CXTPControls::FindControl(int id) const {
+  for (const auto& control : controls_)
+    if (control->GetID() == id) return control.get();
+  return nullptr;
+}
+
+CXTPControl* CXTPControls::Add(XTPControlType type, int id, bool beginGroup) {
+  controls_.push_back(std::make_unique<CXTPControl>(type, id, beginGroup));
+  return controls_.back().get();
+}
+
+// ---- tool bars ---------------------------------------------------------------------------
+
+void XTPSetToolBarResource(UINT resourceId, std::vector<UINT> commands) {
+  toolBarResources()[resourceId] = std::move(commands);
+}
+
+BOOL CXTPToolBar::CreateToolBar(DWORD style, CWnd* parent, UINT barId) {
+  barId_ = barId;
+  return CreateEx(parent, TBSTYLE_FLAT, style | WS_CHILD | WS_VISIBLE | CCS_NORESIZE, CRect(0, 0, 0, 0),
+                  barId);
+}
+
+BOOL CXTPToolBar::LoadToolBar(UINT resourceId) {
+  const auto found = toolBarResources().find(resourceId);
+  if (found == toolBarResources().end()) return FALSE;
+  resourceId_ = resourceId;
+  const std::vector<UINT>& commands = found->second;
+  if (!SetButtons(commands.data(), static_cast<int>(commands.size()))) return FALSE;
+  bool group = false;
+  for (UINT id : commands) {
+    if (id == ID_SEPARATOR) {
+      group = true;
+      continue;
+    }
+    controls_.Add(xtpControlButton, static_cast<int>(id), group);
+    group = false;
+  }
+  return TRUE;
+}
+
+// ---- images ------------------------------------------------------------------------------
+
+void CXTPImageManager::SetIcons(UINT bitmapId, const UINT* commands, int count, CSize) {
+  for (int i = 0; commands && i < count; ++i)
+    if (commands[i] != ID_SEPARATOR) sets_[commands[i]] = bitmapId;
+}
+
+UINT CXTPImageManager::GetIconSet(UINT command) const {
+  const auto found = sets_.find(command);
+  return found == sets_.end() ? 0 : found->second;
+}
+
+// ---- rebar -------------------------------------------------------------------------------
+
+BOOL CXTPReBar::Create(CWnd* parent, DWORD style, UINT id) {
+  CRect client;
+  if (parent) parent->GetClientRect(&client);
+  return CWnd::Create(nullptr, nullptr, style | WS_CHILD | WS_VISIBLE, CRect(0, 0, client.Width(), 0), parent,
+                      id);
+}
+
+BOOL CXTPReBar::AddToolBar(CXTPToolBar* bar, DWORD bandStyle) {
+  if (!bar || !bar->m_hWnd || !m_hWnd) return FALSE;
+  bar->SetParent(this);
+  bands_.push_back({bar, bandStyle});
+  layout();
+  return TRUE;
+}
+
+CXTPToolBar* CXTPReBar::GetBand(int index) const {
+  return index < 0 || index >= GetBandCount() ? nullptr : bands_[static_cast<std::size_t>(index)].bar;
+}
+
+DWORD CXTPReBar::GetBandStyle(int index) const {
+  return index < 0 || index >= GetBandCount() ? 0 : bands_[static_cast<std::size_t>(index)].style;
+}
+
+void CXTPReBar::MoveBand(int from, int to) {
+  if (from < 0 || from >= GetBandCount() || to < 0 || to >= GetBandCount() || from == to) return;
+  const Band band = bands_[static_cast<std::size_t>(from)];
+  bands_.erase(bands_.begin() + from);
+  bands_.insert(bands_.begin() + to, band);
+  layout();
+}
+
+BOOL CXTPReBar::SaveState(LPCTSTR section) {
+  CWinApp* app = AfxGetApp();
+  if (!app || !section) return FALSE;
+  std::vector<BYTE> state;
+  put32(state, static_cast<std::uint32_t>(bands_.size()));
+  for (const Band& band : bands_) {
+    put32(state, band.bar->GetBarID());
+    put32(state, band.style);
+  }
+  return app->WriteProfileBinary(section, "RebarBands", state.data(), static_cast<UINT>(state.size()));
+}
+
+BOOL CXTPReBar::LoadState(LPCTSTR section) {
+  CWinApp* app = AfxGetApp();
+  BYTE* data = nullptr;
+  UINT size = 0;
+  if (!app || !section || !app->GetProfileBinary(section, "RebarBands", &data, &size)) return FALSE;
+  const std::unique_ptr<BYTE[]> owned(data);
+  // Count, then bar id and style per band; only the bands this rebar has.
+  if (size < 4 || get32(data) != bands_.size() || size != 4 + 8 * bands_.size()) return FALSE;
+  std::vector<Band> stored;
+  for (std::size_t i = 0; i < bands_.size(); ++i) {
+    const UINT barId = get32(data + 4 + 8 * i);
+    const auto band = std::find_if(bands_.begin(), bands_.end(),
+                                   [barId](const Band& b) { return b.bar->GetBarID() == barId; });
+    if (band == bands_.end() || std::any_of(stored.begin(), stored.end(),
+                                            [barId](const Band& b) { return b.bar->GetBarID() == barId; }))
+      return FALSE;
+    stored.push_back({band->bar, get32(data + 8 + 8 * i)});
+  }
+  bands_ = stored;
+  layout();
+  return TRUE;
+}
+
+void CXTPReBar::layout() {
+  if (!m_hWnd) return;
+  CRect client;
+  GetClientRect(&client);
+  int rows = 0;
+  int x = 0;
+  for (std::size_t i = 0; i < bands_.size(); ++i) {
+    CXTPToolBar* bar = bands_[i].bar;
+    if (i == 0 || (bands_[i].style & RBBS_BREAK)) {
+      ++rows;
+      x = 0;
+    }
+    CRect last;
+    const int count = bar->GetButtonCount();
+    const int width = count > 0 && bar->GetItemRect(count - 1, &last) ? last.right + 4 : 0;
+    bar->MoveWindow(x, (rows - 1) * kRowHeight, width, kRowHeight);
+    x += width;
+  }
+  CWnd* parent = GetParent();
+  CRect outer;
+  if (parent) parent->GetClientRect(&outer);
+  ::MoveWindow(m_hWnd, 0, 0, parent ? outer.Width() : client.Width(), rows * kRowHeight, TRUE);
+}
+
+LRESULT CXTPReBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if ((message == WM_COMMAND || message == WM_NOTIFY) && GetParent())
+    return GetParent()->SendMessage(message, wParam, lParam);
+  return CWnd::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,87 @@
+#include "terrain/bodies/BodyPolylines.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/cad/ads/EntityList.h"
+#include "terrain/host/HostCalls.h"
+#include "terrain/host/HostUtilities.h"
+
+namespace ov::terrain {
+namespace {
+
+constexpr int k3dPolylineFlag = 8;
+constexpr int kClosedFlag = 1;
+constexpr int k3dVertexFlag = 32;
+// Vertices closer than this in plan make no segment of their own.
+constexpr double kMinimumSegment = 0.01;
+
+bool make(resbuf* list) {
+  ResBufPtr owned(list);
+  return ads_entmake(owned.get()) == RTNORM;
+}
+
+void make_line(const double from[3], const double to[3], bool flat) {
+  double a[3] = {from[0], from[1], flat ? 0.0 : from[2]};
+  double b[3] = {to[0], to[1], flat ? 0.0 : to[2]};
+  make(acutBuildList(RTDXF0, "LINE", 8, "0", 62, 0, 10, a, 11, b, 0));
+}
+
+void midpoint(const StationVertex& a, const StationVertex& b, double out[3]) {
+  out[0] = (a.x + b.x) / 2.0;
+  out[1] = (a.y + b.y) / 2.0;
+  out[2] = (a.z + b.z) / 2.0;
+}
+
+}  // namespace
+
+int write_3d_polyline(const StationVertex* first, ads_name made, const char* layer) {
+  if (!first || !successor(first, first)) return 0;
+  std::string on = layer ? layer : "";
+  if (!layer) read_text_variable("CLAYER", on);
+  const bool ring = last_vertex(const_cast<StationVertex*>(first))->next == first;
+  const double origin[3] = {0, 0, 0};
+  if (!make(acutBuildList(RTDXF0, "POLYLINE", 8, on.c_str(), 66, 1, 10, origin, 70,
+                          k3dPolylineFlag | (ring ? kClosedFlag : 0), 0)))
+    return 0;
+  for (const StationVertex* v = first; v; v = successor(v, first)) {
+    const StationVertex* next = v->next;
+    if (next && std::hypot(next->x - v->x, next->y - v->y) <= kMinimumSegment) continue;
+    const double at[3] = {v->x, v->y, v->z};
+    make(acutBuildList(RTDXF0, "VERTEX", 8, on.c_str(), 10, at, 70, k3dVertexFlag, 0));
+  }
+  make(acutBuildList(RTDXF0, "SEQEND", 8, on.c_str(), 0));
+  if (made) acdbEntLast(made);
+  return 1;
+}
+
+int draw_slope_hatch_block(const StationVertex* line_a, const StationVertex* line_b, bool flat) {
+  const double origin[3] = {0, 0, 0};
+  if (!make(acutBuildList(RTDXF0, "BLOCK", 2, "*J", 70, 1, 10, origin, 0))) return 0;
+  const StationVertex* a = line_a;
+  const StationVertex* b = line_b;
+  while (a && b) {
+    const double from[3] = {a->x, a->y, a->z};
+    const double to[3] = {b->x, b->y, b->z};
+    make_line(from, to, flat);
+    const StationVertex* a1 = successor(a, line_a);
+    const StationVertex* b1 = successor(b, line_b);
+    if (!a1 || !b1) break;
+    const bool b_below = b->z < a->z && b->z < a1->z && b1->z < a->z && b1->z < a1->z;
+    const bool b_above = b->z > a->z && b->z > a1->z && b1->z > a->z && b1->z > a1->z;
+    if (b_below || b_above) {
+      double upper[3], lower[3];
+      midpoint(b_below ? *a : *b, b_below ? *a1 : *b1, upper);
+      midpoint(b_below ? *b : *a, b_below ? *b1 : *a1, lower);
+      const double half[3] = {(upper[0] + lower[0]) / 2.0, (upper[1] + lower[1]) / 2.0,
+                              (upper[2] + lower[2]) / 2.0};
+      make_line(upper, half, flat);
+    }
+    a = a1;
+    b = b1;
+  }
+  end_block_insert(origin);
+  return 0;
+}
+
+}  // namespace ov::terrain

@@ -1,0 +1,27 @@
+// What the earth bodies leave in the drawing: a stationed vertex list as a
+// 3D polyline, and the hatch of a slope between two lines as an anonymous
+// block of short and long strokes.
+#pragma once
+
+#include "platform/cad/ads/ResBuf.h"
+#include "terrain/profiles/core/StationVertex.h"
+
+namespace ov::terrain {
+
+// Writes the list as a 3D POLYLINE (closed for a ring) on the layer, or on
+// the current layer without one. A vertex within 0.01 in plan of its
+// successor is left out (the last vertex of an open list never). 1 with the
+// polyline's name in `made` (when given); 0 for a list of fewer than two
+// vertices or a polyline the host refuses. A vertex the host refuses is
+// left out.
+int write_3d_polyline(const StationVertex* first, ads_name made, const char* layer);
+
+// The hatch of the slope between line A and line B, vertex by vertex: a
+// long stroke from A_i to B_i and, where one line lies wholly above the
+// other over the next segment, a short stroke from the upper segment's
+// middle halfway towards the lower one. The strokes (layer 0, colour by
+// block; flat ones at height 0) make an anonymous block inserted at the
+// origin on the current layer. Answers 0.
+int draw_slope_hatch_block(const StationVertex* line_a, const StationVertex* line_b, bool flat);
+
+}  // namespace ov::terrain

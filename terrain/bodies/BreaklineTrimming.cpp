@@ -1,0 +1,131 @@
+#include "terrain/bodies/BreaklineTrimming.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <unordered_set>
+
+#include "terrain/commands/BreaklineEditing.h"
+#include "terrain/host/HostCalls.h"
+#include "terrain/host/LayerLock.h"
+#include "terrain/store/LinePolylines.h"
+#include "terrain/store/SurfaceStorage.h"
+#include "terrain/tin/PointLibrary.h"
+#include "terrain/tin/VectorGeometry.h"
+
+namespace ov::terrain {
+namespace {
+
+enum class LineTrim { None, Next, Again, Removed };
+
+std::unique_ptr<DtmLine> reread_line(const DtmEntityName& name, const std::vector<DtmPoint*>& by_id) {
+  std::optional<DtmLine> read = read_line_entity(name, by_id);
+  auto record = std::make_unique<DtmLine>(read ? std::move(*read) : DtmLine{});
+  record->polyline_entity = name;
+  return record;
+}
+
+// Cuts the line at the first of its segments that crosses the ring: what
+// became of it, and the lines in its place.
+LineTrim trim_line(std::vector<std::unique_ptr<DtmLine>>& lines, std::size_t index, const CutRing& ring,
+                   const std::vector<DtmPoint*>& by_id) {
+  DtmLine& line = *lines[index];
+  if (!line.polyline_entity) return LineTrim::None;
+  const std::size_t segments = line.segment_count();
+  for (std::size_t k = 0; k < segments; ++k) {
+    const std::size_t j = line.next_vertex(k);
+    const DtmLineVertex& from = line.vertices[k];
+    const DtmLineVertex& to = line.vertices[j];
+    if (!from.point || !to.point || !from.vertex_entity || !to.vertex_entity) continue;
+    const double a[3] = {from.point->x, from.point->y, from.point->z};
+    const double b[3] = {to.point->x, to.point->y, to.point->z};
+    for (std::size_t r = 0; r < ring.size(); ++r) {
+      const auto& c = ring[r];
+      const auto& d = ring[(r + 1) % ring.size()];
+      double x[3];
+      const int bits = intersect_lines2d(a, b, c.data(), d.data(), x);
+      if (!(bits & kInsideSegmentAB) || !(bits & kInsideSegmentCD)) continue;
+      DtmEntityName polyline = *line.polyline_entity;
+      DtmEntityName second;
+      const int result =
+          rebuild_polyline_without_segment(polyline, *from.vertex_entity, *to.vertex_entity, second);
+      if (result == kRebuildNothing) continue;
+      if (result == kPolylineErased) {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
+        return LineTrim::Removed;
+      }
+      if (result == kRebuiltAfter) {
+        lines[index] = reread_line(second, by_id);
+        ads_printf(" Linienende gestutzt");
+        return LineTrim::Again;
+      }
+      lines[index] = reread_line(polyline, by_id);
+      if (result == kRebuiltBefore) {
+        ads_printf(" Linienanfang gestutzt");
+        return LineTrim::Next;
+      }
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index) + 1, reread_line(second, by_id));
+      ads_printf(" Segment herausgebrochen");
+      return LineTrim::Next;
+    }
+  }
+  return LineTrim::None;
+}
+
+}  // namespace
+
+CutRing copy_to_cut_ring(const StationVertex* first) {
+  CutRing ring;
+  for (const StationVertex* v = first; v; v = successor(v, first)) ring.push_back({v->x, v->y, v->z});
+  if (ring.empty()) return ring;
+  std::reverse(ring.begin() + 1, ring.end());
+  ring.push_back(ring.front());
+  return ring;
+}
+
+void trim_breaklines_at_ring(DtmSurface& surface, const CutRing& ring) {
+  if (!surface.lines || !surface.points || ring.size() < 2) return;
+  std::vector<DtmPoint*> by_id(surface.points->points().begin(), surface.points->points().end());
+  sort_points_by_id(by_id);
+  LayerEditScope edit(surface.layer);
+  auto& lines = surface.lines->lines;
+  for (std::size_t i = 0; i < lines.size();) {
+    switch (trim_line(lines, i, ring, by_id)) {
+      case LineTrim::None:
+      case LineTrim::Next:
+        ++i;
+        break;
+      case LineTrim::Again:
+      case LineTrim::Removed:
+        break;
+    }
+  }
+}
+
+void trim_breaklines_at_outline(DtmSurface& surface, const StationVertex* outline) {
+  trim_breaklines_at_ring(surface, copy_to_cut_ring(outline));
+}
+
+void remove_orphan_breaklines(DtmSurface& surface) {
+  if (!surface.points || surface.points->count() == 0 || !surface.lines) return;
+  const std::unordered_set<const DtmPoint*> present(surface.points->points().begin(),
+                                                    surface.points->points().end());
+  auto orphaned = [&](const DtmLine& line) {
+    for (std::size_t k = 0; k < line.vertices.size(); ++k)
+      if (line.next_vertex(k) != DtmLine::npos && !present.count(line.vertices[k].point)) return true;
+    return false;
+  };
+  LayerEditScope edit(surface.layer);
+  auto& lines = surface.lines->lines;
+  for (auto it = lines.begin(); it != lines.end();) {
+    if (!orphaned(**it)) {
+      ++it;
+      continue;
+    }
+    if ((*it)->polyline_entity) erase_entities({*(*it)->polyline_entity});
+    it = lines.erase(it);
+    ads_printf("\nBruchlinie im Damm entfernt");
+  }
+}
+
+}  // namespace ov::terrain

@@ -1,0 +1,37 @@
+// A surface's breaklines against a body's outline: cut where they cross
+// it (the crossed segment leaves the line, which may split in two), and
+// dropped when a vertex's point has been removed from the surface.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "terrain/profiles/core/StationVertex.h"
+#include "terrain/tin/DtmSurface.h"
+
+namespace ov::terrain {
+
+// The points of a cutting ring, the last joining the first.
+using CutRing = std::vector<std::array<double, 3>>;
+
+// The cutting ring of an outline: its vertices backwards from the first,
+// which comes twice (at both ends).
+CutRing copy_to_cut_ring(const StationVertex* first);
+
+// Every breakline segment (a closed line's closing one included) that
+// crosses a segment of the ring strictly inside both leaves its line: the
+// polyline is made again without it, the part before replaces the line
+// (" Linienanfang gestutzt"), or the part after (" Linienende gestutzt",
+// and the rest is examined again), or both parts become two lines
+// (" Segment herausgebrochen"; the second is examined next). A line of
+// which nothing is left goes.
+void trim_breaklines_at_ring(DtmSurface& surface, const CutRing& ring);
+void trim_breaklines_at_outline(DtmSurface& surface, const StationVertex* outline);
+
+// Erases every line of the surface with a vertex (one that starts a
+// segment) whose point is no longer among the surface's points:
+// "\nBruchlinie im Damm entfernt" for each. A vertex without a point counts
+// as such. Nothing without points or lines.
+void remove_orphan_breaklines(DtmSurface& surface);
+
+}  // namespace ov::terrain
