@@ -11,13 +11,14 @@
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
 #include "terrain/commands/BreaklineTakeoverCommands.h"
+#include "terrain/earthworks/tests/DrawnPolylines.h"
 #include "terrain/earthworks/tests/EarthworksFixture.h"
 #include "terrain/host/HostUtilities.h"
 
 namespace ov::terrain {
 namespace {
 
-using Point = std::array<double, 3>;
+using Point = test::Point3;
 
 double flat(double, double) { return 100.0; }
 
@@ -44,36 +45,14 @@ class SlopeIntersectionCommandsTest : public test::EarthworksFixture {
     return handle;
   }
 
-  // The 3D polylines of the current layer "0" with their vertices and
-  // whether they are closed.
-  struct Polyline {
-    std::vector<Point> points;
-    bool closed = false;
-  };
-  static std::vector<Polyline> polylines_on(const char* layer) {
-    std::vector<Polyline> lines;
-    for (const ResBufPtr& head : test::entities_of("POLYLINE")) {
-      if (test::group_text(head.get(), 8) != layer) continue;
-      const int flags = rb_find(70, head.get())->resval.rint;
-      if (!(flags & 8)) continue;
-      Polyline line;
-      line.closed = (flags & 1) != 0;
-      ads_name at;
-      EXPECT_EQ(acdbHandEnt(test::group_text(head.get(), 5).c_str(), at), RTNORM);
-      for (ads_name next; acdbEntNext(at, next) == RTNORM;) {
-        at[0] = next[0];
-        at[1] = next[1];
-        ResBufPtr v(acdbEntGet(at));
-        if (test::group_text(v.get(), 0) != "VERTEX") break;
-        const double* p = rb_find(10, v.get())->resval.rpoint;
-        line.points.push_back({p[0], p[1], p[2]});
-      }
-      lines.push_back(line);
-    }
+  // The height of the surface's TIN under the plan point, as it is stored.
+  // The 3D polylines on the layer.
+  static std::vector<test::DrawnPolyline> polylines_on(const char* layer) {
+    std::vector<test::DrawnPolyline> lines = test::drawn_3d_polylines();
+    std::erase_if(lines, [&](const test::DrawnPolyline& line) { return line.layer != layer; });
     return lines;
   }
 
-  // The height of the surface's TIN under the plan point, as it is stored.
   static double height_at(const char* layer, double x, double y) {
     reopen();
     DtmSurface* surface = find_surface_by_layer(layer);
@@ -101,11 +80,11 @@ TEST_F(SlopeIntersectionCommandsTest, APlateauIsCutIntoTheTerrainWithItsSlopes) 
 
   // The foot line: closed, on the terrain, 10 outside the edge (45 degrees,
   // 10 high), rounded at the corners.
-  std::vector<Polyline> feet;
-  for (const Polyline& p : polylines_on("0"))
+  std::vector<test::DrawnPolyline> feet;
+  for (const test::DrawnPolyline& p : polylines_on("0"))
     if (p.points.front()[2] < 105) feet.push_back(p);
   ASSERT_EQ(feet.size(), 1u);
-  EXPECT_TRUE(feet[0].closed);
+  EXPECT_EQ(feet[0].flags, 9);
   for (const Point& p : feet[0].points) {
     EXPECT_NEAR(p[2], 100.0, 1e-6);
     const double dx = std::max(std::fabs(p[0] - 48.5) - 17.5, 0.0);
@@ -179,12 +158,12 @@ TEST_F(SlopeIntersectionCommandsTest, TheSlopesOfAnEmbankmentMeetAFlatBase) {
   cmd_intersect_embankment();
 
   EXPECT_TRUE(printed("\nDiese Fläche wurde bereits gewählt!")) << output();
-  const std::vector<Polyline> cut = polylines_on("0");
-  std::vector<Polyline> lines;
-  for (const Polyline& p : cut)
+  const std::vector<test::DrawnPolyline> cut = polylines_on("0");
+  std::vector<test::DrawnPolyline> lines;
+  for (const test::DrawnPolyline& p : cut)
     if (p.points.front()[2] < 104) lines.push_back(p);
   ASSERT_EQ(lines.size(), 1u) << output();
-  EXPECT_TRUE(lines[0].closed);
+  EXPECT_EQ(lines[0].flags, 9);
   for (const Point& p : lines[0].points) {
     EXPECT_NEAR(p[2], 100.0, 1e-6);
     // 5 outside the boundary.

@@ -16,6 +16,7 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/ed/Selection.h"
 #include "terrain/commands/BreaklineTakeoverCommands.h"
+#include "terrain/earthworks/tests/DrawnPolylines.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
@@ -140,24 +141,12 @@ TEST_F(EmbankmentInOvhostTest, TheSlopesOfAnEmbankmentAreCutWithItsBase) {
   std::string error;
   ASSERT_NE(acDocManager->ovOpenDocument(result, &error), nullptr) << error;
   int cut_lines = 0;
-  for (const ResBufPtr& head : test::entities_of("POLYLINE")) {
-    if (test::group_text(head.get(), 8) != "0") continue;
-    ads_name at;
-    acdbHandEnt(test::group_text(head.get(), 5).c_str(), at);
-    std::vector<std::array<double, 3>> points;
-    for (ads_name next; acdbEntNext(at, next) == RTNORM;) {
-      at[0] = next[0];
-      at[1] = next[1];
-      ResBufPtr v(acdbEntGet(at));
-      if (test::group_text(v.get(), 0) != "VERTEX") break;
-      const double* p = rb_find(10, v.get())->resval.rpoint;
-      points.push_back({p[0], p[1], p[2]});
-    }
-    if (points.empty() || points.front()[2] > 104.0) continue;
+  for (const test::DrawnPolyline& line : test::drawn_polylines()) {
+    if (line.layer != "0" || line.points.empty() || line.points.front()[2] > 104.0) continue;
     ++cut_lines;
-    EXPECT_EQ(rb_find(70, head.get())->resval.rint, 9);
-    EXPECT_GE(points.size(), 4u);
-    for (const auto& p : points) {
+    EXPECT_EQ(line.flags, 9);
+    EXPECT_GE(line.points.size(), 4u);
+    for (const test::Point3& p : line.points) {
       EXPECT_NEAR(p[2], 100.0, 1e-6);
       EXPECT_NEAR(std::max(std::fabs(p[0] - 50.0) - 28.0, std::fabs(p[1] - 50.0) - 27.0), 0.0, 1e-6);
     }
