@@ -25,6 +25,8 @@
 #include "terrain/earthworks/GradientCommands.h"
 #include "terrain/earthworks/MultiProfileCommand.h"
 #include "terrain/earthworks/PrismCommand.h"
+#include "terrain/earthworks/SegmentPolylineCommand.h"
+#include "terrain/earthworks/SlopeIntersectionCommands.h"
 #include "terrain/earthworks/SurfaceAreaCommand.h"
 #include "terrain/earthworks/VolumeProfileCommand.h"
 #include "terrain/host/Dispatcher.h"
@@ -65,12 +67,12 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-blfehlzeig", "", cmd_zoom_marker, "Bruchlinie Zoom auf Fehlermarkierung"},    // 11
     {kCommand, "relief-blfehllösch", "", cmd_erase_markers, "Bruchlinie Fehlermarkierung löschen"},  // 12
     {kCommand, "relief-blderef", "", cmd_dereference_lines, "Bruchlinie Referenz aufheben"},         // 13
-    {kCommand, "relief-bschnitt", "", cmd_not_available, "Böschung verschneiden"},                   // 14
+    {kCommand, "relief-bschnitt", "", cmd_intersect_embankment, "Böschung verschneiden"},            // 14
     {kCommand, "relief-damm", "", cmd_profile_body, "Profilkörperkonstruktion"},                     // 15
     // The handler's name is one column too long for the alignment of the comments.
     // clang-format off
     {kCommand, "relief-multiprof", "", cmd_multi_profile_body, "Profilköper aus Multiprofilformen"},  // 16
-    {kCommand, "relief-plateau", "", cmd_not_available, "Einfaches Plateau konstruieren"},           // 17
+    {kCommand, "relief-plateau", "", cmd_plateau, "Einfaches Plateau konstruieren"},                 // 17
     {kCommand, "relief-eedlösch", "", cmd_remove_xdata, "EED-Daten löschen"},                        // 18
     // clang-format on
     {kCommand, "relief-sfeedlösch", "", cmd_remove_surface_xdata,
@@ -118,7 +120,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-plebene", "", cmd_polyline_to_slope_plane, "Polylinie Gefälleebene zuweisen"},  // 59
     {kCommand, "relief-plrev", "", cmd_reverse_polyline, "Polylinie herumdrehen"},                     // 60
     {kCommand, "relief-plricht", "", cmd_show_polyline_direction, "Polylinie Richtungsanzeige"},       // 61
-    {kCommand, "relief-plsetseg", "", cmd_not_available, "Polylinie segmentieren"},                    // 62
+    {kCommand, "relief-plsetseg", "", cmd_segment_polyline, "Polylinie segmentieren"},                 // 62
     {kCommand, "relief-plverb", "", cmd_join_polylines, "Verbinde 3d-poly"},                           // 63
     {kCommand, "relief-plkehle", "", cmd_valley_line, "Kehl-Linie"},                                   // 64
     {kCommand, "relief-plstat", "", cmd_station_polyline, "Polylinie stationieren"},                   // 65
