@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#include "frames/core/tests/FrameTestSupport.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/dxf/DxfFile.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/store/tests/DrawingQueries.h"
 #include "terrain/store/tests/SurfaceFixture.h"
+#include "testing/Ezdxf.h"
 #include "testing/TestSupport.h"
 
 namespace ov::terrain {
