@@ -27,8 +27,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +38,6 @@
 #include "platform/base/Services.h"
 #include "platform/base/Transcript.h"
 #include "platform/base/TranscriptKeeping.h"
-#include "platform/cad/ads/EntityList.h"
 #include "platform/cad/app/CommandLine.h"
 #include "platform/cad/app/ModuleManager.h"
 #include "platform/cad/db/Database.h"
@@ -112,27 +111,26 @@ int make_drawing(std::size_t n, const std::string& path) {
 
 enum class Run { Plain, Module, Tin, Contours };
 
-// The vertices of the contour polylines in the drawing (layers "<surface>_ISO").
-std::size_t contour_vertices() {
-  std::size_t count = 0;
-  ads_name entity;
-  if (acdbEntNext(nullptr, entity) != RTNORM) return 0;
-  for (;;) {
-    ov::ResBufPtr list(acdbEntGet(entity));
-    bool polyline = false, on_contour_layer = false;
-    std::size_t vertices = 0;
-    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext) {
-      if (rb->restype == 0) polyline = std::string(rb->resval.rstring) == "LWPOLYLINE";
-      if (rb->restype == 8) {
-        const std::string layer = rb->resval.rstring;
-        on_contour_layer = layer.size() > 4 && layer.compare(layer.size() - 4, 4, "_ISO") == 0;
-      }
-      if (rb->restype == 10) ++vertices;
+// The vertices of the contour polylines in a saved drawing (LWPOLYLINEs on
+// the layers "<surface>_ISO"), read off the DXF's group pairs.
+std::size_t contour_vertices(const std::string& dxf) {
+  std::ifstream in(dxf);
+  std::size_t count = 0, vertices = 0;
+  bool polyline = false, on_contour_layer = false;
+  std::string code, value;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    const int group = std::atoi(code.c_str());
+    if (group == 0) {
+      if (polyline && on_contour_layer) count += vertices;
+      polyline = value == "LWPOLYLINE";
+      on_contour_layer = false;
+      vertices = 0;
+    } else if (group == 8) {
+      on_contour_layer = value.size() > 4 && value.compare(value.size() - 4, 4, "_ISO") == 0;
+    } else if (group == 10) {
+      ++vertices;
     }
-    if (polyline && on_contour_layer) count += vertices;
-    ads_name next;
-    if (acdbEntNext(entity, next) != RTNORM) break;
-    std::memcpy(entity, next, sizeof entity);
   }
   return count;
 }
@@ -180,6 +178,7 @@ int run_user_path(Run run, const std::string& drawing, const std::string& output
     }
     clock.mark("faces written");
   }
+  double iso_seconds = -1.0;
   if (run == Run::Contours) {
     driver->addScript("relief-iso\n@click OK\nJ\n");
     const auto start = Clock::now();
@@ -189,15 +188,19 @@ int run_user_path(Run run, const std::string& drawing, const std::string& output
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     clock.mark("relief-iso");
-    const std::size_t vertices = contour_vertices();
-    std::printf("  %-28s %8zu vertices %8.2f us per vertex\n", "contours written", vertices,
-                vertices ? seconds * 1e6 / static_cast<double>(vertices) : 0.0);
+    iso_seconds = seconds;
   }
   if (!ov::saveDocument(doc, output, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   clock.mark("drawing saved");
+  if (iso_seconds >= 0.0) {
+    const std::size_t vertices = contour_vertices(output);
+    std::printf("  %-28s %8zu vertices %8.2f us per vertex\n", "contours written", vertices,
+                vertices ? iso_seconds * 1e6 / static_cast<double>(vertices) : 0.0);
+    std::fflush(stdout);
+  }
   return 0;
 }
 

@@ -5,7 +5,11 @@
 // road edge as a breakline and a boundary polygon. The output is the same
 // on every run.
 //
-//   ov_make_hillside [output.dxf]
+// With "plain" it writes examples/plain.dxf instead: the surface "Ebene", a
+// level plain at height 100 over 200 x 150 m, points on a jittered 5 m
+// pattern with the four corners, no lines (the earth bodies' sample).
+//
+//   ov_make_hillside [output.dxf] [plain]
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -53,10 +57,19 @@ double ground(double x, double y) {
 // The road's outer edge winds along the slope.
 double road_y(double x) { return 135.0 + 35.0 * std::sin(x / 95.0); }
 
+// Writes the drawing and closes it; false, with a message, when it cannot.
+bool save(const std::string& out) {
+  const bool saved = working_database()->saveAs(out.c_str()) == Acad::eOk;
+  if (!saved) std::fprintf(stderr, "cannot write %s\n", out.c_str());
+  acDocManager->ovCloseAll();
+  return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string out = argc > 1 ? argv[1] : "examples/hillside.dxf";
+  const bool plain = argc > 2 && std::string(argv[2]) == "plain";
+  const std::string out = argc > 1 ? argv[1] : plain ? "examples/plain.dxf" : "examples/hillside.dxf";
   ov::ScopedScriptedDriver driver;
   ov::installDxfDrawingFiles();
   ov::core::install();
@@ -64,7 +77,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot make a drawing\n");
     return 1;
   }
-  DtmSurface* surface = new_surface("GELAENDE", "Hang");
+  DtmSurface* surface = new_surface("GELAENDE", plain ? "Ebene" : "Hang");
   if (!surface) {
     std::fprintf(stderr, "cannot make the surface\n");
     return 1;
@@ -82,6 +95,20 @@ int main(int argc, char** argv) {
     p.set_integer_number(static_cast<std::int32_t>(id));
     return &p;
   };
+
+  if (plain) {
+    for (double y = 0.0; y <= 150.0; y += 5.0)
+      for (double x = 0.0; x <= 200.0; x += 5.0) {
+        const bool edge = x == 0.0 || y == 0.0 || x == 200.0 || y == 150.0;
+        add(x + (edge ? 0.0 : random.between(-1.5, 1.5)), y + (edge ? 0.0 : random.between(-1.5, 1.5)),
+            100.0);
+      }
+    write_points(*points, surface->layer, true);
+    surface_id(*surface, id);
+    if (!save(out)) return 1;
+    std::printf("%s: surface \"Ebene\" on layer GELAENDE, %zu points\n", out.c_str(), points->count());
+    return 0;
+  }
 
   // Survey points: a jittered pattern, kept clear of the road edge so that
   // none lies on it.
@@ -125,12 +152,8 @@ int main(int argc, char** argv) {
   }
   surface_id(*surface, id);
 
-  if (working_database()->saveAs(out.c_str()) != Acad::eOk) {
-    std::fprintf(stderr, "cannot write %s\n", out.c_str());
-    return 1;
-  }
+  if (!save(out)) return 1;
   std::printf("%s: surface \"Hang\" on layer GELAENDE, %zu points, a boundary and a road edge\n", out.c_str(),
               points->count());
-  acDocManager->ovCloseAll();
   return 0;
 }

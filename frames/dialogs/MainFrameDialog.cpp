@@ -564,6 +564,8 @@ bool COKHVDerIruduviduv::canClose() {
     mapTab_->StoreExpandStates();
   }
   if (!planTab_ || !planTab_->m_hWnd) return true;
+  // Taken now: the tab's window is gone by the time the dialog's is destroyed.
+  planTab_->StoreExpandStates();
   planTab_->CheckTemplateChanged();
   if (planTab_->IsFileChanged() &&
       AskQuestion(frameText("QSTxtPlanDefFileChange") + "\n" + frameText("QSTxtChangesSave")))

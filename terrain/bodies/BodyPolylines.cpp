@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ed/Graphics.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 
@@ -82,6 +83,13 @@ int draw_slope_hatch_block(const StationVertex* line_a, const StationVertex* lin
   }
   end_block_insert(origin);
   return 0;
+}
+
+void end_preview() {
+  ads_printf("\nWeiter mit beliebiger Taste");
+  int type = 0;
+  resbuf input{};
+  acedGrRead(0, &type, &input);
 }
 
 }  // namespace ov::terrain

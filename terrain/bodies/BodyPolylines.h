@@ -24,4 +24,8 @@ int write_3d_polyline(const StationVertex* first, ads_name made, const char* lay
 // origin on the current layer. Answers 0.
 int draw_slope_hatch_block(const StationVertex* line_a, const StationVertex* line_b, bool flat);
 
+// Ends a preview: "\nWeiter mit beliebiger Taste" and one input (a key or
+// a pick) awaited; the transient vectors stay until the next redraw.
+void end_preview();
+
 }  // namespace ov::terrain

@@ -5,11 +5,13 @@
 #include <optional>
 #include <unordered_set>
 
+#include "terrain/bodies/core/PointInPolygon.h"
 #include "terrain/commands/BreaklineEditing.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/LayerLock.h"
 #include "terrain/store/LinePolylines.h"
 #include "terrain/store/SurfaceStorage.h"
+#include "terrain/store/SurveyPoints.h"
 #include "terrain/tin/PointLibrary.h"
 #include "terrain/tin/VectorGeometry.h"
 
@@ -104,6 +106,30 @@ void trim_breaklines_at_ring(DtmSurface& surface, const CutRing& ring) {
 
 void trim_breaklines_at_outline(DtmSurface& surface, const StationVertex* outline) {
   trim_breaklines_at_ring(surface, copy_to_cut_ring(outline));
+}
+
+int cut_into_terrain(DtmSurface& terrain, const StationVertex* outline) {
+  double min[2] = {1e64, 1e64};
+  double max[2] = {-1e64, -1e64};
+  for (const StationVertex* v = outline; v; v = successor(v, outline)) {
+    min[0] = std::min(min[0], v->x);
+    min[1] = std::min(min[1], v->y);
+    max[0] = std::max(max[0], v->x);
+    max[1] = std::max(max[1], v->y);
+  }
+  if (terrain.lines && !terrain.lines->lines.empty()) trim_breaklines_at_outline(terrain, outline);
+  if (!terrain.points) return 0;
+  int removed = 0;
+  for (std::size_t i = 1; i <= terrain.points->count();) {
+    const DtmPoint* p = terrain.points->slot(i);
+    const double at[2] = {p->x, p->y};
+    if (point_in_polygon(at, outline, min, max) && remove_point(terrain, p)) {
+      ++removed;
+      continue;
+    }
+    ++i;
+  }
+  return removed;
 }
 
 void remove_orphan_breaklines(DtmSurface& surface) {

@@ -28,6 +28,11 @@ CutRing copy_to_cut_ring(const StationVertex* first);
 void trim_breaklines_at_ring(DtmSurface& surface, const CutRing& ring);
 void trim_breaklines_at_outline(DtmSurface& surface, const StationVertex* outline);
 
+// Cuts a body's outline into the terrain: the breaklines are cut at the
+// outline (when the surface has any), then every point inside or on it
+// leaves the surface. The number of points removed.
+int cut_into_terrain(DtmSurface& terrain, const StationVertex* outline);
+
 // Erases every line of the surface with a vertex (one that starts a
 // segment) whose point is no longer among the surface's points:
 // "\nBruchlinie im Damm entfernt" for each. A vertex without a point counts

@@ -4,10 +4,8 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
-#include "platform/cad/ed/Graphics.h"
 #include "terrain/bodies/BodyPolylines.h"
 #include "terrain/bodies/BreaklineTrimming.h"
-#include "terrain/bodies/core/PointInPolygon.h"
 #include "terrain/commands/BreaklineEditing.h"
 #include "terrain/commands/BreaklineTakeoverCommands.h"
 #include "terrain/commands/TinCommands.h"
@@ -19,7 +17,6 @@
 #include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceStorage.h"
-#include "terrain/store/SurveyPoints.h"
 #include "terrain/tin/TinLog.h"
 
 namespace ov::terrain {
@@ -57,40 +54,12 @@ bool load_terrain(DtmSurface& terrain) {
   return true;
 }
 
-void wait_for_any_input() {
-  ads_printf("\nWeiter mit beliebiger Taste");
-  int type = 0;
-  resbuf input{};
-  acedGrRead(0, &type, &input);
-}
-
 void hatch_slopes(const BodyLines& lines) {
   ads_printf("\nZeichne Böschung..");
   const std::size_t n = lines.size();
   if (n < 2) return;
   if (lines[0] && lines[1]) draw_slope_hatch_block(lines[0].get(), lines[1].get(), true);
   if (lines[n - 2] && lines[n - 1]) draw_slope_hatch_block(lines[n - 2].get(), lines[n - 1].get(), true);
-}
-
-// The terrain's points inside or on the outline leave the surface; the
-// breaklines are cut at the outline first.
-void cut_into_terrain(DtmSurface& terrain, const StationVertex* outline) {
-  double min[2] = {1e64, 1e64};
-  double max[2] = {-1e64, -1e64};
-  for (const StationVertex* v = outline; v; v = successor(v, outline)) {
-    min[0] = std::min(min[0], v->x);
-    min[1] = std::min(min[1], v->y);
-    max[0] = std::max(max[0], v->x);
-    max[1] = std::max(max[1], v->y);
-  }
-  if (terrain.lines && !terrain.lines->lines.empty()) trim_breaklines_at_outline(terrain, outline);
-  if (!terrain.points) return;
-  for (std::size_t i = 1; i <= terrain.points->count();) {
-    const DtmPoint* p = terrain.points->slot(i);
-    const double at[2] = {p->x, p->y};
-    if (point_in_polygon(at, outline, min, max) && remove_point(terrain, p)) continue;
-    ++i;
-  }
 }
 
 // Writes the outline and the inner lines into a new selection set.
@@ -148,7 +117,7 @@ void build_profile_body(ProfileBodyParams& params) {
     replay_log(log);
   }
   if (params.preview) {
-    wait_for_any_input();
+    end_preview();
     return;
   }
   if (terrain && !lines.empty() && params.slope_hatch) hatch_slopes(lines);

@@ -15,7 +15,6 @@
 #include "terrain/store/LinePolylines.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceStorage.h"
-#include "terrain/tin/PointLibrary.h"
 #include "terrain/tin/SegmentCrossings.h"
 
 namespace ov::terrain {
@@ -48,12 +47,6 @@ void erase(const DtmEntityName& name) {
   ads_name ent;
   to_name(name, ent);
   acdbEntDel(ent);
-}
-
-std::vector<DtmPoint*> points_by_id(const DtmSurface& surface) {
-  std::vector<DtmPoint*> points(surface.points->points().begin(), surface.points->points().end());
-  sort_points_by_id(points);
-  return points;
 }
 
 // Takes the line out of the list; the boundary takes its inside points
@@ -180,7 +173,7 @@ int BrklAuditPointLinks(DtmSurface& surface) {
 int audit_duplicate_segments(DtmSurface& surface) {
   if (!surface.lines || !surface.points) return 0;
   DtmLineSet& set = *surface.lines;
-  const std::vector<DtmPoint*> by_id = points_by_id(surface);
+  const std::vector<DtmPoint*> by_id = points_by_id(*surface.points);
   int count = 0;
   std::size_t at = 0;
   while (at < set.lines.size()) {
@@ -287,13 +280,7 @@ int cmd_audit_breaklines() {
 }
 
 int cmd_zoom_marker() {
-  DtmSurface* surface = current_or_chosen_surface();
-  if (!surface) return RTNORM;
-  load_surface_data(surface, kLoadPoints | kLoadLines);
-  if (!surface->lines || surface->lines->lines.empty()) {
-    ads_printf("\nKeine Bruchlinien vorhanden");
-    return RTNORM;
-  }
+  if (!surface_with_lines()) return RTNORM;
   const std::vector<DtmEntityName> markers = error_markers();
   if (markers.empty()) {
     ads_printf("\nKeine Markierung gefunden");

@@ -72,25 +72,6 @@ void colour_vertices(const DtmEntityName& polyline, int colour, bool stop_withou
   update(polyline);
 }
 
-// The surface the command works on with its points and lines; null after
-// the message when it has no lines.
-DtmSurface* surface_with_lines() {
-  DtmSurface* surface = current_or_chosen_surface();
-  if (!surface) return nullptr;
-  load_surface_data(surface, kLoadPoints | kLoadLines);
-  if (!surface->lines || surface->lines->lines.empty()) {
-    ads_printf("\nKeine Bruchlinien vorhanden");
-    return nullptr;
-  }
-  return surface;
-}
-
-std::vector<DtmPoint*> points_by_id(const DtmSurface& surface) {
-  std::vector<DtmPoint*> points(surface.points->points().begin(), surface.points->points().end());
-  sort_points_by_id(points);
-  return points;
-}
-
 // A VERTEX of the surface picked at a nested pick: its name and the pick
 // point; false for any other pick (or none).
 struct VertexPick {
@@ -169,6 +150,17 @@ void triangulate_again(const DtmSurface& surface, bool changed) {
 
 }  // namespace
 
+DtmSurface* surface_with_lines() {
+  DtmSurface* surface = current_or_chosen_surface();
+  if (!surface) return nullptr;
+  load_surface_data(surface, kLoadPoints | kLoadLines);
+  if (!surface->lines || surface->lines->lines.empty()) {
+    ads_printf("\nKeine Bruchlinien vorhanden");
+    return nullptr;
+  }
+  return surface;
+}
+
 void set_line_kind(const DtmEntityName& polyline, int kind) {
   ensure_surfaces_read();
   ResBufPtr list = entget_dtm(polyline);
@@ -231,10 +223,10 @@ std::optional<DtmLine> read_line_entity(const DtmEntityName& polyline, std::span
 
 std::size_t follow_polyline_rebuild(DtmLineSet& set, std::size_t at, int result,
                                     const DtmEntityName& polyline, const DtmEntityName& second,
-                                    std::span<DtmPoint* const> points_by_id) {
+                                    std::span<DtmPoint* const> by_id) {
   auto& lines = set.lines;
   auto reread = [&](const DtmEntityName& name) {
-    std::optional<DtmLine> read = read_line_entity(name, points_by_id);
+    std::optional<DtmLine> read = read_line_entity(name, by_id);
     auto record = std::make_unique<DtmLine>(read ? std::move(*read) : DtmLine{});
     record->polyline_entity = name;
     return record;
@@ -374,7 +366,7 @@ int cmd_insert_line_vertex() {
   DtmSurface* surface = surface_with_lines();
   if (!surface) return RTNORM;
   const std::vector<DtmPoint*> search(surface->points->points().begin(), surface->points->points().end());
-  const std::vector<DtmPoint*> by_id = points_by_id(*surface);
+  const std::vector<DtmPoint*> by_id = points_by_id(*surface->points);
   unlock_layer(surface->layer.c_str());
   bool inserted = false;
   VertexPick pick;
@@ -411,7 +403,7 @@ int cmd_delete_line_segment() {
   ads_printf("\nBruchliniensegment löschen:");
   DtmSurface* surface = surface_with_lines();
   if (!surface) return RTNORM;
-  const std::vector<DtmPoint*> by_id = points_by_id(*surface);
+  const std::vector<DtmPoint*> by_id = points_by_id(*surface->points);
   unlock_layer(surface->layer.c_str());
   bool removed = false;
   VertexPick pick;

@@ -9,9 +9,14 @@
 #include <optional>
 #include <span>
 
-#include "terrain/tin/DtmLine.h"
+#include "terrain/tin/DtmSurface.h"
 
 namespace ov::terrain {
+
+// The current surface (or the one the user chooses) with its points and
+// lines loaded; null, after the message, when there is none or it has no
+// lines.
+DtmSurface* surface_with_lines();
 
 // Sets the kind (1070) and its colour (62) of a line polyline of a surface
 // and the colour of its vertices. Nothing for an entity that is no POLYLINE

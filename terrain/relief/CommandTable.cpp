@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "terrain/bodies/BodyCommands.h"
 #include "terrain/commands/BreaklineAudit.h"
 #include "terrain/commands/BreaklineEditing.h"
 #include "terrain/commands/BreaklineTakeoverCommands.h"
@@ -24,6 +25,8 @@
 #include "terrain/earthworks/GradientCommands.h"
 #include "terrain/earthworks/MultiProfileCommand.h"
 #include "terrain/earthworks/PrismCommand.h"
+#include "terrain/earthworks/SegmentPolylineCommand.h"
+#include "terrain/earthworks/SlopeIntersectionCommands.h"
 #include "terrain/earthworks/SurfaceAreaCommand.h"
 #include "terrain/earthworks/VolumeProfileCommand.h"
 #include "terrain/host/Dispatcher.h"
@@ -50,7 +53,7 @@ constexpr CommandEntry::Kind kLisp = CommandEntry::Kind::LispFunction;
 // relief-zufall, relief-tinzeich as LISP functions) are never bound: a call
 // of that name runs the earlier row.
 const CommandEntry kTable[] = {
-    {kCommand, "relief-bösch", "", cmd_not_available, "Böschdialog"},                                // 0
+    {kCommand, "relief-bösch", "", cmd_embankment, "Böschdialog"},                                   // 0
     {kLisp, "relief-blhol", "", cmd_take_breaklines, "Bruch- Umringslinien übernehmen"},             // 1
     {kCommand, "relief-blzeich", "", cmd_draw_line_over_points, "Bruchlinie zeichnen"},              // 2
     {kCommand, "relief-blgen", "", cmd_generate_boundary, "Umring automatisch zeichnen"},            // 3
@@ -64,12 +67,12 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-blfehlzeig", "", cmd_zoom_marker, "Bruchlinie Zoom auf Fehlermarkierung"},    // 11
     {kCommand, "relief-blfehllösch", "", cmd_erase_markers, "Bruchlinie Fehlermarkierung löschen"},  // 12
     {kCommand, "relief-blderef", "", cmd_dereference_lines, "Bruchlinie Referenz aufheben"},         // 13
-    {kCommand, "relief-bschnitt", "", cmd_not_available, "Böschung verschneiden"},                   // 14
-    {kCommand, "relief-damm", "", cmd_not_available, "Profilkörperkonstruktion"},                    // 15
+    {kCommand, "relief-bschnitt", "", cmd_intersect_embankment, "Böschung verschneiden"},            // 14
+    {kCommand, "relief-damm", "", cmd_profile_body, "Profilkörperkonstruktion"},                     // 15
     // The handler's name is one column too long for the alignment of the comments.
     // clang-format off
     {kCommand, "relief-multiprof", "", cmd_multi_profile_body, "Profilköper aus Multiprofilformen"},  // 16
-    {kCommand, "relief-plateau", "", cmd_not_available, "Einfaches Plateau konstruieren"},           // 17
+    {kCommand, "relief-plateau", "", cmd_plateau, "Einfaches Plateau konstruieren"},                 // 17
     {kCommand, "relief-eedlösch", "", cmd_remove_xdata, "EED-Daten löschen"},                        // 18
     // clang-format on
     {kCommand, "relief-sfeedlösch", "", cmd_remove_surface_xdata,
@@ -117,7 +120,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-plebene", "", cmd_polyline_to_slope_plane, "Polylinie Gefälleebene zuweisen"},  // 59
     {kCommand, "relief-plrev", "", cmd_reverse_polyline, "Polylinie herumdrehen"},                     // 60
     {kCommand, "relief-plricht", "", cmd_show_polyline_direction, "Polylinie Richtungsanzeige"},       // 61
-    {kCommand, "relief-plsetseg", "", cmd_not_available, "Polylinie segmentieren"},                    // 62
+    {kCommand, "relief-plsetseg", "", cmd_segment_polyline, "Polylinie segmentieren"},                 // 62
     {kCommand, "relief-plverb", "", cmd_join_polylines, "Verbinde 3d-poly"},                           // 63
     {kCommand, "relief-plkehle", "", cmd_valley_line, "Kehl-Linie"},                                   // 64
     {kCommand, "relief-plstat", "", cmd_station_polyline, "Polylinie stationieren"},                   // 65

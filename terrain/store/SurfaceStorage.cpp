@@ -53,14 +53,6 @@ void redraw(const DtmEntityName& name, int mode) {
   acedRedraw(ent, mode);
 }
 
-// A copy of the points sorted by element id for lookups by id; the
-// surface's array keeps its y/x order.
-std::vector<DtmPoint*> points_by_id(const DtmPointArray& points) {
-  std::vector<DtmPoint*> sorted(points.points().begin(), points.points().end());
-  sort_points_by_id(sorted);
-  return sorted;
-}
-
 void print_padded(const char* text, int blanks) {
   std::string line = text;
   line.append(static_cast<std::size_t>(blanks), ' ');
@@ -1228,6 +1220,12 @@ void replay_log(const TinLog& log) {
         break;
     }
   }
+}
+
+std::vector<DtmPoint*> points_by_id(const DtmPointArray& points) {
+  std::vector<DtmPoint*> sorted(points.points().begin(), points.points().end());
+  sort_points_by_id(sorted);
+  return sorted;
 }
 
 }  // namespace ov::terrain

@@ -137,6 +137,10 @@ std::vector<DtmEntityName> select_all(ResBufPtr filter);
 // carry DTM0001 data.
 std::vector<DtmEntityName> select_surface_entities(const char* type, const std::string& layer);
 
+// A copy of the points sorted by element id for lookups by id; the
+// surface's array keeps its y/x order.
+std::vector<DtmPoint*> points_by_id(const DtmPointArray& points);
+
 // Escapes the wildcard characters of a name for a selection filter.
 std::string literal_pattern(const std::string& name);
 

@@ -341,6 +341,39 @@ TEST_F(FrameDialogHostTest, ToolBarBandsAsTheUserLeftThemSurviveTheNextRun) {
   EXPECT_EQ(value(), first);
 }
 
+TEST_F(FrameDialogHostTest, ViewportDialogOpensAsTheUserLeftIt) {
+  const std::string ini = home_ / "host/user/Veroduduvu.ini";
+  const std::string script =
+      "OVAX_VERODUDUVU\n"
+      "@grid 101 \"Allgemein/Layout wählen oder Neu\" !click\n@set 224 Blatt\n@click OK\n"
+      "@grid 101 \"Allgemein/Ansichtsfenster erzeugen\" !click\n@expect dialog 203\n@click OK\n"
+      "@click 32820\n";
+  // The first run changes the template's layout (the closing question).
+  ASSERT_EQ(run(script + "@box No\n", "new.dxf", "out.dxf").status, 0);
+  EXPECT_EQ(placementRect(ini, "DlgVPort").size(), 4u);
+  // A size of the user's own: laid out, kept and stored again.
+  WritePrivateProfileString("DlgVPort", "WindowPlacement", placementHex(100, 80, 700, 580).c_str(),
+                            ini.c_str());
+  const ov::test::ProgramRun second = run(script, "new.dxf", "out.dxf");
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(placementRect(ini, "DlgVPort"), (std::vector<long>{100, 80, 700, 580}));
+  // Below the minimum (100 x 100): the minimum.
+  WritePrivateProfileString("DlgVPort", "WindowPlacement", placementHex(10, 10, 50, 40).c_str(), ini.c_str());
+  ASSERT_EQ(run(script, "new.dxf", "out.dxf").status, 0);
+  EXPECT_EQ(placementRect(ini, "DlgVPort"), (std::vector<long>{10, 10, 110, 110}));
+}
+
+TEST_F(FrameDialogHostTest, GroupsClosedByTheUserStayClosedNextTime) {
+  const std::string ini = home_ / "host/user/Veroduduvu.ini";
+  ASSERT_EQ(run("OVAX_VERODUDUVU\n@grid 101 Einheiten !collapse\n@select 203 Karte\n@click 32820\n",
+                "new.dxf", "out.dxf")
+                .status,
+            0);
+  EXPECT_EQ(GetPrivateProfileInt("SETTINGS", "m_bPl1", -1, ini.c_str()), 0);
+  EXPECT_EQ(GetPrivateProfileInt("SETTINGS", "m_bPl2", -1, ini.c_str()), 1);
+  EXPECT_EQ(GetPrivateProfileInt("SETTINGS", "LASTTAB", -1, ini.c_str()), 1);
+}
+
 TEST_F(FrameDialogHostTest, UnitSwitchUsesTheInchSectionsAndLists) {
   const ov::test::ProgramRun host =
       run("OVAX_VERODUDUVU\n@click 32777\n@grid 101 Einheiten/Model Zoll\n"

@@ -1,5 +1,7 @@
 #include "platform/cad/db/ObjectTags.h"
 
+#include <algorithm>
+
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/Polyline2d.h"
@@ -99,7 +101,13 @@ ObjectParts splitObjectTags(const TagList& tags) { return splitObjectTags(TagLis
 
 ObjectParts splitObjectTags(TagList&& tags) {
   ObjectParts p;
-  p.body.reserve(tags.size());
+  // Each part sized to what it takes at most: the tags before the extended
+  // data, and those from it on. Small blocks of the right size come back
+  // from the allocator's caches at once; blocks of the whole list's size
+  // (a kilobyte and more for an entity with extended data) do not.
+  const auto xdataStart =
+      std::find_if(tags.begin(), tags.end(), [](const Tag& t) { return t.code == -3 || t.code == 1001; });
+  p.body.reserve(static_cast<std::size_t>(xdataStart - tags.begin()));
   bool inBody = false;
   bool inXData = false;
   std::string group;  // the 102 group being read
@@ -112,7 +120,7 @@ ObjectParts splitObjectTags(TagList&& tags) {
     if (t.code == -3 || t.code == 1001) {
       inXData = true;
       p.hasXData = true;
-      p.xdata.reserve(tags.size() - p.body.size());
+      p.xdata.reserve(static_cast<std::size_t>(tags.end() - xdataStart));
       if (t.code == 1001) p.xdata.push_back(std::move(t));
       continue;
     }

@@ -188,7 +188,12 @@ std::string toString(const TagList& tags) {
 }
 
 TagList tagsFromResbuf(const resbuf* rb) {
+  // Sized once: grown tag by tag, an entity list of twenty groups would
+  // take six blocks, the last of them a third unused.
+  std::size_t count = 0;
+  for (const resbuf* at = rb; at; at = at->rbnext) ++count;
   TagList tags;
+  tags.reserve(count);
   for (; rb; rb = rb->rbnext) {
     // Group 0 travels as RTDXF0 in built lists (0 would end them).
     const int code = rb->restype == RTDXF0 ? 0 : rb->restype;

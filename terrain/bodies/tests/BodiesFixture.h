@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "terrain/earthworks/tests/EarthworksFixture.h"
@@ -39,6 +40,21 @@ class BodiesFixture : public EarthworksFixture {
       at[0] = next[0], at[1] = next[1];
     }
     return found;
+  }
+  // A POLYLINE on the layer ACHSE through the points (flags 8: in space,
+  // with 3D vertices); its handle.
+  static std::string polyline(const std::vector<Point>& points, int flags = 8) {
+    const double origin[3] = {0, 0, 0};
+    ads_entmake(
+        ResBufPtr(acutBuildList(RTDXF0, "POLYLINE", 8, "ACHSE", 66, 1, 70, flags, 10, origin, 0)).get());
+    for (const Point& p : points)
+      ads_entmake(
+          ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 8, "ACHSE", 10, p.data(), 70, (flags & 8) ? 32 : 0, 0))
+              .get());
+    ads_entmake(ResBufPtr(acutBuildList(RTDXF0, "SEQEND", 8, "ACHSE", 0)).get());
+    ads_name last;
+    acdbEntLast(last);
+    return group_text(ResBufPtr(acdbEntGet(last)).get(), 5);
   }
   // The vertices of every polyline of the drawing.
   static std::vector<Point> all_vertices() {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "terrain/bodies/tests/BodiesFixture.h"
@@ -176,6 +177,46 @@ TEST_F(ProfileBodyTest, WithoutTerrainTheOutlineRunsAlongTheOuterEdges) {
   EXPECT_NEAR(max_y, 56.0, 1e-9);
   EXPECT_EQ(polylines_on("0", 9), 1);
   EXPECT_EQ(polylines_on("0", 8), 2) << "the two inner lines";
+}
+
+TEST_F(ProfileBodyTest, BreaklinesAcrossTheDamAreCutAtItsOutline) {
+  // A breakline along x = 45 from y = 30 to 80 through the grid's points.
+  load_surface_data(terrain_, kLoadPoints);
+  DtmLine line;
+  line.kind = kBreakline;
+  line.element_id = surface_id(*terrain_, 0) + 1;
+  for (const DtmPoint* p : terrain_->points->points())
+    if (p->x == 45.0 && p->y >= 30.0 && p->y <= 80.0) {
+      DtmLineVertex v;
+      v.point = const_cast<DtmPoint*>(p);
+      line.vertices.push_back(v);
+    }
+  std::sort(line.vertices.begin(), line.vertices.end(),
+            [](const DtmLineVertex& a, const DtmLineVertex& b) { return a.point->y < b.point->y; });
+  ASSERT_EQ(line.vertices.size(), 11u);
+  ASSERT_TRUE(write_line(line, terrain_->layer));
+  surface_id(*terrain_, line.element_id);
+  reopen("GELAENDE");
+  terrain_ = find_surface_by_layer("GELAENDE");
+  params_.terrain = terrain_;
+  params_.output_mode = kBodyIntoTerrain;
+  driver_->type("J");
+  build_profile_body(params_);
+  // Cut where the foot lines cross it (y = 44 and 58): the piece between
+  // lost its points under the dam and went.
+  const std::string out = output();
+  EXPECT_NE(out.find(" Segment herausgebrochen"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nBruchlinie im Damm entfernt"), std::string::npos) << out;
+  reopen("GELAENDE");
+  DtmSurface* surface = find_surface_by_layer("GELAENDE");
+  load_surface_data(surface, kLoadPoints | kLoadLines);
+  std::vector<std::pair<double, double>> pieces;
+  for (const auto& l : surface->lines->lines)
+    if (l->vertices.front().point->x == 45.0 && l->vertices.back().point->x == 45.0)
+      pieces.emplace_back(l->vertices.front().point->y, l->vertices.back().point->y);
+  std::sort(pieces.begin(), pieces.end());
+  EXPECT_EQ(pieces, (std::vector<std::pair<double, double>>{{30, 40}, {60, 80}}));
+  EXPECT_EQ(surface->lines->lines.size(), 2u + 5u) << "the two pieces and the body's lines";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "terrain/earthworks/core/EmbankmentIntersection.h"
 
 #include <cmath>
+#include <cstdlib>
 
+#include "terrain/bodies/core/SlopeRay.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TinNavigation.h"
 #include "terrain/tin/VectorGeometry.h"
@@ -211,6 +213,30 @@ bool build_cut_nodes(const DtmLine& boundary, const DtmHull& base_hull, std::vec
     }
   }
   return true;
+}
+
+void find_hip_line_feet(std::vector<CutNode>& nodes, TinLog& log) {
+  const std::size_t n = nodes.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const CutNode& node = nodes[i];
+    CutNode& next = nodes[(i + 1) % n];
+    // Crossings are their own feet; planes of opposite sides meet nowhere
+    // a hip line could start.
+    if (std::abs(next.side) == 2 || node.side * next.side <= 0) continue;
+    double direction[3];
+    if (cross3(node.normal.data(), next.normal.data(), direction) != kVectorOk) continue;
+    // Outward, to the left of the way from node to next.
+    const double ahead[2] = {next.point[0] - node.point[0], next.point[1] - node.point[1]};
+    if (ahead[0] * direction[1] - ahead[1] * direction[0] < 0.0)
+      for (double& c : direction) c = -c;
+    double hit[3];
+    DtmTriangle* triangle = nullptr;
+    if (!slope_ray_to_tin(next.point.data(), direction, next.triangle, hit, &triangle, log)) continue;
+    log.vector3(next.point.data(), hit, 2);
+    next.foot = {hit[0], hit[1], hit[2]};
+    next.triangle = triangle;
+    next.foot_set = true;
+  }
 }
 
 void trace_cut_planes(std::vector<CutNode>& nodes, TinLog& log) {

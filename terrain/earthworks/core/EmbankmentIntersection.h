@@ -67,6 +67,12 @@ std::unique_ptr<TraceNode> trace_plane_on_tin(const double start_foot[3], DtmTri
 bool build_cut_nodes(const DtmLine& boundary, const DtmHull& base_hull, std::vector<CutNode>& nodes,
                      TinLog& log);
 
+// The hip lines: where the slope planes of a node and the next one (both
+// on the same side of the base) meet, from the next node's point outward
+// down or up to the base, shown in colour 2; their ends are the next
+// nodes' feet. Crossing nodes are their own feet.
+void find_hip_line_feet(std::vector<CutNode>& nodes, TinLog& log);
+
 // The trace of every node's slope plane from its foot to the next node's
 // foot, shown in colour 1 (side 0 or less) or 4. A node whose foot was
 // never set (its hip line found no base, or its neighbours' sides differ)

@@ -9,6 +9,7 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/mfc/ListCtrl.h"
+#include "terrain/earthworks/tests/DrawnPolylines.h"
 #include "terrain/earthworks/tests/EarthworksFixture.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/profiles/core/ProfileFiles.h"
@@ -21,43 +22,10 @@ using test::u8s;
 
 class MultiProfileCommandTest : public test::EarthworksFixture {
  protected:
-  // An LWPOLYLINE through the plan points; its handle.
-  static std::string lwpolyline(const std::vector<std::array<double, 2>>& xy) {
-    ResBufPtr list(
-        acutBuildList(RTDXF0, "LWPOLYLINE", 8, "0", 90, static_cast<int>(xy.size()), 70, 0, 38, 0.0, 0));
-    resbuf* tail = list.get();
-    while (tail->rbnext) tail = tail->rbnext;
-    for (auto [x, y] : xy) {
-      const double at[3] = {x, y, 0.0};
-      tail->rbnext = acutBuildList(10, at, 0);
-      tail = tail->rbnext;
-    }
-    EXPECT_EQ(ads_entmake(list.get()), RTNORM);
-    ads_name last;
-    acdbEntLast(last);
-    ResBufPtr made(acdbEntGet(last));
-    return test::group_text(made.get(), 5);
-  }
-
   // The vertices of every 3D polyline in drawing order.
   static std::vector<std::vector<Point>> polylines_3d() {
     std::vector<std::vector<Point>> lines;
-    for (const ResBufPtr& head : test::entities_of("POLYLINE")) {
-      const resbuf* flags = rb_find(70, head.get());
-      if (!flags || !(flags->resval.rint & 8)) continue;
-      ads_name at;
-      EXPECT_EQ(acdbHandEnt(test::group_text(head.get(), 5).c_str(), at), RTNORM);
-      std::vector<Point> line;
-      for (ads_name next; acdbEntNext(at, next) == RTNORM;) {
-        at[0] = next[0];
-        at[1] = next[1];
-        ResBufPtr v(acdbEntGet(at));
-        if (test::group_text(v.get(), 0) != "VERTEX") break;
-        const double* p = rb_find(10, v.get())->resval.rpoint;
-        line.push_back({p[0], p[1], p[2]});
-      }
-      lines.push_back(line);
-    }
+    for (const test::DrawnPolyline& line : test::drawn_3d_polylines()) lines.push_back(line.points);
     return lines;
   }
 
@@ -82,12 +50,12 @@ class MultiProfileCommandTest : public test::EarthworksFixture {
   // The axis along x from 0 to 100, picked and kept in its direction.
   void pick_axis() {
     driver_->click("1338");
-    driver_->entity(lwpolyline({{0, 0}, {100, 0}}), 50, 0).type("N");
+    driver_->entity(test::make_lwpolyline({{0, 0}, {100, 0}}), 50, 0).type("N");
   }
   // A section at the station: the polyline's points relative to (rx, ry).
   void pick_section(double station, const std::vector<std::array<double, 2>>& xy, double rx, double ry) {
     driver_->set("1443", format_text("%g", station)).click("1440");
-    driver_->entity(lwpolyline(xy)).pick(rx, ry);
+    driver_->entity(test::make_lwpolyline(xy)).pick(rx, ry);
   }
 
   // A ".d66" with two horizons per station, as the cross profiles write it.

@@ -12,6 +12,7 @@
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/app/LispRuntime.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/MessageBox.h"
 #include "terrain/host/Dispatcher.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
@@ -68,14 +69,15 @@ TEST_F(ReliefShellTest, EveryDistinctNameIsBoundInBothForms) {
   }
   EXPECT_EQ(shadowed, (std::vector<std::size_t>{107, 110, 111, 115, 116, 117, 118, 119, 120}));
 
-  // Both names of row 0 reach row 0; the LISP name relief-itp runs row 42.
+  // Both names of row 0 reach row 0 (the embankment dialog, closed at once
+  // after the box about the missing INI file); the LISP name relief-itp
+  // runs row 42.
+  driver_->box(IDOK).click("OK");
   call(u8s(u8"C:RELIEF-BÖSCH"));
-  EXPECT_EQ(lastOutput(),
-            u8s(u8"\nrelief-bösch (Böschdialog) ist in dieser Ausgabe noch nicht verfügbar.\n"));
-  transcript().clear();
+  EXPECT_EQ(dispatched_row(), &command_table()[0]);
+  driver_->box(IDOK).click("OK");
   call(u8s(u8"relief-bösch"));
-  EXPECT_EQ(lastOutput(),
-            u8s(u8"\nrelief-bösch (Böschdialog) ist in dieser Ausgabe noch nicht verfügbar.\n"));
+  EXPECT_EQ(dispatched_row(), &command_table()[0]);
   driver_->click("Cancel");  // relief-itp finds no surface and opens the surface dialog
   call("relief-itp");
   EXPECT_EQ(dispatched_row(), &command_table()[42]);

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
@@ -142,6 +144,27 @@ TEST_F(PointAuditTest, PointOnALineOutlivesItsDuplicate) {
   EXPECT_EQ(audit_points_quiet(surface), 1);
   ASSERT_EQ(surface.points->count(), 2u);
   for (DtmPoint* p : surface.points->points()) EXPECT_NE(p->element_id, 2u);
+}
+
+TEST_F(PointAuditTest, APointAlreadyInTheDrawingOutlivesANewOneWhereverTheSortPutsIt) {
+  for (const bool new_first : {true, false}) {
+    SCOPED_TRACE(new_first ? "new point first" : "new point second");
+    DrawingContexts::instance().reset();
+    acDocManager->ovCloseAll();
+    acDocManager->ovNewDocument();
+    DtmSurface& surface = make_surface({{0, 0}, {5, 5}});
+    // A point just taken in: no entity yet, the same spot as point 2.
+    DtmPoint& taken = surface.points->add();
+    taken.x = 5;
+    taken.y = 5;
+    taken.element_id = 3;
+    std::vector<DtmPoint*>& order = surface.points->order();
+    if (new_first) std::rotate(order.begin() + 1, order.end() - 1, order.end());
+    EXPECT_EQ(audit_points_quiet(surface), 1);
+    ASSERT_EQ(surface.points->count(), 2u);
+    for (const DtmPoint* p : surface.points->points()) EXPECT_NE(p->element_id, 3u);
+    EXPECT_EQ(entities_of("POINT").size(), 2u);
+  }
 }
 
 }  // namespace

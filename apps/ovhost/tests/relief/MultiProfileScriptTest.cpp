@@ -12,7 +12,7 @@
 #include "apps/ovhost/tests/relief/HillsideScript.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ed/Selection.h"
-#include "terrain/host/HostUtilities.h"
+#include "terrain/earthworks/tests/DrawnPolylines.h"
 #include "terrain/profiles/core/Reb66Reader.h"
 #include "terrain/store/tests/DrawingQueries.h"
 #include "terrain/store/tests/SurfaceFixture.h"
@@ -43,16 +43,7 @@ TEST_F(MultiProfileInOvhostTest, TheCrossProfilesOfAnAxisComeBackAsABody) {
   // The body lines follow the axis (the 3D polyline from (150, 140)) in the
   // drawing; the first one starts at the left end of the first section.
   std::vector<std::array<double, 3>> starts;
-  for (const ResBufPtr& head : test::entities_of("POLYLINE")) {
-    if (!(rb_find(70, head.get())->resval.rint & 8)) continue;
-    ads_name line;
-    ads_name vertex;
-    ASSERT_EQ(acdbHandEnt(test::group_text(head.get(), 5).c_str(), line), RTNORM);
-    ASSERT_EQ(acdbEntNext(line, vertex), RTNORM);
-    ResBufPtr first_vertex(acdbEntGet(vertex));
-    const double* at = rb_find(10, first_vertex.get())->resval.rpoint;
-    starts.push_back({at[0], at[1], at[2]});
-  }
+  for (const test::DrawnPolyline& line : test::drawn_3d_polylines()) starts.push_back(line.points.front());
   const auto axis = std::find(starts.begin(), starts.end(), std::array<double, 3>{150, 140, 0});
   ASSERT_NE(axis, starts.end());
   ASSERT_GE(starts.end() - axis, 3) << "the axis and at least two body lines";

@@ -1,7 +1,8 @@
 // The surface-file demonstration examples/surfacefile.scr run through the
 // console host on a copy of the sample hillside: the surface written to a
 // surface file, an import under the file's own name and layer refused, the
-// import under a new name, and the text listing. The saved drawing holds a
+// import under a new name, the text listing, and a surface referencing the
+// file whose TIN relief-tinzeig reads from it. The saved drawing holds a
 // second surface with the same points, lines and TIN.
 #include <gtest/gtest.h>
 
@@ -56,14 +57,22 @@ TEST_F(SurfaceFileDemoTest, ExportAndImportMakeASecondSurfaceWithTheSameData) {
   EXPECT_NE(run.output.find(u8s(u8"Fläche  Name:Hang Kopie")), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Dreiecke geschrieben."), std::string::npos);
   EXPECT_EQ(test::readBytes(home_ / "out/hang.TXT").substr(0, 10), "SRF Hang\r\n");
+  // The surface that references the file reads it for relief-tinzeig.
+  EXPECT_NE(run.output.find("Lese Referenzierte Datei out/hang.rlf"), std::string::npos) << run.output;
+  const std::size_t read = run.output.find("3956 Punkte, 6526 Dreiecke, 2 Bruchlinien");
+  ASSERT_NE(read, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Daten: (PTLB)", read), std::string::npos) << run.output;
 
   acDocManager->ovCloseAll();
   DrawingContexts::instance().reset();
   std::string error;
   ASSERT_NE(acDocManager->ovOpenDocument(result, &error), nullptr) << error;
   ensure_surfaces_read();
-  ASSERT_EQ(working_surfaces().surfaces.size(), 2u);
+  ASSERT_EQ(working_surfaces().surfaces.size(), 3u);
   ASSERT_NE(find_surface_by_name("Hang Kopie"), nullptr);
+  const DtmSurface* referenced = find_surface_by_name("Referenz");
+  ASSERT_NE(referenced, nullptr);
+  EXPECT_EQ(referenced->file_reference.value_or(""), "out/hang.rlf");
 
   // Points: id and number groups alike.
   const auto points = ids_by_layer("POINT");

@@ -1,0 +1,158 @@
+// The slopes carried to the terrain through the console host: the plateau
+// demonstration examples/relief/plateau.scr on a copy of the sample
+// hillside (the saved surface carries the plateau at its height), and
+// relief-bschnitt on a drawing with an embankment surface whose boundary
+// vertices carry their slope angles (the cut line lies on the base). The
+// saved drawings pass ezdxf's audit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "apps/ovhost/tests/relief/HillsideScript.h"
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/SelectionSet.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/ed/Selection.h"
+#include "terrain/commands/BreaklineTakeoverCommands.h"
+#include "terrain/earthworks/tests/DrawnPolylines.h"
+#include "terrain/host/DrawingContext.h"
+#include "terrain/host/HostCalls.h"
+#include "terrain/host/HostUtilities.h"
+#include "terrain/store/DtmData.h"
+#include "terrain/store/SurfaceStorage.h"
+#include "terrain/store/tests/DrawingQueries.h"
+#include "terrain/store/tests/SurfaceFixture.h"
+#include "terrain/tin/TinBuilder.h"
+#include "terrain/tin/TinLog.h"
+#include "terrain/tin/TriangleLocation.h"
+#include "testing/Ezdxf.h"
+
+namespace ov::terrain {
+namespace {
+
+class PlateauInOvhostTest : public test::SurfaceFixture {};
+
+TEST_F(PlateauInOvhostTest, APlateauIsCutIntoTheHillside) {
+  const std::string result = home_ / "plateau.dxf";
+  const test::ProgramRun run = test::run_hillside_script(home_, "relief/plateau.scr", result);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Punkte im Innenbereich entfernt."), std::string::npos) << run.output;
+  EXPECT_EQ(ov::test::ezdxfAuditErrors(result), 0);
+
+  std::string error;
+  ASSERT_NE(acDocManager->ovOpenDocument(result, &error), nullptr) << error;
+  switch_drawing_context();
+  free_surface_list();
+  ensure_surfaces_read();
+  DtmSurface* hang = find_surface_by_name("Hang");
+  ASSERT_NE(hang, nullptr);
+  load_surface_data(hang, kLoadPoints | kLoadLines | kLoadTriangles | kLoadHull);
+  ASSERT_TRUE(hang->hull);
+  // On the plateau the terrain is the edge's height.
+  for (auto [x, y] : {std::pair{220.0, 175.0}, std::pair{205.0, 165.0}, std::pair{235.0, 185.0}}) {
+    const DtmTriangle* t = find_triangle(*hang->hull, x, y);
+    ASSERT_NE(t, nullptr);
+    double z = 0.0;
+    ASSERT_TRUE(triangle_height(*t, x, y, z));
+    EXPECT_NEAR(z, 206.0, 1e-6) << x << "," << y;
+  }
+}
+
+// A base surface (flat at 100 over 0..100, points every 10, its TIN) and an
+// embankment surface "Damm" whose first line is a closed boundary 5 above
+// it, every vertex with the angle pair (0.5, 45 degrees): cut slopes of
+// 0.5 rad, fill slopes of 45 degrees.
+void make_embankment_drawing() {
+  DtmSurface* base = new_surface("GELAENDE", "Gelände");
+  ASSERT_NE(base, nullptr);
+  DtmPointArray points;
+  std::uint32_t id = 0;
+  for (int j = 0; j <= 10; ++j)
+    for (int i = 0; i <= 10; ++i) {
+      DtmPoint& p = points.add();
+      p.x = 10.0 * i;
+      p.y = 10.0 * j;
+      p.z = 100.0;
+      p.element_id = ++id;
+      p.set_integer_number(static_cast<std::int32_t>(id));
+    }
+  write_points(points, base->layer, true);
+  surface_id(*base, id);
+  TinLog log;
+  TinBuild build = build_tin(&points, nullptr, TinBuildOptions{}, log);
+  ASSERT_TRUE(build.ok);
+  ASSERT_GT(write_tin(*build.triangles, *base), 0);
+
+  DtmSurface* embankment = new_surface("DAMM", "Damm");
+  ASSERT_NE(embankment, nullptr);
+  const double origin[3] = {0, 0, 0};
+  ads_entmake(ResBufPtr(acutBuildList(RTDXF0, "POLYLINE", 66, 1, 70, 9, 10, origin, 0)).get());
+  for (auto [x, y] :
+       {std::pair{27.0, 28.0}, std::pair{27.0, 72.0}, std::pair{73.0, 72.0}, std::pair{73.0, 28.0}}) {
+    const double at[3] = {x, y, 105.0};
+    ads_entmake(ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 10, at, 70, 32, 0)).get());
+  }
+  ads_entmake(ResBufPtr(acutBuildList(RTDXF0, "SEQEND", 0)).get());
+  ads_name polyline, set = {0, 0};
+  acdbEntLast(polyline);
+  acedSSAdd(polyline, nullptr, set);
+  take_breaklines(embankment, set, false, 1);
+  acedSSFree(set);
+  // The angle pair behind each boundary vertex's point id, as option A.
+  for (const ResBufPtr& head : test::entities_of("POLYLINE")) {
+    if (test::group_text(head.get(), 8) != "DAMM") continue;
+    ads_name at;
+    acdbHandEnt(test::group_text(head.get(), 5).c_str(), at);
+    for (ads_name next; acdbEntNext(at, next) == RTNORM;) {
+      at[0] = next[0];
+      at[1] = next[1];
+      ResBufPtr vertex = entget_dtm(at);
+      if (test::group_text(vertex.get(), 0) != "VERTEX") break;
+      resbuf* tail = vertex.get();
+      while (tail->rbnext) tail = tail->rbnext;
+      tail->rbnext = acutBuildList(1070, 0x20, 1040, 0.5, 1040, 0.7853981633974483, 0);
+      ASSERT_EQ(acdbEntMod(vertex.get()), RTNORM);
+    }
+  }
+}
+
+using EmbankmentInOvhostTest = PlateauInOvhostTest;
+
+TEST_F(EmbankmentInOvhostTest, TheSlopesOfAnEmbankmentAreCutWithItsBase) {
+  make_embankment_drawing();
+  const std::string drawing = home_ / "damm.dxf";
+  ASSERT_EQ(working_database()->saveAs(drawing.c_str()), Acad::eOk);
+  const std::string script = home_ / "bschnitt.scr";
+  // Both surfaces picked by an element: a boundary vertex of the
+  // embankment, a corner point of the base; Enter draws the cut lines.
+  ov::test::writeBytes(script, "relief-bschnitt\n27,28\n100,100\n\n");
+  const std::string result = home_ / "damm-out.dxf";
+  const test::ProgramRun run =
+      test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load relief --script " +
+                       script + " -o " + result + " " + drawing);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(ov::test::ezdxfAuditErrors(result), 0);
+
+  // One closed cut line on the base, 5 outside the boundary (the boundary's
+  // source, 5 above the base, stays on the same layer).
+  acDocManager->ovCloseAll();
+  std::string error;
+  ASSERT_NE(acDocManager->ovOpenDocument(result, &error), nullptr) << error;
+  int cut_lines = 0;
+  for (const test::DrawnPolyline& line : test::drawn_polylines()) {
+    if (line.layer != "0" || line.points.empty() || line.points.front()[2] > 104.0) continue;
+    ++cut_lines;
+    EXPECT_EQ(line.flags, 9);
+    EXPECT_GE(line.points.size(), 4u);
+    for (const test::Point3& p : line.points) {
+      EXPECT_NEAR(p[2], 100.0, 1e-6);
+      EXPECT_NEAR(std::max(std::fabs(p[0] - 50.0) - 28.0, std::fabs(p[1] - 50.0) - 27.0), 0.0, 1e-6);
+    }
+  }
+  EXPECT_EQ(cut_lines, 1) << run.output;
+}
+
+}  // namespace
+}  // namespace ov::terrain
