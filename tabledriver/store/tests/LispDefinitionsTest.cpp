@@ -247,9 +247,11 @@ TEST(LispDefinitionsTest, ColumnListsAreReadOnTheirOwn) {
 
   ResBufPtr bad(acutBuildList(RTLB, RTLB, RTSTR, "ID", RTLE, RTLB, RTSTR, "X", RTSTR, "x", RTSTR, "wide",
                               RTLE, RTLE, 0));
-  DsmColumnDef* untouched = nullptr;
-  EXPECT_EQ(LispToColumnDefs(bad.get(), &untouched, error), 0);
-  EXPECT_EQ(untouched, nullptr);
+  DsmColumnDef* kept = new DsmColumnDef;
+  DsmColumnDef* out = kept;
+  EXPECT_EQ(LispToColumnDefs(bad.get(), &out, error), 0);
+  EXPECT_EQ(out, kept);
+  FreeColumnDefs(&kept);
   EXPECT_EQ(error, "Column \"X\": the field type is not a whole number.");
 }
 
