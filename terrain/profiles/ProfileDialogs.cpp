@@ -11,6 +11,7 @@
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/GdiObjects.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
@@ -32,16 +33,6 @@ constexpr DWORD kCheck = kTab | BS_AUTOCHECKBOX;
 constexpr const char* kCaption = "RELIEF";
 constexpr int kActionResult = 4660;  // the dialog ends for a pick in the drawing
 constexpr int kDrawResult = 4661;    // ... for drawing the cross profiles
-
-std::string item_text(const CWnd* dialog, int id) {
-  CString text;
-  dialog->GetDlgItemText(id, text);
-  return wide_to_ansi(text.GetString());
-}
-
-void set_item_text(CWnd* dialog, int id, const std::string& ansi) {
-  dialog->SetDlgItemText(id, ansi_to_wide(ansi).c_str());
-}
 
 void enable(CWnd* dialog, int id, bool on) {
   if (CWnd* item = dialog->GetDlgItem(id)) item->EnableWindow(on ? TRUE : FALSE);
