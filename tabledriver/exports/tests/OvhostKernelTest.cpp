@@ -99,4 +99,22 @@ TEST_F(OvhostKernelTest, WithoutTheMessageFileTheDriverIsNotUsed) {
   EXPECT_NE(out.find("(4 nil)"), std::string::npos) << out;  // no driver took the module name
 }
 
+TEST_F(OvhostKernelTest, TheKernelsSettingsAddDriversBesideTheTableDriver) {
+  fs::create_directories(dir / "modules");
+  for (const char* file : {"tablevault.msg", "tablevault.cfg", "ovhv_kbx.so"})
+    fs::copy_file(fs::path(OV_MODULE_DIR) / file, dir / "modules" / file);
+  fs::copy_file(OV_TABLEVAULT_MODULE, dir / "modules" / "tablevault.kbx");
+  fs::copy_file(OV_TABLEVAULT_MODULE, dir / "modules" / "kopie.kbx");
+  std::ofstream(dir / "modules" / "ovhv_kbx.ini")
+      << "[Drivers]\nProbe=" << OV_PROBE_DRIVER << "\nFehlt=fehlt.kbx\nKopie=kopie.kbx\n";
+  ProgramRun r = run("(kbx \"ReInit\")\n(kbx \"GetModuleData\" \"DICT\")\n(kbx-calls)\n", dir / "d.dxf",
+                     (dir / "modules" / "ovhv_kbx.so").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const char* expected :
+       {"TableVault: Tabellen in der Zeichnung bereit", "Datenbank-Treiber fehlt.kbx nicht gefunden.",
+        "Datenbank-Treiber kopie.kbx: das Modul DICT ist schon geladen.", "(0 nil)",
+        "\"DSM$GetModuleInfo -> 1 \\\"PROBE\\\"\"", "\"DSM$ReInit PROBE -> 1\" \"DSM$ReInit DICT -> 1\""})
+    EXPECT_NE(r.output.find(expected), std::string::npos) << "missing: " << expected << "\n" << r.output;
+}
+
 }  // namespace
