@@ -12,20 +12,15 @@
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/app/ModuleManager.h"
 #include "platform/cad/ed/Documents.h"
+#include "platform/kernel/tests/KernelCalls.h"
 #include "platform/win/Module.h"
 #include "testing/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kbxkernel::test::kernelCalls;
 using ov::TranscriptKind;
-
-std::vector<std::string> kernelCalls() {
-  std::vector<std::string> out;
-  for (const std::string& text : ov::transcript().texts(TranscriptKind::Call))
-    if (text.rfind("kbx: ", 0) == 0) out.push_back(text.substr(5));
-  return out;
-}
 
 std::string printed() {
   std::string out;
