@@ -226,7 +226,7 @@ void COKHVDerIruduviduv::OnTogglePreviewPanel() {
 void COKHVDerIruduviduv::CollapsePreviewPanel(bool measure) {
   const CRect frame = controlRect(kPreviewFrame);
   GetDlgItem(kPreviewFrame)->ShowWindow(SW_HIDE);
-  if (preview_ && preview_->m_hWnd) preview_->ShowWindow(SW_HIDE);
+  if (CViewVorschau* view = PreviewView()) view->ShowWindow(SW_HIDE);
   // The tabs take the panel's place and follow the whole width change.
   CRect tabs = controlRect(kTabs);
   tabs.right = frame.right;
@@ -260,10 +260,10 @@ void COKHVDerIruduviduv::ExpandPreviewPanel() {
   GetDlgItem(kPreviewFrame)->MoveWindow(&frame, FALSE);
   CRect view = frame;
   view.DeflateRect(20, 20);
-  if (preview_ && preview_->m_hWnd) preview_->MoveWindow(&view, FALSE);
+  if (CViewVorschau* preview = PreviewView()) preview->MoveWindow(&view, FALSE);
   SetResizeRules();
   GetDlgItem(kPreviewFrame)->ShowWindow(SW_SHOW);
-  if (preview_ && preview_->m_hWnd) preview_->ShowWindow(SW_SHOW);
+  if (CViewVorschau* preview = PreviewView()) preview->ShowWindow(SW_SHOW);
   RepaintPreview();
 }
 
@@ -416,8 +416,9 @@ void COKHVDerIruduviduv::createPreview() {
   GetDlgItem(kPreviewFrame)->GetWindowRect(&area);
   ScreenToClient(&area);
   area.DeflateRect(20, 20);
-  preview_ = std::make_unique<CViewVorschau>();
-  preview_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, area, this, kPreviewView);
+  auto* view = static_cast<CViewVorschau*>(RUNTIME_CLASS(CViewVorschau)->CreateObject());
+  // A view that cannot be created has deleted itself; the dialog works without its preview.
+  if (!view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, area, this, kPreviewView)) return;
   foldDrawing_ = std::make_unique<CGrfFaltMarken>();
   planDrawing_ = std::make_unique<CGrfkVeroduduvu>();
   planDrawing_->Connect(&context_.plan, foldDrawing_.get());
@@ -427,11 +428,17 @@ void COKHVDerIruduviduv::createPreview() {
   const COLORREF background =
       static_cast<COLORREF>(modelSpace_ ? colors.dwGfxModelBkColor : colors.dwGfxLayoutBkColor);
   planDrawing_->SetColors(background, contrastColor(background, background));
-  preview_->SetDrawable(planDrawing_.get());
+  view->SetDrawable(planDrawing_.get());
+  view->OnInitialUpdate();
+}
+
+CViewVorschau* COKHVDerIruduviduv::PreviewView() const {
+  CWnd* view = m_hWnd ? CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, kPreviewView)) : nullptr;
+  return view && view->IsKindOf(RUNTIME_CLASS(CViewVorschau)) ? static_cast<CViewVorschau*>(view) : nullptr;
 }
 
 void COKHVDerIruduviduv::RepaintPreview() {
-  if (preview_ && preview_->m_hWnd) preview_->Invalidate(TRUE);
+  if (CViewVorschau* view = PreviewView()) view->Invalidate(TRUE);
 }
 
 void COKHVDerIruduviduv::ShowButtonRow(bool show) {

@@ -122,6 +122,8 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   void CollapsePreviewPanel(bool measure);
   void UpdateCaption();
   void RepaintPreview();
+  // The preview view while its window exists (it deletes itself with it).
+  CViewVorschau* PreviewView() const;
   void OnHelp();
   // Picks a frame in the drawing and erases its group after a Yes.
   void DeletePlanFrame();
@@ -159,7 +161,6 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   CMenu menu_;
   std::unique_ptr<CTabPageGestaltung> planTab_;
   std::unique_ptr<CTabPageOptionen> mapTab_;
-  std::unique_ptr<CViewVorschau> preview_;
   std::unique_ptr<CGrfkVeroduduvu> planDrawing_;
   std::unique_ptr<CGrfFaltMarken> foldDrawing_;
   CBitmap toggleImage_;

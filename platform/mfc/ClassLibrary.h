@@ -29,4 +29,5 @@
 #include "platform/mfc/ToolTipCtrl.h"
 #include "platform/mfc/TreeCtrl.h"
 #include "platform/mfc/UserInput.h"
+#include "platform/mfc/View.h"
 #include "platform/mfc/Window.h"

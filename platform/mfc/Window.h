@@ -39,6 +39,21 @@ constexpr UINT RDW_ALLCHILDREN = 0x0080;
 LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                             HICON icon = nullptr);
 
+// What a window is made with; PreCreateWindow may change it.
+struct CREATESTRUCT {
+  LPVOID lpCreateParams = nullptr;
+  HWND hwndParent = nullptr;
+  UINT_PTR hMenu = 0;  // the child id of a child window
+  int cy = 0;
+  int cx = 0;
+  int y = 0;
+  int x = 0;
+  LONG style = 0;
+  LPCTSTR lpszName = nullptr;
+  LPCTSTR lpszClass = nullptr;
+  DWORD dwExStyle = 0;
+};
+
 class CWnd : public CObject, public WindowReceiver {
   DECLARE_DYNAMIC(CWnd)
  public:
@@ -76,6 +91,9 @@ class CWnd : public CObject, public WindowReceiver {
                       UINT id, void* context = nullptr);
   virtual BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
                         CWnd* parent, UINT id, LPVOID param = nullptr);
+  // Called by CreateEx before the window is made: may change class, styles
+  // and rectangle; FALSE stops the creation (PostNcDestroy is called).
+  virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
   virtual BOOL DestroyWindow();
   // A control by class id ("{...}") that a provider registered
   // (OleControls.h); FALSE when no provider has that class.
