@@ -21,6 +21,7 @@
 #include "platform/cad/ed/Selection.h"
 #include "platform/cad/ui/HostFrame.h"
 #include "platform/mfc/Button.h"
+#include "platform/mfc/CmdUI.h"
 #include "platform/mfc/CommonControlMessages.h"
 #include "platform/mfc/WinApp.h"
 
@@ -129,7 +130,6 @@ BOOL COKHVDerIruduviduv::OnInitDialog() {
                                               {kHelpButton, "TtHelp"},
                                               {kEndButton, "TtVeroduduvuEnd"}};
   for (const auto& [id, key] : tips) tips_.AddTool(GetDlgItem(id), frameText(key).c_str());
-  UpdateCommandStates();
   if (context_.toolBar == 0) ShowButtonRow(false);
   if (context_.rightPaneExpanded) {
     setToggleImage(kBitmapArrowLeft);
@@ -327,7 +327,6 @@ void COKHVDerIruduviduv::createMenu() {
   menu_.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(view.Detach()), frameText("RsTxMnuView").c_str());
   menu_.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(help.Detach()), frameText("RsTxMnuHilfe").c_str());
   SetMenu(&menu_);
-  UpdateCommandStates();
 }
 
 bool COKHVDerIruduviduv::onMapTab() const { return tabs_.m_hWnd && tabs_.GetCurSel() == 1; }
@@ -335,7 +334,6 @@ bool COKHVDerIruduviduv::onMapTab() const { return tabs_.m_hWnd && tabs_.GetCurS
 void COKHVDerIruduviduv::showTab(int index) {
   tabs_.SetCurSel(index);
   context_.lastTab = index;
-  UpdateCommandStates();
 }
 
 BOOL COKHVDerIruduviduv::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -349,41 +347,84 @@ BOOL COKHVDerIruduviduv::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 }
 
 void COKHVDerIruduviduv::UpdateCommandStates() {
-  if (!menu_.m_hMenu) return;
-  const bool map = onMapTab();
-  const bool stored = mapTab_ && mapTab_->m_hWnd && mapTab_->HasStoredTemplateSelected();
-  const auto enable = [&](UINT id, bool on) {
-    menu_.EnableMenuItem(id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
-    for (CXTPToolBar* bar : {&toolBar1_, &toolBar2_})
-      if (bar->m_hWnd && bar->CommandToIndex(id) >= 0)
-        bar->EnableButton(static_cast<int>(id), on ? TRUE : FALSE);
-  };
-  for (UINT id : {kCmdPlanTemplatesOpen, kCmdPlanTemplatesSave, kCmdPlanTemplatesSaveAs, kCmdPlanInsert,
-                  kCmdPlanDelete, kCmdPlanTemplateNew, kCmdPlanTemplateDelete})
-    enable(id, !map);
-  for (UINT id : {kCmdMapInsert, kCmdMapDelete, kCmdMapDeleteAll, kCmdMapAreaPick, kCmdMapAreaSelect,
-                  kCmdMapAreaAppend, kCmdMapAreaPosition, kCmdMapAreaCopy, kCmdMapTemplateSave})
-    enable(id, map);
-  enable(kCmdMapTemplateDelete, map && stored);
-  enable(kCmdMapTemplateDeleteAll, stored);
+  SendMessageToDescendants(WM_IDLEUPDATECMDUI, FALSE, 0, TRUE);
+}
 
-  // Red images for what is not stored yet: the template (32793), the file
-  // (32822) or the map template (32769).
-  UINT icons = kToolBarMain;
-  if (map) {
-    if (mapTab_ && mapTab_->m_hWnd && mapTab_->IsTemplateChanged()) icons = kIconsMapChanged;
-  } else if (planTab_ && planTab_->m_hWnd) {
-    const bool templ = planTab_->IsTemplateChanged() != 0, file = planTab_->IsFileChanged();
-    icons = templ && file ? kIconsBothChanged
-            : templ       ? kIconsTemplateChanged
-            : file        ? kIconsFileChanged
-                          : kToolBarMain;
-  }
+UINT COKHVDerIruduviduv::planIconSet() const {
+  if (!planTab_ || !planTab_->m_hWnd) return kToolBarMain;
+  const bool templ = planTab_->IsTemplateChanged() != 0, file = planTab_->IsFileChanged();
+  return templ && file ? kIconsBothChanged
+         : templ       ? kIconsTemplateChanged
+         : file        ? kIconsFileChanged
+                       : kToolBarMain;
+}
+
+void COKHVDerIruduviduv::showIconSet(UINT icons) {
   const std::vector<UINT>& commands = frameToolBar(kToolBarMain);
   images_.SetIcons(icons, commands.data(), static_cast<int>(commands.size()), CSize(16, 15));
-  if (tips_.m_hWnd)
-    tips_.UpdateTipText(frameText(map ? "TtMapInsert" : "TtPlanBorderInsert").c_str(),
-                        GetDlgItem(kInsertButton));
+}
+
+BOOL COKHVDerIruduviduv::OnUpdateCommand(UINT id, CCmdUI& ui) {
+  static constexpr UINT kPlanTabCommands[] = {
+      kCmdPlanTemplatesOpen, kCmdPlanTemplatesSave, kCmdPlanTemplatesSaveAs, kCmdPlanInsert,
+      kCmdPlanDelete,        kCmdPlanTemplateNew,   kCmdPlanTemplateDelete};
+  static constexpr UINT kMapTabCommands[] = {
+      kCmdMapInsert,     kCmdMapDelete,       kCmdMapDeleteAll, kCmdMapAreaPick,   kCmdMapAreaSelect,
+      kCmdMapAreaAppend, kCmdMapAreaPosition, kCmdMapAreaCopy,  kCmdMapAreaRotate, kCmdMapTemplateSave};
+  const auto among = [id](const auto& commands) {
+    return std::find(std::begin(commands), std::end(commands), id) != std::end(commands);
+  };
+  const bool map = onMapTab();
+  if (among(kPlanTabCommands)) {
+    ui.Enable(!map);
+    // Red images for what is not stored yet: the template (32793) or the file (32822).
+    if (!map && (id == kCmdPlanTemplatesSave || id == kCmdPlanTemplateNew)) showIconSet(planIconSet());
+    if (id == kCmdPlanTemplatesSave && tips_.m_hWnd)
+      tips_.UpdateTipText(frameText(map ? "TtMapInsert" : "TtPlanBorderInsert").c_str(),
+                          GetDlgItem(kInsertButton));
+    return TRUE;
+  }
+  if (among(kMapTabCommands)) {
+    ui.Enable(map);
+    // The map template not stored yet (32769); the plan rules choose the set on the plan tab.
+    if (map && id == kCmdMapTemplateSave)
+      showIconSet(mapTab_ && mapTab_->m_hWnd && mapTab_->IsTemplateChanged() ? kIconsMapChanged
+                                                                             : kToolBarMain);
+    return TRUE;
+  }
+  switch (id) {
+    case kCmdMapTemplateDelete:
+    case kCmdMapTemplateDeleteAll:
+      // Deleting the chosen template is for the map tab; deleting all for both.
+      if ((id == kCmdMapTemplateDelete && !map) || !mapTab_ || !mapTab_->m_hWnd)
+        ui.Enable(FALSE);
+      else
+        mapTab_->OnUpdateStoredTemplateCmd(&ui);
+      return TRUE;
+    case kCmdButtonRow:
+      ui.SetCheck(context_.toolBar ? 1 : 0);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+BOOL COKHVDerIruduviduv::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  if (code == CN_UPDATE_COMMAND_UI && extra) return OnUpdateCommand(id, *static_cast<CCmdUI*>(extra));
+  return COVDlgBasis::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+void COKHVDerIruduviduv::OnInitMenuPopup(CMenu* popup) {
+  if (!popup) return;
+  CCmdUI ui;
+  ui.m_pMenu = popup;
+  const UINT count = popup->GetMenuItemCount();
+  for (UINT i = 0; i < count; ++i) {
+    ui.m_nIndex = i;
+    ui.m_nID = popup->GetMenuItemID(static_cast<int>(i));
+    ui.m_pSubMenu = popup->GetSubMenu(static_cast<int>(i));
+    ui.DoUpdate(this, FALSE);
+  }
 }
 
 void COKHVDerIruduviduv::CheckUnits() {
@@ -639,22 +680,18 @@ BOOL COKHVDerIruduviduv::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case kCmdMapTemplateSave:
       mapTab_->OnSaveMapTemplateToDwg();
-      UpdateCommandStates();
       return TRUE;
     case kCmdMapTemplateDelete:
       if (AskQuestion(frameText("QSTxtMapDefDelete"))) mapTab_->OnDeleteMapTemplate();
-      UpdateCommandStates();
       return TRUE;
     case kCmdMapTemplateDeleteAll:
       if (AskQuestion(frameText("QSTxtAllMapDefDelete"))) mapTab_->OnDeleteAllMapTemplates();
-      UpdateCommandStates();
       return TRUE;
     case kCmdMapTemplatesExport:
       mapTab_->OnExportMapTemplates();
       return TRUE;
     case kCmdMapTemplatesImport:
       mapTab_->OnImportMapTemplates();
-      UpdateCommandStates();
       return TRUE;
     case kCmdScaleBar:
       StartScaleBar();
@@ -715,8 +752,11 @@ LRESULT COKHVDerIruduviduv::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
       onDestroy();
       break;
     case WM_INITMENUPOPUP:
-      UpdateCommandStates();
+      OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)));
       break;
+    case WM_KICKIDLE:
+      UpdateCommandStates();
+      return 0;
     default:
       break;
   }

@@ -12,6 +12,7 @@
 #include "platform/uikits/CommandBars.h"
 #include "platform/uikits/TabControl.h"
 
+class CCmdUI;
 class CTabPageGestaltung;
 class CTabPageOptionen;
 class CViewVorschau;
@@ -104,9 +105,14 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   void CreateCommandBars();
   // Tooltips of the tool-bar buttons and of the push buttons.
   void SetCommandTexts();
-  // The update rules of the commands: greyed by tab, the icon sets by what
-  // is changed, the tooltip of button 200 by tab.
+  // Runs the update rules as the dialog's idle time does: the tool bars ask
+  // OnUpdateCommand for the state of each of their buttons.
   void UpdateCommandStates();
+  // The update rules: greyed by tab, the icon sets by what is changed, the
+  // tooltip of button 200 by tab. FALSE for a command without a rule (it
+  // stays enabled).
+  BOOL OnUpdateCommand(UINT id, CCmdUI& ui);
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
   CXTPToolBar& ToolBar(int index) { return index == 0 ? toolBar1_ : toolBar2_; }
   CXTPReBar& ReBar() { return rebar_; }
   CXTPImageManager& ImageManager() { return images_; }
@@ -133,6 +139,11 @@ class COKHVDerIruduviduv : public COVDlgBasis {
 
  private:
   void createMenu();
+  // The items of a menu that opens take their states from the update rules.
+  void OnInitMenuPopup(CMenu* popup);
+  // The icon set of the plan tab's state and the one shown.
+  UINT planIconSet() const;
+  void showIconSet(UINT icons);
   void ExpandPreviewPanel();
   CRect controlRect(int id) const;
   void setToggleImage(UINT bitmapId);

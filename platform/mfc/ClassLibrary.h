@@ -4,6 +4,7 @@
 
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/Button.h"
+#include "platform/mfc/CmdUI.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/ControlBars.h"
 #include "platform/mfc/DataExchange.h"

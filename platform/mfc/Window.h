@@ -21,6 +21,7 @@
 #include "platform/mfc/OleControls.h"
 #include "platform/mfc/String.h"
 
+struct AFX_CMDHANDLERINFO;
 class CDataExchange;
 class CDC;
 class CFont;
@@ -116,8 +117,14 @@ class CWnd : public CObject, public WindowReceiver {
   // Default processing of the message being handled.
   LRESULT Default();
   const MSG* GetCurrentMessage() const { return current_; }
-  // WM_COMMAND: TRUE when handled.
+  // WM_COMMAND: TRUE when handled. The default routes the command to
+  // OnCmdMsg with its notification code.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  // The window's command handlers (see CmdUI.h): code CN_COMMAND runs the
+  // command, CN_UPDATE_COMMAND_UI sets its state through the CCmdUI record in
+  // extra; TRUE when the window has a handler. With handlerInfo, CN_COMMAND
+  // only answers whether it has one. The default has none.
+  virtual BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
   // WM_NOTIFY (lParam is the NMHDR*): TRUE when handled, result in *result.
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
   // A notification of this control offered to it before its parent sees it

@@ -685,6 +685,34 @@ TEST_F(FrameDialogHostTest, ViewportRowIsGreyWithoutAPaperLayoutAndPlanCommandsO
   EXPECT_NE(greyed.output.find("the tool-bar button 32790 is disabled"), std::string::npos) << greyed.output;
 }
 
+// The commands take their states when the dialog is idle, before the next
+// action: by tab, and the map-template deletion only while a stored template
+// is chosen.
+TEST_F(FrameDialogHostTest, CommandsFollowTheTabAndTheChosenTemplateBeforeTheNextAction) {
+  struct Case {
+    const char* script;
+    const char* refusal;  // nullptr: the run ends normally
+  };
+  const Case cases[] = {
+      {"@select 203 Karte\n@select 203 Veroduduvu\n@click 32794\n@box No\n@click 32820\n", nullptr},
+      {"@select 203 Karte\n@click 32794\n", "the tool-bar button 32794 is disabled"},
+      {"@select 203 Karte\n@click 32784\n", "the tool-bar button 32784 is disabled"},
+      {"@click 32785\n", "the tool-bar button 32785 is disabled"},
+      {"@select 203 Karte\n@click 32769\n@set 230 Nord\n@click OK\n@click 32784\n@box No\n"
+       "@select 203 Veroduduvu\n@click 32785\n@box No\n@click 32784\n",
+       "the tool-bar button 32784 is disabled"},
+  };
+  for (const Case& c : cases) {
+    const ov::test::ProgramRun host = run(std::string("OVAX_VERODUDUVU\n") + c.script, "new.dxf", "out.dxf");
+    if (!c.refusal) {
+      EXPECT_EQ(host.status, 0) << c.script << host.output;
+    } else {
+      EXPECT_NE(host.status, 0) << c.script;
+      EXPECT_NE(host.output.find(c.refusal), std::string::npos) << c.script << host.output;
+    }
+  }
+}
+
 TEST_F(FrameDialogHostTest, MapsDeletedOneByPickAndThenAll) {
   ASSERT_EQ(run(example("map-frame.scr"), "new.dxf", "one.dxf").status, 0);
   // A second map beside the first.
