@@ -259,6 +259,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
       OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
       *result = TRUE;
       return TRUE;
+    case WM_MEASUREITEM:
+      OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+      *result = TRUE;
+      return TRUE;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -308,6 +312,15 @@ void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT drawItem) {
     LRESULT result = 0;
     control->OnChildNotify(WM_DRAWITEM, static_cast<WPARAM>(drawItem->CtlID),
                            reinterpret_cast<LPARAM>(drawItem), &result);
+  }
+}
+
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT measureItem) {
+  if (!measureItem || !m_hWnd) return;
+  if (CWnd* control = FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(measureItem->CtlID)))) {
+    LRESULT result = 0;
+    control->OnChildNotify(WM_MEASUREITEM, static_cast<WPARAM>(measureItem->CtlID),
+                           reinterpret_cast<LPARAM>(measureItem), &result);
   }
 }
 

@@ -2,7 +2,8 @@
 // platform/win and receives the window's messages in place of message maps:
 // WindowProc dispatches WM_COMMAND to OnCommand (id in LOWORD, code in
 // HIWORD of wParam), WM_NOTIFY to OnNotify, WM_DRAWITEM to OnDrawItem,
-// WM_CTLCOLOR* to OnCtlColor and WM_ERASEBKGND to OnEraseBkgnd,
+// WM_MEASUREITEM to OnMeasureItem, WM_CTLCOLOR* to OnCtlColor and
+// WM_ERASEBKGND to OnEraseBkgnd,
 // after offering the notification to the sending control's own object
 // (OnChildNotify: "reflection"; it returns TRUE to keep the notification
 // from the parent). Everything else goes to DefWindowProc, which is the
@@ -128,11 +129,14 @@ class CWnd : public CObject, public WindowReceiver {
   // WM_NOTIFY (lParam is the NMHDR*): TRUE when handled, result in *result.
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
   // A notification of this control offered to it before its parent sees it
-  // (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_HSCROLL, WM_VSCROLL): TRUE keeps
-  // it from the parent.
+  // (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM, WM_HSCROLL,
+  // WM_VSCROLL): TRUE keeps it from the parent.
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // WM_DRAWITEM; the default lets the control's object draw itself.
   virtual void OnDrawItem(int controlId, LPDRAWITEMSTRUCT drawItem);
+  // WM_MEASUREITEM; the default lets the child control of the record's id
+  // measure its own item (OnChildNotify).
+  virtual void OnMeasureItem(int controlId, LPMEASUREITEMSTRUCT measureItem);
   // WM_CTLCOLOR*: the brush that paints the control's background (and the
   // colours set on its device context); nullptr (the default) leaves the
   // default colours.
