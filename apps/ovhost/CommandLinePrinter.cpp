@@ -61,8 +61,10 @@ void CommandLinePrinter::print(const ov::TranscriptEntry& e) {
     case ov::TranscriptKind::Shell:
       writeLine("[Shell] " + e.text);
       break;
-    case ov::TranscriptKind::Graphics:
     case ov::TranscriptKind::Call:
+      if (showCalls_) writeLine("[Call] " + e.text);
+      break;
+    case ov::TranscriptKind::Graphics:
       break;
   }
 }

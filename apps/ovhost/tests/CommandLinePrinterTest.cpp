@@ -8,9 +8,9 @@ namespace {
 
 using ov::TranscriptKind;
 
-std::string printed(const std::vector<ov::TranscriptEntry>& entries) {
+std::string printed(const std::vector<ov::TranscriptEntry>& entries, bool showCalls = false) {
   std::ostringstream out;
-  ovhost::CommandLinePrinter printer(out);
+  ovhost::CommandLinePrinter printer(out, showCalls);
   for (const auto& e : entries) printer.print(e);
   printer.finishLine();
   return out.str();
@@ -31,6 +31,14 @@ TEST(CommandLinePrinter, PromptsAnswersAndOutputReadAsOnTheCommandLine) {
                      {TranscriptKind::Prompt, "Left open: "}}),
             "Command: CIRCLE\nSpecify center: 1,1\nDone.\nRadius: \nNo line feed\n[Alert] Careful\n"
             "After the alert\nLeft open: \n");
+}
+
+TEST(CommandLinePrinter, RecordedCallsOnlyWhenAskedFor) {
+  const std::vector<ov::TranscriptEntry> entries = {{TranscriptKind::Prompt, "Command: "},
+                                                    {TranscriptKind::Call, "icon set 206: 32793"},
+                                                    {TranscriptKind::Output, "Done.\n"}};
+  EXPECT_EQ(printed(entries), "Command: Done.\n");
+  EXPECT_EQ(printed(entries, true), "Command: \n[Call] icon set 206: 32793\nDone.\n");
 }
 
 }  // namespace
