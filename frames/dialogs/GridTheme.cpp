@@ -101,6 +101,13 @@ void COVHVAcadLikePropGridTheme::DrawItem(DRAWITEMSTRUCT* drawItem) {
   }
 }
 
+void COVHVAcadLikePropGridTheme::MeasureItem(MEASUREITEMSTRUCT* measureItem) {
+  if (!measureItem || !grid_ || !grid_->GetGridView().m_hWnd) return;
+  if (!(grid_->GetGridView().GetStyle() & LBS_OWNERDRAWVARIABLE)) return;
+  if (auto* item = reinterpret_cast<CXTPPropertyGridItem*>(measureItem->itemData))
+    item->MeasureItem(measureItem);
+}
+
 void createFrameGrid(CXTPPropertyGrid& grid, CWnd& dialog, int placeholderId, int gridId) {
   CRect frame;
   dialog.GetDlgItem(placeholderId)->GetWindowRect(&frame);

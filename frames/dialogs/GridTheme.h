@@ -9,6 +9,7 @@
 
 class CWnd;
 struct DRAWITEMSTRUCT;
+struct MEASUREITEMSTRUCT;
 
 class COVHVAcadLikePropGridTheme : public CXTPPropertyGridPaintManager {
  public:
@@ -18,6 +19,8 @@ class COVHVAcadLikePropGridTheme : public CXTPPropertyGridPaintManager {
 
   explicit COVHVAcadLikePropGridTheme(CXTPPropertyGrid* grid) : grid_(grid) {}
   void DrawItem(DRAWITEMSTRUCT* drawItem) override;
+  // Rows choose their own height while the grid view has variable row heights.
+  void MeasureItem(MEASUREITEMSTRUCT* measureItem) override;
 
  private:
   CXTPPropertyGrid* grid_;

@@ -21,6 +21,7 @@
 #include "platform/cad/ed/Selection.h"
 #include "platform/cad/ui/HostFrame.h"
 #include "platform/mfc/Button.h"
+#include "platform/mfc/CmdUI.h"
 #include "platform/mfc/CommonControlMessages.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/uikits/CommandBarTheme.h"
@@ -132,7 +133,6 @@ BOOL COKHVDerIruduviduv::OnInitDialog() {
                                               {kHelpButton, "TtHelp"},
                                               {kEndButton, "TtVeroduduvuEnd"}};
   for (const auto& [id, key] : tips) tips_.AddTool(GetDlgItem(id), frameText(key).c_str());
-  UpdateCommandStates();
   if (context_.toolBar == 0) ShowButtonRow(false);
   if (context_.rightPaneExpanded) {
     setToggleImage(kBitmapArrowLeft);
@@ -235,7 +235,7 @@ void COKHVDerIruduviduv::OnTogglePreviewPanel() {
 void COKHVDerIruduviduv::CollapsePreviewPanel(bool measure) {
   const CRect frame = controlRect(kPreviewFrame);
   GetDlgItem(kPreviewFrame)->ShowWindow(SW_HIDE);
-  if (preview_ && preview_->m_hWnd) preview_->ShowWindow(SW_HIDE);
+  if (CViewVorschau* view = PreviewView()) view->ShowWindow(SW_HIDE);
   // The tabs take the panel's place and follow the whole width change.
   CRect tabs = controlRect(kTabs);
   tabs.right = frame.right;
@@ -269,10 +269,10 @@ void COKHVDerIruduviduv::ExpandPreviewPanel() {
   GetDlgItem(kPreviewFrame)->MoveWindow(&frame, FALSE);
   CRect view = frame;
   view.DeflateRect(20, 20);
-  if (preview_ && preview_->m_hWnd) preview_->MoveWindow(&view, FALSE);
+  if (CViewVorschau* preview = PreviewView()) preview->MoveWindow(&view, FALSE);
   SetResizeRules();
   GetDlgItem(kPreviewFrame)->ShowWindow(SW_SHOW);
-  if (preview_ && preview_->m_hWnd) preview_->ShowWindow(SW_SHOW);
+  if (CViewVorschau* preview = PreviewView()) preview->ShowWindow(SW_SHOW);
   RepaintPreview();
 }
 
@@ -281,7 +281,6 @@ bool COKHVDerIruduviduv::onMapTab() const { return tabs_.m_hWnd && tabs_.GetCurS
 void COKHVDerIruduviduv::showTab(int index) {
   tabs_.SetCurSel(index);
   context_.lastTab = index;
-  UpdateCommandStates();
 }
 
 BOOL COKHVDerIruduviduv::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -295,41 +294,73 @@ BOOL COKHVDerIruduviduv::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 }
 
 void COKHVDerIruduviduv::UpdateCommandStates() {
-  CXTPCommandBars* bars = GetCommandBars();
-  if (!bars) return;
-  const bool map = onMapTab();
-  const bool stored = mapTab_ && mapTab_->m_hWnd && mapTab_->HasStoredTemplateSelected();
-  // Every control of the command, in the menu and on the tool bars.
-  const auto enable = [&](UINT id, bool on) {
-    for (CXTPControl* control : bars->FindControls(static_cast<int>(id)))
-      control->SetEnabled(on ? TRUE : FALSE);
-  };
-  for (UINT id : {kCmdPlanTemplatesOpen, kCmdPlanTemplatesSave, kCmdPlanTemplatesSaveAs, kCmdPlanInsert,
-                  kCmdPlanDelete, kCmdPlanTemplateNew, kCmdPlanTemplateDelete})
-    enable(id, !map);
-  for (UINT id : {kCmdMapInsert, kCmdMapDelete, kCmdMapDeleteAll, kCmdMapAreaPick, kCmdMapAreaSelect,
-                  kCmdMapAreaAppend, kCmdMapAreaPosition, kCmdMapAreaCopy, kCmdMapTemplateSave})
-    enable(id, map);
-  enable(kCmdMapTemplateDelete, map && stored);
-  enable(kCmdMapTemplateDeleteAll, stored);
+  SendMessageToDescendants(WM_IDLEUPDATECMDUI, FALSE, 0, TRUE);
+}
 
-  // Red images for what is not stored yet: the template (32793), the file
-  // (32822) or the map template (32769).
-  UINT icons = kToolBarMain;
-  if (map) {
-    if (mapTab_ && mapTab_->m_hWnd && mapTab_->IsTemplateChanged()) icons = kIconsMapChanged;
-  } else if (planTab_ && planTab_->m_hWnd) {
-    const bool templ = planTab_->IsTemplateChanged() != 0, file = planTab_->IsFileChanged();
-    icons = templ && file ? kIconsBothChanged
-            : templ       ? kIconsTemplateChanged
-            : file        ? kIconsFileChanged
-                          : kToolBarMain;
-  }
+UINT COKHVDerIruduviduv::planIconSet() const {
+  if (!planTab_ || !planTab_->m_hWnd) return kToolBarMain;
+  const bool templ = planTab_->IsTemplateChanged() != 0, file = planTab_->IsFileChanged();
+  return templ && file ? kIconsBothChanged
+         : templ       ? kIconsTemplateChanged
+         : file        ? kIconsFileChanged
+                       : kToolBarMain;
+}
+
+void COKHVDerIruduviduv::showIconSet(UINT icons) {
   const std::vector<UINT>& commands = frameToolBar(kToolBarMain);
-  bars->GetImageManager()->SetIcons(icons, commands.data(), static_cast<int>(commands.size()), CSize(16, 15));
-  if (tips_.m_hWnd)
-    tips_.UpdateTipText(frameText(map ? "TtMapInsert" : "TtPlanBorderInsert").c_str(),
-                        GetDlgItem(kInsertButton));
+  if (CXTPCommandBars* bars = GetCommandBars())
+    bars->GetImageManager()->SetIcons(icons, commands.data(), static_cast<int>(commands.size()),
+                                      CSize(16, 15));
+}
+
+BOOL COKHVDerIruduviduv::OnUpdateCommand(UINT id, CCmdUI& ui) {
+  static constexpr UINT kPlanTabCommands[] = {
+      kCmdPlanTemplatesOpen, kCmdPlanTemplatesSave, kCmdPlanTemplatesSaveAs, kCmdPlanInsert,
+      kCmdPlanDelete,        kCmdPlanTemplateNew,   kCmdPlanTemplateDelete};
+  static constexpr UINT kMapTabCommands[] = {
+      kCmdMapInsert,     kCmdMapDelete,       kCmdMapDeleteAll, kCmdMapAreaPick,   kCmdMapAreaSelect,
+      kCmdMapAreaAppend, kCmdMapAreaPosition, kCmdMapAreaCopy,  kCmdMapAreaRotate, kCmdMapTemplateSave};
+  const auto among = [id](const auto& commands) {
+    return std::find(std::begin(commands), std::end(commands), id) != std::end(commands);
+  };
+  const bool map = onMapTab();
+  if (among(kPlanTabCommands)) {
+    ui.Enable(!map);
+    // Red images for what is not stored yet: the template (32793) or the file (32822).
+    if (!map && (id == kCmdPlanTemplatesSave || id == kCmdPlanTemplateNew)) showIconSet(planIconSet());
+    if (id == kCmdPlanTemplatesSave && tips_.m_hWnd)
+      tips_.UpdateTipText(frameText(map ? "TtMapInsert" : "TtPlanBorderInsert").c_str(),
+                          GetDlgItem(kInsertButton));
+    return TRUE;
+  }
+  if (among(kMapTabCommands)) {
+    ui.Enable(map);
+    // The map template not stored yet (32769); the plan rules choose the set on the plan tab.
+    if (map && id == kCmdMapTemplateSave)
+      showIconSet(mapTab_ && mapTab_->m_hWnd && mapTab_->IsTemplateChanged() ? kIconsMapChanged
+                                                                             : kToolBarMain);
+    return TRUE;
+  }
+  switch (id) {
+    case kCmdMapTemplateDelete:
+    case kCmdMapTemplateDeleteAll:
+      // Deleting the chosen template is for the map tab; deleting all for both.
+      if ((id == kCmdMapTemplateDelete && !map) || !mapTab_ || !mapTab_->m_hWnd)
+        ui.Enable(FALSE);
+      else
+        mapTab_->OnUpdateStoredTemplateCmd(&ui);
+      return TRUE;
+    case kCmdButtonRow:
+      ui.SetCheck(context_.toolBar ? 1 : 0);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+BOOL COKHVDerIruduviduv::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  if (code == CN_UPDATE_COMMAND_UI && extra) return OnUpdateCommand(id, *static_cast<CCmdUI*>(extra));
+  return COVDlgBasis::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 void COKHVDerIruduviduv::CheckUnits() {
@@ -362,8 +393,9 @@ void COKHVDerIruduviduv::createPreview() {
   GetDlgItem(kPreviewFrame)->GetWindowRect(&area);
   ScreenToClient(&area);
   area.DeflateRect(20, 20);
-  preview_ = std::make_unique<CViewVorschau>();
-  preview_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, area, this, kPreviewView);
+  auto* view = static_cast<CViewVorschau*>(RUNTIME_CLASS(CViewVorschau)->CreateObject());
+  // A view that cannot be created has deleted itself; the dialog works without its preview.
+  if (!view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, area, this, kPreviewView)) return;
   foldDrawing_ = std::make_unique<CGrfFaltMarken>();
   planDrawing_ = std::make_unique<CGrfkVeroduduvu>();
   planDrawing_->Connect(&context_.plan, foldDrawing_.get());
@@ -373,11 +405,17 @@ void COKHVDerIruduviduv::createPreview() {
   const COLORREF background =
       static_cast<COLORREF>(modelSpace_ ? colors.dwGfxModelBkColor : colors.dwGfxLayoutBkColor);
   planDrawing_->SetColors(background, contrastColor(background, background));
-  preview_->SetDrawable(planDrawing_.get());
+  view->SetDrawable(planDrawing_.get());
+  view->OnInitialUpdate();
+}
+
+CViewVorschau* COKHVDerIruduviduv::PreviewView() const {
+  CWnd* view = m_hWnd ? CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, kPreviewView)) : nullptr;
+  return view && view->IsKindOf(RUNTIME_CLASS(CViewVorschau)) ? static_cast<CViewVorschau*>(view) : nullptr;
 }
 
 void COKHVDerIruduviduv::RepaintPreview() {
-  if (preview_ && preview_->m_hWnd) preview_->Invalidate(TRUE);
+  if (CViewVorschau* view = PreviewView()) view->Invalidate(TRUE);
 }
 
 void COKHVDerIruduviduv::ShowButtonRow(bool show) {
@@ -651,12 +689,9 @@ LRESULT COKHVDerIruduviduv::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
       onDestroy();
       break;
-    case WM_COMMAND: {
-      // The update rules run when the dialog idles again after a command.
-      const LRESULT result = COVDlgBasis::WindowProc(message, wParam, lParam);
+    case WM_KICKIDLE:
       UpdateCommandStates();
-      return result;
-    }
+      return 0;
     default:
       break;
   }

@@ -11,6 +11,7 @@
 #include "platform/uikits/ResizeGroupBox.h"
 #include "platform/uikits/TabControl.h"
 
+class CCmdUI;
 class CTabPageGestaltung;
 class CTabPageOptionen;
 class CViewVorschau;
@@ -105,9 +106,14 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   // Tooltips of the tool-bar buttons; the menu's captions, check mark and
   // caption-only items.
   void SetCommandTexts();
-  // The update rules of the commands: greyed by tab, the icon sets by what
-  // is changed, the tooltip of button 200 by tab.
+  // Runs the update rules as the dialog's idle time does: the tool bars ask
+  // OnUpdateCommand for the state of each of their buttons.
   void UpdateCommandStates();
+  // The update rules: greyed by tab, the icon sets by what is changed, the
+  // tooltip of button 200 by tab, the check mark of the button row. FALSE
+  // for a command without a rule (it stays enabled).
+  BOOL OnUpdateCommand(UINT id, CCmdUI& ui);
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
   CToolTipCtrl& ToolTips() { return tips_; }
   // Anchors: the tabs take 0.4 of a width change, the panel the rest; the
   // buttons move by half of it along the bottom edge.
@@ -120,6 +126,8 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   void CollapsePreviewPanel(bool measure);
   void UpdateCaption();
   void RepaintPreview();
+  // The preview view while its window exists (it deletes itself with it).
+  CViewVorschau* PreviewView() const;
   void OnHelp();
   // Picks a frame in the drawing and erases its group after a Yes.
   void DeletePlanFrame();
@@ -128,6 +136,9 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   int Lunits() const { return lunits_; }
 
  private:
+  // The icon set of the plan tab's state and the one shown.
+  UINT planIconSet() const;
+  void showIconSet(UINT icons);
   void ExpandPreviewPanel();
   CRect controlRect(int id) const;
   void setToggleImage(UINT bitmapId);
@@ -152,7 +163,6 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   CXTResizeGroupBox previewFrame_;
   std::unique_ptr<CTabPageGestaltung> planTab_;
   std::unique_ptr<CTabPageOptionen> mapTab_;
-  std::unique_ptr<CViewVorschau> preview_;
   std::unique_ptr<CGrfkVeroduduvu> planDrawing_;
   std::unique_ptr<CGrfFaltMarken> foldDrawing_;
   CBitmap toggleImage_;

@@ -12,6 +12,7 @@
 #include "frames/dialogs/ValueItems.h"
 #include "framework/OvInvoce.h"
 #include "framework/TextFormat.h"
+#include "platform/mfc/CmdUI.h"
 #include "platform/mfc/File.h"
 #include "platform/mfc/FileDialog.h"
 
@@ -75,6 +76,10 @@ void CTabPageOptionen::FillMapTemplateList() {
 }
 
 bool CTabPageOptionen::HasStoredTemplateSelected() const { return templates_.SelectedNumber() > 0; }
+
+void CTabPageOptionen::OnUpdateStoredTemplateCmd(CCmdUI* cmdUI) {
+  if (cmdUI) cmdUI->Enable(HasStoredTemplateSelected());
+}
 
 void CTabPageOptionen::setStoredUnits() { context_.drawingInch = context_.inch; }
 
@@ -189,8 +194,6 @@ LRESULT CTabPageOptionen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 LRESULT CTabPageOptionen::OnGridNotify(int code, CXTPPropertyGridItem* item) {
-  // No idle time here: the commands follow each change at once.
-  if (code == XTP_PGN_ITEMVALUE_CHANGED) owner_.UpdateCommandStates();
   if (code == XTP_PGN_ITEMEXPANDCHANGED && item && item->GetItemData() == kItemDataBoolGroup) {
     // A switched-off element cannot be opened.
     if (item->IsExpanded() && !static_cast<CXTPPropertyGridItemBool*>(item)->GetBool()) item->Collapse();

@@ -10,6 +10,7 @@
 #include "platform/uikits/PropertyGrid.h"
 #include "platform/uikits/ResizeDialog.h"
 
+class CCmdUI;
 class COKHVDerIruduviduv;
 class COVAcadItemColor;
 class COVAcadPropGridItemLayout;
@@ -46,6 +47,8 @@ class CTabPageOptionen : public CXTResizeDialog {
   bool CheckMapTemplateFile(const std::string& path);
   // A stored template is selected (the delete commands need one).
   bool HasStoredTemplateSelected() const;
+  // The update rule of the commands that delete stored templates.
+  void OnUpdateStoredTemplateCmd(CCmdUI* cmdUI);
   void RefreshGrid();
   void StoreExpandStates();
   void AcceptCurrentTemplate();

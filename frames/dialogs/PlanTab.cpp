@@ -297,8 +297,6 @@ LRESULT CTabPageGestaltung::OnGridNotify(int code, CXTPPropertyGridItem* item) {
       if (item == modelUnit_) OnUnitChanged();
       if (item == layout_) updateViewportRow();
       owner_.RepaintPreview();
-      // No idle time here: the commands follow each change at once.
-      owner_.UpdateCommandStates();
       return 1;
     default:
       return 0;

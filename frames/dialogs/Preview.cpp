@@ -134,11 +134,25 @@ void CGrfkVeroduduvu::Draw(CDC& dc) {
   }
 }
 
-void CViewVorschau::OnDraw(CDC& dc) {
+IMPLEMENT_DYNCREATE(CViewVorschau, CScrollView)
+
+BOOL CViewVorschau::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style &= ~static_cast<LONG>(WS_BORDER);
+  return CScrollView::PreCreateWindow(cs);
+}
+
+// The contents always fit: the sizes only give the context its mapping mode.
+void CViewVorschau::OnInitialUpdate() {
+  SetScrollSizes(MM_TEXT, CSize(100, 100));
+  CScrollView::OnInitialUpdate();
+}
+
+void CViewVorschau::OnDraw(CDC* dc) {
+  if (!dc) return;
   CRect client;
   GetClientRect(&client);
-  dc.SetMapMode(MM_LOMETRIC);
-  if (drawable_) DrawFitted(dc, client, *drawable_);
+  dc->SetMapMode(MM_LOMETRIC);
+  if (drawable_) DrawFitted(*dc, client, *drawable_);
 }
 
 void CViewVorschau::DrawFitted(CDC& dc, const CRect& client, CGraphicObjekt& drawable) {
@@ -160,12 +174,7 @@ void CViewVorschau::DrawFitted(CDC& dc, const CRect& client, CGraphicObjekt& dra
 }
 
 LRESULT CViewVorschau::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    CPaintDC dc(this);
-    OnDraw(dc);
-    return 0;
-  }
   // The drawable paints the whole clip box itself.
   if (message == WM_ERASEBKGND) return 0;
-  return CWnd::WindowProc(message, wParam, lParam);
+  return CScrollView::WindowProc(message, wParam, lParam);
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/mfc/DeviceContext.h"
-#include "platform/mfc/Window.h"
+#include "platform/mfc/View.h"
 
 class CVeroduduvuData;
 
@@ -50,15 +50,24 @@ class CGrfkVeroduduvu : public CGraphicObjekt {
   CPoint origin_{0, 0};
 };
 
-// The view (child 102 of the main dialog): the drawable fitted and centred
-// in 0.1 mm units on every paint.
-class CViewVorschau : public CWnd {
+// The view (child 102 of the main dialog), made from its run-time class: the
+// drawable fitted and centred in 0.1 mm units on every paint. It deletes
+// itself with its window.
+class CViewVorschau : public CScrollView {
+  DECLARE_DYNCREATE(CViewVorschau)
  public:
   void SetDrawable(CGraphicObjekt* drawable) { drawable_ = drawable; }
-  void OnDraw(CDC& dc);
+  CGraphicObjekt* Drawable() const { return drawable_; }
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* dc) override;
   // The drawable fitted into a client area of that size and centred.
   static void DrawFitted(CDC& dc, const CRect& client, CGraphicObjekt& drawable);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  CViewVorschau() = default;
+  // No border: the preview frame around the view is the border.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
  private:
   CGraphicObjekt* drawable_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/Button.h"
+#include "platform/mfc/CmdUI.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/ControlBars.h"
 #include "platform/mfc/DataExchange.h"
@@ -29,4 +30,5 @@
 #include "platform/mfc/ToolTipCtrl.h"
 #include "platform/mfc/TreeCtrl.h"
 #include "platform/mfc/UserInput.h"
+#include "platform/mfc/View.h"
 #include "platform/mfc/Window.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/mfc/BuiltInControls.h"
+#include "platform/mfc/CmdUI.h"
 #include "platform/mfc/ImageList.h"
 #include "platform/mfc/ToolTipCtrl.h"
 
@@ -484,8 +485,56 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD controlStyle, DWORD style, CRect, UI
   barStyle_ = style & 0xFFFF;
   const DWORD windowStyle = (style & 0xFFFF0000) | controlStyle;
   if (!CToolBarCtrl::Create(windowStyle, CRect(0, 0, 0, 0), parent, id)) return FALSE;
+  // The bar's commands belong to the window it was made for, wherever it is placed.
+  SetOwner(parent);
   AutoSize();
   return TRUE;
+}
+
+namespace {
+
+// A tool-bar button as an update handler sees it.
+class ToolButtonCmdUI : public CCmdUI {
+ public:
+  explicit ToolButtonCmdUI(CToolBar& bar) : bar_(bar) { m_pOther = &bar; }
+  void Enable(BOOL on) override {
+    m_bEnableChanged = TRUE;
+    const int index = static_cast<int>(m_nIndex);
+    const UINT style = bar_.GetButtonStyle(index);
+    bar_.SetButtonStyle(index, on ? style & ~TBBS_DISABLED : style | TBBS_DISABLED);
+  }
+  void SetCheck(int check) override {
+    const int index = static_cast<int>(m_nIndex);
+    const UINT style = bar_.GetButtonStyle(index) & ~(TBBS_CHECKED | TBBS_INDETERMINATE);
+    bar_.SetButtonStyle(index, style | (check == 1 ? TBBS_CHECKED : check == 2 ? TBBS_INDETERMINATE : 0));
+  }
+  // A button shows no text of its own.
+  void SetText(LPCTSTR) override {}
+
+ private:
+  CToolBar& bar_;
+};
+
+}  // namespace
+
+void CToolBar::OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler) {
+  ToolButtonCmdUI state(*this);
+  const int count = GetButtonCount();
+  for (int i = 0; i < count; ++i) {
+    if (GetButtonStyle(i) & TBBS_SEPARATOR) continue;
+    state.m_nIndex = static_cast<UINT>(i);
+    state.m_nID = GetItemID(i);
+    state.DoUpdate(target, disableIfNoHandler);
+  }
+}
+
+LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_IDLEUPDATECMDUI) {
+    if (CWnd::GetStyle() & WS_VISIBLE)
+      if (CWnd* target = GetOwner()) OnUpdateCmdUI(target, static_cast<BOOL>(wParam));
+    return 0;
+  }
+  return CToolBarCtrl::WindowProc(message, wParam, lParam);
 }
 
 BOOL CToolBar::SetButtons(const UINT* ids, int count) {

@@ -8,7 +8,9 @@
 // (20 pixels high) when the parent resizes it. A user's click on a tool-bar
 // button (the driver's Click with the button's command id) toggles a check
 // button, checks the button of a check group, and sends NM_CLICK and then
-// WM_COMMAND with the command id to the parent.
+// WM_COMMAND with the command id to the parent. The class library's tool bar
+// takes the states of its buttons from its owner's update handlers when the
+// program idles.
 #pragma once
 
 #include <vector>
@@ -117,6 +119,11 @@ class CToolBar : public CToolBarCtrl {
   CToolBarCtrl& GetToolBarCtrl() { return *this; }
   DWORD GetBarStyle() const { return barStyle_; }
   void SetBarStyle(DWORD style) { barStyle_ = style; }
+  // Enables and checks each button through the target's update handlers
+  // (see CmdUI.h); a visible bar does this on WM_IDLEUPDATECMDUI, for its
+  // owner (the window it was created for, also when it moved into a rebar).
+  virtual void OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   DWORD barStyle_ = 0;

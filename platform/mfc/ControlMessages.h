@@ -90,6 +90,18 @@ struct DRAWITEMSTRUCT {
 };
 using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 
+// WM_MEASUREITEM: an owner-drawn control of variable item heights asks its
+// parent for the height of one item; the answer goes into itemHeight.
+struct MEASUREITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemWidth = 0;
+  UINT itemHeight = 0;
+  ULONG_PTR itemData = 0;
+};
+using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
+
 // ---- notification header of WM_NOTIFY ------------------------------------------------
 struct NMHDR {
   HWND hwndFrom = nullptr;
@@ -280,6 +292,7 @@ constexpr DWORD LBS_SORT = 0x0002;
 constexpr DWORD LBS_NOREDRAW = 0x0004;
 constexpr DWORD LBS_MULTIPLESEL = 0x0008;
 constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
+constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
 constexpr DWORD LBS_HASSTRINGS = 0x0040;
 constexpr DWORD LBS_USETABSTOPS = 0x0080;
 constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "platform/base/Transcript.h"
+#include "platform/mfc/CmdUI.h"
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/Menu.h"
@@ -116,6 +117,7 @@ BOOL CDialog::createWindow(CWnd* parent, bool modal) {
   if (m_hWnd) return FALSE;
   if (parent) m_pParentWnd = parent;
   ended_ = false;
+  modal_ = modal;
   result_ = -1;
   lastSelected_ = nullptr;
   RECT r{0, 0, width_, height_};
@@ -360,10 +362,29 @@ bool CDialog::clickCommand(int id, std::string& error) {
   return true;
 }
 
+void CDialog::kickIdle() {
+  // A handler that never finishes its idle work must not hold up the script.
+  constexpr LPARAM kMostTurns = 16;
+  PumpMessages();
+  ov::mfc::paintPendingWindows();
+  for (LPARAM turn = 0; turn < kMostTurns && m_hWnd && !ended_; ++turn)
+    if (!::SendMessage(m_hWnd, WM_KICKIDLE, MSGF_DIALOGBOX, turn)) break;
+  PumpMessages();
+  ov::mfc::paintPendingWindows();
+}
+
 bool CDialog::applyAction(const ov::DialogAction& action, std::string& error) {
   if (ended_ || !m_hWnd) {
     error = "the dialog has ended";
     return false;
+  }
+  if (modal_) {
+    kickIdle();
+    // The idle work may have ended the dialog.
+    if (ended_ || !m_hWnd) {
+      error = "the dialog has ended";
+      return false;
+    }
   }
   const int id = controlIdOf(action.control, error);
   if (id == kNoId) return false;

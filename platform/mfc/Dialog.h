@@ -11,6 +11,13 @@
 // the end code. Messages posted meanwhile are dispatched and pending paints
 // done after each action, as the real modal loop would. The dialog is
 // recorded in the transcript when it opens and closes.
+//
+// The modal loop is idle when the user's next action is about to arrive:
+// before each action the driver delivers, after the posted messages are
+// dispatched and the pending paints done, the dialog is sent WM_KICKIDLE
+// (wParam MSGF_DIALOGBOX, lParam 0, 1, ... for as long as it answers
+// nonzero, at most 16 times), so that its idle work (command updates, see
+// CmdUI.h) is done before the action meets the controls.
 #pragma once
 
 #include <map>
@@ -88,6 +95,8 @@ class CDialog : public CWnd, public ov::ScriptableDialog {
 
  private:
   BOOL createWindow(CWnd* parent, bool modal);
+  // The modal loop's idle time before the next action.
+  void kickIdle();
   static constexpr int kNoId = -0x7FFFFFFF;
   // The control id an action names ("OK", "Cancel", a number or a registered name).
   int controlIdOf(const std::string& control, std::string& error) const;
@@ -106,6 +115,7 @@ class CDialog : public CWnd, public ov::ScriptableDialog {
   std::map<std::string, int> names_;  // upper-cased name -> id
   UINT defId_ = IDOK;
   bool ended_ = false;
+  bool modal_ = false;
   INT_PTR result_ = -1;
   HWND lastSelected_ = nullptr;
 };

@@ -362,8 +362,17 @@ IMPLEMENT_DYNAMIC(CMenu, CObject)
 
 namespace {
 
-std::unordered_map<const void*, std::unique_ptr<CMenu>>& temporaries() {
-  static std::unordered_map<const void*, std::unique_ptr<CMenu>> map;
+// A temporary object wraps a menu it does not own: it goes without
+// destroying the menu.
+struct DetachAndDelete {
+  void operator()(CMenu* menu) const {
+    menu->Detach();
+    delete menu;
+  }
+};
+
+std::unordered_map<const void*, std::unique_ptr<CMenu, DetachAndDelete>>& temporaries() {
+  static std::unordered_map<const void*, std::unique_ptr<CMenu, DetachAndDelete>> map;
   return map;
 }
 
@@ -375,7 +384,7 @@ CMenu* CMenu::FromHandle(HMENU menu) {
   if (!menu) return nullptr;
   auto& slot = temporaries()[menu];
   if (!slot) {
-    slot = std::make_unique<CMenu>();
+    slot.reset(new CMenu);
     slot->m_hMenu = menu;
   }
   return slot.get();
@@ -403,10 +412,7 @@ BOOL CMenu::DestroyMenu() {
   if (!m_hMenu) return FALSE;
   const HMENU h = Detach();
   const auto it = temporaries().find(h);
-  if (it != temporaries().end()) {
-    it->second->m_hMenu = nullptr;
-    temporaries().erase(it);
-  }
+  if (it != temporaries().end()) temporaries().erase(it);
   return ::DestroyMenu(h);
 }
 

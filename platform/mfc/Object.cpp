@@ -9,6 +9,8 @@ BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* cls) const {
   return FALSE;
 }
 
+CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
+
 const CRuntimeClass CObject::classCObject = {"CObject", nullptr};
 
 const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }

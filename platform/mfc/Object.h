@@ -1,6 +1,8 @@
 // CObject, the root of the class library's classes, with the run-time class
-// information that IsKindOf tests (DECLARE_DYNAMIC / IMPLEMENT_DYNAMIC), and
-// the exception classes. Exceptions are thrown by value and caught by
+// information that IsKindOf tests (DECLARE_DYNAMIC / IMPLEMENT_DYNAMIC), the
+// dynamic creation of an object from its run-time class (DECLARE_DYNCREATE /
+// IMPLEMENT_DYNCREATE, CRuntimeClass::CreateObject), and the exception
+// classes. Exceptions are thrown by value and caught by
 // reference (catch (CException& e)); there is nothing to Delete.
 #pragma once
 
@@ -20,8 +22,13 @@ using POSITION = __POSITION*;
 struct CRuntimeClass {
   const char* m_lpszClassName;
   const CRuntimeClass* m_pBaseClass;
+  // Makes a new object of the class on the heap; set by IMPLEMENT_DYNCREATE.
+  CObject* (*m_pfnCreateObject)() = nullptr;
   // True when this class is cls or derives from it.
   BOOL IsDerivedFrom(const CRuntimeClass* cls) const;
+  // A new object of the class (the caller owns it), or nullptr when the
+  // class was not declared for dynamic creation.
+  CObject* CreateObject() const;
 };
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
@@ -33,6 +40,17 @@ struct CRuntimeClass {
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                               \
   const CRuntimeClass class_name::class##class_name = {#class_name, RUNTIME_CLASS(base_class_name)}; \
+  const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+
+// A class made by its run-time class needs a default constructor.
+#define DECLARE_DYNCREATE(class_name) \
+  DECLARE_DYNAMIC(class_name)         \
+  static CObject* CreateObject();
+
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                            \
+  CObject* class_name::CreateObject() { return new class_name; }                                    \
+  const CRuntimeClass class_name::class##class_name = {#class_name, RUNTIME_CLASS(base_class_name), \
+                                                       &class_name::CreateObject};                  \
   const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
 class CObject {

@@ -157,23 +157,44 @@ BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
-                    CWnd* parent, UINT id, LPVOID) {
+                    CWnd* parent, UINT id, LPVOID param) {
   if (m_hWnd) return FALSE;
-  std::unique_ptr<ov::mfc::NativeControl> native = ov::mfc::newNativeControl(className ? className : "");
-  super_ = native.get();
-  const HWND parentHwnd = parent ? parent->m_hWnd : nullptr;
-  // The first message (WM_CREATE) attaches the handle to this object.
-  const HWND hwnd = CreateWindowFor(this, className ? className : "", windowName, style, rect, parentHwnd,
-                                    static_cast<int>(id));
-  if (!hwnd) {
-    super_ = nullptr;
+  CREATESTRUCT cs;
+  cs.lpCreateParams = param;
+  cs.hwndParent = parent ? parent->m_hWnd : nullptr;
+  cs.hMenu = id;
+  cs.x = rect.left;
+  cs.y = rect.top;
+  cs.cx = rect.right - rect.left;
+  cs.cy = rect.bottom - rect.top;
+  cs.style = static_cast<LONG>(style);
+  cs.lpszName = windowName;
+  cs.lpszClass = className;
+  cs.dwExStyle = exStyle;
+  if (!PreCreateWindow(cs)) {
+    PostNcDestroy();
     return FALSE;
   }
-  SetWindowExStyle(hwnd, exStyle);
+  const std::string windowClass = cs.lpszClass ? cs.lpszClass : "";
+  std::unique_ptr<ov::mfc::NativeControl> native = ov::mfc::newNativeControl(windowClass);
+  super_ = native.get();
+  const RECT place{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
+  // The first message (WM_CREATE) attaches the handle to this object.
+  const HWND hwnd = CreateWindowFor(this, windowClass.c_str(), cs.lpszName, static_cast<DWORD>(cs.style),
+                                    place, cs.hwndParent, static_cast<int>(cs.hMenu));
+  if (!hwnd) {
+    super_ = nullptr;
+    // The object's last chance to clean up (a view deletes itself).
+    PostNcDestroy();
+    return FALSE;
+  }
+  SetWindowExStyle(hwnd, cs.dwExStyle);
   ov::mfc::adoptNativeControl(hwnd, std::move(native));
   if (!IsWindow(hwnd)) return FALSE;  // WM_CREATE refused it
   return TRUE;
 }
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 
 BOOL CWnd::DestroyWindow() {
   if (!m_hWnd) return FALSE;
@@ -238,6 +259,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
       OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
       *result = TRUE;
       return TRUE;
+    case WM_MEASUREITEM:
+      OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+      *result = TRUE;
+      return TRUE;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -273,7 +298,11 @@ LRESULT CWnd::Default() {
   return DefWindowProc(current_->message, current_->wParam, current_->lParam);
 }
 
-BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
+  return OnCmdMsg(LOWORD(wParam), static_cast<int>(HIWORD(wParam)), nullptr, nullptr);
+}
+
+BOOL CWnd::OnCmdMsg(UINT, int, void*, AFX_CMDHANDLERINFO*) { return FALSE; }
 BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
 BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
 
@@ -283,6 +312,15 @@ void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT drawItem) {
     LRESULT result = 0;
     control->OnChildNotify(WM_DRAWITEM, static_cast<WPARAM>(drawItem->CtlID),
                            reinterpret_cast<LPARAM>(drawItem), &result);
+  }
+}
+
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT measureItem) {
+  if (!measureItem || !m_hWnd) return;
+  if (CWnd* control = FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(measureItem->CtlID)))) {
+    LRESULT result = 0;
+    control->OnChildNotify(WM_MEASUREITEM, static_cast<WPARAM>(measureItem->CtlID),
+                           reinterpret_cast<LPARAM>(measureItem), &result);
   }
 }
 

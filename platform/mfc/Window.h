@@ -2,7 +2,8 @@
 // platform/win and receives the window's messages in place of message maps:
 // WindowProc dispatches WM_COMMAND to OnCommand (id in LOWORD, code in
 // HIWORD of wParam), WM_NOTIFY to OnNotify, WM_DRAWITEM to OnDrawItem,
-// WM_CTLCOLOR* to OnCtlColor and WM_ERASEBKGND to OnEraseBkgnd,
+// WM_MEASUREITEM to OnMeasureItem, WM_CTLCOLOR* to OnCtlColor and
+// WM_ERASEBKGND to OnEraseBkgnd,
 // after offering the notification to the sending control's own object
 // (OnChildNotify: "reflection"; it returns TRUE to keep the notification
 // from the parent). Everything else goes to DefWindowProc, which is the
@@ -21,6 +22,7 @@
 #include "platform/mfc/OleControls.h"
 #include "platform/mfc/String.h"
 
+struct AFX_CMDHANDLERINFO;
 class CDataExchange;
 class CDC;
 class CFont;
@@ -38,6 +40,21 @@ constexpr UINT RDW_ALLCHILDREN = 0x0080;
 // system refuses the class.
 LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                             HICON icon = nullptr);
+
+// What a window is made with; PreCreateWindow may change it.
+struct CREATESTRUCT {
+  LPVOID lpCreateParams = nullptr;
+  HWND hwndParent = nullptr;
+  UINT_PTR hMenu = 0;  // the child id of a child window
+  int cy = 0;
+  int cx = 0;
+  int y = 0;
+  int x = 0;
+  LONG style = 0;
+  LPCTSTR lpszName = nullptr;
+  LPCTSTR lpszClass = nullptr;
+  DWORD dwExStyle = 0;
+};
 
 class CWnd : public CObject, public WindowReceiver {
   DECLARE_DYNAMIC(CWnd)
@@ -76,6 +93,9 @@ class CWnd : public CObject, public WindowReceiver {
                       UINT id, void* context = nullptr);
   virtual BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
                         CWnd* parent, UINT id, LPVOID param = nullptr);
+  // Called by CreateEx before the window is made: may change class, styles
+  // and rectangle; FALSE stops the creation (PostNcDestroy is called).
+  virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
   virtual BOOL DestroyWindow();
   // A control by class id ("{...}") that a provider registered
   // (OleControls.h); FALSE when no provider has that class.
@@ -98,16 +118,25 @@ class CWnd : public CObject, public WindowReceiver {
   // Default processing of the message being handled.
   LRESULT Default();
   const MSG* GetCurrentMessage() const { return current_; }
-  // WM_COMMAND: TRUE when handled.
+  // WM_COMMAND: TRUE when handled. The default routes the command to
+  // OnCmdMsg with its notification code.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  // The window's command handlers (see CmdUI.h): code CN_COMMAND runs the
+  // command, CN_UPDATE_COMMAND_UI sets its state through the CCmdUI record in
+  // extra; TRUE when the window has a handler. With handlerInfo, CN_COMMAND
+  // only answers whether it has one. The default has none.
+  virtual BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
   // WM_NOTIFY (lParam is the NMHDR*): TRUE when handled, result in *result.
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
   // A notification of this control offered to it before its parent sees it
-  // (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_HSCROLL, WM_VSCROLL): TRUE keeps
-  // it from the parent.
+  // (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM, WM_HSCROLL,
+  // WM_VSCROLL): TRUE keeps it from the parent.
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // WM_DRAWITEM; the default lets the control's object draw itself.
   virtual void OnDrawItem(int controlId, LPDRAWITEMSTRUCT drawItem);
+  // WM_MEASUREITEM; the default lets the child control of the record's id
+  // measure its own item (OnChildNotify).
+  virtual void OnMeasureItem(int controlId, LPMEASUREITEMSTRUCT measureItem);
   // WM_CTLCOLOR*: the brush that paints the control's background (and the
   // colours set on its device context); nullptr (the default) leaves the
   // default colours.

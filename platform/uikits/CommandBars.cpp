@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/Transcript.h"
+#include "platform/mfc/CmdUI.h"
 #include "platform/mfc/WinApp.h"
 
 namespace {
@@ -49,6 +50,35 @@ void CXTPControl::SetEnabled(BOOL enabled) {
 void CXTPControl::SetChecked(BOOL checked) {
   checked_ = checked ? TRUE : FALSE;
   if (bar_ && bar_->m_hWnd) bar_->CheckButton(id_, checked_);
+}
+
+namespace {
+
+// A kit control as a command update handler sees it.
+class ControlCmdUI : public CCmdUI {
+ public:
+  explicit ControlCmdUI(CXTPControl& control) : control_(control) {
+    m_nID = static_cast<UINT>(control.GetID());
+  }
+  void Enable(BOOL on) override {
+    m_bEnableChanged = TRUE;
+    control_.SetEnabled(on);
+  }
+  void SetCheck(int check) override { control_.SetChecked(check != 0); }
+  void SetText(LPCTSTR text) override { control_.SetCaption(text ? text : ""); }
+
+ private:
+  CXTPControl& control_;
+};
+
+}  // namespace
+
+void CXTPControls::OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler) {
+  for (const auto& control : controls_) {
+    if (control->GetPopupControls()) continue;
+    ControlCmdUI state(*control);
+    state.DoUpdate(target, disableIfNoHandler);
+  }
 }
 
 CXTPControl* CXTPControls::GetAt(int index) const {
@@ -97,6 +127,10 @@ BOOL CXTPToolBar::LoadToolBar(UINT resourceId) {
     group = false;
   }
   return TRUE;
+}
+
+void CXTPToolBar::OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler) {
+  controls_.OnUpdateCmdUI(target, disableIfNoHandler);
 }
 
 // ---- images ------------------------------------------------------------------------------

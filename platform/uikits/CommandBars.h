@@ -73,6 +73,9 @@ class CXTPControls {
   // are searched too (depth first).
   CXTPControl* FindControl(int id, BOOL recursive = FALSE) const;
   CXTPControl* Add(XTPControlType type, int id, bool beginGroup);
+  // Enables, checks and names each command of the list (not the pop-ups'
+  // contents) through target's command update handlers (see CmdUI.h).
+  void OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler);
 
  private:
   std::vector<std::unique_ptr<CXTPControl>> controls_;
@@ -91,6 +94,9 @@ class CXTPToolBar : public CToolBar {
   CXTPControls* GetControls() { return &controls_; }
   UINT GetBarID() const { return barId_; }
   UINT GetResourceID() const { return resourceId_; }
+  // Idle time: the bar's controls (and so its buttons) take their states
+  // from the owner's update handlers.
+  void OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler) override;
 
  private:
   CXTPControls controls_;

@@ -66,6 +66,20 @@ void addItems(HMENU menu, CXTPControls& controls) {
   }
 }
 
+// The pop-ups on the way to the command open as the user goes there: their
+// commands take their states from the site's update handlers. True when the
+// command is found below.
+bool openTowards(CXTPControls& controls, int id, CWnd* site) {
+  for (int i = 0; i < controls.GetCount(); ++i) {
+    CXTPControls* popup = controls.GetAt(i)->GetPopupControls();
+    if (!popup || !popup->FindControl(id, TRUE)) continue;
+    if (site) popup->OnUpdateCmdUI(site, FALSE);
+    openTowards(*popup, id, site);
+    return true;
+  }
+  return false;
+}
+
 // The command's control and whether every pop-up on the way to it is enabled.
 CXTPControl* findEnabled(const CXTPControls& controls, int id, bool& enabled) {
   for (int i = 0; i < controls.GetCount(); ++i) {
@@ -132,6 +146,7 @@ bool CXTPMenuBar::ovOffers(int id) const {
 }
 
 bool CXTPMenuBar::ovClick(int id, std::string& error) {
+  openTowards(controls_, id, GetParent());
   bool enabled = false;
   if (!findEnabled(controls_, id, enabled)) {
     error = "the menu bar has no item " + std::to_string(id);

@@ -3,9 +3,11 @@
 // nested menus become pop-up controls with controls of their own, the
 // commands buttons; a separator starts a group at the next control).
 //
-// The user's click on a command (the driver's @click) sends WM_COMMAND to
-// the site, unless the command or a pop-up on its way is disabled, which is
-// reported as the menu item being disabled. A command that a tool bar of
+// The user's click on a command (the driver's @click) opens the pop-ups on
+// its way, whose commands then take their states from the site's command
+// update handlers (see CmdUI.h), and sends WM_COMMAND to the site, unless
+// the command or a pop-up on its way is disabled, which is reported as the
+// menu item being disabled. A command that a tool bar of
 // the same command bars also carries is clicked on that tool bar: the
 // driver takes the button the user sees first.
 #pragma once

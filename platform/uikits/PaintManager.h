@@ -5,6 +5,7 @@
 
 class CXTPPropertyGrid;
 struct DRAWITEMSTRUCT;
+struct MEASUREITEMSTRUCT;
 
 // The colours of a grid (what themes and in-place controls read).
 struct CXTPPropertyGridItemMetrics {
@@ -21,6 +22,9 @@ class CXTPPropertyGridPaintManager {
   // One row, owner-drawn: the record's item data is the row. The kit's own
   // manager leaves the drawing to the grid.
   virtual void DrawItem(DRAWITEMSTRUCT* drawItem) { (void)drawItem; }
+  // The height of one row of a grid of variable row heights (item data is
+  // the row, itemHeight the grid's row height); the kit's own manager keeps it.
+  virtual void MeasureItem(MEASUREITEMSTRUCT* measureItem) { (void)measureItem; }
   CXTPPropertyGridItemMetrics* GetItemMetrics() { return &metrics_; }
   CXTPPropertyGrid* GetGrid() const { return grid_; }
 

@@ -98,17 +98,64 @@ void CXTPPropertyGridView::paintRows(CDC& dc) {
   auto* grid = static_cast<CXTPPropertyGrid*>(GetParent());
   CXTPPropertyGridPaintManager* theme = grid ? grid->GetPaintManager() : nullptr;
   if (!theme) return;
+  CRect client;
+  GetClientRect(&client);
+  int top = 0, index = 0;
   for (CXTPPropertyGridItem* row : grid->VisibleRows()) {
+    const int height = rowHeight(row, index++);
     DRAWITEMSTRUCT record;
     record.CtlType = ODT_LISTBOX;
     record.itemAction = ODA_DRAWENTIRE;
     record.itemState = row->IsSelected() ? ODS_SELECTED : 0;
     record.hwndItem = m_hWnd;
     record.hDC = dc.GetSafeHdc();
-    record.rcItem = row->ovRowRect();
+    record.rcItem = CRect(0, top, client.right, top + height);
     record.itemData = reinterpret_cast<ULONG_PTR>(row);
     theme->DrawItem(&record);
+    top += height;
   }
+}
+
+int CXTPPropertyGridView::rowHeight(CXTPPropertyGridItem* row, int index) {
+  auto* grid = static_cast<CXTPPropertyGrid*>(GetParent());
+  const int standard = grid ? grid->GetRowHeight() : 18;
+  if (!grid || !(GetStyle() & LBS_OWNERDRAWVARIABLE)) return standard;
+  CRect client;
+  GetClientRect(&client);
+  MEASUREITEMSTRUCT record;
+  record.CtlType = ODT_LISTBOX;
+  record.CtlID = static_cast<UINT>(GetDlgCtrlID());
+  record.itemID = static_cast<UINT>(index);
+  record.itemWidth = static_cast<UINT>(std::max(0L, static_cast<long>(client.Width())));
+  record.itemHeight = static_cast<UINT>(standard);
+  record.itemData = reinterpret_cast<ULONG_PTR>(row);
+  grid->SendMessage(WM_MEASUREITEM, record.CtlID, reinterpret_cast<LPARAM>(&record));
+  // A row is never less than a pixel high, nor taller than a list box item can be.
+  return std::clamp(static_cast<int>(std::min<UINT>(record.itemHeight, 255)), 1, 255);
+}
+
+CRect CXTPPropertyGridView::RowRect(const CXTPPropertyGridItem* row) {
+  auto* grid = static_cast<CXTPPropertyGrid*>(GetParent());
+  if (!grid) return CRect();
+  CRect client;
+  GetClientRect(&client);
+  int top = 0, index = 0;
+  for (CXTPPropertyGridItem* r : grid->VisibleRows()) {
+    const int height = rowHeight(r, index++);
+    if (r == row) return CRect(0, top, client.right, top + height);
+    top += height;
+  }
+  // A row not shown sits at the top, as high as the grid's rows.
+  return CRect(0, 0, client.right, grid->GetRowHeight());
+}
+
+BOOL CXTPPropertyGridView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message != WM_MEASUREITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
+  auto* grid = static_cast<CXTPPropertyGrid*>(GetParent());
+  if (CXTPPropertyGridPaintManager* theme = grid ? grid->GetPaintManager() : nullptr)
+    theme->MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+  if (result) *result = TRUE;
+  return TRUE;
 }
 
 BOOL CXTPPropertyGrid::Create(const RECT& rect, CWnd* parent, UINT id) {
@@ -116,7 +163,9 @@ BOOL CXTPPropertyGrid::Create(const RECT& rect, CWnd* parent, UINT id) {
   if (!CWnd::Create("XTPPropertyGrid", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id))
     return FALSE;
   const CRect inner(0, 0, rect.right - rect.left, rect.bottom - rect.top);
-  if (!view_.Create("XTPPropertyGridView", nullptr, WS_CHILD | WS_VISIBLE, inner, this, 0)) return FALSE;
+  const DWORD rows = variableHeight_ ? LBS_OWNERDRAWVARIABLE : 0;
+  if (!view_.Create("XTPPropertyGridView", nullptr, WS_CHILD | WS_VISIBLE | rows, inner, this, 0))
+    return FALSE;
   view_.SetDividerPos(inner.Width() / 2);
   return TRUE;
 }
@@ -124,6 +173,13 @@ BOOL CXTPPropertyGrid::Create(const RECT& rect, CWnd* parent, UINT id) {
 LRESULT CXTPPropertyGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SIZE && view_.m_hWnd) view_.MoveWindow(0, 0, LOWORD(lParam), HIWORD(lParam));
   return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CXTPPropertyGrid::SetVariableItemsHeight(BOOL variable) {
+  variableHeight_ = variable != FALSE;
+  if (view_.m_hWnd)
+    view_.ModifyStyle(variableHeight_ ? 0 : LBS_OWNERDRAWVARIABLE,
+                      variableHeight_ ? LBS_OWNERDRAWVARIABLE : 0);
 }
 
 void CXTPPropertyGrid::SetCustomTheme(CXTPPropertyGridPaintManager* theme) {

@@ -40,9 +40,17 @@ class CXTPPropertyGridView : public CWnd {
   // itself first).
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void SetDividerPos(int x) { divider_ = x; }
+  // The row's rectangle: the rows above it stacked from the top, each as
+  // high as it measures (WM_MEASUREITEM to the grid, which hands it back to
+  // the view for its paint manager) when the view has variable row heights
+  // (LBS_OWNERDRAWVARIABLE), else the grid's row height.
+  CRect RowRect(const CXTPPropertyGridItem* row);
+  // WM_MEASUREITEM for the view's rows goes to the grid's paint manager.
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
   void paintRows(CDC& dc);
+  int rowHeight(CXTPPropertyGridItem* row, int index);
   int divider_ = 120;
 };
 
@@ -57,7 +65,8 @@ class CXTPPropertyGrid : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void ShowToolBar(BOOL show = TRUE) { toolBar_ = show != FALSE; }
   BOOL IsToolBarVisible() const { return toolBar_; }
-  void SetVariableItemsHeight(BOOL variable = TRUE) { variableHeight_ = variable != FALSE; }
+  // The view's rows measure themselves (LBS_OWNERDRAWVARIABLE).
+  void SetVariableItemsHeight(BOOL variable = TRUE);
   BOOL IsVariableItemsHeight() const { return variableHeight_; }
   // The grid takes the paint manager over.
   void SetCustomTheme(CXTPPropertyGridPaintManager* theme);

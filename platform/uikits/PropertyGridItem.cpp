@@ -137,16 +137,7 @@ void CXTPPropertyGridItem::OnInplaceButtonDown() {
   NotifyOwner(XTP_PGN_INPLACEBUTTONDOWN);
 }
 
-CRect CXTPPropertyGridItem::ovRowRect() const {
-  if (!grid_) return CRect();
-  const std::vector<CXTPPropertyGridItem*> rows = grid_->VisibleRows();
-  const auto it = std::find(rows.begin(), rows.end(), this);
-  const int index = it == rows.end() ? 0 : static_cast<int>(it - rows.begin());
-  CRect client;
-  grid_->GetGridView().GetClientRect(&client);
-  const int h = grid_->GetRowHeight();
-  return CRect(0, index * h, client.right, (index + 1) * h);
-}
+CRect CXTPPropertyGridItem::ovRowRect() const { return grid_ ? grid_->GetGridView().RowRect(this) : CRect(); }
 
 CRect CXTPPropertyGridItem::GetValueRect() {
   CRect row = ovRowRect();

@@ -47,6 +47,8 @@ class CXTPPropertyGridItemConstraints {
   int current_ = -1;
 };
 
+struct MEASUREITEMSTRUCT;
+
 class CXTPPropertyGridItem {
  public:
   explicit CXTPPropertyGridItem(const CString& caption, const CString& value = CString(),
@@ -109,6 +111,9 @@ class CXTPPropertyGridItem {
   virtual CRect GetValueRect();
   // Draws the value; FALSE lets the kit draw the text.
   virtual BOOL OnDrawItemValue(CDC& dc, CRect rect);
+  // The row's height in a grid of variable row heights (itemHeight holds
+  // the grid's row height); the kit's rows keep it.
+  virtual void MeasureItem(MEASUREITEMSTRUCT* measureItem) { (void)measureItem; }
   // The kit's "..." button window while the row is selected and has one.
   CWnd* GetInplaceButton() const;
 
@@ -120,7 +125,8 @@ class CXTPPropertyGridItem {
   // clicked or set; false when it has none.
   virtual bool ovClickInplaceControl(std::string& error);
   virtual bool ovSetInplaceCheck(bool on, std::string& error);
-  // The row's rectangle in grid-view coordinates (height from the grid).
+  // The row's rectangle in grid-view coordinates (its height measured in a
+  // grid of variable row heights, else the grid's row height).
   CRect ovRowRect() const;
 
  protected:

@@ -700,9 +700,12 @@ TEST_F(FrameDialogHostTest, UpdateRulesChooseTheIconSetAndTheInsertButtonsToolti
           "new.dxf", "out.dxf", " --calls");
   ASSERT_EQ(host.status, 0) << host.output;
   // What each step of the user's leaves shown: the icon set of the main
-  // tool bar and the tooltip of button 200.
-  std::vector<std::string> shown;
-  std::string step, icons, tip;
+  // tool bar and the tooltip of button 200. The rules run when the dialog is
+  // idle, just before the next action reaches it: what a step leaves is
+  // printed after the next action's line and seen at the line after that
+  // (the last step, which ends the dialog, leaves nothing to see).
+  std::vector<std::string> steps, seen;
+  std::string icons, tip;
   std::istringstream lines(host.output);
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("[Call] icon set ", 0) == 0) {
@@ -710,13 +713,15 @@ TEST_F(FrameDialogHostTest, UpdateRulesChooseTheIconSetAndTheInsertButtonsToolti
     } else if (line.rfind("[Call] tool tip 200: ", 0) == 0) {
       tip = line.substr(21);
     } else if (line.rfind("[Dialog] ", 0) == 0 && line.find("(COKHVDerIruduviduv)") != std::string::npos) {
-      if (!step.empty()) shown.push_back(step + " -> " + icons + " " + tip);
+      seen.push_back(icons + " " + tip);
       const std::size_t action = line.find(": @");
-      step = action != std::string::npos                     ? line.substr(action + 2)
-             : line.find("open dialog") != std::string::npos ? "open"
-                                                             : "";
+      steps.push_back(action != std::string::npos                     ? line.substr(action + 2)
+                      : line.find("open dialog") != std::string::npos ? "open"
+                                                                      : "closed");
     }
   }
+  std::vector<std::string> shown;
+  for (std::size_t i = 0; i + 2 < seen.size(); ++i) shown.push_back(steps[i] + " -> " + seen[i + 2]);
   EXPECT_EQ(shown, (std::vector<std::string>{
                        "open -> 202 Veroduduvu einfügen.",
                        // the template differs from its row: 32793 red
@@ -728,8 +733,35 @@ TEST_F(FrameDialogHostTest, UpdateRulesChooseTheIconSetAndTheInsertButtonsToolti
                        // the map template changed: 32769 red
                        "@grid 103 Allgemein/Maßstab 1:500 -> 207 Karte einfügen",
                        "@select 203 Veroduduvu -> 205 Veroduduvu einfügen.",
-                       "@click 32820 -> 205 Veroduduvu einfügen.",
                    }));
+}
+
+// The commands take their states when the dialog is idle, before the next
+// action: by tab, and the map-template deletion only while a stored template
+// is chosen.
+TEST_F(FrameDialogHostTest, CommandsFollowTheTabAndTheChosenTemplateBeforeTheNextAction) {
+  struct Case {
+    const char* script;
+    const char* refusal;  // nullptr: the run ends normally
+  };
+  const Case cases[] = {
+      {"@select 203 Karte\n@select 203 Veroduduvu\n@click 32794\n@box No\n@click 32820\n", nullptr},
+      {"@select 203 Karte\n@click 32794\n", "the tool-bar button 32794 is disabled"},
+      {"@select 203 Karte\n@click 32784\n", "the tool-bar button 32784 is disabled"},
+      {"@click 32785\n", "the tool-bar button 32785 is disabled"},
+      {"@select 203 Karte\n@click 32769\n@set 230 Nord\n@click OK\n@click 32784\n@box No\n"
+       "@select 203 Veroduduvu\n@click 32785\n@box No\n@click 32784\n",
+       "the tool-bar button 32784 is disabled"},
+  };
+  for (const Case& c : cases) {
+    const ov::test::ProgramRun host = run(std::string("OVAX_VERODUDUVU\n") + c.script, "new.dxf", "out.dxf");
+    if (!c.refusal) {
+      EXPECT_EQ(host.status, 0) << c.script << host.output;
+    } else {
+      EXPECT_NE(host.status, 0) << c.script;
+      EXPECT_NE(host.output.find(c.refusal), std::string::npos) << c.script << host.output;
+    }
+  }
 }
 
 TEST_F(FrameDialogHostTest, MapsDeletedOneByPickAndThenAll) {

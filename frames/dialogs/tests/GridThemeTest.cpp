@@ -28,6 +28,17 @@ class ProbeItem : public CXTPPropertyGridItem {
   COLORREF valueColor = 0;
 };
 
+// A row that is taller than the grid's rows when it is asked.
+class TallItem : public CXTPPropertyGridItem {
+ public:
+  using CXTPPropertyGridItem::CXTPPropertyGridItem;
+  void MeasureItem(MEASUREITEMSTRUCT* record) override {
+    ++measured;
+    record->itemHeight = 30;
+  }
+  int measured = 0;
+};
+
 class GridThemeTest : public MfcTest {
  protected:
   void SetUp() override {
@@ -106,6 +117,25 @@ TEST_F(GridThemeTest, SwitchedOffGroupsShowNoBoxAndReadOnlyRowsAreGrey) {
   locked->SetReadOnly(FALSE);
   draw(locked);
   EXPECT_EQ(locked->valueColor, static_cast<COLORREF>(GetSysColor(COLOR_BTNTEXT)));
+}
+
+TEST_F(GridThemeTest, RowsMeasureThemselvesOnlyWhileTheViewHasVariableHeights) {
+  CXTPPropertyGridItem* category = grid_.AddCategory("Allgemein");
+  auto* tall = static_cast<TallItem*>(category->AddChildItem(new TallItem("Blattgröße")));
+  CXTPPropertyGridItem* below = category->AddChildItem(new CXTPPropertyGridItem("Layer"));
+  category->Expand();
+  // The view without LBS_OWNERDRAWVARIABLE: no row is asked.
+  EXPECT_EQ(below->GetValueRect().top, 2 * 18);
+  EXPECT_EQ(tall->measured, 0);
+  // As the frame dialogs build their grids.
+  grid_.SetVariableItemsHeight(TRUE);
+  EXPECT_EQ(below->GetValueRect().top, 18 + 30);
+  EXPECT_GT(tall->measured, 0);
+  // A request that names no row changes nothing.
+  MEASUREITEMSTRUCT empty;
+  empty.itemHeight = 18;
+  theme_->MeasureItem(&empty);
+  EXPECT_EQ(empty.itemHeight, 18u);
 }
 
 }  // namespace

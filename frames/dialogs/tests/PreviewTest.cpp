@@ -10,6 +10,7 @@
 
 #include "frames/core/VeroduduvuData.h"
 #include "platform/mfc/GdiObjects.h"
+#include "platform/mfc/Paint.h"
 
 namespace {
 
@@ -40,12 +41,12 @@ class PreviewTest : public ::testing::Test {
     dc_.ClearCalls();
     CViewVorschau::DrawFitted(dc_, CRect(0, 0, 400, 300), frame);
   }
-  Box boxOf(COLORREF color) const {
+  Box boxOf(COLORREF color) const { return boxOf(*ov::mfc::bitmapSurface(bitmap_), color); }
+  static Box boxOf(const ov::mfc::Surface& surface, COLORREF color) {
     Box box;
-    const ov::mfc::Surface* surface = ov::mfc::bitmapSurface(bitmap_);
-    for (int y = 0; y < 300; ++y)
-      for (int x = 0; x < 400; ++x)
-        if (surface->pixel(x, y) == color) {
+    for (int y = 0; y < surface.height(); ++y)
+      for (int x = 0; x < surface.width(); ++x)
+        if (surface.pixel(x, y) == color) {
           box.left = std::min(box.left, x);
           box.right = std::max(box.right, x);
           box.top = std::min(box.top, y);
@@ -71,6 +72,38 @@ TEST_F(PreviewTest, SheetFillsTheViewUpToTheMarginAndIsCentred) {
   EXPECT_NEAR(sheet.bottom - sheet.top, 380 * 297 / 420, 2);
   EXPECT_NEAR((sheet.left + sheet.right) / 2.0, 200, 2);
   EXPECT_NEAR((sheet.top + sheet.bottom) / 2.0, 150, 2);
+}
+
+TEST_F(PreviewTest, TheViewMadeFromItsRuntimeClassPaintsTheFittedSheetWithoutABorder) {
+  CWnd dialog;
+  ASSERT_TRUE(dialog.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 500, 400), nullptr, 0));
+  auto* view = static_cast<CViewVorschau*>(RUNTIME_CLASS(CViewVorschau)->CreateObject());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(
+      view->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(20, 20, 420, 320), &dialog, 102));
+  EXPECT_EQ(view->GetStyle() & WS_BORDER, 0u);
+  EXPECT_EQ(view->GetExStyle() & WS_EX_CLIENTEDGE, 0u);
+  CGrfFaltMarken folds;
+  CGrfkVeroduduvu frame;
+  frame.Connect(&plan_, &folds);
+  frame.SetColors(kWhite, RGB(0, 0, 0));
+  view->SetDrawable(&frame);
+  view->OnInitialUpdate();
+  ov::mfc::paintPendingWindows();
+  const Box sheet = boxOf(ov::mfc::windowSurface(view->m_hWnd), RGB(255, 0, 0));
+  ASSERT_FALSE(sheet.empty());
+  EXPECT_NEAR(sheet.right - sheet.left, 380, 2);
+  EXPECT_NEAR((sheet.left + sheet.right) / 2.0, 200, 2);
+  EXPECT_NEAR((sheet.top + sheet.bottom) / 2.0, 150, 2);
+  // Repainted after a change of the template: fitted again.
+  plan_.paperSize.width = 297;
+  plan_.paperSize.height = 420;
+  view->Invalidate();
+  ov::mfc::paintPendingWindows();
+  const Box upright = boxOf(ov::mfc::windowSurface(view->m_hWnd), RGB(255, 0, 0));
+  EXPECT_NEAR(upright.bottom - upright.top, 280, 2);
+  EXPECT_NEAR((upright.left + upright.right) / 2.0, 200, 2);
+  dialog.DestroyWindow();
 }
 
 TEST_F(PreviewTest, FoldStrokesOnAllFourEdgesWhereTheBuilderPutsThem) {

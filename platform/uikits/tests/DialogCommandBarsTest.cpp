@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/mfc/CmdUI.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/tests/MfcTestSupport.h"
 #include "platform/uikits/CommandBarTheme.h"
@@ -31,7 +33,17 @@ class BarsDialog : public CXTPDialogBase<CXTResizeDialog> {
     }
     return CXTPDialogBase<CXTResizeDialog>::OnCommand(wParam, lParam);
   }
+  // Update rules for the commands named here: enabled, or checked for kBar.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override {
+    const auto rule = rules.find(id);
+    if (code != CN_UPDATE_COMMAND_UI || rule == rules.end())
+      return CXTPDialogBase<CXTResizeDialog>::OnCmdMsg(id, code, extra, info);
+    auto* ui = static_cast<CCmdUI*>(extra);
+    id == kBar ? ui->SetCheck(rule->second ? 1 : 0) : ui->Enable(rule->second);
+    return TRUE;
+  }
   std::vector<int> commands;
+  std::map<UINT, bool> rules;
 };
 
 using MenuItem = ov::mfc::MenuTemplateItem;
@@ -154,6 +166,24 @@ TEST_F(DialogCommandBarsTest, OnlyEnabledItemsReachTheDialog) {
   for (CXTPControl* control : bars_->FindControls(kOpen)) control->SetEnabled(TRUE);
   EXPECT_TRUE(bars_->GetAt(0)->IsButtonEnabled(kOpen));
   EXPECT_EQ(click(kOpen), "");
+}
+
+TEST_F(DialogCommandBarsTest, ControlsTakeTheirStatesFromTheSitesUpdateRules) {
+  CXTPControls* top = bars_->GetMenuBar()->GetControls();
+  for (const bool on : {false, true}) {
+    dlg_.rules = {{kOpen, on}, {kAll, on}, {kBar, on}};
+    // Idle time: the tool bar's controls and buttons follow.
+    dlg_.SendMessageToDescendants(WM_IDLEUPDATECMDUI, FALSE, 0, TRUE);
+    EXPECT_EQ(bars_->GetAt(0)->GetControls()->FindControl(kOpen)->GetEnabled(), on ? TRUE : FALSE);
+    EXPECT_EQ(bars_->GetAt(0)->IsButtonEnabled(kOpen), on ? TRUE : FALSE);
+    EXPECT_EQ(click(kOpen), on ? "" : "the tool-bar button 10 is disabled");
+    // A menu's items follow when the user opens it on the way to the command.
+    top->FindControl(kAll, TRUE)->SetEnabled(!on);
+    EXPECT_EQ(click(kAll), on ? "" : "the menu item 12 is disabled");
+    EXPECT_EQ(top->FindControl(kAll, TRUE)->GetEnabled(), on ? TRUE : FALSE);
+    click(kBar);
+    EXPECT_EQ(top->FindControl(kBar, TRUE)->GetChecked(), on ? TRUE : FALSE);
+  }
 }
 
 TEST_F(DialogCommandBarsTest, IconSetChangesAndThemesAreRecorded) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,55 @@ TEST_F(PropertyGridTest, TheViewHandsEveryRowShownToItsTheme) {
   const std::vector<std::string> expected = {"Allgemein",  "Name*",   "Rahmen", "Maßstab",
                                              "Blattgröße", "Einheit", "Block"};
   EXPECT_EQ(theme->drawn, expected);
+}
+
+// Makes the "Block" row 30 pixels high and notes every measuring request and
+// the rectangles it is asked to draw in.
+class MeasuringTheme : public CXTPPropertyGridPaintManager {
+ public:
+  void MeasureItem(MEASUREITEMSTRUCT* record) override {
+    auto* row = reinterpret_cast<CXTPPropertyGridItem*>(record->itemData);
+    asked.push_back(row->GetCaption().str() + " " + std::to_string(record->itemHeight) + " " +
+                    std::to_string(record->itemWidth) + (record->CtlType == ODT_LISTBOX ? "" : " ?"));
+    if (row->GetCaption() == "Block") record->itemHeight = 30;
+  }
+  void DrawItem(DRAWITEMSTRUCT* record) override {
+    auto* row = reinterpret_cast<CXTPPropertyGridItem*>(record->itemData);
+    drawn[row->GetCaption().str()] = CRect(record->rcItem);
+  }
+  std::vector<std::string> asked;
+  std::map<std::string, CRect> drawn;
+};
+
+TEST_F(PropertyGridTest, RowsOfAGridOfVariableHeightsAreAsHighAsTheyMeasure) {
+  for (const bool variable : {false, true}) {
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "", WS_POPUP, CRect(0, 0, 300, 300), nullptr, 0));
+    CXTPPropertyGrid grid;
+    ASSERT_TRUE(grid.Create(CRect(0, 0, 300, 300), &host, kGrid));
+    CXTPPropertyGridItem* general = grid.AddCategory("Allgemein");
+    CXTPPropertyGridItem* last = nullptr;
+    for (const char* caption : {"Name", "Rahmen", "Maßstab", "Blattgröße", "Block", "Layer"})
+      last = general->AddChildItem(new CXTPPropertyGridItem(caption, ""));
+    general->Expand();
+    auto* theme = new MeasuringTheme;
+    grid.SetCustomTheme(theme);
+    grid.SetVariableItemsHeight(variable ? TRUE : FALSE);
+    EXPECT_EQ((grid.GetGridView().GetStyle() & LBS_OWNERDRAWVARIABLE) != 0, variable);
+
+    grid.GetGridView().SendMessage(WM_PAINT);
+    const std::string where = variable ? "variable" : "fixed";
+    // Each row shown is measured once per layout, with the grid's row height and the view's width.
+    ASSERT_EQ(theme->asked.size(), variable ? 7u : 0u) << where;
+    if (variable) {
+      EXPECT_EQ(theme->asked[5], "Block 18 300") << where;
+    }
+    // The rows below the tall one move down by its extra height.
+    const int blockHeight = variable ? 30 : 18;
+    EXPECT_EQ(theme->drawn["Block"], CRect(0, 5 * 18, 300, 5 * 18 + blockHeight)) << where;
+    EXPECT_EQ(theme->drawn["Layer"].top, 5 * 18 + blockHeight) << where;
+    EXPECT_EQ(last->GetValueRect().top, 5 * 18 + blockHeight) << where;
+  }
 }
 
 }  // namespace
