@@ -3,11 +3,13 @@
 // million points, breakline insertion of 1 and 10 thousand segments, and
 // point location. Each prints its size and throughput, so a run shows how
 // the cost grows; the memory benchmarks report the peak memory the
-// triangulation takes per point.
+// triangulation takes per point. A triangulation's TIN is checked before its
+// time counts: complete, constrained Delaunay, and the same faces twice.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/terrain_points.h"
 #include "terrain/tin/BreaklineInsertion.h"
@@ -66,11 +68,29 @@ bool check(benchmark::State& state, const std::optional<DtmTriangleArray>& tin, 
   return true;
 }
 
+// The corners' ids and the neighbours' slots of every face, in order.
+std::vector<std::size_t> faces(const DtmTriangleArray& tin) {
+  std::vector<std::size_t> ids;
+  ids.reserve(6 * tin.count());
+  for (const DtmTriangle& t : tin.triangles())
+    for (int i = 0; i < 3; ++i) {
+      ids.push_back(t.corners[i]->element_id);
+      ids.push_back(t.neighbours[i] ? tin.slot_of(t.neighbours[i]) : ~std::size_t{0});
+    }
+  return ids;
+}
+
 void BM_Triangulate(benchmark::State& state) {
   const auto layout = static_cast<PointLayout>(state.range(0));
   const auto points =
       surface_points(ov::bench::make_points(layout, static_cast<std::size_t>(state.range(1))));
-  if (!check(state, sort_and_triangulate(*points), points->count(), layout)) return;
+  const auto first = sort_and_triangulate(*points);
+  if (!check(state, first, points->count(), layout)) return;
+  // The same points must give the same faces every time.
+  if (faces(*sort_and_triangulate(*points)) != faces(*first)) {
+    state.SkipWithError("a second run gave other faces");
+    return;
+  }
   std::size_t triangles = 0;
   for (auto _ : state) {
     auto tin = sort_and_triangulate(*points);
