@@ -6,6 +6,7 @@
 // the line), as on the host's command line.
 #pragma once
 
+#include <initializer_list>
 #include <ostream>
 
 #include "platform/base/Transcript.h"
@@ -14,6 +15,12 @@ namespace ovhost {
 
 class CommandLinePrinter {
  public:
+  // The kinds of entry it prints (the listener need hear no others).
+  static constexpr std::initializer_list<ov::TranscriptKind> kPrintedKinds{
+      ov::TranscriptKind::Prompt,     ov::TranscriptKind::Input,      ov::TranscriptKind::Output,
+      ov::TranscriptKind::Alert,      ov::TranscriptKind::MessageBox, ov::TranscriptKind::Dialog,
+      ov::TranscriptKind::FileDialog, ov::TranscriptKind::Help,       ov::TranscriptKind::Shell};
+
   explicit CommandLinePrinter(std::ostream& out) : out_(out) {}
   void print(const ov::TranscriptEntry& entry);
   // Ends a line left open (a prompt without answer).

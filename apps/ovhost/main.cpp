@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
   }
 
   ovhost::CommandLinePrinter printer(std::cout);
-  ov::transcript().setListener([&](const ov::TranscriptEntry& e) { printer.print(e); });
+  ov::transcript().setListener([&](const ov::TranscriptEntry& e) { printer.print(e); },
+                               ovhost::CommandLinePrinter::kPrintedKinds);
   ov::setTranscriptKeeping(false);
   ov::installDxfDrawingFiles();
   ov::initHost();

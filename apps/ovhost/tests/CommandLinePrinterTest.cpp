@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -31,6 +32,18 @@ TEST(CommandLinePrinter, PromptsAnswersAndOutputReadAsOnTheCommandLine) {
                      {TranscriptKind::Prompt, "Left open: "}}),
             "Command: CIRCLE\nSpecify center: 1,1\nDone.\nRadius: \nNo line feed\n[Alert] Careful\n"
             "After the alert\nLeft open: \n");
+}
+
+// The listener of the console host hears only what the printer shows; a
+// kind it shows but does not hear would vanish from the command line.
+TEST(CommandLinePrinter, HearsExactlyTheKindsItPrints) {
+  const auto& kinds = ovhost::CommandLinePrinter::kPrintedKinds;
+  for (int k = 0; k <= static_cast<int>(TranscriptKind::Call); ++k) {
+    const auto kind = static_cast<TranscriptKind>(k);
+    SCOPED_TRACE(ov::toString(kind));
+    const bool heard = std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    EXPECT_EQ(!printed({{kind, "text"}}).empty(), heard);
+  }
 }
 
 }  // namespace
