@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "bench/terrain_points.h"
+#include "platform/base/LargePages.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Services.h"
 #include "platform/base/Transcript.h"
@@ -245,6 +246,8 @@ ChildResult in_child(F&& body) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As ovhost does: the runs below are the console host's path.
+  ov::restartWithLargePages(argv);
   std::vector<std::size_t> sizes;
   fs::path folder = fs::temp_directory_path() / ("ov_terrain_workflow_" + std::to_string(getpid()));
   bool keep = false;
