@@ -20,13 +20,22 @@ struct WorkingDrawing {
   ~WorkingDrawing() { acdbHostApplicationServices()->setWorkingDatabase(previous); }
 };
 
-// Makes n survey points on layer "PUNKTE" and returns their handles.
-inline std::vector<std::string> makePoints(std::int64_t n) {
+// Makes n survey points on layer "PUNKTE" and returns their handles. With
+// data, each point carries extended data of the application "VERMESSUNG"
+// shaped as the terrain module's: a point id, a point number and a code.
+inline std::vector<std::string> makePoints(std::int64_t n, bool withData = false) {
   std::vector<std::string> handles;
   handles.reserve(static_cast<std::size_t>(n));
+  if (withData) acdbRegApp("VERMESSUNG");
   for (std::int64_t i = 0; i < n; ++i) {
     const double p[3] = {static_cast<double>(i % 1000), static_cast<double>(i / 1000), 100.0 + (i % 7)};
     ov::ResBufPtr list(acutBuildList(RTDXF0, "POINT", 8, "PUNKTE", 10, p, 0));
+    if (withData) {
+      const auto id = static_cast<std::int32_t>(i + 1);
+      const auto number = static_cast<std::int32_t>(100000 + i);
+      list->rbnext->rbnext->rbnext =
+          acutBuildList(-3, 1001, "VERMESSUNG", 1071, id, 1071, number, 1070, static_cast<int>(i % 40), 0);
+    }
     if (acdbEntMake(list.get()) != RTNORM) return {};
     ads_name last;
     acdbEntLast(last);

@@ -30,8 +30,8 @@
 namespace {
 
 const char* const kUsage =
-    "usage: ovhost [--home DIR] [--load MODULE]... [--script FILE] [--answers FILE] [-o OUT.dxf] "
-    "DRAWING.dxf\n"
+    "usage: ovhost [--home DIR] [--load MODULE]... [--script FILE] [--answers FILE] [--calls] "
+    "[-o OUT.dxf] DRAWING.dxf\n"
     "\n"
     "Opens DRAWING.dxf (a missing file starts a new drawing of that name), loads the\n"
     "modules, runs the script and saves the drawing to OUT.dxf (default: DRAWING.dxf).\n"
@@ -49,6 +49,9 @@ const char* const kUsage =
     "                   dialogs and drags (see the README)\n"
     "  --answers FILE   a second script read after the first one (typically '@' lines\n"
     "                   kept apart from the commands)\n"
+    "  --calls          also prints the platform calls the stand-ins record, as\n"
+    "                   '[Call] ...' lines (tool-tip texts, icon sets of commands,\n"
+    "                   outside programs started, ...)\n"
     "  -o OUT.dxf       where to save the drawing\n"
     "\n"
     "A save writes a temporary file and renames it over the drawing, so a failed\n"
@@ -68,6 +71,7 @@ struct Options {
   std::vector<std::string> scripts;
   std::string output;
   std::string drawing;
+  bool calls = false;
 };
 
 [[noreturn]] void usageError(const std::string& why) {
@@ -95,6 +99,8 @@ Options parseArguments(int argc, char** argv) {
       scriptFile = value();
     } else if (arg == "--answers") {
       answersFile = value();
+    } else if (arg == "--calls") {
+      o.calls = true;
     } else if (arg == "-o") {
       o.output = value();
     } else if (!arg.empty() && arg[0] == '-') {
@@ -189,9 +195,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  ovhost::CommandLinePrinter printer(std::cout);
+  ovhost::CommandLinePrinter printer(std::cout, options.calls);
   ov::transcript().setListener([&](const ov::TranscriptEntry& e) { printer.print(e); },
-                               ovhost::CommandLinePrinter::kPrintedKinds);
+                               printer.printedKinds());
   ov::setTranscriptKeeping(false);
   ov::installDxfDrawingFiles();
   ov::initHost();

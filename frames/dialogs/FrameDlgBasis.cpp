@@ -14,7 +14,7 @@
 #include "platform/win/Path.h"
 
 COVDlgBasis::COVDlgBasis(UINT templateId, CWnd* hostWindow)
-    : CXTResizeDialog(templateId, hostWindow), host_(hostWindow) {}
+    : CXTPDialogBase<CXTResizeDialog>(templateId, hostWindow), host_(hostWindow) {}
 
 void COVDlgBasis::HideForPicking() {
   if (host_) host_->EnableWindow(TRUE);

@@ -8,12 +8,13 @@
 
 #include "frames/core/FrameDialogHost.h"
 #include "frames/core/FrameGeometry.h"
+#include "platform/uikits/DialogCommandBars.h"
 #include "platform/uikits/RegistryManager.h"
 #include "platform/uikits/ResizeDialog.h"
 
 class cFrameDocCntx;
 
-class COVDlgBasis : public CXTResizeDialog, public IFrameDialogHost {
+class COVDlgBasis : public CXTPDialogBase<CXTResizeDialog>, public IFrameDialogHost {
  public:
   COVDlgBasis(UINT templateId, CWnd* hostWindow);
 

@@ -1,5 +1,6 @@
 #include "frames/dialogs/FrameResources.h"
 
+#include "platform/mfc/Menu.h"
 #include "platform/mfc/Resources.h"
 #include "platform/uikits/CommandBars.h"
 
@@ -62,6 +63,58 @@ ov::mfc::ResourceImage textHeight() {
   return c.image;
 }
 
+using MenuItem = ov::mfc::MenuTemplateItem;
+
+// The texts are placeholders: the dialog gives every entry its text from
+// the message table (the placeholder is the key it takes).
+MenuItem command(UINT id, const char* key) {
+  MenuItem item;
+  item.text = key;
+  item.id = id;
+  return item;
+}
+
+MenuItem separator() {
+  MenuItem item;
+  item.flags = MF_SEPARATOR;
+  return item;
+}
+
+MenuItem popup(const char* key, std::vector<MenuItem> items) {
+  MenuItem item = command(0, key);
+  item.popup = std::move(items);
+  return item;
+}
+
+std::vector<MenuItem> mainMenu() {
+  return {
+      popup(
+          "RsTxMnuFile",
+          {command(32798, "RsTxMnuFilePlanBorderTemplOpen"), command(32822, "RsTxMnuFilePlanBorderTemplSave"),
+           command(32796, "RsTxMnuFilePlanBorderTemplSaveAs"), separator(),
+           command(32779, "RsTxMnuFileMapTemplExport"), command(32797, "RsTxMnuFileMapTemplImport"),
+           separator(), command(32820, "RsTxMnuBeenden")}),
+      popup("RsTxMnuObject",
+            {popup("RsTxMnuObjPlanBorder", {command(32790, "RsTxMnuObjPlanBorderInsert"),
+                                            command(32791, "RsTxMnuObjPlanBorderDelete")}),
+             popup("RsTxMnuObjPlanTemplate", {command(32793, "RsTxMnuObjPlanTemplateNeu"),
+                                              command(32794, "RsTxMnuObjPlanTemplateDelete")}),
+             separator(),
+             popup("RsTxMnuObjMap",
+                   {command(32787, "RsTxMnuObjMapInsert"), command(32788, "RsTxMnuObjMapDelete"),
+                    command(32789, "RsTxMnuObjMapallDelete")}),
+             popup("RsTxMnuObjMapArea",
+                   {command(32800, "RsTxMnuObjMapPick"), command(32815, "RsTxMnuObjMapSelect"),
+                    command(32805, "RsTxMnuObjMapAppend"), command(32802, "RsTxMnuObjMapPosition"),
+                    command(32811, "RsTxMnuObjMapCopy")}),
+             popup("RsTxMnuObjMapTmplIntoDWG", {command(32769, "RsTxMnuObjMapTmplIntoDWGSave"),
+                                                command(32784, "RsTxMnuObjMapTmplIntoDWGDelete"),
+                                                command(32785, "RsTxMnuObjMapTmplIntoDWGAllDelete")}),
+             separator(), command(32823, "RsTxMnuObjSkalenBandStart")}),
+      popup("RsTxMnuView", {command(32777, "RsTxMnuViewSchalterleiste"), command(32818, "RsTxMnuViewZoom")}),
+      popup("RsTxMnuHilfe", {command(32772, "RsTxMnuHilfeHilfe")})};
+}
+
 }  // namespace
 
 const std::vector<UINT>& frameToolBar(UINT resourceId) {
@@ -77,6 +130,7 @@ const std::vector<UINT>& frameToolBar(UINT resourceId) {
 void registerFrameResources(HINSTANCE module) {
   XTPSetToolBarResource(kToolBarMain, frameToolBar(kToolBarMain));
   XTPSetToolBarResource(kToolBarMapArea, frameToolBar(kToolBarMapArea));
+  ov::mfc::setMenuResource(kMenuMain, mainMenu(), module);
   ov::mfc::setBitmapResource(kBitmapArrowRight, arrow(true), module);
   ov::mfc::setBitmapResource(kBitmapArrowLeft, arrow(false), module);
   ov::mfc::setBitmapResource(kBitmapPickRect, pickRectangle(), module);

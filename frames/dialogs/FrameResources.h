@@ -1,6 +1,6 @@
 // The module's resources beyond its texts: the bitmaps (the arrows of the
-// preview toggle, the images of the rows' in-place buttons) and the tool
-// bars of the main dialog with their icon sets.
+// preview toggle, the images of the rows' in-place buttons), the menu and
+// the tool bars of the main dialog with their icon sets.
 #pragma once
 
 #include <vector>
@@ -24,6 +24,8 @@ enum : UINT {
   kIconsMapChanged = 207,       // the button of 32769 red
   kToolBarMapArea = 216,
 };
+
+enum : UINT { kMenuMain = 201 };
 
 // The commands of a tool bar of the module (ID_SEPARATOR for a separator).
 const std::vector<UINT>& frameToolBar(UINT resourceId);

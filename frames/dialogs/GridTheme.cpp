@@ -7,6 +7,7 @@
 #include "frames/dialogs/ValueItems.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DeviceContext.h"
+#include "platform/uikits/CommandBarTheme.h"
 #include "platform/uikits/PropertyGrid.h"
 #include "platform/win/SystemInfo.h"
 
@@ -107,5 +108,7 @@ void createFrameGrid(CXTPPropertyGrid& grid, CWnd& dialog, int placeholderId, in
   grid.Create(frame, &dialog, static_cast<UINT>(gridId));
   grid.ShowToolBar(FALSE);
   grid.SetVariableItemsHeight(TRUE);
+  // Each dialog with a grid installs the command bars' look with the grid's.
+  CXTPPaintManager::SetCustomTheme(new CXTPReBarPaintManager<CXTPDefaultTheme>);
   grid.SetCustomTheme(new COVHVAcadLikePropGridTheme(&grid));
 }

@@ -24,5 +24,6 @@ class COVHVAcadLikePropGridTheme : public CXTPPropertyGridPaintManager {
 };
 
 // A frame grid over the rectangle of the dialog's placeholder control:
-// owner-drawn rows of variable height with this theme, no tool bar.
+// owner-drawn rows of variable height with this theme, no tool bar; the
+// kit's command bars take the rebar look over the default theme.
 void createFrameGrid(CXTPPropertyGrid& grid, CWnd& dialog, int placeholderId, int gridId);

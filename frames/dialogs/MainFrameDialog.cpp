@@ -1,6 +1,7 @@
 #include "frames/dialogs/MainFrameDialog.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
@@ -23,11 +24,13 @@
 #include "platform/mfc/Button.h"
 #include "platform/mfc/CommonControlMessages.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/uikits/CommandBarTheme.h"
 
 namespace {
 
-// The bars: two tool bars in a rebar, its band layout in the registry.
-constexpr UINT kBarTools1 = 0xE80A, kBarTools2 = 0xE80B, kBarRebar = 0xE804;
+// The bars: the menu bar, two tool bars in a rebar, its band layout in the
+// registry.
+constexpr UINT kBarMenu = 0xE800, kBarTools1 = 0xE80A, kBarTools2 = 0xE80B, kBarRebar = 0xE804;
 constexpr const char* kRebarSection = "COKHVDerIruduviduv.ReBarState";
 
 struct CommandTip {
@@ -55,6 +58,38 @@ constexpr CommandTip kCommandTips[] = {{32798, "TtPlanBorderTemplOpen"},
                                        {32823, "TtModulSkalenBandStart"},
                                        {32818, "TtZoomDwg"},
                                        {32772, "TtHelp"}};
+
+// The menu texts of the commands.
+constexpr CommandTip kMenuTexts[] = {{32798, "RsTxMnuFilePlanBorderTemplOpen"},
+                                     {32822, "RsTxMnuFilePlanBorderTemplSave"},
+                                     {32796, "RsTxMnuFilePlanBorderTemplSaveAs"},
+                                     {32779, "RsTxMnuFileMapTemplExport"},
+                                     {32797, "RsTxMnuFileMapTemplImport"},
+                                     {32820, "RsTxMnuBeenden"},
+                                     {32790, "RsTxMnuObjPlanBorderInsert"},
+                                     {32791, "RsTxMnuObjPlanBorderDelete"},
+                                     {32793, "RsTxMnuObjPlanTemplateNeu"},
+                                     {32794, "RsTxMnuObjPlanTemplateDelete"},
+                                     {32787, "RsTxMnuObjMapInsert"},
+                                     {32788, "RsTxMnuObjMapDelete"},
+                                     {32789, "RsTxMnuObjMapallDelete"},
+                                     {32800, "RsTxMnuObjMapPick"},
+                                     {32815, "RsTxMnuObjMapSelect"},
+                                     {32805, "RsTxMnuObjMapAppend"},
+                                     {32802, "RsTxMnuObjMapPosition"},
+                                     {32811, "RsTxMnuObjMapCopy"},
+                                     {32769, "RsTxMnuObjMapTmplIntoDWGSave"},
+                                     {32784, "RsTxMnuObjMapTmplIntoDWGDelete"},
+                                     {32785, "RsTxMnuObjMapTmplIntoDWGAllDelete"},
+                                     {32823, "RsTxMnuObjSkalenBandStart"},
+                                     {32777, "RsTxMnuViewSchalterleiste"},
+                                     {32818, "RsTxMnuViewZoom"},
+                                     {32772, "RsTxMnuHilfeHilfe"}};
+
+// Captions of the menu's top level and of the "Objekt" pop-ups, in order.
+constexpr const char* kMenuCaptions[] = {"RsTxMnuFile", "RsTxMnuObject", "RsTxMnuView", "RsTxMnuHilfe"};
+constexpr const char* kObjectCaptions[] = {"RsTxMnuObjPlanBorder", "RsTxMnuObjPlanTemplate", "RsTxMnuObjMap",
+                                           "RsTxMnuObjMapArea", "RsTxMnuObjMapTmplIntoDWG"};
 
 constexpr int kButtonIds[] = {COKHVDerIruduviduv::kHelpButton, COKHVDerIruduviduv::kPreviewButton,
                               COKHVDerIruduviduv::kInsertButton, COKHVDerIruduviduv::kEndButton};
@@ -95,7 +130,8 @@ COKHVDerIruduviduv::~COKHVDerIruduviduv() = default;
 BOOL COKHVDerIruduviduv::OnInitDialog() {
   COVDlgBasis::OnInitDialog();
   CheckUnits();
-  SetDlgItemText(kPreviewFrame, frameText("RsTxPreview").c_str());
+  previewFrame_.SubclassDlgItem(kPreviewFrame, this);
+  previewFrame_.SetWindowText(frameText("RsTxPreview").c_str());
 
   // Both tabs inside the tab control's display area; the one shown last
   // is shown again.
@@ -115,8 +151,8 @@ BOOL COKHVDerIruduviduv::OnInitDialog() {
   SetResizeRules();
   SetPlacementSection(context_.userIniPath, "DerIruduviduv");
   SetMinSize(CSize(320, 300));
+  CXTPPaintManager::SetCustomTheme(new CXTPReBarPaintManager<CXTPDefaultTheme>);
   CreateCommandBars();
-  createMenu();
   SetCommandTexts();
   UpdateCaption();
   SetDlgItemText(kPreviewButton, frameText("RSBtnPreview").c_str());
@@ -184,31 +220,57 @@ void COKHVDerIruduviduv::withBarProfile(Action action) {
 }
 
 void COKHVDerIruduviduv::CreateCommandBars() {
-  toolBar1_.CreateToolBar(CBRS_TOP | CBRS_TOOLTIPS, this, kBarTools1);
-  toolBar1_.LoadToolBar(kToolBarMain);
-  toolBar2_.CreateToolBar(CBRS_TOP | CBRS_TOOLTIPS, this, kBarTools2);
-  toolBar2_.LoadToolBar(kToolBarMapArea);
-  rebar_.Create(this, RBS_BANDBORDERS, kBarRebar);
-  rebar_.AddToolBar(&toolBar1_, RBBS_BREAK | RBBS_GRIPPERALWAYS);
-  rebar_.AddToolBar(&toolBar2_, RBBS_BREAK | RBBS_GRIPPERALWAYS);
-  withBarProfile([this] { rebar_.LoadState(kRebarSection); });
+  InitCommandBars();
+  CXTPCommandBars* bars = GetCommandBars();
+  if (CXTPMenuBar* menu = bars->SetMenu(kMenuMain, kBarMenu)) menu->SetStretched(TRUE);
+  bars->EnableDocking();
+  CXTPToolBar* tools1 = bars->Add(kBarTools1, kToolBarMain);
+  CXTPToolBar* tools2 = bars->Add(kBarTools2, kToolBarMapArea);
+  CXTPReBar* rebar = bars->CreateReBar(kBarRebar, RBS_BANDBORDERS);
+  if (rebar) {
+    for (CXTPToolBar* bar : {tools1, tools2})
+      if (bar) rebar->AddToolBar(bar, RBBS_BREAK | RBBS_GRIPPERALWAYS);
+    withBarProfile([rebar] { rebar->LoadState(kRebarSection); });
+  }
   // The bars take the top of the dialog: the controls below them move down.
-  CRect bars;
-  rebar_.GetWindowRect(&bars);
+  const int height = bars->RecalcLayout();
   for (int id : {static_cast<int>(kTabs), static_cast<int>(kPreviewFrame), static_cast<int>(kPreviewView)})
-    OffsetResize(id, 0, bars.Height(), 0, 0);
+    OffsetResize(id, 0, height, 0, 0);
+  SetResize(kBarMenu, 0, 0, 1, 0);
   SetResize(kBarRebar, 0, 0, 1, 0);
   layout();
 }
 
 void COKHVDerIruduviduv::SetCommandTexts() {
-  for (CXTPToolBar* bar : {&toolBar1_, &toolBar2_}) {
-    CXTPControls* controls = bar->GetControls();
+  CXTPCommandBars* bars = GetCommandBars();
+  for (int b = 0; b < bars->GetCount(); ++b) {
+    CXTPControls* controls = bars->GetAt(b)->GetControls();
     for (int i = 0; i < controls->GetCount(); ++i)
       for (const CommandTip& tip : kCommandTips)
         if (controls->GetAt(i)->GetID() == static_cast<int>(tip.id))
           controls->GetAt(i)->SetTooltip(frameText(tip.key).c_str());
   }
+  CXTPMenuBar* menu = bars->GetMenuBar();
+  if (!menu) return;
+  CXTPControls* top = menu->GetControls();
+  for (int i = 0; i < top->GetCount() && i < static_cast<int>(std::size(kMenuCaptions)); ++i)
+    top->GetAt(i)->SetCaption(frameText(kMenuCaptions[i]).c_str());
+  // The pop-ups of "Objekt" are the controls of the pop-up types there.
+  if (CXTPControls* object = top->GetCount() > 1 ? top->GetAt(1)->GetPopupControls() : nullptr) {
+    std::size_t next = 0;
+    for (int i = 0; i < object->GetCount() && next < std::size(kObjectCaptions); ++i) {
+      const XTPControlType type = object->GetAt(i)->GetType();
+      if (type >= xtpControlPopup && type <= xtpControlSplitButtonPopup)
+        object->GetAt(i)->SetCaption(frameText(kObjectCaptions[next++]).c_str());
+    }
+  }
+  if (CXTPControl* buttonRow = top->FindControl(kCmdButtonRow, TRUE))
+    buttonRow->SetChecked(context_.toolBar != 0);
+  for (int id : {kCmdPlanTemplatesSaveAs, kCmdMapTemplatesExport, kCmdMapTemplatesImport})
+    if (CXTPControl* item = top->FindControl(id, TRUE)) item->SetStyle(xtpButtonCaption);
+  for (const CommandTip& text : kMenuTexts)
+    if (CXTPControl* item = top->FindControl(static_cast<int>(text.id), TRUE))
+      item->SetCaption(frameText(text.key).c_str());
 }
 
 void COKHVDerIruduviduv::OnTogglePreviewPanel() {
@@ -267,69 +329,6 @@ void COKHVDerIruduviduv::ExpandPreviewPanel() {
   RepaintPreview();
 }
 
-void COKHVDerIruduviduv::createMenu() {
-  CMenu file, object, plan, planTemplate, view, help;
-  file.CreatePopupMenu();
-  file.AppendMenu(MF_STRING, kCmdPlanTemplatesOpen, frameText("RsTxMnuFilePlanBorderTemplOpen").c_str());
-  file.AppendMenu(MF_STRING, kCmdPlanTemplatesSave, frameText("RsTxMnuFilePlanBorderTemplSave").c_str());
-  file.AppendMenu(MF_STRING, kCmdPlanTemplatesSaveAs, frameText("RsTxMnuFilePlanBorderTemplSaveAs").c_str());
-  file.AppendMenu(MF_SEPARATOR);
-  file.AppendMenu(MF_STRING, kCmdMapTemplatesExport, frameText("RsTxMnuFileMapTemplExport").c_str());
-  file.AppendMenu(MF_STRING, kCmdMapTemplatesImport, frameText("RsTxMnuFileMapTemplImport").c_str());
-  file.AppendMenu(MF_SEPARATOR);
-  file.AppendMenu(MF_STRING, kCmdEnd, frameText("RsTxMnuBeenden").c_str());
-  plan.CreatePopupMenu();
-  plan.AppendMenu(MF_STRING, kCmdPlanInsert, frameText("RsTxMnuObjPlanBorderInsert").c_str());
-  plan.AppendMenu(MF_STRING, kCmdPlanDelete, frameText("RsTxMnuObjPlanBorderDelete").c_str());
-  planTemplate.CreatePopupMenu();
-  planTemplate.AppendMenu(MF_STRING, kCmdPlanTemplateNew, frameText("RsTxMnuObjPlanTemplateNeu").c_str());
-  planTemplate.AppendMenu(MF_STRING, kCmdPlanTemplateDelete,
-                          frameText("RsTxMnuObjPlanTemplateDelete").c_str());
-  CMenu map, mapArea, mapTemplate;
-  map.CreatePopupMenu();
-  map.AppendMenu(MF_STRING, kCmdMapInsert, frameText("RsTxMnuObjMapInsert").c_str());
-  map.AppendMenu(MF_STRING, kCmdMapDelete, frameText("RsTxMnuObjMapDelete").c_str());
-  map.AppendMenu(MF_STRING, kCmdMapDeleteAll, frameText("RsTxMnuObjMapallDelete").c_str());
-  mapArea.CreatePopupMenu();
-  mapArea.AppendMenu(MF_STRING, kCmdMapAreaPick, frameText("RsTxMnuObjMapPick").c_str());
-  mapArea.AppendMenu(MF_STRING, kCmdMapAreaSelect, frameText("RsTxMnuObjMapSelect").c_str());
-  mapArea.AppendMenu(MF_STRING, kCmdMapAreaAppend, frameText("RsTxMnuObjMapAppend").c_str());
-  mapArea.AppendMenu(MF_STRING, kCmdMapAreaPosition, frameText("RsTxMnuObjMapPosition").c_str());
-  mapArea.AppendMenu(MF_STRING, kCmdMapAreaCopy, frameText("RsTxMnuObjMapCopy").c_str());
-  mapTemplate.CreatePopupMenu();
-  mapTemplate.AppendMenu(MF_STRING, kCmdMapTemplateSave, frameText("RsTxMnuObjMapTmplIntoDWGSave").c_str());
-  mapTemplate.AppendMenu(MF_STRING, kCmdMapTemplateDelete,
-                         frameText("RsTxMnuObjMapTmplIntoDWGDelete").c_str());
-  mapTemplate.AppendMenu(MF_STRING, kCmdMapTemplateDeleteAll,
-                         frameText("RsTxMnuObjMapTmplIntoDWGAllDelete").c_str());
-  object.CreatePopupMenu();
-  object.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(plan.Detach()),
-                    frameText("RsTxMnuObjPlanBorder").c_str());
-  object.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(planTemplate.Detach()),
-                    frameText("RsTxMnuObjPlanTemplate").c_str());
-  object.AppendMenu(MF_SEPARATOR);
-  object.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(map.Detach()), frameText("RsTxMnuObjMap").c_str());
-  object.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(mapArea.Detach()),
-                    frameText("RsTxMnuObjMapArea").c_str());
-  object.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(mapTemplate.Detach()),
-                    frameText("RsTxMnuObjMapTmplIntoDWG").c_str());
-  object.AppendMenu(MF_SEPARATOR);
-  object.AppendMenu(MF_STRING, kCmdScaleBar, frameText("RsTxMnuObjSkalenBandStart").c_str());
-  view.CreatePopupMenu();
-  view.AppendMenu(MF_STRING | (context_.toolBar ? MF_CHECKED : MF_UNCHECKED), kCmdButtonRow,
-                  frameText("RsTxMnuViewSchalterleiste").c_str());
-  view.AppendMenu(MF_STRING, kCmdZoom, frameText("RsTxMnuViewZoom").c_str());
-  help.CreatePopupMenu();
-  help.AppendMenu(MF_STRING, kCmdHelp, frameText("RsTxMnuHilfeHilfe").c_str());
-  menu_.CreateMenu();
-  menu_.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), frameText("RsTxMnuFile").c_str());
-  menu_.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(object.Detach()), frameText("RsTxMnuObject").c_str());
-  menu_.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(view.Detach()), frameText("RsTxMnuView").c_str());
-  menu_.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(help.Detach()), frameText("RsTxMnuHilfe").c_str());
-  SetMenu(&menu_);
-  UpdateCommandStates();
-}
-
 bool COKHVDerIruduviduv::onMapTab() const { return tabs_.m_hWnd && tabs_.GetCurSel() == 1; }
 
 void COKHVDerIruduviduv::showTab(int index) {
@@ -349,14 +348,14 @@ BOOL COKHVDerIruduviduv::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 }
 
 void COKHVDerIruduviduv::UpdateCommandStates() {
-  if (!menu_.m_hMenu) return;
+  CXTPCommandBars* bars = GetCommandBars();
+  if (!bars) return;
   const bool map = onMapTab();
   const bool stored = mapTab_ && mapTab_->m_hWnd && mapTab_->HasStoredTemplateSelected();
+  // Every control of the command, in the menu and on the tool bars.
   const auto enable = [&](UINT id, bool on) {
-    menu_.EnableMenuItem(id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
-    for (CXTPToolBar* bar : {&toolBar1_, &toolBar2_})
-      if (bar->m_hWnd && bar->CommandToIndex(id) >= 0)
-        bar->EnableButton(static_cast<int>(id), on ? TRUE : FALSE);
+    for (CXTPControl* control : bars->FindControls(static_cast<int>(id)))
+      control->SetEnabled(on ? TRUE : FALSE);
   };
   for (UINT id : {kCmdPlanTemplatesOpen, kCmdPlanTemplatesSave, kCmdPlanTemplatesSaveAs, kCmdPlanInsert,
                   kCmdPlanDelete, kCmdPlanTemplateNew, kCmdPlanTemplateDelete})
@@ -380,7 +379,7 @@ void COKHVDerIruduviduv::UpdateCommandStates() {
                           : kToolBarMain;
   }
   const std::vector<UINT>& commands = frameToolBar(kToolBarMain);
-  images_.SetIcons(icons, commands.data(), static_cast<int>(commands.size()), CSize(16, 15));
+  bars->GetImageManager()->SetIcons(icons, commands.data(), static_cast<int>(commands.size()), CSize(16, 15));
   if (tips_.m_hWnd)
     tips_.UpdateTipText(frameText(map ? "TtMapInsert" : "TtPlanBorderInsert").c_str(),
                         GetDlgItem(kInsertButton));
@@ -558,7 +557,8 @@ void COKHVDerIruduviduv::OnHelp() {
 }
 
 bool COKHVDerIruduviduv::canClose() {
-  if (rebar_.m_hWnd) withBarProfile([this] { rebar_.SaveState(kRebarSection); });
+  if (CXTPReBar* rebar = GetCommandBars() ? GetCommandBars()->GetReBar() : nullptr)
+    if (rebar->m_hWnd) withBarProfile([rebar] { rebar->SaveState(kRebarSection); });
   if (mapTab_ && mapTab_->m_hWnd) {
     mapTab_->AskSaveChangedTemplate();
     mapTab_->StoreExpandStates();
@@ -632,22 +632,18 @@ BOOL COKHVDerIruduviduv::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case kCmdMapTemplateSave:
       mapTab_->OnSaveMapTemplateToDwg();
-      UpdateCommandStates();
       return TRUE;
     case kCmdMapTemplateDelete:
       if (AskQuestion(frameText("QSTxtMapDefDelete"))) mapTab_->OnDeleteMapTemplate();
-      UpdateCommandStates();
       return TRUE;
     case kCmdMapTemplateDeleteAll:
       if (AskQuestion(frameText("QSTxtAllMapDefDelete"))) mapTab_->OnDeleteAllMapTemplates();
-      UpdateCommandStates();
       return TRUE;
     case kCmdMapTemplatesExport:
       mapTab_->OnExportMapTemplates();
       return TRUE;
     case kCmdMapTemplatesImport:
       mapTab_->OnImportMapTemplates();
-      UpdateCommandStates();
       return TRUE;
     case kCmdScaleBar:
       StartScaleBar();
@@ -668,7 +664,8 @@ BOOL COKHVDerIruduviduv::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kCmdButtonRow:
       context_.toolBar = context_.toolBar ? 0 : 1;
       ShowButtonRow(context_.toolBar != 0);
-      menu_.CheckMenuItem(kCmdButtonRow, MF_BYCOMMAND | (context_.toolBar ? MF_CHECKED : MF_UNCHECKED));
+      for (CXTPControl* item : GetCommandBars()->FindControls(kCmdButtonRow))
+        item->SetChecked(context_.toolBar != 0);
       return TRUE;
     case kCmdPlanTemplatesOpen:
       planTab_->OnOpenPlanTemplates();
@@ -707,9 +704,12 @@ LRESULT COKHVDerIruduviduv::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
       onDestroy();
       break;
-    case WM_INITMENUPOPUP:
+    case WM_COMMAND: {
+      // The update rules run when the dialog idles again after a command.
+      const LRESULT result = COVDlgBasis::WindowProc(message, wParam, lParam);
       UpdateCommandStates();
-      break;
+      return result;
+    }
     default:
       break;
   }

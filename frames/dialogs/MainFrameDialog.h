@@ -7,9 +7,8 @@
 
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "platform/mfc/GdiObjects.h"
-#include "platform/mfc/Menu.h"
 #include "platform/mfc/ToolTipCtrl.h"
-#include "platform/uikits/CommandBars.h"
+#include "platform/uikits/ResizeGroupBox.h"
 #include "platform/uikits/TabControl.h"
 
 class CTabPageGestaltung;
@@ -99,17 +98,16 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   void UpdateMapPage() override;
   // The button row; the tabs and the panel take its room when it is hidden.
   void ShowButtonRow(bool show);
-  // The two tool bars in the rebar above the tabs; the rebar's band layout
-  // as the user left it (the application's profile, see withBarProfile).
+  // The menu bar and, below it, the two tool bars in the rebar above the
+  // tabs; the rebar's band layout as the user left it (the application's
+  // profile, see withBarProfile).
   void CreateCommandBars();
-  // Tooltips of the tool-bar buttons and of the push buttons.
+  // Tooltips of the tool-bar buttons; the menu's captions, check mark and
+  // caption-only items.
   void SetCommandTexts();
   // The update rules of the commands: greyed by tab, the icon sets by what
   // is changed, the tooltip of button 200 by tab.
   void UpdateCommandStates();
-  CXTPToolBar& ToolBar(int index) { return index == 0 ? toolBar1_ : toolBar2_; }
-  CXTPReBar& ReBar() { return rebar_; }
-  CXTPImageManager& ImageManager() { return images_; }
   CToolTipCtrl& ToolTips() { return tips_; }
   // Anchors: the tabs take 0.4 of a width change, the panel the rest; the
   // buttons move by half of it along the bottom edge.
@@ -130,7 +128,6 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   int Lunits() const { return lunits_; }
 
  private:
-  void createMenu();
   void ExpandPreviewPanel();
   CRect controlRect(int id) const;
   void setToggleImage(UINT bitmapId);
@@ -151,12 +148,8 @@ class COKHVDerIruduviduv : public COVDlgBasis {
 
   cFrameDocCntx& context_;
   CXTPTabControl tabs_;
-  CXTPToolBar toolBar1_;
-  CXTPToolBar toolBar2_;
-  CXTPReBar rebar_;
-  CXTPImageManager images_;
   CToolTipCtrl tips_;
-  CMenu menu_;
+  CXTResizeGroupBox previewFrame_;
   std::unique_ptr<CTabPageGestaltung> planTab_;
   std::unique_ptr<CTabPageOptionen> mapTab_;
   std::unique_ptr<CViewVorschau> preview_;

@@ -41,7 +41,7 @@ const char* toString(TranscriptKind kind) {
   return "?";
 }
 
-void Transcript::setListener(Listener listener, std::initializer_list<TranscriptKind> kinds) {
+void Transcript::setListener(Listener listener, const std::vector<TranscriptKind>& kinds) {
   std::uint32_t bits = 0;
   for (const TranscriptKind kind : kinds) bits |= bitOf(kind);
   setListener(std::move(listener), bits);

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -53,7 +52,7 @@ class Transcript {
   // Called for every new entry (the console host prints the command line).
   void setListener(Listener listener) { setListener(std::move(listener), kAllKinds); }
   // Called for new entries of these kinds only.
-  void setListener(Listener listener, std::initializer_list<TranscriptKind> kinds);
+  void setListener(Listener listener, const std::vector<TranscriptKind>& kinds);
 
   // Whether an entry of this kind is kept or heard. A caller that spends
   // real time on an entry's text (a preview of millions of transient

@@ -1,7 +1,8 @@
 // The database kernel's stand-in, the module ovhv_kbx: it keeps its own
-// record, loads the storage drivers (tablevault.kbx), calls their start
-// exports in the kernel's order, reloads them when a drawing becomes
-// current, quits them at unload, and lets scripts call the exports:
+// record, loads the storage drivers (tablevault.kbx and those its settings
+// file ovhv_kbx.ini names), calls their start exports in the kernel's order,
+// reloads them when a drawing becomes current, quits them at unload, and
+// lets scripts call the exports:
 //   (kbx "NAME" args...)   calls DSM$NAME and answers the code or (code out...)
 //   (kbx-monitor T|nil)    shows or hides the recording monitor window
 //   (kbx-calls)            the export calls so far, as texts
@@ -27,7 +28,9 @@
 #include "platform/kernel/KbxInterface.h"
 #include "platform/mfc/Window.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/Error.h"
 #include "platform/win/Module.h"
+#include "platform/win/Profile.h"
 #include "platform/win/Window.h"
 
 namespace {
@@ -103,17 +106,52 @@ Fn exportOf(const KbxDsmModule& module, const char* name) {
   return reinterpret_cast<Fn>(GetProcAddress(module.library, name));
 }
 
-void loadDriver(const char* libraryName) {
-  HMODULE library = LoadLibrary(libraryName);
+KbxDsmModule* driverFor(const char* dsm) {
+  for (KbxDsmModule* m = g_kernel.modules; m; m = m->next)
+    if (dsm && m->moduleName.CompareNoCase(dsm) == 0) return m;
+  return nullptr;
+}
+
+// Quits a driver the kernel will not keep and frees its library.
+void dropDriver(KbxDsmModule* module) {
+  if (auto quit = exportOf<DSM_NoArguments>(*module, "DSM$QuitDSM"))
+    recordCall("DSM$QuitDSM " + std::string(module->moduleName.GetString()) + " -> " +
+               std::to_string(quit()));
+  FreeLibrary(module->library);
+  delete module;
+}
+
+// Loads and starts one driver. shownName is the name the messages use (as
+// the settings give it); a driver that cannot be used says why and leaves
+// the drivers already loaded as they were.
+void loadDriver(const std::string& file, const std::string& shownName) {
+  const char* shown = shownName.c_str();
+  HMODULE library = LoadLibrary(file.c_str());
   if (!library) {
-    acutPrintf("\nDatenbank-Treiber %s nicht gefunden.", libraryName);
+    if (GetLastError() == ERROR_BAD_FORMAT)
+      acutPrintf("\nDatenbank-Treiber %s ist keine ladbare Bibliothek.", shown);
+    else
+      acutPrintf("\nDatenbank-Treiber %s nicht gefunden.", shown);
+    return;
+  }
+  // The same file named twice would be started twice on one driver record.
+  for (const KbxDsmModule* m = g_kernel.modules; m; m = m->next) {
+    if (m->library != library) continue;
+    FreeLibrary(library);
+    acutPrintf("\nDatenbank-Treiber %s ist schon geladen.", shown);
     return;
   }
   auto* module = new KbxDsmModule;
-  module->libraryName = libraryName;
+  module->libraryName = file.c_str();
   module->library = library;
   auto initDll = exportOf<DSM_InitDll>(*module, "DSM$InitDll");
-  int started = initDll ? initDll(reinterpret_cast<HINSTANCE>(library)) : 0;
+  if (!initDll) {
+    acutPrintf("\nDatenbank-Treiber %s ist kein Datenbank-Treiber (DSM$InitDll fehlt).", shown);
+    FreeLibrary(library);
+    delete module;
+    return;
+  }
+  int started = initDll(reinterpret_cast<HINSTANCE>(library));
   recordCall(std::string("DSM$InitDll -> ") + std::to_string(started));
   if (!started) {
     FreeLibrary(library);
@@ -128,6 +166,17 @@ void loadDriver(const char* libraryName) {
     int answer = info(&module->moduleName, &module->info1, &module->info2, &module->drivers);
     module->displayName = module->info1;
     recordCall("DSM$GetModuleInfo -> " + std::to_string(answer) + " " + quotedText(module->moduleName));
+  }
+  // Calls name a driver by its module name: a second driver of one name could
+  // never be reached, and one without a name not at all.
+  if (module->moduleName.IsEmpty() || driverFor(module->moduleName)) {
+    if (module->moduleName.IsEmpty())
+      acutPrintf("\nDatenbank-Treiber %s nennt keinen Modulnamen.", shown);
+    else
+      acutPrintf("\nDatenbank-Treiber %s: das Modul %s ist schon geladen.", shown,
+                 module->moduleName.GetString());
+    dropDriver(module);
+    return;
   }
   if (auto features = exportOf<DSM_GetModuleFeatures>(*module, "DSM$GetModuleFeatures")) {
     features(&module->fileExtension, &module->featureMask);
@@ -163,12 +212,6 @@ void unloadDrivers() {
     FreeLibrary(m->library);
     delete m;
   }
-}
-
-KbxDsmModule* driverFor(const char* dsm) {
-  for (KbxDsmModule* m = g_kernel.modules; m; m = m->next)
-    if (dsm && m->moduleName.CompareNoCase(dsm) == 0) return m;
-  return nullptr;
 }
 
 // ---- LISP ---------------------------------------------------------------------------------
@@ -432,19 +475,35 @@ void startKernel(HINSTANCE self) {
   r.controlMessage = RegisterWindowMessage("OVHV_KBX_CONTROL_MESSAGE");
   r.docReactorMessage = RegisterWindowMessage("OVHV_KBX_DOC_REACTOR_MESSAGE");
   r.edReactorMessage = RegisterWindowMessage("OVHV_KBX_DBED_REACTOR_MESSAGE");
-  // Drivers are looked for beside the kernel first, then along the module path.
+  // Drivers are looked for beside the kernel first, then along the module
+  // path. The table driver always comes first; the settings file beside the
+  // kernel (its own name with ".ini") names further drivers, every entry of
+  // its section [Drivers] one file, in the order they stand.
   char path[kKbxTextUnits] = {};
-  std::string driver = "tablevault.kbx";
+  std::string folder, settings;
   if (GetModuleFileName(reinterpret_cast<HMODULE>(self), path, sizeof path) > 0) {
-    std::string beside = path;
-    std::size_t slash = beside.find_last_of("\\/");
-    beside = (slash == std::string::npos ? std::string() : beside.substr(0, slash + 1)) + driver;
-    if (std::FILE* f = std::fopen(beside.c_str(), "rb")) {
-      std::fclose(f);
-      driver = beside;
-    }
+    const std::string own = path;
+    const std::size_t slash = own.find_last_of("\\/");
+    folder = slash == std::string::npos ? std::string() : own.substr(0, slash + 1);
+    const std::size_t dot = own.rfind('.');
+    settings =
+        (dot == std::string::npos || (slash != std::string::npos && dot < slash) ? own : own.substr(0, dot)) +
+        ".ini";
   }
-  loadDriver(driver.c_str());
+  std::vector<std::string> drivers{"tablevault.kbx"};
+  if (!settings.empty())
+    for (const auto& [key, value] : ov::getProfileSection("Drivers", settings))
+      if (!value.empty()) drivers.push_back(value);
+  for (const std::string& name : drivers) {
+    std::string file = name;
+    if (name.find_first_of("\\/") == std::string::npos && !folder.empty()) {
+      if (std::FILE* f = std::fopen((folder + name).c_str(), "rb")) {
+        std::fclose(f);
+        file = folder + name;
+      }
+    }
+    loadDriver(file, name);
+  }
 }
 
 void stopKernel() {

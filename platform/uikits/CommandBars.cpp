@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
+#include "platform/base/Transcript.h"
 #include "platform/mfc/WinApp.h"
 
 namespace {
@@ -27,13 +29,34 @@ std::uint32_t get32(const BYTE* in) {
 
 // ---- controls ----------------------------------------------------------------------------
 
+CXTPControl::CXTPControl(XTPControlType type, int id, bool beginGroup)
+    : type_(type), id_(id), beginGroup_(beginGroup) {
+  if (type >= xtpControlPopup && type <= xtpControlSplitButtonPopup)
+    popup_ = std::make_unique<CXTPControls>();
+}
+
+CXTPControl::~CXTPControl() = default;
+
+void CXTPControl::SetEnabled(BOOL enabled) {
+  enabled_ = enabled ? TRUE : FALSE;
+  if (bar_ && bar_->m_hWnd) bar_->EnableButton(id_, enabled_);
+}
+
+void CXTPControl::SetChecked(BOOL checked) {
+  checked_ = checked ? TRUE : FALSE;
+  if (bar_ && bar_->m_hWnd) bar_->CheckButton(id_, checked_);
+}
+
 CXTPControl* CXTPControls::GetAt(int index) const {
   return index < 0 || index >= GetCount() ? nullptr : controls_[static_cast<std::size_t>(index)].get();
 }
 
-CXTPControl* CXTPControls::FindControl(int id) const {
-  for (const auto& control : controls_)
+CXTPControl* CXTPControls::FindControl(int id, BOOL recursive) const {
+  for (const auto& control : controls_) {
     if (control->GetID() == id) return control.get();
+    if (recursive && control->GetPopupControls())
+      if (CXTPControl* found = control->GetPopupControls()->FindControl(id, TRUE)) return found;
+  }
   return nullptr;
 }
 
@@ -66,7 +89,7 @@ BOOL CXTPToolBar::LoadToolBar(UINT resourceId) {
       group = true;
       continue;
     }
-    controls_.Add(xtpControlButton, static_cast<int>(id), group);
+    controls_.Add(xtpControlButton, static_cast<int>(id), group)->ovShowOn(this);
     group = false;
   }
   return TRUE;
@@ -75,8 +98,17 @@ BOOL CXTPToolBar::LoadToolBar(UINT resourceId) {
 // ---- images ------------------------------------------------------------------------------
 
 void CXTPImageManager::SetIcons(UINT bitmapId, const UINT* commands, int count, CSize) {
-  for (int i = 0; commands && i < count; ++i)
-    if (commands[i] != ID_SEPARATOR) sets_[commands[i]] = bitmapId;
+  std::string changed;
+  for (int i = 0; commands && i < count; ++i) {
+    if (commands[i] == ID_SEPARATOR) continue;
+    UINT& set = sets_[commands[i]];
+    if (set == bitmapId) continue;
+    set = bitmapId;
+    changed += " " + std::to_string(commands[i]);
+  }
+  // The update rules set the icons again and again; only a change shows.
+  if (!changed.empty())
+    ov::transcript().record(ov::TranscriptKind::Call, "icon set " + std::to_string(bitmapId) + ":" + changed);
 }
 
 UINT CXTPImageManager::GetIconSet(UINT command) const {
@@ -156,6 +188,10 @@ void CXTPReBar::layout() {
   if (!m_hWnd) return;
   CRect client;
   GetClientRect(&client);
+  // The rebar keeps its place below whatever bar is above it.
+  CRect placed;
+  GetWindowRect(&placed);
+  if (GetParent()) GetParent()->ScreenToClient(&placed);
   int rows = 0;
   int x = 0;
   for (std::size_t i = 0; i < bands_.size(); ++i) {
@@ -173,7 +209,7 @@ void CXTPReBar::layout() {
   CWnd* parent = GetParent();
   CRect outer;
   if (parent) parent->GetClientRect(&outer);
-  ::MoveWindow(m_hWnd, 0, 0, parent ? outer.Width() : client.Width(), rows * kRowHeight, TRUE);
+  ::MoveWindow(m_hWnd, 0, placed.top, parent ? outer.Width() : client.Width(), rows * kRowHeight, TRUE);
 }
 
 LRESULT CXTPReBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,8 @@
 // The kit's command bars: tool bars whose buttons carry the kit's control
-// records (caption, tooltip, style, type), the image manager that knows
-// which icon set a command shows, and the rebar that stacks tool bars in
-// rows and keeps their order and row breaks in the application's profile.
+// records (caption, tooltip, style, type, enabled and checked state; a
+// pop-up holds controls of its own), the image manager that knows which
+// icon set a command shows, and the rebar that stacks tool bars in rows and
+// keeps their order and row breaks in the application's profile.
 #pragma once
 
 #include <map>
@@ -25,9 +26,12 @@ enum XTPButtonStyle {
   xtpButtonIconAndCaption = 3,
 };
 
+class CXTPControls;
+
 class CXTPControl {
  public:
-  CXTPControl(XTPControlType type, int id, bool beginGroup) : type_(type), id_(id), beginGroup_(beginGroup) {}
+  CXTPControl(XTPControlType type, int id, bool beginGroup);
+  ~CXTPControl();
   int GetID() const { return id_; }
   XTPControlType GetType() const { return type_; }
   BOOL GetBeginGroup() const { return beginGroup_; }
@@ -37,6 +41,16 @@ class CXTPControl {
   void SetTooltip(const CString& tooltip) { tooltip_ = tooltip; }
   XTPButtonStyle GetStyle() const { return style_; }
   void SetStyle(XTPButtonStyle style) { style_ = style; }
+  // A disabled control refuses the user's click; on a tool bar its button
+  // follows.
+  BOOL GetEnabled() const { return enabled_; }
+  void SetEnabled(BOOL enabled);
+  BOOL GetChecked() const { return checked_; }
+  void SetChecked(BOOL checked);
+  // The controls a pop-up (types 2 to 4) opens; nullptr for a button.
+  CXTPControls* GetPopupControls() const { return popup_.get(); }
+  // The tool-bar button that shows this control.
+  void ovShowOn(CToolBar* bar) { bar_ = bar; }
 
  private:
   XTPControlType type_;
@@ -45,13 +59,19 @@ class CXTPControl {
   CString caption_;
   CString tooltip_;
   XTPButtonStyle style_ = xtpButtonAutomatic;
+  BOOL enabled_ = TRUE;
+  BOOL checked_ = FALSE;
+  std::unique_ptr<CXTPControls> popup_;
+  CToolBar* bar_ = nullptr;
 };
 
 class CXTPControls {
  public:
   int GetCount() const { return static_cast<int>(controls_.size()); }
   CXTPControl* GetAt(int index) const;
-  CXTPControl* FindControl(int id) const;
+  // The first control with the id; with recursive, the pop-ups' controls
+  // are searched too (depth first).
+  CXTPControl* FindControl(int id, BOOL recursive = FALSE) const;
   CXTPControl* Add(XTPControlType type, int id, bool beginGroup);
 
  private:
@@ -78,7 +98,9 @@ class CXTPToolBar : public CToolBar {
   UINT resourceId_ = 0;
 };
 
-// Which bitmap (icon set) each command shows.
+// Which bitmap (icon set) each command shows. The images are not drawn
+// here: a change of set is recorded in the transcript as
+// "icon set <bitmap>: <commands that changed>".
 class CXTPImageManager {
  public:
   // The commands take their images from the bitmap resource.

@@ -235,10 +235,14 @@ std::string PickEntityHandle() {
   const std::string prompt = LookupText("msg1", pKbxSystem ? pKbxSystem->msgTexts : nullptr);
   ads_name name;
   ads_point at;
-  if (acedEntSel(prompt.c_str(), name, at) != RTNORM) return std::string();
-  ResBufPtr list(acdbEntGet(name));
-  const std::string handle = handleOf(list.get());
-  acutPrintf(" %s\n\n", handle.c_str());
+  std::string handle;
+  if (acedEntSel(prompt.c_str(), name, at) == RTNORM) {
+    ResBufPtr list(acdbEntGet(name));
+    handle = handleOf(list.get());
+    acutPrintf(" %s\n\n", handle.c_str());
+  }
+  // A cancelled pick leaves the pick prompt on the command line as well.
+  acedPostCommandPrompt();
   return handle;
 }
 

@@ -189,6 +189,13 @@ resbuf* FindEntityItem(resbuf* chain, const ads_name name) {
   return nullptr;
 }
 
+int FindLongItemPosition(const resbuf* chain, std::int32_t key) {
+  int position = 0;
+  for (const resbuf* rb = chain; rb; rb = rb->rbnext, ++position)
+    if (rb->restype == RTLONG && rb->resval.rlong == key) return position;
+  return -1;
+}
+
 void RemoveResbufsOfType(resbuf** chain, int type) {
   for (resbuf** at = chain; at && *at;) {
     if ((*at)->restype != type) {

@@ -3,6 +3,7 @@
 // lists.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,10 @@ int CountResbufs(const resbuf* chain);
 // The string item (5005) with the text (exact), the entity-name item (5006) with the name.
 resbuf* FindStringItem(resbuf* chain, const char* text);
 resbuf* FindEntityItem(resbuf* chain, const ads_name name);
+// The position (0 for the first item of the chain) of the first 32-bit
+// integer item (5010) holding the key, or -1; other integer widths never
+// match, so a 16-bit item with the same number is passed over.
+int FindLongItemPosition(const resbuf* chain, std::int32_t key);
 // Removes and releases every item of the type.
 void RemoveResbufsOfType(resbuf** chain, int type);
 // Prints the chain on the command line, one line per item with its type and

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
 using ov::TranscriptKind;
 
-std::string printed(const std::vector<ov::TranscriptEntry>& entries) {
+std::string printed(const std::vector<ov::TranscriptEntry>& entries, bool showCalls = false) {
   std::ostringstream out;
-  ovhost::CommandLinePrinter printer(out);
+  ovhost::CommandLinePrinter printer(out, showCalls);
   for (const auto& e : entries) printer.print(e);
   printer.finishLine();
   return out.str();
@@ -34,15 +37,25 @@ TEST(CommandLinePrinter, PromptsAnswersAndOutputReadAsOnTheCommandLine) {
             "After the alert\nLeft open: \n");
 }
 
+TEST(CommandLinePrinter, RecordedCallsOnlyWhenAskedFor) {
+  const std::vector<ov::TranscriptEntry> entries = {{TranscriptKind::Prompt, "Command: "},
+                                                    {TranscriptKind::Call, "icon set 206: 32793"},
+                                                    {TranscriptKind::Output, "Done.\n"}};
+  EXPECT_EQ(printed(entries), "Command: Done.\n");
+  EXPECT_EQ(printed(entries, true), "Command: \n[Call] icon set 206: 32793\nDone.\n");
+}
+
 // The listener of the console host hears only what the printer shows; a
 // kind it shows but does not hear would vanish from the command line.
 TEST(CommandLinePrinter, HearsExactlyTheKindsItPrints) {
-  const auto& kinds = ovhost::CommandLinePrinter::kPrintedKinds;
-  for (int k = 0; k <= static_cast<int>(TranscriptKind::Call); ++k) {
-    const auto kind = static_cast<TranscriptKind>(k);
-    SCOPED_TRACE(ov::toString(kind));
-    const bool heard = std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-    EXPECT_EQ(!printed({{kind, "text"}}).empty(), heard);
+  for (const bool showCalls : {false, true}) {
+    const std::vector<TranscriptKind> kinds = ovhost::CommandLinePrinter(std::cout, showCalls).printedKinds();
+    for (int k = 0; k <= static_cast<int>(TranscriptKind::Call); ++k) {
+      const auto kind = static_cast<TranscriptKind>(k);
+      SCOPED_TRACE(std::string(ov::toString(kind)) + (showCalls ? " with calls" : ""));
+      const bool heard = std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+      EXPECT_EQ(!printed({{kind, "text"}}, showCalls).empty(), heard);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,10 @@ class FrameDialogHostTest : public ::testing::Test {
  protected:
   void SetUp() override { ov::installDxfDrawingFiles(); }
 
-  ov::test::ProgramRun run(const std::string& script, const std::string& in, const std::string& out) {
+  ov::test::ProgramRun run(const std::string& script, const std::string& in, const std::string& out,
+                           const std::string& options = "") {
     ov::test::writeBytes(home_ / "run.scr", script);
-    return ov::test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+    return ov::test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") + options +
                                 " --load Veroduduvu --script " + (home_ / "run.scr") + " -o " +
                                 (home_ / out) + " " + (home_ / in));
   }
@@ -683,6 +685,51 @@ TEST_F(FrameDialogHostTest, ViewportRowIsGreyWithoutAPaperLayoutAndPlanCommandsO
       run("OVAX_VERODUDUVU\n@select 203 Karte\n@click 32790\n", "new.dxf", "out.dxf");
   EXPECT_NE(greyed.status, 0);
   EXPECT_NE(greyed.output.find("the tool-bar button 32790 is disabled"), std::string::npos) << greyed.output;
+  // A command only the menu carries is greyed there.
+  const ov::test::ProgramRun menu =
+      run("OVAX_VERODUDUVU\n@select 203 Karte\n@click 32796\n", "new.dxf", "out.dxf");
+  EXPECT_NE(menu.status, 0);
+  EXPECT_NE(menu.output.find("the menu item 32796 is disabled"), std::string::npos) << menu.output;
+}
+
+TEST_F(FrameDialogHostTest, UpdateRulesChooseTheIconSetAndTheInsertButtonsTooltip) {
+  const ov::test::ProgramRun host =
+      run("OVAX_VERODUDUVU\n@grid 101 Allgemein/Maßstab 1:500\n@click 32793\n@set 230 A5\n@click OK\n"
+          "@grid 101 Allgemein/Maßstab 1:200\n@select 203 Karte\n@grid 103 Allgemein/Maßstab 1:500\n"
+          "@select 203 Veroduduvu\n@click 32820\n@box No\n@box No\n@box No\n",
+          "new.dxf", "out.dxf", " --calls");
+  ASSERT_EQ(host.status, 0) << host.output;
+  // What each step of the user's leaves shown: the icon set of the main
+  // tool bar and the tooltip of button 200.
+  std::vector<std::string> shown;
+  std::string step, icons, tip;
+  std::istringstream lines(host.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("[Call] icon set ", 0) == 0) {
+      icons = line.substr(16, line.find(':') - 16);
+    } else if (line.rfind("[Call] tool tip 200: ", 0) == 0) {
+      tip = line.substr(21);
+    } else if (line.rfind("[Dialog] ", 0) == 0 && line.find("(COKHVDerIruduviduv)") != std::string::npos) {
+      if (!step.empty()) shown.push_back(step + " -> " + icons + " " + tip);
+      const std::size_t action = line.find(": @");
+      step = action != std::string::npos                     ? line.substr(action + 2)
+             : line.find("open dialog") != std::string::npos ? "open"
+                                                             : "";
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "open -> 202 Veroduduvu einfügen.",
+                       // the template differs from its row: 32793 red
+                       "@grid 101 Allgemein/Maßstab 1:500 -> 206 Veroduduvu einfügen.",
+                       // stored under a name, the file unsaved: 32822 red
+                       "@click 32793 -> 203 Veroduduvu einfügen.",
+                       "@grid 101 Allgemein/Maßstab 1:200 -> 205 Veroduduvu einfügen.",
+                       "@select 203 Karte -> 202 Karte einfügen",
+                       // the map template changed: 32769 red
+                       "@grid 103 Allgemein/Maßstab 1:500 -> 207 Karte einfügen",
+                       "@select 203 Veroduduvu -> 205 Veroduduvu einfügen.",
+                       "@click 32820 -> 205 Veroduduvu einfügen.",
+                   }));
 }
 
 TEST_F(FrameDialogHostTest, MapsDeletedOneByPickAndThenAll) {

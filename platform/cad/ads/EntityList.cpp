@@ -495,10 +495,12 @@ AcDbObjectId nextAfterMain(AcDbObjectId id) {
 
 }  // namespace
 
-int acdbEntNext(const ads_name ent, ads_name result) {
+int acdbEntNext(const ads_name given, ads_name result) {
+  // Walks pass one name as both arguments; it is read before the answer is cleared.
+  const ads_name ent = {given ? given[0] : 0, given ? given[1] : 0};
   if (result) result[0] = result[1] = 0;
   AcDbObjectId next;
-  if (!ent || (ent[0] == 0 && ent[1] == 0)) {
+  if (ent[0] == 0 && ent[1] == 0) {
     AcDbDatabase* db = working();
     if (!db) return RTERROR;
     next = firstMainFrom(db, db->modelSpaceId(), 0);

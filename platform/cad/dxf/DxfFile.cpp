@@ -41,7 +41,10 @@ bool readDxfText(std::string_view text, AcDbDatabase& db, DxfReadReport& report)
   report = DxfReadReport();
   try {
     DxfTagReader reader(text, report.notes);
-    const DxfSections sections = readDxfSections(reader, report.notes);
+    // The entities, most of a drawing, are read one by one as they are
+    // loaded: held all at once as groups they took more memory than the
+    // database they make.
+    const DxfSections sections = readDxfSections(reader, report.notes, {"ENTITIES"});
     report.version = reader.version();
     report.encoding = reader.encoding();
     if (sections.sections.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/base/HandOver.h"
 #include "platform/cad/db/Audit.h"
@@ -134,7 +135,7 @@ bool DxfLoader::load(const DxfSections& sections, std::string& error) {
     makeBlockRecords(*s);
     readBlocks(*s);
   }
-  if (const DxfSection* s = sections.find("ENTITIES")) readEntities(*s);
+  if (const DxfSection* s = sections.find("ENTITIES")) readEntities(sections, *s);
   if (const DxfSection* s = sections.find("OBJECTS")) readObjects(*s);
   db_.ovSetReading(false);
   finish();
@@ -361,11 +362,11 @@ std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, 
   const std::string& type = parts.type;
 
   std::unique_ptr<AcDbObject> obj;
-  // What the class table reads: everything but the extended data.
-  db::TagList xdata = std::move(parts.xdata);
-  db::ObjectParts fields = parts;
-  parts.xdata = std::move(xdata);
-  fields.hasXData = false;
+  // What the class table reads: everything but the extended data (set
+  // below, once its applications are registered).
+  const bool hasXData = std::exchange(parts.hasXData, false);
+  const db::ObjectParts* fields = &parts;
+  db::ObjectParts common;  // of an object of an unknown class
   const db::ClassTable* table = db::tableForDxfName(type, parts.body);
   if (table && table->factory) {
     obj.reset(table->create());
@@ -381,13 +382,15 @@ std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, 
     const bool entity = place == Place::Block || place == Place::Entities;
     kept.cls.isEntity = entity;
     // An entity's common groups go to the entity; the rest is kept.
-    auto rest = fields.body.begin();
+    common.body = parts.body;
+    auto rest = common.body.begin();
     if (entity) {
-      rest = std::find_if(fields.body.begin(), fields.body.end(),
+      rest = std::find_if(common.body.begin(), common.body.end(),
                           [](const db::Tag& t) { return t.code == 100 && t.text != "AcDbEntity"; });
     }
-    kept.groups.assign(rest, fields.body.end());
-    fields.body.erase(rest, fields.body.end());
+    kept.groups.assign(rest, common.body.end());
+    common.body.erase(rest, common.body.end());
+    fields = &common;
     if (entity) {
       auto* e = new DxfUnknownEntity();
       e->setKept(std::move(kept));
@@ -405,7 +408,9 @@ std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, 
   ctx.target = db::TagTarget::File;
   ctx.createMissingLayers = true;
   ctx.repairReferences = true;
-  if (!db::applyObjectTags(*obj, fields, ctx, false)) {
+  const bool applied = db::applyObjectTags(*obj, *fields, ctx, false);
+  parts.hasXData = hasXData;
+  if (!applied) {
     note(g.line(), type + " skipped: " + joined(ctx.problems));
     return nullptr;
   }
@@ -540,8 +545,9 @@ void DxfLoader::readBlocks(const DxfSection& section) {
   if (!record.isNull()) note(0, "last block definition ends without ENDBLK");
 }
 
-void DxfLoader::readEntities(const DxfSection& section) {
-  for (const DxfTagGroup& g : section.groups) readEntity(g, AcDbObjectId(), true);
+void DxfLoader::readEntities(const DxfSections& sections, const DxfSection& section) {
+  DxfSectionGroups groups(sections, section, notes_);
+  while (const DxfTagGroup* g = groups.next()) readEntity(*g, AcDbObjectId(), true);
   endComplex(false);
   closeRecord();
 }

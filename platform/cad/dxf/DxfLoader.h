@@ -48,7 +48,7 @@ class DxfLoader {
   void readHeader(const DxfSection& section);
   void makeBlockRecords(const DxfSection& section);
   void readBlocks(const DxfSection& section);
-  void readEntities(const DxfSection& section);
+  void readEntities(const DxfSections& sections, const DxfSection& section);
   void readObjects(const DxfSection& section);
   void ensureStandardRecords();
   void ensureLayouts();

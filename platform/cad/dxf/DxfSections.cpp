@@ -1,5 +1,6 @@
 #include "platform/cad/dxf/DxfSections.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "platform/cad/dxf/DxfTagReader.h"
@@ -16,10 +17,16 @@ namespace {
 
 bool isStructure(const DxfTag& t, const char* name) { return t.code == 0 && t.text == name; }
 
+void noteBeforeFirstObject(DxfNotes& notes, const DxfTag& tag, const std::string& section) {
+  notes.add(tag.line, "group " + std::to_string(tag.code) + " before the first object of section " + section +
+                          " skipped");
+}
+
 }  // namespace
 
-DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes) {
+DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes, const std::vector<std::string>& later) {
   DxfSections result;
+  result.bytes = reader.bytes();
   DxfSection* section = nullptr;
   bool header = false;
   int strayLine = 0;  // first line of groups outside any section, noted once per run
@@ -36,14 +43,25 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes) {
     std::move(pending.begin(), pending.end(), std::back_inserter(tags));
     pending.clear();
   };
+  // A section read later ends where the group that ends it begins.
+  auto endLater = [&]() {
+    if (section && section->later) section->end = reader.lastGroupStart();
+  };
   auto noteStray = [&]() {
     if (strayLine) notes.add(strayLine, "groups outside any section skipped");
     strayLine = 0;
   };
-  while (reader.next(tag)) {
+  const auto nextTag = [&]() {
+    return section && section->later ? reader.nextStructure(tag) : reader.next(tag);
+  };
+  while (nextTag()) {
     if (tag.code == 999) continue;
-    if (isStructure(tag, "EOF")) break;
+    if (isStructure(tag, "EOF")) {
+      endLater();
+      break;
+    }
     if (isStructure(tag, "SECTION")) {
+      endLater();
       if (section) closeGroup();
       noteStray();
       if (section) notes.add(tag.line, "section " + section->name + " ends without ENDSEC");
@@ -59,9 +77,14 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes) {
       }
       section = &s;
       header = s.name == "HEADER";
+      if (std::find(later.begin(), later.end(), s.name) != later.end()) {
+        s.later = true;
+        s.start = reader.mark();
+      }
       continue;
     }
     if (isStructure(tag, "ENDSEC")) {
+      endLater();
       if (section) closeGroup();
       if (!section) notes.add(tag.line, "ENDSEC without a section");
       section = nullptr;
@@ -71,10 +94,10 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes) {
       if (!strayLine) strayLine = tag.line;
       continue;
     }
+    if (section->later) continue;
     const bool starts = header ? tag.code == 9 : tag.code == 0;
     if (!starts && section->groups.empty()) {
-      notes.add(tag.line, "group " + std::to_string(tag.code) + " before the first object of section " +
-                              section->name + " skipped");
+      noteBeforeFirstObject(notes, tag, section->name);
       continue;
     }
     if (starts) {
@@ -84,12 +107,39 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes) {
     pending.push_back(std::move(tag));
     tag = DxfTag();
   }
+  endLater();
   if (section) closeGroup();
   noteStray();
   if (section) notes.add(0, "section " + section->name + " ends without ENDSEC");
   // Sections with unusable names are dropped after their groups were consumed.
   std::erase_if(result.sections, [](const DxfSection& s) { return s.name.empty(); });
   return result;
+}
+
+DxfSectionGroups::DxfSectionGroups(const DxfSections& sections, const DxfSection& section, DxfNotes& notes)
+    : section_(section),
+      notes_(notes),
+      reader_(section.later ? sections.bytes : std::string_view(), notes, section.start, section.end) {}
+
+const DxfTagGroup* DxfSectionGroups::next() {
+  if (!section_.later) return index_ < section_.groups.size() ? &section_.groups[index_++] : nullptr;
+  // The section's groups hold no SECTION, ENDSEC or EOF (its end was found
+  // before them), so every group 0 begins an object.
+  group_.tags.clear();
+  while (haveTag_ || reader_.next(tag_)) {
+    haveTag_ = false;
+    if (tag_.code == 999) continue;
+    if (tag_.code == 0 && !group_.tags.empty()) {
+      haveTag_ = true;
+      return &group_;
+    }
+    if (group_.tags.empty() && tag_.code != 0) {
+      noteBeforeFirstObject(notes_, tag_, section_.name);
+      continue;
+    }
+    group_.tags.push_back(std::move(tag_));
+  }
+  return group_.tags.empty() ? nullptr : &group_;
 }
 
 }  // namespace ov

@@ -4,17 +4,22 @@
 // beginning with its "9 $NAME" group). Comments (999) are dropped. A section
 // without its ENDSEC, groups outside any section and a section without a
 // name are repaired and noted.
+//
+// Sections named to be read later (a drawing's entities: hundreds of
+// thousands of groups) are only passed over; their groups are read one at a
+// time when the loader comes to them (DxfSectionGroups), so that they are
+// never all held at once.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cad/dxf/DxfError.h"
 #include "platform/cad/dxf/DxfTag.h"
+#include "platform/cad/dxf/DxfTagReader.h"
 
 namespace ov {
-
-class DxfTagReader;
 
 struct DxfTagGroup {
   std::vector<DxfTag> tags;  // tags[0] is the "0 TYPE" (or "9 $NAME") group
@@ -25,16 +30,45 @@ struct DxfTagGroup {
 struct DxfSection {
   std::string name;  // HEADER, CLASSES, TABLES, BLOCKS, ENTITIES, OBJECTS, ...
   int line = 0;
-  std::vector<DxfTagGroup> groups;
+  std::vector<DxfTagGroup> groups;  // empty when the section is read later
+  // A section read later: where its first group begins and where its
+  // groups end in the bytes.
+  bool later = false;
+  DxfTagReader::Mark start;
+  std::size_t end = 0;
 };
 
 struct DxfSections {
   std::vector<DxfSection> sections;
+  std::string_view bytes;  // what was read (sections read later read it again)
   // The first section of that name, or nullptr.
   const DxfSection* find(const std::string& name) const;
 };
 
-// Reads every section of the stream. Throws DxfError when the stream does.
-DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes);
+// Reads every section of the stream; the sections named in later are only
+// passed over. Throws DxfError when the stream does.
+DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes,
+                            const std::vector<std::string>& later = {});
+
+// The groups of a section, one at a time: those of a section read later
+// from its bytes, with the notes their values and places give; those of
+// the others as they are held.
+class DxfSectionGroups {
+ public:
+  // sections (and the bytes they were read from) must outlive this.
+  DxfSectionGroups(const DxfSections& sections, const DxfSection& section, DxfNotes& notes);
+  // The next group; false after the last. A group handed out stays valid
+  // until the next call.
+  const DxfTagGroup* next();
+
+ private:
+  const DxfSection& section_;
+  DxfNotes& notes_;
+  std::size_t index_ = 0;  // of the next group held
+  DxfTagReader reader_;
+  DxfTagGroup group_;
+  DxfTag tag_;
+  bool haveTag_ = false;  // tag_ begins the next group
+};
 
 }  // namespace ov

@@ -64,6 +64,12 @@ DxfTagReader::DxfTagReader(std::string_view bytes, DxfNotes& notes) : bytes_(byt
   }
 }
 
+DxfTagReader::DxfTagReader(std::string_view bytes, DxfNotes& notes, const Mark& from, std::size_t end)
+    : bytes_(bytes.substr(0, end)), notes_(notes), part_(true), encoding_(from.encoding) {
+  pos_ = from.pos < bytes_.size() ? from.pos : bytes_.size();
+  lineNo_ = from.line;
+}
+
 bool DxfTagReader::nextLine(std::string_view& line) {
   if (pos_ >= bytes_.size()) return false;
   const char* start = bytes_.data() + pos_;
@@ -88,6 +94,7 @@ bool DxfTagReader::onlyBlanksLeft() const {
 }
 
 bool DxfTagReader::readRaw(RawTag& raw) {
+  groupStart_ = pos_;
   std::string_view codeLine;
   if (!nextLine(codeLine)) return false;
   raw.line = lineNo_;
@@ -127,19 +134,41 @@ void DxfTagReader::pushBack(DxfTag tag) {
   hasBack_ = true;
 }
 
+bool DxfTagReader::nextGroup(RawTag& raw) {
+  if (done_) return false;
+  if (nextRaw(raw)) return true;
+  done_ = true;
+  if (!part_) notes_.add(lineNo_, "file ends without an EOF group");
+  return false;
+}
+
 bool DxfTagReader::next(DxfTag& tag) {
   if (hasBack_) {
     hasBack_ = false;
     tag = std::move(back_);
     return true;
   }
-  if (done_) return false;
   RawTag raw;
-  if (!nextRaw(raw)) {
-    done_ = true;
-    notes_.add(lineNo_, "file ends without an EOF group");
-    return false;
+  if (!nextGroup(raw)) return false;
+  fill(raw, tag);
+  return true;
+}
+
+bool DxfTagReader::nextStructure(DxfTag& tag) {
+  if (hasBack_) {
+    hasBack_ = false;
+    tag = std::move(back_);
+    if (tag.code == 0) return true;
   }
+  RawTag raw;
+  do {
+    if (!nextGroup(raw)) return false;
+  } while (raw.code != 0);
+  fill(raw, tag);
+  return true;
+}
+
+void DxfTagReader::fill(const RawTag& raw, DxfTag& tag) {
   tag.code = raw.code;
   tag.line = raw.line;
   tag.kind = dxfKindOf(raw.code);
@@ -153,7 +182,6 @@ bool DxfTagReader::next(DxfTag& tag) {
     done_ = true;
   }
   watchHeader(tag);
-  return true;
 }
 
 double DxfTagReader::parseReal(const RawTag& raw, std::string_view text) {

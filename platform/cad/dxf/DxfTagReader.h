@@ -27,15 +27,36 @@ class DxfTagReader {
   // Value lines longer than this are taken for a damaged or non-DXF file.
   static constexpr std::size_t kMaxValueLength = 65536;
 
+  // Where the reader stands between two groups: enough to read on from
+  // there with a reader of its own.
+  struct Mark {
+    std::size_t pos = 0;
+    int line = 0;
+    DxfEncoding encoding = DxfEncoding::Auto;
+  };
+
   // bytes must outlive the reader.
   DxfTagReader(std::string_view bytes, DxfNotes& notes);
+  // Reads the groups of bytes[from.pos, end) again, which a reader of the
+  // whole bytes passed before (see nextStructure): that reader noted what
+  // the part's end means, so running out here notes nothing.
+  DxfTagReader(std::string_view bytes, DxfNotes& notes, const Mark& from, std::size_t end);
 
   // The next group, or false at the end of the groups (after "0 EOF" or at
   // the end of the bytes).
   bool next(DxfTag& tag);
   // Puts a tag back; the next call to next() returns it again. One deep.
   void pushBack(DxfTag tag);
+  // The next group with code 0, passing over the groups before it without
+  // typing their values (their repairs are noted when they are read again
+  // with next()). Group codes are checked as by next().
+  bool nextStructure(DxfTag& tag);
+  // Where the reader stands (no tag put back), and where the group last
+  // read began (the end of the bytes when the last read found none).
+  Mark mark() const { return {pos_, lineNo_, encoding_}; }
+  std::size_t lastGroupStart() const { return groupStart_; }
 
+  std::string_view bytes() const { return bytes_; }
   DxfEncoding encoding() const { return encoding_; }
   // $ACADVER when the reader has passed it, else empty.
   const std::string& version() const { return version_; }
@@ -51,7 +72,9 @@ class DxfTagReader {
 
   bool readRaw(RawTag& raw);
   bool nextRaw(RawTag& raw);
+  bool nextGroup(RawTag& raw);  // nextRaw, and the end of the groups noted
   bool nextLine(std::string_view& line);
+  void fill(const RawTag& raw, DxfTag& tag);
   void typeValue(const RawTag& raw, DxfTag& tag);
   void readPoint(const RawTag& raw, DxfTag& tag);
   double parseReal(const RawTag& raw, std::string_view text);
@@ -61,7 +84,9 @@ class DxfTagReader {
   std::string_view bytes_;
   DxfNotes& notes_;
   std::size_t pos_ = 0;
+  std::size_t groupStart_ = 0;
   int lineNo_ = 0;
+  bool part_ = false;  // reading a part of the bytes again
   bool hasRawBack_ = false;
   RawTag rawBack_;
   bool hasBack_ = false;

@@ -29,3 +29,5 @@ int acedAlert(const char* text) {
   ov::transcript().record(ov::TranscriptKind::Alert, text ? text : "");
   return RTNORM;
 }
+
+void acedPostCommandPrompt() { ov::transcript().record(ov::TranscriptKind::Prompt, "Command: "); }

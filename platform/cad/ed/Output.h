@@ -9,3 +9,7 @@ int acedPrompt(const char* text);
 // The host's alert box: a message with an OK button. It needs no answer
 // from the script; it is recorded and shown on the command line.
 int acedAlert(const char* text);
+// Shows the host's command prompt again, for code that asked the user
+// something outside a command's own prompts (a pick from a dialog) and would
+// otherwise leave the command line ending in its own prompt or output.
+void acedPostCommandPrompt();

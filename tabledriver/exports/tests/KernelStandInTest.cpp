@@ -10,6 +10,7 @@
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/app/ModuleManager.h"
 #include "platform/cad/ed/Documents.h"
+#include "platform/kernel/tests/KernelCalls.h"
 #include "platform/win/Module.h"
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/KbxSystem.h"
@@ -17,14 +18,8 @@
 
 namespace {
 
+using kbxkernel::test::kernelCalls;
 using ov::TranscriptKind;
-
-std::vector<std::string> kernelCalls() {
-  std::vector<std::string> out;
-  for (const std::string& text : ov::transcript().texts(TranscriptKind::Call))
-    if (text.rfind("kbx: ", 0) == 0) out.push_back(text.substr(5));
-  return out;
-}
 
 std::string lisp(std::initializer_list<resbuf*> items) {
   ov::ResBufPtr args;

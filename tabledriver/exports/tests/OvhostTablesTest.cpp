@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/dxf/DxfFile.h"
@@ -77,10 +76,15 @@ TEST_F(OvhostTablesTest, TheExampleSessionLeavesItsTablesRowsAndLinksInTheDrawin
   ASSERT_TRUE(namedDictionary("OVAX$KBX$DICT$Flur$Baum", rows));
   EXPECT_FALSE(namedDictionary("OVAX$KBX$DICT$Kataster$Baum", old));  // the rows moved with the alias
   EXPECT_EQ(DictionaryKeys(rows), (std::vector<std::string>{"0", "1"}));
-  const std::regex row0(
-      R"(\(\(301 \. "23"\) \(302 \. "Nr"\) \(90 \. 1\) \(302 \. "Art"\) \(1 \. "Linde"\) \(302 \. "Id"\) )"
-      R"(\(1 \. "\{[0-9A-F-]{36}\}"\) \(302 \. "Hoehe"\) \(140 \. 12\.5\)\))");
-  EXPECT_TRUE(std::regex_match(rowItems(rows, "0"), row0)) << rowItems(rows, "0");
+  // Row 0 as stored, its GUID in braces of 36 upper-case hex digits and dashes.
+  const std::string row0 = rowItems(rows, "0");
+  const std::string before =
+      R"(((301 . "23") (302 . "Nr") (90 . 1) (302 . "Art") (1 . "Linde") (302 . "Id") (1 . "{)";
+  const std::string after = R"(}") (302 . "Hoehe") (140 . 12.5)))";
+  ASSERT_EQ(row0.size(), before.size() + 36 + after.size()) << row0;
+  EXPECT_EQ(row0.substr(0, before.size()), before) << row0;
+  EXPECT_EQ(row0.substr(before.size() + 36), after) << row0;
+  EXPECT_EQ(row0.substr(before.size(), 36).find_first_not_of("0123456789ABCDEF-"), std::string::npos) << row0;
   EXPECT_NE(
       rowItems(rows, "1").find("((301 . \"25\") (302 . \"Nr\") (90 . 3) (302 . \"Art\") (1 . \"Ahorn\")"),
       std::string::npos)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
 #include "platform/cad/ads/EntityList.h"
@@ -132,11 +135,24 @@ TEST_F(StoreFixture, OwnHandlesArePickedAndCompared) {
   theKbxSystem.msgTexts = new KbxTextFile;
   theKbxSystem.msgTexts->keys.AddTail("msg1");
   theKbxSystem.msgTexts->values.AddTail("Objekt waehlen");
+  // The command line after each pick: the picked handle, then the command
+  // prompt shown again; after a cancelled pick the prompt alone.
+  const auto lastTexts = [] {
+    const auto& e = ov::transcript().entries();
+    std::vector<std::string> texts;
+    for (std::size_t i = e.size() > 2 ? e.size() - 2 : 0; i < e.size(); ++i)
+      texts.push_back(std::string(ov::toString(e[i].kind)) + " " + e[i].text);
+    return texts;
+  };
   ui->entity(plain);
   EXPECT_EQ(PickEntityHandle(), plain);
-  EXPECT_TRUE(ov::transcript().contains("Objekt waehlen"));
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Prompt, "Objekt waehlen"));
+  EXPECT_EQ(lastTexts(), (std::vector<std::string>{"Output  " + plain + "\n\n", "Prompt Command: "}));
+  ov::transcript().clear();
   ui->cancel();
   EXPECT_EQ(PickEntityHandle(), "");
+  EXPECT_FALSE(ov::transcript().contains(ov::TranscriptKind::Output, "\n\n"));  // no handle printed
+  EXPECT_EQ(lastTexts().back(), "Prompt Command: ");
 }
 
 TEST(LinkPatternTest, WildcardCharactersOfLinkNamesAreEscaped) {

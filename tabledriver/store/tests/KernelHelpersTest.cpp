@@ -134,4 +134,22 @@ TEST(KernelChainTest, ChainsAreSearchedShortenedAndPrinted) {
   EXPECT_EQ(FindTextNode(&first, ""), nullptr);
 }
 
+TEST(KernelChainTest, ThePositionOfAThirtyTwoBitKey) {
+  resbuf* chain = acutBuildList(RTSTR, "7", RTSHORT, 9, RTLONG, 7, RTLONG, 9, RTLONG, -1, RTLONG, 9, 0);
+  const struct {
+    const resbuf* chain;
+    std::int32_t key;
+    int position;
+  } cases[] = {
+      {chain, 7, 2},  // the text "7" is no key
+      {chain, 9, 3},  // the 16-bit 9 passed over, the first 32-bit 9 wins
+      {chain, -1, 4},
+      {chain, 8, -1},
+      {nullptr, 7, -1},               // an empty chain
+      {chain->rbnext->rbnext, 9, 1},  // counted from the node given
+  };
+  for (const auto& c : cases) EXPECT_EQ(FindLongItemPosition(c.chain, c.key), c.position) << c.key;
+  acutRelRb(chain);
+}
+
 }  // namespace

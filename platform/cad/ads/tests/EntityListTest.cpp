@@ -235,6 +235,13 @@ TEST(EntityList, ComplexEntitiesMadeInSequence) {
   // After the SEQEND the walk goes on with the next main entity: the
   // polyline was the last of model space, so the first of paper space.
   EXPECT_EQ(walk, (std::vector<std::string>{"VERTEX", "VERTEX", "SEQEND", "VIEWPORT"}));
+  // The same walk with one name as both arguments.
+  std::vector<std::string> inPlace;
+  for (cur[0] = pline[0], cur[1] = pline[1]; inPlace.size() < 4 && acdbEntNext(cur, cur) == RTNORM;) {
+    ResBufPtr l(acdbEntGet(cur));
+    inPlace.push_back(text(l.get(), 0));
+  }
+  EXPECT_EQ(inPlace, walk);
   ads_name first;
   ASSERT_EQ(acdbEntNext(pline, first), RTNORM);
   ResBufPtr all(acutBuildList(RTSTR, "DTM0001", 0));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/cad/dxf/DxfTagReader.h"
 
 namespace {
@@ -54,6 +56,59 @@ TEST(DxfSections, RepairsBrokenStructureWithNotes) {
     const auto s = sectionsOf(c.text, notes);
     EXPECT_TRUE(notes.contains(c.note)) << c.note;
     EXPECT_EQ(s.sections.size(), c.sections) << c.note;
+  }
+}
+
+// A section read later hands out the groups, and gives the notes, that
+// reading it at once gives: damaged structure around and inside it, values
+// that need repairs, a file cut short, and sections after it.
+TEST(DxfSections, SectionsReadLaterGiveTheSameGroupsAndNotes) {
+  const std::string entities = "  0\nSECTION\n  2\nENTITIES\n";
+  const std::string texts[] = {
+      entities +
+          "  0\nLINE\n  8\n0\n 10\n1.5\n 20\n2\n 30\n3\n999\nnote\n  0\nPOINT\n 10\nx\n 20\n1\n"
+          "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n  0\nENDSEC\n  0\nEOF\n",
+      entities + "  8\nX\n 62\nseven\n  0\nCIRCLE\n 40\n2\n 10\n1\n  0\nENDSEC\n  0\nEOF\n",
+      entities + "  0\nLINE\n 10\n1\n  0\nSECTION\n  2\nOBJECTS\n  0\nENDSEC\n  0\nEOF\n",
+      entities + "  0\nLINE\n 10\n1\n 20\n2\n",
+      entities + "  0\nLINE\n  8\n0\n 62\n",
+      entities + "  0\nENDSEC\n  0\nEOF\n",
+      entities + "  0\nTEXT\n  1\nA\n  0\nEOF\n",
+  };
+  const auto sorted = [](const ov::DxfNotes& notes) {
+    std::vector<std::string> out;
+    for (const ov::DxfNote& n : notes.list()) out.push_back(ov::DxfNotes::format(n));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  for (const std::string& text : texts) {
+    ov::DxfNotes atOnce;
+    const ov::DxfSections held = sectionsOf(text, atOnce);
+    ov::DxfNotes later;
+    ov::DxfTagReader reader(text, later);
+    const ov::DxfSections passed = ov::readDxfSections(reader, later, {"ENTITIES"});
+    ASSERT_EQ(passed.sections.size(), held.sections.size()) << text;
+    const ov::DxfSection* section = passed.find("ENTITIES");
+    ASSERT_TRUE(section && section->later) << text;
+    EXPECT_TRUE(section->groups.empty());
+    const std::vector<ov::DxfTagGroup>& expected = held.find("ENTITIES")->groups;
+    ov::DxfSectionGroups groups(passed, *section, later);
+    std::size_t count = 0;
+    while (const ov::DxfTagGroup* g = groups.next()) {
+      ASSERT_LT(count, expected.size()) << text;
+      const ov::DxfTagGroup& want = expected[count++];
+      ASSERT_EQ(g->tags.size(), want.tags.size()) << text;
+      for (std::size_t i = 0; i < want.tags.size(); ++i) {
+        EXPECT_TRUE(g->tags[i].sameValue(want.tags[i]))
+            << g->tags[i].toString() << " " << want.tags[i].toString();
+        EXPECT_EQ(g->tags[i].line, want.tags[i].line);
+      }
+    }
+    EXPECT_EQ(count, expected.size()) << text;
+    EXPECT_EQ(sorted(later), sorted(atOnce)) << text;
+    if (const ov::DxfSection* objects = passed.find("OBJECTS")) {
+      EXPECT_EQ(objects->groups.size(), held.find("OBJECTS")->groups.size());
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/cad/ed/CommandLineInput.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/HostVars.h"
+#include "platform/cad/ed/Output.h"
 
 namespace ov {
 namespace {
@@ -241,6 +242,20 @@ TEST_F(InputTest, RunningOutOfAnswersNamesThePrompt) {
   } catch (const NoAnswerError& e) {
     EXPECT_NE(std::string(e.what()).find("Number of rows"), std::string::npos) << e.what();
   }
+}
+
+TEST_F(InputTest, ThePostedCommandPromptFollowsTheLastAnswerAndOutput) {
+  d->type("7");
+  int n = 0;
+  ASSERT_EQ(acedGetInt("\nRows: ", &n), RTNORM);
+  acutPrintf(" %d\n\n", n);
+  acedPostCommandPrompt();
+  const auto& e = transcript().entries();
+  ASSERT_GE(e.size(), 3u);
+  EXPECT_EQ(e[e.size() - 3].text, "7");
+  EXPECT_EQ(e[e.size() - 2].text, " 7\n\n");
+  EXPECT_EQ(e.back().kind, TranscriptKind::Prompt);
+  EXPECT_EQ(e.back().text, "Command: ");  // the prompt a command is typed at
 }
 
 TEST_F(InputTest, UserBreakTakesAnEscapeWaitingInTheScript) {
