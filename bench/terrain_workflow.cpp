@@ -6,6 +6,7 @@
 // laid against the triangulation inside it.
 //
 //   terrain_workflow_bench [--points N]... [--folder DIR] [--keep] [--contours]
+//                          [--only plain|module|tin]
 //
 // Sizes default to 100k and 1M points. Each drawing is made once by the
 // module's own writers (in a child process, so its memory does not count)
@@ -18,6 +19,7 @@
 // (the settings dialog's interval 1, drawn): its time, the contour vertices
 // it wrote and the cost per vertex, which must stay flat as the size grows.
 // (Contours at 10k and 100k triangles: --points 5000 --points 50000.)
+// --only runs one of the three (to profile a run without the others).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,10 +32,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/terrain_points.h"
+#include "platform/base/LargePages.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Services.h"
 #include "platform/base/Transcript.h"
@@ -111,6 +115,13 @@ int make_drawing(std::size_t n, const std::string& path) {
 
 enum class Run { Plain, Module, Tin, Contours };
 
+std::optional<Run> run_named(const std::string& name) {
+  if (name == "plain") return Run::Plain;
+  if (name == "module") return Run::Module;
+  if (name == "tin") return Run::Tin;
+  return std::nullopt;
+}
+
 // The vertices of the contour polylines in a saved drawing (LWPOLYLINEs on
 // the layers "<surface>_ISO"), read off the DXF's group pairs.
 std::size_t contour_vertices(const std::string& dxf) {
@@ -145,14 +156,17 @@ int run_user_path(Run run, const std::string& drawing, const std::string& output
   if (run == Run::Tin || run == Run::Contours)
     driver->addScript("relief-tin\n@select 1071 #0\n@click OK\nJ\n");
   // Marks the ends of the command's phases by what it prints.
-  ov::transcript().setListener([&](const ov::TranscriptEntry& e) {
-    if (e.kind == ov::TranscriptKind::Output && e.text.find("Punkte eingelesen") != std::string::npos)
-      clock.mark("surface read (points)");
-    else if (e.kind == ov::TranscriptKind::Output && e.text.find("Dreiecken erzeugt") != std::string::npos)
-      clock.mark("lines, faces, triangulation");
-    else if (e.kind == ov::TranscriptKind::Prompt && e.text.find("TIN Zeichnen") != std::string::npos)
-      clock.mark("preview drawn");
-  });
+  ov::transcript().setListener(
+      [&](const ov::TranscriptEntry& e) {
+        if (e.kind == ov::TranscriptKind::Output && e.text.find("Punkte eingelesen") != std::string::npos)
+          clock.mark("surface read (points)");
+        else if (e.kind == ov::TranscriptKind::Output &&
+                 e.text.find("Dreiecken erzeugt") != std::string::npos)
+          clock.mark("lines, faces, triangulation");
+        else if (e.kind == ov::TranscriptKind::Prompt && e.text.find("TIN Zeichnen") != std::string::npos)
+          clock.mark("preview drawn");
+      },
+      {ov::TranscriptKind::Output, ov::TranscriptKind::Prompt});
   ov::setTranscriptKeeping(false);
   ov::installDxfDrawingFiles();
   ov::initHost();
@@ -232,10 +246,13 @@ ChildResult in_child(F&& body) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As ovhost does: the runs below are the console host's path.
+  ov::restartWithLargePages(argv);
   std::vector<std::size_t> sizes;
   fs::path folder = fs::temp_directory_path() / ("ov_terrain_workflow_" + std::to_string(getpid()));
   bool keep = false;
   bool contours = false;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--points" && i + 1 < argc)
@@ -246,9 +263,12 @@ int main(int argc, char** argv) {
       keep = true;
     else if (arg == "--contours")
       contours = true;
+    else if (arg == "--only" && i + 1 < argc && run_named(argv[i + 1]))
+      only = argv[++i];
     else {
       std::fprintf(stderr,
-                   "usage: terrain_workflow_bench [--points N]... [--folder DIR] [--keep] [--contours]\n");
+                   "usage: terrain_workflow_bench [--points N]... [--folder DIR] [--keep] [--contours]"
+                   " [--only plain|module|tin]\n");
       return 2;
     }
   }
@@ -269,6 +289,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%zu points, %.1f MB drawing\n", n, megabytes(fs::file_size(drawing)));
     std::vector<Run> runs{Run::Plain, Run::Module, Run::Tin};
+    if (!only.empty()) runs = {*run_named(only)};
     if (contours) runs.push_back(Run::Contours);
     for (const Run run : runs) {
       const char* name = run == Run::Plain    ? "plain (open, save)"

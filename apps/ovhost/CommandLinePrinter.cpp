@@ -2,6 +2,15 @@
 
 namespace ovhost {
 
+std::vector<ov::TranscriptKind> CommandLinePrinter::printedKinds() const {
+  std::vector<ov::TranscriptKind> kinds{
+      ov::TranscriptKind::Prompt,     ov::TranscriptKind::Input,      ov::TranscriptKind::Output,
+      ov::TranscriptKind::Alert,      ov::TranscriptKind::MessageBox, ov::TranscriptKind::Dialog,
+      ov::TranscriptKind::FileDialog, ov::TranscriptKind::Help,       ov::TranscriptKind::Shell};
+  if (showCalls_) kinds.push_back(ov::TranscriptKind::Call);
+  return kinds;
+}
+
 void CommandLinePrinter::write(const std::string& text) {
   if (text.empty()) return;
   out_ << text;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <ostream>
+#include <vector>
 
 #include "platform/base/Transcript.h"
 
@@ -15,6 +16,8 @@ namespace ovhost {
 class CommandLinePrinter {
  public:
   explicit CommandLinePrinter(std::ostream& out, bool showCalls = false) : out_(out), showCalls_(showCalls) {}
+  // The kinds of entry it prints (the listener need hear no others).
+  std::vector<ov::TranscriptKind> printedKinds() const;
   void print(const ov::TranscriptEntry& entry);
   // Ends a line left open (a prompt without answer).
   void finishLine();

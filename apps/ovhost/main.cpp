@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "apps/ovhost/CommandLinePrinter.h"
+#include "platform/base/LargePages.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Services.h"
 #include "platform/base/Transcript.h"
@@ -166,6 +167,8 @@ void quit() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A large drawing's memory in large pages: first, before anything runs.
+  ov::restartWithLargePages(argv);
   const Options options = parseArguments(argc, argv);
   // Past a file-size limit a write fails with its own error instead of
   // ending the process half-way through a save.
@@ -193,7 +196,8 @@ int main(int argc, char** argv) {
   }
 
   ovhost::CommandLinePrinter printer(std::cout, options.calls);
-  ov::transcript().setListener([&](const ov::TranscriptEntry& e) { printer.print(e); });
+  ov::transcript().setListener([&](const ov::TranscriptEntry& e) { printer.print(e); },
+                               printer.printedKinds());
   ov::setTranscriptKeeping(false);
   ov::installDxfDrawingFiles();
   ov::initHost();

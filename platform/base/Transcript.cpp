@@ -6,6 +6,9 @@ namespace ov {
 
 namespace {
 bool keepingEntries = true;
+
+static_assert(static_cast<unsigned>(TranscriptKind::Call) < 32, "one bit per kind");
+std::uint32_t bitOf(TranscriptKind kind) { return std::uint32_t{1} << static_cast<unsigned>(kind); }
 }  // namespace
 
 void setTranscriptKeeping(bool keeping) { keepingEntries = keeping; }
@@ -38,13 +41,24 @@ const char* toString(TranscriptKind kind) {
   return "?";
 }
 
+void Transcript::setListener(Listener listener, const std::vector<TranscriptKind>& kinds) {
+  std::uint32_t bits = 0;
+  for (const TranscriptKind kind : kinds) bits |= bitOf(kind);
+  setListener(std::move(listener), bits);
+}
+
+bool Transcript::records(TranscriptKind kind) const {
+  return keepingEntries || (listenerKinds_ & bitOf(kind)) != 0;
+}
+
 void Transcript::record(TranscriptKind kind, std::string text) {
+  const bool heard = (listenerKinds_ & bitOf(kind)) != 0;
   if (!keepingEntries) {
-    if (listener_) listener_(TranscriptEntry{kind, std::move(text)});
+    if (heard) listener_(TranscriptEntry{kind, std::move(text)});
     return;
   }
   entries_.push_back({kind, std::move(text)});
-  if (listener_) listener_(entries_.back());
+  if (heard) listener_(entries_.back());
 }
 
 std::vector<std::string> Transcript::texts(TranscriptKind kind) const {

@@ -4,6 +4,7 @@
 // assert on it; the console host echoes the command-line part of it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,11 +50,25 @@ class Transcript {
   std::string dump() const;
 
   // Called for every new entry (the console host prints the command line).
-  void setListener(Listener listener) { listener_ = std::move(listener); }
+  void setListener(Listener listener) { setListener(std::move(listener), kAllKinds); }
+  // Called for new entries of these kinds only.
+  void setListener(Listener listener, const std::vector<TranscriptKind>& kinds);
+
+  // Whether an entry of this kind is kept or heard. A caller that spends
+  // real time on an entry's text (a preview of millions of transient
+  // vectors) asks first and makes no entry nobody takes.
+  bool records(TranscriptKind kind) const;
 
  private:
+  static constexpr std::uint32_t kAllKinds = ~std::uint32_t{0};
+  void setListener(Listener listener, std::uint32_t kinds) {
+    listener_ = std::move(listener);
+    listenerKinds_ = listener_ ? kinds : 0;
+  }
+
   std::vector<TranscriptEntry> entries_;
   Listener listener_;
+  std::uint32_t listenerKinds_ = 0;  // one bit per kind the listener takes
 };
 
 // The process-wide transcript every stand-in records into.

@@ -58,12 +58,39 @@ void replace_text(resbuf* rb, const std::string& text) {
   rb->resval.rstring = acutNewString(text.c_str());
 }
 
-// A converted copy of a chain for one call; the caller's chain stays as it is.
-ResBufPtr wide_copy(const resbuf* list) {
-  ResBufPtr copy(rbDuplicate(list));
-  resbuf_list_to_wide(copy.get());
-  return copy;
+// Plain ASCII reads the same in both code pages; only other texts are
+// converted (a TIN's million faces carry none).
+bool is_ascii(const char* text) {
+  for (const char* c = text; *c; ++c)
+    if (static_cast<unsigned char>(*c) >= 0x80) return false;
+  return true;
 }
+
+bool needs_conversion(const resbuf* rb) {
+  return is_string_resbuf(rb) && rb->resval.rstring && !is_ascii(rb->resval.rstring);
+}
+
+// A chain as the host reads it, for one call: the caller's own chain when no
+// text needs converting, otherwise a converted copy; the caller's chain stays
+// as it is.
+class WideList {
+ public:
+  explicit WideList(const resbuf* list) : list_(list) {
+    for (const resbuf* rb = list; rb; rb = rb->rbnext) {
+      if (!needs_conversion(rb)) continue;
+      copy_.reset(rbDuplicate(list));
+      resbuf_list_to_wide(copy_.get());
+      break;
+    }
+  }
+  const resbuf* get() const { return copy_ ? copy_.get() : list_; }
+
+ private:
+  const resbuf* list_;
+  ResBufPtr copy_;
+};
+
+WideList wide_copy(const resbuf* list) { return WideList(list); }
 
 resbuf* answered_list(resbuf* list) {
   resbuf_list_to_ansi(list);
@@ -94,13 +121,13 @@ bool is_string_resbuf(const resbuf* rb) {
 
 void resbuf_list_to_wide(resbuf* list) {
   for (resbuf* rb = list; rb; rb = rb->rbnext) {
-    if (is_string_resbuf(rb) && rb->resval.rstring) replace_text(rb, ansi_to_wide(rb->resval.rstring));
+    if (needs_conversion(rb)) replace_text(rb, ansi_to_wide(rb->resval.rstring));
   }
 }
 
 void resbuf_list_to_ansi(resbuf* list) {
   for (resbuf* rb = list; rb; rb = rb->rbnext) {
-    if (is_string_resbuf(rb) && rb->resval.rstring) replace_text(rb, wide_to_ansi(rb->resval.rstring));
+    if (needs_conversion(rb)) replace_text(rb, wide_to_ansi(rb->resval.rstring));
   }
 }
 

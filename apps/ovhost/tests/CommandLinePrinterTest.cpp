@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +43,20 @@ TEST(CommandLinePrinter, RecordedCallsOnlyWhenAskedFor) {
                                                     {TranscriptKind::Output, "Done.\n"}};
   EXPECT_EQ(printed(entries), "Command: Done.\n");
   EXPECT_EQ(printed(entries, true), "Command: \n[Call] icon set 206: 32793\nDone.\n");
+}
+
+// The listener of the console host hears only what the printer shows; a
+// kind it shows but does not hear would vanish from the command line.
+TEST(CommandLinePrinter, HearsExactlyTheKindsItPrints) {
+  for (const bool showCalls : {false, true}) {
+    const std::vector<TranscriptKind> kinds = ovhost::CommandLinePrinter(std::cout, showCalls).printedKinds();
+    for (int k = 0; k <= static_cast<int>(TranscriptKind::Call); ++k) {
+      const auto kind = static_cast<TranscriptKind>(k);
+      SCOPED_TRACE(std::string(ov::toString(kind)) + (showCalls ? " with calls" : ""));
+      const bool heard = std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+      EXPECT_EQ(!printed({{kind, "text"}}, showCalls).empty(), heard);
+    }
+  }
 }
 
 }  // namespace

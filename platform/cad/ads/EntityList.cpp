@@ -69,6 +69,14 @@ Sequence& sequence() {
   return s;
 }
 
+// True when the list names a layer the drawing lacks: reading it makes the
+// layer, the one change a read makes to the drawing.
+bool namesMissingLayer(const ObjectParts& parts, AcDbDatabase* db) {
+  for (const Tag& tag : parts.body)
+    if (tag.code == 8 && db->ovRecordId(db->layerTableId(), tag.text).isNull()) return true;
+  return false;
+}
+
 // Builds a new object of the list's type; null (and why) when the list
 // cannot make one.
 std::unique_ptr<AcDbObject> buildObject(const ObjectParts& parts, AcDbDatabase* db, const ClassTable*& table,
@@ -76,7 +84,9 @@ std::unique_ptr<AcDbObject> buildObject(const ObjectParts& parts, AcDbDatabase* 
   table = ov::db::tableForDxfName(parts.type, parts.body);
   if (!table || !table->factory) return nullptr;
   // A trial read first: refused input must not leave new layers behind.
-  {
+  // Without a new layer a refused read changes nothing, and the trial (half
+  // the cost of making a face) is skipped.
+  if (namesMissingLayer(parts, db)) {
     std::unique_ptr<AcDbObject> trial(table->create());
     FieldContext dry;
     dry.database = db;

@@ -34,6 +34,9 @@ void setKey(resbuf* result, int key) {
 
 int acedGrDraw(const ads_point from, const ads_point to, int color, int hl) {
   if (!from || !to) return RTERROR;
+  // A TIN's preview draws millions of vectors; their text is made only
+  // when someone reads it.
+  if (!ov::transcript().records(ov::TranscriptKind::Graphics)) return RTNORM;
   record("grdraw " + ov::input::formatPoint(from) + " to " + ov::input::formatPoint(to) + " colour " +
          std::to_string(color) + (hl ? " highlighted" : ""));
   return RTNORM;
