@@ -80,6 +80,37 @@ void NeighbourLists::move_node(Index k, Index node, Index point, Index to, Index
   nodes_[after].next = node;
 }
 
+NeighbourLists::Index NeighbourLists::hand_over_tail(Index from, Index cut, Index to) {
+  check_point(from);
+  check_point(to);
+  check_node(cut);
+  List& source = lists_[from];
+  List& target = lists_[to];
+  const Index first = nodes_[cut].next;
+  const Index tail = source.tail;
+  OV_TIN_CHECK(first != kNone, "a tail to hand over");
+  OV_TIN_CHECK(target.head != kNone && nodes_[target.head].point == from,
+               "the taker's list begins at the giver");
+  const Index joint = nodes_[target.head].next;
+  OV_TIN_CHECK(joint != kNone && nodes_[joint].point == nodes_[tail].point,
+               "the taker's second entry is the giver's last");
+  nodes_[cut].next = kNone;
+  source.tail = cut;
+
+  // The taker's own edge to the giver's last entry now leads to the entry at
+  // the cut; the handed nodes keep their points and follow it.
+  const Index after = nodes_[joint].next;
+  nodes_[joint].point = nodes_[cut].point;
+  nodes_[joint].next = first;
+  nodes_[first].prev = joint;
+  nodes_[tail].next = after;
+  if (after != kNone)
+    nodes_[after].prev = tail;
+  else
+    target.tail = tail;
+  return tail;
+}
+
 std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
                                                    std::span<DtmPoint* const> corners,
                                                    const std::vector<bool>& left_out, TinLog& log) {

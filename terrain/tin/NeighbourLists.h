@@ -53,6 +53,13 @@ class NeighbourLists {
   // Takes the node out of k's list, gives it the point and inserts it into
   // list `to` right after node `after`.
   void move_node(Index k, Index node, Index point, Index to, Index after);
+  // Hands the entries of `from` after node `cut` over to `to`, whose list
+  // begins (from, e) with e the last entry of `from`: `to` then reads
+  // (from, c, the handed entries..., what followed e) with c the entry at
+  // `cut`, which `from` keeps as its last. The same lists a run of flips
+  // from the far end would leave, made in constant time. Returns the node
+  // of the last handed entry in `to`'s list.
+  Index hand_over_tail(Index from, Index cut, Index to);
 
  private:
   struct Node {

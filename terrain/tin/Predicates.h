@@ -150,6 +150,11 @@ inline int circumcircle_test(double ax, double ay, double bx, double by, double 
   const double d2y = cy - ay;
   const double d = d2x * d1y - d1x * d2y;
   if (d == 0.0) {
+    // The rounded cross product also vanishes for a point a hair off the
+    // line through the other two (a row of sevenths): such a triangle is
+    // flat, not straight, and has a circle.
+    if (orientation(ax, ay, bx, by, cx, cy) != 0)
+      return detail::circle_of_flat_triangle(ax, ay, bx, by, cx, cy, px, py);
     report_parallel_circle(ax, ay, bx, by, cx, cy, px, py, log);
     return 0;
   }

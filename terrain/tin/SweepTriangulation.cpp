@@ -73,6 +73,9 @@ class Sweep {
     const Index n = static_cast<Index>(p_.size());
     if (n < 2) return;
     Index last = 0;  // the latest point that joined the TIN
+    // The latest point took over part of its predecessor's fan (see
+    // take_over_fan) and has edges across from it still untested.
+    bool last_unsettled = false;
     for (Index k = 1; k < n; ++k) {
       if (form_ == SweepForm::Points) {
         if (p_[k].y != p_[run_start_].y) run_starts_.push_back(run_start_ = k);
@@ -87,12 +90,96 @@ class Sweep {
           continue;
         }
       }
+      const bool continues_run = form_ == SweepForm::Points && p_[k].y == p_[last].y;
+      if (!continues_run) {
+        if (last_unsettled) legalise(last);
+        last_unsettled = false;
+        // A row may be swept lazily if the point after this one is on it.
+        row_lazy_ = form_ == SweepForm::Points && k + 1 < n && p_[k + 1].y == p_[k].y;
+        row_y_ = p_[k].y;
+      }
       result_.lists.start(k, last);
       walk_clockwise(k, last);
       if (form_ == SweepForm::Points) walk_counter_clockwise(k, last);
-      legalise(k);
+      if (continues_run && row_lazy_) {
+        last_unsettled = take_over_fan(k, last, last_unsettled);
+      } else {
+        if (last_unsettled) legalise(last);
+        last_unsettled = false;
+        legalise(k);
+      }
       last = k;
     }
+    if (last_unsettled) legalise(last);
+  }
+
+  // k lies on the row of `last`, east of it. Every edge of last's fan whose
+  // triangle has k inside its circle flips over to k; those triangles form
+  // the eastern end of the fan, so they are handed over in one piece. The
+  // flips one by one would make a row of a grid cost the square of its
+  // length: each point of the row takes over the whole fan to the rest of
+  // the row below from the point before it.
+  //
+  // The edges across from k in the handed triangles are tested when k's fan
+  // is settled (the next point has taken its share, or the row ends), not
+  // on each hand-over. That leaves the TIN as the flips one by one would
+  // only because none of those edges can fail for any point of the row:
+  // the circle beyond each stays below the row (see note_circle_beyond),
+  // else the rest of the row is swept point by point. What `last` keeps is
+  // settled now, then k's own new edges are tested. Returns whether k has
+  // edges left untested.
+  bool take_over_fan(Index k, Index last, bool last_unsettled) {
+    NeighbourLists& lists = result_.lists;
+    const Index walked = lists.next_node(lists.first_node(k));
+    Index cut = kNone;
+    if (walked != kNone && lists.point_at(walked) == lists.last(last)) {
+      for (Index node = lists.first_node(last); lists.next_node(node) != kNone;
+           node = lists.next_node(node)) {
+        const Index next = lists.next_node(node);
+        if (circumcircle_test(p_[lists.point_at(node)], p_[lists.point_at(next)], p_[last], p_[k], &log_) ==
+            1) {
+          cut = node;
+          break;
+        }
+      }
+    }
+    const Index handed_end = cut == kNone ? walked : lists.hand_over_tail(last, cut, k);
+    if (last_unsettled) legalise(last);
+    if (cut == kNone) {
+      legalise(k);
+      return false;
+    }
+    // The edge k shares with last's new end, and the hull edges k's walk
+    // reached beyond the fan.
+    legalise(k, lists.first_node(k), walked);
+    legalise(k, handed_end, kNone);
+    return true;
+  }
+
+  // An edge a-b across from a point of a lazily swept row stays: if the
+  // circle of the triangle (a, b, c) beyond it reaches the row, a later
+  // point of the row could lie inside it and must test it itself. Edges
+  // from a point of the row (the one shared with the point before) are
+  // tested on every step anyway.
+  void note_circle_beyond(Index a, Index b, Index c) {
+    if (!row_lazy_ || p_[a].y == row_y_) return;
+    const double bx = p_[b].x - p_[a].x;
+    const double by = p_[b].y - p_[a].y;
+    const double cx = p_[c].x - p_[a].x;
+    const double cy = p_[c].y - p_[a].y;
+    const double d = 2.0 * (bx * cy - by * cx);
+    if (d == 0.0) {
+      row_lazy_ = false;
+      return;
+    }
+    const double lb = bx * bx + by * by;
+    const double lc = cx * cx + cy * cy;
+    const double ux = (cy * lb - by * lc) / d;
+    const double uy = (bx * lc - cx * lb) / d;
+    const double radius = std::sqrt(ux * ux + uy * uy);
+    // A wide margin: a false alarm only costs the row its speed.
+    const double gap = row_y_ - (p_[a].y + uy);
+    if (!(gap > radius * (1.0 + 1e-6) + 1e-9 * std::fabs(row_y_))) row_lazy_ = false;
   }
 
   bool same_position(Index a, Index b) const { return p_[a].x == p_[b].x && p_[a].y == p_[b].y; }
@@ -169,9 +256,14 @@ class Sweep {
 
   // Flips the edges across from k while k lies strictly inside the circle
   // of the triangle beyond them.
-  void legalise(Index k) {
-    Index node = result_.lists.first_node(k);
+  void legalise(Index k) { legalise(k, result_.lists.first_node(k), kNone); }
+
+  // The same for the edges from node `from` of k's list up to node `stop`
+  // (the edge that begins at `stop` is left as it is).
+  void legalise(Index k, Index from, Index stop) {
+    Index node = from;
     for (;;) {
+      if (node == stop) return;
       Index next = result_.lists.next_node(node);
       if (next == kNone) return;
       const Index a = result_.lists.point_at(node);
@@ -198,6 +290,7 @@ class Sweep {
         result_.lists.move_node(owner, edge_node, c, k, node);
         continue;
       }
+      if (edge_found && c != kNone) note_circle_beyond(a, b, c);
       node = next;
     }
   }
@@ -209,6 +302,10 @@ class Sweep {
   double twin_distance_ = 0.0;
   std::vector<Index> run_starts_{0};  // the first point of each run of equal y so far
   Index run_start_ = 0;
+  // The row being swept and whether it may still be swept lazily (see
+  // take_over_fan).
+  double row_y_ = 0.0;
+  bool row_lazy_ = false;
 };
 
 using PlanPoints = std::vector<PlanPoint, LargeAllocator<PlanPoint>>;

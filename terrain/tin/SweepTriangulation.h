@@ -5,10 +5,12 @@
 // the point before it and to every point of the current hull it can see on
 // either side; the new edges are then made Delaunay by flipping the edge
 // across from the new point while the point lies strictly inside the circle
-// of the triangle beyond. Each point keeps the list of its lower neighbours,
-// counter-clockwise around it; the lists then become triangles, listed by
-// their topmost corner (corner 0) in ascending order and counter-clockwise
-// around it.
+// of the triangle beyond; a point on the row of the point before it takes
+// over the end of that point's fan in one piece instead, so a row of a grid
+// costs its length, not its square. Each point keeps the list of its lower
+// neighbours, counter-clockwise around it; the lists then become triangles,
+// listed by their topmost corner (corner 0) in ascending order and
+// counter-clockwise around it.
 #pragma once
 
 #include <optional>

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "terrain/tin/TinLog.h"
 
@@ -172,17 +174,34 @@ TEST(Predicates, ExactInCircleOnAndNextToTheCircle) {
 
 // A triangle flatter than the turn tolerance: the centre formula cannot
 // place its circle; the answer must be the exact one.
+// Two flat triangles: three survey points a few millimetres from one line,
+// and (6, 1), (20, 0), (0, 10/7), whose rounded cross product is exactly 0
+// although the point 10/7 is a hair off the line of the other two.
 TEST(Predicates, FlatTrianglesAreDecidedExactly) {
-  const double a[] = {37.246, 224.261}, b[] = {905.704, 224.258}, c[] = {905.716, 224.258};
-  const double probes[][2] = {
-      {500.0, 224.2595}, {500.0, 600.0}, {905.71, 224.2}, {905.71, 230.0}, {0.0, 0.0}};
-  for (const auto& p : probes) {
-    const int turn = orientation(a[0], a[1], b[0], b[1], c[0], c[1]);
-    ASSERT_NE(turn, 0);
-    const int expected = exact_in_circle(a[0], a[1], b[0], b[1], c[0], c[1], p[0], p[1]) * turn > 0 ? 1 : 0;
-    EXPECT_EQ(circumcircle_test(a[0], a[1], b[0], b[1], c[0], c[1], p[0], p[1]), expected);
-    EXPECT_EQ(circumcircle_test(c[0], c[1], b[0], b[1], a[0], a[1], p[0], p[1]), expected);
-  }
+  struct Flat {
+    double a[2], b[2], c[2];
+    std::vector<std::array<double, 2>> probes;
+  };
+  const Flat flats[] = {
+      {{37.246, 224.261},
+       {905.704, 224.258},
+       {905.716, 224.258},
+       {{500.0, 224.2595}, {500.0, 600.0}, {905.71, 224.2}, {905.71, 230.0}, {0.0, 0.0}}},
+      {{6.0, 1.0}, {20.0, 0.0}, {0.0, 10.0 / 7.0}, {{3.0, 6.0 + 5.0 / 7.0}, {10.0, 0.5}, {3.0, -40.0}}},
+  };
+  for (const Flat& f : flats)
+    for (const auto& p : f.probes) {
+      const int turn = orientation(f.a[0], f.a[1], f.b[0], f.b[1], f.c[0], f.c[1]);
+      ASSERT_NE(turn, 0);
+      const int expected =
+          exact_in_circle(f.a[0], f.a[1], f.b[0], f.b[1], f.c[0], f.c[1], p[0], p[1]) * turn > 0 ? 1 : 0;
+      TinLog log;
+      EXPECT_EQ(circumcircle_test(f.a[0], f.a[1], f.b[0], f.b[1], f.c[0], f.c[1], p[0], p[1], &log),
+                expected);
+      EXPECT_EQ(circumcircle_test(f.c[0], f.c[1], f.b[0], f.b[1], f.a[0], f.a[1], p[0], p[1], &log),
+                expected);
+      EXPECT_TRUE(log.empty());
+    }
 }
 
 }  // namespace

@@ -46,6 +46,13 @@ TEST(SweepTriangulation, FixturesGiveCompleteDelaunayTinsInTheDocumentedOrder) {
       {"grid", [](PointSet& s) { testing::add_grid(s, 40, 30); }},
       {"grid of tenths", [](PointSet& s) { testing::add_grid(s, 25, 25, 0.1, 1000.3, 2000.7); }},
       {"clustered", [](PointSet& s) { testing::add_clustered(s, 4000, 13); }},
+      {"grid rows and points in sevenths",
+       [](PointSet& s) {
+         testing::add_grid(s, 3, 3, 10.0);
+         const double sevenths[][2] = {{6, 7},    {0, 10},   {3, 47},  {4, 53},
+                                       {17, 109}, {19, 113}, {8, 139}, {9, 168}};
+         for (const auto& p : sevenths) s.add(p[0], p[1] / 7.0);
+       }},
       {"random and grid mixed",
        [](PointSet& s) {
          testing::add_grid(s, 15, 15, 10.0);
@@ -334,6 +341,89 @@ TEST(SweepTriangulation, LargeGridTriangulatesIntoHalfSquares) {
     double area = testing::orient(*t.corners[0], *t.corners[1], *t.corners[2]) / 2.0;
     ASSERT_EQ(area, 2.0);
   }
+}
+
+// A row of equal y joins the TIN as one piece (each point takes over the
+// end of the fan of the point before it), unless a triangle below has a
+// circle reaching up into the row. Rows over scattered points, lattices
+// with points missing (many rows end where the next starts), rows of
+// random spacing and rows over a dent whose circles reach the next row:
+// each must give the complete Delaunay TIN in the documented order, and
+// the same one twice.
+TEST(SweepTriangulation, RowsOfEqualYGiveCompleteDelaunayTinsTwiceAlike) {
+  using Rows = std::function<void(PointSet&, std::mt19937&)>;
+  auto unit = [](std::mt19937& random) { return random() / 4294967296.0; };
+  const std::pair<const char*, Rows> layouts[] = {
+      {"grid with points on and between its rows",
+       [&](PointSet& s, std::mt19937& random) {
+         const int side = 3 + random() % 10;
+         testing::add_grid(s, side, side, 10.0);
+         for (int i = 0, extra = 1 + random() % 9; i < extra; ++i) {
+           const double x = std::round(unit(random) * 10.0 * (side - 1));
+           const double row = std::round(unit(random) * (side - 1)) * 10.0;
+           s.add(x, random() % 2 ? row : row + std::round(unit(random) * 70.0) / 7.0);
+         }
+       }},
+      {"lattice with points missing",
+       [&](PointSet& s, std::mt19937& random) {
+         const int side = 3 + random() % 12;
+         for (int i = 0; i < side * side / 2 + 3; ++i)
+           s.add(std::floor(unit(random) * side), std::floor(unit(random) * side));
+       }},
+      {"wide, flat lattice",
+       [&](PointSet& s, std::mt19937& random) {
+         const int side = 3 + random() % 12;
+         for (int i = 0; i < side * side; ++i)
+           s.add(std::floor(unit(random) * side * 3), std::floor(unit(random) * side / 2));
+       }},
+      {"rows of random spacing",
+       [&](PointSet& s, std::mt19937& random) {
+         for (int row = 0, rows = 3 + random() % 12; row < rows; ++row) {
+           const double y = row * 3 + unit(random);
+           for (int i = 0, m = 2 + random() % 24; i < m; ++i) s.add(unit(random) * 40.0, y);
+           if (random() % 3 == 0) s.add(unit(random) * 40.0, y + unit(random));
+         }
+       }},
+      {"rows over a dent",
+       [&](PointSet& s, std::mt19937& random) {
+         testing::add_grid(s, 12, 3, 1.0);
+         s.add(2.5 + unit(random) * 6.0, 2.0 + unit(random) * 0.5);
+         testing::add_grid(s, 12, 3, 1.0, 0.0, 3.0);
+       }},
+  };
+  auto faces = [](const DtmTriangleArray& tin) {
+    std::vector<std::size_t> ids;
+    for (const DtmTriangle& t : tin.triangles())
+      for (int i = 0; i < 3; ++i) {
+        ids.push_back(t.corners[i]->element_id);
+        ids.push_back(t.neighbours[i] ? tin.slot_of(t.neighbours[i]) : ~std::size_t{0});
+      }
+    return ids;
+  };
+  for (const auto& [name, make] : layouts)
+    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+      SCOPED_TRACE(::testing::Message() << name << ", seed " << seed);
+      std::mt19937 random(seed);
+      PointSet set;
+      make(set, random);
+      std::vector<DtmPoint*> points = set.sorted();
+      std::vector<DuplicatePoint> duplicates;
+      TinLog log;
+      auto tin = sweep(points, log, &duplicates);
+      ASSERT_TRUE(tin);
+      std::string problem;
+      ASSERT_TRUE(is_valid(*tin, &problem, TinCheck::ConstrainedDelaunay)) << problem;
+      ASSERT_EQ(testing::output_order_problem(*tin, points), "");
+      const std::size_t n = points.size() - duplicates.size();
+      if (tin->count() > 0) {
+        ASSERT_EQ(testing::vertex_count(*tin), n);
+        ASSERT_EQ(tin->count(), 2 * n - testing::hull_edge_count(*tin) - 2);
+      }
+      TinLog again_log;
+      auto again = sweep(points, again_log);
+      ASSERT_TRUE(again);
+      ASSERT_EQ(faces(*again), faces(*tin));
+    }
 }
 
 // A point with more than a thousand triangles around it is a valid TIN:
