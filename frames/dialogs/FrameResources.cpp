@@ -1,5 +1,8 @@
 #include "frames/dialogs/FrameResources.h"
 
+#include <iterator>
+
+#include "frames/core/FrameTexts.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/Resources.h"
 #include "platform/uikits/CommandBars.h"
@@ -86,6 +89,43 @@ MenuItem popup(const char* key, std::vector<MenuItem> items) {
   return item;
 }
 
+struct MenuText {
+  UINT id;
+  const char* key;
+};
+
+// The menu texts of the commands.
+constexpr MenuText kMenuTexts[] = {{32798, "RsTxMnuFilePlanBorderTemplOpen"},
+                                   {32822, "RsTxMnuFilePlanBorderTemplSave"},
+                                   {32796, "RsTxMnuFilePlanBorderTemplSaveAs"},
+                                   {32779, "RsTxMnuFileMapTemplExport"},
+                                   {32797, "RsTxMnuFileMapTemplImport"},
+                                   {32820, "RsTxMnuBeenden"},
+                                   {32790, "RsTxMnuObjPlanBorderInsert"},
+                                   {32791, "RsTxMnuObjPlanBorderDelete"},
+                                   {32793, "RsTxMnuObjPlanTemplateNeu"},
+                                   {32794, "RsTxMnuObjPlanTemplateDelete"},
+                                   {32787, "RsTxMnuObjMapInsert"},
+                                   {32788, "RsTxMnuObjMapDelete"},
+                                   {32789, "RsTxMnuObjMapallDelete"},
+                                   {32800, "RsTxMnuObjMapPick"},
+                                   {32815, "RsTxMnuObjMapSelect"},
+                                   {32805, "RsTxMnuObjMapAppend"},
+                                   {32802, "RsTxMnuObjMapPosition"},
+                                   {32811, "RsTxMnuObjMapCopy"},
+                                   {32769, "RsTxMnuObjMapTmplIntoDWGSave"},
+                                   {32784, "RsTxMnuObjMapTmplIntoDWGDelete"},
+                                   {32785, "RsTxMnuObjMapTmplIntoDWGAllDelete"},
+                                   {32823, "RsTxMnuObjSkalenBandStart"},
+                                   {32777, "RsTxMnuViewSchalterleiste"},
+                                   {32818, "RsTxMnuViewZoom"},
+                                   {32772, "RsTxMnuHilfeHilfe"}};
+
+// Captions of the menu's top level and of the "Objekt" pop-ups, in order.
+constexpr const char* kMenuCaptions[] = {"RsTxMnuFile", "RsTxMnuObject", "RsTxMnuView", "RsTxMnuHilfe"};
+constexpr const char* kObjectCaptions[] = {"RsTxMnuObjPlanBorder", "RsTxMnuObjPlanTemplate", "RsTxMnuObjMap",
+                                           "RsTxMnuObjMapArea", "RsTxMnuObjMapTmplIntoDWG"};
+
 std::vector<MenuItem> mainMenu() {
   return {
       popup(
@@ -135,4 +175,25 @@ void registerFrameResources(HINSTANCE module) {
   ov::mfc::setBitmapResource(kBitmapArrowLeft, arrow(false), module);
   ov::mfc::setBitmapResource(kBitmapPickRect, pickRectangle(), module);
   ov::mfc::setBitmapResource(kBitmapTextHeight, textHeight(), module);
+}
+
+void setFrameMenuTexts(CXTPControls& menu, bool buttonRowShown) {
+  for (int i = 0; i < menu.GetCount() && i < static_cast<int>(std::size(kMenuCaptions)); ++i)
+    menu.GetAt(i)->SetCaption(frameText(kMenuCaptions[i]).c_str());
+  // The pop-ups of "Objekt" are its controls of the pop-up types.
+  if (CXTPControls* object = menu.GetCount() > 1 ? menu.GetAt(1)->GetPopupControls() : nullptr) {
+    std::size_t next = 0;
+    for (int i = 0; i < object->GetCount() && next < std::size(kObjectCaptions); ++i) {
+      const XTPControlType type = object->GetAt(i)->GetType();
+      if (type >= xtpControlPopup && type <= xtpControlSplitButtonPopup)
+        object->GetAt(i)->SetCaption(frameText(kObjectCaptions[next++]).c_str());
+    }
+  }
+  if (CXTPControl* buttonRow = menu.FindControl(kMenuButtonRow, TRUE)) buttonRow->SetChecked(buttonRowShown);
+  // Save as, export and import show their caption only.
+  for (int id : {32796, 32779, 32797})
+    if (CXTPControl* item = menu.FindControl(id, TRUE)) item->SetStyle(xtpButtonCaption);
+  for (const MenuText& text : kMenuTexts)
+    if (CXTPControl* item = menu.FindControl(static_cast<int>(text.id), TRUE))
+      item->SetCaption(frameText(text.key).c_str());
 }

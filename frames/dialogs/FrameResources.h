@@ -25,9 +25,17 @@ enum : UINT {
   kToolBarMapArea = 216,
 };
 
-enum : UINT { kMenuMain = 201 };
+// The main dialog's menu; 32777 is its item "Schalterleiste".
+enum : UINT { kMenuMain = 201, kMenuButtonRow = 32777 };
 
 // The commands of a tool bar of the module (ID_SEPARATOR for a separator).
 const std::vector<UINT>& frameToolBar(UINT resourceId);
 
 void registerFrameResources(HINSTANCE module);
+
+class CXTPControls;
+// Gives the entries of the main menu, as the kit's menu bar holds them, their
+// texts from the message table (the resource holds placeholders), the
+// button-row item its check mark and the items shown as caption only their
+// style.
+void setFrameMenuTexts(CXTPControls& menu, bool buttonRowShown);

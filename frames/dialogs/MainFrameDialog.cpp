@@ -1,7 +1,6 @@
 #include "frames/dialogs/MainFrameDialog.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
@@ -58,38 +57,6 @@ constexpr CommandTip kCommandTips[] = {{32798, "TtPlanBorderTemplOpen"},
                                        {32823, "TtModulSkalenBandStart"},
                                        {32818, "TtZoomDwg"},
                                        {32772, "TtHelp"}};
-
-// The menu texts of the commands.
-constexpr CommandTip kMenuTexts[] = {{32798, "RsTxMnuFilePlanBorderTemplOpen"},
-                                     {32822, "RsTxMnuFilePlanBorderTemplSave"},
-                                     {32796, "RsTxMnuFilePlanBorderTemplSaveAs"},
-                                     {32779, "RsTxMnuFileMapTemplExport"},
-                                     {32797, "RsTxMnuFileMapTemplImport"},
-                                     {32820, "RsTxMnuBeenden"},
-                                     {32790, "RsTxMnuObjPlanBorderInsert"},
-                                     {32791, "RsTxMnuObjPlanBorderDelete"},
-                                     {32793, "RsTxMnuObjPlanTemplateNeu"},
-                                     {32794, "RsTxMnuObjPlanTemplateDelete"},
-                                     {32787, "RsTxMnuObjMapInsert"},
-                                     {32788, "RsTxMnuObjMapDelete"},
-                                     {32789, "RsTxMnuObjMapallDelete"},
-                                     {32800, "RsTxMnuObjMapPick"},
-                                     {32815, "RsTxMnuObjMapSelect"},
-                                     {32805, "RsTxMnuObjMapAppend"},
-                                     {32802, "RsTxMnuObjMapPosition"},
-                                     {32811, "RsTxMnuObjMapCopy"},
-                                     {32769, "RsTxMnuObjMapTmplIntoDWGSave"},
-                                     {32784, "RsTxMnuObjMapTmplIntoDWGDelete"},
-                                     {32785, "RsTxMnuObjMapTmplIntoDWGAllDelete"},
-                                     {32823, "RsTxMnuObjSkalenBandStart"},
-                                     {32777, "RsTxMnuViewSchalterleiste"},
-                                     {32818, "RsTxMnuViewZoom"},
-                                     {32772, "RsTxMnuHilfeHilfe"}};
-
-// Captions of the menu's top level and of the "Objekt" pop-ups, in order.
-constexpr const char* kMenuCaptions[] = {"RsTxMnuFile", "RsTxMnuObject", "RsTxMnuView", "RsTxMnuHilfe"};
-constexpr const char* kObjectCaptions[] = {"RsTxMnuObjPlanBorder", "RsTxMnuObjPlanTemplate", "RsTxMnuObjMap",
-                                           "RsTxMnuObjMapArea", "RsTxMnuObjMapTmplIntoDWG"};
 
 constexpr int kButtonIds[] = {COKHVDerIruduviduv::kHelpButton, COKHVDerIruduviduv::kPreviewButton,
                               COKHVDerIruduviduv::kInsertButton, COKHVDerIruduviduv::kEndButton};
@@ -250,27 +217,7 @@ void COKHVDerIruduviduv::SetCommandTexts() {
         if (controls->GetAt(i)->GetID() == static_cast<int>(tip.id))
           controls->GetAt(i)->SetTooltip(frameText(tip.key).c_str());
   }
-  CXTPMenuBar* menu = bars->GetMenuBar();
-  if (!menu) return;
-  CXTPControls* top = menu->GetControls();
-  for (int i = 0; i < top->GetCount() && i < static_cast<int>(std::size(kMenuCaptions)); ++i)
-    top->GetAt(i)->SetCaption(frameText(kMenuCaptions[i]).c_str());
-  // The pop-ups of "Objekt" are the controls of the pop-up types there.
-  if (CXTPControls* object = top->GetCount() > 1 ? top->GetAt(1)->GetPopupControls() : nullptr) {
-    std::size_t next = 0;
-    for (int i = 0; i < object->GetCount() && next < std::size(kObjectCaptions); ++i) {
-      const XTPControlType type = object->GetAt(i)->GetType();
-      if (type >= xtpControlPopup && type <= xtpControlSplitButtonPopup)
-        object->GetAt(i)->SetCaption(frameText(kObjectCaptions[next++]).c_str());
-    }
-  }
-  if (CXTPControl* buttonRow = top->FindControl(kCmdButtonRow, TRUE))
-    buttonRow->SetChecked(context_.toolBar != 0);
-  for (int id : {kCmdPlanTemplatesSaveAs, kCmdMapTemplatesExport, kCmdMapTemplatesImport})
-    if (CXTPControl* item = top->FindControl(id, TRUE)) item->SetStyle(xtpButtonCaption);
-  for (const CommandTip& text : kMenuTexts)
-    if (CXTPControl* item = top->FindControl(static_cast<int>(text.id), TRUE))
-      item->SetCaption(frameText(text.key).c_str());
+  if (CXTPMenuBar* menu = bars->GetMenuBar()) setFrameMenuTexts(*menu->GetControls(), context_.toolBar != 0);
 }
 
 void COKHVDerIruduviduv::OnTogglePreviewPanel() {

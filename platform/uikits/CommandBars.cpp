@@ -37,6 +37,10 @@ CXTPControl::CXTPControl(XTPControlType type, int id, bool beginGroup)
 
 CXTPControl::~CXTPControl() = default;
 
+BOOL CXTPControl::GetEnabled() const { return bar_ && bar_->m_hWnd ? bar_->IsButtonEnabled(id_) : enabled_; }
+
+BOOL CXTPControl::GetChecked() const { return bar_ && bar_->m_hWnd ? bar_->IsButtonChecked(id_) : checked_; }
+
 void CXTPControl::SetEnabled(BOOL enabled) {
   enabled_ = enabled ? TRUE : FALSE;
   if (bar_ && bar_->m_hWnd) bar_->EnableButton(id_, enabled_);

@@ -41,11 +41,11 @@ class CXTPControl {
   void SetTooltip(const CString& tooltip) { tooltip_ = tooltip; }
   XTPButtonStyle GetStyle() const { return style_; }
   void SetStyle(XTPButtonStyle style) { style_ = style; }
-  // A disabled control refuses the user's click; on a tool bar its button
-  // follows.
-  BOOL GetEnabled() const { return enabled_; }
+  // A disabled control refuses the user's click. On a tool bar the control
+  // is its button: whoever sets the button's state sets the control's.
+  BOOL GetEnabled() const;
   void SetEnabled(BOOL enabled);
-  BOOL GetChecked() const { return checked_; }
+  BOOL GetChecked() const;
   void SetChecked(BOOL checked);
   // The controls a pop-up (types 2 to 4) opens; nullptr for a button.
   CXTPControls* GetPopupControls() const { return popup_.get(); }

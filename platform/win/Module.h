@@ -5,8 +5,9 @@
 // each folder of the module search path (ov::setModuleSearchPath), then by
 // the system's own library search. In each place the name is tried as
 // given, with ".so" added, and as "lib" + name + ".so"; a name with an
-// extension (".dll", ".arx", ".ocx") also as its stem with ".so" and as
-// "lib" + stem + ".so". File names match in any case.
+// extension (".dll", ".arx", ".ocx", the storage drivers' ".kbx" and
+// ".dsx") also as its stem with ".so" and as "lib" + stem + ".so". File
+// names match in any case.
 //
 // The system's HTML Help library ("hhctrl.ocx") is built in: loading it
 // gives HtmlHelpA/HtmlHelpW of Shell.h.

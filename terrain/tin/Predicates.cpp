@@ -17,4 +17,12 @@ void report_parallel_circle(double ax, double ay, double bx, double by, double c
   log->message(std::move(text));
 }
 
+int circle_without_cross_product(double ax, double ay, double bx, double by, double cx, double cy, double px,
+                                 double py, TinLog* log) {
+  if (orientation(ax, ay, bx, by, cx, cy) != 0)
+    return detail::circle_of_flat_triangle(ax, ay, bx, by, cx, cy, px, py);
+  report_parallel_circle(ax, ay, bx, by, cx, cy, px, py, log);
+  return 0;
+}
+
 }  // namespace ov::terrain

@@ -61,6 +61,13 @@ bool turns_left(const P& p0, const P& p1, const P& p2) {
 void report_parallel_circle(double ax, double ay, double bx, double by, double cx, double cy, double px,
                             double py, TinLog* log);
 
+// The circle test for three points whose rounded cross product is 0: a
+// triangle with a corner a hair off the line of the other two (a row of
+// sevenths) is flat, not straight, has a circle and is decided exactly;
+// three points exactly on one line are reported and answer 0.
+int circle_without_cross_product(double ax, double ay, double bx, double by, double cx, double cy, double px,
+                                 double py, TinLog* log);
+
 namespace detail {
 
 // The circle test as the TINs were always built with: the centre from two
@@ -149,15 +156,7 @@ inline int circumcircle_test(double ax, double ay, double bx, double by, double 
   const double d2x = cx - ax;
   const double d2y = cy - ay;
   const double d = d2x * d1y - d1x * d2y;
-  if (d == 0.0) {
-    // The rounded cross product also vanishes for a point a hair off the
-    // line through the other two (a row of sevenths): such a triangle is
-    // flat, not straight, and has a circle.
-    if (orientation(ax, ay, bx, by, cx, cy) != 0)
-      return detail::circle_of_flat_triangle(ax, ay, bx, by, cx, cy, px, py);
-    report_parallel_circle(ax, ay, bx, by, cx, cy, px, py, log);
-    return 0;
-  }
+  if (d == 0.0) return circle_without_cross_product(ax, ay, bx, by, cx, cy, px, py, log);
   const int sure = detail::circle_by_determinant(ax, ay, d1x, d1y, d2x, d2y, d, px, py);
   if (sure >= 0) return sure;
   if (detail::is_flat(d1x, d1y, d2x, d2y, d))

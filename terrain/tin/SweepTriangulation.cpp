@@ -162,7 +162,7 @@ class Sweep {
   // from a point of the row (the one shared with the point before) are
   // tested on every step anyway.
   void note_circle_beyond(Index a, Index b, Index c) {
-    if (!row_lazy_ || p_[a].y == row_y_) return;
+    if (p_[a].y == row_y_) return;
     const double bx = p_[b].x - p_[a].x;
     const double by = p_[b].y - p_[a].y;
     const double cx = p_[c].x - p_[a].x;
@@ -290,7 +290,7 @@ class Sweep {
         result_.lists.move_node(owner, edge_node, c, k, node);
         continue;
       }
-      if (edge_found && c != kNone) note_circle_beyond(a, b, c);
+      if (row_lazy_ && edge_found && c != kNone) note_circle_beyond(a, b, c);
       node = next;
     }
   }

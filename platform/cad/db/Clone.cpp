@@ -107,8 +107,9 @@ class Cloner {
   // Handles in extended data follow their objects; applications are
   // registered in the destination.
   void translateXData(AcDbObject& o) {
-    if (o.ovXData().empty()) return;
-    auto& data = const_cast<std::vector<ov::db::XDataApp>&>(o.ovXData());
+    if (o.ovXDataStore().empty()) return;
+    std::vector<ov::db::XDataApp> data = o.ovXData();
+    bool moved = false;
     for (ov::db::XDataApp& x : data) {
       if (src_ != dst_ && dst_->ovRecordId(dst_->regAppTableId(), x.app).isNull()) {
         auto* table = peek<AcDbSymbolTable>(dst_->regAppTableId());
@@ -126,9 +127,12 @@ class Cloner {
         if (src_->getAcDbObjectId(old, false, AcDbHandle(static_cast<std::uint64_t>(t.n))) != Acad::eOk)
           continue;
         const AcDbObjectId m = map_.ovLookup(old);
-        if (!m.isNull()) t.n = static_cast<std::int64_t>(m.handle().value());
+        if (m.isNull()) continue;
+        t.n = static_cast<std::int64_t>(m.handle().value());
+        moved = true;
       }
     }
+    if (moved) o.ovReplaceXData(data);
   }
 
   AcDbDatabase* src_;

@@ -2,31 +2,46 @@
 
 #include <cmath>
 
+AcCmColor::AcCmColor(const AcCmColor& o) : method_(o.method_), index_(o.index_), rgb_(o.rgb_) {
+  if (o.names_) names_ = std::make_unique<Names>(*o.names_);
+}
+
+AcCmColor& AcCmColor::operator=(const AcCmColor& o) {
+  if (this != &o) *this = AcCmColor(o);
+  return *this;
+}
+
+const std::string& AcCmColor::colorName() const {
+  static const std::string none;
+  return names_ ? names_->color : none;
+}
+
+const std::string& AcCmColor::bookName() const {
+  static const std::string none;
+  return names_ ? names_->book : none;
+}
+
 void AcCmColor::setByLayer() {
   method_ = AcCm::kByLayer;
   index_ = 256;
-  colorName_.clear();
-  bookName_.clear();
+  names_.reset();
 }
 
 void AcCmColor::setByBlock() {
   method_ = AcCm::kByBlock;
   index_ = 0;
-  colorName_.clear();
-  bookName_.clear();
+  names_.reset();
 }
 
 void AcCmColor::setForeground() {
   method_ = AcCm::kForeground;
   index_ = 7;
-  colorName_.clear();
-  bookName_.clear();
+  names_.reset();
 }
 
 bool AcCmColor::setColorIndex(int index) {
   if (index < 0 || index > 257) return false;
-  colorName_.clear();
-  bookName_.clear();
+  names_.reset();
   if (index == 256) {
     setByLayer();
   } else if (index == 0) {
@@ -50,8 +65,7 @@ void AcCmColor::setRGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   method_ = AcCm::kByColor;
   rgb_ = (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | b;
   index_ = acdbNearestAci(rgb_);
-  colorName_.clear();
-  bookName_.clear();
+  names_.reset();
 }
 
 std::uint32_t AcCmColor::rgb() const {
@@ -66,20 +80,22 @@ std::uint8_t AcCmColor::blue() const { return static_cast<std::uint8_t>(rgb()); 
 
 bool AcCmColor::setNames(const std::string& colorName, const std::string& bookName) {
   if (method_ != AcCm::kByColor) return false;
-  colorName_ = colorName;
-  bookName_ = bookName;
+  if (colorName.empty() && bookName.empty())
+    names_.reset();
+  else
+    names_ = std::make_unique<Names>(Names{colorName, bookName});
   return true;
 }
 
 std::string AcCmColor::bookAndName() const {
-  if (bookName_.empty() && colorName_.empty()) return {};
-  return bookName_ + "$" + colorName_;
+  if (!names_) return {};
+  return names_->book + "$" + names_->color;
 }
 
 bool AcCmColor::operator==(const AcCmColor& o) const {
   if (method_ != o.method_) return false;
   if (method_ == AcCm::kByColor)
-    return rgb_ == o.rgb_ && colorName_ == o.colorName_ && bookName_ == o.bookName_;
+    return rgb_ == o.rgb_ && colorName() == o.colorName() && bookName() == o.bookName();
   return index_ == o.index_;
 }
 

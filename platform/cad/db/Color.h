@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace AcCm {
@@ -21,6 +22,10 @@ enum ColorMethod {
 class AcCmColor {
  public:
   AcCmColor() = default;
+  AcCmColor(const AcCmColor& other);
+  AcCmColor& operator=(const AcCmColor& other);
+  AcCmColor(AcCmColor&&) noexcept = default;
+  AcCmColor& operator=(AcCmColor&&) noexcept = default;
 
   AcCm::ColorMethod colorMethod() const { return method_; }
   bool isByLayer() const { return method_ == AcCm::kByLayer; }
@@ -45,8 +50,8 @@ class AcCmColor {
   std::uint32_t rgb() const;
   // Colour book and colour name (true colours only; empty otherwise).
   bool setNames(const std::string& colorName, const std::string& bookName);
-  const std::string& colorName() const { return colorName_; }
-  const std::string& bookName() const { return bookName_; }
+  const std::string& colorName() const;
+  const std::string& bookName() const;
   // "BOOK$NAME", the form of group code 430; empty without a book.
   std::string bookAndName() const;
 
@@ -57,8 +62,12 @@ class AcCmColor {
   AcCm::ColorMethod method_ = AcCm::kByLayer;
   int index_ = 256;
   std::uint32_t rgb_ = 0;
-  std::string colorName_;
-  std::string bookName_;
+  // Colour-book names are rare; every entity has a colour.
+  struct Names {
+    std::string color;
+    std::string book;
+  };
+  std::unique_ptr<Names> names_;
 };
 
 // The RGB value (0x00RRGGBB) of a palette index 1-255 (7 is white).

@@ -761,7 +761,7 @@ Acad::ErrorStatus AcDbDatabase::purge(AcDbObjectIdArray& ids) {
     if (!s->object || s->erased) continue;
     AcDbObject* o = s->object.get();
     const AcDbObjectId self(s.get());
-    for (const auto& x : o->ovXData()) usedApps.insert(ov::utf8Upper(x.app));
+    for (std::string_view app : o->ovXDataStore().appNames()) usedApps.insert(ov::utf8Upper(app));
     o->ovVisitReferences([&](AcDbObjectId& id, ov::db::RefKind kind) {
       if (kind == ov::db::RefKind::HardOwner || kind == ov::db::RefKind::SoftOwner) return;
       if (id != self) used.insert(id);

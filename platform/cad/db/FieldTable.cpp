@@ -226,8 +226,8 @@ bool sameFields(const AcDbObject& a, const AcDbObject& b, std::string* what) {
               std::to_string(lb.size()) + ")";
     return false;
   }
-  const auto& xa = a.ovXData();
-  const auto& xb = b.ovXData();
+  const auto xa = a.ovXData();
+  const auto xb = b.ovXData();
   if (xa.size() != xb.size()) {
     if (what) *what = "different extended data";
     return false;

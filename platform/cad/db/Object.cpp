@@ -108,7 +108,7 @@ resbuf* AcDbObject::xData(const char* app) const {
     (tail ? tail->rbnext : head) = rb;
     tail = rb;
   };
-  for (const XDataApp& x : xdata_) {
+  for (const XDataApp& x : xdata_.apps()) {
     if (!all && !ov::db::sameName(x.app, app)) continue;
     append(ov::db::tagToResbuf(Tag::string(1001, x.app)));
     for (const Tag& item : x.items) append(ov::db::tagToResbuf(item));
@@ -187,9 +187,10 @@ Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& input, bool checkRegistr
     for (const Tag& t : x.items) size += itemSize(t);
     return size;
   };
+  std::vector<XDataApp> data = xdata_.apps();
   std::vector<std::pair<std::string_view, std::size_t>> sizes;
-  sizes.reserve(xdata_.size() + groups.size());
-  for (const XDataApp& x : xdata_) sizes.emplace_back(x.app, sizeOf(x));
+  sizes.reserve(data.size() + groups.size());
+  for (const XDataApp& x : data) sizes.emplace_back(x.app, sizeOf(x));
   for (const XDataApp& g : groups) {
     auto it = std::find_if(sizes.begin(), sizes.end(),
                            [&](const auto& x) { return ov::db::sameName(x.first, g.app); });
@@ -205,23 +206,28 @@ Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& input, bool checkRegistr
   for (const auto& x : sizes) size += x.second;
   if (size > 16383) return Acad::eXdataSizeExceeded;
   for (XDataApp& g : groups) {
-    auto it = std::find_if(xdata_.begin(), xdata_.end(),
+    auto it = std::find_if(data.begin(), data.end(),
                            [&](const XDataApp& x) { return ov::db::sameName(x.app, g.app); });
-    if (it == xdata_.end()) {
-      if (!g.items.empty()) xdata_.push_back(std::move(g));
+    if (it == data.end()) {
+      if (!g.items.empty()) data.push_back(std::move(g));
     } else if (g.items.empty()) {
-      xdata_.erase(it);
+      data.erase(it);
     } else {
       it->items = std::move(g.items);
     }
   }
+  xdata_ = ov::db::XDataStore(data);
   return Acad::eOk;
 }
 
 void AcDbObject::ovTransformXData(const AcGeMatrix3d& xform) {
+  if (xdata_.empty()) return;
   const double scale = xform.scale();
-  for (XDataApp& x : xdata_) {
+  std::vector<XDataApp> data = xdata_.apps();
+  bool moved = false;
+  for (XDataApp& x : data) {
     for (Tag& t : x.items) {
+      moved = moved || (t.code >= 1011 && t.code <= 1013) || t.code == 1041 || t.code == 1042;
       if (t.code == 1011) {
         AcGePoint3d p = t.asPoint();
         p.transformBy(xform);
@@ -236,6 +242,7 @@ void AcDbObject::ovTransformXData(const AcGeMatrix3d& xform) {
       }
     }
   }
+  if (moved) xdata_ = ov::db::XDataStore(data);
 }
 
 // ---- extension dictionary and reactors ------------------------------------------

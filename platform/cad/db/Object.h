@@ -17,6 +17,7 @@
 #include "platform/cad/db/ObjectId.h"
 #include "platform/cad/db/RxClass.h"
 #include "platform/cad/db/Tag.h"
+#include "platform/cad/db/XDataStore.h"
 
 struct resbuf;
 class AcDbDatabase;
@@ -35,12 +36,6 @@ class AcDbObjectReactor {
 };
 
 namespace ov::db {
-
-// The extended data of one registered application.
-struct XDataApp {
-  std::string app;  // the name as the writer spelled it
-  TagList items;    // the items after (1001 . app)
-};
 
 // What a reference means to copying and auditing.
 enum class RefKind {
@@ -110,9 +105,14 @@ class AcDbObject : public AcRxObject {
   // application given without items loses its data. Applications must be
   // registered in the object's (or the working) database.
   Acad::ErrorStatus setXData(const resbuf* xdata);
-  const std::vector<ov::db::XDataApp>& ovXData() const { return xdata_; }
+  // Every application's data, in order (a copy).
+  std::vector<ov::db::XDataApp> ovXData() const { return xdata_.apps(); }
+  const ov::db::XDataStore& ovXDataStore() const { return xdata_; }
   // The same replacement from tags (readers of files and entity lists).
   Acad::ErrorStatus ovSetXData(const ov::db::TagList& tags, bool checkRegistration);
+  // Replaces all extended data as it stands, unchecked (copying between
+  // drawings, which translates its handles).
+  void ovReplaceXData(const std::vector<ov::db::XDataApp>& apps) { xdata_ = ov::db::XDataStore(apps); }
 
   AcDbObjectId extensionDictionary() const { return xdict_; }
   void ovSetExtensionDictionary(AcDbObjectId id) { xdict_ = id; }
@@ -161,7 +161,7 @@ class AcDbObject : public AcRxObject {
   AcDbObject& operator=(const AcDbObject& other);
 
   AcDbObjectId owner_;
-  std::vector<ov::db::XDataApp> xdata_;
+  ov::db::XDataStore xdata_;
   AcDbObjectId xdict_;
   AcDbObjectIdArray reactors_;
 

@@ -31,7 +31,7 @@ TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection
   std::size_t expected = 8;
   if (table)
     for (const SubclassDef& sub : table->subclasses) expected += 1 + sub.fields.size();
-  for (const XDataApp& x : obj.ovXData()) expected += 1 + x.items.size();
+  expected += obj.ovXDataStore().tagCount();
   out.reserve(expected);
   if (list) out.push_back(Tag::ref(-1, obj.objectId()));
   out.push_back(Tag::string(0, table ? table->dxfName : std::string()));
@@ -65,14 +65,11 @@ TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection
   }
   if (list && AcDbSequenceEnd::cast(&obj)) out.push_back(Tag::ref(-2, obj.ownerId()));
   if (!xdata && list) return out;
-  bool first = true;
-  for (const XDataApp& x : obj.ovXData()) {
-    if (xdata && !xdata->wants(x.app)) continue;
-    if (list && first) out.push_back(Tag::marker(-3));
-    first = false;
-    out.push_back(Tag::string(1001, x.app));
-    out.insert(out.end(), x.items.begin(), x.items.end());
-  }
+  const std::size_t marker = out.size();
+  if (list) out.push_back(Tag::marker(-3));
+  obj.ovXDataStore().appendTags(
+      out, [xdata](std::string_view app) { return !xdata || xdata->wants(std::string(app)); });
+  if (list && out.size() == marker + 1) out.pop_back();  // no application's data: no -3
   return out;
 }
 

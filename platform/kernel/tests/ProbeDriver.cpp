@@ -1,6 +1,8 @@
 // A storage driver for the kernel's own tests: it starts, names itself
 // PROBE and answers the calls every driver gets, so the kernel's handling
-// of more than one driver shows without the table driver.
+// of more than one driver shows without the table driver. It says on the
+// command line when it is quit, which shows in the console host too.
+#include "platform/cad/ed/Output.h"
 #include "platform/kernel/KbxInterface.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -28,4 +30,7 @@ PROBE_EXPORT void DSM$GetModuleFeatures(CString* extension, int* mask) {
 
 PROBE_EXPORT int DSM$ReInit() { return 1; }
 
-PROBE_EXPORT int DSM$QuitDSM() { return 1; }
+PROBE_EXPORT int DSM$QuitDSM() {
+  acutPrintf("\nPROBE beendet.\n");
+  return 1;
+}

@@ -147,6 +147,9 @@ TEST_F(DialogCommandBarsTest, OnlyEnabledItemsReachTheDialog) {
   // follows, and the click lands on the button the user sees first.
   for (CXTPControl* control : bars_->FindControls(kOpen)) control->SetEnabled(FALSE);
   EXPECT_FALSE(bars_->GetAt(0)->IsButtonEnabled(kOpen));
+  // Whoever sets the button sets the tool bar's control.
+  bars_->GetAt(0)->CheckButton(kHelp, TRUE);
+  EXPECT_TRUE(bars_->GetAt(0)->GetControls()->FindControl(kHelp)->GetChecked());
   EXPECT_EQ(click(kOpen), "the tool-bar button 10 is disabled");
   for (CXTPControl* control : bars_->FindControls(kOpen)) control->SetEnabled(TRUE);
   EXPECT_TRUE(bars_->GetAt(0)->IsButtonEnabled(kOpen));

@@ -23,7 +23,8 @@ class ModuleTest : public ::testing::Test {
 TEST_F(ModuleTest, LoadsByNameAlongTheSearchPath) {
   // Built as libovtestmod.so: found as "ovtestmod", by its file name, and
   // with a foreign extension and another case.
-  for (const char* name : {"ovtestmod", "libovtestmod.so", "OvTestMod.dll"}) {
+  for (const char* name :
+       {"ovtestmod", "libovtestmod.so", "OvTestMod.dll", "ovtestmod.kbx", "OVTESTMOD.DSX"}) {
     HMODULE h = LoadLibrary(name);
     ASSERT_NE(h, nullptr) << name;
     auto twice = reinterpret_cast<TwiceFn>(GetProcAddress(h, "ov_test_module_twice"));
@@ -42,6 +43,7 @@ TEST_F(ModuleTest, KnowsItsModulesByNameAddressAndFile) {
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(GetModuleHandle("OVTESTMOD.ARX"), h);
   EXPECT_EQ(GetModuleHandleW("libovtestmod.so"), h);
+  EXPECT_EQ(GetModuleHandle("ovtestmod.kbx"), h);  // a storage driver's extension like any other
 
   char path[512];
   const DWORD n = GetModuleFileName(h, path, sizeof path);

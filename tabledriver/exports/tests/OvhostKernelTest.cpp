@@ -140,6 +140,20 @@ TEST_F(OvhostKernelTest, TheRegistryKeepsItsItemsAndTableOrderOverTwoSavesByTheH
             "(170 . 1) (1 . \"C\") (1 . \"B\") (1 . \"A\"))");
 }
 
+TEST_F(OvhostKernelTest, TheMonitorHearsOfUpdatesOnlyWhileShown) {
+  const ProgramRun r =
+      run("(kbx \"UpdateMonitor\")\n(kbx-monitor T)\n(kbx \"UpdateMonitor\")\n(kbx-monitor nil)\n"
+          "(kbx \"UpdateMonitor\")\n(kbx-calls)\n",
+          dir / "d.dxf");
+  ASSERT_EQ(r.status, 0) << r.output;
+  // Hidden, shown, hidden again: the one update the monitor hears names the driver's module.
+  EXPECT_NE(
+      r.output.find("\"DSM$UpdateMonitor DICT -> 0\" \"monitor shown\" \"monitor update 2 DICT\" "
+                    "\"DSM$UpdateMonitor DICT -> 1\" \"monitor hidden\" \"DSM$UpdateMonitor DICT -> 0\")"),
+      std::string::npos)
+      << r.output;
+}
+
 TEST_F(OvhostKernelTest, WithoutTheMessageFileTheDriverIsNotUsed) {
   // A copy of the driver without its message file, found first.
   fs::create_directories(dir / "modules");
@@ -168,6 +182,11 @@ TEST_F(OvhostKernelTest, TheKernelsSettingsAddDriversBesideTheTableDriver) {
         "Datenbank-Treiber kopie.kbx: das Modul DICT ist schon geladen.", "(0 nil)",
         "\"DSM$GetModuleInfo -> 1 \\\"PROBE\\\"\"", "\"DSM$ReInit PROBE -> 1\" \"DSM$ReInit DICT -> 1\""})
     EXPECT_NE(r.output.find(expected), std::string::npos) << "missing: " << expected << "\n" << r.output;
+  // When the host quits, the kernel quits its drivers: after everything the script printed.
+  const std::size_t quit = r.output.find("PROBE beendet.");
+  ASSERT_NE(quit, std::string::npos) << r.output;
+  EXPECT_GT(quit, r.output.find("DSM$GetModuleData"));
+  EXPECT_EQ(r.output.find("PROBE beendet.", quit + 1), std::string::npos);
 }
 
 }  // namespace

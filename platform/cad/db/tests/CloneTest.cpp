@@ -2,6 +2,8 @@
 // references between objects consistent.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/Audit.h"
 #include "platform/cad/db/BlockReference.h"
@@ -21,12 +23,13 @@ using ov::db::test::buildSampleDrawing;
 
 namespace {
 
-const Tag* xdataItem(const AcDbObject& o, const char* app, int code) {
+// The object's extended data is handed out as a copy: the item found is too.
+std::optional<Tag> xdataItem(const AcDbObject& o, const char* app, int code) {
   for (const XDataApp& x : o.ovXData())
     if (sameName(x.app, app))
       for (const Tag& t : x.items)
-        if (t.code == code) return &t;
-  return nullptr;
+        if (t.code == code) return t;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -52,7 +55,7 @@ TEST(Clone, DeepCloneWithinTheDrawing) {
   // The line's extended data came along; its handle item follows the cloned circle.
   auto* line = peek<AcDbLine>(map.ovLookup(s["line"]));
   EXPECT_EQ(line->ovXData().size(), 2u);
-  ASSERT_NE(xdataItem(*line, "MixedCase_App", 1005), nullptr);
+  ASSERT_TRUE(xdataItem(*line, "MixedCase_App", 1005).has_value());
   EXPECT_EQ(xdataItem(*line, "MixedCase_App", 1005)->n,
             static_cast<std::int64_t>(map.ovLookup(s["circle"]).handle().value()));
   // Its extension dictionary is a copy owned by the copy.

@@ -1,0 +1,87 @@
+// The extended data of one object, packed into one block of bytes. Objects
+// by the hundred thousand carry a few items each (a survey point's id,
+// number and code); held as a list of tags per application, each item took
+// a tag of 80 bytes and each object two more blocks, more than the object
+// itself. Packed, a point's data takes about forty bytes in one block.
+//
+// The block: per application its name and its items; per item the group
+// code, the kind and the value at its own size (texts with their length,
+// references as the id itself). Reading gives tags again, equal to those
+// stored.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cad/db/Tag.h"
+
+namespace ov::db {
+
+// The extended data of one registered application.
+struct XDataApp {
+  std::string app;  // the name as the writer spelled it
+  TagList items;    // the items after (1001 . app)
+};
+
+class XDataStore {
+ public:
+  XDataStore() = default;
+  explicit XDataStore(const std::vector<XDataApp>& apps);
+  XDataStore(const XDataStore& other);
+  XDataStore& operator=(const XDataStore& other);
+  XDataStore(XDataStore&&) noexcept = default;
+  XDataStore& operator=(XDataStore&&) noexcept = default;
+
+  bool empty() const { return !bytes_; }
+  // The applications in order, each with its items.
+  std::vector<XDataApp> apps() const;
+  // The names of the applications in order.
+  std::vector<std::string_view> appNames() const;
+  // The number of items of all applications and of applications.
+  std::size_t tagCount() const;
+  // Appends (1001 . app) and the items of every application that wanted
+  // accepts, in order.
+  template <class Wanted>
+  void appendTags(TagList& out, Wanted&& wanted) const {
+    Reader r(*this);
+    while (r.nextApp()) {
+      if (!wanted(r.app())) {
+        r.skipItems();
+        continue;
+      }
+      out.push_back(Tag::string(1001, std::string(r.app())));
+      r.appendItems(out);
+    }
+  }
+  void clear() { bytes_.reset(); }
+  // The same applications with the same items (bytes compared).
+  bool operator==(const XDataStore& other) const;
+
+ private:
+  class Reader {
+   public:
+    explicit Reader(const XDataStore& store);
+    bool nextApp();
+    std::string_view app() const { return app_; }
+    std::size_t itemCount() const { return items_; }
+    void appendItems(TagList& out);
+    void skipItems();
+
+   private:
+    const std::uint8_t* at_ = nullptr;
+    const std::uint8_t* end_ = nullptr;
+    std::string_view app_;
+    std::uint32_t items_ = 0;
+    std::uint32_t itemBytes_ = 0;
+  };
+
+  std::uint32_t size() const;
+
+  std::unique_ptr<std::uint8_t[]> bytes_;  // null when there is no data; else its size first
+};
+
+}  // namespace ov::db

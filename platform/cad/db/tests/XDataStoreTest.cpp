@@ -1,0 +1,71 @@
+#include "platform/cad/db/XDataStore.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/cad/db/Object.h"
+#include "platform/cad/db/ObjectStub.h"
+
+namespace {
+
+using ov::db::Tag;
+using ov::db::TagList;
+using ov::db::XDataApp;
+using ov::db::XDataStore;
+
+// Every kind of value an item can hold, at the edges of its range.
+std::vector<XDataApp> everyKind() {
+  static ov::db::ObjectStub target;
+  return {
+      {"SURVEY",
+       {Tag::string(1000, "Punkt 17"), Tag::string(1000, ""), Tag::string(1000, std::string(300, 'x')),
+        Tag::string(1002, "{"), Tag::real(1040, -1.5e-300), Tag::int16(1070, -32768),
+        Tag::int32(1071, 2147483647), Tag::point(1010, {1.25, -2.5, 1e9}), Tag::point(1011, {0, 0, -0.0}),
+        Tag::point2d(1012, 3, 4), Tag::handle(1005, 0xFFFFFFFFFFFFull),
+        Tag::binary(1004, std::string("\0\x01\xFF", 3)), Tag::string(1002, "}")}},
+      {"Other_App", {Tag::int64(1071, -9'000'000'000'000ll), Tag::ref(1005, AcDbObjectId(&target))}},
+      {"EMPTY", {}},
+      {"\xC3\x84PP", {Tag::real(1041, 2.0), Tag::real(1042, 0.5)}},
+  };
+}
+
+TEST(XDataStore, KeepsEveryItemAsGiven) {
+  const std::vector<XDataApp> given = everyKind();
+  const XDataStore store(given);
+  const std::vector<XDataApp> back = store.apps();
+  ASSERT_EQ(back.size(), given.size());
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    EXPECT_EQ(back[i].app, given[i].app);
+    EXPECT_EQ(back[i].items, given[i].items) << ov::db::toString(back[i].items);
+  }
+  EXPECT_EQ(store.appNames(), (std::vector<std::string_view>{"SURVEY", "Other_App", "EMPTY", "\xC3\x84PP"}));
+  EXPECT_EQ(store.tagCount(), 4u + 13u + 2u + 2u);
+
+  const XDataStore none;
+  EXPECT_TRUE(none.empty());
+  EXPECT_TRUE(none.apps().empty());
+  EXPECT_TRUE(XDataStore(std::vector<XDataApp>{}).empty());
+}
+
+TEST(XDataStore, CopiesCompareAndSelectByApplication) {
+  XDataStore store(everyKind());
+  XDataStore copy(store);
+  EXPECT_TRUE(copy == store);
+  copy = XDataStore();
+  EXPECT_TRUE(copy.empty());
+  copy = store;
+  EXPECT_TRUE(copy == store);
+  std::vector<XDataApp> changed = everyKind();
+  changed[3].items[1].x = 0.25;
+  EXPECT_FALSE(XDataStore(changed) == store);
+  store.clear();
+  EXPECT_TRUE(store.empty());
+  EXPECT_FALSE(copy.empty());  // the copy kept its own bytes
+
+  TagList out{Tag::string(0, "POINT")};
+  copy.appendTags(out, [](std::string_view app) { return app == "Other_App" || app == "EMPTY"; });
+  const TagList want{Tag::string(0, "POINT"), Tag::string(1001, "Other_App"), everyKind()[1].items[0],
+                     everyKind()[1].items[1], Tag::string(1001, "EMPTY")};
+  EXPECT_EQ(out, want) << ov::db::toString(out);
+}
+
+}  // namespace
