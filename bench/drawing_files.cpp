@@ -32,9 +32,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-// Processor time of the process (user and system), in seconds.
-double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
-
 double toMegabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
 // Wall and CPU time since the last lap.
@@ -42,7 +39,7 @@ class Lap {
  public:
   void next(double& wall, double& cpu) {
     const auto now = Clock::now();
-    const double used = cpuSeconds();
+    const double used = ov::bench::cpu_seconds();
     wall = std::chrono::duration<double>(now - wall_).count();
     cpu = used - cpu_;
     wall_ = now;
@@ -51,7 +48,7 @@ class Lap {
 
  private:
   Clock::time_point wall_ = Clock::now();
-  double cpu_ = cpuSeconds();
+  double cpu_ = ov::bench::cpu_seconds();
 };
 
 int makeDrawing(std::int64_t n, const std::string& path) {

@@ -1,5 +1,7 @@
 #include "bench/terrain_points.h"
 
+#include <sys/resource.h>
+
 #include <cmath>
 #include <fstream>
 
@@ -88,5 +90,12 @@ void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 std::size_t peak_memory() { return status_kib("VmHWM") * 1024; }
 std::size_t current_memory() { return status_kib("VmRSS") * 1024; }
+
+double cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
 
 }  // namespace ov::bench

@@ -28,4 +28,7 @@ void reset_peak_memory();
 std::size_t peak_memory();
 std::size_t current_memory();
 
+// CPU seconds the process has used (user and system).
+double cpu_seconds();
+
 }  // namespace ov::bench

@@ -57,13 +57,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-double cpu_seconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
 double megabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
 // Phases of one run, measured from the start of the child process.
@@ -71,7 +64,7 @@ class PhaseClock {
  public:
   void mark(const std::string& name) {
     const auto now = Clock::now();
-    const double cpu = cpu_seconds();
+    const double cpu = ov::bench::cpu_seconds();
     std::printf("  %-28s %8.3f s %8.3f s cpu %8.0f MB peak %8.0f MB now\n", name.c_str(),
                 std::chrono::duration<double>(now - last_).count(), cpu - last_cpu_,
                 megabytes(ov::bench::peak_memory()), megabytes(ov::bench::current_memory()));
@@ -82,7 +75,7 @@ class PhaseClock {
 
  private:
   Clock::time_point last_ = Clock::now();
-  double last_cpu_ = cpu_seconds();
+  double last_cpu_ = ov::bench::cpu_seconds();
 };
 
 // Writes a drawing of n survey points of one surface, "Gelände" on layer
