@@ -37,7 +37,6 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
   }
   Acad::ErrorStatus es = db->ovAdd(id, entity, objectId());
   if (id.isNull()) return es;
-  positions_[id] = entities_.size();
   entities_.push_back(id);
   return es;
 }
@@ -51,9 +50,11 @@ Acad::ErrorStatus AcDbBlockTableRecord::ovAppendExisting(AcDbObjectId entityId) 
   auto* ent = peek<AcDbEntity>(entityId);
   if (!ent || entityId.database() != database()) return Acad::eInvalidInput;
   ov::db::touch(this);
+  indexPending();
   if (!positions_.count(entityId)) {
     positions_[entityId] = entities_.size();
     entities_.push_back(entityId);
+    indexed_ = entities_.size();
   }
   ent->setOwnerId(objectId());
   return Acad::eOk;
@@ -69,13 +70,19 @@ void AcDbBlockTableRecord::ovRemoveEntity(AcDbObjectId entityId) {
 }
 
 std::size_t AcDbBlockTableRecord::ovIndexOf(AcDbObjectId entityId) const {
+  indexPending();
   const auto it = positions_.find(entityId);
   return it == positions_.end() ? npos : it->second;
 }
 
 void AcDbBlockTableRecord::reindexFrom(std::size_t first) {
   if (first == 0) positions_.clear();
-  for (std::size_t i = first; i < entities_.size(); ++i) positions_[entities_[i]] = i;
+  indexed_ = first;
+  indexPending();
+}
+
+void AcDbBlockTableRecord::indexPending() const {
+  for (; indexed_ < entities_.size(); ++indexed_) positions_[entities_[indexed_]] = indexed_;
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning,
@@ -125,7 +132,9 @@ void AcDbBlockTableRecord::ovVisitReferences(const ov::db::ReferenceVisitor& vis
   AcDbSymbolTableRecord::ovVisitReferences(visit);
   visit(begin_, ov::db::RefKind::HardOwner);
   for (AcDbObjectId& id : entities_) visit(id, ov::db::RefKind::HardOwner);
-  reindexFrom(0);
+  // The ids may have changed: the index is made again when next asked.
+  positions_.clear();
+  indexed_ = 0;
   visit(end_, ov::db::RefKind::HardOwner);
   visit(layout_, ov::db::RefKind::SoftPointer);
 }

@@ -102,9 +102,14 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
  private:
   friend class AcDbBlockBegin;
   void reindexFrom(std::size_t first);
+  // Brings the index up to the end of the list. Appending leaves the index
+  // behind, so making a million entities pays for no map; the first lookup
+  // after them catches up once.
+  void indexPending() const;
 
   AcDbObjectIdArray entities_;
-  std::unordered_map<AcDbObjectId, std::size_t> positions_;  // entity -> index in entities_
+  mutable std::unordered_map<AcDbObjectId, std::size_t> positions_;  // entity -> index in entities_
+  mutable std::size_t indexed_ = 0;  // entities_[0, indexed_) are in positions_
   AcGePoint3d origin_;
   std::string path_;
   std::string comments_;
