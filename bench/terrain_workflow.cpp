@@ -295,7 +295,7 @@ int main(int argc, char** argv) {
                   r.status == 0 ? "" : "  FAILED");
       if (r.status != 0) ++failures;
     }
-    fs::remove(output);
+    if (!keep) fs::remove(output);
   }
   if (!keep) fs::remove_all(folder);
   return failures == 0 ? 0 : 1;
