@@ -188,7 +188,11 @@ void sort_points_yx(std::vector<DtmPoint*>& points) {
 }
 
 bool is_sorted_yx(std::span<DtmPoint* const> points) {
+  // The records lie in the order they were made, not in this one: those a
+  // few steps ahead are fetched while these are compared.
+  constexpr std::size_t kAhead = 8;
   for (std::size_t i = 1; i < points.size(); ++i) {
+    if (i + kAhead < points.size()) __builtin_prefetch(&points[i + kAhead]->x);
     const DtmPoint& a = *points[i - 1];
     const DtmPoint& b = *points[i];
     if (b.y < a.y || (b.y == a.y && b.x < a.x)) return false;

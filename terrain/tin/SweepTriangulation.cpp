@@ -312,7 +312,11 @@ using PlanPoints = std::vector<PlanPoint, LargeAllocator<PlanPoint>>;
 
 PlanPoints plan_positions(std::span<DtmPoint* const> points) {
   PlanPoints plan(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) plan[i] = {points[i]->x, points[i]->y};
+  constexpr std::size_t kAhead = 8;  // records fetched ahead (see is_sorted_yx)
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i + kAhead < points.size()) __builtin_prefetch(&points[i + kAhead]->x);
+    plan[i] = {points[i]->x, points[i]->y};
+  }
   return plan;
 }
 
