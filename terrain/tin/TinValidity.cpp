@@ -1,5 +1,6 @@
 #include "terrain/tin/TinValidity.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "terrain/tin/LargeAllocator.h"
@@ -109,10 +110,15 @@ bool covers_hull(const DtmTriangleArray& triangles, std::span<DtmPoint* const> p
   // fetched while this one is summed, or a large TIN waits for memory at
   // every corner.
   constexpr std::size_t kAhead = 8;
-  std::vector<const DtmPoint*, LargeAllocator<const DtmPoint*>> kept;
-  kept.reserve(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i)
-    if (!left_out[i]) kept.push_back(points[i]);
+  // The points that are part of the TIN: usually all, and then no copy.
+  std::vector<const DtmPoint*, LargeAllocator<const DtmPoint*>> some;
+  std::span<const DtmPoint* const> kept = points;
+  if (std::find(left_out.begin(), left_out.end(), true) != left_out.end()) {
+    some.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (!left_out[i]) some.push_back(points[i]);
+    kept = some;
+  }
   std::size_t hull_edges = 0;
   double area = 0.0;
   const DtmPoint& origin = *kept.front();
