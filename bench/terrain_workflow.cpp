@@ -10,7 +10,8 @@
 //
 // Sizes default to 100k and 1M points. Each drawing is made once by the
 // module's own writers (in a child process, so its memory does not count)
-// and kept in DIR (default: a folder in the temporary folder) with --keep.
+// and kept in DIR (default: a folder in the temporary folder) with --keep,
+// as is the drawing each run saved last.
 // Every run is a child process of its own; three runs per size:
 //   plain   open and save, no module loaded
 //   module  open, load the terrain module, save
@@ -295,7 +296,7 @@ int main(int argc, char** argv) {
                   r.status == 0 ? "" : "  FAILED");
       if (r.status != 0) ++failures;
     }
-    fs::remove(output);
+    if (!keep) fs::remove(output);
   }
   if (!keep) fs::remove_all(folder);
   return failures == 0 ? 0 : 1;

@@ -24,6 +24,12 @@ std::string dxfTypeName(const AcDbObject& obj) {
 TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection* xdata,
                    std::function<bool(int)> onlyCodes) {
   TagList out;
+  appendObjectTags(out, obj, target, xdata, std::move(onlyCodes));
+  return out;
+}
+
+void appendObjectTags(TagList& out, const AcDbObject& obj, TagTarget target, const XDataSelection* xdata,
+                      std::function<bool(int)> onlyCodes) {
   const bool list = target == TagTarget::List;
   const ClassTable* table = tableFor(obj);
   // Room for the head, one tag per field and the extended data, so the list
@@ -32,7 +38,10 @@ TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection
   if (table)
     for (const SubclassDef& sub : table->subclasses) expected += 1 + sub.fields.size();
   expected += obj.ovXDataStore().tagCount();
-  out.reserve(expected);
+  // Grown by at least half when short, so a list that takes many objects
+  // does not grow by one object at a time.
+  if (out.capacity() < out.size() + expected)
+    out.reserve(std::max(out.size() + expected, out.capacity() * 3 / 2));
   if (list) out.push_back(Tag::ref(-1, obj.objectId()));
   out.push_back(Tag::string(0, table ? table->dxfName : std::string()));
   TagList groups;
@@ -64,13 +73,12 @@ TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection
     table->write(obj, ctx, out);
   }
   if (list && AcDbSequenceEnd::cast(&obj)) out.push_back(Tag::ref(-2, obj.ownerId()));
-  if (!xdata && list) return out;
+  if (!xdata && list) return;
   const std::size_t marker = out.size();
   if (list) out.push_back(Tag::marker(-3));
   obj.ovXDataStore().appendTags(
       out, [xdata](std::string_view app) { return !xdata || xdata->wants(std::string(app)); });
   if (list && out.size() == marker + 1) out.pop_back();  // no application's data: no -3
-  return out;
 }
 
 bool fieldGroupTags(const AcDbObject& obj, int code, TagList& out) {

@@ -34,6 +34,10 @@ std::string dxfTypeName(const AcDbObject& obj);
 // groups and extended data are written as without it.
 TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection* xdata = nullptr,
                    std::function<bool(int)> onlyCodes = nullptr);
+// The same tags appended to out, so a caller going through many objects (a
+// drawing's save) reuses one list instead of making one per object.
+void appendObjectTags(TagList& out, const AcDbObject& obj, TagTarget target,
+                      const XDataSelection* xdata = nullptr, std::function<bool(int)> onlyCodes = nullptr);
 
 // The tags of one group of an object's entity list, as objectTags gives them
 // (an optional field at its default gives none), read from the one simple

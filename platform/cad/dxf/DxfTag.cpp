@@ -1,9 +1,13 @@
 #include "platform/cad/dxf/DxfTag.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 #include "platform/cad/ads/ResBuf.h"
 
@@ -155,25 +159,96 @@ std::string DxfTag::toString() const {
   return s + ")";
 }
 
-std::string dxfFormatReal(double value) {
-  if (!std::isfinite(value)) return "0.0";
-  char buf[64];
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+// The shortest text of a value with few decimals (coordinates in metres to
+// the millimetre and the like), the same text the general conversion gives
+// (with ".0" on integral values), without its cost; null when the value is not such a value. Tries k = 0, 1,
+// ... fractional digits: m = value * 10^k rounded is the answer when m / 10^k
+// gives the value back. While |m| stays below 2^50, the decimal spacing
+// 10^-k is wider than the value's rounding interval, so the first k found
+// holds the only candidate of at most k decimals, which no shorter text
+// beats, and m is the product rounded (the product is off by at most 1/4).
+char* shortestFewDecimals(char* out, double value) {
+  const double a = std::fabs(value);
+  if (!(a >= 1e-6 && a < 0x1p50)) return nullptr;
+  for (int k = 0; k < static_cast<int>(std::size(kPowersOfTen)); ++k) {
+    const double scaled = a * kPowersOfTen[k];
+    if (scaled >= 0x1p50) return nullptr;
+    const auto m = static_cast<std::uint64_t>(scaled + 0.5);
+    const double md = static_cast<double>(m);
+    // Cheap filter first: a hit lies within a few units in the last place.
+    if (std::fabs(scaled - md) > scaled * 0x1p-51 || md / kPowersOfTen[k] != a) continue;
+    // The digits, then room for the copies of a fixed size below (the
+    // compiler makes them a few moves instead of calls).
+    char digits[48] = {};
+    const auto length = static_cast<int>(std::to_chars(digits, digits + 24, m).ptr - digits);
+    // The general conversion writes the shorter of the fixed and the
+    // scientific form (fixed on a tie); leave the scientific cases to it.
+    int significant = length;
+    while (k == 0 && significant > 1 && digits[significant - 1] == '0') --significant;
+    const int exponent = length - 1 - k;
+    const int scientific = significant + (significant > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
+    const int fixed = k == 0 ? length : (length > k ? length + 1 : k + 2);
+    if (fixed > scientific) return nullptr;
+    if (value < 0) *out++ = '-';
+    if (k == 0) {  // integral: ".0" as files show reals
+      std::memcpy(out, digits, 24);
+      out += length;
+      *out++ = '.';
+      *out++ = '0';
+      return out;
+    }
+    if (length > k) {
+      const int whole = length - k;
+      std::memcpy(out, digits, 24);
+      out[whole] = '.';
+      std::memcpy(out + whole + 1, digits + whole, 24);
+      return out + length + 1;
+    }
+    std::memset(out, '0', 24);  // "0." and the zeros before the digits
+    out[1] = '.';
+    out += 2 + k - length;
+    std::memcpy(out, digits, 24);
+    return out + length;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+char* dxfFormatRealTo(char* out, double value) {
+  if (!std::isfinite(value)) return std::copy_n("0.0", 3, out);
+  if (char* end = shortestFewDecimals(out, value)) return end;
   // Without a format the shortest text that round-trips, in the "C" form.
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  if (ec != std::errc()) return "0.0";
-  std::string s(buf, end);
-  if (s.find_first_of(".e") == std::string::npos) s += ".0";
-  return s;
+  auto [end, ec] = std::to_chars(out, out + kDxfRealChars - 2, value);
+  if (ec != std::errc()) return std::copy_n("0.0", 3, out);
+  if (std::find_if(out, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
+    *end++ = '.';
+    *end++ = '0';
+  }
+  return end;
+}
+
+std::string dxfFormatReal(double value) {
+  char buf[kDxfRealChars];
+  return std::string(buf, dxfFormatRealTo(buf, value));
+}
+
+char* dxfFormatHandleTo(char* out, std::uint64_t handle) {
+  static const char kHex[] = "0123456789ABCDEF";
+  int shift = 60;
+  while (shift > 0 && (handle >> shift) == 0) shift -= 4;
+  for (; shift >= 0; shift -= 4) *out++ = kHex[(handle >> shift) & 15];
+  return out;
 }
 
 std::string dxfFormatHandle(std::uint64_t handle) {
-  char buf[17];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, handle, 16);
-  (void)ec;
-  std::string s(buf, end);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
-  return s;
+  char buf[kDxfHandleChars];
+  return std::string(buf, dxfFormatHandleTo(buf, handle));
 }
 
 bool dxfParseHandle(std::string_view text, std::uint64_t& handle) {

@@ -63,6 +63,14 @@ struct DxfTag {
 std::string dxfFormatReal(double value);
 // Upper-case hex without leading zeros ("0" for the null handle).
 std::string dxfFormatHandle(std::uint64_t handle);
+// The same texts written at out, which has room for kDxfRealChars or
+// kDxfHandleChars bytes; each returns the end of its text. Bytes of the room
+// past that end may be overwritten (a real's digits are moved in pieces of
+// a fixed size). For writers that format millions of values.
+inline constexpr std::size_t kDxfRealChars = 48;
+inline constexpr std::size_t kDxfHandleChars = 16;
+char* dxfFormatRealTo(char* out, double value);
+char* dxfFormatHandleTo(char* out, std::uint64_t handle);
 // Parses hex handle text (blanks around it allowed, at most 16 digits).
 bool dxfParseHandle(std::string_view text, std::uint64_t& handle);
 

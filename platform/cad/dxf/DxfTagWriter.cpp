@@ -1,36 +1,117 @@
 #include "platform/cad/dxf/DxfTagWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 
 #include "platform/cad/dxf/DxfText.h"
 
 namespace ov {
 
-void DxfTagWriter::line(std::string_view text) {
-  out_.append(text);
-  out_ += '\n';
-  spillWhenFull();
+namespace {
+
+// Room a group-code line takes at most, with the bytes putCode may write
+// past its end.
+constexpr std::size_t kCodeRoom = 32;
+// Room of a number's line (a real's is the longest).
+constexpr std::size_t kValueRoom = kDxfRealChars + 1;
+
+// Whether a code's integers are 16-bit (right-aligned in six columns), for
+// every code a file may carry; looked up for every integer written.
+bool isInt16Code(int code) {
+  static const auto table = [] {
+    std::array<bool, 1077> t{};
+    for (int c = -5; c <= 1071; ++c) t[static_cast<std::size_t>(c + 5)] = dxfKindOf(c) == DxfKind::Int16;
+    return t;
+  }();
+  return isDxfGroupCode(code) ? table[static_cast<std::size_t>(code + 5)] : dxfKindOf(code) == DxfKind::Int16;
 }
 
-void DxfTagWriter::spillNow() {
-  if (!spillFailed_ && !spill_(out_)) spillFailed_ = true;
-  out_.clear();
+// The decimal digits of value at out, right-aligned in `width` columns;
+// writes up to 24 bytes past out + width (the copy has a fixed size, which
+// the compiler makes a few moves instead of a call).
+template <class Int>
+char* putDecimal(char* out, Int value, std::size_t width) {
+  char digits[24] = {};
+  const auto length =
+      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  if (length < width) {
+    std::memset(out, ' ', 8);  // widths are at most 6
+    out += width - length;
+  }
+  std::memcpy(out, digits, sizeof digits);
+  return out + length;
+}
+
+// The group-code line at out: the code right-aligned in three columns.
+char* putCode(char* out, int code) {
+  if (code >= 0 && code < 1000) {
+    out[0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
+    out[1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
+    out[2] = static_cast<char>('0' + code % 10);
+    out[3] = '\n';
+    return out + 4;
+  }
+  out = putDecimal(out, code, 3);
+  *out++ = '\n';
+  return out;
+}
+
+// A real's group at out: code line and value line.
+char* putReal(char* out, int code, double value) {
+  out = dxfFormatRealTo(putCode(out, code), value);
+  *out++ = '\n';
+  return out;
+}
+
+}  // namespace
+
+DxfTagWriter::DxfTagWriter(std::string& out)
+    : out_(&out), block_(std::make_unique_for_overwrite<char[]>(kSlack)) {
+  at_ = block_.get();
+  end_ = at_ + kSlack;
+}
+
+DxfTagWriter::DxfTagWriter(Spill spill)
+    : spill_(std::move(spill)), block_(std::make_unique_for_overwrite<char[]>(kSpillSize + kSlack)) {
+  at_ = block_.get();
+  end_ = at_ + kSpillSize + kSlack;
+}
+
+void DxfTagWriter::flush() {
+  const std::string_view piece(block_.get(), static_cast<std::size_t>(at_ - block_.get()));
+  at_ = block_.get();
+  if (piece.empty()) return;
+  if (!spill_)
+    out_->append(piece);
+  else if (!spillFailed_ && !spill_(piece))
+    spillFailed_ = true;
 }
 
 bool DxfTagWriter::finish() {
-  if (spill_ && !out_.empty()) spillNow();
+  flush();
   return !spillFailed_;
 }
 
-void DxfTagWriter::code(int code) {
-  char buf[16];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, code);
-  (void)ec;
-  const auto len = static_cast<std::size_t>(end - buf);
-  if (len < 3) out_.append(3 - len, ' ');
-  out_.append(buf, len);
-  out_ += '\n';
+void DxfTagWriter::text(std::string_view bytes) {
+  while (bytes.size() > static_cast<std::size_t>(end_ - at_)) {
+    const auto part = static_cast<std::size_t>(end_ - at_);
+    std::memcpy(at_, bytes.data(), part);
+    at_ = end_;
+    bytes.remove_prefix(part);
+    flush();
+  }
+  std::memcpy(at_, bytes.data(), bytes.size());
+  at_ += bytes.size();
+}
+
+void DxfTagWriter::textLine(int c, std::string_view bytes) {
+  at_ = putCode(room(kCodeRoom), c);
+  text(bytes);
+  char* end = room(1);
+  *end++ = '\n';
+  done(end);
 }
 
 void DxfTagWriter::write(const DxfTag& tag) {
@@ -59,49 +140,37 @@ void DxfTagWriter::write(const DxfTag& tag) {
 }
 
 void DxfTagWriter::writeString(int c, std::string_view utf8) {
-  code(c);
   // Most texts of a drawing are plain ASCII, the same in either encoding.
   const bool plain = std::all_of(utf8.begin(), utf8.end(), [](char ch) {
     const auto byte = static_cast<unsigned char>(ch);
     return byte < 0x80 && byte != '\r' && byte != '\n';
   });
   if (plain)
-    line(utf8);
+    textLine(c, utf8);
   else
-    line(dxfEncodeCp1252(utf8));
+    textLine(c, dxfEncodeCp1252(utf8));
 }
 
-void DxfTagWriter::writeReal(int c, double value) {
-  code(c);
-  line(dxfFormatReal(value));
-}
+void DxfTagWriter::writeReal(int c, double value) { done(putReal(room(kCodeRoom + kValueRoom), c, value)); }
 
 void DxfTagWriter::writePoint(int c, double x, double y, double z, int dims) {
-  writeReal(c, x);
-  writeReal(c + 10, y);
-  if (dims != 2) writeReal(c + 20, z);
+  char* end = putReal(putReal(room(3 * (kCodeRoom + kValueRoom)), c, x), c + 10, y);
+  if (dims != 2) end = putReal(end, c + 20, z);
+  done(end);
 }
 
 void DxfTagWriter::writeInt(int c, std::int64_t value) {
-  code(c);
-  char buf[24];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  (void)ec;
-  const auto len = static_cast<std::size_t>(end - buf);
-  if (dxfKindOf(c) == DxfKind::Int16 && len < 6) out_.append(6 - len, ' ');
-  out_.append(buf, len);
-  out_ += '\n';
-  spillWhenFull();
+  char* end = putDecimal(putCode(room(kCodeRoom + 32), c), value, isInt16Code(c) ? 6 : 0);
+  *end++ = '\n';
+  done(end);
 }
 
 void DxfTagWriter::writeHandle(int c, std::uint64_t handle) {
-  code(c);
-  line(dxfFormatHandle(handle));
+  char* end = dxfFormatHandleTo(putCode(room(kCodeRoom + kDxfHandleChars + 1), c), handle);
+  *end++ = '\n';
+  done(end);
 }
 
-void DxfTagWriter::writeBinary(int c, std::string_view hex) {
-  code(c);
-  line(hex);
-}
+void DxfTagWriter::writeBinary(int c, std::string_view hex) { textLine(c, hex); }
 
 }  // namespace ov

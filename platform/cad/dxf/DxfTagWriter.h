@@ -1,14 +1,16 @@
 // Writes DXF groups as ASCII lines the way the host's own files look: the
 // group code right-aligned in three columns, 16-bit integers right-aligned in
 // six, reals in their shortest exact form, handles in upper-case hex, text in
-// Windows-1252 with \U+XXXX escapes (the AC1015 encoding). Appends to a
-// string so a whole drawing is built in one buffer without copies; or, with
-// a spill, hands the buffer on whenever it holds a megabyte, so a large
-// drawing is never held whole.
+// Windows-1252 with \U+XXXX escapes (the AC1015 encoding). Either appends
+// each group to a string as it is written, or, with a spill, hands the text
+// on whenever a megabyte of it is ready, so a large drawing is never held
+// whole. Groups are formatted in place in a block of the writer's own (a
+// drawing's save writes tens of millions of them).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,8 +23,8 @@ class DxfTagWriter {
   // Takes the text written so far; false when it could not be kept.
   using Spill = std::function<bool(std::string_view)>;
 
-  explicit DxfTagWriter(std::string& out) : out_(out) {}
-  DxfTagWriter(std::string& out, Spill spill) : out_(out), spill_(std::move(spill)) {}
+  explicit DxfTagWriter(std::string& out);
+  explicit DxfTagWriter(Spill spill);
 
   void write(const DxfTag& tag);
   void writeString(int code, std::string_view utf8);
@@ -34,23 +36,34 @@ class DxfTagWriter {
   // Hex text of a binary chunk as it is.
   void writeBinary(int code, std::string_view hex);
 
-  std::string& out() { return out_; }
   // Hands the rest to the spill; false when any spill failed (what followed
   // a failed spill was dropped).
   bool finish();
 
  private:
-  void code(int code);
-  void line(std::string_view text);
-
-  void spillWhenFull() {
-    if (spill_ && out_.size() >= kSpillSize) spillNow();
+  // At least n bytes of room at the returned position (n <= kSlack).
+  char* room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - at_) < n) flush();
+    return at_;
   }
-  void spillNow();
+  // A group ends at end: appended to the string at once, spilled when the
+  // block is full.
+  void done(char* end) {
+    at_ = end;
+    if (!spill_ || static_cast<std::size_t>(at_ - block_.get()) >= kSpillSize) flush();
+  }
+  void text(std::string_view bytes);
+  void textLine(int code, std::string_view bytes);
+  void flush();
 
   static constexpr std::size_t kSpillSize = std::size_t{1} << 20;
-  std::string& out_;
+  // Room kept at the block's end for one group of numbers formatted in place.
+  static constexpr std::size_t kSlack = 4096;
+  std::string* out_ = nullptr;
   Spill spill_;
+  std::unique_ptr<char[]> block_;
+  char* at_ = nullptr;
+  char* end_ = nullptr;
   bool spillFailed_ = false;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/cad/db/BlockTableRecord.h"
@@ -36,8 +35,7 @@ bool isBuiltInType(const std::string& type) {
 class Writer {
  public:
   Writer(const AcDbDatabase& db, std::string& out) : db_(db), w_(out) {}
-  Writer(const AcDbDatabase& db, std::string& out, DxfTagWriter::Spill spill)
-      : db_(db), w_(out, std::move(spill)) {}
+  Writer(const AcDbDatabase& db, DxfTagWriter::Spill spill) : db_(db), w_(std::move(spill)) {}
 
   // False when a spill failed.
   bool run() {
@@ -66,9 +64,13 @@ class Writer {
   // Written when not erased and owned, up the owner chain, by the named-
   // object dictionary or a symbol table. Objects nobody owns are not saved.
   // Walks up the owners with a list of its own, so a long chain of owners
-  // in a damaged drawing cannot exhaust the stack.
+  // in a damaged drawing cannot exhaust the stack. The answers are kept per
+  // slot (by its position in the database), so each chain is walked once;
+  // an owner outside this database cannot be in its file: what it owns is
+  // not saved.
   bool isWritten(AcDbObjectId id) {
-    std::vector<const db::ObjectStub*> chain;
+    if (written_.empty()) written_.assign(db_.ovStubs().size(), kUnknown);
+    chain_.clear();
     bool alive = false;
     for (AcDbObjectId at = id;; at = objectOf(at)->ownerId()) {
       const AcDbObject* obj = objectOf(at);
@@ -77,15 +79,17 @@ class Writer {
         alive = true;
         break;
       }
-      const auto known = written_.find(at.stub());
-      if (known != written_.end()) {
-        alive = known->second;
+      const db::ObjectStub* stub = at.stub();
+      if (stub->database != &db_ || stub->index >= written_.size()) break;
+      std::uint8_t& known = written_[stub->index];
+      if (known != kUnknown) {
+        alive = known == kWritten;  // kVisiting: an ownership cycle ends here
         break;
       }
-      written_[at.stub()] = false;  // an ownership cycle ends here
-      chain.push_back(at.stub());
+      known = kVisiting;
+      chain_.push_back(stub->index);
     }
-    for (const db::ObjectStub* s : chain) written_[s] = alive;
+    for (std::uint32_t index : chain_) written_[index] = alive ? kWritten : kNotWritten;
     return alive;
   }
 
@@ -129,6 +133,7 @@ class Writer {
 
   void classes() {
     std::map<std::string, DxfClassInfo> used;  // by DXF name: the same order every time
+    std::vector<const AcRxClass*> seen;        // classes already looked at (a drawing has few)
     for (const auto& stub : db_.ovStubs()) {
       const AcDbObject* obj = objectOf(AcDbObjectId(stub.get()));
       if (!obj) continue;
@@ -136,6 +141,8 @@ class Writer {
         used.emplace(kept->cls.dxfName, kept->cls);
         continue;
       }
+      if (std::find(seen.begin(), seen.end(), obj->isA()) != seen.end()) continue;
+      seen.push_back(obj->isA());
       const db::ClassTable* table = db::tableFor(*obj);
       if (!table || table->dxfName.empty() || isBuiltInType(table->dxfName) || used.count(table->dxfName))
         continue;
@@ -162,7 +169,9 @@ class Writer {
 
   // One object's groups through its class's table.
   void object(const AcDbObject& obj) {
-    db::TagList tags = db::objectTags(obj, db::TagTarget::File);
+    db::TagList& tags = tags_;
+    tags.clear();
+    db::appendObjectTags(tags, obj, db::TagTarget::File);
     if (tags.empty()) return;
     if (AcDbSymbolTable::cast(&obj)) {
       // A table names its kind right after "0 TABLE", before its handle.
@@ -258,7 +267,11 @@ class Writer {
 
   const AcDbDatabase& db_;
   DxfTagWriter w_;
-  std::unordered_map<const db::ObjectStub*, bool> written_;
+  db::TagList tags_;  // one object's tags, the list reused from object to object
+  // What isWritten found per slot, and its scratch list.
+  enum : std::uint8_t { kUnknown, kVisiting, kWritten, kNotWritten };
+  std::vector<std::uint8_t> written_;
+  std::vector<std::uint32_t> chain_;
 };
 
 }  // namespace
@@ -269,9 +282,7 @@ void appendDxfText(const AcDbDatabase& db, std::string& out) {
 }
 
 bool streamDxfText(const AcDbDatabase& db, const std::function<bool(std::string_view)>& sink) {
-  std::string buffer;
-  buffer.reserve((std::size_t{1} << 20) + 4096);
-  return Writer(db, buffer, sink).run();
+  return Writer(db, sink).run();
 }
 
 }  // namespace ov

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -220,6 +222,78 @@ TEST(DxfTagWriter, WrittenGroupsReadBackExactly) {
   const auto back = readAll(out);
   ASSERT_EQ(back.size(), tags.size());
   for (std::size_t i = 0; i < tags.size(); ++i) EXPECT_TRUE(back[i].sameValue(tags[i])) << back[i].toString();
+}
+
+// Reals are written as the shortest text that reads back exactly (the
+// general conversion's choice of fixed or scientific form, ".0" on integral
+// values), also for the values with few decimals formatted without it, on
+// both sides of every place where the quick way gives up.
+TEST(DxfTagWriter, RealsAreTheShortestExactText) {
+  const auto shortest = [](double d) {
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, d).ptr;
+    std::string s(buf, end);
+    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    return s;
+  };
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0,
+                                -1.0,
+                                0.5,
+                                0.1,
+                                0.3,
+                                1e-6,
+                                1e-7,
+                                1e-5,
+                                1e-4,
+                                1e-3,
+                                0.00123,
+                                0.000123,
+                                1200.0,
+                                1e5,
+                                1e14,
+                                1e15,
+                                123456789012345.0,
+                                0x1p50,
+                                0x1p50 - 1,
+                                0x1p50 + 2,
+                                0x1p53,
+                                1e22,
+                                1e23,
+                                1.0 / 3,
+                                2.0 / 3,
+                                1e100,
+                                4.35,
+                                -4.35};
+  std::mt19937_64 rng(11);
+  for (int i = 0; i < 20000; ++i) {
+    // Decimals with 0 to 18 places of 1 to 17 digits, around magnitudes
+    // from 1e-8 to 1e17, and their neighbours one unit in the last place away.
+    const int places = static_cast<int>(rng() % 19);
+    const int digits = 1 + static_cast<int>(rng() % 17);
+    std::uint64_t m = rng() % 100000000000000000ull;
+    for (int d = digits; d < 17; ++d) m /= 10;
+    double v = static_cast<double>(m);
+    for (int p = 0; p < places; ++p) v /= 10;
+    if (rng() % 2) v = -v;
+    values.push_back(v);
+    values.push_back(std::nextafter(v, 1e300));
+    values.push_back(std::nextafter(v, -1e300));
+    const double mm = std::round(static_cast<double>(rng() % 2000000000) - 1e9) / 1000.0;
+    values.push_back(mm);
+    values.push_back(mm * 1e-4);
+  }
+  for (int k = -10; k <= 20; ++k) {
+    const double p = std::pow(10.0, k);
+    for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), 9.5 * p, 0.999 * p})
+      values.push_back(v);
+  }
+  for (const double v : values) {
+    ASSERT_EQ(ov::dxfFormatReal(v), shortest(v)) << "bits " << std::hexfloat << v;
+    char buf[ov::kDxfRealChars];
+    ASSERT_EQ(std::string(buf, ov::dxfFormatRealTo(buf, v)), shortest(v));
+  }
 }
 
 TEST(DxfTagFuzz, DamagedStreamsNeverCrash) {
