@@ -28,29 +28,37 @@ bool isInt16Code(int code) {
   return isDxfGroupCode(code) ? table[static_cast<std::size_t>(code + 5)] : dxfKindOf(code) == DxfKind::Int16;
 }
 
-// The decimal digits of value at out, right-aligned in `width` columns;
-// writes up to 24 bytes past out + width (the copy has a fixed size, which
-// the compiler makes a few moves instead of a call).
+// The decimal digits of value at out, right-aligned in `width` columns
+// (at most 8); writes up to 24 bytes past out + width (the copy has a fixed
+// size, which the compiler makes a few moves instead of a call).
 template <class Int>
 char* putDecimal(char* out, Int value, std::size_t width) {
+  if (width == 0) return std::to_chars(out, out + 24, value).ptr;
   char digits[24] = {};
   const auto length =
       static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
   if (length < width) {
-    std::memset(out, ' ', 8);  // widths are at most 6
+    std::memset(out, ' ', 8);
     out += width - length;
   }
   std::memcpy(out, digits, sizeof digits);
   return out + length;
 }
 
-// The group-code line at out: the code right-aligned in three columns.
+// The lines of the codes 0 to 999: the code right-aligned in three columns.
+constexpr auto kCodeLines = [] {
+  std::array<std::array<char, 4>, 1000> lines{};
+  for (int c = 0; c < 1000; ++c)
+    lines[static_cast<std::size_t>(c)] = {c >= 100 ? static_cast<char>('0' + c / 100) : ' ',
+                                          c >= 10 ? static_cast<char>('0' + c / 10 % 10) : ' ',
+                                          static_cast<char>('0' + c % 10), '\n'};
+  return lines;
+}();
+
+// The group-code line at out.
 char* putCode(char* out, int code) {
   if (code >= 0 && code < 1000) {
-    out[0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
-    out[1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
-    out[2] = static_cast<char>('0' + code % 10);
-    out[3] = '\n';
+    std::memcpy(out, kCodeLines[static_cast<std::size_t>(code)].data(), 4);
     return out + 4;
   }
   out = putDecimal(out, code, 3);

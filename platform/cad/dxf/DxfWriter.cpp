@@ -61,6 +61,33 @@ class Writer {
     return s && !s->erased ? s->object.get() : nullptr;
   }
 
+  // What the writer asks of an object's class, found once per class: a
+  // drawing has a few dozen classes and may have millions of objects.
+  struct ClassTraits {
+    const AcRxClass* cls = nullptr;
+    bool kept = false;  // read from a file and kept as it was (dxfKeptData)
+    bool entity = false;
+    bool symbolTable = false;
+    bool symbolTableRecord = false;
+    bool dimStyle = false;
+  };
+
+  ClassTraits traitsOf(const AcDbObject& obj) {
+    const AcRxClass* cls = obj.isA();
+    if (lastTraits_ < traits_.size() && traits_[lastTraits_].cls == cls) return traits_[lastTraits_];
+    for (lastTraits_ = 0; lastTraits_ < traits_.size(); ++lastTraits_)
+      if (traits_[lastTraits_].cls == cls) return traits_[lastTraits_];
+    ClassTraits t;
+    t.cls = cls;
+    t.kept = dxfKeptData(obj) != nullptr;
+    t.entity = AcDbEntity::cast(&obj) != nullptr;
+    t.symbolTable = AcDbSymbolTable::cast(&obj) != nullptr;
+    t.symbolTableRecord = AcDbSymbolTableRecord::cast(&obj) != nullptr;
+    t.dimStyle = AcDbDimStyleTableRecord::cast(&obj) != nullptr;
+    traits_.push_back(t);
+    return t;
+  }
+
   // Written when not erased and owned, up the owner chain, by the named-
   // object dictionary or a symbol table. Objects nobody owns are not saved.
   // Walks up the owners with a list of its own, so a long chain of owners
@@ -75,18 +102,18 @@ class Writer {
     for (AcDbObjectId at = id;; at = objectOf(at)->ownerId()) {
       const AcDbObject* obj = objectOf(at);
       if (!obj) break;
-      if (at == db_.namedObjectsDictionaryId() || AcDbSymbolTable::cast(obj)) {
+      const db::ObjectStub* stub = at.stub();
+      const bool ours = stub->database == &db_ && stub->index < written_.size();
+      if (ours && written_[stub->index] != kUnknown) {
+        alive = written_[stub->index] == kWritten;  // kVisiting: an ownership cycle ends here
+        break;
+      }
+      if (at == db_.namedObjectsDictionaryId() || traitsOf(*obj).symbolTable) {
         alive = true;
         break;
       }
-      const db::ObjectStub* stub = at.stub();
-      if (stub->database != &db_ || stub->index >= written_.size()) break;
-      std::uint8_t& known = written_[stub->index];
-      if (known != kUnknown) {
-        alive = known == kWritten;  // kVisiting: an ownership cycle ends here
-        break;
-      }
-      known = kVisiting;
+      if (!ours) break;
+      written_[stub->index] = kVisiting;
       chain_.push_back(stub->index);
     }
     for (std::uint32_t index : chain_) written_[index] = alive ? kWritten : kNotWritten;
@@ -137,7 +164,8 @@ class Writer {
     for (const auto& stub : db_.ovStubs()) {
       const AcDbObject* obj = objectOf(AcDbObjectId(stub.get()));
       if (!obj) continue;
-      if (const DxfKeptData* kept = dxfKeptData(*obj)) {
+      if (traitsOf(*obj).kept) {
+        const DxfKeptData* kept = dxfKeptData(*obj);
         used.emplace(kept->cls.dxfName, kept->cls);
         continue;
       }
@@ -173,18 +201,20 @@ class Writer {
     tags.clear();
     db::appendObjectTags(tags, obj, db::TagTarget::File);
     if (tags.empty()) return;
-    if (AcDbSymbolTable::cast(&obj)) {
+    const ClassTraits traits = traitsOf(obj);
+    if (traits.symbolTable) {
       // A table names its kind right after "0 TABLE", before its handle.
       auto kind = std::find_if(tags.begin(), tags.end(), [](const db::Tag& t) { return t.code == 2; });
       if (kind != tags.end()) std::rotate(tags.begin() + 1, kind, kind + 1);
     }
-    if (AcDbDimStyleTableRecord::cast(&obj)) {
+    if (traits.dimStyle) {
       for (db::Tag& t : tags) {
         if (t.code == 100) break;
         if (t.code == 5) t.code = 105;
       }
     }
-    if (const DxfKeptData* kept = dxfKeptData(obj)) {
+    if (traits.kept) {
+      const DxfKeptData* kept = dxfKeptData(obj);
       tags.front().text = kept->cls.dxfName;
       auto xdata = std::find_if(tags.begin(), tags.end(), [](const db::Tag& t) { return t.code == 1001; });
       tags.insert(xdata, kept->groups.begin(), kept->groups.end());
@@ -197,11 +227,11 @@ class Writer {
     const AcDbObject* obj = objectOf(id);
     if (!obj) return;
     object(*obj);
-    AcDbObjectIdArray owned;
-    obj->ovOwnedObjects(owned);
-    for (AcDbObjectId sub : owned) {
+    owned_.clear();
+    obj->ovOwnedObjects(owned_);
+    for (AcDbObjectId sub : owned_) {
       const AcDbObject* s = objectOf(sub);
-      if (s && AcDbEntity::cast(s)) object(*s);
+      if (s && traitsOf(*s).entity) object(*s);
     }
   }
 
@@ -255,9 +285,9 @@ class Writer {
     for (const auto& stub : db_.ovStubs()) {
       const AcDbObjectId id(stub.get());
       const AcDbObject* obj = objectOf(id);
-      if (!obj || id == nod || AcDbEntity::cast(obj) || AcDbSymbolTable::cast(obj) ||
-          AcDbSymbolTableRecord::cast(obj))
-        continue;
+      if (!obj || id == nod) continue;
+      const ClassTraits traits = traitsOf(*obj);
+      if (traits.entity || traits.symbolTable || traits.symbolTableRecord) continue;
       if (isWritten(id)) rest.emplace_back(stub->handle, id);
     }
     std::sort(rest.begin(), rest.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -267,7 +297,10 @@ class Writer {
 
   const AcDbDatabase& db_;
   DxfTagWriter w_;
-  db::TagList tags_;  // one object's tags, the list reused from object to object
+  db::TagList tags_;         // one object's tags, the list reused from object to object
+  AcDbObjectIdArray owned_;  // what one entity owns
+  std::vector<ClassTraits> traits_;
+  std::size_t lastTraits_ = 0;
   // What isWritten found per slot, and its scratch list.
   enum : std::uint8_t { kUnknown, kVisiting, kWritten, kNotWritten };
   std::vector<std::uint8_t> written_;
