@@ -5,12 +5,14 @@
 // own, so its peak memory is its own; the table shows time and memory per
 // entity, which must stay flat from 10k to 1M entities.
 //
-//   drawing_files_bench [--points N]... [--folder DIR] [--keep]
+//   drawing_files_bench [--points N]... [--folder DIR] [--keep] [--compare]
 //
 // Sizes default to 10k, 100k and 1M points. Columns: the file's size, the
 // read's wall and CPU time and its peak memory, the memory the database
 // keeps per entity once read, the save's wall and CPU time, and the peak
-// of the whole run.
+// of the whole run. With --compare the same file is also opened and saved
+// by the Python DXF library (bench/ezdxf_open_save.py, where /usr/bin/python3
+// has it) and the ratios of CPU time and peak memory are printed.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,7 +27,12 @@
 
 #include "bench/drawing_fixture.h"
 #include "bench/terrain_points.h"
+#include "platform/base/LargePages.h"
 #include "platform/cad/dxf/DxfFile.h"
+
+#ifndef OV_BENCH_SOURCE_DIR
+#error "OV_BENCH_SOURCE_DIR names the folder of the companion script"
+#endif
 
 namespace {
 
@@ -57,7 +64,22 @@ int makeDrawing(std::int64_t n, const std::string& path) {
   return ov::writeDxf(*drawing.db, path) ? 0 : 1;
 }
 
-int openAndSave(std::int64_t n, const std::string& path, const std::string& output) {
+// What one open and save cost: CPU seconds of the read and the save, peak MB.
+struct OpenSaveCost {
+  double readCpu = 0;
+  double saveCpu = 0;
+  double peakMegabytes = 0;
+};
+
+// Sends the child's cost through a pipe so the parent can set it beside
+// the Python library's.
+void reportCost(int fd, const OpenSaveCost& cost) {
+  if (fd < 0) return;
+  const ssize_t written = write(fd, &cost, sizeof cost);
+  (void)written;
+}
+
+int openAndSave(std::int64_t n, const std::string& path, const std::string& output, int costFd) {
   const std::size_t before = ov::bench::current_memory();
   Lap lap;
   AcDbDatabase db(false);
@@ -80,7 +102,37 @@ int openAndSave(std::int64_t n, const std::string& path, const std::string& outp
       readCpu * 1e6 / static_cast<double>(n), toMegabytes(readPeak),
       static_cast<double>(kept) / static_cast<double>(n), saveWall, saveCpu,
       toMegabytes(ov::bench::peak_memory()));
+  reportCost(costFd, {readCpu, saveCpu, toMegabytes(ov::bench::peak_memory())});
   return 0;
+}
+
+// Runs the companion script on the drawing (no shell: the paths go to it as
+// arguments) and reads its line: "read <s> save <s> peak <MB>".
+bool pythonOpenSave(const std::string& input, const std::string& output, OpenSaveCost& cost) {
+  int out[2];
+  if (pipe(out) != 0) return false;
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    const std::string script = std::string(OV_BENCH_SOURCE_DIR) + "/ezdxf_open_save.py";
+    execl("/usr/bin/python3", "python3", script.c_str(), input.c_str(), output.c_str(),
+          static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  close(out[0]);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return false;
+  }
+  return std::sscanf(text.c_str(), "read %lf save %lf peak %lf", &cost.readCpu, &cost.saveCpu,
+                     &cost.peakMegabytes) == 3;
 }
 
 template <typename F>
@@ -100,9 +152,13 @@ int inChild(F&& body) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As ovhost does: the first touch of each small page of a growing heap
+  // would cost more than the reading itself.
+  ov::restartWithLargePages(argv);
   std::vector<std::int64_t> sizes;
   fs::path folder = fs::temp_directory_path() / ("ov_drawing_files_" + std::to_string(getpid()));
   bool keep = false;
+  bool compare = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--points" && i + 1 < argc) {
@@ -111,8 +167,12 @@ int main(int argc, char** argv) {
       folder = argv[++i];
     } else if (arg == "--keep") {
       keep = true;
+    } else if (arg == "--compare") {
+      compare = true;
     } else {
-      std::fprintf(stderr, "usage: drawing_files_bench [--points N]... [--folder DIR] [--keep]\n");
+      std::fprintf(stderr,
+                   "usage: drawing_files_bench [--points N]... [--folder DIR] [--keep] "
+                   "[--compare]\n");
       return 2;
     }
   }
@@ -127,7 +187,27 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot make %s\n", drawing.c_str());
       return 1;
     }
-    if (inChild([&] { return openAndSave(n, drawing, output); }) != 0) ++failures;
+    int costs[2] = {-1, -1};
+    if (compare && pipe(costs) != 0) return 1;
+    if (inChild([&] { return openAndSave(n, drawing, output, costs[1]); }) != 0) ++failures;
+    fs::remove(output);
+    if (!compare) continue;
+    close(costs[1]);
+    OpenSaveCost ours;
+    const bool got = read(costs[0], &ours, sizeof ours) == static_cast<ssize_t>(sizeof ours);
+    close(costs[0]);
+    OpenSaveCost theirs;
+    if (got && pythonOpenSave(drawing, output, theirs)) {
+      const double oursCpu = ours.readCpu + ours.saveCpu;
+      const double theirsCpu = theirs.readCpu + theirs.saveCpu;
+      std::printf(
+          "%9s Python DXF library: read %.2f s cpu, save %.2f s cpu, %.0f MB peak | ours:"
+          " %.3f x its time, %.2f x its peak\n",
+          "", theirs.readCpu, theirs.saveCpu, theirs.peakMegabytes, oursCpu / theirsCpu,
+          ours.peakMegabytes / theirs.peakMegabytes);
+    } else {
+      std::printf("%9s Python DXF library: not run (/usr/bin/python3 without it?)\n", "");
+    }
     fs::remove(output);
   }
   if (!keep) fs::remove_all(folder);

@@ -14,6 +14,7 @@
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/app/Rx.h"
 #include "platform/cad/db/Database.h"
+#include "platform/cad/db/SimpleEntities.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/Files.h"
 #include "platform/cad/ed/Graphics.h"
@@ -141,6 +142,20 @@ resbuf* ads_entget(const ads_name ent) { return answered_list(acdbEntGet(ent)); 
 
 resbuf* ads_entgetx(const ads_name ent, const resbuf* apps) {
   return answered_list(acdbEntGetX(ent, wide_copy(apps).get()));
+}
+
+bool point_position_and_xdata(const ads_name ent, const char* app, ads_point position, ResBufPtr& xdata) {
+  xdata.reset();
+  AcDbObjectId id;
+  if (acdbGetObjectId(id, ent) != Acad::eOk) return false;
+  AcDbObjectPointer<AcDbPoint> point(id, AcDb::kForRead);
+  if (point.openStatus() != Acad::eOk) return false;
+  const AcGePoint3d at = point->position();
+  position[0] = at.x;
+  position[1] = at.y;
+  position[2] = at.z;
+  xdata.reset(answered_list(point->xData(WideArg(app).get())));
+  return true;
 }
 
 int ads_ssget(const char* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name ss) {

@@ -48,6 +48,11 @@ int ads_entmod(const resbuf* ent);
 // The lists answered belong to the caller (free with acutRelRb).
 resbuf* ads_entget(const ads_name ent);
 resbuf* ads_entgetx(const ads_name ent, const resbuf* apps);
+// The position of a POINT and the extended data of one application,
+// (1001 . app) and its items (null when it has none), read off the object:
+// what a survey point is read for, without its whole entity list. False
+// when the name is no POINT of the drawing.
+bool point_position_and_xdata(const ads_name ent, const char* app, ads_point position, ResBufPtr& xdata);
 int ads_ssget(const char* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name ss);
 int ads_setvar(const char* name, const resbuf* value);
 // A text value lands in result converted (result owns it, as with the host).

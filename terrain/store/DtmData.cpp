@@ -35,13 +35,18 @@ namespace {
 
 // The searches below answer as const as the list they are given.
 template <class Rb>
-Rb* items_of(Rb* list) {
-  Rb* xdata = rb_find(-3, list);
-  for (Rb* rb = xdata ? xdata->rbnext : nullptr; rb; rb = rb->rbnext) {
+Rb* items_in_xdata(Rb* xdata) {
+  for (Rb* rb = xdata; rb; rb = rb->rbnext) {
     if (rb->restype == 1001 && rb->resval.rstring && std::strcmp(rb->resval.rstring, kDtmApp) == 0)
       return rb->rbnext ? rb->rbnext : rb;  // a bare marker still counts as data
   }
   return nullptr;
+}
+
+template <class Rb>
+Rb* items_of(Rb* list) {
+  Rb* xdata = rb_find(-3, list);
+  return xdata ? items_in_xdata(xdata->rbnext) : nullptr;
 }
 
 template <class Rb>
@@ -61,6 +66,8 @@ Rb* item_of_code(Rb* from, int code) {
 
 const resbuf* dtm_items(const resbuf* list) { return items_of(list); }
 resbuf* dtm_items(resbuf* list) { return items_of(list); }
+
+const resbuf* dtm_items_in_xdata(const resbuf* xdata) { return items_in_xdata(xdata); }
 
 bool has_dtm_data(const resbuf* list) { return dtm_items(list) != nullptr; }
 

@@ -23,6 +23,8 @@ ResBufPtr entget_dtm(const DtmEntityName& name);
 const resbuf* dtm_items(const resbuf* list);
 resbuf* dtm_items(resbuf* list);
 bool has_dtm_data(const resbuf* list);
+// The same in extended data alone (applications' (1001) groups and items).
+const resbuf* dtm_items_in_xdata(const resbuf* xdata);
 // The item after rb within the same application's data, or null.
 const resbuf* next_item(const resbuf* rb);
 resbuf* next_item(resbuf* rb);

@@ -360,18 +360,18 @@ bool read_points(DtmSurface& surface) {
   if (names.empty()) return false;
   auto points = std::make_unique<DtmPointArray>();
   points->order().reserve(names.size() + 100);
+  ResBufPtr xdata;
   for (const DtmEntityName& name : names) {
     ads_name ent;
     to_name(name, ent);
-    ResBufPtr list = entget_dtm(ent);
+    ads_point at{0, 0, 0};
+    const bool read = point_position_and_xdata(ent, kDtmApp, at, xdata);
     DtmPoint& point = points->add();
-    if (const resbuf* at = rb_find(10, list.get())) {
-      point.x = at->resval.rpoint[0];
-      point.y = at->resval.rpoint[1];
-      point.z = at->resval.rpoint[2];
-    }
+    point.x = at[0];
+    point.y = at[1];
+    point.z = at[2];
     point.point_entity = name;
-    const resbuf* id = first_item_of(dtm_items(list.get()), 1071);
+    const resbuf* id = read ? first_item_of(dtm_items_in_xdata(xdata.get()), 1071) : nullptr;
     if (!id) {
       ads_printf("\nUngültiges Punktobjekt !");
       return false;

@@ -53,6 +53,8 @@ class SelectionFilter {
   // with the (1001 . app) items gives the same answer as the whole list, so
   // callers can leave the rest unbuilt.
   bool testsGroup(int code) const;
+  // The group codes of the tests, ascending, each once.
+  const std::vector<int>& testedGroups() const { return tested_; }
   bool testsExtendedData() const { return testsXData_; }
   // False when the entity type (group 0) alone rules the entity out: a test
   // of group 0 at the top level fails for it. Lets a whole-drawing selection

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionFilter.h"
@@ -45,41 +48,93 @@ std::int64_t newSet(AcDbObjectIdArray ids, ads_name out) {
   return number;
 }
 
-// The part of an object's entity list a compiled filter looks at: the groups
-// it tests and, when it tests extended data, (-3) with the applications'
-// (1001) items. Building only these keeps whole-drawing selections from
-// computing and converting every field of every entity.
-ov::ResBufPtr listForFilter(const AcDbObject& obj, const ov::SelectionFilter& filter) {
-  ov::db::XDataSelection all;
-  all.all = true;
-  const bool xdata = filter.testsExtendedData();
-  ov::db::TagList tags = ov::db::objectTags(obj, ov::db::TagTarget::List, xdata ? &all : nullptr,
-                                            [&filter](int code) { return filter.testsGroup(code); });
-  const auto xdataStart =
-      std::find_if(tags.begin(), tags.end(), [](const ov::db::Tag& t) { return t.code == -3; });
-  const auto xdataKept = std::remove_if(xdataStart, tags.end(),
-                                        [](const ov::db::Tag& t) { return t.code != -3 && t.code != 1001; });
-  tags.erase(xdataKept, tags.end());
-  tags.erase(std::remove_if(tags.begin(), xdataStart,
-                            [&filter](const ov::db::Tag& t) { return !filter.testsGroup(t.code); }),
-             xdataStart);
-  return ov::ResBufPtr(ov::db::tagsToResbuf(tags));
-}
+// Tests objects against a compiled filter on the part of their entity lists
+// the filter looks at: the groups it tests and, when it tests extended
+// data, (-3) with the applications' (1001) items. Building only these keeps
+// whole-drawing selections from computing and converting every field of
+// every entity. The groups come one by one from their fields where each has
+// one (the type, simple fields), else from the object's whole list.
+class FilterTester {
+ public:
+  explicit FilterTester(const ov::SelectionFilter& filter) : filter_(filter) {}
 
-// Whether the object may pass the filter as far as its type and the groups
-// of the filter's top-level tests tell, each read alone from its field: most
-// entities of a whole-drawing selection are ruled out here without building
-// their lists.
-bool mayPass(const AcDbObject& obj, const ov::SelectionFilter& filter) {
-  if (!filter.mayMatchType(ov::db::dxfTypeName(obj))) return false;
-  ov::db::TagList tags;
-  for (int code : filter.topLevelGroups()) {
-    if (!ov::db::fieldGroupTags(obj, code, tags)) continue;
-    const ov::ResBufPtr items(ov::db::tagsToResbuf(tags));
-    if (!filter.topLevelTestsPass(code, items.get())) return false;
+  bool passes(const AcDbObject& obj) {
+    learnClass(obj);
+    if (!typeMayMatch_) return false;
+    ov::db::TagList tags;
+    if (!fieldGroups(obj, tags)) {
+      if (!topLevelMayPass(obj)) return false;
+      tags = wholeList(obj);
+    }
+    return filter_.matches(ov::ResBufPtr(ov::db::tagsToResbuf(tags)).get());
   }
-  return true;
-}
+
+ private:
+  // What the filter needs of the object's class, learnt once per class: a
+  // drawing's entities come in long runs of one class.
+  void learnClass(const AcDbObject& obj) {
+    const AcRxClass* cls = obj.isA();
+    if (cls == class_) return;
+    class_ = cls;
+    const ov::db::ClassTable* table = ov::db::tableFor(obj);
+    type_ = table ? table->dxfName : std::string();
+    typeMayMatch_ = filter_.mayMatchType(type_);
+    typeAlone_ = table && !table->findField(0);
+  }
+
+  bool fieldGroups(const AcDbObject& obj, ov::db::TagList& tags) {
+    for (int code : filter_.testedGroups()) {
+      if (code == 0) {
+        if (!typeAlone_) return false;
+        tags.push_back(ov::db::Tag::string(0, type_));
+        continue;
+      }
+      if (!ov::db::fieldGroupTags(obj, code, group_)) return false;
+      for (ov::db::Tag& t : group_) tags.push_back(std::move(t));
+    }
+    if (filter_.testsExtendedData()) {
+      const std::vector<std::string_view> apps = obj.ovXDataStore().appNames();
+      if (!apps.empty()) tags.push_back(ov::db::Tag::marker(-3));
+      for (std::string_view app : apps) tags.push_back(ov::db::Tag::string(1001, std::string(app)));
+    }
+    return true;
+  }
+
+  // False when a top-level test of a group read alone from its field fails:
+  // the object is ruled out before its whole list is built.
+  bool topLevelMayPass(const AcDbObject& obj) {
+    for (int code : filter_.topLevelGroups()) {
+      if (!ov::db::fieldGroupTags(obj, code, group_)) continue;
+      const ov::ResBufPtr items(ov::db::tagsToResbuf(group_));
+      if (!filter_.topLevelTestsPass(code, items.get())) return false;
+    }
+    return true;
+  }
+
+  ov::db::TagList wholeList(const AcDbObject& obj) const {
+    ov::db::XDataSelection all;
+    all.all = true;
+    const bool xdata = filter_.testsExtendedData();
+    ov::db::TagList tags = ov::db::objectTags(obj, ov::db::TagTarget::List, xdata ? &all : nullptr,
+                                              [this](int code) { return filter_.testsGroup(code); });
+    const auto xdataStart =
+        std::find_if(tags.begin(), tags.end(), [](const ov::db::Tag& t) { return t.code == -3; });
+    const auto xdataKept = std::remove_if(
+        xdataStart, tags.end(), [](const ov::db::Tag& t) { return t.code != -3 && t.code != 1001; });
+    tags.erase(xdataKept, tags.end());
+    tags.erase(std::remove_if(tags.begin(), xdataStart,
+                              [this](const ov::db::Tag& t) { return !filter_.testsGroup(t.code); }),
+               xdataStart);
+    return tags;
+  }
+
+  const ov::SelectionFilter& filter_;
+  const AcRxClass* class_ = nullptr;
+  std::string type_;
+  bool typeMayMatch_ = true;
+  bool typeAlone_ = false;  // group 0 of the class's lists is the type alone
+  ov::db::TagList group_;
+};
 
 AcDbObjectId entityOf(const ads_name name) {
   if (!name) return {};
@@ -169,7 +224,7 @@ bool passesFilter(AcDbObjectId id, const resbuf* filter) {
   if (!filter) return true;
   SelectionFilter compiled;
   std::string error;
-  return compiled.compile(filter, error) && compiled.matches(listForFilter(*obj, compiled).get());
+  return compiled.compile(filter, error) && FilterTester(compiled).passes(*obj);
 }
 
 int selectAll(const resbuf* filter, std::int64_t ss[2]) {
@@ -185,12 +240,12 @@ int selectAll(const resbuf* filter, std::int64_t ss[2]) {
     if (btr && !id.isErased() && btr->ovIsSpace() && !btr->ovIsModelSpace()) spaces.push_back(id);
   }
   AcDbObjectIdArray found;
+  FilterTester tester(compiled);
   for (AcDbObjectId space : spaces) {
     for (AcDbObjectId id : db->ovEntitiesOf(space)) {
       auto* obj = ov::db::peek<AcDbObject>(id);
       if (!obj || id.isErased()) continue;
-      if (filter && !mayPass(*obj, compiled)) continue;
-      if (filter && !compiled.matches(listForFilter(*obj, compiled).get())) continue;
+      if (filter && !tester.passes(*obj)) continue;
       found.push_back(id);
     }
   }

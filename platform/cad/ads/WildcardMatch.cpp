@@ -184,24 +184,29 @@ std::vector<Alternative> parse(const std::u32string& p) {
 
 // Glob matching with backtracking to the last star only, which is enough
 // because a star is the one element of variable length: linear in practice,
-// O(n·m) at worst, never exponential.
-bool matchTokens(const std::vector<Token>& tokens, const std::u32string& s, bool ignoreCase) {
+// O(n·m) at worst, never exponential. The text is read as UTF-8 where it
+// stands (a selection matches every entity of a drawing: no copy per text).
+bool matchTokens(const std::vector<Token>& tokens, std::string_view s, bool ignoreCase) {
+  constexpr std::size_t kNone = std::string_view::npos;
   std::size_t ti = 0, si = 0;
-  std::size_t starToken = std::u32string::npos, starText = 0;
+  std::size_t starToken = kNone, starText = 0;
   while (si < s.size()) {
     if (ti < tokens.size() && tokens[ti].kind == Token::AnySequence) {
       starToken = ti++;
       starText = si;
       continue;
     }
-    if (ti < tokens.size() && tokenMatches(tokens[ti], s[si], ignoreCase)) {
+    std::size_t next = si;
+    const char32_t c = decodeUtf8(s, next);
+    if (ti < tokens.size() && tokenMatches(tokens[ti], c, ignoreCase)) {
       ++ti;
-      ++si;
+      si = next;
       continue;
     }
-    if (starToken == std::u32string::npos) return false;
+    if (starToken == kNone) return false;
     ti = starToken + 1;
-    si = ++starText;
+    decodeUtf8(s, starText);  // the star takes one character more
+    si = starText;
   }
   while (ti < tokens.size() && tokens[ti].kind == Token::AnySequence) ++ti;
   return ti == tokens.size();
@@ -215,9 +220,8 @@ WildcardPattern::WildcardPattern(WildcardPattern&&) noexcept = default;
 WildcardPattern& WildcardPattern::operator=(WildcardPattern&&) noexcept = default;
 
 bool WildcardPattern::matches(std::string_view text, bool ignoreCase) const {
-  const std::u32string s = decode(text);
   for (const Alternative& alt : alternatives_)
-    if (matchTokens(alt.tokens, s, ignoreCase) != alt.negated) return true;
+    if (matchTokens(alt.tokens, text, ignoreCase) != alt.negated) return true;
   return false;
 }
 

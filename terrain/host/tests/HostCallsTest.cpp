@@ -49,6 +49,41 @@ TEST_F(HostCallsTest, EntityListsCrossInTheHostsFormAndComeBackInWindows1252) {
   EXPECT_STREQ(text_of(layer.get(), 2), "B\xF6schung");
 }
 
+TEST_F(HostCallsTest, PointDataIsWhatItsEntityListSays) {
+  ASSERT_EQ(ads_regapp("DTM0001"), RTNORM);
+  ASSERT_EQ(ads_regapp("OTHER"), RTNORM);
+  const double at[3] = {12.5, -3.25, 101.125};
+  ResBufPtr point(acutBuildList(RTDXF0, "POINT", 8, "GELAENDE", 10, at, -3, 1001, "OTHER", 1000, "x", 1001,
+                                "DTM0001", 1071, 17, 1000, "Grün", 1070, 3, 0));
+  ASSERT_EQ(ads_entmake(point.get()), RTNORM);
+  ads_name made;
+  ASSERT_EQ(acdbEntLast(made), RTNORM);
+  ads_point position{0, 0, 0};
+  ResBufPtr xdata;
+  ASSERT_TRUE(point_position_and_xdata(made, "DTM0001", position, xdata));
+  EXPECT_EQ(position[0], 12.5);
+  EXPECT_EQ(position[1], -3.25);
+  EXPECT_EQ(position[2], 101.125);
+  // The same items, converted alike, as the entity list with the application's data.
+  ResBufPtr apps(acutBuildList(RTSTR, "DTM0001", 0));
+  ResBufPtr list(ads_entgetx(made, apps.get()));
+  const resbuf* marker = list.get();
+  while (marker && marker->restype != -3) marker = marker->rbnext;
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(rbToString(xdata.get()), rbToString(marker->rbnext));
+  EXPECT_STREQ(text_of(xdata.get(), 1000), "Gr\xFCn");
+
+  ResBufPtr none;
+  ASSERT_TRUE(point_position_and_xdata(made, "NOAPP", position, none));
+  EXPECT_EQ(none, nullptr);
+  const double from[3] = {0, 0, 0};
+  ResBufPtr line(acutBuildList(RTDXF0, "LINE", 10, from, 11, at, 0));
+  ASSERT_EQ(ads_entmake(line.get()), RTNORM);
+  ASSERT_EQ(acdbEntLast(made), RTNORM);
+  EXPECT_FALSE(point_position_and_xdata(made, "DTM0001", position, xdata));
+  EXPECT_EQ(xdata, nullptr);
+}
+
 TEST_F(HostCallsTest, OnlyTextValuedBuffersAreConverted) {
   ResBufPtr list(acutBuildList(RTSTR, "Höhe", 1000, "Grün", 1040, 2.5, 1071, 7, 102, "{", -4, "<OR", 0));
   resbuf_list_to_wide(list.get());
