@@ -39,6 +39,7 @@ class Writer {
 
   // False when a spill failed.
   bool run() {
+    survey();
     header();
     classes();
     tables();
@@ -120,15 +121,53 @@ class Writer {
     return alive;
   }
 
+  // One pass over every slot before anything is written: the handle seed,
+  // the classes to list and the objects of the OBJECTS section. (The
+  // objects of a large drawing lie far apart in memory, so each pass over
+  // them all waits for memory at every object.)
+  //
   // The seed written is the handle after the largest one in the file.
   // Handles of erased objects (and of objects an aborted transaction took
   // out) are not in the file, so a drawing that only differs in them gives
   // the same bytes, and a file read and written again keeps its seed.
-  std::uint64_t handleSeed() {
+  void survey() {
+    const AcDbObjectId nod = db_.namedObjectsDictionaryId();
     std::uint64_t largest = 0;
-    for (const auto& stub : db_.ovStubs())
-      if (stub->handle > largest && isWritten(AcDbObjectId(stub.get()))) largest = stub->handle;
-    return largest + 1;
+    for (const auto& stub : db_.ovStubs()) {
+      const AcDbObjectId id(stub.get());
+      const AcDbObject* obj = objectOf(id);
+      if (!obj) continue;
+      const ClassTraits traits = traitsOf(*obj);
+      listClass(*obj, traits);
+      if (!isWritten(id)) continue;
+      largest = std::max(largest, stub->handle);
+      if (id != nod && !traits.entity && !traits.symbolTable && !traits.symbolTableRecord)
+        objects_.emplace_back(stub->handle, id);
+    }
+    seed_ = largest + 1;
+    std::sort(objects_.begin(), objects_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+
+  // Notes the class of an object for the CLASSES section: the class an
+  // object read from a file kept, or its own unless every reader knows it.
+  void listClass(const AcDbObject& obj, const ClassTraits& traits) {
+    if (traits.kept) {
+      const DxfKeptData* kept = dxfKeptData(obj);
+      classes_.emplace(kept->cls.dxfName, kept->cls);
+      return;
+    }
+    if (std::find(listed_.begin(), listed_.end(), traits.cls) != listed_.end()) return;
+    listed_.push_back(traits.cls);
+    const db::ClassTable* table = db::tableFor(obj);
+    if (!table || table->dxfName.empty() || isBuiltInType(table->dxfName) || classes_.count(table->dxfName))
+      return;
+    DxfClassInfo c;
+    c.dxfName = table->dxfName;
+    c.cppName = obj.isA()->name();
+    c.appName = "ObjectDBX Classes";
+    c.isEntity = traits.entity;
+    classes_.emplace(c.dxfName, c);
   }
 
   void header() {
@@ -144,7 +183,7 @@ class Writer {
       if (v.name == "$HANDSEED") {
         seedWritten = true;
         w_.writeString(9, v.name);
-        w_.writeHandle(5, handleSeed());
+        w_.writeHandle(5, seed_);
         continue;
       }
       if (!dbToDxfTag(v.value, tag)) continue;
@@ -153,36 +192,14 @@ class Writer {
     }
     if (!seedWritten) {
       w_.writeString(9, "$HANDSEED");
-      w_.writeHandle(5, handleSeed());
+      w_.writeHandle(5, seed_);
     }
     endSection();
   }
 
   void classes() {
-    std::map<std::string, DxfClassInfo> used;  // by DXF name: the same order every time
-    std::vector<const AcRxClass*> seen;        // classes already looked at (a drawing has few)
-    for (const auto& stub : db_.ovStubs()) {
-      const AcDbObject* obj = objectOf(AcDbObjectId(stub.get()));
-      if (!obj) continue;
-      if (traitsOf(*obj).kept) {
-        const DxfKeptData* kept = dxfKeptData(*obj);
-        used.emplace(kept->cls.dxfName, kept->cls);
-        continue;
-      }
-      if (std::find(seen.begin(), seen.end(), obj->isA()) != seen.end()) continue;
-      seen.push_back(obj->isA());
-      const db::ClassTable* table = db::tableFor(*obj);
-      if (!table || table->dxfName.empty() || isBuiltInType(table->dxfName) || used.count(table->dxfName))
-        continue;
-      DxfClassInfo c;
-      c.dxfName = table->dxfName;
-      c.cppName = obj->isA()->name();
-      c.appName = "ObjectDBX Classes";
-      c.isEntity = AcDbEntity::cast(obj) != nullptr;
-      used.emplace(c.dxfName, c);
-    }
     beginSection("CLASSES");
-    for (const auto& [name, c] : used) {
+    for (const auto& [name, c] : classes_) {
       if (isBuiltInType(name)) continue;
       w_.writeString(0, "CLASS");
       w_.writeString(1, c.dxfName);
@@ -281,22 +298,18 @@ class Writer {
     beginSection("OBJECTS");
     const AcDbObjectId nod = db_.namedObjectsDictionaryId();
     if (const AcDbObject* root = objectOf(nod)) object(*root);
-    std::vector<std::pair<std::uint64_t, AcDbObjectId>> rest;
-    for (const auto& stub : db_.ovStubs()) {
-      const AcDbObjectId id(stub.get());
-      const AcDbObject* obj = objectOf(id);
-      if (!obj || id == nod) continue;
-      const ClassTraits traits = traitsOf(*obj);
-      if (traits.entity || traits.symbolTable || traits.symbolTableRecord) continue;
-      if (isWritten(id)) rest.emplace_back(stub->handle, id);
-    }
-    std::sort(rest.begin(), rest.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [handle, id] : rest) object(*objectOf(id));
+    for (const auto& [handle, id] : objects_) object(*objectOf(id));
     endSection();
   }
 
   const AcDbDatabase& db_;
   DxfTagWriter w_;
+  // What survey() found.
+  std::uint64_t seed_ = 1;
+  std::map<std::string, DxfClassInfo> classes_;                  // by DXF name: the same order every time
+  std::vector<const AcRxClass*> listed_;                         // classes already looked at
+  std::vector<std::pair<std::uint64_t, AcDbObjectId>> objects_;  // by handle
+
   db::TagList tags_;         // one object's tags, the list reused from object to object
   AcDbObjectIdArray owned_;  // what one entity owns
   std::vector<ClassTraits> traits_;
