@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -66,23 +67,41 @@ char* putCode(char* out, int code) {
   return out;
 }
 
-// A real's group at out: code line and value line.
-char* putReal(char* out, int code, double value) {
-  out = dxfFormatRealTo(putCode(out, code), value);
+}  // namespace
+
+char* DxfTagWriter::putReal(char* out, int code, double value) {
+  out = putCode(out, code);
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  RealText& known = realTexts_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kRealTextBits)];
+  if (known.length && known.bits == bits) {
+    std::memcpy(out, known.text, sizeof known.text);
+    out += known.length;
+  } else {
+    char* end = dxfFormatRealTo(out, value);
+    const auto length = static_cast<std::size_t>(end - out);
+    if (length < sizeof known.text) {
+      std::memcpy(known.text, out, length);
+      known.bits = bits;
+      known.length = static_cast<std::uint8_t>(length);
+    }
+    out = end;
+  }
   *out++ = '\n';
   return out;
 }
 
-}  // namespace
-
 DxfTagWriter::DxfTagWriter(std::string& out)
-    : out_(&out), block_(std::make_unique_for_overwrite<char[]>(kSlack)) {
+    : realTexts_(std::make_unique<RealText[]>(std::size_t{1} << kRealTextBits)),
+      out_(&out),
+      block_(std::make_unique_for_overwrite<char[]>(kSlack)) {
   at_ = block_.get();
   end_ = at_ + kSlack;
 }
 
 DxfTagWriter::DxfTagWriter(Spill spill)
-    : spill_(std::move(spill)), block_(std::make_unique_for_overwrite<char[]>(kSpillSize + kSlack)) {
+    : realTexts_(std::make_unique<RealText[]>(std::size_t{1} << kRealTextBits)),
+      spill_(std::move(spill)),
+      block_(std::make_unique_for_overwrite<char[]>(kSpillSize + kSlack)) {
   at_ = block_.get();
   end_ = at_ + kSpillSize + kSlack;
 }
