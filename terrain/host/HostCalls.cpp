@@ -41,30 +41,34 @@ constexpr std::size_t kStringAnswerSize = 10000;
 // Room for keyword answers (the host's keyword lists are short).
 constexpr std::size_t kKeywordAnswerSize = 1000;
 
-// A converted copy of a text argument that may be null.
-class WideArg {
- public:
-  explicit WideArg(const char* ansi) : has_(ansi != nullptr) {
-    if (ansi) text_ = ansi_to_wide(ansi);
-  }
-  const char* get() const { return has_ ? text_.c_str() : nullptr; }
-
- private:
-  bool has_;
-  std::string text_;
-};
-
-void replace_text(resbuf* rb, const std::string& text) {
-  std::free(rb->resval.rstring);
-  rb->resval.rstring = acutNewString(text.c_str());
-}
-
 // Plain ASCII reads the same in both code pages; only other texts are
 // converted (a TIN's million faces carry none).
 bool is_ascii(const char* text) {
   for (const char* c = text; *c; ++c)
     if (static_cast<unsigned char>(*c) >= 0x80) return false;
   return true;
+}
+
+// A text argument that may be null in the host's form: a converted copy,
+// or plain ASCII (most names) as it stands.
+class WideArg {
+ public:
+  explicit WideArg(const char* ansi) : ansi_(ansi) {
+    if (ansi && !is_ascii(ansi)) {
+      text_ = ansi_to_wide(ansi);
+      ansi_ = text_.c_str();
+    }
+  }
+  const char* get() const { return ansi_; }
+
+ private:
+  const char* ansi_;
+  std::string text_;
+};
+
+void replace_text(resbuf* rb, const std::string& text) {
+  std::free(rb->resval.rstring);
+  rb->resval.rstring = acutNewString(text.c_str());
 }
 
 bool needs_conversion(const resbuf* rb) {

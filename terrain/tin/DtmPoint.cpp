@@ -132,22 +132,30 @@ std::uint64_t ordered_bits(double y) {
 }
 
 // Stable least-significant-digit radix sort by y, 11 bits at a time; a
-// digit that all keys share costs no pass.
+// digit that all keys share costs no pass. The counts of all digits are
+// taken in one pass over the keys.
 void radix_sort_by_y(std::vector<YKey, LargeAllocator<YKey>>& keys) {
   constexpr int kBits = 11;
+  constexpr int kDigits = (64 + kBits - 1) / kBits;
   constexpr std::size_t kBuckets = std::size_t{1} << kBits;
-  std::vector<YKey, LargeAllocator<YKey>> buffer(keys.size());
-  std::vector<std::size_t> count(kBuckets);
-  for (int shift = 0; shift < 64; shift += kBits) {
-    std::fill(count.begin(), count.end(), 0);
-    for (const YKey& key : keys) ++count[(ordered_bits(key.y) >> shift) & (kBuckets - 1)];
-    if (std::find(count.begin(), count.end(), keys.size()) != count.end()) continue;
+  std::vector<std::size_t> counts(kDigits * kBuckets);
+  for (const YKey& key : keys) {
+    const std::uint64_t bits = ordered_bits(key.y);
+    for (int digit = 0; digit < kDigits; ++digit)
+      ++counts[digit * kBuckets + ((bits >> (digit * kBits)) & (kBuckets - 1))];
+  }
+  std::vector<YKey, LargeAllocator<YKey>> buffer;
+  for (int digit = 0; digit < kDigits; ++digit) {
+    const auto count = counts.begin() + static_cast<std::ptrdiff_t>(digit * kBuckets);
+    if (std::find(count, count + kBuckets, keys.size()) != count + kBuckets) continue;
+    if (buffer.empty()) buffer.resize(keys.size());
     std::size_t start = 0;
-    for (std::size_t& c : count) {
-      std::size_t n = c;
-      c = start;
+    for (auto c = count; c != count + kBuckets; ++c) {
+      std::size_t n = *c;
+      *c = start;
       start += n;
     }
+    const int shift = digit * kBits;
     for (const YKey& key : keys) buffer[count[(ordered_bits(key.y) >> shift) & (kBuckets - 1)]++] = key;
     keys.swap(buffer);
   }
@@ -188,7 +196,11 @@ void sort_points_yx(std::vector<DtmPoint*>& points) {
 }
 
 bool is_sorted_yx(std::span<DtmPoint* const> points) {
+  // The records lie in the order they were made, not in this one: those a
+  // few steps ahead are fetched while these are compared.
+  constexpr std::size_t kAhead = 8;
   for (std::size_t i = 1; i < points.size(); ++i) {
+    if (i + kAhead < points.size()) __builtin_prefetch(&points[i + kAhead]->x);
     const DtmPoint& a = *points[i - 1];
     const DtmPoint& b = *points[i];
     if (b.y < a.y || (b.y == a.y && b.x < a.x)) return false;

@@ -100,15 +100,7 @@ Expansion cross(const Expansion& a, const Expansion& b, const Expansion& c, cons
 
 }  // namespace
 
-int orientation(double x0, double y0, double x1, double y1, double x2, double y2) {
-  const double left = (x1 - x0) * (y2 - y0);
-  const double right = (y1 - y0) * (x2 - x0);
-  const double det = left - right;
-  // The rounding of the differences, the products and the subtraction
-  // together stay below this share of |left| + |right|.
-  constexpr double kEpsilon = 1.1102230246251565e-16;
-  constexpr double kBound = (3.0 + 16.0 * kEpsilon) * kEpsilon;
-  if (std::fabs(det) > kBound * (std::fabs(left) + std::fabs(right))) return det > 0.0 ? 1 : -1;
+int orientation_exactly(double x0, double y0, double x1, double y1, double x2, double y2) {
   // A difference that comes out 0 is exactly 0: both products vanish (the
   // points of one row of a grid).
   const bool left_vanishes = x1 - x0 == 0.0 || y2 - y0 == 0.0;

@@ -4,13 +4,28 @@
 // and the sign of such a sum is the sign of its largest part.
 #pragma once
 
+#include <cmath>
+
 namespace ov::terrain {
 
 // The sign of (P1 - P0) x (P2 - P0): 1 when P2 lies left of the directed
 // line P0->P1, -1 when right, 0 only when the three points lie exactly on
 // one line. A floating-point answer is taken where its rounding error
-// cannot change the sign; the rest is computed exactly.
-int orientation(double x0, double y0, double x1, double y1, double x2, double y2);
+// cannot change the sign (inline: the sweep's walks ask it for every
+// hull point); the rest is computed exactly by orientation_exactly.
+int orientation_exactly(double x0, double y0, double x1, double y1, double x2, double y2);
+
+inline int orientation(double x0, double y0, double x1, double y1, double x2, double y2) {
+  const double left = (x1 - x0) * (y2 - y0);
+  const double right = (y1 - y0) * (x2 - x0);
+  const double det = left - right;
+  // The rounding of the differences, the products and the subtraction
+  // together stay below this share of |left| + |right|.
+  constexpr double kEpsilon = 1.1102230246251565e-16;
+  constexpr double kBound = (3.0 + 16.0 * kEpsilon) * kEpsilon;
+  if (std::fabs(det) > kBound * (std::fabs(left) + std::fabs(right))) return det > 0.0 ? 1 : -1;
+  return orientation_exactly(x0, y0, x1, y1, x2, y2);
+}
 
 template <class P>
 int orientation(const P& p0, const P& p1, const P& p2) {

@@ -93,6 +93,73 @@ class NeighbourLists {
   std::vector<List, LargeAllocator<List>> lists_;
 };
 
+// The operations of the sweep's inner loops, inline: a call each would
+// cost more than their work.
+
+inline NeighbourLists::Index NeighbourLists::new_node(Index point) {
+  check_point(point);
+  nodes_.push_back({kNone, kNone, point});
+  return static_cast<Index>(nodes_.size() - 1);
+}
+
+inline void NeighbourLists::start(Index k, Index point) {
+  check_point(k);
+  Index node = new_node(point);
+  lists_[k] = {node, node};
+}
+
+inline void NeighbourLists::push_front(Index k, Index point) {
+  check_point(k);
+  Index node = new_node(point);
+  List& into = lists_[k];
+  nodes_[node].next = into.head;
+  if (into.head != kNone)
+    nodes_[into.head].prev = node;
+  else
+    into.tail = node;
+  into.head = node;
+}
+
+inline void NeighbourLists::push_back(Index k, Index point) {
+  check_point(k);
+  Index node = new_node(point);
+  List& into = lists_[k];
+  nodes_[node].prev = into.tail;
+  if (into.tail != kNone)
+    nodes_[into.tail].next = node;
+  else
+    into.head = node;
+  into.tail = node;
+}
+
+inline void NeighbourLists::move_node(Index k, Index node, Index point, Index to, Index after) {
+  check_point(k);
+  check_point(to);
+  check_point(point);
+  check_node(node);
+  check_node(after);
+  Node& moved = nodes_[node];
+  List& from = lists_[k];
+  if (moved.prev != kNone)
+    nodes_[moved.prev].next = moved.next;
+  else
+    from.head = moved.next;
+  if (moved.next != kNone)
+    nodes_[moved.next].prev = moved.prev;
+  else
+    from.tail = moved.prev;
+
+  List& into = lists_[to];
+  moved.point = point;
+  moved.prev = after;
+  moved.next = nodes_[after].next;
+  if (moved.next != kNone)
+    nodes_[moved.next].prev = node;
+  else
+    into.tail = node;
+  nodes_[after].next = node;
+}
+
 // Makes the triangles: for each point with a list, one triangle per two
 // consecutive entries (the point, the first, the second), linked to its
 // neighbours; listed by that point ascending, counter-clockwise around it.

@@ -71,7 +71,10 @@ int circle_without_cross_product(double ax, double ay, double bx, double by, dou
 namespace detail {
 
 // The circle test as the TINs were always built with: the centre from two
-// divisions, then the squared radius against the squared distance.
+// divisions, then the squared radius against the squared distance. (A
+// filter that decided clear cases from the in-circle determinant without
+// division made the sweep slower: its error bound costs more than the two
+// divisions it saves.)
 inline int circle_by_centre(double ax, double ay, double d1x, double d1y, double d2x, double d2y, double d,
                             double px, double py) {
   const double h1 = (d1x * d1x + d1y * d1y) / 2.0;
@@ -88,50 +91,22 @@ inline int circle_by_centre(double ax, double ay, double d1x, double d1y, double
   return r2 > ex * ex + ey * ey ? 1 : 0;
 }
 
-// The same answer without division where it is beyond doubt: the in-circle
-// determinant F = det / D (F > 0 inside) is taken when it exceeds a bound on
-// the rounding error of circle_by_centre for a triangle that is not too
-// thin (sin of the angle at A at least 1/16, |d1.x| at least |d1|/16).
-// The bound, with a hundredfold safety margin, is
-//   E = 100 (82 u S^2 / k^3 + 8 u S G / k),  k = 1/16, u = 2^-53,
-// S the largest local distance and G the largest coordinate; the
-// determinant's own error stays below 1e-14 of its permanent. Answers -1
-// when it cannot decide.
-inline int circle_by_determinant(double ax, double ay, double d1x, double d1y, double d2x, double d2y,
-                                 double d, double px, double py) {
-  constexpr double kKappa2 = 1.0 / 256.0;  // k squared
-  constexpr double kU = 1.1102230246251565e-16;
-  constexpr double kSquareTerm = 100.0 * 82.0 * 4096.0 * kU;
-  constexpr double kCoordinateTerm = 100.0 * 8.0 * 16.0 * kU;
-  const double l1 = d1x * d1x + d1y * d1y;
-  const double l2 = d2x * d2x + d2y * d2y;
-  if (d * d < kKappa2 * l1 * l2 || d1x * d1x < kKappa2 * l1) return -1;
-  const double wx = px - ax;
-  const double wy = py - ay;
-  const double lw = wx * wx + wy * wy;
-  const double det = d1x * (d2y * lw - l2 * wy) - d1y * (d2x * lw - l2 * wx) + l1 * (d2x * wy - d2y * wx);
-  const double permanent = std::fabs(d1x) * (std::fabs(d2y * lw) + std::fabs(l2 * wy)) +
-                           std::fabs(d1y) * (std::fabs(d2x * lw) + std::fabs(l2 * wx)) +
-                           l1 * (std::fabs(d2x * wy) + std::fabs(d2y * wx));
-  const double s = std::fmax(std::fmax(std::fabs(d1x) + std::fabs(d1y), std::fabs(d2x) + std::fabs(d2y)),
-                             std::fabs(wx) + std::fabs(wy));
-  const double g =
-      std::fmax(std::fmax(std::fabs(ax), std::fabs(ay)), std::fmax(std::fabs(px), std::fabs(py)));
-  const double bound = 1e-14 * permanent + (kSquareTerm * s * s + kCoordinateTerm * s * g) * std::fabs(d);
-  if (!(std::fabs(det) > bound)) return -1;
-  return (det > 0.0) == (d > 0.0) ? 1 : 0;
-}
-
 // A triangle so flat that even its largest angle has a sine below the turn
 // tolerance: the sweep's walks of old never made one, and the centre formula
 // cannot place its circle (its centre lies far beyond the data's digits).
-inline bool is_flat(double d1x, double d1y, double d2x, double d2y, double d) {
-  const double l1 = d1x * d1x + d1y * d1y;
-  const double l2 = d2x * d2x + d2y * d2y;
+// l1 and l2 are the squared lengths of d1 and d2. The product of the two
+// shortest squared sides is at most l1 * l2, so most triangles are known
+// not to be flat before the third side is looked at.
+inline bool is_flat(double d1x, double d1y, double d2x, double d2y, double d, double l1, double l2) {
+  constexpr double kTolerance2 = kTurnTolerance * kTurnTolerance;
+  const double d2 = d * d;
+  if (!(d2 < kTolerance2 * l1 * l2)) return false;
   const double l3 = (d2x - d1x) * (d2x - d1x) + (d2y - d1y) * (d2y - d1y);
-  const double shortest = std::fmin(std::fmin(l1, l2), l3);
-  const double middle = std::fmax(std::fmin(l1, l2), std::fmin(std::fmax(l1, l2), l3));
-  return d * d < kTurnTolerance * kTurnTolerance * shortest * middle;
+  const double low = l1 < l2 ? l1 : l2;
+  const double high = l1 < l2 ? l2 : l1;
+  const double shortest = low < l3 ? low : l3;
+  const double middle = low < l3 ? (high < l3 ? high : l3) : low;
+  return d2 < kTolerance2 * shortest * middle;
 }
 
 // The circle test of a flat triangle, decided exactly: inside is the side
@@ -157,9 +132,7 @@ inline int circumcircle_test(double ax, double ay, double bx, double by, double 
   const double d2y = cy - ay;
   const double d = d2x * d1y - d1x * d2y;
   if (d == 0.0) return circle_without_cross_product(ax, ay, bx, by, cx, cy, px, py, log);
-  const int sure = detail::circle_by_determinant(ax, ay, d1x, d1y, d2x, d2y, d, px, py);
-  if (sure >= 0) return sure;
-  if (detail::is_flat(d1x, d1y, d2x, d2y, d))
+  if (detail::is_flat(d1x, d1y, d2x, d2y, d, d1x * d1x + d1y * d1y, d2x * d2x + d2y * d2y))
     return detail::circle_of_flat_triangle(ax, ay, bx, by, cx, cy, px, py);
   return detail::circle_by_centre(ax, ay, d1x, d1y, d2x, d2y, d, px, py);
 }

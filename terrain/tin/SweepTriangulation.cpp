@@ -59,7 +59,11 @@ class Sweep {
         form_(form),
         log_(log),
         result_{NeighbourLists(points.size()), std::vector<bool>(points.size()), {}} {
-    if (form_ == SweepForm::Points) twin_distance_ = near_twin_distance(points);
+    if (form_ == SweepForm::Points) {
+      twin_distance_ = near_twin_distance(points);
+      run_starts_.reserve(points.size());
+      run_starts_.push_back(0);
+    }
   }
 
   // Runs the sweep once and hands over what it made.
@@ -300,7 +304,10 @@ class Sweep {
   TinLog& log_;
   SweepResult result_;
   double twin_distance_ = 0.0;
-  std::vector<Index> run_starts_{0};  // the first point of each run of equal y so far
+  // The first point of each run of equal y so far: one per point where no
+  // two share a y, so room for all is taken at once (pages are only touched
+  // as the runs come).
+  std::vector<Index, LargeAllocator<Index>> run_starts_;
   Index run_start_ = 0;
   // The row being swept and whether it may still be swept lazily (see
   // take_over_fan).
@@ -312,7 +319,11 @@ using PlanPoints = std::vector<PlanPoint, LargeAllocator<PlanPoint>>;
 
 PlanPoints plan_positions(std::span<DtmPoint* const> points) {
   PlanPoints plan(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) plan[i] = {points[i]->x, points[i]->y};
+  constexpr std::size_t kAhead = 8;  // records fetched ahead (see is_sorted_yx)
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i + kAhead < points.size()) __builtin_prefetch(&points[i + kAhead]->x);
+    plan[i] = {points[i]->x, points[i]->y};
+  }
   return plan;
 }
 

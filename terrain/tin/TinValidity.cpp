@@ -1,7 +1,9 @@
 #include "terrain/tin/TinValidity.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "terrain/tin/LargeAllocator.h"
 #include "terrain/tin/TinCirculators.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TinNavigation.h"
@@ -103,14 +105,28 @@ int in_circle(const DtmPoint& a, const DtmPoint& b, const DtmPoint& c, const Dtm
 bool covers_hull(const DtmTriangleArray& triangles, std::span<DtmPoint* const> points,
                  const std::vector<bool>& left_out) {
   if (triangles.count() == 0) return true;
-  std::vector<const DtmPoint*> kept;
-  kept.reserve(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i)
-    if (!left_out[i]) kept.push_back(points[i]);
+  // The point records lie wherever they were made, in no order the
+  // triangles or the sweep follow: the records a few steps ahead are
+  // fetched while this one is summed, or a large TIN waits for memory at
+  // every corner.
+  constexpr std::size_t kAhead = 8;
+  // The points that are part of the TIN: usually all, and then no copy.
+  std::vector<const DtmPoint*, LargeAllocator<const DtmPoint*>> some;
+  std::span<const DtmPoint* const> kept = points;
+  if (std::find(left_out.begin(), left_out.end(), true) != left_out.end()) {
+    some.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (!left_out[i]) some.push_back(points[i]);
+    kept = some;
+  }
   std::size_t hull_edges = 0;
   double area = 0.0;
   const DtmPoint& origin = *kept.front();
-  for (const DtmTriangle& t : triangles.triangles()) {
+  const std::span<const DtmTriangle> all = triangles.triangles();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (i + kAhead < all.size())
+      for (const DtmPoint* corner : all[i + kAhead].corners) __builtin_prefetch(&corner->x);
+    const DtmTriangle& t = all[i];
     for (const DtmTriangle* neighbour : t.neighbours) hull_edges += neighbour ? 0 : 1;
     area += doubled_area(origin, *t.corners[0], *t.corners[1], *t.corners[2]);
   }
@@ -124,9 +140,15 @@ bool covers_hull(const DtmTriangleArray& triangles, std::span<DtmPoint* const> p
       hull.pop_back();
     hull.push_back(p);
   };
-  for (const DtmPoint* p : kept) add(p, 0);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (i + kAhead < kept.size()) __builtin_prefetch(&kept[i + kAhead]->x);
+    add(kept[i], 0);
+  }
   const std::size_t right = hull.size() - 1;
-  for (std::size_t i = kept.size() - 1; i-- > 0;) add(kept[i], right);
+  for (std::size_t i = kept.size() - 1; i-- > 0;) {
+    if (i >= kAhead) __builtin_prefetch(&kept[i - kAhead]->x);
+    add(kept[i], right);
+  }
   double hull_area = 0.0;
   for (std::size_t i = 1; i + 1 < hull.size(); ++i)
     hull_area += doubled_area(origin, *hull[0], *hull[i], *hull[i + 1]);

@@ -448,14 +448,30 @@ int acdbEntDel(const ads_name ent) {
 
 namespace {
 
-// The spaces in drawing order: model space, then the layouts' paper spaces.
-AcDbObjectIdArray spaces(AcDbDatabase* db) {
-  AcDbObjectIdArray out{db->modelSpaceId()};
+// Calls visit with each space in drawing order: model space (null when the
+// drawing has none), then the layouts' paper spaces.
+template <class Visit>
+void forEachSpace(AcDbDatabase* db, Visit&& visit) {
   auto* table = ov::db::peek<AcDbBlockTable>(db->blockTableId());
+  AcDbObjectId model;
+  // The first live record of the name, as a look-up by name finds it.
   for (AcDbObjectId id : table->ovRecords()) {
     auto* btr = ov::db::peek<AcDbBlockTableRecord>(id);
-    if (btr && !id.isErased() && btr->ovIsSpace() && !btr->ovIsModelSpace()) out.push_back(id);
+    if (btr && !id.isErased() && btr->ovIsModelSpace()) {
+      model = id;
+      break;
+    }
   }
+  visit(model);
+  for (AcDbObjectId id : table->ovRecords()) {
+    auto* btr = ov::db::peek<AcDbBlockTableRecord>(id);
+    if (btr && !id.isErased() && btr->ovIsSpace() && !btr->ovIsModelSpace()) visit(id);
+  }
+}
+
+AcDbObjectIdArray spaces(AcDbDatabase* db) {
+  AcDbObjectIdArray out;
+  forEachSpace(db, [&](AcDbObjectId id) { out.push_back(id); });
   return out;
 }
 
@@ -542,14 +558,14 @@ int acdbEntLast(ads_name result) {
   // The newest main entity: the last live one of each space (entities are
   // appended in creation order), the newest of those by handle.
   AcDbObjectId last;
-  for (AcDbObjectId space : spaces(db)) {
+  forEachSpace(db, [&](AcDbObjectId space) {
     const AcDbObjectIdArray& ids = db->ovEntitiesOf(space);
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
       if (it->isErased()) continue;
       if (last.isNull() || last.handle() < it->handle()) last = *it;
       break;
     }
-  }
+  });
   if (last.isNull()) return RTERROR;
   setName(result, last);
   return RTNORM;

@@ -213,19 +213,12 @@ bool SelectionFilter::Node::matches(const resbuf* list) const {
       return fallback && testValue(fallback);
     }
     case XData: {
-      std::vector<const char*> present;
-      bool inXData = false;
-      for (const resbuf* rb = list; rb; rb = rb->rbnext) {
-        if (rb->restype == -3) inXData = true;
-        if (inXData && rb->restype == 1001) present.push_back(textOf(rb));
-      }
+      const resbuf* xdata = list;
+      while (xdata && xdata->restype != -3) xdata = xdata->rbnext;
       for (const auto& pattern : apps) {
         bool found = false;
-        for (const char* app : present)
-          if (pattern.matches(app, true)) {
-            found = true;
-            break;
-          }
+        for (const resbuf* rb = xdata; rb && !found; rb = rb->rbnext)
+          found = rb->restype == 1001 && pattern.matches(textOf(rb), true);
         if (!found) return false;
       }
       return true;

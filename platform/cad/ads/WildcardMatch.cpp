@@ -50,7 +50,23 @@ namespace {
 using Alternative = WildcardPattern::Alternative;
 
 bool sameChar(char32_t a, char32_t b, bool ignoreCase) {
-  return a == b || (ignoreCase && toUpperCodePoint(a) == toUpperCodePoint(b));
+  if (a == b) return true;
+  if (!ignoreCase) return false;
+  if (a < 0x80 && b < 0x80) {  // most names: their case needs no table
+    const auto upper = [](char32_t c) { return c >= U'a' && c <= U'z' ? c - 32 : c; };
+    return upper(a) == upper(b);
+  }
+  return toUpperCodePoint(a) == toUpperCodePoint(b);
+}
+
+// The code point at pos, pos moved past it.
+char32_t nextCodePoint(std::string_view s, std::size_t& pos) {
+  const auto byte = static_cast<unsigned char>(s[pos]);
+  if (byte < 0x80) {
+    ++pos;
+    return byte;
+  }
+  return decodeUtf8(s, pos);
 }
 
 bool inRange(char32_t c, const Range& r, bool ignoreCase) {
@@ -197,7 +213,7 @@ bool matchTokens(const std::vector<Token>& tokens, std::string_view s, bool igno
       continue;
     }
     std::size_t next = si;
-    const char32_t c = decodeUtf8(s, next);
+    const char32_t c = nextCodePoint(s, next);
     if (ti < tokens.size() && tokenMatches(tokens[ti], c, ignoreCase)) {
       ++ti;
       si = next;
@@ -205,7 +221,7 @@ bool matchTokens(const std::vector<Token>& tokens, std::string_view s, bool igno
     }
     if (starToken == kNone) return false;
     ti = starToken + 1;
-    decodeUtf8(s, starText);  // the star takes one character more
+    nextCodePoint(s, starText);  // the star takes one character more
     si = starText;
   }
   while (ti < tokens.size() && tokens[ti].kind == Token::AnySequence) ++ti;

@@ -2,7 +2,8 @@
 // (so no static initialisation order matters).
 #include "platform/cad/db/FieldTable.h"
 
-#include <map>
+#include <string>
+#include <unordered_map>
 
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/BlockReference.h"
@@ -28,7 +29,10 @@ namespace {
 struct Registry {
   std::vector<std::unique_ptr<ClassTable>> owned;
   std::vector<const ClassTable*> all;
-  std::map<const AcRxClass*, const ClassTable*> byClass;
+  std::unordered_map<const AcRxClass*, const ClassTable*> byClass;
+  // The first table that makes objects of a DXF name (entity lists and files
+  // name the type of every object).
+  std::unordered_map<std::string, const ClassTable*> byDxfName;
 
   template <class T>
   const ClassTable* add(const char* dxfName, const ClassTable* parent) {
@@ -36,6 +40,7 @@ struct Registry {
     const ClassTable* t = owned.back().get();
     all.push_back(t);
     byClass[t->rxClass] = t;
+    if (!t->dxfName.empty() && t->factory) byDxfName.emplace(t->dxfName, t);
     return t;
   }
 
@@ -169,9 +174,9 @@ const ClassTable* tableForDxfName(std::string_view dxfName, const TagList& body)
     if (kind == "DIMSTYLE") return tableForClass(AcDbDimStyleTable::desc());
     return nullptr;
   }
-  for (const ClassTable* t : registry().all)
-    if (!t->dxfName.empty() && t->dxfName == name && t->factory) return t;
-  return nullptr;
+  const auto& byDxfName = registry().byDxfName;
+  const auto it = byDxfName.find(name);
+  return it == byDxfName.end() ? nullptr : it->second;
 }
 
 }  // namespace ov::db

@@ -168,9 +168,9 @@ AcDbDatabase::~AcDbDatabase() {
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
   ov::db::UndoLog::forget(this);
   transactions_.reset();
-  for (auto& s : stubs_) {
+  for (ov::db::StubRef s : stubs_) {
     if (s->object) {
-      for (AcDbObjectReactor* r : std::vector<AcDbObjectReactor*>(s->reactors)) r->goodbye(s->object.get());
+      for (AcDbObjectReactor* r : std::vector<AcDbObjectReactor*>(s->reactors())) r->goodbye(s->object.get());
     }
     s->object.reset();
   }
@@ -178,22 +178,15 @@ AcDbDatabase::~AcDbDatabase() {
 }
 
 ObjectStub* AcDbDatabase::newStub(AcDbHandle handle) {
-  auto stub = std::make_unique<ObjectStub>();
-  stub->database = this;
-  stub->handle = handle.value();
-  stub->index = static_cast<std::uint32_t>(stubs_.size());
-  ObjectStub* raw = stub.get();
-  stubs_.push_back(std::move(stub));
-  if (!handle.isNull()) byHandle_[handle.value()] = raw;
-  return raw;
-}
-
-ObjectStub* AcDbDatabase::ovStubAt(std::size_t index) const {
-  return index < stubs_.size() ? stubs_[index].get() : nullptr;
+  ObjectStub& stub = stubs_.append();
+  stub.database = this;
+  stub.handle = handle.value();
+  if (!handle.isNull()) byHandle_.set(handle.value(), &stub);
+  return &stub;
 }
 
 AcDbHandle AcDbDatabase::nextHandle() {
-  while (byHandle_.count(handseed_)) ++handseed_;
+  while (byHandle_.contains(handseed_)) ++handseed_;
   return AcDbHandle(handseed_++);
 }
 
@@ -204,10 +197,9 @@ Acad::ErrorStatus AcDbDatabase::ovAdd(AcDbObjectId& id, AcDbObject* obj, AcDbObj
   ObjectStub* stub = nullptr;
   const AcDbHandle wanted = obj->ovWantedHandle();
   if (!wanted.isNull()) {
-    auto it = byHandle_.find(wanted.value());
-    if (it != byHandle_.end()) {
-      if (it->second->object) return Acad::eHandleInUse;
-      stub = it->second;  // a handle referenced before its object arrived
+    if (ObjectStub* known = byHandle_.find(wanted.value())) {
+      if (known->object) return Acad::eHandleInUse;
+      stub = known;  // a handle referenced before its object arrived
       stub->erased = false;
     } else {
       stub = newStub(wanted);
@@ -245,9 +237,8 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfN
                                                 const AcDbHandle& handle, std::uint32_t) {
   id = AcDbObjectId();
   if (handle.isNull()) return Acad::eNullHandle;
-  auto it = byHandle_.find(handle.value());
-  if (it != byHandle_.end()) {
-    id = AcDbObjectId(it->second);
+  if (ObjectStub* known = byHandle_.find(handle.value())) {
+    id = AcDbObjectId(known);
     return Acad::eOk;
   }
   if (!createIfNotFound) return Acad::eUnknownHandle;
@@ -258,7 +249,7 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfN
 namespace {
 
 // Points every reference to `from` at `to` (owners included).
-void redirect(const std::vector<std::unique_ptr<ObjectStub>>& stubs, AcDbObjectId from, AcDbObjectId to) {
+void redirect(const ov::db::StubList& stubs, AcDbObjectId from, AcDbObjectId to) {
   for (const auto& s : stubs) {
     if (!s->object) continue;
     AcDbObject* o = s->object.get();
@@ -275,33 +266,31 @@ Acad::ErrorStatus AcDbDatabase::ovAssignHandle(AcDbObjectId id, AcDbHandle handl
   ObjectStub* s = id.stub();
   if (!s || s->database != this || handle.isNull()) return Acad::eInvalidInput;
   if (s->handle == handle.value()) return Acad::eOk;
-  auto it = byHandle_.find(handle.value());
-  if (it != byHandle_.end()) {
-    ObjectStub* other = it->second;
+  if (ObjectStub* other = byHandle_.find(handle.value())) {
     if (other->object) return Acad::eHandleInUse;
     // A forward reference to this handle: its users now mean this object.
     redirect(stubs_, AcDbObjectId(other), id);
     other->handle = 0;
-    byHandle_.erase(it);
+    byHandle_.erase(handle.value());
   }
   byHandle_.erase(s->handle);
   s->handle = handle.value();
   s->temporaryHandle = false;
-  byHandle_[s->handle] = s;
+  byHandle_.set(s->handle, s);
   if (handle.value() >= handseed_ && handle.value() < kProvisionalBase) handseed_ = handle.value() + 1;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbDatabase::ovFinishLoading() {
   provisionalSeed_ = 0;
-  for (auto& s : stubs_) {
+  for (ov::db::StubRef s : stubs_) {
     if (!s->temporaryHandle) continue;
     byHandle_.erase(s->handle);
     s->handle = nextHandle().value();
     s->temporaryHandle = false;
-    byHandle_[s->handle] = s.get();
+    byHandle_.set(s->handle, s.get());
   }
-  while (byHandle_.count(handseed_)) ++handseed_;
+  while (byHandle_.contains(handseed_)) ++handseed_;
   header_.set("$HANDSEED", Tag::handle(5, handseed_));
   return Acad::eOk;
 }
@@ -721,7 +710,7 @@ void AcDbDatabase::ovNotifyOpenedForModify(AcDbObject* obj) {
   if (destroying_) return;
   transactions_->ovBeforeModify(obj);
   if (ov::db::UndoLog* log = ov::db::UndoLog::find(this)) log->beforeModify(obj);
-  for (AcDbObjectReactor* r : std::vector<AcDbObjectReactor*>(obj->ovStub()->reactors))
+  for (AcDbObjectReactor* r : std::vector<AcDbObjectReactor*>(obj->ovStub()->reactors()))
     r->openedForModify(obj);
   for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(reactors_))
     r->objectOpenedForModify(this, obj);
@@ -729,13 +718,13 @@ void AcDbDatabase::ovNotifyOpenedForModify(AcDbObject* obj) {
 
 void AcDbDatabase::ovNotifyModified(AcDbObject* obj) {
   if (destroying_) return;
-  for (AcDbObjectReactor* r : std::vector<AcDbObjectReactor*>(obj->ovStub()->reactors)) r->modified(obj);
+  for (AcDbObjectReactor* r : std::vector<AcDbObjectReactor*>(obj->ovStub()->reactors())) r->modified(obj);
   for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(reactors_)) r->objectModified(this, obj);
 }
 
 void AcDbDatabase::ovNotifyErased(AcDbObject* obj, bool erased) {
   if (destroying_) return;
-  for (AcDbObjectReactor* r : std::vector<AcDbObjectReactor*>(obj->ovStub()->reactors))
+  for (AcDbObjectReactor* r : std::vector<AcDbObjectReactor*>(obj->ovStub()->reactors()))
     r->erased(obj, erased);
   for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(reactors_))
     r->objectErased(this, obj, erased);

@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "platform/cad/db/Color.h"
+#include "platform/cad/db/HandleIndex.h"
 #include "platform/cad/db/HeaderVariables.h"
 #include "platform/cad/db/Object.h"
 #include "platform/cad/db/ObjectStub.h"
+#include "platform/cad/db/StubList.h"
 #include "platform/cad/ge/Matrix3d.h"
 
 class AcDbBlockTable;
@@ -263,8 +265,8 @@ class AcDbDatabase : public AcRxObject {
   // Serial number of the database (first word of its entity names).
   std::int64_t ovSerial() const { return serial_; }
   // Every slot in creation order (entity names index into it).
-  const std::vector<std::unique_ptr<ov::db::ObjectStub>>& ovStubs() const { return stubs_; }
-  ov::db::ObjectStub* ovStubAt(std::size_t index) const;
+  const ov::db::StubList& ovStubs() const { return stubs_; }
+  ov::db::ObjectStub* ovStubAt(std::size_t index) const { return stubs_.at(index); }
   // Gives a resident object another handle (file readers). eHandleInUse
   // when another object has it.
   Acad::ErrorStatus ovAssignHandle(AcDbObjectId id, AcDbHandle handle);
@@ -308,8 +310,8 @@ class AcDbDatabase : public AcRxObject {
   Acad::ErrorStatus openTable(AcDbObjectId id, T*& table, AcDb::OpenMode mode);
 
   std::int64_t serial_ = 0;
-  std::vector<std::unique_ptr<ov::db::ObjectStub>> stubs_;
-  std::unordered_map<std::uint64_t, ov::db::ObjectStub*> byHandle_;
+  ov::db::StubList stubs_;
+  ov::db::HandleIndex byHandle_;
   std::uint64_t handseed_ = 1;
   std::uint64_t provisionalSeed_ = 0;
   ov::db::HeaderVariables header_;

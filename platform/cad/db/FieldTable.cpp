@@ -13,46 +13,50 @@ namespace {
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
-// Converts a tag read for a field to the field's kind; false with a reason
-// when the value has the wrong kind.
-bool convertForField(const FieldDef& f, const Tag& in, TagTarget target, Tag& out, std::string& why) {
-  out = in;
+// Converts a tag read for a field to the field's kind: the tag itself when
+// it has that kind already, else the converted value in scratch; null with
+// a reason when the value has the wrong kind.
+const Tag* convertForField(const FieldDef& f, const Tag& in, TagTarget target, Tag& scratch,
+                           std::string& why) {
   switch (f.kind) {
     case FieldKind::String:
-      if (in.kind == TagKind::String) return true;
+      if (in.kind == TagKind::String) return &in;
       break;
     case FieldKind::Real:
     case FieldKind::Angle:
       if (in.isNumber()) {
-        out = Tag::real(in.code, in.asReal());
-        if (f.kind == FieldKind::Angle && target == TagTarget::File) out.x *= kDegree;
-        if (!std::isfinite(out.x)) {
+        scratch = Tag::real(in.code, in.asReal());
+        if (f.kind == FieldKind::Angle && target == TagTarget::File) scratch.x *= kDegree;
+        if (!std::isfinite(scratch.x)) {
           why = "not a finite number";
-          return false;
+          return nullptr;
         }
-        return true;
+        return &scratch;
       }
       break;
     case FieldKind::Int16:
       if (in.isInteger()) {
         if (in.n < -32768 || in.n > 32767) {
           why = "out of range";
-          return false;
+          return nullptr;
         }
-        out = Tag::int16(in.code, static_cast<int>(in.n));
-        return true;
+        if (in.kind == TagKind::Int16) return &in;
+        scratch = Tag::int16(in.code, static_cast<int>(in.n));
+        return &scratch;
       }
       break;
     case FieldKind::Int32:
       if (in.isInteger()) {
-        out = Tag::int32(in.code, static_cast<std::int32_t>(in.n));
-        return true;
+        if (in.kind == TagKind::Int32 && in.n == static_cast<std::int32_t>(in.n)) return &in;
+        scratch = Tag::int32(in.code, static_cast<std::int32_t>(in.n));
+        return &scratch;
       }
       break;
     case FieldKind::Int64:
       if (in.isInteger()) {
-        out = Tag::int64(in.code, in.n);
-        return true;
+        if (in.kind == TagKind::Int64) return &in;
+        scratch = Tag::int64(in.code, in.n);
+        return &scratch;
       }
       break;
     case FieldKind::Point3d:
@@ -60,29 +64,29 @@ bool convertForField(const FieldDef& f, const Tag& in, TagTarget target, Tag& ou
       if (in.isPoint()) {
         if (!std::isfinite(in.x) || !std::isfinite(in.y) || !std::isfinite(in.z)) {
           why = "not a finite point";
-          return false;
+          return nullptr;
         }
-        return true;
+        return &in;
       }
       break;
     case FieldKind::Ref:
-      if (in.kind == TagKind::Ref) return true;
+      if (in.kind == TagKind::Ref) return &in;
       break;
     case FieldKind::Handle:
-      if (in.kind == TagKind::Handle) return true;
+      if (in.kind == TagKind::Handle) return &in;
       if (in.kind == TagKind::String) {
-        out = Tag::handle(in.code, AcDbHandle(in.text.c_str()).value());
-        return true;
+        scratch = Tag::handle(in.code, AcDbHandle(in.text.c_str()).value());
+        return &scratch;
       }
       break;
     case FieldKind::Binary:
-      if (in.kind == TagKind::Binary) return true;
+      if (in.kind == TagKind::Binary) return &in;
       break;
     case FieldKind::Custom:
-      return true;
+      return &in;
   }
   why = "wrong kind of value";
-  return false;
+  return nullptr;
 }
 
 std::string describeField(const FieldDef& f) {
@@ -130,20 +134,78 @@ const FieldDef* ClassTable::findField(int code) const {
   return nullptr;
 }
 
-bool ClassTable::read(AcDbObject& obj, const TagList& body, FieldContext& ctx) const {
-  int current = -1;
-  std::map<const FieldDef*, ReadState> states;
-  std::vector<const FieldDef*> seen;
-  auto findIn = [&](int subIndex, int code) -> const FieldDef* {
-    if (subIndex < 0 || subIndex >= static_cast<int>(subclasses.size())) return nullptr;
+struct ClassTable::ReadIndex {
+  using Entries = std::vector<std::pair<short, const FieldDef*>>;  // sorted by code
+  struct Subclass {
+    Entries byCode;                     // the fields that name the code
+    const FieldDef* anyCode = nullptr;  // the first that takes every code
+  };
+  std::vector<Subclass> subclasses;
+  Subclass fallback;  // the first subclass's field that takes the code
+
+  static const FieldDef* find(const Subclass& sub, int code) {
+    const auto it = std::lower_bound(sub.byCode.begin(), sub.byCode.end(), code,
+                                     [](const auto& entry, int c) { return entry.first < c; });
+    return it != sub.byCode.end() && it->first == code ? it->second : sub.anyCode;
+  }
+};
+
+const ClassTable::ReadIndex& ClassTable::readIndex(TagTarget target) const {
+  std::shared_ptr<const ReadIndex>& slot = readIndex_[target == TagTarget::File ? 1 : 0];
+  if (slot) return *slot;
+  // The field of a subclass for a code, by the rule the reader follows: the
+  // first that names the code, else the first that takes every code.
+  const auto findIn = [&](const SubclassDef& sub, int code) -> const FieldDef* {
     const FieldDef* any = nullptr;
-    for (const FieldDef& f : subclasses[static_cast<std::size_t>(subIndex)].fields) {
-      if (!f.claims(code) || !f.inTarget(ctx.target)) continue;
+    for (const FieldDef& f : sub.fields) {
+      if (!f.claims(code) || !f.inTarget(target)) continue;
       if (!(f.flags & kAnyCode)) return &f;
       if (!any) any = &f;
     }
     return any;
   };
+  std::vector<short> codes;
+  for (const SubclassDef& sub : subclasses)
+    for (const FieldDef& f : sub.fields) {
+      if (f.kind != FieldKind::Custom) codes.push_back(f.code);
+      if (f.kind == FieldKind::Custom && !(f.flags & kAnyCode))
+        codes.insert(codes.end(), f.codes.begin(), f.codes.end());
+    }
+  std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  auto index = std::make_shared<ReadIndex>();
+  for (const SubclassDef& sub : subclasses) {
+    ReadIndex::Subclass& entry = index->subclasses.emplace_back();
+    for (const FieldDef& f : sub.fields)
+      if ((f.flags & kAnyCode) && f.kind == FieldKind::Custom && f.inTarget(target) && !entry.anyCode)
+        entry.anyCode = &f;
+    for (short code : codes)
+      if (const FieldDef* f = findIn(sub, code); f && f != entry.anyCode) entry.byCode.emplace_back(code, f);
+    if (!index->fallback.anyCode) index->fallback.anyCode = entry.anyCode;
+  }
+  for (short code : codes) {
+    const FieldDef* f = nullptr;
+    for (std::size_t i = 0; !f && i < subclasses.size(); ++i) f = findIn(subclasses[i], code);
+    if (f && f != index->fallback.anyCode) index->fallback.byCode.emplace_back(code, f);
+  }
+  slot = std::move(index);
+  return *slot;
+}
+
+const FieldDef* ClassTable::fieldForRead(int subclass, int code, TagTarget target) const {
+  const ReadIndex& index = readIndex(target);
+  if (subclass >= 0 && subclass < static_cast<int>(index.subclasses.size()))
+    if (const FieldDef* f = ReadIndex::find(index.subclasses[static_cast<std::size_t>(subclass)], code))
+      return f;
+  return ReadIndex::find(index.fallback, code);
+}
+
+bool ClassTable::read(AcDbObject& obj, const TagList& body, FieldContext& ctx) const {
+  int current = -1;
+  std::map<const FieldDef*, ReadState> states;
+  std::vector<const FieldDef*> required;  // the required fields seen
+  Tag scratch;
+  std::string why;
   for (const Tag& tag : body) {
     if (tag.code == 100) {
       // The next subclass of that name after the current one, else the first.
@@ -158,39 +220,39 @@ bool ClassTable::read(AcDbObject& obj, const TagList& body, FieldContext& ctx) c
         current = found;
       continue;
     }
-    const FieldDef* f = findIn(current, tag.code);
-    for (int i = 0; !f && i < static_cast<int>(subclasses.size()); ++i) f = findIn(i, tag.code);
+    const FieldDef* f = fieldForRead(current, tag.code, ctx.target);
     if (!f) {
       ctx.problem("group " + std::to_string(tag.code) + " is not used by " + dxfName + "; ignored");
       continue;
     }
     if (f->flags & kReadOnly) continue;
+    if (f->flags & kRequired) required.push_back(f);
     if (f->kind == FieldKind::Custom) {
       if (!f->accept(obj, tag, states[f], ctx)) {
         if (!ctx.failed) ctx.fail("bad " + describeField(*f) + " in " + dxfName);
         return false;
       }
-      seen.push_back(f);
       continue;
     }
-    Tag value;
-    std::string why;
-    if (!convertForField(*f, tag, ctx.target, value, why))
-      return ctx.fail(describeField(*f) + " of " + dxfName + ": " + why);
-    if (f->set && !f->set(obj, value, ctx)) {
+    const Tag* value = convertForField(*f, tag, ctx.target, scratch, why);
+    if (!value) return ctx.fail(describeField(*f) + " of " + dxfName + ": " + why);
+    if (f->set && !f->set(obj, *value, ctx)) {
       if (!ctx.failed) ctx.fail("invalid value for " + describeField(*f) + " of " + dxfName);
       return false;
     }
-    seen.push_back(f);
   }
   for (const SubclassDef& sub : subclasses) {
     for (const FieldDef& f : sub.fields) {
       if ((f.flags & kRequired) && f.inTarget(ctx.target) &&
-          std::find(seen.begin(), seen.end(), &f) == seen.end())
+          std::find(required.begin(), required.end(), &f) == required.end())
         return ctx.fail(dxfName + " without " + describeField(f));
-      if (f.kind == FieldKind::Custom && f.finish && !f.finish(obj, states[&f], ctx)) {
-        if (!ctx.failed) ctx.fail("incomplete " + describeField(f) + " in " + dxfName);
-        return false;
+      if (f.kind == FieldKind::Custom && f.finish) {
+        const auto it = states.find(&f);
+        ReadState fresh;
+        if (!f.finish(obj, it != states.end() ? it->second : fresh, ctx)) {
+          if (!ctx.failed) ctx.fail("incomplete " + describeField(f) + " in " + dxfName);
+          return false;
+        }
       }
     }
   }

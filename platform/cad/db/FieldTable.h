@@ -164,6 +164,17 @@ class ClassTable {
   // A new object of the class, or null for an abstract class.
   AcDbObject* create() const { return factory ? factory() : nullptr; }
   const FieldDef* findField(int code) const;
+  // The field a reader gives a group code to: the current subclass's
+  // (index subclass; -1 for none) first, then the first subclass's that
+  // takes the code. Null when none does.
+  const FieldDef* fieldForRead(int subclass, int code, TagTarget target) const;
+
+ private:
+  // The fields by group code, built on the first read of each target (a
+  // reader looks up every group of every object it reads).
+  struct ReadIndex;
+  const ReadIndex& readIndex(TagTarget target) const;
+  mutable std::shared_ptr<const ReadIndex> readIndex_[2];
 };
 
 // The table of an object's class (its most derived class that has one).

@@ -14,29 +14,61 @@ std::string HeaderVariables::canonical(std::string_view name) {
   return n;
 }
 
+namespace {
+
+// Calls use with the canonical form of name; short plain ASCII names (all
+// the host's) are formed on the stack.
+template <class Use>
+auto withCanonical(std::string_view name, Use&& use) {
+  char buffer[64];
+  if (name.size() + 1 < sizeof buffer) {
+    std::size_t n = 0;
+    if (name.empty() || name[0] != '$') buffer[n++] = '$';
+    bool ascii = true;
+    for (const char c : name) {
+      const auto b = static_cast<unsigned char>(c);
+      ascii = ascii && b < 0x80;
+      buffer[n++] = static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b);
+    }
+    if (ascii) return use(std::string_view(buffer, n));
+  }
+  return use(std::string_view(HeaderVariables::canonical(name)));
+}
+
+}  // namespace
+
+std::size_t* HeaderVariables::position(std::string_view name) {
+  return withCanonical(name, [&](std::string_view n) -> std::size_t* {
+    const auto it = positions_.find(n);
+    return it == positions_.end() ? nullptr : &it->second;
+  });
+}
+
+const std::size_t* HeaderVariables::position(std::string_view name) const {
+  return const_cast<HeaderVariables*>(this)->position(name);
+}
+
 const Tag* HeaderVariables::find(std::string_view name) const {
-  const std::string n = canonical(name);
-  for (const HeaderVariable& v : vars_)
-    if (v.name == n) return &v.value;
-  return nullptr;
+  const std::size_t* at = position(name);
+  return at ? &vars_[*at].value : nullptr;
 }
 
 void HeaderVariables::set(std::string_view name, Tag value) {
-  const std::string n = canonical(name);
-  for (HeaderVariable& v : vars_) {
-    if (v.name == n) {
-      v.value = std::move(value);
-      return;
-    }
+  if (const std::size_t* at = position(name)) {
+    vars_[*at].value = std::move(value);
+    return;
   }
-  vars_.push_back(HeaderVariable{n, std::move(value)});
+  std::string n = canonical(name);
+  positions_.emplace(n, vars_.size());
+  vars_.push_back(HeaderVariable{std::move(n), std::move(value)});
 }
 
 bool HeaderVariables::remove(std::string_view name) {
-  const std::string n = canonical(name);
-  auto it = std::find_if(vars_.begin(), vars_.end(), [&](const HeaderVariable& v) { return v.name == n; });
-  if (it == vars_.end()) return false;
-  vars_.erase(it);
+  const std::size_t* at = position(name);
+  if (!at) return false;
+  vars_.erase(vars_.begin() + static_cast<std::ptrdiff_t>(*at));
+  positions_.clear();
+  for (std::size_t i = 0; i < vars_.size(); ++i) positions_.emplace(vars_[i].name, i);
   return true;
 }
 

@@ -6,8 +6,11 @@
 // are written by name.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/cad/db/Tag.h"
@@ -40,7 +43,17 @@ class HeaderVariables {
   static std::string canonical(std::string_view name);
 
  private:
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+  // The position of a variable by its canonical name: entities ask for
+  // several variables each as they are made.
+  std::size_t* position(std::string_view name);
+  const std::size_t* position(std::string_view name) const;
+
   std::vector<HeaderVariable> vars_;
+  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> positions_;
 };
 
 // The header in file form: record references as names (8 layer, 6

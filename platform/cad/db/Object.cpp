@@ -143,31 +143,45 @@ std::size_t itemSize(const Tag& t) {
 
 }  // namespace
 
-Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& input, bool checkRegistration) {
+Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& given, bool checkRegistration) {
   if (stub_ && !stub_->writer) return Acad::eNotOpenForWrite;
-  std::vector<XDataApp> groups;
-  for (auto at = input.begin(); at != input.end(); ++at) {
-    const Tag& t = *at;
-    if (t.code == -3) continue;
+  // Markers (-3) are passed over and 16-bit values of 1071 widened; lists
+  // that need either are copied first, the others are read where they stand.
+  const bool plain = std::none_of(given.begin(), given.end(), [](const Tag& t) {
+    return t.code == -3 || (t.code == 1071 && t.kind == TagKind::Int16);
+  });
+  TagList normalised;
+  if (!plain) {
+    normalised.reserve(given.size());
+    for (const Tag& t : given) {
+      if (t.code == -3) continue;
+      normalised.push_back(
+          t.code == 1071 && t.kind == TagKind::Int16 ? Tag::int32(1071, static_cast<std::int32_t>(t.n)) : t);
+    }
+  }
+  const TagList& input = plain ? given : normalised;
+  // Each application's items, as they stand in the input.
+  struct Group {
+    std::string app;
+    std::size_t first = 0, count = 0;
+  };
+  std::vector<Group> groups;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    const Tag& t = input[i];
     if (t.code == 1001) {
       if (t.kind != TagKind::String || t.text.empty()) return Acad::eInvalidInput;
-      groups.push_back(XDataApp{t.text, {}});
-      // Sized once: objects by the hundred thousand carry data like this.
-      groups.back().items.reserve(static_cast<std::size_t>(
-          std::find_if(at + 1, input.end(), [](const Tag& n) { return n.code == 1001; }) - at - 1));
+      groups.push_back(Group{t.text, i + 1, 0});
       continue;
     }
     if (groups.empty() || t.code < 1000 || t.code > 1071) return Acad::eInvalidInput;
     if (t.code == 1002 && t.text != "{" && t.text != "}") return Acad::eInvalidInput;
-    Tag item = t;
-    if (item.kind == TagKind::Int16 && t.code == 1071)
-      item = Tag::int32(1071, static_cast<std::int32_t>(t.n));
-    groups.back().items.push_back(std::move(item));
+    ++groups.back().count;
   }
   AcDbDatabase* db = ov::db::databaseFor(this);
-  for (XDataApp& g : groups) {
+  for (Group& g : groups) {
     int depth = 0;
-    for (const Tag& t : g.items) {
+    for (std::size_t i = g.first; i < g.first + g.count; ++i) {
+      const Tag& t = input[i];
       if (t.code != 1002) continue;
       depth += t.text == "{" ? 1 : -1;
       if (depth < 0) return Acad::eInvalidInput;
@@ -180,43 +194,46 @@ Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& input, bool checkRegistr
       if (record && record->ovName() != g.app) g.app = record->ovName();  // the registered spelling
     }
   }
-  // The size the data will have is known before anything changes, so a
-  // refusal leaves the object's data as it was without a copy of it.
-  const auto sizeOf = [](const XDataApp& x) {
-    std::size_t size = 3 + x.app.size();
-    for (const Tag& t : x.items) size += itemSize(t);
+  // The data as it will be: the object's applications in order, those the
+  // input names replaced (an application given without items removed), new
+  // ones appended. Its size is known before anything changes, so a refusal
+  // leaves the object's data as it was.
+  struct Merged {
+    ov::db::XDataItems items;
+    std::size_t size = 0;
+  };
+  const auto sizeOf = [](std::string_view app, const Tag* items, std::size_t count) {
+    std::size_t size = 3 + app.size();
+    for (std::size_t i = 0; i < count; ++i) size += itemSize(items[i]);
     return size;
   };
-  std::vector<XDataApp> data = xdata_.apps();
-  std::vector<std::pair<std::string_view, std::size_t>> sizes;
-  sizes.reserve(data.size() + groups.size());
-  for (const XDataApp& x : data) sizes.emplace_back(x.app, sizeOf(x));
-  for (const XDataApp& g : groups) {
-    auto it = std::find_if(sizes.begin(), sizes.end(),
-                           [&](const auto& x) { return ov::db::sameName(x.first, g.app); });
-    if (it == sizes.end()) {
-      if (!g.items.empty()) sizes.emplace_back(g.app, sizeOf(g));
-    } else if (g.items.empty()) {
-      sizes.erase(it);
+  const std::vector<XDataApp> kept = xdata_.apps();
+  std::vector<Merged> data;
+  data.reserve(kept.size() + groups.size());
+  for (const XDataApp& x : kept)
+    data.push_back(
+        Merged{{x.app, x.items.data(), x.items.size()}, sizeOf(x.app, x.items.data(), x.items.size())});
+  for (const Group& g : groups) {
+    const Tag* items = input.data() + g.first;
+    auto it = std::find_if(data.begin(), data.end(),
+                           [&](const Merged& x) { return ov::db::sameName(x.items.app, g.app); });
+    if (it == data.end()) {
+      if (g.count) data.push_back(Merged{{g.app, items, g.count}, sizeOf(g.app, items, g.count)});
+    } else if (!g.count) {
+      data.erase(it);
     } else {
-      it->second = sizeOf(g);
+      it->items.items = items;
+      it->items.count = g.count;
+      it->size = sizeOf(g.app, items, g.count);
     }
   }
   std::size_t size = 0;
-  for (const auto& x : sizes) size += x.second;
+  for (const Merged& x : data) size += x.size;
   if (size > 16383) return Acad::eXdataSizeExceeded;
-  for (XDataApp& g : groups) {
-    auto it = std::find_if(data.begin(), data.end(),
-                           [&](const XDataApp& x) { return ov::db::sameName(x.app, g.app); });
-    if (it == data.end()) {
-      if (!g.items.empty()) data.push_back(std::move(g));
-    } else if (g.items.empty()) {
-      data.erase(it);
-    } else {
-      it->items = std::move(g.items);
-    }
-  }
-  xdata_ = ov::db::XDataStore(data);
+  std::vector<ov::db::XDataItems> apps;
+  apps.reserve(data.size());
+  for (const Merged& x : data) apps.push_back(x.items);
+  xdata_ = ov::db::XDataStore(apps);
   return Acad::eOk;
 }
 
@@ -281,13 +298,13 @@ Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
 
 void AcDbObject::addReactor(AcDbObjectReactor* reactor) const {
   if (!stub_ || !reactor) return;
-  auto& r = stub_->reactors;
+  auto& r = stub_->reactorsToChange();
   if (std::find(r.begin(), r.end(), reactor) == r.end()) r.push_back(reactor);
 }
 
 void AcDbObject::removeReactor(AcDbObjectReactor* reactor) const {
-  if (!stub_) return;
-  auto& r = stub_->reactors;
+  if (!stub_ || stub_->reactors().empty()) return;
+  auto& r = stub_->reactorsToChange();
   r.erase(std::remove(r.begin(), r.end(), reactor), r.end());
 }
 

@@ -198,41 +198,52 @@ TagList tagsFromResbuf(const resbuf* rb) {
     // Group 0 travels as RTDXF0 in built lists (0 would end them).
     const int code = rb->restype == RTDXF0 ? 0 : rb->restype;
     const auto& v = rb->resval;
+    // Filled where it stands: an entity list's tags are made by the million.
+    Tag& t = tags.emplace_back();
+    t.code = static_cast<short>(code);
     switch (rbValueKind(code)) {
       case RbValue::None:
-        tags.push_back(Tag::marker(code));
         break;
       case RbValue::Real:
-        tags.push_back(Tag::real(code, v.rreal));
+        t.kind = TagKind::Real;
+        t.x = v.rreal;
         break;
       case RbValue::Point:
-        tags.push_back(Tag::point(code, {v.rpoint[0], v.rpoint[1], v.rpoint[2]}));
+        t.kind = TagKind::Point3d;
+        t.x = v.rpoint[0];
+        t.y = v.rpoint[1];
+        t.z = v.rpoint[2];
         break;
       case RbValue::Short:
-        tags.push_back(Tag::int16(code, v.rint));
+        t.kind = TagKind::Int16;
+        t.n = static_cast<short>(v.rint);
         break;
       case RbValue::Long:
-        tags.push_back(Tag::int32(code, v.rlong));
+        t.kind = TagKind::Int32;
+        t.n = v.rlong;
         break;
       case RbValue::Int64:
-        tags.push_back(Tag::int64(code, v.mnLong));
+        t.kind = TagKind::Int64;
+        t.n = v.mnLong;
         break;
       case RbValue::String:
-        tags.push_back(Tag::string(code, v.rstring ? v.rstring : ""));
+        t.kind = TagKind::String;
+        if (v.rstring) t.text = v.rstring;
         break;
       case RbValue::Name:
-        tags.push_back(Tag::ref(code, nameToId(v.rlname)));
+        t.kind = TagKind::Ref;
+        t.id = nameToId(v.rlname);
         break;
       case RbValue::Binary: {
         const int len = v.rbinary.clen > 0 && v.rbinary.buf ? v.rbinary.clen : 0;
-        tags.push_back(Tag::binary(code, std::string(v.rbinary.buf ? v.rbinary.buf : "", len)));
+        t.kind = TagKind::Binary;
+        if (len > 0) t.text.assign(v.rbinary.buf, static_cast<std::size_t>(len));
         break;
       }
-      case RbValue::Handle: {
-        AcDbHandle h(v.rstring ? v.rstring : "");
-        tags.push_back(Tag::handle(code, h.value()));
+      case RbValue::Handle:
+        t.kind = TagKind::Handle;
+        t.n = static_cast<std::int64_t>(AcDbHandle(v.rstring ? v.rstring : "").value());
         break;
-      }
     }
   }
   return tags;

@@ -87,7 +87,8 @@ Acad::ErrorStatus AcDbTransactionManager::abortTransaction() {
     AcTransaction::Saved& saved = top->saved_[s];
     if (saved.added) {
       if (s->object) {
-        for (AcDbObjectReactor* r : std::vector<AcDbObjectReactor*>(s->reactors)) r->goodbye(s->object.get());
+        for (AcDbObjectReactor* r : std::vector<AcDbObjectReactor*>(s->reactors()))
+          r->goodbye(s->object.get());
         for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(db_->ovReactors()))
           r->objectUnAppended(db_, s->object.get());
       }

@@ -189,14 +189,14 @@ void UndoLog::bringBack(Group& group) {
 void UndoLog::restore(ObjectStub* stub, const AcDbObject* data, bool erased) {
   AcDbObject* object = stub->object.get();
   UndoingScope undoing(stub);
-  tell(stub->reactors, [&](AcDbObjectReactor* r) { r->openedForModify(object); });
+  tell(stub->reactors(), [&](AcDbObjectReactor* r) { r->openedForModify(object); });
   tell(db_->ovReactors(), [&](AcDbDatabaseReactor* r) { r->objectOpenedForModify(db_, object); });
   object->ovAssign(*data);
-  tell(stub->reactors, [&](AcDbObjectReactor* r) { r->modified(object); });
+  tell(stub->reactors(), [&](AcDbObjectReactor* r) { r->modified(object); });
   tell(db_->ovReactors(), [&](AcDbDatabaseReactor* r) { r->objectModified(db_, object); });
   if (stub->erased == erased) return;
   stub->erased = erased;
-  tell(stub->reactors, [&](AcDbObjectReactor* r) { r->erased(object, erased); });
+  tell(stub->reactors(), [&](AcDbObjectReactor* r) { r->erased(object, erased); });
   tell(db_->ovReactors(), [&](AcDbDatabaseReactor* r) { r->objectErased(db_, object, erased); });
 }
 

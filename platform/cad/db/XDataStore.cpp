@@ -7,15 +7,15 @@ namespace ov::db {
 namespace {
 
 template <class T>
-void put(std::vector<std::uint8_t>& out, T value) {
-  const std::size_t at = out.size();
-  out.resize(at + sizeof(T));
-  std::memcpy(out.data() + at, &value, sizeof(T));
+void put(std::uint8_t*& at, T value) {
+  std::memcpy(at, &value, sizeof(T));
+  at += sizeof(T);
 }
 
-void putBytes(std::vector<std::uint8_t>& out, std::string_view text) {
-  put(out, static_cast<std::uint32_t>(text.size()));
-  out.insert(out.end(), text.begin(), text.end());
+void putBytes(std::uint8_t*& at, std::string_view text) {
+  put(at, static_cast<std::uint32_t>(text.size()));
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
+  at += text.size();
 }
 
 template <class T>
@@ -33,7 +33,35 @@ std::string getBytes(const std::uint8_t*& at) {
   return text;
 }
 
-void putItem(std::vector<std::uint8_t>& out, const Tag& t) {
+// The bytes putItem writes for a tag.
+std::size_t itemBytes(const Tag& t) {
+  const std::size_t head = sizeof t.code + 1;
+  switch (t.kind) {
+    case TagKind::None:
+      return head;
+    case TagKind::String:
+    case TagKind::Binary:
+      return head + sizeof(std::uint32_t) + t.text.size();
+    case TagKind::Real:
+      return head + sizeof(double);
+    case TagKind::Int16:
+      return head + sizeof(std::int16_t);
+    case TagKind::Int32:
+      return head + sizeof(std::int32_t);
+    case TagKind::Int64:
+    case TagKind::Handle:
+      return head + sizeof(std::int64_t);
+    case TagKind::Point3d:
+      return head + 3 * sizeof(double);
+    case TagKind::Point2d:
+      return head + 2 * sizeof(double);
+    case TagKind::Ref:
+      return head + sizeof(ObjectStub*);
+  }
+  return head;
+}
+
+void putItem(std::uint8_t*& out, const Tag& t) {
   put(out, t.code);
   put(out, static_cast<std::uint8_t>(t.kind));
   switch (t.kind) {
@@ -111,23 +139,33 @@ Tag getItem(const std::uint8_t*& at) {
 }  // namespace
 
 XDataStore::XDataStore(const std::vector<XDataApp>& apps) {
+  std::vector<XDataItems> items;
+  items.reserve(apps.size());
+  for (const XDataApp& a : apps) items.push_back(XDataItems{a.app, a.items.data(), a.items.size()});
+  *this = XDataStore(items);
+}
+
+XDataStore::XDataStore(const std::vector<XDataItems>& apps) {
   if (apps.empty()) return;
-  std::vector<std::uint8_t> out;
-  put(out, std::uint32_t{0});
-  for (const XDataApp& a : apps) {
-    put(out, static_cast<std::uint16_t>(a.app.size()));
-    out.insert(out.end(), a.app.begin(), a.app.end());
-    put(out, static_cast<std::uint32_t>(a.items.size()));
-    const std::size_t sizeAt = out.size();
-    put(out, std::uint32_t{0});
-    for (const Tag& t : a.items) putItem(out, t);
-    const auto itemBytes = static_cast<std::uint32_t>(out.size() - sizeAt - sizeof(std::uint32_t));
-    std::memcpy(out.data() + sizeAt, &itemBytes, sizeof itemBytes);
+  std::size_t total = sizeof(std::uint32_t);
+  for (const XDataItems& a : apps) {
+    total += sizeof(std::uint16_t) + a.app.size() + 2 * sizeof(std::uint32_t);
+    for (std::size_t i = 0; i < a.count; ++i) total += itemBytes(a.items[i]);
   }
-  const auto total = static_cast<std::uint32_t>(out.size());
-  std::memcpy(out.data(), &total, sizeof total);
-  bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(out.size());
-  std::memcpy(bytes_.get(), out.data(), out.size());
+  bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(total);
+  std::uint8_t* at = bytes_.get();
+  put(at, static_cast<std::uint32_t>(total));
+  for (const XDataItems& a : apps) {
+    put(at, static_cast<std::uint16_t>(a.app.size()));
+    if (!a.app.empty()) std::memcpy(at, a.app.data(), a.app.size());
+    at += a.app.size();
+    put(at, static_cast<std::uint32_t>(a.count));
+    std::uint8_t* sizeAt = at;
+    put(at, std::uint32_t{0});
+    for (std::size_t i = 0; i < a.count; ++i) putItem(at, a.items[i]);
+    const auto itemBytes = static_cast<std::uint32_t>(at - sizeAt - sizeof(std::uint32_t));
+    std::memcpy(sizeAt, &itemBytes, sizeof itemBytes);
+  }
 }
 
 XDataStore::XDataStore(const XDataStore& other) { *this = other; }

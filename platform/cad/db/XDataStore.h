@@ -27,10 +27,19 @@ struct XDataApp {
   TagList items;    // the items after (1001 . app)
 };
 
+// The items of one application as they stand in a list (not copied).
+struct XDataItems {
+  std::string_view app;
+  const Tag* items = nullptr;
+  std::size_t count = 0;
+};
+
 class XDataStore {
  public:
   XDataStore() = default;
   explicit XDataStore(const std::vector<XDataApp>& apps);
+  // Packs the items where they stand, in one block of the exact size.
+  explicit XDataStore(const std::vector<XDataItems>& apps);
   XDataStore(const XDataStore& other);
   XDataStore& operator=(const XDataStore& other);
   XDataStore(XDataStore&&) noexcept = default;

@@ -347,7 +347,13 @@ void DxfLoader::readHeader(const DxfSection& section) {
 void DxfLoader::ensureApps(const db::TagList& xdata, int line) {
   for (const db::Tag& t : xdata) {
     if (t.code != 1001 || t.kind != db::TagKind::String || t.text.empty()) continue;
-    if (!findRecord(db_.regAppTableId(), t.text).isNull()) continue;
+    // Objects of a drawing mostly carry one application's data: the one
+    // found last is not looked up again (records are only added here).
+    if (t.text == lastApp_) continue;
+    if (!findRecord(db_.regAppTableId(), t.text).isNull()) {
+      lastApp_ = t.text;
+      continue;
+    }
     if (!AcDbSymbolTableRecord::ovIsValidName(t.text, false)) continue;  // refused with the data below
     addRecord(db_.regAppTableId(), new AcDbRegAppTableRecord(), t.text);
     remark(line, "application " + t.text + " of extended data registered");

@@ -86,6 +86,7 @@ class DxfLoader {
   std::size_t withoutHandle_ = 0;
   std::map<std::string, DxfClassInfo> classes_;  // by DXF name
   std::unordered_map<const db::ObjectStub*, std::unordered_map<std::string, AcDbObjectId>> names_;
+  std::string lastApp_;  // an application of extended data known to be registered
   AcDbObjectId modelSpace_, paperSpace_;
   // The block record open for appending entities.
   AcDbObjectId openRecordId_;

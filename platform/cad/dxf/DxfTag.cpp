@@ -1,9 +1,11 @@
 #include "platform/cad/dxf/DxfTag.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -17,7 +19,9 @@ bool isDxfPointCode(int code) {
          (code >= 1010 && code <= 1013);
 }
 
-DxfKind dxfKindOf(int code) {
+namespace {
+
+DxfKind kindOfCode(int code) {
   if (code == 5) return DxfKind::Handle;  // an object's own handle; text in entity lists
   switch (rbValueKind(code)) {
     case RbValue::Real:
@@ -40,6 +44,23 @@ DxfKind dxfKindOf(int code) {
       return DxfKind::String;
   }
   return DxfKind::String;
+}
+
+constexpr int kFirstCode = -5;
+constexpr int kLastCode = 1071;
+
+}  // namespace
+
+DxfKind dxfKindOf(int code) {
+  // Asked for every group of a file: the codes a file may carry are looked up.
+  static const auto kKinds = [] {
+    std::array<DxfKind, kLastCode - kFirstCode + 1> kinds{};
+    for (int c = kFirstCode; c <= kLastCode; ++c)
+      kinds[static_cast<std::size_t>(c - kFirstCode)] = kindOfCode(c);
+    return kinds;
+  }();
+  if (code < kFirstCode || code > kLastCode) return kindOfCode(code);
+  return kKinds[static_cast<std::size_t>(code - kFirstCode)];
 }
 
 DxfTag DxfTag::makeString(int code, std::string text) {

@@ -1,5 +1,6 @@
 #include "platform/cad/dxf/DxfTagReader.h"
 
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -46,6 +47,28 @@ bool parseDouble(std::string_view s, double& value) {
   return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(value);
 }
 
+// A code line as files write it: blanks, the digits of a group code (a
+// minus sign before them), blanks. Anything else is left to the full parse,
+// which also names what is wrong.
+bool plainCode(std::string_view line, int& code) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  while (p != end && isBlank(*p)) ++p;
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  const char* const digits = p;
+  int value = 0;
+  while (p != end && p - digits < 4 && static_cast<unsigned>(*p - '0') < 10)
+    value = value * 10 + (*p++ - '0');
+  if (p == digits) return false;
+  while (p != end && isBlank(*p)) ++p;
+  if (p != end) return false;
+  if (negative) value = -value;
+  if (!isDxfGroupCode(value)) return false;
+  code = value;
+  return true;
+}
+
 // "AC1015" -> 1015; 0 when the text is not a version.
 int versionNumber(std::string_view v) {
   v = trimmed(v);
@@ -70,19 +93,41 @@ DxfTagReader::DxfTagReader(std::string_view bytes, DxfNotes& notes, const Mark& 
   lineNo_ = from.line;
 }
 
-bool DxfTagReader::nextLine(std::string_view& line) {
+// Read twice per group: kept inline, its rare failure out of the way.
+[[gnu::always_inline]] inline bool DxfTagReader::nextLine(std::string_view& line) {
   if (pos_ >= bytes_.size()) return false;
   const char* start = bytes_.data() + pos_;
   const std::size_t rest = bytes_.size() - pos_;
-  const void* nl = std::memchr(start, '\n', rest);
-  std::size_t len = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : rest;
+  // Most lines of a file are a few bytes long: their ends are looked for
+  // eight bytes at a time, longer lines' with memchr.
+  static_assert(std::endian::native == std::endian::little);
+  constexpr std::size_t kShortLine = 32;
+  const char* nl = nullptr;
+  std::size_t i = 0;
+  for (; i + 8 <= rest && i < kShortLine; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, start + i, 8);
+    // A byte of x is 0 where the word holds '\n'; the lowest flagged byte
+    // is the first such one (bytes of a little-endian word, low first).
+    const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0AULL;
+    const std::uint64_t found = (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
+    if (found) {
+      nl = start + i + static_cast<std::size_t>(std::countr_zero(found) / 8);
+      break;
+    }
+  }
+  if (!nl && i < rest) nl = static_cast<const char*>(std::memchr(start + i, '\n', rest - i));
+  std::size_t len = nl ? static_cast<std::size_t>(nl - start) : rest;
   pos_ += nl ? len + 1 : len;
   ++lineNo_;
   if (len > 0 && start[len - 1] == '\r') --len;
-  if (len > kMaxValueLength)
-    throw DxfError(lineNo_, "line of " + std::to_string(len) + " bytes is longer than any DXF group allows");
+  if (len > kMaxValueLength) throwOverlongLine(len);
   line = std::string_view(start, len);
   return true;
+}
+
+void DxfTagReader::throwOverlongLine(std::size_t length) const {
+  throw DxfError(lineNo_, "line of " + std::to_string(length) + " bytes is longer than any DXF group allows");
 }
 
 bool DxfTagReader::onlyBlanksLeft() const {
@@ -98,26 +143,35 @@ bool DxfTagReader::readRaw(RawTag& raw) {
   std::string_view codeLine;
   if (!nextLine(codeLine)) return false;
   raw.line = lineNo_;
-  const std::string_view text = trimmed(codeLine);
-  if (text.empty()) {
-    if (onlyBlanksLeft()) {
-      pos_ = bytes_.size();
-      return false;
-    }
-    throw DxfError(raw.line, "group code expected, found an empty line");
-  }
   int code = 0;
-  const std::string_view number = numberText(text);
-  auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), code);
-  if (ec != std::errc() || ptr != number.data() + number.size())
-    throw DxfError(raw.line, "group code expected, found " + quoted(text));
-  if (!isDxfGroupCode(code)) throw DxfError(raw.line, "invalid group code " + std::to_string(code));
+  if (!plainCode(codeLine, code)) {
+    code = parseCode(codeLine, raw.line);
+    if (code == kEndOfGroups) return false;
+  }
   raw.code = code;
   if (!nextLine(raw.value)) {
     notes_.add(raw.line, "file ends after group code " + std::to_string(code) + " without its value");
     return false;
   }
   return true;
+}
+
+int DxfTagReader::parseCode(std::string_view codeLine, int line) {
+  const std::string_view text = trimmed(codeLine);
+  if (text.empty()) {
+    if (onlyBlanksLeft()) {
+      pos_ = bytes_.size();
+      return kEndOfGroups;
+    }
+    throw DxfError(line, "group code expected, found an empty line");
+  }
+  int code = 0;
+  const std::string_view number = numberText(text);
+  auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), code);
+  if (ec != std::errc() || ptr != number.data() + number.size())
+    throw DxfError(line, "group code expected, found " + quoted(text));
+  if (!isDxfGroupCode(code)) throw DxfError(line, "invalid group code " + std::to_string(code));
+  return code;
 }
 
 bool DxfTagReader::nextRaw(RawTag& raw) {

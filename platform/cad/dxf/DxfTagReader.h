@@ -70,10 +70,17 @@ class DxfTagReader {
     std::string_view value;
   };
 
+  // What parseCode answers for a blank line where only blanks follow.
+  static constexpr int kEndOfGroups = -1000000;
+
   bool readRaw(RawTag& raw);
+  // The group code of a code line that is not in the plain form; throws
+  // DxfError when it holds none.
+  int parseCode(std::string_view codeLine, int line);
   bool nextRaw(RawTag& raw);
   bool nextGroup(RawTag& raw);  // nextRaw, and the end of the groups noted
   bool nextLine(std::string_view& line);
+  [[noreturn, gnu::cold]] void throwOverlongLine(std::size_t length) const;
   void fill(const RawTag& raw, DxfTag& tag);
   void typeValue(const RawTag& raw, DxfTag& tag);
   void readPoint(const RawTag& raw, DxfTag& tag);

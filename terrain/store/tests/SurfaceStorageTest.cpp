@@ -197,6 +197,51 @@ TEST_F(SurfaceStorageTest, DamagedDefinitionDoesNotHideTheSurfacesBehindIt) {
   EXPECT_EQ(names, (std::vector<std::string>{"Dritte", "Erste"}));
 }
 
+// A survey point whose data lacks its element id or its number ends the
+// read with no points and a message; a good one is read in full.
+TEST_F(SurfaceStorageTest, DamagedPointDataEndsTheReadWithItsMessage) {
+  struct Case {
+    const char* what;
+    ResBufPtr xdata;  // the items after (1001 . "DTM0001")
+    const char8_t* message;
+  };
+  Case cases[] = {
+      {"no element id", ResBufPtr(acutBuildList(1070, 3, 0)), u8"\nUngültiges Punktobjekt !"},
+      {"no number", ResBufPtr(acutBuildList(1071, 5, 0)), u8"\nUnvollständiges Punktobjekt !"},
+      {"whole", ResBufPtr(acutBuildList(1071, 5, 1000, "P5", 1070, 12, 0)), nullptr},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    acDocManager->ovCloseAll();
+    DrawingContexts::instance().reset();
+    ASSERT_NE(acDocManager->ovNewDocument(home_ / "Plan.dwg"), nullptr);
+    DtmSurface* surface = new_surface("GL", "Eins");
+    ASSERT_NE(surface, nullptr);
+    const double at[3] = {3.5, -2.25, 7.125};
+    ResBufPtr point(acutBuildList(RTDXF0, "POINT", 8, "GL", 10, at, -3, 1001, "DTM0001", 0));
+    resbuf* tail = point.get();
+    while (tail->rbnext) tail = tail->rbnext;
+    tail->rbnext = c.xdata.release();
+    ASSERT_EQ(ads_entmake(point.get()), RTNORM);
+    transcript().clear();
+    EXPECT_EQ(read_points(*surface), c.message == nullptr);
+    if (c.message) {
+      EXPECT_TRUE(transcript().contains(TranscriptKind::Output, u8s(c.message))) << transcript().dump();
+      EXPECT_FALSE(surface->points);
+      continue;
+    }
+    ASSERT_TRUE(surface->points);
+    ASSERT_EQ(surface->points->count(), 1u);
+    const DtmPoint& p = *surface->points->points().front();
+    EXPECT_EQ(p.x, 3.5);
+    EXPECT_EQ(p.y, -2.25);
+    EXPECT_EQ(p.z, 7.125);
+    EXPECT_EQ(p.element_id, 5u);
+    EXPECT_EQ(p.text_number(), "P5");
+    EXPECT_EQ(p.point_code(), 12u);
+  }
+}
+
 // The surplus definition goes whether or not the user locked the layer, with
 // one alert; a lock that could stop the erase once made the reading alert
 // for ever. The user's lock stays.
