@@ -18,17 +18,6 @@ constexpr std::size_t kCodeRoom = 32;
 // Room of a number's line (a real's is the longest).
 constexpr std::size_t kValueRoom = kDxfRealChars + 1;
 
-// Whether a code's integers are 16-bit (right-aligned in six columns), for
-// every code a file may carry; looked up for every integer written.
-bool isInt16Code(int code) {
-  static const auto table = [] {
-    std::array<bool, 1077> t{};
-    for (int c = -5; c <= 1071; ++c) t[static_cast<std::size_t>(c + 5)] = dxfKindOf(c) == DxfKind::Int16;
-    return t;
-  }();
-  return isDxfGroupCode(code) ? table[static_cast<std::size_t>(code + 5)] : dxfKindOf(code) == DxfKind::Int16;
-}
-
 // The decimal digits of value at out, right-aligned in `width` columns
 // (at most 8); writes up to 24 bytes past out + width (the copy has a fixed
 // size, which the compiler makes a few moves instead of a call).
@@ -187,7 +176,7 @@ void DxfTagWriter::writePoint(int c, double x, double y, double z, int dims) {
 }
 
 void DxfTagWriter::writeInt(int c, std::int64_t value) {
-  char* end = putDecimal(putCode(room(kCodeRoom + 32), c), value, isInt16Code(c) ? 6 : 0);
+  char* end = putDecimal(putCode(room(kCodeRoom + 32), c), value, dxfKindOf(c) == DxfKind::Int16 ? 6 : 0);
   *end++ = '\n';
   done(end);
 }
