@@ -33,15 +33,19 @@ void appendObjectTags(TagList& out, const AcDbObject& obj, TagTarget target, con
   const bool list = target == TagTarget::List;
   const ClassTable* table = tableFor(obj);
   // Room for the head, one tag per field and the extended data, so the list
-  // (of sizeable tags) is allocated once rather than grown step by step.
+  // (of sizeable tags) is allocated once rather than grown step by step. A
+  // list reused from object to object mostly has the room already; the
+  // extended data is counted only when it may not.
   std::size_t expected = 8;
   if (table)
     for (const SubclassDef& sub : table->subclasses) expected += 1 + sub.fields.size();
-  expected += obj.ovXDataStore().tagCount();
-  // Grown by at least half when short, so a list that takes many objects
-  // does not grow by one object at a time.
-  if (out.capacity() < out.size() + expected)
-    out.reserve(std::max(out.size() + expected, out.capacity() * 3 / 2));
+  if (out.capacity() < out.size() + expected + 32) {
+    expected += obj.ovXDataStore().tagCount();
+    // Grown by at least half, so a list that takes many objects does not
+    // grow by one object at a time.
+    if (out.capacity() < out.size() + expected)
+      out.reserve(std::max(out.size() + expected, out.capacity() * 3 / 2));
+  }
   if (list) out.push_back(Tag::ref(-1, obj.objectId()));
   out.push_back(Tag::string(0, table ? table->dxfName : std::string()));
   TagList groups;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -166,56 +167,70 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 
 // The shortest text of a value with few decimals (coordinates in metres to
 // the millimetre and the like), the same text the general conversion gives
-// (with ".0" on integral values), without its cost; null when the value is not such a value. Tries k = 0, 1,
-// ... fractional digits: m = value * 10^k rounded is the answer when m / 10^k
-// gives the value back. While |m| stays below 2^50, the decimal spacing
-// 10^-k is wider than the value's rounding interval, so the first k found
-// holds the only candidate of at most k decimals, which no shorter text
-// beats, and m is the product rounded (the product is off by at most 1/4).
+// (with ".0" on integral values), without its cost; null when the value is
+// not such a value. With k decimals, m = |value| * 10^k rounded is the
+// answer when m / 10^k gives the value back. While m stays below 2^50, the
+// decimal spacing 10^-k is wider than the value's rounding interval, so at
+// most one m fits and it is the product rounded (which is off by at most
+// 1/4); and a text of fewer decimals is the same m with zeros at its end.
+// So one try at the most decimals that keep m below 2^50 finds every such
+// text, and the zeros it ends in give the shortest.
 char* shortestFewDecimals(char* out, double value) {
   const double a = std::fabs(value);
   if (!(a >= 1e-6 && a < 0x1p50)) return nullptr;
-  for (int k = 0; k < static_cast<int>(std::size(kPowersOfTen)); ++k) {
-    const double scaled = a * kPowersOfTen[k];
-    if (scaled >= 0x1p50) return nullptr;
-    const auto m = static_cast<std::uint64_t>(scaled + 0.5);
-    const double md = static_cast<double>(m);
-    // Cheap filter first: a hit lies within a few units in the last place.
-    if (std::fabs(scaled - md) > scaled * 0x1p-51 || md / kPowersOfTen[k] != a) continue;
-    // The digits, then room for the copies of a fixed size below (the
-    // compiler makes them a few moves instead of calls).
-    char digits[48] = {};
-    const auto length = static_cast<int>(std::to_chars(digits, digits + 24, m).ptr - digits);
-    // The general conversion writes the shorter of the fixed and the
-    // scientific form (fixed on a tie); leave the scientific cases to it.
-    int significant = length;
-    while (k == 0 && significant > 1 && digits[significant - 1] == '0') --significant;
-    const int exponent = length - 1 - k;
-    const int scientific = significant + (significant > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
-    const int fixed = k == 0 ? length : (length > k ? length + 1 : k + 2);
-    if (fixed > scientific) return nullptr;
-    if (value < 0) *out++ = '-';
-    if (k == 0) {  // integral: ".0" as files show reals
-      std::memcpy(out, digits, 24);
-      out += length;
-      *out++ = '.';
-      *out++ = '0';
-      return out;
+  // a < 2^(e+1), so a * 10^k < 2^50 for k <= (49 - e) * log10(2), taken
+  // a little low (78913 / 2^18 < log10(2)).
+  const int e = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7FF) - 1023;
+  int k = std::min(((49 - e) * 78913) >> 18, static_cast<int>(std::size(kPowersOfTen)) - 1);
+  auto m = static_cast<std::uint64_t>(a * kPowersOfTen[k] + 0.5);
+  if (static_cast<double>(m) / kPowersOfTen[k] != a) return nullptr;
+  // The zeros m ends in, while there are decimals to drop (as few steps as
+  // the count has binary digits).
+  const auto drop = [&m, &k](int places, std::uint64_t power) {
+    if (k >= places && m % power == 0) {
+      m /= power;
+      k -= places;
+      return true;
     }
-    if (length > k) {
-      const int whole = length - k;
-      std::memcpy(out, digits, 24);
-      out[whole] = '.';
-      std::memcpy(out + whole + 1, digits + whole, 24);
-      return out + length + 1;
-    }
-    std::memset(out, '0', 24);  // "0." and the zeros before the digits
-    out[1] = '.';
-    out += 2 + k - length;
-    std::memcpy(out, digits, 24);
-    return out + length;
+    return false;
+  };
+  while (drop(8, 100000000)) {
   }
-  return nullptr;
+  drop(4, 10000);
+  drop(2, 100);
+  drop(1, 10);
+  // The digits, then room for the copies of a fixed size below (the
+  // compiler makes them a few moves instead of calls).
+  char digits[48] = {};
+  const int length = static_cast<int>(std::to_chars(digits, digits + 24, m).ptr - digits);
+  // The general conversion writes the shorter of the fixed and the
+  // scientific form (fixed on a tie); leave the scientific cases to it.
+  int significant = length;
+  while (k == 0 && significant > 1 && digits[significant - 1] == '0') --significant;
+  const int exponent = length - 1 - k;
+  const int scientific = significant + (significant > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
+  const int fixed = k == 0 ? length : (length > k ? length + 1 : k + 2);
+  if (fixed > scientific) return nullptr;
+  if (value < 0) *out++ = '-';
+  if (k == 0) {  // integral: ".0" as files show reals
+    std::memcpy(out, digits, 24);
+    out += length;
+    *out++ = '.';
+    *out++ = '0';
+    return out;
+  }
+  if (length > k) {
+    const int whole = length - k;
+    std::memcpy(out, digits, 24);
+    out[whole] = '.';
+    std::memcpy(out + whole + 1, digits + whole, 24);
+    return out + length + 1;
+  }
+  std::memset(out, '0', 24);  // "0." and the zeros before the digits
+  out[1] = '.';
+  out += 2 + k - length;
+  std::memcpy(out, digits, 24);
+  return out + length;
 }
 
 }  // namespace
@@ -240,9 +255,9 @@ std::string dxfFormatReal(double value) {
 
 char* dxfFormatHandleTo(char* out, std::uint64_t handle) {
   static const char kHex[] = "0123456789ABCDEF";
-  int shift = 60;
-  while (shift > 0 && (handle >> shift) == 0) shift -= 4;
-  for (; shift >= 0; shift -= 4) *out++ = kHex[(handle >> shift) & 15];
+  // The highest non-zero hex digit first (the null handle is "0").
+  for (int shift = (63 - std::countl_zero(handle | 1)) & ~3; shift >= 0; shift -= 4)
+    *out++ = kHex[(handle >> shift) & 15];
   return out;
 }
 

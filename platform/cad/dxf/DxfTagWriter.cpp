@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -17,40 +18,37 @@ constexpr std::size_t kCodeRoom = 32;
 // Room of a number's line (a real's is the longest).
 constexpr std::size_t kValueRoom = kDxfRealChars + 1;
 
-// Whether a code's integers are 16-bit (right-aligned in six columns), for
-// every code a file may carry; looked up for every integer written.
-bool isInt16Code(int code) {
-  static const auto table = [] {
-    std::array<bool, 1077> t{};
-    for (int c = -5; c <= 1071; ++c) t[static_cast<std::size_t>(c + 5)] = dxfKindOf(c) == DxfKind::Int16;
-    return t;
-  }();
-  return isDxfGroupCode(code) ? table[static_cast<std::size_t>(code + 5)] : dxfKindOf(code) == DxfKind::Int16;
-}
-
-// The decimal digits of value at out, right-aligned in `width` columns;
-// writes up to 24 bytes past out + width (the copy has a fixed size, which
-// the compiler makes a few moves instead of a call).
+// The decimal digits of value at out, right-aligned in `width` columns
+// (at most 8); writes up to 24 bytes past out + width (the copy has a fixed
+// size, which the compiler makes a few moves instead of a call).
 template <class Int>
 char* putDecimal(char* out, Int value, std::size_t width) {
+  if (width == 0) return std::to_chars(out, out + 24, value).ptr;
   char digits[24] = {};
   const auto length =
       static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
   if (length < width) {
-    std::memset(out, ' ', 8);  // widths are at most 6
+    std::memset(out, ' ', 8);
     out += width - length;
   }
   std::memcpy(out, digits, sizeof digits);
   return out + length;
 }
 
-// The group-code line at out: the code right-aligned in three columns.
+// The lines of the codes 0 to 999: the code right-aligned in three columns.
+constexpr auto kCodeLines = [] {
+  std::array<std::array<char, 4>, 1000> lines{};
+  for (int c = 0; c < 1000; ++c)
+    lines[static_cast<std::size_t>(c)] = {c >= 100 ? static_cast<char>('0' + c / 100) : ' ',
+                                          c >= 10 ? static_cast<char>('0' + c / 10 % 10) : ' ',
+                                          static_cast<char>('0' + c % 10), '\n'};
+  return lines;
+}();
+
+// The group-code line at out.
 char* putCode(char* out, int code) {
   if (code >= 0 && code < 1000) {
-    out[0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
-    out[1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
-    out[2] = static_cast<char>('0' + code % 10);
-    out[3] = '\n';
+    std::memcpy(out, kCodeLines[static_cast<std::size_t>(code)].data(), 4);
     return out + 4;
   }
   out = putDecimal(out, code, 3);
@@ -58,23 +56,41 @@ char* putCode(char* out, int code) {
   return out;
 }
 
-// A real's group at out: code line and value line.
-char* putReal(char* out, int code, double value) {
-  out = dxfFormatRealTo(putCode(out, code), value);
+}  // namespace
+
+char* DxfTagWriter::putReal(char* out, int code, double value) {
+  out = putCode(out, code);
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  RealText& known = realTexts_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kRealTextBits)];
+  if (known.length && known.bits == bits) {
+    std::memcpy(out, known.text, sizeof known.text);
+    out += known.length;
+  } else {
+    char* end = dxfFormatRealTo(out, value);
+    const auto length = static_cast<std::size_t>(end - out);
+    if (length < sizeof known.text) {
+      std::memcpy(known.text, out, length);
+      known.bits = bits;
+      known.length = static_cast<std::uint8_t>(length);
+    }
+    out = end;
+  }
   *out++ = '\n';
   return out;
 }
 
-}  // namespace
-
 DxfTagWriter::DxfTagWriter(std::string& out)
-    : out_(&out), block_(std::make_unique_for_overwrite<char[]>(kSlack)) {
+    : realTexts_(std::make_unique<RealText[]>(std::size_t{1} << kRealTextBits)),
+      out_(&out),
+      block_(std::make_unique_for_overwrite<char[]>(kSlack)) {
   at_ = block_.get();
   end_ = at_ + kSlack;
 }
 
 DxfTagWriter::DxfTagWriter(Spill spill)
-    : spill_(std::move(spill)), block_(std::make_unique_for_overwrite<char[]>(kSpillSize + kSlack)) {
+    : realTexts_(std::make_unique<RealText[]>(std::size_t{1} << kRealTextBits)),
+      spill_(std::move(spill)),
+      block_(std::make_unique_for_overwrite<char[]>(kSpillSize + kSlack)) {
   at_ = block_.get();
   end_ = at_ + kSpillSize + kSlack;
 }
@@ -160,7 +176,7 @@ void DxfTagWriter::writePoint(int c, double x, double y, double z, int dims) {
 }
 
 void DxfTagWriter::writeInt(int c, std::int64_t value) {
-  char* end = putDecimal(putCode(room(kCodeRoom + 32), c), value, isInt16Code(c) ? 6 : 0);
+  char* end = putDecimal(putCode(room(kCodeRoom + 32), c), value, dxfKindOf(c) == DxfKind::Int16 ? 6 : 0);
   *end++ = '\n';
   done(end);
 }

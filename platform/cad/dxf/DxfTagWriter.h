@@ -52,6 +52,8 @@ class DxfTagWriter {
     at_ = end;
     if (!spill_ || static_cast<std::size_t>(at_ - block_.get()) >= kSpillSize) flush();
   }
+  // A real's group at out: code line and value line.
+  char* putReal(char* out, int code, double value);
   void text(std::string_view bytes);
   void textLine(int code, std::string_view bytes);
   void flush();
@@ -59,6 +61,15 @@ class DxfTagWriter {
   static constexpr std::size_t kSpillSize = std::size_t{1} << 20;
   // Room kept at the block's end for one group of numbers formatted in place.
   static constexpr std::size_t kSlack = 4096;
+  // The texts of reals written lately, by the value's bits: a mesh gives
+  // each vertex's coordinates again for every face around it.
+  struct RealText {
+    std::uint64_t bits = 0;
+    std::uint8_t length = 0;  // 0: empty
+    char text[24];
+  };
+  static constexpr int kRealTextBits = 11;
+  std::unique_ptr<RealText[]> realTexts_;
   std::string* out_ = nullptr;
   Spill spill_;
   std::unique_ptr<char[]> block_;

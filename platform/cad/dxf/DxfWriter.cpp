@@ -39,6 +39,7 @@ class Writer {
 
   // False when a spill failed.
   bool run() {
+    survey();
     header();
     classes();
     tables();
@@ -61,6 +62,33 @@ class Writer {
     return s && !s->erased ? s->object.get() : nullptr;
   }
 
+  // What the writer asks of an object's class, found once per class: a
+  // drawing has a few dozen classes and may have millions of objects.
+  struct ClassTraits {
+    const AcRxClass* cls = nullptr;
+    bool kept = false;  // read from a file and kept as it was (dxfKeptData)
+    bool entity = false;
+    bool symbolTable = false;
+    bool symbolTableRecord = false;
+    bool dimStyle = false;
+  };
+
+  ClassTraits traitsOf(const AcDbObject& obj) {
+    const AcRxClass* cls = obj.isA();
+    if (lastTraits_ < traits_.size() && traits_[lastTraits_].cls == cls) return traits_[lastTraits_];
+    for (lastTraits_ = 0; lastTraits_ < traits_.size(); ++lastTraits_)
+      if (traits_[lastTraits_].cls == cls) return traits_[lastTraits_];
+    ClassTraits t;
+    t.cls = cls;
+    t.kept = dxfKeptData(obj) != nullptr;
+    t.entity = AcDbEntity::cast(&obj) != nullptr;
+    t.symbolTable = AcDbSymbolTable::cast(&obj) != nullptr;
+    t.symbolTableRecord = AcDbSymbolTableRecord::cast(&obj) != nullptr;
+    t.dimStyle = AcDbDimStyleTableRecord::cast(&obj) != nullptr;
+    traits_.push_back(t);
+    return t;
+  }
+
   // Written when not erased and owned, up the owner chain, by the named-
   // object dictionary or a symbol table. Objects nobody owns are not saved.
   // Walks up the owners with a list of its own, so a long chain of owners
@@ -75,33 +103,71 @@ class Writer {
     for (AcDbObjectId at = id;; at = objectOf(at)->ownerId()) {
       const AcDbObject* obj = objectOf(at);
       if (!obj) break;
-      if (at == db_.namedObjectsDictionaryId() || AcDbSymbolTable::cast(obj)) {
+      const db::ObjectStub* stub = at.stub();
+      const bool ours = stub->database == &db_ && stub->index < written_.size();
+      if (ours && written_[stub->index] != kUnknown) {
+        alive = written_[stub->index] == kWritten;  // kVisiting: an ownership cycle ends here
+        break;
+      }
+      if (at == db_.namedObjectsDictionaryId() || traitsOf(*obj).symbolTable) {
         alive = true;
         break;
       }
-      const db::ObjectStub* stub = at.stub();
-      if (stub->database != &db_ || stub->index >= written_.size()) break;
-      std::uint8_t& known = written_[stub->index];
-      if (known != kUnknown) {
-        alive = known == kWritten;  // kVisiting: an ownership cycle ends here
-        break;
-      }
-      known = kVisiting;
+      if (!ours) break;
+      written_[stub->index] = kVisiting;
       chain_.push_back(stub->index);
     }
     for (std::uint32_t index : chain_) written_[index] = alive ? kWritten : kNotWritten;
     return alive;
   }
 
+  // One pass over every slot before anything is written: the handle seed,
+  // the classes to list and the objects of the OBJECTS section. (The
+  // objects of a large drawing lie far apart in memory, so each pass over
+  // them all waits for memory at every object.)
+  //
   // The seed written is the handle after the largest one in the file.
   // Handles of erased objects (and of objects an aborted transaction took
   // out) are not in the file, so a drawing that only differs in them gives
   // the same bytes, and a file read and written again keeps its seed.
-  std::uint64_t handleSeed() {
+  void survey() {
+    const AcDbObjectId nod = db_.namedObjectsDictionaryId();
     std::uint64_t largest = 0;
-    for (const auto& stub : db_.ovStubs())
-      if (stub->handle > largest && isWritten(AcDbObjectId(stub.get()))) largest = stub->handle;
-    return largest + 1;
+    for (const auto& stub : db_.ovStubs()) {
+      const AcDbObjectId id(stub.get());
+      const AcDbObject* obj = objectOf(id);
+      if (!obj) continue;
+      const ClassTraits traits = traitsOf(*obj);
+      listClass(*obj, traits);
+      if (!isWritten(id)) continue;
+      largest = std::max(largest, stub->handle);
+      if (id != nod && !traits.entity && !traits.symbolTable && !traits.symbolTableRecord)
+        objects_.emplace_back(stub->handle, id);
+    }
+    seed_ = largest + 1;
+    std::sort(objects_.begin(), objects_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+
+  // Notes the class of an object for the CLASSES section: the class an
+  // object read from a file kept, or its own unless every reader knows it.
+  void listClass(const AcDbObject& obj, const ClassTraits& traits) {
+    if (traits.kept) {
+      const DxfKeptData* kept = dxfKeptData(obj);
+      classes_.emplace(kept->cls.dxfName, kept->cls);
+      return;
+    }
+    if (std::find(listed_.begin(), listed_.end(), traits.cls) != listed_.end()) return;
+    listed_.push_back(traits.cls);
+    const db::ClassTable* table = db::tableFor(obj);
+    if (!table || table->dxfName.empty() || isBuiltInType(table->dxfName) || classes_.count(table->dxfName))
+      return;
+    DxfClassInfo c;
+    c.dxfName = table->dxfName;
+    c.cppName = obj.isA()->name();
+    c.appName = "ObjectDBX Classes";
+    c.isEntity = traits.entity;
+    classes_.emplace(c.dxfName, c);
   }
 
   void header() {
@@ -117,7 +183,7 @@ class Writer {
       if (v.name == "$HANDSEED") {
         seedWritten = true;
         w_.writeString(9, v.name);
-        w_.writeHandle(5, handleSeed());
+        w_.writeHandle(5, seed_);
         continue;
       }
       if (!dbToDxfTag(v.value, tag)) continue;
@@ -126,35 +192,14 @@ class Writer {
     }
     if (!seedWritten) {
       w_.writeString(9, "$HANDSEED");
-      w_.writeHandle(5, handleSeed());
+      w_.writeHandle(5, seed_);
     }
     endSection();
   }
 
   void classes() {
-    std::map<std::string, DxfClassInfo> used;  // by DXF name: the same order every time
-    std::vector<const AcRxClass*> seen;        // classes already looked at (a drawing has few)
-    for (const auto& stub : db_.ovStubs()) {
-      const AcDbObject* obj = objectOf(AcDbObjectId(stub.get()));
-      if (!obj) continue;
-      if (const DxfKeptData* kept = dxfKeptData(*obj)) {
-        used.emplace(kept->cls.dxfName, kept->cls);
-        continue;
-      }
-      if (std::find(seen.begin(), seen.end(), obj->isA()) != seen.end()) continue;
-      seen.push_back(obj->isA());
-      const db::ClassTable* table = db::tableFor(*obj);
-      if (!table || table->dxfName.empty() || isBuiltInType(table->dxfName) || used.count(table->dxfName))
-        continue;
-      DxfClassInfo c;
-      c.dxfName = table->dxfName;
-      c.cppName = obj->isA()->name();
-      c.appName = "ObjectDBX Classes";
-      c.isEntity = AcDbEntity::cast(obj) != nullptr;
-      used.emplace(c.dxfName, c);
-    }
     beginSection("CLASSES");
-    for (const auto& [name, c] : used) {
+    for (const auto& [name, c] : classes_) {
       if (isBuiltInType(name)) continue;
       w_.writeString(0, "CLASS");
       w_.writeString(1, c.dxfName);
@@ -173,18 +218,20 @@ class Writer {
     tags.clear();
     db::appendObjectTags(tags, obj, db::TagTarget::File);
     if (tags.empty()) return;
-    if (AcDbSymbolTable::cast(&obj)) {
+    const ClassTraits traits = traitsOf(obj);
+    if (traits.symbolTable) {
       // A table names its kind right after "0 TABLE", before its handle.
       auto kind = std::find_if(tags.begin(), tags.end(), [](const db::Tag& t) { return t.code == 2; });
       if (kind != tags.end()) std::rotate(tags.begin() + 1, kind, kind + 1);
     }
-    if (AcDbDimStyleTableRecord::cast(&obj)) {
+    if (traits.dimStyle) {
       for (db::Tag& t : tags) {
         if (t.code == 100) break;
         if (t.code == 5) t.code = 105;
       }
     }
-    if (const DxfKeptData* kept = dxfKeptData(obj)) {
+    if (traits.kept) {
+      const DxfKeptData* kept = dxfKeptData(obj);
       tags.front().text = kept->cls.dxfName;
       auto xdata = std::find_if(tags.begin(), tags.end(), [](const db::Tag& t) { return t.code == 1001; });
       tags.insert(xdata, kept->groups.begin(), kept->groups.end());
@@ -197,11 +244,11 @@ class Writer {
     const AcDbObject* obj = objectOf(id);
     if (!obj) return;
     object(*obj);
-    AcDbObjectIdArray owned;
-    obj->ovOwnedObjects(owned);
-    for (AcDbObjectId sub : owned) {
+    owned_.clear();
+    obj->ovOwnedObjects(owned_);
+    for (AcDbObjectId sub : owned_) {
       const AcDbObject* s = objectOf(sub);
-      if (s && AcDbEntity::cast(s)) object(*s);
+      if (s && traitsOf(*s).entity) object(*s);
     }
   }
 
@@ -251,23 +298,22 @@ class Writer {
     beginSection("OBJECTS");
     const AcDbObjectId nod = db_.namedObjectsDictionaryId();
     if (const AcDbObject* root = objectOf(nod)) object(*root);
-    std::vector<std::pair<std::uint64_t, AcDbObjectId>> rest;
-    for (const auto& stub : db_.ovStubs()) {
-      const AcDbObjectId id(stub.get());
-      const AcDbObject* obj = objectOf(id);
-      if (!obj || id == nod || AcDbEntity::cast(obj) || AcDbSymbolTable::cast(obj) ||
-          AcDbSymbolTableRecord::cast(obj))
-        continue;
-      if (isWritten(id)) rest.emplace_back(stub->handle, id);
-    }
-    std::sort(rest.begin(), rest.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [handle, id] : rest) object(*objectOf(id));
+    for (const auto& [handle, id] : objects_) object(*objectOf(id));
     endSection();
   }
 
   const AcDbDatabase& db_;
   DxfTagWriter w_;
-  db::TagList tags_;  // one object's tags, the list reused from object to object
+  // What survey() found.
+  std::uint64_t seed_ = 1;
+  std::map<std::string, DxfClassInfo> classes_;                  // by DXF name: the same order every time
+  std::vector<const AcRxClass*> listed_;                         // classes already looked at
+  std::vector<std::pair<std::uint64_t, AcDbObjectId>> objects_;  // by handle
+
+  db::TagList tags_;         // one object's tags, the list reused from object to object
+  AcDbObjectIdArray owned_;  // what one entity owns
+  std::vector<ClassTraits> traits_;
+  std::size_t lastTraits_ = 0;
   // What isWritten found per slot, and its scratch list.
   enum : std::uint8_t { kUnknown, kVisiting, kWritten, kNotWritten };
   std::vector<std::uint8_t> written_;
