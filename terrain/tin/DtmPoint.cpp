@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "terrain/tin/LargeAllocator.h"
+#include "terrain/tin/RadixSort.h"
 
 namespace ov::terrain {
 
@@ -116,71 +116,28 @@ namespace {
 
 constexpr double kEqualY = 1e-7;
 
-// A point's y and its slot, gathered once so the sort runs on contiguous
-// memory instead of following a pointer per comparison.
-struct YKey {
-  double y;
-  std::uint32_t slot;
-};
-
-// The bits of y as an unsigned number that orders like y (-0 as +0).
-std::uint64_t ordered_bits(double y) {
-  y += 0.0;
-  std::uint64_t bits;
-  std::memcpy(&bits, &y, sizeof bits);
-  return (bits & 0x8000000000000000ull) ? ~bits : bits | 0x8000000000000000ull;
-}
-
-// Stable least-significant-digit radix sort by y, 11 bits at a time; a
-// digit that all keys share costs no pass. The counts of all digits are
-// taken in one pass over the keys.
-void radix_sort_by_y(std::vector<YKey, LargeAllocator<YKey>>& keys) {
-  constexpr int kBits = 11;
-  constexpr int kDigits = (64 + kBits - 1) / kBits;
-  constexpr std::size_t kBuckets = std::size_t{1} << kBits;
-  std::vector<std::size_t> counts(kDigits * kBuckets);
-  for (const YKey& key : keys) {
-    const std::uint64_t bits = ordered_bits(key.y);
-    for (int digit = 0; digit < kDigits; ++digit)
-      ++counts[digit * kBuckets + ((bits >> (digit * kBits)) & (kBuckets - 1))];
-  }
-  std::vector<YKey, LargeAllocator<YKey>> buffer;
-  for (int digit = 0; digit < kDigits; ++digit) {
-    const auto count = counts.begin() + static_cast<std::ptrdiff_t>(digit * kBuckets);
-    if (std::find(count, count + kBuckets, keys.size()) != count + kBuckets) continue;
-    if (buffer.empty()) buffer.resize(keys.size());
-    std::size_t start = 0;
-    for (auto c = count; c != count + kBuckets; ++c) {
-      std::size_t n = *c;
-      *c = start;
-      start += n;
-    }
-    const int shift = digit * kBits;
-    for (const YKey& key : keys) buffer[count[(ordered_bits(key.y) >> shift) & (kBuckets - 1)]++] = key;
-    keys.swap(buffer);
-  }
-}
-
 }  // namespace
 
 void sort_points_yx(std::vector<DtmPoint*>& points) {
-  std::vector<YKey, LargeAllocator<YKey>> keys(points.size());
+  // The keys are gathered once so the sort runs on contiguous memory
+  // instead of following a pointer per comparison.
+  SortKeys keys(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) keys[i] = {points[i]->y, static_cast<std::uint32_t>(i)};
-  radix_sort_by_y(keys);
+  radix_sort(keys);
 
   // Runs of y within 1e-7 of their first point take its y; every run of
   // equal y is then ordered by x (the slot keeps equal points in place).
-  auto by_x = [&points](const YKey& a, const YKey& b) {
+  auto by_x = [&points](const SortKey& a, const SortKey& b) {
     double xa = points[a.slot]->x;
     double xb = points[b.slot]->x;
     return xa < xb || (xa == xb && a.slot < b.slot);
   };
   for (std::size_t i = 0; i < keys.size();) {
     std::size_t end = i + 1;
-    while (end < keys.size() && std::fabs(keys[end].y - keys[i].y) < kEqualY) {
-      if (keys[end].y != keys[i].y) {
-        keys[end].y = keys[i].y;
-        points[keys[end].slot]->y = keys[i].y;
+    while (end < keys.size() && std::fabs(keys[end].key - keys[i].key) < kEqualY) {
+      if (keys[end].key != keys[i].key) {
+        keys[end].key = keys[i].key;
+        points[keys[end].slot]->y = keys[i].key;
       }
       ++end;
     }

@@ -38,4 +38,30 @@ int orientation(const P& p0, const P& p1, const P& p2) {
 // C lie on one line with P.
 int exact_in_circle(double ax, double ay, double bx, double by, double cx, double cy, double px, double py);
 
+// The same sign, from the determinant in floating point where its rounding
+// error cannot change the sign (no division: the radial sweep asks it a dozen
+// times per point); the rest by exact_in_circle.
+inline int in_circle_sign(double ax, double ay, double bx, double by, double cx, double cy, double px,
+                          double py) {
+  const double adx = ax - px, ady = ay - py;
+  const double bdx = bx - px, bdy = by - py;
+  const double cdx = cx - px, cdy = cy - py;
+  const double bc = bdx * cdy, cb = cdx * bdy;
+  const double ca = cdx * ady, ac = adx * cdy;
+  const double ab = adx * bdy, ba = bdx * ady;
+  const double a_lift = adx * adx + ady * ady;
+  const double b_lift = bdx * bdx + bdy * bdy;
+  const double c_lift = cdx * cdx + cdy * cdy;
+  const double det = a_lift * (bc - cb) + b_lift * (ca - ac) + c_lift * (ab - ba);
+  const double permanent = (std::fabs(bc) + std::fabs(cb)) * a_lift +
+                           (std::fabs(ca) + std::fabs(ac)) * b_lift +
+                           (std::fabs(ab) + std::fabs(ba)) * c_lift;
+  // The rounding of all the steps above together stays below this share of
+  // the permanent.
+  constexpr double kEpsilon = 1.1102230246251565e-16;
+  constexpr double kBound = (10.0 + 96.0 * kEpsilon) * kEpsilon;
+  if (std::fabs(det) > kBound * permanent) return det > 0.0 ? 1 : -1;
+  return exact_in_circle(ax, ay, bx, by, cx, cy, px, py);
+}
+
 }  // namespace ov::terrain

@@ -1,5 +1,7 @@
 #include "terrain/tin/NeighbourLists.h"
 
+#include <new>
+
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TinNavigation.h"
 
@@ -50,6 +52,13 @@ NeighbourLists::Index NeighbourLists::hand_over_tail(Index from, Index cut, Inde
 std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
                                                    std::span<DtmPoint* const> corners,
                                                    const std::vector<bool>& left_out, TinLog& log) {
+  return lists_to_triangles(lists, corners, left_out, log, DtmTriangleArray());
+}
+
+std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
+                                                   std::span<DtmPoint* const> corners,
+                                                   const std::vector<bool>& left_out, TinLog& log,
+                                                   DtmTriangleArray storage) {
   using Index = NeighbourLists::Index;
   constexpr Index kNone = NeighbourLists::kNone;
   const Index n = static_cast<Index>(lists.point_count());
@@ -58,7 +67,11 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
   for (Index k = 0; k < n; ++k)
     if (lists.has_list(k)) triangle_count += lists.length(k) - 1;
 
-  DtmTriangleArray array = DtmTriangleArray::for_overwrite(triangle_count);
+  DtmTriangleArray array = std::move(storage);
+  if (array.count() < triangle_count)
+    array = DtmTriangleArray::for_overwrite(triangle_count);
+  else
+    array.set_count(triangle_count);
   if (triangle_count == 0) return array;
   std::span<DtmTriangle> triangles = array.triangles();
   // First and last triangle of each point's fan. A point whose list has one
@@ -79,8 +92,8 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
       const Index a = lists.point_at(node);
       const Index b = lists.point_at(lists.next_node(node));
       OV_TIN_CHECK(static_cast<std::size_t>(made) < triangle_count, "no more triangles than counted");
-      DtmTriangle& triangle = triangles[made];
-      triangle = DtmTriangle{};
+      // Made anew: the storage may have held other data before.
+      DtmTriangle& triangle = *::new (&triangles[made]) DtmTriangle{};
       triangle.corners = {corners[k], corners[a], corners[b]};
 
       // Across k->a: the previous triangle of k's fan.

@@ -170,4 +170,11 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
                                                    std::span<DtmPoint* const> corners,
                                                    const std::vector<bool>& left_out, TinLog& log);
 
+// The same, the triangles written into `storage` when it has room for them
+// (its records are made anew; its count shrinks to the triangles').
+std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
+                                                   std::span<DtmPoint* const> corners,
+                                                   const std::vector<bool>& left_out, TinLog& log,
+                                                   DtmTriangleArray storage);
+
 }  // namespace ov::terrain

@@ -4,7 +4,9 @@
 
 #include "terrain/tin/LargeAllocator.h"
 #include "terrain/tin/NeighbourLists.h"
+#include "terrain/tin/PlanPoints.h"
 #include "terrain/tin/Predicates.h"
+#include "terrain/tin/RadialSweep.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TinValidity.h"
 
@@ -19,57 +21,22 @@ constexpr Index kNone = NeighbourLists::kNone;
 // decided by height.
 constexpr double kEqualY = 1e-7;
 
-struct PlanPoint {
-  double x;
-  double y;
-};
-
-// Points nearer than this count as one: ten micrometres, or ten thousand
-// units in the last place of the data's largest coordinate, whichever is
-// more (12 micrometres at survey coordinates of 5.6 * 10^6). Closer than that,
-// the differences of coordinates the predicates work on carry too few
-// digits to say on which side of a line the point lies.
-double near_twin_distance(std::span<const PlanPoint> points) {
-  constexpr double kLeast = 1e-5;
-  constexpr double kUnitsInTheLastPlace = 1e4 * 2.220446049250313e-16;
-  double largest = 0.0;
-  for (const PlanPoint& p : points) largest = std::fmax(largest, std::fmax(std::fabs(p.x), std::fabs(p.y)));
-  return std::fmax(kLeast, kUnitsInTheLastPlace * largest);
-}
-
 // The two forms of the sweep: all points of a surface (both walks, the
 // owner of an edge decided by height), or the outline of one side of a
 // breakline segment (the clockwise walk only, the owner found in the lists).
 enum class SweepForm { Points, Chain };
 
-// What the sweep leaves: each point's list of lower neighbours, the points
-// left out, and for each point left out as a duplicate the index of the
-// point that stands for it. Owned by value: nothing in it refers to the plan
-// positions the sweep ran on.
-struct SweepResult {
-  NeighbourLists lists;
-  std::vector<bool> left_out;
-  std::vector<std::pair<Index, Index>> duplicates;
-};
-
 class Sweep {
  public:
-  Sweep(std::span<const PlanPoint> points, SweepForm form, TinLog& log)
-      : p_(points),
-        form_(form),
-        log_(log),
-        result_{NeighbourLists(points.size()), std::vector<bool>(points.size()), {}} {
-    if (form_ == SweepForm::Points) {
-      twin_distance_ = near_twin_distance(points);
-      run_starts_.reserve(points.size());
-      run_starts_.push_back(0);
-    }
-  }
+  // Points flagged in `left_out` take no part.
+  Sweep(std::span<const PlanPoint> points, SweepForm form, const std::vector<bool>& left_out, TinLog& log)
+      : p_(points), form_(form), left_out_(left_out), log_(log), lists_(points.size()) {}
 
-  // Runs the sweep once and hands over what it made.
-  SweepResult run() && {
+  // Runs the sweep once and hands over each point's list of lower
+  // neighbours.
+  NeighbourLists run() && {
     join_points();
-    return std::move(result_);
+    return std::move(lists_);
   }
 
  private:
@@ -81,19 +48,10 @@ class Sweep {
     // take_over_fan) and has edges across from it still untested.
     bool last_unsettled = false;
     for (Index k = 1; k < n; ++k) {
-      if (form_ == SweepForm::Points) {
-        if (p_[k].y != p_[run_start_].y) run_starts_.push_back(run_start_ = k);
-        const Index twin = same_position(k, last) ? last : kept_twin(k);
-        if (twin != kNone) {
-          // Joined to its twin alone, the point would end every later walk
-          // on its (nearly) zero-length edge and cut the TIN in two; nearer
-          // than the predicates can resolve, its walks go astray and leave
-          // holes: it is left out.
-          result_.left_out[k] = true;
-          result_.duplicates.emplace_back(k, twin);
-          continue;
-        }
-      }
+      // A twin joined to its twin alone would end every later walk on its
+      // (nearly) zero-length edge and cut the TIN in two; nearer than the
+      // predicates can resolve, its walks would go astray and leave holes.
+      if (left_out_[k]) continue;
       const bool continues_run = form_ == SweepForm::Points && p_[k].y == p_[last].y;
       if (!continues_run) {
         if (last_unsettled) legalise(last);
@@ -102,7 +60,7 @@ class Sweep {
         row_lazy_ = form_ == SweepForm::Points && k + 1 < n && p_[k + 1].y == p_[k].y;
         row_y_ = p_[k].y;
       }
-      result_.lists.start(k, last);
+      lists_.start(k, last);
       walk_clockwise(k, last);
       if (form_ == SweepForm::Points) walk_counter_clockwise(k, last);
       if (continues_run && row_lazy_) {
@@ -133,7 +91,7 @@ class Sweep {
   // settled now, then k's own new edges are tested. Returns whether k has
   // edges left untested.
   bool take_over_fan(Index k, Index last, bool last_unsettled) {
-    NeighbourLists& lists = result_.lists;
+    NeighbourLists& lists = lists_;
     const Index walked = lists.next_node(lists.first_node(k));
     Index cut = kNone;
     if (walked != kNone && lists.point_at(walked) == lists.last(last)) {
@@ -186,37 +144,6 @@ class Sweep {
     if (!(gap > radius * (1.0 + 1e-6) + 1e-9 * std::fabs(row_y_))) row_lazy_ = false;
   }
 
-  bool same_position(Index a, Index b) const { return p_[a].x == p_[b].x && p_[a].y == p_[b].y; }
-
-  // A point of the TIN so near k that the predicates cannot tell them
-  // apart, or none. The points come in runs of equal y, each in ascending
-  // x; only the runs within the distance below k's y are searched, each by
-  // bisection on x.
-  Index kept_twin(Index k) const {
-    const double reach = twin_distance_;
-    const PlanPoint at = p_[k];
-    for (std::size_t r = run_starts_.size(); r-- > 0;) {
-      const Index start = run_starts_[r];
-      if (at.y - p_[start].y > reach) return kNone;
-      const Index end = r + 1 < run_starts_.size() ? run_starts_[r + 1] : k;
-      Index i = start;  // the first of the run with x >= at.x - reach
-      for (Index past = end; i < past;) {
-        const Index middle = i + (past - i) / 2;
-        if (p_[middle].x < at.x - reach)
-          i = middle + 1;
-        else
-          past = middle;
-      }
-      for (; i < end && p_[i].x <= at.x + reach; ++i) {
-        if (result_.left_out[i]) continue;
-        const double dx = p_[i].x - at.x;
-        const double dy = p_[i].y - at.y;
-        if (dx * dx + dy * dy <= reach * reach) return i;
-      }
-    }
-    return kNone;
-  }
-
   // c lies left of a->b. The points' walks decide exactly: a hull point
   // seen almost edge-on (two points of one row millimetres apart, seen from
   // far away along the row) is still seen, or the hull keeps a dent where
@@ -231,9 +158,9 @@ class Sweep {
   // Joins k to the hull points clockwise of q that it sees.
   void walk_clockwise(Index k, Index q) {
     for (;;) {
-      Index c = result_.lists.first(q);
+      Index c = lists_.first(q);
       if (c == kNone || !left_turn(k, c, q)) return;
-      result_.lists.push_front(k, c);
+      lists_.push_front(k, c);
       q = c;
     }
   }
@@ -241,9 +168,9 @@ class Sweep {
   // Joins k to the hull points counter-clockwise of q that it sees.
   void walk_counter_clockwise(Index k, Index q) {
     for (;;) {
-      Index c = result_.lists.last(q);
+      Index c = lists_.last(q);
       if (c == kNone || !left_turn(k, q, c)) return;
-      result_.lists.push_back(k, c);
+      lists_.push_back(k, c);
       q = c;
     }
   }
@@ -255,12 +182,12 @@ class Sweep {
       double d = p_[a].y - p_[b].y;
       if (std::fabs(d) >= kEqualY) return d < 0.0;
     }
-    return result_.lists.first(b) == a;
+    return lists_.first(b) == a;
   }
 
   // Flips the edges across from k while k lies strictly inside the circle
   // of the triangle beyond them.
-  void legalise(Index k) { legalise(k, result_.lists.first_node(k), kNone); }
+  void legalise(Index k) { legalise(k, lists_.first_node(k), kNone); }
 
   // The same for the edges from node `from` of k's list up to node `stop`
   // (the edge that begins at `stop` is left as it is).
@@ -268,30 +195,30 @@ class Sweep {
     Index node = from;
     for (;;) {
       if (node == stop) return;
-      Index next = result_.lists.next_node(node);
+      Index next = lists_.next_node(node);
       if (next == kNone) return;
-      const Index a = result_.lists.point_at(node);
-      const Index b = result_.lists.point_at(next);
+      const Index a = lists_.point_at(node);
+      const Index b = lists_.point_at(next);
 
       Index owner;
       Index edge_node;
       Index c;
       if (edge_owned_by_b(a, b)) {
         owner = b;
-        edge_node = result_.lists.first_node(b);
-        c = result_.lists.second(b);
+        edge_node = lists_.first_node(b);
+        c = lists_.second(b);
       } else {
         owner = a;
-        edge_node = result_.lists.last_node(a);
-        Index before = edge_node == kNone ? kNone : result_.lists.prev_node(edge_node);
-        c = before == kNone ? kNone : result_.lists.point_at(before);
+        edge_node = lists_.last_node(a);
+        Index before = edge_node == kNone ? kNone : lists_.prev_node(edge_node);
+        c = before == kNone ? kNone : lists_.point_at(before);
       }
       // The edge must be where the lists say; anything else would be a
       // broken list, and flipping it would tear the TIN.
-      bool edge_found = edge_node != kNone && result_.lists.point_at(edge_node) == (owner == b ? a : b);
+      bool edge_found = edge_node != kNone && lists_.point_at(edge_node) == (owner == b ? a : b);
       if (edge_found && c != kNone && circumcircle_test(p_[c], p_[b], p_[a], p_[k], &log_) == 1) {
         // The edge a-b becomes k-c; the pair (a, c) is tested next.
-        result_.lists.move_node(owner, edge_node, c, k, node);
+        lists_.move_node(owner, edge_node, c, k, node);
         continue;
       }
       if (row_lazy_ && edge_found && c != kNone) note_circle_beyond(a, b, c);
@@ -301,50 +228,52 @@ class Sweep {
 
   std::span<const PlanPoint> p_;
   SweepForm form_;
+  const std::vector<bool>& left_out_;
   TinLog& log_;
-  SweepResult result_;
-  double twin_distance_ = 0.0;
-  // The first point of each run of equal y so far: one per point where no
-  // two share a y, so room for all is taken at once (pages are only touched
-  // as the runs come).
-  std::vector<Index, LargeAllocator<Index>> run_starts_;
-  Index run_start_ = 0;
+  NeighbourLists lists_;
   // The row being swept and whether it may still be swept lazily (see
   // take_over_fan).
   double row_y_ = 0.0;
   bool row_lazy_ = false;
 };
 
-using PlanPoints = std::vector<PlanPoint, LargeAllocator<PlanPoint>>;
-
-PlanPoints plan_positions(std::span<DtmPoint* const> points) {
-  PlanPoints plan(points.size());
-  constexpr std::size_t kAhead = 8;  // records fetched ahead (see is_sorted_yx)
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (i + kAhead < points.size()) __builtin_prefetch(&points[i + kAhead]->x);
-    plan[i] = {points[i]->x, points[i]->y};
-  }
-  return plan;
+// The sweep for a set: the radial one for large sets, unless most points
+// continue a row of equal y (a grid, which the rows sweep takes a row at a
+// time). Below a few thousand points either takes milliseconds, and the
+// rows keep the diagonals they always drew where points share a circle.
+SweepKind chosen_sweep(std::span<const PlanPoint> plan) {
+  constexpr std::size_t kRadialFrom = 4096;
+  if (plan.size() < kRadialFrom) return SweepKind::Rows;
+  std::size_t in_rows = 0;
+  for (std::size_t k = 1; k < plan.size(); ++k) in_rows += plan[k].y == plan[k - 1].y;
+  return 2 * in_rows < plan.size() ? SweepKind::Radial : SweepKind::Rows;
 }
 
 }  // namespace
 
 std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> points, TinLog& log,
-                                                   std::vector<DuplicatePoint>* duplicates) {
+                                                   std::vector<DuplicatePoint>* duplicates, SweepKind kind) {
   if (!is_sorted_yx(points)) {
     log.message("\nPunkte nicht nach y und x sortiert.");
     return std::nullopt;
   }
+  PlanPoints plan = plan_positions(points);
+  PointTwins twins = find_twins(plan);
+  if (duplicates)
+    for (auto [point, kept] : twins.duplicates) duplicates->push_back({points[point], points[kept]});
+  if (kind == SweepKind::Chosen) kind = chosen_sweep(plan);
+
+  if (kind == SweepKind::Radial) {
+    // Whole by construction: exact predicates, and the sweep's own count of
+    // triangles against its hull.
+    if (std::optional<DtmTriangleArray> tin = radial_triangulation(plan, twins.left_out, points)) return tin;
+  }
   // The plan positions serve the sweep only; they are gone before the
   // triangles take their memory.
-  SweepResult swept = [&] {
-    const PlanPoints plan = plan_positions(points);
-    return Sweep(plan, SweepForm::Points, log).run();
-  }();
-  if (duplicates)
-    for (auto [point, kept] : swept.duplicates) duplicates->push_back({points[point], points[kept]});
-  std::optional<DtmTriangleArray> tin = lists_to_triangles(swept.lists, points, swept.left_out, log);
-  if (tin && !covers_hull(*tin, points, swept.left_out)) {
+  NeighbourLists lists = Sweep(plan, SweepForm::Points, twins.left_out, log).run();
+  PlanPoints().swap(plan);
+  std::optional<DtmTriangleArray> tin = lists_to_triangles(lists, points, twins.left_out, log);
+  if (tin && !covers_hull(*tin, points, twins.left_out)) {
     log.message("\nDas TIN deckt die Hülle seiner Punkte nicht lückenlos ab.");
     return std::nullopt;
   }
@@ -354,8 +283,9 @@ std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> po
 std::optional<DtmTriangleArray> triangulate_chain(std::span<DtmPoint* const> chain, TinLog& log) {
   if (chain.size() < 3) return std::nullopt;
   const PlanPoints plan = plan_positions(chain);
-  const SweepResult swept = Sweep(plan, SweepForm::Chain, log).run();
-  return lists_to_triangles(swept.lists, chain, swept.left_out, log);
+  const std::vector<bool> none_left_out(chain.size());
+  const NeighbourLists lists = Sweep(plan, SweepForm::Chain, none_left_out, log).run();
+  return lists_to_triangles(lists, chain, none_left_out, log);
 }
 
 }  // namespace ov::terrain

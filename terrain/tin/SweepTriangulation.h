@@ -1,6 +1,12 @@
 // The sweep that turns points into a Delaunay TIN, and its variant that
 // triangulates the polygon on one side of a breakline segment.
 //
+// Large scattered sets are triangulated by the radial sweep (see
+// RadialSweep.h); the sweep by rows below takes small sets, sets whose
+// points mostly lie in rows of equal y (grids, where it is fastest and keeps
+// its diagonals), and any set the radial sweep cannot finish. Both give the
+// same TIN wherever the Delaunay triangulation is unique.
+//
 // The points arrive in the order of sort_points_yx. Each point is joined to
 // the point before it and to every point of the current hull it can see on
 // either side; the new edges are then made Delaunay by flipping the edge
@@ -30,14 +36,19 @@ struct DuplicatePoint {
   DtmPoint* kept = nullptr;
 };
 
+// Which sweep triangulate_points runs.
+enum class SweepKind { Chosen, Rows, Radial };
+
 // Triangulates the points, which must be in the order of sort_points_yx.
 // Fewer than three points, or points on one line, give an empty array.
 // Points at the plan position of their predecessor are left out and listed
 // in `duplicates` when it is given. No array (with the messages in the log)
 // when the points are not in order or the neighbour lists come out
-// inconsistent.
+// inconsistent. `kind` chooses the sweep (as described above unless told);
+// Radial still falls back to the rows where it cannot finish.
 std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> points, TinLog& log,
-                                                   std::vector<DuplicatePoint>* duplicates = nullptr);
+                                                   std::vector<DuplicatePoint>* duplicates = nullptr,
+                                                   SweepKind kind = SweepKind::Chosen);
 
 // Triangulates the polygon whose corners are the points in this order (the
 // outline of one side of a breakline segment, counter-clockwise). Only the

@@ -165,6 +165,12 @@ TEST(Predicates, ExactInCircleOnAndNextToTheCircle) {
                                     offset + py[1] * scale, offset + px[2] * scale, offset + py[2] * scale,
                                     offset + px[3] * scale, offset + py[3] * scale);
     ASSERT_EQ(got, sign_of(expected)) << i;
+    // The filtered form must never decide from a rounded determinant.
+    ASSERT_EQ(in_circle_sign(offset + px[0] * scale, offset + py[0] * scale, offset + px[1] * scale,
+                             offset + py[1] * scale, offset + px[2] * scale, offset + py[2] * scale,
+                             offset + px[3] * scale, offset + py[3] * scale),
+              got)
+        << i;
     (got > 0 ? inside : got < 0 ? outside : on) += 1;
   }
   EXPECT_GT(inside, 1000);

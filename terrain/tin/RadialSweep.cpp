@@ -1,0 +1,479 @@
+#include "terrain/tin/RadialSweep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "terrain/tin/ExactSigns.h"
+#include "terrain/tin/NeighbourLists.h"
+#include "terrain/tin/RadixSort.h"
+#include "terrain/tin/TinAssert.h"
+#include "terrain/tin/TinLog.h"
+
+namespace ov::terrain {
+
+namespace {
+
+using Index = std::int32_t;
+constexpr Index kNone = -1;
+
+// The half-edges of triangle t are 3t, 3t + 1 and 3t + 2; half-edge e runs
+// from corner e of its triangle to the corner of the next one, the corners
+// counter-clockwise.
+constexpr Index next_edge(Index edge) { return edge % 3 == 2 ? edge - 2 : edge + 1; }
+constexpr Index prev_edge(Index edge) { return edge % 3 == 0 ? edge + 2 : edge - 1; }
+
+// Rises with the angle of (dx, dy) around the origin, from 0 to 1, without
+// trigonometry: all the hull's look-up table needs.
+double pseudo_angle(double dx, double dy) {
+  const double size = std::fabs(dx) + std::fabs(dy);
+  if (size == 0.0) return 0.0;
+  const double p = dx / size;
+  return (dy > 0.0 ? 3.0 - p : 1.0 + p) / 4.0;
+}
+
+double squared_distance(const PlanPoint& a, const PlanPoint& b) {
+  const double dx = a.x - b.x;
+  const double dy = a.y - b.y;
+  return dx * dx + dy * dy;
+}
+
+// The centre of the circle through three points not on one line, relative
+// to the first.
+PlanPoint centre_offset(const PlanPoint& a, const PlanPoint& b, const PlanPoint& c) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double ex = c.x - a.x;
+  const double ey = c.y - a.y;
+  const double bl = dx * dx + dy * dy;
+  const double cl = ex * ex + ey * ey;
+  const double d = 0.5 / (dx * ey - dy * ex);
+  return {(ey * bl - dy * cl) * d, (dx * cl - ex * bl) * d};
+}
+
+// Hands out arrays from one block in turn, never back. The block is the
+// memory the finished triangles will take: the sweep's working arrays fit
+// in it, and the pages they touched serve the triangles again instead of a
+// second block's fresh pages.
+class Scratch {
+ public:
+  explicit Scratch(std::span<std::byte> block) : block_(block) {}
+
+  template <class T>
+  std::span<T> take(std::size_t count) {
+    const std::size_t at = (used_ + alignof(T) - 1) / alignof(T) * alignof(T);
+    OV_TIN_CHECK(at + count * sizeof(T) <= block_.size(), "the working arrays fit in their block");
+    T* first = reinterpret_cast<T*>(block_.data() + at);
+    std::uninitialized_default_construct_n(first, count);
+    used_ = at + count * sizeof(T);
+    return {first, count};
+  }
+
+ private:
+  std::span<std::byte> block_;
+  std::size_t used_ = 0;
+};
+
+class RadialSweep {
+ public:
+  enum class Outcome { Done, NoTriangle, Stuck };
+
+  RadialSweep(std::span<const PlanPoint> plan, const std::vector<bool>& left_out)
+      : plan_(plan), left_out_(left_out) {}
+
+  // The bytes of working memory the sweep and the listing take for this
+  // many points joining (see Scratch).
+  static std::size_t scratch_bytes(std::size_t joining, std::size_t plan_points) {
+    const std::size_t sweep =
+        12 * joining * sizeof(Index) + joining * sizeof(PlanPoint) + 4 * joining * sizeof(Index);
+    const std::size_t listing = (3 * plan_points + 1) * sizeof(Index) + 2 * joining * 2 * sizeof(Index);
+    return sweep + listing + 64;
+  }
+
+  Outcome run(Scratch& scratch) {
+    Index seed[3];
+    if (!choose_seed(seed)) return Outcome::NoTriangle;
+    order_points(seed, scratch);
+    start_hull(scratch);
+    const Index count = static_cast<Index>(order_.size());
+    for (Index v = 3; v < count; ++v)
+      if (!join(v)) return Outcome::Stuck;
+    return closes_up() ? Outcome::Done : Outcome::Stuck;
+  }
+
+  // The triangles as the documented order wants them (see
+  // radial_triangulation), written into `storage`; no array when the fans
+  // do not close up as a valid TIN's do.
+  std::optional<DtmTriangleArray> listed(Scratch& scratch, DtmTriangleArray storage,
+                                         std::span<DtmPoint* const> points, TinLog& log);
+
+ private:
+  // Three points to start from: the point nearest the middle of the set,
+  // the point nearest to it, and the point that makes the smallest circle
+  // with the two, counter-clockwise. None when all points lie on one line.
+  bool choose_seed(Index seed[3]) const {
+    const Index n = static_cast<Index>(plan_.size());
+    double low_x = std::numeric_limits<double>::infinity(), low_y = low_x;
+    double high_x = -low_x, high_y = -low_x;
+    for (Index i = 0; i < n; ++i) {
+      if (left_out_[i]) continue;
+      low_x = std::fmin(low_x, plan_[i].x), high_x = std::fmax(high_x, plan_[i].x);
+      low_y = std::fmin(low_y, plan_[i].y), high_y = std::fmax(high_y, plan_[i].y);
+    }
+    const PlanPoint middle{(low_x + high_x) / 2.0, (low_y + high_y) / 2.0};
+    const Index first = nearest(middle, kNone);
+    if (first == kNone) return false;
+    const Index second = nearest(plan_[first], first);
+    if (second == kNone) return false;
+    Index third = kNone;
+    double smallest = std::numeric_limits<double>::infinity();
+    for (Index i = 0; i < n; ++i) {
+      if (left_out_[i] || i == first || i == second) continue;
+      if (orientation(plan_[first], plan_[second], plan_[i]) == 0) continue;
+      const PlanPoint centre = centre_offset(plan_[first], plan_[second], plan_[i]);
+      const double r = centre.x * centre.x + centre.y * centre.y;
+      if (r < smallest) smallest = r, third = i;
+    }
+    if (third == kNone) return false;
+    const bool counter_clockwise = orientation(plan_[first], plan_[second], plan_[third]) > 0;
+    seed[0] = first;
+    seed[1] = counter_clockwise ? second : third;
+    seed[2] = counter_clockwise ? third : second;
+    return true;
+  }
+
+  // The kept point nearest `to` other than `other`.
+  Index nearest(const PlanPoint& to, Index other) const {
+    Index best = kNone;
+    double least = std::numeric_limits<double>::infinity();
+    for (Index i = 0; i < static_cast<Index>(plan_.size()); ++i) {
+      if (left_out_[i] || i == other) continue;
+      const double d = squared_distance(plan_[i], to);
+      if (d < least) least = d, best = i;
+    }
+    return best;
+  }
+
+  // The seed first, then the other kept points by their distance from the
+  // seed's circle's centre; each point's plan position is copied into the
+  // order the sweep takes them in, so the sweep reads memory it has just
+  // read.
+  void order_points(const Index seed[3], Scratch& scratch) {
+    const PlanPoint offset = centre_offset(plan_[seed[0]], plan_[seed[1]], plan_[seed[2]]);
+    centre_ = {plan_[seed[0]].x + offset.x, plan_[seed[0]].y + offset.y};
+    SortKeys keys;
+    keys.reserve(plan_.size());
+    for (Index i = 0; i < static_cast<Index>(plan_.size()); ++i) {
+      if (left_out_[i] || i == seed[0] || i == seed[1] || i == seed[2]) continue;
+      keys.push_back({squared_distance(plan_[i], centre_), static_cast<std::uint32_t>(i)});
+    }
+    radix_sort(keys);
+    order_ = scratch.take<Index>(keys.size() + 3);
+    std::copy(seed, seed + 3, order_.begin());
+    for (std::size_t i = 0; i < keys.size(); ++i) order_[i + 3] = static_cast<Index>(keys[i].slot);
+    q_ = scratch.take<PlanPoint>(order_.size());
+    for (std::size_t v = 0; v < order_.size(); ++v) q_[v] = plan_[order_[v]];
+  }
+
+  void start_hull(Scratch& scratch) {
+    const std::size_t count = order_.size();
+    next_ = scratch.take<Index>(count);
+    prev_ = scratch.take<Index>(count);
+    hull_edge_ = scratch.take<Index>(count);
+    hash_size_ = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(count))));
+    hash_.assign(hash_size_, kNone);
+    // A planar triangulation of n points has fewer than 2n triangles.
+    corners_ = scratch.take<Index>(6 * count);
+    twins_ = scratch.take<Index>(6 * count);
+    add_triangle(0, 1, 2, kNone, kNone, kNone);
+    for (Index v = 0; v < 3; ++v) {
+      next_[v] = (v + 1) % 3;
+      prev_[v] = (v + 2) % 3;
+      hull_edge_[v] = v;
+      hash_[hash_key(q_[v])] = v;
+    }
+    hull_start_ = 0;
+  }
+
+  std::size_t hash_key(const PlanPoint& p) const {
+    const double angle = pseudo_angle(p.x - centre_.x, p.y - centre_.y);
+    return static_cast<std::size_t>(std::floor(angle * static_cast<double>(hash_size_))) % hash_size_;
+  }
+
+  // The hull edge a->b (counter-clockwise) faces p: p lies strictly right
+  // of it. A point on the line of a hull edge does not see it, so no
+  // triangle is ever flat.
+  bool sees(const PlanPoint& p, Index a, Index b) const { return orientation(q_[a], q_[b], p) < 0; }
+
+  // Joins point v, outside the hull, to every hull edge it sees. False
+  // when it sees none (it lies inside the hull).
+  bool join(Index v) {
+    const PlanPoint p = q_[v];
+    // A hull point near p's angle from the table, then the first edge from
+    // the one before it that p sees.
+    const std::size_t key = hash_key(p);
+    Index start = kNone;
+    for (std::size_t j = 0; j < hash_size_; ++j) {
+      start = hash_[(key + j) % hash_size_];
+      if (start != kNone && next_[start] != start) break;
+    }
+    if (start == kNone || next_[start] == start) return false;
+    start = prev_[start];
+    Index e = start;
+    while (!sees(p, e, next_[e])) {
+      e = next_[e];
+      if (e == start) return false;
+    }
+
+    Index n = next_[e];
+    Index t = add_triangle(e, v, n, kNone, kNone, hull_edge_[e]);
+    hull_edge_[e] = t;
+    hull_edge_[v] = t + 1;
+    legalise(t + 2);
+    // Onwards along the hull while p sees the next edge.
+    for (Index after = next_[n]; sees(p, n, after); after = next_[n]) {
+      t = add_triangle(n, v, after, hull_edge_[v], kNone, hull_edge_[n]);
+      hull_edge_[v] = t + 1;
+      next_[n] = n;  // off the hull
+      legalise(t + 2);
+      n = after;
+    }
+    // Back along the hull, unless the walk to e has passed those edges.
+    if (e == start) {
+      for (Index before = prev_[e]; sees(p, before, e); before = prev_[e]) {
+        t = add_triangle(before, v, e, kNone, hull_edge_[e], hull_edge_[before]);
+        hull_edge_[before] = t;
+        next_[e] = e;
+        legalise(t + 2);
+        e = before;
+      }
+    }
+    prev_[v] = e;
+    next_[v] = n;
+    next_[e] = v;
+    prev_[n] = v;
+    hash_[key] = v;
+    hash_[hash_key(q_[e])] = e;
+    hull_start_ = v;
+    return true;
+  }
+
+  // A triangulation of the hull of V points of which b lie on the hull has
+  // 2V - b - 2 triangles: the count a sweep that lost a triangle or left a
+  // point out would not meet.
+  bool closes_up() const {
+    std::size_t hull = 0;
+    Index v = hull_start_;
+    do {
+      if (++hull > order_.size()) return false;
+      v = next_[v];
+    } while (v != hull_start_);
+    return 2 * order_.size() == static_cast<std::size_t>(made_) + hull + 2;
+  }
+
+  Index add_triangle(Index a, Index b, Index c, Index across_ab, Index across_bc, Index across_ca) {
+    const Index t = 3 * made_++;
+    corners_[t] = a;
+    corners_[t + 1] = b;
+    corners_[t + 2] = c;
+    link(t, across_ab);
+    link(t + 1, across_bc);
+    link(t + 2, across_ca);
+    return t;
+  }
+
+  void link(Index a, Index b) {
+    twins_[a] = b;
+    if (b != kNone) twins_[b] = a;
+  }
+
+  // Edge a lies across from the point just joined (its triangle's third
+  // corner). While that point lies strictly inside the circle of the
+  // triangle beyond the edge, the edge is flipped, and the two edges that
+  // then face the point are tested in turn.
+  //
+  // The edge a runs pr -> pl in the triangle (p0, pr, pl), p0 the point
+  // just joined; b runs pl -> pr in the triangle (p1, pl, pr) beyond. The
+  // flip makes them p1 -> pl in (p1, pl, p0) and p0 -> pr in (p0, pr, p1),
+  // joined by the new edge p0-p1 (ar and bl).
+  void legalise(Index a) {
+    stack_.clear();
+    for (;;) {
+      const Index b = twins_[a];
+      if (b != kNone) {
+        const Index al = next_edge(a);
+        const Index ar = prev_edge(a);
+        const Index bl = prev_edge(b);
+        const Index br = next_edge(b);
+        const Index p0 = corners_[ar];
+        const Index pr = corners_[a];
+        const Index pl = corners_[al];
+        const Index p1 = corners_[bl];
+        const PlanPoint& left = q_[pl];
+        const PlanPoint& right = q_[pr];
+        const PlanPoint& beyond = q_[p1];
+        const PlanPoint& joined = q_[p0];
+        if (in_circle_sign(left.x, left.y, right.x, right.y, beyond.x, beyond.y, joined.x, joined.y) > 0) {
+          corners_[a] = p1;
+          corners_[b] = p0;
+          // The outer edges pl-p1 and p0-pr change triangles; where one is
+          // a hull edge, its hull point follows it.
+          const Index beyond_bl = twins_[bl];
+          const Index beyond_ar = twins_[ar];
+          link(a, beyond_bl);
+          if (beyond_bl == kNone) hull_edge_[p1] = a;
+          link(b, beyond_ar);
+          if (beyond_ar == kNone) hull_edge_[p0] = b;
+          link(ar, bl);
+          stack_.push_back(br);
+          continue;
+        }
+      }
+      if (stack_.empty()) return;
+      a = stack_.back();
+      stack_.pop_back();
+    }
+  }
+
+  std::span<const PlanPoint> plan_;
+  const std::vector<bool>& left_out_;
+  PlanPoint centre_{};
+  // By the sweep's own numbering (the order points join in): the index in
+  // the plan and the position.
+  std::span<Index> order_;
+  std::span<PlanPoint> q_;
+  // The hull, counter-clockwise: the next and previous hull point, and the
+  // half-edge of the hull edge that starts at the point. A point off the
+  // hull is its own next.
+  std::span<Index> next_;
+  std::span<Index> prev_;
+  std::span<Index> hull_edge_;
+  Index hull_start_ = 0;
+  // Hull points by their angle around the centre, to start the search for
+  // the edges a new point sees near it.
+  std::vector<Index> hash_;
+  std::size_t hash_size_ = 0;
+  // The triangles made: three corners each (the sweep's numbers) and for
+  // each half-edge the half-edge across it, kNone on the hull.
+  Index made_ = 0;
+  std::span<Index> corners_;
+  std::span<Index> twins_;
+  std::vector<Index> stack_;
+};
+
+std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangleArray storage,
+                                                    std::span<DtmPoint* const> points, TinLog& log) {
+  // The corners by their place in the order of the points; each triangle
+  // then belongs to the fan of its topmost corner, read counter-clockwise
+  // from it: (top, a, b). The triangles lie in the order the sweep made
+  // them, the fans in the order of the points: the pass that sorts one
+  // into the other is the only one that jumps about in memory.
+  const std::size_t triangles = static_cast<std::size_t>(made_);
+  const std::span<Index> corners = corners_.first(3 * triangles);
+  for (Index& corner : corners) corner = order_[corner];
+  struct FanEdge {
+    Index a;
+    Index b;
+  };
+  auto fan_edge = [&](std::size_t t, Index& top) {
+    const Index* c = &corners[3 * t];
+    const int at = c[0] > c[1] ? (c[0] > c[2] ? 0 : 2) : (c[1] > c[2] ? 1 : 2);
+    top = c[at];
+    return FanEdge{c[(at + 1) % 3], c[(at + 2) % 3]};
+  };
+  const std::size_t point_count = plan_.size();
+  const std::span<Index> fan_start = scratch.take<Index>(point_count + 1);
+  std::fill(fan_start.begin(), fan_start.end(), 0);
+  // A point with no fan of its own has one lower neighbour (two would make
+  // a triangle with it on top); it is found beside the point in the
+  // triangle of a higher one.
+  const std::span<Index> only_lower = scratch.take<Index>(point_count);
+  std::fill(only_lower.begin(), only_lower.end(), kNone);
+  for (std::size_t t = 0; t < triangles; ++t) {
+    Index top;
+    const FanEdge edge = fan_edge(t, top);
+    ++fan_start[top + 1];
+    if (edge.a > edge.b)
+      only_lower[edge.a] = edge.b;
+    else
+      only_lower[edge.b] = edge.a;
+  }
+  for (std::size_t k = 0; k < point_count; ++k) fan_start[k + 1] += fan_start[k];
+  const std::span<FanEdge> fans = scratch.take<FanEdge>(triangles);
+  const std::span<Index> filled = scratch.take<Index>(point_count);
+  std::copy(fan_start.begin(), fan_start.end() - 1, filled.begin());
+  for (std::size_t t = 0; t < triangles; ++t) {
+    Index top;
+    const FanEdge edge = fan_edge(t, top);
+    fans[filled[top]++] = edge;
+  }
+
+  // Each fan's edges chained counter-clockwise (the b of one is the a of
+  // the next) into the point's list of lower neighbours.
+  NeighbourLists lists(point_count);
+  std::vector<Index> ends;
+  for (std::size_t k = 1; k < point_count; ++k) {
+    FanEdge* begin = fans.data() + fan_start[k];
+    FanEdge* end = fans.data() + fan_start[k + 1];
+    const Index point = static_cast<Index>(k);
+    if (begin == end) {
+      if (only_lower[k] != kNone) lists.start(point, only_lower[k]);
+      continue;
+    }
+    // Sorted by a, each edge's successor is found by bisection; the fan
+    // opens with the edge whose a is no edge's b.
+    std::sort(begin, end, [](const FanEdge& x, const FanEdge& y) { return x.a < y.a; });
+    auto starting_at = [&](Index a) -> const FanEdge* {
+      FanEdge* found = std::lower_bound(begin, end, a, [](const FanEdge& x, Index v) { return x.a < v; });
+      return found != end && found->a == a ? found : nullptr;
+    };
+    ends.clear();
+    for (const FanEdge* e = begin; e != end; ++e) ends.push_back(e->b);
+    std::sort(ends.begin(), ends.end());
+    const FanEdge* first = nullptr;
+    for (const FanEdge* e = begin; e != end && !first; ++e)
+      if (!std::binary_search(ends.begin(), ends.end(), e->a)) first = e;
+    if (!first) return std::nullopt;  // the fan runs in a circle
+    lists.start(point, first->a);
+    std::ptrdiff_t length = 0;
+    for (const FanEdge* e = first; e; e = starting_at(e->b)) {
+      if (++length > end - begin) return std::nullopt;
+      lists.push_back(point, e->b);
+    }
+    if (length != end - begin) return std::nullopt;  // the fan falls apart
+  }
+  // The working arrays are done with: the triangles take their memory.
+  return lists_to_triangles(lists, points, left_out_, log, std::move(storage));
+}
+
+}  // namespace
+
+std::optional<DtmTriangleArray> radial_triangulation(std::span<const PlanPoint> plan,
+                                                     const std::vector<bool>& left_out,
+                                                     std::span<DtmPoint* const> corners) {
+  const std::size_t joining = static_cast<std::size_t>(std::count(left_out.begin(), left_out.end(), false));
+  // Room for every triangle a triangulation of these points can have, and
+  // at least for the sweep's working arrays.
+  const std::size_t bytes = RadialSweep::scratch_bytes(joining, plan.size());
+  DtmTriangleArray storage = DtmTriangleArray::for_overwrite(
+      std::max(2 * joining, (bytes + sizeof(DtmTriangle) - 1) / sizeof(DtmTriangle)));
+  Scratch scratch(std::as_writable_bytes(storage.triangles()));
+  RadialSweep sweep(plan, left_out);
+  switch (sweep.run(scratch)) {
+    case RadialSweep::Outcome::NoTriangle:
+      return DtmTriangleArray();
+    case RadialSweep::Outcome::Stuck:
+      return std::nullopt;
+    case RadialSweep::Outcome::Done:
+      break;
+  }
+  // A fan that does not close would be the sweep's own fault; the caller
+  // then triangulates another way, with nothing reported.
+  TinLog quiet;
+  return sweep.listed(scratch, std::move(storage), corners, quiet);
+}
+
+}  // namespace ov::terrain

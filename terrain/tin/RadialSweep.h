@@ -1,0 +1,31 @@
+// The triangulation of large scattered point sets. The points join in the
+// order of their distance from a centre inside the set, so the hull grows
+// round and each new point meets only a few short hull edges; every new
+// triangle is made Delaunay by flips at once. (The sweep by rows keeps a flat
+// hull above the rows, under which long thin triangles are made and flipped
+// again and again.) The result is the same TIN the sweep by rows makes
+// wherever the Delaunay triangulation is unique, in the same order.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "terrain/tin/DtmTriangle.h"
+#include "terrain/tin/PlanPoints.h"
+
+namespace ov::terrain {
+
+// Triangulates the plan positions (in the order of sort_points_yx, those
+// flagged in `left_out` taking no part); `corners` are the point records of
+// the same positions. The triangles are listed by their topmost corner
+// (corner 0) in ascending order and counter-clockwise around it, linked to
+// their neighbours. An empty array for fewer than three points or points on
+// one line. No array when the sweep meets a point it cannot join (one
+// inside the hull, which rounding in the order by distance can make): the
+// caller then triangulates another way.
+std::optional<DtmTriangleArray> radial_triangulation(std::span<const PlanPoint> plan,
+                                                     const std::vector<bool>& left_out,
+                                                     std::span<DtmPoint* const> corners);
+
+}  // namespace ov::terrain

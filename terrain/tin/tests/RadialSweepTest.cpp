@@ -1,0 +1,232 @@
+#include "terrain/tin/RadialSweep.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+
+#include "terrain/tin/PlanPoints.h"
+#include "terrain/tin/SweepTriangulation.h"
+#include "terrain/tin/TinLog.h"
+#include "terrain/tin/TinValidity.h"
+#include "terrain/tin/tests/TinFixtures.h"
+
+namespace ov::terrain {
+namespace {
+
+using testing::PointSet;
+
+struct Fixture {
+  const char* name;
+  std::function<void(PointSet&)> make;
+};
+
+// The radial sweep alone, without the rows to fall back on.
+std::optional<DtmTriangleArray> radial(const std::vector<DtmPoint*>& points) {
+  const PlanPoints plan = plan_positions(points);
+  return radial_triangulation(plan, find_twins(plan).left_out, points);
+}
+
+// The corners' ids and the neighbours' slots of every triangle, in order:
+// what a stored TIN keeps of it.
+std::vector<std::size_t> faces(const DtmTriangleArray& tin) {
+  std::vector<std::size_t> ids;
+  for (const DtmTriangle& t : tin.triangles())
+    for (int i = 0; i < 3; ++i) {
+      ids.push_back(t.corners[i]->element_id);
+      ids.push_back(t.neighbours[i] ? tin.slot_of(t.neighbours[i]) : ~std::size_t{0});
+    }
+  return ids;
+}
+
+// Where no four points share a circle the Delaunay TIN is unique: the
+// radial sweep must give the rows' TIN triangle for triangle, slot for
+// slot, with the same points left out as twins, from three points up to
+// the sizes the automatic choice hands it.
+TEST(RadialSweep, GivesTheRowsTinFaceForFaceWhereTheTinIsUnique) {
+  const Fixture fixtures[] = {
+      {"three", [](PointSet& s) { testing::add_random(s, 3, 1); }},
+      {"four", [](PointSet& s) { testing::add_random(s, 4, 2); }},
+      {"a dozen", [](PointSet& s) { testing::add_random(s, 12, 3); }},
+      {"random", [](PointSet& s) { testing::add_random(s, 3000, 11); }},
+      {"random, more than the rows are chosen for", [](PointSet& s) { testing::add_random(s, 6000, 17); }},
+      {"random, survey coordinates",
+       [](PointSet& s) {
+         testing::add_random(s, 2000, 12, 500.0);
+         for (DtmPoint* p : s.made()) {
+           p->x += 4'500'000.0;
+           p->y += 5'600'000.0;
+         }
+       }},
+      {"clustered", [](PointSet& s) { testing::add_clustered(s, 4000, 13); }},
+      {"long and thin",
+       [](PointSet& s) {
+         testing::add_random(s, 2000, 14);
+         for (DtmPoint* p : s.made()) p->y /= 500.0;
+       }},
+      {"random with twins and near twins",
+       [](PointSet& s) {
+         testing::add_random(s, 1500, 15);
+         for (std::size_t i = 0; i < 1500; i += 100) {
+           const DtmPoint* p = s.made()[i];
+           s.add(p->x, p->y, 7.0);
+           s.add(p->x + 3e-6, p->y - 2e-6, 8.0);
+         }
+       }},
+  };
+  for (const Fixture& fixture : fixtures) {
+    SCOPED_TRACE(fixture.name);
+    PointSet set;
+    fixture.make(set);
+    std::vector<DtmPoint*> points = set.sorted();
+    TinLog rows_log, radial_log, chosen_log;
+    std::vector<DuplicatePoint> rows_twins, radial_twins;
+    auto rows = triangulate_points(points, rows_log, &rows_twins, SweepKind::Rows);
+    auto by_radial = triangulate_points(points, radial_log, &radial_twins, SweepKind::Radial);
+    auto alone = radial(points);
+    auto chosen = triangulate_points(points, chosen_log);
+    ASSERT_TRUE(rows && by_radial && alone && chosen);
+    ASSERT_GT(alone->count(), 0u);
+    std::string problem;
+    EXPECT_TRUE(is_valid(*alone, &problem, TinCheck::ConstrainedDelaunay)) << problem;
+    EXPECT_EQ(faces(*alone), faces(*rows));
+    EXPECT_EQ(faces(*by_radial), faces(*rows));
+    EXPECT_EQ(faces(*chosen), faces(*rows));
+    ASSERT_EQ(radial_twins.size(), rows_twins.size());
+    for (std::size_t i = 0; i < rows_twins.size(); ++i) {
+      EXPECT_EQ(radial_twins[i].point, rows_twins[i].point);
+      EXPECT_EQ(radial_twins[i].kept, rows_twins[i].kept);
+    }
+    EXPECT_TRUE(radial_log.empty());
+  }
+}
+
+// Small sets are where a new point's flips reach round the hull (an edge of
+// the hull changes its triangle): many of them, scattered, clustered and
+// flattened, against the rows.
+TEST(RadialSweep, SmallSetsGiveTheRowsTin) {
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    for (int layout = 0; layout < 3; ++layout) {
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << ", layout " << layout);
+      PointSet set;
+      const std::size_t n = 4 + seed % 60;
+      if (layout == 1) {
+        testing::add_clustered(set, n, seed);
+      } else {
+        testing::add_random(set, n, seed);
+        if (layout == 2)
+          for (DtmPoint* p : set.made()) p->y /= 50.0;
+      }
+      std::vector<DtmPoint*> points = set.sorted();
+      TinLog log;
+      auto rows = triangulate_points(points, log, nullptr, SweepKind::Rows);
+      auto alone = radial(points);
+      ASSERT_TRUE(rows && alone);
+      ASSERT_EQ(faces(*alone), faces(*rows));
+    }
+  }
+}
+
+// Where points share circles (grids, rings) or lines, the radial sweep may
+// draw other diagonals than the rows; its TIN must still be a complete
+// Delaunay triangulation of the hull in the documented order, the same one
+// every time. Points on one line, too few points or one spot give none.
+TEST(RadialSweep, DegenerateSetsGiveCompleteDelaunayTinsTwiceAlike) {
+  const Fixture fixtures[] = {
+      {"grid", [](PointSet& s) { testing::add_grid(s, 40, 30); }},
+      {"grid of tenths", [](PointSet& s) { testing::add_grid(s, 25, 25, 0.1, 1000.3, 2000.7); }},
+      {"grid turned by a third of a right angle",
+       [](PointSet& s) {
+         for (int i = 0; i < 30; ++i)
+           for (int j = 0; j < 30; ++j) s.add(3.0 * i - 4.0 * j, 4.0 * i + 3.0 * j);
+       }},
+      {"ring around its centre",
+       [](PointSet& s) {
+         s.add(0, 0);
+         for (int i = 0; i < 1500; ++i) {
+           const double a = 2.0 * M_PI * i / 1500;
+           s.add(1000.0 * std::cos(a), 1000.0 * std::sin(a));
+         }
+       }},
+      {"rings around one centre",
+       [](PointSet& s) {
+         for (int ring = 1; ring <= 20; ++ring)
+           for (int i = 0; i < 8 * ring; ++i) {
+             const double a = 2.0 * M_PI * i / (8 * ring);
+             s.add(10.0 * ring * std::cos(a), 10.0 * ring * std::sin(a));
+           }
+       }},
+      {"random and grid mixed",
+       [](PointSet& s) {
+         testing::add_grid(s, 15, 15, 10.0);
+         testing::add_random(s, 500, 14, 140.0);
+       }},
+      {"points on the hull's lines",
+       [](PointSet& s) {
+         for (int i = 0; i <= 50; ++i) s.add(i, 0), s.add(i, 50), s.add(0, i), s.add(50, i);
+         testing::add_random(s, 300, 16, 50.0);
+       }},
+      {"millimetre-rounded survey points",
+       [](PointSet& s) {
+         std::mt19937 random(21);
+         std::uniform_real_distribution<double> spread(0.0, 30.0);
+         for (int i = 0; i < 3000; ++i)
+           s.add(std::round((650'000.0 + spread(random)) * 1000.0) / 1000.0,
+                 std::round((5'300'000.0 + spread(random)) * 1000.0) / 1000.0);
+       }},
+  };
+  for (const Fixture& fixture : fixtures) {
+    SCOPED_TRACE(fixture.name);
+    PointSet set;
+    fixture.make(set);
+    std::vector<DtmPoint*> points = set.sorted();
+    TinLog log;
+    std::vector<DuplicatePoint> twins;
+    auto tin = triangulate_points(points, log, &twins, SweepKind::Radial);
+    ASSERT_TRUE(tin);
+    auto alone = radial(points);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(faces(*alone), faces(*tin));
+    std::string problem;
+    EXPECT_TRUE(is_valid(*tin, &problem, TinCheck::ConstrainedDelaunay)) << problem;
+    EXPECT_EQ(testing::output_order_problem(*tin, points), "");
+    const std::size_t n = points.size() - twins.size();
+    EXPECT_EQ(testing::vertex_count(*tin), n);
+    EXPECT_EQ(tin->count(), 2 * n - testing::hull_edge_count(*tin) - 2);
+    EXPECT_TRUE(log.empty());
+    auto again = triangulate_points(points, log, nullptr, SweepKind::Radial);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(faces(*again), faces(*tin));
+  }
+
+  const Fixture none[] = {
+      {"none", [](PointSet&) {}},
+      {"one", [](PointSet& s) { s.add(1, 1); }},
+      {"two", [](PointSet& s) { s.add(1, 1), s.add(2, 5); }},
+      {"diagonal line",
+       [](PointSet& s) {
+         for (int i = 0; i < 20; ++i) s.add(i, 2 * i);
+       }},
+      {"one spot",
+       [](PointSet& s) {
+         for (int i = 0; i < 5; ++i) s.add(3, 3);
+       }},
+  };
+  for (const Fixture& fixture : none) {
+    SCOPED_TRACE(fixture.name);
+    PointSet set;
+    fixture.make(set);
+    std::vector<DtmPoint*> points = set.sorted();
+    TinLog log;
+    auto tin = triangulate_points(points, log, nullptr, SweepKind::Radial);
+    ASSERT_TRUE(tin);
+    EXPECT_EQ(tin->count(), 0u);
+    auto alone = radial(points);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->count(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace ov::terrain
