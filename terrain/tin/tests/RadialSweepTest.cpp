@@ -131,7 +131,7 @@ TEST(RadialSweep, SmallSetsGiveTheRowsTin) {
 // Where points share circles (grids, rings) or lines, the radial sweep may
 // draw other diagonals than the rows; its TIN must still be a complete
 // Delaunay triangulation of the hull in the documented order, the same one
-// every time. Points on one line, too few points or one spot give none.
+// every time.
 TEST(RadialSweep, DegenerateSetsGiveCompleteDelaunayTinsTwiceAlike) {
   const Fixture fixtures[] = {
       {"grid", [](PointSet& s) { testing::add_grid(s, 40, 30); }},
@@ -198,33 +198,6 @@ TEST(RadialSweep, DegenerateSetsGiveCompleteDelaunayTinsTwiceAlike) {
     auto again = triangulate_points(points, log, nullptr, SweepKind::Radial);
     ASSERT_TRUE(again);
     EXPECT_EQ(faces(*again), faces(*tin));
-  }
-
-  const Fixture none[] = {
-      {"none", [](PointSet&) {}},
-      {"one", [](PointSet& s) { s.add(1, 1); }},
-      {"two", [](PointSet& s) { s.add(1, 1), s.add(2, 5); }},
-      {"diagonal line",
-       [](PointSet& s) {
-         for (int i = 0; i < 20; ++i) s.add(i, 2 * i);
-       }},
-      {"one spot",
-       [](PointSet& s) {
-         for (int i = 0; i < 5; ++i) s.add(3, 3);
-       }},
-  };
-  for (const Fixture& fixture : none) {
-    SCOPED_TRACE(fixture.name);
-    PointSet set;
-    fixture.make(set);
-    std::vector<DtmPoint*> points = set.sorted();
-    TinLog log;
-    auto tin = triangulate_points(points, log, nullptr, SweepKind::Radial);
-    ASSERT_TRUE(tin);
-    EXPECT_EQ(tin->count(), 0u);
-    auto alone = radial(points);
-    ASSERT_TRUE(alone);
-    EXPECT_EQ(alone->count(), 0u);
   }
 }
 

@@ -115,16 +115,17 @@ TEST(SweepTriangulation, TooFewOrCollinearPointsGiveNoTriangles) {
          for (int i = 0; i < 5; ++i) s.add(3, 3);
        }},
   };
-  for (const Fixture& fixture : fixtures) {
-    SCOPED_TRACE(fixture.name);
-    PointSet set;
-    fixture.make(set);
-    std::vector<DtmPoint*> points = set.sorted();
-    TinLog log;
-    auto tin = sweep(points, log);
-    ASSERT_TRUE(tin);
-    EXPECT_EQ(tin->count(), 0u);
-  }
+  for (const Fixture& fixture : fixtures)
+    for (SweepKind kind : {SweepKind::Rows, SweepKind::Radial}) {
+      SCOPED_TRACE(::testing::Message() << fixture.name << (kind == SweepKind::Rows ? ", rows" : ", radial"));
+      PointSet set;
+      fixture.make(set);
+      std::vector<DtmPoint*> points = set.sorted();
+      TinLog log;
+      auto tin = triangulate_points(points, log, nullptr, kind);
+      ASSERT_TRUE(tin);
+      EXPECT_EQ(tin->count(), 0u);
+    }
 }
 
 // Four points on one circle: the fourth point lies on the circle of the
