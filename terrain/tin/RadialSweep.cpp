@@ -90,7 +90,7 @@ class RadialSweep {
     const std::size_t sweep =
         12 * joining * sizeof(Index) + joining * sizeof(PlanPoint) + 4 * joining * sizeof(Index);
     const std::size_t listing = (3 * plan_points + 1) * sizeof(Index) + 2 * joining * 2 * sizeof(Index);
-    return sweep + listing + 64;
+    return sweep + listing + 16 * alignof(std::max_align_t);  // and what aligning each array may skip
   }
 
   Outcome run(Scratch& scratch) {
