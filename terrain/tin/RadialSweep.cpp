@@ -454,6 +454,11 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
 std::optional<DtmTriangleArray> radial_triangulation(std::span<const PlanPoint> plan,
                                                      const std::vector<bool>& left_out,
                                                      std::span<DtmPoint* const> corners) {
+  // Coordinates whose squared distances could overflow, or that are no
+  // numbers, are left to the caller's other way (its walks square none).
+  constexpr double kLargest = 1e100;
+  for (const PlanPoint& p : plan)
+    if (!(std::fabs(p.x) < kLargest && std::fabs(p.y) < kLargest)) return std::nullopt;
   const std::size_t joining = static_cast<std::size_t>(std::count(left_out.begin(), left_out.end(), false));
   // Room for every triangle a triangulation of these points can have, and
   // at least for the sweep's working arrays.

@@ -22,8 +22,9 @@ namespace ov::terrain {
 // (corner 0) in ascending order and counter-clockwise around it, linked to
 // their neighbours. An empty array for fewer than three points or points on
 // one line. No array when the sweep meets a point it cannot join (one
-// inside the hull, which rounding in the order by distance can make): the
-// caller then triangulates another way.
+// inside the hull, which rounding in the order by distance can make) or a
+// coordinate beyond 1e100 in size: the caller then triangulates another
+// way.
 std::optional<DtmTriangleArray> radial_triangulation(std::span<const PlanPoint> plan,
                                                      const std::vector<bool>& left_out,
                                                      std::span<DtmPoint* const> corners);

@@ -128,6 +128,24 @@ TEST(RadialSweep, SmallSetsGiveTheRowsTin) {
   }
 }
 
+// A coordinate whose square overflows is not the radial sweep's to take:
+// it declines, and the rows triangulate the set as they always did.
+TEST(RadialSweep, LeavesCoordinatesItCannotSquareToTheRows) {
+  PointSet set;
+  testing::add_random(set, 200, 31);
+  set.add(3e200, 500.0);
+  std::vector<DtmPoint*> points = set.sorted();
+  EXPECT_FALSE(radial(points));
+  TinLog rows_log, radial_log;
+  auto rows = triangulate_points(points, rows_log, nullptr, SweepKind::Rows);
+  auto by_radial = triangulate_points(points, radial_log, nullptr, SweepKind::Radial);
+  ASSERT_EQ(rows.has_value(), by_radial.has_value());
+  if (rows) {
+    EXPECT_EQ(faces(*by_radial), faces(*rows));
+  }
+  EXPECT_EQ(radial_log.texts(TinEventKind::Message), rows_log.texts(TinEventKind::Message));
+}
+
 // Where points share circles (grids, rings) or lines, the radial sweep may
 // draw other diagonals than the rows; its TIN must still be a complete
 // Delaunay triangulation of the hull in the documented order, the same one
