@@ -264,9 +264,11 @@ std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> po
   if (kind == SweepKind::Chosen) kind = chosen_sweep(plan);
 
   if (kind == SweepKind::Radial) {
-    // Whole by construction: exact predicates, and the sweep's own count of
-    // triangles against its hull.
-    if (std::optional<DtmTriangleArray> tin = radial_triangulation(plan, twins.left_out, points)) return tin;
+    // The same check of the result as the rows': on nearly collinear sets
+    // it can fail where the exact predicates made a TIN of slivers, and
+    // such a set then gets the rows' answer, as it always did.
+    std::optional<DtmTriangleArray> tin = radial_triangulation(plan, twins.left_out, points);
+    if (tin && covers_hull(*tin, points, twins.left_out)) return tin;
   }
   // The plan positions serve the sweep only; they are gone before the
   // triangles take their memory.

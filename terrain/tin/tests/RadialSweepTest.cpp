@@ -128,6 +128,31 @@ TEST(RadialSweep, SmallSetsGiveTheRowsTin) {
   }
 }
 
+// Points within a nanometre of one line: the exact predicates make a TIN
+// of slivers that the check of the result cannot tell from one with a gap,
+// so the set gets the rows' answer, as it always did.
+TEST(RadialSweep, NearlyCollinearSetsGetTheRowsAnswer) {
+  for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    PointSet set;
+    for (int i = 0; i < 2000; ++i) {
+      const double x = 1000.0 * unit(random);
+      set.add(x, 0.5 * x + (i % 3 == 0 ? 1e-9 * unit(random) : 0.0));
+    }
+    std::vector<DtmPoint*> points = set.sorted();
+    TinLog rows_log, radial_log;
+    auto rows = triangulate_points(points, rows_log, nullptr, SweepKind::Rows);
+    auto by_radial = triangulate_points(points, radial_log, nullptr, SweepKind::Radial);
+    ASSERT_EQ(by_radial.has_value(), rows.has_value());
+    if (rows) {
+      EXPECT_EQ(faces(*by_radial), faces(*rows));
+    }
+    EXPECT_EQ(radial_log.texts(TinEventKind::Message), rows_log.texts(TinEventKind::Message));
+  }
+}
+
 // A coordinate whose square overflows is not the radial sweep's to take:
 // it declines, and the rows triangulate the set as they always did.
 TEST(RadialSweep, LeavesCoordinatesItCannotSquareToTheRows) {
@@ -184,6 +209,21 @@ TEST(RadialSweep, DegenerateSetsGiveCompleteDelaunayTinsTwiceAlike) {
        [](PointSet& s) {
          for (int i = 0; i <= 50; ++i) s.add(i, 0), s.add(i, 50), s.add(0, i), s.add(50, i);
          testing::add_random(s, 300, 16, 50.0);
+       }},
+      {"points on a parabola (all on the hull)",
+       [](PointSet& s) {
+         std::mt19937 random(22);
+         std::uniform_real_distribution<double> along(-50.0, 50.0);
+         for (int i = 0; i < 3000; ++i) {
+           const double x = along(random);
+           s.add(x, x * x);
+         }
+       }},
+      {"a strip a millimetre wide",
+       [](PointSet& s) {
+         std::mt19937 random(23);
+         std::uniform_real_distribution<double> unit(0.0, 1.0);
+         for (int i = 0; i < 3000; ++i) s.add(1000.0 * unit(random), 0.001 * unit(random));
        }},
       {"millimetre-rounded survey points",
        [](PointSet& s) {
