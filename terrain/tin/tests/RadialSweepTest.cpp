@@ -40,6 +40,19 @@ std::vector<std::size_t> faces(const DtmTriangleArray& tin) {
   return ids;
 }
 
+// Asked for the radial sweep, the set gets what the rows give it: the same
+// TIN or none, and the same messages.
+void expect_the_rows_answer(const std::vector<DtmPoint*>& points) {
+  TinLog rows_log, radial_log;
+  auto rows = triangulate_points(points, rows_log, nullptr, SweepKind::Rows);
+  auto by_radial = triangulate_points(points, radial_log, nullptr, SweepKind::Radial);
+  ASSERT_EQ(by_radial.has_value(), rows.has_value());
+  if (rows) {
+    EXPECT_EQ(faces(*by_radial), faces(*rows));
+  }
+  EXPECT_EQ(radial_log.texts(TinEventKind::Message), rows_log.texts(TinEventKind::Message));
+}
+
 // Where no four points share a circle the Delaunay TIN is unique: the
 // radial sweep must give the rows' TIN triangle for triangle, slot for
 // slot, with the same points left out as twins, from three points up to
@@ -141,15 +154,7 @@ TEST(RadialSweep, NearlyCollinearSetsGetTheRowsAnswer) {
       const double x = 1000.0 * unit(random);
       set.add(x, 0.5 * x + (i % 3 == 0 ? 1e-9 * unit(random) : 0.0));
     }
-    std::vector<DtmPoint*> points = set.sorted();
-    TinLog rows_log, radial_log;
-    auto rows = triangulate_points(points, rows_log, nullptr, SweepKind::Rows);
-    auto by_radial = triangulate_points(points, radial_log, nullptr, SweepKind::Radial);
-    ASSERT_EQ(by_radial.has_value(), rows.has_value());
-    if (rows) {
-      EXPECT_EQ(faces(*by_radial), faces(*rows));
-    }
-    EXPECT_EQ(radial_log.texts(TinEventKind::Message), rows_log.texts(TinEventKind::Message));
+    expect_the_rows_answer(set.sorted());
   }
 }
 
@@ -161,14 +166,7 @@ TEST(RadialSweep, LeavesCoordinatesItCannotSquareToTheRows) {
   set.add(3e200, 500.0);
   std::vector<DtmPoint*> points = set.sorted();
   EXPECT_FALSE(radial(points));
-  TinLog rows_log, radial_log;
-  auto rows = triangulate_points(points, rows_log, nullptr, SweepKind::Rows);
-  auto by_radial = triangulate_points(points, radial_log, nullptr, SweepKind::Radial);
-  ASSERT_EQ(rows.has_value(), by_radial.has_value());
-  if (rows) {
-    EXPECT_EQ(faces(*by_radial), faces(*rows));
-  }
-  EXPECT_EQ(radial_log.texts(TinEventKind::Message), rows_log.texts(TinEventKind::Message));
+  expect_the_rows_answer(points);
 }
 
 // Where points share circles (grids, rings) or lines, the radial sweep may
