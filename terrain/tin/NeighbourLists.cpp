@@ -51,12 +51,6 @@ NeighbourLists::Index NeighbourLists::hand_over_tail(Index from, Index cut, Inde
 
 std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
                                                    std::span<DtmPoint* const> corners,
-                                                   const std::vector<bool>& left_out, TinLog& log) {
-  return lists_to_triangles(lists, corners, left_out, log, DtmTriangleArray());
-}
-
-std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
-                                                   std::span<DtmPoint* const> corners,
                                                    const std::vector<bool>& left_out, TinLog& log,
                                                    DtmTriangleArray storage) {
   using Index = NeighbourLists::Index;

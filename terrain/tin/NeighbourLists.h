@@ -166,15 +166,12 @@ inline void NeighbourLists::move_node(Index k, Index node, Index point, Index to
 // `corners` maps point indexes to the point records. Points without a list
 // must be flagged in `left_out` (or be the first point). No array, with an
 // alert in the log, when the lists are inconsistent.
-std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
-                                                   std::span<DtmPoint* const> corners,
-                                                   const std::vector<bool>& left_out, TinLog& log);
-
-// The same, the triangles written into `storage` when it has room for them
-// (its records are made anew; its count shrinks to the triangles').
+// The triangles are written into `storage` when it has room for them (its
+// records are made anew; its count shrinks to the triangles'), else into a
+// new array.
 std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
                                                    std::span<DtmPoint* const> corners,
                                                    const std::vector<bool>& left_out, TinLog& log,
-                                                   DtmTriangleArray storage);
+                                                   DtmTriangleArray storage = DtmTriangleArray());
 
 }  // namespace ov::terrain

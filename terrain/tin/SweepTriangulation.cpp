@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "terrain/tin/LargeAllocator.h"
 #include "terrain/tin/NeighbourLists.h"
 #include "terrain/tin/PlanPoints.h"
 #include "terrain/tin/Predicates.h"
