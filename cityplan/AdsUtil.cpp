@@ -20,14 +20,6 @@ namespace ov::cityplan {
 
 namespace {
 
-std::string asciiUpper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 void alert(const std::string& text) { acedAlert(text.c_str()); }
 
 }  // namespace
@@ -84,7 +76,7 @@ std::string groupText(const ads_name entity, int code) {
 
 bool groupHoldsText(const ads_name entity, const char* text, int code, bool repeat) {
   const EntityListX list(entity, "");
-  const std::string wanted = asciiUpper(text);
+  const std::string wanted = utf8Upper(text);
   bool found = false;
   for (const resbuf* rb = list.entityPart(); rb && rb != list.xdataPart(); rb = rb->rbnext) {
     if (rb->restype != code) continue;

@@ -14,6 +14,7 @@
 #include "images/PictureMakerSettings.h"
 #include "images/PlotFileNames.h"
 #include "images/RasterInsertion.h"
+#include "platform/base/InteractionDriver.h"
 #include "platform/win/Com.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Path.h"
@@ -155,8 +156,14 @@ bool runImageCreation(CVexODialog& dialog) {
   } catch (const _com_error& error) {
     reportComError(error);
     abandonPhotoshopConnection();
+  } catch (const ov::NoAnswerError&) {
+    // The script driving the run has no fitting answer: the host stops the
+    // script and says why; the run must not pass it off as its own failure.
+    abandonPhotoshopConnection();
+    throw;
   } catch (...) {
     reportUnknownException();
+    abandonPhotoshopConnection();
   }
   return false;
 }

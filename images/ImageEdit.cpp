@@ -11,6 +11,7 @@
 #include "images/PhotoshopWork.h"
 #include "images/RasterDrawing.h"
 #include "images/SourceFileDialog.h"
+#include "platform/base/InteractionDriver.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/db/Dictionary.h"
@@ -74,8 +75,14 @@ bool editImageSource(Program program, AcDbRasterImage* image, const std::string&
   } catch (const _com_error& error) {
     reportComError(error);
     abandonPhotoshopConnection();
+  } catch (const ov::NoAnswerError&) {
+    // The script's stop reaches the host; the image keeps the file it had.
+    abandonPhotoshopConnection();
+    repointDefinition(defId, previous);
+    throw;
   } catch (...) {
     reportUnknownException();
+    abandonPhotoshopConnection();
   }
   if (!edited) {
     // The image stays in view: its definition is loaded again from the

@@ -1,12 +1,7 @@
 #include "images/ImageFileNames.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/cad/ed/Documents.h"
-#include "platform/win/Path.h"
+#include "platform/win/FileSystem.h"
 
 namespace ov::images {
 
@@ -38,13 +33,9 @@ std::string extensionOf(std::string_view path) {
 
 bool fileExists(std::string_view path) {
   if (path.empty()) return false;
-  const std::string native = nativePath(path);
-  const int fd = ::open(native.c_str(), O_RDONLY);
-  if (fd >= 0) {
-    ::close(fd);
-    return true;
-  }
-  return errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG;
+  // The platform's lookup finds a name that differs only in case, as the
+  // file system the drawings come from does.
+  return GetFileAttributes(std::string(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::string drawingBaseName() {

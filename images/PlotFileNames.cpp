@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/win/CodePage.h"
+
 namespace ov::images {
 
 void plotFileKind(std::string_view configuration, std::string& type) {
@@ -12,9 +14,7 @@ void plotFileKind(std::string_view configuration, std::string& type) {
       {"tif", "tif"},
       {"postscript", "eps"},
   }};
-  std::string lower(configuration);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string lower = utf8Lower(configuration);
   for (const auto& [word, kind] : kKinds) {
     if (lower.find(word) == std::string::npos) continue;
     type = kind;

@@ -106,9 +106,11 @@ bool attachImageReactor(AcDbObjectId& reactorId, AcDbObjectId definitionId, AcDb
   if (acdbOpenObject(def, definitionId, AcDb::kForWrite) == Acad::eOk) {
     if (acdbOpenObject(image, imageId, AcDb::kForWrite) == Acad::eOk) {
       auto* reactor = new AcDbRasterImageDefReactor;
-      reactor->setOwnerId(imageId);
       AcDbObjectId id;
       if (workingDatabase()->addAcDbObject(id, reactor) == Acad::eOk) {
+        // The image owns its reactor; the database takes new objects without
+        // an owner, so the owner is set once the reactor is in it.
+        reactor->setOwnerId(imageId);
         image->setReactorId(id);
         def->addPersistentReactor(id);
         reactor->close();

@@ -10,22 +10,6 @@
 
 namespace ov::images {
 
-namespace {
-
-std::string lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-std::string upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-}  // namespace
-
 CVexOCISFDialog::CVexOCISFDialog(std::string& sourceBase, std::string& sourceType)
     : CDialog(IDD), base_(sourceBase), type_(sourceType) {
   const std::string title = lookUpImageText(TextSection::Title, "ImageEditDlgTitle", "Image Edit");
@@ -46,7 +30,7 @@ CVexOCISFDialog::CVexOCISFDialog(std::string& sourceBase, std::string& sourceTyp
 BOOL CVexOCISFDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   if (fileExists(layeredImageFile(base_))) type_ = "psd";
-  type_ = upper(type_);
+  type_ = utf8Upper(type_);
   SetDlgItemText(kFile, (base_ + "." + type_).c_str());
   return TRUE;
 }
@@ -83,7 +67,7 @@ void CVexOCISFDialog::browse() {
 void CVexOCISFDialog::OnOK() {
   CString field;
   GetDlgItemText(kFile, field);
-  const std::string type = lower(extensionOf(field.str()));
+  const std::string type = utf8Lower(extensionOf(field.str()));
   if (!utf8EqualNoCase(type, type_)) {
     imagePlainBox(GetSafeHwnd(), lookUpImageText(TextSection::Message, "IncorrectFileExtension",
                                                  "The extension is not corect!"));

@@ -33,7 +33,8 @@ TEST(FileNamesTest, FileExistsAlsoForNamesThatCannotBeRead) {
   test::ScratchFolder home;
   test::writeBytes(home / "a.tif", "x");
   EXPECT_TRUE(fileExists(home / "a.tif"));
-  EXPECT_TRUE(fileExists(home.path()));  // a folder: the name is taken
+  EXPECT_TRUE(fileExists(home / "A.TIF"));  // names differ in case only, as on the drawings' file system
+  EXPECT_TRUE(fileExists(home.path()));     // a folder: the name is taken
   EXPECT_FALSE(fileExists(home / "b.tif"));
   EXPECT_FALSE(fileExists(home / "a.tif/b"));
   EXPECT_FALSE(fileExists(""));

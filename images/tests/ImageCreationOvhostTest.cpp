@@ -155,6 +155,7 @@ TEST_P(PhotoshopInOvhost, TheLayeredImageIsAssembledExportedAndInserted) {
   // saves nothing.
   if (!p.inserted) {
     EXPECT_FALSE(fs::exists(dir / "out.dxf"));
+    EXPECT_EQ(output.find("Unknown exception"), std::string::npos) << output;
     return;
   }
   const std::string dxf = readBytes(dir / "out.dxf");
@@ -178,6 +179,14 @@ TEST_P(PhotoshopInOvhost, TheLayeredImageIsAssembledExportedAndInserted) {
   ASSERT_NE(image, std::string::npos);
   EXPECT_NE(dxf.find("\n  8\nBild\n", image), std::string::npos);
   EXPECT_NE(dxf.find(base + ".tif"), std::string::npos);
+  // The host opens the saved drawing again without a repair and saves it.
+  writeBytes(dir / "reopen.scr", "(princ)\n");
+  EXPECT_EQ(run(std::string("'") + OVHOST_PATH + "' --home '" + dir.path() + "/home' --script '" +
+                    dir / "reopen.scr" + "' -o '" + dir / "again.dxf" + "' '" + dir / "out.dxf" + "'",
+                output, dir / "reopen.txt"),
+            0)
+      << output;
+  EXPECT_EQ(output.find("repair"), std::string::npos) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,6 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
         // abandoned; nothing is inserted.
         PhotoshopRun{"AFailingCall", "{16AA0B9E-79AC-43B5-86CA-AB961FBEED5F}",
                      "OV_PHOTOSHOP_FAIL=Dplc:80004003", "@expect box Error 80004003\n@box OK\n", false},
+        // A script whose answer does not fit the run's question stops the
+        // script: the host says so and saves nothing.
+        PhotoshopRun{"AWrongScriptAnswer", "{16AA0B9E-79AC-43B5-86CA-AB961FBEED5F}", "", "@box OK\n", false},
         // The user quits the program instead of closing the document: the
         // wait ends, the export's call fails and is reported.
         PhotoshopRun{"QuitDuringTheWait", "{16AA0B9E-79AC-43B5-86CA-AB961FBEED5F}", "",

@@ -140,8 +140,21 @@ TEST_F(RasterInsertionTest, InsertsBehindOverTheWindowWithReactorAndWorldFile) {
 
   const std::string dxf = savedDrawing();
   EXPECT_NE(dxf.find("ACAD_IMAGE_DICT"), std::string::npos);
-  EXPECT_NE(dxf.find("IMAGEDEF_REACTOR"), std::string::npos);
   EXPECT_NE(dxf.find("SORTENTSTABLE"), std::string::npos);
+  {
+    // The saved drawing reads back whole: the reactor is saved, owned by its image.
+    AcDbDatabase reread(false);
+    DxfReadReport report;
+    ASSERT_TRUE(readDxfText(dxf, reread, report)) << report.error;
+    EXPECT_EQ(report.notes.repairs(), 0u) << report.notes.list().front().text;
+    AcDbObjectId reactorAgain;
+    ASSERT_EQ(reread.getAcDbObjectId(reactorAgain, false, reactorId.handle()), Acad::eOk);
+    AcDbObject* reactor = nullptr;
+    ASSERT_EQ(acdbOpenObject(reactor, reactorAgain, AcDb::kForRead), Acad::eOk);
+    EXPECT_STREQ(reactor->isA()->dxfName(), "IMAGEDEF_REACTOR");
+    EXPECT_EQ(reactor->ownerId().handle(), entities[1].handle());
+    reactor->close();
+  }
 
   // The same raster again: a second, suggested definition name; no draw-order
   // change without the background flag; frames shown.
