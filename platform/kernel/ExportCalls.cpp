@@ -1,7 +1,9 @@
 #include "platform/kernel/ExportCalls.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 #include <tuple>
 
 #include "platform/win/Module.h"
@@ -630,6 +632,144 @@ bool SetCellText(KbxRecordLine* first, int row, const char* column, const char* 
     return true;
   }
   return false;
+}
+
+namespace {
+
+KbxRecordLine*& firstLineOf(Slot& slot) { return slot.recordset ? slot.recordset->firstLine : slot.lines; }
+
+// Relinks a chain in the given order and answers its new last node.
+template <typename Node>
+Node* relink(Node*& head, const std::vector<Node*>& order) {
+  head = order.empty() ? nullptr : order.front();
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
+  return order.empty() ? nullptr : order.back();
+}
+
+// The rows of a recordset by position: each row as its line (row form) or
+// its position among the cells (column form).
+int rowCountOf(const KbxRecordLine* first) {
+  if (!first) return 0;
+  if (first->orientation == KBX_ROW_FORM) {
+    int n = 0;
+    for (const KbxRecordLine* l = first; l; l = l->next) ++n;
+    return n;
+  }
+  int n = 0;
+  for (const KbxRecordCell* c = first->firstCell; c; c = c->next) ++n;
+  return n;
+}
+
+// Sets every index to its position (lines, and cells in their line).
+void renumber(KbxRecordLine* first) {
+  int i = 0;
+  for (KbxRecordLine* l = first; l; l = l->next, ++i) {
+    l->index = i;
+    int j = 0;
+    for (KbxRecordCell* c = l->firstCell; c; c = c->next, ++j) c->index = j;
+  }
+}
+
+bool lessValue(const CString& a, const CString& b) {
+  char* endA = nullptr;
+  char* endB = nullptr;
+  const double x = std::strtod(a.GetString(), &endA);
+  const double y = std::strtod(b.GetString(), &endB);
+  if (!a.IsEmpty() && !b.IsEmpty() && !*endA && !*endB) return x < y;
+  return std::string_view(a.GetString()) < std::string_view(b.GetString());
+}
+
+}  // namespace
+
+bool SortRows(Slot& slot, const char* column, bool descending) {
+  KbxRecordLine*& first = firstLineOf(slot);
+  if (!first || !column) return false;
+  const int rows = rowCountOf(first);
+  // The value text of every row in the column, by row position.
+  std::vector<CString> keys(static_cast<std::size_t>(rows));
+  bool found = false;
+  if (first->orientation == KBX_ROW_FORM) {
+    int r = 0;
+    for (KbxRecordLine* l = first; l; l = l->next, ++r)
+      for (KbxRecordCell* c = l->firstCell; c; c = c->next)
+        if (c->columnName.CompareNoCase(column) == 0) {
+          keys[static_cast<std::size_t>(r)] = c->valueText;
+          found = true;
+          break;
+        }
+  } else {
+    for (KbxRecordLine* l = first; l && !found; l = l->next) {
+      if (l->name.CompareNoCase(column) != 0) continue;
+      int r = 0;
+      for (KbxRecordCell* c = l->firstCell; c && r < rows; c = c->next, ++r)
+        keys[static_cast<std::size_t>(r)] = c->valueText;
+      found = true;
+    }
+  }
+  if (!found) return false;
+  std::vector<int> order(static_cast<std::size_t>(rows));
+  for (int r = 0; r < rows; ++r) order[static_cast<std::size_t>(r)] = r;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const CString& x = keys[static_cast<std::size_t>(a)];
+    const CString& y = keys[static_cast<std::size_t>(b)];
+    return descending ? lessValue(y, x) : lessValue(x, y);
+  });
+  if (first->orientation == KBX_ROW_FORM) {
+    std::vector<KbxRecordLine*> lines;
+    for (KbxRecordLine* l = first; l; l = l->next) lines.push_back(l);
+    std::vector<KbxRecordLine*> sorted;
+    for (int r : order) sorted.push_back(lines[static_cast<std::size_t>(r)]);
+    KbxRecordLine* last = relink(first, sorted);
+    if (slot.recordset) slot.recordset->lastLine = last;
+    return true;
+  }
+  for (KbxRecordLine* l = first; l; l = l->next) {
+    std::vector<KbxRecordCell*> cells;
+    for (KbxRecordCell* c = l->firstCell; c; c = c->next) cells.push_back(c);
+    std::vector<KbxRecordCell*> sorted;
+    for (int r : order)
+      if (r < static_cast<int>(cells.size())) sorted.push_back(cells[static_cast<std::size_t>(r)]);
+    for (std::size_t r = static_cast<std::size_t>(rows); r < cells.size(); ++r) sorted.push_back(cells[r]);
+    l->lastCell = relink(l->firstCell, sorted);
+  }
+  return true;
+}
+
+bool DeleteRow(Slot& slot, int row) {
+  KbxRecordLine*& first = firstLineOf(slot);
+  if (!first || row < 0 || row >= rowCountOf(first)) return false;
+  if (first->orientation == KBX_ROW_FORM) {
+    KbxRecordLine** link = &first;
+    for (int i = 0; i < row; ++i) link = &(*link)->next;
+    KbxRecordLine* gone = *link;
+    *link = gone->next;
+    gone->next = nullptr;
+    FreeRecordLines(&gone);
+    if (slot.recordset) {
+      --slot.recordset->rowCount;
+      KbxRecordLine* last = first;
+      while (last && last->next) last = last->next;
+      slot.recordset->lastLine = last;
+    }
+  } else {
+    for (KbxRecordLine* l = first; l; l = l->next) {
+      KbxRecordCell** link = &l->firstCell;
+      for (int i = 0; *link && i < row; ++i) link = &(*link)->next;
+      if (!*link) continue;
+      KbxRecordCell* gone = *link;
+      *link = gone->next;
+      gone->next = nullptr;
+      FreeRecordCells(&gone);
+      --l->cellCount;
+      KbxRecordCell* last = l->firstCell;
+      while (last && last->next) last = last->next;
+      l->lastCell = last;
+    }
+    if (slot.recordset) --slot.recordset->rowCount;
+  }
+  renumber(first);
+  return true;
 }
 
 }  // namespace kbxkernel

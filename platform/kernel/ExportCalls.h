@@ -60,5 +60,13 @@ KbxRecordset* MakeRecordset(const char* dsm, const char* alias, const char* db, 
 Value LinesValue(const KbxRecordLine* first);
 // Sets the value text of the cell (row position, column name) and marks it; false when missing.
 bool SetCellText(KbxRecordLine* first, int row, const char* column, const char* text);
+// Reorders the rows by the value texts of a column (numbers where both read
+// as numbers, else texts; equal values keep their order), as the kernel's
+// browser does when the user sorts a view. The indexes stay. False for an
+// unknown column.
+bool SortRows(Slot& slot, const char* column, bool descending);
+// Removes the row at the position and renumbers every line and cell, as the
+// kernel does when the user deletes a row of a view; false when missing.
+bool DeleteRow(Slot& slot, int row);
 
 }  // namespace kbxkernel

@@ -155,6 +155,10 @@ struct KbxRecordCell {
   CString columnName;
   COleVariant value;
   CString valueText;  // the value as text; an edit of it is an edit of the value
+  // The storage driver's mark of the stored row the cell's row was read from
+  // (empty for a row the kernel made). Renumbering, sorting and deleting rows
+  // leave it as it is, so a driver writing the rows back finds each again.
+  CString rowHandle;
 };
 
 constexpr int KBX_COLUMN_FORM = 0;
@@ -169,6 +173,7 @@ struct KbxRecordLine {
   int cellCount = 0;
   KbxRecordCell* firstCell = nullptr;
   KbxRecordCell* lastCell = nullptr;
+  CString rowHandle;  // row form: as the cells' rowHandle
 };
 
 struct KbxRecordset {

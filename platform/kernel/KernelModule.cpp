@@ -9,6 +9,8 @@
 //   (kbx-rs-make dsm alias db table rows)  a row-form recordset in a new slot
 //   (kbx-rs N)             the lines of slot N with their names and value texts
 //   (kbx-rs-set N row column text)  edits a value text of slot N and marks it
+//   (kbx-rs-sort N column [T])  sorts the rows of slot N by a column (T: descending)
+//   (kbx-rs-delete N row)  deletes the row at a position of slot N; the rest renumbered
 // Every export call is recorded in the transcript with its arguments and result.
 // It also stands in for the kernel's database browser: the KBX$DBB_...
 // functions keep a list of open browser windows, each showing tables of one
@@ -41,6 +43,8 @@ constexpr int kCodeCalls = 3;
 constexpr int kCodeRsMake = 4;
 constexpr int kCodeRs = 5;
 constexpr int kCodeRsSet = 6;
+constexpr int kCodeRsSort = 7;
+constexpr int kCodeRsDelete = 8;
 
 using kbxkernel::Value;
 
@@ -367,9 +371,11 @@ std::vector<KbxDsmModule*> driversOf(const std::string& function, const std::vec
 
 int kbxCallExport(const std::string& function, const resbuf* rest) {
   int position = 0;
+  // A call of an export no driver offers is a mistake of the script: it
+  // fails as a LISP error does, instead of going on with nil.
   if (!kbxkernel::ExportModuleArgument(function, position)) {
-    acutPrintf("\n; error: kbx: no export DSM$%s here", function.c_str());
-    return acedRetNil();
+    acutPrintf("\nkbx: no export DSM$%s here\n", function.c_str());
+    return RTERROR;
   }
   std::vector<Value> args = lispArguments(rest);
   kbxkernel::CallAnswer answer;
@@ -429,12 +435,40 @@ int kbxRsSetFunction() {
   return set ? acedRetT() : acedRetNil();
 }
 
+// The slot a script names in its first argument, or null.
+kbxkernel::Slot* slotArgument(const std::vector<Value>& args) {
+  if (args.empty() || args[0].kind != Value::Kind::Int) return nullptr;
+  return g_kernel.slots->at(static_cast<int>(args[0].integer));
+}
+
+int kbxRsSortFunction() {
+  std::vector<Value> args = lispArguments(acedGetArgs());
+  kbxkernel::Slot* slot = slotArgument(args);
+  const char* column =
+      args.size() > 1 && args[1].kind == Value::Kind::String ? args[1].text.c_str() : nullptr;
+  const bool descending = args.size() > 2 && args[2].kind == Value::Kind::T;
+  const bool sorted = slot && kbxkernel::SortRows(*slot, column, descending);
+  recordCall(std::string("sort ") + quotedText(column) + (descending ? " descending" : " ascending") +
+             (sorted ? "" : " -> not sorted"));
+  return sorted ? acedRetT() : acedRetNil();
+}
+
+int kbxRsDeleteFunction() {
+  std::vector<Value> args = lispArguments(acedGetArgs());
+  kbxkernel::Slot* slot = slotArgument(args);
+  const int row =
+      args.size() > 1 && args[1].kind == Value::Kind::Int ? static_cast<int>(args[1].integer) : -1;
+  const bool deleted = slot && kbxkernel::DeleteRow(*slot, row);
+  recordCall("delete row " + std::to_string(row) + (deleted ? "" : " -> no such row"));
+  return deleted ? acedRetT() : acedRetNil();
+}
+
 int kbxFunction() {
   const resbuf* args = acedGetArgs();
   const char* name = textArg(args);
   if (!name) {
-    acutPrintf("\n; error: (kbx \"NAME\" args...) expects the export's name");
-    return acedRetNil();
+    acutPrintf("\nkbx: (kbx \"NAME\" args...) expects the export's name\n");
+    return RTERROR;
   }
   std::string function = name;
   const resbuf* rest = args->rbnext;
@@ -698,6 +732,10 @@ extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {
       acedRegFunc(kbxRsFunction, kCodeRs);
       acedDefun("kbx-rs-set", kCodeRsSet);
       acedRegFunc(kbxRsSetFunction, kCodeRsSet);
+      acedDefun("kbx-rs-sort", kCodeRsSort);
+      acedRegFunc(kbxRsSortFunction, kCodeRsSort);
+      acedDefun("kbx-rs-delete", kCodeRsDelete);
+      acedRegFunc(kbxRsDeleteFunction, kCodeRsDelete);
       broadcast("DSM$ReInit");  // a drawing became current
       break;
     case AcRx::kUnloadDwgMsg:
@@ -707,6 +745,8 @@ extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {
       acedUndef("kbx-rs-make", kCodeRsMake);
       acedUndef("kbx-rs", kCodeRs);
       acedUndef("kbx-rs-set", kCodeRsSet);
+      acedUndef("kbx-rs-sort", kCodeRsSort);
+      acedUndef("kbx-rs-delete", kCodeRsDelete);
       break;
     case AcRx::kUnloadAppMsg:
       stopKernel();

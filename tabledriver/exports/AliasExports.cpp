@@ -109,7 +109,7 @@ int DSM$GetAliasInfo(CStringList* tables, CString* db, CString* text, int* flags
 }
 
 int DSM$RegisterAlias(const char* dsm, const char* alias, const char* db, int flags) {
-  if (IsEmptyText(alias)) return KBX_ERR_ALIAS_EMPTY;
+  if (IsEmptyText(alias) || HoldsKeySeparator(alias)) return KBX_ERR_ALIAS_EMPTY;
   if (!IsOurModule(dsm)) return KBX_ERR_MODULE;
   if (IsEmptyText(db)) return KBX_ERR_DATABASE_EMPTY;
   if ((flags & 1) && DSM$FindDSMDatabase(nullptr, dsm, db) != KBX_OK) return KBX_ERR_DATABASE_UNKNOWN;
@@ -130,12 +130,12 @@ int DSM$RegisterAlias(const char* dsm, const char* alias, const char* db, int fl
   node->aliasFlags2 = (flags & 4) ? 1 : 0;
   delete node->pKernelData;
   node->pKernelData = nullptr;
-  SaveAndUpdateMonitor();
-  return result;
+  return SaveAndUpdateMonitor() == KBX_OK ? result : kNotSaved;
 }
 
 int DSM$RenameAlias(const char* dsm, const char* oldAlias, const char* newAlias) {
-  if (IsEmptyText(oldAlias) || IsEmptyText(newAlias)) return KBX_ERR_ALIAS_EMPTY;
+  if (IsEmptyText(oldAlias) || IsEmptyText(newAlias) || HoldsKeySeparator(newAlias))
+    return KBX_ERR_ALIAS_EMPTY;
   if (!IsOurModule(dsm)) return KBX_ERR_MODULE;
   DsmAlias* node = FindAlias(dsm, oldAlias);
   if (!node) return KBX_ERR_ALIAS_UNKNOWN;
@@ -145,8 +145,7 @@ int DSM$RenameAlias(const char* dsm, const char* oldAlias, const char* newAlias)
   for (DsmLinkDef* d = theKbxSystem.pLinkDefs; d; d = d->next)
     if (sameName(d->dsmName, kDriverModuleName) && sameName(d->aliasName, oldAlias)) d->aliasName = newAlias;
   node->aliasName = newAlias;
-  SaveAndUpdateMonitor();
-  return KBX_OK;
+  return SaveAndUpdateMonitor();
 }
 
 int DSM$RemoveAlias(const char* dsm, const char* alias) {
@@ -165,8 +164,7 @@ int DSM$RemoveAlias(const char* dsm, const char* alias) {
       delete node;
       break;
     }
-    SaveAndUpdateMonitor();
-    return static_cast<int>(KBX_OK);
+    return SaveAndUpdateMonitor();
   });
 }
 

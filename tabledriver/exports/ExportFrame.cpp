@@ -2,6 +2,7 @@
 
 #include "platform/win/CodePage.h"
 #include "tabledriver/exports/Exports.h"
+#include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/KbxSystem.h"
 
 bool IsOurModule(const char* dsm) { return dsm && ov::utf8EqualNoCase(dsm, kDriverModuleName); }
@@ -12,7 +13,14 @@ std::string MessageText(const char* key) { return LookupText(key, theKbxSystem.m
 
 std::string TableDictionaryName() { return ConfigValue("APPID_DICT_TABLES"); }
 
-void SaveAndUpdateMonitor() {
-  DSM$SaveDSM();
+bool SaveDefinitions() {
+  const bool registry = SaveAliasRegistry(ConfigValue("APPID_DICT").c_str()) == 0;
+  const bool links = SaveLinkDefinitions(ConfigValue("APPID_LINXDICT").c_str()) == 0;
+  return registry && links;
+}
+
+int SaveAndUpdateMonitor() {
+  const bool saved = SaveDefinitions();
   DSM$UpdateMonitor();
+  return saved ? KBX_OK : kNotSaved;
 }

@@ -29,5 +29,10 @@ bool IsEmptyText(const char* text);
 std::string MessageText(const char* key);
 // The dictionary of the table definitions (tablevault.cfg).
 std::string TableDictionaryName();
-// Writes the alias registry and link definitions and tells the monitor.
-void SaveAndUpdateMonitor();
+// What a changing export answers when the drawing could not take the alias
+// registry or the link definitions (the stored ones stay as they were).
+inline constexpr int kNotSaved = 1;
+// Writes the alias registry and the link definitions; true when both were written.
+bool SaveDefinitions();
+// Saves them and tells the monitor: KBX_OK, or kNotSaved.
+int SaveAndUpdateMonitor();

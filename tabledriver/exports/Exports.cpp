@@ -100,8 +100,7 @@ int DSM$ReInit() {
 }
 
 int DSM$SaveDSM() {
-  SaveAliasRegistry(ConfigValue("APPID_DICT").c_str());
-  SaveLinkDefinitions(ConfigValue("APPID_LINXDICT").c_str());
+  SaveDefinitions();  // the kernel's broadcast takes no answer
   return 1;
 }
 

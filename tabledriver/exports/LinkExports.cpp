@@ -115,8 +115,7 @@ int DSM$Create_LinkDef(const char* link, const char* dsm, const char* alias, con
   def->aliasName = alias;
   def->tableName = table;
   def->keyColumn = keyColumn;
-  SaveAndUpdateMonitor();
-  return result;
+  return SaveAndUpdateMonitor() == KBX_OK ? result : kNotSaved;
 }
 
 int DSM$Remove_LinkDef(const char* dsm, const char* link, int flag) {
@@ -137,8 +136,7 @@ int DSM$Remove_LinkDef(const char* dsm, const char* link, int flag) {
     CollectLinkedEntities(linked, unused, link, 0);
     RemoveApplicationData(linked, LinkApplicationName(link).c_str());
   }
-  SaveAndUpdateMonitor();
-  return KBX_OK;
+  return SaveAndUpdateMonitor();
 }
 
 int DSM$DBL_GetEntityLinkValue(COleVariant* value, const char* dsm, const char* link, const char* handle) {
@@ -161,6 +159,8 @@ int DSM$DBL_SetEntityLinkValue(const char* dsm, const char* link, const char* ha
   int code = checkLink(&def, dsm, link);
   if (code != KBX_OK) return code;
   if (value.vt == VT_EMPTY) return KBX_ERR_NO_LINK_VALUE;
+  ads_name entity;
+  if (!HandleExists(entity, handle)) return KBX_ERR_ENTITY;  // also with the flag: only entities take links
   const std::string application = LinkApplicationName(link);
   const std::string pattern = LinkApplicationPattern(link);
   acdbRegApp(application.c_str());

@@ -64,8 +64,11 @@ int LoadModuleFiles() {
   KbxCopyText(s.msgPath, (std::string(s.moduleFolder) + "\\tablevault.msg").c_str());
   KbxCopyText(s.cfgPath, (std::string(s.moduleFolder) + "\\tablevault.cfg").c_str());
   KbxCopyText(s.iniPath, GetUserIniFilePath("tablevault.ini").c_str());
-  if (FindFile(s.msgPath).empty()) {
-    ShowMessageBox(kBoxError, "Error / Fehler", "File not found / Datei nicht gefunden", s.msgPath);
+  // Without its messages the driver cannot speak, without its configuration
+  // it has no names to store under: every change would be lost unseen.
+  for (const char* file : {s.msgPath, s.cfgPath}) {
+    if (!FindFile(file).empty()) continue;
+    ShowMessageBox(kBoxError, "Error / Fehler", "File not found / Datei nicht gefunden", file);
     return 0;
   }
   FreeTextFile(&s.cfgTexts);

@@ -7,7 +7,7 @@
 
 // Reads the program name, finds the folders and reads the configuration,
 // settings and message files into the record; 0 (after an error box) when
-// the message file is missing, else 1.
+// the message or the configuration file is missing, else 1.
 int LoadModuleFiles();
 // The folder of a loaded module (empty when it is not loaded).
 std::string GetModuleFolder(const char* moduleName);

@@ -42,8 +42,7 @@ int finishUpdate(KbxRecordLine* first, const DsmAlias& alias, const char* table,
                  RowWriterFn writer) {
   if (!IsTableListed(alias, table)) return KBX_ERR_TABLE;
   if ((flags & kWriteRows) && !writer(first, &alias, table)) return KBX_ERR_WRITE_ROWS;
-  SaveAndUpdateMonitor();
-  return KBX_OK;
+  return SaveAndUpdateMonitor();
 }
 
 const DsmTableDef* definitionOf(const DsmTableDef* defs, const char* table) {

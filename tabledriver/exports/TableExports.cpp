@@ -73,8 +73,7 @@ int createTables(const char* dsm, const AliasArgument& alias, const DsmTableDef*
   DsmAlias* found = alias.find(dsm);
   if (!found) return alias.unknownCode();
   int code = CreateTables(*found, tables);
-  if (code == KBX_OK) SaveAndUpdateMonitor();
-  return code;
+  return code == KBX_OK ? SaveAndUpdateMonitor() : code;
 }
 
 int createTableColumns(const char* dsm, const AliasArgument& alias, const char* table,
@@ -88,11 +87,8 @@ int createTableColumns(const char* dsm, const AliasArgument& alias, const char* 
   int code = IsTableListed(*found, table) ? AddTableColumns(found, table, columns)
                                           : CreateTable(found, table, columns);
   if (code != KBX_OK) return code;
-  if (alias.byDatabase)
-    DSM$SaveDSM();
-  else
-    SaveAndUpdateMonitor();
-  return KBX_OK;
+  if (alias.byDatabase) return SaveDefinitions() ? KBX_OK : kNotSaved;
+  return SaveAndUpdateMonitor();
 }
 
 int deleteTables(const char* dsm, const AliasArgument& alias, const CStringList* tables) {
@@ -102,8 +98,7 @@ int deleteTables(const char* dsm, const AliasArgument& alias, const CStringList*
   DsmAlias* found = alias.find(dsm);
   if (!found) return alias.unknownCode();
   for (POSITION p = tables->GetHeadPosition(); p;) DeleteTable(*found, tables->GetNext(p));
-  SaveAndUpdateMonitor();
-  return KBX_OK;
+  return SaveAndUpdateMonitor();
 }
 
 int deleteTableColumns(const char* dsm, const AliasArgument& alias, const char* table,
@@ -115,8 +110,7 @@ int deleteTableColumns(const char* dsm, const AliasArgument& alias, const char* 
   const DsmAlias* found = alias.find(dsm);
   if (!found) return alias.unknownCode();
   DeleteColumnStorage(TableDictionaryName().c_str(), *found, table, *columns);
-  DSM$SaveDSM();
-  return KBX_OK;
+  return SaveDefinitions() ? KBX_OK : kNotSaved;
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "platform/cad/ads/EntityList.h"
+#include "platform/win/CodePage.h"
 #include "tabledriver/store/Dictionaries.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/values/FieldValues.h"
@@ -246,6 +248,10 @@ std::string TableDefinitionKey(const DsmAlias& alias, const char* table) {
          (table ? table : "");
 }
 
+bool HoldsKeySeparator(const char* aliasName) {
+  return aliasName && std::string_view(aliasName).find_first_of("+$") != std::string_view::npos;
+}
+
 std::string FormatColumnLine(const DsmColumnDef& c) {
   char numbers[64];
   std::snprintf(numbers, sizeof numbers, " %d %d %d %d ", c.fieldType, static_cast<int>(c.width),
@@ -335,15 +341,18 @@ int DeleteTableStorage(const char* dictionaryName, const DsmAlias& alias, const 
   ads_name dict;
   if (!OpenNamedDictionary(dict, dictionaryName, 0)) return 1;
   const bool wholeAlias = !table || !*table;
-  const std::string wanted = wholeAlias ? TableDefinitionKey(alias, "") : TableDefinitionKey(alias, table);
+  auto same = [](const std::string& stored, const char* wanted) {
+    return ov::utf8EqualNoCase(stored, wanted ? wanted : "");
+  };
   std::vector<std::string> doomed;
   for (const std::string& key : DictionaryKeys(dict)) {
     ResBufPtr entry(acdbDictSearch(dict, key.c_str(), 0));
     const resbuf* rb = firstTextItem(entry.get());
     std::string parts[3];
     for (int i = 0; i < 3 && rb; ++i, rb = rb->rbnext) parts[i] = itemText(rb);
-    std::string stored = parts[0] + "+" + parts[1] + "+" + parts[2];
-    if (wholeAlias ? stored.compare(0, wanted.size(), wanted) == 0 : stored == wanted) doomed.push_back(key);
+    if (same(parts[0], alias.dsmName) && same(parts[1], alias.aliasName) &&
+        (wholeAlias || same(parts[2], table)))
+      doomed.push_back(key);
   }
   for (const std::string& key : doomed) RemoveDictionaryEntry(dict, key.c_str());
   return 1;

@@ -19,6 +19,11 @@ int LoadAliasRegistry(const char* dictionaryName, int create);
 
 // "<dsm>+<alias>+<table>"
 std::string TableDefinitionKey(const DsmAlias& alias, const char* table);
+// Whether an alias name holds a separator of the drawing's keys ('+' of the
+// table definitions, '$' of the row dictionaries): two aliases would then
+// share keys ("A+X"'s tables among "A"'s, "P$Q" table "R" one with "P" table
+// "Q$R"), so such a name is not registered.
+bool HoldsKeySeparator(const char* aliasName);
 // A column definition as its stored line, and back (null for a line
 // without a name). A quote inside a field is written doubled.
 std::string FormatColumnLine(const DsmColumnDef& column);
@@ -33,7 +38,7 @@ DsmColumnDef* ReadTableDefinition(CString* description, CStringList* columnNames
                                   const DsmAlias& alias, const char* table);
 DsmTableDef* ReadTableDefinitionNode(const char* dictionaryName, const DsmAlias& alias, const char* table);
 // Deletes the definition of the table, or with an empty table every one of
-// the alias; 1.
+// the alias (module, alias and table compared whole, case ignored); 1.
 int DeleteTableStorage(const char* dictionaryName, const DsmAlias& alias, const char* table);
 // Writes the definition again without the named columns (exact names); 1.
 int DeleteColumnStorage(const char* dictionaryName, const DsmAlias& alias, const char* table,

@@ -63,7 +63,14 @@ int HandleExists(ads_name out, const char* handle) {
   if (acdbHandEnt(handle, out) != RTNORM) return 0;
   // An erased entity keeps its handle but is gone from the drawing.
   AcDbObjectId id;
-  return acdbGetObjectId(id, out) == Acad::eOk && !id.isErased() ? 1 : 0;
+  if (acdbGetObjectId(id, out) != Acad::eOk || id.isErased()) return 0;
+  // Tables, dictionaries and records have handles too; only a graphical
+  // entity carries links.
+  ResBufPtr list(acdbEntGet(out));
+  for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
+    if (rb->restype == 100 && rb->resval.rstring && std::string_view(rb->resval.rstring) == "AcDbEntity")
+      return 1;
+  return 0;
 }
 
 resbuf* ReadEntityLinkValue(const char* applicationPattern, const char* handle) {

@@ -15,7 +15,8 @@
 std::string LinkApplicationName(const char* linkName);
 std::string LinkApplicationPattern(const char* linkName);
 
-// 1 and the entity's name when the handle names an entity of the drawing.
+// 1 and the entity's name when the handle names a graphical entity of the
+// drawing (not erased; a table record, dictionary or other object gives 0).
 int HandleExists(ads_name out, const char* handle);
 // The value item of the first matching application (a new LISP item), or null.
 resbuf* ReadEntityLinkValue(const char* applicationPattern, const char* handle);

@@ -20,10 +20,9 @@ void ReportException(DWORD code);
 // The exception code of the fault being handled.
 DWORD CurrentExceptionCode();
 
-// A test hook: when the environment variable OVKBX_INJECT_FAULT names the
-// guarded function (optionally followed by ":" and a hexadecimal code), the
-// guard raises a platform exception with that code (access violation by
-// default) inside it.
+// A seam for the tests of the guards: the driver's version does nothing. The
+// driver's test build links one of its own in its place (a link seam), which
+// raises the fault its tests ask for inside the named guarded function.
 void InjectFaultIfRequested(const char* guardedName);
 
 template <typename Result, typename Body>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,13 @@ std::string trimmed(std::string_view text) {
   if (from == std::string_view::npos) return std::string();
   std::size_t to = text.find_last_not_of(blanks);
   return std::string(text.substr(from, to - from + 1));
+}
+
+// The handle of a dictionary entry's object (group 5), empty when none.
+std::string handleOf(const resbuf* entry) {
+  for (const resbuf* rb = entry; rb; rb = rb->rbnext)
+    if (rb->restype == 5 && rb->resval.rstring) return rb->resval.rstring;
+  return std::string();
 }
 
 resbuf* rowTextItem(resbuf* items) { return items && items->restype == kRowTextCode ? items : nullptr; }
@@ -80,6 +88,7 @@ struct RowBuffer {
   ResBufPtr items;
   bool isNew = false;
   bool changed = false;
+  std::string handle;  // of the entry stored last; empty for a new row
 };
 
 // Fills empty texts of automatic-number columns: the data form counts up
@@ -133,12 +142,33 @@ class RowWriter {
   // The row stored under the key, or a new one with that row text when missing.
   RowBuffer load(int key, const char* rowText) {
     RowBuffer row;
+    ResBufPtr entry(acdbDictSearch(dict_, keyOf(key).c_str(), 0));
     row.items.reset(ReadRowItems(dict_, keyOf(key).c_str()));
     if (!row.items) {
       row.items.reset(acutBuildList(kRowTextCode, rowText ? rowText : "", 0));
       row.isNew = row.changed = true;
+    } else {
+      row.handle = handleOf(entry.get());
     }
     return row;
+  }
+
+  // The key a row of the recordset is stored under now: the key of the
+  // entry it was read from (found by that entry's handle, which stays when
+  // the kernel renumbers its rows or the driver renumbers the keys), else
+  // its row number.
+  int storedKey(const CString& rowHandle, int rowNumber) {
+    if (rowHandle.IsEmpty()) return rowNumber;
+    if (!keysByHandle_) {
+      keysByHandle_.emplace();
+      for (const std::string& key : DictionaryKeys(dict_)) {
+        if (key.empty() || key.find_first_not_of("0123456789") != std::string::npos) continue;
+        ResBufPtr entry(acdbDictSearch(dict_, key.c_str(), 0));
+        keysByHandle_->emplace(handleOf(entry.get()), std::stoi(key));
+      }
+    }
+    auto it = keysByHandle_->find(rowHandle.GetString());
+    return it == keysByHandle_->end() ? rowNumber : it->second;
   }
 
   void setRowText(RowBuffer& row, const char* text) {
@@ -185,9 +215,13 @@ class RowWriter {
   }
 
   // Stores a changed row under the key; false when it could not be made.
+  // The row's handle becomes that of the entry stored.
   bool store(RowBuffer& row, int key) {
     if (!row.changed) return true;
-    return StoreRowItems(dict_, keyOf(key).c_str(), row.items.get()) == RTNORM;
+    if (StoreRowItems(dict_, keyOf(key).c_str(), row.items.get()) != RTNORM) return false;
+    ResBufPtr entry(acdbDictSearch(dict_, keyOf(key).c_str(), 0));
+    row.handle = handleOf(entry.get());
+    return true;
   }
 
   // Removes the entries from the key upward while they exist.
@@ -204,19 +238,28 @@ class RowWriter {
   const char* table_;
   DsmColumnDef* columns_ = nullptr;
   ads_name dict_ = {0, 0};
+  std::optional<std::map<std::string, int>> keysByHandle_;  // read once, before the first store
 };
 
+// Every row is read before the first is stored: a line's stored row may lie
+// under a key an earlier line of the same pass takes (after a sort, or after
+// the kernel renumbered its rows).
 bool writeRowForm(RowWriter& writer, KbxRecordLine* first, int storedCount) {
   AutoNumbers numbers(first, false, 0);
-  bool ok = true;
+  std::vector<RowBuffer> rows;
   int p = 0;
   for (KbxRecordLine* line = first; line; line = line->next, ++p) {
-    RowBuffer row = writer.load(line->index, line->name);
+    const int key = writer.storedKey(line->rowHandle, line->index);
+    RowBuffer row = writer.load(key, line->name);
     if (p >= storedCount) row.isNew = true;
-    if (line->index != p) {
-      line->index = p;
-      row.changed = true;
-    }
+    if (key != p) row.changed = true;
+    line->index = p;
+    rows.push_back(std::move(row));
+  }
+  bool ok = true;
+  p = 0;
+  for (KbxRecordLine* line = first; line; line = line->next, ++p) {
+    RowBuffer& row = rows[static_cast<std::size_t>(p)];
     if (!row.changed && !line->modified) continue;
     writer.setRowText(row, line->name);
     const bool all = row.changed;
@@ -224,25 +267,35 @@ bool writeRowForm(RowWriter& writer, KbxRecordLine* first, int storedCount) {
       if (all || cell->modified) writer.writeCell(row, *cell, cell->columnName, numbers, false);
     line->modified = 0;
     ok = writer.store(row, p) && ok;
+    line->rowHandle = row.handle.c_str();
+    for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next) cell->rowHandle = line->rowHandle;
   }
   return ok;
 }
 
 bool writeColumnForm(RowWriter& writer, KbxRecordLine* first, int storedCount) {
   AutoNumbers numbers(first, false, 0);
-  std::map<int, RowBuffer> rows;  // by position, stored once after every column
+  // Every row read before the first is stored, by position; the first cell
+  // at a position names the stored row.
+  std::map<int, RowBuffer> rows;
+  for (KbxRecordLine* line = first; line; line = line->next) {
+    int p = 0;
+    for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next, ++p) {
+      if (rows.count(p)) continue;
+      const int key = writer.storedKey(cell->rowHandle, cell->index);
+      RowBuffer row = writer.load(key, cell->rowText);
+      if (p >= storedCount) row.isNew = true;
+      if (key != p) row.changed = true;
+      rows.emplace(p, std::move(row));
+    }
+  }
   first->modified = 1;
   for (KbxRecordLine* line = first; line; line = line->next) {
     if (!line->modified) continue;
     bool anyChanged = false;
     int p = 0;
     for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next, ++p) {
-      auto it = rows.find(p);
-      if (it == rows.end()) {
-        it = rows.emplace(p, writer.load(cell->index, cell->rowText)).first;
-        if (p >= storedCount) it->second.isNew = true;
-      }
-      RowBuffer& row = it->second;
+      RowBuffer& row = rows.at(p);
       if (cell->index != p) {
         cell->index = p;
         row.changed = true;
@@ -255,6 +308,11 @@ bool writeColumnForm(RowWriter& writer, KbxRecordLine* first, int storedCount) {
   }
   bool ok = true;
   for (auto& [p, row] : rows) ok = writer.store(row, p) && ok;
+  for (KbxRecordLine* line = first; line; line = line->next) {
+    int p = 0;
+    for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next, ++p)
+      cell->rowHandle = rows.at(p).handle.c_str();
+  }
   return ok;
 }
 
@@ -274,16 +332,26 @@ bool isSelected(const char* column, const CStringList& selection) {
   return false;
 }
 
-KbxRecordCell* cellFromRow(const DsmColumnDef& column, const RowValues& values, int index) {
+KbxRecordCell* cellFromRow(const DsmColumnDef& column, const RowValues& values, int index,
+                           const CString& rowHandle) {
   COleVariant value;
   ResbufToVariant(value, values.find(column.columnName));
   KbxRecordCell* cell = nullptr;
   NewRecordCell(&cell, "", column.columnName, value, index, column.width, column.decimals, column.flags);
+  cell->rowHandle = rowHandle;
   return cell;
 }
 
+// A row-form line of a stored row, marked with its entry's handle.
+KbxRecordLine* rowLine(int key, const CString& rowHandle) {
+  KbxRecordLine* line = nullptr;
+  NewRecordLine(&line, key, KBX_ROW_FORM, "");
+  line->rowHandle = rowHandle;
+  return line;
+}
+
 // Opens the rows of a table for reading and hands each row (0, 1, ... up
-// to the first missing key) to the reader; the definition's columns are
+// to the first missing key) with its entry's handle to the reader; the definition's columns are
 // read first and, merged with the lines made, written back when the merge
 // changed them. 1, 0 when the dictionary cannot be opened, -1 for a missing
 // argument or alias.
@@ -301,8 +369,10 @@ int readRows(const char* dsm, const char* aliasName, const char* table, KbxRecor
   const std::string dictionary = ConfigValue("APPID_DICT_TABLES");
   CString description;
   DsmColumnDef* columns = ReadTableDefinition(&description, nullptr, dictionary.c_str(), *alias, table);
-  for (int key = 0; row; row.reset(ReadRowItems(dict, keyOf(++key).c_str())))
-    reader(key, RowValues(row.get()), columns);
+  for (int key = 0; row; row.reset(ReadRowItems(dict, keyOf(++key).c_str()))) {
+    ResBufPtr entry(acdbDictSearch(dict, keyOf(key).c_str(), 0));
+    reader(key, RowValues(row.get()), columns, CString(handleOf(entry.get()).c_str()));
+  }
   DsmColumnDef* merged = nullptr;
   if (MergeColumnDefs(&merged, &columns, *first, 0))
     WriteTableDefinition(dictionary.c_str(), *alias, table, description, columns);
@@ -417,6 +487,9 @@ int WriteRowsRecords(KbxRecordLine* first, const DsmAlias* alias, const char* ta
   DocumentLock lock;
   RowWriter writer(first, *alias, table);
   if (!writer.open()) return 0;
+  // A row read from the drawing keeps the number it is stored under.
+  for (KbxRecordLine* line = first; line; line = line->next)
+    line->index = writer.storedKey(line->rowHandle, line->index);
   int largest = -1;
   for (const KbxRecordLine* line = first; line; line = line->next) largest = std::max(largest, line->index);
   bool ok = true;
@@ -438,6 +511,7 @@ int WriteRowsRecords(KbxRecordLine* first, const DsmAlias* alias, const char* ta
       if (all || cell->modified) writer.writeCell(row, *cell, cell->columnName, numbers, true);
     line->modified = 0;
     ok = writer.store(row, line->index) && ok;
+    line->rowHandle = row.handle.c_str();
   }
   return ok ? 1 : 0;
 }
@@ -449,17 +523,17 @@ int LoadRowsData(KbxRecordLine** first, KbxRecordLine** last, int* rowCount, con
   *rowCount = 0;
   std::vector<const DsmColumnDef*> selected;
   int answer =
-      readRows(dsm, alias, table, first, [&](int key, const RowValues& values, DsmColumnDef* columns) {
-        if (key == 0)
-          for (const DsmColumnDef* c = columns; c; c = c->next)
-            if (isSelected(c->columnName, selection)) selected.push_back(c);
-        KbxRecordLine* line = nullptr;
-        NewRecordLine(&line, key, KBX_ROW_FORM, "");
-        for (std::size_t i = 0; i < selected.size(); ++i)
-          AppendRecordCell(line, cellFromRow(*selected[i], values, static_cast<int>(i)));
-        appendLine(first, last, line);
-        ++*rowCount;
-      });
+      readRows(dsm, alias, table, first,
+               [&](int key, const RowValues& values, DsmColumnDef* columns, const CString& handle) {
+                 if (key == 0)
+                   for (const DsmColumnDef* c = columns; c; c = c->next)
+                     if (isSelected(c->columnName, selection)) selected.push_back(c);
+                 KbxRecordLine* line = rowLine(key, handle);
+                 for (std::size_t i = 0; i < selected.size(); ++i)
+                   AppendRecordCell(line, cellFromRow(*selected[i], values, static_cast<int>(i), handle));
+                 appendLine(first, last, line);
+                 ++*rowCount;
+               });
   return answer > 0 ? 1 : 0;
 }
 
@@ -470,20 +544,22 @@ int LoadColumnsData(KbxRecordLine** first, int* rowCount, const char* dsm, const
   *rowCount = 0;
   std::vector<std::pair<const DsmColumnDef*, KbxRecordLine*>> selected;
   int answer =
-      readRows(dsm, alias, table, first, [&](int key, const RowValues& values, DsmColumnDef* columns) {
-        if (key == 0) {
-          KbxRecordLine* last = nullptr;
-          for (const DsmColumnDef* c = columns; c; c = c->next) {
-            if (!isSelected(c->columnName, selection)) continue;
-            KbxRecordLine* line = nullptr;
-            NewRecordLine(&line, static_cast<int>(selected.size()), KBX_COLUMN_FORM, c->columnName);
-            appendLine(first, &last, line);
-            selected.emplace_back(c, line);
-          }
-        }
-        for (auto& [column, line] : selected) AppendRecordCell(line, cellFromRow(*column, values, key));
-        ++*rowCount;
-      });
+      readRows(dsm, alias, table, first,
+               [&](int key, const RowValues& values, DsmColumnDef* columns, const CString& handle) {
+                 if (key == 0) {
+                   KbxRecordLine* last = nullptr;
+                   for (const DsmColumnDef* c = columns; c; c = c->next) {
+                     if (!isSelected(c->columnName, selection)) continue;
+                     KbxRecordLine* line = nullptr;
+                     NewRecordLine(&line, static_cast<int>(selected.size()), KBX_COLUMN_FORM, c->columnName);
+                     appendLine(first, &last, line);
+                     selected.emplace_back(c, line);
+                   }
+                 }
+                 for (auto& [column, line] : selected)
+                   AppendRecordCell(line, cellFromRow(*column, values, key, handle));
+                 ++*rowCount;
+               });
   return answer > 0 ? 1 : 0;
 }
 
@@ -495,21 +571,21 @@ int LoadRowsRecords(KbxRecordLine** first, KbxRecordLine** last, int* count, con
   if (!filterColumn || !*filterColumn || !filterText || !*filterText) return -1;
   COleVariant filter;
   bool filterParsed = false;
-  return readRows(dsm, alias, table, first, [&](int key, const RowValues& values, DsmColumnDef* columns) {
-    if (!filterParsed) {
-      const DsmColumnDef* def = FindColumnDef(columns, filterColumn);
-      ParseValue(filter, filterText, def ? def->fieldType : KBX_FIELDTYPE_TEXT);
-      filterParsed = true;
-    }
-    COleVariant stored;
-    ResbufToVariant(stored, values.find(filterColumn));
-    if (!CompareValues(filter, stored, flags)) return;
-    KbxRecordLine* line = nullptr;
-    NewRecordLine(&line, key, KBX_ROW_FORM, "");
-    int index = 0;
-    for (const DsmColumnDef* c = columns; c; c = c->next)
-      AppendRecordCell(line, cellFromRow(*c, values, index++));
-    appendLine(first, last, line);
-    ++*count;
-  });
+  return readRows(dsm, alias, table, first,
+                  [&](int key, const RowValues& values, DsmColumnDef* columns, const CString& handle) {
+                    if (!filterParsed) {
+                      const DsmColumnDef* def = FindColumnDef(columns, filterColumn);
+                      ParseValue(filter, filterText, def ? def->fieldType : KBX_FIELDTYPE_TEXT);
+                      filterParsed = true;
+                    }
+                    COleVariant stored;
+                    ResbufToVariant(stored, values.find(filterColumn));
+                    if (!CompareValues(filter, stored, flags)) return;
+                    KbxRecordLine* line = rowLine(key, handle);
+                    int index = 0;
+                    for (const DsmColumnDef* c = columns; c; c = c->next)
+                      AppendRecordCell(line, cellFromRow(*c, values, index++, handle));
+                    appendLine(first, last, line);
+                    ++*count;
+                  });
 }

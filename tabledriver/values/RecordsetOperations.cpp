@@ -289,8 +289,10 @@ int AddRecord(KbxRecordLine** first, KbxRecordLine** newLine, int* rowCount, int
               const DsmColumnDef* columns) {
   if (newLine) *newLine = nullptr;
   const int index = rowNumber >= 0 ? rowNumber : (rowCount ? *rowCount : 0);
+  // A new row is stored nowhere yet: it carries no stored row's mark.
   auto fillCell = [&](KbxRecordCell* cell, const DsmColumnDef* def, int fieldType) {
     cell->rowText = "";
+    cell->rowHandle = "";
     if (def) cell->flags |= def->flags;
     cell->valueText = newCellText(def);
     ParseValue(cell->value, cell->valueText, fieldType);
@@ -316,6 +318,7 @@ int AddRecord(KbxRecordLine** first, KbxRecordLine** newLine, int* rowCount, int
     CopyRecordLine(&line, last);
     line->index = index;
     line->name = "";
+    line->rowHandle = "";
     for (KbxRecordCell* c = line->firstCell; c; c = c->next) {
       const DsmColumnDef* def = FindColumnDef(const_cast<DsmColumnDef*>(columns), c->columnName);
       int fieldType = def ? def->fieldType : VarTypeToFieldType(c->value.vt);
@@ -754,6 +757,7 @@ int TransposeRecordset(KbxRecordLine** result, const KbxRecordLine* first) {
     line->index = made;
     line->orientation = fromRows ? KBX_COLUMN_FORM : KBX_ROW_FORM;
     line->name = fromRows ? model->columnName : model->rowText;
+    if (!fromRows) line->rowHandle = model->rowHandle;
     int position = 0;
     for (const KbxRecordLine* l = first; l; l = l->next, ++position) {
       const KbxRecordCell* source = cellAt(const_cast<KbxRecordLine*>(l), made);

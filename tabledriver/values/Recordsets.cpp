@@ -114,6 +114,7 @@ int CopyRecordLine(KbxRecordLine** out, const KbxRecordLine* source) {
   if (!source) return KBX_ERR_NO_LINE;
   KbxRecordLine* line = nullptr;
   NewRecordLine(&line, source->index, source->orientation, source->name);
+  line->rowHandle = source->rowHandle;
   for (const KbxRecordCell* cell = source->firstCell; cell; cell = cell->next) {
     KbxRecordCell* copy = nullptr;
     CopyRecordCell(&copy, cell);

@@ -2,6 +2,7 @@
 // kernel's order on a drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -149,8 +150,14 @@ TEST_F(DriverExportsTest, TheMonitorHearsOfUpdatesOnlyWhileItIsShown) {
 TEST_F(DriverExportsTest, AFaultInAGuardShowsOneBoxAndAnswersAFailure) {
   ASSERT_EQ(initDll(), 1);
   setenv("OVKBX_INJECT_FAULT", "DSM$GetModuleData", 1);
-  boxes->box(ov::kIdOk);
   DsmAlias* head = nullptr;
+  EXPECT_EQ(moduleData("DICT", &head), 0) << "the driver itself has no fault seam";
+  exported<DSM_NoArguments>(driver, "DSM$QuitDSM")();
+  FreeLibrary(driver);
+  driver = LoadLibrary(OV_TABLEVAULT_TEST_MODULE);  // the test build
+  ASSERT_TRUE(driver);
+  ASSERT_EQ(initDll(), 1);
+  boxes->box(ov::kIdOk);
   EXPECT_EQ(moduleData("DICT", &head), 3);
   std::vector<std::string> shown = ov::transcript().texts(TranscriptKind::MessageBox);
   ASSERT_FALSE(shown.empty());
@@ -164,18 +171,55 @@ TEST_F(DriverExportsTest, AFaultInAGuardShowsOneBoxAndAnswersAFailure) {
   EXPECT_EQ(initDll(), 0);  // a failed start is no success
 }
 
-TEST_F(DriverExportsTest, WithoutItsMessageFileTheDriverSaysSoAndStartsNot) {
-  FreeLibrary(driver);
+// The driver copied into a scratch folder with the module files given.
+class DriverFolderTest : public DriverExportsTest {
+ protected:
+  void loadFrom(std::initializer_list<std::pair<const char*, std::string>> files) {
+    FreeLibrary(driver);
+    std::filesystem::copy_file(OV_TABLEVAULT_MODULE, folder / "tablevault.kbx",
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const auto& [name, content] : files) ov::test::writeBytes(folder / name, content);
+    driver = LoadLibrary((folder / "tablevault.kbx").string().c_str());
+    ASSERT_TRUE(driver);
+  }
+  std::string moduleFile(const char* name) {
+    return ov::test::readBytes(std::filesystem::path(OV_TABLEVAULT_MODULE).parent_path() / name);
+  }
   const ov::test::ScratchFolder scratch;
   const std::filesystem::path folder = scratch.path();
-  std::filesystem::copy_file(OV_TABLEVAULT_MODULE, folder / "tablevault.kbx",
-                             std::filesystem::copy_options::overwrite_existing);
-  driver = LoadLibrary((folder / "tablevault.kbx").string().c_str());
-  ASSERT_TRUE(driver);
-  boxes->box(ov::kIdOk);
-  EXPECT_EQ(initDll(), 0);
-  EXPECT_TRUE(ov::transcript().contains(TranscriptKind::MessageBox,
-                                        "Error / Fehler: File not found / Datei nicht gefunden\n\n"));
+};
+
+TEST_F(DriverFolderTest, WithoutItsMessageOrConfigurationFileTheDriverSaysSoAndStartsNot) {
+  for (const char* missing : {"tablevault.msg", "tablevault.cfg"}) {
+    SCOPED_TRACE(missing);
+    const char* present = std::string(missing) == "tablevault.msg" ? "tablevault.cfg" : "tablevault.msg";
+    std::filesystem::remove(folder / missing);
+    loadFrom({{present, moduleFile(present)}});
+    ov::transcript().clear();
+    boxes->box(ov::kIdOk);
+    EXPECT_EQ(initDll(), 0);
+    const std::vector<std::string> shown = ov::transcript().texts(TranscriptKind::MessageBox);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown[0].find("Error / Fehler: File not found / Datei nicht gefunden\n\n"), std::string::npos);
+    EXPECT_NE(shown[0].find(missing), std::string::npos) << shown[0];
+    EXPECT_EQ(
+        std::count_if(shown.begin(), shown.end(),
+                      [](const std::string& s) { return s.find("File not found") != std::string::npos; }),
+        1);
+  }
+}
+
+// A registry that the drawing does not take is answered, not dropped.
+TEST_F(DriverFolderTest, AChangeWhoseDefinitionsCannotBeSavedIsAnsweredAsFailed) {
+  std::string cfg = moduleFile("tablevault.cfg");
+  const std::size_t at = cfg.find("OVAX$KBX$ALIASDICT");
+  ASSERT_NE(at, std::string::npos) << cfg;
+  cfg.insert(at, std::string(300, 'X'));  // longer than any dictionary key may be
+  loadFrom({{"tablevault.msg", moduleFile("tablevault.msg")}, {"tablevault.cfg", cfg}});
+  ASSERT_EQ(initDll(), 1);
+  exported<DSM_SetModuleData>(driver, "DSM$SetModuleData")(&kernel, &module);
+  exported<DSM_NoArguments>(driver, "DSM$ReInit")();
+  EXPECT_EQ(exported<DSM_RegisterAlias>(driver, "DSM$RegisterAlias")("DICT", "A", "a.mdb", 0), 1);
 }
 
 }  // namespace

@@ -99,6 +99,10 @@ TEST_F(ExportCodesTest, AliasExports) {
       {"RegisterAlias flag 1 unknown db", [&] { return reg("DICT", "C", "c.mdb", 1); }, 7},
       {"RegisterAlias flag 1 known db", [&] { return reg("DICT", "C", "A.mdb", 5); }, 0},
       {"RegisterAlias update", [&] { return reg("DICT", "c", "a.mdb", 0); }, -1},
+      // The separators of the stored keys would let two aliases share tables and rows.
+      {"RegisterAlias with +", [&] { return reg("DICT", "A+X", "a.mdb", 0); }, 5},
+      {"RegisterAlias with $", [&] { return reg("DICT", "P$Q", "a.mdb", 0); }, 5},
+      {"RenameAlias onto a name with $", [&] { return rename("DICT", "C", "C$1"); }, 5},
       {"RenameAlias empty new", [&] { return rename("X", "A", ""); }, 5},
       {"RenameAlias module", [&] { return rename("X", "A", "D"); }, 4},
       {"RenameAlias unknown", [&] { return rename("DICT", "Z", "D"); }, 9},
@@ -267,6 +271,16 @@ std::string makeLine(double x) {
   return "";
 }
 
+// The handle of the drawing's named-object dictionary.
+std::string nodHandle() {
+  ads_name nod;
+  EXPECT_EQ(acdbNamedObjDict(nod), RTNORM);
+  ov::ResBufPtr list(acdbEntGet(nod));
+  for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
+    if (rb->restype == 5) return rb->resval.rstring;
+  return "";
+}
+
 // Gives the entity the link data of another (what the host's COPY leaves).
 void copyLinkData(const std::string& from, const std::string& to) {
   ads_name source, target;
@@ -331,6 +345,11 @@ TEST_F(ExportCodesTest, LinkExports) {
       {"SetEntityLinkValue unknown link", [&] { return setValue("DICT", "Z", a.c_str(), number(1), 0); }, 24},
       {"SetEntityLinkValue empty value", [&] { return setValue("DICT", "L", a.c_str(), none, 0); }, 30},
       {"SetEntityLinkValue missing entity", [&] { return setValue("DICT", "L", "FFFF", number(1), 0); }, 39},
+      // Tables and dictionaries have handles but take no links, with or without the flag.
+      {"SetEntityLinkValue on a table", [&] { return setValue("DICT", "L", "1", number(1), 0); }, 39},
+      {"SetEntityLinkValue on a table, flag 1", [&] { return setValue("DICT", "L", "1", number(1), 1); }, 39},
+      {"SetEntityLinkValue on a dictionary",
+       [&] { return setValue("DICT", "L", nodHandle().c_str(), number(1), 1); }, 39},
       {"GetEntityLinkValue unlinked", [&] { return getValue(&value, "DICT", "L", a.c_str()); }, 30},
       {"SetEntityLinkValue", [&] { return setValue("DICT", "L", a.c_str(), number(7), 0); }, 0},
       {"GetEntityLinkValue", [&] { return getValue(&value, "DICT", "L", a.c_str()); }, 0},
@@ -341,6 +360,13 @@ TEST_F(ExportCodesTest, LinkExports) {
   });
   EXPECT_EQ(value.vt, VT_I4);
   EXPECT_EQ(value.lVal, 7);
+  for (const std::string& handle : {std::string("1"), nodHandle()}) {
+    ads_name object;
+    ASSERT_EQ(acdbHandEnt(handle.c_str(), object), RTNORM);
+    ov::ResBufPtr apps(acutBuildList(RTSTR, "*", 0));
+    ov::ResBufPtr data(acdbEntGetX(object, apps.get()));
+    EXPECT_EQ(ov::rbToString(data.get()).find("1001"), std::string::npos) << handle;
+  }
   // A copy of a linked line is refused without the flag and takes its own handle with it.
   copyLinkData(a, b);
   EXPECT_EQ(setValue("DICT", "L", b.c_str(), number(8), 0), 39);

@@ -166,6 +166,24 @@ TEST_F(OvhostKernelTest, WithoutTheMessageFileTheDriverIsNotUsed) {
   EXPECT_NE(out.find("(4 nil)"), std::string::npos) << out;  // no driver took the module name
 }
 
+// A call of an export no driver offers is a mistake of the script: the
+// script fails there and the drawing is not saved.
+TEST_F(OvhostKernelTest, AnExportNoDriverOffersFailsTheScript) {
+  const fs::path drawing = dir / "d.dxf";
+  ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
+  const std::string before = ov::test::readBytes(drawing);
+  for (const char* call : {"(kbx \"NoSuchExport\" \"DICT\")", "(kbx)"}) {
+    SCOPED_TRACE(call);
+    ProgramRun r = run(std::string("(kbx \"RegisterAlias\" \"DICT\" \"A\" \"a.mdb\" 0)\n") + call +
+                           "\n(kbx \"RegisterAlias\" \"DICT\" \"B\" \"b.mdb\" 0)\n",
+                       drawing);
+    EXPECT_NE(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("kbx: "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("error: function KBX failed"), std::string::npos) << r.output;
+    EXPECT_EQ(ov::test::readBytes(drawing), before);
+  }
+}
+
 TEST_F(OvhostKernelTest, TheKernelsSettingsAddDriversBesideTheTableDriver) {
   fs::create_directories(dir / "modules");
   for (const char* file : {"tablevault.msg", "tablevault.cfg", "ovhv_kbx.so"})

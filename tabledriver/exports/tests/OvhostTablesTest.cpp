@@ -9,6 +9,7 @@
 #include "platform/cad/dxf/DxfFile.h"
 #include "tabledriver/exports/tests/OvhostRun.h"
 #include "tabledriver/store/Dictionaries.h"
+#include "tabledriver/store/RowStore.h"
 #include "tabledriver/store/tests/StoreFixture.h"
 #include "testing/TestSupport.h"
 
@@ -145,6 +146,64 @@ TEST_F(OvhostTablesTest, TenThousandRowsOfTenColumnsAreWrittenAndLoaded) {
   ads_name dict;
   ASSERT_TRUE(namedDictionary("OVAX$KBX$DICT$Gross$T", dict));
   EXPECT_EQ(CountDictionaryEntries(dict), kRows);
+}
+
+// Rows loaded with a part of their columns, reordered or thinned out by the
+// kernel, and written back: each stored row keeps the values of the columns
+// that were not loaded.
+TEST_F(OvhostTablesTest, RowsKeepTheirValuesWhenTheKernelSortsOrDeletesRowsBeforeTheyAreWritten) {
+  const struct {
+    const char* name;
+    const char* edit;  // slot 2 holds the rows loaded with the column Nr alone
+    std::vector<std::string> stored;
+  } cases[] = {
+      {"sorted descending", "(kbx-rs-sort 2 \"Nr\" T)\n", {"3 Ahorn", "2 Eiche", "1 Linde"}},
+      {"second row deleted", "(kbx-rs-delete 2 1)\n", {"1 Linde", "3 Ahorn"}},
+      {"deleted in the drawing too",
+       "(kbx \"DeleteTableRow\" \"DICT\" \"Park\" \"Baum\" 1)\n(kbx-rs-delete 2 1)\n",
+       {"1 Linde", "3 Ahorn"}},
+      {"first row deleted, the rest sorted",
+       "(kbx-rs-delete 2 0)\n(kbx-rs-sort 2 \"Nr\" T)\n",
+       {"3 Ahorn", "2 Eiche"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path drawing = dir / "rows.dxf";
+    use(std::make_unique<AcDbDatabase>());
+    ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
+    const std::string script =
+        "(kbx \"RegisterAlias\" \"DICT\" \"Park\" \"park.mdb\" 0)\n"
+        "(kbx \"CreateDBTables\" \"DICT\" \"Park\" '((\"Baum\" \"\" 1 (\"Nr\" \"\" 3 10 0 0) (\"Art\" \"\" 7 "
+        "20 0 "
+        "0))))\n"
+        "(kbx \"UpdateTableData\" (kbx-rs-make \"DICT\" \"Park\" \"park.mdb\" \"Baum\" '(((\"Nr\" . \"1\") "
+        "(\"Art\" . \"Linde\")) ((\"Nr\" . \"2\") (\"Art\" . \"Eiche\")) ((\"Nr\" . \"3\") (\"Art\" . "
+        "\"Ahorn\")))) 8)\n"
+        "(kbx \"LoadRowData\" \"DICT\" \"Park\" \"Baum\" '(\"Nr\"))\n" +
+        std::string(c.edit) + "(kbx \"UpdateRowColData\" \"DICT\" \"Park\" \"Baum\" 2 8)\n";
+    ov::test::ProgramRun r = kbx::test::runOvhost(dir, script, drawing);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("(kbx \"UpdateRowColData\" \"DICT\" \"Park\" \"Baum\" 2 8)\n0"),
+              std::string::npos)
+        << r.output;
+    reopenSaved(drawing);
+    ads_name rows;
+    ASSERT_TRUE(namedDictionary("OVAX$KBX$DICT$Park$Baum", rows));
+    std::vector<std::string> stored;
+    for (const std::string& key : DictionaryKeys(rows)) {
+      ov::ResBufPtr items(ReadRowItems(rows, key.c_str()));
+      std::string nr = "-", art = "-";
+      for (const resbuf* rb = items.get(); rb; rb = rb->rbnext) {
+        if (rb->restype == 90) nr = std::to_string(rb->resval.rlong);
+        if (rb->restype == 1) art = rb->resval.rstring;
+      }
+      stored.push_back(key + ": " + nr + " " + art);
+    }
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < c.stored.size(); ++i)
+      expected.push_back(std::to_string(i) + ": " + c.stored[i]);
+    EXPECT_EQ(stored, expected);
+  }
 }
 
 TEST_F(OvhostTablesTest, TheAliasDialogCreatesAndEditsAliasesThroughTheKernel) {

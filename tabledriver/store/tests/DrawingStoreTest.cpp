@@ -152,6 +152,26 @@ TEST_F(StoreFixture, TableDefinitionsAreWrittenReadAndDeletedByKey) {
   FreeColumnDefs(&columns);
 }
 
+// An alias of an older drawing whose name holds the key separator: removing
+// the alias "A" leaves the tables of "A+X" alone.
+TEST_F(StoreFixture, DeletingAnAliasesTablesComparesWholeNames) {
+  DsmAlias* a = addAlias("A", "a.mdb", {"T"});
+  DsmAlias* ax = addAlias("A+X", "ax.mdb", {"Y"});
+  DsmColumnDef* columns = nullptr;
+  NewColumnDef(&columns, "Nr", "", KBX_FIELDTYPE_INT_4, 4, 0, 0, "");
+  ASSERT_EQ(WriteTableDefinition(kTableDict, *a, "T", "", columns), 1);
+  ASSERT_EQ(WriteTableDefinition(kTableDict, *ax, "Y", "", columns), 1);
+  DeleteTableStorage(kTableDict, *a, "");
+  CString description;
+  EXPECT_EQ(ReadTableDefinition(&description, nullptr, kTableDict, *a, "T"), nullptr);
+  DsmColumnDef* kept = ReadTableDefinition(&description, nullptr, kTableDict, *ax, "Y");
+  EXPECT_NE(kept, nullptr);
+  FreeColumnDefs(&kept);
+  FreeColumnDefs(&columns);
+  for (const char* name : {"A+X", "P$Q", "+", "$"}) EXPECT_TRUE(HoldsKeySeparator(name)) << name;
+  for (const char* name : {"A", "Kataster_1", "", "Bäume"}) EXPECT_FALSE(HoldsKeySeparator(name)) << name;
+}
+
 TEST(RenumberTest, DecimalKeysTakeTheNumbersFromZeroInTheirOrder) {
   using Renames = std::vector<std::pair<std::string, std::string>>;
   struct Case {
