@@ -77,6 +77,14 @@ void KbxSystem::Release() {
   if (pKbxSystem == this) pKbxSystem = nullptr;
 }
 
+void KbxSystem::ResetKernelState() {
+  for (CString& text : kernelStrings) text.Empty();
+  for (CStringList& list : kernelLists) list.RemoveAll();
+  kernelWords[0] = kernelWords[1] = 0;
+  kernelWord = 0;
+  kernelWord17 = 0;
+}
+
 const char* ExceptionName(DWORD code) {
   switch (code) {
     case EXCEPTION_DATATYPE_MISALIGNMENT:

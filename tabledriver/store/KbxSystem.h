@@ -59,6 +59,10 @@ struct KbxSystem : KbxSystemHead {
   // Detaches the reactors, destroys the windows, frees the loaded lists and
   // the alias, link and module lists and clears pKbxSystem. Safe twice.
   void Release();
+  // The kernel's reset of its part of the record: the four strings of the
+  // head and its two string lists emptied, its four words (the two of the
+  // head, the head's single word and field 17) zeroed.
+  void ResetKernelState();
   // Adds the document and editor reactors unless they are there (errors swallowed).
   void AttachReactors();
   // Removes and deletes the editor and document reactors (errors swallowed).

@@ -126,6 +126,42 @@ int FindTextKey(const char* key, const KbxTextFile* table) {
 std::string LookupText(const char* key, const KbxTextFile* table) {
   int index = FindTextKey(key, table);
   if (index < 0) return std::string();
-  POSITION p = table->values.FindIndex(index);
-  return p ? std::string(table->values.GetAt(p).GetString()) : std::string();
+  return table ? StringListEntry(table->values, index) : std::string();
+}
+
+std::string LookupTextNoCase(const char* key, const KbxTextFile* table) {
+  if (!table || !key) return std::string();
+  int index = 0;
+  for (POSITION p = table->keys.GetHeadPosition(); p; ++index)
+    if (ov::utf8EqualNoCase(table->keys.GetNext(p).GetString(), key))
+      return StringListEntry(table->values, index);
+  return std::string();
+}
+
+std::string FindKeyOfValue(const char* value, const KbxTextFile* table) {
+  if (!table || !value || table->keys.IsEmpty() || table->values.IsEmpty()) return std::string();
+  int index = 0;
+  for (POSITION p = table->values.GetHeadPosition(); p; ++index)
+    if (table->values.GetNext(p) == value) return StringListEntry(table->keys, index);
+  return std::string();
+}
+
+std::string StringListEntry(const CStringList& list, int index) {
+  if (index < 0 || index >= list.GetCount()) return std::string();
+  POSITION p = list.FindIndex(index);
+  return p ? std::string(list.GetAt(p).GetString()) : std::string();
+}
+
+int SetTextValue(KbxTextFile* table, const char* key, const char* value) {
+  if (!table || !key) return 0;
+  const int index = FindTextKey(key, table);
+  if (index >= 0) {
+    if (POSITION p = table->values.FindIndex(index)) {
+      table->values.GetAt(p) = value ? value : "";
+      return 1;
+    }
+  }
+  table->keys.AddTail(key);
+  table->values.AddTail(value ? value : "");
+  return 0;
 }

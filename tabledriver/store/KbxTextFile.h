@@ -34,6 +34,18 @@ int FindTextKey(const char* key, const KbxTextFile* table);
 // The value of the key, or the empty text.
 std::string LookupText(const char* key, const KbxTextFile* table);
 
+// The kernel's operations on text tables. The value of the key compared
+// without letter case (empty when missing).
+std::string LookupTextNoCase(const char* key, const KbxTextFile* table);
+// The key of the first entry holding the value exactly (empty when missing
+// or when either list is empty).
+std::string FindKeyOfValue(const char* value, const KbxTextFile* table);
+// The entry at the index (empty outside 0..count-1).
+std::string StringListEntry(const CStringList& list, int index);
+// Sets the value of the key (exact match): 1 when the key existed, 0 when
+// key and value were appended.
+int SetTextValue(KbxTextFile* table, const char* key, const char* value);
+
 // The path of an existing file: the name as given, else the name without up
 // to two leading backslashes inside the driver's module folder. Empty when
 // neither exists.

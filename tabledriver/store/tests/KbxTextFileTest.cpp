@@ -81,3 +81,41 @@ TEST(KbxTextFileTest, FindFileLooksInTheModuleFolderAfterTheNameItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KbxTextFileTest, TheKernelsTableOperations) {
+  KbxTextFile table;
+  EXPECT_EQ(FindKeyOfValue("x", &table), "");  // empty lists
+  EXPECT_EQ(SetTextValue(&table, "Farbe", "rot"), 0);
+  EXPECT_EQ(SetTextValue(&table, "Größe", "5"), 0);
+  EXPECT_EQ(SetTextValue(&table, "farbe", "blau"), 0) << "keys are set by exact match";
+  EXPECT_EQ(SetTextValue(&table, "Farbe", "grün"), 1);
+  const struct {
+    const char* key;
+    const char* value;
+  } byKey[] = {{"FARBE", "grün"}, {"größe", "5"}, {"GRÖSSE", ""}, {"fehlt", ""}, {"", ""}};
+  for (const auto& c : byKey) EXPECT_EQ(LookupTextNoCase(c.key, &table), c.value) << c.key;
+  EXPECT_EQ(LookupText("farbe", &table), "blau");
+  EXPECT_EQ(FindKeyOfValue("5", &table), "Größe");
+  EXPECT_EQ(FindKeyOfValue("GRÜN", &table), "") << "values compare exactly";
+  EXPECT_EQ(StringListEntry(table.keys, 2), "farbe");
+  for (int outside : {-1, 3, 99}) EXPECT_EQ(StringListEntry(table.keys, outside), "") << outside;
+}
+
+TEST(KbxTextFileTest, TheKernelsResetEmptiesItsFieldsOfTheRecord) {
+  KbxSystem record;
+  record.kernelStrings[3] = "x";
+  record.kernelLists[1].AddTail("y");
+  record.kernelWords[0] = record.kernelWords[1] = record.kernelWord = 7;
+  record.kernelWord17 = 7;
+  record.kernelWords2[0] = 500;
+  record.ResetKernelState();
+  EXPECT_TRUE(record.kernelStrings[3].IsEmpty());
+  EXPECT_TRUE(record.kernelLists[1].IsEmpty());
+  EXPECT_EQ(record.kernelWords[0] + record.kernelWords[1] + record.kernelWord, 0u);
+  EXPECT_EQ(record.kernelWord17, 0);
+  EXPECT_EQ(record.kernelWords2[0], 500) << "the other kernel fields stay";
+}
+
+}  // namespace
