@@ -91,12 +91,14 @@ std::array<std::uintptr_t, 3> corner_set(const DtmTriangle& t) {
   return set;
 }
 
+// Mixes every bit of the three addresses into every bit of the hash.
 std::uint64_t hash_of(const std::array<std::uintptr_t, 3>& set) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = 0;
   for (const std::uintptr_t v : set) {
-    h ^= static_cast<std::uint64_t>(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    h *= 0xFF51AFD7ED558CCDull;
+    h = (h ^ static_cast<std::uint64_t>(v)) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
   }
+  h *= 0xFF51AFD7ED558CCDull;
   return h ^ (h >> 33);
 }
 
@@ -104,21 +106,25 @@ std::uint64_t hash_of(const std::array<std::uintptr_t, 3>& set) {
 
 std::vector<std::size_t> repeated_triangles(std::span<const DtmTriangle> triangles) {
   std::vector<std::size_t> repeated;
-  // Open addressing over at least twice the count: slot values are a
-  // triangle's position plus one, 0 free.
+  // Open addressing over at least twice the count: a slot holds the upper
+  // half of the hash and the triangle's position plus one (0 free), so
+  // only a full hash match looks at the earlier triangle.
   std::size_t capacity = 16;
   while (capacity < 2 * triangles.size()) capacity *= 2;
-  std::vector<std::uint32_t> table(capacity, 0);
+  std::vector<std::uint64_t> table(capacity, 0);
   for (std::size_t i = 0; i < triangles.size(); ++i) {
     const DtmTriangle& t = triangles[i];
     if (!t.corners[0] || !t.corners[1] || !t.corners[2]) continue;
     const std::array<std::uintptr_t, 3> set = corner_set(t);
-    for (std::size_t at = hash_of(set) & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
+    const std::uint64_t hash = hash_of(set);
+    const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+    for (std::size_t at = hash & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
       if (table[at] == 0) {
-        table[at] = static_cast<std::uint32_t>(i + 1);
+        table[at] = tag | static_cast<std::uint32_t>(i + 1);
         break;
       }
-      if (corner_set(triangles[table[at] - 1]) == set) {
+      if ((table[at] & 0xFFFFFFFF00000000ull) == tag &&
+          corner_set(triangles[(table[at] & 0xFFFFFFFFull) - 1]) == set) {
         repeated.push_back(i);
         break;
       }
