@@ -73,6 +73,7 @@ AcDbObjectId connectHalf(ConnectionHalf half, AcDbObjectId edge, double fillet, 
   if (edge.isNull()) return AcDbObjectId();
   AcGePoint3d v0, v1, vn, vn1;
   if (!getEndSegments(v0, v1, vn, vn1, edge)) return AcDbObjectId();
+  // Rated and built in plan; the edge's own heights stay with the edge.
   for (AcGePoint3d* p : {&v0, &v1, &vn, &vn1}) p->z = 0.0;
   const EdgeEndRating start = rateEdgeEnd(v0, v1, centre, r, fillet, half);
   const EdgeEndRating last = rateEdgeEnd(vn, vn1, centre, r, fillet, half);
@@ -108,10 +109,8 @@ AcDbObjectId connectHalf(ConnectionHalf half, AcDbObjectId edge, double fillet, 
   if (half == ConnectionHalf::Exit) bulge = -bulge;
   AcDbObjectId arc;
   addLwPolyline(arc, {onCircle, onEdge}, {bulge, 0.0}, false);
-  if (tie) {
-    moved.push_back({edge, chosen == 1, e});
-    moveCurveEnd(onEdge, edge, chosen == 1);
-  }
+  MovedEnd end{edge, chosen == 1, {}};
+  if (tie && tieCurveEnd(end.before, onEdge, edge, end.atEnd)) moved.push_back(end);
   return arc;
 }
 

@@ -132,10 +132,18 @@ EdgeRead readEdge(AcDbEntity* entity, const AcGePoint3d& picked, CurveEdge& edge
   return result;
 }
 
-// Moves the near end of an edge to a point: its first vertex when the near
-// end is vertex 0, else its last.
-void tieEnd(AcDbObjectId id, int nearVertex, const AcGePoint3d& point) {
-  moveCurveEnd(point, id, nearVertex != 0);
+// An edge end the tie-in moved, and where it was.
+struct TiedEnd {
+  AcDbObjectId edge;
+  bool atEnd = false;
+  AcGePoint3d before;
+};
+
+// Moves the near end of an edge to a point of the curve: its first vertex
+// when the near end is vertex 0, else its last. The edge keeps its height.
+void tieEnd(std::vector<TiedEnd>& tied, AcDbObjectId id, int nearVertex, const AcGePoint3d& point) {
+  TiedEnd end{id, nearVertex != 0, {}};
+  if (tieCurveEnd(end.before, point, id, end.atEnd)) tied.push_back(end);
 }
 
 }  // namespace
@@ -344,13 +352,14 @@ bool constructCompoundCurve(cTrafficDocCntx& context) {
     if (s.group) createGroup(groupId, dimIds, kModuleKey);
   }
   int tieCode = 0;
+  std::vector<TiedEnd> tied;
   if (s.tieEdges) {
     if (c.entryFree)
-      tieEnd(entryId, c.entryNear(), points.front());
+      tieEnd(tied, entryId, c.entryNear(), points.front());
     else
       tieCode |= 1;
     if (c.exitFree)
-      tieEnd(exitId, c.exitNear(), points.back());
+      tieEnd(tied, exitId, c.exitNear(), points.back());
     else
       tieCode |= 2;
   }
@@ -368,10 +377,9 @@ bool constructCompoundCurve(cTrafficDocCntx& context) {
   eraseEntity(curveId);
   eraseEntities(dimIds);
   purgeLayers(purge);
-  if (s.tieEdges) {
-    if (c.entryFree) tieEnd(entryId, c.entryNear(), s.entry.vertices[c.entryNear()]);
-    if (c.exitFree) tieEnd(exitId, c.exitNear(), s.exit.vertices[c.exitNear()]);
-  }
+  // Back to exactly what was there, heights included; the later move first,
+  // for an edge tied at both ends.
+  for (auto end = tied.rbegin(); end != tied.rend(); ++end) moveCurveEnd(end->before, end->edge, end->atEnd);
   acedCommand(RTSTR, "_.regen", RTNONE);
   return false;
 }

@@ -32,6 +32,11 @@ bool getEndSegments(AcGePoint3d& p0, AcGePoint3d& p1, AcGePoint3d& p2, AcGePoint
 bool getCircleOrArc(double& radius, AcGePoint3d& centre, AcDbObjectId id);
 // Moves the first (atEnd false) or last vertex of a line or polyline.
 void moveCurveEnd(const AcGePoint3d& point, AcDbObjectId id, bool atEnd);
+// Moves the first or last vertex of a line or polyline to the plan point,
+// raised onto the 3D line of its end segment, so that an edge keeps its own
+// elevation; before is where the vertex was, for putting it back exactly.
+// False (nothing moved) for any other kind.
+bool tieCurveEnd(AcGePoint3d& before, const AcGePoint3d& point, AcDbObjectId id, bool atEnd);
 // Erases the object; a group loses its members first (they stay).
 void eraseEntity(AcDbObjectId id);
 void eraseEntities(const std::vector<AcDbObjectId>& ids);
