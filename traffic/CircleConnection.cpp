@@ -58,13 +58,6 @@ void ensureSlots(cTrafficDocCntx& context) {
   if (context.sharedIds.size() < kSlots) context.sharedIds.resize(kSlots);
 }
 
-// An edge end the construction moved, and where it was.
-struct MovedEnd {
-  AcDbObjectId edge;
-  bool atEnd = false;
-  AcGePoint3d before;
-};
-
 // One half of the construction; the arc's id, or null when the half failed
 // (its message, if any, shown).
 AcDbObjectId connectHalf(ConnectionHalf half, AcDbObjectId edge, double fillet, const AcGePoint3d& centre,
@@ -109,8 +102,7 @@ AcDbObjectId connectHalf(ConnectionHalf half, AcDbObjectId edge, double fillet, 
   if (half == ConnectionHalf::Exit) bulge = -bulge;
   AcDbObjectId arc;
   addLwPolyline(arc, {onCircle, onEdge}, {bulge, 0.0}, false);
-  MovedEnd end{edge, chosen == 1, {}};
-  if (tie && tieCurveEnd(end.before, onEdge, edge, end.atEnd)) moved.push_back(end);
+  if (tie) tieCurveEnd(moved, onEdge, edge, chosen == 1);
   return arc;
 }
 
@@ -252,8 +244,7 @@ bool constructCircleConnection(cTrafficDocCntx& context) {
   if (msgBox(tx(key::MsgAcceptConstruction), MB_YESNO) != IDNO) return false;
   eraseEntity(entryArc);
   eraseEntity(exitArc);
-  for (auto end = moved.rbegin(); end != moved.rend(); ++end)
-    moveCurveEnd(end->before, end->edge, end->atEnd);
+  putBackEnds(moved);
   acedCommand(RTSTR, "_.regen", RTNONE);
   return false;
 }

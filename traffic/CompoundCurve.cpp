@@ -132,18 +132,10 @@ EdgeRead readEdge(AcDbEntity* entity, const AcGePoint3d& picked, CurveEdge& edge
   return result;
 }
 
-// An edge end the tie-in moved, and where it was.
-struct TiedEnd {
-  AcDbObjectId edge;
-  bool atEnd = false;
-  AcGePoint3d before;
-};
-
 // Moves the near end of an edge to a point of the curve: its first vertex
 // when the near end is vertex 0, else its last. The edge keeps its height.
-void tieEnd(std::vector<TiedEnd>& tied, AcDbObjectId id, int nearVertex, const AcGePoint3d& point) {
-  TiedEnd end{id, nearVertex != 0, {}};
-  if (tieCurveEnd(end.before, point, id, end.atEnd)) tied.push_back(end);
+void tieEnd(std::vector<MovedEnd>& tied, AcDbObjectId id, int nearVertex, const AcGePoint3d& point) {
+  tieCurveEnd(tied, point, id, nearVertex != 0);
 }
 
 }  // namespace
@@ -352,7 +344,7 @@ bool constructCompoundCurve(cTrafficDocCntx& context) {
     if (s.group) createGroup(groupId, dimIds, kModuleKey);
   }
   int tieCode = 0;
-  std::vector<TiedEnd> tied;
+  std::vector<MovedEnd> tied;
   if (s.tieEdges) {
     if (c.entryFree)
       tieEnd(tied, entryId, c.entryNear(), points.front());
@@ -377,9 +369,8 @@ bool constructCompoundCurve(cTrafficDocCntx& context) {
   eraseEntity(curveId);
   eraseEntities(dimIds);
   purgeLayers(purge);
-  // Back to exactly what was there, heights included; the later move first,
-  // for an edge tied at both ends.
-  for (auto end = tied.rbegin(); end != tied.rend(); ++end) moveCurveEnd(end->before, end->edge, end->atEnd);
+  // Back to exactly what was there, heights included.
+  putBackEnds(tied);
   acedCommand(RTSTR, "_.regen", RTNONE);
   return false;
 }

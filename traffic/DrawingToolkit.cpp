@@ -225,15 +225,21 @@ void moveCurveEnd(const AcGePoint3d& point, AcDbObjectId id, bool atEnd) {
   entity->close();
 }
 
-bool tieCurveEnd(AcGePoint3d& before, const AcGePoint3d& point, AcDbObjectId id, bool atEnd) {
+bool tieCurveEnd(std::vector<MovedEnd>& moved, const AcGePoint3d& point, AcDbObjectId id, bool atEnd) {
   AcDbCurve* curve = nullptr;
   if (acdbOpenObject(curve, id, AcDb::kForRead) != Acad::eOk) return false;
   const std::vector<AcGePoint3d> v = edgeVertices(curve);
   curve->close();
   if (v.size() < 2) return false;
-  before = atEnd ? v[v.size() - 1] : v[0];
-  moveCurveEnd(onLineAbove(point, atEnd ? v[v.size() - 2] : v[1], before), id, atEnd);
+  const AcGePoint3d& end = atEnd ? v[v.size() - 1] : v[0];
+  moved.push_back({id, atEnd, end});
+  moveCurveEnd(onLineAbove(point, atEnd ? v[v.size() - 2] : v[1], end), id, atEnd);
   return true;
+}
+
+void putBackEnds(const std::vector<MovedEnd>& moved) {
+  for (auto end = moved.rbegin(); end != moved.rend(); ++end)
+    moveCurveEnd(end->before, end->edge, end->atEnd);
 }
 
 void eraseEntity(AcDbObjectId id) {
