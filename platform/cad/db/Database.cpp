@@ -636,9 +636,15 @@ Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& color) {
   return Acad::eOk;
 }
 
-double AcDbDatabase::celtscale() const { return header_.real("$CELTSCALE", 1.0); }
+// The header may hold anything a file or a script put there; what goes into
+// new entities is checked as the file reader checks an entity's own value.
+double AcDbDatabase::celtscale() const {
+  const double scale = header_.real("$CELTSCALE", 1.0);
+  return ov::db::isValidLinetypeScale(scale) ? scale : 1.0;
+}
 AcDb::LineWeight AcDbDatabase::celweight() const {
-  return static_cast<AcDb::LineWeight>(header_.integer("$CELWEIGHT", -1));
+  const int weight = header_.integer("$CELWEIGHT", -1);
+  return ov::db::isValidLineWeight(weight) ? static_cast<AcDb::LineWeight>(weight) : AcDb::kLnWtByLayer;
 }
 AcDbObjectId AcDbDatabase::textstyle() const {
   AcDbObjectId id = header_.id("$TEXTSTYLE");

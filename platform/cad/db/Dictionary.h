@@ -195,6 +195,9 @@ class AcDbLayout : public AcDbObject {
   int plotRotation_ = 0;
   int plotType_ = 5;
   double window_[4] = {0, 0, 0, 0};  // lower-left x, y, upper-right x, y
+  // What a file gave the plot settings and the layout that their fields do
+  // not take (plot origin, scale, shading ...), written back as read.
+  ov::db::TagList plotSettingsKept_, layoutKept_;
   std::string styleSheet_;
   std::string name_;
   int layoutFlags_ = 1;
