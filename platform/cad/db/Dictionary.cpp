@@ -160,6 +160,10 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* key, AcDbObjectId& id) {
   return Acad::eOk;
 }
 
+void AcDbDictionary::ovDropEntriesWithoutObject() {
+  std::erase_if(entries_, [](const Entry& e) { return e.id.isNull(); });
+}
+
 Acad::ErrorStatus AcDbDictionary::remove(const char* key) {
   AcDbObjectId id;
   return remove(key, id);

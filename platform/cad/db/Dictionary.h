@@ -55,6 +55,9 @@ class AcDbDictionary : public AcDbObject {
   std::vector<Entry> ovSortedEntries() const;
   // Adds an entry for an object that is already resident (readers).
   Acad::ErrorStatus ovSetAtExisting(const std::string& key, AcDbObjectId id);
+  // Drops the entries that name no object (the auditor's repair of entries
+  // whose object is missing), so that the repair is saved.
+  void ovDropEntriesWithoutObject();
   void ovOwnedObjects(AcDbObjectIdArray& ids) const override;
   void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
   bool ovMayBeErased() const override;

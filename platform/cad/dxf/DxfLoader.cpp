@@ -454,10 +454,14 @@ std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, 
     ++withoutHandle_;
   } else {
     AcDbObjectId existing;
-    if (db_.getAcDbObjectId(existing, false, parts.handle) == Acad::eOk && existing.stub()->object)
+    if (db_.getAcDbObjectId(existing, false, parts.handle) == Acad::eOk && existing.stub()->object) {
       note(g.line(), type + ": handle " + parts.handle.text() + " is taken; another one given");
-    else
+    } else {
+      if (!AcDbDatabase::ovIsAssignableHandle(parts.handle))
+        note(g.line(), type + ": handle " + parts.handle.text() +
+                           " is beyond the handles a drawing gives; another one given");
       obj->ovSetWantedHandle(parts.handle);
+    }
   }
   return obj;
 }
