@@ -55,11 +55,15 @@ bool g_puttingBack = false;
 // open; they come back when it closes them (or at the end of the command).
 std::vector<AcDbObjectId> g_erasedAnnotations;
 
-struct PuttingBack {
-  PuttingBack() { g_puttingBack = true; }
-  ~PuttingBack() { g_puttingBack = false; }
+class PuttingBack {
+ public:
+  PuttingBack() : previous_(g_puttingBack) { g_puttingBack = true; }
+  ~PuttingBack() { g_puttingBack = previous_; }
   PuttingBack(const PuttingBack&) = delete;
   PuttingBack& operator=(const PuttingBack&) = delete;
+
+ private:
+  const bool previous_;
 };
 
 // Clears pointMoveInProgress on every way out of objectModified.
