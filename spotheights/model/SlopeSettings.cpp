@@ -245,7 +245,7 @@ std::string CSlopeSettings::msgFilePath() {
 }
 
 std::string CSlopeSettings::layerText(const std::unique_ptr<cLayerDesc>& layer) {
-  return layer ? layer->LayerText() : std::string();
+  return layer ? layer->LayerName() : std::string();
 }
 
 bool CSlopeSettings::writeDictInt(const char* key, std::int32_t value) {
@@ -334,7 +334,7 @@ void writeSettings(const char* file) {
     if (std::string_view(k.section) == "DELETE") {
       for (const LayerKey& layer : kLayersWritten) {
         const auto& desc = g_settings.*layer.field;
-        ini.writeText("LAYER", layer.key, desc ? desc->LayerName().c_str() : "");
+        ini.writeText("LAYER", layer.key, desc ? desc->LayerKey().c_str() : "");
       }
     }
     writeKey(ini, k);

@@ -244,16 +244,13 @@ TEST_F(FileSystemTest, StreamedWritesReplaceTheFileOnlyWhenEveryPieceWasMade) {
 // raises is ignored, as the host does) and leaves the old file whole.
 TEST_F(FileSystemTest, AFailedWriteLeavesTheOldFileAndNamesTheCause) {
   const std::string file = dir / "Data/notes.txt";
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = writeFileAtomically(file, std::string(5000, 'x'), dir / "Data/notes.bak");
-  const DWORD error = GetLastError();
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  bool written = true;
+  DWORD error = 0;
+  {
+    const test::FileSizeLimit limit(1000);
+    written = writeFileAtomically(file, std::string(5000, 'x'), dir / "Data/notes.bak");
+    error = GetLastError();
+  }
   EXPECT_FALSE(written);
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
   EXPECT_EQ(readBytes(file), "notes");
