@@ -59,7 +59,7 @@ bool isGroupLine(const std::string& line) { return line.size() >= 2 && line[0] =
 
 }  // namespace
 
-TOVAX_FavorForm::TOVAX_FavorForm(TComponent* owner) : TForm(owner) {
+TOVAX_FavorForm::TOVAX_FavorForm(TComponent* owner) : TActiveForm(owner) {
   SetName("OVAX_FavorForm");
   for (const auto& [key, def] : kTextDefaults) texts_.emplace_back(key, "");
   createControls();

@@ -33,7 +33,7 @@ struct TFavorData {
   std::string Path;
 };
 
-class TOVAX_FavorForm : public TForm {
+class TOVAX_FavorForm : public TActiveForm {
  public:
   explicit TOVAX_FavorForm(TComponent* owner);
   void BeforeDestruction() override;

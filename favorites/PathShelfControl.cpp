@@ -7,6 +7,7 @@
 #include "favorites/FavorForm.h"
 #include "favorites/PathShelfAbout.h"
 #include "platform/vcl/Utilities.h"
+#include "platform/win/TypeInfo.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ const Member kMembers[] = {
     {kAxBorderStyle, "AxBorderStyle", kGet | kPut, VT_I4},
     {kCaption, "Caption", kGet | kPut, VT_BSTR},
     {kColor, "Color", kGet | kPut, VT_I4},
-    {kFont, "Font", kGet | kPut, VT_BSTR},
+    {kFont, "Font", kGet | kPut, VT_DISPATCH},
     {kKeyPreview, "KeyPreview", kGet | kPut, VT_BOOL},
     {kPixelsPerInch, "PixelsPerInch", kGet | kPut, VT_I4},
     {kPrintScale, "PrintScale", kGet | kPut, VT_I4},
@@ -53,6 +54,23 @@ const Member kMembers[] = {
     {kExternAddFavorit, "ExternAddFavorit", kCall, VT_BSTR},
     {kCurFavor, "CurFavor", kGet | kPut, VT_I4},
 };
+
+// IPathShelf as its type information describes it: every accessor and
+// method of the member table.
+ov::DispatchInterface describeInterface() {
+  ov::DispatchInterface d{IID_IPathShelf, "IPathShelf", kIPathShelfHelpText, true, 1, 0, {}};
+  for (const Member& m : kMembers) {
+    if (m.access & kGet) d.functions.push_back({m.id, m.name, INVOKE_PROPERTYGET, m.type, {}, {}});
+    if (m.access & kPut) d.functions.push_back({m.id, m.name, INVOKE_PROPERTYPUT, VT_VOID, {m.type}, {}});
+    if ((m.access & kPut) && m.type == VT_DISPATCH)
+      d.functions.push_back({m.id, m.name, INVOKE_PROPERTYPUTREF, VT_VOID, {m.type}, {}});
+    if ((m.access & kCall) && m.type == VT_EMPTY)
+      d.functions.push_back({m.id, m.name, INVOKE_FUNC, VT_VOID, {}, {}});
+    if ((m.access & kCall) && m.type != VT_EMPTY)
+      d.functions.push_back({m.id, m.name, INVOKE_FUNC, VT_VOID, {m.type}, {"Path"}});
+  }
+  return d;
+}
 
 const Member* findMember(DISPID id) {
   for (const Member& m : kMembers)
@@ -97,6 +115,13 @@ void setNumber(VARIANT* out, VARTYPE type, long value) {
     out->lVal = static_cast<LONG>(value);
 }
 
+// A value of an enumeration of the type library running from 0 to last.
+int enumerated(long value, int last, const char* property) {
+  if (value < 0 || value > last)
+    throw MemberFailure{E_INVALIDARG, std::string(property) + " takes 0 to " + std::to_string(last)};
+  return static_cast<int>(value);
+}
+
 long numberOf(const VARIANT& v) {
   switch (v.vt) {
     case VT_BOOL:
@@ -115,12 +140,8 @@ int TPathShelfX::liveObjects() { return liveCount.load(); }
 TPathShelfX::TPathShelfX() : form_(new TOVAX_FavorForm(nullptr)) {
   ++liveCount;
   events_.outer = this;
-  numbers_ = {{kAutoScroll, 0}, {kAutoSize, 0},       {kAxBorderStyle, afbNone},
-              {kKeyPreview, 0}, {kPixelsPerInch, 96}, {kPrintScale, poProportional},
-              {kScaled, 1},     {kDropTarget, 0},     {kDoubleBuffered, 0},
-              {kCursor, 0}};
-  texts_ = {{kHelpFile, ""}};
   form_->FireEvent = [this](int id) { fire(id); };
+  form_->OnKeyPress = [this](TObject*, char& key) { fireKeyPress(key); };
   form_->OnActivate = [this](TObject*) { form_->ActivateControl(); };
   form_->OnDeactivate = [this](TObject*) { fire(kOnDeactivate); };
   form_->OnClick = [this](TObject*) { fire(kOnClick); };
@@ -132,6 +153,10 @@ TPathShelfX::TPathShelfX() : form_(new TOVAX_FavorForm(nullptr)) {
 
 TPathShelfX::~TPathShelfX() {
   fire(kOnDestroy);
+  if (font_) {
+    font_->Detach();
+    font_->Release();
+  }
   for (auto& [cookie, sink] : events_.sinks) sink->Release();
   events_.sinks.clear();
   Free(form_);
@@ -139,17 +164,46 @@ TPathShelfX::~TPathShelfX() {
 }
 
 void TPathShelfX::fire(DISPID id) {
+  DISPPARAMS none;
+  fire(id, none);
+}
+
+void TPathShelfX::fire(DISPID id, DISPPARAMS& params) {
   // A sink may unadvise while it is called: call a copy of the list.
   std::vector<IDispatch*> sinks;
   for (auto& [cookie, sink] : events_.sinks) {
     sink->AddRef();
     sinks.push_back(sink);
   }
-  DISPPARAMS none;
   for (IDispatch* sink : sinks) {
-    sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+    sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
     sink->Release();
   }
+}
+
+void TPathShelfX::fireKeyPress(char& key) {
+  // The key goes by reference: each sink sees what the one before left, and
+  // the form goes on with what the last one left (0 swallows the key).
+  SHORT code = static_cast<unsigned char>(key);
+  VARIANT argument;
+  VariantInit(&argument);
+  argument.vt = VT_BYREF | VT_I2;
+  argument.piVal = &code;
+  DISPPARAMS params{&argument, nullptr, 1, 0};
+  fire(kOnKeyPress, params);
+  key = static_cast<char>(code);
+}
+
+IFontDisp* TPathShelfX::fontObject() {
+  if (!font_) {
+    font_ = new ov::OleFont([this] { return FontDescriptionOf(form_->Font()); },
+                            [this](const ov::FontDescription& d) {
+                              TFont font = form_->Font();
+                              ApplyFontDescription(font, d);
+                              form_->SetFont(font);
+                            });
+  }
+  return font_;
 }
 
 // ---- IUnknown, IDispatch, connection points ----------------------------------------
@@ -177,13 +231,16 @@ ULONG TPathShelfX::Release() {
 
 HRESULT TPathShelfX::GetTypeInfoCount(UINT* count) {
   if (!count) return E_POINTER;
-  *count = 0;
+  *count = 1;
   return S_OK;
 }
 
-HRESULT TPathShelfX::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info) *info = nullptr;
-  return E_NOTIMPL;
+HRESULT TPathShelfX::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+  if (!info) return E_POINTER;
+  *info = nullptr;
+  if (index != 0) return DISP_E_BADINDEX;
+  *info = ov::CreateDispatchTypeInfo(describeInterface());
+  return S_OK;
 }
 
 HRESULT TPathShelfX::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
@@ -325,12 +382,37 @@ void TPathShelfX::member(DISPID id, WORD flags, const VARIANT* in, VARIANT* out)
         return setText(out, form_->Caption());
       case kColor:
         return setNumber(out, VT_I4, form_->Color());
+      case kAutoScroll:
+        return setNumber(out, VT_BOOL, form_->AutoScroll);
+      case kAutoSize:
+        return setNumber(out, VT_BOOL, form_->AutoSize());
+      case kAxBorderStyle:
+        return setNumber(out, VT_I4, form_->AxBorderStyle);
       case kFont:
-        return setText(out, form_->Font().Name);
+        out->vt = VT_DISPATCH;
+        out->pdispVal = fontObject();
+        out->pdispVal->AddRef();
+        return;
+      case kKeyPreview:
+        return setNumber(out, VT_BOOL, form_->KeyPreview);
+      case kPixelsPerInch:
+        return setNumber(out, VT_I4, form_->PixelsPerInch);
+      case kPrintScale:
+        return setNumber(out, VT_I4, form_->PrintScale);
+      case kScaled:
+        return setNumber(out, VT_BOOL, form_->Scaled);
       case kActive:
         return setNumber(out, VT_BOOL, form_->Active());
+      case kDropTarget:
+        return setNumber(out, VT_BOOL, form_->DropTarget);
+      case kHelpFile:
+        return setText(out, form_->HelpFile);
+      case kDoubleBuffered:
+        return setNumber(out, VT_BOOL, form_->DoubleBuffered);
       case kVisibleDockClientCount:
         return setNumber(out, VT_I4, 0);
+      case kCursor:
+        return setNumber(out, VT_I2, form_->Cursor);
       case kEnabled:
         return setNumber(out, VT_BOOL, form_->Enabled());
       case kSaveFile:
@@ -342,9 +424,20 @@ void TPathShelfX::member(DISPID id, WORD flags, const VARIANT* in, VARIANT* out)
       case kCurFavor:
         return setNumber(out, VT_I4, form_->CurFavor());
       default:
-        if (texts_.count(id)) return setText(out, texts_[id]);
-        return setNumber(out, m->type, numbers_[id]);
+        break;
     }
+  }
+  if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) && id == kFont) {
+    // The form takes the font's properties; it keeps no reference to the
+    // object, which stays the caller's.
+    VARIANT value = converted(in, VT_DISPATCH);
+    ov::FontDescription description;
+    const bool read = ReadFontObject(value.pdispVal, description);
+    VariantClear(&value);
+    if (!read) throw MemberFailure{DISP_E_TYPEMISMATCH, "the value is no font"};
+    TFont font = form_->Font();
+    ApplyFontDescription(font, description);
+    return form_->SetFont(font);
   }
   if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) && (m->access & kPut)) {
     VARIANT value = converted(in, m->type);
@@ -354,17 +447,44 @@ void TPathShelfX::member(DISPID id, WORD flags, const VARIANT* in, VARIANT* out)
     switch (id) {
       case kVisible:
         return form_->SetVisible(number != 0);
+      case kAutoScroll:
+        form_->AutoScroll = number != 0;
+        return;
+      case kAutoSize:
+        return form_->SetAutoSize(number != 0);
+      case kAxBorderStyle:
+        form_->AxBorderStyle = enumerated(number, afbRaised, "AxBorderStyle");
+        return;
       case kCaption:
         return form_->SetCaption(text);
       case kColor:
         return form_->SetColor(static_cast<TColor>(number));
-      case kFont: {
-        TFont font = form_->Font();
-        font.Name = text;
-        return form_->SetFont(font);
-      }
+      case kKeyPreview:
+        form_->KeyPreview = number != 0;
+        return;
+      case kPixelsPerInch:
+        form_->PixelsPerInch = static_cast<int>(number);
+        return;
+      case kPrintScale:
+        form_->PrintScale = enumerated(number, poPrintToFit, "PrintScale");
+        return;
+      case kScaled:
+        form_->Scaled = number != 0;
+        return;
+      case kDropTarget:
+        form_->DropTarget = number != 0;
+        return;
+      case kHelpFile:
+        form_->HelpFile = text;
+        return;
+      case kDoubleBuffered:
+        form_->DoubleBuffered = number != 0;
+        return;
       case kEnabled:
         return form_->SetEnabled(number != 0);
+      case kCursor:
+        form_->Cursor = static_cast<TCursor>(number);
+        return;
       case kSaveFile:
         form_->SaveFile = text;
         return;
@@ -389,11 +509,7 @@ void TPathShelfX::member(DISPID id, WORD flags, const VARIANT* in, VARIANT* out)
       case kCurFavor:
         return form_->SetCurFavor(static_cast<int>(number));
       default:
-        if (texts_.count(id))
-          texts_[id] = text;
-        else
-          numbers_[id] = number;
-        return;
+        break;
     }
   }
   throw MemberFailure{DISP_E_MEMBERNOTFOUND,
@@ -409,6 +525,8 @@ HRESULT TPathShelfX::getAs(DISPID id, T* value) {
   if (FAILED(hr)) return hr == DISP_E_EXCEPTION ? E_FAIL : hr;
   if constexpr (std::is_same_v<T, BSTR>)
     *value = out.bstrVal;
+  else if constexpr (std::is_same_v<T, IFontDisp*>)
+    *value = out.pdispVal;
   else if constexpr (std::is_same_v<T, VARIANT_BOOL>)
     *value = numberOf(out) ? VARIANT_TRUE : VARIANT_FALSE;
   else
@@ -423,6 +541,9 @@ HRESULT TPathShelfX::putAs(DISPID id, T value) {
   if constexpr (std::is_same_v<T, BSTR>) {
     in.vt = VT_BSTR;
     in.bstrVal = value;
+  } else if constexpr (std::is_same_v<T, IFontDisp*>) {
+    in.vt = VT_DISPATCH;
+    in.pdispVal = value;
   } else if constexpr (std::is_same_v<T, VARIANT_BOOL>) {
     in.vt = VT_BOOL;
     in.boolVal = value;
@@ -446,9 +567,9 @@ HRESULT TPathShelfX::get_Caption(BSTR* v) { return getAs(kCaption, v); }
 HRESULT TPathShelfX::put_Caption(BSTR v) { return putAs(kCaption, v); }
 HRESULT TPathShelfX::get_Color(LONG* v) { return getAs(kColor, v); }
 HRESULT TPathShelfX::put_Color(LONG v) { return putAs(kColor, v); }
-HRESULT TPathShelfX::get_Font(BSTR* v) { return getAs(kFont, v); }
-HRESULT TPathShelfX::put_Font(BSTR v) { return putAs(kFont, v); }
-HRESULT TPathShelfX::putref_Font(BSTR v) { return putAs(kFont, v); }
+HRESULT TPathShelfX::get_Font(IFontDisp** v) { return getAs(kFont, v); }
+HRESULT TPathShelfX::put_Font(IFontDisp* v) { return putAs(kFont, v); }
+HRESULT TPathShelfX::putref_Font(IFontDisp* v) { return putAs(kFont, v); }
 HRESULT TPathShelfX::get_KeyPreview(VARIANT_BOOL* v) { return getAs(kKeyPreview, v); }
 HRESULT TPathShelfX::put_KeyPreview(VARIANT_BOOL v) { return putAs(kKeyPreview, v); }
 HRESULT TPathShelfX::get_PixelsPerInch(int* v) { return getAs(kPixelsPerInch, v); }

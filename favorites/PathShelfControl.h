@@ -12,6 +12,7 @@
 
 #include "favorites/PathShelfTypes.h"
 #include "platform/win/ConnectionPoint.h"
+#include "platform/win/OleFont.h"
 
 class TOVAX_FavorForm;
 
@@ -53,9 +54,9 @@ class TPathShelfX final : public IPathShelf, public IConnectionPointContainer {
   HRESULT put_Caption(BSTR value) override;
   HRESULT get_Color(LONG* value) override;
   HRESULT put_Color(LONG value) override;
-  HRESULT get_Font(BSTR* value) override;
-  HRESULT put_Font(BSTR value) override;
-  HRESULT putref_Font(BSTR value) override;
+  HRESULT get_Font(IFontDisp** value) override;
+  HRESULT put_Font(IFontDisp* value) override;
+  HRESULT putref_Font(IFontDisp* value) override;
   HRESULT get_KeyPreview(VARIANT_BOOL* value) override;
   HRESULT put_KeyPreview(VARIANT_BOOL value) override;
   HRESULT get_PixelsPerInch(int* value) override;
@@ -120,11 +121,15 @@ class TPathShelfX final : public IPathShelf, public IConnectionPointContainer {
   template <class T>
   HRESULT putAs(DISPID id, T value);
   void fire(DISPID id);
+  void fire(DISPID id, DISPPARAMS& params);
+  // OnKeyPress, the key by reference: the sinks may change it.
+  void fireKeyPress(char& key);
+  // The font object standing for the form's font, made on first use.
+  IFontDisp* fontObject();
 
   ULONG references_ = 1;
   TOVAX_FavorForm* form_;
   EventPoint events_;
-  std::map<DISPID, long> numbers_;       // form properties kept here
-  std::map<DISPID, std::string> texts_;  // (see the member table)
+  ov::OleFont* font_ = nullptr;
   std::string lastError_;
 };

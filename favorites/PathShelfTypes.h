@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/win/Guid.h"
+#include "platform/win/OleFont.h"
 #include "platform/win/OleVariant.h"
 
 // {010F6876-AA1A-4678-9669-5B29721FBFDF}
@@ -126,10 +127,11 @@ struct IPathShelf : IDispatch {
   virtual HRESULT put_Caption(BSTR value) = 0;
   virtual HRESULT get_Color(LONG* value) = 0;
   virtual HRESULT put_Color(LONG value) = 0;
-  // The font crosses as its face name here.
-  virtual HRESULT get_Font(BSTR* value) = 0;
-  virtual HRESULT put_Font(BSTR value) = 0;
-  virtual HRESULT putref_Font(BSTR value) = 0;
+  // The form's font as a font object; putting a font object copies its
+  // properties to the form's font.
+  virtual HRESULT get_Font(IFontDisp** value) = 0;
+  virtual HRESULT put_Font(IFontDisp* value) = 0;
+  virtual HRESULT putref_Font(IFontDisp* value) = 0;
   virtual HRESULT get_KeyPreview(VARIANT_BOOL* value) = 0;
   virtual HRESULT put_KeyPreview(VARIANT_BOOL value) = 0;
   virtual HRESULT get_PixelsPerInch(int* value) = 0;

@@ -15,8 +15,8 @@ using ov::fw::LispCall;
 
 cLayerData& cLayerData::operator=(const cLayerData& other) {
   if (this == &other) return *this;
+  layerKey = other.layerKey;
   layerName = other.layerName;
-  keyText = other.keyText;
   color.CopyFrom(other.color);
   text1 = other.text1;
   text2 = other.text2;
@@ -30,7 +30,7 @@ cLayerData& cLayerData::operator=(const cLayerData& other) {
 }
 
 bool cLayerData::operator==(const cLayerData& other) const {
-  return ov::utf8EqualNoCase(layerName, other.layerName);
+  return ov::utf8EqualNoCase(layerKey, other.layerKey);
 }
 
 void cLayerData::Reset() { *this = cLayerData(); }
@@ -60,10 +60,10 @@ bool cLayerDesc::CheckCommand() {
   return call.invoke() == RTNORM && call.nextT();
 }
 
-bool cLayerDesc::NewLayer(std::string_view layerName) {
+bool cLayerDesc::NewLayer(std::string_view layerKey) {
   if (!gate()) return false;
   LispCall call("Ovax_newLayer");
-  call.text(commandKey_).text(layerName);
+  call.text(commandKey_).text(layerKey);
   short answer = 0;
   return call.invoke() == RTNORM && call.nextShort(answer);
 }
@@ -71,16 +71,16 @@ bool cLayerDesc::NewLayer(std::string_view layerName) {
 bool cLayerDesc::SetLayer(short mode) {
   if (!gate()) return false;
   LispCall call("Ovax_setLayer");
-  call.text(commandKey_).text(record_.layerName).shortValue(mode);
+  call.text(commandKey_).text(record_.layerKey).shortValue(mode);
   short answer = 0;
   return call.invoke() == RTNORM && call.nextShort(answer);
 }
 
-bool cLayerDesc::GetLayerName(std::string_view text, std::string& keyText) {
+bool cLayerDesc::GetLayerName(std::string_view text, std::string& layerName) {
   if (!gate()) return false;
   LispCall call("Ovax_getLayerName");
   call.text(commandKey_).text(text);
-  return call.invoke() == RTNORM && call.nextText(keyText);
+  return call.invoke() == RTNORM && call.nextText(layerName);
 }
 
 bool cLayerDesc::GetLayerKey(std::string_view text, std::string& layerKey) {
@@ -95,31 +95,31 @@ bool cLayerDesc::GetObjectLayer(std::string_view object, std::string_view object
   if (!gate()) return false;
   LispCall call("Ovax_getObjektLayer");
   call.text(commandKey_).text(object).text(objectClass).text(directory);
+  std::string layerKey;
   std::string layerName;
-  std::string keyText;
-  if (call.invoke() != RTNORM || !call.nextText(layerName) || !call.nextText(keyText)) return false;
+  if (call.invoke() != RTNORM || !call.nextText(layerKey) || !call.nextText(layerName)) return false;
+  record.layerKey = layerKey;
   record.layerName = layerName;
-  record.keyText = keyText;
   return true;
 }
 
-bool cLayerDesc::GetLayerData(std::string_view layerName, cLayerData& record) {
+bool cLayerDesc::GetLayerData(std::string_view layerKey, cLayerData& record) {
   if (!gate()) return false;
   LispCall call("Ovax_getLayerData");
-  call.text(commandKey_).text(layerName);
+  call.text(commandKey_).text(layerKey);
   std::int32_t code = 0;
-  if (call.invoke() != RTNORM || !call.nextText(record.keyText) || !call.nextInt(code)) return false;
+  if (call.invoke() != RTNORM || !call.nextText(record.layerName) || !call.nextInt(code)) return false;
   record.color.SetCode(static_cast<std::uint32_t>(code));
   record.displayColor = record.color.ToColorRef();
   return call.nextText(record.text1) && call.nextText(record.text2) && call.nextShort(record.status1);
 }
 
-bool cLayerDesc::GetLayerDataEx(std::string_view layerName, cLayerData& record) {
+bool cLayerDesc::GetLayerDataEx(std::string_view layerKey, cLayerData& record) {
   if (!gate()) return false;
   LispCall call("Ovax_getLayerDataEx");
-  call.text(commandKey_).text(layerName);
+  call.text(commandKey_).text(layerKey);
   std::int32_t code = 0;
-  if (call.invoke() != RTNORM || !call.nextText(record.keyText) || !call.nextInt(code)) return false;
+  if (call.invoke() != RTNORM || !call.nextText(record.layerName) || !call.nextInt(code)) return false;
   record.color.SetCode(static_cast<std::uint32_t>(code));
   record.displayColor = record.color.ToColorRef();
   // Elements 5 and 6 are texts the record does not keep.
@@ -129,13 +129,13 @@ bool cLayerDesc::GetLayerDataEx(std::string_view layerName, cLayerData& record) 
       !call.nextText(record.text3) || !call.nextText(record.text4) || !call.nextShort(record.status3)) {
     return false;
   }
-  record.layerName = layerName;
+  record.layerKey = layerKey;
   return true;
 }
 
-bool cLayerDesc::ReadLayerData(std::string_view layerName) {
+bool cLayerDesc::ReadLayerData(std::string_view layerKey) {
   cLayerData record;
-  if (!GetLayerDataEx(layerName, record)) return false;
+  if (!GetLayerDataEx(layerKey, record)) return false;
   record_ = record;
   return true;
 }
@@ -158,20 +158,20 @@ bool cLayerDesc::InitByObject(std::string_view object, std::string_view objectCl
   commandKey_ = commandKey;
   cLayerData record;
   if (!GetObjectLayer(object, objectClass, directory, record)) return false;
-  if (create) NewLayer(record.layerName);
-  if (!GetLayerDataEx(record.layerName, record)) return false;
+  if (create) NewLayer(record.layerKey);
+  if (!GetLayerDataEx(record.layerKey, record)) return false;
   record_ = record;
   return true;
 }
 
-bool cLayerDesc::InitByKey(std::string_view layerName, std::string_view commandKey, bool create) {
+bool cLayerDesc::InitByKey(std::string_view layerKey, std::string_view commandKey, bool create) {
   Reset();
   commandKey_ = commandKey;
   cLayerData record;
-  record.layerName = layerName;
-  if (!GetLayerName(layerName, record.keyText)) return false;
-  if (create) NewLayer(layerName);
-  if (!GetLayerDataEx(layerName, record)) return false;
+  record.layerKey = layerKey;
+  if (!GetLayerName(layerKey, record.layerName)) return false;
+  if (create) NewLayer(layerKey);
+  if (!GetLayerDataEx(layerKey, record)) return false;
   record_ = record;
   return true;
 }
@@ -183,9 +183,9 @@ bool cLayerDesc::LayerDialog(cLayerChoice& choice) {
   if (onObject) {
     call.text(object_).text(class_).text(directory_);
   } else {
-    call.text(record_.layerName).text(record_.keyText);
+    call.text(record_.layerKey).text(record_.layerName);
   }
-  if (call.invoke() != RTNORM || !call.nextText(choice.layerName) || !call.nextText(choice.keyText))
+  if (call.invoke() != RTNORM || !call.nextText(choice.layerKey) || !call.nextText(choice.layerName))
     return false;
   if (!onObject) return call.nextShort(choice.chosen);
   short current = 0;
@@ -198,16 +198,16 @@ bool cLayerDesc::LayerDialog(cLayerChoice& choice) {
 bool cLayerDesc::Choose(cLayerChoice& choice) {
   if (!LayerDialog(choice)) return false;
   if (choice.chosen != 1) return true;
-  if (!choice.layerName.empty()) return ReadLayerData(choice.layerName);
+  if (!choice.layerKey.empty()) return ReadLayerData(choice.layerKey);
   COLORREF color = 0;
-  if (GetDrawingLayerColor(color, choice.keyText)) record_.displayColor = color;
+  if (GetDrawingLayerColor(color, choice.layerName)) record_.displayColor = color;
   return true;
 }
 
 void chooseLayerName(cLayerDesc& layer, std::string& name) {
   cLayerChoice choice;
   if (!layer.Choose(choice) || choice.chosen == 0) return;
-  name = choice.currentLayer ? std::string() : choice.keyText;
+  name = choice.currentLayer ? std::string() : choice.layerName;
 }
 
 bool cLayerDesc::GetDrawingLayerColor(COLORREF& color, std::string_view layerName) {
@@ -255,8 +255,8 @@ bool cLayerDesc::GetDrawingLayerColor(COLORREF& color, std::string_view layerNam
 
 void cLayerDesc::Dump(std::string_view caption) const {
   acutPrintf("\n%s\n", std::string(caption).c_str());
-  acutPrintf("  Name     :%s\n", record_.keyText.c_str());
-  acutPrintf("  Key      :%s\n", record_.layerName.c_str());
+  acutPrintf("  Name     :%s\n", record_.layerName.c_str());
+  acutPrintf("  Key      :%s\n", record_.layerKey.c_str());
   const unsigned long status =
       (static_cast<unsigned long>(static_cast<unsigned short>(record_.status1)) << 16) |
       static_cast<unsigned short>(record_.status2);
@@ -269,18 +269,14 @@ void cLayerDesc::Dump(std::string_view caption) const {
 }
 
 bool cLayerDesc::Make(bool setCurrent) {
-  if (record_.layerName.empty()) return false;
-  if (!NewLayer(record_.layerName)) return false;
+  if (record_.layerKey.empty()) return false;
+  if (!NewLayer(record_.layerKey)) return false;
   if (setCurrent) SetLayer(32);
   return true;
 }
 
 void cLayerDesc::ShowName(CWnd* dialog, int controlId) const {
   if (dialog) dialog->SetDlgItemText(controlId, record_.layerName.c_str());
-}
-
-void cLayerDesc::ShowLayerText(CWnd* dialog, int controlId) const {
-  if (dialog) dialog->SetDlgItemText(controlId, record_.keyText.c_str());
 }
 
 bool cLayerDesc::DrawColorSwatch(CWnd*, int, const DRAWITEMSTRUCT* item) const {

@@ -4,9 +4,9 @@
 // the layer through it, offers its layer dialog and keeps the answer in a
 // layer record.
 //
-// Names in the record: the layer name is the name the layer system knows
-// the layer by (what it is asked with); the layer text is the first text of
-// the layer data, the name of the drawing layer entities go on.
+// Names in the record: the layer key is what the layer system knows the
+// layer by (what it is asked with); the layer name is the first text of the
+// layer data, the name of the drawing layer entities go on.
 #pragma once
 
 #include <cstdint>
@@ -25,15 +25,14 @@ class cLayerData {
   cLayerData(const cLayerData& other) { *this = other; }
   // Copies every member; of the colour value only validity and code.
   cLayerData& operator=(const cLayerData& other);
-  // Equal layer names, ignoring case.
+  // Equal layer keys, ignoring case.
   bool operator==(const cLayerData& other) const;
 
-  void SetName(std::string name) { layerName = std::move(name); }
   // Empties the texts, zeroes the shorts, display colour RGB(1,1,1).
   void Reset();
 
-  std::string layerName;  // the layer system's name of the layer
-  std::string keyText;    // the drawing layer (first text of the layer data)
+  std::string layerKey;   // the layer system's key of the layer
+  std::string layerName;  // the drawing layer (first text of the layer data)
   cColorValue color;      // from the 32-bit colour code of the layer data
   std::string text1;      // texts 3 and 4 of the layer data
   std::string text2;
@@ -47,8 +46,8 @@ class cLayerData {
 
 // The answer of the layer dialog.
 struct cLayerChoice {
+  std::string layerKey;
   std::string layerName;
-  std::string keyText;
   short flag = 0;             // first flag (dialog on an object only)
   short chosen = 0;           // 1 when a layer was chosen
   bool currentLayer = false;  // the user chose the current layer (dialog on an object only)
@@ -78,23 +77,23 @@ class cLayerDesc {
 
   // Each of the following first passes the command gate and fails without it.
   // (Ovax_newLayer key layer): true when it answered a number.
-  bool NewLayer(std::string_view layerName);
+  bool NewLayer(std::string_view layerKey);
   // (Ovax_setLayer key record's layer mode): true when it answered a number.
   bool SetLayer(short mode);
-  // (Ovax_getLayerName key text) into the record's key text.
-  bool GetLayerName(std::string_view text, std::string& keyText);
+  // (Ovax_getLayerName key text): the drawing layer of a layer key.
+  bool GetLayerName(std::string_view text, std::string& layerName);
   // (Ovax_getLayerKey key text).
   bool GetLayerKey(std::string_view text, std::string& layerKey);
-  // (Ovax_getObjektLayer key object class directory): layer name and key text.
+  // (Ovax_getObjektLayer key object class directory): layer key and layer name.
   bool GetObjectLayer(std::string_view object, std::string_view objectClass, std::string_view directory,
                       cLayerData& record);
-  // (Ovax_getLayerData key layer): key text, colour, two texts, a short.
-  bool GetLayerData(std::string_view layerName, cLayerData& record);
+  // (Ovax_getLayerData key layer): layer name, colour, two texts, a short.
+  bool GetLayerData(std::string_view layerKey, cLayerData& record);
   // (Ovax_getLayerDataEx key layer): the 11 elements; on success the
-  // record's layer name becomes the name asked for.
-  bool GetLayerDataEx(std::string_view layerName, cLayerData& record);
+  // record's layer key becomes the key asked for.
+  bool GetLayerDataEx(std::string_view layerKey, cLayerData& record);
   // GetLayerDataEx into a temporary record that replaces the descriptor's on success.
-  bool ReadLayerData(std::string_view layerName);
+  bool ReadLayerData(std::string_view layerKey);
   // (Ovax_getLayerFile key): the layer file; the default text without the gate.
   std::string GetLayerFile(std::string_view defaultText = {});
 
@@ -102,8 +101,8 @@ class cLayerDesc {
   // when asked and reads its data. Any failure leaves the record reset.
   bool InitByObject(std::string_view object, std::string_view objectClass, std::string_view directory,
                     std::string_view commandKey, bool create);
-  // The same for a layer given by its name.
-  bool InitByKey(std::string_view layerName, std::string_view commandKey, bool create);
+  // The same for a layer given by its key.
+  bool InitByKey(std::string_view layerKey, std::string_view commandKey, bool create);
 
   // The layer dialog (no gate): on the object when object, class and
   // directory are set, else the settings dialog on the record's layer.
@@ -121,9 +120,8 @@ class cLayerDesc {
   // Creates the record's layer and, with setCurrent, makes it current (mode 32).
   bool Make(bool setCurrent);
 
-  // Puts the record's layer name or layer text into a dialog control.
+  // Puts the record's drawing layer name into a dialog control.
   void ShowName(CWnd* dialog, int controlId) const;
-  void ShowLayerText(CWnd* dialog, int controlId) const;
   // Paints the layer's colour swatch of an owner-drawn control: the item
   // white, moved one pixel right and down black, shrunk by one pixel in the
   // record's display colour. True.
@@ -137,8 +135,8 @@ class cLayerDesc {
 
   const cLayerData& Record() const { return record_; }
   cLayerData& Record() { return record_; }
+  std::string LayerKey() const { return record_.layerKey; }
   std::string LayerName() const { return record_.layerName; }
-  std::string LayerText() const { return record_.keyText; }
   const cColorValue& Color() const { return record_.color; }
   COLORREF& DisplayColor() { return record_.displayColor; }
 

@@ -71,16 +71,16 @@ int cOvInvoce::PathInfo(std::string_view fileName, std::string& path) {
 }
 
 int cOvInvoce::GetObjectLayer(std::string_view moduleKey, std::string_view object,
-                              std::string_view objectClass, std::string_view directory,
-                              std::string& layerName, std::string& keyText, short& exists) {
+                              std::string_view objectClass, std::string_view directory, std::string& layerKey,
+                              std::string& layerName, short& exists) {
   LispCall call("ovax_getObjektLayer");
   call.text(moduleKey).text(object).text(objectClass).text(directory);
-  if (call.invoke() == RTNORM && call.nextText(layerName) && call.nextText(keyText) &&
+  if (call.invoke() == RTNORM && call.nextText(layerKey) && call.nextText(layerName) &&
       call.nextShort(exists)) {
     return RTNORM;
   }
+  layerKey.clear();
   layerName.clear();
-  keyText.clear();
   exists = 0;
   return RTERROR;
 }
@@ -104,17 +104,17 @@ int cOvInvoce::LayerDialog(std::string_view moduleKey, std::string_view a, std::
   return RTERROR;
 }
 
-int cOvInvoce::NewLayer(std::string_view moduleKey, std::string_view layerName, short& result) {
+int cOvInvoce::NewLayer(std::string_view moduleKey, std::string_view layerKey, short& result) {
   LispCall call("ovax_newLayer");
-  call.text(moduleKey).text(layerName);
+  call.text(moduleKey).text(layerKey);
   if (call.invoke() == RTNORM && call.nextShort(result)) return RTNORM;
   result = 0;
   return RTERROR;
 }
 
-int cOvInvoce::SetLayer(std::string_view moduleKey, std::string_view layerName, short& mode) {
+int cOvInvoce::SetLayer(std::string_view moduleKey, std::string_view layerKey, short& mode) {
   LispCall call("ovax_setLayer");
-  call.text(moduleKey).text(layerName).shortValue(mode);
+  call.text(moduleKey).text(layerKey).shortValue(mode);
   if (call.invoke() == RTNORM && call.nextShort(mode)) return RTNORM;
   mode = 0;
   return RTERROR;
@@ -133,15 +133,15 @@ int cOvInvoce::XLoad(std::string_view module, std::string_view function) {
   return call.answered() ? RTNORM : RTERROR;
 }
 
-int cOvInvoce::GetLayerData(std::string_view moduleKey, std::string_view layerName, std::string& keyText,
+int cOvInvoce::GetLayerData(std::string_view moduleKey, std::string_view layerKey, std::string& layerName,
                             std::int32_t& colour, std::string& text1, std::string& text2, short& value) {
   LispCall call("ovax_getLayerData");
-  call.text(moduleKey).text(layerName);
-  if (call.invoke() == RTNORM && call.nextText(keyText) && call.nextInt(colour) && call.nextText(text1) &&
+  call.text(moduleKey).text(layerKey);
+  if (call.invoke() == RTNORM && call.nextText(layerName) && call.nextInt(colour) && call.nextText(text1) &&
       call.nextText(text2) && call.nextShort(value)) {
     return RTNORM;
   }
-  keyText.clear();
+  layerName.clear();
   text1.clear();
   text2.clear();
   colour = 0;
@@ -269,33 +269,33 @@ int cOvInvoce::ColorDialog(cColorValue& color, bool& byLayer) {
 
 int cOvInvoce::MakeObjectLayer(std::string_view moduleKey, std::string_view objectPath,
                                std::string_view objectClass, std::string& out) {
+  std::string layerKey;
   std::string layerName;
-  std::string keyText;
   short exists = 0;
-  if (GetObjectLayer(moduleKey, fileNameExt(objectPath), objectClass, driveDir(objectPath), layerName,
-                     keyText, exists) != RTNORM) {
+  if (GetObjectLayer(moduleKey, fileNameExt(objectPath), objectClass, driveDir(objectPath), layerKey,
+                     layerName, exists) != RTNORM) {
     out.assign(1, '0');  // layer "0"
     return RTNORM;
   }
   if (exists == 0) {
     short created = 0;
-    NewLayer(moduleKey, layerName, created);
+    NewLayer(moduleKey, layerKey, created);
     short mode = 32;
-    SetLayer(moduleKey, layerName, mode);
+    SetLayer(moduleKey, layerKey, mode);
   }
-  out = keyText;
+  out = layerName;
   return RTNORM;
 }
 
 int cOvInvoce::EnsureObjectLayer(std::string_view moduleKey, std::string_view object,
                                  std::string_view objectClass, std::string_view directory) {
+  std::string layerKey;
   std::string layerName;
-  std::string keyText;
   short exists = 0;
-  if (GetObjectLayer(moduleKey, object, objectClass, directory, layerName, keyText, exists) == RTNORM &&
+  if (GetObjectLayer(moduleKey, object, objectClass, directory, layerKey, layerName, exists) == RTNORM &&
       exists == 0) {
     short created = 0;
-    NewLayer(moduleKey, layerName, created);
+    NewLayer(moduleKey, layerKey, created);
   }
   return RTNORM;
 }

@@ -33,25 +33,26 @@ class cOvInvoce {
   int GetModuleFolder(std::string_view moduleKey, std::string& folder);
   // (ovax_pathInfo file): the file's full path.
   int PathInfo(std::string_view fileName, std::string& path);
-  // (ovax_getObjektLayer key object class directory): layer name, key text
+  // (ovax_getObjektLayer key object class directory): layer key, layer name
   // and a flag, 0 while the layer does not exist yet.
   int GetObjectLayer(std::string_view moduleKey, std::string_view object, std::string_view objectClass,
-                     std::string_view directory, std::string& layerName, std::string& keyText, short& exists);
+                     std::string_view directory, std::string& layerKey, std::string& layerName,
+                     short& exists);
   // (ovax_getLayerName key text): a layer name.
   int GetLayerName(std::string_view moduleKey, std::string_view text, std::string& layerName);
   // (ovax_LayerDialog key a b c): two texts and a short.
   int LayerDialog(std::string_view moduleKey, std::string_view a, std::string_view b, std::string_view c,
                   std::string& first, std::string& second, short& state);
   // (ovax_newLayer key layer): the short the core answers.
-  int NewLayer(std::string_view moduleKey, std::string_view layerName, short& result);
+  int NewLayer(std::string_view moduleKey, std::string_view layerKey, short& result);
   // (ovax_setLayer key layer mode): the answer is written back into mode.
-  int SetLayer(std::string_view moduleKey, std::string_view layerName, short& mode);
+  int SetLayer(std::string_view moduleKey, std::string_view layerKey, short& mode);
   // (ovax_text a b c): a keyed text.
   int Text(std::string_view a, std::string_view b, std::string_view c, std::string& text);
   // (ovax_xload module function): RTNORM when anything came back.
   int XLoad(std::string_view module, std::string_view function);
   // (ovax_getLayerData key layer): text, long colour, text, text, short.
-  int GetLayerData(std::string_view moduleKey, std::string_view layerName, std::string& keyText,
+  int GetLayerData(std::string_view moduleKey, std::string_view layerKey, std::string& layerName,
                    std::int32_t& colour, std::string& text1, std::string& text2, short& value);
   // (ovax_getlayerkey key text): a layer key.
   int GetLayerKey(std::string_view moduleKey, std::string_view text, std::string& layerKey);
@@ -80,7 +81,7 @@ class cOvInvoce {
   // ---- layer helpers -----------------------------------------------------------
   // The layer of the object file at objectPath (file name and extension as
   // object, its drive and folder as directory), created and set current when
-  // it does not exist yet; out gets the key text ("0" without an answer).
+  // it does not exist yet; out gets the layer name ("0" without an answer).
   // Always RTNORM.
   int MakeObjectLayer(std::string_view moduleKey, std::string_view objectPath, std::string_view objectClass,
                       std::string& out);

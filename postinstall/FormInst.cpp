@@ -176,20 +176,25 @@ std::unique_ptr<TOVAXMemIniFile> TFormInst::openListFile() {
   return nullptr;
 }
 
-bool TFormInst::expandWildcard(const std::string& path, std::vector<std::string>& folders,
+bool TFormInst::expandWildcard(const std::string& path, const std::string& realFolder,
+                               const std::string& line, std::vector<std::string>& folders,
                                std::string& tail) {
   const std::size_t star = path.find('*');
   const std::string base = path.substr(0, star);
   if (!DirectoryExists(base)) return false;
+  // The folder listed is the one the base really leads to, and only when it
+  // lies in the tree: a link must not let the listing wander outside.
+  const std::string realBase = checkedPath(base, realFolder, line);
+  if (realBase.empty()) return false;
   tail = path.substr(star + 1);
   if (!tail.empty() && (tail[0] == '\\' || tail[0] == '/')) tail.erase(0, 1);
-  if (base != lastBase_) {
-    lastBase_ = base;
+  if (realBase != lastBase_) {
+    lastBase_ = realBase;
     lastFolders_.clear();
     FindFile->FileAttr = {ffaDirectory};
     FindFile->InSubFolders = false;
     FindFile->FileMask = "*.*";
-    FindFile->SetPath(base);
+    FindFile->SetPath(realBase + "/");
     const TStringList& entries = FindFile->Execute();
     // Only real subfolders are candidates: not "." and "..", not files (the
     // listing of folders holds the files too).
@@ -207,20 +212,29 @@ void TFormInst::refuse(const std::string& line) {
   if (refusedLines_.IndexOf(line) < 0) refusedLines_.Add(line);
 }
 
-std::string TFormInst::checkedPath(const std::string& path, const std::string& folder,
+std::string TFormInst::checkedPath(const std::string& path, const std::string& realFolder,
                                    const std::string& line) {
-  if (ov::vcl::isInsideFolder(path, folder)) return ov::vcl::normalizePath(path);
+  const auto real = ov::realPathOnDisk(path);
+  if (real && ov::isSameOrInsideFolder(*real, realFolder)) return *real;
   refuse(line);
   return {};
+}
+
+bool TFormInst::stillInside(const std::string& path, const std::string& realFolder) {
+  // Whatever changed on disk since the lists were built (a folder replaced by
+  // a link, say) shows as a different real path.
+  return ov::realPathOnDisk(path) == path && ov::isSameOrInsideFolder(path, realFolder);
 }
 
 void TFormInst::buildDeleteList() {
   ListBoxLoeschen->Items().Clear();
   deleteList_->Clear();
+  deleteRoot_.clear();
   lastBase_.clear();
   const auto ini = openListFile();
   if (ini && DirectoryExists(productRoot_)) {
     productRoot_ = IncludeTrailingBackslash(productRoot_);
+    deleteRoot_ = ov::realPathOnDisk(productRoot_).value_or("");
     TStringList lines;
     ini->ReadSectionValues(kDeleteSection, lines);
     // Each candidate keeps its line (as the object's index) for messages.
@@ -241,12 +255,11 @@ void TFormInst::buildDeleteList() {
       std::vector<std::string> folders;
       std::string tail;
       if (candidate.find('*') == std::string::npos) {
-        const std::string path = checkedPath(candidate, productRoot_, line);
+        const std::string path = checkedPath(candidate, deleteRoot_, line);
         if (!path.empty() && FileExists(path)) deleteList_->Add(path);
-      } else if (expandWildcard(candidate, folders, tail)) {
+      } else if (expandWildcard(candidate, deleteRoot_, line, folders, tail)) {
         for (const std::string& folder : folders) {
-          const std::string joined = IncludeTrailingBackslash(folder) + tail;
-          const std::string path = checkedPath(joined, productRoot_, line);
+          const std::string path = checkedPath(folder + "/" + tail, deleteRoot_, line);
           if (!path.empty() && FileExists(path)) deleteList_->Add(path);
         }
       }
@@ -259,11 +272,15 @@ void TFormInst::buildCopyList() {
   ListBoxKopierenVon->Items().Clear();
   ListBoxKopierenNach->Items().Clear();
   copyList_->Clear();
+  copyRoot_.clear();
+  copySourceFolder_.clear();
   lastBase_.clear();
   const auto ini = openListFile();
   if (ini && DirectoryExists(productRoot_)) {
     productRoot_ = IncludeTrailingBackslash(productRoot_);
+    copyRoot_ = ov::realPathOnDisk(productRoot_).value_or("");
     const std::string sourceFolder = IncludeTrailingBackslash(programFolder());
+    copySourceFolder_ = ov::realPathOnDisk(sourceFolder).value_or("");
     TStringList lines;
     ini->ReadSectionValues(kCopySection, lines);
     for (int i = 0; i < lines.Count(); ++i) {
@@ -274,19 +291,18 @@ void TFormInst::buildCopyList() {
         refuse(line);
         continue;
       }
-      const std::string source = checkedPath(sourceFolder + value, sourceFolder, line);
+      const std::string source = checkedPath(sourceFolder + value, copySourceFolder_, line);
       if (source.empty() || !FileExists(source)) continue;
       const std::string target = productRoot_ + name;
       std::vector<std::string> folders;
       std::string tail;
       if (target.find('*') == std::string::npos) {
-        const std::string checked = checkedPath(target, productRoot_, line);
+        const std::string checked = checkedPath(target, copyRoot_, line);
         if (!checked.empty() && FileExists(checked)) copyList_->Add(checked + "=" + source);
-      } else if (expandWildcard(target, folders, tail)) {
+      } else if (expandWildcard(target, copyRoot_, line, folders, tail)) {
         for (const std::string& folder : folders) {
           if (!DirectoryExists(folder)) continue;
-          const std::string checked =
-              checkedPath(IncludeTrailingBackslash(folder) + tail, productRoot_, line);
+          const std::string checked = checkedPath(folder + "/" + tail, copyRoot_, line);
           if (!checked.empty()) copyList_->Add(checked + "=" + source);
         }
       }
@@ -330,15 +346,19 @@ void TFormInst::EditHORTAVOVerzeichnisExit(TObject*) { productRoot_ = EditHORTAV
 
 void TFormInst::ButtonOkClick(TObject*) {
   TStringList failed;
+  TStringList refused;
   if (deleteList_->Count() > 0) {
     for (int i = 0; i < deleteList_->Count(); ++i) {
       const std::string& path = (*deleteList_)[i];
       Application->ProcessMessages();
       LabelDateiAction->SetColor(clBtnFace);
       LabelDateiAction->SetCaption(textDeleting_ + " " + path);
-      if (!RenameFile(path, BackupFileName(path))) failed.Add(LabelDateiAction->Caption());
+      if (!stillInside(path, deleteRoot_))
+        refused.Add(LabelDateiAction->Caption());
+      else if (!RenameFile(path, BackupFileName(path)))
+        failed.Add(LabelDateiAction->Caption());
     }
-    if (failed.Count() == 0) {
+    if (failed.Count() == 0 && refused.Count() == 0) {
       LabelDateiAction->SetColor(clLime);
       LabelDateiAction->SetCaption(textDone_);
     }
@@ -350,13 +370,22 @@ void TFormInst::ButtonOkClick(TObject*) {
       const std::string source = copyList_->ValueFromIndex(i);
       Application->ProcessMessages();
       LabelDateiAction->SetCaption(textCopying_ + " " + source + " " + textTo_ + " " + target);
-      if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) failed.Add(LabelDateiAction->Caption());
+      if (!stillInside(source, copySourceFolder_) || !stillInside(target, copyRoot_))
+        refused.Add(LabelDateiAction->Caption());
+      else if (!CopyFileA(source.c_str(), target.c_str(), FALSE))
+        failed.Add(LabelDateiAction->Caption());
     }
   }
   std::string text = textDone_;
   if (failed.Count() > 0) {
     text += "\n\n" + IntToStr(failed.Count()) + " Dateioperation(en) fehlgeschlagen:";
     for (int i = 0; i < failed.Count(); ++i) text += "\n" + failed[i];
+  }
+  if (refused.Count() > 0) {
+    text += "\n\n" + IntToStr(refused.Count()) +
+            " Dateioperation(en) übergangen, da der Pfad inzwischen aus dem Stammverzeichnis oder dem "
+            "Programmverzeichnis hinausführt:";
+    for (int i = 0; i < refused.Count(); ++i) text += "\n" + refused[i];
   }
   Application->MessageBox(text, Caption(), MB_ICONEXCLAMATION);
 }

@@ -5,9 +5,13 @@
 // "Ausführen".
 //
 // Every path a list line makes must stay where it belongs: targets inside the
-// product root, copy sources inside the program's folder ("." and ".."
-// resolved, rooted lines refused). Other lines are skipped and named once in
-// a box. Failed renames and copies are counted and named in the final box.
+// product root, copy sources inside the program's folder, both as they really
+// lie on disk (links followed, "." and ".." as the system takes them, names
+// compared as the disk stores them; rooted lines refused). The lists hold
+// these real paths. Other lines are skipped and named once in a box. Right
+// before each rename or copy the path is checked again, so that a link put in
+// meanwhile leads nowhere; such entries and failed renames and copies are
+// named in the final box.
 #pragma once
 
 #include <memory>
@@ -85,15 +89,20 @@ class TFormInst : public TForm {
   void applyLayout();
 
   std::unique_ptr<TOVAXMemIniFile> openListFile();
-  // The candidate folders of a path holding "*" and the tail after it; false
-  // when the base folder does not exist.
-  bool expandWildcard(const std::string& path, std::vector<std::string>& folders, std::string& tail);
+  // The candidate folders of a path holding "*" (real paths) and the tail
+  // after it; false when the base folder does not exist or leads out of
+  // realFolder (the line is then noted as refused).
+  bool expandWildcard(const std::string& path, const std::string& realFolder, const std::string& line,
+                      std::vector<std::string>& folders, std::string& tail);
   std::string programFolder() const;
   // Notes a line that leads out of its folder, once.
   void refuse(const std::string& line);
-  // The normalised path when it lies inside folder; else the line is noted
-  // as refused and "" answered.
-  std::string checkedPath(const std::string& path, const std::string& folder, const std::string& line);
+  // The real path on disk of path when it lies inside realFolder; else the
+  // line is noted as refused and "" answered.
+  std::string checkedPath(const std::string& path, const std::string& realFolder, const std::string& line);
+  // True when the real path of a list entry is still path itself, inside
+  // realFolder.
+  static bool stillInside(const std::string& path, const std::string& realFolder);
   void reportRefusedLines();
 
   std::string programFile_;
@@ -101,6 +110,8 @@ class TFormInst : public TForm {
   std::string productRoot_;
   std::unique_ptr<TStringList> deleteList_;
   std::unique_ptr<TStringList> copyList_;
+  // The real folders the lists were built against; "" when a list is empty.
+  std::string deleteRoot_, copyRoot_, copySourceFolder_;
   bool listFileMissingReported_ = false;
   std::string textFileNotFound_, textTo_, textDone_, textDeleting_, textCopying_;
   // The listing of the last wildcard base folder within one building.

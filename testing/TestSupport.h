@@ -1,13 +1,16 @@
 // What the tests of every layer share: a scratch folder that is the host's
 // home folder for its lifetime, whole-file access, running a program the way
-// a user starts it from a shell, the shipped sample drawings and the test
-// program's own fixtures. Header only: a test program needs nothing more
+// a user starts it from a shell, a file-size limit that makes writes fail as
+// on a full disk, the shipped sample drawings and the test program's own
+// fixtures. Header only: a test program needs nothing more
 // than the platform's base library it links anyway.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +49,30 @@ class ScratchFolder {
  private:
   std::string path_;
   std::string previousHome_;
+};
+
+// Files this process writes stop growing at `bytes` while the guard lives:
+// a write beyond fails with the file-size error (its signal is ignored, as
+// the host does), as a write on a full disk fails.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved_;
+    small.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = SIG_DFL;
 };
 
 // The whole file; empty when it cannot be read.

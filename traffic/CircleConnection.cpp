@@ -58,13 +58,6 @@ void ensureSlots(cTrafficDocCntx& context) {
   if (context.sharedIds.size() < kSlots) context.sharedIds.resize(kSlots);
 }
 
-// An edge end the construction moved, and where it was.
-struct MovedEnd {
-  AcDbObjectId edge;
-  bool atEnd = false;
-  AcGePoint3d before;
-};
-
 // One half of the construction; the arc's id, or null when the half failed
 // (its message, if any, shown).
 AcDbObjectId connectHalf(ConnectionHalf half, AcDbObjectId edge, double fillet, const AcGePoint3d& centre,
@@ -73,6 +66,7 @@ AcDbObjectId connectHalf(ConnectionHalf half, AcDbObjectId edge, double fillet, 
   if (edge.isNull()) return AcDbObjectId();
   AcGePoint3d v0, v1, vn, vn1;
   if (!getEndSegments(v0, v1, vn, vn1, edge)) return AcDbObjectId();
+  // Rated and built in plan; the edge's own heights stay with the edge.
   for (AcGePoint3d* p : {&v0, &v1, &vn, &vn1}) p->z = 0.0;
   const EdgeEndRating start = rateEdgeEnd(v0, v1, centre, r, fillet, half);
   const EdgeEndRating last = rateEdgeEnd(vn, vn1, centre, r, fillet, half);
@@ -108,10 +102,7 @@ AcDbObjectId connectHalf(ConnectionHalf half, AcDbObjectId edge, double fillet, 
   if (half == ConnectionHalf::Exit) bulge = -bulge;
   AcDbObjectId arc;
   addLwPolyline(arc, {onCircle, onEdge}, {bulge, 0.0}, false);
-  if (tie) {
-    moved.push_back({edge, chosen == 1, e});
-    moveCurveEnd(onEdge, edge, chosen == 1);
-  }
+  if (tie) tieCurveEnd(moved, onEdge, edge, chosen == 1);
   return arc;
 }
 
@@ -253,8 +244,7 @@ bool constructCircleConnection(cTrafficDocCntx& context) {
   if (msgBox(tx(key::MsgAcceptConstruction), MB_YESNO) != IDNO) return false;
   eraseEntity(entryArc);
   eraseEntity(exitArc);
-  for (auto end = moved.rbegin(); end != moved.rend(); ++end)
-    moveCurveEnd(end->before, end->edge, end->atEnd);
+  putBackEnds(moved);
   acedCommand(RTSTR, "_.regen", RTNONE);
   return false;
 }

@@ -132,10 +132,10 @@ EdgeRead readEdge(AcDbEntity* entity, const AcGePoint3d& picked, CurveEdge& edge
   return result;
 }
 
-// Moves the near end of an edge to a point: its first vertex when the near
-// end is vertex 0, else its last.
-void tieEnd(AcDbObjectId id, int nearVertex, const AcGePoint3d& point) {
-  moveCurveEnd(point, id, nearVertex != 0);
+// Moves the near end of an edge to a point of the curve: its first vertex
+// when the near end is vertex 0, else its last. The edge keeps its height.
+void tieEnd(std::vector<MovedEnd>& tied, AcDbObjectId id, int nearVertex, const AcGePoint3d& point) {
+  tieCurveEnd(tied, point, id, nearVertex != 0);
 }
 
 }  // namespace
@@ -344,13 +344,14 @@ bool constructCompoundCurve(cTrafficDocCntx& context) {
     if (s.group) createGroup(groupId, dimIds, kModuleKey);
   }
   int tieCode = 0;
+  std::vector<MovedEnd> tied;
   if (s.tieEdges) {
     if (c.entryFree)
-      tieEnd(entryId, c.entryNear(), points.front());
+      tieEnd(tied, entryId, c.entryNear(), points.front());
     else
       tieCode |= 1;
     if (c.exitFree)
-      tieEnd(exitId, c.exitNear(), points.back());
+      tieEnd(tied, exitId, c.exitNear(), points.back());
     else
       tieCode |= 2;
   }
@@ -368,10 +369,8 @@ bool constructCompoundCurve(cTrafficDocCntx& context) {
   eraseEntity(curveId);
   eraseEntities(dimIds);
   purgeLayers(purge);
-  if (s.tieEdges) {
-    if (c.entryFree) tieEnd(entryId, c.entryNear(), s.entry.vertices[c.entryNear()]);
-    if (c.exitFree) tieEnd(exitId, c.exitNear(), s.exit.vertices[c.exitNear()]);
-  }
+  // Back to exactly what was there, heights included.
+  putBackEnds(tied);
   acedCommand(RTSTR, "_.regen", RTNONE);
   return false;
 }

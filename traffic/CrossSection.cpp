@@ -1,6 +1,7 @@
 // The strip construction along the kept axis and the section block.
 #include "traffic/CrossSection.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "platform/cad/ed/HostCommands.h"
 #include "platform/win/MessageBox.h"
 #include "traffic/DrawingToolkit.h"
+#include "traffic/GeometryToolkit.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficTexts.h"
 
@@ -26,9 +28,39 @@ struct Boundary {
   AcGePoint3d start, end;
 };
 
+// Whether an offset of the axis runs along every piece of it. An arc whose
+// radius is not larger than the offset on its inner side has no offset, and
+// a straight piece trimmed past itself at its corners runs backwards: a
+// strip there would not follow the axis, and its outline would be wrong.
+bool followsAxis(const AcDbPolyline& axis, const AcDbPolyline& offset, double distance) {
+  const unsigned n = axis.numVerts();
+  for (unsigned i = 0; i + 1 < n; ++i) {
+    double bulge = 0.0;
+    axis.getBulgeAt(i, bulge);
+    if (bulge == 0.0) continue;
+    AcGePoint2d a, b;
+    axis.getPointAt(i, a);
+    axis.getPointAt(i + 1, b);
+    const double radius = a.distanceTo(b) * (1.0 + bulge * bulge) / (4.0 * std::fabs(bulge));
+    // A positive bulge turns left, so its centre lies on the left (negative) side.
+    const bool inner = (bulge > 0.0) == (distance < 0.0);
+    if (inner && radius - std::fabs(distance) <= kGeomTol) return false;
+  }
+  if (offset.numVerts() != n) return true;  // joined with fillers: no piece to compare with
+  for (unsigned i = 0; i + 1 < n; ++i) {
+    AcGePoint2d a, b, c, d;
+    axis.getPointAt(i, a);
+    axis.getPointAt(i + 1, b);
+    offset.getPointAt(i, c);
+    offset.getPointAt(i + 1, d);
+    if ((b - a).dotProduct(d - c) <= 0.0) return false;
+  }
+  return true;
+}
+
 // The axis offset by a signed distance (positive to the right); only the
 // first curve counts, as a lightweight polyline. Nothing when the offset
-// gives none.
+// gives none or does not follow the axis.
 std::unique_ptr<AcDbPolyline> offsetAxis(const AcDbPolyline& axis, double distance) {
   AcDbVoidPtrArray curves;
   if (axis.getOffsetCurves(distance, curves) != Acad::eOk || curves.empty()) {
@@ -38,6 +70,7 @@ std::unique_ptr<AcDbPolyline> offsetAxis(const AcDbPolyline& axis, double distan
   std::unique_ptr<AcDbPolyline> first(AcDbPolyline::cast(static_cast<AcDbEntity*>(curves[0])));
   if (!first) delete static_cast<AcDbEntity*>(curves[0]);
   for (std::size_t i = 1; i < curves.size(); ++i) delete static_cast<AcDbEntity*>(curves[i]);
+  if (first && !followsAxis(axis, *first, distance)) first.reset();
   return first;
 }
 
@@ -86,8 +119,12 @@ bool drawCrossSectionStrips(cTrafficDocCntx& context) {
       ok = strips.back().curve != nullptr;
     }
   }
-  if (!ok) {
+  if (!(half > 0.0)) {
     msgBoxError(tx(key::LspTxcrSecNullWidthTrack));
+    return false;
+  }
+  if (!ok) {
+    msgBoxInfo(tx(key::MsgNoConstructWithParameter));
     return false;
   }
 

@@ -85,6 +85,13 @@ std::vector<AcGePoint3d> polylineVertices(const AcDbCurve* curve) {
   return out;
 }
 
+// A line's two ends or a polyline's vertices in world coordinates, as
+// drawn (heights kept); empty for any other kind.
+std::vector<AcGePoint3d> edgeVertices(const AcDbCurve* curve) {
+  if (const auto* line = AcDbLine::cast(curve)) return {line->startPoint(), line->endPoint()};
+  return polylineVertices(curve);
+}
+
 // Why a picked polyline is refused: 0 accepted, 1 arcs, 2 wrong type, -1 not an edge at all.
 int edgeRefusal(AcDbEntity* entity) {
   if (AcDbLine::cast(entity)) return 0;
@@ -155,28 +162,21 @@ bool drawLineByTwoPoints(AcDbObjectId& id, const char* prompt1, const char* prom
 bool getEndSegments(AcGePoint3d& p0, AcGePoint3d& p1, AcGePoint3d& p2, AcGePoint3d& p3, AcDbObjectId id) {
   AcDbCurve* curve = nullptr;
   if (acdbOpenObject(curve, id, AcDb::kForRead) != Acad::eOk) return false;
-  bool ok = false;
-  if (auto* line = AcDbLine::cast(curve)) {
-    p0 = p3 = line->startPoint();
-    p1 = p2 = line->endPoint();
-    ok = true;
-  } else if (AcDbPolyline::cast(curve) || AcDb2dPolyline::cast(curve) || AcDb3dPolyline::cast(curve)) {
-    if (curve->isClosed()) {
-      curve->close();
-      msgBox(tx(key::MsgClosedPline) + "\n" + tx(key::MsgCannotProcess), MB_ICONWARNING);
-      return false;
-    }
-    const std::vector<AcGePoint3d> v = polylineVertices(curve);
-    if (v.size() >= 2) {
-      p0 = v[0];
-      p1 = v[1];
-      p2 = v[v.size() - 1];
-      p3 = v[v.size() - 2];
-      ok = true;
-    }
+  const bool polyline =
+      AcDbPolyline::cast(curve) || AcDb2dPolyline::cast(curve) || AcDb3dPolyline::cast(curve);
+  if (polyline && curve->isClosed()) {
+    curve->close();
+    msgBox(tx(key::MsgClosedPline) + "\n" + tx(key::MsgCannotProcess), MB_ICONWARNING);
+    return false;
   }
+  const std::vector<AcGePoint3d> v = edgeVertices(curve);
   curve->close();
-  return ok;
+  if (v.size() < 2) return false;
+  p0 = v[0];
+  p1 = v[1];
+  p2 = v[v.size() - 1];
+  p3 = v[v.size() - 2];
+  return true;
 }
 
 bool getCircleOrArc(double& radius, AcGePoint3d& centre, AcDbObjectId id) {
@@ -223,6 +223,23 @@ void moveCurveEnd(const AcGePoint3d& point, AcDbObjectId id, bool atEnd) {
     }
   }
   entity->close();
+}
+
+bool tieCurveEnd(std::vector<MovedEnd>& moved, const AcGePoint3d& point, AcDbObjectId id, bool atEnd) {
+  AcDbCurve* curve = nullptr;
+  if (acdbOpenObject(curve, id, AcDb::kForRead) != Acad::eOk) return false;
+  const std::vector<AcGePoint3d> v = edgeVertices(curve);
+  curve->close();
+  if (v.size() < 2) return false;
+  const AcGePoint3d& end = atEnd ? v[v.size() - 1] : v[0];
+  moved.push_back({id, atEnd, end});
+  moveCurveEnd(onLineAbove(point, atEnd ? v[v.size() - 2] : v[1], end), id, atEnd);
+  return true;
+}
+
+void putBackEnds(const std::vector<MovedEnd>& moved) {
+  for (auto end = moved.rbegin(); end != moved.rend(); ++end)
+    moveCurveEnd(end->before, end->edge, end->atEnd);
 }
 
 void eraseEntity(AcDbObjectId id) {

@@ -32,6 +32,19 @@ bool getEndSegments(AcGePoint3d& p0, AcGePoint3d& p1, AcGePoint3d& p2, AcGePoint
 bool getCircleOrArc(double& radius, AcGePoint3d& centre, AcDbObjectId id);
 // Moves the first (atEnd false) or last vertex of a line or polyline.
 void moveCurveEnd(const AcGePoint3d& point, AcDbObjectId id, bool atEnd);
+// An edge end a construction moved, and where it was.
+struct MovedEnd {
+  AcDbObjectId edge;
+  bool atEnd = false;
+  AcGePoint3d before;
+};
+// Moves the first or last vertex of a line or polyline to the plan point,
+// raised onto the 3D line of its end segment, so that an edge keeps its own
+// elevation, and notes where the vertex was. False (nothing moved, nothing
+// noted) for any other kind.
+bool tieCurveEnd(std::vector<MovedEnd>& moved, const AcGePoint3d& point, AcDbObjectId id, bool atEnd);
+// Puts every moved end back exactly where it was, the last moved first.
+void putBackEnds(const std::vector<MovedEnd>& moved);
 // Erases the object; a group loses its members first (they stay).
 void eraseEntity(AcDbObjectId id);
 void eraseEntities(const std::vector<AcDbObjectId>& ids);

@@ -57,8 +57,8 @@ void insertEaeSymbol(cTrafficDocCntx&) {
   if (keyCall.invoke() == RTNORM) keyCall.nextText(layerKey);
   cLayerDesc layer;
   layer.SetCommand(kModuleKey);
-  layer.Record().layerName = layerKey;
-  layer.Record().keyText = layerName;
+  layer.Record().layerKey = layerKey;
+  layer.Record().layerName = layerName;
   std::vector<AcDbObjectId> layers;
   // Only a layer the layer system made current may be purged afterwards.
   if (layer.Make(true)) layers.push_back(currentLayerId());

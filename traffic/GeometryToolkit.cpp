@@ -70,6 +70,13 @@ AcGeVector3d planVector(const AcGePoint3d& p, const AcGePoint3d& q) {
   return AcGeVector3d(q.x - p.x, q.y - p.y, 0.0);
 }
 
+AcGePoint3d onLineAbove(const AcGePoint3d& plan, const AcGePoint3d& a, const AcGePoint3d& b) {
+  const double length = planDistance(a, b);
+  if (length == 0.0) return AcGePoint3d(plan.x, plan.y, a.z);
+  const double t = ((plan.x - a.x) * (b.x - a.x) + (plan.y - a.y) * (b.y - a.y)) / (length * length);
+  return AcGePoint3d(plan.x, plan.y, a.z + t * (b.z - a.z));
+}
+
 void projectOnLine(double& t, AcGePoint3d& foot, const AcGePoint3d& p, const AcGePoint3d& base,
                    const AcGeVector3d& direction) {
   const AcGeVector3d u = unitPlanVector(direction);

@@ -32,6 +32,10 @@ AcGeVector3d perpRight(const AcGeVector3d& v);
 // The zero vector when v has no plan length.
 AcGeVector3d unitPlanVector(const AcGeVector3d& v);
 AcGeVector3d planVector(const AcGePoint3d& p, const AcGePoint3d& q);
+// The plan point raised onto the 3D line through a and b: its height where
+// that line passes over it (a's height when a and b coincide in plan), so
+// that an edge moved along its own end segment keeps its slope.
+AcGePoint3d onLineAbove(const AcGePoint3d& plan, const AcGePoint3d& a, const AcGePoint3d& b);
 void projectOnLine(double& t, AcGePoint3d& foot, const AcGePoint3d& p, const AcGePoint3d& base,
                    const AcGeVector3d& direction);
 // The intersection nearest p1 of the line p1-p2 with the circle (t = 0 at

@@ -181,11 +181,15 @@ bool selectAxisEntity(AcDbObjectId& id, const char* helpSection, const char* hel
                           });
 }
 
+bool curveLength(const AcDbCurve& curve, double& length) {
+  double end = 0.0;
+  return curve.getEndParam(end) == Acad::eOk && curve.getDistAtParam(end, length) == Acad::eOk;
+}
+
 bool axisPlanLength(AcDbObjectId axis, double& length) {
   AcDbCurve* curve = nullptr;
   if (acdbOpenObject(curve, axis, AcDb::kForRead) != Acad::eOk) return false;
-  AcGePoint3d end;
-  const bool ok = curve->getEndPoint(end) == Acad::eOk && curve->getDistAtPoint(end, length) == Acad::eOk;
+  const bool ok = curveLength(*curve, length);
   curve->close();
   return ok;
 }
@@ -219,10 +223,10 @@ void showAxisDirection(cTrafficDocCntx& context) {
   const AcGePoint3d c(centre.resval.rpoint[0], centre.resval.rpoint[1], 0.0);
   AcDbCurve* curve = nullptr;
   if (acdbOpenObject(curve, stationAxis(context), AcDb::kForRead) != Acad::eOk) return;
-  AcGePoint3d p, end;
+  AcGePoint3d p;
   double dp = 0.0, length = 0.0;
   if (curve->getClosestPointTo(c, p, false) != Acad::eOk || curve->getDistAtPoint(p, dp) != Acad::eOk ||
-      curve->getEndPoint(end) != Acad::eOk || curve->getDistAtPoint(end, length) != Acad::eOk) {
+      !curveLength(*curve, length)) {
     curve->close();
     return;
   }

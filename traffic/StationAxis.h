@@ -8,6 +8,8 @@
 
 #include "platform/cad/db/ObjectId.h"
 
+class AcDbCurve;
+
 namespace trf {
 
 class cTrafficDocCntx;
@@ -30,7 +32,10 @@ class PlanMeasuring {
 // The pick loop with the keywords zweiPunkte, Hilfe and Ende; true with a
 // line, lightweight, 2D or 3D polyline (or a line drawn from two points).
 bool selectAxisEntity(AcDbObjectId& id, const char* helpSection, const char* helpKey);
-// The plan length of the axis (distance of its end point); false when it
+// The length of the open curve: the distance at its end parameter, so that
+// a closed axis, whose end point is its start, has its full length.
+bool curveLength(const AcDbCurve& curve, double& length);
+// The plan length of the axis (inside plan measuring); false when it
 // cannot be opened.
 bool axisPlanLength(AcDbObjectId axis, double& length);
 // Picks the axis, measures it in plan, puts it into slot 0 and starts a new

@@ -63,7 +63,7 @@ int drawStation(cTrafficDocCntx& context, AcDbObjectId& lineId, AcDbObjectId& la
   if (acdbOpenObject(axis, stationAxis(context), AcDb::kForRead) != Acad::eOk) return kStationFailed;
   AcGePoint3d end, p;
   double length = 0.0, labelled = d;
-  if (axis->getEndPoint(end) != Acad::eOk || axis->getDistAtPoint(end, length) != Acad::eOk) {
+  if (axis->getEndPoint(end) != Acad::eOk || !curveLength(*axis, length)) {
     axis->close();
     return kStationFailed;
   }

@@ -4,7 +4,7 @@ namespace trf {
 
 void resolveLayer(cLayerDesc& layer, const char* object, Command command) {
   const cLayerData& record = layer.Record();
-  if (!record.keyText.empty() && record.layerName.empty()) return;
+  if (!record.layerName.empty() && record.layerKey.empty()) return;
   const cTrafficContext& module = trafficContext();
   layer.InitByObject(object, module.CommandClass(command), module.Settings(command).folder,
                      commandInfo(command).moduleKey, false);

@@ -7,7 +7,9 @@
 //   @...               acts on the control's form (@select FavorTreeView #2,
 //                      @click FavorTreeView opens its pop-up menu) or answers
 //                      what the last line opened (@box, @file, @answer, dialogs)
-// Every event is printed, OnChange with the control's ActFilePath.
+// NAME may reach into an object property: "get Font.Name", "put Font.Size 12".
+// Every event is printed, OnChange with the control's ActFilePath, OnKeyPress
+// with its key (a character, or #N for its code).
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -85,16 +87,37 @@ class Container {
   }
 
  private:
+  // NAME, or OBJECT.NAME for a member of the object a property holds.
   HRESULT invoke(const std::string& name, WORD flags, DISPPARAMS& params, VARIANT* result) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos) return invokeOn(control_, name, flags, params, result);
+    const std::string property = name.substr(0, dot);
+    VARIANT object;
+    VariantInit(&object);
+    DISPPARAMS none;
+    HRESULT hr = invokeOn(control_, property, DISPATCH_PROPERTYGET, none, &object);
+    if (FAILED(hr)) return hr;
+    if (object.vt != VT_DISPATCH || !object.pdispVal) {
+      VariantClear(&object);
+      std::cout << property << ": holds no object\n";
+      return E_INVALIDARG;
+    }
+    hr = invokeOn(object.pdispVal, name.substr(dot + 1), flags, params, result);
+    VariantClear(&object);
+    return hr;
+  }
+
+  HRESULT invokeOn(IDispatch* target, const std::string& name, WORD flags, DISPPARAMS& params,
+                   VARIANT* result) {
     DISPID id = DISPID_UNKNOWN;
     LPOLESTR names[] = {const_cast<char*>(name.c_str())};
-    HRESULT hr = control_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+    HRESULT hr = target->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
     if (FAILED(hr)) {
       std::cout << name << ": no such member (" << hex(hr) << ")\n";
       return hr;
     }
     EXCEPINFO error{};
-    hr = control_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, &error, nullptr);
+    hr = target->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, &error, nullptr);
     if (hr == DISP_E_EXCEPTION) {
       std::cout << name << ": failed " << hex(hr) << " ("
                 << (error.bstrDescription ? error.bstrDescription : "") << ")\n";
@@ -126,12 +149,20 @@ class EventSink final : public IDispatch {
   }
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
     const char* name = pathshelf::eventName(id);
     std::cout << "event " << (name ? name : std::to_string(id).c_str());
     std::string path;
     if (id == pathshelf::kOnChange && container && container->get("ActFilePath", path))
       std::cout << " ActFilePath=" << path;
+    if (id == pathshelf::kOnKeyPress && params && params->cArgs == 1 &&
+        params->rgvarg[0].vt == (VT_BYREF | VT_I2)) {
+      const SHORT key = *params->rgvarg[0].piVal;
+      if (key > ' ' && key < 127 && key != '#')
+        std::cout << " key=" << static_cast<char>(key);
+      else
+        std::cout << " key=#" << key;
+    }
     std::cout << "\n";
     return S_OK;
   }

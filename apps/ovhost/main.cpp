@@ -238,9 +238,10 @@ int main(int argc, char** argv) {
            " waits for input, so the drawing is not saved");
     } else if (problems > 0) {
       const int line = ov::CommandLine::firstProblemLine();
+      const std::string what = ov::CommandLine::firstProblem();
       fail(std::to_string(problems) + (problems == 1 ? " problem" : " problems") + " in the script" +
            (line > 0 ? ", the first at line " + std::to_string(line) : std::string()) +
-           " (see the command line above), so the drawing is not saved");
+           (what.empty() ? std::string() : " (" + what + ")") + ", so the drawing is not saved");
     } else {
       scriptOk = true;
     }

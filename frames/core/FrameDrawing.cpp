@@ -10,7 +10,7 @@ std::string resolveFrameLayer(const std::string& layerKey) {
   if (layerKey.empty()) return {};
   cLayerDesc layer;
   if (!layer.InitByKey(layerKey, "OVAX_VERODUDUVU", true)) return {};
-  return layer.LayerText().empty() ? layer.LayerName() : layer.LayerText();
+  return layer.LayerName().empty() ? layer.LayerKey() : layer.LayerName();
 }
 
 void applyFrameLayerAndColor(AcDbEntity* entity, const std::string& layer, const CColorData& color) {

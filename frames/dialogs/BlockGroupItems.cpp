@@ -54,8 +54,8 @@ class COVPropGrItemCheckOffset::Layer : public COVPropGridItemLayer {
       : COVPropGridItemLayer(caption), group_(group) {}
   void OnValueChanged(CString value) override {
     COVPropGridItemLayer::OnValueChanged(value);
-    group_.data_.layerKey = LayerName();
-    if (group_.bound_) group_.bound_->layerKey = LayerName();
+    group_.data_.layerKey = LayerKey();
+    if (group_.bound_) group_.bound_->layerKey = LayerKey();
     group_.OnChildChanged();
   }
 
@@ -103,7 +103,7 @@ void COVPropGrItemCheckOffset::SetData(const CPlankopfData& data) {
   CXTPPropertyGridItem::SetValue(CString(data_.blockFile));
   // An empty name keeps the layer the layer system gives the object.
   if (layer_ && !data_.layerKey.empty()) layer_->SetLayer(data_.layerKey);
-  if (layer_) data_.layerKey = layer_->LayerName();
+  if (layer_) data_.layerKey = layer_->LayerKey();
   if (color_ && !data_.color.byLayer) color_->SetColorData(data_.color);
   if (scale_) scale_->SetValue(CString(ConvertDoubleToString(data_.scale)));
   if (offset_) offset_->SetPoint(data_.offset);
@@ -168,7 +168,7 @@ void COVPropGrItemCheckOffset::OnAddChildItem() {
     color_->Link(layer_);
     if (bound_) color_->BindToColorData(&bound_->color);
     layer_->RefreshFromObject();
-    if (!layer_->LayerName().empty()) data_.layerKey = layer_->LayerName();
+    if (!layer_->LayerKey().empty()) data_.layerKey = layer_->LayerKey();
     if (bound_) layer_->BindToText(&bound_->layerKey);
     setCheckState(data_.enable != 0);
     SetCheck(data_.enable != 0);

@@ -76,32 +76,32 @@ void COVPropGridItemLayer::SetObject(const std::string& object, const std::strin
   class_ = objectClass;
 }
 
-void COVPropGridItemLayer::take(const std::string& name, const cColorValue& color, const std::string& text) {
-  layerName_ = name;
+void COVPropGridItemLayer::take(const std::string& key, const cColorValue& color, const std::string& name) {
+  layerKey_ = key;
   layerColor_ = color;
   if (color_) color_->SetColor(layerColor_, 1);
-  CXTPPropertyGridItem::SetValue(CString(text));
-  if (bound_) *bound_ = layerName_;
-  // A group's layer row takes the name into its data here.
-  OnValueChanged(CString(text));
+  CXTPPropertyGridItem::SetValue(CString(name));
+  if (bound_) *bound_ = layerKey_;
+  // A group's layer row takes the key into its data here.
+  OnValueChanged(CString(name));
 }
 
 void COVPropGridItemLayer::RefreshFromObject() {
   if (object_.empty() || class_.empty() || folder_.empty() || key_.empty()) return;
   cLayerDesc layer;
   layer.InitByObject(object_, class_, folder_, key_, true);
-  take(layer.LayerName(), layer.Color(), layer.LayerText());
+  take(layer.LayerKey(), layer.Color(), layer.LayerName());
 }
 
 void COVPropGridItemLayer::SetLayer(const std::string& name) {
   cLayerDesc layer;
   layer.InitByKey(name, key_, true);
-  take(layer.LayerName(), layer.Color(), layer.LayerText());
+  take(layer.LayerKey(), layer.Color(), layer.LayerName());
 }
 
 void COVPropGridItemLayer::BindToText(std::string* bound) {
   bound_ = bound;
-  if (bound_) *bound_ = layerName_;
+  if (bound_) *bound_ = layerKey_;
 }
 
 void COVPropGridItemLayer::OnInplaceButtonDown() {
@@ -109,7 +109,7 @@ void COVPropGridItemLayer::OnInplaceButtonDown() {
   layer.SetCommand(key_);
   layer.InitByObject(object_, class_, folder_, key_, false);
   cLayerChoice choice;
-  choice.keyText = GetValue().str();
+  choice.layerName = GetValue().str();
   if (!layer.Choose(choice) || !choice.chosen) return;
-  take(layer.LayerName(), layer.Color(), choice.keyText);
+  take(layer.LayerKey(), layer.Color(), choice.layerName);
 }

@@ -49,19 +49,19 @@ class COVPropGridItemLayer : public CXTPPropertyGridItem {
   void RefreshFromObject();
   // A layer given by name.
   void SetLayer(const std::string& name);
-  // The layer name goes into the string now and at every change.
+  // The layer key goes into the string now and at every change.
   void BindToText(std::string* bound);
   // The layer dialog; a chosen layer is taken, a cancel changes nothing.
   void OnInplaceButtonDown() override;
   void Link(COVAcadItemColor* color) { color_ = color; }
   const cColorValue& LayerColor() const { return layerColor_; }
-  const std::string& LayerName() const { return layerName_; }
+  const std::string& LayerKey() const { return layerKey_; }
 
  private:
-  void take(const std::string& name, const cColorValue& color, const std::string& text);
+  void take(const std::string& key, const cColorValue& color, const std::string& name);
   std::string object_, class_, folder_, key_;
   cColorValue layerColor_;
   COVAcadItemColor* color_ = nullptr;
-  std::string layerName_;
+  std::string layerKey_;
   std::string* bound_ = nullptr;
 };

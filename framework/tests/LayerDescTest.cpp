@@ -17,8 +17,8 @@ TEST_F(LayerDescTest, InitByObjectReadsTheLayerData) {
   cLayerDesc desc;
   ASSERT_TRUE(desc.InitByObject("Frame", "FwTest_Frame", home_.path(), "OVAX_FWTEST", false));
   const cLayerData& r = desc.Record();
-  EXPECT_EQ(desc.LayerName(), "FW_FRAME");
-  EXPECT_EQ(desc.LayerText(), "FW-Rahmen");
+  EXPECT_EQ(desc.LayerKey(), "FW_FRAME");
+  EXPECT_EQ(desc.LayerName(), "FW-Rahmen");
   EXPECT_EQ(r.color.GetCode(), 0x02FF8000u);
   EXPECT_EQ(r.displayColor, RGB(255, 128, 0));
   EXPECT_EQ(r.text1, "DASHED");
@@ -36,7 +36,7 @@ TEST_F(LayerDescTest, InitByObjectReadsTheLayerData) {
 
   cLayerDesc byKey;
   ASSERT_TRUE(byKey.InitByKey("FW_TREE", "OVAX_FWTEST", true));
-  EXPECT_EQ(byKey.LayerText(), "FW-Baum");
+  EXPECT_EQ(byKey.LayerName(), "FW-Baum");
   EXPECT_FALSE(db()->ovRecordId(db()->layerTableId(), "FW-Baum").isNull());
   EXPECT_FALSE(byKey.Record() == desc.Record());
   EXPECT_EQ(byKey.GetLayerFile("default.lay"), home_.path() + "/user/OvLayers.ini");
@@ -54,7 +54,7 @@ TEST_F(LayerDescTest, UnknownCommandKeyAsksNothingFurther) {
   EXPECT_FALSE(desc.Make(true));
   EXPECT_EQ(desc.GetLayerFile("default.lay"), "default.lay");
   EXPECT_EQ(asked, 0);
-  EXPECT_EQ(desc.LayerName(), "");
+  EXPECT_EQ(desc.LayerKey(), "");
   EXPECT_EQ(desc.Record().displayColor, RGB(1, 1, 1));
 }
 
@@ -65,8 +65,8 @@ TEST_F(LayerDescTest, ShortLayerDataLeavesTheRecordReset) {
   });
   cLayerDesc desc;
   EXPECT_FALSE(desc.InitByObject("Frame", "c", "d", "OVAX_FWTEST", false));
+  EXPECT_EQ(desc.LayerKey(), "");
   EXPECT_EQ(desc.LayerName(), "");
-  EXPECT_EQ(desc.LayerText(), "");
   EXPECT_EQ(desc.Object(), "Frame");
 }
 
@@ -79,13 +79,13 @@ TEST_F(LayerDescTest, ChoosingALayerInTheDialog) {
     cLayerChoice choice;
     ASSERT_TRUE(desc.Choose(choice));
     EXPECT_EQ(choice.chosen, 1);
-    EXPECT_EQ(choice.layerName, "FW_TREE");
-    EXPECT_EQ(desc.LayerText(), "FW-Baum");
+    EXPECT_EQ(choice.layerKey, "FW_TREE");
+    EXPECT_EQ(desc.LayerName(), "FW-Baum");
   }
   // The choice is the object's layer from now on.
   cLayerDesc again;
   ASSERT_TRUE(again.InitByObject("Frame", "FwTest_Frame", home_.path(), "OVAX_FWTEST", false));
-  EXPECT_EQ(again.LayerName(), "FW_TREE");
+  EXPECT_EQ(again.LayerKey(), "FW_TREE");
 
   {
     // Cancelled: the record stays.
@@ -94,7 +94,7 @@ TEST_F(LayerDescTest, ChoosingALayerInTheDialog) {
     cLayerChoice choice;
     EXPECT_TRUE(desc.Choose(choice));
     EXPECT_EQ(choice.chosen, 0);
-    EXPECT_EQ(desc.LayerName(), "FW_TREE");
+    EXPECT_EQ(desc.LayerKey(), "FW_TREE");
   }
   {
     // Without an object the settings dialog answers three elements.
@@ -104,8 +104,8 @@ TEST_F(LayerDescTest, ChoosingALayerInTheDialog) {
     driver->set("1001", "Eigener Layer").click("OK");
     cLayerChoice choice;
     ASSERT_TRUE(byKey.LayerDialog(choice));
-    EXPECT_EQ(choice.layerName, "");
-    EXPECT_EQ(choice.keyText, "Eigener Layer");
+    EXPECT_EQ(choice.layerKey, "");
+    EXPECT_EQ(choice.layerName, "Eigener Layer");
     EXPECT_EQ(choice.chosen, 1);
   }
   EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Dialog, "OVAX_LAYER_DLG"));
@@ -168,7 +168,7 @@ TEST_F(LayerChoiceTest, PlainDrawingLayerGivesOnlyItsColourAndItsName) {
   chooseLayerName(desc, shown);
   EXPECT_EQ(shown, "WAND");
   EXPECT_EQ(desc.Record().displayColor, RGB(0, 255, 0));
-  EXPECT_EQ(desc.LayerName(), "");  // key and name of the record stay
+  EXPECT_EQ(desc.LayerKey(), "");  // key and name of the record stay
 
   // A layer the drawing does not have leaves the colour; a cancel the name.
   desc.DisplayColor() = RGB(9, 9, 9);

@@ -68,12 +68,13 @@ TEST_F(OvInvoceTest, LayersAreMadeInTheDrawing) {
   EXPECT_EQ(invoker_.GetLayerKey("OVAX_FWTEST", "fw-rahmen", text), RTNORM);
   EXPECT_EQ(text, "FW_FRAME");
 
-  std::string keyText, linetype, description;
+  std::string layerName, linetype, description;
   std::int32_t colour = 0;
   short weight = 0;
-  ASSERT_EQ(invoker_.GetLayerData("OVAX_FWTEST", "FW_FRAME", keyText, colour, linetype, description, weight),
-            RTNORM);
-  EXPECT_EQ(keyText, "FW-Rahmen");
+  ASSERT_EQ(
+      invoker_.GetLayerData("OVAX_FWTEST", "FW_FRAME", layerName, colour, linetype, description, weight),
+      RTNORM);
+  EXPECT_EQ(layerName, "FW-Rahmen");
   EXPECT_EQ(colour, 0x02FF8000);
   EXPECT_EQ(linetype, "DASHED");
   EXPECT_EQ(weight, 35);

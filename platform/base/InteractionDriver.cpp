@@ -136,6 +136,8 @@ std::string DialogAction::describe() const {
       return "@click " + control;
     case Kind::Grid:
       return "@grid " + control + " " + item + " " + value;
+    case Kind::Key:
+      return "@key " + control + " " + value;
   }
   return {};
 }

@@ -106,6 +106,7 @@ struct DialogAction {
     RClick,    // right-clicks a row of a tree or list control (its context menu)
     Click,     // clicks a button ("OK"/"Cancel" stand for IDOK/IDCANCEL)
     Grid,      // sets an item of a property grid by caption path
+    Key,       // types the characters of value on a control ("#N": the character with code N)
   };
   Kind kind = Kind::Click;
   std::string control;  // control id (number or symbolic name)

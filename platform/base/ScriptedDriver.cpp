@@ -156,6 +156,9 @@ ScriptedDriver& ScriptedDriver::dblclick(std::string control, std::string value)
 ScriptedDriver& ScriptedDriver::rclick(std::string control, std::string value) {
   return push(actionItem(DialogAction::Kind::RClick, std::move(control), {}, std::move(value)));
 }
+ScriptedDriver& ScriptedDriver::key(std::string control, std::string value) {
+  return push(actionItem(DialogAction::Kind::Key, std::move(control), {}, std::move(value)));
+}
 ScriptedDriver& ScriptedDriver::click(std::string control) {
   return push(actionItem(DialogAction::Kind::Click, std::move(control), {}, {}));
 }
@@ -208,11 +211,12 @@ void ScriptedDriver::addScriptLine(const std::string& rawLine, int lineNo) {
   nextToken(lead, pos, verb);
   for (auto& c : verb) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
-  if (verb == "set" || verb == "select" || verb == "dblclick" || verb == "rclick") {
+  if (verb == "set" || verb == "select" || verb == "dblclick" || verb == "rclick" || verb == "key") {
     if (!nextToken(lead, pos, control)) bad("missing control id");
     const auto kind = verb == "set"        ? DialogAction::Kind::Set
                       : verb == "select"   ? DialogAction::Kind::Select
                       : verb == "dblclick" ? DialogAction::Kind::DblClick
+                      : verb == "key"      ? DialogAction::Kind::Key
                                            : DialogAction::Kind::RClick;
     push(actionItem(kind, control, {}, restValue(lead, pos)));
   } else if (verb == "click") {

@@ -9,6 +9,8 @@
 //   @rclick ID VALUE                 right-click a row of a tree or list (its
 //                                    context menu then takes an @answer)
 //   @click ID                        click a button (OK, Cancel for IDOK/IDCANCEL)
+//   @key ID TEXT                     type the characters of TEXT on a control
+//                                    (#N: the character with code N)
 //   @grid ID ITEM VALUE              set a property-grid item (ITEM is "A/B")
 //   @box ANSWER                      answer the next message box
 //   @file PATH  |  @file             answer / cancel the next file or folder dialog
@@ -56,6 +58,7 @@ class ScriptedDriver : public InteractionDriver {
   ScriptedDriver& select(std::string control, std::string value);
   ScriptedDriver& dblclick(std::string control, std::string value);
   ScriptedDriver& rclick(std::string control, std::string value);
+  ScriptedDriver& key(std::string control, std::string value);
   ScriptedDriver& click(std::string control);
   ScriptedDriver& grid(std::string control, std::string item, std::string value);
   ScriptedDriver& file(std::string path);

@@ -76,7 +76,10 @@ bool createDrawingLayer(const CoreConfig& config, const LayerEntry& entry, bool&
   }
   record->setColor(colorOf(entry.colour));
   record->setLinetypeObjectId(linetype);
-  record->setLineWeight(static_cast<AcDb::LineWeight>(entry.lineweight));
+  // A catalogue may give any number; a layer takes only a lineweight the
+  // drawing can keep (others leave the layer at Default).
+  if (ov::db::isValidLineWeight(entry.lineweight))
+    record->setLineWeight(static_cast<AcDb::LineWeight>(entry.lineweight));
   record->setIsPlottable(entry.plot != 0);
   record->setIsOff((entry.state & 1) != 0);
   record->setIsFrozen((entry.state & 2) != 0);

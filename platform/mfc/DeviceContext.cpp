@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/NativeControl.h"
@@ -136,6 +137,20 @@ struct DeviceContextState {
         std::lround(std::fabs(static_cast<double>(logical) * a.viewportExt.cx / a.windowExt.cx)));
   }
 
+  // The pixels drawing may change: the target's, within the clip rectangle.
+  ov::mfc::PixelArea area() {
+    Surface* s = target();
+    if (!s) return {};
+    ov::mfc::PixelArea out{0, 0, s->width(), s->height()};
+    if (a.clipped) {
+      out.left = std::max<int>(out.left, a.clip.left);
+      out.top = std::max<int>(out.top, a.clip.top);
+      out.right = std::min<int>(out.right, a.clip.right);
+      out.bottom = std::min<int>(out.bottom, a.clip.bottom);
+    }
+    return out;
+  }
+
   bool visible(int x, int y) const {
     return !a.clipped || (x >= a.clip.left && x < a.clip.right && y >= a.clip.top && y < a.clip.bottom);
   }
@@ -226,17 +241,19 @@ struct DeviceContextState {
     const std::vector<int>& pattern = pen->style >= PS_DASH && pen->style <= PS_DASHDOTDOT && width <= 1
                                           ? kPatterns[pen->style]
                                           : kPatterns[0];
-    int step = 0;
-    rasterLine(p.x, p.y, q.x, q.y, [&](int x, int y) {
+    // A wide pen's stamps reach past the pixels of its line.
+    ov::mfc::PixelArea reach = area();
+    const int margin = width > 1 ? width : 0;
+    reach.left -= margin, reach.top -= margin, reach.right += margin, reach.bottom += margin;
+    rasterLine(p.x, p.y, q.x, q.y, reach, [&](int x, int y, long long step) {
       bool on = true;
       if (!pattern.empty()) {
         int total = 0;
         for (int n : pattern) total += n;
-        int at = step % total, k = 0;
+        int at = static_cast<int>(step % total), k = 0;
         while (at >= pattern[static_cast<std::size_t>(k)]) at -= pattern[static_cast<std::size_t>(k++)];
         on = k % 2 == 0;
       }
-      ++step;
       if (on) {
         if (width <= 1)
           plot(x, y, pen->color);
@@ -250,9 +267,13 @@ struct DeviceContextState {
   }
 
   void stamp(int cx, int cy, int width, COLORREF color) {
-    const int from = -(width / 2), to = from + width;
-    for (int dy = from; dy < to; ++dy)
-      for (int dx = from; dx < to; ++dx) plot(cx + dx, cy + dy, color);
+    const int from = -(width / 2);
+    const long long left = static_cast<long long>(cx) + from, top = static_cast<long long>(cy) + from;
+    const ov::mfc::PixelArea in = area();
+    for (long long y = std::max<long long>(top, in.top); y < std::min<long long>(top + width, in.bottom); ++y)
+      for (long long x = std::max<long long>(left, in.left); x < std::min<long long>(left + width, in.right);
+           ++x)
+        plot(static_cast<int>(x), static_cast<int>(y), color);
   }
 
   bool hasPen() const {
@@ -755,7 +776,7 @@ BOOL CDC::Polygon(const POINT* points, int count) {
     device.push_back(s->toDevice(points[i].x, points[i].y));
   }
   s->record(std::move(call));
-  ov::mfc::rasterFillPolygon(device, s->a.fillMode == WINDING, s->brushSink(s->a.brush));
+  ov::mfc::rasterFillPolygon(device, s->a.fillMode == WINDING, s->area(), s->brushSink(s->a.brush));
   for (std::size_t i = 0; i < device.size(); ++i) s->stroke(device[i], device[(i + 1) % device.size()]);
   return TRUE;
 }
@@ -765,19 +786,23 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
   s->record({"Rectangle", {left, top, right, bottom}, ""});
   const RECT d = s->toDevice(RECT{left, top, right, bottom});
   if (!s->hasPen()) {
-    ov::mfc::rasterFillRect(d.left, d.top, d.right - 1, d.bottom - 1, s->brushSink(s->a.brush));
+    ov::mfc::rasterFillRect(d.left, d.top, d.right - 1, d.bottom - 1, s->area(), s->brushSink(s->a.brush));
     return TRUE;
   }
   const int w = std::max(1, s->deviceWidth(ov::mfc::penData(s->a.pen)->width));
-  ov::mfc::rasterFillRect(d.left + w, d.top + w, d.right - w, d.bottom - w, s->brushSink(s->a.brush));
+  ov::mfc::rasterFillRect(d.left + w, d.top + w, d.right - w, d.bottom - w, s->area(),
+                          s->brushSink(s->a.brush));
   const COLORREF color = ov::mfc::penData(s->a.pen)->color;
   auto frame = [&](int x, int y) { s->plot(x, y, color); };
   // The outline lies inside the rectangle: its right and bottom lines are
   // the last column and row.
-  ov::mfc::rasterFillRect(d.left, d.top, d.right, std::min<LONG>(d.top + w, d.bottom), frame);
-  ov::mfc::rasterFillRect(d.left, std::max<LONG>(d.bottom - w, d.top + w), d.right, d.bottom, frame);
-  ov::mfc::rasterFillRect(d.left, d.top + w, std::min<LONG>(d.left + w, d.right), d.bottom - w, frame);
-  ov::mfc::rasterFillRect(std::max<LONG>(d.right - w, d.left + w), d.top + w, d.right, d.bottom - w, frame);
+  ov::mfc::rasterFillRect(d.left, d.top, d.right, std::min<LONG>(d.top + w, d.bottom), s->area(), frame);
+  ov::mfc::rasterFillRect(d.left, std::max<LONG>(d.bottom - w, d.top + w), d.right, d.bottom, s->area(),
+                          frame);
+  ov::mfc::rasterFillRect(d.left, d.top + w, std::min<LONG>(d.left + w, d.right), d.bottom - w, s->area(),
+                          frame);
+  ov::mfc::rasterFillRect(std::max<LONG>(d.right - w, d.left + w), d.top + w, d.right, d.bottom - w,
+                          s->area(), frame);
   return TRUE;
 }
 
@@ -789,10 +814,10 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
   DeviceContextState* s = state();
   s->record({"Ellipse", {left, top, right, bottom}, ""});
   const RECT d = s->toDevice(RECT{left, top, right, bottom});
-  ov::mfc::rasterEllipseFill(d.left, d.top, d.right, d.bottom, s->brushSink(s->a.brush));
+  ov::mfc::rasterEllipseFill(d.left, d.top, d.right, d.bottom, s->area(), s->brushSink(s->a.brush));
   if (s->hasPen()) {
     const COLORREF color = ov::mfc::penData(s->a.pen)->color;
-    ov::mfc::rasterEllipseOutline(d.left, d.top, d.right, d.bottom,
+    ov::mfc::rasterEllipseOutline(d.left, d.top, d.right, d.bottom, s->area(),
                                   [&](int x, int y) { s->plot(x, y, color); });
   }
   return TRUE;
@@ -809,7 +834,7 @@ BOOL CDC::Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, 
   const RECT d = s->toDevice(RECT{left, top, right, bottom});
   const POINT p = s->toDevice(x3, y3), q = s->toDevice(x4, y4);
   const COLORREF color = ov::mfc::penData(s->a.pen)->color;
-  ov::mfc::rasterArc(d.left, d.top, d.right, d.bottom, p.x, p.y, q.x, q.y,
+  ov::mfc::rasterArc(d.left, d.top, d.right, d.bottom, p.x, p.y, q.x, q.y, s->area(),
                      [&](int x, int y) { s->plot(x, y, color); });
   return TRUE;
 }
@@ -827,7 +852,7 @@ void CDC::FillRect(LPCRECT rect, CBrush* brush) {
              ""});
   const POINT p = s->toDevice(rect->left, rect->top), q = s->toDevice(rect->right, rect->bottom);
   ov::mfc::rasterFillRect(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y),
-                          s->brushSink(brush->m_hObject, false));
+                          s->area(), s->brushSink(brush->m_hObject, false));
 }
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
@@ -842,7 +867,7 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
   s->record({"FillSolidRect", {x, y, cx, cy, color}, ""});
   const POINT p = s->toDevice(x, y), q = s->toDevice(x + cx, y + cy);
   ov::mfc::rasterFillRect(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y),
-                          [&](int px, int py) { s->plot(px, py, color, false); });
+                          s->area(), [&](int px, int py) { s->plot(px, py, color, false); });
 }
 
 void CDC::FrameRect(LPCRECT rect, CBrush* brush) {
@@ -852,10 +877,10 @@ void CDC::FrameRect(LPCRECT rect, CBrush* brush) {
   const RECT d = s->toDevice(*rect);
   if (d.right <= d.left || d.bottom <= d.top) return;
   const ov::mfc::PixelSink put = s->brushSink(brush->m_hObject, false);
-  ov::mfc::rasterFillRect(d.left, d.top, d.right, d.top + 1, put);
-  ov::mfc::rasterFillRect(d.left, d.bottom - 1, d.right, d.bottom, put);
-  ov::mfc::rasterFillRect(d.left, d.top + 1, d.left + 1, d.bottom - 1, put);
-  ov::mfc::rasterFillRect(d.right - 1, d.top + 1, d.right, d.bottom - 1, put);
+  ov::mfc::rasterFillRect(d.left, d.top, d.right, d.top + 1, s->area(), put);
+  ov::mfc::rasterFillRect(d.left, d.bottom - 1, d.right, d.bottom, s->area(), put);
+  ov::mfc::rasterFillRect(d.left, d.top + 1, d.left + 1, d.bottom - 1, s->area(), put);
+  ov::mfc::rasterFillRect(d.right - 1, d.top + 1, d.right, d.bottom - 1, s->area(), put);
 }
 
 void CDC::Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight) {
@@ -870,10 +895,10 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bo
   const POINT p = s->toDevice(x, y), q = s->toDevice(x + cx, y + cy);
   const int l = std::min(p.x, q.x), t = std::min(p.y, q.y), r = std::max(p.x, q.x), b = std::max(p.y, q.y);
   auto in = [&](COLORREF c) { return [s, c](int px, int py) { s->plot(px, py, c, false); }; };
-  ov::mfc::rasterFillRect(l, t, r - 1, t + 1, in(topLeft));
-  ov::mfc::rasterFillRect(l, t, l + 1, b - 1, in(topLeft));
-  ov::mfc::rasterFillRect(r - 1, t, r, b, in(bottomRight));
-  ov::mfc::rasterFillRect(l, b - 1, r, b, in(bottomRight));
+  ov::mfc::rasterFillRect(l, t, r - 1, t + 1, s->area(), in(topLeft));
+  ov::mfc::rasterFillRect(l, t, l + 1, b - 1, s->area(), in(topLeft));
+  ov::mfc::rasterFillRect(r - 1, t, r, b, s->area(), in(bottomRight));
+  ov::mfc::rasterFillRect(l, b - 1, r, b, s->area(), in(bottomRight));
   s->a.bkColor = bottomRight;
 }
 
@@ -889,11 +914,12 @@ void CDC::DrawFocusRect(LPCRECT rect) {
     if (((x + y) & 1) == 0 && surface->contains(x, y) && s->visible(x, y))
       surface->setPixel(x, y, ~surface->pixel(x, y) & 0xFFFFFF);
   };
-  for (int x = d.left; x < d.right; ++x) {
+  const ov::mfc::PixelArea in = s->area();
+  for (int x = std::max<int>(d.left, in.left); x < std::min<int>(d.right, in.right); ++x) {
     flip(x, d.top);
     if (d.bottom - 1 > d.top) flip(x, d.bottom - 1);
   }
-  for (int y = d.top + 1; y < d.bottom - 1; ++y) {
+  for (int y = std::max<int>(d.top + 1, in.top); y < std::min<int>(d.bottom - 1, in.bottom); ++y) {
     flip(d.left, y);
     if (d.right - 1 > d.left) flip(d.right - 1, y);
   }
@@ -905,7 +931,7 @@ BOOL CDC::DrawFrameControl(LPRECT rect, UINT type, UINT stateFlags) {
   s->record({"DrawFrameControl", {rect->left, rect->top, rect->right, rect->bottom, type, stateFlags}, ""});
   const RECT d = s->toDevice(*rect);
   auto fill = [&](int l, int t, int r, int b, COLORREF c) {
-    ov::mfc::rasterFillRect(l, t, r, b, [&](int x, int y) { s->plot(x, y, c, false); });
+    ov::mfc::rasterFillRect(l, t, r, b, s->area(), [&](int x, int y) { s->plot(x, y, c, false); });
   };
   if (type == DFC_BUTTON && (stateFlags & DFCS_BUTTONPUSH)) {
     // Face, then a raised (or, pushed, a sunken) two-pixel edge.
@@ -932,8 +958,8 @@ BOOL CDC::DrawFrameControl(LPRECT rect, UINT type, UINT stateFlags) {
     const POINT a{d.left + w / 4, d.top + h / 2}, b{d.left + w * 2 / 5, d.top + h * 3 / 4},
         c{d.left + w * 3 / 4, d.top + h / 4};
     auto put = [&](int x, int y) { s->plot(x, y, s->a.textColor, false); };
-    ov::mfc::rasterLine(a.x, a.y, b.x, b.y, put);
-    ov::mfc::rasterLine(b.x, b.y, c.x, c.y, put);
+    ov::mfc::rasterLine(a.x, a.y, b.x, b.y, s->area(), put);
+    ov::mfc::rasterLine(b.x, b.y, c.x, c.y, s->area(), put);
     return TRUE;
   }
   return TRUE;
@@ -1016,18 +1042,35 @@ bool blit(DeviceContextState* dst, RECT to, DeviceContextState* src, RECT from, 
   const int sw = from.right - from.left, sh = from.bottom - from.top;
   if (w == 0 || h == 0) return true;
   // A copy of the source part first: the two may be the same surface.
+  // Only the part on the source's surface is copied (pixels off it are black).
   Surface source;
+  const int sx0 = std::min(from.left, from.right), sy0 = std::min(from.top, from.bottom);
+  int cx0 = 0, cy0 = 0;
   if (usesSource(rop)) {
     const Surface* s = src ? src->target() : nullptr;
     if (!s) return false;
-    source.resize(std::abs(sw), std::abs(sh));
-    const int sx0 = std::min(from.left, from.right), sy0 = std::min(from.top, from.bottom);
+    cx0 = std::max(sx0, 0);
+    cy0 = std::max(sy0, 0);
+    const long long cx1 = std::min<long long>(static_cast<long long>(sx0) + std::abs(sw), s->width());
+    const long long cy1 = std::min<long long>(static_cast<long long>(sy0) + std::abs(sh), s->height());
+    source.resize(static_cast<int>(std::max<long long>(cx1 - cx0, 0)),
+                  static_cast<int>(std::max<long long>(cy1 - cy0, 0)));
     for (int y = 0; y < source.height(); ++y)
-      for (int x = 0; x < source.width(); ++x) source.setPixel(x, y, s->pixel(sx0 + x, sy0 + y));
+      for (int x = 0; x < source.width(); ++x) source.setPixel(x, y, s->pixel(cx0 + x, cy0 + y));
   }
+  // The steps i of [0, count) whose pixel start + i (or, walking back,
+  // start - 1 - i) lies in [low, high): only the device's pixels are walked.
+  const auto within = [](long long start, bool forward, long long count, long long low, long long high) {
+    long long first = forward ? low - start : start - high;
+    long long end = forward ? high - start : start - low;
+    return std::pair<long long, long long>{std::max<long long>(first, 0), std::min(end, count)};
+  };
+  const ov::mfc::PixelArea area = dst->area();
+  const auto [firstRow, endRow] = within(to.top, h > 0, std::abs(h), area.top, area.bottom);
+  const auto [firstColumn, endColumn] = within(to.left, w > 0, std::abs(w), area.left, area.right);
   const ov::mfc::BrushData* brush = ov::mfc::brushData(dst->a.brush);
-  for (int j = 0; j < std::abs(h); ++j) {
-    for (int i = 0; i < std::abs(w); ++i) {
+  for (int j = static_cast<int>(firstRow); j < endRow; ++j) {
+    for (int i = static_cast<int>(firstColumn); i < endColumn; ++i) {
       const int x = (w > 0 ? to.left + i : to.left - 1 - i);
       const int y = (h > 0 ? to.top + j : to.top - 1 - j);
       COLORREF s = 0;
@@ -1037,7 +1080,7 @@ bool blit(DeviceContextState* dst, RECT to, DeviceContextState* src, RECT from, 
         int v = static_cast<int>(static_cast<long long>(j) * std::abs(sh) / std::abs(h));
         if (sw < 0) u = std::abs(sw) - 1 - u;
         if (sh < 0) v = std::abs(sh) - 1 - v;
-        s = source.pixel(u, v);
+        s = source.pixel(sx0 + u - cx0, sy0 + v - cy0);
         if (skip != CLR_NONE && s == skip) continue;
       }
       COLORREF pattern = 0;
@@ -1162,7 +1205,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UIN
   if (rect && (options & ETO_OPAQUE)) {
     const RECT d = s->toDevice(*rect);
     const COLORREF c = s->a.bkColor;
-    ov::mfc::rasterFillRect(d.left, d.top, d.right, d.bottom,
+    ov::mfc::rasterFillRect(d.left, d.top, d.right, d.bottom, s->area(),
                             [&](int px, int py) { s->plot(px, py, c, false); });
   }
   return TRUE;

@@ -47,18 +47,34 @@ class Surface {
 // operation, brush pattern and clipping there).
 using PixelSink = std::function<void(int x, int y)>;
 
-// The pixels of a one-pixel line from (x0, y0) to (x1, y1), the end excluded.
-void rasterLine(int x0, int y0, int x1, int y1, const PixelSink& put);
+// The pixels a primitive may touch, [left, right) x [top, bottom): the
+// device's (its surface clipped by the clip rectangle). Every primitive
+// walks only the part of its shape inside, so a shape far larger than the
+// device (coordinates of millions of pixels) costs no more than the device.
+struct PixelArea {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool empty() const { return right <= left || bottom <= top; }
+};
+
+// Each primitive puts the pixels of its shape that lie in area.
+// The pixels of a one-pixel line from (x0, y0) to (x1, y1), the end
+// excluded; put also gets the pixel's index along the line (0 at the start),
+// so a dash pattern keeps its phase where the line is clipped.
+void rasterLine(int x0, int y0, int x1, int y1, const PixelArea& area,
+                const std::function<void(int x, int y, long long index)>& put);
+void rasterLine(int x0, int y0, int x1, int y1, const PixelArea& area, const PixelSink& put);
 // Every pixel of [left, right) x [top, bottom), row by row.
-void rasterFillRect(int left, int top, int right, int bottom, const PixelSink& put);
+void rasterFillRect(int left, int top, int right, int bottom, const PixelArea& area, const PixelSink& put);
 // The pixels inside a polygon (alternate or winding rule), row by row.
-void rasterFillPolygon(const std::vector<POINT>& points, bool winding, const PixelSink& put);
+void rasterFillPolygon(const std::vector<POINT>& points, bool winding, const PixelArea& area,
+                       const PixelSink& put);
 // The outline and the inside of the ellipse in the box [left, right) x [top, bottom).
-void rasterEllipseOutline(int left, int top, int right, int bottom, const PixelSink& put);
-void rasterEllipseFill(int left, int top, int right, int bottom, const PixelSink& put);
+void rasterEllipseOutline(int left, int top, int right, int bottom, const PixelArea& area,
+                          const PixelSink& put);
+void rasterEllipseFill(int left, int top, int right, int bottom, const PixelArea& area, const PixelSink& put);
 // The outline pixels of the ellipse counter-clockwise (as seen on the
 // screen) from the ray through (x3, y3) to the ray through (x4, y4).
 void rasterArc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4,
-               const PixelSink& put);
+               const PixelArea& area, const PixelSink& put);
 
 }  // namespace ov::mfc

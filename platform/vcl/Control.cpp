@@ -2,7 +2,31 @@
 
 #include <algorithm>
 
+#include "platform/vcl/Form.h"
 #include "platform/win/SystemInfo.h"
+
+ov::FontDescription FontDescriptionOf(const TFont& font) {
+  ov::FontDescription d;
+  d.name = font.Name;
+  d.size = static_cast<LONGLONG>(font.Size) * 10000;
+  d.weight = font.Bold ? 700 : 400;
+  d.italic = font.Italic;
+  d.underline = font.Underline;
+  d.strikethrough = font.StrikeOut;
+  d.charset = static_cast<SHORT>(font.Charset);
+  return d;
+}
+
+void ApplyFontDescription(TFont& font, const ov::FontDescription& d) {
+  font.Name = d.name;
+  // Whole points, rounded half away from zero.
+  font.Size = static_cast<int>((d.size >= 0 ? d.size + 5000 : d.size - 5000) / 10000);
+  font.Bold = d.weight >= 600;
+  font.Italic = d.italic;
+  font.Underline = d.underline;
+  font.StrikeOut = d.strikethrough;
+  font.Charset = d.charset;
+}
 
 COLORREF ColorToRGB(TColor color) {
   if (color < 0) return GetSysColor(color & 0xFF);
@@ -123,4 +147,29 @@ void TWinControl::WndProc(TMessage& message) {
 
 LRESULT TWinControl::receiveMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
   return Perform(message, wParam, lParam);
+}
+
+void TWinControl::KeyPress(char& key) {
+  if (OnKeyPress) OnKeyPress(this, key);
+}
+
+void TWinControl::PressKey(char key) {
+  TCustomForm* form = GetParentForm(this);
+  if (form && form != this && form->KeyPreview) form->KeyPress(key);
+  if (key != 0) KeyPress(key);
+}
+
+bool TWinControl::UserAction(const ov::DialogAction& action, std::string& error) {
+  if (action.kind != ov::DialogAction::Kind::Key) return TControl::UserAction(action, error);
+  const int code = ov::parseRowReference(action.value);
+  if (code > 255 || (code < 0 && action.value.empty())) {
+    error = "no key to type in " + action.describe();
+    return false;
+  }
+  if (code >= 0) {
+    PressKey(static_cast<char>(code));
+    return true;
+  }
+  for (char key : action.value) PressKey(key);
+  return true;
 }

@@ -7,11 +7,13 @@
 // WndProc.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/base/InteractionDriver.h"
 #include "platform/vcl/Component.h"
+#include "platform/win/OleFont.h"
 #include "platform/win/WinTypes.h"
 #include "platform/win/Window.h"
 
@@ -34,11 +36,23 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 struct TFont {
   std::string Name = "MS Sans Serif";
-  int Size = 8;
+  int Size = 8;  // points
   TColor Color = clBlack;
   bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  int Charset = 1;  // DEFAULT_CHARSET
   bool operator==(const TFont&) const = default;
 };
+
+// The font as an automation font object describes it, and back (the colour
+// is no part of such a font and stays).
+ov::FontDescription FontDescriptionOf(const TFont& font);
+void ApplyFontDescription(TFont& font, const ov::FontDescription& description);
+
+// A character key typed; a handler may change it, or set it to 0 to stop it.
+using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 
 struct TMessage {
   UINT Msg = 0;
@@ -93,6 +107,8 @@ class TControl : public TComponent {
   TFont& Font() { return font_; }
   const TFont& Font() const { return font_; }
   void SetFont(const TFont& font) { font_ = font; }
+  // The mouse cursor shown over the control.
+  TCursor Cursor = crDefault;
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
@@ -140,8 +156,21 @@ class TWinControl : public TControl, public WindowReceiver {
 
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
+  TKeyPressEvent OnKeyPress;
+  // Painting goes through an image in memory first.
+  bool DoubleBuffered = false;
+
+  // A character key typed while the control has the focus: the form sees it
+  // first when its KeyPreview is set, then the control's KeyPress; a key set
+  // to 0 on the way goes no further.
+  void PressKey(char key);
+  // "@key ID TEXT" types each character of TEXT ("#N" types the character
+  // with code N); other actions as TControl.
+  bool UserAction(const ov::DialogAction& action, std::string& error) override;
 
  protected:
+  // Fires OnKeyPress.
+  virtual void KeyPress(char& key);
   // Every message of the window; the default hands it to DefWindowProc.
   virtual void WndProc(TMessage& message);
   LRESULT receiveMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -25,6 +25,38 @@ void TCustomForm::SetBounds(int left, int top, int width, int height) {
   const bool resized = width != Width() || height != Height();
   TWinControl::SetBounds(left, top, width, height);
   if (resized && OnResize) OnResize(this);
+  fitToContent();
+}
+
+bool TCustomForm::contentExtent(int& right, int& bottom) const {
+  bool any = false;
+  right = bottom = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* c = Controls(i);
+    if (!c->Visible() || c->Align() == alClient) continue;
+    any = true;
+    right = std::max(right, c->Left() + c->Width());
+    bottom = std::max(bottom, c->Top() + c->Height());
+  }
+  return any;
+}
+
+void TCustomForm::fitToContent() {
+  int right = 0, bottom = 0;
+  if (!autoSize_ || fitting_ || !contentExtent(right, bottom)) return;
+  fitting_ = true;
+  SetBounds(Left(), Top(), right + kBorderWidth, bottom + kBorderHeight);
+  fitting_ = false;
+}
+
+void TCustomForm::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  fitToContent();
+}
+
+bool TCustomForm::ScrollBarsShown() const {
+  int right = 0, bottom = 0;
+  return AutoScroll && contentExtent(right, bottom) && (right > ClientWidth() || bottom > ClientHeight());
 }
 
 void TCustomForm::SetVisible(bool visible) {

@@ -24,7 +24,6 @@ enum TPosition { poDesigned, poScreenCenter };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
-using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 
 class TCustomForm : public TWinControl, public ov::ScriptableDialog {
  public:
@@ -63,7 +62,27 @@ class TCustomForm : public TWinControl, public ov::ScriptableDialog {
   TNotifyEvent OnPaint;
   TCloseEvent OnClose;
   TCloseQueryEvent OnCloseQuery;
-  TKeyPressEvent OnKeyPress;
+
+  // The form sees the keys typed in its controls before they do.
+  bool KeyPreview = false;
+  // Scroll bars appear when the controls reach beyond the client area.
+  bool AutoScroll = false;
+  // True when a scroll bar shows: AutoScroll and a visible control reaching
+  // past the right or bottom edge of the client area.
+  bool ScrollBarsShown() const;
+  // The form keeps the size its controls need: turning it on, and every
+  // change of the form's bounds after, fits the client area to the right and
+  // bottom edges of the visible controls not aligned to the client (a form
+  // with none keeps its size).
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool autoSize);
+  // The screen resolution the form was designed at, and whether it is scaled
+  // to the screen's; printing scale (0 none, 1 proportional, 2 fit the page);
+  // the help file F1 opens.
+  int PixelsPerInch = 96;
+  bool Scaled = true;
+  int PrintScale = 1;
+  std::string HelpFile;
 
   // Fires OnCreate unless it has fired (Application->CreateForm and the
   // first Show do this).
@@ -83,6 +102,10 @@ class TCustomForm : public TWinControl, public ov::ScriptableDialog {
 
  private:
   bool pressButton(bool defaultButton);
+  // The right and bottom edges of the visible controls AutoSize and
+  // AutoScroll look at; false when there is none.
+  bool contentExtent(int& right, int& bottom) const;
+  void fitToContent();
   // After an action: a modal result set closes a modal form when allowed.
   void finishModal();
 
@@ -90,12 +113,25 @@ class TCustomForm : public TWinControl, public ov::ScriptableDialog {
   bool modal_ = false;
   bool closed_ = false;
   bool active_ = false;
+  bool autoSize_ = false;
+  bool fitting_ = false;
   TModalResult modalResult_ = mrNone;
 };
 
 class TForm : public TCustomForm {
  public:
   explicit TForm(TComponent* owner) : TCustomForm(owner) {}
+};
+
+// A form that a container embeds as a control.
+class TActiveForm : public TForm {
+ public:
+  explicit TActiveForm(TComponent* owner) : TForm(owner) {}
+  // The border the container draws around it: 0 none, 1 single, 2 sunken,
+  // 3 raised.
+  int AxBorderStyle = 0;
+  // The form takes files dropped on it.
+  bool DropTarget = false;
 };
 
 // The form a control sits on (through its parents, else its owners), or nullptr.

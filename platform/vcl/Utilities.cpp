@@ -1,7 +1,6 @@
 #include "platform/vcl/Utilities.h"
 
 #include <charconv>
-#include <vector>
 
 #include "platform/win/CodePage.h"
 #include "platform/win/FileSystem.h"
@@ -86,48 +85,6 @@ namespace ov::vcl {
 
 bool isRootedPath(std::string_view path) {
   return !path.empty() && (isPathSeparator(path[0]) || (path.size() > 1 && path[1] == ':'));
-}
-
-std::string normalizePath(const std::string& path) {
-  const char sep = separatorOf(path);
-  std::string prefix;
-  std::size_t pos = 0;
-  if (path.size() > 1 && path[1] == ':') {
-    prefix = path.substr(0, 2);
-    pos = 2;
-  }
-  const bool rooted = pos < path.size() && isPathSeparator(path[pos]);
-  if (rooted) prefix += sep;
-  std::vector<std::string> parts;
-  while (pos < path.size()) {
-    std::size_t end = pos;
-    while (end < path.size() && !isPathSeparator(path[end])) ++end;
-    const std::string part = path.substr(pos, end - pos);
-    if (part == "..") {
-      if (!parts.empty() && parts.back() != "..")
-        parts.pop_back();
-      else if (!rooted)
-        parts.push_back(part);
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    pos = end + 1;
-  }
-  std::string out = prefix;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += sep;
-    out += parts[i];
-  }
-  return out;
-}
-
-bool isInsideFolder(const std::string& path, const std::string& folder) {
-  std::string p = nativePath(normalizePath(path));
-  std::string f = nativePath(normalizePath(folder));
-  if (f.empty()) return false;
-  if (f.back() != '/') f += '/';
-  p += '/';
-  return p.size() >= f.size() && utf8EqualNoCase(std::string_view(p).substr(0, f.size()), f);
 }
 
 }  // namespace ov::vcl

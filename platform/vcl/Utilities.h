@@ -34,13 +34,6 @@ bool RenameFile(const std::string& oldName, const std::string& newName);
 
 namespace ov::vcl {
 
-// The path with "." and ".." resolved and separators made one kind ('/' when
-// the path uses any '/', else '\'); runs of separators collapse. A ".." at the
-// top of a path stays. Purely textual: nothing is looked up on disk.
-std::string normalizePath(const std::string& path);
-// True when path (normalised) lies inside folder (normalised) or is it;
-// names compare without regard to case, separators of either kind.
-bool isInsideFolder(const std::string& path, const std::string& folder);
 // True for a path that starts at a root: a separator or a drive ("C:").
 bool isRootedPath(std::string_view path);
 

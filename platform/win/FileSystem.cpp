@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -162,6 +164,67 @@ std::string resolvePath(std::string_view path) {
   }
   if (native.back() != '/') out = withoutTrailingSlash(out);
   return out;
+}
+
+std::optional<std::string> realPathOnDisk(std::string_view path) {
+  // Beyond this many links the system gives up too (ELOOP).
+  constexpr int kMaxLinks = 40;
+  std::string native = nativePath(path);
+  if (native.empty()) return std::nullopt;
+  if (native[0] != '/') {
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) return std::nullopt;
+    native = std::string(cwd) + "/" + native;
+  }
+  std::deque<std::string> pending;
+  for (std::string_view part : components(native)) pending.emplace_back(part);
+  // The real folder reached so far, "" standing for the root; it never holds
+  // a link, so its parent is found by text.
+  std::string real;
+  int links = 0;
+  while (!pending.empty()) {
+    const std::string part = std::move(pending.front());
+    pending.pop_front();
+    if (part == ".") continue;
+    if (part == "..") {
+      const std::size_t slash = real.find_last_of('/');
+      real.erase(slash == std::string::npos ? 0 : slash);
+      continue;
+    }
+    std::string next = real + "/" + part;
+    struct stat st;
+    bool found = ::lstat(next.c_str(), &st) == 0;
+    if (!found) {
+      for (const std::string& name : folderEntries(real.empty() ? "/" : real)) {
+        if (name == "." || name == ".." || !utf8EqualNoCase(name, part)) continue;
+        next = real + "/" + name;
+        found = ::lstat(next.c_str(), &st) == 0;
+        break;
+      }
+    }
+    if (found && S_ISLNK(st.st_mode)) {
+      if (++links > kMaxLinks) return std::nullopt;
+      std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+      const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
+      if (n <= 0) return std::nullopt;
+      const std::string_view text(target.data(), static_cast<std::size_t>(n));
+      const std::vector<std::string_view> parts = components(text);
+      for (auto it = parts.rbegin(); it != parts.rend(); ++it) pending.emplace_front(*it);
+      if (text[0] == '/') real.clear();
+      continue;
+    }
+    real = std::move(next);
+  }
+  return real.empty() ? "/" : real;
+}
+
+bool isSameOrInsideFolder(std::string_view realPath, std::string_view realFolder) {
+  if (realFolder.empty() || realPath.empty()) return false;
+  if (realFolder == "/") return realPath[0] == '/';
+  if (realFolder.back() == '/') realFolder.remove_suffix(1);
+  return realPath == realFolder ||
+         (realPath.size() > realFolder.size() && realPath.substr(0, realFolder.size()) == realFolder &&
+          realPath[realFolder.size()] == '/');
 }
 
 bool isDirectory(std::string_view path) {

@@ -94,6 +94,20 @@ std::optional<std::string> findPathNoCase(std::string_view path);
 // not exist (yet) are kept as written. For files about to be created.
 std::string resolvePath(std::string_view path);
 
+// Where path really leads on disk, for checking that a path from outside
+// stays in a folder: an absolute '/' path holding no link, no "." and no
+// "..". Each name is found in any case as above; every link is followed (one
+// whose target is missing too, since writing through it would create that
+// target) and "." and ".." are taken after the links before them, as the
+// system takes them. Parts that do not exist are kept as written. A relative
+// path starts at the current folder. nullopt for an empty path or links that
+// loop.
+std::optional<std::string> realPathOnDisk(std::string_view path);
+
+// True when realPath is realFolder or lies inside it, both as realPathOnDisk
+// answers them: whole names, compared byte for byte as the disk stores them.
+bool isSameOrInsideFolder(std::string_view realPath, std::string_view realFolder);
+
 bool isDirectory(std::string_view path);
 bool isRegularFile(std::string_view path);
 

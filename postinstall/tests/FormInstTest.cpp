@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <map>
 
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Services.h"
@@ -89,6 +91,77 @@ TEST_F(FormInstTest, PerformsBackupsAndCopiesAndRepeatsTheSamePaths) {
             "Lösche... " +
                 tree.root() + "a/x.txt\nLösche... " + tree.root() + "b/2/y.txt [OK] (warning)");
   EXPECT_NE(form->LabelDateiAction->Color(), clLime);
+}
+
+// Every file beside the tree with its content, to show that nothing there
+// was read into the tree, written, renamed or removed.
+std::map<std::string, std::string> filesBeside(const ov::test::ScratchFolder& dir) {
+  std::map<std::string, std::string> files;
+  for (const char* folder : {"outside", "TREE"})
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir / folder))
+      files[e.path().string()] = e.is_regular_file() ? ov::test::readBytes(e.path().string()) : "<folder>";
+  return files;
+}
+
+TEST_F(FormInstTest, LinksCaseVariantsAndDotsNeverLeadOutOfTheTree) {
+  namespace fs = std::filesystem;
+  const std::string realRoot = fs::canonical(tree.dir / "tree").string() + "/";
+  for (const char* folder : {"outside/sub", "outside/a/sub", "TREE", "tree/a/sub"})
+    fs::create_directories(tree.dir / folder);
+  for (const char* file :
+       {"outside/viaLink.txt", "outside/target.txt", "outside/filetarget.txt", "outside/sub/y.txt",
+        "outside/a/x.txt", "outside/a/sub/y.txt", "TREE/casevictim.txt", "tree/a/sub/y.txt", "tree/b/z.ini"})
+    ov::test::writeBytes(tree.dir / file, file);
+  fs::create_directory_symlink("../outside", tree.dir / "tree/linkdir");
+  fs::create_symlink("../outside/filetarget.txt", tree.dir / "tree/linkfile.txt");
+  fs::create_symlink("../secret.txt", tree.dir / "tree/srclink.ini");
+  ov::test::writeBytes(tree.dir / "tree/Razazuvavudiradu.ini",
+                       "[Loeschen]\r\n"
+                       "linkdir\\viaLink.txt\r\n"
+                       "..\\TREE\\casevictim.txt\r\n"
+                       "*\\sub\\y.txt\r\n"
+                       "a\\x.txt\r\n" +
+                           (tree.dir / "outside/target.txt") +
+                           "\r\n"
+                           "[Kopieren]\r\n"
+                           "linkdir\\target.txt=z.ini\r\n"
+                           "linkfile.txt=z.ini\r\n"
+                           "a\\x.txt=srclink.ini\r\n"
+                           "b\\z.ini=z.ini\r\n");
+  const auto before = filesBeside(tree.dir);
+
+  driver->box(IDOK);
+  TFormInst* form = show(tree.program());
+  EXPECT_EQ(form->DeleteList().Text(), realRoot + "a/sub/y.txt\r\n" + realRoot + "a/x.txt\r\n");
+  EXPECT_EQ(form->CopyList().Text(), realRoot + "b/z.ini=" + realRoot + "z.ini\r\n");
+  ASSERT_EQ(boxes().size(), 2u);
+  EXPECT_EQ(
+      boxes()[0],
+      "Installations-Datenabgleich: Diese Zeilen der Listendatei zeigen aus dem Stammverzeichnis oder dem "
+      "Programmverzeichnis hinaus und werden übergangen:\n" +
+          (tree.dir / "outside/target.txt") +
+          "\n*\\sub\\y.txt\n..\\TREE\\casevictim.txt\nlinkdir\\viaLink.txt\nlinkdir\\target.txt=z.ini\n"
+          "linkfile.txt=z.ini\na\\x.txt=srclink.ini [OK] (warning)");
+
+  // After the lists were built, a folder of the tree is swapped for a link
+  // to outside: its entries are checked again and not touched.
+  fs::rename(tree.dir / "tree/a", tree.dir / "tree/a_moved");
+  fs::create_directory_symlink("../outside/a", tree.dir / "tree/a");
+  driver->box(IDOK);
+  form->ButtonOk->Click();
+  ASSERT_EQ(boxes().size(), 4u);
+  EXPECT_EQ(boxes()[2],
+            "Installations-Datenabgleich: Vorgang beendet!\n\n2 Dateioperation(en) übergangen, da "
+            "der Pfad inzwischen aus dem Stammverzeichnis oder dem Programmverzeichnis "
+            "hinausführt:\nLösche... " +
+                realRoot + "a/sub/y.txt\nLösche... " + realRoot + "a/x.txt [OK] (warning)");
+  EXPECT_NE(form->LabelDateiAction->Color(), clLime);
+
+  EXPECT_EQ(filesBeside(tree.dir), before);
+  EXPECT_EQ(ov::test::readBytes(tree.dir / "secret.txt"), "secret.txt");
+  EXPECT_TRUE(tree.exists("tree/a_moved/x.txt"));
+  EXPECT_TRUE(tree.exists("tree/a_moved/sub/y.txt"));
+  EXPECT_EQ(ov::test::readBytes(tree.dir / "tree/b/z.ini"), "tree/z.ini") << "the sound line was performed";
 }
 
 TEST_F(FormInstTest, StatusLineTurnsLimeAfterTheRenames) {

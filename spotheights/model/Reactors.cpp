@@ -47,6 +47,24 @@ bool g_heightTextMoved = false, g_nameTextMoved = false;
 bool g_heightAttributeOpened = false, g_nameAttributeOpened = false;
 bool g_erasingProjection = false;
 std::set<AcDbDatabase*> g_reactorDatabases;
+// Set while the reactor itself puts an edited part back: closing the part
+// notifies objectModified again, and re-opening it would snapshot the
+// user's edit in place of the state to restore.
+bool g_puttingBack = false;
+// Arrows and texts erased on their own while the eraser still holds them
+// open; they come back when it closes them (or at the end of the command).
+std::vector<AcDbObjectId> g_erasedAnnotations;
+
+class PuttingBack {
+ public:
+  PuttingBack() : previous_(g_puttingBack) { g_puttingBack = true; }
+  ~PuttingBack() { g_puttingBack = previous_; }
+  PuttingBack(const PuttingBack&) = delete;
+  PuttingBack& operator=(const PuttingBack&) = delete;
+
+ private:
+  const bool previous_;
+};
 
 // Clears pointMoveInProgress on every way out of objectModified.
 struct MoveInProgress {
@@ -119,6 +137,29 @@ void destroyConnectionRecord(CSlopeConnection* connection) {
   if (CSlopeModel* m = model()) m->destroyConnection(connection);
 }
 
+// The slope arrow and the two texts of a connection cannot be erased on their own.
+bool isConnectionAnnotation(AcDbObjectId id) {
+  CSlopeModel* m = model();
+  std::string role;
+  return m && m->findConnectionByEntity(id, role) >= 0 && (role == "A" || role == "S" || role == "D");
+}
+
+// Unerases an annotation erased on its own; false when none is waiting
+// under this id. One whose connection left the model meanwhile stays erased.
+bool bringBackErasedAnnotation(AcDbObjectId id) {
+  const auto waiting = std::find(g_erasedAnnotations.begin(), g_erasedAnnotations.end(), id);
+  if (waiting == g_erasedAnnotations.end()) return false;
+  g_erasedAnnotations.erase(waiting);
+  if (!isConnectionAnnotation(id)) return true;
+  const PuttingBack guard;
+  AcDbObject* back = nullptr;
+  if (acdbOpenObject(back, id, AcDb::kForWrite, true) == Acad::eOk) {
+    if (back->isErased()) back->erase(false);
+    back->close();
+  }
+  return true;
+}
+
 }  // namespace
 
 CDbReactor* g_dbReactor = nullptr;
@@ -164,7 +205,7 @@ class CDocManReactor : public AcApDocManagerReactor {
 
 void CDbReactor::objectOpenedForModify(const AcDbDatabase*, const AcDbObject* object) {
   CSlopeModel* m = model();
-  if (!m || object->isUndoing()) return;
+  if (!m || object->isUndoing() || g_puttingBack) return;
   if (auto* attribute = AcDbAttribute::cast(object); attribute && g_settings.KeepTextPos) {
     if (CSlopePoint* point = pointOfAttribute(attribute)) {
       g_reactorPoint = point;
@@ -302,7 +343,8 @@ void CDbReactor::modifiedPointBlock(const AcDbBlockReference* reference, CSlopeP
 
 void CDbReactor::objectModified(const AcDbDatabase*, const AcDbObject* object) {
   CSlopeModel* m = model();
-  if (!m || object->isUndoing()) return;
+  if (!m || object->isUndoing() || g_puttingBack) return;
+  if (bringBackErasedAnnotation(object->objectId())) return;
   if (auto* attribute = AcDbAttribute::cast(object)) {
     modifiedAttribute(attribute);
     return;
@@ -320,6 +362,7 @@ void CDbReactor::objectModified(const AcDbDatabase*, const AcDbObject* object) {
   const int index = m->findConnectionByEntity(id, role);
   if (index >= 0) {
     CSlopeConnection* c = m->m_connections[static_cast<std::size_t>(index)];
+    const PuttingBack guard;
     if (role == "L") {
       if (AcDbLine* line = reopen<AcDbLine>(object)) {
         line->setStartPoint(g_snapshot.lineStart);
@@ -376,6 +419,7 @@ void CDbReactor::objectModified(const AcDbDatabase*, const AcDbObject* object) {
     return;
   }
   if (m->findPointByProjection(id, role) >= 0) {
+    const PuttingBack guard;
     if (AcDbBlockReference* reference = reopen<AcDbBlockReference>(object)) {
       reference->setPosition(g_snapshot.projectionBlockPosition);
       reference->close();
@@ -384,19 +428,22 @@ void CDbReactor::objectModified(const AcDbDatabase*, const AcDbObject* object) {
 }
 
 void CDbReactor::objectErased(const AcDbDatabase*, const AcDbObject* object, bool erased) {
-  if (object->isUndoing() || g_reactorsSuspended || !m_enabled || !model()) return;
+  if (object->isUndoing() || g_reactorsSuspended || g_puttingBack || !m_enabled || !model()) return;
   m_enabled = false;
   eraseDependents(object);
   m_enabled = true;
-  CSlopeModel* m = model();
-  std::string role;
-  if (m && m->findConnectionByEntity(object->objectId(), role) >= 0 &&
-      (role == "A" || role == "S" || role == "D") && erased) {
-    AcDbObject* back = nullptr;
-    if (acdbOpenObject(back, object->objectId(), AcDb::kForWrite, true) == Acad::eOk) {
-      back->erase(false);
-      back->close();
-    }
+  const AcDbObjectId id = object->objectId();
+  if (!erased || !isConnectionAnnotation(id)) return;
+  // The eraser usually still holds the object open for write: then it is
+  // brought back when the eraser closes it.
+  const PuttingBack guard;
+  AcDbObject* back = nullptr;
+  if (acdbOpenObject(back, id, AcDb::kForWrite, true) == Acad::eOk) {
+    back->erase(false);
+    back->close();
+  } else if (std::find(g_erasedAnnotations.begin(), g_erasedAnnotations.end(), id) ==
+             g_erasedAnnotations.end()) {
+    g_erasedAnnotations.push_back(id);
   }
 }
 
@@ -488,6 +535,7 @@ bool removeErasedConnection(AcDbObjectId curveId, AcDbObjectId pointBlockId) {
 
 void CEdReactor::commandEnded(const char* command) {
   const std::string name = command ? command : "";
+  for (const AcDbObjectId id : std::vector<AcDbObjectId>(g_erasedAnnotations)) bringBackErasedAnnotation(id);
   if (g_pointMovePending) {
     g_reactorsSuspended = true;
     AcApDocument* doc = acDocManager->curDocument();

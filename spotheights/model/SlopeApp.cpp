@@ -70,26 +70,30 @@ int getShortSysVar(const char* name, int& value) {
 void loadPointBlock(bool fixed, bool withLayout) {
   const std::string& name = fixed ? g_settings.PointFixedBlockName : g_settings.PointBlockName;
   AcDbObjectId& id = fixed ? g_settings.fixedPointBlockId : g_settings.pointBlockId;
+  std::string path = fixed ? g_settings.PointFixedBlockPath : g_settings.PointBlockPath;
+  const auto takeLayout = [&](const AttDefLayout& first, const AttDefLayout& second) {
+    Offset2d& height = fixed ? g_settings.fixedBlockHeightOffset : g_settings.pointBlockHeightOffset;
+    Offset2d& nameOffset = fixed ? g_settings.fixedBlockNameOffset : g_settings.pointBlockNameOffset;
+    height = {first.position.x, first.position.y};
+    nameOffset = {second.position.x, second.position.y};
+  };
+  AttDefLayout first, second;
   AcDbObjectId found;
   if (getBlockId(name, found)) {
     id = found;
+    // A drawing saved with a block from a block file keeps that block's
+    // layout: it is read from the drawing's copy, so the offsets are the
+    // same as in the session that loaded it (and the file need not be at
+    // hand). A block the module made itself has no layout of its own.
+    if (withLayout && !path.empty() && readBlockAttDefLayout(found, first, second)) takeLayout(first, second);
     return;
   }
-  std::string path = fixed ? g_settings.PointFixedBlockPath : g_settings.PointBlockPath;
   if (path.empty()) return;
   // The extension is compared without case: "x.dwg" is the file x.dwg.
   if (!endsWithDwg(path)) path += ".DWG";
   auto side = std::make_unique<AcDbDatabase>(false, true);
   if (side->readDwgFile(path.c_str(), 0, false, nullptr) != Acad::eOk) return;
-  if (withLayout) {
-    AttDefLayout first, second;
-    if (readBlockAttDefLayout(side.get(), first, second)) {
-      Offset2d& height = fixed ? g_settings.fixedBlockHeightOffset : g_settings.pointBlockHeightOffset;
-      Offset2d& nameOffset = fixed ? g_settings.fixedBlockNameOffset : g_settings.pointBlockNameOffset;
-      height = {first.position.x, first.position.y};
-      nameOffset = {second.position.x, second.position.y};
-    }
-  }
+  if (withLayout && readBlockAttDefLayout(side.get(), first, second)) takeLayout(first, second);
   if (AcDbDatabase* db = workingDatabase()) {
     AcDbObjectId blockId;
     if (db->insert(blockId, name.c_str(), side.get(), true) == Acad::eOk) id = blockId;

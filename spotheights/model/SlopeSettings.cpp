@@ -1,6 +1,7 @@
 #include "spotheights/model/SlopeSettings.h"
 
 #include <cstdio>
+#include <limits>
 #include <variant>
 
 #include "platform/cad/ads/ResBuf.h"
@@ -11,8 +12,10 @@
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Text.h"
 #include "platform/cad/ed/Osnap.h"
+#include "platform/cad/ed/Output.h"
 #include "spotheights/model/IniFile.h"
 #include "spotheights/model/PathHelpers.h"
+#include "spotheights/model/Texts.h"
 
 CSlopeSettings g_settings;
 
@@ -24,6 +27,17 @@ constexpr const char* kModuleKey = "OVAX_3Dfall";
 using S = CSlopeSettings;
 enum class Kind { Bool, Int, UInt, Double, Text };
 
+// The values a number may take. A file value outside them (edited by hand
+// or by another program) would make unreadable texts or arrows, so it
+// falls back to the default with a message.
+struct Bounds {
+  double low, high;
+};
+constexpr Bounds kDecimals{0, 4};    // the choices of the annotation dialog
+constexpr Bounds kArrowTypes{0, 2};  // the three arrow shapes
+// A text height of zero is refused when the drawing is read again.
+constexpr Bounds kPositive{std::numeric_limits<double>::min(), std::numeric_limits<double>::max()};
+
 // One key of 3Dfall.INI: its section, type, field and default.
 struct SettingKey {
   const char* section;
@@ -32,6 +46,7 @@ struct SettingKey {
   std::variant<std::int32_t S::*, std::uint32_t S::*, double S::*, std::string S::*> field;
   double number;     // default of numbers and booleans
   const char* text;  // default of texts
+  const Bounds* bounds = nullptr;
 };
 
 // The keys in the order the file gets them (the LAYER section is written
@@ -55,25 +70,25 @@ const SettingKey kKeys[] = {
     {"EDIT", "ChgScale", Kind::Bool, &S::ChgScale, 0, nullptr},
     {"ANNOTATION", "SlopePrefix", Kind::Text, &S::SlopePrefix, 0, "l="},
     {"ANNOTATION", "SlopeSuffix", Kind::Text, &S::SlopeSuffix, 0, ""},
-    {"ANNOTATION", "SlopeHeight", Kind::Double, &S::SlopeHeight, 0.2, nullptr},
-    {"ANNOTATION", "SlopeDecimals", Kind::UInt, &S::SlopeDecimals, 2, nullptr},
+    {"ANNOTATION", "SlopeHeight", Kind::Double, &S::SlopeHeight, 0.2, nullptr, &kPositive},
+    {"ANNOTATION", "SlopeDecimals", Kind::UInt, &S::SlopeDecimals, 2, nullptr, &kDecimals},
     {"ANNOTATION", "SlopeFont", Kind::Text, &S::SlopeFont, 0, "Standard"},
     {"ANNOTATION", "DistancePrefix", Kind::Text, &S::DistancePrefix, 0, "-"},
     {"ANNOTATION", "DistanceSuffix", Kind::Text, &S::DistanceSuffix, 0, "-"},
-    {"ANNOTATION", "DistanceHeight", Kind::Double, &S::DistanceHeight, 1, nullptr},
-    {"ANNOTATION", "DistanceDecimals", Kind::UInt, &S::DistanceDecimals, 3, nullptr},
+    {"ANNOTATION", "DistanceHeight", Kind::Double, &S::DistanceHeight, 1, nullptr, &kPositive},
+    {"ANNOTATION", "DistanceDecimals", Kind::UInt, &S::DistanceDecimals, 3, nullptr, &kDecimals},
     {"ANNOTATION", "DistanceFont", Kind::Text, &S::DistanceFont, 0, "Standard"},
     {"ANNOTATION", "DistanceType", Kind::UInt, &S::DistanceType, 1, nullptr},
     {"ANNOTATION", "3D2D", Kind::UInt, &S::Objects3D2D, 0, nullptr},
     {"ANNOTATION", "HeightPrefix", Kind::Text, &S::HeightPrefix, 0, "h="},
     {"ANNOTATION", "HeightSuffix", Kind::Text, &S::HeightSuffix, 0, "m"},
-    {"ANNOTATION", "HeightHeight", Kind::Double, &S::HeightHeight, 0.1, nullptr},
-    {"ANNOTATION", "HeightDecimals", Kind::UInt, &S::HeightDecimals, 4, nullptr},
+    {"ANNOTATION", "HeightHeight", Kind::Double, &S::HeightHeight, 0.1, nullptr, &kPositive},
+    {"ANNOTATION", "HeightDecimals", Kind::UInt, &S::HeightDecimals, 4, nullptr, &kDecimals},
     {"ANNOTATION", "HeightFont", Kind::Text, &S::HeightFont, 0, "Standard"},
     {"ANNOTATION", "NamePrefix", Kind::Text, &S::NamePrefix, 0, "P"},
     {"ANNOTATION", "NameSuffix", Kind::Text, &S::NameSuffix, 0, "a"},
     {"ANNOTATION", "NameFont", Kind::Text, &S::NameFont, 0, "Standard"},
-    {"ANNOTATION", "NameHeight", Kind::Double, &S::NameHeight, 0.1, nullptr},
+    {"ANNOTATION", "NameHeight", Kind::Double, &S::NameHeight, 0.1, nullptr, &kPositive},
     {"ANNOTATION", "PointBlockName", Kind::Text, &S::PointBlockName, 0, "OVAX_SLO_POINT"},
     {"ANNOTATION", "PointBlockPath", Kind::Text, &S::PointBlockPath, 0, ""},
     {"ANNOTATION", "PointBlockScale", Kind::Double, &S::PointBlockScale, 1, nullptr},
@@ -85,7 +100,7 @@ const SettingKey kKeys[] = {
     {"ANNOTATION", "HeightXDir", Kind::Double, &S::HeightXDir, 0.1, nullptr},
     {"ANNOTATION", "HeightYDir", Kind::Double, &S::HeightYDir, 0.1, nullptr},
     {"ANNOTATION", "RiseArc", Kind::Double, &S::RiseArc, 0.02, nullptr},
-    {"ANNOTATION", "GblFactor", Kind::Double, &S::GblFactor, 1, nullptr},
+    {"ANNOTATION", "GblFactor", Kind::Double, &S::GblFactor, 1, nullptr, &kPositive},
     {"ANNOTATION", "FromBlAnnt", Kind::Bool, &S::FromBlAnnt, 0, nullptr},
     {"ANNOTATION", "KeepTextPos", Kind::Bool, &S::KeepTextPos, 0, nullptr},
     {"LIMITS", "MinSlope", Kind::Double, &S::MinSlope, 0, nullptr},
@@ -97,7 +112,7 @@ const SettingKey kKeys[] = {
     {"LIMITS", "HighlightLines", Kind::Bool, &S::HighlightLines, 1, nullptr},
     {"LIMITS", "CheckInDlgs", Kind::Bool, &S::CheckInDlgs, 1, nullptr},
     {"ARROW", "ArrowScale", Kind::Double, &S::ArrowScale, 1, nullptr},
-    {"ARROW", "ArrowType", Kind::UInt, &S::ArrowType, 0, nullptr},
+    {"ARROW", "ArrowType", Kind::UInt, &S::ArrowType, 0, nullptr, &kArrowTypes},
     {"ARROW", "SlopeType", Kind::UInt, &S::SlopeType, 0, nullptr},
     {"ARROW", "ArrowXDir", Kind::Double, &S::ArrowXDir, 0, nullptr},
     {"ARROW", "ArrowYDir", Kind::Double, &S::ArrowYDir, 0.2, nullptr},
@@ -138,6 +153,20 @@ const LayerKey kLayersWritten[] = {
     {"2DPointSymbolLayer", &S::PointSymbolLayer2D},
 };
 
+// A number read from the file: its default, with a message that shows the
+// value as the file has it, when it lies outside its bounds.
+template <class T>
+void checkBounds(const CIniFile& file, const SettingKey& k, T& value) {
+  if (!k.bounds) return;
+  const double v = static_cast<double>(value);
+  if (v >= k.bounds->low && v <= k.bounds->high) return;
+  const std::string text = moduleText("ERR", "SettingOutOfRange", "is out of range; the default is used:");
+  char fallback[64];
+  std::snprintf(fallback, sizeof fallback, "%g", k.number);
+  acutPrintf("\n%s=%s %s %s\n", k.key, file.readText(k.section, k.key, "").c_str(), text.c_str(), fallback);
+  value = static_cast<T>(k.number);
+}
+
 void readKey(const CIniFile& file, const SettingKey& k) {
   switch (k.kind) {
     case Kind::Bool:
@@ -149,14 +178,16 @@ void readKey(const CIniFile& file, const SettingKey& k) {
           file.readInt(k.section, k.key, static_cast<std::int32_t>(k.number), 10);
       break;
     case Kind::UInt:
-      if (auto* field = std::get_if<std::uint32_t S::*>(&k.field))
+      if (auto* field = std::get_if<std::uint32_t S::*>(&k.field)) {
         g_settings.** field = file.readUInt(k.section, k.key, static_cast<std::uint32_t>(k.number), 10);
-      else
+        checkBounds(file, k, g_settings.**field);
+      } else
         g_settings.*std::get<std::int32_t S::*>(k.field) =
             file.readInt(k.section, k.key, static_cast<std::int32_t>(k.number), 10);
       break;
     case Kind::Double:
       g_settings.*std::get<double S::*>(k.field) = file.readDouble(k.section, k.key, k.number);
+      checkBounds(file, k, g_settings.*std::get<double S::*>(k.field));
       break;
     case Kind::Text:
       g_settings.*std::get<std::string S::*>(k.field) = file.readText(k.section, k.key, k.text);
@@ -214,7 +245,7 @@ std::string CSlopeSettings::msgFilePath() {
 }
 
 std::string CSlopeSettings::layerText(const std::unique_ptr<cLayerDesc>& layer) {
-  return layer ? layer->LayerText() : std::string();
+  return layer ? layer->LayerName() : std::string();
 }
 
 bool CSlopeSettings::writeDictInt(const char* key, std::int32_t value) {
@@ -303,30 +334,22 @@ void writeSettings(const char* file) {
     if (std::string_view(k.section) == "DELETE") {
       for (const LayerKey& layer : kLayersWritten) {
         const auto& desc = g_settings.*layer.field;
-        ini.writeText("LAYER", layer.key, desc ? desc->LayerName().c_str() : "");
+        ini.writeText("LAYER", layer.key, desc ? desc->LayerKey().c_str() : "");
       }
     }
     writeKey(ini, k);
   }
 }
 
-bool readBlockAttDefLayout(AcDbDatabase* side, AttDefLayout& first, AttDefLayout& second) {
-  if (!side) return false;
-  const AcGePoint3d low = side->extmin();
-  const AcGePoint3d high = side->extmax();
-  const double cx = (low.x + high.x) * 0.5;
-  const double cy = (low.y + high.y) * 0.5;
-  AcDbBlockTable* table = nullptr;
-  if (side->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return false;
-  AcDbBlockTableRecord* space = nullptr;
-  const Acad::ErrorStatus es = table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead);
-  table->close();
-  if (es != Acad::eOk) return false;
+namespace {
+
+// Fills the two layouts from the "height" and "name" attribute definitions
+// among the entities of a block (or a drawing's model space), relative to
+// centre; the upper one first. False unless both are there.
+bool readAttDefLayout(AcDbBlockTableRecord* record, const AcGePoint3d& centre, AttDefLayout& first,
+                      AttDefLayout& second) {
   AcDbBlockTableRecordIterator* it = nullptr;
-  if (space->newIterator(it) != Acad::eOk) {
-    space->close();
-    return false;
-  }
+  if (record->newIterator(it) != Acad::eOk) return false;
   bool height = false, name = false;
   for (; !it->done() && !(height && name); it->step()) {
     AcDbEntity* entity = nullptr;
@@ -345,12 +368,55 @@ bool readBlockAttDefLayout(AcDbDatabase* side, AttDefLayout& first, AttDefLayout
     entity->close();
   }
   delete it;
-  space->close();
   if (!(height && name)) return false;
   for (AttDefLayout* layout : {&first, &second}) {
-    layout->position.x -= cx;
-    layout->position.y -= cy;
+    layout->position.x -= centre.x;
+    layout->position.y -= centre.y;
   }
   if (first.position.y < second.position.y) std::swap(first, second);
   return true;
+}
+
+}  // namespace
+
+bool readBlockAttDefLayout(AcDbDatabase* side, AttDefLayout& first, AttDefLayout& second) {
+  if (!side) return false;
+  const AcGePoint3d low = side->extmin();
+  const AcGePoint3d high = side->extmax();
+  const AcGePoint3d centre((low.x + high.x) * 0.5, (low.y + high.y) * 0.5, 0.0);
+  AcDbBlockTable* table = nullptr;
+  if (side->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return false;
+  AcDbBlockTableRecord* space = nullptr;
+  const Acad::ErrorStatus es = table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead);
+  table->close();
+  if (es != Acad::eOk) return false;
+  const bool found = readAttDefLayout(space, centre, first, second);
+  space->close();
+  return found;
+}
+
+bool readBlockAttDefLayout(AcDbObjectId blockId, AttDefLayout& first, AttDefLayout& second) {
+  AcDbBlockTableRecord* block = nullptr;
+  if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return false;
+  // The centre of the block's extents is the centre of the drawing's
+  // extents it was loaded from.
+  AcDbExtents extents;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  if (block->newIterator(it) == Acad::eOk) {
+    for (; !it->done(); it->step()) {
+      AcDbEntity* entity = nullptr;
+      if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+      AcDbExtents own;
+      if (entity->getGeomExtents(own) == Acad::eOk && !own.isEmpty()) extents.addExt(own);
+      entity->close();
+    }
+    delete it;
+  }
+  AcGePoint3d centre;
+  if (!extents.isEmpty())
+    centre.set((extents.minPoint().x + extents.maxPoint().x) * 0.5,
+               (extents.minPoint().y + extents.maxPoint().y) * 0.5, 0.0);
+  const bool found = readAttDefLayout(block, centre, first, second);
+  block->close();
+  return found;
 }

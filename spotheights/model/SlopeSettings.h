@@ -145,3 +145,7 @@ struct AttDefLayout {
 // Where the "height" and "name" attribute definitions stand in a point-block
 // drawing, relative to the centre of its extents; the upper one first.
 bool readBlockAttDefLayout(AcDbDatabase* side, AttDefLayout& first, AttDefLayout& second);
+// The same layout read from a point block of the drawing, relative to the
+// centre of the block's extents: what the block's drawing gave when the
+// block was loaded from it.
+bool readBlockAttDefLayout(AcDbObjectId blockId, AttDefLayout& first, AttDefLayout& second);

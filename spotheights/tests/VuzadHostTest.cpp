@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,16 +38,110 @@ class VuzadHostTest : public ::testing::Test {
                       home_ / "run.scr" + " -o " + out + " " + in);
   }
 
+  // The saved drawing, read back as the next session would: without repairs.
   std::unique_ptr<AcDbDatabase> load(const std::string& path) {
     auto db = std::make_unique<AcDbDatabase>(false, true);
     DxfReadReport report;
     EXPECT_TRUE(readDxf(path, *db, report)) << report.error;
+    EXPECT_EQ(report.notes.repairs(), 0u)
+        << path << ": " << (report.notes.list().empty() ? "" : report.notes.list().front().text);
     return db;
+  }
+
+  // Where every model-space entity stands, by handle: its class and the
+  // numbers that place and size it (texts and attributes with their words).
+  std::map<std::string, std::string> places(AcDbDatabase& db) {
+    std::map<std::string, std::string> found;
+    for (AcDbEntity* e : all<AcDbEntity>(db, false)) {
+      found[e->objectId().handle().text()] = describe(e);
+      e->close();
+    }
+    return found;
+  }
+
+  static std::string describe(AcDbEntity* e) {
+    std::string text = e->isA()->name();
+    const auto put = [&](const AcGePoint3d& p) {
+      char buffer[96];
+      std::snprintf(buffer, sizeof buffer, " (%.9g,%.9g,%.9g)", p.x, p.y, p.z);
+      text += buffer;
+    };
+    const auto number = [&](double v) {
+      char buffer[40];
+      std::snprintf(buffer, sizeof buffer, " %.9g", v);
+      text += buffer;
+    };
+    if (auto* line = AcDbLine::cast(e)) {
+      put(line->startPoint());
+      put(line->endPoint());
+    } else if (auto* arc = AcDbArc::cast(e)) {
+      put(arc->center());
+      number(arc->radius());
+      number(arc->startAngle());
+      number(arc->endAngle());
+    } else if (auto* arrow = AcDbPolyline::cast(e)) {
+      for (unsigned i = 0; i < arrow->numVerts(); ++i) {
+        AcGePoint3d p;
+        arrow->getPointAt(i, p);
+        put(p);
+      }
+    } else if (auto* curve = AcDb3dPolyline::cast(e)) {
+      AcDbObjectIterator* it = curve->vertexIterator();
+      for (; !it->done(); it->step()) {
+        AcDb3dPolylineVertex* v = nullptr;
+        if (acdbOpenObject(v, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+        put(v->position());
+        v->close();
+      }
+      delete it;
+    } else if (auto* t = AcDbText::cast(e)) {
+      text += " " + t->textString();
+      put(t->position());
+      put(t->alignmentPoint());
+      number(t->rotation());
+      number(t->height());
+    } else if (auto* reference = AcDbBlockReference::cast(e)) {
+      put(reference->position());
+      AcDbObjectIterator* it = reference->attributeIterator();
+      for (; !it->done(); it->step()) {
+        AcDbAttribute* a = nullptr;
+        if (acdbOpenObject(a, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+        text += " " + a->textString();
+        put(a->position());
+        number(a->height());
+        a->close();
+      }
+      delete it;
+    }
+    return text;
+  }
+
+  // The entries in which two sets of places differ, one a line; empty when they agree.
+  static std::string differences(const std::map<std::string, std::string>& got,
+                                 const std::map<std::string, std::string>& want) {
+    std::string lines;
+    for (const auto& [handle, place] : want)
+      if (auto it = got.find(handle); it == got.end() || it->second != place)
+        lines += handle + ": " + (it == got.end() ? "missing" : it->second) + "\n   wanted " + place + "\n";
+    for (const auto& [handle, place] : got)
+      if (!want.count(handle)) lines += handle + ": " + place + "\n   not wanted\n";
+    return lines;
+  }
+
+  // The handle of the first model-space entity of a class that passes the test.
+  template <class T>
+  std::string handleOf(AcDbDatabase& db, const std::function<bool(T*)>& wanted) {
+    std::string handle;
+    for (T* entity : all<T>(db)) {
+      if (handle.empty() && wanted(entity)) handle = entity->objectId().handle().text();
+      entity->close();
+    }
+    return handle;
   }
 
   // The model-space entities of a class.
   template <class T>
-  std::vector<T*> all(AcDbDatabase& db) {
+  std::vector<T*> all(AcDbDatabase& db, bool exactClass = true) {
     std::vector<T*> found;
     AcDbBlockTable* table = nullptr;
     db.getBlockTable(table, AcDb::kForRead);
@@ -55,7 +153,7 @@ class VuzadHostTest : public ::testing::Test {
     for (; !it->done(); it->step()) {
       AcDbEntity* entity = nullptr;
       if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
-      if (T* typed = T::cast(entity); typed && entity->isA() == T::desc())
+      if (T* typed = T::cast(entity); typed && (!exactClass || entity->isA() == T::desc()))
         found.push_back(typed);
       else
         entity->close();
@@ -257,8 +355,21 @@ TEST_F(VuzadHostTest, MovingAPointBlockDragsItsConnectionAndErasingALineTakesIts
     EXPECT_TRUE(hasModuleData(points[1]));
     closeAll(points);
   }
-  // An erased slope text comes back; an erased line takes the arrow, the
-  // texts and (DeleteFreePts) the points left alone with it.
+  // An erased slope text comes back ...
+  const ProgramRun back = ovhost("ERASE\n#" + slopeText + "\n\n", home_ / "first.dxf", home_ / "back.dxf");
+  ASSERT_EQ(back.status, 0) << back.output;
+  {
+    auto db = load(home_ / "back.dxf");
+    auto texts = all<AcDbText>(*db);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0]->objectId().handle().text(), slopeText);
+    EXPECT_EQ(texts[0]->textString(), "l=10.00");
+    EXPECT_TRUE(texts[0]->alignmentPoint().isEqualTo(AcGePoint3d(5, 0.6, 0)));
+    EXPECT_TRUE(hasModuleData(texts[0]));
+    closeAll(texts);
+  }
+  // ... an erased line takes the arrow, the texts and (DeleteFreePts) the
+  // points left alone with it.
   const ProgramRun erased = ovhost("ERASE\n#" + slopeText + "\n\nERASE\n#" + line + "\n\n",
                                    home_ / "first.dxf", home_ / "erased.dxf");
   ASSERT_EQ(erased.status, 0) << erased.output;
@@ -267,6 +378,236 @@ TEST_F(VuzadHostTest, MovingAPointBlockDragsItsConnectionAndErasingALineTakesIts
   EXPECT_TRUE(all<AcDbPolyline>(*db).empty());
   EXPECT_TRUE(all<AcDbLine>(*db).empty());
   EXPECT_TRUE(all<AcDbBlockReference>(*db).empty());
+}
+
+// A line and an arc (a 3D polyline) picked with their 2D projections.
+constexpr const char* kLineAndArcRun =
+    "OVAX_3Dfall\n@set 1011 off\n@click 1009\n0,0,10\n10,0,9\na\n15,5\n20,0,8\n\n@click OK\n";
+
+// Each part of a connection, and a point's projection, as found in the drawing.
+struct PartFinders {
+  std::string line, curve, lineArrow, curveArrow, slopeText, distanceText, lineProjection, arcProjection,
+      pointProjection, point;
+};
+
+class VuzadEditTest : public VuzadHostTest {
+ protected:
+  void SetUp() override {
+    writeBytes(home_ / "home/user/3Dfall.INI", "[ANNOTATION]\n3D2D=1\n");
+    const ProgramRun run = ovhost(kLineAndArcRun, home_ / "new.dxf", home_ / "picked.dxf");
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto db = load(home_ / "picked.dxf");
+    picked_ = places(*db);
+    const auto x = [](AcDbPolyline* arrow) {
+      AcGePoint2d p;
+      arrow->getPointAt(0, p);
+      return p.x;
+    };
+    parts_.line = handleOf<AcDbLine>(*db, [](AcDbLine* l) { return l->startPoint().z != 0.0; });
+    parts_.lineProjection = handleOf<AcDbLine>(*db, [](AcDbLine* l) { return l->startPoint().z == 0.0; });
+    parts_.curve = handleOf<AcDb3dPolyline>(*db, [](AcDb3dPolyline*) { return true; });
+    parts_.arcProjection = handleOf<AcDbArc>(*db, [](AcDbArc*) { return true; });
+    parts_.lineArrow = handleOf<AcDbPolyline>(*db, [&](AcDbPolyline* a) { return x(a) < 10.0; });
+    parts_.curveArrow = handleOf<AcDbPolyline>(*db, [&](AcDbPolyline* a) { return x(a) > 10.0; });
+    parts_.slopeText =
+        handleOf<AcDbText>(*db, [](AcDbText* t) { return t->textString().rfind("l=", 0) == 0; });
+    parts_.distanceText =
+        handleOf<AcDbText>(*db, [](AcDbText* t) { return t->textString().rfind("-", 0) == 0; });
+    parts_.pointProjection = handleOf<AcDbBlockReference>(
+        *db, [](AcDbBlockReference* r) { return r->position().isEqualTo(AcGePoint3d(10, 0, 0)); });
+    parts_.point = handleOf<AcDbBlockReference>(
+        *db, [](AcDbBlockReference* r) { return r->position().isEqualTo(AcGePoint3d(10, 0, 9)); });
+    for (const std::string* h : {&parts_.line, &parts_.curve, &parts_.lineArrow, &parts_.curveArrow,
+                                 &parts_.slopeText, &parts_.distanceText, &parts_.lineProjection,
+                                 &parts_.arcProjection, &parts_.pointProjection, &parts_.point})
+      ASSERT_FALSE(h->empty());
+  }
+
+  // The drawing the script leaves when run on the picked drawing.
+  std::map<std::string, std::string> after(const std::string& script, const std::string& what) {
+    const ProgramRun run = ovhost(script, home_ / "picked.dxf", home_ / "edited.dxf");
+    EXPECT_EQ(run.status, 0) << what << run.output;
+    if (run.status != 0) return {};
+    auto db = load(home_ / "edited.dxf");
+    return places(*db);
+  }
+
+  static std::string move(const std::string& handle, const char* by = "3,4,0") {
+    return "MOVE\n#" + handle + "\n\n0,0,0\n" + by + "\n";
+  }
+  static std::string erase(const std::string& handle) { return "ERASE\n#" + handle + "\n\n"; }
+
+  std::map<std::string, std::string> picked_;
+  PartFinders parts_;
+};
+
+TEST_F(VuzadEditTest, AMovedConnectionPartOrPointProjectionGoesBackWhereItWas) {
+  const struct {
+    const char* role;
+    std::string PartFinders::*part;
+  } roles[] = {
+      {"line", &PartFinders::line},
+      {"3D polyline", &PartFinders::curve},
+      {"arrow of the line", &PartFinders::lineArrow},
+      {"arrow of the arc", &PartFinders::curveArrow},
+      {"slope text", &PartFinders::slopeText},
+      {"distance text", &PartFinders::distanceText},
+      {"projection of the line", &PartFinders::lineProjection},
+      {"projection of the arc", &PartFinders::arcProjection},
+      {"projection of a point", &PartFinders::pointProjection},
+  };
+  for (const auto& r : roles) {
+    EXPECT_EQ(differences(after(move(parts_.*r.part), r.role), picked_), "") << r.role;
+    // Undone, the move leaves the drawing as it was as well.
+    EXPECT_EQ(differences(after(move(parts_.*r.part) + "UNDO\n1\n", r.role), picked_), "")
+        << r.role << " undone";
+  }
+}
+
+TEST_F(VuzadEditTest, AnErasedArrowOrTextComesBackAndFollowsItsConnection) {
+  // The reference: the connection redrawn after its end point moved.
+  const auto moved = after(move(parts_.point, "0,5,0"), "point moved");
+  ASSERT_NE(moved, picked_);
+  for (const auto& [role, handle] : {std::pair<const char*, std::string>{"arrow", parts_.lineArrow},
+                                     {"slope text", parts_.slopeText},
+                                     {"distance text", parts_.distanceText}}) {
+    EXPECT_EQ(differences(after(erase(handle), role), picked_), "") << role;
+    EXPECT_EQ(differences(after(erase(handle) + "UNDO\n1\n", role), picked_), "") << role << " undone";
+    EXPECT_EQ(differences(after(erase(handle) + move(parts_.point, "0,5,0"), role), moved), "")
+        << role << " then the point moved";
+  }
+  // Erased together with its connection's line, a text stays erased with it.
+  const auto gone = after("ERASE\n#" + parts_.slopeText + "\n#" + parts_.line + "\n\n", "text and line");
+  EXPECT_EQ(gone.count(parts_.slopeText), 0u);
+  EXPECT_EQ(gone.count(parts_.line), 0u);
+  EXPECT_EQ(gone.count(parts_.curve), 1u);
+}
+
+// Where the attributes of a point reference stand, by tag, relative to its insertion point.
+std::map<std::string, AcGeVector3d> attributeOffsets(AcDbBlockReference* reference) {
+  std::map<std::string, AcGeVector3d> offsets;
+  AcDbObjectIterator* it = reference->attributeIterator();
+  for (; !it->done(); it->step()) {
+    AcDbAttribute* a = nullptr;
+    if (acdbOpenObject(a, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+    AcGePoint3d at = reference->position();
+    at.z = 0.0;
+    offsets[a->tag()] = a->position() - at;
+    a->close();
+  }
+  delete it;
+  return offsets;
+}
+
+TEST_F(VuzadHostTest, AnnotationsFromABlockFileKeepItsLayoutInTheReopenedDrawing) {
+  {
+    // A point block whose attributes stand right of a circle, the height
+    // above the name: centre of its extents (0.05, 0), so the offsets are
+    // (0.55, 0.2) and (0.55, -0.4).
+    AcDbDatabase block(true, true);
+    AcDbBlockTable* table = nullptr;
+    block.getBlockTable(table, AcDb::kForRead);
+    AcDbBlockTableRecord* space = nullptr;
+    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+    table->close();
+    std::vector<AcDbEntity*> entities = {new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 0.5)};
+    for (const auto& [tag, y] : {std::pair<const char*, double>{"name", -0.4}, {"height", 0.2}}) {
+      auto* definition = new AcDbAttributeDefinition(AcGePoint3d(0.6, y, 0), "", tag, tag);
+      definition->setHeight(0.1);
+      entities.push_back(definition);
+    }
+    for (AcDbEntity* e : entities) {
+      ASSERT_EQ(space->appendAcDbEntity(e), Acad::eOk);
+      e->close();
+    }
+    space->close();
+    block.updateExt(true);
+    std::filesystem::create_directories(home_ / "blocks");
+    std::string error;
+    ASSERT_TRUE(writeDxf(block, home_ / "blocks/point.DWG", &error)) << error;
+  }
+  writeBytes(home_ / "home/user/3Dfall.INI",
+             "[ANNOTATION]\nFromBlAnnt=1\nPointBlockPath=" + home_ / "blocks/point" + "\n");
+  ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
+  const std::map<std::string, AcGeVector3d> layout = {{"height", {0.55, 0.2, 0}}, {"name", {0.55, -0.4, 0}}};
+  const auto expectLayout = [&](AcDbBlockReference* p) {
+    const auto offsets = attributeOffsets(p);
+    ASSERT_EQ(offsets.size(), 2u);
+    for (const auto& [tag, offset] : layout)
+      EXPECT_TRUE(offsets.at(tag).isEqualTo(offset))
+          << tag << " " << offsets.at(tag).x << "," << offsets.at(tag).y;
+  };
+  std::string point;
+  {
+    auto db = load(home_ / "first.dxf");
+    for (auto* p : all<AcDbBlockReference>(*db)) {
+      expectLayout(p);
+      if (p->position().isEqualTo(AcGePoint3d(10, 0, 9))) point = p->objectId().handle().text();
+      p->close();
+    }
+  }
+  // The next session finds the block in the drawing (the file is gone):
+  // a moved point and a new one keep the block's layout.
+  std::filesystem::remove(home_ / "blocks/point.DWG");
+  const ProgramRun run = ovhost("OVAX_3Dfall\n@click OK\nMOVE\n#" + point +
+                                    "\n\n0,0,0\n0,5,0\n"
+                                    "OVAX_3Dfall\n@set 1011 off\n@click 1009\n10,5,9\n20,0,8\n\n@click OK\n",
+                                home_ / "first.dxf", home_ / "second.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto db = load(home_ / "second.dxf");
+  auto points = all<AcDbBlockReference>(*db);
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_TRUE(points[1]->position().isEqualTo(AcGePoint3d(10, 5, 9)));
+  for (auto* p : points) expectLayout(p);
+  closeAll(points);
+}
+
+TEST_F(VuzadHostTest, SettingsOutOfRangeFallBackToTheirDefaultsWithAMessage) {
+  // The drawing the defaults give.
+  const ProgramRun plain = ovhost(kLineAndArcRun, home_ / "new.dxf", home_ / "plain.dxf");
+  ASSERT_EQ(plain.status, 0) << plain.output;
+  const auto expected = [&] {
+    auto db = load(home_ / "plain.dxf");
+    return places(*db);
+  }();
+  const struct {
+    const char* section;
+    const char* setting;
+    const char* fallback;
+  } cases[] = {
+      {"ANNOTATION", "HeightDecimals=999999", "4"}, {"ANNOTATION", "SlopeDecimals=5", "2"},
+      {"ANNOTATION", "DistanceDecimals=-1", "3"},   {"ANNOTATION", "GblFactor=0", "1"},
+      {"ANNOTATION", "GblFactor=-2", "1"},          {"ANNOTATION", "SlopeHeight=0", "0.2"},
+      {"ANNOTATION", "DistanceHeight=-1", "1"},     {"ANNOTATION", "HeightHeight=0", "0.1"},
+      {"ANNOTATION", "NameHeight=0", "0.1"},        {"ARROW", "ArrowType=7", "0"},
+  };
+  for (const auto& c : cases) {
+    const std::string setting = c.setting;
+    const std::string key = setting.substr(0, setting.find('='));
+    writeBytes(home_ / "home/user/3Dfall.INI", std::string("[") + c.section + "]\n" + setting + "\n");
+    const ProgramRun run = ovhost(kLineAndArcRun, home_ / "new.dxf", home_ / "checked.dxf");
+    ASSERT_EQ(run.status, 0) << setting << run.output;
+    EXPECT_NE(run.output.find(setting + " is out of range; the default is used: " + c.fallback),
+              std::string::npos)
+        << run.output;
+    auto db = load(home_ / "checked.dxf");
+    EXPECT_EQ(differences(places(*db), expected), "") << setting;
+    // The settings file gets the default back.
+    const std::string ini = readBytes(home_ / "home/user/3Dfall.INI");
+    const std::size_t at = ini.find("\n" + key + "=");
+    ASSERT_NE(at, std::string::npos) << setting;
+    EXPECT_EQ(std::stod(ini.substr(at + key.size() + 2)), std::stod(c.fallback)) << setting;
+  }
+  // The edges of the ranges are taken as they are.
+  writeBytes(home_ / "home/user/3Dfall.INI", "[ANNOTATION]\nHeightDecimals=0\n[ARROW]\nArrowType=2\n");
+  const ProgramRun edges = ovhost(kLineAndArcRun, home_ / "new.dxf", home_ / "edges.dxf");
+  ASSERT_EQ(edges.status, 0) << edges.output;
+  EXPECT_EQ(edges.output.find("out of range"), std::string::npos) << edges.output;
+  auto db = load(home_ / "edges.dxf");
+  auto points = all<AcDbBlockReference>(*db);
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(attributes(points[0]).front(), "h=10m");
+  closeAll(points);
 }
 
 TEST_F(VuzadHostTest, SnapsFindPointsAndConnectionsWithTheirHeights) {

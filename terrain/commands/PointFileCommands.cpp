@@ -107,6 +107,9 @@ bool take_pdin_arguments(const resbuf* arg, PointFileSettings& settings) {
 
 // ---- reading ---------------------------------------------------------------------------------
 
+// Lines that are no points are named one by one up to this many.
+constexpr std::size_t kShownRefusedLines = 20;
+
 void read_points_into(DtmSurface& surface, const PointFileSettings& settings) {
   ads_regapp(kDtmApp);
   unlock_layer(surface.layer.c_str());
@@ -133,15 +136,23 @@ void read_points_into(DtmSurface& surface, const PointFileSettings& settings) {
     PointLineReader reader(file.get());
     std::string line;
     DtmPoint point;
+    std::size_t refused = 0;
     // Esc stops reading; the points read so far stay and are loaded.
     while (!acedUsrBrk() && reader.next(line)) {
       const PointLine kind = parse_point_line(line, settings.layout, number, point);
       if (kind == PointLine::Skipped) continue;
+      if (kind == PointLine::NotPoint) {
+        // Said for the first lines; a file of text says so once more below.
+        if (++refused <= kShownRefusedLines)
+          ads_printf("\nZeile %zu ist kein Punkt: %.60s", reader.line_number(), line.c_str());
+        continue;
+      }
       ++number;
       if (kind != PointLine::Point) continue;
       point.element_id = ++counter;
       write_survey_point(point, surface.layer);
     }
+    if (refused > 0) ads_printf("\n%zu Zeilen sind keine Punkte und wurden nicht gelesen.", refused);
   }
   file.reset();
   surface_id(surface, counter);
@@ -152,12 +163,17 @@ void read_points_into(DtmSurface& surface, const PointFileSettings& settings) {
 // ---- writing ---------------------------------------------------------------------------------
 
 void write_points_to(const DtmSurface& surface, const char* path) {
-  UniqueFile file = ansi_fopen(path, "wb");
-  if (!file) return;
   const int decimals = linear_precision();
-  for (const DtmPoint* point : surface.points->points()) {
-    const std::string bytes = to_text_mode(point_file_line(*point, decimals));
-    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+  const bool written = ansi_replace_file(path, [&](std::FILE* file) {
+    for (const DtmPoint* point : surface.points->points()) {
+      const std::string bytes = to_text_mode(point_file_line(*point, decimals));
+      if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) return false;
+    }
+    return true;
+  });
+  if (!written) {
+    ads_printf("\nDie Punktdatei %s ist nicht geschrieben: %s.", path, ansi_write_failure(path).c_str());
+    return;
   }
   ads_printf(" Punke geschrieben");
 }
@@ -420,15 +436,24 @@ int cmd_audit_points() {
   ads_initget(0, "A D");
   answer.clear();
   ads_getkword("\nDoppelte Punkte protokollieren: <A>nzeige / D atei:", answer);
-  UniqueFile log;
+  std::string log_path;
   if (upper(answer) == "D") {
     const std::string name = ansi_to_wide(format_text("%s.log", surface->name.c_str()));
     CFileDialog dialog(FALSE, "log", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr,
                        acad_main_wnd());
-    if (dialog.DoModal() == IDOK)
-      log = ansi_fopen(wide_to_ansi(dialog.GetPathName().GetString()).c_str(), "wb");
+    if (dialog.DoModal() == IDOK) log_path = wide_to_ansi(dialog.GetPathName().GetString());
   }
-  const int count = audit_duplicate_points(*surface, audit_tolerance(), true, action, log.get());
+  int count = 0;
+  bool audited = false;
+  const auto audit = [&](std::FILE* log) {
+    count = audit_duplicate_points(*surface, audit_tolerance(), true, action, log);
+    audited = true;
+    return true;
+  };
+  if (!log_path.empty() && !ansi_replace_file(log_path.c_str(), audit))
+    ads_printf("\nDas Protokoll %s ist nicht geschrieben: %s.", log_path.c_str(),
+               ansi_write_failure(log_path.c_str()).c_str());
+  if (!audited) audit(nullptr);
   ads_printf("\n%d doppelte Punkte wurden bearbeitet", count);
   return RTNORM;
 }

@@ -201,6 +201,12 @@ int cmd_contours() {
   if (!run_contour_dialog(surface->name, min, max, settings.close_along_hull, settings.draw_at_zero,
                           settings.classes))
     return RTNORM;
+  // Said before anything is traced: a stray height or a tiny interval would
+  // never end.
+  if (const std::string refusal = contour_levels_refusal(settings.classes, min, max); !refusal.empty()) {
+    ads_printf("\n%s Abbruch.", refusal.c_str());
+    return RTNORM;
+  }
   ads_printf("\nBerechne Isolinien von:%.2lf bis %.2lf", min, max);
   std::vector<ContourLevel> levels = trace_levels(*surface, min, max);
   if (!levels.empty()) {

@@ -121,7 +121,8 @@ int cmd_export_contour_tables() {
     for (const auto& [key, value] : section_entries(ini_find_section(list.get(), kContourTableSection)))
       text += key + ":" + value + "\n";
   if (!ansi_write_file(path.c_str(), to_text_mode(text)))
-    ads_printf("\nDatei %s kann nicht geschrieben werden.", path.c_str());
+    ads_printf("\nDatei %s kann nicht geschrieben werden: %s.", path.c_str(),
+               ansi_write_failure(path.c_str()).c_str());
   return RTNORM;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "platform/mfc/FileDialog.h"
 #include "terrain/earthworks/core/FillLevel.h"
@@ -15,21 +17,12 @@ namespace {
 
 constexpr double kDefaultStep = 0.1;
 
-// The table file the user names, opened for writing; none after Cancel.
-UniqueFile ask_table_file() {
+// The table file the user names; none after Cancel.
+std::optional<std::string> ask_table_file() {
   CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr,
                      acad_main_wnd());
-  if (dialog.DoModal() != IDOK) return nullptr;
-  const std::string path = wide_to_ansi(dialog.GetPathName().GetString());
-  UniqueFile file = ansi_fopen(path.c_str(), "wb");
-  if (!file) ads_printf("\nKann Datei %s nicht öffnen.", path.c_str());
-  return file;
-}
-
-void write_text(std::FILE* file, const std::string& text) {
-  if (!file) return;
-  const std::string bytes = to_text_mode(text);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  if (dialog.DoModal() != IDOK) return std::nullopt;
+  return wide_to_ansi(dialog.GetPathName().GetString());
 }
 
 // Prints the prompt with the value and reads a new one; Enter keeps it.
@@ -59,7 +52,7 @@ int cmd_fill_volume() {
     ads_printf("\nKein TIN vorhanden. Berechnen Sie bitte zunächst das TIN");
     return RTNORM;
   }
-  UniqueFile table = ask_table_file();
+  const std::optional<std::string> table_path = ask_table_file();
 
   double low = surface->points->slot(1)->z;
   double high = low;
@@ -83,7 +76,7 @@ int cmd_fill_volume() {
 
   ads_printf("\rBerechne Tabelle mit Schrittweite: %.3lf", step);
   ads_printf("\n            Z              F             V ");
-  write_text(table.get(), "Z;F;V\n");
+  std::string table = "Z;F;V\n";
   const double count = fill_level_count(z_min, z_max, step);
   for (double k = 0; k < count; ++k) {
     const double z = z_min + k * step;
@@ -93,8 +86,11 @@ int cmd_fill_volume() {
     fill_level_at(surface, z, &area, &volume, log);
     replay_log(log);
     ads_printf("\n%10.3lf %10.3lf %10.3lf", z, area, volume);
-    write_text(table.get(), format_text("%10.3lf;%10.3lf;%10.3lf\n", z, area, volume));
+    table += format_text("%10.3lf;%10.3lf;%10.3lf\n", z, area, volume);
   }
+  if (table_path && !ansi_write_file(table_path->c_str(), to_text_mode(table)))
+    ads_printf("\nDie Tabelle %s ist nicht geschrieben: %s.", table_path->c_str(),
+               ansi_write_failure(table_path->c_str()).c_str());
   return RTNORM;
 }
 

@@ -106,17 +106,20 @@ void show_prism_result(const PrismContext& context) {
 }
 
 void write_prism_report(const PrismContext& context, const std::string& file_name) {
-  UniqueFile file = ansi_fopen(file_name.c_str(), "wb");
-  if (file) {
-    ads_printf("\nGebe Massenberechnung auf Datei %s aus", file_name.c_str());
-  } else {
-    ads_printf("\nKann Datei nicht öffnen, erzeuge Temporäre Datei %s", kFallbackReport);
-    file = ansi_fopen(kFallbackReport, "wb");
-    if (!file) return;
-    ads_printf("\nGebe Massenberechnung auf Datei %s aus", kFallbackReport);
-  }
   const std::string bytes = to_text_mode(prism_report_text(context));
-  std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+  if (ansi_write_file(file_name.c_str(), bytes)) {
+    ads_printf("\nGebe Massenberechnung auf Datei %s aus", file_name.c_str());
+    return;
+  }
+  const std::string why = ansi_write_failure(file_name.c_str());
+  ads_printf("\nKann Datei nicht öffnen, erzeuge Temporäre Datei %s", kFallbackReport);
+  ads_printf(" (%s: %s)", file_name.c_str(), why.c_str());
+  if (ansi_write_file(kFallbackReport, bytes)) {
+    ads_printf("\nGebe Massenberechnung auf Datei %s aus", kFallbackReport);
+    return;
+  }
+  ads_printf("\nAuch die Datei %s ist nicht geschrieben: %s.", kFallbackReport,
+             ansi_write_failure(kFallbackReport).c_str());
 }
 
 void draw_prism_solids(const PrismList& prisms, bool suppress, double threshold) {

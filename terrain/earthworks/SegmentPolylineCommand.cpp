@@ -42,6 +42,12 @@ int cmd_segment_polyline() {
   const int status = ads_getdist(nullptr, "", &answer);
   if (status == RTNORM) length = answer;
   if (status != RTNORM && status != RTNONE) return 0;
+  // Said before anything is made: a tiny length would take all memory.
+  if (const double count = split_vertex_count(length, line.get()); count > kMaxSplitVertices) {
+    ads_printf("\nSegmentlänge %lg ergibt %.0lf Stützpunkte, höchstens %.0lf. Abbruch.", length, count,
+               kMaxSplitVertices);
+    return 0;
+  }
 
   VertexList split = split_long_segments(length, line.get());
   line.reset();

@@ -18,12 +18,6 @@ constexpr const char* kReportFilter = "ASCII-Datei (*.asc)|*.asc| Alle Dateien (
 // More than this share (in per cent) of the polygon off the TIN is alerted.
 constexpr double kOffSurfaceAlert = 1.0;
 
-void write_text(std::FILE* file, const std::string& text) {
-  if (!file) return;
-  const std::string bytes = to_text_mode(text);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-}
-
 // Numbers as the drawing shows lengths: ten wide with LUPREC decimals.
 class NumberFormat {
  public:
@@ -63,6 +57,23 @@ std::vector<PolygonVertex> polyline_vertices(const ads_name entity) {
   return vertices;
 }
 
+// The report file, when the user named one: what it holds so far, written
+// whole after each polygon, so a failed write leaves the last whole report.
+struct AreaReport {
+  std::string path;
+  std::string text;
+  bool failed = false;
+
+  void add(const std::string& more) {
+    if (failed) return;
+    text += more;
+    if (ansi_write_file(path.c_str(), to_text_mode(text))) return;
+    failed = true;
+    ads_printf("\nDer Bericht %s ist nicht geschrieben: %s.", path.c_str(),
+               ansi_write_failure(path.c_str()).c_str());
+  }
+};
+
 }  // namespace
 
 std::optional<AreaPolygon> pick_area_polygon(const ads_name* entity, double* polygon_area) {
@@ -93,8 +104,10 @@ std::optional<AreaPolygon> pick_area_polygon(const ads_name* entity, double* pol
   return polygon;
 }
 
-int surface_area_run(std::FILE* report, const ads_name* lisp_entity) {
+int surface_area_run(const std::string* report_path, const ads_name* lisp_entity) {
   const bool lisp = lisp_entity != nullptr;
+  std::optional<AreaReport> report;
+  if (report_path) report = AreaReport{*report_path, {}, false};
   const NumberFormat number;
   if (!lisp) ads_printf("\n3D-Flächenberechnung Polygon zu RELIEF-Fläche ");
   DtmSurface* surface = current_or_chosen_surface();
@@ -137,7 +150,7 @@ int surface_area_run(std::FILE* report, const ads_name* lisp_entity) {
       for (const PolygonVertex& v : polygon->vertices)
         text += format_text("\n%s %s", number(v.x).c_str(), number(v.y).c_str());
       text += result_lines(number, polygon_area, plan, area_3d);
-      write_text(report, text);
+      report->add(text);
     }
     if (lisp) {
       ResBufPtr result(acutBuildList(RTREAL, plan, RTREAL, area_3d, 0));
@@ -155,12 +168,9 @@ int cmd_surface_area() {
   const std::string filter = ansi_to_wide(kReportFilter);
   CFileDialog dialog(FALSE, "asc", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(),
                      acad_main_wnd());
-  UniqueFile report;
-  if (dialog.DoModal() == IDOK) {
-    const std::string path = wide_to_ansi(dialog.GetPathName().GetString());
-    report = ansi_fopen(path.c_str(), "wb");
-  }
-  return surface_area_run(report.get(), nullptr);
+  if (dialog.DoModal() != IDOK) return surface_area_run(nullptr, nullptr);
+  const std::string path = wide_to_ansi(dialog.GetPathName().GetString());
+  return surface_area_run(&path, nullptr);
 }
 
 }  // namespace ov::terrain

@@ -3,8 +3,8 @@
 // the command line, in a report file, or as a LISP result.
 #pragma once
 
-#include <cstdio>
 #include <optional>
+#include <string>
 
 #include "platform/cad/ads/ResBuf.h"
 #include "terrain/earthworks/core/PolygonAreas.h"
@@ -16,9 +16,10 @@ namespace ov::terrain {
 int cmd_surface_area();
 
 // The measurement loop: with an entity, the LISP form (one polyline, a
-// LISP result); else the interactive loop, writing to the report when there
-// is one.
-int surface_area_run(std::FILE* report, const ads_name* lisp_entity);
+// LISP result); else the interactive loop, writing the report file when
+// one is named (whole after each polygon; a failed write is reported and
+// ends the writing, the file keeps what it held).
+int surface_area_run(const std::string* report_path, const ads_name* lisp_entity);
 
 // The closed polygon of a polyline (picked, or the entity given), its arcs
 // split and made counter-clockwise, and its plan area; none, with a

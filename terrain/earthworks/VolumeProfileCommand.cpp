@@ -305,10 +305,10 @@ void volume_from_profiles(DtmSurface& computed, DtmSurface& reference, const dou
   const ProfileVolumeTotals totals = profile_volumes(profiles);
   ads_printf("\nVges:%12.3lf Vauf:%12.3lf Vab:%12.3lf", totals.v, totals.vd, totals.ve);
   if (settings.write_file) {
-    if (UniqueFile file = ansi_fopen(settings.file_name.c_str(), "wb")) {
-      const std::string bytes = to_text_mode(profile_volume_report(profiles, computed.name, reference.name));
-      std::fwrite(bytes.data(), 1, bytes.size(), file.get());
-    }
+    const std::string bytes = to_text_mode(profile_volume_report(profiles, computed.name, reference.name));
+    if (!ansi_write_file(settings.file_name.c_str(), bytes))
+      ads_printf("\nDie Datei %s ist nicht geschrieben: %s.", settings.file_name.c_str(),
+                 ansi_write_failure(settings.file_name.c_str()).c_str());
   }
   if (settings.plots) plot_profile_pairs(profiles, range, computed, reference);
 }

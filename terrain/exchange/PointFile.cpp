@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "terrain/tin/TinLog.h"
@@ -19,6 +21,16 @@ bool separates(char c) { return c == ';' || static_cast<signed char>(c) <= 32; }
 double real_of(std::string_view field) {
   const std::string text(field);
   return std::strtod(text.c_str(), nullptr);
+}
+
+// A coordinate: the whole field a finite number; none for text, "nan",
+// "inf" or a number out of range.
+std::optional<double> coordinate_of(std::string_view field) {
+  const std::string text(field);
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 // atol: leading digits with an optional sign, held to the range of an int.
@@ -52,10 +64,18 @@ bool PointFileLayout::numbers_automatic() const {
 }
 
 bool PointLineReader::next(std::string& line) {
-  if (!std::fgets(buffer_, sizeof buffer_, file_)) return false;
-  std::size_t size = std::strlen(buffer_);
-  while (size > 0 && (buffer_[size - 1] == '\n' || buffer_[size - 1] == '\r')) --size;
-  line.assign(buffer_, size);
+  line.clear();
+  char buffer[1024];
+  bool read = false;
+  while (std::fgets(buffer, sizeof buffer, file_)) {
+    read = true;
+    const std::size_t size = std::strlen(buffer);
+    line.append(buffer, size);
+    if (size > 0 && buffer[size - 1] == '\n') break;
+  }
+  if (!read) return false;
+  ++line_number_;
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   return true;
 }
 
@@ -89,17 +109,15 @@ PointLine parse_point_line(std::string_view line, const PointFileLayout& layout,
         set_number(point, layout.number_type, field);
         break;
       case kColumnX:
-        point.x = real_of(field);
-        coordinate[0] = true;
-        break;
       case kColumnY:
-        point.y = real_of(field);
-        coordinate[1] = true;
+      case kColumnZ: {
+        const int axis = layout.columns[static_cast<std::size_t>(i)] - kColumnX;
+        const std::optional<double> value = coordinate_of(field);
+        if (!value) return PointLine::NotPoint;
+        (axis == 0 ? point.x : axis == 1 ? point.y : point.z) = *value;
+        coordinate[axis] = true;
         break;
-      case kColumnZ:
-        point.z = real_of(field);
-        coordinate[2] = true;
-        break;
+      }
       case kColumnCode:
         // A code that does not parse is 0.
         point.set_point_code(

@@ -37,26 +37,28 @@ struct PointFileLayout {
   friend bool operator==(const PointFileLayout&, const PointFileLayout&) = default;
 };
 
-// Longest line read at once; a longer one comes in pieces of one byte
-// less, each read as a line of its own.
-inline constexpr std::size_t kPointLineLength = 800;
-
-// Reads a point file line by line (CR LF or LF; the last line needs no line end).
+// Reads a point file line by line (CR LF or LF; the last line needs no line
+// end). A line of any length is one line: a long comment never becomes
+// lines of its own.
 class PointLineReader {
  public:
   explicit PointLineReader(std::FILE* file) : file_(file) {}
-  // The next line or piece, without its line end; false at the end.
+  // The next line, without its line end; false at the end.
   bool next(std::string& line);
+  // The number of the line next gave last, from 1.
+  std::size_t line_number() const { return line_number_; }
 
  private:
   std::FILE* file_;
-  char buffer_[kPointLineLength];
+  std::size_t line_number_ = 0;
 };
 
 enum class PointLine {
-  Skipped,  // comment, empty or fewer than three fields: no number used
-  NoPoint,  // fields, but fewer than three coordinates: a number was used
-  Point,    // the record holds a point
+  Skipped,   // comment, empty or fewer than three fields: no number used
+  NoPoint,   // fields, but fewer than three coordinates: a number was used
+  Point,     // the record holds a point
+  NotPoint,  // a coordinate field is no finite number (text, nan, inf): not
+             // taken, no number used; the reader says which line it was
 };
 
 // Interprets one line: the record starts at 0, 0, 0 with code 0 and the

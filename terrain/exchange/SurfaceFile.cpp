@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "terrain/exchange/ByteStream.h"
+#include "terrain/tin/TinValidity.h"
 
 namespace ov::terrain {
 namespace {
@@ -250,6 +251,14 @@ bool read_surface(DtmSurface& surface, ByteReader& in, const char* path, TinLog&
     return false;
   }
   if (!read_section(in, 'T', kTriangleRecordSize, count, size) || !read_triangles(in, count, read)) {
+    log.message(kNoTin);
+    return false;
+  }
+  // Triangles that lie twice would count their areas twice.
+  if (const std::vector<std::size_t> repeated = repeated_triangles(read.triangles->triangles());
+      !repeated.empty()) {
+    log.message(format_text("\n%zu Dreiecke liegen doppelt, das erste ist Dreieck %zu.", repeated.size(),
+                            repeated.front() + 1));
     log.message(kNoTin);
     return false;
   }

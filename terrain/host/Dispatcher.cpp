@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <set>
+#include <stdexcept>
 
 #include "platform/base/InteractionDriver.h"
 #include "platform/cad/app/Lisp.h"
@@ -57,6 +59,15 @@ void report_exception(unsigned code) {
   message_box(text, kModuleName, MB_OK | MB_ICONERROR);
 }
 
+// A computation asked for more memory than there is: said as such, with
+// the command that asked, not as an unknown failure.
+void report_out_of_memory() {
+  char text[200];
+  std::snprintf(text, sizeof text, "Nicht genug Arbeitsspeicher für %s !\nFunktion abgebrochen.",
+                g_command_name.empty() ? kModuleName : g_command_name.c_str());
+  message_box(text, kModuleName, MB_OK | MB_ICONERROR);
+}
+
 }  // namespace
 
 void register_functions(std::span<const CommandEntry> table) {
@@ -95,6 +106,12 @@ int call_guarded(CommandHandler handler) {
     return handler();
   } catch (const NoAnswerError&) {
     throw;
+  } catch (const std::bad_alloc&) {
+    report_out_of_memory();
+    return 0;
+  } catch (const std::length_error&) {
+    report_out_of_memory();  // a list longer than memory can hold
+    return 0;
   } catch (...) {
     report_exception(kCppExceptionCode);
     return 0;

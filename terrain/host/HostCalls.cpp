@@ -1,5 +1,6 @@
 #include "terrain/host/HostCalls.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "platform/mfc/FileDialog.h"
 #include "platform/mfc/Window.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/Error.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Shell.h"
@@ -561,6 +563,45 @@ std::optional<std::string> ansi_read_file(const char* path) {
 
 bool ansi_write_file(const char* path, std::string_view bytes) {
   return path && writeFileAtomically(resolvePath(ansi_to_wide(path)), bytes);
+}
+
+namespace {
+
+// A C stream whose bytes go to the sink of an atomic write; the first
+// failure's error number is kept for the reason.
+struct SinkStream {
+  const ByteSink* sink = nullptr;
+  int error = 0;
+};
+
+ssize_t write_to_sink(void* cookie, const char* data, std::size_t size) {
+  SinkStream& stream = *static_cast<SinkStream*>(cookie);
+  if (stream.error == 0 && (*stream.sink)(std::string_view(data, size))) return static_cast<ssize_t>(size);
+  if (stream.error == 0) stream.error = errno != 0 ? errno : EIO;
+  errno = stream.error;
+  return -1;
+}
+
+}  // namespace
+
+bool ansi_replace_file(const char* path, const std::function<bool(std::FILE*)>& write) {
+  if (!path) return false;
+  return streamFileAtomically(resolvePath(ansi_to_wide(path)), [&](const ByteSink& sink) {
+    SinkStream stream{&sink};
+    std::FILE* file =
+        fopencookie(&stream, "w", cookie_io_functions_t{nullptr, write_to_sink, nullptr, nullptr});
+    if (!file) return false;
+    bool ok = write(file);
+    ok = std::fflush(file) == 0 && !std::ferror(file) && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (stream.error != 0) errno = stream.error;
+    return ok;
+  });
+}
+
+std::string ansi_write_failure(const char* path) {
+  const DWORD error = GetLastError();
+  return wide_to_ansi(writeFailureText(resolvePath(ansi_to_wide(path ? path : "")), error));
 }
 
 bool ansi_copy_file(const char* from, const char* to) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -185,8 +186,17 @@ bool ansi_file_exists(const char* path);
 // The whole file as bytes; nullopt when it cannot be read.
 std::optional<std::string> ansi_read_file(const char* path);
 // Replaces the file's bytes in one step (a reader sees the old or the new
-// content, never a part); false when it cannot be written.
+// content, never a part); false when it cannot be written, and the old file
+// stays as it was.
 bool ansi_write_file(const char* path, std::string_view bytes);
+// The same for content written into a stream: `write` writes the new
+// content into the file it is given and answers false to give up. The file
+// is replaced only when every byte reached the disk; otherwise the old file
+// stays as it was (or no file is made) and the answer is false.
+bool ansi_replace_file(const char* path, const std::function<bool(std::FILE*)>& write);
+// Why the last ansi_write_file or ansi_replace_file of the path failed, in
+// words for a message ("the disk is full", ...).
+std::string ansi_write_failure(const char* path);
 // Copies a file over an existing target; false when that fails.
 bool ansi_copy_file(const char* from, const char* to);
 // Line ends as a text-mode file has them on disk (CR LF) and in memory (LF).

@@ -261,7 +261,8 @@ int ini_write(const IniSectionList* list, const char* path) {
     lines = *old;
   }
   if (!ansi_write_file(target.c_str(), to_text_mode(merged_text(lines, *list)))) {
-    ads_printf("\nKann Datei %s nicht schreiben! Nichts gesichert", target.c_str());
+    ads_printf("\nKann Datei %s nicht schreiben (%s)! Nichts gesichert", target.c_str(),
+               ansi_write_failure(target.c_str()).c_str());
   }
   return 0;
 }

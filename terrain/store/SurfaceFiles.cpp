@@ -21,20 +21,16 @@ void not_found(const char* path) {
 }  // namespace
 
 bool write_surface_file(DtmSurface& surface, const char* path) {
-  UniqueFile file = ansi_fopen(path, "wb");
-  if (!file) {
-    ads_printf("\nDatei %s kann nicht angelegt werden.", path);
-    return false;
-  }
   char date[9];
   _strdate(date);
   TinLog log;
-  bool written = write_surface_stream(surface, file.get(), date, log);
-  written = std::fclose(file.release()) == 0 && written;
+  // A file that cannot be written whole leaves the one it was to replace.
+  const bool written = ansi_replace_file(
+      path, [&](std::FILE* file) { return write_surface_stream(surface, file, date, log); });
+  const std::string why = written ? std::string() : ansi_write_failure(path);
   replay_log(log);
   if (!written) {
-    ads_printf("\nFehler beim Schreiben der Datei %s. Die Datei ist entfernt.", path);
-    ansi_remove(path);
+    ads_printf("\nFehler beim Schreiben der Datei %s: %s. Die Datei ist nicht geändert.", path, why.c_str());
     return false;
   }
   const bool has_points = surface.points && surface.points->count() > 0;
@@ -79,14 +75,10 @@ bool write_surface_text(const char* path) {
   surface = working_surfaces().current;
   if (!surface) return false;
   const std::string text = surface_text(*surface, linear_precision());
-  UniqueFile file = ansi_fopen(path, "wb");
-  if (!file) {
-    ads_printf("\nDatei %s kann nicht angelegt werden.", path);
-    return false;
-  }
-  const std::string bytes = to_text_mode(text);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  return std::fclose(file.release()) == 0 && written;
+  if (ansi_write_file(path, to_text_mode(text))) return true;
+  ads_printf("\nFehler beim Schreiben der Datei %s: %s. Die Datei ist nicht geändert.", path,
+             ansi_write_failure(path).c_str());
+  return false;
 }
 
 }  // namespace ov::terrain

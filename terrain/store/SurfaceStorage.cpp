@@ -25,6 +25,7 @@
 #include "terrain/tin/PointLibrary.h"
 #include "terrain/tin/Predicates.h"
 #include "terrain/tin/TinLog.h"
+#include "terrain/tin/TinValidity.h"
 #include "terrain/tin/TriangleLocation.h"
 
 namespace ov::terrain {
@@ -720,14 +721,40 @@ bool read_triangles(DtmSurface& surface) {
   // A face that cannot be read whole is left out, so no walk over the TIN
   // ever meets a triangle without its corners.
   std::size_t count = 0;
-  for (const DtmEntityName& face : faces) {
-    if (read_face(face, by_id, *triangles->slot(count + 1), neighbour_ids[count]))
-      ++count;
+  std::vector<std::uint32_t> face_of_slot(faces.size());
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    if (read_face(faces[f], by_id, *triangles->slot(count + 1), neighbour_ids[count]))
+      face_of_slot[count++] = static_cast<std::uint32_t>(f);
     else
-      surface.faces_left_out.push_back(face);
+      surface.faces_left_out.push_back(faces[f]);
   }
   const std::size_t left_out = surface.faces_left_out.size();
   triangles->set_count(count);
+  // A face copied onto another would count its area twice: the copy is
+  // left out like a face without its corners (before any link is made).
+  const std::vector<std::size_t> repeated = repeated_triangles(triangles->triangles());
+  if (!repeated.empty()) {
+    std::size_t kept = 0;
+    auto next_repeated = repeated.begin();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (next_repeated != repeated.end() && *next_repeated == i) {
+        ++next_repeated;
+        surface.faces_left_out.push_back(faces[face_of_slot[i]]);
+        continue;
+      }
+      if (kept != i) {
+        *triangles->slot(kept + 1) = *triangles->slot(i + 1);
+        neighbour_ids[kept] = neighbour_ids[i];
+      }
+      ++kept;
+    }
+    count = kept;
+    triangles->set_count(count);
+    ads_printf(
+        "\nTIN der Fläche %s: %zu Dreiecke liegen doppelt auf anderen (gleiche Eckpunkte) und sind "
+        "ausgelassen.",
+        surface.name.c_str(), repeated.size());
+  }
   // Neighbours by binary search over the triangles ordered by id; a link
   // to a triangle that is not there or does not hold the edge is dropped.
   std::vector<std::size_t> order(count);

@@ -13,6 +13,11 @@ constexpr std::size_t kHeaderEndSearch = 4;
 // Subshape references nest at most this deep: a damaged font whose shape
 // refers to itself must not recurse without end.
 constexpr int kMaxSubshapeDepth = 16;
+// A character, with all the subshapes it calls, runs at most this many
+// commands and moves: a shape calling itself a few times per level within
+// that depth would otherwise run for hours (4^16 calls). Real characters use
+// a few hundred.
+constexpr int kMaxStepsPerCharacter = 20000;
 
 // Plan steps of the 16 vector directions, in half units: direction d moves
 // by (DX, DY)[d mod 8], negated for d >= 8. The steps lie on a square, so
@@ -48,6 +53,7 @@ class Interpreter {
   Interpreter(const ShapeFont& font, const ShapeSegmentSink& sink) : font_(font), sink_(sink) {}
 
   void character(int code, double& x, double& y, double scale, int depth) {
+    if (depth == 0) steps_left_ = kMaxStepsPerCharacter;
     const std::span<const unsigned char> def = font_.definition(code);
     State st{def, 0, x, y, scale};
     run(st, depth);
@@ -86,6 +92,7 @@ class Interpreter {
   // One (dx, dy) move of codes 8 and 9; false at the end of the data or,
   // when stop_at_zero, for the closing (0, 0).
   bool offset_move(State& st, bool stop_at_zero) {
+    if (!take_step()) return false;
     const auto dx = st.next_signed();
     const auto dy = st.next_signed();
     if (!dx || !dy) return false;
@@ -121,8 +128,18 @@ class Interpreter {
     }
   }
 
+  // Counts one command or move of the character; false once its steps are
+  // used up (the rest of the character is left out).
+  bool take_step() {
+    if (steps_left_ == 0) return false;
+    --steps_left_;
+    return true;
+  }
+
   void run(State& st, int depth) {
-    while (const auto byte = st.next()) {
+    while (take_step()) {
+      const auto byte = st.next();
+      if (!byte) return;
       const unsigned char b = *byte;
       if (b == 0) return;
       if (const int length = b >> 4) {
@@ -185,6 +202,7 @@ class Interpreter {
 
   const ShapeFont& font_;
   const ShapeSegmentSink& sink_;
+  int steps_left_ = kMaxStepsPerCharacter;
 };
 
 }  // namespace

@@ -61,6 +61,8 @@ using ShapeSegmentSink = std::function<void(double x0, double y0, double x1, dou
 // (drawing units per shape unit), handing every segment drawn with the pen
 // down to the sink. Each character starts with the pen up at the scale and
 // continues where the previous one ended; x and y end where the text ends.
+// A character that with its subshapes runs more than 20000 commands and
+// moves (a damaged font calling itself) is cut off there.
 void interpret_shape_text(const ShapeFont& font, std::string_view text, double scale, double& x, double& y,
                           const ShapeSegmentSink& sink);
 

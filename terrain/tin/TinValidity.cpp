@@ -1,7 +1,9 @@
 #include "terrain/tin/TinValidity.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "terrain/tin/LargeAllocator.h"
 #include "terrain/tin/TinCirculators.h"
@@ -81,7 +83,55 @@ bool is_constrained_delaunay(const DtmTriangleArray& triangles, std::string* pro
   return true;
 }
 
+// The corners of a triangle as a set: their addresses in ascending order.
+std::array<std::uintptr_t, 3> corner_set(const DtmTriangle& t) {
+  std::array<std::uintptr_t, 3> set{};
+  for (std::size_t i = 0; i < 3; ++i) set[i] = reinterpret_cast<std::uintptr_t>(t.corners[i]);
+  std::sort(set.begin(), set.end());
+  return set;
+}
+
+// Mixes every bit of the three addresses into every bit of the hash.
+std::uint64_t hash_of(const std::array<std::uintptr_t, 3>& set) {
+  std::uint64_t h = 0;
+  for (const std::uintptr_t v : set) {
+    h = (h ^ static_cast<std::uint64_t>(v)) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+  }
+  h *= 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 33);
+}
+
 }  // namespace
+
+std::vector<std::size_t> repeated_triangles(std::span<const DtmTriangle> triangles) {
+  std::vector<std::size_t> repeated;
+  // Open addressing over at least twice the count: a slot holds the upper
+  // half of the hash and the triangle's position plus one (0 free), so
+  // only a full hash match looks at the earlier triangle.
+  std::size_t capacity = 16;
+  while (capacity < 2 * triangles.size()) capacity *= 2;
+  std::vector<std::uint64_t> table(capacity, 0);
+  for (std::size_t i = 0; i < triangles.size(); ++i) {
+    const DtmTriangle& t = triangles[i];
+    if (!t.corners[0] || !t.corners[1] || !t.corners[2]) continue;
+    const std::array<std::uintptr_t, 3> set = corner_set(t);
+    const std::uint64_t hash = hash_of(set);
+    const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+    for (std::size_t at = hash & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
+      if (table[at] == 0) {
+        table[at] = tag | static_cast<std::uint32_t>(i + 1);
+        break;
+      }
+      if ((table[at] & 0xFFFFFFFF00000000ull) == tag &&
+          corner_set(triangles[(table[at] & 0xFFFFFFFFull) - 1]) == set) {
+        repeated.push_back(i);
+        break;
+      }
+    }
+  }
+  return repeated;
+}
 
 bool is_valid(const DtmTriangleArray& triangles, std::string* problem, TinCheck check) {
   if (!links_hold(triangles, problem)) return false;

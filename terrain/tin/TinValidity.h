@@ -27,6 +27,13 @@ enum class TinCheck {
 bool is_valid(const DtmTriangleArray& triangles, std::string* problem = nullptr,
               TinCheck check = TinCheck::Links);
 
+// The positions (from 0, ascending) of the triangles whose three corners an
+// earlier triangle has too, in any order: a face copied onto itself, which
+// would count its area twice. Linear in the count (the corner sets are
+// hashed), so readers of large TINs can afford it; triangles without all
+// their corners are passed over.
+std::vector<std::size_t> repeated_triangles(std::span<const DtmTriangle> triangles);
+
 // Where d lies against the circle through a, b and c (counter-clockwise): 1
 // inside, -1 outside, 0 on it within a relative 1e-12 of the determinant's
 // terms. In long double and independent of the sweep's own circle test, so

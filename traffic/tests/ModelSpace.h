@@ -1,11 +1,13 @@
-// The ids of model space's entities of one class, in drawing order, for
-// checking what a construction left in the drawing.
+// The ids of model space's entities of one class, in drawing order, and
+// the heights of a 3D polyline, for checking what a command left in the
+// drawing.
 #pragma once
 
 #include <vector>
 
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
+#include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/db/SymbolTables.h"
 
 namespace trf::test {
@@ -29,6 +31,20 @@ std::vector<AcDbObjectId> modelSpaceIds(AcDbDatabase* db) {
   }
   delete it;
   space->close();
+  return out;
+}
+
+// The heights of a 3D polyline's vertices in order.
+inline std::vector<double> vertexHeights(const AcDb3dPolyline& polyline) {
+  std::vector<double> out;
+  AcDbObjectIterator* it = polyline.vertexIterator();
+  for (it->start(); !it->done(); it->step()) {
+    AcDb3dPolylineVertex* v = nullptr;
+    if (acdbOpenObject(v, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+    out.push_back(v->position().z);
+    v->close();
+  }
+  delete it;
   return out;
 }
 

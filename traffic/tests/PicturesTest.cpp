@@ -26,21 +26,11 @@
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficTexts.h"
 #include "traffic/ViewAreaDialog.h"
+#include "traffic/tests/InspectedDialog.h"
 
 namespace {
 
-// A dialog whose pictures are looked at as soon as it has opened.
-template <class Dialog>
-class Inspected : public Dialog {
- public:
-  using Dialog::Dialog;
-  std::function<void(CDialog&)> inspect;
-  BOOL OnInitDialog() override {
-    const BOOL result = Dialog::OnInitDialog();
-    if (inspect) inspect(*this);
-    return result;
-  }
-};
+using trf::test::Inspected;
 
 // True when the bitmap holds exactly the module's picture of that id.
 bool showsPicture(HBITMAP handle, UINT id) {

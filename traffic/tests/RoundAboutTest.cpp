@@ -16,6 +16,7 @@
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficTexts.h"
 #include "traffic/tests/CommandFixture.h"
+#include "traffic/tests/InspectedDialog.h"
 #include "traffic/tests/ModelSpace.h"
 
 namespace {
@@ -102,6 +103,33 @@ TEST_F(RoundAboutTest, RingsFillsDrawOrderGroupAndNoUndoes) {
   EXPECT_FALSE(trf::drawRoundAbout(context));
   EXPECT_EQ(trf::test::modelSpaceIds<AcDbCircle>(db()).size(), 4u);
   EXPECT_EQ(trf::test::modelSpaceIds<AcDbHatch>(db()).size(), 4u);
+}
+
+TEST_F(RoundAboutTest, LayerFieldsShowTheDrawingLayerBeforeAndAfterAChoice) {
+  trf::cTrafficDocCntx context;
+  trf::initRoundAboutLayers(context);
+  const auto shownMainTrack = [&] {
+    std::string shown;
+    trf::test::Inspected<trf::DlgRoundAbout> dialog(context.roundAbout);
+    dialog.inspect = [&](CDialog& d) {
+      CString text;
+      d.GetDlgItemText(7134, text);
+      shown = text.str();
+    };
+    ov::ScopedScriptedDriver driver;
+    driver->click("Cancel");
+    dialog.DoModal();
+    return shown;
+  };
+  EXPECT_EQ(shownMainTrack(), "OV-Fahrbahn");
+  {
+    ov::ScopedScriptedDriver driver;
+    driver->set("1000", "OV_VERKEHR_SICHT").click("OK");
+    chooseLayerName(context.roundAbout.layers[trf::RoundAboutState::MainTrack],
+                    context.roundAbout.chosenNames[trf::RoundAboutState::MainTrack]);
+  }
+  EXPECT_EQ(context.roundAbout.chosenNames[trf::RoundAboutState::MainTrack], "OV-Sichtfeld");
+  EXPECT_EQ(shownMainTrack(), "OV-Sichtfeld");
 }
 
 TEST(RoundAboutDialog, ParseReal3KeepsThreeDecimalsAndCutsMore) {

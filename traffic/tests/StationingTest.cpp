@@ -137,15 +137,7 @@ TEST_F(StationingTest, ThreeDimensionalAxisIsMeasuredInPlanAndKeepsItsHeights) {
   EXPECT_EQ(trf::test::modelSpaceIds<AcDbText>(db()).size(), 1u);
   AcDb3dPolyline* read = nullptr;
   ASSERT_EQ(acdbOpenObject(read, id, AcDb::kForRead), Acad::eOk);
-  AcDbObjectIterator* it = read->vertexIterator();
-  std::vector<double> heights;
-  for (it->start(); !it->done(); it->step()) {
-    AcDb3dPolylineVertex* v = nullptr;
-    acdbOpenObject(v, it->objectId(), AcDb::kForRead);
-    heights.push_back(v->position().z);
-    v->close();
-  }
-  delete it;
+  const std::vector<double> heights = trf::test::vertexHeights(*read);
   read->close();
   EXPECT_EQ(heights, (std::vector<double>{0, 50}));
   context_.deploy.interval = 20;

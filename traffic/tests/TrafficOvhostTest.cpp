@@ -20,6 +20,7 @@
 #include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/db/Text.h"
 #include "platform/cad/dxf/DxfFile.h"
+#include "traffic/tests/ModelSpace.h"
 
 namespace {
 
@@ -37,12 +38,13 @@ class TrafficOvhostTest : public ::testing::Test {
     model->close();
     return id.handle().text();
   }
-  ov::test::ProgramRun run(const std::string& script) {
+  // options: further host options, such as --calls.
+  ov::test::ProgramRun run(const std::string& script, const std::string& options = "") {
     EXPECT_TRUE(ov::writeDxf(drawing_, home_ / "in.dxf"));
     ov::test::writeBytes(home_ / "run.scr", script);
     const ov::test::ProgramRun host = ov::test::runProgram(
-        std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load Traffic --script " +
-        (home_ / "run.scr") + " -o " + (home_ / "out.dxf") + " " + (home_ / "in.dxf"));
+        std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load Traffic " + options +
+        " --script " + (home_ / "run.scr") + " -o " + (home_ / "out.dxf") + " " + (home_ / "in.dxf"));
     result_ = std::make_unique<AcDbDatabase>(false, true);
     ov::DxfReadReport report;
     if (host.status == 0) {
@@ -125,6 +127,56 @@ TEST_F(TrafficOvhostTest, RefusedConnectionPutsTheEdgesBack) {
   for (AcDbLine* edge : saved<AcDbLine>()) EXPECT_EQ(edge->endPoint().y, -12);
 }
 
+TEST_F(TrafficOvhostTest, RaisedEdgesKeepTheirHeightsWhetherAConnectionIsKeptOrRefused) {
+  const std::string circle = add(new AcDbCircle(AcGePoint3d(0, 0, 5), AcGeVector3d(0, 0, 1), 10));
+  const std::string left = add(new AcDbLine(AcGePoint3d(-3, -40, 5), AcGePoint3d(-3, -12, 5)));
+  const std::string right = add(new AcDbLine(AcGePoint3d(3, -40, 5), AcGePoint3d(3, -12, 5)));
+  const std::string picks = "Ovax_TrfCircleConnection\n@click 7113\n#" + circle + "@10,0\n@click 7036\n#" +
+                            left + "@-3,-20\n@click 7037\n#" + right + "@3,-20\n@set 7115 5\n@set 7114 5\n";
+  const struct {
+    const char* answer;
+    double endY;
+  } cases[] = {{"No", -12}, {"Yes", -12.6886}};
+  for (const auto& c : cases) {
+    const ov::test::ProgramRun host = run(picks + "@click 8\n@box " + c.answer + "\n@click Cancel\n");
+    ASSERT_EQ(host.status, 0) << host.output;
+    const std::vector<AcDbLine*> edges = saved<AcDbLine>();
+    ASSERT_EQ(edges.size(), 2u) << c.answer;
+    for (AcDbLine* edge : edges) {
+      EXPECT_EQ(edge->startPoint(), AcGePoint3d(edge->startPoint().x, -40, 5)) << c.answer;
+      EXPECT_NEAR(edge->endPoint().y, c.endY, 1e-4) << c.answer;
+      EXPECT_EQ(edge->endPoint().z, 5) << c.answer;
+    }
+  }
+}
+
+TEST_F(TrafficOvhostTest, CompoundCurveTieInFollowsEachEdgeAndNoGivesBackExactlyWhatWasThere) {
+  // The entry edge climbs 1 in 5 towards the corner; the exit edge lies at 5.
+  const std::string entry = add(new AcDbLine(AcGePoint3d(0, -30, 2), AcGePoint3d(0, -5, 7)));
+  const std::string exit = add(new AcDbLine(AcGePoint3d(30, 0, 5), AcGePoint3d(5, 0, 5)));
+  const std::string picks = "Ovax_TrfEllipticalCurve\n@click 7068\n#" + entry + "@0,-20\n@click 7069\n#" +
+                            exit + "@20,0\n@set 7078 10\n@click 8\n@box ";
+  const struct {
+    const char* answer;
+    AcGePoint3d entryEnd, exitEnd;
+  } cases[] = {{"No\n@click Cancel\n", {0, -5, 7}, {5, 0, 5}}, {"Yes\n", {0, -10, 6}, {10, 0, 5}}};
+  for (const auto& c : cases) {
+    const ov::test::ProgramRun host = run(picks + c.answer);
+    ASSERT_EQ(host.status, 0) << host.output;
+    const std::vector<AcDbLine*> edges = saved<AcDbLine>();
+    ASSERT_EQ(edges.size(), 2u) << c.answer;
+    EXPECT_EQ(edges[0]->startPoint(), AcGePoint3d(0, -30, 2));
+    EXPECT_EQ(edges[1]->startPoint(), AcGePoint3d(30, 0, 5));
+    const AcGePoint3d ends[2] = {edges[0]->endPoint(), edges[1]->endPoint()};
+    const AcGePoint3d expected[2] = {c.entryEnd, c.exitEnd};
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(ends[i].x, expected[i].x, 1e-9) << c.answer << i;
+      EXPECT_NEAR(ends[i].y, expected[i].y, 1e-9) << c.answer << i;
+      EXPECT_NEAR(ends[i].z, expected[i].z, 1e-9) << c.answer << i;
+    }
+  }
+}
+
 TEST_F(TrafficOvhostTest, BusBayOfASingleBusAt50WithItsDimensions) {
   const std::string edge = add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(200, 0, 0)));
   const ov::test::ProgramRun host = run("Ovax_TrfBusBay\n@set 1023 #3\n@set 1026 on\n@click 1020\n#" + edge +
@@ -200,16 +252,107 @@ TEST_F(TrafficOvhostTest, StationingOnA3dPolylineKeepsItsHeights) {
   EXPECT_EQ(saved<AcDbText>().size(), 4u) << host.output;  // 0, 20, 40 and the end at 50
   const std::vector<AcDb3dPolyline*> axes = saved<AcDb3dPolyline>();
   ASSERT_EQ(axes.size(), 1u);
-  std::vector<double> heights;
-  AcDbObjectIterator* it = axes[0]->vertexIterator();
-  for (it->start(); !it->done(); it->step()) {
-    AcDb3dPolylineVertex* v = nullptr;
-    acdbOpenObject(v, it->objectId(), AcDb::kForRead);
-    heights.push_back(v->position().z);
-    v->close();
+  EXPECT_EQ(trf::test::vertexHeights(*axes[0]), (std::vector<double>{3, 8}));
+}
+
+TEST_F(TrafficOvhostTest, AClosedAxisIsStationedAlongItsWholeLength) {
+  // A rectangle of perimeter 140, once as a plan polyline and once raised.
+  auto* plan = new AcDbPolyline;
+  const AcGePoint2d corners[4] = {{0, 0}, {50, 0}, {50, 20}, {0, 20}};
+  for (unsigned i = 0; i < 4; ++i) plan->addVertexAt(i, corners[i]);
+  plan->setClosed(true);
+  const std::string axes[2] = {
+      add(plan), add(new AcDb3dPolyline(AcDb::k3dSimplePoly,
+                                        {AcGePoint3d(0, 0, 4), AcGePoint3d(50, 0, 4), AcGePoint3d(50, 20, 9),
+                                         AcGePoint3d(0, 20, 9)},
+                                        true))};
+  for (const std::string& axis : axes) {
+    const ov::test::ProgramRun host =
+        run("Ovax_TrfDeployment\n@click 7168\n#" + axis + "@20,0\n@set 7157 20\n@click 3\n@click Cancel\n");
+    ASSERT_EQ(host.status, 0) << host.output;
+    std::vector<std::string> labels;
+    for (AcDbText* t : saved<AcDbText>()) labels.emplace_back(t->textString());
+    EXPECT_EQ(labels, (std::vector<std::string>{" 0+0000 ", " 0+0020 ", " 0+0040 ", " 0+0060 ", " 0+0080 ",
+                                                " 0+0100 ", " 0+0120 ", " 0+0140 "}))
+        << host.output;
   }
-  delete it;
-  EXPECT_EQ(heights, (std::vector<double>{3, 8}));
+  // The raised axis got its heights back.
+  EXPECT_EQ(trf::test::vertexHeights(*saved<AcDb3dPolyline>().at(0)), (std::vector<double>{4, 4, 9, 9}));
+}
+
+TEST_F(TrafficOvhostTest, AStripThatCannotFollowAnArcOfTheAxisIsRefused) {
+  // Two axes, each a straight and a half circle of radius 10: the first turns
+  // left, the second (100 higher) right. The road type reaches 13.75 out on
+  // the left and 9.5 on the right, so only the second can be followed.
+  std::string axes[2];
+  for (int i = 0; i < 2; ++i) {
+    const double y = 100.0 * i, bulge = i == 0 ? 1 : -1;
+    auto* axis = new AcDbPolyline;
+    axis->addVertexAt(0, AcGePoint2d(0, y));
+    axis->addVertexAt(1, AcGePoint2d(30, y), bulge);
+    axis->addVertexAt(2, AcGePoint2d(30, y + 20 * bulge));
+    axes[i] = add(axis);
+  }
+  const ov::test::ProgramRun host =
+      run("Ovax_TrfStdCrossSection\n@set 1035 Industrie_Gewerbe\n@set 1036 #0\n@set 1038 on\n@click 1041\n#" +
+          axes[0] + "@10,0\n\n\n@click 1034\n@box OK\n@click 1041\n#" + axes[1] +
+          "@10,100\n\n\n@click 1034\n@box Yes\n@click Cancel\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("Mit den vorliegenden Parametern ist keine Konstruktion möglich!"),
+            std::string::npos)
+      << host.output;
+  // Only the second axis got strips, and every boundary runs along all of
+  // it, arc included: its end lies on the axis's end normal x = 30.
+  int boundaries = 0;
+  for (AcDbPolyline* pl : saved<AcDbPolyline>()) {
+    if (pl->numVerts() != 3 || pl->objectId().handle().text() == axes[0] ||
+        pl->objectId().handle().text() == axes[1])
+      continue;
+    ++boundaries;
+    AcGePoint3d start, end;
+    pl->getStartPoint(start);
+    pl->getEndPoint(end);
+    EXPECT_NEAR(start.x, 0, 1e-9);
+    EXPECT_NEAR(end.x, 30, 1e-9);
+    EXPECT_GT(end.y, 50);
+  }
+  EXPECT_EQ(boundaries, 10) << host.output;
+  EXPECT_EQ(saved<AcDbHatch>().size(), 9u);
+}
+
+TEST_F(TrafficOvhostTest, EveryHelpButtonOpensItsPageAndTheCrossSectionShowsTheShippedSlide) {
+  const struct {
+    const char* command;
+    const char* help;
+    const char* page;
+  } dialogs[] = {
+      {"Ovax_TrfBusBay", "1001", "bushaltebucht.htm"},
+      {"Ovax_TrfCircleConnection", "7122", "kreisverkehr_anbindung.htm"},
+      {"Ovax_TrfRoundAbout", "7128", "kreisverkehr.htm"},
+      {"Ovax_TrfEllipticalCurve", "7128", "korbbogen.htm"},
+      {"Ovax_TrfStdCrossSection", "1032", "regelquerschnitt.htm"},
+      {"Ovax_TrfDeployment", "7128", "stationierung.htm"},
+      {"Ovax_TrfViewArea", "7000", "sichtdreieck.htm"},
+  };
+  std::string script;
+  for (const auto& d : dialogs) script += std::string(d.command) + "\n@click " + d.help + "\n@click Cancel\n";
+  script += "Ovax_TrfStdCrossSection\n@click 1033\n@click 1045\n@click Cancel\n@click Cancel\n";
+  const ov::test::ProgramRun host = run(script, "--calls");
+  ASSERT_EQ(host.status, 0) << host.output;
+  for (const auto& d : dialogs)
+    EXPECT_NE(host.output.find(std::string("Traffic.chm::/") + d.page), std::string::npos) << d.command;
+  EXPECT_NE(host.output.find("Traffic.chm::/regelquerschnitt_optionen.htm"), std::string::npos);
+  EXPECT_EQ(host.output.find("nicht gefunden"), std::string::npos) << host.output;
+
+  // Without a library folder the dialog shows the slide beside the module: a
+  // slide file (its header and byte-order word) of vectors up to its end mark.
+  const std::string slidePath = std::string(OV_TRAFFIC_MODULE_DIR) + "/Ovax_TrfStdCrossSectionNoPreview.sld";
+  EXPECT_NE(host.output.find("Ovax_TrfStdCrossSectionNoPreview.sld"), std::string::npos);
+  const std::string slide = ov::test::readBytes(slidePath);
+  ASSERT_GE(slide.size(), 33u);
+  EXPECT_EQ(slide.substr(0, 17), std::string("AutoCAD Slide\r\n\x1a\0", 17));
+  EXPECT_EQ(slide.substr(29, 2), std::string("\x34\x12"));
+  EXPECT_EQ(slide.substr(slide.size() - 2), std::string("\0\xfc", 2));
 }
 
 TEST_F(TrafficOvhostTest, SightTrianglesAtAJunctionWithTheirCars) {

@@ -130,4 +130,30 @@ TEST_F(OvcontainerTest, AnEmptyControlAndThePropertiesDialogInItsThreeModes) {
   EXPECT_TRUE(printed("form Propertys_Form \"Eigenschaften\" at ")) << output;
 }
 
+TEST_F(OvcontainerTest, KeysWithKeyPreviewTheFontObjectAndTheFormsProperties) {
+  writeBytes(dir / "fav_tree.fav", "Favorits\r\n\tDaten\r\n");
+  writeBytes(dir / "fav.fav", "11\r\n" + dir / "daten" + "\r\n");
+  ASSERT_EQ(run("call Init\n"
+                "@key FavorTreeView a\n"
+                "put KeyPreview True\n"
+                "@key FavorTreeView b#\n"
+                "@key FavorTreeView #13\n"
+                "put Font.Name Arial\n"
+                "put Font.Size 12\n"
+                "get Font.Name\n"
+                "get Font.Size\n"
+                "get Font.Bold\n"
+                "put AxBorderStyle 7\n"
+                "put HelpFile fav.hlp\n"
+                "get HelpFile\n"),
+            0)
+      << output;
+  EXPECT_EQ(output.find("key=a"), std::string::npos) << "the form did not preview keys yet\n" << output;
+  EXPECT_TRUE(printed("event OnKeyPress key=b\nevent OnKeyPress key=#35\n")) << output;
+  EXPECT_TRUE(printed("event OnKeyPress key=#13\n")) << output;
+  EXPECT_TRUE(printed("Font.Name = Arial\nFont.Size = 12\nFont.Bold = False\n")) << output;
+  EXPECT_TRUE(printed("AxBorderStyle: failed 0x80070057")) << output;
+  EXPECT_TRUE(printed("HelpFile = fav.hlp\n")) << output;
+}
+
 }  // namespace

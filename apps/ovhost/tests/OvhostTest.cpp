@@ -142,8 +142,12 @@ TEST_F(OvhostTest, AFailingScriptSavesNothingAndNamesItsLine) {
     const char* script;
     const char* message;
   } cases[] = {
-      {"ERASE ALL\n\nFOOBAR\n", "the first at line 3"},
-      {"ERASE ALL\n\n; a comment\n(nosuch 1)\n", "the first at line 4"},
+      {"ERASE ALL\n\nFOOBAR\n", "the first at line 3 (Unknown command \"FOOBAR\".  Press F1 for help.)"},
+      {"ERASE ALL\n\n; a comment\n(nosuch 1)\n",
+       "the first at line 4 (error: no function definition: NOSUCH)"},
+      {"ERASE ALL\n\nCIRCLE 3P 0,0 1,0 2,0\n", "the first at line 3 (CIRCLE: Circle does not exist.)"},
+      {"ERASE ALL\n\n(command \"CIRCLE\" \"3P\" \"0,0\" \"1,0\" \"2,0\")\n",
+       "the first at line 3 (CIRCLE: Circle does not exist.)"},
       {"ERASE ALL\n\nCIRCLE\n", "no answer left"},
       {"ERASE ALL\n\n(command \"CIRCLE\" \"0,0\")\n", "no answer left"},
   };
@@ -159,6 +163,37 @@ TEST_F(OvhostTest, AFailingScriptSavesNothingAndNamesItsLine) {
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("1 found"), std::string::npos) << r.output;
   EXPECT_EQ(readBytes(dir / "drawing.bak"), before);  // the first save over it keeps the old file
+}
+
+// A host command that a module runs itself and whose failure it handles
+// fails nothing: the roundabout's circle through three points on a line is
+// refused, the module says so and asks again, the user finishes, and the
+// drawing is saved with the user's own line as it was.
+TEST_F(OvhostTest, AFailureTheModuleHandlesIsNoFailedScript) {
+  const ProgramRun r =
+      run("3DPOLY 1,2 30,40\n"
+          "\n"
+          "Ovax_TrfRoundAbout\n"
+          "@click 7011\n"
+          "0,0\n"
+          "10,0\n"
+          "20,0\n"
+          "@box OK\n"
+          "@set 7105 100\n"
+          "@set 7106 50\n"
+          "@set 7104 20\n"
+          "@set 7130 5\n"
+          "@click OK\n"
+          "@box Yes\n",
+          "--load Traffic");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("Circle does not exist."), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("problem"), std::string::npos) << r.output;
+  const std::string dxf = drawingText();
+  EXPECT_NE(dxf.find("AcDb3dPolyline"), std::string::npos);
+  EXPECT_NE(dxf.find(" 10\n1.0\n 20\n2.0\n 30\n0.0\n"), std::string::npos) << dxf;
+  EXPECT_NE(dxf.find(" 10\n30.0\n 20\n40.0\n 30\n0.0\n"), std::string::npos) << dxf;
+  EXPECT_NE(dxf.find("HATCH"), std::string::npos);
 }
 
 // A drawing read with repairs: they are counted on stderr, the exit status

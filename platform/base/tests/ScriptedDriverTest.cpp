@@ -100,6 +100,10 @@ TEST(ScriptedDriver, ActsOnAnOpenWindowUntilTheActionsEnd) {
   d.addScript("@rclick 10 \"A/B c\"\n@set 10 7\nNEXT\n@set 10 8\n");
   ASSERT_EQ(d.front()->action.kind, DialogAction::Kind::RClick);
   EXPECT_EQ(d.front()->action.describe(), "@rclick 10 A/B c");
+  ScriptedDriver keys;
+  keys.addScript("@key Tree #13\n");
+  ASSERT_EQ(keys.front()->action.kind, DialogAction::Kind::Key);
+  EXPECT_EQ(keys.front()->action.describe(), "@key Tree #13");
   EXPECT_THROW(d.actOn(window), NoAnswerError);  // the fake takes no right-click
   d.actOn(window);                               // stops at the input line; the window stays open
   EXPECT_EQ(window.edit, "7");

@@ -23,9 +23,27 @@ namespace {
 int g_problems = 0;
 int g_failuresBefore = 0;  // host-command failures before the last reset
 int g_firstProblemLine = 0;
+bool g_firstProblemSeen = false;
+std::string g_lastProblem;   // what the last problem counted here was
+std::string g_firstProblem;  // what the first problem runAll met was
+
+// The text of a message as one line: no "; " before it, no line ends.
+std::string asOneLine(std::string text) {
+  if (text.rfind("; ", 0) == 0) text.erase(0, 2);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
+}
+
+// Counts a problem that has been printed already.
+void countProblem(const std::string& what) {
+  ++g_problems;
+  g_lastProblem = asOneLine(what);
+}
 
 void problem(const std::string& text) {
-  ++g_problems;
+  countProblem(text);
   transcript().record(TranscriptKind::Output, text);
 }
 
@@ -156,13 +174,20 @@ bool CommandLine::runOne() {
 }
 
 int CommandLine::runAll() {
-  for (int before = problemCount(); runOne();) {
-    if (g_firstProblemLine == 0 && problemCount() > before) g_firstProblemLine = driver().lastAnswerLine();
+  const int before = problemCount();
+  for (;;) {
+    const int ownBefore = g_problems;
+    if (!runOne()) break;
+    if (g_firstProblemSeen || problemCount() <= before) continue;
+    g_firstProblemSeen = true;
+    g_firstProblemLine = driver().lastAnswerLine();
+    g_firstProblem = g_problems > ownBefore ? g_lastProblem : asOneLine(lastHostCommandFailure());
   }
   return problemCount();
 }
 
 int CommandLine::firstProblemLine() { return g_firstProblemLine; }
+std::string CommandLine::firstProblem() { return g_firstProblem; }
 
 void CommandLine::execute(const std::string& line) {
   CommandLineInput::instance().pushTyped(line + "\n");
@@ -174,6 +199,9 @@ void CommandLine::resetProblems() {
   g_problems = 0;
   g_failuresBefore = failedHostCommands();
   g_firstProblemLine = 0;
+  g_firstProblemSeen = false;
+  g_lastProblem.clear();
+  g_firstProblem.clear();
 }
 
 // ---- set-up ------------------------------------------------------------------------------
@@ -181,8 +209,11 @@ void CommandLine::resetProblems() {
 namespace {
 
 // (command "NAME" args ...): the arguments go to the host as acedCmd inputs.
+// A failure answers nil to the LISP code, and fails the script's input (the
+// host said why).
 int lispCommand() {
   const int rc = acedCmd(acedGetArgs());
+  if (rc == RTERROR) countProblem(lastHostCommandFailure());
   acedRetNil();
   return rc == RTERROR ? RTNORM : rc;
 }

@@ -28,6 +28,9 @@ class CommandLine {
   // The script line (the driver's) of the input that ran into the first
   // problem counted by runAll; 0 when none, or when the input has no line.
   static int firstProblemLine();
+  // What that first problem was, as one line ("" when none): the message
+  // the host printed for it.
+  static std::string firstProblem();
   static void resetProblems();
 };
 

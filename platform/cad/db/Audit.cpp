@@ -53,6 +53,9 @@ bool ownsObject(AcDbObjectId owner, AcDbObjectId id) {
 AuditReport audit(AcDbDatabase& db, bool fix) {
   AuditReport report;
   std::vector<std::function<void()>> fixes;
+  // Dictionaries whose entries lost their object: the entries go once every
+  // fix has run (the fixes hold places in the entry lists).
+  std::vector<AcDbDictionary*> entriesLost;
   auto note = [&](int code, AcDbObjectId id, std::string text, std::function<void()> repair) {
     report.findings.push_back(AuditFinding{code, id.handle(), std::move(text), fix && repair});
     if (fix && repair) fixes.push_back(std::move(repair));
@@ -67,11 +70,13 @@ AuditReport audit(AcDbDatabase& db, bool fix) {
     obj->ovVisitReferences([&](AcDbObjectId& ref, RefKind) {
       if (ref.isNull() || ref.isValid()) return;
       AcDbObjectId* slot = &ref;
-      note(kAuditDanglingReference, self, "reference to missing handle " + ref.handle().text(), [obj, slot] {
-        if (slot->isValid()) return;  // another fix gave it a target meanwhile
-        touch(obj);
-        *slot = AcDbObjectId();
-      });
+      note(kAuditDanglingReference, self, "reference to missing handle " + ref.handle().text(),
+           [obj, slot, &entriesLost] {
+             if (slot->isValid()) return;  // another fix gave it a target meanwhile
+             touch(obj);
+             *slot = AcDbObjectId();
+             if (auto* dict = AcDbDictionary::cast(obj)) entriesLost.push_back(dict);
+           });
     });
     if (auto* e = AcDbEntity::cast(obj); e && e->layerId().isNull()) {
       note(kAuditEntityWithoutLayer, self, "entity without layer", [e, &db] {
@@ -157,6 +162,7 @@ AuditReport audit(AcDbDatabase& db, bool fix) {
          [&db] { db.ovFinishLoading(); });
   }
   for (auto& f : fixes) f();
+  for (AcDbDictionary* dict : entriesLost) dict->ovDropEntriesWithoutObject();
   return report;
 }
 

@@ -301,6 +301,7 @@ void AcDbBlockTableRecord::describe(ov::db::TableBuilder<AcDbBlockTableRecord>& 
         r.layout_ = v.id;
         return true;
       });
+  t.keepUnknown(&AcDbBlockTableRecord::kept_);
 }
 
 void AcDbBlockBegin::describe(ov::db::TableBuilder<AcDbBlockBegin>& t) {

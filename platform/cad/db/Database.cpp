@@ -205,6 +205,8 @@ Acad::ErrorStatus AcDbDatabase::ovAdd(AcDbObjectId& id, AcDbObject* obj, AcDbObj
       stub = newStub(wanted);
     }
     if (wanted.value() >= handseed_ && wanted.value() < kProvisionalBase) handseed_ = wanted.value() + 1;
+    // References to it stay with the stub; ovFinishLoading gives it a handle.
+    if (!ovIsAssignableHandle(wanted)) stub->temporaryHandle = true;
     obj->ovSetWantedHandle(AcDbHandle());
   } else if (provisionalSeed_) {
     stub = newStub(AcDbHandle(provisionalSeed_++));
@@ -262,9 +264,12 @@ void redirect(const ov::db::StubList& stubs, AcDbObjectId from, AcDbObjectId to)
 
 }  // namespace
 
+bool AcDbDatabase::ovIsAssignableHandle(AcDbHandle handle) { return handle.value() < kProvisionalBase; }
+
 Acad::ErrorStatus AcDbDatabase::ovAssignHandle(AcDbObjectId id, AcDbHandle handle) {
   ObjectStub* s = id.stub();
-  if (!s || s->database != this || handle.isNull()) return Acad::eInvalidInput;
+  if (!s || s->database != this || handle.isNull() || !ovIsAssignableHandle(handle))
+    return Acad::eInvalidInput;
   if (s->handle == handle.value()) return Acad::eOk;
   if (ObjectStub* other = byHandle_.find(handle.value())) {
     if (other->object) return Acad::eHandleInUse;
@@ -636,9 +641,15 @@ Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& color) {
   return Acad::eOk;
 }
 
-double AcDbDatabase::celtscale() const { return header_.real("$CELTSCALE", 1.0); }
+// The header may hold anything a file or a script put there; what goes into
+// new entities is checked as the file reader checks an entity's own value.
+double AcDbDatabase::celtscale() const {
+  const double scale = header_.real("$CELTSCALE", 1.0);
+  return ov::db::isValidLinetypeScale(scale) ? scale : 1.0;
+}
 AcDb::LineWeight AcDbDatabase::celweight() const {
-  return static_cast<AcDb::LineWeight>(header_.integer("$CELWEIGHT", -1));
+  const int weight = header_.integer("$CELWEIGHT", -1);
+  return ov::db::isValidLineWeight(weight) ? static_cast<AcDb::LineWeight>(weight) : AcDb::kLnWtByLayer;
 }
 AcDbObjectId AcDbDatabase::textstyle() const {
   AcDbObjectId id = header_.id("$TEXTSTYLE");

@@ -270,6 +270,11 @@ class AcDbDatabase : public AcRxObject {
   // Gives a resident object another handle (file readers). eHandleInUse
   // when another object has it.
   Acad::ErrorStatus ovAssignHandle(AcDbObjectId id, AcDbHandle handle);
+  // Whether a handle is one a drawing gives its objects. Handles above are
+  // kept for objects made before a file's handles are known; a file's
+  // object that has one (FFFFFFFFFFFFFFFF) would leave no room for a seed
+  // above it, so it gets another handle when the file is read.
+  static bool ovIsAssignableHandle(AcDbHandle handle);
   // Ends reading a file: provisional handles get real ones, the seed moves
   // past the largest handle, and references to handles no object claimed
   // are reported (and set to null by the auditor).

@@ -160,6 +160,10 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* key, AcDbObjectId& id) {
   return Acad::eOk;
 }
 
+void AcDbDictionary::ovDropEntriesWithoutObject() {
+  std::erase_if(entries_, [](const Entry& e) { return e.id.isNull(); });
+}
+
 Acad::ErrorStatus AcDbDictionary::remove(const char* key) {
   AcDbObjectId id;
   return remove(key, id);
@@ -440,6 +444,8 @@ void AcDbLayout::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   AcDbObject::ovVisitReferences(visit);
   visit(block_, ov::db::RefKind::SoftPointer);
   visit(lastViewport_, ov::db::RefKind::SoftPointer);
+  ov::db::visitKeptReferences(plotSettingsKept_, visit);
+  ov::db::visitKeptReferences(layoutKept_, visit);
 }
 
 // ---- draw order ----------------------------------------------------------------------
@@ -736,6 +742,7 @@ void AcDbLayout::describe(ov::db::TableBuilder<AcDbLayout>& t) {
   t.int16(73, "plot rotation", &AcDbLayout::plotRotation_, 0);
   t.int16(74, "plot type", &AcDbLayout::plotType_, 5);
   t.string(7, "style sheet", &AcDbLayout::styleSheet_);
+  t.keepUnknown(&AcDbLayout::plotSettingsKept_);
   t.subclass("AcDbLayout");
   t.string(1, "name", &AcDbLayout::name_);
   t.int16(70, "layout flags", &AcDbLayout::layoutFlags_, 1);
@@ -767,6 +774,7 @@ void AcDbLayout::describe(ov::db::TableBuilder<AcDbLayout>& t) {
         l.lastViewport_ = v.id;
         return true;
       });
+  t.keepUnknown(&AcDbLayout::layoutKept_);
 }
 
 void AcDbSortentsTable::describe(ov::db::TableBuilder<AcDbSortentsTable>& t) {

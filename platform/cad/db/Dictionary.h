@@ -55,6 +55,9 @@ class AcDbDictionary : public AcDbObject {
   std::vector<Entry> ovSortedEntries() const;
   // Adds an entry for an object that is already resident (readers).
   Acad::ErrorStatus ovSetAtExisting(const std::string& key, AcDbObjectId id);
+  // Drops the entries that name no object (the auditor's repair of entries
+  // whose object is missing), so that the repair is saved.
+  void ovDropEntriesWithoutObject();
   void ovOwnedObjects(AcDbObjectIdArray& ids) const override;
   void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
   bool ovMayBeErased() const override;
@@ -195,6 +198,9 @@ class AcDbLayout : public AcDbObject {
   int plotRotation_ = 0;
   int plotType_ = 5;
   double window_[4] = {0, 0, 0, 0};  // lower-left x, y, upper-right x, y
+  // What a file gave the plot settings and the layout that their fields do
+  // not take (plot origin, scale, shading ...), written back as read.
+  ov::db::TagList plotSettingsKept_, layoutKept_;
   std::string styleSheet_;
   std::string name_;
   int layoutFlags_ = 1;

@@ -117,7 +117,7 @@ Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId id, bool doSubents) {
 }
 
 Acad::ErrorStatus AcDbEntity::setLinetypeScale(double scale, bool doSubents) {
-  if (!(scale > 0)) return Acad::eInvalidInput;
+  if (!ov::db::isValidLinetypeScale(scale)) return Acad::eInvalidInput;
   ltscale_ = scale;
   unset_ &= ~8u;
   if (doSubents) ovPropagateProperties();
@@ -125,6 +125,7 @@ Acad::ErrorStatus AcDbEntity::setLinetypeScale(double scale, bool doSubents) {
 }
 
 Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, bool doSubents) {
+  if (!ov::db::isValidLineWeight(weight)) return Acad::eInvalidInput;
   lineweight_ = weight;
   unset_ &= ~16u;
   if (doSubents) ovPropagateProperties();
@@ -353,7 +354,8 @@ void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
       370, FieldKind::Int16, "lineweight", Tag::int16(370, -1), kOptional,
       [](const AcDbEntity& e, FieldContext&) { return Tag::int16(370, e.lineweight_); },
       [](AcDbEntity& e, const Tag& v, FieldContext& c) {
-        if (v.n < -3 || v.n > 211) return c.fail("lineweight " + std::to_string(v.n) + " out of range");
+        if (!ov::db::isValidLineWeight(v.n))
+          return c.fail("lineweight " + std::to_string(v.n) + " out of range");
         e.lineweight_ = static_cast<AcDb::LineWeight>(v.n);
         e.unset_ &= ~16u;
         return true;
@@ -362,7 +364,7 @@ void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
       48, FieldKind::Real, "linetype scale", Tag::real(48, 1.0), kOptional,
       [](const AcDbEntity& e, FieldContext&) { return Tag::real(48, e.ltscale_); },
       [](AcDbEntity& e, const Tag& v, FieldContext& c) {
-        if (!(v.x > 0)) return c.fail("linetype scale must be positive");
+        if (!ov::db::isValidLinetypeScale(v.x)) return c.fail("linetype scale must be positive");
         e.ltscale_ = v.x;
         e.unset_ &= ~8u;
         return true;

@@ -3,6 +3,8 @@
 // kinds, lineweights, cloning and group-code constants).
 #pragma once
 
+#include <limits>
+
 namespace Acad {
 
 // Status of every database operation. Callers compare by name; the values
@@ -242,3 +244,19 @@ enum DxfCode {
 };
 
 }  // namespace AcDb
+
+namespace ov::db {
+
+// The lineweights a drawing may hold (hundredths of a millimetre up to 2.11
+// mm, or ByLayer, ByBlock, Default). Readers refuse other values, so every
+// path that gives an entity or a layer a lineweight checks it by this rule.
+constexpr bool isValidLineWeight(long long value) {
+  return value >= AcDb::kLnWtByLwDefault && value <= AcDb::kLnWt211;
+}
+
+// Linetype scales must be positive and finite, by the same token.
+constexpr bool isValidLinetypeScale(double value) {
+  return value > 0 && value <= std::numeric_limits<double>::max();
+}
+
+}  // namespace ov::db

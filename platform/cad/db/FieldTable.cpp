@@ -139,6 +139,7 @@ struct ClassTable::ReadIndex {
   struct Subclass {
     Entries byCode;                     // the fields that name the code
     const FieldDef* anyCode = nullptr;  // the first that takes every code
+    const FieldDef* keep = nullptr;     // anyCode when it keeps unknown groups
   };
   std::vector<Subclass> subclasses;
   Subclass fallback;  // the first subclass's field that takes the code
@@ -181,8 +182,11 @@ const ClassTable::ReadIndex& ClassTable::readIndex(TagTarget target) const {
         entry.anyCode = &f;
     for (short code : codes)
       if (const FieldDef* f = findIn(sub, code); f && f != entry.anyCode) entry.byCode.emplace_back(code, f);
+    if (entry.anyCode && (entry.anyCode->flags & kKeepsUnknown)) entry.keep = entry.anyCode;
     if (!index->fallback.anyCode) index->fallback.anyCode = entry.anyCode;
   }
+  if (index->fallback.anyCode && (index->fallback.anyCode->flags & kKeepsUnknown))
+    index->fallback.keep = index->fallback.anyCode;
   for (short code : codes) {
     const FieldDef* f = nullptr;
     for (std::size_t i = 0; !f && i < subclasses.size(); ++i) f = findIn(subclasses[i], code);
@@ -200,10 +204,22 @@ const FieldDef* ClassTable::fieldForRead(int subclass, int code, TagTarget targe
   return ReadIndex::find(index.fallback, code);
 }
 
+const FieldDef* ClassTable::keepField(int subclass, TagTarget target) const {
+  const ReadIndex& index = readIndex(target);
+  if (subclass >= 0 && subclass < static_cast<int>(index.subclasses.size()))
+    return index.subclasses[static_cast<std::size_t>(subclass)].keep;
+  return index.fallback.keep;
+}
+
 bool ClassTable::read(AcDbObject& obj, const TagList& body, FieldContext& ctx) const {
   int current = -1;
   std::map<const FieldDef*, ReadState> states;
   std::vector<const FieldDef*> required;  // the required fields seen
+  // In a class that keeps unknown groups: the simple fields read so far. A
+  // group that comes again is another writer's group of the same code (one
+  // writer's dimension styles give 70 twice), not a second value of the field.
+  std::vector<const FieldDef*> seen;
+  const FieldDef* keep = keepField(current, ctx.target);
   Tag scratch;
   std::string why;
   for (const Tag& tag : body) {
@@ -214,13 +230,26 @@ bool ClassTable::read(AcDbObject& obj, const TagList& body, FieldContext& ctx) c
         if (subclasses[static_cast<std::size_t>(i)].marker == tag.text) found = i;
       for (int i = 0; i <= current && found < 0; ++i)
         if (subclasses[static_cast<std::size_t>(i)].marker == tag.text) found = i;
-      if (found < 0)
-        ctx.problem("unknown subclass marker \"" + tag.text + "\" for " + dxfName);
-      else
+      if (found >= 0) {
         current = found;
+        keep = keepField(current, ctx.target);
+        continue;
+      }
+      // A class that keeps unknown groups keeps the marker with them.
+      if (keep) {
+        keep->accept(obj, tag, states[keep], ctx);
+        continue;
+      }
+      ctx.problem("unknown subclass marker \"" + tag.text + "\" for " + dxfName);
       continue;
     }
     const FieldDef* f = fieldForRead(current, tag.code, ctx.target);
+    if (keep && f && f->kind != FieldKind::Custom) {
+      if (std::find(seen.begin(), seen.end(), f) != seen.end())
+        f = keep;
+      else
+        seen.push_back(f);
+    }
     if (!f) {
       ctx.problem("group " + std::to_string(tag.code) + " is not used by " + dxfName + "; ignored");
       continue;

@@ -97,6 +97,10 @@ enum FieldFlags : unsigned {
   kReadOnly = 32u,     // derived when written (counts ...); ignored when read
   kNoCompare = 64u,    // not part of field-by-field comparison (derived data)
   kAnyCode = 128u,     // a repeated group that takes every code (Xrecord data)
+  // With kAnyCode: the groups of its subclass that no field takes, and the
+  // subclass markers the table does not know, kept in order as read
+  // (TableBuilder::keepUnknown).
+  kKeepsUnknown = 256u,
 };
 
 enum class FieldKind {
@@ -168,6 +172,9 @@ class ClassTable {
   // (index subclass; -1 for none) first, then the first subclass's that
   // takes the code. Null when none does.
   const FieldDef* fieldForRead(int subclass, int code, TagTarget target) const;
+  // The field that keeps what a subclass (index; -1 for none) is given and
+  // does not take (TableBuilder::keepUnknown), or null.
+  const FieldDef* keepField(int subclass, TagTarget target) const;
 
  private:
   // The fields by group code, built on the first read of each target (a
@@ -328,6 +335,23 @@ class TableBuilder {
         [m, code](const T& o, FieldContext&) { return Tag::ref(code, o.*m); },
         [m](T& o, const Tag& t, FieldContext&) {
           o.*m = t.id;
+          return true;
+        });
+  }
+
+  // Keeps, in the order read from a file, what a file gives the current
+  // subclass that its fields do not take: groups of newer releases and other
+  // writers, and subclass markers the class does not know with their groups.
+  // They are written back at this place, so a drawing read and saved keeps
+  // every group it had; references among them stay ids like any other.
+  template <class C>
+  TableBuilder& keepUnknown(TagList C::*m) {
+    return group(
+        "groups kept as read", {}, kAnyCode | kKeepsUnknown | kFileOnly,
+        [m](const T& o, FieldContext&, TagList& out) { out.insert(out.end(), (o.*m).begin(), (o.*m).end()); },
+        [m](T& o, const Tag& v, ReadState& st, FieldContext&) {
+          if (st.phase == 0) (o.*m).clear(), st.phase = 1;
+          (o.*m).push_back(v);
           return true;
         });
   }

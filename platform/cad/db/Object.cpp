@@ -333,6 +333,11 @@ void AcDbObject::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   for (AcDbObjectId& r : reactors_) visit(r, ov::db::RefKind::SoftPointer);
 }
 
+void ov::db::visitKeptReferences(TagList& kept, const ReferenceVisitor& visit) {
+  for (Tag& t : kept)
+    if (t.kind == TagKind::Ref) visit(t.id, RefKind::SoftPointer);
+}
+
 void AcDbObject::ovOwnedObjects(AcDbObjectIdArray& ids) const {
   if (!xdict_.isNull()) ids.push_back(xdict_);
 }

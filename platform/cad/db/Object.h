@@ -51,6 +51,11 @@ class TableBuilder;
 // Visits every reference an object holds; the visitor may change it.
 using ReferenceVisitor = std::function<void(AcDbObjectId& id, RefKind kind)>;
 
+// Visits the references among groups kept as read from a file. They are
+// soft: what they mean is unknown, so copying never drags other objects
+// along, and the auditor clears one whose object is missing.
+void visitKeptReferences(TagList& kept, const ReferenceVisitor& visit);
+
 // Declares the members every concrete database class has: run-time class,
 // data copy (snapshots, clones) and its group-code table.
 #define OV_DB_DECLARE(CLASS)                                                                    \

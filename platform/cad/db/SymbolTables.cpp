@@ -148,6 +148,7 @@ void AcDbSymbolTable::ovOwnedObjects(AcDbObjectIdArray& ids) const {
 
 void AcDbSymbolTable::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   AcDbObject::ovVisitReferences(visit);
+  ov::db::visitKeptReferences(kept_, visit);
   for (AcDbObjectId& id : records_) visit(id, ov::db::RefKind::HardOwner);
   indexed_ = false;
 }
@@ -293,7 +294,13 @@ AcDbSymbolTableRecord& AcDbSymbolTableRecord::operator=(const AcDbSymbolTableRec
   if (name_ != other.name_ && !ownerId().isNull()) ovNameChanged();
   name_ = other.name_;
   flags_ = other.flags_;
+  kept_ = other.kept_;
   return *this;
+}
+
+void AcDbSymbolTableRecord::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
+  AcDbObject::ovVisitReferences(visit);
+  ov::db::visitKeptReferences(kept_, visit);
 }
 
 void AcDbSymbolTableRecord::describe(ov::db::TableBuilder<AcDbSymbolTableRecord>& t) {
@@ -372,6 +379,7 @@ void AcDbSymbolTable::describe(ov::db::TableBuilder<AcDbSymbolTable>& t) {
         return Tag::int16(70, n);
       },
       nullptr);
+  t.keepUnknown(&AcDbSymbolTable::kept_);
 }
 
 template <class T>
@@ -448,10 +456,12 @@ void AcDbLayerTableRecord::describe(ov::db::TableBuilder<AcDbLayerTableRecord>& 
       370, FieldKind::Int16, "lineweight", Tag::int16(370, -3), 0,
       [](const AcDbLayerTableRecord& r, FieldContext&) { return Tag::int16(370, r.lineweight_); },
       [](AcDbLayerTableRecord& r, const Tag& v, FieldContext& c) {
-        if (v.n < -3 || v.n > 211) return c.fail("lineweight " + std::to_string(v.n) + " out of range");
+        if (!ov::db::isValidLineWeight(v.n))
+          return c.fail("lineweight " + std::to_string(v.n) + " out of range");
         r.lineweight_ = static_cast<AcDb::LineWeight>(v.n);
         return true;
       });
+  t.keepUnknown(&AcDbLayerTableRecord::kept_);
 }
 
 void AcDbTextStyleTableRecord::describe(ov::db::TableBuilder<AcDbTextStyleTableRecord>& t) {
@@ -465,6 +475,7 @@ void AcDbTextStyleTableRecord::describe(ov::db::TableBuilder<AcDbTextStyleTableR
   t.real(42, "last height", &AcDbTextStyleTableRecord::priorSize_, 2.5);
   t.string(3, "font file", &AcDbTextStyleTableRecord::fileName_, "txt");
   t.string(4, "big font file", &AcDbTextStyleTableRecord::bigFontFileName_, "");
+  t.keepUnknown(&AcDbTextStyleTableRecord::kept_);
 }
 
 void AcDbLinetypeTableRecord::describe(ov::db::TableBuilder<AcDbLinetypeTableRecord>& t) {
@@ -493,11 +504,13 @@ void AcDbLinetypeTableRecord::describe(ov::db::TableBuilder<AcDbLinetypeTableRec
         if (v.code == 49) r.dashes_.push_back(v.asReal());
         return true;
       });
+  t.keepUnknown(&AcDbLinetypeTableRecord::kept_);
 }
 
 void AcDbRegAppTableRecord::describe(ov::db::TableBuilder<AcDbRegAppTableRecord>& t) {
   t.subclass("AcDbRegAppTableRecord");
   ovNameAndFlags(t);
+  t.keepUnknown(&AcDbRegAppTableRecord::kept_);
 }
 
 void AcDbUCSTableRecord::describe(ov::db::TableBuilder<AcDbUCSTableRecord>& t) {
@@ -507,6 +520,7 @@ void AcDbUCSTableRecord::describe(ov::db::TableBuilder<AcDbUCSTableRecord>& t) {
   t.point(10, "origin", &AcDbUCSTableRecord::origin_, {});
   t.vector(11, "x axis", &AcDbUCSTableRecord::xAxis_, {1, 0, 0});
   t.vector(12, "y axis", &AcDbUCSTableRecord::yAxis_, {0, 1, 0});
+  t.keepUnknown(&AcDbUCSTableRecord::kept_);
 }
 
 void AcDbViewTableRecord::describe(ov::db::TableBuilder<AcDbViewTableRecord>& t) {
@@ -527,6 +541,7 @@ void AcDbViewTableRecord::describe(ov::db::TableBuilder<AcDbViewTableRecord>& t)
   t.real(42, "lens length", &AcDbViewTableRecord::lensLength_, 50.0);
   t.angle(50, "twist", &AcDbViewTableRecord::twist_, 0.0);
   t.int16(71, "view mode", &AcDbViewTableRecord::viewMode_, 0);
+  t.keepUnknown(&AcDbViewTableRecord::kept_);
 }
 
 void AcDbViewportTableRecord::describe(ov::db::TableBuilder<AcDbViewportTableRecord>& t) {
@@ -559,6 +574,7 @@ void AcDbViewportTableRecord::describe(ov::db::TableBuilder<AcDbViewportTableRec
   t.angle(51, "twist", &AcDbViewportTableRecord::twist_, 0.0);
   t.int16(71, "view mode", &AcDbViewportTableRecord::viewMode_, 0);
   t.int16(72, "circle sides", &AcDbViewportTableRecord::circleSides_, 1000);
+  t.keepUnknown(&AcDbViewportTableRecord::kept_);
 }
 
 void AcDbDimStyleTableRecord::describe(ov::db::TableBuilder<AcDbDimStyleTableRecord>& t) {
@@ -585,4 +601,5 @@ void AcDbDimStyleTableRecord::describe(ov::db::TableBuilder<AcDbDimStyleTableRec
         r.textStyle_ = v.id;
         return true;
       });
+  t.keepUnknown(&AcDbDimStyleTableRecord::kept_);
 }

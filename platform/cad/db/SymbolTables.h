@@ -59,6 +59,9 @@ class AcDbSymbolTable : public AcDbObject {
   AcDbSymbolTable& operator=(const AcDbSymbolTable&) = default;
 
   AcDbObjectIdArray records_;
+  // What a file gave the table that it does not describe (the dimension
+  // style table's own subclass), written back as read.
+  ov::db::TagList kept_;
 
  private:
   // Finds a name by scanning every record (the index's fallback).
@@ -115,6 +118,7 @@ class AcDbSymbolTableRecord : public AcDbObject {
   // Groups 2 (name) and 70 (flags) of a record class's table.
   template <class T>
   static void ovNameAndFlags(ov::db::TableBuilder<T>& t, int flagMask = 0xFFFF);
+  void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
 
   static void describe(ov::db::TableBuilder<AcDbSymbolTableRecord>& t);
   // Moves on whenever a record's name changes, by any path.
@@ -129,6 +133,10 @@ class AcDbSymbolTableRecord : public AcDbObject {
 
   std::string name_;
   int flags_ = 0;  // group 70: table-specific bits plus 16 dependent, 32 resolved, 64 referenced
+  // The groups of the record's kind a file gave that its fields do not take
+  // (plot styles, dimension variables, viewport settings ...), written back
+  // as read.
+  ov::db::TagList kept_;
 };
 
 // Declares a concrete table class with its typed getAt and iterator.
@@ -185,6 +193,7 @@ class AcDbLayerTableRecord : public AcDbSymbolTableRecord {
   void setLinetypeObjectId(AcDbObjectId id) { linetype_ = id; }
   AcDb::LineWeight lineWeight() const { return lineweight_; }
   Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight) {
+    if (!ov::db::isValidLineWeight(weight)) return Acad::eInvalidInput;
     lineweight_ = weight;
     return Acad::eOk;
   }

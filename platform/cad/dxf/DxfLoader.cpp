@@ -337,9 +337,30 @@ void DxfLoader::readHeader(const DxfSection& section) {
       note(g.line(), "header variable " + name + " without a value skipped");
       continue;
     }
-    if (!db::setHeaderFromFile(db_, name, headerValues(g, db_)))
-      note(g.line(), "header variable " + name + " names no record; default kept");
+    const db::TagList values = headerValues(g, db_);
+    if (db::setHeaderFromFile(db_, name, values)) continue;
+    if (makeNamedRecord(name, values.front()) && db::setHeaderFromFile(db_, name, values)) {
+      remark(g.line(),
+             "header variable " + name + " names " + values.front().text + "; made with default settings");
+      continue;
+    }
+    note(g.line(), "header variable " + name + " names no record; default kept");
   }
+}
+
+bool DxfLoader::makeNamedRecord(const std::string& variable, const db::Tag& value) {
+  const std::string n = utf8Upper(variable);
+  if (value.kind != db::TagKind::String || !AcDbSymbolTableRecord::ovIsValidName(value.text, false))
+    return false;
+  AcDbObjectId id;
+  if (n == "$DIMSTYLE")
+    id = addRecord(db_.dimStyleTableId(), new AcDbDimStyleTableRecord(), value.text);
+  else if (n == "$TEXTSTYLE")
+    id = addRecord(db_.textStyleTableId(), new AcDbTextStyleTableRecord(), value.text);
+  else if (n == "$CLAYER")
+    id = addRecord(db_.layerTableId(), new AcDbLayerTableRecord(), value.text);
+  if (auto* layer = objectAt<AcDbLayerTableRecord>(id)) layer->setLinetypeObjectId(db_.continuousLinetype());
+  return !id.isNull();
 }
 
 // ---- objects ----------------------------------------------------------------------
@@ -433,10 +454,14 @@ std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, 
     ++withoutHandle_;
   } else {
     AcDbObjectId existing;
-    if (db_.getAcDbObjectId(existing, false, parts.handle) == Acad::eOk && existing.stub()->object)
+    if (db_.getAcDbObjectId(existing, false, parts.handle) == Acad::eOk && existing.stub()->object) {
       note(g.line(), type + ": handle " + parts.handle.text() + " is taken; another one given");
-    else
+    } else {
+      if (!AcDbDatabase::ovIsAssignableHandle(parts.handle))
+        note(g.line(), type + ": handle " + parts.handle.text() +
+                           " is beyond the handles a drawing gives; another one given");
       obj->ovSetWantedHandle(parts.handle);
+    }
   }
   return obj;
 }

@@ -46,6 +46,11 @@ class DxfLoader {
   void assignSkeletonHandles(const DxfSections& sections);
   void readTables(const DxfSection& section);
   void readHeader(const DxfSection& section);
+  // The record a header variable names that the file leaves to the reader:
+  // the current layer, text style or dimension style, made with default
+  // settings (one writer's new drawings name a dimension style they do not
+  // hold). False for other variables and names that cannot name a record.
+  bool makeNamedRecord(const std::string& variable, const db::Tag& value);
   void makeBlockRecords(const DxfSection& section);
   void readBlocks(const DxfSection& section);
   void readEntities(const DxfSections& sections, const DxfSection& section);

@@ -158,6 +158,13 @@ class ReplayIO : public CommandIO {
 
 enum class RunResult { Ended, Waiting, Cancelled, Failed };
 int g_failures = 0;
+std::string g_lastFailure;
+
+std::string withoutNewlines(std::string text) {
+  while (!text.empty() && (text.front() == '\n' || text.front() == ' ')) text.erase(0, 1);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
 
 RunResult runPending(bool interactive, std::vector<CommandToken>& leftover) {
   Pending& p = *g_pending;
@@ -172,8 +179,11 @@ RunResult runPending(bool interactive, std::vector<CommandToken>& leftover) {
     p.scope->cancelled();
     g_pending.reset();
     return RunResult::Cancelled;
-  } catch (const CommandFailed&) {
-    ++g_failures;
+  } catch (const CommandFailed& failed) {
+    // A program that ran the command gets RTERROR and handles it; only a
+    // command the user runs from the command line fails the script.
+    g_lastFailure = p.command->name + ": " + withoutNewlines(failed.why);
+    if (interactive) ++g_failures;
     p.scope->failed();
     g_pending.reset();
     return RunResult::Failed;
@@ -194,8 +204,8 @@ int feed(std::vector<CommandToken> tokens, bool interactive) {
       const CommandToken first = tokens.front();
       tokens.erase(tokens.begin());
       if (first.kind != CommandToken::Kind::Text) {
-        transcript().record(TranscriptKind::Output,
-                            "Unknown command \"" + describe(first) + "\".  Press F1 for help.\n");
+        g_lastFailure = "Unknown command \"" + describe(first) + "\".  Press F1 for help.";
+        transcript().record(TranscriptKind::Output, g_lastFailure + "\n");
         return RTERROR;
       }
       if (first.text.empty()) continue;  // Enter at the command prompt
@@ -211,8 +221,8 @@ int feed(std::vector<CommandToken> tokens, bool interactive) {
         runner();
         continue;
       } else {
-        transcript().record(TranscriptKind::Output,
-                            "Unknown command \"" + commandNameOf(first.text) + "\".  Press F1 for help.\n");
+        g_lastFailure = "Unknown command \"" + commandNameOf(first.text) + "\".  Press F1 for help.";
+        transcript().record(TranscriptKind::Output, g_lastFailure + "\n");
         return RTERROR;
       }
     }
@@ -407,10 +417,11 @@ CommandScope::~CommandScope() {
 
 void CommandIO::fail(const std::string& why) {
   print(why);
-  throw CommandFailed{};
+  throw CommandFailed{why};
 }
 
 int failedHostCommands() { return g_failures; }
+std::string lastHostCommandFailure() { return g_lastFailure; }
 
 std::optional<input::Point3> CommandIO::snapOverride(const CommandToken& typed) {
   if (!typed.fromUser) return std::nullopt;
@@ -700,8 +711,10 @@ int acedCmd(const resbuf* rbp) {
       const resbuf* at = name ? name->rbnext : nullptr;
       const resbuf* end = at ? at->rbnext : nullptr;
       if (!name || name->restype != RTENAME || !at || (at->restype != RTPOINT && at->restype != RT3DPOINT) ||
-          !end || end->restype != RTLE)
+          !end || end->restype != RTLE) {
+        ov::g_lastFailure = "(command): a list that is no entity pick";
         return RTERROR;
+      }
       ov::CommandToken t;
       t.kind = ov::CommandToken::Kind::Entity;
       t.name[0] = name->resval.rlname[0];
@@ -714,7 +727,11 @@ int acedCmd(const resbuf* rbp) {
     }
     bool ok = true;
     ov::CommandToken t = ov::tokenFromResbuf(rb, ok);
-    if (!ok) return RTERROR;
+    if (!ok) {
+      ov::g_lastFailure =
+          "(command): an input of type " + std::to_string(rb->restype) + " the host cannot take";
+      return RTERROR;
+    }
     tokens.push_back(std::move(t));
   }
   if (tokens.empty()) {

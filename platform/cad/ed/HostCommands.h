@@ -64,7 +64,9 @@ struct NeedMoreInput {};
 // Thrown inside a command when the user cancels.
 struct CommandCancelled {};
 // Thrown inside a command that cannot do its work (after saying why).
-struct CommandFailed {};
+struct CommandFailed {
+  std::string why;
+};
 
 // What a command reads its inputs from.
 class CommandIO {
@@ -81,8 +83,9 @@ class CommandIO {
   // Replaces the input just read (a snap mode and its point become the
   // snapped point, so a command run again does not ask again).
   virtual void replaceLastInput(const CommandToken&) {}
-  // Ends the command as failed after printing why (acedCommand answers
-  // RTERROR; the failure counts as a problem of the script).
+  // Ends the command as failed after printing why. acedCommand answers
+  // RTERROR to the program that ran it, which handles it; a command the
+  // user runs from the command line counts as a failed input of the script.
   [[noreturn]] void fail(const std::string& why);
 
   // Typed reads with the host's rules; invalid input prints the host's
@@ -169,8 +172,13 @@ class CommandScope {
   Outcome outcome_ = Outcome::Ended;
 };
 
-// How many host commands failed so far (for the script's problem count).
+// How many host commands failed so far at the command line (for the
+// script's problem count); a failure answered to a program as RTERROR is
+// that program's to handle and is not counted.
 int failedHostCommands();
+// What the last failed host command (counted or not) said: its name and
+// why it failed, or the unknown command's message.
+std::string lastHostCommandFailure();
 
 // The names of the running commands, what CMDNAMES shows: a command started
 // by another (through acedCommand) follows its name directly, as in

@@ -254,9 +254,12 @@ int entSel(const char* str, ads_name entres, ads_point ptres) {
       return RTCAN;
     }
     const bool typed = a.kind == InputAnswer::Kind::Text;
+    // Enter picks nothing, as a pick in empty space does, unless the program
+    // takes arbitrary input (then Enter is no input) or refuses Enter.
     if (typed && a.text.empty()) {
-      if (!(st.flags & RSG_NONULL)) return RTNONE;
-      if (st.flags & RSG_OTHER) {
+      const bool other = st.flags & RSG_OTHER;
+      if (!(st.flags & RSG_NONULL)) return other ? RTNONE : RTERROR;
+      if (other) {
         setLastInput("");
         return RTSTR;
       }

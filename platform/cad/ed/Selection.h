@@ -4,8 +4,10 @@
 // "#1A@10,20"; a plain point picks the entity under the pick box there.
 //
 // acedEntSel answers RTNORM with the entity and the pick point, RTERROR
-// when the pick hits nothing, RTNONE for Enter, RTKWORD for a keyword of
-// acedInitGet, RTCAN for Escape. "L" picks the last entity.
+// when the pick hits nothing or for Enter (nothing picked; RTNONE when
+// acedInitGet allowed arbitrary input, and Enter is asked again with
+// RSG_NONULL), RTKWORD for a keyword of acedInitGet, RTCAN for Escape. "L"
+// picks the last entity.
 //
 // acedSSGet modes: "X" (the whole drawing, with the filter), "W"/"C" (a
 // window or crossing window of pt1 and pt2), "L" (the last entity), "P"

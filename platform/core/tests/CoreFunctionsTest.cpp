@@ -118,6 +118,26 @@ TEST_F(CoreTest, SettingsInTheHomeFolderWin) {
   layer->close();
 }
 
+// A catalogue may give a lineweight no drawing can keep: the layer is made
+// at Default and survives the save (a layer of lineweight 30000 was made,
+// saved and then refused by the next reading of the drawing).
+TEST_F(CoreTest, CatalogueLayersTakeOnlyLineweightsADrawingKeeps) {
+  std::ofstream(home_ + "/ovcore.ini")
+      << "[Modules]\nOVAX_OWN=Own\n[Layers]\nWIDE=Breit|3|Continuous|x|30000|1|0\n";
+  EXPECT_EQ(call({s("ovax_newLayer"), s("OVAX_OWN"), s("WIDE")}), "(1)");
+  AcDbLayerTableRecord* layer = nullptr;
+  ASSERT_EQ(acdbOpenObject(layer, db()->ovRecordId(db()->layerTableId(), "Breit"), AcDb::kForRead),
+            Acad::eOk);
+  EXPECT_EQ(layer->lineWeight(), AcDb::kLnWtByLwDefault);
+  layer->close();
+
+  AcDbDatabase back(false, true);
+  ov::DxfReadReport report;
+  ASSERT_TRUE(ov::readDxfText(ov::writeDxfText(*db()), back, report)) << report.error;
+  EXPECT_EQ(report.notes.repairs(), 0u);
+  EXPECT_FALSE(back.ovRecordId(back.layerTableId(), "Breit").isNull());
+}
+
 TEST_F(CoreTest, LayerAnswersHaveTheirShapes) {
   EXPECT_EQ(call({s("Ovax_getObjektLayer"), s("OVAX_VERODUDUVU"), s("Planrahmen"), s("c"), s("d")}),
             "(\"OV_PLANRAHMEN\" \"OV-Planrahmen\" 0)");

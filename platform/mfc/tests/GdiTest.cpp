@@ -1,11 +1,15 @@
 #include "platform/mfc/DeviceContext.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "platform/mfc/Button.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/Paint.h"
+#include "platform/mfc/Raster.h"
 #include "platform/mfc/tests/MfcTestSupport.h"
 
 namespace {
@@ -292,3 +296,73 @@ TEST_F(GdiTest, OwnerDrawnButtonsPaintIntoTheirSurface) {
 }
 
 }  // namespace
+
+// Shapes far larger than the device (a frame preview with an inner border
+// of 99999999 units) are drawn as the part that shows: every primitive
+// walks the device's pixels only, and what it draws there is what the whole
+// shape gives there.
+TEST(Raster, PrimitivesWalkOnlyTheDeviceArea) {
+  const ov::mfc::PixelArea area{0, 0, 40, 30};
+  struct Case {
+    const char* what;
+    std::function<void(const ov::mfc::PixelArea&, const ov::mfc::PixelSink&)> draw;
+  };
+  const Case cases[] = {
+      {"rectangle", [](auto& a, auto& put) { ov::mfc::rasterFillRect(-5, 3, 250, 21194018, a, put); }},
+      {"flat line", [](auto& a, auto& put) { ov::mfc::rasterLine(-2000000000, 7, 2000000000, 20, a, put); }},
+      {"steep line",
+       [](auto& a, auto& put) { ov::mfc::rasterLine(12, -2000000000, 30, 2000000000, a, put); }},
+      {"polygon",
+       [](auto& a, auto& put) {
+         ov::mfc::rasterFillPolygon({{-100000000, -3}, {100000000, 0}, {5, 50000000}}, false, a, put);
+       }},
+      {"ellipse",
+       [](auto& a, auto& put) { ov::mfc::rasterEllipseFill(-30000000, -30000000, 30000000, 30, a, put); }},
+      {"outline",
+       [](auto& a, auto& put) { ov::mfc::rasterEllipseOutline(10, -20000000, 60000000, 20000000, a, put); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::size_t outside = 0;
+    std::set<std::pair<int, int>> inside;
+    c.draw(area, [&](int x, int y) {
+      if (x < area.left || x >= area.right || y < area.top || y >= area.bottom)
+        ++outside;
+      else
+        inside.emplace(x, y);
+    });
+    EXPECT_LE(outside, 200u);
+    EXPECT_FALSE(inside.empty());
+  }
+  // A line clipped lights the pixels the whole line lights there.
+  const ov::mfc::PixelArea wide{-1000, -1000, 1000, 1000};
+  for (const auto& [x0, y0, x1, y1] :
+       std::vector<std::array<int, 4>>{{-300, 5, 500, 17}, {33, 700, 2, -400}}) {
+    std::set<std::pair<int, int>> whole, clipped;
+    ov::mfc::rasterLine(x0, y0, x1, y1, wide, [&](int x, int y) {
+      if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) whole.emplace(x, y);
+    });
+    ov::mfc::rasterLine(x0, y0, x1, y1, area, [&](int x, int y) { clipped.emplace(x, y); });
+    EXPECT_EQ(clipped, whole);
+  }
+}
+
+TEST_F(GdiTest, AHugeRectangleFillsTheBitmapAndEnds) {
+  Canvas canvas(30, 20);
+  CBrush brush(RGB(255, 0, 0));
+  canvas.dc.SelectObject(&brush);
+  canvas.dc.SelectStockObject(BLACK_PEN);
+  canvas.dc.Rectangle(5, 5, 255, 21194023);
+  EXPECT_EQ(canvas.pixelsOf(RGB(255, 0, 0)).size(), 24u * 14u);  // inside the outline, to the edges
+  EXPECT_EQ(canvas.pixelsOf(RGB(0, 0, 0)).size(), 25u + 14u);    // the top and left lines
+  // A dashed line keeps its pattern where it enters the bitmap.
+  Canvas dashed(30, 20), clipped(30, 20);
+  CPen dash(PS_DASH, 1, RGB(0, 0, 0));
+  dashed.dc.SelectObject(&dash);
+  clipped.dc.SelectObject(&dash);
+  dashed.dc.MoveTo(-60, 3);
+  dashed.dc.LineTo(100, 3);
+  clipped.dc.MoveTo(-60, 3);
+  clipped.dc.LineTo(1000000000, 3);
+  EXPECT_EQ(clipped.pixelsOf(RGB(0, 0, 0)), dashed.pixelsOf(RGB(0, 0, 0)));
+}

@@ -87,6 +87,50 @@ TEST_F(FormTest, AlignedPanelsShareTheClientArea) {
   EXPECT_EQ(form->rest->Height(), 170);
 }
 
+TEST_F(FormTest, KeysReachTheFormFirstOnlyWithKeyPreviewAndGoOnAsItLeavesThem) {
+  auto* form = new NameForm(Application);
+  std::string formKeys, editKeys;
+  form->OnKeyPress = [&](TObject*, char& key) {
+    formKeys += key;
+    if (key == 'x') key = 'y';
+    if (key == 'q') key = 0;
+  };
+  form->edit->OnKeyPress = [&](TObject*, char& key) { editKeys += key; };
+  form->Show();
+  std::string error;
+  const ov::DialogAction typed{ov::DialogAction::Kind::Key, "EditName", {}, "xqa"};
+  ASSERT_TRUE(form->applyAction(typed, error)) << error;
+  EXPECT_EQ(formKeys, "");
+  EXPECT_EQ(editKeys, "xqa");
+
+  form->KeyPreview = true;
+  editKeys.clear();
+  ASSERT_TRUE(form->applyAction(typed, error)) << error;
+  ASSERT_TRUE(form->applyAction({ov::DialogAction::Kind::Key, "EditName", {}, "#13"}, error)) << error;
+  EXPECT_EQ(formKeys, "xqa\r");
+  EXPECT_EQ(editKeys, "ya\r");
+  EXPECT_FALSE(form->applyAction({ov::DialogAction::Kind::Key, "EditName", {}, "#300"}, error));
+}
+
+TEST_F(FormTest, AutoSizeFitsTheControlsAndAutoScrollShowsWhatDoesNotFit) {
+  auto* form = new TForm(Application);
+  form->SetBounds(0, 0, 208, 127);
+  MakeControl<TButton>(form, "Wide", form, 10, 10, 300, 40);
+  EXPECT_FALSE(form->ScrollBarsShown());
+  form->AutoScroll = true;
+  EXPECT_TRUE(form->ScrollBarsShown());
+  form->SetAutoSize(true);
+  EXPECT_EQ(form->ClientWidth(), 310);
+  EXPECT_EQ(form->ClientHeight(), 50);
+  EXPECT_FALSE(form->ScrollBarsShown());
+  form->SetWidth(100);
+  EXPECT_EQ(form->ClientWidth(), 310) << "the form keeps the size its controls need";
+  form->SetAutoSize(false);
+  form->SetWidth(100);
+  EXPECT_EQ(form->Width(), 100);
+  EXPECT_TRUE(form->ScrollBarsShown());
+}
+
 TEST_F(FormTest, HiddenOrDisabledControlsAndUnknownNamesAreScriptErrors) {
   auto* form = new NameForm(Application);
   form->edit->SetEnabled(false);

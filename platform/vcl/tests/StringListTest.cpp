@@ -67,16 +67,7 @@ TEST(UtilitiesTest, PathTextHelpers) {
   EXPECT_EQ(StrToIntDef("12x", 5), 5);
 }
 
-TEST(UtilitiesTest, NormalisedPathsAndContainment) {
-  EXPECT_EQ(ov::vcl::normalizePath("C:\\OV\\a\\..\\b\\.\\c"), "C:\\OV\\b\\c");
-  EXPECT_EQ(ov::vcl::normalizePath("/tmp/tree//a/../../../x"), "/x");
-  EXPECT_EQ(ov::vcl::normalizePath("/tmp/tree/a\\..\\..\\x"), "/tmp/x");
-  EXPECT_EQ(ov::vcl::normalizePath("/../x"), "/x");
-  EXPECT_EQ(ov::vcl::normalizePath("../x"), "../x");
-  EXPECT_TRUE(ov::vcl::isInsideFolder("/tmp/Tree/a/x.txt", "/tmp/tree/"));
-  EXPECT_TRUE(ov::vcl::isInsideFolder("/tmp/tree", "/tmp/tree/"));
-  EXPECT_FALSE(ov::vcl::isInsideFolder("/tmp/tree/../victim.txt", "/tmp/tree/"));
-  EXPECT_FALSE(ov::vcl::isInsideFolder("/tmp/treehouse/x", "/tmp/tree"));
+TEST(UtilitiesTest, RootedPaths) {
   EXPECT_TRUE(ov::vcl::isRootedPath("\\x"));
   EXPECT_TRUE(ov::vcl::isRootedPath("C:x"));
   EXPECT_FALSE(ov::vcl::isRootedPath("a\\x"));

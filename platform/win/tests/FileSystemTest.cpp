@@ -44,6 +44,41 @@ TEST_F(FileSystemTest, FindsFilesWhoseNameDiffersInCase) {
   EXPECT_FALSE(PathIsDirectory((dir / "Data/notes.txt").c_str()));
 }
 
+TEST_F(FileSystemTest, RealPathsFollowLinksAndDotsAsTheSystemDoes) {
+  namespace fs = std::filesystem;
+  const std::string real = fs::canonical(dir.path()).string();
+  fs::create_directories(dir / "outside/sub");
+  fs::create_directories(dir / "DATA");
+  fs::create_directory_symlink("../outside", dir / "Data/linkdir");
+  fs::create_symlink("../outside/new.txt", dir / "Data/dangling.txt");
+  fs::create_directory_symlink(real + "/outside", dir / "Data/absolute");
+  fs::create_symlink("loop", dir / "Data/loop");
+  const struct {
+    std::string path;
+    std::optional<std::string> real;
+  } cases[] = {
+      {dir.path() + "\\Data\\SUB\\report.txt", real + "/Data/Sub/Report.TXT"},
+      {dir / "Data/../DATA/x.txt", real + "/DATA/x.txt"},
+      {dir / "Data/linkdir/SUB/y.txt", real + "/outside/sub/y.txt"},
+      {dir / "Data/linkdir/../secret.txt", real + "/secret.txt"},
+      {dir / "Data/dangling.txt", real + "/outside/new.txt"},
+      {dir / "Data/absolute/z", real + "/outside/z"},
+      {dir / "Data/New/../Sub/./Report.TXT", real + "/Data/Sub/Report.TXT"},
+      {dir / "Data/New/../linkdir/z", real + "/outside/z"},
+      {dir / "Data/loop/x", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(realPathOnDisk(c.path), c.real) << c.path;
+
+  EXPECT_TRUE(isSameOrInsideFolder("/a/tree", "/a/tree"));
+  EXPECT_TRUE(isSameOrInsideFolder("/a/tree/x", "/a/tree/"));
+  EXPECT_TRUE(isSameOrInsideFolder("/x", "/"));
+  EXPECT_FALSE(isSameOrInsideFolder("/a/treehouse/x", "/a/tree"));
+  EXPECT_FALSE(isSameOrInsideFolder("/a/Tree/x", "/a/tree"));
+  EXPECT_FALSE(isSameOrInsideFolder("/a", "/a/tree"));
+  EXPECT_FALSE(isSameOrInsideFolder("/a/x", ""));
+}
+
 TEST_F(FileSystemTest, AttributesAndFolders) {
   EXPECT_EQ(GetFileAttributes((dir / "data").c_str()), FILE_ATTRIBUTE_DIRECTORY);
   EXPECT_EQ(GetFileAttributes((dir / "data/NOTES.TXT").c_str()), FILE_ATTRIBUTE_NORMAL);
@@ -244,16 +279,13 @@ TEST_F(FileSystemTest, StreamedWritesReplaceTheFileOnlyWhenEveryPieceWasMade) {
 // raises is ignored, as the host does) and leaves the old file whole.
 TEST_F(FileSystemTest, AFailedWriteLeavesTheOldFileAndNamesTheCause) {
   const std::string file = dir / "Data/notes.txt";
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = writeFileAtomically(file, std::string(5000, 'x'), dir / "Data/notes.bak");
-  const DWORD error = GetLastError();
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  bool written = true;
+  DWORD error = 0;
+  {
+    const test::FileSizeLimit limit(1000);
+    written = writeFileAtomically(file, std::string(5000, 'x'), dir / "Data/notes.bak");
+    error = GetLastError();
+  }
   EXPECT_FALSE(written);
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
   EXPECT_EQ(readBytes(file), "notes");

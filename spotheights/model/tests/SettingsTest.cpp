@@ -70,7 +70,7 @@ TEST_F(SettingsTest, WritingGivesEverySectionInOrderAndReadingTakesTheFileBack) 
   EXPECT_EQ(g_settings.KeepTextPos, 1);
   EXPECT_DOUBLE_EQ(g_settings.ArrowScale, 2.5);
   // The layer section is for the product core: the module keeps its key.
-  EXPECT_EQ(g_settings.SlopeLayer->LayerName(), "SlopeLayer");
+  EXPECT_EQ(g_settings.SlopeLayer->LayerKey(), "SlopeLayer");
 }
 
 TEST_F(SettingsTest, TextsComeFromTheMessageFileWithTheirKeysAsWritten) {

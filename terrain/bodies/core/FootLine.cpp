@@ -1,6 +1,7 @@
 #include "terrain/bodies/core/FootLine.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "terrain/bodies/core/SlopeRay.h"
@@ -74,8 +75,23 @@ void fan_angles(double a, double b, double limit, int mode, int depth, std::vect
 
 }  // namespace
 
+double split_vertex_count(double step, const StationVertex* first) {
+  if (!first) return 0.0;
+  double count = 1.0;
+  const bool ring = is_ring(first);
+  for (const StationVertex* v = first; v; v = v->next == first ? nullptr : v->next) {
+    const StationVertex* next = v->next;
+    if (!next) break;
+    const double length = segment_length(plan_chord(*v, *next), v->bulge);
+    if (!std::isfinite(length)) return std::numeric_limits<double>::infinity();
+    // Halving until no piece is longer than the step gives a power of two.
+    count += step > 0.0 && length > step ? std::exp2(std::ceil(std::log2(length / step))) : 1.0;
+  }
+  return ring ? count - 1.0 : count;
+}
+
 VertexList split_long_segments(double step, const StationVertex* first) {
-  if (!first) return nullptr;
+  if (!first || split_vertex_count(step, first) > kMaxSplitVertices) return nullptr;
   const bool ring = is_ring(first);
   VertexList copy = copy_vertex_list(first);
   StationVertex* head = copy.get();

@@ -91,6 +91,24 @@ TEST_F(PointFileCommandsTest, WrittenFileReadsBackIntoANewSurfaceAsTheSamePoints
   EXPECT_EQ(surface_id(*find_surface_by_name("Neu"), 0), 5u);
 }
 
+// A write that fails part-way (the disk full, here a file-size limit) says
+// which file and why, and leaves the file it was to replace.
+TEST_F(PointFileCommandsTest, AFailedWriteSaysWhyAndKeepsTheOldFile) {
+  make_surface();
+  const std::string path = (home_ / "punkte.asc");
+  write(path, "alte Punkte\r\n");
+  driver_->file(path);
+  {
+    const ov::test::FileSizeLimit limit(100);
+    cmd_write_point_file();
+  }
+  EXPECT_TRUE(
+      printed("\nDie Punktdatei " + path + " ist nicht geschrieben: the file-size limit was reached."))
+      << output();
+  EXPECT_FALSE(printed(" Punke geschrieben"));
+  EXPECT_EQ(bytes_of(path), "alte Punkte\r\n");
+}
+
 TEST_F(PointFileCommandsTest, LispFormReadsTheDocumentedFieldRules) {
   make_surface();
   const std::string path = (home_ / "regeln.txt");
@@ -101,9 +119,17 @@ TEST_F(PointFileCommandsTest, LispFormReadsTheDocumentedFieldRules) {
         "11 1 2 3\r\n"
         "13 4 5\r\n"
         "14 1 2 3 77 99\n"
-        "17 9 9 9");
+        "# " +
+            std::string(900, 'k') +
+            " 1 2 3\n"  // a long comment stays one
+            "Punkt A B C\n"
+            "18 nan 1 1\n"
+            "17 9 9 9");
   ASSERT_NE(new_surface("NEU", "Neu"), nullptr);
   EXPECT_EQ(lisp("(ovt-pdin \"Neu\" 0 '(0 1 2 3 4) \"" + path + "\")"), "nil");
+  EXPECT_TRUE(printed("\nZeile 7 ist kein Punkt: Punkt A B C")) << output();
+  EXPECT_TRUE(printed("\nZeile 8 ist kein Punkt: 18 nan 1 1")) << output();
+  EXPECT_TRUE(printed("\n2 Zeilen sind keine Punkte und wurden nicht gelesen.")) << output();
   const auto read = points_on("NEU");
   ASSERT_EQ(read.size(), 4u);
   EXPECT_EQ(read.count({"12", 100.25, 200.5, 30, "0"}), 1u);

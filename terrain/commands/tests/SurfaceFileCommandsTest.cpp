@@ -161,6 +161,29 @@ TEST_F(SurfaceFileCommandsTest, TextExtensionWritesTheListingWithLuprecDecimals)
   EXPECT_NE(text.find("ENDTIN\r\nENDSRF "), std::string::npos);
 }
 
+// Over an existing file, a write that fails part-way (the disk full, here a
+// file-size limit) says which file and why and leaves the old file whole,
+// for the binary file and the listing alike.
+TEST_F(SurfaceFileCommandsTest, AFailedOverwriteKeepsTheOldFile) {
+  make_surface(true);
+  for (const char* name : {"hang.rlf", "hang.txt"}) {
+    const std::string path = (home_ / name);
+    driver_->file(path);
+    cmd_write_surface_file();
+    const std::string whole = bytes_of(path);
+    ASSERT_GT(whole.size(), 150u) << name;
+    transcript().clear();
+    driver_->file(path).box(IDYES);
+    {
+      const ov::test::FileSizeLimit limit(100);
+      cmd_write_surface_file();
+    }
+    EXPECT_TRUE(printed(path + ": the file-size limit was reached.")) << output();
+    EXPECT_FALSE(printed("geschrieben.")) << output();
+    EXPECT_EQ(bytes_of(path), whole) << name;
+  }
+}
+
 TEST_F(SurfaceFileCommandsTest, ReferencedSurfaceReadsItsFileWhenItsPointsAreAskedFor) {
   DtmSurface& surface = make_surface(true);
   const std::string path = (home_ / "ref.rlf");

@@ -54,6 +54,37 @@ TEST_F(ContourCommandsTest, DrawsOnePolylinePerPieceFromTheHighestLevelDown) {
   }
 }
 
+// A stray height far above the terrain, or an interval that cannot step,
+// is refused before anything is traced, with what is too much.
+TEST_F(ContourCommandsTest, LevelsWithoutEndAreRefusedBeforeTracing) {
+  struct Case {
+    std::optional<double> first_height;
+    const char* interval;  // a class added in the dialog, or none
+    const char* message;
+  } cases[] = {
+      {1e9, nullptr, "Zu viele Isolinien: 100 bis 1e+09 ergibt 999999902 Höhen, höchstens 100000. Abbruch."},
+      {3.4e38, nullptr, "Der Abstand 1 ist zu klein für Höhen bis 3.4e+38. Abbruch."},
+      {std::nullopt, "1e-15", "Der Abstand 1e-15 ist zu klein für Höhen bis 105. Abbruch."},
+      {std::nullopt, "1e-9", "Zu viele Isolinien: 100 bis 105 ergibt 5001000007 Höhen, höchstens 100000."},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    // Each case on a surface of its own.
+    ++made;
+    const std::string layer = "G" + std::to_string(made), name = "Hang" + std::to_string(made);
+    make_surface(c.first_height, layer.c_str(), name.c_str());
+    contour_settings() = ContourSettings{};
+    if (c.interval) driver_->set("1248", c.interval).click("1261");
+    driver_->click("OK");
+    cmd_contours();
+    EXPECT_TRUE(printed(c.message)) << output();
+    EXPECT_FALSE(printed("Berechne Isolinien")) << output();
+    EXPECT_EQ(driver_->pending(), 0u);
+    EXPECT_TRUE(contours().empty());
+    transcript().clear();
+  }
+}
+
 TEST_F(ContourCommandsTest, ClassStylesHeightZeroAndNo) {
   make_surface();
   // Interval 2 in colour 3 and linetype CONTINUOUS next to the default 1.

@@ -4,6 +4,7 @@
 // contours in the drawing.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@ namespace ov::terrain::test {
 
 class ContourFixture : public SurfaceFixture {
  protected:
-  DtmSurface& make_surface() {
-    DtmSurface* surface = new_surface("GELAENDE", "Hang");
+  // `first_height`, when given, replaces the height of the first point.
+  DtmSurface& make_surface(std::optional<double> first_height = std::nullopt, const char* layer = "GELAENDE",
+                           const char* name = "Hang") {
+    DtmSurface* surface = new_surface(layer, name);
     EXPECT_NE(surface, nullptr);
     DtmPointArray points;
     std::uint32_t id = 0;
@@ -31,12 +34,13 @@ class ContourFixture : public SurfaceFixture {
         p.z = 100.3 + (p.x + p.y) * 0.043;
         p.element_id = ++id;
         p.set_integer_number(static_cast<std::int32_t>(id));
+        if (id == 1 && first_height) p.z = *first_height;
       }
     write_points(points, surface->layer, true);
     surface_id(*surface, id);
     free_surface_list();
     ensure_surfaces_read();
-    working_surfaces().current = working_surfaces().surfaces.front().get();
+    working_surfaces().current = find_surface_by_layer(layer);
     return *working_surfaces().current;
   }
 

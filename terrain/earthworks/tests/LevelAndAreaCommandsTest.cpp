@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "platform/cad/ads/EntityList.h"
+#include "platform/win/MessageBox.h"
 #include "terrain/earthworks/FillVolumeCommand.h"
 #include "terrain/earthworks/SurfaceAreaCommand.h"
 #include "terrain/earthworks/core/FillLevel.h"
@@ -100,6 +101,66 @@ TEST_F(LevelAndAreaCommandsTest, AreasInsidePolylinesDrawnEitherWayRound) {
             0u)
       << file;
   EXPECT_NE(file.find("\r\n3D-Fläche TIN: 1131.3708 Differenz        :  331.3708"), std::string::npos);
+
+  // Enter at the pick (nothing picked) ends the command as Escape does.
+  driver_->cancelFile().entity(ccw).enter();
+  cmd_surface_area();
+  EXPECT_EQ(driver_->pending(), 0u);
+}
+
+// Every 3DFACE of the surface copied onto itself, with its data: the copies
+// are left out with a message, so the areas count once.
+TEST_F(LevelAndAreaCommandsTest, FacesLyingTwiceCountOnce) {
+  stored_surface("HANG", "Hang", 8, 80.0, slope45);
+  std::size_t faces = 0;
+  for (const ResBufPtr& face : test::entities_of("3DFACE")) {
+    // The copy is the list without the original's name, handle and owner.
+    resbuf* head = face.get();
+    for (resbuf* rb = head; rb && rb->rbnext;) {
+      resbuf* next = rb->rbnext;
+      if (next->restype != -1 && next->restype != 5 && next->restype != 330) {
+        rb = next;
+        continue;
+      }
+      rb->rbnext = next->rbnext;
+      next->rbnext = nullptr;
+      acutRelRb(next);
+    }
+    ASSERT_EQ(ads_entmake(head->restype == -1 ? head->rbnext : head), RTNORM);
+    ++faces;
+  }
+  reopen("HANG");
+  const std::string ccw = closed_polyline({{10, 10}, {50, 10}, {50, 20}, {20, 20}, {20, 60}, {10, 60}});
+  driver_->cancelFile().entity(ccw).enter();
+  cmd_surface_area();
+  EXPECT_TRUE(printed(format_text("\nTIN der Fläche Hang: %zu Dreiecke liegen doppelt", faces))) << output();
+  EXPECT_TRUE(printed("\n2D-Fläche TIN:  800.0000")) << output();
+}
+
+// A report or table that cannot be written (the disk full, here a file-size
+// limit) is named with the reason, and the file it was to replace stays.
+TEST_F(LevelAndAreaCommandsTest, FailedReportWritesSayWhyAndKeepTheOldFile) {
+  stored_surface("BECKEN", "Becken", 8, 40.0, bowl);
+  reopen("BECKEN");
+  const std::string square = closed_polyline({{10, 10}, {30, 10}, {30, 30}, {10, 30}});
+  const std::string report = home_ / "flaeche.asc";
+  const std::string table = home_ / "table.csv";
+  test::writeBytes(report, "alt");
+  test::writeBytes(table, "alt");
+  {
+    const ov::test::FileSizeLimit limit(40);
+    driver_->file(report).box(IDYES).entity(square).enter();
+    cmd_surface_area();
+    driver_->file(table).box(IDYES).type("100").type("102").type("0.1");
+    cmd_fill_volume();
+  }
+  EXPECT_TRUE(printed("\nDer Bericht " + report + " ist nicht geschrieben: the file-size limit was reached."))
+      << output();
+  EXPECT_TRUE(printed("\nDie Tabelle " + table + " ist nicht geschrieben: the file-size limit was reached."))
+      << output();
+  EXPECT_EQ(test::readBytes(report), "alt");
+  EXPECT_EQ(test::readBytes(table), "alt");
+  EXPECT_EQ(driver_->pending(), 0u);
 }
 
 TEST_F(LevelAndAreaCommandsTest, TheLispFormAnswersTwoRealsAndWarnsOffTheSurface) {

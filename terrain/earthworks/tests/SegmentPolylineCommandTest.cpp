@@ -45,6 +45,14 @@ TEST_F(SegmentPolylineCommandTest, LongSegmentsAreHalvedUntilTheyFit) {
             (std::vector<Point>{
                 {0, 0, 2}, {4, 0, 2}, {8, 0, 2}, {8, 4, 2}, {8, 8, 2}, {4, 8, 2}, {0, 8, 2}, {0, 4, 2}}));
   EXPECT_EQ(test::entities_of("LWPOLYLINE").size(), 1u);
+
+  // A length that would make millions of vertices is refused before any.
+  driver_->entity(open).type("0.000001");
+  cmd_segment_polyline();
+  EXPECT_TRUE(printed("\nSegmentlänge 1e-06 ergibt 20971521 Stützpunkte, höchstens 1000000. Abbruch."))
+      << output();
+  EXPECT_EQ(test::drawn_3d_polylines().size(), 2u);
+  EXPECT_EQ(driver_->pending(), 0u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Point-file lines: the field rules (separators, comments, the fields that
 // count, the automatic number) on a file with comments, ';', tabs, an
-// umlaut, 4- and 6-field lines and no final line end; long lines in
-// pieces; written lines in their columns.
+// umlaut, 4- and 6-field lines and no final line end; long lines whole and
+// lines that are no point; written lines in their columns.
 #include "terrain/exchange/PointFile.h"
 
 #include <gtest/gtest.h>
@@ -112,15 +112,40 @@ TEST(PointFile, AutomaticNumbersCountEveryLineWithFieldsAndTypesShapeTheNumber) 
   }
 }
 
-TEST(PointFile, LongLinesAreReadInPiecesOf799Bytes) {
-  const std::string file = std::string(799, '1') + std::string(10, '2') + "\n3 4 5\n";
+TEST(PointFile, LongLinesAreOneLineAndLinesThatAreNoPointAreRefused) {
+  const std::string comment = "# " + std::string(1500, 'c') + " 1 2 3";
+  const std::string file = comment + "\r\n" + std::string(3000, '7') + "\n3 4 5\n";
   std::FILE* f = fmemopen(const_cast<char*>(file.data()), file.size(), "rb");
   PointLineReader reader(f);
   std::vector<std::string> lines;
+  std::vector<std::size_t> numbers;
   std::string line;
-  while (reader.next(line)) lines.push_back(line);
+  while (reader.next(line)) {
+    lines.push_back(line);
+    numbers.push_back(reader.line_number());
+  }
   std::fclose(f);
-  EXPECT_EQ(lines, (std::vector<std::string>{std::string(799, '1'), std::string(10, '2'), "3 4 5"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{comment, std::string(3000, '7'), "3 4 5"}));
+  EXPECT_EQ(numbers, (std::vector<std::size_t>{1, 2, 3}));
+
+  // A coordinate field that is text, not a number or not finite makes the
+  // line no point (and uses no number); the number and code fields keep
+  // their lenient reading.
+  const char* refused[] = {"Punkte der Vermessung Hang",
+                           "1 2,5 3 4",
+                           "1 nan 2 3",
+                           "1 2 inf 3",
+                           "1 2 3 -infinity",
+                           "1 2 3 1e999",
+                           "1 0x 2 3"};
+  for (const char* text : refused) {
+    DtmPoint p;
+    EXPECT_EQ(parse_point_line(text, PointFileLayout(), 0, p), PointLine::NotPoint) << text;
+  }
+  DtmPoint p;
+  EXPECT_EQ(parse_point_line("7x 1e3 -2.5 0.125 9z", PointFileLayout(), 0, p), PointLine::Point);
+  EXPECT_EQ(p.x, 1000.0);
+  EXPECT_EQ(format_point_number(p), "7");
 }
 
 TEST(PointFile, WrittenLinesHaveTheirColumnsAndReadBack) {

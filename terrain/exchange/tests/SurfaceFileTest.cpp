@@ -283,6 +283,7 @@ TEST(SurfaceFile, DamagedFilesAreRefusedWithTheSectionsMessageAndChangeNothing) 
       {"hull point beyond the points", good, "\nFehler in Dateiformat: Kein Abschnitt TIN"},
       {"hull triangle 0", good, "\nFehler in Dateiformat: Kein Abschnitt TIN"},
       {"wrong tag", good, "\nFehler in Dateiformat: Kein Abschnitt Linien"},
+      {"a triangle twice", good, "\nFehler in Dateiformat: Kein Abschnitt TIN "},
   };
   set_u32(cases[2].bytes, kP + 4, 0x10000000u);
   set_u32(cases[2].bytes, kP + 8, 0x10000000u * 56u);
@@ -294,6 +295,7 @@ TEST(SurfaceFile, DamagedFilesAreRefusedWithTheSectionsMessageAndChangeNothing) 
   set_u32(cases[8].bytes, kBData + 8, 6);
   set_u32(cases[9].bytes, kBData + 12, 0);
   cases[10].bytes[kL] = 'X';
+  cases[11].bytes.replace(kTData + 40, 40, good.substr(kTData, 40));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     auto surface = make_file_surface();
@@ -302,6 +304,10 @@ TEST(SurfaceFile, DamagedFilesAreRefusedWithTheSectionsMessageAndChangeNothing) 
     TinLog log;
     EXPECT_FALSE(read_surface_bytes(*surface, span_of(c.bytes), "bad.rlf", log));
     EXPECT_EQ(log.texts(TinEventKind::Message).back(), c.message);
+    if (c.bytes.size() > kTData + 80 && c.bytes.compare(kTData + 40, 40, good, kTData, 40) == 0) {
+      const std::vector<std::string> messages = log.texts(TinEventKind::Message);
+      EXPECT_EQ(messages.at(messages.size() - 2), "\n1 Dreiecke liegen doppelt, das erste ist Dreieck 2.");
+    }
     EXPECT_EQ(surface->points->slot(1), first);
     EXPECT_EQ(file_bytes(*surface), before);
   }

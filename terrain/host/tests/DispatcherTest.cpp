@@ -139,6 +139,23 @@ TEST_F(DispatcherTest, AFailingCommandIsReportedAndTheHostGoesOn) {
   EXPECT_EQ(g_ran, (std::vector<std::string>{"throwing", "first"}));
 }
 
+// Memory running out is said as such, with the command that asked for it.
+TEST_F(DispatcherTest, RunningOutOfMemoryIsSaidAsSuch) {
+  set_current_command_name("relief-iso");
+  for (CommandHandler handler : {+[]() -> int { throw std::bad_alloc(); },
+                                 +[]() -> int { throw std::length_error("vector::reserve"); }}) {
+    driver_->box(kIdOk);
+    EXPECT_EQ(call_guarded(handler), 0);
+  }
+  const std::string said =
+      u8s(u8"RELIEF: Nicht genug Arbeitsspeicher für relief-iso !\nFunktion abgebrochen.");
+  int shown = 0;
+  for (const std::string& text : transcript().texts(TranscriptKind::MessageBox))
+    shown += text.find(said) != std::string::npos ? 1 : 0;
+  EXPECT_EQ(shown, 2) << transcript().dump();
+  EXPECT_FALSE(transcript().contains(TranscriptKind::MessageBox, "Fehlercode"));
+}
+
 TEST_F(DispatcherTest, AScriptOutOfAnswersStopsInsteadOfBeingReportedAsAFailure) {
   EXPECT_THROW(call("C:T-FRAGE"), NoAnswerError);
   EXPECT_FALSE(transcript().contains(TranscriptKind::MessageBox, "Ausnahmefehler"));

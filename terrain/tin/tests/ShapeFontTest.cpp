@@ -110,15 +110,23 @@ TEST(ShapeFont, DefinitionCodes) {
 TEST(ShapeFont, SubshapesCharactersAndScale) {
   const ShapeFont font = font_of({{'A', "", {1, 0x20, 0}},
                                   {'B', "", {1, 0x24, 7, 'A', 0x24, 0}},  // up, then A, still drawing
-                                  {'R', "", {1, 0x20, 7, 'R', 0}}});      // refers to itself
+                                  {'R', "", {1, 0x20, 7, 'R', 0}},        // refers to itself
+                                  // refers to itself four times: 4^16 calls within the depth
+                                  {'F', "", {1, 0x20, 7, 'F', 7, 'F', 7, 'F', 7, 'F', 0}}});
   EXPECT_EQ(describe(draw(font, "B")), "0,0>0,2 0,2>2,2 2,2>2,4");
   // Each character continues where the last ended; one without a
   // definition draws nothing and does not move.
   double end = 0.0;
   EXPECT_EQ(describe(draw(font, "A?A", 0.5, &end)), "0,0>1,0 1,0>2,0");
   EXPECT_EQ(end, 2.0);
-  // A shape that refers to itself ends after a bounded depth.
+  // A shape that refers to itself ends after a bounded depth; one that
+  // calls itself several times ends after a bounded number of steps, and
+  // the next character starts afresh.
   EXPECT_EQ(draw(font, "R").size(), 17u);
+  const std::size_t cut = draw(font, "F").size();
+  EXPECT_GT(cut, 1000u);
+  EXPECT_LT(cut, 20000u);
+  EXPECT_EQ(draw(font, "FF").size(), 2 * cut);
 }
 
 // A file cut at any length or with any byte damaged is indexed and drawn

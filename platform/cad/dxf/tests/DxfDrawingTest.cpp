@@ -353,6 +353,101 @@ TEST(DxfDrawing, DamagedOwnersAndBlockCyclesAreMendedSoSavesAgree) {
   EXPECT_DOUBLE_EQ(ext.maxPoint().x, 101.0);  // A's line; B, cut off from A, is empty
 }
 
+// The replacement of the line after the group code line `code` that follows
+// the line `name` (a header variable's value).
+std::string withHeaderValue(std::string text, const std::string& name, const std::string& code,
+                            const std::string& value) {
+  const std::size_t at = text.find("\n" + name + "\n" + code + "\n");
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + name.size() + code.size() + 3;
+  return text.replace(from, text.find('\n', from) - from, value);
+}
+
+// Current lineweight and linetype scale a reader would refuse on an entity
+// are not given to new entities: the drawing saved reads back whole.
+TEST(DxfDrawing, HeaderDefaultsThatReadersRefuseAreNotGivenToNewEntities) {
+  auto sample = ov::db::test::buildSampleDrawing();
+  const std::string text = ov::writeDxfText(*sample.db);
+  struct Case {
+    const char* name;
+    const char* code;
+    const char* value;
+  } cases[] = {{"$CELWEIGHT", "370", "30000"},
+               {"$CELWEIGHT", "370", "-7"},
+               {"$CELTSCALE", " 40", "0.0"},
+               {"$CELTSCALE", " 40", "-1.0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.value);
+    const std::string damaged = withHeaderValue(text, c.name, c.code, c.value);
+    ASSERT_FALSE(damaged.empty());
+    ov::DxfReadReport report;
+    auto db = read(damaged, report);
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(3, 4, 0));
+    line->setDatabaseDefaults(db.get());
+    EXPECT_EQ(line->lineWeight(), AcDb::kLnWtByLayer);
+    EXPECT_DOUBLE_EQ(line->linetypeScale(), 1.0);
+    EXPECT_EQ(line->setLineWeight(static_cast<AcDb::LineWeight>(211)), Acad::eOk);
+    EXPECT_EQ(line->setLinetypeScale(0.0), Acad::eInvalidInput);
+    AcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(model->appendAcDbEntity(line), Acad::eOk);
+    line->close();
+    model->close();
+    const std::size_t entities = db->ovEntitiesOf(db->modelSpaceId()).size();
+
+    ov::DxfReadReport again;
+    auto back = read(ov::writeDxfText(*db), again);
+    EXPECT_EQ(again.notes.repairs(), 0u) << notesOf(again);
+    EXPECT_EQ(back->ovEntitiesOf(back->modelSpaceId()).size(), entities);
+  }
+}
+
+// A repair is saved: a drawing repaired and saved once reads back clean,
+// and every save after gives the same bytes.
+TEST(DxfDrawing, RepairsPersistInTheFirstSave) {
+  auto sample = ov::db::test::buildSampleDrawing();
+  const std::string text = ov::writeDxfText(*sample.db);
+  const std::string nod = sample.db->namedObjectsDictionaryId().handle().text();
+  const std::string model = sample.db->modelSpaceId().handle().text();
+  const std::string rootHead = "  5\n" + nod + "\n330\n0\n100\nAcDbDictionary\n";
+  const std::string objects = "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n";
+  const std::string topLine =
+      "  0\nLINE\n  5\nFFFFFFFFFFFFFFFF\n330\n" + model +
+      "\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n";
+  ASSERT_NE(text.find(rootHead), std::string::npos);
+  ASSERT_NE(text.find(objects), std::string::npos);
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* note;
+    std::size_t entitiesAdded;
+  } cases[] = {
+      {"handle at the top of the range", std::string(text).insert(text.find(objects), topLine),
+       "handle FFFFFFFFFFFFFFFF is beyond", 1},
+      {"dictionary entry of a missing object",
+       std::string(text).insert(text.find(rootHead) + rootHead.size(), "  3\nLOST\n350\nABCDEF\n"),
+       "reference to missing handle ABCDEF", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ov::DxfReadReport report;
+    auto db = read(c.text, report);
+    EXPECT_TRUE(report.notes.contains(c.note)) << notesOf(report);
+    EXPECT_GT(report.notes.repairs(), 0u);
+    std::string saved = ov::writeDxfText(*db);
+    for (int cycle = 2; cycle <= 3; ++cycle) {
+      ov::DxfReadReport again;
+      auto back = read(saved, again);
+      EXPECT_EQ(again.notes.repairs(), 0u) << "cycle " << cycle << ":\n" << notesOf(again);
+      EXPECT_EQ(back->ovEntitiesOf(back->modelSpaceId()).size(),
+                sample.db->ovEntitiesOf(sample.db->modelSpaceId()).size() + c.entitiesAdded);
+      const std::string next = ov::writeDxfText(*back);
+      EXPECT_TRUE(sameText(next, saved)) << "cycle " << cycle;
+      saved = next;
+    }
+  }
+}
+
 TEST(DxfDrawing, RefusesToReadIntoADrawingThatIsNotEmpty) {
   AcDbDatabase db;  // a default drawing
   ov::DxfReadReport report;

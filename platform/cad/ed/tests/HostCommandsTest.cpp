@@ -422,12 +422,18 @@ TEST_F(HostCommandsTest, InsertPlacesABlockWithItsAttributes) {
   closeAll(both);
   EXPECT_FALSE(transcript().contains("attribute")) << transcript().dump();
 
-  // A block that is neither in the drawing nor in a file.
+  // A block that is neither in the drawing nor in a file: the program that
+  // ran the command gets RTERROR and handles it, so no failure is counted;
+  // typed by the user, the same command counts.
   const int failuresBefore = failedHostCommands();
   EXPECT_EQ(acedCommand(RTSTR, "INSERT", RTSTR, "NOWHERE", RTNONE), RTERROR);
-  EXPECT_EQ(failedHostCommands(), failuresBefore + 1);
+  EXPECT_EQ(failedHostCommands(), failuresBefore);
   EXPECT_EQ(activeHostCommand(), "");
   EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Cannot find the block file \"NOWHERE\""));
+  EXPECT_EQ(lastHostCommandFailure(), "INSERT: Cannot find the block file \"NOWHERE\".");
+  d->type("NOWHERE");
+  EXPECT_EQ(runHostCommandInteractively("INSERT"), RTERROR);
+  EXPECT_EQ(failedHostCommands(), failuresBefore + 1);
 }
 
 TEST_F(HostCommandsTest, TypedCommandReadsEverythingFromTheUser) {

@@ -70,7 +70,15 @@ TEST_F(SelectionTest, EntSelByHandlePointOrMiss) {
   EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "No entity with the handle FFFFF"));
   ASSERT_EQ(acedEntSel(nullptr, name, pt), RTNORM);  // the last entity
   EXPECT_EQ(db::nameToId(name), circle);
+  EXPECT_EQ(acedEntSel(nullptr, name, pt), RTERROR);  // Enter picks nothing
+  // Enter is no input where arbitrary input is taken, and is asked again
+  // where it is refused.
+  d->type("").type("").type("#FFFFF");
+  acedInitGet(RSG_OTHER, "");
   EXPECT_EQ(acedEntSel(nullptr, name, pt), RTNONE);
+  acedInitGet(RSG_NONULL, "");
+  EXPECT_EQ(acedEntSel(nullptr, name, pt), RTERROR);
+  EXPECT_EQ(d->pending(), 0u);
   // A keyword of acedInitGet, and Escape.
   d->type("eXit").type("^C");
   acedInitGet(0, "eXit");

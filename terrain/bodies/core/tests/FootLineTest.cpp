@@ -51,6 +51,15 @@ TEST(FootLineTest, LongSegmentsAreHalvedUntilNoneExceedsTheStep) {
   EXPECT_EQ(last_vertex(split.get())->next, split.get());
   EXPECT_DOUBLE_EQ(split->station, 16.0);
   EXPECT_FALSE(split_long_segments(1.0, nullptr));
+
+  // The count is known before the split; a step that would make too many
+  // vertices makes none.
+  EXPECT_EQ(split_vertex_count(3.0, straight.get()), 6.0);
+  EXPECT_EQ(split_vertex_count(5.0, arc.get()), 5.0);
+  EXPECT_EQ(split_vertex_count(3.0, square.get()), 8.0);
+  EXPECT_EQ(split_vertex_count(0.0, square.get()), 4.0);
+  EXPECT_GT(split_vertex_count(1e-6, straight.get()), kMaxSplitVertices);
+  EXPECT_FALSE(split_long_segments(1e-6, straight.get()));
 }
 
 // A closed square 10 x 10, counter-clockwise at height 102, read as a

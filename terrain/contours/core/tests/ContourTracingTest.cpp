@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <set>
 #include <tuple>
@@ -105,6 +106,34 @@ TEST(ContourLevels, RangeAndLevelsOfTheClasses) {
   // A class that cannot step makes no level (and never hangs).
   EXPECT_TRUE(plan_contour_levels({{0.0, 1, "*"}}, 0.0, 10.0).empty());
   EXPECT_EQ(plan_contour_levels({{0.0, 1, "*"}, {2.0, 1, "*"}}, 0.0, 4.0).size(), 2u);
+}
+
+// Ranges and intervals that would never end, or fill the memory, are
+// refused before a level is made; the limit itself still plans.
+TEST(ContourLevels, RefusesWhatWouldNeverEnd) {
+  struct Case {
+    double interval, min, max;
+    const char* refusal;  // "" when planned
+  } cases[] = {
+      {1.0, 100.0, 1e9, "Zu viele Isolinien"},
+      {1.0, 1e17, 1e17 + 64.0, "zu klein"},
+      {1.0, -3.4e38, 3.4e38, "zu klein"},
+      {1e-15, 100.0, 106.0, "zu klein"},
+      {1e-7, 100.0, 106.0, "Zu viele Isolinien"},
+      {1.0, 0.0, std::numeric_limits<double>::infinity(), "keine Zahl"},
+      {0.001, 0.0, kMaxContourLevels * 0.001 - 1.0, ""},
+  };
+  for (const Case& c : cases) {
+    const std::vector<ContourClass> one{{c.interval, 1, "*"}};
+    const std::string refusal = contour_levels_refusal(one, c.min, c.max);
+    if (*c.refusal == 0) {
+      EXPECT_EQ(refusal, "") << c.interval;
+      EXPECT_GT(plan_contour_levels(one, c.min, c.max).size(), 90000u);
+      continue;
+    }
+    EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.interval << " " << c.max << ": " << refusal;
+    EXPECT_TRUE(plan_contour_levels(one, c.min, c.max).empty());
+  }
 }
 
 // A terrain from 100.3 to 104.6: levels 101 to 104 have contours, 105 none.
