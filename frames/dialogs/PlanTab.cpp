@@ -216,7 +216,7 @@ void CTabPageGestaltung::addLayerRows(CXTPPropertyGridItem* parent, const char* 
 void CTabPageGestaltung::refreshLayerRows(COVPropGridItemLayer* layerRow, COVAcadItemColor* colorRow,
                                           const std::string& layerKey, const CColorData& color) {
   if (!layerKey.empty()) layerRow->SetLayer(layerKey);
-  if (!color.byLayer && (color.code != 0 || !color.colorName.empty())) colorRow->SetColorData(color);
+  if (color.HasOwnColor()) colorRow->SetColorData(color);
 }
 
 void CTabPageGestaltung::SetListFiles() {
