@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include "frames/core/VeroduduvuData.h"
 #include "frames/core/tests/FrameTestSupport.h"
 #include "frames/dialogs/PlanTemplateFile.h"
@@ -421,6 +422,32 @@ TEST_F(FrameDialogHostTest, PointRowsKeepTheirNumbersInADrawingInFeetAndInches) 
   const std::string dxf = ov::test::readBytes(home_ / "out.dxf");
   for (const char* value : {"1050.000000 ; 25.000000", "150.000000 ; 150.000000"})
     EXPECT_NE(dxf.find(value), std::string::npos) << value;
+}
+
+// A scale that is not in the list is typed into the row and kept.
+TEST_F(FrameDialogHostTest, AScaleNotInTheListIsTyped) {
+  const ov::test::ProgramRun host = run(
+      "OVAX_VERODUDUVU\n@grid 101 Allgemein/Maßstab 1:750\n@click 32820\n@box No\n", "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  const std::string ini = ov::test::readBytes(home_ / "host/user/Veroduduvu.ini");
+  EXPECT_NE(ini.find("SCALE=1:750"), std::string::npos) << ini;
+}
+
+// The texts are read from the file beside the module each time the dialog
+// is created: without a file, each opening says so once.
+TEST_F(FrameDialogHostTest, TextsAreReadEachTimeTheDialogOpens) {
+  const std::string module = home_ / "Veroduduvu.so";
+  std::filesystem::copy_file(OV_VERODUDUVU_MODULE, module);
+  ov::test::writeBytes(home_ / "run.scr", "OVAX_VERODUDUVU\n@click 32820\nOVAX_VERODUDUVU\n@click 32820\n");
+  const ov::test::ProgramRun host = ov::test::runProgram(
+      std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load " + module + " --script " +
+      (home_ / "run.scr") + " -o " + (home_ / "out.dxf") + " " + (home_ / "new.dxf"));
+  ASSERT_EQ(host.status, 0) << host.output;
+  const std::string alert = "message text not found: key 'TiMsgBoxInfo'";
+  const std::size_t first = host.output.find(alert);
+  ASSERT_NE(first, std::string::npos) << host.output;
+  EXPECT_LT(first, host.output.find("[Dialog] open dialog 202")) << host.output;
+  EXPECT_NE(host.output.find(alert, first + 1), std::string::npos) << host.output;
 }
 
 TEST_F(FrameDialogHostTest, ANewLayoutNamedInTheRowIsMadeWhenTheFrameGoesIn) {
