@@ -6,9 +6,6 @@
 
 namespace {
 
-// The profile buffer of a look-up: 512 characters with the terminator.
-constexpr std::size_t kMaxValueChars = 511;
-
 // backslash-n -> line feed + carriage return, backslash-t -> tab, '~' dropped.
 std::string unescape(std::string_view value) {
   std::string out;
@@ -80,7 +77,7 @@ void cMsgTexts::Load(std::string msgPath, std::string section) {
   Init(std::move(msgPath), std::move(section));
   missCount_ = 0;
   for (Entry& e : entries_) {
-    e.text = e.defaultText;
+    if (!keepTextsOnLoad_) e.text = e.defaultText;
     LookUp(e.text, e.key.c_str());
   }
 }
@@ -88,7 +85,7 @@ void cMsgTexts::Load(std::string msgPath, std::string section) {
 void cMsgTexts::LookUp(std::string& text, const char* key) {
   std::string value;
   if (key && !path_.empty()) {
-    value = ov::fw::cutToChars(ov::getProfileString(section_, key, "", path_), kMaxValueChars);
+    value = ov::fw::cutToChars(ov::getProfileString(section_, key, "", path_), lookUpLimit_);
   }
   if (!value.empty()) {
     text = unescape(value);

@@ -24,17 +24,25 @@ class cMsgTexts {
   void Clear();
   // Sets a key's compiled default (adding the key when it is new).
   void SetDefault(std::string_view key, std::string text);
-  // Starts the module's texts: every key back to its default, the miss count
-  // to 0, then each key looked up in the .msg file in the order the keys
-  // were added. Only the first missing key raises the alert.
+  // Starts the module's texts: every key back to its default (unless the
+  // table keeps its texts across loads), the miss count to 0, then each key
+  // looked up in the .msg file in the order the keys were added. Only the
+  // first missing key raises the alert.
   void Load(std::string msgPath, std::string section);
 
   // Replaces text by the key's value in the .msg file when it has a
-  // non-empty one (at most 511 characters; backslash-n becomes line feed and
-  // carriage return, backslash-t a tab, every '~' is removed). Otherwise the
-  // text stays and the key counts as missing; the first missing key of a
-  // start shows the host alert "message text not found: key '%s'".
+  // non-empty one (at most the look-up limit, 511 characters unless set;
+  // backslash-n becomes line feed and carriage return, backslash-t a tab,
+  // every '~' is removed). Otherwise the text stays and the key counts as
+  // missing; the first missing key of a start shows the host alert
+  // "message text not found: key '%s'".
   void LookUp(std::string& text, const char* key);
+
+  // A module that reloads its file while it runs (each time its dialog
+  // opens) keeps what an earlier load set for a key the new file lacks.
+  void SetKeepTextsOnLoad(bool keep) { keepTextsOnLoad_ = keep; }
+  // The longest text a look-up takes; a longer value is cut.
+  void SetLookUpLimit(std::size_t maxChars) { lookUpLimit_ = maxChars; }
 
   // The key's current text; an empty text for a key the table does not have.
   const std::string& Text(std::string_view key) const;
@@ -54,7 +62,9 @@ class cMsgTexts {
   std::string path_;
   std::string section_;
   int missCount_ = 0;
-  std::vector<Entry> entries_;  // in the order the keys were added
+  bool keepTextsOnLoad_ = false;
+  std::size_t lookUpLimit_ = 511;  // a profile buffer of 512 characters
+  std::vector<Entry> entries_;     // in the order the keys were added
   std::map<std::string, std::size_t, std::less<>> index_;
 };
 

@@ -81,6 +81,10 @@ void CColorData::Serialize(CArchive& ar) {
   archiveString(ar, colorName);
 }
 
+bool CColorData::HasOwnColor() const {
+  return byLayer == 0 && (code != 0 || !bookName.empty() || !colorName.empty());
+}
+
 void CColorData::ToAcCmColor(AcCmColor& color) const {
   color.setColorIndex(256);
   if (byLayer != 0) return;

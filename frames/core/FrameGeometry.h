@@ -72,6 +72,11 @@ class CColorData : public CObject {
   // The colour a builder gives a new entity: ByLayer when the flag is set,
   // else the framework colour value of code and names.
   void ToAcCmColor(AcCmColor& color) const;
+  // A colour chosen for the element: neither by layer nor the record's
+  // untouched default (code 0 without names, which no choice gives: ByLayer
+  // and ByBlock both set the flag). Without one the element takes the
+  // colour of its layer.
+  bool HasOwnColor() const;
 
   std::int32_t byLayer = 0;
   std::int32_t code = 0;

@@ -396,6 +396,10 @@ std::span<const FrameText> frameTexts() { return kFrameTexts; }
 
 void setFrameTextDefaults(cMsgTexts& table) {
   for (const FrameText& text : kFrameTexts) table.SetDefault(text.key, text.text);
+  // The dialog reloads the file each time it opens: a key the new file
+  // lacks keeps its text. Texts run to 1023 characters.
+  table.SetKeepTextsOnLoad(true);
+  table.SetLookUpLimit(1023);
 }
 
 const std::string& frameText(std::string_view key) { return msgTexts().Text(key); }

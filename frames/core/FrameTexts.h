@@ -16,7 +16,8 @@ struct FrameText {
 
 // The keys in table order with their defaults.
 std::span<const FrameText> frameTexts();
-// Gives the table every frame key with its default (before Load).
+// Gives the table every frame key with its default (before Load), and the
+// frame table's reading rules: texts kept across loads, 1023 characters.
 void setFrameTextDefaults(cMsgTexts& table);
 // The current text of a key of the module's table.
 const std::string& frameText(std::string_view key);

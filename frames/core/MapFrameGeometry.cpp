@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -69,6 +70,32 @@ struct SheetTransform {
   }
 };
 
+// The outer area: the map area grown by the border's distance on the
+// sheet. The jig put the viewport's lower left corner at J + (d, d) with d
+// the border's distance when it is on and 0 otherwise: the frame is
+// anchored the same way, so crosses and corner texts lie on the grid in the
+// view.
+CMapCornerData outerArea(const CKartenRahmenData& map, double v) {
+  const double d = map.externBorder.enable ? map.externBorder.distance : 0.0;
+  return map.mapArea.Offset(d / v);
+}
+
+double viewportFactor(const CKartenRahmenData& map) {
+  return map.viewport.factor > 0 ? map.viewport.factor : 1.0;
+}
+
+// The grid lines at multiples of step in [low, high): none for a step of 0
+// or less; more than any bound when the multiples leave the range of the
+// line numbers.
+double gridLineCount(double low, double high, double step) {
+  if (!(step > 0)) return 0;
+  const double first = std::ceil(low / step), end = std::ceil(high / step);
+  constexpr double kLineNumbers = 2e9;
+  if (!(std::fabs(first) < kLineNumbers && std::fabs(end) < kLineNumbers))
+    return std::numeric_limits<double>::infinity();
+  return std::max(end - first, 0.0);
+}
+
 std::string valueText(double value) { return cOvInvoce().ConvertDoubleToString(value, -1, "0"); }
 
 AcDbText* newText(const AcGePoint3d& at, double value, double height, double rotation,
@@ -108,16 +135,20 @@ AcDbText* MakeCornerText(const AcGePoint3d& p, double value, double height, cons
   return newText(p, value, height, 0.0, AcDb::kTextMid, layer, color);
 }
 
+double MapGridCount(const CKartenRahmenData& map) {
+  const CMapCornerData outer = outerArea(map, viewportFactor(map));
+  const CPoint2D low = outer.GetMinPoint(), high = outer.GetMaxPoint();
+  const double columns = gridLineCount(low.x, high.x, map.raster.rasterSize.x);
+  const double rows = gridLineCount(low.y, high.y, map.raster.rasterSize.y);
+  return std::max(map.raster.enable ? columns * rows : 0.0, columns + rows);
+}
+
 void BuildMapFrame(const CKartenRahmenData& map, const AcGePoint3d& J) {
   const CMapCornerData& area = map.mapArea;
   const CMapRasterData& raster = map.raster;
   const CMapTextData& texts = map.texts;
-  const double v = map.viewport.factor > 0 ? map.viewport.factor : 1.0;
-  // The jig put the viewport's lower left corner at J + (d, d) with d the
-  // border's distance when it is on and 0 otherwise: the frame is anchored
-  // the same way, so crosses and corner texts lie on the grid in the view.
-  const double d = map.externBorder.enable ? map.externBorder.distance : 0.0;
-  const CMapCornerData outer = area.Offset(d / v);
+  const double v = viewportFactor(map);
+  const CMapCornerData outer = outerArea(map, v);
   const double k = raster.crossSize / (2 * v);
 
   SheetTransform sheet;
@@ -145,9 +176,11 @@ void BuildMapFrame(const CKartenRahmenData& map, const AcGePoint3d& J) {
 
   const CPoint2D low = outer.GetMinPoint(), high = outer.GetMaxPoint();
   const double rx = raster.rasterSize.x, ry = raster.rasterSize.y;
-  // A raster size of 0 or less has no lines in that direction.
-  const bool columns = rx > 0 && std::isfinite(low.x / rx) && std::fabs(high.x - low.x) / rx < 1e6;
-  const bool rows = ry > 0 && std::isfinite(low.y / ry) && std::fabs(high.y - low.y) / ry < 1e6;
+  // A raster size of 0 or less has no lines in that direction; a grid too
+  // dense to draw has none at all (the insertion refuses it beforehand).
+  const bool drawable = MapGridCount(map) <= kMaxMapGridCrosses;
+  const bool columns = drawable && gridLineCount(low.x, high.x, rx) > 0;
+  const bool rows = drawable && gridLineCount(low.y, high.y, ry) > 0;
 
   // One grid line: the two points where it crosses the map area (first
   // the lower or left one), the band parts outside them, the cross strokes.

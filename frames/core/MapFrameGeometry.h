@@ -12,7 +12,18 @@ class AcDbText;
 class CColorData;
 class CKartenRahmenData;
 
-// J: where the viewport jig put the outer border's lower left corner.
+// The most grid crosses a map frame draws. Crosses grow with the square of
+// the raster's fineness, so a mistyped raster size would otherwise fill the
+// drawing for minutes; no readable map needs more.
+inline constexpr double kMaxMapGridCrosses = 50000;
+
+// What the template's raster asks for over the map area grown by the outer
+// border: the crosses when the raster is drawn, and at least the grid
+// lines (their band strokes and coordinate texts follow them).
+double MapGridCount(const CKartenRahmenData& map);
+
+// J: where the viewport jig put the outer border's lower left corner. A
+// grid of more than kMaxMapGridCrosses is left out.
 void BuildMapFrame(const CKartenRahmenData& map, const AcGePoint3d& J);
 // A line A–B (z 0) with layer and colour, appended.
 void MakeGridLine(const AcGePoint3d& a, const AcGePoint3d& b, const std::string& layer,

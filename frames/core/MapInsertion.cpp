@@ -1,5 +1,7 @@
 #include "frames/core/MapInsertion.h"
 
+#include <cmath>
+
 #include "frames/core/FrameDialogHost.h"
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameDrawing.h"
@@ -10,6 +12,7 @@
 #include "framework/MsgBox.h"
 #include "framework/OvInvoce.h"
 #include "framework/SysVarSave.h"
+#include "framework/TextFormat.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
@@ -71,6 +74,32 @@ void runCommand(std::initializer_list<const char*> words) {
   acedCmd(list.get());
 }
 
+void refuseMap(const std::string& reason) {
+  msgBoxTitled(frameText("TiMsgBoxError"), frameText("TxErrMapNotCreate") + "\n" + reason,
+               MB_OK | MB_ICONERROR);
+}
+
+// A map needs an area (a fresh template has none: its corners are all at
+// the origin) and a raster it can draw; otherwise the error box says why.
+bool mapCanBeBuilt(const CKartenRahmenData& map) {
+  const CPoint2D size = map.mapArea.GetSize();
+  constexpr double kNoLength = 1e-9;  // the points' own equality tolerance
+  if (!(size.x > kNoLength && size.y > kNoLength && std::isfinite(size.x) && std::isfinite(size.y))) {
+    refuseMap(frameText("TxMapAreaNotSelectet"));
+    return false;
+  }
+  if (!(MapGridCount(map) <= kMaxMapGridCrosses)) {
+    cOvInvoce& invoce = frameInvoce();
+    const CPoint2D& raster = map.raster.rasterSize;
+    refuseMap(ov::fw::formatText("%s = %s ; %s (> %.0f)", frameText("RsTxItemRasterSize").c_str(),
+                                 invoce.ConvertDoubleToString(raster.x, -1, "0").c_str(),
+                                 invoce.ConvertDoubleToString(raster.y, -1, "0").c_str(),
+                                 kMaxMapGridCrosses));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void InsertMap(IFrameDialogHost& dialog, cFrameDocCntx& context, CKartenRahmenData& map, int askKeep) {
@@ -81,6 +110,10 @@ void InsertMap(IFrameDialogHost& dialog, cFrameDocCntx& context, CKartenRahmenDa
     msgBoxTitled(frameText("TiMsgBoxError"),
                  frameText("TxErrMapNotCreate") + "\n" + frameText("TxErrLayotMissing"),
                  MB_OK | MB_ICONERROR);
+    return;
+  }
+  if (!mapCanBeBuilt(map)) {
+    delete group;
     return;
   }
   const short cmdecho = getVarShort("CMDECHO");

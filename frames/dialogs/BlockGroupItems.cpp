@@ -25,6 +25,12 @@ class COVPropGrItemCheckOffset::Offset : public COVPropGridItemOffsetXY {
     group_.data_.offset = GetPoint();
   }
 
+ protected:
+  void OnPointEdited(const CPoint2D& point) override {
+    group_.data_.offset = point;
+    COVPropGridItemOffsetXY::OnPointEdited(point);
+  }
+
  private:
   COVPropGrItemCheckOffset& group_;
 };
@@ -104,7 +110,7 @@ void COVPropGrItemCheckOffset::SetData(const CPlankopfData& data) {
   // An empty name keeps the layer the layer system gives the object.
   if (layer_ && !data_.layerKey.empty()) layer_->SetLayer(data_.layerKey);
   if (layer_) data_.layerKey = layer_->LayerKey();
-  if (color_ && !data_.color.byLayer) color_->SetColorData(data_.color);
+  if (color_ && data_.color.HasOwnColor()) color_->SetColorData(data_.color);
   if (scale_) scale_->SetValue(CString(ConvertDoubleToString(data_.scale)));
   if (offset_) offset_->SetPoint(data_.offset);
   BindToData(bound_);

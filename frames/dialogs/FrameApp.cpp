@@ -51,6 +51,11 @@ CkartenrahmenApp& frameApp() {
   return app;
 }
 
+void loadFrameTexts() {
+  g_context.InitModulePath();
+  msgTexts().Load(g_context.ModuleFolder() + g_context.ModuleTitle() + ".msg", "Veroduduvu");
+}
+
 cFrameDocCntx* currentFrameContext() { return g_documents.CurrentAs<cFrameDocCntx>(); }
 
 AcRx::AppRetCode CkartenrahmenApp::On_kInitAppMsg(void* appId) {
@@ -58,7 +63,6 @@ AcRx::AppRetCode CkartenrahmenApp::On_kInitAppMsg(void* appId) {
   acrxRegisterAppMDIAware(appId);
   g_context.InitModulePath();
   setFrameTextDefaults(msgTexts());
-  msgTexts().Load(g_context.ModuleFolder() + g_context.ModuleTitle() + ".msg", "Veroduduvu");
   registerFrameResources(moduleInstance());
   return g_reactors.Start(g_documents) ? AcRx::kRetOK : AcRx::kRetError;
 }

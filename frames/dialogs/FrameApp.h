@@ -19,3 +19,7 @@ class CkartenrahmenApp {
 };
 
 CkartenrahmenApp& frameApp();
+
+// Reads the module's texts from Veroduduvu.msg beside the module: each time
+// the main dialog is created, so an edited file shows without a restart.
+void loadFrameTexts();

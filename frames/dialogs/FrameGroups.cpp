@@ -42,7 +42,9 @@ std::string FindFrameGroup(const std::string& dictionary, AcDbObjectId entity) {
     AcDbGroup* group = nullptr;
     if (acdbOpenObject(group, it->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
     if (group->has(entity)) {
+      // Shown before the question, so the user sees what would go.
       group->setSelectable(true);
+      group->setHighlight(true);
       found = it->name();
     }
     group->close();
@@ -75,6 +77,7 @@ void ReleaseFrameGroup(const std::string& dictionary, const std::string& name) {
   AcDbObjectId id;
   AcDbGroup* group = nullptr;
   if (dict->getAt(name.c_str(), id) == Acad::eOk && acdbOpenObject(group, id, AcDb::kForWrite) == Acad::eOk) {
+    group->setHighlight(false);
     group->setSelectable(false);
     group->close();
   }

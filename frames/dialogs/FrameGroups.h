@@ -9,11 +9,12 @@
 
 // The entry name of the first group in the named dictionary (of the
 // named-object dictionary; "ACAD_GROUP" is the host's group dictionary)
-// that holds the entity, made selectable; empty when there is none.
+// that holds the entity, made selectable and highlighted; empty when there
+// is none.
 std::string FindFrameGroup(const std::string& dictionary, AcDbObjectId entity);
 // Erases the group's entities and the group, and removes its entry.
 void EraseFrameGroup(const std::string& dictionary, const std::string& group);
-// Makes the group unselectable again.
+// Takes the highlight off the group and makes it unselectable again.
 void ReleaseFrameGroup(const std::string& dictionary, const std::string& group);
 // Erases every group of the dictionary with its entities, then the
 // dictionary itself; nothing when the drawing has none.

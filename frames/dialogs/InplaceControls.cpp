@@ -14,6 +14,7 @@
 #include "platform/mfc/DeviceContext.h"
 #include "platform/uikits/PaintManager.h"
 #include "platform/uikits/PropertyGrid.h"
+#include "platform/win/Keyboard.h"
 
 namespace {
 
@@ -162,5 +163,14 @@ bool clickInplaceControl(CButton& control, const CXTPPropertyGridItem& item, std
     return false;
   }
   control.Click();
+  return true;
+}
+
+bool pressInplaceButtonOnReturn(CXTPPropertyGrid& grid, const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN) return false;
+  CXTPPropertyGridItem* item = grid.GetSelectedItem();
+  CWnd* button = item ? item->GetInplaceButton() : nullptr;
+  if (!button || !button->IsWindowVisible() || CWnd::GetFocus() != button) return false;
+  item->OnInplaceButtonDown();
   return true;
 }

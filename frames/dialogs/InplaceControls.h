@@ -10,6 +10,7 @@
 #include "platform/mfc/GdiObjects.h"
 #include "platform/uikits/XTButton.h"
 
+class CXTPPropertyGrid;
 class CXTPPropertyGridItem;
 class COVAcadPropItemBase;
 class COVPropGridCheckExpandItem;
@@ -98,3 +99,7 @@ void setInplaceImage(CXTButton& button, UINT bitmapId, CSize size);
 // The driver's click on a row's control: it must have its window (the row
 // is selected and editable).
 bool clickInplaceControl(CButton& control, const CXTPPropertyGridItem& item, std::string& error);
+
+// Return on the selected row's own "..." button, while it shows and has the
+// focus, presses it; true when it did (the key goes no further).
+bool pressInplaceButtonOnReturn(CXTPPropertyGrid& grid, const MSG& msg);

@@ -6,6 +6,7 @@
 #include "frames/core/FrameTexts.h"
 #include "frames/core/MapInsertion.h"
 #include "frames/core/PlanFrameBuilder.h"
+#include "frames/dialogs/FrameApp.h"
 #include "frames/dialogs/FrameGroups.h"
 #include "frames/dialogs/FrameResources.h"
 #include "frames/dialogs/MapGroupItems.h"
@@ -81,6 +82,7 @@ AcDbObjectId pickOneEntity() {
 
 COKHVDerIruduviduv::COKHVDerIruduviduv(CWnd* hostWindow, cFrameDocCntx& context)
     : COVDlgBasis(IDD, hostWindow), context_(context) {
+  loadFrameTexts();
   SetTemplate("Veroduduvu", 420, 290, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
   const DWORD tab = WS_VISIBLE | WS_TABSTOP;
   // The button row is centred: its buttons move by half the width change.

@@ -45,7 +45,14 @@ class COVAcadPropGridItemMapBorder::Corner : public COVPropGridItemOffsetXY {
  public:
   Corner(const CString& caption, int number, const CPoint2D& point, COVAcadPropGridItemMapBorder& area)
       : COVPropGridItemOffsetXY(caption, number == 1, point, nullptr), number_(number), area_(area) {}
-  void OnValueChanged(CString value) override { area_.OnCornerChanged(number_, value.str()); }
+  // A typed "x;y" in the drawing's units; a text without ';' changes nothing.
+  void OnValueChanged(CString value) override {
+    const std::string typed = value.str();
+    area_.OnCornerChanged(number_, typed.find(';') == std::string::npos ? GetPoint() : ReadPoint(typed));
+  }
+
+ protected:
+  void OnPointEdited(const CPoint2D& point) override { area_.OnCornerChanged(number_, point); }
 
  private:
   int number_;
@@ -137,15 +144,13 @@ std::string COVAcadPropGridItemMapBorder::OnAngleChanged(const std::string& type
   return AngleToString(corners_.angle);
 }
 
-void COVAcadPropGridItemMapBorder::OnCornerChanged(int corner, const std::string& typed) {
+void COVAcadPropGridItemMapBorder::OnCornerChanged(int corner, const CPoint2D& point) {
   Corner* row = corners4_[corner - 1];
   if (corner != 1) {
     // Only the lower left corner moves the area; the others are shown.
     UpdateCorners();
     return;
   }
-  CPoint2D point = corners_.lowerLeft;
-  point.Parse(typed);
   corners_.SetBasePoint(point);
   row->SetPoint(corners_.lowerLeft);
   UpdateCorners();
@@ -221,7 +226,7 @@ void COvAcadPropGridItemMapExternBorder::BindToData(CMapExternBorderData* bound)
 void COvAcadPropGridItemMapExternBorder::SetData(const CMapExternBorderData& data) {
   data_ = data;
   if (layer_ && !data_.layerKey.empty()) layer_->SetLayer(data_.layerKey);
-  if (color_ && !data_.color.byLayer) color_->SetColorData(data_.color);
+  if (color_ && data_.color.HasOwnColor()) color_->SetColorData(data_.color);
   if (distance_) distance_->SetDouble(data_.distance);
   SetBool(data_.enable);
   BindToData(bound_);
@@ -274,7 +279,7 @@ void COvAcadPropGridItemMapKoordText::SetData(const CMapTextData& data) {
   for (int i = 0; i < 9; ++i)
     if (switches_[i]) switches_[i]->SetBool(*switchOf(data_, i));
   if (layer_ && !data_.layerKey.empty()) layer_->SetLayer(data_.layerKey);
-  if (color_ && !data_.color.byLayer) color_->SetColorData(data_.color);
+  if (color_ && data_.color.HasOwnColor()) color_->SetColorData(data_.color);
   if (height_) height_->SetHeight(data_.textHeight);
   if (style_) style_->SetStyle(data_.textStyle);
   SetBool(data_.enable);
@@ -350,7 +355,7 @@ void COVAcadPropGridItemMapRaster::BindToData(CMapRasterData* bound) {
 void COVAcadPropGridItemMapRaster::SetData(const CMapRasterData& data) {
   data_ = data;
   if (layer_ && !data_.layerKey.empty()) layer_->SetLayer(data_.layerKey);
-  if (color_ && !data_.color.byLayer) color_->SetColorData(data_.color);
+  if (color_ && data_.color.HasOwnColor()) color_->SetColorData(data_.color);
   if (size_) size_->SetPoint(data_.rasterSize);
   if (cross_) cross_->SetDouble(data_.crossSize);
   if (lines_) lines_->SetBool(data_.bandStrokes);

@@ -34,7 +34,8 @@ class COVAcadPropGridItemMapBorder : public COVAcadPropItemBase, public COVAcadP
   void OnInplaceButtonDown() override;
   void OnAddChildItem() override;
   std::string OnAngleChanged(const std::string& text);
-  void OnCornerChanged(int corner, const std::string& text);
+  // Only the lower left corner (1) moves the area; the others keep their values.
+  void OnCornerChanged(int corner, const CPoint2D& point);
   void ExpandLowerLeft(bool expand);
   bool IsLowerLeftExpanded() const;
   void SetDescriptions(const CString& angle, const CString& lowerLeft, const CString& x, const CString& y,

@@ -162,7 +162,7 @@ void CTabPageOptionen::RefreshGrid() {
   scale_->SetValue(CString(map.viewport.scaleText));
   scale_->BindToText(&map.viewport.scaleText);
   const CColorData color = map.viewport.color;
-  if (!color.byLayer) {
+  if (color.HasOwnColor()) {
     // The layer alone: the template's own colour stays.
     layer_->Link(nullptr);
     if (!map.viewport.sheet.layerKey.empty()) layer_->SetLayer(map.viewport.sheet.layerKey);

@@ -304,15 +304,23 @@ MapFileRead readFile(const std::string& path, int documentInch, bool records, CF
     r.status = MapFileStatus::kUnitMismatch;
     return r;
   }
-  try {
-    // The file ends after its last record: an end there is no error.
-    while (file.GetPosition() < file.GetLength()) {
-      CKartenRahmenData record;
+  // The records run back to back to the end of the file, with no count:
+  // the archive's end-of-file answer before anything of a record was taken
+  // ends the list. The file ending inside a record, or any other fault of
+  // the archive, marks it damaged; the records before stay.
+  for (;;) {
+    CKartenRahmenData record;
+    try {
       record.Serialize(ar);
-      r.templates.push_back(record);
+    } catch (const CArchiveException& e) {
+      const bool nothingTaken = record == CKartenRahmenData();
+      if (e.m_cause != CArchiveException::endOfFile || !nothingTaken) r.status = MapFileStatus::kBadRecord;
+      break;
+    } catch (const CException&) {
+      r.status = MapFileStatus::kBadRecord;
+      break;
     }
-  } catch (const CException&) {
-    r.status = MapFileStatus::kBadRecord;
+    r.templates.push_back(record);
   }
   return r;
 }

@@ -1,21 +1,15 @@
 #include "frames/dialogs/OffsetXYItem.h"
 
-#include <cstdlib>
-
-namespace {
-
-// Plain decimals as the row writes them; blanks around the number allowed.
-double plainNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
-
-}  // namespace
+#include "platform/uikits/PropertyGrid.h"
 
 class COVPropGridItemOffsetXY::Child : public CXTPPropertyGridItem {
  public:
   Child(const CString& caption, COVPropGridItemOffsetXY& parent, bool isX)
       : CXTPPropertyGridItem(caption), parent_(parent), isX_(isX) {}
   void OnValueChanged(CString value) override {
-    (isX_ ? parent_.point_.x : parent_.point_.y) = plainNumber(value.str());
-    parent_.OnValueChanged(CString(parent_.FormatPoint()));
+    CPoint2D point = parent_.point_;
+    (isX_ ? point.x : point.y) = StringToDistance(value.str());
+    parent_.OnPointEdited(point);
   }
 
  private:
@@ -39,7 +33,7 @@ std::string COVPropGridItemOffsetXY::FormatPoint() const {
   return ConvertDoubleToString(point_.x) + " ; " + ConvertDoubleToString(point_.y);
 }
 
-void COVPropGridItemOffsetXY::ParsePoint(const std::string& text) {
+CPoint2D COVPropGridItemOffsetXY::ReadPoint(const std::string& text) const {
   const std::size_t semicolon = text.find(';');
   std::string x, y;
   if (semicolon == std::string::npos) {
@@ -48,9 +42,10 @@ void COVPropGridItemOffsetXY::ParsePoint(const std::string& text) {
     x = text.substr(0, semicolon);
     y = text.substr(semicolon + 1);
   }
-  point_.x = plainNumber(x);
-  point_.y = plainNumber(y);
+  return CPoint2D(StringToDistance(x), StringToDistance(y));
 }
+
+void COVPropGridItemOffsetXY::ParsePoint(const std::string& text) { point_ = ReadPoint(text); }
 
 void COVPropGridItemOffsetXY::SetPoint(const CPoint2D& point) {
   point_ = point;
@@ -62,6 +57,11 @@ void COVPropGridItemOffsetXY::SetPoint(const CPoint2D& point) {
 void COVPropGridItemOffsetXY::SetValue(CString value) {
   ParsePoint(value.str());
   SetPoint(point_);
+}
+
+void COVPropGridItemOffsetXY::OnPointEdited(const CPoint2D& point) {
+  SetPoint(point);
+  NotifyOwner(XTP_PGN_ITEMVALUE_CHANGED);
 }
 
 void COVPropGridItemOffsetXY::UpdateChildren() {

@@ -1,6 +1,7 @@
 // A point row "x ; y" in the drawing's units, optionally with an X and a Y
-// child. The row's text is the single source: a child edit rewrites it and
-// the row reads it back into its working copy and the bound point.
+// child. The row keeps the point as numbers: its text and the children's
+// texts only show it, and a typed text is read in the drawing's units, so a
+// point never passes through its own rounded or unit-formatted text.
 #pragma once
 
 #include <string>
@@ -16,11 +17,20 @@ class COVPropGridItemOffsetXY : public COVAcadPropItemBase {
   void SetPoint(const CPoint2D& point);
   const CPoint2D& GetPoint() const { return point_; }
   std::string FormatPoint() const;
-  // "x;y" in plain decimals; the part missing reads as 0.
+  // The point of a typed "x;y", each part in the drawing's units; a part
+  // that is missing or unreadable reads as 0.
+  CPoint2D ReadPoint(const std::string& text) const;
+  // ReadPoint into the working copy.
   void ParsePoint(const std::string& text);
+  // A typed text: read, then shown in the drawing's units.
   void SetValue(CString value) override;
   void OnAddChildItem() override;
   void SetDescriptions(const CString& x, const CString& y);
+
+ protected:
+  // A child changed one coordinate: the new point, as a number. The row
+  // takes it and tells the grid's owner, as a typed value would.
+  virtual void OnPointEdited(const CPoint2D& point);
 
  private:
   class Child;

@@ -47,14 +47,20 @@ CRect COVPropGridCheckExpandItem::GetValueRect() {
   return value;
 }
 
+// Where the check box stands: left of the narrowed value area.
+static CRect checkBoxRect(const CRect& value) {
+  return CRect(value.left - 17, value.top - 1, value.left - 3, value.bottom);
+}
+
 void COVPropGridCheckExpandItem::OnSelect() {
   try {
     CXTPPropertyGridItem::OnSelect();
-    const CRect value = GetValueRect();
-    if (showInplaceControl(checkBox_, *this,
-                           CRect(value.left - 17, value.top - 1, value.left - 3, value.bottom),
-                           BS_AUTOCHECKBOX | BS_FLAT | BS_NOTIFY))
+    if (showInplaceControl(checkBox_, *this, checkBoxRect(GetValueRect()),
+                           BS_AUTOCHECKBOX | BS_FLAT | BS_NOTIFY) &&
+        (checkBox_.GetCheck() == BST_CHECKED) != check_)
       checkBox_.SetCheck(check_ ? BST_CHECKED : BST_UNCHECKED);
+    // The group's browse button serves only a ticked group.
+    showKitButton(check_);
   } catch (...) {
     showFrameException("COVPropGridCheckExpandItem::OnSelect()");
   }
@@ -67,6 +73,13 @@ void COVPropGridCheckExpandItem::OnDeselect() {
 
 BOOL COVPropGridCheckExpandItem::OnDrawItemValue(CDC& dc, CRect rect) {
   try {
+    // A row that is not selected has no check box window: its state is drawn.
+    if (!checkBox_.m_hWnd) {
+      CRect box = checkBoxRect(rect);
+      if (check_) dc.DrawFrameControl(&box, DFC_MENU, DFCS_MENUCHECK);
+      const COLORREF text = dc.GetTextColor();
+      dc.Draw3dRect(&box, text, text);
+    }
     dc.DrawText(GetValue(), &rect, DT_SINGLELINE);
   } catch (...) {
     showFrameException("COVPropGridCheckExpandItem::OnDrawItemValue");

@@ -5,6 +5,7 @@
 #include "frames/dialogs/BlockGroupItems.h"
 #include "frames/dialogs/FoldMarkItems.h"
 #include "frames/dialogs/GridTheme.h"
+#include "frames/dialogs/InplaceControls.h"
 #include "frames/dialogs/LayerColorItems.h"
 #include "frames/dialogs/MainFrameDialog.h"
 #include "frames/dialogs/NameDialogs.h"
@@ -216,7 +217,7 @@ void CTabPageGestaltung::addLayerRows(CXTPPropertyGridItem* parent, const char* 
 void CTabPageGestaltung::refreshLayerRows(COVPropGridItemLayer* layerRow, COVAcadItemColor* colorRow,
                                           const std::string& layerKey, const CColorData& color) {
   if (!layerKey.empty()) layerRow->SetLayer(layerKey);
-  if (!color.byLayer && (color.code != 0 || !color.colorName.empty())) colorRow->SetColorData(color);
+  if (color.HasOwnColor()) colorRow->SetColorData(color);
 }
 
 void CTabPageGestaltung::SetListFiles() {
@@ -274,6 +275,11 @@ void CTabPageGestaltung::StoreExpandStates() {
   store(northArrow_, kPl3_3);
   context_.planGridFlags[kPl3_2_1] = titleBlock_ && titleBlock_->IsOffsetExpanded() ? 1 : 0;
   context_.planGridFlags[kPl3_3_1] = northArrow_ && northArrow_->IsOffsetExpanded() ? 1 : 0;
+}
+
+BOOL CTabPageGestaltung::PreTranslateMessage(MSG* msg) {
+  if (msg && pressInplaceButtonOnReturn(grid_, *msg)) return TRUE;
+  return CXTResizeDialog::PreTranslateMessage(msg);
 }
 
 LRESULT CTabPageGestaltung::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

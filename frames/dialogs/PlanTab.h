@@ -36,6 +36,8 @@ class CTabPageGestaltung : public CXTResizeDialog {
   void OnOK() override {}
   void OnCancel() override {}
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Return on the selected row's "..." button presses it.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   // The rows, bound to the current template.
   void BuildGrid();

@@ -222,12 +222,15 @@ void CXTPPropertyGrid::SelectItem(CXTPPropertyGridItem* item) {
   selected_ = item;
   if (!item) return;
   item->OnSelect();
-  if (!item->GetReadOnly() && (item->GetFlags() & (xtpGridItemHasExpandButton | xtpGridItemHasComboButton))) {
-    CRect r = item->GetValueRect();
-    r.left = std::max(r.left, r.right - 15);
-    button_.Create("Button", "...", WS_CHILD | WS_VISIBLE, r, &view_, 0);
-  }
   NotifyOwner(XTP_PGN_SELECTION_CHANGED, item);
+}
+
+void CXTPPropertyGrid::showInplaceButton(CXTPPropertyGridItem* item) {
+  if (item != selected_ || button_.m_hWnd || item->GetReadOnly()) return;
+  if (!(item->GetFlags() & (xtpGridItemHasExpandButton | xtpGridItemHasComboButton))) return;
+  CRect r = item->GetValueRect();
+  r.left = std::max(r.left, r.right - 15);
+  button_.Create("Button", "...", WS_CHILD | WS_VISIBLE, r, &view_, 0);
 }
 
 std::vector<CXTPPropertyGridItem*> CXTPPropertyGrid::VisibleRows() const {

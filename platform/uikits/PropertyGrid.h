@@ -99,6 +99,9 @@ class CXTPPropertyGrid : public CWnd {
  private:
   friend class CXTPPropertyGridItem;
   void forget(CXTPPropertyGridItem* item);
+  // The kit's button over the right end of the selected row's value, made
+  // when the row selects itself (so the row's OnSelect may show or hide it).
+  void showInplaceButton(CXTPPropertyGridItem* item);
 
   std::vector<std::unique_ptr<CXTPPropertyGridItem>> top_;
   std::vector<CXTPPropertyGridItem*> topPointers_;

@@ -128,7 +128,9 @@ void CXTPPropertyGridItem::OnValueChanged(CString value) {
   NotifyOwner(XTP_PGN_ITEMVALUE_CHANGED);
 }
 
-void CXTPPropertyGridItem::OnSelect() {}
+void CXTPPropertyGridItem::OnSelect() {
+  if (grid_) grid_->showInplaceButton(this);
+}
 void CXTPPropertyGridItem::OnDeselect() {}
 
 void CXTPPropertyGridItem::OnInplaceButtonDown() {
@@ -159,6 +161,11 @@ bool CXTPPropertyGridItem::ovCommitText(const std::string& text, std::string& er
   if (constraints_.GetCount() > 0 && (flags_ & xtpGridItemHasComboButton)) {
     const int row = ov::parseRowReference(text);
     const int index = row >= 0 ? row : constraints_.FindConstraint(CString(text));
+    // A list with an edit field takes what the user types as well.
+    if (row < 0 && index < 0 && (flags_ & xtpGridItemHasEdit)) {
+      OnValueChanged(CString(text));
+      return true;
+    }
     if (index < 0 || index >= constraints_.GetCount()) {
       error = "the list of \"" + caption_.str() + "\" has no entry " + text;
       return false;

@@ -101,6 +101,8 @@ class CXTPPropertyGridItem {
   // ---- what the kit calls ------------------------------------------------------
   // The user committed a value: SetValue, then notification 3 to the owner.
   virtual void OnValueChanged(CString value);
+  // The row became the selected one: shows the kit's "..." or list button
+  // when the row has one (a row's override calls this first).
   virtual void OnSelect();
   virtual void OnDeselect();
   virtual void OnAddChildItem() {}
@@ -118,7 +120,8 @@ class CXTPPropertyGridItem {
   CWnd* GetInplaceButton() const;
 
   // ---- the driver (not part of the kit's interface) ----------------------------
-  // The value a user types or picks: a list entry by text or "#N", a
+  // The value a user types or picks: a list entry by text or "#N" (a row
+  // that has an edit field as well takes any other text as typed), a
   // Boolean by its true or false text. False with error when it does not fit.
   virtual bool ovCommitText(const std::string& text, std::string& error);
   // The row's own in-place control (a button or check box of a derived row)

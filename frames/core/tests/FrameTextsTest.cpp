@@ -57,11 +57,23 @@ TEST_F(FrameTextsTest, PartialFileChangesItsKeysAndAlertsOnce) {
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0], "message text not found: key 'TiMsgBoxInfo'");
 
-  // A second file: its texts, defaults where neither file has the key.
+  // A second file: its texts; a key only the first had keeps the first's
+  // text, and the defaults stay only where neither file has the key.
   ov::test::writeBytes(folder_ / "second.msg", "[Veroduduvu]\r\nRsTxNo=N\r\n");
   table.Load(folder_ / "second.msg", "Veroduduvu");
   EXPECT_EQ(table.Text("RsTxNo"), "N");
-  EXPECT_EQ(table.Text("RsTxYes"), "Ja");
+  EXPECT_EQ(table.Text("RsTxYes"), "J");
+  EXPECT_EQ(table.Text("RsTxAzimut"), "Drehung");
+  EXPECT_EQ(ov::transcript().texts(TranscriptKind::Alert).size(), 2u);
+}
+
+TEST_F(FrameTextsTest, TextsRunTo1023Characters) {
+  const std::string long1100(1100, 'x');
+  ov::test::writeBytes(folder_ / "long.msg", "[Veroduduvu]\r\nTxMapErase=" + long1100 + "\r\n");
+  cMsgTexts table;
+  setFrameTextDefaults(table);
+  table.Load(folder_ / "long.msg", "Veroduduvu");
+  EXPECT_EQ(table.Text("TxMapErase"), long1100.substr(0, 1023));
 }
 
 }  // namespace

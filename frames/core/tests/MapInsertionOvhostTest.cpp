@@ -215,4 +215,44 @@ TEST_F(MapInsertionOvhostTest, EscapeInTheJigAndPreviewAnsweredNoLeaveNothing) {
   EXPECT_EQ(groups[0]->numEntities(), 0u);
 }
 
+// A template without a map area (as a fresh one) or with a raster so fine
+// that its crosses would fill the drawing: refused with the reason before
+// anything is drawn, no layout made, no group kept.
+TEST_F(MapInsertionOvhostTest, MapsThatCannotBeDrawnAreRefusedBeforeAnythingIsDrawn) {
+  struct Case {
+    const char* name;
+    CKartenRahmenData map;
+    const char* reason;
+  };
+  CKartenRahmenData noArea = sampleMap();
+  noArea.mapArea = CMapCornerData();
+  CKartenRahmenData fineRaster = sampleMap();
+  fineRaster.raster.rasterSize = {1.5, 1.5};  // 273 x 207 crosses
+  CKartenRahmenData fineColumns = sampleMap();
+  fineColumns.raster.enable = 0;  // texts alone still follow every line
+  fineColumns.raster.rasterSize = {0.005, 100};
+  CKartenRahmenData outOfRange = sampleMap();
+  outOfRange.mapArea.SetBasePoint({1e12, 0});
+  outOfRange.raster.rasterSize = {1e-3, 1e-3};
+  const Case cases[] = {
+      {"no area", noArea, "Es wurde keine Kartengebietsbegrenzung gewählt !"},
+      {"fine raster", fineRaster, "Rasterweite X,Y = 2 ; 2 (> 50000)"},
+      {"fine columns", fineColumns, "Rasterweite X,Y = 0 ; 100 (> 50000)"},
+      {"out of range", outOfRange, "Rasterweite X,Y = 0 ; 0 (> 50000)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string mvd = writeTemplates({c.map});
+    const ov::test::ProgramRun host = run("(frametest-map \"" + mvd + "\" 0 0)\n@box OK\n");
+    ASSERT_EQ(host.status, 0) << host.output;
+    EXPECT_NE(host.output.find(std::string("Die Karte kann nicht erstellt werden.\n") + c.reason),
+              std::string::npos)
+        << host.output;
+    EXPECT_EQ(host.output.find("Positionieren Sie die Karte"), std::string::npos) << host.output;
+    read();
+    EXPECT_TRUE(sheetOf("Karte").empty());
+    EXPECT_TRUE(mapGroups().empty());
+  }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include "frames/core/VeroduduvuData.h"
 #include "frames/core/tests/FrameTestSupport.h"
 #include "frames/dialogs/PlanTemplateFile.h"
@@ -23,6 +24,7 @@
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline.h"
+#include "platform/cad/db/Tag.h"
 #include "platform/cad/db/Viewport.h"
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/win/Profile.h"
@@ -107,6 +109,10 @@ TEST_F(FrameDialogHostTest, PlanFrameFromTheDialogAndItsSettingsForTheNextRun) {
   // Sheet and inner border on the layers the layer system gives their objects.
   const std::vector<std::string> expectedLayers = {"OV-Planrahmen", "OV-Planrahmen"};
   EXPECT_EQ(layers, expectedLayers);
+  // No colour was chosen: sheet, inner border and fold marks alike take their layer's.
+  int coloured = 0;
+  eachModelSpaceEntity(*db, [&](AcDbEntity* e) { coloured += e->colorIndex() != 256 ? 1 : 0; });
+  EXPECT_EQ(coloured, 0);
   ASSERT_EQ(frames[0].size(), 4u);
   const AcGePoint2d sheet[4] = {{x0, y0}, {x0, y0 + H}, {x0 + W, y0 + H}, {x0 + W, y0}};
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(frames[0][i].isEqualTo(sheet[i])) << i;
@@ -392,6 +398,56 @@ TEST_F(FrameDialogHostTest, UnitSwitchUsesTheInchSectionsAndLists) {
   EXPECT_NE(ini.find("ZOLL=1"), std::string::npos) << ini;
   EXPECT_NE(ini.find("[PAPERSIZE_ZOLL]"), std::string::npos) << ini;
   EXPECT_NE(ini.find("SIZE=ANSI D(34.00 x 22.00 inch)"), std::string::npos) << ini;
+}
+
+// In feet and inches the rows show 87'-6" for 1050: what they store is
+// still 1050, whichever row the number was typed into.
+TEST_F(FrameDialogHostTest, PointRowsKeepTheirNumbersInADrawingInFeetAndInches) {
+  {
+    AcDbDatabase db;
+    db.ovSetHeaderVar("$LUNITS", ov::db::Tag::int16(70, 4));
+    ASSERT_TRUE(ov::writeDxf(db, home_ / "feet.dxf"));
+  }
+  const ov::test::ProgramRun host =
+      run("OVAX_VERODUDUVU\n@select 203 Karte\n@grid 103 \"Allgemein/Kartengebiet/Links Unten/X\" 1050\n"
+          "@grid 103 \"Allgemein/Kartengebiet/Links Unten/Y\" 2'-1\"\n"
+          "@grid 103 \"Design/Raster zeichnen\" Ja\n"
+          "@grid 103 \"Design/Raster zeichnen/Rasterweite X,Y/X\" 150\n"
+          "@grid 103 \"Design/Raster zeichnen/Rasterweite X,Y/Y\" 150\n@click 32820\n@box No\n",
+          "feet.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  const std::string ini = ov::test::readBytes(home_ / "host/user/Veroduduvu.ini");
+  for (const char* line : {"AREA_LB=1050.000000 ; 25.000000", "RASTER_SIZE=150.000000 ; 150.000000"})
+    EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+  const std::string dxf = ov::test::readBytes(home_ / "out.dxf");
+  for (const char* value : {"1050.000000 ; 25.000000", "150.000000 ; 150.000000"})
+    EXPECT_NE(dxf.find(value), std::string::npos) << value;
+}
+
+// A scale that is not in the list is typed into the row and kept.
+TEST_F(FrameDialogHostTest, AScaleNotInTheListIsTyped) {
+  const ov::test::ProgramRun host = run(
+      "OVAX_VERODUDUVU\n@grid 101 Allgemein/Maßstab 1:750\n@click 32820\n@box No\n", "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  const std::string ini = ov::test::readBytes(home_ / "host/user/Veroduduvu.ini");
+  EXPECT_NE(ini.find("SCALE=1:750"), std::string::npos) << ini;
+}
+
+// The texts are read from the file beside the module each time the dialog
+// is created: without a file, each opening says so once.
+TEST_F(FrameDialogHostTest, TextsAreReadEachTimeTheDialogOpens) {
+  const std::string module = home_ / "Veroduduvu.so";
+  std::filesystem::copy_file(OV_VERODUDUVU_MODULE, module);
+  ov::test::writeBytes(home_ / "run.scr", "OVAX_VERODUDUVU\n@click 32820\nOVAX_VERODUDUVU\n@click 32820\n");
+  const ov::test::ProgramRun host = ov::test::runProgram(
+      std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load " + module + " --script " +
+      (home_ / "run.scr") + " -o " + (home_ / "out.dxf") + " " + (home_ / "new.dxf"));
+  ASSERT_EQ(host.status, 0) << host.output;
+  const std::string alert = "message text not found: key 'TiMsgBoxInfo'";
+  const std::size_t first = host.output.find(alert);
+  ASSERT_NE(first, std::string::npos) << host.output;
+  EXPECT_LT(first, host.output.find("[Dialog] open dialog 202")) << host.output;
+  EXPECT_NE(host.output.find(alert, first + 1), std::string::npos) << host.output;
 }
 
 TEST_F(FrameDialogHostTest, ANewLayoutNamedInTheRowIsMadeWhenTheFrameGoesIn) {

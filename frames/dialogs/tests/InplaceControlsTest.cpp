@@ -17,6 +17,7 @@
 #include "platform/mfc/tests/MfcTestSupport.h"
 #include "platform/uikits/PaintManager.h"
 #include "platform/uikits/PropertyGrid.h"
+#include "platform/win/Keyboard.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ class CountingCheckItem : public COVPropGridCheckExpandItem {
     COVPropGridCheckExpandItem::SetCheck(check);
     checks.push_back(check);
   }
+  void InplaceButtonDown() override { ++browses; }
   std::vector<bool> checks;
+  int browses = 0;
 };
 
 // The grid's owner: the notifications it hears, as "code caption".
@@ -174,6 +177,62 @@ TEST_F(InplaceControlsTest, TheBrushFollowsTheGridsValueBackground) {
   grid_.GetGridView().SendMessage(WM_PAINT);
   EXPECT_EQ(button.Background().LastColour(), RGB(10, 20, 30));
   EXPECT_EQ(brushColour(), RGB(10, 20, 30));
+}
+
+// Not selected, a check row draws its state: the mark only when ticked, a
+// box in the text colour always. Selected, its browse button is there only
+// while the group is ticked.
+TEST_F(InplaceControlsTest, CheckRowsShowTheirStateSelectedOrNot) {
+  check_->SetFlags(xtpGridItemHasExpandButton);
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    grid_.SelectItem(nullptr);
+    switchedOn_ = on ? 1 : 0;
+    check_->BindToCheck(&switchedOn_);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SetTextColor(RGB(1, 2, 3));
+    const CRect value = check_->GetValueRect();
+    check_->OnDrawItemValue(dc, value);
+    std::vector<std::string> calls;
+    for (const ov::mfc::GdiCall& call : dc.Calls())
+      if (call.name == "DrawFrameControl" || call.name == "Draw3dRect") calls.push_back(call.describe());
+    const std::string box = std::to_string(value.left - 17) + "," + std::to_string(value.top - 1) + "," +
+                            std::to_string(value.left - 3) + "," + std::to_string(value.bottom);
+    std::vector<std::string> expected;
+    if (on) expected.push_back("DrawFrameControl(" + box + ",2,1)");
+    const std::string sized = std::to_string(value.left - 17) + "," + std::to_string(value.top - 1) + ",14," +
+                              std::to_string(value.bottom - value.top + 1);
+    expected.push_back("Draw3dRect(" + sized + "," + std::to_string(RGB(1, 2, 3)) + "," +
+                       std::to_string(RGB(1, 2, 3)) + ")");
+    EXPECT_EQ(calls, expected);
+
+    grid_.SelectItem(check_);
+    CWnd* browse = check_->GetInplaceButton();
+    ASSERT_NE(browse, nullptr);
+    EXPECT_EQ(browse->IsWindowVisible() != FALSE, on);
+  }
+}
+
+// Return presses the selected row's "..." button while it has the focus;
+// anywhere else the key is left to the dialog.
+TEST_F(InplaceControlsTest, ReturnOnTheRowsButtonPressesIt) {
+  check_->SetFlags(xtpGridItemHasExpandButton);
+  grid_.SelectItem(check_);
+  CWnd* browse = check_->GetInplaceButton();
+  ASSERT_NE(browse, nullptr);
+  MSG msg{};
+  msg.message = WM_KEYDOWN;
+  msg.wParam = VK_RETURN;
+  browse->SetFocus();
+  EXPECT_TRUE(pressInplaceButtonOnReturn(grid_, msg));
+  EXPECT_EQ(check_->browses, 1);
+  msg.wParam = VK_SPACE;
+  EXPECT_FALSE(pressInplaceButtonOnReturn(grid_, msg));
+  msg.wParam = VK_RETURN;
+  grid_.GetGridView().SetFocus();
+  EXPECT_FALSE(pressInplaceButtonOnReturn(grid_, msg));
+  EXPECT_EQ(check_->browses, 1);
 }
 
 }  // namespace

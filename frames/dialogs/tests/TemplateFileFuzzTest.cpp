@@ -2,7 +2,7 @@
 // plan-template and a map-template file and damaged copies of them (cut,
 // bytes flipped, counts and lengths replaced by extreme values), made the
 // same way on every run.
-#include "frames/dialogs/TemplateFileFuzz.h"
+#include "frames/dialogs/tests/TemplateFileFuzz.h"
 
 #include <gtest/gtest.h>
 

@@ -369,6 +369,14 @@ std::uint32_t AcDbGroup::allEntityIds(AcDbObjectIdArray& ids) const {
   return static_cast<std::uint32_t>(ids.size());
 }
 
+Acad::ErrorStatus AcDbGroup::setHighlight(bool on) {
+  for (AcDbObjectId id : members_) {
+    if (!id.isValid() || id.isErased()) continue;
+    if (const AcDbEntity* entity = peek<AcDbEntity>(id)) on ? entity->highlight() : entity->unhighlight();
+  }
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbGroup::erase(bool erasing) {
   Acad::ErrorStatus es = AcDbObject::erase(erasing);
   if (es != Acad::eOk || !erasing) return es;

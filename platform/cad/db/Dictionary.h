@@ -139,6 +139,8 @@ class AcDbGroup : public AcDbObject {
   // Members that are not erased.
   std::uint32_t numEntities() const;
   std::uint32_t allEntityIds(AcDbObjectIdArray& ids) const;
+  // Highlights (or unhighlights) every member that is not erased.
+  Acad::ErrorStatus setHighlight(bool on);
   Acad::ErrorStatus erase(bool erasing = true) override;
 
   const AcDbObjectIdArray& ovMembers() const { return members_; }

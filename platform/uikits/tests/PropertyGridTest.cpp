@@ -37,7 +37,8 @@ class GridDialog : public CDialog {
     border->SetTrueFalseText("Ja", "Nein");
     border->BindToBool(&borderOn);
     scale = general->AddChildItem(new CXTPPropertyGridItem("Maßstab", "1:1000"));
-    scale->SetFlags(xtpGridItemHasComboButton);
+    scale->SetFlags(editableScale ? xtpGridItemHasEdit | xtpGridItemHasComboButton
+                                  : xtpGridItemHasComboButton);
     for (const char* s : {"1:100", "1:500", "1:1000"}) scale->GetConstraints()->AddConstraint(s);
     scale->BindToString(&scaleText);
     CXTPPropertyGridItem* sheet = general->AddChildItem(new CXTPPropertyGridItem("Blattgröße", "A0"));
@@ -70,6 +71,7 @@ class GridDialog : public CDialog {
   CString nameText = "unset";
   CString scaleText;
   BOOL borderOn = TRUE;
+  bool editableScale = false;
   bool buttonWindowSeen = false;
   std::vector<std::string> heard;
 };
@@ -110,6 +112,19 @@ TEST_F(PropertyGridTest, ListsTakeEntriesByTextOrNumberOnly) {
   driver_->grid("101", "Allgemein/Maßstab", "#0").grid("101", "Allgemein/Maßstab", "1:250");
   EXPECT_THROW(dlg.DoModal(), ov::NoAnswerError);
   EXPECT_EQ(dlg.scaleText, "1:100");
+}
+
+// A list with an edit field: entries by text or number, anything else as
+// typed (the row decides what it makes of it).
+TEST_F(PropertyGridTest, EditableListsTakeTypedTextsAsWell) {
+  GridDialog dlg;
+  driver_->grid("101", "Allgemein/Maßstab", "#1").grid("101", "Allgemein/Maßstab", "1:750").click("OK");
+  dlg.editableScale = true;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.scaleText, "1:750");
+  EXPECT_EQ(dlg.scale->GetConstraints()->GetCurrent(), -1);
+  const std::vector<std::string> expected = {"7 Allgemein", "2 Maßstab", "3 Maßstab", "3 Maßstab"};
+  EXPECT_EQ(dlg.heard, expected);
 }
 
 TEST_F(PropertyGridTest, UnreachableRowsRefuseNamingTheRow) {

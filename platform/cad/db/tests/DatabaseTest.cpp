@@ -10,6 +10,7 @@
 #include "platform/cad/db/SymbolTables.h"
 
 #include <string>
+#include <vector>
 
 TEST(Database, DefaultDrawingHasModelSpace) {
   AcDbDatabase db;
@@ -30,6 +31,35 @@ TEST(Database, HighlightingIsRecordedForTheEntity) {
   line->close();
   EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Graphics, "highlight " + handle));
   EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Graphics, "unhighlight " + handle));
+}
+
+// A group highlights its members that are still there, and nothing else.
+TEST(Database, GroupHighlightsItsLiveMembers) {
+  AcDbDatabase db;
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  std::vector<AcDbObjectId> lines;
+  for (int i = 0; i < 3; ++i) {
+    auto* line = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0));
+    AcDbObjectId id;
+    ASSERT_EQ(space->appendAcDbEntity(id, line), Acad::eOk);
+    line->close();
+    lines.push_back(id);
+  }
+  space->close();
+  AcDbGroup group;
+  ASSERT_EQ(group.append(AcDbObjectIdArray(lines.begin(), lines.end())), Acad::eOk);
+  AcDbEntity* erased = nullptr;
+  ASSERT_EQ(acdbOpenObject(erased, lines[2], AcDb::kForWrite), Acad::eOk);
+  erased->erase();
+  erased->close();
+  ov::transcript().clear();
+  EXPECT_EQ(group.setHighlight(true), Acad::eOk);
+  EXPECT_EQ(group.setHighlight(false), Acad::eOk);
+  const std::vector<std::string> expected = {
+      "highlight " + lines[0].handle().text(), "highlight " + lines[1].handle().text(),
+      "unhighlight " + lines[0].handle().text(), "unhighlight " + lines[1].handle().text()};
+  EXPECT_EQ(ov::transcript().texts(ov::TranscriptKind::Graphics), expected);
 }
 
 TEST(Database, HostServicesReportTheHostRelease) {

@@ -1,4 +1,4 @@
-#include "frames/dialogs/TemplateFileFuzz.h"
+#include "frames/dialogs/tests/TemplateFileFuzz.h"
 
 #include <unistd.h>
 #include <cstdio>
