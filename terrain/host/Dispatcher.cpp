@@ -8,6 +8,7 @@
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/Exceptions.h"
 #include "platform/win/MessageBox.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
@@ -95,6 +96,9 @@ int call_guarded(CommandHandler handler) {
     return handler();
   } catch (const NoAnswerError&) {
     throw;
+  } catch (const StructuredException& e) {
+    report_exception(e.code());
+    return 0;
   } catch (...) {
     report_exception(kCppExceptionCode);
     return 0;
