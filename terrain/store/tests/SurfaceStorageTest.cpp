@@ -111,7 +111,13 @@ TEST_F(SurfaceStorageTest, SurfaceSurvivesDxfSaveAndReadsBackIdentically) {
   ASSERT_EQ(working_surfaces().surfaces.size(), 1u);
   DtmSurface& surface = *working_surfaces().surfaces.front();
   EXPECT_EQ(surface.name, "Urgelände");
+  transcript().clear();
   EXPECT_EQ(load_surface_data(&surface, 61), 61u);
+  // The boundary's work is told once.
+  int told = 0;
+  for (const std::string& text : transcript().texts(TranscriptKind::Output))
+    told += text.find("Bearbeite Umringsbedingung") != std::string::npos;
+  EXPECT_EQ(told, 1);
   EXPECT_EQ(surface.element_id_counter, 10u);
 
   ASSERT_TRUE(surface.points);
