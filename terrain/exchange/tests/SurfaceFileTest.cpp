@@ -274,15 +274,24 @@ TEST(SurfaceFile, DamagedFilesAreRefusedWithTheSectionsMessageAndChangeNothing) 
   } cases[] = {
       {"no hull section", good.substr(0, kB), "\nFehler in Dateiformat: Kein Abschnitt TIN"},
       {"cut in the header", good.substr(0, 500), "\nFehler in Dateiformat: Kein Abschnitt Punkte"},
-      {"point count beyond the file", good, "\nFehler in Dateiformat: Kein Abschnitt Punkte"},
-      {"point size not the count's", good, "\nFehler in Dateiformat: Kein Abschnitt Punkte"},
-      {"vertex count beyond the section", good, "\nFehler in Dateiformat: Kein Abschnitt Linien"},
-      {"line section larger than its lines", good, "\nFehler in Dateiformat: Kein Abschnitt Linien"},
-      {"triangle corner 0", good, "\nFehler in Dateiformat: Kein Abschnitt TIN "},
-      {"triangle corner beyond the points", good, "\nFehler in Dateiformat: Kein Abschnitt TIN "},
-      {"hull point beyond the points", good, "\nFehler in Dateiformat: Kein Abschnitt TIN"},
-      {"hull triangle 0", good, "\nFehler in Dateiformat: Kein Abschnitt TIN"},
+      {"point count beyond the file", good, "\nFehler in Dateiformat: Abschnitt Punkte beschädigt"},
+      {"point size not the count's", good, "\nFehler in Dateiformat: Abschnitt Punkte beschädigt"},
+      {"vertex count beyond the section", good, "\nFehler in Dateiformat: Abschnitt Linien beschädigt"},
+      {"line section larger than its lines", good, "\nFehler in Dateiformat: Abschnitt Linien beschädigt"},
+      {"triangle corner 0", good, "\nFehler in Dateiformat: Abschnitt TIN beschädigt"},
+      {"triangle corner beyond the points", good, "\nFehler in Dateiformat: Abschnitt TIN beschädigt"},
+      {"hull point beyond the points", good, "\nFehler in Dateiformat: Abschnitt Boundary beschädigt"},
+      {"hull triangle 0", good, "\nFehler in Dateiformat: Abschnitt Boundary beschädigt"},
       {"wrong tag", good, "\nFehler in Dateiformat: Kein Abschnitt Linien"},
+      // Files cut inside a section: the section is there but short.
+      {"cut in the points", good.substr(0, kPData + 100),
+       "\nFehler in Dateiformat: Abschnitt Punkte beschädigt"},
+      {"cut in the lines", good.substr(0, kLData + 30),
+       "\nFehler in Dateiformat: Abschnitt Linien beschädigt"},
+      {"cut in the triangles", good.substr(0, kTData + 50),
+       "\nFehler in Dateiformat: Abschnitt TIN beschädigt"},
+      {"cut in the hull", good.substr(0, kBData + 4),
+       "\nFehler in Dateiformat: Abschnitt Boundary beschädigt"},
   };
   set_u32(cases[2].bytes, kP + 4, 0x10000000u);
   set_u32(cases[2].bytes, kP + 8, 0x10000000u * 56u);
