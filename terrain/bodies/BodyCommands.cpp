@@ -1,6 +1,5 @@
 #include "terrain/bodies/BodyCommands.h"
 
-#include <cctype>
 #include <memory>
 #include <string>
 
@@ -62,13 +61,12 @@ void pick_axis(VertexList& line, bool& closed) {
   ads_name entity;
   if (select_entity_of_type("\nAchse wählen:", kPolylineTypes, nullptr, entity) != RTNORM) return;
   show_polyline_direction(entity, nullptr, kComplementColour);
-  std::string answer;
-  if (ads_getstring(0, "\nRichtung umkehren ? J /<n>", answer) != RTNORM) {
+  const YesNo reverse = ask_yes_no("\nRichtung umkehren ? J /<n>", YesNo::No);
+  if (reverse == YesNo::Cancelled) {
     ads_printf("\n*Abbruch*");
     return;
   }
-  if (!answer.empty() && std::toupper(static_cast<unsigned char>(answer.front())) == 'J')
-    reverse_polyline_entity(entity);
+  if (reverse == YesNo::Yes) reverse_polyline_entity(entity);
   int is_closed = 0;
   line = read_polyline_vertices(entity, nullptr, nullptr, nullptr, &is_closed);
   closed = is_closed != 0;

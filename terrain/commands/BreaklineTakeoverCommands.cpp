@@ -227,8 +227,10 @@ int cmd_take_breaklines() {
   }
   ads_printf("\nElemente werden %s.", mode == 'S' ? " geschoben:" : " kopiert.");
   ads_printf("\nPunktnummer ab <%d>:", g_last_number + 1);
+  // Return and Escape both take the number the prompt shows.
   std::string number;
-  const int start = ads_getstring(0, "", number) == RTNORM ? std::atoi(number.c_str()) : g_last_number + 1;
+  int start = g_last_number + 1;
+  if (ads_getstring(0, "", number) == RTNORM && !number.empty()) start = std::atoi(number.c_str());
   take_breaklines(surface, selection, mode == 'S', start);
   close_log();
   // The next relief-tin uses the new lines.

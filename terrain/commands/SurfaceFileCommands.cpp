@@ -106,14 +106,17 @@ int cmd_import_surface_file() {
   ads_printf("\nFläche  Name:%s", record->layer.c_str());
   ads_printf("\nDatei:%s", dialog.path.c_str());
   DtmSurface* surface = record.get();
+  // The file first: a file that cannot be read leaves no empty surface.
+  ads_printf("\nLese Datei..");
+  if (!read_surface_file(surface, dialog.path.c_str())) {
+    ads_printf("\nKeine Fläche erzeugt.");
+    return RTNORM;
+  }
   // The dialog checked name and layer; the list may refuse only what
   // changed since.
   if (!add_surface(std::move(record))) return RTNORM;
   ads_printf("\nFügeBlock ein");
   write_definition_insert(*surface);
-
-  ads_printf("\nLese Datei..");
-  read_surface_file(surface, dialog.path.c_str());
   if (surface->points && surface->points->count() > 0)
     ads_printf("\nPunkte: %d", static_cast<int>(surface->points->count()));
   else

@@ -1,7 +1,6 @@
 #include "terrain/commands/TinCommands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <span>
 #include <string>
 #include <utility>
@@ -40,10 +39,6 @@ bool build_surface_tin(DtmSurface& surface, const TinBuildOptions& options) {
   replay_log(log);
   if (!build.ok || !free_triangles(surface)) return false;
   return adopt_tin(surface, std::move(build));
-}
-
-bool answer_is_yes(const std::string& answer) {
-  return answer.empty() || std::toupper(static_cast<unsigned char>(answer.front())) == 'J';
 }
 
 }  // namespace
@@ -92,9 +87,7 @@ int triangulate(bool ask_to_draw) {
   }
   if (!ask_to_draw) return RTNORM;
 
-  std::string answer;
-  if (ads_getstring(0, "\nTIN Zeichnen ? <J>a /Nein :", answer) != RTNORM) return RTNORM;
-  if (!answer_is_yes(answer)) return RTNORM;
+  if (ask_yes_no("\nTIN Zeichnen ? <J>a /Nein :", YesNo::Yes) != YesNo::Yes) return RTNORM;
   write_tin(tin, *surface);
   return RTNORM;
 }

@@ -63,11 +63,6 @@ void show_levels(const std::vector<ContourLevel>& levels) {
   }
 }
 
-bool answer_is_yes(std::string answer) {
-  if (answer.empty()) return true;
-  return std::toupper(static_cast<unsigned char>(answer.front())) == 'J';
-}
-
 // The contours of the surface in the drawing: of the types named (any type
 // when null), on its contour layer, with extended data of DTMISO. The
 // host's answer to the selection comes back in `status`.
@@ -211,8 +206,7 @@ int cmd_contours() {
   std::vector<ContourLevel> levels = trace_levels(*surface, min, max);
   if (!levels.empty()) {
     show_levels(levels);
-    std::string answer;
-    if (ads_getstring(0, "\nIsolinien Zeichnen ? <J>a /Nein :", answer) == RTNORM && answer_is_yes(answer)) {
+    if (ask_yes_no("\nIsolinien Zeichnen ? <J>a /Nein :", YesNo::Yes) == YesNo::Yes) {
       ads_regapp(kContourApp);
       draw_contour_polyline(levels, contour_layer_name(surface->layer), settings.draw_at_zero);
     }

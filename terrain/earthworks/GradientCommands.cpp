@@ -1,6 +1,5 @@
 #include "terrain/earthworks/GradientCommands.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -213,9 +212,8 @@ int cmd_assign_gradient() {
   assign_gradient_heights(axis.get(), gradient.get(), reference[1], read_gradient_settings().scale);
   write_polyline_3d(axis.get(), false);
 
-  std::string answer;
-  ads_getstring(0, "\nUrsprüngliche Linie löschen ? <J>a /Nein :", answer);
-  if (answer.empty() || std::toupper(static_cast<unsigned char>(answer[0])) == 'J') acdbEntDel(axis_entity);
+  if (ask_yes_no("\nUrsprüngliche Linie löschen ? <J>a /Nein :", YesNo::Yes) == YesNo::Yes)
+    acdbEntDel(axis_entity);
   return 0;
 }
 

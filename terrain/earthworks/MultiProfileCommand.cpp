@@ -1,6 +1,5 @@
 #include "terrain/earthworks/MultiProfileCommand.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <optional>
 
@@ -49,13 +48,12 @@ void pick_axis(CMultiProfDialog& dialog) {
     return;
   }
   show_polyline_direction(entity, at, 1);
-  std::string answer;
-  if (ads_getstring(0, "\nRichtung umkehren ? J /<n>", answer) != RTNORM) {
+  const YesNo reverse = ask_yes_no("\nRichtung umkehren ? J /<n>", YesNo::No);
+  if (reverse == YesNo::Cancelled) {
     ads_printf("\n*Abbruch*");
     return;
   }
-  if (!answer.empty() && std::toupper(static_cast<unsigned char>(answer[0])) == 'J')
-    reverse_polyline_entity(entity);
+  if (reverse == YesNo::Yes) reverse_polyline_entity(entity);
   double length = 0.0;
   VertexList axis = read_polyline_vertices(entity, nullptr, &length, nullptr, nullptr);
   if (!axis) return;

@@ -197,6 +197,9 @@ int cmd_plateau() {
   unlock_layer(surface->layer.c_str());
   if ((surface->triangles || !surface->faces_left_out.empty()) && !free_triangles(*surface)) return 0;
   ads_printf("\n%d Punkte im Innenbereich entfernt.", cut_into_terrain(*surface, foot.get()));
+  // A line that crosses the foot line twice keeps the piece between the
+  // crossings, whose points are gone now: it goes, as in a body's outline.
+  remove_orphan_breaklines(*surface);
 
   ads_name set = {0, 0};
   acedSSAdd(nullptr, nullptr, set);

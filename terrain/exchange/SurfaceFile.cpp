@@ -107,6 +107,12 @@ constexpr const char* kNoPoints = "\nFehler in Dateiformat: Kein Abschnitt Punkt
 constexpr const char* kNoLines = "\nFehler in Dateiformat: Kein Abschnitt Linien";
 constexpr const char* kNoTin = "\nFehler in Dateiformat: Kein Abschnitt TIN ";
 constexpr const char* kNoHull = "\nFehler in Dateiformat: Kein Abschnitt TIN";
+// A section that is there but does not hold what its header says (a cut
+// file, a count that is not the size's).
+constexpr const char* kDamagedPoints = "\nFehler in Dateiformat: Abschnitt Punkte beschädigt";
+constexpr const char* kDamagedLines = "\nFehler in Dateiformat: Abschnitt Linien beschädigt";
+constexpr const char* kDamagedTin = "\nFehler in Dateiformat: Abschnitt TIN beschädigt";
+constexpr const char* kDamagedHull = "\nFehler in Dateiformat: Abschnitt Boundary beschädigt";
 
 std::string field_text(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t width) {
   if (offset >= bytes.size()) return {};
@@ -115,18 +121,27 @@ std::string field_text(std::span<const std::uint8_t> bytes, std::size_t offset, 
   return std::string(start, strnlen(start, width));
 }
 
-// A section header with its tag whose records fit the bytes left; the
-// count and the byte size. Sections of fixed record size must agree
-// exactly; the line section is checked record by record.
-bool read_section(ByteReader& in, char tag, std::uint64_t record_size, std::uint32_t& count,
-                  std::uint32_t& size) {
+enum class Section { Missing, Damaged, Read };
+
+// A section header with its tag (else Missing) whose records fit the bytes
+// left (else Damaged); the count and the byte size. Sections of fixed
+// record size must agree exactly; the line section is checked record by
+// record.
+Section read_section(ByteReader& in, char tag, std::uint64_t record_size, std::uint32_t& count,
+                     std::uint32_t& size) {
   std::uint8_t header[kSectionHeaderSize];
-  if (!in.read(header, sizeof header) || header[0] != static_cast<std::uint8_t>(tag)) return false;
+  if (!in.read(header, sizeof header) || header[0] != static_cast<std::uint8_t>(tag)) return Section::Missing;
   count = le_u32(header + 4);
   size = le_u32(header + 8);
-  if (size > in.left()) return false;
-  if (record_size != 0) return static_cast<std::uint64_t>(count) * record_size == size;
-  return static_cast<std::uint64_t>(count) * kLineRecordSize <= size;
+  const bool fits =
+      size <= in.left() && (record_size != 0 ? static_cast<std::uint64_t>(count) * record_size == size
+                                             : static_cast<std::uint64_t>(count) * kLineRecordSize <= size);
+  return fits ? Section::Read : Section::Damaged;
+}
+
+// The section's message when it could not be read: Missing or Damaged.
+const char* section_error(Section section, const char* missing, const char* damaged) {
+  return section == Section::Missing ? missing : damaged;
 }
 
 void read_point(const std::uint8_t* record, DtmPoint& point) {
@@ -233,8 +248,9 @@ bool read_surface(DtmSurface& surface, ByteReader& in, const char* path, TinLog&
 
   ReadSurface read;
   std::uint32_t count = 0, size = 0;
-  if (!read_section(in, 'P', kPointRecordSize, count, size)) {
-    log.message(kNoPoints);
+  Section section = read_section(in, 'P', kPointRecordSize, count, size);
+  if (section != Section::Read) {
+    log.message(section_error(section, kNoPoints, kDamagedPoints));
     return false;
   }
   read.points->order().reserve(static_cast<std::size_t>(count) + 100);
@@ -246,12 +262,14 @@ bool read_surface(DtmSurface& surface, ByteReader& in, const char* path, TinLog&
     }
     read_point(record, read.points->add());
   }
-  if (!read_section(in, 'L', 0, count, size) || !read_lines(in, count, size, read)) {
-    log.message(kNoLines);
+  section = read_section(in, 'L', 0, count, size);
+  if (section != Section::Read || !read_lines(in, count, size, read)) {
+    log.message(section_error(section, kNoLines, kDamagedLines));
     return false;
   }
-  if (!read_section(in, 'T', kTriangleRecordSize, count, size) || !read_triangles(in, count, read)) {
-    log.message(kNoTin);
+  section = read_section(in, 'T', kTriangleRecordSize, count, size);
+  if (section != Section::Read || !read_triangles(in, count, read)) {
+    log.message(section_error(section, kNoTin, kDamagedTin));
     return false;
   }
   // Triangles that lie twice would count their areas twice.
@@ -259,11 +277,12 @@ bool read_surface(DtmSurface& surface, ByteReader& in, const char* path, TinLog&
       !repeated.empty()) {
     log.message(format_text("\n%zu Dreiecke liegen doppelt, das erste ist Dreieck %zu.", repeated.size(),
                             repeated.front() + 1));
-    log.message(kNoTin);
+    log.message(kDamagedTin);
     return false;
   }
-  if (!read_section(in, 'B', kHullRecordSize, count, size) || !read_hull(in, count, read)) {
-    log.message(kNoHull);
+  section = read_section(in, 'B', kHullRecordSize, count, size);
+  if (section != Section::Read || !read_hull(in, count, read)) {
+    log.message(section_error(section, kNoHull, kDamagedHull));
     return false;
   }
 

@@ -10,6 +10,7 @@
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/Exceptions.h"
 #include "platform/win/MessageBox.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
@@ -111,6 +112,9 @@ int call_guarded(CommandHandler handler) {
     return 0;
   } catch (const std::length_error&) {
     report_out_of_memory();  // a list longer than memory can hold
+    return 0;
+  } catch (const StructuredException& e) {
+    report_exception(e.code());
     return 0;
   } catch (...) {
     report_exception(kCppExceptionCode);

@@ -26,9 +26,9 @@ int dispatch_function();
 // Runs a handler with document activation disabled, after switching in the
 // drawing's context; the handler's answer.
 int call_in_context(CommandHandler handler);
-// Runs a handler; a C++ exception ends it with the module's error box and
-// the answer 0. The driver running out of answers is no failure of the
-// command and passes on, so a script stops where it lacks an answer.
+// Runs a handler; an exception ends it with the module's error box (the
+// code of a structured exception, else the run time's) and the answer 0. The driver running out of answers is
+// no failure of the command and passes on, so a script stops where it lacks an answer.
 int call_guarded(CommandHandler handler);
 
 // The number of rows bound (0 before the first registration).

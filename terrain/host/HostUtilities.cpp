@@ -99,6 +99,13 @@ int wait_for_return() {
   return ads_getstring(0, "\nWeiter mit return..", answer);
 }
 
+YesNo ask_yes_no(const char* prompt, YesNo at_return) {
+  std::string answer;
+  if (ads_getstring(0, prompt, answer) != RTNORM) return YesNo::Cancelled;
+  if (answer.empty()) return at_return;
+  return answer[0] == 'J' || answer[0] == 'j' ? YesNo::Yes : YesNo::No;
+}
+
 void zoom_window(double x1, double y1, double x2, double y2) {
   const double corner1[2] = {x1, y1};
   const double corner2[2] = {x2, y2};

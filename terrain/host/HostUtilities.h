@@ -34,6 +34,14 @@ int saved_cmdecho();
 // answers the host's result code.
 int wait_for_return();
 
+// The answer to one of the module's yes/no questions.
+enum class YesNo { Yes, No, Cancelled };
+
+// Asks a yes/no question with a text (no blanks): an answer starting with
+// 'J' (either case) is yes, Return gives `at_return`, any other text is
+// no. A cancelled question is never yes, so that Escape changes nothing.
+YesNo ask_yes_no(const char* prompt, YesNo at_return);
+
 // Drawing units per screen pixel in the current view: VIEWSIZE divided by
 // the height of SCREENSIZE (0 when the host cannot tell).
 double view_pixel_size();

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/win/CodePage.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/RegistrySettings.h"
@@ -37,14 +36,6 @@ void set_layer_locked(const char* name, bool locked) {
   if (g_layer_locking) set_lock_flag(name, locked);
 }
 
-// Asks a yes/no question; Return and an answer starting with 'J' are yes.
-bool confirmed(const char* prompt) {
-  std::string answer;
-  if (ads_getstring(0, prompt, answer) != RTNORM) return false;
-  const std::string upper = cp1252Upper(answer);
-  return upper.empty() || upper[0] == 'J';
-}
-
 }  // namespace
 
 bool layer_locking() { return g_layer_locking; }
@@ -54,9 +45,9 @@ void set_layer_locking(bool on) { g_layer_locking = on; }
 int cmd_layer_lock() {
   ads_printf("\nLayereinstellung:");
   if (g_layer_locking) {
-    if (confirmed("\nLayersperre deaktivieren ? <J>/N;")) g_layer_locking = false;
+    if (ask_yes_no("\nLayersperre deaktivieren ? <J>/N;", YesNo::Yes) == YesNo::Yes) g_layer_locking = false;
   } else {
-    if (confirmed("\nLayersperre aktivieren ? <J>/N;")) g_layer_locking = true;
+    if (ask_yes_no("\nLayersperre aktivieren ? <J>/N;", YesNo::Yes) == YesNo::Yes) g_layer_locking = true;
   }
   write_layer_lock();
   return 0;

@@ -1,6 +1,5 @@
 #include "terrain/profiles/PolylineCommands.h"
 
-#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -25,15 +24,6 @@ constexpr const char* kPolylineTypes = "POLYLINE;LWPOLYLINE";
 std::string type_of(const resbuf* list) {
   const resbuf* rb = rb_find(0, list);
   return rb && rb->resval.rstring ? rb->resval.rstring : "";
-}
-
-// A yes-or-no question answered with a text: the answer's first letter in
-// upper case, the default for an empty answer, 0 when none was given.
-char ask_letter(const char* prompt, char empty_answer) {
-  std::string answer;
-  if (ads_getstring(0, prompt, answer) != RTNORM) return 0;
-  if (answer.empty()) return empty_answer;
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
 }
 
 // An entity list without what names the entity it came from, ready to make
@@ -134,8 +124,9 @@ int cmd_station_polyline() {
   const int written = is_3d ? write_polyline_3d(list.get(), closed) : write_polyline_2d(list.get(), closed);
   if (before_copy) before_copy->next = copy;
   if (written != RTNORM) return 0;
-  if (ask_letter("\nUrsprüngliche Linie(n) löschen ? <J>a /Nein :", 'J') == 'J') acdbEntDel(entity);
-  if (ask_letter("\nStationierung beschriften ? <J>a /Nein :", 'J') != 'J') return 0;
+  if (ask_yes_no("\nUrsprüngliche Linie(n) löschen ? <J>a /Nein :", YesNo::Yes) == YesNo::Yes)
+    acdbEntDel(entity);
+  if (ask_yes_no("\nStationierung beschriften ? <J>a /Nein :", YesNo::Yes) != YesNo::Yes) return 0;
   std::string layer;
   read_text_variable("CLAYER", layer);
   resbuf size;
@@ -327,11 +318,8 @@ int cmd_reverse_polyline() {
   ads_point pick;
   if (select_entity_of_type("\nPolylinie umdrehen:", kPolylineTypes, pick, entity) != RTNORM) return 0;
   show_polyline_direction(entity, pick, 1);
-  std::string answer;
-  const int status = ads_getstring(0, "\nRichtung umkehren ? <J>a /Nein :", answer);
-  // A cancelled question reverses too; only another answer keeps the line.
-  if (status == RTNORM && !answer.empty() && std::toupper(static_cast<unsigned char>(answer[0])) != 'J')
-    return 0;
+  // Escape keeps the line as it is, like any answer but yes.
+  if (ask_yes_no("\nRichtung umkehren ? <J>a /Nein :", YesNo::Yes) != YesNo::Yes) return 0;
   show_polyline_direction(entity, pick, 0);
   reverse_polyline_entity(entity);
   show_polyline_direction(entity, pick, 1);
@@ -424,9 +412,9 @@ int cmd_polyline_to_slope_plane() {
   for (StationVertex* v = list.get(); v; v = v->next) v->z = (d - n[0] * v->x - n[1] * v->y) / n[2];
   ads_name made;
   if (draw_profile_polyline(list.get(), made, true) != RTNORM) return 0;
-  const char answer = ask_letter("\nUrsprüngliche Linie löschen ? <J>a /Nein :", 'J');
-  if (!answer) return 0;
-  if (answer == 'J') acdbEntDel(entity);
+  const YesNo answer = ask_yes_no("\nUrsprüngliche Linie löschen ? <J>a /Nein :", YesNo::Yes);
+  if (answer == YesNo::Cancelled) return 0;
+  if (answer == YesNo::Yes) acdbEntDel(entity);
   acdbEntUpd(made);
   return 0;
 }

@@ -1,7 +1,6 @@
 #include "terrain/profiles/SectionCommands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <list>
 #include <string>
@@ -403,9 +402,7 @@ int cmd_project_polyline() {
           "nicht "
           "ausgefiltert.\n",
           kept);
-    std::string answer;
-    ads_getstring(0, "\nUrsprüngliche Linie(n) löschen ? Ja /<N>ein :", answer);
-    if (!answer.empty() && std::toupper(static_cast<unsigned char>(answer[0])) == 'J') {
+    if (ask_yes_no("\nUrsprüngliche Linie(n) löschen ? Ja /<N>ein :", YesNo::No) == YesNo::Yes) {
       for (const auto& name : projected) {
         const ads_name e = {name[0], name[1]};
         acdbEntDel(e);

@@ -1,5 +1,6 @@
 #include "terrain/relief/ReliefShell.h"
 
+#include <clocale>
 #include <string>
 
 #include "platform/cad/app/CommandStack.h"
@@ -40,6 +41,9 @@ AcRx::AppRetCode relief_entry_point(AcRx::AppMsgCode message, void* app_id) {
 }
 
 void start_up() {
+  // The module's texts are Windows-1252 bytes and its numbers use '.':
+  // the "C" locale takes both as they are, whatever the host runs in.
+  std::setlocale(LC_ALL, "C");
   read_registry_settings(command_table());
   const RegistrySettings& settings = registry_settings();
   ads_printf("%s", kBannerLine);

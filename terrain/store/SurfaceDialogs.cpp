@@ -5,6 +5,7 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/mfc/ComboBox.h"
+#include "platform/mfc/FileDialog.h"
 #include "platform/mfc/ListCtrl.h"
 #include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
@@ -59,10 +60,26 @@ std::string combo_text(const CComboBox* combo) {
   return wide_to_ansi(text.GetString());
 }
 
+// OK, cancel, help and the logo at the foot of each surface dialog.
 void add_common_buttons(CDialog& dialog, int y) {
   dialog.AddControl(IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 7, y, 50, 14);
   dialog.AddControl(IDCANCEL, "Button", "&Abbruch", kTab, 62, y, 50, 14);
   dialog.AddControl(CSfSel::kHelp, "Button", "&Hilfe", kTab, 117, y, 50, 14);
+  dialog.AddControl(CSfSel::kLogo, "Static", "", WS_VISIBLE | SS_BITMAP | SS_NOTIFY, 200, y - 6, 40, 20);
+}
+
+// Help and the logo, the same in every surface dialog; true when handled.
+bool common_command(WPARAM wParam) {
+  const int id = LOWORD(wParam);
+  if (id == CSfSel::kHelp) {
+    show_help(nullptr, "RELIEF?");
+    return true;
+  }
+  if (id == CSfSel::kLogo && HIWORD(wParam) == STN_CLICKED) {
+    open_home_page();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -381,11 +398,8 @@ BOOL CSfSel::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kPick:
       EndDialog(kPickResult);
       return TRUE;
-    case kHelp:
-      show_help(nullptr, "RELIEF?");
-      return TRUE;
     default:
-      return CDialog::OnCommand(wParam, lParam);
+      return common_command(wParam) || CDialog::OnCommand(wParam, lParam);
   }
 }
 
@@ -474,21 +488,17 @@ BOOL CSfDefDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (id == kBrowse) {
-    resbuf result;
-    result.rbnext = nullptr;
-    result.restype = RTNONE;
-    if (ads_getfiled("Altivex Flächendatei", "", "rlf", 0, &result) == RTNORM && result.restype == RTSTR) {
-      set_item_text(this, kFile, result.resval.rstring);
-      std::free(result.resval.rstring);
+    // Only a file that is there: a surface referring to a missing one
+    // fails at its first use.
+    const std::string filter = ansi_to_wide("Altivex Flächendatei (*.rlf)|*.rlf|Alle Dateien (*.*)|*.*||");
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter.c_str(), this);
+    if (dialog.DoModal() == IDOK) {
+      set_item_text(this, kFile, wide_to_ansi(dialog.GetPathName().GetString()));
       CheckDlgButton(kAttach, BST_CHECKED);
     }
     return TRUE;
   }
-  if (id == CSfSel::kHelp) {
-    show_help(nullptr, "RELIEF?");
-    return TRUE;
-  }
-  return CDialog::OnCommand(wParam, lParam);
+  return common_command(wParam) || CDialog::OnCommand(wParam, lParam);
 }
 
 void CSfDefDialog::OnOK() {
@@ -566,7 +576,7 @@ BOOL CSfdefAttrDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     fill();
     return TRUE;
   }
-  return CDialog::OnCommand(wParam, lParam);
+  return common_command(wParam) || CDialog::OnCommand(wParam, lParam);
 }
 
 void CSfdefAttrDlg::OnOK() {
@@ -656,11 +666,7 @@ BOOL CSfMSel::OnCommand(WPARAM wParam, LPARAM lParam) {
     move(id == kUp);
     return TRUE;
   }
-  if (id == CSfSel::kHelp) {
-    show_help(nullptr, "RELIEF?");
-    return TRUE;
-  }
-  return CDialog::OnCommand(wParam, lParam);
+  return common_command(wParam) || CDialog::OnCommand(wParam, lParam);
 }
 
 void CSfMSel::OnOK() {

@@ -64,6 +64,7 @@ class CSfSel : public CDialog {
   static constexpr int kProperties = 1085;
   static constexpr int kPick = 1087;
   static constexpr int kHelp = 1002;
+  static constexpr int kLogo = 1376;  // every surface dialog's; a click opens the home page
   // The end code that asks for an element pick.
   static constexpr int kPickResult = 119;
 

@@ -638,7 +638,7 @@ bool read_lines(DtmSurface& surface) {
   auto set = std::make_unique<DtmLineSet>();
   set->lines = std::move(kept);
   if (set->boundary()) {
-    print_padded("\nBearbeite Umringsbedingung...", 19);
+    // The selection says what it does in its log.
     TinLog log;
     std::vector<DtmPoint*> outside;
     select_inside_points(surface.points->points(), *set, log, &outside);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ namespace {
 
 using test::Corner;
 using test::u8s;
+
+// The point numbers of a line's vertices, in ascending order.
+std::vector<int> sorted_point_numbers(const DtmLine& line) {
+  std::vector<int> numbers;
+  for (const DtmLineVertex& v : line.vertices) numbers.push_back(v.point->integer_number());
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
 
 class BreaklineTakeoverCommandsTest : public test::LineFixture {
  protected:
@@ -125,16 +134,30 @@ TEST_F(BreaklineTakeoverCommandsTest, TheCommandNumbersFromTheStartAndReloadsThe
   EXPECT_TRUE(printed("Punktnummer ab <1>:"));
   ASSERT_TRUE(surface.lines);
   ASSERT_EQ(surface.lines->lines.size(), 1u);
-  std::vector<int> numbers;
-  for (const DtmLineVertex& v : surface.lines->lines.front()->vertices)
-    numbers.push_back(v.point->integer_number());
-  std::sort(numbers.begin(), numbers.end());
-  EXPECT_EQ(numbers, (std::vector<int>{10, 11}));
+  EXPECT_EQ(sorted_point_numbers(*surface.lines->lines.front()), (std::vector<int>{10, 11}));
 
   driver_->type("W").pick(195, 95).pick(215, 115).enter();
   driver_->type("X");
   cmd_take_breaklines();
   EXPECT_TRUE(printed(u8s(u8"\nUngültige Eingabe.Abbruch")));
+}
+
+// Return at the start number takes the number the prompt shows.
+TEST_F(BreaklineTakeoverCommandsTest, ReturnNumbersFromTheNumberShown) {
+  DtmSurface& surface = make_surface();
+  line({100, 100, 5}, {110, 100, 6});
+  driver_->type("W").pick(95, 95).pick(115, 115).enter();
+  driver_->type("K").enter();
+  cmd_take_breaklines();
+  const std::string shown = "Punktnummer ab <";
+  const std::string out = transcript().dump();
+  const std::size_t at = out.find(shown);
+  ASSERT_NE(at, std::string::npos) << out;
+  const int start = std::atoi(out.c_str() + at + shown.size());
+  ASSERT_TRUE(surface.lines);
+  ASSERT_EQ(surface.lines->lines.size(), 1u);
+  EXPECT_EQ(sorted_point_numbers(*surface.lines->lines.front()), (std::vector<int>{start, start + 1}));
+  EXPECT_GE(start, 1);
 }
 
 // Four corners of a square and a point just above its bottom edge: at 0°

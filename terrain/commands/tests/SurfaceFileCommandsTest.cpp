@@ -146,6 +146,29 @@ TEST_F(SurfaceFileCommandsTest, ImportUnderANameOrLayerInUseIsRefusedAndChangesN
   EXPECT_EQ(entities_of("INSERT").size(), 1u);
 }
 
+// A file cut inside its points: the dialog reads its header, the import
+// names the short section and makes nothing.
+TEST_F(SurfaceFileCommandsTest, ACutFileImportsNothing) {
+  const std::string path = (home_ / "kurz.rlf");
+  const std::string whole = test::file_bytes(*test::make_file_surface());
+  test::writeBytes(path, whole.substr(0, 1000 + 12 + 2 * 56 + 10));
+  driver_->click(std::to_string(CSfImportDlg::kBrowse))
+      .file(path)
+      .set(std::to_string(CSfImportDlg::kName), "Kurz")
+      .set(std::to_string(CSfImportDlg::kLayer), "KURZ")
+      .click("OK");
+  cmd_import_surface_file();
+  EXPECT_TRUE(printed(test::u8s(u8"\nFehler in Dateiformat: Abschnitt Punkte beschädigt"))) << output();
+  EXPECT_FALSE(printed("Kein Abschnitt"));
+  save_and_reopen();
+  free_surface_list();
+  ensure_surfaces_read();
+  EXPECT_TRUE(working_surfaces().surfaces.empty());
+  EXPECT_TRUE(entities_of("INSERT").empty());
+  ResBufPtr on_layer(acutBuildList(8, "KURZ", 0));
+  EXPECT_EQ(test::count_selected(on_layer.get()), 0);
+}
+
 TEST_F(SurfaceFileCommandsTest, TextExtensionWritesTheListingWithLuprecDecimals) {
   make_surface(true);
   resbuf precision{};

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/cad/ads/EntityList.h"
 #include "terrain/earthworks/tests/EarthworksFixture.h"
 #include "terrain/host/ReliefIni.h"
@@ -84,6 +86,28 @@ TEST_F(GradientCommandsTest, AGradientDrawnAtScaleTwoGivesTheAxisItsHeights) {
   EXPECT_NEAR(vertices[10][0], 50.0, 1e-9);
   EXPECT_NEAR(vertices[10][1], 102.5, 1e-9);
   EXPECT_NEAR(vertices.back()[1], 105.0, 1e-9);
+}
+
+// Only a yes (or Return) erases the axis; Escape keeps it like No.
+TEST_F(GradientCommandsTest, TheAxisIsErasedOnlyWhenTheUserSaysSo) {
+  struct Case {
+    std::optional<std::string> answer;  // nullopt: Escape
+    bool erased;
+  };
+  for (const Case& c : {Case{"", true}, Case{"j", true}, Case{"N", false}, Case{std::nullopt, false}}) {
+    const std::string axis = open_polyline({{0, 0}, {100, 0}});
+    const std::string gradient = open_polyline({{0, 210}, {50, 220}});
+    driver_->entity(axis).type("5").entity(gradient).pick(500, 500).pick(0, 10);
+    if (c.answer)
+      driver_->type(*c.answer);
+    else
+      driver_->cancel();
+    cmd_assign_gradient();
+    EXPECT_EQ(driver_->pending(), 0u);
+    bool present = false;
+    for (const ResBufPtr& e : test::entities_of("POLYLINE")) present |= test::group_text(e.get(), 5) == axis;
+    EXPECT_EQ(present, !c.erased) << c.answer.value_or("<Escape>");
+  }
 }
 
 TEST_F(GradientCommandsTest, SegmentLengthAnswersThatAreRefused) {

@@ -12,6 +12,7 @@
 #include "platform/cad/app/CommandLine.h"
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/app/LispRuntime.h"
+#include "platform/win/Exceptions.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/tests/ShellFixture.h"
@@ -154,6 +155,28 @@ TEST_F(DispatcherTest, RunningOutOfMemoryIsSaidAsSuch) {
     shown += text.find(said) != std::string::npos ? 1 : 0;
   EXPECT_EQ(shown, 2) << transcript().dump();
   EXPECT_FALSE(transcript().contains(TranscriptKind::MessageBox, "Fehlercode"));
+}
+
+// A structured exception shows its own code; only a plain C++ exception
+// shows the run time's code.
+TEST_F(DispatcherTest, TheErrorBoxShowsTheCodeOfTheException) {
+  struct Case {
+    CommandHandler handler;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {[]() -> int { RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr); }, "[C0000005]"},
+      {[]() -> int { RaiseException(EXCEPTION_INT_DIVIDE_BY_ZERO, 0, 0, nullptr); }, "[C0000094]"},
+      {run_throwing, "[E06D7363]"},
+  };
+  for (const Case& c : cases) {
+    transcript().clear();
+    driver_->box(kIdOk);
+    EXPECT_EQ(call_guarded(c.handler), 0);
+    EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox,
+                                      std::string("Fehlercode ") + c.shown + "\nFunktion abgebrochen."))
+        << transcript().dump();
+  }
 }
 
 TEST_F(DispatcherTest, AScriptOutOfAnswersStopsInsteadOfBeingReportedAsAFailure) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,34 @@ TEST_F(HostUtilitiesTest, PixelSizeAndWaitingForReturn) {
   driver_->enter();
   EXPECT_EQ(wait_for_return(), RTNORM);
   EXPECT_TRUE(transcript().contains(TranscriptKind::Prompt, "Weiter mit return.."));
+}
+
+// Every yes/no question of the module: Return takes the default, only a
+// 'J' is yes, and Escape is never yes whatever the default.
+TEST_F(HostUtilitiesTest, YesNoAnswers) {
+  struct Case {
+    std::optional<std::string> typed;  // nullopt: Escape
+    YesNo at_return;
+    YesNo expected;
+  };
+  const Case cases[] = {
+      {"", YesNo::Yes, YesNo::Yes},
+      {"", YesNo::No, YesNo::No},
+      {"j", YesNo::No, YesNo::Yes},
+      {"Ja", YesNo::No, YesNo::Yes},
+      {"N", YesNo::Yes, YesNo::No},
+      {"x", YesNo::Yes, YesNo::No},
+      {std::nullopt, YesNo::Yes, YesNo::Cancelled},
+      {std::nullopt, YesNo::No, YesNo::Cancelled},
+  };
+  for (const Case& c : cases) {
+    if (c.typed)
+      driver_->type(*c.typed);
+    else
+      driver_->cancel();
+    EXPECT_EQ(ask_yes_no("\nFrage ? <J>a /Nein :", c.at_return), c.expected) << c.typed.value_or("<Escape>");
+  }
+  EXPECT_EQ(driver_->pending(), 0u);
 }
 
 }  // namespace

@@ -111,6 +111,10 @@ TEST_F(PolylineCommandsTest, ReversingAsksAndShowsTheNewDirection) {
   driver_->entity(source, 5, 0).type("n");
   cmd_reverse_polyline();
   expect_points(polyline_points(source), {{10, 0, 2}, {0, 0, 1}});
+  // Escape at the question keeps the line as it is too.
+  driver_->entity(source, 5, 0).cancel();
+  cmd_reverse_polyline();
+  expect_points(polyline_points(source), {{10, 0, 2}, {0, 0, 1}});
 }
 
 TEST_F(PolylineCommandsTest, APolylineTiltsIntoASlopePlaneThroughThePivot) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,7 +89,14 @@ TEST_F(ReliefShellTest, EveryDistinctNameIsBoundInBothForms) {
 }
 
 TEST_F(ReliefShellTest, StartUpPrintsTheBannerAndRlfAnswersItsFirstLine) {
+  // A host that runs in another locale does not change how the module
+  // reads and writes its texts and numbers.
+  ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
   start_up();
+  EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
+  char number[16];
+  std::snprintf(number, sizeof number, "%.2f", 2.5);
+  EXPECT_STREQ(number, "2.50");
   const auto out = transcript().texts(TranscriptKind::Output);
   ASSERT_GE(out.size(), 6u);
   EXPECT_EQ(out[0], "\n                   RELIEF 3.7  \n");

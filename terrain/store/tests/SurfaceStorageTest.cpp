@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
+#include "platform/cad/app/Lisp.h"
+#include "platform/cad/app/LispRuntime.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/cad/ed/Selection.h"
@@ -108,7 +111,13 @@ TEST_F(SurfaceStorageTest, SurfaceSurvivesDxfSaveAndReadsBackIdentically) {
   ASSERT_EQ(working_surfaces().surfaces.size(), 1u);
   DtmSurface& surface = *working_surfaces().surfaces.front();
   EXPECT_EQ(surface.name, "Urgelände");
+  transcript().clear();
   EXPECT_EQ(load_surface_data(&surface, 61), 61u);
+  // The boundary's work is told once.
+  int told = 0;
+  for (const std::string& text : transcript().texts(TranscriptKind::Output))
+    told += text.find("Bearbeite Umringsbedingung") != std::string::npos;
+  EXPECT_EQ(told, 1);
   EXPECT_EQ(surface.element_id_counter, 10u);
 
   ASSERT_TRUE(surface.points);
@@ -546,6 +555,57 @@ TEST_F(SurfaceStorageTest, RenameToAnotherRowsNameIsRefused) {
   ensure_surfaces_read();
   EXPECT_NE(find_surface_by_name("A"), nullptr);
   EXPECT_NE(transcript().dump().find("Der Name ist bereits"), std::string::npos);
+}
+
+// Each surface dialog has its help button and its logo, which opens the
+// home page.
+TEST_F(SurfaceStorageTest, EverySurfaceDialogHasHelpAndTheLogo) {
+  int helped = 0;
+  registerLispBuiltin("ovax_help", [&] {
+    ++helped;
+    return acedRetT();
+  });
+  const std::vector<std::function<void()>> dialogs = {
+      [] { cmd_select_surface(); },
+      [] {
+        std::string name = "A", layer = "LA", file;
+        surface_definition_dialog(name, layer, file);
+      },
+      [] {
+        std::string name = "A", layer = "LA";
+        std::vector<DtmAttribute> attributes(1);
+        attributes[0].tag = "NR";
+        surface_attribute_dialog(name, layer, attributes);
+      },
+      [] {
+        CSfMSel dialog;
+        dialog.DoModal();
+      },
+  };
+  for (std::size_t i = 0; i < dialogs.size(); ++i) {
+    transcript().clear();
+    driver_->click("1002").click("1376").click("Cancel");
+    dialogs[i]();
+    EXPECT_EQ(driver_->pending(), 0u) << i;
+    EXPECT_EQ(helped, static_cast<int>(i) + 1);
+    EXPECT_TRUE(transcript().contains(TranscriptKind::Shell, "open https://")) << i << transcript().dump();
+  }
+  core::install();
+}
+
+// "Datei.." offers surface files and takes only one that is there.
+TEST_F(SurfaceStorageTest, TheFileOfASurfaceMustExist) {
+  const std::string there = home_ / "hang.rlf";
+  test::writeBytes(there, "RLF3.000");
+  driver_->click("1222").file(home_ / "fehlt.rlf").box(IDOK).file(there).click("OK");
+  std::string name = "A", layer = "LA", file;
+  ASSERT_EQ(surface_definition_dialog(name, layer, file), 1);
+  EXPECT_EQ(driver_->pending(), 0u);
+  EXPECT_EQ(file, there);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::FileDialog,
+                                    u8s(u8"(Altivex Flächendatei (*.rlf)|*.rlf|Alle Dateien (*.*)|*.*||)")))
+      << transcript().dump();
+  EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "File not found"));
 }
 
 TEST(SurfaceOrder, SelectedRowsMoveOnePlaceEitherWay) {

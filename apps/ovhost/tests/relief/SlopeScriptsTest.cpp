@@ -42,6 +42,7 @@ TEST_F(PlateauInOvhostTest, APlateauIsCutIntoTheHillside) {
   EXPECT_EQ(ov::test::ezdxfAuditErrors(result), 0);
 
   std::string error;
+  transcript().clear();
   ASSERT_NE(acDocManager->ovOpenDocument(result, &error), nullptr) << error;
   switch_drawing_context();
   free_surface_list();
@@ -50,6 +51,18 @@ TEST_F(PlateauInOvhostTest, APlateauIsCutIntoTheHillside) {
   ASSERT_NE(hang, nullptr);
   load_surface_data(hang, kLoadPoints | kLoadLines | kLoadTriangles | kLoadHull);
   ASSERT_TRUE(hang->hull);
+  // A road edge of the hillside crosses the foot line twice: the piece
+  // between the crossings must go with the points inside, or the saved
+  // lines name points that are gone.
+  EXPECT_EQ(run.output.find("Fehler in Linieninformation"), std::string::npos) << run.output;
+  EXPECT_FALSE(transcript().contains("Fehler in Linieninformation")) << transcript().dump();
+  ResBufPtr error_layers(acutBuildList(8, "*RLFERROR", 0));
+  EXPECT_EQ(test::count_selected(error_layers.get()), 0);
+  TinLog log;
+  const TinBuild again = build_tin(hang->points.get(), hang->lines.get(), TinBuildOptions{}, log);
+  EXPECT_TRUE(again.ok);
+  EXPECT_TRUE(log.markers().empty());
+  EXPECT_TRUE(log.texts(TinEventKind::Alert).empty());
   // On the plateau the terrain is the edge's height.
   for (auto [x, y] : {std::pair{220.0, 175.0}, std::pair{205.0, 165.0}, std::pair{235.0, 185.0}}) {
     const DtmTriangle* t = find_triangle(*hang->hull, x, y);
