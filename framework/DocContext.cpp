@@ -41,8 +41,12 @@ cDocCntxList::cDocCntxList(Factory factory) : factory_(std::move(factory)) {}
 cDocCntxList::~cDocCntxList() { Clear(); }
 
 cDocCntx* cDocCntxList::Find(const AcApDocument* document) const {
+  // A drawing opened after another closed may get its address: the drawing's
+  // serial tells them apart, so a new drawing never takes a closed one's context.
+  const AcDbDatabase* db = document ? document->database() : nullptr;
+  const std::int64_t serial = db ? db->ovSerial() : 0;
   for (const auto& context : contexts_) {
-    if (context->document_ == document) return context.get();
+    if (context->document_ == document && context->reactorDatabase_ == serial) return context.get();
   }
   return nullptr;
 }
