@@ -1,13 +1,14 @@
 // Reading a surface stored in the drawing: its survey points (POINT entities)
 // and its TIN (3DFACE entities), each with the terrain's extended data, read
-// back into records by load_surface_data, for 10, 30 and 100 thousand points
-// and twice as many triangles. Flat per-point times across the sizes show
-// that linking the triangles to their corners and neighbours stays
-// n log n.
+// back into records by load_surface_data, for 10, 30, 100 thousand and a
+// million points and twice as many triangles. Flat per-point times across
+// the sizes show that linking the triangles to their corners and neighbours
+// stays n log n. The check for faces lying twice is timed alone beside it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "terrain/tin/DtmPoint.h"
 #include "terrain/tin/SweepTriangulation.h"
 #include "terrain/tin/TinLog.h"
+#include "terrain/tin/TinValidity.h"
 
 namespace {
 
@@ -90,8 +92,36 @@ void BM_LoadStoredSurface(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(stored.triangles());
 }
 
+// The check for faces lying twice, which the read runs over every stored
+// TIN, alone on the triangles the read gave: its share of the read above.
+void BM_RepeatedFaceCheck(benchmark::State& state) {
+  ov::ScopedScriptedDriver driver;
+  StoredSurface stored(static_cast<std::size_t>(state.range(0)));
+  if (!stored.surface() || stored.triangles() == 0 ||
+      !(load_surface_data(stored.surface(), kLoadForce | kLoadPoints | kLoadTriangles) & kLoadTriangles)) {
+    state.SkipWithError("the surface could not be written and read");
+    return;
+  }
+  const std::span<const DtmTriangle> triangles = stored.surface()->triangles->triangles();
+  for (auto _ : state) {
+    const std::vector<std::size_t> repeated = repeated_triangles(triangles);
+    if (!repeated.empty()) {
+      state.SkipWithError("a face lies twice");
+      break;
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * triangles.size()));
+  state.counters["triangles"] = static_cast<double>(triangles.size());
+}
+
 }  // namespace
 
-BENCHMARK(BM_LoadStoredSurface)->Arg(10'000)->Arg(30'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStoredSurface)
+    ->Arg(10'000)
+    ->Arg(30'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepeatedFaceCheck)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -168,12 +168,14 @@ std::vector<IniEntry> IniFile::Entries(const std::string& section) const {
 bool IniFile::Save() {
   if (path_.empty()) return false;
   const std::string file = resolvePath(path_);
+  // The file replaced is kept as .IBK (the extension of the file name only:
+  // a dot in a folder name is no extension).
+  std::string backupPath;
   if (backup_) {
-    // The extension of the file name only: a dot in a folder name is no extension.
+    // A file that is not there cannot be kept: nothing is written.
+    if (!isRegularFile(file)) return false;
     const std::string ext = extensionPart(file);
-    const std::string backupPath = file.substr(0, file.size() - ext.size()) + ".IBK";
-    if (isRegularFile(backupPath) && std::remove(backupPath.c_str()) != 0) return false;
-    if (std::rename(file.c_str(), backupPath.c_str()) != 0) return false;
+    backupPath = file.substr(0, file.size() - ext.size()) + ".IBK";
   }
   std::string text;
   for (const IniSectionRecord& s : sections_) {
@@ -185,12 +187,8 @@ bool IniFile::Save() {
       text += "\r\n";
     }
   }
-  FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) return false;
-  const std::string bytes = utf8ToCp1252(text);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) return false;
+  // Written beside and renamed over, so a failed write keeps the old file.
+  if (!writeFileAtomically(file, utf8ToCp1252(text), backupPath)) return false;
   dirty_ = false;
   return true;
 }

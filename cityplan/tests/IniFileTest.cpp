@@ -117,6 +117,25 @@ TEST_F(IniFileTest, SaveFailsWithoutTouchingAnythingWhenTheBackupCannotBeMade) {
   ini.setWriteOnClose(false);
 }
 
+TEST_F(IniFileTest, AFailedSaveKeepsTheFileAndItsBackupAsTheyWere) {
+  for (const bool backup : {false, true}) {
+    const std::string path = file("c.cfg", "[Sek]\r\nA=1\r\n");
+    if (backup) file("c.IBK", "[Sek]\r\nA=0\r\n");
+    IniFile ini(path, false, backup, '=');
+    for (int i = 0; i < 200; ++i) ini.SetValue("Sek", "Wert" + std::to_string(i), "ein langer Wert");
+    {
+      const ov::test::FileSizeLimit limit(100);
+      EXPECT_FALSE(ini.Save()) << backup;
+    }
+    EXPECT_TRUE(ini.dirty());
+    EXPECT_EQ(readBytes(path), "[Sek]\r\nA=1\r\n") << backup;
+    if (backup) {
+      EXPECT_EQ(readBytes(home_ / "c.IBK"), "[Sek]\r\nA=0\r\n");
+    }
+    ini.setWriteOnClose(false);
+  }
+}
+
 TEST_F(IniFileTest, MissingFilesAreCreatedOnRequestAndMergeCopiesValues) {
   IniFile created(home_ / "made.ini", true, false, '=');
   EXPECT_TRUE(created.ok());

@@ -337,15 +337,11 @@ MapFileRead readMapTemplateFile(const std::string& path, int documentInch, CFile
 
 bool writeMapTemplateFile(const std::string& path, int inch, std::vector<CKartenRahmenData>& templates,
                           CFileException* openError) {
-  CFile file;
-  if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite, openError)) return false;
-  try {
-    CArchive ar(&file, CArchive::store);
-    ar << CString(kMapFileHeader) << inch;
-    for (CKartenRahmenData& t : templates) t.Serialize(ar);
-    ar.Close();
-  } catch (const CException&) {
-    return false;
-  }
-  return true;
+  return ov::storeArchiveAtomically(
+             path.c_str(),
+             [&](CArchive& ar) {
+               ar << CString(kMapFileHeader) << inch;
+               for (CKartenRahmenData& t : templates) t.Serialize(ar);
+             },
+             openError) != FALSE;
 }

@@ -55,5 +55,7 @@ MapFileRead checkMapTemplateFile(const std::string& path, CFileException* openEr
 // after a record ends the list.
 MapFileRead readMapTemplateFile(const std::string& path, int documentInch,
                                 CFileException* openError = nullptr);
+// Replaces the file whole (the old one stays when the write fails); false
+// (openError filled when given) when it cannot be written.
 bool writeMapTemplateFile(const std::string& path, int inch, std::vector<CKartenRahmenData>& templates,
                           CFileException* openError = nullptr);

@@ -49,15 +49,11 @@ PlanFileRead readPlanTemplateFile(const std::string& path, int documentInch, CFi
 
 bool writePlanTemplateFile(const std::string& path, int inch, std::vector<CVeroduduvuData>& templates,
                            CFileException* openError) {
-  CFile file;
-  if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite, openError)) return false;
-  try {
-    CArchive ar(&file, CArchive::store);
-    ar << inch << static_cast<int>(templates.size());
-    for (CVeroduduvuData& t : templates) t.Serialize(ar);
-    ar.Close();
-  } catch (const CException&) {
-    return false;
-  }
-  return true;
+  return ov::storeArchiveAtomically(
+             path.c_str(),
+             [&](CArchive& ar) {
+               ar << inch << static_cast<int>(templates.size());
+               for (CVeroduduvuData& t : templates) t.Serialize(ar);
+             },
+             openError) != FALSE;
 }

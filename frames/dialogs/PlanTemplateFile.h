@@ -29,7 +29,7 @@ PlanFileRead checkPlanTemplateFile(const std::string& path, CFileException* open
 // Header and records; records only when the file's unit is documentInch.
 PlanFileRead readPlanTemplateFile(const std::string& path, int documentInch,
                                   CFileException* openError = nullptr);
-// Creates or truncates the file; false (openError filled when given) when
-// it cannot be written.
+// Replaces the file whole (the old one stays when the write fails); false
+// (openError filled when given) when it cannot be written.
 bool writePlanTemplateFile(const std::string& path, int inch, std::vector<CVeroduduvuData>& templates,
                            CFileException* openError = nullptr);

@@ -5,6 +5,8 @@
 #include <type_traits>
 
 #include "platform/win/CodePage.h"
+#include "platform/win/Error.h"
+#include "platform/win/FileSystem.h"
 
 IMPLEMENT_DYNAMIC(CArchiveException, CException)
 
@@ -30,6 +32,31 @@ const char* archiveMessage(int cause) {
       return "An unexpected error occurred while reading %s.";
   }
 }
+
+// An archive's bytes held in memory until they go to the disk whole.
+class MemoryFile : public CFile {
+ public:
+  explicit MemoryFile(const char* path) { path_ = CString(path ? path : ""); }
+
+  UINT Read(void*, UINT) override {
+    AfxThrowFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
+  }
+  void Write(const void* buffer, UINT count) override {
+    bytes_.append(static_cast<const char*>(buffer), count);
+  }
+  ULONGLONG Seek(LONGLONG, UINT) override { AfxThrowFileException(CFileException::badSeek, -1, path_); }
+  ULONGLONG GetLength() const override { return bytes_.size(); }
+  void SetLength(ULONGLONG length) override { bytes_.resize(static_cast<std::size_t>(length)); }
+  ULONGLONG GetPosition() const override { return bytes_.size(); }
+  void Flush() override {}
+  void Close() override {}
+  void Abort() override {}
+
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
 
 }  // namespace
 
@@ -241,3 +268,26 @@ CArchive& CArchive::operator>>(CString& v) {
   v = CString(wide ? ov::utf16ToUtf8(ov::leBytesToUtf16(raw)) : ov::cp1252ToUtf8(raw));
   return *this;
 }
+
+namespace ov {
+
+BOOL storeArchiveAtomically(const char* path, const std::function<void(CArchive&)>& store,
+                            CFileException* error) {
+  MemoryFile memory(path);
+  try {
+    CArchive ar(&memory, CArchive::store);
+    store(ar);
+    ar.Close();
+  } catch (const CException&) {
+    return FALSE;
+  }
+  if (writeFileAtomically(path ? path : "", memory.bytes())) {
+    if (error) *error = CFileException();
+    return TRUE;
+  }
+  const LONG osError = static_cast<LONG>(GetLastError());
+  if (error) *error = CFileException(CFileException::OsErrorToException(osError), osError, path);
+  return FALSE;
+}
+
+}  // namespace ov

@@ -14,6 +14,8 @@
 // are written as LONGLONG / ULONGLONG.
 #pragma once
 
+#include <functional>
+
 #include "platform/mfc/File.h"
 
 class CArchiveException : public CException {
@@ -110,3 +112,16 @@ class CArchive {
   CFile* file_;
   UINT mode_;
 };
+
+namespace ov {
+
+// Stores what `store` writes into an archive as the file at path through the
+// platform's atomic write: the archive is made in memory and the file
+// replaced only once the whole of it is on the disk, so a failed write (full
+// disk, no permission, a store that throws) leaves the old file as it was.
+// FALSE on failure; when the file could not be written, the reason is in
+// *error as an open or a write would give it.
+BOOL storeArchiveAtomically(const char* path, const std::function<void(CArchive&)>& store,
+                            CFileException* error = nullptr);
+
+}  // namespace ov

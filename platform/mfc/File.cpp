@@ -127,6 +127,8 @@ int CFileException::OsErrorToException(LONG osError) {
     case ERROR_WRITE_FAULT:
     case ERROR_READ_FAULT:
       return hardIO;
+    case ERROR_DISK_FULL:
+      return diskFull;
     default:
       return genericException;
   }

@@ -29,27 +29,36 @@ std::string existingFile(const std::string& path) {
 
 std::string cp1252Line(const std::string& utf8) { return ov::utf8ToCp1252(utf8); }
 
-int writePairs(const char* path, const KbxTextFile* table, const char* mode, const char* header,
-               bool withLeadIn) {
+// Writes the pairs, after the file's present content when appending, as a
+// whole new file: a write that fails keeps the old file as it was.
+int writePairs(const char* path, const KbxTextFile* table, bool append, const char* header, bool withLeadIn) {
   if (!table) return 0;
-  std::FILE* f = std::fopen(ov::resolvePath(path).c_str(), mode);
-  if (!f) {
+  const auto refuse = [&] {
     ShowMessageBox(kBoxInformation, LookupText("err0", pKbxSystem ? pKbxSystem->msgTexts : nullptr).c_str(),
                    LookupText("err10", pKbxSystem ? pKbxSystem->msgTexts : nullptr).c_str(), path);
     return 0;
+  };
+  std::string bytes;
+  if (append) {
+    const std::string present = existingFile(path);
+    if (!present.empty()) {
+      auto content = ov::readWholeFile(present);
+      if (!content) return refuse();
+      bytes = std::move(*content);
+    }
   }
   if (withLeadIn) {
-    std::fputs("\n", f);
-    if (header && *header) std::fprintf(f, "%s\n", cp1252Line(header).c_str());
+    bytes += "\n";
+    if (header && *header) bytes += cp1252Line(header) + "\n";
   }
   POSITION key = table->keys.GetHeadPosition();
   POSITION value = table->values.GetHeadPosition();
   while (key && value) {
     const CString& k = table->keys.GetNext(key);
     const CString& v = table->values.GetNext(value);
-    std::fprintf(f, "%s # %s\n", cp1252Line(k.GetString()).c_str(), cp1252Line(v.GetString()).c_str());
+    bytes += cp1252Line(k.GetString()) + " # " + cp1252Line(v.GetString()) + "\n";
   }
-  std::fclose(f);
+  if (!ov::writeFileAtomically(ov::resolvePath(path), bytes)) return refuse();
   return 1;
 }
 
@@ -111,11 +120,11 @@ void FreeTextFile(KbxTextFile** table) {
 }
 
 int WriteKeyValueFile(const char* path, const KbxTextFile* table) {
-  return table ? writePairs(path, table, "w", nullptr, false) : 0;
+  return table ? writePairs(path, table, false, nullptr, false) : 0;
 }
 
 int AppendKeyValueFile(const char* path, const KbxTextFile* table, const char* header, int replace) {
-  return table ? writePairs(path, table, replace ? "w+" : "a+", header, true) : 0;
+  return table ? writePairs(path, table, !replace, header, true) : 0;
 }
 
 int FindTextKey(const char* key, const KbxTextFile* table) {

@@ -22,8 +22,9 @@ struct KbxTextFile {
 KbxTextFile* ReadKeyValueFile(const char* path, const char* sectionFilter = nullptr);
 void FreeTextFile(KbxTextFile** table);
 
-// Writes one "key # value" line per pair; 1, or 0 (with a box) when the file
-// cannot be opened or for a null table.
+// Writes one "key # value" line per pair as a whole new file; 1, or 0 (with a
+// box) when the file cannot be written (the old file then stays as it was)
+// or for a null table.
 int WriteKeyValueFile(const char* path, const KbxTextFile* table);
 // As WriteKeyValueFile, appending unless replace is set, after a line feed
 // and the header line when one is given.

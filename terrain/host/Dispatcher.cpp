@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/base/InteractionDriver.h"
+#include "platform/base/MemoryRequests.h"
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/win/CodePage.h"
@@ -61,12 +62,15 @@ void report_exception(unsigned code) {
 }
 
 // A computation asked for more memory than there is: said as such, with
-// the command that asked, not as an unknown failure.
+// the command that asked and, where the allocator noted it, how much the
+// request that failed was for.
 void report_out_of_memory() {
-  char text[200];
-  std::snprintf(text, sizeof text, "Nicht genug Arbeitsspeicher für %s !\nFunktion abgebrochen.",
-                g_command_name.empty() ? kModuleName : g_command_name.c_str());
-  message_box(text, kModuleName, MB_OK | MB_ICONERROR);
+  std::string text = "Nicht genug Arbeitsspeicher für ";
+  text += g_command_name.empty() ? kModuleName : g_command_name;
+  if (const std::size_t asked = refusedMemoryRequest())
+    text += " (" + memorySizeText(asked) + " angefordert)";
+  text += " !\nFunktion abgebrochen.";
+  message_box(text.c_str(), kModuleName, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
@@ -103,6 +107,7 @@ int call_in_context(CommandHandler handler) {
 }
 
 int call_guarded(CommandHandler handler) {
+  clearRefusedMemoryRequest();
   try {
     return handler();
   } catch (const NoAnswerError&) {
@@ -111,7 +116,8 @@ int call_guarded(CommandHandler handler) {
     report_out_of_memory();
     return 0;
   } catch (const std::length_error&) {
-    report_out_of_memory();  // a list longer than memory can hold
+    clearRefusedMemoryRequest();  // a list longer than memory can hold: no size was asked
+    report_out_of_memory();
     return 0;
   } catch (const StructuredException& e) {
     report_exception(e.code());

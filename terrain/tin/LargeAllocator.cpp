@@ -1,6 +1,6 @@
 #include "terrain/tin/LargeAllocator.h"
 
-#include <cstdlib>
+#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -19,8 +19,9 @@ std::size_t huge_rounded(std::size_t bytes) {
 void* allocate_large(std::size_t bytes) {
   if (bytes < kHugePageSize) return ::operator new(bytes);
   const std::size_t rounded = huge_rounded(bytes);
-  void* block = std::aligned_alloc(kHugePageSize, rounded);
-  if (!block) throw std::bad_alloc();
+  // The aligned operator new rather than aligned_alloc itself, so a request
+  // that cannot be met fails as any other (the program may note its size).
+  void* block = ::operator new (rounded, std::align_val_t{kHugePageSize});
 #if defined(MADV_HUGEPAGE)
   // Only advice: without huge pages the block works the same.
   madvise(block, rounded, MADV_HUGEPAGE);
@@ -33,7 +34,7 @@ void release_large(void* block, std::size_t bytes) noexcept {
   if (bytes < kHugePageSize)
     ::operator delete(block);
   else
-    std::free(block);
+    ::operator delete (block, std::align_val_t{kHugePageSize});
 }
 
 }  // namespace ov::terrain

@@ -13,6 +13,7 @@
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
+#include "platform/mfc/File.h"
 
 namespace {
 
@@ -191,6 +192,22 @@ TEST_F(MapTemplatesTest, MapFileEndsAfterItsLastRecordAndDamagedFilesNeverHang) 
     if (r.status != MapFileStatus::kOk) ++bad;
   }
   EXPECT_GT(bad, 50);
+}
+
+TEST_F(MapTemplatesTest, AFailedOverwriteOfTheMapFileKeepsTheOldFile) {
+  std::vector<CKartenRahmenData> maps = {sampleMap("Nord")};
+  const std::string path = folder_ / "Karten.mvd";
+  ASSERT_TRUE(writeMapTemplateFile(path, 0, maps));
+  const std::string before = ov::test::readBytes(path);
+  std::vector<CKartenRahmenData> many(100, sampleMap("Ost"));
+  CFileException error;
+  {
+    const ov::test::FileSizeLimit limit(before.size() + 10);
+    EXPECT_FALSE(writeMapTemplateFile(path, 0, many, &error));
+  }
+  EXPECT_NE(error.m_cause, CFileException::none);
+  EXPECT_EQ(ov::test::readBytes(path), before);
+  EXPECT_EQ(readMapTemplateFile(path, 0).templates.size(), 1u);
 }
 
 }  // namespace

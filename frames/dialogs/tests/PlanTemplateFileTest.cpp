@@ -12,6 +12,7 @@
 
 #include "frames/core/tests/FrameTestSupport.h"
 #include "framework/tests/TestSupport.h"
+#include "platform/mfc/File.h"
 
 namespace {
 
@@ -92,6 +93,22 @@ TEST_F(PlanTemplateFileTest, DamagedFilesKeepWhatWasWholeAndNeverHang) {
     if (r.status != PlanFileStatus::kOk && r.status != PlanFileStatus::kUnitMismatch) ++bad;
   }
   EXPECT_GT(bad, 50);
+}
+
+// Saving the templates over the file on a full disk keeps the file as it
+// was: the dialog says why, and the templates stored before are all there.
+TEST_F(PlanTemplateFileTest, AFailedOverwriteKeepsTheOldFile) {
+  const std::string before = file(0, {"A3 quer", "A0"});
+  const std::string path = folder_ / "plan.pvd";
+  std::vector<CVeroduduvuData> many(200);
+  CFileException error;
+  {
+    const ov::test::FileSizeLimit limit(before.size() + 10);
+    EXPECT_FALSE(writePlanTemplateFile(path, 0, many, &error));
+  }
+  EXPECT_NE(error.m_cause, CFileException::none);
+  EXPECT_EQ(ov::test::readBytes(path), before);
+  EXPECT_EQ(readPlanTemplateFile(path, 0).templates.size(), 2u);
 }
 
 }  // namespace

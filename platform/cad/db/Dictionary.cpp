@@ -29,10 +29,38 @@ using ov::db::TagList;
 
 // ---- dictionary -----------------------------------------------------------------
 
-int AcDbDictionary::findKey(const std::string& key) const {
-  for (std::size_t i = 0; i < entries_.size(); ++i)
-    if (ov::db::sameName(entries_[i].key, key)) return static_cast<int>(i);
-  return -1;
+namespace {
+
+// Below this many entries (or members) a scan is as quick as a look-up and
+// no index is kept: most dictionaries hold a handful.
+constexpr std::size_t kIndexedFrom = 32;
+
+}  // namespace
+
+int AcDbDictionary::findKey(std::string_view key) const {
+  if (entries_.size() < kIndexedFrom) {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (ov::db::sameName(entries_[i].key, key)) return static_cast<int>(i);
+    return -1;
+  }
+  if (!indexed_) {
+    index_.clear();
+    index_.reserve(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      index_.emplace(entries_[i].key, static_cast<std::uint32_t>(i));  // the first of a key wins
+    indexed_ = true;
+  }
+  const auto found = index_.find(key);
+  return found == index_.end() ? -1 : static_cast<int>(found->second);
+}
+
+void AcDbDictionary::indexLastEntry() {
+  if (indexed_) index_.emplace(entries_.back().key, static_cast<std::uint32_t>(entries_.size() - 1));
+}
+
+void AcDbDictionary::forgetIndex() {
+  index_.clear();
+  indexed_ = false;
 }
 
 Acad::ErrorStatus AcDbDictionary::getAt(const char* key, AcDbObjectId& id) const {
@@ -125,6 +153,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, Ac
     entries_[static_cast<std::size_t>(existing)] = Entry{key, id};
   } else {
     entries_.push_back(Entry{key, id});
+    indexLastEntry();
   }
   return Acad::eOk;
 }
@@ -133,10 +162,12 @@ Acad::ErrorStatus AcDbDictionary::ovSetAtExisting(const std::string& key, AcDbOb
   if (!validKey(key)) return Acad::eInvalidKey;
   ov::db::touch(this);
   const int existing = findKey(key);
-  if (existing >= 0)
+  if (existing >= 0) {
     entries_[static_cast<std::size_t>(existing)] = Entry{key, id};
-  else
+  } else {
     entries_.push_back(Entry{key, id});
+    indexLastEntry();
+  }
   if (AcDbObject* o = peek<AcDbObject>(id)) {
     if (o->ownerId().isNull()) o->setOwnerId(objectId());
   }
@@ -151,6 +182,7 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* key, AcDbObjectId& id) {
   if (i < 0) return Acad::eKeyNotFound;
   id = entries_[static_cast<std::size_t>(i)].id;
   entries_.erase(entries_.begin() + i);
+  forgetIndex();
   if (AcDbObject* o = peek<AcDbObject>(id)) {
     ov::db::touch(o);
     o->setOwnerId(AcDbObjectId());
@@ -162,6 +194,7 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* key, AcDbObjectId& id) {
 
 void AcDbDictionary::ovDropEntriesWithoutObject() {
   std::erase_if(entries_, [](const Entry& e) { return e.id.isNull(); });
+  forgetIndex();
 }
 
 Acad::ErrorStatus AcDbDictionary::remove(const char* key) {
@@ -187,6 +220,7 @@ Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey
   const int j = findKey(newKey);
   if (j >= 0 && j != i) return Acad::eDuplicateKey;
   entries_[static_cast<std::size_t>(i)].key = newKey;
+  forgetIndex();
   return Acad::eOk;
 }
 
@@ -315,8 +349,9 @@ Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) {
   AcDbEntity* ent = peek<AcDbEntity>(id);
   if (!ent) return Acad::eNotAnEntity;
   if (database() && id.database() != database()) return Acad::eWrongDatabase;
-  if (std::find(members_.begin(), members_.end(), id) != members_.end()) return Acad::eAlreadyInDb;
+  if (isMember(id)) return Acad::eAlreadyInDb;
   members_.push_back(id);
+  if (memberSetMade_) memberSet_.insert(id);
   // The member knows its group (persistent reactor).
   if (!objectId().isNull()) {
     ov::db::touch(ent);
@@ -335,9 +370,9 @@ Acad::ErrorStatus AcDbGroup::append(const AcDbObjectIdArray& ids) {
 
 Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  auto it = std::find(members_.begin(), members_.end(), id);
-  if (it == members_.end()) return Acad::eKeyNotFound;
-  members_.erase(it);
+  if (!isMember(id)) return Acad::eKeyNotFound;
+  members_.erase(std::find(members_.begin(), members_.end(), id));
+  if (memberSetMade_) memberSet_.erase(id);
   if (AcDbObject* o = peek<AcDbObject>(id)) {
     ov::db::touch(o);
     o->removePersistentReactor(objectId());
@@ -347,15 +382,33 @@ Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
 
 Acad::ErrorStatus AcDbGroup::clear() {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  for (AcDbObjectId id : AcDbObjectIdArray(members_)) remove(id);
+  for (AcDbObjectId id : members_) {
+    if (AcDbObject* o = peek<AcDbObject>(id)) {
+      ov::db::touch(o);
+      o->removePersistentReactor(objectId());
+    }
+  }
+  members_.clear();
+  memberSet_.clear();
+  memberSetMade_ = false;
   return Acad::eOk;
+}
+
+bool AcDbGroup::isMember(AcDbObjectId id) const {
+  if (members_.size() < kIndexedFrom)
+    return std::find(members_.begin(), members_.end(), id) != members_.end();
+  if (!memberSetMade_) {
+    memberSet_.clear();
+    memberSet_.reserve(members_.size());
+    memberSet_.insert(members_.begin(), members_.end());
+    memberSetMade_ = true;
+  }
+  return memberSet_.count(id) != 0;
 }
 
 bool AcDbGroup::has(const AcDbEntity* entity) const { return entity && has(entity->objectId()); }
 
-bool AcDbGroup::has(AcDbObjectId id) const {
-  return !id.isNull() && std::find(members_.begin(), members_.end(), id) != members_.end();
-}
+bool AcDbGroup::has(AcDbObjectId id) const { return !id.isNull() && isMember(id); }
 
 std::uint32_t AcDbGroup::numEntities() const {
   return static_cast<std::uint32_t>(std::count_if(
@@ -393,6 +446,9 @@ Acad::ErrorStatus AcDbGroup::erase(bool erasing) {
 void AcDbGroup::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   AcDbObject::ovVisitReferences(visit);
   for (AcDbObjectId& id : members_) visit(id, ov::db::RefKind::HardPointer);
+  // A visitor may put other objects in the members' places (cloning).
+  memberSet_.clear();
+  memberSetMade_ = false;
 }
 
 // ---- layout -------------------------------------------------------------------------
@@ -650,7 +706,7 @@ void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
         }
       },
       [](AcDbDictionary& d, const Tag& v, ReadState& st, FieldContext& c) {
-        if (st.phase == 0) d.entries_.clear(), st.phase = 1;
+        if (st.phase == 0) d.entries_.clear(), d.forgetIndex(), st.phase = 1;
         if (v.code == 3) {
           if (v.text.empty()) return c.fail("dictionary entry without key");
           d.entries_.push_back(Entry{v.text, AcDbObjectId()});
@@ -665,6 +721,7 @@ void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
         d.entries_.erase(std::remove_if(d.entries_.begin(), d.entries_.end(),
                                         [](const Entry& e) { return e.id.isNull(); }),
                          d.entries_.end());
+        d.forgetIndex();
         if (d.entries_.size() != before) c.problem("dictionary entries without object dropped");
         return true;
       });
@@ -710,7 +767,7 @@ void AcDbGroup::describe(ov::db::TableBuilder<AcDbGroup>& t) {
         for (AcDbObjectId id : g.members_) out.push_back(Tag::ref(340, id));
       },
       [](AcDbGroup& g, const Tag& v, ReadState& st, FieldContext&) {
-        if (st.phase == 0) g.members_.clear(), st.phase = 1;
+        if (st.phase == 0) g.members_.clear(), g.memberSet_.clear(), g.memberSetMade_ = false, st.phase = 1;
         if (v.kind != TagKind::Ref) return false;
         if (!v.id.isNull()) g.members_.push_back(v.id);
         return true;

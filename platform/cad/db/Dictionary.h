@@ -3,12 +3,17 @@
 // dictionaries hold.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/cad/db/Object.h"
 #include "platform/cad/ge/Point2d.h"
 #include "platform/cad/ge/Point3d.h"
+#include "platform/win/CodePage.h"
 
 struct resbuf;
 class AcDbDictionaryIterator;
@@ -63,8 +68,19 @@ class AcDbDictionary : public AcDbObject {
   bool ovMayBeErased() const override;
 
  private:
-  int findKey(const std::string& key) const;
+  // The position of the first entry of key, or -1.
+  int findKey(std::string_view key) const;
+  // After an entry was pushed to the end, or when entries_ changed otherwise.
+  void indexLastEntry();
+  void forgetIndex();
+
   std::vector<Entry> entries_;
+  // The position of the first entry of each key (without regard to case),
+  // made at the first look-up in a large dictionary and kept while entries
+  // are only added, so that filling a dictionary of n entries costs n, not
+  // n squared. The entries stay in the order they were stored and written.
+  mutable std::unordered_map<std::string, std::uint32_t, ov::Utf8NoCaseHash, ov::Utf8NoCaseEqual> index_;
+  mutable bool indexed_ = false;
   bool hardOwner_ = false;
   AcDb::DuplicateRecordCloning mergeStyle_ = AcDb::kDrcIgnore;
 };
@@ -147,10 +163,16 @@ class AcDbGroup : public AcDbObject {
   void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
 
  private:
+  bool isMember(AcDbObjectId id) const;
+
   std::string description_;
   bool selectable_ = true;
   bool anonymous_ = false;
   AcDbObjectIdArray members_;
+  // The members as a set, made at the first look-up in a large group and
+  // kept while members are only appended; the list keeps their order.
+  mutable std::unordered_set<AcDbObjectId> memberSet_;
+  mutable bool memberSetMade_ = false;
 };
 
 class AcDbViewport;

@@ -210,3 +210,43 @@ TEST_F(ArchiveTest, CountsUseTheShortFormBelow0xFFFF) {
 }
 
 }  // namespace
+
+// An archive stored through the atomic write holds the bytes an archive on an
+// open file would, and a write that fails on the way leaves the old file as
+// it was, with the reason as a file operation reports it.
+TEST_F(ArchiveTest, StoringAtomicallyKeepsTheOldFileWhenTheWriteFails) {
+  const auto fill = [](CArchive& ar) { ar << CString("Vorlage") << 7 << 2.5; };
+  const std::string direct = store(fill);
+  const std::string path = scratch_ / "Vorlagen.bin";
+  CFileException error(CFileException::genericException);
+  ASSERT_TRUE(ov::storeArchiveAtomically(path.c_str(), fill, &error));
+  EXPECT_EQ(error.m_cause, CFileException::none);
+  EXPECT_EQ(ov::test::readBytes(path), direct);
+
+  const auto large = [](CArchive& ar) {
+    for (int i = 0; i < 1000; ++i) ar << CString("ein langer Vorlagentext") << i;
+  };
+  {
+    const ov::test::FileSizeLimit limit(200);
+    EXPECT_FALSE(ov::storeArchiveAtomically(path.c_str(), large, &error));
+  }
+  EXPECT_NE(error.m_cause, CFileException::none);
+  EXPECT_EQ(ov::test::readBytes(path), direct);
+
+  // A store that gives up midway writes nothing.
+  EXPECT_FALSE(ov::storeArchiveAtomically(path.c_str(), [](CArchive& ar) {
+    ar << 1;
+    AfxThrowArchiveException(CArchiveException::genericException);
+  }));
+  EXPECT_EQ(ov::test::readBytes(path), direct);
+
+  // A missing folder is a bad path, as opening the file there would say.
+  const std::string nowhere = scratch_ / "fehlt/Vorlagen.bin";
+  EXPECT_FALSE(ov::storeArchiveAtomically(nowhere.c_str(), fill, &error));
+  EXPECT_EQ(error.m_cause, CFileException::badPath);
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+  // Nothing is left beside the file.
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch_.path())) ++files;
+  EXPECT_EQ(files, 2);  // data.bin and Vorlagen.bin
+}

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/base/ScriptedDriver.h"
+#include "platform/base/Transcript.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "testing/TestSupport.h"
 
@@ -66,6 +68,32 @@ TEST(KbxTextFileTest, KeyValueLinesReadAsTheFormatSays) {
   FreeTextFile(&table);
   FreeTextFile(&again);
   EXPECT_EQ(ReadKeyValueFile("/no/such/file.msg"), nullptr);
+}
+
+TEST(KbxTextFileTest, AppendingKeepsTheFileAndAFailedWriteKeepsItAsItWas) {
+  const ov::test::ScratchFolder scratch;
+  KbxTextFile* table = ReadKeyValueFile(scratchFile(scratch, "pairs.msg", "a # 1\nb # 2\n").c_str());
+  ASSERT_TRUE(table);
+  const std::string path = scratchFile(scratch, "out.cfg", "alt # 0\n");
+  ASSERT_EQ(AppendKeyValueFile(path.c_str(), table, "[Neu]", 0), 1);
+  const std::string appended = "alt # 0\n\n[Neu]\nb # 2\na # 1\n";
+  EXPECT_EQ(ov::test::readBytes(path), appended);
+  {
+    const ov::test::FileSizeLimit limit(appended.size() + 4);
+    ov::transcript().clear();
+    ov::ScopedScriptedDriver driver;
+    driver->box(ov::kIdOk);
+    EXPECT_EQ(AppendKeyValueFile(path.c_str(), table, "[Neu]", 0), 0);
+    EXPECT_EQ(ov::test::readBytes(path), appended);
+    const auto boxes = ov::transcript().texts(ov::TranscriptKind::MessageBox);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes[0].find(path), std::string::npos) << boxes[0];
+    EXPECT_EQ(WriteKeyValueFile(path.c_str(), table), 1);  // small enough
+  }
+  EXPECT_EQ(ov::test::readBytes(path), "b # 2\na # 1\n");
+  ASSERT_EQ(AppendKeyValueFile(path.c_str(), table, "[Neu]", 1), 1);
+  EXPECT_EQ(ov::test::readBytes(path), "\n[Neu]\nb # 2\na # 1\n");
+  FreeTextFile(&table);
 }
 
 TEST(KbxTextFileTest, FindFileLooksInTheModuleFolderAfterTheNameItself) {

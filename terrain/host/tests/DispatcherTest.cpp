@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/MemoryRequests.h"
 #include "platform/cad/app/CommandLine.h"
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/app/LispRuntime.h"
@@ -140,21 +141,39 @@ TEST_F(DispatcherTest, AFailingCommandIsReportedAndTheHostGoesOn) {
   EXPECT_EQ(g_ran, (std::vector<std::string>{"throwing", "first"}));
 }
 
-// Memory running out is said as such, with the command that asked for it.
+// Memory running out is said as such, with the command that asked for it
+// and, where the request that failed is known, its size.
 TEST_F(DispatcherTest, RunningOutOfMemoryIsSaidAsSuch) {
   set_current_command_name("relief-iso");
+  const std::string plain =
+      u8s(u8"RELIEF: Nicht genug Arbeitsspeicher für relief-iso !\nFunktion abgebrochen.");
   for (CommandHandler handler : {+[]() -> int { throw std::bad_alloc(); },
                                  +[]() -> int { throw std::length_error("vector::reserve"); }}) {
+    transcript().clear();
     driver_->box(kIdOk);
     EXPECT_EQ(call_guarded(handler), 0);
+    EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, plain)) << transcript().dump();
+    EXPECT_FALSE(transcript().contains(TranscriptKind::MessageBox, "Fehlercode"));
   }
-  const std::string said =
-      u8s(u8"RELIEF: Nicht genug Arbeitsspeicher für relief-iso !\nFunktion abgebrochen.");
-  int shown = 0;
-  for (const std::string& text : transcript().texts(TranscriptKind::MessageBox))
-    shown += text.find(said) != std::string::npos ? 1 : 0;
-  EXPECT_EQ(shown, 2) << transcript().dump();
-  EXPECT_FALSE(transcript().contains(TranscriptKind::MessageBox, "Fehlercode"));
+  if (!ov::operatorNewNotesRefusals()) GTEST_SKIP() << "the sanitizer's allocator ends the program instead";
+  // A list of 768 TB: more than any address space, refused at once.
+  transcript().clear();
+  driver_->box(kIdOk);
+  EXPECT_EQ(call_guarded([]() -> int {
+              std::vector<double> levels;
+              levels.reserve((std::size_t{3} << 48) / sizeof(double));
+              return 1;
+            }),
+            0);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox,
+                                    u8s(u8"RELIEF: Nicht genug Arbeitsspeicher für relief-iso (768 TB "
+                                        u8"angefordert) !\nFunktion abgebrochen.")))
+      << transcript().dump();
+  // The size is that of this command's request: the next failure without one says none.
+  transcript().clear();
+  driver_->box(kIdOk);
+  EXPECT_EQ(call_guarded(+[]() -> int { throw std::bad_alloc(); }), 0);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, plain)) << transcript().dump();
 }
 
 // A structured exception shows its own code; only a plain C++ exception

@@ -136,3 +136,99 @@ TEST(Database, BackupNamesReplaceTheExtension) {
   };
   for (const Case& c : cases) EXPECT_EQ(ov::db::backupFileName(c.path), c.backup) << c.path;
 }
+
+// Dictionaries and groups look their keys and members up by an index once
+// they are large: each size answers as a small one does, keys without regard
+// to case, and entries and members stay in the order they were stored.
+TEST(Database, LargeDictionariesAndGroupsAnswerAsSmallOnes) {
+  for (const int n : {6, 200}) {
+    SCOPED_TRACE(n);
+    AcDbDatabase db;
+    AcDbDictionary* named = nullptr;
+    ASSERT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+    auto* dict = new AcDbDictionary();
+    AcDbObjectId dictId;
+    ASSERT_EQ(named->setAt("ZEILEN", dict, dictId), Acad::eOk);
+    named->close();
+    std::vector<AcDbObjectId> rows(static_cast<std::size_t>(n));
+    const auto key = [](int i) { return "Zeile " + std::to_string(i); };
+    for (int i = 0; i < n; ++i) {
+      auto* row = new AcDbXrecord();
+      ASSERT_EQ(dict->setAt(key(i).c_str(), row, rows[static_cast<std::size_t>(i)]), Acad::eOk);
+      row->close();
+    }
+    AcDbObjectId found;
+    EXPECT_EQ(dict->getAt("ZEILE 4", found), Acad::eOk);
+    EXPECT_EQ(found, rows[4]);
+    EXPECT_EQ(dict->getAt("Zeile 9999", found), Acad::eKeyNotFound);
+    // A key in other letters replaces the entry in its place; the old one is erased.
+    auto* replacement = new AcDbXrecord();
+    AcDbObjectId replacementId;
+    ASSERT_EQ(dict->setAt("ZEILE 1", replacement, replacementId), Acad::eOk);
+    replacement->close();
+    EXPECT_TRUE(rows[1].isErased());
+    EXPECT_EQ(dict->numEntries(), static_cast<std::uint32_t>(n));
+    EXPECT_EQ(dict->ovEntries()[1].key, "ZEILE 1");
+    // Taking one out moves the later ones up; each is still found.
+    ASSERT_EQ(dict->remove("zeile 0"), Acad::eOk);
+    EXPECT_EQ(dict->getAt("Zeile 0", found), Acad::eKeyNotFound);
+    for (int i = 2; i < n; ++i) {
+      ASSERT_EQ(dict->getAt(key(i).c_str(), found), Acad::eOk) << i;
+      EXPECT_EQ(found, rows[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(dict->setName("zeile 3", "Zeile 2"), Acad::eDuplicateKey);
+    ASSERT_EQ(dict->setName("zeile 3", "Neu"), Acad::eOk);
+    EXPECT_EQ(dict->getAt("NEU", found), Acad::eOk);
+    EXPECT_EQ(found, rows[3]);
+    EXPECT_EQ(dict->getAt("Zeile 3", found), Acad::eKeyNotFound);
+    auto* last = new AcDbXrecord();
+    AcDbObjectId lastId;
+    ASSERT_EQ(dict->setAt("Zeile 3", last, lastId), Acad::eOk);
+    last->close();
+    EXPECT_EQ(dict->getAt("zeile 3", found), Acad::eOk);
+    EXPECT_EQ(found, lastId);
+    std::vector<std::string> order;
+    for (const AcDbDictionary::Entry& e : dict->ovEntries()) order.push_back(e.key);
+    std::vector<std::string> expected = {"ZEILE 1", "Zeile 2", "Neu"};
+    for (int i = 4; i < n; ++i) expected.push_back(key(i));
+    expected.push_back("Zeile 3");
+    EXPECT_EQ(order, expected);
+    dict->close();
+
+    // A group: a member appended twice is refused; one taken out may come again, at the end.
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    std::vector<AcDbObjectId> lines(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      auto* line = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0));
+      ASSERT_EQ(space->appendAcDbEntity(lines[static_cast<std::size_t>(i)], line), Acad::eOk);
+      line->close();
+    }
+    space->close();
+    AcDbDictionary* groups = nullptr;
+    ASSERT_EQ(db.getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
+    auto* group = new AcDbGroup("Linien");
+    AcDbObjectId groupId;
+    ASSERT_EQ(groups->setAt("LINIEN", group, groupId), Acad::eOk);
+    groups->close();
+    for (const AcDbObjectId id : lines) ASSERT_EQ(group->append(id), Acad::eOk);
+    EXPECT_EQ(group->append(lines[3]), Acad::eAlreadyInDb);
+    EXPECT_EQ(group->numEntities(), static_cast<std::uint32_t>(n));
+    ASSERT_EQ(group->remove(lines[3]), Acad::eOk);
+    EXPECT_FALSE(group->has(lines[3]));
+    EXPECT_EQ(group->remove(lines[3]), Acad::eKeyNotFound);
+    EXPECT_TRUE(group->has(lines[4]));
+    ASSERT_EQ(group->append(lines[3]), Acad::eOk);
+    EXPECT_EQ(group->ovMembers().back(), lines[3]);
+    ASSERT_EQ(group->clear(), Acad::eOk);
+    EXPECT_EQ(group->numEntities(), 0u);
+    EXPECT_FALSE(group->has(lines[4]));
+    AcDbEntity* member = nullptr;
+    ASSERT_EQ(acdbOpenObject(member, lines[4], AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(member->getPersistentReactors().empty());
+    member->close();
+    EXPECT_EQ(group->append(lines[4]), Acad::eOk);
+    EXPECT_TRUE(group->has(lines[4]));
+    group->close();
+  }
+}

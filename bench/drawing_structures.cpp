@@ -1,0 +1,184 @@
+// The drawing database's shared structures at growing sizes: n entities
+// appended to one group, n entries set into one dictionary, n objects with
+// extended data of n distinct applications, and all of them erased again,
+// for n = 10k, 100k and 1M (or the sizes given). Each step prints its CPU
+// time per object, and the ratio of the largest size's cost per object to
+// the smallest's: a step that grows only with the drawing stays near 1.
+//
+//   drawing_structures_bench [--size N]...
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/SimpleEntities.h"
+#include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/db/Tag.h"
+
+namespace {
+
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Per-object CPU time of each step, in nanoseconds, by step and size.
+using Costs = std::map<std::string, std::map<std::size_t, double>>;
+
+class Step {
+ public:
+  Step(Costs& costs, const char* name, std::size_t n) : costs_(costs), name_(name), n_(n) {}
+  ~Step() { costs_[name_][n_] = (cpuSeconds() - start_) * 1e9 / static_cast<double>(n_); }
+  Step(const Step&) = delete;
+  Step& operator=(const Step&) = delete;
+
+ private:
+  Costs& costs_;
+  const char* name_;
+  std::size_t n_;
+  double start_ = cpuSeconds();
+};
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "drawing_structures_bench: %s\n", what);
+  std::exit(1);
+}
+
+std::vector<AcDbObjectId> appendPoints(AcDbDatabase& db, std::size_t n) {
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite) != Acad::eOk) fail("no model space");
+  std::vector<AcDbObjectId> ids(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    auto* point = new AcDbPoint(AcGePoint3d(static_cast<double>(i % 1000), static_cast<double>(i / 1000), 0));
+    if (space->appendAcDbEntity(ids[i], point) != Acad::eOk) fail("entity not appended");
+    point->close();
+  }
+  space->close();
+  return ids;
+}
+
+void eraseAll(const std::vector<AcDbObjectId>& ids) {
+  for (const AcDbObjectId id : ids) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) fail("object not opened");
+    if (object->erase() != Acad::eOk) fail("object not erased");
+    object->close();
+  }
+}
+
+void groupOfEntities(Costs& costs, std::size_t n) {
+  AcDbDatabase db;
+  const std::vector<AcDbObjectId> ids = appendPoints(db, n);
+  AcDbDictionary* groups = nullptr;
+  if (db.getGroupDictionary(groups, AcDb::kForWrite) != Acad::eOk) fail("no group dictionary");
+  auto* group = new AcDbGroup("bench");
+  AcDbObjectId groupId;
+  if (groups->setAt("BENCH", group, groupId) != Acad::eOk) fail("group not added");
+  groups->close();
+  {
+    const Step step(costs, "group: append one by one", n);
+    for (const AcDbObjectId id : ids)
+      if (group->append(id) != Acad::eOk) fail("member not appended");
+  }
+  group->close();
+  {
+    const Step step(costs, "group: erase the members", n);
+    eraseAll(ids);
+  }
+}
+
+void dictionaryOfRecords(Costs& costs, std::size_t n) {
+  AcDbDatabase db;
+  AcDbDictionary* named = nullptr;
+  if (db.getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk) fail("no named-object dictionary");
+  auto* rows = new AcDbDictionary();
+  AcDbObjectId rowsId;
+  if (named->setAt("BENCH_ROWS", rows, rowsId) != Acad::eOk) fail("dictionary not added");
+  named->close();
+  std::vector<AcDbObjectId> ids(n);
+  {
+    const Step step(costs, "dictionary: set entries", n);
+    for (std::size_t i = 0; i < n; ++i) {
+      auto* row = new AcDbXrecord();
+      const std::string key = "Zeile " + std::to_string(i);
+      if (rows->setAt(key.c_str(), row, ids[i]) != Acad::eOk) fail("entry not set");
+      row->close();
+    }
+  }
+  {
+    const Step step(costs, "dictionary: find every key", n);
+    for (std::size_t i = 0; i < n; ++i) {
+      AcDbObjectId found;
+      const std::string key = "ZEILE " + std::to_string(i);
+      if (rows->getAt(key.c_str(), found) != Acad::eOk || found != ids[i]) fail("entry not found");
+    }
+  }
+  rows->close();
+  {
+    const Step step(costs, "dictionary: erase the entries", n);
+    eraseAll(ids);
+  }
+}
+
+void objectsWithExtendedData(Costs& costs, std::size_t n) {
+  AcDbDatabase db;
+  const std::vector<AcDbObjectId> ids = appendPoints(db, n);
+  {
+    const Step step(costs, "extended data: register applications", n);
+    AcDbRegAppTable* table = nullptr;
+    if (db.getRegAppTable(table, AcDb::kForWrite) != Acad::eOk) fail("no application table");
+    for (std::size_t i = 0; i < n; ++i) {
+      auto* app = new AcDbRegAppTableRecord();
+      app->setName(("APP" + std::to_string(i)).c_str());
+      if (table->add(app) != Acad::eOk) fail("application not registered");
+      app->close();
+    }
+    table->close();
+  }
+  {
+    const Step step(costs, "extended data: set on each object", n);
+    for (std::size_t i = 0; i < n; ++i) {
+      AcDbObject* object = nullptr;
+      if (acdbOpenObject(object, ids[i], AcDb::kForWrite) != Acad::eOk) fail("object not opened");
+      const ov::db::TagList data = {ov::db::Tag::string(1001, "APP" + std::to_string(i)),
+                                    ov::db::Tag::int32(1071, static_cast<std::int32_t>(i))};
+      if (object->ovSetXData(data, true) != Acad::eOk) fail("extended data not set");
+      object->close();
+    }
+  }
+  {
+    const Step step(costs, "extended data: erase the objects", n);
+    eraseAll(ids);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::size_t> sizes;
+  for (int i = 1; i + 1 < argc; i += 2)
+    if (std::strcmp(argv[i], "--size") == 0) sizes.push_back(std::strtoull(argv[i + 1], nullptr, 10));
+  if (sizes.empty()) sizes = {10'000, 100'000, 1'000'000};
+  Costs costs;
+  for (const std::size_t n : sizes) {
+    groupOfEntities(costs, n);
+    dictionaryOfRecords(costs, n);
+    objectsWithExtendedData(costs, n);
+  }
+  std::printf("%-40s", "CPU ns per object");
+  for (const std::size_t n : sizes) std::printf(" %10zu", n);
+  std::printf("   ratio (largest / smallest)\n");
+  for (const auto& [name, bySize] : costs) {
+    std::printf("%-40s", name.c_str());
+    for (const std::size_t n : sizes) std::printf(" %10.0f", bySize.at(n));
+    std::printf("   %.2f\n", bySize.at(sizes.back()) / bySize.at(sizes.front()));
+  }
+  return 0;
+}
