@@ -12,16 +12,12 @@
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Text.h"
 #include "platform/cad/ed/ColorDialog.h"
+#include "platform/win/CodePage.h"
 #include "spotheights/model/SlopeSettings.h"
 
 namespace {
 
 constexpr const char* kModuleKey = "OVAX_3Dfall";
-
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The z axis of the current user system in world coordinates.
 AcGeVector3d ucsNormal() {
@@ -241,11 +237,10 @@ bool getAttributeText(AcDbObjectId referenceId, const std::string& tag, std::str
   if (acdbOpenObject(reference, referenceId, AcDb::kForRead) != Acad::eOk) return false;
   bool found = false;
   AcDbObjectIterator* it = reference->attributeIterator();
-  const std::string wanted = lower(tag);
   for (; it && !it->done() && !found; it->step()) {
     AcDbAttribute* attribute = nullptr;
     if (acdbOpenObject(attribute, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
-    if (lower(attribute->tag()) == wanted) {
+    if (ov::utf8EqualNoCase(attribute->tag(), tag)) {
       text = attribute->textString();
       position = attribute->position();
       found = true;

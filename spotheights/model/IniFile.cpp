@@ -6,15 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/win/CodePage.h"
 #include "platform/win/Profile.h"
 
 namespace {
-
-// Folds a value to lower case for the boolean words.
-std::string lowered(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::uint32_t parseUnsigned(const std::string& text, int radix, bool& negative) {
   if (radix != 2 && radix != 8 && radix != 16) radix = 10;
@@ -93,7 +88,7 @@ std::uint32_t CIniFile::readUInt(const char* section, const char* key, std::uint
 bool CIniFile::readBool(const char* section, const char* key, bool def) const {
   const auto value = shortValue(section, key);
   if (!value) return def;
-  const std::string word = lowered(*value);
+  const std::string word = ov::utf8Lower(*value);
   if (word == "true" || word == "yes") return true;
   return std::strtol(word.c_str(), nullptr, 10) != 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/cad/ed/Osnap.h"
 #include "platform/cad/ge/LinearEntity3d.h"
 #include "platform/cad/ge/Polyline3d.h"
+#include "spotheights/model/CurvePoints.h"
 #include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/SlopeModel.h"
 #include "spotheights/model/SlopePoint.h"

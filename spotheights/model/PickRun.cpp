@@ -1,7 +1,6 @@
 #include "spotheights/model/PickRun.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <memory>
 
@@ -9,6 +8,7 @@
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/ed/Input.h"
 #include "platform/cad/ed/Output.h"
+#include "platform/win/CodePage.h"
 #include "spotheights/model/DrawingHelpers.h"
 #include "spotheights/model/Osnaps.h"
 #include "spotheights/model/PaletteServices.h"
@@ -41,11 +41,6 @@ constexpr KeywordText kKeywordTexts[] = {{kMsgDirection, "D"},  {kMsgPerpendicul
                                          {kMsgConnection, "C"}, {kMsgLine, "L"},          {kMsgArc, "A"},
                                          {kMsgUndo, "U"}};
 std::string g_codes[7];
-
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::string msg(int index) {
   std::string text;
@@ -215,7 +210,7 @@ std::string keywordCodeOf(const std::string& text, const char* fallback) {
     code.insert(std::min<std::size_t>(code.size(), 5), 1, c);
   }
   if (code.empty()) code = fallback;
-  return lower(code);
+  return ov::utf8Lower(code);
 }
 
 void buildKeywordCodes() {
@@ -320,7 +315,7 @@ bool pickFirstPoint(PickRunState& state) {
     if (status != RTKWORD) continue;
     char typed[512] = {};
     acedGetInput(typed, sizeof typed);
-    const std::string code = lower(typed);
+    const std::string code = ov::utf8Lower(typed);
     if (code == keywordCode(KeywordCode::Direction)) state.options ^= kOptDirection;
     applySnapCodes(state, code);
     if (code == keywordCode(KeywordCode::Arc) && !(state.options & kOptArc))
@@ -369,7 +364,7 @@ bool pickNextPoint(PickRunState& state) {
       if (status == RTKWORD) g_lineJig->keyword(typed);
     }
     if (status == RTKWORD) {
-      const std::string code = lower(typed);
+      const std::string code = ov::utf8Lower(typed);
       if (code == keywordCode(KeywordCode::Direction)) {
         if (state.previousPoint && state.currentPoint) {
           state.options ^= kOptDirection;

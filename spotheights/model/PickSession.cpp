@@ -1,7 +1,5 @@
 #include "spotheights/model/PickSession.h"
 
-#include <cctype>
-
 #include "platform/cad/ads/CoordinateSystems.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ads/SysVars.h"
@@ -9,6 +7,8 @@
 #include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/ed/Input.h"
 #include "platform/cad/ed/Output.h"
+#include "platform/win/CodePage.h"
+#include "spotheights/model/CurvePoints.h"
 #include "spotheights/model/DrawingHelpers.h"
 #include "spotheights/model/PickJigs.h"
 #include "spotheights/model/Reactors.h"
@@ -44,8 +44,7 @@ std::string previousKeywordCode() {
       code = std::string(1, c);
       break;
     }
-  for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return code;
+  return ov::utf8Lower(code);
 }
 
 CPickSession::CPickSession(int displayMode) {
@@ -112,9 +111,7 @@ bool CPickSession::pickPoint(const char* prompt, CSlopePoint* moved) {
       if (m_status == RTKWORD) {
         char typed[512] = {};
         acedGetInput(typed, sizeof typed);
-        std::string text = typed;
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (text == code) m_previousRequested = true;
+        if (ov::utf8EqualNoCase(typed, code)) m_previousRequested = true;
       }
       return false;
     }

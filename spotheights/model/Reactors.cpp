@@ -12,6 +12,7 @@
 #include "platform/cad/db/Text.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ge/CircularArc3d.h"
+#include "spotheights/model/CurvePoints.h"
 #include "spotheights/model/DocData.h"
 #include "spotheights/model/DrawingHelpers.h"
 #include "spotheights/model/Osnaps.h"
@@ -234,18 +235,11 @@ void CDbReactor::objectOpenedForModify(const AcDbDatabase*, const AcDbObject* ob
       AcGePoint3d start, end, middle;
       if (auto* arc = AcDbArc::cast(object)) {
         snapshotArc(arc);
-        arc->getStartPoint(start);
-        arc->getEndPoint(end);
-        double length = 0.0;
-        arc->getDistAtPoint(end, length);
-        arc->getPointAtDist(length * 0.5, middle);
+        arcCurvePoints(arc, start, end, middle);
       } else if (auto* poly = AcDb3dPolyline::cast(object)) {
         g_snapshot.curveVertices.clear();
-        if (collectPolylineVertices(poly, g_snapshot.curveVertices)) {
-          const auto& v = g_snapshot.curveVertices;
-          start = v.front();
-          end = v.back();
-          middle = v[v.size() / 2];
+        collectPolylineVertices(poly, g_snapshot.curveVertices);
+        if (arcCurvePoints(g_snapshot.curveVertices, start, end, middle)) {
           AcGeCircArc3d through;
           if (arcThrough(through, start, middle, end)) middle = through.evalPoint(through.paramOf(end) * 0.5);
         }

@@ -1,6 +1,5 @@
 #include "spotheights/model/SlopeApp.h"
 
-#include <cctype>
 #include <vector>
 
 #include "framework/ModuleRes.h"
@@ -11,6 +10,7 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/Output.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/Module.h"
 #include "spotheights/model/DocData.h"
 #include "spotheights/model/DrawingHelpers.h"
@@ -32,10 +32,7 @@ MainDialogRunner g_mainDialog = nullptr;
 void moduleMarker() {}
 
 bool endsWithDwg(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string tail = path.substr(path.size() - 4);
-  for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return tail == ".DWG";
+  return path.size() >= 4 && ov::utf8EqualNoCase(std::string_view(path).substr(path.size() - 4), ".DWG");
 }
 
 }  // namespace

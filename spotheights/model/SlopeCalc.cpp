@@ -7,6 +7,7 @@
 
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/Polyline2d.h"
+#include "spotheights/model/CurvePoints.h"
 #include "spotheights/model/PlanArc.h"
 #include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/SlopeModel.h"
@@ -114,26 +115,9 @@ bool CSlopeCalc::pathLength(AcDbObjectId curveId, const AcGePoint3d& p1, const A
   AcDbEntity* entity = nullptr;
   if (acdbOpenObject(entity, curveId, AcDb::kForRead) != Acad::eOk) return false;
   AcGePoint3d S, E, M;
-  if (auto* arc = AcDbArc::cast(entity)) {
-    arc->getStartPoint(S);
-    arc->getEndPoint(E);
-    double endDist = 0.0;
-    arc->getDistAtPoint(E, endDist);
-    arc->getPointAtDist(endDist * 0.5, M);
-  } else if (auto* poly = AcDb3dPolyline::cast(entity)) {
-    std::vector<AcGePoint3d> vertices;
-    if (!collectPolylineVertices(poly, vertices) || vertices.size() < 3) {
-      entity->close();
-      return false;
-    }
-    S = vertices.front();
-    E = vertices.back();
-    M = vertices[vertices.size() / 2];
-  } else {
-    entity->close();
-    return false;
-  }
+  const bool isArcCurve = arcCurvePoints(entity, S, E, M);
   entity->close();
+  if (!isArcCurve) return false;
   const AcGePoint3d Sf = flat(S), Ef = flat(E), Mf = flat(M);
   AcGeCircArc3d a0;
   if (!arcThrough(a0, Sf, Mf, Ef)) return false;

@@ -111,7 +111,3 @@ int arrowVertexCount(std::uint32_t arrowType, int fallback);
 // ends, or the arc (through its ends and its middle) or 3D polyline of an
 // arc connection, the polyline with its own tolerance.
 bool connectionContains(const CSlopeConnection* c, const AcGePoint3d& position, double polylineTolerance);
-
-// The vertex positions of a 3D polyline, control vertices left out; true
-// when there is at least one.
-bool collectPolylineVertices(const AcDb3dPolyline* polyline, std::vector<AcGePoint3d>& out);

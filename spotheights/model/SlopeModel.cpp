@@ -1,11 +1,20 @@
 #include "spotheights/model/SlopeModel.h"
 
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/cad/db/BlockReference.h"
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Line.h"
 #include "platform/cad/ge/LinearEntity3d.h"
+#include "spotheights/model/CurvePoints.h"
 #include "spotheights/model/DocData.h"
 #include "spotheights/model/DrawingHelpers.h"
 #include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/SlopePoint.h"
 #include "spotheights/model/SlopeSettings.h"
+#include "spotheights/model/XDataStorage.h"
 
 int g_pickStep = 0;
 
@@ -198,5 +207,198 @@ bool validatePointPosition(const AcGePoint3d& position, const CSlopePoint* self)
     const AcGeLineSeg3d flatSegment(plan(c->endPoint(0)), plan(c->endPoint(1)));
     if (flatSegment.isOn(flat, AcGeContext::gTol) && !segment.isOn(position, AcGeContext::gTol)) return false;
   }
+  return true;
+}
+
+// ---- the model's writer and reader: the drawing's extended data -------------------------------
+
+bool CSlopeModel::writeModelXData() {
+  // Each point block is written once, with its connections' pairs in the
+  // order of the connection list, then its flags, its group and its number.
+  std::unordered_map<const CSlopePoint*, std::vector<XDataApp>> pointPairs;
+  for (CSlopePoint* point : m_points) pointPairs[point];
+  XDataWriteRegistrations registrations;
+  const auto setPairs = [&](AcDbObjectId id, const std::vector<XDataApp>& pairs) {
+    writeModuleXData(id, pairs, registrations);
+  };
+  for (CSlopeConnection* c : m_connections) {
+    const std::string g = makeGroupName();
+    registrations.groupMade(g);
+    const auto pair = [&](const char* role) { return std::vector<XDataApp>{{g, {role}}}; };
+    setPairs(c->m_arrowId, pair("A"));
+    setPairs(c->m_lineId, pair("L"));
+    std::vector<XDataApp> slope = pair("S");
+    if (c->m_keepSlopeTextPos) slope.push_back({kKeepPosApp, {"TRUE"}});
+    setPairs(c->m_slopeTextId, slope);
+    std::vector<XDataApp> distance = pair("D");
+    if (c->m_keepDistanceTextPos) distance.push_back({kKeepPosApp, {"TRUE"}});
+    setPairs(c->m_distanceTextId, distance);
+    setPairs(c->m_arcId, pair("ARC"));
+    setPairs(c->m_projectionId, pair("CONN_PROJ"));
+    if (!c->m_points.empty()) pointPairs[c->m_points[0]].push_back({g, {"PS"}});
+    if (c->m_points.size() > 1) pointPairs[c->m_points[1]].push_back({g, {"PE"}});
+  }
+  for (CSlopePoint* point : m_points) {
+    std::vector<XDataApp>& pairs = pointPairs[point];
+    if (point->m_keepNamePos) pairs.push_back({kKeepNameApp, {"TRUE"}});
+    if (point->m_keepHeightPos) pairs.push_back({kKeepHeightApp, {"TRUE"}});
+    if (point->isXYVariable()) pairs.push_back({kXYStatusApp, {"TRUE"}});
+    if (point->isZVariable()) pairs.push_back({kZStatusApp, {"TRUE"}});
+    const std::string h = makeGroupName();
+    registrations.groupMade(h);
+    pairs.push_back({h, {"FOR_PT_PROJ"}});
+    pairs.push_back({kNumberApp, {point->m_number}});
+    setPairs(point->blockId(), pairs);
+    setPairs(point->projectionId(), {{h, {"PT_PROJ"}}});
+  }
+  unregisterUnusedGroupNames();
+  return true;
+}
+
+bool CSlopeModel::rebuildModel() {
+  AcDbDatabase* db = workingDatabase();
+  if (!db) return false;
+  AcDbBlockTable* table = nullptr;
+  if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return false;
+  AcDbBlockTableRecord* space = nullptr;
+  const Acad::ErrorStatus es = table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead);
+  table->close();
+  if (es != Acad::eOk) return false;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  if (space->newIterator(it) != Acad::eOk) {
+    space->close();
+    return false;
+  }
+  // Group names are numbered as they are first met, so that the linking
+  // compares numbers; the names themselves are compared exactly.
+  std::unordered_map<std::string, std::size_t> groupNumber;
+  const auto numberOf = [&](const std::string& name) {
+    return groupNumber.emplace(name, groupNumber.size()).first->second;
+  };
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::vector<std::size_t>> pointGroups;  // per point, its groups in data order
+  std::vector<std::size_t> connectionGroups;          // per connection, its group
+  std::vector<std::size_t> connectionOfGroup;         // per group, its connection or kNone
+  std::vector<std::pair<std::size_t, AcDbObjectId>> projections;
+
+  for (; !it->done(); it->step()) {
+    AcDbEntity* entity = nullptr;
+    if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+    const std::vector<XDataApp> apps = readXDataApps(entity);
+    const XDataApp* first = nullptr;
+    for (const XDataApp& a : apps)
+      if (isGroupName(a.app)) {
+        first = &a;
+        break;
+      }
+    if (!first) {
+      entity->close();
+      continue;
+    }
+    const std::size_t g = numberOf(first->app);
+    const std::string role = first->strings.empty() ? std::string() : first->strings.front();
+    const AcDbObjectId id = entity->objectId();
+    if (role == "PS" || role == "PE" || role == "FOR_PT_PROJ") {
+      auto* point = new CSlopePoint;
+      point->setBlockId(id);
+      if (auto* reference = AcDbBlockReference::cast(entity)) point->setPosition(reference->position());
+      for (int i = 0; i < 2; ++i) {
+        std::string text;
+        AcGePoint3d at;
+        getAttributeText(id, i == 0 ? "height" : "name", text, at);
+        point->setAnnotationTextStored(i, text);
+        point->setTextPosition(i, at);
+      }
+      point->m_keepNamePos = hasXDataApp(apps, kKeepNameApp);
+      point->m_keepHeightPos = hasXDataApp(apps, kKeepHeightApp);
+      point->setXYVariable(hasXDataApp(apps, kXYStatusApp));
+      point->setZVariable(hasXDataApp(apps, kZStatusApp));
+      std::vector<std::size_t> groups;
+      for (const XDataApp& a : apps)
+        if (isGroupName(a.app)) groups.push_back(numberOf(a.app));
+      for (const XDataApp& a : apps)
+        if (a.app == kNumberApp && !a.strings.empty()) point->m_number = a.strings.back();
+      m_points.push_back(point);
+      pointGroups.push_back(std::move(groups));
+      if (role == "FOR_PT_PROJ") {
+        entity->close();
+        continue;
+      }
+    } else if (role == "PT_PROJ") {
+      projections.emplace_back(g, id);
+      entity->close();
+      continue;
+    }
+    if (connectionOfGroup.size() <= g) connectionOfGroup.resize(groupNumber.size(), kNone);
+    if (connectionOfGroup[g] == kNone) {
+      connectionOfGroup[g] = m_connections.size();
+      m_connections.push_back(new CSlopeConnection);
+      connectionGroups.push_back(g);
+    }
+    CSlopeConnection* c = m_connections[connectionOfGroup[g]];
+    if (role == "L") {
+      c->m_lineId = id;
+      if (auto* line = AcDbLine::cast(entity)) {
+        c->m_startPos = line->startPoint();
+        c->m_endPos = line->endPoint();
+      }
+    } else if (role == "A") {
+      c->m_arrowId = id;
+    } else if (role == "S") {
+      c->m_slopeTextId = id;
+      c->m_keepSlopeTextPos = hasXDataApp(apps, kKeepPosApp);
+    } else if (role == "D") {
+      c->m_distanceTextId = id;
+      c->m_keepDistanceTextPos = hasXDataApp(apps, kKeepPosApp);
+    } else if (role == "CONN_PROJ") {
+      c->m_projectionId = id;
+    } else if (role == "ARC") {
+      c->m_isArc = true;
+      c->m_arcId = id;
+      arcCurvePoints(entity, c->m_startPos, c->m_endPos, c->m_arcMidPos);
+    }
+    entity->close();
+  }
+  delete it;
+  space->close();
+
+  // Linking through indexes by group: the same links, in the same order
+  // (model order), as comparing every pair of lists.
+  const std::size_t groupCount = groupNumber.size();
+  connectionOfGroup.resize(groupCount, kNone);
+  std::vector<std::vector<std::size_t>> pointsOfGroup(groupCount);
+  for (std::size_t p = 0; p < pointGroups.size(); ++p)
+    for (std::size_t g : pointGroups[p]) {
+      std::vector<std::size_t>& list = pointsOfGroup[g];
+      if (list.empty() || list.back() != p) list.push_back(p);
+    }
+  std::vector<std::size_t> lastProjection(groupCount, kNone);
+  for (std::size_t i = 0; i < projections.size(); ++i) lastProjection[projections[i].first] = i;
+
+  std::vector<std::size_t> adjacent, connections;
+  for (std::size_t p = 0; p < m_points.size(); ++p) {
+    CSlopePoint* point = m_points[p];
+    adjacent.clear();
+    connections.clear();
+    std::size_t projection = kNone;
+    for (std::size_t g : pointGroups[p]) {
+      for (std::size_t q : pointsOfGroup[g])
+        if (q != p) adjacent.push_back(q);
+      if (connectionOfGroup[g] != kNone) connections.push_back(connectionOfGroup[g]);
+      if (lastProjection[g] != kNone)
+        projection = projection == kNone ? lastProjection[g] : std::max(projection, lastProjection[g]);
+    }
+    for (std::vector<std::size_t>* list : {&adjacent, &connections}) {
+      std::sort(list->begin(), list->end());
+      list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+    for (std::size_t q : adjacent) point->m_adjacent.push_back(m_points[q]);
+    for (std::size_t c : connections) point->m_connections.push_back(m_connections[c]);
+    if (projection != kNone) point->setProjectionId(projections[projection].second);
+  }
+  for (std::size_t c = 0; c < m_connections.size(); ++c)
+    for (std::size_t p : pointsOfGroup[connectionGroups[c]])
+      m_connections[c]->m_points.push_back(m_points[p]);
+  removeIncompleteConnections();
   return true;
 }

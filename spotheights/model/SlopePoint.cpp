@@ -1,13 +1,13 @@
 #include "spotheights/model/SlopePoint.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/cad/db/BlockReference.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/db/SimpleEntities.h"
 #include "platform/cad/db/Text.h"
+#include "platform/win/CodePage.h"
 #include "spotheights/model/DrawingHelpers.h"
 #include "spotheights/model/PickSession.h"
 #include "spotheights/model/Reactors.h"
@@ -21,11 +21,6 @@
 PointBlockDefinition g_pointBlockDefinition;
 
 namespace {
-
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The attribute definition a point block carries for one style.
 AcDbAttributeDefinition* newAttributeDefinition(const PointAttributeStyle& style) {
@@ -91,9 +86,8 @@ void clearPointBlockDefinition() {
 }
 
 int findAttributeStyle(const std::string& tag) {
-  const std::string wanted = lower(tag);
   for (int i = 0; i < g_pointBlockDefinition.styleCount; ++i)
-    if (lower(g_pointBlockDefinition.styles[i].tag) == wanted) return i;
+    if (ov::utf8EqualNoCase(g_pointBlockDefinition.styles[i].tag, tag)) return i;
   return -1;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/cad/db/Text.h"
 #include "platform/cad/ed/Osnap.h"
 #include "platform/cad/ed/Output.h"
+#include "platform/win/CodePage.h"
 #include "spotheights/model/IniFile.h"
 #include "spotheights/model/PathHelpers.h"
 #include "spotheights/model/Texts.h"
@@ -355,8 +356,7 @@ bool readAttDefLayout(AcDbBlockTableRecord* record, const AcGePoint3d& centre, A
     AcDbEntity* entity = nullptr;
     if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
     if (auto* def = AcDbAttributeDefinition::cast(entity)) {
-      std::string tag = def->tag();
-      for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const std::string tag = ov::utf8Lower(def->tag());
       AttDefLayout* target = tag == "height" ? &first : (tag == "name" ? &second : nullptr);
       if (target) {
         target->position = def->position();

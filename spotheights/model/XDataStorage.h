@@ -1,8 +1,8 @@
 // The drawing as the store of spot heights: the extended-data layout that
 // ties a point's block reference and a connection's entities together
 // (groups "Ovax_Slo_" + GUID with role strings, and the flag
-// applications), and the small extended-data operations the writer and the
-// reader of the model use.
+// applications), and the small extended-data operations the model's writer
+// and reader (CSlopeModel) use.
 #pragma once
 
 #include <string>
@@ -25,6 +25,34 @@ inline constexpr const char* kNumberApp = "OVAX_NUMBER_OF_POINT";
 bool isGroupName(std::string_view app);
 // A group or one of the six flag applications: the data the module writes.
 bool isModuleApplication(std::string_view app);
+
+// One application's data on an entity: its name and its string items.
+struct XDataApp {
+  std::string app;
+  std::vector<std::string> strings;
+};
+
+// The whole extended data of an object, application by application.
+std::vector<XDataApp> readXDataApps(const AcDbObject* object);
+bool hasXDataApp(const std::vector<XDataApp>& apps, const char* app);
+
+// The registrations of one write. A group name is registered by the writer
+// when it makes the name; a flag application the first time an entity gets
+// it. Registering once per write instead of once per entity spares the
+// table look-ups that a write of many points would otherwise be made of.
+class XDataWriteRegistrations {
+ public:
+  void groupMade(const std::string& name);
+  void ensure(const std::string& app);
+
+ private:
+  std::vector<std::string> flags_;
+};
+
+// Sets an entity's module data to exactly the pairs (each (application,
+// strings)), keeping other applications' data after the module's own.
+void writeModuleXData(AcDbObjectId id, const std::vector<XDataApp>& pairs,
+                      XDataWriteRegistrations& registrations);
 
 // Removes the module's own extended data (groups and flag applications)
 // from an entity; other applications' data stays. False when the entity

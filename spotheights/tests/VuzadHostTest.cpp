@@ -29,6 +29,27 @@
 namespace ov::test {
 namespace {
 
+// The script of one pick run of the command: the input dialog off, the
+// palette's options set, the picks (one input a line, an empty line ends
+// the run), then the palette closed by a button.
+std::string pickRun(const std::string& picks, const std::string& options = "", const char* close = "Cancel") {
+  return "OVAX_3Dfall\n@set 1011 off\n" + options + "@click 1009\n" + picks + "@click " + close + "\n";
+}
+
+// Opens each object an iterator walks (a polyline's vertices, a block
+// reference's attributes) for read, shows it to visit and closes it; then
+// deletes the iterator.
+template <class T, class Visit>
+void forEachOpened(AcDbObjectIterator* it, Visit visit) {
+  for (; !it->done(); it->step()) {
+    T* object = nullptr;
+    if (acdbOpenObject(object, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+    visit(object);
+    object->close();
+  }
+  delete it;
+}
+
 class VuzadHostTest : public ::testing::Test {
  protected:
   // Runs ovhost with the module on drawing in, saving to out.
@@ -36,6 +57,18 @@ class VuzadHostTest : public ::testing::Test {
     writeBytes(home_ / "run.scr", script);
     return runProgram(std::string(OVHOST_PATH) + " --home " + home_ / "home" + " --load Vuzad --script " +
                       home_ / "run.scr" + " -o " + out + " " + in);
+  }
+
+  // The first run of most tests: points 100 and 101 joined by a line, saved as first.dxf.
+  ProgramRun firstRun() {
+    return ovhost(pickRun("0,0,10\n10,0,9\n\n", "@set 1017 100\n"), home_ / "new.dxf", home_ / "first.dxf");
+  }
+
+  // The handle of the point block at a position in a saved drawing.
+  std::string pointAt(const std::string& drawing, const AcGePoint3d& at) {
+    auto db = load(drawing);
+    return handleOf<AcDbBlockReference>(*db,
+                                        [&](AcDbBlockReference* r) { return r->position().isEqualTo(at); });
   }
 
   // The saved drawing, read back as the next session would: without repairs.
@@ -86,14 +119,8 @@ class VuzadHostTest : public ::testing::Test {
         put(p);
       }
     } else if (auto* curve = AcDb3dPolyline::cast(e)) {
-      AcDbObjectIterator* it = curve->vertexIterator();
-      for (; !it->done(); it->step()) {
-        AcDb3dPolylineVertex* v = nullptr;
-        if (acdbOpenObject(v, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
-        put(v->position());
-        v->close();
-      }
-      delete it;
+      forEachOpened<AcDb3dPolylineVertex>(curve->vertexIterator(),
+                                          [&](AcDb3dPolylineVertex* v) { put(v->position()); });
     } else if (auto* t = AcDbText::cast(e)) {
       text += " " + t->textString();
       put(t->position());
@@ -102,16 +129,11 @@ class VuzadHostTest : public ::testing::Test {
       number(t->height());
     } else if (auto* reference = AcDbBlockReference::cast(e)) {
       put(reference->position());
-      AcDbObjectIterator* it = reference->attributeIterator();
-      for (; !it->done(); it->step()) {
-        AcDbAttribute* a = nullptr;
-        if (acdbOpenObject(a, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+      forEachOpened<AcDbAttribute>(reference->attributeIterator(), [&](AcDbAttribute* a) {
         text += " " + a->textString();
         put(a->position());
         number(a->height());
-        a->close();
-      }
-      delete it;
+      });
     }
     return text;
   }
@@ -169,14 +191,8 @@ class VuzadHostTest : public ::testing::Test {
 
   std::vector<std::string> attributes(AcDbBlockReference* reference) {
     std::vector<std::string> texts;
-    AcDbObjectIterator* it = reference->attributeIterator();
-    for (; !it->done(); it->step()) {
-      AcDbAttribute* attribute = nullptr;
-      if (acdbOpenObject(attribute, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
-      texts.push_back(attribute->textString());
-      attribute->close();
-    }
-    delete it;
+    forEachOpened<AcDbAttribute>(reference->attributeIterator(),
+                                 [&](AcDbAttribute* a) { texts.push_back(a->textString()); });
     return texts;
   }
 
@@ -227,11 +243,8 @@ class VuzadHostTest : public ::testing::Test {
   ScratchFolder home_;
 };
 
-constexpr const char* kFirstRun =
-    "OVAX_3Dfall\n@set 1011 off\n@set 1017 100\n@click 1009\n0,0,10\n10,0,9\n\n@click Cancel\n";
-
 TEST_F(VuzadHostTest, APickRunOnANewDrawingLeavesPointsConnectionAndStorage) {
-  const ProgramRun run = ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf");
+  const ProgramRun run = firstRun();
   ASSERT_EQ(run.status, 0) << run.output;
   auto db = load(home_ / "first.dxf");
 
@@ -281,9 +294,8 @@ TEST_F(VuzadHostTest, APickRunOnANewDrawingLeavesPointsConnectionAndStorage) {
 }
 
 TEST_F(VuzadHostTest, ASecondRunRebuildsTheModelAndContinuesTheChain) {
-  ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
-  const ProgramRun run = ovhost("OVAX_3Dfall\n@set 1011 off\n@click 1009\n10,0,9\n20,0,8\n\n@click Cancel\n",
-                                home_ / "first.dxf", home_ / "second.dxf");
+  ASSERT_EQ(firstRun().status, 0);
+  const ProgramRun run = ovhost(pickRun("10,0,9\n20,0,8\n\n"), home_ / "first.dxf", home_ / "second.dxf");
   ASSERT_EQ(run.status, 0) << run.output;
   auto db = load(home_ / "second.dxf");
   auto points = all<AcDbBlockReference>(*db);
@@ -298,22 +310,14 @@ TEST_F(VuzadHostTest, ASecondRunRebuildsTheModelAndContinuesTheChain) {
 }
 
 TEST_F(VuzadHostTest, AnArcKeywordDrawsAThreeDimensionalArc) {
-  const ProgramRun run =
-      ovhost("OVAX_3Dfall\n@set 1011 off\n@click 1009\n0,0,10\na\n5,5\n10,0,9\n\n@click Cancel\n",
-             home_ / "new.dxf", home_ / "arc.dxf");
+  const ProgramRun run = ovhost(pickRun("0,0,10\na\n5,5\n10,0,9\n\n"), home_ / "new.dxf", home_ / "arc.dxf");
   ASSERT_EQ(run.status, 0) << run.output;
   auto db = load(home_ / "arc.dxf");
   auto curves = all<AcDb3dPolyline>(*db);
   ASSERT_EQ(curves.size(), 1u);
   std::vector<AcGePoint3d> vertices;
-  AcDbObjectIterator* it = curves[0]->vertexIterator();
-  for (; !it->done(); it->step()) {
-    AcDb3dPolylineVertex* v = nullptr;
-    if (acdbOpenObject(v, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
-    vertices.push_back(v->position());
-    v->close();
-  }
-  delete it;
+  forEachOpened<AcDb3dPolylineVertex>(curves[0]->vertexIterator(),
+                                      [&](AcDb3dPolylineVertex* v) { vertices.push_back(v->position()); });
   closeAll(curves);
   ASSERT_EQ(vertices.size(), 18u);
   for (const AcGePoint3d& v : vertices) EXPECT_NEAR(std::hypot(v.x - 5.0, v.y), 5.0, 1e-9);
@@ -322,22 +326,13 @@ TEST_F(VuzadHostTest, AnArcKeywordDrawsAThreeDimensionalArc) {
 }
 
 TEST_F(VuzadHostTest, MovingAPointBlockDragsItsConnectionAndErasingALineTakesItsAnnotations) {
-  ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
-  std::string point, line, slopeText;
+  ASSERT_EQ(firstRun().status, 0);
+  const std::string point = pointAt(home_ / "first.dxf", AcGePoint3d(10, 0, 9));
+  std::string line, slopeText;
   {
     auto db = load(home_ / "first.dxf");
-    for (auto* p : all<AcDbBlockReference>(*db)) {
-      if (p->position().isEqualTo(AcGePoint3d(10, 0, 9))) point = p->objectId().handle().text();
-      p->close();
-    }
-    for (auto* l : all<AcDbLine>(*db)) {
-      line = l->objectId().handle().text();
-      l->close();
-    }
-    for (auto* t : all<AcDbText>(*db)) {
-      if (t->textString() == "l=10.00") slopeText = t->objectId().handle().text();
-      t->close();
-    }
+    line = handleOf<AcDbLine>(*db, [](AcDbLine*) { return true; });
+    slopeText = handleOf<AcDbText>(*db, [](AcDbText* t) { return t->textString() == "l=10.00"; });
   }
   const ProgramRun moved =
       ovhost("MOVE\n#" + point + "\n\n0,0,0\n0,5,0\n", home_ / "first.dxf", home_ / "moved.dxf");
@@ -381,8 +376,7 @@ TEST_F(VuzadHostTest, MovingAPointBlockDragsItsConnectionAndErasingALineTakesIts
 }
 
 // A line and an arc (a 3D polyline) picked with their 2D projections.
-constexpr const char* kLineAndArcRun =
-    "OVAX_3Dfall\n@set 1011 off\n@click 1009\n0,0,10\n10,0,9\na\n15,5\n20,0,8\n\n@click OK\n";
+const std::string kLineAndArcRun = pickRun("0,0,10\n10,0,9\na\n15,5\n20,0,8\n\n", "", "OK");
 
 // Each part of a connection, and a point's projection, as found in the drawing.
 struct PartFinders {
@@ -486,16 +480,11 @@ TEST_F(VuzadEditTest, AnErasedArrowOrTextComesBackAndFollowsItsConnection) {
 // Where the attributes of a point reference stand, by tag, relative to its insertion point.
 std::map<std::string, AcGeVector3d> attributeOffsets(AcDbBlockReference* reference) {
   std::map<std::string, AcGeVector3d> offsets;
-  AcDbObjectIterator* it = reference->attributeIterator();
-  for (; !it->done(); it->step()) {
-    AcDbAttribute* a = nullptr;
-    if (acdbOpenObject(a, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+  forEachOpened<AcDbAttribute>(reference->attributeIterator(), [&](AcDbAttribute* a) {
     AcGePoint3d at = reference->position();
     at.z = 0.0;
     offsets[a->tag()] = a->position() - at;
-    a->close();
-  }
-  delete it;
+  });
   return offsets;
 }
 
@@ -528,7 +517,7 @@ TEST_F(VuzadHostTest, AnnotationsFromABlockFileKeepItsLayoutInTheReopenedDrawing
   }
   writeBytes(home_ / "home/user/3Dfall.INI",
              "[ANNOTATION]\nFromBlAnnt=1\nPointBlockPath=" + home_ / "blocks/point" + "\n");
-  ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
+  ASSERT_EQ(firstRun().status, 0);
   const std::map<std::string, AcGeVector3d> layout = {{"height", {0.55, 0.2, 0}}, {"name", {0.55, -0.4, 0}}};
   const auto expectLayout = [&](AcDbBlockReference* p) {
     const auto offsets = attributeOffsets(p);
@@ -549,9 +538,8 @@ TEST_F(VuzadHostTest, AnnotationsFromABlockFileKeepItsLayoutInTheReopenedDrawing
   // The next session finds the block in the drawing (the file is gone):
   // a moved point and a new one keep the block's layout.
   std::filesystem::remove(home_ / "blocks/point.DWG");
-  const ProgramRun run = ovhost("OVAX_3Dfall\n@click OK\nMOVE\n#" + point +
-                                    "\n\n0,0,0\n0,5,0\n"
-                                    "OVAX_3Dfall\n@set 1011 off\n@click 1009\n10,5,9\n20,0,8\n\n@click OK\n",
+  const ProgramRun run = ovhost("OVAX_3Dfall\n@click OK\nMOVE\n#" + point + "\n\n0,0,0\n0,5,0\n" +
+                                    pickRun("10,5,9\n20,0,8\n\n", "", "OK"),
                                 home_ / "first.dxf", home_ / "second.dxf");
   ASSERT_EQ(run.status, 0) << run.output;
   auto db = load(home_ / "second.dxf");
@@ -611,7 +599,7 @@ TEST_F(VuzadHostTest, SettingsOutOfRangeFallBackToTheirDefaultsWithAMessage) {
 }
 
 TEST_F(VuzadHostTest, SnapsFindPointsAndConnectionsWithTheirHeights) {
-  ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
+  ASSERT_EQ(firstRun().status, 0);
   const ProgramRun run = ovhost(
       "OVAX_3Dfall\n@set 3352 on\n@set 3351 on\n@click Cancel\n"
       "CIRCLE\n_POINTend\n0,0\n1\n"
@@ -634,21 +622,13 @@ TEST_F(VuzadHostTest, SnapsFindPointsAndConnectionsWithTheirHeights) {
 }
 
 TEST_F(VuzadHostTest, UndoAndRedoOfAMoveRebuildTheModelFromTheDrawing) {
-  ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
-  std::string point;
-  {
-    auto db = load(home_ / "first.dxf");
-    for (auto* p : all<AcDbBlockReference>(*db)) {
-      if (p->position().isEqualTo(AcGePoint3d(10, 0, 9))) point = p->objectId().handle().text();
-      p->close();
-    }
-  }
+  ASSERT_EQ(firstRun().status, 0);
+  const std::string point = pointAt(home_ / "first.dxf", AcGePoint3d(10, 0, 9));
   const std::string move = "MOVE\n#" + point + "\n\n0,0,0\n0,5,0\n";
   // After UNDO the model knows the point at its old place again: picking
   // it there continues the chain from it (no fourth point).
   const ProgramRun undone =
-      ovhost(move + "UNDO\n1\nOVAX_3Dfall\n@set 1011 off\n@click 1009\n10,0,9\n20,0,8\n\n@click Cancel\n",
-             home_ / "first.dxf", home_ / "undone.dxf");
+      ovhost(move + "UNDO\n1\n" + pickRun("10,0,9\n20,0,8\n\n"), home_ / "first.dxf", home_ / "undone.dxf");
   ASSERT_EQ(undone.status, 0) << undone.output;
   {
     auto db = load(home_ / "undone.dxf");
@@ -664,9 +644,8 @@ TEST_F(VuzadHostTest, UndoAndRedoOfAMoveRebuildTheModelFromTheDrawing) {
     EXPECT_EQ(groupNames(*db).size(), 5u);
   }
   // REDO brings the move back, and the model with it.
-  const ProgramRun redone = ovhost(
-      move + "UNDO\n1\nREDO\nOVAX_3Dfall\n@set 1011 off\n@click 1009\n10,5,9\n20,0,8\n\n@click Cancel\n",
-      home_ / "first.dxf", home_ / "redone.dxf");
+  const ProgramRun redone = ovhost(move + "UNDO\n1\nREDO\n" + pickRun("10,5,9\n20,0,8\n\n"),
+                                   home_ / "first.dxf", home_ / "redone.dxf");
   ASSERT_EQ(redone.status, 0) << redone.output;
   auto db = load(home_ / "redone.dxf");
   auto points = all<AcDbBlockReference>(*db);
@@ -680,7 +659,7 @@ TEST_F(VuzadHostTest, UndoAndRedoOfAMoveRebuildTheModelFromTheDrawing) {
 }
 
 TEST_F(VuzadHostTest, ForeignDataAndKeepFlagsSurviveSaveAs) {
-  ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
+  ASSERT_EQ(firstRun().status, 0);
   std::vector<std::string> before;
   {
     // Another application's data on the line and a point, a kept name on
@@ -758,8 +737,7 @@ TEST_F(VuzadHostTest, UndoInAPickRunTakesBackItsSteps) {
       {"0,0,10\n10,0,9\nu\nu\n", 0, 0, 101},         // back to the start
   };
   for (const Case& c : cases) {
-    const std::string script =
-        std::string("OVAX_3Dfall\n@set 1011 off\n@set 1017 100\n@click 1009\n") + c.picks + "@click Cancel\n";
+    const std::string script = pickRun(c.picks, "@set 1017 100\n");
     const ProgramRun run = ovhost(script, home_ / "new.dxf", home_ / "undo.dxf");
     ASSERT_EQ(run.status, 0) << c.picks << run.output;
     auto db = load(home_ / "undo.dxf");
@@ -778,17 +756,15 @@ TEST_F(VuzadHostTest, UndoInAPickRunTakesBackItsSteps) {
 }
 
 TEST_F(VuzadHostTest, UndoOfAPointThatSplitAConnectionJoinsItAgain) {
-  ASSERT_EQ(ovhost(kFirstRun, home_ / "new.dxf", home_ / "first.dxf").status, 0);
-  const ProgramRun split = ovhost("OVAX_3Dfall\n@set 1011 off\n@click 1009\n5,0,9.5\n\n@click Cancel\n",
-                                  home_ / "first.dxf", home_ / "split.dxf");
+  ASSERT_EQ(firstRun().status, 0);
+  const ProgramRun split = ovhost(pickRun("5,0,9.5\n\n"), home_ / "first.dxf", home_ / "split.dxf");
   ASSERT_EQ(split.status, 0) << split.output;
   {
     auto db = load(home_ / "split.dxf");
     EXPECT_EQ(all<AcDbBlockReference>(*db).size(), 3u);
     EXPECT_EQ(all<AcDbLine>(*db).size(), 2u);
   }
-  const ProgramRun joined = ovhost("OVAX_3Dfall\n@set 1011 off\n@click 1009\n5,0,9.5\nu\n@click Cancel\n",
-                                   home_ / "first.dxf", home_ / "joined.dxf");
+  const ProgramRun joined = ovhost(pickRun("5,0,9.5\nu\n"), home_ / "first.dxf", home_ / "joined.dxf");
   ASSERT_EQ(joined.status, 0) << joined.output;
   auto db = load(home_ / "joined.dxf");
   auto points = all<AcDbBlockReference>(*db);
@@ -804,9 +780,8 @@ TEST_F(VuzadHostTest, UndoOfAPointThatSplitAConnectionJoinsItAgain) {
 }
 
 TEST_F(VuzadHostTest, TheDirectionOptionContinuesTheLineOfTheLastTwoPoints) {
-  const ProgramRun run =
-      ovhost("OVAX_3Dfall\n@set 1011 off\n@set 3284 on\n@click 1009\n0,0,0\n1,0,1\n1,2,0\n\n@click Cancel\n",
-             home_ / "new.dxf", home_ / "direction.dxf");
+  const ProgramRun run = ovhost(pickRun("0,0,0\n1,0,1\n1,2,0\n\n", "@set 3284 on\n"), home_ / "new.dxf",
+                                home_ / "direction.dxf");
   ASSERT_EQ(run.status, 0) << run.output;
   auto db = load(home_ / "direction.dxf");
   auto points = all<AcDbBlockReference>(*db);

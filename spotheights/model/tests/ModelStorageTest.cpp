@@ -15,6 +15,7 @@
 #include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Text.h"
+#include "spotheights/model/CurvePoints.h"
 #include "spotheights/model/DrawingHelpers.h"
 #include "spotheights/model/XDataStorage.h"
 #include "spotheights/model/tests/SlopeFixture.h"
@@ -129,6 +130,43 @@ TEST_F(ModelStorageTest, AnArcConnectionFollowsThePlanCircleAndClimbsEvenly) {
   EXPECT_NEAR(arc->radius(), 5.0, 1e-9);
   EXPECT_TRUE(arc->center().isEqualTo(AcGePoint3d(15, 0, 9)));
   arc->close();
+}
+
+TEST_F(ModelStorageTest, AnArcCurveGivesItsEndsAndMiddleAndAShortPolylineNone) {
+  AcGePoint3d start, end, middle;
+  // An arc whose ends nearly meet: the middle lies opposite the start.
+  AcDbArc nearlyFull(AcGePoint3d(0, 0, 4), 2.0, 0.0, 2.0 * M_PI - 1e-9);
+  ASSERT_TRUE(arcCurvePoints(&nearlyFull, start, end, middle));
+  EXPECT_TRUE(start.isEqualTo(AcGePoint3d(2, 0, 4)));
+  EXPECT_NEAR(middle.distanceTo(AcGePoint3d(-2, 0, 4)), 0.0, 1e-6);
+  // A polyline's middle vertex. With two vertices it describes no arc: the
+  // reactor's snapshot of a moved curve once took such a polyline's ends and
+  // its end as middle, where the other readers refused it.
+  const auto pointsOf = [&](std::vector<AcGePoint3d> vertices) {
+    AcDbObjectId id;
+    auto* poly = new AcDb3dPolyline(AcDb::k3dSimplePoly, vertices);
+    EXPECT_TRUE(appendEntityToBlock(nullptr, poly, id));
+    const bool found = arcCurvePoints(poly, start, end, middle);
+    poly->close();
+    return found;
+  };
+  ASSERT_TRUE(pointsOf({{0, 0, 1}, {5, 5, 2}, {10, 0, 3}}));
+  EXPECT_TRUE(middle.isEqualTo(AcGePoint3d(5, 5, 2)));
+  EXPECT_TRUE(end.isEqualTo(AcGePoint3d(10, 0, 3)));
+  EXPECT_FALSE(pointsOf({{0, 0, 1}, {10, 0, 3}}));
+  AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+  EXPECT_FALSE(arcCurvePoints(&line, start, end, middle));
+}
+
+TEST_F(ModelStorageTest, AttributeTagsCompareWithoutCaseUnderTheWindowsRules) {
+  PointAttributeStyle styles[2];
+  styles[0].tag = "H\xC3\x96HE";  // HÖHE
+  styles[1].tag = "name";
+  setPointBlockDefinition("", "", styles, 2);
+  EXPECT_EQ(findAttributeStyle("h\xC3\xb6he"), 0);  // höhe
+  EXPECT_EQ(findAttributeStyle("NAME"), 1);
+  EXPECT_EQ(findAttributeStyle("hohe"), -1);
+  clearPointBlockDefinition();
 }
 
 TEST_F(ModelStorageTest, WritingAndReadingBackKeepsLinksFlagsAndForeignData) {
