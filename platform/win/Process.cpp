@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Services.h"
 #include "platform/base/Transcript.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/CommandLine.h"
@@ -213,13 +214,20 @@ pid_t spawn(const Launch& launch, const char* environment, const char* currentDi
   for (std::string& a : argvStrings) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  // A program started with this process's environment shares its home
+  // folder, and with it the registry and the user's files, as programs on
+  // one machine share them.
   std::vector<std::string> envStrings;
-  std::vector<char*> envp;
   if (environment) {
     envStrings = environmentBlock(environment);
-    for (std::string& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
+  } else {
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "OV_HOME=", 8) != 0) envStrings.emplace_back(*e);
+    envStrings.push_back("OV_HOME=" + ov::services().homeDir());
   }
+  std::vector<char*> envp;
+  for (std::string& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -242,8 +250,7 @@ pid_t spawn(const Launch& launch, const char* environment, const char* currentDi
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
 
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, launch.program.c_str(), &actions, &attr, argv.data(),
-                               environment ? envp.data() : environ);
+  const int rc = ::posix_spawn(&pid, launch.program.c_str(), &actions, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
