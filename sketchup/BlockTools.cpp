@@ -14,8 +14,6 @@
 
 namespace skl {
 
-namespace {
-
 std::vector<AcDbObjectId> blockRecordIds(AcDbDatabase& db) {
   std::vector<AcDbObjectId> ids;
   AcDbBlockTable* table = nullptr;
@@ -31,8 +29,6 @@ std::vector<AcDbObjectId> blockRecordIds(AcDbDatabase& db) {
   table->close();
   return ids;
 }
-
-}  // namespace
 
 std::vector<AcDbObjectId> entityIdsOf(AcDbObjectId recordId) {
   AcDbBlockTableRecord* record = nullptr;

@@ -26,6 +26,8 @@ Acad::ErrorStatus modelSpaceHasEntities(AcDbDatabase& db, bool& has);
 // The host's conversion factor between two drawing-units codes; 1.0 when
 // the host refuses the pair of names.
 double unitFactor(int fromUnits, int toUnits);
+// The block table records in table order (model space, paper spaces, blocks).
+std::vector<AcDbObjectId> blockRecordIds(AcDbDatabase& db);
 // The entity ids of a block record.
 std::vector<AcDbObjectId> entityIdsOf(AcDbObjectId recordId);
 

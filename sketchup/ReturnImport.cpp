@@ -231,20 +231,7 @@ int importFromSketchUp(ExchangeSession& session, AcDbDatabase& db) {
     msgBoxWarning(tx("TxInsertEmptyDWG"));
     return 1;
   }
-  AcDbBlockTable* table = nullptr;
-  std::vector<AcDbObjectId> records;
-  if (side->getBlockTable(table, AcDb::kForRead) == Acad::eOk) {
-    AcDbBlockTableIterator* it = nullptr;
-    if (table->newIterator(it) == Acad::eOk) {
-      for (; !it->done(); it->step()) {
-        AcDbObjectId id;
-        if (it->getRecordId(id) == Acad::eOk) records.push_back(id);
-      }
-      delete it;
-    }
-    table->close();
-  }
-  for (AcDbObjectId id : records) filterCoincidentLines(entityIdsOf(id));
+  for (AcDbObjectId id : blockRecordIds(*side)) filterCoincidentLines(entityIdsOf(id));
 
   scaleDatabase(*side, unitFactor(session.returnedUnits, db.insunits()));
 

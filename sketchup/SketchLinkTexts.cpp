@@ -106,7 +106,7 @@ void setTextDefaults() {
 
 bool loadMessageTexts(const std::string& msgPath) {
   cMsgTexts& table = msgTexts();
-  if (table.Text(kKeys[0].key).empty()) setTextDefaults();
+  if (table.Text(kKeys[textKeyCount() - 1].key).empty()) setTextDefaults();
   // A key the file lacks keeps the text it has: the compiled default, as the
   // file is the only source besides it.
   table.Load(msgPath, "SketchLink");

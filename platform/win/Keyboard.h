@@ -3,6 +3,8 @@
 // duration; only Ctrl and Shift are tracked.
 #pragma once
 
+#include <string>
+
 #include "platform/win/WinTypes.h"
 
 constexpr UINT VK_BACK = 0x08;
@@ -31,6 +33,13 @@ constexpr UINT VK_F1 = 0x70;
 SHORT GetKeyState(int virtualKey);
 
 namespace ov {
+
+// The key's name as an English keyboard layout gives it (GetKeyNameText):
+// "Ctrl", "Shift", "Alt", "F", "3", "F5", "Page Up" (an extended key) or
+// "Num 9" (the same key on the number pad), "Space", ";" ...; empty for a
+// key the layout has no name for.
+std::string keyName(UINT virtualKey, bool extended);
+
 // Which modifier keys GetKeyState reports as held.
 void setKeysHeld(bool ctrl, bool shift);
 // Caps Lock's toggle.

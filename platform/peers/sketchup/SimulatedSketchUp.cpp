@@ -128,6 +128,7 @@ class SketchUpProcess : public PeerProcess {
     }
     setThreadInputSink(start.threadId, [this](const KEYBDINPUT& key) {
       if (file_.has("refuseinput")) return false;
+      keysSeen_ = true;
       pending_.push_back(key);
       return true;
     });
@@ -201,7 +202,6 @@ class SketchUpProcess : public PeerProcess {
   void handlePendingKeys() {
     const WORD menuLetter = german_ ? 'D' : 'F';
     for (const KEYBDINPUT& key : pending_) {
-      keysSeen_ = true;
       const bool up = key.dwFlags & KEYEVENTF_KEYUP;
       if (key.wVk == VK_MENU) {
         altDown_ = !up;
