@@ -132,6 +132,13 @@ class ScriptableDialog {
   virtual bool applyAction(const DialogAction& action, std::string& error) = 0;
   // True once the dialog has ended (EndDialog was called).
   virtual bool isEnded() const = 0;
+  // An outside program's reply met while the dialog is open (the dialog
+  // waits on that program); false with error when nothing takes it.
+  virtual bool applyOutsideAnswer(const std::string& answer, std::string& error) {
+    (void)answer;
+    error = "the dialog waits on no outside program";
+    return false;
+  }
 };
 
 // ---- file and folder dialogs -------------------------------------------------

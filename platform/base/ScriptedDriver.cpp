@@ -315,8 +315,19 @@ int ScriptedDriver::messageBox(const MessageBoxRequest& request) {
 void ScriptedDriver::runDialog(ScriptableDialog& dialog) {
   const std::string what = "dialog " + dialog.dialogName();
   checkExpect("dialog", what, [&](const std::string& name) { return dialog.matchesName(name); });
-  if (queue_.empty() || queue_.front().kind != ScriptItem::Kind::Action) fail(what, "@ lines to act on it");
+  if (queue_.empty() ||
+      (queue_.front().kind != ScriptItem::Kind::Action && queue_.front().kind != ScriptItem::Kind::Outside))
+    fail(what, "@ lines to act on it");
   while (!dialog.isEnded()) {
+    if (!queue_.empty() && queue_.front().kind == ScriptItem::Kind::Outside) {
+      // The dialog waits on an outside program: the reply goes to that program.
+      const ScriptItem it = take();
+      transcript().record(TranscriptKind::Dialog, dialog.dialogName() + ": @answer " + it.text);
+      std::string error;
+      if (!dialog.applyOutsideAnswer(it.text, error))
+        throw NoAnswerError(lineTag(it.line) + "@answer " + it.text + " on " + what + ": " + error);
+      continue;
+    }
     if (queue_.empty() || queue_.front().kind != ScriptItem::Kind::Action)
       fail(what + " (still open)", "an action that ends it");
     applyNext(dialog, what);

@@ -12,6 +12,7 @@
 #include "platform/mfc/NativeControl.h"
 #include "platform/mfc/Paint.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/Process.h"
 
 namespace {
 
@@ -371,6 +372,17 @@ void CDialog::kickIdle() {
     if (!::SendMessage(m_hWnd, WM_KICKIDLE, MSGF_DIALOGBOX, turn)) break;
   PumpMessages();
   ov::mfc::paintPendingWindows();
+}
+
+bool CDialog::applyOutsideAnswer(const std::string& answer, std::string& error) {
+  if (ended_ || !m_hWnd) {
+    error = "the dialog has ended";
+    return false;
+  }
+  if (!ov::deliverPeerAnswer(answer, error)) return false;
+  PumpMessages();
+  ov::mfc::paintPendingWindows();
+  return true;
 }
 
 bool CDialog::applyAction(const ov::DialogAction& action, std::string& error) {

@@ -85,6 +85,9 @@ class CDialog : public CWnd, public ov::ScriptableDialog {
   bool matchesName(const std::string& name) const override;
   bool applyAction(const ov::DialogAction& action, std::string& error) override;
   bool isEnded() const override { return ended_; }
+  // A modal dialog that waits on an outside program hands the reply to that
+  // program and at once handles what the program posted in answer.
+  bool applyOutsideAnswer(const std::string& answer, std::string& error) override;
 
   CWnd* m_pParentWnd = nullptr;
   UINT m_nIDHelp = 0;

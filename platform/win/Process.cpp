@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Services.h"
 #include "platform/base/Transcript.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/CommandLine.h"
@@ -30,6 +31,7 @@ extern char** environ;
 namespace {
 
 struct ProcessObject {
+  std::shared_ptr<ov::PeerProcess> peer;  // a simulated program instead of a real one
   pid_t pid = 0;
   bool finished = false;
   DWORD exitCode = STILL_ACTIVE;
@@ -55,6 +57,13 @@ DWORD exitCodeOf(int status) {
 // Reaps the process when it has ended (or blocks until then).
 void update(ProcessObject& p, bool block) {
   if (p.finished) return;
+  if (p.peer) {
+    if (!p.peer->running()) {
+      p.finished = true;
+      p.exitCode = p.peer->exitCode();
+    }
+    return;
+  }
   int status = 0;
   pid_t got;
   do got = ::waitpid(p.pid, &status, block ? 0 : WNOHANG);
@@ -106,7 +115,7 @@ Lookup tryProgram(const std::string& candidate) {
   for (const std::string& name : names) {
     const auto real = ov::findPathNoCase(name);
     if (!real || !ov::isRegularFile(*real)) continue;
-    if (::access(real->c_str(), X_OK) != 0) {
+    if (::access(real->c_str(), X_OK) != 0 && !ov::readPeerFile(*real)) {
       result.error = ERROR_ACCESS_DENIED;
       continue;
     }
@@ -213,13 +222,20 @@ pid_t spawn(const Launch& launch, const char* environment, const char* currentDi
   for (std::string& a : argvStrings) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  // A program started with this process's environment shares its home
+  // folder, and with it the registry and the user's files, as programs on
+  // one machine share them.
   std::vector<std::string> envStrings;
-  std::vector<char*> envp;
   if (environment) {
     envStrings = environmentBlock(environment);
-    for (std::string& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
+  } else {
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "OV_HOME=", 8) != 0) envStrings.emplace_back(*e);
+    envStrings.push_back("OV_HOME=" + ov::services().homeDir());
   }
+  std::vector<char*> envp;
+  for (std::string& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -242,8 +258,7 @@ pid_t spawn(const Launch& launch, const char* environment, const char* currentDi
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
 
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, launch.program.c_str(), &actions, &attr, argv.data(),
-                               environment ? envp.data() : environ);
+  const int rc = ::posix_spawn(&pid, launch.program.c_str(), &actions, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
@@ -259,6 +274,32 @@ void record(const char* what, const Launch& launch) {
   ov::transcript().record(ov::TranscriptKind::Shell, text);
 }
 
+std::map<std::string, ov::PeerStarter>& peerStarters() {
+  static std::map<std::string, ov::PeerStarter> map;
+  return map;
+}
+
+// Starts the simulation a peer file names; false with error set.
+bool startPeer(const ov::PeerFile& file, const Launch& launch, const std::shared_ptr<ProcessObject>& process,
+               DWORD& error) {
+  const auto starter = peerStarters().find(ov::utf8Upper(file.name));
+  if (starter == peerStarters().end()) {
+    error = ERROR_BAD_FORMAT;
+    return false;
+  }
+  static DWORD nextId = 0x10000;
+  ov::PeerStart start{file, launch.args, nextId, nextId + 1};
+  nextId += 4;
+  SetLastError(ERROR_SUCCESS);
+  process->peer = starter->second(start);
+  if (!process->peer) {
+    error = GetLastError() ? GetLastError() : ERROR_BAD_FORMAT;
+    return false;
+  }
+  process->pid = static_cast<pid_t>(start.processId);
+  return true;
+}
+
 }  // namespace
 
 BOOL CreateProcess(const char* applicationName, const char* commandLine, LPSECURITY_ATTRIBUTES,
@@ -271,14 +312,21 @@ BOOL CreateProcess(const char* applicationName, const char* commandLine, LPSECUR
     SetLastError(error);
     return FALSE;
   }
-  const pid_t pid = spawn(*launch, static_cast<const char*>(environment), currentDirectory, error);
-  if (pid < 0) {
-    SetLastError(error);
-    return FALSE;
-  }
-  record("CreateProcess", *launch);
   auto process = std::make_shared<ProcessObject>();
-  process->pid = pid;
+  if (const auto peer = ov::readPeerFile(launch->program)) {
+    if (!startPeer(*peer, *launch, process, error)) {
+      SetLastError(error);
+      return FALSE;
+    }
+  } else {
+    process->pid = spawn(*launch, static_cast<const char*>(environment), currentDirectory, error);
+    if (process->pid < 0) {
+      SetLastError(error);
+      return FALSE;
+    }
+  }
+  const pid_t pid = process->pid;
+  record("CreateProcess", *launch);
   if (!processInfo) {
     table().unhandled.push_back(process);
     return TRUE;
@@ -286,7 +334,7 @@ BOOL CreateProcess(const char* applicationName, const char* commandLine, LPSECUR
   processInfo->hProcess = newHandle(process);
   processInfo->hThread = newHandle(process);
   processInfo->dwProcessId = static_cast<DWORD>(pid);
-  processInfo->dwThreadId = static_cast<DWORD>(pid);
+  processInfo->dwThreadId = static_cast<DWORD>(pid) + (process->peer ? 1 : 0);
   return TRUE;
 }
 
@@ -294,6 +342,14 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
   ProcessObject* p = find(handle);
   if (!p) {
     SetLastError(ERROR_INVALID_HANDLE);
+    return WAIT_FAILED;
+  }
+  if (p->peer) {
+    update(*p, false);
+    if (p->finished) return WAIT_OBJECT_0;
+    // A simulated program ends only when told to: waiting for ever would hang.
+    if (milliseconds != INFINITE) return WAIT_TIMEOUT;
+    SetLastError(ERROR_TIMEOUT);
     return WAIT_FAILED;
   }
   if (milliseconds == INFINITE) {
@@ -333,17 +389,25 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  if (p->peer) {
+    p->peer->terminate(exitCode);
+    p->finished = true;
+    p->exitCode = exitCode;
+    return TRUE;
+  }
   ::kill(p->pid, SIGKILL);
   update(*p, true);
   p->exitCode = exitCode;
   return TRUE;
 }
 
-DWORD WaitForInputIdle(HANDLE process, DWORD) {
-  if (!find(process)) {
+DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds) {
+  ProcessObject* p = find(process);
+  if (!p) {
     SetLastError(ERROR_INVALID_HANDLE);
     return WAIT_FAILED;
   }
+  if (p->peer) return p->peer->waitForInputIdle(milliseconds);
   return 0;
 }
 
@@ -376,3 +440,40 @@ UINT WinExec(const char* commandLine, UINT) {
   table().unhandled.push_back(process);
   return 33;
 }
+
+namespace ov {
+
+void registerPeerProgram(const std::string& name, PeerStarter starter) {
+  peerStarters()[utf8Upper(name)] = std::move(starter);
+}
+
+void unregisterPeerProgram(const std::string& name) { peerStarters().erase(utf8Upper(name)); }
+
+namespace {
+std::vector<std::pair<int, PeerAnswerReceiver>>& answerReceivers() {
+  static std::vector<std::pair<int, PeerAnswerReceiver>> list;
+  return list;
+}
+}  // namespace
+
+int addPeerAnswerReceiver(PeerAnswerReceiver receiver) {
+  static int nextId = 1;
+  answerReceivers().emplace_back(nextId, std::move(receiver));
+  return nextId++;
+}
+
+void removePeerAnswerReceiver(int id) {
+  auto& list = answerReceivers();
+  std::erase_if(list, [id](const auto& r) { return r.first == id; });
+}
+
+bool deliverPeerAnswer(const std::string& answer, std::string& error) {
+  if (answerReceivers().empty()) {
+    error = "no outside program waits for an answer";
+    return false;
+  }
+  const PeerAnswerReceiver receiver = answerReceivers().back().second;
+  return receiver(answer, error);
+}
+
+}  // namespace ov

@@ -1,6 +1,11 @@
 // Starting and waiting for other programs. Programs really run (posix_spawn);
 // each start is also recorded in the transcript (kind Shell).
 //
+// A peer file (PeerFile.h) does not run as a program of its own: the
+// simulation registered under its name runs inside this process, with a
+// process and a primary thread id of its own (the start is recorded all
+// the same). A peer file needs no execute permission.
+//
 // Finding the program: with an application name, that file; without one, the
 // command line's first argument, and when that is not quoted and not found,
 // successively longer runs of its blank-separated words (so an unquoted
@@ -11,6 +16,12 @@
 // (CommandLine.h) as its arguments.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win/PeerFile.h"
 #include "platform/win/WinTypes.h"
 
 constexpr DWORD INFINITE = 0xFFFFFFFF;
@@ -69,8 +80,9 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 // Ends the process at once; its exit code becomes exitCode.
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
-// Nothing here waits for input, so the answer is at once 0 (WAIT_FAILED for
-// a handle that is not a process's).
+// A real program here never waits for input, so the answer is at once 0; a
+// simulated one answers for itself (WAIT_FAILED for a handle that is not a
+// process's).
 DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds);
 // Closes a process or thread handle; the program itself goes on running.
 BOOL CloseHandle(HANDLE handle);
@@ -80,3 +92,38 @@ DWORD GetCurrentProcessId();
 // greater than 31 on success, otherwise ERROR_FILE_NOT_FOUND (2),
 // ERROR_PATH_NOT_FOUND (3), ERROR_ACCESS_DENIED (5) or ERROR_BAD_FORMAT (11).
 UINT WinExec(const char* commandLine, UINT showCommand);
+
+namespace ov {
+
+// A simulated program started from a peer file.
+class PeerProcess {
+ public:
+  virtual ~PeerProcess() = default;
+  // What WaitForInputIdle answers: 0 once the program has handled its
+  // input, WAIT_TIMEOUT, or WAIT_FAILED with the last error set.
+  virtual DWORD waitForInputIdle(DWORD milliseconds) = 0;
+  virtual bool running() const = 0;
+  virtual DWORD exitCode() const { return 0; }
+  virtual void terminate(DWORD exitCode) = 0;
+};
+
+struct PeerStart {
+  PeerFile file;
+  std::vector<std::string> args;
+  DWORD processId = 0;
+  DWORD threadId = 0;  // its primary (user-interface) thread
+};
+// Starts the simulation; nullptr (with the last error set) when it does not start.
+using PeerStarter = std::function<std::shared_ptr<PeerProcess>(const PeerStart&)>;
+void registerPeerProgram(const std::string& name, PeerStarter starter);
+void unregisterPeerProgram(const std::string& name);
+
+// A reply of the user to a running simulated program (a script's @answer met
+// while a modal dialog waits on it) goes to the newest receiver; false with
+// error when there is none or it cannot act on the reply.
+using PeerAnswerReceiver = std::function<bool(const std::string& answer, std::string& error)>;
+int addPeerAnswerReceiver(PeerAnswerReceiver receiver);
+void removePeerAnswerReceiver(int id);
+bool deliverPeerAnswer(const std::string& answer, std::string& error);
+
+}  // namespace ov

@@ -292,6 +292,25 @@ LONG RegDeleteKey(HKEY key, const char* subKey) {
   return persist();
 }
 
+LONG RegDeleteTree(HKEY key, const char* subKey) {
+  Resolved r = resolve(key, 0);
+  if (r.error) return r.error;
+  auto parts = RegistryStore::splitPath(subKey ? subKey : "");
+  if (parts.empty()) {
+    r.key->subkeys.clear();
+    r.key->values.clear();
+    return persist();
+  }
+  RegistryStore::Key* parent = r.key;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    parent = parent->findSubkey(parts[i]);
+    if (!parent) return ERROR_FILE_NOT_FOUND;
+  }
+  if (!parent->findSubkey(parts.back())) return ERROR_FILE_NOT_FOUND;
+  parent->removeSubkey(parts.back());
+  return persist();
+}
+
 LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, LPDWORD nameSize, LPDWORD, char* keyClass,
                   LPDWORD classSize, FILETIME* lastWriteTime) {
   Resolved r = resolve(key, KEY_ENUMERATE_SUB_KEYS);

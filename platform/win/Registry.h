@@ -69,6 +69,9 @@ LONG RegQueryValueEx(HKEY key, const char* valueName, LPDWORD reserved, LPDWORD 
 LONG RegDeleteValue(HKEY key, const char* valueName);
 // Deletes a key that has no subkeys (ERROR_ACCESS_DENIED otherwise).
 LONG RegDeleteKey(HKEY key, const char* subKey);
+// Deletes the subkey with all its subkeys and values; with no subkey
+// (nullptr or empty) only the key's own values and subkeys go.
+LONG RegDeleteTree(HKEY key, const char* subKey);
 
 // The index-th subkey in name order: *nameSize is the buffer's size in
 // bytes on entry and the name's length without NUL on return;

@@ -496,7 +496,7 @@ BOOL UnregisterClass(const char* className, HINSTANCE) {
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
   const WindowRecord* rec = find(hwnd);
   if (!rec) return 0;
-  if (processId) *processId = static_cast<DWORD>(::getpid());
+  if (processId) *processId = ov::processOfThread(rec->thread);
   return rec->thread;
 }
 
@@ -684,6 +684,25 @@ void destroyAllWindows() {
   s.focus = s.active = s.mainWindow = nullptr;
   s.hooks.clear();
   s.timers.clear();
+}
+
+namespace {
+std::map<DWORD, DWORD>& threadProcesses() {
+  static std::map<DWORD, DWORD> map;
+  return map;
+}
+}  // namespace
+
+void setThreadProcess(DWORD threadId, DWORD processId) {
+  if (processId == 0)
+    threadProcesses().erase(threadId);
+  else
+    threadProcesses()[threadId] = processId;
+}
+
+DWORD processOfThread(DWORD threadId) {
+  const auto it = threadProcesses().find(threadId);
+  return it == threadProcesses().end() ? static_cast<DWORD>(::getpid()) : it->second;
 }
 
 void setWindowThread(HWND hwnd, DWORD threadId) {

@@ -231,8 +231,8 @@ HWND FindWindow(const char* className, const char* windowName);
 // exists or when it is not registered.
 BOOL UnregisterClass(const char* className, HINSTANCE instance);
 
-// The thread that created the window (0 for no window); the process id is
-// this process's.
+// The thread that created the window (0 for no window) and its process
+// (this process's, unless the thread stands for another program's).
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
 
 // Top-level windows lie in a Z order, the newest on top.
@@ -285,6 +285,10 @@ void destroyAllWindows();
 // thread's id, and its step runs whenever GetMessage would wait, where it
 // takes its own windows' messages and does what its user does.
 void setWindowThread(HWND hwnd, DWORD threadId);
+// The process a simulated thread belongs to (0 forgets it); threads not
+// named belong to this process.
+void setThreadProcess(DWORD threadId, DWORD processId);
+DWORD processOfThread(DWORD threadId);
 int addOtherThread(std::function<void()> step);
 void removeOtherThread(int id);
 }  // namespace ov

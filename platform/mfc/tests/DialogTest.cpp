@@ -10,6 +10,7 @@
 #include "platform/mfc/ListBox.h"
 #include "platform/mfc/UserInput.h"
 #include "platform/mfc/tests/MfcTestSupport.h"
+#include "platform/win/Process.h"
 
 namespace {
 
@@ -401,6 +402,46 @@ TEST_F(DialogTest, TheSameDialogObjectCanBeShownAgain) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   driver_->expect("dialog", "Other").click("Cancel");
   EXPECT_THROW(dlg.DoModal(), ov::NoAnswerError);
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog that waits for an outside program's message before it ends.
+class WaitingDialog : public CDialog {
+ public:
+  WaitingDialog() : CDialog(501) {
+    SetTemplate("Waiting", 100, 40);
+    AddControl(IDCANCEL, "Button", "Close", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 5, 20, 50, 14);
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_USER + 0x300) {
+      EndDialog(IDOK);
+      return 0;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(DialogTest, AnAnswerMetWhileTheDialogWaitsGoesToTheWaitingProgram) {
+  WaitingDialog dialog;
+  std::vector<std::string> heard;
+  const int receiver = ov::addPeerAnswerReceiver([&](const std::string& answer, std::string&) {
+    heard.push_back(answer);
+    // The program posts its reply; the dialog handles it before the next script line.
+    if (answer == "done") ::PostMessage(dialog.GetSafeHwnd(), WM_USER + 0x300, 0, 0);
+    return true;
+  });
+  driver_->outside("working").outside("done");
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(heard, (std::vector<std::string>{"working", "done"}));
+  ov::removePeerAnswerReceiver(receiver);
+
+  // Nobody waits: the answer is a script error naming the dialog.
+  WaitingDialog alone;
+  driver_->outside("stray");
+  EXPECT_THROW(alone.DoModal(), ov::NoAnswerError);
 }
 
 }  // namespace

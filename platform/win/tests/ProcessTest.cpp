@@ -80,6 +80,13 @@ TEST(Process, PassesArgumentsFolderAndEnvironment) {
     WaitForSingleObject(s.pi.hProcess, INFINITE);
   }
   EXPECT_EQ(test::readBytes(dir / "env.txt"), "zwei");
+  // With this process's environment the program shares the home folder.
+  {
+    Started s;
+    ASSERT_TRUE(start(s, nullptr, "\"" + kHelper + "\" env OV_HOME " + (dir / "home.txt")));
+    WaitForSingleObject(s.pi.hProcess, INFINITE);
+  }
+  EXPECT_EQ(test::readBytes(dir / "home.txt"), dir.path());
 }
 
 TEST(Process, FindsAnUnquotedProgramPathWithBlanks) {

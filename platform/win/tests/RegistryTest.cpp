@@ -158,6 +158,20 @@ TEST(Registry, DeletesAndRefusesWhatTheSystemRefuses) {
             ERROR_ACCESS_DENIED);
   RegCloseKey(readOnly);
   RegCloseKey(top);
+
+  // A whole tree goes at once, values and subkeys; with no subkey the key is emptied.
+  HKEY deep = create(HKEY_CURRENT_USER, "Software\\Tree\\A\\B");
+  setText(deep, "v", "1");
+  RegCloseKey(deep);
+  HKEY tree = create(HKEY_CURRENT_USER, "Software\\Tree");
+  setText(tree, "own", "1");
+  EXPECT_EQ(RegDeleteTree(tree, nullptr), ERROR_SUCCESS);
+  EXPECT_FALSE(queryText(HKEY_CURRENT_USER, "Software\\Tree", "own"));
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Tree\\A", 0, KEY_READ, &deep), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(tree);
+  create(HKEY_CURRENT_USER, "Software\\Tree\\A\\B");
+  EXPECT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Software\\TREE"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Software\\Tree"), ERROR_FILE_NOT_FOUND);
 }
 
 TEST(Registry, LivesInTheHomeFolderAndFollowsIt) {

@@ -1,0 +1,113 @@
+#include "sketchup/BlockTools.h"
+
+#include <algorithm>
+
+#include "framework/TextFormat.h"
+#include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/ads/Units.h"
+#include "platform/cad/db/BlockReference.h"
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/ge/Matrix3d.h"
+#include "sketchup/SketchUpDiscovery.h"
+
+namespace skl {
+
+std::vector<AcDbObjectId> blockRecordIds(AcDbDatabase& db) {
+  std::vector<AcDbObjectId> ids;
+  AcDbBlockTable* table = nullptr;
+  if (db.getBlockTable(table, AcDb::kForRead) != Acad::eOk) return ids;
+  AcDbBlockTableIterator* it = nullptr;
+  if (table->newIterator(it) == Acad::eOk) {
+    for (; !it->done(); it->step()) {
+      AcDbObjectId id;
+      if (it->getRecordId(id) == Acad::eOk) ids.push_back(id);
+    }
+    delete it;
+  }
+  table->close();
+  return ids;
+}
+
+std::vector<AcDbObjectId> entityIdsOf(AcDbObjectId recordId) {
+  AcDbBlockTableRecord* record = nullptr;
+  if (acdbOpenObject(record, recordId, AcDb::kForRead) != Acad::eOk) return {};
+  std::vector<AcDbObjectId> ids(record->ovEntities().begin(), record->ovEntities().end());
+  record->close();
+  return ids;
+}
+
+void scaleBlockEntities(AcDbBlockTableRecord* record, double factor, std::vector<AcDbObjectId>& scaled) {
+  if (std::find(scaled.begin(), scaled.end(), record->objectId()) != scaled.end()) return;
+  scaled.push_back(record->objectId());
+  const AcGeMatrix3d scaling = AcGeMatrix3d::scaling(factor, AcGePoint3d::kOrigin);
+  const std::vector<AcDbObjectId> ids(record->ovEntities().begin(), record->ovEntities().end());
+  for (AcDbObjectId id : ids) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
+    if (auto* reference = AcDbBlockReference::cast(entity)) {
+      AcDbBlockTableRecord* block = nullptr;
+      if (acdbOpenObject(block, reference->blockTableRecord(), AcDb::kForWrite) == Acad::eOk) {
+        scaleBlockEntities(block, factor, scaled);
+        block->close();
+      }
+      AcGePoint3d position = reference->position();
+      reference->setPosition(position.transformBy(scaling));
+    } else {
+      entity->transformBy(scaling);
+    }
+    entity->close();
+  }
+}
+
+void scaleDatabase(AcDbDatabase& db, double factor) {
+  std::vector<AcDbObjectId> scaled;
+  for (AcDbObjectId id : blockRecordIds(db)) {
+    AcDbBlockTableRecord* record = nullptr;
+    if (acdbOpenObject(record, id, AcDb::kForWrite) != Acad::eOk) continue;
+    scaleBlockEntities(record, factor, scaled);
+    record->close();
+  }
+}
+
+std::vector<std::string> listNamedBlocks(AcDbDatabase& db) {
+  std::vector<std::string> names;
+  for (AcDbObjectId id : blockRecordIds(db)) {
+    AcDbBlockTableRecord* record = nullptr;
+    if (acdbOpenObject(record, id, AcDb::kForRead) != Acad::eOk) continue;
+    std::string name;
+    record->getName(name);
+    record->close();
+    if (!name.empty() && name[0] != '*') names.push_back(name);
+  }
+  return names;
+}
+
+std::string uniqueBlockName(AcDbDatabase& db, const std::string& name) {
+  AcDbBlockTable* table = nullptr;
+  if (db.getBlockTable(table, AcDb::kForRead) != Acad::eOk) return name;
+  std::string candidate = name;
+  for (int i = 1; table->has(candidate.c_str()); ++i)
+    candidate = ov::fw::formatText("%s$%d", name.c_str(), i);
+  table->close();
+  return candidate;
+}
+
+Acad::ErrorStatus modelSpaceHasEntities(AcDbDatabase& db, bool& has) {
+  has = false;
+  AcDbBlockTableRecord* space = nullptr;
+  const Acad::ErrorStatus es = acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead);
+  if (es != Acad::eOk) return es;
+  has = !space->ovEntities().empty();
+  space->close();
+  return Acad::eOk;
+}
+
+double unitFactor(int fromUnits, int toUnits) {
+  double factor = 1.0;
+  if (acutCvUnit(1.0, unitName(fromUnits), unitName(toUnits), &factor) != RTNORM) return 1.0;
+  return factor;
+}
+
+}  // namespace skl
