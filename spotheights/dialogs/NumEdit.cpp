@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "platform/mfc/ControlMessages.h"
-#include "platform/win/Keyboard.h"
 #include "platform/win/MessageBox.h"
 
 bool g_notifyValueEdits = false;
@@ -87,23 +86,19 @@ bool CNumEdit::isCharAllowed(UINT ch) {
 }
 
 BOOL CNumEdit::PreTranslateMessage(MSG* msg) {
-  const bool ctrlUp = (GetKeyState(VK_CONTROL) & 0x8000) == 0;
-  if (msg->message == WM_KEYDOWN && ctrlUp) {
-    CWnd* parent = GetParent();
-    const WPARAM id = static_cast<WPARAM>(GetDlgCtrlID());
-    if (msg->wParam == VK_RETURN) {
+  switch (valueFieldKey(msg)) {
+    case VK_RETURN:
       readText();
       showValue();
-      if (parent) parent->SendMessage(WM_VALUE_COMMITTED, id, 0);
+      sendValueMessage(*this, WM_VALUE_COMMITTED);
       return TRUE;
-    }
-    if (msg->wParam == VK_ESCAPE) {
+    case VK_ESCAPE:
       showValue();
-      if (parent) parent->SendMessage(WM_VALUE_CANCELLED, id, 0);
+      sendValueMessage(*this, WM_VALUE_CANCELLED);
       return TRUE;
-    }
+    default:
+      return CEdit::PreTranslateMessage(msg);
   }
-  return CEdit::PreTranslateMessage(msg);
 }
 
 LRESULT CNumEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

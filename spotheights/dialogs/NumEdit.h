@@ -7,13 +7,7 @@
 #include <string>
 
 #include "platform/mfc/Edit.h"
-#include "platform/win/Window.h"
-
-// Sent to the parent with the control id in wParam: the user finished an
-// entry (Enter, or the focus left the control) ...
-inline constexpr UINT WM_VALUE_COMMITTED = WM_USER + 100;
-// ... or pressed Escape and the display went back to the stored value.
-inline constexpr UINT WM_VALUE_CANCELLED = WM_USER + 101;
+#include "spotheights/dialogs/ValueMessages.h"
 
 // While false, leaving a numeric field commits nothing: the value dialogs
 // clear it while they apply a value, so that the focus moves the update

@@ -12,28 +12,13 @@
 #include "platform/mfc/UserInput.h"
 #include "platform/win/Window.h"
 #include "spotheights/dialogs/NumEdit.h"
+#include "spotheights/dialogs/tests/RecordingDialog.h"
 
 namespace {
 
-constexpr int kField = 10;
-constexpr int kOther = 11;
-
-// A dialog that records the value messages its fields send.
-class RecordingDialog : public CDialog {
- public:
-  RecordingDialog() : CDialog(1) {
-    SetTemplate("Values", 200, 60, WS_POPUP | WS_VISIBLE);
-    AddControl(kField, "Edit", "", WS_VISIBLE | WS_TABSTOP, 5, 5, 50, 12);
-    AddControl(kOther, "Edit", "", WS_VISIBLE | WS_TABSTOP, 5, 25, 50, 12);
-    AddControl(IDOK, "Button", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 100, 40, 40, 14);
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_VALUE_COMMITTED) received.emplace_back("committed", static_cast<int>(wParam));
-    if (message == WM_VALUE_CANCELLED) received.emplace_back("cancelled", static_cast<int>(wParam));
-    return CDialog::WindowProc(message, wParam, lParam);
-  }
-  std::vector<std::pair<std::string, int>> received;
-};
+using ov::test::kField;
+using ov::test::kOther;
+using ov::test::RecordingDialog;
 
 class NumEditTest : public ::testing::Test {
  protected:
