@@ -12,41 +12,28 @@
 #include "platform/mfc/UserInput.h"
 #include "platform/win/Window.h"
 #include "spotheights/dialogs/NumEdit.h"
-#include "spotheights/dialogs/tests/RecordingDialog.h"
+#include "spotheights/dialogs/tests/ValueFieldFixture.h"
 
 namespace {
 
 using ov::test::kField;
 using ov::test::kOther;
-using ov::test::RecordingDialog;
 
-class NumEditTest : public ::testing::Test {
+class NumEditTest : public ov::test::ValueFieldTest<CNumEdit> {
  protected:
   void SetUp() override {
-    ov::transcript().clear();
-    ASSERT_TRUE(dialog_.Create(1));
-    ASSERT_TRUE(edit_.SubclassDlgItem(kField, &dialog_));
+    ValueFieldTest::SetUp();
     g_notifyValueEdits = true;
   }
   void TearDown() override {
     g_notifyValueEdits = false;
-    ov::destroyAllWindows();
-    ov::transcript().clear();
-  }
-  std::string shown() const {
-    CString text;
-    edit_.GetWindowText(text);
-    return text.GetString();
+    ValueFieldTest::TearDown();
   }
   // Shows text with the caret or selection from start to end.
   void showText(const char* text, int start, int end) {
     edit_.SetWindowText(text);
     edit_.SetSel(start, end);
   }
-
-  ov::ScopedScriptedDriver driver_;
-  RecordingDialog dialog_;
-  CNumEdit edit_;
 };
 
 TEST_F(NumEditTest, TheFilterLetThroughOnlyWhatCanFormANumberWithItsPlaces) {

@@ -7,31 +7,17 @@
 #include "platform/mfc/UserInput.h"
 #include "platform/win/Window.h"
 #include "spotheights/dialogs/TxtEdit.h"
-#include "spotheights/dialogs/tests/RecordingDialog.h"
+#include "spotheights/dialogs/tests/ValueFieldFixture.h"
 
 namespace ov::test {
 namespace {
 
-class TxtEditTest : public ::testing::Test {
+class TxtEditTest : public ValueFieldTest<CTxtEdit> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dialog_.Create(1));
-    ASSERT_TRUE(edit_.SubclassDlgItem(kField, &dialog_));
+    ValueFieldTest::SetUp();
     edit_.SetFocus();
   }
-  void TearDown() override {
-    ov::destroyAllWindows();
-    ov::transcript().clear();
-  }
-  std::string shown() const {
-    CString text;
-    edit_.GetWindowText(text);
-    return text.GetString();
-  }
-
-  ov::ScopedScriptedDriver driver_;
-  RecordingDialog dialog_;
-  CTxtEdit edit_;
 };
 
 TEST_F(TxtEditTest, EnterCommitsAndEscapeShowsTheCommittedNameAgain) {

@@ -1,14 +1,20 @@
-// A modeless dialog with two edits and OK that records the value messages
-// its fields send: the stage of the value-field tests.
+// The stage of the value-field tests: a modeless dialog with two edits and
+// OK that records the value messages its fields send, and the field under
+// test on its first edit.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/base/ScriptedDriver.h"
+#include "platform/base/Transcript.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/Dialog.h"
+#include "platform/win/Window.h"
 #include "spotheights/dialogs/ValueMessages.h"
 
 namespace ov::test {
@@ -30,6 +36,29 @@ class RecordingDialog : public CDialog {
     return CDialog::WindowProc(message, wParam, lParam);
   }
   std::vector<std::pair<std::string, int>> received;
+};
+
+template <class Field>
+class ValueFieldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ov::transcript().clear();
+    ASSERT_TRUE(dialog_.Create(1));
+    ASSERT_TRUE(edit_.SubclassDlgItem(kField, &dialog_));
+  }
+  void TearDown() override {
+    ov::destroyAllWindows();
+    ov::transcript().clear();
+  }
+  std::string shown() const {
+    CString text;
+    edit_.GetWindowText(text);
+    return text.GetString();
+  }
+
+  ov::ScopedScriptedDriver driver_;
+  RecordingDialog dialog_;
+  Field edit_;
 };
 
 }  // namespace ov::test
