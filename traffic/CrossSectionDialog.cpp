@@ -45,16 +45,6 @@ constexpr int kRowTops[8] = {15, 32, 50, 67, 84, 102, 120, 146};
 
 }  // namespace
 
-// ---- the slide display ----------------------------------------------------------------
-
-BOOL CSlide::Create(const RECT& rect, CWnd* parent, UINT id) {
-  return CreateControl(ov::cad::kSlideControlClassId, "", kShown, rect, parent, id);
-}
-
-void CSlide::SetSlideFile(const std::string& path) { SetProperty(1, path.c_str()); }
-void CSlide::SetBackColor(LONG colour) { SetProperty(2, colour); }
-void CSlide::SetProperty8(bool value) { SetProperty(8, value); }
-
 // ---- dialog 110 ------------------------------------------------------------------------
 
 cDlgStdCrossSection::cDlgStdCrossSection(cTrafficDocCntx& context, CWnd* parent)
@@ -92,7 +82,7 @@ BOOL cDlgStdCrossSection::OnInitDialog() {
   setButtonPictures(*this, pictures_, {{1041, kSelectObject}});
   CRect slideRect(2, 29, 2 + 322, 29 + 127);
   MapDialogRect(&slideRect);
-  slide_.Create(slideRect, this, kSlideId);
+  slide_.Create("", kShown, slideRect, this, kSlideId);
   const std::pair<int, const char*> texts[] = {
       {1083, key::StcTypeOfArea},   {1084, key::StcTypeOfRoad},     {1085, key::StcCrossSectionHint},
       {1038, key::ChkAreaFilling},  {1039, key::BtnReset},          {1086, key::StcDefinitionAxes},

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/cad/ui/Slide.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/ImageList.h"
 #include "traffic/SmallControls.h"
@@ -12,15 +13,6 @@
 namespace trf {
 
 class cTrafficDocCntx;
-
-// The host's slide display control.
-class CSlide : public CWnd {
- public:
-  BOOL Create(const RECT& rect, CWnd* parent, UINT id);
-  void SetSlideFile(const std::string& path);
-  void SetBackColor(LONG colour);
-  void SetProperty8(bool value);
-};
 
 class cDlgStdCrossSection : public CDialog {
  public:

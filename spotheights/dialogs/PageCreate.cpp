@@ -73,7 +73,8 @@ void CPageCreate::initControls() {
   check(d, kOpenInputDialog, g_settings.OpenInputDialog);
   const std::uint32_t start =
       g_currentDocData ? static_cast<std::uint32_t>(g_currentDocData->startPointNumber) : 0;
-  d.SetDlgItemText(kStartNumber, std::to_string(start).c_str());
+  if (!m_startNumber.GetSafeHwnd()) m_startNumber.SubclassDlgItem(kStartNumber, &d);
+  m_startNumber.setup(static_cast<double>(start), 0, false);
   showSnapBoxes();
 }
 
@@ -106,7 +107,7 @@ void CPageCreate::onPickPoints() {
   const int inserted = pickPoints();
   if (g_currentDocData)
     g_currentDocData->startPointNumber = static_cast<std::int32_t>(g_settings.StartingNumber);
-  d.SetDlgItemText(kStartNumber, std::to_string(g_settings.StartingNumber).c_str());
+  m_startNumber.setValue(static_cast<double>(g_settings.StartingNumber));
   char counter[256];
   std::snprintf(counter, sizeof counter, "%d %s", inserted,
                 text("CREATE", "PointsInserted", "points inserted").c_str());

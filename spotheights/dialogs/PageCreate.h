@@ -2,6 +2,8 @@
 // run's options, the start number, the snap boxes and the pick button.
 #pragma once
 
+#include "spotheights/dialogs/NumEdit.h"
+
 class CDialog;
 
 class CPageCreate {
@@ -35,4 +37,5 @@ class CPageCreate {
  private:
   void showSnapBoxes();
   CDialog& host_;
+  CNumEdit m_startNumber;
 };

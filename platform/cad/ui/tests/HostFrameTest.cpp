@@ -3,6 +3,7 @@
 
 #include "platform/base/Transcript.h"
 #include "platform/cad/ui/HostFrame.h"
+#include "platform/cad/ui/Slide.h"
 #include "platform/mfc/OleControls.h"
 #include "platform/mfc/Window.h"
 
@@ -35,18 +36,19 @@ TEST(HostFrame, SlideControlRecordsItsPropertiesAndRefusesOthers) {
   CWnd slide;
   EXPECT_FALSE(slide.CreateControl("{00000000-0000-0000-0000-000000000000}", "", WS_CHILD,
                                    CRect(0, 0, 10, 10), nullptr, 1037));
-  ASSERT_TRUE(slide.CreateControl("{8695a9d3-8e23-11d0-afb0-b4f2cfb06b7e}", "", WS_CHILD, CRect(0, 0, 10, 10),
-                                  nullptr, 1037));
-  slide.SetProperty(8, false);
-  slide.SetProperty(2, static_cast<LONG>(0x00555555));
-  slide.SetProperty(1, "C:\\lib\\Dorfgebiet\\HSS3.SLD");
+  // The dialogs' wrapper hosts the control by its class id.
+  CSlide hosted;
+  ASSERT_TRUE(hosted.Create("", WS_CHILD, CRect(0, 0, 10, 10), nullptr, 1037));
+  hosted.SetProperty8(false);
+  hosted.SetBackColor(static_cast<LONG>(0x00555555));
+  hosted.SetSlideFile("C:\\lib\\Dorfgebiet\\HSS3.SLD");
   EXPECT_EQ(ov::transcript().texts(ov::TranscriptKind::Call),
             (std::vector<std::string>{"slide property 8 false", "slide back colour 00555555",
                                       "slide file C:\\lib\\Dorfgebiet\\HSS3.SLD"}));
-  EXPECT_THROW(slide.SetProperty(1, true), COleDispatchException);
-  EXPECT_THROW(slide.SetProperty(99, true), COleDispatchException);
+  EXPECT_THROW(hosted.SetProperty(1, true), COleDispatchException);
+  EXPECT_THROW(hosted.SetProperty(99, true), COleDispatchException);
   ASSERT_NE(acedGetAcadFrame(), nullptr);
-  slide.DestroyWindow();
+  hosted.DestroyWindow();
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+#include "spotheights/dialogs/NumEdit.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/mfc/ControlMessages.h"
+#include "platform/win/MessageBox.h"
+
+bool g_notifyValueEdits = false;
+
+CNumEdit::CNumEdit() : m_text(formatValue(0.0)) {}
+
+std::string CNumEdit::formatValue(double v) const {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.*f", m_decimals, v);
+  return text;
+}
+
+std::string CNumEdit::windowText() const {
+  CString text;
+  GetWindowText(text);
+  return text.GetString();
+}
+
+void CNumEdit::setup(double value, int decimals, bool allowNegative) {
+  m_value = value;
+  m_decimals = decimals;
+  m_allowNegative = allowNegative;
+  m_text = formatValue(value);
+  SetFocus();
+}
+
+void CNumEdit::setValue(double v) {
+  m_value = v;
+  showValue();
+}
+
+double CNumEdit::value() {
+  readText();
+  return m_value;
+}
+
+void CNumEdit::setText(const std::string& t) {
+  m_text = t;
+  SetWindowText(t.c_str());
+  m_value = std::atof(t.c_str());
+}
+
+void CNumEdit::showValue() {
+  const BOOL modified = GetModify();
+  m_text = formatValue(m_value);
+  SetWindowText(m_text.c_str());
+  SetModify(modified);
+}
+
+void CNumEdit::readText() {
+  m_previousValue = m_value;
+  m_value = std::atof(windowText().c_str());
+  m_text = formatValue(m_value);
+}
+
+bool CNumEdit::isCharAllowed(UINT ch) {
+  const bool control = ch < 0x20;
+  const bool digit = ch >= '0' && ch <= '9';
+  const bool minus = ch == '-' && m_allowNegative;
+  const bool point = ch == '.' && m_decimals > 0;
+  if (!control && !digit && !minus && !point) return false;
+
+  const std::string text = windowText();
+  if (text.empty()) return true;
+  int start = 0, end = 0;
+  GetSel(start, end);
+  if (ch == '.' && (text.find('.') != std::string::npos || start == 0)) return false;
+  if (ch == '-' && (text.find('-') != std::string::npos || start != 0)) return false;
+  if (ch == 8) return true;
+
+  // The places already typed after the point limit where a digit may go.
+  const std::size_t at = text.find('.');
+  if (at == std::string::npos) return true;
+  const int d = static_cast<int>(at);
+  const int length = static_cast<int>(text.size());
+  const int places = length - d - 1;
+  if (start > d + m_decimals) return false;
+  if (d < start && start < length && places >= m_decimals && start == end) return false;
+  return true;
+}
+
+BOOL CNumEdit::PreTranslateMessage(MSG* msg) {
+  switch (valueFieldKey(msg)) {
+    case VK_RETURN:
+      readText();
+      showValue();
+      sendValueMessage(*this, WM_VALUE_COMMITTED);
+      return TRUE;
+    case VK_ESCAPE:
+      showValue();
+      sendValueMessage(*this, WM_VALUE_CANCELLED);
+      return TRUE;
+    default:
+      return CEdit::PreTranslateMessage(msg);
+  }
+}
+
+LRESULT CNumEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CHAR: {
+      if (!isCharAllowed(static_cast<UINT>(wParam))) {
+        MessageBeep(0);
+        return 0;
+      }
+      const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
+      SetModify(TRUE);
+      return result;
+    }
+    case WM_RBUTTONDOWN:
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDCANCEL) return 0;
+      break;
+    default:
+      break;
+  }
+  return CEdit::WindowProc(message, wParam, lParam);
+}
+
+BOOL CNumEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == WM_COMMAND) {
+    switch (HIWORD(wParam)) {
+      case EN_SETFOCUS:
+        SetWindowText(m_text.c_str());
+        break;
+      case EN_KILLFOCUS:
+        if (g_notifyValueEdits) {
+          readText();
+          showValue();
+          if (CWnd* parent = GetParent())
+            parent->PostMessage(WM_VALUE_COMMITTED, static_cast<WPARAM>(GetDlgCtrlID()), 0);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  // The parent sees both focus notifications as well.
+  return CEdit::OnChildNotify(message, wParam, lParam, result);
+}
