@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libminizip-dev
   libjpeg-dev        # the plot engine of the CAD host stand-in writes JPEG plots
   python3 python3-ezdxf
-  python3-matplotlib # only for the contour comparison benchmark (bench/compare_contours.py)
+  python3-matplotlib # the contour comparison benchmark and the README picture (scripts/picture.sh)
   libcgal-dev        # only for the triangulation comparison benchmark
   gimp               # the image module assembles layered images with it (tests run it headless)
   python3-psd-tools  # reads the layered images back in the image module's tests

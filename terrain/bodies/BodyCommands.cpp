@@ -14,6 +14,7 @@
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/ReliefIni.h"
 #include "terrain/host/TransientGraphics.h"
+#include "terrain/profiles/AxisPick.h"
 #include "terrain/profiles/PolylineIo.h"
 
 namespace ov::terrain {
@@ -25,8 +26,6 @@ constexpr const char* kProfileSection = "RELIEF Profile";
 constexpr const char* kEmbankmentTitle = "Böschungskonstruktion";
 constexpr const char* kDamTitle = "Profilkörper Damm und Graben";
 constexpr double kDegreesPerRadian = 57.29577951;
-
-std::string wide(const char* ansi) { return ansi_to_wide(ansi); }
 
 // The two steps of the section "RELIEF Profile" where its keys are; false
 // (after the message box) when the file or the section is missing.
@@ -55,23 +54,6 @@ void write_steps(double angle_step, double length_step) {
   ini_write(ini.get());
 }
 
-// The user picks a polyline, sees its direction and may reverse it; the
-// line read from it replaces the old one.
-void pick_axis(VertexList& line, bool& closed) {
-  ads_name entity;
-  if (select_entity_of_type("\nAchse wählen:", kPolylineTypes, nullptr, entity) != RTNORM) return;
-  show_polyline_direction(entity, nullptr, kComplementColour);
-  const YesNo reverse = ask_yes_no("\nRichtung umkehren ? J /<n>", YesNo::No);
-  if (reverse == YesNo::Cancelled) {
-    ads_printf("\n*Abbruch*");
-    return;
-  }
-  if (reverse == YesNo::Yes) reverse_polyline_entity(entity);
-  int is_closed = 0;
-  line = read_polyline_vertices(entity, nullptr, nullptr, nullptr, &is_closed);
-  closed = is_closed != 0;
-}
-
 // A cross-section picked with its reference point: x the offset from the
 // axis, y the height above it. Unchanged when either pick is cancelled.
 void pick_section(const char* prompt, SharedSection& section, int& count) {
@@ -90,7 +72,7 @@ void pick_section(const char* prompt, SharedSection& section, int& count) {
 }
 
 void add_surface_group(CDialog& d, const char* title, int x, int y) {
-  d.AddControl(-1, "Button", wide(title).c_str(), WS_VISIBLE | BS_GROUPBOX, x, y, 140, 32);
+  d.AddControl(-1, "Button", ansi_to_wide(title).c_str(), WS_VISIBLE | BS_GROUPBOX, x, y, 140, 32);
   d.AddControl(CSlopeDialog::kSurfaces, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, x + 6, y + 12,
                128, 80);
 }
@@ -106,8 +88,8 @@ EmbankmentMemory& embankment_memory() {
 
 CBoeschDialog::CBoeschDialog(EmbankmentState& state, CWnd* parent)
     : CSlopeDialog(kTemplateId, kUnits, state, parent), embankment_(state) {
-  SetTemplate(wide(kEmbankmentTitle).c_str(), 310, 260);
-  AddControl(kPickAxis, "Button", wide("< Achse wählen").c_str(), kTab, 7, 7, 70, 14);
+  SetTemplate(ansi_to_wide(kEmbankmentTitle).c_str(), 310, 260);
+  AddControl(kPickAxis, "Button", ansi_to_wide("< Achse wählen").c_str(), kTab, 7, 7, 70, 14);
   AddControl(kUnits, "ComboBox", "", kTab | CBS_DROPDOWNLIST, 90, 7, 50, 60);
   add_angle_groups(7, 26);
   add_surface_group(*this, "Fläche", 7, 140);
@@ -182,7 +164,10 @@ int cmd_embankment() {
     result = dialog.DoModal();
     switch (result) {
       case CSlopeDialog::kPickAxisResult:
-        pick_axis(state.line, state.closed);
+        if (auto axis = pick_axis("\nAchse wählen:", AxisDirection::AskToReverse)) {
+          state.line = std::move(axis->vertices);
+          state.closed = axis->closed;
+        }
         break;
       case CSlopeDialog::kShowResult:
         build_embankment(state, true);
@@ -213,22 +198,22 @@ DamMemory& dam_memory() {
 
 CDammDialog::CDammDialog(DamState& state, CWnd* parent)
     : CSlopeDialog(kTemplateId, kUnits, state, parent), dam_(state) {
-  SetTemplate(wide(kDamTitle).c_str(), 310, 270);
-  AddControl(kPickAxis, "Button", wide("< Achse wählen").c_str(), kTab, 7, 7, 70, 14);
+  SetTemplate(ansi_to_wide(kDamTitle).c_str(), 310, 270);
+  AddControl(kPickAxis, "Button", ansi_to_wide("< Achse wählen").c_str(), kTab, 7, 7, 70, 14);
   AddControl(kUnits, "ComboBox", "", kTab | CBS_DROPDOWNLIST, 90, 7, 50, 60);
   AddControl(kPickStart, "Button", "<  Profil", kTab, 150, 7, 60, 14);
   AddControl(kPickEnd, "Button", "Profil  >", kTab, 215, 7, 60, 14);
   add_angle_groups(7, 26);
-  AddControl(kUseTerrain, "Button", wide("Schnitt mit Fläche").c_str(), kTab | BS_AUTOCHECKBOX, 7, 140, 90,
-             12);
+  AddControl(kUseTerrain, "Button", ansi_to_wide("Schnitt mit Fläche").c_str(), kTab | BS_AUTOCHECKBOX, 7,
+             140, 90, 12);
   add_surface_group(*this, "Bezugsfläche", 7, 154);
   AddControl(-1, "Button", "Objekterzeugung", WS_VISIBLE | BS_GROUPBOX, 155, 140, 145, 50);
   AddControl(kAsPolylines, "Button", "Als Polylinien", kTab | BS_AUTORADIOBUTTON | WS_GROUP, 161, 150, 130,
              12);
-  AddControl(kIntoSurface, "Button", wide("In Fläche einrechnen").c_str(), kTab | BS_AUTORADIOBUTTON, 161,
-             162, 130, 12);
-  AddControl(kNewSurface, "Button", wide("Neue Fläche erzeugen").c_str(), kTab | BS_AUTORADIOBUTTON, 161, 174,
-             130, 12);
+  AddControl(kIntoSurface, "Button", ansi_to_wide("In Fläche einrechnen").c_str(), kTab | BS_AUTORADIOBUTTON,
+             161, 162, 130, 12);
+  AddControl(kNewSurface, "Button", ansi_to_wide("Neue Fläche erzeugen").c_str(), kTab | BS_AUTORADIOBUTTON,
+             161, 174, 130, 12);
   add_common_controls(196);
 }
 
@@ -309,11 +294,10 @@ int cmd_profile_body() {
     CDammDialog dialog(state, acad_main_wnd());
     result = dialog.DoModal();
     switch (result) {
-      case CSlopeDialog::kPickAxisResult: {
-        bool closed = false;
-        pick_axis(state.axis, closed);
+      case CSlopeDialog::kPickAxisResult:
+        if (auto axis = pick_axis("\nAchse wählen:", AxisDirection::AskToReverse))
+          state.axis = std::move(axis->vertices);
         break;
-      }
       case CDammDialog::kPickStartResult:
         pick_section("\nStartprofil wählen:", state.start_section, state.start_count);
         break;

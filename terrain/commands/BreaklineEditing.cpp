@@ -37,7 +37,6 @@ int kind_index(int kind) {
   return 0;
 }
 
-std::string type_of(const resbuf* list) { return text_of(rb_find(0, list)); }
 std::string layer_of(const resbuf* list) { return text_of(rb_find(8, list)); }
 
 bool is_closed(const resbuf* list) {

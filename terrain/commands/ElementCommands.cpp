@@ -27,8 +27,6 @@ constexpr std::uint32_t kTakenPointCode = 1;
 // Bit of a VERTEX's group 70: a spline frame point, no point of the line.
 constexpr int kFrameVertex = 16;
 
-std::string type_of(const resbuf* list) { return text_of(rb_find(0, list)); }
-
 // 1 plus the highest integer or real (cut) point number; 1 without any.
 std::int32_t proposed_start(const DtmSurface& surface) {
   std::int32_t highest = 0;

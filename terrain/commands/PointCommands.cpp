@@ -44,18 +44,6 @@ std::string current_layer() {
   return read_text_variable("CLAYER", name) ? name : "0";
 }
 
-// Frees a selection set when the command leaves.
-class SelectionGuard {
- public:
-  explicit SelectionGuard(const ads_name ss) : ss_{ss[0], ss[1]} {}
-  ~SelectionGuard() { acedSSFree(ss_); }
-  SelectionGuard(const SelectionGuard&) = delete;
-  SelectionGuard& operator=(const SelectionGuard&) = delete;
-
- private:
-  ads_name ss_;
-};
-
 // The point a POINT entity gives relief-phol: the position, and the number
 // and code of its DTM0001 data or, without data, the next automatic number.
 void take_point(DtmPoint& point, const resbuf* list, std::int32_t& next_number) {
@@ -129,7 +117,7 @@ int cmd_take_points_window() {
 
   ads_name ss;
   if (ads_ssget(nullptr, nullptr, nullptr, nullptr, ss) != RTNORM) return RTNORM;
-  SelectionGuard guard(ss);
+  SelectionSetScope guard(ss);
   undo_mark();
   ads_printf("\nNichtnummerierte Punkte automatisch nummerieren ab: <%d>", g_next_number);
   std::string answer;

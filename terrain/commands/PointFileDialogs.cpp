@@ -19,23 +19,6 @@ constexpr const char* kColumnNames[kPointColumnCount] = {"Punktnummer", "Rechtsw
                                                          "Höhe",        "Code",       "leer"};
 constexpr int kProductBitmap = 105;
 
-void add_picture(CDialog& dialog, int x, int y) {
-  dialog.AddControl(PktFileDlg::kPicture, "Static", "", WS_VISIBLE | SS_BITMAP | SS_NOTIFY, x, y, 40, 40);
-}
-
-// Help and the picture, which both dialogs share; true when handled.
-bool common_command(int id, int code) {
-  if (id == PktFileDlg::kHelp) {
-    show_help();
-    return true;
-  }
-  if (id == PktFileDlg::kPicture && code == STN_CLICKED) {
-    open_home_page();
-    return true;
-  }
-  return false;
-}
-
 CComboBox* combo(CWnd* dialog, int id) { return static_cast<CComboBox*>(dialog->GetDlgItem(id)); }
 
 }  // namespace
@@ -63,7 +46,7 @@ PktFileDlg::PktFileDlg(PointFileSettings& settings, CWnd* parent)
   AddControl(IDOK, "Button", "&Start...", kTab | BS_DEFPUSHBUTTON | WS_DISABLED, 7, 168, 60, 14);
   AddControl(IDCANCEL, "Button", "&Abbruch", kTab, 72, 168, 60, 14);
   AddControl(kHelp, "Button", "&Hilfe", kTab, 137, 168, 60, 14);
-  add_picture(*this, 250, 140);
+  add_logo(*this, 250, 140);
 }
 
 BOOL PktFileDlg::OnInitDialog() {
@@ -87,7 +70,7 @@ BOOL PktFileDlg::OnInitDialog() {
 
 BOOL PktFileDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
-  if (common_command(id, HIWORD(wParam))) return TRUE;
+  if (help_or_logo_clicked(kHelp, id, HIWORD(wParam))) return TRUE;
   if (id == kChooseFile) {
     choose_file();
     return TRUE;
@@ -140,7 +123,7 @@ PnktEditDlg::PnktEditDlg(std::string number_, int code_, CWnd* parent)
   AddControl(IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 7, 68, 50, 14);
   AddControl(IDCANCEL, "Button", "&Abbruch", kTab, 62, 68, 50, 14);
   AddControl(kHelp, "Button", "&Hilfe", kTab, 117, 68, 50, 14);
-  add_picture(*this, 155, 5);
+  add_logo(*this, 155, 5);
 }
 
 BOOL PnktEditDlg::OnInitDialog() {
@@ -151,7 +134,7 @@ BOOL PnktEditDlg::OnInitDialog() {
 }
 
 BOOL PnktEditDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (common_command(LOWORD(wParam), HIWORD(wParam))) return TRUE;
+  if (help_or_logo_clicked(kHelp, LOWORD(wParam), HIWORD(wParam))) return TRUE;
   return CDialog::OnCommand(wParam, lParam);
 }
 

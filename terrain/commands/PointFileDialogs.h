@@ -8,6 +8,7 @@
 
 #include "platform/mfc/Dialog.h"
 #include "terrain/exchange/PointFile.h"
+#include "terrain/host/ModuleHelp.h"
 
 namespace ov::terrain {
 
@@ -29,7 +30,7 @@ class PktFileDlg : public CDialog {
   static constexpr int kSurfaces = 1094;
   static constexpr int kChooseFile = 1068;
   static constexpr int kHelp = 1002;
-  static constexpr int kPicture = 1376;
+  static constexpr int kPicture = kLogoControl;
 
   explicit PktFileDlg(PointFileSettings& settings, CWnd* parent = nullptr);
   BOOL OnInitDialog() override;
@@ -48,7 +49,7 @@ class PnktEditDlg : public CDialog {
   static constexpr int kNumber = 1026;
   static constexpr int kCode = 1045;
   static constexpr int kHelp = 1002;
-  static constexpr int kPicture = 1376;
+  static constexpr int kPicture = kLogoControl;
 
   PnktEditDlg(std::string number, int code, CWnd* parent = nullptr);
   BOOL OnInitDialog() override;

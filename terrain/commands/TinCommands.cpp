@@ -166,7 +166,7 @@ int cmd_write_tin_file() {
   std::string text;
   if (surface->triangles)
     for (const DtmTriangle& t : surface->triangles->triangles()) text += format_triangle_line(t) + "\n";
-  if (!ansi_write_file(path.c_str(), to_text_mode(text)))
+  if (!ansi_write_text(path.c_str(), text))
     ads_printf("\nDie Datei %s ist nicht geschrieben: %s.", path.c_str(),
                ansi_write_failure(path.c_str()).c_str());
   return RTNORM;

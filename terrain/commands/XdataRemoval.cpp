@@ -17,23 +17,6 @@ namespace {
 
 constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 
-// Help and the product picture, both dialogs; true when handled.
-bool common_command(int id, int code) {
-  if (id == RmvEEDdlg::kHelp) {
-    show_help();
-    return true;
-  }
-  if (id == RmvEEDdlg::kPicture && code == STN_CLICKED) {
-    open_home_page();
-    return true;
-  }
-  return false;
-}
-
-void add_picture(CDialog& dialog, int x, int y) {
-  dialog.AddControl(RmvEEDdlg::kPicture, "Static", "", WS_VISIBLE | SS_BITMAP | SS_NOTIFY, x, y, 40, 40);
-}
-
 AppList registered_apps() {
   AppList apps;
   if (auto table = tbl_name_list("APPID")) {
@@ -101,7 +84,7 @@ RmvEEDdlg::RmvEEDdlg(AppList& apps, CWnd* parent) : CDialog(kTemplateId, parent)
   AddControl(IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 7, 148, 50, 14);
   AddControl(IDCANCEL, "Button", "&Abbruch", kTab, 62, 148, 50, 14);
   AddControl(kHelp, "Button", "&Hilfe", kTab, 117, 148, 50, 14);
-  add_picture(*this, 170, 100);
+  add_logo(*this, 170, 100);
 }
 
 BOOL RmvEEDdlg::OnInitDialog() {
@@ -113,7 +96,7 @@ BOOL RmvEEDdlg::OnInitDialog() {
 
 BOOL RmvEEDdlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
-  if (common_command(id, HIWORD(wParam))) return TRUE;
+  if (help_or_logo_clicked(kHelp, id, HIWORD(wParam))) return TRUE;
   if (id == kSelectAll || id == kClear) {
     const bool select = id == kSelectAll;
     auto* list = static_cast<CListBox*>(GetDlgItem(kList));
@@ -163,7 +146,7 @@ CRemoveSfEED::CRemoveSfEED(CWnd* parent) : CDialog(kTemplateId, parent) {
   AddControl(IDOK, "Button", "Daten Löschen", kTab | BS_DEFPUSHBUTTON, 7, 188, 60, 14);
   AddControl(IDCANCEL, "Button", "Abbrechen", kTab, 72, 188, 60, 14);
   AddControl(kHelp, "Button", "&Hilfe", kTab, 137, 188, 60, 14);
-  add_picture(*this, 220, 7);
+  add_logo(*this, 220, 7);
 }
 
 BOOL CRemoveSfEED::OnInitDialog() {
@@ -180,7 +163,7 @@ BOOL CRemoveSfEED::OnInitDialog() {
 }
 
 BOOL CRemoveSfEED::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (common_command(LOWORD(wParam), HIWORD(wParam))) return TRUE;
+  if (help_or_logo_clicked(kHelp, LOWORD(wParam), HIWORD(wParam))) return TRUE;
   return CDialog::OnCommand(wParam, lParam);
 }
 

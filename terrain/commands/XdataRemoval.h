@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/host/ModuleHelp.h"
 
 namespace ov::terrain {
 
@@ -27,7 +28,7 @@ class RmvEEDdlg : public CDialog {
   static constexpr int kSelectAll = 1099;
   static constexpr int kClear = 1202;
   static constexpr int kHelp = 1096;
-  static constexpr int kPicture = 1376;
+  static constexpr int kPicture = kLogoControl;
 
   explicit RmvEEDdlg(AppList& apps, CWnd* parent = nullptr);
   BOOL OnInitDialog() override;
@@ -52,7 +53,7 @@ class CRemoveSfEED : public CDialog {
   static constexpr int kSurfaces = 1406;
   static constexpr int kOptions[4] = {1407, 1400, 1441, 1411};
   static constexpr int kHelp = 1096;
-  static constexpr int kPicture = 1376;
+  static constexpr int kPicture = kLogoControl;
 
   explicit CRemoveSfEED(CWnd* parent = nullptr);
   BOOL OnInitDialog() override;

@@ -46,8 +46,6 @@ void write_entries(const std::vector<std::pair<std::string, std::string>>& entri
   ini_write(list.get());
 }
 
-std::string wide(const char* ansi) { return ansi_to_wide(ansi); }
-
 }  // namespace
 
 std::vector<ContourClass> parse_contour_table_value(const std::string& value) {
@@ -113,21 +111,23 @@ void delete_contour_table(const std::string& name) {
 }
 
 int cmd_export_contour_tables() {
-  CFileDialog dialog(FALSE, "rli", nullptr, OFN_OVERWRITEPROMPT, wide(kRliFilter).c_str(), acad_main_wnd());
+  CFileDialog dialog(FALSE, "rli", nullptr, OFN_OVERWRITEPROMPT, ansi_to_wide(kRliFilter).c_str(),
+                     acad_main_wnd());
   if (dialog.DoModal() != IDOK) return RTNORM;
   const std::string path = wide_to_ansi(dialog.GetPathName().GetString());
   std::string text = std::string(kRliHeader) + "\n";
   if (std::unique_ptr<IniSectionList> list = read_section())
     for (const auto& [key, value] : section_entries(ini_find_section(list.get(), kContourTableSection)))
       text += key + ":" + value + "\n";
-  if (!ansi_write_file(path.c_str(), to_text_mode(text)))
+  if (!ansi_write_text(path.c_str(), text))
     ads_printf("\nDatei %s kann nicht geschrieben werden: %s.", path.c_str(),
                ansi_write_failure(path.c_str()).c_str());
   return RTNORM;
 }
 
 int cmd_import_contour_tables() {
-  CFileDialog dialog(TRUE, "rli", nullptr, OFN_FILEMUSTEXIST, wide(kRliFilter).c_str(), acad_main_wnd());
+  CFileDialog dialog(TRUE, "rli", nullptr, OFN_FILEMUSTEXIST, ansi_to_wide(kRliFilter).c_str(),
+                     acad_main_wnd());
   if (dialog.DoModal() != IDOK) return RTNORM;
   const std::string path = wide_to_ansi(dialog.GetPathName().GetString());
   const std::optional<std::string> bytes = ansi_read_file(path.c_str());

@@ -88,7 +88,7 @@ int cmd_fill_volume() {
     ads_printf("\n%10.3lf %10.3lf %10.3lf", z, area, volume);
     table += format_text("%10.3lf;%10.3lf;%10.3lf\n", z, area, volume);
   }
-  if (table_path && !ansi_write_file(table_path->c_str(), to_text_mode(table)))
+  if (table_path && !ansi_write_text(table_path->c_str(), table))
     ads_printf("\nDie Tabelle %s ist nicht geschrieben: %s.", table_path->c_str(),
                ansi_write_failure(table_path->c_str()).c_str());
   return RTNORM;

@@ -13,6 +13,7 @@
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/ModuleHelp.h"
+#include "terrain/profiles/AxisPick.h"
 #include "terrain/profiles/PolylineIo.h"
 #include "terrain/tin/TinLog.h"
 
@@ -25,41 +26,7 @@ constexpr const char* kRebFilter = "REB D66 Datei (*.d66)|*.d66| Alle Dateien (*
 constexpr const char* kStationTaken = "Für die Station ist bereits ein Profil definiert.";
 constexpr int kColumnWidth = 100;
 
-std::string wide(const char* ansi) { return ansi_to_wide(ansi); }
-
 int box(const char* text) { return message_box(text, kBoxTitle, MB_OK | MB_ICONWARNING); }
-
-bool is_polyline(const ads_name entity) {
-  ResBufPtr list(ads_entget(entity));
-  const resbuf* type = rb_find(0, list.get());
-  if (!type || !type->resval.rstring) return false;
-  const std::string name = type->resval.rstring;
-  return name == "POLYLINE" || name == "LWPOLYLINE";
-}
-
-// "< Achse wählen": the axis, after its direction was shown and, on "J",
-// reversed in the drawing. A failed pick or a cancelled question keeps the
-// old axis.
-void pick_axis(CMultiProfDialog& dialog) {
-  ads_name entity;
-  ads_point at;
-  if (ads_entsel("\nAchse wählen:", entity, at) != RTNORM || !is_polyline(entity)) {
-    box("Element für Achse ist keine Polylinie !\nAbbruch..");
-    return;
-  }
-  show_polyline_direction(entity, at, 1);
-  const YesNo reverse = ask_yes_no("\nRichtung umkehren ? J /<n>", YesNo::No);
-  if (reverse == YesNo::Cancelled) {
-    ads_printf("\n*Abbruch*");
-    return;
-  }
-  if (reverse == YesNo::Yes) reverse_polyline_entity(entity);
-  double length = 0.0;
-  VertexList axis = read_polyline_vertices(entity, nullptr, &length, nullptr, nullptr);
-  if (!axis) return;
-  dialog.axis = std::move(axis);
-  dialog.axis_length = length;
-}
 
 // "< Profil aus Zeichnung": a section for the station, its vertices taken
 // relative to a reference point (x the offset, y the height).
@@ -84,9 +51,9 @@ void pick_section(CMultiProfDialog& dialog) {
 // ---- CMultiProfDialog -----------------------------------------------------------------
 
 CMultiProfDialog::CMultiProfDialog(CWnd* parent) : CDialog(kTemplateId, parent) {
-  SetTemplate(wide("komplexer Profilkörper").c_str(), 340, 250);
-  AddControl(kPickAxis, "Button", wide("< Achse wählen").c_str(), kTab, 7, 7, 80, 14);
-  AddControl(-1, "Static", wide("Achse Länge:").c_str(), WS_VISIBLE, 96, 9, 50, 10);
+  SetTemplate(ansi_to_wide("komplexer Profilkörper").c_str(), 340, 250);
+  AddControl(kPickAxis, "Button", ansi_to_wide("< Achse wählen").c_str(), kTab, 7, 7, 80, 14);
+  AddControl(-1, "Static", ansi_to_wide("Achse Länge:").c_str(), WS_VISIBLE, 96, 9, 50, 10);
   AddControl(kAxisLength, "Static", "*** m", WS_VISIBLE, 150, 9, 80, 10);
   AddControl(kStations, "SysListView32", "",
              kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, 7, 28, 230, 150);
@@ -95,8 +62,8 @@ CMultiProfDialog::CMultiProfDialog(CWnd* parent) : CDialog(kTemplateId, parent) 
   AddControl(kPickSection, "Button", "< Profil aus Zeichnung", kTab, 246, 60, 86, 14);
   AddControl(kImport, "Button", "Profildaten aus Datei ...", kTab, 246, 78, 86, 14);
   AddControl(kAdd, "Button", "hinzu", kTab, 246, 100, 86, 14);
-  AddControl(kChange, "Button", wide("ändern").c_str(), kTab, 246, 118, 86, 14);
-  AddControl(kDelete, "Button", wide("löschen").c_str(), kTab, 246, 136, 86, 14);
+  AddControl(kChange, "Button", ansi_to_wide("ändern").c_str(), kTab, 246, 118, 86, 14);
+  AddControl(kDelete, "Button", ansi_to_wide("löschen").c_str(), kTab, 246, 136, 86, 14);
   AddControl(-1, "Button", "Zwischenprofile", WS_VISIBLE | BS_GROUPBOX, 7, 184, 230, 30);
   AddControl(-1, "Static", "Schrittweite[m]", WS_VISIBLE, 14, 197, 70, 10);
   AddControl(kStep, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 90, 195, 64, 12);
@@ -112,7 +79,7 @@ BOOL CMultiProfDialog::OnInitDialog() {
   list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
   list->InsertColumn(0, "Station", LVCFMT_LEFT, kColumnWidth);
   list->InsertColumn(1, "Profil", LVCFMT_LEFT, kColumnWidth);
-  list->InsertColumn(1, wide("Stützpunkte").c_str(), LVCFMT_LEFT, kColumnWidth);
+  list->InsertColumn(1, ansi_to_wide("Stützpunkte").c_str(), LVCFMT_LEFT, kColumnWidth);
   if (axis) set_item_text(this, kAxisLength, format_text("%.3lf", axis_length));
   FillStationList();
   return TRUE;
@@ -272,7 +239,7 @@ BOOL CMultiProfDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 
 CMultiProfSelectHor::CMultiProfSelectHor(std::vector<unsigned> horizon_list, CWnd* parent)
     : CDialog(kTemplateId, parent), horizons(std::move(horizon_list)) {
-  SetTemplate(wide("Horizont auswählen").c_str(), 160, 70);
+  SetTemplate(ansi_to_wide("Horizont auswählen").c_str(), 160, 70);
   AddControl(kHorizons, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 7, 10, 146, 80);
   AddControl(IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 7, 48, 64, 14);
   AddControl(IDCANCEL, "Button", "Abbrechen", kTab, 89, 48, 64, 14);
@@ -302,7 +269,10 @@ int cmd_multi_profile_body() {
   for (;;) {
     const INT_PTR result = dialog.DoModal();
     if (result == CMultiProfDialog::kPickAxisResult) {
-      pick_axis(dialog);
+      if (auto axis = pick_axis("\nAchse wählen:", AxisDirection::AskToReverse)) {
+        dialog.axis = std::move(axis->vertices);
+        dialog.axis_length = axis->length;
+      }
       continue;
     }
     if (result == CMultiProfDialog::kPickSectionResult) {

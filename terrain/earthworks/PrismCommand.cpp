@@ -56,8 +56,8 @@ int run_prism_dialog(DtmSurface*& surface, DtmSurface*& reference) {
       return 0;
     // What the user set so far comes back when the dialog opens again.
     values = dialog.values;
-    DtmSurface* picked = pick_surface_on_layer("Prismenberechnung");
-    if (!picked) continue;
+    DtmSurface* picked = nullptr;
+    if (pick_surface_by_element(picked, nullptr, "Prismenberechnung") != RTNORM) continue;
     (result == CPrismaDialog::kPickSurfaceResult ? preselect_surface : preselect_reference) = picked;
   }
 }
@@ -185,27 +185,6 @@ int lisp_prism_volume() {
   if (volume == 0.0) return ads_retnil();
   ResBufPtr list(acutBuildList(RTREAL, area, RTREAL, fill, RTREAL, cut, RTREAL, volume, 0));
   return ads_retlist(list.get());
-}
-
-int pick_surface_by_element(DtmSurface*& surface, const DtmSurface* excluded) {
-  for (;;) {
-    ads_name entity;
-    ads_point at;
-    const int status = ads_entsel("\nElement wählen:", entity, at);
-    if (status == RTCAN) return status;
-    if (status != RTNORM) continue;
-    DtmSurface* found = find_surface_by_layer(entity_layer(entity));
-    if (found && found == excluded) {
-      ads_printf("\nDiese Fläche wurde bereits gewählt!");
-      continue;
-    }
-    if (!found) {
-      ads_alert("Element gehört zu keiner Fläche !");
-      continue;
-    }
-    surface = found;
-    return RTNORM;
-  }
 }
 
 }  // namespace ov::terrain

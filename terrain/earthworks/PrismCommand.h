@@ -38,9 +38,4 @@ double prism_volume_two_surfaces(DtmSurface* surface, DtmSurface* reference, dou
 // The LISP form: two surface names; the list (area fill cut fill+cut) or nil.
 int lisp_prism_volume();
 
-// Loop on "\nElement wählen:" until an entity on a surface's layer other
-// than the excluded one is picked (5100, the surface set) or the user
-// cancels (that result).
-int pick_surface_by_element(DtmSurface*& surface, const DtmSurface* excluded);
-
 }  // namespace ov::terrain

@@ -11,6 +11,7 @@
 #include "terrain/commands/BreaklineTakeoverCommands.h"
 #include "terrain/commands/TinCommands.h"
 #include "terrain/earthworks/PrismCommand.h"
+#include "terrain/earthworks/SurfaceChoice.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"

@@ -67,7 +67,7 @@ struct AreaReport {
   void add(const std::string& more) {
     if (failed) return;
     text += more;
-    if (ansi_write_file(path.c_str(), to_text_mode(text))) return;
+    if (ansi_write_text(path.c_str(), text)) return;
     failed = true;
     ads_printf("\nDer Bericht %s ist nicht geschrieben: %s.", path.c_str(),
                ansi_write_failure(path.c_str()).c_str());

@@ -34,15 +34,28 @@ std::string entity_layer(const ads_name entity) {
   return layer && layer->resval.rstring ? layer->resval.rstring : "";
 }
 
-DtmSurface* pick_surface_on_layer(const char* caption) {
+int pick_surface_by_element(DtmSurface*& surface, const DtmSurface* excluded, const char* caption) {
   for (;;) {
     ads_name entity;
     ads_point at;
     const int status = ads_entsel("\nElement wählen:", entity, at);
-    if (status == RTCAN) return nullptr;
+    if (status == RTCAN) return status;
     if (status != RTNORM) continue;
-    if (DtmSurface* surface = find_surface_by_layer(entity_layer(entity))) return surface;
-    message_box("Layer gehört zu keiner Fläche !", caption, MB_OK | MB_ICONWARNING);
+    DtmSurface* found = find_surface_by_layer(entity_layer(entity));
+    if (found && found == excluded) {
+      ads_printf("\nDiese Fläche wurde bereits gewählt!");
+      continue;
+    }
+    if (!found) {
+      constexpr const char* kOffEverySurface = "Element gehört zu keiner Fläche !";
+      if (caption)
+        message_box(kOffEverySurface, caption, MB_OK | MB_ICONWARNING);
+      else
+        ads_alert(kOffEverySurface);
+      continue;
+    }
+    surface = found;
+    return RTNORM;
   }
 }
 

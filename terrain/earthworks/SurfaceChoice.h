@@ -21,9 +21,11 @@ DtmSurface* surface_of_combo(const CComboBox* combo);
 // The layer of an entity, or "" when it cannot be read.
 std::string entity_layer(const ads_name entity);
 
-// Loop on "\nElement wählen:" until the user picks an entity on a
-// surface's layer (that surface) or cancels (null). A pick off every
-// surface says so in a message box with the caption and asks again.
-DtmSurface* pick_surface_on_layer(const char* caption);
+// Loop on "\nElement wählen:" until the user picks an entity on the layer
+// of a surface other than the excluded one (RTNORM, the surface set) or
+// cancels (RTCAN, the surface as it was). A pick off every surface says so,
+// in a message box with the caption or else in an alert, and asks again.
+int pick_surface_by_element(DtmSurface*& surface, const DtmSurface* excluded = nullptr,
+                            const char* caption = nullptr);
 
 }  // namespace ov::terrain

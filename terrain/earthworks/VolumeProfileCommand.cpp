@@ -35,13 +35,12 @@ constexpr int kScreenColour = 3;
 // How far inside both hulls a profile line ends.
 constexpr double kProfileInset = 0.001;
 
-std::string wide(const char* ansi) { return ansi_to_wide(ansi); }
-
 // The dialog's pick of a surface by an entity on its layer; the old choice
 // after Esc.
 DtmSurface* pick_surface_or_keep(DtmSurface* old) {
-  DtmSurface* picked = pick_surface_on_layer(kBoxTitle);
-  return picked ? picked : old;
+  DtmSurface* picked = old;
+  pick_surface_by_element(picked, nullptr, kBoxTitle);
+  return picked;
 }
 
 void grdraw(const double a[3], const double b[3], int colour) {
@@ -125,8 +124,9 @@ VolumeProfileSettings& volume_profile_settings() {
 CVolProfDialog::CVolProfDialog(const VolumeProfileSettings& settings, const VolumeProfileInput& in,
                                CWnd* parent)
     : CDialog(kTemplateId, parent), values(settings), input(in) {
-  SetTemplate(wide("Volumenberechnung aus Querprofilen").c_str(), 300, 210);
-  AddControl(-1, "Button", wide("Abrechnungsfläche").c_str(), WS_VISIBLE | BS_GROUPBOX, 7, 7, 286, 32);
+  SetTemplate(ansi_to_wide("Volumenberechnung aus Querprofilen").c_str(), 300, 210);
+  AddControl(-1, "Button", ansi_to_wide("Abrechnungsfläche").c_str(), WS_VISIBLE | BS_GROUPBOX, 7, 7, 286,
+             32);
   AddControl(kComputed, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 14, 19, 200, 80);
   AddControl(kPickComputed, "Button", "Element >>", kTab, 222, 18, 64, 14);
   AddControl(-1, "Button", "Bezug", WS_VISIBLE | BS_GROUPBOX, 7, 44, 286, 32);
@@ -135,7 +135,7 @@ CVolProfDialog::CVolProfDialog(const VolumeProfileSettings& settings, const Volu
   AddControl(kAxis, "Button", "<< Achse", kTab, 14, 84, 64, 14);
   AddControl(-1, "Static", "Profilabstand", WS_VISIBLE, 90, 86, 60, 10);
   AddControl(kSpacing, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 150, 84, 64, 12);
-  AddControl(kPlots, "Button", wide("Profilpläne").c_str(), kTab | BS_AUTOCHECKBOX, 14, 106, 90, 12);
+  AddControl(kPlots, "Button", ansi_to_wide("Profilpläne").c_str(), kTab | BS_AUTOCHECKBOX, 14, 106, 90, 12);
   AddControl(kBaseLines, "Button", "2D-Grundlinien", kTab | BS_AUTOCHECKBOX, 14, 120, 90, 12);
   AddControl(kLines3d, "Button", "3D-Profillinien", kTab | BS_AUTOCHECKBOX, 14, 134, 90, 12);
   AddControl(kWriteFile, "Button", "Datei", kTab | BS_AUTOCHECKBOX, 14, 152, 50, 12);

@@ -565,6 +565,10 @@ bool ansi_write_file(const char* path, std::string_view bytes) {
   return path && writeFileAtomically(resolvePath(ansi_to_wide(path)), bytes);
 }
 
+bool ansi_write_text(const char* path, std::string_view text) {
+  return ansi_write_file(path, to_text_mode(text));
+}
+
 namespace {
 
 // A C stream whose bytes go to the sink of an atomic write; the first

@@ -189,6 +189,8 @@ std::optional<std::string> ansi_read_file(const char* path);
 // content, never a part); false when it cannot be written, and the old file
 // stays as it was.
 bool ansi_write_file(const char* path, std::string_view bytes);
+// Writes the text as ansi_write_file does, its line ends in text mode.
+bool ansi_write_text(const char* path, std::string_view text);
 // The same for content written into a stream: `write` writes the new
 // content into the file it is given and answers false to give up. The file
 // is replaced only when every byte reached the disk; otherwise the old file

@@ -54,11 +54,6 @@ ResBufPtr entity_list(const ads_name entity, const char* application) {
   return ResBufPtr(ads_entgetx(entity, apps.get()));
 }
 
-std::string type_of(const resbuf* list) {
-  const resbuf* type = rb_find(0, list);
-  return type && type->resval.rstring ? type->resval.rstring : "";
-}
-
 }  // namespace
 
 bool read_text_variable(const char* name, std::string& value) {
@@ -131,6 +126,30 @@ int linear_precision() {
 const resbuf* rb_find(int type, const resbuf* list) { return rbFind(list, type); }
 
 resbuf* rb_find(int type, resbuf* list) { return rbFind(list, type); }
+
+std::string type_of(const resbuf* list) {
+  const resbuf* type = rb_find(0, list);
+  return type && type->resval.rstring ? type->resval.rstring : "";
+}
+
+double real_of(const resbuf* list, int code, double fallback) {
+  const resbuf* rb = rb_find(code, list);
+  return rb ? rb->resval.rreal : fallback;
+}
+
+void set_real(resbuf* list, int code, double value) {
+  resbuf* rb = rb_find(code, list);
+  if (!rb) {
+    resbuf* tail = list;
+    while (tail->rbnext) tail = tail->rbnext;
+    rb = tail->rbnext = acutNewRb(code);
+  }
+  rb->resval.rreal = value;
+}
+
+void set_point(resbuf* list, int code, const double point[3]) {
+  if (resbuf* rb = rb_find(code, list)) std::copy(point, point + 3, rb->resval.rpoint);
+}
 
 int select_entity_of_type(const char* prompt, const char* types, double* pick_point, ads_name entity) {
   const std::string wanted = types ? types : "";

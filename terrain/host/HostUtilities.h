@@ -70,6 +70,17 @@ class SelectionSetScope {
 // null.
 resbuf* rb_find(int type, resbuf* list);
 const resbuf* rb_find(int type, const resbuf* list);
+// The entity type (group 0) of an entity list; empty when it has none.
+std::string type_of(const resbuf* list);
+// The number of the list's first group of the code; the fallback when the
+// list has none.
+double real_of(const resbuf* list, int code, double fallback = 0.0);
+// Sets the number of the list's first group of the code, appending the
+// group when the list has none.
+void set_real(resbuf* list, int code, double value);
+// Sets the point of the list's first group of the code; a list without the
+// group stays as it is.
+void set_point(resbuf* list, int code, const double point[3]);
 
 // Lets the user pick one entity whose type (group 0) is one of the names in
 // the ';'-separated list; a pick of another type says so and asks again, as

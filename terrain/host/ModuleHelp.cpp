@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/mfc/Dialog.h"
 #include "platform/win/CodePage.h"
 #include "terrain/host/Dispatcher.h"
 #include "terrain/host/HostCalls.h"
@@ -25,6 +26,22 @@ int show_help(const char*, const char*) {
 void open_home_page() {
   const RegistrySettings& settings = registry_settings();
   shell_open((settings.http_base + settings.product_url).c_str());
+}
+
+void add_logo(CDialog& dialog, int x, int y) {
+  dialog.AddControl(kLogoControl, "Static", "", WS_VISIBLE | SS_BITMAP | SS_NOTIFY, x, y, 40, 40);
+}
+
+bool help_or_logo_clicked(int help_button, int id, int code) {
+  if (id == help_button) {
+    show_help();
+    return true;
+  }
+  if (id == kLogoControl && code == STN_CLICKED) {
+    open_home_page();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace ov::terrain

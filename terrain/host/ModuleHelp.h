@@ -2,6 +2,8 @@
 // behind the logo of the terrain dialogs.
 #pragma once
 
+class CDialog;
+
 namespace ov::terrain {
 
 // Shows the help page of the current command through the product core
@@ -10,5 +12,14 @@ namespace ov::terrain {
 int show_help(const char* file = nullptr, const char* topic = nullptr);
 // Opens the maker's web page.
 void open_home_page();
+
+// The maker's logo that terrain dialogs show: a bitmap control which opens
+// the home page when clicked.
+inline constexpr int kLogoControl = 1376;
+// Adds the logo (40 x 40 dialog units) at the position.
+void add_logo(CDialog& dialog, int x, int y);
+// Handles a click of the dialog's help button or of its logo; false for
+// any other control.
+bool help_or_logo_clicked(int help_button, int id, int code);
 
 }  // namespace ov::terrain

@@ -260,7 +260,7 @@ int ini_write(const IniSectionList* list, const char* path) {
     }
     lines = *old;
   }
-  if (!ansi_write_file(target.c_str(), to_text_mode(merged_text(lines, *list)))) {
+  if (!ansi_write_text(target.c_str(), merged_text(lines, *list))) {
     ads_printf("\nKann Datei %s nicht schreiben (%s)! Nichts gesichert", target.c_str(),
                ansi_write_failure(target.c_str()).c_str());
   }

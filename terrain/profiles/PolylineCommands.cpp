@@ -21,11 +21,6 @@ namespace {
 
 constexpr const char* kPolylineTypes = "POLYLINE;LWPOLYLINE";
 
-std::string type_of(const resbuf* list) {
-  const resbuf* rb = rb_find(0, list);
-  return rb && rb->resval.rstring ? rb->resval.rstring : "";
-}
-
 // An entity list without what names the entity it came from, ready to make
 // a new entity from.
 ResBufPtr without_identity(const resbuf* list) {
@@ -53,31 +48,6 @@ ResBufPtr without_identity(const resbuf* list) {
 }
 
 bool make(const resbuf* list) { return ads_entmake(list) == RTNORM; }
-
-void set_point(resbuf* list, int code, const double p[3]) {
-  for (resbuf* rb = list; rb; rb = rb->rbnext)
-    if (rb->restype == code) {
-      std::copy(p, p + 3, rb->resval.rpoint);
-      return;
-    }
-}
-
-void set_real(resbuf* list, int code, double value) {
-  for (resbuf* rb = list; rb; rb = rb->rbnext)
-    if (rb->restype == code) {
-      rb->resval.rreal = value;
-      return;
-    }
-  resbuf* tail = list;
-  while (tail->rbnext) tail = tail->rbnext;
-  tail->rbnext = acutNewRb(code);
-  tail->rbnext->resval.rreal = value;
-}
-
-double real_of(const resbuf* list, int code) {
-  const resbuf* rb = rb_find(code, list);
-  return rb ? rb->resval.rreal : 0.0;
-}
 
 void point_of(const resbuf* list, double p[3]) {
   const resbuf* rb = rb_find(10, list);

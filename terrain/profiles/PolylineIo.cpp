@@ -27,11 +27,6 @@ int int_of(const resbuf* list, int code, int fallback = 0) {
   return rb ? rb->resval.rint : fallback;
 }
 
-double real_of(const resbuf* list, int code, double fallback = 0.0) {
-  const resbuf* rb = rb_find(code, list);
-  return rb ? rb->resval.rreal : fallback;
-}
-
 std::string text_of(const resbuf* list, int code) {
   const resbuf* rb = rb_find(code, list);
   return rb && rb->resval.rstring ? rb->resval.rstring : "";
@@ -100,22 +95,6 @@ int write_polyline(const StationVertex* first, bool closed, bool three_d) {
     if (make(vertex) != RTNORM) return RTERROR;
   }
   return make(acutBuildList(RTDXF0, "SEQEND", 8, layer.c_str(), 0));
-}
-
-// Sets a number of an entity list, appending the group when it is missing.
-void set_real(resbuf* list, int code, double value) {
-  resbuf* rb = const_cast<resbuf*>(rb_find(code, list));
-  if (!rb) {
-    resbuf* tail = list;
-    while (tail->rbnext) tail = tail->rbnext;
-    rb = tail->rbnext = acutNewRb(code);
-  }
-  rb->resval.rreal = value;
-}
-
-void set_point(resbuf* list, int code, const double point[3]) {
-  resbuf* rb = const_cast<resbuf*>(rb_find(code, list));
-  if (rb) std::copy(point, point + 3, rb->resval.rpoint);
 }
 
 // A vertex as the reversal moves it: position, widths and bulge.

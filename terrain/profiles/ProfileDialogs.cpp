@@ -17,6 +17,7 @@
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/ModuleHelp.h"
 #include "terrain/host/TerrainHelpers.h"
+#include "terrain/profiles/AxisPick.h"
 #include "terrain/profiles/PolylineIo.h"
 #include "terrain/profiles/ProfileFileOutput.h"
 #include "terrain/profiles/SurfaceSection.h"
@@ -74,14 +75,6 @@ void choose_surfaces(CWnd* parent, std::vector<DtmSurface*>& surfaces) {
   if (dialog.DoModal() == IDOK) surfaces = dialog.chosen;
 }
 
-// "Achse ->": the axis and its length; false when the pick is cancelled.
-bool pick_axis(ads_name axis, double& length) {
-  if (select_entity_of_type("\nPolylinie wählen:", "POLYLINE;LWPOLYLINE", nullptr, axis) != RTNORM)
-    return false;
-  VertexList list = read_polyline_vertices(axis, nullptr, &length, nullptr, nullptr);
-  return static_cast<bool>(list);
-}
-
 bool ask_frame_corner(double point[3]) {
   ads_point p;
   if (ads_getpoint(nullptr, "\nWählen Sie den unteren linken Rahmenpunkt:", p) != RTNORM) return false;
@@ -97,10 +90,13 @@ struct AxisStations {
   double length = 0.0;
   double zero = 0.0, start = 0.0, end = 0.0;
 
-  void picked(double axis_length) {
+  // A new axis: its stations run over the whole length.
+  void take(const PickedAxis& picked) {
+    axis[0] = picked.entity[0];
+    axis[1] = picked.entity[1];
     has_axis = true;
-    length = axis_length;
-    zero = 0.0, start = 0.0, end = axis_length;
+    length = picked.length;
+    zero = 0.0, start = 0.0, end = picked.length;
   }
   void show(CWnd* d) const {
     if (!has_axis) {
@@ -519,10 +515,10 @@ int cmd_long_profile() {
     result = dialog.DoModal();
     if (result != kActionResult || state.pending == LongProfileState::Action::None) break;
     if (state.pending == LongProfileState::Action::PickAxis) {
-      double length = 0.0;
-      state.stations.has_axis = false;
-      state.profiles.clear();
-      if (pick_axis(state.stations.axis, length)) state.stations.picked(length);
+      if (auto axis = pick_axis("\nPolylinie wählen:", AxisDirection::AsDrawn)) {
+        state.profiles.clear();
+        state.stations.take(*axis);
+      }
       continue;
     }
     if (ask_frame_corner(working.insertion)) {
@@ -763,11 +759,11 @@ int cmd_cross_profiles() {
     CPrfQdialog dialog(state, working, acad_main_wnd());
     result = dialog.DoModal();
     if (result == kActionResult) {
-      double length = 0.0;
-      state.stations.has_axis = false;
-      state.records.clear();
-      state.shown = 0;
-      if (pick_axis(state.stations.axis, length)) state.stations.picked(length);
+      if (auto axis = pick_axis("\nPolylinie wählen:", AxisDirection::AsDrawn)) {
+        state.records.clear();
+        state.shown = 0;
+        state.stations.take(*axis);
+      }
       continue;
     }
     if (result == kDrawResult) {

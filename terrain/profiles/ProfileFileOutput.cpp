@@ -34,7 +34,7 @@ bool is_reb(const std::string& path) {
 
 // Writes the text in text mode; says so when the file cannot be made.
 bool write_text(const std::string& path, const std::string& text) {
-  if (ansi_write_file(path.c_str(), to_text_mode(text))) return true;
+  if (ansi_write_text(path.c_str(), text)) return true;
   tell(format_text("Datei %s kann nicht erstellt werden: %s.", path.c_str(),
                    ansi_write_failure(path.c_str()).c_str()));
   return false;

@@ -79,7 +79,7 @@ void on_list(ads_callback_packet* packet) {
 bool write_dialog_file(const std::string& path) {
   std::string text;
   for (const char* line : kDialogLines) text += std::string(line) + "\n";
-  return ansi_write_file(path.c_str(), to_text_mode(text));
+  return ansi_write_text(path.c_str(), text);
 }
 
 // Fills and runs the dialog; the row chosen, or null.

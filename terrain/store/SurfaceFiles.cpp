@@ -75,7 +75,7 @@ bool write_surface_text(const char* path) {
   surface = working_surfaces().current;
   if (!surface) return false;
   const std::string text = surface_text(*surface, linear_precision());
-  if (ansi_write_file(path, to_text_mode(text))) return true;
+  if (ansi_write_text(path, text)) return true;
   ads_printf("\nFehler beim Schreiben der Datei %s: %s. Die Datei ist nicht geändert.", path,
              ansi_write_failure(path).c_str());
   return false;

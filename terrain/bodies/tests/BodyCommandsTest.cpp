@@ -85,6 +85,18 @@ TEST_F(BodyCommandsTest, EmbankmentFootLinesOnBothSides) {
   EXPECT_EQ(test::readBytes(ini_).find("minangseg=10"), std::string::npos) << "Zeichnen stores nothing";
 }
 
+TEST_F(BodyCommandsTest, AnAxisPickThatFailsKeepsTheAxis) {
+  const std::string line = polyline({{{11, 51, 102}}, {{81, 51, 102}}});
+  const std::string mesh = polyline({{{11, 60, 102}}, {{81, 60, 102}}}, 16);
+  driver_->click("1338").entity(line).type("N");
+  driver_->click("1338").entity(mesh).type("N");  // a polygon mesh cannot be read as an axis
+  driver_->click("1338").entity(line).cancel();   // Escape at the direction question
+  driver_->set("1363", "on").set("1366", "on").set("1020", "45").set("1031", "26.565051177");
+  driver_->set("1029", "45").set("1039", "45").set("1044", "26.565051177").click("1353");
+  cmd_embankment();
+  EXPECT_EQ(drawn().size(), 2u) << "the foot lines along the first axis";
+}
+
 class DamCommandTest : public BodyCommandsTest {
  protected:
   // Axis along y = 51; a section 10 wide, 1 to 3 high, with its reference

@@ -3,6 +3,7 @@
 // line, report file, result dialog, SOLID plan), the dialog's refusals and
 // picks, a missing TIN, the report's stand-in file, and the LISP core.
 #include "terrain/earthworks/PrismCommand.h"
+#include "terrain/earthworks/SurfaceChoice.h"
 
 #include <gtest/gtest.h>
 

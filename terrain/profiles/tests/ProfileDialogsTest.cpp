@@ -99,6 +99,16 @@ TEST_F(ProfileDialogsTest, StationEditsKeepStartAndEndInsideTheAxis) {
   EXPECT_NEAR(long_profile_settings().profile_width, 16.5, 1e-9);
 }
 
+TEST_F(ProfileDialogsTest, AnAxisPickCancelledKeepsTheAxis) {
+  const std::string axis = make_lwpolyline({{0, 5, 0}, {30, 5, 0}});
+  choose_plan();
+  driver_->click("1269").entity(axis);
+  driver_->click("1269").cancel();
+  driver_->click("1275").click("1");
+  cmd_long_profile();
+  EXPECT_NEAR(long_profile_settings().profile_width, 33.0, 1e-9) << "the stations of the first axis";
+}
+
 TEST_F(ProfileDialogsTest, AnAxisOffTheSurfacesIsReported) {
   const std::string axis = make_lwpolyline({{100, 5, 0}, {130, 5, 0}});
   choose_plan();
