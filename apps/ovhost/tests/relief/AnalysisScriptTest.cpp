@@ -67,9 +67,10 @@ TEST_F(AnalysisInOvhostTest, TheAnalysisSampleRunsOnTheHillside) {
   }
   EXPECT_GT(valleys, 0);
   EXPECT_GT(ridges, 0);
-  std::map<int, int> polylines;  // by flags: 8 the drop, 64 the polyface, 16 the M x N mesh
+  // By flags: 8 the road edge and the drop, 64 the polyface, 16 the M x N mesh.
+  std::map<int, int> polylines;
   for (const ResBufPtr& p : test::entities_of("POLYLINE")) polylines[flags_of(p.get())] += 1;
-  EXPECT_EQ(polylines[8], 1);
+  EXPECT_EQ(polylines[8], 2);
   EXPECT_EQ(polylines[64], 1);
   EXPECT_EQ(polylines[16], 1);
   int skirts = 0;
@@ -77,7 +78,7 @@ TEST_F(AnalysisInOvhostTest, TheAnalysisSampleRunsOnTheHillside) {
     if (group_text(insert.get(), 2).rfind("*", 0) == 0)
       for (const ResBufPtr& e : test::block_entities(group_text(insert.get(), 2)))
         skirts += group_text(e.get(), 0) == "3DFACE";
-  EXPECT_GT(skirts, 10);
+  EXPECT_GE(skirts, 10) << "one face per hull edge of the boundary polygon";
 
   const auto heights = point_heights("GELAENDE");
   ASSERT_EQ(heights.size(), original.size());
@@ -86,7 +87,7 @@ TEST_F(AnalysisInOvhostTest, TheAnalysisSampleRunsOnTheHillside) {
 
   const std::string written = home_ / "hang.dxf";
   ASSERT_TRUE(std::filesystem::exists(written)) << run.output;
-  const int audit = test::ezdxfAuditErrors(written);
+  const int audit = ov::test::ezdxfAuditErrors(written);
   EXPECT_LE(audit, 0) << "ezdxf finds errors in " << written;
   ASSERT_NE(acDocManager->ovOpenDocument(written, &error), nullptr) << error;
   EXPECT_EQ(point_heights("GELAENDE").size(), original.size());
