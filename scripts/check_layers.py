@@ -44,7 +44,8 @@ SHARED_COMPONENTS = {
 TERRAIN_LAYERS = ["tin", "exchange", "host", "store", "commands", "contours", "relief"]
 # Folders that stand on the level of a layer: the section and earthworks cores
 # know no host (as tin), the profiles and earthworks stand beside the commands.
-# So do the earth bodies' core and the bodies.
+# So do the earth bodies' core and the bodies,
+# and the analyses' core and the analyses.
 TERRAIN_FOLDERS = {
     "profiles/core": "tin",
     "profiles": "commands",
@@ -52,6 +53,8 @@ TERRAIN_FOLDERS = {
     "earthworks": "commands",
     "bodies/core": "tin",
     "bodies": "commands",
+    "analysis/core": "tin",
+    "analysis": "commands",
 }
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

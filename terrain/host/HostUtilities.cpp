@@ -208,10 +208,12 @@ int run_command_wait(const char* command) {
   return write_cmdecho(old);
 }
 
-void begin_anonymous_block() {
+bool begin_anonymous_block() {
   const double origin[3] = {0.0, 0.0, 0.0};
   ResBufPtr block(acutBuildList(RTDXF0, "BLOCK", 2, "*Z", 70, 1, 10, origin, 0));
-  if (ads_entmake(block.get()) != RTNORM) ads_printf("\nstartblock failed");
+  if (ads_entmake(block.get()) == RTNORM) return true;
+  ads_printf("\nstartblock failed");
+  return false;
 }
 
 void end_block_insert(const double point[3]) {
@@ -229,12 +231,12 @@ void end_block_insert(const double point[3]) {
   if (ads_entmake(insert.get()) != RTNORM) ads_printf("\nEndblock Insert failed");
 }
 
-int get_rectangle(double corners[4][3]) {
+int get_rectangle(double corners[4][3], const RectanglePrompts& prompts) {
   ads_point p1, p2, p3;
-  if (ads_getpoint(nullptr, "\nRechteck links  unten:", p1) != RTNORM) return 0;
-  if (ads_getpoint(p1, "\nRechteck rechts unten:", p2) != RTNORM) return 0;
+  if (ads_getpoint(nullptr, prompts.left, p1) != RTNORM) return 0;
+  if (ads_getpoint(p1, prompts.right, p2) != RTNORM) return 0;
   acedGrDraw(p1, p2, 1, 0);
-  if (ads_getpoint(p2, "\nRechteck Höhe über der Grundlinie   :", p3) != RTNORM) return 0;
+  if (ads_getpoint(p2, prompts.height, p3) != RTNORM) return 0;
   const double dx = p2[0] - p1[0];
   const double dy = p2[1] - p1[1];
   const double length = std::hypot(dx, dy);

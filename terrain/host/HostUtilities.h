@@ -102,8 +102,9 @@ std::vector<ResBufPtr> entity_chain(const ads_name entity, const char* applicati
 int run_command_wait(const char* command);
 
 // Starts an anonymous block definition (based at the origin); the entities
-// made next go into it until end_block_insert.
-void begin_anonymous_block();
+// made next go into it until end_block_insert. False, with a message, when
+// the host refuses it.
+bool begin_anonymous_block();
 // Completes the definition and inserts the block at the point on the
 // current layer.
 void end_block_insert(const double point[3]);
@@ -113,6 +114,11 @@ void end_block_insert(const double point[3]);
 // shown as transient vectors. The corners come out in the order P1, P2 and
 // the two corners above P2 and P1, with z 0. Answers 0 when an answer is no
 // point or the base line has no length, else 1.
-int get_rectangle(double corners[4][3]);
+struct RectanglePrompts {
+  const char* left = "\nRechteck links  unten:";
+  const char* right = "\nRechteck rechts unten:";
+  const char* height = "\nRechteck Höhe über der Grundlinie   :";
+};
+int get_rectangle(double corners[4][3], const RectanglePrompts& prompts = {});
 
 }  // namespace ov::terrain

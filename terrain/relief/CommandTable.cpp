@@ -2,6 +2,14 @@
 
 #include <iterator>
 
+#include "terrain/analysis/BooleanSurfaces.h"
+#include "terrain/analysis/DerivedSurface.h"
+#include "terrain/analysis/GridMeshes.h"
+#include "terrain/analysis/HeightScaling.h"
+#include "terrain/analysis/RainDropCommands.h"
+#include "terrain/analysis/RidgeValleyCommand.h"
+#include "terrain/analysis/Visibility.h"
+#include "terrain/analysis/WholeSurfaceCommands.h"
 #include "terrain/bodies/BodyCommands.h"
 #include "terrain/commands/BreaklineAudit.h"
 #include "terrain/commands/BreaklineEditing.h"
@@ -87,9 +95,9 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-fschnitt", "", cmd_not_available, "Flächen verschneiden"},                 // 27
     {kCommand, "relief-fverb", "", cmd_not_available, "Flächen verschmelzen"},                    // 28
     {kCommand, "relief-fwahl", "", cmd_select_surface, "Flächenwahl"},                            // 29
-    {kCommand, "relief-fzoom", "", cmd_not_available, "Zoom auf Flächengrenzen"},                 // 30
-    {kCommand, "relief-fbool", "", cmd_not_available, "BOOLSCHE Flächenoperationen"},             // 31
-    {kCommand, "relief-fableit", "", cmd_not_available, "Differentialfläche"},                    // 32
+    {kCommand, "relief-fzoom", "", cmd_zoom_surface, "Zoom auf Flächengrenzen"},                  // 30
+    {kCommand, "relief-fbool", "", cmd_boolean_surfaces, "BOOLSCHE Flächenoperationen"},          // 31
+    {kCommand, "relief-fableit", "", cmd_derived_surface, "Differentialfläche"},                  // 32
     {kCommand, "relief-gefpl", "", cmd_not_available, "Gefälleplan"},                             // 33
     {kCommand, "relief-gradiente", "", cmd_assign_gradient, "Gradiente zuweisen"},                // 34
     {kCommand, "relief-gradprf", "", cmd_gradient_profile, "Gradiente Eingabeprofil"},            // 35
@@ -101,7 +109,7 @@ const CommandEntry kTable[] = {
      "Isolinienbeschriftung über Führunglinie"},                                                       // 40
     {kCommand, "relief-isotxt", "", cmd_label_contours, "Isolinien beschriften"},                      // 41
     {kCommand, "relief-itp", "", cmd_project_point, "Punkt auf Fläche projizieren"},                   // 42
-    {kCommand, "relief-klotz", "", cmd_not_available, "Schürzen"},                                     // 43
+    {kCommand, "relief-klotz", "", cmd_skirts, "Schürzen"},                                            // 43
     {kCommand, "relief-p2spl", "", cmd_point_on_spline_surface, "Punkt auf Splineflächen setzen"},     // 44
     {kLisp, "relief-pdin", "", cmd_read_point_file, "Verm.-Punkte aus Datei"},                         // 45
     {kCommand, "relief-pdout", "", cmd_write_point_file, "Verm.-Punktdatei schreiben"},                // 46
@@ -124,7 +132,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-plverb", "", cmd_join_polylines, "Verbinde 3d-poly"},                           // 63
     {kCommand, "relief-plkehle", "", cmd_valley_line, "Kehl-Linie"},                                   // 64
     {kCommand, "relief-plstat", "", cmd_station_polyline, "Polylinie stationieren"},                   // 65
-    {kCommand, "relief-pnetz", "", cmd_not_available, "Gitternetz erzeugen"},                          // 66
+    {kCommand, "relief-pnetz", "", cmd_grid_mesh, "Gitternetz erzeugen"},                              // 66
     {kCommand, "relief-pnlö", "", cmd_delete_point_numbers, "PNR  löschen"},                           // 67
     {kCommand, "relief-pntaudit", "", cmd_audit_points, "Überprüfung auf doppelte Punkte"},            // 68
     {kCommand, "relief-pntrenum", "", cmd_renumber_points, "Punktnummer renummerieren"},               // 69
@@ -135,9 +143,9 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-prisma", "", cmd_prism_volume, "Prismenberechnung"},                            // 74
     {kCommand, "relief-pzeich", "", cmd_draw_point_numbers, "PNR  zeichnen"},                          // 75
     {kCommand, "relief-pzeig", "", cmd_show_point_numbers, "PNR  anzeigen "},                          // 76
-    {kCommand, "relief-raster", "", cmd_not_available, "Gitternetz erzeugen"},                         // 77
+    {kCommand, "relief-raster", "", cmd_grid_lines, "Gitternetz erzeugen"},                            // 77
     {kCommand, "relief-regen", "", cmd_regen, "Daten updaten"},                                        // 78
-    {kCommand, "relief-rinnen", "", cmd_not_available, "Grate / Rinnen"},                              // 79
+    {kCommand, "relief-rinnen", "", cmd_ridges_valleys, "Grate / Rinnen"},                             // 79
     {kCommand, "relief-rasternetz", "", cmd_not_available, "Rasternetz"},                              // 80
     {kCommand, "relief-rstexpo", "", cmd_not_available, "Gitter einfärben"},                           // 81
     {kCommand, "relief-schieb", "", cmd_move_onto_surface, "Objekte auf Fläche schieben"},             // 82
@@ -145,7 +153,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-tin", "", cmd_triangulate, "TIN generieren"},                                   // 84
     {kCommand, "relief-tinedit", "", cmd_flip_tin_edge, "TIN Kante editieren"},                        // 85
     {kCommand, "relief-tinexpo", "", cmd_not_available, "TIN nach Höhe einfärben"},                    // 86
-    {kCommand, "relief-tinüh", "", cmd_not_available, "TIN überhöhen"},                                // 87
+    {kCommand, "relief-tinüh", "", cmd_scale_surface_z, "TIN überhöhen"},                              // 87
     {kCommand, "relief-tinlö", "", cmd_delete_tin, "aktuelles TIN löschen "},                          // 88
     {kCommand, "relief-tinnr", "", cmd_draw_triangle_numbers, "TIN NR zeichnen"},                      // 89
     {kCommand, "relief-tinnrlösch", "", cmd_delete_triangle_numbers, "TIN NR löschen"},                // 90
@@ -153,11 +161,11 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-tinzeich", "", cmd_draw_tin, "TIN Zeichnen"},                                   // 92
     {kCommand, "relief-tinzeig", "", cmd_show_tin, "TIN anzeigen"},                                    // 93
     {kCommand, "relief-track", "", cmd_track_tin, "TIN Tracking"},                                     // 94
-    {kCommand, "relief-tropf", "", cmd_not_available, "Regentropfen"},                                 // 95
-    {kCommand, "relief-tropfpl", "", cmd_not_available, "Regentropfen gesamte Fläche"},                // 96
-    {kCommand, "relief-vis", "", cmd_not_available, "Visibilitätsprüfung"},                            // 97
+    {kCommand, "relief-tropf", "", cmd_rain_drop, "Regentropfen"},                                     // 95
+    {kCommand, "relief-tropfpl", "", cmd_rain_drops_surface, "Regentropfen gesamte Fläche"},           // 96
+    {kCommand, "relief-vis", "", cmd_visibility, "Visibilitätsprüfung"},                               // 97
     {kCommand, "relief-vrmlout", "", cmd_not_available, "VRML-Ausgabe"},                               // 98
-    {kCommand, "relief-wblock", "", cmd_not_available, "Fläche als Wblock schreiben"},                 // 99
+    {kCommand, "relief-wblock", "", cmd_wblock_surface, "Fläche als Wblock schreiben"},                // 99
     {kCommand, "relief-zufall", "", cmd_random_points, "Zufallspunkte"},                               // 100
     {kCommand, "relief-phtext", "", cmd_label_point_heights, "Punkthöhen beschriften"},                // 101
     {kCommand, "relief-itptext", "", cmd_label_interpolated_heights,
@@ -176,7 +184,7 @@ const CommandEntry kTable[] = {
     {kLisp, "relief-ssmove", "", cmd_move_onto_surface, "Objekte auf Fläche schieben"},        // 114
     {kLisp, "relief-tin", "", lisp_triangulate, "TIN generieren"},                             // 115
     {kLisp, "relief-track", "", cmd_track_tin, "On-Line TIN Punktfang"},                       // 116
-    {kLisp, "relief-vis", "", cmd_not_available, "Visibilitätsprüfung"},                       // 117
+    {kLisp, "relief-vis", "", lisp_visibility, "Visibilitätsprüfung"},                         // 117
     {kLisp, "relief-regen", "", cmd_regen, "Daten updaten"},                                   // 118
     {kLisp, "relief-zufall", "", cmd_random_points, "Zufallspunkte"},                          // 119
     {kLisp, "relief-tinzeich", "", cmd_draw_tin, "TIN Zeichnen"},                              // 120

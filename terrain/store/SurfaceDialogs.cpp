@@ -60,6 +60,8 @@ std::string combo_text(const CComboBox* combo) {
   return wide_to_ansi(text.GetString());
 }
 
+}  // namespace
+
 // OK, cancel, help and the logo at the foot of each surface dialog.
 void add_common_buttons(CDialog& dialog, int y) {
   dialog.AddControl(IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 7, y, 50, 14);
@@ -81,8 +83,6 @@ bool common_command(WPARAM wParam) {
   }
   return false;
 }
-
-}  // namespace
 
 // ---- working copy ------------------------------------------------------------------------------
 

@@ -54,6 +54,12 @@ int new_surface_dialog();
 int surface_definition_dialog(std::string& name, std::string& layer, std::string& file);
 int surface_attribute_dialog(std::string& name, std::string& layer, std::vector<DtmAttribute>& attributes);
 
+// OK, "&Abbruch", "&Hilfe" and the logo along the bottom of a surface
+// dialog, at the height y.
+void add_common_buttons(CDialog& dialog, int y);
+// Help and the logo, the same in every surface dialog; true when handled.
+bool common_command(WPARAM wParam);
+
 class CSfSel : public CDialog {
  public:
   static constexpr UINT kTemplateId = 115;

@@ -20,23 +20,9 @@ class ProfilePlotTest : public test::ProfilesFixture {
  protected:
   // The entities of the block the last plot inserted, in order.
   static std::vector<ResBufPtr> plotted() {
-    std::vector<ResBufPtr> found;
     std::vector<ResBufPtr> inserts = entities_of("INSERT");
-    if (inserts.empty()) return found;
-    const std::string name = group_text(inserts.back().get(), 2);
-    ResBufPtr block(acdbTblSearch("BLOCK", name.c_str(), 0));
-    const resbuf* first = rb_find(-2, block.get());
-    if (!first) return found;
-    ads_name at = {first->resval.rlname[0], first->resval.rlname[1]};
-    for (;;) {
-      ResBufPtr list(acdbEntGet(at));
-      if (!list) break;
-      found.push_back(std::move(list));
-      ads_name next;
-      if (acdbEntNext(at, next) != RTNORM) break;
-      at[0] = next[0], at[1] = next[1];
-    }
-    return found;
+    if (inserts.empty()) return {};
+    return test::block_entities(group_text(inserts.back().get(), 2));
   }
   static std::vector<std::string> texts(const std::vector<ResBufPtr>& entities) {
     std::vector<std::string> result;

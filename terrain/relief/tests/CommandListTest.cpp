@@ -141,9 +141,9 @@ TEST_F(CommandListTest, AChosenLineRunsItsCommandOnceTheListHasClosed) {
        "\nLayereinstellung:"},
       {{K::DblClick},
        {"ads_app"},
-       {"#87"},
-       {"RELIEF?", u8s(u8"relief-tinüh")},
-       u8s(u8"\nrelief-tinüh (TIN überhöhen) ist in dieser Ausgabe noch nicht verfügbar.\n")},
+       {"#28"},
+       {"RELIEF?", "relief-fverb"},
+       u8s(u8"\nrelief-fverb (Flächen verschmelzen) ist in dieser Ausgabe noch nicht verfügbar.\n")},
   };
   for (const Case& c : cases) {
     transcript().clear();

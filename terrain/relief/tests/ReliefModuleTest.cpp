@@ -69,12 +69,11 @@ TEST_F(ReliefModuleTest, LoadedByNameItBindsItsNamesInEveryDrawing) {
   }
   EXPECT_TRUE(lispFunctionExists(u8s(u8"C:RELIEF-TINÜH")));
   // Typed in UTF-8, the name reaches the row of the same Windows-1252 name.
-  driver_->type(u8s(u8"relief-tinüh")).type("(relief-itp)").click("Cancel");
+  // With no surface in the drawing it opens the surface dialog, cancelled.
+  driver_->type(u8s(u8"relief-tinüh")).click("Cancel").type("(relief-itp)").click("Cancel");
   CommandLine::runAll();
   EXPECT_EQ(CommandLine::problemCount(), 0);
-  EXPECT_NE(
-      output().find(u8s(u8"\nrelief-tinüh (TIN überhöhen) ist in dieser Ausgabe noch nicht verfügbar.")),
-      std::string::npos);
+  EXPECT_NE(output().find(u8s(u8"\nKeine aktuelle Fläche. Abbruch")), std::string::npos);
   EXPECT_NE(output().find(u8s(u8"\nKeine Fläche aktiviert.")), std::string::npos);
 
   std::string error;

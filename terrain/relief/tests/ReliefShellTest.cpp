@@ -114,6 +114,7 @@ TEST_F(ReliefShellTest, HelpOpensTheRunningCommandsTopicThroughTheProductCore) {
     for (const resbuf* rb = acedGetArgs(); rb; rb = rb->rbnext) asked.push_back(rb->resval.rstring);
     return acedRetT();
   });
+  driver_->click("Cancel");  // no surface in the drawing: the surface dialog, cancelled
   call(u8s(u8"C:RELIEF-TINÜH"));
   EXPECT_EQ(show_help("egal.chm", "egal"), RTNORM);
   EXPECT_EQ(asked, (std::vector<std::string>{"relief.chm", "relief.top", u8s(u8"RELIEF-TINÜH"), "relief"}));

@@ -33,6 +33,25 @@ inline std::vector<ResBufPtr> entities_of(const char* type) {
   return lists;
 }
 
+// The entities of a block definition, in order.
+inline std::vector<ResBufPtr> block_entities(const std::string& name) {
+  std::vector<ResBufPtr> found;
+  ResBufPtr block(acdbTblSearch("BLOCK", name.c_str(), 0));
+  const resbuf* first = block.get();
+  while (first && first->restype != -2) first = first->rbnext;
+  if (!first) return found;
+  ads_name at = {first->resval.rlname[0], first->resval.rlname[1]};
+  for (;;) {
+    ResBufPtr list(acdbEntGet(at));
+    if (!list) break;
+    found.push_back(std::move(list));
+    ads_name next;
+    if (acdbEntNext(at, next) != RTNORM) break;
+    at[0] = next[0], at[1] = next[1];
+  }
+  return found;
+}
+
 // How many entities of the drawing the selection filter takes.
 inline int count_selected(const resbuf* filter) {
   ads_name ss;

@@ -1,4 +1,4 @@
-// UNDO, REDO, MREDO and the save commands (QSAVE, SAVE, SAVEAS).
+// UNDO, REDO, MREDO and the save commands (QSAVE, SAVE, SAVEAS, WBLOCK).
 //
 // UNDO works on the drawing's undo record (every command one group): a
 // number n takes back the last n groups, Mark sets a mark and Back takes
@@ -6,6 +6,7 @@
 // End. REDO brings back what the last UNDO took back, MREDO several of the
 // groups taken back; a new command ends what can be brought back.
 #include <map>
+#include <memory>
 
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/UndoLog.h"
@@ -149,6 +150,35 @@ void qsave(CommandIO& io) {
   if (!saveDocument(doc, doc->fileName(), error)) io.fail(error + "\n");
 }
 
+// WBLOCK: the selected objects written as a drawing file of their own, its
+// base at the point given; the objects stay in the drawing. The file is
+// replaced whole or not at all.
+void wblock(CommandIO& io) {
+  AcApDocument* doc = curDoc();
+  AcDbDatabase* db = doc ? doc->database() : nullptr;
+  if (!db) return;
+  const std::string path = io.text("Enter name of output file: ", true);
+  if (path.empty()) return;
+  const std::string block = io.text(
+      "Enter name of existing block or [= (block=output file)/* (whole drawing)] <define new drawing>: ",
+      true);
+  if (!block.empty()) return io.fail("Only a new drawing from selected objects can be written.\n");
+  const auto base = io.point("Specify insertion base point: ");
+  const AcDbObjectIdArray ids = io.selection();
+  if (ids.empty()) return io.fail("Nothing selected.\n");
+  AcDbDatabase* out = nullptr;
+  if (db->wblock(out, ids, toGe(*base)) != Acad::eOk || !out)
+    return io.fail("The objects cannot be written.\n");
+  std::unique_ptr<AcDbDatabase> written(out);
+  const Acad::ErrorStatus es = written->saveAs(path.c_str());
+  if (es != Acad::eOk) {
+    const std::string why =
+        written->ovFileError().empty() ? Acad::errorStatusName(es) : written->ovFileError();
+    return io.fail("Cannot write \"" + path + "\": " + why + ".\n");
+  }
+  recordCall("wblock " + path);
+}
+
 }  // namespace
 
 void registerUndoAndSaveCommands() {
@@ -158,6 +188,7 @@ void registerUndoAndSaveCommands() {
   registerHostCommand({"QSAVE", {}, qsave});
   registerHostCommand({"SAVE", {}, saveAs});
   registerHostCommand({"SAVEAS", {}, saveAs});
+  registerHostCommand({"WBLOCK", {"W", "-WBLOCK"}, wblock});
 }
 
 }  // namespace ov::cmd

@@ -1,0 +1,5 @@
+# Terrain analyses: raster points located on a TIN (with the export that
+# compare_grid_sampling.py times against matplotlib's LinearTriInterpolator)
+# and rain-drop paths from every triangle.
+ov_bench(terrain_analysis_bench SOURCES terrain_analysis.cpp terrain_points.cpp
+  DEPS ov_terrain_analysis_core ov_terrain_tin)

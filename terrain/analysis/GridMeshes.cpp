@@ -1,0 +1,183 @@
+#include "terrain/analysis/GridMeshes.h"
+
+#include <string>
+
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ed/Input.h"
+#include "terrain/host/HostCalls.h"
+#include "terrain/host/HostUtilities.h"
+#include "terrain/host/TransientGraphics.h"
+#include "terrain/store/SurfaceDialogs.h"
+#include "terrain/store/SurfaceStorage.h"
+#include "terrain/tin/TriangleLocation.h"
+
+namespace ov::terrain {
+namespace {
+
+constexpr int kGridColour = 8;
+constexpr std::size_t kMaxPfaceVertices = 32767;
+
+void draw_plan_vector(const GridPoint& a, const GridPoint& b) {
+  const double from[3] = {a.x, a.y, 0.0};
+  const double to[3] = {b.x, b.y, 0.0};
+  draw_vector(from, to, kGridColour);
+}
+
+bool make(ResBufPtr list) { return ads_entmake(list.get()) == RTNORM; }
+
+// Prints "\r<n> Prozent fertig" once each `step` items passed (once at the
+// start when step is 0); the count goes on across calls.
+class Progress {
+ public:
+  explicit Progress(std::size_t step) : step_(step) {}
+  void restart() { passed_ = 0; }
+  void pass() {
+    if (step_ == 0 ? passed_ == 0 : passed_ > 0 && passed_ % step_ == 0)
+      ads_printf("\r%d Prozent fertig", ++count_);
+    ++passed_;
+  }
+
+ private:
+  std::size_t step_;
+  std::size_t passed_ = 0;
+  int count_ = 0;
+};
+
+}  // namespace
+
+std::optional<std::vector<GridPoint>> grid_points_from_corners(const GridPoint corners[4], int nu, int nv) {
+  std::vector<GridPoint> grid(static_cast<std::size_t>(nu) * static_cast<std::size_t>(nv));
+  for (int j = 0; j < nv; ++j) {
+    const GridPoint s = grid_row_end(corners[0], corners[3], j, nv);
+    const GridPoint e = grid_row_end(corners[1], corners[2], j, nv);
+    GridPoint* row = &grid[static_cast<std::size_t>(j) * nu];
+    row[0] = s;
+    row[nu - 1] = e;
+    draw_plan_vector(s, e);
+    for (int i = 1; i < nu - 1; ++i) {
+      row[i] = grid_row_point(s, e, i, nu);
+      draw_plan_vector(s, row[i]);
+      if (acedUsrBrk()) return std::nullopt;
+    }
+    if (acedUsrBrk()) return std::nullopt;
+  }
+  return grid;
+}
+
+bool pick_grid_points(PickedGrid& out) {
+  DtmSurface* surface = current_or_chosen_surface();
+  if (!surface) {
+    ads_printf("\nKeine aktuelle Fläche. Abbruch");
+    return false;
+  }
+  const std::uint32_t loaded = load_surface_data(surface, kLoadPoints | kLoadTriangles | kLoadHull);
+  if (!(loaded & (kLoadPoints | kLoadTriangles | kLoadHull)) || !surface->hull) {
+    ads_printf("\nKeine TIN-Daten. Abbruch");
+    return false;
+  }
+  double rectangle[4][3];
+  RectanglePrompts prompts;
+  prompts.left = "\nGitternetz Grundlinie links  unten:";
+  prompts.right = "\nGitternetz Grundlinie rechts unten:";
+  prompts.height = "\nGitternetz Höhe über Grundlinie   :";
+  if (!get_rectangle(rectangle, prompts)) return false;
+  undo_mark();
+  int nu = 0, nv = 0;
+  if (ads_getint("\nAnzahl Stützpunkte rechts:", &nu) != RTNORM || nu < 1) return false;
+  if (ads_getint("\nAnzahl Stützpunkte hoch  :", &nv) != RTNORM || nv < 1) return false;
+  // Refused before anything is allocated.
+  std::string reason;
+  if (!grid_point_count(nu, nv, reason)) {
+    ads_printf("%s", reason.c_str());
+    return false;
+  }
+  ads_printf("\nBerechne %d X %d Rasterpunkte", nu, nv);
+  GridPoint corners[4];
+  for (int k = 0; k < 4; ++k) corners[k] = {rectangle[k][0], rectangle[k][1], 0.0};
+  std::optional<std::vector<GridPoint>> grid = grid_points_from_corners(corners, nu, nv);
+  if (!grid) return false;
+  ads_printf("\rInterpoliere %d Stützpunkte           ", nu * nv);
+  const auto triangles = locate_grid_points(*surface->hull, *grid, [] { return acedUsrBrk() != 0; });
+  if (!triangles) return false;
+  std::vector<std::uint32_t> numbers(grid->size(), 0);
+  std::uint32_t numbered = 0;
+  for (std::size_t k = 0; k < grid->size(); ++k) {
+    const DtmTriangle* t = (*triangles)[k];
+    if (!t) continue;
+    triangle_height(*t, (*grid)[k].x, (*grid)[k].y, (*grid)[k].z);
+    numbers[k] = ++numbered;
+  }
+  out.points = std::move(*grid);
+  out.numbers = std::move(numbers);
+  out.nu = nu;
+  out.nv = nv;
+  out.on_surface = static_cast<int>(numbered);
+  return true;
+}
+
+void write_pface_mesh(const std::vector<GridPoint>& grid, const std::vector<std::uint32_t>& numbers, int nu,
+                      int nv) {
+  std::size_t n = 0;
+  for (std::uint32_t number : numbers) n += number != 0;
+  if (n < 3) {
+    ads_printf("\nUngenügende Zahl interpolierter Rasterpunkte.");
+    return;
+  }
+  if (n > kMaxPfaceVertices) {
+    ads_alert("\nRaster kann nicht als P-Netz dargestellt werden.\nMaximale Stützpunktzahl ist 32767.");
+    return;
+  }
+  ads_printf("\rZeichne Netz  mit %d Stützpunkten      \n", static_cast<int>(n));
+  const double origin[3] = {0, 0, 0};
+  if (!make(ResBufPtr(acutBuildList(RTDXF0, "POLYLINE", 10, origin, 70, 64, 0)))) return;
+  Progress progress(grid.size() / 50);
+  for (std::size_t k = 0; k < grid.size(); ++k) {
+    progress.pass();
+    if (!numbers[k]) continue;
+    if (acedUsrBrk()) return;  // no mesh is completed
+    const double at[3] = {grid[k].x, grid[k].y, grid[k].z};
+    make(ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 10, at, 70, 192, 0)));
+  }
+  progress.restart();
+  const auto number = [&](int j, int i) { return numbers[static_cast<std::size_t>(j) * nu + i]; };
+  for (int j = 1; j < nv; ++j)
+    for (int i = 1; i < nu; ++i) {
+      progress.pass();
+      const std::uint32_t a = number(j - 1, i - 1), b = number(j - 1, i), c = number(j, i),
+                          d = number(j, i - 1);
+      if (!a || !b || !c || !d) continue;
+      if (acedUsrBrk()) return;
+      make(
+          ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 10, origin, 70, 128, 71, static_cast<int>(a), 72,
+                                  static_cast<int>(b), 73, static_cast<int>(c), 74, static_cast<int>(d), 0)));
+    }
+  make(ResBufPtr(acutBuildList(RTDXF0, "SEQEND", 0)));
+  ads_printf("\n");
+}
+
+void write_mn_mesh(const std::vector<GridPoint>& grid, int nu, int nv) {
+  ads_printf("\rZeichne Raster mit %d Stützpunkten", nu * nv);
+  const double origin[3] = {0, 0, 0};
+  if (!make(ResBufPtr(acutBuildList(RTDXF0, "POLYLINE", 10, origin, 70, 16, 71, nv, 72, nu, 0)))) return;
+  for (const GridPoint& p : grid) {
+    const double at[3] = {p.x, p.y, p.z};
+    make(ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 10, at, 70, 64, 0)));
+    if (acedUsrBrk()) return;  // no mesh is completed
+  }
+  make(ResBufPtr(acutBuildList(RTDXF0, "SEQEND", 0)));
+}
+
+int cmd_grid_mesh() {
+  ads_printf("\nRELIEF-PNETZ ( Rasterfläche schneidet an Umgrenzung )");
+  PickedGrid grid;
+  if (pick_grid_points(grid)) write_pface_mesh(grid.points, grid.numbers, grid.nu, grid.nv);
+  return 0;
+}
+
+int cmd_grid_lines() {
+  PickedGrid grid;
+  if (pick_grid_points(grid)) write_mn_mesh(grid.points, grid.nu, grid.nv);
+  return 0;
+}
+
+}  // namespace ov::terrain

@@ -1,0 +1,138 @@
+// relief-pnetz and relief-raster over a rectangle that reaches beyond the
+// surface: the vertices and faces of the meshes as the drawing keeps them,
+// and the counts that are refused.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "terrain/analysis/GridMeshes.h"
+#include "terrain/earthworks/tests/EarthworksFixture.h"
+#include "terrain/host/HostUtilities.h"
+
+namespace ov::terrain {
+namespace {
+
+using test::group_text;
+
+double plane(double x, double y) { return 10.0 + 0.5 * x + 0.25 * y; }
+
+class GridMeshesTest : public test::EarthworksFixture {
+ protected:
+  struct Mesh {
+    int flags = 0, m = 0, n = 0;
+    std::vector<std::array<double, 3>> vertices;  // 70 = 64 or 192
+    std::vector<std::array<int, 4>> faces;        // 70 = 128
+  };
+  static std::vector<Mesh> meshes() {
+    std::vector<Mesh> out;
+    for (const ResBufPtr& e : test::entities_of("POLYLINE")) {
+      Mesh mesh;
+      mesh.flags = int_of(e.get(), 70);
+      mesh.m = int_of(e.get(), 71);
+      mesh.n = int_of(e.get(), 72);
+      const resbuf* name = rb_find(-1, e.get());
+      ads_name ent = {name->resval.rlname[0], name->resval.rlname[1]};
+      const std::vector<ResBufPtr> chain = entity_chain(ent, nullptr, "SEQEND");
+      EXPECT_EQ(group_text(chain.back().get(), 0), "SEQEND");
+      for (const ResBufPtr& v : chain) {
+        if (group_text(v.get(), 0) != "VERTEX") continue;
+        const int flags = int_of(v.get(), 70);
+        if (flags == 128) {
+          mesh.faces.push_back(
+              {int_of(v.get(), 71), int_of(v.get(), 72), int_of(v.get(), 73), int_of(v.get(), 74)});
+        } else {
+          const double* p = rb_find(10, v.get())->resval.rpoint;
+          mesh.vertices.push_back({p[0], p[1], p[2]});
+        }
+      }
+      out.push_back(std::move(mesh));
+    }
+    return out;
+  }
+  static int int_of(const resbuf* list, int code) {
+    const resbuf* rb = rb_find(code, list);
+    return rb ? rb->resval.rint : 0;
+  }
+  // The rectangle (0,0)-(100,0) with Q 50 to the left, 11 x 6 points: every
+  // 10 along and across; the surface covers [0, 45] x [0, 45].
+  void pick_rectangle(int nu = 11, int nv = 6) {
+    driver_->pick(0, 0).pick(100, 0).pick(130, 50).type(std::to_string(nu)).type(std::to_string(nv));
+  }
+};
+
+TEST_F(GridMeshesTest, TheMxNMeshHoldsEveryPointWithZeroOffTheSurface) {
+  stored_surface("HANG", "Hang", 3, 45.0, plane);
+  reopen("HANG");
+  pick_rectangle();
+  cmd_grid_lines();
+  EXPECT_TRUE(printed("\nY:50.000000 X:100.000000")) << output();
+  const auto all = meshes();
+  ASSERT_EQ(all.size(), 1u);
+  const Mesh& mesh = all[0];
+  EXPECT_EQ(mesh.flags, 16);
+  EXPECT_EQ(mesh.m, 6);
+  EXPECT_EQ(mesh.n, 11);
+  ASSERT_EQ(mesh.vertices.size(), 66u);
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 11; ++i) {
+      const auto& v = mesh.vertices[j * 11 + i];
+      EXPECT_NEAR(v[0], 10.0 * i, 1e-9);
+      EXPECT_NEAR(v[1], 10.0 * j, 1e-9);
+      const bool on = v[0] <= 40.0 + 1e-9 && v[1] <= 40.0 + 1e-9;
+      EXPECT_NEAR(v[2], on ? plane(v[0], v[1]) : 0.0, 1e-9) << v[0] << "," << v[1];
+    }
+}
+
+TEST_F(GridMeshesTest, ThePolyfaceMeshIsCutAtTheBoundary) {
+  stored_surface("HANG", "Hang", 3, 45.0, plane);
+  reopen("HANG");
+  pick_rectangle();
+  cmd_grid_mesh();
+  const auto all = meshes();
+  ASSERT_EQ(all.size(), 1u);
+  const Mesh& mesh = all[0];
+  EXPECT_EQ(mesh.flags, 64);
+  // The 5 x 5 points on the surface, numbered in grid order.
+  ASSERT_EQ(mesh.vertices.size(), 25u);
+  for (std::size_t k = 0; k < 25; ++k) {
+    EXPECT_NEAR(mesh.vertices[k][0], 10.0 * (k % 5), 1e-9);
+    EXPECT_NEAR(mesh.vertices[k][1], 10.0 * (k / 5), 1e-9);
+  }
+  ASSERT_EQ(mesh.faces.size(), 16u) << "only cells with four corners on the surface";
+  EXPECT_EQ(mesh.faces[0], (std::array<int, 4>{1, 2, 7, 6})) << "(j-1,i-1), (j-1,i), (j,i), (j,i-1)";
+  EXPECT_EQ(mesh.faces[15], (std::array<int, 4>{19, 20, 25, 24}));
+}
+
+TEST_F(GridMeshesTest, RefusedGridsWriteNothing) {
+  stored_surface("HANG", "Hang", 3, 45.0, plane);
+  reopen("HANG");
+  // All points off the surface.
+  driver_->pick(100, 100).pick(200, 100).pick(150, 150).type("3").type("3");
+  cmd_grid_mesh();
+  EXPECT_TRUE(printed("\nUngenügende Zahl interpolierter Rasterpunkte.")) << output();
+  // A count product too large to hold: refused before anything is made.
+  pick_rectangle(30000, 30000);
+  cmd_grid_lines();
+  EXPECT_TRUE(printed("\nZu viele Rasterpunkte")) << output();
+  EXPECT_FALSE(printed("\nBerechne 30000")) << output();
+  EXPECT_TRUE(meshes().empty());
+}
+
+TEST_F(GridMeshesTest, ASingleRowLiesOnTheBaseLine) {
+  stored_surface("HANG", "Hang", 3, 45.0, plane);
+  reopen("HANG");
+  driver_->pick(0, 5).pick(40, 5).pick(20, 30).type("5").type("1");
+  cmd_grid_lines();
+  const auto all = meshes();
+  ASSERT_EQ(all.size(), 1u);
+  ASSERT_EQ(all[0].vertices.size(), 5u);
+  for (const auto& v : all[0].vertices) {
+    EXPECT_NEAR(v[1], 5.0, 1e-12);
+    EXPECT_TRUE(std::isfinite(v[2]));
+    EXPECT_NEAR(v[2], plane(v[0], v[1]), 1e-9);
+  }
+}
+
+}  // namespace
+}  // namespace ov::terrain
