@@ -67,11 +67,9 @@ resbuf* acdbDictNext(const ads_name dict, int rewind) {
   const CursorKey self = cursorKey(d->objectId());
   const bool fromStart = rewind || !cursor.count(self);
   const std::string after = fromStart ? std::string() : cursor[self];
-  for (const AcDbDictionary::Entry& e : d->ovSortedEntries()) {
-    if (e.id.isErased()) continue;
-    if (!fromStart && ov::utf8CompareNoCase(e.key, after) <= 0) continue;
-    cursor[self] = e.key;
-    return listOf(e.id);
+  if (const AcDbDictionary::Entry* e = d->ovNextSorted(after, fromStart)) {
+    cursor[self] = e->key;
+    return listOf(e->id);
   }
   cursor[self] = "\xF4\x8F\xBF\xBF";  // past every key
   return nullptr;

@@ -56,11 +56,13 @@ int AcDbDictionary::findKey(std::string_view key) const {
 
 void AcDbDictionary::indexLastEntry() {
   if (indexed_) index_.emplace(entries_.back().key, static_cast<std::uint32_t>(entries_.size() - 1));
+  sorted_ = false;
 }
 
 void AcDbDictionary::forgetIndex() {
   index_.clear();
   indexed_ = false;
+  sorted_ = false;
 }
 
 Acad::ErrorStatus AcDbDictionary::getAt(const char* key, AcDbObjectId& id) const {
@@ -224,11 +226,36 @@ Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey
   return Acad::eOk;
 }
 
+const std::vector<std::uint32_t>& AcDbDictionary::sortedPositions() const {
+  if (!sorted_) {
+    sortedPositions_.resize(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) sortedPositions_[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(sortedPositions_.begin(), sortedPositions_.end(),
+                     [this](std::uint32_t a, std::uint32_t b) {
+                       return ov::utf8CompareNoCase(entries_[a].key, entries_[b].key) < 0;
+                     });
+    sorted_ = true;
+  }
+  return sortedPositions_;
+}
+
 std::vector<AcDbDictionary::Entry> AcDbDictionary::ovSortedEntries() const {
-  std::vector<Entry> sorted = entries_;
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const Entry& a, const Entry& b) { return ov::utf8CompareNoCase(a.key, b.key) < 0; });
+  std::vector<Entry> sorted;
+  sorted.reserve(entries_.size());
+  for (const std::uint32_t i : sortedPositions()) sorted.push_back(entries_[i]);
   return sorted;
+}
+
+const AcDbDictionary::Entry* AcDbDictionary::ovNextSorted(std::string_view after, bool fromStart) const {
+  const std::vector<std::uint32_t>& order = sortedPositions();
+  auto at = order.begin();
+  if (!fromStart)
+    at = std::upper_bound(order.begin(), order.end(), after, [this](std::string_view key, std::uint32_t i) {
+      return ov::utf8CompareNoCase(key, entries_[i].key) < 0;
+    });
+  for (; at != order.end(); ++at)
+    if (!entries_[*at].id.isErased()) return &entries_[*at];
+  return nullptr;
 }
 
 AcDbDictionaryIterator* AcDbDictionary::newIterator(bool sorted) const {

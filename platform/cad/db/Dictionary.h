@@ -58,6 +58,10 @@ class AcDbDictionary : public AcDbObject {
   const std::vector<Entry>& ovEntries() const { return entries_; }
   // Entries sorted by key (case-insensitive), the default iteration order.
   std::vector<Entry> ovSortedEntries() const;
+  // The first entry that is not erased, in that order, after the key `after`
+  // (from the first when fromStart); null after the last. A walk through
+  // the whole dictionary sorts it once, not at every step.
+  const Entry* ovNextSorted(std::string_view after, bool fromStart) const;
   // Adds an entry for an object that is already resident (readers).
   Acad::ErrorStatus ovSetAtExisting(const std::string& key, AcDbObjectId id);
   // Drops the entries that name no object (the auditor's repair of entries
@@ -73,6 +77,7 @@ class AcDbDictionary : public AcDbObject {
   // After an entry was pushed to the end, or when entries_ changed otherwise.
   void indexLastEntry();
   void forgetIndex();
+  const std::vector<std::uint32_t>& sortedPositions() const;
 
   std::vector<Entry> entries_;
   // The position of the first entry of each key (without regard to case),
@@ -81,6 +86,10 @@ class AcDbDictionary : public AcDbObject {
   // n squared. The entries stay in the order they were stored and written.
   mutable std::unordered_map<std::string, std::uint32_t, ov::Utf8NoCaseHash, ov::Utf8NoCaseEqual> index_;
   mutable bool indexed_ = false;
+  // The positions of the entries sorted by key, made when first asked and
+  // dropped when an entry is added, taken out or renamed.
+  mutable std::vector<std::uint32_t> sortedPositions_;
+  mutable bool sorted_ = false;
   bool hardOwner_ = false;
   AcDb::DuplicateRecordCloning mergeStyle_ = AcDb::kDrcIgnore;
 };

@@ -193,6 +193,24 @@ TEST(Database, LargeDictionariesAndGroupsAnswerAsSmallOnes) {
     for (int i = 4; i < n; ++i) expected.push_back(key(i));
     expected.push_back("Zeile 3");
     EXPECT_EQ(order, expected);
+    // A walk in sorted order meets every entry that is not erased once,
+    // also when an entry is added on the way.
+    std::vector<std::string> sorted;
+    for (const AcDbDictionary::Entry& e : dict->ovSortedEntries())
+      if (!e.id.isErased()) sorted.push_back(e.key);
+    std::vector<std::string> walked;
+    for (const AcDbDictionary::Entry* e = dict->ovNextSorted({}, true); e;
+         e = dict->ovNextSorted(walked.back(), false)) {
+      walked.push_back(e->key);
+      if (walked.size() == 2) {
+        auto* added = new AcDbXrecord();
+        AcDbObjectId addedId;
+        ASSERT_EQ(dict->setAt("ZZ zuletzt", added, addedId), Acad::eOk);
+        added->close();
+      }
+    }
+    sorted.push_back("ZZ zuletzt");
+    EXPECT_EQ(walked, sorted);
     dict->close();
 
     // A group: a member appended twice is refused; one taken out may come again, at the end.
