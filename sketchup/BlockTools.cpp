@@ -30,10 +30,26 @@ std::vector<AcDbObjectId> blockRecordIds(AcDbDatabase& db) {
   return ids;
 }
 
+namespace {
+
+std::vector<AcDbObjectId> idsIn(const AcDbBlockTableRecord* record) {
+  std::vector<AcDbObjectId> ids;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  if (record->newIterator(it) != Acad::eOk) return ids;
+  for (; !it->done(); it->step()) {
+    AcDbObjectId id;
+    if (it->getEntityId(id) == Acad::eOk) ids.push_back(id);
+  }
+  delete it;
+  return ids;
+}
+
+}  // namespace
+
 std::vector<AcDbObjectId> entityIdsOf(AcDbObjectId recordId) {
   AcDbBlockTableRecord* record = nullptr;
   if (acdbOpenObject(record, recordId, AcDb::kForRead) != Acad::eOk) return {};
-  std::vector<AcDbObjectId> ids(record->ovEntities().begin(), record->ovEntities().end());
+  std::vector<AcDbObjectId> ids = idsIn(record);
   record->close();
   return ids;
 }
@@ -42,7 +58,7 @@ void scaleBlockEntities(AcDbBlockTableRecord* record, double factor, std::vector
   if (std::find(scaled.begin(), scaled.end(), record->objectId()) != scaled.end()) return;
   scaled.push_back(record->objectId());
   const AcGeMatrix3d scaling = AcGeMatrix3d::scaling(factor, AcGePoint3d::kOrigin);
-  const std::vector<AcDbObjectId> ids(record->ovEntities().begin(), record->ovEntities().end());
+  const std::vector<AcDbObjectId> ids = idsIn(record);
   for (AcDbObjectId id : ids) {
     AcDbEntity* entity = nullptr;
     if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
@@ -99,7 +115,7 @@ Acad::ErrorStatus modelSpaceHasEntities(AcDbDatabase& db, bool& has) {
   AcDbBlockTableRecord* space = nullptr;
   const Acad::ErrorStatus es = acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead);
   if (es != Acad::eOk) return es;
-  has = !space->ovEntities().empty();
+  has = !idsIn(space).empty();
   space->close();
   return Acad::eOk;
 }

@@ -152,6 +152,7 @@ BOOL CMainDialog::OnInitDialog() {
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SetWindowText(tx("RsMdTitle").c_str());
   SetDlgItemText(kHelp, tx("RsBtnHelp").c_str());
+  if (selectObjects_.AutoLoad(kSelectObjects, this)) selectObjects_.LoadBitmaps("SELECT_OBJECTS");
 
   tips_.Create(this, TTS_ALWAYSTIP);
   const std::pair<int, const char*> tips[] = {{kSelectObjects, "TtSelectObjects"},

@@ -3,6 +3,7 @@
 // the dialog waits, open and disabled, for the provider's message.
 #pragma once
 
+#include "platform/cad/ui/BitmapButton.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/ToolTipCtrl.h"
 #include "sketchup/ExchangeSession.h"
@@ -53,6 +54,7 @@ class CMainDialog : public CDialog {
   bool replaceInDrawing_ = false;
   bool replaceInObjects_ = false;
   CToolTipCtrl tips_;
+  CHostBitmapButton selectObjects_;
 };
 
 }  // namespace skl

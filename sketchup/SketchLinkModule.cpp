@@ -23,7 +23,7 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
     case AcRx::kInitAppMsg:
       acrxUnlockApplication(appId);
       acrxRegisterAppMDIAware(appId);
-      return skl::initSketchLinkApp() ? AcRx::kRetOK : AcRx::kRetError;
+      return skl::initSketchLinkApp(ownInstance()) ? AcRx::kRetOK : AcRx::kRetError;
     case AcRx::kUnloadAppMsg:
       skl::unloadSketchLinkApp();
       break;

@@ -10,6 +10,7 @@
 #include "platform/cad/ed/Documents.h"
 #include "platform/win/Window.h"
 #include "sketchup/MainDialog.h"
+#include "sketchup/SketchLinkPictures.h"
 #include "sketchup/SketchLinkSettings.h"
 #include "sketchup/SketchLinkTexts.h"
 
@@ -50,8 +51,9 @@ const std::string& moduleTitle() {
 
 void setModuleFolderForTests(const std::string& folder) { folderOverride() = folder; }
 
-bool initSketchLinkApp() {
+bool initSketchLinkApp(HINSTANCE instance) {
   moduleContext().InitModulePath();
+  registerSketchLinkPictures(instance);
   setTextDefaults();
   try {
     docReactor() = std::make_unique<CDocReactor>(documentContexts());

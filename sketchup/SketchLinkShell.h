@@ -10,9 +10,9 @@ class cModuleRes;
 
 namespace skl {
 
-// Module path and text defaults, the document-manager reactor, and the
+// Module path, pictures and text defaults, the document-manager reactor, and the
 // current drawing's context. False when the reactor cannot be made.
-bool initSketchLinkApp();
+bool initSketchLinkApp(HINSTANCE instance);
 void unloadSketchLinkApp();
 // The host's invoke message: resources, the hidden dialog, the dispatch.
 void invokeSketchLinkCommand(HINSTANCE instance);

@@ -25,6 +25,7 @@
 #include "platform/cad/ed/CommandLineInput.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/HostCommands.h"
+#include "platform/peers/sketchup/SimulatedSketchUp.h"
 #include "platform/win/Module.h"
 
 namespace {
@@ -201,6 +202,8 @@ int main(int argc, char** argv) {
   ov::setTranscriptKeeping(false);
   ov::installDxfDrawingFiles();
   ov::initHost();
+  // A peer file naming SketchUp runs the simulated modeller.
+  ov::sketchup::installSimulatedSketchUp();
 
   int status = 0;
   auto fail = [&](const std::string& why) {

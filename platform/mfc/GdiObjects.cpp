@@ -408,15 +408,28 @@ BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, i
 int CFont::GetLogFont(LOGFONT* font) const { return GetObject(sizeof(LOGFONT), font); }
 CFont* CFont::FromHandle(HFONT font) { return temporaryFor<CFont>(font); }
 
+namespace {
+
+HBITMAP bitmapOf(const ResourceImage& image) {
+  const HBITMAP h = newBitmap(image.width, image.height, 0);
+  Surface& s = *bitmapSurface(h);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      s.setPixel(x, y, image.pixels[static_cast<std::size_t>(y * image.width + x)]);
+  return h;
+}
+
+}  // namespace
+
+BOOL CBitmap::LoadBitmap(LPCTSTR name) {
+  if (IS_INTRESOURCE(name)) return LoadBitmap(static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name)));
+  const ResourceImage* image = findNamedBitmap(name);
+  return image ? Attach(bitmapOf(*image)) : FALSE;
+}
+
 BOOL CBitmap::LoadBitmap(UINT id) {
   const ResourceImage* image = findBitmap(id);
-  if (!image) return FALSE;
-  const HBITMAP h = newBitmap(image->width, image->height, 0);
-  Surface& s = *bitmapSurface(h);
-  for (int y = 0; y < image->height; ++y)
-    for (int x = 0; x < image->width; ++x)
-      s.setPixel(x, y, image->pixels[static_cast<std::size_t>(y * image->width + x)]);
-  return Attach(h);
+  return image ? Attach(bitmapOf(*image)) : FALSE;
 }
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {

@@ -241,6 +241,8 @@ class CBitmap : public CGdiObject {
  public:
   // The bitmap resource (see Resources.h); FALSE when there is none.
   BOOL LoadBitmap(UINT id);
+  // A bitmap resource named by a text.
+  BOOL LoadBitmap(LPCTSTR name);
   // 32 bits per pixel: bytes blue, green, red, unused, rows top-down.
   BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
   BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);

@@ -1,6 +1,9 @@
 #include "platform/mfc/Resources.h"
 
+#include "platform/win/CodePage.h"
+
 #include <map>
+#include <string>
 #include <utility>
 
 namespace {
@@ -12,6 +15,7 @@ struct ResourceStore {
   Table<std::string> strings;
   Table<ov::mfc::ResourceImage> bitmaps;
   Table<ov::mfc::ResourceImage> icons;
+  std::map<std::pair<HINSTANCE, std::string>, ov::mfc::ResourceImage> namedBitmaps;  // names upper-case
   HINSTANCE current = nullptr;
 };
 
@@ -44,6 +48,22 @@ void setBitmapResource(UINT id, ResourceImage image, HINSTANCE module) {
 }
 void setIconResource(UINT id, ResourceImage image, HINSTANCE module) {
   store().icons[{module, id}] = std::move(image);
+}
+
+void setNamedBitmapResource(const std::string& name, ResourceImage image, HINSTANCE module) {
+  store().namedBitmaps[{module, ov::utf8Upper(name)}] = std::move(image);
+}
+
+const ResourceImage* findNamedBitmap(const std::string& name) {
+  const std::string key = ov::utf8Upper(name);
+  const auto& table = store().namedBitmaps;
+  for (const HINSTANCE module : {store().current, static_cast<HINSTANCE>(nullptr)}) {
+    const auto it = table.find({module, key});
+    if (it != table.end()) return &it->second;
+  }
+  for (const auto& [k, value] : table)
+    if (k.second == key) return &value;
+  return nullptr;
 }
 
 const std::string* findString(UINT id) { return lookUp(store().strings, id); }

@@ -22,10 +22,13 @@ struct ResourceImage {
 // module nullptr stands for the program itself.
 void setStringResource(UINT id, std::string text, HINSTANCE module = nullptr);
 void setBitmapResource(UINT id, ResourceImage image, HINSTANCE module = nullptr);
+// A bitmap resource named by a text ("SELECT_OBJECTS"); names ignore case.
+void setNamedBitmapResource(const std::string& name, ResourceImage image, HINSTANCE module = nullptr);
 void setIconResource(UINT id, ResourceImage image, HINSTANCE module = nullptr);
 
 const std::string* findString(UINT id);
 const ResourceImage* findBitmap(UINT id);
+const ResourceImage* findNamedBitmap(const std::string& name);
 const ResourceImage* findIcon(UINT id);
 
 // Forgets every registered resource and resets the resource handle.

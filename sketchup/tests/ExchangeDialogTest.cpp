@@ -11,10 +11,12 @@
 #include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/db/Transaction.h"
 #include "platform/cad/ed/Selection.h"
+#include "platform/mfc/Button.h"
 #include "platform/peers/sketchup/SimulatedSketchUp.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/Registry.h"
 #include "sketchup/MainDialog.h"
+#include "sketchup/SketchLinkPictures.h"
 #include "sketchup/SketchLinkSettings.h"
 #include "sketchup/SketchLinkShell.h"
 #include "sketchup/SketchUpDriver.h"
@@ -32,6 +34,7 @@ class ExchangeDialogTest : public ExchangeFixture {
   void SetUp() override {
     ExchangeFixture::SetUp();
     ov::sketchup::installSimulatedSketchUp();
+    registerSketchLinkPictures(nullptr);
     setModuleFolderForTests(std::string(OV_MODULE_DIR) + "/");
     fs::create_directories(home_ / "temp");
     ov::services().setTempDir(home_ / "temp");
@@ -161,9 +164,10 @@ TEST_F(ExchangeDialogTest, EveryDrivingResultShowsItsText) {
     EXPECT_EQ(run(), IDCANCEL);
     EXPECT_EQ(boxTexts(), V{c.text});
     EXPECT_FALSE(handOffKeyExists());
-    if (std::string(c.line).find("locked") != std::string::npos)
+    if (std::string(c.line).find("locked") != std::string::npos) {
       for (const std::string& k : ov::transcript().texts(TranscriptKind::Call))
         EXPECT_EQ(k.rfind("SendInput", 0), std::string::npos) << k;
+    }
   }
 }
 
@@ -205,12 +209,14 @@ class ProbedDialog : public CMainDialog {
     referencesEnabled = GetDlgItem(12096)->IsWindowEnabled();
     blocksChecked = IsDlgButtonChecked(12097);
     okEnabled = GetDlgItem(12078)->IsWindowEnabled();
+    pickPicture = static_cast<CButton*>(GetDlgItem(12084))->GetBitmap() != nullptr;
     GetDlgItemText(12100, text);
     shortcut = text.GetString();
     return result;
   }
   UINT blockChecked = 0, blocksChecked = 0;
   BOOL referencesEnabled = TRUE, okEnabled = FALSE;
+  bool pickPicture = false;
   std::string chosen, shortcut;
 };
 
@@ -233,6 +239,7 @@ TEST_F(ExchangeDialogTest, ASingleBlockReferenceChoosesItsBlock) {
   EXPECT_FALSE(dialog.referencesEnabled);
   EXPECT_EQ(dialog.blocksChecked, 1u);
   EXPECT_TRUE(dialog.okEnabled);
+  EXPECT_TRUE(dialog.pickPicture);
   // Release 5's default shortcut, as the display names show it.
   EXPECT_EQ(dialog.shortcut, "Alt + F   I   3");
 }
