@@ -30,6 +30,35 @@ HtmlHelpFn htmlHelp() {
 
 std::string text(const char* key) { return msgTexts().Text(key); }
 
+void errorBox(const std::string& text) { msgBoxError(text); }
+
+// Finds the help file through the product core, the page in the topic file
+// beside it, and opens it; each failure goes to report.
+void showTopic(const std::string& helpName, const std::string& topicTitle, std::string_view section,
+               std::string_view key, std::size_t maxTopicChars, void (*report)(const std::string&)) {
+  std::string helpPath;
+  cOvInvoce invoker;
+  if (invoker.PathInfo(helpName, helpPath) != RTNORM) {
+    report(formatText("%s '%s' %s", text(msgkey::TxPathNotFound1).c_str(), helpName.c_str(),
+                      text(msgkey::TxPathNotFound2).c_str()));
+    return;
+  }
+  const std::string topicFile = driveDir(helpPath) + topicTitle + ".top";
+  const std::string topic =
+      ov::fw::cutToChars(ov::getProfileString(section, key, "", topicFile), maxTopicChars);
+  if (topic.empty()) {
+    report(formatText("%s '%s' %s", text(msgkey::TxHelpKeyNotFound1).c_str(), std::string(key).c_str(),
+                      text(msgkey::TxHelpKeyNotFound2).c_str()));
+    return;
+  }
+  const std::string page = helpPath + topic;
+  const HtmlHelpFn show = htmlHelp();
+  if (!show || !show(nullptr, page.c_str(), HH_DISPLAY_TOPIC, 0)) {
+    report(formatText("%s\n    %s\n%s", text(msgkey::TxHelpFileNotFound1).c_str(), helpPath.c_str(),
+                      text(msgkey::TxHelpFileNotFound2).c_str()));
+  }
+}
+
 }  // namespace
 
 void cHelpFile::ShowTopic(std::string_view section, std::string_view key) const {
@@ -37,26 +66,12 @@ void cHelpFile::ShowTopic(std::string_view section, std::string_view key) const 
 }
 
 void cHelpFile::ShowTopic(std::string_view title, std::string_view section, std::string_view key) {
-  const std::string helpName = std::string(title) + ".chm";
-  std::string helpPath;
-  cOvInvoce invoker;
-  if (invoker.PathInfo(helpName, helpPath) != RTNORM) {
-    msgBoxError(formatText("%s '%s' %s", text(msgkey::TxPathNotFound1).c_str(), helpName.c_str(),
-                           text(msgkey::TxPathNotFound2).c_str()));
-    return;
-  }
-  const std::string topicFile = driveDir(helpPath) + std::string(title) + ".top";
-  const std::string topic =
-      ov::fw::cutToChars(ov::getProfileString(section, key, "", topicFile), kMaxTopicChars);
-  if (topic.empty()) {
-    msgBoxError(formatText("%s '%s' %s", text(msgkey::TxHelpKeyNotFound1).c_str(), std::string(key).c_str(),
-                           text(msgkey::TxHelpKeyNotFound2).c_str()));
-    return;
-  }
-  const std::string page = helpPath + topic;
-  const HtmlHelpFn show = htmlHelp();
-  if (!show || !show(nullptr, page.c_str(), HH_DISPLAY_TOPIC, 0)) {
-    msgBoxError(formatText("%s\n    %s\n%s", text(msgkey::TxHelpFileNotFound1).c_str(), helpPath.c_str(),
-                           text(msgkey::TxHelpFileNotFound2).c_str()));
-  }
+  showTopic(std::string(title) + ".chm", std::string(title), section, key, kMaxTopicChars, errorBox);
+}
+
+void cHelpFile::ShowTopicIn(std::string_view section, std::string_view key, std::string_view suffix) const {
+  // A profile buffer of 512 characters for the page.
+  constexpr std::size_t kMaxVariantTopicChars = 511;
+  showTopic(helpFileName_.empty() ? baseName_ + ".chm" : helpFileName_, baseName_ + std::string(suffix),
+            section, key, kMaxVariantTopicChars, report_ ? report_ : errorBox);
 }

@@ -18,6 +18,14 @@ class cHelpFile {
 
   // Opens the topic of key in section for the help file of this object.
   void ShowTopic(std::string_view section, std::string_view key) const;
+  // The variant of modules with several topic files beside one help file:
+  // the topic file is "<base name><suffix>.top" beside the help file named
+  // by SetHelpFileName (default "<base name>.chm"), and failures go to the
+  // report set by SetFailureReport (default: the error box).
+  void ShowTopicIn(std::string_view section, std::string_view key, std::string_view suffix) const;
+  void SetHelpFileName(std::string name) { helpFileName_ = std::move(name); }
+  using FailureReport = void (*)(const std::string& text);
+  void SetFailureReport(FailureReport report) { report_ = report; }
   // Opens the topic for the help file "<title>.chm". A help file the product
   // core does not know, a key missing in the topic file and a page HTML
   // Help cannot open are each shown in an error box.
@@ -25,4 +33,6 @@ class cHelpFile {
 
  private:
   std::string baseName_;
+  std::string helpFileName_;
+  FailureReport report_ = nullptr;
 };

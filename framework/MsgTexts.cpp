@@ -82,6 +82,13 @@ void cMsgTexts::Load(std::string msgPath, std::string section) {
   }
 }
 
+bool cMsgTexts::LoadCounted(std::string msgPath, std::string section) {
+  Load(std::move(msgPath), std::move(section));
+  if (missCount_ < 2) return true;
+  acedAlert(ov::fw::formatText("%d message texts not found\n", missCount_).c_str());
+  return false;
+}
+
 void cMsgTexts::LookUp(std::string& text, const char* key) {
   std::string value;
   if (key && !path_.empty()) {

@@ -29,6 +29,9 @@ class cMsgTexts {
   // looked up in the .msg file in the order the keys were added. Only the
   // first missing key raises the alert.
   void Load(std::string msgPath, std::string section);
+  // Load, then, when two or more keys were missing, the alert "%d message
+  // texts not found" with their count; false in that case.
+  bool LoadCounted(std::string msgPath, std::string section);
 
   // Replaces text by the key's value in the .msg file when it has a
   // non-empty one (at most the look-up limit, 511 characters unless set;

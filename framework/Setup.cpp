@@ -35,6 +35,7 @@ void cSetup::Open(std::string_view iniPath, std::string_view prefix, std::string
     dwgIni_->SetName(name);
     dwgIni_->SetSection(section);
   } catch (const DwgIniError& e) {
+    if (passCodes_) throw;
     acutPrintf("%s %d\n", "DwgIni Ausnahmefehler", e.code());
   }
 }
@@ -56,6 +57,7 @@ void cSetup::GetString(std::string_view key, std::string_view def, std::string& 
   try {
     held = dwgIni_->GetText(key, drawing);
   } catch (const DwgIniError& e) {
+    if (passCodes_) throw;
     printCode(e.code());
     held = 0;
   }
@@ -70,6 +72,7 @@ void cSetup::WriteString(std::string_view key, std::string_view value, bool writ
   try {
     dwgIni_->SetText(key, value, 1);
   } catch (const DwgIniError& e) {
+    if (passCodes_) throw;
     printCode(e.code());
   }
 }

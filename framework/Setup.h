@@ -59,6 +59,9 @@ class cSetup {
   // Reads text with "%lf"; true when a number was read.
   virtual bool ParseDouble(double& out, std::string_view text);
 
+  // A module that reports drawing-store failures itself has the codes
+  // thrown on to it (DwgIniError) instead of printed here.
+  void SetPassCodes(bool pass) { passCodes_ = pass; }
   const std::string& IniPath() const { return iniPath_; }
   const std::string& Section() const { return section_; }
   bool UseDrawing() const { return useDrawing_; }
@@ -71,5 +74,6 @@ class cSetup {
   std::string section_;
   bool useDrawing_ = true;
   bool useIni_ = true;
+  bool passCodes_ = false;
   std::unique_ptr<COVAX_DwgIni> dwgIni_;
 };

@@ -4,6 +4,7 @@
 // non-negative decimal number.
 #pragma once
 
+#include "framework/EditEx.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/Edit.h"
@@ -17,21 +18,6 @@ void drawSwatch(LPDRAWITEMSTRUCT item, COLORREF colour);
 class cBtnIndic : public CButton {
  public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-};
-
-// The notification code an edit sends for Enter and Escape.
-inline constexpr UINT kEditKeyNotification = 0x100;
-
-// What the owner receives with WM_NOTIFY: the header, the key, a zero field.
-struct EditKeyNotify {
-  NMHDR header;
-  WORD virtualKey = 0;
-  WORD flags = 0;
-};
-
-class CEditEx : public CEdit {
- public:
-  BOOL PreTranslateMessage(MSG* msg) override;
 };
 
 class cEditReal : public CEdit {

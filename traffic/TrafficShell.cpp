@@ -1,5 +1,6 @@
 #include "traffic/TrafficShell.h"
 
+#include "framework/DummyDialog.h"
 #include "framework/ModuleRes.h"
 #include "framework/MsgBox.h"
 #include "framework/Reactors.h"
@@ -39,20 +40,9 @@ bool initTrafficApp() {
 
 void unloadTrafficApp() { reactors().Stop(); }
 
-cDummy::cDummy() : CDialog(IDD) {
-  SetTemplate("Dummy", 100, 14, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
-  AddControl(IDOK, "Button", "OK", WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 0, 40, 14);
-  AddControl(IDCANCEL, "Button", "Abbrechen", WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 56, 0, 40, 14);
-}
-
-BOOL cDummy::Create(CWnd* parent) { return CDialog::Create(IDD, parent); }
-
 void invokeTrafficCommand(HINSTANCE instance) {
   moduleResources().Init(instance);
-  {
-    cDummy dummy;
-    if (dummy.Create(CWnd::FromHandle(GetMainWindow()))) dummy.DestroyWindow();
-  }
+  cDummy::CreateAndDestroy(kDummyDialogId);
   dispatchTrafficCommand();
 }
 

@@ -28,13 +28,9 @@ cModuleRes& moduleResources();
 // creates and destroys the hidden dialog and runs the dispatcher.
 void invokeTrafficCommand(HINSTANCE instance);
 
-// The hidden dialog 7000 made over the host's main window at every command.
-class cDummy : public CDialog {
- public:
-  enum { IDD = 7000 };
-  cDummy();
-  BOOL Create(CWnd* parent);
-};
+// The template id of the hidden dialog made over the host's main window at
+// every command.
+inline constexpr UINT kDummyDialogId = 7000;
 
 // Shows a dialog of the module modally with the module's resources
 // current. A dialog that cannot be shown (-1) is reported once in an error

@@ -209,7 +209,7 @@ TEST_F(PathShelfControlTest, KeysReachTheContainerWhenTheFormPreviewsThemAndGoOn
   std::string treeKeys;
   control->form().FavorTreeView->OnKeyPress = [&](TObject*, char& key) { treeKeys += key; };
   std::string error;
-  const ov::DialogAction typed{ov::DialogAction::Kind::Key, "FavorTreeView", {}, "ax"};
+  const ov::DialogAction typed{ov::DialogAction::Kind::Type, "FavorTreeView", {}, "ax"};
   ASSERT_TRUE(control->form().applyAction(typed, error)) << error;
   EXPECT_EQ(sink.keys, "");
   EXPECT_EQ(treeKeys, "ax");

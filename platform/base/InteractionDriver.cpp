@@ -1,8 +1,10 @@
 #include "platform/base/InteractionDriver.h"
 
 #include <strings.h>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace ov {
 
@@ -138,8 +140,72 @@ std::string DialogAction::describe() const {
       return "@grid " + control + " " + item + " " + value;
     case Kind::Key:
       return "@key " + control + " " + value;
+    case Kind::Type:
+      return "@type " + control + " " + value;
+    case Kind::Mouse:
+      return "@mouse " + control + " " + value;
+    case Kind::Close:
+      return "@close";
   }
   return {};
+}
+
+namespace {
+
+struct NamedKey {
+  const char* name;
+  unsigned virtualKey;
+  char32_t character;
+};
+// The platform's virtual-key codes.
+constexpr NamedKey kNamedKeys[] = {
+    {"Return", 0x0D, 13}, {"Enter", 0x0D, 13},  {"Escape", 0x1B, 27},  {"Esc", 0x1B, 27},
+    {"Tab", 0x09, 9},     {"Space", 0x20, ' '}, {"Back", 0x08, 8},     {"Backspace", 0x08, 8},
+    {"Delete", 0x2E, 0},  {"Del", 0x2E, 0},     {"Insert", 0x2D, 0},   {"Home", 0x24, 0},
+    {"End", 0x23, 0},     {"PageUp", 0x21, 0},  {"PageDown", 0x22, 0}, {"Up", 0x26, 0},
+    {"Down", 0x28, 0},    {"Left", 0x25, 0},    {"Right", 0x27, 0},
+};
+
+bool startsWithNoCase(const std::string& s, const char* prefix) {
+  const std::size_t n = std::strlen(prefix);
+  return s.size() > n && strncasecmp(s.c_str(), prefix, n) == 0;
+}
+
+}  // namespace
+
+std::optional<KeyStroke> parseKeyName(const std::string& name) {
+  KeyStroke key;
+  std::string rest = name;
+  for (bool more = true; more;) {
+    more = false;
+    if (startsWithNoCase(rest, "Ctrl+")) {
+      key.ctrl = more = true;
+      rest.erase(0, 5);
+    } else if (startsWithNoCase(rest, "Shift+")) {
+      key.shift = more = true;
+      rest.erase(0, 6);
+    }
+  }
+  for (const auto& k : kNamedKeys)
+    if (strcasecmp(rest.c_str(), k.name) == 0) {
+      key.virtualKey = k.virtualKey;
+      key.character = k.character;
+      return key;
+    }
+  if (rest.size() >= 2 && (rest[0] == 'F' || rest[0] == 'f')) {
+    char* end = nullptr;
+    const long n = std::strtol(rest.c_str() + 1, &end, 10);
+    if (*end != '\0' || n < 1 || n > 12) return std::nullopt;
+    key.virtualKey = 0x70 + static_cast<unsigned>(n - 1);
+    return key;
+  }
+  if (rest.size() != 1 || !std::isalnum(static_cast<unsigned char>(rest[0]))) return std::nullopt;
+  const char c = rest[0];
+  key.virtualKey = static_cast<unsigned>(std::toupper(static_cast<unsigned char>(c)));
+  key.character = static_cast<char32_t>(key.shift ? std::toupper(static_cast<unsigned char>(c)) : c);
+  // Ctrl with a letter types the control character (Ctrl+A is 1).
+  if (key.ctrl) key.character = std::isalpha(static_cast<unsigned char>(c)) ? key.virtualKey - 'A' + 1 : 0;
+  return key;
 }
 
 namespace {

@@ -103,10 +103,13 @@ struct DialogAction {
     Set,       // an edit gets text, a check/radio on|off, a combo/list selects text or #N
     Select,    // selects (clicks) a row of a list box, list control or tree
     DblClick,  // double-clicks a row
-    RClick,    // right-clicks a row of a tree or list control (its context menu)
+    RClick,    // asks for the context menu of a control (of a row of a tree or list when named)
     Click,     // clicks a button ("OK"/"Cancel" stand for IDOK/IDCANCEL)
     Grid,      // sets an item of a property grid by caption path
-    Key,       // types the characters of value on a control ("#N": the character with code N)
+    Key,       // presses and releases one key (value is a key name, see parseKeyName)
+    Type,      // types the characters of value ("#N": the character with code N)
+    Mouse,     // a left-button press at a client point "X,Y" of a control
+    Close,     // the window's close box (no control)
   };
   Kind kind = Kind::Click;
   std::string control;  // control id (number or symbolic name)
@@ -119,6 +122,20 @@ struct DialogAction {
 // A row named in an action's value as "#N" (0-based); -1 when the value is
 // not of that form (then it names a row by its text).
 int parseRowReference(const std::string& value);
+
+// One key as "@key" names it: Return (Enter), Escape, Tab, Space, Back,
+// Delete, Insert, Home, End, PageUp, PageDown, Up, Down, Left, Right, F1-F12,
+// or a single letter or digit, optionally after "Ctrl+" and/or "Shift+"
+// (names case-insensitive; a letter types itself as written, capital with Shift).
+// virtualKey holds the platform's virtual-key code, character what the key
+// types (0 for keys that type nothing).
+struct KeyStroke {
+  unsigned virtualKey = 0;
+  char32_t character = 0;
+  bool ctrl = false;
+  bool shift = false;
+};
+std::optional<KeyStroke> parseKeyName(const std::string& name);
 
 // What a dialog offers the driver. The class-library stand-in implements it.
 class ScriptableDialog {

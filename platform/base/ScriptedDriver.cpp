@@ -1,6 +1,7 @@
 #include "platform/base/ScriptedDriver.h"
 
 #include <strings.h>
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
@@ -157,8 +158,17 @@ ScriptedDriver& ScriptedDriver::rclick(std::string control, std::string value) {
   return push(actionItem(DialogAction::Kind::RClick, std::move(control), {}, std::move(value)));
 }
 ScriptedDriver& ScriptedDriver::key(std::string control, std::string value) {
+  if (!parseKeyName(value)) throw std::invalid_argument("no key named \"" + value + "\"");
   return push(actionItem(DialogAction::Kind::Key, std::move(control), {}, std::move(value)));
 }
+ScriptedDriver& ScriptedDriver::typeInto(std::string control, std::string text) {
+  return push(actionItem(DialogAction::Kind::Type, std::move(control), {}, std::move(text)));
+}
+ScriptedDriver& ScriptedDriver::mouse(std::string control, int x, int y) {
+  return push(actionItem(DialogAction::Kind::Mouse, std::move(control), {},
+                         std::to_string(x) + "," + std::to_string(y)));
+}
+ScriptedDriver& ScriptedDriver::closeBox() { return push(actionItem(DialogAction::Kind::Close, {}, {}, {})); }
 ScriptedDriver& ScriptedDriver::click(std::string control) {
   return push(actionItem(DialogAction::Kind::Click, std::move(control), {}, {}));
 }
@@ -211,14 +221,28 @@ void ScriptedDriver::addScriptLine(const std::string& rawLine, int lineNo) {
   nextToken(lead, pos, verb);
   for (auto& c : verb) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
-  if (verb == "set" || verb == "select" || verb == "dblclick" || verb == "rclick" || verb == "key") {
+  if (verb == "set" || verb == "select" || verb == "dblclick" || verb == "rclick" || verb == "type") {
     if (!nextToken(lead, pos, control)) bad("missing control id");
     const auto kind = verb == "set"        ? DialogAction::Kind::Set
                       : verb == "select"   ? DialogAction::Kind::Select
                       : verb == "dblclick" ? DialogAction::Kind::DblClick
-                      : verb == "key"      ? DialogAction::Kind::Key
+                      : verb == "type"     ? DialogAction::Kind::Type
                                            : DialogAction::Kind::RClick;
     push(actionItem(kind, control, {}, restValue(lead, pos)));
+  } else if (verb == "key") {
+    if (!nextToken(lead, pos, control)) bad("missing control id");
+    const std::string name = restValue(lead, pos);
+    if (!parseKeyName(name)) bad("unknown key name");
+    key(control, name);
+  } else if (verb == "mouse") {
+    double p[3];
+    const bool hasControl = nextToken(lead, pos, control);
+    const std::string at = restValue(lead, pos);
+    if (!hasControl || std::count(at.begin(), at.end(), ',') != 1 || !parsePoint(at, p))
+      bad("expected @mouse ID X,Y");
+    mouse(control, static_cast<int>(p[0]), static_cast<int>(p[1]));
+  } else if (verb == "close") {
+    closeBox();
   } else if (verb == "click") {
     if (!nextToken(lead, pos, control)) bad("missing control id");
     click(control);

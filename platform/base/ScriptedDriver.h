@@ -6,11 +6,17 @@
 //   @set ID VALUE                    edit text, check/radio on|off, combo/list item or #N
 //   @select ID VALUE                 click a row of a list/tree (repeat for several)
 //   @dblclick ID VALUE               double-click a row
-//   @rclick ID VALUE                 right-click a row of a tree or list (its
-//                                    context menu then takes an @answer)
+//   @rclick ID [ROW]                 ask for the context menu of a control (of a
+//                                    row of a tree or list when named); the menu
+//                                    then takes an @answer
 //   @click ID                        click a button (OK, Cancel for IDOK/IDCANCEL)
-//   @key ID TEXT                     type the characters of TEXT on a control
+//   @key ID KEY                      press one key (Return, Escape, Tab, Up, Down,
+//                                    Delete, Ctrl+A, A, ...; see parseKeyName)
+//   @type ID TEXT                    type the characters of TEXT on a control
 //                                    (#N: the character with code N)
+//   @mouse ID X,Y                    a left-button press at a client point of a control
+//   @close                           the window's close box
+// ID "." names the window that has the focus.
 //   @grid ID ITEM VALUE              set a property-grid item (ITEM is "A/B")
 //   @box ANSWER                      answer the next message box
 //   @file PATH  |  @file             answer / cancel the next file or folder dialog
@@ -58,7 +64,11 @@ class ScriptedDriver : public InteractionDriver {
   ScriptedDriver& select(std::string control, std::string value);
   ScriptedDriver& dblclick(std::string control, std::string value);
   ScriptedDriver& rclick(std::string control, std::string value);
+  // A key by name (parseKeyName); throws std::invalid_argument for another.
   ScriptedDriver& key(std::string control, std::string value);
+  ScriptedDriver& typeInto(std::string control, std::string text);
+  ScriptedDriver& mouse(std::string control, int x, int y);
+  ScriptedDriver& closeBox();
   ScriptedDriver& click(std::string control);
   ScriptedDriver& grid(std::string control, std::string item, std::string value);
   ScriptedDriver& file(std::string path);

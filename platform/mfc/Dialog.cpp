@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 #include <cstdlib>
+#include <sstream>
 #include <typeinfo>
 
 #include "platform/base/Transcript.h"
@@ -11,6 +12,7 @@
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/NativeControl.h"
 #include "platform/mfc/Paint.h"
+#include "platform/mfc/UserInput.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Process.h"
 
@@ -398,6 +400,13 @@ bool CDialog::applyAction(const ov::DialogAction& action, std::string& error) {
       return false;
     }
   }
+  if (action.kind == ov::DialogAction::Kind::Close) {
+    ::SendMessage(m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PumpMessages();
+    ov::mfc::paintPendingWindows();
+    return true;
+  }
+  if (action.control == ".") return applyToWindow(focusedWindow(error), action, error);
   const int id = controlIdOf(action.control, error);
   if (id == kNoId) return false;
   const HWND control = findControl(id, action.control, error);
@@ -414,6 +423,20 @@ bool CDialog::applyAction(const ov::DialogAction& action, std::string& error) {
     ov::mfc::paintPendingWindows();
     return true;
   }
+  return applyToWindow(control, action, error);
+}
+
+HWND CDialog::focusedWindow(std::string& error) const {
+  const HWND focus = ::GetFocus();
+  for (HWND h = focus; h; h = ::GetParent(h))
+    if (h == m_hWnd) return focus;
+  error = "no window of the dialog has the focus";
+  return nullptr;
+}
+
+bool CDialog::applyToWindow(HWND control, const ov::DialogAction& action, std::string& error) {
+  using Kind = ov::DialogAction::Kind;
+  if (!control) return false;
   if (!::IsWindowVisible(control)) {
     error = "the control " + action.control + " is hidden";
     return false;
@@ -421,6 +444,13 @@ bool CDialog::applyAction(const ov::DialogAction& action, std::string& error) {
   if (!enabledWithParents(control)) {
     error = "the control " + action.control + " is disabled";
     return false;
+  }
+  if (action.kind == Kind::Key || action.kind == Kind::Type || action.kind == Kind::Mouse ||
+      (action.kind == Kind::RClick && action.value.empty())) {
+    if (!userInput(control, action, error)) return false;
+    PumpMessages();
+    ov::mfc::paintPendingWindows();
+    return true;
   }
   ov::mfc::NativeControl* native = ov::mfc::nativeControl(control);
   if (!native) {
@@ -433,4 +463,61 @@ bool CDialog::applyAction(const ov::DialogAction& action, std::string& error) {
   PumpMessages();
   ov::mfc::paintPendingWindows();
   return ok;
+}
+
+bool CDialog::userInput(HWND control, const ov::DialogAction& action, std::string& error) {
+  using Kind = ov::DialogAction::Kind;
+  switch (action.kind) {
+    case Kind::Key:
+    case Kind::Type: {
+      // Keys go to the focused window: the user puts the focus there first.
+      if (::GetFocus() != control) ::SetFocus(control);
+      if (action.kind == Kind::Key) {
+        const auto key = ov::parseKeyName(action.value);
+        if (!key) {
+          error = "no key named \"" + action.value + "\"";
+          return false;
+        }
+        ov::mfc::pressKey(*key, control);
+        return true;
+      }
+      const int code = ov::parseRowReference(action.value);
+      if (code > 0xFFFF) {
+        error = "no character " + action.value;
+        return false;
+      }
+      std::string text = action.value;
+      if (code >= 0) {
+        text.clear();
+        ov::appendUtf8(text, static_cast<char32_t>(code));
+      }
+      ov::mfc::typeText(text, control);
+      return true;
+    }
+    case Kind::Mouse: {
+      POINT at{};
+      char comma = 0;
+      std::istringstream in(action.value);
+      if (!(in >> at.x >> comma >> at.y) || comma != ',') {
+        error = "no client point \"" + action.value + "\"";
+        return false;
+      }
+      ov::mfc::clickMouse(control, at);
+      return true;
+    }
+    case Kind::RClick: {
+      // The right button released over a control asks for its context menu
+      // at that point; a control without a menu of its own hands the request
+      // on to its parent.
+      RECT r{};
+      ::GetClientRect(control, &r);
+      const POINT origin = ov::mfc::screenOrigin(control);
+      const POINT at{origin.x + (r.left + r.right) / 2, origin.y + (r.top + r.bottom) / 2};
+      ::SendMessage(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control),
+                    MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+      return true;
+    }
+    default:
+      return false;
+  }
 }

@@ -108,6 +108,13 @@ class CDialog : public CWnd, public ov::ScriptableDialog {
   // Clicks a tool-bar button or menu item with the command id; false (and
   // no error) when the dialog has none.
   bool clickCommand(int id, std::string& error);
+  // The focused window when it belongs to the dialog ("." in a script).
+  HWND focusedWindow(std::string& error) const;
+  // Applies an action to a control window that is known to exist.
+  bool applyToWindow(HWND control, const ov::DialogAction& action, std::string& error);
+  // Keys, typed text, a mouse press and a bare context-menu request, sent
+  // as the messages the user's input makes on any window.
+  bool userInput(HWND control, const ov::DialogAction& action, std::string& error);
 
   UINT templateId_ = 0;
   std::string caption_;

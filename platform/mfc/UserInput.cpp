@@ -15,13 +15,14 @@ bool preTranslate(MSG& msg) {
   return false;
 }
 
-bool deliver(HWND target, UINT message, WPARAM wParam) {
+bool deliver(HWND target, UINT message, WPARAM wParam, LPARAM lParam = 0) {
   MSG msg;
   msg.hwnd = target;
   msg.message = message;
   msg.wParam = wParam;
+  msg.lParam = lParam;
   if (preTranslate(msg)) return true;
-  SendMessage(target, message, wParam, 0);
+  SendMessage(target, message, wParam, lParam);
   return false;
 }
 
@@ -48,22 +49,22 @@ char32_t characterOf(UINT key) {
 namespace ov::mfc {
 
 bool pressKey(UINT virtualKey, bool ctrl, bool shift, HWND target) {
+  ov::KeyStroke key;
+  key.virtualKey = virtualKey;
+  key.ctrl = ctrl;
+  key.shift = shift;
+  key.character = characterOf(virtualKey);
+  if (ctrl && virtualKey >= 'A' && virtualKey <= 'Z') key.character = virtualKey - 'A' + 1;
+  return pressKey(key, target);
+}
+
+bool pressKey(const ov::KeyStroke& key, HWND target) {
   if (!target) target = GetFocus();
   if (!target) return false;
-  ov::setKeysHeld(ctrl, shift);
-  bool taken = deliver(target, WM_KEYDOWN, virtualKey);
-  if (!taken && IsWindow(target)) {
-    char32_t c = characterOf(virtualKey);
-    if (ctrl && virtualKey >= 'A' && virtualKey <= 'Z') c = virtualKey - 'A' + 1;
-    if (c) deliver(target, WM_CHAR, c);
-  }
-  if (IsWindow(target)) {
-    MSG up;
-    up.hwnd = target;
-    up.message = WM_KEYUP;
-    up.wParam = virtualKey;
-    if (!preTranslate(up) && IsWindow(target)) SendMessage(target, WM_KEYUP, virtualKey, 0);
-  }
+  ov::setKeysHeld(key.ctrl, key.shift);
+  bool taken = deliver(target, WM_KEYDOWN, key.virtualKey);
+  if (!taken && IsWindow(target) && key.character) deliver(target, WM_CHAR, key.character);
+  if (IsWindow(target)) deliver(target, WM_KEYUP, key.virtualKey);
   ov::setKeysHeld(false, false);
   PumpMessages();
   return taken;
@@ -77,6 +78,14 @@ void typeText(const std::string& text, HWND target) {
     if (!to) return;
     deliver(to, WM_CHAR, c);
   }
+  PumpMessages();
+}
+
+void clickMouse(HWND target, POINT client) {
+  const LPARAM at = MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y));
+  deliver(target, WM_MOUSEMOVE, 0, at);
+  if (IsWindow(target)) deliver(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  if (IsWindow(target)) deliver(target, WM_LBUTTONUP, 0, at);
   PumpMessages();
 }
 

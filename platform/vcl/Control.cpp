@@ -160,7 +160,17 @@ void TWinControl::PressKey(char key) {
 }
 
 bool TWinControl::UserAction(const ov::DialogAction& action, std::string& error) {
-  if (action.kind != ov::DialogAction::Kind::Key) return TControl::UserAction(action, error);
+  if (action.kind == ov::DialogAction::Kind::Key) {
+    // A form sees keys only as the characters they type.
+    const auto key = ov::parseKeyName(action.value);
+    if (!key || key->character == 0 || key->character > 255) {
+      error = "the key types no character in " + action.describe();
+      return false;
+    }
+    PressKey(static_cast<char>(key->character));
+    return true;
+  }
+  if (action.kind != ov::DialogAction::Kind::Type) return TControl::UserAction(action, error);
   const int code = ov::parseRowReference(action.value);
   if (code > 255 || (code < 0 && action.value.empty())) {
     error = "no key to type in " + action.describe();

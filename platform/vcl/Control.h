@@ -164,8 +164,9 @@ class TWinControl : public TControl, public WindowReceiver {
   // first when its KeyPreview is set, then the control's KeyPress; a key set
   // to 0 on the way goes no further.
   void PressKey(char key);
-  // "@key ID TEXT" types each character of TEXT ("#N" types the character
-  // with code N); other actions as TControl.
+  // "@type ID TEXT" types each character of TEXT ("#N" types the character
+  // with code N), "@key ID KEY" the character the key types; other actions
+  // as TControl.
   bool UserAction(const ov::DialogAction& action, std::string& error) override;
 
  protected:

@@ -49,6 +49,10 @@ constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_USER = 0x0400;
+// WM_SYSCOMMAND: the close box.
+constexpr WPARAM SC_CLOSE = 0xF060;
+// Mouse messages' wParam: the left button is held.
+constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr UINT WM_APP = 0x8000;
 
 // ---- window styles ------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/ColorValue.h"
 #include "framework/LispCall.h"
 #include "platform/cad/ads/CoordinateSystems.h"
 #include "platform/cad/db/BlockReference.h"
@@ -11,7 +10,6 @@
 #include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Text.h"
-#include "platform/cad/ed/ColorDialog.h"
 #include "platform/win/CodePage.h"
 #include "spotheights/model/SlopeSettings.h"
 
@@ -332,19 +330,4 @@ bool lispRunZibo(const char* file, const char* text, const char* moduleKey, std:
   block = first;
   name = second;
   return true;
-}
-
-bool chooseTrueColor(cColorValue& value, bool restrictToKind) {
-  if (!value.IsValid()) value.SetCode(0);
-  AcCmColor colour;
-  value.Resolve(colour);
-  int tabs = AcCm::kACITab | AcCm::kTrueColorTab | AcCm::kColorBookTab;
-  if (restrictToKind) {
-    const std::uint32_t kind = value.GetCode() >> 24;
-    tabs = kind == 0x01 || kind == 0x02 ? AcCm::kTrueColorTab
-           : kind == 0x04               ? AcCm::kColorBookTab
-                                        : AcCm::kACITab;
-  }
-  if (acedSetColorDialogTrueColor(colour, false, AcCmColor(), tabs)) value.FromAcCmColor(colour);
-  return value.IsValid();
 }

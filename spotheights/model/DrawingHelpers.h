@@ -1,7 +1,7 @@
 // Drawing, layer and product-core helpers of the spot-height module: table
 // look-ups in the working drawing, layer locks with a list that locks again
 // what a run unlocked, entities and block references with attributes, the
-// product core's LISP functions and the true-colour dialog.
+// product core's LISP functions and the block chooser.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,6 @@
 
 class AcDbDatabase;
 class AcDbEntity;
-class cColorValue;
 class AcDbBlockTableRecord;
 
 AcDbDatabase* workingDatabase();
@@ -72,7 +71,3 @@ bool lispHighlight(const ads_name selection, const char* file, const char* secti
 // true with the chosen block file and its name.
 bool lispRunZibo(const char* file, const char* text, const char* moduleKey, std::string& block,
                  std::string& name);
-// The host's true-colour dialog on a colour value, with all its tabs or
-// only the tab of the value's kind; an invalid value starts as index 0.
-// Answers the value's validity.
-bool chooseTrueColor(cColorValue& value, bool restrictToKind);

@@ -100,10 +100,6 @@ TEST(ScriptedDriver, ActsOnAnOpenWindowUntilTheActionsEnd) {
   d.addScript("@rclick 10 \"A/B c\"\n@set 10 7\nNEXT\n@set 10 8\n");
   ASSERT_EQ(d.front()->action.kind, DialogAction::Kind::RClick);
   EXPECT_EQ(d.front()->action.describe(), "@rclick 10 A/B c");
-  ScriptedDriver keys;
-  keys.addScript("@key Tree #13\n");
-  ASSERT_EQ(keys.front()->action.kind, DialogAction::Kind::Key);
-  EXPECT_EQ(keys.front()->action.describe(), "@key Tree #13");
   EXPECT_THROW(d.actOn(window), NoAnswerError);  // the fake takes no right-click
   d.actOn(window);                               // stops at the input line; the window stays open
   EXPECT_EQ(window.edit, "7");
@@ -136,8 +132,56 @@ TEST(ScriptedDriver, DialogErrorsNameTheDialog) {
   }
 }
 
+TEST(ScriptedDriver, UserInputActionsKeepWhatTheyName) {
+  ScriptedDriver d;
+  d.addScript(
+      "@key 10 return\n"
+      "@key . Ctrl+A\n"
+      "@type 10 \"a b\"\n"
+      "@mouse 12 30, 4\n"
+      "@rclick 11\n"
+      "@close\n");
+  std::vector<std::string> seen;
+  FakeDialog fake;  // refuses them all: each action is taken and reported
+  while (d.front()) {
+    seen.push_back(d.front()->action.describe());
+    EXPECT_THROW(d.actOn(fake), NoAnswerError);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"@key 10 return", "@key . Ctrl+A", "@type 10 a b",
+                                            "@mouse 12 30,4", "@rclick 11 ", "@close"}));
+}
+
+TEST(ParseKeyName, NamesLettersAndModifiers) {
+  struct Case {
+    const char* name;
+    unsigned virtualKey;
+    char32_t character;
+    bool ctrl, shift;
+  } const cases[] = {
+      {"Return", 0x0D, 13, false, false}, {"enter", 0x0D, 13, false, false},
+      {"Escape", 0x1B, 27, false, false}, {"Tab", 0x09, 9, false, false},
+      {"Up", 0x26, 0, false, false},      {"Down", 0x28, 0, false, false},
+      {"Delete", 0x2E, 0, false, false},  {"F5", 0x74, 0, false, false},
+      {"a", 'A', 'a', false, false},      {"A", 'A', 'A', false, false},
+      {"7", '7', '7', false, false},      {"Ctrl+A", 'A', 1, true, false},
+      {"Shift+a", 'A', 'A', false, true}, {"Shift+Tab", 0x09, 9, false, true},
+  };
+  for (const Case& c : cases) {
+    const auto key = parseKeyName(c.name);
+    ASSERT_TRUE(key) << c.name;
+    EXPECT_EQ(key->virtualKey, c.virtualKey) << c.name;
+    EXPECT_EQ(key->character, c.character) << c.name;
+    EXPECT_EQ(key->ctrl, c.ctrl) << c.name;
+    EXPECT_EQ(key->shift, c.shift) << c.name;
+  }
+  for (const char* bad : {"", "ab", "Ctrl+", "F13", "F0", "#13", "Retrun", "+"})
+    EXPECT_FALSE(parseKeyName(bad)) << bad;
+}
+
 TEST(ScriptedDriver, MalformedLinesAreRefusedWithTheirLine) {
-  for (const char* bad : {"@box Maybe", "@frobnicate 1", "@set", "@grid 1", "@drag x", "@expect tree X"}) {
+  for (const char* bad :
+       {"@box Maybe", "@frobnicate 1", "@set", "@grid 1", "@drag x", "@expect tree X", "@key 10 Retrun",
+        "@key 10 ab", "@key 10", "@mouse 10 3", "@mouse 10 1,2,3", "@mouse 10"}) {
     ScriptedDriver d;
     try {
       d.addScript(std::string("LINE\n") + bad + "\n");

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/base/ScriptedDriver.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/DataExchange.h"
@@ -343,6 +344,67 @@ TEST_F(DialogTest, EnterAndEscapeGoThroughPreTranslateMessage) {
   EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), kRatio);
   EXPECT_TRUE(ov::mfc::pressKey(VK_ESCAPE));
   EXPECT_EQ(second.GetResult(), IDCANCEL);
+}
+
+// A button that records the mouse messages it gets.
+class MouseButton : public CButton {
+ public:
+  std::vector<std::string> seen;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    const auto at = std::to_string(LOWORD(lParam)) + "," + std::to_string(HIWORD(lParam));
+    if (message == WM_MOUSEMOVE) seen.push_back("move " + at);
+    if (message == WM_LBUTTONDOWN) seen.push_back("down " + at + (wParam & MK_LBUTTON ? " held" : ""));
+    if (message == WM_LBUTTONUP) seen.push_back("up " + at);
+    return CButton::WindowProc(message, wParam, lParam);
+  }
+};
+
+class ScriptedInputDialog : public KeyDialog {
+ public:
+  MouseButton apply;
+  std::vector<int> menusFrom;
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Control(dx, kApply, apply);
+    KeyDialog::DoDataExchange(dx);
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CONTEXTMENU) menusFrom.push_back(::GetDlgCtrlID(reinterpret_cast<HWND>(wParam)));
+    return KeyDialog::WindowProc(message, wParam, lParam);
+  }
+  void act(const char* script) {
+    ov::ScriptedDriver driver;
+    driver.addScript(script);
+    driver.actOn(*this);
+  }
+};
+
+TEST_F(DialogTest, ScriptedKeysTextMouseAndMenusArriveAsTheRealMessages) {
+  ScriptedInputDialog dlg;
+  ASSERT_TRUE(dlg.Create(500));
+  dlg.ShowWindow(SW_SHOW);
+  // Enter on the name field goes to the field's own filter, not the dialog.
+  dlg.act("@type name \"ab\"\n@key name Return\n");
+  EXPECT_EQ(dlg.committed, kName);
+  EXPECT_FALSE(dlg.isEnded());
+  CString text;
+  dlg.GetDlgItemText(kName, text);
+  EXPECT_EQ(text, "ab");  // the dialog opened with the first field's text selected
+  // Tab moves the focus as the dialog does; "." is where it went.
+  dlg.act("@key . Tab\n@type . #55\n@key . Ctrl+A\n");
+  EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), kCount);
+  dlg.GetDlgItemText(kCount, text);
+  EXPECT_EQ(text, "7");  // Tab selected the field's text; Ctrl+A types nothing
+  dlg.act("@mouse 1009 12,5\n@rclick 1009\n@rclick name\n");
+  EXPECT_EQ(dlg.apply.seen, (std::vector<std::string>{"move 12,5", "down 12,5 held", "up 12,5"}));
+  EXPECT_EQ(dlg.menusFrom, (std::vector<int>{kApply, kName}));
+  // An unknown key, or a mouse press without a point, is refused.
+  std::string error;
+  EXPECT_FALSE(dlg.applyAction({ov::DialogAction::Kind::Key, "name", {}, "Retrun"}, error));
+  EXPECT_FALSE(dlg.applyAction({ov::DialogAction::Kind::Mouse, "name", {}, "12"}, error));
+  // The close box cancels.
+  dlg.act("@close\n");
+  EXPECT_TRUE(dlg.isEnded());
+  EXPECT_EQ(dlg.GetResult(), IDCANCEL);
 }
 
 TEST_F(DialogTest, TypedCharactersReachTheEdit) {

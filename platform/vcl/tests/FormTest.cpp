@@ -98,7 +98,7 @@ TEST_F(FormTest, KeysReachTheFormFirstOnlyWithKeyPreviewAndGoOnAsItLeavesThem) {
   form->edit->OnKeyPress = [&](TObject*, char& key) { editKeys += key; };
   form->Show();
   std::string error;
-  const ov::DialogAction typed{ov::DialogAction::Kind::Key, "EditName", {}, "xqa"};
+  const ov::DialogAction typed{ov::DialogAction::Kind::Type, "EditName", {}, "xqa"};
   ASSERT_TRUE(form->applyAction(typed, error)) << error;
   EXPECT_EQ(formKeys, "");
   EXPECT_EQ(editKeys, "xqa");
@@ -106,10 +106,11 @@ TEST_F(FormTest, KeysReachTheFormFirstOnlyWithKeyPreviewAndGoOnAsItLeavesThem) {
   form->KeyPreview = true;
   editKeys.clear();
   ASSERT_TRUE(form->applyAction(typed, error)) << error;
-  ASSERT_TRUE(form->applyAction({ov::DialogAction::Kind::Key, "EditName", {}, "#13"}, error)) << error;
+  ASSERT_TRUE(form->applyAction({ov::DialogAction::Kind::Key, "EditName", {}, "Return"}, error)) << error;
   EXPECT_EQ(formKeys, "xqa\r");
   EXPECT_EQ(editKeys, "ya\r");
-  EXPECT_FALSE(form->applyAction({ov::DialogAction::Kind::Key, "EditName", {}, "#300"}, error));
+  EXPECT_FALSE(form->applyAction({ov::DialogAction::Kind::Type, "EditName", {}, "#300"}, error));
+  EXPECT_FALSE(form->applyAction({ov::DialogAction::Kind::Key, "EditName", {}, "Up"}, error));
 }
 
 TEST_F(FormTest, AutoSizeFitsTheControlsAndAutoScrollShowsWhatDoesNotFit) {
