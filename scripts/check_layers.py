@@ -52,6 +52,7 @@ TERRAIN_FOLDERS = {
     "earthworks": "commands",
     "bodies/core": "tin",
     "bodies": "commands",
+    "analysis": "commands",
 }
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
