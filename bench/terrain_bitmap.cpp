@@ -39,3 +39,4 @@ void BM_HeightBitmap(benchmark::State& state) {
 BENCHMARK(BM_HeightBitmap)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();
