@@ -20,6 +20,9 @@
 // (the settings dialog's interval 1, drawn): its time, the contour vertices
 // it wrote and the cost per vertex, which must stay flat as the size grows.
 // (Contours at 10k and 100k triangles: --points 5000 --points 50000.)
+// With --analysis another run goes on after relief-tin with relief-tinexpo
+// (the first stored series, drawn), relief-gefpl in filled and in arrow
+// mode: each with its time per triangle, which must stay flat.
 // --only runs one of the three (to profile a run without the others).
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -107,7 +110,7 @@ int make_drawing(std::size_t n, const std::string& path) {
   return 0;
 }
 
-enum class Run { Plain, Module, Tin, Contours };
+enum class Run { Plain, Module, Tin, Contours, Analysis };
 
 std::optional<Run> run_named(const std::string& name) {
   if (name == "plain") return Run::Plain;
@@ -140,6 +143,18 @@ std::size_t contour_vertices(const std::string& dxf) {
   return count;
 }
 
+// The 3DFACEs in a saved drawing.
+std::size_t face_count(const std::string& dxf) {
+  std::ifstream in(dxf);
+  std::size_t count = 0;
+  std::string code, value;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    count += std::atoi(code.c_str()) == 0 && value == "3DFACE";
+  }
+  return count;
+}
+
 // What ovhost does with `--load relief --script` on the drawing, phase by
 // phase. The command's own phases are read off its command-line output.
 int run_user_path(Run run, const std::string& drawing, const std::string& output) {
@@ -147,7 +162,7 @@ int run_user_path(Run run, const std::string& drawing, const std::string& output
   std::vector<std::string> modulePath{OV_MODULE_DIR};
   ov::ModuleManager::instance().setSearchPath(modulePath);
   ov::ScopedScriptedDriver driver;
-  if (run == Run::Tin || run == Run::Contours)
+  if (run == Run::Tin || run == Run::Contours || run == Run::Analysis)
     driver->addScript("relief-tin\n@select 1071 #0\n@click OK\nJ\n");
   // Marks the ends of the command's phases by what it prints.
   ov::transcript().setListener(
@@ -179,7 +194,7 @@ int run_user_path(Run run, const std::string& drawing, const std::string& output
     }
     clock.mark("module loaded");
   }
-  if (run == Run::Tin || run == Run::Contours) {
+  if (run == Run::Tin || run == Run::Contours || run == Run::Analysis) {
     if (ov::CommandLine::runAll() != 0) {
       std::fprintf(stderr, "the script failed\n");
       return 1;
@@ -198,11 +213,35 @@ int run_user_path(Run run, const std::string& drawing, const std::string& output
     clock.mark("relief-iso");
     iso_seconds = seconds;
   }
+  std::vector<std::pair<const char*, double>> analyses;
+  if (run == Run::Analysis) {
+    const std::pair<const char*, const char*> steps[] = {
+        {"relief-tinexpo", "relief-tinexpo\n@click OK\nJ\n"},
+        {"relief-gefpl filled", "relief-gefpl\n@set 1400 on\n@click 1377\n\n"},
+        {"relief-gefpl arrows", "relief-gefpl\n@set 1401 on\n@click 1377\n\n"}};
+    for (const auto& [name, script] : steps) {
+      driver->addScript(script);
+      const auto start = Clock::now();
+      if (ov::CommandLine::runAll() != 0) {
+        std::fprintf(stderr, "%s failed\n", name);
+        return 1;
+      }
+      analyses.emplace_back(name, std::chrono::duration<double>(Clock::now() - start).count());
+      clock.mark(name);
+    }
+  }
   if (!ov::saveDocument(doc, output, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   clock.mark("drawing saved");
+  if (!analyses.empty()) {
+    const std::size_t faces = face_count(output);
+    for (const auto& [name, seconds] : analyses)
+      std::printf("  %-28s %8zu triangles %8.2f us per triangle\n", name, faces,
+                  faces ? seconds * 1e6 / static_cast<double>(faces) : 0.0);
+    std::fflush(stdout);
+  }
   if (iso_seconds >= 0.0) {
     const std::size_t vertices = contour_vertices(output);
     std::printf("  %-28s %8zu vertices %8.2f us per vertex\n", "contours written", vertices,
@@ -246,6 +285,7 @@ int main(int argc, char** argv) {
   fs::path folder = fs::temp_directory_path() / ("ov_terrain_workflow_" + std::to_string(getpid()));
   bool keep = false;
   bool contours = false;
+  bool analysis = false;
   std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -257,18 +297,27 @@ int main(int argc, char** argv) {
       keep = true;
     else if (arg == "--contours")
       contours = true;
+    else if (arg == "--analysis")
+      analysis = true;
     else if (arg == "--only" && i + 1 < argc && run_named(argv[i + 1]))
       only = argv[++i];
     else {
-      std::fprintf(stderr,
-                   "usage: terrain_workflow_bench [--points N]... [--folder DIR] [--keep] [--contours]"
-                   " [--only plain|module|tin]\n");
+      std::fprintf(
+          stderr,
+          "usage: terrain_workflow_bench [--points N]... [--folder DIR] [--keep] [--contours] [--analysis]"
+          " [--only plain|module|tin]\n");
       return 2;
     }
   }
   if (sizes.empty()) sizes = {100'000, 1'000'000};
   fs::create_directories(folder);
   ov::services().setHomeDir((folder / "home").string());
+  if (analysis) {
+    // The series relief-tinexpo offers first.
+    fs::create_directories(folder / "home/user");
+    std::ofstream((folder / "home/user/relief.ini").string(), std::ios::binary)
+        << "[RELIEF ColorSQ]\r\nBench=0,0,80,20,1,40,3,60,5\r\n";
+  }
 
   int failures = 0;
   for (const std::size_t n : sizes) {
@@ -285,11 +334,14 @@ int main(int argc, char** argv) {
     std::vector<Run> runs{Run::Plain, Run::Module, Run::Tin};
     if (!only.empty()) runs = {*run_named(only)};
     if (contours) runs.push_back(Run::Contours);
+    if (analysis) runs.push_back(Run::Analysis);
     for (const Run run : runs) {
       const char* name = run == Run::Plain    ? "plain (open, save)"
                          : run == Run::Module ? "module (open, load, save)"
                          : run == Run::Tin    ? "tin (open, load, relief-tin, save)"
-                                              : "contours (open, load, relief-tin, relief-iso, save)";
+                         : run == Run::Analysis
+                             ? "analysis (open, load, relief-tin, relief-tinexpo, relief-gefpl twice, save)"
+                             : "contours (open, load, relief-tin, relief-iso, save)";
       std::printf(" %s\n", name);
       const ChildResult r = in_child([&] { return run_user_path(run, drawing, output); });
       std::printf("  %-28s %8.3f s %8.3f s cpu %8.0f MB peak%s\n", "whole run", r.wall, r.cpu, r.peak_mb,

@@ -1,5 +1,7 @@
 #include "platform/win/Process.h"
 
+#include "platform/win/FileHandle.h"
+
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -414,10 +416,7 @@ DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds) {
 BOOL CloseHandle(HANDLE handle) {
   auto& handles = table().handles;
   const auto it = handles.find(handle);
-  if (it == handles.end()) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (it == handles.end()) return ov::closeFileHandle(handle) ? TRUE : FALSE;
   std::shared_ptr<ProcessObject> process = it->second;
   handles.erase(it);
   if (process.use_count() == 1 && !process->finished) table().unhandled.push_back(process);

@@ -84,7 +84,8 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode);
 // simulated one answers for itself (WAIT_FAILED for a handle that is not a
 // process's).
 DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds);
-// Closes a process or thread handle; the program itself goes on running.
+// Closes a process or thread handle (the program itself goes on running),
+// or a file handle of CreateFile (FileHandle.h).
 BOOL CloseHandle(HANDLE handle);
 DWORD GetCurrentProcessId();
 

@@ -29,6 +29,7 @@
 #include "platform/mfc/Window.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Error.h"
+#include "platform/win/FileHandle.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Shell.h"
@@ -218,6 +219,8 @@ int ads_retpoint(const ads_point point) { return acedRetPoint(point); }
 int ads_retlist(const resbuf* list) { return acedRetList(wide_copy(list).get()); }
 
 int ads_retnil() { return acedRetNil(); }
+
+int ads_retint(int value) { return acedRetInt(value); }
 
 int ads_defun(const char* name, int code) { return acedDefun(WideArg(name).get(), code); }
 
@@ -537,6 +540,11 @@ bool send_string_to_execute(const char* text) {
 }
 
 // ---- operating-system calls with ANSI texts ---------------------------------------------------
+
+HANDLE ansi_create_file(const char* path, DWORD access, DWORD share, DWORD disposition) {
+  if (!path) return INVALID_HANDLE_VALUE;
+  return CreateFile(ansi_to_wide(path).c_str(), access, share, nullptr, disposition, 0, nullptr);
+}
 
 UniqueFile ansi_fopen(const char* path, const char* mode) {
   if (!path || !mode) return nullptr;

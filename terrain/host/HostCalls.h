@@ -71,6 +71,7 @@ int ads_retstr(const char* text);
 int ads_retpoint(const ads_point point);
 int ads_retlist(const resbuf* list);
 int ads_retnil();
+int ads_retint(int value);
 int ads_defun(const char* name, int code);
 // Calls a LISP function: args starts with its name. The answer (caller
 // frees) comes back converted.
@@ -175,6 +176,10 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// CreateFile with an ANSI path (FileHandle.h: access, sharing and
+// disposition); INVALID_HANDLE_VALUE with the last error on failure.
+HANDLE ansi_create_file(const char* path, DWORD access, DWORD share, DWORD disposition);
 
 // fopen with an ANSI path (files are always opened as bytes; text-mode line
 // ends are the callers' business, see to_text_mode). Null when it fails.

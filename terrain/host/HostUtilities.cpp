@@ -216,19 +216,21 @@ bool begin_anonymous_block() {
   return false;
 }
 
-void end_block_insert(const double point[3]) {
+bool end_block_insert(const double point[3]) {
   std::string layer;
   read_text_variable("CLAYER", layer);
   ResBufPtr end(acutBuildList(RTDXF0, "ENDBLK", 0));
   const int result = ads_entmake(end.get());
   if (result != RTKWORD) {
     ads_printf("\nEndblk failed %d", result);
-    return;
+    return false;
   }
   std::string name;
   ads_getinput(name);
   ResBufPtr insert(acutBuildList(RTDXF0, "INSERT", 2, name.c_str(), 8, layer.c_str(), 10, point, 0));
-  if (ads_entmake(insert.get()) != RTNORM) ads_printf("\nEndblock Insert failed");
+  if (ads_entmake(insert.get()) == RTNORM) return true;
+  ads_printf("\nEndblock Insert failed");
+  return false;
 }
 
 int get_rectangle(double corners[4][3], const RectanglePrompts& prompts) {

@@ -106,8 +106,8 @@ int run_command_wait(const char* command);
 // the host refuses it.
 bool begin_anonymous_block();
 // Completes the definition and inserts the block at the point on the
-// current layer.
-void end_block_insert(const double point[3]);
+// current layer; false (with a message) when either fails.
+bool end_block_insert(const double point[3]);
 
 // Asks for a rectangle: the left and right corners of its base line and the
 // height of the opposite side over it (positive to the base line's left),

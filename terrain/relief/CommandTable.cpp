@@ -3,11 +3,16 @@
 #include <iterator>
 
 #include "terrain/analysis/BooleanSurfaces.h"
+#include "terrain/analysis/ColorSeriesStore.h"
+#include "terrain/analysis/ColorizeCommands.h"
 #include "terrain/analysis/DerivedSurface.h"
+#include "terrain/analysis/Exposition.h"
 #include "terrain/analysis/GridMeshes.h"
+#include "terrain/analysis/HeightBitmap.h"
 #include "terrain/analysis/HeightScaling.h"
 #include "terrain/analysis/RainDropCommands.h"
 #include "terrain/analysis/RidgeValleyCommand.h"
+#include "terrain/analysis/SlopePlan.h"
 #include "terrain/analysis/Visibility.h"
 #include "terrain/analysis/WholeSurfaceCommands.h"
 #include "terrain/bodies/BodyCommands.h"
@@ -88,7 +93,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-ehol", "", cmd_take_element_points, "Elemente abstecken"},                 // 20
     {kCommand, "relief-elling", "", cmd_volume_from_profiles, "Volumenberechnung aus Profilen"},  // 21
     {kCommand, "relief-elösch", "", cmd_delete_elements, "Elemente löschen"},                     // 22
-    {kCommand, "relief-expo3d", "", cmd_not_available, "Exposition 3d"},                          // 23
+    {kCommand, "relief-expo3d", "", cmd_exposition_3d, "Exposition 3d"},                          // 23
     {kCommand, "relief-fcopy", "", cmd_not_available, "Fläche kopieren"},                         // 24
     {kCommand, "relief-fdout", "", cmd_write_surface_file, "RELIEF-Flächendatei schreiben"},      // 25
     {kCommand, "relief-ucopy", "", cmd_not_available, "Fläche an Polylinie kopieren"},            // 26
@@ -98,7 +103,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-fzoom", "", cmd_zoom_surface, "Zoom auf Flächengrenzen"},                  // 30
     {kCommand, "relief-fbool", "", cmd_boolean_surfaces, "BOOLSCHE Flächenoperationen"},          // 31
     {kCommand, "relief-fableit", "", cmd_derived_surface, "Differentialfläche"},                  // 32
-    {kCommand, "relief-gefpl", "", cmd_not_available, "Gefälleplan"},                             // 33
+    {kCommand, "relief-gefpl", "", cmd_slope_plan, "Gefälleplan"},                                // 33
     {kCommand, "relief-gradiente", "", cmd_assign_gradient, "Gradiente zuweisen"},                // 34
     {kCommand, "relief-gradprf", "", cmd_gradient_profile, "Gradiente Eingabeprofil"},            // 35
     {kCommand, "relief-iso", "", cmd_contours, "Isolinien erzeugen"},                             // 36
@@ -136,7 +141,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-pnlö", "", cmd_delete_point_numbers, "PNR  löschen"},                           // 67
     {kCommand, "relief-pntaudit", "", cmd_audit_points, "Überprüfung auf doppelte Punkte"},            // 68
     {kCommand, "relief-pntrenum", "", cmd_renumber_points, "Punktnummer renummerieren"},               // 69
-    {kCommand, "relief-pcol", "", cmd_not_available, "Punkte einfärben"},                              // 70
+    {kCommand, "relief-pcol", "", cmd_color_points, "Punkte einfärben"},                               // 70
     {kCommand, "relief-prfl", "", cmd_long_profile, "Längsprofil"},                                    // 71
     {kCommand, "relief-prfq", "", cmd_cross_profiles, "Querprofil"},                                   // 72
     {kCommand, "relief-prfschn", "", cmd_section_ab, "Profilschnitt A-B "},                            // 73
@@ -147,12 +152,12 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-regen", "", cmd_regen, "Daten updaten"},                                        // 78
     {kCommand, "relief-rinnen", "", cmd_ridges_valleys, "Grate / Rinnen"},                             // 79
     {kCommand, "relief-rasternetz", "", cmd_not_available, "Rasternetz"},                              // 80
-    {kCommand, "relief-rstexpo", "", cmd_not_available, "Gitter einfärben"},                           // 81
+    {kCommand, "relief-rstexpo", "", cmd_color_grid_mesh, "Gitter einfärben"},                         // 81
     {kCommand, "relief-schieb", "", cmd_move_onto_surface, "Objekte auf Fläche schieben"},             // 82
     {kCommand, "relief-tgrd", "", cmd_triangulated_raster, "Trianguliertes Raster"},                   // 83
     {kCommand, "relief-tin", "", cmd_triangulate, "TIN generieren"},                                   // 84
     {kCommand, "relief-tinedit", "", cmd_flip_tin_edge, "TIN Kante editieren"},                        // 85
-    {kCommand, "relief-tinexpo", "", cmd_not_available, "TIN nach Höhe einfärben"},                    // 86
+    {kCommand, "relief-tinexpo", "", cmd_color_tin, "TIN nach Höhe einfärben"},                        // 86
     {kCommand, "relief-tinüh", "", cmd_scale_surface_z, "TIN überhöhen"},                              // 87
     {kCommand, "relief-tinlö", "", cmd_delete_tin, "aktuelles TIN löschen "},                          // 88
     {kCommand, "relief-tinnr", "", cmd_draw_triangle_numbers, "TIN NR zeichnen"},                      // 89
@@ -171,7 +176,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-itptext", "", cmd_label_interpolated_heights,
      "Interpolierte Höhen beschriften"},                                                       // 102
     {kCommand, "relief-fillvol", "", cmd_fill_volume, "Füllstandsvolumen"},                    // 103
-    {kLisp, "xrelief-bmp", "", cmd_not_available, "Höhen-BitMAP"},                             // 104
+    {kLisp, "xrelief-bmp", "", cmd_height_bitmap, "Höhen-BitMAP"},                             // 104
     {kLisp, "relief-getsfactive", "", lisp_get_active_surface, "Aktuelle Fläche ausgeben"},    // 105
     {kLisp, "relief-getsflist", "", lisp_get_surface_list, "Flächenliste ausgeben"},           // 106
     {kLisp, "relief-itp", "", lisp_project_point, "Punkt projizieren"},                        // 107
@@ -189,8 +194,8 @@ const CommandEntry kTable[] = {
     {kLisp, "relief-zufall", "", cmd_random_points, "Zufallspunkte"},                          // 119
     {kLisp, "relief-tinzeich", "", cmd_draw_tin, "TIN Zeichnen"},                              // 120
     {kLisp, "relief-oberfl", "", cmd_surface_area, "Oberfläche berechnen"},                    // 121
-    {kLisp, "relief-colsq-export", "", cmd_not_available, "Farbtabelle exportieren"},          // 122
-    {kLisp, "relief-colsq-import", "", cmd_not_available, "Farbtabelle importieren"},          // 123
+    {kLisp, "relief-colsq-export", "", cmd_export_color_tables, "Farbtabelle exportieren"},    // 122
+    {kLisp, "relief-colsq-import", "", cmd_import_color_tables, "Farbtabelle importieren"},    // 123
     {kLisp, "relief-isosq-export", "", cmd_export_contour_tables, "Farbtabelle exportieren"},  // 124
     {kLisp, "relief-isosq-import", "", cmd_import_contour_tables, "Farbtabelle importieren"},  // 125
     {kLisp, "relief-default", "", cmd_registry_defaults, "Benutzereinstellung zurücksetzen"},  // 126

@@ -532,6 +532,9 @@ int acdbEntNext(const ads_name given, ads_name result) {
           break;
         }
       if (next.isNull() && !sub->seqend.isNull()) next = sub->seqend;
+      // One without sub-entities (an INSERT without attributes) is followed
+      // by the next main entity.
+      if (next.isNull()) next = nextAfterMain(id);
     } else if (const AcDbComplexEntityData* parent = complexData(objectOf(o->ownerId()))) {
       // A sub-entity: the next one, the SEQEND, then what follows the owner.
       if (id == parent->seqend) {

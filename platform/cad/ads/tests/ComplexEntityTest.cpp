@@ -143,4 +143,24 @@ TEST(ComplexEntity, OnlyAnInsertThatSaysSoHasAttributes) {
   }
 }
 
+TEST(ComplexEntity, AWalkGoesOnAfterAnInsertWithoutAttributes) {
+  Working w;
+  const double zero[3] = {0, 0, 0}, one[3] = {1, 0, 0};
+  ResBufPtr insert(acutBuildList(RTDXF0, "INSERT", 2, "BAUM", 10, zero, 0));
+  ResBufPtr line(acutBuildList(RTDXF0, "LINE", 10, zero, 11, one, 0));
+  ASSERT_EQ(acdbEntMake(insert.get()), RTNORM);
+  ads_name first;
+  ASSERT_EQ(acdbEntLast(first), RTNORM);
+  ASSERT_EQ(acdbEntMake(insert.get()), RTNORM);
+  ASSERT_EQ(acdbEntMake(line.get()), RTNORM);
+  std::string types;
+  ads_name at = {first[0], first[1]};
+  do {
+    ResBufPtr list(acdbEntGet(at));
+    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
+      if (rb->restype == 0) types += std::string(rb->resval.rstring) + " ";
+  } while (acdbEntNext(at, at) == RTNORM);
+  EXPECT_EQ(types.substr(0, 19), "INSERT INSERT LINE ");  // then the sample's paper space
+}
+
 }  // namespace

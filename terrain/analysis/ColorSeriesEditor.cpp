@@ -1,0 +1,308 @@
+#include "terrain/analysis/ColorSeriesEditor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/base/Printf.h"
+#include "platform/mfc/ComboBox.h"
+#include "platform/mfc/ListCtrl.h"
+#include "terrain/analysis/ColorSeriesStore.h"
+#include "terrain/host/DialogText.h"
+#include "terrain/host/HostCalls.h"
+#include "terrain/host/ModuleHelp.h"
+
+namespace ov::terrain {
+namespace {
+
+constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
+
+// A decimal number typed into an edit; none when it is not a finite one.
+bool read_finite(const std::string& text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end != text.c_str() && std::isfinite(value);
+}
+
+}  // namespace
+
+// ---- CColorSeriesDialog ---------------------------------------------------------------
+
+CColorSeriesDialog::CColorSeriesDialog(UINT template_id, CWnd* parent) : CDialog(template_id, parent) {
+  register_palette_bitmap();  // the picture of placeholder 1247
+}
+
+ColorSeries* CColorSeriesDialog::current_series() {
+  if (current < 0 || current >= static_cast<int>(series.size())) return nullptr;
+  return &series[static_cast<std::size_t>(current)];
+}
+
+void CColorSeriesDialog::add_editor_controls(int x, int y) {
+  AddControl(-1, "Button", "Farbwahl", WS_VISIBLE | BS_GROUPBOX, x, y, 141, 84);
+  AddControl(kPalette, "Static", "#107", WS_VISIBLE | SS_BITMAP, x + 4, y + 6, 105, 78);
+  AddControl(kSample, "Static", "", WS_VISIBLE, x + 113, y + 10, 24, 24);
+  AddControl(kColourText, "Edit", "", kTab | WS_BORDER, x + 113, y + 38, 24, 12);
+  AddControl(-1, "Button", ansi_to_wide("Höhenzuweisung").c_str(), WS_VISIBLE | BS_GROUPBOX, x + 146, y, 170,
+             130);
+  AddControl(kStepList, "SysListView32", "",
+             kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, x + 151, y + 10, 160, 80);
+  AddControl(kHeight, "Edit", "", kTab | WS_BORDER, x + 151, y + 94, 50, 12);
+  AddControl(kColour, "Edit", "", kTab | WS_BORDER, x + 205, y + 94, 50, 12);
+  AddControl(kAdd, "Button", "hinzu", kTab, x + 151, y + 110, 50, 14);
+  AddControl(kRemove, "Button", "entfernen", kTab, x + 205, y + 110, 50, 14);
+  AddControl(kAssign, "Button", "zuweisen", kTab, x + 259, y + 110, 52, 14);
+  AddControl(-1, "Button", "Farbreihe", WS_VISIBLE | BS_GROUPBOX, x, y + 134, 316, 40);
+  AddControl(kSeriesCombo, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, x + 5, y + 146, 110, 100);
+  AddControl(kSave, "Button", "speichern..", kTab, x + 120, y + 145, 60, 14);
+  AddControl(kAdjust, "Button", "ausrichten", kTab, x + 185, y + 145, 60, 14);
+  AddControl(kDelete, "Button", ansi_to_wide("löschen").c_str(), kTab, x + 250, y + 145, 60, 14);
+  AddControl(kLogo, "Static", "", WS_VISIBLE | SS_BITMAP | SS_NOTIFY, x + 4, y + 90, 50, 20);
+}
+
+void CColorSeriesDialog::init_editor() {
+  if (!create_colour_controls(this, palette_, sample_)) message_box("Farbwahl fehlt.", nullptr, MB_OK);
+  palette_.SetColor(0);
+  auto* list = static_cast<CListCtrl*>(GetDlgItem(kStepList));
+  list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  list->InsertColumn(0, ansi_to_wide("Höhe").c_str(), LVCFMT_LEFT, 70);
+  list->InsertColumn(1, "Farbe", LVCFMT_LEFT, 70);
+  fill_steps();
+  fill_series_names();
+}
+
+void CColorSeriesDialog::fill_steps() {
+  auto* list = static_cast<CListCtrl*>(GetDlgItem(kStepList));
+  list->DeleteAllItems();
+  const ColorSeries* shown = current_series();
+  if (!shown) return;
+  int row = 0;
+  for (const ColorStep& step : shown->steps) {
+    const int at = list->InsertItem(row++, formatPrintf("%.2lf", step.height).c_str());
+    list->SetItemText(at, 1, std::to_string(step.colour).c_str());
+  }
+}
+
+void CColorSeriesDialog::fill_series_names() {
+  auto* combo = static_cast<CComboBox*>(GetDlgItem(kSeriesCombo));
+  combo->ResetContent();
+  for (const ColorSeries& s : series) combo->AddString(ansi_to_wide(s.name).c_str());
+  combo->SetCurSel(current);
+}
+
+int CColorSeriesDialog::selected_row() const {
+  return static_cast<const CListCtrl*>(GetDlgItem(kStepList))->GetNextItem(-1, LVNI_SELECTED);
+}
+
+double CColorSeriesDialog::entered_height() const { return std::atof(item_text(this, kHeight).c_str()); }
+
+int CColorSeriesDialog::entered_colour() const {
+  const std::string text = item_text(this, kColour);
+  return text.find('*') != std::string::npos ? 255 : std::atoi(text.c_str());
+}
+
+void CColorSeriesDialog::on_colour_left(int id) {
+  const std::string text = item_text(this, id);
+  const bool by_star = id == kColour ? text.find('*') != std::string::npos : text == "*";
+  palette_.SetColor(by_star ? 0 : std::atoi(text.c_str()));
+}
+
+void CColorSeriesDialog::add_step() {
+  if (ColorSeries* s = current_series()) color_steps_set(s->steps, entered_height(), entered_colour());
+}
+
+void CColorSeriesDialog::remove_step() {
+  ColorSeries* s = current_series();
+  const int row = selected_row();
+  if (s && row >= 0) color_steps_remove(s->steps, static_cast<std::size_t>(row));
+}
+
+void CColorSeriesDialog::assign_step() {
+  ColorSeries* s = current_series();
+  const int row = selected_row();
+  if (s && row >= 0)
+    color_steps_replace_at(s->steps, static_cast<std::size_t>(row), entered_height(), entered_colour());
+}
+
+void CColorSeriesDialog::choose_series() {
+  const int chosen = static_cast<CComboBox*>(GetDlgItem(kSeriesCombo))->GetCurSel();
+  current = chosen >= 0 && chosen < static_cast<int>(series.size()) ? chosen : -1;
+}
+
+void CColorSeriesDialog::adjust_series() {
+  ColorSeries* s = current_series();
+  if (!s) return;
+  CColSQAdjustDialog dialog(*s, this);
+  dialog.DoModal();
+}
+
+void CColorSeriesDialog::save_series() {
+  const ColorSeries* s = current_series();
+  if (!s) {
+    message_box("Keine Farbreihe zum Speichern.", nullptr, MB_OK);
+    return;
+  }
+  CColorSQDialog dialog(series, s, this);
+  dialog.DoModal();
+}
+
+void CColorSeriesDialog::delete_series() {
+  const ColorSeries* s = current_series();
+  if (!s || s->name == "default") return;
+  series.erase(series.begin() + current);
+  current = series.empty() ? -1 : 0;
+  fill_series_names();
+}
+
+bool CColorSeriesDialog::editor_command(int id, int code) {
+  if (code == EN_KILLFOCUS && (id == kColour || id == kColourText)) {
+    on_colour_left(id);
+    return true;
+  }
+  if (code == CBN_SELCHANGE && id == kSeriesCombo) {
+    choose_series();
+  } else if (code == STN_CLICKED && id == kLogo) {
+    open_home_page();
+    return true;
+  } else if (code != BN_CLICKED) {
+    return false;
+  } else {
+    switch (id) {
+      case kAdd:
+        add_step();
+        break;
+      case kRemove:
+        remove_step();
+        break;
+      case kAssign:
+        assign_step();
+        break;
+      case kAdjust:
+        adjust_series();
+        break;
+      case kSave:
+        save_series();
+        return true;
+      case kDelete:
+        delete_series();
+        break;
+      case kHelp:
+        show_help();
+        return true;
+      default:
+        return false;
+    }
+  }
+  fill_steps();
+  UpdateData(FALSE);
+  return true;
+}
+
+bool CColorSeriesDialog::editor_notify(const NMHDR* header) {
+  if (header->idFrom != static_cast<UINT_PTR>(kStepList) || header->code != NM_CLICK) return false;
+  const int row = selected_row();
+  const ColorSeries* s = current_series();
+  if (row < 0 || !s || row >= static_cast<int>(s->steps.size())) return true;
+  auto* list = static_cast<CListCtrl*>(GetDlgItem(kStepList));
+  SetDlgItemText(kHeight, list->GetItemText(row, 0).GetString());
+  SetDlgItemText(kColour, list->GetItemText(row, 1).GetString());
+  palette_.SetColor(s->steps[static_cast<std::size_t>(row)].colour);
+  return true;
+}
+
+// ---- CColorSQDialog ---------------------------------------------------------------------
+
+CColorSQDialog::CColorSQDialog(const std::vector<ColorSeries>& series, const ColorSeries* current,
+                               CWnd* parent)
+    : CDialog(kTemplateId, parent), series_(series), current_(current) {
+  if (!current_ && !series_.empty()) current_ = &series_.front();
+  SetTemplate("Farbsequenz speichern", 220, 120);
+  AddControl(-1, "Static", ansi_to_wide("Vorhandene Sequenzen überschreiben:").c_str(), WS_VISIBLE, 7, 7, 150,
+             10);
+  AddControl(kExisting, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 7, 19, 150, 100);
+  AddControl(-1, "Static", "Speichern als: ", WS_VISIBLE, 7, 38, 150, 10);
+  AddControl(kName, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 7, 50, 150, 12);
+  AddControl(-1, "Static", "Min", WS_VISIBLE, 7, 70, 20, 10);
+  AddControl(kMin, "Edit", "", kTab | WS_BORDER, 30, 68, 50, 12);
+  AddControl(-1, "Static", "Max", WS_VISIBLE, 90, 70, 20, 10);
+  AddControl(kMax, "Edit", "", kTab | WS_BORDER, 113, 68, 50, 12);
+  AddControl(IDOK, "Button", "Speichern", kTab | BS_DEFPUSHBUTTON, 7, 98, 60, 14);
+  AddControl(IDCANCEL, "Button", "Abbrechen", kTab, 72, 98, 60, 14);
+}
+
+BOOL CColorSQDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  auto* combo = static_cast<CComboBox*>(GetDlgItem(kExisting));
+  for (const ColorSeries& s : series_) combo->AddString(ansi_to_wide(s.name).c_str());
+  combo->SetCurSel(0);
+  if (current_) {
+    set_item_text(this, kName, current_->name);
+    set_item_text(this, kMin, formatPrintf("%.2lf", current_->min));
+    set_item_text(this, kMax, formatPrintf("%.2lf", current_->max));
+  }
+  return TRUE;
+}
+
+BOOL CColorSQDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == kExisting && HIWORD(wParam) == CBN_SELCHANGE) {
+    const int chosen = static_cast<CComboBox*>(GetDlgItem(kExisting))->GetCurSel();
+    if (chosen >= 0 && chosen < static_cast<int>(series_.size()))
+      set_item_text(this, kName, series_[static_cast<std::size_t>(chosen)].name);
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+void CColorSQDialog::OnOK() {
+  double min = 0.0, max = 0.0;
+  if (!read_finite(item_text(this, kMin), min) || !read_finite(item_text(this, kMax), max) || !(max > min)) {
+    message_box("Ungültige Werte min,max", nullptr, MB_OK);
+    return;
+  }
+  const std::string name = item_text(this, kName);
+  // A name the store cannot give back as the same key would save a series
+  // that is never found again, or a second key beside the first.
+  if (const char* problem = color_series_name_problem(name)) {
+    message_box(problem, nullptr, MB_OK);
+    return;
+  }
+  ColorSeries saved{name, 0, min, max, current_ ? current_->steps : ColorSteps{}};
+  write_color_series(saved);
+  EndDialog(IDOK);
+}
+
+// ---- CColSQAdjustDialog -----------------------------------------------------------------
+
+CColSQAdjustDialog::CColSQAdjustDialog(ColorSeries& series, CWnd* parent)
+    : CDialog(kTemplateId, parent), series_(series) {
+  SetTemplate("Farbreihe ausrichten", 200, 90);
+  AddControl(-1, "Static",
+             ansi_to_wide("Die Farbreihe wird vom Min- bis Maxwert verteilt.\nAlle Zwischenwerte werden in "
+                          "gleichmäßigem Abstand neu berechnet.")
+                 .c_str(),
+             WS_VISIBLE, 7, 7, 186, 30);
+  AddControl(-1, "Static", "Von", WS_VISIBLE, 7, 44, 20, 10);
+  AddControl(kFrom, "Edit", "", kTab | WS_BORDER, 30, 42, 50, 12);
+  AddControl(-1, "Static", "Bis", WS_VISIBLE, 90, 44, 20, 10);
+  AddControl(kTo, "Edit", "", kTab | WS_BORDER, 113, 42, 50, 12);
+  AddControl(IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 7, 68, 60, 14);
+  AddControl(IDCANCEL, "Button", "Abbrechen", kTab, 72, 68, 60, 14);
+}
+
+BOOL CColSQAdjustDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  set_item_text(this, kFrom, formatPrintf("%.2lf", series_.min));
+  set_item_text(this, kTo, formatPrintf("%.2lf", series_.max));
+  return TRUE;
+}
+
+void CColSQAdjustDialog::OnOK() {
+  double from = 0.0, to = 0.0;
+  if (!read_finite(item_text(this, kFrom), from) || !read_finite(item_text(this, kTo), to) ||
+      !spread_color_series(series_, from, to)) {
+    message_box("Ungültige Werte", nullptr, MB_OK);
+    return;
+  }
+  EndDialog(IDOK);
+}
+
+}  // namespace ov::terrain

@@ -1,0 +1,122 @@
+// The height bitmap on a plane: the dialog with the rectangle pick and the
+// size fields, the file read back by a reader written from the layout, the
+// script RLFTEMP.LSP, and the failures of writing.
+#include "terrain/analysis/HeightBitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/base/Services.h"
+#include "platform/win/FileSystem.h"
+#include "terrain/analysis/tests/AnalysisFixture.h"
+
+namespace ov::terrain {
+namespace {
+
+using test::readBytes;
+using test::writeBytes;
+
+class HeightBitmapTest : public test::AnalysisFixture {
+ protected:
+  void SetUp() override {
+    AnalysisFixture::SetUp();
+    remembered_bitmap_sizes() = BitmapSizes{};
+    writeBytes(ini(), "[RELIEF ColorSQ]\r\nRampe=0,100,136,100,1,136,5\r\n");
+    char folder[4096];
+    GetCurrentDirectory(sizeof folder, folder);
+    previous_folder_ = folder;
+    SetCurrentDirectory(home_.path().c_str());
+    services().setFixedTime(std::chrono::system_clock::from_time_t(1700000000));
+  }
+  void TearDown() override {
+    SetCurrentDirectory(previous_folder_.c_str());
+    AnalysisFixture::TearDown();
+  }
+  // "<< Position", then A, B, the height point and a key.
+  void pick(double ax, double ay, double bx, double by, double px, double py) {
+    driver_->click("1323").pick(ax, ay).pick(bx, by).pick(px, py).type("x");
+  }
+  std::string script() const { return readBytes(home_ / "RLFTEMP.LSP"); }
+  std::string previous_folder_;
+};
+
+TEST_F(HeightBitmapTest, APlaneGivesARampFromTheBaseLineUpward) {
+  make_tin_surface([](double, double y) { return 100.0 + y; });  // rising along y
+  pick(0, 0, 36, 0, 13, 36);
+  driver_->set("1328", "9").set("1326", "1").set("1326", "5").click("OK");
+  cmd_height_bitmap();
+  const std::string bitmap = home_ / "RL1700000000.bmp";
+  ASSERT_TRUE(std::filesystem::exists(bitmap)) << output();
+  const ov::test::ProgramRun check =
+      ov::test::runProgram("python3 " + ov::test::fixture("check_bitmap.py") + " " + bitmap + " 9 9");
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_NE(output().find("\nBildraster          : 9 x 9\nInterpolationsraster: 5 x 5"), std::string::npos)
+      << output();
+  EXPECT_EQ(script(),
+            "\n(setq ocmd (getvar \"CMDECHO\")ofdia (getvar \"FILEDIA\"))"
+            "\n(setvar \"CMDECHO\" 0 )\n(setvar \"FILEDIA\" 0)\n"
+            "(command \"_.-image\" \"_a\" \"" +
+                home_.path() +
+                "/RL1700000000.bmp\"'( 0.000000 0.000000 0.0) "
+                "'( 36.000000 0.000000 0.0) '( 36.000000 0.000000 0.0))"
+                "\n(setvar \"CMDECHO\" ocmd )\n(setvar \"FILEDIA\" ofdia)");
+  EXPECT_EQ(remembered_bitmap_sizes().pixel_width, 9);
+  EXPECT_EQ(remembered_bitmap_sizes().grid_columns, 5);
+}
+
+TEST_F(HeightBitmapTest, SizeFieldsKeepTheProportionAndTheRectangleCanLieRight) {
+  make_tin_surface([](double, double y) { return 100.0 + y; });
+  // P right of A->B: a negative height, C and D below the base line.
+  pick(0, 40, 30, 40, 10, 30);
+  driver_->set("1328", "600").click("OK");
+  HeightBitmapParams params;
+  ASSERT_EQ(choose_bitmap_params(params), 1);
+  EXPECT_EQ(params.pixel_height, 200);
+  EXPECT_NEAR(params.c[1], 30.0, 1e-9);
+  EXPECT_NEAR(params.d[0], 0.0, 1e-9);
+  // Equal first points: no rectangle, OK still disabled; cancel.
+  pick(5, 5, 5, 5, 9, 9);
+  driver_->box(IDOK).click("Cancel");
+  EXPECT_EQ(choose_bitmap_params(params), 0);
+}
+
+TEST_F(HeightBitmapTest, TheScriptReadsBackToTheRealPathAndRefusesControlCharacters) {
+  const double a[3] = {1, 2, 0}, b[3] = {3, 4, 0};
+  const std::string odd = home_.path() + "/Plan \"neu\"\\x/RL1.bmp";
+  ASSERT_TRUE(write_image_script(odd.c_str(), a, b));
+  const ov::test::ProgramRun read = ov::test::runProgram(
+      "python3 " + ov::test::fixture("read_lisp_string.py") + " " + (home_ / "RLFTEMP.LSP"));
+  EXPECT_EQ(read.output, home_.path() + "/Plan \"neu\"/x/RL1.bmp");
+  std::filesystem::remove(home_ / "RLFTEMP.LSP");
+  const std::string controlled = home_.path() + "/a\nb/RL1.bmp";
+  EXPECT_FALSE(write_image_script(controlled.c_str(), a, b));
+  EXPECT_FALSE(std::filesystem::exists(home_ / "RLFTEMP.LSP"));
+  // A normal path is written as it stands, its backslashes as '/'.
+  EXPECT_NE(
+      image_script_text("C:/Plaene/RL1.bmp", a, b)->find("\"C:/Plaene/RL1.bmp\"'( 1.000000 2.000000 0.0)"),
+      std::string::npos);
+}
+
+TEST_F(HeightBitmapTest, FailedWritesAreNamedAndLeaveNoScript) {
+  const HeightGrid grid{2, 2, {0, 0, 1, 1}};
+  EXPECT_FALSE(write_height_bitmap((home_ / "fehlt/a.bmp").c_str(), 4, 4, grid, 0, 1, {}));
+  EXPECT_NE(transcript().dump().find("CreateFile"), std::string::npos);
+  {
+    ov::test::FileSizeLimit limit(2000);
+    EXPECT_FALSE(write_height_bitmap((home_ / "b.bmp").c_str(), 100, 100, grid, 0, 1, {}));
+  }
+  EXPECT_NE(transcript().dump().find("WriteFile"), std::string::npos);
+  // Through the command: the drawing's folder cannot take the bitmap.
+  make_tin_surface([](double, double y) { return 100.0 + y; });
+  pick(0, 0, 40, 0, 13, 40);
+  driver_->click("OK");
+  {
+    ov::test::FileSizeLimit limit(2000);
+    cmd_height_bitmap();
+  }
+  EXPECT_FALSE(std::filesystem::exists(home_ / "RLFTEMP.LSP"));
+}
+
+}  // namespace
+}  // namespace ov::terrain

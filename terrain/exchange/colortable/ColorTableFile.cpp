@@ -1,0 +1,66 @@
+#include "terrain/exchange/colortable/ColorTableFile.h"
+
+namespace ov::terrain {
+
+std::string write_color_table(const std::vector<ColorTableEntry>& entries) {
+  std::string bytes = std::string(kColorTableHeader) + "\r\n";
+  for (const ColorTableEntry& entry : entries) bytes += entry.name + ":" + entry.line + "\r\n\r\n";
+  return bytes;
+}
+
+namespace {
+
+// Why a stored line cannot go into relief.ini as it stands; null when it can.
+const char* stored_line_problem(const std::string& line) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string::npos) return "kein Schlüssel=Wert";
+  if (equals == 0) return "leerer Schlüssel";
+  if (line[0] == ';') return "Schlüssel beginnt mit ;";
+  if (line.find_first_of("[]") != std::string::npos) return "enthält [ oder ]";
+  return nullptr;
+}
+
+}  // namespace
+
+ColorTableContent read_color_table(std::string_view bytes) {
+  ColorTableContent content;
+  std::size_t start = 0;
+  int number = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > kMaxColorTableLine) {
+      content.skipped.push_back({number, "Zeile zu lang"});
+      continue;
+    }
+    if (!line.empty() && line.front() == '#') continue;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    ColorTableEntry entry{std::string(line.substr(0, colon)), {}};
+    for (char c : line.substr(colon + 1))
+      if (c != '\r' && c != '\n') entry.line += c;
+    if (const char* problem = stored_line_problem(entry.line)) {
+      content.skipped.push_back({number, problem});
+      continue;
+    }
+    content.entries.push_back(std::move(entry));
+  }
+  return content;
+}
+
+bool color_table_fuzz(const std::uint8_t* data, std::size_t size) {
+  const ColorTableContent first = read_color_table({reinterpret_cast<const char*>(data), size});
+  const std::string written = write_color_table(first.entries);
+  const ColorTableContent again = read_color_table(written);
+  if (!again.skipped.empty() || again.entries.size() != first.entries.size()) return false;
+  for (std::size_t i = 0; i < first.entries.size(); ++i)
+    if (again.entries[i].name != first.entries[i].name || again.entries[i].line != first.entries[i].line)
+      return false;
+  return write_color_table(again.entries) == written;
+}
+
+}  // namespace ov::terrain

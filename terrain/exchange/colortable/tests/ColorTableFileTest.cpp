@@ -1,0 +1,72 @@
+// The colour-table file: its bytes, what a reader takes and refuses, and
+// the reader's fuzz entry on seeds and damaged copies.
+#include "terrain/exchange/colortable/ColorTableFile.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace ov::terrain {
+namespace {
+
+bool fuzz(const std::string& bytes) {
+  return color_table_fuzz(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+TEST(ColorTableFile, EachSeriesLineIsFollowedByAnEmptyLine) {
+  const std::string bytes = write_color_table({{"Grau", "Grau=0,0,9,1,251"}, {"Blau", "Blau=0,1,2,1,5"}});
+  EXPECT_EQ(bytes, "#Altivex Colortables 3.5\r\nGrau:Grau=0,0,9,1,251\r\n\r\nBlau:Blau=0,1,2,1,5\r\n\r\n");
+  const ColorTableContent back = read_color_table(bytes);
+  ASSERT_EQ(back.entries.size(), 2u);
+  EXPECT_EQ(back.entries[1].name, "Blau");
+  EXPECT_EQ(back.entries[1].line, "Blau=0,1,2,1,5");
+  EXPECT_TRUE(back.skipped.empty());
+  // LF alone reads the same.
+  EXPECT_EQ(read_color_table("#x\nGrau:Grau=0,0,9,1,251\n\nBlau:Blau=0,1,2,1,5").entries.size(), 2u);
+}
+
+TEST(ColorTableFile, LinesThatWouldBreakTheSectionAreRefusedAndNamed) {
+  const std::string long_line = "Lang:Lang=0,0,1," + std::string(8000, '1') + ",3";
+  const std::string bytes =
+      "#Altivex Colortables 3.5\r\n"
+      "ohne Doppelpunkt\r\n"
+      "A:A=0,0,9,1,[2\r\n"
+      "B:B0,0,9,1,2\r\n"
+      "C:=0,0,9,1,2\r\n" +
+      long_line +
+      "\r\n"
+      "D:;D=0,0,9,1,2\r\n"
+      "E:E=0,0,9,1,2]\r\n"
+      "Gut:Gut=0,0,9,1,2\r\n";
+  const ColorTableContent content = read_color_table(bytes);
+  ASSERT_EQ(content.entries.size(), 1u);
+  EXPECT_EQ(content.entries[0].line, "Gut=0,0,9,1,2");
+  std::vector<int> numbers;
+  for (const auto& s : content.skipped) numbers.push_back(s.number);
+  EXPECT_EQ(numbers, (std::vector<int>{3, 4, 5, 6, 7, 8}));
+}
+
+TEST(ColorTableFile, FuzzEntryOnSeedsAndDamagedCopies) {
+  const std::string seeds[] = {
+      write_color_table({{"Grau", "Grau=0,0,9,1,251,2,252"}, {"B", "B=0,1,2,1,5"}}),
+      "#Altivex Colortables 3.5\nX:X=0,0,1,[,2\n:\n::=\r\r\n#\n",
+      std::string("A:A=1\0,2\r\n", 11),
+  };
+  std::mt19937 rng(7);
+  int checked = 0;
+  for (const std::string& seed : seeds) {
+    EXPECT_TRUE(fuzz(seed));
+    for (int i = 0; i < 300; ++i) {
+      std::string bytes = seed;
+      if (i % 3 == 0) bytes.resize(rng() % (bytes.size() + 1));
+      for (int k = 0; k < 3 && !bytes.empty(); ++k) bytes[rng() % bytes.size()] = "\r\n:=[]#;\0a"[rng() % 10];
+      if (i % 3 == 2) bytes.insert(rng() % (bytes.size() + 1), std::string(8000, ','));
+      EXPECT_TRUE(fuzz(bytes)) << i;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 900);
+}
+
+}  // namespace
+}  // namespace ov::terrain
