@@ -7,6 +7,7 @@
 #include "frames/dialogs/ValueItems.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DeviceContext.h"
+#include "platform/uikits/BufferDC.h"
 #include "platform/uikits/CommandBarTheme.h"
 #include "platform/uikits/PropertyGrid.h"
 #include "platform/win/SystemInfo.h"
@@ -34,16 +35,21 @@ bool focusOnView(CXTPPropertyGridView& view) {
 void COVHVAcadLikePropGridTheme::DrawItem(DRAWITEMSTRUCT* drawItem) {
   auto* item = drawItem ? reinterpret_cast<CXTPPropertyGridItem*>(drawItem->itemData) : nullptr;
   if (!item || !grid_) return;
-  CDC* dc = CDC::FromHandle(drawItem->hDC);
-  if (!dc) return;
+  if (!drawItem->hDC) return;
   try {
     CXTPPropertyGridView& view = grid_->GetGridView();
     CRect row(drawItem->rcItem);
+    // The row is drawn whole into a buffer and reaches the screen in one
+    // copy when the buffer ends, so it never shows half-painted.
+    CXTPBufferDC buffer(drawItem->hDC, row);
+    CDC* dc = &buffer;
+    dc->SelectObject(GetNormalFont());
     dc->FillSolidRect(&row, sys(COLOR_WINDOW));
     dc->SetBkMode(TRANSPARENT);
     const int divider = view.GetDividerPos();
     CRect caption(row.left, row.top, row.left + divider, row.bottom);
     if (item->IsCategory() || item->GetItemData() == kItemDataDesignCategory) {
+      dc->SelectObject(GetBoldFont());
       dc->SetTextColor(sys(COLOR_HIGHLIGHTTEXT));
       dc->FillSolidRect(&row, sys((drawItem->itemState & ODS_FOCUS) ? COLOR_HIGHLIGHT : COLOR_ACTIVEBORDER));
       CRect text(row.left + kGutter, row.top, row.right, row.bottom);

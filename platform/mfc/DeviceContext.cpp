@@ -107,10 +107,9 @@ struct DeviceContextState {
     return bitmapSurface(a.bitmap);
   }
 
-  void record(GdiCall call) {
-    if (window && IsWindow(window)) pictureOf(window).calls.push_back(call);
-    calls.push_back(std::move(call));
-  }
+  HDC mirror = nullptr;  // a buffer's calls go on its target's record too
+
+  void record(GdiCall call);
 
   // ---- mapping ----
   POINT toDevice(long long x, long long y) const {
@@ -320,6 +319,17 @@ void dropTemporaryDC(HDC dc) {
 }
 
 }  // namespace
+
+void DeviceContextState::record(GdiCall call) {
+  if (mirror)
+    if (DeviceContextState* target = stateOf(mirror); target && target != this) target->record(call);
+  if (window && IsWindow(window)) pictureOf(window).calls.push_back(call);
+  calls.push_back(std::move(call));
+}
+
+void recordAlsoOn(HDC buffer, HDC target) {
+  if (DeviceContextState* s = stateOf(buffer)) s->mirror = target;
+}
 
 HDC getWindowDC(HWND hwnd) {
   auto state = std::make_unique<DeviceContextState>();

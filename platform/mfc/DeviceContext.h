@@ -311,6 +311,10 @@ class CPaintDC : public CClientDC {
 };
 
 namespace ov::mfc {
+// Every call drawn on buffer from now on goes on target's record as well
+// (and on its window's record), so a paint drawn through a memory buffer
+// shows in the record like a direct one. A null target ends it.
+void recordAlsoOn(HDC buffer, HDC target);
 // A context drawing on a window's surface (the caller deletes it with
 // releaseWindowDC).
 HDC getWindowDC(HWND hwnd);

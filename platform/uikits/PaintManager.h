@@ -1,6 +1,7 @@
 // The property grid kit's paint manager: the colours a grid draws with.
 #pragma once
 
+#include "platform/mfc/GdiObjects.h"
 #include "platform/win/WinTypes.h"
 
 class CXTPPropertyGrid;
@@ -27,11 +28,19 @@ class CXTPPropertyGridPaintManager {
   virtual void MeasureItem(MEASUREITEMSTRUCT* measureItem) { (void)measureItem; }
   CXTPPropertyGridItemMetrics* GetItemMetrics() { return &metrics_; }
   CXTPPropertyGrid* GetGrid() const { return grid_; }
+  // The grid's fonts: its window's font (the dialog font while it has
+  // none) for rows, the same face in bold for category captions.
+  CFont* GetNormalFont();
+  CFont* GetBoldFont();
 
  private:
   friend class CXTPPropertyGrid;
   void attach(CXTPPropertyGrid* grid) { grid_ = grid; }
 
+  void makeFonts();
+
   CXTPPropertyGridItemMetrics metrics_;
   CXTPPropertyGrid* grid_ = nullptr;
+  CFont normalFont_;
+  CFont boldFont_;
 };

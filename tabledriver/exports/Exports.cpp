@@ -13,8 +13,8 @@
 #include "tabledriver/store/Dictionaries.h"
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/EntityLinks.h"
-#include "tabledriver/store/Guard.h"
 #include "tabledriver/store/KbxSystem.h"
+#include "tabledriver/values/Guard.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "tabledriver/exports/Exports.h"
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/EntityLinks.h"
-#include "tabledriver/store/Guard.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/values/FieldValues.h"
+#include "tabledriver/values/Guard.h"
 #include "tabledriver/values/RecordsetOperations.h"
 #include "tabledriver/values/Recordsets.h"
 

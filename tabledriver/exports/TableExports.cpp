@@ -5,9 +5,9 @@
 #include "tabledriver/exports/Exports.h"
 #include "tabledriver/exports/TableOperations.h"
 #include "tabledriver/store/DrawingStore.h"
-#include "tabledriver/store/Guard.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/store/RowStore.h"
+#include "tabledriver/values/Guard.h"
 #include "tabledriver/values/Recordsets.h"
 
 namespace {

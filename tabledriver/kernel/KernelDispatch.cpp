@@ -7,8 +7,8 @@
 #include "platform/win/Module.h"
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/EntityLinks.h"
-#include "tabledriver/store/Guard.h"
 #include "tabledriver/store/KbxSystem.h"
+#include "tabledriver/values/Guard.h"
 #include "tabledriver/values/KernelLookups.h"
 
 namespace {

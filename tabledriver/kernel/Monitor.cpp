@@ -11,9 +11,9 @@
 #include "tabledriver/kernel/KernelDispatch.h"
 #include "tabledriver/kernel/QuestionDialog.h"
 #include "tabledriver/store/DrawingStore.h"
-#include "tabledriver/store/Guard.h"
 #include "tabledriver/store/InterfaceHelpers.h"
 #include "tabledriver/store/KbxSystem.h"
+#include "tabledriver/values/Guard.h"
 #include "tabledriver/values/ViewRequests.h"
 
 namespace {

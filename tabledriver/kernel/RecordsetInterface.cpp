@@ -1,7 +1,7 @@
 #include "tabledriver/kernel/RecordsetInterface.h"
 
 #include "tabledriver/store/EntityLinks.h"
-#include "tabledriver/store/Guard.h"
+#include "tabledriver/values/Guard.h"
 #include "tabledriver/values/RecordsetOperations.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/ed/Documents.h"
 #include "tabledriver/store/KbxSystem.h"
+#include "tabledriver/values/Guard.h"
 
 namespace {
 
@@ -128,7 +129,10 @@ std::vector<std::string> DictionaryKeys(const ads_name dict) {
   return keys;
 }
 
-int CountDictionaryEntries(const ads_name dict) { return static_cast<int>(DictionaryKeys(dict).size()); }
+int CountDictionaryEntries(const ads_name dict) {
+  return Guarded("CountDictionaryEntries", 0,
+                 [&]() -> int { return static_cast<int>(DictionaryKeys(dict).size()); });
+}
 
 int FirstFreeDecimalKey(const ads_name dict) {
   std::vector<long> numbers;

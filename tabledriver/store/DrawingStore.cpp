@@ -12,6 +12,7 @@
 #include "tabledriver/store/Dictionaries.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/values/FieldValues.h"
+#include "tabledriver/values/Guard.h"
 #include "tabledriver/values/Recordsets.h"
 
 namespace {
@@ -146,39 +147,49 @@ std::string quoted(const CString& text) {
 // ---- lookups -------------------------------------------------------------------------
 
 DsmAlias* FindAlias(const char* dsm, const char* alias) {
-  if (!pKbxSystem || !dsm || !*dsm || !alias || !*alias) return nullptr;
-  for (DsmAlias* a = pKbxSystem->pAliases; a; a = a->next)
-    if (sameText(a->dsmName, dsm) && sameText(a->aliasName, alias)) return a;
-  return nullptr;
+  return Guarded("FindAlias", nullptr, [&]() -> DsmAlias* {
+    if (!pKbxSystem || !dsm || !*dsm || !alias || !*alias) return nullptr;
+    for (DsmAlias* a = pKbxSystem->pAliases; a; a = a->next)
+      if (sameText(a->dsmName, dsm) && sameText(a->aliasName, alias)) return a;
+    return nullptr;
+  });
 }
 
 DsmAlias* FindAliasByDatabase(const char* dsm, const char* database) {
-  if (!pKbxSystem || !dsm || !*dsm || !database || !*database) return nullptr;
-  for (DsmAlias* a = pKbxSystem->pAliases; a; a = a->next)
-    if (sameText(a->dsmName, dsm) && sameText(a->databaseName, database)) return a;
-  return nullptr;
+  return Guarded("FindAliasByDatabase", nullptr, [&]() -> DsmAlias* {
+    if (!pKbxSystem || !dsm || !*dsm || !database || !*database) return nullptr;
+    for (DsmAlias* a = pKbxSystem->pAliases; a; a = a->next)
+      if (sameText(a->dsmName, dsm) && sameText(a->databaseName, database)) return a;
+    return nullptr;
+  });
 }
 
 DsmAlias* FindAliasByName(DsmAlias* first, const char* alias) {
-  if (!alias || !*alias) return nullptr;
-  for (DsmAlias* a = first; a; a = a->next)
-    if (sameText(a->aliasName, alias)) return a;
-  return nullptr;
+  return Guarded("FindAliasByName", nullptr, [&]() -> DsmAlias* {
+    if (!alias || !*alias) return nullptr;
+    for (DsmAlias* a = first; a; a = a->next)
+      if (sameText(a->aliasName, alias)) return a;
+    return nullptr;
+  });
 }
 
 DsmLinkDef* FindLinkDef(DsmLinkDef* first, const char* link) {
-  static DsmLinkDef* lastFound = nullptr;
-  if (!link || !*link) return nullptr;
-  for (DsmLinkDef* d = first; d; d = d->next)
-    if (sameText(d->linkName, link)) return lastFound = d;
-  return nullptr;
+  return Guarded("FindLinkDef", nullptr, [&]() -> DsmLinkDef* {
+    static DsmLinkDef* lastFound = nullptr;
+    if (!link || !*link) return nullptr;
+    for (DsmLinkDef* d = first; d; d = d->next)
+      if (sameText(d->linkName, link)) return lastFound = d;
+    return nullptr;
+  });
 }
 
 KbxDsmModule* FindDsmModule(const char* name) {
-  if (!pKbxSystem || !name || !*name) return nullptr;
-  for (KbxDsmModule* m = pKbxSystem->pModules; m; m = m->next)
-    if (sameText(m->moduleName, name)) return m;
-  return nullptr;
+  return Guarded("FindDsmModule", nullptr, [&]() -> KbxDsmModule* {
+    if (!pKbxSystem || !name || !*name) return nullptr;
+    for (KbxDsmModule* m = pKbxSystem->pModules; m; m = m->next)
+      if (sameText(m->moduleName, name)) return m;
+    return nullptr;
+  });
 }
 
 // ---- alias registry ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/values/FieldValues.h"
+#include "tabledriver/values/Guard.h"
 #include "tabledriver/values/RecordsetOperations.h"
 
 namespace {
@@ -58,19 +59,21 @@ std::string LinkApplicationPattern(const char* linkName) {
 }
 
 int HandleExists(ads_name out, const char* handle) {
-  out[0] = out[1] = 0;
-  if (!handle || !*handle) return 0;
-  if (acdbHandEnt(handle, out) != RTNORM) return 0;
-  // An erased entity keeps its handle but is gone from the drawing.
-  AcDbObjectId id;
-  if (acdbGetObjectId(id, out) != Acad::eOk || id.isErased()) return 0;
-  // Tables, dictionaries and records have handles too; only a graphical
-  // entity carries links.
-  ResBufPtr list(acdbEntGet(out));
-  for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
-    if (rb->restype == 100 && rb->resval.rstring && std::string_view(rb->resval.rstring) == "AcDbEntity")
-      return 1;
-  return 0;
+  return Guarded("HandleExists", 0, [&]() -> int {
+    out[0] = out[1] = 0;
+    if (!handle || !*handle) return 0;
+    if (acdbHandEnt(handle, out) != RTNORM) return 0;
+    // An erased entity keeps its handle but is gone from the drawing.
+    AcDbObjectId id;
+    if (acdbGetObjectId(id, out) != Acad::eOk || id.isErased()) return 0;
+    // Tables, dictionaries and records have handles too; only a graphical
+    // entity carries links.
+    ResBufPtr list(acdbEntGet(out));
+    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
+      if (rb->restype == 100 && rb->resval.rstring && std::string_view(rb->resval.rstring) == "AcDbEntity")
+        return 1;
+    return 0;
+  });
 }
 
 resbuf* ReadEntityLinkValue(const char* applicationPattern, const char* handle) {
@@ -117,17 +120,19 @@ std::string StoredOwnHandle(const std::string& fallback, const resbuf* entityLis
 }
 
 int RewriteOwnHandles(const char* handle, resbuf* entityList) {
-  bool replaced = false;
-  for (resbuf* rb = entityList; rb; rb = rb->rbnext) {
-    if (rb->restype != 1001) continue;
-    resbuf* own = rb->rbnext ? rb->rbnext->rbnext : nullptr;
-    if (own && own->restype == 1000) {
-      ov::rbSetString(own, handle);
-      replaced = true;
+  return Guarded("RewriteOwnHandles", 0, [&]() -> int {
+    bool replaced = false;
+    for (resbuf* rb = entityList; rb; rb = rb->rbnext) {
+      if (rb->restype != 1001) continue;
+      resbuf* own = rb->rbnext ? rb->rbnext->rbnext : nullptr;
+      if (own && own->restype == 1000) {
+        ov::rbSetString(own, handle);
+        replaced = true;
+      }
     }
-  }
-  if (replaced) acdbEntMod(entityList);
-  return replaced ? 1 : 0;
+    if (replaced) acdbEntMod(entityList);
+    return replaced ? 1 : 0;
+  });
 }
 
 int RefreshOwnHandle(const char* handle, const char* applicationPattern) {
@@ -254,24 +259,26 @@ std::string PickEntityHandle() {
 }
 
 int RemoveApplicationData(const CStringList& handles, const char* applicationName) {
-  DocumentLock lock;
-  for (POSITION p = handles.GetHeadPosition(); p;) {
-    const CString& handle = handles.GetNext(p);
-    ads_name name;
-    if (!HandleExists(name, handle)) continue;
-    ResBufPtr apps = applicationList(applicationName);
-    ResBufPtr list(acdbEntGetX(name, apps.get()));
-    if (!list) continue;
-    for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
-      if (rb->restype != 1001 || !rb->resval.rstring) continue;
-      if (ov::utf8Upper(rb->resval.rstring) != ov::utf8Upper(applicationName)) continue;
-      acutRelRb(rb->rbnext);
-      rb->rbnext = nullptr;
-      acdbEntMod(list.get());
-      break;
+  return Guarded("RemoveApplicationData", 0, [&]() -> int {
+    DocumentLock lock;
+    for (POSITION p = handles.GetHeadPosition(); p;) {
+      const CString& handle = handles.GetNext(p);
+      ads_name name;
+      if (!HandleExists(name, handle)) continue;
+      ResBufPtr apps = applicationList(applicationName);
+      ResBufPtr list(acdbEntGetX(name, apps.get()));
+      if (!list) continue;
+      for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
+        if (rb->restype != 1001 || !rb->resval.rstring) continue;
+        if (ov::utf8Upper(rb->resval.rstring) != ov::utf8Upper(applicationName)) continue;
+        acutRelRb(rb->rbnext);
+        rb->rbnext = nullptr;
+        acdbEntMod(list.get());
+        break;
+      }
     }
-  }
-  return RTNORM;
+    return RTNORM;
+  });
 }
 
 int CollectLinkedEntities(CStringList& out, CStringList& inconsistent, const char* linkName, int flags) {

@@ -14,6 +14,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Module.h"
 #include "platform/win/Window.h"
+#include "tabledriver/values/Guard.h"
 #include "tabledriver/values/Recordsets.h"
 #include "tabledriver/values/TextHelpers.h"
 
@@ -28,20 +29,33 @@ constexpr UINT kCommandException = 1005;
 
 }  // namespace
 
-void FreeAliasList(DsmAlias** head) { FreeChain(head); }
-void FreeLinkDefList(DsmLinkDef** head) { FreeChain(head); }
-
-void FreeModuleList(KbxDsmModule** head) {
-  if (!head) return;
-  for (KbxDsmModule* module = *head; module; module = module->next)
-    if (module->library) FreeLibrary(module->library);
-  FreeChain(head);
+void FreeAliasList(DsmAlias** head) {
+  GuardedVoid("FreeAliasList", [&] { FreeChain(head); });
+}
+void FreeLinkDefList(DsmLinkDef** head) {
+  GuardedVoid("FreeLinkDefList", [&] { FreeChain(head); });
 }
 
-UINT RegisterKbxMessage() { return RegisterWindowMessage("OVAX_KBX_MESSAGE"); }
-UINT RegisterDbbMessage() { return RegisterWindowMessage("OVAX_DBB_MESSAGE"); }
+void FreeModuleList(KbxDsmModule** head) {
+  GuardedVoid("FreeModuleList", [&] {
+    if (!head) return;
+    for (KbxDsmModule* module = *head; module; module = module->next)
+      if (module->library) FreeLibrary(module->library);
+    FreeChain(head);
+  });
+}
+
+UINT RegisterKbxMessage() {
+  return Guarded("RegisterKbxMessage", 0,
+                 [&]() -> UINT { return RegisterWindowMessage("OVAX_KBX_MESSAGE"); });
+}
+UINT RegisterDbbMessage() {
+  return Guarded("RegisterDbbMessage", 0,
+                 [&]() -> UINT { return RegisterWindowMessage("OVAX_DBB_MESSAGE"); });
+}
 
 KbxSystem::KbxSystem() {
+  SetExceptionReporter(&ReportException);
   syncMessage = RegisterWindowMessage("KBX_MESSAGE_SYNCRONIZE");
   kbxMessage = RegisterKbxMessage();
   dbbMessage = RegisterDbbMessage();
@@ -78,11 +92,13 @@ void KbxSystem::Release() {
 }
 
 void KbxSystem::ResetKernelState() {
-  for (CString& text : kernelStrings) text.Empty();
-  for (CStringList& list : kernelLists) list.RemoveAll();
-  kernelWords[0] = kernelWords[1] = 0;
-  kernelWord = 0;
-  kernelWord17 = 0;
+  GuardedVoid("ResetKernelState", [&] {
+    for (CString& text : kernelStrings) text.Empty();
+    for (CStringList& list : kernelLists) list.RemoveAll();
+    kernelWords[0] = kernelWords[1] = 0;
+    kernelWord = 0;
+    kernelWord17 = 0;
+  });
 }
 
 const char* ExceptionName(DWORD code) {

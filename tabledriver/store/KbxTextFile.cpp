@@ -7,6 +7,7 @@
 #include "platform/win/FileSystem.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/store/MessageBoxes.h"
+#include "tabledriver/values/Guard.h"
 
 namespace {
 
@@ -102,9 +103,11 @@ KbxTextFile* ReadKeyValueFile(const char* path, const char* sectionFilter) {
 }
 
 void FreeTextFile(KbxTextFile** table) {
-  if (!table) return;
-  delete *table;
-  *table = nullptr;
+  GuardedVoid("FreeTextFile", [&] {
+    if (!table) return;
+    delete *table;
+    *table = nullptr;
+  });
 }
 
 int WriteKeyValueFile(const char* path, const KbxTextFile* table) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tabledriver/values/FieldValues.h"
+#include "tabledriver/values/Guard.h"
 #include "tabledriver/values/Recordsets.h"
 
 namespace {
@@ -57,38 +58,48 @@ CString newCellText(const DsmColumnDef* def) {
 }  // namespace
 
 int CountRows(const KbxRecordLine* first) {
-  if (!first) return 0;
-  if (!rowForm(first)) return first->cellCount;
-  int n = 0;
-  for (const KbxRecordLine* l = first; l; l = l->next) ++n;
-  return n;
+  return Guarded("CountRows", 0, [&]() -> int {
+    if (!first) return 0;
+    if (!rowForm(first)) return first->cellCount;
+    int n = 0;
+    for (const KbxRecordLine* l = first; l; l = l->next) ++n;
+    return n;
+  });
 }
 
 int CountColumns(const KbxRecordLine* first) {
-  if (!first) return 0;
-  if (rowForm(first)) return first->cellCount;
-  int n = 0;
-  for (const KbxRecordLine* l = first; l; l = l->next) ++n;
-  return n;
+  return Guarded("CountColumns", 0, [&]() -> int {
+    if (!first) return 0;
+    if (rowForm(first)) return first->cellCount;
+    int n = 0;
+    for (const KbxRecordLine* l = first; l; l = l->next) ++n;
+    return n;
+  });
 }
 
 int LastRecordCell(KbxRecordCell** last, KbxRecordCell* first) {
-  int n = 0;
-  *last = nullptr;
-  for (KbxRecordCell* c = first; c; c = c->next, ++n) *last = c;
-  return n;
+  return Guarded("LastRecordCell", 0, [&]() -> int {
+    int n = 0;
+    *last = nullptr;
+    for (KbxRecordCell* c = first; c; c = c->next, ++n) *last = c;
+    return n;
+  });
 }
 
 int LastRecordLine(KbxRecordLine** last, KbxRecordLine* first) {
-  int n = 0;
-  *last = nullptr;
-  for (KbxRecordLine* l = first; l; l = l->next, ++n) *last = l;
-  return n;
+  return Guarded("LastRecordLine", 0, [&]() -> int {
+    int n = 0;
+    *last = nullptr;
+    for (KbxRecordLine* l = first; l; l = l->next, ++n) *last = l;
+    return n;
+  });
 }
 
 int PlaceCursor(KbxCursor* cursor, KbxRecordLine* line, KbxRecordCell* cell, int rowIndex, int columnIndex) {
-  *cursor = KbxCursor{line, cell, rowIndex, columnIndex};
-  return 0;
+  return Guarded("PlaceCursor", 0, [&]() -> int {
+    *cursor = KbxCursor{line, cell, rowIndex, columnIndex};
+    return 0;
+  });
 }
 
 int HasColumn(const KbxRecordLine* first, const char* column) { return columnPosition(first, column) >= 0; }
@@ -273,16 +284,18 @@ void MarkModified(KbxRecordLine* first, int all) {
 }
 
 int RenumberRecordset(int* rows, int* columns, KbxRecordLine* first) {
-  int lines = 0;
-  int lastCells = 0;
-  for (KbxRecordLine* l = first; l; l = l->next, ++lines) {
-    l->index = lines;
-    lastCells = 0;
-    for (KbxRecordCell* c = l->firstCell; c; c = c->next, ++lastCells) c->index = lastCells;
-  }
-  if (rows) *rows = first ? (rowForm(first) ? lines : lastCells) : 0;
-  if (columns) *columns = first ? (rowForm(first) ? lastCells : lines) : 0;
-  return 0;
+  return Guarded("RenumberRecordset", 0, [&]() -> int {
+    int lines = 0;
+    int lastCells = 0;
+    for (KbxRecordLine* l = first; l; l = l->next, ++lines) {
+      l->index = lines;
+      lastCells = 0;
+      for (KbxRecordCell* c = l->firstCell; c; c = c->next, ++lastCells) c->index = lastCells;
+    }
+    if (rows) *rows = first ? (rowForm(first) ? lines : lastCells) : 0;
+    if (columns) *columns = first ? (rowForm(first) ? lastCells : lines) : 0;
+    return 0;
+  });
 }
 
 int AddRecord(KbxRecordLine** first, KbxRecordLine** newLine, int* rowCount, int rowNumber,
@@ -341,34 +354,36 @@ int AddRecord(KbxRecordLine** first, KbxRecordLine** newLine, int* rowCount, int
 }
 
 int DeleteRecordAtCursor(KbxRecordLine** first, int* rowCount, KbxCursor* cursor) {
-  if (!*first || !cursor || cursor->rowIndex < 0) return 0;
-  const int row = cursor->rowIndex;
-  if (rowForm(*first)) {
-    KbxRecordLine** link = first;
-    for (int i = 0; *link && i < row; ++i) link = &(*link)->next;
-    if (!*link) return 0;
-    KbxRecordLine* doomed = *link;
-    *link = doomed->next;
-    doomed->next = nullptr;
-    FreeRecordLines(&doomed);
-  } else {
-    for (KbxRecordLine* l = *first; l; l = l->next) {
-      KbxRecordCell** link = &l->firstCell;
+  return Guarded("DeleteRecordAtCursor", 0, [&]() -> int {
+    if (!*first || !cursor || cursor->rowIndex < 0) return 0;
+    const int row = cursor->rowIndex;
+    if (rowForm(*first)) {
+      KbxRecordLine** link = first;
       for (int i = 0; *link && i < row; ++i) link = &(*link)->next;
-      if (!*link) continue;
-      KbxRecordCell* doomed = *link;
+      if (!*link) return 0;
+      KbxRecordLine* doomed = *link;
       *link = doomed->next;
       doomed->next = nullptr;
-      FreeRecordCells(&doomed);
-      --l->cellCount;
-      LastRecordCell(&l->lastCell, l->firstCell);
+      FreeRecordLines(&doomed);
+    } else {
+      for (KbxRecordLine* l = *first; l; l = l->next) {
+        KbxRecordCell** link = &l->firstCell;
+        for (int i = 0; *link && i < row; ++i) link = &(*link)->next;
+        if (!*link) continue;
+        KbxRecordCell* doomed = *link;
+        *link = doomed->next;
+        doomed->next = nullptr;
+        FreeRecordCells(&doomed);
+        --l->cellCount;
+        LastRecordCell(&l->lastCell, l->firstCell);
+      }
     }
-  }
-  int rows = 0;
-  RenumberRecordset(&rows, nullptr, *first);
-  if (rowCount) *rowCount = rows;
-  *cursor = KbxCursor{};
-  return 1;
+    int rows = 0;
+    RenumberRecordset(&rows, nullptr, *first);
+    if (rowCount) *rowCount = rows;
+    *cursor = KbxCursor{};
+    return 1;
+  });
 }
 
 int SortByColumn(KbxRecordLine** first, const char* column, int flags) {
@@ -519,22 +534,24 @@ int MoveColumn(KbxCursor* cursor, KbxRecordLine* first, int offset) {
 }
 
 int SyncCursor(KbxCursor* cursor, KbxRecordLine* first) {
-  if (!cursor || !first) return 0;
-  const bool rows = rowForm(first);
-  if (cursor->line) (rows ? cursor->rowIndex : cursor->columnIndex) = cursor->line->index;
-  if (cursor->cell) (rows ? cursor->columnIndex : cursor->rowIndex) = cursor->cell->index;
-  const int lineKey = rows ? cursor->rowIndex : cursor->columnIndex;
-  const int cellKey = rows ? cursor->columnIndex : cursor->rowIndex;
-  cursor->line = nullptr;
-  cursor->cell = nullptr;
-  for (KbxRecordLine* l = first; l; l = l->next)
-    if (l->index == lineKey) {
-      cursor->line = l;
-      for (KbxRecordCell* c = l->firstCell; c; c = c->next)
-        if (c->index == cellKey) cursor->cell = c;
-      break;
-    }
-  return 1;
+  return Guarded("SyncCursor", 0, [&]() -> int {
+    if (!cursor || !first) return 0;
+    const bool rows = rowForm(first);
+    if (cursor->line) (rows ? cursor->rowIndex : cursor->columnIndex) = cursor->line->index;
+    if (cursor->cell) (rows ? cursor->columnIndex : cursor->rowIndex) = cursor->cell->index;
+    const int lineKey = rows ? cursor->rowIndex : cursor->columnIndex;
+    const int cellKey = rows ? cursor->columnIndex : cursor->rowIndex;
+    cursor->line = nullptr;
+    cursor->cell = nullptr;
+    for (KbxRecordLine* l = first; l; l = l->next)
+      if (l->index == lineKey) {
+        cursor->line = l;
+        for (KbxRecordCell* c = l->firstCell; c; c = c->next)
+          if (c->index == cellKey) cursor->cell = c;
+        break;
+      }
+    return 1;
+  });
 }
 
 int GetColumnFieldType(int* type, KbxRecordLine* first, KbxRecordCell* cell, int columnIndex,
@@ -560,19 +577,21 @@ int GetColumnFieldType(int* type, KbxRecordLine* first, KbxRecordCell* cell, int
 }
 
 int GetRowTexts(CStringList* texts, KbxRecordLine* first, KbxRecordLine* line, int rowIndex) {
-  if (!texts || !first) return 0;
-  if (rowForm(first)) {
-    KbxRecordLine* row = line ? line : lineAt(first, rowIndex);
-    if (!row) return 0;
-    for (KbxRecordCell* c = row->firstCell; c; c = c->next) texts->AddTail(c->valueText);
+  return Guarded("GetRowTexts", 0, [&]() -> int {
+    if (!texts || !first) return 0;
+    if (rowForm(first)) {
+      KbxRecordLine* row = line ? line : lineAt(first, rowIndex);
+      if (!row) return 0;
+      for (KbxRecordCell* c = row->firstCell; c; c = c->next) texts->AddTail(c->valueText);
+      return 1;
+    }
+    if (rowIndex < 0) return 0;
+    for (KbxRecordLine* l = first; l; l = l->next) {
+      KbxRecordCell* c = cellAt(l, rowIndex);
+      texts->AddTail(c ? c->valueText : CString());
+    }
     return 1;
-  }
-  if (rowIndex < 0) return 0;
-  for (KbxRecordLine* l = first; l; l = l->next) {
-    KbxRecordCell* c = cellAt(l, rowIndex);
-    texts->AddTail(c ? c->valueText : CString());
-  }
-  return 1;
+  });
 }
 
 int GetColumnTexts(CStringList* texts, KbxRecordLine* first, KbxRecordLine* line, int columnIndex,
@@ -641,7 +660,17 @@ int AddColumn(KbxRecordLine** first, KbxRecordLine** newLine, int* columnCount, 
   return 1;
 }
 
-int ProbeRecordset(const KbxRecordLine*) { return 0; }
+int ProbeRecordset(const KbxRecordLine* first) {
+  return Guarded("ProbeRecordset", 0, [&]() -> int {
+    // Touching the first word is the whole probe: a recordset that cannot
+    // be read faults here, under the guard, and not in the caller.
+    if (first) {
+      const volatile int* word = &first->index;
+      (void)*word;
+    }
+    return 0;
+  });
+}
 
 int FindRecordByLinkValue(KbxCursor* cursor, const DsmLinkDef* link, KbxRecordLine* first,
                           const VARIANT& value) {
@@ -688,26 +717,30 @@ int AppendFilteredRecords(KbxRecordset** target, KbxRecordset** source, const ch
 }
 
 int AppendColumnDefs(DsmTableDef* table, DsmColumnDef* columns) {
-  if (!table) return 15;
-  if (!columns) return 17;
-  DsmColumnDef** tail = &table->columns;
-  while (*tail) tail = &(*tail)->next;
-  *tail = columns;
-  return 0;
+  return Guarded("AppendColumnDefs", 17, [&]() -> int {
+    if (!table) return 15;
+    if (!columns) return 17;
+    DsmColumnDef** tail = &table->columns;
+    while (*tail) tail = &(*tail)->next;
+    *tail = columns;
+    return 0;
+  });
 }
 
 int RemoveColumnDef(DsmTableDef* table, const char* column) {
-  if (!table) return 15;
-  if (!table->columns) return 17;
-  if (!column || !*column) return 21;
-  for (DsmColumnDef** at = &table->columns; *at; at = &(*at)->next) {
-    if ((*at)->columnName.CompareNoCase(column) != 0) continue;
-    DsmColumnDef* gone = *at;
-    *at = gone->next;
-    delete gone;
-    return 0;
-  }
-  return 21;
+  return Guarded("RemoveColumnDef", 21, [&]() -> int {
+    if (!table) return 15;
+    if (!table->columns) return 17;
+    if (!column || !*column) return 21;
+    for (DsmColumnDef** at = &table->columns; *at; at = &(*at)->next) {
+      if ((*at)->columnName.CompareNoCase(column) != 0) continue;
+      DsmColumnDef* gone = *at;
+      *at = gone->next;
+      delete gone;
+      return 0;
+    }
+    return 21;
+  });
 }
 
 namespace {
@@ -725,23 +758,29 @@ void appendNumbered(Node** chain, Node* append) {
 }  // namespace
 
 int AppendCellsToLine(KbxRecordLine** line, KbxRecordCell* cells) {
-  if (!line || !*line) return 27;
-  if (!cells) return 17;
-  appendNumbered(&(*line)->firstCell, cells);
-  (*line)->cellCount = LastRecordCell(&(*line)->lastCell, (*line)->firstCell);
-  return 0;
+  return Guarded("AppendCellsToLine", 27, [&]() -> int {
+    if (!line || !*line) return 27;
+    if (!cells) return 17;
+    appendNumbered(&(*line)->firstCell, cells);
+    (*line)->cellCount = LastRecordCell(&(*line)->lastCell, (*line)->firstCell);
+    return 0;
+  });
 }
 
 int AppendNodes(KbxRecordLine** chain, KbxRecordLine* append) {
-  if (!chain || !append) return 27;
-  appendNumbered(chain, append);
-  return 0;
+  return Guarded("AppendNodes", 27, [&]() -> int {
+    if (!chain || !append) return 27;
+    appendNumbered(chain, append);
+    return 0;
+  });
 }
 
 int AppendNodes(KbxRecordCell** chain, KbxRecordCell* append) {
-  if (!chain || !append) return 27;
-  appendNumbered(chain, append);
-  return 0;
+  return Guarded("AppendNodes", 27, [&]() -> int {
+    if (!chain || !append) return 27;
+    appendNumbered(chain, append);
+    return 0;
+  });
 }
 
 int TransposeRecordset(KbxRecordLine** result, const KbxRecordLine* first) {

@@ -2,6 +2,7 @@
 
 #include "platform/win/Guid.h"
 #include "tabledriver/values/FieldValues.h"
+#include "tabledriver/values/Guard.h"
 #include "tabledriver/values/KernelLookups.h"
 
 namespace {
@@ -52,10 +53,12 @@ void appendDefinition(DsmColumnDef** list, DsmColumnDef* def) {
 }  // namespace
 
 DsmColumnDef* FindColumnDef(DsmColumnDef* first, const char* name) {
-  if (!name || !*name) return nullptr;
-  for (DsmColumnDef* def = first; def; def = def->next)
-    if (def->columnName.CompareNoCase(name) == 0) return def;
-  return nullptr;
+  return Guarded("FindColumnDef", nullptr, [&]() -> DsmColumnDef* {
+    if (!name || !*name) return nullptr;
+    for (DsmColumnDef* def = first; def; def = def->next)
+      if (def->columnName.CompareNoCase(name) == 0) return def;
+    return nullptr;
+  });
 }
 
 int CreateRecordset(KbxRecordset** out, const char* moduleName, const char* alias, const char* database,

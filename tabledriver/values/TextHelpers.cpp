@@ -1,5 +1,7 @@
 #include "tabledriver/values/TextHelpers.h"
 
+#include "tabledriver/values/Guard.h"
+
 #include <cstdlib>
 
 namespace {
@@ -59,22 +61,26 @@ std::unique_ptr<CStringList> SplitQuoted(std::string_view text, char separator) 
 }
 
 std::string CopyFieldText(std::string_view text, std::size_t maxBytes) {
-  if (text.size() <= maxBytes) return std::string(text);
-  std::size_t length = maxBytes;
-  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-  return std::string(text.substr(0, length));
+  return Guarded("CopyFieldText", std::string(), [&]() -> std::string {
+    if (text.size() <= maxBytes) return std::string(text);
+    std::size_t length = maxBytes;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    return std::string(text.substr(0, length));
+  });
 }
 
 std::string ReplaceSubstring(std::string_view text, std::string_view part, std::string_view replacement) {
-  if (part.empty()) return std::string(text);
-  std::string out;
-  std::size_t from = 0;
-  for (std::size_t at; (at = text.find(part, from)) != std::string_view::npos; from = at + part.size()) {
-    out.append(text.substr(from, at - from));
-    out.append(replacement);
-  }
-  out.append(text.substr(from));
-  return out;
+  return Guarded("ReplaceSubstring", std::string(), [&]() -> std::string {
+    if (part.empty()) return std::string(text);
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(part, from)) != std::string_view::npos; from = at + part.size()) {
+      out.append(text.substr(from, at - from));
+      out.append(replacement);
+    }
+    out.append(text.substr(from));
+    return out;
+  });
 }
 
 std::string PipeToLineBreaks(std::string_view text) { return ReplaceSubstring(text, "|", "\r\n"); }
@@ -88,41 +94,55 @@ std::size_t lastSeparator(std::string_view path) { return path.find_last_of("\\/
 }  // namespace
 
 std::string FileNamePart(std::string_view path) {
-  const std::size_t at = lastSeparator(path);
-  return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+  return Guarded("FileNamePart", std::string(), [&]() -> std::string {
+    const std::size_t at = lastSeparator(path);
+    return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+  });
 }
 
 std::string FolderPart(std::string_view path) {
-  const std::size_t at = lastSeparator(path);
-  return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at));
+  return Guarded("FolderPart", std::string(), [&]() -> std::string {
+    const std::size_t at = lastSeparator(path);
+    return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at));
+  });
 }
 
 std::string FileExtension(std::string_view path) {
-  const std::string name = FileNamePart(path);
-  const std::size_t point = name.rfind('.');
-  return point == std::string::npos ? std::string() : name.substr(point + 1);
+  return Guarded("FileExtension", std::string(), [&]() -> std::string {
+    const std::string name = FileNamePart(path);
+    const std::size_t point = name.rfind('.');
+    return point == std::string::npos ? std::string() : name.substr(point + 1);
+  });
 }
 
 std::string PathWithoutExtension(std::string_view path) {
-  const std::size_t at = lastSeparator(path);
-  const std::size_t nameStart = at == std::string_view::npos ? 0 : at + 1;
-  const std::size_t point = path.find('.', nameStart);
-  return std::string(point == std::string_view::npos ? path : path.substr(0, point));
+  return Guarded("PathWithoutExtension", std::string(), [&]() -> std::string {
+    const std::size_t at = lastSeparator(path);
+    const std::size_t nameStart = at == std::string_view::npos ? 0 : at + 1;
+    const std::size_t point = path.find('.', nameStart);
+    return std::string(point == std::string_view::npos ? path : path.substr(0, point));
+  });
 }
 
 int CharPosition(std::string_view text, char c) {
-  const std::size_t at = text.find(c);
-  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+  return Guarded("CharPosition", 0, [&]() -> int {
+    const std::size_t at = text.find(c);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+  });
 }
 
 void ReplaceChar(std::string& text, char c, char replacement) {
-  for (char& t : text)
-    if (t == c) t = replacement;
+  GuardedVoid("ReplaceChar", [&] {
+    for (char& t : text)
+      if (t == c) t = replacement;
+  });
 }
 
 void CopyStringList(CStringList& target, const CStringList& source) {
-  target.RemoveAll();
-  for (POSITION p = source.GetHeadPosition(); p;) target.AddTail(source.GetNext(p));
+  GuardedVoid("CopyStringList", [&] {
+    target.RemoveAll();
+    for (POSITION p = source.GetHeadPosition(); p;) target.AddTail(source.GetNext(p));
+  });
 }
 
 POSITION FindInStringList(const CStringList& list, const char* text) {
@@ -139,39 +159,43 @@ CString StringAt(const CStringList& list, int index) {
 }
 
 bool IsValidInteger(std::string_view text, long long& number) {
-  text = trimmed(text);
-  int signs = 0, digits = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9')
-      ++digits;
-    else if (c == '+' || c == '-')
-      ++signs;
-    else
-      return false;
-  }
-  if (digits == 0 || signs > 1) return false;
-  number = std::strtoll(std::string(text).c_str(), nullptr, 10);
-  return true;
+  return Guarded("IsValidInteger", false, [&]() -> bool {
+    text = trimmed(text);
+    int signs = 0, digits = 0;
+    for (char c : text) {
+      if (c >= '0' && c <= '9')
+        ++digits;
+      else if (c == '+' || c == '-')
+        ++signs;
+      else
+        return false;
+    }
+    if (digits == 0 || signs > 1) return false;
+    number = std::strtoll(std::string(text).c_str(), nullptr, 10);
+    return true;
+  });
 }
 
 bool IsValidReal(std::string_view text, double& number) {
-  text = trimmed(text);
-  int digits = 0, points = 0, exponents = 0, plus = 0, minus = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9')
-      ++digits;
-    else if (c == '.')
-      ++points;
-    else if (c == 'e' || c == 'E')
-      ++exponents;
-    else if (c == '+')
-      ++plus;
-    else if (c == '-')
-      ++minus;
-    else
-      return false;
-  }
-  if (digits == 0 || points > 1 || exponents > 1 || plus > 1 || minus > 1 || (plus && minus)) return false;
-  number = std::strtod(std::string(text).c_str(), nullptr);
-  return true;
+  return Guarded("IsValidReal", false, [&]() -> bool {
+    text = trimmed(text);
+    int digits = 0, points = 0, exponents = 0, plus = 0, minus = 0;
+    for (char c : text) {
+      if (c >= '0' && c <= '9')
+        ++digits;
+      else if (c == '.')
+        ++points;
+      else if (c == 'e' || c == 'E')
+        ++exponents;
+      else if (c == '+')
+        ++plus;
+      else if (c == '-')
+        ++minus;
+      else
+        return false;
+    }
+    if (digits == 0 || points > 1 || exponents > 1 || plus > 1 || minus > 1 || (plus && minus)) return false;
+    number = std::strtod(std::string(text).c_str(), nullptr);
+    return true;
+  });
 }

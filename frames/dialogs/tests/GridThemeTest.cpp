@@ -101,6 +101,33 @@ TEST_F(GridThemeTest, CaptionAndBoxFollowTheIndentation) {
   EXPECT_EQ(title->args[0], 14);
 }
 
+// The weight of the font selected last before the caption was drawn.
+long long captionWeight(const std::vector<ov::mfc::GdiCall>& calls, const std::string& caption) {
+  long long weight = -1;
+  for (const auto& c : calls) {
+    if (c.name == "SelectFont") weight = c.args[1];
+    if (c.name == "DrawText" && c.text == caption) return weight;
+  }
+  return -2;
+}
+
+TEST_F(GridThemeTest, CategoryCaptionsAreBoldAndRowsReachTheTargetInOneCopy) {
+  CXTPPropertyGridItem* category = grid_.AddCategory("Design");
+  CXTPPropertyGridItem* row = category->AddChildItem(new CXTPPropertyGridItem("Layer", "0"));
+  category->Expand();
+  EXPECT_EQ(captionWeight(draw(category), "Design"), FW_BOLD);
+  const auto& calls = draw(row);
+  EXPECT_EQ(captionWeight(calls, "Layer"), FW_NORMAL);
+  // Everything was drawn into the buffer, which then went onto the target
+  // in one block over the row.
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().describe(), "BitBlt(0,0,300,18,0,0," + std::to_string(SRCCOPY) + ")");
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.name == "BitBlt"; }), 1);
+  EXPECT_EQ(dc_.GetPixel(5, 5), static_cast<COLORREF>(GetSysColor(COLOR_BTNFACE)));   // gutter
+  EXPECT_EQ(dc_.GetPixel(200, 5), static_cast<COLORREF>(GetSysColor(COLOR_WINDOW)));  // value
+  EXPECT_EQ(dc_.GetPixel(150, 19), static_cast<COLORREF>(0));                         // below the row
+}
+
 TEST_F(GridThemeTest, SwitchedOffGroupsShowNoBoxAndReadOnlyRowsAreGrey) {
   CXTPPropertyGridItem* category = grid_.AddCategory("Allgemein");
   auto* border =

@@ -10,8 +10,8 @@
 #include "platform/cad/ads/EntityList.h"
 #include "platform/mfc/OleVariant.h"
 #include "platform/win/Exceptions.h"
-#include "tabledriver/store/Guard.h"
 #include "tabledriver/store/tests/StoreFixture.h"
+#include "tabledriver/values/Guard.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/win/Exceptions.h"
-#include "tabledriver/store/Guard.h"
+#include "tabledriver/values/Guard.h"
 
 void InjectFaultIfRequested(const char* guardedName) {
   const char* request = std::getenv("OVKBX_INJECT_FAULT");

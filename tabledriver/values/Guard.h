@@ -14,8 +14,12 @@
 // exception on the original platform; outside the name table).
 constexpr DWORD kForeignExceptionCode = 0xE06D7363;
 
-// Reports a fault (KbxSystem.h).
-void ReportException(DWORD code);
+// Who hears of a caught fault. The driver's system record installs its
+// report (a box shown once per session) when it is made; until then a
+// fault is only answered with the failure value.
+using ExceptionReporter = void (*)(DWORD code);
+void SetExceptionReporter(ExceptionReporter reporter);
+void ReportGuardedException(DWORD code);
 
 // The exception code of the fault being handled.
 DWORD CurrentExceptionCode();
@@ -25,15 +29,18 @@ DWORD CurrentExceptionCode();
 // raises the fault its tests ask for inside the named guarded function.
 void InjectFaultIfRequested(const char* guardedName);
 
-template <typename Result, typename Body>
-Result Guarded(const char* name, Result failure, Body&& body) {
+// The body's answer, or the failure value (converted to the body's type:
+// nullptr, 0, an empty text) after a fault.
+template <typename Failure, typename Body>
+auto Guarded(const char* name, Failure&& failure, Body&& body) -> decltype(body()) {
+  using Result = decltype(body());
   try {
     InjectFaultIfRequested(name);
     return std::forward<Body>(body)();
   } catch (...) {
-    ReportException(CurrentExceptionCode());
+    ReportGuardedException(CurrentExceptionCode());
   }
-  return failure;
+  return Result(std::forward<Failure>(failure));
 }
 
 template <typename Body>
@@ -42,6 +49,6 @@ void GuardedVoid(const char* name, Body&& body) {
     InjectFaultIfRequested(name);
     std::forward<Body>(body)();
   } catch (...) {
-    ReportException(CurrentExceptionCode());
+    ReportGuardedException(CurrentExceptionCode());
   }
 }
