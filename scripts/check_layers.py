@@ -4,8 +4,8 @@
 The layers (see docs/conventions.md):
   apps  ->  modules  ->  framework  ->  platform
 Inside the terrain module:  tin <- exchange <- host <- store <- commands <- contours <- relief;
-profiles/core, earthworks/core and bodies/core on the level of tin, profiles, earthworks and bodies
-on the level of commands.
+profiles/core, earthworks/core and bodies/core on the level of tin, profiles, earthworks, bodies and
+transfer on the level of commands.
 
 Rules checked for every #include "..." of a project header:
   * the platform never includes framework, module or application code;
@@ -55,6 +55,7 @@ TERRAIN_FOLDERS = {
     "bodies": "commands",
     "analysis/core": "tin",
     "analysis": "commands",
+    "transfer": "commands",
 }
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -13,6 +13,7 @@ packages=(
   libcgal-dev        # only for the triangulation comparison benchmark
   gimp               # the image module assembles layered images with it (tests run it headless)
   python3-psd-tools  # reads the layered images back in the image module's tests
+  python3-pyproj     # only for the map-projection comparison of the SRTM import (a CTest script)
 )
 
 missing=()

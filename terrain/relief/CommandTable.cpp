@@ -53,6 +53,8 @@
 #include "terrain/relief/ReliefShell.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceStorage.h"
+#include "terrain/transfer/DatumDialog.h"
+#include "terrain/transfer/RebCommands.h"
 
 namespace ov::terrain {
 
@@ -125,9 +127,9 @@ const CommandEntry kTable[] = {
     {kLisp, "relief-import", "", cmd_import_surface_file, "RELIEF-Flächendatei einlesen"},             // 51
     {kLisp, "relief-srtm-import", "", cmd_not_available, "SRTM Daten importieren"},                    // 52
     {kLisp, "relief-srtm-setup", "", cmd_not_available, "SRTM Datenimport FTP Setup"},                 // 53
-    {kLisp, "relief-srtm-rect", "", cmd_not_available, "SRTM Datenimport Rechteck"},                   // 54
-    {kLisp, "relief-reb-import", "", cmd_not_available, "REB Daten importieren"},                      // 55
-    {kLisp, "relief-reb-export", "", cmd_not_available, "REB Daten exportieren"},                      // 56
+    {kLisp, "relief-srtm-rect", "", cmd_srtm_rect, "SRTM Datenimport Rechteck"},                       // 54
+    {kLisp, "relief-reb-import", "", cmd_reb_import, "REB Daten importieren"},                         // 55
+    {kLisp, "relief-reb-export", "", cmd_reb_export, "REB Daten exportieren"},                         // 56
     {kLisp, "relief-layer", "", cmd_layer_lock, "Layersperre aktiveren"},                              // 57
     {kCommand, "relief-plbruch", "", cmd_break_polyline, "BRUCH 3d-poly"},                             // 58
     {kCommand, "relief-plebene", "", cmd_polyline_to_slope_plane, "Polylinie Gefälleebene zuweisen"},  // 59

@@ -38,20 +38,6 @@ void add_surface_row(CListCtrl& list, int index, const std::string& name, const 
   list.SetItemText(row, 2, ansi_to_wide(file).c_str());
 }
 
-// The existing layers into a combo box, the first one selected.
-void fill_layers(CComboBox* combo) {
-  if (!combo) return;
-  combo->ResetContent();
-  if (auto layers = tbl_name_list("LAYER")) {
-    for (const ResBufPtr& entry : layers->entries) {
-      for (const resbuf* rb = entry.get(); rb; rb = rb->rbnext)
-        if (rb->restype == 2 && rb->resval.rstring)
-          combo->AddString(ansi_to_wide(rb->resval.rstring).c_str());
-    }
-  }
-  combo->SetCurSel(0);
-}
-
 std::string combo_text(const CComboBox* combo) {
   const int index = combo->GetCurSel();
   if (index < 0) return {};
@@ -82,6 +68,19 @@ bool common_command(WPARAM wParam) {
     return true;
   }
   return false;
+}
+
+void fill_layers(CComboBox* combo) {
+  if (!combo) return;
+  combo->ResetContent();
+  if (auto layers = tbl_name_list("LAYER")) {
+    for (const ResBufPtr& entry : layers->entries) {
+      for (const resbuf* rb = entry.get(); rb; rb = rb->rbnext)
+        if (rb->restype == 2 && rb->resval.rstring)
+          combo->AddString(ansi_to_wide(rb->resval.rstring).c_str());
+    }
+  }
+  combo->SetCurSel(0);
 }
 
 // ---- working copy ------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/mfc/Dialog.h"
 #include "terrain/tin/DtmSurface.h"
 
+class CComboBox;
 class CListCtrl;
 
 namespace ov::terrain {
@@ -35,6 +36,9 @@ struct SurfaceEdits {
 // is the row being edited (-1 for a new row).
 const char* surface_row_conflict(const SurfaceEdits& edits, const std::string& name, const std::string& layer,
                                  int self);
+
+// The drawing's layers into a combo box in table order, the first selected.
+void fill_layers(CComboBox* combo);
 
 // The working copy of the current drawing's list.
 SurfaceEdits surface_edits_from_list();

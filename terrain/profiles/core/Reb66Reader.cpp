@@ -36,6 +36,10 @@ int reb_read_field(std::string_view line, int first_column, int width, const cha
   return read_field(line, first_column, width, format, value);
 }
 
+int reb_read_field(std::string_view line, int first_column, int width, const char* format, char* value) {
+  return read_field(line, first_column, width, format, value);
+}
+
 int parse_reb66_line(std::string_view line, Reb66Line& out) {
   if (line.size() < kShortestLine) return 0;
   int type = 0;

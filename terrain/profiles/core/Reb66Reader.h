@@ -24,6 +24,8 @@ struct Reb66Line {
 int reb_read_field(std::string_view line, int first_column, int width, const char* format, double* value);
 int reb_read_field(std::string_view line, int first_column, int width, const char* format, int* value);
 int reb_read_field(std::string_view line, int first_column, int width, const char* format, unsigned* value);
+// A text field ("%7s" and the like): `value` has room for width + 1 characters.
+int reb_read_field(std::string_view line, int first_column, int width, const char* format, char* value);
 
 // The number of complete points (1 to 4) read into the record; 0 for a
 // line that is no usable type 66 line (shorter than 35 characters, another
