@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/Context.h"
+#include "framework/DummyDialog.h"
 #include "framework/ModuleRes.h"
 #include "framework/OvInvoce.h"
 #include "framework/Reactors.h"
@@ -17,6 +18,9 @@
 namespace skl {
 
 namespace {
+
+// The module's hidden dialog, created and destroyed at each invocation.
+constexpr UINT kDummyDialogId = 12001;
 
 cContext& moduleContext() {
   static cContext context;
@@ -95,6 +99,8 @@ void runExchangeDialog() {
 
 void invokeSketchLinkCommand(HINSTANCE instance) {
   moduleResources().Init(instance);
+  // The hidden dialog of every invocation, over the host's main window.
+  cDummy::CreateAndDestroy(kDummyDialogId);
   dispatchSketchLinkCommand();
 }
 

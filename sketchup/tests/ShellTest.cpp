@@ -2,6 +2,8 @@
 // as data) and its settings in SketchLink.ini.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "framework/MsgTexts.h"
 #include "platform/base/Transcript.h"
 #include "sketchup/SketchLinkSettings.h"
@@ -30,7 +32,10 @@ class ShellTest : public ::testing::Test {
 
 TEST_F(ShellTest, ShippedMsgFileHoldsEveryKey) {
   EXPECT_EQ(skl::textKeyCount(), 82);
-  EXPECT_TRUE(skl::loadMessageTexts(std::string(OV_TEST_DATA) + "/../../SketchLink.msg"));
+  // The module's folder, two up from its (unused) test data folder.
+  const std::filesystem::path shipped =
+      std::filesystem::path(OV_TEST_DATA).parent_path().parent_path() / "SketchLink.msg";
+  EXPECT_TRUE(skl::loadMessageTexts(shipped.string()));
   EXPECT_TRUE(alerts().empty());
   EXPECT_EQ(skl::tx("TiMsgBoxQuestion"), "OV·HORTAVO SketchLink - Rückfrage");
   EXPECT_EQ(skl::tx("TxInsertEmptyDWG"),
