@@ -181,7 +181,10 @@ class SketchUpProcess : public PeerProcess {
   void closeDialog() {
     if (!dialog_) return;
     dialog_->DestroyWindow();
-    dialog_.reset();
+    // The dialog may be closing from its own button's handler, which still
+    // runs on the object: it is released when the next dialog opens or the
+    // program ends, never under its own feet.
+    closed_ = std::move(dialog_);
     if (GuiThreadState* state = guiThreadState(start_.threadId)) {
       state->caret = nullptr;
       state->focus = view_;
@@ -226,6 +229,7 @@ class SketchUpProcess : public PeerProcess {
 
   void openImportDialog() {
     if (file_.has("noimportdialog") || dialog_) return;
+    closed_.reset();
     dialog_ = std::make_unique<ImportDialog>(*this, !file_.has("nodwg"));
     if (!dialog_->Create(30000, CWnd::FromHandle(main_))) {
       dialog_.reset();
@@ -356,6 +360,7 @@ class SketchUpProcess : public PeerProcess {
   int answerReceiver_ = 0;
   std::vector<KEYBDINPUT> pending_;
   std::unique_ptr<ImportDialog> dialog_;
+  std::unique_ptr<ImportDialog> closed_;
   std::unique_ptr<AcDbDatabase> model_;
 };
 

@@ -169,7 +169,7 @@ TEST(Registry, DeletesAndRefusesWhatTheSystemRefuses) {
   EXPECT_FALSE(queryText(HKEY_CURRENT_USER, "Software\\Tree", "own"));
   EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Tree\\A", 0, KEY_READ, &deep), ERROR_FILE_NOT_FOUND);
   RegCloseKey(tree);
-  create(HKEY_CURRENT_USER, "Software\\Tree\\A\\B");
+  RegCloseKey(create(HKEY_CURRENT_USER, "Software\\Tree\\A\\B"));
   EXPECT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Software\\TREE"), ERROR_SUCCESS);
   EXPECT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Software\\Tree"), ERROR_FILE_NOT_FOUND);
 }
