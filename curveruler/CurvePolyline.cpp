@@ -135,36 +135,45 @@ SequenceEntry walk(const resbuf* list) {
   return e;
 }
 
-}  // namespace
-
-bool readPolylineVertices(cSplineCurve& curve, const ads_name name) {
-  curve.count_ = 0;
-  bool closed = false, polyline = false, ended = false;
-  int supportCount = 0;
+// Reads the sequence from name up to its SEQEND, handing each entry to
+// visit (with whether it is the first); true when the SEQEND was reached. A
+// list that cannot be read ends the walk after readFailed.
+template <typename Visit, typename Failure>
+bool walkSequence(const ads_name name, Failure readFailed, Visit visit) {
   ads_name current = {name[0], name[1]};
   for (bool first = true;; first = false) {
     resbuf* list = acdbEntGet(current);
     if (!list) {
-      acutPrintf("\n%s", qtx(qkey::NOBJ).c_str());
-      break;
+      readFailed();
+      return false;
     }
     const SequenceEntry e = walk(list);
     acutRelRb(list);
-    if (first && e.polyline) polyline = true;
-    if (e.closed) closed = true;
-    if (e.vertex && !e.excluded) ++supportCount;
-    if (e.end) {
-      ended = true;
-      break;
-    }
+    visit(e, first);
+    if (e.end) return true;
     ads_name next;
     if (acdbEntNext(current, next) != RTNORM) {
       printCallFailure("ads_entnext");
-      break;
+      return false;
     }
     current[0] = next[0];
     current[1] = next[1];
   }
+}
+
+}  // namespace
+
+bool readPolylineVertices(cSplineCurve& curve, const ads_name name) {
+  curve.count_ = 0;
+  bool closed = false, polyline = false;
+  int supportCount = 0;
+  const bool ended = walkSequence(
+      name, [] { acutPrintf("\n%s", qtx(qkey::NOBJ).c_str()); },
+      [&](const SequenceEntry& e, bool first) {
+        if (first && e.polyline) polyline = true;
+        if (e.closed) closed = true;
+        if (e.vertex && !e.excluded) ++supportCount;
+      });
   if (!polyline) {
     acutPrintf("\n%s", qtx(qkey::NPOL).c_str());
     return false;
@@ -174,32 +183,12 @@ bool readPolylineVertices(cSplineCurve& curve, const ads_name name) {
     return false;
   }
   if (supportCount > cSplineCurve::MaxPoints) return curve.refuseRead();
-  ended = false;
   int k = 0;
-  current[0] = name[0];
-  current[1] = name[1];
-  for (;;) {
-    resbuf* list = acdbEntGet(current);
-    if (!list) {
-      printCallFailure("ads_entget");
-      break;
-    }
-    const SequenceEntry e = walk(list);
-    acutRelRb(list);
-    if (e.vertex && e.hasPoint && !e.excluded && k < supportCount) curve.storeRead(k++, e.x, e.y);
-    if (e.end) {
-      ended = true;
-      break;
-    }
-    ads_name next;
-    if (acdbEntNext(current, next) != RTNORM) {
-      printCallFailure("ads_entnext");
-      break;
-    }
-    current[0] = next[0];
-    current[1] = next[1];
-  }
-  if (!ended) {
+  if (!walkSequence(
+          name, [] { printCallFailure("ads_entget"); },
+          [&](const SequenceEntry& e, bool) {
+            if (e.vertex && e.hasPoint && !e.excluded && k < supportCount) curve.storeRead(k++, e.x, e.y);
+          })) {
     acutPrintf("\nSEQEND not found");
     return false;
   }
