@@ -376,7 +376,7 @@ TEST_F(VuzadHostTest, MovingAPointBlockDragsItsConnectionAndErasingALineTakesIts
 }
 
 // A line and an arc (a 3D polyline) picked with their 2D projections.
-const std::string kLineAndArcRun = pickRun("0,0,10\n10,0,9\na\n15,5\n20,0,8\n\n", "", "OK");
+const std::string kLineAndArcRun = pickRun("0,0,10\n10,0,9\na\n15,5\n20,0,8\n\n", "", "Cancel");
 
 // Each part of a connection, and a point's projection, as found in the drawing.
 struct PartFinders {
@@ -538,8 +538,8 @@ TEST_F(VuzadHostTest, AnnotationsFromABlockFileKeepItsLayoutInTheReopenedDrawing
   // The next session finds the block in the drawing (the file is gone):
   // a moved point and a new one keep the block's layout.
   std::filesystem::remove(home_ / "blocks/point.DWG");
-  const ProgramRun run = ovhost("OVAX_3Dfall\n@click OK\nMOVE\n#" + point + "\n\n0,0,0\n0,5,0\n" +
-                                    pickRun("10,5,9\n20,0,8\n\n", "", "OK"),
+  const ProgramRun run = ovhost("OVAX_3Dfall\n@click Cancel\nMOVE\n#" + point + "\n\n0,0,0\n0,5,0\n" +
+                                    pickRun("10,5,9\n20,0,8\n\n", "", "Cancel"),
                                 home_ / "first.dxf", home_ / "second.dxf");
   ASSERT_EQ(run.status, 0) << run.output;
   auto db = load(home_ / "second.dxf");
