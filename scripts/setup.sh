@@ -11,6 +11,7 @@ packages=(
   python3 python3-ezdxf
   python3-matplotlib # the contour comparison benchmark and the README picture (scripts/picture.sh)
   libcgal-dev        # only for the triangulation comparison benchmark
+  libdxflib-dev      # only for the DXF parser comparison benchmark (bench/drawing_dxflib.cpp)
   gimp               # the image module assembles layered images with it (tests run it headless)
   python3-psd-tools  # reads the layered images back in the image module's tests
   python3-pyproj     # only for the map-projection comparison of the SRTM import (a CTest script)
