@@ -1,0 +1,164 @@
+// The settings dialogs of the SETUP page, each run as the user runs it:
+// what they show of the settings, what OK writes into 3Dfall.INI and what
+// Cancel leaves; and the picture buttons of the arrow dialog.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/mfc/DeviceContext.h"
+#include "platform/mfc/GdiObjects.h"
+#include "platform/win/Profile.h"
+#include "spotheights/dialogs/PageArrow.h"
+#include "spotheights/dialogs/PictureButtons.h"
+#include "spotheights/model/tests/SlopeFixture.h"
+
+namespace ov::test {
+namespace {
+
+class SettingsDialogsTest : public SlopeFixture {
+ protected:
+  std::string iniValue(const char* section, const char* key) {
+    char buffer[512];
+    GetPrivateProfileString(section, key, "<none>", buffer, sizeof buffer, g_settings.iniFilePath().c_str());
+    return buffer;
+  }
+};
+
+// The calls a picture makes on a 240 x 60 surface.
+template <class Picture>
+std::vector<std::string> drawingOf(Picture& picture) {
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&dc, 240, 60);
+  dc.SelectObject(&bitmap);
+  CPen* pen = dc.GetCurrentPen();
+  DRAWITEMSTRUCT item;
+  item.hDC = dc.GetSafeHdc();
+  item.rcItem = RECT{0, 0, 240, 60};
+  dc.ClearCalls();
+  picture.DrawItem(&item);
+  EXPECT_EQ(dc.GetCurrentPen(), pen) << "the drawing puts the context's pen back";
+  std::vector<std::string> calls;
+  for (const auto& call : dc.Calls()) calls.push_back(call.describe());
+  return calls;
+}
+
+// Whether a call of that name was made (with that text, when given).
+bool drew(const std::vector<std::string>& calls, const std::string& name, const std::string& text = "") {
+  const std::string tail = "\"" + text + "\")";
+  for (const auto& c : calls)
+    if (c.rfind(name + "(", 0) == 0 && (text.empty() || c.ends_with(tail))) return true;
+  return false;
+}
+
+TEST(PictureButtonsTest, PositionsAreLimitedAsUnsignedNumbers) {
+  struct Case {
+    int value;
+    unsigned arrowX, arrowY, slopeX, slopeY;
+  } cases[] = {
+      {10, 10, 10, 10, 10},
+      {100, 80, 33, 55, 24},
+      {-5, 80, 33, 55, 24},  // a negative number is a huge unsigned one
+      {30, 30, 30, 30, 24},
+  };
+  for (const Case& c : cases) {
+    CCtlArrowPos arrow;
+    CCtlSlopePos slope;
+    arrow.setX(c.value);
+    arrow.setY(c.value);
+    slope.setX(c.value);
+    slope.setY(c.value);
+    EXPECT_EQ(arrow.posX, c.arrowX) << c.value;
+    EXPECT_EQ(arrow.posY, c.arrowY) << c.value;
+    EXPECT_EQ(slope.posX, c.slopeX) << c.value;
+    EXPECT_EQ(slope.posY, c.slopeY) << c.value;
+  }
+  EXPECT_EQ(CCtlArrowPos().posY, 20u);
+  EXPECT_EQ(CCtlSlopePos().posX, 0u);
+}
+
+TEST(PictureButtonsTest, PicturesDrawTheirMarksOnlyWhereThePartsAsk) {
+  // Dimension labels only above a Y of 7.
+  CCtlArrowPos arrow;
+  arrow.setY(7);
+  EXPECT_FALSE(drew(drawingOf(arrow), "DrawText", "y"));
+  arrow.setY(8);
+  EXPECT_TRUE(drew(drawingOf(arrow), "DrawText", "y"));
+  CCtlSlopePos slope;
+  slope.setY(3);
+  auto calls = drawingOf(slope);
+  EXPECT_TRUE(drew(calls, "DrawText", "2.5%"));
+  EXPECT_FALSE(drew(calls, "DrawText", "x"));
+
+  // A head type out of range: no head, the rest drawn.
+  CCtlArrowtype head;
+  head.setType(0);
+  EXPECT_TRUE(drew(drawingOf(head), "Polygon"));
+  head.setType(7);
+  calls = drawingOf(head);
+  EXPECT_FALSE(drew(calls, "Polygon"));
+  EXPECT_TRUE(drew(calls, "DrawText", "2.5"));
+
+  CCtlSlopeType unit;
+  unit.setType(3);
+  EXPECT_TRUE(drew(drawingOf(unit), "DrawText", "n:1"));
+  unit.setType(4);
+  EXPECT_FALSE(drew(drawingOf(unit), "DrawText"));
+}
+
+TEST(PictureButtonsTest, ASelectedTypeButtonIsDrawnInverted) {
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&dc, 80, 40);
+  dc.SelectObject(&bitmap);
+  DRAWITEMSTRUCT item;
+  item.hDC = dc.GetSafeHdc();
+  item.rcItem = RECT{0, 0, 80, 40};
+  CCtlSlopeType unit;
+  unit.DrawItem(&item);
+  EXPECT_EQ(dc.GetPixel(1, 1), RGB(255, 255, 255));
+  EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 0));  // the border in the inverse
+  unit.select();
+  unit.DrawItem(&item);
+  EXPECT_EQ(dc.GetPixel(1, 1), RGB(0, 0, 0));
+  EXPECT_EQ(dc.GetPixel(0, 0), RGB(255, 255, 255));
+}
+
+TEST_F(SettingsDialogsTest, ArrowDialogStoresItsFieldsOnOkAndNothingOnCancel) {
+  // The picture takes whole pixels of the distance; the record the number.
+  driver_->set("3243", "0.75").set("3250", "12.9").click("3251").click("3233").click("OK");
+  {
+    CPageArrow dialog;
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.slopeType, 3);
+    EXPECT_EQ(dialog.arrowPicture().posX, 0u);
+    EXPECT_EQ(dialog.arrowPicture().posY, 20u);  // untouched edits leave the picture's own offset
+    EXPECT_EQ(dialog.slopePicture().posY, 12u);
+  }
+  EXPECT_EQ(iniValue("ARROW", "ArrowXDir"), "0.750000");
+  EXPECT_EQ(iniValue("ARROW", "SlopeYDir"), "12.900000");
+  EXPECT_EQ(iniValue("ARROW", "SlopeType"), "3");
+  EXPECT_EQ(iniValue("ARROW", "ArrowType"), "1");
+
+  driver_->click("3232").click("Cancel");
+  {
+    CPageArrow dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  }
+  EXPECT_EQ(g_settings.ArrowType, 1u);
+  EXPECT_EQ(iniValue("ARROW", "ArrowType"), "1");
+
+  // A stored type out of range selects nothing and is kept.
+  g_settings.ArrowType = 9;
+  driver_->click("OK");
+  {
+    CPageArrow dialog;
+    dialog.DoModal();
+  }
+  EXPECT_EQ(iniValue("ARROW", "ArrowType"), "9");
+}
+
+}  // namespace
+}  // namespace ov::test
