@@ -9,6 +9,7 @@
 #include "platform/mfc/GdiObjects.h"
 #include "platform/win/Profile.h"
 #include "spotheights/dialogs/PageArrow.h"
+#include "spotheights/dialogs/PageLayer.h"
 #include "spotheights/dialogs/PictureButtons.h"
 #include "spotheights/model/tests/SlopeFixture.h"
 
@@ -158,6 +159,34 @@ TEST_F(SettingsDialogsTest, ArrowDialogStoresItsFieldsOnOkAndNothingOnCancel) {
     dialog.DoModal();
   }
   EXPECT_EQ(iniValue("ARROW", "ArrowType"), "9");
+}
+
+TEST_F(SettingsDialogsTest, LayerDialogChoosesOnCopiesAndWritesAllNineKeysOnOk) {
+  // Cancel after a choice: the record and the file stay.
+  writeSettings(nullptr);
+  const std::string before = readBytes(g_settings.iniFilePath());
+  driver_->click("4017").select("1000", "OV_GEFAELLE").click("OK").click("Cancel");
+  {
+    CPageLayer dialog;
+    ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.workingCopy(7)->LayerName(), "OV-Gefaelle");
+  }
+  EXPECT_EQ(g_settings.LineLayer->LayerKey(), "LineLayer");
+  EXPECT_EQ(readBytes(g_settings.iniFilePath()), before);
+
+  // The swatch of a row chooses as its button does; OK writes every key,
+  // also those nobody touched.
+  WritePrivateProfileString("LAYER", nullptr, nullptr, g_settings.iniFilePath().c_str());
+  driver_->click("4007").select("1000", "OV_GEFAELLE").click("OK").click("OK");
+  {
+    CPageLayer dialog;
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+  }
+  EXPECT_EQ(g_settings.LineLayer->LayerName(), "OV-Gefaelle");
+  EXPECT_EQ(iniValue("LAYER", "LineLayer"), "OV_GEFAELLE");
+  for (const char* key : {"SlopeLayer", "SlopeSymbolLayer", "DistanceLayer", "2DLineLayer",
+                          "PointHeightLayer", "PointNameLayer", "PointSymbolLayer", "2DPointSymbolLayer"})
+    EXPECT_EQ(iniValue("LAYER", key), key);
 }
 
 }  // namespace
