@@ -1,5 +1,7 @@
 #include "platform/mfc/Dialog.h"
 
+#include "platform/mfc/OleControls.h"
+
 #include <cxxabi.h>
 #include <cstdlib>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/NativeControl.h"
+#include "platform/mfc/OleControls.h"
 #include "platform/mfc/Paint.h"
 #include "platform/mfc/UserInput.h"
 #include "platform/win/CodePage.h"
@@ -448,6 +451,14 @@ bool CDialog::applyToWindow(HWND control, const ov::DialogAction& action, std::s
   if (action.kind == Kind::Key || action.kind == Kind::Type || action.kind == Kind::Mouse ||
       (action.kind == Kind::RClick && action.value.empty())) {
     if (!userInput(control, action, error)) return false;
+    PumpMessages();
+    ov::mfc::paintPendingWindows();
+    return true;
+  }
+  // A hosted control answers a click with its event to the container.
+  if (ov::mfc::DispatchObject* hosted = ov::mfc::dispatchObjectOf(control);
+      hosted && hosted->clickEvent() && action.kind == Kind::Click) {
+    ov::mfc::raiseControlEvent(control, hosted->clickEvent());
     PumpMessages();
     ov::mfc::paintPendingWindows();
     return true;

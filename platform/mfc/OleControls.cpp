@@ -34,6 +34,14 @@ DispatchObject* dispatchObjectOf(HWND window) {
   return it == objects().end() || !IsWindow(window) ? nullptr : it->second.get();
 }
 
+bool raiseControlEvent(HWND control, DISPID event) {
+  CWnd* container = CWnd::FromHandlePermanent(GetParent(control));
+  if (!container || !dispatchObjectOf(control)) return false;
+  AFX_EVENT raised;
+  raised.m_dispid = event;
+  return container->OnCmdMsg(static_cast<UINT>(GetDlgCtrlID(control)), CN_EVENT, &raised, nullptr) != FALSE;
+}
+
 }  // namespace ov::mfc
 
 BOOL CWnd::CreateControl(LPCTSTR clsid, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,

@@ -20,6 +20,8 @@ AcColorSettings& colors() {
 // what it is told to show.
 class SlideControl : public ov::mfc::DispatchObject {
  public:
+  // A click on the preview raises event 2.
+  DISPID clickEvent() const override { return 2; }
   bool setProperty(DISPID id, const ov::mfc::PropertyValue& value, std::string& error) override {
     using Kind = ov::mfc::PropertyValue::Kind;
     char text[64];
