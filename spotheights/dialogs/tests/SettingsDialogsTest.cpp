@@ -5,12 +5,17 @@
 
 #include <string>
 
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Text.h"
+#include "platform/cad/dxf/DxfFile.h"
 #include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/GdiObjects.h"
 #include "platform/win/Profile.h"
+#include "spotheights/dialogs/PageAnnotation.h"
 #include "spotheights/dialogs/PageArrow.h"
 #include "spotheights/dialogs/PageLayer.h"
 #include "spotheights/dialogs/PictureButtons.h"
+#include "spotheights/model/DrawingHelpers.h"
 #include "spotheights/model/tests/SlopeFixture.h"
 
 namespace ov::test {
@@ -18,6 +23,12 @@ namespace {
 
 class SettingsDialogsTest : public SlopeFixture {
  protected:
+  void SetUp() override {
+    SlopeFixture::SetUp();
+    // The module's command loads the two outside modules before its dialogs run.
+    lispXLoad("Ovax_TextHeight");
+    lispXLoad("Ovax_ZIbo");
+  }
   std::string iniValue(const char* section, const char* key) {
     char buffer[512];
     GetPrivateProfileString(section, key, "<none>", buffer, sizeof buffer, g_settings.iniFilePath().c_str());
@@ -187,6 +198,110 @@ TEST_F(SettingsDialogsTest, LayerDialogChoosesOnCopiesAndWritesAllNineKeysOnOk) 
   for (const char* key : {"SlopeLayer", "SlopeSymbolLayer", "DistanceLayer", "2DLineLayer",
                           "PointHeightLayer", "PointNameLayer", "PointSymbolLayer", "2DPointSymbolLayer"})
     EXPECT_EQ(iniValue("LAYER", key), key);
+}
+
+TEST(AnnotationDialogTest, DecimalsEntriesReadAsTheirPlaces) {
+  const std::pair<const char*, int> cases[] = {{"0", 0},      {"0.0", 1},      {"0.00", 2}, {"0.000", 3},
+                                               {"0.0000", 4}, {"0.00000", -1}, {"", -1},    {"0,0", -1}};
+  for (const auto& [text, places] : cases) EXPECT_EQ(decimalsFromText(text), places) << text;
+}
+
+// The annotation dialog, noting what its controls show after each click.
+class WatchedAnnotation : public CPageAnnotation {
+ public:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    const BOOL handled = CPageAnnotation::OnCommand(wParam, lParam);
+    if (m_hWnd && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) {
+      CString path;
+      GetDlgItemText(kVariablePath, path);
+      seen.push_back(std::to_string(LOWORD(wParam)) + ": distances " +
+                     (GetDlgItem(kHeightX)->IsWindowEnabled() ? "on" : "off") + ", standard " +
+                     (IsDlgButtonChecked(kUseStandardVariable) == BST_CHECKED ? "on" : "off") + ", " +
+                     path.GetString());
+    }
+    return handled;
+  }
+  std::vector<std::string> seen;
+};
+
+TEST_F(SettingsDialogsTest, AnnotationDialogWritesTheChosenSettings) {
+  driver_->set("11", "0.000").click("3282").set("25", "Q").set("1017", "0.05").click("OK");
+  CPageAnnotation dialog;
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(iniValue("ANNOTATION", "SlopeDecimals"), "3");
+  EXPECT_EQ(iniValue("ANNOTATION", "DistanceType"), "0");
+  EXPECT_EQ(iniValue("ANNOTATION", "NamePrefix"), "Q");
+  EXPECT_EQ(iniValue("ANNOTATION", "RiseArc"), "0.050000");
+  EXPECT_EQ(iniValue("ANNOTATION", "SlopeFont"), "Standard");
+}
+
+TEST_F(SettingsDialogsTest, AnnotationListsWithoutAnEntryKeepTheStoredValues) {
+  g_settings.SlopeDecimals = 7;   // out of range: no entry shown
+  g_settings.HeightFont = "sTA";  // the beginning of a style, in any case
+  g_settings.DistanceType = 2;
+  g_settings.Objects3D2D = 5;
+  driver_->click("OK");
+  CPageAnnotation dialog;
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(iniValue("ANNOTATION", "SlopeDecimals"), "7");
+  EXPECT_EQ(iniValue("ANNOTATION", "HeightFont"), "Standard");
+  EXPECT_EQ(iniValue("ANNOTATION", "DistanceType"), "1");
+  EXPECT_EQ(iniValue("ANNOTATION", "3D2D"), "1");
+}
+
+TEST_F(SettingsDialogsTest, SnapsActAtOnceAndBlockAnnotationsGreyTheDistances) {
+  writeSettings(nullptr);
+  const std::string before = readBytes(g_settings.iniFilePath());
+  driver_->click("3348").click("3337").click("3337").click("3337").click("Cancel");
+  WatchedAnnotation dialog;
+  ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+  ASSERT_EQ(dialog.seen.size(), 4u);
+  EXPECT_EQ(dialog.seen[1].substr(0, 20), "3337: distances off,");
+  EXPECT_EQ(dialog.seen[2].substr(0, 19), "3337: distances on,");
+  EXPECT_EQ(g_settings.Point, 1);  // the snap stays switched
+  EXPECT_EQ(g_settings.FromBlAnnt, 0);
+  EXPECT_EQ(readBytes(g_settings.iniFilePath()), before);
+}
+
+TEST_F(SettingsDialogsTest, AChosenPointBlockIsInsertedAndItsPathStoredOnOk) {
+  ov::installDxfDrawingFiles();
+  // A block drawing with the two attribute definitions, on disk in capitals.
+  {
+    AcDbDatabase block(true, true);
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, block.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    for (const auto& [tag, y] : {std::pair<const char*, double>{"height", 2.0}, {"name", -2.0}}) {
+      auto* definition = new AcDbAttributeDefinition(AcGePoint3d(1.0, y, 0.0), "", tag, tag);
+      definition->setHeight(0.25);
+      space->appendAcDbEntity(definition);
+      definition->close();
+    }
+    space->close();
+    ASSERT_EQ(block.saveAs((home_ / "SPOT.DWG").c_str()), Acad::eOk);
+  }
+  // A cancelled chooser from the standard block checks the box again;
+  // then a block is chosen.
+  driver_->click("1002").outside("").click("1002").outside(home_ / "Spot.dwg").click("OK");
+  WatchedAnnotation dialog;
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  ASSERT_EQ(dialog.seen.size(), 2u);
+  EXPECT_EQ(dialog.seen[0], "1002: distances on, standard on, OVAX_SLO_POINT");
+  EXPECT_EQ(dialog.seen[1], "1002: distances on, standard off, " + (home_ / "Spot"));
+  AcDbObjectId inserted;
+  EXPECT_TRUE(getBlockId("Spot", inserted));
+  EXPECT_EQ(g_settings.pointBlockId, inserted);
+  EXPECT_EQ(iniValue("ANNOTATION", "PointBlockName"), "Spot");
+  EXPECT_EQ(iniValue("ANNOTATION", "PointBlockPath"), home_ / "Spot");
+  EXPECT_GT(g_settings.pointBlockHeightOffset.y, g_settings.pointBlockNameOffset.y);
+  EXPECT_EQ(iniValue("ANNOTATION", "PointFixedBlockName"), "OVAX_SLO_POINT");
+}
+
+TEST_F(SettingsDialogsTest, TheTextHeightModuleSetsATextHeight) {
+  driver_->click("4030").outside("0.35").click("4031").outside("").click("OK");
+  CPageAnnotation dialog;
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(iniValue("ANNOTATION", "SlopeHeight"), "0.350000");
+  EXPECT_EQ(iniValue("ANNOTATION", "DistanceHeight"), "1.000000");  // no answer: kept
 }
 
 }  // namespace
