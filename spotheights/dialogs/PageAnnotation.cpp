@@ -6,6 +6,7 @@
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DataExchange.h"
+#include "spotheights/dialogs/SettingsDialogSupport.h"
 #include "spotheights/model/DrawingHelpers.h"
 #include "spotheights/model/Osnaps.h"
 #include "spotheights/model/SlopeApp.h"
@@ -84,12 +85,6 @@ const DialogText kTexts[] = {
     {3337, "AnnotFromBlock", "Point annotations from block attributes"},
 };
 
-std::string windowText(const CWnd* wnd) {
-  CString text;
-  if (wnd) wnd->GetWindowText(text);
-  return text.GetString();
-}
-
 CComboBox* combo(CDialog& d, int id) { return static_cast<CComboBox*>(d.GetDlgItem(id)); }
 
 // The text of the list's selected entry; false when none is selected.
@@ -164,9 +159,7 @@ CPageAnnotation::CPageAnnotation() : CDialog(kTemplateId) {
   AddControl(kPerpOsnap, "Button", "", kCheck | WS_GROUP, 8, 258, 250, 10);
   AddControl(kPointOsnap, "Button", "", kCheck, 8, 270, 250, 10);
   AddControl(kConnectionOsnap, "Button", "", kCheck, 8, 282, 250, 10);
-  AddControl(IDOK, "Button", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 160, 298, 50, 14);
-  AddControl(IDCANCEL, "Button", "", WS_VISIBLE | WS_TABSTOP, 220, 298, 50, 14);
-  AddControl(kHelp, "Button", "", WS_VISIBLE | WS_TABSTOP, 280, 298, 50, 14);
+  addOkCancelHelp(*this, 160, 298);
 }
 
 void CPageAnnotation::DoDataExchange(CDataExchange* dx) {
@@ -196,8 +189,7 @@ BOOL CPageAnnotation::OnInitDialog() {
   const CSlopeSettings& s = g_settings;
   SetWindowText(moduleText("SETUP_PAGE", "Annotation", "Annotation").c_str());
   for (const DialogText& t : kTexts) SetDlgItemText(t.id, moduleText("SETUP_PAGE", t.key, t.text).c_str());
-  SetDlgItemText(IDCANCEL, moduleText("DIALOG", "Cancel", "Cancel").c_str());
-  SetDlgItemText(kHelp, moduleText("DIALOG", "Help", "Help").c_str());
+  setCancelHelpTexts(*this);
 
   CheckRadioButton(kProjection, kDistance3D, s.DistanceType == 0 ? kProjection : kDistance3D);
   CheckRadioButton(kObjects2D3D, kObjects3D, s.Objects3D2D == 0 ? kObjects3D : kObjects2D3D);

@@ -5,6 +5,7 @@
 
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DataExchange.h"
+#include "spotheights/dialogs/SettingsDialogSupport.h"
 #include "spotheights/model/SlopeSettings.h"
 #include "spotheights/model/Texts.h"
 
@@ -18,12 +19,6 @@ constexpr int kSlopeTypeIds[] = {CPageArrow::kSlopeType0, CPageArrow::kSlopeType
                                  CPageArrow::kSlopeType3};
 
 std::string setupText(const char* key, const char* def) { return moduleText("SETUP_PAGE", key, def); }
-
-std::string windowText(const CWnd& wnd) {
-  CString text;
-  wnd.GetWindowText(text);
-  return text.GetString();
-}
 
 void repaint(CWnd& wnd) {
   wnd.Invalidate(TRUE);
@@ -53,9 +48,7 @@ CPageArrow::CPageArrow() : CDialog(kTemplateId) {
   AddControl(kSlopeX, "Edit", "", kNumber, 62, 223, 40, 13);
   AddControl(kSlopeYLabel, "Static", "", kLabel, 110, 225, 40, 8);
   AddControl(kSlopeY, "Edit", "", kNumber, 152, 223, 40, 13);
-  AddControl(IDOK, "Button", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 80, 248, 50, 14);
-  AddControl(IDCANCEL, "Button", "", WS_VISIBLE | WS_TABSTOP, 140, 248, 50, 14);
-  AddControl(kHelp, "Button", "", WS_VISIBLE | WS_TABSTOP, 200, 248, 50, 14);
+  addOkCancelHelp(*this, 80, 248);
 }
 
 void CPageArrow::DoDataExchange(CDataExchange* dx) {
@@ -84,8 +77,7 @@ BOOL CPageArrow::OnInitDialog() {
   SetDlgItemText(kSlopeDistanceGroup, setupText("SlopeDistance", "Slope text distance").c_str());
   SetDlgItemText(kSlopeXLabel, setupText("XDirection", "X-Direction").c_str());
   SetDlgItemText(kSlopeYLabel, setupText("YDirection", "Y-Direction").c_str());
-  SetDlgItemText(IDCANCEL, moduleText("DIALOG", "Cancel", "Cancel").c_str());
-  SetDlgItemText(kHelp, moduleText("DIALOG", "Help", "Help").c_str());
+  setCancelHelpTexts(*this);
 
   for (int i = 0; i < 3; ++i) arrowButtons_[i].setType(i);
   for (int i = 0; i < 4; ++i) slopeButtons_[i].setType(i);
@@ -131,7 +123,7 @@ void CPageArrow::chooseSlopeType(int type) {
 
 void CPageArrow::onDistanceKillFocus(int editId) {
   // The pictures move by whole pixels: 0.75 shows as 0.
-  const int value = std::atoi(windowText(*GetDlgItem(editId)).c_str());
+  const int value = std::atoi(windowText(GetDlgItem(editId)).c_str());
   switch (editId) {
     case kArrowX:
       arrowPicture_.setX(value);
@@ -155,7 +147,7 @@ void CPageArrow::onDistanceKillFocus(int editId) {
 }
 
 void CPageArrow::onOk() {
-  auto number = [this](int id) { return std::atof(windowText(*GetDlgItem(id)).c_str()); };
+  auto number = [this](int id) { return std::atof(windowText(GetDlgItem(id)).c_str()); };
   g_settings.ArrowScale = number(kArrowScale);
   g_settings.ArrowXDir = number(kArrowX);
   g_settings.ArrowYDir = number(kArrowY);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/mfc/ControlMessages.h"
+#include "spotheights/dialogs/SettingsDialogSupport.h"
 #include "spotheights/model/SlopeSettings.h"
 #include "spotheights/model/Texts.h"
 
@@ -51,9 +52,7 @@ CPageLayer::CPageLayer() : CDialog(kTemplateId) {
                14);
     AddControl(kChoose + i, "Button", "", WS_VISIBLE | WS_TABSTOP | BS_BITMAP, 254, y, 16, 14);
   }
-  AddControl(IDOK, "Button", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 55, 236, 50, 14);
-  AddControl(IDCANCEL, "Button", "", WS_VISIBLE | WS_TABSTOP, 115, 236, 50, 14);
-  AddControl(kHelp, "Button", "", WS_VISIBLE | WS_TABSTOP, 175, 236, 50, 14);
+  addOkCancelHelp(*this, 55, 236);
 }
 
 CPageLayer::~CPageLayer() = default;
@@ -63,8 +62,7 @@ BOOL CPageLayer::OnInitDialog() {
   SetWindowText(setupText("Layer", "Layer").c_str());
   for (const LayerRow& row : kLayerRows) SetDlgItemText(row.label, setupText(row.textKey, row.text).c_str());
   SetDlgItemText(kPointGroup, setupText("StandardPoints", "Standard points").c_str());
-  SetDlgItemText(IDCANCEL, moduleText("DIALOG", "Cancel", "Cancel").c_str());
-  SetDlgItemText(kHelp, moduleText("DIALOG", "Help", "Help").c_str());
+  setCancelHelpTexts(*this);
   SetDlgItemText(kConnectionGroup, setupText("ConnectionLayer", "Connection Layer").c_str());
 
   for (int i = 0; i < kRows; ++i) {
