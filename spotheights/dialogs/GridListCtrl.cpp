@@ -25,12 +25,6 @@ constexpr DWORD kComboStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | CBS_DROPDOWNLI
                               CBS_OEMCONVERT | CBS_DISABLENOSCROLL;
 constexpr int kNarrowestEditableColumn = 10;
 
-std::string formatCoordinate(double v) {
-  char text[400];
-  std::snprintf(text, sizeof text, "%f", v);
-  return text;
-}
-
 bool contains(const std::vector<int>& columns, int column) {
   return std::find(columns.begin(), columns.end(), column) != columns.end();
 }
@@ -42,6 +36,12 @@ void setMember(std::vector<int>& columns, int column, bool on) {
 }
 
 }  // namespace
+
+std::string formatCellNumber(double v) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%f", v);
+  return text;
+}
 
 CGridListCtrl::CGridListCtrl() : m_editStyle(kEditStyle), m_comboStyle(kComboStyle) { readStatusTexts(); }
 
@@ -67,9 +67,9 @@ void CGridListCtrl::insertRow(int index, std::unique_ptr<PointRow> record) {
   item.pszText = name.data();
   item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   const int at = InsertItem(&item);
-  SetItemText(at, kColX, formatCoordinate(r.x).c_str());
-  SetItemText(at, kColY, formatCoordinate(r.y).c_str());
-  SetItemText(at, kColZ, formatCoordinate(r.z).c_str());
+  SetItemText(at, kColX, formatCellNumber(r.x).c_str());
+  SetItemText(at, kColY, formatCellNumber(r.y).c_str());
+  SetItemText(at, kColZ, formatCellNumber(r.z).c_str());
   SetItemText(at, kColZStatus, statusText(r.zVariable).c_str());
   SetItemText(at, kColXYStatus, statusText(r.xyVariable).c_str());
 }

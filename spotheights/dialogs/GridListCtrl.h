@@ -12,6 +12,9 @@
 #include "platform/mfc/ListCtrl.h"
 #include "spotheights/dialogs/GridMessages.h"
 
+// A coordinate or height as the table shows it: "%f", six decimals.
+std::string formatCellNumber(double v);
+
 class CGridListCtrl : public CListCtrl {
  public:
   CGridListCtrl();
