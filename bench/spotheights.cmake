@@ -1,3 +1,7 @@
 # Spot heights stored in the drawing: the model rebuilt from and written
 # back to the extended data of chains of points.
 ov_bench(spotheights_storage_bench SOURCES spotheights_storage.cpp DEPS ov_spot_model)
+
+# The palette pages on the same chains: the point table refilled when its
+# tab comes to the front, and a whole chain deleted in one selection.
+ov_bench(spotheights_pages_bench SOURCES spotheights_pages.cpp DEPS ov_spot_dialogs ov_spot_model)

@@ -1,6 +1,6 @@
 #include "platform/mfc/Dialog.h"
 
-#include "platform/mfc/OleControls.h"
+#include "platform/mfc/ControlEvents.h"
 
 #include <cxxabi.h>
 #include <cstdlib>
@@ -9,11 +9,11 @@
 
 #include "platform/base/Transcript.h"
 #include "platform/mfc/CmdUI.h"
+#include "platform/mfc/ControlEvents.h"
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/NativeControl.h"
-#include "platform/mfc/OleControls.h"
 #include "platform/mfc/Paint.h"
 #include "platform/mfc/UserInput.h"
 #include "platform/win/CodePage.h"
@@ -456,9 +456,8 @@ bool CDialog::applyToWindow(HWND control, const ov::DialogAction& action, std::s
     return true;
   }
   // A hosted control answers a click with its event to the container.
-  if (ov::mfc::DispatchObject* hosted = ov::mfc::dispatchObjectOf(control);
-      hosted && hosted->clickEvent() && action.kind == Kind::Click) {
-    ov::mfc::raiseControlEvent(control, hosted->clickEvent());
+  if (const DISPID event = ov::mfc::clickEventOf(control); event && action.kind == Kind::Click) {
+    ov::mfc::raiseControlEvent(control, event);
     PumpMessages();
     ov::mfc::paintPendingWindows();
     return true;

@@ -13,14 +13,6 @@
 
 using DISPID = LONG;
 
-// An event of a hosted control as its container's OnCmdMsg receives it
-// (code CN_EVENT, extra the event).
-constexpr int CN_EVENT = 0xFFFFFFFA;
-struct AFX_EVENT {
-  enum Kind { event = 0 } m_eventKind = event;
-  DISPID m_dispid = 0;
-};
-
 // What a control raises when it refuses a property.
 class COleDispatchException : public std::runtime_error {
  public:
@@ -45,8 +37,6 @@ class DispatchObject {
   virtual ~DispatchObject() = default;
   // False (with the control's error text) when the control refuses it.
   virtual bool setProperty(DISPID id, const PropertyValue& value, std::string& error) = 0;
-  // The event the control raises when the user clicks it; 0 for none.
-  virtual DISPID clickEvent() const { return 0; }
 };
 
 using DispatchFactory = std::function<std::unique_ptr<DispatchObject>(HWND window)>;
@@ -56,8 +46,5 @@ void registerControlClass(const std::string& clsid, DispatchFactory factory);
 void unregisterControlClass(const std::string& clsid);
 // The object of a window made by CreateControl, or nullptr.
 DispatchObject* dispatchObjectOf(HWND window);
-// The control raises an event: its parent's event sink entries hear it as
-// OnCmdMsg(control id, CN_EVENT, AFX_EVENT*). True when an entry took it.
-bool raiseControlEvent(HWND control, DISPID event);
 
 }  // namespace ov::mfc

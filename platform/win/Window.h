@@ -51,10 +51,8 @@ constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_USER = 0x0400;
 // WM_SYSCOMMAND: the close box.
 constexpr WPARAM SC_CLOSE = 0xF060;
-// Mouse messages' wParam: the left button, Shift or Ctrl is held.
+// Mouse messages' wParam: the left button is held.
 constexpr WPARAM MK_LBUTTON = 0x0001;
-constexpr WPARAM MK_SHIFT = 0x0004;
-constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr UINT WM_APP = 0x8000;
 
 // ---- window styles ------------------------------------------------------------

@@ -6,13 +6,13 @@
 BOOL CGridComboBox::Show(DWORD style, const RECT& rect, CWnd* parent, UINT id, int row, int column,
                          const std::vector<std::string>& choices, const std::string& cellText,
                          int selection) {
+  if (m_hWnd && m_closing) DestroyWindow();
+  m_closing = false;
   m_row = row;
   m_col = column;
   m_escape = false;
   m_choices = choices;
   m_initialText = cellText;
-  if (m_hWnd && m_closing) DestroyWindow();
-  m_closing = false;
   BOOL result = TRUE;
   if (!m_hWnd) result = Create(style, rect, parent, id);
   if (m_hWnd) SetCurSel(selection);

@@ -22,15 +22,15 @@ bool isListed(const std::string& allowed, UINT ch) {
 
 BOOL CGridEdit::Show(DWORD style, const RECT& rect, CWnd* parent, UINT id, int row, int column,
                      const std::string& allowedChars, const std::string& cellText) {
+  // A window whose edit has just ended is on its way out: the new edit
+  // gets a window of its own (gone before the members name the new cell).
+  if (m_hWnd && m_closing) DestroyWindow();
+  m_closing = false;
   m_row = row;
   m_col = column;
   m_allowedChars = allowedChars;
   m_initialText = cellText;
   m_escape = false;
-  // A window whose edit has just ended is on its way out: the new edit
-  // gets a window of its own.
-  if (m_hWnd && m_closing) DestroyWindow();
-  m_closing = false;
   if (m_hWnd) return TRUE;
   return Create(style, rect, parent, id);
 }

@@ -100,6 +100,8 @@ bool selectedText(CDialog& d, int id, std::string& text) {
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CPageAnnotation, CDialog)
+
 int decimalsFromText(const std::string& text) {
   for (int i = 0; i < 5; ++i)
     if (text == kDecimals[i]) return i;

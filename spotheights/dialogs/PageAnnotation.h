@@ -19,6 +19,8 @@ class CComboBox;
 int decimalsFromText(const std::string& text);
 
 class CPageAnnotation : public CDialog {
+  DECLARE_DYNAMIC(CPageAnnotation)
+
  public:
   static constexpr UINT kTemplateId = 139;
   enum : int {

@@ -27,6 +27,8 @@ void repaint(CWnd& wnd) {
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CPageArrow, CDialog)
+
 CPageArrow::CPageArrow() : CDialog(kTemplateId) {
   SetTemplate("", 281, 268);
   AddControl(kArrowScaleLabel, "Static", "", kLabel, 10, 12, 60, 8);

@@ -9,6 +9,8 @@
 #include "spotheights/dialogs/PictureButtons.h"
 
 class CPageArrow : public CDialog {
+  DECLARE_DYNAMIC(CPageArrow)
+
  public:
   static constexpr UINT kTemplateId = 3026;
   enum : int {

@@ -125,6 +125,8 @@ bool isFree(const CSlopePoint* p) {
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CPageDelete, CPropertyPage)
+
 CPageDelete::CPageDelete() : CPropertyPage(kTemplateId) {
   SetTemplate("", 318, 182);
   AddControl(kGroup, "Button", "Delete points or lines:", WS_VISIBLE | BS_GROUPBOX, 7, 16, 304, 69);

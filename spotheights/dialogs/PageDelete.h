@@ -13,6 +13,8 @@
 #include "platform/mfc/PropertySheet.h"
 
 class CPageDelete : public CPropertyPage {
+  DECLARE_DYNAMIC(CPageDelete)
+
  public:
   static constexpr UINT kTemplateId = 133;
   enum : int {

@@ -26,6 +26,8 @@ std::string pageText(const char* key, const char* def) { return moduleText("MAIN
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CPageMainPointData, CPropertyPage)
+
 CPageMainPointData::CPageMainPointData() : CPropertyPage(kTemplateId) {
   SetTemplate("Main-point-data", 317, 267);
   AddControl(kSelectionGroup, "Button", "", kGroup, 5, 4, 307, 40);

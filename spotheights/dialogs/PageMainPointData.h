@@ -18,6 +18,8 @@ class CSlopePoint;
 class CSlopeModel;
 
 class CPageMainPointData : public CPropertyPage {
+  DECLARE_DYNAMIC(CPageMainPointData)
+
  public:
   static constexpr UINT kTemplateId = 3043;
   enum : int {

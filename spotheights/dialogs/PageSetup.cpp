@@ -27,6 +27,8 @@ std::string askSettingsFile(bool open, const char* filterKey) {
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CPageSetup, CPropertyPage)
+
 CPageSetup::CPageSetup() : CPropertyPage(kTemplateId) {
   SetTemplate("", 319, 207);
   AddControl(kSettingsGroup, "Button", "Settings:", WS_VISIBLE | BS_GROUPBOX, 7, 18, 304, 105);

@@ -8,6 +8,8 @@
 #include "spotheights/dialogs/NumEdit.h"
 
 class CPageSetup : public CPropertyPage {
+  DECLARE_DYNAMIC(CPageSetup)
+
  public:
   static constexpr UINT kTemplateId = 134;
   enum : int {

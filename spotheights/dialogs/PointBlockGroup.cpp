@@ -4,6 +4,7 @@
 
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/SymbolTables.h"
+#include "platform/mfc/ControlEvents.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/OleControls.h"
 #include "spotheights/model/DrawingHelpers.h"

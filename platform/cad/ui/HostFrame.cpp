@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/Transcript.h"
+#include "platform/mfc/ControlEvents.h"
 #include "platform/mfc/OleControls.h"
 #include "platform/mfc/Window.h"
 #include "platform/win/Window.h"
@@ -20,8 +21,6 @@ AcColorSettings& colors() {
 // what it is told to show.
 class SlideControl : public ov::mfc::DispatchObject {
  public:
-  // A click on the preview raises event 2.
-  DISPID clickEvent() const override { return 2; }
   bool setProperty(DISPID id, const ov::mfc::PropertyValue& value, std::string& error) override {
     using Kind = ov::mfc::PropertyValue::Kind;
     char text[64];
@@ -53,6 +52,8 @@ class SlideControl : public ov::mfc::DispatchObject {
 const bool slideRegistered = [] {
   ov::mfc::registerControlClass(ov::cad::kSlideControlClassId,
                                 [](HWND) { return std::make_unique<SlideControl>(); });
+  // A click on the preview raises event 2.
+  ov::mfc::setClickEvent(ov::cad::kSlideControlClassId, 2);
   return true;
 }();
 

@@ -5,6 +5,7 @@
 #include "platform/base/Transcript.h"
 #include "platform/cad/ui/HostFrame.h"
 #include "platform/cad/ui/Slide.h"
+#include "platform/mfc/ControlEvents.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/OleControls.h"
