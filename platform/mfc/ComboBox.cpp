@@ -61,6 +61,13 @@ class ComboBoxControl : public NativeControl {
       notifyParent(CBN_DROPDOWN);
       dropped_ = true;
     }
+    // The parent may take entries out while the list drops down.
+    if (!valid(static_cast<WPARAM>(index))) {
+      dropped_ = false;
+      notifyParent(CBN_SELENDCANCEL);
+      notifyParent(CBN_CLOSEUP);
+      return;
+    }
     const bool changed = index != cursel_;
     select(index);
     if (changed) notifyParent(CBN_SELCHANGE);

@@ -1,5 +1,7 @@
 #include "platform/mfc/Dialog.h"
 
+#include "platform/mfc/ControlEvents.h"
+
 #include <cxxabi.h>
 #include <cstdlib>
 #include <sstream>
@@ -7,6 +9,7 @@
 
 #include "platform/base/Transcript.h"
 #include "platform/mfc/CmdUI.h"
+#include "platform/mfc/ControlEvents.h"
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/Menu.h"
@@ -455,6 +458,13 @@ bool CDialog::applyToWindow(HWND control, const ov::DialogAction& action, std::s
   if (action.kind == Kind::Key || action.kind == Kind::Type || action.kind == Kind::Mouse ||
       (action.kind == Kind::RClick && action.value.empty())) {
     if (!userInput(control, action, error)) return false;
+    PumpMessages();
+    ov::mfc::paintPendingWindows();
+    return true;
+  }
+  // A hosted control answers a click with its event to the container.
+  if (const DISPID event = ov::mfc::clickEventOf(control); event && action.kind == Kind::Click) {
+    ov::mfc::raiseControlEvent(control, event);
     PumpMessages();
     ov::mfc::paintPendingWindows();
     return true;

@@ -10,6 +10,7 @@
 #include "platform/mfc/ImageList.h"
 #include "platform/mfc/Paint.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/Keyboard.h"
 
 namespace ov::mfc {
 
@@ -75,7 +76,11 @@ class ListViewControl : public NativeControl {
       if (!handled) requestContextMenu(activation(NM_RCLICK, row, column).ptAction);
       return true;
     }
-    click(row, column, continuingSelection() && !(style() & LVS_SINGLESEL));
+    const bool adding = continuingSelection() && !(style() & LVS_SINGLESEL);
+    if (action.kind == Kind::Select && !onImage)
+      clickAsUser(row, column, adding);
+    else
+      click(row, column, adding);
     clickOnImage_ = false;
     if (action.kind == Kind::DblClick) {
       NMITEMACTIVATE n = activation(NM_DBLCLK, row, column);
@@ -224,6 +229,41 @@ class ListViewControl : public NativeControl {
     selectionMark_ = row;
     NMITEMACTIVATE n = activation(code, row, column);
     return notifyParent(n.hdr) != 0;
+  }
+
+  // A click with Shift held marks the rows from the selection mark to the
+  // clicked one and only those; the mark stays where it was.
+  void clickRange(int row, int column) {
+    const int from = std::min(selectionMark_, row), to = std::max(selectionMark_, row);
+    for (int i = 0; i < count(); ++i) {
+      const bool inside = i >= from && i <= to;
+      if (i != row) changeState(i, inside ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    }
+    setState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    NMITEMACTIVATE n = activation(NM_CLICK, row, column);
+    notifyParent(n.hdr);
+  }
+
+  // A script's click on a cell arrives as the user's: the button goes down
+  // and up at the cell's centre, sent to the window so that a class-library
+  // subclass sees it, with Ctrl held when it adds to the selection. A cell
+  // the mouse cannot reach (scrolled out sideways) is clicked directly.
+  void clickAsUser(int row, int column, bool adding) {
+    ensureVisible(row, false);
+    const RECT r = cellRect(row, column);
+    LVHITTESTINFO info;
+    info.pt = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    hitTest(info, true);
+    if (info.iItem != row || info.iSubItem != column) {
+      click(row, column, adding);
+      return;
+    }
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(info.pt.x), static_cast<WORD>(info.pt.y));
+    const HWND self = hwnd();
+    ov::setKeysHeld(adding, false);
+    SendMessage(self, WM_LBUTTONDOWN, MK_LBUTTON | (adding ? MK_CONTROL : 0), at);
+    if (IsWindow(self)) SendMessage(self, WM_LBUTTONUP, adding ? MK_CONTROL : 0, at);
+    ov::setKeysHeld(false, false);
   }
 
   int insertRow(const LVITEM& item) {
@@ -774,7 +814,11 @@ LRESULT ListViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       hitTest(info, true);
       focusByUser();
       if (info.iItem < 0) return 0;
-      click(info.iItem, info.iSubItem, (wParam & 0x0008) != 0 && !(style() & LVS_SINGLESEL));
+      const bool multiple = !(style() & LVS_SINGLESEL);
+      if (message == WM_LBUTTONDOWN && (wParam & MK_SHIFT) && multiple && valid(selectionMark_))
+        clickRange(info.iItem, info.iSubItem);
+      else
+        click(info.iItem, info.iSubItem, (wParam & MK_CONTROL) != 0 && multiple);
       if (message == WM_LBUTTONDBLCLK) {
         NMITEMACTIVATE n = activation(NM_DBLCLK, info.iItem, info.iSubItem);
         notifyParent(n.hdr);

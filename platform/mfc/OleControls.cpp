@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/mfc/ControlEvents.h"
 #include "platform/mfc/Window.h"
 #include "platform/win/CodePage.h"
 
@@ -21,6 +22,17 @@ std::map<HWND, std::unique_ptr<DispatchObject>>& objects() {
 
 std::string classKey(const std::string& clsid) { return ov::cp1252Upper(clsid); }
 
+std::map<std::string, DISPID>& clickEvents() {
+  static std::map<std::string, DISPID> events;
+  return events;
+}
+
+// The class id of each window CreateControl made.
+std::map<HWND, std::string>& classOfWindow() {
+  static std::map<HWND, std::string> classes;
+  return classes;
+}
+
 }  // namespace
 
 void registerControlClass(const std::string& clsid, DispatchFactory factory) {
@@ -34,6 +46,24 @@ DispatchObject* dispatchObjectOf(HWND window) {
   return it == objects().end() || !IsWindow(window) ? nullptr : it->second.get();
 }
 
+void setClickEvent(const std::string& clsid, DISPID event) { clickEvents()[classKey(clsid)] = event; }
+
+DISPID clickEventOf(HWND control) {
+  if (!dispatchObjectOf(control)) return 0;
+  const auto cls = classOfWindow().find(control);
+  if (cls == classOfWindow().end()) return 0;
+  const auto it = clickEvents().find(cls->second);
+  return it == clickEvents().end() ? 0 : it->second;
+}
+
+bool raiseControlEvent(HWND control, DISPID event) {
+  CWnd* container = CWnd::FromHandlePermanent(GetParent(control));
+  if (!container || !dispatchObjectOf(control)) return false;
+  AFX_EVENT raised;
+  raised.m_dispid = event;
+  return container->OnCmdMsg(static_cast<UINT>(GetDlgCtrlID(control)), CN_EVENT, &raised, nullptr) != FALSE;
+}
+
 }  // namespace ov::mfc
 
 BOOL CWnd::CreateControl(LPCTSTR clsid, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
@@ -42,6 +72,7 @@ BOOL CWnd::CreateControl(LPCTSTR clsid, LPCTSTR windowName, DWORD style, const R
   if (it == ov::mfc::factories().end()) return FALSE;
   if (!Create("Static", windowName, style, rect, parent, id)) return FALSE;
   ov::mfc::objects()[m_hWnd] = it->second(m_hWnd);
+  ov::mfc::classOfWindow()[m_hWnd] = ov::mfc::classKey(clsid);
   return TRUE;
 }
 

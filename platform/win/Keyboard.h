@@ -28,6 +28,11 @@ constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_F1 = 0x70;
 
+// Mouse messages' wParam: Shift or Ctrl was held (MK_LBUTTON is with the
+// window messages).
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+
 // The high bit is set while the key is held; for a toggle key (Caps Lock)
 // the low bit tells whether it is on.
 SHORT GetKeyState(int virtualKey);

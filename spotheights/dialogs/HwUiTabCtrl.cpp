@@ -1,6 +1,7 @@
 #include "spotheights/dialogs/HwUiTabCtrl.h"
 
 #include "platform/mfc/Dialog.h"
+#include "spotheights/dialogs/PageMainPointData.h"
 #include "spotheights/dialogs/PaletteDlg.h"
 #include "spotheights/model/SlopeSettings.h"
 
@@ -48,6 +49,8 @@ void CHwUiTabCtrl::onSelChange() {
   const int index = GetCurSel();
   if (index < 0) return;
   if (CDialog* p = page(index)) {
+    // The point table shows the drawing as it is now.
+    if (auto* table = dynamic_cast<CPageMainPointData*>(p)) table->refillTable();
     p->ShowWindow(SW_SHOW);
     p->SetFocus();
   }

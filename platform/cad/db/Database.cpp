@@ -12,6 +12,7 @@
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Transaction.h"
 #include "platform/cad/db/UndoLog.h"
+#include "platform/win/FileSystem.h"
 #include "platform/win/Path.h"
 
 OV_RX_DEFINE(AcDbDatabase, AcRxObject, "")
@@ -783,9 +784,11 @@ Acad::ErrorStatus AcDbDatabase::purge(AcDbObjectIdArray& ids) {
 Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int, bool, const char*) {
   if (!fileName || !*fileName) return Acad::eInvalidInput;
   if (!fileHooks().read) return Acad::eNotImplementedYet;
-  // Drawing paths may use either separator, as on the host's file system.
+  // Drawing paths may use either separator and any letter case, as on the
+  // host's file system: "Spot.DWG" opens the file spot.dwg.
   fileError_.clear();
-  Acad::ErrorStatus es = fileHooks().read(*this, ov::nativePath(fileName), fileError_);
+  const std::string path = ov::findPathNoCase(ov::nativePath(fileName)).value_or(ov::nativePath(fileName));
+  Acad::ErrorStatus es = fileHooks().read(*this, path, fileError_);
   if (es == Acad::eOk) fileName_ = fileName;
   return es;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/base/Transcript.h"
 #include "platform/cad/ed/View.h"
+#include "platform/mfc/ControlEvents.h"
 #include "platform/mfc/OleControls.h"
 #include "platform/mfc/View.h"
 #include "platform/mfc/Window.h"
@@ -53,6 +54,8 @@ class SlideControl : public ov::mfc::DispatchObject {
 const bool slideRegistered = [] {
   ov::mfc::registerControlClass(ov::cad::kSlideControlClassId,
                                 [](HWND) { return std::make_unique<SlideControl>(); });
+  // A click on the preview raises event 2.
+  ov::mfc::setClickEvent(ov::cad::kSlideControlClassId, 2);
   return true;
 }();
 

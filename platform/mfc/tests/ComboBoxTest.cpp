@@ -1,6 +1,7 @@
 #include "platform/mfc/ComboBox.h"
 
 #include "platform/mfc/ListBox.h"
+#include "platform/mfc/NativeControl.h"
 #include "platform/mfc/tests/MfcTestSupport.h"
 
 namespace {
@@ -111,6 +112,36 @@ TEST_F(ComboBoxTest, ListBoxSearchesAndMultipleSelection) {
   EXPECT_EQ(selected[1], 2);
   list.SetSel(-1, FALSE);
   EXPECT_EQ(list.GetSelCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A parent that takes the last entry out while the list drops down.
+class ShrinkingParent : public CWnd {
+ public:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (HIWORD(wParam) == CBN_DROPDOWN) combo.DeleteString(static_cast<UINT>(combo.GetCount() - 1));
+    return CWnd::OnCommand(wParam, lParam);
+  }
+  CComboBox combo;
+};
+
+TEST_F(ComboBoxTest, AnEntryTakenOutWhileDroppingDownIsNotChosen) {
+  ShrinkingParent parent;
+  parent.CreateEx(0, "Window", "parent", WS_POPUP, CRect(0, 0, 300, 300), nullptr, 0);
+  ASSERT_TRUE(
+      parent.combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 100, 100), &parent, 7));
+  for (const char* s : {"fixed", "variable", "*varies*"}) parent.combo.AddString(s);
+  parent.combo.SetCurSel(0);
+  ov::DialogAction choose;
+  choose.kind = ov::DialogAction::Kind::Set;
+  choose.value = "*varies*";
+  std::string error;
+  ov::mfc::nativeControl(parent.combo.m_hWnd)->userAction(choose, error);
+  EXPECT_EQ(parent.combo.GetCount(), 2);
+  EXPECT_EQ(parent.combo.GetCurSel(), 0);
 }
 
 }  // namespace

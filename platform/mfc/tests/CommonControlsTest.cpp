@@ -12,6 +12,7 @@
 #include "platform/mfc/ToolTipCtrl.h"
 #include "platform/mfc/TreeCtrl.h"
 #include "platform/mfc/tests/MfcTestSupport.h"
+#include "platform/win/Keyboard.h"
 
 namespace {
 
@@ -52,6 +53,26 @@ std::string notifyName(UINT code) {
   return it == names.end() ? std::to_string(static_cast<int>(code)) : it->second;
 }
 
+// The list as a subclass sees the user's clicks: which button messages
+// arrive, with which flags, and whether Ctrl reads as held meanwhile.
+class ClickRecordingList : public CListCtrl {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
+      const POINT at{static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+                     static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam)))};
+      LVHITTESTINFO hit;
+      hit.pt = at;
+      SubItemHitTest(&hit);
+      clicks.push_back(std::string(message == WM_LBUTTONDOWN ? "down " : "up ") + std::to_string(hit.iItem) +
+                       ":" + std::to_string(hit.iSubItem) + ((wParam & MK_CONTROL) ? " MK_CONTROL" : "") +
+                       (GetKeyState(VK_CONTROL) < 0 ? " ctrl held" : ""));
+    }
+    return CListCtrl::WindowProc(message, wParam, lParam);
+  }
+  std::vector<std::string> clicks;
+};
+
 // A dialog with one common control of each kind, a tool bar and a menu.
 class ControlsDialog : public CDialog {
  public:
@@ -72,7 +93,7 @@ class ControlsDialog : public CDialog {
 
   std::vector<std::string> events;
   bool refuseTabChange = false;
-  CListCtrl list;
+  ClickRecordingList list;
   CTreeCtrl tree;
   CToolBarCtrl toolbar;
   CStatusBarCtrl status;
@@ -209,6 +230,33 @@ TEST_F(CommonControlsTest, ListClicksChangeStatesThenNotifyTheClick) {
       "2001 LVN_ITEMACTIVATE", "2001 NM_KILLFOCUS"};
   (void)focused;
   EXPECT_EQ(dlg.events, expected);
+  // A subclass sees each selecting click at the cell's centre, the repeated
+  // one with Ctrl held.
+  EXPECT_EQ(dlg.list.clicks, (std::vector<std::string>{"down 1:0", "up 1:0", "down 2:1 MK_CONTROL ctrl held",
+                                                       "up 2:1 MK_CONTROL ctrl held"}));
+}
+
+TEST_F(CommonControlsTest, AShiftClickMarksTheRowsFromTheSelectionMark) {
+  ControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(600));
+  CListCtrl& list = dlg.list;
+  list.InsertItem(3, "P4");
+  auto clickRow = [&](int row, WPARAM keys) {
+    CRect r;
+    list.GetSubItemRect(row, 1, LVIR_BOUNDS, r);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(r.left + 5, r.top + 5));
+  };
+  auto marked = [&] {
+    std::vector<int> rows;
+    for (POSITION p = list.GetFirstSelectedItemPosition(); p;) rows.push_back(list.GetNextSelectedItem(p));
+    return rows;
+  };
+  clickRow(1, 0);
+  clickRow(3, MK_SHIFT);
+  EXPECT_EQ(marked(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 3);
+  clickRow(0, MK_SHIFT);  // from the same mark the other way
+  EXPECT_EQ(marked(), (std::vector<int>{0, 1}));
 }
 
 TEST_F(CommonControlsTest, ListGeometryAndLookUps) {

@@ -465,6 +465,10 @@ TEST(DxfDrawing, DrawingFilesOfTheDatabaseAreDxf) {
   EXPECT_TRUE(sameText(ov::writeDxfText(side), readBytes(path)));
   AcDbDatabase missing(false, true);
   EXPECT_EQ(missing.readDwgFile((path + ".none").c_str()), Acad::eFileNotFound);
+  // The name in any letter case finds the file, as on the host's file system.
+  AcDbDatabase upper(false, true);
+  const std::string shouted = path.substr(0, path.size() - 4) + ".DWG";
+  EXPECT_EQ(upper.readDwgFile(shouted.c_str()), Acad::eOk);
   std::remove(path.c_str());
 }
 

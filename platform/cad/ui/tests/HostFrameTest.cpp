@@ -1,10 +1,14 @@
 // The host's frame, colours and slide control as dialogs use them.
 #include <gtest/gtest.h>
 
+#include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
 #include "platform/cad/ed/View.h"
 #include "platform/cad/ui/HostFrame.h"
 #include "platform/cad/ui/Slide.h"
+#include "platform/mfc/ControlEvents.h"
+#include "platform/mfc/ControlMessages.h"
+#include "platform/mfc/Dialog.h"
 #include "platform/mfc/OleControls.h"
 #include "platform/mfc/Paint.h"
 #include "platform/mfc/View.h"
@@ -65,6 +69,43 @@ TEST(HostFrame, SlideControlRecordsItsPropertiesAndRefusesOthers) {
   EXPECT_THROW(hosted.SetProperty(99, true), COleDispatchException);
   ASSERT_NE(acedGetAcadFrame(), nullptr);
   hosted.DestroyWindow();
+}
+
+// A container that hears its slide child's events through its sink entries.
+class SlideContainer : public CWnd {
+ public:
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override {
+    if (code != CN_EVENT) return CWnd::OnCmdMsg(id, code, extra, info);
+    heard.push_back(std::to_string(id) + " event " +
+                    std::to_string(static_cast<AFX_EVENT*>(extra)->m_dispid));
+    return TRUE;
+  }
+  std::vector<std::string> heard;
+};
+
+class SlideDialog : public CDialog {
+ public:
+  SlideDialog() : CDialog(139) {
+    SetTemplate("Slides", 200, 120);
+    AddControl(3303, "Button", "Block", WS_VISIBLE | BS_GROUPBOX, 5, 5, 120, 90);
+    AddControl(IDOK, "Button", "OK", WS_VISIBLE | WS_TABSTOP, 140, 100, 50, 14);
+  }
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    group.SubclassDlgItem(3303, this);
+    slide.Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(8, 15, 80, 80), &group, 3307);
+    return TRUE;
+  }
+  SlideContainer group;
+  CSlide slide;
+};
+
+TEST(HostFrame, AClickOnTheSlideRaisesItsEventToTheContainer) {
+  ov::ScopedScriptedDriver driver;
+  driver->click("3307").click("3307").click("OK");
+  SlideDialog dialog;
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.group.heard, (std::vector<std::string>{"3307 event 2", "3307 event 2"}));
 }
 
 }  // namespace

@@ -1,0 +1,352 @@
+#include "spotheights/dialogs/PageAnnotation.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/mfc/ComboBox.h"
+#include "platform/mfc/ControlMessages.h"
+#include "platform/mfc/DataExchange.h"
+#include "spotheights/dialogs/SettingsDialogSupport.h"
+#include "spotheights/model/DrawingHelpers.h"
+#include "spotheights/model/Osnaps.h"
+#include "spotheights/model/SlopeApp.h"
+#include "spotheights/model/SlopeSettings.h"
+#include "spotheights/model/Texts.h"
+
+namespace {
+
+constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
+constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+constexpr const char* kDecimals[] = {"0", "0.0", "0.00", "0.000", "0.0000"};
+
+// One row of the text table: the controls and the settings they edit.
+struct TextRow {
+  int label, prefix, suffix, height, button, decimals, style;
+  std::string CSlopeSettings::*prefixField;
+  std::string CSlopeSettings::*suffixField;
+  double CSlopeSettings::*heightField;
+  std::uint32_t CSlopeSettings::*decimalsField;  // null: the name row has none
+  std::string CSlopeSettings::*styleField;
+};
+
+const TextRow kRows[4] = {
+    {8, 56501, 13, 4040, 4030, 11, 12, &CSlopeSettings::SlopePrefix, &CSlopeSettings::SlopeSuffix,
+     &CSlopeSettings::SlopeHeight, &CSlopeSettings::SlopeDecimals, &CSlopeSettings::SlopeFont},
+    {7, 15, 18, 4041, 4031, 16, 17, &CSlopeSettings::DistancePrefix, &CSlopeSettings::DistanceSuffix,
+     &CSlopeSettings::DistanceHeight, &CSlopeSettings::DistanceDecimals, &CSlopeSettings::DistanceFont},
+    {56509, 20, 23, 4042, 4032, 21, 22, &CSlopeSettings::HeightPrefix, &CSlopeSettings::HeightSuffix,
+     &CSlopeSettings::HeightHeight, &CSlopeSettings::HeightDecimals, &CSlopeSettings::HeightFont},
+    {10, 25, 28, 4043, 4033, 0, 27, &CSlopeSettings::NamePrefix, &CSlopeSettings::NameSuffix,
+     &CSlopeSettings::NameHeight, nullptr, &CSlopeSettings::NameFont},
+};
+
+// The dialog's texts from section SETUP_PAGE (DIALOG for Cancel and Help).
+struct DialogText {
+  int id;
+  const char* key;
+  const char* text;
+};
+
+const DialogText kTexts[] = {
+    {56502, "Prefix", "Prefix"},
+    {3, "Suffix", "Suffix"},
+    {4, "TextHeight", "Text height"},
+    {5, "Decimals", "Decimals"},
+    {6, "TextType", "Text type"},
+    {8, "Slope", "Slope:"},
+    {7, "Distance", "Distance:"},
+    {56509, "Height", "Height:"},
+    {10, "Name", "Name:"},
+    {3301, "DistanceType", "Distance type:"},
+    {3282, "Projection", "Projection"},
+    {3283, "3D", "3D"},
+    {3303, "BlockVariable", "Pointblock-variable:"},
+    {3305, "BlockFixed", "Pointblock-fixed:"},
+    {3304, "Scale", "Scale:"},
+    {3306, "Scale", "Scale:"},
+    {1002, "UseStandardBlock", "Use standard block"},
+    {1004, "UseStandardBlock", "Use standard block"},
+    {3312, "HeightDistance", "Height text distance"},
+    {3313, "NameDistance", "Name text distance"},
+    {3316, "XDirection", "X-Direction"},
+    {3251, "XDirection", "X-Direction"},
+    {3317, "YDirection", "Y-Direction"},
+    {3252, "YDirection", "Y-Direction"},
+    {1003, "PerpOsnap", "Activate perpendicular on projection osnap"},
+    {3348, "PointOsnap", "Activate point osnap"},
+    {3349, "ConnectionOsnap", "Activate connection osnap"},
+    {3338, "3dArcSegmentation", "3D-Arc segmentation"},
+    {3339, "RiseArc", "Rise on arc:"},
+    {3302, "Objects3D2D", "Objects in 2D/3D:"},
+    {3284, "2D&3D", "2D & 3D"},
+    {3285, "3D", "3D"},
+    {3337, "AnnotFromBlock", "Point annotations from block attributes"},
+};
+
+CComboBox* combo(CDialog& d, int id) { return static_cast<CComboBox*>(d.GetDlgItem(id)); }
+
+// The text of the list's selected entry; false when none is selected.
+bool selectedText(CDialog& d, int id, std::string& text) {
+  CComboBox* list = combo(d, id);
+  const int index = list ? list->GetCurSel() : CB_ERR;
+  if (index < 0) return false;
+  CString entry;
+  list->GetLBText(index, entry);
+  text = entry.GetString();
+  return true;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CPageAnnotation, CDialog)
+
+int decimalsFromText(const std::string& text) {
+  for (int i = 0; i < 5; ++i)
+    if (text == kDecimals[i]) return i;
+  return -1;
+}
+
+CPageAnnotation::CPageAnnotation() : CDialog(kTemplateId) {
+  SetTemplate("Annotation", 390, 317);
+  AddControl(56502, "Static", "", kLabel, 52, 8, 50, 8);
+  AddControl(3, "Static", "", kLabel, 106, 8, 50, 8);
+  AddControl(4, "Static", "", kLabel, 160, 8, 60, 8);
+  AddControl(5, "Static", "", kLabel, 224, 8, 40, 8);
+  AddControl(6, "Static", "", kLabel, 268, 8, 50, 8);
+  for (int r = 0; r < 4; ++r) {
+    const TextRow& row = kRows[r];
+    const int y = 20 + r * 18;
+    AddControl(row.label, "Static", "", kLabel, 8, y + 2, 40, 8);
+    AddControl(row.prefix, "Edit", "", kEdit, 52, y, 50, 13);
+    AddControl(row.suffix, "Edit", "", kEdit, 106, y, 50, 13);
+    AddControl(row.height, "Edit", "", kEdit, 160, y, 40, 13);
+    AddControl(row.button, "Button", "", WS_VISIBLE | WS_TABSTOP | BS_BITMAP, 202, y, 16, 13);
+    if (row.decimals) AddControl(row.decimals, "ComboBox", "", kList, 224, y, 40, 80);
+    AddControl(row.style, "ComboBox", "", kList, 268, y, 60, 80);
+  }
+  AddControl(3338, "Button", "", WS_VISIBLE | BS_GROUPBOX, 332, 4, 54, 86);
+  AddControl(3339, "Static", "", kLabel, 336, 56, 46, 8);
+  AddControl(kRiseArc, "Edit", "", kEdit, 336, 68, 46, 13);
+  AddControl(kVariableGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 8, 96, 186, 92);
+  AddControl(kVariablePath, "Edit", "", kEdit | ES_READONLY, 90, 108, 100, 13);
+  AddControl(3304, "Static", "", kLabel, 90, 128, 30, 8);
+  AddControl(kVariableScale, "Edit", "", kEdit, 124, 126, 40, 13);
+  AddControl(kUseStandardVariable, "Button", "", kCheck, 90, 146, 100, 10);
+  AddControl(kFixedGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 200, 96, 186, 92);
+  AddControl(kFixedPath, "Edit", "", kEdit | ES_READONLY, 282, 108, 100, 13);
+  AddControl(3306, "Static", "", kLabel, 282, 128, 30, 8);
+  AddControl(kFixedScale, "Edit", "", kEdit, 316, 126, 40, 13);
+  AddControl(kUseStandardFixed, "Button", "", kCheck, 282, 146, 100, 10);
+  AddControl(3312, "Button", "", WS_VISIBLE | BS_GROUPBOX, 8, 194, 110, 44);
+  AddControl(3316, "Static", "", kLabel, 12, 206, 50, 8);
+  AddControl(kHeightX, "Edit", "", kEdit, 66, 204, 46, 13);
+  AddControl(3317, "Static", "", kLabel, 12, 222, 50, 8);
+  AddControl(kHeightY, "Edit", "", kEdit, 66, 220, 46, 13);
+  AddControl(3313, "Button", "", WS_VISIBLE | BS_GROUPBOX, 122, 194, 110, 44);
+  AddControl(3251, "Static", "", kLabel, 126, 206, 50, 8);
+  AddControl(kNameX, "Edit", "", kEdit, 180, 204, 46, 13);
+  AddControl(3252, "Static", "", kLabel, 126, 222, 50, 8);
+  AddControl(kNameY, "Edit", "", kEdit, 180, 220, 46, 13);
+  AddControl(kAnnotFromBlock, "Button", "", kCheck, 12, 242, 200, 10);
+  AddControl(3301, "Static", "", kLabel, 240, 196, 80, 8);
+  AddControl(kProjection, "Button", "", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 240, 206, 60,
+             10);
+  AddControl(kDistance3D, "Button", "", WS_VISIBLE | BS_AUTORADIOBUTTON, 310, 206, 40, 10);
+  AddControl(3302, "Static", "", kLabel, 240, 222, 80, 8);
+  AddControl(kObjects2D3D, "Button", "", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 240, 232,
+             60, 10);
+  AddControl(kObjects3D, "Button", "", WS_VISIBLE | BS_AUTORADIOBUTTON, 310, 232, 40, 10);
+  AddControl(kPerpOsnap, "Button", "", kCheck | WS_GROUP, 8, 258, 250, 10);
+  AddControl(kPointOsnap, "Button", "", kCheck, 8, 270, 250, 10);
+  AddControl(kConnectionOsnap, "Button", "", kCheck, 8, 282, 250, 10);
+  addOkCancelHelp(*this, 160, 298);
+}
+
+void CPageAnnotation::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  for (int r = 0; r < 4; ++r) DDX_Control(dx, kRows[r].height, heights_[r]);
+  DDX_Control(dx, kVariableScale, variableScale_);
+  DDX_Control(dx, kVariableGroup, variableGroup_);
+  DDX_Control(dx, kFixedGroup, fixedGroup_);
+  DDX_Control(dx, kHeightX, heightX_);
+  DDX_Control(dx, kHeightY, heightY_);
+  DDX_Control(dx, kNameX, nameX_);
+  DDX_Control(dx, kNameY, nameY_);
+  DDX_Control(dx, kFixedScale, fixedScale_);
+  DDX_Control(dx, kRiseArc, rise_);
+}
+
+void CPageAnnotation::fillValueCombo(CComboBox& list, int kind) {
+  list.ResetContent();
+  if (kind == 0)
+    for (const char* entry : kDecimals) list.AddString(entry);
+  else
+    for (const std::string& style : textStyles_) list.AddString(style.c_str());
+}
+
+BOOL CPageAnnotation::OnInitDialog() {
+  CDialog::OnInitDialog();
+  const CSlopeSettings& s = g_settings;
+  SetWindowText(moduleText("SETUP_PAGE", "Annotation", "Annotation").c_str());
+  for (const DialogText& t : kTexts) SetDlgItemText(t.id, moduleText("SETUP_PAGE", t.key, t.text).c_str());
+  setCancelHelpTexts(*this);
+
+  CheckRadioButton(kProjection, kDistance3D, s.DistanceType == 0 ? kProjection : kDistance3D);
+  CheckRadioButton(kObjects2D3D, kObjects3D, s.Objects3D2D == 0 ? kObjects3D : kObjects2D3D);
+  textStyles_.clear();
+  listTextStyles(textStyles_);
+
+  for (int r = 0; r < 4; ++r) {
+    const TextRow& row = kRows[r];
+    SetDlgItemText(row.prefix, (s.*row.prefixField).c_str());
+    SetDlgItemText(row.suffix, (s.*row.suffixField).c_str());
+    heights_[r].setup(s.*row.heightField, 2, false);
+    if (row.decimalsField) {
+      fillValueCombo(*combo(*this, row.decimals), 0);
+      // A value outside 0 to 4 shows no entry.
+      combo(*this, row.decimals)
+          ->SetCurSel(s.*row.decimalsField <= 4 ? static_cast<int>(s.*row.decimalsField) : -1);
+    }
+    CComboBox& styles = *combo(*this, row.style);
+    fillValueCombo(styles, 1);
+    int found = styles.FindString(-1, (s.*row.styleField).c_str());
+    if (found < 0) found = styles.FindString(-1, "Standard");
+    styles.SetCurSel(found);
+  }
+
+  variableGroup_.init(s.PointBlockPath, s.PointBlockName, kVariablePath, kUseStandardVariable);
+  variableScale_.setup(s.PointBlockScale, 2, false);
+  fixedGroup_.init(s.PointFixedBlockPath, s.PointFixedBlockName, kFixedPath, kUseStandardFixed);
+  fixedScale_.setup(s.PointFixedBlockScale, 2, false);
+
+  const int places = s.linearPrecision;
+  heightX_.setup(s.HeightXDir, places, true);
+  heightY_.setup(s.HeightYDir, places, true);
+  nameX_.setup(s.NameXDir, places, true);
+  nameY_.setup(s.NameYDir, places, true);
+
+  CheckDlgButton(kPerpOsnap, s.PerpendicularOnProjection != 0);
+  CheckDlgButton(kPointOsnap, s.Point != 0);
+  CheckDlgButton(kConnectionOsnap, s.Connection != 0);
+  CheckDlgButton(kAnnotFromBlock, s.FromBlAnnt != 0);
+  enableDistanceEdits();
+  rise_.setup(s.RiseArc, 2, false);
+  return TRUE;
+}
+
+void CPageAnnotation::enableDistanceEdits() {
+  const BOOL fromDistances = IsDlgButtonChecked(kAnnotFromBlock) != BST_CHECKED;
+  for (int id : {kHeightX, kHeightY, kNameX, kNameY}) GetDlgItem(id)->EnableWindow(fromDistances);
+}
+
+void CPageAnnotation::onTextHeightButton(int id) {
+  CNumEdit& edit = heights_[id - kFirstHeightButton];
+  // The text-height module works in the drawing: the host's window comes
+  // first meanwhile (and stays enabled afterwards).
+  const HWND host = GetMainWindow();
+  CWnd* palette = g_settings.palette();
+  ::EnableWindow(host, TRUE);
+  ShowWindow(SW_HIDE);
+  if (palette) palette->ShowWindow(SW_HIDE);
+  ::SetActiveWindow(host);
+  double height = std::atof(windowText(&edit).c_str());
+  if (lispTextHeightIF(height, "", "", 16777215)) edit.setValue(height);
+  if (palette) {
+    palette->EnableWindow(TRUE);
+    palette->ShowWindow(SW_SHOW);
+    ::SetActiveWindow(palette->m_hWnd);
+  }
+  EnableWindow(TRUE);
+  ShowWindow(SW_SHOW);
+  ::SetActiveWindow(m_hWnd);
+}
+
+void CPageAnnotation::onSnap(int id) {
+  const bool on = IsDlgButtonChecked(id) == BST_CHECKED;
+  switch (id) {
+    case kPerpOsnap:
+      g_settings.PerpendicularOnProjection = on;
+      on ? activatePerpOsnap() : deactivatePerpOsnap();
+      break;
+    case kPointOsnap:
+      g_settings.Point = on;
+      on ? activatePointOsnap() : deactivatePointOsnap();
+      break;
+    default:
+      g_settings.Connection = on;
+      on ? activateConnectionOsnap() : deactivateConnectionOsnap();
+      break;
+  }
+}
+
+void CPageAnnotation::onOk() {
+  CSlopeSettings& s = g_settings;
+  for (int r = 0; r < 4; ++r) {
+    const TextRow& row = kRows[r];
+    s.*row.prefixField = windowText(GetDlgItem(row.prefix));
+    s.*row.suffixField = windowText(GetDlgItem(row.suffix));
+    s.*row.heightField = std::atof(windowText(&heights_[r]).c_str());
+    std::string entry;
+    // A list showing no entry keeps the stored value: an unsigned -1 or an
+    // empty style would break every later drawing.
+    if (row.decimalsField && selectedText(*this, row.decimals, entry) && decimalsFromText(entry) >= 0)
+      s.*row.decimalsField = static_cast<std::uint32_t>(decimalsFromText(entry));
+    if (selectedText(*this, row.style, entry)) s.*row.styleField = entry;
+  }
+  s.PointBlockPath = variableGroup_.blockPath;
+  s.PointBlockName = variableGroup_.blockName;
+  s.PointBlockScale = variableScale_.value();
+  s.pointBlockId = AcDbObjectId();
+  loadPointBlock(false, false);
+  s.PointFixedBlockPath = fixedGroup_.blockPath;
+  s.PointFixedBlockName = fixedGroup_.blockName;
+  s.PointFixedBlockScale = fixedScale_.value();
+  s.fixedPointBlockId = AcDbObjectId();
+  loadPointBlock(true, false);
+  s.RiseArc = std::atof(windowText(&rise_).c_str());
+  s.HeightXDir = heightX_.value();
+  s.HeightYDir = heightY_.value();
+  s.NameXDir = nameX_.value();
+  s.NameYDir = nameY_.value();
+  s.DistanceType = GetCheckedRadioButton(kProjection, kDistance3D) == kProjection ? 0 : 1;
+  s.Objects3D2D = GetCheckedRadioButton(kObjects2D3D, kObjects3D) == kObjects3D ? 0 : 1;
+  s.FromBlAnnt = IsDlgButtonChecked(kAnnotFromBlock) == BST_CHECKED ? 1 : 0;
+  writeSettings(nullptr);
+  buildAttributeLayerTable();
+  EndDialog(IDOK);
+}
+
+BOOL CPageAnnotation::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  if (HIWORD(wParam) != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
+  if (id >= kFirstHeightButton && id < kFirstHeightButton + 4) {
+    onTextHeightButton(id);
+    return TRUE;
+  }
+  switch (id) {
+    case kUseStandardVariable:
+      variableGroup_.onStandardSwitch();
+      return TRUE;
+    case kUseStandardFixed:
+      fixedGroup_.onStandardSwitch();
+      return TRUE;
+    case kPerpOsnap:
+    case kPointOsnap:
+    case kConnectionOsnap:
+      onSnap(id);
+      return TRUE;
+    case kAnnotFromBlock:
+      enableDistanceEdits();
+      return TRUE;
+    case IDOK:
+      onOk();
+      return TRUE;
+    case kHelp:
+      showHelpTopic(nullptr, "Main");
+      return TRUE;
+    default:
+      return CDialog::OnCommand(wParam, lParam);
+  }
+}

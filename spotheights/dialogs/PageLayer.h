@@ -1,0 +1,40 @@
+// The layer settings dialog of the SETUP page: the nine layers the module
+// puts its objects on, each with its colour swatch, its drawing layer name
+// and a button that opens the product core's layer dialog. The dialog works
+// on copies of the settings record's descriptors; OK copies them back and
+// writes the settings file, Cancel forgets them.
+#pragma once
+
+#include <memory>
+
+#include "framework/LayerDesc.h"
+#include "platform/mfc/Dialog.h"
+
+class CPageLayer : public CDialog {
+ public:
+  static constexpr UINT kTemplateId = 3027;
+  static constexpr int kRows = 9;
+  enum : int {
+    kSwatch = 4000,     // + row
+    kChoose = 4010,     // + row
+    kLayerName = 4020,  // + row
+    kConnectionGroup = 3269,
+    kPointGroup = 3268,
+    kHelp = 9,
+  };
+
+  CPageLayer();
+  ~CPageLayer() override;
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnDrawItem(int controlId, LPDRAWITEMSTRUCT drawItem) override;
+
+  // The working copy of row i (0-8), or null before the dialog opened.
+  const cLayerDesc* workingCopy(int row) const { return copies_[row].get(); }
+
+ private:
+  void chooseLayer(int row);
+  void onOk();
+
+  std::unique_ptr<cLayerDesc> copies_[kRows];
+};
