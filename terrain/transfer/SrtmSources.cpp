@@ -11,6 +11,7 @@
 #include "terrain/exchange/srtm/SrtmZip.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/RegistrySettings.h"
+#include "terrain/tin/TinLog.h"
 
 namespace ov::terrain {
 namespace {
@@ -20,15 +21,6 @@ constexpr ULONGLONG kLargestDownload = 64ull << 20;
 // Entries up to an SRTM-1 tile are read; only the first tile of samples is used.
 constexpr std::size_t kLargestEntry = 2ull * 3601 * 3601;
 constexpr UINT kBlock = 512;
-
-std::string format(const char* pattern, const std::string& a, const std::string& b = {},
-                   const std::string& c = {}) {
-  const int n = std::snprintf(nullptr, 0, pattern, a.c_str(), b.c_str(), c.c_str());
-  std::string text(static_cast<std::size_t>(std::max(n, 0)) + 1, '\0');
-  std::snprintf(text.data(), text.size(), pattern, a.c_str(), b.c_str(), c.c_str());
-  text.resize(static_cast<std::size_t>(std::max(n, 0)));
-  return text;
-}
 
 void tell(const std::string& text) { AfxMessageBox(ansi_to_wide(text).c_str(), MB_OK); }
 
@@ -97,7 +89,7 @@ int srtm_ftp_download(const std::string& name, std::string& path, ULONGLONG* siz
   }
   show_progress(progress, 1);
   if (!ftp.connection) {
-    tell(format("FTP: Keine Verbindung zu Server %s", srtm.ftp_server));
+    tell(format_text("FTP: Keine Verbindung zu Server %s", srtm.ftp_server.c_str()));
     return failed();
   }
   ftp.connection->SetCurrentDirectory(ansi_to_wide(srtm.ftp_path).c_str());
@@ -109,8 +101,8 @@ int srtm_ftp_download(const std::string& name, std::string& path, ULONGLONG* siz
   CFtpFileFind find(ftp.connection.get());
   show_progress(progress, 15);
   if (!find.FindFile(ansi_to_wide(remote).c_str(), INTERNET_FLAG_RELOAD)) {
-    tell(format("Konnte Datei nicht finden: \nServer: %s \nPath: %s\nFilename:%s", srtm.ftp_server,
-                srtm.ftp_path, remote));
+    tell(format_text("Konnte Datei nicht finden: \nServer: %s \nPath: %s\nFilename:%s",
+                     srtm.ftp_server.c_str(), srtm.ftp_path.c_str(), remote.c_str()));
     return failed();
   }
   const ULONGLONG expected = find.GetLength();
@@ -121,7 +113,7 @@ int srtm_ftp_download(const std::string& name, std::string& path, ULONGLONG* siz
     ftp.file.reset(ftp.connection->OpenFile(ansi_to_wide(remote).c_str(), GENERIC_READ_ACCESS,
                                             FTP_TRANSFER_TYPE_BINARY | INTERNET_FLAG_RELOAD));
   if (!ftp.file) {
-    tell(format("Konnte Datei %s nicht öffnen", remote));
+    tell(format_text("Konnte Datei %s nicht öffnen", remote.c_str()));
     return failed();
   }
 
@@ -147,11 +139,11 @@ int srtm_ftp_download(const std::string& name, std::string& path, ULONGLONG* siz
 
   const std::string target = srtm.local_path + "/" + remote;
   if (bytes.size() != expected) {
-    tell(format("Die Datei %s wurde nicht vollständig übertragen.", remote));
+    tell(format_text("Die Datei %s wurde nicht vollständig übertragen.", remote.c_str()));
     return failed();
   }
   if (!zip_holds_tile(bytes)) {
-    tell(format("Die Datei %s enthält keine SRTM-Kachel.", remote));
+    tell(format_text("Die Datei %s enthält keine SRTM-Kachel.", remote.c_str()));
     return failed();
   }
   // Written beside the target and renamed into place: a failed write leaves
@@ -171,10 +163,11 @@ std::string srtm_obtain_tile(int lat, int lon, const std::function<void(const st
   CreateDirectory(ansi_to_wide(srtm.local_path).c_str(), nullptr);
   std::string path;
   if (srtm_find_local_tile(name, path)) {
-    status(format("%s lokal vorhanden", path));
+    status(format_text("%s lokal vorhanden", path.c_str()));
     return path;
   }
-  status(format("Download %s%s/%s.hgt.zip", srtm.ftp_server, srtm.ftp_path, name));
+  status(
+      format_text("Download %s%s/%s.hgt.zip", srtm.ftp_server.c_str(), srtm.ftp_path.c_str(), name.c_str()));
   if (!srtm_ftp_download(name, path, nullptr, progress)) {
     tell("Datei konnte nicht gefunden werden.");
     return {};
