@@ -7,6 +7,10 @@ packages=(
   g++ cmake ninja-build ccache pkg-config clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libminizip-dev
+  libssl-dev         # the per-user data protection of the operating-system stand-in
+  libcurl4-openssl-dev # the class library's Internet classes (FTP) stand on it
+  python3-pyftpdlib  # the local FTP server of the SRTM download's tests (loopback only)
+  iproute2 openssl   # the download tests bring up loopback in their own network namespace and make a TLS certificate
   libjpeg-dev        # the plot engine of the CAD host stand-in writes JPEG plots
   python3 python3-ezdxf
   python3-matplotlib # the contour comparison benchmark and the README picture (scripts/picture.sh)

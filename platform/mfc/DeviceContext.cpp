@@ -696,6 +696,8 @@ int CDC::GetDeviceCaps(int index) const {
     case LOGPIXELSX:
     case LOGPIXELSY:
       return 96;
+    case RASTERCAPS:
+      return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
     default:
       return 0;
   }
@@ -1147,6 +1149,31 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int x
   return blit(s, RECT{p.x, p.y, q.x, q.y}, src, RECT{sp.x, sp.y, sq.x, sq.y}, SRCCOPY, transparent & 0xFFFFFF)
              ? TRUE
              : FALSE;
+}
+
+CPalette* CDC::SelectPalette(CPalette* palette, BOOL forceBackground) {
+  state()->record({"SelectPalette", {forceBackground}, ""});
+  HGDIOBJ previous = palette_ ? palette_ : GetStockObject(DEFAULT_PALETTE);
+  palette_ = palette ? palette->GetSafeHandle() : nullptr;
+  return CPalette::FromHandle(previous);
+}
+
+UINT CDC::RealizePalette() {
+  state()->record({"RealizePalette", {}, ""});
+  return 0;
+}
+
+void CDC::DrawDragRect(LPCRECT rect, SIZE size, LPCRECT lastRect, SIZE lastSize, CBrush*, CBrush*) {
+  auto frame = [this](const RECT& r, SIZE border) {
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    PatBlt(r.left, r.top, w, border.cy, DSTINVERT);
+    PatBlt(r.left, r.bottom - border.cy, w, border.cy, DSTINVERT);
+    PatBlt(r.left, r.top + border.cy, border.cx, h - 2 * border.cy, DSTINVERT);
+    PatBlt(r.right - border.cx, r.top + border.cy, border.cx, h - 2 * border.cy, DSTINVERT);
+  };
+  if (lastRect) frame(*lastRect, lastSize);
+  if (rect) frame(*rect, size);
 }
 
 BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {

@@ -107,8 +107,19 @@ constexpr int HORZRES = 8;
 constexpr int VERTRES = 10;
 constexpr int BITSPIXEL = 12;
 constexpr int PLANES = 14;
+constexpr int RASTERCAPS = 38;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
+
+// What RASTERCAPS answers: the screen here transfers blocks, stretches,
+// takes device-independent bitmaps and bitmaps over 64 KB, and has no palette.
+constexpr int RC_BITBLT = 0x0001;
+constexpr int RC_BITMAP64 = 0x0008;
+constexpr int RC_DI_BITMAP = 0x0080;
+constexpr int RC_PALETTE = 0x0100;
+constexpr int RC_DIBTODEV = 0x0200;
+constexpr int RC_STRETCHBLT = 0x0800;
+constexpr int RC_STRETCHDIB = 0x2000;
 
 constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;
@@ -211,6 +222,12 @@ class CDC : public CObject {
   void DPtoLP(LPSIZE size) const;
   int GetDeviceCaps(int index) const;
 
+  // ---- palettes -------------------------------------------------------------------------
+  // The palette selected before (the default palette at first).
+  CPalette* SelectPalette(CPalette* palette, BOOL forceBackground);
+  // The number of entries mapped: 0 on a true-colour screen.
+  UINT RealizePalette();
+
   // ---- clipping ---------------------------------------------------------------------------
   int IntersectClipRect(int left, int top, int right, int bottom);
   int IntersectClipRect(LPCRECT rect);
@@ -257,6 +274,11 @@ class CDC : public CObject {
   BOOL TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
                       int sourceWidth, int sourceHeight, UINT transparent);
   BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
+  // The frame of a rectangle being dragged: inverts the frame of lastRect
+  // (when given) to erase it and inverts the frame of rect, each border
+  // size.cx wide at the sides and size.cy at top and bottom.
+  void DrawDragRect(LPCRECT rect, SIZE size, LPCRECT lastRect, SIZE lastSize, CBrush* brush = nullptr,
+                    CBrush* lastBrush = nullptr);
 
   // ---- text (recorded only) --------------------------------------------------------------------
   BOOL TextOut(int x, int y, LPCTSTR text, int count);
@@ -279,6 +301,7 @@ class CDC : public CObject {
  protected:
   ov::mfc::DeviceContextState* state() const;
   bool owned_ = false;
+  HGDIOBJ palette_ = nullptr;
 };
 
 // The context of a window's client area, released on destruction.

@@ -519,7 +519,16 @@ bool CDialog::userInput(HWND control, const ov::DialogAction& action, std::strin
         error = "no client point \"" + action.value + "\"";
         return false;
       }
-      ov::mfc::clickMouse(control, at);
+      // The press reaches the window under the pointer: a child laid over
+      // the control (a view drawn on a frame) takes it.
+      HWND target = control;
+      for (HWND child;
+           (child = ::ChildWindowFromPointEx(target, at, CWP_SKIPINVISIBLE)) && child != target;) {
+        ::ClientToScreen(target, &at);
+        ::ScreenToClient(child, &at);
+        target = child;
+      }
+      ov::mfc::clickMouse(target, at);
       return true;
     }
     case Kind::RClick: {

@@ -31,6 +31,9 @@ struct BitmapEntry : Entry {
   BitmapData data;
   const char* kind() const override { return "bitmap"; }
 };
+struct PaletteEntry : Entry {
+  const char* kind() const override { return "palette"; }
+};
 struct IconEntry : Entry {
   IconData data;
   const char* kind() const override { return "icon"; }
@@ -173,6 +176,12 @@ HGDIOBJ GetStockObject(int object) {
     case DEFAULT_GUI_FONT:
       h = newFont(namedFont("MS Shell Dlg", -11), true);
       break;
+    case DEFAULT_PALETTE: {
+      auto e = std::make_unique<PaletteEntry>();
+      e->stock = true;
+      h = add(std::move(e));
+      break;
+    }
     default:
       return nullptr;
   }
@@ -205,6 +214,29 @@ HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void*
     const auto* b = static_cast<const unsigned char*>(bits);
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x, b += 4) s.setPixel(x, y, RGB(b[2], b[1], b[0]));
+  }
+  return h;
+}
+
+HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO*,
+                       UINT usage) {
+  if (!header || header->biCompression != BI_RGB || usage != DIB_RGB_COLORS) return nullptr;
+  if (header->biBitCount != 24 && header->biBitCount != 32) return nullptr;
+  const LONG width = header->biWidth;
+  const LONG height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+  if (width <= 0 || height <= 0 || width > 65536 || height > 65536) return nullptr;
+  const HBITMAP h = newBitmap(static_cast<int>(width), static_cast<int>(height), 0);
+  if (!(init & CBM_INIT) || !bits) return h;
+  const std::size_t bytesPerPixel = header->biBitCount / 8u;
+  const std::size_t stride =
+      ((static_cast<std::size_t>(width) * header->biBitCount + 31) & ~std::size_t{31}) / 8;
+  Surface& s = *bitmapSurface(h);
+  const auto* b = static_cast<const unsigned char*>(bits);
+  for (LONG row = 0; row < height; ++row) {
+    const LONG y = header->biHeight > 0 ? height - 1 - row : row;
+    const unsigned char* p = b + static_cast<std::size_t>(row) * stride;
+    for (LONG x = 0; x < width; ++x, p += bytesPerPixel)
+      s.setPixel(static_cast<int>(x), static_cast<int>(y), RGB(p[2], p[1], p[0]));
   }
   return h;
 }
@@ -289,6 +321,7 @@ IMPLEMENT_DYNAMIC(CPen, CGdiObject)
 IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
 IMPLEMENT_DYNAMIC(CFont, CGdiObject)
 IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
+IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
 
 namespace {
 
@@ -352,6 +385,7 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) {
   if (kind == "brush") return temporaryFor<CBrush>(handle);
   if (kind == "font") return temporaryFor<CFont>(handle);
   if (kind == "bitmap") return temporaryFor<CBitmap>(handle);
+  if (kind == "palette") return temporaryFor<CPalette>(handle);
   return handle ? temporaryFor<CGdiObject>(handle) : nullptr;
 }
 
@@ -430,6 +464,10 @@ BOOL CBitmap::LoadBitmap(LPCTSTR name) {
 BOOL CBitmap::LoadBitmap(UINT id) {
   const ResourceImage* image = findBitmap(id);
   return image ? Attach(bitmapOf(*image)) : FALSE;
+}
+
+CPalette* CPalette::FromHandle(HGDIOBJ palette) {
+  return gdiKind(palette) == "palette" ? temporaryFor<CPalette>(palette) : nullptr;
 }
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {

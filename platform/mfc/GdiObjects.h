@@ -108,6 +108,7 @@ constexpr int NULL_PEN = 8;
 constexpr int ANSI_VAR_FONT = 12;
 constexpr int SYSTEM_FONT = 13;
 constexpr int DEFAULT_GUI_FONT = 17;
+constexpr int DEFAULT_PALETTE = 15;
 
 HGDIOBJ GetStockObject(int object);
 HPEN CreatePen(int style, int width, COLORREF color);
@@ -116,6 +117,41 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 HBRUSH GetSysColorBrush(int index);
 HFONT CreateFontIndirect(const LOGFONT* font);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+
+// ---- device-independent bitmaps -----------------------------------------------------
+
+constexpr DWORD BI_RGB = 0;
+constexpr DWORD CBM_INIT = 0x04;
+constexpr UINT DIB_RGB_COLORS = 0;
+constexpr UINT DIB_PAL_COLORS = 1;
+
+struct BITMAPINFOHEADER {
+  DWORD biSize = 40;
+  LONG biWidth = 0;
+  LONG biHeight = 0;  // above 0: the rows bottom-up
+  WORD biPlanes = 1;
+  WORD biBitCount = 0;
+  DWORD biCompression = BI_RGB;
+  DWORD biSizeImage = 0;
+  LONG biXPelsPerMeter = 0;
+  LONG biYPelsPerMeter = 0;
+  DWORD biClrUsed = 0;
+  DWORD biClrImportant = 0;
+};
+struct RGBQUAD {
+  BYTE rgbBlue = 0, rgbGreen = 0, rgbRed = 0, rgbReserved = 0;
+};
+struct BITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+};
+
+// A device bitmap from a device-independent one: 24 or 32 bits a pixel,
+// uncompressed, rows padded to four bytes, bottom-up for a positive height
+// (top-down for a negative one). With CBM_INIT the pixels are taken from
+// bits; nullptr for any other layout.
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage);
 // Stock objects are never deleted; deleting one answers TRUE and does nothing.
 BOOL DeleteObject(HGDIOBJ object);
 // Fills a LOGPEN, LOGBRUSH, LOGFONT or BITMAP; answers the bytes written.
@@ -234,6 +270,14 @@ class CFont : public CGdiObject {
   int GetLogFont(LOGFONT* font) const;
   operator HFONT() const { return static_cast<HFONT>(m_hObject); }
   static CFont* FromHandle(HFONT font);
+};
+
+// A logical palette. The screen here has true colour: a palette maps no
+// colours, it is only selected and realised.
+class CPalette : public CGdiObject {
+  DECLARE_DYNAMIC(CPalette)
+ public:
+  static CPalette* FromHandle(HGDIOBJ palette);
 };
 
 class CBitmap : public CGdiObject {

@@ -503,6 +503,25 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
   return rec->thread;
 }
 
+HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {
+  const WindowRecord* rec = find(parent);
+  if (!rec) return nullptr;
+  RECT client{};
+  GetClientRect(parent, &client);
+  if (point.x < client.left || point.y < client.top || point.x >= client.right || point.y >= client.bottom)
+    return nullptr;
+  for (auto it = rec->children.rbegin(); it != rec->children.rend(); ++it) {
+    if ((flags & CWP_SKIPINVISIBLE) && !IsWindowVisible(*it)) continue;
+    if ((flags & CWP_SKIPDISABLED) && !IsWindowEnabled(*it)) continue;
+    // A child's rectangle is kept in its parent's client coordinates.
+    const WindowRecord* child = find(*it);
+    if (!child) continue;
+    const RECT& r = child->rect;
+    if (point.x >= r.left && point.y >= r.top && point.x < r.right && point.y < r.bottom) return *it;
+  }
+  return parent;
+}
+
 HWND GetWindow(HWND hwnd, UINT relation) {
   const auto& z = sys().zOrder;
   const auto it = std::find(z.begin(), z.end(), hwnd);

@@ -148,6 +148,13 @@ HWND GetDlgItem(HWND parent, int id);
 // Direct children in creation order; returns the first child after `after`
 // (nullptr: the first one), or nullptr at the end.
 HWND GetNextChild(HWND parent, HWND after);
+// The direct child whose window rectangle holds the point (client
+// coordinates of parent), the last created on top; the parent itself when
+// the point is inside it but on no child, nullptr when outside it.
+constexpr UINT CWP_ALL = 0x0000;
+constexpr UINT CWP_SKIPINVISIBLE = 0x0001;
+constexpr UINT CWP_SKIPDISABLED = 0x0002;
+HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags);
 std::string GetClassNameOf(HWND hwnd);
 DWORD GetWindowStyle(HWND hwnd);
 void SetWindowStyle(HWND hwnd, DWORD style);

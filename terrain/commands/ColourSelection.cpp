@@ -69,20 +69,6 @@ COLORREF colour_of(int index) {
              static_cast<int>(rgb[2] * 255.0));
 }
 
-// The window class of the picking surface: no cursor, background or icon,
-// registered on first use; a refused registration leaves the fixed name.
-const char* picking_class() {
-  static std::string name;
-  if (name.empty()) {
-    try {
-      name = AfxRegisterWndClass(0, nullptr, nullptr, nullptr);
-    } catch (const CResourceException&) {
-      name = "Afx:00000000:0";
-    }
-  }
-  return name.c_str();
-}
-
 }  // namespace
 
 int palette_entry(int column, int row) { return kPalette[kPaletteRows * column + row]; }
@@ -140,7 +126,7 @@ void CColSelShow::show_color_on(CWnd* window, int index) {
 BOOL CColSelCtrl::Create(LPCTSTR, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                          void*) {
   const RECT outer{rect.left - kEdge, rect.top - kEdge, rect.right + kEdge, rect.bottom + kEdge};
-  return CreateEx(kEdgeStyles, picking_class(), windowName, style, outer, parent, id);
+  return CreateEx(kEdgeStyles, plain_window_class(), windowName, style, outer, parent, id);
 }
 
 LRESULT CColSelCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,6 +8,7 @@
 
 #include "platform/base/Transcript.h"
 #include "platform/cad/app/Rx.h"
+#include "platform/win/DataProtection.h"
 #include "platform/win/Registry.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/LayerLock.h"
@@ -51,6 +52,7 @@ class RegKey {
   void write(const char* value, const std::string& text) const {
     if (key_) reg_set_text(key_, value, text.c_str());
   }
+  HKEY get() const { return key_; }
 
  private:
   HKEY key_ = nullptr;
@@ -104,13 +106,70 @@ const DefaultValue kDefaults[] = {
     {"Setup", "locklayers", "1"},
 };
 
-// The SRTM values with their names in the registry.
+// The SRTM values kept as text, with their names in the registry; the
+// password follows them, sealed for the user.
 std::vector<std::pair<const char*, std::string*>> srtm_values(SrtmSettings& srtm) {
   return {{"SrtmLocalPath", &srtm.local_path},
           {"SrtmFtpServer", &srtm.ftp_server},
           {"SrtmFtpPath", &srtm.ftp_path},
-          {"SrtmFtpUser", &srtm.ftp_user},
-          {"SrtmFtpPwd", &srtm.ftp_password}};
+          {"SrtmFtpUser", &srtm.ftp_user}};
+}
+
+constexpr const char* kPasswordValue = "SrtmFtpPwd";
+// Binds the sealed password to its purpose.
+constexpr char kPasswordEntropy[] = "Altivex SRTM FTP";
+
+DATA_BLOB entropy_blob() {
+  return {static_cast<DWORD>(sizeof kPasswordEntropy - 1),
+          reinterpret_cast<BYTE*>(const_cast<char*>(kPasswordEntropy))};
+}
+
+// The password: a sealed REG_BINARY; a plain REG_SZ of an older setting is
+// still taken (and sealed at the next save). Missing or not openable: the
+// setting stays.
+void read_password(const RegKey& key, std::string& password) {
+  if (!key) return;
+  DWORD type = 0;
+  DWORD size = 0;
+  if (RegQueryValueEx(key.get(), kPasswordValue, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return;
+  if (type != REG_BINARY) {
+    key.read(kPasswordValue, password);
+    return;
+  }
+  std::vector<BYTE> sealed(size ? size : 1);
+  if (RegQueryValueEx(key.get(), kPasswordValue, nullptr, &type, sealed.data(), &size) != ERROR_SUCCESS)
+    return;
+  const DATA_BLOB in{size, sealed.data()};
+  DATA_BLOB entropy = entropy_blob();
+  DATA_BLOB out{};
+  if (!CryptUnprotectData(&in, nullptr, &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) return;
+  password.assign(reinterpret_cast<const char*>(out.pbData), out.cbData);
+  LocalFree(out.pbData);
+}
+
+void write_password(const RegKey& key, const std::string& password) {
+  if (!key) return;
+  const DATA_BLOB in{static_cast<DWORD>(password.size()),
+                     reinterpret_cast<BYTE*>(const_cast<char*>(password.data()))};
+  DATA_BLOB entropy = entropy_blob();
+  DATA_BLOB out{};
+  if (!CryptProtectData(&in, "SrtmFtpPwd", &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {
+    // Never in the clear: without a seal the stored password goes.
+    RegDeleteValue(key.get(), kPasswordValue);
+    return;
+  }
+  RegSetValueEx(key.get(), kPasswordValue, 0, REG_BINARY, out.pbData, out.cbData);
+  LocalFree(out.pbData);
+}
+
+void read_srtm(const RegKey& key, SrtmSettings& srtm) {
+  for (auto& [name, target] : srtm_values(srtm)) key.read(name, *target);
+  read_password(key, srtm.ftp_password);
+}
+
+void write_srtm(const RegKey& key, SrtmSettings& srtm) {
+  for (auto& [name, value] : srtm_values(srtm)) key.write(name, *value);
+  write_password(key, srtm.ftp_password);
 }
 
 }  // namespace
@@ -139,10 +198,8 @@ void read_registry_settings(std::span<const CommandEntry> table) {
 
   settings.srtm_setup_due = false;
   if (const RegKey srtm = RegKey::open(HKEY_CURRENT_USER, base("SRTM\\"))) {
-    for (auto& [name, target] : srtm_values(settings.srtm)) srtm.read(name, *target);
+    read_srtm(srtm, settings.srtm);
   } else {
-    // The connection setup dialog comes with the SRTM import; until then
-    // the start-up only notes that it is due.
     settings.srtm_setup_due = true;
     transcript().record(TranscriptKind::Call, "relief: SRTM connection setup due (no SRTM settings)");
   }
@@ -162,8 +219,17 @@ void write_registry_defaults() {
   }
   for (const DefaultValue& d : kDefaults)
     RegKey::create(HKEY_CURRENT_USER, base(d.subkey)).write(d.value, d.text);
-  const RegKey srtm = RegKey::create(HKEY_CURRENT_USER, base("SRTM"));
-  for (auto& [name, value] : srtm_values(settings.srtm)) srtm.write(name, *value);
+  write_srtm(RegKey::create(HKEY_CURRENT_USER, base("SRTM")), settings.srtm);
+}
+
+void srtm_settings_load() {
+  if (const RegKey srtm = RegKey::open(HKEY_CURRENT_USER, base("SRTM\\")))
+    read_srtm(srtm, registry_settings().srtm);
+}
+
+void srtm_settings_save() {
+  if (!RegKey::create(HKEY_CURRENT_USER, base())) return;
+  write_srtm(RegKey::create(HKEY_CURRENT_USER, base("SRTM")), registry_settings().srtm);
 }
 
 void register_demand_load(std::span<const CommandEntry> table) {

@@ -50,6 +50,11 @@ void write_registry_defaults();
 // The demand-load registration of the table's commands below the host's
 // application key.
 void register_demand_load(std::span<const CommandEntry> table);
+// The five SRTM connection values below "%sSRTM\\": a missing value keeps
+// its setting. The password is kept sealed for the user (REG_BINARY); an
+// older plain text value is read and sealed at the next save.
+void srtm_settings_load();
+void srtm_settings_save();
 // Stores the layer-lock flag ("%d" in SETUP\locklayers).
 void write_layer_lock();
 

@@ -1,7 +1,10 @@
 #include "terrain/host/TerrainHelpers.h"
 
 #include <cstring>
+#include <string>
 
+#include "platform/mfc/Object.h"
+#include "platform/mfc/Window.h"
 #include "terrain/host/HostCalls.h"
 
 namespace ov::terrain {
@@ -68,6 +71,18 @@ bool valid_name(const char* name) {
 
 void alert_if_text(const char* text) {
   if (text && *text) ads_alert(text);
+}
+
+const char* plain_window_class() {
+  static std::string name;
+  if (name.empty()) {
+    try {
+      name = AfxRegisterWndClass(0, nullptr, nullptr, nullptr);
+    } catch (const CResourceException&) {
+      name = "Afx:00000000:0";
+    }
+  }
+  return name.c_str();
 }
 
 }  // namespace ov::terrain

@@ -16,4 +16,8 @@ bool valid_name(const char* name);
 // Shows the host's alert when there is a text.
 void alert_if_text(const char* text);
 
+// The window class of a plain drawing surface: no cursor, background or
+// icon, registered on first use; a refused registration leaves the fixed name.
+const char* plain_window_class();
+
 }  // namespace ov::terrain

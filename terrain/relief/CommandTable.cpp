@@ -55,6 +55,8 @@
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/transfer/DatumDialog.h"
 #include "terrain/transfer/RebCommands.h"
+#include "terrain/transfer/SrtmDialog.h"
+#include "terrain/transfer/SrtmSetupDialog.h"
 
 namespace ov::terrain {
 
@@ -125,8 +127,8 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-pin", "", cmd_input_points, "Punkteingabe manuell"},                            // 49
     {kLisp, "relief-export", "", cmd_write_surface_file, "RELIEF-Flächendatei schreiben"},             // 50
     {kLisp, "relief-import", "", cmd_import_surface_file, "RELIEF-Flächendatei einlesen"},             // 51
-    {kLisp, "relief-srtm-import", "", cmd_not_available, "SRTM Daten importieren"},                    // 52
-    {kLisp, "relief-srtm-setup", "", cmd_not_available, "SRTM Datenimport FTP Setup"},                 // 53
+    {kLisp, "relief-srtm-import", "", cmd_srtm_import, "SRTM Daten importieren"},                      // 52
+    {kLisp, "relief-srtm-setup", "", cmd_srtm_setup, "SRTM Datenimport FTP Setup"},                    // 53
     {kLisp, "relief-srtm-rect", "", cmd_srtm_rect, "SRTM Datenimport Rechteck"},                       // 54
     {kLisp, "relief-reb-import", "", cmd_reb_import, "REB Daten importieren"},                         // 55
     {kLisp, "relief-reb-export", "", cmd_reb_export, "REB Daten exportieren"},                         // 56

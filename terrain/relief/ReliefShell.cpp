@@ -10,6 +10,7 @@
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/RegistrySettings.h"
 #include "terrain/relief/CommandTable.h"
+#include "terrain/transfer/SrtmSetupDialog.h"
 
 namespace ov::terrain {
 
@@ -45,6 +46,8 @@ void start_up() {
   // the "C" locale takes both as they are, whatever the host runs in.
   std::setlocale(LC_ALL, "C");
   read_registry_settings(command_table());
+  // A user without SRTM settings is asked for them before the banner.
+  if (registry_settings().srtm_setup_due) cmd_srtm_setup();
   const RegistrySettings& settings = registry_settings();
   ads_printf("%s", kBannerLine);
   ads_printf("\n                   Kelmo Software - Geländemodellierung\n");

@@ -397,6 +397,14 @@ TEST_F(DialogTest, ScriptedKeysTextMouseAndMenusArriveAsTheRealMessages) {
   dlg.act("@mouse 1009 12,5\n@rclick 1009\n@rclick name\n");
   EXPECT_EQ(dlg.apply.seen, (std::vector<std::string>{"move 12,5", "down 12,5 held", "up 12,5"}));
   EXPECT_EQ(dlg.menusFrom, (std::vector<int>{kApply, kName}));
+  // A window laid over part of the control takes the presses on it, at its
+  // own client point; the rest still reach the control.
+  MouseButton over;
+  ASSERT_TRUE(over.Create("", WS_CHILD | WS_VISIBLE, RECT{10, 0, 40, 20}, &dlg.apply, 7777));
+  dlg.apply.seen.clear();
+  dlg.act("@mouse 1009 12,5\n@mouse 1009 2,5\n");
+  EXPECT_EQ(over.seen, (std::vector<std::string>{"move 2,5", "down 2,5 held", "up 2,5"}));
+  EXPECT_EQ(dlg.apply.seen, (std::vector<std::string>{"move 2,5", "down 2,5 held", "up 2,5"}));
   // An unknown key, or a mouse press without a point, is refused.
   std::string error;
   EXPECT_FALSE(dlg.applyAction({ov::DialogAction::Kind::Key, "name", {}, "Retrun"}, error));

@@ -230,6 +230,54 @@ TEST_F(GdiTest, BlitsCopyStretchAndLeaveOutTheTransparentColour) {
   EXPECT_EQ(transparent.dc.GetPixel(99, 0), CLR_INVALID);
 }
 
+TEST_F(GdiTest, DeviceIndependentBitmapsTurnBottomUpRowsIntoTheDevicesPixels) {
+  // 3 x 2 pixels, 24 bits, rows padded to 12 bytes, the last row first.
+  const unsigned char bits[24] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  0xAA, 0xAA, 0xAA,  // bottom row
+                                  10, 20, 30, 40, 50, 60, 70, 80, 90, 0xBB, 0xBB, 0xBB};
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = 3;
+  info.bmiHeader.biHeight = 2;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biSizeImage = 24;
+  Canvas screen(8, 8);
+  EXPECT_EQ(screen.dc.GetDeviceCaps(RASTERCAPS) & (RC_DIBTODEV | RC_STRETCHBLT | RC_BITMAP64),
+            RC_DIBTODEV | RC_STRETCHBLT | RC_BITMAP64);
+  EXPECT_EQ(screen.dc.GetDeviceCaps(RASTERCAPS) & RC_PALETTE, 0);
+  HBITMAP dib = CreateDIBitmap(screen.dc, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS);
+  ASSERT_NE(dib, nullptr);
+  CDC memory;
+  memory.CreateCompatibleDC(&screen.dc);
+  CBitmap* old = memory.SelectObject(CBitmap::FromHandle(dib));
+  EXPECT_EQ(memory.GetPixel(0, 0), RGB(30, 20, 10));  // blue, green, red in the file
+  EXPECT_EQ(memory.GetPixel(2, 0), RGB(90, 80, 70));
+  EXPECT_EQ(memory.GetPixel(1, 1), RGB(6, 5, 4));
+  memory.SelectObject(old);
+  DeleteObject(dib);
+  info.bmiHeader.biBitCount = 8;
+  EXPECT_EQ(CreateDIBitmap(screen.dc, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS), nullptr);
+
+  // Palettes: the default one first, then the one selected before.
+  CPalette* standard = CPalette::FromHandle(GetStockObject(DEFAULT_PALETTE));
+  ASSERT_NE(standard, nullptr);
+  EXPECT_EQ(screen.dc.SelectPalette(standard, FALSE)->GetSafeHandle(), standard->GetSafeHandle());
+  EXPECT_EQ(screen.dc.RealizePalette(), 0u);
+}
+
+TEST_F(GdiTest, ADragRectangleDrawnAndErasedLeavesThePictureAsItWas) {
+  Canvas canvas(20, 20);
+  const RECT first{2, 2, 10, 8};
+  const RECT second{4, 3, 15, 16};
+  canvas.dc.DrawDragRect(&first, SIZE{1, 1}, nullptr, SIZE{1, 1});
+  EXPECT_NE(canvas.dc.GetPixel(2, 2), kBackground);
+  EXPECT_NE(canvas.dc.GetPixel(9, 7), kBackground);
+  EXPECT_EQ(canvas.dc.GetPixel(5, 5), kBackground);  // only the frame
+  canvas.dc.DrawDragRect(&second, SIZE{1, 1}, &first, SIZE{1, 1});
+  EXPECT_EQ(canvas.dc.GetPixel(2, 2), kBackground);
+  EXPECT_NE(canvas.dc.GetPixel(14, 15), kBackground);
+  canvas.dc.DrawDragRect(nullptr, SIZE{1, 1}, &second, SIZE{1, 1});
+  EXPECT_EQ(canvas.pixelsOf(kBackground).size(), 400u);
+}
+
 TEST_F(GdiTest, TextIsRecordedWithItsPlace) {
   Canvas canvas(100, 40);
   canvas.dc.SetTextColor(RGB(255, 255, 255));

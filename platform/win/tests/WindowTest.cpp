@@ -89,6 +89,20 @@ TEST_F(WindowTest, ChildrenFocusAndDestruction) {
   EXPECT_EQ(GetFocus(), nullptr);
 }
 
+TEST_F(WindowTest, ThePointFindsTheTopmostVisibleChildUnderIt) {
+  Recorder parent, a, b, hidden;
+  HWND p = CreateWindowFor(&parent, "Dlg", "", WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, 0);
+  HWND ha = CreateWindowFor(&a, "Static", "", WS_CHILD | WS_VISIBLE, RECT{10, 10, 60, 60}, p, 1);
+  HWND hb = CreateWindowFor(&b, "Static", "", WS_CHILD | WS_VISIBLE, RECT{40, 40, 90, 90}, p, 2);
+  HWND hh = CreateWindowFor(&hidden, "Static", "", WS_CHILD, RECT{0, 0, 100, 100}, p, 3);
+  EXPECT_EQ(ChildWindowFromPointEx(p, POINT{20, 20}, CWP_SKIPINVISIBLE), ha);
+  EXPECT_EQ(ChildWindowFromPointEx(p, POINT{50, 50}, CWP_SKIPINVISIBLE), hb);  // the later one on top
+  EXPECT_EQ(ChildWindowFromPointEx(p, POINT{95, 5}, CWP_SKIPINVISIBLE), p);
+  EXPECT_EQ(ChildWindowFromPointEx(p, POINT{95, 5}, CWP_ALL), hh);
+  EXPECT_EQ(ChildWindowFromPointEx(p, POINT{150, 5}, CWP_ALL), nullptr);
+  DestroyWindow(p);
+}
+
 TEST_F(WindowTest, PlacementReadsBackWhatWasSet) {
   HWND h = CreateWindowFor(&r, "Dlg", "", 0, RECT{10, 20, 330, 260}, nullptr, 0);
   WINDOWPLACEMENT p;

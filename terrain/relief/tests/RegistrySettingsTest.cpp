@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "platform/base/Services.h"
 #include "platform/cad/app/Rx.h"
 #include "platform/win/Registry.h"
 #include "terrain/host/HostCalls.h"
@@ -54,7 +56,7 @@ TEST_F(RegistrySettingsTest, ANewUserGetsTheDefaultsAndReadsThemBack) {
        {Expected{"Language", "BYLAYER", "VONLAYER"}, Expected{"Profile", "maxangseg", "1.6"},
         Expected{"Pnts", "Double", "%-.14lg"}, Expected{"Gradiente", "txty", "10.0"},
         Expected{"ColorSQ", "Graustufen", "0,0,9,1,251,2,252,3,253,4,254,5,7"},
-        Expected{"SRTM", "SrtmFtpPath", "/srtm/Eurasia"}, Expected{"SRTM", "SrtmFtpPwd", ""},
+        Expected{"SRTM", "SrtmFtpPath", "/srtm/Eurasia"},
         Expected{"", "HttpBase", "https://www.kelmo-software.example"}}) {
     EXPECT_EQ(value(HKEY_CURRENT_USER, base(e.key), e.name), std::optional<std::string>(e.text)) << e.name;
   }
@@ -114,6 +116,37 @@ TEST_F(RegistrySettingsTest, WhatTheUserStoredWinsAndMissingPartsAreNoticed) {
   EXPECT_EQ(value(HKEY_CURRENT_USER, base("SRTM"), "SrtmLocalPath"),
             std::optional<std::string>("C://SRTMDATA"));
   EXPECT_EQ(value(HKEY_CURRENT_USER, base("Setup"), "locklayers"), std::optional<std::string>("1"));
+}
+
+TEST_F(RegistrySettingsTest, TheFtpPasswordIsKeptSealedAndAnOldPlainOneIsSealedAtTheNextSave) {
+  read_registry_settings(command_table());
+  set(base("SRTM"), "SrtmFtpPwd", "geheim-1");
+  registry_settings() = RegistrySettings{};
+  read_registry_settings(command_table());
+  EXPECT_EQ(registry_settings().srtm.ftp_password, "geheim-1");
+
+  srtm_settings_save();
+  HKEY k = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, base("SRTM").c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+  DWORD type = 0;
+  DWORD size = 0;
+  ASSERT_EQ(RegQueryValueEx(k, "SrtmFtpPwd", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+  std::string stored(size, '\0');
+  RegQueryValueEx(k, "SrtmFtpPwd", nullptr, &type, reinterpret_cast<BYTE*>(stored.data()), &size);
+  RegCloseKey(k);
+  EXPECT_EQ(type, REG_BINARY);
+  EXPECT_EQ(stored.find("geheim"), std::string::npos);
+
+  registry_settings().srtm.ftp_password.clear();
+  srtm_settings_load();
+  EXPECT_EQ(registry_settings().srtm.ftp_password, "geheim-1");
+  // A seal that does not open (another user's) leaves the setting as it is.
+  set(base("SRTM"), "SrtmFtpUser", "kunde");
+  std::filesystem::remove(std::filesystem::path(services().homeDir()) / "userkey.dat");
+  registry_settings().srtm.ftp_password = "vorher";
+  srtm_settings_load();
+  EXPECT_EQ(registry_settings().srtm.ftp_password, "vorher");
+  EXPECT_EQ(registry_settings().srtm.ftp_user, "kunde");
 }
 
 }  // namespace

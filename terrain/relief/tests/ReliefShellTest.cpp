@@ -15,6 +15,7 @@
 #include "platform/cad/app/LispRuntime.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Registry.h"
 #include "terrain/host/Dispatcher.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
@@ -105,6 +106,26 @@ TEST_F(ReliefShellTest, StartUpPrintsTheBannerAndRlfAnswersItsFirstLine) {
   EXPECT_EQ(out[4], "\nSprache DEU\n");
   EXPECT_EQ(out[5], "\nRELIEF - Version 3.7\n");
   EXPECT_EQ(call("rlf"), "\n                   RELIEF 3.7  \n");
+}
+
+TEST_F(ReliefShellTest, AUserWithoutSrtmSettingsIsAskedForThemBeforeTheBanner) {
+  start_up();  // the first start writes every default, SRTM included
+  HKEY base = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, kRegistryBase, 0, KEY_ALL_ACCESS, &base), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteTree(base, "SRTM"), ERROR_SUCCESS);
+  RegCloseKey(base);
+  transcript().clear();
+  driver_->set("1017", "ftp.kacheln.test").click("OK");
+  start_up();
+  EXPECT_EQ(registry_settings().srtm.ftp_server, "ftp.kacheln.test");
+  const auto out = transcript().texts(TranscriptKind::Output);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out[0], "\n                   RELIEF 3.7  \n");
+  HKEY srtm = nullptr;
+  const std::string key = std::string(kRegistryBase) + "SRTM";
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &srtm), ERROR_SUCCESS);
+  EXPECT_EQ(reg_query_text(srtm, "SrtmFtpServer"), std::optional<std::string>("ftp.kacheln.test"));
+  RegCloseKey(srtm);
 }
 
 TEST_F(ReliefShellTest, HelpOpensTheRunningCommandsTopicThroughTheProductCore) {
