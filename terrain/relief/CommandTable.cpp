@@ -11,8 +11,10 @@
 #include "terrain/analysis/HeightBitmap.h"
 #include "terrain/analysis/HeightScaling.h"
 #include "terrain/analysis/RainDropCommands.h"
+#include "terrain/analysis/RasterNet.h"
 #include "terrain/analysis/RidgeValleyCommand.h"
 #include "terrain/analysis/SlopePlan.h"
+#include "terrain/analysis/SurfaceIntersection.h"
 #include "terrain/analysis/Visibility.h"
 #include "terrain/analysis/WholeSurfaceCommands.h"
 #include "terrain/bodies/BodyCommands.h"
@@ -99,7 +101,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-fcopy", "", cmd_not_available, "Fläche kopieren"},                         // 24
     {kCommand, "relief-fdout", "", cmd_write_surface_file, "RELIEF-Flächendatei schreiben"},      // 25
     {kCommand, "relief-ucopy", "", cmd_not_available, "Fläche an Polylinie kopieren"},            // 26
-    {kCommand, "relief-fschnitt", "", cmd_not_available, "Flächen verschneiden"},                 // 27
+    {kCommand, "relief-fschnitt", "", cmd_intersect_surfaces, "Flächen verschneiden"},            // 27
     {kCommand, "relief-fverb", "", cmd_not_available, "Flächen verschmelzen"},                    // 28
     {kCommand, "relief-fwahl", "", cmd_select_surface, "Flächenwahl"},                            // 29
     {kCommand, "relief-fzoom", "", cmd_zoom_surface, "Zoom auf Flächengrenzen"},                  // 30
@@ -153,7 +155,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-raster", "", cmd_grid_lines, "Gitternetz erzeugen"},                            // 77
     {kCommand, "relief-regen", "", cmd_regen, "Daten updaten"},                                        // 78
     {kCommand, "relief-rinnen", "", cmd_ridges_valleys, "Grate / Rinnen"},                             // 79
-    {kCommand, "relief-rasternetz", "", cmd_not_available, "Rasternetz"},                              // 80
+    {kCommand, "relief-rasternetz", "", cmd_raster_net, "Rasternetz"},                                 // 80
     {kCommand, "relief-rstexpo", "", cmd_color_grid_mesh, "Gitter einfärben"},                         // 81
     {kCommand, "relief-schieb", "", cmd_move_onto_surface, "Objekte auf Fläche schieben"},             // 82
     {kCommand, "relief-tgrd", "", cmd_triangulated_raster, "Trianguliertes Raster"},                   // 83
