@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "terrain/earthworks/core/PieceOverlay.h"
@@ -47,6 +48,14 @@ std::uint8_t overlap_edge_code(const DtmTriangle& t1, const DtmTriangle& t2, con
 
 double gap(const PieceNode& n) { return n.z1 - n.z2; }
 
+// The code of a corner of the overlap from the codes of its two edges: the
+// edge of a triangle both lie on, none where they lie on two different
+// edges (the corner is the triangle's own corner, with no one neighbour).
+std::uint8_t corner_code(std::uint8_t before, std::uint8_t after) {
+  const auto part = [](int a, int b) { return a == 0 ? b : b == 0 || a == b ? a : 0; };
+  return static_cast<std::uint8_t>((part(before >> 2, after >> 2) << 2) | part(before & 3, after & 3));
+}
+
 // Where the two planes meet on the edge from a to b.
 void crossing(const PieceNode& a, const PieceNode& b, double out[3]) {
   const double t = (a.z2 - a.z1) / ((b.z1 - a.z1) - (b.z2 - a.z2));
@@ -77,28 +86,51 @@ PairKey key_of(const CutSegment& s) { return {s.t1, s.t2}; }
 
 bool triangle_pair_cut(const DtmTriangle& t1, const DtmTriangle& t2, CutSegment& out) {
   PieceRing ring;
-  if (!tin_overlay_pieces(t1, t2, ring) || ring.size() < 3) return false;
+  if (!tin_overlay_pieces(t1, t2, ring)) return false;
+  // Where a corner of one triangle lies on the other's outline the clipping
+  // gives it twice; one corner on the line must not read as an edge on it.
+  ring.erase(std::unique(ring.begin(), ring.end(),
+                         [](const PieceNode& a, const PieceNode& b) { return a.x == b.x && a.y == b.y; }),
+             ring.end());
+  while (ring.size() > 1 && ring.front().x == ring.back().x && ring.front().y == ring.back().y)
+    ring.pop_back();
+  if (ring.size() < 3) return false;
   const std::size_t n = ring.size();
   const auto next = [n](std::size_t i) { return i + 1 == n ? 0 : i + 1; };
-  const auto crossed = [&](std::size_t i) { return gap(ring[i]) * gap(ring[next(i)]) < 0.0; };
-  std::size_t first = 0;
-  while (first < n && !crossed(first)) ++first;
-  if (first == n) return false;
-  std::size_t second = next(first);
-  while (second != first && !crossed(second)) second = next(second);
-  if (second == first) return false;
-  // The segment runs from where the gap turns negative to where it turns
-  // positive again.
-  const bool first_enters_above = gap(ring[first]) < 0.0;
-  const std::size_t from = first_enters_above ? second : first;
-  const std::size_t to = first_enters_above ? first : second;
-  crossing(ring[from], ring[next(from)], out.start);
-  crossing(ring[to], ring[next(to)], out.end);
+  const auto prev = [n](std::size_t i) { return i == 0 ? n - 1 : i - 1; };
+  const auto sign = [&](std::size_t i) { return gap(ring[i]) > 0.0 ? 1 : gap(ring[i]) < 0.0 ? -1 : 0; };
+  // The places round the ring where the gap changes its sign: inside an
+  // edge, or at a corner where both planes meet exactly (a point both
+  // surfaces share, as where a design surface is tied into the terrain).
+  struct Crossing {
+    double at[3];
+    std::uint8_t code;
+  };
+  std::optional<Crossing> down, up;  // where the gap turns negative, and positive again
+  for (std::size_t i = 0; i < n; ++i) {
+    const int here = sign(i);
+    if (here == 0) {
+      // Only a single corner on the line counts; an edge lying on it is no crossing.
+      const int before = sign(prev(i)), after = sign(next(i));
+      if (before == 0 || after == 0 || before == after) continue;
+      Crossing c{{ring[i].x, ring[i].y, ring[i].z1},
+                 corner_code(overlap_edge_code(t1, t2, ring[prev(i)], ring[i]),
+                             overlap_edge_code(t1, t2, ring[i], ring[next(i)]))};
+      (before > 0 ? down : up) = c;
+      continue;
+    }
+    const int after = sign(next(i));
+    if (after == 0 || after == here) continue;
+    Crossing c{{}, overlap_edge_code(t1, t2, ring[i], ring[next(i)])};
+    crossing(ring[i], ring[next(i)], c.at);
+    (here > 0 ? down : up) = c;
+  }
+  if (!down || !up) return false;
+  std::copy(down->at, down->at + 3, out.start);
+  std::copy(up->at, up->at + 3, out.end);
   out.t1 = &t1;
   out.t2 = &t2;
-  const std::uint8_t start_code = overlap_edge_code(t1, t2, ring[from], ring[next(from)]);
-  const std::uint8_t end_code = overlap_edge_code(t1, t2, ring[to], ring[next(to)]);
-  out.edges = static_cast<std::uint8_t>(((start_code & 0x0F) << 4) | (end_code & 0x0F));
+  out.edges = static_cast<std::uint8_t>(((down->code & 0x0F) << 4) | (up->code & 0x0F));
   return true;
 }
 

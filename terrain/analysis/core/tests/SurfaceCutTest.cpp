@@ -88,6 +88,25 @@ TEST(SurfaceCutTest, ACutLeavingTheOverlapIsOpenAndEndsAtItsLastSegment) {
   EXPECT_GT(line.segments.front().start[1], line.segments.back().end[1]);
 }
 
+TEST(SurfaceCutTest, ACutThroughPointsBothSurfacesShareIsWhole) {
+  // Two planes meeting along x = y, sharing the square's corners (0,0) and
+  // (100,100) at equal heights: the cut starts and ends exactly at points
+  // both surfaces share, as a design surface tied into the terrain does.
+  auto a = testing::random_surface(
+      300, 100.0, [](double x, double) { return 0.1 * x; }, 4);
+  auto b = testing::random_surface(
+      300, 100.0, [](double, double y) { return 0.1 * y; }, 5);
+  double length = 0.0;
+  for (const CutChain& c : cut(*a, *b)) {
+    expect_joined(c);
+    for (const CutSegment& s : c.segments) {
+      EXPECT_NEAR(s.start[0], s.start[1], 1e-9);
+      length += std::hypot(s.end[0] - s.start[0], s.end[1] - s.start[1]);
+    }
+  }
+  EXPECT_NEAR(length, 100.0 * std::sqrt(2.0), 1e-9);
+}
+
 TEST(SurfaceCutTest, IrregularTinsGiveJoinedChains) {
   auto a = testing::random_surface(800, 100.0, hill, 21);
   auto b = testing::random_surface(
