@@ -14,7 +14,9 @@
 #include "terrain/analysis/RasterNet.h"
 #include "terrain/analysis/RidgeValleyCommand.h"
 #include "terrain/analysis/SlopePlan.h"
+#include "terrain/analysis/SurfaceCopy.h"
 #include "terrain/analysis/SurfaceIntersection.h"
+#include "terrain/analysis/SurfaceMerge.h"
 #include "terrain/analysis/Visibility.h"
 #include "terrain/analysis/WholeSurfaceCommands.h"
 #include "terrain/bodies/BodyCommands.h"
@@ -98,11 +100,11 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-elling", "", cmd_volume_from_profiles, "Volumenberechnung aus Profilen"},  // 21
     {kCommand, "relief-elösch", "", cmd_delete_elements, "Elemente löschen"},                     // 22
     {kCommand, "relief-expo3d", "", cmd_exposition_3d, "Exposition 3d"},                          // 23
-    {kCommand, "relief-fcopy", "", cmd_not_available, "Fläche kopieren"},                         // 24
+    {kCommand, "relief-fcopy", "", cmd_copy_surface, "Fläche kopieren"},                          // 24
     {kCommand, "relief-fdout", "", cmd_write_surface_file, "RELIEF-Flächendatei schreiben"},      // 25
     {kCommand, "relief-ucopy", "", cmd_not_available, "Fläche an Polylinie kopieren"},            // 26
     {kCommand, "relief-fschnitt", "", cmd_intersect_surfaces, "Flächen verschneiden"},            // 27
-    {kCommand, "relief-fverb", "", cmd_not_available, "Flächen verschmelzen"},                    // 28
+    {kCommand, "relief-fverb", "", cmd_merge_surfaces, "Flächen verschmelzen"},                   // 28
     {kCommand, "relief-fwahl", "", cmd_select_surface, "Flächenwahl"},                            // 29
     {kCommand, "relief-fzoom", "", cmd_zoom_surface, "Zoom auf Flächengrenzen"},                  // 30
     {kCommand, "relief-fbool", "", cmd_boolean_surfaces, "BOOLSCHE Flächenoperationen"},          // 31
