@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "terrain/analysis/BooleanSurfaces.h"
+#include "terrain/analysis/BoundaryCopy.h"
 #include "terrain/analysis/ColorSeriesStore.h"
 #include "terrain/analysis/ColorizeCommands.h"
 #include "terrain/analysis/DerivedSurface.h"
@@ -102,7 +103,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-expo3d", "", cmd_exposition_3d, "Exposition 3d"},                          // 23
     {kCommand, "relief-fcopy", "", cmd_copy_surface, "Fläche kopieren"},                          // 24
     {kCommand, "relief-fdout", "", cmd_write_surface_file, "RELIEF-Flächendatei schreiben"},      // 25
-    {kCommand, "relief-ucopy", "", cmd_not_available, "Fläche an Polylinie kopieren"},            // 26
+    {kCommand, "relief-ucopy", "", cmd_copy_in_boundary, "Fläche an Polylinie kopieren"},         // 26
     {kCommand, "relief-fschnitt", "", cmd_intersect_surfaces, "Flächen verschneiden"},            // 27
     {kCommand, "relief-fverb", "", cmd_merge_surfaces, "Flächen verschmelzen"},                   // 28
     {kCommand, "relief-fwahl", "", cmd_select_surface, "Flächenwahl"},                            // 29
