@@ -2,11 +2,13 @@
 // host on a copy of the sample hillside: ridge and valley lines, a rain-drop
 // path, skirts, both grid meshes, heights doubled and halved back, the
 // surface written as a drawing file of its own, a derived surface, a raster
-// net, a copy of the surface, the surface divided by its copy and the cut
-// of the hillside with that level, moved, erased and brought back. The
-// saved drawing and the written file are read back.
+// net, a copy of the surface, the surface divided by its copy, the cut of
+// the hillside with that level (moved, erased and brought back) and the part
+// inside a closed polyline as a new surface. The saved drawing and the
+// written file are read back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -70,11 +72,12 @@ TEST_F(AnalysisInOvhostTest, TheAnalysisSampleRunsOnTheHillside) {
   }
   EXPECT_GT(valleys, 0);
   EXPECT_GT(ridges, 0);
-  // By flags: 8 the road edge, its copy, the drop and the cut line, 64 the
-  // polyface mesh and the raster net, 16 the M x N mesh.
+  // By flags: 8 the road edge, its copy, its run inside the polyline of
+  // relief-ucopy, the drop and the cut line, 64 the polyface mesh and the
+  // raster net, 16 the M x N mesh.
   std::map<int, int> polylines;
   for (const ResBufPtr& p : test::entities_of("POLYLINE")) polylines[flags_of(p.get())] += 1;
-  EXPECT_EQ(polylines[8], 4);
+  EXPECT_EQ(polylines[8], 5);
   EXPECT_EQ(polylines[64], 2);
   EXPECT_EQ(polylines[16], 1);
   // The cut with the level surface at 200, moved up by 1 and its erasure undone.
@@ -112,6 +115,24 @@ TEST_F(AnalysisInOvhostTest, TheAnalysisSampleRunsOnTheHillside) {
   const auto level = point_heights("EINS");
   ASSERT_FALSE(level.empty());
   for (const auto& [at, z] : level) EXPECT_EQ(z, 200.0) << "the surface divided by its copy, lifted to 200";
+  // The part inside the polyline (150,120)-(250,180): the survey points with
+  // their heights, and the draped outline.
+  const auto part = point_heights("COPY001");
+  int on_outline = 0;
+  for (const auto& [at, z] : part) {
+    const auto [x, y] = at;
+    EXPECT_TRUE(x >= 150 - 1e-9 && x <= 250 + 1e-9 && y >= 120 - 1e-9 && y <= 180 + 1e-9) << x << "," << y;
+    if (heights.count(at)) {
+      EXPECT_EQ(z, heights.at(at));
+    } else {
+      ++on_outline;
+      EXPECT_TRUE(std::abs(x - 150) < 1e-9 || std::abs(x - 250) < 1e-9 || std::abs(y - 120) < 1e-9 ||
+                  std::abs(y - 180) < 1e-9)
+          << x << "," << y;
+    }
+  }
+  EXPECT_GT(on_outline, 4);
+  EXPECT_GT(static_cast<int>(part.size()), on_outline);
 
   const std::string written = home_ / "hang.dxf";
   ASSERT_TRUE(std::filesystem::exists(written)) << run.output;
