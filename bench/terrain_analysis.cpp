@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "bench/terrain_points.h"
+#include "bench/terrain_surfaces.h"
 #include "terrain/analysis/core/GridLocation.h"
 #include "terrain/analysis/core/RainDrop.h"
 #include "terrain/tin/DtmSurface.h"
@@ -33,27 +34,7 @@ using namespace ov::terrain;
 double terrain_height(double x, double y) { return 200.0 + 20.0 * std::sin(x / 150.0) * std::cos(y / 110.0); }
 
 std::unique_ptr<DtmSurface> make_tin(std::size_t points_wanted) {
-  auto points = std::make_unique<DtmPointArray>();
-  auto add = [&](double x, double y) {
-    DtmPoint& p = points->add();
-    p.x = x;
-    p.y = y;
-    p.z = terrain_height(x, y);
-    p.element_id = static_cast<std::uint32_t>(points->count());
-  };
-  for (double x : {0.0, 1000.0})
-    for (double y : {0.0, 1000.0}) add(x, y);
-  for (const auto& xy : ov::bench::make_points(ov::bench::PointLayout::Uniform, points_wanted, 7))
-    add(xy.x, xy.y);
-  auto surface = std::make_unique<DtmSurface>();
-  TinLog log;
-  TinBuildOptions options;
-  options.number_triangles = true;
-  options.make_hull = true;
-  TinBuild build = build_tin(points.get(), nullptr, options, log);
-  surface->points = std::move(points);
-  adopt_tin(*surface, std::move(build));
-  return surface;
+  return ov::bench::random_tin(points_wanted, 7, terrain_height);
 }
 
 // 1000 x 1000 raster points over the square, a little inside its edges.

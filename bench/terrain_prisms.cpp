@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "bench/terrain_points.h"
+#include "bench/terrain_surfaces.h"
 #include "terrain/earthworks/core/PrismVolumes.h"
 #include "terrain/tin/DtmSurface.h"
 #include "terrain/tin/TinBuilder.h"
@@ -28,26 +29,7 @@ double design_height(double x, double y) { return 195.0 + 0.01 * x + 0.015 * y; 
 // A surface of about `triangles` triangles over the 1000 by 1000 square.
 std::unique_ptr<DtmSurface> make_surface(std::size_t triangles, std::uint32_t seed,
                                          double (*height)(double, double)) {
-  auto points = std::make_unique<DtmPointArray>();
-  auto add = [&](double x, double y) {
-    DtmPoint& p = points->add();
-    p.x = x;
-    p.y = y;
-    p.z = height(x, y);
-    p.element_id = static_cast<std::uint32_t>(points->count());
-  };
-  for (double x : {0.0, 1000.0})
-    for (double y : {0.0, 1000.0}) add(x, y);
-  for (const auto& xy : ov::bench::make_points(ov::bench::PointLayout::Uniform, triangles / 2, seed))
-    add(xy.x, xy.y);
-  auto surface = std::make_unique<DtmSurface>();
-  TinLog log;
-  TinBuildOptions options;
-  options.number_triangles = true;
-  TinBuild build = build_tin(points.get(), nullptr, options, log);
-  surface->points = std::move(points);
-  adopt_tin(*surface, std::move(build));
-  return surface;
+  return ov::bench::random_tin(triangles / 2, seed, height);
 }
 
 double volume_under(const DtmSurface& s) {

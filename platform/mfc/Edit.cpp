@@ -70,6 +70,11 @@ class EditControl : public NativeControl {
       error = "the edit " + std::to_string(controlId()) + " is read-only";
       return false;
     }
+    if ((style() & ES_NUMBER) && action.value.find_first_not_of("0123456789") != std::string::npos) {
+      // A digits-only edit refuses every other key, so no user can type this.
+      error = "the edit " + std::to_string(controlId()) + " takes digits only";
+      return false;
+    }
     focusByUser();
     // The user selects everything and types the new text.
     text_.assign(action.value, 0, prefixWithin(action.value, static_cast<std::size_t>(limit_)));

@@ -64,6 +64,12 @@ std::optional<std::vector<GridPoint>> grid_points_from_corners(const GridPoint c
   return grid;
 }
 
+std::optional<std::vector<const DtmTriangle*>> grid_triangles(const DtmSurface& surface,
+                                                              const std::vector<GridPoint>& grid) {
+  if (!surface.hull) return std::nullopt;
+  return locate_grid_points(*surface.hull, grid, [] { return acedUsrBrk() != 0; });
+}
+
 bool pick_grid_points(PickedGrid& out) {
   DtmSurface* surface = current_or_chosen_surface();
   if (!surface) {
@@ -97,21 +103,20 @@ bool pick_grid_points(PickedGrid& out) {
   std::optional<std::vector<GridPoint>> grid = grid_points_from_corners(corners, nu, nv);
   if (!grid) return false;
   ads_printf("\rInterpoliere %d Stützpunkte           ", nu * nv);
-  const auto triangles = locate_grid_points(*surface->hull, *grid, [] { return acedUsrBrk() != 0; });
+  const auto triangles = grid_triangles(*surface, *grid);
   if (!triangles) return false;
-  std::vector<std::uint32_t> numbers(grid->size(), 0);
-  std::uint32_t numbered = 0;
+  std::vector<std::uint32_t> numbers = grid_vertex_numbers(*triangles);
+  int numbered = 0;
   for (std::size_t k = 0; k < grid->size(); ++k) {
-    const DtmTriangle* t = (*triangles)[k];
-    if (!t) continue;
-    triangle_height(*t, (*grid)[k].x, (*grid)[k].y, (*grid)[k].z);
-    numbers[k] = ++numbered;
+    if (!numbers[k]) continue;
+    triangle_height(*(*triangles)[k], (*grid)[k].x, (*grid)[k].y, (*grid)[k].z);
+    ++numbered;
   }
   out.points = std::move(*grid);
   out.numbers = std::move(numbers);
   out.nu = nu;
   out.nv = nv;
-  out.on_surface = static_cast<int>(numbered);
+  out.on_surface = numbered;
   return true;
 }
 

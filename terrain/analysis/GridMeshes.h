@@ -27,6 +27,11 @@ bool pick_grid_points(PickedGrid& grid);
 // P3 and P4 (upper left), shown as transient vectors; none after a user break.
 std::optional<std::vector<GridPoint>> grid_points_from_corners(const GridPoint corners[4], int nu, int nv);
 
+// The triangle under each grid point (null off the surface's TIN); none
+// after a user break.
+std::optional<std::vector<const DtmTriangle*>> grid_triangles(const DtmSurface& surface,
+                                                              const std::vector<GridPoint>& grid);
+
 // The numbered points as a polyface mesh with the cells whose four corners
 // are numbered; nothing for fewer than 3 or more than 32767 such points.
 void write_pface_mesh(const std::vector<GridPoint>& grid, const std::vector<std::uint32_t>& numbers, int nu,

@@ -28,24 +28,6 @@ AppList registered_apps() {
   return apps;
 }
 
-// Drops the application's data from the entity: its 1001 group stays
-// alone, which the host takes as the order to delete that data. False
-// when the entity has none or cannot be written back.
-bool remove_app_data(const DtmEntityName& name, const char* app) {
-  ads_name ent;
-  to_name(name, ent);
-  ResBufPtr apps(acutBuildList(RTSTR, app, 0));
-  ResBufPtr list(ads_entgetx(ent, apps.get()));
-  resbuf* group = list.get();
-  while (group &&
-         !(group->restype == 1001 && group->resval.rstring && std::strcmp(group->resval.rstring, app) == 0))
-    group = group->rbnext;
-  if (!group) return false;
-  acutRelRb(group->rbnext);
-  group->rbnext = nullptr;
-  return ads_entmod(list.get()) == RTNORM;
-}
-
 const char* option_text(int option) {
   switch (option) {
     case kRemoveTriangleLinks:
@@ -72,6 +54,24 @@ int first_option_for(const std::string& type) {
 }
 
 }  // namespace
+
+// Drops the application's data from the entity: its 1001 group stays
+// alone, which the host takes as the order to delete that data. False
+// when the entity has none or cannot be written back.
+bool remove_xdata(const DtmEntityName& name, const char* app) {
+  ads_name ent;
+  to_name(name, ent);
+  ResBufPtr apps(acutBuildList(RTSTR, app, 0));
+  ResBufPtr list(ads_entgetx(ent, apps.get()));
+  resbuf* group = list.get();
+  while (group &&
+         !(group->restype == 1001 && group->resval.rstring && std::strcmp(group->resval.rstring, app) == 0))
+    group = group->rbnext;
+  if (!group) return false;
+  acutRelRb(group->rbnext);
+  group->rbnext = nullptr;
+  return ads_entmod(list.get()) == RTNORM;
+}
 
 // ---- RmvEEDdlg ---------------------------------------------------------------------------------
 
@@ -187,7 +187,7 @@ int cmd_remove_xdata() {
         select_all(ResBufPtr(acutBuildList(-3, 1001, literal_pattern(app.name).c_str(), 0)));
     if (names.empty()) continue;
     ads_printf(" %d Objekte", static_cast<int>(names.size()));
-    for (const DtmEntityName& name : names) remove_app_data(name, app.name.c_str());
+    for (const DtmEntityName& name : names) remove_xdata(name, app.name.c_str());
     terrain_data |= app.name == kDtmApp;
   }
   // The surface list names entities that lost their data: read it anew.
@@ -220,7 +220,7 @@ int cmd_remove_surface_xdata() {
       if (first < 0 || dialog.option < first) continue;
       if (first == kRemoveAllSurfaceData) {
         if (erase_entities({name})) ++removed;
-      } else if (remove_app_data(name, kDtmApp)) {
+      } else if (remove_xdata(name, kDtmApp)) {
         ++removed;
       }
     }

@@ -10,6 +10,7 @@
 
 #include "platform/mfc/Dialog.h"
 #include "terrain/host/ModuleHelp.h"
+#include "terrain/tin/DtmPoint.h"
 
 namespace ov::terrain {
 
@@ -66,6 +67,10 @@ class CRemoveSfEED : public CDialog {
 
 // 1 after OK, 0 after Cancel or for no list.
 int run_remove_xdata_dialog(AppList* apps);
+
+// Drops one application's extended data from the entity; false when it has
+// none or cannot be written back.
+bool remove_xdata(const DtmEntityName& name, const char* app);
 
 int cmd_remove_xdata();
 int cmd_remove_surface_xdata();

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "terrain/analysis/BooleanSurfaces.h"
+#include "terrain/analysis/BoundaryCopy.h"
 #include "terrain/analysis/ColorSeriesStore.h"
 #include "terrain/analysis/ColorizeCommands.h"
 #include "terrain/analysis/DerivedSurface.h"
@@ -11,8 +12,12 @@
 #include "terrain/analysis/HeightBitmap.h"
 #include "terrain/analysis/HeightScaling.h"
 #include "terrain/analysis/RainDropCommands.h"
+#include "terrain/analysis/RasterNet.h"
 #include "terrain/analysis/RidgeValleyCommand.h"
 #include "terrain/analysis/SlopePlan.h"
+#include "terrain/analysis/SurfaceCopy.h"
+#include "terrain/analysis/SurfaceIntersection.h"
+#include "terrain/analysis/SurfaceMerge.h"
 #include "terrain/analysis/Visibility.h"
 #include "terrain/analysis/WholeSurfaceCommands.h"
 #include "terrain/bodies/BodyCommands.h"
@@ -98,11 +103,11 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-elling", "", cmd_volume_from_profiles, "Volumenberechnung aus Profilen"},  // 21
     {kCommand, "relief-elösch", "", cmd_delete_elements, "Elemente löschen"},                     // 22
     {kCommand, "relief-expo3d", "", cmd_exposition_3d, "Exposition 3d"},                          // 23
-    {kCommand, "relief-fcopy", "", cmd_not_available, "Fläche kopieren"},                         // 24
+    {kCommand, "relief-fcopy", "", cmd_copy_surface, "Fläche kopieren"},                          // 24
     {kCommand, "relief-fdout", "", cmd_write_surface_file, "RELIEF-Flächendatei schreiben"},      // 25
-    {kCommand, "relief-ucopy", "", cmd_not_available, "Fläche an Polylinie kopieren"},            // 26
-    {kCommand, "relief-fschnitt", "", cmd_not_available, "Flächen verschneiden"},                 // 27
-    {kCommand, "relief-fverb", "", cmd_not_available, "Flächen verschmelzen"},                    // 28
+    {kCommand, "relief-ucopy", "", cmd_copy_in_boundary, "Fläche an Polylinie kopieren"},         // 26
+    {kCommand, "relief-fschnitt", "", cmd_intersect_surfaces, "Flächen verschneiden"},            // 27
+    {kCommand, "relief-fverb", "", cmd_merge_surfaces, "Flächen verschmelzen"},                   // 28
     {kCommand, "relief-fwahl", "", cmd_select_surface, "Flächenwahl"},                            // 29
     {kCommand, "relief-fzoom", "", cmd_zoom_surface, "Zoom auf Flächengrenzen"},                  // 30
     {kCommand, "relief-fbool", "", cmd_boolean_surfaces, "BOOLSCHE Flächenoperationen"},          // 31
@@ -155,7 +160,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-raster", "", cmd_grid_lines, "Gitternetz erzeugen"},                            // 77
     {kCommand, "relief-regen", "", cmd_regen, "Daten updaten"},                                        // 78
     {kCommand, "relief-rinnen", "", cmd_ridges_valleys, "Grate / Rinnen"},                             // 79
-    {kCommand, "relief-rasternetz", "", cmd_not_available, "Rasternetz"},                              // 80
+    {kCommand, "relief-rasternetz", "", cmd_raster_net, "Rasternetz"},                                 // 80
     {kCommand, "relief-rstexpo", "", cmd_color_grid_mesh, "Gitter einfärben"},                         // 81
     {kCommand, "relief-schieb", "", cmd_move_onto_surface, "Objekte auf Fläche schieben"},             // 82
     {kCommand, "relief-tgrd", "", cmd_triangulated_raster, "Trianguliertes Raster"},                   // 83

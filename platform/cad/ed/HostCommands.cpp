@@ -147,6 +147,8 @@ class ReplayIO : public CommandIO {
     }
   }
 
+  bool fromProgram() const override { return !interactive_; }
+
   std::size_t position() const { return pos_; }
 
  private:

@@ -80,6 +80,9 @@ class CommandIO {
                             bool blanksAllowed = false) = 0;
   // Prints on the command line (once, also when the command is run again).
   virtual void print(const std::string& text) = 0;
+  // True when a program runs the command with its inputs (acedCommand):
+  // commands that would repeat a prompt for the user end after one pass.
+  virtual bool fromProgram() const { return false; }
   // Replaces the input just read (a snap mode and its point become the
   // snapped point, so a command run again does not ask again).
   virtual void replaceLastInput(const CommandToken&) {}

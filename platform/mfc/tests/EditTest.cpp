@@ -103,6 +103,33 @@ TEST_F(EditTest, ReadOnlyEditsRefuseTypingAndScriptedText) {
   EXPECT_TRUE(dlg.applyAction(set, error));
 }
 
+TEST_F(EditTest, DigitsOnlyEditsTakeNothingElse) {
+  CDialog dlg(1);
+  dlg.SetTemplate("N", 100, 50, WS_POPUP | WS_VISIBLE);
+  dlg.AddControl(10, "Edit", "", WS_VISIBLE | WS_TABSTOP | ES_NUMBER, 5, 5, 50, 12);
+  ASSERT_TRUE(dlg.Create(1));
+  dlg.GetDlgItem(10)->SetFocus();
+  ov::mfc::typeText("4-2.");
+  CString text;
+  dlg.GetDlgItemText(10, text);
+  EXPECT_EQ(text, "42");
+  ov::DialogAction set;
+  set.kind = ov::DialogAction::Kind::Set;
+  set.control = "10";
+  std::string error;
+  for (const char* refused : {"-3", "2.5", "1e3", " 7"}) {
+    set.value = refused;
+    EXPECT_FALSE(dlg.applyAction(set, error)) << refused;
+    EXPECT_NE(error.find("digits only"), std::string::npos);
+  }
+  dlg.GetDlgItemText(10, text);
+  EXPECT_EQ(text, "42");
+  set.value = "30";
+  EXPECT_TRUE(dlg.applyAction(set, error));
+  dlg.GetDlgItemText(10, text);
+  EXPECT_EQ(text, "30");
+}
+
 // Combo and list strings through data exchange.
 class ExchangeDialog : public CDialog {
  public:

@@ -43,4 +43,12 @@ std::optional<std::vector<const DtmTriangle*>> locate_grid_points(const DtmHull&
   return found;
 }
 
+std::vector<std::uint32_t> grid_vertex_numbers(const std::vector<const DtmTriangle*>& triangles) {
+  std::vector<std::uint32_t> numbers(triangles.size(), 0);
+  std::uint32_t numbered = 0;
+  for (std::size_t k = 0; k < triangles.size(); ++k)
+    if (triangles[k]) numbers[k] = ++numbered;
+  return numbers;
+}
+
 }  // namespace ov::terrain

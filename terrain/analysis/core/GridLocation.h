@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,5 +37,10 @@ GridPoint grid_row_end(const GridPoint& a, const GridPoint& b, int j, int nv);
 std::optional<std::vector<const DtmTriangle*>> locate_grid_points(const DtmHull& hull,
                                                                   const std::vector<GridPoint>& grid,
                                                                   const std::function<bool()>& interrupted);
+
+// The point numbers of a grid: 0 where no triangle lies under the point,
+// else its running number 1, 2, ... in grid order (the index of its vertex
+// in a polyface mesh).
+std::vector<std::uint32_t> grid_vertex_numbers(const std::vector<const DtmTriangle*>& triangles);
 
 }  // namespace ov::terrain

@@ -7,53 +7,20 @@
 #include <cmath>
 
 #include "terrain/analysis/GridMeshes.h"
+#include "terrain/analysis/tests/MeshReader.h"
 #include "terrain/earthworks/tests/EarthworksFixture.h"
 #include "terrain/host/HostUtilities.h"
 
 namespace ov::terrain {
 namespace {
 
-using test::group_text;
+using test::Mesh;
+using test::meshes;
 
 double plane(double x, double y) { return 10.0 + 0.5 * x + 0.25 * y; }
 
 class GridMeshesTest : public test::EarthworksFixture {
  protected:
-  struct Mesh {
-    int flags = 0, m = 0, n = 0;
-    std::vector<std::array<double, 3>> vertices;  // 70 = 64 or 192
-    std::vector<std::array<int, 4>> faces;        // 70 = 128
-  };
-  static std::vector<Mesh> meshes() {
-    std::vector<Mesh> out;
-    for (const ResBufPtr& e : test::entities_of("POLYLINE")) {
-      Mesh mesh;
-      mesh.flags = int_of(e.get(), 70);
-      mesh.m = int_of(e.get(), 71);
-      mesh.n = int_of(e.get(), 72);
-      const resbuf* name = rb_find(-1, e.get());
-      ads_name ent = {name->resval.rlname[0], name->resval.rlname[1]};
-      const std::vector<ResBufPtr> chain = entity_chain(ent, nullptr, "SEQEND");
-      EXPECT_EQ(group_text(chain.back().get(), 0), "SEQEND");
-      for (const ResBufPtr& v : chain) {
-        if (group_text(v.get(), 0) != "VERTEX") continue;
-        const int flags = int_of(v.get(), 70);
-        if (flags == 128) {
-          mesh.faces.push_back(
-              {int_of(v.get(), 71), int_of(v.get(), 72), int_of(v.get(), 73), int_of(v.get(), 74)});
-        } else {
-          const double* p = rb_find(10, v.get())->resval.rpoint;
-          mesh.vertices.push_back({p[0], p[1], p[2]});
-        }
-      }
-      out.push_back(std::move(mesh));
-    }
-    return out;
-  }
-  static int int_of(const resbuf* list, int code) {
-    const resbuf* rb = rb_find(code, list);
-    return rb ? rb->resval.rint : 0;
-  }
   // The rectangle (0,0)-(100,0) with Q 50 to the left, 11 x 6 points: every
   // 10 along and across; the surface covers [0, 45] x [0, 45].
   void pick_rectangle(int nu = 11, int nv = 6) {

@@ -141,9 +141,9 @@ TEST_F(CommandListTest, AChosenLineRunsItsCommandOnceTheListHasClosed) {
        "\nLayereinstellung:"},
       {{K::DblClick},
        {"ads_app"},
-       {"#28"},
-       {"RELIEF?", "relief-fverb"},
-       u8s(u8"\nrelief-fverb (Flächen verschmelzen) ist in dieser Ausgabe noch nicht verfügbar.\n")},
+       {"#98"},
+       {"RELIEF?", "relief-vrmlout"},
+       u8s(u8"\nrelief-vrmlout (VRML-Ausgabe) ist in dieser Ausgabe noch nicht verfügbar.\n")},
   };
   for (const Case& c : cases) {
     transcript().clear();

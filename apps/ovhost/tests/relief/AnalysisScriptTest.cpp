@@ -1,13 +1,18 @@
 // The analysis sample examples/relief/analysis.scr run through the console
 // host on a copy of the sample hillside: ridge and valley lines, a rain-drop
 // path, skirts, both grid meshes, heights doubled and halved back, the
-// surface written as a drawing file of its own and a derived surface. The
-// saved drawing and the written file are read back.
+// surface written as a drawing file of its own, a derived surface, a raster
+// net, a copy of the surface, the surface divided by its copy, the cut of
+// the hillside with that level (moved, erased and brought back) and the part
+// inside a closed polyline as a new surface. The saved drawing and the
+// written file are read back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "apps/ovhost/tests/relief/HillsideScript.h"
 #include "platform/cad/ads/EntityList.h"
@@ -67,12 +72,34 @@ TEST_F(AnalysisInOvhostTest, TheAnalysisSampleRunsOnTheHillside) {
   }
   EXPECT_GT(valleys, 0);
   EXPECT_GT(ridges, 0);
-  // By flags: 8 the road edge and the drop, 64 the polyface, 16 the M x N mesh.
+  // By flags: 8 the road edge, its copy, its run inside the polyline of
+  // relief-ucopy, the drop and the cut line, 64 the polyface mesh and the
+  // raster net, 16 the M x N mesh.
   std::map<int, int> polylines;
   for (const ResBufPtr& p : test::entities_of("POLYLINE")) polylines[flags_of(p.get())] += 1;
-  EXPECT_EQ(polylines[8], 2);
-  EXPECT_EQ(polylines[64], 1);
+  EXPECT_EQ(polylines[8], 5);
+  EXPECT_EQ(polylines[64], 2);
   EXPECT_EQ(polylines[16], 1);
+  // The cut with the level surface at 200, moved up by 1 and its erasure undone.
+  int cut_vertices = 0;
+  for (const ResBufPtr& p : test::entities_of("POLYLINE")) {
+    if (group_text(p.get(), 8) != "0" || flags_of(p.get()) != 8) continue;
+    const resbuf* name = p.get();
+    while (name->restype != -1) name = name->rbnext;
+    ads_name ent = {name->resval.rlname[0], name->resval.rlname[1]};
+    std::vector<double> heights;
+    while (acdbEntNext(ent, ent) == RTNORM) {
+      ResBufPtr v(acdbEntGet(ent));
+      if (group_text(v.get(), 0) != "VERTEX") break;
+      const resbuf* at = v.get();
+      while (at->restype != 10) at = at->rbnext;
+      heights.push_back(at->resval.rpoint[2]);
+    }
+    if (heights.empty() || heights.front() != 201.0) continue;
+    for (double z : heights) EXPECT_EQ(z, 201.0);
+    cut_vertices += static_cast<int>(heights.size());
+  }
+  EXPECT_GT(cut_vertices, 10) << "the cut line with the level surface";
   int skirts = 0;
   for (const ResBufPtr& insert : test::entities_of("INSERT"))
     if (group_text(insert.get(), 2).rfind("*", 0) == 0)
@@ -84,6 +111,28 @@ TEST_F(AnalysisInOvhostTest, TheAnalysisSampleRunsOnTheHillside) {
   ASSERT_EQ(heights.size(), original.size());
   for (const auto& [at, z] : original) EXPECT_DOUBLE_EQ(heights.at(at), z) << "doubled and halved back";
   EXPECT_FALSE(point_heights("STEIGUNG").empty());
+  EXPECT_EQ(point_heights("KOPIE"), heights) << "the copy keeps every point";
+  const auto level = point_heights("EINS");
+  ASSERT_FALSE(level.empty());
+  for (const auto& [at, z] : level) EXPECT_EQ(z, 200.0) << "the surface divided by its copy, lifted to 200";
+  // The part inside the polyline (150,120)-(250,180): the survey points with
+  // their heights, and the draped outline.
+  const auto part = point_heights("COPY001");
+  int on_outline = 0;
+  for (const auto& [at, z] : part) {
+    const auto [x, y] = at;
+    EXPECT_TRUE(x >= 150 - 1e-9 && x <= 250 + 1e-9 && y >= 120 - 1e-9 && y <= 180 + 1e-9) << x << "," << y;
+    if (heights.count(at)) {
+      EXPECT_EQ(z, heights.at(at));
+    } else {
+      ++on_outline;
+      EXPECT_TRUE(std::abs(x - 150) < 1e-9 || std::abs(x - 250) < 1e-9 || std::abs(y - 120) < 1e-9 ||
+                  std::abs(y - 180) < 1e-9)
+          << x << "," << y;
+    }
+  }
+  EXPECT_GT(on_outline, 4);
+  EXPECT_GT(static_cast<int>(part.size()), on_outline);
 
   const std::string written = home_ / "hang.dxf";
   ASSERT_TRUE(std::filesystem::exists(written)) << run.output;

@@ -81,7 +81,8 @@ void copy(CommandIO& io) {
   const AcDbObjectIdArray ids = io.selection();
   if (ids.empty()) return;
   std::vector<input::Point3> more;
-  const auto d = displacement(io, true, more);
+  // A program's copy ends after its second point; a user places more.
+  const auto d = displacement(io, !io.fromProgram(), more);
   more.insert(more.begin(), *d);
   for (const input::Point3& step : more) {
     const AcDbObjectIdArray made = copies(ids);

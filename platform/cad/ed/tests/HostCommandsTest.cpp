@@ -7,6 +7,7 @@
 
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
+#include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/BlockReference.h"
@@ -151,6 +152,23 @@ TEST_F(HostCommandsTest, MoveCopyRotateAndEraseSelectedObjects) {
   ASSERT_EQ(acedCommand(RTSTR, "ERASE", RTSTR, "L", RTSTR, "", RTNONE), RTNORM);
   EXPECT_EQ(openAll<AcDbLine>().size(), 1u);
   EXPECT_TRUE(transcript().contains(TranscriptKind::Call, "ERASE 1 object"));
+}
+
+TEST_F(HostCommandsTest, AProgramsCopyEndsAfterItsSecondPoint) {
+  const AcDbObjectId line = addLine(0, 0, 10, 0);
+  ads_name name, set;
+  db::idToName(line, name);
+  ASSERT_EQ(acedSSAdd(name, nullptr, set), RTNORM);
+  const double base[3] = {0, 0, 0};
+  ASSERT_EQ(acedCommand(RTSTR, "_copy", RTPICKS, set, RTSTR, "", RT3DPOINT, base, RT3DPOINT, base, RTNONE),
+            RTNORM);
+  acedSSFree(set);
+  EXPECT_EQ(activeHostCommand(), "") << "no prompt for more copies is left waiting";
+  auto lines = openAll<AcDbLine>();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1]->startPoint(), lines[0]->startPoint());
+  EXPECT_EQ(lines[1]->endPoint(), lines[0]->endPoint());
+  closeAll(lines);
 }
 
 TEST_F(HostCommandsTest, DrawOrderMovesObjectsBackFrontUnderAndAbove) {
