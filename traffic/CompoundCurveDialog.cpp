@@ -8,6 +8,7 @@
 #include "framework/HelpFile.h"
 #include "framework/ModuleRes.h"
 #include "framework/MsgBox.h"
+#include "framework/NumberText.h"
 #include "framework/TextFormat.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ads/Units.h"
@@ -15,7 +16,6 @@
 #include "platform/win/Window.h"
 #include "traffic/CommandStates.h"
 #include "traffic/CompoundCurve.h"
-#include "traffic/NumberText.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficShell.h"
@@ -184,7 +184,8 @@ void DlgElCurve::keepPosition() { dialogPosition(*this, state_.dialog.x, state_.
 
 bool DlgElCurve::ParsePositive(double& value, const char* text, double fallback, double scale) {
   double number = 0.0;
-  if (!readDecimals(text, static_cast<int>(std::lround(std::log10(scale))), number) || !(number > 0.0)) {
+  if (!ov::fw::readDecimals(text, static_cast<int>(std::lround(std::log10(scale))), number) ||
+      !(number > 0.0)) {
     value = fallback;
     return false;
   }

@@ -6,6 +6,7 @@
 #include "framework/HelpFile.h"
 #include "framework/ModuleRes.h"
 #include "framework/MsgBox.h"
+#include "framework/NumberText.h"
 #include "framework/TextFormat.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ads/Units.h"
@@ -13,7 +14,6 @@
 #include "traffic/CommandStates.h"
 #include "traffic/Deployment.h"
 #include "traffic/DrawingToolkit.h"
-#include "traffic/NumberText.h"
 #include "traffic/StationAxis.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
@@ -267,7 +267,7 @@ void DlgDeploy::checkNumber(int id) {
   double value = 0.0;
   // The fields shown in the drawing's units are read back in them.
   const bool inUnits = id == 7152 || id == 7096;
-  const bool read = inUnits ? acdbDisToF(text, -1, &value) == RTNORM : readNumber(text, value);
+  const bool read = inUnits ? acdbDisToF(text, -1, &value) == RTNORM : ov::fw::readNumber(text, value);
   if (read && value >= 0.0) {
     switch (id) {
       case 7152:

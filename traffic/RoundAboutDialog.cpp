@@ -5,12 +5,12 @@
 #include "framework/HelpFile.h"
 #include "framework/ModuleRes.h"
 #include "framework/MsgBox.h"
+#include "framework/NumberText.h"
 #include "framework/TextFormat.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DeviceContext.h"
 #include "platform/win/SystemInfo.h"
 #include "traffic/CommandStates.h"
-#include "traffic/NumberText.h"
 #include "traffic/RoundAbout.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
@@ -188,7 +188,9 @@ void DlgRoundAbout::updateDetails() {
 
 void DlgRoundAbout::keepPosition() { dialogPosition(*this, state_.dialog.x, state_.dialog.y); }
 
-bool DlgRoundAbout::ParseReal3(const char* text, double& value) { return readDecimals(text, 3, value); }
+bool DlgRoundAbout::ParseReal3(const char* text, double& value) {
+  return ov::fw::readDecimals(text, 3, value);
+}
 
 void DlgRoundAbout::checkValue(int id) {
   double* target = nullptr;

@@ -62,6 +62,7 @@
 #include "terrain/transfer/RebCommands.h"
 #include "terrain/transfer/SrtmDialog.h"
 #include "terrain/transfer/SrtmSetupDialog.h"
+#include "terrain/transfer/VrmlExport.h"
 
 namespace ov::terrain {
 
@@ -178,7 +179,7 @@ const CommandEntry kTable[] = {
     {kCommand, "relief-tropf", "", cmd_rain_drop, "Regentropfen"},                                     // 95
     {kCommand, "relief-tropfpl", "", cmd_rain_drops_surface, "Regentropfen gesamte Fläche"},           // 96
     {kCommand, "relief-vis", "", cmd_visibility, "Visibilitätsprüfung"},                               // 97
-    {kCommand, "relief-vrmlout", "", cmd_not_available, "VRML-Ausgabe"},                               // 98
+    {kCommand, "relief-vrmlout", "", cmd_vrml_out, "VRML-Ausgabe"},                                    // 98
     {kCommand, "relief-wblock", "", cmd_wblock_surface, "Fläche als Wblock schreiben"},                // 99
     {kCommand, "relief-zufall", "", cmd_random_points, "Zufallspunkte"},                               // 100
     {kCommand, "relief-phtext", "", cmd_label_point_heights, "Punkthöhen beschriften"},                // 101

@@ -226,6 +226,35 @@ bool isComplete(const std::string& text) {
   return !inString && depth <= 0;
 }
 
+void Environment::define(const std::string& name, const std::vector<std::string>&,
+                         const std::vector<std::string>&, const std::vector<Value>&) {
+  throw EvalError("no function definition: DEFUN (" + name + ")");
+}
+
+Value callDefinition(const std::string& name, const Definition& fn, const std::vector<Value>& args,
+                     Environment& env) {
+  if (args.size() != fn.params.size())
+    throw EvalError(std::string(args.size() < fn.params.size() ? "too few" : "too many") +
+                    " arguments: " + name);
+  // The call's own bindings, undone on every way out.
+  struct Bindings {
+    Environment& env;
+    std::vector<std::pair<std::string, Value>> saved;
+    ~Bindings() {
+      for (auto it = saved.rbegin(); it != saved.rend(); ++it) env.setVariable(it->first, it->second);
+    }
+    void bind(const std::string& var, const Value& value) {
+      saved.emplace_back(var, env.variable(var));
+      env.setVariable(var, value);
+    }
+  } bindings{env, {}};
+  for (std::size_t i = 0; i < args.size(); ++i) bindings.bind(fn.params[i], args[i]);
+  for (const std::string& var : fn.locals) bindings.bind(var, Value::nil());
+  Value last;
+  for (const Value& form : fn.body) last = evaluate(form, env);
+  return last;
+}
+
 Value evaluate(const Value& form, Environment& env) {
   switch (form.kind) {
     case Value::Kind::Symbol:
@@ -257,6 +286,27 @@ Value evaluate(const Value& form, Environment& env) {
       env.setVariable(target.text, last);
     }
     return last;
+  }
+  if (name == "DEFUN") {
+    if (argc < 2 || form.items[1].kind != Value::Kind::Symbol || isSymbol(form.items[1], "T"))
+      throw EvalError("bad argument type: symbolp " + (argc ? print(form.items[1]) : std::string("nil")));
+    const Value& list = form.items[2];
+    if (!list.isNil() && (list.kind != Value::Kind::List || list.dotted))
+      throw EvalError("bad argument list: " + print(list));
+    std::vector<std::string> params, locals;
+    bool local = false;
+    for (const Value& item : list.items) {
+      if (item.kind != Value::Kind::Symbol || isSymbol(item, "T"))
+        throw EvalError("bad argument list: " + print(list));
+      if (item.text == "/" && !local) {
+        local = true;
+        continue;
+      }
+      (local ? locals : params).push_back(item.text);
+    }
+    env.define(form.items[1].text, params, locals,
+               std::vector<Value>(form.items.begin() + 3, form.items.end()));
+    return form.items[1];
   }
   if (name == "PROGN") {
     Value last;

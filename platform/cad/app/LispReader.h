@@ -1,9 +1,10 @@
 // The small part of LISP that scripts use to call functions: literals
 // (integers, reals, strings with escapes, nil, T), quoted data ('x and
 // (quote x)), lists and dotted pairs, calls with nested calls as arguments,
-// (setq var expr ...) for values used later, (progn ...), (list ...), and
-// whatever functions the host and the modules define ((command ...) among
-// them). Symbols are read without regard to case.
+// (setq var expr ...) for values used later, (progn ...), (list ...),
+// (defun name (args / locals) body...) for functions of the script's own,
+// and whatever functions the host and the modules define ((command ...)
+// among them). Symbols are read without regard to case.
 #pragma once
 
 #include <optional>
@@ -45,7 +46,26 @@ class Environment {
   // Calls the function of that name (upper case) with evaluated arguments;
   // nullopt when there is no such function. Throws EvalError when it fails.
   virtual std::optional<Value> call(const std::string& name, const std::vector<Value>& args) = 0;
+  // Defines (or replaces) a function of the script. Throws EvalError when
+  // the environment keeps no such functions.
+  virtual void define(const std::string& name, const std::vector<std::string>& params,
+                      const std::vector<std::string>& locals, const std::vector<Value>& body);
 };
+
+// A function defined by DEFUN: its parameters, its local variables (after
+// "/") and the expressions of its body.
+struct Definition {
+  std::vector<std::string> params;
+  std::vector<std::string> locals;
+  std::vector<Value> body;
+};
+
+// Calls a defined function with evaluated arguments: the parameters and
+// locals are bound for the call (locals to nil) and get their former values
+// back afterwards; the value is the body's last. Throws EvalError for a
+// wrong number of arguments.
+Value callDefinition(const std::string& name, const Definition& fn, const std::vector<Value>& args,
+                     Environment& env);
 
 // Evaluates one expression. Throws EvalError.
 Value evaluate(const Value& form, Environment& env);

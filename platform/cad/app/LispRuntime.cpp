@@ -6,6 +6,7 @@
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/app/ModuleManager.h"
 #include "platform/cad/ed/Documents.h"
+#include "platform/cad/ed/Output.h"
 #include "platform/win/CodePage.h"
 
 namespace ov {
@@ -72,7 +73,30 @@ class DocumentEnvironment : public lisp::Environment {
     if (!result) return lisp::Value::nil();
     return lisp::fromResBuf(result.get());
   }
+  void define(const std::string& name, const std::vector<std::string>& params,
+              const std::vector<std::string>& locals, const std::vector<lisp::Value>& body) override {
+    LispContext& ctx = lispContext(curDoc());
+    // A new definition replaces the old one, also a module's.
+    ctx.functions.erase(name);
+    ctx.defined[name] = lisp::Definition{params, locals, body};
+  }
 };
+
+// Runs a DEFUN function for a caller that hands result buffers; an error
+// in its body is printed as the host prints it and answers RTERROR.
+int callDefined(const std::string& key, const lisp::Definition& fn, const resbuf* args, ResBufPtr& result) {
+  std::vector<lisp::Value> values;
+  for (const resbuf* rb = args; rb;) values.push_back(lisp::fromResBuf(rb, &rb));
+  DocumentEnvironment env;
+  try {
+    const lisp::Value value = lisp::callDefinition(key, fn, values, env);
+    result = lisp::toResBuf(value);
+    return RTNORM;
+  } catch (const lisp::EvalError& e) {
+    acutPrintf("; error: %s\n", e.what());
+    return RTERROR;
+  }
+}
 
 }  // namespace
 
@@ -108,7 +132,8 @@ void unregisterLispBuiltin(const std::string& name) { builtins().erase(utf8Upper
 
 bool lispFunctionExists(const std::string& name) {
   const std::string key = utf8Upper(name);
-  return lispContext(curDoc()).functions.count(key) > 0 || builtins().count(key) > 0;
+  const LispContext& ctx = lispContext(curDoc());
+  return ctx.functions.count(key) > 0 || ctx.defined.count(key) > 0 || builtins().count(key) > 0;
 }
 
 int invokeLisp(const std::string& name, ResBufPtr args, ResBufPtr& result, bool& found) {
@@ -131,6 +156,9 @@ int invokeLisp(const std::string& name, ResBufPtr args, ResBufPtr& result, bool&
     } else {
       rc = RTERROR;
     }
+  } else if (const auto d = ctx.defined.find(key); d != ctx.defined.end()) {
+    const lisp::Definition fn = d->second;  // the body may define it anew
+    return callDefined(key, fn, call.args.get(), result);
   } else if (const auto b = builtins().find(key); b != builtins().end()) {
     const LispBuiltin fn = b->second;  // the function may unregister itself
     CallGuard guard(call);

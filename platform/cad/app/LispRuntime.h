@@ -30,7 +30,8 @@ struct LispFunction {
 struct LispContext {
   std::map<std::string, LispFunction> functions;  // key: upper-case name
   std::map<std::pair<const Module*, int>, int (*)()> bound;
-  std::map<std::string, lisp::Value> variables;  // key: upper-case name
+  std::map<std::string, lisp::Value> variables;     // key: upper-case name
+  std::map<std::string, lisp::Definition> defined;  // DEFUN's; key: upper-case name
 };
 
 // The context of a document (null: the one used while no drawing is open).
@@ -62,7 +63,8 @@ using LispBuiltin = std::function<int()>;
 void registerLispBuiltin(const std::string& name, LispBuiltin fn);
 void unregisterLispBuiltin(const std::string& name);
 
-// Whether a function of that name exists for the current document.
+// Whether a function of that name exists for the current document (a
+// module's, a script's DEFUN or a built-in).
 bool lispFunctionExists(const std::string& name);
 // Calls a function: found is false when there is none. Answers the
 // function's result code; result gets its value (void as RTVOID, a list as

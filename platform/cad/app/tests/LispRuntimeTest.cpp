@@ -98,5 +98,35 @@ TEST_F(LispRuntimeTest, CallStateOutsideACallIsRefused) {
   EXPECT_EQ(acedInvoke(nullptr, nullptr), RTERROR);
 }
 
+TEST_F(LispRuntimeTest, ScriptFunctionsBindTheirArgumentsAndLocalsForTheCallOnly) {
+  acDocManager->ovNewDocument("A.dwg");
+  EXPECT_EQ(eval("(setq a 1 tmp \"kept\")"), "\"kept\"");
+  EXPECT_EQ(eval("(defun c:Echo (a / tmp) (setq tmp a) (list a tmp))"), "C:ECHO");
+  EXPECT_TRUE(lispFunctionExists("C:echo"));
+  EXPECT_EQ(eval("(c:echo 5)"), "(5 5)");
+  EXPECT_EQ(eval("(list a tmp)"), "(1 \"kept\")");
+  EXPECT_THROW(eval("(c:echo)"), lisp::EvalError);
+  EXPECT_THROW(eval("(defun \"x\" () 1)"), lisp::EvalError);
+
+  // Modules reach it through acedInvoke; a list answers its elements.
+  ResBufPtr args(acutBuildList(RTSTR, "C:ECHO", RTSTR, "s", 0));
+  resbuf* answer = nullptr;
+  ASSERT_EQ(acedInvoke(args.get(), &answer), RTNORM);
+  ResBufPtr owned(answer);
+  EXPECT_EQ(rbToString(answer), rbToString(ResBufPtr(acutBuildList(RTSTR, "s", RTSTR, "s", 0)).get()));
+  // An error in the body fails the call; nothing is left bound.
+  EXPECT_EQ(eval("(defun broken () (no-such-function))"), "BROKEN");
+  ResBufPtr call(acutBuildList(RTSTR, "broken", 0));
+  EXPECT_EQ(acedInvoke(call.get(), &answer), RTERROR);
+
+  // A definition belongs to its document and replaces a module's.
+  ASSERT_EQ(acedDefun("twice", 7), RTNORM);
+  ASSERT_EQ(acedRegFunc(twice, 7), RTNORM);
+  EXPECT_EQ(eval("(defun twice (x) (list x x))"), "TWICE");
+  EXPECT_EQ(eval("(twice 3)"), "(3 3)");
+  acDocManager->ovNewDocument("B.dwg");
+  EXPECT_FALSE(lispFunctionExists("c:echo"));
+}
+
 }  // namespace
 }  // namespace ov

@@ -36,5 +36,6 @@ void registerTableCommands();
 void registerPolylineCommands();
 void registerLinetypeCommands();
 void registerUndoAndSaveCommands();
+void registerSettingsCommands();
 
 }  // namespace ov::cmd

@@ -14,6 +14,7 @@ void registerStandardHostCommands() {
   cmd::registerPolylineCommands();
   cmd::registerLinetypeCommands();
   cmd::registerUndoAndSaveCommands();
+  cmd::registerSettingsCommands();
 }
 
 }  // namespace ov

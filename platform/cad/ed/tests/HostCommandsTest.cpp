@@ -105,6 +105,19 @@ TEST_F(HostCommandsTest, CommandWaitsForMoreInputAcrossCalls) {
   EXPECT_EQ(d->pending(), 0u);
 }
 
+TEST_F(HostCommandsTest, DraftingSettingsSetTheObjectSnapsOnOkOnly) {
+  hostvars::setInteger("OSMODE", 32);
+  d->set("osmode", "515").click("OK");
+  ASSERT_EQ(acedCommand(RTSTR, "_.+DSETTINGS", RTSHORT, 2, RTNONE), RTNORM);
+  EXPECT_EQ(hostvars::integer("OSMODE", 0), 515);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Dialog, "Drafting Settings opened on tab 2"));
+  // Cancel ends the command as cancelled and keeps the modes.
+  d->set("osmode", "1").click("Cancel");
+  EXPECT_EQ(acedCommand(RTSTR, "_.+DSETTINGS", RTSHORT, 2, RTNONE), RTCAN);
+  EXPECT_EQ(hostvars::integer("OSMODE", 0), 515);
+  EXPECT_EQ(d->pending(), 0u);
+}
+
 TEST_F(HostCommandsTest, CircleWithAPauseAndThreePoints) {
   const double c[3] = {5, 5, 0};
   d->type("2.5");

@@ -1,10 +1,10 @@
-#include "traffic/NumberText.h"
+#include "framework/NumberText.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-namespace trf {
+namespace ov::fw {
 
 namespace {
 
@@ -47,4 +47,4 @@ bool readNumber(const char* text, double& value) {
   return true;
 }
 
-}  // namespace trf
+}  // namespace ov::fw

@@ -1,7 +1,8 @@
-// Numbers typed into the traffic dialogs' fields.
+// Numbers typed into dialog fields: read from the start of the text, with a
+// fixed number of decimals kept as typed.
 #pragma once
 
-namespace trf {
+namespace ov::fw {
 
 // A number from the start of the text (leading blanks skipped, anything
 // after the number ignored). A value typed with at most `decimals` decimals
@@ -12,4 +13,4 @@ bool readDecimals(const char* text, int decimals, double& value);
 // anything after the number ignored); false when none can be read.
 bool readNumber(const char* text, double& value);
 
-}  // namespace trf
+}  // namespace ov::fw

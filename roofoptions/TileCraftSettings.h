@@ -1,0 +1,24 @@
+// The roof-hatch settings in the command's settings file and, mirrored, in
+// the drawing entry "Ovax_TileCraft": sections SETTINGS, DISTANCE, SUN and
+// OSNAP read at every run and written at its end, TEMP_LAYER written when
+// the dialog closes; and the layers of the six roof elements from the
+// product's layer system.
+#pragma once
+
+#include "roofoptions/TileCraftContext.h"
+
+// Reads every key (default, then the INI value, then a non-empty drawing
+// value) and sets the working copies to the stored values.
+void readTileCraftSettings(cTileCraftDocCntx& context);
+// Writes the stored values (not the working copies) to the INI and the drawing.
+void writeTileCraftSettings(cTileCraftDocCntx& context);
+// Writes the six chosen layer names into TEMP_LAYER.
+void writeTileCraftLayerNames(cTileCraftDocCntx& context);
+// Gives every element its layer from the layer system, except one chosen
+// by name only (a layer name without a layer key), which keeps it. No
+// layer is created.
+void ensureTileCraftLayers(cTileCraftDocCntx& context);
+// The layer dialog for one element: a chosen layer becomes its descriptor's
+// (a plain drawing layer gives only its colour) and its chosen name, which
+// is empty when the user asked to clear it.
+void chooseElementLayer(RoofElement& element);

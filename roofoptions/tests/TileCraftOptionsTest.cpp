@@ -1,0 +1,113 @@
+// The roof-hatch options run by the console host from scripts: the library
+// check, values typed, picked and chosen in the dialog, what OK and Cancel
+// leave in TileCraft.ini and in the drawing's "Ovax_TileCraft" entry.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "testing/TestSupport.h"
+
+namespace {
+
+constexpr const char* kLibrary = "(defun C:Ovax_LispLibraryLoaded () T)\n";
+
+class TileCraftOptionsTest : public ::testing::Test {
+ protected:
+  ov::test::ProgramRun run(const std::string& script, const std::string& drawing = "in.dxf") {
+    ov::test::writeBytes(home_ / "run.scr", script);
+    const ov::test::ProgramRun host = ov::test::runProgram(
+        std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load TileCraft --script " +
+        (home_ / "run.scr") + " -o " + (home_ / "out.dxf") + " " + (home_ / drawing));
+    saved_ = host.status == 0 ? ov::test::readBytes(home_ / "out.dxf") : std::string();
+    return host;
+  }
+  std::string ini() const {
+    const std::string path = home_ / "host/user/TileCraft.ini";
+    return std::filesystem::exists(path) ? ov::test::readBytes(path) : std::string();
+  }
+  // The drawing's value of a key: the group 1 text after the key's own.
+  std::string drawingValue(const std::string& key) const {
+    const std::size_t at = saved_.find("\n  1\n" + key + "\n");
+    if (at == std::string::npos) return "(none)";
+    const std::size_t value = saved_.find("\n  1\n", at + 1) + 5;
+    return saved_.substr(value, saved_.find('\n', value) - value);
+  }
+  static bool has(const std::string& text, const std::string& line) {
+    return text.find(line + "\r\n") != std::string::npos;
+  }
+
+  ov::test::ScratchFolder home_;
+  std::string saved_;
+};
+
+TEST_F(TileCraftOptionsTest, WithoutTheLibraryOnlyTheFatalErrorIsShown) {
+  const ov::test::ProgramRun host = run("Ovax_TileCraftOptionsC\n@box OK\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("Fatal Error:\ncommand 'Ovax_LispLibraryLoaded' not found"), std::string::npos)
+      << host.output;
+  EXPECT_NE(host.output.find("[Message box] OV·HORTAVO: Fatal Error:"), std::string::npos) << host.output;
+  EXPECT_EQ(host.output.find("dialog 7001"), std::string::npos) << host.output;
+  EXPECT_EQ(ini(), "");
+  EXPECT_EQ(saved_.find("OVAX_TILECRAFT"), std::string::npos);
+}
+
+TEST_F(TileCraftOptionsTest, OkStoresTheDialogsValuesInTheSettingsFileAndTheDrawing) {
+  const ov::test::ProgramRun host = run(std::string(kLibrary) +
+                                        "Ovax_TileCraftOptionsC\n"
+                                        // A negative distance is refused when the field is left.
+                                        "@set 7014 -1\n"
+                                        // Decimals beyond three are cut, text after the number is ignored.
+                                        "@set 7009 2.34567m\n@box OK\n"
+                                        // Three decimals stay as typed.
+                                        "@set 7014 1.001\n"
+                                        "@set 7004 off\n@set 7037 on\n"
+                                        // Object snaps for lines in the host's drafting settings.
+                                        "@click 3\n@set osmode 515\n@click OK\n"
+                                        // A layer by name for the sunny side (its swatch acts as its button).
+                                        "@click 7011\n@set 1001 DACH_SONNE\n@click OK\n"
+                                        "@click OK\n"
+                                        // The library answered in this drawing: it is not asked again,
+                                        // and the stored values come back into the dialog.
+                                        "(defun C:Ovax_LispLibraryLoaded () (no-such-function))\n"
+                                        "Ovax_TileCraftOptionsC\n@click OK\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("Unzul"), std::string::npos) << host.output;
+  EXPECT_EQ(host.output.find("Fatal Error"), std::string::npos) << host.output;
+  const std::string text = ini();
+  for (const char* line : {"HATCHDIST_GLOBAL=2.34500", "DACHUEBERSTAND=1.00100", "SHADOW=0", "GROUP=1",
+                           "LINEDEF=515", "FIRST=32", "GAUBE=512", "RH_Sunnyside=DACH_SONNE",
+                           "RH_Roof=", "ASK4SUN=1", "SUNANGLE=0.00000", "RHDlgPosX=30", "RHDlgPosY=10"})
+    EXPECT_TRUE(has(text, line)) << line << "\n" << text;
+  EXPECT_EQ(drawingValue("HATCHDIST_GLOBAL"), "2.34500");
+  EXPECT_EQ(drawingValue("LINEDEF"), "515");
+  EXPECT_EQ(drawingValue("RH_SUNNYSIDE"), "DACH_SONNE");
+}
+
+TEST_F(TileCraftOptionsTest, CancelKeepsTheStoredValuesButWritesTheChosenLayersAndSnaps) {
+  ASSERT_EQ(run(std::string(kLibrary) + "Ovax_TileCraftOptionsC\n@set 7009 4\n@click OK\n").status, 0);
+  ov::test::writeBytes(home_ / "in.dxf", saved_);
+  const ov::test::ProgramRun host = run(std::string(kLibrary) +
+                                        "Ovax_TileCraftOptionsC\n@set 7009 9\n@set 7008 on\n@mouse 7039 0,0\n"
+                                        "@click 5\n@set osmode 7\n@click OK\n"
+                                        "@click 7029\n@set 1001 KANTE\n@click OK\n@click Cancel\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  const std::string text = ini();
+  for (const char* line :
+       {"HATCHDIST_GLOBAL=4.00000", "DACHUEBERSTAND=0", "SUNANGLE=0.00000", "GAUBE=7", "RH_Edge=KANTE"})
+    EXPECT_TRUE(has(text, line)) << line << "\n" << text;
+  EXPECT_EQ(drawingValue("HATCHDIST_GLOBAL"), "4.00000");
+  EXPECT_EQ(drawingValue("RH_EDGE"), "KANTE");
+}
+
+TEST_F(TileCraftOptionsTest, TheSampleScriptSetsItsValues) {
+  const ov::test::ProgramRun host = run(ov::test::readBytes(ov::test::sampleFile("tilecraft.scr")));
+  ASSERT_EQ(host.status, 0) << host.output;
+  const std::string text = ini();
+  for (const char* line : {"HATCHDIST_GLOBAL=0.75000", "DACHUEBERSTAND=1", "DACHUEBERSTAND=0.40000",
+                           "GROUP=1", "FIRST=3", "RH_Sunnyside=DACH_SONNE"})
+    EXPECT_TRUE(has(text, line)) << line << "\n" << text;
+  EXPECT_EQ(drawingValue("FIRST"), "3");
+}
+
+}  // namespace
