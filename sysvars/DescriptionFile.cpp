@@ -3,9 +3,9 @@
 #include "framework/MsgBox.h"
 #include "framework/TextFormat.h"
 #include "sysvars/EnvReportTexts.h"
+#include "sysvars/ListFileReading.h"
 #include "sysvars/SysVarModel.h"
 #include "sysvars/TextFields.h"
-#include "sysvars/TextLineFile.h"
 
 namespace {
 
@@ -40,37 +40,19 @@ const char* takeLine(SysVarList& list, const std::string& line, int lineNumber) 
 
 int loadSysVarDescriptions(SysVarList& list, std::vector<std::string>& errors) {
   const std::string path = list.descriptionFolder + list.descriptionName;
-  TextLineReader file;
-  if (!file.Open(path)) {
+  const ListFileResult read =
+      readListFileLines(path, list.descriptionName, errors, [&](const std::string& trimmed, int lineNumber) {
+        std::string line = trimmed;
+        const std::size_t comment = line.find(";;");
+        if (comment != std::string::npos) line.erase(comment);
+        if (const char* error = takeLine(list, line, lineNumber))
+          errors.push_back(ov::fw::formatText("%s %-4d: ", etx(error).c_str(), lineNumber) + line);
+      });
+  if (read == ListFileResult::CannotOpen) {
     msgBoxError(path + " " + etx("TxFileOpenFailure"));
     return 0;
   }
-  int lineNumber = 0;
-  std::string raw;
-  for (;;) {
-    const TextLineReader::Status status = file.Next(raw);
-    if (status == TextLineReader::Status::End) break;
-    ++lineNumber;
-    if (status == TextLineReader::Status::TooLong) {
-      errors.push_back(ov::fw::formatText("%s %d.", etx("TxFileReadError").c_str(), lineNumber));
-      break;
-    }
-    if (status == TextLineReader::Status::Fatal) {
-      const std::string entry =
-          ov::fw::formatText("%s '%s'.", etx("TxFileReadFailure").c_str(), list.descriptionName.c_str());
-      errors.push_back(entry);
-      file.Close();
-      msgBoxError(entry + etx("TxAbort"));
-      return 0;
-    }
-    std::string line = trimBlanks(raw);
-    if (line.empty() || line[0] == ';') continue;
-    const std::size_t comment = line.find(";;");
-    if (comment != std::string::npos) line.erase(comment);
-    if (const char* error = takeLine(list, line, lineNumber))
-      errors.push_back(ov::fw::formatText("%s %-4d: ", etx(error).c_str(), lineNumber) + line);
-  }
-  file.Close();
+  if (read == ListFileResult::Failed) return 0;
   if (list.records().empty()) {
     const std::string entry = path + " " + etx("TxNoAcadVar");
     msgBoxWarning(entry);

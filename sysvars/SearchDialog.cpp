@@ -172,12 +172,12 @@ LRESULT DlgFind2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     layoutControls();
     return handled;
   }
-  if (message == WM_DESTROY) storeState();
   return CDialog::WindowProc(message, wParam, lParam);
 }
 
 // Enter belongs to the default button (Suchen); the dialog ends only by
-// Abbrechen, Escape or the close box.
+// Abbrechen, Escape or the close box, which store the state while the
+// controls still exist.
 void DlgFind2::OnOK() { runSearch(); }
 
 void DlgFind2::OnCancel() {

@@ -175,19 +175,8 @@ void cDlgSlctSysVar::OnDrawItem(int controlId, LPDRAWITEMSTRUCT item) {
   info.iItem = row;
   list_.GetItem(&info);
   const int indent = rowImageIndent(context_.Settings.Arrangement, record != nullptr, info.iImage);
-  int left = item->rcItem.left - 1;
-  for (int c = 0; c < 2; ++c) {
-    const int width = list_.GetColumnWidth(c);
-    CRect cell(left, item->rcItem.top, left + width + 1, item->rcItem.bottom);
-    left += width;
-    dc->FillSolidRect(&cell, colours.background[c]);
-    if (c == 0) images_.Draw(dc, info.iImage, CPoint(cell.left + 6 + indent, cell.top), ILD_TRANSPARENT);
-    CRect clip(cell.left + 6, cell.top, cell.right - 1, cell.bottom);
-    dc->SetTextColor(colours.text[c]);
-    dc->SetBkMode(TRANSPARENT);
-    dc->ExtTextOut(cell.left + 6, cell.top + 1, ETO_CLIPPED, &clip, texts[c].c_str(),
-                   static_cast<UINT>(texts[c].size()), nullptr);
-  }
+  const int widths[2] = {list_.GetColumnWidth(0), list_.GetColumnWidth(1)};
+  drawVariableRowCells(*dc, images_, item->rcItem, widths, 2, texts, colours, info.iImage, indent, 1);
 }
 
 LRESULT cDlgSlctSysVar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -15,8 +15,6 @@
 
 namespace {
 
-bool isPointType(int type) { return type == RTPOINT || type == RT3DPOINT; }
-
 // "%.<p>f", or "%E" from 1e10 on.
 std::string formatReal(double value, int precision, bool exponent) {
   return exponent ? ov::fw::formatText("%E", value) : ov::fw::formatText("%.*f", precision, value);

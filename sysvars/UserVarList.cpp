@@ -4,6 +4,7 @@
 #include "framework/TextFormat.h"
 #include "platform/win/CodePage.h"
 #include "sysvars/EnvReportTexts.h"
+#include "sysvars/ListFileReading.h"
 #include "sysvars/SysVarModel.h"
 #include "sysvars/TextFields.h"
 #include "sysvars/TextLineFile.h"
@@ -51,41 +52,22 @@ bool saveUserVarList(const SysVarList& list, const std::string& folder, const st
 
 int loadUserVarList(SysVarList& list, std::vector<std::string>& errors) {
   const std::string path = list.listFolder + list.listName;
-  TextLineReader file;
-  if (!file.Open(path)) {
+  int unknown = 1;
+  const ListFileResult read =
+      readListFileLines(path, list.listName, errors, [&](const std::string& line, int /*lineNumber*/) {
+        std::string name, value, rest1, rest2;
+        splitFields(line, name, value, rest1, rest2);
+        name = ov::utf8Upper(trimBlanks(name));
+        value = trimBlanks(value);
+        if (SysVarRecord* record = list.recordNamed(name))
+          record->takeNewValueFromList(list, value);
+        else
+          ++unknown;
+      });
+  if (read == ListFileResult::CannotOpen) {
     msgBoxError(path + etx("TxFileOpenFailure"));
     return 0;
   }
-  int lineNumber = 0;
-  int unknown = 1;
-  std::string raw;
-  for (;;) {
-    const TextLineReader::Status status = file.Next(raw);
-    if (status == TextLineReader::Status::End) break;
-    ++lineNumber;
-    if (status == TextLineReader::Status::TooLong) {
-      errors.push_back(ov::fw::formatText("%s %d.", etx("TxFileReadError").c_str(), lineNumber));
-      break;
-    }
-    if (status == TextLineReader::Status::Fatal) {
-      const std::string entry =
-          ov::fw::formatText("%s '%s'.", etx("TxFileReadFailure").c_str(), list.listName.c_str());
-      errors.push_back(entry);
-      file.Close();
-      msgBoxError(entry + etx("TxAbort"));
-      return 0;
-    }
-    const std::string line = trimBlanks(raw);
-    if (line.empty() || line[0] == ';') continue;
-    std::string name, value, rest1, rest2;
-    splitFields(line, name, value, rest1, rest2);
-    name = ov::utf8Upper(trimBlanks(name));
-    value = trimBlanks(value);
-    if (SysVarRecord* record = list.recordNamed(name))
-      record->takeNewValueFromList(list, value);
-    else
-      ++unknown;
-  }
-  file.Close();
+  if (read == ListFileResult::Failed) return 0;
   return unknown;
 }

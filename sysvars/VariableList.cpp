@@ -245,18 +245,6 @@ void cDlgEnvRep::drawVariableRow(LPDRAWITEMSTRUCT item) {
   std::string texts[3] = {buffer, record ? record->currentText : "", record ? record->newText : ""};
   if (record && !(item->itemState & ODS_SELECTED)) colours.text[2] = record->newColour;
   const int indent = rowImageIndent(context_.Settings.Arrangement, record != nullptr, info.iImage);
-  int left = item->rcItem.left - 1;
-  for (int c = 0; c < 3; ++c) {
-    const int width = list_.GetColumnWidth(c);
-    CRect cell(left, item->rcItem.top, left + width + 1, item->rcItem.bottom);
-    left += width;
-    dc->FillSolidRect(&cell, colours.background[c]);
-    cell.right -= 1;
-    cell.left += 6;
-    if (c == 0) listImages_.Draw(dc, info.iImage, CPoint(cell.left + indent, cell.top), ILD_TRANSPARENT);
-    dc->SetTextColor(colours.text[c]);
-    dc->SetBkMode(TRANSPARENT);
-    dc->ExtTextOut(cell.left, cell.top, ETO_CLIPPED, &cell, texts[c].c_str(),
-                   static_cast<UINT>(texts[c].size()), nullptr);
-  }
+  const int widths[3] = {list_.GetColumnWidth(0), list_.GetColumnWidth(1), list_.GetColumnWidth(2)};
+  drawVariableRowCells(*dc, listImages_, item->rcItem, widths, 3, texts, colours, info.iImage, indent, 0);
 }

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/mfc/DeviceContext.h"
+#include "platform/mfc/ImageList.h"
 #include "platform/win/SystemInfo.h"
 #include "sysvars/EnvReportTexts.h"
 #include "sysvars/SysVarModel.h"
@@ -124,4 +126,22 @@ int rowImageIndent(int arrangement, bool variableRow, int image) {
   if (variableRow) return twoLevels ? 40 : 20;
   if (twoLevels && (image == kImageLetter || image == kImageTopic)) return 20;
   return 0;
+}
+
+void drawVariableRowCells(CDC& dc, CImageList& images, const RECT& row, const int* widths, int columns,
+                          const std::string* texts, const RowColours& colours, int image, int indent,
+                          int textDrop) {
+  int left = row.left - 1;
+  for (int c = 0; c < columns; ++c) {
+    CRect cell(left, row.top, left + widths[c] + 1, row.bottom);
+    left += widths[c];
+    dc.FillSolidRect(&cell, colours.background[c]);
+    cell.right -= 1;
+    cell.left += 6;
+    if (c == 0) images.Draw(&dc, image, CPoint(cell.left + indent, cell.top), ILD_TRANSPARENT);
+    dc.SetTextColor(colours.text[c]);
+    dc.SetBkMode(TRANSPARENT);
+    dc.ExtTextOut(cell.left, cell.top + textDrop, ETO_CLIPPED, &cell, texts[c].c_str(),
+                  static_cast<UINT>(texts[c].size()), nullptr);
+  }
 }

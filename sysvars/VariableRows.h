@@ -11,6 +11,8 @@
 
 #include "platform/win/WinTypes.h"
 
+class CDC;
+class CImageList;
 class SysVarList;
 struct SysVarRecord;
 
@@ -37,3 +39,10 @@ struct RowColours {
 RowColours variableRowColours(const SysVarRecord* record, bool selected, int columns);
 // Where the image of a row stands right of the cell's text start.
 int rowImageIndent(int arrangement, bool variableRow, int image);
+
+// Draws one owner-drawn row: each cell filled from the row's left edge on
+// (column widths as given), the row's image in the first cell, each text
+// from 6 pixels into its cell, clipped to it, textDrop pixels below the top.
+void drawVariableRowCells(CDC& dc, CImageList& images, const RECT& row, const int* widths, int columns,
+                          const std::string* texts, const RowColours& colours, int image, int indent,
+                          int textDrop);

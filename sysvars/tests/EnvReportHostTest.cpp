@@ -73,4 +73,35 @@ TEST_F(EnvReportHostTest, ADamagedDescriptionFileIsLoggedAndAWrongValueChangesNo
   EXPECT_EQ(header("LUPREC"), "3");
 }
 
+TEST_F(EnvReportHostTest, OpenAListWithAnUnknownNameThenSetAllOfIt) {
+  ov::test::writeBytes(home_ / "list.var", "LUPREC                   #3\r\nANGDIR#1\r\n; x\r\nNOSUCH#5\r\n");
+  const ov::test::ProgramRun host = run("OVAX_ENVREP\n@click 8028\n@file " + (home_ / "list.var") +
+                                        "\n@box OK\n@click 7016\n@box OK\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find(
+                "Eine Variablen konnte nicht in die aktuelle AutoCAD-Variablenliste eingesetzt werden."),
+            std::string::npos);
+  EXPECT_NE(host.output.find("System-Variablen - in.dxf - [list.var]"), std::string::npos);
+  EXPECT_NE(host.output.find("2 Variablen wurden erfolgreich gesetzt. "), std::string::npos);
+  EXPECT_EQ(header("LUPREC"), "3");
+  EXPECT_EQ(header("ANGDIR"), "1");
+}
+
+TEST_F(EnvReportHostTest, AnotherDescriptionFileReloadsAndAMissingEditorIsNamed) {
+  ov::test::writeBytes(home_ / "other.avl", "0#Einheiten#1\r\n1#LUPREC#++#Genauigkeit\r\n");
+  const ov::test::ProgramRun host =
+      run("OVAX_ENVREP\n@click 8037\n@click 1117\n@set 1010 " + (home_ / "other.avl") + "\n@set 1011 " +
+          (home_ / "no-editor") + "\n@click 1014\n@box No\n@box No\n@click 1116\n@box OK\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  // The editor that does not exist was not taken; the description file was.
+  EXPECT_NE(host.output.find((home_ / "no-editor") + " existiert nicht. Trotzdem übernehmen?"),
+            std::string::npos);
+  EXPECT_NE(host.output.find("C:\\WINDOWS\\notepad.exe nicht gefunden"), std::string::npos) << host.output;
+  const std::string ini = ov::test::readBytes(home_ / "host/user/EnvReport.ini");
+  EXPECT_NE(ini.find("AutoCADVarList=" + (home_ / "other.avl")), std::string::npos);
+  // The editor's path stays out of the drawing.
+  EXPECT_EQ(saved_.find("notepad"), std::string::npos);
+  EXPECT_NE(saved_.find("other.avl"), std::string::npos);
+}
+
 }  // namespace
