@@ -50,6 +50,10 @@ BOOL cDlgSlctSysVar::OnInitDialog() {
     button->SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(envResources().LoadIcon(icon)));
   }
   SetWindowText(etx("TiSlctSysVar").c_str());
+  // The two icon buttons say what they do in their tool tips.
+  tips_.Create(this);
+  tips_.AddTool(GetDlgItem(kSelectAll), etx("MnSelectAll").c_str());
+  tips_.AddTool(GetDlgItem(kInvert), etx("MnInverse").c_str());
   setDialogIcon(this);
   contextMenu_ = std::make_unique<CMenu>();
   contextMenu_->CreatePopupMenu();

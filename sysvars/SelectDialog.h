@@ -8,6 +8,7 @@
 #include "platform/mfc/ImageList.h"
 #include "platform/mfc/ListCtrl.h"
 #include "platform/mfc/Menu.h"
+#include "platform/mfc/ToolTipCtrl.h"
 
 class cEnvDocCntx;
 struct SysVarRecord;
@@ -40,5 +41,6 @@ class cDlgSlctSysVar : public CDialog {
   CListCtrl list_;
   CImageList images_;
   std::unique_ptr<CMenu> contextMenu_;
+  CToolTipCtrl tips_;
   CRect lastClient_;
 };

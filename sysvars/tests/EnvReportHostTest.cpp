@@ -104,4 +104,14 @@ TEST_F(EnvReportHostTest, AnotherDescriptionFileReloadsAndAMissingEditorIsNamed)
   EXPECT_NE(saved_.find("other.avl"), std::string::npos);
 }
 
+TEST_F(EnvReportHostTest, TheListsContextMenuSelectsAllAndNothingNewIsSet) {
+  const ov::test::ProgramRun host =
+      run("OVAX_ENVREP\n@rclick 9002\n@answer 8032\n@click 8044\n@box OK\n@key 9004 Escape\n@close\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("Es wurden keine Variablen gesetzt."), std::string::npos);
+  // The close box stored the window and the column widths.
+  const std::string ini = ov::test::readBytes(home_ / "host/user/EnvReport.ini");
+  EXPECT_NE(ini.find("ListCtrlFirstCol=200"), std::string::npos) << ini;
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // written and read back into another drawing's model.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -118,6 +120,35 @@ TEST_F(FilesTest, APersonalListReadsBackIntoAnotherModel) {
   EXPECT_EQ(other.recordNamed("HPNAME")->newText, "\"NET\"");
   EXPECT_EQ(other.recordNamed("LASTPOINT")->newText, "1.0000 2.0000 3.0000");
   EXPECT_TRUE(other.recordNamed("LUPREC")->has(sysvarflag::InUserList));  // read-only records take it too
+}
+
+TEST_F(FilesTest, FailingReadsAndWritesStopWithABoxAndKeepWhatWasDone) {
+  ov::test::ScopedRecordingDriver driver;
+  driver->box(IDOK).box(IDOK).box(IDOK);
+  // A folder in place of the description file fails at the first read.
+  ASSERT_EQ(::mkdir((folder_ / "folder.avl").c_str(), 0755), 0);
+  list_.descriptionFolder = folder_.path() + "/";
+  list_.descriptionName = "folder.avl";
+  std::vector<std::string> errors;
+  EXPECT_EQ(loadSysVarDescriptions(list_, errors), 0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Fataler I/O-Fehler beim Lesen von 'folder.avl'.");
+  // A line longer than a line may be ends the reading with its entry.
+  load("4#LUPREC#++#x\r\n" + std::string(40000, 'x') + "\r\n4#LUNITS#++#y\r\n");
+  EXPECT_TRUE(list_.findSysVarRecord("LUPREC"));
+  EXPECT_FALSE(list_.findSysVarRecord("LUNITS"));
+  // A full disk: the box names the file; the lines before stay.
+  for (const auto& r : list_.records()) r->set(sysvarflag::InUserList);
+  list_.addSysVarRecord("1", "LUNITS", "++", "", 1);
+  list_.refreshAllCurrentValues();
+  list_.recordNamed("LUNITS")->set(sysvarflag::InUserList);
+  {
+    ov::test::FileSizeLimit limit(30);
+    EXPECT_FALSE(saveUserVarList(list_, folder_.path() + "/", "full.var", UserListChoice::InUserList));
+  }
+  EXPECT_EQ(ov::test::readBytes(folder_ / "full.var").rfind("LUNITS                   #2\r\n", 0), 0u);
+  ASSERT_FALSE(driver->boxes.empty());
+  EXPECT_EQ(driver->boxes.back().text, "Fataler I/O-Fehler beim Schreiben von 'full.var'.Abbruch");
 }
 
 }  // namespace
