@@ -14,6 +14,7 @@ packages=(
   gimp               # the image module assembles layered images with it (tests run it headless)
   python3-psd-tools  # reads the layered images back in the image module's tests
   python3-pyproj     # only for the map-projection comparison of the SRTM import (a CTest script)
+  python3-shapely    # only for the comparison of the spot heights' crossing test (bench/compare_crossings.py)
 )
 
 missing=()

@@ -6,8 +6,8 @@ std::vector<ov::TranscriptKind> CommandLinePrinter::printedKinds() const {
   std::vector<ov::TranscriptKind> kinds{
       ov::TranscriptKind::Prompt,     ov::TranscriptKind::Input,      ov::TranscriptKind::Output,
       ov::TranscriptKind::Alert,      ov::TranscriptKind::MessageBox, ov::TranscriptKind::Dialog,
-      ov::TranscriptKind::FileDialog, ov::TranscriptKind::Help,       ov::TranscriptKind::Shell};
-  if (showCalls_) kinds.push_back(ov::TranscriptKind::Call);
+      ov::TranscriptKind::FileDialog, ov::TranscriptKind::Help,       ov::TranscriptKind::Shell,
+      ov::TranscriptKind::Call};  // the highlight records always, the others when asked for
   return kinds;
 }
 
@@ -71,7 +71,11 @@ void CommandLinePrinter::print(const ov::TranscriptEntry& e) {
       writeLine("[Shell] " + e.text);
       break;
     case ov::TranscriptKind::Call:
-      if (showCalls_) writeLine("[Call] " + e.text);
+      // What the product core marks in the drawing the user sees.
+      if (e.text.rfind("Highlight ", 0) == 0)
+        writeLine("[Highlight] " + e.text.substr(10));
+      else if (showCalls_)
+        writeLine("[Call] " + e.text);
       break;
     case ov::TranscriptKind::Graphics:
       break;

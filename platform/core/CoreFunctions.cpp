@@ -11,6 +11,7 @@
 #include "platform/base/InteractionDriver.h"
 #include "platform/base/Transcript.h"
 #include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/app/LispRuntime.h"
 #include "platform/cad/app/ModuleManager.h"
@@ -61,6 +62,16 @@ class Args {
       next_ = next_->rbnext;
     } else if (integer(whole).ok_) {
       out = whole;
+    }
+    return *this;
+  }
+  // A selection set: its members in set order (none for an empty or unknown set).
+  Args& selection(AcDbObjectIdArray& out) {
+    if (ok_ && next_ && next_->restype == RTPICKS) {
+      out = ov::selectionSetMembers(next_->resval.rlname);
+      next_ = next_->rbnext;
+    } else {
+      ok_ = false;
     }
     return *this;
   }
@@ -457,8 +468,13 @@ int fnSettingsDialog() {
 
 int fnHighlight() {
   std::string key, file, section;
-  if (!Args("ovax_Highlight").text(key).any().text(file).text(section).done()) return kWrongCall;
+  AcDbObjectIdArray marked;
+  if (!Args("ovax_Highlight").text(key).selection(marked).text(file).text(section).done()) return kWrongCall;
   transcript().record(TranscriptKind::Call, "ovax_Highlight " + key + " " + file + " [" + section + "]");
+  // What the user sees marked: the handles of the set, in set order.
+  std::string record = "Highlight " + file + " [" + section + "]";
+  for (const AcDbObjectId& id : marked) record += " " + id.handle().text();
+  transcript().record(TranscriptKind::Call, record);
   return retT();
 }
 

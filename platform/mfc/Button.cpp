@@ -44,6 +44,12 @@ bool parseOnOff(const std::string& value, bool& on) {
 
 class ButtonControl : public NativeControl {
  public:
+  bool takesAction(const DialogAction& action) const override {
+    const DWORD type = style() & BS_TYPEMASK;
+    if (type == BS_GROUPBOX) return false;
+    if (action.kind == DialogAction::Kind::Click) return true;
+    return action.kind == DialogAction::Kind::Set && (isCheckBox(style()) || isRadio(style()));
+  }
   bool userAction(const DialogAction& action, std::string& error) override {
     const DWORD type = style() & BS_TYPEMASK;
     if (type == BS_GROUPBOX) return NativeControl::userAction(action, error);

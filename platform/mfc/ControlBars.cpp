@@ -6,6 +6,7 @@
 #include "platform/mfc/BuiltInControls.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/ImageList.h"
+#include "platform/mfc/Resources.h"
 #include "platform/mfc/ToolTipCtrl.h"
 
 namespace ov::mfc {
@@ -22,6 +23,8 @@ constexpr int kCharWidth = 6;
 class ToolBarControl : public NativeControl {
  public:
   bool takesFocus() const override { return false; }
+  // Its buttons are clicked by their command ids, not the bar by its own.
+  bool takesAction(const DialogAction&) const override { return false; }
 
   bool hasCommand(int id) const override {
     return indexOf(id) >= 0 && buttons_[static_cast<std::size_t>(indexOf(id))].fsStyle != TBSTYLE_SEP;
@@ -477,6 +480,23 @@ void CStatusBarCtrl::SetMinHeight(int height) { SendMessage(SB_SETMINHEIGHT, sta
 
 // ---- CToolBar ------------------------------------------------------------------------------
 
+CToolBar::CToolBar() = default;
+CToolBar::~CToolBar() = default;
+
+BOOL CToolBar::LoadToolBar(UINT resourceId) {
+  const ov::mfc::ToolBarResource* bar = ov::mfc::findToolBar(resourceId);
+  if (!bar || !ov::mfc::findBitmap(resourceId)) return FALSE;
+  auto images = std::make_unique<CImageList>();
+  if (!images->Create(resourceId, bar->imageWidth, 1, RGB(192, 192, 192))) return FALSE;
+  if (!SetButtons(bar->commands.data(), static_cast<int>(bar->commands.size()))) return FALSE;
+  SetSizes(CSize(bar->imageWidth + 7, bar->imageHeight + 7), CSize(bar->imageWidth, bar->imageHeight));
+  SetImageList(images.get());
+  images_ = std::move(images);
+  return TRUE;
+}
+
+BOOL CToolBar::SetSizes(CSize button, CSize image) { return SetBitmapSize(image) && SetButtonSize(button); }
+
 BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
   return CreateEx(parent, 0, style, CRect(0, 0, 0, 0), id);
 }
@@ -529,6 +549,24 @@ void CToolBar::OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler) {
 }
 
 LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZEPARENT) {
+    // A bar whose window is not visible takes no room.
+    auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+    if (!layout || !(CWnd::GetStyle() & WS_VISIBLE)) return 0;
+    RECT own;
+    GetWindowRect(&own);
+    const int height = own.bottom - own.top;
+    const int width = layout->bStretch ? layout->rect.right - layout->rect.left : own.right - own.left;
+    const bool bottom = (barStyle_ & CBRS_ALIGN_BOTTOM) != 0;
+    const int y = bottom ? layout->rect.bottom - height : layout->rect.top;
+    if (bottom)
+      layout->rect.bottom -= height;
+    else
+      layout->rect.top += height;
+    layout->sizeTotal.cy += height;
+    if (layout->bLayout) MoveWindow(layout->rect.left, y, width, height, TRUE);
+    return 0;
+  }
   if (message == WM_IDLEUPDATECMDUI) {
     if (CWnd::GetStyle() & WS_VISIBLE)
       if (CWnd* target = GetOwner()) OnUpdateCmdUI(target, static_cast<BOOL>(wParam));

@@ -13,6 +13,7 @@
 // program idles.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/mfc/CommonControlMessages.h"
@@ -105,12 +106,19 @@ class CStatusBarCtrl : public CWnd {
 class CToolBar : public CToolBarCtrl {
   DECLARE_DYNAMIC(CToolBar)
  public:
+  CToolBar();
+  ~CToolBar() override;
   BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = AFX_IDW_TOOLBAR);
   BOOL CreateEx(CWnd* parent, DWORD controlStyle = TBSTYLE_FLAT,
                 DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect borders = CRect(0, 0, 0, 0),
                 UINT id = AFX_IDW_TOOLBAR);
   // One button per id, ID_SEPARATOR for a separator; images in order.
   BOOL SetButtons(const UINT* ids, int count);
+  // The buttons of a tool-bar resource (Resources.h) with the images of its
+  // bitmap (light grey is transparent); FALSE when either is missing.
+  BOOL LoadToolBar(UINT resourceId);
+  // Button size (image plus 7 pixels each way) and image size.
+  BOOL SetSizes(CSize button, CSize image);
   void SetButtonInfo(int index, UINT id, UINT style, int image);
   void GetButtonInfo(int index, UINT& id, UINT& style, int& image) const;
   UINT GetItemID(int index) const;
@@ -127,6 +135,7 @@ class CToolBar : public CToolBarCtrl {
 
  private:
   DWORD barStyle_ = 0;
+  std::unique_ptr<CImageList> images_;  // the images LoadToolBar made
 };
 
 class CStatusBar : public CStatusBarCtrl {

@@ -316,12 +316,16 @@ int CDialog::controlIdOf(const std::string& control, std::string& error) const {
   return id;
 }
 
-HWND CDialog::findControl(int id, const std::string& control, std::string& error) const {
+HWND CDialog::findControl(int id, const ov::DialogAction& action, std::string& error) const {
   std::vector<HWND> found;
   collectDescendants(m_hWnd, id, found);
   if (found.empty()) {
-    error = "the dialog has no control " + control;
+    error = "the dialog has no control " + action.control;
     return nullptr;
+  }
+  for (HWND h : found) {
+    const ov::mfc::NativeControl* native = ov::mfc::nativeControl(h);
+    if (::IsWindowVisible(h) && native && native->takesAction(action)) return h;
   }
   for (HWND h : found)
     if (::IsWindowVisible(h)) return h;
@@ -409,12 +413,15 @@ bool CDialog::applyAction(const ov::DialogAction& action, std::string& error) {
   if (action.control == ".") return applyToWindow(focusedWindow(error), action, error);
   const int id = controlIdOf(action.control, error);
   if (id == kNoId) return false;
-  const HWND control = findControl(id, action.control, error);
-  if (!control) {
-    // A button of a tool bar or an item of the dialog's menu with that command.
+  const HWND control = findControl(id, action, error);
+  const ov::mfc::NativeControl* native = control ? ov::mfc::nativeControl(control) : nullptr;
+  // A button of a tool bar or an item of the dialog's menu with that command,
+  // unless a control of the id takes the click (a bar's own id is no button).
+  if (!control || (action.kind == ov::DialogAction::Kind::Click && native && !native->takesAction(action))) {
     if (action.kind != ov::DialogAction::Kind::Click) return false;
     std::string why;
     if (!clickCommand(id, why)) {
+      if (control && why.empty()) return applyToWindow(control, action, error);
       if (!why.empty()) error = why;
       return false;
     }

@@ -103,8 +103,9 @@ class CDialog : public CWnd, public ov::ScriptableDialog {
   static constexpr int kNoId = -0x7FFFFFFF;
   // The control id an action names ("OK", "Cancel", a number or a registered name).
   int controlIdOf(const std::string& control, std::string& error) const;
-  // The window of a control, searching child dialogs too (a visible one first).
-  HWND findControl(int id, const std::string& control, std::string& error) const;
+  // The window of a control, searching child dialogs too. Of several with
+  // the id, a visible one that takes the action wins, then any visible one.
+  HWND findControl(int id, const ov::DialogAction& action, std::string& error) const;
   // Clicks a tool-bar button or menu item with the command id; false (and
   // no error) when the dialog has none.
   bool clickCommand(int id, std::string& error);

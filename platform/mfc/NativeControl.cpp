@@ -78,7 +78,9 @@ LRESULT NativeControl::notifyParent(NMHDR& header) const {
 }
 
 void NativeControl::focusByUser() const {
-  if (takesFocus()) SetFocus(hwnd_);
+  if (!takesFocus() || GetFocus() == hwnd_) return;
+  SetFocus(hwnd_);
+  PumpMessages();
 }
 
 void NativeControl::requestContextMenu(POINT client) const {

@@ -29,6 +29,9 @@ class NativeControl : public WindowReceiver {
   // fires. The control is known to be visible and enabled. False with a
   // message in error when the action does not fit the control.
   virtual bool userAction(const DialogAction& action, std::string& error);
+  // Whether the action is one this control takes (a script's bare id that
+  // several visible controls share names the one that takes it).
+  virtual bool takesAction(const DialogAction&) const { return true; }
   // Controls with buttons of their own (tool bars): true when a button has
   // the command id; clickCommand clicks it as the user would.
   virtual bool hasCommand(int) const { return false; }
@@ -54,7 +57,10 @@ class NativeControl : public WindowReceiver {
   void notifyParent(WORD code) const;
   // WM_NOTIFY to the parent; fills the header's sender fields.
   LRESULT notifyParent(NMHDR& header) const;
-  // Gives the control the focus as a click on it would.
+  // Gives the control the focus as a click on it would. The messages that
+  // the focus change posted (a field left commits its value) are delivered
+  // before the click goes on, as the platform takes posted messages before
+  // the next input.
   void focusByUser() const;
   // A right-click at a point of the control's client area: unless the parent
   // handles the NM_RCLICK notification (the caller sends it), the control

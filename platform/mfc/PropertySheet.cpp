@@ -67,8 +67,14 @@ void CPropertyPage::CancelToClose() {
 }
 
 BOOL CPropertyPage::PreTranslateMessage(MSG* msg) {
-  // Inside a sheet the dialog keys belong to the sheet.
-  return sheet_ ? FALSE : CDialog::PreTranslateMessage(msg);
+  // Inside a sheet the dialog keys belong to the sheet; a page on its own
+  // is part of the dialog that holds it, whose default and Cancel buttons
+  // take Enter and Escape.
+  if (sheet_) return FALSE;
+  if (msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) &&
+      (GetStyle() & WS_CHILD))
+    return FALSE;
+  return CDialog::PreTranslateMessage(msg);
 }
 
 // ---- CPropertySheet --------------------------------------------------------------------

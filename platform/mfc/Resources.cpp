@@ -15,6 +15,7 @@ struct ResourceStore {
   Table<std::string> strings;
   Table<ov::mfc::ResourceImage> bitmaps;
   Table<ov::mfc::ResourceImage> icons;
+  Table<ov::mfc::ToolBarResource> toolBars;
   std::map<std::pair<HINSTANCE, std::string>, ov::mfc::ResourceImage> namedBitmaps;  // names upper-case
   HINSTANCE current = nullptr;
 };
@@ -50,6 +51,10 @@ void setIconResource(UINT id, ResourceImage image, HINSTANCE module) {
   store().icons[{module, id}] = std::move(image);
 }
 
+void setToolBarResource(UINT id, ToolBarResource bar, HINSTANCE module) {
+  store().toolBars[{module, id}] = std::move(bar);
+}
+
 void setNamedBitmapResource(const std::string& name, ResourceImage image, HINSTANCE module) {
   store().namedBitmaps[{module, ov::utf8Upper(name)}] = std::move(image);
 }
@@ -69,6 +74,7 @@ const ResourceImage* findNamedBitmap(const std::string& name) {
 const std::string* findString(UINT id) { return lookUp(store().strings, id); }
 const ResourceImage* findBitmap(UINT id) { return lookUp(store().bitmaps, id); }
 const ResourceImage* findIcon(UINT id) { return lookUp(store().icons, id); }
+const ToolBarResource* findToolBar(UINT id) { return lookUp(store().toolBars, id); }
 
 void clearResources() { store() = ResourceStore{}; }
 

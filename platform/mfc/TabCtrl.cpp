@@ -23,6 +23,10 @@ struct Tab {
 
 class TabControl : public NativeControl {
  public:
+  // Choosing a tab; a bare click on the control is no choice.
+  bool takesAction(const DialogAction& action) const override {
+    return action.kind == DialogAction::Kind::Set || action.kind == DialogAction::Kind::Select;
+  }
   bool userAction(const DialogAction& action, std::string& error) override {
     using Kind = DialogAction::Kind;
     if (action.kind == Kind::Click) {

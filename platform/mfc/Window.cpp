@@ -598,6 +598,32 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
   ::MoveWindow(m_hWnd, x, y, w, h, TRUE);
 }
 
+void CWnd::RepositionBars(UINT first, UINT last, UINT leftOver, UINT flags, LPRECT rectParam,
+                          LPCRECT clientRect, BOOL stretch) {
+  if (!m_hWnd) return;
+  AFX_SIZEPARENTPARAMS layout;
+  if (clientRect)
+    layout.rect = *clientRect;
+  else
+    ::GetClientRect(m_hWnd, &layout.rect);
+  layout.bStretch = stretch;
+  layout.bLayout = (flags & reposQuery) == 0;
+  HWND leftOverWindow = nullptr;
+  for (HWND c = GetNextChild(m_hWnd, nullptr); c; c = GetNextChild(m_hWnd, c)) {
+    const auto id = static_cast<UINT>(::GetDlgCtrlID(c));
+    if (id == leftOver) leftOverWindow = c;
+    if (id >= first && id <= last) ::SendMessage(c, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
+  }
+  if (flags & reposQuery) {
+    if (rectParam) *rectParam = layout.rect;
+    return;
+  }
+  if (leftOverWindow && !(flags & reposNoPosLeftOver)) {
+    const RECT& r = layout.rect;
+    ::MoveWindow(leftOverWindow, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  }
+}
+
 CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
 CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
 

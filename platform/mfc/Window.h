@@ -56,6 +56,17 @@ struct CREATESTRUCT {
   DWORD dwExStyle = 0;
 };
 
+// What RepositionBars asks of each bar (WM_SIZEPARENT, lParam the
+// record's address): a bar takes its strip off rect and, when layout is
+// set, moves itself there.
+constexpr UINT WM_SIZEPARENT = 0x0361;
+struct AFX_SIZEPARENTPARAMS {
+  RECT rect{};
+  SIZE sizeTotal{};
+  BOOL bStretch = TRUE;
+  BOOL bLayout = FALSE;
+};
+
 class CWnd : public CObject, public WindowReceiver {
   DECLARE_DYNAMIC(CWnd)
  public:
@@ -211,6 +222,17 @@ class CWnd : public CObject, public WindowReceiver {
   void ClientToScreen(LPPOINT point) const;
   void ClientToScreen(LPRECT rect) const;
   void CenterWindow(CWnd* alternateOwner = nullptr);
+  // Lays the control bars out: each direct child with an id from first to
+  // last is sent WM_SIZEPARENT and takes its strip of the client area (or of
+  // *clientRect), stretched to the full width when stretch is set. With
+  // reposQuery nothing moves and *rectParam receives the rectangle the bars
+  // leave free; otherwise the bars move and the child leftOver fills that
+  // rectangle (unless reposNoPosLeftOver is in flags).
+  void RepositionBars(UINT first, UINT last, UINT leftOver, UINT flags = reposDefault,
+                      LPRECT rectParam = nullptr, LPCRECT clientRect = nullptr, BOOL stretch = TRUE);
+  static constexpr UINT reposDefault = 0;
+  static constexpr UINT reposQuery = 1;
+  static constexpr UINT reposNoPosLeftOver = 0x8000;
 
   // ---- focus ----------------------------------------------------------------------------------
   CWnd* SetFocus();

@@ -6,16 +6,12 @@
 
 #include "platform/base/Transcript.h"
 #include "platform/mfc/CmdUI.h"
+#include "platform/mfc/Resources.h"
 #include "platform/mfc/WinApp.h"
 
 namespace {
 
 constexpr int kRowHeight = 26;
-
-std::map<UINT, std::vector<UINT>>& toolBarResources() {
-  static std::map<UINT, std::vector<UINT>> resources;
-  return resources;
-}
 
 void put32(std::vector<BYTE>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(v >> (8 * i)));
@@ -102,7 +98,9 @@ CXTPControl* CXTPControls::Add(XTPControlType type, int id, bool beginGroup) {
 // ---- tool bars ---------------------------------------------------------------------------
 
 void XTPSetToolBarResource(UINT resourceId, std::vector<UINT> commands) {
-  toolBarResources()[resourceId] = std::move(commands);
+  ov::mfc::ToolBarResource bar;
+  bar.commands = std::move(commands);
+  ov::mfc::setToolBarResource(resourceId, std::move(bar));
 }
 
 BOOL CXTPToolBar::CreateToolBar(DWORD style, CWnd* parent, UINT barId) {
@@ -112,10 +110,10 @@ BOOL CXTPToolBar::CreateToolBar(DWORD style, CWnd* parent, UINT barId) {
 }
 
 BOOL CXTPToolBar::LoadToolBar(UINT resourceId) {
-  const auto found = toolBarResources().find(resourceId);
-  if (found == toolBarResources().end()) return FALSE;
+  const ov::mfc::ToolBarResource* found = ov::mfc::findToolBar(resourceId);
+  if (!found) return FALSE;
   resourceId_ = resourceId;
-  const std::vector<UINT>& commands = found->second;
+  const std::vector<UINT>& commands = found->commands;
   if (!SetButtons(commands.data(), static_cast<int>(commands.size()))) return FALSE;
   bool group = false;
   for (UINT id : commands) {

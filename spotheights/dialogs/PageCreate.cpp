@@ -6,6 +6,7 @@
 
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ControlMessages.h"
+#include "platform/mfc/DataExchange.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/win/MessageBox.h"
@@ -31,27 +32,35 @@ std::string text(const char* section, const char* key, const char* def) {
 
 }  // namespace
 
-void CPageCreate::addControls() {
-  CDialog& d = host_;
-  d.AddControl(kSettingsGroup, "Button", "Settings:", WS_VISIBLE | BS_GROUPBOX, 8, 15, 304, 95);
-  d.AddControl(kDrawInOneDirectionLabel, "Static", "", WS_VISIBLE | SS_LEFT, 16, 32, 115, 8);
-  d.AddControl(kDrawInOneDirection, "Button", "", kCheckBox, 136, 33, 9, 8);
-  d.AddControl(kConnectWithLinesLabel, "Static", "", WS_VISIBLE | SS_LEFT, 15, 48, 115, 8);
-  d.AddControl(kConnectWithLines, "Button", "", kCheckBox, 136, 49, 9, 8);
-  d.AddControl(kStartNumberLabel, "Static", "", WS_VISIBLE | SS_LEFT, 15, 79, 108, 8);
-  d.AddControl(kStartNumber, "Edit", "", kTabStop | WS_BORDER | ES_AUTOHSCROLL, 126, 75, 31, 14);
-  d.AddControl(kSnapGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 8, 121, 304, 66);
-  d.AddControl(kPerpOsnap, "Button", "", kCheckBox, 18, 138, 230, 10);
-  d.AddControl(kPointOsnap, "Button", "", kCheckBox, 18, 150, 230, 10);
-  d.AddControl(kConnectionOsnap, "Button", "", kCheckBox, 18, 162, 230, 10);
-  d.AddControl(kSelectPointsGroup, "Button", "Select points:", WS_VISIBLE | BS_GROUPBOX, 7, 199, 304, 46);
-  d.AddControl(kPickPoints, "Button", "", kTabStop | BS_PUSHBUTTON, 13, 215, 80, 14);
-  d.AddControl(kPointsInserted, "Static", "", WS_VISIBLE | SS_LEFT, 109, 217, 88, 8);
-  d.AddControl(kOpenInputDialog, "Button", "", kCheckBox, 219, 217, 80, 10);
+IMPLEMENT_DYNAMIC(CPageCreate, CPropertyPage)
+
+CPageCreate::CPageCreate() : CPropertyPage(kTemplateId) {
+  SetTemplate("", 318, 258);
+  AddControl(kSettingsGroup, "Button", "Settings:", WS_VISIBLE | BS_GROUPBOX, 8, 15, 304, 95);
+  AddControl(kDrawInOneDirectionLabel, "Static", "", WS_VISIBLE | SS_LEFT, 16, 32, 115, 8);
+  AddControl(kDrawInOneDirection, "Button", "", kCheckBox, 136, 33, 9, 8);
+  AddControl(kConnectWithLinesLabel, "Static", "", WS_VISIBLE | SS_LEFT, 15, 48, 115, 8);
+  AddControl(kConnectWithLines, "Button", "", kCheckBox, 136, 49, 9, 8);
+  AddControl(kStartNumberLabel, "Static", "", WS_VISIBLE | SS_LEFT, 15, 79, 108, 8);
+  AddControl(kStartNumber, "Edit", "", kTabStop | WS_BORDER | ES_AUTOHSCROLL, 126, 75, 31, 14);
+  AddControl(kSnapGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 8, 121, 304, 66);
+  AddControl(kPerpOsnap, "Button", "", kCheckBox, 18, 138, 230, 10);
+  AddControl(kPointOsnap, "Button", "", kCheckBox, 18, 150, 230, 10);
+  AddControl(kConnectionOsnap, "Button", "", kCheckBox, 18, 162, 230, 10);
+  AddControl(kSelectPointsGroup, "Button", "Select points:", WS_VISIBLE | BS_GROUPBOX, 7, 199, 304, 46);
+  AddControl(kPickPoints, "Button", "", kTabStop | BS_PUSHBUTTON, 13, 215, 80, 14);
+  AddControl(kPointsInserted, "Static", "", WS_VISIBLE | SS_LEFT, 109, 217, 88, 8);
+  AddControl(kOpenInputDialog, "Button", "", kCheckBox, 219, 217, 80, 10);
 }
 
-void CPageCreate::initControls() {
-  CDialog& d = host_;
+void CPageCreate::DoDataExchange(CDataExchange* dx) {
+  CPropertyPage::DoDataExchange(dx);
+  DDX_Control(dx, kStartNumber, m_startNumber);
+}
+
+BOOL CPageCreate::OnInitDialog() {
+  if (!CPropertyPage::OnInitDialog()) return FALSE;
+  CDialog& d = *this;
   d.SetDlgItemText(kSelectPointsGroup, text("CREATE", "SelectPoints", "Select points:").c_str());
   d.SetDlgItemText(kPickPoints, text("CREATE", "PickPoints", "Pick point(s) in drawing").c_str());
   d.SetDlgItemText(kOpenInputDialog, text("CREATE", "OpenInputDialog", "Open input-dialog").c_str());
@@ -71,23 +80,50 @@ void CPageCreate::initControls() {
   check(d, kDrawInOneDirection, g_settings.DrawPointsInOneDirection);
   check(d, kConnectWithLines, g_settings.ConnectPointsWithLines);
   check(d, kOpenInputDialog, g_settings.OpenInputDialog);
+  // The drawing's start number, not the settings file's: the number belongs to the drawing.
   const std::uint32_t start =
       g_currentDocData ? static_cast<std::uint32_t>(g_currentDocData->startPointNumber) : 0;
-  if (!m_startNumber.GetSafeHwnd()) m_startNumber.SubclassDlgItem(kStartNumber, &d);
   m_startNumber.setup(static_cast<double>(start), 0, false);
   showSnapBoxes();
+  return TRUE;
+}
+
+BOOL CPageCreate::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  if (HIWORD(wParam) == BN_CLICKED) {
+    switch (id) {
+      case kPickPoints:
+        OnPickPoints();
+        return TRUE;
+      case kPerpOsnap:
+      case kPointOsnap:
+      case kConnectionOsnap:
+        onSnapClicked(id);
+        return TRUE;
+      default:
+        break;
+    }
+  }
+  return CPropertyPage::OnCommand(wParam, lParam);
+}
+
+LRESULT CPageCreate::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CPropertyPage::WindowProc(message, wParam, lParam);
+  // A run on another page or the driver's keywords may have switched the snaps.
+  if (message == WM_SHOWWINDOW && wParam) showSnapBoxes();
+  return result;
 }
 
 void CPageCreate::showSnapBoxes() {
-  check(host_, kPerpOsnap, g_settings.PerpendicularOnProjection);
-  check(host_, kPointOsnap, g_settings.Point);
-  check(host_, kConnectionOsnap, g_settings.Connection);
+  check(*this, kPerpOsnap, g_settings.PerpendicularOnProjection);
+  check(*this, kPointOsnap, g_settings.Point);
+  check(*this, kConnectionOsnap, g_settings.Connection);
 }
 
 int CPageCreate::pickPoints() { return runPickPoints(this); }
 
-void CPageCreate::onPickPoints() {
-  CDialog& d = host_;
+void CPageCreate::OnPickPoints() {
+  CDialog& d = *this;
   g_settings.DrawPointsInOneDirection = checked(d, kDrawInOneDirection) ? 1 : 0;
   g_settings.ConnectPointsWithLines = checked(d, kConnectWithLines) ? 1 : 0;
   g_settings.OpenInputDialog = checked(d, kOpenInputDialog) ? 1 : 0;
@@ -117,7 +153,7 @@ void CPageCreate::onPickPoints() {
 }
 
 void CPageCreate::onSnapClicked(int id) {
-  const bool on = checked(host_, id);
+  const bool on = checked(*this, id);
   switch (id) {
     case kPerpOsnap:
       g_settings.PerpendicularOnProjection = on ? 1 : 0;

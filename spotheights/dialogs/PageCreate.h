@@ -2,12 +2,13 @@
 // run's options, the start number, the snap boxes and the pick button.
 #pragma once
 
+#include "platform/mfc/PropertySheet.h"
 #include "spotheights/dialogs/NumEdit.h"
 
-class CDialog;
-
-class CPageCreate {
+class CPageCreate : public CPropertyPage {
+  DECLARE_DYNAMIC(CPageCreate)
  public:
+  static constexpr UINT kTemplateId = 129;
   // The page's controls.
   static constexpr int kSettingsGroup = 3279;
   static constexpr int kDrawInOneDirectionLabel = 1012;
@@ -25,17 +26,19 @@ class CPageCreate {
   static constexpr int kPointsInserted = 1010;
   static constexpr int kOpenInputDialog = 1011;
 
-  explicit CPageCreate(CDialog& host) : host_(host) {}
-  // Adds the page's controls to the host dialog's template.
-  void addControls();
-  void initControls();
-  void onPickPoints();
+  CPageCreate();
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void DoDataExchange(CDataExchange* dx) override;
+
+  void OnPickPoints();
+  // A click on one of the three snap boxes: the snap follows at once.
   void onSnapClicked(int id);
   // The create-points driver: a whole pick run; the points inserted.
   int pickPoints();
 
  private:
   void showSnapBoxes();
-  CDialog& host_;
   CNumEdit m_startNumber;
 };

@@ -43,6 +43,7 @@ class CSlopeConnection {
   void setProjectionId(AcDbObjectId id) { m_projectionId = id; }
   // The drawn curve: the arc when the arc flag is set, else the line.
   AcDbObjectId curveId() const { return m_isArc ? m_arcId : m_lineId; }
+  bool isArc() const { return m_isArc; }
 
   bool highlight();
   bool unhighlight();

@@ -376,7 +376,7 @@ TEST_F(VuzadHostTest, MovingAPointBlockDragsItsConnectionAndErasingALineTakesIts
 }
 
 // A line and an arc (a 3D polyline) picked with their 2D projections.
-const std::string kLineAndArcRun = pickRun("0,0,10\n10,0,9\na\n15,5\n20,0,8\n\n", "", "OK");
+const std::string kLineAndArcRun = pickRun("0,0,10\n10,0,9\na\n15,5\n20,0,8\n\n", "", "Cancel");
 
 // Each part of a connection, and a point's projection, as found in the drawing.
 struct PartFinders {
@@ -538,8 +538,8 @@ TEST_F(VuzadHostTest, AnnotationsFromABlockFileKeepItsLayoutInTheReopenedDrawing
   // The next session finds the block in the drawing (the file is gone):
   // a moved point and a new one keep the block's layout.
   std::filesystem::remove(home_ / "blocks/point.DWG");
-  const ProgramRun run = ovhost("OVAX_3Dfall\n@click OK\nMOVE\n#" + point + "\n\n0,0,0\n0,5,0\n" +
-                                    pickRun("10,5,9\n20,0,8\n\n", "", "OK"),
+  const ProgramRun run = ovhost("OVAX_3Dfall\n@click Cancel\nMOVE\n#" + point + "\n\n0,0,0\n0,5,0\n" +
+                                    pickRun("10,5,9\n20,0,8\n\n", "", "Cancel"),
                                 home_ / "first.dxf", home_ / "second.dxf");
   ASSERT_EQ(run.status, 0) << run.output;
   auto db = load(home_ / "second.dxf");
@@ -794,4 +794,54 @@ TEST_F(VuzadHostTest, TheDirectionOptionContinuesTheLineOfTheLastTwoPoints) {
 }
 
 }  // namespace
+// The palette opens on the page it was closed on; "Observe" there marks a
+// point above the height band, the slope texts of flat connections (the
+// band's lower end 0 is out) and the two lines that cross in plan, and
+// the palette stays open for the next action.
+TEST_F(VuzadHostTest, ObserveOnTheLimitsPageMarksWhatBreaksTheLimits) {
+  writeBytes(home_ / "home/user/3Dfall.INI", "[MAIN]\nCurTab=3\n");
+  const std::string script =
+      "OVAX_3Dfall\n@set 3311 Create\n@set 1011 off\n@set 1017 100\n"
+      "@click 1009\n0,0,10\n10,10,10\n\n@click 1009\n0,10,10\n10,0,10\n\n@click 1009\n20,0,600\n\n"
+      "@set 3311 Observe limits\n@click OK\n@click 3311\n@click Cancel\n"
+      "OVAX_3Dfall\n@click OK\n@click Cancel\n";
+  const ProgramRun run = ovhost(script, home_ / "new.dxf", home_ / "observed.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto db = load(home_ / "observed.dxf");
+  std::vector<std::string> wanted;
+  wanted.push_back(pointAt(home_ / "observed.dxf", AcGePoint3d(20, 0, 600)));
+  for (AcDbText* t : all<AcDbText>(*db)) {
+    // The slope texts ("l=" and the slope), not the distances.
+    if (t->textString().rfind("l=", 0) == 0) wanted.push_back(t->objectId().handle().text());
+    t->close();
+  }
+  for (AcDbLine* l : all<AcDbLine>(*db)) {
+    wanted.push_back(l->objectId().handle().text());
+    l->close();
+  }
+  ASSERT_EQ(wanted.size(), 5u);
+  std::string line = "[Highlight] 3Dfall_Hi.ini [Highlighting]";
+  for (const std::string& handle : wanted) line += " " + handle;
+  // Twice: the second command opened the palette on the limits page again.
+  const std::size_t first = run.output.find(line + "\n");
+  ASSERT_NE(first, std::string::npos) << line << "\n" << run.output;
+  EXPECT_NE(run.output.find(line + "\n", first + 1), std::string::npos) << run.output;
+  EXPECT_NE(readBytes(home_ / "home/user/3Dfall.INI").find("CurTab=3"), std::string::npos);
+}
+
+// A start name that a point already has is refused before any pick.
+TEST_F(VuzadHostTest, AStartNameInUseIsRefusedWithoutARun) {
+  ASSERT_EQ(firstRun().status, 0);
+  const ProgramRun run =
+      ovhost("OVAX_3Dfall\n@set 1011 off\n@set 1017 101\n@click 1009\n@box OK\n@click Cancel\n",
+             home_ / "first.dxf", home_ / "refused.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("[Message box] OV\xC2\xB7HORTAVO: Point name is not unique."), std::string::npos)
+      << run.output;
+  auto db = load(home_ / "refused.dxf");
+  auto points = all<AcDbBlockReference>(*db);
+  EXPECT_EQ(points.size(), 2u);
+  closeAll(points);
+}
+
 }  // namespace ov::test

@@ -165,6 +165,23 @@ bool point_position_and_xdata(const ads_name ent, const char* app, ads_point pos
   return true;
 }
 
+bool face_corners_and_xdata(const ads_name ent, const char* app, ads_point corners[4], ResBufPtr& xdata) {
+  xdata.reset();
+  AcDbObjectId id;
+  if (acdbGetObjectId(id, ent) != Acad::eOk) return false;
+  AcDbObjectPointer<AcDbFace> face(id, AcDb::kForRead);
+  if (face.openStatus() != Acad::eOk) return false;
+  for (int k = 0; k < 4; ++k) {
+    AcGePoint3d at;
+    face->getVertexAt(k, at);
+    corners[k][0] = at.x;
+    corners[k][1] = at.y;
+    corners[k][2] = at.z;
+  }
+  xdata.reset(answered_list(face->xData(WideArg(app).get())));
+  return true;
+}
+
 int ads_ssget(const char* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name ss) {
   const WideArg wideMode(mode);
   return acedSSGet(wideMode.get(), pt1, pt2, wide_copy(filter).get(), ss);

@@ -54,6 +54,10 @@ resbuf* ads_entgetx(const ads_name ent, const resbuf* apps);
 // what a survey point is read for, without its whole entity list. False
 // when the name is no POINT of the drawing.
 bool point_position_and_xdata(const ads_name ent, const char* app, ads_point position, ResBufPtr& xdata);
+// The four corners of a 3DFACE and the extended data of one application,
+// read off the object like a point's: what a stored triangle is read for.
+// False when the name is no 3DFACE of the drawing.
+bool face_corners_and_xdata(const ads_name ent, const char* app, ads_point corners[4], ResBufPtr& xdata);
 int ads_ssget(const char* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name ss);
 int ads_setvar(const char* name, const resbuf* value);
 // A text value lands in result converted (result owns it, as with the host).

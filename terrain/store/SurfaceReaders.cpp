@@ -23,6 +23,7 @@
 #include "terrain/store/SurfaceList.h"
 #include "terrain/store/SurfaceWriters.h"
 #include "terrain/tin/BoundaryRing.h"
+#include "terrain/tin/IdTable.h"
 #include "terrain/tin/PointLibrary.h"
 #include "terrain/tin/Predicates.h"
 #include "terrain/tin/TinLog.h"
@@ -383,14 +384,16 @@ namespace {
 // the neighbours' ids and the corners. False when the face cannot be part
 // of the TIN: its data is cut short, a corner names a point the surface
 // lacks, two corners are one point, or the corners run clockwise.
-bool read_face(const DtmEntityName& face, std::span<DtmPoint* const> by_id, DtmTriangle& t,
+bool read_face(const DtmEntityName& face, const IdTable<DtmPoint>& by_id, DtmTriangle& t,
                std::array<std::uint32_t, 3>& neighbour_ids) {
   t = DtmTriangle{};
   t.face_entity = face;
   ads_name ent;
   to_name(face, ent);
-  ResBufPtr list = entget_dtm(ent);
-  const resbuf* item = first_item_of(dtm_items(list.get()), 1071);
+  ads_point at[4];
+  ResBufPtr xdata;
+  if (!face_corners_and_xdata(ent, kDtmApp, at, xdata)) return false;
+  const resbuf* item = first_item_of(dtm_items_in_xdata(xdata.get()), 1071);
   if (!item) return false;
   t.element_id = long_value(item);
   if (!(item = next_item(item))) return false;
@@ -403,17 +406,17 @@ bool read_face(const DtmEntityName& face, std::span<DtmPoint* const> by_id, DtmT
   for (int k = 0; k < 3; ++k) {
     if (!(item = next_item(item))) return false;
     const std::uint32_t id = long_value(item);
-    DtmPoint* point = find_point_by_id(by_id, id);
+    DtmPoint* point = by_id.find(id);
     if (!point) {
       ads_printf("\nBezugspunkt %u konnte nicht gefunden werden!", id);
       complete = false;
       continue;
     }
     t.corners[static_cast<std::size_t>(k)] = point;
-    const resbuf* corner = rb_find(10 + k, list.get());
-    if (corner && (std::memcmp(&corner->resval.rpoint[0], &point->x, sizeof(double)) != 0 ||
-                   std::memcmp(&corner->resval.rpoint[1], &point->y, sizeof(double)) != 0 ||
-                   std::memcmp(&corner->resval.rpoint[2], &point->z, sizeof(double)) != 0))
+    const double* corner = at[k];
+    if (std::memcmp(&corner[0], &point->x, sizeof(double)) != 0 ||
+        std::memcmp(&corner[1], &point->y, sizeof(double)) != 0 ||
+        std::memcmp(&corner[2], &point->z, sizeof(double)) != 0)
       ads_printf("\nKoordinate des Bezugspunkts %u nicht identisch!", id);
   }
   if (!complete) return false;
@@ -443,7 +446,8 @@ bool read_triangles(DtmSurface& surface) {
   print_padded("\nLese Flächen ein.", 37);
   const std::vector<DtmEntityName> faces = select_surface_entities("3DFACE", surface.layer);
   if (faces.empty()) return false;
-  const std::vector<DtmPoint*> by_id = points_by_id(*surface.points);
+  const IdTable<DtmPoint> by_id(points_by_id(*surface.points),
+                                [](const DtmPoint* p) { return p->element_id; });
   auto triangles = std::make_unique<DtmTriangleArray>(faces.size());
   std::vector<std::array<std::uint32_t, 3>> neighbour_ids(faces.size());
   // A face that cannot be read whole is left out, so no walk over the TIN
@@ -483,23 +487,18 @@ bool read_triangles(DtmSurface& surface) {
         "ausgelassen.",
         surface.name.c_str(), repeated.size());
   }
-  // Neighbours by binary search over the triangles ordered by id; a link
-  // to a triangle that is not there or does not hold the edge is dropped.
-  std::vector<std::size_t> order(count);
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return triangles->slot(a + 1)->element_id < triangles->slot(b + 1)->element_id;
-  });
+  // Neighbours by id; a link to a triangle that is not there or does not
+  // hold the edge is dropped.
+  std::vector<DtmTriangle*> slots(count);
+  for (std::size_t i = 0; i < count; ++i) slots[i] = triangles->slot(i + 1);
+  const IdTable<DtmTriangle> by_triangle_id(slots, [](const DtmTriangle* t) { return t->element_id; });
   std::size_t unlinked = 0;
   for (std::size_t i = 0; i < count; ++i) {
     DtmTriangle& t = *triangles->slot(i + 1);
     for (int k = 0; k < 3; ++k) {
       const std::uint32_t id = neighbour_ids[i][static_cast<std::size_t>(k)];
       if (id == 0) continue;
-      auto it = std::lower_bound(order.begin(), order.end(), id, [&](std::size_t slot, std::uint32_t v) {
-        return triangles->slot(slot + 1)->element_id < v;
-      });
-      DtmTriangle* neighbour = it == order.end() ? nullptr : triangles->slot(*it + 1);
+      DtmTriangle* neighbour = by_triangle_id.find(id);
       if (!neighbour || neighbour->element_id != id || neighbour == &t || !shares_edge(t, k, *neighbour)) {
         ads_printf("\nDreick nicht zuzuordnen!");
         ++unlinked;

@@ -72,6 +72,10 @@ void number_triangles(DtmTriangleArray& triangles) {
 
 void sort_triangles_by_id(DtmTriangleArray& triangles) {
   std::span<DtmTriangle> records = triangles.triangles();
+  // A TIN read back from the drawing mostly comes in id order already.
+  if (std::is_sorted(records.begin(), records.end(),
+                     [](const DtmTriangle& a, const DtmTriangle& b) { return a.element_id < b.element_id; }))
+    return;
   std::vector<std::size_t> order(records.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {

@@ -45,6 +45,13 @@ TEST(CommandLinePrinter, RecordedCallsOnlyWhenAskedFor) {
   EXPECT_EQ(printed(entries, true), "Command: \n[Call] icon set 206: 32793\nDone.\n");
 }
 
+TEST(CommandLinePrinter, TheMarksOfAHighlightAreShownWithTheirHandles) {
+  const std::vector<ov::TranscriptEntry> entries = {
+      {TranscriptKind::Call, "ovax_Highlight Ovax_3Dfall 3Dfall_Hi.ini [Highlighting]"},
+      {TranscriptKind::Call, "Highlight 3Dfall_Hi.ini [Highlighting] 2A 3F"}};
+  EXPECT_EQ(printed(entries), "[Highlight] 3Dfall_Hi.ini [Highlighting] 2A 3F\n");
+}
+
 // The listener of the console host hears only what the printer shows; a
 // kind it shows but does not hear would vanish from the command line.
 TEST(CommandLinePrinter, HearsExactlyTheKindsItPrints) {
@@ -54,7 +61,9 @@ TEST(CommandLinePrinter, HearsExactlyTheKindsItPrints) {
       const auto kind = static_cast<TranscriptKind>(k);
       SCOPED_TRACE(std::string(ov::toString(kind)) + (showCalls ? " with calls" : ""));
       const bool heard = std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-      EXPECT_EQ(!printed({{kind, "text"}}, showCalls).empty(), heard);
+      // Of the calls, the highlight records are shown without being asked for.
+      const char* text = kind == TranscriptKind::Call ? "Highlight f.ini [S] 2A" : "text";
+      EXPECT_EQ(!printed({{kind, text}}, showCalls).empty(), heard);
     }
   }
 }

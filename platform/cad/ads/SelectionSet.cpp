@@ -61,7 +61,8 @@ class FilterTester {
   bool passes(const AcDbObject& obj) {
     learnClass(obj);
     if (!typeMayMatch_) return false;
-    ov::db::TagList tags;
+    ov::db::TagList& tags = tags_;  // kept from object to object: a selection tests thousands
+    tags.clear();
     if (!fieldGroups(obj, tags)) {
       if (!topLevelMayPass(obj)) return false;
       tags = wholeList(obj);
@@ -134,6 +135,7 @@ class FilterTester {
   bool typeMayMatch_ = true;
   bool typeAlone_ = false;  // group 0 of the class's lists is the type alone
   ov::db::TagList group_;
+  ov::db::TagList tags_;
 };
 
 AcDbObjectId entityOf(const ads_name name) {

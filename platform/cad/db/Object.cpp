@@ -101,19 +101,11 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
 
 resbuf* AcDbObject::xData(const char* app) const {
   const bool all = !app || !*app || std::string_view(app) == "*";
-  resbuf* head = nullptr;
-  resbuf* tail = nullptr;
-  const auto append = [&](resbuf* rb) {
-    if (!rb) return;
-    (tail ? tail->rbnext : head) = rb;
-    tail = rb;
-  };
-  for (const XDataApp& x : xdata_.apps()) {
-    if (!all && !ov::db::sameName(x.app, app)) continue;
-    append(ov::db::tagToResbuf(Tag::string(1001, x.app)));
-    for (const Tag& item : x.items) append(ov::db::tagToResbuf(item));
-  }
-  return head;
+  // Read straight off the packed block: a reader of stored surfaces asks
+  // this of every face, so no list of all applications is built first.
+  ov::db::TagList tags;
+  xdata_.appendTags(tags, [&](std::string_view name) { return all || ov::db::sameName(name, app); });
+  return ov::db::tagsToResbuf(tags);
 }
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/base/Transcript.h"
+#include "platform/cad/ed/View.h"
 #include "platform/mfc/OleControls.h"
+#include "platform/mfc/View.h"
 #include "platform/mfc/Window.h"
 #include "platform/win/Window.h"
 
@@ -57,6 +59,34 @@ const bool slideRegistered = [] {
 }  // namespace
 
 CWnd* acedGetAcadFrame() { return CWnd::FromHandle(GetMainWindow()); }
+
+namespace {
+
+// The drawing's view: the host draws the drawing itself; here a repaint is
+// only recorded.
+class DrawingView : public CView {
+ public:
+  void OnDraw(CDC*) override { ov::transcript().record(ov::TranscriptKind::Call, "drawing view repainted"); }
+};
+
+}  // namespace
+
+CView* acedGetAcadDwgView() {
+  static CView* view = nullptr;
+  const HWND document = adsw_acadDocWnd();
+  if (view && view->GetSafeHwnd() && ::IsWindow(view->GetSafeHwnd()) &&
+      ::GetParent(view->GetSafeHwnd()) == document)
+    return view;
+  // A view whose window went with its document deleted itself.
+  view = new DrawingView;
+  RECT area{};
+  ::GetClientRect(document, &area);
+  if (!view->CreateEx(0, "Window", "", WS_CHILD | WS_VISIBLE, area, CWnd::FromHandle(document), 0)) {
+    delete view;
+    view = nullptr;
+  }
+  return view;
+}
 
 CWnd* acedGetAcadDockCmdLine() {
   // Kept for the whole session, like the host's own bar.

@@ -7,10 +7,15 @@
 
 #include "platform/win/WinTypes.h"
 
+class CView;
 class CWnd;
 
 // The host's main window.
 CWnd* acedGetAcadFrame();
+// The view of the active drawing (a child of its document window; made on
+// first use). Each repaint is recorded in the transcript ("drawing view
+// repainted"), so what a module uncovers and invalidates can be seen.
+CView* acedGetAcadDwgView();
 // The host's docked command-line window, a child of the main window (made
 // on first use; the same object while it lives).
 CWnd* acedGetAcadDockCmdLine();

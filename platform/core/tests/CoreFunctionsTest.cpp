@@ -236,6 +236,8 @@ TEST_F(CoreTest, HelpAndHighlighting) {
   ov::lisp::Value set;
   set.kind = ov::lisp::Value::Kind::Picks;
   EXPECT_EQ(call({s("ovax_Highlight"), s("Ovax_3Dfall"), set, s("3Dfall_Hi.ini"), s("Highlighting")}), "(T)");
+  // The record of what is marked: here the empty set of a run that found nothing.
+  EXPECT_TRUE(ov::transcript().contains(TranscriptKind::Call, "Highlight 3Dfall_Hi.ini [Highlighting]"));
 }
 
 TEST_F(CoreTest, ShippedBlocksAreDrawings) {

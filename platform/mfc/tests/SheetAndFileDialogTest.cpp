@@ -85,6 +85,36 @@ TEST_F(SheetTest, APageWorksAsAChildOfAPlainDialog) {
   EXPECT_EQ(page.value, 4);
 }
 
+// A page on its own is part of its dialog: Enter in the page presses the
+// dialog's default button and Escape its Cancel; the page stays open.
+TEST_F(SheetTest, APageLeavesEnterAndEscapeToTheDialogThatHoldsIt) {
+  class Host : public CDialog {
+   public:
+    Host() : CDialog(400) {
+      SetTemplate("Host", 250, 150, WS_POPUP | WS_VISIBLE);
+      AddControl(IDOK, "Button", "OK", WS_VISIBLE | BS_DEFPUSHBUTTON, 10, 120, 50, 14);
+      AddControl(IDCANCEL, "Button", "Cancel", WS_VISIBLE, 70, 120, 50, 14);
+    }
+    void OnOK() override { pressed.push_back("OK"); }
+    void OnCancel() override { pressed.push_back("Cancel"); }
+    std::vector<std::string> pressed;
+  } host;
+  ASSERT_TRUE(host.Create(400));
+  NumberPage page(301, "Embedded");
+  ASSERT_TRUE(page.Create(301, &host));
+  page.ShowWindow(SW_SHOW);
+  for (const char* key : {"Enter", "Escape"}) {
+    ov::DialogAction press;
+    press.kind = ov::DialogAction::Kind::Key;
+    press.control = "100";
+    press.value = key;
+    std::string error;
+    ASSERT_TRUE(host.applyAction(press, error)) << error;
+  }
+  EXPECT_EQ(host.pressed, (std::vector<std::string>{"OK", "Cancel"}));
+  EXPECT_TRUE(page.IsWindowVisible());
+}
+
 class FileDialogTest : public MfcTest {
  protected:
   void SetUp() override {

@@ -1,5 +1,6 @@
 // The point library: point numbers read from text, compared and
 // classified; range sorts; look-ups by element id and by nearest position.
+#include "terrain/tin/IdTable.h"
 #include "terrain/tin/PointLibrary.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,33 @@ TEST(PointSorts, ByIdForBisection) {
   }
   for (std::uint32_t id : {0u, 5u, 41u, 0x80000000u}) EXPECT_EQ(find_point_by_id(points, id), nullptr) << id;
   EXPECT_EQ(find_point_by_id({}, 3), nullptr);
+}
+
+// The table answers as the binary search does, whether the ids lie close
+// together (one slot per id) or spread (search), the first of a repeated id
+// included.
+TEST(PointSorts, IdTableAnswersAsTheSearch) {
+  const std::vector<std::vector<std::uint32_t>> cases = {
+      {1, 2, 3, 4, 5, 6},                          // as the writers number them
+      {9, 3, 3, 12, 7, 7, 7},                      // repeated ids
+      {0, 5000000, 0x80000001u, 12, 0xFFFFFFFFu},  // spread: the search
+      {},
+  };
+  for (const std::vector<std::uint32_t>& ids : cases) {
+    DtmPointArray array;
+    std::vector<DtmPoint*> points;
+    for (std::uint32_t id : ids) {
+      DtmPoint& p = array.add();
+      p.element_id = id;
+      points.push_back(&p);
+    }
+    sort_points_by_id(points);
+    const IdTable<DtmPoint> table(points, [](const DtmPoint* p) { return p->element_id; });
+    std::vector<std::uint32_t> probes = ids;
+    for (std::uint32_t id : {0u, 2u, 8u, 13u, 4999999u, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu})
+      probes.push_back(id);
+    for (std::uint32_t id : probes) EXPECT_EQ(table.find(id), find_point_by_id(points, id)) << id;
+  }
 }
 
 double plan_distance(const DtmPoint& p, double x, double y) { return std::hypot(p.x - x, p.y - y); }

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Transcript.h"
+#include "platform/cad/ed/View.h"
 #include "platform/cad/ui/HostFrame.h"
 #include "platform/cad/ui/Slide.h"
 #include "platform/mfc/OleControls.h"
+#include "platform/mfc/Paint.h"
+#include "platform/mfc/View.h"
 #include "platform/mfc/Window.h"
 
 namespace {
@@ -14,6 +17,19 @@ TEST(HostFrame, TheDockedCommandLineIsAChildOfTheMainFrame) {
   ASSERT_TRUE(commandLine && commandLine->GetSafeHwnd());
   EXPECT_EQ(::GetParent(commandLine->GetSafeHwnd()), acedGetAcadFrame()->GetSafeHwnd());
   EXPECT_EQ(acedGetAcadDockCmdLine(), commandLine);
+}
+
+TEST(HostFrame, TheDrawingViewLivesInTheDocumentWindowAndRecordsItsRepaints) {
+  CView* view = acedGetAcadDwgView();
+  ASSERT_TRUE(view && view->GetSafeHwnd());
+  EXPECT_EQ(::GetParent(view->GetSafeHwnd()), adsw_acadDocWnd());
+  EXPECT_EQ(acedGetAcadDwgView(), view);
+  ov::mfc::paintPendingWindows();
+  ov::transcript().clear();
+  view->Invalidate(TRUE);
+  ov::mfc::paintPendingWindows();
+  EXPECT_EQ(ov::transcript().texts(ov::TranscriptKind::Call),
+            (std::vector<std::string>{"drawing view repainted"}));
 }
 
 TEST(HostFrame, ColoursStartBlackAndWhiteAndCanBeSet) {
