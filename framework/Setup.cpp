@@ -1,5 +1,7 @@
 #include "framework/Setup.h"
 
+#include <cstdlib>
+
 #include "framework/DwgIni.h"
 #include "framework/TextFormat.h"
 #include "platform/cad/ed/Output.h"
@@ -102,6 +104,21 @@ void cSetup::GetInt2(std::string_view key, std::string_view def, std::int32_t& o
 
 void cSetup::WriteInt2(std::string_view key, std::int32_t value, bool writeIni) {
   WriteString(key, formatText("%d", value), writeIni);
+}
+
+void cSetup::GetIntAnyBase(std::string_view key, std::string_view def, std::int32_t& out) {
+  std::string text;
+  GetString(key, def, text);
+  const char* start = text.c_str();
+  while (*start == ' ' || (*start >= '\t' && *start <= '\r')) ++start;
+  char* end = nullptr;
+  const long long value = std::strtoll(start, &end, 0);
+  // A text that is no number leaves out as it was, as scanf does.
+  if (end != start) out = static_cast<std::int32_t>(value);
+}
+
+void cSetup::WriteIntAnyBase(std::string_view key, std::int32_t value, bool writeIni) {
+  WriteString(key, formatText("%i", value), writeIni);
 }
 
 void cSetup::GetUInt(std::string_view key, std::string_view def, std::uint32_t& out) {

@@ -58,6 +58,9 @@ class cSetup {
   virtual void WriteLong(std::string_view key, std::int32_t value, bool writeIni);       // "%ld"
   // Reads text with "%lf"; true when a number was read.
   virtual bool ParseDouble(double& out, std::string_view text);
+  // "%i": decimal, octal after a leading 0, hexadecimal after 0x.
+  virtual void GetIntAnyBase(std::string_view key, std::string_view def, std::int32_t& out);
+  virtual void WriteIntAnyBase(std::string_view key, std::int32_t value, bool writeIni);  // "%i"
 
   // A module that reports drawing-store failures itself has the codes
   // thrown on to it (DwgIniError) instead of printed here.

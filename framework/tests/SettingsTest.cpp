@@ -66,6 +66,25 @@ TEST_F(SettingsTest, EveryTypeWritesTheDocumentedTexts) {
   EXPECT_TRUE(ov::rbEqual(stored.get(), expected.get())) << ov::rbToString(stored.get());
 }
 
+TEST_F(SettingsTest, AnyBaseReadsDecimalOctalAndHexadecimal) {
+  cSetup store;
+  openStore(store, "Main", false, true);
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"42", 42}, {"010", 8}, {"0x1F", 31}, {" -0x10", -16}};
+  for (const auto& [text, expected] : cases) {
+    store.WriteString("Value", text, true);
+    std::int32_t value = 0;
+    store.GetIntAnyBase("Value", "0", value);
+    EXPECT_EQ(value, expected) << text;
+  }
+  std::int32_t unchanged = 5;
+  store.WriteString("Value", "x", true);
+  store.GetIntAnyBase("Value", "0", unchanged);
+  EXPECT_EQ(unchanged, 5);
+  store.WriteIntAnyBase("Value", -7, true);
+  EXPECT_NE(ov::test::readBytes(ini()).find("Value=-7\r\n"), std::string::npos);
+}
+
 TEST_F(SettingsTest, DrawingValueWinsWhenNotEmpty) {
   ov::test::writeBytes(ini(), "[Main]\r\nBoth=5\r\nIniOnly=5\r\nEmptyInDwg=5\r\nEmptyInIni=\r\n");
   storeSection(db(), "OVAX_TEST_INI", "MAIN",

@@ -1,12 +1,14 @@
 #include "platform/cad/ads/SysVars.h"
 
 #include "platform/base/Services.h"
+#include "platform/cad/ads/WildcardMatch.h"
 #include "platform/win/CodePage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace ov {
@@ -476,6 +478,21 @@ int acedGetVar(const char* name, resbuf* result) {
 int acedSetVar(const char* name, const resbuf* value) {
   if (!name) return RTERROR;
   return ov::currentSysVars().set(name, value);
+}
+
+resbuf* acedGetSysvarList(const char* pattern) {
+  if (!pattern) return nullptr;
+  resbuf* head = nullptr;
+  resbuf* tail = nullptr;
+  for (const ov::SysVarDef& def : ov::sysVarDefs()) {
+    if (acutWcMatchEx(def.name, pattern, true) != RTNORM) continue;
+    resbuf* name = acutNewRb(RTSTR);
+    name->resval.rstring = static_cast<char*>(std::malloc(std::strlen(def.name) + 1));
+    std::strcpy(name->resval.rstring, def.name);
+    (tail ? tail->rbnext : head) = name;
+    tail = name;
+  }
+  return head;
 }
 
 int acdbSetDbmod(AcDbDatabase*, int newValue) {

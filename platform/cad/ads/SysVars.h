@@ -111,6 +111,10 @@ void resetUserSysVars();
 
 int acedGetVar(const char* name, resbuf* result);
 int acedSetVar(const char* name, const resbuf* value);
+// The names of the host's system variables that match the wild-card pattern
+// (letter case ignored), in the host's order, as a chain of RTSTR result
+// buffers the caller releases with acutRelRb; nullptr when none matches.
+resbuf* acedGetSysvarList(const char* pattern);
 
 class AcDbDatabase;
 // Sets the drawing's modification flag (DBMOD) and answers the old value.

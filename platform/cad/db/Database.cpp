@@ -665,6 +665,7 @@ double AcDbDatabase::textsize() const { return header_.real("$TEXTSIZE", 2.5); }
 double AcDbDatabase::ltscale() const { return header_.real("$LTSCALE", 1.0); }
 int AcDbDatabase::lunits() const { return header_.integer("$LUNITS", 2); }
 int AcDbDatabase::luprec() const { return header_.integer("$LUPREC", 4); }
+int AcDbDatabase::dimdsep() const { return header_.integer("$DIMDSEP", ','); }
 int AcDbDatabase::aunits() const { return header_.integer("$AUNITS", 0); }
 int AcDbDatabase::auprec() const { return header_.integer("$AUPREC", 0); }
 int AcDbDatabase::insunits() const { return header_.integer("$INSUNITS", 0); }

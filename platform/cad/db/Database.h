@@ -181,6 +181,8 @@ class AcDbDatabase : public AcRxObject {
   double ltscale() const;
   int lunits() const;
   int luprec() const;
+  // The dimension decimal separator (DIMDSEP) as its character code.
+  int dimdsep() const;
   int aunits() const;
   int auprec() const;
   int insunits() const;

@@ -1,5 +1,6 @@
 #include "platform/cad/ed/DrawingVars.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -49,6 +50,10 @@ void bindHeaderVar(SysVarTable& vars, AcDbDatabase& db, const SysVarDef& def) {
     if (tag->isPoint()) {
       const AcGePoint3d p = tag->asPoint();
       v.point = {p.x, p.y, type == SysVarType::Point2d ? 0.0 : p.z};
+    } else if (tag->isNumber() && type == SysVarType::String) {
+      // A one-character text kept as its character code (DIMDSEP).
+      const auto code = static_cast<std::int64_t>(tag->asReal());
+      if (code > 0 && code < 128) v.text = std::string(1, static_cast<char>(code));
     } else if (tag->isNumber()) {
       v.real = tag->asReal();
       v.integer = static_cast<std::int32_t>(tag->asReal());
@@ -107,6 +112,9 @@ void bindDrawingVars(SysVarTable& vars, AcDbDatabase& db) {
       tag.z = value.point[2];
     } else if (tag.kind == db::TagKind::Real) {
       tag.x = def.type == SysVarType::Real ? value.real : value.integer;
+    } else if (tag.isInteger() && def.type == SysVarType::String) {
+      if (value.text.size() != 1) return;
+      tag.n = static_cast<unsigned char>(value.text[0]);
     } else if (tag.isInteger()) {
       tag.n = def.type == SysVarType::Real ? static_cast<std::int64_t>(value.real) : value.integer;
     } else if (tag.kind == db::TagKind::String) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -206,6 +207,30 @@ TEST_F(SysVarsTest, HostHooks) {
     return v;
   });
   EXPECT_EQ(read("EXTMAX"), "5009:100,50,0");
+}
+
+}  // namespace
+
+namespace {
+
+std::string namesOf(const char* pattern) {
+  ov::ResBufPtr list(acedGetSysvarList(pattern));
+  std::string out;
+  for (const resbuf* rb = list.get(); rb; rb = rb->rbnext) {
+    EXPECT_EQ(rb->restype, RTSTR);
+    out += (out.empty() ? "" : " ") + std::string(rb->resval.rstring);
+  }
+  return out;
+}
+
+TEST(SysvarList, NamesMatchThePatternInTheHostsOrderIgnoringCase) {
+  EXPECT_EQ(namesOf("lu*"), "LUNITS LUPREC");
+  EXPECT_EQ(namesOf("UCS?DIR"), "UCSXDIR UCSYDIR");
+  EXPECT_EQ(namesOf("NOSUCH*"), "");
+  EXPECT_EQ(acedGetSysvarList(nullptr), nullptr);
+  const std::string all = namesOf("*");
+  EXPECT_EQ(all.substr(0, 15), "ANGBASE ANGDIR ");
+  EXPECT_EQ(static_cast<std::size_t>(std::count(all.begin(), all.end(), ' ') + 1), ov::sysVarDefs().size());
 }
 
 }  // namespace

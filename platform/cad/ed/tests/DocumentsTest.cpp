@@ -119,6 +119,17 @@ TEST_F(DocumentsTest, CurrentColourIsTextOverTheHeadersColourIndex) {
   EXPECT_EQ(a->database()->cecolor().colorIndex(), 256);
 }
 
+TEST_F(DocumentsTest, DecimalSeparatorIsATextOverTheHeadersCharacterCode) {
+  AcApDocument* a = acDocManager->ovNewDocument("/work/A.dwg");
+  EXPECT_EQ(ov::currentSysVars().value("DIMDSEP")->text, ",");
+  resbuf rb{};
+  rb.restype = RTSTR;
+  rb.resval.rstring = const_cast<char*>(".");
+  ASSERT_EQ(acedSetVar("DIMDSEP", &rb), RTNORM);
+  EXPECT_EQ(a->database()->dimdsep(), '.');
+  EXPECT_EQ(ov::currentSysVars().value("DIMDSEP")->text, ".");
+}
+
 TEST_F(DocumentsTest, LocksReportTheCommandAndTheirEndWithAHash) {
   AcApDocument* a = acDocManager->ovNewDocument("A.dwg");
   take();

@@ -1,0 +1,117 @@
+// The variable browser run by the console host from a script; the saved
+// drawing, the personal list and the error log are read back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/TestSupport.h"
+
+namespace {
+
+class EnvReportHostTest : public testing::Test {
+ protected:
+  ov::test::ProgramRun run(const std::string& script) {
+    ov::test::writeBytes(home_ / "run.scr", script);
+    const ov::test::ProgramRun host =
+        ov::test::runProgram("cd " + home_.path() + " && " + std::string(OVHOST_PATH) + " --home " +
+                             (home_ / "host") + " --load EnvReport --script " + (home_ / "run.scr") + " -o " +
+                             (home_ / "out.dxf") + " " + (home_ / "in.dxf"));
+    saved_ = host.status == 0 ? ov::test::readBytes(home_ / "out.dxf") : std::string();
+    return host;
+  }
+  // The value after a header variable's group code in the saved drawing.
+  std::string header(const std::string& name) const {
+    const std::size_t at = saved_.find("$" + name + "\n");
+    if (at == std::string::npos) return "";
+    std::size_t line = saved_.find('\n', saved_.find('\n', at) + 1) + 1;
+    std::string value = saved_.substr(line, saved_.find('\n', line) - line);
+    value.erase(0, value.find_first_not_of(' '));
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    return value;
+  }
+  ov::test::ScratchFolder home_;
+  std::string saved_;
+};
+
+TEST_F(EnvReportHostTest, FindEditSetAndSaveAPersonalList) {
+  const ov::test::ProgramRun host =
+      run(ov::test::readBytes(std::string(OV_SYSVARS_DIR) + "/../examples/sysvars/envreport.scr"));
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("Einen passenden Eintrag gefunden!"), std::string::npos);
+  EXPECT_NE(host.output.find("Eine Variable wurde erfolgreich gesetzt."), std::string::npos);
+  EXPECT_EQ(header("LUPREC"), "2");
+  EXPECT_EQ(ov::test::readBytes(home_ / "mine.var"), "LUPREC                   #2\r\n");
+  // The settings went to the user's INI file and the drawing.
+  EXPECT_NE(saved_.find("OVAX_ENVREPORTENVREPORT"), std::string::npos);
+}
+
+TEST_F(EnvReportHostTest, ADamagedDescriptionFileIsLoggedAndAWrongValueChangesNothing) {
+  ov::test::writeBytes(home_ / "bad.avl",
+                       "0#Allgemein#1\r\n1#LUPREC#++#Genauigkeit\r\n1#LUPREC\r\n1#NOSUCH#++#x\r\n");
+  ov::test::writeBytes(home_ / "host/user/EnvReport.ini",
+                       "[Settings]\r\nAutoCADVarList=" + (home_ / "bad.avl") + "\r\n");
+  const ov::test::ProgramRun host = run(
+      "OVAX_ENVREP\n@box No\n@click 8035\n@set 1006 luprec\n@click 4\n@box OK\n@click Cancel\n"
+      "@set 9004 3\n@key 9004 Return\n@set 9004 abc\n@key 9004 Return\n@click 8045\n@box OK\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("Soll das Fehlerprotokoll angezeigt werden?"), std::string::npos);
+  const std::string log = ov::test::readBytes(home_ / "host/user/EnvReport.ERR");
+  EXPECT_NE(
+      log.find("Fehler beim Laden von bad.avl\r\nFehler 1: zu wenig Argumente in Zeile 3   : 1#LUPREC\r\n"),
+      std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Fehler beim Abfragen der AutoCAD-Variablen:\r\n"
+                     "Fehler 6: unbekannter Variablenname in Zeile 4   : NOSUCH\r\n"),
+            std::string::npos);
+  EXPECT_NE(log.find("Nicht ber\xFC"
+                     "cksichtigte Variablen der aktuellen AutoCAD-Version\r\n"
+                     "Fehler 10: Fehlende Variable: ANGBASE\r\n"),
+            std::string::npos)
+      << log;
+  // Letters for a whole number keep the value typed before.
+  EXPECT_NE(host.output.find("Eine Variable wurde erfolgreich gesetzt."), std::string::npos);
+  EXPECT_EQ(header("LUPREC"), "3");
+}
+
+TEST_F(EnvReportHostTest, OpenAListWithAnUnknownNameThenSetAllOfIt) {
+  ov::test::writeBytes(home_ / "list.var", "LUPREC                   #3\r\nANGDIR#1\r\n; x\r\nNOSUCH#5\r\n");
+  const ov::test::ProgramRun host = run("OVAX_ENVREP\n@click 8028\n@file " + (home_ / "list.var") +
+                                        "\n@box OK\n@click 7016\n@box OK\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find(
+                "Eine Variablen konnte nicht in die aktuelle AutoCAD-Variablenliste eingesetzt werden."),
+            std::string::npos);
+  EXPECT_NE(host.output.find("System-Variablen - in.dxf - [list.var]"), std::string::npos);
+  EXPECT_NE(host.output.find("2 Variablen wurden erfolgreich gesetzt. "), std::string::npos);
+  EXPECT_EQ(header("LUPREC"), "3");
+  EXPECT_EQ(header("ANGDIR"), "1");
+}
+
+TEST_F(EnvReportHostTest, AnotherDescriptionFileReloadsAndAMissingEditorIsNamed) {
+  ov::test::writeBytes(home_ / "other.avl", "0#Einheiten#1\r\n1#LUPREC#++#Genauigkeit\r\n");
+  const ov::test::ProgramRun host =
+      run("OVAX_ENVREP\n@click 8037\n@click 1117\n@set 1010 " + (home_ / "other.avl") + "\n@set 1011 " +
+          (home_ / "no-editor") + "\n@click 1014\n@box No\n@box No\n@click 1116\n@box OK\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  // The editor that does not exist was not taken; the description file was.
+  EXPECT_NE(host.output.find((home_ / "no-editor") + " existiert nicht. Trotzdem übernehmen?"),
+            std::string::npos);
+  EXPECT_NE(host.output.find("C:\\WINDOWS\\notepad.exe nicht gefunden"), std::string::npos) << host.output;
+  const std::string ini = ov::test::readBytes(home_ / "host/user/EnvReport.ini");
+  EXPECT_NE(ini.find("AutoCADVarList=" + (home_ / "other.avl")), std::string::npos);
+  // The editor's path stays out of the drawing.
+  EXPECT_EQ(saved_.find("notepad"), std::string::npos);
+  EXPECT_NE(saved_.find("other.avl"), std::string::npos);
+}
+
+TEST_F(EnvReportHostTest, TheListsContextMenuSelectsAllAndNothingNewIsSet) {
+  const ov::test::ProgramRun host =
+      run("OVAX_ENVREP\n@rclick 9002\n@answer 8032\n@click 8044\n@box OK\n@key 9004 Escape\n@close\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("Es wurden keine Variablen gesetzt."), std::string::npos);
+  // The close box stored the window and the column widths.
+  const std::string ini = ov::test::readBytes(home_ / "host/user/EnvReport.ini");
+  EXPECT_NE(ini.find("ListCtrlFirstCol=200"), std::string::npos) << ini;
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The variable model against the host's variable table: value texts in both
+// directions, typed values, topics, the write probe and setting.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cad/ads/SysVars.h"
+#include "sysvars/EnvReportTexts.h"
+#include "sysvars/SysVarModel.h"
+
+namespace {
+
+class SysVarModelTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ov::setCurrentSysVars(&table_);
+    loadEnvReportTexts(std::string(OV_SYSVARS_DIR) + "/EnvReport.msg", "EnvReport");
+  }
+  void TearDown() override {
+    ov::setCurrentSysVars(nullptr);
+    ov::resetUserSysVars();
+  }
+  SysVarRecord& add(const char* name, const char* flags = "+-", int topic = 1) {
+    EXPECT_EQ(list_.addSysVarRecord(std::to_string(topic), name, flags, "Text", 7), 0);
+    SysVarRecord* r = list_.recordNamed(ov_upper(name));
+    r->refreshCurrentValue(list_);
+    return *r;
+  }
+  static std::string ov_upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  }
+  ov::SysVarTable table_;
+  SysVarList list_;
+};
+
+TEST_F(SysVarModelTest, ValueTextsFollowPrecisionAndSeparator) {
+  list_.precision = 4;
+  std::string text;
+  SysVarValue v;
+  v.point[0] = 0.5;
+  ASSERT_TRUE(formatSysVarValue(list_, 5001, v, text));
+  EXPECT_EQ(text, "0.5000");
+  v.point[0] = 12345678901.0;
+  formatSysVarValue(list_, 5001, v, text);
+  EXPECT_EQ(text, "1.234568E+10");
+  list_.separator = ',';
+  list_.precision = 2;
+  v = SysVarValue{{1, 2, 3}};
+  formatSysVarValue(list_, 5009, v, text);
+  EXPECT_EQ(text, "1.00,2.00,3.00");
+  v.text = "PLOT";
+  formatSysVarValue(list_, 5005, v, text);
+  EXPECT_EQ(text, "\"PLOT\"");
+  formatSysVarValueBare(list_, 5005, v, text);
+  EXPECT_EQ(text, "PLOT");
+  EXPECT_FALSE(formatSysVarValue(list_, 5004 + 2, v, text));  // no text form: unchanged
+  EXPECT_EQ(text, "PLOT");
+}
+
+TEST_F(SysVarModelTest, CoordinateTextsSplitAtEverySeparator) {
+  const std::pair<const char*, int> cases[] = {{"1,2,3", 3}, {"1 2 3", 3}, {"1; 2; 3", 3}, {"1, 2, 3", 3},
+                                               {"1", 1},     {"", 0},      {" ,; ", 0},    {"1|2", 2}};
+  for (const auto& [text, parts] : cases) {
+    std::string a, b, c;
+    EXPECT_EQ(splitCoordinates(text, '|', a, b, c), parts) << text;
+  }
+}
+
+TEST_F(SysVarModelTest, TypedValuesAreTakenByTypeAndBadTextKeepsTheOldValue) {
+  SysVarRecord& luprec = add("luprec");
+  ASSERT_EQ(luprec.type, 5003);
+  EXPECT_TRUE(luprec.enterNewValue(list_, "6"));
+  EXPECT_EQ(luprec.newText, "6");
+  EXPECT_TRUE(luprec.has(sysvarflag::InUserList));
+  EXPECT_EQ(luprec.newColour, kNewValueDiffers);
+  // A short outside 16 bits is refused, not wrapped into another value.
+  EXPECT_TRUE(luprec.enterNewValue(list_, "70000"));
+  EXPECT_EQ(luprec.newText, "6");
+  EXPECT_TRUE(luprec.enterNewValue(list_, "abc"));
+  EXPECT_EQ(luprec.newText, "6");
+  EXPECT_TRUE(luprec.enterNewValue(list_, "4"));
+  EXPECT_EQ(luprec.newColour, kNewValueEqual);
+
+  SysVarRecord& size = add("TEXTSIZE");
+  EXPECT_TRUE(size.enterNewValue(list_, "letters"));
+  EXPECT_EQ(size.newText, "0.0000");  // never given a value: 0
+
+  SysVarRecord& point = add("LASTPOINT");
+  EXPECT_FALSE(point.enterNewValue(list_, "1 2"));  // a 3D point needs three numbers
+  EXPECT_TRUE(point.newText.empty());
+  EXPECT_TRUE(point.enterNewValue(list_, "1;2;3"));
+  EXPECT_EQ(point.newText, "1.0000 2.0000 3.0000");
+
+  SysVarRecord& name = add("HPNAME");
+  EXPECT_TRUE(name.enterNewValue(list_, "\"NET\""));
+  EXPECT_EQ(name.newText, "\"NET\"");
+  std::string field;
+  name.editTextOf(list_, field);
+  EXPECT_EQ(field, "NET");
+  EXPECT_TRUE(name.enterNewValue(list_, ""));
+  EXPECT_TRUE(name.newText.empty());
+  EXPECT_TRUE(name.has(sysvarflag::InUserList));
+
+  SysVarRecord& locked = add("DWGNAME", "-+");
+  EXPECT_FALSE(locked.enterNewValue(list_, "\"x\""));
+}
+
+TEST_F(SysVarModelTest, ProbeFlagsWhatTheHostRefusesAndSetReportsAcceptance) {
+  SysVarRecord& program = add("PROGRAM", "++");  // described changeable, the host refuses
+  SysVarRecord& luprec = add("LUPREC");
+  list_.addSysVarRecord("1", "NOSUCHVAR", "++", "", 9);
+  list_.refreshAndProbe();
+  EXPECT_TRUE(program.has(sysvarflag::ReadOnly));
+  EXPECT_FALSE(luprec.has(sysvarflag::ReadOnly));
+  EXPECT_FALSE(luprec.has(sysvarflag::ProbePending));
+  std::vector<std::string> entries;
+  EXPECT_EQ(list_.purgeUnreadableRecords(entries), 1);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0], etx("TxSysLoadError6") + " 9   : NOSUCHVAR");
+
+  luprec.enterNewValue(list_, "2");
+  luprec.set(sysvarflag::ToSet);
+  list_.setToSetVariables();
+  EXPECT_TRUE(luprec.has(sysvarflag::SetAccepted));
+  EXPECT_EQ(table_.number("LUPREC"), 2);
+  luprec.enterNewValue(list_, "12");  // out of the host's range
+  luprec.clear(sysvarflag::SetAccepted);
+  list_.setToSetVariables();
+  EXPECT_TRUE(luprec.has(sysvarflag::SetRefused));
+}
+
+TEST_F(SysVarModelTest, TopicsAreSortedByNameWithUniqueNumbersAndNames) {
+  EXPECT_EQ(list_.addSysVarTopic(0, "A"), 1);
+  EXPECT_EQ(list_.addSysVarTopic(5, "  "), 2);
+  EXPECT_EQ(list_.addSysVarTopic(5, "Zeichnen"), 0);
+  EXPECT_EQ(list_.addSysVarTopic(5, "Anderes"), 3);
+  EXPECT_EQ(list_.addSysVarTopic(6, "Zeichnen"), 4);
+  EXPECT_EQ(list_.addSysVarTopic(2, "Anzeige"), 0);
+  EXPECT_EQ(list_.firstTopicNumber(), 2);
+  EXPECT_EQ(list_.nextTopicNumber(2), 5);
+  EXPECT_EQ(list_.nextTopicNumber(5), 0);
+  std::string name;
+  EXPECT_EQ(list_.topicName(9, name), 0);
+  EXPECT_EQ(name, "");
+}
+
+}  // namespace
