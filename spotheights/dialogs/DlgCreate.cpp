@@ -383,10 +383,7 @@ void cDlgCreate::commitSlope(int id) {
 void cDlgCreate::commitDeltaH(int id) {
   if (id == kDeltaH && m_points.size() == 2) {
     applyDeltaHEdit(0);
-    for (int i = 0; i < 2; ++i) {
-      showName(i);
-      showPoint(i);
-    }
+    showColumns();
     return;
   }
   CString typed;
@@ -534,17 +531,15 @@ void cDlgCreate::copyRunPoints() {
   appendPoint(new CSlopePoint(*m_run->currentPoint));
 }
 
-void cDlgCreate::restartWithCurrentPoint() {
-  if (!m_run->currentPoint) {
-    newFirstPoint();
-    return;
-  }
+bool cDlgCreate::restartWithCurrentPoint() {
+  if (!m_run->currentPoint) return newFirstPoint();
   g_notifyValueEdits = false;
   removePointsFrom(0);
   appendPoint(new CSlopePoint(*m_run->currentPoint));
   appendPoint(new CSlopePoint);
   initControls();
   g_notifyValueEdits = true;
+  return true;
 }
 
 bool cDlgCreate::newFirstPoint() {
@@ -568,8 +563,18 @@ bool cDlgCreate::newFirstPoint() {
   initControls();
   // Fields commit on leaving again, as after any restart.
   g_notifyValueEdits = true;
-  stepBack();
   return true;
+}
+
+bool cDlgCreate::backToFirstPoint() {
+  return m_run->undoneToStart ? newFirstPoint() : restartWithCurrentPoint();
+}
+
+void cDlgCreate::showColumns() {
+  for (int i = 0; i < static_cast<int>(m_points.size()); ++i) {
+    showName(i);
+    showPoint(i);
+  }
 }
 
 void cDlgCreate::OnNext() {
@@ -595,22 +600,13 @@ void cDlgCreate::OnNext() {
       setReadOnly(kSlope, false);
       setReadOnly(kDeltaH, false);
     }
-    for (int i = 0; i < 2; ++i) {
-      showName(i);
-      showPoint(i);
-    }
+    showColumns();
     ++g_pickStep;
   } else if (g_pickStep != 0) {
     // The prompt's own undo keyword may have changed the run: show what it left.
     copyRunPoints();
-    for (int i = 0; i < static_cast<int>(m_points.size()); ++i) {
-      showName(i);
-      showPoint(i);
-    }
-  } else if (!m_run->undoneToStart) {
-    restartWithCurrentPoint();
-  } else {
-    newFirstPoint();
+    showColumns();
+  } else if (!backToFirstPoint()) {
     return;
   }
   stepBack();
@@ -624,7 +620,7 @@ void cDlgCreate::OnUndo() {
   if (undoRunStep(*m_run)) {
     // The run's first point is gone: the dialog takes a new one.
     removePointsFrom(1);
-    newFirstPoint();
+    if (newFirstPoint()) stepBack();
     return;
   }
   if (m_run->previousPoint) setLastConnection(findConnectionTo(m_run->currentPoint, m_run->previousPoint));
@@ -639,14 +635,8 @@ void cDlgCreate::OnUndo() {
     // The pair left by the undo had its heights already; only a new point takes the pending set.
     if (picked) applyPendingSet(hadTwo ? 1 : 0);
     m_preview.setPointCount(static_cast<int>(m_points.size()));
-    for (int i = 0; i < static_cast<int>(m_points.size()); ++i) {
-      showName(i);
-      showPoint(i);
-    }
-  } else if (!m_run->undoneToStart) {
-    restartWithCurrentPoint();
-  } else {
-    newFirstPoint();
+    showColumns();
+  } else if (!backToFirstPoint()) {
     return;
   }
   stepBack();

@@ -81,9 +81,13 @@ class cDlgCreate : public cDlgEditBase {
   void applyPendingSet(int k);
   // The dialog's copies of the run's two last points in both columns.
   void copyRunPoints();
-  void restartWithCurrentPoint();
-  // False when the user gave no first point: the dialog has ended.
+  // The dialog in its one-point state again; false when it has ended
+  // because the user gave no new first point.
+  bool restartWithCurrentPoint();
   bool newFirstPoint();
+  // After a prompt that left the run with its first point only.
+  bool backToFirstPoint();
+  void showColumns();
   void removePointsFrom(std::size_t first);
   void appendPoint(CSlopePoint* point) { m_points.push_back(point); }
   void showLockPicture(int id, int state) {
