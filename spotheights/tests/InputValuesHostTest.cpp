@@ -6,12 +6,6 @@
 namespace ov::test {
 namespace {
 
-// A point block: where it stands and its attributes (height, name).
-struct Point {
-  AcGePoint3d at;
-  std::vector<std::string> texts;
-};
-
 class InputValuesHostTest : public VuzadHostTest {
  protected:
   // A run with the input dialog: the first point, what the dialog is told,
@@ -19,15 +13,6 @@ class InputValuesHostTest : public VuzadHostTest {
   static std::string dialogRun(const std::string& first, const std::string& dialog) {
     return "OVAX_3Dfall\n@set 1011 on\n@set 1017 100\n@click 1009\n" + first + "\n" + dialog +
            "@click Cancel\n";
-  }
-
-  std::vector<Point> points(AcDbDatabase& db) {
-    std::vector<Point> found;
-    for (AcDbBlockReference* reference : all<AcDbBlockReference>(db)) {
-      found.push_back({reference->position(), attributes(reference)});
-      reference->close();
-    }
-    return found;
   }
 
   std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines(AcDbDatabase& db) {
@@ -65,11 +50,11 @@ TEST_F(InputValuesHostTest, ThePendingSlopeOrHeightDifferenceGivesTheNextPointIt
     const ProgramRun run = ovhost(script, home_ / "new.dxf", home_ / "values.dxf");
     ASSERT_EQ(run.status, 0) << c.name << "\n" << run.output;
     auto db = load(home_ / "values.dxf");
-    const std::vector<Point> saved = points(*db);
+    const auto saved = pointBlocks(*db);
     ASSERT_EQ(saved.size(), 2u) << c.name;
-    EXPECT_TRUE(saved[0].at.isEqualTo(AcGePoint3d(0, 0, 10))) << c.name;
-    EXPECT_TRUE(saved[1].at.isEqualTo(AcGePoint3d(50, 0, c.z))) << c.name << " z " << saved[1].at.z;
-    EXPECT_EQ(saved[1].texts, (std::vector<std::string>{heightText(c.z), "P101a"})) << c.name;
+    EXPECT_TRUE(saved[0].first.isEqualTo(AcGePoint3d(0, 0, 10))) << c.name;
+    EXPECT_TRUE(saved[1].first.isEqualTo(AcGePoint3d(50, 0, c.z))) << c.name << " z " << saved[1].first.z;
+    EXPECT_EQ(saved[1].second, (std::vector<std::string>{heightText(c.z), "P101a"})) << c.name;
     const auto joined = lines(*db);
     ASSERT_EQ(joined.size(), 1u) << c.name;
     EXPECT_TRUE(joined[0].first.isEqualTo(AcGePoint3d(0, 0, 10))) << c.name;
@@ -87,10 +72,10 @@ TEST_F(InputValuesHostTest, FinishWritesTheFirstPointAsTheDialogShowsIt) {
                                 home_ / "new.dxf", home_ / "limited.dxf");
   ASSERT_EQ(run.status, 0) << run.output;
   auto db = load(home_ / "limited.dxf");
-  const std::vector<Point> saved = points(*db);
+  const auto saved = pointBlocks(*db);
   ASSERT_EQ(saved.size(), 1u);
-  EXPECT_TRUE(saved[0].at.isEqualTo(AcGePoint3d(0, 0, 500))) << saved[0].at.z;
-  EXPECT_EQ(saved[0].texts, (std::vector<std::string>{heightText(500), "P7a"}));
+  EXPECT_TRUE(saved[0].first.isEqualTo(AcGePoint3d(0, 0, 500))) << saved[0].first.z;
+  EXPECT_EQ(saved[0].second, (std::vector<std::string>{heightText(500), "P7a"}));
 }
 
 // Next re-picks a point of an earlier run; Undo takes back the connection
@@ -104,11 +89,11 @@ TEST_F(InputValuesHostTest, UndoOfANextKeepsAPointThatWasThereBefore) {
       home_ / "first.dxf", home_ / "undone.dxf");
   ASSERT_EQ(run.status, 0) << run.output;
   auto db = load(home_ / "undone.dxf");
-  const std::vector<Point> saved = points(*db);
+  const auto saved = pointBlocks(*db);
   ASSERT_EQ(saved.size(), 3u);
-  EXPECT_EQ(saved[1].texts, (std::vector<std::string>{heightText(9), "P101a"}));
-  EXPECT_TRUE(saved[2].at.isEqualTo(AcGePoint3d(20, 0, 8)));
-  EXPECT_EQ(saved[2].texts, (std::vector<std::string>{heightText(8), "P102a"}));
+  EXPECT_EQ(saved[1].second, (std::vector<std::string>{heightText(9), "P101a"}));
+  EXPECT_TRUE(saved[2].first.isEqualTo(AcGePoint3d(20, 0, 8)));
+  EXPECT_EQ(saved[2].second, (std::vector<std::string>{heightText(8), "P102a"}));
   EXPECT_EQ(lines(*db).size(), 1u);
   EXPECT_EQ(startPointNumber(*db), 103);
 }
@@ -120,10 +105,10 @@ TEST_F(InputValuesHostTest, UndoOfTheFirstNextContinuesFromTheFirstPoint) {
                                 home_ / "new.dxf", home_ / "again.dxf");
   ASSERT_EQ(run.status, 0) << run.output;
   auto db = load(home_ / "again.dxf");
-  const std::vector<Point> saved = points(*db);
+  const auto saved = pointBlocks(*db);
   ASSERT_EQ(saved.size(), 2u);
-  EXPECT_TRUE(saved[1].at.isEqualTo(AcGePoint3d(10, 5, 8)));
-  EXPECT_EQ(saved[1].texts[1], "P101a");
+  EXPECT_TRUE(saved[1].first.isEqualTo(AcGePoint3d(10, 5, 8)));
+  EXPECT_EQ(saved[1].second[1], "P101a");
   const auto joined = lines(*db);
   ASSERT_EQ(joined.size(), 1u);
   EXPECT_TRUE(joined[0].second.isEqualTo(AcGePoint3d(10, 5, 8)));

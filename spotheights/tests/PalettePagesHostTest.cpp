@@ -19,15 +19,6 @@ class PalettePagesHostTest : public VuzadHostTest {
   std::string settings(const char* section, const char* key) {
     return iniValue(home_ / "home/user/3Dfall.INI", section, key);
   }
-  // The point blocks: position and attributes, in drawing order.
-  std::vector<std::pair<AcGePoint3d, std::vector<std::string>>> pointBlocks(AcDbDatabase& db) {
-    std::vector<std::pair<AcGePoint3d, std::vector<std::string>>> found;
-    for (AcDbBlockReference* reference : all<AcDbBlockReference>(db)) {
-      found.emplace_back(reference->position(), attributes(reference));
-      reference->close();
-    }
-    return found;
-  }
 };
 
 constexpr const char* kLayerKeys[] = {"SlopeLayer",     "SlopeSymbolLayer", "DistanceLayer",

@@ -198,6 +198,16 @@ class VuzadHostTest : public ::testing::Test {
     return texts;
   }
 
+  // The point blocks: position and attributes (height, name), in drawing order.
+  std::vector<std::pair<AcGePoint3d, std::vector<std::string>>> pointBlocks(AcDbDatabase& db) {
+    std::vector<std::pair<AcGePoint3d, std::vector<std::string>>> found;
+    for (AcDbBlockReference* reference : all<AcDbBlockReference>(db)) {
+      found.emplace_back(reference->position(), attributes(reference));
+      reference->close();
+    }
+    return found;
+  }
+
   static bool hasModuleData(AcDbObject* object) {
     ResBufPtr data(object->xData(nullptr));
     for (const resbuf* rb = data.get(); rb; rb = rb->rbnext)
