@@ -146,7 +146,8 @@ TEST_F(OperationsInOvhostTest, TheOperationsSampleRunsOnTwoFieldsOfPoints) {
     SCOPED_TRACE(c.layer);
     const auto points = points_on(c.layer);
     for (const auto& [at, z] : points) EXPECT_NEAR(z, c.expected(plane(at.first, at.second)), 1e-6);
-    EXPECT_NE(run.output.find(std::to_string(points.size()) + " Punkte für Fläche " + c.name + " berechnet."),
+    EXPECT_NE(run.output.find(std::to_string(points.size()) + test::u8s(u8" Punkte für Fläche ") + c.name +
+                              " berechnet."),
               std::string::npos);
     made += points.size();
     if (std::string(c.layer) == "RAND") {
