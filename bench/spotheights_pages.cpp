@@ -15,6 +15,7 @@
 #include "spotheights/dialogs/PageDelete.h"
 #include "spotheights/dialogs/PageMainPointData.h"
 #include "spotheights/model/DocData.h"
+#include "spotheights/model/PickSession.h"
 #include "spotheights/model/SlopeApp.h"
 #include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/SlopePoint.h"
@@ -102,7 +103,19 @@ void BM_DeleteWholeChain(benchmark::State& state) {
   perPoint(state, n);
 }
 
-BENCHMARK(BM_PointTableRefill)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DeleteWholeChain)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PointTableRefill)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_DeleteWholeChain)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
+
+BENCHMARK_MAIN();
