@@ -76,6 +76,8 @@ void BM_PointTableRefill(benchmark::State& state) {
   }
   g_settings.setPalette(nullptr);
   ov::destroyAllWindows();
+  // The drawings go before the program's globals do.
+  g_docDataList.clear();
   perPoint(state, n);
 }
 
@@ -100,6 +102,7 @@ void BM_DeleteWholeChain(benchmark::State& state) {
     ov::destroyAllWindows();
     state.ResumeTiming();
   }
+  g_docDataList.clear();
   perPoint(state, n);
 }
 
