@@ -29,11 +29,11 @@ class cDlgCreate : public cDlgEditBase {
     kRiseFall = 3418,  // + set
   };
   // Bitmaps of the direction and rise/fall buttons.
-  static constexpr UINT kBitmapRise = 3052;
-  static constexpr UINT kBitmapFall = 3053;
-  static constexpr UINT kBitmapToRight = 3047;
-  static constexpr UINT kBitmapToLeft = 3046;
-  static constexpr UINT kBitmapLevel = 3048;
+  static constexpr UINT kBitmapRise = vd::kBmpLockOff;  // letter S
+  static constexpr UINT kBitmapFall = vd::kBmpLockOn;   // letter G
+  static constexpr UINT kBitmapToRight = vd::kBmpArrowRight;
+  static constexpr UINT kBitmapToLeft = vd::kBmpArrowLeft;
+  static constexpr UINT kBitmapLevel = vd::kBmpLine;
 
   // The run belongs to the driver, which outlives the dialog; before the
   // dialog runs it appends a copy of the run's first point, which the

@@ -12,6 +12,7 @@
 
 #include "platform/cad/ge/Point3d.h"
 #include "platform/mfc/Dialog.h"
+#include "spotheights/dialogs/ValueDialogIds.h"
 
 class CSlopePoint;
 class CIniFile;
@@ -39,11 +40,11 @@ inline constexpr int kSlopeLabel = 2016;     // + j
 inline constexpr int kDeltaHLabel = 3241;    // + j
 inline constexpr int kSetFixedLabel = 2039;  // + j
 inline constexpr int kSlopeLock = 3416;      // + j
-inline constexpr int kPreview = 3220;
+inline constexpr int kPreview = vd::kPreview;
 // Bitmaps of the picture buttons.
-inline constexpr unsigned kBitmapLocked = 3049;
-inline constexpr unsigned kBitmapFree = 3051;
-inline constexpr unsigned kBitmapPick = 3056;
+inline constexpr unsigned kBitmapLocked = vd::kBmpClosed;
+inline constexpr unsigned kBitmapFree = vd::kBmpOpen;
+inline constexpr unsigned kBitmapPick = vd::kBmpPick;
 }  // namespace editids
 
 class cDlgEditBase : public CDialog {

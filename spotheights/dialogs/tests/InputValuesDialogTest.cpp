@@ -62,7 +62,7 @@ TEST_F(InputValuesDialogTest, TheFirstSetOpensWithItsLockAndOneFieldIsThePending
   EXPECT_TRUE(readOnly(kSlope));
   EXPECT_TRUE(readOnly(kDeltaH));
   EXPECT_FALSE(enabled(kX + 1));
-  EXPECT_TRUE(enabled(kRiseFall + 1));
+  EXPECT_TRUE(enabled(cDlgCreate::kRiseFall + 1));
   EXPECT_FALSE(readOnly(kZ));  // the first point's height is free
   EXPECT_EQ(picture(cDlgCreate::kDirection), cDlgCreate::kBitmapLevel);
   dialog_->OnSlopeLock(kSlopeLock);
@@ -113,7 +113,7 @@ TEST_F(InputValuesDialogTest, AFullyFixedPointCannotBePickedOrTypedAndAnOverlapI
   for (int id : {kX, kY, kZ}) EXPECT_TRUE(readOnly(id)) << id;
   dialog_->m_xyFixed[1] = 0;
   driver_->box(IDOK);
-  EXPECT_FALSE(dialog_->setPointPosition(1, AcGePoint3d(0, 0, 12.5)));
+  EXPECT_FALSE(dialog_->setPointPosition(1, AcGePoint3d(0, 0, 10)));
   EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "Overlaps first point."));
   EXPECT_TRUE(dialog_->m_points[1]->position().isEqualTo(AcGePoint3d(10, 0, 12.5)));
 }
