@@ -12,6 +12,8 @@
 #include <string>
 
 #include "platform/base/Transcript.h"
+#include "platform/cad/db/BlockReference.h"
+#include "platform/cad/db/Text.h"
 #include "platform/cad/ed/HostVars.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/win/Window.h"
@@ -470,6 +472,20 @@ TEST_F(ValueController3Test, TwoGradesTypedInTheDialogMoveTheMiddlePointOnOk) {
   EXPECT_TRUE(p[1]->isZVariable());
   EXPECT_TRUE(p[0]->position().isEqualTo(at[0]));
   EXPECT_TRUE(p[2]->position().isEqualTo(at[2]));
+  // In the drawing: the block reference moved, its height text and the
+  // slope texts of both connections show the new values.
+  AcDbBlockReference* insert = nullptr;
+  ASSERT_EQ(acdbOpenObject(insert, p[1]->blockId(), AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(insert->position().isEqualTo({10, 0, 99.5}));
+  insert->close();
+  EXPECT_EQ(p[1]->annotationText(0, false), "h=99.5000m");
+  ASSERT_EQ(model().m_connections.size(), 2u);
+  for (const CSlopeConnection* k : model().m_connections) {
+    AcDbText* t = nullptr;
+    ASSERT_EQ(acdbOpenObject(t, k->slopeTextId(), AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(std::string(t->textString()), "l=5.00");
+    t->close();
+  }
 }
 
 }  // namespace
