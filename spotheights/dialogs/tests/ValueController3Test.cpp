@@ -12,6 +12,8 @@
 #include <string>
 
 #include "platform/base/Transcript.h"
+#include "platform/cad/db/BlockReference.h"
+#include "platform/cad/db/Text.h"
 #include "platform/cad/ed/HostVars.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/win/Window.h"
@@ -272,6 +274,39 @@ TEST_F(ValueController3Test, TypedValuesMoveTheOpenEndsOfTheGeneralCodes) {
   EXPECT_DOUBLE_EQ(value(vd::kDeltaH12), 0.0);
 }
 
+TEST_F(ValueController3Test, EachGeneralRowMovesTheEndItsOpenValuesGive) {
+  // On P1 (0,0,100), P2 (10,0,101), P3 (10,10,102), legs of 10; slopes in %.
+  struct Case {
+    unsigned code;
+    int edit;
+    const char* typed;
+    int shown;  // the edit that shows the result
+    double expected;
+  } cases[] = {
+      {0x0252A5, vd::kZ1, "99", vd::kDeltaH12, -2},     {0x0252A6, vd::kX1, "-5", vd::kSlope12, -6.6667},
+      {0x0252AA, vd::kZ3, "105", vd::kDeltaH23, 4},     {0x0255A9, vd::kSlope12, "10", vd::kZ1, 100},
+      {0x0259A9, vd::kSlope12, "10", vd::kZ1, 102},     {0x0262A5, vd::kZ1, "98", vd::kDeltaH12, -3},
+      {0x0262A6, vd::kY3, "20", vd::kSlope23, 5},       {0x0262AA, vd::kY3, "5", vd::kSlope23, 20},
+      {0x0265A9, vd::kDeltaH12, "-3", vd::kZ1, 98},     {0x0269A9, vd::kSlope12, "10", vd::kZ1, 102},
+      {0x02999A, vd::kSlope12, "20", vd::kZ3, 103},     {0x02A25A, vd::kZ2, "103", vd::kDeltaH23, 1},
+      {0x02A26A, vd::kX2, "5", vd::kSlope12, 20},       {0x02A2A5, vd::kZ1, "99", vd::kDeltaH12, -2},
+      {0x02A2A6, vd::kX1, "5", vd::kSlope12, -20},      {0x02A9A9, vd::kSlope12, "10", vd::kZ1, 102},
+      {0x0592A5, vd::kSlope23, "10", vd::kZ3, 100},     {0x0992A5, vd::kSlope23, "10", vd::kZ3, 102},
+      {0x0592A6, vd::kDeltaH23, "2", vd::kZ3, 103},     {0x0992AA, vd::kZ3, "104", vd::kDeltaH23, 3},
+      {0x0595A9, vd::kSlope23, "10", vd::kZ3, 100},     {0x0999A9, vd::kSlope23, "10", vd::kZ3, 102},
+      {0x05A299, vd::kSlope23, "20", vd::kZ1, 99},      {0x09A299, vd::kZ1, "103", vd::kZ2, 104},
+      {0x09A99A, vd::kSlope23, "20", vd::kDeltaH12, 4}, {0x05A59A, vd::kDeltaH12, "1.5", vd::kDeltaH23, -0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(hex(c.code));
+    openFixed(kBent);
+    enter(c.code);
+    type(c.edit, c.typed);
+    EXPECT_NEAR(value(c.shown), c.expected, 1e-4);
+    dlg_->DestroyWindow();
+  }
+}
+
 TEST_F(ValueController3Test, DeltaHGoesThroughSinglePrecision) {
   openFixed(kBent);
   enter(0x02A5A9);  // Z1 and slope 1-2 open against P2
@@ -470,6 +505,20 @@ TEST_F(ValueController3Test, TwoGradesTypedInTheDialogMoveTheMiddlePointOnOk) {
   EXPECT_TRUE(p[1]->isZVariable());
   EXPECT_TRUE(p[0]->position().isEqualTo(at[0]));
   EXPECT_TRUE(p[2]->position().isEqualTo(at[2]));
+  // In the drawing: the block reference moved, its height text and the
+  // slope texts of both connections show the new values.
+  AcDbBlockReference* insert = nullptr;
+  ASSERT_EQ(acdbOpenObject(insert, p[1]->blockId(), AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(insert->position().isEqualTo({10, 0, 99.5}));
+  insert->close();
+  EXPECT_EQ(p[1]->annotationText(0, false), "h=99.5000m");
+  ASSERT_EQ(model().m_connections.size(), 2u);
+  for (const CSlopeConnection* k : model().m_connections) {
+    AcDbText* t = nullptr;
+    ASSERT_EQ(acdbOpenObject(t, k->slopeTextId(), AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(std::string(t->textString()), "l=5.00");
+    t->close();
+  }
 }
 
 }  // namespace
