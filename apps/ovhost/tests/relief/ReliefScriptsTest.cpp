@@ -58,9 +58,7 @@ TEST_F(ReliefInOvhostTest, TheDemonstrationScriptRuns) {
   for (const std::string& line :
        {std::string("RELIEF - Version 3.7"),
         std::string("Command: (rlf)\n\"\\n                   RELIEF 3.7  \\n\""),
-        u8s(u8"Command: relief-vrmlout\nrelief-vrmlout (VRML-Ausgabe) ist in dieser Ausgabe noch "
-            u8"nicht "
-            u8"verfügbar."),
+        std::string("Command: relief-vrmlout\n[Dialog] open dialog 136 \"VRML-Ausgabe\" (CVrmlDlg)"),
         std::string("Command: (relief-getsflist)\nnil"), u8s(u8"Command: (relief-itp)\n"),
         u8s(u8"Keine Fläche aktiviert.nil"), std::string("Layersperre deaktivieren ? <J>/N;N")}) {
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n---\n" << r.output;
@@ -87,7 +85,7 @@ TEST_F(ReliefInOvhostTest, AFailingCommandIsReportedAndTheScriptGoesOn) {
 TEST_F(ReliefInOvhostTest, TheCommandListStartsTheLineChosenAfterItHasClosed) {
   const ProgramRun r =
       run("--load relief --script " + script("RELIEF?\n@select ads_app #57\n@click accept\nN\n"
-                                             "RELIEF?\n@dblclick ads_app #98\n"
+                                             "RELIEF?\n@dblclick ads_app #98\n@click Cancel\n"
                                              "RELIEF?\n@select ads_app #84\n@click cancel\n(rlf)\n"));
   EXPECT_EQ(r.status, 0) << r.output;
   const std::string opened = u8s(u8"[Dialog] open dialog ads_app \"Geländemodell      \"\n");
@@ -95,8 +93,7 @@ TEST_F(ReliefInOvhostTest, TheCommandListStartsTheLineChosenAfterItHasClosed) {
        {u8s(u8"Command: RELIEF?\n") + opened,
         u8s(u8"@click accept\n[Dialog] closed dialog ads_app \"Geländemodell      \" with 1\n"
             u8"Command: relief-layer\nLayereinstellung:\nLayersperre deaktivieren ? <J>/N;N\n"),
-        u8s(u8"with 1\nCommand: relief-vrmlout\nrelief-vrmlout (VRML-Ausgabe) ist in dieser "
-            u8"Ausgabe"),
+        std::string("with 1\nCommand: relief-vrmlout\n[Dialog] open dialog 136 \"VRML-Ausgabe\""),
         u8s(u8"@click cancel\n[Dialog] closed dialog ads_app \"Geländemodell      \" with 0\nCommand: "
             u8"(rlf)\n")}) {
     EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n---\n" << r.output;
