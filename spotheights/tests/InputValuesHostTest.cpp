@@ -99,20 +99,30 @@ TEST_F(InputValuesHostTest, UndoOfANextKeepsAPointThatWasThereBefore) {
 }
 
 // Undo right after the first Next takes back the new point and its
-// connection; the prompt that follows continues from the first point.
+// connection; the prompt that follows continues from the first point, and
+// the new point gets the number the undone one had: lowered only when
+// numbers go up at all.
 TEST_F(InputValuesHostTest, UndoOfTheFirstNextContinuesFromTheFirstPoint) {
-  const ProgramRun run = ovhost(dialogRun("0,0,10", "@click 1\n10,0,9\n@click 3036\n10,5,8\n@click 2\n"),
-                                home_ / "new.dxf", home_ / "again.dxf");
-  ASSERT_EQ(run.status, 0) << run.output;
-  auto db = load(home_ / "again.dxf");
-  const auto saved = pointBlocks(*db);
-  ASSERT_EQ(saved.size(), 2u);
-  EXPECT_TRUE(saved[1].first.isEqualTo(AcGePoint3d(10, 5, 8)));
-  EXPECT_EQ(saved[1].second[1], "P101a");
-  const auto joined = lines(*db);
-  ASSERT_EQ(joined.size(), 1u);
-  EXPECT_TRUE(joined[0].second.isEqualTo(AcGePoint3d(10, 5, 8)));
-  EXPECT_EQ(startPointNumber(*db), 102);
+  struct Case {
+    const char* settings;
+    const char* name;
+    int startNumber;
+  } cases[] = {{"", "P101a", 102}, {"[CREATE]\nIncreasePointNumber=0\n", "P100a", 100}};
+  for (const Case& c : cases) {
+    writeBytes(home_ / "home/user/3Dfall.INI", c.settings);
+    const ProgramRun run = ovhost(dialogRun("0,0,10", "@click 1\n10,0,9\n@click 3036\n10,5,8\n@click 2\n"),
+                                  home_ / "new.dxf", home_ / "again.dxf");
+    ASSERT_EQ(run.status, 0) << c.name << "\n" << run.output;
+    auto db = load(home_ / "again.dxf");
+    const auto saved = pointBlocks(*db);
+    ASSERT_EQ(saved.size(), 2u) << c.name;
+    EXPECT_TRUE(saved[1].first.isEqualTo(AcGePoint3d(10, 5, 8))) << c.name;
+    EXPECT_EQ(saved[1].second[1], c.name);
+    const auto joined = lines(*db);
+    ASSERT_EQ(joined.size(), 1u) << c.name;
+    EXPECT_TRUE(joined[0].second.isEqualTo(AcGePoint3d(10, 5, 8))) << c.name;
+    EXPECT_EQ(startPointNumber(*db), c.startNumber) << c.name;
+  }
 }
 
 }  // namespace
