@@ -244,5 +244,94 @@ TEST_F(TwoPointDialogTest, ANameEqualToTheOtherPointsEditIsRefused) {
   EXPECT_EQ(driver_->pending(), 0u);
 }
 
+TEST_F(TwoPointDialogTest, EveryArrowChainEndsInItsCode) {
+  struct Row {
+    int from;
+    bool on;
+    int yes;  // status questions on the way
+    int to;
+  } rows[] = {
+      {677, false, 4, 602},  {677, true, 4, 602},    {602, false, 4, 677},  {602, true, 4, 677},
+      {678, false, 2, 618},  {618, false, 2, 678},   {1434, true, 2, 1449}, {2458, false, 2, 2473},
+      {1449, true, 2, 1434}, {2473, false, 2, 2458}, {665, false, 1, 2458}, {665, true, 1, 1434},
+      {682, false, 1, 2458}, {682, true, 1, 1434},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.from) + (r.on ? " on" : " off"));
+    const std::uint32_t start =
+        r.from == 1434 ? 2458 : (r.from == 1449 ? 2473 : static_cast<std::uint32_t>(r.from));
+    reach(start, r.on);
+    ASSERT_EQ(code(), static_cast<std::uint32_t>(r.from));
+    for (int i = 0; i < r.yes; ++i) driver_->box(IDYES);
+    click(kArrow12);
+    EXPECT_EQ(code(), static_cast<std::uint32_t>(r.to));
+    EXPECT_EQ(driver_->pending(), 0u);
+    close();
+  }
+}
+
+// P1 (0, 0, 10) and P2 (20, 0, 11), one value typed; the working positions,
+// slope and height difference after it.
+TEST_F(TwoPointDialogTest, EachCodeComputesFromEachOfItsFields) {
+  struct Row {
+    int code;
+    bool on;
+    int field;
+    const char* typed;
+    AcGePoint3d p1, p2;
+    const char* slope;
+    const char* deltaH;
+  } rows[] = {
+      // One side open: slope and height difference follow, moving end minus the other.
+      {677, false, kX1, "10", {10, 0, 10}, {20, 0, 11}, "-10.000", "-1.000"},
+      {677, false, kZ1, "12", {0, 0, 12}, {20, 0, 11}, "5.000", "1.000"},
+      {678, false, kY1, "0", {0, 0, 10}, {20, 0, 11}, "-5.000", "-1.000"},
+      {602, false, kZ2, "13", {0, 0, 10}, {20, 0, 13}, "15.000", "3.000"},
+      {618, false, kX2, "30", {0, 0, 10}, {30, 0, 11}, "3.333", "1.000"},
+      // The open height from the other one.
+      {2458, false, kZ2, "12", {0, 0, 10}, {20, 0, 12}, "10.000", "2.000"},
+      {2458, false, kDeltaH12, "-2", {0, 0, 10}, {20, 0, 8}, "-10.000", "-2"},
+      {1434, true, kDeltaH12, "-2", {0, 0, 10}, {20, 0, 8}, "10.000", "-2"},
+      {1449, true, kSlope12, "10", {0, 0, 9}, {20, 0, 11}, "10", "-2.000"},
+      {2473, false, kSlope12, "10", {0, 0, 13}, {20, 0, 11}, "10", "2.000"},
+      {2473, false, kZ1, "12", {0, 0, 12}, {20, 0, 11}, "5.000", "1.000"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.code) + " " + std::to_string(r.field));
+    const std::uint32_t start =
+        r.code == 1434 ? 2458 : (r.code == 1449 ? 2473 : static_cast<std::uint32_t>(r.code));
+    reach(start, r.on);
+    ASSERT_EQ(code(), static_cast<std::uint32_t>(r.code));
+    type(r.field, r.typed);
+    for (int i = 0; i < 2; ++i) {
+      const AcGePoint3d& want = i == 0 ? r.p1 : r.p2;
+      EXPECT_TRUE(controller().pos[static_cast<std::size_t>(i)].isEqualTo(want)) << i;
+    }
+    EXPECT_EQ(text(kSlope12), r.slope);
+    EXPECT_EQ(text(kDeltaH12), r.deltaH);
+    close();
+  }
+}
+
+TEST_F(TwoPointDialogTest, TheFirstShowingOffersTheLimitForOneWritableHeight) {
+  g_settings.CheckInDlgs = 1;
+  g_settings.MinHeight = 0.0;
+  g_settings.MaxHeight = 100.0;
+  for (const bool correctFirst : {true, false}) {
+    SCOPED_TRACE(correctFirst);
+    // Both heights open and above the band.
+    if (correctFirst) {
+      driver_->click("3311").click("1");  // P1 takes the limit; P2 is not tested
+    } else {
+      driver_->click("2").click("3311").click("1");  // P1 ignored, P2 takes it
+    }
+    reach(665, false, {0, 0, 150}, {20, 0, 150});
+    EXPECT_EQ(driver_->pending(), 0u);
+    EXPECT_EQ(text(kZ1), correctFirst ? "100.000" : "150.000");
+    EXPECT_EQ(text(kZ2), correctFirst ? "150.000" : "100.000");
+    close();
+  }
+}
+
 }  // namespace
 }  // namespace ov::test
