@@ -327,14 +327,43 @@ TEST_F(ValueController3Test, ALockClickShowsTheSlopeWithItsNewSign) {
   EXPECT_EQ(text(vd::kSlope12), "-10.0000");
 }
 
-TEST_F(ValueController3Test, TheArrowButtonPressesItsFixButtonsInTurn) {
-  // Point 3 open: Z2Z3 hands its open values to point 2.
-  open(kBent, {false, false, true}, {false, false, true});
-  ASSERT_EQ(hex(ctl().appliedState), "0x0252AA");
-  for (int i = 0; i < 4; ++i) driver_->box(IDYES);
-  click(vd::kArrow23);
-  EXPECT_EQ(hex(ctl().appliedState), "0x02A25A");
-  EXPECT_EQ(driver_->pending(), 0u);
+TEST_F(ValueController3Test, TheArrowButtonsHandTheOpenValuesToTheNeighbour) {
+  struct Case {
+    const char* what;
+    bool xy[3], z[3];
+    unsigned start;
+    int arrow;
+    int questions;  // one per status that changes, all answered Yes
+    unsigned reached;
+  } cases[] = {
+      {"P3 to P2", {false, false, true}, {false, false, true}, 0x0252AA, vd::kArrow23, 4, 0x02A25A},
+      {"P2 to P1", {false, true, false}, {false, true, false}, 0x02A25A, vd::kArrow12, 4, 0x02A2A5},
+      {"P2 to P3", {false, true, false}, {false, true, false}, 0x02A25A, vd::kArrow23, 4, 0x0252AA},
+      {"all heights: Z1 closes",
+       {false, false, false},
+       {true, true, true},
+       0x029299,
+       vd::kArrow12,
+       1,
+       0x02959A},
+      {"all heights: Z2 closes",
+       {false, false, false},
+       {true, true, true},
+       0x029299,
+       vd::kArrow23,
+       1,
+       0x0595A9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open(kBent, c.xy, c.z);
+    ASSERT_EQ(hex(ctl().appliedState), hex(c.start));
+    for (int i = 0; i < c.questions; ++i) driver_->box(IDYES);
+    click(c.arrow);
+    EXPECT_EQ(hex(ctl().appliedState), hex(c.reached));
+    EXPECT_EQ(driver_->pending(), 0u);
+    dlg_->DestroyWindow();
+  }
 }
 
 TEST_F(ValueController3Test, TheMiddleHeightIsInterpolatedOverTheLegs) {
