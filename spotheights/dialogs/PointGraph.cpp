@@ -1,8 +1,8 @@
 #include "spotheights/dialogs/PointGraph.h"
 
+#include <cstdint>
 #include <functional>
 #include <queue>
-#include <unordered_map>
 #include <utility>
 
 #include "platform/cad/ge/Point3d.h"
@@ -29,24 +29,62 @@ std::size_t CPointGraph::workingBytes() const {
          distances_.capacity() * sizeof(double) + path_.capacity() * sizeof(std::int32_t);
 }
 
+namespace {
+
+// Block reference id to index in the point list: open addressing over a
+// power-of-two table at most half full; the first point with an id wins.
+class PointIndex {
+ public:
+  explicit PointIndex(const std::vector<CSlopePoint*>& points) {
+    std::size_t size = 16;
+    while (size < 2 * points.size()) size *= 2;
+    mask_ = size - 1;
+    slots_.assign(size, Slot{});
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const AcDbObjectId id = points[i]->blockId();
+      std::size_t at = home(id);
+      while (slots_[at].index != -1 && slots_[at].id != id) at = (at + 1) & mask_;
+      if (slots_[at].index == -1) slots_[at] = {id, static_cast<std::int32_t>(i)};
+    }
+  }
+  std::int32_t find(AcDbObjectId id) const {
+    for (std::size_t at = home(id);; at = (at + 1) & mask_) {
+      if (slots_[at].index == -1) return -1;
+      if (slots_[at].id == id) return slots_[at].index;
+    }
+  }
+
+ private:
+  struct Slot {
+    AcDbObjectId id;
+    std::int32_t index = -1;
+  };
+  std::size_t home(AcDbObjectId id) const {
+    const auto bits = reinterpret_cast<std::uintptr_t>(id.stub());
+    return static_cast<std::size_t>((bits >> 3) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
+  }
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+};
+
+}  // namespace
+
 bool CPointGraph::buildAdjacency() {
   const std::size_t n = points_.size();
-  // The first point with an id wins, as in indexOfPoint.
-  std::unordered_map<AcDbObjectId, std::int32_t> index;
-  index.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) index.emplace(points_[i]->blockId(), static_cast<std::int32_t>(i));
-
+  const PointIndex index(points_);
   struct Link {
     std::int32_t from, to;
     double weight;
   };
+  std::size_t total = 0;
+  for (const CSlopePoint* point : points_) total += point->m_adjacent.size();
   std::vector<Link> links;
+  links.reserve(2 * total);
   for (std::size_t i = 0; i < n; ++i) {
     const CSlopePoint* point = points_[i];
     for (const CSlopePoint* other : point->m_adjacent) {
-      const auto found = index.find(other->blockId());
-      if (found == index.end()) return false;
-      const std::int32_t j = found->second;
+      const std::int32_t j = index.find(other->blockId());
+      if (j == -1) return false;
       // A point linked to itself shortens no chain.
       if (j == static_cast<std::int32_t>(i)) continue;
       const double weight = planDistance(point->position(), other->position());
