@@ -15,6 +15,7 @@
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DataExchange.h"
 #include "platform/win/CodePage.h"
+#include "spotheights/dialogs/EditDlg.h"
 #include "spotheights/dialogs/PageMainPointData.h"
 #include "spotheights/dialogs/PointGraph.h"
 #include "spotheights/model/AnnotationSelection.h"
@@ -595,8 +596,12 @@ bool CPageEdit::rotateAndScaleAnnotations(AcDbObjectId blockId, double factor, d
 }
 
 int runValueDialog(const std::vector<CSlopePoint*>& points, bool between, double betweenLength) {
-  (void)points;
-  (void)between;
-  (void)betweenLength;
-  return IDCANCEL;
+  if (points.empty() || points.size() > 3) return IDCANCEL;
+  const UINT templates[] = {CPageEdit::kOnePointTemplate, CPageEdit::kTwoPointTemplate,
+                            CPageEdit::kThreePointTemplate};
+  CEditDlg dialog(templates[points.size() - 1]);
+  for (std::size_t i = 0; i < points.size(); ++i) dialog.m_points[i] = points[i];
+  dialog.m_between = between;
+  dialog.m_betweenLength = betweenLength;
+  return static_cast<int>(dialog.DoModal());
 }

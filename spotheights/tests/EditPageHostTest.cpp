@@ -146,5 +146,32 @@ TEST_F(EditPageHostTest, OneHeightForSeveralPointsThenTheirTextsTurnedAndScaled)
     EXPECT_NE(ini.find(std::string("\n") + line), std::string::npos) << line << "\n" << ini;
 }
 
+// A (0,0,100) - B (10,0) - C (10,10) - D (30,10,99): the chain is 40 long
+// in plan (not the straight 31.62), the two-point dialog over it frees D's
+// height and takes a slope of 10: D at 104, B and C on the straight grade.
+TEST_F(EditPageHostTest, PointsInBetweenFollowTheGradeAlongTheChain) {
+  ASSERT_EQ(pickRun("0,0,100\n10,0,100\n10,10,100\n30,10,99\n", home_ / "chain.dxf").status, 0);
+  const ProgramRun run = ovhost(
+      "OVAX_3Dfall\n@set 3311 Edit\n@click 3229\n0,0,100\n30,10,99\n\n"
+      "@click 2055\n@box Yes\n@set 5006 10\n@key 5006 Enter\n@click OK\n@box Yes\n@click Cancel\n",
+      home_ / "chain.dxf", home_ / "between.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Press any key"), std::string::npos) << run.output;
+  const std::vector<PointBlock> after = points(home_ / "between.dxf");
+  ASSERT_EQ(after.size(), 4u);
+  const struct {
+    double x, y, z;
+    const char* text;
+  } expected[] = {{0, 0, 100, "h=100.0000m"},
+                  {10, 0, 101, "h=101.0000m"},
+                  {10, 10, 102, "h=102.0000m"},
+                  {30, 10, 104, "h=104.0000m"}};
+  for (const auto& e : expected) {
+    const PointBlock& p = at(after, e.x, e.y);
+    EXPECT_NEAR(p.position.z, e.z, 1e-9) << e.x << "," << e.y;
+    EXPECT_EQ(p.attributes.at("height").text, e.text);
+  }
+}
+
 }  // namespace
 }  // namespace ov::test

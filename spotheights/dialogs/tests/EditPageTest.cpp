@@ -152,6 +152,32 @@ TEST_F(EditPageTest, ThePickTakesAtMostThreePointsOnceEachAndEscapeLeavesNothing
   EXPECT_EQ(prompts, 2);
 }
 
+TEST_F(EditPageTest, TheValueDialogOpensWithTheTemplateOfThePointCount) {
+  buildRow();
+  openPage();
+  const struct {
+    const char* name;
+    std::vector<std::string> inputs;
+    int button;
+    const char* dialog;
+  } cases[] = {
+      {"one point and Enter", {at(b_), ""}, CPageEdit::kPickToEdit, "open dialog 3015"},
+      {"three points", {at(a_), at(b_), at(c_)}, CPageEdit::kPickToEdit, "open dialog 3003"},
+      {"the previous pick again", {}, CPageEdit::kEditPrevious, "open dialog 3003"},
+      {"Previous at the prompt", {"p"}, CPageEdit::kPickToEdit, "open dialog 3003"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    transcript().clear();
+    for (const std::string& input : k.inputs) driver_->type(input);
+    driver_->click("Cancel");
+    click(k.button);
+    EXPECT_TRUE(transcript().contains(TranscriptKind::Dialog, k.dialog)) << transcript().dump();
+    EXPECT_TRUE(highlighted().empty());
+    EXPECT_TRUE(host_.IsWindowVisible());
+  }
+}
+
 TEST_F(EditPageTest, PreviousGivesTheLastPickByItsBlocksAfterDeletionsAndRebuilds) {
   buildRow();
   openPage();
