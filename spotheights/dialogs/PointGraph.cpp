@@ -78,8 +78,8 @@ bool CPointGraph::buildAdjacency() {
   };
   std::size_t total = 0;
   for (const CSlopePoint* point : points_) total += point->m_adjacent.size();
-  std::vector<Link> links;
-  links.reserve(2 * total);
+  std::vector<Link> links;  // one entry per link, both directions from it
+  links.reserve(total);
   for (std::size_t i = 0; i < n; ++i) {
     const CSlopePoint* point = points_[i];
     for (const CSlopePoint* other : point->m_adjacent) {
@@ -89,19 +89,25 @@ bool CPointGraph::buildAdjacency() {
       if (j == static_cast<std::int32_t>(i)) continue;
       const double weight = planDistance(point->position(), other->position());
       links.push_back({static_cast<std::int32_t>(i), j, weight});
-      links.push_back({j, static_cast<std::int32_t>(i), weight});
     }
   }
   firstLink_.assign(n + 1, 0);
-  for (const Link& l : links) ++firstLink_[static_cast<std::size_t>(l.from) + 1];
-  for (std::size_t i = 0; i < n; ++i) firstLink_[i + 1] += firstLink_[i];
-  linkTarget_.resize(links.size());
-  linkWeight_.resize(links.size());
-  std::vector<std::int32_t> next(firstLink_.begin(), firstLink_.end() - 1);
   for (const Link& l : links) {
-    const auto at = static_cast<std::size_t>(next[static_cast<std::size_t>(l.from)]++);
-    linkTarget_[at] = l.to;
-    linkWeight_[at] = l.weight;
+    ++firstLink_[static_cast<std::size_t>(l.from) + 1];
+    ++firstLink_[static_cast<std::size_t>(l.to) + 1];
+  }
+  for (std::size_t i = 0; i < n; ++i) firstLink_[i + 1] += firstLink_[i];
+  linkTarget_.resize(2 * links.size());
+  linkWeight_.resize(2 * links.size());
+  std::vector<std::int32_t> next(firstLink_.begin(), firstLink_.end() - 1);
+  const auto put = [&](std::int32_t from, std::int32_t to, double weight) {
+    const auto at = static_cast<std::size_t>(next[static_cast<std::size_t>(from)]++);
+    linkTarget_[at] = to;
+    linkWeight_[at] = weight;
+  };
+  for (const Link& l : links) {
+    put(l.from, l.to, l.weight);
+    put(l.to, l.from, l.weight);
   }
   return true;
 }
