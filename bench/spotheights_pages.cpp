@@ -15,6 +15,7 @@
 #include "spotheights/dialogs/PageDelete.h"
 #include "spotheights/dialogs/PageMainPointData.h"
 #include "spotheights/model/DocData.h"
+#include "spotheights/model/PickSession.h"
 #include "spotheights/model/SlopeApp.h"
 #include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/SlopePoint.h"
@@ -75,6 +76,8 @@ void BM_PointTableRefill(benchmark::State& state) {
   }
   g_settings.setPalette(nullptr);
   ov::destroyAllWindows();
+  // The drawings go before the program's globals do.
+  g_docDataList.clear();
   perPoint(state, n);
 }
 
@@ -99,10 +102,23 @@ void BM_DeleteWholeChain(benchmark::State& state) {
     ov::destroyAllWindows();
     state.ResumeTiming();
   }
+  g_docDataList.clear();
   perPoint(state, n);
 }
 
-BENCHMARK(BM_PointTableRefill)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DeleteWholeChain)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PointTableRefill)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_DeleteWholeChain)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include "platform/mfc/DataExchange.h"
 #include "spotheights/dialogs/ValueController.h"
 #include "spotheights/dialogs/ValueController2.h"
+#include "spotheights/dialogs/ValueController3.h"
 #include "spotheights/dialogs/ValueDialogIds.h"
 #include "spotheights/dialogs/ValueMessages.h"
 #include "spotheights/model/SlopeCalc.h"
@@ -22,6 +23,10 @@ constexpr DWORD kVisible = WS_VISIBLE;
 constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD kEditStyle = kTab | WS_BORDER | ES_AUTOHSCROLL;
 constexpr DWORD kPictureStyle = kTab | BS_OWNERDRAW;
+
+// X and Y edits of point i (the slope pair 1-2 sits at 5006 and 5007).
+constexpr int kPointX[3] = {vd::kX1, vd::kX2, vd::kX3};
+constexpr int kPointY[3] = {vd::kY1, vd::kY2, vd::kY3};
 
 // Column of point i: its left edge in dialog units.
 int column(int i) { return 8 + 95 * i; }
@@ -61,9 +66,9 @@ void CEditDlg::addTemplateControls() {
     AddControl(vd::kPick1 + i, "Button", "", kPictureStyle, x + 32, 96, 14, 14);
     AddControl(2036 + i, "Static", "Fixed", kVisible, x + 66, 98, 20, 8);
     AddControl(2007 + i, "Static", "X:", kVisible, x, 116, 10, 8);
-    AddControl(vd::kX1 + 3 * i, "Edit", "", kEditStyle, x + 12, 114, 50, 12);
+    AddControl(kPointX[i], "Edit", "", kEditStyle, x + 12, 114, 50, 12);
     AddControl(2010 + i, "Static", "Y:", kVisible, x, 132, 10, 8);
-    AddControl(vd::kY1 + 3 * i, "Edit", "", kEditStyle, x + 12, 130, 50, 12);
+    AddControl(kPointY[i], "Edit", "", kEditStyle, x + 12, 130, 50, 12);
     AddControl(2013 + i, "Static", "Z:", kVisible, x, 148, 10, 8);
     AddControl(i == 0 ? vd::kZ1 : (i == 1 ? vd::kZ2 : vd::kZ3), "Edit", "", kEditStyle, x + 12, 146, 50, 12);
   }
@@ -98,8 +103,8 @@ void CEditDlg::addTemplateControls() {
     m_buttons[vd::kPick1 + i];
     m_buttons[fixXY[i]];
     m_buttons[fixZ[i]];
-    m_numEdits[vd::kX1 + 3 * i];
-    m_numEdits[vd::kY1 + 3 * i];
+    m_numEdits[kPointX[i]];
+    m_numEdits[kPointY[i]];
     m_numEdits[i == 0 ? vd::kZ1 : (i == 1 ? vd::kZ2 : vd::kZ3)];
   }
   for (int j = 0; j + 1 < n; ++j) {
@@ -150,7 +155,9 @@ BOOL CEditDlg::OnInitDialog() {
     m_preview.setPoint(i, &p.x, &p.y, &p.z);
   }
   CValueController* controller = nullptr;
-  if (m_idTemplate == vd::kTwoPoints)
+  if (m_idTemplate == vd::kThreePoints)
+    controller = new CValueController3(this);
+  else if (m_idTemplate == vd::kTwoPoints)
     controller = new CValueController2(this);
   else
     controller = new CValueController(this);

@@ -154,9 +154,10 @@ int cmd_merge_surfaces() {
   // The hull goes with the triangles: keep the cutting surface's own.
   double min[2], max[2];
   hull_bounds(*cutting->hull, min, max);
+  // Freeing the triangles locks the layer again: the points go after it.
+  if (!free_triangles(*base)) return 0;
   {
     LayerEditScope edit(base->layer);
-    if (!free_triangles(*base)) return 0;
     for (DtmPoint* p : base->points->points()) {
       const double at[2] = {p->x, p->y};
       if (point_in_hull(at, *cutting->hull, min, max)) erase_entity(p->point_entity);

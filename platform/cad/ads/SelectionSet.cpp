@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/cad/ads/EntityList.h"
@@ -214,8 +215,9 @@ AcDbObjectIdArray selectionSetMembers(const std::int64_t ss[2]) {
 bool makeSelectionSet(const AcDbObjectIdArray& ids, std::int64_t ss[2]) {
   if (!ss) return false;
   AcDbObjectIdArray unique;
+  std::unordered_set<AcDbObjectId> seen;
   for (AcDbObjectId id : ids)
-    if (!id.isNull() && std::find(unique.begin(), unique.end(), id) == unique.end()) unique.push_back(id);
+    if (!id.isNull() && seen.insert(id).second) unique.push_back(id);
   newSet(std::move(unique), ss);
   return true;
 }

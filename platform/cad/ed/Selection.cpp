@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/base/Transcript.h"
@@ -207,22 +208,25 @@ class Selector {
     const AcDbObjectIdArray ids = filtered(found, filter_);
     history_.push_back(chosen_);
     int fresh = 0, duplicates = 0;
+    // Membership by hash, so a window over thousands of objects stays linear.
+    std::unordered_set<AcDbObjectId> chosen(chosen_.begin(), chosen_.end());
+    std::unordered_set<AcDbObjectId> removed;
     for (const AcDbObjectId& id : ids) {
-      const auto at = std::find(chosen_.begin(), chosen_.end(), id);
+      const bool there = chosen.count(id) != 0;
       if (removing_) {
-        if (at != chosen_.end()) {
-          chosen_.erase(at);
-          ++fresh;
-        }
+        if (there && removed.insert(id).second) ++fresh;
         continue;
       }
-      if (at != chosen_.end()) {
+      if (there) {
         ++duplicates;
         continue;
       }
+      chosen.insert(id);
       chosen_.push_back(id);
       ++fresh;
     }
+    if (!removed.empty())
+      std::erase_if(chosen_, [&](const AcDbObjectId& id) { return removed.count(id) != 0; });
     std::string line = std::to_string(fresh + duplicates) + (removing_ ? " removed" : " found");
     if (duplicates) line += " (" + std::to_string(duplicates) + " duplicate)";
     if (duplicates || removing_) line += ", " + std::to_string(chosen_.size()) + " total";

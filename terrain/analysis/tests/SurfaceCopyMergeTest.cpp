@@ -11,6 +11,7 @@
 #include "terrain/analysis/SurfaceMerge.h"
 #include "terrain/earthworks/tests/EarthworksFixture.h"
 #include "terrain/host/HostUtilities.h"
+#include "terrain/host/LayerLock.h"
 #include "terrain/store/LinePolylines.h"
 
 namespace ov::terrain {
@@ -111,6 +112,13 @@ TEST_F(SurfaceCopyMergeTest, AMergeReplacesThePointsInsideTheCuttingHull) {
   stored_surface(
       "SCHNITT", "Schnitt", 2, 20.0, [](double, double) { return 5.0; }, true, 10.0);
   reopen("SCHNITT");
+  // Both layers locked between commands, as the module keeps surface layers.
+  struct Locking {
+    Locking() { set_layer_locking(true); }
+    ~Locking() { set_layer_locking(false); }
+  } locking;
+  lock_layer("GRUND");
+  lock_layer("SCHNITT");
   driver_->select("1205", "Grund").click("OK").enter();
   EXPECT_EQ(cmd_merge_surfaces(), 0);
   EXPECT_TRUE(printed("\nNext-ID 2:27")) << output();

@@ -2,7 +2,9 @@
 // Python writer is opened zipped, a part selected with two clicks and drawn
 // as a polygon mesh (examples/relief/srtm.scr); the mesh holds every sample
 // of the part at its place and height. The user then moves, erases and
-// brings the mesh back, and the saved drawing opens again.
+// brings the mesh back, and the saved drawing opens again. The plain tile's
+// north-western corner, where the writer put its voids and the ends of the
+// height band, is drawn with the voids filled and the band's ends kept.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,14 +22,16 @@ class SrtmInOvhostTest : public test::SurfaceFixture {
   // Runs the sample script (its out/ made the scratch folder), followed by
   // the extra lines, on a new drawing.
   ov::test::ProgramRun run(const std::string& extra, const std::string& result) {
+    return run_script(ov::test::readBytes(ov::test::sampleFile("relief/srtm.scr")) + extra, result);
+  }
+  ov::test::ProgramRun run_script(std::string script, const std::string& result) {
     const ov::test::ProgramRun writer = ov::test::runProgram(
         "/usr/bin/python3 " + ov::test::sampleFile("relief/srtm_tile.py") + " " + home_.path());
     EXPECT_EQ(writer.status, 0) << writer.output;
-    std::string script = ov::test::readBytes(ov::test::sampleFile("relief/srtm.scr"));
     for (std::size_t at = script.find("out/"); at != std::string::npos; at = script.find("out/", at))
       script.replace(at, 4, home_.path() + "/");
     const std::string file = home_ / "script.scr";
-    ov::test::writeBytes(file, script + extra);
+    ov::test::writeBytes(file, script);
     return ov::test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
                                 " --load relief --script " + file + " -o " + result + " " +
                                 (home_ / "neu.dxf"));
@@ -89,6 +93,39 @@ TEST_F(SrtmInOvhostTest, TheMeshMovesErasesComesBackAndTheDrawingOpensAgain) {
   EXPECT_GT(dx, 1.0);
   std::string error;
   EXPECT_NE(acDocManager->ovOpenDocument(result, &error), nullptr) << error;
+}
+
+TEST_F(SrtmInOvhostTest, ThePlainTilesCornerHoldsItsVoidsFilledAndTheBandsEndsKept) {
+  const std::string result = home_ / "srtm-corner.dxf";
+  const ov::test::ProgramRun corner = run_script(
+      "relief-srtm-import\n@click 1222\n@file out/N47E011.hgt\n@mouse 1452 0,0\n@mouse 1452 5,3\n"
+      "@set 1454 LAT-LONG\n@set 1465 on\n@click 1353\n@box OK\n@click OK\n",
+      result);
+  ASSERT_EQ(corner.status, 0) << corner.output;
+  // The northern row in file order: a void first (0, nothing before it), 7,
+  // three voids (7), -100 and 10000 kept, -101 and 10001 voids (10000).
+  const std::string check =
+      ov::test::runProgram(
+          "/usr/bin/python3 -c \"import ezdxf,sys\n"
+          "north=[0,7,7,7,7,-100,10000,10000,10000]\n"
+          "d=ezdxf.readfile(sys.argv[1])\n"
+          "for e in d.modelspace().query('POLYLINE'):\n"
+          "  if e.is_polygon_mesh:\n"
+          "    bad=0; rows=set(); cols=set()\n"
+          "    for v in e.vertices:\n"
+          "      p=v.dxf.location; r=round((p.y-47)*1200); c=round((p.x-11)*1200); rows.add(r); cols.add(c)\n"
+          "      want=north[c] if r==1200 and c<len(north) else 100+r//2+c\n"
+          "      if abs(p.x-(11+c/1200))>1e-9 or abs(p.y-(47+r/1200))>1e-9 or p.z!=want: bad+=1\n"
+          "    print(len(rows),len(cols),max(rows),min(cols),bad)\n\" " +
+          result)
+          .output;
+  int rows = 0, columns = 0, north = 0, west = -1, bad = -1;
+  ASSERT_EQ(std::sscanf(check.c_str(), "%d %d %d %d %d", &rows, &columns, &north, &west, &bad), 5) << check;
+  EXPECT_EQ(north, 1200) << "the northern row";
+  EXPECT_EQ(west, 0) << "the western column";
+  EXPECT_GT(columns, 9) << "past the written voids";
+  EXPECT_GT(rows, 1);
+  EXPECT_EQ(bad, 0) << check;
 }
 
 }  // namespace
