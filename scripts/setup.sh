@@ -20,6 +20,7 @@ packages=(
   python3-psd-tools  # reads the layered images back in the image module's tests
   python3-pyproj     # only for the map-projection comparison of the SRTM import (a CTest script)
   python3-shapely    # only for the comparison of the spot heights' crossing test (bench/compare_crossings.py)
+  python3-scipy      # only for the comparison of the spot heights' chain search (bench/compare_chains.py)
 )
 
 missing=()

@@ -1,5 +1,607 @@
 #include "spotheights/dialogs/PageEdit.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/SelectionSet.h"
+#include "platform/cad/db/BlockReference.h"
+#include "platform/cad/db/Text.h"
+#include "platform/cad/ed/Input.h"
+#include "platform/cad/ed/Output.h"
+#include "platform/cad/ed/Selection.h"
+#include "platform/mfc/ControlMessages.h"
+#include "platform/mfc/DataExchange.h"
+#include "platform/win/CodePage.h"
+#include "spotheights/dialogs/EditDlg.h"
+#include "spotheights/dialogs/PageMainPointData.h"
+#include "spotheights/dialogs/PointGraph.h"
+#include "spotheights/model/AnnotationSelection.h"
+#include "spotheights/model/DrawingHelpers.h"
+#include "spotheights/model/Osnaps.h"
+#include "spotheights/model/PaletteServices.h"
+#include "spotheights/model/PickSession.h"
+#include "spotheights/model/SlopeCalc.h"
+#include "spotheights/model/SlopeConnection.h"
+#include "spotheights/model/SlopeModel.h"
+#include "spotheights/model/SlopePoint.h"
+#include "spotheights/model/SlopeSettings.h"
+#include "spotheights/model/Texts.h"
+
+namespace {
+
+constexpr DWORD kTabStop = WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kPush = kTabStop | BS_PUSHBUTTON;
+constexpr DWORD kGroup = WS_VISIBLE | BS_GROUPBOX;
+constexpr DWORD kCheck = kTabStop | BS_AUTOCHECKBOX;
+constexpr DWORD kRadio = kTabStop | BS_AUTORADIOBUTTON;
+constexpr DWORD kEditStyle = kTabStop | WS_BORDER | ES_AUTOHSCROLL;
+
+// Texts of the page's MSG table entries.
+constexpr int kMsgSelectPointsToEdit = 12;
+constexpr int kMsgSelectFirst = 21;
+constexpr int kMsgSelectSecond = 22;
+constexpr int kMsgSelectAngle = 23;
+
+constexpr int kPlusIds[] = {CPageEdit::kPlus90, CPageEdit::kPlus180, CPageEdit::kPlus270};
+
+std::string editText(const char* key, const char* def) { return moduleText("EDIT", key, def); }
+
+std::string messageText(int index) {
+  std::string text;
+  return msgText(text, index);
+}
+
+void showError(int index) {
+  std::string text;
+  showErrorBox(errText(text, index));
+}
+
+// Only the point snap while points are picked on this page.
+void usePointSnap() {
+  deactivatePerpOsnap();
+  activatePointOsnap();
+  deactivateConnectionOsnap();
+}
+
+// The three snaps as the CREATE settings have them.
+void restoreSnaps() {
+  if (g_settings.PerpendicularOnProjection) activatePerpOsnap();
+  if (!g_settings.Point) deactivatePointOsnap();
+  if (g_settings.Connection) activateConnectionOsnap();
+}
+
+void setHighlight(const CSlopePoint* point, bool on) {
+  AcDbEntity* entity = nullptr;
+  if (acdbOpenObject(entity, point->blockId(), AcDb::kForRead) != Acad::eOk) return;
+  on ? entity->highlight() : entity->unhighlight();
+  entity->close();
+}
+
+// The record is still one of the current model's: a value dialog or a
+// height change can merge a point into another and so destroy its record.
+bool isModelPoint(const CSlopePoint* point) {
+  const CSlopeModel* model = currentModel();
+  return model && std::find(model->m_points.begin(), model->m_points.end(), point) != model->m_points.end();
+}
+
+// Moves a point; a block inserted anew keeps its place in the remembered pick.
+void applyRemembering(CSlopePoint* point, const AcGePoint3d& position) {
+  const AcDbObjectId before = point->blockId();
+  point->applyPosition(position);
+  if (isModelPoint(point)) previousEditSelection().replaceId(before, point->blockId());
+}
+
+// The value dialog over points; afterwards the remembered pick follows the
+// blocks the dialog inserted anew.
+int runDialogRemembering(const std::vector<CSlopePoint*>& points, bool between, double length) {
+  std::vector<AcDbObjectId> before;
+  for (const CSlopePoint* p : points) before.push_back(p->blockId());
+  const int result = runValueDialog(points, between, length);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (isModelPoint(points[i])) previousEditSelection().replaceId(before[i], points[i]->blockId());
+  return result;
+}
+
+// The keyword of Insert multiple height: adds the points of the last
+// Edit-values pick to the selection.
+resbuf* addPreviousEditSelection(const char*) {
+  resbuf* head = nullptr;
+  resbuf* tail = nullptr;
+  for (const CSlopePoint* point : previousEditSelection().resolve(currentModel())) {
+    ads_name name = {0, 0};
+    if (acdbGetAdsName(name, point->blockId()) != Acad::eOk) continue;
+    resbuf* item = acutNewRb(RTENAME);
+    item->resval.rlname[0] = name[0];
+    item->resval.rlname[1] = name[1];
+    (tail ? tail->rbnext : head) = item;
+    tail = item;
+  }
+  return head;
+}
+
+// The length of a chain step in plan: along the arc of an arc connection,
+// else straight.
+double stepLength(CSlopePoint* a, CSlopePoint* b) {
+  AcGePoint3d p = a->position(), q = b->position();
+  p.z = q.z = 0.0;
+  const CSlopeConnection* connection = commonConnection(a, b);
+  double length = 0.0;
+  if (connection && connection->isArc() && CSlopeCalc().pathLength(connection->arcId(), p, q, length))
+    return length;
+  return p.distanceTo(q);
+}
+
+void highlightChain(const std::vector<CSlopePoint*>& chain, bool on) {
+  for (std::size_t k = 0; k < chain.size(); ++k) {
+    if (!isModelPoint(chain[k])) continue;
+    setHighlight(chain[k], on);
+    if (k + 1 == chain.size() || !isModelPoint(chain[k + 1])) continue;
+    if (CSlopeConnection* c = findConnectionTo(chain[k], chain[k + 1]))
+      on ? c->highlight() : c->unhighlight();
+  }
+}
+
+}  // namespace
+
+void EditSelectionMemory::remember(const std::vector<CSlopePoint*>& points) {
+  m_ids.clear();
+  for (const CSlopePoint* p : points) m_ids.push_back(p->blockId());
+}
+
+std::vector<CSlopePoint*> EditSelectionMemory::resolve(const CSlopeModel* model) const {
+  std::vector<CSlopePoint*> points;
+  if (!model) return points;
+  for (AcDbObjectId id : m_ids)
+    if (CSlopePoint* p = model->findPointByBlockId(id)) points.push_back(p);
+  return points;
+}
+
+void EditSelectionMemory::replaceId(AcDbObjectId before, AcDbObjectId after) {
+  std::replace(m_ids.begin(), m_ids.end(), before, after);
+}
+
+EditSelectionMemory& previousEditSelection() {
+  static EditSelectionMemory memory;
+  return memory;
+}
+
 IMPLEMENT_DYNAMIC(CPageEdit, CPropertyPage)
 
-CPageEdit::CPageEdit() : CPropertyPage(kTemplateId) { SetTemplate("", 318, 258); }
+CPageEdit::CPageEdit() : CPropertyPage(kTemplateId) {
+  SetTemplate("", 318, 267);
+  AddControl(kEditValuesGroup, "Button", "Edit values:", kGroup, 7, 6, 304, 60);
+  AddControl(kPickToEdit, "Button", "Pick point(s) in drawing", kPush, 14, 18, 148, 14);
+  AddControl(kPointsSelected, "Static", "x points inserted", WS_VISIBLE | SS_LEFT, 166, 20, 138, 8);
+  AddControl(kEditPrevious, "Button", "Edit previous selection", kPush, 14, 42, 148, 14);
+  AddControl(kMultipleHeightGroup, "Button", "Insert multiple height:", kGroup, 7, 75, 304, 36);
+  AddControl(kPickToInsertHeight, "Button", "Pick point(s) in drawing to insert height", kPush, 14, 88, 148,
+             14);
+  AddControl(kNewHeightLabel, "Static", "New height", WS_VISIBLE | SS_LEFT, 168, 91, 37, 8);
+  AddControl(kNewHeight, "Edit", "", kEditStyle, 209, 84, 40, 14);
+  AddControl(kBetweenGroup, "Button", "Edit points in between:", kGroup, 7, 118, 304, 37);
+  AddControl(kPickBetween, "Button", "Pick point(s) in drawing", kPush, 14, 132, 148, 14);
+  AddControl(kRotateScaleGroup, "Button", "Rotate and scale point annotations:", kGroup, 7, 164, 304, 84);
+  AddControl(-1, "Button", "", kGroup, 15, 177, 166, 63);
+  AddControl(kAngleCheck, "Button", "Angle", kCheck, 21, 177, 34, 10);
+  AddControl(kAngle, "Edit", "", kEditStyle, 23, 203, 40, 14);
+  AddControl(kPickAngle, "Button", "", kTabStop | BS_OWNERDRAW, 73, 203, 15, 14);
+  AddControl(kPlusFrame, "Button", "", kGroup, 101, 186, 69, 48);
+  AddControl(kPlusCheck, "Button", "Plus", kCheck, 107, 185, 29, 10);
+  AddControl(kPlus90, "Button", "line + 90", kRadio | WS_GROUP, 114, 196, 44, 10);
+  AddControl(kPlus180, "Button", "line + 180", kRadio, 114, 207, 48, 10);
+  AddControl(kPlus270, "Button", "line + 270", kRadio, 114, 218, 48, 12);
+  AddControl(kScaleCheck, "Button", "Scale", kCheck, 199, 183, 33, 10);
+  AddControl(kScale, "Edit", "", kEditStyle, 244, 182, 40, 14);
+  AddControl(kPickAnnotations, "Button", "Pick point annotations", kPush, 198, 211, 101, 14);
+}
+
+void CPageEdit::DoDataExchange(CDataExchange* dx) {
+  CPropertyPage::DoDataExchange(dx);
+  DDX_Control(dx, kNewHeight, m_newHeight);
+  DDX_Control(dx, kPickAngle, m_pickAngle);
+  DDX_Control(dx, kAngle, m_angle);
+  DDX_Control(dx, kScale, m_scale);
+  DDX_Control(dx, kAngleCheck, m_angleCheck);
+  DDX_Control(dx, kScaleCheck, m_scaleCheck);
+  DDX_Control(dx, kPlusCheck, m_plusCheck);
+}
+
+BOOL CPageEdit::OnInitDialog() {
+  if (!CPropertyPage::OnInitDialog()) return FALSE;
+  const std::string pick = editText("PickPointsToEdit", "Pick point(s) in drawing");
+  SetDlgItemText(kEditValuesGroup, editText("EditValues", "Edit values:").c_str());
+  SetDlgItemText(kPickToEdit, pick.c_str());
+  SetDlgItemText(kMultipleHeightGroup, editText("InsertMultipleHeight", "Insert multiple height:").c_str());
+  SetDlgItemText(kPickToInsertHeight,
+                 editText("PickPointsToInsertHeight", "Pick point(s) to insert height").c_str());
+  SetDlgItemText(kNewHeightLabel, editText("NewHeight", "new height").c_str());
+  SetDlgItemText(kBetweenGroup, editText("EditPointsBetween", "Edit points in between").c_str());
+  SetDlgItemText(kPickBetween, pick.c_str());
+  SetDlgItemText(kEditPrevious, editText("EditPreviousSelection ", "Edit previous selection").c_str());
+  showPointsSelected(0);
+  m_newHeight.setup(g_settings.NewHeight, g_settings.linearPrecision, true);
+  initAnnotationGroup();
+  return TRUE;
+}
+
+void CPageEdit::initAnnotationGroup() {
+  SetDlgItemText(kRotateScaleGroup,
+                 editText("RotateAndScale", "Rotate and scale point annotations:").c_str());
+  SetDlgItemText(kAngleCheck, editText("Angle", "Angle").c_str());
+  SetDlgItemText(kPlusCheck, editText("Plus", "Plus").c_str());
+  const std::string line = editText("line ", "line");
+  const char* const formats[] = {"%s + 90", "%s + 180", "%s + 270"};
+  for (int i = 0; i < 3; ++i) {
+    char text[300];
+    std::snprintf(text, sizeof text, formats[i], line.c_str());
+    SetDlgItemText(kPlusIds[i], text);
+  }
+  SetDlgItemText(kScaleCheck, editText("scale ", "scale").c_str());
+  SetDlgItemText(kPickAnnotations, editText("PickPtAnnt", "Pick point annotations").c_str());
+  m_scale.setup(g_settings.PtAnntScale, 2, true);
+  m_angle.setup(g_settings.PtAnntAngle, 2, true);
+  // A Plus setting outside 0 to 2 names no button: none is checked.
+  if (g_settings.Plus >= 0 && g_settings.Plus <= 2) CheckDlgButton(kPlusIds[g_settings.Plus], BST_CHECKED);
+  m_pickAngle.setBitmap(3056, true);
+  m_pickAngle.Invalidate();
+  const bool scale = g_settings.ChgScale != 0;
+  const bool angle = g_settings.ChgAngle != 0;
+  m_scaleCheck.SetCheck(scale ? BST_CHECKED : BST_UNCHECKED);
+  m_scale.EnableWindow(scale);
+  m_angleCheck.SetCheck(angle ? BST_CHECKED : BST_UNCHECKED);
+  enableAngleControls(angle);
+  for (int id : kPlusIds) GetDlgItem(id)->EnableWindow(angle);
+  GetDlgItem(kPickAnnotations)->EnableWindow(angle || scale);
+  m_plusCheck.SetCheck(BST_UNCHECKED);
+}
+
+void CPageEdit::enableAngleControls(bool on) {
+  m_angle.EnableWindow(on);
+  m_pickAngle.EnableWindow(on);
+  m_plusCheck.EnableWindow(on);
+}
+
+void CPageEdit::showPointsSelected(int count) {
+  char text[300];
+  std::snprintf(text, sizeof text, "%d %s", count, editText("PointsSelected", "points selected").c_str());
+  SetDlgItemText(kPointsSelected, text);
+}
+
+BOOL CPageEdit::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) != BN_CLICKED) return CPropertyPage::OnCommand(wParam, lParam);
+  switch (LOWORD(wParam)) {
+    case kPickToEdit:
+      OnEditValues();
+      return TRUE;
+    case kEditPrevious:
+      OnEditPreviousSelection();
+      return TRUE;
+    case kPickToInsertHeight:
+      OnInsertMultipleHeight();
+      return TRUE;
+    case kPickBetween:
+      OnEditPointsBetween();
+      return TRUE;
+    case kPlusCheck:
+      OnPlusCheck();
+      return TRUE;
+    case kScaleCheck:
+      OnScaleCheck();
+      return TRUE;
+    case kAngleCheck:
+      OnAngleCheck();
+      return TRUE;
+    case kPickAngle:
+      OnPickAngle();
+      return TRUE;
+    case kPickAnnotations:
+      OnPickPointAnnotations();
+      return TRUE;
+    default:
+      return CPropertyPage::OnCommand(wParam, lParam);
+  }
+}
+
+// ---------------------------------------------------------------- Edit values
+
+void CPageEdit::OnEditValues() {
+  if (areModuleLayersUnlocked() == 0) {
+    showError(kErrOnLockedLayer);
+    return;
+  }
+  usePointSnap();
+  editPickedPoints();
+  restoreSnaps();
+}
+
+void CPageEdit::editPickedPoints() {
+  hidePaletteForPicking();
+  m_picked.clear();
+  if (!pickPointsToEdit(m_picked)) {
+    restorePaletteAfterPicking();
+    return;
+  }
+  previousEditSelection().remember(m_picked);
+  restoreSnaps();
+  runDialogRemembering(m_picked, false, 0.0);
+  restorePaletteAfterPicking();
+  for (const CSlopePoint* p : m_picked)
+    if (isModelPoint(p)) setHighlight(p, false);
+  // The records may go with the next change of the drawing.
+  m_picked.clear();
+}
+
+bool CPageEdit::pickPointsToEdit(std::vector<CSlopePoint*>& picked) {
+  CPickSession* session = getPickSession();
+  if (!session) return false;
+  const std::string prompt = messageText(kMsgPrev) + "; " + messageText(kMsgSelectPointsToEdit);
+  bool cancelled = false;
+  while (picked.size() < 3) {
+    session->pickPoint(prompt.c_str(), nullptr);
+    const int status = session->status();
+    if (status == RTNORM && session->pickedPoint()) {
+      CSlopePoint* point = session->pickedPoint();
+      setHighlight(point, true);
+      const bool known = std::any_of(picked.begin(), picked.end(),
+                                     [&](const CSlopePoint* p) { return p->blockId() == point->blockId(); });
+      if (!known) picked.push_back(point);
+      continue;
+    }
+    if (status == RTCAN || status == RTNONE) {
+      cancelled = status == RTCAN;
+      break;
+    }
+    if (status == RTKWORD && session->previousRequested()) {
+      for (const CSlopePoint* p : picked) setHighlight(p, false);
+      picked = previousEditSelection().resolve(currentModel());
+      return !picked.empty();
+    }
+    showError(kErrInvalidPoint);
+  }
+  if (cancelled) {
+    for (const CSlopePoint* p : picked) setHighlight(p, false);
+    picked.clear();
+  }
+  return !picked.empty();
+}
+
+void CPageEdit::OnEditPreviousSelection() {
+  const std::vector<CSlopePoint*> points = previousEditSelection().resolve(currentModel());
+  if (points.empty()) return;
+  hidePaletteForPicking();
+  runDialogRemembering(points, false, 0.0);
+  restorePaletteAfterPicking();
+}
+
+// ------------------------------------------------------ Insert multiple height
+
+void CPageEdit::OnInsertMultipleHeight() {
+  const double height = m_newHeight.value();
+  hidePalette();
+  if (areModuleLayersUnlocked() == 0) {
+    showError(kErrOnLockedLayer);
+  } else {
+    const std::string select = "\n" + editText("PickPtAnntSelect_objects ", "Select objects:");
+    const std::string remove = "\n" + editText("PickPtAnntRemove_objects ", "Remove objects:");
+    const std::string invalid = "\n" + editText("PickPtAnntInvalid_selection  ", "Invalid selection set.");
+    const char* prompts[2] = {select.c_str(), remove.c_str()};
+    resbuf* (*previous)(const char*) = nullptr;
+    acedSSGetKwordCallbackPtr(&previous);
+    acedSSSetKwordCallbackPtr(addPreviousEditSelection);
+    ads_name set = {0, 0};
+    const int status = acedSSGet("_:$:K", prompts, "pREVious_pREVious", nullptr, set);
+    acedSSSetKwordCallbackPtr(previous);
+    std::int32_t length = 0;
+    if (status == RTNORM && acedSSLength(set, &length) == RTNORM) {
+      for (std::int32_t i = 0; i < length; ++i) {
+        ads_name entity = {0, 0};
+        AcDbObjectId id;
+        if (acedSSName(set, i, entity) != RTNORM || acdbGetObjectId(id, entity) != Acad::eOk) {
+          acutPrintf("%s", invalid.c_str());
+          continue;
+        }
+        CSlopeModel* model = currentModel();
+        CSlopePoint* point = model ? model->findPointByBlockId(id) : nullptr;
+        if (!point) continue;
+        AcGePoint3d position = point->position();
+        position.z = height;
+        applyRemembering(point, position);
+      }
+    }
+    if (status == RTNORM) acedSSFree(set);
+  }
+  restorePalette();
+  g_settings.NewHeight = height;
+}
+
+// ---------------------------------------------------- Edit points in between
+
+void CPageEdit::OnEditPointsBetween() {
+  usePointSnap();
+  hidePaletteForPicking();
+  CPickSession* session = getPickSession();
+  const std::string prompts[2] = {messageText(kMsgSelectFirst) + " ", messageText(kMsgSelectSecond) + " "};
+  CSlopePoint* ends[2] = {nullptr, nullptr};
+  // One end: true with the point, false when the user left.
+  const auto pickEnd = [&](int which) {
+    for (;;) {
+      session->pickPoint(prompts[which].c_str(), nullptr);
+      const int status = session->status();
+      if (status == RTNORM && session->pickedPoint()) {
+        ends[which] = session->pickedPoint();
+        setHighlight(ends[which], true);
+        return true;
+      }
+      if (status == RTCAN || status == RTNONE) return false;
+      showError(kErrInvalidPoint);
+    }
+  };
+  std::vector<CSlopePoint*> chain;
+  for (;;) {
+    const bool first = session && pickEnd(0);
+    if (!first || !pickEnd(1)) {
+      if (first) setHighlight(ends[0], false);
+      restorePaletteAfterPicking();
+      restoreSnaps();
+      return;
+    }
+    CPointGraph graph;
+    if (graph.shortestPath(currentModel()->m_points, ends[0]->blockId(), ends[1]->blockId(), chain)) break;
+    showError(kErrEditBetweenError);
+    setHighlight(ends[0], false);
+    setHighlight(ends[1], false);
+  }
+  restoreSnaps();
+  highlightChain(chain, true);
+  char typed[kAdsMaxInput + 1];
+  acedGetKword("\nPress any key", typed);
+
+  // Lengths along the chain from its first point.
+  std::vector<double> sums(chain.size(), 0.0);
+  for (std::size_t k = 1; k < chain.size(); ++k) sums[k] = sums[k - 1] + stepLength(chain[k - 1], chain[k]);
+  const double total = sums.back();
+
+  const int result = runDialogRemembering({ends[0], ends[1]}, true, total);
+  // A chain without plan length has no grade: its inner points stay.
+  const bool ends_kept = isModelPoint(chain.front()) && isModelPoint(chain.back());
+  if (result == IDOK && chain.size() >= 3 && total > 0.0 && ends_kept) {
+    const AcGePoint3d s = chain.front()->position();
+    const AcGePoint3d e = chain.back()->position();
+    for (std::size_t k = 1; k + 1 < chain.size(); ++k) {
+      CSlopePoint* p = chain[k];
+      if (!isModelPoint(p)) continue;
+      const AcGePoint3d at = p->position();
+      if (at.isEqualTo(s) || at.isEqualTo(e) || s.isEqualTo(e)) continue;
+      applyRemembering(p, AcGePoint3d(at.x, at.y, s.z + (e.z - s.z) * sums[k] / total));
+    }
+  }
+  highlightChain(chain, false);
+  restorePaletteAfterPicking();
+}
+
+// ------------------------------------------- Rotate and scale the annotations
+
+void CPageEdit::OnPlusCheck() {
+  const bool on = m_plusCheck.GetCheck() == BST_CHECKED;
+  for (int id : kPlusIds) GetDlgItem(id)->EnableWindow(on);
+}
+
+void CPageEdit::OnScaleCheck() {
+  const bool scale = m_scaleCheck.GetCheck() == BST_CHECKED;
+  m_scale.EnableWindow(scale);
+  GetDlgItem(kPickAnnotations)->EnableWindow(scale || m_angleCheck.GetCheck() == BST_CHECKED);
+}
+
+void CPageEdit::OnAngleCheck() {
+  const bool angle = m_angleCheck.GetCheck() == BST_CHECKED;
+  if (!angle) {
+    enableAngleControls(false);
+    for (int id : kPlusIds) GetDlgItem(id)->EnableWindow(FALSE);
+    GetDlgItem(kPickAnnotations)->EnableWindow(m_scaleCheck.GetCheck() == BST_CHECKED);
+    return;
+  }
+  OnPlusCheck();
+  enableAngleControls(true);
+  GetDlgItem(kPickAnnotations)->EnableWindow(TRUE);
+}
+
+void CPageEdit::OnPickAngle() {
+  hidePalette();
+  const std::string prompt = "\n" + messageText(kMsgSelectAngle) + "\n";
+  ads_real angle = 0.0;
+  if (acedGetAngle(nullptr, prompt.c_str(), &angle) == RTNORM) m_angle.setValue(angle * 180.0 / M_PI);
+  restorePalette();
+}
+
+void CPageEdit::OnPickPointAnnotations() {
+  const double typedAngle = m_angle.value();
+  const double typedFactor = m_scale.value();
+  const bool rotate = m_angleCheck.GetCheck() == BST_CHECKED;
+  const bool scale = m_scaleCheck.GetCheck() == BST_CHECKED;
+  double factor = typedFactor;
+  if (factor > 100.0 || factor < 0.01 || !scale) factor = 1.0;
+  double degrees = typedAngle;
+  if (m_plusCheck.GetCheck() == BST_CHECKED)
+    for (int i = 0; i < 3; ++i)
+      if (IsDlgButtonChecked(kPlusIds[i]) == BST_CHECKED) degrees += 90.0 * (i + 1);
+  const double pi = 2.0 * std::asin(1.0);
+  const double angle = degrees * pi / 180.0;
+
+  hidePalette();
+  std::vector<AcDbObjectId> ids;
+  selectPointAnnotations(ids);
+  for (AcDbObjectId id : ids) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+    const bool reference = AcDbBlockReference::cast(entity) != nullptr;
+    entity->close();
+    CSlopeModel* model = currentModel();
+    if (!reference || !model || model->indexOfPoint(id) == -1) continue;
+    AnnotationPlacement placement;
+    if (!rotateAndScaleAnnotations(id, factor, angle, rotate, placement)) continue;
+    if (!g_settings.KeepTextPos) continue;
+    CSlopePoint* point = model->findPointByBlockId(id);
+    point->setTextRotation(0, placement.heightRotation);
+    point->setTextRotation(1, placement.nameRotation);
+    point->setTextPosition(0, placement.heightPosition);
+    point->setTextPosition(1, placement.namePosition);
+    point->setTextScale(placement.textHeight);
+    point->m_keepNamePos = point->m_keepHeightPos = true;
+  }
+  restorePalette();
+  g_settings.ChgAngle = rotate ? 1 : 0;
+  g_settings.ChgScale = scale ? 1 : 0;
+  g_settings.PtAnntAngle = typedAngle;
+  g_settings.PtAnntScale = typedFactor;
+}
+
+bool CPageEdit::rotateAndScaleAnnotations(AcDbObjectId blockId, double factor, double angle, bool rotate,
+                                          AnnotationPlacement& placement) {
+  AcDbBlockReference* reference = nullptr;
+  if (acdbOpenObject(reference, blockId, AcDb::kForRead) != Acad::eOk) return false;
+  const AcGePoint3d base = reference->position();
+  const AcGeVector3d normal = reference->normal();
+  AcDbObjectIterator* it = reference->attributeIterator();
+  for (; it && !it->done(); it->step()) {
+    AcDbAttribute* attribute = nullptr;
+    if (acdbOpenObject(attribute, it->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
+    attribute->setHeight(attribute->height() * factor);
+    placement.textHeight = attribute->height();
+    if (rotate) {
+      const double turn = angle - attribute->rotation();
+      AcGeVector3d offset = attribute->position() - base;
+      attribute->setPosition(base + offset.rotateBy(turn, normal));
+      if (!attribute->isDefaultAlignment()) {
+        AcGeVector3d aligned = attribute->alignmentPoint() - base;
+        attribute->setAlignmentPoint(base + aligned.rotateBy(turn, normal));
+      }
+      attribute->setRotation(angle);
+    }
+    // Without a turn the records learn where the texts stand now.
+    if (ov::utf8EqualNoCase(attribute->tag(), "height")) {
+      placement.heightPosition = attribute->position();
+      placement.heightRotation = attribute->rotation();
+    } else if (ov::utf8EqualNoCase(attribute->tag(), "name")) {
+      placement.namePosition = attribute->position();
+      placement.nameRotation = attribute->rotation();
+    }
+    attribute->close();
+  }
+  delete it;
+  reference->close();
+  return true;
+}
+
+int runValueDialog(const std::vector<CSlopePoint*>& points, bool between, double betweenLength) {
+  if (points.empty() || points.size() > 3) return IDCANCEL;
+  const UINT templates[] = {CPageEdit::kOnePointTemplate, CPageEdit::kTwoPointTemplate,
+                            CPageEdit::kThreePointTemplate};
+  CEditDlg dialog(templates[points.size() - 1]);
+  for (std::size_t i = 0; i < points.size(); ++i) dialog.m_points[i] = points[i];
+  dialog.m_between = between;
+  dialog.m_betweenLength = betweenLength;
+  return static_cast<int>(dialog.DoModal());
+}

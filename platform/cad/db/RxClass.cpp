@@ -5,9 +5,12 @@
 
 namespace {
 
+// Never destroyed: class objects that live in statics of other files (a
+// module's protocol classes) leave it in their destructors at exit, which
+// may run after this file's statics are gone.
 std::map<std::string, const AcRxClass*, std::less<>>& registry() {
-  static std::map<std::string, const AcRxClass*, std::less<>> classes;
-  return classes;
+  static auto* classes = new std::map<std::string, const AcRxClass*, std::less<>>;
+  return *classes;
 }
 
 }  // namespace

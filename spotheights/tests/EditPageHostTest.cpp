@@ -1,0 +1,177 @@
+// The EDIT page of OVAX_3Dfall in the console host, judged by the drawing
+// ovhost saves and by 3Dfall.INI: one height for several points, their
+// texts turned and scaled, and a chain edited between its end points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/tests/TestSupport.h"
+#include "platform/cad/db/BlockReference.h"
+#include "platform/cad/db/BlockTableRecord.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/db/Text.h"
+#include "platform/cad/dxf/DxfFile.h"
+
+namespace ov::test {
+namespace {
+
+struct Attribute {
+  std::string text;
+  AcGePoint3d position;
+  double rotation = 0.0;
+  double height = 0.0;
+};
+
+struct PointBlock {
+  std::string handle;
+  AcGePoint3d position;
+  std::map<std::string, Attribute> attributes;  // by tag
+};
+
+class EditPageHostTest : public ::testing::Test {
+ protected:
+  ProgramRun ovhost(const std::string& script, const std::string& in, const std::string& out) {
+    writeBytes(home_ / "run.scr", script);
+    return runProgram(std::string(OVHOST_PATH) + " --home " + home_ / "home" + " --load Vuzad --script " +
+                      home_ / "run.scr" + " -o " + out + " " + in);
+  }
+
+  // Creates points by a pick run (the input dialog off), one chain.
+  ProgramRun pickRun(const std::string& picks, const std::string& out) {
+    return ovhost("OVAX_3Dfall\n@set 1011 off\n@set 1017 100\n@click 1009\n" + picks + "\n@click Cancel\n",
+                  home_ / "new.dxf", out);
+  }
+
+  // The point blocks of a saved drawing in model-space order.
+  std::vector<PointBlock> points(const std::string& path) {
+    auto db = std::make_unique<AcDbDatabase>(false, true);
+    DxfReadReport report;
+    EXPECT_TRUE(readDxf(path, *db, report)) << report.error;
+    std::vector<PointBlock> found;
+    AcDbBlockTable* table = nullptr;
+    db->getBlockTable(table, AcDb::kForRead);
+    AcDbBlockTableRecord* space = nullptr;
+    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead);
+    table->close();
+    AcDbBlockTableRecordIterator* it = nullptr;
+    space->newIterator(it);
+    for (; !it->done(); it->step()) {
+      AcDbEntity* entity = nullptr;
+      if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+      if (auto* reference = AcDbBlockReference::cast(entity)) {
+        PointBlock point{reference->objectId().handle().text(), reference->position(), {}};
+        AcDbObjectIterator* attributes = reference->attributeIterator();
+        for (; !attributes->done(); attributes->step()) {
+          AcDbAttribute* a = nullptr;
+          if (acdbOpenObject(a, attributes->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+          point.attributes[a->tag()] = {a->textString(), a->position(), a->rotation(), a->height()};
+          a->close();
+        }
+        delete attributes;
+        found.push_back(point);
+      }
+      entity->close();
+    }
+    delete it;
+    space->close();
+    return found;
+  }
+
+  // The point block standing at plan position (x, y).
+  static const PointBlock& at(const std::vector<PointBlock>& blocks, double x, double y) {
+    for (const PointBlock& b : blocks)
+      if (std::fabs(b.position.x - x) < 1e-9 && std::fabs(b.position.y - y) < 1e-9) return b;
+    ADD_FAILURE() << "no point at " << x << "," << y;
+    return blocks.front();
+  }
+
+  ScratchFolder home_;
+};
+
+// Insert multiple height 12.5 on two points, then their texts turned to
+// 30 degrees plus "line + 90" and scaled by 2; the page's settings land in
+// 3Dfall.INI.
+TEST_F(EditPageHostTest, OneHeightForSeveralPointsThenTheirTextsTurnedAndScaled) {
+  ASSERT_EQ(pickRun("0,0,10\n10,0,9\n20,0,8\n", home_ / "first.dxf").status, 0);
+  const std::vector<PointBlock> before = points(home_ / "first.dxf");
+  ASSERT_EQ(before.size(), 3u);
+  const std::string first = "#" + at(before, 0, 0).handle, second = "#" + at(before, 10, 0).handle;
+  const ProgramRun heights = ovhost("OVAX_3Dfall\n@set 3311 Edit\n@set 3225 12.5\n@click 3223\n" + first +
+                                        "\n" + second + "\n\n@click Cancel\n",
+                                    home_ / "first.dxf", home_ / "heights.dxf");
+  ASSERT_EQ(heights.status, 0) << heights.output;
+  const std::vector<PointBlock> raised = points(home_ / "heights.dxf");
+  ASSERT_EQ(raised.size(), 3u);
+  const double xs[] = {0, 10, 20};
+  for (int i = 0; i < 3; ++i) {
+    const PointBlock& p = at(raised, xs[i], 0);
+    EXPECT_DOUBLE_EQ(p.position.z, i < 2 ? 12.5 : 8.0) << i;
+    EXPECT_EQ(p.attributes.at("height").text, i < 2 ? "h=12.5000m" : "h=8.0000m") << i;
+  }
+
+  const ProgramRun turned = ovhost(
+      "OVAX_3Dfall\n@set 3311 Edit\n@set 1003 on\n@set 1008 30\n@set 1004 on\n"
+      "@set 3341 on\n@set 1002 on\n@set 1007 2\n@click 3233\n#" +
+          at(raised, 0, 0).handle + "\n#" + at(raised, 10, 0).handle + "\n\n@click Cancel\n",
+      home_ / "heights.dxf", home_ / "turned.dxf");
+  ASSERT_EQ(turned.status, 0) << turned.output;
+  const double angle = 120.0 * std::acos(-1.0) / 180.0;
+  const std::vector<PointBlock> after = points(home_ / "turned.dxf");
+  ASSERT_EQ(after.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const PointBlock& was = at(raised, xs[i], 0);
+    const PointBlock& now = at(after, xs[i], 0);
+    for (const auto& [tag, old] : was.attributes) {
+      const Attribute& attribute = now.attributes.at(tag);
+      if (i == 2) {
+        EXPECT_DOUBLE_EQ(attribute.height, old.height);
+        EXPECT_DOUBLE_EQ(attribute.rotation, old.rotation);
+        continue;
+      }
+      EXPECT_DOUBLE_EQ(attribute.height, 2 * old.height) << tag;
+      EXPECT_NEAR(attribute.rotation, angle, 1e-12) << tag;
+      AcGeVector3d offset = old.position - was.position;
+      offset.rotateBy(angle - old.rotation, AcGeVector3d::kZAxis);
+      EXPECT_TRUE(attribute.position.isEqualTo(was.position + offset)) << tag;
+    }
+  }
+  const std::string ini = readBytes(home_ / "home/user/3Dfall.INI");
+  for (const char* line : {"ChgAngle=1", "ChgScale=1", "PtAnntAngle=30", "PtAnntScale=2", "NewHeight=12.5"})
+    EXPECT_NE(ini.find(std::string("\n") + line), std::string::npos) << line << "\n" << ini;
+}
+
+// A (0,0,100) - B (10,0) - C (10,10) - D (30,10,99): the chain is 40 long
+// in plan (not the straight 31.62), the two-point dialog over it frees D's
+// height and takes a slope of 10: D at 104, B and C on the straight grade.
+TEST_F(EditPageHostTest, PointsInBetweenFollowTheGradeAlongTheChain) {
+  ASSERT_EQ(pickRun("0,0,100\n10,0,100\n10,10,100\n30,10,99\n", home_ / "chain.dxf").status, 0);
+  const ProgramRun run = ovhost(
+      "OVAX_3Dfall\n@set 3311 Edit\n@click 3229\n0,0,100\n30,10,99\n\n"
+      "@click 2055\n@box Yes\n@set 5006 10\n@key 5006 Enter\n@click OK\n@box Yes\n@click Cancel\n",
+      home_ / "chain.dxf", home_ / "between.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Press any key"), std::string::npos) << run.output;
+  const std::vector<PointBlock> after = points(home_ / "between.dxf");
+  ASSERT_EQ(after.size(), 4u);
+  const struct {
+    double x, y, z;
+    const char* text;
+  } expected[] = {{0, 0, 100, "h=100.0000m"},
+                  {10, 0, 101, "h=101.0000m"},
+                  {10, 10, 102, "h=102.0000m"},
+                  {30, 10, 104, "h=104.0000m"}};
+  for (const auto& e : expected) {
+    const PointBlock& p = at(after, e.x, e.y);
+    EXPECT_NEAR(p.position.z, e.z, 1e-9) << e.x << "," << e.y;
+    EXPECT_EQ(p.attributes.at("height").text, e.text);
+  }
+}
+
+}  // namespace
+}  // namespace ov::test
