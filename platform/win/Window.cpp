@@ -311,16 +311,46 @@ BOOL IsWindowEnabled(HWND hwnd) {
   return rec && !(rec->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
+namespace {
+
+// The visibility part of a position change: WM_SHOWWINDOW when it changes.
+void setVisible(HWND hwnd, bool show) {
+  WindowRecord* rec = find(hwnd);
+  if (!rec || ((rec->style & WS_VISIBLE) != 0) == show) return;
+  if (show)
+    rec->style |= WS_VISIBLE;
+  else
+    rec->style &= ~WS_VISIBLE;
+  SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+}
+
+WINDOWPOS windowPosOf(HWND hwnd, HWND insertAfter, const RECT& r, UINT flags) {
+  WINDOWPOS pos;
+  pos.hwnd = hwnd;
+  pos.hwndInsertAfter = insertAfter;
+  pos.x = r.left;
+  pos.y = r.top;
+  pos.cx = r.right - r.left;
+  pos.cy = r.bottom - r.top;
+  pos.flags = flags;
+  return pos;
+}
+
+}  // namespace
+
 BOOL ShowWindow(HWND hwnd, int cmd) {
   WindowRecord* rec = find(hwnd);
   if (!rec) return FALSE;
   const bool wasVisible = (rec->style & WS_VISIBLE) != 0;
   const bool show = cmd != SW_HIDE;
-  if (show)
-    rec->style |= WS_VISIBLE;
-  else
-    rec->style &= ~WS_VISIBLE;
-  if (wasVisible != show) SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+  if (wasVisible == show) return wasVisible ? TRUE : FALSE;
+  const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+  WINDOWPOS pos = windowPosOf(hwnd, nullptr, rec->rect, flags);
+  SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+  setVisible(hwnd, show);
+  if (!find(hwnd)) return wasVisible ? TRUE : FALSE;
+  pos = windowPosOf(hwnd, nullptr, find(hwnd)->rect, flags);
+  SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
   return wasVisible ? TRUE : FALSE;
 }
 
@@ -572,7 +602,18 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
   RECT r = rec->rect;
   if (!(flags & SWP_NOMOVE)) r = RECT{x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
   if (!(flags & SWP_NOSIZE)) r.right = r.left + width, r.bottom = r.top + height;
+  // A show or hide that changes nothing is left out of the flags.
+  const bool visible = (rec->style & WS_VISIBLE) != 0;
+  if (visible) flags &= ~SWP_SHOWWINDOW;
+  if (!visible) flags &= ~SWP_HIDEWINDOW;
+  WINDOWPOS pos = windowPosOf(hwnd, insertAfter, r, flags);
+  SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+  if (!(rec = find(hwnd))) return FALSE;
   rec->rect = r;
+  if (flags & SWP_SHOWWINDOW) setVisible(hwnd, true);
+  if (flags & SWP_HIDEWINDOW) setVisible(hwnd, false);
+  if (!find(hwnd)) return TRUE;
+  SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
   return TRUE;
 }
 

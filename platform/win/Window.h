@@ -31,6 +31,8 @@ constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_MEASUREITEM = 0x002C;
+constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
+constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_HELP = 0x0053;
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -265,8 +267,19 @@ constexpr UINT SWP_HIDEWINDOW = 0x0080;
 
 HWND GetWindow(HWND hwnd, UINT relation);
 inline HWND const HWND_TOP = nullptr;
+// lParam of WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED: the window's new
+// place and the SWP_ flags of the change (SWP_SHOWWINDOW when it was shown).
+struct WINDOWPOS {
+  HWND hwnd = nullptr;
+  HWND hwndInsertAfter = nullptr;
+  int x = 0, y = 0, cx = 0, cy = 0;
+  UINT flags = 0;
+};
 // Places a top-level window directly below insertAfter (HWND_TOP: on top)
-// unless SWP_NOZORDER, and moves and sizes it unless SWP_NOMOVE/SWP_NOSIZE.
+// unless SWP_NOZORDER, and moves and sizes it unless SWP_NOMOVE/SWP_NOSIZE;
+// SWP_SHOWWINDOW and SWP_HIDEWINDOW show or hide it. The window gets
+// WM_WINDOWPOSCHANGING before and WM_WINDOWPOSCHANGED after the change;
+// ShowWindow sends the same pair when the visibility changes.
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 
 // A timer sends WM_TIMER (wParam its id) to the window when GetMessage waits.

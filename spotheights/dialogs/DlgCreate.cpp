@@ -1,23 +1,643 @@
 #include "spotheights/dialogs/DlgCreate.h"
 
+#include <cstdio>
+
+#include "framework/ModuleRes.h"
+#include "platform/cad/ui/HostFrame.h"
 #include "platform/mfc/Button.h"
+#include "platform/mfc/ControlMessages.h"
+#include "platform/mfc/DataExchange.h"
+#include "platform/mfc/Edit.h"
+#include "platform/mfc/View.h"
+#include "platform/win/Window.h"
+#include "spotheights/dialogs/OutLimits.h"
+#include "spotheights/model/AnnotationSelection.h"
+#include "spotheights/model/IniFile.h"
+#include "spotheights/model/PickRun.h"
+#include "spotheights/model/SlopeApp.h"
+#include "spotheights/model/SlopeCalc.h"
+#include "spotheights/model/SlopeModel.h"
 #include "spotheights/model/SlopePoint.h"
+#include "spotheights/model/SlopeSettings.h"
 #include "spotheights/model/Texts.h"
+
+using namespace editids;
 
 namespace {
 
 constexpr DWORD kTabStop = WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
+constexpr DWORD kField = kTabStop | WS_BORDER | ES_AUTOHSCROLL;
+constexpr DWORD kPicture = kTabStop | BS_OWNERDRAW;
+
+// The column (0 left, 1 right) of an X, Y or Z field.
+int columnOf(int id) { return (id - kX) % 3; }
 
 }  // namespace
 
-cDlgCreate::cDlgCreate(PickRunState* run, CWnd* parent) : CDialog(kTemplateId, parent), run_(run) {
-  SetTemplate(moduleText("EDIT_VALUES", "Title", "Input values").c_str(), 200, 60);
-  AddControl(IDOK, "Button", moduleText("INPUT_VALUES", "OK", "OK").c_str(), kTabStop | BS_DEFPUSHBUTTON, 40,
-             35, 50, 14);
-  AddControl(IDCANCEL, "Button", moduleText("INPUT_VALUES", "Cancel", "Cancel").c_str(), kTabStop, 110, 35,
-             50, 14);
+IMPLEMENT_DYNAMIC(cDlgCreate, cDlgEditBase)
+
+cDlgCreate::cDlgCreate(PickRunState* run, CWnd* parent) : cDlgEditBase(kTemplateId, parent), m_run(run) {
+  SetTemplate("", 288, 271, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+  AddControl(kPreview, "Button", "", WS_VISIBLE | BS_OWNERDRAW, 7, 6, 274, 69);
+  AddControl(kNameLabel, "Static", "", kLabel, 23, 84, 22, 8);
+  AddControl(kName, "Edit", "", kField, 56, 82, 36, 14);
+  AddControl(kNameLabel + 1, "Static", "", kLabel, 142, 84, 22, 8);
+  AddControl(kName + 1, "Edit", "", kField, 174, 82, 36, 14);
+  AddControl(kPositionLabel, "Static", "", kLabel, 27, 110, 28, 8);
+  AddControl(kPick, "Button", "", kPicture, 67, 107, 15, 14);
+  AddControl(kPositionLabel + 1, "Static", "", kLabel, 145, 110, 28, 8);
+  AddControl(kPick + 1, "Button", "", kPicture, 184, 107, 15, 14);
+  AddControl(kFixedLabel, "Static", "", kLabel, 93, 116, 18, 8);
+  AddControl(kFixedLabel + 1, "Static", "", kLabel, 212, 116, 18, 8);
+  const int rows[3] = {126, 142, 158};
+  const int labels[3] = {kXLabel, kYLabel, kZLabel};
+  const int fields[3] = {kX, kY, kZ};
+  for (int r = 0; r < 3; ++r) {
+    AddControl(labels[r], "Static", "", kLabel, 38, rows[r] + 2, 14, 8);
+    AddControl(fields[r], "Edit", "", kField, 56, rows[r], 36, 14);
+    AddControl(labels[r] + 1, "Static", "", kLabel, 155, rows[r] + 2, 14, 8);
+    AddControl(fields[r] + 1, "Edit", "", kField, r == 2 ? 174 : 173, rows[r], 36, 14);
+  }
+  AddControl(kXYLock, "Button", "", kPicture, 95, 134, 15, 14);
+  AddControl(kZLock, "Button", "", kPicture, 95, 158, 15, 14);
+  AddControl(kDirection, "Button", "", kPicture, 121, 158, 25, 14);
+  AddControl(kXYLock + 1, "Button", "", kPicture, 213, 134, 15, 14);
+  AddControl(kZLock + 1, "Button", "", kPicture, 214, 158, 15, 14);
+  AddControl(kSetFixedLabel, "Static", "", kLabel, 139, 191, 18, 8);
+  AddControl(kSetFixedLabel + 1, "Static", "", kLabel, 254, 191, 18, 8);
+  AddControl(kSlopeLabel, "Static", "", kLabel, 51, 205, 49, 8);
+  AddControl(kSlope, "Edit", "", kField, 104, 202, 36, 14);
+  AddControl(kSlopeLock, "Button", "", kPicture, 143, 202, 15, 14);
+  AddControl(kDeltaHLabel, "Static", "", kLabel, 51, 219, 26, 8);
+  AddControl(kDeltaH, "Edit", "", kField, 104, 218, 36, 14);
+  AddControl(kRiseFall, "Button", "", kPicture, 143, 218, 15, 14);
+  AddControl(kSlopeLabel + 1, "Static", "", kLabel, 168, 205, 47, 8);
+  AddControl(kSlope + 1, "Edit", "", kField, 220, 201, 36, 14);
+  AddControl(kSlopeLock + 1, "Button", "", kPicture, 259, 201, 15, 14);
+  AddControl(kDeltaHLabel + 1, "Static", "", kLabel, 168, 219, 26, 8);
+  AddControl(kDeltaH + 1, "Edit", "", kField, 220, 217, 36, 14);
+  AddControl(kRiseFall + 1, "Button", "", kPicture, 259, 218, 15, 14);
+  // None of the buttons is the default: Enter on a field belongs to the field.
+  AddControl(kUndo, "Button", "Undo", kTabStop, 47, 244, 43, 14);
+  AddControl(IDOK, "Button", "", kTabStop, 97, 244, 43, 14);
+  AddControl(IDCANCEL, "Button", "", kTabStop, 147, 244, 43, 14);
+  AddControl(kHelp, "Button", "", kTabStop, 197, 244, 43, 14);
 }
 
-cDlgCreate::~cDlgCreate() {
-  for (CSlopePoint* point : m_points) delete point;
+cDlgCreate::~cDlgCreate() { removePointsFrom(0); }
+
+void cDlgCreate::DoDataExchange(CDataExchange* dx) {
+  DDX_Control(dx, kPreview, m_preview);
+  DDX_Control(dx, kX, m_x1);
+  DDX_Control(dx, kY, m_y1);
+  DDX_Control(dx, kZ, m_z1);
+  DDX_Control(dx, kSlope, m_slope1);
+  DDX_Control(dx, kDeltaH, m_deltaH1);
+  DDX_Control(dx, kX + 1, m_x2);
+  DDX_Control(dx, kY + 1, m_y2);
+  DDX_Control(dx, kZ + 1, m_z2);
+  DDX_Control(dx, kSlope + 1, m_slope2);
+  DDX_Control(dx, kDeltaH + 1, m_deltaH2);
+  DDX_Control(dx, kPick, m_pick1);
+  DDX_Control(dx, kPick + 1, m_pick2);
+  DDX_Control(dx, kDirection, m_direction);
+  DDX_Control(dx, kXYLock, m_xyLock1);
+  DDX_Control(dx, kXYLock + 1, m_xyLock2);
+  DDX_Control(dx, kZLock, m_zLock1);
+  DDX_Control(dx, kZLock + 1, m_zLock2);
+  DDX_Control(dx, kSlopeLock, m_slopeLock1);
+  DDX_Control(dx, kSlopeLock + 1, m_slopeLock2);
+  DDX_Control(dx, kRiseFall, m_riseFall1);
+  DDX_Control(dx, kRiseFall + 1, m_riseFall2);
+  DDX_Control(dx, kName, m_name1);
+  DDX_Control(dx, kName + 1, m_name2);
+}
+
+void cDlgCreate::removePointsFrom(std::size_t first) {
+  // The dialog's records are its own copies: each goes when it leaves the list.
+  while (m_points.size() > first) {
+    delete m_points.back();
+    m_points.pop_back();
+  }
+  for (int i = static_cast<int>(first); i < 3; ++i) m_preview.setPointRecord(i, nullptr);
+}
+
+BOOL cDlgCreate::OnInitDialog() {
+  g_notifyValueEdits = false;
+  appendPoint(new CSlopePoint);
+  cDlgEditBase::OnInitDialog();
+  initControls();
+  g_notifyValueEdits = true;
+  return TRUE;
+}
+
+void cDlgCreate::initControls() {
+  removePointsFrom(1);
+  m_xyFixed[0] = m_xyFixed[1] = m_xyFixed[2] = 0;
+  m_zFixed[0] = 1;
+  m_zFixed[1] = m_zFixed[2] = 0;
+  m_slopeLocked[0] = m_slopeLocked[1] = 1;
+  showLockPicture(kXYLock, 0);
+  showLockPicture(kZLock, 0);
+  for (int id : {kXYLock + 1, kZLock + 1, kSlopeLock, kSlopeLock + 1}) showLockPicture(id, 1);
+  enable(kSlopeLock, true);
+  applyConnectionReadOnly(0);
+  applyConnectionReadOnly(1);
+  OnZLock(kZLock);
+  m_reversed[0] = m_reversed[1] = false;
+  showPicture(kRiseFall, kBitmapRise, false);
+  showPicture(kRiseFall + 1, kBitmapRise, false);
+  showPicture(kDirection, kBitmapLevel);
+
+  std::string unit;
+  slopeUnitLabel(unit, g_settings.SlopeType);
+  char slopeLabel[512];
+  std::snprintf(slopeLabel, sizeof slopeLabel, "%s %s:", editText("Slope", "slope").c_str(), unit.c_str());
+  for (int j = 0; j < 2; ++j) {
+    SetDlgItemText(kSlopeLabel + j, slopeLabel);
+    SetDlgItemText(kDeltaHLabel + j, editText("DeltaH", "delta h:").c_str());
+    SetDlgItemText(kSetFixedLabel + j, editText("Fixed", "fixed").c_str());
+  }
+  const auto input = [this](const char* key, const char* def) {
+    return m_texts ? m_texts->readText("INPUT_VALUES", key, def) : std::string(def);
+  };
+  SetWindowText(input("Title", "Input values").c_str());
+  SetDlgItemText(IDOK, input("OK", "Next").c_str());
+  SetDlgItemText(IDCANCEL, input("Cancel", "Finish").c_str());
+  SetDlgItemText(kHelp, moduleText("DIALOG", "Help", "Help").c_str());
+
+  m_preview.setPointCount(2);
+  m_preview.setPointMask(0);
+  const int decimals = static_cast<int>(g_settings.linearPrecision);
+  for (CNumEdit* field : {&m_slope1, &m_slope2, &m_deltaH1, &m_deltaH2}) field->setup(0.0, decimals, true);
+  for (int id : {kName + 1, kPick + 1, kX + 1, kY + 1, kZ + 1, kSlope + 1, kDeltaH + 1, kXYLock + 1,
+                 kZLock + 1, kSlopeLock + 1})
+    enable(id, false);
+  showName(0);
+  showPoint(0);
+  for (int id : {kX + 1, kY + 1, kZ + 1, kName + 1, kSlope, kDeltaH, kSlope + 1, kDeltaH + 1})
+    SetDlgItemText(id, "");
+  m_preview.setPointCount(1);
+}
+
+BOOL cDlgCreate::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  if (code == BN_CLICKED) {
+    switch (id) {
+      case kPick:
+      case kPick + 1:
+        OnPickPosition(id);
+        return TRUE;
+      case kHelp:
+        showHelpTopic(nullptr, "Main");
+        return TRUE;
+      case kXYLock:
+      case kXYLock + 1:
+        OnXYLock(id);
+        return TRUE;
+      case kZLock:
+      case kZLock + 1:
+        OnZLock(id);
+        return TRUE;
+      case kSlopeLock:
+      case kSlopeLock + 1:
+        OnSlopeLock(id);
+        return TRUE;
+      case kRiseFall:
+      case kRiseFall + 1:
+        OnRiseFall(id);
+        return TRUE;
+      case kDirection:
+        OnDirection();
+        return TRUE;
+      case kUndo:
+        OnUndo();
+        return TRUE;
+      default:
+        break;
+    }
+  }
+  if (code == EN_KILLFOCUS && (id == kName || id == kName + 1)) {
+    OnNameKillFocus(id);
+    return TRUE;
+  }
+  if (code == EN_SETFOCUS && (id == kSlope || id == kSlope + 1)) {
+    OnSlopeSetFocus(id);
+    return TRUE;
+  }
+  if (code == EN_SETFOCUS && (id == kDeltaH || id == kDeltaH + 1)) {
+    OnDeltaHSetFocus(id);
+    return TRUE;
+  }
+  return cDlgEditBase::OnCommand(wParam, lParam);
+}
+
+LRESULT cDlgCreate::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_VALUE_CANCELLED) return 0;
+  if (message == WM_VALUE_COMMITTED) {
+    OnValueCommitted(static_cast<int>(wParam));
+    return 0;
+  }
+  return cDlgEditBase::WindowProc(message, wParam, lParam);
+}
+
+void cDlgCreate::OnOK() { OnNext(); }
+
+void cDlgCreate::OnCancel() { OnFinish(); }
+
+void cDlgCreate::OnFinish() {
+  writeBack();
+  cDlgEditBase::OnCancel();
+}
+
+void cDlgCreate::OnXYLock(int id) {
+  const int i = id - kXYLock;
+  m_xyFixed[i] = !m_xyFixed[i];
+  showLockPicture(id, m_xyFixed[i]);
+  applyXYFixed(i);
+}
+
+void cDlgCreate::OnZLock(int id) {
+  const int i = id - kZLock;
+  m_zFixed[i] = !m_zFixed[i];
+  applyZFixed(i);
+  // With one point the second point's height is always the opposite of the first's.
+  if (id == kZLock + 1 || m_points.size() == 1) m_zFixed[i + 1] = !m_zFixed[i];
+  showLockPicture(id, m_zFixed[i]);
+  showDirection();
+  if (m_points.size() < 2) return;
+  showDeltaH(0);
+  showSlope(0);
+}
+
+void cDlgCreate::showDirection() {
+  UINT picture = kBitmapLevel;
+  if (m_zFixed[0] && !m_zFixed[1]) picture = kBitmapToRight;
+  if (!m_zFixed[0] && m_zFixed[1]) picture = kBitmapToLeft;
+  showPicture(kDirection, picture);
+}
+
+void cDlgCreate::OnSlopeLock(int id) {
+  const int j = id - kSlopeLock;
+  m_slopeLocked[j] = !m_slopeLocked[j];
+  showLockPicture(id, m_slopeLocked[j]);
+  applyConnectionReadOnly(j);
+  // Set 2 is the slope of the next connection, not of an existing one.
+  if (id == kSlopeLock + 1 && !m_slopeLocked[1]) {
+    setReadOnly(kSlope + 1, false);
+    setReadOnly(kDeltaH + 1, false);
+  }
+}
+
+void cDlgCreate::OnDirection() {
+  if (m_points.size() < 2) {
+    showPicture(kDirection, kBitmapLevel);
+    return;
+  }
+  if (m_zFixed[0] == m_zFixed[1]) return;
+  OnZLock(kZLock);
+  OnZLock(kZLock + 1);
+}
+
+void cDlgCreate::OnRiseFall(int id) {
+  if (id == kRiseFall) {
+    m_reversed[0] = !m_reversed[0];
+    if (g_pickStep != 0) showSlope(0);
+  } else {
+    m_slope2.setValue(m_slope2.value());
+    m_reversed[1] = !m_reversed[1];
+  }
+  const int j = id - kRiseFall;
+  showPicture(id, m_reversed[j] ? kBitmapFall : kBitmapRise, false);
+}
+
+void cDlgCreate::OnSlopeSetFocus(int id) { takeFocusInSet(id, kDeltaH + (id - kSlope), m_slopeTextAtFocus); }
+
+void cDlgCreate::OnDeltaHSetFocus(int id) {
+  takeFocusInSet(id, kSlope + (id - kDeltaH), m_deltaHTextAtFocus);
+}
+
+void cDlgCreate::takeFocusInSet(int id, int otherField, std::string& textAtFocus) {
+  const int j = id == kSlope || id == kDeltaH ? 0 : 1;
+  // In a pending set exactly one of slope and height difference is the input.
+  if ((j == 1 || m_points.size() == 1) && !m_slopeLocked[j]) {
+    setReadOnly(id, false);
+    setReadOnly(otherField, true);
+  }
+  CString text;
+  GetDlgItemText(id, text);
+  textAtFocus = text.GetString();
+}
+
+void cDlgCreate::OnValueCommitted(int id) {
+  g_notifyValueEdits = false;
+  if (id == kZ || id == kZ + 1) {
+    CNumEdit* field = numEdit(id);
+    double v = field->value();
+    COutLimits limits(this);
+    if (!limits.checkHeightInLimits(v)) field->setValue(v);
+    field->SetModify(TRUE);
+  }
+  if (id >= kX && id <= kZ + 1) {
+    applyCoordinateEdits(columnOf(id));
+    for (int i = 0; i < static_cast<int>(m_points.size()); ++i) {
+      showName(i);
+      showPoint(i);
+    }
+  }
+  if (id == kSlope || id == kSlope + 1) {
+    CNumEdit* field = numEdit(id);
+    double v = field->value();
+    COutLimits limits(this);
+    if (!limits.checkSlopeInLimits(v)) {
+      field->setValue(v);
+      field->SetModify(TRUE);
+    }
+    commitSlope(id);
+  }
+  g_notifyValueEdits = true;
+  if (id == kDeltaH || id == kDeltaH + 1) commitDeltaH(id);
+  if (id == kName || id == kName + 1) OnNameKillFocus(id);
+}
+
+void cDlgCreate::commitSlope(int id) {
+  if (id == kSlope && m_points.size() == 2) {
+    applySlopeEdit(0);
+    showPoint(0);
+    showPoint(1);
+    return;
+  }
+  CString typed;
+  GetDlgItemText(id, typed);
+  const std::string text = typed.GetString();
+  double ratio = 0.0;
+  if (text.empty() || CSlopeCalc::parseSlope(text, ratio)) return;
+  double v = 0.0;
+  CSlopeCalc::parseValue(m_slopeTextAtFocus, v);
+  numEdit(id)->setValue(v);
+  GetDlgItem(id)->SetFocus();
+}
+
+void cDlgCreate::commitDeltaH(int id) {
+  if (id == kDeltaH && m_points.size() == 2) {
+    applyDeltaHEdit(0);
+    showColumns();
+    return;
+  }
+  CString typed;
+  GetDlgItemText(id, typed);
+  const std::string text = typed.GetString();
+  double v = 0.0;
+  if (text.empty() || CSlopeCalc::parseDouble(text, v)) return;
+  SetDlgItemText(id, m_deltaHTextAtFocus.c_str());
+  GetDlgItem(id)->SetFocus();
+}
+
+void cDlgCreate::OnNameKillFocus(int id) {
+  const int i = id == kName ? 0 : 1;
+  if (i >= static_cast<int>(m_points.size())) return;
+  CString left, right;
+  GetDlgItemText(kName, left);
+  GetDlgItemText(kName + 1, right);
+  const std::string mine = (i == 0 ? left : right).GetString();
+  const std::string other = (i == 0 ? right : left).GetString();
+  if (isPointNameUnique(mine) && mine != other) {
+    applyName(i);
+    showName(i);
+    return;
+  }
+  txtEdit(id)->restoreText();
+}
+
+void cDlgCreate::OnPickPosition(int id) {
+  const int i = id - kPick;
+  if (i >= static_cast<int>(m_points.size())) return;
+  pickPosition(i);
+  showName(i);
+  showPoint(i);
+}
+
+void cDlgCreate::writeBack() {
+  if (m_points.size() == 1) {
+    if (!m_xyFixed[0]) OnXYLock(kXYLock);
+    OnXYLock(kXYLock + 1);
+    if (!m_zFixed[0]) OnZLock(kZLock);
+  }
+  const auto write = [](CSlopePoint* record, const CSlopePoint& shown) {
+    if (!record) return;
+    record->setAnnotationText(1, nameWithoutAffixes(shown.annotationText(1, false)));
+    record->applyPosition(shown.position());
+  };
+  // One column shows the run's current point (an undo may leave a previous
+  // point that the dialog does not show); two show the previous and the current.
+  if (m_points.size() == 1) {
+    write(m_run->currentPoint, *m_points[0]);
+    return;
+  }
+  write(m_run->previousPoint, *m_points[0]);
+  // A record the first write merged away has left the run.
+  write(m_run->currentPoint, *m_points[1]);
+}
+
+void cDlgCreate::stepAside() {
+  moduleResources().SwitchBack();
+  CWnd* frame = acedGetAcadFrame();
+  if (frame) frame->EnableWindow(TRUE);
+  ShowWindow(SW_HIDE);
+  if (frame) ::SetActiveWindow(frame->GetSafeHwnd());
+}
+
+void cDlgCreate::stepBack() {
+  EnableWindow(TRUE);
+  ShowWindow(SW_SHOW);
+  ::SetActiveWindow(GetSafeHwnd());
+  moduleResources().SwitchToModule();
+}
+
+std::string cDlgCreate::fieldText(int id, bool emptyWhenReadOnly) {
+  if (emptyWhenReadOnly && isReadOnly(id)) return {};
+  CString text;
+  GetDlgItemText(id, text);
+  return text.GetString();
+}
+
+bool cDlgCreate::isReadOnly(int id) {
+  CWnd* field = GetDlgItem(id);
+  return field && (field->GetStyle() & ES_READONLY) != 0;
+}
+
+void cDlgCreate::applyPendingSet(int k) {
+  CSlopePoint* left = m_points[0];
+  CSlopePoint* right = m_points[1];
+  const std::string deltaH = fieldText(kDeltaH + k, true);
+  if (!m_slopeLocked[k] && !deltaH.empty()) {
+    if (m_zFixed[k])
+      applyDeltaH(left, right, deltaH);
+    else
+      applyDeltaH(right, left, deltaH);
+    if (k == 0) SetDlgItemText(kDeltaH + 1, deltaH.c_str());
+    return;
+  }
+  const std::string slope = fieldText(kSlope + k, true);
+  if (slope.empty()) return;
+  if (m_zFixed[k])
+    applySlope(left, right, slope, k);
+  else
+    applySlope(right, left, slope, 0);
+  if (k == 0) SetDlgItemText(kSlope + 1, slope.c_str());
+}
+
+void cDlgCreate::applyDeltaH(CSlopePoint* a, CSlopePoint* b, const std::string& text) {
+  double dh = 0.0;
+  if (!CSlopeCalc::parseDouble(text, dh)) return;
+  AcGePoint3d p = b->position();
+  p.z = a->position().z + dh;
+  b->setPosition(p);
+}
+
+void cDlgCreate::applySlope(CSlopePoint* a, CSlopePoint* b, const std::string& text, int j) {
+  double v = 0.0;
+  if (!CSlopeCalc::parseSlope(text, v)) return;
+  CSlopeCalc calc;
+  AcGePoint3d pa = a->position(), pb = b->position();
+  pa.z = pb.z = 0.0;
+  const double d = calc.planDistance(pa, pb);
+  if (m_zFixed[j] && !m_zFixed[j + 1]) {
+    int t = 1;
+    if (g_pickStep == 0) {
+      t = m_reversed[0] ? -1 : 1;
+    } else {
+      t = m_reversed[1] ? 1 : -1;
+      if (m_zFixed[0] && m_zFixed[1]) t = -t;
+    }
+    AcGePoint3d p = b->position();
+    p.z = a->position().z + t * d * v;
+    b->setPosition(p);
+  } else if (!m_zFixed[j] && m_zFixed[j + 1]) {
+    const int t = m_reversed[1] ? -1 : 1;
+    AcGePoint3d p = a->position();
+    p.z = b->position().z + t * d * v;
+    a->setPosition(p);
+  }
+}
+
+void cDlgCreate::copyRunPoints() {
+  if (!m_run->previousPoint || !m_run->currentPoint) return;
+  // Fresh copies: a record copied over keeps a name number of its own.
+  removePointsFrom(0);
+  appendPoint(new CSlopePoint(*m_run->previousPoint));
+  appendPoint(new CSlopePoint(*m_run->currentPoint));
+}
+
+bool cDlgCreate::restartWithCurrentPoint() {
+  if (!m_run->currentPoint) return newFirstPoint();
+  g_notifyValueEdits = false;
+  removePointsFrom(0);
+  appendPoint(new CSlopePoint(*m_run->currentPoint));
+  appendPoint(new CSlopePoint);
+  initControls();
+  g_notifyValueEdits = true;
+  return true;
+}
+
+bool cDlgCreate::newFirstPoint() {
+  g_notifyValueEdits = false;
+  PickRunState fresh;
+  fresh.options = m_run->options;
+  fresh.nextNumber = static_cast<std::int32_t>(g_settings.StartingNumber);
+  fresh.pickCounter = fresh.nextNumber;
+  if (!pickFirstPoint(fresh) || !fresh.currentPoint) {
+    // The user gave no first point: the run ends without writing anything.
+    cDlgEditBase::OnCancel();
+    return false;
+  }
+  removePointsFrom(0);
+  appendPoint(new CSlopePoint(*fresh.currentPoint));
+  *m_run = fresh;
+  g_runState = m_run;
+  showName(0);
+  showPoint(0);
+  appendPoint(new CSlopePoint);
+  initControls();
+  // Fields commit on leaving again, as after any restart.
+  g_notifyValueEdits = true;
+  return true;
+}
+
+bool cDlgCreate::backToFirstPoint() {
+  return m_run->undoneToStart ? newFirstPoint() : restartWithCurrentPoint();
+}
+
+void cDlgCreate::showColumns() {
+  for (int i = 0; i < static_cast<int>(m_points.size()); ++i) {
+    showName(i);
+    showPoint(i);
+  }
+}
+
+void cDlgCreate::OnNext() {
+  stepAside();
+  writeBack();
+  const AcGePoint3d last = m_points.back()->position();
+  setPointSysVar("LASTPOINT", last.x, last.y, last.z);
+  g_runState = m_run;
+  if (pickNextPoint(*m_run)) {
+    if (CView* view = acedGetAcadDwgView()) view->RedrawWindow();
+    copyRunPoints();
+    applyPendingSet(g_pickStep == 0 ? 0 : 1);
+    m_preview.setPointCount(static_cast<int>(m_points.size()));
+    for (int id : {kName + 1, kX + 1, kY + 1, kZ + 1, kSlope + 1, kDeltaH + 1, kXYLock + 1, kZLock + 1,
+                   kSlopeLock + 1})
+      enable(id, true);
+    enable(kPick + 1, !(m_xyFixed[1] && m_zFixed[1]));
+    setReadOnly(kX + 1, m_xyFixed[1] != 0);
+    setReadOnly(kY + 1, m_xyFixed[1] != 0);
+    setReadOnly(kZ + 1, m_zFixed[1] != 0);
+    if (!m_zFixed[1]) showLockPicture(kZLock + 1, 0);
+    if (g_pickStep == 0 && !m_slopeLocked[0]) {
+      setReadOnly(kSlope, false);
+      setReadOnly(kDeltaH, false);
+    }
+    showColumns();
+    ++g_pickStep;
+  } else if (g_pickStep != 0) {
+    // The prompt's own undo keyword may have changed the run: show what it left.
+    copyRunPoints();
+    showColumns();
+  } else if (!backToFirstPoint()) {
+    return;
+  }
+  stepBack();
+}
+
+void cDlgCreate::OnUndo() {
+  stepAside();
+  const bool hadTwo = m_points.size() == 2;
+  const AcGePoint3d shown = m_points.back()->position();
+  g_runState = m_run;
+  if (undoRunStep(*m_run)) {
+    // The run's first point is gone: the dialog takes a new one.
+    removePointsFrom(1);
+    if (newFirstPoint()) stepBack();
+    return;
+  }
+  if (m_run->previousPoint) setLastConnection(findConnectionTo(m_run->currentPoint, m_run->previousPoint));
+  setPointSysVar("LASTPOINT", shown.x, shown.y, shown.z);
+  const bool picked = pickNextPoint(*m_run);
+  if (picked) {
+    if (CView* view = acedGetAcadDwgView()) view->RedrawWindow();
+    ++g_pickStep;
+  }
+  if (g_pickStep > 0) {
+    copyRunPoints();
+    // The pair left by the undo had its heights already; only a new point takes the pending set.
+    if (picked) applyPendingSet(hadTwo ? 1 : 0);
+    m_preview.setPointCount(static_cast<int>(m_points.size()));
+    showColumns();
+  } else if (!backToFirstPoint()) {
+    return;
+  }
+  stepBack();
 }

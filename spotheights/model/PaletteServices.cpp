@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "platform/cad/ui/HostFrame.h"
 #include "platform/mfc/Window.h"
+#include "platform/win/Window.h"
 #include "spotheights/model/PickSession.h"
 #include "spotheights/model/SlopeSettings.h"
 
@@ -10,9 +12,15 @@ namespace {
 std::unique_ptr<CPickSession> g_pickSession;
 }
 
-void hidePaletteForPicking() {
-  if (CWnd* palette = g_settings.palette()) palette->ShowWindow(SW_HIDE);
+CPickSession* hidePaletteForPicking() {
+  CWnd* palette = g_settings.palette();
+  if (!palette) return nullptr;
+  CWnd* frame = acedGetAcadFrame();
+  if (frame) frame->EnableWindow(TRUE);
+  palette->ShowWindow(SW_HIDE);
+  if (frame) ::SetActiveWindow(frame->GetSafeHwnd());
   g_pickSession = std::make_unique<CPickSession>(98);
+  return g_pickSession.get();
 }
 
 void restorePaletteAfterPicking() {

@@ -199,12 +199,12 @@ bool setArcPreview(AcDbEllipse* ellipse, const AcGePoint3d& S, const AcGePoint3d
   return ellipse && ellipse->set(arc->center(), normal, major, ratio, start, end) == Acad::eOk;
 }
 
-void drawTempVector(const AcGePoint3d& from, const AcGePoint3d& to) {
+void drawTempVector(const AcGePoint3d& from, const AcGePoint3d& to, int colour) {
   ads_point a = {from.x, from.y, from.z}, b = {to.x, to.y, to.z};
   ads_point ua, ub;
   if (!acdbWcs2Ucs(a, ua, false) || !acdbWcs2Ucs(b, ub, false)) return;
   if (ua[0] == ub[0] && ua[1] == ub[1] && ua[2] == ub[2]) return;
-  acedGrDraw(ua, ub, 2, 0);
+  acedGrDraw(ua, ub, colour, 0);
 }
 
 AcEdJig::DragStatus CConnectionJig::sampler() {

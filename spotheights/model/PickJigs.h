@@ -79,7 +79,10 @@ class CConnectionJig : public AcEdJig {
 // middle and end and whose height grows linearly along the chord.
 bool setArcPreview(AcDbEllipse* ellipse, const AcGePoint3d& start, const AcGePoint3d& end,
                    const AcGePoint3d& middle);
-void drawTempVector(const AcGePoint3d& from, const AcGePoint3d& to);
+// A temporary vector between two world points in the colour (a colour
+// index), drawn in user coordinates; nothing when a conversion fails or the
+// two points meet.
+void drawTempVector(const AcGePoint3d& from, const AcGePoint3d& to, int colour = 2);
 // The direction point: beyond current on the line from previous through
 // current, at the distance of sampled from current.
 AcGePoint3d directionPoint(const AcGePoint3d& previous, const AcGePoint3d& current,

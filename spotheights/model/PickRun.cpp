@@ -151,8 +151,9 @@ void rejoin(CSlopePoint* p) {
   }
 }
 
-// Undo one step of the run; true when it removed the run's first point.
-bool undoStep(PickRunState& state) {
+}  // namespace
+
+bool undoRunStep(PickRunState& state) {
   CSlopePoint* p = state.currentPoint;
   if (!p) return false;
   const bool split = p->m_split;
@@ -200,8 +201,6 @@ bool undoStep(PickRunState& state) {
   state.undoneToStart = true;
   return true;
 }
-
-}  // namespace
 
 std::string keywordCodeOf(const std::string& text, const char* fallback) {
   std::string code;
@@ -380,7 +379,7 @@ bool pickNextPoint(PickRunState& state) {
       }
       if (code == keywordCode(KeywordCode::Undo)) {
         g_previewJig->m_keepMiddle = false;
-        if (undoStep(state)) return false;
+        if (undoRunStep(state)) return false;
         if (!state.currentPoint) return false;
       }
       continue;

@@ -51,6 +51,12 @@ extern std::string g_arcPrompt;
 int runPickPoints(CPageCreate* page);
 bool pickFirstPoint(PickRunState& state);
 bool pickNextPoint(PickRunState& state);
+// Takes back the run's last step: the last connection (and the point it
+// brought, unless the point was there before the run), else the last point,
+// else the first point; a point picked again only gets its former step back.
+// True when the run's first point was taken back (the state then has no
+// current point and its undone flag set).
+bool undoRunStep(PickRunState& state);
 CPageCreate* getCreatePage();
 CSlopeConnection* getLastConnection();
 void setLastConnection(CSlopeConnection* connection);

@@ -23,10 +23,15 @@
 bool g_paletteReady = false;
 
 namespace {
+cModuleRes g_resources;
+}  // namespace
+
+cModuleRes& moduleResources() { return g_resources; }
+
+namespace {
 
 constexpr int kLispCode = 32;
 constexpr const char* kGroup = "VUZAD_COMMANDS";
-cModuleRes g_resources;
 MainDialogRunner g_mainDialog = nullptr;
 
 void moduleMarker() {}

@@ -6,6 +6,7 @@
 #include "platform/cad/app/Rx.h"
 
 class CWnd;
+class cModuleRes;
 
 // The host's messages to the module.
 AcRx::AppRetCode slopeEntryPoint(AcRx::AppMsgCode message, void* appId);
@@ -26,3 +27,6 @@ using MainDialogRunner = void (*)();
 void setMainDialogRunner(MainDialogRunner runner);
 
 extern bool g_paletteReady;
+// The module's resources, switched back to the host's while a dialog steps
+// aside for a pick.
+cModuleRes& moduleResources();

@@ -267,3 +267,37 @@ TEST_F(WindowTest, AWindowWithASizingFrameIsSizedWithinItsTrackingSizes) {
 }
 
 }  // namespace
+
+// Showing or hiding a window, by ShowWindow or by SetWindowPos, sends the
+// position-change pair with the show or hide flag; a show of a window that
+// is already visible sends nothing.
+TEST_F(WindowTest, ShowingAWindowSendsThePositionChangePairWithTheShowFlag) {
+  struct PosRecorder : WindowReceiver {
+    std::vector<std::pair<UINT, UINT>> seen;  // message, SWP flags
+    LRESULT receiveMessage(HWND h, UINT m, WPARAM w, LPARAM l) override {
+      if (m == WM_WINDOWPOSCHANGING || m == WM_WINDOWPOSCHANGED)
+        seen.emplace_back(m, reinterpret_cast<const WINDOWPOS*>(l)->flags);
+      if (m == WM_SHOWWINDOW) seen.emplace_back(m, static_cast<UINT>(w));
+      return DefWindowProc(h, m, w, l);
+    }
+  } rec;
+  HWND h = CreateWindowFor(&rec, "Test", "", 0, RECT{0, 0, 10, 10}, nullptr, 0);
+  ShowWindow(h, SW_SHOW);
+  ASSERT_EQ(rec.seen.size(), 3u);
+  EXPECT_EQ(rec.seen[0].first, WM_WINDOWPOSCHANGING);
+  EXPECT_EQ(rec.seen[1], std::make_pair(WM_SHOWWINDOW, static_cast<UINT>(TRUE)));
+  EXPECT_EQ(rec.seen[2].first, WM_WINDOWPOSCHANGED);
+  EXPECT_TRUE(rec.seen[2].second & SWP_SHOWWINDOW);
+  rec.seen.clear();
+  ShowWindow(h, SW_SHOW);
+  EXPECT_TRUE(rec.seen.empty());
+  SetWindowPos(h, nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
+  ASSERT_EQ(rec.seen.size(), 3u);
+  EXPECT_TRUE(rec.seen[2].second & SWP_HIDEWINDOW);
+  EXPECT_FALSE(IsWindowVisible(h));
+  rec.seen.clear();
+  SetWindowPos(h, nullptr, 0, 0, 20, 20, SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_EQ(rec.seen.size(), 2u);
+  EXPECT_FALSE(rec.seen[1].second & (SWP_SHOWWINDOW | SWP_HIDEWINDOW));
+  DestroyWindow(h);
+}

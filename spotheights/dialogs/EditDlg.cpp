@@ -1,0 +1,270 @@
+#include "spotheights/dialogs/EditDlg.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/mfc/ControlMessages.h"
+#include "platform/mfc/DataExchange.h"
+#include "spotheights/dialogs/ValueController.h"
+#include "spotheights/dialogs/ValueController2.h"
+#include "spotheights/dialogs/ValueController3.h"
+#include "spotheights/dialogs/ValueDialogIds.h"
+#include "spotheights/dialogs/ValueMessages.h"
+#include "spotheights/model/SlopeCalc.h"
+#include "spotheights/model/SlopePoint.h"
+#include "spotheights/model/SlopeSettings.h"
+#include "spotheights/model/Texts.h"
+
+IMPLEMENT_DYNAMIC(CEditDlg, CDialog)
+
+namespace {
+
+constexpr DWORD kVisible = WS_VISIBLE;
+constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kEditStyle = kTab | WS_BORDER | ES_AUTOHSCROLL;
+constexpr DWORD kPictureStyle = kTab | BS_OWNERDRAW;
+
+// X and Y edits of point i (the slope pair 1-2 sits at 5006 and 5007).
+constexpr int kPointX[3] = {vd::kX1, vd::kX2, vd::kX3};
+constexpr int kPointY[3] = {vd::kY1, vd::kY2, vd::kY3};
+
+// Column of point i: its left edge in dialog units.
+int column(int i) { return 8 + 95 * i; }
+
+std::string editValuesText(const char* key, const char* def) { return moduleText("EDIT_VALUES", key, def); }
+
+}  // namespace
+
+CEditDlg::CEditDlg(UINT templateId, CWnd* parent) : CDialog(templateId, parent), m_idTemplate(templateId) {
+  addTemplateControls();
+}
+
+CEditDlg::~CEditDlg() {
+  if (GetSafeHwnd()) DestroyWindow();
+  releaseController();
+}
+
+int CEditDlg::pointCount() const {
+  if (m_idTemplate == vd::kThreePoints) return 3;
+  if (m_idTemplate == vd::kTwoPoints) return 2;
+  return 1;
+}
+
+// The template's controls: per point a column with name, position button,
+// X, Y, Z and the two padlocks; per connection the slope, height
+// difference, lock and arrow buttons between the columns.
+void CEditDlg::addTemplateControls() {
+  const int n = pointCount();
+  const int width = n == 1 ? 290 : 95 * n + 30;
+  SetTemplate("Vuzad", width, 271, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+  AddControl(vd::kPreview, "Button", "", kVisible | BS_OWNERDRAW, 7, 7, width - 14, 69);
+  for (int i = 0; i < n; ++i) {
+    const int x = column(i);
+    AddControl(2030 + i, "Static", "Name:", kVisible, x, 82, 30, 8);
+    AddControl(vd::kName1 + i, "Edit", "", kEditStyle, x + 32, 80, 50, 12);
+    AddControl(2004 + i, "Static", "Position:", kVisible, x, 98, 30, 8);
+    AddControl(vd::kPick1 + i, "Button", "", kPictureStyle, x + 32, 96, 14, 14);
+    AddControl(2036 + i, "Static", "Fixed", kVisible, x + 66, 98, 20, 8);
+    AddControl(2007 + i, "Static", "X:", kVisible, x, 116, 10, 8);
+    AddControl(kPointX[i], "Edit", "", kEditStyle, x + 12, 114, 50, 12);
+    AddControl(2010 + i, "Static", "Y:", kVisible, x, 132, 10, 8);
+    AddControl(kPointY[i], "Edit", "", kEditStyle, x + 12, 130, 50, 12);
+    AddControl(2013 + i, "Static", "Z:", kVisible, x, 148, 10, 8);
+    AddControl(i == 0 ? vd::kZ1 : (i == 1 ? vd::kZ2 : vd::kZ3), "Edit", "", kEditStyle, x + 12, 146, 50, 12);
+  }
+  // The point numbers' edits: 5000-5002, 5003-5005, 5008-5010.
+  const int fixXY[] = {vd::kFixXY1, vd::kFixXY2, vd::kFixXY3};
+  const int fixZ[] = {vd::kFixZ1, vd::kFixZ2, vd::kFixZ3};
+  for (int i = 0; i < n; ++i) {
+    AddControl(fixXY[i], "Button", "", kPictureStyle, column(i) + 68, 120, 14, 14);
+    AddControl(fixZ[i], "Button", "", kPictureStyle, column(i) + 68, 144, 14, 14);
+  }
+  const int slope[] = {vd::kSlope12, vd::kSlope23};
+  const int deltaH[] = {vd::kDeltaH12, vd::kDeltaH23};
+  const int lock[] = {vd::kLockIR1, vd::kLockIR2};
+  const int arrow[] = {vd::kArrow12, vd::kArrow23};
+  for (int j = 0; j + 1 < n; ++j) {
+    const int x = column(j) + 40;
+    AddControl(arrow[j], "Button", "", kPictureStyle, x + 45, 162, 14, 14);
+    AddControl(2016 + j, "Static", "Slope:", kVisible, x, 182, 40, 8);
+    AddControl(slope[j], "Edit", "", kEditStyle, x + 42, 180, 50, 12);
+    AddControl(3241 + j, "Static", "Delta h:", kVisible, x, 198, 40, 8);
+    AddControl(deltaH[j], "Edit", "", kEditStyle, x + 42, 196, 50, 12);
+    AddControl(2039 + j, "Static", "Fixed", kVisible, x + 96, 172, 20, 8);
+    AddControl(lock[j], "Button", "", kPictureStyle, x + 96, 182, 14, 14);
+  }
+  if (n == 3) AddControl(vd::kButton2051, "Button", "", kPictureStyle, column(1) + 68, 162, 14, 14);
+  AddControl(IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, width - 180, 250, 50, 14);
+  AddControl(IDCANCEL, "Button", "Cancel", kTab, width - 120, 250, 50, 14);
+  AddControl(9, "Button", "Help", kTab, width - 60, 250, 50, 14);
+
+  for (int i = 0; i < n; ++i) {
+    m_names[vd::kName1 + i];
+    m_buttons[vd::kPick1 + i];
+    m_buttons[fixXY[i]];
+    m_buttons[fixZ[i]];
+    m_numEdits[kPointX[i]];
+    m_numEdits[kPointY[i]];
+    m_numEdits[i == 0 ? vd::kZ1 : (i == 1 ? vd::kZ2 : vd::kZ3)];
+  }
+  for (int j = 0; j + 1 < n; ++j) {
+    m_numEdits[slope[j]];
+    m_numEdits[deltaH[j]];
+    m_buttons[lock[j]];
+    m_buttons[arrow[j]];
+  }
+  if (n == 3) m_buttons[vd::kButton2051];
+}
+
+CNumEdit* CEditDlg::numEdit(int id) {
+  const auto it = m_numEdits.find(id);
+  return it == m_numEdits.end() || !it->second.GetSafeHwnd() ? nullptr : &it->second;
+}
+
+CTxtEdit* CEditDlg::nameEdit(int id) {
+  const auto it = m_names.find(id);
+  return it == m_names.end() || !it->second.GetSafeHwnd() ? nullptr : &it->second;
+}
+
+CCtlBitmapButton* CEditDlg::button(int id) {
+  const auto it = m_buttons.find(id);
+  return it == m_buttons.end() || !it->second.GetSafeHwnd() ? nullptr : &it->second;
+}
+
+void CEditDlg::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Control(dx, vd::kPreview, m_preview);
+  for (auto& [id, edit] : m_numEdits) DDX_Control(dx, id, edit);
+  for (auto& [id, edit] : m_names) DDX_Control(dx, id, edit);
+  for (auto& [id, b] : m_buttons) DDX_Control(dx, id, b);
+}
+
+BOOL CEditDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_firstShowPending = true;
+  if (m_between) {
+    m_preview.givenDistance = true;
+    m_preview.givenDistanceValue = m_betweenLength;
+  }
+  g_notifyValueEdits = true;
+  const int n = pointCount();
+  m_preview.setPointCount(n);
+  for (int i = 0; i < n; ++i) {
+    if (!m_points[static_cast<std::size_t>(i)]) continue;
+    const AcGePoint3d p = m_points[static_cast<std::size_t>(i)]->position();
+    m_preview.setPoint(i, &p.x, &p.y, &p.z);
+  }
+  CValueController* controller = nullptr;
+  if (m_idTemplate == vd::kThreePoints)
+    controller = new CValueController3(this);
+  else if (m_idTemplate == vd::kTwoPoints)
+    controller = new CValueController2(this);
+  else
+    controller = new CValueController(this);
+  m_controller = controller;
+  currentController = controller;
+  controller->initState();
+
+  setTexts(n);
+  const int decimals = static_cast<int>(g_settings.linearPrecision);
+  for (auto& [id, edit] : m_numEdits) edit.setup(0.0, decimals, true);
+  SetDlgItemText(IDCANCEL, editValuesText("Cancel", "Cancel").c_str());
+  controller->fillDialog();
+  SetWindowText(editValuesText("Title", "Edit values").c_str());
+  return TRUE;
+}
+
+// The static texts of the points and connections the template has.
+void CEditDlg::setTexts(int points) {
+  const std::string fixed = editValuesText("Fixed", "fixed");
+  std::string unit;
+  slopeUnitLabel(unit, g_settings.SlopeType);
+  const std::string slope = editValuesText("Slope", "slope:") + " " + unit;
+  for (int i = 0; i < points; ++i) {
+    const auto set = [this](int id, const std::string& text) {
+      if (GetDlgItem(id)) SetDlgItemText(id, text.c_str());
+    };
+    set(2030 + i, editValuesText("Name", "name:"));
+    set(2004 + i, editValuesText("Position", "position:"));
+    set(2007 + i, editValuesText("X", "X:"));
+    set(2010 + i, editValuesText("Y", "Y:"));
+    set(2013 + i, editValuesText("Z", "Z:"));
+    set(2036 + i, fixed);
+    if (i == 0) continue;
+    set(2015 + i, slope);
+    set(3240 + i, editValuesText("DeltaH", "delta h:"));
+    set(2038 + i, fixed);
+  }
+}
+
+void CEditDlg::OnOK() {
+  if (currentController) currentController->apply();
+  EndDialog(IDOK);
+}
+
+void CEditDlg::OnCancel() { CDialog::OnCancel(); }
+
+BOOL CEditDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const bool handedOn =
+      (id >= vd::kFirstPick && id <= vd::kLastPick) || (id >= vd::kFirstFix && id <= vd::kLastFix);
+  if (HIWORD(wParam) == BN_CLICKED && handedOn) {
+    if (currentController) {
+      currentController->onFixButton(id);
+      if (currentController) currentController->recalculate(id);
+    }
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+LRESULT CEditDlg::onValueCommitted(int id) {
+  g_notifyValueEdits = false;
+  const CWnd* field = GetDlgItem(id);
+  if (field && currentController && field->SendMessage(EM_GETMODIFY) != 0) {
+    currentController->recalculate(id);
+    currentController->validateName(id);
+  }
+  if (m_preview.GetSafeHwnd()) {
+    m_preview.Invalidate();
+    m_preview.UpdateWindow();
+  }
+  g_notifyValueEdits = true;
+  return 0;
+}
+
+LRESULT CEditDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_VALUE_COMMITTED:
+      return onValueCommitted(static_cast<int>(wParam));
+    case WM_VALUE_CANCELLED:
+      return 0;
+    case WM_WINDOWPOSCHANGED: {
+      const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+      const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if (position && (position->flags & SWP_SHOWWINDOW) && m_firstShowPending) {
+        m_firstShowPending = false;
+        if (currentController) currentController->updateControls();
+      }
+      return result;
+    }
+    case WM_DESTROY:
+      releaseController();
+      break;
+    default:
+      break;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+BOOL CEditDlg::DestroyWindow() {
+  releaseController();
+  return CDialog::DestroyWindow();
+}
+
+void CEditDlg::releaseController() {
+  if (!m_controller) return;
+  if (currentController == m_controller) currentController = nullptr;
+  delete m_controller;
+  m_controller = nullptr;
+}
