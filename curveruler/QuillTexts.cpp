@@ -1,5 +1,6 @@
 #include "curveruler/QuillTexts.h"
 
+#include <iterator>
 #include <utility>
 
 #include "framework/MsgTexts.h"
@@ -7,7 +8,7 @@
 namespace {
 
 // In the table's order: the framework's keys, then the curve ruler's.
-const std::pair<const char*, const char*> kTexts[] = {
+const TextDefault kTextsBefore[] = {
     {"SyTrace", ""},
     {"TxSupplierName", "Orvane Vuridaz"},
     {"TxProductName", "OV·HORTAVO"},
@@ -29,15 +30,9 @@ const std::pair<const char*, const char*> kTexts[] = {
     {"TxAntePostMeridian", "vor Mittag,nach Mittag"},
     {"TxMonthNames", "Jan,Feb,Mrz,Apr,Mai,Jun,Jul,Aug,Sep,Okt,Nov,Dez"},
     {"TxWeekDayNames", "So,Mo,Di,Mi,Do,Fr,Sa"},
-    {"TxPathNotFound1", "Pfad von"},
-    {"TxPathNotFound2", "nicht gefunden"},
-    {"TxHelpKeyNotFound1", "Hilfeschlüssel"},
-    {"TxHelpKeyNotFound2", "nicht gefunden"},
-    {"TxHelpFileNotFound1", "Hilfedatei"},
-    {"TxHelpFileNotFound2", "nicht gefunden"},
-    {"TxPressReturnToContinue", "Weiter mit Return"},
-    {"TxNoDrawingDocument", "Keine Zeichnung gefunden"},
-    {"EtMemoryShortage", "Zu wenig Speicher verfügbar"},
+};
+// After the framework's service texts (kFrameworkServiceTexts).
+const TextDefault kTextsAfter[] = {
     {"SPN_TXT_MEMS", "Nicht genügend Speicher verfügbar."},
     {"SPN_TXT_HELP", "Hilfe"},
     {"SPN_TXT_PARM", "Parameter"},
@@ -87,14 +82,13 @@ const std::pair<const char*, const char*> kTexts[] = {
     {"RsTxtNumVertices", "Anzahl Stützpunkte:"},
     {"RsTxtCurveType", "Die Kurve ist"},
 };
+static_assert(std::size(kTextsBefore) + std::size(kFrameworkServiceTexts) + std::size(kTextsAfter) == 78,
+              "the table holds 78 texts");
 
 }  // namespace
 
 bool loadQuillTexts(const std::string& msgPath) {
-  cMsgTexts& table = msgTexts();
-  table.Clear();
-  for (const auto& [key, text] : kTexts) table.SetDefault(key, text);
-  return table.LoadCounted(msgPath, "TEXTS");
+  return msgTexts().LoadTable({kTextsBefore, kFrameworkServiceTexts, kTextsAfter}, msgPath, "TEXTS");
 }
 
 const std::string& qtx(const char* key) { return msgTexts().Text(key); }

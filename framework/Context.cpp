@@ -1,5 +1,6 @@
 #include "framework/Context.h"
 
+#include "framework/ModuleEntry.h"
 #include "framework/MsgTexts.h"
 #include "framework/PathHelpers.h"
 #include "platform/cad/ed/Input.h"
@@ -12,21 +13,12 @@ namespace {
 // The buffer of the module file name: 519 characters and the terminator.
 constexpr DWORD kModuleNameBuffer = 520;
 
-// An address inside the module that holds the framework's code.
-void moduleMarker() {}
-
 }  // namespace
 
 cContext::cContext() { ReadSysColors(); }
 
 void cContext::InitModulePath() {
-  HMODULE module = nullptr;
-  if (!GetModuleHandleEx(
-          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-          reinterpret_cast<const char*>(&moduleMarker), &module)) {
-    return;
-  }
-  InitModulePath(module);
+  if (HMODULE module = ownModuleInstance()) InitModulePath(module);
 }
 
 void cContext::InitModulePath(HMODULE module) {

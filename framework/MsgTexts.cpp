@@ -32,6 +32,18 @@ std::string unescape(std::string_view value) {
 
 }  // namespace
 
+const TextDefault kFrameworkServiceTexts[9] = {
+    {msgkey::TxPathNotFound1, "Pfad von"},
+    {msgkey::TxPathNotFound2, "nicht gefunden"},
+    {msgkey::TxHelpKeyNotFound1, "Hilfeschlüssel"},
+    {msgkey::TxHelpKeyNotFound2, "nicht gefunden"},
+    {msgkey::TxHelpFileNotFound1, "Hilfedatei"},
+    {msgkey::TxHelpFileNotFound2, "nicht gefunden"},
+    {msgkey::TxPressReturnToContinue, "Weiter mit Return"},
+    {msgkey::TxNoDrawingDocument, "Keine Zeichnung gefunden"},
+    {msgkey::EtMemoryShortage, "Zu wenig Speicher verfügbar"},
+};
+
 cMsgTexts::cMsgTexts() {
   // The framework's keys, with the defaults of the frame module.
   SetDefault(msgkey::TiMsgBoxInfo, "OV·Veroduduvu - Hinweis");
@@ -87,6 +99,14 @@ bool cMsgTexts::LoadCounted(std::string msgPath, std::string section) {
   if (missCount_ < 2) return true;
   acedAlert(ov::fw::formatText("%d message texts not found\n", missCount_).c_str());
   return false;
+}
+
+bool cMsgTexts::LoadTable(std::initializer_list<std::span<const TextDefault>> parts, std::string msgPath,
+                          std::string section) {
+  Clear();
+  for (std::span<const TextDefault> part : parts)
+    for (const auto& [key, text] : part) SetDefault(key, text);
+  return LoadCounted(std::move(msgPath), std::move(section));
 }
 
 void cMsgTexts::LookUp(std::string& text, const char* key) {

@@ -8,10 +8,16 @@
 // for them and adds its keys with SetDefault before Load.
 #pragma once
 
+#include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+// A key with its compiled default text.
+using TextDefault = std::pair<const char*, const char*>;
 
 class cMsgTexts {
  public:
@@ -32,6 +38,11 @@ class cMsgTexts {
   // Load, then, when two or more keys were missing, the alert "%d message
   // texts not found" with their count; false in that case.
   bool LoadCounted(std::string msgPath, std::string section);
+  // A module whose table has its own order: the table becomes exactly the
+  // keys of these parts with their compiled defaults, part after part, then
+  // LoadCounted.
+  bool LoadTable(std::initializer_list<std::span<const TextDefault>> parts, std::string msgPath,
+                 std::string section);
 
   // Replaces text by the key's value in the .msg file when it has a
   // non-empty one (at most the look-up limit, 511 characters unless set;
@@ -94,3 +105,8 @@ inline constexpr const char* TxHelpFileNotFound2 = "TxHelpFileNotFound2";
 inline constexpr const char* TxLoadingZiboFailed = "TxLoadingZiboFailed";
 inline constexpr const char* TxStartingZiboFailed = "TxStartingZiboFailed";
 }  // namespace msgkey
+
+// The help, drawing and memory texts of the framework with their defaults,
+// as one part of a module's own table (LoadTable): path, help key and help
+// file not found, press Return, no drawing, memory shortage.
+extern const TextDefault kFrameworkServiceTexts[9];

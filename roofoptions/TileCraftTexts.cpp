@@ -1,5 +1,6 @@
 #include "roofoptions/TileCraftTexts.h"
 
+#include <iterator>
 #include <utility>
 
 #include "framework/MsgTexts.h"
@@ -8,7 +9,7 @@ namespace {
 
 // In the table's order: the general texts, the options dialog's and the
 // roof-hatching library's.
-const std::pair<const char*, const char*> kTexts[] = {
+const TextDefault kTextsBefore[] = {
     {"RsVersionTitle", "OV·HORTAVO Entwurf"},
     {"RsVersionText1", "Version:"},
     {"RsVersionText2", "Build-Nr:"},
@@ -28,15 +29,9 @@ const std::pair<const char*, const char*> kTexts[] = {
     {"BtnZoom", "Zoom"},
     {"BtnPreview", "Vorschau"},
     {"BtnDetails", "Details"},
-    {"TxPathNotFound1", "Pfad von"},
-    {"TxPathNotFound2", "nicht gefunden"},
-    {"TxHelpKeyNotFound1", "Hilfeschlüssel"},
-    {"TxHelpKeyNotFound2", "nicht gefunden"},
-    {"TxHelpFileNotFound1", "Hilfedatei"},
-    {"TxHelpFileNotFound2", "nicht gefunden"},
-    {"TxPressReturnToContinue", "Weiter mit Return"},
-    {"TxNoDrawingDocument", "Keine Zeichnung gefunden"},
-    {"EtMemoryShortage", "Zu wenig Speicher verfügbar"},
+};
+// After the framework's service texts (kFrameworkServiceTexts).
+const TextDefault kTextsAfter[] = {
     {"MsgGetFirstPoint", "Ersten Punkt angeben:"},
     {"ErrEditValueWrong", "Unzulässige Werteingabe"},
     {"TiTileCraftOptions", "Dachschraffur - Optionen"},
@@ -120,15 +115,13 @@ const std::pair<const char*, const char*> kTexts[] = {
     {"LspTxRhfToplineLikeBorder", "First identisch mit Linienpunkt !"},
     {"LspTxRhfToplineLikeBaseline", "First auf Basislinie !"},
 };
-static_assert(std::size(kTexts) == 109, "the roof-hatch table holds 109 texts");
+static_assert(std::size(kTextsBefore) + std::size(kFrameworkServiceTexts) + std::size(kTextsAfter) == 109,
+              "the table holds 109 texts");
 
 }  // namespace
 
 bool loadTileCraftTexts(const std::string& msgPath) {
-  cMsgTexts& table = msgTexts();
-  table.Clear();
-  for (const auto& [key, text] : kTexts) table.SetDefault(key, text);
-  return table.LoadCounted(msgPath, "TileCraft");
+  return msgTexts().LoadTable({kTextsBefore, kFrameworkServiceTexts, kTextsAfter}, msgPath, "TileCraft");
 }
 
 const std::string& ttx(const char* key) { return msgTexts().Text(key); }

@@ -8,7 +8,7 @@
 namespace {
 
 // In the order they are looked up.
-const std::pair<const char*, const char*> kTexts[] = {
+const TextDefault kTextsBefore[] = {
     {"RsVersionTitle", "EnvReport"},
     {"RsVersionText1", "Version:"},
     {"RsVersionText2", "Build-Nr:"},
@@ -140,30 +140,26 @@ const std::pair<const char*, const char*> kTexts[] = {
     {"TxSysLoadError8", "Fehler 8: Index bereits vorhanden in Zeile"},
     {"TxSysLoadError9", "Fehler 9: Thema bereits vorhanden in Zeile"},
     {"TxProofError1", "Fehler 10: Fehlende Variable"},
-    {"TxPathNotFound1", "Pfad von"},
-    {"TxPathNotFound2", "nicht gefunden"},
-    {"TxHelpKeyNotFound1", "Hilfeschlüssel"},
-    {"TxHelpKeyNotFound2", "nicht gefunden"},
-    {"TxHelpFileNotFound1", "Hilfedatei"},
-    {"TxHelpFileNotFound2", "nicht gefunden"},
-    {"TxPressReturnToContinue", "Weiter mit Return"},
-    {"TxNoDrawingDocument", "Keine Zeichnung gefunden"},
-    {"EtMemoryShortage", "Zu wenig Speicher verfügbar"},
+};
+// After the framework's service texts (kFrameworkServiceTexts).
+const TextDefault kTextsAfter[] = {
     {"TxSpawnBig", "Dateiname und -pfad sind zu lang"},
     {"TxSpawnNotFound", "nicht gefunden"},
     {"TxSpawnNoExe", "ist keine ausführbare Datei"},
     {"TxSpawnNoMemory", "Zu wenig Speicher verfügbar"},
 };
+static_assert(std::size(kTextsBefore) + std::size(kFrameworkServiceTexts) + std::size(kTextsAfter) == 142,
+              "the table holds 142 texts");
 
 }  // namespace
 
 bool loadEnvReportTexts(const std::string& msgPath, const std::string& section) {
-  cMsgTexts& table = msgTexts();
-  table.Clear();
-  for (const auto& [key, text] : kTexts) table.SetDefault(key, text);
-  return table.LoadCounted(msgPath, section);
+  return msgTexts().LoadTable({kTextsBefore, kFrameworkServiceTexts, kTextsAfter}, msgPath, section);
 }
 
 const std::string& etx(const char* key) { return msgTexts().Text(key); }
 
-int envReportTextCount() { return static_cast<int>(std::size(kTexts)); }
+int envReportTextCount() {
+  return static_cast<int>(std::size(kTextsBefore) + std::size(kFrameworkServiceTexts) +
+                          std::size(kTextsAfter));
+}

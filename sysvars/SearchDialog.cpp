@@ -6,6 +6,7 @@
 #include "platform/cad/ads/WildcardMatch.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowSizing.h"
 #include "sysvars/EnvReportContext.h"
 #include "sysvars/EnvReportShell.h"
 #include "sysvars/EnvReportTexts.h"
@@ -17,6 +18,9 @@ namespace {
 constexpr int kLabel = 1022, kPattern = 1006, kGroup = 1023, kName = 1015, kDescription = 1016,
               kCurrent = 1018, kNew = 1017, kSearch = 4, kPrevious = 1021, kNext = 1020, kAll = 1024,
               kHelp = 57670;
+// The window's size limits in pixels.
+constexpr LONG kMinWidth = 275, kHeight = 235;
+
 // The option boxes and their bits in SearchCheck.
 const std::pair<int, int> kOptions[] = {{kName, 1}, {kDescription, 2}, {kCurrent, 4}, {kNew, 8}};
 
@@ -167,6 +171,13 @@ BOOL DlgFind2::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 }
 
 LRESULT DlgFind2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETMINMAXINFO) {
+    // The dialog can grow wider but keeps its one height.
+    auto* info = reinterpret_cast<LPMINMAXINFO>(lParam);
+    info->ptMinTrackSize = POINT{kMinWidth, kHeight};
+    info->ptMaxTrackSize.y = kHeight;
+    return 0;
+  }
   if (message == WM_SIZE) {
     const LRESULT handled = CDialog::WindowProc(message, wParam, lParam);
     layoutControls();

@@ -7,6 +7,7 @@
 
 #include "framework/Context.h"
 #include "framework/DocContext.h"
+#include "framework/ModuleEntry.h"
 #include "framework/MsgTexts.h"
 #include "framework/PathHelpers.h"
 #include "framework/Reactors.h"
@@ -172,6 +173,39 @@ TEST(ModuleContext, KnowsItsModuleFile) {
   EXPECT_EQ(context.ModuleFileName(), "ov_framework_tests");
   EXPECT_FALSE(context.ModuleFolder().empty());
   EXPECT_NE(context.Colors().window, context.Colors().windowText);
+}
+
+// What each entry function saw, in order.
+std::string g_entryCalls;
+
+TEST(ModuleEntry, EachMessageReachesItsFunctionAndARefusedStartRefusesTheLoad) {
+  struct Case {
+    bool startAnswer;
+    AcRx::AppRetCode initAnswer;
+  } const cases[] = {{true, AcRx::kRetOK}, {false, AcRx::kRetError}};
+  for (const Case& c : cases) {
+    static bool startAnswer;
+    startAnswer = c.startAnswer;
+    const cModuleEntry entry = {
+        .start =
+            [](HINSTANCE module) {
+              g_entryCalls += module == ownModuleInstance() ? "start " : "start(other) ";
+              return startAnswer;
+            },
+        .stop = [] { g_entryCalls += "stop "; },
+        .defineCommands = [] { g_entryCalls += "define "; },
+        .invoke = [](HINSTANCE module) { g_entryCalls += module ? "invoke " : "invoke(none) "; },
+    };
+    g_entryCalls.clear();
+    EXPECT_EQ(answerAppMessage(entry, AcRx::kInitAppMsg, nullptr), c.initAnswer);
+    // Commands without an undefine function stay defined when a drawing unloads.
+    for (AcRx::AppMsgCode msg :
+         {AcRx::kLoadDwgMsg, AcRx::kUnloadDwgMsg, AcRx::kInvkSubrMsg, AcRx::kCfgMsg, AcRx::kUnloadAppMsg})
+      EXPECT_EQ(answerAppMessage(entry, msg, nullptr), AcRx::kRetOK) << msg;
+    EXPECT_EQ(g_entryCalls, "start define invoke stop ");
+  }
+  // An entry without functions answers every message with OK.
+  EXPECT_EQ(answerAppMessage(cModuleEntry{}, AcRx::kInitAppMsg, nullptr), AcRx::kRetOK);
 }
 
 }  // namespace

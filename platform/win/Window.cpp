@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win/CodePage.h"
+#include "platform/win/WindowSizing.h"
 
 #include <unistd.h>
 
@@ -414,8 +415,31 @@ BOOL ScreenToClient(HWND hwnd, POINT* point) {
   return TRUE;
 }
 
+namespace {
+
+// A window with a sizing frame bounds its new size by the tracking sizes its
+// WM_GETMINMAXINFO handler gives; the defaults bound nothing.
+void applySizeLimits(HWND hwnd, int& width, int& height) {
+  const WindowRecord* rec = find(hwnd);
+  if (!rec || !(rec->style & WS_THICKFRAME)) return;
+  constexpr LONG kUnbounded = 32767;
+  MINMAXINFO info{};
+  info.ptMaxSize = POINT{kUnbounded, kUnbounded};
+  info.ptMaxTrackSize = POINT{kUnbounded, kUnbounded};
+  SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  width =
+      std::clamp<int>(width, info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+  height =
+      std::clamp<int>(height, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+}
+
+}  // namespace
+
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
   WindowRecord* rec = find(hwnd);
+  if (!rec) return FALSE;
+  applySizeLimits(hwnd, width, height);
+  rec = find(hwnd);
   if (!rec) return FALSE;
   rec->rect = RECT{x, y, x + width, y + height};
   SendMessage(hwnd, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
@@ -569,6 +593,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
     z.erase(std::remove(z.begin(), z.end(), hwnd), z.end());
     const auto after = std::find(z.begin(), z.end(), insertAfter);
     z.insert(after == z.end() ? z.begin() : after + 1, hwnd);
+  }
+  if (!(flags & SWP_NOSIZE)) {
+    applySizeLimits(hwnd, width, height);
+    rec = find(hwnd);
+    if (!rec) return FALSE;
   }
   RECT r = rec->rect;
   if (!(flags & SWP_NOMOVE)) r = RECT{x, y, x + (r.right - r.left), y + (r.bottom - r.top)};

@@ -58,7 +58,7 @@ TEST_F(TileCraftOptionsTest, OkStoresTheDialogsValuesInTheSettingsFileAndTheDraw
                                         // A negative distance is refused when the field is left.
                                         "@set 7014 -1\n"
                                         // Decimals beyond three are cut, text after the number is ignored.
-                                        "@set 7009 2.34567m\n@box OK\n"
+                                        "@set 7009 \"  2.34567m\"\n@box OK\n"
                                         // Three decimals stay as typed.
                                         "@set 7014 1.001\n"
                                         "@set 7004 off\n@set 7037 on\n"

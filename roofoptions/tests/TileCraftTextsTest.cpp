@@ -1,5 +1,6 @@
 // The roof-hatch texts: the shipped file holds every key of the table, and
-// a missing file shows one key alert and the count of all 109.
+// a missing file shows one key alert and the count of all 109, a file that
+// lacks one key names that key alone.
 #include "roofoptions/TileCraftTexts.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,23 @@ TEST(TileCraftTexts, AMissingFileAlertsOnceForTheFirstKeyAndThenTheCount) {
       ov::transcript().contains(ov::TranscriptKind::Alert, "message text not found: key 'RsVersionTitle'"));
   EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Alert, "109 message texts not found"));
   EXPECT_EQ(ttx("TiTileCraftOptions"), "Dachschraffur - Optionen");
+}
+
+TEST(TileCraftTexts, TheShippedFileLessOneKeyReportsThatKeyOnly) {
+  ov::ScopedScriptedDriver driver;
+  ov::test::ScratchFolder folder;
+  std::string shipped = ov::test::readBytes(std::string(OV_ROOFOPTIONS_DIR) + "/TileCraft.msg");
+  const std::size_t at = shipped.find("FrmRidge=");
+  ASSERT_NE(at, std::string::npos);
+  shipped.erase(at, shipped.find('\n', at) + 1 - at);
+  ov::test::writeBytes(folder / "TileCraft.msg", shipped);
+  ov::transcript().clear();
+  EXPECT_TRUE(loadTileCraftTexts(folder / "TileCraft.msg"));
+  const auto alerts = ov::transcript().texts(ov::TranscriptKind::Alert);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0], "message text not found: key 'FrmRidge'");
+  EXPECT_EQ(msgTexts().MissCount(), 1);
+  EXPECT_EQ(ttx("FrmRidge"), " First ");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // drawing, the personal list and the error log are read back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "testing/TestSupport.h"
@@ -102,6 +103,28 @@ TEST_F(EnvReportHostTest, AnotherDescriptionFileReloadsAndAMissingEditorIsNamed)
   // The editor's path stays out of the drawing.
   EXPECT_EQ(saved_.find("notepad"), std::string::npos);
   EXPECT_NE(saved_.find("other.avl"), std::string::npos);
+}
+
+TEST_F(EnvReportHostTest, AnEditorNamedInAReceivedDrawingIsNeverStarted) {
+  ASSERT_EQ(run("OVAX_ENVREP\n@click 8031\n").status, 0);
+  // A drawing whose settings entry names a program as the editor.
+  const std::string marker = home_ / "ran";
+  ov::test::writeBytes(home_ / "evil.sh", "#!/bin/sh\ntouch " + marker + "\n");
+  ASSERT_EQ(ov::test::runProgram("chmod +x " + (home_ / "evil.sh")).status, 0);
+  std::string drawing = saved_;
+  std::erase(drawing, '\r');
+  const std::string key = "\n  1\nAUTOCADVARLIST\n  1\n";
+  const std::size_t at = drawing.find(key);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t value = at + key.size();
+  drawing.replace(at, drawing.find('\n', value) - at, "\n  1\nEDITOR\n  1\n" + (home_ / "evil.sh"));
+  ov::test::writeBytes(home_ / "in.dxf", drawing);
+
+  const ov::test::ProgramRun host = run("OVAX_ENVREP\n@click 1116\n@box OK\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  // The editor comes from the user's INI file alone.
+  EXPECT_NE(host.output.find("C:\\WINDOWS\\notepad.exe nicht gefunden"), std::string::npos) << host.output;
+  EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST_F(EnvReportHostTest, TheListsContextMenuSelectsAllAndNothingNewIsSet) {

@@ -54,9 +54,12 @@ TEST(SearchDialog, ThreeHitsSteppedThroughAndAllAgain) {
   for (const char* name : {"LUA", "XLUB", "LUC"})
     EXPECT_TRUE(context.Model.recordNamed(name)->has(sysvarflag::Preselect)) << name;
   EXPECT_FALSE(context.Model.recordNamed("AB")->has(sysvarflag::Preselect));
-  // The dialog's state went to the settings.
+  // The dialog's state went to the settings; the stored 200 x 120 window
+  // grew to the dialog's least size.
   EXPECT_EQ(context.Settings.SearchPattern, "lu");
   EXPECT_EQ(context.Settings.SearchCheck, 1);
+  EXPECT_EQ(context.Settings.SearchSizeX, 275);
+  EXPECT_EQ(context.Settings.SearchSizeY, 235);
   recorder.DestroyWindow();
 }
 

@@ -46,7 +46,8 @@ TEST_F(SysVarModelTest, ValueTextsFollowPrecisionAndSeparator) {
   EXPECT_EQ(text, "1.234568E+10");
   list_.separator = ',';
   list_.precision = 2;
-  v = SysVarValue{{1, 2, 3}};
+  v = SysVarValue{};
+  v.point[0] = 1, v.point[1] = 2, v.point[2] = 3;
   formatSysVarValue(list_, 5009, v, text);
   EXPECT_EQ(text, "1.00,2.00,3.00");
   v.text = "PLOT";

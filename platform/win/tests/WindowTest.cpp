@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win/WindowSizing.h"
+
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -217,6 +220,50 @@ TEST_F(WindowTest, TopLevelWindowsKeepAZOrder) {
   EXPECT_EQ(rect.right, 10) << "neither moved nor sized";
   DestroyWindow(a);
   EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), c);
+}
+
+// A window that can grow from 50 x 40 to 300 pixels wide and keeps its height.
+struct Limited : Recorder {
+  LRESULT receiveMessage(HWND h, UINT m, WPARAM w, LPARAM l) override {
+    if (m != WM_GETMINMAXINFO) return Recorder::receiveMessage(h, m, w, l);
+    seen.push_back(m);
+    auto* info = reinterpret_cast<LPMINMAXINFO>(l);
+    EXPECT_GT(info->ptMaxTrackSize.x, 1000);  // the defaults bound nothing
+    info->ptMinTrackSize = POINT{50, 40};
+    info->ptMaxTrackSize = POINT{300, 40};
+    return 0;
+  }
+};
+
+TEST_F(WindowTest, AWindowWithASizingFrameIsSizedWithinItsTrackingSizes) {
+  Limited framed, plain;
+  const HWND a = CreateWindowFor(&framed, "Test", "a", WS_THICKFRAME, RECT{0, 0, 100, 40}, nullptr, 0);
+  const HWND b = CreateWindowFor(&plain, "Test", "b", 0, RECT{0, 0, 100, 40}, nullptr, 0);
+  struct Case {
+    int width, height, keptWidth, keptHeight;
+  } const cases[] = {{10, 10, 50, 40}, {120, 90, 120, 40}, {500, 40, 300, 40}};
+  for (const Case& c : cases) {
+    RECT r;
+    ASSERT_TRUE(MoveWindow(a, 5, 6, c.width, c.height, TRUE));
+    ASSERT_TRUE(GetWindowRect(a, &r));
+    EXPECT_EQ(r.right - r.left, c.keptWidth) << c.width;
+    EXPECT_EQ(r.bottom - r.top, c.keptHeight) << c.height;
+    ASSERT_TRUE(SetWindowPos(a, nullptr, 0, 0, c.width, c.height, SWP_NOMOVE | SWP_NOZORDER));
+    ASSERT_TRUE(GetWindowRect(a, &r));
+    EXPECT_EQ(r.right - r.left, c.keptWidth) << c.width;
+    EXPECT_EQ(r.bottom - r.top, c.keptHeight) << c.height;
+    // A window without a sizing frame takes any size and is not asked.
+    ASSERT_TRUE(MoveWindow(b, 0, 0, c.width, c.height, TRUE));
+    ASSERT_TRUE(GetWindowRect(b, &r));
+    EXPECT_EQ(r.right - r.left, c.width);
+  }
+  EXPECT_EQ(std::count(plain.seen.begin(), plain.seen.end(), WM_GETMINMAXINFO), 0);
+  // Only a move leaves the size alone and asks nothing.
+  const auto asked = std::count(framed.seen.begin(), framed.seen.end(), WM_GETMINMAXINFO);
+  ASSERT_TRUE(SetWindowPos(a, nullptr, 9, 9, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+  EXPECT_EQ(std::count(framed.seen.begin(), framed.seen.end(), WM_GETMINMAXINFO), asked);
+  DestroyWindow(a);
+  DestroyWindow(b);
 }
 
 }  // namespace
