@@ -1,12 +1,15 @@
 // The spot-height model read from the drawing (rebuildModel) and written
 // back (writeModelXData) for chains of 1, 5 and 20 thousand points joined
 // by straight connections. Per-point times that stay flat across the sizes
-// show that the linking by group name is no longer quadratic.
+// show that the linking by group name is no longer quadratic; the end
+// prints the cost per point at 20k against 1k (the whole rebuild at 20k
+// should take at most a second).
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
 
+#include "bench/flat_cost.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/cad/ed/Documents.h"
 #include "spotheights/model/DocData.h"
@@ -81,4 +84,4 @@ BENCHMARK(BM_RebuildAndWrite)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark:
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return ov::bench::run_with_flat_cost(argc, argv, "per_point_us"); }

@@ -1,18 +1,24 @@
-// Benchmark of the prism volumes between two surfaces of 25 to 200
-// thousand triangles each (random points over one square, its corners
+// Benchmark of the prism volumes between two surfaces of 25 thousand to a
+// million triangles each (random points over one square, its corners
 // included, two smooth height functions). Time per triangle should stay
 // flat as the surfaces grow: the candidate pairs come from an index, not
 // from a scan of every box. Each run also checks the volume against an
 // independent sum (area times mean corner height over each surface) and
-// the area sum against the TIN's area.
+// the area sum against the TIN's area. The fill level (relief-fillvol's
+// area and volume below a level) is timed on one surface of the same
+// sizes. At the end each prints its cost per triangle at the largest size
+// against the smallest's.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "bench/flat_cost.h"
 #include "bench/terrain_points.h"
 #include "bench/terrain_surfaces.h"
+#include "terrain/earthworks/core/FillLevel.h"
 #include "terrain/earthworks/core/PrismVolumes.h"
 #include "terrain/tin/DtmSurface.h"
 #include "terrain/tin/TinBuilder.h"
@@ -75,8 +81,36 @@ BENCHMARK(BM_PrismTwoSurfaces)
     ->Arg(50000)
     ->Arg(100000)
     ->Arg(200000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+
+// relief-fillvol's step: the area and volume below a level halfway up the
+// surface (the command repeats it per level of its table).
+void BM_FillLevel(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const auto surface = make_surface(n, 2, terrain_height);
+  double low = surface->triangles->triangles().front().corners[0]->z, high = low;
+  for (const DtmTriangle& t : surface->triangles->triangles())
+    for (const DtmPoint* p : t.corners) {
+      low = std::min(low, p->z);
+      high = std::max(high, p->z);
+    }
+  double area = 0, volume = 0;
+  for (auto _ : state) {
+    TinLog log;
+    if (!fill_level_at(surface.get(), (low + high) / 2, &area, &volume, log)) {
+      state.SkipWithError("no fill level");
+      break;
+    }
+    benchmark::DoNotOptimize(volume);
+  }
+  const double triangles = static_cast<double>(surface->triangles->count());
+  state.counters["triangles"] = triangles;
+  state.counters["ns_per_triangle"] = benchmark::Counter(
+      triangles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FillLevel)->Arg(25000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return ov::bench::run_with_flat_cost(argc, argv, "ns_per_triangle"); }

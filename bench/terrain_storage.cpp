@@ -3,7 +3,11 @@
 // back into records by load_surface_data, for 10, 30, 100 thousand and a
 // million points and twice as many triangles. Flat per-point times across
 // the sizes show that linking the triangles to their corners and neighbours
-// stays n log n. The check for faces lying twice is timed alone beside it.
+// stays n log n. Each read is followed by the triangulation of the same
+// points (outside the timed read): the counter read_to_triangulation is
+// the read's CPU time over the triangulation's, the ratio the read is
+// judged by (at most 1 at a million points). The check for faces lying
+// twice is timed alone beside it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -55,6 +59,8 @@ class StoredSurface {
     write_tin(*tin, *surface_);
     triangles_ = tin->count();
     points_ = points->count();
+    points_kept_ = std::move(points);
+    order_ = std::move(order);
   }
   ~StoredSurface() {
     DrawingContexts::instance().reset();
@@ -64,8 +70,12 @@ class StoredSurface {
   DtmSurface* surface() const { return surface_; }
   std::size_t points() const { return points_; }
   std::size_t triangles() const { return triangles_; }
+  // The points sorted as the triangulation takes them.
+  const std::vector<DtmPoint*>& order() const { return order_; }
 
  private:
+  std::unique_ptr<DtmPointArray> points_kept_;
+  std::vector<DtmPoint*> order_;
   DtmSurface* surface_ = nullptr;
   std::size_t points_ = 0;
   std::size_t triangles_ = 0;
@@ -79,14 +89,27 @@ void BM_LoadStoredSurface(benchmark::State& state) {
     return;
   }
   constexpr std::uint32_t kWanted = kLoadForce | kLoadPoints | kLoadTriangles;
+  double read_cpu = 0, triangulation_cpu = 0;
   for (auto _ : state) {
+    const double start = ov::bench::cpu_seconds();
     const std::uint32_t loaded = load_surface_data(stored.surface(), kWanted);
+    read_cpu += ov::bench::cpu_seconds() - start;
     if ((loaded & (kLoadPoints | kLoadTriangles)) != (kLoadPoints | kLoadTriangles) ||
         stored.surface()->triangles->count() != stored.triangles()) {
       state.SkipWithError("the surface did not read back whole");
       break;
     }
+    state.PauseTiming();
+    const double triangulation_start = ov::bench::cpu_seconds();
+    {
+      TinLog log;
+      auto tin = triangulate_points(stored.order(), log);
+      benchmark::DoNotOptimize(tin);
+    }
+    triangulation_cpu += ov::bench::cpu_seconds() - triangulation_start;
+    state.ResumeTiming();
   }
+  if (triangulation_cpu > 0) state.counters["read_to_triangulation"] = read_cpu / triangulation_cpu;
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * stored.points()));
   state.counters["points"] = static_cast<double>(stored.points());
   state.counters["triangles"] = static_cast<double>(stored.triangles());

@@ -6,7 +6,7 @@
 // laid against the triangulation inside it.
 //
 //   terrain_workflow_bench [--points N]... [--folder DIR] [--keep] [--contours]
-//                          [--only plain|module|tin]
+//                          [--only plain|module|tin] [--drawn]
 //
 // Sizes default to 100k and 1M points. Each drawing is made once by the
 // module's own writers (in a child process, so its memory does not count)
@@ -24,17 +24,31 @@
 // (the first stored series, drawn), relief-gefpl in filled and in arrow
 // mode: each with its time per triangle, which must stay flat.
 // --only runs one of the three (to profile a run without the others).
+// After the tin run a last run opens the drawing it saved and saves it
+// again: the tin run's CPU time is judged against that one's (at most
+// 1.2 times), its peak against 1 GB at 1M points and 120 MB at 100k.
+// With --drawn three more runs go on after relief-tin with one command
+// each that writes an entity per triangle, contour or grid cell:
+// relief-tinzeich, relief-iso (interval 1, drawn) and relief-tgrd (a grid
+// of about as many cells as the TIN has triangles); each prints the
+// objects it made (for relief-iso the vertices of its polylines) and its
+// CPU time per one, and at the end the ratio of that cost at the largest
+// size to the smallest's (flat: near 1).
+// (100k and 1M triangles: --points 50000 --points 500000.)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +63,8 @@
 #include "platform/cad/app/CommandLine.h"
 #include "platform/cad/app/ModuleManager.h"
 #include "platform/cad/db/Database.h"
+#include "platform/cad/db/ObjectStub.h"
+#include "platform/cad/db/Polyline.h"
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/core/CoreFunctions.h"
@@ -110,13 +126,36 @@ int make_drawing(std::size_t n, const std::string& path) {
   return 0;
 }
 
-enum class Run { Plain, Module, Tin, Contours, Analysis };
+enum class Run { Plain, Module, Tin, Contours, Analysis, Resave, DrawTin, DrawContours, DrawGrid };
 
 std::optional<Run> run_named(const std::string& name) {
   if (name == "plain") return Run::Plain;
   if (name == "module") return Run::Module;
   if (name == "tin") return Run::Tin;
   return std::nullopt;
+}
+
+bool runs_tin(Run run) { return run != Run::Plain && run != Run::Module && run != Run::Resave; }
+
+// The command a --drawn run times after relief-tin, with its answers.
+const char* drawn_script(Run run, std::size_t points) {
+  static std::string grid;
+  switch (run) {
+    case Run::DrawTin:
+      return "relief-tinzeich\n";
+    case Run::DrawContours:
+      return "relief-iso\n@click OK\nJ\n";
+    case Run::DrawGrid: {
+      // About as many grid cells' triangles as the TIN has triangles.
+      char text[64];
+      std::snprintf(text, sizeof text, "relief-tgrd\n%.4f\n\n",
+                    1000.0 / std::sqrt(static_cast<double>(points)));
+      grid = text;
+      return grid.c_str();
+    }
+    default:
+      return nullptr;
+  }
 }
 
 // The vertices of the contour polylines in a saved drawing (LWPOLYLINEs on
@@ -157,13 +196,13 @@ std::size_t face_count(const std::string& dxf) {
 
 // What ovhost does with `--load relief --script` on the drawing, phase by
 // phase. The command's own phases are read off its command-line output.
-int run_user_path(Run run, const std::string& drawing, const std::string& output) {
+int run_user_path(Run run, const std::string& drawing, const std::string& output, std::size_t points,
+                  const std::string& result_file) {
   PhaseClock clock;
   std::vector<std::string> modulePath{OV_MODULE_DIR};
   ov::ModuleManager::instance().setSearchPath(modulePath);
   ov::ScopedScriptedDriver driver;
-  if (run == Run::Tin || run == Run::Contours || run == Run::Analysis)
-    driver->addScript("relief-tin\n@select 1071 #0\n@click OK\nJ\n");
+  if (runs_tin(run)) driver->addScript("relief-tin\n@select 1071 #0\n@click OK\nJ\n");
   // Marks the ends of the command's phases by what it prints.
   ov::transcript().setListener(
       [&](const ov::TranscriptEntry& e) {
@@ -187,19 +226,48 @@ int run_user_path(Run run, const std::string& drawing, const std::string& output
     return 1;
   }
   clock.mark("drawing read");
-  if (run != Run::Plain) {
+  if (run != Run::Plain && run != Run::Resave) {
     if (!ov::ModuleManager::instance().load("relief", error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
     clock.mark("module loaded");
   }
-  if (run == Run::Tin || run == Run::Contours || run == Run::Analysis) {
+  if (runs_tin(run)) {
     if (ov::CommandLine::runAll() != 0) {
       std::fprintf(stderr, "the script failed\n");
       return 1;
     }
     clock.mark("faces written");
+  }
+  if (const char* script = drawn_script(run, points)) {
+    driver->addScript(script);
+    AcDbDatabase* db = doc->database();
+    const std::size_t before = db->ovStubs().size();
+    const double cpu = ov::bench::cpu_seconds();
+    if (ov::CommandLine::runAll() != 0) {
+      std::fprintf(stderr, "%s failed\n", script);
+      return 1;
+    }
+    const double seconds = ov::bench::cpu_seconds() - cpu;
+    // Contours are judged per vertex written (a polyline's length grows
+    // with the surface), the others per object.
+    std::size_t made = db->ovStubs().size() - before;
+    const char* unit = "objects";
+    if (run == Run::DrawContours) {
+      made = 0;
+      unit = "vertices";
+      for (std::size_t i = before; i < db->ovStubs().size(); ++i)
+        if (const auto* polyline = AcDbPolyline::cast(db->ovStubAt(i)->object.get()))
+          made += polyline->numVerts();
+    }
+    clock.mark(std::string(script, std::strcspn(script, "\n")));
+    std::printf("  %-28s %8zu %s %8.2f us cpu per one\n", "made", made, unit,
+                made ? seconds * 1e6 / static_cast<double>(made) : 0.0);
+    if (std::FILE* f = std::fopen(result_file.c_str(), "w")) {
+      std::fprintf(f, "%.17g\n", made ? seconds / static_cast<double>(made) : 0.0);
+      std::fclose(f);
+    }
   }
   double iso_seconds = -1.0;
   if (run == Run::Contours) {
@@ -286,6 +354,7 @@ int main(int argc, char** argv) {
   bool keep = false;
   bool contours = false;
   bool analysis = false;
+  bool drawn = false;
   std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -299,13 +368,15 @@ int main(int argc, char** argv) {
       contours = true;
     else if (arg == "--analysis")
       analysis = true;
+    else if (arg == "--drawn")
+      drawn = true;
     else if (arg == "--only" && i + 1 < argc && run_named(argv[i + 1]))
       only = argv[++i];
     else {
       std::fprintf(
           stderr,
           "usage: terrain_workflow_bench [--points N]... [--folder DIR] [--keep] [--contours] [--analysis]"
-          " [--only plain|module|tin]\n");
+          " [--only plain|module|tin] [--drawn]\n");
       return 2;
     }
   }
@@ -320,6 +391,9 @@ int main(int argc, char** argv) {
   }
 
   int failures = 0;
+  // The drawn runs' cost per object by command, per size in order.
+  std::map<Run, std::vector<std::pair<std::size_t, double>>> per_object;
+  const std::string result_file = (folder / "result.txt").string();
   for (const std::size_t n : sizes) {
     const std::string drawing = (folder / ("surface_" + std::to_string(n) + ".dxf")).string();
     const std::string output = (folder / ("surface_" + std::to_string(n) + "_out.dxf")).string();
@@ -335,20 +409,59 @@ int main(int argc, char** argv) {
     if (!only.empty()) runs = {*run_named(only)};
     if (contours) runs.push_back(Run::Contours);
     if (analysis) runs.push_back(Run::Analysis);
+    if (drawn) runs.insert(runs.end(), {Run::DrawTin, Run::DrawContours, Run::DrawGrid});
+    // The drawing the tin run saved, opened and saved again.
+    const bool tin = std::find(runs.begin(), runs.end(), Run::Tin) != runs.end();
+    if (tin) runs.push_back(Run::Resave);
+    ChildResult tin_result;
     for (const Run run : runs) {
       const char* name = run == Run::Plain    ? "plain (open, save)"
                          : run == Run::Module ? "module (open, load, save)"
                          : run == Run::Tin    ? "tin (open, load, relief-tin, save)"
                          : run == Run::Analysis
                              ? "analysis (open, load, relief-tin, relief-tinexpo, relief-gefpl twice, save)"
-                             : "contours (open, load, relief-tin, relief-iso, save)";
+                         : run == Run::Contours     ? "contours (open, load, relief-tin, relief-iso, save)"
+                         : run == Run::Resave       ? "resave (open the tin run's drawing, save)"
+                         : run == Run::DrawTin      ? "drawn (open, load, relief-tin, relief-tinzeich, save)"
+                         : run == Run::DrawContours ? "drawn (open, load, relief-tin, relief-iso drawn, save)"
+                                                    : "drawn (open, load, relief-tin, relief-tgrd, save)";
       std::printf(" %s\n", name);
-      const ChildResult r = in_child([&] { return run_user_path(run, drawing, output); });
+      const std::string saved = output;
+      const std::string again = (folder / ("surface_" + std::to_string(n) + "_again.dxf")).string();
+      std::remove(result_file.c_str());
+      const ChildResult r = in_child([&] {
+        return run == Run::Resave
+                   ? run_user_path(run, saved, again, n, result_file)
+                   : run_user_path(run, drawing, !tin || run == Run::Tin ? output : again, n, result_file);
+      });
       std::printf("  %-28s %8.3f s %8.3f s cpu %8.0f MB peak%s\n", "whole run", r.wall, r.cpu, r.peak_mb,
                   r.status == 0 ? "" : "  FAILED");
       if (r.status != 0) ++failures;
+      if (run == Run::Tin) tin_result = r;
+      if (run == Run::Resave && r.status == 0 && tin_result.status == 0 && r.cpu > 0) {
+        const double limit_mb = n == 1'000'000 ? 1024.0 : n == 100'000 ? 120.0 : 0.0;
+        std::printf("  tin run : resave of its drawing, CPU %.2f (target at most 1.2), tin peak %.0f MB",
+                    tin_result.cpu / r.cpu, tin_result.peak_mb);
+        if (limit_mb > 0) std::printf(" (target at most %.0f MB)", limit_mb);
+        std::printf("\n");
+      }
+      if (drawn_script(run, n) && r.status == 0) {
+        std::ifstream in(result_file);
+        double seconds = 0;
+        if (in >> seconds) per_object[run].emplace_back(n, seconds);
+      }
+      fs::remove(again);
     }
     if (!keep) fs::remove(output);
+  }
+  for (const auto& [run, costs] : per_object) {
+    if (costs.size() < 2) continue;
+    const char* command = run == Run::DrawTin    ? "relief-tinzeich"
+                          : run == Run::DrawGrid ? "relief-tgrd"
+                                                 : "relief-iso";
+    std::printf("%s: cost per %s at %zu points : at %zu points  %.2f\n", command,
+                run == Run::DrawContours ? "vertex" : "object", costs.back().first, costs.front().first,
+                costs.back().second / costs.front().second);
   }
   if (!keep) fs::remove_all(folder);
   return failures == 0 ? 0 : 1;

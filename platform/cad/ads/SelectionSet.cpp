@@ -67,8 +67,16 @@ class FilterTester {
     if (!fieldGroups(obj, tags)) {
       if (!topLevelMayPass(obj)) return false;
       tags = wholeList(obj);
+      return filter_.matches(ov::ResBufPtr(ov::db::tagsToResbuf(tags)).get());
     }
-    return filter_.matches(ov::ResBufPtr(ov::db::tagsToResbuf(tags)).get());
+    // The answer depends on the tested groups alone, and a drawing's
+    // objects come in long runs with the same type, layer and applications:
+    // the same groups as the object before get its answer without a list.
+    if (lastKnown_ && tags == lastTags_) return lastAnswer_;
+    lastAnswer_ = filter_.matches(ov::ResBufPtr(ov::db::tagsToResbuf(tags)).get());
+    lastKnown_ = true;
+    std::swap(tags_, lastTags_);
+    return lastAnswer_;
   }
 
  private:
@@ -137,6 +145,9 @@ class FilterTester {
   bool typeAlone_ = false;  // group 0 of the class's lists is the type alone
   ov::db::TagList group_;
   ov::db::TagList tags_;
+  ov::db::TagList lastTags_;  // the tested groups of the last object answered from them
+  bool lastAnswer_ = false;
+  bool lastKnown_ = false;
 };
 
 AcDbObjectId entityOf(const ads_name name) {

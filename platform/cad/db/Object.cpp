@@ -102,8 +102,10 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
 resbuf* AcDbObject::xData(const char* app) const {
   const bool all = !app || !*app || std::string_view(app) == "*";
   // Read straight off the packed block: a reader of stored surfaces asks
-  // this of every face, so no list of all applications is built first.
-  ov::db::TagList tags;
+  // this of every face, so no list of all applications is built first, and
+  // the tags go through one list kept from call to call.
+  thread_local ov::db::TagList tags;
+  tags.clear();
   xdata_.appendTags(tags, [&](std::string_view name) { return all || ov::db::sameName(name, app); });
   return ov::db::tagsToResbuf(tags);
 }

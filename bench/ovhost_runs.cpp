@@ -1,0 +1,176 @@
+// Modules at real sizes, as a user runs them in the console host, one
+// ovhost run per size, then ovhost opening the drawing it saved and saving
+// it again. Both are child processes (CPU time and peak memory from the
+// system). Per size it prints the run's CPU time, its cost per item, and
+// the run's time as a multiple of the open and save of its result; at the
+// end the cost per item of the largest size against the smallest's.
+//
+//   ovhost_runs_bench --case tables|picks [--size N]... [--folder DIR] [--keep]
+//
+// tables: the table driver registers a database, makes a table of ten
+//   columns, writes n rows into it, loads them in row form and in column
+//   form and finds the last row by the value of its key column (sizes
+//   default to 1k, 10k and 100k rows; the 100k run is judged against 3
+//   times the open and save of its result).
+// picks: the spot-height command picks n points in one run, each joined to
+//   the one before by a line (sizes default to 1k and 10k points).
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/cad/db/Database.h"
+#include "platform/cad/dxf/DxfFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ChildCost {
+  int status = -1;
+  double cpu = 0;
+  double peakMegabytes = 0;
+};
+
+// Runs a program with its output sent to a file; its CPU time and peak.
+ChildCost run(const std::vector<std::string>& args, const fs::path& log) {
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::FILE* out = std::freopen(log.c_str(), "w", stdout);
+    if (!out) std::_Exit(127);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    std::_Exit(127);
+  }
+  ChildCost cost;
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return cost;
+  cost.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  cost.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  cost.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return cost;
+}
+
+// The script: a table of ten columns (an automatic key, reals and texts),
+// n rows written, loaded in row and column form, the last found by its key.
+std::string table_script(int rows) {
+  std::string columns;
+  for (int c = 0; c < 10; ++c)
+    columns += " (\"C" + std::to_string(c) + "\" \"\" " +
+               (c == 0  ? "3 10 0 64)"
+                : c % 2 ? "6 12 2 0)"
+                        : "7 20 0 0)");
+  std::string script =
+      "(kbx \"RegisterAlias\" \"DICT\" \"Gross\" \"gross.mdb\" 0)\n"
+      "(kbx \"CreateDBTables\" \"DICT\" \"Gross\" '((\"T\" \"\" 1" +
+      columns + ")))\n(setq rs (kbx-rs-make \"DICT\" \"Gross\" \"gross.mdb\" \"T\" '(";
+  for (int r = 0; r < rows; ++r) {
+    script += "(";
+    for (int c = 0; c < 10; ++c)
+      script += "(\"C" + std::to_string(c) + "\" . \"" +
+                (c == 0 ? std::string() : std::to_string(r * 10 + c)) + "\")";
+    script += ")";
+  }
+  script +=
+      ")))\n"
+      "(kbx \"UpdateTableData\" rs 8)\n"
+      "(kbx \"LoadTableData\" \"DICT\" \"Gross\" \"T\" \"Alle\")\n"
+      "(kbx \"LoadColumnData\" \"DICT\" \"Gross\" \"T\" '(\"C0\" \"C5\"))\n"
+      "(kbx \"LoadRowRecords\" nil \"DICT\" \"Gross\" \"T\" \"C0\" \"" +
+      std::to_string(rows) + "\" 0)\n";
+  return script;
+}
+
+// The pick run: the input dialog off, n points along a gentle slope, an
+// empty line ends the run, the palette closed.
+std::string pick_script(int points) {
+  std::string script = "OVAX_3Dfall\n@set 1011 off\n@set 1006 on\n@click 1009\n";
+  char line[96];
+  for (int i = 0; i < points; ++i) {
+    std::snprintf(line, sizeof line, "%d,%d,%.3f\n", (i % 100) * 10, (i / 100) * 10, 100.0 + 0.001 * i);
+    script += line;
+  }
+  return script + "\n@click Cancel\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> sizes;
+  fs::path folder = fs::temp_directory_path() / ("ov_ovhost_runs_" + std::to_string(getpid()));
+  bool keep = false;
+  std::string what;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--size" && i + 1 < argc)
+      sizes.push_back(std::stoi(argv[++i]));
+    else if (arg == "--case" && i + 1 < argc)
+      what = argv[++i];
+    else if (arg == "--folder" && i + 1 < argc)
+      folder = argv[++i];
+    else if (arg == "--keep")
+      keep = true;
+    else {
+      what.clear();
+      break;
+    }
+  }
+  const bool tables = what == "tables";
+  if (!tables && what != "picks") {
+    std::fprintf(stderr,
+                 "usage: ovhost_runs_bench --case tables|picks [--size N]... [--folder DIR] [--keep]\n");
+    return 2;
+  }
+  if (sizes.empty()) sizes = tables ? std::vector<int>{1000, 10000, 100000} : std::vector<int>{1000, 10000};
+  const char* item = tables ? "row" : "point";
+  fs::create_directories(folder);
+  const std::string ovhost = OVHOST_PATH;
+  int failures = 0;
+  double first_per_row = 0, last_per_row = 0;
+  std::printf("%8ss %12s %10s %s %12s %14s %12s %10s\n", item, "run cpu s", "us per", item, "run peak MB",
+              "open+save cpu", "saved MB", "run:open+save");
+  for (const int rows : sizes) {
+    const fs::path dir = folder / (what + "_" + std::to_string(rows));
+    fs::create_directories(dir);
+    const fs::path empty = dir / "empty.dxf", saved = dir / "saved.dxf", resaved = dir / "resaved.dxf";
+    AcDbDatabase db;
+    if (!ov::writeDxf(db, empty.string())) {
+      std::fprintf(stderr, "cannot write %s\n", empty.c_str());
+      return 1;
+    }
+    std::ofstream(dir / "script.scr", std::ios::binary) << (tables ? table_script(rows) : pick_script(rows));
+    const ChildCost modules =
+        run({ovhost, "--home", (dir / "home").string(), "--load", tables ? "ovhv_kbx" : "Vuzad", "--script",
+             (dir / "script.scr").string(), "-o", saved.string(), empty.string()},
+            dir / "run.log");
+    const ChildCost plain =
+        run({ovhost, "--home", (dir / "home").string(), "-o", resaved.string(), saved.string()},
+            dir / "resave.log");
+    if (modules.status != 0 || plain.status != 0) {
+      std::printf("%8d FAILED (see %s)\n", rows, dir.c_str());
+      ++failures;
+      continue;
+    }
+    const double per_row = modules.cpu * 1e6 / rows;
+    if (first_per_row == 0) first_per_row = per_row;
+    last_per_row = per_row;
+    std::printf("%9d %12.3f %16.2f %12.0f %14.3f %12.1f %10.2f\n", rows, modules.cpu, per_row,
+                modules.peakMegabytes, plain.cpu, static_cast<double>(fs::file_size(saved)) / (1 << 20),
+                plain.cpu > 0 ? modules.cpu / plain.cpu : 0.0);
+    if (!keep) fs::remove_all(dir);
+  }
+  if (sizes.size() > 1 && first_per_row > 0)
+    std::printf("cost per %s, largest size : smallest  %.2f\n", item, last_per_row / first_per_row);
+  if (!keep) fs::remove_all(folder);
+  return failures == 0 ? 0 : 1;
+}
