@@ -1,6 +1,6 @@
-// Rows of the plan tab beyond the value rows: a group whose check box
-// switches a frame part on (and keeps it closed while off), and the layout
-// the frame goes into.
+// A group row whose check box switches a frame part on (and keeps the group
+// closed while off), with the check box it shows while selected. The
+// fold-mark, block and map groups are such rows.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,25 @@
 #include "frames/dialogs/InplaceControls.h"
 #include "frames/dialogs/PropItemBase.h"
 
+// Item data that the grid theme and the plan tab tell rows apart by.
 constexpr DWORD_PTR kItemDataDesignCategory = 103;
 constexpr DWORD_PTR kItemDataCheckGroup = 105;
+
+class COVPropGridCheckExpandItem;
+
+class CInplaceCheckBox : public CButton {
+ public:
+  explicit CInplaceCheckBox(COVPropGridCheckExpandItem* owner) : owner_(owner) {}
+  // BM_SETCHECK: a state other than the row's is stored in the row, handed to
+  // its SetCheck and reported as a value change of the row.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  const CInplaceBackground& Background() const { return background_; }
+
+ private:
+  CInplaceBackground background_;
+  COVPropGridCheckExpandItem* owner_ = nullptr;
+};
 
 class COVPropGridCheckExpandItem : public COVAcadPropItemBase {
  public:
@@ -43,30 +60,4 @@ class COVPropGridCheckExpandItem : public COVAcadPropItemBase {
   bool check_ = false;
   std::int32_t* bound_ = nullptr;
   CInplaceCheckBox checkBox_{this};
-};
-
-// The layout of the template: a drawing layout chosen from the list, or a
-// new name given through the small button left of the value (the layout is
-// made when a frame is inserted into it).
-class COVAcadPropGridItemLayout : public COVAcadPropItemBase {
- public:
-  COVAcadPropGridItemLayout(const CString& caption, COVDlgBasis* dialog, bool includeModel);
-  // The drawing's layouts in dictionary order ("Model" only when asked for).
-  void FillLayoutList();
-  // The new-layout dialog; a new name is added to the list and shown.
-  void OnButtonClicked() override;
-  // The new-layout button lives from selection to deselection, left of the value.
-  void OnSelect() override;
-  void OnDeselect() override;
-  BOOL OnDrawItemValue(CDC& dc, CRect rect) override;
-  bool ovClickInplaceControl(std::string& error) override;
-  void SetFrameKind(int kind) { frameKind_ = kind; }
-  void BindToText(std::string* bound);
-  void SetValue(CString value) override;
-
- private:
-  std::string* bound_ = nullptr;
-  bool includeModel_ = true;
-  int frameKind_ = 0;  // 0 plan frame, otherwise map frame
-  CInplaceButton button_{this};
 };
