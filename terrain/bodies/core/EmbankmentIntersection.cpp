@@ -1,4 +1,4 @@
-#include "terrain/earthworks/core/EmbankmentIntersection.h"
+#include "terrain/bodies/core/EmbankmentIntersection.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Bodies from stationed cross-sections: the lines between sections on a
 // straight and a bent axis, sections of unequal counts, stations on axis
 // vertices, and the sections a REB 66 text holds.
-#include "terrain/earthworks/core/MultiProfileBody.h"
+#include "terrain/bodies/core/MultiProfileBody.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // boundary edge, the trace of a plane over the base TIN in both directions,
 // the working ring of a boundary that passes through the base, the runs and
 // the closing of the cut lines, and the signed area of a ring.
-#include "terrain/earthworks/core/EmbankmentIntersection.h"
+#include "terrain/bodies/core/EmbankmentIntersection.h"
 
 #include <gtest/gtest.h>
 

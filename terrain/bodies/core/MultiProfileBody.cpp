@@ -1,4 +1,4 @@
-#include "terrain/earthworks/core/MultiProfileBody.h"
+#include "terrain/bodies/core/MultiProfileBody.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "terrain/earthworks/SlopeIntersectionCommands.h"
+#include "terrain/bodies/SlopeIntersectionCommands.h"
 
 #include <algorithm>
 #include <cctype>

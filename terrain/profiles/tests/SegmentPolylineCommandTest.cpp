@@ -1,7 +1,7 @@
 // relief-plsetseg on polylines in a drawing: long segments halved to the
 // length from the INI file or the prompt, a closed source giving a closed
 // 3D polyline, and the question whether the source goes.
-#include "terrain/earthworks/SegmentPolylineCommand.h"
+#include "terrain/profiles/SegmentPolylineCommand.h"
 
 #include <gtest/gtest.h>
 

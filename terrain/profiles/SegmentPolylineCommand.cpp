@@ -1,16 +1,15 @@
-#include "terrain/earthworks/SegmentPolylineCommand.h"
+#include "terrain/profiles/SegmentPolylineCommand.h"
 
 #include <cstdio>
 #include <memory>
 
 #include "platform/cad/ads/EntityList.h"
-#include "terrain/bodies/BodyPolylines.h"
-#include "terrain/bodies/core/FootLine.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/ReliefIni.h"
 #include "terrain/profiles/PolylineIo.h"
 #include "terrain/profiles/ProfileParams.h"
+#include "terrain/profiles/core/VertexListTools.h"
 
 namespace ov::terrain {
 namespace {

@@ -2,7 +2,7 @@
 // plateau raised on a flat terrain (the foot line, the points inside it, the
 // terrain triangulated again with plateau and slopes), the refusals of its
 // pick and values, and the cut lines of an embankment's slopes with a base.
-#include "terrain/earthworks/SlopeIntersectionCommands.h"
+#include "terrain/bodies/SlopeIntersectionCommands.h"
 
 #include <gtest/gtest.h>
 

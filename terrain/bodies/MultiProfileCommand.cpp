@@ -1,4 +1,4 @@
-#include "terrain/earthworks/MultiProfileCommand.h"
+#include "terrain/bodies/MultiProfileCommand.h"
 
 #include <cstdlib>
 #include <optional>

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "terrain/earthworks/core/EmbankmentIntersection.h"
+#include "terrain/bodies/core/EmbankmentIntersection.h"
 
 namespace ov::terrain {
 

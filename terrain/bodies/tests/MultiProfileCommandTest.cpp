@@ -1,7 +1,7 @@
 // relief-multiprof through its dialog: sections picked in the drawing and
 // edited in the list, a REB 66 file with two horizons, and the body's 3D
 // polylines in the drawing.
-#include "terrain/earthworks/MultiProfileCommand.h"
+#include "terrain/bodies/MultiProfileCommand.h"
 
 #include <gtest/gtest.h>
 

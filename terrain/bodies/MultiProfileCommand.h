@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/mfc/Dialog.h"
-#include "terrain/earthworks/core/MultiProfileBody.h"
+#include "terrain/bodies/core/MultiProfileBody.h"
 
 namespace ov::terrain {
 
