@@ -1,4 +1,4 @@
-#include "traffic/VisiCar.h"
+#include "traffic/sightareas/VisiCar.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "traffic/CircleConnectionDialog.h"
+#include "traffic/roundabouts/CircleConnectionDialog.h"
 
 #include "framework/HelpFile.h"
 #include "framework/ModuleRes.h"
@@ -6,12 +6,13 @@
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ads/Units.h"
 #include "platform/mfc/ControlMessages.h"
-#include "traffic/CircleConnection.h"
 #include "traffic/CommandStates.h"
+#include "traffic/DialogLayout.h"
+#include "traffic/ModuleResources.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
-#include "traffic/TrafficShell.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/roundabouts/CircleConnection.h"
 
 namespace trf {
 

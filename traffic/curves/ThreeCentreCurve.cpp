@@ -1,4 +1,4 @@
-#include "traffic/ThreeCentreCurve.h"
+#include "traffic/curves/ThreeCentreCurve.h"
 
 #include <cmath>
 

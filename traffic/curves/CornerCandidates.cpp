@@ -1,4 +1,4 @@
-#include "traffic/CornerCandidates.h"
+#include "traffic/curves/CornerCandidates.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "traffic/GeometryToolkit.h"
-#include "traffic/ThreeCentreCurve.h"
+#include "traffic/curves/ThreeCentreCurve.h"
 
 namespace trf {
 

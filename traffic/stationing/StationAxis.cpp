@@ -1,4 +1,4 @@
-#include "traffic/StationAxis.h"
+#include "traffic/stationing/StationAxis.h"
 
 #include <cmath>
 #include <numbers>

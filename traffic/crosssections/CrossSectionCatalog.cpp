@@ -1,4 +1,4 @@
-#include "traffic/CrossSectionCatalog.h"
+#include "traffic/crosssections/CrossSectionCatalog.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "traffic/RoundAbout.h"
+#include "traffic/roundabouts/RoundAbout.h"
 
 #include <vector>
 
@@ -14,12 +14,13 @@
 #include "platform/cad/ed/Input.h"
 #include "platform/cad/ed/Output.h"
 #include "platform/win/MessageBox.h"
-#include "traffic/CrossSection.h"
 #include "traffic/DrawingToolkit.h"
 #include "traffic/GeometryToolkit.h"
+#include "traffic/SettingKeys.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficLayers.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/crosssections/CrossSection.h"
 
 namespace trf {
 
@@ -42,41 +43,34 @@ AcDbObjectId addCircle(double radius, double x, double y) {
 
 }  // namespace
 
+// The command's settings keys, in the order a new settings file gets them.
+constexpr SettingKey<RoundAboutState> kRoundAboutSettingKeys[] = {
+    {"RoundDlgPosX", "30", [](RoundAboutState& s) -> SettingField { return &s.dialog.x; }},
+    {"RoundDlgPosY", "10", [](RoundAboutState& s) -> SettingField { return &s.dialog.y; }},
+    {"RoundCenterX", "0.0", [](RoundAboutState& s) -> SettingField { return &s.centerX; }},
+    {"RoundCenterY", "0.0", [](RoundAboutState& s) -> SettingField { return &s.centerY; }},
+    {"RoundRadius", "15.0", [](RoundAboutState& s) -> SettingField { return &s.radius; }},
+    {"RoundMainTrackWidth", "4.0", [](RoundAboutState& s) -> SettingField { return &s.mainWidth; }},
+    {"RoundSecTrackWidth", "4.0", [](RoundAboutState& s) -> SettingField { return &s.secondWidth; }},
+    {"RoundCycleTrackWidth", "1.5", [](RoundAboutState& s) -> SettingField { return &s.cycleWidth; }},
+    {"RoundGroup", "1", [](RoundAboutState& s) -> SettingField { return &s.group; }},
+    {"RoundSecTrack", "1", [](RoundAboutState& s) -> SettingField { return &s.secondShown; }},
+    {"RoundCycleTrack", "1", [](RoundAboutState& s) -> SettingField { return &s.cycleShown; }},
+    {"RoundAdequateSecTrack", "1", [](RoundAboutState& s) -> SettingField { return &s.secondFull; }},
+    {"RoundDetails", "0", [](RoundAboutState& s) -> SettingField { return &s.details; }},
+};
+
 void readRoundAboutSettings(cTrafficDocCntx& context) {
   RoundAboutState& s = context.roundAbout;
   context.OpenCommandSettings(Command::RoundAbout);
-  context.GetInt("RoundDlgPosX", "30", s.dialog.x);
-  context.GetInt("RoundDlgPosY", "10", s.dialog.y);
-  context.GetDouble("RoundCenterX", "0.0", s.centerX);
-  context.GetDouble("RoundCenterY", "0.0", s.centerY);
-  context.GetDouble("RoundRadius", "15.0", s.radius);
-  context.GetDouble("RoundMainTrackWidth", "4.0", s.mainWidth);
-  context.GetDouble("RoundSecTrackWidth", "4.0", s.secondWidth);
-  context.GetDouble("RoundCycleTrackWidth", "1.5", s.cycleWidth);
-  context.GetBool("RoundGroup", "1", s.group);
-  context.GetBool("RoundSecTrack", "1", s.secondShown);
-  context.GetBool("RoundCycleTrack", "1", s.cycleShown);
-  context.GetBool("RoundAdequateSecTrack", "1", s.secondFull);
-  context.GetBool("RoundDetails", "0", s.details);
+  readSettingKeys(context, s, kRoundAboutSettingKeys);
   context.Close();
 }
 
 void writeRoundAboutSettings(cTrafficDocCntx& context) {
-  const RoundAboutState& s = context.roundAbout;
+  RoundAboutState& s = context.roundAbout;
   context.OpenCommandSettings(Command::RoundAbout);
-  context.WriteInt("RoundDlgPosX", s.dialog.x, true);
-  context.WriteInt("RoundDlgPosY", s.dialog.y, true);
-  context.WriteDouble("RoundCenterX", s.centerX, true);
-  context.WriteDouble("RoundCenterY", s.centerY, true);
-  context.WriteDouble("RoundRadius", s.radius, true);
-  context.WriteDouble("RoundMainTrackWidth", s.mainWidth, true);
-  context.WriteDouble("RoundSecTrackWidth", s.secondWidth, true);
-  context.WriteDouble("RoundCycleTrackWidth", s.cycleWidth, true);
-  context.WriteBool("RoundGroup", s.group, true);
-  context.WriteBool("RoundSecTrack", s.secondShown, true);
-  context.WriteBool("RoundCycleTrack", s.cycleShown, true);
-  context.WriteBool("RoundAdequateSecTrack", s.secondFull, true);
-  context.WriteBool("RoundDetails", s.details, true);
+  writeSettingKeys(context, s, kRoundAboutSettingKeys);
   context.Close();
 }
 

@@ -1,4 +1,4 @@
-#include "traffic/DeploymentDialog.h"
+#include "traffic/stationing/DeploymentDialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +12,14 @@
 #include "platform/cad/ads/Units.h"
 #include "platform/mfc/ComboBox.h"
 #include "traffic/CommandStates.h"
-#include "traffic/Deployment.h"
+#include "traffic/DialogLayout.h"
 #include "traffic/DrawingToolkit.h"
-#include "traffic/StationAxis.h"
+#include "traffic/ModuleResources.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
-#include "traffic/TrafficShell.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/stationing/Deployment.h"
+#include "traffic/stationing/StationAxis.h"
 
 namespace trf {
 

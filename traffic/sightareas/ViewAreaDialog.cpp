@@ -1,4 +1,4 @@
-#include "traffic/ViewAreaDialog.h"
+#include "traffic/sightareas/ViewAreaDialog.h"
 
 #include <cstdio>
 #include <string>
@@ -10,11 +10,12 @@
 #include "platform/mfc/DeviceContext.h"
 #include "platform/win/SystemInfo.h"
 #include "traffic/CommandStates.h"
+#include "traffic/DialogLayout.h"
+#include "traffic/ModuleResources.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
-#include "traffic/TrafficShell.h"
 #include "traffic/TrafficTexts.h"
-#include "traffic/ViewArea.h"
+#include "traffic/sightareas/ViewArea.h"
 
 namespace trf {
 
@@ -211,20 +212,7 @@ void cDlgVisibility::updateDetails() {
   enableCarControls();
   SetDlgItemText(7036, (tx(key::BtnDetails) + (state_.details ? "<<" : ">>")).c_str());
   for (int id : {7049, 7012, 7020}) GetDlgItem(id)->ShowWindow(state_.details ? SW_SHOW : SW_HIDE);
-  CRect box;
-  GetDlgItem(7049)->GetWindowRect(&box);
-  ScreenToClient(&box);
-  const int y = state_.details ? box.bottom + 9 : box.top + 5;
-  for (int id : kBottomButtons) {
-    CWnd* button = GetDlgItem(id);
-    CRect r;
-    button->GetWindowRect(&r);
-    ScreenToClient(&r);
-    button->MoveWindow(r.left, y, r.Width(), r.Height());
-  }
-  CRect window;
-  GetWindowRect(&window);
-  MoveWindow(window.left, window.top, window.Width(), y + 55);
+  layoutButtonRow(*this, 7049, state_.details, kBottomButtons);
 }
 
 void cDlgVisibility::keepPosition() { dialogPosition(*this, state_.dialog.x, state_.dialog.y); }

@@ -1,4 +1,4 @@
-#include "traffic/Deployment.h"
+#include "traffic/stationing/Deployment.h"
 
 #include <vector>
 
@@ -11,12 +11,13 @@
 #include "platform/cad/ed/Output.h"
 #include "traffic/DrawingToolkit.h"
 #include "traffic/GeometryToolkit.h"
-#include "traffic/StationAxis.h"
-#include "traffic/StationMarks.h"
+#include "traffic/SettingKeys.h"
 #include "traffic/TextHeight.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficLayers.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/stationing/StationAxis.h"
+#include "traffic/stationing/StationMarks.h"
 
 namespace trf {
 
@@ -52,47 +53,37 @@ void groupMark(cTrafficDocCntx& context, AcDbObjectId line, AcDbObjectId label) 
 
 }  // namespace
 
+// The command's settings keys, in the order a new settings file gets them.
+constexpr SettingKey<DeployState> kDeploySettingKeys[] = {
+    {"DeployDlgPosX", "30", [](DeployState& s) -> SettingField { return &s.dialog.x; }, true},
+    {"DeployDlgPosY", "10", [](DeployState& s) -> SettingField { return &s.dialog.y; }, true},
+    {"DeployTextheight", "0.0", [](DeployState& s) -> SettingField { return &s.labelHeight; }},
+    {"DeploySize", "0.0", [](DeployState& s) -> SettingField { return &s.startStation; }},
+    {"DeployStation", "0.0", [](DeployState& s) -> SettingField { return &s.typedStation; }},
+    {"DeployPrefixString", "", [](DeployState& s) -> SettingField { return &s.prefix; }},
+    {"DeployPrefix", "0", [](DeployState& s) -> SettingField { return &s.prefixOn; }},
+    {"DeploySuffixString", "", [](DeployState& s) -> SettingField { return &s.suffix; }},
+    {"DeploySuffix", "0", [](DeployState& s) -> SettingField { return &s.suffixOn; }},
+    {"DeployCaptionLeft", "1", [](DeployState& s) -> SettingField { return &s.labelLeft; }},
+    {"DeployEndPlacement", "1", [](DeployState& s) -> SettingField { return &s.endPoint; }},
+    {"DeployCaption", "0", [](DeployState& s) -> SettingField { return &s.format; }, true},
+    {"DeployDecimalPlacement", "0", [](DeployState& s) -> SettingField { return &s.decimals; }, true},
+    {"DeployApply", "0", [](DeployState& s) -> SettingField { return &s.mode; }, true},
+    {"DeployLeftLength", "0", [](DeployState& s) -> SettingField { return &s.leftLength; }},
+    {"DeployRightLength", "0", [](DeployState& s) -> SettingField { return &s.rightLength; }},
+};
+
 void readDeploySettings(cTrafficDocCntx& context) {
   DeployState& s = context.deploy;
   context.OpenCommandSettings(Command::Deployment);
-  context.GetInt2("DeployDlgPosX", "30", s.dialog.x);
-  context.GetInt2("DeployDlgPosY", "10", s.dialog.y);
-  context.GetDouble("DeploySize", "0.0", s.startStation);
-  context.GetDouble("DeployStation", "0.0", s.typedStation);
-  context.GetDouble("DeployTextheight", "0.0", s.labelHeight);
-  context.GetString("DeployPrefixString", "", s.prefix);
-  context.GetBool("DeployPrefix", "0", s.prefixOn);
-  context.GetString("DeploySuffixString", "", s.suffix);
-  context.GetBool("DeploySuffix", "0", s.suffixOn);
-  context.GetBool("DeployCaptionLeft", "1", s.labelLeft);
-  context.GetBool("DeployEndPlacement", "1", s.endPoint);
-  context.GetInt2("DeployCaption", "0", s.format);
-  context.GetInt2("DeployDecimalPlacement", "0", s.decimals);
-  context.GetInt2("DeployApply", "0", s.mode);
-  context.GetDouble("DeployLeftLength", "0", s.leftLength);
-  context.GetDouble("DeployRightLength", "0", s.rightLength);
+  readSettingKeys(context, s, kDeploySettingKeys);
   context.Close();
 }
 
 void writeDeploySettings(cTrafficDocCntx& context) {
-  const DeployState& s = context.deploy;
+  DeployState& s = context.deploy;
   context.OpenCommandSettings(Command::Deployment);
-  context.WriteInt2("DeployDlgPosX", s.dialog.x, true);
-  context.WriteInt2("DeployDlgPosY", s.dialog.y, true);
-  context.WriteDouble("DeployTextheight", s.labelHeight, true);
-  context.WriteDouble("DeploySize", s.startStation, true);
-  context.WriteDouble("DeployStation", s.typedStation, true);
-  context.WriteString("DeployPrefixString", s.prefix, true);
-  context.WriteBool("DeployPrefix", s.prefixOn, true);
-  context.WriteString("DeploySuffixString", s.suffix, true);
-  context.WriteBool("DeploySuffix", s.suffixOn, true);
-  context.WriteBool("DeployCaptionLeft", s.labelLeft, true);
-  context.WriteBool("DeployEndPlacement", s.endPoint, true);
-  context.WriteInt2("DeployCaption", s.format, true);
-  context.WriteInt2("DeployDecimalPlacement", s.decimals, true);
-  context.WriteInt2("DeployApply", s.mode, true);
-  context.WriteDouble("DeployLeftLength", s.leftLength, true);
-  context.WriteDouble("DeployRightLength", s.rightLength, true);
+  writeSettingKeys(context, s, kDeploySettingKeys);
   context.Close();
 }
 

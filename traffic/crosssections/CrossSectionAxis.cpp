@@ -1,6 +1,6 @@
 // The road axis of the standard cross-section: the pick, its plan
 // polyline, the two stations and the cut to the range between them.
-#include "traffic/CrossSectionAxis.h"
+#include "traffic/crosssections/CrossSectionAxis.h"
 
 #include <algorithm>
 #include <cmath>

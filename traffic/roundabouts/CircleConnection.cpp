@@ -1,4 +1,4 @@
-#include "traffic/CircleConnection.h"
+#include "traffic/roundabouts/CircleConnection.h"
 
 #include <cmath>
 #include <string>
@@ -14,6 +14,7 @@
 #include "platform/win/MessageBox.h"
 #include "traffic/DrawingToolkit.h"
 #include "traffic/GeometryToolkit.h"
+#include "traffic/SettingKeys.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficTexts.h"
 
@@ -166,25 +167,26 @@ int chooseEdgeEnd(const EdgeEndRating& start, const EdgeEndRating& last) {
   return last.reach > start.reach ? 1 : 0;
 }
 
+// The command's settings keys, in the order a new settings file gets them.
+constexpr SettingKey<CircleConState> kCircleConSettingKeys[] = {
+    {"CircleConDlgPosX", "30", [](CircleConState& s) -> SettingField { return &s.dialog.x; }},
+    {"CircleConDlgPosY", "10", [](CircleConState& s) -> SettingField { return &s.dialog.y; }},
+    {"CircleConGatewayIn", "1.0", [](CircleConState& s) -> SettingField { return &s.entryRadius; }},
+    {"CircleConGatewayOut", "1.0", [](CircleConState& s) -> SettingField { return &s.exitRadius; }},
+    {"CircleConBindArch", "1", [](CircleConState& s) -> SettingField { return &s.tieArc; }},
+};
+
 void readCircleConSettings(cTrafficDocCntx& context) {
   CircleConState& s = context.circleCon;
   context.OpenCommandSettings(Command::CirCon);
-  context.GetInt("CircleConDlgPosX", "30", s.dialog.x);
-  context.GetInt("CircleConDlgPosY", "10", s.dialog.y);
-  context.GetDouble("CircleConGatewayIn", "1.0", s.entryRadius);
-  context.GetDouble("CircleConGatewayOut", "1.0", s.exitRadius);
-  context.GetBool("CircleConBindArch", "1", s.tieArc);
+  readSettingKeys(context, s, kCircleConSettingKeys);
   context.Close();
 }
 
 void writeCircleConSettings(cTrafficDocCntx& context) {
-  const CircleConState& s = context.circleCon;
+  CircleConState& s = context.circleCon;
   context.OpenCommandSettings(Command::CirCon);
-  context.WriteInt("CircleConDlgPosX", s.dialog.x, true);
-  context.WriteInt("CircleConDlgPosY", s.dialog.y, true);
-  context.WriteDouble("CircleConGatewayIn", s.entryRadius, true);
-  context.WriteDouble("CircleConGatewayOut", s.exitRadius, true);
-  context.WriteBool("CircleConBindArch", s.tieArc, true);
+  writeSettingKeys(context, s, kCircleConSettingKeys);
   context.Close();
 }
 

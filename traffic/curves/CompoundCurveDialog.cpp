@@ -1,4 +1,4 @@
-#include "traffic/CompoundCurveDialog.h"
+#include "traffic/curves/CompoundCurveDialog.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,11 +15,12 @@
 #include "platform/mfc/ControlMessages.h"
 #include "platform/win/Window.h"
 #include "traffic/CommandStates.h"
-#include "traffic/CompoundCurve.h"
+#include "traffic/DialogLayout.h"
+#include "traffic/ModuleResources.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
-#include "traffic/TrafficShell.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/curves/CompoundCurve.h"
 
 namespace trf {
 

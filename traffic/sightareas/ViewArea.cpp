@@ -1,4 +1,4 @@
-#include "traffic/ViewArea.h"
+#include "traffic/sightareas/ViewArea.h"
 
 #include <cmath>
 #include <numbers>
@@ -15,6 +15,7 @@
 #include "platform/win/MessageBox.h"
 #include "traffic/DrawingToolkit.h"
 #include "traffic/GeometryToolkit.h"
+#include "traffic/SettingKeys.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficLayers.h"
 #include "traffic/TrafficTexts.h"
@@ -42,45 +43,36 @@ bool refuse(const std::string& text) {
   return false;
 }
 
-std::string lines(std::initializer_list<const char*> keys) {
-  std::string out;
-  for (const char* k : keys) out += (out.empty() ? "" : "\n") + tx(k);
-  return out;
-}
-
 bool askTurn(const char* question) {
   return msgBox(tx(question) + "\n" + tx(key::MsgChangeDirection), MB_YESNO) == IDYES;
 }
 
 }  // namespace
 
+// The command's settings keys, in the order a new settings file gets them.
+constexpr SettingKey<ViewAreaState> kViewAreaSettingKeys[] = {
+    {"VisiDlgPosX", "30", [](ViewAreaState& s) -> SettingField { return &s.dialog.x; }, true},
+    {"VisiDlgPosY", "10", [](ViewAreaState& s) -> SettingField { return &s.dialog.y; }, true},
+    {"VisiGroup", "1", [](ViewAreaState& s) -> SettingField { return &s.group; }},
+    {"VisiDrawCars", "1", [](ViewAreaState& s) -> SettingField { return &s.cars; }},
+    {"VisiDrawHatch", "1", [](ViewAreaState& s) -> SettingField { return &s.hatch; }},
+    {"VisiDrawSolid", "1", [](ViewAreaState& s) -> SettingField { return &s.solid; }},
+    {"VisiHatchOnBkg", "1", [](ViewAreaState& s) -> SettingField { return &s.hatchesToBack; }},
+    {"VisiShowDetails", "1", [](ViewAreaState& s) -> SettingField { return &s.details; }},
+    {"VisiHatchScale", "1", [](ViewAreaState& s) -> SettingField { return &s.hatchScale; }},
+};
+
 void readViewAreaSettings(cTrafficDocCntx& context) {
   ViewAreaState& s = context.viewArea;
   context.OpenCommandSettings(Command::ViewArea);
-  context.GetInt2("VisiDlgPosX", "30", s.dialog.x);
-  context.GetInt2("VisiDlgPosY", "10", s.dialog.y);
-  context.GetBool("VisiGroup", "1", s.group);
-  context.GetBool("VisiDrawCars", "1", s.cars);
-  context.GetBool("VisiDrawHatch", "1", s.hatch);
-  context.GetBool("VisiDrawSolid", "1", s.solid);
-  context.GetBool("VisiHatchOnBkg", "1", s.hatchesToBack);
-  context.GetBool("VisiShowDetails", "1", s.details);
-  context.GetDouble("VisiHatchScale", "1", s.hatchScale);
+  readSettingKeys(context, s, kViewAreaSettingKeys);
   context.Close();
 }
 
 void writeViewAreaSettings(cTrafficDocCntx& context) {
-  const ViewAreaState& s = context.viewArea;
+  ViewAreaState& s = context.viewArea;
   context.OpenCommandSettings(Command::ViewArea);
-  context.WriteInt2("VisiDlgPosX", s.dialog.x, true);
-  context.WriteInt2("VisiDlgPosY", s.dialog.y, true);
-  context.WriteBool("VisiGroup", s.group, true);
-  context.WriteBool("VisiDrawCars", s.cars, true);
-  context.WriteBool("VisiDrawHatch", s.hatch, true);
-  context.WriteBool("VisiDrawSolid", s.solid, true);
-  context.WriteBool("VisiHatchOnBkg", s.hatchesToBack, true);
-  context.WriteBool("VisiShowDetails", s.details, true);
-  context.WriteDouble("VisiHatchScale", s.hatchScale, true);
+  writeSettingKeys(context, s, kViewAreaSettingKeys);
   context.Close();
 }
 
@@ -160,8 +152,8 @@ bool constructSightAreas(cTrafficDocCntx& context, bool) {
   // 1. The cars from the sides lie on either side of the side-street axis.
   const bool leftSide = isLeftOf(l, m, dM);
   if (leftSide == isLeftOf(r, m, dM))
-    return refuse(lines({key::MsgVisiNoConstruction, key::ErrCarsBesideSameAxeSide1,
-                         key::ErrCarsBesideSameAxeSide2, key::ErrCarsBesideSameAxeSide3}));
+    return refuse(txLines({key::MsgVisiNoConstruction, key::ErrCarsBesideSameAxeSide1,
+                           key::ErrCarsBesideSameAxeSide2, key::ErrCarsBesideSameAxeSide3}));
 
   // 2. Crossings with the side-street axis.
   double tM = 0, tEdge = 0, tL = 0, tML = 0, tR = 0, tMR = 0;
@@ -170,10 +162,10 @@ bool constructSightAreas(cTrafficDocCntx& context, bool) {
                   tx(key::ErrParallelToMidCarAxe));
   if (!intersectRays(tL, tML, l, dL, m, dM))
     return refuse(
-        lines({key::MsgVisiNoConstruction, key::ErrVisiLeftCarAxeLeads, key::ErrParallelToMidCarAxe}));
+        txLines({key::MsgVisiNoConstruction, key::ErrVisiLeftCarAxeLeads, key::ErrParallelToMidCarAxe}));
   if (!intersectRays(tR, tMR, r, dR, m, dM))
     return refuse(
-        lines({key::MsgVisiNoConstruction, key::ErrVisiRightCarAxeLeads, key::ErrParallelToMidCarAxe}));
+        txLines({key::MsgVisiNoConstruction, key::ErrVisiRightCarAxeLeads, key::ErrParallelToMidCarAxe}));
 
   // 3. The road edge comes before both lanes along the side-street axis.
   bool sideTurned = false;

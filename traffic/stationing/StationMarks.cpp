@@ -1,4 +1,4 @@
-#include "traffic/StationMarks.h"
+#include "traffic/stationing/StationMarks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "platform/cad/db/Text.h"
 #include "traffic/DrawingToolkit.h"
 #include "traffic/GeometryToolkit.h"
-#include "traffic/StationAxis.h"
 #include "traffic/TrafficDocContext.h"
+#include "traffic/stationing/StationAxis.h"
 
 namespace trf {
 

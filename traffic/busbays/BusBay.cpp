@@ -1,4 +1,4 @@
-#include "traffic/BusBay.h"
+#include "traffic/busbays/BusBay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +17,7 @@
 #include "platform/win/MessageBox.h"
 #include "traffic/DrawingToolkit.h"
 #include "traffic/GeometryToolkit.h"
+#include "traffic/SettingKeys.h"
 #include "traffic/TextHeight.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficLayers.h"
@@ -91,15 +92,20 @@ void initBusBayDefaults(BusBayState& s) {
 
 const char* busBayTypeName(int type) { return kTypes[std::clamp(type, 0, 9)].name; }
 
+// The command's settings keys, in the order a new settings file gets them.
+constexpr SettingKey<BusBayState> kBusBaySettingKeys[] = {
+    {"BusBayDlgPosX", "50", [](BusBayState& s) -> SettingField { return &s.dialog.x; }},
+    {"BusBayDlgPosY", "10", [](BusBayState& s) -> SettingField { return &s.dialog.y; }},
+    {"BusBayType", "0", [](BusBayState& s) -> SettingField { return &s.type; }},
+    {"BusBayRadLayerMode", "0", [](BusBayState& s) -> SettingField { return &s.layerMode; }},
+    {"BusBayDoDim", "0", [](BusBayState& s) -> SettingField { return &s.dim; }},
+    {"BusBayDimTextHeight", "1", [](BusBayState& s) -> SettingField { return &s.dimTextHeight; }},
+};
+
 void readBusBaySettings(cTrafficDocCntx& context) {
   BusBayState& s = context.busBay;
   context.OpenCommandSettings(Command::BusBay);
-  context.GetInt("BusBayDlgPosX", "50", s.dialog.x);
-  context.GetInt("BusBayDlgPosY", "10", s.dialog.y);
-  context.GetInt("BusBayType", "0", s.type);
-  context.GetInt("BusBayRadLayerMode", "0", s.layerMode);
-  context.GetBool("BusBayDoDim", "0", s.dim);
-  context.GetDouble("BusBayDimTextHeight", "1", s.dimTextHeight);
+  readSettingKeys(context, s, kBusBaySettingKeys);
   for (const ParameterKey& key : kParameterKeys)
     context.GetDouble(parameterKey(key).c_str(), "0", s.sets[0].*key.member);
   s.dialog.x = std::max(s.dialog.x, 0);
@@ -109,14 +115,9 @@ void readBusBaySettings(cTrafficDocCntx& context) {
 }
 
 void writeBusBaySettings(cTrafficDocCntx& context) {
-  const BusBayState& s = context.busBay;
+  BusBayState& s = context.busBay;
   context.OpenCommandSettings(Command::BusBay);
-  context.WriteInt("BusBayDlgPosX", s.dialog.x, true);
-  context.WriteInt("BusBayDlgPosY", s.dialog.y, true);
-  context.WriteInt("BusBayType", s.type, true);
-  context.WriteInt("BusBayRadLayerMode", s.layerMode, true);
-  context.WriteBool("BusBayDoDim", s.dim, true);
-  context.WriteDouble("BusBayDimTextHeight", s.dimTextHeight, true);
+  writeSettingKeys(context, s, kBusBaySettingKeys);
   for (const ParameterKey& key : kParameterKeys)
     context.WriteDouble(parameterKey(key).c_str(), s.sets[0].*key.member, true);
   context.Close();

@@ -1,5 +1,5 @@
 // The strip construction along the kept axis and the section block.
-#include "traffic/CrossSection.h"
+#include "traffic/crosssections/CrossSection.h"
 
 #include <cmath>
 #include <cstdio>

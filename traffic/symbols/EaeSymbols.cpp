@@ -1,4 +1,4 @@
-#include "traffic/EaeSymbols.h"
+#include "traffic/symbols/EaeSymbols.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // The compound corner curve: the edge picks, the value picks and the
 // construction between the entry and the exit edge.
-#include "traffic/CompoundCurve.h"
+#include "traffic/curves/CompoundCurve.h"
 
 #include <cmath>
 #include <numbers>
@@ -22,13 +22,13 @@
 #include "platform/cad/ed/Output.h"
 #include "platform/cad/ed/Selection.h"
 #include "platform/win/MessageBox.h"
-#include "traffic/CornerCandidates.h"
 #include "traffic/DrawingToolkit.h"
 #include "traffic/GeometryToolkit.h"
 #include "traffic/TextHeight.h"
-#include "traffic/ThreeCentreCurve.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/curves/CornerCandidates.h"
+#include "traffic/curves/ThreeCentreCurve.h"
 
 namespace trf {
 
@@ -38,15 +38,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr const char* kModuleKey = "Ovax_TrfEllipticalCurve";
 
 void info(const std::string& text) { msgBoxInfo(text); }
-
-std::string lines(std::initializer_list<const char*> keys) {
-  std::string text;
-  for (const char* k : keys) {
-    if (!text.empty()) text += "\n";
-    text += tx(k);
-  }
-  return text;
-}
 
 AcGeVector3d unit(const AcGeVector3d& v) { return unitPlanVector(v); }
 AcGeVector3d right(const AcGeVector3d& u) { return AcGeVector3d(u.y, -u.x, 0.0); }
@@ -184,7 +175,7 @@ bool constructCompoundCurve(cTrafficDocCntx& context) {
   CurveParameters params{s.kind, s.radius1, s.radius2, s.ratio2_1, s.ratio2_2, s.ratio3_1, s.ratio3_3};
   if (params.kind < 1 || params.kind > 3) params.kind = 1;
   if (!usableParameters(params)) {
-    info(lines({key::ErrNoConstructionsPossible, key::ErrInvalidRadius}));
+    info(txLines({key::ErrNoConstructionsPossible, key::ErrInvalidRadius}));
     return false;
   }
   const EdgeGeometry entry{&s.entry.vertices, s.entry.segment};
@@ -201,25 +192,25 @@ bool constructCompoundCurve(cTrafficDocCntx& context) {
   std::vector<CornerCandidate> candidates;
   switch (chooseCorner(entry, exit, same, params, candidates)) {
     case CornerChoice::Parallel:
-      info(lines({key::ErrNoConstructionsPossible, key::ErrParallelTangents}));
+      info(txLines({key::ErrNoConstructionsPossible, key::ErrParallelTangents}));
       return false;
     case CornerChoice::NoIntersection:
-      info(lines({key::ErrNoConstructionsPossible, key::ErrNoIntersectionFound}));
+      info(txLines({key::ErrNoConstructionsPossible, key::ErrNoIntersectionFound}));
       return false;
     case CornerChoice::Reflex:
-      info(lines({key::ErrNoConstructionsPossible, key::ErrReflexAngle1, key::ErrReflexAngle2,
-                  key::ErrReflexAngleExplanation1, key::ErrReflexAngleExplanation2,
-                  key::ErrReflexAngleExplanation3}));
+      info(txLines({key::ErrNoConstructionsPossible, key::ErrReflexAngle1, key::ErrReflexAngle2,
+                    key::ErrReflexAngleExplanation1, key::ErrReflexAngleExplanation2,
+                    key::ErrReflexAngleExplanation3}));
       return false;
     case CornerChoice::TooLarge:
-      info(lines(
+      info(txLines(
           {key::ErrNoConstructionsPossible, params.kind == 2 ? key::ErrRadiiToBig : key::ErrRadiusToBig}));
       return false;
     case CornerChoice::NoCurve:
       info(tx(key::ErrNoConstructionsPossible));
       return false;
     case CornerChoice::Ambiguous:
-      info(lines({key::ErrSelectionAmbiguous, key::Err2ManyIntersectionsFound}));
+      info(txLines({key::ErrSelectionAmbiguous, key::Err2ManyIntersectionsFound}));
       return false;
     case CornerChoice::AskSide: {
       const CornerCandidate& first = candidates[0];
@@ -227,7 +218,7 @@ bool constructCompoundCurve(cTrafficDocCntx& context) {
       const AcGePoint3d b = s.entry.vertices[first.entryFar()];
       const ads_point from = {a.x, a.y, 0.0}, to = {b.x, b.y, 0.0};
       acedGrDraw(from, to, 1, 0);
-      const std::string text = lines({key::MsgSelectSide1, key::MsgSelectSide2});
+      const std::string text = txLines({key::MsgSelectSide1, key::MsgSelectSide2});
       acutPrintf("\n%s\n", text.c_str());
       info(text);
       double ca = 0, cb = 0;

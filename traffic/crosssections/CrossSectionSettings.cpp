@@ -1,9 +1,10 @@
 // Settings, layers and widths of the standard cross-section command.
 #include <algorithm>
 
-#include "traffic/CrossSection.h"
+#include "traffic/SettingKeys.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficLayers.h"
+#include "traffic/crosssections/CrossSection.h"
 
 namespace trf {
 
@@ -18,15 +19,20 @@ constexpr const char* kNoPreviewSlide = "Ovax_TrfStdCrossSectionNoPreview.sld";
 
 }  // namespace
 
+// The command's settings keys, in the order a new settings file gets them.
+constexpr SettingKey<CrossSectionState> kCrossSectionSettingKeys[] = {
+    {"CrSectDlgPosX", "50", [](CrossSectionState& s) -> SettingField { return &s.dialog.x; }},
+    {"CrSectDlgPosY", "10", [](CrossSectionState& s) -> SettingField { return &s.dialog.y; }},
+    {"FillArea", "1", [](CrossSectionState& s) -> SettingField { return &s.fillArea; }},
+    {"LibraryPath", "", [](CrossSectionState& s) -> SettingField { return &s.libraryPath; }},
+    {"TypeDomain", "0", [](CrossSectionState& s) -> SettingField { return &s.area; }},
+    {"TypeStreet", "0", [](CrossSectionState& s) -> SettingField { return &s.road; }},
+};
+
 void readCrossSectionSettings(cTrafficDocCntx& context) {
   CrossSectionState& s = context.crossSection;
   context.OpenCommandSettings(Command::CrossSection);
-  context.GetInt("CrSectDlgPosX", "50", s.dialog.x);
-  context.GetInt("CrSectDlgPosY", "10", s.dialog.y);
-  context.GetBool("FillArea", "1", s.fillArea);
-  context.GetString("LibraryPath", "", s.libraryPath);
-  context.GetInt("TypeDomain", "0", s.area);
-  context.GetInt("TypeStreet", "0", s.road);
+  readSettingKeys(context, s, kCrossSectionSettingKeys);
   context.Close();
   s.dialog.x = std::max(s.dialog.x, 0);
   s.dialog.y = std::max(s.dialog.y, 0);
@@ -35,14 +41,9 @@ void readCrossSectionSettings(cTrafficDocCntx& context) {
 }
 
 void writeCrossSectionSettings(cTrafficDocCntx& context) {
-  const CrossSectionState& s = context.crossSection;
+  CrossSectionState& s = context.crossSection;
   context.OpenCommandSettings(Command::CrossSection);
-  context.WriteInt("CrSectDlgPosX", s.dialog.x, true);
-  context.WriteInt("CrSectDlgPosY", s.dialog.y, true);
-  context.WriteBool("FillArea", s.fillArea, true);
-  context.WriteString("LibraryPath", s.libraryPath, true);
-  context.WriteInt("TypeDomain", s.area, true);
-  context.WriteInt("TypeStreet", s.road, true);
+  writeSettingKeys(context, s, kCrossSectionSettingKeys);
   context.Close();
 }
 

@@ -1,4 +1,4 @@
-#include "traffic/RoundAboutDialog.h"
+#include "traffic/roundabouts/RoundAboutDialog.h"
 
 #include <cmath>
 
@@ -11,11 +11,12 @@
 #include "platform/mfc/DeviceContext.h"
 #include "platform/win/SystemInfo.h"
 #include "traffic/CommandStates.h"
-#include "traffic/RoundAbout.h"
+#include "traffic/DialogLayout.h"
+#include "traffic/ModuleResources.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
-#include "traffic/TrafficShell.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/roundabouts/RoundAbout.h"
 
 namespace trf {
 

@@ -1,4 +1,4 @@
-#include "traffic/CrossSectionDialog.h"
+#include "traffic/crosssections/CrossSectionDialog.h"
 
 #include "framework/HelpFile.h"
 #include "framework/ModuleRes.h"
@@ -12,11 +12,12 @@
 #include "platform/mfc/OleControls.h"
 #include "platform/win/Shell.h"
 #include "platform/win/SystemInfo.h"
-#include "traffic/CrossSection.h"
-#include "traffic/CrossSectionAxis.h"
+#include "traffic/DialogLayout.h"
+#include "traffic/ModuleResources.h"
 #include "traffic/TrafficDocContext.h"
-#include "traffic/TrafficShell.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/crosssections/CrossSection.h"
+#include "traffic/crosssections/CrossSectionAxis.h"
 
 namespace trf {
 

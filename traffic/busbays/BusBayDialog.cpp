@@ -1,4 +1,4 @@
-#include "traffic/BusBayDialog.h"
+#include "traffic/busbays/BusBayDialog.h"
 
 #include <cstdio>
 
@@ -7,13 +7,14 @@
 #include "framework/TextFormat.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/win/Window.h"
-#include "traffic/BusBay.h"
 #include "traffic/CommandStates.h"
+#include "traffic/DialogLayout.h"
 #include "traffic/GeometryToolkit.h"
+#include "traffic/ModuleResources.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
-#include "traffic/TrafficShell.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/busbays/BusBay.h"
 
 namespace trf {
 
