@@ -1,9 +1,9 @@
-#include "images/SourceFileDialog.h"
+#include "images/dialogs/SourceFileDialog.h"
 
 #include "images/ImageFileNames.h"
 #include "images/ImageHelp.h"
 #include "images/ImageTexts.h"
-#include "images/PlotFileNames.h"
+#include "images/run/PlotFileNames.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/FileDialog.h"
 #include "platform/win/CodePage.h"

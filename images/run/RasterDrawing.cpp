@@ -1,4 +1,4 @@
-#include "images/RasterDrawing.h"
+#include "images/run/RasterDrawing.h"
 
 #include <cstring>
 

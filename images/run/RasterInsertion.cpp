@@ -1,15 +1,15 @@
-#include "images/RasterInsertion.h"
+#include "images/run/RasterInsertion.h"
 
 #include <cmath>
 
-#include "images/GimpBatch.h"
 #include "images/ImageTexts.h"
-#include "images/PhotoshopWork.h"
 #include "images/PictureMakerApp.h"
-#include "images/PlotFileNames.h"
-#include "images/RasterDrawing.h"
-#include "images/RasterPlacement.h"
-#include "images/WorldFile.h"
+#include "images/gimp/GimpBatch.h"
+#include "images/photoshop/PhotoshopWork.h"
+#include "images/run/PlotFileNames.h"
+#include "images/run/RasterDrawing.h"
+#include "images/run/RasterPlacement.h"
+#include "images/run/WorldFile.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/db/BlockTableRecord.h"

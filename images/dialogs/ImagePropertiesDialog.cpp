@@ -1,4 +1,4 @@
-#include "images/ImagePropertiesDialog.h"
+#include "images/dialogs/ImagePropertiesDialog.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include "images/ImageHelp.h"
 #include "images/ImageTexts.h"
 #include "images/PictureMakerSettings.h"
-#include "images/RasterDrawing.h"
+#include "images/run/RasterDrawing.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/win/CodePage.h"

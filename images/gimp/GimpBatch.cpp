@@ -1,12 +1,12 @@
-#include "images/GimpBatch.h"
+#include "images/gimp/GimpBatch.h"
 
 #include <cstdio>
 
 #include "images/ImageFileNames.h"
 #include "images/ImageTexts.h"
 #include "images/PictureMakerSettings.h"
-#include "images/PlotFileNames.h"
-#include "images/ScriptFuCall.h"
+#include "images/gimp/ScriptFuCall.h"
+#include "images/run/PlotFileNames.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Path.h"
 #include "platform/win/Process.h"

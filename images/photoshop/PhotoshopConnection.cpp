@@ -1,4 +1,4 @@
-#include "images/PhotoshopConnection.h"
+#include "images/photoshop/PhotoshopConnection.h"
 
 #include <utility>
 

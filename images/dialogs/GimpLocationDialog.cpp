@@ -1,4 +1,4 @@
-#include "images/GimpLocationDialog.h"
+#include "images/dialogs/GimpLocationDialog.h"
 
 #include "images/ImageHelp.h"
 #include "images/ImageTexts.h"

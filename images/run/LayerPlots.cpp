@@ -1,10 +1,10 @@
-#include "images/LayerPlots.h"
+#include "images/run/LayerPlots.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "images/HostPlot.h"
-#include "images/PlotFileNames.h"
+#include "images/run/HostPlot.h"
+#include "images/run/PlotFileNames.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ads/SelectionSet.h"

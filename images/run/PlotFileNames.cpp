@@ -1,4 +1,4 @@
-#include "images/PlotFileNames.h"
+#include "images/run/PlotFileNames.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "images/HostPlot.h"
+#include "images/run/HostPlot.h"
 
 #include "platform/cad/ads/CoordinateSystems.h"
 #include "platform/cad/ads/ResBuf.h"

@@ -1,8 +1,8 @@
-#include "images/WorldFile.h"
+#include "images/run/WorldFile.h"
 
 #include <cstdio>
 
-#include "images/PlotFileNames.h"
+#include "images/run/PlotFileNames.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Path.h"
 
