@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "traffic/CornerCandidates.h"
+#include "traffic/curves/CornerCandidates.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "images/ImageEdit.h"
 #include "images/ImageFileNames.h"
 #include "images/ImageTexts.h"
-#include "images/MainDialog.h"
 #include "images/PictureMakerSettings.h"
 #include "images/ProductCore.h"
+#include "images/dialogs/MainDialog.h"
+#include "images/run/ImageEdit.h"
 #include "platform/cad/app/CommandStack.h"
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/db/HostRelease.h"

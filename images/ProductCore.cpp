@@ -1,7 +1,7 @@
 #include "images/ProductCore.h"
 
-#include "images/HostPlot.h"
 #include "images/PictureMakerSettings.h"
+#include "images/run/HostPlot.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/app/Lisp.h"
 

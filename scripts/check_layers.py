@@ -22,6 +22,12 @@ Rules checked for every #include "..." of a project header:
 And one rule on calls: code of the framework and the modules (tests aside)
 keeps to the host's interface and calls none of the stand-ins' own ov...
 member extensions.
+And one rule on targets: nothing of the tests ships. A library of the
+framework, a module or an application (its CMakeLists.txt's ov_library,
+ov_terrain_library or add_library) lists no source from a tests/ folder and
+no fuzz or test source (...Fuzz.cpp, ...Test.cpp); test support is a library
+whose name says so (..._testing, ..._test_...) or whose sources all lie in
+tests/.
 
 Usage: check_layers.py [TOP]   (TOP defaults to the project folder)
 """
@@ -58,6 +64,16 @@ TERRAIN_FOLDERS = {
     "transfer": "commands",
 }
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc")
+LIBRARY_CALL = re.compile(r'\b(?:ov_library|ov_terrain_library|add_library)\s*\(([^)]*)\)', re.S)
+TEST_SOURCE_NAME = re.compile(r'(?:Fuzz|Test)\.(?:cpp|cc)$')
+# Test code still compiled into a shipped library, each with its reason: the
+# terrain's exchange formats keep their fuzz entries beside the readers until
+# their owners move them to the test targets.
+KNOWN_TEST_SOURCES = {
+    ("terrain/exchange/CMakeLists.txt", "SurfaceFileFuzz.cpp"),
+    ("terrain/exchange/reb/CMakeLists.txt", "RebFuzz.cpp"),
+    ("terrain/exchange/srtm/CMakeLists.txt", "SrtmFuzz.cpp"),
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 PLATFORM_EXTENSION_CALL = re.compile(r'(?:->|\.)(ov[A-Z]\w*)\s*\(')
 # Known uses still to be replaced, each with its reason. The framework keeps a
@@ -131,19 +147,43 @@ def call_problems(src, text):
             if (src, m.group(1)) not in KNOWN_EXTENSION_CALLS]
 
 
+def is_test_source(name):
+    return "tests/" in name or TEST_SOURCE_NAME.search(os.path.basename(name)) is not None
+
+
+def target_problems(cmake_file, text):
+    """Test sources that a shipped library of cmake_file lists."""
+    if top_of(cmake_file) not in MODULES | {"framework", "apps"}:
+        return []
+    problems = []
+    for call in LIBRARY_CALL.finditer(re.sub(r"#[^\n]*", "", text)):
+        words = call.group(1).split()
+        if not words or "test" in words[0].lower():
+            continue
+        files = [w for w in words[1:] if w.endswith((".cpp", ".cc"))]
+        if files and all("tests/" in f for f in files):
+            continue  # a test program's module or support library
+        problems.extend("%s: the shipped library %s compiles the test source %s" % (cmake_file, words[0], f)
+                        for f in files
+                        if is_test_source(f) and (cmake_file, f) not in KNOWN_TEST_SOURCES)
+    return problems
+
+
 def sources(top):
     try:
         listed = subprocess.run(["git", "-C", top, "ls-files", "-co", "--exclude-standard"],
                                 capture_output=True, text=True, check=True).stdout.split("\n")
         if any(listed):
-            return [p for p in listed if p.endswith(SOURCE_SUFFIXES) and os.path.isfile(os.path.join(top, p))]
+            return [p for p in listed
+                    if (p.endswith(SOURCE_SUFFIXES) or os.path.basename(p) == "CMakeLists.txt")
+                    and os.path.isfile(os.path.join(top, p))]
     except (OSError, subprocess.CalledProcessError):
         pass
     found = []
     for root, dirs, files in os.walk(top):
         dirs[:] = [d for d in dirs if not d.startswith(("build", ".")) and d != "out"]
         for name in files:
-            if name.endswith(SOURCE_SUFFIXES):
+            if name.endswith(SOURCE_SUFFIXES) or name == "CMakeLists.txt":
                 found.append(os.path.relpath(os.path.join(root, name), top))
     return found
 
@@ -155,6 +195,9 @@ def main():
     for src in sorted(files):
         with open(os.path.join(top, src), encoding="utf-8", errors="replace") as f:
             text = f.read()
+        if os.path.basename(src) == "CMakeLists.txt":
+            problems.extend(target_problems(src, text))
+            continue
         for inc in INCLUDE.findall(text):
             if "/" not in inc:
                 continue

@@ -12,8 +12,8 @@
 #include "platform/cad/db/Polyline.h"
 #include "platform/cad/ge/Point3d.h"
 #include "platform/cad/ge/Vector3d.h"
-#include "traffic/CrossSectionCatalog.h"
-#include "traffic/VisiCar.h"
+#include "traffic/crosssections/CrossSectionCatalog.h"
+#include "traffic/sightareas/VisiCar.h"
 
 namespace trf {
 

@@ -4,15 +4,15 @@
 
 #include "framework/SysVarSave.h"
 #include "platform/cad/app/Lisp.h"
-#include "traffic/BusBay.h"
-#include "traffic/CircleConnection.h"
-#include "traffic/CompoundCurve.h"
-#include "traffic/CrossSection.h"
-#include "traffic/Deployment.h"
-#include "traffic/EaeSymbols.h"
-#include "traffic/RoundAbout.h"
 #include "traffic/TrafficDocContext.h"
-#include "traffic/ViewArea.h"
+#include "traffic/busbays/BusBay.h"
+#include "traffic/crosssections/CrossSection.h"
+#include "traffic/curves/CompoundCurve.h"
+#include "traffic/roundabouts/CircleConnection.h"
+#include "traffic/roundabouts/RoundAbout.h"
+#include "traffic/sightareas/ViewArea.h"
+#include "traffic/stationing/Deployment.h"
+#include "traffic/symbols/EaeSymbols.h"
 
 namespace trf {
 

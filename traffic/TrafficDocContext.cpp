@@ -1,7 +1,7 @@
 #include "traffic/TrafficDocContext.h"
 
 #include "framework/PathHelpers.h"
-#include "traffic/BusBay.h"
+#include "traffic/busbays/BusBay.h"
 
 namespace trf {
 

@@ -39,4 +39,13 @@ void loadTexts(const std::string& msgPath) {
 
 const std::string& tx(const char* key) { return msgTexts().Text(key); }
 
+std::string txLines(std::initializer_list<const char*> keys) {
+  std::string text;
+  for (const char* k : keys) {
+    if (!text.empty()) text += "\n";
+    text += tx(k);
+  }
+  return text;
+}
+
 }  // namespace trf

@@ -4,6 +4,7 @@
 // section "Traffic" whatever the module file is called.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace trf {
@@ -27,5 +28,7 @@ void loadTexts(const std::string& msgPath);
 
 // The current text of a key.
 const std::string& tx(const char* key);
+// The texts of the keys, one a line (a box's message put together).
+std::string txLines(std::initializer_list<const char*> keys);
 
 }  // namespace trf

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "frames/core/PlankopfData.h"
-#include "frames/dialogs/PlanRows.h"
+#include "frames/dialogs/CheckGroupItem.h"
 
 class COVAcadItemColor;
 class COVPropGridItemLayer;

@@ -9,33 +9,6 @@
 #include "platform/mfc/File.h"
 #include "platform/uikits/PropertyGrid.h"
 
-// ---- distance row --------------------------------------------------------------------
-
-COVAcadDistItem::COVAcadDistItem(const CString& caption, COVDlgBasis* dialog, double value)
-    : COVAcadPropItemBase(caption, dialog) {
-  SetFlags(xtpGridItemHasEdit | xtpGridItemHasExpandButton);
-  SetDouble(value);
-}
-
-void COVAcadDistItem::BindToDouble(double* bound) {
-  bound_ = bound;
-  if (bound_) *bound_ = value_;
-}
-
-void COVAcadDistItem::SetDouble(double value) {
-  value_ = value;
-  if (bound_) *bound_ = value_;
-  CXTPPropertyGridItem::SetValue(CString(ConvertDoubleToString(value_)));
-}
-
-void COVAcadDistItem::SetValue(CString value) { SetDouble(StringToDistance(value.str())); }
-
-void COVAcadDistItem::OnInplaceButtonDown() {
-  if (!Dialog()) return;
-  double picked = value_;
-  if (Dialog()->GetAcadDist(picked, true) == RTNORM) SetDouble(picked);
-}
-
 // ---- fold-mark group -------------------------------------------------------------------
 
 // A distance of the group; an edit goes to the group's check first.

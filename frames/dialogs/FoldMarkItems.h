@@ -6,27 +6,11 @@
 #include <string>
 
 #include "frames/core/FaltMarkenData.h"
-#include "frames/dialogs/PlanRows.h"
+#include "frames/dialogs/CheckGroupItem.h"
+#include "frames/dialogs/DistItem.h"
 
 class COVAcadItemColor;
 class COVPropGridItemLayer;
-
-// A distance row with a pick button ("..."): typed in the drawing's units
-// or shown in the drawing.
-class COVAcadDistItem : public COVAcadPropItemBase {
- public:
-  COVAcadDistItem(const CString& caption, COVDlgBasis* dialog, double value);
-  void BindToDouble(double* bound);
-  void SetDouble(double value);
-  double GetDouble() const { return value_; }
-  void SetValue(CString value) override;
-  // Picks the distance in the drawing.
-  void OnInplaceButtonDown() override;
-
- private:
-  double value_ = 0;
-  double* bound_ = nullptr;
-};
 
 class COVPropItemFaltMarken : public COVPropGridCheckExpandItem {
  public:

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "frames/dialogs/PlanRows.h"
+#include "frames/dialogs/CheckGroupItem.h"
 #include "frames/dialogs/PropItemBase.h"
 #include "frames/dialogs/ValueItems.h"
 #include "platform/mfc/ControlMessages.h"

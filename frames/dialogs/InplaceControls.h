@@ -1,6 +1,8 @@
-// The rows' own controls inside the grid view: a push button, a check box,
-// and two image buttons (the text-height module's and the rectangle pick of
-// the sheet size). Each is a child window of the grid view while its row is
+// The rows' own controls inside the grid view, as every row may use them:
+// a push button and an image button (the text-height module's), the brush
+// behind them and their showing, removing and scripted clicking. The check
+// box of the check groups and the rectangle pick of the sheet size stand
+// with their rows. Each is a child window of the grid view while its row is
 // selected, and paints on the grid's value background.
 #pragma once
 
@@ -13,8 +15,6 @@
 class CXTPPropertyGrid;
 class CXTPPropertyGridItem;
 class COVAcadPropItemBase;
-class COVPropGridCheckExpandItem;
-class COVPropertyGridPaperSize;
 
 // The brush behind an in-place control: the grid's value background colour,
 // made again when that colour has changed.
@@ -27,6 +27,15 @@ class CInplaceBackground {
   COLORREF lastColour_ = 0;
   CBrush brush_;
 };
+
+// True for a reflected WM_CTLCOLOR* message.
+bool isInplaceCtlColor(UINT message);
+// True for a reflected BN_CLICKED.
+bool isInplaceClick(UINT message, WPARAM wParam);
+// The answer to a reflected WM_CTLCOLOR* of the row's control: the brush
+// of the grid's value background.
+BOOL answerInplaceCtlColor(CInplaceBackground& background, CXTPPropertyGridItem* item, WPARAM wParam,
+                           LRESULT* result);
 
 // Creates the control as a child of the row's grid view (once), moves it
 // over rect and shows it; nothing for a read-only row.
@@ -47,20 +56,6 @@ class CInplaceButton : public CButton {
   COVAcadPropItemBase* owner_ = nullptr;
 };
 
-class CInplaceCheckBox : public CButton {
- public:
-  explicit CInplaceCheckBox(COVPropGridCheckExpandItem* owner) : owner_(owner) {}
-  // BM_SETCHECK: a state other than the row's is stored in the row, handed to
-  // its SetCheck and reported as a value change of the row.
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-  const CInplaceBackground& Background() const { return background_; }
-
- private:
-  CInplaceBackground background_;
-  COVPropGridCheckExpandItem* owner_ = nullptr;
-};
-
 class CInplaceBitmapButton : public CXTButton {
  public:
   void SetOwnerItem(COVAcadPropItemBase* item) { owner_ = item; }
@@ -74,23 +69,6 @@ class CInplaceBitmapButton : public CXTButton {
   CInplaceBackground background_;
   COVAcadPropItemBase* owner_ = nullptr;
   UINT imageId_ = 0;
-};
-
-class CInplacePicRectButton : public CXTButton {
- public:
-  explicit CInplacePicRectButton(COVPropertyGridPaperSize* owner) : owner_(owner) {}
-  void SetPickInPaperSpace(bool paperSpace) { pickInPaperSpace_ = paperSpace; }
-  bool PickInPaperSpace() const { return pickInPaperSpace_; }
-  // Two corners shown in the drawing (in paper space when asked for) give
-  // the sheet's width and height.
-  void OnClicked();
-  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-  const CInplaceBackground& Background() const { return background_; }
-
- private:
-  CInplaceBackground background_;
-  COVPropertyGridPaperSize* owner_ = nullptr;
-  bool pickInPaperSpace_ = false;
 };
 
 // The image buttons' bitmap at the left of the button, the text beside it.

@@ -81,7 +81,7 @@ AcDbObjectId pickOneEntity() {
 }  // namespace
 
 COKHVDerIruduviduv::COKHVDerIruduviduv(CWnd* hostWindow, cFrameDocCntx& context)
-    : COVDlgBasis(IDD, hostWindow), context_(context) {
+    : COVFrameTabOwner(IDD, hostWindow), context_(context) {
   loadFrameTexts();
   SetTemplate("Veroduduvu", 420, 290, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
   const DWORD tab = WS_VISIBLE | WS_TABSTOP;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "frames/dialogs/FrameDlgBasis.h"
+#include "frames/dialogs/FrameTabOwner.h"
 #include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/ToolTipCtrl.h"
 #include "platform/uikits/ResizeGroupBox.h"
@@ -19,7 +19,7 @@ class CGrfkVeroduduvu;
 class CGrfFaltMarken;
 class cFrameDocCntx;
 
-class COKHVDerIruduviduv : public COVDlgBasis {
+class COKHVDerIruduviduv : public COVFrameTabOwner {
  public:
   enum {
     IDD = 202,
@@ -32,35 +32,7 @@ class COKHVDerIruduviduv : public COVDlgBasis {
     kTogglePreview = 235,
     kPreviewView = 102,
   };
-  // Menu commands.
-  enum {
-    kCmdEnd = 32820,
-    kCmdPlanInsert = 32790,
-    kCmdPlanDelete = 32791,
-    kCmdButtonRow = 32777,
-    kCmdHelp = 32772,
-    kCmdPlanTemplatesOpen = 32798,
-    kCmdPlanTemplatesSave = 32822,
-    kCmdPlanTemplatesSaveAs = 32796,
-    kCmdPlanTemplateNew = 32793,
-    kCmdPlanTemplateDelete = 32794,
-    kCmdMapTemplatesExport = 32779,
-    kCmdMapTemplatesImport = 32797,
-    kCmdMapInsert = 32787,
-    kCmdMapDelete = 32788,
-    kCmdMapDeleteAll = 32789,
-    kCmdMapAreaPick = 32800,
-    kCmdMapAreaSelect = 32815,
-    kCmdMapAreaAppend = 32805,
-    kCmdMapAreaPosition = 32802,
-    kCmdMapAreaCopy = 32811,
-    kCmdMapAreaRotate = 32804,
-    kCmdMapTemplateSave = 32769,
-    kCmdMapTemplateDelete = 32784,
-    kCmdMapTemplateDeleteAll = 32785,
-    kCmdScaleBar = 32823,
-    kCmdZoom = 32818,
-  };
+  // The menu commands (kCmd...) are COVFrameTabOwner's.
 
   COKHVDerIruduviduv(CWnd* hostWindow, cFrameDocCntx& context);
   ~COKHVDerIruduviduv() override;
@@ -124,8 +96,8 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   // Hides the panel and lets the tabs take its place; measuring, the window
   // loses the panel's width and RESIZE_RIGTH remembers it.
   void CollapsePreviewPanel(bool measure);
-  void UpdateCaption();
-  void RepaintPreview();
+  void UpdateCaption() override;
+  void RepaintPreview() override;
   // The preview view while its window exists (it deletes itself with it).
   CViewVorschau* PreviewView() const;
   void OnHelp();
@@ -133,7 +105,7 @@ class COKHVDerIruduviduv : public COVDlgBasis {
   void DeletePlanFrame();
   cFrameDocCntx& Context() { return context_; }
   // LUNITS as the dialog found it.
-  int Lunits() const { return lunits_; }
+  int Lunits() const override { return lunits_; }
 
  private:
   // The icon set of the plan tab's state and the one shown.

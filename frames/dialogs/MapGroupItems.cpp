@@ -2,15 +2,14 @@
 
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
-#include "frames/dialogs/FoldMarkItems.h"
+#include "frames/dialogs/DialogTexts.h"
+#include "frames/dialogs/DistItem.h"
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "frames/dialogs/LayerColorItems.h"
 #include "frames/dialogs/OffsetXYItem.h"
 #include "frames/dialogs/TextItems.h"
 
 namespace {
-
-CString text(const char* key) { return CString(frameText(key)); }
 
 std::string settingsFolder() {
   const cFrameDocCntx* context = currentFrameContext();
@@ -21,7 +20,7 @@ std::string settingsFolder() {
 // A Yes/No row of the kit with the module's texts.
 CXTPPropertyGridItemBool* yesNo(const CString& caption, BOOL value) {
   auto* row = new CXTPPropertyGridItemBool(caption, value);
-  row->SetTrueFalseText(text("RsTxYes"), text("RsTxNo"));
+  row->SetTrueFalseText(dialogText("RsTxYes"), dialogText("RsTxNo"));
   return row;
 }
 
@@ -121,7 +120,7 @@ void COVAcadPropGridItemMapBorder::OnInplaceButtonDown() { PickMapArea(); }
 
 void COVAcadPropGridItemMapBorder::OnAddChildItem() {
   CXTPPropertyGridItem::SetValue(CString(sizeText()));
-  angle_ = static_cast<Angle*>(AddChildItem(new Angle(text("RsTxAzimut"), *this)));
+  angle_ = static_cast<Angle*>(AddChildItem(new Angle(dialogText("RsTxAzimut"), *this)));
   angle_->CXTPPropertyGridItem::SetValue(CString(AngleToString(corners_.angle)));
   const std::pair<const char*, const CPoint2D*> corners[4] = {{"RsTxItemLeftBottom", &corners_.lowerLeft},
                                                               {"RsTxItemLeftTop", &corners_.upperLeft},
@@ -130,7 +129,7 @@ void COVAcadPropGridItemMapBorder::OnAddChildItem() {
   // Lower left, upper left, lower right, upper right, as the rows stand.
   for (int order : {0, 1, 3, 2})
     corners4_[order] = static_cast<Corner*>(
-        AddChildItem(new Corner(text(corners[order].first), order + 1, *corners[order].second, *this)));
+        AddChildItem(new Corner(dialogText(corners[order].first), order + 1, *corners[order].second, *this)));
   WriteBack();
 }
 
@@ -193,8 +192,9 @@ COVMapElementItem::COVMapElementItem(const CString& caption, COVDlgBasis* dialog
     : COVAcadItemBool(caption, value, nullptr), dialog_(dialog) {}
 
 void COVMapElementItem::addLayerRows(const char* object, const char* layerCaption) {
-  layer_ = static_cast<COVPropGridItemLayer*>(AddChildItem(new COVPropGridItemLayer(text(layerCaption))));
-  color_ = static_cast<COVAcadItemColor*>(AddChildItem(new COVAcadItemColor(text("RsTxColor"))));
+  layer_ =
+      static_cast<COVPropGridItemLayer*>(AddChildItem(new COVPropGridItemLayer(dialogText(layerCaption))));
+  color_ = static_cast<COVAcadItemColor*>(AddChildItem(new COVAcadItemColor(dialogText("RsTxColor"))));
   layer_->Link(color_);
   color_->Link(layer_);
   layer_->SetObject(frameText(object), frameText("RsObjectArtMapBorder"));
@@ -235,7 +235,7 @@ void COvAcadPropGridItemMapExternBorder::SetData(const CMapExternBorderData& dat
 void COvAcadPropGridItemMapExternBorder::OnAddChildItem() {
   addLayerRows("RsObjectMapBorderExtern", "RsTxLayer");
   distance_ = static_cast<COVAcadDistItem*>(
-      AddChildItem(new COVAcadDistItem(text("RsTxItemDistToMapInner"), dialog_, data_.distance)));
+      AddChildItem(new COVAcadDistItem(dialogText("RsTxItemDistToMapInner"), dialog_, data_.distance)));
   BindToData(bound_);
 }
 
@@ -289,39 +289,39 @@ void COvAcadPropGridItemMapKoordText::SetData(const CMapTextData& data) {
 void COvAcadPropGridItemMapKoordText::OnAddChildItem() {
   addLayerRows("RsObjectMapKoordText", "RsTxTextlayer");
   if (bound_) color_->BindToColorData(&bound_->color);
-  height_ = static_cast<COVAcadTextHeightItem*>(
-      AddChildItem(new COVAcadTextHeightItem(text("RsTxTexttHeight"), dialog_, data_.textHeight, nullptr)));
+  height_ = static_cast<COVAcadTextHeightItem*>(AddChildItem(
+      new COVAcadTextHeightItem(dialogText("RsTxTexttHeight"), dialog_, data_.textHeight, nullptr)));
   style_ = static_cast<COVAcadTextStilItem*>(AddChildItem(
-      new COVAcadTextStilItem(text("RsTxTextstil"), dialog_, data_.textStyle, &data_.textStyle)));
+      new COVAcadTextStilItem(dialogText("RsTxTextstil"), dialog_, data_.textStyle, &data_.textStyle)));
   const char* sides[4] = {"RsTxLeft", "RsTxTop", "RsTxRight", "RsTxBottom"};
-  xGroup_ = AddChildItem(new CXTPPropertyGridItem(text("RsTxXKoord")));
+  xGroup_ = AddChildItem(new CXTPPropertyGridItem(dialogText("RsTxXKoord")));
   xGroup_->SetFlags(0);
   for (int i = 0; i < 4; ++i)
     switches_[i] = static_cast<CXTPPropertyGridItemBool*>(
-        xGroup_->AddChildItem(yesNo(text(sides[i]), *switchOf(data_, i))));
-  yGroup_ = AddChildItem(new CXTPPropertyGridItem(text("RsTxYKoord")));
+        xGroup_->AddChildItem(yesNo(dialogText(sides[i]), *switchOf(data_, i))));
+  yGroup_ = AddChildItem(new CXTPPropertyGridItem(dialogText("RsTxYKoord")));
   yGroup_->SetFlags(0);
   for (int i = 0; i < 4; ++i)
     switches_[4 + i] = static_cast<CXTPPropertyGridItemBool*>(
-        yGroup_->AddChildItem(yesNo(text(sides[i]), *switchOf(data_, 4 + i))));
+        yGroup_->AddChildItem(yesNo(dialogText(sides[i]), *switchOf(data_, 4 + i))));
   switches_[8] = static_cast<CXTPPropertyGridItemBool*>(
-      AddChildItem(yesNo(text("RsTxItemCornerTextDraw"), data_.cornerTexts)));
+      AddChildItem(yesNo(dialogText("RsTxItemCornerTextDraw"), data_.cornerTexts)));
   BindToData(bound_);
 }
 
 void COvAcadPropGridItemMapKoordText::SetDescriptions() {
-  SetDescription(text("TtMapDesKT"));
-  if (layer_) layer_->SetDescription(text("TtMapDesKT_Layer"));
-  if (color_) color_->SetDescription(text("TtMapDesKT_Color"));
-  if (height_) height_->SetDescription(text("TtMapDesKT_TextSize"));
-  if (style_) style_->SetDescription(text("TtMapDesKT_TextStil"));
-  if (xGroup_) xGroup_->SetDescription(text("TtMapDesKT_XK"));
-  if (yGroup_) yGroup_->SetDescription(text("TtMapDesKT_YK"));
+  SetDescription(dialogText("TtMapDesKT"));
+  if (layer_) layer_->SetDescription(dialogText("TtMapDesKT_Layer"));
+  if (color_) color_->SetDescription(dialogText("TtMapDesKT_Color"));
+  if (height_) height_->SetDescription(dialogText("TtMapDesKT_TextSize"));
+  if (style_) style_->SetDescription(dialogText("TtMapDesKT_TextStil"));
+  if (xGroup_) xGroup_->SetDescription(dialogText("TtMapDesKT_XK"));
+  if (yGroup_) yGroup_->SetDescription(dialogText("TtMapDesKT_YK"));
   const char* keys[9] = {"TtMapDesKT_XK_Left",   "TtMapDesKT_XK_Top",    "TtMapDesKT_XK_Right",
                          "TtMapDesKT_XK_Bottom", "TtMapDesKT_YK_Left",   "TtMapDesKT_YK_Top",
                          "TtMapDesKT_YK_Right",  "TtMapDesKT_YK_Bottom", "TtMapDesKT_BordK_Text"};
   for (int i = 0; i < 9; ++i)
-    if (switches_[i]) switches_[i]->SetDescription(text(keys[i]));
+    if (switches_[i]) switches_[i]->SetDescription(dialogText(keys[i]));
 }
 
 void COvAcadPropGridItemMapKoordText::ExpandSides(bool x, bool y) {
@@ -366,12 +366,12 @@ void COVAcadPropGridItemMapRaster::SetData(const CMapRasterData& data) {
 void COVAcadPropGridItemMapRaster::OnAddChildItem() {
   addLayerRows("RsObjectMapRaster", "RsTxLayer");
   if (bound_) color_->BindToColorData(&bound_->color);
-  size_ = static_cast<COVPropGridItemOffsetXY*>(
-      AddChildItem(new COVPropGridItemOffsetXY(text("RsTxItemRasterSize"), true, data_.rasterSize, nullptr)));
+  size_ = static_cast<COVPropGridItemOffsetXY*>(AddChildItem(
+      new COVPropGridItemOffsetXY(dialogText("RsTxItemRasterSize"), true, data_.rasterSize, nullptr)));
   cross_ = static_cast<COVAcadDistItem*>(
-      AddChildItem(new COVAcadDistItem(text("RsTxItemCrossSize"), dialog_, data_.crossSize)));
+      AddChildItem(new COVAcadDistItem(dialogText("RsTxItemCrossSize"), dialog_, data_.crossSize)));
   lines_ = static_cast<CXTPPropertyGridItemBool*>(
-      AddChildItem(yesNo(text("RsTxItemRasterCrossInBorder"), data_.bandStrokes)));
+      AddChildItem(yesNo(dialogText("RsTxItemRasterCrossInBorder"), data_.bandStrokes)));
   BindToData(bound_);
 }
 

@@ -2,13 +2,15 @@
 
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
+#include "frames/dialogs/CheckGroupItem.h"
+#include "frames/dialogs/DialogTexts.h"
+#include "frames/dialogs/FrameTabOwner.h"
 #include "frames/dialogs/GridTheme.h"
 #include "frames/dialogs/LayerColorItems.h"
-#include "frames/dialogs/MainFrameDialog.h"
+#include "frames/dialogs/LayoutItem.h"
 #include "frames/dialogs/MapGroupItems.h"
 #include "frames/dialogs/MapTemplates.h"
 #include "frames/dialogs/NameDialogs.h"
-#include "frames/dialogs/PlanRows.h"
 #include "frames/dialogs/ValueItems.h"
 #include "framework/OvInvoce.h"
 #include "framework/TextFormat.h"
@@ -20,8 +22,6 @@ namespace {
 
 // The context's expansion flags of the map grid, by name.
 enum MapFlag { kMap1, kMap1_1, kMap1_1_1, kMap2, kMap2_1, kMap2_1_1, kMap2_2, kMap2_3, kMap2_3_1, kMap2_3_2 };
-
-CString text(const char* key) { return CString(frameText(key)); }
 
 std::string mapKey(int number) { return ov::fw::formatText("MAP§%d", number); }
 
@@ -35,7 +35,7 @@ std::string defaultExtension(const std::string& filter) {
 
 }  // namespace
 
-CTabPageOptionen::CTabPageOptionen(COKHVDerIruduviduv& owner, cFrameDocCntx& context)
+CTabPageOptionen::CTabPageOptionen(COVFrameTabOwner& owner, cFrameDocCntx& context)
     : CXTResizeDialog(IDD, &owner), owner_(owner), context_(context) {
   SetTemplate("", 134, 135, WS_CHILD | DS_CONTROL);
   AddControl(kTitle, "Static", "", WS_VISIBLE, 5, 4, 124, 12);
@@ -88,22 +88,23 @@ void CTabPageOptionen::BuildGrid() {
   CKartenRahmenData& map = context_.map;
   const auto& flags = context_.mapGridFlags;
 
-  general_ = grid_.AddCategory(text("RsTxGroupGeneral"));
-  general_->SetDescription(text("TtMapGen"));
-  info_ =
-      general_->AddChildItem(new CXTPPropertyGridItem(text("RsTxItemKarteInfo"), CString(map.information)));
-  info_->SetDescription(text("TtMapGenInfo"));
+  general_ = grid_.AddCategory(dialogText("RsTxGroupGeneral"));
+  general_->SetDescription(dialogText("TtMapGen"));
+  info_ = general_->AddChildItem(
+      new CXTPPropertyGridItem(dialogText("RsTxItemKarteInfo"), CString(map.information)));
+  info_->SetDescription(dialogText("TtMapGenInfo"));
   scale_ = static_cast<COVAcadScaleItem*>(
-      general_->AddChildItem(new COVAcadScaleItem(text("RsTxScale"), &owner_)));
-  scale_->SetDescription(text("TtMapGenScale"));
+      general_->AddChildItem(new COVAcadScaleItem(dialogText("RsTxScale"), &owner_)));
+  scale_->SetDescription(dialogText("TtMapGenScale"));
   std::string scales;
   cOvInvoce().GetUserIniFile("OVAX_VERODUDUVU", frameText("TxIniScales"), scales);
   scale_->LoadScaleList(scales);
-  layer_ =
-      static_cast<COVPropGridItemLayer*>(general_->AddChildItem(new COVPropGridItemLayer(text("RsTxLayer"))));
-  layer_->SetDescription(text("TtMapGenLayer"));
-  color_ = static_cast<COVAcadItemColor*>(general_->AddChildItem(new COVAcadItemColor(text("RsTxColor"))));
-  color_->SetDescription(text("TtMapGenColor"));
+  layer_ = static_cast<COVPropGridItemLayer*>(
+      general_->AddChildItem(new COVPropGridItemLayer(dialogText("RsTxLayer"))));
+  layer_->SetDescription(dialogText("TtMapGenLayer"));
+  color_ =
+      static_cast<COVAcadItemColor*>(general_->AddChildItem(new COVAcadItemColor(dialogText("RsTxColor"))));
+  color_->SetDescription(dialogText("TtMapGenColor"));
   layer_->Link(color_);
   color_->Link(layer_);
   layer_->SetObject(frameText("RsObjectMapBorderInner"), frameText("RsObjectArtMapBorder"));
@@ -114,32 +115,34 @@ void CTabPageOptionen::BuildGrid() {
   layer_->BindToText(&map.viewport.sheet.layerKey);
   mapArea_ =
       static_cast<COVAcadPropGridItemMapBorder*>(general_->AddChildItem(new COVAcadPropGridItemMapBorder(
-          text("RsTxItemMapArea"), &owner_, map.mapArea, &map.mapArea, &map.viewport)));
-  mapArea_->SetDescription(text("TtMapGenMA"));
-  mapArea_->SetDescriptions(text("TtMapGenMARotate"), text("TtMapGenMA_LB"), text("TtMapGenMA_LB_X"),
-                            text("TtMapGenMA_LB_Y"), text("TtMapGenMA_LT"), text("TtMapGenMA_RB"),
-                            text("TtMapGenMA_RT"));
-  layout_ = static_cast<COVAcadPropGridItemLayout*>(
-      general_->AddChildItem(new COVAcadPropGridItemLayout(text("RsTxItemLayoutSelect"), &owner_, false)));
+          dialogText("RsTxItemMapArea"), &owner_, map.mapArea, &map.mapArea, &map.viewport)));
+  mapArea_->SetDescription(dialogText("TtMapGenMA"));
+  mapArea_->SetDescriptions(dialogText("TtMapGenMARotate"), dialogText("TtMapGenMA_LB"),
+                            dialogText("TtMapGenMA_LB_X"), dialogText("TtMapGenMA_LB_Y"),
+                            dialogText("TtMapGenMA_LT"), dialogText("TtMapGenMA_RB"),
+                            dialogText("TtMapGenMA_RT"));
+  layout_ = static_cast<COVAcadPropGridItemLayout*>(general_->AddChildItem(
+      new COVAcadPropGridItemLayout(dialogText("RsTxItemLayoutSelect"), &owner_, false)));
   layout_->SetFrameKind(2);
-  layout_->SetDescription(text("TtMapGenLayout"));
+  layout_->SetDescription(dialogText("TtMapGenLayout"));
 
-  design_ = grid_.AddCategory(text("RsTxGroupDesign"));
-  design_->SetDescription(text("TtMapDes"));
+  design_ = grid_.AddCategory(dialogText("RsTxGroupDesign"));
+  design_->SetDescription(dialogText("TtMapDes"));
   raster_ = static_cast<COVAcadPropGridItemMapRaster*>(design_->AddChildItem(
-      new COVAcadPropGridItemMapRaster(text("RsTxItemRasterDraw"), &owner_, map.raster, &map.raster)));
-  raster_->SetDescriptions(text("TtMapDesRaster"), text("TtMapDesRasterLayer"), text("TtMapDesRasterSize"),
-                           text("TtMapDesRasterColor"), text("TtMapDesRasterSizeX"),
-                           text("TtMapDesRasterSizeY"), text("TtMapDesRasterCrossSize"),
-                           text("TtMapDesGridLineInBorder"));
+      new COVAcadPropGridItemMapRaster(dialogText("RsTxItemRasterDraw"), &owner_, map.raster, &map.raster)));
+  raster_->SetDescriptions(dialogText("TtMapDesRaster"), dialogText("TtMapDesRasterLayer"),
+                           dialogText("TtMapDesRasterSize"), dialogText("TtMapDesRasterColor"),
+                           dialogText("TtMapDesRasterSizeX"), dialogText("TtMapDesRasterSizeY"),
+                           dialogText("TtMapDesRasterCrossSize"), dialogText("TtMapDesGridLineInBorder"));
   border_ = static_cast<COvAcadPropGridItemMapExternBorder*>(
-      design_->AddChildItem(new COvAcadPropGridItemMapExternBorder(text("RsTxItemMapExternBorder"), &owner_,
-                                                                   map.externBorder, &map.externBorder)));
-  border_->SetDescription(text("TtMapDesOB"));
-  border_->SetDescriptions(text("TtMapDesOB_Layer"), text("TtMapDesOB_Color"), text("TtMapDesOB_Offset"));
+      design_->AddChildItem(new COvAcadPropGridItemMapExternBorder(
+          dialogText("RsTxItemMapExternBorder"), &owner_, map.externBorder, &map.externBorder)));
+  border_->SetDescription(dialogText("TtMapDesOB"));
+  border_->SetDescriptions(dialogText("TtMapDesOB_Layer"), dialogText("TtMapDesOB_Color"),
+                           dialogText("TtMapDesOB_Offset"));
   texts_ =
       static_cast<COvAcadPropGridItemMapKoordText*>(design_->AddChildItem(new COvAcadPropGridItemMapKoordText(
-          text("RsTxItemMapDrawKoordinaten"), &owner_, map.texts, &map.texts)));
+          dialogText("RsTxItemMapDrawKoordinaten"), &owner_, map.texts, &map.texts)));
   texts_->SetDescriptions();
 
   RefreshGrid();
@@ -215,7 +218,7 @@ BOOL CTabPageOptionen::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnSelEndOkTemplate();
     return TRUE;
   }
-  if (LOWORD(wParam) == COKHVDerIruduviduv::kCmdMapTemplateSave) {
+  if (LOWORD(wParam) == COVFrameTabOwner::kCmdMapTemplateSave) {
     OnSaveMapTemplateToDwg();
     return TRUE;
   }

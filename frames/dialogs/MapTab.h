@@ -11,7 +11,7 @@
 #include "platform/uikits/ResizeDialog.h"
 
 class CCmdUI;
-class COKHVDerIruduviduv;
+class COVFrameTabOwner;
 class COVAcadItemColor;
 class COVAcadPropGridItemLayout;
 class COVAcadPropGridItemMapBorder;
@@ -26,7 +26,7 @@ class CTabPageOptionen : public CXTResizeDialog {
  public:
   enum { IDD = 107, kTitle = 217, kNameLabel = 220, kTemplates = 218, kGridFrame = 221, kGrid = 103 };
 
-  CTabPageOptionen(COKHVDerIruduviduv& owner, cFrameDocCntx& context);
+  CTabPageOptionen(COVFrameTabOwner& owner, cFrameDocCntx& context);
   BOOL OnInitDialog() override;
   void OnOK() override {}
   void OnCancel() override {}
@@ -60,7 +60,7 @@ class CTabPageOptionen : public CXTResizeDialog {
   LRESULT OnGridNotify(int code, CXTPPropertyGridItem* item);
   void setStoredUnits();
 
-  COKHVDerIruduviduv& owner_;
+  COVFrameTabOwner& owner_;
   cFrameDocCntx& context_;
   CTemplateCombo templates_;
   CXTPPropertyGrid grid_;

@@ -1,11 +1,16 @@
 #include "frames/dialogs/PaperSizeItems.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "frames/dialogs/FrameResources.h"
+#include "frames/dialogs/HostViews.h"
+#include "platform/cad/ed/Input.h"
 #include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/File.h"
+#include "platform/uikits/PropertyGrid.h"
 
 // ---- sheet size --------------------------------------------------------------------
 
@@ -261,4 +266,47 @@ void COVPropGridItemOffsetInnen::SetDescriptions(const CString& left, const CStr
   const CString texts[4] = {left, top, right, bottom};
   for (int i = 0; i < 4; ++i)
     if (sides_[i]) sides_[i]->SetDescription(texts[i]);
+}
+
+// ---- rectangle pick of the sheet size ---------------------------------------------------
+
+BOOL CInplacePicRectButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (isInplaceCtlColor(message)) return answerInplaceCtlColor(background_, owner_, wParam, result);
+  if (isInplaceClick(message, wParam)) {
+    OnClicked();
+    return TRUE;
+  }
+  return CXTButton::OnChildNotify(message, wParam, lParam, result);
+}
+
+void CInplacePicRectButton::OnClicked() {
+  if (!owner_) return;
+  short cvport = 1;
+  bool switched = false;
+  if (pickInPaperSpace_) {
+    cvport = currentViewport();
+    if (cvport != 1) {
+      setCurrentViewport(1);
+      runHostCommand("_.PSPACE");
+      switched = true;
+    }
+  }
+  COVDlgBasis* dialog = owner_->Dialog();
+  if (dialog) dialog->HideForPicking();
+  ads_point first = {0, 0, 0}, second = {0, 0, 0};
+  char width[64] = {}, height[64] = {};
+  bool picked = false;
+  if (acedGetPoint(nullptr, nullptr, first) == RTNORM && acedGetCorner(first, nullptr, second) == RTNORM) {
+    std::snprintf(width, sizeof width, "%f", std::fabs(second[0] - first[0]));
+    std::snprintf(height, sizeof height, "%f", std::fabs(second[1] - first[1]));
+    picked = true;
+  }
+  if (dialog) dialog->ShowAfterPicking();
+  if (switched) {
+    runHostCommand("_.MSPACE");
+    setCurrentViewport(cvport);
+  }
+  if (picked) owner_->TakePickedSize(width, height);
+  if (CWnd* grid = owner_->GetGrid()) grid->SetFocus();
+  if (CWnd* list = owner_->GetInplaceButton()) list->EnableWindow(TRUE);
 }

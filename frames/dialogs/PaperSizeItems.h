@@ -12,6 +12,25 @@
 #include "platform/uikits/PropertyGridItem.h"
 
 class COVDlgBasis;
+class COVPropertyGridPaperSize;
+
+// The rectangle pick of the sheet size.
+class CInplacePicRectButton : public CXTButton {
+ public:
+  explicit CInplacePicRectButton(COVPropertyGridPaperSize* owner) : owner_(owner) {}
+  void SetPickInPaperSpace(bool paperSpace) { pickInPaperSpace_ = paperSpace; }
+  bool PickInPaperSpace() const { return pickInPaperSpace_; }
+  // Two corners shown in the drawing (in paper space when asked for) give
+  // the sheet's width and height.
+  void OnClicked();
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  const CInplaceBackground& Background() const { return background_; }
+
+ private:
+  CInplaceBackground background_;
+  COVPropertyGridPaperSize* owner_ = nullptr;
+  bool pickInPaperSpace_ = false;
+};
 
 class COVPropertyGridPaperSize : public CXTPPropertyGridItem {
  public:

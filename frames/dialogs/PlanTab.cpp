@@ -3,14 +3,16 @@
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
 #include "frames/dialogs/BlockGroupItems.h"
+#include "frames/dialogs/CheckGroupItem.h"
+#include "frames/dialogs/DialogTexts.h"
 #include "frames/dialogs/FoldMarkItems.h"
+#include "frames/dialogs/FrameTabOwner.h"
 #include "frames/dialogs/GridTheme.h"
 #include "frames/dialogs/InplaceControls.h"
 #include "frames/dialogs/LayerColorItems.h"
-#include "frames/dialogs/MainFrameDialog.h"
+#include "frames/dialogs/LayoutItem.h"
 #include "frames/dialogs/NameDialogs.h"
 #include "frames/dialogs/PaperSizeItems.h"
-#include "frames/dialogs/PlanRows.h"
 #include "frames/dialogs/PlanTemplateFile.h"
 #include "frames/dialogs/ValueItems.h"
 #include "framework/OvInvoce.h"
@@ -36,8 +38,6 @@ enum PlanFlag {
   kPl3_3_1
 };
 
-CString text(const char* key) { return CString(frameText(key)); }
-
 std::string userFile(const char* key) {
   std::string path;
   cOvInvoce().GetUserIniFile("OVAX_VERODUDUVU", frameText(key), path);
@@ -46,7 +46,7 @@ std::string userFile(const char* key) {
 
 }  // namespace
 
-CTabPageGestaltung::CTabPageGestaltung(COKHVDerIruduviduv& owner, cFrameDocCntx& context)
+CTabPageGestaltung::CTabPageGestaltung(COVFrameTabOwner& owner, cFrameDocCntx& context)
     : CXTResizeDialog(IDD, &owner), owner_(owner), context_(context) {
   SetTemplate("", 200, 260, WS_CHILD | DS_CONTROL);
   AddControl(kTitle, "Static", "", WS_VISIBLE, 5, 4, 190, 12);
@@ -86,86 +86,86 @@ void CTabPageGestaltung::BuildGrid() {
   CVeroduduvuData& plan = context_.plan;
   const bool inch = context_.inch != 0;
 
-  units_ = grid_.AddCategory(text("RsTxFaktoren"));
-  units_->SetDescription(text("TtPlUnits"));
-  modelUnit_ =
-      units_->AddChildItem(new CXTPPropertyGridItem("Model", text(inch ? "RsTxUnitZoll" : "RsTxUnitM")));
+  units_ = grid_.AddCategory(dialogText("RsTxFaktoren"));
+  units_->SetDescription(dialogText("TtPlUnits"));
+  modelUnit_ = units_->AddChildItem(
+      new CXTPPropertyGridItem("Model", dialogText(inch ? "RsTxUnitZoll" : "RsTxUnitM")));
   modelUnit_->SetFlags(xtpGridItemHasComboButton);
-  modelUnit_->GetConstraints()->AddConstraint(text("RsTxUnitM"));
-  modelUnit_->GetConstraints()->AddConstraint(text("RsTxUnitZoll"));
+  modelUnit_->GetConstraints()->AddConstraint(dialogText("RsTxUnitM"));
+  modelUnit_->GetConstraints()->AddConstraint(dialogText("RsTxUnitZoll"));
   // Engineering and architectural units are inch units: no choice then.
   const int lunits = owner_.Lunits();
   modelUnit_->SetReadOnly(lunits == 3 || lunits == 4);
-  modelUnit_->SetDescription(text("TtPlUnitsModel"));
-  layoutUnit_ =
-      units_->AddChildItem(new CXTPPropertyGridItem("Layout", text(inch ? "RsTxUnitZoll" : "RsTxUnitMm")));
+  modelUnit_->SetDescription(dialogText("TtPlUnitsModel"));
+  layoutUnit_ = units_->AddChildItem(
+      new CXTPPropertyGridItem("Layout", dialogText(inch ? "RsTxUnitZoll" : "RsTxUnitMm")));
   layoutUnit_->SetReadOnly(TRUE);
-  layoutUnit_->SetDescription(text("TtPlUnitsLayout"));
+  layoutUnit_->SetDescription(dialogText("TtPlUnitsLayout"));
 
-  general_ = grid_.AddCategory(text("RsTxGroupGeneral"));
-  general_->SetDescription(text("TtPlGen"));
+  general_ = grid_.AddCategory(dialogText("RsTxGroupGeneral"));
+  general_->SetDescription(dialogText("TtPlGen"));
   scale_ = static_cast<COVAcadScaleItem*>(
-      general_->AddChildItem(new COVAcadScaleItem(text("RsTxScale"), &owner_)));
+      general_->AddChildItem(new COVAcadScaleItem(dialogText("RsTxScale"), &owner_)));
   scale_->SetFactor(inch ? 1.0 : 1000.0);
-  scale_->SetDescription(text("TtPlGenScale"));
-  paperSize_ = static_cast<COVPropertyGridPaperSize*>(general_->AddChildItem(
-      new COVPropertyGridPaperSize(text("RsTxItemPageSize"), &owner_, plan.paperSize, &plan.paperSize)));
-  paperSize_->SetWidthCaption(text("RsTxWidth"));
-  paperSize_->SetHeightCaption(text("RsTxHeight"));
-  paperSize_->SetDescription(text("TtPlGenBlattSize"));
-  paperSize_->SetDescriptions(text("TtPlGenBlattSizeH"), text("TtPlGenBlattSizeW"));
+  scale_->SetDescription(dialogText("TtPlGenScale"));
+  paperSize_ = static_cast<COVPropertyGridPaperSize*>(general_->AddChildItem(new COVPropertyGridPaperSize(
+      dialogText("RsTxItemPageSize"), &owner_, plan.paperSize, &plan.paperSize)));
+  paperSize_->SetWidthCaption(dialogText("RsTxWidth"));
+  paperSize_->SetHeightCaption(dialogText("RsTxHeight"));
+  paperSize_->SetDescription(dialogText("TtPlGenBlattSize"));
+  paperSize_->SetDescriptions(dialogText("TtPlGenBlattSizeH"), dialogText("TtPlGenBlattSizeW"));
   addLayerRows(paperSize_, "RsObjectExternBorder", "TtPlGenBlattSizeLayer", "TtPlGenBlattSizeColor",
                plan.paperSize.layerKey, plan.paperSize.color, paperLayer_, paperColor_);
-  innerBorder_ = static_cast<COVAcadItemBool*>(
-      general_->AddChildItem(new COVAcadItemBool(text("RsTxItemBorder"), plan.offsetInnen.enable, nullptr)));
+  innerBorder_ = static_cast<COVAcadItemBool*>(general_->AddChildItem(
+      new COVAcadItemBool(dialogText("RsTxItemBorder"), plan.offsetInnen.enable, nullptr)));
   innerBorder_->BindToBool(&plan.offsetInnen.enable);
-  innerBorder_->SetDescription(text("TtPlGenInsBorder"));
+  innerBorder_->SetDescription(dialogText("TtPlGenInsBorder"));
   offsets_ =
       static_cast<COVPropGridItemOffsetInnen*>(innerBorder_->AddChildItem(new COVPropGridItemOffsetInnen(
-          text("RsObjectInsideBorderOffset"), plan.offsetInnen, &plan.offsetInnen)));
-  offsets_->SetCaptions(text("RsTxItemLeft"), text("RsTxItemTop"), text("RsTxItemRight"),
-                        text("RsTxItemBottom"));
-  offsets_->SetDescription(text("TtPlGenInsBorderOffsets"));
-  offsets_->SetDescriptions(text("TtPlGenInsBorderOffsetL"), text("TtPlGenInsBorderOffsetT"),
-                            text("TtPlGenInsBorderOffsetR"), text("TtPlGenInsBorderOffsetB"));
+          dialogText("RsObjectInsideBorderOffset"), plan.offsetInnen, &plan.offsetInnen)));
+  offsets_->SetCaptions(dialogText("RsTxItemLeft"), dialogText("RsTxItemTop"), dialogText("RsTxItemRight"),
+                        dialogText("RsTxItemBottom"));
+  offsets_->SetDescription(dialogText("TtPlGenInsBorderOffsets"));
+  offsets_->SetDescriptions(dialogText("TtPlGenInsBorderOffsetL"), dialogText("TtPlGenInsBorderOffsetT"),
+                            dialogText("TtPlGenInsBorderOffsetR"), dialogText("TtPlGenInsBorderOffsetB"));
   addLayerRows(innerBorder_, "RsObjectInsideBorder", "TtPlGenInsBorderLayer", "TtPlGenInsBorderColor",
                plan.offsetInnen.layerKey, plan.offsetInnen.color, innerLayer_, innerColor_);
-  layout_ = static_cast<COVAcadPropGridItemLayout*>(
-      general_->AddChildItem(new COVAcadPropGridItemLayout(text("RsTxItemLayoutSelect"), &owner_, true)));
-  layout_->SetDescription(text("TtPlGenLayout"));
+  layout_ = static_cast<COVAcadPropGridItemLayout*>(general_->AddChildItem(
+      new COVAcadPropGridItemLayout(dialogText("RsTxItemLayoutSelect"), &owner_, true)));
+  layout_->SetDescription(dialogText("TtPlGenLayout"));
   viewport_ = static_cast<COVAcadVPortItem*>(
-      general_->AddChildItem(new COVAcadVPortItem(text("RsTxItemVPortInsert"), &owner_)));
-  viewport_->SetDescription(text("TtPlGenVPort"));
+      general_->AddChildItem(new COVAcadVPortItem(dialogText("RsTxItemVPortInsert"), &owner_)));
+  viewport_->SetDescription(dialogText("TtPlGenVPort"));
 
-  design_ = grid_.AddCategory(text("RsTxGroupDesign"));
+  design_ = grid_.AddCategory(dialogText("RsTxGroupDesign"));
   design_->SetItemData(kItemDataDesignCategory);
-  design_->SetDescription(text("TtPlDes"));
-  foldMarks_ = static_cast<COVPropItemFaltMarken*>(design_->AddChildItem(
-      new COVPropItemFaltMarken(text("RsTxItemPaperFoldMark"), &owner_, plan.faltMarken, &plan.faltMarken)));
-  foldMarks_->SetDescription(text("TtPlDesFM"));
-  foldMarks_->SetLayerDescription(text("TtPlDesFM_Layer"));
-  foldMarks_->SetColorDescription(text("TtPlDesFM_Color"));
+  design_->SetDescription(dialogText("TtPlDes"));
+  foldMarks_ = static_cast<COVPropItemFaltMarken*>(design_->AddChildItem(new COVPropItemFaltMarken(
+      dialogText("RsTxItemPaperFoldMark"), &owner_, plan.faltMarken, &plan.faltMarken)));
+  foldMarks_->SetDescription(dialogText("TtPlDesFM"));
+  foldMarks_->SetLayerDescription(dialogText("TtPlDesFM_Layer"));
+  foldMarks_->SetColorDescription(dialogText("TtPlDesFM_Color"));
   const auto blockGroup = [&](const char* caption, const char* object, CPlankopfData& data,
                               const char* chooserIni, const char* prefix) {
     data.auxText = frameText("RsTxtItemOffsetBR");
     auto* group = static_cast<COVPropGrItemCheckOffset*>(design_->AddChildItem(new COVPropGrItemCheckOffset(
-        text(caption), &owner_, frameText("RsObjectArtPlanBorder"), frameText(object), data, &data)));
+        dialogText(caption), &owner_, frameText("RsObjectArtPlanBorder"), frameText(object), data, &data)));
     group->SetChooserIni(frameText(chooserIni));
     group->SetLayerModuleKey("OVAX_VERODUDUVU");
     const std::string key(prefix);
-    group->SetDescriptions(text(key.c_str()), text((key + "OffsetBR").c_str()),
-                           text((key + "OffsetBR_X").c_str()), text((key + "OffsetBR_Y").c_str()),
-                           text((key + "Scale").c_str()), text((key + "Layer").c_str()));
-    group->SetColorDescription(text((key + "Color").c_str()));
+    group->SetDescriptions(dialogText(key.c_str()), dialogText((key + "OffsetBR").c_str()),
+                           dialogText((key + "OffsetBR_X").c_str()), dialogText((key + "OffsetBR_Y").c_str()),
+                           dialogText((key + "Scale").c_str()), dialogText((key + "Layer").c_str()));
+    group->SetColorDescription(dialogText((key + "Color").c_str()));
     return group;
   };
   titleBlock_ =
       blockGroup("RsTxItemTitleBlock", "RsObjectPlanStempel", plan.plankopf, "TxIniStaempelDm", "TtPlDesTB");
   northArrow_ =
       blockGroup("RsNorthArrow", "RsObjectNordArrow", plan.nordPfeil, "TXIniNordPfeil", "TtPlDesNA");
-  northAngle_ = static_cast<COVPropGrItemBlockAngle*>(northArrow_->AddChildItem(
-      new COVPropGrItemBlockAngle(text("RsTxAzimut"), &owner_, plan.nordPfeil.angle, &plan.nordPfeil.angle)));
-  northAngle_->SetDescription(text("TtPlDesNARotate"));
+  northAngle_ = static_cast<COVPropGrItemBlockAngle*>(northArrow_->AddChildItem(new COVPropGrItemBlockAngle(
+      dialogText("RsTxAzimut"), &owner_, plan.nordPfeil.angle, &plan.nordPfeil.angle)));
+  northAngle_->SetDescription(dialogText("TtPlDesNARotate"));
 
   SetListFiles();
   RefreshGrid();
@@ -195,17 +195,18 @@ void CTabPageGestaltung::addLayerRows(CXTPPropertyGridItem* parent, const char* 
                                       const char* layerDescription, const char* colorDescription,
                                       std::string& layerKey, CColorData& color,
                                       COVPropGridItemLayer*& layerRow, COVAcadItemColor*& colorRow) {
-  layerRow =
-      static_cast<COVPropGridItemLayer*>(parent->AddChildItem(new COVPropGridItemLayer(text("RsTxLayer"))));
-  colorRow = static_cast<COVAcadItemColor*>(parent->AddChildItem(new COVAcadItemColor(text("RsTxColor"))));
+  layerRow = static_cast<COVPropGridItemLayer*>(
+      parent->AddChildItem(new COVPropGridItemLayer(dialogText("RsTxLayer"))));
+  colorRow =
+      static_cast<COVAcadItemColor*>(parent->AddChildItem(new COVAcadItemColor(dialogText("RsTxColor"))));
   layerRow->Link(colorRow);
   colorRow->Link(layerRow);
   layerRow->SetObject(frameText(object), frameText("RsObjectArtPlanBorder"));
   const std::string& ini = context_.userIniPath;
   layerRow->SetDirectory(ini.substr(0, ini.find_last_of("\\/") + 1));
   layerRow->SetModuleKey("OVAX_VERODUDUVU");
-  layerRow->SetDescription(text(layerDescription));
-  colorRow->SetDescription(text(colorDescription));
+  layerRow->SetDescription(dialogText(layerDescription));
+  colorRow->SetDescription(dialogText(colorDescription));
   // The layer system's layer for the object, by layer, unless the template
   // names its own.
   layerRow->RefreshFromObject();
@@ -515,7 +516,7 @@ void CTabPageGestaltung::OnUnitChanged() {
   context_.ReadFrameSettings();
   workingCopy_ = context_.plan;
   workingCopy_.name.clear();
-  layoutUnit_->SetValue(text(inch ? "RsTxUnitZoll" : "RsTxUnitMm"));
+  layoutUnit_->SetValue(dialogText(inch ? "RsTxUnitZoll" : "RsTxUnitMm"));
   scale_->SetFactor(inch ? 1.0 : 1000.0);
   templates_.ResetContent();
   templates_.SetCurSel(templates_.AddRow("", 0));

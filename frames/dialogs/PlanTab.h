@@ -11,7 +11,7 @@
 #include "platform/uikits/PropertyGrid.h"
 #include "platform/uikits/ResizeDialog.h"
 
-class COKHVDerIruduviduv;
+class COVFrameTabOwner;
 class COVAcadItemBool;
 class COVAcadItemColor;
 class COVPropGridItemLayer;
@@ -30,7 +30,7 @@ class CTabPageGestaltung : public CXTResizeDialog {
  public:
   enum { IDD = 109, kTitle = 206, kNameLabel = 236, kGridFrame = 204, kTemplates = 227, kGrid = 101 };
 
-  CTabPageGestaltung(COKHVDerIruduviduv& owner, cFrameDocCntx& context);
+  CTabPageGestaltung(COVFrameTabOwner& owner, cFrameDocCntx& context);
   BOOL OnInitDialog() override;
   // Return never closes the tab.
   void OnOK() override {}
@@ -81,7 +81,7 @@ class CTabPageGestaltung : public CXTResizeDialog {
   // The template of a row number (0: the working copy).
   CVeroduduvuData* templateOf(int number);
 
-  COKHVDerIruduviduv& owner_;
+  COVFrameTabOwner& owner_;
   cFrameDocCntx& context_;
   CXTPPropertyGrid grid_;
   CTemplateCombo templates_;

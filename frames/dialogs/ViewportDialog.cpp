@@ -7,7 +7,9 @@
 #include "frames/core/FrameDrawing.h"
 #include "frames/core/FrameJigs.h"
 #include "frames/core/FrameTexts.h"
+#include "frames/dialogs/DialogTexts.h"
 #include "frames/dialogs/GridTheme.h"
+#include "frames/dialogs/HostViews.h"
 #include "frames/dialogs/LayerColorItems.h"
 #include "frames/dialogs/PaperSizeItems.h"
 #include "frames/dialogs/PropItemBase.h"
@@ -41,20 +43,6 @@
 namespace {
 
 constexpr const char* kViewportApp = "OVAX_VERODUDUVU_VPORT";
-
-CString text(const char* key) { return CString(frameText(key)); }
-
-void command(const char* name) {
-  ov::ResBufPtr list(acutBuildList(RTSTR, name, 0));
-  acedCmd(list.get());
-}
-
-void setCvport(int number) {
-  resbuf rb{};
-  rb.restype = RTSHORT;
-  rb.resval.rint = static_cast<short>(number);
-  acedSetVar("CVPORT", &rb);
-}
 
 // Exactly these classes, the curves only when closed, can become a
 // viewport's clip outline.
@@ -150,50 +138,52 @@ void CDlgViewport::BuildGrid() {
   const std::string ini = context ? context->userIniPath : std::string();
   cOvInvoce invoce;
 
-  CXTPPropertyGridItem* group = grid_.AddCategory(text("RsTxTiGroupVPort"));
-  group->SetDescription(text("RsTtGroupVPort"));
+  CXTPPropertyGridItem* group = grid_.AddCategory(dialogText("RsTxTiGroupVPort"));
+  group->SetDescription(dialogText("RsTtGroupVPort"));
   paperSize_ = static_cast<COVPropertyGridPaperSize*>(group->AddChildItem(
-      new COVPropertyGridPaperSize(text("RsTxItemPageSize"), this, template_.sheet, &template_.sheet)));
-  paperSize_->SetWidthCaption(text("RsTxWidth"));
-  paperSize_->SetHeightCaption(text("RsTxHeight"));
-  paperSize_->SetDescription(text("RsTtVPortBlattSize"));
-  paperSize_->SetDescriptions(text("RsTtVPortBlattSizeH"), text("RsTtVPortBlattSizeW"));
+      new COVPropertyGridPaperSize(dialogText("RsTxItemPageSize"), this, template_.sheet, &template_.sheet)));
+  paperSize_->SetWidthCaption(dialogText("RsTxWidth"));
+  paperSize_->SetHeightCaption(dialogText("RsTxHeight"));
+  paperSize_->SetDescription(dialogText("RsTtVPortBlattSize"));
+  paperSize_->SetDescriptions(dialogText("RsTtVPortBlattSizeH"), dialogText("RsTtVPortBlattSizeW"));
   std::string sizes;
   invoce.GetUserIniFile("OVAX_VERODUDUVU", frameText(inch_ ? "TxIniBlatSizesUSA" : "TxIniBlatSizesDin"),
                         sizes);
   paperSize_->LoadSizeList(sizes);
   // The sheet of a viewport is shown on the layout.
   paperSize_->SetPickInPaperSpace(true);
-  layer_ =
-      static_cast<COVPropGridItemLayer*>(group->AddChildItem(new COVPropGridItemLayer(text("RsTxLayer"))));
-  layer_->SetDescription(text("RsTtVPortLayer"));
+  layer_ = static_cast<COVPropGridItemLayer*>(
+      group->AddChildItem(new COVPropGridItemLayer(dialogText("RsTxLayer"))));
+  layer_->SetDescription(dialogText("RsTtVPortLayer"));
   layer_->SetObject(frameText("RsObjectExternBorder"), frameText("RsObjectVPort"));
   layer_->SetDirectory(ini.substr(0, ini.find_last_of("\\/") + 1));
   layer_->SetModuleKey("OVAX_VERODUDUVU");
-  color_ = static_cast<COVAcadItemColor*>(group->AddChildItem(new COVAcadItemColor(text("RsTxColor"))));
-  color_->SetDescription(text("RsTtVPortColor"));
+  color_ = static_cast<COVAcadItemColor*>(group->AddChildItem(new COVAcadItemColor(dialogText("RsTxColor"))));
+  color_->SetDescription(dialogText("RsTtVPortColor"));
   layer_->Link(color_);
   color_->Link(layer_);
   layer_->BindToText(&template_.sheet.layerKey);
   color_->BindToColorData(&template_.color);
   layer_->RefreshFromObject();
-  scale_ = static_cast<COVAcadScaleItem*>(group->AddChildItem(new COVAcadScaleItem(text("RsTxScale"), this)));
-  scale_->SetDescription(text("RsTtVPortFaktor"));
+  scale_ = static_cast<COVAcadScaleItem*>(
+      group->AddChildItem(new COVAcadScaleItem(dialogText("RsTxScale"), this)));
+  scale_->SetDescription(dialogText("RsTtVPortFaktor"));
   std::string scales;
   invoce.GetUserIniFile("OVAX_VERODUDUVU", frameText("TxIniScales"), scales);
   scale_->LoadScaleList(scales);
   scale_->SetFactor(inch_ ? 1.0 : 1000.0);
   scale_->SetValue(CString(template_.scaleText));
-  factor_ = group->AddChildItem(new CXTPPropertyGridItem(text("RsTxUserScale")));
+  factor_ = group->AddChildItem(new CXTPPropertyGridItem(dialogText("RsTxUserScale")));
   factor_->SetReadOnly(TRUE);
-  existing_ = group->AddChildItem(new CXTPPropertyGridItem(text("RsTxTiVPort"), text("RsTxtVPortNeu")));
+  existing_ =
+      group->AddChildItem(new CXTPPropertyGridItem(dialogText("RsTxTiVPort"), dialogText("RsTxtVPortNeu")));
   existing_->SetFlags(xtpGridItemHasComboButton);
-  existing_->SetDescription(text("RsTtExistingVPort"));
+  existing_->SetDescription(dialogText("RsTtExistingVPort"));
   FillViewportList();
   const auto detail = [&](const char* caption, const char* description) {
-    CXTPPropertyGridItem* row = existing_->AddChildItem(new COVAcadPropItemBase(text(caption), this));
+    CXTPPropertyGridItem* row = existing_->AddChildItem(new COVAcadPropItemBase(dialogText(caption), this));
     row->SetReadOnly(TRUE);
-    row->SetDescription(text(description));
+    row->SetDescription(dialogText(description));
     return row;
   };
   width_ = detail("RsTxWidth", "RsTtExistingVPortW");
@@ -201,16 +191,16 @@ void CDlgViewport::BuildGrid() {
   factorIs_ = detail("RsTxUserScaleIst", "RsTtExVPortFaktorIst");
   factorTarget_ = detail("RsTxUserScaleSoll", "RsTtExVPortFaktorSoll");
 
-  units_ = grid_.AddCategory(text("RsTxFaktoren"));
-  units_->SetDescription(text("RsTtExVPortUnits"));
-  modelUnit_ =
-      units_->AddChildItem(new CXTPPropertyGridItem("Model", text(inch_ ? "RsTxUnitZoll" : "RsTxUnitM")));
+  units_ = grid_.AddCategory(dialogText("RsTxFaktoren"));
+  units_->SetDescription(dialogText("RsTtExVPortUnits"));
+  modelUnit_ = units_->AddChildItem(
+      new CXTPPropertyGridItem("Model", dialogText(inch_ ? "RsTxUnitZoll" : "RsTxUnitM")));
   modelUnit_->SetReadOnly(TRUE);
-  modelUnit_->SetDescription(text("RsTtExVPortUnitsModel"));
-  layoutUnit_ =
-      units_->AddChildItem(new CXTPPropertyGridItem("Layout", text(inch_ ? "RsTxUnitZoll" : "RsTxUnitMm")));
+  modelUnit_->SetDescription(dialogText("RsTtExVPortUnitsModel"));
+  layoutUnit_ = units_->AddChildItem(
+      new CXTPPropertyGridItem("Layout", dialogText(inch_ ? "RsTxUnitZoll" : "RsTxUnitMm")));
   layoutUnit_->SetReadOnly(TRUE);
-  layoutUnit_->SetDescription(text("RsTtExVPortUnitsLayout"));
+  layoutUnit_->SetDescription(dialogText("RsTtExVPortUnitsLayout"));
   group->Expand();
   paperSize_->Expand();
   // The factor of the scale shown.
@@ -231,7 +221,7 @@ void CDlgViewport::FillViewportList() {
   }
   CXTPPropertyGridItemConstraints& list = *existing_->GetConstraints();
   list.RemoveAll();
-  list.AddConstraint(text("RsTxtVPortNeu"));
+  list.AddConstraint(dialogText("RsTxtVPortNeu"));
   for (std::size_t i = 1; i < viewports_.size(); ++i) list.AddConstraint(CString(std::to_string(i)));
 }
 
@@ -285,12 +275,12 @@ void CDlgViewport::ShowViewport(const std::string& chosen) {
       }
       factorTarget_->SetValue(target);
       vp->close();
-      command("_.MSPACE");
-      setCvport(number);
-      command("_.PSPACE");
+      runHostCommand("_.MSPACE");
+      setCurrentViewport(static_cast<short>(number));
+      runHostCommand("_.PSPACE");
       ov::ResBufPtr zoom(acutBuildList(RTSTR, "_Zoom", RTSTR, "_a", 0));
       acedCmd(zoom.get());
-      command("_.MSPACE");
+      runHostCommand("_.MSPACE");
     }
     enableViewportButtons(true);
   } catch (const std::exception&) {
@@ -301,8 +291,8 @@ LRESULT CDlgViewport::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == XTPWM_PROPERTYGRID_NOTIFY)
     return OnGridNotify(static_cast<int>(wParam), reinterpret_cast<CXTPPropertyGridItem*>(lParam));
   if (message == WM_DESTROY) {
-    setCvport(1);
-    command("_.PSPACE");
+    setCurrentViewport(1);
+    runHostCommand("_.PSPACE");
     SaveSettings();
   }
   return COVDlgBasis::WindowProc(message, wParam, lParam);
@@ -357,7 +347,7 @@ BOOL CDlgViewport::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CDlgViewport::OnSelectViewport() {
-  command("_.PSPACE");
+  runHostCommand("_.PSPACE");
   HideForPicking();
   ads_name name = {0, 0};
   ads_point picked = {0, 0, 0};
@@ -393,7 +383,7 @@ void CDlgViewport::OnSelectViewport() {
     }
   }
   ShowAfterPicking();
-  command("_.MSPACE");
+  runHostCommand("_.MSPACE");
 }
 
 void CDlgViewport::convertToViewport(AcDbObjectId entityId) {
@@ -447,7 +437,7 @@ void CDlgViewport::convertToViewport(AcDbObjectId entityId) {
 
 void CDlgViewport::OnInsertViewport() {
   HideForPicking();
-  command("_.PSPACE");
+  runHostCommand("_.PSPACE");
   OvVPortJig jig(template_, nullptr);
   jig.SetPrompt(frameText("TxtVPortPosition"));
   jig.DoIt();
@@ -486,10 +476,10 @@ void CDlgViewport::OnUpdateViewport() {
     applyFrameLayerAndColor(outline, layer, template_.color);
     outline->close();
   }
-  command("_.PSPACE");
+  runHostCommand("_.PSPACE");
   ov::ResBufPtr zoom(acutBuildList(RTSTR, "_ZOOM", RTSTR, "_e", 0));
   acedCmd(zoom.get());
-  command("_.MSPACE");
+  runHostCommand("_.MSPACE");
   ShowViewport(existing_->GetValue().str());
 }
 
@@ -503,7 +493,7 @@ void CDlgViewport::OnMoveViewport() {
   if (vp->isNonRectClipOn() && !vp->nonRectClipEntityId().isNull()) target = vp->nonRectClipEntityId();
   vp->close();
   HideForPicking();
-  command("_.PSPACE");
+  runHostCommand("_.PSPACE");
   ads_name name = {0, 0};
   if (acdbGetAdsName(name, target) == Acad::eOk) {
     const double base[3] = {centre.x, centre.y, centre.z};
@@ -511,7 +501,7 @@ void CDlgViewport::OnMoveViewport() {
         acutBuildList(RTSTR, "_.move", RTENAME, name, RTSTR, "", RT3DPOINT, base, RTSTR, PAUSE, 0));
     acedCmd(move.get());
   }
-  command("_.MSPACE");
+  runHostCommand("_.MSPACE");
   ShowAfterPicking();
 }
 

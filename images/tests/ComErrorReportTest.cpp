@@ -1,4 +1,4 @@
-#include "images/ComErrorReport.h"
+#include "images/photoshop/ComErrorReport.h"
 
 #include <gtest/gtest.h>
 

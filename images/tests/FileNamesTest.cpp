@@ -2,8 +2,8 @@
 #include <sys/stat.h>
 
 #include "images/ImageFileNames.h"
-#include "images/PlotFileNames.h"
-#include "images/WorldFile.h"
+#include "images/run/PlotFileNames.h"
+#include "images/run/WorldFile.h"
 #include "testing/TestSupport.h"
 
 namespace ov::images {

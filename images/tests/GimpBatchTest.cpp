@@ -1,7 +1,7 @@
 // GIMP batch runs against a stand-in program in a scratch "bin" folder that
 // records its arguments, its folder and the list file, and then writes the
 // file it was asked for, ends without writing it, or never ends.
-#include "images/GimpBatch.h"
+#include "images/gimp/GimpBatch.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

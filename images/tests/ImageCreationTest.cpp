@@ -1,15 +1,15 @@
 // The creation run's checks on a drawing, through the main dialog as the
 // user meets them, and the layer plots with what they must leave as found.
-#include "images/ImageCreation.h"
+#include "images/run/ImageCreation.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "images/HostPlot.h"
-#include "images/LayerPlots.h"
-#include "images/MainDialog.h"
 #include "images/PictureMakerSettings.h"
+#include "images/dialogs/MainDialog.h"
+#include "images/run/HostPlot.h"
+#include "images/run/LayerPlots.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
 #include "platform/cad/ads/SysVars.h"

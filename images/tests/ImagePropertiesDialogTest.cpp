@@ -1,12 +1,12 @@
 // The image-properties dialog on the module record: the unit switch, the
 // refusal of a resolution that is not positive, and the drawing's image
 // frames following the frame choice.
-#include "images/ImagePropertiesDialog.h"
+#include "images/dialogs/ImagePropertiesDialog.h"
 
 #include <gtest/gtest.h>
 
 #include "images/PictureMakerSettings.h"
-#include "images/RasterDrawing.h"
+#include "images/run/RasterDrawing.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
 #include "platform/cad/ed/Documents.h"

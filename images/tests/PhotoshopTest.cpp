@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "images/LayerPlots.h"
-#include "images/PhotoshopConnection.h"
-#include "images/PhotoshopWork.h"
 #include "images/PictureMakerSettings.h"
+#include "images/photoshop/PhotoshopConnection.h"
+#include "images/photoshop/PhotoshopWork.h"
+#include "images/run/LayerPlots.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
 #include "platform/cad/app/PlotFiles.h"

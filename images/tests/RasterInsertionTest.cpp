@@ -1,7 +1,7 @@
 // The end of a creation run on a drawing: a raster made by (a stand-in) GIMP
 // inserted over the plot window, sent behind, with its reactor and world
 // file, as the saved drawing shows it.
-#include "images/RasterInsertion.h"
+#include "images/run/RasterInsertion.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

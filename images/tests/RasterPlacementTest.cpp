@@ -1,4 +1,4 @@
-#include "images/RasterPlacement.h"
+#include "images/run/RasterPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "images/ScriptFuCall.h"
+#include "images/gimp/ScriptFuCall.h"
 
 #include <gtest/gtest.h>
 

@@ -212,7 +212,8 @@ struct KbxViewRequest {
 enum KbxResult : int {
   KBX_OK = 0,
   KBX_DONE = 1,
-  KBX_FAULT = 3,  // a fault was caught inside an export's guard
+  KBX_ERR_NO_MODULE = 2,  // the module name is empty, or no installed module has that name
+  KBX_FAULT = 3,          // a fault was caught inside an export's guard
   KBX_ERR_MODULE = 4,
   KBX_ERR_ALIAS_EMPTY = 5,
   KBX_ERR_DATABASE_EMPTY = 6,
@@ -230,10 +231,11 @@ enum KbxResult : int {
   KBX_ERR_LINK = 24,
   KBX_ERR_KEY_COLUMN = 25,
   KBX_ERR_NO_COLUMNS = 26,
-  KBX_ERR_RECORDSET = 27,
+  KBX_ERR_RECORDSET = 27,  // no recordset
   KBX_ERR_NOT_LINKED = 28,
   KBX_ERR_KEY_NOT_IN_RECORDSET = 29,
   KBX_ERR_NO_LINK_VALUE = 30,
+  KBX_ERR_NO_LINKDEF = 38,  // no link definition; an empty link name
   KBX_ERR_ENTITY = 39,
   KBX_ERR_WRITE_ROWS = 43,
   KBX_LINKDEF_UPDATED = 254,

@@ -575,8 +575,8 @@ extern "C" int KBX$GetRegisteredAlias(CStringList* aliases, const char* dsm) {
 
 extern "C" int KBX$GetAliasInfo(CStringList* tables, CString* db, CString* text, int* flags, const char* dsm,
                                 const char* alias) {
-  if (!dsm || !*dsm) return 2;
-  if (!alias || !*alias) return 5;
+  if (!dsm || !*dsm) return KBX_ERR_NO_MODULE;
+  if (!alias || !*alias) return KBX_ERR_ALIAS_EMPTY;
   return forwardToDriver<DSM_GetAliasInfo>(dsm, "GetAliasInfo", tables, db, text, flags, dsm, alias);
 }
 
@@ -589,8 +589,8 @@ extern "C" int KBX$DirectGetDBTables(CStringList* names, DsmTableDef** tables, c
 
 extern "C" int KBX$RegisterAlias(const char* dsm, const char* alias, const char* db, int flags) {
   if (!driverFor(dsm)) return forwardToDriver<DSM_RegisterAlias>(dsm, "RegisterAlias", dsm, alias, db, flags);
-  if (!alias || !*alias) return 5;
-  if (!db || !*db) return 6;
+  if (!alias || !*alias) return KBX_ERR_ALIAS_EMPTY;
+  if (!db || !*db) return KBX_ERR_DATABASE_EMPTY;
   return forwardToDriver<DSM_RegisterAlias>(dsm, "RegisterAlias", dsm, alias, db, flags);
 }
 

@@ -17,6 +17,10 @@ put traffic/Shell.cpp '#include "framework/Context.h"'
 put testing/TestSupport.cpp '#include "platform/base/Services.h"'
 put platform/win/tests/FileTest.cpp '#include "testing/TestSupport.h"'
 put terrain/host/tests/CallsTest.cpp '#include "testing/TestSupport.h"'
+put frames/CMakeLists.txt 'ov_library(ov_frames SOURCES Frame.cpp DEPS ov_mfc)
+ov_library(ov_frames_testing SOURCES tests/Fixture.cpp)
+ov_library(ov_frames_probe SOURCES tests/ProbeModule.cpp)
+ov_tests(ov_frames_tests SOURCES tests/FrameTest.cpp tests/TemplateFuzz.cpp DEPS ov_frames)'
 python3 "$check" "$work" >/dev/null || { echo "FAIL: a clean tree was refused"; python3 "$check" "$work"; exit 1; }
 
 expect_refused() {  # FILE TEXT WHAT
@@ -36,4 +40,8 @@ expect_refused framework/Bad.cpp 'int f(Db* db) { return db->ovSerial(); }' "an 
 expect_refused framework/Settings.cpp '#include "testing/TestSupport.h"' "the test support used outside a test"
 expect_refused testing/Bad.cpp '#include "framework/Context.h"' "the test support including the framework"
 expect_refused terrain/tin/tests/BadTest.cpp '#include "testing/TestSupport.h"' "the test support in terrain/tin's tests"
-echo "layers check: 12 passed, 0 failed"
+expect_refused traffic/CMakeLists.txt 'ov_library(ov_traffic SOURCES Shell.cpp tests/Hooks.cpp)' "a test folder's source in a shipped library"
+expect_refused images/CMakeLists.txt '# the fuzz entry
+add_library(ov_images STATIC Run.cpp
+  ListFuzz.cpp)' "a fuzz source in a shipped library"
+echo "layers check: 14 passed, 0 failed"

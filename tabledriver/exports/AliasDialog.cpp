@@ -19,8 +19,6 @@ using KBX_GetInstalledDsm = int (*)(CStringList* names);
 
 constexpr int kTableImage = 3;
 
-std::string text(const char* key) { return LookupText(key, theKbxSystem.msgTexts); }
-
 template <typename Fn>
 Fn kernelFunction(const char* name) {
   return KernelFunction<Fn>(&theKbxSystem, name);
@@ -58,23 +56,23 @@ BOOL CDbAliasDlg::OnInitDialog() {
   m_pImageList = std::make_unique<CImageList>();
   m_pImageList->Create(kTableBitmap, 16, 16, RGB(2, 0, 0));
   SetWindowText(m_title);
-  SetDlgItemText(kModuleLabel, text("DBALIAS_EDIT_MODULEMSG").c_str());
-  SetDlgItemText(kAliasLabel, text("DBALIAS_EDIT_ALIASMSG").c_str());
-  SetDlgItemText(kDatabaseLabel, text("DBALIAS_EDIT_FILEMSG").c_str());
-  SetDlgItemText(IDOK, text("DBALIAS_EDIT_OK").c_str());
-  SetDlgItemText(IDCANCEL, text("DBALIAS_EDIT_CANCEL").c_str());
+  SetDlgItemText(kModuleLabel, MessageText("DBALIAS_EDIT_MODULEMSG").c_str());
+  SetDlgItemText(kAliasLabel, MessageText("DBALIAS_EDIT_ALIASMSG").c_str());
+  SetDlgItemText(kDatabaseLabel, MessageText("DBALIAS_EDIT_FILEMSG").c_str());
+  SetDlgItemText(IDOK, MessageText("DBALIAS_EDIT_OK").c_str());
+  SetDlgItemText(IDCANCEL, MessageText("DBALIAS_EDIT_CANCEL").c_str());
   m_pTips = std::make_unique<COXToolTipCtrl>();
   m_pTips->Create(this);
   const std::pair<int, const char*> tips[] = {
       {kModule, "DBALIAS_TIP_DSM"},    {kAlias, "DBALIAS_TIP_DBALIAS"}, {kDatabase, "DBALIAS_TIP_DBFILE"},
       {kTables, "DBALIAS_TIP_TABLES"}, {IDOK, "DBALIAS_TIP_OK"},        {IDCANCEL, "DBALIAS_TIP_CANCEL"}};
-  for (const auto& [id, key] : tips) m_pTips->AddTool(GetDlgItem(id), text(key).c_str());
+  for (const auto& [id, key] : tips) m_pTips->AddTool(GetDlgItem(id), MessageText(key).c_str());
   m_pTips->SetDisplayOption(COXToolTipCtrl::kMultiLine);
   if (auto* list = static_cast<CListCtrl*>(GetDlgItem(kTables))) {
     list->SetImageList(m_pImageList.get(), LVSIL_SMALL);
     list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    list->InsertColumn(0, text("DBALIAS_EDIT_COL_0").c_str(), LVCFMT_LEFT, 90);
-    list->InsertColumn(1, text("DBALIAS_EDIT_COL_1").c_str(), LVCFMT_LEFT, 130);
+    list->InsertColumn(0, MessageText("DBALIAS_EDIT_COL_0").c_str(), LVCFMT_LEFT, 90);
+    list->InsertColumn(1, MessageText("DBALIAS_EDIT_COL_1").c_str(), LVCFMT_LEFT, 130);
     list->DeleteAllItems();
   }
   m_aliases.RemoveAll();
@@ -142,7 +140,8 @@ void CDbAliasDlg::aliasTyped() {
   GetDlgItemText(kAlias, typed);
   if (typed.IsEmpty() || typed.CompareNoCase(m_startAlias) == 0) return;
   if (listHas(m_aliases, typed)) {
-    ShowMessageBox(1, text("err0").c_str(), text("err11a").c_str(), text("err11b").c_str());
+    ShowMessageBox(1, MessageText("err0").c_str(), MessageText("err11a").c_str(),
+                   MessageText("err11b").c_str());
     return;
   }
   m_alias = typed;

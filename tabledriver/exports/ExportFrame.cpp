@@ -9,8 +9,6 @@ bool IsOurModule(const char* dsm) { return dsm && ov::utf8EqualNoCase(dsm, kDriv
 
 bool IsEmptyText(const char* text) { return !text || !*text; }
 
-std::string MessageText(const char* key) { return LookupText(key, theKbxSystem.msgTexts); }
-
 std::string TableDictionaryName() { return ConfigValue("APPID_DICT_TABLES"); }
 
 bool SaveDefinitions() {

@@ -25,8 +25,6 @@ class VariantOwner {
 bool IsOurModule(const char* dsm);
 // True for a null or empty text.
 bool IsEmptyText(const char* text);
-// A text of tablevault.msg (empty when missing).
-std::string MessageText(const char* key);
 // The dictionary of the table definitions (tablevault.cfg).
 std::string TableDictionaryName();
 // What a changing export answers when the drawing could not take the alias

@@ -48,7 +48,7 @@ int DSM$InitDll(HINSTANCE instance) {
   // A fault while the files load is a failed start, not a success.
   int loaded = Guarded("LoadModuleFiles", 0, [] { return LoadModuleFiles(); });
   if (!loaded) return 0;
-  acutPrintf("\n%s", LookupText("ini0", theKbxSystem.msgTexts).c_str());
+  acutPrintf("\n%s", MessageText("ini0").c_str());
   return 1;
 }
 
@@ -62,8 +62,8 @@ void* DSM$SetModuleData(void* kernelSystem, KbxDsmModule* moduleNumber) {
 int DSM$GetModuleInfo(CString* name, CString* text1, CString* text2, CStringList* list) {
   return Guarded("DSM$GetModuleInfo", 1, [&] {
     if (name) *name = kDriverModuleName;
-    if (text1) *text1 = LookupText("ini1", theKbxSystem.msgTexts).c_str();
-    if (text2) *text2 = LookupText("ini2", theKbxSystem.msgTexts).c_str();
+    if (text1) *text1 = MessageText("ini1").c_str();
+    if (text2) *text2 = MessageText("ini2").c_str();
     if (list) list->RemoveAll();
     return 1;
   });

@@ -714,8 +714,6 @@ void InstallKernelLookups() {
   lookups.findDsmDatabase = KBX$FindDSMDatabase;
   lookups.getAliasInfo = KBX$GetAliasInfo;
   lookups.getTableDefinition = KBX$GetTableDefinition;
-  lookups.driverText = [](const char* key) {
-    return LookupText(key, pKbxSystem ? pKbxSystem->msgTexts : nullptr);
-  };
+  lookups.driverText = MessageText;
   SetKernelLookups(lookups);
 }

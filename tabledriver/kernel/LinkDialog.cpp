@@ -13,13 +13,11 @@
 namespace {
 
 constexpr int kNotStored = 1;
-constexpr int kNoLinkName = 38;
 constexpr int kPlainImage = 0, kKeyImage = 1;
 constexpr DWORD_PTR kPlainData = static_cast<DWORD_PTR>(-1), kKeyData = 1;
 constexpr int kCloseCommand = 8;
 constexpr int kLinkNameUnits = 511;
 
-std::string text(const char* key) { return LookupText(key, pKbxSystem ? pKbxSystem->msgTexts : nullptr); }
 bool isEmpty(const char* s) { return !s || !*s; }
 
 const char* const kFieldTypeKeys[] = {
@@ -31,7 +29,7 @@ const char* const kFieldTypeKeys[] = {
 
 std::string fieldTypeText(int type) {
   if (type < 1 || type > static_cast<int>(std::size(kFieldTypeKeys))) return {};
-  return text(kFieldTypeKeys[type - 1]);
+  return MessageText(kFieldTypeKeys[type - 1]);
 }
 
 // Two 16-pixel images of the key list: unmarked and marked.
@@ -92,18 +90,18 @@ BOOL CKeySelect::OnInitDialog() {
                                                 {kKeyLabel, "LINK_EDIT_KEYMSG"},
                                                 {IDOK, "LINK_EDIT_OK"},
                                                 {IDCANCEL, "LINK_EDIT_CANCEL"}};
-  for (const auto& [id, key] : labels) SetDlgItemText(id, text(key).c_str());
+  for (const auto& [id, key] : labels) SetDlgItemText(id, MessageText(key).c_str());
   m_pTips = std::make_unique<COXToolTipCtrl>();
   m_pTips->Create(this);
   const std::pair<int, const char*> tips[] = {{kAlias, "LINK_TIP_DBALIAS"},  {kTable, "LINK_TIP_DBTABLE"},
                                               {kLinks, "LINK_TIP_LINKLIST"}, {kKeys, "LINK_TIP_KEYLIST"},
                                               {IDOK, "LINK_TIP_OK"},         {IDCANCEL, "LINK_TIP_CANCEL"}};
-  for (const auto& [id, key] : tips) m_pTips->AddTool(GetDlgItem(id), text(key).c_str());
+  for (const auto& [id, key] : tips) m_pTips->AddTool(GetDlgItem(id), MessageText(key).c_str());
   if (auto* list = static_cast<CListCtrl*>(GetDlgItem(kKeys))) {
     list->SetImageList(m_pImageList.get(), LVSIL_SMALL);
     list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    list->InsertColumn(0, text("LINK_EDIT_COL_0").c_str(), LVCFMT_LEFT, 90);
-    list->InsertColumn(1, text("LINK_EDIT_COL_1").c_str(), LVCFMT_LEFT, 130);
+    list->InsertColumn(0, MessageText("LINK_EDIT_COL_0").c_str(), LVCFMT_LEFT, 90);
+    list->InsertColumn(1, MessageText("LINK_EDIT_COL_1").c_str(), LVCFMT_LEFT, 130);
     list->DeleteAllItems();
   }
   SetDlgItemText(kAlias, m_alias);
@@ -321,16 +319,16 @@ int KBX$DLG_CreateLinkDef(CString* link, const char* dsm, const char* alias, con
   if (isEmpty(dsm)) return KBX_ERR_MODULE;
   if (isEmpty(alias)) return KBX_ERR_ALIAS_EMPTY;
   if (isEmpty(table)) return KBX_ERR_TABLE;
-  if (!FindDsmModule(dsm)) return 2;
+  if (!FindDsmModule(dsm)) return KBX_ERR_NO_MODULE;
   if (KBX$FindDSMAlias(dsm, alias) != KBX_OK) return KBX_ERR_ALIAS_UNKNOWN;
   DriverResourceScope resources;
   registerKeyImages();
   CKeySelect dialog;
-  dialog.m_title = isEmpty(title) ? text("LINK_CREATE_TITLE").c_str() : title;
+  dialog.m_title = isEmpty(title) ? MessageText("LINK_CREATE_TITLE").c_str() : title;
   dialog.m_dsmName = dsm;
   dialog.m_alias = alias;
   dialog.m_table = table;
-  dialog.m_linkName = link && !link->IsEmpty() ? *link : CString(text("LINK_CREATE_LINKNAME").c_str());
+  dialog.m_linkName = link && !link->IsEmpty() ? *link : CString(MessageText("LINK_CREATE_LINKNAME").c_str());
   dialog.m_editable = 1;
   dialog.m_options = 1;
   return runAndStore(dialog, link);
@@ -338,15 +336,15 @@ int KBX$DLG_CreateLinkDef(CString* link, const char* dsm, const char* alias, con
 
 int KBX$DLG_EditLinkDef(const char* dsm, const char* link, const char* title, int editable, int options) {
   if (isEmpty(dsm)) return KBX_ERR_MODULE;
-  if (isEmpty(link)) return kNoLinkName;
-  if (!FindDsmModule(dsm)) return 2;
+  if (isEmpty(link)) return KBX_ERR_NO_LINKDEF;
+  if (!FindDsmModule(dsm)) return KBX_ERR_NO_MODULE;
   DsmLinkDef* definition = nullptr;  // the module's own record
   if (KBX$Get_LinkDef(&definition, dsm, link) != 0 || !definition) return kNotStored;
   DriverResourceScope resources;
   registerKeyImages();
   CKeySelect dialog;
   const char* titleKey = editable ? "LINK_EDIT_TITLE_A" : "LINK_EDIT_TITLE_B";
-  dialog.m_title = isEmpty(title) ? text(titleKey).c_str() : title;
+  dialog.m_title = isEmpty(title) ? MessageText(titleKey).c_str() : title;
   dialog.m_dsmName = dsm;
   dialog.m_alias = definition->aliasName;
   dialog.m_table = definition->tableName;

@@ -67,8 +67,6 @@ enum Image : int {
   kConnectMarked = 11,
 };
 
-std::string text(const char* key) { return LookupText(key, pKbxSystem ? pKbxSystem->msgTexts : nullptr); }
-
 bool sameText(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
 
 // Images with a light grey mask: count squares in distinct shades.
@@ -203,7 +201,7 @@ BOOL CKbxMonitor::OnInitDialog() {
                                               {kProofButton, "MON_TIP_DSM_PROOF"},
                                               {kCloseAll, "MON_TIP_CLOSEALL"},
                                               {kOpenAll, "MON_TIP_OPENALL"}};
-  for (const auto& [id, key] : tips) m_pTips->AddTool(GetDlgItem(id), text(key).c_str());
+  for (const auto& [id, key] : tips) m_pTips->AddTool(GetDlgItem(id), MessageText(key).c_str());
   BuildMenus();
   MoveWindow(&m_createRect);
   CRect client;
@@ -235,15 +233,15 @@ void CKbxMonitor::insertAliasDetails(HTREEITEM aliasItem, const DsmAlias& alias,
   if (!alias.databaseName.IsEmpty()) {
     const int image = (stateOf(alias) & 1) ? kFileMarked : kFileImage;
     HTREEITEM file =
-        tree.InsertItem((text("MON_ACTIVE_DBFILE") + " " + alias.databaseName.GetString()).c_str(), image,
-                        image, aliasItem, TVI_FIRST);
+        tree.InsertItem((MessageText("MON_ACTIVE_DBFILE") + " " + alias.databaseName.GetString()).c_str(),
+                        image, image, aliasItem, TVI_FIRST);
     tree.SetItemData(file, kDatabaseFile);
   }
   if (!alias.description.IsEmpty()) {
     const int image = (stateOf(alias) & 2) ? kConnectMarked : kConnectImage;
     HTREEITEM connect =
-        tree.InsertItem((text("MON_ACTIVE_CONNECT") + " " + alias.description.GetString()).c_str(), image,
-                        image, aliasItem, TVI_FIRST);
+        tree.InsertItem((MessageText("MON_ACTIVE_CONNECT") + " " + alias.description.GetString()).c_str(),
+                        image, image, aliasItem, TVI_FIRST);
     tree.SetItemData(connect, kConnection);
   }
   HTREEITEM tables = FindChildByData(aliasItem, kTables);
@@ -252,8 +250,8 @@ void CKbxMonitor::insertAliasDetails(HTREEITEM aliasItem, const DsmAlias& alias,
     return;
   }
   if (!tables) {
-    tables =
-        tree.InsertItem(text("MON_ACTIVE_TABLES").c_str(), kTablesImage, kTablesImage, aliasItem, TVI_SORT);
+    tables = tree.InsertItem(MessageText("MON_ACTIVE_TABLES").c_str(), kTablesImage, kTablesImage, aliasItem,
+                             TVI_SORT);
     tree.SetItemData(tables, kTables);
   }
   for (POSITION p = alias.tables.GetHeadPosition(); p;) {
@@ -281,7 +279,7 @@ void CKbxMonitor::BuildTree() {
   CTreeCtrl& tree = Tree();
   tree.DeleteAllItems();
   HTREEITEM root = tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_PARAM,
-                                   text("MON_DATASYSTEMS").c_str(), kRootImage, kRootImage, TVIS_BOLD,
+                                   MessageText("MON_DATASYSTEMS").c_str(), kRootImage, kRootImage, TVIS_BOLD,
                                    TVIS_BOLD, kRoot, TVI_ROOT, TVI_LAST);
   for (KbxDsmModule* m = pKbxSystem ? pKbxSystem->pModules : nullptr; m; m = m->next) {
     DsmAlias* aliases = nullptr;
@@ -293,14 +291,15 @@ void CKbxMonitor::BuildTree() {
     m->monitorItem = module;
     if (!m->drivers.IsEmpty()) {
       HTREEITEM drivers =
-          tree.InsertItem(text("MON_DATADRIVERS").c_str(), kDriverImage, kDriverImage, module);
+          tree.InsertItem(MessageText("MON_DATADRIVERS").c_str(), kDriverImage, kDriverImage, module);
       tree.SetItemData(drivers, kDrivers);
       for (POSITION p = m->drivers.GetHeadPosition(); p;) {
         HTREEITEM driver = tree.InsertItem(m->drivers.GetNext(p), kDriverImage, kDriverImage, drivers);
         tree.SetItemData(driver, kDriver);
       }
     }
-    HTREEITEM active = tree.InsertItem(text("MON_ACTIVE_DB").c_str(), kAliasImage, kAliasImage, module);
+    HTREEITEM active =
+        tree.InsertItem(MessageText("MON_ACTIVE_DB").c_str(), kAliasImage, kAliasImage, module);
     tree.SetItemData(active, kActiveDatabases);
     for (const DsmAlias* a = aliases; a; a = a->next) {
       if (!shown(*a)) continue;
@@ -532,7 +531,7 @@ void CKbxMonitor::BuildMenus() {
       if (e.command == 0)
         m_menus[i]->AppendODMenu("", MF_SEPARATOR);
       else
-        m_menus[i]->AppendODMenu(e.plain ? e.text : text(e.text).c_str(), MF_STRING, e.command,
+        m_menus[i]->AppendODMenu(e.plain ? e.text : MessageText(e.text).c_str(), MF_STRING, e.command,
                                  m_menuImages.get(), e.image);
     }
   }
@@ -670,7 +669,7 @@ BOOL CKbxMonitor::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case kDetachAlias:
       if (kind == kAlias && !alias.IsEmpty())
-        KBX$DLG_RemoveAlias(dsm, alias, text("ALIAS_ERASE_TITLE").c_str(), 1);
+        KBX$DLG_RemoveAlias(dsm, alias, MessageText("ALIAS_ERASE_TITLE").c_str(), 1);
       return TRUE;
     case kEraseTable:
       if (kind == kTable && !alias.IsEmpty() && !item.IsEmpty()) KBX$DLG_DeleteTable(dsm, alias, item, "");
@@ -678,16 +677,16 @@ BOOL CKbxMonitor::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kDefineLink:
       if (tableUnderTables(selected) && !alias.IsEmpty()) {
         CString link;
-        KBX$DLG_CreateLinkDef(&link, dsm, alias, item, text("LINK_CREATE_TITLE").c_str());
+        KBX$DLG_CreateLinkDef(&link, dsm, alias, item, MessageText("LINK_CREATE_TITLE").c_str());
       }
       return TRUE;
     case kEditLink:
     case kEraseLink:
       if (kind == kLink && tableUnderTables(tree.GetParentItem(selected))) {
         if (id == kEditLink)
-          KBX$DLG_EditLinkDef(dsm, item, text("LINK_EDIT_TITLE_A").c_str(), 1, 0);
+          KBX$DLG_EditLinkDef(dsm, item, MessageText("LINK_EDIT_TITLE_A").c_str(), 1, 0);
         else
-          KBX$DLG_RemoveLinkDef(dsm, item, text("LINK_ERASE_TITLE").c_str(), 1);
+          KBX$DLG_RemoveLinkDef(dsm, item, MessageText("LINK_ERASE_TITLE").c_str(), 1);
       }
       return TRUE;
     case kOpenDatabase:
@@ -699,7 +698,8 @@ BOOL CKbxMonitor::OnCommand(WPARAM wParam, LPARAM lParam) {
         for (const DsmAlias* a = aliases; a && !record; a = a->next)
           if (sameText(a->aliasName, alias)) record = a;
         if (!record || stateOf(*record) != 0) {
-          ::MessageBox(nullptr, text("err4").c_str(), text("err1").c_str(), MB_ICONERROR);  // no owner
+          ::MessageBox(nullptr, MessageText("err4").c_str(), MessageText("err1").c_str(),
+                       MB_ICONERROR);  // no owner
           return TRUE;
         }
         openTables(dsm, alias);
@@ -768,7 +768,7 @@ int KBX$ShowMonitor() {
       registerImages(CKbxMonitor::kMenuBitmap, 18);
       auto monitor = std::make_unique<CKbxMonitor>();
       monitor->m_parent = pKbxSystem->pHostFrame;
-      monitor->m_title = text("MON_TITLE").c_str();
+      monitor->m_title = MessageText("MON_TITLE").c_str();
       monitor->m_createRect =
           CRect(pKbxSystem->monitorX, pKbxSystem->monitorY, pKbxSystem->monitorX + pKbxSystem->monitorWidth,
                 pKbxSystem->monitorY + pKbxSystem->monitorHeight);

@@ -11,13 +11,11 @@
 namespace {
 
 constexpr int kCancelled = KBX_CANCELLED;
-constexpr int kNoLinkName = 38;
 
-std::string text(const char* key) { return LookupText(key, pKbxSystem ? pKbxSystem->msgTexts : nullptr); }
 bool isEmpty(const char* s) { return !s || !*s; }
 // "<key's text> <name> ?"
-std::string question(const char* key, const char* name) { return text(key) + " " + name + " ?"; }
-std::string titleOf(const char* given, const char* key) { return isEmpty(given) ? text(key) : given; }
+std::string question(const char* key, const char* name) { return MessageText(key) + " " + name + " ?"; }
+std::string titleOf(const char* given, const char* key) { return isEmpty(given) ? MessageText(key) : given; }
 
 }  // namespace
 
@@ -84,8 +82,8 @@ int KBX$DLG_RemoveAlias(const char* dsm, const char* alias, const char* title, i
   if (isEmpty(alias)) return KBX_ERR_ALIAS_EMPTY;
   int check = offerAllModules ? 0 : -1;
   if (!CYN_Msg::Ask(0, titleOf(title, "ALIAS_ERASE_TITLE").c_str(), check,
-                    question("ALIAS_ERASE_MSG_1", alias).c_str(), text("ALIAS_ERASE_MSG_2").c_str(),
-                    text("ALIAS_ERASE_OK").c_str(), text("ALIAS_ERASE_CANCEL").c_str()))
+                    question("ALIAS_ERASE_MSG_1", alias).c_str(), MessageText("ALIAS_ERASE_MSG_2").c_str(),
+                    MessageText("ALIAS_ERASE_OK").c_str(), MessageText("ALIAS_ERASE_CANCEL").c_str()))
     return kCancelled;
   return KBX$RemoveAlias(check ? "*" : dsm, alias);
 }
@@ -94,12 +92,12 @@ int KBX$DLG_DeleteTable(const char* dsm, const char* alias, const char* table, c
   if (isEmpty(dsm)) return KBX_ERR_MODULE;
   if (isEmpty(alias)) return KBX_ERR_ALIAS_EMPTY;
   if (isEmpty(table)) return KBX_ERR_TABLE;
-  if (!FindDsmModule(dsm)) return 2;
+  if (!FindDsmModule(dsm)) return KBX_ERR_NO_MODULE;
   if (KBX$FindDSMAlias(dsm, alias) != KBX_OK) return KBX_ERR_ALIAS_UNKNOWN;
   int check = -1;
   if (!CYN_Msg::Ask(0, titleOf(title, "TABLE_ERASE_TITLE").c_str(), check,
-                    question("TABLE_ERASE_MSG_1", table).c_str(), "", text("TABLE_ERASE_OK").c_str(),
-                    text("TABLE_ERASE_CANCEL").c_str()))
+                    question("TABLE_ERASE_MSG_1", table).c_str(), "", MessageText("TABLE_ERASE_OK").c_str(),
+                    MessageText("TABLE_ERASE_CANCEL").c_str()))
     return kCancelled;
   CStringList tables;
   tables.AddTail(table);
@@ -108,12 +106,12 @@ int KBX$DLG_DeleteTable(const char* dsm, const char* alias, const char* table, c
 
 int KBX$DLG_RemoveLinkDef(const char* dsm, const char* link, const char* title, int offerStrip) {
   if (isEmpty(dsm)) return KBX_ERR_MODULE;
-  if (isEmpty(link)) return kNoLinkName;
-  if (!FindDsmModule(dsm)) return 2;
+  if (isEmpty(link)) return KBX_ERR_NO_LINKDEF;
+  if (!FindDsmModule(dsm)) return KBX_ERR_NO_MODULE;
   int check = offerStrip ? 0 : -1;
   if (!CYN_Msg::Ask(0, titleOf(title, "LINK_ERASE_TITLE").c_str(), check,
-                    question("LINK_ERASE_MSG_1", link).c_str(), text("LINK_ERASE_MSG_2").c_str(),
-                    text("LINK_ERASE_OK").c_str(), text("LINK_ERASE_CANCEL").c_str()))
+                    question("LINK_ERASE_MSG_1", link).c_str(), MessageText("LINK_ERASE_MSG_2").c_str(),
+                    MessageText("LINK_ERASE_OK").c_str(), MessageText("LINK_ERASE_CANCEL").c_str()))
     return kCancelled;
   return KBX$Remove_LinkDef(dsm, link, check ? 1 : 0);
 }

@@ -244,7 +244,7 @@ int SameOwnHandle(const char* handle, const resbuf* entityList) {
 }
 
 std::string PickEntityHandle() {
-  const std::string prompt = LookupText("msg1", pKbxSystem ? pKbxSystem->msgTexts : nullptr);
+  const std::string prompt = MessageText("msg1");
   ads_name name;
   ads_point at;
   std::string handle;

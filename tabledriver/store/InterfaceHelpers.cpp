@@ -86,9 +86,7 @@ void ShowWaitMessage(CWaitMsg** slot, const char* text, CWnd* parent, UINT templ
 bool AskFileName(std::string& path, bool open, const char* description, const char* mask, bool withAllFiles) {
   std::string filter = std::string(description ? description : "") + " (" + (mask ? mask : "") + ")|" +
                        (mask ? mask : "") + "|";
-  if (withAllFiles)
-    filter += LookupText("all_files_desc", theKbxSystem.msgTexts) + "|" +
-              LookupText("all_files_mask", theKbxSystem.msgTexts) + "|";
+  if (withAllFiles) filter += MessageText("all_files_desc") + "|" + MessageText("all_files_mask") + "|";
   filter += "|";
   CFileDialog dialog(open ? TRUE : FALSE, mask, path.c_str(), open ? kOpenFlags : kSaveFlags, filter.c_str());
   if (dialog.DoModal() != IDOK) return false;

@@ -171,3 +171,7 @@ void ReadHostWindows() {
 }
 
 std::string ConfigValue(const char* key) { return LookupText(key, theKbxSystem.cfgTexts); }
+
+std::string MessageText(const char* key) {
+  return LookupText(key, pKbxSystem ? pKbxSystem->msgTexts : nullptr);
+}

@@ -91,6 +91,9 @@ void ReportException(DWORD code);
 const char* ExceptionName(DWORD code);
 // A value of the driver's configuration file (empty when missing).
 std::string ConfigValue(const char* key);
+// A text of the driver's message file tablevault.msg (empty when missing,
+// and once the driver has quit).
+std::string MessageText(const char* key);
 // Host windows and the program name into the record.
 void ReadHostWindows();
 // The numbers of the registered messages "OVAX_KBX_MESSAGE" and "OVAX_DBB_MESSAGE".

@@ -34,8 +34,7 @@ std::string cp1252Line(const std::string& utf8) { return ov::utf8ToCp1252(utf8);
 int writePairs(const char* path, const KbxTextFile* table, bool append, const char* header, bool withLeadIn) {
   if (!table) return 0;
   const auto refuse = [&] {
-    ShowMessageBox(kBoxInformation, LookupText("err0", pKbxSystem ? pKbxSystem->msgTexts : nullptr).c_str(),
-                   LookupText("err10", pKbxSystem ? pKbxSystem->msgTexts : nullptr).c_str(), path);
+    ShowMessageBox(kBoxInformation, MessageText("err0").c_str(), MessageText("err10").c_str(), path);
     return 0;
   };
   std::string bytes;
@@ -79,9 +78,7 @@ KbxTextFile* ReadKeyValueFile(const char* path, const char* sectionFilter) {
   if (found.empty()) return nullptr;
   std::ifstream in(found, std::ios::binary);
   if (!in) {
-    KbxTextFile* messages = pKbxSystem ? pKbxSystem->msgTexts : nullptr;
-    ShowMessageBox(kBoxInformation, LookupText("err0", messages).c_str(),
-                   LookupText("err9", messages).c_str(), path);
+    ShowMessageBox(kBoxInformation, MessageText("err0").c_str(), MessageText("err9").c_str(), path);
     return nullptr;
   }
   KbxTextFile* table = nullptr;

@@ -29,10 +29,6 @@ std::string withoutTrailingSeparator(const char* folder) {
 
 bool isFolder(const WIN32_FIND_DATA& d) { return (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
-std::string driverText(const char* key) {
-  return LookupText(key, pKbxSystem ? pKbxSystem->msgTexts : nullptr);
-}
-
 }  // namespace
 
 std::string CurrentFolder() {
@@ -103,14 +99,14 @@ std::unique_ptr<CStringList> ReadTextFileLines(const char* path) {
   WIN32_FIND_DATA found;
   HANDLE exists = FindFirstFile(name.c_str(), &found);
   if (exists == INVALID_HANDLE_VALUE) {
-    ShowMessageBox(kBoxInformation, driverText("err0").c_str(), driverText("err8").c_str(), name.c_str());
+    ShowMessageBox(kBoxInformation, MessageText("err0").c_str(), MessageText("err8").c_str(), name.c_str());
     return nullptr;
   }
   FindClose(exists);
   std::FILE* file = std::fopen(ov::findPathNoCase(name).value_or(name).c_str(), "rb");
   if (!file || isFolder(found)) {
     if (file) std::fclose(file);
-    ShowMessageBox(kBoxInformation, driverText("err0").c_str(), driverText("err9").c_str(), name.c_str());
+    ShowMessageBox(kBoxInformation, MessageText("err0").c_str(), MessageText("err9").c_str(), name.c_str());
     return nullptr;
   }
   auto lines = std::make_unique<CStringList>();

@@ -44,6 +44,6 @@ int AskYesNo(const char* caption, const char* text, const char* secondText) {
 std::string ColorName(int number) {
   int magnitude = std::abs(number);
   std::string key = "Color_" + std::to_string(magnitude);
-  std::string text = LookupText(key.c_str(), pKbxSystem ? pKbxSystem->msgTexts : nullptr);
+  std::string text = MessageText(key.c_str());
   return text.empty() ? std::to_string(magnitude) : text;
 }

@@ -717,9 +717,9 @@ int AppendFilteredRecords(KbxRecordset** target, KbxRecordset** source, const ch
 }
 
 int AppendColumnDefs(DsmTableDef* table, DsmColumnDef* columns) {
-  return Guarded("AppendColumnDefs", 17, [&]() -> int {
-    if (!table) return 15;
-    if (!columns) return 17;
+  return Guarded("AppendColumnDefs", KBX_ERR_COLUMN_LIST, [&]() -> int {
+    if (!table) return KBX_ERR_TABLE_LIST;
+    if (!columns) return KBX_ERR_COLUMN_LIST;
     DsmColumnDef** tail = &table->columns;
     while (*tail) tail = &(*tail)->next;
     *tail = columns;
@@ -728,10 +728,10 @@ int AppendColumnDefs(DsmTableDef* table, DsmColumnDef* columns) {
 }
 
 int RemoveColumnDef(DsmTableDef* table, const char* column) {
-  return Guarded("RemoveColumnDef", 21, [&]() -> int {
-    if (!table) return 15;
-    if (!table->columns) return 17;
-    if (!column || !*column) return 21;
+  return Guarded("RemoveColumnDef", KBX_ERR_COLUMN, [&]() -> int {
+    if (!table) return KBX_ERR_TABLE_LIST;
+    if (!table->columns) return KBX_ERR_COLUMN_LIST;
+    if (!column || !*column) return KBX_ERR_COLUMN;
     for (DsmColumnDef** at = &table->columns; *at; at = &(*at)->next) {
       if ((*at)->columnName.CompareNoCase(column) != 0) continue;
       DsmColumnDef* gone = *at;
@@ -739,7 +739,7 @@ int RemoveColumnDef(DsmTableDef* table, const char* column) {
       delete gone;
       return 0;
     }
-    return 21;
+    return KBX_ERR_COLUMN;
   });
 }
 
@@ -758,9 +758,9 @@ void appendNumbered(Node** chain, Node* append) {
 }  // namespace
 
 int AppendCellsToLine(KbxRecordLine** line, KbxRecordCell* cells) {
-  return Guarded("AppendCellsToLine", 27, [&]() -> int {
-    if (!line || !*line) return 27;
-    if (!cells) return 17;
+  return Guarded("AppendCellsToLine", KBX_ERR_RECORDSET, [&]() -> int {
+    if (!line || !*line) return KBX_ERR_RECORDSET;
+    if (!cells) return KBX_ERR_COLUMN_LIST;
     appendNumbered(&(*line)->firstCell, cells);
     (*line)->cellCount = LastRecordCell(&(*line)->lastCell, (*line)->firstCell);
     return 0;
@@ -768,16 +768,16 @@ int AppendCellsToLine(KbxRecordLine** line, KbxRecordCell* cells) {
 }
 
 int AppendNodes(KbxRecordLine** chain, KbxRecordLine* append) {
-  return Guarded("AppendNodes", 27, [&]() -> int {
-    if (!chain || !append) return 27;
+  return Guarded("AppendNodes", KBX_ERR_RECORDSET, [&]() -> int {
+    if (!chain || !append) return KBX_ERR_RECORDSET;
     appendNumbered(chain, append);
     return 0;
   });
 }
 
 int AppendNodes(KbxRecordCell** chain, KbxRecordCell* append) {
-  return Guarded("AppendNodes", 27, [&]() -> int {
-    if (!chain || !append) return 27;
+  return Guarded("AppendNodes", KBX_ERR_RECORDSET, [&]() -> int {
+    if (!chain || !append) return KBX_ERR_RECORDSET;
     appendNumbered(chain, append);
     return 0;
   });

@@ -11,12 +11,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr int k3dPolylineFlag = 8;
-constexpr int kClosedFlag = 1;
-constexpr int k3dVertexFlag = 32;
-// Vertices closer than this in plan make no segment of their own.
-constexpr double kMinimumSegment = 0.01;
-
 bool make(resbuf* list) {
   ResBufPtr owned(list);
   return ads_entmake(owned.get()) == RTNORM;
@@ -35,26 +29,6 @@ void midpoint(const StationVertex& a, const StationVertex& b, double out[3]) {
 }
 
 }  // namespace
-
-int write_3d_polyline(const StationVertex* first, ads_name made, const char* layer) {
-  if (!first || !successor(first, first)) return 0;
-  std::string on = layer ? layer : "";
-  if (!layer) read_text_variable("CLAYER", on);
-  const bool ring = last_vertex(const_cast<StationVertex*>(first))->next == first;
-  const double origin[3] = {0, 0, 0};
-  if (!make(acutBuildList(RTDXF0, "POLYLINE", 8, on.c_str(), 66, 1, 10, origin, 70,
-                          k3dPolylineFlag | (ring ? kClosedFlag : 0), 0)))
-    return 0;
-  for (const StationVertex* v = first; v; v = successor(v, first)) {
-    const StationVertex* next = v->next;
-    if (next && std::hypot(next->x - v->x, next->y - v->y) <= kMinimumSegment) continue;
-    const double at[3] = {v->x, v->y, v->z};
-    make(acutBuildList(RTDXF0, "VERTEX", 8, on.c_str(), 10, at, 70, k3dVertexFlag, 0));
-  }
-  make(acutBuildList(RTDXF0, "SEQEND", 8, on.c_str(), 0));
-  if (made) acdbEntLast(made);
-  return 1;
-}
 
 int draw_slope_hatch_block(const StationVertex* line_a, const StationVertex* line_b, bool flat) {
   const double origin[3] = {0, 0, 0};

@@ -1,20 +1,14 @@
-// What the earth bodies leave in the drawing: a stationed vertex list as a
-// 3D polyline, and the hatch of a slope between two lines as an anonymous
-// block of short and long strokes.
+// What the earth bodies leave in the drawing: the hatch of a slope between
+// two lines as an anonymous block of short and long strokes (a stationed
+// vertex list goes into the drawing through the polyline tools'
+// write_3d_polyline).
 #pragma once
 
 #include "platform/cad/ads/ResBuf.h"
+#include "terrain/profiles/PolylineIo.h"
 #include "terrain/profiles/core/StationVertex.h"
 
 namespace ov::terrain {
-
-// Writes the list as a 3D POLYLINE (closed for a ring) on the layer, or on
-// the current layer without one. A vertex within 0.01 in plan of its
-// successor is left out (the last vertex of an open list never). 1 with the
-// polyline's name in `made` (when given); 0 for a list of fewer than two
-// vertices or a polyline the host refuses. A vertex the host refuses is
-// left out.
-int write_3d_polyline(const StationVertex* first, ads_name made, const char* layer);
 
 // The hatch of the slope between line A and line B, vertex by vertex: a
 // long stroke from A_i to B_i and, where one line lies wholly above the

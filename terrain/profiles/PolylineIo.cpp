@@ -22,6 +22,10 @@ constexpr int k3dFlag = 8;
 constexpr int kMeshFlags = 32 | 64;
 constexpr int k3dVertexFlag = 32;
 
+// Vertices closer than this in plan make no segment of their own in a
+// stationed 3D polyline.
+constexpr double kMinimumSegment = 0.01;
+
 int int_of(const resbuf* list, int code, int fallback = 0) {
   const resbuf* rb = rb_find(code, list);
   return rb ? rb->resval.rint : fallback;
@@ -267,6 +271,26 @@ int write_polyline_2d(const StationVertex* first, bool closed) {
 }
 
 int write_polyline_3d(const StationVertex* first, bool closed) { return write_polyline(first, closed, true); }
+
+int write_3d_polyline(const StationVertex* first, ads_name made, const char* layer) {
+  if (!first || !successor(first, first)) return 0;
+  std::string on = layer ? layer : "";
+  if (!layer) read_text_variable("CLAYER", on);
+  const bool ring = last_vertex(const_cast<StationVertex*>(first))->next == first;
+  const double origin[3] = {0, 0, 0};
+  if (make(acutBuildList(RTDXF0, "POLYLINE", 8, on.c_str(), 66, 1, 10, origin, 70,
+                         k3dFlag | (ring ? kClosedFlag : 0), 0)) != RTNORM)
+    return 0;
+  for (const StationVertex* v = first; v; v = successor(v, first)) {
+    const StationVertex* next = v->next;
+    if (next && std::hypot(next->x - v->x, next->y - v->y) <= kMinimumSegment) continue;
+    const double at[3] = {v->x, v->y, v->z};
+    make(acutBuildList(RTDXF0, "VERTEX", 8, on.c_str(), 10, at, 70, k3dVertexFlag, 0));
+  }
+  make(acutBuildList(RTDXF0, "SEQEND", 8, on.c_str(), 0));
+  if (made) acdbEntLast(made);
+  return 1;
+}
 
 int draw_profile_polyline(const StationVertex* first, ads_name made, bool every_vertex) {
   auto on_surface = [&](const StationVertex* v) { return every_vertex || v->triangle != nullptr; };

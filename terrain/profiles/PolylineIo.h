@@ -27,6 +27,14 @@ VertexList read_polyline_vertices(const ads_name entity, const char* application
 int write_polyline_2d(const StationVertex* first, bool closed);
 int write_polyline_3d(const StationVertex* first, bool closed);
 
+// Writes the list as a 3D POLYLINE (closed for a ring) on the layer, or on
+// the current layer without one. A vertex within 0.01 in plan of its
+// successor is left out (the last vertex of an open list never). 1 with the
+// polyline's name in `made` (when given); 0 for a list of fewer than two
+// vertices or a polyline the host refuses. A vertex the host refuses is
+// left out.
+int write_3d_polyline(const StationVertex* first, ads_name made, const char* layer);
+
 // Writes the first stretch of a sectioned list that lies on the surface,
 // from its first vertex with a triangle, as a 3D polyline on the current
 // layer marked DTMPRFL (closed when the list ends where the stretch starts)

@@ -13,11 +13,11 @@
 #include "platform/cad/db/Text.h"
 #include "platform/cad/ed/HostCommands.h"
 #include "platform/win/MessageBox.h"
-#include "traffic/BusBay.h"
 #include "traffic/DrawingToolkit.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/busbays/BusBay.h"
 #include "traffic/tests/CommandFixture.h"
 #include "traffic/tests/ModelSpace.h"
 

@@ -1,7 +1,7 @@
 // The built-in cross-section catalogue.
 #include <gtest/gtest.h>
 
-#include "traffic/CrossSectionCatalog.h"
+#include "traffic/crosssections/CrossSectionCatalog.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "platform/cad/db/Polyline.h"
 #include "platform/cad/ed/HostCommands.h"
 #include "platform/win/MessageBox.h"
-#include "traffic/CircleConnection.h"
 #include "traffic/DrawingToolkit.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/roundabouts/CircleConnection.h"
 #include "traffic/tests/ModelSpace.h"
 
 namespace {

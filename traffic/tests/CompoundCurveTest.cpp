@@ -13,12 +13,12 @@
 #include "platform/cad/db/Polyline.h"
 #include "platform/cad/db/Text.h"
 #include "platform/win/MessageBox.h"
-#include "traffic/CompoundCurve.h"
-#include "traffic/CompoundCurveDialog.h"
-#include "traffic/CornerCandidates.h"
 #include "traffic/DrawingToolkit.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/curves/CompoundCurve.h"
+#include "traffic/curves/CompoundCurveDialog.h"
+#include "traffic/curves/CornerCandidates.h"
 #include "traffic/tests/ModelSpace.h"
 
 namespace {

@@ -20,12 +20,12 @@
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/cad/ed/HostCommands.h"
 #include "platform/win/MessageBox.h"
-#include "traffic/CrossSection.h"
-#include "traffic/CrossSectionAxis.h"
 #include "traffic/DrawingToolkit.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/crosssections/CrossSection.h"
+#include "traffic/crosssections/CrossSectionAxis.h"
 #include "traffic/tests/ModelSpace.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficTexts.h"
-#include "traffic/ViewArea.h"
-#include "traffic/VisiCar.h"
+#include "traffic/sightareas/ViewArea.h"
+#include "traffic/sightareas/VisiCar.h"
 #include "traffic/tests/CommandFixture.h"
 #include "traffic/tests/ModelSpace.h"
 

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "frames/dialogs/PlanRows.h"
+#include "frames/dialogs/CheckGroupItem.h"
+#include "frames/dialogs/LayoutItem.h"
 #include "frames/dialogs/ValueItems.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DeviceContext.h"

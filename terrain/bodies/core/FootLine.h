@@ -6,6 +6,7 @@
 #pragma once
 
 #include "terrain/profiles/core/StationVertex.h"
+#include "terrain/profiles/core/VertexListTools.h"
 #include "terrain/tin/DtmSurface.h"
 
 namespace ov::terrain {
@@ -14,23 +15,6 @@ class TinLog;
 
 // Side of a slope: right of the line's direction for 1 or more, left below.
 inline bool is_right_side(int side) { return side >= 1; }
-
-// The most vertices a split may make: a step far below the line's length
-// would otherwise take all memory.
-inline constexpr double kMaxSplitVertices = 1e6;
-
-// How many vertices split_long_segments(step, first) makes, counted before
-// any is made (a double: it may be far beyond any list; infinite for a
-// length that is no number).
-double split_vertex_count(double step, const StationVertex* first);
-
-// A copy of the list with running stations (plan chords, arcs by their
-// length); with a positive step every segment longer than the step is
-// halved until no piece is: straight ones at the midpoint in x, y and z,
-// arcs at their arc midpoint with the bulge of the half arc. A ring gives a
-// ring whose first vertex carries the whole length as station. Null for no
-// list, and for a step that would make more than kMaxSplitVertices.
-VertexList split_long_segments(double step, const StationVertex* first);
 
 // How prepare_slope_line tests the turn s = sin(next normal - normal)
 // against the limit: 0 |s| > |limit|, 1 s > limit, -1 -s > limit.

@@ -1,6 +1,7 @@
 #include "terrain/profiles/core/VertexListTools.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "terrain/tin/VectorGeometry.h"
@@ -13,6 +14,35 @@ void arc_of(const StationVertex& v, const StationVertex& w, double bulge, double
   const double a[3] = {v.x, v.y, v.z};
   const double b[3] = {w.x, w.y, w.z};
   bulge_arc(a, b, bulge, centre, radius);
+}
+
+double plan_chord(const StationVertex& a, const StationVertex& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// Puts the midpoint of the segment from a to b (a's bulge) after a.
+void halve_segment(StationVertex* a, const StationVertex& b) {
+  StationVertex* mid = insert_copy_after(a, *a);
+  mid->x = (a->x + b.x) / 2.0;
+  mid->y = (a->y + b.y) / 2.0;
+  mid->z = (a->z + b.z) / 2.0;
+  mid->station = (a->station + b.station) / 2.0;
+  if (a->bulge != 0.0) {
+    // The arc's middle lies bulge times half the chord right of the chord.
+    mid->x += a->bulge / 2.0 * (b.y - a->y);
+    mid->y -= a->bulge / 2.0 * (b.x - a->x);
+    a->bulge = std::tan(std::atan(a->bulge) / 2.0);
+  }
+  mid->bulge = a->bulge;
+}
+
+// Halves every segment from `from` up to (not including) the vertex `end`
+// whose piece is longer than the step; `end` null means the list's end.
+void split_run(double step, StationVertex* from, const StationVertex* end) {
+  for (StationVertex* v = from; v && v->next && v != end;) {
+    if (v->next->station - v->station > step)
+      halve_segment(v, *v->next);
+    else
+      v = v->next;
+  }
 }
 
 }  // namespace
@@ -112,6 +142,50 @@ VertexList resample_vertex_list(double step, const StationVertex* first) {
     p->tangent = tangent;  // the last takes its predecessor's
   }
   return result;
+}
+
+bool is_ring(const StationVertex* first) {
+  return first && last_vertex(const_cast<StationVertex*>(first))->next;
+}
+
+double split_vertex_count(double step, const StationVertex* first) {
+  if (!first) return 0.0;
+  double count = 1.0;
+  const bool ring = is_ring(first);
+  for (const StationVertex* v = first; v; v = v->next == first ? nullptr : v->next) {
+    const StationVertex* next = v->next;
+    if (!next) break;
+    const double length = segment_length(plan_chord(*v, *next), v->bulge);
+    if (!std::isfinite(length)) return std::numeric_limits<double>::infinity();
+    // Halving until no piece is longer than the step gives a power of two.
+    count += step > 0.0 && length > step ? std::exp2(std::ceil(std::log2(length / step))) : 1.0;
+  }
+  return ring ? count - 1.0 : count;
+}
+
+VertexList split_long_segments(double step, const StationVertex* first) {
+  if (!first || split_vertex_count(step, first) > kMaxSplitVertices) return nullptr;
+  const bool ring = is_ring(first);
+  VertexList copy = copy_vertex_list(first);
+  StationVertex* head = copy.get();
+  head->station = 0.0;
+  StationVertex* last = head;
+  for (; last->next; last = last->next)
+    last->next->station = last->station + segment_length(plan_chord(*last, *last->next), last->bulge);
+  if (step > 0.0) split_run(step, head, nullptr);
+  if (!ring) return copy;
+  // The closing segment: split towards a copy of the first vertex at the
+  // whole length, which then gives way to the first vertex itself.
+  last = last_vertex(head);
+  StationVertex* closing = insert_copy_after(last, *head);
+  closing->station = last->station + segment_length(plan_chord(*last, *head), last->bulge);
+  if (step > 0.0) split_run(step, last, closing);
+  StationVertex* before = last;
+  while (before->next != closing) before = before->next;
+  before->next = head;
+  head->station = closing->station;
+  delete closing;
+  return copy;
 }
 
 }  // namespace ov::terrain
