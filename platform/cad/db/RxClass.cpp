@@ -5,9 +5,11 @@
 
 namespace {
 
+// Never destroyed: classes held by other statics unregister themselves
+// while the program ends, in whatever order those statics go.
 std::map<std::string, const AcRxClass*, std::less<>>& registry() {
-  static std::map<std::string, const AcRxClass*, std::less<>> classes;
-  return classes;
+  static auto* classes = new std::map<std::string, const AcRxClass*, std::less<>>;
+  return *classes;
 }
 
 }  // namespace
