@@ -173,5 +173,29 @@ TEST_F(EditPageHostTest, PointsInBetweenFollowTheGradeAlongTheChain) {
   }
 }
 
+// Edit values on two picked points joined by a line: the height of P2
+// opened with its padlock, a slope of 5 % typed with Enter, a new name for
+// P2 typed without Enter: P2 stands 1.0 higher with its new name, and the
+// first point keeps its place.
+TEST_F(EditPageHostTest, TwoPickedPointsTakeATypedSlopeAndName) {
+  ASSERT_EQ(pickRun("0,0,100\n20,0,100\n", home_ / "pair.dxf").status, 0);
+  const ProgramRun run = ovhost(
+      "OVAX_3Dfall\n@set 3311 Edit\n@click 3221\n0,0,100\n20,0,100\n\n"
+      "@expect dialog 3200\n@click 2055\n@box Yes\n@set 5006 5\n@key 5006 Enter\n@set 2034 Q7\n"
+      "@click OK\n@box Yes\n@click Cancel\n",
+      home_ / "pair.dxf", home_ / "pair-edited.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<PointBlock> after = points(home_ / "pair-edited.dxf");
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_NEAR(at(after, 0, 0).position.z, 100.0, 1e-9);
+  const PointBlock& moved = at(after, 20, 0);
+  EXPECT_NEAR(moved.position.z, 101.0, 1e-9);
+  EXPECT_EQ(moved.attributes.at("height").text, "h=101.0000m");
+  bool named = false;
+  for (const auto& [tag, attribute] : moved.attributes)
+    named = named || attribute.text.find("Q7") != std::string::npos;
+  EXPECT_TRUE(named) << run.output;
+}
+
 }  // namespace
 }  // namespace ov::test
