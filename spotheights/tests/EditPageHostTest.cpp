@@ -197,5 +197,29 @@ TEST_F(EditPageHostTest, TwoPickedPointsTakeATypedSlopeAndName) {
   EXPECT_TRUE(named) << run.output;
 }
 
+// Three joined points edited together: P2 freed in plan and height (the
+// grades' code), both grades typed as 5 %: P2 moves to where they meet.
+TEST_F(EditPageHostTest, TwoGradesOfTheThreePointDialogPlaceTheMiddlePoint) {
+  ASSERT_EQ(pickRun("0,0,100\n6,0,101\n20,0,100\n", home_ / "three.dxf").status, 0);
+  const ProgramRun run = ovhost(
+      "OVAX_3Dfall\n@set 3311 Edit\n@click 3221\n0,0,100\n6,0,101\n20,0,100\n"
+      "@click 2045\n@box Yes\n@click 2055\n@box Yes\n@set 5011 5\n@key 5011 Enter\n@set 5006 5\n"
+      "@key 5006 Enter\n@click OK\n@box Yes\n@box Yes\n@click Cancel\n",
+      home_ / "three.dxf", home_ / "graded.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<PointBlock> after = points(home_ / "graded.dxf");
+  ASSERT_EQ(after.size(), 3u);
+  const PointBlock& middle = at(after, 10, 0);
+  EXPECT_NEAR(middle.position.z, 99.5, 1e-9);
+  EXPECT_EQ(middle.attributes.at("height").text, "h=99.5000m");
+  // Both connections show the grade.
+  const std::string drawing = readBytes(home_ / "graded.dxf");
+  int grades = 0;
+  for (std::size_t found = drawing.find("\nl=5.00"); found != std::string::npos;
+       found = drawing.find("\nl=5.00", found + 1))
+    ++grades;
+  EXPECT_EQ(grades, 2);
+}
+
 }  // namespace
 }  // namespace ov::test
