@@ -37,7 +37,11 @@ class PointIndex {
  public:
   explicit PointIndex(const std::vector<CSlopePoint*>& points) {
     std::size_t size = 16;
-    while (size < 2 * points.size()) size *= 2;
+    shift_ = 60;
+    while (size < 2 * points.size()) {
+      size *= 2;
+      --shift_;
+    }
     mask_ = size - 1;
     slots_.assign(size, Slot{});
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -61,10 +65,12 @@ class PointIndex {
   };
   std::size_t home(AcDbObjectId id) const {
     const auto bits = reinterpret_cast<std::uintptr_t>(id.stub());
-    return static_cast<std::size_t>((bits >> 3) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
+    // The product's top bits: ids in arithmetic progression spread evenly.
+    return static_cast<std::size_t>((bits >> 3) * 0x9E3779B97F4A7C15ull >> shift_);
   }
   std::vector<Slot> slots_;
   std::size_t mask_ = 0;
+  unsigned shift_ = 60;
 };
 
 }  // namespace

@@ -1,21 +1,12 @@
 // The EDIT page of OVAX_3Dfall in the console host, judged by the drawing
 // ovhost saves and by 3Dfall.INI: one height for several points, their
 // texts turned and scaled, and a chain edited between its end points.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/tests/TestSupport.h"
-#include "platform/cad/db/BlockReference.h"
-#include "platform/cad/db/BlockTableRecord.h"
-#include "platform/cad/db/Database.h"
-#include "platform/cad/db/SymbolTables.h"
-#include "platform/cad/db/Text.h"
-#include "platform/cad/dxf/DxfFile.h"
+#include "spotheights/tests/VuzadHostFixture.h"
 
 namespace ov::test {
 namespace {
@@ -33,52 +24,25 @@ struct PointBlock {
   std::map<std::string, Attribute> attributes;  // by tag
 };
 
-class EditPageHostTest : public ::testing::Test {
+class EditPageHostTest : public VuzadHostTest {
  protected:
-  ProgramRun ovhost(const std::string& script, const std::string& in, const std::string& out) {
-    writeBytes(home_ / "run.scr", script);
-    return runProgram(std::string(OVHOST_PATH) + " --home " + home_ / "home" + " --load Vuzad --script " +
-                      home_ / "run.scr" + " -o " + out + " " + in);
+  // Creates the points of one pick run (the input dialog off) from 100 on.
+  ProgramRun createPoints(const std::string& picks, const std::string& out) {
+    return ovhost(pickRun(picks + "\n", "@set 1017 100\n"), home_ / "new.dxf", out);
   }
 
-  // Creates points by a pick run (the input dialog off), one chain.
-  ProgramRun pickRun(const std::string& picks, const std::string& out) {
-    return ovhost("OVAX_3Dfall\n@set 1011 off\n@set 1017 100\n@click 1009\n" + picks + "\n@click Cancel\n",
-                  home_ / "new.dxf", out);
-  }
-
-  // The point blocks of a saved drawing in model-space order.
+  // The point blocks of a saved drawing with their attributes by tag.
   std::vector<PointBlock> points(const std::string& path) {
-    auto db = std::make_unique<AcDbDatabase>(false, true);
-    DxfReadReport report;
-    EXPECT_TRUE(readDxf(path, *db, report)) << report.error;
+    auto db = load(path);
     std::vector<PointBlock> found;
-    AcDbBlockTable* table = nullptr;
-    db->getBlockTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* space = nullptr;
-    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead);
-    table->close();
-    AcDbBlockTableRecordIterator* it = nullptr;
-    space->newIterator(it);
-    for (; !it->done(); it->step()) {
-      AcDbEntity* entity = nullptr;
-      if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
-      if (auto* reference = AcDbBlockReference::cast(entity)) {
-        PointBlock point{reference->objectId().handle().text(), reference->position(), {}};
-        AcDbObjectIterator* attributes = reference->attributeIterator();
-        for (; !attributes->done(); attributes->step()) {
-          AcDbAttribute* a = nullptr;
-          if (acdbOpenObject(a, attributes->objectId(), AcDb::kForRead) != Acad::eOk) continue;
-          point.attributes[a->tag()] = {a->textString(), a->position(), a->rotation(), a->height()};
-          a->close();
-        }
-        delete attributes;
-        found.push_back(point);
-      }
-      entity->close();
+    for (AcDbBlockReference* reference : all<AcDbBlockReference>(*db)) {
+      PointBlock point{reference->objectId().handle().text(), reference->position(), {}};
+      forEachOpened<AcDbAttribute>(reference->attributeIterator(), [&](AcDbAttribute* a) {
+        point.attributes[a->tag()] = {a->textString(), a->position(), a->rotation(), a->height()};
+      });
+      reference->close();
+      found.push_back(point);
     }
-    delete it;
-    space->close();
     return found;
   }
 
@@ -89,15 +53,13 @@ class EditPageHostTest : public ::testing::Test {
     ADD_FAILURE() << "no point at " << x << "," << y;
     return blocks.front();
   }
-
-  ScratchFolder home_;
 };
 
 // Insert multiple height 12.5 on two points, then their texts turned to
 // 30 degrees plus "line + 90" and scaled by 2; the page's settings land in
 // 3Dfall.INI.
 TEST_F(EditPageHostTest, OneHeightForSeveralPointsThenTheirTextsTurnedAndScaled) {
-  ASSERT_EQ(pickRun("0,0,10\n10,0,9\n20,0,8\n", home_ / "first.dxf").status, 0);
+  ASSERT_EQ(createPoints("0,0,10\n10,0,9\n20,0,8\n", home_ / "first.dxf").status, 0);
   const std::vector<PointBlock> before = points(home_ / "first.dxf");
   ASSERT_EQ(before.size(), 3u);
   const std::string first = "#" + at(before, 0, 0).handle, second = "#" + at(before, 10, 0).handle;
@@ -150,7 +112,7 @@ TEST_F(EditPageHostTest, OneHeightForSeveralPointsThenTheirTextsTurnedAndScaled)
 // in plan (not the straight 31.62), the two-point dialog over it frees D's
 // height and takes a slope of 10: D at 104, B and C on the straight grade.
 TEST_F(EditPageHostTest, PointsInBetweenFollowTheGradeAlongTheChain) {
-  ASSERT_EQ(pickRun("0,0,100\n10,0,100\n10,10,100\n30,10,99\n", home_ / "chain.dxf").status, 0);
+  ASSERT_EQ(createPoints("0,0,100\n10,0,100\n10,10,100\n30,10,99\n", home_ / "chain.dxf").status, 0);
   const ProgramRun run = ovhost(
       "OVAX_3Dfall\n@set 3311 Edit\n@click 3229\n0,0,100\n30,10,99\n\n"
       "@click 2055\n@box Yes\n@set 5006 10\n@key 5006 Enter\n@click OK\n@box Yes\n@click Cancel\n",
