@@ -66,14 +66,8 @@ TERRAIN_FOLDERS = {
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc")
 LIBRARY_CALL = re.compile(r'\b(?:ov_library|ov_terrain_library|add_library)\s*\(([^)]*)\)', re.S)
 TEST_SOURCE_NAME = re.compile(r'(?:Fuzz|Test)\.(?:cpp|cc)$')
-# Test code still compiled into a shipped library, each with its reason: the
-# terrain's exchange formats keep their fuzz entries beside the readers until
-# their owners move them to the test targets.
-KNOWN_TEST_SOURCES = {
-    ("terrain/exchange/CMakeLists.txt", "SurfaceFileFuzz.cpp"),
-    ("terrain/exchange/reb/CMakeLists.txt", "RebFuzz.cpp"),
-    ("terrain/exchange/srtm/CMakeLists.txt", "SrtmFuzz.cpp"),
-}
+# Test code still compiled into a shipped library, each with its reason.
+KNOWN_TEST_SOURCES: set[tuple[str, str]] = set()
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 PLATFORM_EXTENSION_CALL = re.compile(r'(?:->|\.)(ov[A-Z]\w*)\s*\(')
 # Known uses still to be replaced, each with its reason. The framework keeps a

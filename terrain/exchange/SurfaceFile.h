@@ -76,9 +76,4 @@ bool read_surface_bytes(DtmSurface& surface, std::span<const std::uint8_t> bytes
 // LF line ends.
 std::string surface_text(const DtmSurface& surface, int decimals);
 
-// The fuzz entry: reads the bytes as a surface file and, when that works,
-// writes the surface and reads the result, which must give the same bytes
-// when written again. False only when that fails: a fault of this code.
-bool surface_file_fuzz(const std::uint8_t* data, std::size_t size);
-
 }  // namespace ov::terrain

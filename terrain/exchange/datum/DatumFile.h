@@ -31,7 +31,4 @@ inline constexpr std::size_t kMaxDatumLineLength = 1999;
 // are left out.
 std::vector<DatumRecord> parse_datum_text(std::string_view bytes);
 
-// The fuzz entry: any bytes parsed; false when a limit is broken.
-bool datum_file_fuzz(const std::uint8_t* data, std::size_t size);
-
 }  // namespace ov::terrain

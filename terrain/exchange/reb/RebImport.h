@@ -94,8 +94,4 @@ struct RebSurfaceParts {
 RebSurfaceParts reb_surface_parts(const RebImportData& data, int horizon, bool with_lines,
                                   bool with_triangles);
 
-// The fuzz entry: the bytes read as one combined file and resolved; true
-// unless a resolved triangle or line names a point outside the array.
-bool reb_file_fuzz(const std::uint8_t* data, std::size_t size);
-
 }  // namespace ov::terrain

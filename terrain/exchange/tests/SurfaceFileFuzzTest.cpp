@@ -8,6 +8,7 @@
 
 #include "terrain/exchange/SurfaceFile.h"
 #include "terrain/exchange/tests/FileSurface.h"
+#include "terrain/exchange/tests/SurfaceFileFuzz.h"
 
 namespace ov::terrain {
 namespace {

@@ -1,6 +1,7 @@
 // The colour-table file: its bytes, what a reader takes and refuses, and
 // the reader's fuzz entry on seeds and damaged copies.
 #include "terrain/exchange/colortable/ColorTableFile.h"
+#include "terrain/exchange/colortable/tests/ColorTableFuzz.h"
 
 #include <gtest/gtest.h>
 

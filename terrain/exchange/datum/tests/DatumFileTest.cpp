@@ -4,6 +4,7 @@
 #include <string>
 
 #include "terrain/exchange/datum/DatumFile.h"
+#include "terrain/exchange/datum/tests/DatumFileFuzz.h"
 
 namespace ov::terrain {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "terrain/exchange/reb/RebImport.h"
+#include "terrain/exchange/reb/tests/RebFuzz.h"
 
 namespace ov::terrain {
 namespace {

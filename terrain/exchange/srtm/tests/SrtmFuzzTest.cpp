@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "terrain/exchange/srtm/SrtmFuzz.h"
+#include "terrain/exchange/srtm/tests/SrtmFuzz.h"
 #include "terrain/exchange/srtm/tests/TileFixture.h"
 
 namespace ov::terrain {

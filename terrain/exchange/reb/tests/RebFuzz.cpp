@@ -1,5 +1,7 @@
 // The REB reader's fuzz entry: any bytes read as one combined file,
 // resolved and linked, and every index the import hands on checked.
+#include "terrain/exchange/reb/tests/RebFuzz.h"
+
 #include <string_view>
 
 #include "terrain/exchange/reb/RebImport.h"

@@ -1,3 +1,5 @@
+#include "terrain/exchange/tests/SurfaceFileFuzz.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <span>

@@ -1,4 +1,4 @@
-#include "terrain/exchange/srtm/SrtmFuzz.h"
+#include "terrain/exchange/srtm/tests/SrtmFuzz.h"
 
 #include <string_view>
 
