@@ -140,7 +140,7 @@ TEST_F(EditPageHostTest, PointsInBetweenFollowTheGradeAlongTheChain) {
 // P2 typed without Enter: P2 stands 1.0 higher with its new name, and the
 // first point keeps its place.
 TEST_F(EditPageHostTest, TwoPickedPointsTakeATypedSlopeAndName) {
-  ASSERT_EQ(pickRun("0,0,100\n20,0,100\n", home_ / "pair.dxf").status, 0);
+  ASSERT_EQ(createPoints("0,0,100\n20,0,100\n", home_ / "pair.dxf").status, 0);
   const ProgramRun run = ovhost(
       "OVAX_3Dfall\n@set 3311 Edit\n@click 3221\n0,0,100\n20,0,100\n\n"
       "@expect dialog 3200\n@click 2055\n@box Yes\n@set 5006 5\n@key 5006 Enter\n@set 2034 Q7\n"
@@ -162,7 +162,7 @@ TEST_F(EditPageHostTest, TwoPickedPointsTakeATypedSlopeAndName) {
 // Three joined points edited together: P2 freed in plan and height (the
 // grades' code), both grades typed as 5 %: P2 moves to where they meet.
 TEST_F(EditPageHostTest, TwoGradesOfTheThreePointDialogPlaceTheMiddlePoint) {
-  ASSERT_EQ(pickRun("0,0,100\n6,0,101\n20,0,100\n", home_ / "three.dxf").status, 0);
+  ASSERT_EQ(createPoints("0,0,100\n6,0,101\n20,0,100\n", home_ / "three.dxf").status, 0);
   const ProgramRun run = ovhost(
       "OVAX_3Dfall\n@set 3311 Edit\n@click 3221\n0,0,100\n6,0,101\n20,0,100\n"
       "@click 2045\n@box Yes\n@click 2055\n@box Yes\n@set 5011 5\n@key 5011 Enter\n@set 5006 5\n"
