@@ -139,11 +139,8 @@ TEST_F(CommandListTest, AChosenLineRunsItsCommandOnceTheListHasClosed) {
        {layer, ""},
        {"RELIEF?", "relief-layer", "N"},
        "\nLayereinstellung:"},
-      {{K::DblClick},
-       {"ads_app"},
-       {"#98"},
-       {"RELIEF?", "relief-vrmlout"},
-       u8s(u8"\nrelief-vrmlout (VRML-Ausgabe) ist in dieser Ausgabe noch nicht verfügbar.\n")},
+      // Last: its dialog is the one the transcript shows below.
+      {{K::DblClick, K::Click}, {"ads_app", "Cancel"}, {"#98", ""}, {"RELIEF?", "relief-vrmlout"}, ""},
   };
   for (const Case& c : cases) {
     transcript().clear();
@@ -161,6 +158,7 @@ TEST_F(CommandListTest, AChosenLineRunsItsCommandOnceTheListHasClosed) {
     EXPECT_TRUE(layer_locking());  // "N" kept it on
   }
   EXPECT_TRUE(transcript().contains(TranscriptKind::Dialog, "closed dialog ads_app"));
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Dialog, "open dialog 136")) << transcript().dump();
 }
 
 TEST_F(CommandListTest, HelpShowsTheTopicOfTheLinePicked) {
