@@ -30,7 +30,7 @@ class TwoPointDialogTest : public ValueDialogFixture {
   }
   void close() {
     dialog_.reset();
-    model().m_points.clear();
+    model().clear();
   }
   CSlopePoint* p1_ = nullptr;
   CSlopePoint* p2_ = nullptr;
