@@ -5,7 +5,7 @@
 // the run's time as a multiple of the open and save of its result; at the
 // end the cost per item of the largest size against the smallest's.
 //
-//   ovhost_runs_bench --case tables|picks [--size N]... [--folder DIR] [--keep]
+//   ovhost_runs_bench --case tables|picks|reb [--size N]... [--folder DIR] [--keep]
 //
 // tables: the table driver registers a database, makes a table of ten
 //   columns, writes n rows into it, loads them in row form and in column
@@ -14,16 +14,23 @@
 //   times the open and save of its result).
 // picks: the spot-height command picks n points in one run, each joined to
 //   the one before by a line (sizes default to 1k and 10k points).
+// reb: relief-reb-import reads one combined REB file of a grid surface of
+//   about n triangles (n / 2 points) through its dialog into a new surface
+//   (sizes default to 10k, 50k, 100k and 200k triangles). The cost per
+//   triangle leaves out a run that loads the module on the empty drawing
+//   and saves it, so that the start-up does not flatter the large sizes.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/reb_grid.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/dxf/DxfFile.h"
 
@@ -103,6 +110,18 @@ std::string pick_script(int points) {
   return script + "\n@click Cancel\n";
 }
 
+// The grid side whose 2 (k - 1)^2 triangles come nearest n.
+std::size_t reb_grid_side(int triangles) {
+  std::size_t k = 2;
+  while (2 * k * k < static_cast<std::size_t>(triangles)) ++k;
+  return k + 1;
+}
+
+// The import by its dialog: the file button chooses all three fields.
+std::string reb_script(const fs::path& file) {
+  return "relief-reb-import\n@click 1476\n@file " + file.string() + "\n@click OK\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,18 +144,47 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  const bool tables = what == "tables";
-  if (!tables && what != "picks") {
+  const bool tables = what == "tables", reb = what == "reb";
+  if (!tables && !reb && what != "picks") {
     std::fprintf(stderr,
-                 "usage: ovhost_runs_bench --case tables|picks [--size N]... [--folder DIR] [--keep]\n");
+                 "usage: ovhost_runs_bench --case tables|picks|reb [--size N]... [--folder DIR] [--keep]\n");
     return 2;
   }
-  if (sizes.empty()) sizes = tables ? std::vector<int>{1000, 10000, 100000} : std::vector<int>{1000, 10000};
-  const char* item = tables ? "row" : "point";
+  if (sizes.empty())
+    sizes = tables ? std::vector<int>{1000, 10000, 100000}
+            : reb  ? std::vector<int>{10000, 50000, 100000, 200000}
+                   : std::vector<int>{1000, 10000};
+  const char* item = tables ? "row" : reb ? "triangle" : "point";
+  const char* module = tables ? "ovhv_kbx" : reb ? "relief" : "Vuzad";
   fs::create_directories(folder);
   const std::string ovhost = OVHOST_PATH;
   int failures = 0;
   double first_per_row = 0, last_per_row = 0;
+  // The start-up, the empty drawing's load and save: left out of the cost
+  // per triangle.
+  double base_cpu = 0;
+  if (reb) {
+    const fs::path dir = folder / "base";
+    fs::create_directories(dir);
+    AcDbDatabase db;
+    if (!ov::writeDxf(db, (dir / "empty.dxf").string())) return 1;
+    std::ofstream(dir / "script.scr", std::ios::binary) << "\n";
+    double best = 0;
+    for (int round = 0; round < 3; ++round) {
+      const ChildCost base = run(
+          {ovhost, "--home", (dir / "home").string(), "--load", module, "--script",
+           (dir / "script.scr").string(), "-o", (dir / "saved.dxf").string(), (dir / "empty.dxf").string()},
+          dir / "run.log");
+      if (base.status != 0) {
+        std::fprintf(stderr, "the base run failed (see %s)\n", dir.c_str());
+        return 1;
+      }
+      best = round == 0 ? base.cpu : std::min(best, base.cpu);
+    }
+    base_cpu = best;
+    std::printf("start-up, empty drawing loaded and saved: %.3f s cpu (left out of the cost per %s)\n",
+                base_cpu, item);
+  }
   std::printf("%8ss %12s %10s %s %12s %14s %12s %10s\n", item, "run cpu s", "us per", item, "run peak MB",
               "open+save cpu", "saved MB", "run:open+save");
   for (const int rows : sizes) {
@@ -148,11 +196,24 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot write %s\n", empty.c_str());
       return 1;
     }
-    std::ofstream(dir / "script.scr", std::ios::binary) << (tables ? table_script(rows) : pick_script(rows));
-    const ChildCost modules =
-        run({ovhost, "--home", (dir / "home").string(), "--load", tables ? "ovhv_kbx" : "Vuzad", "--script",
-             (dir / "script.scr").string(), "-o", saved.string(), empty.string()},
-            dir / "run.log");
+    std::string script;
+    if (reb) {
+      const fs::path file = dir / "grid.reb";
+      std::ofstream(file, std::ios::binary) << ov::terrain::bench::reb_grid_file(reb_grid_side(rows));
+      script = reb_script(file);
+    } else {
+      script = tables ? table_script(rows) : pick_script(rows);
+    }
+    std::ofstream(dir / "script.scr", std::ios::binary) << script;
+    // The import's runs are short: the best of three.
+    ChildCost modules;
+    for (int round = 0; round < (reb ? 3 : 1); ++round) {
+      const ChildCost once = run({ovhost, "--home", (dir / "home").string(), "--load", module, "--script",
+                                  (dir / "script.scr").string(), "-o", saved.string(), empty.string()},
+                                 dir / "run.log");
+      if (round == 0 || once.status != 0 || once.cpu < modules.cpu) modules = once;
+      if (once.status != 0) break;
+    }
     const ChildCost plain =
         run({ovhost, "--home", (dir / "home").string(), "-o", resaved.string(), saved.string()},
             dir / "resave.log");
@@ -161,7 +222,7 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    const double per_row = modules.cpu * 1e6 / rows;
+    const double per_row = (modules.cpu - base_cpu) * 1e6 / rows;
     if (first_per_row == 0) first_per_row = per_row;
     last_per_row = per_row;
     std::printf("%9d %12.3f %16.2f %12.0f %14.3f %12.1f %10.2f\n", rows, modules.cpu, per_row,

@@ -1,11 +1,14 @@
 // A whole SRTM tile through the import: the samples from the file's bytes,
 // the first entry of the zipped tile, the coloured and shaded preview, and
 // the 1,442,401 points of the whole tile in degrees, UTM and Gauss-Krüger,
-// one zone for the run. The counters report samples (points) per second.
+// one zone for the run, and the projection alone on the same points (the
+// part PROJ does in compare_srtm_projections.py). The counters report
+// samples (points) per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "terrain/exchange/srtm/SrtmPreview.h"
 #include "terrain/exchange/srtm/SrtmTile.h"
@@ -79,6 +82,23 @@ BENCHMARK(BM_WholeTilePoints)
     ->Arg(kSrtmUtm)
     ->Arg(kSrtmGaussKrueger)
     ->Unit(benchmark::kMillisecond);
+
+// The projection alone: each point's degrees to metres, into one array.
+void BM_WholeTileProjection(benchmark::State& state) {
+  const int system = static_cast<int>(state.range(0));
+  const int zone = srtm_run_zone(system, {47, 48, 10, 11});
+  std::vector<double> xy(2 * kSrtmSamples);
+  for (auto _ : state) {
+    std::size_t i = 0;
+    for (int r = 0; r <= 1200; ++r)
+      for (int c = 0; c <= 1200; ++c, i += 2)
+        srtm_position(system, zone, 47 + r / 1200.0, 10 + c / 1200.0, xy[i], xy[i + 1]);
+    benchmark::DoNotOptimize(xy.data());
+  }
+  state.SetLabel(system == kSrtmUtm ? "UTM" : "Gauss-Krueger");
+  count(state);
+}
+BENCHMARK(BM_WholeTileProjection)->Arg(kSrtmUtm)->Arg(kSrtmGaussKrueger)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -13,18 +13,25 @@ constexpr double kPi = 3.14159265358979323846;
 
 int truncated(double value) { return static_cast<int>(value); }
 
-// Geocentric coordinates on the Bessel ellipsoid of a WGS 84 point, and the
-// Bessel latitude and longitude (radians).
-void wgs84_to_bessel(double lat, double lon, double& bessel_lat, double& bessel_lon) {
+// The two ellipsoids and the shift between them; everything that does not
+// depend on the point is computed once.
+constexpr double kWgs84A = 6378137.0, kWgs84B = 6356752.314;
+constexpr double kWgs84E2 = (kWgs84A * kWgs84A - kWgs84B * kWgs84B) / (kWgs84A * kWgs84A);
+constexpr double kBesselA = 6377397.155, kBesselB = 6356078.962;
+constexpr double kBesselE2 = (kBesselA * kBesselA - kBesselB * kBesselB) / (kBesselA * kBesselA);
+
+// The Bessel latitude and longitude (radians) of a WGS 84 point, through
+// geocentric coordinates; tan_lat is the tangent of the latitude, which the
+// projection uses in place of the trigonometry of the angle.
+void wgs84_to_bessel(double lat, double lon, double& bessel_lat, double& bessel_lon, double& tan_lat) {
   const double phi = lat * kPi / 180.0;
   const double lambda = lon * kPi / 180.0;
-  const double h = 0.0;
-  const double a = 6378137.0, b = 6356752.314;
-  const double e2 = (a * a - b * b) / (a * a);
-  const double n = a / std::sqrt(1.0 - e2 * std::sin(phi) * std::sin(phi));
-  const double x = (n + h) * std::cos(phi) * std::cos(lambda);
-  const double y = (n + h) * std::cos(phi) * std::sin(lambda);
-  const double z = ((1.0 - e2) * n + h) * std::sin(phi);
+  const double sin_phi = std::sin(phi), cos_phi = std::cos(phi);
+  const double sin_lambda = std::sin(lambda), cos_lambda = std::cos(lambda);
+  const double n = kWgs84A / std::sqrt(1.0 - kWgs84E2 * sin_phi * sin_phi);
+  const double x = n * cos_phi * cos_lambda;
+  const double y = n * cos_phi * sin_lambda;
+  const double z = (1.0 - kWgs84E2) * n * sin_phi;
 
   // The shift as the survey authorities publish it for this area; its
   // rotation signs are those of the published parameter set.
@@ -34,18 +41,26 @@ void wgs84_to_bessel(double lat, double lon, double& bessel_lat, double& bessel_
   const double ys = s * (rz * x + y + rx * z) - 87.0;
   const double zs = s * (ry * x - rx * y + z) - 409.2;
 
-  const double ab = 6377397.155, bb = 6356078.962;
-  const double e2b = (ab * ab - bb * bb) / (ab * ab);
+  // The latitude by fixed-point iteration from 50 degrees, until a step is
+  // below 1e-9 rad. It runs on the tangent: tan(phi) = (z / p) / (1 - e2 N
+  // cos(phi) / p), with sin and cos from the tangent, so a step costs two
+  // square roots instead of four trigonometric calls; the step between two
+  // tangents is the tangent of the angle between them.
   const double p = std::sqrt(xs * xs + ys * ys);
-  double phi_k = 0.8726646259971648;
+  const double zp = zs / p;
+  double t = 1.19175359259421;  // tan(50 degrees)
   for (int i = 0; i < 100; ++i) {
-    const double nk = ab / std::sqrt(1.0 - e2b * std::sin(phi_k) * std::sin(phi_k));
-    const double next = std::atan((zs / p) / (1.0 - e2b * nk * std::cos(phi_k) / p));
-    const bool done = std::fabs(phi_k - next) < 1e-9;
-    phi_k = next;
+    const double t2 = t * t;
+    const double cos_k = 1.0 / std::sqrt(1.0 + t2);
+    const double sin2_k = t2 * cos_k * cos_k;
+    const double nk = kBesselA / std::sqrt(1.0 - kBesselE2 * sin2_k);
+    const double next = zp / (1.0 - kBesselE2 * nk * cos_k / p);
+    const bool done = std::fabs((t - next) / (1.0 + t * next)) < 1e-9;
+    t = next;
     if (done) break;
   }
-  bessel_lat = phi_k;
+  tan_lat = t;
+  bessel_lat = std::atan(t);
   bessel_lon = std::atan(ys / xs);
 }
 
@@ -154,24 +169,28 @@ void ll_to_utm(int ellipsoid, double lat, double lon, double& northing, double& 
 }
 
 int gauss_krueger_zone(double lat, double lon) {
-  double bessel_lat = 0, bessel_lon = 0;
-  wgs84_to_bessel(lat, lon, bessel_lat, bessel_lon);
+  double bessel_lat = 0, bessel_lon = 0, tan_lat = 0;
+  wgs84_to_bessel(lat, lon, bessel_lat, bessel_lon, tan_lat);
   return rounded_zone(bessel_lon);
 }
 
 void wgs84_to_gauss_krueger(int, double lat, double lon, double& northing, double& easting, int forced_zone) {
-  double phi = 0, lambda = 0;
-  wgs84_to_bessel(lat, lon, phi, lambda);
-  const double a = 6377397.155, b = 6356078.962;
+  double phi = 0, lambda = 0, t = 0;
+  wgs84_to_bessel(lat, lon, phi, lambda, t);
+  constexpr double a = kBesselA, b = kBesselB;
   const int k = forced_zone > 0 ? forced_zone : rounded_zone(lambda);
   const double l = lambda - 3.0 * k * kPi / 180.0;
-  const double c = std::cos(phi), t = std::tan(phi);
-  const double ep2 = (a * a - b * b) / (b * b);
+  // cos, sin and the sines of 2, 4 and 6 phi from the tangent.
+  const double c = 1.0 / std::sqrt(1.0 + t * t), sn = t * c;
+  const double sin2 = 2 * sn * c, cos2 = c * c - sn * sn;
+  const double sin4 = 2 * sin2 * cos2, cos4 = cos2 * cos2 - sin2 * sin2;
+  const double sin6 = sin4 * cos2 + cos4 * sin2;
+  constexpr double ep2 = (a * a - b * b) / (b * b);
   const double v2 = 1 + ep2 * c * c;
   const double n = a * a / (b * std::sqrt(v2));
-  const double nn = (a - b) / (a + b);
-  const double g = (phi + std::sin(2 * phi) * (-3 * nn / 2 + 9 * nn * nn * nn / 16) +
-                    std::sin(4 * phi) * (15 * nn * nn / 16) - std::sin(6 * phi) * (35 * nn * nn * nn / 48)) *
+  constexpr double nn = (a - b) / (a + b);
+  const double g = (phi + sin2 * (-3 * nn / 2 + 9 * nn * nn * nn / 16) + sin4 * (15 * nn * nn / 16) -
+                    sin6 * (35 * nn * nn * nn / 48)) *
                    180 / kPi * 111120.6196;
   const double l2 = l * l;
   northing = g + n * t * c * c * l2 / 2 + n * t * (9 * v2 - t * t - 4) * c * c * c * c * l2 * l2 / 24;
