@@ -1,0 +1,140 @@
+#include "terrain/profiles/ProfileDialogParts.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "terrain/host/DialogText.h"
+#include "terrain/host/DrawingContext.h"
+#include "terrain/host/HostCalls.h"
+#include "terrain/host/ModuleHelp.h"
+#include "terrain/store/SurfaceDialogs.h"
+#include "terrain/tin/TinLog.h"
+
+namespace ov::terrain::profile_dialog {
+
+void enable(CWnd* dialog, int id, bool on) {
+  if (CWnd* item = dialog->GetDlgItem(id)) item->EnableWindow(on ? TRUE : FALSE);
+}
+
+void tell(const std::string& text) { message_box(text.c_str(), kCaption, MB_OK); }
+
+bool number_in_range(const CWnd* dialog, int id, double low, double high, double& value) {
+  char* end = nullptr;
+  const std::string text = item_text(dialog, id);
+  const double v = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !(v >= low && v <= high)) {
+    tell(format_text("Bitte geben Sie eine Zahl zwischen %g und %g ein.", low, high));
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+void add_label(CDialog& d, const char* text, int x, int y, int w) {
+  d.AddControl(-1, "Static", ansi_to_wide(text).c_str(), WS_VISIBLE, x, y + 2, w, 10);
+}
+
+bool all_known(const std::vector<DtmSurface*>& surfaces) {
+  const SurfaceState& state = working_surfaces();
+  for (DtmSurface* s : surfaces) {
+    const bool known = std::any_of(state.surfaces.begin(), state.surfaces.end(),
+                                   [&](const std::unique_ptr<DtmSurface>& own) { return own.get() == s; });
+    if (!known) return false;
+  }
+  return true;
+}
+
+void choose_surfaces(CWnd* parent, std::vector<DtmSurface*>& surfaces) {
+  CSfMSel dialog(parent);
+  if (dialog.DoModal() == IDOK) surfaces = dialog.chosen;
+}
+
+bool ask_frame_corner(double point[3]) {
+  ads_point p;
+  if (ads_getpoint(nullptr, "\nWählen Sie den unteren linken Rahmenpunkt:", p) != RTNORM) return false;
+  std::copy(p, p + 3, point);
+  return true;
+}
+
+void AxisStations::take(const PickedAxis& picked) {
+  axis[0] = picked.entity[0];
+  axis[1] = picked.entity[1];
+  has_axis = true;
+  length = picked.length;
+  zero = 0.0, start = 0.0, end = picked.length;
+}
+
+void AxisStations::show(CWnd* d) const {
+  if (!has_axis) {
+    for (int id : {1047, 1271, 1272, 1251}) set_item_text(d, id, "-");
+    return;
+  }
+  set_item_text(d, 1047, format_station(zero));
+  set_item_text(d, 1271, format_station(start));
+  set_item_text(d, 1272, format_station(end));
+  set_item_text(d, 1251, format_text("%.3lf", length));
+}
+
+bool AxisStations::edited(CWnd* d, int id) {
+  if (id != 1047 && id != 1271 && id != 1272) return false;
+  if (!has_axis) return true;
+  const double value = parse_station(item_text(d, id).c_str());
+  if (id == 1047) {
+    start += value - zero;
+    end += value - zero;
+    zero = value;
+  } else if (id == 1271) {
+    if (value < zero || value > end)
+      tell("Ungültiger Wert  Profilstart");
+    else
+      start = value;
+  } else {
+    const double axis_end = zero + length;
+    if (value < start || value > axis_end - 0.0009)
+      tell(format_text("Ungültig Profilende:%lf Achsende:%lf", value, axis_end));
+    else
+      end = value;
+  }
+  show(d);
+  return true;
+}
+
+void add_station_controls(CDialog& d) {
+  add_label(d, "Nullstation", 7, 7);
+  d.AddControl(1047, "Edit", "-", kEdit, 70, 7, 60, 12);
+  add_label(d, "Profil von", 7, 22);
+  d.AddControl(1271, "Edit", "-", kEdit, 70, 22, 60, 12);
+  add_label(d, "Profil bis", 7, 37);
+  d.AddControl(1272, "Edit", "-", kEdit, 70, 37, 60, 12);
+  add_label(d, "Achslänge", 7, 52);
+  d.AddControl(1251, "Static", "-", WS_VISIBLE, 70, 54, 60, 10);
+  add_label(d, "Bogenabw. max:", 7, 67);
+}
+
+void add_action_buttons(CDialog& d, int y) {
+  d.AddControl(1268, "Button", ansi_to_wide("Flächen").c_str(), kTab, 140, 7, 60, 14);
+  d.AddControl(1269, "Button", "Achse ->", kTab, 140, 24, 60, 14);
+  d.AddControl(1275, "Button", "..berechnen..", kTab, 140, 41, 60, 14);
+  d.AddControl(1276, "Button", "Einstellungen", kTab, 140, 58, 60, 14);
+  d.AddControl(1277, "Button", "Zeichnen", kTab, 140, 75, 60, 14);
+  d.AddControl(1278, "Button", "Dateiausgabe", kTab, 140, 92, 60, 14);
+  d.AddControl(IDOK, "Button", "beenden", kTab | BS_DEFPUSHBUTTON, 7, y, 50, 14);
+  d.AddControl(1002, "Button", "Hilfe", kTab, 62, y, 50, 14);
+  d.AddControl(1376, "Static", "", WS_VISIBLE | SS_NOTIFY, 117, y, 20, 14);
+  d.AddControl(1267, "Static", "", WS_VISIBLE, 210, 7, 200, 120);
+}
+
+bool help_buttons(int id) {
+  if (id == 1002) {
+    show_help(nullptr, "RELIEF?");
+    return true;
+  }
+  if (id == 1376) {
+    open_home_page();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace ov::terrain::profile_dialog
