@@ -394,7 +394,11 @@ int kbxCallExport(const std::string& function, const resbuf* rest) {
 }
 
 int kbxRsMakeFunction() {
-  std::vector<Value> args = lispArguments(acedGetArgs());
+  // The rows (the fifth argument) stay buffers: MakeRecordset reads them a
+  // row at a time.
+  std::vector<Value> args;
+  const resbuf* rows = acedGetArgs();
+  while (rows && args.size() < 4) args.push_back(ov::lisp::fromResBuf(rows, &rows));
   auto textAt = [&](std::size_t i) {
     return i < args.size() && args[i].kind == Value::Kind::String ? args[i].text.c_str() : "";
   };
@@ -405,8 +409,7 @@ int kbxRsMakeFunction() {
     if (auto fn = exportOf<DSM_GetTableDefinition>(*m, "DSM$GetTableDefinition"))
       fn(&definition, &rows, dsm, textAt(1), textAt(3));
   }
-  KbxRecordset* rs = kbxkernel::MakeRecordset(dsm, textAt(1), textAt(2), textAt(3), definition,
-                                              args.size() > 4 ? args[4] : Value::nil());
+  KbxRecordset* rs = kbxkernel::MakeRecordset(dsm, textAt(1), textAt(2), textAt(3), definition, rows);
   FreeTableDefs(&definition);
   return acedRetInt(g_kernel.slots->add(kbxkernel::Slot{rs, nullptr}));
 }

@@ -37,6 +37,42 @@ std::string handleOf(const resbuf* entry) {
 
 resbuf* rowTextItem(resbuf* items) { return items && items->restype == kRowTextCode ? items : nullptr; }
 
+// A row's data items inside its entry's list: from the 301 item on, or null
+// for a row without one.
+const resbuf* rowItemsIn(const resbuf* entry) {
+  for (const resbuf* rb = entry; rb; rb = rb->rbnext)
+    if (rb->restype == kRowTextCode) return rb;
+  return nullptr;
+}
+
+// A copy of a row's data items for a caller to own; a row without its text
+// item gets an empty one.
+resbuf* copyRowItems(const resbuf* entry) {
+  if (const resbuf* items = rowItemsIn(entry)) return ov::rbDuplicate(items);
+  return acutBuildList(kRowTextCode, "", 0);
+}
+
+// Makes a row of the items and puts it under the key; with handle the handle
+// of the row made. RTNORM, or RTERROR with the stored row unchanged.
+int storeRow(const ads_name dict, const char* key, const resbuf* items, std::string* handle) {
+  DocumentLock lock;
+  ads_name record;
+  if (MakeXrecord(items, record) != RTNORM) return RTERROR;
+  if (ReplaceDictionaryEntry(dict, key, record) != RTNORM) {
+    acdbEntDel(record);
+    return RTERROR;
+  }
+  if (handle) {
+    // The record stays the entry's object, so its handle is the entry's:
+    // read off the object instead of building the entry's list again.
+    AcDbObjectId id;
+    char text[20] = "";
+    if (acdbGetObjectId(id, record) == Acad::eOk) id.handle().getIntoAsciiBuffer(text);
+    *handle = text;
+  }
+  return RTNORM;
+}
+
 // Takes the column's (302 . column) pair and its value out of the chain.
 void removeColumnValue(resbuf* items, const char* column) {
   for (resbuf* rb = items; rb && rb->rbnext; rb = rb->rbnext) {
@@ -135,11 +171,11 @@ class RowWriter {
   RowBuffer load(int key, const char* rowText) {
     RowBuffer row;
     ResBufPtr entry(acdbDictSearch(dict_, keyOf(key).c_str(), 0));
-    row.items.reset(ReadRowItems(dict_, keyOf(key).c_str()));
-    if (!row.items) {
+    if (!entry) {
       row.items.reset(acutBuildList(kRowTextCode, rowText ? rowText : "", 0));
       row.isNew = row.changed = true;
     } else {
+      row.items.reset(copyRowItems(entry.get()));
       row.handle = handleOf(entry.get());
     }
     return row;
@@ -210,10 +246,7 @@ class RowWriter {
   // The row's handle becomes that of the entry stored.
   bool store(RowBuffer& row, int key) {
     if (!row.changed) return true;
-    if (StoreRowItems(dict_, keyOf(key).c_str(), row.items.get()) != RTNORM) return false;
-    ResBufPtr entry(acdbDictSearch(dict_, keyOf(key).c_str(), 0));
-    row.handle = handleOf(entry.get());
-    return true;
+    return storeRow(dict_, keyOf(key).c_str(), row.items.get(), &row.handle) == RTNORM;
   }
 
   // Removes the entries from the key upward while they exist.
@@ -356,15 +389,14 @@ int readRows(const char* dsm, const char* aliasName, const char* table, KbxRecor
   DbmodKeeper dbmod;
   ads_name dict;
   if (!OpenRowDictionary(dict, aliasName, table, 1)) return 0;
-  ResBufPtr row(ReadRowItems(dict, "0"));
-  if (!row) return 1;
+  // One search per row: its values are read in place in the entry's list.
+  ResBufPtr entry(acdbDictSearch(dict, "0", 0));
+  if (!entry) return 1;
   const std::string dictionary = ConfigValue("APPID_DICT_TABLES");
   CString description;
   DsmColumnDef* columns = ReadTableDefinition(&description, nullptr, dictionary.c_str(), *alias, table);
-  for (int key = 0; row; row.reset(ReadRowItems(dict, keyOf(++key).c_str()))) {
-    ResBufPtr entry(acdbDictSearch(dict, keyOf(key).c_str(), 0));
-    reader(key, RowValues(row.get()), columns, CString(handleOf(entry.get()).c_str()));
-  }
+  for (int key = 0; entry; entry.reset(acdbDictSearch(dict, keyOf(++key).c_str(), 0)))
+    reader(key, RowValues(rowItemsIn(entry.get())), columns, CString(handleOf(entry.get()).c_str()));
   DsmColumnDef* merged = nullptr;
   if (MergeColumnDefs(&merged, &columns, *first, 0))
     WriteTableDefinition(dictionary.c_str(), *alias, table, description, columns);
@@ -416,21 +448,11 @@ int RemoveRowDictionary(const char* alias, const char* table) {
 
 resbuf* ReadRowItems(const ads_name dict, const char* key) {
   ResBufPtr entry(acdbDictSearch(dict, key, 0));
-  if (!entry) return nullptr;
-  for (const resbuf* rb = entry.get(); rb; rb = rb->rbnext)
-    if (rb->restype == kRowTextCode) return ov::rbDuplicate(rb);
-  return acutBuildList(kRowTextCode, "", 0);  // a row without its text item
+  return entry ? copyRowItems(entry.get()) : nullptr;
 }
 
 int StoreRowItems(const ads_name dict, const char* key, const resbuf* items) {
-  DocumentLock lock;
-  ads_name record;
-  if (MakeXrecord(items, record) != RTNORM) return RTERROR;
-  if (ReplaceDictionaryEntry(dict, key, record) != RTNORM) {
-    acdbEntDel(record);
-    return RTERROR;
-  }
-  return RTNORM;
+  return storeRow(dict, key, items, nullptr);
 }
 
 resbuf* CreateRowXrecord(const ads_name dict, const char* key, const char* rowText) {

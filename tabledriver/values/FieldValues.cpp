@@ -1,7 +1,9 @@
 #include "tabledriver/values/FieldValues.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,25 @@
 #include "platform/win/WhiteSpace.h"
 
 namespace {
+
+// The text "%d" gives: a loaded table formats every cell, so its
+// integers skip the general formatter.
+void setDecimal(CString& out, long long value) {
+  char text[24];
+  *std::to_chars(text, text + sizeof text - 1, value).ptr = '\0';
+  out = text;
+}
+
+// The text "%.16g" gives; a whole number that needs no exponent is written
+// as its integer (the same digits), anything else by the formatter.
+void setReal(CString& out, double value) {
+  if (std::isfinite(value) && std::fabs(value) < 1e15 && value == std::trunc(value) &&
+      !(value == 0 && std::signbit(value))) {
+    setDecimal(out, static_cast<long long>(value));
+    return;
+  }
+  out.Format("%.16g", value);
+}
 
 struct FieldTypeInfo {
   VARTYPE varType;
@@ -298,37 +319,37 @@ int FormatValue(CString& out, const VARIANT& source, short decimals) {
   char buffer[512];
   switch (value.vt) {
     case VT_I2:
-      out.Format("%d", value.iVal);
+      setDecimal(out, value.iVal);
       break;
     case VT_UI2:
-      out.Format("%d", static_cast<short>(value.uiVal));
+      setDecimal(out, static_cast<short>(value.uiVal));
       break;
     case VT_INT:
-      out.Format("%d", static_cast<short>(value.intVal));
+      setDecimal(out, static_cast<short>(value.intVal));
       break;
     case VT_I4:
-      out.Format("%d", value.lVal);
+      setDecimal(out, value.lVal);
       break;
     case VT_UI4:
-      out.Format("%d", static_cast<std::int32_t>(value.ulVal));
+      setDecimal(out, static_cast<std::int32_t>(value.ulVal));
       break;
     case VT_I8:
-      out.Format("%d", static_cast<std::int32_t>(value.llVal));
+      setDecimal(out, static_cast<std::int32_t>(value.llVal));
       break;
     case VT_UI8:
-      out.Format("%d", static_cast<std::int32_t>(value.ullVal));
+      setDecimal(out, static_cast<std::int32_t>(value.ullVal));
       break;
     case VT_UINT:
-      out.Format("%d", static_cast<std::int32_t>(value.uintVal));
+      setDecimal(out, static_cast<std::int32_t>(value.uintVal));
       break;
     case VT_UI1:
       out.Format("%u", value.bVal);
       break;
     case VT_R4:
-      out.Format("%.16g", static_cast<double>(value.fltVal));
+      setReal(out, static_cast<double>(value.fltVal));
       break;
     case VT_R8:
-      out.Format("%.16g", value.dblVal);
+      setReal(out, value.dblVal);
       break;
     case VT_CY: {
       BSTR text = nullptr;

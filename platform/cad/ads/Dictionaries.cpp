@@ -24,7 +24,13 @@ AcDbDictionary* dictionaryOf(const ads_name name) {
 
 resbuf* listOf(AcDbObjectId id) {
   auto* obj = ov::db::peek<AcDbObject>(id);
-  return obj ? ov::db::tagsToResbuf(ov::db::objectTags(*obj, ov::db::TagTarget::List)) : nullptr;
+  if (!obj) return nullptr;
+  // A search per row of a large dictionary: the tags go through one list
+  // kept from call to call instead of a new block per entry.
+  thread_local ov::db::TagList tags;
+  tags.clear();
+  ov::db::appendObjectTags(tags, *obj, ov::db::TagTarget::List);
+  return ov::db::tagsToResbuf(tags);
 }
 
 // Where acdbDictNext continues: the key last handed out, per dictionary. Kept

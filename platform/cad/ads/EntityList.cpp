@@ -357,7 +357,13 @@ resbuf* entityList(const ads_name ent, const ov::db::XDataSelection* xdata) {
   const AcDbObjectId id = idOf(ent);
   AcDbObject* obj = objectOf(id);
   if (!obj) return nullptr;
-  return ov::db::tagsToResbuf(ov::db::objectTags(*obj, TagTarget::List, xdata));
+  // One tag list kept from call to call: a list of a few dozen tags, made
+  // anew per call, is a block large enough to send the allocator through
+  // its free lists each time.
+  thread_local ov::db::TagList tags;
+  tags.clear();
+  ov::db::appendObjectTags(tags, *obj, TagTarget::List, xdata);
+  return ov::db::tagsToResbuf(tags);
 }
 
 }  // namespace

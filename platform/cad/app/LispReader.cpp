@@ -66,7 +66,12 @@ class Reader {
     }
     if (c == '\'') {
       ++pos_;
-      return Value::list({Value::symbol("QUOTE"), read()});
+      // Built in place: an initializer list would copy the quoted tree.
+      std::vector<Value> quoted;
+      quoted.reserve(2);
+      quoted.push_back(Value::symbol("QUOTE"));
+      quoted.push_back(read());
+      return Value::list(std::move(quoted));
     }
     if (c == '"') return readString();
     return readAtom();
@@ -79,7 +84,8 @@ class Reader {
       if (pos_ >= s_.size()) fail("malformed list on input");
       if (s_[pos_] == ')') {
         ++pos_;
-        return list.items.empty() ? Value::nil() : list;
+        if (list.items.empty()) return Value::nil();
+        return list;  // moved out, not copied as a conditional's operand would be
       }
       if (s_[pos_] == '.' && isDelimiter(pos_ + 1)) {
         if (list.items.empty()) fail("misplaced dot on input");
@@ -107,7 +113,7 @@ class Reader {
     std::string out;
     while (pos_ < s_.size()) {
       const char c = s_[pos_++];
-      if (c == '"') return Value::string(out);
+      if (c == '"') return Value::string(std::move(out));
       if (c != '\\') {
         out += c;
         continue;
@@ -255,7 +261,13 @@ Value callDefinition(const std::string& name, const Definition& fn, const std::v
   return last;
 }
 
-Value evaluate(const Value& form, Environment& env) {
+namespace {
+
+// The one evaluator of both forms of evaluate: owned is the form itself
+// when the caller gives it up (its quoted parts may be moved out), else null.
+Value evaluateForm(const Value& form, Value* owned, Environment& env) {
+  // The owned counterpart of one of the form's items.
+  auto ownedItem = [owned](std::size_t i) { return owned ? &owned->items[i] : nullptr; };
   switch (form.kind) {
     case Value::Kind::Symbol:
       return env.variable(form.text);
@@ -273,6 +285,7 @@ Value evaluate(const Value& form, Environment& env) {
 
   if (name == "QUOTE") {
     if (argc != 1) throw EvalError("too few / too many arguments: QUOTE");
+    if (owned) return std::move(owned->items[1]);
     return form.items[1];
   }
   if (name == "SETQ") {
@@ -282,7 +295,7 @@ Value evaluate(const Value& form, Environment& env) {
       const Value& target = form.items[i];
       if (target.kind != Value::Kind::Symbol || isSymbol(target, "T"))
         throw EvalError("bad argument type: symbolp " + print(target));
-      last = evaluate(form.items[i + 1], env);
+      last = evaluateForm(form.items[i + 1], ownedItem(i + 1), env);
       env.setVariable(target.text, last);
     }
     return last;
@@ -310,20 +323,29 @@ Value evaluate(const Value& form, Environment& env) {
   }
   if (name == "PROGN") {
     Value last;
-    for (std::size_t i = 1; i < form.items.size(); ++i) last = evaluate(form.items[i], env);
+    for (std::size_t i = 1; i < form.items.size(); ++i) last = evaluateForm(form.items[i], ownedItem(i), env);
     return last;
   }
 
   std::vector<Value> args;
   args.reserve(argc);
   for (std::size_t i = 1; i < form.items.size(); ++i) {
-    Value arg = evaluate(form.items[i], env);
+    Value arg = evaluateForm(form.items[i], ownedItem(i), env);
     if (arg.kind == Value::Kind::Void) arg = Value::nil();
     args.push_back(std::move(arg));
   }
-  if (name == "LIST") return args.empty() ? Value::nil() : Value::list(std::move(args));
-  if (auto result = env.call(name, args)) return *result;
+  if (name == "LIST") {
+    if (args.empty()) return Value::nil();
+    return Value::list(std::move(args));
+  }
+  if (auto result = env.call(name, args)) return std::move(*result);
   throw EvalError("no function definition: " + name);
 }
+
+}  // namespace
+
+Value evaluate(const Value& form, Environment& env) { return evaluateForm(form, nullptr, env); }
+
+Value evaluate(Value&& form, Environment& env) { return evaluateForm(form, &form, env); }
 
 }  // namespace ov::lisp

@@ -69,5 +69,9 @@ Value callDefinition(const std::string& name, const Definition& fn, const std::v
 
 // Evaluates one expression. Throws EvalError.
 Value evaluate(const Value& form, Environment& env);
+// The same for an expression the caller gives up (a line just read): its
+// quoted parts are moved into the values and arguments made of them, not
+// copied, so a long quoted list is held once while a function works on it.
+Value evaluate(Value&& form, Environment& env);
 
 }  // namespace ov::lisp

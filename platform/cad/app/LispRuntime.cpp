@@ -175,7 +175,7 @@ int invokeLisp(const std::string& name, ResBufPtr args, ResBufPtr& result, bool&
 lisp::Value evaluateLisp(const std::string& text) {
   DocumentEnvironment env;
   lisp::Value last;
-  for (const lisp::Value& form : lisp::readAll(text)) last = lisp::evaluate(form, env);
+  for (lisp::Value& form : lisp::readAll(text)) last = lisp::evaluate(std::move(form), env);
   return last;
 }
 

@@ -148,6 +148,31 @@ TEST_F(OvhostTablesTest, TenThousandRowsOfTenColumnsAreWrittenAndLoaded) {
   EXPECT_EQ(CountDictionaryEntries(dict), kRows);
 }
 
+// A recordset written, thinned out by the kernel and written again: its rows
+// are found by the entries the first write made, so the rows left move up.
+TEST_F(OvhostTablesTest, ARecordsetWrittenAgainFindsTheRowsItsFirstWriteMade) {
+  const fs::path drawing = dir / "again.dxf";
+  ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
+  const std::string script =
+      "(kbx \"RegisterAlias\" \"DICT\" \"Park\" \"park.mdb\" 0)\n"
+      "(kbx \"CreateDBTables\" \"DICT\" \"Park\" '((\"Baum\" \"\" 1 (\"Nr\" \"\" 3 10 0 0) (\"Art\" \"\" 7 "
+      "20 0 0))))\n"
+      "(setq rs (kbx-rs-make \"DICT\" \"Park\" \"park.mdb\" \"Baum\" '(((\"Nr\" . \"1\") (\"Art\" . "
+      "\"Linde\")) "
+      "((\"Nr\" . \"2\") (\"Art\" . \"Eiche\")) ((\"Nr\" . \"3\") (\"Art\" . \"Ahorn\")))))\n"
+      "(kbx \"UpdateTableData\" rs 8)\n"
+      "(kbx-rs-delete rs 0)\n"
+      "(kbx \"UpdateTableData\" rs 8)\n"
+      "(kbx \"LoadTableData\" \"DICT\" \"Park\" \"Baum\" \"Alle\")\n"
+      "(kbx-rs 2)\n";
+  ov::test::ProgramRun r = kbx::test::runOvhost(dir, script, drawing);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("(kbx-rs 2)\n((0 \"\" (\"Nr\" . \"2\") (\"Art\" . \"Eiche\")) "
+                          "(1 \"\" (\"Nr\" . \"3\") (\"Art\" . \"Ahorn\")))"),
+            std::string::npos)
+      << r.output;
+}
+
 // Rows loaded with a part of their columns, reordered or thinned out by the
 // kernel, and written back: each stored row keeps the values of the columns
 // that were not loaded.

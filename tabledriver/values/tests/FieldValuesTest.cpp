@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -28,6 +30,22 @@ TEST(FieldValuesTest, FieldTypesMapToVariantTypesAndWidths) {
   for (int type = 1; type <= 18; ++type) {
     if (type == KBX_FIELDTYPE_BINARY || type == KBX_FIELDTYPE_MEMO) continue;  // both text
     EXPECT_EQ(VarTypeToFieldType(FieldTypeToVarType(type)), type) << type;
+  }
+}
+
+// Reals show as "%.16g" does, whole numbers too, on both sides of where
+// "%.16g" turns to an exponent; integers as "%d".
+TEST(FieldValuesTest, NumbersShowAsThePrintfFormats) {
+  const double reals[] = {
+      0.0,    -0.0, 1.0,    -3.0,   99991.0, 999999999999999.0,  1e15,         -1e15,    1e16,
+      1.5e17, 2.5,  -0.125, 1e-300, 1e300,   4503599627370497.0, std::nan(""), HUGE_VAL, -HUGE_VAL};
+  for (double real : reals) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.16g", real);
+    EXPECT_EQ(shown(COleVariant(real)), expected) << expected;
+  }
+  for (long integer : {0L, -1L, 2147483647L, -2147483647L - 1}) {
+    EXPECT_EQ(shown(COleVariant(integer, VT_I4)), std::to_string(integer));
   }
 }
 

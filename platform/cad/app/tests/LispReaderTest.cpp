@@ -71,6 +71,27 @@ TEST(LispReader, EvaluatesCallsSetqAndNesting) {
   EXPECT_EQ(env.calls.back(), "ADD");
 }
 
+// A form given up (a line just read) may lend its quoted lists to the call;
+// the value and the variables set are those of a form kept, and a kept form
+// gives the same value every time it is evaluated.
+TEST(LispReader, AFormGivenUpEvaluatesAsAKeptOne) {
+  const char* texts[] = {
+      "(echo '(1 (2 . \"x\")) 'q)", "(setq a '(1 2) b (echo a '(3)))", "(progn 'a '(4 5))", "'(\"s\" . 2)",
+      "(list '(1) (echo '(2)))",
+  };
+  for (const char* text : texts) {
+    TestEnvironment kept, owned;
+    const std::vector<Value> forms = readAll(text);
+    std::string first, again, given;
+    for (const Value& form : forms) first = print(evaluate(form, kept));
+    for (const Value& form : forms) again = print(evaluate(form, kept));
+    for (Value& form : readAll(text)) given = print(evaluate(std::move(form), owned));
+    EXPECT_EQ(given, first) << text;
+    EXPECT_EQ(again, first) << text;
+    for (const auto& [name, value] : kept.vars) EXPECT_EQ(print(owned.vars[name]), print(value)) << text;
+  }
+}
+
 TEST(LispReader, ReportsMalformedTextAndUnknownFunctions) {
   TestEnvironment env;
   const char* malformed[] = {"(echo 1", "\"open", ")", "(1 . )", "( . 2)"};
