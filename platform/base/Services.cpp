@@ -1,6 +1,5 @@
 #include "platform/base/Services.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <random>
@@ -88,11 +87,23 @@ Services& services() {
 }
 
 std::string formatGuid(const Guid& g) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                g[3], g[2], g[1], g[0], g[5], g[4], g[7], g[6], g[8], g[9], g[10], g[11], g[12], g[13], g[14],
-                g[15]);
-  return buf;
+  // Written digit by digit: a drawing's writer makes two names of a GUID
+  // per spot height, and the general formatting cost more than the rest of
+  // making the name.
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  static constexpr int kOrder[] = {3, 2, 1, 0, -1, 5, 4, -1, 7, 6, -1, 8, 9, -1, 10, 11, 12, 13, 14, 15};
+  std::string text = "{";
+  text.reserve(38);
+  for (const int at : kOrder) {
+    if (at < 0) {
+      text += '-';
+      continue;
+    }
+    text += kDigits[g[static_cast<std::size_t>(at)] >> 4];
+    text += kDigits[g[static_cast<std::size_t>(at)] & 0x0F];
+  }
+  text += '}';
+  return text;
 }
 
 }  // namespace ov

@@ -66,6 +66,8 @@ void CPickSession::resolve(double polylineTolerance, CSlopePoint** found) {
   if (!model) return;
   const AcGeTol& tol = g_settings.pointTolerance;
   for (CSlopePoint* point : model->m_points) {
+    const AcGePoint3d at = point->position();
+    if (!mayLieOnSegment(at, at, m_lastPoint, tol.equalPoint(), false)) continue;
     if (!point->position().isEqualTo(m_lastPoint, tol)) continue;
     m_foundBlock = point->blockId();
     m_foundPoint = point;

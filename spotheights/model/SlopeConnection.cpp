@@ -6,6 +6,7 @@
 // its slope and distance texts with their places.
 #include "spotheights/model/SlopeConnection.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/cad/db/Arc.h"
@@ -159,8 +160,25 @@ void CSlopeConnection::setPoint(int index, const AcGePoint3d& p) {
 bool CSlopeConnection::highlight() { return highlightEach(*this, true); }
 bool CSlopeConnection::unhighlight() { return highlightEach(*this, false); }
 
+bool mayLieOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& position,
+                     double tolerance, bool plan) {
+  // The segment's nearest point is computed in floating point and may stand
+  // a rounding outside the box: the margin allows far more than that for
+  // every segment that comes that near (its coordinates are then about the
+  // position's).
+  const double margin = std::fabs(tolerance) +
+                        1e-9 * (1.0 + std::fabs(position.x) + std::fabs(position.y) + std::fabs(position.z));
+  const auto outside = [&](double p, double u, double v) {
+    return p < std::min(u, v) - margin || p > std::max(u, v) + margin;
+  };
+  if (outside(position.x, a.x, b.x) || outside(position.y, a.y, b.y)) return false;
+  return plan || !outside(position.z, a.z, b.z);
+}
+
 bool connectionContains(const CSlopeConnection* c, const AcGePoint3d& position, double polylineTolerance) {
   if (!c->m_isArc) {
+    if (!mayLieOnSegment(c->m_startPos, c->m_endPos, position, AcGeContext::gTol.equalPoint(), false))
+      return false;
     const AcGeLineSeg3d segment(c->m_startPos, c->m_endPos);
     return segment.isOn(position, AcGeContext::gTol);
   }

@@ -112,3 +112,10 @@ int arrowVertexCount(std::uint32_t arrowType, int fallback);
 // ends, or the arc (through its ends and its middle) or 3D polyline of an
 // arc connection, the polyline with its own tolerance.
 bool connectionContains(const CSlopeConnection* c, const AcGePoint3d& position, double polylineTolerance);
+
+// False when the position lies farther than the tolerance outside the box
+// of the segment between a and b (in plan when plan is set): then it cannot
+// lie on the segment. Look-ups over every connection of a model ask this
+// first and build the segment only for the few that pass.
+bool mayLieOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& position,
+                     double tolerance, bool plan);

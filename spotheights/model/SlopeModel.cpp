@@ -195,11 +195,14 @@ bool validatePointPosition(const AcGePoint3d& position, const CSlopePoint* self)
   const AcGePoint3d flat = plan(position);
   for (const CSlopePoint* point : model->m_points) {
     if (point == self) continue;
+    const AcGePoint3d at = point->position();
+    if (!mayLieOnSegment(at, at, flat, tol.equalPoint(), true)) continue;
     if (plan(point->position()).isEqualTo(flat, tol) && !point->position().isEqualTo(position, tol))
       return false;
   }
   for (const CSlopeConnection* c : model->m_connections) {
     if (c->m_isArc) continue;
+    if (!mayLieOnSegment(c->m_startPos, c->m_endPos, flat, AcGeContext::gTol.equalPoint(), true)) continue;
     if (self &&
         std::find(self->m_connections.begin(), self->m_connections.end(), c) != self->m_connections.end())
       continue;

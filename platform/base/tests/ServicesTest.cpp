@@ -29,6 +29,9 @@ TEST(Services, SeededRandomRepeatsAndGuidsFormat) {
   Guid g{};
   for (int i = 0; i < 16; ++i) g[i] = static_cast<std::uint8_t>(i);
   EXPECT_EQ(formatGuid(g), "{03020100-0504-0706-0809-0A0B0C0D0E0F}");
+  for (int i = 0; i < 16; ++i) g[i] = static_cast<std::uint8_t>(0xF0 + i - 16 * (i % 3));
+  EXPECT_EQ(formatGuid(g), "{F3D2E1F0-D5E4-E7F6-D8F9-EADBFCEDDEFF}");
+  for (int i = 0; i < 16; ++i) g[i] = static_cast<std::uint8_t>(i);
   a.setGuidSource([g] { return g; });
   EXPECT_EQ(a.newGuid(), g);
   const Guid r = Services().newGuid();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "platform/win/Error.h"
 #include "testing/TestSupport.h"
@@ -75,6 +76,62 @@ TEST(Profile, ListsSectionsKeysAndEntries) {
   EXPECT_EQ(buf[n], '\0');
   EXPECT_EQ(GetPrivateProfileSection("Missing", buf, sizeof buf, file.c_str()), 0u);
   EXPECT_EQ(buf[0], '\0');
+}
+
+// Reads are answered from what was read before while the file stays as it
+// was; every way a file or its folder can change shows at the next read,
+// the same size and the same second included.
+TEST(Profile, EveryReadSeesTheFileAsItIsNow) {
+  test::ScratchFolder scratch;
+  const std::string dir = scratch / "d";
+  std::filesystem::create_directory(dir);
+  const std::string file = dir + "/k.ini";
+  const auto readTwice = [&](const std::string& name) {
+    const std::string first = get("S", "k", name);
+    EXPECT_EQ(get("S", "k", name), first) << name;
+    return first;
+  };
+  SetLastError(0);
+  EXPECT_EQ(readTwice(file), "<def>");
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    const char* expected;
+  } steps[] = {
+      {"created under another case", [&] { writeBytes(dir + "/K.INI", "[S]\r\nk=1\r\n"); }, "1"},
+      {"created under the name itself", [&] { writeBytes(file, "[S]\r\nk=2\r\n"); }, "2"},
+      {"rewritten in place, same size", [&] { writeBytes(file, "[S]\r\nk=3\r\n"); }, "3"},
+      {"replaced by a renamed file",
+       [&] {
+         writeBytes(dir + "/new.tmp", "[S]\r\nk=4\r\n");
+         std::filesystem::rename(dir + "/new.tmp", file);
+       },
+       "4"},
+      {"written through the profile functions",
+       [&] { WritePrivateProfileString("S", "k", "5", file.c_str()); }, "5"},
+      {"deleted", [&] { std::filesystem::remove(file); }, "1"},  // the other case is left
+      {"folder replaced by another of the same name",
+       [&] {
+         std::filesystem::rename(dir, scratch / "old");
+         std::filesystem::create_directory(dir);
+         writeBytes(file, "[S]\r\nk=6\r\n");
+       },
+       "6"},
+      {"folder removed", [&] { std::filesystem::remove_all(dir); }, "<def>"},
+  };
+  for (const auto& step : steps) {
+    step.make();
+    EXPECT_EQ(readTwice(file), step.expected) << step.change;
+  }
+  // A bare name follows the home folder.
+  writeBytes(scratch / "bare.ini", "[S]\r\nk=home\r\n");
+  EXPECT_EQ(readTwice("bare.ini"), "home");
+  {
+    test::ScratchFolder other;
+    EXPECT_EQ(readTwice("bare.ini"), "<def>");
+  }
+  EXPECT_EQ(readTwice("bare.ini"), "home");
 }
 
 TEST(Profile, CutsToTheCallersBuffer) {

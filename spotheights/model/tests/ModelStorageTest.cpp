@@ -15,8 +15,10 @@
 #include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Text.h"
+#include "platform/cad/ge/LinearEntity3d.h"
 #include "spotheights/model/CurvePoints.h"
 #include "spotheights/model/DrawingHelpers.h"
+#include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/XDataStorage.h"
 #include "spotheights/model/tests/SlopeFixture.h"
 
@@ -263,6 +265,44 @@ TEST_F(ModelStorageTest, PositionsThatGiveOnePlaceTwoHeightsAreRefusedAndChangeN
   EXPECT_FALSE(c->applyPosition(AcGePoint3d(5, 0, 1)));
   EXPECT_TRUE(c->position().isEqualTo(AcGePoint3d(20, 5, 3)));
   EXPECT_TRUE(c->m_pendingDisplacement.isZeroLength());
+}
+
+// The box test that look-ups over all connections ask first must never
+// drop a position the segment itself holds, near the origin or at survey
+// coordinates in the millions, in space or in plan; far positions it drops.
+TEST(SegmentBox, KeepsEveryPositionOnTheSegment) {
+  const double tol = AcGeContext::gTol.equalPoint();
+  const struct {
+    AcGePoint3d a, b;
+  } segments[] = {
+      {{0, 0, 10}, {10, 0, 9}},
+      {{0, 0, 0}, {0, 0, 0}},
+      {{-3.25, 7.5, 1e-3}, {4.125, -2.0, 250.0}},
+      {{4512345.678, 5712345.432, 412.5}, {4512355.678, 5712340.432, 411.0}},
+      {{4512345.678, 5712345.432, 412.5}, {4512345.678, 5712345.432 + 1e-7, 412.5}},
+  };
+  for (const auto& s : segments) {
+    const AcGeLineSeg3d segment(s.a, s.b);
+    const AcGePoint3d flatA(s.a.x, s.a.y, 0), flatB(s.b.x, s.b.y, 0);
+    const AcGeLineSeg3d flat(flatA, flatB);
+    const AcGeVector3d along = s.b - s.a;
+    const AcGeVector3d side = along.crossProduct(AcGeVector3d::kZAxis);
+    const AcGeVector3d across = side.isZeroLength() ? AcGeVector3d(1, 0, 0) : side.normal();
+    const AcGeVector3d ahead = along.isZeroLength() ? AcGeVector3d(0, 1, 0) : along.normal();
+    for (double t : {0.0, 1e-12, 0.25, 0.5, 1.0 / 3.0, 1.0 - 1e-12, 1.0}) {
+      const AcGePoint3d on = s.a + along * t;
+      for (const AcGePoint3d& p : {on, on + across * (tol * 0.999), on - across * (tol * 0.5),
+                                   s.a - ahead * (tol * 0.999), s.b + ahead * (tol * 0.999)}) {
+        if (segment.isOn(p, AcGeContext::gTol)) EXPECT_TRUE(mayLieOnSegment(s.a, s.b, p, tol, false));
+        const AcGePoint3d flatP(p.x, p.y, 0);
+        if (flat.isOn(flatP, AcGeContext::gTol)) EXPECT_TRUE(mayLieOnSegment(flatA, flatB, flatP, tol, true));
+      }
+    }
+    const AcGePoint3d far = s.b + ahead * 1.0 + across * 2.0;
+    EXPECT_FALSE(mayLieOnSegment(s.a, s.b, far, tol, false));
+    EXPECT_FALSE(mayLieOnSegment(s.a, s.b, s.a + AcGeVector3d(0, 0, 1000.0), tol, false));
+    EXPECT_TRUE(mayLieOnSegment(s.a, s.b, s.a + AcGeVector3d(0, 0, 1000.0), tol, true));
+  }
 }
 
 }  // namespace
