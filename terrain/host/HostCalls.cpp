@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/cad/ads/Units.h"
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/app/Rx.h"
+#include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/SimpleEntities.h"
 #include "platform/cad/ed/Documents.h"
@@ -180,6 +182,99 @@ bool face_corners_and_xdata(const ads_name ent, const char* app, ads_point corne
   }
   xdata.reset(answered_list(face->xData(WideArg(app).get())));
   return true;
+}
+
+namespace {
+
+// The drawing's spaces in the order a whole-drawing selection takes them:
+// model space, then the layouts in the block table's order.
+AcDbObjectIdArray spaces_of(AcDbDatabase* db) {
+  AcDbObjectIdArray spaces;
+  if (!db) return spaces;
+  const AcDbObjectId model = db->modelSpaceId();
+  spaces.push_back(model);
+  AcDbBlockTable* blocks = nullptr;
+  if (db->getBlockTable(blocks, AcDb::kForRead) != Acad::eOk) return spaces;
+  AcDbBlockTableIterator* it = nullptr;
+  if (blocks->newIterator(it) == Acad::eOk) {
+    for (; !it->done(); it->step()) {
+      AcDbBlockTableRecord* record = nullptr;
+      if (it->getRecord(record, AcDb::kForRead) != Acad::eOk) continue;
+      if (record->isLayout() && record->objectId() != model) spaces.push_back(record->objectId());
+      record->close();
+    }
+    delete it;
+  }
+  blocks->close();
+  return spaces;
+}
+
+// Calls read(entity) for every entity of class Entity (not derived from it)
+// of the drawing's spaces on the layer, open for read, until it answers false.
+template <class Entity, class Read>
+void for_each_on_layer(const char* layer, Read read) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (!db || !layer) return;
+  AcDbObjectId layer_id;
+  {
+    AcDbLayerTable* layers = nullptr;
+    if (db->getLayerTable(layers, AcDb::kForRead) != Acad::eOk) return;
+    const Acad::ErrorStatus found = layers->getAt(ansi_to_wide(layer).c_str(), layer_id);
+    layers->close();
+    if (found != Acad::eOk) return;
+  }
+  for (AcDbObjectId space : spaces_of(db)) {
+    AcDbObjectPointer<AcDbBlockTableRecord> record(space, AcDb::kForRead);
+    if (record.openStatus() != Acad::eOk) continue;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (record->newIterator(it) != Acad::eOk) continue;
+    std::unique_ptr<AcDbBlockTableRecordIterator> owned(it);
+    for (; !it->done(); it->step()) {
+      AcDbEntity* entity = nullptr;
+      if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+      bool go_on = true;
+      if (entity->isA() == Entity::desc() && entity->layerId() == layer_id)
+        go_on = read(*static_cast<Entity*>(entity));
+      entity->close();
+      if (!go_on) return;
+    }
+  }
+}
+
+}  // namespace
+
+void for_each_point_with_xdata(const char* layer, const char* app, const PointVisit& visit) {
+  const WideArg wide_app(app);
+  for_each_on_layer<AcDbPoint>(layer, [&](const AcDbPoint& point) {
+    ResBufPtr xdata(point.xData(wide_app.get()));
+    if (!xdata) return true;
+    answered_list(xdata.get());
+    ads_name ent;
+    acdbGetAdsName(ent, point.objectId());
+    const AcGePoint3d at = point.position();
+    const ads_point position = {at.x, at.y, at.z};
+    return visit(ent, position, xdata.get());
+  });
+}
+
+void for_each_face_with_xdata(const char* layer, const char* app, const FaceVisit& visit) {
+  const WideArg wide_app(app);
+  for_each_on_layer<AcDbFace>(layer, [&](const AcDbFace& face) {
+    ResBufPtr xdata(face.xData(wide_app.get()));
+    if (!xdata) return true;
+    answered_list(xdata.get());
+    ads_name ent;
+    acdbGetAdsName(ent, face.objectId());
+    ads_point corners[4];
+    for (int k = 0; k < 4; ++k) {
+      AcGePoint3d at;
+      face.getVertexAt(k, at);
+      corners[k][0] = at.x;
+      corners[k][1] = at.y;
+      corners[k][2] = at.z;
+    }
+    return visit(ent, corners, xdata.get());
+  });
 }
 
 int ads_ssget(const char* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name ss) {

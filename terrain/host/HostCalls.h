@@ -58,6 +58,17 @@ bool point_position_and_xdata(const ads_name ent, const char* app, ads_point pos
 // read off the object like a point's: what a stored triangle is read for.
 // False when the name is no 3DFACE of the drawing.
 bool face_corners_and_xdata(const ads_name ent, const char* app, ads_point corners[4], ResBufPtr& xdata);
+// Every POINT (3DFACE) of the drawing's spaces on the layer that carries
+// extended data of the application, in the order a whole-drawing selection
+// by type, layer and application lists them, read off the object as
+// point_position_and_xdata (face_corners_and_xdata) reads one: a stored
+// surface is read without a selection set, whose filter would build groups
+// for every entity of the drawing, and without a list of names. visit
+// answers false to stop the walk; the extended data is freed after it.
+using PointVisit = std::function<bool(const ads_name ent, const ads_point position, const resbuf* xdata)>;
+using FaceVisit = std::function<bool(const ads_name ent, const ads_point corners[4], const resbuf* xdata)>;
+void for_each_point_with_xdata(const char* layer, const char* app, const PointVisit& visit);
+void for_each_face_with_xdata(const char* layer, const char* app, const FaceVisit& visit);
 int ads_ssget(const char* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name ss);
 int ads_setvar(const char* name, const resbuf* value);
 // A text value lands in result converted (result owns it, as with the host).

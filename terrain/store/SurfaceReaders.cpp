@@ -103,34 +103,30 @@ bool read_points(DtmSurface& surface) {
   surface.lines.reset();  // the lines point into the old points
   surface.triangles.reset();
   surface.hull.reset();
-  const std::vector<DtmEntityName> names = select_surface_entities("POINT", surface.layer);
-  if (names.empty()) return false;
   auto points = std::make_unique<DtmPointArray>();
-  points->order().reserve(names.size() + 100);
-  ResBufPtr xdata;
-  for (const DtmEntityName& name : names) {
-    ads_name ent;
-    to_name(name, ent);
-    ads_point at{0, 0, 0};
-    const bool read = point_position_and_xdata(ent, kDtmApp, at, xdata);
-    DtmPoint& point = points->add();
-    point.x = at[0];
-    point.y = at[1];
-    point.z = at[2];
-    point.point_entity = name;
-    const resbuf* id = read ? first_item_of(dtm_items_in_xdata(xdata.get()), 1071) : nullptr;
-    if (!id) {
-      ads_printf("\nUngültiges Punktobjekt !");
-      return false;
-    }
-    point.element_id = long_value(id);
-    const resbuf* number = next_item(id);
-    if (!number) {
-      ads_printf("\nUnvollständiges Punktobjekt !");
-      return false;
-    }
-    read_point_number(point, number);
-  }
+  bool valid = true;
+  for_each_point_with_xdata(surface.layer.c_str(), kDtmApp,
+                            [&](const ads_name ent, const ads_point at, const resbuf* xdata) {
+                              DtmPoint& point = points->add();
+                              point.x = at[0];
+                              point.y = at[1];
+                              point.z = at[2];
+                              point.point_entity = from_name(ent);
+                              const resbuf* id = first_item_of(dtm_items_in_xdata(xdata), 1071);
+                              if (!id) {
+                                ads_printf("\nUngültiges Punktobjekt !");
+                                return valid = false;
+                              }
+                              point.element_id = long_value(id);
+                              const resbuf* number = next_item(id);
+                              if (!number) {
+                                ads_printf("\nUnvollständiges Punktobjekt !");
+                                return valid = false;
+                              }
+                              read_point_number(point, number);
+                              return true;
+                            });
+  if (!valid || points->count() == 0) return false;
   char text[80];
   std::snprintf(text, sizeof text, "\r%zu Punkte eingelesen.", points->count());
   print_padded(text, 15);
@@ -380,49 +376,138 @@ bool read_lines(DtmSurface& surface) {
 
 namespace {
 
-// Reads one face's DTM0001 data into the triangle: element id, edge codes,
-// the neighbours' ids and the corners. False when the face cannot be part
-// of the TIN: its data is cut short, a corner names a point the surface
-// lacks, two corners are one point, or the corners run clockwise.
-bool read_face(const DtmEntityName& face, const IdTable<DtmPoint>& by_id, DtmTriangle& t,
-               std::array<std::uint32_t, 3>& neighbour_ids) {
-  t = DtmTriangle{};
-  t.face_entity = face;
-  ads_name ent;
-  to_name(face, ent);
-  ads_point at[4];
-  ResBufPtr xdata;
-  if (!face_corners_and_xdata(ent, kDtmApp, at, xdata)) return false;
-  const resbuf* item = first_item_of(dtm_items_in_xdata(xdata.get()), 1071);
-  if (!item) return false;
-  t.element_id = long_value(item);
-  if (!(item = next_item(item))) return false;
-  unpack_edge_codes(t, static_cast<std::uint16_t>(item->resval.rint));
-  for (std::uint32_t& id : neighbour_ids) {
-    if (!(item = next_item(item))) return false;
-    id = long_value(item);
+// Reads the faces of a TIN into triangles in the order the drawing gives
+// them. A face's corners are points spread over the whole surface: their
+// records are asked for when the face arrives and used kLag faces later,
+// when memory has answered, instead of waiting for each in turn. The
+// triangles, the messages and the faces left out come out in the faces'
+// order all the same.
+class FaceReader {
+ public:
+  FaceReader(const IdTable<DtmPoint>& by_id, std::vector<DtmEntityName>& left_out, std::size_t room)
+      : by_id_(by_id),
+        left_out_(left_out),
+        triangles_(std::make_unique<DtmTriangleArray>(DtmTriangleArray::for_overwrite(room))) {
+    neighbour_ids_.reserve(room);
   }
-  bool complete = true;
-  for (int k = 0; k < 3; ++k) {
-    if (!(item = next_item(item))) return false;
-    const std::uint32_t id = long_value(item);
-    DtmPoint* point = by_id.find(id);
-    if (!point) {
-      ads_printf("\nBezugspunkt %u konnte nicht gefunden werden!", id);
-      complete = false;
-      continue;
+
+  // Takes one face: its name, corners and DTM0001 data.
+  void add(const ads_name ent, const ads_point corners[4], const resbuf* xdata) {
+    Pending& face = ring_[added_ % kLag];
+    if (added_++ >= kLag) complete(face);
+    parse(face, ent, corners, xdata);
+  }
+  // Completes the faces still waiting; afterwards the array holds count()
+  // triangles, neighbour_ids() their neighbours' ids.
+  void finish() {
+    const std::size_t waiting = std::min(added_, kLag);
+    for (std::size_t i = added_ - waiting; i < added_; ++i) complete(ring_[i % kLag]);
+    triangles_->set_count(count_);
+  }
+  std::size_t faces() const { return added_; }
+  std::size_t count() const { return count_; }
+  std::unique_ptr<DtmTriangleArray>& triangles() { return triangles_; }
+  std::vector<std::array<std::uint32_t, 3>>& neighbour_ids() { return neighbour_ids_; }
+
+ private:
+  static constexpr std::size_t kLag = 16;
+
+  // A face read off the drawing, its corners' points asked for.
+  struct Pending {
+    DtmEntityName face;
+    std::uint32_t element_id = 0;
+    std::uint16_t codes = 0;
+    bool head_whole = false;  // element id, edge codes and neighbours there
+    int corner_count = 0;     // corner ids there (3 when whole)
+    std::array<std::uint32_t, 3> neighbour_ids{};
+    std::array<std::uint32_t, 3> corner_ids{};
+    std::array<DtmPoint*, 3> points{};
+    double at[3][3] = {};
+  };
+
+  void parse(Pending& face, const ads_name ent, const ads_point corners[4], const resbuf* xdata) {
+    face.face = from_name(ent);
+    face.head_whole = false;
+    face.corner_count = 0;
+    const resbuf* item = first_item_of(dtm_items_in_xdata(xdata), 1071);
+    if (!item) return;
+    face.element_id = long_value(item);
+    if (!(item = next_item(item))) return;
+    face.codes = static_cast<std::uint16_t>(item->resval.rint);
+    for (std::uint32_t& id : face.neighbour_ids) {
+      if (!(item = next_item(item))) return;
+      id = long_value(item);
     }
-    t.corners[static_cast<std::size_t>(k)] = point;
-    const double* corner = at[k];
-    if (std::memcmp(&corner[0], &point->x, sizeof(double)) != 0 ||
-        std::memcmp(&corner[1], &point->y, sizeof(double)) != 0 ||
-        std::memcmp(&corner[2], &point->z, sizeof(double)) != 0)
-      ads_printf("\nKoordinate des Bezugspunkts %u nicht identisch!", id);
+    face.head_whole = true;
+    for (int k = 0; k < 3; ++k) {
+      if (!(item = next_item(item))) return;
+      const auto corner = static_cast<std::size_t>(k);
+      face.corner_ids[corner] = long_value(item);
+      DtmPoint* point = by_id_.find(face.corner_ids[corner]);
+      face.points[corner] = point;
+      if (point) __builtin_prefetch(&point->x);
+      std::memcpy(face.at[k], corners[k], sizeof face.at[k]);
+      ++face.corner_count;
+    }
   }
-  if (!complete) return false;
-  const auto& [a, b, c] = t.corners;
-  return a != b && b != c && c != a && turn_sine(*a, *b, *c) >= 0.0;
-}
+
+  // The face as a triangle, or left out when it cannot be part of the TIN:
+  // its data is cut short, a corner names a point the surface lacks, two
+  // corners are one point, or the corners run clockwise.
+  void complete(const Pending& face) {
+    if (!read(face)) {
+      left_out_.push_back(face.face);
+      return;
+    }
+    ++count_;
+    neighbour_ids_.push_back(face.neighbour_ids);
+  }
+
+  bool read(const Pending& face) {
+    if (!face.head_whole) return false;
+    if (count_ == triangles_->count()) grow();
+    DtmTriangle& t = *triangles_->slot(count_ + 1);
+    t = DtmTriangle{};
+    t.face_entity = face.face;
+    t.element_id = face.element_id;
+    unpack_edge_codes(t, face.codes);
+    bool complete = true;
+    for (int k = 0; k < face.corner_count; ++k) {
+      const auto corner = static_cast<std::size_t>(k);
+      DtmPoint* point = face.points[corner];
+      const std::uint32_t id = face.corner_ids[corner];
+      if (!point) {
+        ads_printf("\nBezugspunkt %u konnte nicht gefunden werden!", id);
+        complete = false;
+        continue;
+      }
+      t.corners[corner] = point;
+      const double* at = face.at[k];
+      if (std::memcmp(&at[0], &point->x, sizeof(double)) != 0 ||
+          std::memcmp(&at[1], &point->y, sizeof(double)) != 0 ||
+          std::memcmp(&at[2], &point->z, sizeof(double)) != 0)
+        ads_printf("\nKoordinate des Bezugspunkts %u nicht identisch!", id);
+    }
+    if (face.corner_count < 3 || !complete) return false;
+    const auto& [a, b, c] = t.corners;
+    return a != b && b != c && c != a && turn_sine(*a, *b, *c) >= 0.0;
+  }
+
+  // Doubles the room; the records hold no links to each other yet.
+  void grow() {
+    DtmTriangleArray bigger = DtmTriangleArray::for_overwrite(2 * triangles_->count());
+    std::copy(triangles_->triangles().begin(), triangles_->triangles().end(), bigger.triangles().begin());
+    *triangles_ = std::move(bigger);
+  }
+
+  const IdTable<DtmPoint>& by_id_;
+  std::vector<DtmEntityName>& left_out_;
+  std::unique_ptr<DtmTriangleArray> triangles_;
+  std::vector<std::array<std::uint32_t, 3>> neighbour_ids_;
+  std::array<Pending, kLag> ring_;
+  std::size_t added_ = 0;
+  std::size_t count_ = 0;
+};
 
 // True when the neighbour holds edge k of the triangle, run the other way.
 bool shares_edge(const DtmTriangle& t, int k, const DtmTriangle& neighbour) {
@@ -444,24 +529,28 @@ bool read_triangles(DtmSurface& surface) {
   surface.faces_left_out.clear();
   if (!surface.points) return false;
   print_padded("\nLese Flächen ein.", 37);
-  const std::vector<DtmEntityName> faces = select_surface_entities("3DFACE", surface.layer);
-  if (faces.empty()) return false;
-  const IdTable<DtmPoint> by_id(points_by_id(*surface.points),
-                                [](const DtmPoint* p) { return p->element_id; });
-  auto triangles = std::make_unique<DtmTriangleArray>(faces.size());
-  std::vector<std::array<std::uint32_t, 3>> neighbour_ids(faces.size());
+  // Where a damaged drawing gives two points one id, the point found is the
+  // first in id order; with every id once the points' order decides
+  // nothing, and they need not be sorted.
+  const auto id_of = [](const DtmPoint* p) { return p->element_id; };
+  IdTable<DtmPoint> by_id(surface.points->points(), id_of);
+  if (!by_id.unique()) by_id = IdTable<DtmPoint>(points_by_id(*surface.points), id_of);
+  // A TIN of n points has fewer than 2n triangles: room for them, grown
+  // only for a drawing that holds more faces (copies, other surfaces' ids).
   // A face that cannot be read whole is left out, so no walk over the TIN
   // ever meets a triangle without its corners.
-  std::size_t count = 0;
-  std::vector<std::uint32_t> face_of_slot(faces.size());
-  for (std::size_t f = 0; f < faces.size(); ++f) {
-    if (read_face(faces[f], by_id, *triangles->slot(count + 1), neighbour_ids[count]))
-      face_of_slot[count++] = static_cast<std::uint32_t>(f);
-    else
-      surface.faces_left_out.push_back(faces[f]);
-  }
+  FaceReader reader(by_id, surface.faces_left_out, 2 * surface.points->count() + 16);
+  for_each_face_with_xdata(surface.layer.c_str(), kDtmApp,
+                           [&](const ads_name ent, const ads_point corners[4], const resbuf* xdata) {
+                             reader.add(ent, corners, xdata);
+                             return true;
+                           });
+  reader.finish();
+  if (reader.faces() == 0) return false;
   const std::size_t left_out = surface.faces_left_out.size();
-  triangles->set_count(count);
+  std::unique_ptr<DtmTriangleArray> triangles = std::move(reader.triangles());
+  std::vector<std::array<std::uint32_t, 3>> neighbour_ids = std::move(reader.neighbour_ids());
+  std::size_t count = reader.count();
   // A face copied onto another would count its area twice: the copy is
   // left out like a face without its corners (before any link is made).
   const std::vector<std::size_t> repeated = repeated_triangles(triangles->triangles());
@@ -471,7 +560,7 @@ bool read_triangles(DtmSurface& surface) {
     for (std::size_t i = 0; i < count; ++i) {
       if (next_repeated != repeated.end() && *next_repeated == i) {
         ++next_repeated;
-        surface.faces_left_out.push_back(faces[face_of_slot[i]]);
+        surface.faces_left_out.push_back(triangles->slot(i + 1)->face_entity);
         continue;
       }
       if (kept != i) {

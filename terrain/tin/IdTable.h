@@ -38,6 +38,7 @@ class IdTable {
       slots_.assign(static_cast<std::size_t>(range), nullptr);
       for (Record* record : records) {
         Record*& slot = slots_[id_of(record) - low];
+        if (slot) unique_ = false;
         if (!slot) slot = record;
       }
       return;
@@ -46,7 +47,14 @@ class IdTable {
     for (Record* record : records) sorted_.emplace_back(id_of(record), record);
     std::stable_sort(sorted_.begin(), sorted_.end(),
                      [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    unique_ = std::adjacent_find(sorted_.begin(), sorted_.end(), [](const Entry& a, const Entry& b) {
+                return a.first == b.first;
+              }) == sorted_.end();
   }
+
+  // True when no two records hold one id: then the order the records came
+  // in decides nothing.
+  bool unique() const { return unique_; }
 
   Record* find(std::uint32_t id) const {
     if (!slots_.empty()) {
@@ -63,6 +71,7 @@ class IdTable {
   std::uint32_t low_ = 0;
   std::vector<Record*> slots_;  // dense: slot id - low_
   std::vector<Entry> sorted_;   // spread: by id, the given order kept among equals
+  bool unique_ = true;
 };
 
 }  // namespace ov::terrain

@@ -112,9 +112,15 @@ std::vector<std::size_t> repeated_triangles(std::span<const DtmTriangle> triangl
   std::size_t capacity = 16;
   while (capacity < 2 * triangles.size()) capacity *= 2;
   std::vector<std::uint64_t> table(capacity, 0);
+  const auto whole = [](const DtmTriangle& t) { return t.corners[0] && t.corners[1] && t.corners[2]; };
+  // The slots lie spread over the table: each is asked for some triangles
+  // ahead, so the look-ups do not wait on memory one after the other.
+  constexpr std::size_t kAhead = 16;
   for (std::size_t i = 0; i < triangles.size(); ++i) {
+    if (i + kAhead < triangles.size() && whole(triangles[i + kAhead]))
+      __builtin_prefetch(&table[hash_of(corner_set(triangles[i + kAhead])) & (capacity - 1)]);
     const DtmTriangle& t = triangles[i];
-    if (!t.corners[0] || !t.corners[1] || !t.corners[2]) continue;
+    if (!whole(t)) continue;
     const std::array<std::uintptr_t, 3> set = corner_set(t);
     const std::uint64_t hash = hash_of(set);
     const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;

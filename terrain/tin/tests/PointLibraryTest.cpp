@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -171,7 +172,7 @@ TEST(PointSorts, ByIdForBisection) {
 
 // The table answers as the binary search does, whether the ids lie close
 // together (one slot per id) or spread (search), the first of a repeated id
-// included.
+// included, and knows whether an id is repeated.
 TEST(PointSorts, IdTableAnswersAsTheSearch) {
   const std::vector<std::vector<std::uint32_t>> cases = {
       {1, 2, 3, 4, 5, 6},                          // as the writers number them
@@ -189,6 +190,7 @@ TEST(PointSorts, IdTableAnswersAsTheSearch) {
     }
     sort_points_by_id(points);
     const IdTable<DtmPoint> table(points, [](const DtmPoint* p) { return p->element_id; });
+    EXPECT_EQ(table.unique(), std::set<std::uint32_t>(ids.begin(), ids.end()).size() == ids.size());
     std::vector<std::uint32_t> probes = ids;
     for (std::uint32_t id : {0u, 2u, 8u, 13u, 4999999u, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu})
       probes.push_back(id);
