@@ -27,6 +27,7 @@ void noteBeforeFirstObject(DxfNotes& notes, const DxfTag& tag, const std::string
 DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes, const std::vector<std::string>& later) {
   DxfSections result;
   result.bytes = reader.bytes();
+  result.passed = reader.passed();
   DxfSection* section = nullptr;
   bool header = false;
   int strayLine = 0;  // first line of groups outside any section, noted once per run
@@ -119,7 +120,9 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes, const std::ve
 DxfSectionGroups::DxfSectionGroups(const DxfSections& sections, const DxfSection& section, DxfNotes& notes)
     : section_(section),
       notes_(notes),
-      reader_(section.later ? sections.bytes : std::string_view(), notes, section.start, section.end) {}
+      reader_(section.later ? sections.bytes : std::string_view(), notes, section.start, section.end) {
+  if (section.later && sections.passed) reader_.setPassed(sections.passed);
+}
 
 const DxfTagGroup* DxfSectionGroups::next() {
   if (!section_.later) return index_ < section_.groups.size() ? &section_.groups[index_++] : nullptr;
