@@ -14,6 +14,7 @@
 #include "platform/cad/dxf/DxfWriter.h"
 #include "platform/win/Error.h"
 #include "platform/win/FileSystem.h"
+#include "platform/win/MappedFile.h"
 
 namespace ov {
 

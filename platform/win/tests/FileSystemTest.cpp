@@ -1,4 +1,5 @@
 #include "platform/win/FileSystem.h"
+#include "platform/win/MappedFile.h"
 
 #include <gtest/gtest.h>
 
