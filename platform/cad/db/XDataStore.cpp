@@ -1,5 +1,6 @@
 #include "platform/cad/db/XDataStore.h"
 
+#include <array>
 #include <cstring>
 
 namespace ov::db {
@@ -188,9 +189,14 @@ XDataStore::XDataStore(const std::vector<XDataItems>& apps) {
     for (std::size_t i = 0; i < app.count; ++i) size += itemBytes(app.items[i]);
     return size;
   };
+  // The items' bytes of the first applications (an object mostly has one),
+  // so they are summed once.
+  std::array<std::size_t, 4> firstSizes{};
   std::size_t content = 0;
-  for (const XDataItems& app : apps) {
+  for (std::size_t a = 0; a < apps.size(); ++a) {
+    const XDataItems& app = apps[a];
     const std::size_t items = itemsSize(app);
+    if (a < firstSizes.size()) firstSizes[a] = items;
     content +=
         varintBytes(app.app.size()) + app.app.size() + varintBytes(app.count) + varintBytes(items) + items;
   }
@@ -200,12 +206,13 @@ XDataStore::XDataStore(const std::vector<XDataItems>& apps) {
   bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(total);
   std::uint8_t* at = bytes_.get();
   putVarint(at, total);
-  for (const XDataItems& app : apps) {
+  for (std::size_t a = 0; a < apps.size(); ++a) {
+    const XDataItems& app = apps[a];
     putVarint(at, app.app.size());
     if (!app.app.empty()) std::memcpy(at, app.app.data(), app.app.size());
     at += app.app.size();
     putVarint(at, app.count);
-    putVarint(at, itemsSize(app));
+    putVarint(at, a < firstSizes.size() ? firstSizes[a] : itemsSize(app));
     for (std::size_t i = 0; i < app.count; ++i) putItem(at, app.items[i]);
   }
 }
