@@ -46,7 +46,9 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes, const std::ve
   };
   // A section read later ends where the group that ends it begins.
   auto endLater = [&]() {
-    if (section && section->later) section->end = reader.lastGroupStart();
+    if (!section || !section->later) return;
+    section->end = reader.lastGroupStart();
+    reader.keepPassed(false);
   };
   auto noteStray = [&]() {
     if (strayLine) notes.add(strayLine, "groups outside any section skipped");
@@ -81,6 +83,9 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes, const std::ve
       if (std::find(later.begin(), later.end(), s.name) != later.end()) {
         s.later = true;
         s.start = reader.mark();
+        // Its pages stay for the reader that reads it again (held once
+        // instead of read from the file twice).
+        reader.keepPassed(true);
       }
       continue;
     }

@@ -1,5 +1,6 @@
 #include "platform/cad/dxf/DxfTagReader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <charconv>
@@ -145,10 +146,15 @@ void DxfTagReader::setPassed(Passed passed) {
   nextPassed_ = passed_ ? pos_ + kPassedStep : static_cast<std::size_t>(-1);
 }
 
+void DxfTagReader::keepPassed(bool keep) {
+  keepPassed_ = keep;
+  if (!keep) passedFrom_ = std::max(passedFrom_, groupStart_);
+}
+
 void DxfTagReader::tellPassed() {
   // The group read before this one may still be put back: its bytes stay.
   const std::size_t to = groupStart_;
-  if (to > passedFrom_) passed_(passedFrom_, to);
+  if (to > passedFrom_ && !keepPassed_) passed_(passedFrom_, to);
   passedFrom_ = to;
   nextPassed_ = pos_ + kPassedStep;
 }

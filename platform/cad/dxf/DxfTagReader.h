@@ -65,6 +65,10 @@ class DxfTagReader {
   static constexpr std::size_t kPassedStep = std::size_t{4} << 20;
   void setPassed(Passed passed);
   const Passed& passed() const { return passed_; }
+  // While kept, the bytes passed are not told (nor later): a part that a
+  // reader of its own reads again keeps its pages for that reader, which
+  // gives them back as it passes them.
+  void keepPassed(bool keep);
 
   std::string_view bytes() const { return bytes_; }
   DxfEncoding encoding() const { return encoding_; }
@@ -105,6 +109,7 @@ class DxfTagReader {
   std::size_t groupStart_ = 0;
   Passed passed_;
   std::size_t passedFrom_ = 0;
+  bool keepPassed_ = false;
   std::size_t nextPassed_ = static_cast<std::size_t>(-1);  // where passed_ is told next
   int lineNo_ = 0;
   bool part_ = false;  // reading a part of the bytes again

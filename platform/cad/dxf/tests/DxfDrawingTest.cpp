@@ -545,6 +545,21 @@ TEST(DxfDrawing, AFileReadsAsItsBytesDoWhileItsPagesAreGivenBack) {
   EXPECT_EQ(told.front().first, 0u);
   for (std::size_t i = 1; i < told.size(); ++i) EXPECT_EQ(told[i].first, told[i - 1].second);
   EXPECT_GT(groups, 110000u);
+
+  // Bytes passed while they are kept are never told.
+  ov::DxfTagReader keeping(bytes, notes);
+  told.clear();
+  keeping.setPassed([&](std::size_t from, std::size_t to) { told.emplace_back(from, to); });
+  keeping.keepPassed(true);
+  for (std::size_t i = 0; i < groups / 2 && keeping.next(tag); ++i) {
+  }
+  EXPECT_TRUE(told.empty());
+  keeping.keepPassed(false);
+  const std::size_t keptUpTo = keeping.lastGroupStart();
+  while (keeping.next(tag)) {
+  }
+  ASSERT_FALSE(told.empty());
+  EXPECT_GE(told.front().first, keptUpTo);
 }
 
 }  // namespace
