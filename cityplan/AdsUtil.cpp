@@ -76,12 +76,11 @@ std::string groupText(const ads_name entity, int code) {
 
 bool groupHoldsText(const ads_name entity, const char* text, int code, bool repeat) {
   const EntityListX list(entity, "");
-  const std::string wanted = utf8Upper(text);
   bool found = false;
   for (const resbuf* rb = list.entityPart(); rb && rb != list.xdataPart(); rb = rb->rbnext) {
     if (rb->restype != code) continue;
     const bool holds = rbValueKind(rb->restype) == RbValue::String && rb->resval.rstring &&
-                       utf8Upper(rb->resval.rstring) == wanted;
+                       utf8EqualNoCase(rb->resval.rstring, text);
     if (!repeat) return holds;
     if (!holds) return false;
     found = true;
@@ -255,14 +254,6 @@ std::string replaceChar(std::string text, char from, char to) {
 
 void appendUnlessEndsWith(std::string& text, char c) {
   if (text.empty() || text.back() != c) text += c;
-}
-
-std::string trimWhite(std::string_view text) {
-  constexpr std::string_view kWhite = " \t\r\n\f\v";
-  const std::size_t first = text.find_first_not_of(kWhite);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(kWhite);
-  return std::string(text.substr(first, last - first + 1));
 }
 
 namespace {

@@ -125,8 +125,6 @@ std::string cutAt(std::string_view text, char c);
 std::string replaceChar(std::string text, char from, char to);
 // Appends c unless the text ends with it; an empty text becomes c.
 void appendUnlessEndsWith(std::string& text, char c);
-// Blanks, tabs and line ends removed at both ends.
-std::string trimWhite(std::string_view text);
 
 // Parts of a path (either separator): folder with its separator, file name
 // without extension, extension with its dot.

@@ -5,6 +5,7 @@
 #include "cityplan/AdsUtil.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/FileSystem.h"
+#include "platform/win/WhiteSpace.h"
 
 namespace ov::cityplan {
 
@@ -71,8 +72,8 @@ IniEntry IniFile::parseEntry(const std::string& trimmedLine) {
   IniEntry entry;
   const std::size_t eq = trimmedLine.find('=');
   if (eq == std::string::npos || eq == 0) return entry;
-  entry.key = trimWhite(std::string_view(trimmedLine).substr(0, eq));
-  entry.value = trimWhite(std::string_view(trimmedLine).substr(eq + 1));
+  entry.key = std::string(trimBlanks(std::string_view(trimmedLine).substr(0, eq)));
+  entry.value = std::string(trimBlanks(std::string_view(trimmedLine).substr(eq + 1)));
   entry.kind = kindOf(entry);
   return entry;
 }
@@ -81,7 +82,7 @@ void IniFile::addLine(const std::string& line) {
   if (!line.empty() && line[0] == '[') sections_.emplace_back();
   if (sections_.empty()) sections_.emplace_back();
   IniSectionRecord& section = sections_.back();
-  const std::string trimmed = trimWhite(line);
+  const std::string trimmed(trimBlanks(line));
   const std::size_t close = trimmed.find(']');
   if (!trimmed.empty() && trimmed[0] == '[' && close != std::string::npos && close >= 1) {
     section.name = trimmed.substr(1, close - 1);
@@ -120,8 +121,8 @@ void IniFile::setChanged(bool changed) {
 
 void IniFile::SetValue(const std::string& section, const std::string& key, const std::string& value) {
   IniEntry entry;
-  entry.key = trimWhite(key);
-  entry.value = trimWhite(value);
+  entry.key = trimBlanks(key);
+  entry.value = trimBlanks(value);
   entry.kind = kindOf(entry);
   IniSectionRecord* s = findSection(section);
   if (!s) {

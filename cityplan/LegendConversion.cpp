@@ -10,6 +10,7 @@
 #include "platform/cad/ed/Output.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/WhiteSpace.h"
 
 namespace ov::cityplan {
 
@@ -34,7 +35,7 @@ std::string libraryPath(std::string path, std::initializer_list<const char*> par
 // ---- the two files ---------------------------------------------------------------------
 
 void classifyMappingLine(std::string_view line, LegendMap& blocks, LegendMap& hatches) {
-  std::string rest = trimWhite(line);
+  std::string rest(trimBlanks(line));
   if (rest.rfind("//", 0) == 0) return;
   const std::string kind = utf8Upper(splitHead(rest, ':'));
   LegendMap* map = nullptr;

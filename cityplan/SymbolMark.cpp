@@ -44,7 +44,7 @@ class AcadData {
   }
   bool firstStringIsHatch() const {
     const resbuf* first = find(1000);
-    return first && utf8Upper(textOf(first)) == "HATCH";
+    return first && utf8EqualNoCase(textOf(first), "HATCH");
   }
 
  private:
@@ -117,7 +117,7 @@ bool readHatchProperties(const ads_name entity, HatchProperties& properties) {
     std::string pattern = textOf(list.group(2));
     if (const std::size_t comma = pattern.rfind(','); comma != std::string::npos) pattern.erase(comma);
     properties.pattern = pattern;
-    if (utf8Upper(pattern) == "SOLID") return true;
+    if (utf8EqualNoCase(pattern, "SOLID")) return true;
     const resbuf* scale = list.group(41);
     const resbuf* angle = list.group(52);
     if (!scale || !angle) return false;

@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "platform/base/Printf.h"
+#include "platform/win/WhiteSpace.h"
 
 namespace ov::fw {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 // Skips the blanks and an optional sign; false when nothing is left.
 bool takeSign(std::string_view& text, bool& negative) {
   std::size_t i = 0;
-  while (i < text.size() && isBlank(text[i])) ++i;
+  while (i < text.size() && ov::isBlank(text[i])) ++i;
   negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     negative = text[i] == '-';

@@ -15,8 +15,6 @@ constexpr const char* kGraphic = "SETTINGS_GROUP_GRAPHIC";
 constexpr const char* kImage = "SETTINGS_GROUP_IMAGE";
 constexpr const char* kPostScript = "SETTINGS_GROUP_POSTSCRIPT";
 
-bool sameNoCase(const CString& text, const char* word) { return utf8EqualNoCase(text.str(), word); }
-
 // The profile file points at the user INI file for one call and at none
 // afterwards.
 class ProfileFileScope {
@@ -62,29 +60,26 @@ const char* rasterFormatName(RasterFormat format) {
   return "TIF";
 }
 
-std::string rasterType(RasterFormat format) {
-  std::string type = rasterFormatName(format);
-  for (char& c : type) c = static_cast<char>(c - 'A' + 'a');
-  return type;
-}
+std::string rasterType(RasterFormat format) { return utf8Lower(rasterFormatName(format)); }
 
 void readImageSettings(PictureMakerSettings& s, CWinApp& app) {
   ProfileFileScope scope(app, s.userIniFile);
-  s.program = sameNoCase(app.GetProfileString(kGraphic, "Program", "Photoshop"), "Gimp") ? Program::Gimp
-                                                                                         : Program::Photoshop;
+  s.program = utf8EqualNoCase(app.GetProfileString(kGraphic, "Program", "Photoshop").str(), "Gimp")
+                  ? Program::Gimp
+                  : Program::Photoshop;
   s.gimpExecutable = app.GetProfileString(kGraphic, "GimpFilePath", "").str();
   if (!fileExists(s.gimpExecutable)) s.gimpExecutable.clear();
   s.layerKey = app.GetProfileString(kImage, "LayerKey", "").str();
   const CString format = app.GetProfileString(kImage, "Format", "Tif");
   s.rasterFormat = RasterFormat::Tif;
   for (RasterFormat f : {RasterFormat::Bmp, RasterFormat::Jpg, RasterFormat::Png, RasterFormat::Tga}) {
-    if (sameNoCase(format, rasterFormatName(f))) s.rasterFormat = f;
+    if (utf8EqualNoCase(format.str(), rasterFormatName(f))) s.rasterFormat = f;
   }
-  s.transparency = !sameNoCase(app.GetProfileString(kImage, "Transparency", "On"), "Off");
-  s.frame = sameNoCase(app.GetProfileString(kImage, "Frame", "Off"), "On");
-  s.background = !sameNoCase(app.GetProfileString(kImage, "Background", "On"), "Off");
+  s.transparency = !utf8EqualNoCase(app.GetProfileString(kImage, "Transparency", "On").str(), "Off");
+  s.frame = utf8EqualNoCase(app.GetProfileString(kImage, "Frame", "Off").str(), "On");
+  s.background = !utf8EqualNoCase(app.GetProfileString(kImage, "Background", "On").str(), "Off");
   s.resolutionUnit =
-      sameNoCase(app.GetProfileString(kPostScript, "ResolutionUnits", "Pixel/inch"), "Pixel/cm")
+      utf8EqualNoCase(app.GetProfileString(kPostScript, "ResolutionUnits", "Pixel/inch").str(), "Pixel/cm")
           ? ResolutionUnit::PixelPerCm
           : ResolutionUnit::PixelPerInch;
   s.resolution = leadingNumber(app.GetProfileString(kPostScript, "ResolutionXY", "72").str());

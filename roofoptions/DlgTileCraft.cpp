@@ -68,24 +68,24 @@ double distanceShown(double copy) {
 DlgTileCraft::DlgTileCraft(cTileCraftDocCntx& context, CWnd* parent)
     : CDialog(kTemplateId, parent), context_(context) {
   SetTemplate("", 360, 300);
-  AddControl(7042, "Button", "", WS_VISIBLE | BS_GROUPBOX, 7, 4, 200, 118);
+  AddControl(kCommonFrame, "Button", "", WS_VISIBLE | BS_GROUPBOX, 7, 4, 200, 118);
   int y = 14;
   for (const CheckCopy& c : kChecks) {
     AddControl(c.id, "Button", "", kTab | BS_AUTOCHECKBOX, 12, y, 190, 10);
     y += 12;
   }
-  AddControl(7043, "Static", "", WS_VISIBLE, 12, 76, 60, 10);
+  AddControl(kHatchDistanceLabel, "Static", "", WS_VISIBLE, 12, 76, 60, 10);
   AddControl(kHatchDistance, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 80, 74, 60, 12);
   AddControl(kPickHatchDistance, "Button", "", kTab | BS_ICON, 144, 73, 16, 14);
   AddControl(kOverhangDistance, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 80, 90, 60, 12);
   AddControl(kPickOverhangDistance, "Button", "", kTab | BS_ICON, 144, 89, 16, 14);
   AddControl(kAsGroup, "Button", "", kTab | WS_GROUP | BS_RADIOBUTTON, 12, 106, 80, 10);
   AddControl(kAsBlock, "Button", "", kTab | BS_RADIOBUTTON, 100, 106, 80, 10);
-  AddControl(7041, "Button", "", WS_VISIBLE | BS_GROUPBOX, 7, 126, 200, 28);
+  AddControl(kCatchObjectsFrame, "Button", "", WS_VISIBLE | BS_GROUPBOX, 7, 126, 200, 28);
   AddControl(kLines, "Button", "", kTab, 12, 136, 60, 14);
   AddControl(kRidge, "Button", "", kTab, 76, 136, 60, 14);
   AddControl(kDormer, "Button", "", kTab, 140, 136, 60, 14);
-  AddControl(7040, "Button", "", WS_VISIBLE | BS_GROUPBOX, 7, 158, 200, 110);
+  AddControl(kSunAlignmentFrame, "Button", "", WS_VISIBLE | BS_GROUPBOX, 7, 158, 200, 110);
   AddControl(kSunDial, "Button", "", kTab | BS_OWNERDRAW, 60, 170, 96, 92);
   y = 4;
   for (const ElementControls& e : kElements) {
@@ -103,10 +103,18 @@ DlgTileCraft::DlgTileCraft(cTileCraftDocCntx& context, CWnd* parent)
 void DlgTileCraft::setTexts() {
   SetWindowText(ttx("TiTileCraftOptions").c_str());
   const std::pair<int, const char*> texts[] = {
-      {IDOK, "BtnOk"},          {IDCANCEL, "BtnCancel"},    {kHelp, "BtnHelp"},
-      {7042, "FrmCommon"},      {7043, "StcHatchDistance"}, {kAsGroup, "ChkAsGroup"},
-      {kAsBlock, "ChkAsBlock"}, {7041, "FrmCatchObjects"},  {kLines, "BtnLines"},
-      {kRidge, "BtnRidge"},     {kDormer, "BtnDormer"},     {7040, "FrmSunAlignment"},
+      {IDOK, "BtnOk"},
+      {IDCANCEL, "BtnCancel"},
+      {kHelp, "BtnHelp"},
+      {kCommonFrame, "FrmCommon"},
+      {kHatchDistanceLabel, "StcHatchDistance"},
+      {kAsGroup, "ChkAsGroup"},
+      {kAsBlock, "ChkAsBlock"},
+      {kCatchObjectsFrame, "FrmCatchObjects"},
+      {kLines, "BtnLines"},
+      {kRidge, "BtnRidge"},
+      {kDormer, "BtnDormer"},
+      {kSunAlignmentFrame, "FrmSunAlignment"},
   };
   for (const auto& [id, key] : texts) SetDlgItemText(id, ttx(key).c_str());
   for (const CheckCopy& c : kChecks) SetDlgItemText(c.id, ttx(c.text).c_str());

@@ -31,6 +31,11 @@ class DlgTileCraft : public CDialog {
   static constexpr int kAsGroup = 7037;
   static constexpr int kAsBlock = 7038;
   static constexpr int kSunDial = 7039;
+  // The group boxes and the distance label, which only carry texts.
+  static constexpr int kCommonFrame = 7042;
+  static constexpr int kHatchDistanceLabel = 7043;
+  static constexpr int kCatchObjectsFrame = 7041;
+  static constexpr int kSunAlignmentFrame = 7040;
 
   // Per element in table order: its group box, swatch, name field and layer
   // button; the button's id is the element's end code.

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kFields[4] = {1201, 1202, 1203, 1200};  // title, version, command, notice
+constexpr int kFields[4] = {cDlgInfo::kTitle, cDlgInfo::kVersion, cDlgInfo::kCommand, cDlgInfo::kNotice};
 
 }  // namespace
 
@@ -18,17 +18,17 @@ cDlgInfo::cDlgInfo(CWnd* parent, std::string title, std::string version, std::st
       texts_{std::move(title), std::move(version), std::move(command), std::move(notice)} {
   SetTemplate("IDD_DLG_INFO", 161, 92);
   const DWORD shown = WS_CHILD | WS_VISIBLE;
-  AddControl(1204, "Static", "", shown | SS_BITMAP, 10, 10, 39, 47);
-  AddControl(1201, "Static", "IDC_STC_TITLE", shown | SS_CENTER, 55, 10, 100, 10);
-  AddControl(1202, "Static", "IDC_STC_VERSION", shown | SS_CENTER, 55, 24, 100, 10);
-  AddControl(1203, "Static", "IDC_STC_CMD", shown | SS_CENTER, 55, 38, 100, 10);
-  AddControl(1200, "Static", "-", shown | SS_CENTER, 55, 52, 100, 10);
+  AddControl(kLogo, "Static", "", shown | SS_BITMAP, 10, 10, 39, 47);
+  AddControl(kTitle, "Static", "IDC_STC_TITLE", shown | SS_CENTER, 55, 10, 100, 10);
+  AddControl(kVersion, "Static", "IDC_STC_VERSION", shown | SS_CENTER, 55, 24, 100, 10);
+  AddControl(kCommand, "Static", "IDC_STC_CMD", shown | SS_CENTER, 55, 38, 100, 10);
+  AddControl(kNotice, "Static", "-", shown | SS_CENTER, 55, 52, 100, 10);
   AddControl(IDOK, "Button", "OK", shown | WS_TABSTOP | BS_DEFPUSHBUTTON, 55, 72, 50, 14);
 }
 
 BOOL cDlgInfo::OnInitDialog() {
   CDialog::OnInitDialog();
-  CWnd* title = GetDlgItem(1201);
+  CWnd* title = GetDlgItem(kTitle);
   int widest = 0;
   if (CDC* dc = title ? title->GetDC() : nullptr) {
     for (const std::string& t : texts_)

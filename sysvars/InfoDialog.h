@@ -10,6 +10,13 @@ inline constexpr const char* kEnvReportNotice = "OV·HORTAVO - System-Variablen 
 class cDlgInfo : public CDialog {
  public:
   enum { IDD = 1097 };
+  enum ControlId : int {
+    kLogo = 1204,
+    kTitle = 1201,
+    kVersion = 1202,
+    kCommand = 1203,
+    kNotice = 1200,
+  };
   cDlgInfo(CWnd* parent, std::string title, std::string version, std::string command, std::string notice);
 
  protected:

@@ -6,6 +6,7 @@
 #include "platform/mfc/DeviceContext.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/SystemInfo.h"
+#include "platform/win/WhiteSpace.h"
 #include "platform/win/Window.h"
 
 namespace trf {
@@ -34,10 +35,8 @@ bool cEditReal::SetZeroAllowed(bool zeroAllowed) {
 
 bool cEditReal::ParseText(const char* raw, bool zeroAllowed, double& value) {
   value = 0.0;
-  std::string text = raw ? raw : "";
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return false;
-  text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  const std::string text(ov::trimBlanks(raw ? raw : ""));
+  if (text.empty()) return false;
   int points = 0, digits = 0;
   for (char c : text) {
     if (c == '.')

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "framework/MsgBox.h"
 #include "framework/MsgTexts.h"
 
 namespace trf {
@@ -46,6 +47,18 @@ std::string txLines(std::initializer_list<const char*> keys) {
     text += tx(k);
   }
   return text;
+}
+
+bool refuse(Refusal box, const std::string& text) {
+  switch (box) {
+    case Refusal::Information:
+      msgBoxInfo(text);
+      return false;
+    case Refusal::Warning:
+      msgBox(text, MB_ICONWARNING);
+      return false;
+  }
+  return false;
 }
 
 }  // namespace trf

@@ -1,7 +1,8 @@
 // The traffic module's keyed texts. Every text the module shows has a key
 // and a German default (TrafficTextList.inc, in table order); the message
 // file Traffic.msg beside the module overrides them, always from its
-// section "Traffic" whatever the module file is called.
+// section "Traffic" whatever the module file is called. And the boxes in
+// which a construction says why it cannot be built.
 #pragma once
 
 #include <initializer_list>
@@ -30,5 +31,12 @@ void loadTexts(const std::string& msgPath);
 const std::string& tx(const char* key);
 // The texts of the keys, one a line (a box's message put together).
 std::string txLines(std::initializer_list<const char*> keys);
+
+// The box a refused construction shows: the information box (its caption
+// from TiMsgBoxInfo) or the warning box under the module's current caption.
+enum class Refusal { Information, Warning };
+// Shows the text in that box and answers false, so a failed check reads
+// `return refuse(...)`.
+bool refuse(Refusal box, const std::string& text);
 
 }  // namespace trf

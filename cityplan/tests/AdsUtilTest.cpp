@@ -48,7 +48,6 @@ TEST_F(AdsUtilTest, TextAndPathHelpers) {
     appendUnlessEndsWith(text, '\\');
     EXPECT_EQ(text, out);
   }
-  EXPECT_EQ(trimWhite(" \t a b \r\n"), "a b");
   EXPECT_EQ(folderPart("C:\\a.b\\datei.cfg"), "C:\\a.b\\");
   EXPECT_EQ(fileNamePart("/a.b/datei.cfg"), "datei");
   EXPECT_EQ(extensionPart("/a.b/datei"), "");

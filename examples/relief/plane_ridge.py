@@ -14,6 +14,9 @@ import ezdxf
 
 
 def main():
+    # The same points give the same bytes: no time stamp or fresh GUID in
+    # the file, so the drawings made from it compare between runs.
+    ezdxf.options.write_fixed_meta_data_for_testing = True
     doc = ezdxf.new("R2000")
     msp = doc.modelspace()
     for layer in ("PUNKTE", "KAMM"):

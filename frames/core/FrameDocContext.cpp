@@ -1,6 +1,7 @@
 #include "frames/core/FrameDocContext.h"
 
 #include <functional>
+#include <iterator>
 
 #include "framework/OvInvoce.h"
 #include "framework/TextFormat.h"
@@ -10,12 +11,32 @@ namespace {
 constexpr const char* kDrawingPrefix = "OVAX_VERODUDUVU";
 constexpr const char* kDrawingName = "Veroduduvu";
 
-constexpr const char* kPlanGridKeys[cFrameDocCntx::kPlanGridFlags] = {
-    "m_bPl1",     "m_bPl2",     "m_bPl2_1", "m_bPl2_2",   "m_bPl2_2_1", "m_bPl3",    "m_bPl3_1",
-    "m_bPl3_1_1", "m_bPl3_1_2", "m_bPl3_2", "m_bPl3_2_1", "m_bPl3_3",   "m_bPl3_3_1"};
-constexpr const char* kMapGridKeys[cFrameDocCntx::kMapGridFlags] = {
-    "m_bMap_1",     "m_bMap_1_1", "m_bMap_1_1_1", "m_bMap_2",     "m_bMap_2_1",
-    "m_bMap_2_1_1", "m_bMap_2_2", "m_bMap_2_3",   "m_bMap_2_3_1", "m_bMap_2_3_2"};
+// The settings keys of the grid flags, in the order of PlanGridFlag and
+// MapGridFlag.
+struct GridFlagKey {
+  int flag;
+  const char* key;
+};
+constexpr GridFlagKey kPlanGridKeys[] = {
+    {kPl1, "m_bPl1"},         {kPl2, "m_bPl2"},     {kPl2_1, "m_bPl2_1"},     {kPl2_2, "m_bPl2_2"},
+    {kPl2_2_1, "m_bPl2_2_1"}, {kPl3, "m_bPl3"},     {kPl3_1, "m_bPl3_1"},     {kPl3_1_1, "m_bPl3_1_1"},
+    {kPl3_1_2, "m_bPl3_1_2"}, {kPl3_2, "m_bPl3_2"}, {kPl3_2_1, "m_bPl3_2_1"}, {kPl3_3, "m_bPl3_3"},
+    {kPl3_3_1, "m_bPl3_3_1"}};
+constexpr GridFlagKey kMapGridKeys[] = {{kMap1, "m_bMap_1"},         {kMap1_1, "m_bMap_1_1"},
+                                        {kMap1_1_1, "m_bMap_1_1_1"}, {kMap2, "m_bMap_2"},
+                                        {kMap2_1, "m_bMap_2_1"},     {kMap2_1_1, "m_bMap_2_1_1"},
+                                        {kMap2_2, "m_bMap_2_2"},     {kMap2_3, "m_bMap_2_3"},
+                                        {kMap2_3_1, "m_bMap_2_3_1"}, {kMap2_3_2, "m_bMap_2_3_2"}};
+
+// Every flag has its key, in flag order (the settings are written in it).
+constexpr bool inFlagOrder(const GridFlagKey* keys, int count) {
+  for (int i = 0; i < count; ++i)
+    if (keys[i].flag != i) return false;
+  return true;
+}
+static_assert(std::size(kPlanGridKeys) == kPlanGridFlagCount &&
+              inFlagOrder(kPlanGridKeys, kPlanGridFlagCount));
+static_assert(std::size(kMapGridKeys) == kMapGridFlagCount && inFlagOrder(kMapGridKeys, kMapGridFlagCount));
 
 }  // namespace
 
@@ -116,8 +137,10 @@ void cFrameDocCntx::exchangeSettings(Exchange& io) {
   }
   io.Int("SCHALTERLEISTE", "0", toolBar);
   io.Int("AUTOM_SAVE", "0", autoSave);
-  for (int i = 0; i < kPlanGridFlags; ++i) io.Int(kPlanGridKeys[i], "1", planGridFlags[i]);
-  for (int i = 0; i < kMapGridFlags; ++i) io.Int(kMapGridKeys[i], "1", mapGridFlags[i]);
+  for (const GridFlagKey& k : kPlanGridKeys)
+    io.Int(k.key, "1", planGridFlags[static_cast<std::size_t>(k.flag)]);
+  for (const GridFlagKey& k : kMapGridKeys)
+    io.Int(k.key, "1", mapGridFlags[static_cast<std::size_t>(k.flag)]);
   io.Int("EXPANDET_RIGTH", "1", rightPaneExpanded);
   io.Int2("RESIZE_RIGTH", "0", rightPaneSize);
   io.Int2("LASTTAB", "0", lastTab);
@@ -215,6 +238,10 @@ void cFrameDocCntx::exchangeSections(Exchange& io) {
   io.String("LAST_FILTERNAME", "", lastFilterName);
   io.String("LAST_MAPNAME", "", lastMapName);
   io.End();
+}
+
+std::string cFrameDocCntx::UserIniFolder() const {
+  return userIniPath.substr(0, userIniPath.find_last_of("\\/") + 1);
 }
 
 std::string cFrameDocCntx::NewMapKey() { return ov::fw::formatText("MAP§%d", ++mapKeyCounter); }

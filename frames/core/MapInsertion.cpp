@@ -6,6 +6,7 @@
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameDrawing.h"
 #include "frames/core/FrameJigs.h"
+#include "frames/core/FrameLayout.h"
 #include "frames/core/FrameTexts.h"
 #include "frames/core/KartenRahmenData.h"
 #include "frames/core/MapFrameGeometry.h"
@@ -26,12 +27,6 @@
 namespace {
 
 constexpr const char* kMapDictionary = "OVAX_MAP_DICT";
-
-std::string trimmed(std::string text) {
-  text.erase(0, text.find_first_not_of(" \t"));
-  text.erase(text.find_last_not_of(" \t") + 1);
-  return text;
-}
 
 // Stores the group under an anonymous key of OVAX_MAP_DICT (made when the
 // drawing has none); false when the dictionaries cannot be opened.
@@ -104,8 +99,7 @@ bool mapCanBeBuilt(const CKartenRahmenData& map) {
 
 void InsertMap(IFrameDialogHost& dialog, cFrameDocCntx& context, CKartenRahmenData& map, int askKeep) {
   auto* group = new AcDbGroup();
-  const std::string layout = trimmed(map.layoutName);
-  if (layout.empty()) {
+  if (frameLayoutName(map.layoutName).empty()) {
     delete group;
     msgBoxTitled(frameText("TiMsgBoxError"),
                  frameText("TxErrMapNotCreate") + "\n" + frameText("TxErrLayotMissing"),
@@ -127,16 +121,9 @@ void InsertMap(IFrameDialogHost& dialog, cFrameDocCntx& context, CKartenRahmenDa
     group = nullptr;
   }
 
-  AcApLayoutManager* layouts = acedLayoutManager();
-  std::string previous;
-  layouts->getActiveLayoutName(previous, true);
-  AcDbObjectId target = layouts->findLayoutNamed(layout.c_str());
-  if (target.isNull()) {
-    AcDbObjectId blockId;
-    layouts->createLayout(layout.c_str(), target, blockId);
-  }
+  CFrameLayoutSwitch layout(map.layoutName);
   dialog.HideForPicking();
-  layouts->setCurrentLayoutId(target);
+  layout.Enter();
 
   // The viewport shows the map area at the template's factor only while
   // the jig runs with the area's size as its sheet.
@@ -210,5 +197,4 @@ void InsertMap(IFrameDialogHost& dialog, cFrameDocCntx& context, CKartenRahmenDa
   // The command echo was off only for the host commands of this insertion.
   setVarShort("CMDECHO", cmdecho);
   dialog.ShowAfterPicking();
-  layouts->setCurrentLayout(previous.c_str());
 }

@@ -11,6 +11,7 @@
 #include "frames/core/FrameDialogHost.h"
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameDrawing.h"
+#include "frames/core/FrameLayout.h"
 #include "frames/core/FrameTexts.h"
 #include "frames/core/VeroduduvuData.h"
 #include "framework/MsgBox.h"
@@ -32,7 +33,6 @@
 #include "platform/cad/ed/Graphics.h"
 #include "platform/cad/ed/HostCommands.h"
 #include "platform/cad/ed/Input.h"
-#include "platform/cad/ed/Layouts.h"
 #include "platform/cad/ed/Output.h"
 #include "platform/cad/ed/Ucs.h"
 #include "platform/win/MessageBox.h"
@@ -365,27 +365,14 @@ int CVeroduduvuData::Insert(CPoint2D& pickResult, double f, int withLayers, int 
 
 void InsertPlanFrame(IFrameDialogHost& dialog, cFrameDocCntx& context, int askKeep) {
   CVeroduduvuData& plan = context.plan;
-  std::string layout = plan.layoutName;
-  layout.erase(0, layout.find_first_not_of(" \t"));
-  layout.erase(layout.find_last_not_of(" \t") + 1);
-  if (layout.empty()) {
+  if (frameLayoutName(plan.layoutName).empty()) {
     msgBoxTitled(frameText("TiMsgBoxError"),
                  frameText("TxErrMapNotCreate") + "\n" + frameText("TxErrLayotMissing"),
                  MB_OK | MB_ICONERROR);
     return;
   }
-  AcApLayoutManager* layouts = acedLayoutManager();
-  std::string previous;
-  layouts->getActiveLayoutName(previous, true);
-  // The model tab answers to its own name and to the name it has in the
-  // product's language.
-  AcDbObjectId target = layouts->findLayoutNamed(layout.c_str());
-  if (target.isNull() && layout == "Modell") target = layouts->modelLayoutId();
-  if (target.isNull()) {
-    AcDbObjectId blockId;
-    layouts->createLayout(layout.c_str(), target, blockId);
-  }
-  layouts->setCurrentLayoutId(target);
+  CFrameLayoutSwitch layout(plan.layoutName);
+  layout.Enter();
   dialog.HideForPicking();
   const double f = cOvInvoce().IsPaperSpace() ? 1.0 : 1.0 / context.plotScaleRatio;
   CPoint2D unused;
@@ -394,5 +381,4 @@ void InsertPlanFrame(IFrameDialogHost& dialog, cFrameDocCntx& context, int askKe
   // A kept frame (one more group) records the unit it was drawn in, as a map does.
   if (groupCount() > groupsBefore) context.drawingInch = context.inch;
   dialog.ShowAfterPicking();
-  layouts->setCurrentLayout(previous.c_str());
 }

@@ -165,8 +165,7 @@ void COVPropGrItemCheckOffset::OnAddChildItem() {
     layer_ = static_cast<Layer*>(AddChildItem(new Layer(CString(frameText("RsTxLayer")), *this)));
     layer_->SetObject(layerObject_, layerClass_);
     if (layerFolder_.empty())
-      if (const cFrameDocCntx* context = currentFrameContext())
-        layerFolder_ = context->userIniPath.substr(0, context->userIniPath.find_last_of("\\/") + 1);
+      if (const cFrameDocCntx* context = currentFrameContext()) layerFolder_ = context->UserIniFolder();
     layer_->SetDirectory(layerFolder_);
     color_ =
         static_cast<COVAcadItemColor*>(AddChildItem(new COVAcadItemColor(CString(frameText("RsTxColor")))));

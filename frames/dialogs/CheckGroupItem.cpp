@@ -97,13 +97,3 @@ BOOL COVPropGridCheckExpandItem::OnDrawItemValue(CDC& dc, CRect rect) {
   }
   return TRUE;
 }
-
-bool COVPropGridCheckExpandItem::ovSetInplaceCheck(bool on, std::string& error) {
-  if (!checkBox_.m_hWnd) {
-    error = "the row \"" + GetCaption().str() + "\" shows no check box";
-    return false;
-  }
-  // The user clicks the box only when it shows the other state.
-  if ((checkBox_.GetCheck() == BST_CHECKED) != on) checkBox_.Click();
-  return true;
-}

@@ -48,7 +48,6 @@ class COVPropGridCheckExpandItem : public COVAcadPropItemBase {
   CRect GetValueRect() override;
   BOOL OnDrawItemValue(CDC& dc, CRect rect) override;
   CInplaceCheckBox& CheckBox() { return checkBox_; }
-  bool ovSetInplaceCheck(bool on, std::string& error) override;
 
  protected:
   // The tick alone, without SetCheck.

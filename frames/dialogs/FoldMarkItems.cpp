@@ -74,15 +74,17 @@ void COVPropItemFaltMarken::OnAddChildItem() {
     children_[id] = static_cast<Dist*>(
         parent->AddChildItem(new Dist(CString(frameText(key)), id, Dialog(), value, *this)));
   };
-  dist(this, "RsFaltMarkeWidth", 2, data_.foldedWidth);
-  dist(this, "RsFaltMarkeHeight", 3, data_.foldedHeight);
-  margin_ = static_cast<Pair*>(AddChildItem(new Pair(CString(frameText("RsFaltMarkeLeft")), 1, *this)));
-  dist(margin_, "RsFaltMarkeLeftNorm", 1, data_.bindingMargin);
-  dist(margin_, "RsFaltMarkeLeftMin", 5, data_.minBindingMargin);
-  rest_ = static_cast<Pair*>(AddChildItem(new Pair(CString(frameText("RsFaltMarkeRestMin")), 2, *this)));
-  dist(rest_, "RsFaltMarkeRestMinWidth", 6, data_.minRestWidth);
-  dist(rest_, "RsFaltMarkeRestMinHeight", 7, data_.minRestHeight);
-  dist(this, "RsFaltMarkeStrich", 4, data_.strokeLength);
+  dist(this, "RsFaltMarkeWidth", kFoldedWidth, data_.foldedWidth);
+  dist(this, "RsFaltMarkeHeight", kFoldedHeight, data_.foldedHeight);
+  margin_ =
+      static_cast<Pair*>(AddChildItem(new Pair(CString(frameText("RsFaltMarkeLeft")), kMarginPair, *this)));
+  dist(margin_, "RsFaltMarkeLeftNorm", kBindingMargin, data_.bindingMargin);
+  dist(margin_, "RsFaltMarkeLeftMin", kMinBindingMargin, data_.minBindingMargin);
+  rest_ =
+      static_cast<Pair*>(AddChildItem(new Pair(CString(frameText("RsFaltMarkeRestMin")), kRestPair, *this)));
+  dist(rest_, "RsFaltMarkeRestMinWidth", kMinRestWidth, data_.minRestWidth);
+  dist(rest_, "RsFaltMarkeRestMinHeight", kMinRestHeight, data_.minRestHeight);
+  dist(this, "RsFaltMarkeStrich", kStrokeLength, data_.strokeLength);
   layer_ = static_cast<COVPropGridItemLayer*>(
       AddChildItem(new COVPropGridItemLayer(CString(frameText("RsTxLayer")))));
   color_ =
@@ -91,16 +93,13 @@ void COVPropItemFaltMarken::OnAddChildItem() {
   color_->Link(layer_);
   layer_->SetObject(frameText("RsObjectObjectFaltMarken"), frameText("RsObjectArtPlanBorder"));
   layer_->SetModuleKey("OVAX_VERODUDUVU");
-  if (const cFrameDocCntx* context = currentFrameContext()) {
-    const std::string& ini = context->userIniPath;
-    layer_->SetDirectory(ini.substr(0, ini.find_last_of("\\/") + 1));
-  }
+  if (const cFrameDocCntx* context = currentFrameContext()) layer_->SetDirectory(context->UserIniFolder());
   layer_->RefreshFromObject();
   showLayer();
   if (const cFrameDocCntx* context = currentFrameContext()) {
-    // m_bPl3_1_1 and m_bPl3_1_2 keep the two pair rows open between sessions.
-    if (context->planGridFlags[7]) margin_->Expand();
-    if (context->planGridFlags[8]) rest_->Expand();
+    // The two pair rows open as the settings left them.
+    if (context->planGridFlags[kPl3_1_1]) margin_->Expand();
+    if (context->planGridFlags[kPl3_1_2]) rest_->Expand();
   }
   UpdateChildren();
 }
@@ -142,13 +141,13 @@ void COVPropItemFaltMarken::UpdateChildren() {
   auto show = [&](int id, double value) {
     if (children_[id]) children_[id]->SetDouble(value);
   };
-  show(1, data_.bindingMargin);
-  show(2, data_.foldedWidth);
-  show(3, data_.foldedHeight);
-  show(4, data_.strokeLength);
-  show(5, data_.minBindingMargin);
-  show(6, data_.minRestWidth);
-  show(7, data_.minRestHeight);
+  show(kBindingMargin, data_.bindingMargin);
+  show(kFoldedWidth, data_.foldedWidth);
+  show(kFoldedHeight, data_.foldedHeight);
+  show(kStrokeLength, data_.strokeLength);
+  show(kMinBindingMargin, data_.minBindingMargin);
+  show(kMinRestWidth, data_.minRestWidth);
+  show(kMinRestHeight, data_.minRestHeight);
   if (margin_)
     margin_->SetValue(CString(ConvertDoubleToString(data_.bindingMargin) + ";" +
                               ConvertDoubleToString(data_.minBindingMargin)));
@@ -193,7 +192,7 @@ void COVPropItemFaltMarken::OnChildValueChanged(int id, const std::string& text,
     refuse(caption, shown, "TxErrRandCannotLesserNull", nullptr);
   } else {
     switch (id) {
-      case 1:
+      case kBindingMargin:
         if (d < data_.minBindingMargin) {
           refuse(caption, shown, "TxErrRandCannotLesser", "TxErrRandCannotLesser1");
           break;
@@ -201,29 +200,29 @@ void COVPropItemFaltMarken::OnChildValueChanged(int id, const std::string& text,
         data_.bindingMargin = d;
         data_.formatName.clear();
         break;
-      case 2:
+      case kFoldedWidth:
         data_.foldedWidth = d;
         data_.formatName.clear();
         if (data_.minRestWidth > d) data_.minRestWidth = d;
         break;
-      case 3:
+      case kFoldedHeight:
         data_.foldedHeight = d;
         if (data_.minRestHeight > d) data_.minRestHeight = d;
         break;
-      case 4:
+      case kStrokeLength:
         data_.strokeLength = d;
         break;
-      case 5:
+      case kMinBindingMargin:
         if (d > data_.bindingMargin) {
           refuse(caption, shown, "TxErrRandCannotBigger", "TxErrRandCannotBigger1");
           break;
         }
         data_.minBindingMargin = d;
         break;
-      case 6:
+      case kMinRestWidth:
         data_.minRestWidth = d;
         break;
-      case 7:
+      case kMinRestHeight:
         data_.minRestHeight = d;
         break;
       default:
@@ -238,7 +237,7 @@ void COVPropItemFaltMarken::OnPairValueChanged(int id, const std::string& text) 
   if (semicolon == std::string::npos || semicolon == 0) return;
   const double a = StringToDistance(text.substr(0, semicolon));
   const double b = StringToDistance(text.substr(semicolon + 1));
-  if (id == 1) {
+  if (id == kMarginPair) {
     if (b < a) {
       data_.bindingMargin = a;
       data_.minBindingMargin = b;

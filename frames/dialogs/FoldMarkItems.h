@@ -14,6 +14,20 @@ class COVPropGridItemLayer;
 
 class COVPropItemFaltMarken : public COVPropGridCheckExpandItem {
  public:
+  // The ids of the distance rows.
+  enum DistanceRow {
+    kBindingMargin = 1,
+    kFoldedWidth,
+    kFoldedHeight,
+    kStrokeLength,
+    kMinBindingMargin,
+    kMinRestWidth,
+    kMinRestHeight,
+    kDistanceRowEnd
+  };
+  // The ids of the rows that show two distances as "a;b".
+  enum PairRow { kMarginPair = 1, kRestPair };
+
   COVPropItemFaltMarken(const CString& caption, COVDlgBasis* dialog, const CFaltMarkenData& value,
                         CFaltMarkenData* bound);
   // Every line that reads as a format, in file order.
@@ -27,9 +41,9 @@ class COVPropItemFaltMarken : public COVPropGridCheckExpandItem {
   void OnAddChildItem() override;
   // The format list.
   void InplaceButtonDown() override { CXTPPropertyGridItem::OnInplaceButtonDown(); }
-  // A distance child (id 1..7) was edited: checked, then taken or refused.
+  // A distance row was edited: checked, then taken or refused.
   void OnChildValueChanged(int id, const std::string& text, const CString& caption);
-  // "a;b" in the binding-margin row (id 1) or the minimum-rest row (id 2).
+  // "a;b" in the binding-margin or the minimum-rest pair row.
   void OnPairValueChanged(int id, const std::string& text);
   const CFaltMarkenData& Data() const { return data_; }
   void SetLayerDescription(const CString& text);
@@ -43,7 +57,7 @@ class COVPropItemFaltMarken : public COVPropGridCheckExpandItem {
 
   CFaltMarkenData data_;
   CFaltMarkenData* bound_ = nullptr;
-  Dist* children_[8] = {};  // by id
+  Dist* children_[kDistanceRowEnd] = {};  // by id
   Pair* margin_ = nullptr;
   Pair* rest_ = nullptr;
   COVPropGridItemLayer* layer_ = nullptr;

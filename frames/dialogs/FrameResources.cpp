@@ -95,31 +95,31 @@ struct MenuText {
 };
 
 // The menu texts of the commands.
-constexpr MenuText kMenuTexts[] = {{32798, "RsTxMnuFilePlanBorderTemplOpen"},
-                                   {32822, "RsTxMnuFilePlanBorderTemplSave"},
-                                   {32796, "RsTxMnuFilePlanBorderTemplSaveAs"},
-                                   {32779, "RsTxMnuFileMapTemplExport"},
-                                   {32797, "RsTxMnuFileMapTemplImport"},
-                                   {32820, "RsTxMnuBeenden"},
-                                   {32790, "RsTxMnuObjPlanBorderInsert"},
-                                   {32791, "RsTxMnuObjPlanBorderDelete"},
-                                   {32793, "RsTxMnuObjPlanTemplateNeu"},
-                                   {32794, "RsTxMnuObjPlanTemplateDelete"},
-                                   {32787, "RsTxMnuObjMapInsert"},
-                                   {32788, "RsTxMnuObjMapDelete"},
-                                   {32789, "RsTxMnuObjMapallDelete"},
-                                   {32800, "RsTxMnuObjMapPick"},
-                                   {32815, "RsTxMnuObjMapSelect"},
-                                   {32805, "RsTxMnuObjMapAppend"},
-                                   {32802, "RsTxMnuObjMapPosition"},
-                                   {32811, "RsTxMnuObjMapCopy"},
-                                   {32769, "RsTxMnuObjMapTmplIntoDWGSave"},
-                                   {32784, "RsTxMnuObjMapTmplIntoDWGDelete"},
-                                   {32785, "RsTxMnuObjMapTmplIntoDWGAllDelete"},
-                                   {32823, "RsTxMnuObjSkalenBandStart"},
-                                   {32777, "RsTxMnuViewSchalterleiste"},
-                                   {32818, "RsTxMnuViewZoom"},
-                                   {32772, "RsTxMnuHilfeHilfe"}};
+constexpr MenuText kMenuTexts[] = {{kCmdPlanTemplatesOpen, "RsTxMnuFilePlanBorderTemplOpen"},
+                                   {kCmdPlanTemplatesSave, "RsTxMnuFilePlanBorderTemplSave"},
+                                   {kCmdPlanTemplatesSaveAs, "RsTxMnuFilePlanBorderTemplSaveAs"},
+                                   {kCmdMapTemplatesExport, "RsTxMnuFileMapTemplExport"},
+                                   {kCmdMapTemplatesImport, "RsTxMnuFileMapTemplImport"},
+                                   {kCmdEnd, "RsTxMnuBeenden"},
+                                   {kCmdPlanInsert, "RsTxMnuObjPlanBorderInsert"},
+                                   {kCmdPlanDelete, "RsTxMnuObjPlanBorderDelete"},
+                                   {kCmdPlanTemplateNew, "RsTxMnuObjPlanTemplateNeu"},
+                                   {kCmdPlanTemplateDelete, "RsTxMnuObjPlanTemplateDelete"},
+                                   {kCmdMapInsert, "RsTxMnuObjMapInsert"},
+                                   {kCmdMapDelete, "RsTxMnuObjMapDelete"},
+                                   {kCmdMapDeleteAll, "RsTxMnuObjMapallDelete"},
+                                   {kCmdMapAreaPick, "RsTxMnuObjMapPick"},
+                                   {kCmdMapAreaSelect, "RsTxMnuObjMapSelect"},
+                                   {kCmdMapAreaAppend, "RsTxMnuObjMapAppend"},
+                                   {kCmdMapAreaPosition, "RsTxMnuObjMapPosition"},
+                                   {kCmdMapAreaCopy, "RsTxMnuObjMapCopy"},
+                                   {kCmdMapTemplateSave, "RsTxMnuObjMapTmplIntoDWGSave"},
+                                   {kCmdMapTemplateDelete, "RsTxMnuObjMapTmplIntoDWGDelete"},
+                                   {kCmdMapTemplateDeleteAll, "RsTxMnuObjMapTmplIntoDWGAllDelete"},
+                                   {kCmdScaleBar, "RsTxMnuObjSkalenBandStart"},
+                                   {kCmdButtonRow, "RsTxMnuViewSchalterleiste"},
+                                   {kCmdZoom, "RsTxMnuViewZoom"},
+                                   {kCmdHelp, "RsTxMnuHilfeHilfe"}};
 
 // Captions of the menu's top level and of the "Objekt" pop-ups, in order.
 constexpr const char* kMenuCaptions[] = {"RsTxMnuFile", "RsTxMnuObject", "RsTxMnuView", "RsTxMnuHilfe"};
@@ -127,43 +127,51 @@ constexpr const char* kObjectCaptions[] = {"RsTxMnuObjPlanBorder", "RsTxMnuObjPl
                                            "RsTxMnuObjMapArea", "RsTxMnuObjMapTmplIntoDWG"};
 
 std::vector<MenuItem> mainMenu() {
-  return {
-      popup(
-          "RsTxMnuFile",
-          {command(32798, "RsTxMnuFilePlanBorderTemplOpen"), command(32822, "RsTxMnuFilePlanBorderTemplSave"),
-           command(32796, "RsTxMnuFilePlanBorderTemplSaveAs"), separator(),
-           command(32779, "RsTxMnuFileMapTemplExport"), command(32797, "RsTxMnuFileMapTemplImport"),
-           separator(), command(32820, "RsTxMnuBeenden")}),
-      popup("RsTxMnuObject",
-            {popup("RsTxMnuObjPlanBorder", {command(32790, "RsTxMnuObjPlanBorderInsert"),
-                                            command(32791, "RsTxMnuObjPlanBorderDelete")}),
-             popup("RsTxMnuObjPlanTemplate", {command(32793, "RsTxMnuObjPlanTemplateNeu"),
-                                              command(32794, "RsTxMnuObjPlanTemplateDelete")}),
-             separator(),
-             popup("RsTxMnuObjMap",
-                   {command(32787, "RsTxMnuObjMapInsert"), command(32788, "RsTxMnuObjMapDelete"),
-                    command(32789, "RsTxMnuObjMapallDelete")}),
-             popup("RsTxMnuObjMapArea",
-                   {command(32800, "RsTxMnuObjMapPick"), command(32815, "RsTxMnuObjMapSelect"),
-                    command(32805, "RsTxMnuObjMapAppend"), command(32802, "RsTxMnuObjMapPosition"),
-                    command(32811, "RsTxMnuObjMapCopy")}),
-             popup("RsTxMnuObjMapTmplIntoDWG", {command(32769, "RsTxMnuObjMapTmplIntoDWGSave"),
-                                                command(32784, "RsTxMnuObjMapTmplIntoDWGDelete"),
-                                                command(32785, "RsTxMnuObjMapTmplIntoDWGAllDelete")}),
-             separator(), command(32823, "RsTxMnuObjSkalenBandStart")}),
-      popup("RsTxMnuView", {command(32777, "RsTxMnuViewSchalterleiste"), command(32818, "RsTxMnuViewZoom")}),
-      popup("RsTxMnuHilfe", {command(32772, "RsTxMnuHilfeHilfe")})};
+  return {popup("RsTxMnuFile", {command(kCmdPlanTemplatesOpen, "RsTxMnuFilePlanBorderTemplOpen"),
+                                command(kCmdPlanTemplatesSave, "RsTxMnuFilePlanBorderTemplSave"),
+                                command(kCmdPlanTemplatesSaveAs, "RsTxMnuFilePlanBorderTemplSaveAs"),
+                                separator(), command(kCmdMapTemplatesExport, "RsTxMnuFileMapTemplExport"),
+                                command(kCmdMapTemplatesImport, "RsTxMnuFileMapTemplImport"), separator(),
+                                command(kCmdEnd, "RsTxMnuBeenden")}),
+          popup("RsTxMnuObject",
+                {popup("RsTxMnuObjPlanBorder", {command(kCmdPlanInsert, "RsTxMnuObjPlanBorderInsert"),
+                                                command(kCmdPlanDelete, "RsTxMnuObjPlanBorderDelete")}),
+                 popup("RsTxMnuObjPlanTemplate",
+                       {command(kCmdPlanTemplateNew, "RsTxMnuObjPlanTemplateNeu"),
+                        command(kCmdPlanTemplateDelete, "RsTxMnuObjPlanTemplateDelete")}),
+                 separator(),
+                 popup("RsTxMnuObjMap", {command(kCmdMapInsert, "RsTxMnuObjMapInsert"),
+                                         command(kCmdMapDelete, "RsTxMnuObjMapDelete"),
+                                         command(kCmdMapDeleteAll, "RsTxMnuObjMapallDelete")}),
+                 popup("RsTxMnuObjMapArea", {command(kCmdMapAreaPick, "RsTxMnuObjMapPick"),
+                                             command(kCmdMapAreaSelect, "RsTxMnuObjMapSelect"),
+                                             command(kCmdMapAreaAppend, "RsTxMnuObjMapAppend"),
+                                             command(kCmdMapAreaPosition, "RsTxMnuObjMapPosition"),
+                                             command(kCmdMapAreaCopy, "RsTxMnuObjMapCopy")}),
+                 popup("RsTxMnuObjMapTmplIntoDWG",
+                       {command(kCmdMapTemplateSave, "RsTxMnuObjMapTmplIntoDWGSave"),
+                        command(kCmdMapTemplateDelete, "RsTxMnuObjMapTmplIntoDWGDelete"),
+                        command(kCmdMapTemplateDeleteAll, "RsTxMnuObjMapTmplIntoDWGAllDelete")}),
+                 separator(), command(kCmdScaleBar, "RsTxMnuObjSkalenBandStart")}),
+          popup("RsTxMnuView",
+                {command(kCmdButtonRow, "RsTxMnuViewSchalterleiste"), command(kCmdZoom, "RsTxMnuViewZoom")}),
+          popup("RsTxMnuHilfe", {command(kCmdHelp, "RsTxMnuHilfeHilfe")})};
 }
 
 }  // namespace
 
 const std::vector<UINT>& frameToolBar(UINT resourceId) {
-  static const std::vector<UINT> main = {32790, 32791,        ID_SEPARATOR, 32798, 32822,
-                                         32793, 32794,        ID_SEPARATOR, 32787, 32788,
-                                         32789, ID_SEPARATOR, 32769,        32784, 32785};
-  static const std::vector<UINT> mapArea = {32800,        32815,        32802,        32805, 32811,
-                                            ID_SEPARATOR, 32823,        ID_SEPARATOR, 32818, ID_SEPARATOR,
-                                            32820,        ID_SEPARATOR, 32772};
+  static const std::vector<UINT> main = {
+      kCmdPlanInsert,         kCmdPlanDelete,        ID_SEPARATOR,
+      kCmdPlanTemplatesOpen,  kCmdPlanTemplatesSave, kCmdPlanTemplateNew,
+      kCmdPlanTemplateDelete, ID_SEPARATOR,          kCmdMapInsert,
+      kCmdMapDelete,          kCmdMapDeleteAll,      ID_SEPARATOR,
+      kCmdMapTemplateSave,    kCmdMapTemplateDelete, kCmdMapTemplateDeleteAll};
+  static const std::vector<UINT> mapArea = {kCmdMapAreaPick,   kCmdMapAreaSelect, kCmdMapAreaPosition,
+                                            kCmdMapAreaAppend, kCmdMapAreaCopy,   ID_SEPARATOR,
+                                            kCmdScaleBar,      ID_SEPARATOR,      kCmdZoom,
+                                            ID_SEPARATOR,      kCmdEnd,           ID_SEPARATOR,
+                                            kCmdHelp};
   return resourceId == kToolBarMapArea ? mapArea : main;
 }
 
@@ -189,9 +197,9 @@ void setFrameMenuTexts(CXTPControls& menu, bool buttonRowShown) {
         object->GetAt(i)->SetCaption(frameText(kObjectCaptions[next++]).c_str());
     }
   }
-  if (CXTPControl* buttonRow = menu.FindControl(kMenuButtonRow, TRUE)) buttonRow->SetChecked(buttonRowShown);
+  if (CXTPControl* buttonRow = menu.FindControl(kCmdButtonRow, TRUE)) buttonRow->SetChecked(buttonRowShown);
   // Save as, export and import show their caption only.
-  for (int id : {32796, 32779, 32797})
+  for (int id : {kCmdPlanTemplatesSaveAs, kCmdMapTemplatesExport, kCmdMapTemplatesImport})
     if (CXTPControl* item = menu.FindControl(id, TRUE)) item->SetStyle(xtpButtonCaption);
   for (const MenuText& text : kMenuTexts)
     if (CXTPControl* item = menu.FindControl(static_cast<int>(text.id), TRUE))

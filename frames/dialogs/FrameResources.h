@@ -14,19 +14,50 @@ enum : UINT {
   kBitmapArrowLeft = 221,   // preview shown: hide it
 };
 
+// The commands of the main dialog's menu and tool bars; a tab passes on the
+// ones it handles itself.
+enum : UINT {
+  kCmdEnd = 32820,
+  kCmdPlanInsert = 32790,
+  kCmdPlanDelete = 32791,
+  kCmdButtonRow = 32777,  // the menu item "Schalterleiste"
+  kCmdHelp = 32772,
+  kCmdPlanTemplatesOpen = 32798,
+  kCmdPlanTemplatesSave = 32822,
+  kCmdPlanTemplatesSaveAs = 32796,
+  kCmdPlanTemplateNew = 32793,
+  kCmdPlanTemplateDelete = 32794,
+  kCmdMapTemplatesExport = 32779,
+  kCmdMapTemplatesImport = 32797,
+  kCmdMapInsert = 32787,
+  kCmdMapDelete = 32788,
+  kCmdMapDeleteAll = 32789,
+  kCmdMapAreaPick = 32800,
+  kCmdMapAreaSelect = 32815,
+  kCmdMapAreaAppend = 32805,
+  kCmdMapAreaPosition = 32802,
+  kCmdMapAreaCopy = 32811,
+  kCmdMapAreaRotate = 32804,
+  kCmdMapTemplateSave = 32769,
+  kCmdMapTemplateDelete = 32784,
+  kCmdMapTemplateDeleteAll = 32785,
+  kCmdScaleBar = 32823,
+  kCmdZoom = 32818,
+};
+
 // Tool bars; the icon sets carry the commands of the main tool bar with
 // red images for what is not stored yet.
 enum : UINT {
   kToolBarMain = 202,
-  kIconsFileChanged = 203,      // the button of 32822 red
-  kIconsBothChanged = 205,      // the buttons of 32793 and 32822 red
-  kIconsTemplateChanged = 206,  // the button of 32793 red
-  kIconsMapChanged = 207,       // the button of 32769 red
+  kIconsFileChanged = 203,      // kCmdPlanTemplatesSave red
+  kIconsBothChanged = 205,      // kCmdPlanTemplateNew and kCmdPlanTemplatesSave red
+  kIconsTemplateChanged = 206,  // kCmdPlanTemplateNew red
+  kIconsMapChanged = 207,       // kCmdMapTemplateSave red
   kToolBarMapArea = 216,
 };
 
-// The main dialog's menu; 32777 is its item "Schalterleiste".
-enum : UINT { kMenuMain = 201, kMenuButtonRow = 32777 };
+// The main dialog's menu.
+enum : UINT { kMenuMain = 201 };
 
 // The commands of a tool bar of the module (ID_SEPARATOR for a separator).
 const std::vector<UINT>& frameToolBar(UINT resourceId);

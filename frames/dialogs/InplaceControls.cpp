@@ -75,15 +75,6 @@ BOOL CInplaceBitmapButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lPa
   return CXTButton::OnChildNotify(message, wParam, lParam, result);
 }
 
-bool clickInplaceControl(CButton& control, const CXTPPropertyGridItem& item, std::string& error) {
-  if (!control.m_hWnd || !control.IsWindowVisible()) {
-    error = "the row \"" + item.GetCaption().str() + "\" shows no control of its own";
-    return false;
-  }
-  control.Click();
-  return true;
-}
-
 bool pressInplaceButtonOnReturn(CXTPPropertyGrid& grid, const MSG& msg) {
   if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN) return false;
   CXTPPropertyGridItem* item = grid.GetSelectedItem();

@@ -1,12 +1,10 @@
 // The rows' own controls inside the grid view, as every row may use them:
 // a push button and an image button (the text-height module's), the brush
-// behind them and their showing, removing and scripted clicking. The check
+// behind them and their showing and removing. The check
 // box of the check groups and the rectangle pick of the sheet size stand
 // with their rows. Each is a child window of the grid view while its row is
 // selected, and paints on the grid's value background.
 #pragma once
-
-#include <string>
 
 #include "platform/mfc/Button.h"
 #include "platform/mfc/GdiObjects.h"
@@ -73,10 +71,6 @@ class CInplaceBitmapButton : public CXTButton {
 
 // The image buttons' bitmap at the left of the button, the text beside it.
 void setInplaceImage(CXTButton& button, UINT bitmapId, CSize size);
-
-// The driver's click on a row's control: it must have its window (the row
-// is selected and editable).
-bool clickInplaceControl(CButton& control, const CXTPPropertyGridItem& item, std::string& error);
 
 // Return on the selected row's own "..." button, while it shows and has the
 // focus, presses it; true when it did (the key goes no further).

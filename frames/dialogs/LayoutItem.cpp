@@ -64,10 +64,6 @@ BOOL COVAcadPropGridItemLayout::OnDrawItemValue(CDC& dc, CRect rect) {
   return TRUE;
 }
 
-bool COVAcadPropGridItemLayout::ovClickInplaceControl(std::string& error) {
-  return clickInplaceControl(button_, *this, error);
-}
-
 void COVAcadPropGridItemLayout::BindToText(std::string* bound) {
   bound_ = bound;
   if (bound_) *bound_ = GetValue().str();

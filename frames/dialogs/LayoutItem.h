@@ -20,7 +20,6 @@ class COVAcadPropGridItemLayout : public COVAcadPropItemBase {
   void OnSelect() override;
   void OnDeselect() override;
   BOOL OnDrawItemValue(CDC& dc, CRect rect) override;
-  bool ovClickInplaceControl(std::string& error) override;
   void SetFrameKind(int kind) { frameKind_ = kind; }
   void BindToText(std::string* bound);
   void SetValue(CString value) override;

@@ -38,27 +38,27 @@ struct CommandTip {
   UINT id;
   const char* key;
 };
-constexpr CommandTip kCommandTips[] = {{32798, "TtPlanBorderTemplOpen"},
-                                       {32822, "TtPlanBorderTemplSave"},
-                                       {32820, "TtVeroduduvuEnd"},
-                                       {32790, "TtPlanBorderInsert"},
-                                       {32791, "TtPlanBorderDel"},
-                                       {32793, "TtPlanBorderTemplSaveNeu"},
-                                       {32794, "TtPlanBorderTemplDel"},
-                                       {32787, "TtMapInsert"},
-                                       {32788, "TtMapDelete"},
-                                       {32789, "TtMapAllDelete"},
-                                       {32800, "TtMapAreaPick"},
-                                       {32815, "TtMapAreaSelect"},
-                                       {32805, "TtMapAreaAppend"},
-                                       {32802, "TtMapAreaPosition"},
-                                       {32811, "TtMapAreaCopy"},
-                                       {32769, "TtMapTmplSave"},
-                                       {32784, "TtMapTmplDelete"},
-                                       {32785, "TtMapTmplDeleteAll"},
-                                       {32823, "TtModulSkalenBandStart"},
-                                       {32818, "TtZoomDwg"},
-                                       {32772, "TtHelp"}};
+constexpr CommandTip kCommandTips[] = {{kCmdPlanTemplatesOpen, "TtPlanBorderTemplOpen"},
+                                       {kCmdPlanTemplatesSave, "TtPlanBorderTemplSave"},
+                                       {kCmdEnd, "TtVeroduduvuEnd"},
+                                       {kCmdPlanInsert, "TtPlanBorderInsert"},
+                                       {kCmdPlanDelete, "TtPlanBorderDel"},
+                                       {kCmdPlanTemplateNew, "TtPlanBorderTemplSaveNeu"},
+                                       {kCmdPlanTemplateDelete, "TtPlanBorderTemplDel"},
+                                       {kCmdMapInsert, "TtMapInsert"},
+                                       {kCmdMapDelete, "TtMapDelete"},
+                                       {kCmdMapDeleteAll, "TtMapAllDelete"},
+                                       {kCmdMapAreaPick, "TtMapAreaPick"},
+                                       {kCmdMapAreaSelect, "TtMapAreaSelect"},
+                                       {kCmdMapAreaAppend, "TtMapAreaAppend"},
+                                       {kCmdMapAreaPosition, "TtMapAreaPosition"},
+                                       {kCmdMapAreaCopy, "TtMapAreaCopy"},
+                                       {kCmdMapTemplateSave, "TtMapTmplSave"},
+                                       {kCmdMapTemplateDelete, "TtMapTmplDelete"},
+                                       {kCmdMapTemplateDeleteAll, "TtMapTmplDeleteAll"},
+                                       {kCmdScaleBar, "TtModulSkalenBandStart"},
+                                       {kCmdZoom, "TtZoomDwg"},
+                                       {kCmdHelp, "TtHelp"}};
 
 constexpr int kButtonIds[] = {COKHVDerIruduviduv::kHelpButton, COKHVDerIruduviduv::kPreviewButton,
                               COKHVDerIruduviduv::kInsertButton, COKHVDerIruduviduv::kEndButton};
@@ -328,7 +328,7 @@ BOOL COKHVDerIruduviduv::OnUpdateCommand(UINT id, CCmdUI& ui) {
   const bool map = onMapTab();
   if (among(kPlanTabCommands)) {
     ui.Enable(!map);
-    // Red images for what is not stored yet: the template (32793) or the file (32822).
+    // Red images for what is not stored yet: the template or the file.
     if (!map && (id == kCmdPlanTemplatesSave || id == kCmdPlanTemplateNew)) showIconSet(planIconSet());
     if (id == kCmdPlanTemplatesSave && tips_.m_hWnd)
       tips_.UpdateTipText(frameText(map ? "TtMapInsert" : "TtPlanBorderInsert").c_str(),
@@ -337,7 +337,7 @@ BOOL COKHVDerIruduviduv::OnUpdateCommand(UINT id, CCmdUI& ui) {
   }
   if (among(kMapTabCommands)) {
     ui.Enable(map);
-    // The map template not stored yet (32769); the plan rules choose the set on the plan tab.
+    // The map template not stored yet; the plan rules choose the set on the plan tab.
     if (map && id == kCmdMapTemplateSave)
       showIconSet(mapTab_ && mapTab_->m_hWnd && mapTab_->IsTemplateChanged() ? kIconsMapChanged
                                                                              : kToolBarMain);

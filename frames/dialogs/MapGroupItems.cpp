@@ -11,12 +11,6 @@
 
 namespace {
 
-std::string settingsFolder() {
-  const cFrameDocCntx* context = currentFrameContext();
-  if (!context) return {};
-  return context->userIniPath.substr(0, context->userIniPath.find_last_of("\\/") + 1);
-}
-
 // A Yes/No row of the kit with the module's texts.
 CXTPPropertyGridItemBool* yesNo(const CString& caption, BOOL value) {
   auto* row = new CXTPPropertyGridItemBool(caption, value);
@@ -198,7 +192,7 @@ void COVMapElementItem::addLayerRows(const char* object, const char* layerCaptio
   layer_->Link(color_);
   color_->Link(layer_);
   layer_->SetObject(frameText(object), frameText("RsObjectArtMapBorder"));
-  layer_->SetDirectory(settingsFolder());
+  if (const cFrameDocCntx* context = currentFrameContext()) layer_->SetDirectory(context->UserIniFolder());
   layer_->SetModuleKey("OVAX_VERODUDUVU");
   layer_->RefreshFromObject();
 }

@@ -20,9 +20,6 @@
 
 namespace {
 
-// The context's expansion flags of the map grid, by name.
-enum MapFlag { kMap1, kMap1_1, kMap1_1_1, kMap2, kMap2_1, kMap2_1_1, kMap2_2, kMap2_3, kMap2_3_1, kMap2_3_2 };
-
 std::string mapKey(int number) { return ov::fw::formatText("MAP§%d", number); }
 
 std::string defaultExtension(const std::string& filter) {
@@ -108,7 +105,7 @@ void CTabPageOptionen::BuildGrid() {
   layer_->Link(color_);
   color_->Link(layer_);
   layer_->SetObject(frameText("RsObjectMapBorderInner"), frameText("RsObjectArtMapBorder"));
-  layer_->SetDirectory(context_.userIniPath.substr(0, context_.userIniPath.find_last_of("\\/") + 1));
+  layer_->SetDirectory(context_.UserIniFolder());
   layer_->SetModuleKey("OVAX_VERODUDUVU");
   color_->BindToColorData(&map.viewport.color);
   layer_->RefreshFromObject();
@@ -218,7 +215,7 @@ BOOL CTabPageOptionen::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnSelEndOkTemplate();
     return TRUE;
   }
-  if (LOWORD(wParam) == COVFrameTabOwner::kCmdMapTemplateSave) {
+  if (LOWORD(wParam) == kCmdMapTemplateSave) {
     OnSaveMapTemplateToDwg();
     return TRUE;
   }

@@ -142,10 +142,6 @@ BOOL COVPropertyGridPaperSize::OnDrawItemValue(CDC& dc, CRect rect) {
   return TRUE;
 }
 
-bool COVPropertyGridPaperSize::ovClickInplaceControl(std::string& error) {
-  return clickInplaceControl(button_, *this, error);
-}
-
 void COVPropertyGridPaperSize::SetWidthCaption(const CString& caption) {
   widthCaption_ = caption;
   if (width_) width_->SetCaption(caption);
@@ -181,6 +177,11 @@ void COVPropertyGridPaperSize::OnAddChildItem() {
 
 // ---- inner border distances -----------------------------------------------------------
 
+namespace {
+// The four distance rows in the order of their texts and captions.
+enum Side { kLeft, kTop, kRight, kBottom };
+}  // namespace
+
 class COVPropGridItemOffsetInnen::Child : public CXTPPropertyGridItem {
  public:
   Child(const CString& caption, COVPropGridItemOffsetInnen& parent, int side)
@@ -189,15 +190,16 @@ class COVPropGridItemOffsetInnen::Child : public CXTPPropertyGridItem {
     COffsetInnen& o = parent_.offset_;
     const std::string text = value.str();
     switch (side_) {
-      case 0:
+      case kLeft:
         o.SetLeftText(text);
         break;
-      case 1:
+      case kTop:
         o.SetTopText(text);
         break;
-      case 2:
+      case kRight:
         o.SetRightText(text);
         break;
+      case kBottom:
       default:
         o.SetBottomText(text);
         break;

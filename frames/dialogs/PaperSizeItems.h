@@ -59,7 +59,6 @@ class COVPropertyGridPaperSize : public CXTPPropertyGridItem {
   void OnSelect() override;
   void OnDeselect() override;
   BOOL OnDrawItemValue(CDC& dc, CRect rect) override;
-  bool ovClickInplaceControl(std::string& error) override;
 
  private:
   class Child;

@@ -21,23 +21,6 @@
 
 namespace {
 
-// The context's expansion flags of the plan grid, by name.
-enum PlanFlag {
-  kPl1,
-  kPl2,
-  kPl2_1,
-  kPl2_2,
-  kPl2_2_1,
-  kPl3,
-  kPl3_1,
-  kPl3_1_1,
-  kPl3_1_2,
-  kPl3_2,
-  kPl3_2_1,
-  kPl3_3,
-  kPl3_3_1
-};
-
 std::string userFile(const char* key) {
   std::string path;
   cOvInvoce().GetUserIniFile("OVAX_VERODUDUVU", frameText(key), path);
@@ -202,8 +185,7 @@ void CTabPageGestaltung::addLayerRows(CXTPPropertyGridItem* parent, const char* 
   layerRow->Link(colorRow);
   colorRow->Link(layerRow);
   layerRow->SetObject(frameText(object), frameText("RsObjectArtPlanBorder"));
-  const std::string& ini = context_.userIniPath;
-  layerRow->SetDirectory(ini.substr(0, ini.find_last_of("\\/") + 1));
+  layerRow->SetDirectory(context_.UserIniFolder());
   layerRow->SetModuleKey("OVAX_VERODUDUVU");
   layerRow->SetDescription(dialogText(layerDescription));
   colorRow->SetDescription(dialogText(colorDescription));

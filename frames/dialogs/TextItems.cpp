@@ -1,6 +1,7 @@
 #include "frames/dialogs/TextItems.h"
 
 #include "frames/core/FrameDocContext.h"
+#include "frames/core/FrameLayout.h"
 #include "frames/core/FrameTexts.h"
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "frames/dialogs/FrameResources.h"
@@ -11,7 +12,6 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/ed/HostCommands.h"
-#include "platform/cad/ed/Layouts.h"
 #include "platform/cad/ed/Output.h"
 #include "platform/cad/ed/View.h"
 #include "platform/mfc/DeviceContext.h"
@@ -70,34 +70,25 @@ BOOL COVAcadTextHeightItem::OnDrawItemValue(CDC& dc, CRect rect) {
   return TRUE;
 }
 
-bool COVAcadTextHeightItem::ovClickInplaceControl(std::string& error) {
-  return clickInplaceControl(button_, *this, error);
-}
-
 void COVAcadTextHeightItem::OnButtonClicked() {
   cFrameDocCntx* context = currentFrameContext();
   if (!context) return;
   cOvInvoce invoce;
   const COLORREF colour =
       cColorValue::FromCode(static_cast<std::uint32_t>(context->map.texts.color.code)).ToColorRef();
-  AcApLayoutManager* layouts = acedLayoutManager();
-  std::string previous;
-  layouts->getActiveLayoutName(previous, true);
-  const std::string& layout = context->plan.layoutName;
-  if (!layout.empty() && layouts->findLayoutNamed(layout.c_str()).isNull()) {
-    AcDbObjectId layoutId, blockId;
-    layouts->createLayout(layout.c_str(), layoutId, blockId);
-  }
-  if (Dialog()) Dialog()->HideForPicking();
-  if (!layout.empty()) layouts->setCurrentLayout(layout.c_str());
-  // On a sheet the texts are drawn at their size.
-  const std::string scale = invoce.IsPaperSpace() ? "1:1" : context->map.viewport.scaleText;
   double height = height_;
-  const int status =
-      invoce.TextHeight(height, context->userIniPath, "TextHeight", static_cast<std::int32_t>(colour),
-                        "OVAX_VERODUDUVU", scale, context->inch ? 0 : 1);
-  if (Dialog()) Dialog()->ShowAfterPicking();
-  layouts->setCurrentLayout(previous.c_str());
+  int status = RTCAN;
+  {
+    // The plan template's layout, when it names one.
+    CFrameLayoutSwitch layout(context->plan.layoutName);
+    if (Dialog()) Dialog()->HideForPicking();
+    layout.Enter();
+    // On a sheet the texts are drawn at their size.
+    const std::string scale = invoce.IsPaperSpace() ? "1:1" : context->map.viewport.scaleText;
+    status = invoce.TextHeight(height, context->userIniPath, "TextHeight", static_cast<std::int32_t>(colour),
+                               "OVAX_VERODUDUVU", scale, context->inch ? 0 : 1);
+    if (Dialog()) Dialog()->ShowAfterPicking();
+  }
   if (status == RTNORM) SetHeight(height);
 }
 

@@ -24,7 +24,6 @@ class COVAcadTextHeightItem : public COVAcadPropItemBase {
   void OnDeselect() override;
   CRect GetValueRect() override;
   BOOL OnDrawItemValue(CDC& dc, CRect rect) override;
-  bool ovClickInplaceControl(std::string& error) override;
 
  private:
   double height_ = 0;

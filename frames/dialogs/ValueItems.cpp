@@ -1,12 +1,12 @@
 #include "frames/dialogs/ValueItems.h"
 
 #include "frames/core/FrameDocContext.h"
+#include "frames/core/FrameLayout.h"
 #include "frames/core/FrameTexts.h"
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "frames/dialogs/ViewportDialog.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ads/Units.h"
-#include "platform/cad/ed/Layouts.h"
 #include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/File.h"
 #include "platform/uikits/PropertyGrid.h"
@@ -190,29 +190,17 @@ BOOL COVAcadBigButtonItem::OnDrawItemValue(CDC& dc, CRect rect) {
   return TRUE;
 }
 
-bool COVAcadBigButtonItem::ovClickInplaceControl(std::string& error) {
-  return clickInplaceControl(button_, *this, error);
-}
-
 COVAcadVPortItem::COVAcadVPortItem(const CString& caption, COVDlgBasis* dialog)
     : COVAcadBigButtonItem(caption, dialog, CString(frameText("RsBtnVPortStart"))) {}
 
 void COVAcadVPortItem::OnButtonClicked() {
   cFrameDocCntx* context = currentFrameContext();
   if (!context || !Dialog()) return;
-  AcApLayoutManager* layouts = acedLayoutManager();
-  std::string previous;
-  layouts->getActiveLayoutName(previous, true);
-  const std::string& layout = context->plan.layoutName;
-  if (layout.empty()) return;
-  if (layouts->findLayoutNamed(layout.c_str()).isNull()) {
-    AcDbObjectId layoutId, blockId;
-    layouts->createLayout(layout.c_str(), layoutId, blockId);
-  }
+  if (frameLayoutName(context->plan.layoutName).empty()) return;
+  CFrameLayoutSwitch layout(context->plan.layoutName);
   CDlgViewport viewports(Dialog()->HostWindow(), context->inch);
   Dialog()->HideForPicking();
-  layouts->setCurrentLayout(layout.c_str());
+  layout.Enter();
   viewports.DoModal();
   Dialog()->ShowAfterPicking();
-  layouts->setCurrentLayout(previous.c_str());
 }

@@ -74,7 +74,6 @@ class COVAcadBigButtonItem : public COVAcadPropItemBase {
   CRect GetValueRect() override;
   BOOL OnDrawItemValue(CDC& dc, CRect rect) override;
   CInplaceButton& Button() { return button_; }
-  bool ovClickInplaceControl(std::string& error) override;
 
  private:
   CString buttonText_;

@@ -135,7 +135,6 @@ void CDlgViewport::SetResizeAnchors() {
 void CDlgViewport::BuildGrid() {
   createFrameGrid(grid_, *this, kGridFrame, kGrid);
   const cFrameDocCntx* context = currentFrameContext();
-  const std::string ini = context ? context->userIniPath : std::string();
   cOvInvoce invoce;
 
   CXTPPropertyGridItem* group = grid_.AddCategory(dialogText("RsTxTiGroupVPort"));
@@ -156,7 +155,7 @@ void CDlgViewport::BuildGrid() {
       group->AddChildItem(new COVPropGridItemLayer(dialogText("RsTxLayer"))));
   layer_->SetDescription(dialogText("RsTtVPortLayer"));
   layer_->SetObject(frameText("RsObjectExternBorder"), frameText("RsObjectVPort"));
-  layer_->SetDirectory(ini.substr(0, ini.find_last_of("\\/") + 1));
+  if (context) layer_->SetDirectory(context->UserIniFolder());
   layer_->SetModuleKey("OVAX_VERODUDUVU");
   color_ = static_cast<COVAcadItemColor*>(group->AddChildItem(new COVAcadItemColor(dialogText("RsTxColor"))));
   color_->SetDescription(dialogText("RsTtVPortColor"));

@@ -63,8 +63,6 @@ bool waitSetUpFailed(const char* key, const char* defaultText, bool registered, 
   return false;
 }
 
-bool sameType(const std::string& ext, const char* type) { return utf8EqualNoCase(ext, type); }
-
 }  // namespace
 
 bool assembleLayersInPhotoshop(const std::string& base, const std::string& ext) {
@@ -114,7 +112,7 @@ bool saveImageFromPhotoshop(const std::string& base, const std::string& ext) {
       {"tif", saveAsTiff}, {"bmp", saveAsBmp}, {"jpg", saveAsJpeg}, {"png", saveAsPng}, {"tga", saveAsTarga}};
   bool (*save)(const std::string&) = nullptr;
   for (const auto& s : kSaves)
-    if (sameType(ext, s.type)) save = s.save;
+    if (utf8EqualNoCase(ext, s.type)) save = s.save;
   if (!save) {
     // The raster stays as it is: nothing could replace it.
     imagePlainBox(mainDialogWindow(),

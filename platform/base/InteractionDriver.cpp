@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "platform/base/BoxButtons.h"
 
 namespace ov {
 
@@ -116,6 +119,26 @@ std::optional<int> parseBoxAnswer(const std::string& word) {
   for (const auto& b : kBoxNames)
     if (strcasecmp(word.c_str(), b.name) == 0) return b.id;
   return std::nullopt;
+}
+
+std::vector<int> messageBoxButtonsOf(unsigned flags) {
+  // The button-set values of the style's low four bits (MB_OK ... MB_RETRYCANCEL).
+  switch (flags & 0xFu) {
+    case 0:
+      return {kIdOk};
+    case 1:
+      return {kIdOk, kIdCancel};
+    case 2:
+      return {kIdAbort, kIdRetry, kIdIgnore};
+    case 3:
+      return {kIdYes, kIdNo, kIdCancel};
+    case 4:
+      return {kIdYes, kIdNo};
+    case 5:
+      return {kIdRetry, kIdCancel};
+    default:
+      return {};
+  }
 }
 
 const char* boxAnswerName(int answer) {

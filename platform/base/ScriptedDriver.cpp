@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/base/BoxButtons.h"
 #include "platform/base/Transcript.h"
 
 namespace ov {
@@ -72,6 +73,11 @@ std::string lineTag(int line) { return line > 0 ? "script line " + std::to_strin
 
 std::string ScriptItem::describe() const {
   std::string where = line > 0 ? " (line " + std::to_string(line) + ")" : "";
+  if (optional) {
+    ScriptItem given = *this;
+    given.optional = false;
+    return "@maybe " + given.describe().substr(1);
+  }
   switch (kind) {
     case Kind::Input:
       return "input \"" + input.describe() + "\"" + where;
@@ -93,6 +99,15 @@ std::string ScriptItem::describe() const {
 
 ScriptedDriver& ScriptedDriver::push(ScriptItem item) {
   queue_.push_back(std::move(item));
+  return *this;
+}
+
+ScriptedDriver& ScriptedDriver::maybe() {
+  ScriptItem& last = queue_.back();
+  if (last.kind != ScriptItem::Kind::Box && last.kind != ScriptItem::Kind::File &&
+      last.kind != ScriptItem::Kind::Outside)
+    throw std::invalid_argument("only a @box, @file or @answer can be optional");
+  last.optional = true;
   return *this;
 }
 
@@ -220,6 +235,19 @@ void ScriptedDriver::addScriptLine(const std::string& rawLine, int lineNo) {
   std::string verb, control, item;
   nextToken(lead, pos, verb);
   for (auto& c : verb) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (verb == "maybe") {
+    const std::size_t rest = lead.find_first_not_of(" \t", pos);
+    const std::string given = rest == std::string::npos ? std::string() : lead.substr(rest);
+    if (given.rfind("@", 0) == 0 || given.empty()) bad("expected @maybe box|file|answer ...");
+    addScriptLine("@" + given, lineNo);
+    try {
+      maybe();
+    } catch (const std::invalid_argument&) {
+      queue_.pop_back();
+      bad("expected @maybe box|file|answer ...");
+    }
+    return;
+  }
 
   if (verb == "set" || verb == "select" || verb == "dblclick" || verb == "rclick" || verb == "type") {
     if (!nextToken(lead, pos, control)) bad("missing control id");
@@ -291,6 +319,22 @@ void ScriptedDriver::addScript(const std::string& text) {
   }
 }
 
+void ScriptedDriver::passOverOptional(ScriptItem::Kind asked, const std::vector<int>& boxButtons) {
+  const auto answers = [&](const ScriptItem& it) {
+    if (it.kind != asked) return false;
+    return it.kind != ScriptItem::Kind::Box || boxButtons.empty() ||
+           std::find(boxButtons.begin(), boxButtons.end(), it.box) != boxButtons.end();
+  };
+  while (!queue_.empty() && queue_.front().optional && !answers(queue_.front())) {
+    transcript().record(TranscriptKind::Dialog, "passed over " + queue_.front().describe());
+    queue_.pop_front();
+  }
+}
+
+bool ScriptedDriver::hasPendingInput() {
+  return std::any_of(queue_.begin(), queue_.end(), [](const ScriptItem& it) { return !it.optional; });
+}
+
 void ScriptedDriver::fail(const std::string& request, const char* wanted) const {
   if (queue_.empty()) throw NoAnswerError("the script has no answer left for " + request);
   throw NoAnswerError("the script has " + queue_.front().describe() + " where " + request + " wants " +
@@ -318,17 +362,20 @@ InputAnswer ScriptedDriver::input(const InputRequest& request) {
   // A drag-sample request takes "@drag" items; every other prompt takes input lines.
   const auto wanted =
       request.kind == InputKind::DragSample ? ScriptItem::Kind::Drag : ScriptItem::Kind::Input;
+  passOverOptional(wanted);
   if (queue_.empty() || queue_.front().kind != wanted)
     fail(what, wanted == ScriptItem::Kind::Drag ? "@drag" : "an input line");
   return take().input;
 }
 
 bool ScriptedDriver::hasDragSample() {
+  passOverOptional(ScriptItem::Kind::Drag);
   return !queue_.empty() && queue_.front().kind == ScriptItem::Kind::Drag;
 }
 
 int ScriptedDriver::messageBox(const MessageBoxRequest& request) {
   const std::string what = "message box \"" + request.caption + "\" (" + request.text + ")";
+  passOverOptional(ScriptItem::Kind::Box, messageBoxButtonsOf(request.flags));
   checkExpect("box", what, [&](const std::string& name) {
     return request.caption.find(name) != std::string::npos || request.text.find(name) != std::string::npos;
   });
@@ -338,11 +385,14 @@ int ScriptedDriver::messageBox(const MessageBoxRequest& request) {
 
 void ScriptedDriver::runDialog(ScriptableDialog& dialog) {
   const std::string what = "dialog " + dialog.dialogName();
+  passOverOptional(ScriptItem::Kind::Action);
   checkExpect("dialog", what, [&](const std::string& name) { return dialog.matchesName(name); });
   if (queue_.empty() ||
       (queue_.front().kind != ScriptItem::Kind::Action && queue_.front().kind != ScriptItem::Kind::Outside))
     fail(what, "@ lines to act on it");
   while (!dialog.isEnded()) {
+    // An optional reply is for a program that asks during an action.
+    passOverOptional(ScriptItem::Kind::Action);
     if (!queue_.empty() && queue_.front().kind == ScriptItem::Kind::Outside) {
       // The dialog waits on an outside program: the reply goes to that program.
       const ScriptItem it = take();
@@ -368,12 +418,16 @@ void ScriptedDriver::applyNext(ScriptableDialog& window, const std::string& what
 
 void ScriptedDriver::actOn(ScriptableDialog& window) {
   const std::string what = "window " + window.dialogName();
-  while (!window.isEnded() && !queue_.empty() && queue_.front().kind == ScriptItem::Kind::Action)
+  for (;;) {
+    passOverOptional(ScriptItem::Kind::Action);
+    if (window.isEnded() || queue_.empty() || queue_.front().kind != ScriptItem::Kind::Action) return;
     applyNext(window, what);
+  }
 }
 
 std::optional<std::string> ScriptedDriver::fileDialog(const FileDialogRequest& request) {
   const std::string what = "file dialog \"" + request.title + "\"";
+  passOverOptional(ScriptItem::Kind::File);
   checkExpect("file", what,
               [&](const std::string& name) { return request.title.find(name) != std::string::npos; });
   if (queue_.empty() || queue_.front().kind != ScriptItem::Kind::File) fail(what, "@file");
@@ -382,6 +436,7 @@ std::optional<std::string> ScriptedDriver::fileDialog(const FileDialogRequest& r
 
 std::string ScriptedDriver::outsideAnswer(const std::string& program, const std::string& request) {
   const std::string what = "outside program " + program + " (" + request + ")";
+  passOverOptional(ScriptItem::Kind::Outside);
   if (queue_.empty() || queue_.front().kind != ScriptItem::Kind::Outside) fail(what, "@answer");
   return take().text;
 }

@@ -3,7 +3,8 @@
 //
 // Script notation (one item per line):
 //   anything not starting with '@'   command-line input ("" is Enter)
-//   @set ID VALUE                    edit text, check/radio on|off, combo/list item or #N
+//   @set ID VALUE                    edit text, check/radio on|off, combo/list item or #N;
+//                                    on|off on a command with a check mark
 //   @select ID VALUE                 click a row of a list/tree (repeat for several)
 //   @dblclick ID VALUE               double-click a row
 //   @rclick ID [ROW]                 ask for the context menu of a control (of a
@@ -23,6 +24,10 @@
 //   @drag X,Y[,Z]                    one cursor sample for a jig or drag
 //   @answer TEXT                     the reply of an outside program
 //   @expect dialog|box|file NAME     check what opens next
+//   @maybe box|file|answer ...       the same answer, given only if its
+//                                    question comes next (a file that may
+//                                    exist already, a choice that may be
+//                                    remembered); passed over otherwise
 // VALUE may be double-quoted to keep blanks; the rest of the line is taken
 // otherwise.
 #pragma once
@@ -46,6 +51,7 @@ struct ScriptItem {
   std::string expectKind;           // Expect: "dialog", "box" or "file"
   std::string text;                 // Expect: name; Outside: reply
   int line = 0;                     // script line, 0 when queued by code
+  bool optional = false;            // Box, File, Outside: only if asked next
 
   std::string describe() const;
 };
@@ -76,6 +82,8 @@ class ScriptedDriver : public InteractionDriver {
   ScriptedDriver& expect(std::string kind, std::string name);
   ScriptedDriver& outside(std::string reply);
   ScriptedDriver& push(ScriptItem item);
+  // Makes the item queued last optional (see @maybe).
+  ScriptedDriver& maybe();
 
   // Parses one script line. Throws std::invalid_argument with a message
   // naming the line for a malformed '@' line.
@@ -98,10 +106,14 @@ class ScriptedDriver : public InteractionDriver {
   void runDialog(ScriptableDialog& dialog) override;
   std::optional<std::string> fileDialog(const FileDialogRequest& request) override;
   std::string outsideAnswer(const std::string& program, const std::string& request) override;
-  bool hasPendingInput() override { return !queue_.empty(); }
+  bool hasPendingInput() override;
   int lastAnswerLine() const override { return lastLine_; }
 
  private:
+  // Passes over the optional answers at the front that do not answer the
+  // request (another kind; a box answer the box does not offer): their
+  // question did not come.
+  void passOverOptional(ScriptItem::Kind asked, const std::vector<int>& boxButtons = {});
   // Consumes an "@expect KIND" at the front and checks it against what opens.
   void checkExpect(const std::string& kind, const std::string& what,
                    const std::function<bool(const std::string&)>& matches);

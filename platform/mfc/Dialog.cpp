@@ -344,6 +344,20 @@ void collectNatives(HWND parent, std::vector<ov::mfc::NativeControl*>& out) {
   }
 }
 
+// What the owner's update handler says of a command's check mark.
+class CheckProbe : public CCmdUI {
+ public:
+  void SetCheck(int check) override {
+    known = true;
+    checked = check != 0;
+  }
+  void Enable(BOOL) override {}
+  void SetRadio(BOOL on) override { SetCheck(on ? 1 : 0); }
+  void SetText(LPCTSTR) override {}
+  bool known = false;
+  bool checked = false;
+};
+
 }  // namespace
 
 bool CDialog::clickCommand(int id, std::string& error) {
@@ -420,6 +434,20 @@ bool CDialog::applyAction(const ov::DialogAction& action, std::string& error) {
   const ov::mfc::NativeControl* native = control ? ov::mfc::nativeControl(control) : nullptr;
   // A button of a tool bar or an item of the dialog's menu with that command,
   // unless a control of the id takes the click (a bar's own id is no button).
+  if (!control && action.kind == ov::DialogAction::Kind::Set &&
+      (action.value == "on" || action.value == "off")) {
+    // A menu or tool-bar command with a check mark: clicked only when the
+    // mark is not yet as asked, so a script can say the state it wants.
+    CheckProbe probe;
+    probe.m_nID = static_cast<UINT>(id);
+    probe.DoUpdate(this, FALSE);
+    if (!probe.known) return false;
+    if (probe.checked == (action.value == "on")) return true;
+    if (!clickCommand(id, error)) return false;
+    PumpMessages();
+    ov::mfc::paintPendingWindows();
+    return true;
+  }
   if (!control || (action.kind == ov::DialogAction::Kind::Click && native && !native->takesAction(action))) {
     if (action.kind != ov::DialogAction::Kind::Click) return false;
     std::string why;

@@ -7,6 +7,7 @@
 #include "platform/base/Printf.h"
 #include "platform/mfc/Resources.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/WhiteSpace.h"
 
 namespace ov::mfc {
 
@@ -21,8 +22,6 @@ std::string formatPrintf(const char* format, ...) {
 }  // namespace ov::mfc
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 std::size_t clampIndex(int index, std::size_t size) {
   if (index < 0) return 0;
@@ -158,14 +157,14 @@ int CString::Delete(int index, int count) {
 
 CString& CString::TrimLeft() {
   std::size_t i = 0;
-  while (i < s_.size() && isBlank(s_[i])) ++i;
+  while (i < s_.size() && ov::isBlank(s_[i])) ++i;
   s_.erase(0, i);
   return *this;
 }
 
 CString& CString::TrimRight() {
   std::size_t n = s_.size();
-  while (n > 0 && isBlank(s_[n - 1])) --n;
+  while (n > 0 && ov::isBlank(s_[n - 1])) --n;
   s_.resize(n);
   return *this;
 }

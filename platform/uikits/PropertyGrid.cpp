@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/InteractionDriver.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/NativeControl.h"
@@ -295,14 +296,78 @@ bool CXTPPropertyGrid::ovApply(const std::string& path, const std::string& value
     item->OnInplaceButtonDown();
     return true;
   }
-  if (verb == "!click") return item->ovClickInplaceControl(error);
+  if (verb == "!click") {
+    CWnd* button = rowControl(false);
+    if (!button) {
+      error = "the row \"" + path + "\" shows no control of its own";
+      return false;
+    }
+    button->SendMessage(BM_CLICK);
+    return true;
+  }
   if (verb.rfind("!check", 0) == 0) {
     const std::string state = trimmed(verb.substr(6));
     if (state != "on" && state != "off") {
       error = "\"!check\" takes on or off";
       return false;
     }
-    return item->ovSetInplaceCheck(state == "on", error);
+    CWnd* box = rowControl(true);
+    if (!box) {
+      error = "the row \"" + path + "\" shows no check box";
+      return false;
+    }
+    // The user clicks the box only when it shows the other state.
+    if ((box->SendMessage(BM_GETCHECK) == BST_CHECKED) != (state == "on")) box->SendMessage(BM_CLICK);
+    return true;
   }
-  return item->ovCommitText(value, error);
+  return commitText(*item, value, error);
+}
+
+bool CXTPPropertyGrid::commitText(CXTPPropertyGridItem& item, const std::string& text, std::string& error) {
+  const std::string caption = item.GetCaption().str();
+  CXTPPropertyGridItemConstraints& list = *item.GetConstraints();
+  const UINT flags = item.GetFlags();
+  if (list.GetCount() > 0 && (flags & xtpGridItemHasComboButton)) {
+    const int row = ov::parseRowReference(text);
+    const int index = row >= 0 ? row : list.FindConstraint(CString(text));
+    // A list with an edit field takes what the user types as well.
+    if (row < 0 && index < 0 && (flags & xtpGridItemHasEdit)) {
+      item.OnValueChanged(CString(text));
+      return true;
+    }
+    if (index < 0 || index >= list.GetCount()) {
+      // A Boolean row's list is its two texts.
+      if (dynamic_cast<CXTPPropertyGridItemBool*>(&item))
+        error = "the row \"" + caption + "\" takes " + list.GetAt(0).str() + " or " + list.GetAt(1).str() +
+                ", not " + text;
+      else
+        error = "the list of \"" + caption + "\" has no entry " + text;
+      return false;
+    }
+    item.OnValueChanged(list.GetAt(index));
+    return true;
+  }
+  if (!(flags & xtpGridItemHasEdit)) {
+    error = "the row \"" + caption + "\" takes no typed value";
+    return false;
+  }
+  item.OnValueChanged(CString(text));
+  return true;
+}
+
+CWnd* CXTPPropertyGrid::rowControl(bool checkBox) const {
+  // A row makes its own controls in the view when it is selected and removes
+  // them when it is deselected: every shown window there but the kit's
+  // button is the selected row's.
+  const HWND view = view_.m_hWnd;
+  if (!view) return nullptr;
+  for (HWND child = ::GetNextChild(view, nullptr); child; child = ::GetNextChild(view, child)) {
+    if (child == button_.m_hWnd || !::IsWindowVisible(child)) continue;
+    CWnd* control = CWnd::FromHandle(child);
+    const DWORD type = control->GetStyle() & BS_TYPEMASK;
+    const bool isCheckBox =
+        type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
+    if (isCheckBox == checkBox) return control;
+  }
+  return nullptr;
 }

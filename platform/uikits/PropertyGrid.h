@@ -5,11 +5,14 @@
 //
 // The driver reaches the rows by "@grid ID ITEM VALUE", ITEM the caption path
 // from the top ("Allgemein/Blattgröße/Breite", each caption matched ignoring
-// case and outer blanks). VALUE is committed as typed (an edit), picks a list
-// entry by text or #N, or a Boolean by its text; the forms "!button" (the
-// kit's "..." or list button, code 5), "!click" (the row's own in-place
-// control), "!check on|off" (its check box), "!expand", "!collapse" and
-// "!select" act on the row. Read-only or hidden rows refuse, naming the row.
+// case and outer blanks), and acts as the user does in the grid: it selects
+// the row, and VALUE is typed into the row's edit (any text) or picked from
+// its list (by text or #N; a Boolean row by its true or false text), which
+// the row hears of through OnValueChanged; the forms "!button" (the kit's
+// "..." or list button, code 5), "!click" (the push button the row shows in
+// the view while selected), "!check on|off" (the check box it shows there),
+// "!expand", "!collapse" and "!select" act on the row. Read-only or hidden
+// rows refuse, naming the row.
 #pragma once
 
 #include <memory>
@@ -99,6 +102,11 @@ class CXTPPropertyGrid : public CWnd {
  private:
   friend class CXTPPropertyGridItem;
   void forget(CXTPPropertyGridItem* item);
+  // The user's typing or list choice in the selected row.
+  bool commitText(CXTPPropertyGridItem& item, const std::string& text, std::string& error);
+  // A control the selected row shows in the view besides the kit's button:
+  // a check box or, without checkBox, a push button; nullptr when none shows.
+  CWnd* rowControl(bool checkBox) const;
   // The kit's button over the right end of the selected row's value, made
   // when the row selects itself (so the row's OnSelect may show or hide it).
   void showInplaceButton(CXTPPropertyGridItem* item);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/base/InteractionDriver.h"
 #include "platform/mfc/NativeControl.h"
 #include "platform/uikits/PropertyGrid.h"
 
@@ -135,7 +134,7 @@ void CXTPPropertyGridItem::OnDeselect() {}
 
 void CXTPPropertyGridItem::OnInplaceButtonDown() {
   // The owner may take the press over; otherwise the list button opens the
-  // list, whose choice comes back through OnValueChanged (ovCommitText).
+  // list, whose choice comes back through OnValueChanged.
   NotifyOwner(XTP_PGN_INPLACEBUTTONDOWN);
 }
 
@@ -156,40 +155,6 @@ CWnd* CXTPPropertyGridItem::GetInplaceButton() const {
 }
 
 LRESULT CXTPPropertyGridItem::NotifyOwner(int code) { return grid_ ? grid_->NotifyOwner(code, this) : 0; }
-
-bool CXTPPropertyGridItem::ovCommitText(const std::string& text, std::string& error) {
-  if (constraints_.GetCount() > 0 && (flags_ & xtpGridItemHasComboButton)) {
-    const int row = ov::parseRowReference(text);
-    const int index = row >= 0 ? row : constraints_.FindConstraint(CString(text));
-    // A list with an edit field takes what the user types as well.
-    if (row < 0 && index < 0 && (flags_ & xtpGridItemHasEdit)) {
-      OnValueChanged(CString(text));
-      return true;
-    }
-    if (index < 0 || index >= constraints_.GetCount()) {
-      error = "the list of \"" + caption_.str() + "\" has no entry " + text;
-      return false;
-    }
-    OnValueChanged(constraints_.GetAt(index));
-    return true;
-  }
-  if (!(flags_ & xtpGridItemHasEdit)) {
-    error = "the row \"" + caption_.str() + "\" takes no typed value";
-    return false;
-  }
-  OnValueChanged(CString(text));
-  return true;
-}
-
-bool CXTPPropertyGridItem::ovClickInplaceControl(std::string& error) {
-  error = "the row \"" + caption_.str() + "\" has no in-place control";
-  return false;
-}
-
-bool CXTPPropertyGridItem::ovSetInplaceCheck(bool, std::string& error) {
-  error = "the row \"" + caption_.str() + "\" has no check box";
-  return false;
-}
 
 // ---- Boolean -------------------------------------------------------------------------
 
@@ -224,18 +189,6 @@ void CXTPPropertyGridItemBool::BindToBool(BOOL* bound) {
 }
 
 void CXTPPropertyGridItemBool::SetValue(CString value) { SetBool(value.CompareNoCase(true_) == 0); }
-
-bool CXTPPropertyGridItemBool::ovCommitText(const std::string& text, std::string& error) {
-  const int row = ov::parseRowReference(text);
-  const int index = row >= 0 ? row : GetConstraints()->FindConstraint(CString(text));
-  if (index < 0 || index > 1) {
-    error = "the row \"" + GetCaption().str() + "\" takes " + true_.str() + " or " + false_.str() + ", not " +
-            text;
-    return false;
-  }
-  OnValueChanged(index == 0 ? true_ : false_);
-  return true;
-}
 
 // ---- colour --------------------------------------------------------------------------
 

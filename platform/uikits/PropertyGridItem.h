@@ -119,15 +119,7 @@ class CXTPPropertyGridItem {
   // The kit's "..." button window while the row is selected and has one.
   CWnd* GetInplaceButton() const;
 
-  // ---- the driver (not part of the kit's interface) ----------------------------
-  // The value a user types or picks: a list entry by text or "#N" (a row
-  // that has an edit field as well takes any other text as typed), a
-  // Boolean by its true or false text. False with error when it does not fit.
-  virtual bool ovCommitText(const std::string& text, std::string& error);
-  // The row's own in-place control (a button or check box of a derived row)
-  // clicked or set; false when it has none.
-  virtual bool ovClickInplaceControl(std::string& error);
-  virtual bool ovSetInplaceCheck(bool on, std::string& error);
+  // ---- the platform's own (not part of the kit's interface) ----------------------
   // The row's rectangle in grid-view coordinates (its height measured in a
   // grid of variable row heights, else the grid's row height).
   CRect ovRowRect() const;
@@ -166,7 +158,6 @@ class CXTPPropertyGridItemBool : public CXTPPropertyGridItem {
   virtual BOOL GetBool() const { return bool_; }
   virtual void BindToBool(BOOL* bound);
   void SetValue(CString value) override;
-  bool ovCommitText(const std::string& text, std::string& error) override;
 
  private:
   BOOL bool_ = FALSE;

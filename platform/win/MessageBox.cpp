@@ -2,29 +2,11 @@
 
 #include <vector>
 
+#include "platform/base/BoxButtons.h"
 #include "platform/base/Transcript.h"
 #include "platform/win/Error.h"
 
 namespace {
-
-std::vector<int> buttonsOf(UINT type) {
-  switch (type & MB_TYPEMASK) {
-    case MB_OK:
-      return {IDOK};
-    case MB_OKCANCEL:
-      return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE:
-      return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL:
-      return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO:
-      return {IDYES, IDNO};
-    case MB_RETRYCANCEL:
-      return {IDRETRY, IDCANCEL};
-    default:
-      return {};
-  }
-}
 
 const char* iconName(UINT type) {
   switch (type & MB_ICONMASK) {
@@ -47,7 +29,7 @@ namespace ov {
 
 std::string messageBoxButtons(UINT type) {
   std::string out;
-  for (const int b : buttonsOf(type)) {
+  for (const int b : ov::messageBoxButtonsOf(type)) {
     if (!out.empty()) out += '|';
     out += boxAnswerName(b);
   }
@@ -57,7 +39,7 @@ std::string messageBoxButtons(UINT type) {
 }  // namespace ov
 
 int MessageBox(HWND, const char* text, const char* caption, UINT type) {
-  const std::vector<int> buttons = buttonsOf(type);
+  const std::vector<int> buttons = ov::messageBoxButtonsOf(type);
   if (buttons.empty()) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;

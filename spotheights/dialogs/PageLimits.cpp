@@ -15,6 +15,7 @@
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DataExchange.h"
 #include "spotheights/dialogs/PlanCrossings.h"
+#include "spotheights/model/CurvePoints.h"
 #include "spotheights/model/DocData.h"
 #include "spotheights/model/DrawingHelpers.h"
 #include "spotheights/model/SlopeCalc.h"
@@ -104,19 +105,14 @@ PlanCurve planCurveForOverlap(const CSlopeConnection& connection) {
     piece.end = normal.z > 0 ? arc->endAngle() : M_PI - arc->startAngle();
     curve.pieces.push_back(piece);
   } else if (auto* polyline = AcDb3dPolyline::cast(entity.object)) {
-    std::vector<AcGePoint2d> vertices;
-    AcDbObjectIterator* it = polyline->vertexIterator();
-    for (; !it->done(); it->step()) {
-      AcDb3dPolylineVertex* vertex = nullptr;
-      if (acdbOpenObject(vertex, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
-      vertices.push_back(flat(vertex->position()));
-      vertex->close();
-    }
-    delete it;
+    // The vertices the model reads the connection by, so the plan here is
+    // the one the slopes were computed on.
+    std::vector<AcGePoint3d> vertices;
+    collectPolylineVertices(polyline, vertices);
     for (std::size_t i = 1; i < vertices.size(); ++i) {
       PlanPiece piece;
-      piece.a = vertices[i - 1];
-      piece.b = vertices[i];
+      piece.a = flat(vertices[i - 1]);
+      piece.b = flat(vertices[i]);
       curve.pieces.push_back(piece);
     }
   }

@@ -8,17 +8,16 @@
 #include "tabledriver/store/RowStore.h"
 #include "tabledriver/values/Guard.h"
 #include "tabledriver/values/Recordsets.h"
+#include "tabledriver/values/TextHelpers.h"
 
 namespace {
 
 constexpr int kFault = KBX_FAULT;
 
-bool sameName(const CString& a, const char* b) { return b && a.CompareNoCase(b) == 0; }
-
 // Another alias of the module already has that name.
 bool nameTakenByAnother(const DsmAlias& alias, const char* name) {
   for (const DsmAlias* a = theKbxSystem.pAliases; a; a = a->next)
-    if (a != &alias && sameName(a->dsmName, alias.dsmName) && sameName(a->aliasName, name)) return true;
+    if (a != &alias && SameName(a->dsmName, alias.dsmName) && SameName(a->aliasName, name)) return true;
   return false;
 }
 
@@ -86,7 +85,7 @@ int DSM$GetRegisteredAlias(CStringList* aliases, const char* dsm) {
     if (aliases) aliases->RemoveAll();
     if (!IsOurModule(dsm)) return static_cast<int>(KBX_ERR_MODULE);
     for (const DsmAlias* a = theKbxSystem.pAliases; a && aliases; a = a->next)
-      if (sameName(a->dsmName, dsm)) aliases->AddTail(a->aliasName);
+      if (SameName(a->dsmName, dsm)) aliases->AddTail(a->aliasName);
     return static_cast<int>(KBX_OK);
   });
 }
@@ -122,7 +121,7 @@ int DSM$RegisterAlias(const char* dsm, const char* alias, const char* db, int fl
     result = KBX_OK;
   }
   // An alias pointed at another database loses its tables.
-  if (!sameName(node->databaseName, db)) node->tables.RemoveAll();
+  if (!SameName(node->databaseName, db)) node->tables.RemoveAll();
   node->dsmName = dsm;
   node->aliasName = alias;
   node->databaseName = db;
@@ -143,7 +142,7 @@ int DSM$RenameAlias(const char* dsm, const char* oldAlias, const char* newAlias)
   if (nameTakenByAnother(*node, newAlias)) return KBX_ERR_ALIAS_IN_USE;
   moveTablesToName(*node, newAlias);
   for (DsmLinkDef* d = theKbxSystem.pLinkDefs; d; d = d->next)
-    if (sameName(d->dsmName, kDriverModuleName) && sameName(d->aliasName, oldAlias)) d->aliasName = newAlias;
+    if (SameName(d->dsmName, kDriverModuleName) && SameName(d->aliasName, oldAlias)) d->aliasName = newAlias;
   node->aliasName = newAlias;
   return SaveAndUpdateMonitor();
 }
@@ -155,7 +154,7 @@ int DSM$RemoveAlias(const char* dsm, const char* alias) {
     if (!FindAlias(dsm, alias)) return static_cast<int>(KBX_ERR_ALIAS_UNKNOWN);
     for (DsmAlias** link = &theKbxSystem.pAliases; *link; link = &(*link)->next) {
       DsmAlias* node = *link;
-      if (!sameName(node->dsmName, dsm) || !sameName(node->aliasName, alias)) continue;
+      if (!SameName(node->dsmName, dsm) || !SameName(node->aliasName, alias)) continue;
       DeleteTableStorage(TableDictionaryName().c_str(), *node, "");
       // The alias's rows go with it.
       for (POSITION p = node->tables.GetHeadPosition(); p;)

@@ -11,14 +11,13 @@
 #include "tabledriver/values/Guard.h"
 #include "tabledriver/values/RecordsetOperations.h"
 #include "tabledriver/values/Recordsets.h"
+#include "tabledriver/values/TextHelpers.h"
 
 namespace {
 
 constexpr int kFault = KBX_FAULT;
 
 DsmLinkDef* findLink(const char* link) { return FindLinkDef(theKbxSystem.pLinkDefs, link); }
-
-bool sameName(const CString& a, const char* b) { return b && a.CompareNoCase(b) == 0; }
 
 // The checks of link, module, definition and key column in that order; 0
 // and the definition, or the code.
@@ -81,7 +80,7 @@ int DSM$Get_DBLinkDefs(CStringList* links, const char* dsm, const char* alias, c
     if (!IsOurModule(dsm)) return static_cast<int>(KBX_ERR_MODULE);
     if (!theKbxSystem.pLinkDefs) return static_cast<int>(KBX_ERR_NO_LINKDEFS);
     for (const DsmLinkDef* d = theKbxSystem.pLinkDefs; d && links; d = d->next)
-      if (sameName(d->dsmName, dsm) && sameName(d->aliasName, alias) && sameName(d->tableName, table))
+      if (SameName(d->dsmName, dsm) && SameName(d->aliasName, alias) && SameName(d->tableName, table))
         links->AddTail(d->linkName);
     return static_cast<int>(KBX_OK);
   });
@@ -100,7 +99,7 @@ int DSM$Create_LinkDef(const char* link, const char* dsm, const char* alias, con
   if (columns.IsEmpty()) return KBX_ERR_NO_COLUMNS;
   bool keyFound = false;
   for (POSITION p = columns.GetHeadPosition(); p && !keyFound;)
-    keyFound = sameName(columns.GetNext(p), keyColumn);
+    keyFound = SameName(columns.GetNext(p), keyColumn);
   if (!keyFound) return KBX_ERR_COLUMN;
   DsmLinkDef* def = findLink(link);
   int result = KBX_LINKDEF_UPDATED;
@@ -124,7 +123,7 @@ int DSM$Remove_LinkDef(const char* dsm, const char* link, int flag) {
   // Module names compare without letter case, as everywhere.
   for (DsmLinkDef** at = &theKbxSystem.pLinkDefs; *at;) {
     DsmLinkDef* def = *at;
-    if (!sameName(def->dsmName, dsm) || !sameName(def->linkName, link)) {
+    if (!SameName(def->dsmName, dsm) || !SameName(def->linkName, link)) {
       at = &def->next;
       continue;
     }

@@ -6,17 +6,16 @@
 #include "platform/cad/app/Lisp.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Module.h"
+#include "platform/win/WhiteSpace.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/store/MessageBoxes.h"
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // One trailing separator removed, leading blanks and trailing white space trimmed.
 std::string cleanedFolder(std::string path) {
   if (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
-  while (!path.empty() && isSpace(path.back())) path.pop_back();
+  path.resize(ov::trimTrailingBlanks(path).size());
   std::size_t start = path.find_first_not_of(' ');
   return start == std::string::npos ? std::string() : path.substr(start);
 }

@@ -14,6 +14,7 @@
 #include "tabledriver/store/InterfaceHelpers.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/values/Guard.h"
+#include "tabledriver/values/TextHelpers.h"
 #include "tabledriver/values/ViewRequests.h"
 
 namespace {
@@ -66,8 +67,6 @@ enum Image : int {
   kFileMarked = 10,
   kConnectMarked = 11,
 };
-
-bool sameText(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
 
 // Images with a light grey mask: count squares in distinct shades.
 void registerImages(UINT id, int count) {
@@ -156,7 +155,7 @@ constexpr DWORD_PTR kMenuKinds[] = {
 constexpr std::pair<int, int> kButtonIcons[] = {{1211, 12}, {40043, 13}, {1216, 14}, {1215, 15}};
 
 bool linkOf(const DsmLinkDef& link, const CString& dsm, const CString& alias, const CString& table) {
-  return sameText(link.dsmName, dsm) && sameText(link.aliasName, alias) && sameText(link.tableName, table);
+  return SameName(link.dsmName, dsm) && SameName(link.aliasName, alias) && SameName(link.tableName, table);
 }
 
 }  // namespace
@@ -337,7 +336,7 @@ void CKbxMonitor::RefreshModule(KbxDsmModule* module) {
       const CString name = tree.GetItemText(alias);
       const DsmAlias* record = nullptr;
       for (const DsmAlias* a = aliases; a && !record; a = a->next)
-        if (shown(*a) && sameText(a->aliasName, name)) record = a;
+        if (shown(*a) && SameName(a->aliasName, name)) record = a;
       if (!record) continue;
       for (DWORD_PTR kind : {kDatabaseFile, kConnection})
         if (HTREEITEM old = FindChildByData(alias, kind)) tree.DeleteItem(old);
@@ -432,7 +431,7 @@ void CKbxMonitor::EndRename() {
   m_renameEdit = nullptr;
   edit->DestroyWindow();
   m_endedEdit.reset(edit);
-  if (!typed.IsEmpty() && !sameText(typed, m_renameOld) && m_renameItem) {
+  if (!typed.IsEmpty() && !SameName(typed, m_renameOld) && m_renameItem) {
     Tree().SetItemText(m_renameItem, typed);
     if (Tree().GetItemData(m_renameItem) == kAlias) KBX$RenameAlias(m_renameModule, m_renameOld, typed);
   }
@@ -696,7 +695,7 @@ BOOL CKbxMonitor::OnCommand(WPARAM wParam, LPARAM lParam) {
         moduleData(*module, aliases, links);
         const DsmAlias* record = nullptr;
         for (const DsmAlias* a = aliases; a && !record; a = a->next)
-          if (sameText(a->aliasName, alias)) record = a;
+          if (SameName(a->aliasName, alias)) record = a;
         if (!record || stateOf(*record) != 0) {
           ::MessageBox(nullptr, MessageText("err4").c_str(), MessageText("err1").c_str(),
                        MB_ICONERROR);  // no owner

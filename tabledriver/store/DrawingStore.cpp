@@ -14,6 +14,7 @@
 #include "tabledriver/values/FieldValues.h"
 #include "tabledriver/values/Guard.h"
 #include "tabledriver/values/Recordsets.h"
+#include "tabledriver/values/TextHelpers.h"
 
 namespace {
 
@@ -105,8 +106,6 @@ bool makeRecord(MadeRecords& made, const std::string& key, const ItemChain& item
   return true;
 }
 
-bool sameText(const CString& a, const char* b) { return b && *b && a.CompareNoCase(b) == 0; }
-
 // Reads a quoted or bare token of a column line; a doubled quote inside
 // quotes is one quote.
 bool nextToken(const std::string& line, std::size_t& i, std::string& token) {
@@ -150,7 +149,7 @@ DsmAlias* FindAlias(const char* dsm, const char* alias) {
   return Guarded("FindAlias", nullptr, [&]() -> DsmAlias* {
     if (!pKbxSystem || !dsm || !*dsm || !alias || !*alias) return nullptr;
     for (DsmAlias* a = pKbxSystem->pAliases; a; a = a->next)
-      if (sameText(a->dsmName, dsm) && sameText(a->aliasName, alias)) return a;
+      if (SameName(a->dsmName, dsm) && SameName(a->aliasName, alias)) return a;
     return nullptr;
   });
 }
@@ -159,7 +158,7 @@ DsmAlias* FindAliasByDatabase(const char* dsm, const char* database) {
   return Guarded("FindAliasByDatabase", nullptr, [&]() -> DsmAlias* {
     if (!pKbxSystem || !dsm || !*dsm || !database || !*database) return nullptr;
     for (DsmAlias* a = pKbxSystem->pAliases; a; a = a->next)
-      if (sameText(a->dsmName, dsm) && sameText(a->databaseName, database)) return a;
+      if (SameName(a->dsmName, dsm) && SameName(a->databaseName, database)) return a;
     return nullptr;
   });
 }
@@ -168,7 +167,7 @@ DsmAlias* FindAliasByName(DsmAlias* first, const char* alias) {
   return Guarded("FindAliasByName", nullptr, [&]() -> DsmAlias* {
     if (!alias || !*alias) return nullptr;
     for (DsmAlias* a = first; a; a = a->next)
-      if (sameText(a->aliasName, alias)) return a;
+      if (SameName(a->aliasName, alias)) return a;
     return nullptr;
   });
 }
@@ -178,7 +177,7 @@ DsmLinkDef* FindLinkDef(DsmLinkDef* first, const char* link) {
     static DsmLinkDef* lastFound = nullptr;
     if (!link || !*link) return nullptr;
     for (DsmLinkDef* d = first; d; d = d->next)
-      if (sameText(d->linkName, link)) return lastFound = d;
+      if (SameName(d->linkName, link)) return lastFound = d;
     return nullptr;
   });
 }
@@ -187,7 +186,7 @@ KbxDsmModule* FindDsmModule(const char* name) {
   return Guarded("FindDsmModule", nullptr, [&]() -> KbxDsmModule* {
     if (!pKbxSystem || !name || !*name) return nullptr;
     for (KbxDsmModule* m = pKbxSystem->pModules; m; m = m->next)
-      if (sameText(m->moduleName, name)) return m;
+      if (SameName(m->moduleName, name)) return m;
     return nullptr;
   });
 }
@@ -352,17 +351,14 @@ int DeleteTableStorage(const char* dictionaryName, const DsmAlias& alias, const 
   ads_name dict;
   if (!OpenNamedDictionary(dict, dictionaryName, 0)) return 1;
   const bool wholeAlias = !table || !*table;
-  auto same = [](const std::string& stored, const char* wanted) {
-    return ov::utf8EqualNoCase(stored, wanted ? wanted : "");
-  };
   std::vector<std::string> doomed;
   for (const std::string& key : DictionaryKeys(dict)) {
     ResBufPtr entry(acdbDictSearch(dict, key.c_str(), 0));
     const resbuf* rb = firstTextItem(entry.get());
     std::string parts[3];
     for (int i = 0; i < 3 && rb; ++i, rb = rb->rbnext) parts[i] = itemText(rb);
-    if (same(parts[0], alias.dsmName) && same(parts[1], alias.aliasName) &&
-        (wholeAlias || same(parts[2], table)))
+    if (SameName(parts[0].c_str(), alias.dsmName) && SameName(parts[1].c_str(), alias.aliasName) &&
+        (wholeAlias || SameName(parts[2].c_str(), table)))
       doomed.push_back(key);
   }
   for (const std::string& key : doomed) RemoveDictionaryEntry(dict, key.c_str());

@@ -5,21 +5,12 @@
 
 #include "platform/win/CodePage.h"
 #include "platform/win/FileSystem.h"
+#include "platform/win/WhiteSpace.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/store/MessageBoxes.h"
 #include "tabledriver/values/Guard.h"
 
 namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
-std::string trimmed(const std::string& text) {
-  std::size_t start = 0;
-  std::size_t end = text.size();
-  while (start < end && isSpace(text[start])) ++start;
-  while (end > start && isSpace(text[end - 1])) --end;
-  return text.substr(start, end - start);
-}
 
 // The file's real path when it exists (separators of either kind, any case).
 std::string existingFile(const std::string& path) {
@@ -89,7 +80,7 @@ KbxTextFile* ReadKeyValueFile(const char* path, const char* sectionFilter) {
     std::string line = ov::cp1252ToUtf8(raw);
     if (line.empty() || line[0] == ';' || line[0] == '/') continue;
     std::size_t start = 0;
-    while (start < line.size() && isSpace(line[start])) ++start;
+    while (start < line.size() && ov::isBlank(line[start])) ++start;
     line.erase(0, start);
     if (!line.empty() && line[0] == '[') {
       section = line;
@@ -98,9 +89,9 @@ KbxTextFile* ReadKeyValueFile(const char* path, const char* sectionFilter) {
     if (sectionFilter && section != sectionFilter) continue;
     std::size_t hash = line.find('#');
     if (hash == std::string::npos) continue;
-    std::string key = trimmed(line.substr(0, hash));
+    std::string key(ov::trimBlanks(std::string_view(line).substr(0, hash)));
     if (key.empty()) continue;
-    std::string value = trimmed(line.substr(hash + 1));
+    std::string value(ov::trimBlanks(std::string_view(line).substr(hash + 1)));
     if (!table) table = new KbxTextFile;
     table->keys.AddHead(key.c_str());
     table->values.AddHead(value.c_str());

@@ -10,12 +10,14 @@
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/WildcardMatch.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/WhiteSpace.h"
 #include "tabledriver/store/Dictionaries.h"
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/values/FieldValues.h"
 #include "tabledriver/values/RecordsetOperations.h"
 #include "tabledriver/values/Recordsets.h"
+#include "tabledriver/values/TextHelpers.h"
 
 namespace {
 
@@ -25,16 +27,6 @@ constexpr int kRowTextCode = 301;
 constexpr int kColumnCode = 302;
 
 std::string keyOf(int row) { return std::to_string(row); }
-
-bool sameName(const char* a, const char* b) { return a && b && ov::utf8EqualNoCase(a, b); }
-
-std::string trimmed(std::string_view text) {
-  const char* blanks = " \t\r\n";
-  std::size_t from = text.find_first_not_of(blanks);
-  if (from == std::string_view::npos) return std::string();
-  std::size_t to = text.find_last_not_of(blanks);
-  return std::string(text.substr(from, to - from + 1));
-}
 
 // The handle of a dictionary entry's object (group 5), empty when none.
 std::string handleOf(const resbuf* entry) {
@@ -49,7 +41,7 @@ resbuf* rowTextItem(resbuf* items) { return items && items->restype == kRowTextC
 void removeColumnValue(resbuf* items, const char* column) {
   for (resbuf* rb = items; rb && rb->rbnext; rb = rb->rbnext) {
     resbuf* marker = rb->rbnext;
-    if (marker->restype != kColumnCode || !marker->rbnext || !sameName(marker->resval.rstring, column))
+    if (marker->restype != kColumnCode || !marker->rbnext || !SameName(marker->resval.rstring, column))
       continue;
     resbuf* value = marker->rbnext;
     rb->rbnext = value->rbnext;
@@ -183,7 +175,7 @@ class RowWriter {
   // when it holds a text or was edited; the cell keeps the written text.
   void writeCell(RowBuffer& row, KbxRecordCell& cell, const char* column, AutoNumbers& numbers,
                  bool recordForm) {
-    std::string text = trimmed(cell.valueText.GetString());
+    std::string text(ov::trimBlanks(cell.valueText.GetString()));
     const DsmColumnDef* def = FindColumnDef(columns_, column);
     if (cell.flags & KBX_COLUMN_AUTONUMBER) {
       if (text.empty() || (recordForm && ParseInt32(text.c_str()) <= 0)) text = numbers.next(column);
@@ -327,7 +319,7 @@ void appendLine(KbxRecordLine** first, KbxRecordLine** last, KbxRecordLine* line
 bool isSelected(const char* column, const CStringList& selection) {
   for (POSITION p = selection.GetHeadPosition(); p;) {
     const CString& wanted = selection.GetNext(p);
-    if (sameName(column, wanted) || acutWcMatchEx(column, wanted, true) == RTNORM) return true;
+    if (SameName(column, wanted) || acutWcMatchEx(column, wanted, true) == RTNORM) return true;
   }
   return false;
 }
@@ -452,7 +444,7 @@ int SetColumnValue(resbuf** chain, const char* column, resbuf* item) {
   resbuf* last = *chain;
   for (resbuf* rb = *chain; rb; rb = rb->rbnext) {
     last = rb;
-    if (rb->restype != kColumnCode || !rb->rbnext || !sameName(rb->resval.rstring, column)) continue;
+    if (rb->restype != kColumnCode || !rb->rbnext || !SameName(rb->resval.rstring, column)) continue;
     resbuf* old = rb->rbnext;
     item->rbnext = old->rbnext;
     old->rbnext = nullptr;

@@ -9,6 +9,7 @@
 
 #include "platform/cad/ads/WildcardMatch.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/WhiteSpace.h"
 
 namespace {
 
@@ -34,19 +35,6 @@ COleVariant directValue(const VARIANT& value) {
   else
     out = value;
   return out;
-}
-
-std::string trimTrailingBlanks(std::string text) {
-  while (!text.empty() &&
-         (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-    text.pop_back();
-  return text;
-}
-
-std::string trimBoth(std::string text) {
-  text = trimTrailingBlanks(std::move(text));
-  std::size_t start = text.find_first_not_of(" \t\r\n");
-  return start == std::string::npos ? std::string() : text.substr(start);
 }
 
 std::string bstrText(BSTR text) { return std::string(text ? text : "", SysStringLen(text)); }
@@ -359,7 +347,7 @@ int FormatValue(CString& out, const VARIANT& source, short decimals) {
       break;
     }
     case VT_BSTR:
-      out = trimTrailingBlanks(bstrText(value.bstrVal));
+      out = std::string(ov::trimTrailingBlanks(bstrText(value.bstrVal)));
       break;
     case VT_BOOL:
       out = value.boolVal ? "1" : "0";
@@ -472,7 +460,7 @@ bool SameVariant(const VARIANT& a, const VARIANT& b) {
 int CompareValues(const VARIANT& filter, const VARIANT& stored, int flags) {
   bool pass = false;
   if (flags & KBX_COMPARE_EMPTY) {
-    pass = trimBoth(FormatValueText(stored).GetString()).empty();
+    pass = ov::trimBlanks(FormatValueText(stored).GetString()).empty();
   } else if (flags & KBX_COMPARE_TRUTH) {
     bool filterTrue = ParseInt32(FormatValueText(filter)) != 0;
     bool storedTrue = ParseInt32(FormatValueText(stored)) != 0;

@@ -6,12 +6,11 @@
 #include "tabledriver/values/FieldValues.h"
 #include "tabledriver/values/Guard.h"
 #include "tabledriver/values/Recordsets.h"
+#include "tabledriver/values/TextHelpers.h"
 
 namespace {
 
 bool rowForm(const KbxRecordLine* first) { return first && first->orientation == KBX_ROW_FORM; }
-
-bool sameName(const CString& a, const char* b) { return b && *b && a.CompareNoCase(b) == 0; }
 
 KbxRecordCell* cellAt(KbxRecordLine* line, int position) {
   if (!line || position < 0) return nullptr;
@@ -33,11 +32,11 @@ int columnPosition(const KbxRecordLine* first, const char* column) {
   int position = 0;
   if (rowForm(first)) {
     for (const KbxRecordCell* c = first->firstCell; c; c = c->next, ++position)
-      if (sameName(c->columnName, column)) return position;
+      if (SameName(c->columnName, column)) return position;
     return -1;
   }
   for (const KbxRecordLine* l = first; l; l = l->next, ++position)
-    if (sameName(l->name, column)) return position;
+    if (SameName(l->name, column)) return position;
   return -1;
 }
 
@@ -121,7 +120,7 @@ double ColumnMaximum(const KbxRecordLine* first, const char* column) {
 
 KbxRecordLine* FindLineByName(KbxRecordLine* first, const char* name) {
   for (KbxRecordLine* l = first; l; l = l->next)
-    if (sameName(l->name, name)) return l;
+    if (SameName(l->name, name)) return l;
   return nullptr;
 }
 

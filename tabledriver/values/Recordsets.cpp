@@ -4,6 +4,7 @@
 #include "tabledriver/values/FieldValues.h"
 #include "tabledriver/values/Guard.h"
 #include "tabledriver/values/KernelLookups.h"
+#include "tabledriver/values/TextHelpers.h"
 
 namespace {
 
@@ -54,9 +55,8 @@ void appendDefinition(DsmColumnDef** list, DsmColumnDef* def) {
 
 DsmColumnDef* FindColumnDef(DsmColumnDef* first, const char* name) {
   return Guarded("FindColumnDef", nullptr, [&]() -> DsmColumnDef* {
-    if (!name || !*name) return nullptr;
     for (DsmColumnDef* def = first; def; def = def->next)
-      if (def->columnName.CompareNoCase(name) == 0) return def;
+      if (SameName(def->columnName, name)) return def;
     return nullptr;
   });
 }

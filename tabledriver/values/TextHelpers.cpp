@@ -4,18 +4,13 @@
 
 #include <cstdlib>
 
+#include "platform/win/CodePage.h"
+#include "platform/win/WhiteSpace.h"
+
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 std::string_view withoutQuotes(std::string_view text) {
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  text = ov::trimTrailingBlanks(text);
   while (!text.empty() && text.front() == '"') text.remove_prefix(1);
   while (!text.empty() && text.back() == '"') text.remove_suffix(1);
   return text;
@@ -38,8 +33,12 @@ std::size_t unquotedSeparator(std::string_view text, char separator) {
 
 }  // namespace
 
+bool SameName(const char* stored, const char* wanted) {
+  return stored && wanted && *wanted && ov::utf8EqualNoCase(stored, wanted);
+}
+
 std::unique_ptr<CStringList> SplitQuoted(std::string_view text, char separator) {
-  text = trimmed(text);
+  text = ov::trimBlanks(text);
   if (text.empty()) return nullptr;
   auto list = std::make_unique<CStringList>();
   if (text.find(separator) == std::string_view::npos) {
@@ -55,7 +54,7 @@ std::unique_ptr<CStringList> SplitQuoted(std::string_view text, char separator) 
     }
     list->AddTail(std::string(withoutQuotes(rest.substr(0, at))).c_str());
     rest.remove_prefix(at + 1);
-    while (!rest.empty() && isSpace(rest.front())) rest.remove_prefix(1);
+    while (!rest.empty() && ov::isBlank(rest.front())) rest.remove_prefix(1);
   }
   return list;
 }
@@ -160,7 +159,7 @@ CString StringAt(const CStringList& list, int index) {
 
 bool IsValidInteger(std::string_view text, long long& number) {
   return Guarded("IsValidInteger", false, [&]() -> bool {
-    text = trimmed(text);
+    text = ov::trimBlanks(text);
     int signs = 0, digits = 0;
     for (char c : text) {
       if (c >= '0' && c <= '9')
@@ -178,7 +177,7 @@ bool IsValidInteger(std::string_view text, long long& number) {
 
 bool IsValidReal(std::string_view text, double& number) {
   return Guarded("IsValidReal", false, [&]() -> bool {
-    text = trimmed(text);
+    text = ov::trimBlanks(text);
     int digits = 0, points = 0, exponents = 0, plus = 0, minus = 0;
     for (char c : text) {
       if (c >= '0' && c <= '9')

@@ -8,6 +8,12 @@
 
 #include "platform/mfc/StringCollections.h"
 
+// Names (of modules, aliases, databases, tables, columns, links) compare
+// without regard to letter case, as the host's CompareNoCase does. A missing
+// or empty wanted name is no name: it matches nothing, not even an empty
+// stored one, so a lookup with an empty argument never finds an entry.
+bool SameName(const char* stored, const char* wanted);
+
 // Splits a text at the separator; a part in double quotes may hold the
 // separator. Each part loses its trailing white space and all leading and
 // trailing double quotes. Null for an empty or blank text.

@@ -44,40 +44,54 @@ bool& stored_at_vertices() {
 class CPrfQdialog : public CDialog {
  public:
   static constexpr UINT kTemplateId = 134;
+  // Its own controls beside the shared ones.
+  enum : int {
+    kInterval = 1018,      // "Intervall"
+    kWidth = 1037,         // "Breite"
+    kStationMarks = 1318,  // "Stationierung im Plan"
+    kAtVertices = 1490,    // "Profile an Hauptpunkten"
+    kMirrored = 1491,      // "Profile gespiegelt"
+    kStation = 1313,       // the station of the profile shown
+    kCount = 1312,         // "Anzahl Profile"
+    kFirst = 1317,         // " << "
+    kPrevious = 1316,      // " < "
+    kNext = 1314,          // " > "
+    kLast = 1315,          // " >> "
+  };
   CPrfQdialog(CrossProfileState& state, ProfilePlotSettings& settings, CWnd* parent)
       : CDialog(kTemplateId, parent), state_(state), settings_(settings) {
     SetTemplate("Querprofile", 420, 200);
     add_station_controls(*this);
-    AddControl(1032, "Edit", "", kEdit, 70, 67, 60, 12);
+    AddControl(kArcDeviation, "Edit", "", kEdit, 70, 67, 60, 12);
     add_label(*this, "Intervall", 7, 82);
-    AddControl(1018, "Edit", "", kEdit, 70, 82, 60, 12);
+    AddControl(kInterval, "Edit", "", kEdit, 70, 82, 60, 12);
     add_label(*this, "Breite", 7, 97);
-    AddControl(1037, "Edit", "", kEdit, 70, 97, 60, 12);
-    AddControl(1318, "Button", "Stationierung im Plan", kCheck, 7, 112, 120, 12);
-    AddControl(1490, "Button", "Profile an Hauptpunkten", kCheck, 7, 125, 120, 12);
-    AddControl(1491, "Button", "Profile gespiegelt", kCheck, 7, 138, 120, 12);
+    AddControl(kWidth, "Edit", "", kEdit, 70, 97, 60, 12);
+    AddControl(kStationMarks, "Button", "Stationierung im Plan", kCheck, 7, 112, 120, 12);
+    AddControl(kAtVertices, "Button", "Profile an Hauptpunkten", kCheck, 7, 125, 120, 12);
+    AddControl(kMirrored, "Button", "Profile gespiegelt", kCheck, 7, 138, 120, 12);
     add_label(*this, "Station", 210, 132, 40);
-    AddControl(1313, "Edit", "", kTab | WS_BORDER | ES_READONLY, 250, 132, 70, 12);
+    AddControl(kStation, "Edit", "", kTab | WS_BORDER | ES_READONLY, 250, 132, 70, 12);
     add_label(*this, "Anzahl Profile", 210, 147, 50);
-    AddControl(1312, "Edit", "", kTab | WS_BORDER | ES_READONLY, 265, 147, 40, 12);
-    AddControl(1317, "Button", " << ", kTab, 330, 132, 18, 12);
-    AddControl(1316, "Button", " < ", kTab, 350, 132, 18, 12);
-    AddControl(1314, "Button", " > ", kTab, 370, 132, 18, 12);
-    AddControl(1315, "Button", " >> ", kTab, 390, 132, 18, 12);
+    AddControl(kCount, "Edit", "", kTab | WS_BORDER | ES_READONLY, 265, 147, 40, 12);
+    AddControl(kFirst, "Button", " << ", kTab, 330, 132, 18, 12);
+    AddControl(kPrevious, "Button", " < ", kTab, 350, 132, 18, 12);
+    AddControl(kNext, "Button", " > ", kTab, 370, 132, 18, 12);
+    AddControl(kLast, "Button", " >> ", kTab, 390, 132, 18, 12);
     add_action_buttons(*this, 175);
   }
 
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
-    preview_.create_over(GetDlgItem(1267), this);
+    preview_.create_over(GetDlgItem(kPreview), this);
     state_.stations.show(this);
-    set_item_text(this, 1032, format_text("%g", stored_cross_arc_deviation()));
-    set_item_text(this, 1018, format_text("%g", state_.interval));
-    set_item_text(this, 1037, format_text("%g", state_.width));
-    CheckDlgButton(1318, state_.station_marks ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(1490, stored_at_vertices() ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(1491, state_.mirrored ? BST_CHECKED : BST_UNCHECKED);
-    if (state_.planned) set_item_text(this, 1312, format_text("%d", state_.planned));
+    set_item_text(this, kArcDeviation, format_text("%g", stored_cross_arc_deviation()));
+    set_item_text(this, kInterval, format_text("%g", state_.interval));
+    set_item_text(this, kWidth, format_text("%g", state_.width));
+    CheckDlgButton(kStationMarks, state_.station_marks ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(kAtVertices, stored_at_vertices() ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(kMirrored, state_.mirrored ? BST_CHECKED : BST_UNCHECKED);
+    if (state_.planned) set_item_text(this, kCount, format_text("%d", state_.planned));
     show_record();
     return TRUE;
   }
@@ -88,48 +102,50 @@ class CPrfQdialog : public CDialog {
     if (code == EN_KILLFOCUS) {
       if (state_.stations.edited(this, id)) return TRUE;
       double value = 0.0;
-      if (id == 1032 && number_in_range(this, id, 0.001, 100.0, value)) stored_cross_arc_deviation() = value;
-      if (id == 1018 && number_in_range(this, id, 0.01, 100000.0, value)) state_.interval = value;
-      if (id == 1037 && number_in_range(this, id, 0.01, 100000.0, value)) state_.width = value;
-      if (id == 1032) set_item_text(this, 1032, format_text("%g", stored_cross_arc_deviation()));
-      if (id == 1018) set_item_text(this, 1018, format_text("%g", state_.interval));
-      if (id == 1037) set_item_text(this, 1037, format_text("%g", state_.width));
+      if (id == kArcDeviation && number_in_range(this, id, 0.001, 100.0, value))
+        stored_cross_arc_deviation() = value;
+      if (id == kInterval && number_in_range(this, id, 0.01, 100000.0, value)) state_.interval = value;
+      if (id == kWidth && number_in_range(this, id, 0.01, 100000.0, value)) state_.width = value;
+      if (id == kArcDeviation)
+        set_item_text(this, kArcDeviation, format_text("%g", stored_cross_arc_deviation()));
+      if (id == kInterval) set_item_text(this, kInterval, format_text("%g", state_.interval));
+      if (id == kWidth) set_item_text(this, kWidth, format_text("%g", state_.width));
       return TRUE;
     }
     if (code != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
-    state_.station_marks = IsDlgButtonChecked(1318) == BST_CHECKED;
-    stored_at_vertices() = IsDlgButtonChecked(1490) == BST_CHECKED;
-    state_.mirrored = IsDlgButtonChecked(1491) == BST_CHECKED;
+    state_.station_marks = IsDlgButtonChecked(kStationMarks) == BST_CHECKED;
+    stored_at_vertices() = IsDlgButtonChecked(kAtVertices) == BST_CHECKED;
+    state_.mirrored = IsDlgButtonChecked(kMirrored) == BST_CHECKED;
     const int count = static_cast<int>(state_.records.size());
     switch (id) {
-      case 1268:
+      case kSurfaces:
         choose_surfaces(this, state_.surfaces);
         break;
-      case 1269:
+      case kPickAxis:
         EndDialog(kActionResult);
         return TRUE;
-      case 1275:
+      case kCompute:
         compute();
         break;
-      case 1276:
+      case kOptions:
         run_profile_options("Q", settings_);
         break;
-      case 1277:
+      case kDraw:
         EndDialog(kDrawResult);
         return TRUE;
-      case 1278:
+      case kFileOutput:
         write_cross_profile_file(state_.records);
         break;
-      case 1317:
+      case kFirst:
         if (count) state_.shown = 1;
         break;
-      case 1316:
+      case kPrevious:
         if (state_.shown > 1) --state_.shown;
         break;
-      case 1314:
+      case kNext:
         if (state_.shown < count) ++state_.shown;
         break;
-      case 1315:
+      case kLast:
         if (count) state_.shown = count;
         break;
       default:
@@ -151,10 +167,10 @@ class CPrfQdialog : public CDialog {
     const ProfileList* list = shown_list();
     preview_.set_profiles(list);
     set_item_text(
-        this, 1313,
+        this, kStation,
         list ? format_station(state_.records[static_cast<std::size_t>(state_.shown - 1)].station) : "");
-    enable(this, 1275, !state_.surfaces.empty() && state_.stations.has_axis);
-    for (int id : {1276, 1277, 1278}) enable(this, id, list != nullptr);
+    enable(this, kCompute, !state_.surfaces.empty() && state_.stations.has_axis);
+    for (int id : {kOptions, kDraw, kFileOutput}) enable(this, id, list != nullptr);
   }
 
   void compute() {
@@ -196,7 +212,7 @@ class CPrfQdialog : public CDialog {
     size_plot(settings_, extents, static_cast<int>(state_.surfaces.size()));
     state_.shown = !state_.records.empty() && !state_.records.front().profiles.empty() ? 1 : 0;
     ads_printf("\n%d Profile berechnet.\n", static_cast<int>(state_.records.size()));
-    set_item_text(this, 1312, format_text("%d", state_.planned));
+    set_item_text(this, kCount, format_text("%d", state_.planned));
   }
 
   CrossProfileState& state_;

@@ -33,23 +33,28 @@ double& stored_long_arc_deviation() {
 class CPrfLdialog : public CDialog {
  public:
   static constexpr UINT kTemplateId = 133;
+  // Its own controls beside the shared ones.
+  enum : int {
+    kMainPoints = 1273,  // "Hauptpunkte"
+    kCrossings = 1274,   // "Schnittpunkte"
+  };
   CPrfLdialog(LongProfileState& state, ProfilePlotSettings& settings, CWnd* parent)
       : CDialog(kTemplateId, parent), state_(state), settings_(settings) {
     SetTemplate(ansi_to_wide("Profilinterpolation Längsprofil").c_str(), 420, 160);
     add_station_controls(*this);
-    AddControl(1032, "Edit", "", kEdit, 70, 67, 60, 12);
-    AddControl(1273, "Button", "Hauptpunkte", kCheck, 7, 84, 80, 12);
-    AddControl(1274, "Button", "Schnittpunkte", kCheck, 7, 98, 80, 12);
+    AddControl(kArcDeviation, "Edit", "", kEdit, 70, 67, 60, 12);
+    AddControl(kMainPoints, "Button", "Hauptpunkte", kCheck, 7, 84, 80, 12);
+    AddControl(kCrossings, "Button", "Schnittpunkte", kCheck, 7, 98, 80, 12);
     add_action_buttons(*this, 135);
   }
 
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
-    preview_.create_over(GetDlgItem(1267), this);
+    preview_.create_over(GetDlgItem(kPreview), this);
     state_.stations.show(this);
-    set_item_text(this, 1032, format_text("%g", state_.arc_deviation));
-    CheckDlgButton(1273, state_.main_points ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(1274, state_.crossings ? BST_CHECKED : BST_UNCHECKED);
+    set_item_text(this, kArcDeviation, format_text("%g", state_.arc_deviation));
+    CheckDlgButton(kMainPoints, state_.main_points ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(kCrossings, state_.crossings ? BST_CHECKED : BST_UNCHECKED);
     preview_.set_profiles(state_.profiles.empty() ? nullptr : &state_.profiles);
     update_buttons();
     return TRUE;
@@ -59,34 +64,34 @@ class CPrfLdialog : public CDialog {
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
     if (code == EN_KILLFOCUS) {
-      if (!state_.stations.edited(this, id) && id == 1032 &&
-          !number_in_range(this, 1032, 0.01, 100.0, state_.arc_deviation))
-        set_item_text(this, 1032, format_text("%g", state_.arc_deviation));
+      if (!state_.stations.edited(this, id) && id == kArcDeviation &&
+          !number_in_range(this, kArcDeviation, 0.01, 100.0, state_.arc_deviation))
+        set_item_text(this, kArcDeviation, format_text("%g", state_.arc_deviation));
       return TRUE;
     }
     if (code != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
-    state_.main_points = IsDlgButtonChecked(1273) == BST_CHECKED;
-    state_.crossings = IsDlgButtonChecked(1274) == BST_CHECKED;
+    state_.main_points = IsDlgButtonChecked(kMainPoints) == BST_CHECKED;
+    state_.crossings = IsDlgButtonChecked(kCrossings) == BST_CHECKED;
     switch (id) {
-      case 1268:
+      case kSurfaces:
         choose_surfaces(this, state_.surfaces);
         break;
-      case 1269:
+      case kPickAxis:
         state_.pending = LongProfileState::Action::PickAxis;
         EndDialog(kActionResult);
         return TRUE;
-      case 1275:
+      case kCompute:
         compute();
         break;
-      case 1276:
+      case kOptions:
         run_profile_options("L", settings_);
         break;
-      case 1277:
+      case kDraw:
         settings_.kind_mask = (state_.main_points ? 1 : 0) | (state_.crossings ? 2 : 0);
         state_.pending = LongProfileState::Action::Draw;
         EndDialog(kActionResult);
         return TRUE;
-      case 1278:
+      case kFileOutput:
         write_long_profile_file(state_.profiles);
         break;
       default:
@@ -99,9 +104,9 @@ class CPrfLdialog : public CDialog {
 
  private:
   void update_buttons() {
-    enable(this, 1275, !state_.surfaces.empty() && state_.stations.has_axis);
+    enable(this, kCompute, !state_.surfaces.empty() && state_.stations.has_axis);
     const bool computed = !state_.profiles.empty();
-    for (int id : {1276, 1277, 1278}) enable(this, id, computed);
+    for (int id : {kOptions, kDraw, kFileOutput}) enable(this, id, computed);
   }
 
   void compute() {

@@ -67,24 +67,24 @@ void AxisStations::take(const PickedAxis& picked) {
 
 void AxisStations::show(CWnd* d) const {
   if (!has_axis) {
-    for (int id : {1047, 1271, 1272, 1251}) set_item_text(d, id, "-");
+    for (int id : {kZeroStation, kStartStation, kEndStation, kAxisLength}) set_item_text(d, id, "-");
     return;
   }
-  set_item_text(d, 1047, format_station(zero));
-  set_item_text(d, 1271, format_station(start));
-  set_item_text(d, 1272, format_station(end));
-  set_item_text(d, 1251, format_text("%.3lf", length));
+  set_item_text(d, kZeroStation, format_station(zero));
+  set_item_text(d, kStartStation, format_station(start));
+  set_item_text(d, kEndStation, format_station(end));
+  set_item_text(d, kAxisLength, format_text("%.3lf", length));
 }
 
 bool AxisStations::edited(CWnd* d, int id) {
-  if (id != 1047 && id != 1271 && id != 1272) return false;
+  if (id != kZeroStation && id != kStartStation && id != kEndStation) return false;
   if (!has_axis) return true;
   const double value = parse_station(item_text(d, id).c_str());
-  if (id == 1047) {
+  if (id == kZeroStation) {
     start += value - zero;
     end += value - zero;
     zero = value;
-  } else if (id == 1271) {
+  } else if (id == kStartStation) {
     if (value < zero || value > end)
       tell("Ungültiger Wert  Profilstart");
     else
@@ -102,35 +102,35 @@ bool AxisStations::edited(CWnd* d, int id) {
 
 void add_station_controls(CDialog& d) {
   add_label(d, "Nullstation", 7, 7);
-  d.AddControl(1047, "Edit", "-", kEdit, 70, 7, 60, 12);
+  d.AddControl(kZeroStation, "Edit", "-", kEdit, 70, 7, 60, 12);
   add_label(d, "Profil von", 7, 22);
-  d.AddControl(1271, "Edit", "-", kEdit, 70, 22, 60, 12);
+  d.AddControl(kStartStation, "Edit", "-", kEdit, 70, 22, 60, 12);
   add_label(d, "Profil bis", 7, 37);
-  d.AddControl(1272, "Edit", "-", kEdit, 70, 37, 60, 12);
+  d.AddControl(kEndStation, "Edit", "-", kEdit, 70, 37, 60, 12);
   add_label(d, "Achslänge", 7, 52);
-  d.AddControl(1251, "Static", "-", WS_VISIBLE, 70, 54, 60, 10);
+  d.AddControl(kAxisLength, "Static", "-", WS_VISIBLE, 70, 54, 60, 10);
   add_label(d, "Bogenabw. max:", 7, 67);
 }
 
 void add_action_buttons(CDialog& d, int y) {
-  d.AddControl(1268, "Button", ansi_to_wide("Flächen").c_str(), kTab, 140, 7, 60, 14);
-  d.AddControl(1269, "Button", "Achse ->", kTab, 140, 24, 60, 14);
-  d.AddControl(1275, "Button", "..berechnen..", kTab, 140, 41, 60, 14);
-  d.AddControl(1276, "Button", "Einstellungen", kTab, 140, 58, 60, 14);
-  d.AddControl(1277, "Button", "Zeichnen", kTab, 140, 75, 60, 14);
-  d.AddControl(1278, "Button", "Dateiausgabe", kTab, 140, 92, 60, 14);
+  d.AddControl(kSurfaces, "Button", ansi_to_wide("Flächen").c_str(), kTab, 140, 7, 60, 14);
+  d.AddControl(kPickAxis, "Button", "Achse ->", kTab, 140, 24, 60, 14);
+  d.AddControl(kCompute, "Button", "..berechnen..", kTab, 140, 41, 60, 14);
+  d.AddControl(kOptions, "Button", "Einstellungen", kTab, 140, 58, 60, 14);
+  d.AddControl(kDraw, "Button", "Zeichnen", kTab, 140, 75, 60, 14);
+  d.AddControl(kFileOutput, "Button", "Dateiausgabe", kTab, 140, 92, 60, 14);
   d.AddControl(IDOK, "Button", "beenden", kTab | BS_DEFPUSHBUTTON, 7, y, 50, 14);
-  d.AddControl(1002, "Button", "Hilfe", kTab, 62, y, 50, 14);
-  d.AddControl(1376, "Static", "", WS_VISIBLE | SS_NOTIFY, 117, y, 20, 14);
-  d.AddControl(1267, "Static", "", WS_VISIBLE, 210, 7, 200, 120);
+  d.AddControl(kHelp, "Button", "Hilfe", kTab, 62, y, 50, 14);
+  d.AddControl(kLogo, "Static", "", WS_VISIBLE | SS_NOTIFY, 117, y, 20, 14);
+  d.AddControl(kPreview, "Static", "", WS_VISIBLE, 210, 7, 200, 120);
 }
 
 bool help_buttons(int id) {
-  if (id == 1002) {
+  if (id == kHelp) {
     show_help(nullptr, "RELIEF?");
     return true;
   }
-  if (id == 1376) {
+  if (id == kLogo) {
     open_home_page();
     return true;
   }

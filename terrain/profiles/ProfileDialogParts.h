@@ -19,6 +19,24 @@ constexpr const char* kCaption = "RELIEF";
 constexpr int kActionResult = 4660;  // the dialog ends for a pick in the drawing
 constexpr int kDrawResult = 4661;    // ... for drawing the cross profiles
 
+// The controls both profile dialogs have.
+enum ControlId : int {
+  kZeroStation = 1047,   // "Nullstation": the station of the axis's start
+  kStartStation = 1271,  // "Profil von"
+  kEndStation = 1272,    // "Profil bis"
+  kAxisLength = 1251,    // "Achslänge" (static)
+  kArcDeviation = 1032,  // "Bogenabw. max:"
+  kSurfaces = 1268,      // "Flächen"
+  kPickAxis = 1269,      // "Achse ->"
+  kCompute = 1275,       // "..berechnen.."
+  kOptions = 1276,       // "Einstellungen"
+  kDraw = 1277,          // "Zeichnen"
+  kFileOutput = 1278,    // "Dateiausgabe"
+  kHelp = 1002,          // "Hilfe"
+  kLogo = 1376,          // the logo: the home page
+  kPreview = 1267,       // the placeholder the preview replaces
+};
+
 void enable(CWnd* dialog, int id, bool on);
 void tell(const std::string& text);
 // A number typed into an edit; false (with the range message) outside it.

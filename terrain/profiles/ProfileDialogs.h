@@ -42,6 +42,29 @@ class CProfOptDlg : public CDialog {
  public:
   static constexpr UINT kLongTemplate = 131;
   static constexpr UINT kCrossTemplate = 132;
+  enum ControlId : int {
+    kFrame = 1287,              // "Rahmen"
+    kSeparation = 1289,         // "Abtrennung links"
+    kSurfaceLabel = 1303,       // "Flächenbezeichnung"
+    kHorizonLabel = 1304,       // "Horizont"
+    kPointNumbers = 1305,       // "Punktnummern"
+    kVerticalLines = 1300,      // "vertikale Linien"
+    kDistanceLabels = 1301,     // "Bem Abstand"
+    kHeightLabels = 1302,       // "Bem Höhen"
+    kCentre = 1306,             // "zentrieren"
+    kStationTitle = 1307,       // "Stationierung" (cross profiles only)
+    kHorizon = 1062,            // "Horizont" (the value)
+    kExaggeration = 1056,       // "Überhöhung"
+    kAnnotationHeight = 1310,   // "Textgröße Bemaßung"
+    kSurfaceTextHeight = 1049,  // "Textgröße Flächen"
+    kHorizonTextHeight = 1052,  // "Textgröße Horizont"
+    kPointNumberHeight = 1054,  // "Textgröße Punktnr."
+    kTotalWidth = 1064,         // "Gesamtbreite"
+    kTotalHeight = 1065,        // "Gesamthöhe"
+    kProfileWidth = 1058,       // "Breite Profil"
+    kProfileHeight = 1060,      // "Höhe Profil"
+    kUserBlock = 1311,          // "Benutzerblock"
+  };
   CProfOptDlg(bool cross, ProfilePlotSettings& settings, CWnd* parent);
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -33,11 +33,15 @@ struct FlagControl {
   bool ProfilePlotSettings::*flag;
 };
 constexpr FlagControl kFlags[] = {
-    {1287, &ProfilePlotSettings::frame},           {1289, &ProfilePlotSettings::separation},
-    {1303, &ProfilePlotSettings::surface_label},   {1304, &ProfilePlotSettings::horizon_label},
-    {1305, &ProfilePlotSettings::point_numbers},   {1300, &ProfilePlotSettings::vertical_lines},
-    {1301, &ProfilePlotSettings::distance_labels}, {1302, &ProfilePlotSettings::height_labels},
-    {1306, &ProfilePlotSettings::centre},
+    {CProfOptDlg::kFrame, &ProfilePlotSettings::frame},
+    {CProfOptDlg::kSeparation, &ProfilePlotSettings::separation},
+    {CProfOptDlg::kSurfaceLabel, &ProfilePlotSettings::surface_label},
+    {CProfOptDlg::kHorizonLabel, &ProfilePlotSettings::horizon_label},
+    {CProfOptDlg::kPointNumbers, &ProfilePlotSettings::point_numbers},
+    {CProfOptDlg::kVerticalLines, &ProfilePlotSettings::vertical_lines},
+    {CProfOptDlg::kDistanceLabels, &ProfilePlotSettings::distance_labels},
+    {CProfOptDlg::kHeightLabels, &ProfilePlotSettings::height_labels},
+    {CProfOptDlg::kCentre, &ProfilePlotSettings::centre},
 };
 struct ValueControl {
   int id;
@@ -45,16 +49,16 @@ struct ValueControl {
   const char* label;
 };
 constexpr ValueControl kValues[] = {
-    {1062, &ProfilePlotSettings::horizon, "Horizont"},
-    {1056, &ProfilePlotSettings::exaggeration, "Überhöhung"},
-    {1310, &ProfilePlotSettings::annotation_height, "Textgröße Bemaßung"},
-    {1049, &ProfilePlotSettings::surface_text_height, "Textgröße Flächen"},
-    {1052, &ProfilePlotSettings::horizon_text_height, "Textgröße Horizont"},
-    {1054, &ProfilePlotSettings::point_number_height, "Textgröße Punktnr."},
-    {1064, &ProfilePlotSettings::total_width, "Gesamtbreite"},
-    {1065, &ProfilePlotSettings::total_height, "Gesamthöhe"},
-    {1058, &ProfilePlotSettings::profile_width, "Breite Profil"},
-    {1060, &ProfilePlotSettings::profile_height, "Höhe Profil"},
+    {CProfOptDlg::kHorizon, &ProfilePlotSettings::horizon, "Horizont"},
+    {CProfOptDlg::kExaggeration, &ProfilePlotSettings::exaggeration, "Überhöhung"},
+    {CProfOptDlg::kAnnotationHeight, &ProfilePlotSettings::annotation_height, "Textgröße Bemaßung"},
+    {CProfOptDlg::kSurfaceTextHeight, &ProfilePlotSettings::surface_text_height, "Textgröße Flächen"},
+    {CProfOptDlg::kHorizonTextHeight, &ProfilePlotSettings::horizon_text_height, "Textgröße Horizont"},
+    {CProfOptDlg::kPointNumberHeight, &ProfilePlotSettings::point_number_height, "Textgröße Punktnr."},
+    {CProfOptDlg::kTotalWidth, &ProfilePlotSettings::total_width, "Gesamtbreite"},
+    {CProfOptDlg::kTotalHeight, &ProfilePlotSettings::total_height, "Gesamthöhe"},
+    {CProfOptDlg::kProfileWidth, &ProfilePlotSettings::profile_width, "Breite Profil"},
+    {CProfOptDlg::kProfileHeight, &ProfilePlotSettings::profile_height, "Höhe Profil"},
 };
 constexpr const char* kNoBlock = " -kein-";
 
@@ -70,7 +74,7 @@ CProfOptDlg::CProfOptDlg(bool cross, ProfilePlotSettings& settings, CWnd* parent
   int y = 7;
   for (std::size_t i = 0; i < std::size(kFlags); ++i, y += 14)
     AddControl(kFlags[i].id, "Button", ansi_to_wide(flag_labels[i]).c_str(), kCheck, 7, y, 90, 12);
-  if (cross) AddControl(1307, "Button", "Stationierung", kCheck, 7, y, 90, 12);
+  if (cross) AddControl(kStationTitle, "Button", "Stationierung", kCheck, 7, y, 90, 12);
   y = 7;
   for (const ValueControl& v : kValues) {
     add_label(*this, v.label, 110, y, 90);
@@ -78,7 +82,7 @@ CProfOptDlg::CProfOptDlg(bool cross, ProfilePlotSettings& settings, CWnd* parent
     y += 15;
   }
   add_label(*this, "Benutzerblock", 110, y, 90);
-  AddControl(1311, "ComboBox", "", kTab | CBS_DROPDOWNLIST, 205, y, 80, 80);
+  AddControl(kUserBlock, "ComboBox", "", kTab | CBS_DROPDOWNLIST, 205, y, 80, 80);
   AddControl(IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 7, 205, 50, 14);
   AddControl(IDCANCEL, "Button", "Abbruch", kTab, 62, 205, 50, 14);
 }
@@ -88,20 +92,20 @@ double CProfOptDlg::value(int id) const { return std::strtod(item_text(this, id)
 void CProfOptDlg::show(int id, double value) { set_item_text(this, id, format_text("%.2lf", value)); }
 
 void CProfOptDlg::total_height() {
-  const double annotation = value(1310);
-  double height = value(1060);
-  for (int id : {1301, 1302})
+  const double annotation = value(kAnnotationHeight);
+  double height = value(kProfileHeight);
+  for (int id : {kDistanceLabels, kHeightLabels})
     if (IsDlgButtonChecked(id)) height += 10.0 * settings_.band_count * annotation;
-  show(1065, height);
+  show(kTotalHeight, height);
 }
 
 BOOL CProfOptDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   for (const FlagControl& f : kFlags) CheckDlgButton(f.id, settings_.*f.flag ? BST_CHECKED : BST_UNCHECKED);
-  if (cross_) CheckDlgButton(1307, settings_.title_flag ? BST_CHECKED : BST_UNCHECKED);
+  if (cross_) CheckDlgButton(kStationTitle, settings_.title_flag ? BST_CHECKED : BST_UNCHECKED);
   for (const ValueControl& v : kValues) show(v.id, settings_.*v.value);
-  enable(this, 1062, !settings_.centre);
-  auto* blocks = static_cast<CComboBox*>(GetDlgItem(1311));
+  enable(this, kHorizon, !settings_.centre);
+  auto* blocks = static_cast<CComboBox*>(GetDlgItem(kUserBlock));
   blocks->AddString(ansi_to_wide(kNoBlock).c_str());
   int chosen = 0;
   for (ResBufPtr block(ads_tblnext("BLOCK", 1)); block; block.reset(ads_tblnext("BLOCK", 0))) {
@@ -119,23 +123,23 @@ BOOL CProfOptDlg::OnInitDialog() {
 BOOL CProfOptDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
-  if (id == 1306 && code == BN_CLICKED) enable(this, 1062, !IsDlgButtonChecked(1306));
-  if (code == EN_KILLFOCUS && id == 1058) show(1064, value(1058) * 1.05);
-  if (code == EN_KILLFOCUS && id == 1056) {
-    show(1060, settings_.profile_height * value(1056));
+  if (id == kCentre && code == BN_CLICKED) enable(this, kHorizon, !IsDlgButtonChecked(kCentre));
+  if (code == EN_KILLFOCUS && id == kProfileWidth) show(kTotalWidth, value(kProfileWidth) * 1.05);
+  if (code == EN_KILLFOCUS && id == kExaggeration) {
+    show(kProfileHeight, settings_.profile_height * value(kExaggeration));
     total_height();
   }
-  if ((code == EN_KILLFOCUS && (id == 1060 || id == 1310)) ||
-      (code == BN_CLICKED && (id == 1301 || id == 1302)))
+  if ((code == EN_KILLFOCUS && (id == kProfileHeight || id == kAnnotationHeight)) ||
+      (code == BN_CLICKED && (id == kDistanceLabels || id == kHeightLabels)))
     total_height();
   return CDialog::OnCommand(wParam, lParam);
 }
 
 void CProfOptDlg::OnOK() {
   for (const FlagControl& f : kFlags) settings_.*f.flag = IsDlgButtonChecked(f.id) == BST_CHECKED;
-  if (cross_) settings_.title_flag = IsDlgButtonChecked(1307) == BST_CHECKED;
+  if (cross_) settings_.title_flag = IsDlgButtonChecked(kStationTitle) == BST_CHECKED;
   for (const ValueControl& v : kValues) settings_.*v.value = value(v.id);
-  auto* blocks = static_cast<CComboBox*>(GetDlgItem(1311));
+  auto* blocks = static_cast<CComboBox*>(GetDlgItem(kUserBlock));
   CString chosen;
   if (blocks->GetCurSel() >= 0) blocks->GetLBText(blocks->GetCurSel(), chosen);
   const std::string name = wide_to_ansi(chosen.GetString());

@@ -181,22 +181,31 @@ DtmTriangle* find_triangle(const DtmHull& hull, double x, double y, const DtmTri
   return find_from_hull(hull, x, y);
 }
 
-bool triangle_height(const DtmTriangle& t, double x, double y, double& z) {
-  const DtmPoint& c0 = *t.corners[0];
-  const double d1x = t.corners[1]->x - c0.x;
-  const double d1y = t.corners[1]->y - c0.y;
-  const double d1z = t.corners[1]->z - c0.z;
-  const double d2x = t.corners[2]->x - c0.x;
-  const double d2y = t.corners[2]->y - c0.y;
-  const double d2z = t.corners[2]->z - c0.z;
-  const double ex = x - c0.x;
-  const double ey = y - c0.y;
+bool plane_height(const double c0[3], const double c1[3], const double c2[3], double x, double y, double& z) {
+  const double d1x = c1[0] - c0[0];
+  const double d1y = c1[1] - c0[1];
+  const double d1z = c1[2] - c0[2];
+  const double d2x = c2[0] - c0[0];
+  const double d2y = c2[1] - c0[1];
+  const double d2z = c2[2] - c0[2];
+  const double ex = x - c0[0];
+  const double ey = y - c0[1];
   const double d = d2x * d1y - d1x * d2y;
   if (d == 0.0) return false;
   const double s = (d2x * ey - ex * d2y) / d;
   const double u = (ex * d1y - d1x * ey) / d;
-  z = c0.z + s * d1z + u * d2z;
+  z = c0[2] + s * d1z + u * d2z;
   return true;
+}
+
+bool triangle_height(const DtmTriangle& t, double x, double y, double& z) {
+  double c[3][3];
+  for (int i = 0; i < 3; ++i) {
+    c[i][0] = t.corners[i]->x;
+    c[i][1] = t.corners[i]->y;
+    c[i][2] = t.corners[i]->z;
+  }
+  return plane_height(c[0], c[1], c[2], x, y, z);
 }
 
 bool triangle_normal(const DtmTriangle* t, Vec3& normal) {

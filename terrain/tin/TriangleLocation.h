@@ -31,6 +31,8 @@ DtmTriangle* find_triangle(const DtmHull& hull, double x, double y, const DtmTri
 // lie in the triangle). False, z unchanged, when the triangle has no plan
 // area.
 bool triangle_height(const DtmTriangle& triangle, double x, double y, double& z);
+// The same for a plane through three corners given by value (x, y, z).
+bool plane_height(const double c0[3], const double c1[3], const double c2[3], double x, double y, double& z);
 
 // The unit normal of the triangle's plane, upwards for a counter-clockwise
 // triangle. False and the zero vector for a missing triangle or one whose

@@ -58,12 +58,6 @@ constexpr ParameterKey kParameterKeys[8] = {
 
 std::string parameterKey(const ParameterKey& key) { return std::string("BusBayParm_0_") + key.suffix; }
 
-// A warning box of four texts on four lines.
-bool refuse(const char* k1, const char* k2, const char* k3, const char* k4) {
-  msgBox(tx(k1) + "\n" + tx(k2) + "\n" + tx(k3) + "\n" + tx(k4), MB_ICONWARNING);
-  return false;
-}
-
 // An arc's bulge on its chord; a radius of 0 is a sharp corner.
 double cornerBulge(const AcGePoint3d& p, const AcGePoint3d& q, double alpha, double radius) {
   if (planDistance(p, q) == 0.0) return 0.0;
@@ -173,8 +167,8 @@ bool constructBusBay(cTrafficDocCntx& context) {
   BusBayState& s = context.busBay;
   const BusBayParameters& p = s.working;
   if (undefined(p))
-    return refuse(key::MsgEntryLengthTooShort1, key::MsgEntryLengthTooShort2, key::MsgEntryLengthTooShort3,
-                  key::MsgEntryLengthTooShort4);
+    return refuse(Refusal::Warning, txLines({key::MsgEntryLengthTooShort1, key::MsgEntryLengthTooShort2,
+                                             key::MsgEntryLengthTooShort3, key::MsgEntryLengthTooShort4}));
   const AcGeVector3d u = unitPlanVector(s.direction);
   const AcGeVector3d n = unitPlanVector(perpRight(s.direction));
   const double alpha1 = std::atan(p.t / p.a);
@@ -183,14 +177,14 @@ bool constructBusBay(cTrafficDocCntx& context) {
   const double t3 = p.r3 * std::tan(alpha2 / 2.0), t4 = p.r4 * std::tan(alpha2 / 2.0);
   const double entryLength = std::hypot(p.a, p.t), exitLength = std::hypot(p.b, p.t);
   if (!(t1 + t2 <= entryLength))
-    return refuse(key::MsgEntryLengthTooShort1, key::MsgEntryLengthTooShort2, key::MsgEntryLengthTooShort3,
-                  key::MsgEntryLengthTooShort4);
+    return refuse(Refusal::Warning, txLines({key::MsgEntryLengthTooShort1, key::MsgEntryLengthTooShort2,
+                                             key::MsgEntryLengthTooShort3, key::MsgEntryLengthTooShort4}));
   if (!(t2 + t3 <= p.l))
-    return refuse(key::MsgMiddleLengthTooShort1, key::MsgMiddleLengthTooShort2, key::MsgMiddleLengthTooShort3,
-                  key::MsgMiddleLengthTooShort4);
+    return refuse(Refusal::Warning, txLines({key::MsgMiddleLengthTooShort1, key::MsgMiddleLengthTooShort2,
+                                             key::MsgMiddleLengthTooShort3, key::MsgMiddleLengthTooShort4}));
   if (!(t3 + t4 <= exitLength))
-    return refuse(key::MsgEndLengthTooShort1, key::MsgEndLengthTooShort2, key::MsgEndLengthTooShort3,
-                  key::MsgEndLengthTooShort4);
+    return refuse(Refusal::Warning, txLines({key::MsgEndLengthTooShort1, key::MsgEndLengthTooShort2,
+                                             key::MsgEndLengthTooShort3, key::MsgEndLengthTooShort4}));
   if (context.sharedIds.empty() || context.sharedIds[0].isNull()) return false;
   const AcDbObjectId reference = context.sharedIds[0];
 

@@ -37,8 +37,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr const char* kModuleKey = "Ovax_TrfEllipticalCurve";
 
-void info(const std::string& text) { msgBoxInfo(text); }
-
 AcGeVector3d unit(const AcGeVector3d& v) { return unitPlanVector(v); }
 AcGeVector3d right(const AcGeVector3d& u) { return AcGeVector3d(u.y, -u.x, 0.0); }
 
@@ -175,8 +173,7 @@ bool constructCompoundCurve(cTrafficDocCntx& context) {
   CurveParameters params{s.kind, s.radius1, s.radius2, s.ratio2_1, s.ratio2_2, s.ratio3_1, s.ratio3_3};
   if (params.kind < 1 || params.kind > 3) params.kind = 1;
   if (!usableParameters(params)) {
-    info(txLines({key::ErrNoConstructionsPossible, key::ErrInvalidRadius}));
-    return false;
+    return refuse(Refusal::Information, txLines({key::ErrNoConstructionsPossible, key::ErrInvalidRadius}));
   }
   const EdgeGeometry entry{&s.entry.vertices, s.entry.segment};
   const EdgeGeometry exit{&s.exit.vertices, s.exit.segment};
@@ -184,34 +181,32 @@ bool constructCompoundCurve(cTrafficDocCntx& context) {
   if (same) {
     if (s.entry.segment == -1 || s.exit.segment == -1) return false;
     if (s.entry.segment == s.exit.segment) {
-      info(tx(key::ErrIdenticalEdges));
-      return false;
+      return refuse(Refusal::Information, tx(key::ErrIdenticalEdges));
     }
   }
   if (s.entry.vertices.size() < 2 || s.exit.vertices.size() < 2) return false;
   std::vector<CornerCandidate> candidates;
   switch (chooseCorner(entry, exit, same, params, candidates)) {
     case CornerChoice::Parallel:
-      info(txLines({key::ErrNoConstructionsPossible, key::ErrParallelTangents}));
-      return false;
+      return refuse(Refusal::Information,
+                    txLines({key::ErrNoConstructionsPossible, key::ErrParallelTangents}));
     case CornerChoice::NoIntersection:
-      info(txLines({key::ErrNoConstructionsPossible, key::ErrNoIntersectionFound}));
-      return false;
+      return refuse(Refusal::Information,
+                    txLines({key::ErrNoConstructionsPossible, key::ErrNoIntersectionFound}));
     case CornerChoice::Reflex:
-      info(txLines({key::ErrNoConstructionsPossible, key::ErrReflexAngle1, key::ErrReflexAngle2,
-                    key::ErrReflexAngleExplanation1, key::ErrReflexAngleExplanation2,
-                    key::ErrReflexAngleExplanation3}));
-      return false;
+      return refuse(Refusal::Information,
+                    txLines({key::ErrNoConstructionsPossible, key::ErrReflexAngle1, key::ErrReflexAngle2,
+                             key::ErrReflexAngleExplanation1, key::ErrReflexAngleExplanation2,
+                             key::ErrReflexAngleExplanation3}));
     case CornerChoice::TooLarge:
-      info(txLines(
-          {key::ErrNoConstructionsPossible, params.kind == 2 ? key::ErrRadiiToBig : key::ErrRadiusToBig}));
-      return false;
+      return refuse(Refusal::Information,
+                    txLines({key::ErrNoConstructionsPossible,
+                             params.kind == 2 ? key::ErrRadiiToBig : key::ErrRadiusToBig}));
     case CornerChoice::NoCurve:
-      info(tx(key::ErrNoConstructionsPossible));
-      return false;
+      return refuse(Refusal::Information, tx(key::ErrNoConstructionsPossible));
     case CornerChoice::Ambiguous:
-      info(txLines({key::ErrSelectionAmbiguous, key::Err2ManyIntersectionsFound}));
-      return false;
+      return refuse(Refusal::Information,
+                    txLines({key::ErrSelectionAmbiguous, key::Err2ManyIntersectionsFound}));
     case CornerChoice::AskSide: {
       const CornerCandidate& first = candidates[0];
       const AcGePoint3d a = s.entry.vertices[first.entryNear()];
@@ -220,7 +215,7 @@ bool constructCompoundCurve(cTrafficDocCntx& context) {
       acedGrDraw(from, to, 1, 0);
       const std::string text = txLines({key::MsgSelectSide1, key::MsgSelectSide2});
       acutPrintf("\n%s\n", text.c_str());
-      info(text);
+      msgBoxInfo(text);
       double ca = 0, cb = 0;
       AcGePoint3d corner;
       intersectLines(ca, ca, cb, corner, a, b, s.exit.vertices[first.exitNear()],
@@ -310,8 +305,7 @@ bool constructCompoundCurve(cTrafficDocCntx& context) {
   for (const AcGePoint3d& p : points)
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
       setCurrentLayer(oldLayer);
-      info(tx(key::ErrNoConstructionsPossible));
-      return false;
+      return refuse(Refusal::Information, tx(key::ErrNoConstructionsPossible));
     }
   AcDbObjectId curveId;
   addLwPolyline(curveId, points, bulges, false);
@@ -353,7 +347,7 @@ bool constructCompoundCurve(cTrafficDocCntx& context) {
                        : tieCode == 2 ? key::ErrNoTieEdgeOutPossible
                                       : key::ErrNoTieEdgeBothPossible;
     acutPrintf("\n%s\n", tx(text).c_str());
-    info(tx(text));
+    msgBoxInfo(tx(text));
   }
   if (msgBox(tx(key::MsgAcceptConstruction), MB_YESNO) != IDNO) return true;
   eraseEntity(groupId);

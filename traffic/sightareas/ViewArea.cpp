@@ -38,11 +38,6 @@ void turn(cVisiCar& car) {
                                                        : car.carRotation + std::numbers::pi;
 }
 
-bool refuse(const std::string& text) {
-  msgBoxInfo(text);
-  return false;
-}
-
 bool askTurn(const char* question) {
   return msgBox(tx(question) + "\n" + tx(key::MsgChangeDirection), MB_YESNO) == IDYES;
 }
@@ -152,34 +147,35 @@ bool constructSightAreas(cTrafficDocCntx& context, bool) {
   // 1. The cars from the sides lie on either side of the side-street axis.
   const bool leftSide = isLeftOf(l, m, dM);
   if (leftSide == isLeftOf(r, m, dM))
-    return refuse(txLines({key::MsgVisiNoConstruction, key::ErrCarsBesideSameAxeSide1,
+    return refuse(Refusal::Information,
+                  txLines({key::MsgVisiNoConstruction, key::ErrCarsBesideSameAxeSide1,
                            key::ErrCarsBesideSameAxeSide2, key::ErrCarsBesideSameAxeSide3}));
 
   // 2. Crossings with the side-street axis.
   double tM = 0, tEdge = 0, tL = 0, tML = 0, tR = 0, tMR = 0;
   if (!intersectRays(tEdge, tM, s.edgeStart, unitPlanVector(s.edgeEnd - s.edgeStart), m, dM))
-    return refuse(tx(key::MsgVisiNoConstruction) + "\n" + tx(key::ErrVisiEdgeLeads) + " " +
-                  tx(key::ErrParallelToMidCarAxe));
+    return refuse(Refusal::Information, tx(key::MsgVisiNoConstruction) + "\n" + tx(key::ErrVisiEdgeLeads) +
+                                            " " + tx(key::ErrParallelToMidCarAxe));
   if (!intersectRays(tL, tML, l, dL, m, dM))
-    return refuse(
-        txLines({key::MsgVisiNoConstruction, key::ErrVisiLeftCarAxeLeads, key::ErrParallelToMidCarAxe}));
+    return refuse(Refusal::Information, txLines({key::MsgVisiNoConstruction, key::ErrVisiLeftCarAxeLeads,
+                                                 key::ErrParallelToMidCarAxe}));
   if (!intersectRays(tR, tMR, r, dR, m, dM))
-    return refuse(
-        txLines({key::MsgVisiNoConstruction, key::ErrVisiRightCarAxeLeads, key::ErrParallelToMidCarAxe}));
+    return refuse(Refusal::Information, txLines({key::MsgVisiNoConstruction, key::ErrVisiRightCarAxeLeads,
+                                                 key::ErrParallelToMidCarAxe}));
 
   // 3. The road edge comes before both lanes along the side-street axis.
   bool sideTurned = false;
   if (tM >= 0.0) {
     const bool beforeLeft = tM <= tML, beforeRight = tM <= tMR;
     if (beforeLeft && !beforeRight)
-      return refuse(tx(key::MsgVisiNoConstruction) + "\n" + tx(key::ErrRightCar) + " " +
-                    tx(key::ErrWrongPlacemenOrDirection));
+      return refuse(Refusal::Information, tx(key::MsgVisiNoConstruction) + "\n" + tx(key::ErrRightCar) + " " +
+                                              tx(key::ErrWrongPlacemenOrDirection));
     if (!beforeLeft && beforeRight)
-      return refuse(tx(key::MsgVisiNoConstruction) + "\n" + tx(key::ErrLeftCar) + " " +
-                    tx(key::ErrWrongPlacemenOrDirection));
-    if (!beforeLeft && !beforeRight) return refuse(tx(key::MsgVisiNoConstruction));
+      return refuse(Refusal::Information, tx(key::MsgVisiNoConstruction) + "\n" + tx(key::ErrLeftCar) + " " +
+                                              tx(key::ErrWrongPlacemenOrDirection));
+    if (!beforeLeft && !beforeRight) return refuse(Refusal::Information, tx(key::MsgVisiNoConstruction));
   } else {
-    if (!(tM > tML && tM > tMR)) return refuse(tx(key::MsgVisiNoConstruction));
+    if (!(tM > tML && tM > tMR)) return refuse(Refusal::Information, tx(key::MsgVisiNoConstruction));
     if (!askTurn(key::MsgMidCarWrongDirection)) return false;
     tM = -tM;
     tML = -tML;

@@ -99,6 +99,8 @@ TEST_F(BusBayTest, ChecksAndUndefinedInputDrawNothing) {
     driver->box(IDOK);
     EXPECT_FALSE(trf::constructBusBay(context_));
     EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::MessageBox, c.firstLine)) << c.firstLine;
+    // A warning, where the sight areas' and the curves' refusals are information boxes.
+    EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::MessageBox, "[OK] (warning)")) << c.firstLine;
     ov::transcript().clear();
   }
   EXPECT_TRUE(trf::test::modelSpaceIds<AcDbPolyline>(db()).empty());

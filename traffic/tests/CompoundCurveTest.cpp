@@ -266,6 +266,7 @@ TEST_F(CompoundCurveTest, SwappedEdgesAreRefusedWithTheSixLineMessage) {
   EXPECT_NE(boxes[0].find("Keine Konstruktion möglich!\nIn einen übergestreckten Winkel,\n"),
             std::string::npos)
       << boxes[0];
+  EXPECT_NE(boxes[0].find("[OK] (information)"), std::string::npos) << boxes[0];
   EXPECT_TRUE(opened<AcDbPolyline>().empty());
 }
 

@@ -18,6 +18,7 @@ TEST(EditReal, ValidateAcceptsOnlyPlainNonNegativeNumbers) {
       {"0", false, false, 0},          {"0.0009", false, false, 0}, {"1,5", true, false, 0},
       {"1e3", true, false, 0},         {"-1", true, false, 0},      {"1.2.3", true, false, 0},
       {".", true, false, 0},           {"", true, false, 0},        {"1 2", true, false, 0},
+      {"\f7.5\v", false, true, 7.5},   {"\f\v", true, false, 0},
   };
   for (const Case& c : cases) {
     double value = 42;

@@ -83,7 +83,7 @@ TEST_F(ViewAreaTest, CarsOnOneSideAreRefused) {
                                         "Die Sichtfelder konnnten nicht konstruiert werden!\n"
                                         "Die beiden von den Seiten kommenden Fahrzeuge\n"
                                         "liegen auf der gleichen Seite der Fahrbahnachse\n"
-                                        "des einmündenden Fahrzeugs."));
+                                        "des einmündenden Fahrzeugs. [OK] (information)"));
   EXPECT_TRUE(trf::test::modelSpaceIds<AcDbPolyline>(db()).empty());
 }
 

@@ -132,6 +132,41 @@ TEST(ScriptedDriver, DialogErrorsNameTheDialog) {
   }
 }
 
+// An optional answer answers its question when that question comes next
+// (the second run of a script whose file now exists); when another request
+// comes first, it is passed over, and only optional answers left over are
+// no pending input.
+TEST(ScriptedDriver, OptionalAnswersAnswerOnlyTheirOwnQuestion) {
+  const char* script =
+      "@file out/a.prf\n@maybe box Yes\n@maybe answer Planstempel\nNEXT\n"
+      "@set 10 5\n@maybe box No\n@maybe file b.prf\n@click OK\n@maybe box Yes\n";
+  for (const bool asked : {true, false}) {
+    ScriptedDriver d;
+    d.addScript(script);
+    EXPECT_EQ(d.fileDialog({}).value(), "out/a.prf");
+    if (asked) {
+      EXPECT_EQ(d.messageBox({"a.prf already exists.", "Confirm Save As", 4}), kIdYes);
+      EXPECT_EQ(d.outsideAnswer("block chooser", "block"), "Planstempel");
+    }
+    EXPECT_EQ(d.input(ask(InputKind::Command)).text, "NEXT");
+    FakeDialog dlg;
+    d.runDialog(dlg);
+    EXPECT_EQ(dlg.edit, "5");
+    EXPECT_EQ(dlg.result, "OK");
+    EXPECT_FALSE(d.hasPendingInput());
+    ASSERT_EQ(d.pending(), 1u);
+    EXPECT_EQ(d.front()->describe(), "@maybe box Yes (line 9)");
+  }
+  // A box that does not offer the answer is another question: the optional
+  // answer is passed over and the box takes the next one.
+  ScriptedDriver d;
+  d.addScript("@maybe box Yes\n@box OK\n@maybe box Yes\nNEXT\n");
+  EXPECT_EQ(d.messageBox({"Profile written.", "Relief", 0}), kIdOk);
+  // Passed over, an optional answer is not there for a later question.
+  EXPECT_EQ(d.input(ask(InputKind::Command)).text, "NEXT");
+  EXPECT_THROW(d.messageBox({"t", "Cap", 4}), NoAnswerError);
+}
+
 TEST(ScriptedDriver, UserInputActionsKeepWhatTheyName) {
   ScriptedDriver d;
   d.addScript(
@@ -181,7 +216,8 @@ TEST(ParseKeyName, NamesLettersAndModifiers) {
 TEST(ScriptedDriver, MalformedLinesAreRefusedWithTheirLine) {
   for (const char* bad :
        {"@box Maybe", "@frobnicate 1", "@set", "@grid 1", "@drag x", "@expect tree X", "@key 10 Retrun",
-        "@key 10 ab", "@key 10", "@mouse 10 3", "@mouse 10 1,2,3", "@mouse 10"}) {
+        "@key 10 ab", "@key 10", "@mouse 10 3", "@mouse 10 1,2,3", "@mouse 10", "@maybe", "@maybe set 10 1",
+        "@maybe click OK", "@maybe @box Yes", "@maybe box Perhaps"}) {
     ScriptedDriver d;
     try {
       d.addScript(std::string("LINE\n") + bad + "\n");

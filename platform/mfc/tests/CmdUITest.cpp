@@ -81,6 +81,22 @@ TEST_F(CmdUITest, TheIdleTimeBeforeEachActionBringsTheToolBarUpToDate) {
                                                "idle", "option", "idle"}));
 }
 
+// A command with a check mark takes @set on|off: it is clicked only when its
+// mark is not as asked, so a script states what it wants whatever an earlier
+// run left. A command without a mark takes no @set.
+TEST_F(CmdUITest, SetOnOrOffClicksACheckedCommandOnlyWhenItsMarkDiffers) {
+  driver_->set("7001", "on").set("7001", "on").set("7001", "off").set("7002", "on");
+  CommandDialog dlg;
+  try {
+    dlg.DoModal();
+    ADD_FAILURE() << "the command without a check mark should have been refused";
+  } catch (const ov::NoAnswerError& e) {
+    EXPECT_NE(std::string(e.what()).find("@set 7002 on"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(dlg.log, (std::vector<std::string>{"idle", "option", "idle", "idle", "option", "idle"}));
+  EXPECT_FALSE(dlg.option);
+}
+
 TEST_F(CmdUITest, ABarUpdatedForItsOwnerDisablesCommandsWithoutHandlersOnlyWhenAsked) {
   CWnd host;
   ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));

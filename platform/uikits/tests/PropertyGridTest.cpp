@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/InteractionDriver.h"
+#include "platform/mfc/Button.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/tests/MfcTestSupport.h"
@@ -18,6 +19,38 @@
 namespace {
 
 constexpr int kGrid = 101;
+
+// A row of the kind a module adds: while it is selected it shows a push
+// button and a check box of its own in the grid view; each counts the
+// clicks it hears of.
+class OwnControlsRow : public CXTPPropertyGridItem {
+ public:
+  class Control : public CButton {
+   public:
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+      if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED)
+        return CButton::OnChildNotify(message, wParam, lParam, result);
+      ++clicks;
+      return TRUE;
+    }
+    int clicks = 0;
+  };
+
+  OwnControlsRow() : CXTPPropertyGridItem("Eigen") {}
+  void OnSelect() override {
+    CXTPPropertyGridItem::OnSelect();
+    CWnd* view = GetGridView();
+    button.Create("Start", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(100, 0, 140, 18), view, 0);
+    box.Create("", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(150, 0, 164, 18), view, 0);
+  }
+  void OnDeselect() override {
+    CXTPPropertyGridItem::OnDeselect();
+    button.DestroyWindow();
+    box.DestroyWindow();
+  }
+  Control button;
+  Control box;
+};
 
 // A dialog with one grid; it records every notification as "code caption".
 class GridDialog : public CDialog {
@@ -49,6 +82,7 @@ class GridDialog : public CDialog {
     browse->SetFlags(xtpGridItemHasEdit | xtpGridItemHasExpandButton);
     hidden = general->AddChildItem(new CXTPPropertyGridItem("Intern", ""));
     hidden->SetHidden(TRUE);
+    if (withOwnControls) own = static_cast<OwnControlsRow*>(general->AddChildItem(new OwnControlsRow));
     return TRUE;
   }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -68,10 +102,12 @@ class GridDialog : public CDialog {
   CXTPPropertyGridItem* locked = nullptr;
   CXTPPropertyGridItem* browse = nullptr;
   CXTPPropertyGridItem* hidden = nullptr;
+  OwnControlsRow* own = nullptr;
   CString nameText = "unset";
   CString scaleText;
   BOOL borderOn = TRUE;
   bool editableScale = false;
+  bool withOwnControls = false;
   bool buttonWindowSeen = false;
   std::vector<std::string> heard;
 };
@@ -139,9 +175,13 @@ TEST_F(PropertyGridTest, UnreachableRowsRefuseNamingTheRow) {
       {"Allgemein/Nichts", "x", "the grid has no row \"Allgemein/Nichts\""},
       {"Allgemein/Rahmen", "Vielleicht", "takes Ja or Nein"},
       {"Allgemein/Name", "!button", "has no button"},
+      {"Allgemein/Name", "!click", "the row \"Allgemein/Name\" shows no control of its own"},
+      {"Allgemein/Name", "!check on", "the row \"Allgemein/Name\" shows no check box"},
+      {"Allgemein/Eigen", "!check maybe", "\"!check\" takes on or off"},
   };
   for (const Case& c : cases) {
     GridDialog dlg;
+    dlg.withOwnControls = true;
     driver_->grid("101", c.path, c.value);
     try {
       dlg.DoModal();
@@ -151,6 +191,23 @@ TEST_F(PropertyGridTest, UnreachableRowsRefuseNamingTheRow) {
     }
     ov::destroyAllWindows();
   }
+}
+
+TEST_F(PropertyGridTest, TheDriverClicksTheControlsTheSelectedRowShowsInTheView) {
+  GridDialog dlg;
+  // The box is clicked only when it shows the other state.
+  driver_->grid("101", "Allgemein/Eigen", "!click")
+      .grid("101", "Allgemein/Eigen", "!check on")
+      .grid("101", "Allgemein/Eigen", "!check on")
+      .grid("101", "Allgemein/Eigen", "!click")
+      .grid("101", "Allgemein/Eigen", "!check off")
+      .click("OK");
+  dlg.withOwnControls = true;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  ASSERT_NE(dlg.own, nullptr);
+  EXPECT_EQ(dlg.own->button.clicks, 2);
+  EXPECT_EQ(dlg.own->box.clicks, 2);
+  EXPECT_EQ(dlg.own->box.GetCheck(), BST_UNCHECKED);
 }
 
 TEST_F(PropertyGridTest, TheKitButtonLivesWhileItsRowIsSelected) {

@@ -57,6 +57,7 @@ TEST(FieldValuesTest, TextsParseAsTheFieldTypeAndFormatBack) {
       {"kein Datum", KBX_FIELDTYPE_DATE, VT_DATE, "00:00:00"},    // value 0
       {"01.01.0099", KBX_FIELDTYPE_DATE, VT_DATE, "29.12.1899"},  // value -1
       {"  Eiche  ", KBX_FIELDTYPE_TEXT, VT_BSTR, "  Eiche"},
+      {"  Eiche \f\v", KBX_FIELDTYPE_TEXT, VT_BSTR, "  Eiche"},  // every kind of white space goes
       {"x", 99, VT_BSTR, "x"},
   };
   for (const Case& c : cases) {
@@ -158,6 +159,7 @@ TEST(FieldValuesTest, CompareValuesByMode) {
   } cases[] = {
       {"empty text is empty", COleVariant("x"), COleVariant("  "), 0x020, 1},
       {"empty, inverted", COleVariant("x"), COleVariant("  "), 0x020 | 0x400, 0},
+      {"white space of every kind is empty", COleVariant("x"), COleVariant("\f\t\v"), 0x020, 1},
       {"filled, inverted", COleVariant("x"), COleVariant("a"), 0x020 | 0x400, 1},
       {"truth: both non-zero", COleVariant("3"), parsed("1", KBX_FIELDTYPE_BOOL), 0x010, 1},
       {"truth: differ", COleVariant("0"), parsed("1", KBX_FIELDTYPE_BOOL), 0x010, 0},

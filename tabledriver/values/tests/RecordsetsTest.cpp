@@ -29,10 +29,29 @@ TEST(SplitQuotedTest, SplitsOutsideQuotesAndStripsThem) {
       {"a, \"b,c\" ,d", ',', {"a", "b,c", "d"}},
       {"a \"offen b", ' ', {"a", "offen b"}},
       {"\"\"x\"\"", ' ', {"x"}},
+      {"\fa \"b c\"\v", ' ', {"a", "b c"}},  // form feed and vertical tab are white space too
   };
   for (const Case& c : cases) EXPECT_EQ(items(SplitQuoted(c.text, c.separator).get()), c.expected) << c.text;
   EXPECT_EQ(SplitQuoted("   ", ' '), nullptr);
   EXPECT_EQ(SplitQuoted("", ' '), nullptr);
+}
+
+// Every lookup of the driver compares names this way: an alias, table,
+// column or link lookup with an empty name finds nothing, even an entry
+// whose stored name is empty.
+TEST(TextHelpersTest, NamesCompareWithoutCaseAndAnEmptyNameMatchesNothing) {
+  struct Case {
+    const char* stored;
+    const char* wanted;
+    bool same;
+  } cases[] = {
+      {"DICT", "dict", true},  {"Bäume", "BÄUME", true}, {"Bäume", "Baume", false},
+      {"Tab", "Tab1", false},  {"", "", false},          {"", nullptr, false},
+      {"Tab", nullptr, false}, {nullptr, "Tab", false},  {nullptr, nullptr, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SameName(c.stored, c.wanted), c.same)
+        << (c.stored ? c.stored : "null") << " / " << (c.wanted ? c.wanted : "null");
 }
 
 TEST(TextHelpersTest, CopiesAreCutOnCharactersAndPipesBecomeLineBreaks) {
@@ -74,7 +93,7 @@ TEST(TextHelpersTest, NumberTextsListsAndCharacters) {
       {" 42 ", true, true, 42},      {"-7", true, true, -7},       {"+-1", false, false, 0},
       {"", false, false, 0},         {"1.5e3", false, true, 1500}, {"1.2.3", false, false, 0},
       {"e", false, false, 0},        {"12abc", false, false, 0},   {"-1.5E-2", false, false, 0},
-      {"2.5e+3", false, true, 2500},
+      {"2.5e+3", false, true, 2500}, {"\v42\f", true, true, 42},
   };
   for (const Case& c : cases) {
     long long i = 0;

@@ -14,10 +14,17 @@ bool fill_level_at(const DtmSurface* surface, double level, double* area, double
   if (!surface->triangles) return true;
   PieceRing piece, fill, cut;
   const auto triangles = surface->triangles->triangles();
+  // The corners of a large TIN lie anywhere in memory: asking for those of
+  // a triangle some steps ahead keeps the walk from waiting on each.
+  constexpr std::size_t kAhead = 16;
   for (std::size_t k = triangles.size(); k-- > 0;) {
-    const DtmTriangle& t = triangles[k];
-    const LooseTriangle flat(t, level);
-    if (!tin_overlay_pieces(t, flat.triangle(), piece)) continue;
+    if (k >= kAhead)
+      for (const DtmPoint* c : triangles[k - kAhead].corners) __builtin_prefetch(c);
+    TriangleCorners corners;
+    if (!triangle_corners(triangles[k], corners)) continue;
+    TriangleCorners flat = corners;
+    for (auto& c : flat.c) c[2] = level;
+    if (!overlay_corners(corners, flat, piece)) continue;
     split_piece(piece, fill, cut, log);
     *area += piece_area(cut);
     *volume -= piece_volume(cut);

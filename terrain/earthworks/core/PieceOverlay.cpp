@@ -1,6 +1,8 @@
 #include "terrain/earthworks/core/PieceOverlay.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
 
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TriangleLocation.h"
@@ -19,9 +21,14 @@ PieceNode between(const PieceNode& a, const PieceNode& b, double t, std::uint8_t
           tag};
 }
 
+// A clipped triangle has at most six nodes (each cut adds one at most), and
+// a split ring at most twice its nodes: the overlay's working rings fit in
+// fixed arrays, so a piece costs no allocation.
+constexpr std::size_t kMaxPieceNodes = 8;
+
 // Cuts the ring by the line of one edge of the clipping triangle, keeping
 // the inner side; s holds each node's side value (negative inside).
-void cut_by_edge(PieceRing& ring, const std::vector<double>& s, std::uint8_t edge_tag) {
+void cut_by_edge(PieceRing& ring, const double* s, std::uint8_t edge_tag) {
   const std::size_t n = ring.size();
   auto next = [n](std::size_t i) { return i + 1 == n ? 0 : i + 1; };
   std::size_t exit = n;
@@ -39,48 +46,66 @@ void cut_by_edge(PieceRing& ring, const std::vector<double>& s, std::uint8_t edg
   const double tn = s[entry] > kSideTolerance ? s[entry] / (s[entry] - s[after_entry]) : 0.0;
   const PieceNode in = between(ring[entry], ring[after_entry], tn, ring[entry].tag);
 
-  PieceRing cut;
-  cut.reserve(n + 1);
+  std::array<PieceNode, kMaxPieceNodes> cut;
+  std::size_t count = 0;
   if (after_exit == entry) {
     // A new node between the exit and the entry; the ring keeps its start.
     for (std::size_t i = 0; i < n; ++i) {
-      cut.push_back(i == entry ? in : ring[i]);
-      if (i == exit) cut.push_back(e);
+      cut[count++] = i == entry ? in : ring[i];
+      if (i == exit) cut[count++] = e;
     }
   } else {
     // The node after the exit takes the cut; the nodes outside up to the
     // entry go, and the ring starts at the cut.
-    cut.push_back(e);
+    cut[count++] = e;
     for (std::size_t i = entry;; i = next(i)) {
-      cut.push_back(i == entry ? in : ring[i]);
+      cut[count++] = i == entry ? in : ring[i];
       if (i == exit) break;
     }
   }
-  ring.swap(cut);
+  ring.assign(cut.begin(), cut.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 }  // namespace
 
-bool tin_overlay_pieces(const DtmTriangle& t1, const DtmTriangle& t2, PieceRing& piece) {
-  piece.clear();
-  if (!has_corners(t1) || !has_corners(t2)) return false;
+bool triangle_corners(const DtmTriangle& t, TriangleCorners& corners) {
+  if (!has_corners(t)) return false;
   for (int i = 0; i < 3; ++i) {
-    const DtmPoint& c = *t1.corners[i];
-    double z2 = 0.0;
-    triangle_height(t2, c.x, c.y, z2);
-    piece.push_back({c.x, c.y, c.z, z2, static_cast<std::uint8_t>(4 * (i + 1))});
+    corners.c[i][0] = t.corners[i]->x;
+    corners.c[i][1] = t.corners[i]->y;
+    corners.c[i][2] = t.corners[i]->z;
   }
-  std::vector<double> s;
+  return true;
+}
+
+bool tin_overlay_pieces(const DtmTriangle& t1, const DtmTriangle& t2, PieceRing& piece) {
+  TriangleCorners c1, c2;
+  if (!triangle_corners(t1, c1) || !triangle_corners(t2, c2)) {
+    piece.clear();
+    return false;
+  }
+  return overlay_corners(c1, c2, piece);
+}
+
+bool overlay_corners(const TriangleCorners& t1, const TriangleCorners& t2, PieceRing& piece) {
+  piece.clear();
+  for (int i = 0; i < 3; ++i) {
+    const double* c = t1.c[i];
+    double z2 = 0.0;
+    plane_height(t2.c[0], t2.c[1], t2.c[2], c[0], c[1], z2);
+    piece.push_back({c[0], c[1], c[2], z2, static_cast<std::uint8_t>(4 * (i + 1))});
+  }
+  double s[kMaxPieceNodes];
   for (int k = 0; k < 3; ++k) {
-    const DtmPoint& from = *t2.corners[k];
-    const DtmPoint& to = *t2.corners[edge_end(k)];
-    double u[3] = {to.x - from.x, to.y - from.y, to.z - from.z};
+    const double* from = t2.c[k];
+    const double* to = t2.c[edge_end(k)];
+    double u[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
     normalize3(u);
-    s.clear();
     bool inside = false;
-    for (const PieceNode& p : piece) {
-      s.push_back((p.x - from.x) * u[1] - (p.y - from.y) * u[0]);
-      inside = inside || s.back() < -kSideTolerance;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+      const PieceNode& p = piece[i];
+      s[i] = (p.x - from[0]) * u[1] - (p.y - from[1]) * u[0];
+      inside = inside || s[i] < -kSideTolerance;
     }
     if (!inside) {
       piece.clear();
@@ -141,42 +166,54 @@ SplitResult split_piece(std::span<const PieceNode> ring, PieceRing& fill, PieceR
     return SplitResult::Whole;
   }
   // The ring with the crossings of z1 = z2 put in; split points marked.
-  PieceRing walk;
-  std::vector<bool> split;
+  // A piece's ring fits the fixed arrays; a longer one given by a caller
+  // takes the heap.
+  std::array<PieceNode, 2 * kMaxPieceNodes> walk_small;
+  std::array<bool, 2 * kMaxPieceNodes> split_small;
+  std::vector<PieceNode> walk_big;
+  std::unique_ptr<bool[]> split_big;
+  PieceNode* walk = walk_small.data();
+  bool* split = split_small.data();
+  if (ring.size() > kMaxPieceNodes) {
+    walk_big.resize(2 * ring.size());
+    split_big = std::make_unique<bool[]>(2 * ring.size());
+    walk = walk_big.data();
+    split = split_big.get();
+  }
+  std::size_t walked = 0;
   for (std::size_t i = 0; i < ring.size(); ++i) {
     const PieceNode& p = ring[i];
     const PieceNode& q = ring[i + 1 == ring.size() ? 0 : i + 1];
     const double dp = p.z1 - p.z2;
     const double dq = q.z1 - q.z2;
-    walk.push_back(p);
-    split.push_back(dp == 0.0);
+    walk[walked] = p;
+    split[walked++] = dp == 0.0;
     if ((dp < 0.0 && dq > 0.0) || (dp > 0.0 && dq < 0.0)) {
-      walk.push_back(between(p, q, -dp / ((q.z1 - p.z1) - (q.z2 - p.z2)), p.tag));
-      split.push_back(true);
+      walk[walked] = between(p, q, -dp / ((q.z1 - p.z1) - (q.z2 - p.z2)), p.tag);
+      split[walked++] = true;
     }
   }
-  std::size_t first = walk.size();
-  std::size_t last = walk.size();
-  for (std::size_t i = 0; i < walk.size(); ++i) {
+  std::size_t first = walked;
+  std::size_t last = walked;
+  for (std::size_t i = 0; i < walked; ++i) {
     if (!split[i]) continue;
-    if (first == walk.size()) first = i;
+    if (first == walked) first = i;
     last = i;
   }
-  if (first == walk.size()) {
+  if (first == walked) {
     log.alert("Fehler 56375");
     return SplitResult::Failed;
   }
   // Ring A: the first split point, the last one and on round to the first;
   // ring B: the first split point along its successors to the last one.
-  PieceRing a{walk[first]};
-  for (std::size_t i = last; i < walk.size(); ++i) a.push_back(walk[i]);
-  for (std::size_t i = 0; i < first; ++i) a.push_back(walk[i]);
-  PieceRing b;
-  for (std::size_t i = first; i <= last; ++i) b.push_back(walk[i]);
-  const PieceNode& before_last = walk[last == 0 ? walk.size() - 1 : last - 1];
+  const PieceNode& before_last = walk[last == 0 ? walked - 1 : last - 1];
   const bool b_is_cut = before_last.z1 - before_last.z2 <= 0.0;
-  fill = b_is_cut ? std::move(a) : std::move(b);
-  cut = b_is_cut ? std::move(b) : std::move(a);
+  PieceRing& a = b_is_cut ? fill : cut;
+  PieceRing& b = b_is_cut ? cut : fill;
+  a.push_back(walk[first]);
+  a.insert(a.end(), walk + last, walk + walked);
+  a.insert(a.end(), walk, walk + first);
+  b.assign(walk + first, walk + last + 1);
   return SplitResult::Split;
 }
 

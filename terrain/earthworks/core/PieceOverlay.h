@@ -35,6 +35,17 @@ using PieceRing = std::vector<PieceNode>;
 // it). False, piece empty, when they do not overlap with an inner area.
 bool tin_overlay_pieces(const DtmTriangle& t1, const DtmTriangle& t2, PieceRing& piece);
 
+// A triangle's corners by value: x, y and z of corners 0, 1 and 2. Big
+// overlays clip against copies kept in the order they are visited, as the
+// corners of a large TIN lie scattered over its point records.
+struct TriangleCorners {
+  double c[3][3] = {};
+};
+// The corners of a triangle; false, corners unchanged, when one is missing.
+bool triangle_corners(const DtmTriangle& t, TriangleCorners& corners);
+// tin_overlay_pieces on corners by value (the same piece to the last bit).
+bool overlay_corners(const TriangleCorners& t1, const TriangleCorners& t2, PieceRing& piece);
+
 // Plan area (>= 0) of a ring; 0 for none.
 double piece_area(std::span<const PieceNode> ring);
 // Signed volume between z1 and z2, positive where z1 lies above; 0 for none.

@@ -79,6 +79,17 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
   if (!has_tin(surface) || !has_tin(reference)) return prisms;
   const std::vector<TriangleBox> boxes = triangle_boxes(surface.triangles->triangles());
   const TriangleBoxIndex index(boxes);
+  // The candidates' corners in box order: a window's candidates lie close
+  // together in it, while their point records lie anywhere.
+  std::vector<TriangleCorners, LargeAllocator<TriangleCorners>> corners(boxes.size());
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (i + 2 * kAhead < boxes.size()) __builtin_prefetch(boxes[i + 2 * kAhead].triangle);
+    if (i + kAhead < boxes.size())
+      for (const DtmPoint* c : boxes[i + kAhead].triangle->corners) __builtin_prefetch(c);
+    triangle_corners(*boxes[i].triangle, corners[i]);
+  }
+  TriangleCorners reference_corners;
   std::vector<const TriangleBox*> found;
   Scratch s;
   // Two overlaid TINs give about three pieces per triangle of both, of
@@ -88,13 +99,19 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
   prisms.records.reserve(expected);
   prisms.nodes.reserve(5 * expected);
   double area_sum = 0.0, fill_sum = 0.0, cut_sum = 0.0, volume_sum = 0.0, piece_sum = 0.0;
-  for (const DtmTriangle& tb : reference.triangles->triangles()) {
+  const auto references = reference.triangles->triangles();
+  for (std::size_t k = 0; k < references.size(); ++k) {
+    if (k + kAhead < references.size())
+      for (const DtmPoint* c : references[k + kAhead].corners) __builtin_prefetch(c);
+    const DtmTriangle& tb = references[k];
     TriangleBox window;
     if (!triangle_box(window, &tb)) continue;
+    triangle_corners(tb, reference_corners);
     index.boxes_in_window(found, window);
     for (const TriangleBox* box : found) {
       const DtmTriangle& ta = *box->triangle;
-      if (!tin_overlay_pieces(ta, tb, s.piece)) continue;
+      if (!overlay_corners(corners[static_cast<std::size_t>(box - boxes.data())], reference_corners, s.piece))
+        continue;
       const double area = piece_area(s.piece);
       const double volume = piece_volume(s.piece);
       area_sum += area;

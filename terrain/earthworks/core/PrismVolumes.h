@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "terrain/earthworks/core/PieceOverlay.h"
+#include "terrain/tin/LargeAllocator.h"
 
 namespace ov::terrain {
 
@@ -35,10 +36,12 @@ struct PrismRecord {
 };
 
 // The prisms of one computation, in their documented order, with their
-// rings kept in one pool.
+// rings kept in one pool. Two surfaces of a million triangles each give
+// over a gigabyte of both, so they take the large-page blocks the TIN's
+// arrays take.
 struct PrismList {
-  std::vector<PrismRecord> records;
-  std::vector<PieceNode> nodes;
+  std::vector<PrismRecord, LargeAllocator<PrismRecord>> records;
+  std::vector<PieceNode, LargeAllocator<PieceNode>> nodes;
 
   std::span<const PieceNode> ring(RingSpan span) const { return {nodes.data() + span.first, span.count}; }
   RingSpan keep(std::span<const PieceNode> ring);

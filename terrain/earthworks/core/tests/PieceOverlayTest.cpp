@@ -111,6 +111,46 @@ TEST(PieceOverlayTest, SplitsIntoFillAndCutAsTheIntegralsSay) {
   EXPECT_NEAR(piece_volume(fill), -piece_volume(cut), 1e-9);
 }
 
+TEST(PieceOverlayTest, SplitsLongRingsAndRingsGivenBackAgain) {
+  // A regular 24-gon of radius 10 about the origin, z1 = x against z2 = 0:
+  // the line x = 0 halves it. Longer than any clipped piece, and split
+  // into parts that already hold an earlier split's nodes.
+  PieceRing ring;
+  const double pi = std::acos(-1.0);
+  for (int i = 0; i < 24; ++i) {
+    const double a = 2.0 * pi * (i + 0.5) / 24.0;
+    ring.push_back({10.0 * std::cos(a), 10.0 * std::sin(a), 10.0 * std::cos(a), 0.0, 4});
+  }
+  const double whole = piece_area(ring);
+  TinLog log;
+  PieceRing fill, cut;
+  ASSERT_EQ(split_piece(ring, fill, cut, log), SplitResult::Split);
+  EXPECT_NEAR(piece_area(fill), whole / 2.0, 1e-9);
+  EXPECT_NEAR(piece_area(cut), whole / 2.0, 1e-9);
+  EXPECT_NEAR(piece_volume(fill), -piece_volume(cut), 1e-9);
+  for (const PieceNode& n : fill) EXPECT_GE(n.x, -1e-12);
+  for (const PieceNode& n : cut) EXPECT_LE(n.x, 1e-12);
+
+  // The same rings again for a small piece: they end as fresh ones would.
+  const LooseTriangle t = make({{0, 0, 0}, {10, 0, 10}, {0, 10, 0}});
+  const LooseTriangle level(t.triangle(), 5.0);
+  PieceRing piece, fresh_fill, fresh_cut;
+  ASSERT_TRUE(tin_overlay_pieces(t.triangle(), level.triangle(), piece));
+  ASSERT_EQ(split_piece(piece, fresh_fill, fresh_cut, log), SplitResult::Split);
+  ASSERT_EQ(split_piece(piece, fill, cut, log), SplitResult::Split);
+  auto same = [](const PieceRing& a, const PieceRing& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].z1 != b[i].z1 || a[i].z2 != b[i].z2 ||
+          a[i].tag != b[i].tag)
+        return false;
+    return true;
+  };
+  EXPECT_TRUE(same(fill, fresh_fill));
+  EXPECT_TRUE(same(cut, fresh_cut));
+  EXPECT_TRUE(log.empty());
+}
+
 TEST(PieceOverlayTest, DrawsEveryNodeAsThreeVectors) {
   const LooseTriangle t = make({{0, 0, 1}, {10, 0, 1}, {0, 10, 1}});
   const LooseTriangle level(t.triangle(), 3.0);
