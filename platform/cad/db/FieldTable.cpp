@@ -1,6 +1,7 @@
 #include "platform/cad/db/FieldTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -214,7 +215,22 @@ const FieldDef* ClassTable::keepField(int subclass, TagTarget target) const {
 bool ClassTable::read(AcDbObject& obj, const TagList& body, FieldContext& ctx) const {
   int current = -1;
   std::map<const FieldDef*, ReadState> states;
-  std::vector<const FieldDef*> required;  // the required fields seen
+  // The required fields seen: a class has a few, and a drawing's read asks
+  // this of every object, so they are kept on the stack until there are many.
+  std::array<const FieldDef*, 8> requiredFirst{};
+  std::size_t requiredCount = 0;
+  std::vector<const FieldDef*> requiredMore;
+  const auto noteRequired = [&](const FieldDef* f) {
+    if (requiredCount < requiredFirst.size())
+      requiredFirst[requiredCount++] = f;
+    else
+      requiredMore.push_back(f);
+  };
+  const auto sawRequired = [&](const FieldDef* f) {
+    const auto first = requiredFirst.begin() + static_cast<std::ptrdiff_t>(requiredCount);
+    return std::find(requiredFirst.begin(), first, f) != first ||
+           std::find(requiredMore.begin(), requiredMore.end(), f) != requiredMore.end();
+  };
   // In a class that keeps unknown groups: the simple fields read so far. A
   // group that comes again is another writer's group of the same code (one
   // writer's dimension styles give 70 twice), not a second value of the field.
@@ -255,7 +271,7 @@ bool ClassTable::read(AcDbObject& obj, const TagList& body, FieldContext& ctx) c
       continue;
     }
     if (f->flags & kReadOnly) continue;
-    if (f->flags & kRequired) required.push_back(f);
+    if (f->flags & kRequired) noteRequired(f);
     if (f->kind == FieldKind::Custom) {
       if (!f->accept(obj, tag, states[f], ctx)) {
         if (!ctx.failed) ctx.fail("bad " + describeField(*f) + " in " + dxfName);
@@ -272,8 +288,7 @@ bool ClassTable::read(AcDbObject& obj, const TagList& body, FieldContext& ctx) c
   }
   for (const SubclassDef& sub : subclasses) {
     for (const FieldDef& f : sub.fields) {
-      if ((f.flags & kRequired) && f.inTarget(ctx.target) &&
-          std::find(required.begin(), required.end(), &f) == required.end())
+      if ((f.flags & kRequired) && f.inTarget(ctx.target) && !sawRequired(&f))
         return ctx.fail(dxfName + " without " + describeField(f));
       if (f.kind == FieldKind::Custom && f.finish) {
         const auto it = states.find(&f);

@@ -1,21 +1,30 @@
 #include "platform/cad/db/XDataStore.h"
 
+#include <array>
 #include <cstring>
 
 namespace ov::db {
 
 namespace {
 
+// The block, byte by byte: its size; per application the name's length,
+// the name, the number of items and their bytes; per item its code and
+// kind and the value. Sizes, lengths, counts and integers are written in
+// seven-bit groups, low first, the high bit set on every group but the
+// last (integers zigzagged, so small negative values stay short); the
+// codes of extended data (1000 to 1071) take one byte with the kind in a
+// second, other codes a marker byte and two. A survey point's or a
+// triangle's data, a few small integers, so takes a byte or three per
+// value and the block fits the allocator's smaller sizes: there are
+// millions of them.
+constexpr std::uint8_t kOtherCode = 0xFF;
+constexpr int kFirstXDataCode = 1000;
+constexpr int kLastXDataCode = 1071;
+
 template <class T>
 void put(std::uint8_t*& at, T value) {
   std::memcpy(at, &value, sizeof(T));
   at += sizeof(T);
-}
-
-void putBytes(std::uint8_t*& at, std::string_view text) {
-  put(at, static_cast<std::uint32_t>(text.size()));
-  if (!text.empty()) std::memcpy(at, text.data(), text.size());
-  at += text.size();
 }
 
 template <class T>
@@ -26,31 +35,52 @@ T get(const std::uint8_t*& at) {
   return value;
 }
 
-std::string getBytes(const std::uint8_t*& at) {
-  const auto size = get<std::uint32_t>(at);
-  std::string text(reinterpret_cast<const char*>(at), size);
-  at += size;
-  return text;
+std::size_t varintBytes(std::uint64_t value) {
+  std::size_t n = 1;
+  for (; value >= 0x80; value >>= 7) ++n;
+  return n;
 }
+
+void putVarint(std::uint8_t*& at, std::uint64_t value) {
+  for (; value >= 0x80; value >>= 7) *at++ = static_cast<std::uint8_t>(value | 0x80);
+  *at++ = static_cast<std::uint8_t>(value);
+}
+
+std::uint64_t getVarint(const std::uint8_t*& at) {
+  std::uint64_t value = 0;
+  for (int shift = 0;; shift += 7) {
+    const std::uint8_t b = *at++;
+    value |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+    if (!(b & 0x80)) return value;
+  }
+}
+
+std::uint64_t zigzag(std::int64_t v) {
+  return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
+}
+
+std::int64_t unzigzag(std::uint64_t v) {
+  return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
+}
+
+bool isXDataCode(int code) { return code >= kFirstXDataCode && code <= kLastXDataCode; }
 
 // The bytes putItem writes for a tag.
 std::size_t itemBytes(const Tag& t) {
-  const std::size_t head = sizeof t.code + 1;
+  const std::size_t head = isXDataCode(t.code) ? 2 : 2 + sizeof t.code;
   switch (t.kind) {
     case TagKind::None:
       return head;
     case TagKind::String:
     case TagKind::Binary:
-      return head + sizeof(std::uint32_t) + t.text.size();
+      return head + varintBytes(t.text.size()) + t.text.size();
     case TagKind::Real:
       return head + sizeof(double);
     case TagKind::Int16:
-      return head + sizeof(std::int16_t);
     case TagKind::Int32:
-      return head + sizeof(std::int32_t);
     case TagKind::Int64:
     case TagKind::Handle:
-      return head + sizeof(std::int64_t);
+      return head + varintBytes(zigzag(t.n));
     case TagKind::Point3d:
       return head + 3 * sizeof(double);
     case TagKind::Point2d:
@@ -62,27 +92,34 @@ std::size_t itemBytes(const Tag& t) {
 }
 
 void putItem(std::uint8_t*& out, const Tag& t) {
-  put(out, t.code);
-  put(out, static_cast<std::uint8_t>(t.kind));
+  if (isXDataCode(t.code)) {
+    *out++ = static_cast<std::uint8_t>(t.code - kFirstXDataCode);
+  } else {
+    *out++ = kOtherCode;
+    put(out, t.code);
+  }
+  *out++ = static_cast<std::uint8_t>(t.kind);
   switch (t.kind) {
     case TagKind::None:
       break;
     case TagKind::String:
     case TagKind::Binary:
-      putBytes(out, t.text);
+      putVarint(out, t.text.size());
+      if (!t.text.empty()) std::memcpy(out, t.text.data(), t.text.size());
+      out += t.text.size();
       break;
     case TagKind::Real:
       put(out, t.x);
       break;
     case TagKind::Int16:
-      put(out, static_cast<std::int16_t>(t.n));
+      putVarint(out, zigzag(static_cast<std::int16_t>(t.n)));
       break;
     case TagKind::Int32:
-      put(out, static_cast<std::int32_t>(t.n));
+      putVarint(out, zigzag(static_cast<std::int32_t>(t.n)));
       break;
     case TagKind::Int64:
     case TagKind::Handle:
-      put(out, t.n);
+      putVarint(out, zigzag(t.n));
       break;
     case TagKind::Point3d:
       put(out, t.x);
@@ -101,27 +138,27 @@ void putItem(std::uint8_t*& out, const Tag& t) {
 
 Tag getItem(const std::uint8_t*& at) {
   Tag t;
-  t.code = get<short>(at);
-  t.kind = static_cast<TagKind>(get<std::uint8_t>(at));
+  const std::uint8_t code = *at++;
+  t.code = code == kOtherCode ? get<short>(at) : static_cast<short>(kFirstXDataCode + code);
+  t.kind = static_cast<TagKind>(*at++);
   switch (t.kind) {
     case TagKind::None:
       break;
     case TagKind::String:
-    case TagKind::Binary:
-      t.text = getBytes(at);
+    case TagKind::Binary: {
+      const auto size = static_cast<std::size_t>(getVarint(at));
+      t.text.assign(reinterpret_cast<const char*>(at), size);
+      at += size;
       break;
+    }
     case TagKind::Real:
       t.x = get<double>(at);
       break;
     case TagKind::Int16:
-      t.n = get<std::int16_t>(at);
-      break;
     case TagKind::Int32:
-      t.n = get<std::int32_t>(at);
-      break;
     case TagKind::Int64:
     case TagKind::Handle:
-      t.n = get<std::int64_t>(at);
+      t.n = unzigzag(getVarint(at));
       break;
     case TagKind::Point3d:
       t.x = get<double>(at), t.y = get<double>(at), t.z = get<double>(at);
@@ -147,24 +184,36 @@ XDataStore::XDataStore(const std::vector<XDataApp>& apps) {
 
 XDataStore::XDataStore(const std::vector<XDataItems>& apps) {
   if (apps.empty()) return;
-  std::size_t total = sizeof(std::uint32_t);
-  for (const XDataItems& a : apps) {
-    total += sizeof(std::uint16_t) + a.app.size() + 2 * sizeof(std::uint32_t);
-    for (std::size_t i = 0; i < a.count; ++i) total += itemBytes(a.items[i]);
+  const auto itemsSize = [](const XDataItems& app) {
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < app.count; ++i) size += itemBytes(app.items[i]);
+    return size;
+  };
+  // The items' bytes of the first applications (an object mostly has one),
+  // so they are summed once.
+  std::array<std::size_t, 4> firstSizes{};
+  std::size_t content = 0;
+  for (std::size_t a = 0; a < apps.size(); ++a) {
+    const XDataItems& app = apps[a];
+    const std::size_t items = itemsSize(app);
+    if (a < firstSizes.size()) firstSizes[a] = items;
+    content +=
+        varintBytes(app.app.size()) + app.app.size() + varintBytes(app.count) + varintBytes(items) + items;
   }
+  // The size counts its own bytes.
+  std::size_t total = content + 1;
+  while (content + varintBytes(total) != total) total = content + varintBytes(total);
   bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(total);
   std::uint8_t* at = bytes_.get();
-  put(at, static_cast<std::uint32_t>(total));
-  for (const XDataItems& a : apps) {
-    put(at, static_cast<std::uint16_t>(a.app.size()));
-    if (!a.app.empty()) std::memcpy(at, a.app.data(), a.app.size());
-    at += a.app.size();
-    put(at, static_cast<std::uint32_t>(a.count));
-    std::uint8_t* sizeAt = at;
-    put(at, std::uint32_t{0});
-    for (std::size_t i = 0; i < a.count; ++i) putItem(at, a.items[i]);
-    const auto itemBytes = static_cast<std::uint32_t>(at - sizeAt - sizeof(std::uint32_t));
-    std::memcpy(sizeAt, &itemBytes, sizeof itemBytes);
+  putVarint(at, total);
+  for (std::size_t a = 0; a < apps.size(); ++a) {
+    const XDataItems& app = apps[a];
+    putVarint(at, app.app.size());
+    if (!app.app.empty()) std::memcpy(at, app.app.data(), app.app.size());
+    at += app.app.size();
+    putVarint(at, app.count);
+    putVarint(at, a < firstSizes.size() ? firstSizes[a] : itemsSize(app));
+    for (std::size_t i = 0; i < app.count; ++i) putItem(at, app.items[i]);
   }
 }
 
@@ -183,9 +232,8 @@ XDataStore& XDataStore::operator=(const XDataStore& other) {
 
 std::uint32_t XDataStore::size() const {
   if (!bytes_) return 0;
-  std::uint32_t total;
-  std::memcpy(&total, bytes_.get(), sizeof total);
-  return total;
+  const std::uint8_t* at = bytes_.get();
+  return static_cast<std::uint32_t>(getVarint(at));
 }
 
 bool XDataStore::operator==(const XDataStore& other) const {
@@ -226,17 +274,18 @@ std::size_t XDataStore::tagCount() const {
 
 XDataStore::Reader::Reader(const XDataStore& store) {
   if (!store.bytes_) return;
-  at_ = store.bytes_.get() + sizeof(std::uint32_t);
-  end_ = store.bytes_.get() + store.size();
+  at_ = store.bytes_.get();
+  const auto total = static_cast<std::size_t>(getVarint(at_));
+  end_ = store.bytes_.get() + total;
 }
 
 bool XDataStore::Reader::nextApp() {
   if (at_ >= end_) return false;
-  const auto length = get<std::uint16_t>(at_);
+  const auto length = static_cast<std::size_t>(getVarint(at_));
   app_ = std::string_view(reinterpret_cast<const char*>(at_), length);
   at_ += length;
-  items_ = get<std::uint32_t>(at_);
-  itemBytes_ = get<std::uint32_t>(at_);
+  items_ = static_cast<std::uint32_t>(getVarint(at_));
+  itemBytes_ = static_cast<std::uint32_t>(getVarint(at_));
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/cad/dxf/DxfWriter.h"
 #include "platform/win/Error.h"
 #include "platform/win/FileSystem.h"
+#include "platform/win/MappedFile.h"
 
 namespace ov {
 
@@ -35,12 +36,12 @@ void recordNotes(const DxfReadReport& report) {
   if (!report.ok) transcript().record(TranscriptKind::Output, failureText(report) + "\n");
 }
 
-}  // namespace
-
-bool readDxfText(std::string_view text, AcDbDatabase& db, DxfReadReport& report) {
+bool readBytes(std::string_view text, const DxfTagReader::Passed& passed, AcDbDatabase& db,
+               DxfReadReport& report) {
   report = DxfReadReport();
   try {
     DxfTagReader reader(text, report.notes);
+    reader.setPassed(passed);
     // The entities, most of a drawing, are read one by one as they are
     // loaded: held all at once as groups they took more memory than the
     // database they make.
@@ -63,6 +64,12 @@ bool readDxfText(std::string_view text, AcDbDatabase& db, DxfReadReport& report)
   return report.ok;
 }
 
+}  // namespace
+
+bool readDxfText(std::string_view text, AcDbDatabase& db, DxfReadReport& report) {
+  return readBytes(text, nullptr, db, report);
+}
+
 bool readDxf(std::istream& in, AcDbDatabase& db, DxfReadReport& report) {
   std::ostringstream buffer;
   buffer << in.rdbuf();
@@ -71,6 +78,13 @@ bool readDxf(std::istream& in, AcDbDatabase& db, DxfReadReport& report) {
 }
 
 bool readDxf(const std::string& path, AcDbDatabase& db, DxfReadReport& report) {
+  // Mapped, its pages given back as the reader passes them: a drawing can be
+  // hundreds of megabytes, and held whole while its database grows it
+  // counted twice in the reader's memory.
+  MappedFile mapped;
+  if (mapped.open(path))
+    return readBytes(
+        mapped.bytes(), [&mapped](std::size_t from, std::size_t to) { mapped.drop(from, to); }, db, report);
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     report = DxfReadReport();

@@ -27,6 +27,7 @@ void noteBeforeFirstObject(DxfNotes& notes, const DxfTag& tag, const std::string
 DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes, const std::vector<std::string>& later) {
   DxfSections result;
   result.bytes = reader.bytes();
+  result.passed = reader.passed();
   DxfSection* section = nullptr;
   bool header = false;
   int strayLine = 0;  // first line of groups outside any section, noted once per run
@@ -45,7 +46,9 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes, const std::ve
   };
   // A section read later ends where the group that ends it begins.
   auto endLater = [&]() {
-    if (section && section->later) section->end = reader.lastGroupStart();
+    if (!section || !section->later) return;
+    section->end = reader.lastGroupStart();
+    reader.keepPassed(false);
   };
   auto noteStray = [&]() {
     if (strayLine) notes.add(strayLine, "groups outside any section skipped");
@@ -80,6 +83,9 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes, const std::ve
       if (std::find(later.begin(), later.end(), s.name) != later.end()) {
         s.later = true;
         s.start = reader.mark();
+        // Its pages stay for the reader that reads it again (held once
+        // instead of read from the file twice).
+        reader.keepPassed(true);
       }
       continue;
     }
@@ -119,7 +125,9 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes, const std::ve
 DxfSectionGroups::DxfSectionGroups(const DxfSections& sections, const DxfSection& section, DxfNotes& notes)
     : section_(section),
       notes_(notes),
-      reader_(section.later ? sections.bytes : std::string_view(), notes, section.start, section.end) {}
+      reader_(section.later ? sections.bytes : std::string_view(), notes, section.start, section.end) {
+  if (section.later && sections.passed) reader_.setPassed(sections.passed);
+}
 
 const DxfTagGroup* DxfSectionGroups::next() {
   if (!section_.later) return index_ < section_.groups.size() ? &section_.groups[index_++] : nullptr;

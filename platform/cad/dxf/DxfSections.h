@@ -40,7 +40,8 @@ struct DxfSection {
 
 struct DxfSections {
   std::vector<DxfSection> sections;
-  std::string_view bytes;  // what was read (sections read later read it again)
+  std::string_view bytes;       // what was read (sections read later read it again)
+  DxfTagReader::Passed passed;  // the reader's, told again by the readers of later sections
   // The first section of that name, or nullptr.
   const DxfSection* find(const std::string& name) const;
 };

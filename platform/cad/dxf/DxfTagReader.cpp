@@ -1,5 +1,6 @@
 #include "platform/cad/dxf/DxfTagReader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <charconv>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "platform/win/CodePage.h"
 
@@ -138,7 +140,28 @@ bool DxfTagReader::onlyBlanksLeft() const {
   return true;
 }
 
+void DxfTagReader::setPassed(Passed passed) {
+  passed_ = std::move(passed);
+  passedFrom_ = pos_;
+  nextPassed_ = passed_ ? pos_ + kPassedStep : static_cast<std::size_t>(-1);
+}
+
+void DxfTagReader::keepPassed(bool keep) {
+  keepPassed_ = keep;
+  if (!keep) passedFrom_ = std::max(passedFrom_, groupStart_);
+}
+
+void DxfTagReader::tellPassed() {
+  // The group read before this one may still be put back: its bytes stay.
+  const std::size_t to = groupStart_;
+  if (to > passedFrom_ && !keepPassed_) passed_(passedFrom_, to);
+  passedFrom_ = to;
+  nextPassed_ = pos_ + kPassedStep;
+}
+
 bool DxfTagReader::readRaw(RawTag& raw) {
+  if (pos_ >= nextPassed_) [[unlikely]]
+    tellPassed();
   groupStart_ = pos_;
   std::string_view codeLine;
   if (!nextLine(codeLine)) return false;

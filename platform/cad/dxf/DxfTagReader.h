@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,19 @@ class DxfTagReader {
   Mark mark() const { return {pos_, lineNo_, encoding_}; }
   std::size_t lastGroupStart() const { return groupStart_; }
 
+  // Told, as the reader passes each step of kPassedStep bytes, the bytes
+  // it has passed since it told last: a reader of a mapped file gives
+  // their pages back, so a large file is never held whole. (Bytes passed
+  // are only read again through a reader of their own, see Mark.)
+  using Passed = std::function<void(std::size_t from, std::size_t to)>;
+  static constexpr std::size_t kPassedStep = std::size_t{4} << 20;
+  void setPassed(Passed passed);
+  const Passed& passed() const { return passed_; }
+  // While kept, the bytes passed are not told (nor later): a part that a
+  // reader of its own reads again keeps its pages for that reader, which
+  // gives them back as it passes them.
+  void keepPassed(bool keep);
+
   std::string_view bytes() const { return bytes_; }
   DxfEncoding encoding() const { return encoding_; }
   // $ACADVER when the reader has passed it, else empty.
@@ -74,6 +88,7 @@ class DxfTagReader {
   static constexpr int kEndOfGroups = -1000000;
 
   bool readRaw(RawTag& raw);
+  void tellPassed();
   // The group code of a code line that is not in the plain form; throws
   // DxfError when it holds none.
   int parseCode(std::string_view codeLine, int line);
@@ -92,6 +107,10 @@ class DxfTagReader {
   DxfNotes& notes_;
   std::size_t pos_ = 0;
   std::size_t groupStart_ = 0;
+  Passed passed_;
+  std::size_t passedFrom_ = 0;
+  bool keepPassed_ = false;
+  std::size_t nextPassed_ = static_cast<std::size_t>(-1);  // where passed_ is told next
   int lineNo_ = 0;
   bool part_ = false;  // reading a part of the bytes again
   bool hasRawBack_ = false;

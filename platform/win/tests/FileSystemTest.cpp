@@ -1,4 +1,5 @@
 #include "platform/win/FileSystem.h"
+#include "platform/win/MappedFile.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,29 @@ TEST_F(FileSystemTest, AtomicWritesReplaceWholeFiles) {
   int count = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "Data")) ++count;
   EXPECT_EQ(count, 4);
+}
+
+TEST_F(FileSystemTest, AMappedFileReadsTheSameAfterItsPagesWereGivenBack) {
+  std::string content;
+  for (int i = 0; content.size() < 3 * 4096 + 100; ++i) content += std::to_string(i) + "\n";
+  writeBytes(dir / "Data/big.txt", content);
+  MappedFile mapped;
+  ASSERT_TRUE(mapped.open(dir / "Data/big.txt"));
+  EXPECT_EQ(mapped.bytes(), content);
+  // Pages given back, in part, whole and past the end, read again from the file.
+  mapped.drop(100, 4096 * 2 + 7);
+  EXPECT_EQ(mapped.bytes(), content);
+  mapped.drop(0, content.size() + 4096);
+  EXPECT_EQ(mapped.bytes(), content);
+
+  writeBytes(dir / "Data/empty.txt", "");
+  MappedFile empty;
+  EXPECT_TRUE(empty.open(dir / "Data/empty.txt"));
+  EXPECT_TRUE(empty.bytes().empty());
+  empty.drop(0, 10);
+  MappedFile missing, folder;
+  EXPECT_FALSE(missing.open(dir / "Data/none.txt"));
+  EXPECT_FALSE(folder.open(dir / "Data"));
 }
 
 TEST_F(FileSystemTest, AReplacedFileIsKeptAsBackupOnRequest) {

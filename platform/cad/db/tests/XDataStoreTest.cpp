@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/cad/db/Object.h"
 #include "platform/cad/db/ObjectStub.h"
 
@@ -66,6 +69,39 @@ TEST(XDataStore, CopiesCompareAndSelectByApplication) {
   const TagList want{Tag::string(0, "POINT"), Tag::string(1001, "Other_App"), everyKind()[1].items[0],
                      everyKind()[1].items[1], Tag::string(1001, "EMPTY")};
   EXPECT_EQ(out, want) << ov::db::toString(out);
+}
+
+// Integers and lengths are packed to the bytes their value needs: values on
+// both sides of every such step, codes outside those of extended data, and
+// blocks whose own size crosses a step all read back as given.
+TEST(XDataStore, ValuesAndBlocksOnEitherSideOfEveryPackedSizeReadBack) {
+  TagList items;
+  for (const std::int64_t v :
+       {0ll, 1ll, -1ll, 63ll, 64ll, -64ll, -65ll, 8191ll, 8192ll, 100001ll, -100001ll}) {
+    items.push_back(Tag::int16(1070, static_cast<int>(std::clamp<std::int64_t>(v, -32768, 32767))));
+    items.push_back(Tag::int32(1071, static_cast<std::int32_t>(v)));
+  }
+  items.push_back(Tag::int32(1071, -2147483647 - 1));
+  items.push_back(Tag::int64(1071, std::numeric_limits<std::int64_t>::min()));
+  items.push_back(Tag::int64(1071, std::numeric_limits<std::int64_t>::max()));
+  items.push_back(Tag::handle(1005, ~0ull));
+  items.push_back(Tag::int16(70, -7));  // not a code of extended data
+  items.push_back(Tag::string(-3, "x"));
+  const std::vector<XDataApp> values{{"VALUES", items}};
+  EXPECT_EQ(XDataStore(values).apps()[0].items, items)
+      << ov::db::toString(XDataStore(values).apps()[0].items);
+
+  for (std::size_t length : {100u, 110u, 115u, 120u, 121u, 122u, 123u, 124u, 125u, 126u, 130u, 16360u, 16370u,
+                             16375u, 16380u, 16390u, 20000u}) {
+    const std::vector<XDataApp> apps{{"A", {Tag::string(1000, std::string(length, 'y'))}},
+                                     {"B", {Tag::int16(1070, 3)}}};
+    const XDataStore store(apps);
+    const std::vector<XDataApp> back = store.apps();
+    ASSERT_EQ(back.size(), 2u) << length;
+    EXPECT_EQ(back[0].items, apps[0].items) << length;
+    EXPECT_EQ(back[1].items, apps[1].items) << length;
+    EXPECT_TRUE(XDataStore(store) == store) << length;
+  }
 }
 
 }  // namespace

@@ -507,4 +507,59 @@ TEST(DxfDrawing, LargeDrawingsAreSavedInPiecesWithTheSameBytes) {
   EXPECT_EQ(pieces, 2);  // nothing is offered after the failed piece
 }
 
+// A file is read from its mapping, whose pages are given back as the reader
+// passes them (twice over the entities: once to find the sections, once to
+// load them): what it reads is what the same bytes read in memory give.
+TEST(DxfDrawing, AFileReadsAsItsBytesDoWhileItsPagesAreGivenBack) {
+  auto sample = ov::db::test::buildSampleDrawing();
+  AcDbDatabase& db = *sample.db;
+  for (int i = 0; i < 110000; ++i) ov::db::test::appendEntity(db, new AcDbPoint({i * 0.5, i * 0.25, 1.125}));
+  const std::string path = std::string(OV_BINARY_DIR) + "/dxf_mapped_test.dxf";
+  ASSERT_TRUE(ov::writeDxf(db, path));
+  const std::string bytes = readBytes(path);
+  ASSERT_GT(bytes.size(), 2 * ov::DxfTagReader::kPassedStep);
+
+  AcDbDatabase fromFile(false, true), fromBytes(false, true);
+  ov::DxfReadReport fileReport, bytesReport;
+  ASSERT_TRUE(ov::readDxf(path, fromFile, fileReport));
+  ASSERT_TRUE(ov::readDxfText(bytes, fromBytes, bytesReport));
+  EXPECT_EQ(fileReport.objects, bytesReport.objects);
+  EXPECT_TRUE(sameText(ov::writeDxfText(fromFile), bytes));
+  std::remove(path.c_str());
+
+  // The reader tells the bytes it passed in order, each piece once, never
+  // the group it read last (it may be put back).
+  ov::DxfNotes notes;
+  ov::DxfTagReader reader(bytes, notes);
+  std::vector<std::pair<std::size_t, std::size_t>> told;
+  reader.setPassed([&](std::size_t from, std::size_t to) { told.emplace_back(from, to); });
+  ov::DxfTag tag;
+  std::size_t groups = 0;
+  while (reader.next(tag)) {
+    ++groups;
+    if (!told.empty()) {
+      EXPECT_LE(told.back().second, reader.lastGroupStart());
+    }
+  }
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_EQ(told.front().first, 0u);
+  for (std::size_t i = 1; i < told.size(); ++i) EXPECT_EQ(told[i].first, told[i - 1].second);
+  EXPECT_GT(groups, 110000u);
+
+  // Bytes passed while they are kept are never told.
+  ov::DxfTagReader keeping(bytes, notes);
+  told.clear();
+  keeping.setPassed([&](std::size_t from, std::size_t to) { told.emplace_back(from, to); });
+  keeping.keepPassed(true);
+  for (std::size_t i = 0; i < groups / 2 && keeping.next(tag); ++i) {
+  }
+  EXPECT_TRUE(told.empty());
+  keeping.keepPassed(false);
+  const std::size_t keptUpTo = keeping.lastGroupStart();
+  while (keeping.next(tag)) {
+  }
+  ASSERT_FALSE(told.empty());
+  EXPECT_GE(told.front().first, keptUpTo);
+}
+
 }  // namespace

@@ -1,0 +1,34 @@
+// Files mapped into memory for reading.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ov {
+
+// A file's bytes mapped read-only, for readers that pass over a large file
+// once or twice from front to back. The pages passed can be given back
+// (drop): read again they come back from the file, so a reader of a
+// file of hundreds of megabytes never holds it whole. The path is taken as
+// it is (no search in other letter cases). Empty files map to no bytes.
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  // False (errno set) when the file cannot be opened or mapped.
+  bool open(const std::string& path);
+  std::string_view bytes() const { return {data_, size_}; }
+  // Gives back the whole pages inside bytes [from, to).
+  void drop(std::size_t from, std::size_t to) const;
+
+ private:
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+  void* mapping_ = nullptr;
+};
+
+}  // namespace ov
