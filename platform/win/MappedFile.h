@@ -12,6 +12,9 @@ namespace ov {
 // (drop): read again they come back from the file, so a reader of a
 // file of hundreds of megabytes never holds it whole. The path is taken as
 // it is (no search in other letter cases). Empty files map to no bytes.
+// A file another program cuts short while it is mapped does not stop the
+// process: the pages past its new end read as zero bytes and cutShort()
+// says so, and the reader reports the file as damaged.
 class MappedFile {
  public:
   MappedFile() = default;
@@ -24,11 +27,14 @@ class MappedFile {
   std::string_view bytes() const { return {data_, size_}; }
   // Gives back the whole pages inside bytes [from, to).
   void drop(std::size_t from, std::size_t to) const;
+  // True once a page was found past the file's end since it was mapped.
+  bool cutShort() const;
 
  private:
   const char* data_ = nullptr;
   std::size_t size_ = 0;
   void* mapping_ = nullptr;
+  int guardSlot_ = -1;
 };
 
 }  // namespace ov

@@ -37,7 +37,7 @@ void recordNotes(const DxfReadReport& report) {
 }
 
 bool readBytes(std::string_view text, const DxfTagReader::Passed& passed, AcDbDatabase& db,
-               DxfReadReport& report) {
+               DxfReadReport& report, const MappedFile* mapped = nullptr) {
   report = DxfReadReport();
   try {
     DxfTagReader reader(text, report.notes);
@@ -59,6 +59,12 @@ bool readBytes(std::string_view text, const DxfTagReader::Passed& passed, AcDbDa
     report.ok = false;
     report.error = e.message();
     report.errorLine = e.line();
+  }
+  // Bytes past the end of a file another program cut short read as zeros:
+  // whatever the reader made of them, the drawing is not what was saved.
+  if (mapped && mapped->cutShort()) {
+    report.ok = false;
+    report.error = "the file was cut short while it was read";
   }
   recordNotes(report);
   return report.ok;
@@ -84,7 +90,8 @@ bool readDxf(const std::string& path, AcDbDatabase& db, DxfReadReport& report) {
   MappedFile mapped;
   if (mapped.open(path))
     return readBytes(
-        mapped.bytes(), [&mapped](std::size_t from, std::size_t to) { mapped.drop(from, to); }, db, report);
+        mapped.bytes(), [&mapped](std::size_t from, std::size_t to) { mapped.drop(from, to); }, db, report,
+        &mapped);
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     report = DxfReadReport();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -264,6 +265,28 @@ TEST_F(FileSystemTest, AMappedFileReadsTheSameAfterItsPagesWereGivenBack) {
   MappedFile missing, folder;
   EXPECT_FALSE(missing.open(dir / "Data/none.txt"));
   EXPECT_FALSE(folder.open(dir / "Data"));
+}
+
+TEST_F(FileSystemTest, AMappedFileCutShortByAnotherProgramReadsZerosPastItsNewEnd) {
+  const std::string content(5 * 4096, 'x');
+  writeBytes(dir / "Data/cut.txt", content);
+  MappedFile mapped;
+  ASSERT_TRUE(mapped.open(dir / "Data/cut.txt"));
+  EXPECT_EQ(mapped.bytes().substr(0, 4096), content.substr(0, 4096));
+  EXPECT_FALSE(mapped.cutShort());
+  ASSERT_EQ(::truncate((dir / "Data/cut.txt").c_str(), 4096), 0);
+  // Pages past the new end: zeros, no bus error; the page before it intact.
+  mapped.drop(0, content.size());
+  std::size_t zeros = 0, kept = 0;
+  for (char c : mapped.bytes()) (c == 0 ? zeros : kept) += 1;
+  EXPECT_EQ(kept, 4096u);
+  EXPECT_EQ(zeros, 4u * 4096);
+  EXPECT_TRUE(mapped.cutShort());
+  // A mapping made after the cut is whole and not marked.
+  MappedFile again;
+  ASSERT_TRUE(again.open(dir / "Data/cut.txt"));
+  EXPECT_EQ(again.bytes(), content.substr(0, 4096));
+  EXPECT_FALSE(again.cutShort());
 }
 
 TEST_F(FileSystemTest, AReplacedFileIsKeptAsBackupOnRequest) {
