@@ -27,10 +27,9 @@ resbuf* listOf(AcDbObjectId id) {
   if (!obj) return nullptr;
   // A search per row of a large dictionary: the tags go through one list
   // kept from call to call instead of a new block per entry.
-  thread_local ov::db::TagList tags;
-  tags.clear();
-  ov::db::appendObjectTags(tags, *obj, ov::db::TagTarget::List);
-  return ov::db::tagsToResbuf(tags);
+  ov::db::ScratchTagList tags;
+  ov::db::appendObjectTags(*tags, *obj, ov::db::TagTarget::List);
+  return ov::db::tagsToResbuf(*tags);
 }
 
 // Where acdbDictNext continues: the key last handed out, per dictionary. Kept

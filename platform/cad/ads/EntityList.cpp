@@ -360,10 +360,9 @@ resbuf* entityList(const ads_name ent, const ov::db::XDataSelection* xdata) {
   // One tag list kept from call to call: a list of a few dozen tags, made
   // anew per call, is a block large enough to send the allocator through
   // its free lists each time.
-  thread_local ov::db::TagList tags;
-  tags.clear();
-  ov::db::appendObjectTags(tags, *obj, TagTarget::List, xdata);
-  return ov::db::tagsToResbuf(tags);
+  ov::db::ScratchTagList tags;
+  ov::db::appendObjectTags(*tags, *obj, TagTarget::List, xdata);
+  return ov::db::tagsToResbuf(*tags);
 }
 
 }  // namespace

@@ -104,10 +104,9 @@ resbuf* AcDbObject::xData(const char* app) const {
   // Read straight off the packed block: a reader of stored surfaces asks
   // this of every face, so no list of all applications is built first, and
   // the tags go through one list kept from call to call.
-  thread_local ov::db::TagList tags;
-  tags.clear();
-  xdata_.appendTags(tags, [&](std::string_view name) { return all || ov::db::sameName(name, app); });
-  return ov::db::tagsToResbuf(tags);
+  ov::db::ScratchTagList tags;
+  xdata_.appendTags(*tags, [&](std::string_view name) { return all || ov::db::sameName(name, app); });
+  return ov::db::tagsToResbuf(*tags);
 }
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {

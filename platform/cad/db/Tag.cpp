@@ -312,4 +312,35 @@ resbuf* tagsToResbuf(const TagList& tags) {
   return head;
 }
 
+namespace {
+
+// Plain values stay readable after the thread's destructors ran; the owner
+// frees the kept list when the thread ends and marks it gone.
+thread_local TagList* t_keptTags = nullptr;
+thread_local bool t_keptInUse = false;
+thread_local bool t_keptGone = false;
+struct KeptTagsOwner {
+  ~KeptTagsOwner() {
+    delete t_keptTags;
+    t_keptTags = nullptr;
+    t_keptGone = true;
+  }
+};
+thread_local KeptTagsOwner t_keptOwner;
+
+}  // namespace
+
+ScratchTagList::ScratchTagList() {
+  if (t_keptGone || t_keptInUse) return;
+  static_cast<void>(&t_keptOwner);  // its destructor is registered on first use
+  if (!t_keptTags) t_keptTags = new TagList;
+  t_keptInUse = true;
+  kept_ = t_keptTags;
+  kept_->clear();
+}
+
+ScratchTagList::~ScratchTagList() {
+  if (kept_) t_keptInUse = false;
+}
+
 }  // namespace ov::db

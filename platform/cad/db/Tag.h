@@ -73,6 +73,25 @@ struct Tag {
 
 using TagList = std::vector<Tag>;
 
+// A tag list for one call's work that keeps its block from call to call on
+// this thread: a list of a few dozen tags made anew per call sends the
+// allocator through its free lists each time. Once the thread's kept list is
+// gone (a static's destructor at program end may still read extended data)
+// or while an outer call holds it, the scratch list is one of its own.
+class ScratchTagList {
+ public:
+  ScratchTagList();
+  ~ScratchTagList();
+  ScratchTagList(const ScratchTagList&) = delete;
+  ScratchTagList& operator=(const ScratchTagList&) = delete;
+  TagList& operator*() { return kept_ ? *kept_ : own_; }
+  TagList* operator->() { return &**this; }
+
+ private:
+  TagList* kept_ = nullptr;
+  TagList own_;
+};
+
 // Readable form "(code . value)" of a tag or list, for messages and tests.
 std::string toString(const Tag& tag);
 std::string toString(const TagList& tags);

@@ -293,9 +293,13 @@ TEST(SegmentBox, KeepsEveryPositionOnTheSegment) {
       const AcGePoint3d on = s.a + along * t;
       for (const AcGePoint3d& p : {on, on + across * (tol * 0.999), on - across * (tol * 0.5),
                                    s.a - ahead * (tol * 0.999), s.b + ahead * (tol * 0.999)}) {
-        if (segment.isOn(p, AcGeContext::gTol)) EXPECT_TRUE(mayLieOnSegment(s.a, s.b, p, tol, false));
+        if (segment.isOn(p, AcGeContext::gTol)) {
+          EXPECT_TRUE(mayLieOnSegment(s.a, s.b, p, tol, false));
+        }
         const AcGePoint3d flatP(p.x, p.y, 0);
-        if (flat.isOn(flatP, AcGeContext::gTol)) EXPECT_TRUE(mayLieOnSegment(flatA, flatB, flatP, tol, true));
+        if (flat.isOn(flatP, AcGeContext::gTol)) {
+          EXPECT_TRUE(mayLieOnSegment(flatA, flatB, flatP, tol, true));
+        }
       }
     }
     const AcGePoint3d far = s.b + ahead * 1.0 + across * 2.0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 #include "platform/cad/db/Object.h"
 #include "platform/cad/db/ObjectStub.h"
@@ -105,3 +106,33 @@ TEST(XDataStore, ValuesAndBlocksOnEitherSideOfEveryPackedSizeReadBack) {
 }
 
 }  // namespace
+
+// A destructor that runs after the thread's own (as a static's does at
+// program end) still gets a working list, and an inner call while an outer
+// one holds the kept list gets one of its own.
+TEST(ScratchTagList, WorksNestedAndAfterTheThreadsKeptListIsGone) {
+  bool nestedApart = false;
+  bool worksAtEnd = false;
+  std::thread([&] {
+    struct AtThreadEnd {
+      bool* ok = nullptr;
+      ~AtThreadEnd() {
+        ov::db::ScratchTagList tags;
+        tags->push_back(Tag::int16(70, 1));
+        if (ok) *ok = tags->size() == 1;
+      }
+    };
+    thread_local AtThreadEnd last;  // made before the kept list, so ended after it
+    last.ok = &worksAtEnd;
+    ov::db::ScratchTagList outer;
+    outer->push_back(Tag::int16(70, 1));
+    {
+      ov::db::ScratchTagList inner;
+      nestedApart = inner->empty() && &*inner != &*outer;
+    }
+    ov::db::ScratchTagList again;  // the outer one still holds the kept list
+    nestedApart = nestedApart && again->empty() && outer->size() == 1;
+  }).join();
+  EXPECT_TRUE(nestedApart);
+  EXPECT_TRUE(worksAtEnd);
+}
