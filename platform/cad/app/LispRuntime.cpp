@@ -64,10 +64,10 @@ class DocumentEnvironment : public lisp::Environment {
   void setVariable(const std::string& name, const lisp::Value& value) override {
     lispContext(curDoc()).variables[name] = value;
   }
-  std::optional<lisp::Value> call(const std::string& name, const std::vector<lisp::Value>& args) override {
+  std::optional<lisp::Value> call(const std::string& name, std::vector<lisp::Value>&& args) override {
     ResBufPtr result;
     bool found = false;
-    const int rc = invokeLisp(name, lisp::argumentsToResBuf(args), result, found);
+    const int rc = invokeLisp(name, lisp::argumentsToResBuf(std::move(args)), result, found);
     if (!found) return std::nullopt;
     if (rc == RTERROR || rc == RTCAN) throw lisp::EvalError("function " + name + " failed");
     if (!result) return lisp::Value::nil();
