@@ -51,7 +51,7 @@ bool AcCmColor::setColorIndex(int index) {
     index_ = 257;
   } else {
     method_ = AcCm::kByACI;
-    index_ = index;
+    index_ = static_cast<std::int16_t>(index);
   }
   return true;
 }
@@ -64,7 +64,7 @@ int AcCmColor::colorIndex() const {
 void AcCmColor::setRGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   method_ = AcCm::kByColor;
   rgb_ = (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | b;
-  index_ = acdbNearestAci(rgb_);
+  index_ = static_cast<std::int16_t>(acdbNearestAci(rgb_));
   names_.reset();
 }
 

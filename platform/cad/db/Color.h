@@ -27,7 +27,7 @@ class AcCmColor {
   AcCmColor(AcCmColor&&) noexcept = default;
   AcCmColor& operator=(AcCmColor&&) noexcept = default;
 
-  AcCm::ColorMethod colorMethod() const { return method_; }
+  AcCm::ColorMethod colorMethod() const { return static_cast<AcCm::ColorMethod>(method_); }
   bool isByLayer() const { return method_ == AcCm::kByLayer; }
   bool isByBlock() const { return method_ == AcCm::kByBlock; }
   bool isByACI() const { return method_ == AcCm::kByACI; }
@@ -59,8 +59,9 @@ class AcCmColor {
   bool operator!=(const AcCmColor& o) const { return !(*this == o); }
 
  private:
-  AcCm::ColorMethod method_ = AcCm::kByLayer;
-  int index_ = 256;
+  // Every entity has a colour: method and index in the bytes they need.
+  std::uint8_t method_ = AcCm::kByLayer;  // an AcCm::ColorMethod
+  std::int16_t index_ = 256;              // 0 to 257
   std::uint32_t rgb_ = 0;
   // Colour-book names are rare; every entity has a colour.
   struct Names {

@@ -242,8 +242,8 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* key, AcDbObjectId& id) {
   if (AcDbObject* o = peek<AcDbObject>(id)) {
     ov::db::touch(o);
     o->setOwnerId(AcDbObjectId());
-    auto& r = const_cast<AcDbObjectIdArray&>(o->getPersistentReactors());
-    r.erase(std::remove(r.begin(), r.end(), objectId()), r.end());
+    while (o->removePersistentReactor(objectId()) == Acad::eOk) {
+    }
   }
   return Acad::eOk;
 }

@@ -66,7 +66,7 @@ class AcDbEntity : public AcDbObject {
   Acad::ErrorStatus setLinetype(AcDbObjectId id, bool doSubents = true);
   double linetypeScale() const { return ltscale_; }
   Acad::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
-  AcDb::LineWeight lineWeight() const { return lineweight_; }
+  AcDb::LineWeight lineWeight() const { return static_cast<AcDb::LineWeight>(lineweight_); }
   Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight, bool doSubents = true);
   AcDb::Visibility visibility() const { return visible_ ? AcDb::kVisible : AcDb::kInvisible; }
   Acad::ErrorStatus setVisibility(AcDb::Visibility v, bool doSubents = true);
@@ -136,9 +136,11 @@ class AcDbEntity : public AcDbObject {
   AcCmColor color_;
   AcDbObjectId linetype_;  // null: by layer
   double ltscale_ = 1.0;
-  AcDb::LineWeight lineweight_ = AcDb::kLnWtByLayer;
+  // The small fields in the bytes they need (entities come by the million;
+  // the lineweight is a group of 16 bits in files).
+  std::int16_t lineweight_ = AcDb::kLnWtByLayer;  // an AcDb::LineWeight
   bool visible_ = true;
   // Bits of properties not set yet: 1 layer, 2 colour, 4 linetype, 8
   // linetype scale, 16 lineweight.
-  unsigned unset_ = 31;
+  std::uint8_t unset_ = 31;
 };

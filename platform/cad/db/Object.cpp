@@ -19,21 +19,75 @@ using ov::db::XDataApp;
 
 AcDbObject::~AcDbObject() = default;
 
-AcDbObject::AcDbObject(const AcDbObject& o)
-    : AcRxObject(o), owner_(o.owner_), xdata_(o.xdata_), xdict_(o.xdict_), reactors_(o.reactors_) {}
+AcDbObject::AcDbObject(const AcDbObject& o) : AcRxObject(o), owner_(o.owner_), xdata_(o.xdata_) {
+  copyLinksFrom(o);
+}
 
 AcDbObject& AcDbObject::operator=(const AcDbObject& o) {
   if (this == &o) return *this;
   owner_ = o.owner_;
   xdata_ = o.xdata_;
-  xdict_ = o.xdict_;
-  reactors_ = o.reactors_;
+  copyLinksFrom(o);
   return *this;
 }
 
-AcDbObjectId AcDbObject::objectId() const { return stub_ ? AcDbObjectId(stub_) : AcDbObjectId(); }
-AcDbDatabase* AcDbObject::database() const { return stub_ ? stub_->database : nullptr; }
-AcDbHandle AcDbObject::handle() const { return stub_ ? AcDbHandle(stub_->handle) : AcDbHandle(); }
+// The data copy takes the extension dictionary and persistent reactors
+// along, never the wanted handle (identity).
+void AcDbObject::copyLinksFrom(const AcDbObject& o) {
+  const bool has = o.extras_ && (!o.extras_->xdict.isNull() || !o.extras_->reactors.empty());
+  if (!has) {
+    if (extras_) {
+      extras_->dropLinks();
+      if (extras_->empty()) extras_.reset();
+    }
+    return;
+  }
+  Extras& e = extras();
+  e.xdict = o.extras_->xdict;
+  e.reactors = o.extras_->reactors;
+}
+
+void AcDbObject::ovSetStub(ObjectStub* stub) {
+  link_ = reinterpret_cast<std::uintptr_t>(stub);
+  if (extras_ && !extras_->wanted.isNull()) {
+    extras_->wanted = AcDbHandle();
+    if (extras_->empty()) extras_.reset();
+  }
+}
+
+void AcDbObject::ovSetWantedHandle(AcDbHandle h) {
+  if (ovStub()) return;  // a resident object's handle is its stub's
+  if (extras_ && !extras_->wanted.isNull()) {
+    extras_->wanted = AcDbHandle();
+    if (extras_->empty()) extras_.reset();
+  }
+  link_ = 0;
+  if (h.isNull()) return;
+  if (h.value() >> 63) {
+    extras().wanted = h;
+    return;
+  }
+  link_ = (static_cast<std::uintptr_t>(h.value()) << 1) | kWantedBit;
+}
+
+void AcDbObject::ovSetExtensionDictionary(AcDbObjectId id) {
+  if (id.isNull() && !extras_) return;
+  extras().xdict = id;
+}
+
+const AcDbObjectIdArray& AcDbObject::getPersistentReactors() const {
+  static const AcDbObjectIdArray none;
+  return extras_ ? extras_->reactors : none;
+}
+
+void AcDbObject::ovSetPersistentReactors(AcDbObjectIdArray ids) {
+  if (ids.empty() && !extras_) return;
+  extras().reactors = std::move(ids);
+}
+
+AcDbObjectId AcDbObject::objectId() const { return ovStub() ? AcDbObjectId(ovStub()) : AcDbObjectId(); }
+AcDbDatabase* AcDbObject::database() const { return ovStub() ? ovStub()->database : nullptr; }
+AcDbHandle AcDbObject::handle() const { return ovStub() ? AcDbHandle(ovStub()->handle) : AcDbHandle(); }
 
 Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId owner) {
   owner_ = owner;
@@ -41,59 +95,59 @@ Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId owner) {
 }
 
 bool AcDbObject::isReadEnabled() const {
-  return !stub_ || stub_->readers > 0 || stub_->writer || stub_->notifiers > 0;
+  return !ovStub() || ovStub()->readers > 0 || ovStub()->writer || ovStub()->notifiers > 0;
 }
-bool AcDbObject::isWriteEnabled() const { return !stub_ || stub_->writer; }
-bool AcDbObject::isNotifyEnabled() const { return stub_ && stub_->notifiers > 0; }
-bool AcDbObject::isErased() const { return stub_ && stub_->erased; }
-bool AcDbObject::isUndoing() const { return stub_ && stub_->undoing; }
-bool AcDbObject::isNewObject() const { return !stub_; }
+bool AcDbObject::isWriteEnabled() const { return !ovStub() || ovStub()->writer; }
+bool AcDbObject::isNotifyEnabled() const { return ovStub() && ovStub()->notifiers > 0; }
+bool AcDbObject::isErased() const { return ovStub() && ovStub()->erased; }
+bool AcDbObject::isUndoing() const { return ovStub() && ovStub()->undoing; }
+bool AcDbObject::isNewObject() const { return !ovStub(); }
 
 Acad::ErrorStatus AcDbObject::close() {
-  if (!stub_) return Acad::eOk;
-  if (stub_->writer) {
-    stub_->writer = false;
-    if (stub_->database) stub_->database->ovNotifyModified(this);
+  if (!ovStub()) return Acad::eOk;
+  if (ovStub()->writer) {
+    ovStub()->writer = false;
+    if (ovStub()->database) ovStub()->database->ovNotifyModified(this);
     return Acad::eOk;
   }
-  if (stub_->readers > 0) {
-    --stub_->readers;
+  if (ovStub()->readers > 0) {
+    --ovStub()->readers;
     return Acad::eOk;
   }
-  if (stub_->notifiers > 0) {
-    --stub_->notifiers;
+  if (ovStub()->notifiers > 0) {
+    --ovStub()->notifiers;
     return Acad::eOk;
   }
   return Acad::eNotOpenForRead;
 }
 
 Acad::ErrorStatus AcDbObject::upgradeOpen() {
-  if (!stub_) return Acad::eOk;
-  if (stub_->writer) return Acad::eWasOpenForWrite;
-  if (stub_->readers > 1) return Acad::eWasOpenForRead;
-  if (stub_->readers == 0) return Acad::eNotOpenForRead;
-  stub_->readers = 0;
-  stub_->writer = true;
+  if (!ovStub()) return Acad::eOk;
+  if (ovStub()->writer) return Acad::eWasOpenForWrite;
+  if (ovStub()->readers > 1) return Acad::eWasOpenForRead;
+  if (ovStub()->readers == 0) return Acad::eNotOpenForRead;
+  ovStub()->readers = 0;
+  ovStub()->writer = true;
   ov::db::beforeModify(this);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbObject::downgradeOpen() {
-  if (!stub_) return Acad::eOk;
-  if (!stub_->writer) return Acad::eNotOpenForWrite;
-  stub_->writer = false;
-  if (stub_->database) stub_->database->ovNotifyModified(this);
-  stub_->readers = 1;
+  if (!ovStub()) return Acad::eOk;
+  if (!ovStub()->writer) return Acad::eNotOpenForWrite;
+  ovStub()->writer = false;
+  if (ovStub()->database) ovStub()->database->ovNotifyModified(this);
+  ovStub()->readers = 1;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbObject::erase(bool erasing) {
-  if (!stub_) return Acad::eNotInDatabase;
-  if (!stub_->writer) return Acad::eNotOpenForWrite;
+  if (!ovStub()) return Acad::eNotInDatabase;
+  if (!ovStub()->writer) return Acad::eNotOpenForWrite;
   if (erasing && !ovMayBeErased()) return Acad::eCannotBeErasedByCaller;
-  if (stub_->erased == erasing) return erasing ? Acad::eWasErased : Acad::eOk;
-  stub_->erased = erasing;
-  if (stub_->database) stub_->database->ovNotifyErased(this, erasing);
+  if (ovStub()->erased == erasing) return erasing ? Acad::eWasErased : Acad::eOk;
+  ovStub()->erased = erasing;
+  if (ovStub()->database) ovStub()->database->ovNotifyErased(this, erasing);
   return Acad::eOk;
 }
 
@@ -137,7 +191,7 @@ std::size_t itemSize(const Tag& t) {
 }  // namespace
 
 Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& given, bool checkRegistration) {
-  if (stub_ && !stub_->writer) return Acad::eNotOpenForWrite;
+  if (ovStub() && !ovStub()->writer) return Acad::eNotOpenForWrite;
   // Markers (-3) are passed over and 16-bit values of 1071 widened; lists
   // that need either are copied first, the others are read where they stand.
   const bool plain = std::none_of(given.begin(), given.end(), [](const Tag& t) {
@@ -258,72 +312,78 @@ void AcDbObject::ovTransformXData(const AcGeMatrix3d& xform) {
 // ---- extension dictionary and reactors ------------------------------------------
 
 Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
-  if (!stub_ || !stub_->database) return Acad::eNotInDatabase;
-  if (!xdict_.isNull() && xdict_.isValid() && !xdict_.isErased()) return Acad::eAlreadyInDb;
+  if (!ovStub() || !ovStub()->database) return Acad::eNotInDatabase;
+  const AcDbObjectId current = extensionDictionary();
+  if (!current.isNull() && current.isValid() && !current.isErased()) return Acad::eAlreadyInDb;
   auto* dict = new AcDbDictionary();
   dict->setTreatElementsAsHard(true);
   AcDbObjectId id;
-  Acad::ErrorStatus es = stub_->database->ovAdd(id, dict, objectId());
+  Acad::ErrorStatus es = ovStub()->database->ovAdd(id, dict, objectId());
   if (es != Acad::eOk) {
     delete dict;
     return es;
   }
   dict->addPersistentReactor(objectId());
   dict->close();
-  xdict_ = id;
+  extras().xdict = id;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
-  if (xdict_.isNull()) return Acad::eOk;
-  AcDbDictionary* dict = ov::db::peek<AcDbDictionary>(xdict_);
+  const AcDbObjectId xdict = extensionDictionary();
+  if (xdict.isNull()) return Acad::eOk;
+  AcDbDictionary* dict = ov::db::peek<AcDbDictionary>(xdict);
   if (dict && dict->numEntries() > 0) return Acad::eContainerNotEmpty;
-  if (dict && !xdict_.isErased()) {
+  if (dict && !xdict.isErased()) {
     AcDbObject* obj = nullptr;
-    if (acdbOpenObject(obj, xdict_, AcDb::kForWrite) == Acad::eOk) {
+    if (acdbOpenObject(obj, xdict, AcDb::kForWrite) == Acad::eOk) {
       obj->erase();
       obj->close();
     }
   }
-  xdict_ = AcDbObjectId();
+  extras_->xdict = AcDbObjectId();
   return Acad::eOk;
 }
 
 void AcDbObject::addReactor(AcDbObjectReactor* reactor) const {
-  if (!stub_ || !reactor) return;
-  auto& r = stub_->reactorsToChange();
+  if (!ovStub() || !reactor) return;
+  auto& r = ovStub()->reactorsToChange();
   if (std::find(r.begin(), r.end(), reactor) == r.end()) r.push_back(reactor);
 }
 
 void AcDbObject::removeReactor(AcDbObjectReactor* reactor) const {
-  if (!stub_ || stub_->reactors().empty()) return;
-  auto& r = stub_->reactorsToChange();
+  if (!ovStub() || ovStub()->reactors().empty()) return;
+  auto& r = ovStub()->reactorsToChange();
   r.erase(std::remove(r.begin(), r.end(), reactor), r.end());
 }
 
 void AcDbObject::addPersistentReactor(AcDbObjectId id) {
-  if (id.isNull() || std::find(reactors_.begin(), reactors_.end(), id) != reactors_.end()) return;
-  reactors_.push_back(id);
+  if (id.isNull()) return;
+  AcDbObjectIdArray& reactors = extras().reactors;
+  if (std::find(reactors.begin(), reactors.end(), id) != reactors.end()) return;
+  reactors.push_back(id);
 }
 
 Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId id) {
-  auto it = std::find(reactors_.begin(), reactors_.end(), id);
-  if (it == reactors_.end()) return Acad::eKeyNotFound;
-  reactors_.erase(it);
+  if (!extras_) return Acad::eKeyNotFound;
+  AcDbObjectIdArray& reactors = extras_->reactors;
+  auto it = std::find(reactors.begin(), reactors.end(), id);
+  if (it == reactors.end()) return Acad::eKeyNotFound;
+  reactors.erase(it);
   return Acad::eOk;
 }
 
 AcRxObject* AcDbObject::clone() const {
   AcDbObject* copy = ovCopy();
   copy->owner_ = AcDbObjectId();
-  copy->xdict_ = AcDbObjectId();
-  copy->reactors_.clear();
+  copy->ovDropOwnedLinks();
   return copy;
 }
 
 void AcDbObject::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
-  if (!xdict_.isNull()) visit(xdict_, ov::db::RefKind::HardOwner);
-  for (AcDbObjectId& r : reactors_) visit(r, ov::db::RefKind::SoftPointer);
+  if (!extras_) return;
+  if (!extras_->xdict.isNull()) visit(extras_->xdict, ov::db::RefKind::HardOwner);
+  for (AcDbObjectId& r : extras_->reactors) visit(r, ov::db::RefKind::SoftPointer);
 }
 
 void ov::db::visitKeptReferences(TagList& kept, const ReferenceVisitor& visit) {
@@ -332,7 +392,7 @@ void ov::db::visitKeptReferences(TagList& kept, const ReferenceVisitor& visit) {
 }
 
 void AcDbObject::ovOwnedObjects(AcDbObjectIdArray& ids) const {
-  if (!xdict_.isNull()) ids.push_back(xdict_);
+  if (extras_ && !extras_->xdict.isNull()) ids.push_back(extras_->xdict);
 }
 
 void AcDbObject::describe(ov::db::TableBuilder<AcDbObject>&) {}

@@ -9,7 +9,9 @@
 // only opens and closes it. The object comes out of the add open for write.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,8 +126,8 @@ class AcDbObject : public AcRxObject {
   // drawings, which translates its handles).
   void ovReplaceXData(const std::vector<ov::db::XDataApp>& apps) { xdata_ = ov::db::XDataStore(apps); }
 
-  AcDbObjectId extensionDictionary() const { return xdict_; }
-  void ovSetExtensionDictionary(AcDbObjectId id) { xdict_ = id; }
+  AcDbObjectId extensionDictionary() const { return extras_ ? extras_->xdict : AcDbObjectId(); }
+  void ovSetExtensionDictionary(AcDbObjectId id);
   Acad::ErrorStatus createExtensionDictionary();
   Acad::ErrorStatus releaseExtensionDictionary();
 
@@ -133,8 +135,8 @@ class AcDbObject : public AcRxObject {
   void removeReactor(AcDbObjectReactor* reactor) const;
   void addPersistentReactor(AcDbObjectId id);
   Acad::ErrorStatus removePersistentReactor(AcDbObjectId id);
-  const AcDbObjectIdArray& getPersistentReactors() const { return reactors_; }
-  void ovSetPersistentReactors(AcDbObjectIdArray ids) { reactors_ = std::move(ids); }
+  const AcDbObjectIdArray& getPersistentReactors() const;
+  void ovSetPersistentReactors(AcDbObjectIdArray ids);
 
   // A copy that belongs to no database (no owner, no extension dictionary).
   AcRxObject* clone() const override;
@@ -154,11 +156,18 @@ class AcDbObject : public AcRxObject {
   virtual Acad::ErrorStatus ovBecameResident() { return Acad::eOk; }
   // Erasing may be refused (tables, model space).
   virtual bool ovMayBeErased() const { return true; }
-  // The handle the next add should give this object (file readers).
-  void ovSetWantedHandle(AcDbHandle h) { wantedHandle_ = h; }
-  AcDbHandle ovWantedHandle() const { return wantedHandle_; }
-  ov::db::ObjectStub* ovStub() const { return stub_; }
-  void ovSetStub(ov::db::ObjectStub* stub) { stub_ = stub; }
+  // The handle the next add should give this object (file readers); only
+  // an object outside a database has one.
+  void ovSetWantedHandle(AcDbHandle h);
+  AcDbHandle ovWantedHandle() const {
+    if (link_ & kWantedBit) return AcDbHandle(link_ >> 1);
+    return extras_ && !ovStub() ? extras_->wanted : AcDbHandle();
+  }
+  ov::db::ObjectStub* ovStub() const {
+    return (link_ & kWantedBit) ? nullptr : reinterpret_cast<ov::db::ObjectStub*>(link_);
+  }
+  // Making the object resident ends its wanted handle.
+  void ovSetStub(ov::db::ObjectStub* stub);
   // Moves extended-data positions, displacements, distances and scales
   // along with the object (codes 1011-1013, 1041, 1042).
   void ovTransformXData(const AcGeMatrix3d& xform);
@@ -170,14 +179,41 @@ class AcDbObject : public AcRxObject {
   AcDbObject(const AcDbObject& other);
   AcDbObject& operator=(const AcDbObject& other);
 
+  // Forgets the extension dictionary and persistent reactors (copies that
+  // must not share them).
+  void ovDropOwnedLinks() {
+    if (extras_) extras_->dropLinks();
+  }
+
   AcDbObjectId owner_;
   ov::db::XDataStore xdata_;
-  AcDbObjectId xdict_;
-  AcDbObjectIdArray reactors_;
 
  private:
-  ov::db::ObjectStub* stub_ = nullptr;
-  AcDbHandle wantedHandle_;
+  // What few objects have, kept out of the many that have none: a drawing
+  // holds objects by the million, most without an extension dictionary or
+  // persistent reactors.
+  struct Extras {
+    AcDbObjectId xdict;
+    AcDbObjectIdArray reactors;
+    AcDbHandle wanted;  // a wanted handle too large to share the stub's word
+    void dropLinks() {
+      xdict = AcDbObjectId();
+      reactors.clear();
+    }
+    bool empty() const { return xdict.isNull() && reactors.empty() && wanted.isNull(); }
+  };
+  Extras& extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+  }
+  void copyLinksFrom(const AcDbObject& other);
+
+  // The stub of a resident object, or (with the low bit set) the handle an
+  // object outside a database wants, shifted up one bit: one word for
+  // both, since an object has a wanted handle only until it has a stub.
+  static constexpr std::uintptr_t kWantedBit = 1;
+  std::uintptr_t link_ = 0;
+  std::unique_ptr<Extras> extras_;
 };
 
 // Opens the object of id. openErased lets an erased object be opened.

@@ -59,7 +59,8 @@ void AcDbPoint::describe(ov::db::TableBuilder<AcDbPoint>& t) {
 
 AcDbFace::AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3,
                    bool e0, bool e1, bool e2, bool e3)
-    : v_{p0, p1, p2, p3}, invisible_((e0 ? 0 : 1) | (e1 ? 0 : 2) | (e2 ? 0 : 4) | (e3 ? 0 : 8)) {}
+    : invisible_(static_cast<std::int16_t>((e0 ? 0 : 1) | (e1 ? 0 : 2) | (e2 ? 0 : 4) | (e3 ? 0 : 8))),
+      v_{p0, p1, p2, p3} {}
 
 AcDbFace::AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2, bool e0, bool e1,
                    bool e2, bool e3)

@@ -52,8 +52,9 @@ class AcDbFace : public AcDbEntity {
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
  private:
+  // First, so that it takes the entity's spare tail bytes.
+  std::int16_t invisible_ = 0;  // bit i: edge i hidden
   AcGePoint3d v_[4];
-  int invisible_ = 0;  // bit i: edge i hidden
 };
 
 // 2D solid and trace: four corners in their plane's coordinates.

@@ -304,8 +304,7 @@ Acad::ErrorStatus AcDbAttribute::setAttributeFromBlock(const AcDbAttributeDefini
   static_cast<AcDbText&>(*this) = static_cast<const AcDbText&>(*def);
   // Only the definition's text data: the attribute keeps its own identity data.
   xdata_.clear();
-  xdict_ = AcDbObjectId();
-  reactors_.clear();
+  ovDropOwnedLinks();
   tag_ = def->tagConst();
   flags_ = def->ovAttributeFlags() & ~(2 | 4 | 8);
   fieldLength_ = def->fieldLength();

@@ -10,6 +10,7 @@
 #include "platform/cad/db/SymbolTables.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -353,4 +354,59 @@ TEST(Database, EntriesAndMembersTakenOutLeaveNoTrace) {
     EXPECT_TRUE(member->getPersistentReactors().empty());
     member->close();
   }
+}
+
+// An object keeps its wanted handle, its stub, its extension dictionary and
+// persistent reactors in shared and lazily made places: each must still
+// answer on its own, through copies and the add.
+TEST(Database, WantedHandlesAndRareLinksKeepTheirMeaning) {
+  AcDbDatabase db;
+  // Small, the largest that shares the stub's word, the smallest that does not, none.
+  for (const std::uint64_t wanted : {0x4711ull, 0x7FFFFFFFFFFFFFFFull, 0x8000000000000001ull, 0ull}) {
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    line->ovSetWantedHandle(AcDbHandle(wanted));
+    EXPECT_EQ(line->ovWantedHandle().value(), wanted);
+    EXPECT_EQ(line->ovStub(), nullptr);
+    EXPECT_TRUE(line->isNewObject());
+    // A data copy never takes the identity along.
+    std::unique_ptr<AcDbObject> copy(line->ovCopy());
+    EXPECT_TRUE(copy->ovWantedHandle().isNull());
+    AcDbObjectId id;
+    ASSERT_EQ(db.ovAdd(id, line, db.modelSpaceId()), Acad::eOk) << wanted;
+    EXPECT_EQ(line->objectId(), id);
+    EXPECT_TRUE(line->ovWantedHandle().isNull());
+    if (wanted) EXPECT_EQ(id.handle().value(), wanted);
+    // Setting a wanted handle on a resident object leaves its identity alone.
+    line->ovSetWantedHandle(AcDbHandle(0x99));
+    EXPECT_EQ(line->objectId(), id);
+    line->close();
+  }
+
+  auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+  AcDbObjectId lineId;
+  ASSERT_EQ(db.ovAdd(lineId, line, db.modelSpaceId()), Acad::eOk);
+  EXPECT_TRUE(line->extensionDictionary().isNull());
+  EXPECT_TRUE(line->getPersistentReactors().empty());
+  ASSERT_EQ(line->createExtensionDictionary(), Acad::eOk);
+  const AcDbObjectId xdict = line->extensionDictionary();
+  line->addPersistentReactor(db.modelSpaceId());
+  line->addPersistentReactor(db.modelSpaceId());
+  ASSERT_EQ(line->getPersistentReactors().size(), 1u);
+  // Data copies carry both; assigning a copy without them clears them.
+  std::unique_ptr<AcDbObject> copy(line->ovCopy());
+  EXPECT_EQ(copy->extensionDictionary(), xdict);
+  EXPECT_EQ(copy->getPersistentReactors(), line->getPersistentReactors());
+  std::unique_ptr<AcRxObject> cloned(line->clone());
+  auto* clone = static_cast<AcDbObject*>(cloned.get());
+  EXPECT_TRUE(clone->extensionDictionary().isNull());
+  EXPECT_TRUE(clone->getPersistentReactors().empty());
+  copy->ovAssign(*clone);
+  EXPECT_TRUE(copy->extensionDictionary().isNull());
+  EXPECT_TRUE(copy->getPersistentReactors().empty());
+  EXPECT_EQ(line->removePersistentReactor(db.modelSpaceId()), Acad::eOk);
+  EXPECT_EQ(line->removePersistentReactor(db.modelSpaceId()), Acad::eKeyNotFound);
+  EXPECT_EQ(line->releaseExtensionDictionary(), Acad::eOk);
+  EXPECT_TRUE(line->extensionDictionary().isNull());
+  EXPECT_TRUE(xdict.isErased());
+  line->close();
 }
