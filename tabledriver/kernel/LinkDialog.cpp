@@ -255,11 +255,11 @@ BOOL CKeySelect::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (id == IDOK && code == BN_CLICKED) {
-    EndDialog(1);
+    EndDialog(IDOK);
     return TRUE;
   }
   if ((id == IDCANCEL && code == BN_CLICKED) || id == kCloseCommand) {
-    EndDialog(2);
+    EndDialog(IDCANCEL);
     return TRUE;
   }
   return CDialog::OnCommand(wParam, lParam);

@@ -51,11 +51,11 @@ BOOL CYN_Msg::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
-    EndDialog(1);
+    EndDialog(IDOK);
     return TRUE;
   }
   if (LOWORD(wParam) == IDCANCEL && HIWORD(wParam) == BN_CLICKED) {
-    EndDialog(2);
+    EndDialog(IDCANCEL);
     return TRUE;
   }
   return CDialog::OnCommand(wParam, lParam);

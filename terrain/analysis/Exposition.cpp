@@ -327,7 +327,7 @@ BOOL CExpo3dDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       choose_direction();
       return TRUE;
     case kRun:
-      if (read_fields()) EndDialog(1);
+      if (read_fields()) EndDialog(IDOK);
       return TRUE;
     case kHelp:
       show_help();
