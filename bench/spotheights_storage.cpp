@@ -84,4 +84,11 @@ BENCHMARK(BM_RebuildAndWrite)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark:
 
 }  // namespace
 
-int main(int argc, char** argv) { return ov::bench::run_with_flat_cost(argc, argv, "per_point_us"); }
+int main(int argc, char** argv) {
+  const int status = ov::bench::run_with_flat_cost(argc, argv, "per_point_us");
+  // The models let go of their drawings while the documents are still open:
+  // at exit the document manager may be gone before the list of models.
+  g_docDataList.clear();
+  acDocManager->ovCloseAll();
+  return status;
+}

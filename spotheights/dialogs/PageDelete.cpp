@@ -278,7 +278,7 @@ void CPageDelete::deleteObject(AcDbObjectId id) {
     }
     std::vector<AcDbObjectId> curves;
     for (const CSlopeConnection* c : point->m_connections)
-      curves.push_back(c->m_isArc ? c->arcId() : c->lineId());
+      curves.push_back(c->isArc() ? c->arcId() : c->lineId());
     for (AcDbObjectId c : curves)
       if (!deleteConnection(c, point->blockId())) break;
     return;
@@ -323,9 +323,8 @@ bool CPageDelete::commitDeletion() {
                                                                     s.deletedConnections.end());
   const std::unordered_set<const CSlopePoint*> gonePoints(s.deletedPoints.begin(), s.deletedPoints.end());
   if (model) {
-    std::erase_if(model->m_connections,
-                  [&](const CSlopeConnection* c) { return goneConnections.count(c) > 0; });
-    std::erase_if(model->m_points, [&](const CSlopePoint* p) { return gonePoints.count(p) > 0; });
+    model->m_connections.eraseIf([&](const CSlopeConnection* c) { return goneConnections.count(c) > 0; });
+    model->m_points.eraseIf([&](const CSlopePoint* p) { return gonePoints.count(p) > 0; });
   }
   for (CSlopeConnection* c : s.deletedConnections) {
     for (CSlopePoint* end : c->m_points) removeFirst(end->m_connections, c);

@@ -214,7 +214,7 @@ bool CPageMainPointData::eraseFromDrawing(AcDbObjectId id) {
     }
     std::vector<AcDbObjectId> curves;
     for (const CSlopeConnection* c : point->m_connections)
-      curves.push_back(c->m_isArc ? c->arcId() : c->lineId());
+      curves.push_back(c->isArc() ? c->arcId() : c->lineId());
     entity->close();
     bool ok = true;
     for (AcDbObjectId curve : curves)

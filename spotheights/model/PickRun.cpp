@@ -133,8 +133,8 @@ void rejoin(CSlopePoint* p) {
   auto* c = new CSlopeConnection;
   c->setPoint(0, a->position());
   c->setPoint(1, b->position());
-  if (p->m_connections.front()->m_isArc) {
-    c->m_isArc = true;
+  if (p->m_connections.front()->isArc()) {
+    c->setArc(true);
     c->setArcMidPoint(p->position());
   }
   c->updateDrawing();
@@ -159,7 +159,7 @@ bool undoRunStep(PickRunState& state) {
   const bool split = p->m_split;
   const bool repicked = p->m_repicked;
   if (g_lastConnection && g_pickStep > 0) {
-    const bool arc = g_lastConnection->m_isArc;
+    const bool arc = g_lastConnection->isArc();
     if ((state.options & kOptLine) && arc) state.options ^= kOptArc | kOptLine;
     if ((state.options & kOptArc) && !arc) state.options ^= kOptArc | kOptLine;
     if (repicked) popStep(p);

@@ -65,10 +65,11 @@ void CPickSession::resolve(double polylineTolerance, CSlopePoint** found) {
   CSlopeModel* model = currentModel();
   if (!model) return;
   const AcGeTol& tol = g_settings.pointTolerance;
-  for (CSlopePoint* point : model->m_points) {
+  const auto atPick = [&](const CSlopePoint* point) {
     const AcGePoint3d at = point->position();
-    if (!mayLieOnSegment(at, at, m_lastPoint, tol.equalPoint(), false)) continue;
-    if (!point->position().isEqualTo(m_lastPoint, tol)) continue;
+    return mayLieOnSegment(at, at, m_lastPoint, tol.equalPoint(), false) && at.isEqualTo(m_lastPoint, tol);
+  };
+  if (CSlopePoint* point = model->m_points.findFirst(lookupBox(m_lastPoint, tol.equalPoint()), atPick)) {
     m_foundBlock = point->blockId();
     m_foundPoint = point;
     if (found) *found = point;
@@ -78,13 +79,16 @@ void CPickSession::resolve(double polylineTolerance, CSlopePoint** found) {
           *it = point;
           break;
         }
-    break;
   }
-  for (CSlopeConnection* c : model->m_connections) {
-    if (!connectionContains(c, m_lastPoint, polylineTolerance)) continue;
-    if (!c->m_isArc) m_hitLine = c->m_lineId;
+  // A straight connection's test fails outside its box; an arc is asked
+  // wherever the pick is.
+  const auto under = [&](const CSlopeConnection* c) {
+    return connectionContains(c, m_lastPoint, polylineTolerance);
+  };
+  if (CSlopeConnection* c =
+          model->m_connections.findFirst(lookupBox(m_lastPoint, AcGeContext::gTol.equalPoint()), under)) {
+    if (!c->isArc()) m_hitLine = c->m_lineId;
     m_connectionUnder = c;
-    break;
   }
 }
 
@@ -155,7 +159,7 @@ void connectPoints(CSlopePoint* p, CSlopePoint* q, CSlopeConnection* split, CSlo
     k->setPoint(0, q->position());
     k->setPoint(1, p->position());
     if (arcMiddle) {
-      k->m_isArc = true;
+      k->setArc(true);
       k->setArcMidPoint(*arcMiddle);
     }
     k->updateDrawing();
@@ -178,7 +182,7 @@ bool splitConnectionAt(CSlopePoint* p, CSlopeConnection* c) {
   // so a connection that cannot be split stays whole.
   std::vector<AcDbObjectId> parts = {c->m_arrowId, c->m_slopeTextId, c->m_distanceTextId};
   if (!c->m_projectionId.isNull()) parts.push_back(c->m_projectionId);
-  if (!c->m_isArc) parts.push_back(c->m_lineId);
+  if (!c->isArc()) parts.push_back(c->m_lineId);
   for (AcDbObjectId id : parts) {
     AcDbObject* object = nullptr;
     if (acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return false;
@@ -186,7 +190,7 @@ bool splitConnectionAt(CSlopePoint* p, CSlopeConnection* c) {
   }
   AcGePoint3d P = p->position();
   AcDbObjectId firstCurve, secondCurve;
-  if (c->m_isArc) {
+  if (c->isArc()) {
     AcDbCurve* curve = nullptr;
     if (acdbOpenObject(curve, c->m_arcId, AcDb::kForWrite) == Acad::eOk) {
       AcGePoint3d S;
@@ -214,8 +218,8 @@ bool splitConnectionAt(CSlopePoint* p, CSlopeConnection* c) {
     auto* k = new CSlopeConnection;
     k->setPoint(0, a);
     k->setPoint(1, b);
-    if (c->m_isArc) {
-      k->m_isArc = true;
+    if (c->isArc()) {
+      k->setArc(true);
       k->m_arcId = curve;
     }
     k->updateDrawing();

@@ -145,9 +145,11 @@ void CSlopeConnection::setPoint(int index, const AcGePoint3d& p) {
   switch (index) {
     case 0:
       m_startPos = p;
+      m_slot.moved();
       break;
     case 1:
       m_endPos = p;
+      m_slot.moved();
       break;
     case 2:
       m_arcMidPos = p;
@@ -155,6 +157,21 @@ void CSlopeConnection::setPoint(int index, const AcGePoint3d& p) {
     default:
       break;
   }
+}
+
+void CSlopeConnection::setArc(bool arc) {
+  if (arc == m_isArc) return;
+  m_isArc = arc;
+  m_slot.moved();
+}
+
+PlanBox planBoxOf(const CSlopeConnection& c) {
+  if (c.isArc()) {
+    PlanBox box;
+    box.everywhere = true;
+    return box;
+  }
+  return planBoxOf(c.startPos(), c.endPos());
 }
 
 bool CSlopeConnection::highlight() { return highlightEach(*this, true); }
@@ -166,8 +183,7 @@ bool mayLieOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint
   // a rounding outside the box: the margin allows far more than that for
   // every segment that comes that near (its coordinates are then about the
   // position's).
-  const double margin = std::fabs(tolerance) +
-                        1e-9 * (1.0 + std::fabs(position.x) + std::fabs(position.y) + std::fabs(position.z));
+  const double margin = segmentBoxMargin(position, tolerance);
   const auto outside = [&](double p, double u, double v) {
     return p < std::min(u, v) - margin || p > std::max(u, v) + margin;
   };
@@ -176,10 +192,10 @@ bool mayLieOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint
 }
 
 bool connectionContains(const CSlopeConnection* c, const AcGePoint3d& position, double polylineTolerance) {
-  if (!c->m_isArc) {
-    if (!mayLieOnSegment(c->m_startPos, c->m_endPos, position, AcGeContext::gTol.equalPoint(), false))
+  if (!c->isArc()) {
+    if (!mayLieOnSegment(c->startPos(), c->endPos(), position, AcGeContext::gTol.equalPoint(), false))
       return false;
-    const AcGeLineSeg3d segment(c->m_startPos, c->m_endPos);
+    const AcGeLineSeg3d segment(c->startPos(), c->endPos());
     return segment.isOn(position, AcGeContext::gTol);
   }
   AcDbEntity* entity = nullptr;
@@ -189,7 +205,7 @@ bool connectionContains(const CSlopeConnection* c, const AcGePoint3d& position, 
     AcGePoint3d start, end, middle;
     AcGeCircArc3d through;
     on = arcCurvePoints(entity, start, end, middle) &&
-         arcThrough(through, c->m_startPos, middle, c->m_endPos) && through.isOn(position, AcGeContext::gTol);
+         arcThrough(through, c->startPos(), middle, c->endPos()) && through.isOn(position, AcGeContext::gTol);
   } else if (auto* poly = AcDb3dPolyline::cast(entity)) {
     std::vector<AcGePoint3d> vertices;
     if (collectPolylineVertices(poly, vertices) && vertices.size() >= 2) {

@@ -10,6 +10,7 @@
 #include "platform/cad/db/ObjectId.h"
 #include "platform/cad/ge/Point2d.h"
 #include "platform/cad/ge/Point3d.h"
+#include "spotheights/model/IndexedList.h"
 
 class AcDb3dPolyline;
 class AcDbCurve;
@@ -26,8 +27,11 @@ class CSlopeConnection {
   CSlopeConnection(const CSlopeConnection&) = delete;
   CSlopeConnection& operator=(const CSlopeConnection&) = delete;
 
+  // 0 the start, 1 the end, 2 the arc's middle.
   void setPoint(int index, const AcGePoint3d& p);
   AcGePoint3d endPoint(int index) const { return index == 0 ? m_startPos : m_endPos; }
+  const AcGePoint3d& startPos() const { return m_startPos; }
+  const AcGePoint3d& endPos() const { return m_endPos; }
   void setArcMidPoint(const AcGePoint3d& p) { m_arcMidPos = p; }
   AcDbObjectId lineId() const { return m_lineId; }
   AcDbObjectId arcId() const { return m_arcId; }
@@ -44,6 +48,7 @@ class CSlopeConnection {
   // The drawn curve: the arc when the arc flag is set, else the line.
   AcDbObjectId curveId() const { return m_isArc ? m_arcId : m_lineId; }
   bool isArc() const { return m_isArc; }
+  void setArc(bool arc);
 
   bool highlight();
   bool unhighlight();
@@ -68,7 +73,8 @@ class CSlopeConnection {
   std::string annotationText(int which) const;
   bool placeText(AcGePoint3d& position, double& rotation, int which, double offset) const;
 
-  bool m_isArc = false;
+  // Its place in the model's list and in the list's index by position.
+  IndexSlot m_slot;
   std::vector<CSlopePoint*> m_points;
   AcGePoint3d m_slopeTextPosition;
   AcGePoint3d m_distanceTextPosition;
@@ -79,8 +85,6 @@ class CSlopeConnection {
   AcGePoint3d m_prevStart;
   AcGePoint3d m_prevEnd;
   AcGePoint3d m_prevMiddle;
-  AcGePoint3d m_startPos;
-  AcGePoint3d m_endPos;
   AcGePoint3d m_arcMidPos;
   double m_sagitta = 0.0;
   AcGePoint3d m_curveMiddle;
@@ -99,11 +103,21 @@ class CSlopeConnection {
   const double m_headHalfWidth = 0.1;
 
  private:
+  // The ends and the arc flag are what the model's index files a
+  // connection by: they change through setPoint and setArc only.
+  bool m_isArc = false;
+  AcGePoint3d m_startPos;
+  AcGePoint3d m_endPos;
+
   // The text step of updateGeometry: strings, heights, styles and places.
   void updateTexts(AcDbText* slopeText, AcDbText* distanceText);
   // Moves a text that keeps its place along with the connection.
   void placeKeptText(AcDbText* text) const;
 };
+
+// The box a connection is filed by in the model's index: its ends' box in
+// plan, none for an arc (its curve lives in the drawing).
+PlanBox planBoxOf(const CSlopeConnection& c);
 
 // The arrow's vertex count of an arrow type (3, 6, 4); fallback for others.
 int arrowVertexCount(std::uint32_t arrowType, int fallback);

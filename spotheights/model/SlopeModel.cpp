@@ -189,28 +189,32 @@ bool erasePoint(CSlopePoint* point) {
 }
 
 bool validatePointPosition(const AcGePoint3d& position, const CSlopePoint* self) {
-  const CSlopeModel* model = currentModel();
+  CSlopeModel* model = currentModel();
   if (!model) return true;
   const AcGeTol& tol = g_settings.pointTolerance;
   const AcGePoint3d flat = plan(position);
-  for (const CSlopePoint* point : model->m_points) {
-    if (point == self) continue;
+  // Another point at the same place in plan but at another height.
+  const auto clashes = [&](const CSlopePoint* point) {
+    if (point == self) return false;
     const AcGePoint3d at = point->position();
-    if (!mayLieOnSegment(at, at, flat, tol.equalPoint(), true)) continue;
-    if (plan(point->position()).isEqualTo(flat, tol) && !point->position().isEqualTo(position, tol))
-      return false;
-  }
-  for (const CSlopeConnection* c : model->m_connections) {
-    if (c->m_isArc) continue;
-    if (!mayLieOnSegment(c->m_startPos, c->m_endPos, flat, AcGeContext::gTol.equalPoint(), true)) continue;
+    if (!mayLieOnSegment(at, at, flat, tol.equalPoint(), true)) return false;
+    return plan(at).isEqualTo(flat, tol) && !at.isEqualTo(position, tol);
+  };
+  if (model->m_points.findFirst(lookupBox(flat, tol.equalPoint()), clashes)) return false;
+  // A straight connection (not one of its own) passing there in plan but
+  // not at that height.
+  const double onTolerance = AcGeContext::gTol.equalPoint();
+  const auto crosses = [&](const CSlopeConnection* c) {
+    if (c->isArc()) return false;
+    if (!mayLieOnSegment(c->startPos(), c->endPos(), flat, onTolerance, true)) return false;
     if (self &&
         std::find(self->m_connections.begin(), self->m_connections.end(), c) != self->m_connections.end())
-      continue;
+      return false;
     const AcGeLineSeg3d segment(c->endPoint(0), c->endPoint(1));
     const AcGeLineSeg3d flatSegment(plan(c->endPoint(0)), plan(c->endPoint(1)));
-    if (flatSegment.isOn(flat, AcGeContext::gTol) && !segment.isOn(position, AcGeContext::gTol)) return false;
-  }
-  return true;
+    return flatSegment.isOn(flat, AcGeContext::gTol) && !segment.isOn(position, AcGeContext::gTol);
+  };
+  return !model->m_connections.findFirst(lookupBox(flat, onTolerance), crosses);
 }
 
 // ---- the model's writer and reader: the drawing's extended data -------------------------------
@@ -342,8 +346,8 @@ bool CSlopeModel::rebuildModel() {
     if (role == "L") {
       c->m_lineId = id;
       if (auto* line = AcDbLine::cast(entity)) {
-        c->m_startPos = line->startPoint();
-        c->m_endPos = line->endPoint();
+        c->setPoint(0, line->startPoint());
+        c->setPoint(1, line->endPoint());
       }
     } else if (role == "A") {
       c->m_arrowId = id;
@@ -356,9 +360,12 @@ bool CSlopeModel::rebuildModel() {
     } else if (role == "CONN_PROJ") {
       c->m_projectionId = id;
     } else if (role == "ARC") {
-      c->m_isArc = true;
+      c->setArc(true);
       c->m_arcId = id;
-      arcCurvePoints(entity, c->m_startPos, c->m_endPos, c->m_arcMidPos);
+      AcGePoint3d start = c->startPos(), end = c->endPos();
+      arcCurvePoints(entity, start, end, c->m_arcMidPos);
+      c->setPoint(0, start);
+      c->setPoint(1, end);
     }
     entity->close();
   }

@@ -9,9 +9,9 @@
 
 #include "platform/cad/db/ObjectId.h"
 #include "platform/cad/ge/Point3d.h"
-
-class CSlopePoint;
-class CSlopeConnection;
+#include "spotheights/model/IndexedList.h"
+#include "spotheights/model/SlopeConnection.h"
+#include "spotheights/model/SlopePoint.h"
 
 class CSlopeModel {
  public:
@@ -40,8 +40,10 @@ class CSlopeModel {
   // Fills the empty model from model space of the working drawing.
   bool rebuildModel();
 
-  std::vector<CSlopePoint*> m_points;
-  std::vector<CSlopeConnection*> m_connections;
+  // In the order they were added; look-ups by position go through the
+  // lists' index and answer as a walk in this order would.
+  IndexedList<CSlopePoint> m_points;
+  IndexedList<CSlopeConnection> m_connections;
 };
 
 // The module-wide pick step of the running pick run.
@@ -58,6 +60,15 @@ bool erasePoint(CSlopePoint* point);
 bool validatePointPosition(const AcGePoint3d& position, const CSlopePoint* self);
 
 // Removes the first (or last) occurrence of an entry from a list.
+template <class T>
+bool removeFirst(IndexedList<T>& list, const T* item) {
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (*it == item) {
+      list.erase(it);
+      return true;
+    }
+  return false;
+}
 template <class T>
 bool removeFirst(std::vector<T*>& list, const T* item) {
   for (auto it = list.begin(); it != list.end(); ++it)

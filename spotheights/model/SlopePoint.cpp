@@ -127,7 +127,7 @@ CSlopePoint::CSlopePoint(const CSlopePoint& other) {
 
 void CSlopePoint::copyFrom(const CSlopePoint& other) {
   m_blockId = other.m_blockId;
-  m_position = other.m_position;
+  setPosition(other.m_position);
   for (int i = 0; i < 2; ++i) setAnnotationText(i, other.annotationText(i, false));
   m_adjacent = other.m_adjacent;
   m_connections = other.m_connections;
@@ -185,7 +185,7 @@ void CSlopePoint::readFromBlockReference(AcDbObjectId id) {
   if (id.isNull()) return;
   AcDbBlockReference* reference = nullptr;
   if (acdbOpenObject(reference, id, AcDb::kForRead) == Acad::eOk) {
-    m_position = reference->position();
+    setPosition(reference->position());
     reference->close();
   }
   for (int i = 0; i < 2; ++i) {
@@ -331,32 +331,29 @@ bool CSlopePoint::applyPosition(const AcGePoint3d& requested) {
   CSlopeModel* model = currentModel();
   CSlopePoint* other = nullptr;
   if (model)
-    for (CSlopePoint* p : model->m_points)
-      if (p != this && p->position().isEqualTo(target, tol)) {
-        other = p;
-        break;
-      }
+    other = model->m_points.findFirst(lookupBox(target, tol.equalPoint()), [&](const CSlopePoint* p) {
+      return p != this && p->position().isEqualTo(target, tol);
+    });
   if (other) {
     mergePoint(other);
   } else if (model) {
-    for (CSlopeConnection* c : model->m_connections) {
-      if (!connectionContains(c, target, 1e-5)) continue;
-      const bool own = std::find(m_connections.begin(), m_connections.end(), c) != m_connections.end();
-      if (!own) {
-        m_position = target;
-        splitConnectionAt(this, c);
-        target = m_position;
-        g_modelChangedInCommand = true;
-      }
-      break;
+    CSlopeConnection* c = model->m_connections.findFirst(
+        lookupBox(target, AcGeContext::gTol.equalPoint()),
+        [&](const CSlopeConnection* k) { return connectionContains(k, target, 1e-5); });
+    const bool own = c && std::find(m_connections.begin(), m_connections.end(), c) != m_connections.end();
+    if (c && !own) {
+      setPosition(target);
+      splitConnectionAt(this, c);
+      target = m_position;
+      g_modelChangedInCommand = true;
     }
   }
   for (CSlopeConnection* c : m_connections) {
-    if (c->m_startPos.isEqualTo(old, tol)) c->m_startPos = target;
-    if (c->m_endPos.isEqualTo(old, tol)) c->m_endPos = target;
+    if (c->startPos().isEqualTo(old, tol)) c->setPoint(0, target);
+    if (c->endPos().isEqualTo(old, tol)) c->setPoint(1, target);
     c->updateDrawing();
   }
-  m_position = target;
+  setPosition(target);
   updateBlockReference(nullptr);
   return true;
 }

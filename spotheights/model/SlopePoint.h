@@ -11,6 +11,7 @@
 #include "platform/cad/db/ObjectId.h"
 #include "platform/cad/ge/Point3d.h"
 #include "platform/cad/ge/Vector3d.h"
+#include "spotheights/model/IndexedList.h"
 
 class AcDbBlockReference;
 class CSlopeConnection;
@@ -60,7 +61,10 @@ class CSlopePoint {
 
   bool hasBlockReference() const { return !m_blockId.isNull(); }
   AcGePoint3d position() const { return m_position; }
-  void setPosition(const AcGePoint3d& p) { m_position = p; }
+  void setPosition(const AcGePoint3d& p) {
+    m_position = p;
+    m_slot.moved();
+  }
   AcDbObjectId blockId() const { return m_blockId; }
   void setBlockId(AcDbObjectId id) { m_blockId = id; }
   void clearBlockReference() { m_blockId = AcDbObjectId(); }
@@ -95,6 +99,8 @@ class CSlopePoint {
   // the ends of its connections; true when it moved.
   bool applyPosition(const AcGePoint3d& newPosition);
 
+  // Its place in the model's list and in the list's index by position.
+  IndexSlot m_slot;
   bool m_updateInPlace = false;
   bool m_split = false;
   bool m_repicked = false;
@@ -124,3 +130,6 @@ class CSlopePoint {
 
   friend class CSlopeModel;
 };
+
+// The box a point is filed by in the model's index: its place in plan.
+inline PlanBox planBoxOf(const CSlopePoint& p) { return planBoxOf(p.position(), p.position()); }
