@@ -34,8 +34,10 @@ using Costs = std::map<std::string, std::map<std::size_t, double>>;
 
 class Step {
  public:
-  Step(Costs& costs, const char* name, std::size_t n) : costs_(costs), name_(name), n_(n) {}
-  ~Step() { costs_[name_][n_] = (cpuSeconds() - start_) * 1e9 / static_cast<double>(n_); }
+  // The cost of `count` objects (n when not given), noted under size n.
+  Step(Costs& costs, const char* name, std::size_t n, std::size_t count = 0)
+      : costs_(costs), name_(name), n_(n), count_(count ? count : n) {}
+  ~Step() { costs_[name_][n_] = (cpuSeconds() - start_) * 1e9 / static_cast<double>(count_); }
   Step(const Step&) = delete;
   Step& operator=(const Step&) = delete;
 
@@ -43,6 +45,7 @@ class Step {
   Costs& costs_;
   const char* name_;
   std::size_t n_;
+  std::size_t count_;
   double start_ = cpuSeconds();
 };
 
@@ -87,6 +90,16 @@ void groupOfEntities(Costs& costs, std::size_t n) {
     for (const AcDbObjectId id : ids)
       if (group->append(id) != Acad::eOk) fail("member not appended");
   }
+  {
+    const Step step(costs, "group: take out every other member", n, n / 2);
+    for (std::size_t i = 0; i < n; i += 2)
+      if (group->remove(ids[i]) != Acad::eOk) fail("member not taken out");
+  }
+  {
+    const Step step(costs, "group: ask for the members left", n, n / 2);
+    for (std::size_t i = 0; i < n; ++i)
+      if (group->has(ids[i]) != (i % 2 == 1)) fail("wrong membership");
+  }
   group->close();
   {
     const Step step(costs, "group: erase the members", n);
@@ -120,10 +133,70 @@ void dictionaryOfRecords(Costs& costs, std::size_t n) {
       if (rows->getAt(key.c_str(), found) != Acad::eOk || found != ids[i]) fail("entry not found");
     }
   }
+  {
+    const Step step(costs, "dictionary: rename every entry", n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string from = "zeile " + std::to_string(i);
+      const std::string to = "Reihe " + std::to_string(i);
+      if (rows->setName(from.c_str(), to.c_str()) != Acad::eOk) fail("entry not renamed");
+    }
+  }
+  {
+    // Half of them, every other one, as a table loses rows here and there.
+    const Step step(costs, "dictionary: take out every other entry", n, n / 2);
+    for (std::size_t i = 0; i < n; i += 2) {
+      const std::string key = "REIHE " + std::to_string(i);
+      if (rows->remove(key.c_str()) != Acad::eOk) fail("entry not taken out");
+    }
+  }
+  {
+    const Step step(costs, "dictionary: find the entries left", n, n / 2);
+    for (std::size_t i = 1; i < n; i += 2) {
+      AcDbObjectId found;
+      const std::string key = "reihe " + std::to_string(i);
+      if (rows->getAt(key.c_str(), found) != Acad::eOk || found != ids[i]) fail("entry left not found");
+    }
+  }
   rows->close();
   {
     const Step step(costs, "dictionary: erase the entries", n);
     eraseAll(ids);
+  }
+}
+
+void namedGroups(Costs& costs, std::size_t n) {
+  AcDbDatabase db;
+  const std::vector<AcDbObjectId> members = appendPoints(db, n);
+  AcDbDictionary* groups = nullptr;
+  if (db.getGroupDictionary(groups, AcDb::kForWrite) != Acad::eOk) fail("no group dictionary");
+  std::vector<AcDbObjectId> ids(n);
+  {
+    const Step step(costs, "groups: make one per entity", n);
+    for (std::size_t i = 0; i < n; ++i) {
+      auto* group = new AcDbGroup();
+      const std::string name = "G" + std::to_string(i);
+      if (groups->setAt(name.c_str(), group, ids[i]) != Acad::eOk) fail("group not added");
+      if (group->append(members[i]) != Acad::eOk) fail("member not appended");
+      group->close();
+    }
+  }
+  groups->close();
+  {
+    const Step step(costs, "groups: ask each its name", n);
+    for (std::size_t i = 0; i < n; ++i) {
+      AcDbGroup* group = nullptr;
+      if (acdbOpenObject(group, ids[i], AcDb::kForRead) != Acad::eOk) fail("group not opened");
+      std::string name;
+      if (group->getName(name) != Acad::eOk || name != "G" + std::to_string(i)) fail("wrong group name");
+      group->close();
+    }
+  }
+  {
+    const Step step(costs, "groups: take each out by its object", n);
+    if (db.getGroupDictionary(groups, AcDb::kForWrite) != Acad::eOk) fail("no group dictionary");
+    for (std::size_t i = 0; i < n; ++i)
+      if (groups->remove(ids[i]) != Acad::eOk) fail("group not taken out");
+    groups->close();
   }
 }
 
@@ -171,6 +244,7 @@ int main(int argc, char** argv) {
     groupOfEntities(costs, n);
     dictionaryOfRecords(costs, n);
     objectsWithExtendedData(costs, n);
+    namedGroups(costs, n);
   }
   std::printf("%-40s", "CPU ns per object");
   for (const std::size_t n : sizes) std::printf(" %10zu", n);

@@ -8,8 +8,7 @@
 
 namespace ov::images {
 
-void showImageHelp(const char* topic) {
-  const PictureMakerSettings& s = pictureMakerSettings();
+void showImageHelp(const PictureMakerSettings& s, const char* topic) {
   const std::string page = getProfileString("Picturemaker", topic, "", s.helpFolder + "Picturemaker.top");
   HtmlHelp(nullptr, (s.helpFolder + s.helpFile + page).c_str(), HH_DISPLAY_TOPIC, 0);
 }

@@ -4,7 +4,10 @@
 
 namespace ov::images {
 
-// Topic keys "Main", "Gimp", "Edit" and "Properties".
-void showImageHelp(const char* topic);
+struct PictureMakerSettings;
+
+// Topic keys "Main", "Gimp", "Edit" and "Properties"; the help folder and
+// file are the settings'.
+void showImageHelp(const PictureMakerSettings& settings, const char* topic);
 
 }  // namespace ov::images

@@ -1,24 +1,11 @@
 #include "images/ImageTexts.h"
 
+#include <utility>
+
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
 
 namespace ov::images {
-
-namespace {
-
-std::string& textFile() {
-  static std::string path;
-  return path;
-}
-
-HWND mainDialog = nullptr;
-
-}  // namespace
-
-void setMainDialogWindow(HWND window) { mainDialog = window; }
-
-HWND mainDialogWindow() { return mainDialog; }
 
 const char* sectionName(TextSection section) {
   switch (section) {
@@ -42,47 +29,37 @@ const char* sectionName(TextSection section) {
   return "";
 }
 
-void setImageTextFile(std::string path) { textFile() = std::move(path); }
-
-const std::string& imageTextFile() { return textFile(); }
-
-std::string lookUpImageText(TextSection section, const char* key, const char* defaultText) {
-  if (textFile().empty()) return defaultText;
-  return getProfileString(sectionName(section), key, defaultText, textFile());
-}
-
-ImageCaptions& imageCaptions() {
-  static ImageCaptions captions;
-  return captions;
-}
-
-void readImageCaptions() {
-  ImageCaptions& c = imageCaptions();
+ImageTexts::ImageTexts(std::string file) : file_(std::move(file)) {
   const ImageCaptions defaults;
-  c.error = lookUpImageText(TextSection::Title, "TiMsgBoxError", defaults.error.c_str());
-  c.warning = lookUpImageText(TextSection::Title, "TiMsgBoxWarn", defaults.warning.c_str());
-  c.question = lookUpImageText(TextSection::Title, "TiMsgBoxQuestion", defaults.question.c_str());
-  c.mainTitle = lookUpImageText(TextSection::Title, "MainDlgTitle", defaults.mainTitle.c_str());
+  captions_.error = lookUp(TextSection::Title, "TiMsgBoxError", defaults.error.c_str());
+  captions_.warning = lookUp(TextSection::Title, "TiMsgBoxWarn", defaults.warning.c_str());
+  captions_.question = lookUp(TextSection::Title, "TiMsgBoxQuestion", defaults.question.c_str());
+  captions_.mainTitle = lookUp(TextSection::Title, "MainDlgTitle", defaults.mainTitle.c_str());
 }
 
-int imageErrorBox(HWND owner, const std::string& text) {
-  return MessageBox(owner, text.c_str(), imageCaptions().error.c_str(), MB_OK | MB_ICONSTOP);
+std::string ImageTexts::lookUp(TextSection section, const char* key, const char* defaultText) const {
+  if (file_.empty()) return defaultText;
+  return getProfileString(sectionName(section), key, defaultText, file_);
 }
 
-int imageWarningBox(HWND owner, const std::string& text) {
-  return MessageBox(owner, text.c_str(), imageCaptions().warning.c_str(), MB_OK | MB_ICONEXCLAMATION);
+int ImageTexts::errorBox(HWND owner, const std::string& text) const {
+  return MessageBox(owner, text.c_str(), captions_.error.c_str(), MB_OK | MB_ICONSTOP);
 }
 
-int imageYesNoBox(HWND owner, const std::string& text) {
-  return MessageBox(owner, text.c_str(), imageCaptions().question.c_str(), MB_YESNO | MB_ICONQUESTION);
+int ImageTexts::warningBox(HWND owner, const std::string& text) const {
+  return MessageBox(owner, text.c_str(), captions_.warning.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-int imagePlainBox(HWND owner, const std::string& text) {
-  return MessageBox(owner, text.c_str(), imageCaptions().mainTitle.c_str(), MB_OK);
+int ImageTexts::yesNoBox(HWND owner, const std::string& text) const {
+  return MessageBox(owner, text.c_str(), captions_.question.c_str(), MB_YESNO | MB_ICONQUESTION);
 }
 
-int imagePlainQuestion(HWND owner, const std::string& text) {
-  return MessageBox(owner, text.c_str(), imageCaptions().mainTitle.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION);
+int ImageTexts::plainBox(HWND owner, const std::string& text) const {
+  return MessageBox(owner, text.c_str(), captions_.mainTitle.c_str(), MB_OK);
+}
+
+int ImageTexts::plainQuestion(HWND owner, const std::string& text) const {
+  return MessageBox(owner, text.c_str(), captions_.mainTitle.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION);
 }
 
 }  // namespace ov::images

@@ -24,39 +24,43 @@ enum class TextSection {
 
 const char* sectionName(TextSection section);
 
-// Where the texts are read from; empty until the module started.
-void setImageTextFile(std::string path);
-const std::string& imageTextFile();
-
-std::string lookUpImageText(TextSection section, const char* key, const char* defaultText);
-// A text of SETTINGS_MSG.
-inline std::string imageMessage(const char* key, const char* defaultText) {
-  return lookUpImageText(TextSection::Message, key, defaultText);
-}
-
-// The captions the module read at start-up.
+// The captions of the module's boxes and its main title.
 struct ImageCaptions {
   std::string error = "OV\xC2\xB7HV Picturesmith - Error";
   std::string warning = "OV\xC2\xB7HV Picturesmith - Warning";
   std::string question = "OV\xC2\xB7HV Picturesmith - Query";
   std::string mainTitle = "Picturesmith";
 };
-ImageCaptions& imageCaptions();
-// Reads the three captions and the main title from SETTINGS_TITLE.
-void readImageCaptions();
 
-// The main dialog's window while OVAX_IMGCREATE shows it, else none: the
-// owner of the later boxes.
-void setMainDialogWindow(HWND window);
-HWND mainDialogWindow();
+// The texts of one loaded module. Without a file (before the module
+// started, and in tests) every text is its compiled default.
+class ImageTexts {
+ public:
+  ImageTexts() = default;
+  // Reads the three captions and the main title from SETTINGS_TITLE of the
+  // file; later texts are read from it when asked for.
+  explicit ImageTexts(std::string file);
 
-// The four kinds of box, modal over owner (none: nullptr).
-int imageErrorBox(HWND owner, const std::string& text);
-int imageWarningBox(HWND owner, const std::string& text);
-int imageYesNoBox(HWND owner, const std::string& text);
-// Captioned with the main title, no icon, OK.
-int imagePlainBox(HWND owner, const std::string& text);
-// Captioned with the main title, the question icon, Yes, No and Cancel.
-int imagePlainQuestion(HWND owner, const std::string& text);
+  const std::string& file() const { return file_; }
+  std::string lookUp(TextSection section, const char* key, const char* defaultText) const;
+  // A text of SETTINGS_MSG.
+  std::string message(const char* key, const char* defaultText) const {
+    return lookUp(TextSection::Message, key, defaultText);
+  }
+  const ImageCaptions& captions() const { return captions_; }
+
+  // The four kinds of box, modal over owner (none: nullptr).
+  int errorBox(HWND owner, const std::string& text) const;
+  int warningBox(HWND owner, const std::string& text) const;
+  int yesNoBox(HWND owner, const std::string& text) const;
+  // Captioned with the main title, no icon, OK.
+  int plainBox(HWND owner, const std::string& text) const;
+  // Captioned with the main title, the question icon, Yes, No and Cancel.
+  int plainQuestion(HWND owner, const std::string& text) const;
+
+ private:
+  std::string file_;
+  ImageCaptions captions_;
+};
 
 }  // namespace ov::images

@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "images/ImageFileNames.h"
-#include "images/ImageTexts.h"
-#include "images/PictureMakerSettings.h"
+#include "images/PictureMakerState.h"
 #include "images/ProductCore.h"
 #include "images/dialogs/MainDialog.h"
 #include "images/run/ImageEdit.h"
@@ -26,9 +25,6 @@ constexpr int kEditCode = 64;
 constexpr int kUnloadAlias = 101;
 constexpr int kInvokeAlias = 102;
 
-CVexOApp* runningApp = nullptr;
-bool prepared = false;
-
 // What the module's resource script holds: the dialogs' icons (5, and 12012
 // and 15011 of the editor box) and the bitmaps of the main dialog's buttons
 // and pictures, small solid images.
@@ -45,7 +41,6 @@ void registerImageResources(HINSTANCE module) {
   for (UINT bitmap : {12019u, 12021u, 12033u, 12024u, 14023u, 14025u, 12036u})
     ov::mfc::setBitmapResource(bitmap, solid(16, RGB(192, 192, 192)), module);
 }
-HINSTANCE hostState = nullptr;
 
 // The module file's path, read with a buffer grown until the path fits.
 std::string modulePath(HMODULE module) {
@@ -64,87 +59,78 @@ const char* enablerForRelease(int major) {
   return nullptr;
 }
 
-AcRx::AppRetCode initModule(void* appId) {
+AcRx::AppRetCode initModule(void* appId, const PictureMakerCommands& commands) {
   acrxUnlockApplication(appId);
   acrxRegisterAppMDIAware(appId);
   if (const char* enabler = enablerForRelease(hostRelease().major)) {
     if (!acrxDynamicLinker->loadModule(enabler, true, false)) return AcRx::kRetError;
   }
-  acedRegCmds->addCommand(kGroup, "OVAX_IMGCREATE", "OVAX_IMGCREATE", ACRX_CMD_MODAL, &runImgCreate);
-  acedRegCmds->addCommand(kGroup, "OVAX_IMGEDIT", "OVAX_IMGEDIT", ACRX_CMD_MODAL, &runImgEdit);
+  acedRegCmds->addCommand(kGroup, "OVAX_IMGCREATE", "OVAX_IMGCREATE", ACRX_CMD_MODAL, commands.create);
+  acedRegCmds->addCommand(kGroup, "OVAX_IMGEDIT", "OVAX_IMGEDIT", ACRX_CMD_MODAL, commands.edit);
   acedDefun("C:OVAX_IMGCREATE", kCreateCode);
   acedDefun("C:OVAX_IMGEDIT", kEditCode);
   return AcRx::kRetOK;
 }
 
-AcRx::AppRetCode unloadModule() {
-  PictureMakerSettings& settings = pictureMakerSettings();
-  if (settings.companionLibrary) FreeLibrary(settings.companionLibrary);
-  settings.companionLibrary = nullptr;
-  acedRegCmds->removeGroup(kGroup);
-  acedUndef("C:OVAX_IMGEDIT", kEditCode);
-  acedUndef("C:OVAX_IMGCREATE", kCreateCode);
-  return AcRx::kRetOK;
-}
-
-AcRx::AppRetCode invokeFunction() {
-  const int code = acedGetFunCode();
-  if (code == kCreateCode) runImgCreate();
-  if (code == kEditCode) runImgEdit();
-  return AcRx::kRetOK;
-}
-
 }  // namespace
+
+CVexOApp::CVexOApp() = default;
+
+CVexOApp::~CVexOApp() = default;
 
 BOOL CVexOApp::InitInstance() {
   if (!CWinApp::InitInstance()) return FALSE;
   m_pszRegistryKey = nullptr;
-  runningApp = this;
-  PictureMakerSettings& settings = pictureMakerSettings();
-  settings = PictureMakerSettings{};
-  prepared = false;
+  state_ = std::make_unique<PictureMakerState>(*this);
+  PictureMakerSettings& settings = state_->settings;
   registerImageResources(m_hInstance);
   settings.moduleFolder = folderOf(modulePath(m_hInstance));
-  setImageTextFile(settings.moduleFolder + "Picturemaker.msg");
-  readImageCaptions();
-  settings.mainTitle = imageCaptions().mainTitle;
+  state_->texts = ImageTexts(settings.moduleFolder + "Picturemaker.msg");
 
   const char* companion = "PictureMakerDlg.dll";
   settings.companionLibrary = LoadLibrary((settings.moduleFolder + companion).c_str());
   if (!settings.companionLibrary) {
     const std::string text =
-        imageMessage("FailedToLoadDll", "Unable to load dynamic library") + " " + companion;
-    MessageBox(nullptr, text.c_str(), settings.mainTitle.c_str(), MB_OK);
+        state_->texts.message("FailedToLoadDll", "Unable to load dynamic library") + " " + companion;
+    MessageBox(nullptr, text.c_str(), state_->texts.captions().mainTitle.c_str(), MB_OK);
     return FALSE;
   }
   return TRUE;
 }
 
 int CVexOApp::ExitInstance() {
-  if (runningApp == this) runningApp = nullptr;
+  state_.reset();
   return CWinApp::ExitInstance();
 }
 
-CVexOApp& pictureMakerApp() {
-  static CVexOApp standIn;  // for code run without the module loaded (its tests)
-  return runningApp ? *runningApp : standIn;
-}
-
-AcRx::AppRetCode pictureMakerEntryPoint(AcRx::AppMsgCode msg, void* appId) {
-  if (msg == AcRx::kInitAppMsg) return initModule(appId);
+AcRx::AppRetCode CVexOApp::entryPoint(AcRx::AppMsgCode msg, void* appId,
+                                      const PictureMakerCommands& commands) {
+  if (msg == AcRx::kInitAppMsg) return initModule(appId, commands);
   if (msg == AcRx::kUnloadAppMsg || msg == kUnloadAlias) return unloadModule();
-  if (msg == AcRx::kInvkSubrMsg || msg == kInvokeAlias) return invokeFunction();
+  if (msg == AcRx::kInvkSubrMsg || msg == kInvokeAlias) {
+    const int code = acedGetFunCode();
+    if (code == kCreateCode) runImgCreate();
+    if (code == kEditCode) runImgEdit();
+  }
   return AcRx::kRetOK;
 }
 
-void keepHostModuleState() { hostState = AfxGetResourceHandle(); }
+AcRx::AppRetCode CVexOApp::unloadModule() {
+  if (state_) {
+    PictureMakerSettings& settings = state_->settings;
+    if (settings.companionLibrary) FreeLibrary(settings.companionLibrary);
+    settings.companionLibrary = nullptr;
+  }
+  acedRegCmds->removeGroup(kGroup);
+  acedUndef("C:OVAX_IMGEDIT", kEditCode);
+  acedUndef("C:OVAX_IMGCREATE", kCreateCode);
+  return AcRx::kRetOK;
+}
 
-HINSTANCE hostModuleState() { return hostState ? hostState : AfxGetResourceHandle(); }
-
-void preparePictureMakerCommand() {
-  if (prepared) return;
-  prepared = true;
-  PictureMakerSettings& s = pictureMakerSettings();
+void CVexOApp::prepareCommand() {
+  if (state_->prepared) return;
+  state_->prepared = true;
+  PictureMakerSettings& s = state_->settings;
   s.moduleKey = "OVAX_IMGCREATE";
   if (const auto help = corePathInfo("Picturemaker.chm")) {
     s.helpFolder = folderOf(*help);
@@ -152,22 +138,22 @@ void preparePictureMakerCommand() {
   }
   if (const auto folder = coreUserIniPath(s.moduleKey)) s.userIniFolder = *folder;
   if (const auto file = coreUserIniFile(s.moduleKey, "Picturemaker.ini")) s.userIniFile = *file;
-  readImageSettings(s, pictureMakerApp());
+  readImageSettings(s, *this);
 }
 
-void runImgCreate() {
-  keepHostModuleState();
-  AfxSetResourceHandle(pictureMakerApp().m_hInstance);
-  preparePictureMakerCommand();
-  CVexODialog dialog;
+void CVexOApp::runImgCreate() {
+  state_->keptHostResources = AfxGetResourceHandle();
+  AfxSetResourceHandle(m_hInstance);
+  prepareCommand();
+  CVexODialog dialog(*state_);
   dialog.DoModal();
-  setMainDialogWindow(nullptr);
+  state_->mainDialog = nullptr;
 }
 
-void runImgEdit() {
-  AfxSetResourceHandle(pictureMakerApp().m_hInstance);
-  preparePictureMakerCommand();
-  selectImageAndEdit();
+void CVexOApp::runImgEdit() {
+  AfxSetResourceHandle(m_hInstance);
+  prepareCommand();
+  selectImageAndEdit(*state_);
 }
 
 }  // namespace ov::images

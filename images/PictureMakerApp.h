@@ -2,34 +2,47 @@
 // its two commands.
 #pragma once
 
+#include <memory>
+
 #include "platform/cad/app/Rx.h"
 #include "platform/mfc/WinApp.h"
 
 namespace ov::images {
 
-// Started when the module's library is loaded: module folder, texts and
-// captions, the companion library "PictureMakerDlg.dll" (the load fails
-// without it).
-class CVexOApp : public CWinApp {
- public:
-  BOOL InitInstance() override;
-  int ExitInstance() override;
+struct PictureMakerState;
+
+// The functions the host calls for OVAX_IMGCREATE and OVAX_IMGEDIT: plain
+// functions of the module's library that run the command on its one
+// application object.
+struct PictureMakerCommands {
+  void (*create)();
+  void (*edit)();
 };
 
-// The application object of the loaded module; the profile functions run
-// through it.
-CVexOApp& pictureMakerApp();
+// Started when the module's library is loaded: the module's state with its
+// folder, texts and captions, and the companion library
+// "PictureMakerDlg.dll" (the load fails without it). Ended when the library
+// is freed, and the state with it.
+class CVexOApp : public CWinApp {
+ public:
+  CVexOApp();
+  ~CVexOApp() override;
 
-AcRx::AppRetCode pictureMakerEntryPoint(AcRx::AppMsgCode msg, void* appId);
+  BOOL InitInstance() override;
+  int ExitInstance() override;
 
-// The host's module state (its resources), kept when OVAX_IMGCREATE starts
-// so host dialogs and commands can run in it; the current one until then.
-void keepHostModuleState();
-HINSTANCE hostModuleState();
+  // The host's messages: loading registers the commands, unloading removes
+  // them and frees the companion library, an invoke runs the LISP function.
+  AcRx::AppRetCode entryPoint(AcRx::AppMsgCode msg, void* appId, const PictureMakerCommands& commands);
+  void runImgCreate();
+  void runImgEdit();
 
-// The paths and settings the first command needs; once per load.
-void preparePictureMakerCommand();
-void runImgCreate();
-void runImgEdit();
+ private:
+  AcRx::AppRetCode unloadModule();
+  // The paths and settings the first command needs; once per load.
+  void prepareCommand();
+
+  std::unique_ptr<PictureMakerState> state_;
+};
 
 }  // namespace ov::images

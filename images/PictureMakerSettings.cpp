@@ -39,11 +39,6 @@ double leadingNumber(const std::string& text) {
 
 }  // namespace
 
-PictureMakerSettings& pictureMakerSettings() {
-  static PictureMakerSettings settings;
-  return settings;
-}
-
 const char* rasterFormatName(RasterFormat format) {
   switch (format) {
     case RasterFormat::Bmp:

@@ -1,6 +1,7 @@
-// The image module's record of paths and user settings, one for the life of
-// the module, and its reading from and writing to the user's INI file
-// "Picturemaker.ini" through the application object's profile functions.
+// The image module's record of paths and user settings, kept in the module's
+// state for the life of the module, and its reading from and writing to the
+// user's INI file "Picturemaker.ini" through the application object's
+// profile functions.
 #pragma once
 
 #include <string>
@@ -18,7 +19,6 @@ enum class RasterFormat { Bmp = 1, Jpg = 2, Png = 3, Tga = 4, Tif = 5 };
 
 struct PictureMakerSettings {
   std::string moduleFolder;  // with its trailing separator
-  std::string mainTitle = "Picturesmith";
   std::string moduleKey;
   HMODULE companionLibrary = nullptr;
   std::string userIniFolder;
@@ -37,8 +37,6 @@ struct PictureMakerSettings {
   Program program = Program::Photoshop;
   std::string gimpExecutable;
 };
-
-PictureMakerSettings& pictureMakerSettings();
 
 // "BMP" ... "TIF", and the lower-case raster type of a format.
 const char* rasterFormatName(RasterFormat format);

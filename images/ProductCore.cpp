@@ -72,8 +72,8 @@ std::optional<CoreLayerChoice> coreLayerDialog(const std::string& moduleKey, con
   return choice;
 }
 
-bool chooseImageLayer(std::string& key, std::string& name, std::optional<std::uint32_t>& colour) {
-  const PictureMakerSettings& s = pictureMakerSettings();
+bool chooseImageLayer(const PictureMakerSettings& s, std::string& key, std::string& name,
+                      std::optional<std::uint32_t>& colour) {
   const auto choice = coreLayerDialog(s.moduleKey, "ImageLayer", "Picturemaker", s.userIniFolder);
   if (!choice) return false;
   key = choice->key;

@@ -8,6 +8,8 @@
 
 namespace ov::images {
 
+struct PictureMakerSettings;
+
 std::optional<std::string> coreUserIniPath(const std::string& moduleKey);
 std::optional<std::string> coreUserIniFile(const std::string& moduleKey, const std::string& fileName);
 std::optional<std::string> corePathInfo(const std::string& fileName);
@@ -23,9 +25,11 @@ struct CoreLayerChoice {
 std::optional<CoreLayerChoice> coreLayerDialog(const std::string& moduleKey, const std::string& object,
                                                const std::string& objectClass, const std::string& folder);
 
-// The image layer chosen in the core's dialog: false when the call fails or
-// the chosen layer is not in the drawing; without a colour when the core
-// cannot create the chosen key's layer.
-bool chooseImageLayer(std::string& key, std::string& name, std::optional<std::uint32_t>& colour);
+// The image layer chosen in the core's dialog (for the settings' module key
+// and user INI folder): false when the call fails or the chosen layer is not
+// in the drawing; without a colour when the core cannot create the chosen
+// key's layer.
+bool chooseImageLayer(const PictureMakerSettings& settings, std::string& key, std::string& name,
+                      std::optional<std::uint32_t>& colour);
 
 }  // namespace ov::images

@@ -21,9 +21,13 @@ inline constexpr DWORD kShown = WS_VISIBLE | WS_CHILD;
 inline constexpr DWORD kPush = kShown | BS_PUSHBUTTON | WS_TABSTOP;
 inline constexpr DWORD kEdit = kShown | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 
-// The bottom buttons of the command dialogs: Apply, Preview, Details,
-// Close and Help.
-inline constexpr int kCommandButtonRow[] = {IDOK, 8, 6, IDCANCEL, 7128};
+// The bottom buttons of the command dialogs: Apply (IDOK), Preview,
+// Details, Close (IDCANCEL) and Help. Preview ends the dialog with its own
+// id; Details shows or hides the details panel.
+inline constexpr int kPreviewButton = 8;
+inline constexpr int kDetailsButton = 6;
+inline constexpr int kHelpButton = 7128;
+inline constexpr int kCommandButtonRow[] = {IDOK, kPreviewButton, kDetailsButton, IDCANCEL, kHelpButton};
 
 // The details toggle of the command dialogs: a reference control's top
 // (collapsed, + 5 pixels) or bottom edge (expanded, + 9 pixels) gives the row

@@ -35,7 +35,7 @@ TextHeightAnswer askTextHeight(double& height, Command command, std::uint32_t co
   double status = 0.0, value = 0.0;
   if (!number(first, status)) return TextHeightAnswer::Other;
   if (status == -1.0) return TextHeightAnswer::Cancelled;
-  if (status != 5100.0) return TextHeightAnswer::Other;
+  if (status != RTNORM) return TextHeightAnswer::Other;
   if (number(first->rbnext, value)) height = value;
   return TextHeightAnswer::Accepted;
 }

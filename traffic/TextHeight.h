@@ -9,7 +9,7 @@
 namespace trf {
 
 enum class TextHeightAnswer {
-  Accepted,   // 5100: the height that followed (if any) was taken
+  Accepted,   // RTNORM: the height that followed (if any) was taken
   Cancelled,  // -1: the user cancelled
   Other,      // any other answer
   NotCalled,  // the call itself failed

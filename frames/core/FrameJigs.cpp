@@ -35,13 +35,6 @@ bool CDummyEntity::worldDraw(AcGiWorldDraw* mode) {
   return true;
 }
 
-void CDummyEntity::ovAssign(const AcDbObject& other) {
-  if (const auto* dummy = dynamic_cast<const CDummyEntity*>(&other)) {
-    entities = dummy->entities;
-    ids = dummy->ids;
-  }
-}
-
 // ---- map-area rectangle ---------------------------------------------------------
 
 COVMapJig::COVMapJig(const AcGePoint2d& p1, const AcGePoint2d& p2, const CViewPortData& viewport)

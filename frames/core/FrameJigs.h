@@ -25,9 +25,8 @@ class CDummyEntity : public AcDbEntity {
  public:
   // Every listed entity through its own drawing; true.
   bool worldDraw(AcGiWorldDraw* mode) override;
-  // The database's copy and assignment: the lists, not the entities.
-  AcDbObject* ovCopy() const override { return new CDummyEntity(*this); }
-  void ovAssign(const AcDbObject& other) override;
+  // Copies share the listed entities; they are not owned.
+  OV_DB_COPYABLE(CDummyEntity)
 
   std::vector<AcDbEntity*> entities;
   AcDbObjectIdArray ids;  // read by OVEdJigDragEntyty only

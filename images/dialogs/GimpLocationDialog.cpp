@@ -8,19 +8,20 @@
 
 namespace ov::images {
 
-VexOBFGDialog::VexOBFGDialog() : CDialog(IDD) {
-  SetTemplate(lookUpImageText(TextSection::Title, "MainDlgTitle", "Picturesmith").c_str(), 260, 80);
+VexOBFGDialog::VexOBFGDialog(const ImageTexts& texts, PictureMakerSettings& settings)
+    : CDialog(IDD), settings_(settings) {
+  SetTemplate(texts.lookUp(TextSection::Title, "MainDlgTitle", "Picturesmith").c_str(), 260, 80);
   AddControl(kGroup, "Button",
-             lookUpImageText(TextSection::GroupGraphic, "GimpLocation", "GIMP location:").c_str(),
+             texts.lookUp(TextSection::GroupGraphic, "GimpLocation", "GIMP location:").c_str(),
              WS_VISIBLE | BS_GROUPBOX, 7, 7, 246, 40);
   AddControl(kPath, "Edit", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 14, 22, 210, 14,
              "path");
   AddControl(kBrowse, "Button", "...", WS_VISIBLE | WS_TABSTOP, 228, 22, 18, 14, "browse");
-  AddControl(kOk, "Button", lookUpImageText(TextSection::Button, "Ok", "Ok").c_str(),
+  AddControl(kOk, "Button", texts.lookUp(TextSection::Button, "Ok", "Ok").c_str(),
              WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 89, 56, 50, 14, "ok");
-  AddControl(kCancel, "Button", lookUpImageText(TextSection::Button, "Cancel", "Cancel").c_str(),
+  AddControl(kCancel, "Button", texts.lookUp(TextSection::Button, "Cancel", "Cancel").c_str(),
              WS_VISIBLE | WS_TABSTOP, 145, 56, 50, 14, "cancel");
-  AddControl(kHelp, "Button", lookUpImageText(TextSection::Button, "Help", "Help").c_str(),
+  AddControl(kHelp, "Button", texts.lookUp(TextSection::Button, "Help", "Help").c_str(),
              WS_VISIBLE | WS_TABSTOP, 201, 56, 50, 14, "help");
 }
 
@@ -34,7 +35,7 @@ BOOL VexOBFGDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
         OnCancel();
         return TRUE;
       case kHelp:
-        showImageHelp("Gimp");
+        showImageHelp(settings_, "Gimp");
         return TRUE;
       case kBrowse: {
         CFileDialog files(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
@@ -52,12 +53,12 @@ BOOL VexOBFGDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 void VexOBFGDialog::OnOK() {
   CString path;
   GetDlgItemText(kPath, path);
-  pictureMakerSettings().gimpExecutable = path.str();
+  settings_.gimpExecutable = path.str();
   EndDialog(IDOK);
 }
 
-void runGimpLocationDialog() {
-  VexOBFGDialog dialog;
+void runGimpLocationDialog(const ImageTexts& texts, PictureMakerSettings& settings) {
+  VexOBFGDialog dialog(texts, settings);
   dialog.DoModal();
 }
 

@@ -6,6 +6,9 @@
 
 namespace ov::images {
 
+class ImageTexts;
+struct PictureMakerSettings;
+
 class VexOBFGDialog : public CDialog {
  public:
   enum {
@@ -17,13 +20,16 @@ class VexOBFGDialog : public CDialog {
     kCancel = 12035,
     kHelp = 12034
   };
-  VexOBFGDialog();
+  VexOBFGDialog(const ImageTexts& texts, PictureMakerSettings& settings);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // The record's GIMP executable := the field, taken as it stands.
   void OnOK() override;
+
+ private:
+  PictureMakerSettings& settings_;
 };
 
 // Runs the dialog; the record holds the answer afterwards.
-void runGimpLocationDialog();
+void runGimpLocationDialog(const ImageTexts& texts, PictureMakerSettings& settings);
 
 }  // namespace ov::images

@@ -15,10 +15,6 @@ namespace ov::images {
 
 namespace {
 
-std::string imageText(const char* key, const char* defaultText) {
-  return lookUpImageText(TextSection::GroupImage, key, defaultText);
-}
-
 std::string formatResolution(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.3lf", value);
@@ -27,9 +23,13 @@ std::string formatResolution(double value) {
 
 }  // namespace
 
-CVexOIPDialog::CVexOIPDialog(std::string plotFileType)
-    : CDialog(IDD), plotFileType_(std::move(plotFileType)) {
-  SetTemplate(lookUpImageText(TextSection::Title, "ImagePropertiesDlgTitle", "Image properties").c_str(), 200,
+CVexOIPDialog::CVexOIPDialog(const ImageTexts& texts, PictureMakerSettings& settings,
+                             std::string plotFileType)
+    : CDialog(IDD), texts_(texts), settings_(settings), plotFileType_(std::move(plotFileType)) {
+  const auto imageText = [&texts](const char* key, const char* defaultText) {
+    return texts.lookUp(TextSection::GroupImage, key, defaultText);
+  };
+  SetTemplate(texts.lookUp(TextSection::Title, "ImagePropertiesDlgTitle", "Image properties").c_str(), 200,
               150);
   AddControl(kGroup, "Button", imageText("ImageProperties", "Image properties:").c_str(),
              WS_VISIBLE | BS_GROUPBOX, 7, 7, 186, 62);
@@ -53,17 +53,17 @@ CVexOIPDialog::CVexOIPDialog(std::string plotFileType)
   AddControl(kResolution, "Edit", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 14, 88, 80, 14,
              "resolution");
   AddControl(kUnit, "ComboBox", "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 100, 88, 86, 60, "unit");
-  AddControl(kOk, "Button", lookUpImageText(TextSection::Button, "Ok", "Ok").c_str(),
+  AddControl(kOk, "Button", texts.lookUp(TextSection::Button, "Ok", "Ok").c_str(),
              WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 31, 120, 50, 14, "ok");
-  AddControl(kCancel, "Button", lookUpImageText(TextSection::Button, "Cancel", "Cancel").c_str(),
+  AddControl(kCancel, "Button", texts.lookUp(TextSection::Button, "Cancel", "Cancel").c_str(),
              WS_VISIBLE | WS_TABSTOP, 87, 120, 50, 14, "cancel");
-  AddControl(kHelp, "Button", lookUpImageText(TextSection::Button, "Help", "Help").c_str(),
+  AddControl(kHelp, "Button", texts.lookUp(TextSection::Button, "Help", "Help").c_str(),
              WS_VISIBLE | WS_TABSTOP, 143, 120, 50, 14, "help");
 }
 
 BOOL CVexOIPDialog::OnInitDialog() {
   CDialog::OnInitDialog();
-  const PictureMakerSettings& s = pictureMakerSettings();
+  const PictureMakerSettings& s = settings_;
   SetDlgItemText(kResolution, formatResolution(s.resolution).c_str());
   auto* unit = static_cast<CComboBox*>(GetDlgItem(kUnit));
   unit->AddString("Pixel/inch");
@@ -97,7 +97,7 @@ BOOL CVexOIPDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     if (id == kHelp) {
-      showImageHelp("Properties");
+      showImageHelp(settings_, "Properties");
       return TRUE;
     }
   }
@@ -122,11 +122,11 @@ void CVexOIPDialog::OnOK() {
   GetDlgItemText(kResolution, field);
   const double value = std::strtod(field.str().c_str(), nullptr);
   if (!(value > 0)) {
-    imagePlainBox(GetSafeHwnd(), lookUpImageText(TextSection::Message, "PsResolutionNotValid",
-                                                 "Resolution must be a positive number."));
+    texts_.plainBox(GetSafeHwnd(),
+                    texts_.message("PsResolutionNotValid", "Resolution must be a positive number."));
     return;
   }
-  PictureMakerSettings& s = pictureMakerSettings();
+  PictureMakerSettings& s = settings_;
   s.resolution = value;
   s.resolutionUnit = static_cast<CComboBox*>(GetDlgItem(kUnit))->GetCurSel() == 1
                          ? ResolutionUnit::PixelPerCm

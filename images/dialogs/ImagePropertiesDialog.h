@@ -9,6 +9,9 @@
 
 namespace ov::images {
 
+class ImageTexts;
+struct PictureMakerSettings;
+
 class CVexOIPDialog : public CDialog {
  public:
   enum {
@@ -30,8 +33,8 @@ class CVexOIPDialog : public CDialog {
     kHelp = 12043,
   };
   // The resolution controls are enabled only for PostScript plots (the main
-  // dialog's plot file type "eps", in any case).
-  explicit CVexOIPDialog(std::string plotFileType);
+  // dialog's plot file type "eps", in any case). OK writes the settings.
+  CVexOIPDialog(const ImageTexts& texts, PictureMakerSettings& settings, std::string plotFileType);
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -39,6 +42,8 @@ class CVexOIPDialog : public CDialog {
 
  private:
   void unitChanged();
+  const ImageTexts& texts_;
+  PictureMakerSettings& settings_;
   std::string plotFileType_;
   int unitSelection_ = 0;
 };

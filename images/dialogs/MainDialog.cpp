@@ -3,8 +3,7 @@
 #include "images/ImageFileNames.h"
 #include "images/ImageHelp.h"
 #include "images/ImageTexts.h"
-#include "images/PictureMakerApp.h"
-#include "images/PictureMakerSettings.h"
+#include "images/PictureMakerState.h"
 #include "images/ProductCore.h"
 #include "images/dialogs/GimpLocationDialog.h"
 #include "images/dialogs/ImagePropertiesDialog.h"
@@ -27,10 +26,6 @@ namespace ov::images {
 
 namespace {
 
-std::string text(TextSection section, const char* key, const char* defaultText) {
-  return lookUpImageText(section, key, defaultText);
-}
-
 constexpr const char* kRasterTypes[] = {"BMP", "JPG", "PNG", "TGA", "TIF"};
 
 HICON moduleIcon(UINT id) {
@@ -39,8 +34,11 @@ HICON moduleIcon(UINT id) {
 
 }  // namespace
 
-CVexODialog::CVexODialog() : CDialog(IDD) {
+CVexODialog::CVexODialog(PictureMakerState& state) : CDialog(IDD), state_(state) {
   using S = TextSection;
+  const auto text = [&texts = state_.texts](S section, const char* key, const char* defaultText) {
+    return texts.lookUp(section, key, defaultText);
+  };
   SetTemplate(text(S::Title, "MainDlgTitle", "Picturesmith").c_str(), 300, 250);
   const DWORD edit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
   const DWORD push = WS_VISIBLE | WS_TABSTOP;
@@ -93,8 +91,11 @@ CVexODialog::~CVexODialog() = default;
 
 BOOL CVexODialog::OnInitDialog() {
   CDialog::OnInitDialog();
-  setMainDialogWindow(GetSafeHwnd());
+  state_.mainDialog = GetSafeHwnd();
   using S = TextSection;
+  const auto text = [&texts = state_.texts](S section, const char* key, const char* defaultText) {
+    return texts.lookUp(section, key, defaultText);
+  };
   tips_ = std::make_unique<CToolTipCtrl>();
   tips_->Create(this);
   const std::pair<int, std::string> tools[] = {
@@ -119,7 +120,7 @@ BOOL CVexODialog::OnInitDialog() {
       static_cast<CButton*>(GetDlgItem(id))->SetBitmap(static_cast<HBITMAP>(image.Detach()));
   }
 
-  PictureMakerSettings& s = pictureMakerSettings();
+  const PictureMakerSettings& s = state_.settings;
   auto* types = static_cast<CComboBox*>(GetDlgItem(kFileType));
   for (const char* type : kRasterTypes) types->AddString(type);
   types->SetCurSel(static_cast<int>(s.rasterFormat) - 1);
@@ -151,7 +152,7 @@ BOOL CVexODialog::OnInitDialog() {
   }
   SetDlgItemText(kLayer, layer.c_str());
 
-  connectHostAutomation();
+  state_.hostPlot.connect();
   refreshPlotLists();
   readPlotSettings();
   updateFileFields();
@@ -193,21 +194,21 @@ int CVexODialog::fileTypeSelection() const {
 }
 
 void CVexODialog::updateFileFields() {
-  plotterConfiguration() = plotterName();
+  const std::string configuration = plotterName();
   basePath_ = plotFileField();
   if (basePath_.empty()) basePath_ = drawingBaseName();
-  stripPlotFileType(plotterConfiguration(), basePath_, plotFileType_);
+  stripPlotFileType(configuration, basePath_, plotFileType_);
   worldExtension_ = worldFileExtension(plotFileType_);
   SetDlgItemText(kPlotFile, withExtension(basePath_, plotFileType_).c_str());
   SetDlgItemText(kWorldFile, withExtension(basePath_, worldExtension_).c_str());
 }
 
 void CVexODialog::plotFileChanged() {
-  plotterConfiguration() = plotterName();
+  const std::string configuration = plotterName();
   std::string base = plotFileField();
   if (base.empty()) base = drawingBaseName();
   std::string type;
-  stripPlotFileType(plotterConfiguration(), base, type);
+  stripPlotFileType(configuration, base, type);
   SetDlgItemText(kWorldFile, withExtension(base, worldFileExtension(type)).c_str());
 }
 
@@ -228,7 +229,7 @@ void CVexODialog::plotProperties() {
   if (dot != std::string::npos) field.erase(dot);
   SetDlgItemText(kPlotFile, field.c_str());
   const HINSTANCE own = AfxGetResourceHandle();
-  AfxSetResourceHandle(hostModuleState());
+  AfxSetResourceHandle(state_.hostResources());
   hideForHost();
   openPageSetup();
   showAgain();
@@ -237,22 +238,22 @@ void CVexODialog::plotProperties() {
   readPlotSettings();
   updateFileFields();
   if (rotation_ != 0)
-    imageWarningBox(nullptr, text(TextSection::GroupImage, "EtInvalidPlotRotation",
-                                  "You have chosen a wrong drawing alignment."));
+    state_.texts.warningBox(nullptr, state_.texts.lookUp(TextSection::GroupImage, "EtInvalidPlotRotation",
+                                                         "You have chosen a wrong drawing alignment."));
 }
 
 void CVexODialog::plotPreview() {
   hideForHost();
-  showPlotPreview();
+  state_.hostPlot.showPreview();
   showAgain();
 }
 
 void CVexODialog::chooseLayer() {
   std::string key, name;
   std::optional<std::uint32_t> colour;
-  if (!chooseImageLayer(key, name, colour) || name.empty()) return;
+  if (!chooseImageLayer(state_.settings, key, name, colour) || name.empty()) return;
   SetDlgItemText(kLayer, name.c_str());
-  PictureMakerSettings& s = pictureMakerSettings();
+  PictureMakerSettings& s = state_.settings;
   s.layerName = name;
   s.layerKey = key;
   if (colour) layerColour_ = *colour;
@@ -260,17 +261,17 @@ void CVexODialog::chooseLayer() {
 }
 
 void CVexODialog::edit() {
-  PictureMakerSettings& s = pictureMakerSettings();
+  PictureMakerSettings& s = state_.settings;
   s.program = editorSelection() == 1 ? Program::Gimp : Program::Photoshop;
   if (s.program == Program::Gimp && s.gimpExecutable.empty()) {
-    runGimpLocationDialog();
+    runGimpLocationDialog(state_.texts, s);
     if (s.gimpExecutable.empty()) return;
   }
   hideForHost();
-  selectImageAndEdit();
+  selectImageAndEdit(state_);
   showAgain();
-  writeImageSettings(s, pictureMakerApp());
-  releaseHostPlot();
+  writeImageSettings(s, state_.app);
+  state_.hostPlot.release();
   EndDialog(0);
 }
 
@@ -300,7 +301,7 @@ BOOL CVexODialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       plotPreview();
       return TRUE;
     case kImageProperties: {
-      CVexOIPDialog properties(plotFileType_);
+      CVexOIPDialog properties(state_.texts, state_.settings, plotFileType_);
       properties.DoModal();
       return TRUE;
     }
@@ -317,7 +318,7 @@ BOOL CVexODialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       OnCancel();
       return TRUE;
     case kHelp:
-      showImageHelp("Main");
+      showImageHelp(state_.settings, "Main");
       return TRUE;
     default:
       return CDialog::OnCommand(wParam, lParam);
@@ -325,11 +326,11 @@ BOOL CVexODialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CVexODialog::OnOK() {
-  if (runImageCreation(*this)) EndDialog(IDOK);
+  if (runImageCreation(state_, *this)) EndDialog(IDOK);
 }
 
 void CVexODialog::OnCancel() {
-  releaseHostPlot();
+  state_.hostPlot.release();
   EndDialog(IDCANCEL);
 }
 

@@ -16,6 +16,8 @@ class CImageList;
 
 namespace ov::images {
 
+struct PictureMakerState;
+
 class CVexODialog : public CDialog {
  public:
   enum {
@@ -49,7 +51,10 @@ class CVexODialog : public CDialog {
     kCancel = 14033,
     kHelp = 12016,
   };
-  CVexODialog();
+  // Works on the module's state: its texts and settings, its host plot
+  // object while open, and its main dialog window (this one's) for the
+  // boxes of the runs.
+  explicit CVexODialog(PictureMakerState& state);
   ~CVexODialog() override;
 
   BOOL OnInitDialog() override;
@@ -84,6 +89,7 @@ class CVexODialog : public CDialog {
   void hideForHost();
   void showAgain();
 
+  PictureMakerState& state_;
   std::string plotFileType_, worldExtension_, basePath_;
   int rotation_ = 0;
   std::uint32_t layerColour_ = 0;

@@ -3,6 +3,7 @@
 #include "images/ImageFileNames.h"
 #include "images/ImageHelp.h"
 #include "images/ImageTexts.h"
+#include "images/PictureMakerSettings.h"
 #include "images/run/PlotFileNames.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/FileDialog.h"
@@ -10,18 +11,19 @@
 
 namespace ov::images {
 
-CVexOCISFDialog::CVexOCISFDialog(std::string& sourceBase, std::string& sourceType)
-    : CDialog(IDD), base_(sourceBase), type_(sourceType) {
-  const std::string title = lookUpImageText(TextSection::Title, "ImageEditDlgTitle", "Image Edit");
+CVexOCISFDialog::CVexOCISFDialog(const ImageTexts& texts, const PictureMakerSettings& settings,
+                                 std::string& sourceBase, std::string& sourceType)
+    : CDialog(IDD), texts_(texts), settings_(settings), base_(sourceBase), type_(sourceType) {
+  const std::string title = texts_.lookUp(TextSection::Title, "ImageEditDlgTitle", "Image Edit");
   SetTemplate(title.c_str(), 260, 80);
-  const std::string group = lookUpImageText(TextSection::GroupImage, "ImageSourceFile", "Image source file:");
+  const std::string group = texts_.lookUp(TextSection::GroupImage, "ImageSourceFile", "Image source file:");
   AddControl(kGroup, "Button", group.c_str(), WS_VISIBLE | BS_GROUPBOX, 7, 7, 246, 40);
   AddControl(kFile, "Edit", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 14, 22, 210, 14,
              "file");
   AddControl(kBrowse, "Button", "...", WS_VISIBLE | WS_TABSTOP, 228, 22, 18, 14, "browse");
-  const std::string ok = lookUpImageText(TextSection::Button, "Ok", "Ok");
-  const std::string cancel = lookUpImageText(TextSection::Button, "Cancel", "Cancel");
-  const std::string help = lookUpImageText(TextSection::Button, "Help", "Help");
+  const std::string ok = texts_.lookUp(TextSection::Button, "Ok", "Ok");
+  const std::string cancel = texts_.lookUp(TextSection::Button, "Cancel", "Cancel");
+  const std::string help = texts_.lookUp(TextSection::Button, "Help", "Help");
   AddControl(kOk, "Button", ok.c_str(), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 89, 56, 50, 14, "ok");
   AddControl(kCancel, "Button", cancel.c_str(), WS_VISIBLE | WS_TABSTOP, 145, 56, 50, 14, "cancel");
   AddControl(kHelp, "Button", help.c_str(), WS_VISIBLE | WS_TABSTOP, 201, 56, 50, 14, "help");
@@ -51,7 +53,7 @@ BOOL CVexOCISFDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     if (id == kHelp) {
-      showImageHelp("Edit");
+      showImageHelp(settings_, "Edit");
       return TRUE;
     }
   }
@@ -69,7 +71,7 @@ void CVexOCISFDialog::OnOK() {
   GetDlgItemText(kFile, field);
   const std::string type = utf8Lower(extensionOf(field.str()));
   if (!utf8EqualNoCase(type, type_)) {
-    imagePlainBox(GetSafeHwnd(), lookUpImageText(TextSection::Message, "IncorrectFileExtension",
+    texts_.plainBox(GetSafeHwnd(), texts_.lookUp(TextSection::Message, "IncorrectFileExtension",
                                                  "The extension is not corect!"));
     return;
   }

@@ -9,6 +9,9 @@
 
 namespace ov::images {
 
+class ImageTexts;
+struct PictureMakerSettings;
+
 class CVexOCISFDialog : public CDialog {
  public:
   enum {
@@ -21,8 +24,10 @@ class CVexOCISFDialog : public CDialog {
     kHelp = 12055,
   };
   // Works on the caller's source base (folder and name, no extension) and
-  // source type (extension): OK sets both, Cancel empties the base.
-  CVexOCISFDialog(std::string& sourceBase, std::string& sourceType);
+  // source type (extension): OK sets both, Cancel empties the base. Its help
+  // is the settings'.
+  CVexOCISFDialog(const ImageTexts& texts, const PictureMakerSettings& settings, std::string& sourceBase,
+                  std::string& sourceType);
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -31,6 +36,8 @@ class CVexOCISFDialog : public CDialog {
 
  private:
   void browse();
+  const ImageTexts& texts_;
+  const PictureMakerSettings& settings_;
   std::string& base_;
   std::string& type_;
 };

@@ -1,10 +1,11 @@
 #include "images/gimp/GimpBatch.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "images/ImageFileNames.h"
 #include "images/ImageTexts.h"
-#include "images/PictureMakerSettings.h"
+#include "images/PictureMakerState.h"
 #include "images/gimp/ScriptFuCall.h"
 #include "images/run/PlotFileNames.h"
 #include "platform/win/FileSystem.h"
@@ -16,13 +17,13 @@ namespace ov::images {
 
 namespace {
 
-std::chrono::milliseconds batchTimeLimit{std::chrono::minutes(10)};
-
-std::string gimpNotAvailable() { return imageMessage("GimpNotAvailable", "Gimp is not available"); }
+std::string gimpNotAvailable(const ImageTexts& texts) {
+  return texts.message("GimpNotAvailable", "Gimp is not available");
+}
 
 // Texts that cannot travel inside a quoted command-line argument.
-std::string pathNotUsable(const std::string& path) {
-  return imageMessage("PathNotUsable", "The path can not be handed to Gimp as it holds a double quote:") +
+std::string pathNotUsable(const ImageTexts& texts, const std::string& path) {
+  return texts.message("PathNotUsable", "The path can not be handed to Gimp as it holds a double quote:") +
          "\n" + path;
 }
 
@@ -34,10 +35,9 @@ void closeProcess(GimpProcess& p) {
 
 // Waits for the batch run within the time limit; a run that takes longer is
 // ended. True when GIMP ended by itself.
-bool waitForBatch(GimpProcess& p) {
+bool waitForBatch(GimpProcess& p, std::chrono::milliseconds timeLimit) {
   WaitForInputIdle(p.process, INFINITE);
-  const bool ended =
-      WaitForSingleObject(p.process, static_cast<DWORD>(batchTimeLimit.count())) == WAIT_OBJECT_0;
+  const bool ended = WaitForSingleObject(p.process, static_cast<DWORD>(timeLimit.count())) == WAIT_OBJECT_0;
   if (!ended) {
     TerminateProcess(p.process, 1);
     WaitForSingleObject(p.process, INFINITE);
@@ -47,11 +47,12 @@ bool waitForBatch(GimpProcess& p) {
 }
 
 // After a batch run: the file it had to write must be there.
-bool reportMissingOutput(bool ended, const std::string& output) {
+bool reportMissingOutput(const PictureMakerState& state, bool ended, const std::string& output) {
   if (ended && fileExists(output)) return true;
-  const std::string why = ended ? imageMessage("GimpOutputMissing", "Gimp did not write the file:")
-                                : imageMessage("GimpTimeOut", "Gimp did not end in time and was stopped:");
-  imagePlainBox(mainDialogWindow(), why + "\n" + output);
+  const ImageTexts& texts = state.texts;
+  const std::string why = ended ? texts.message("GimpOutputMissing", "Gimp did not write the file:")
+                                : texts.message("GimpTimeOut", "Gimp did not end in time and was stopped:");
+  texts.plainBox(state.mainDialog, why + "\n" + output);
   return false;
 }
 
@@ -118,11 +119,10 @@ bool startGimpBatch(const std::string& executable, const std::vector<std::string
   return true;
 }
 
-void setGimpBatchTimeLimit(std::chrono::milliseconds limit) { batchTimeLimit = limit; }
-
-bool assembleLayersInGimp(const std::string& base, const std::string& plotType,
-                          const std::vector<std::string>& layerNames) {
-  const PictureMakerSettings& settings = pictureMakerSettings();
+bool assembleLayersInGimp(const PictureMakerState& state, const std::string& base,
+                          const std::string& plotType, const std::vector<std::string>& layerNames) {
+  const PictureMakerSettings& settings = state.settings;
+  const ImageTexts& texts = state.texts;
   double resolution = 0.0;
   if (plotType == "eps") {
     resolution = settings.resolution;
@@ -133,21 +133,23 @@ bool assembleLayersInGimp(const std::string& base, const std::string& plotType,
   call.begin("Ovax-Imgcreate");
   if (!call.add(ScriptFuCall::kFilePath, base) || !call.add(ScriptFuCall::kQuotedText, plotType) ||
       !call.add(ScriptFuCall::kFilePath, listFile)) {
-    imagePlainBox(mainDialogWindow(), pathNotUsable(listFile));
+    texts.plainBox(state.mainDialog, pathNotUsable(texts, listFile));
     return false;
   }
   std::FILE* list = std::fopen(nativePath(listFile).c_str(), "wb");
   if (!list) {
-    imagePlainBox(mainDialogWindow(),
-                  imageMessage("FailedToCreateTempFile", "Can not create temporary file!") + "\n" + listFile);
+    texts.plainBox(
+        state.mainDialog,
+        texts.message("FailedToCreateTempFile", "Can not create temporary file!") + "\n" + listFile);
     return false;
   }
   const std::string bytes = gimpLayerListBytes(layerNames);
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), list) == bytes.size();
   if (std::fclose(list) != 0 || !written) {
     DeleteFile(nativePath(listFile).c_str());
-    imagePlainBox(mainDialogWindow(),
-                  imageMessage("FailedToCreateTempFile", "Can not create temporary file!") + "\n" + listFile);
+    texts.plainBox(
+        state.mainDialog,
+        texts.message("FailedToCreateTempFile", "Can not create temporary file!") + "\n" + listFile);
     return false;
   }
   call.add(ScriptFuCall::kPlainValue, formatNumber(resolution));
@@ -155,42 +157,44 @@ bool assembleLayersInGimp(const std::string& base, const std::string& plotType,
 
   GimpProcess gimp;
   if (!startGimpBatch(settings.gimpExecutable, {call.text(), quitCall()}, "--verbose", gimp)) {
-    imagePlainBox(mainDialogWindow(), gimpNotAvailable());
+    texts.plainBox(state.mainDialog, gimpNotAvailable(texts));
     DeleteFile(nativePath(listFile).c_str());
     return false;
   }
-  const bool ended = waitForBatch(gimp);
+  const bool ended = waitForBatch(gimp, state.gimpBatchTimeLimit);
   DeleteFile(nativePath(listFile).c_str());
-  return reportMissingOutput(ended, layeredImageFile(base));
+  return reportMissingOutput(state, ended, layeredImageFile(base));
 }
 
-bool convertImageWithGimp(const std::string& base, const std::string& rasterType) {
+bool convertImageWithGimp(const PictureMakerState& state, const std::string& base,
+                          const std::string& rasterType) {
+  const ImageTexts& texts = state.texts;
   ScriptFuCall convert;
   convert.begin("Ovax-Imgconvert");
   if (!convert.add(ScriptFuCall::kFilePath, base) || !convert.add(ScriptFuCall::kQuotedText, rasterType)) {
-    imagePlainBox(mainDialogWindow(), pathNotUsable(base));
+    texts.plainBox(state.mainDialog, pathNotUsable(texts, base));
     return false;
   }
   convert.end();
   GimpProcess gimp;
-  if (!startGimpBatch(pictureMakerSettings().gimpExecutable, {convert.text(), quitCall()}, "--no-splash",
-                      gimp)) {
-    imagePlainBox(mainDialogWindow(), gimpNotAvailable());
+  if (!startGimpBatch(state.settings.gimpExecutable, {convert.text(), quitCall()}, "--no-splash", gimp)) {
+    texts.plainBox(state.mainDialog, gimpNotAvailable(texts));
     return false;
   }
   WaitForInputIdle(gimp.process, INFINITE);
   if (HWND window = FindWindow("gdkWindowToplevel", nullptr)) ShowWindow(window, SW_RESTORE);
-  const bool ended = waitForBatch(gimp);
-  return reportMissingOutput(ended, withExtension(base, rasterType));
+  const bool ended = waitForBatch(gimp, state.gimpBatchTimeLimit);
+  return reportMissingOutput(state, ended, withExtension(base, rasterType));
 }
 
-bool editImageWithGimp(const std::string& base, const std::string& rasterType) {
+bool editImageWithGimp(const PictureMakerState& state, const std::string& base,
+                       const std::string& rasterType) {
   const std::string layered = layeredImageFile(base);
   const bool layeredExists = fileExists(layered);
   const std::string file = layeredExists ? layered : withExtension(base, rasterType);
-  const std::string& executable = pictureMakerSettings().gimpExecutable;
+  const std::string& executable = state.settings.gimpExecutable;
   if (executable.find('"') != std::string::npos || file.find('"') != std::string::npos) {
-    imagePlainBox(mainDialogWindow(), pathNotUsable(file));
+    state.texts.plainBox(state.mainDialog, pathNotUsable(state.texts, file));
     return false;
   }
   const std::string line = "\"" + executable + "\" \"" + file + "\"";
@@ -203,7 +207,7 @@ bool editImageWithGimp(const std::string& base, const std::string& rasterType) {
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
   }
-  if (layeredExists) return convertImageWithGimp(base, rasterType);
+  if (layeredExists) return convertImageWithGimp(state, base, rasterType);
   return true;
 }
 

@@ -4,13 +4,14 @@
 // editing an image.
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/win/WinTypes.h"
 
 namespace ov::images {
+
+struct PictureMakerState;
 
 // "<folder>..\share\gimp\<version>\scripts\" of a GIMP executable: the
 // version is the executable's title after its last "-" (gimp-2.2.exe gives
@@ -34,18 +35,20 @@ struct GimpProcess {
 bool startGimpBatch(const std::string& executable, const std::vector<std::string>& commands,
                     const std::string& option, GimpProcess& started);
 
-// How long a batch run may take before it is ended and reported: a script
-// that fails inside GIMP can leave GIMP waiting for ever.
-void setGimpBatchTimeLimit(std::chrono::milliseconds limit);
+// The runs below take the GIMP executable and the resolution from the
+// state's settings, end a batch run after the state's time limit, and show
+// their boxes over its main dialog.
 
 // Assembles "<base>(Layer<i>).<type>" into "<base>.psd" with one layer per
 // name. Boxes for every failure; false then.
-bool assembleLayersInGimp(const std::string& base, const std::string& plotType,
-                          const std::vector<std::string>& layerNames);
+bool assembleLayersInGimp(const PictureMakerState& state, const std::string& base,
+                          const std::string& plotType, const std::vector<std::string>& layerNames);
 // Writes "<base>.<rasterType>" from "<base>.psd".
-bool convertImageWithGimp(const std::string& base, const std::string& rasterType);
+bool convertImageWithGimp(const PictureMakerState& state, const std::string& base,
+                          const std::string& rasterType);
 // Opens "<base>.psd" (else the raster) in GIMP, waits until the user ends
 // GIMP, and converts the layered image into the raster when it was there.
-bool editImageWithGimp(const std::string& base, const std::string& rasterType);
+bool editImageWithGimp(const PictureMakerState& state, const std::string& base,
+                       const std::string& rasterType);
 
 }  // namespace ov::images

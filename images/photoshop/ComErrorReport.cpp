@@ -7,22 +7,24 @@
 
 namespace ov::images {
 
-std::string comErrorText(const _com_error& error) {
-  const std::string label = imageMessage("Error", "Error");
+std::string comErrorText(const ImageTexts& texts, const _com_error& error) {
+  const std::string label = texts.message("Error", "Error");
   char code[16];
   std::snprintf(code, sizeof code, "%x", static_cast<unsigned>(error.Error()));
   std::string text = label + " " + code + ": " + error.ErrorMessage();
   if (!error.Source().empty() || !error.Description().empty()) {
-    text += "\n" + imageMessage("ErrorSource", "Source") + ": " + error.Source() + "\n" +
-            imageMessage("ErrorDescription", "Description") + ": " + error.Description();
+    text += "\n" + texts.message("ErrorSource", "Source") + ": " + error.Source() + "\n" +
+            texts.message("ErrorDescription", "Description") + ": " + error.Description();
   }
   return text;
 }
 
-void reportComError(const _com_error& error) { imageErrorBox(nullptr, comErrorText(error)); }
+void reportComError(const ImageTexts& texts, const _com_error& error) {
+  texts.errorBox(nullptr, comErrorText(texts, error));
+}
 
-void reportUnknownException() {
-  imageErrorBox(nullptr, imageMessage("UnknownException", "Unknown exception!!!"));
+void reportUnknownException(const ImageTexts& texts) {
+  texts.errorBox(nullptr, texts.message("UnknownException", "Unknown exception!!!"));
 }
 
 }  // namespace ov::images

@@ -15,8 +15,7 @@ namespace {
 constexpr DWORD kEveryServerContext = 0x17;  // in-process server and handler, local and remote server
 constexpr LONG kDialogMode = 2;
 
-PhotoshopConnection& connection() { return photoshopConnection(); }
-bool dispatchModel() { return connection().modelKind == kDispatchModel; }
+bool dispatchModel(const PhotoshopConnection& c) { return c.modelKind == kDispatchModel; }
 
 template <typename T>
 void releaseAndEmpty(T*& object) {
@@ -134,12 +133,12 @@ class Ref {
  public:
   // Dispatch model: a new object (empty when it cannot be made); control
   // model: the application's (a failure raises).
-  Ref() {
-    if (dispatchModel()) {
+  explicit Ref(const PhotoshopConnection& c) {
+    if (dispatchModel(c)) {
       createObject(photoshop::CLSID_DispatchReference, photoshop::IID_DispatchReference, dispatch_);
     } else {
-      if (!connection().controlApplication) _com_issue_error(E_POINTER);
-      check(connection().controlApplication->MakeReference(&control_), connection().controlApplication,
+      if (!c.controlApplication) _com_issue_error(E_POINTER);
+      check(c.controlApplication->MakeReference(&control_), c.controlApplication,
             photoshop::IID_ControlApplication);
     }
   }
@@ -187,12 +186,12 @@ class Desc {
  public:
   // forEvent: the descriptor played with the event, which the control model
   // clears right after making it.
-  explicit Desc(bool forEvent) {
-    if (dispatchModel()) {
+  Desc(const PhotoshopConnection& c, bool forEvent) {
+    if (dispatchModel(c)) {
       createObject(photoshop::CLSID_DispatchDescriptor, photoshop::IID_DispatchDescriptor, dispatch_);
     } else {
-      if (!connection().controlApplication) _com_issue_error(E_POINTER);
-      check(connection().controlApplication->MakeDescriptor(&control_), connection().controlApplication,
+      if (!c.controlApplication) _com_issue_error(E_POINTER);
+      check(c.controlApplication->MakeDescriptor(&control_), c.controlApplication,
             photoshop::IID_ControlApplication);
       if (forEvent) clear();
     }
@@ -300,9 +299,8 @@ class Desc {
 };
 
 // Whether a result descriptor has the key, and its text there.
-bool resultHasKey(std::int32_t key) {
-  PhotoshopConnection& c = connection();
-  if (dispatchModel()) {
+bool resultHasKey(const PhotoshopConnection& c, std::int32_t key) {
+  if (dispatchModel(c)) {
     if (!c.dispatchResult) return false;
     const VARIANT has = invoke(c.dispatchResult, code("MA20"), {Argument::integer(key)});
     return has.vt == VT_BOOL && has.boolVal == VARIANT_TRUE;
@@ -313,10 +311,9 @@ bool resultHasKey(std::int32_t key) {
   return has != 0;
 }
 
-std::string resultText(std::int32_t key) {
-  PhotoshopConnection& c = connection();
+std::string resultText(const PhotoshopConnection& c, std::int32_t key) {
   BSTR text = nullptr;
-  if (dispatchModel()) {
+  if (dispatchModel(c)) {
     VARIANT v = invoke(c.dispatchResult, code("MA16"), {Argument::integer(key)});
     if (v.vt == VT_BSTR) text = v.bstrVal;
   } else {
@@ -329,17 +326,16 @@ std::string resultText(std::int32_t key) {
 
 // Plays the event with dialog mode 2, keeps its result for the message,
 // shows the message, and releases the result; true when one came back.
-bool play(std::int32_t event, const Desc* descriptor) {
-  PhotoshopConnection& c = connection();
+bool play(PhotoshopConnection& c, std::int32_t event, const Desc* descriptor) {
   bool cameBack = false;
-  if (dispatchModel()) {
+  if (dispatchModel(c)) {
     if (!c.dispatchApplication) _com_issue_error(E_POINTER);
     const Argument with = descriptor ? Argument::object(descriptor->dispatch()) : Argument::missing();
     const VARIANT result = invoke(c.dispatchApplication, code("Play"),
                                   {Argument::integer(event), with, Argument::integer(kDialogMode)});
     releaseAndEmpty(c.dispatchResult);
     if (result.vt == VT_DISPATCH && result.pdispVal) c.dispatchResult = result.pdispVal, cameBack = true;
-    showResultMessage();
+    c.showResultMessage();
     releaseAndEmpty(c.dispatchResult);
   } else {
     if (!c.actionControl) _com_issue_error(E_POINTER);
@@ -349,7 +345,7 @@ bool play(std::int32_t event, const Desc* descriptor) {
     releaseAndEmpty(c.controlResult);
     c.controlResult = result;
     cameBack = result != nullptr;
-    showResultMessage();
+    c.showResultMessage();
     releaseAndEmpty(c.controlResult);
   }
   return cameBack;
@@ -357,9 +353,8 @@ bool play(std::int32_t event, const Desc* descriptor) {
 
 // A read by reference: the integer at key of the descriptor the reference
 // names. In the dispatch model an error of the get itself means no answer.
-bool readByReference(const Ref& reference, std::int32_t key, int& value) {
-  PhotoshopConnection& c = connection();
-  if (dispatchModel()) {
+bool readByReference(PhotoshopConnection& c, const Ref& reference, std::int32_t key, int& value) {
+  if (dispatchModel(c)) {
     VARIANT answer;
     try {
       answer = invoke(c.dispatchApplication, code("AGet"), {Argument::object(reference.dispatch())});
@@ -383,7 +378,7 @@ bool readByReference(const Ref& reference, std::int32_t key, int& value) {
   check(c.actionControl->GetActionProperty(reference.control(), &descriptor), c.actionControl,
         photoshop::IID_ActionControl);
   releaseAndEmpty(c.controlResult);
-  showResultMessage();
+  c.showResultMessage();
   if (!descriptor) return false;
   LONG read = 0;
   const HRESULT hr = descriptor->GetInteger(key, &read);
@@ -405,26 +400,22 @@ void targetDocument(Ref& reference, std::int32_t key) {
 // the class with its options, `In  ` the path, `LwCs` true, and in the
 // dispatch model `Cpy ` true when asked.
 template <typename Options>
-bool saveAs(const std::string& file, std::int32_t classCode, Options fill, bool secondPut, bool copy) {
-  Desc descriptor(true);
-  Desc options(false);
+bool saveAs(PhotoshopConnection& c, const std::string& file, std::int32_t classCode, Options fill,
+            bool secondPut, bool copy) {
+  Desc descriptor(c, true);
+  Desc options(c, false);
   if (!descriptor.made() || !options.made()) return false;
   fill(options);
   descriptor.object(code("As  "), classCode, options, secondPut);
   descriptor.path(code("In  "), file).boolean(code("LwCs"), true);
-  if (copy && dispatchModel()) descriptor.boolean(code("Cpy "), true);
-  return play(code("save"), &descriptor);
+  if (copy && dispatchModel(c)) descriptor.boolean(code("Cpy "), true);
+  return play(c, code("save"), &descriptor);
 }
 
 }  // namespace
 
-PhotoshopConnection& photoshopConnection() {
-  static PhotoshopConnection instance;
-  return instance;
-}
-
-bool connectPhotoshop() {
-  PhotoshopConnection& c = connection();
+bool PhotoshopConnection::connect() {
+  PhotoshopConnection& c = *this;
   releaseAndEmpty(c.dispatchApplication);
   createObject(photoshop::CLSID_DispatchApplication, photoshop::IID_DispatchApplication,
                c.dispatchApplication);
@@ -441,8 +432,8 @@ bool connectPhotoshop() {
   return true;
 }
 
-void disconnectPhotoshop() {
-  PhotoshopConnection& c = connection();
+void PhotoshopConnection::disconnect() {
+  PhotoshopConnection& c = *this;
   // Each step on its own: an error empties that step's pointer unreleased.
   auto guarded = [](auto*& pointer, auto step) {
     try {
@@ -469,55 +460,54 @@ void disconnectPhotoshop() {
   }
 }
 
-void abandonPhotoshopConnection() {
-  PhotoshopConnection& c = connection();
-  c.dispatchApplication = nullptr;
-  c.dispatchResult = nullptr;
-  c.controlApplication = nullptr;
-  c.actionControl = nullptr;
-  c.controlResult = nullptr;
+void PhotoshopConnection::abandon() {
+  dispatchApplication = nullptr;
+  dispatchResult = nullptr;
+  controlApplication = nullptr;
+  actionControl = nullptr;
+  controlResult = nullptr;
 }
 
-void showResultMessage() {
-  if (!resultHasKey(code("Msge"))) return;
-  AfxMessageBox(resultText(code("Msge")).c_str(), MB_OK, 0);
+void PhotoshopConnection::showResultMessage() {
+  if (!resultHasKey(*this, code("Msge"))) return;
+  AfxMessageBox(resultText(*this, code("Msge")).c_str(), MB_OK, 0);
 }
 
-bool saveActiveDocument() { return play(code("save"), nullptr); }
+bool PhotoshopConnection::saveActiveDocument() { return play(*this, code("save"), nullptr); }
 
-bool openDocument(const std::string& path) {
-  Desc descriptor(true);
+bool PhotoshopConnection::openDocument(const std::string& path) {
+  Desc descriptor(*this, true);
   if (!descriptor.made()) return false;
-  if (dispatchModel()) descriptor.clear();
+  if (dispatchModel(*this)) descriptor.clear();
   descriptor.path(code("null"), path);
-  return play(code("Opn "), &descriptor);
+  return play(*this, code("Opn "), &descriptor);
 }
 
-bool openEpsDocument(const std::string& path, double pixelsPerInch) {
-  Desc descriptor(true);
-  Desc options(false);
+bool PhotoshopConnection::openEpsDocument(const std::string& path, double pixelsPerInch) {
+  Desc descriptor(*this, true);
+  Desc options(*this, false);
   if (!descriptor.made() || !options.made()) return false;
   options.unitReal(code("Rslt"), code("#Rsl"), pixelsPerInch);
   descriptor.object(code("As  "), code("EPSG"), options).path(code("null"), path);
-  return play(code("Opn "), &descriptor);
+  return play(*this, code("Opn "), &descriptor);
 }
 
-bool saveAsPsd(const std::string& path) {
-  Desc descriptor(true);
+bool PhotoshopConnection::saveAsPsd(const std::string& path) {
+  Desc descriptor(*this, true);
   if (!descriptor.made()) return false;
   descriptor.classOf(code("As  "), code("Pht3")).path(code("In  "), path).boolean(code("LwCs"), true);
-  return play(code("save"), &descriptor);
+  return play(*this, code("save"), &descriptor);
 }
 
-bool saveAsTiff(const std::string& path) {
+bool PhotoshopConnection::saveAsTiff(const std::string& path) {
   return saveAs(
-      path, code("TIFF"), [](Desc& o) { o.enumerated(code("BytO"), code("Pltf"), code("IBMP")); }, false,
-      false);
+      *this, path, code("TIFF"), [](Desc& o) { o.enumerated(code("BytO"), code("Pltf"), code("IBMP")); },
+      false, false);
 }
 
-bool saveAsBmp(const std::string& path) {
+bool PhotoshopConnection::saveAsBmp(const std::string& path) {
   return saveAs(
-      path, code("BMPF"),
+      *this, path, code("BMPF"),
       [](Desc& o) {
         o.enumerated(code("Pltf"), code("Pltf"), code("Win "))
             .enumerated(code("BtDp"), code("BtDp"), code("BD24"))
@@ -526,14 +516,14 @@ bool saveAsBmp(const std::string& path) {
       true, true);
 }
 
-bool saveAsJpeg(const std::string& path) {
+bool PhotoshopConnection::saveAsJpeg(const std::string& path) {
   return saveAs(
-      path, code("JPEG"), [](Desc& o) { o.integer(code("Qlty"), 6); }, false, true);
+      *this, path, code("JPEG"), [](Desc& o) { o.integer(code("Qlty"), 6); }, false, true);
 }
 
-bool saveAsPng(const std::string& path) {
+bool PhotoshopConnection::saveAsPng(const std::string& path) {
   return saveAs(
-      path, code("PNGF"),
+      *this, path, code("PNGF"),
       [](Desc& o) {
         o.enumerated(code("PGIT"), code("PGIT"), code("PGIN"))
             .enumerated(code("PNGf"), code("PNGf"), code("PGNo"));
@@ -541,102 +531,102 @@ bool saveAsPng(const std::string& path) {
       true, true);
 }
 
-bool saveAsTarga(const std::string& path) {
+bool PhotoshopConnection::saveAsTarga(const std::string& path) {
   // The bit depth goes in as the code BD24 read as a number.
   return saveAs(
-      path, code("TrgF"), [](Desc& o) { o.integer(code("BtDp"), code("BD24")); }, true, true);
+      *this, path, code("TrgF"), [](Desc& o) { o.integer(code("BtDp"), code("BD24")); }, true, true);
 }
 
-bool closeDocumentUnsaved() {
-  Desc descriptor(true);
-  Ref reference;
+bool PhotoshopConnection::closeDocumentUnsaved() {
+  Desc descriptor(*this, true);
+  Ref reference(*this);
   if (!descriptor.made() || !reference.made()) return false;
   reference.property(code("Prpr"), code("IsDr")).enumerated(code("Dcmn"), code("Ordn"), code("Trgt"));
   descriptor.reference(code("null"), reference).boolean(code("T   "), false);
-  const bool answered = play(code("setd"), &descriptor);
-  if (answered && !dispatchModel()) return false;
-  return !play(code("Cls "), nullptr);
+  const bool answered = play(*this, code("setd"), &descriptor);
+  if (answered && !dispatchModel(*this)) return false;
+  return !play(*this, code("Cls "), nullptr);
 }
 
-bool getActiveDocumentId(int& id) {
-  Ref reference;
+bool PhotoshopConnection::getActiveDocumentId(int& id) {
+  Ref reference(*this);
   if (!reference.made()) return false;
   targetDocument(reference, code("DocI"));
-  return readByReference(reference, code("DocI"), id);
+  return readByReference(*this, reference, code("DocI"), id);
 }
 
-bool makeLayer(const std::string& name, std::int32_t colour, bool background) {
-  Desc descriptor(true);
-  Desc layer(false);
+bool PhotoshopConnection::makeLayer(const std::string& name, std::int32_t colour, bool background) {
+  Desc descriptor(*this, true);
+  Desc layer(*this, false);
   if (!descriptor.made() || !layer.made()) return false;
   layer.text(code("Nm  "), name).enumerated(code("Clr "), code("Clr "), colour);
   descriptor.object(code("Nw  "), background ? code("BckL") : code("Lyr "), layer);
-  return play(code("Mk  "), &descriptor);
+  return play(*this, code("Mk  "), &descriptor);
 }
 
-bool duplicateLayerToDocument(const std::string& name, int documentId) {
-  Desc descriptor(true);
-  Ref layer;
-  Ref document;
+bool PhotoshopConnection::duplicateLayerToDocument(const std::string& name, int documentId) {
+  Desc descriptor(*this, true);
+  Ref layer(*this);
+  Ref document(*this);
   if (!descriptor.made() || !layer.made() || !document.made()) return false;
   layer.enumerated(code("Lyr "), code("Ordn"), code("Trgt"));
   descriptor.reference(code("null"), layer).text(code("Nm  "), name);
   document.identifier(code("Dcmn"), documentId);
   descriptor.reference(code("T   "), document);
-  return !play(code("Dplc"), &descriptor);
+  return !play(*this, code("Dplc"), &descriptor);
 }
 
-bool getBackgroundLayerIndex(int& index) {
-  Ref reference;
+bool PhotoshopConnection::getBackgroundLayerIndex(int& index) {
+  Ref reference(*this);
   if (!reference.made()) return false;
   reference.property(code("Prpr"), code("LyrI")).property(code("Lyr "), code("Bckg"));
-  return readByReference(reference, code("LyrI"), index);
+  return readByReference(*this, reference, code("LyrI"), index);
 }
 
-bool selectAll() {
-  Desc descriptor(true);
-  Ref selection;
+bool PhotoshopConnection::selectAll() {
+  Desc descriptor(*this, true);
+  Ref selection(*this);
   if (!descriptor.made() || !selection.made()) return false;
   selection.property(code("Chnl"), code("fsel"));
   descriptor.reference(code("null"), selection).enumerated(code("T   "), code("Ordn"), code("Al  "));
-  return play(code("setd"), &descriptor);
+  return play(*this, code("setd"), &descriptor);
 }
 
-bool deleteSelection() { return !play(code("Dlt "), nullptr); }
+bool PhotoshopConnection::deleteSelection() { return !play(*this, code("Dlt "), nullptr); }
 
-bool deselectAll() {
-  Desc descriptor(true);
-  Ref selection;
+bool PhotoshopConnection::deselectAll() {
+  Desc descriptor(*this, true);
+  Ref selection(*this);
   if (!descriptor.made() || !selection.made()) return false;
   selection.property(code("Chnl"), code("fsel"));
   descriptor.reference(code("null"), selection).enumerated(code("T   "), code("Ordn"), code("None"));
-  play(code("setd"), &descriptor);
+  play(*this, code("setd"), &descriptor);
   return true;
 }
 
-bool selectWhiteColourRange() {
-  Desc descriptor(true);
-  Desc lowest(false);
-  Desc highest(false);
+bool PhotoshopConnection::selectWhiteColourRange() {
+  Desc descriptor(*this, true);
+  Desc lowest(*this, false);
+  Desc highest(*this, false);
   if (!descriptor.made() || !lowest.made() || !highest.made()) return false;
   descriptor.integer(code("Fzns"), 40);
   lowest.real(code("Lmnc"), 100.0).real(code("A   "), 0.0).real(code("B   "), 0.0);
   descriptor.object(code("Mnm "), code("LbCl"), lowest);
   highest.real(code("Lmnc"), 100.0).real(code("A   "), 0.0).real(code("B   "), 0.0);
   descriptor.object(code("Mxm "), code("LbCl"), highest);
-  return !play(code("ClrR"), &descriptor);
+  return !play(*this, code("ClrR"), &descriptor);
 }
 
-bool setPaintColour(double red, double green, double blue, bool background) {
-  Desc descriptor(true);
-  Ref colour;
-  Desc rgb(false);
+bool PhotoshopConnection::setPaintColour(double red, double green, double blue, bool background) {
+  Desc descriptor(*this, true);
+  Ref colour(*this);
+  Desc rgb(*this, false);
   if (!descriptor.made() || !colour.made() || !rgb.made()) return false;
   colour.property(code("Clr "), background ? code("BckC") : code("FrgC"));
   descriptor.reference(code("null"), colour);
   rgb.real(code("Rd  "), red).real(code("Grn "), green).real(code("Bl  "), blue);
   descriptor.object(code("T   "), code("RGBC"), rgb);
-  return !play(code("setd"), &descriptor);
+  return !play(*this, code("setd"), &descriptor);
 }
 
 }  // namespace ov::images

@@ -2,8 +2,7 @@
 
 #include "images/ImageFileNames.h"
 #include "images/ImageTexts.h"
-#include "images/PictureMakerSettings.h"
-#include "images/photoshop/PhotoshopConnection.h"
+#include "images/PictureMakerState.h"
 #include "images/run/LayerPlots.h"
 #include "images/run/PlotFileNames.h"
 #include "platform/win/CodePage.h"
@@ -27,19 +26,6 @@ constexpr const char* kWaitClass = "PicturemakerMsgWindow";
 // there: a program that quit or crashed never reports the close.
 constexpr UINT kProgramCheckMs = 500;
 
-struct CloseWait {
-  FARPROC hookProcedure = nullptr;
-  HWND programWindow = nullptr;
-  DWORD programThread = 0;
-  HWND messageWindow = nullptr;
-  HHOOK hook = nullptr;
-};
-
-CloseWait& closeWait() {
-  static CloseWait wait;
-  return wait;
-}
-
 LRESULT waitWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kDocumentClosed) {
     PostQuitMessage(0);
@@ -48,15 +34,17 @@ LRESULT waitWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-bool notAvailable() {
-  imagePlainBox(mainDialogWindow(), imageMessage("PshNotAvailable", "Photoshop is not available"));
+bool notAvailable(const PictureMakerState& state) {
+  state.texts.plainBox(state.mainDialog,
+                       state.texts.message("PshNotAvailable", "Photoshop is not available"));
   return false;
 }
 
 // A set-up step of the wait failed: its box, then nothing stays behind.
-bool waitSetUpFailed(const char* key, const char* defaultText, bool registered, HMODULE library) {
-  imagePlainBox(mainDialogWindow(), imageMessage(key, defaultText));
-  CloseWait& wait = closeWait();
+bool waitSetUpFailed(PictureMakerState& state, const char* key, const char* defaultText, bool registered,
+                     HMODULE library) {
+  state.texts.plainBox(state.mainDialog, state.texts.message(key, defaultText));
+  PhotoshopCloseWait& wait = state.closeWait;
   if (wait.messageWindow) DestroyWindow(wait.messageWindow);
   wait.messageWindow = nullptr;
   if (registered) UnregisterClass(kWaitClass, library);
@@ -65,102 +53,110 @@ bool waitSetUpFailed(const char* key, const char* defaultText, bool registered, 
 
 }  // namespace
 
-bool assembleLayersInPhotoshop(const std::string& base, const std::string& ext) {
-  const PictureMakerSettings& settings = pictureMakerSettings();
+bool assembleLayersInPhotoshop(PictureMakerState& state, const std::string& base, const std::string& ext) {
+  const PictureMakerSettings& settings = state.settings;
+  PhotoshopConnection& ps = state.photoshop;
   const bool postScript = ext == "eps";
   const double pixelsPerInch =
       settings.resolution * (settings.resolutionUnit == ResolutionUnit::PixelPerCm ? 2.54 : 1.0);
-  if (!connectPhotoshop()) return notAvailable();
-  setPaintColour(255.0, 255.0, 255.0, false);
-  setPaintColour(255.0, 255.0, 255.0, true);
-  const PlotLayerList& layers = plotLayers();
+  if (!ps.connect()) return notAvailable(state);
+  ps.setPaintColour(255.0, 255.0, 255.0, false);
+  ps.setPaintColour(255.0, 255.0, 255.0, true);
+  const PlotLayerList& layers = state.plotLayers;
   const int count = static_cast<int>(layers.ids.size());
   int layeredDocument = 0;
   for (int i = 0; i < count; ++i) {
     const std::string file = layerPlotFile(base, i, ext);
     const std::string layerName = "ACAD_" + layers.names[static_cast<std::size_t>(i)];
-    auto open = [&] { return postScript ? openEpsDocument(file, pixelsPerInch) : openDocument(file); };
+    auto open = [&] { return postScript ? ps.openEpsDocument(file, pixelsPerInch) : ps.openDocument(file); };
     open();
     if (i == 0) {
       int background = 0;
-      if (!getBackgroundLayerIndex(background)) makeLayer("", code("None"), true);
-      selectAll();
-      deleteSelection();
-      deselectAll();
-      saveAsPsd(layeredImageFile(base));
-      getActiveDocumentId(layeredDocument);
+      if (!ps.getBackgroundLayerIndex(background)) ps.makeLayer("", code("None"), true);
+      ps.selectAll();
+      ps.deleteSelection();
+      ps.deselectAll();
+      ps.saveAsPsd(layeredImageFile(base));
+      ps.getActiveDocumentId(layeredDocument);
       open();
     }
-    duplicateLayerToDocument(layerName, layeredDocument);
-    closeDocumentUnsaved();
+    ps.duplicateLayerToDocument(layerName, layeredDocument);
+    ps.closeDocumentUnsaved();
     if (!postScript) {
-      selectWhiteColourRange();
-      deleteSelection();
-      deselectAll();
+      ps.selectWhiteColourRange();
+      ps.deleteSelection();
+      ps.deselectAll();
     }
   }
-  deselectAll();
-  saveActiveDocument();
+  ps.deselectAll();
+  ps.saveActiveDocument();
   return true;
 }
 
-bool saveImageFromPhotoshop(const std::string& base, const std::string& ext) {
+bool saveImageFromPhotoshop(PictureMakerState& state, const std::string& base, const std::string& ext) {
+  using Save = bool (PhotoshopConnection::*)(const std::string&);
   static const struct {
     const char* type;
-    bool (*save)(const std::string&);
-  } kSaves[] = {
-      {"tif", saveAsTiff}, {"bmp", saveAsBmp}, {"jpg", saveAsJpeg}, {"png", saveAsPng}, {"tga", saveAsTarga}};
-  bool (*save)(const std::string&) = nullptr;
+    Save save;
+  } kSaves[] = {{"tif", &PhotoshopConnection::saveAsTiff},
+                {"bmp", &PhotoshopConnection::saveAsBmp},
+                {"jpg", &PhotoshopConnection::saveAsJpeg},
+                {"png", &PhotoshopConnection::saveAsPng},
+                {"tga", &PhotoshopConnection::saveAsTarga}};
+  PhotoshopConnection& ps = state.photoshop;
+  Save save = nullptr;
   for (const auto& s : kSaves)
     if (utf8EqualNoCase(ext, s.type)) save = s.save;
   if (!save) {
     // The raster stays as it is: nothing could replace it.
-    imagePlainBox(mainDialogWindow(),
-                  imageMessage("RasterTypeNotSupported", "This raster type cannot be written:") + " " + ext);
-    notifyPhotoshopWindow();
-    disconnectPhotoshop();
+    state.texts.plainBox(
+        state.mainDialog,
+        state.texts.message("RasterTypeNotSupported", "This raster type cannot be written:") + " " + ext);
+    notifyPhotoshopWindow(state.closeWait);
+    ps.disconnect();
     return false;
   }
-  saveActiveDocument();
-  openDocument(layeredImageFile(base));
+  ps.saveActiveDocument();
+  ps.openDocument(layeredImageFile(base));
   const std::string raster = withExtension(base, ext);
   DeleteFile(nativePath(raster).c_str());
-  save(raster);
-  notifyPhotoshopWindow();
-  disconnectPhotoshop();
+  (ps.*save)(raster);
+  notifyPhotoshopWindow(state.closeWait);
+  ps.disconnect();
   return true;
 }
 
-bool waitForPhotoshopClose(int program, HMODULE library) {
+bool waitForPhotoshopClose(PictureMakerState& state, int program, HMODULE library) {
   if (program != static_cast<int>(Program::Photoshop)) return true;
-  CloseWait& wait = closeWait();
+  PhotoshopCloseWait& wait = state.closeWait;
   WNDCLASS wc;
   wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = waitWindowProc;
   wc.hInstance = reinterpret_cast<HINSTANCE>(library);
   wc.lpszClassName = kWaitClass;
   if (!RegisterClass(&wc))
-    return waitSetUpFailed("FailedToRegClass", "Can not register hook window class", false, library);
+    return waitSetUpFailed(state, "FailedToRegClass", "Can not register hook window class", false, library);
   wait.messageWindow =
       CreateWindowEx(0, kWaitClass, "Picturemaker", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
                      nullptr, 0, reinterpret_cast<HINSTANCE>(library), nullptr);
   if (!wait.messageWindow)
-    return waitSetUpFailed("FailedToCreateWnd", "Can not create hook window", true, library);
+    return waitSetUpFailed(state, "FailedToCreateWnd", "Can not create hook window", true, library);
   wait.hookProcedure = GetProcAddress(library, "PshOnCloseHook");
   if (!wait.hookProcedure)
-    return waitSetUpFailed("FailedToGetFuncAddress",
+    return waitSetUpFailed(state, "FailedToGetFuncAddress",
                            "Can not retrieve the address of the exported hook-function!", true, library);
   wait.programWindow = FindWindow("Photoshop", nullptr);
   if (!wait.programWindow)
-    return waitSetUpFailed("FailedToGetPshWndHandle",
+    return waitSetUpFailed(state, "FailedToGetPshWndHandle",
                            "Can not retrieve the handle to the top-level Photoshop window!", true, library);
   wait.programThread = GetWindowThreadProcessId(wait.programWindow, nullptr);
   if (!wait.programThread)
-    return waitSetUpFailed("FailedToGetPshThreadId",
+    return waitSetUpFailed(state, "FailedToGetPshThreadId",
                            "Can not retrieve the identifier of the Photoshop thread!", true, library);
   wait.hook = SetWindowsHookEx(WH_GETMESSAGE, reinterpret_cast<HOOKPROC>(wait.hookProcedure),
                                reinterpret_cast<HINSTANCE>(library), wait.programThread);
-  if (!wait.hook) return waitSetUpFailed("FailedToSetHook", "Can not install the hook!", true, library);
+  if (!wait.hook)
+    return waitSetUpFailed(state, "FailedToSetHook", "Can not install the hook!", true, library);
 
   SetTimer(wait.messageWindow, 1, kProgramCheckMs, nullptr);
   MSG msg;
@@ -171,7 +167,7 @@ bool waitForPhotoshopClose(int program, HMODULE library) {
   }
   KillTimer(wait.messageWindow, 1);
 
-  const HWND dialog = mainDialogWindow();
+  const HWND dialog = state.mainDialog;
   if (dialog && IsWindow(wait.programWindow)) {
     const HWND below = GetWindow(wait.programWindow, GW_HWNDNEXT);
     if (below != dialog) SetWindowPos(dialog, below, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -184,17 +180,19 @@ bool waitForPhotoshopClose(int program, HMODULE library) {
   return true;
 }
 
-void notifyPhotoshopWindow() { SendMessage(closeWait().programWindow, kDocumentClosed, 0, 0); }
+void notifyPhotoshopWindow(const PhotoshopCloseWait& wait) {
+  SendMessage(wait.programWindow, kDocumentClosed, 0, 0);
+}
 
-bool editImageInPhotoshop(const std::string& base, const std::string& ext) {
+bool editImageInPhotoshop(PictureMakerState& state, const std::string& base, const std::string& ext) {
   const std::string layered = layeredImageFile(base);
   const bool sourcePresent = fileExists(layered);
-  if (!connectPhotoshop()) return notAvailable();
-  openDocument(sourcePresent ? layered : withExtension(base, ext));
-  waitForPhotoshopClose(static_cast<int>(Program::Photoshop), pictureMakerSettings().companionLibrary);
-  if (sourcePresent) return saveImageFromPhotoshop(base, ext);
-  notifyPhotoshopWindow();
-  disconnectPhotoshop();
+  if (!state.photoshop.connect()) return notAvailable(state);
+  state.photoshop.openDocument(sourcePresent ? layered : withExtension(base, ext));
+  waitForPhotoshopClose(state, static_cast<int>(Program::Photoshop), state.settings.companionLibrary);
+  if (sourcePresent) return saveImageFromPhotoshop(state, base, ext);
+  notifyPhotoshopWindow(state.closeWait);
+  state.photoshop.disconnect();
   return true;
 }
 

@@ -15,8 +15,6 @@ namespace ov::images {
 
 namespace {
 
-IAcadPlot* hostPlot = nullptr;
-
 // The current layout (the model tab included) opened for reading.
 AcDbLayout* openCurrentLayout() {
   AcApLayoutManager* manager = acedLayoutManager();
@@ -32,8 +30,8 @@ AcDbPlotSettingsValidator* validator() { return acdbHostApplicationServices()->p
 
 }  // namespace
 
-bool connectHostAutomation() {
-  releaseHostPlot();
+bool HostPlot::connect() {
+  release();
   IDispatch* dispatch = acedGetIDispatch(true);
   if (!dispatch) return false;
   IAcadApplication* application = nullptr;
@@ -44,36 +42,34 @@ bool connectHostAutomation() {
   hr = application->get_ActiveDocument(&document);
   application->Release();
   if (FAILED(hr) || !document) return false;
-  hr = document->get_Plot(&hostPlot);
+  hr = document->get_Plot(&plot_);
   document->Release();
-  if (FAILED(hr)) hostPlot = nullptr;
-  return hostPlot != nullptr;
+  if (FAILED(hr)) plot_ = nullptr;
+  return plot_ != nullptr;
 }
 
-bool releaseHostPlot() {
-  if (hostPlot) hostPlot->Release();
-  hostPlot = nullptr;
+bool HostPlot::release() {
+  if (plot_) plot_->Release();
+  plot_ = nullptr;
   return true;
 }
 
-bool hasHostPlot() { return hostPlot != nullptr; }
-
-bool plotToFile(const std::string& path) {
-  if (!hostPlot) return false;
+bool HostPlot::plotToFile(const std::string& path) {
+  if (!plot_) return false;
   BSTR file = SysAllocString(path.c_str());
   VARIANT configuration;
   VariantInit(&configuration);
   configuration.vt = VT_BSTR;
   configuration.bstrVal = SysAllocString("");
   VARIANT_BOOL done = VARIANT_FALSE;
-  const HRESULT hr = hostPlot->PlotToFile(file, configuration, &done);
+  const HRESULT hr = plot_->PlotToFile(file, configuration, &done);
   SysFreeString(file);
   VariantClear(&configuration);
   return SUCCEEDED(hr) && done == VARIANT_TRUE;
 }
 
-void showPlotPreview() {
-  if (hostPlot) hostPlot->DisplayPlotPreview(acFullPreview);
+void HostPlot::showPreview() {
+  if (plot_) plot_->DisplayPlotPreview(acFullPreview);
 }
 
 bool refreshPlotLists() {

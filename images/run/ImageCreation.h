@@ -8,15 +8,14 @@
 namespace ov::images {
 
 class CVexODialog;
-
-// The plotter configuration name the main dialog last read (for the later steps).
-std::string& plotterConfiguration();
+struct PictureMakerState;
 
 // Runs OK of the main dialog; true when the dialog may end with OK. Every
 // stop leaves the input in the dialog.
-bool runImageCreation(CVexODialog& dialog);
-// Plots the listed layers and assembles them with the program; false (after
-// its message) when nothing is listed or a step fails.
-bool plotLayersAndAssemble(int program, const std::string& base, const std::string& plotFileType);
+bool runImageCreation(PictureMakerState& state, CVexODialog& dialog);
+// Plots the state's listed layers and assembles them with the program;
+// false (after its message) when nothing is listed or a step fails.
+bool plotLayersAndAssemble(PictureMakerState& state, int program, const std::string& base,
+                           const std::string& plotFileType);
 
 }  // namespace ov::images

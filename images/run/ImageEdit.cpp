@@ -4,11 +4,11 @@
 
 #include "images/ImageFileNames.h"
 #include "images/ImageTexts.h"
+#include "images/PictureMakerState.h"
 #include "images/dialogs/GimpLocationDialog.h"
 #include "images/dialogs/SourceFileDialog.h"
 #include "images/gimp/GimpBatch.h"
 #include "images/photoshop/ComErrorReport.h"
-#include "images/photoshop/PhotoshopConnection.h"
 #include "images/photoshop/PhotoshopWork.h"
 #include "images/run/RasterDrawing.h"
 #include "platform/base/InteractionDriver.h"
@@ -50,14 +50,15 @@ bool repointDefinition(AcDbObjectId defId, const std::string& file) {
   return loaded;
 }
 
-bool runEditor(Program program, const std::string& base, const std::string& type) {
-  if (program == Program::Gimp) return editImageWithGimp(base, type);
-  return editImageInPhotoshop(base, type);
+bool runEditor(PictureMakerState& state, Program program, const std::string& base, const std::string& type) {
+  if (program == Program::Gimp) return editImageWithGimp(state, base, type);
+  return editImageInPhotoshop(state, base, type);
 }
 
 }  // namespace
 
-bool editImageSource(Program program, AcDbRasterImage* image, const std::string& chosenBase) {
+bool editImageSource(PictureMakerState& state, Program program, AcDbRasterImage* image,
+                     const std::string& chosenBase) {
   const AcDbObjectId defId = image->imageDefId();
   image->close();
   AcDbRasterImageDef* def = nullptr;
@@ -71,18 +72,18 @@ bool editImageSource(Program program, AcDbRasterImage* image, const std::string&
 
   bool edited = false;
   try {
-    edited = runEditor(program, base, type);
+    edited = runEditor(state, program, base, type);
   } catch (const _com_error& error) {
-    reportComError(error);
-    abandonPhotoshopConnection();
+    reportComError(state.texts, error);
+    state.photoshop.abandon();
   } catch (const ov::NoAnswerError&) {
     // The script's stop reaches the host; the image keeps the file it had.
-    abandonPhotoshopConnection();
+    state.photoshop.abandon();
     repointDefinition(defId, previous);
     throw;
   } catch (...) {
-    reportUnknownException();
-    abandonPhotoshopConnection();
+    reportUnknownException(state.texts);
+    state.photoshop.abandon();
   }
   if (!edited) {
     // The image stays in view: its definition is loaded again from the
@@ -93,10 +94,10 @@ bool editImageSource(Program program, AcDbRasterImage* image, const std::string&
   return repointDefinition(defId, base + "." + type);
 }
 
-void selectImageAndEdit() {
-  PictureMakerSettings& settings = pictureMakerSettings();
+void selectImageAndEdit(PictureMakerState& state) {
+  PictureMakerSettings& settings = state.settings;
   if (settings.program == Program::Gimp && settings.gimpExecutable.empty()) {
-    runGimpLocationDialog();
+    runGimpLocationDialog(state.texts, settings);
     if (settings.gimpExecutable.empty()) return;
   }
   bool framesShown = true;
@@ -110,7 +111,8 @@ void selectImageAndEdit() {
   if (AcDbEntity* entity = pickEntity()) {
     if (std::strcmp(entity->isA()->name(), "AcDbRasterImage") != 0) {
       entity->close();
-      acutPrintf("%s", imageMessage("EntityNotRasterImage", "Selected entity is not a raster image").c_str());
+      acutPrintf(
+          "%s", state.texts.message("EntityNotRasterImage", "Selected entity is not a raster image").c_str());
     } else {
       auto* image = static_cast<AcDbRasterImage*>(entity);
       std::string source;
@@ -119,12 +121,12 @@ void selectImageAndEdit() {
       } else {
         std::string sourceType = extensionOf(source);
         std::string sourceBase = folderOf(source) + titleOf(source);
-        CVexOCISFDialog dialog(sourceBase, sourceType);
+        CVexOCISFDialog dialog(state.texts, settings, sourceBase, sourceType);
         dialog.DoModal();
         if (sourceBase.empty()) {
           image->close();
         } else {
-          editImageSource(settings.program, image, sourceBase);
+          editImageSource(state, settings.program, image, sourceBase);
         }
       }
     }

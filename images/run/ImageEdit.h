@@ -11,10 +11,15 @@ class AcDbRasterImage;
 
 namespace ov::images {
 
-void selectImageAndEdit();
+struct PictureMakerState;
+
+// With the state's program (and its GIMP executable, asked for when none is
+// known).
+void selectImageAndEdit(PictureMakerState& state);
 // Edits one picked image (open for reading; closed here) from the chosen
 // source base; false when the definition cannot be opened or the editor
 // fails (the definition is then loaded again from its previous file).
-bool editImageSource(Program program, AcDbRasterImage* image, const std::string& chosenBase);
+bool editImageSource(PictureMakerState& state, Program program, AcDbRasterImage* image,
+                     const std::string& chosenBase);
 
 }  // namespace ov::images

@@ -52,13 +52,7 @@ class PlotStateGuard {
 
 }  // namespace
 
-PlotLayerList& plotLayers() {
-  static PlotLayerList list;
-  return list;
-}
-
-bool collectPlotLayers(const AcGePoint2d& lowerLeft, const AcGePoint2d& upperRight) {
-  PlotLayerList& list = plotLayers();
+bool collectPlotLayers(PlotLayerList& list, const AcGePoint2d& lowerLeft, const AcGePoint2d& upperRight) {
   // A selection that finds nothing must not leave an earlier run's layers.
   list.clear();
   const ads_point a = {lowerLeft.x, lowerLeft.y, 0}, b = {upperRight.x, upperRight.y, 0};
@@ -84,15 +78,15 @@ bool collectPlotLayers(const AcGePoint2d& lowerLeft, const AcGePoint2d& upperRig
   return count > 0;
 }
 
-bool plotLayerToFile(const std::string& base, const std::string& type) {
-  const PlotLayerList& list = plotLayers();
+bool plotLayerToFile(const PlotLayerList& list, HostPlot& plot, const std::string& base,
+                     const std::string& type) {
   const PlotStateGuard restore(list);
   setBackgroundPlot(0);
   for (std::size_t i = 0; i < list.ids.size(); ++i) {
     for (const AcDbObjectId& id : list.ids) setLayerPlottable(id, false);
     setLayerPlottable(list.ids[i], true);
     // A refused plot leaves its file missing; the assembly reports that.
-    plotToFile(layerPlotFile(base, static_cast<int>(i), type));
+    plot.plotToFile(layerPlotFile(base, static_cast<int>(i), type));
   }
   // Every listed layer plottable afterwards, as the run found them in the window.
   for (const AcDbObjectId& id : list.ids) setLayerPlottable(id, true);

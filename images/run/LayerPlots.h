@@ -11,7 +11,10 @@
 
 namespace ov::images {
 
+class HostPlot;
+
 // Two parallel lists: entry i of the ids belongs to entry i of the names.
+// The module's state keeps the list of the current run.
 struct PlotLayerList {
   std::vector<AcDbObjectId> ids;
   std::vector<std::string> names;
@@ -20,15 +23,14 @@ struct PlotLayerList {
     names.clear();
   }
 };
-PlotLayerList& plotLayers();
-
 // Empties the list, then fills it from a crossing window over the corners
 // (world coordinates): each plottable layer once, in selection order. False
 // when the selection finds nothing.
-bool collectPlotLayers(const AcGePoint2d& lowerLeft, const AcGePoint2d& upperRight);
+bool collectPlotLayers(PlotLayerList& list, const AcGePoint2d& lowerLeft, const AcGePoint2d& upperRight);
 // "<base>(Layer<i>).<type>" for every listed layer, BACKGROUNDPLOT 0 while
 // plotting. The layers' plottable flags and BACKGROUNDPLOT are restored
-// whatever happens.
-bool plotLayerToFile(const std::string& base, const std::string& type);
+// whatever happens. The plot object plots each file.
+bool plotLayerToFile(const PlotLayerList& list, HostPlot& plot, const std::string& base,
+                     const std::string& type);
 
 }  // namespace ov::images

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "images/ImageTexts.h"
-#include "images/PictureMakerApp.h"
+#include "images/PictureMakerState.h"
 #include "images/gimp/GimpBatch.h"
 #include "images/photoshop/PhotoshopWork.h"
 #include "images/run/PlotFileNames.h"
@@ -27,9 +27,10 @@ namespace {
 
 AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
-bool exportRaster(Program program, const std::string& base, const std::string& rasterType) {
-  if (program == Program::Gimp) return convertImageWithGimp(base, rasterType);
-  return saveImageFromPhotoshop(base, rasterType);
+bool exportRaster(PictureMakerState& state, Program program, const std::string& base,
+                  const std::string& rasterType) {
+  if (program == Program::Gimp) return convertImageWithGimp(state, base, rasterType);
+  return saveImageFromPhotoshop(state, base, rasterType);
 }
 
 // The name under which the definition goes into the dictionary.
@@ -174,10 +175,11 @@ bool getEntityExtents(AcDbObjectId entityId, AcGePoint2d& minimum, AcGePoint2d& 
   return true;
 }
 
-bool insertRasterImage(Program program, const std::string& base, const std::string& rasterType,
-                       const std::string& worldExtension, AcGePoint2d& lowerLeft, AcGePoint2d& upperRight,
-                       const std::string& layer, bool background, bool frame, bool transparency) {
-  if (!exportRaster(program, base, rasterType)) return false;
+bool insertRasterImage(PictureMakerState& state, Program program, const std::string& base,
+                       const std::string& rasterType, const std::string& worldExtension,
+                       AcGePoint2d& lowerLeft, AcGePoint2d& upperRight, const std::string& layer,
+                       bool background, bool frame, bool transparency) {
+  if (!exportRaster(state, program, base, rasterType)) return false;
   AcDbObjectId definitionId, imageId, reactorId;
   if (!createImageDefinition(definitionId, "", withExtension(base, rasterType))) return false;
   if (!createRasterImage(imageId, definitionId, layer)) return false;
@@ -187,7 +189,7 @@ bool insertRasterImage(Program program, const std::string& base, const std::stri
   setImageTransparency(imageId, transparency);
   if (background) {
     const HINSTANCE own = AfxGetResourceHandle();
-    AfxSetResourceHandle(hostModuleState());
+    AfxSetResourceHandle(state.hostResources());
     sendToBack(imageId);
     AfxSetResourceHandle(own);
   }
@@ -195,9 +197,9 @@ bool insertRasterImage(Program program, const std::string& base, const std::stri
   getEntityExtents(imageId, lowerLeft, upperRight);
   if (!writeWorldFile(base, worldExtension, lowerLeft.x, upperRight.y, scale)) {
     // The image is in the drawing; only its placement for other programs is missing.
-    imageWarningBox(mainDialogWindow(),
-                    imageMessage("WorldFileNotWritten", "The world file could not be written:") + "\n" +
-                        withExtension(base, worldExtension));
+    state.texts.warningBox(
+        state.mainDialog, state.texts.message("WorldFileNotWritten", "The world file could not be written:") +
+                              "\n" + withExtension(base, worldExtension));
   }
   return true;
 }

@@ -13,13 +13,17 @@ class AcDbEntity;
 
 namespace ov::images {
 
+struct PictureMakerState;
+
 // Exports "<base>.<rasterType>" with the program, inserts it over the window
 // (lowerLeft, upperRight in world coordinates) on the layer and writes
 // "<base>.<worldExtension>". On return the corners hold the image's extents.
-// What earlier steps added stays when a later one fails.
-bool insertRasterImage(Program program, const std::string& base, const std::string& rasterType,
-                       const std::string& worldExtension, AcGePoint2d& lowerLeft, AcGePoint2d& upperRight,
-                       const std::string& layer, bool background, bool frame, bool transparency);
+// What earlier steps added stays when a later one fails. The draw order
+// changes in the host's resources the state kept.
+bool insertRasterImage(PictureMakerState& state, Program program, const std::string& base,
+                       const std::string& rasterType, const std::string& worldExtension,
+                       AcGePoint2d& lowerLeft, AcGePoint2d& upperRight, const std::string& layer,
+                       bool background, bool frame, bool transparency);
 
 // A loaded definition of the file in the image dictionary, under the name
 // when it is free, else under the name the host suggests for the path.

@@ -22,15 +22,15 @@ TEST(ComErrorReportTest, TitleLineWithItsFallbacksAndTheErrorInformation) {
       {_com_error(E_FAIL, "", "only a description"),
        "Error 80004005: Unspecified error\nSource: \nDescription: only a description"},
   };
-  for (const auto& c : cases) EXPECT_EQ(comErrorText(c.error), c.text);
+  const ImageTexts compiled;
+  for (const auto& c : cases) EXPECT_EQ(comErrorText(compiled, c.error), c.text);
 
   // The labels come from the text file.
   test::ScratchFolder home;
   test::writeBytes(home / "Picturemaker.msg", "[SETTINGS_MSG]\r\nError=Fehler\r\nErrorSource=Quelle\r\n");
-  setImageTextFile(home / "Picturemaker.msg");
-  EXPECT_EQ(comErrorText(_com_error(E_FAIL, "PS", "")),
+  const ImageTexts read(home / "Picturemaker.msg");
+  EXPECT_EQ(comErrorText(read, _com_error(E_FAIL, "PS", "")),
             "Fehler 80004005: Unspecified error\nQuelle: PS\nDescription: ");
-  setImageTextFile("");
 }
 
 }  // namespace

@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "images/PictureMakerSettings.h"
+#include "images/PictureMakerState.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
+#include "platform/mfc/WinApp.h"
 #include "testing/TestSupport.h"
 
 namespace ov::images {
@@ -38,13 +39,10 @@ class GimpBatchTest : public ::testing::Test {
     ::setenv("FAKE_GIMP_RECORD", home_.path().c_str(), 1);
     ::unsetenv("FAKE_GIMP_WRITE");
     ::unsetenv("FAKE_GIMP_HANG");
-    saved_ = pictureMakerSettings();
-    pictureMakerSettings().gimpExecutable = exe_;
+    state_.settings.gimpExecutable = exe_;
     transcript().clear();
   }
   void TearDown() override {
-    pictureMakerSettings() = saved_;
-    setGimpBatchTimeLimit(std::chrono::minutes(10));
     ::unsetenv("FAKE_GIMP_RECORD");
     ::unsetenv("FAKE_GIMP_WRITE");
     ::unsetenv("FAKE_GIMP_HANG");
@@ -53,7 +51,8 @@ class GimpBatchTest : public ::testing::Test {
 
   test::ScratchFolder home_;
   std::string exe_;
-  PictureMakerSettings saved_;
+  CWinApp app_;
+  PictureMakerState state_{app_};
 };
 
 TEST_F(GimpBatchTest, ScriptsFolderFromTheVersionOrTheFirstFolder) {
@@ -82,9 +81,9 @@ TEST_F(GimpBatchTest, AssemblyHandsGimpTheCallAndTheListAndChecksTheImage) {
   const std::string base = home_ / "out/site";
   ::setenv("FAKE_GIMP_WRITE", (base + ".psd").c_str(), 1);
   ::setenv("FAKE_GIMP_RECORD", (home_ / "out").c_str(), 1);
-  pictureMakerSettings().resolution = 10;
-  pictureMakerSettings().resolutionUnit = ResolutionUnit::PixelPerCm;
-  ASSERT_TRUE(assembleLayersInGimp(base, "eps", {"Walls", "B\xC3\xA4ume"}));
+  state_.settings.resolution = 10;
+  state_.settings.resolutionUnit = ResolutionUnit::PixelPerCm;
+  ASSERT_TRUE(assembleLayersInGimp(state_, base, "eps", {"Walls", "B\xC3\xA4ume"}));
   EXPECT_EQ(test::readBytes(home_ / "out/args.txt"),
             "--verbose\n--batch\n(Ovax-Imgcreate \"" + base + "\" \"eps\" \"" + base +
                 "(Layers).load\" 25.400000 )\n--batch\n(gimp-quit 0 )\n");
@@ -93,7 +92,7 @@ TEST_F(GimpBatchTest, AssemblyHandsGimpTheCallAndTheListAndChecksTheImage) {
   EXPECT_FALSE(std::filesystem::exists(base + "(Layers).load"));
 
   // A raster plot passes no resolution.
-  ASSERT_TRUE(assembleLayersInGimp(base, "png", {"Walls"}));
+  ASSERT_TRUE(assembleLayersInGimp(state_, base, "png", {"Walls"}));
   EXPECT_NE(test::readBytes(home_ / "out/args.txt").find("\"png\" \"" + base + "(Layers).load\" 0.000000 )"),
             std::string::npos);
 }
@@ -104,23 +103,23 @@ TEST_F(GimpBatchTest, MissingImageHungGimpAndMissingProgramAreReported) {
   driver->box(kIdOk).box(kIdOk).box(kIdOk).box(kIdOk);
 
   // GIMP ended but wrote nothing (a script error): reported, not success.
-  EXPECT_FALSE(convertImageWithGimp(base, "tif"));
+  EXPECT_FALSE(convertImageWithGimp(state_, base, "tif"));
   EXPECT_EQ(args(),
             "--no-splash\n--batch\n(Ovax-Imgconvert \"" + base + "\" \"tif\" )\n--batch\n(gimp-quit 0 )\n");
 
   // GIMP that never ends is stopped after the time limit.
   ::setenv("FAKE_GIMP_HANG", "1", 1);
-  setGimpBatchTimeLimit(std::chrono::milliseconds(300));
-  EXPECT_FALSE(convertImageWithGimp(base, "tif"));
+  state_.gimpBatchTimeLimit = std::chrono::milliseconds(300);
+  EXPECT_FALSE(convertImageWithGimp(state_, base, "tif"));
   ::unsetenv("FAKE_GIMP_HANG");
 
-  pictureMakerSettings().gimpExecutable = home_ / "bin/none.exe";
-  EXPECT_FALSE(assembleLayersInGimp(base, "png", {"A"}));
+  state_.settings.gimpExecutable = home_ / "bin/none.exe";
+  EXPECT_FALSE(assembleLayersInGimp(state_, base, "png", {"A"}));
   EXPECT_FALSE(std::filesystem::exists(base + "(Layers).load"));
 
   // The list file cannot be created.
-  pictureMakerSettings().gimpExecutable = exe_;
-  EXPECT_FALSE(assembleLayersInGimp(home_ / "missing/site", "png", {"A"}));
+  state_.settings.gimpExecutable = exe_;
+  EXPECT_FALSE(assembleLayersInGimp(state_, home_ / "missing/site", "png", {"A"}));
 
   const auto boxes = transcript().texts(TranscriptKind::MessageBox);
   ASSERT_EQ(boxes.size(), 8u);

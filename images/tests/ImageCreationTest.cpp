@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "images/PictureMakerSettings.h"
+#include "images/PictureMakerState.h"
 #include "images/dialogs/MainDialog.h"
 #include "images/run/HostPlot.h"
 #include "images/run/LayerPlots.h"
@@ -21,6 +21,7 @@
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/HostCommands.h"
 #include "platform/cad/ed/Layouts.h"
+#include "platform/mfc/WinApp.h"
 #include "testing/TestSupport.h"
 
 namespace ov::images {
@@ -32,8 +33,6 @@ class ImageCreationTest : public ::testing::Test {
     registerStandardHostCommands();
     acDocManager->ovCloseAll();
     ASSERT_NE(acDocManager->ovNewDocument((home_ / "site.dwg").c_str()), nullptr);
-    saved_ = pictureMakerSettings();
-    pictureMakerSettings() = PictureMakerSettings{};
     for (const char* layer : {"A", "B", "C"}) layers_.push_back(addLayer(layer));
     addLine("A", 10, 10, 90, 10);
     addLine("B", 10, 20, 90, 20);
@@ -42,12 +41,7 @@ class ImageCreationTest : public ::testing::Test {
     setPlot("PublishToWeb PNG.pc3", 0, 0, 100, 50);
     transcript().clear();
   }
-  void TearDown() override {
-    pictureMakerSettings() = saved_;
-    plotLayers().clear();
-    releaseHostPlot();
-    acDocManager->ovCloseAll();
-  }
+  void TearDown() override { acDocManager->ovCloseAll(); }
   AcDbDatabase* db() { return acdbHostApplicationServices()->workingDatabase(); }
   AcDbObjectId addLayer(const char* name) {
     AcDbLayerTable* layers = nullptr;
@@ -83,7 +77,8 @@ class ImageCreationTest : public ::testing::Test {
 
   test::ScratchFolder home_;
   std::vector<AcDbObjectId> layers_;
-  PictureMakerSettings saved_;
+  CWinApp app_;
+  PictureMakerState state_{app_};
 };
 
 // Every refusal leaves the dialog open with its input; Cancel ends it.
@@ -93,21 +88,21 @@ TEST_F(ImageCreationTest, ChecksOfTheInputKeepTheDialogOpen) {
   driver->set("plotFile", "site").click("12032").box(kIdOk);
   // A plotter that writes none of the four kinds, named in the message.
   driver->click("14033");
-  CVexODialog relative;
+  CVexODialog relative(state_);
   EXPECT_EQ(relative.DoModal(), IDCANCEL);
   EXPECT_TRUE(
       boxSaid("The operation can not be completed while the full path to the plot file is not specified!"));
 
   setPlot("DWG To PDF.pc3", 0, 0, 100, 50);
   driver->click("12032").box(kIdOk).click("14033");
-  CVexODialog pdf;
+  CVexODialog pdf(state_);
   EXPECT_EQ(pdf.DoModal(), IDCANCEL);
   EXPECT_TRUE(boxSaid("DWG To PDF.pc3"));
 
   // A window without height is no plot area.
   setPlot("PublishToWeb PNG.pc3", 0, 0, 100, 0);
   driver->click("12032").box(kIdOk).click("14033");
-  CVexODialog flat;
+  CVexODialog flat(state_);
   EXPECT_EQ(flat.DoModal(), IDCANCEL);
   EXPECT_TRUE(boxSaid("Plot Area must be Window!"));
 
@@ -115,7 +110,7 @@ TEST_F(ImageCreationTest, ChecksOfTheInputKeepTheDialogOpen) {
   setPlot("PublishToWeb PNG.pc3", 0, 0, 100, 50);
   test::writeBytes(home_ / "site.psd", "layered");
   driver->click("12032").box(kIdNo).click("14033");
-  CVexODialog overwrite;
+  CVexODialog overwrite(state_);
   EXPECT_EQ(overwrite.DoModal(), IDCANCEL);
   EXPECT_EQ(test::readBytes(home_ / "site.psd"), "layered");
   EXPECT_FALSE(std::filesystem::exists(home_ / "site(Layer0).png"));
@@ -123,48 +118,49 @@ TEST_F(ImageCreationTest, ChecksOfTheInputKeepTheDialogOpen) {
   // A configuration of "None" leaves OK disabled.
   setPlot("None", 0, 0, 100, 50);
   driver->click("12032");
-  CVexODialog none;
+  CVexODialog none(state_);
   EXPECT_THROW(none.DoModal(), std::exception);
 }
 
 TEST_F(ImageCreationTest, AWindowWithNothingInItForgetsTheLastRunsLayers) {
   std::filesystem::remove(home_ / "site.psd");
   setPlot("PublishToWeb PNG.pc3", 500, 500, 600, 550);
-  plotLayers().ids.push_back(layers_[0]);
-  plotLayers().names.push_back("A");
+  state_.plotLayers.ids.push_back(layers_[0]);
+  state_.plotLayers.names.push_back("A");
   ScopedScriptedDriver driver;
   driver->set("editor", "#0").click("12032").box(kIdOk).click("14033");
-  CVexODialog dialog;
+  CVexODialog dialog(state_);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_TRUE(boxSaid("The operation cannot be completed because nothing was selected"));
-  EXPECT_TRUE(plotLayers().ids.empty());
+  EXPECT_TRUE(state_.plotLayers.ids.empty());
 
   // GIMP without its script: installing it from the module's folder fails
   // here, which stops the run instead of letting GIMP fail later.
   test::writeBytes(home_ / "gimp.exe", "");
   driver->set("editor", "#1").click("12032").set("path", home_ / "gimp.exe").click("14036");
   driver->box(kIdYes).box(kIdOk).click("14033");
-  CVexODialog gimp;
+  CVexODialog gimp(state_);
   EXPECT_EQ(gimp.DoModal(), IDCANCEL);
   EXPECT_TRUE(boxSaid("The .scm file could not be installed:"));
-  EXPECT_EQ(pictureMakerSettings().gimpExecutable, home_ / "gimp.exe");
+  EXPECT_EQ(state_.settings.gimpExecutable, home_ / "gimp.exe");
 }
 
 TEST_F(ImageCreationTest, LayerPlotsOnePerLayerAndRestoreWhatTheyChanged) {
   AcGePoint2d lowerLeft(0, 0), upperRight(100, 50);
-  ASSERT_TRUE(collectPlotLayers(lowerLeft, upperRight));
-  EXPECT_EQ(plotLayers().names, (std::vector<std::string>{"A", "B", "C"})) << "each layer once, in order";
+  ASSERT_TRUE(collectPlotLayers(state_.plotLayers, lowerLeft, upperRight));
+  EXPECT_EQ(state_.plotLayers.names, (std::vector<std::string>{"A", "B", "C"}))
+      << "each layer once, in order";
   setLayerPlottable(layers_[2], false);
-  ASSERT_TRUE(collectPlotLayers(lowerLeft, upperRight));
-  EXPECT_EQ(plotLayers().names, (std::vector<std::string>{"A", "B"}))
+  ASSERT_TRUE(collectPlotLayers(state_.plotLayers, lowerLeft, upperRight));
+  EXPECT_EQ(state_.plotLayers.names, (std::vector<std::string>{"A", "B"}))
       << "a layer that is not plottable is left out";
 
   resbuf two{};
   two.restype = RTSHORT;
   two.resval.rint = 2;
   acedSetVar("BACKGROUNDPLOT", &two);
-  ASSERT_TRUE(connectHostAutomation());
-  ASSERT_TRUE(plotLayerToFile(home_ / "site", "png"));
+  ASSERT_TRUE(state_.hostPlot.connect());
+  ASSERT_TRUE(plotLayerToFile(state_.plotLayers, state_.hostPlot, home_ / "site", "png"));
   EXPECT_TRUE(std::filesystem::exists(home_ / "site(Layer0).png"));
   EXPECT_TRUE(std::filesystem::exists(home_ / "site(Layer1).png"));
   EXPECT_FALSE(std::filesystem::exists(home_ / "site(Layer2).png"));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "images/ImageTexts.h"
 #include "images/PictureMakerSettings.h"
 #include "images/run/RasterDrawing.h"
 #include "platform/base/ScriptedDriver.h"
@@ -19,29 +20,25 @@ class ImagePropertiesDialogTest : public ::testing::Test {
   void SetUp() override {
     acDocManager->ovCloseAll();
     ASSERT_NE(acDocManager->ovNewDocument("site.dwg"), nullptr);
-    saved_ = pictureMakerSettings();
-    pictureMakerSettings() = PictureMakerSettings{};
     transcript().clear();
   }
-  void TearDown() override {
-    pictureMakerSettings() = saved_;
-    acDocManager->ovCloseAll();
-  }
-  PictureMakerSettings saved_;
+  void TearDown() override { acDocManager->ovCloseAll(); }
+  ImageTexts texts_;
+  PictureMakerSettings settings_;
 };
 
 TEST_F(ImagePropertiesDialogTest, UnitSwitchRefusalAndTheRecord) {
   ScopedScriptedDriver driver;
   // 72 pixels per inch become 28.346 per cm, and back 71.999 (three places each time).
   driver->set("unit", "Pixel/cm").click("12041");
-  CVexOIPDialog toCm("EPS");
+  CVexOIPDialog toCm(texts_, settings_, "EPS");
   EXPECT_EQ(toCm.DoModal(), IDOK);
-  EXPECT_DOUBLE_EQ(pictureMakerSettings().resolution, 28.346);
-  EXPECT_EQ(pictureMakerSettings().resolutionUnit, ResolutionUnit::PixelPerCm);
+  EXPECT_DOUBLE_EQ(settings_.resolution, 28.346);
+  EXPECT_EQ(settings_.resolutionUnit, ResolutionUnit::PixelPerCm);
   driver->set("unit", "Pixel/inch").click("12041");
-  CVexOIPDialog toInch("eps");
+  CVexOIPDialog toInch(texts_, settings_, "eps");
   EXPECT_EQ(toInch.DoModal(), IDOK);
-  EXPECT_DOUBLE_EQ(pictureMakerSettings().resolution, 71.999);
+  EXPECT_DOUBLE_EQ(settings_.resolution, 71.999);
 
   // A resolution that is not positive keeps the dialog open.
   driver->set("resolution", "0")
@@ -52,10 +49,10 @@ TEST_F(ImagePropertiesDialogTest, UnitSwitchRefusalAndTheRecord) {
       .click("transparencyOff")
       .set("background", "off")
       .click("12041");
-  CVexOIPDialog dialog("eps");
+  CVexOIPDialog dialog(texts_, settings_, "eps");
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "Resolution must be a positive number."));
-  const PictureMakerSettings& s = pictureMakerSettings();
+  const PictureMakerSettings& s = settings_;
   EXPECT_DOUBLE_EQ(s.resolution, 150);
   EXPECT_TRUE(s.frame);
   EXPECT_FALSE(s.transparency);
@@ -69,17 +66,17 @@ TEST_F(ImagePropertiesDialogTest, RasterPlotsKeepTheResolutionAndCancelKeepsTheR
   ScopedScriptedDriver driver;
   // The resolution belongs to PostScript plots only.
   driver->click("frameOff").click("12041");
-  CVexOIPDialog png("png");
+  CVexOIPDialog png(texts_, settings_, "png");
   EXPECT_EQ(png.DoModal(), IDOK);
   bool shown = true;
   ASSERT_TRUE(getImageFrameVariable(shown));
   EXPECT_FALSE(shown) << "frames off in the drawing too";
 
   driver->click("frameOn").click("transparencyOff").click("12042");
-  CVexOIPDialog cancelled("eps");
+  CVexOIPDialog cancelled(texts_, settings_, "eps");
   EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
-  EXPECT_FALSE(pictureMakerSettings().frame);
-  EXPECT_TRUE(pictureMakerSettings().transparency);
+  EXPECT_FALSE(settings_.frame);
+  EXPECT_TRUE(settings_.transparency);
 }
 
 }  // namespace

@@ -229,5 +229,43 @@ TEST_F(PictureMakerModuleTest, AFailingEditorLeavesTheImageLoadedFromItsFile) {
   def->close();
 }
 
+// The module's state lives from load to unload: a module loaded again reads
+// the user's settings afresh on its first command, instead of running with
+// what the last load had read.
+TEST_F(PictureMakerModuleTest, ALoadAgainStartsWithTheSettingsReadAfresh) {
+  test::writeBytes(home_ / "Picturemaker.ini", "[SETTINGS_GROUP_GRAPHIC]\r\nProgram=Photoshop\r\n");
+  test::writeBytes(home_ / "site.tif", pngHeader(100, 50));
+  ASSERT_NE(load(), nullptr);
+  AcDbObjectId defId;
+  const std::string image = handleOf(insertImage(home_ / "site.tif", defId));
+  {
+    ScopedScriptedDriver driver;
+    driver->entity(image).click("12053").box(kIdOk);
+    EXPECT_EQ(invokeEdit(), RTNORM);
+  }
+  EXPECT_TRUE(
+      transcript().contains(TranscriptKind::MessageBox, "Picturesmith: Photoshop is not available [OK]"));
+
+  std::string error;
+  ASSERT_TRUE(ModuleManager::instance().unload("PictureMaker", error)) << error;
+  std::filesystem::create_directories(home_ / "bin");
+  const std::string gimp = home_ / "bin/gimp-2.10.exe";
+  test::writeBytes(gimp, kFakeGimp);
+  ::chmod(gimp.c_str(), 0755);
+  test::writeBytes(home_ / "Picturemaker.ini",
+                   "[SETTINGS_GROUP_GRAPHIC]\r\nProgram=Gimp\r\nGimpFilePath=" + gimp + "\r\n");
+  ::setenv("FAKE_GIMP_RECORD", (home_ / "gimp.txt").c_str(), 1);
+  ASSERT_NE(load(), nullptr);
+  transcript().clear();
+  {
+    ScopedScriptedDriver driver;
+    driver->entity(image).click("12053");
+    EXPECT_EQ(invokeEdit(), RTNORM);
+  }
+  ::unsetenv("FAKE_GIMP_RECORD");
+  EXPECT_EQ(test::readBytes(home_ / "gimp.txt"), home_ / "site.tif\n") << "GIMP opened the raster";
+  EXPECT_TRUE(transcript().texts(TranscriptKind::MessageBox).empty());
+}
+
 }  // namespace
 }  // namespace ov

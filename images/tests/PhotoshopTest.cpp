@@ -6,13 +6,11 @@
 
 #include <filesystem>
 
-#include "images/PictureMakerSettings.h"
-#include "images/photoshop/PhotoshopConnection.h"
-#include "images/photoshop/PhotoshopWork.h"
-#include "images/run/LayerPlots.h"
+#include "images/PictureMakerState.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
 #include "platform/cad/app/PlotFiles.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/peers/photoshop/SimulatedPhotoshop.h"
 #include "platform/win/Module.h"
 #include "testing/TestSupport.h"
@@ -50,9 +48,9 @@ std::vector<std::string> eventCodes() {
 // Abandons the connection as the module does after a COM error. The
 // connection forgets its objects unreleased (a dead program's proxies); here
 // the program lives in the test's process, so the test releases them.
-void abandonAndReleaseForTheTest() {
-  const PhotoshopConnection held = photoshopConnection();
-  abandonPhotoshopConnection();
+void abandonAndReleaseForTheTest(PhotoshopConnection& connection) {
+  const PhotoshopConnection held = connection;
+  connection.abandon();
   if (held.dispatchResult) held.dispatchResult->Release();
   if (held.dispatchApplication) held.dispatchApplication->Release();
   if (held.controlResult) held.controlResult->Release();
@@ -65,56 +63,54 @@ class PhotoshopTest : public ::testing::TestWithParam<int> {
   void SetUp() override {
     program().reset();
     program().registerModels(GetParam());
-    photoshopConnection() = PhotoshopConnection{};
     transcript().clear();
-    saved_ = pictureMakerSettings();
   }
   void TearDown() override {
-    disconnectPhotoshop();
-    photoshopConnection() = PhotoshopConnection{};
+    ps().disconnect();
     program().registerModels(0);
     program().reset();
-    pictureMakerSettings() = saved_;
-    plotLayers().clear();
   }
+  PhotoshopConnection& ps() { return state_.photoshop; }
   bool dispatch() const { return GetParam() & photoshop::kDispatchModel; }
   std::string file(const std::string& name) const { return dir_ / name; }
 
   test::ScratchFolder dir_;
-  PictureMakerSettings saved_;
+  CWinApp app_;
+  PictureMakerState state_{app_};
 };
 
 TEST_P(PhotoshopTest, SavesCarryEachFormatsOptionsAndWriteTheFile) {
-  ASSERT_TRUE(connectPhotoshop());
-  EXPECT_EQ(photoshopConnection().modelKind, dispatch() ? kDispatchModel : kControlModel);
+  ASSERT_TRUE(ps().connect());
+  EXPECT_EQ(ps().modelKind, dispatch() ? kDispatchModel : kControlModel);
   writePlot(file("plot.png"), false);
-  ASSERT_TRUE(openDocument(file("plot.png")));
+  ASSERT_TRUE(ps().openDocument(file("plot.png")));
   EXPECT_EQ(program().events().back(), "Photoshop: Play Opn  { null: path \"" + file("plot.png") + "\" }");
 
   // The second object-put of the control model shows as "global".
   const std::string global = dispatch() ? "" : "global ";
   struct Case {
-    bool (*save)(const std::string&);
+    bool (PhotoshopConnection::*save)(const std::string&);
     const char* name;
     std::string as;
     bool copy;  // `Cpy ` true in the dispatch model
     std::string magic;
   };
   const Case cases[] = {
-      {saveAsPsd, "x.psd", "As  : class Pht3", false, "8BPS"},
-      {saveAsTiff, "x.tif", "As  : object TIFF { BytO: enum Pltf IBMP }", false, std::string("II*\0", 4)},
-      {saveAsBmp, "x.bmp",
+      {&PhotoshopConnection::saveAsPsd, "x.psd", "As  : class Pht3", false, "8BPS"},
+      {&PhotoshopConnection::saveAsTiff, "x.tif", "As  : object TIFF { BytO: enum Pltf IBMP }", false,
+       std::string("II*\0", 4)},
+      {&PhotoshopConnection::saveAsBmp, "x.bmp",
        "As  : " + global + "object BMPF { Pltf: enum Pltf Win ; BtDp: enum BtDp BD24; Cmpr: false }", true,
        "BM"},
-      {saveAsJpeg, "x.jpg", "As  : object JPEG { Qlty: 6 }", true, "\xFF\xD8"},
-      {saveAsPng, "x.png", "As  : " + global + "object PNGF { PGIT: enum PGIT PGIN; PNGf: enum PNGf PGNo }",
-       true, "\x89PNG"},
-      {saveAsTarga, "x.tga", "As  : " + global + "object TrgF { BtDp: 1111765556 }", true,
-       std::string("\0\0\x02", 3)},
+      {&PhotoshopConnection::saveAsJpeg, "x.jpg", "As  : object JPEG { Qlty: 6 }", true, "\xFF\xD8"},
+      {&PhotoshopConnection::saveAsPng, "x.png",
+       "As  : " + global + "object PNGF { PGIT: enum PGIT PGIN; PNGf: enum PNGf PGNo }", true, "\x89PNG"},
+      {&PhotoshopConnection::saveAsTarga, "x.tga", "As  : " + global + "object TrgF { BtDp: 1111765556 }",
+       true, std::string("\0\0\x02", 3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_TRUE(c.save(file(c.name)));
+    EXPECT_TRUE((ps().*c.save)(file(c.name)));
     const std::string expected = "Photoshop: Play save { " + c.as + "; In  : path \"" + file(c.name) +
                                  "\"; LwCs: true" + (c.copy && dispatch() ? "; Cpy : true" : "") + " }";
     EXPECT_EQ(program().events().back(), expected);
@@ -134,23 +130,23 @@ TEST_P(PhotoshopTest, TheAssemblyCopiesEachPlotAndTheExportEndsTheConnection) {
     const std::string ext = postScript ? "eps" : "png";
     const std::string base = file(postScript ? "eps/site" : "png/site");
     std::filesystem::create_directories(std::filesystem::path(base).parent_path());
-    PlotLayerList& layers = plotLayers();
+    PlotLayerList& layers = state_.plotLayers;
     layers.clear();
     for (const char* name : {"0", "Wege", "B\xC3\xA4ume"}) {
       writePlot(base + "(Layer" + std::to_string(layers.ids.size()) + ")." + ext, postScript);
       layers.ids.emplace_back();
       layers.names.push_back(name);
     }
-    pictureMakerSettings().resolution = 100.0;
-    pictureMakerSettings().resolutionUnit = ResolutionUnit::PixelPerCm;
+    state_.settings.resolution = 100.0;
+    state_.settings.resolutionUnit = ResolutionUnit::PixelPerCm;
     if (postScript && !dispatch()) {
       // The control model lets the program's error about the missing
       // background layer end the assembly.
-      EXPECT_THROW(assembleLayersInPhotoshop(base, ext), _com_error);
-      abandonAndReleaseForTheTest();
+      EXPECT_THROW(assembleLayersInPhotoshop(state_, base, ext), _com_error);
+      abandonAndReleaseForTheTest(ps());
       continue;
     }
-    ASSERT_TRUE(assembleLayersInPhotoshop(base, ext));
+    ASSERT_TRUE(assembleLayersInPhotoshop(state_, base, ext));
 
     std::vector<std::string> expected = {"setd", "setd", "Opn ", "AGet"};
     if (postScript) expected.push_back("Mk  ");  // a PostScript plot has no background layer
@@ -183,38 +179,38 @@ TEST_P(PhotoshopTest, TheAssemblyCopiesEachPlotAndTheExportEndsTheConnection) {
     driver->outside("go on").outside("close");
     const HMODULE companion = LoadLibrary(OV_MODULE_DIR "/PictureMakerDlg.dll");
     ASSERT_NE(companion, nullptr);
-    EXPECT_TRUE(waitForPhotoshopClose(1, companion));
+    EXPECT_TRUE(waitForPhotoshopClose(state_, 1, companion));
     EXPECT_TRUE(program().running()) << "the hook keeps the program open for the export";
     EXPECT_EQ(FindWindow("PicturemakerMsgWindow", nullptr), nullptr);
 
-    EXPECT_TRUE(saveImageFromPhotoshop(base, "TIF"));
+    EXPECT_TRUE(saveImageFromPhotoshop(state_, base, "TIF"));
     EXPECT_EQ(test::readBytes(base + ".TIF").substr(0, 3), std::string("II*"));
     EXPECT_FALSE(program().running());
-    EXPECT_EQ(photoshopConnection().dispatchApplication, nullptr);
-    EXPECT_EQ(photoshopConnection().controlApplication, nullptr);
+    EXPECT_EQ(ps().dispatchApplication, nullptr);
+    EXPECT_EQ(ps().controlApplication, nullptr);
     FreeLibrary(companion);
   }
 }
 
 TEST_P(PhotoshopTest, MessagesErrorsAndTheEndsOfTheConnection) {
   ScopedScriptedDriver driver;
-  ASSERT_TRUE(connectPhotoshop());
+  ASSERT_TRUE(ps().connect());
   writePlot(file("plot.png"), false);
   writePlot(file("plot.eps"), true);
 
   // A message the program puts into a result is shown once, after its event.
   program().setResultMessage(code("Opn "), "Some fonts are missing.");
   driver->box(kIdOk);
-  EXPECT_TRUE(openDocument(file("plot.png")));
+  EXPECT_TRUE(ps().openDocument(file("plot.png")));
   EXPECT_EQ(transcript().texts(TranscriptKind::MessageBox),
             (std::vector<std::string>{"Host: Some fonts are missing. [OK]", "-> OK"}));
-  EXPECT_TRUE(saveAsPsd(file("x.psd")));
+  EXPECT_TRUE(ps().saveAsPsd(file("x.psd")));
   EXPECT_EQ(transcript().texts(TranscriptKind::MessageBox).size(), 2u);
 
   // A failing call raises the program's error with its texts.
   program().failNext(code("save"), E_POINTER, "No document is open.");
   try {
-    saveActiveDocument();
+    ps().saveActiveDocument();
     ADD_FAILURE() << "no error raised";
   } catch (const _com_error& error) {
     EXPECT_EQ(error.Error(), E_POINTER);
@@ -225,49 +221,49 @@ TEST_P(PhotoshopTest, MessagesErrorsAndTheEndsOfTheConnection) {
   // A PostScript document has no background layer: the program answers the
   // read with an error, which the dispatch model takes for "none".
   program().setResultMessage(code("Opn "), "");
-  EXPECT_TRUE(openEpsDocument(file("plot.eps"), 72.0));
+  EXPECT_TRUE(ps().openEpsDocument(file("plot.eps"), 72.0));
   int index = -1;
   if (dispatch()) {
-    EXPECT_FALSE(getBackgroundLayerIndex(index));
+    EXPECT_FALSE(ps().getBackgroundLayerIndex(index));
   } else {
-    EXPECT_THROW(getBackgroundLayerIndex(index), _com_error);
+    EXPECT_THROW(ps().getBackgroundLayerIndex(index), _com_error);
   }
   int id = 0;
-  EXPECT_TRUE(getActiveDocumentId(id));
+  EXPECT_TRUE(ps().getActiveDocumentId(id));
   EXPECT_EQ(id, program().documents().back().id);
 
   // Abandoning forgets the objects and keeps the model; an operation then
   // finds no application.
-  const int model = photoshopConnection().modelKind;
-  abandonAndReleaseForTheTest();
-  EXPECT_EQ(photoshopConnection().modelKind, model);
+  const int model = ps().modelKind;
+  abandonAndReleaseForTheTest(ps());
+  EXPECT_EQ(ps().modelKind, model);
   try {
-    saveActiveDocument();
+    ps().saveActiveDocument();
     ADD_FAILURE() << "no error raised";
   } catch (const _com_error& error) {
     EXPECT_EQ(error.Error(), E_POINTER);
   }
-  disconnectPhotoshop();
-  disconnectPhotoshop();
+  ps().disconnect();
+  ps().disconnect();
 
   // A raster type the export cannot write keeps the raster there and fails.
   test::writeBytes(file("keep.tiff"), "old");
-  ASSERT_TRUE(connectPhotoshop());
-  ASSERT_TRUE(openDocument(file("plot.png")));
+  ASSERT_TRUE(ps().connect());
+  ASSERT_TRUE(ps().openDocument(file("plot.png")));
   driver->box(kIdOk);
-  EXPECT_FALSE(saveImageFromPhotoshop(file("keep"), "tiff"));
+  EXPECT_FALSE(saveImageFromPhotoshop(state_, file("keep"), "tiff"));
   EXPECT_EQ(test::readBytes(file("keep.tiff")), "old");
   EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "tiff"));
   EXPECT_FALSE(program().running()) << "the program was asked to quit";
 
   // Reconnected, the program quit by its user ends the wait: nothing hangs.
-  ASSERT_TRUE(connectPhotoshop());
-  ASSERT_TRUE(openDocument(file("plot.png")));
+  ASSERT_TRUE(ps().connect());
+  ASSERT_TRUE(ps().openDocument(file("plot.png")));
   driver->outside("quit");
   const HMODULE companion = LoadLibrary(OV_MODULE_DIR "/PictureMakerDlg.dll");
-  EXPECT_TRUE(waitForPhotoshopClose(1, companion));
+  EXPECT_TRUE(waitForPhotoshopClose(state_, 1, companion));
   EXPECT_FALSE(program().running());
-  EXPECT_THROW(saveActiveDocument(), _com_error);
+  EXPECT_THROW(ps().saveActiveDocument(), _com_error);
   FreeLibrary(companion);
 }
 
@@ -275,22 +271,21 @@ TEST_P(PhotoshopTest, MessagesErrorsAndTheEndsOfTheConnection) {
 // the user has closed it the raster is written again from the source.
 TEST_P(PhotoshopTest, EditingOpensTheSourceAndWritesTheRasterAgain) {
   writePlot(file("plot.png"), false);
-  ASSERT_TRUE(connectPhotoshop());
-  ASSERT_TRUE(openDocument(file("plot.png")));
-  ASSERT_TRUE(saveAsPsd(file("site.psd")));
-  disconnectPhotoshop();
+  ASSERT_TRUE(ps().connect());
+  ASSERT_TRUE(ps().openDocument(file("plot.png")));
+  ASSERT_TRUE(ps().saveAsPsd(file("site.psd")));
+  ps().disconnect();
   test::writeBytes(file("site.png"), "old");
   program().reset();
 
   ScopedScriptedDriver driver;
   driver->outside("close");
   const HMODULE companion = LoadLibrary(OV_MODULE_DIR "/PictureMakerDlg.dll");
-  pictureMakerSettings().companionLibrary = companion;
-  EXPECT_TRUE(editImageInPhotoshop(file("site"), "png"));
+  state_.settings.companionLibrary = companion;
+  EXPECT_TRUE(editImageInPhotoshop(state_, file("site"), "png"));
   EXPECT_EQ(program().events().front(), "Photoshop: Play Opn  { null: path \"" + file("site.psd") + "\" }");
   EXPECT_EQ(test::readBytes(file("site.png")).substr(0, 4), "\x89PNG");
   EXPECT_FALSE(program().running());
-  pictureMakerSettings().companionLibrary = nullptr;
   FreeLibrary(companion);
 }
 
@@ -301,30 +296,33 @@ INSTANTIATE_TEST_SUITE_P(Models, PhotoshopTest,
                          });
 
 TEST(PhotoshopConnection, TheDispatchModelIsPreferredAndTheControlModelServesAlone) {
+  PhotoshopConnection connection;
   program().reset();
   program().registerModels(photoshop::kDispatchModel | photoshop::kControlModel);
-  ASSERT_TRUE(connectPhotoshop());
-  EXPECT_EQ(photoshopConnection().modelKind, kDispatchModel);
-  disconnectPhotoshop();
+  ASSERT_TRUE(connection.connect());
+  EXPECT_EQ(connection.modelKind, kDispatchModel);
+  connection.disconnect();
   program().registerModels(photoshop::kControlModel);
-  ASSERT_TRUE(connectPhotoshop());
-  EXPECT_EQ(photoshopConnection().modelKind, kControlModel);
-  disconnectPhotoshop();
+  ASSERT_TRUE(connection.connect());
+  EXPECT_EQ(connection.modelKind, kControlModel);
+  connection.disconnect();
   program().registerModels(0);
-  EXPECT_FALSE(connectPhotoshop());
+  EXPECT_FALSE(connection.connect());
   program().reset();
 }
 
 TEST(PhotoshopCloseWait, OtherProgramsPassAndAMissingProgramIsSaid) {
+  CWinApp app;
+  PictureMakerState state(app);
   ScopedScriptedDriver driver;
   program().reset();
-  EXPECT_TRUE(waitForPhotoshopClose(2, nullptr));
+  EXPECT_TRUE(waitForPhotoshopClose(state, 2, nullptr));
   EXPECT_TRUE(transcript().texts(TranscriptKind::MessageBox).empty());
 
   const HMODULE companion = LoadLibrary(OV_MODULE_DIR "/PictureMakerDlg.dll");
   driver->box(kIdOk);
   transcript().clear();
-  EXPECT_FALSE(waitForPhotoshopClose(1, companion));
+  EXPECT_FALSE(waitForPhotoshopClose(state, 1, companion));
   EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox,
                                     "Can not retrieve the handle to the top-level Photoshop window!"));
   // Nothing stays registered: the class can be registered again.

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "images/PictureMakerSettings.h"
+#include "images/PictureMakerState.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
 #include "platform/cad/db/BlockTableRecord.h"
@@ -23,6 +23,7 @@
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/HostCommands.h"
+#include "platform/mfc/WinApp.h"
 #include "testing/TestSupport.h"
 
 namespace ov::images {
@@ -56,8 +57,7 @@ class RasterInsertionTest : public ::testing::Test {
     test::writeBytes(home_ / "made.png", pngHeader(2000, 1000));
     ::setenv("FAKE_GIMP_SOURCE", (home_ / "made.png").c_str(), 1);
     ::setenv("FAKE_GIMP_WRITE", (home_ / "site.png").c_str(), 1);
-    saved_ = pictureMakerSettings();
-    pictureMakerSettings().gimpExecutable = exe;
+    state_.settings.gimpExecutable = exe;
     transcript().clear();
     addLayer("Bild");
     // Something already drawn, which the image goes behind.
@@ -69,7 +69,6 @@ class RasterInsertionTest : public ::testing::Test {
     space->close();
   }
   void TearDown() override {
-    pictureMakerSettings() = saved_;
     ::unsetenv("FAKE_GIMP_SOURCE");
     ::unsetenv("FAKE_GIMP_WRITE");
     acDocManager->ovCloseAll();
@@ -93,14 +92,15 @@ class RasterInsertionTest : public ::testing::Test {
   test::ScratchFolder home_;
   AcApDocument* document_ = nullptr;
   AcDbObjectId line_;
-  PictureMakerSettings saved_;
+  CWinApp app_;
+  PictureMakerState state_{app_};
 };
 
 TEST_F(RasterInsertionTest, InsertsBehindOverTheWindowWithReactorAndWorldFile) {
   const std::string base = home_ / "site";
   AcGePoint2d lowerLeft(100, 200), upperRight(200, 250);
-  ASSERT_TRUE(
-      insertRasterImage(Program::Gimp, base, "png", "pgw", lowerLeft, upperRight, "Bild", true, false, true));
+  ASSERT_TRUE(insertRasterImage(state_, Program::Gimp, base, "png", "pgw", lowerLeft, upperRight, "Bild",
+                                true, false, true));
   // 100 by 50 units over 2000 by 1000 pixels: 0.05 a pixel, the window exactly.
   EXPECT_DOUBLE_EQ(lowerLeft.x, 100);
   EXPECT_DOUBLE_EQ(upperRight.y, 250);
@@ -160,8 +160,8 @@ TEST_F(RasterInsertionTest, InsertsBehindOverTheWindowWithReactorAndWorldFile) {
   // change without the background flag; frames shown.
   lowerLeft = AcGePoint2d(0, 0);
   upperRight = AcGePoint2d(100, 40);
-  ASSERT_TRUE(insertRasterImage(Program::Gimp, base, "png", "pgw", lowerLeft, upperRight, "Bild", false, true,
-                                false));
+  ASSERT_TRUE(insertRasterImage(state_, Program::Gimp, base, "png", "pgw", lowerLeft, upperRight, "Bild",
+                                false, true, false));
   EXPECT_DOUBLE_EQ(upperRight.x, 100);
   EXPECT_DOUBLE_EQ(upperRight.y, 50) << "the width decides: the image covers the window";
   AcDbDictionary* images = nullptr;
@@ -180,19 +180,19 @@ TEST_F(RasterInsertionTest, FailuresStopTheInsertionOrAreReported) {
   ScopedScriptedDriver driver;
   driver->box(kIdOk).box(kIdOk);
   // An empty window places nothing (the definition and image stay).
-  EXPECT_FALSE(insertRasterImage(Program::Gimp, base, "png", "pgw", lowerLeft, upperRight, "Bild", false,
-                                 false, false));
+  EXPECT_FALSE(insertRasterImage(state_, Program::Gimp, base, "png", "pgw", lowerLeft, upperRight, "Bild",
+                                 false, false, false));
   // A world file that cannot be written: a warning, and the image is in.
   std::filesystem::create_directories(base + ".pgw");
   upperRight = AcGePoint2d(100, 50);
-  EXPECT_TRUE(insertRasterImage(Program::Gimp, base, "png", "pgw", lowerLeft, upperRight, "Bild", false,
-                                false, false));
+  EXPECT_TRUE(insertRasterImage(state_, Program::Gimp, base, "png", "pgw", lowerLeft, upperRight, "Bild",
+                                false, false, false));
   EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "The world file could not be written:"));
   // Without a raster nothing is added.
   ::setenv("FAKE_GIMP_SOURCE", (home_ / "none.png").c_str(), 1);
   const std::size_t before = db()->ovEntitiesOf(db()->modelSpaceId()).size();
-  EXPECT_FALSE(insertRasterImage(Program::Gimp, home_ / "other", "png", "pgw", lowerLeft, upperRight, "Bild",
-                                 false, false, false));
+  EXPECT_FALSE(insertRasterImage(state_, Program::Gimp, home_ / "other", "png", "pgw", lowerLeft, upperRight,
+                                 "Bild", false, false, false));
   EXPECT_EQ(db()->ovEntitiesOf(db()->modelSpaceId()).size(), before);
   EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "Gimp did not write the file:"));
 }

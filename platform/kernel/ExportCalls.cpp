@@ -560,7 +560,7 @@ CallAnswer CallExport(const KbxDsmModule& module, const std::string& name, const
 }
 
 KbxRecordset* MakeRecordset(const char* dsm, const char* alias, const char* db, const char* table,
-                            const DsmTableDef* definition, const resbuf* rows) {
+                            const DsmTableDef* definition, std::vector<Value>&& rows) {
   auto* rs = new KbxRecordset;
   rs->moduleName = dsm;
   rs->alias = alias;
@@ -578,13 +578,8 @@ KbxRecordset* MakeRecordset(const char* dsm, const char* alias, const char* db, 
     }
   }
   int index = 0;
-  const resbuf* rb = rows && rows->restype == RTLB ? rows->rbnext : nullptr;
-  while (rb && rb->restype != RTLE) {
-    if (rb->restype == RTDOTE) {  // a dotted list's last row counts as a row
-      rb = rb->rbnext;
-      continue;
-    }
-    const Value row = ov::lisp::fromResBuf(rb, &rb);
+  for (Value& taken : rows) {
+    const Value row = std::move(taken);
     auto* line = new KbxRecordLine;
     line->index = index++;
     int position = 0;

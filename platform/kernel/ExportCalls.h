@@ -52,11 +52,10 @@ CallAnswer CallExport(const KbxDsmModule& module, const std::string& name, const
 bool ExportModuleArgument(const std::string& name, int& position);
 
 // A row-form recordset of the table with the rows ((column . text)...):
-// cells typed, flagged and sized from the definition, all modified. The
-// rows are the buffers of a LISP list (from its RTLB; anything else is no
-// rows), read one row at a time, so a long list is never held twice.
+// cells typed, flagged and sized from the definition, all modified. Each
+// row is freed once its line is made, so a long list is never held twice.
 KbxRecordset* MakeRecordset(const char* dsm, const char* alias, const char* db, const char* table,
-                            const DsmTableDef* definition, const resbuf* rows);
+                            const DsmTableDef* definition, std::vector<Value>&& rows);
 // The lines as ((index "name" (label . "value text")...)...): the label is
 // the column name in row form and the row number in column form.
 Value LinesValue(const KbxRecordLine* first);

@@ -24,6 +24,7 @@
 
 #include "platform/base/Transcript.h"
 #include "platform/cad/app/Lisp.h"
+#include "platform/cad/app/LispRuntime.h"
 #include "platform/cad/app/Rx.h"
 #include "platform/cad/ed/Output.h"
 #include "platform/kernel/ExportCalls.h"
@@ -393,25 +394,27 @@ int kbxCallExport(const std::string& function, const resbuf* rest) {
   return returnValues(answer.code, answer.outputs);
 }
 
-int kbxRsMakeFunction() {
-  // The rows (the fifth argument) stay buffers: MakeRecordset reads them a
-  // row at a time.
-  std::vector<Value> args;
-  const resbuf* rows = acedGetArgs();
-  while (rows && args.size() < 4) args.push_back(ov::lisp::fromResBuf(rows, &rows));
+// Takes its arguments as values: the rows (the fifth argument, a list; a
+// point or anything else is no rows) go to the recordset one at a time.
+int kbxRsMakeFunction(std::vector<Value>&& args, Value& answer) {
+  std::vector<Value> rows;
+  if (args.size() > 4 && args[4].kind == Value::Kind::List && !args[4].isPoint())
+    rows = std::move(args[4].items);
   auto textAt = [&](std::size_t i) {
     return i < args.size() && args[i].kind == Value::Kind::String ? args[i].text.c_str() : "";
   };
   const char* dsm = textAt(0);
   DsmTableDef* definition = nullptr;
   if (KbxDsmModule* m = driverFor(dsm)) {
-    int rows = 0;
+    int count = 0;
     if (auto fn = exportOf<DSM_GetTableDefinition>(*m, "DSM$GetTableDefinition"))
-      fn(&definition, &rows, dsm, textAt(1), textAt(3));
+      fn(&definition, &count, dsm, textAt(1), textAt(3));
   }
-  KbxRecordset* rs = kbxkernel::MakeRecordset(dsm, textAt(1), textAt(2), textAt(3), definition, rows);
+  KbxRecordset* rs =
+      kbxkernel::MakeRecordset(dsm, textAt(1), textAt(2), textAt(3), definition, std::move(rows));
   FreeTableDefs(&definition);
-  return acedRetInt(g_kernel.slots->add(kbxkernel::Slot{rs, nullptr}));
+  answer = Value::integerValue(g_kernel.slots->add(kbxkernel::Slot{rs, nullptr}));
+  return RTNORM;
 }
 
 int kbxRsFunction() {
@@ -730,7 +733,7 @@ extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {
       acedDefun("kbx-calls", kCodeCalls);
       acedRegFunc(kbxCallsFunction, kCodeCalls);
       acedDefun("kbx-rs-make", kCodeRsMake);
-      acedRegFunc(kbxRsMakeFunction, kCodeRsMake);
+      ov::bindLispValueFunction(kbxRsMakeFunction, kCodeRsMake);
       acedDefun("kbx-rs", kCodeRs);
       acedRegFunc(kbxRsFunction, kCodeRs);
       acedDefun("kbx-rs-set", kCodeRsSet);

@@ -147,9 +147,12 @@ void sort_points_yx(std::vector<DtmPoint*>& points) {
     i = end;
   }
 
-  std::vector<DtmPoint*> sorted(points.size());
+  // Written back into the caller's vector: a block freed here would stay
+  // with the heap, resident beside everything the caller does next.
+  std::vector<DtmPoint*, LargeAllocator<DtmPoint*>> sorted(points.size());
   for (std::size_t i = 0; i < keys.size(); ++i) sorted[i] = points[keys[i].slot];
-  points.swap(sorted);
+  SortKeys().swap(keys);
+  std::copy(sorted.begin(), sorted.end(), points.begin());
 }
 
 bool is_sorted_yx(std::span<DtmPoint* const> points) {

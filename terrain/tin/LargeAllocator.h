@@ -1,6 +1,7 @@
 // An allocator for the big arrays of the TIN code (triangle records, the
 // sweep's working lists, sort keys). Blocks of 2 MiB and more are aligned to
-// 2 MiB and advised as huge pages where the system offers them: a million
+// 2 MiB, mapped from the system directly (given back whole when released)
+// and advised as huge pages where the system offers them: a million
 // points touch a few hundred megabytes, and taking them in 4 KiB pages costs
 // a page fault each, which on a virtual machine is a large share of the
 // triangulation. Smaller blocks come from the ordinary heap.

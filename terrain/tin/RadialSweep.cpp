@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "terrain/tin/ExactSigns.h"
-#include "terrain/tin/NeighbourLists.h"
 #include "terrain/tin/RadixSort.h"
 #include "terrain/tin/TinAssert.h"
-#include "terrain/tin/TinLog.h"
+#include "terrain/tin/TinValidity.h"
 
 namespace ov::terrain {
 
@@ -54,42 +54,62 @@ PlanPoint centre_offset(const PlanPoint& a, const PlanPoint& b, const PlanPoint&
   return {(ey * bl - dy * cl) * d, (dx * cl - ex * bl) * d};
 }
 
-// Hands out arrays from one block in turn, never back. The block is the
-// memory the finished triangles will take: the sweep's working arrays fit
-// in it, and the pages they touched serve the triangles again instead of a
-// second block's fresh pages.
+// Hands out arrays from one block in turn, never back: from its start
+// upwards, and from its end downwards. The block is the memory the finished
+// triangles will take: the sweep's working arrays fit in it, and the pages
+// they touched serve the triangles again instead of a second block's fresh
+// pages.
 class Scratch {
  public:
-  explicit Scratch(std::span<std::byte> block) : block_(block) {}
+  explicit Scratch(std::span<std::byte> block) : block_(block), top_(block.size()) {}
 
   template <class T>
   std::span<T> take(std::size_t count) {
     const std::size_t at = (used_ + alignof(T) - 1) / alignof(T) * alignof(T);
-    OV_TIN_CHECK(at + count * sizeof(T) <= block_.size(), "the working arrays fit in their block");
+    OV_TIN_CHECK(at + count * sizeof(T) <= top_, "the working arrays fit in their block");
+    used_ = at + count * sizeof(T);
+    return made_at<T>(at, count);
+  }
+
+  // From the end of the block, so that records written from its start
+  // reach the array last.
+  template <class T>
+  std::span<T> take_top(std::size_t count) {
+    OV_TIN_CHECK(count * sizeof(T) + alignof(T) <= top_ - used_, "the working arrays fit in their block");
+    top_ = (top_ - count * sizeof(T)) / alignof(T) * alignof(T);
+    return made_at<T>(top_, count);
+  }
+  // Everything taken from the end is free again.
+  void give_back_top() { top_ = block_.size(); }
+
+ private:
+  template <class T>
+  std::span<T> made_at(std::size_t at, std::size_t count) {
     T* first = reinterpret_cast<T*>(block_.data() + at);
     std::uninitialized_default_construct_n(first, count);
-    used_ = at + count * sizeof(T);
     return {first, count};
   }
 
- private:
   std::span<std::byte> block_;
   std::size_t used_ = 0;
+  std::size_t top_;
 };
 
 class RadialSweep {
  public:
   enum class Outcome { Done, NoTriangle, Stuck };
 
-  RadialSweep(std::span<const PlanPoint> plan, const std::vector<bool>& left_out)
-      : plan_(plan), left_out_(left_out) {}
+  // The sweep gives the plan positions back once it has its own copy.
+  RadialSweep(PlanPoints& plan, const std::vector<bool>& left_out)
+      : plan_(plan), point_count_(plan.size()), left_out_(left_out) {}
 
   // The bytes of working memory the sweep and the listing take for this
   // many points joining (see Scratch).
   static std::size_t scratch_bytes(std::size_t joining, std::size_t plan_points) {
     const std::size_t sweep =
         12 * joining * sizeof(Index) + joining * sizeof(PlanPoint) + 4 * joining * sizeof(Index);
-    const std::size_t listing = (3 * plan_points + 1) * sizeof(Index) + 2 * joining * 2 * sizeof(Index);
+    const std::size_t listing = (plan_points + 1) * sizeof(Index) + 2 * joining * sizeof(Index) +
+                                2 * joining * sizeof(ListedTriangle);
     return sweep + listing + 16 * alignof(std::max_align_t);  // and what aligning each array may skip
   }
 
@@ -106,11 +126,20 @@ class RadialSweep {
 
   // The triangles as the documented order wants them (see
   // radial_triangulation), written into `storage`; no array when the fans
-  // do not close up as a valid TIN's do.
+  // do not close up as a valid TIN's do or do not cover the hull, whose
+  // doubled area is given.
   std::optional<DtmTriangleArray> listed(Scratch& scratch, DtmTriangleArray storage,
-                                         std::span<DtmPoint* const> points, TinLog& log);
+                                         std::span<DtmPoint* const> points, double hull_area);
 
  private:
+  // A triangle in its final place: the corners (places in the order of the
+  // points) from the topmost counter-clockwise, and the final places of the
+  // triangles across edges 0, 1 and 2.
+  struct ListedTriangle {
+    Index corner[3];
+    Index across[3];
+  };
+
   // Three points to start from: the point nearest the middle of the set,
   // the point nearest to it, and the point that makes the smallest circle
   // with the two, counter-clockwise. None when all points lie on one line.
@@ -164,18 +193,27 @@ class RadialSweep {
   void order_points(const Index seed[3], Scratch& scratch) {
     const PlanPoint offset = centre_offset(plan_[seed[0]], plan_[seed[1]], plan_[seed[2]]);
     centre_ = {plan_[seed[0]].x + offset.x, plan_[seed[0]].y + offset.y};
-    SortKeys keys;
-    keys.reserve(plan_.size());
+    // The keys take the end of the block, which the listing wants only
+    // after the sweep.
+    const std::size_t joining =
+        static_cast<std::size_t>(std::count(left_out_.begin(), left_out_.end(), false));
+    std::span<SortKey> keys = scratch.take_top<SortKey>(joining - 3);
+    const std::span<SortKey> buffer = scratch.take_top<SortKey>(joining - 3);
+    std::size_t made = 0;
     for (Index i = 0; i < static_cast<Index>(plan_.size()); ++i) {
       if (left_out_[i] || i == seed[0] || i == seed[1] || i == seed[2]) continue;
-      keys.push_back({squared_distance(plan_[i], centre_), static_cast<std::uint32_t>(i)});
+      keys[made++] = {squared_distance(plan_[i], centre_), static_cast<std::uint32_t>(i)};
     }
-    radix_sort(keys);
+    keys = radix_sort(keys, buffer);
     order_ = scratch.take<Index>(keys.size() + 3);
     std::copy(seed, seed + 3, order_.begin());
     for (std::size_t i = 0; i < keys.size(); ++i) order_[i + 3] = static_cast<Index>(keys[i].slot);
+    scratch.give_back_top();
     q_ = scratch.take<PlanPoint>(order_.size());
     for (std::size_t v = 0; v < order_.size(); ++v) q_[v] = plan_[order_[v]];
+    // From here on the sweep reads its own copy; the triangles will want
+    // the memory.
+    PlanPoints().swap(plan_);
   }
 
   void start_hull(Scratch& scratch) {
@@ -338,7 +376,8 @@ class RadialSweep {
     }
   }
 
-  std::span<const PlanPoint> plan_;
+  PlanPoints& plan_;
+  std::size_t point_count_;
   const std::vector<bool>& left_out_;
   PlanPoint centre_{};
   // By the sweep's own numbering (the order points join in): the index in
@@ -365,94 +404,98 @@ class RadialSweep {
 };
 
 std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangleArray storage,
-                                                    std::span<DtmPoint* const> points, TinLog& log) {
+                                                    std::span<DtmPoint* const> points, double hull_area) {
   // The corners by their place in the order of the points; each triangle
   // then belongs to the fan of its topmost corner, read counter-clockwise
-  // from it: (top, a, b). The triangles lie in the order the sweep made
-  // them, the fans in the order of the points: the pass that sorts one
-  // into the other is the only one that jumps about in memory.
-  const std::size_t triangles = static_cast<std::size_t>(made_);
-  const std::span<Index> corners = corners_.first(3 * triangles);
+  // from it. The triangles lie in the order the sweep made them, the fans
+  // in the order of the points: the pass that finds each triangle's final
+  // place and the one that writes it there are the only ones that jump
+  // about in memory.
+  const Index triangles = made_;
+  const std::span<Index> corners = corners_.first(3 * static_cast<std::size_t>(triangles));
   for (Index& corner : corners) corner = order_[corner];
-  struct FanEdge {
-    Index a;
-    Index b;
-  };
-  auto fan_edge = [&](std::size_t t, Index& top) {
+  // The half-edge of triangle t that leaves its topmost corner.
+  auto top_edge = [&](Index t) -> Index {
     const Index* c = &corners[3 * t];
-    const int at = c[0] > c[1] ? (c[0] > c[2] ? 0 : 2) : (c[1] > c[2] ? 1 : 2);
-    top = c[at];
-    return FanEdge{c[(at + 1) % 3], c[(at + 2) % 3]};
+    return 3 * t + (c[0] > c[1] ? (c[0] > c[2] ? 0 : 2) : (c[1] > c[2] ? 1 : 2));
   };
-  const std::size_t point_count = plan_.size();
-  const std::span<Index> fan_start = scratch.take<Index>(point_count + 1);
-  std::fill(fan_start.begin(), fan_start.end(), 0);
-  // A point with no fan of its own has one lower neighbour (two would make
-  // a triangle with it on top); it is found beside the point in the
-  // triangle of a higher one.
-  const std::span<Index> only_lower = scratch.take<Index>(point_count);
-  std::fill(only_lower.begin(), only_lower.end(), kNone);
-  for (std::size_t t = 0; t < triangles; ++t) {
-    Index top;
-    const FanEdge edge = fan_edge(t, top);
-    ++fan_start[top + 1];
-    if (edge.a > edge.b)
-      only_lower[edge.a] = edge.b;
-    else
-      only_lower[edge.b] = edge.a;
-  }
-  for (std::size_t k = 0; k < point_count; ++k) fan_start[k + 1] += fan_start[k];
-  const std::span<FanEdge> fans = scratch.take<FanEdge>(triangles);
-  const std::span<Index> filled = scratch.take<Index>(point_count);
-  std::copy(fan_start.begin(), fan_start.end() - 1, filled.begin());
-  for (std::size_t t = 0; t < triangles; ++t) {
-    Index top;
-    const FanEdge edge = fan_edge(t, top);
-    fans[filled[top]++] = edge;
-  }
+  // The triangle beyond half-edge e, which runs from or to corner k, is
+  // in k's fan when its third corner lies below k.
+  auto beyond_in_fan = [&](Index e, Index k) {
+    const Index across = twins_[e];
+    return across != kNone && corners[prev_edge(across)] < k;
+  };
 
-  // Each fan's edges chained counter-clockwise (the b of one is the a of
-  // the next) into the point's list of lower neighbours.
-  NeighbourLists lists(point_count);
-  std::vector<Index> ends;
-  for (std::size_t k = 1; k < point_count; ++k) {
-    FanEdge* begin = fans.data() + fan_start[k];
-    FanEdge* end = fans.data() + fan_start[k + 1];
-    const Index point = static_cast<Index>(k);
-    if (begin == end) {
-      if (only_lower[k] != kNone) lists.start(point, only_lower[k]);
-      continue;
+  const std::span<Index> fan_start = scratch.take<Index>(point_count_ + 1);
+  std::fill(fan_start.begin(), fan_start.end(), 0);
+  for (Index t = 0; t < triangles; ++t) ++fan_start[corners[top_edge(t)] + 1];
+  for (std::size_t k = 0; k < point_count_; ++k) fan_start[k + 1] += fan_start[k];
+
+  // Each fan is walked counter-clockwise from its first triangle, the one
+  // whose clockwise neighbour around the top is not in the fan.
+  const std::span<Index> place = scratch.take<Index>(static_cast<std::size_t>(triangles));
+  Index placed = 0;
+  for (Index t = 0; t < triangles; ++t) {
+    Index edge = top_edge(t);
+    const Index k = corners[edge];
+    if (beyond_in_fan(edge, k)) continue;
+    Index next = fan_start[k];
+    const Index end = fan_start[k + 1];
+    for (Index in_fan = t;;) {
+      if (next == end) return std::nullopt;  // the fan runs in a circle
+      place[in_fan] = next++;
+      edge = prev_edge(edge);  // the edge back to the top
+      if (!beyond_in_fan(edge, k)) break;
+      edge = twins_[edge];
+      in_fan = edge / 3;
     }
-    // Sorted by a, each edge's successor is found by bisection; the fan
-    // opens with the edge whose a is no edge's b.
-    std::sort(begin, end, [](const FanEdge& x, const FanEdge& y) { return x.a < y.a; });
-    auto starting_at = [&](Index a) -> const FanEdge* {
-      FanEdge* found = std::lower_bound(begin, end, a, [](const FanEdge& x, Index v) { return x.a < v; });
-      return found != end && found->a == a ? found : nullptr;
-    };
-    ends.clear();
-    for (const FanEdge* e = begin; e != end; ++e) ends.push_back(e->b);
-    std::sort(ends.begin(), ends.end());
-    const FanEdge* first = nullptr;
-    for (const FanEdge* e = begin; e != end && !first; ++e)
-      if (!std::binary_search(ends.begin(), ends.end(), e->a)) first = e;
-    if (!first) return std::nullopt;  // the fan runs in a circle
-    lists.start(point, first->a);
-    std::ptrdiff_t length = 0;
-    for (const FanEdge* e = first; e; e = starting_at(e->b)) {
-      if (++length > end - begin) return std::nullopt;
-      lists.push_back(point, e->b);
-    }
-    if (length != end - begin) return std::nullopt;  // the fan falls apart
+    if (next != end) return std::nullopt;  // the fan falls apart
+    placed += end - fan_start[k];
   }
-  // The working arrays are done with: the triangles take their memory.
-  return lists_to_triangles(lists, points, left_out_, log, std::move(storage));
+  if (placed != triangles) return std::nullopt;
+
+  // Each triangle in its final place, from the end of the block, so that
+  // the records written from its start in order only ever overwrite what
+  // has been read.
+  const std::span<ListedTriangle> listing =
+      scratch.take_top<ListedTriangle>(static_cast<std::size_t>(triangles));
+  for (Index t = 0; t < triangles; ++t) {
+    ListedTriangle& entry = listing[place[t]];
+    Index edge = top_edge(t);
+    for (int i = 0; i < 3; ++i, edge = next_edge(edge)) {
+      entry.corner[i] = corners[edge];
+      const Index across = twins_[edge];
+      entry.across[i] = across == kNone ? kNone : place[across / 3];
+    }
+  }
+  // The check of the result (see covers_hull) sums the areas as the
+  // records are written: the corners' records are wanted then anyway, and
+  // are fetched a few triangles ahead.
+  constexpr std::size_t kAhead = 8;
+  const DtmPoint& origin = *points[std::find(left_out_.begin(), left_out_.end(), false) - left_out_.begin()];
+  double area = 0.0;
+  std::size_t hull_edges = 0;
+  storage.set_count(static_cast<std::size_t>(triangles));
+  const std::span<DtmTriangle> records = storage.triangles();
+  for (std::size_t s = 0; s < records.size(); ++s) {
+    if (s + kAhead < records.size())
+      for (Index corner : listing[s + kAhead].corner) __builtin_prefetch(&points[corner]->x);
+    const ListedTriangle entry = listing[s];
+    DtmTriangle& triangle = *::new (&records[s]) DtmTriangle{};
+    for (int i = 0; i < 3; ++i) {
+      triangle.corners[i] = points[entry.corner[i]];
+      hull_edges += entry.across[i] == kNone ? 1 : 0;
+      triangle.neighbours[i] = entry.across[i] == kNone ? nullptr : &records[entry.across[i]];
+    }
+    area += doubled_area_from(origin, *triangle.corners[0], *triangle.corners[1], *triangle.corners[2]);
+  }
+  if (!covers_hull_area(records.size(), hull_edges, order_.size(), area, hull_area)) return std::nullopt;
+  return storage;
 }
 
 }  // namespace
 
-std::optional<DtmTriangleArray> radial_triangulation(std::span<const PlanPoint> plan,
-                                                     const std::vector<bool>& left_out,
+std::optional<DtmTriangleArray> radial_triangulation(PlanPoints plan, const std::vector<bool>& left_out,
                                                      std::span<DtmPoint* const> corners) {
   // Coordinates whose squared distances could overflow, or that are no
   // numbers, are left to the caller's other way (its walks square none).
@@ -466,6 +509,9 @@ std::optional<DtmTriangleArray> radial_triangulation(std::span<const PlanPoint> 
   DtmTriangleArray storage = DtmTriangleArray::for_overwrite(
       std::max(2 * joining, (bytes + sizeof(DtmTriangle) - 1) / sizeof(DtmTriangle)));
   Scratch scratch(std::as_writable_bytes(storage.triangles()));
+  // The same check of the result as the sweep by rows gets (see
+  // covers_hull), its hull taken while the positions are at hand.
+  const double hull_area = doubled_hull_area(plan, left_out);
   RadialSweep sweep(plan, left_out);
   switch (sweep.run(scratch)) {
     case RadialSweep::Outcome::NoTriangle:
@@ -477,8 +523,7 @@ std::optional<DtmTriangleArray> radial_triangulation(std::span<const PlanPoint> 
   }
   // A fan that does not close would be the sweep's own fault; the caller
   // then triangulates another way, with nothing reported.
-  TinLog quiet;
-  return sweep.listed(scratch, std::move(storage), corners, quiet);
+  return sweep.listed(scratch, std::move(storage), corners, hull_area);
 }
 
 }  // namespace ov::terrain

@@ -18,15 +18,15 @@ namespace ov::terrain {
 
 // Triangulates the plan positions (in the order of sort_points_yx, those
 // flagged in `left_out` taking no part); `corners` are the point records of
-// the same positions. The triangles are listed by their topmost corner
+// the same positions. The positions are given back once the sweep has its
+// own copy, so the triangles can take their memory. The triangles are listed by their topmost corner
 // (corner 0) in ascending order and counter-clockwise around it, linked to
 // their neighbours. An empty array for fewer than three points or points on
 // one line. No array when the sweep meets a point it cannot join (one
-// inside the hull, which rounding in the order by distance can make) or a
-// coordinate beyond 1e100 in size: the caller then triangulates another
-// way.
-std::optional<DtmTriangleArray> radial_triangulation(std::span<const PlanPoint> plan,
-                                                     const std::vector<bool>& left_out,
+// inside the hull, which rounding in the order by distance can make), when
+// its TIN fails the check of covers_hull, or for a coordinate beyond 1e100
+// in size: the caller then triangulates another way.
+std::optional<DtmTriangleArray> radial_triangulation(PlanPoints plan, const std::vector<bool>& left_out,
                                                      std::span<DtmPoint* const> corners);
 
 }  // namespace ov::terrain

@@ -20,7 +20,7 @@ std::uint64_t ordered_bits(double key) {
 // Least-significant digit first, 11 bits at a time; a digit that all keys
 // share costs no pass. The counts of all digits are taken in one pass over
 // the keys.
-void radix_sort(SortKeys& keys) {
+std::span<SortKey> radix_sort(std::span<SortKey> keys, std::span<SortKey> buffer) {
   constexpr int kBits = 11;
   constexpr int kDigits = (64 + kBits - 1) / kBits;
   constexpr std::size_t kBuckets = std::size_t{1} << kBits;
@@ -30,11 +30,10 @@ void radix_sort(SortKeys& keys) {
     for (int digit = 0; digit < kDigits; ++digit)
       ++counts[digit * kBuckets + ((bits >> (digit * kBits)) & (kBuckets - 1))];
   }
-  SortKeys buffer;
+  buffer = buffer.first(keys.size());
   for (int digit = 0; digit < kDigits; ++digit) {
     const auto count = counts.begin() + static_cast<std::ptrdiff_t>(digit * kBuckets);
     if (std::find(count, count + kBuckets, keys.size()) != count + kBuckets) continue;
-    if (buffer.empty()) buffer.resize(keys.size());
     std::size_t start = 0;
     for (auto c = count; c != count + kBuckets; ++c) {
       std::size_t n = *c;
@@ -43,8 +42,15 @@ void radix_sort(SortKeys& keys) {
     }
     const int shift = digit * kBits;
     for (const SortKey& key : keys) buffer[count[(ordered_bits(key.key) >> shift) & (kBuckets - 1)]++] = key;
-    keys.swap(buffer);
+    std::swap(keys, buffer);
   }
+  return keys;
+}
+
+void radix_sort(SortKeys& keys) {
+  SortKeys buffer(keys.size());
+  if (radix_sort(std::span<SortKey>(keys), std::span<SortKey>(buffer)).data() == buffer.data())
+    keys.swap(buffer);
 }
 
 }  // namespace ov::terrain

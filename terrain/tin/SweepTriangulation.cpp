@@ -1,6 +1,7 @@
 #include "terrain/tin/SweepTriangulation.h"
 
 #include <cmath>
+#include <utility>
 
 #include "terrain/tin/NeighbourLists.h"
 #include "terrain/tin/PlanPoints.h"
@@ -263,11 +264,13 @@ std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> po
   if (kind == SweepKind::Chosen) kind = chosen_sweep(plan);
 
   if (kind == SweepKind::Radial) {
-    // The same check of the result as the rows': on nearly collinear sets
-    // it can fail where the exact predicates made a TIN of slivers, and
-    // such a set then gets the rows' answer, as it always did.
-    std::optional<DtmTriangleArray> tin = radial_triangulation(plan, twins.left_out, points);
-    if (tin && covers_hull(*tin, points, twins.left_out)) return tin;
+    // The radial sweep checks its result as the rows' is checked below: on
+    // nearly collinear sets the check can fail where the exact predicates
+    // made a TIN of slivers, and such a set then gets the rows' answer, as
+    // it always did.
+    std::optional<DtmTriangleArray> tin = radial_triangulation(std::move(plan), twins.left_out, points);
+    if (tin) return tin;
+    plan = plan_positions(points);
   }
   // The plan positions serve the sweep only; they are gone before the
   // triangles take their memory.

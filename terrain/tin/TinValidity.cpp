@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "terrain/tin/LargeAllocator.h"
 #include "terrain/tin/TinCirculators.h"
@@ -33,7 +34,8 @@ double doubled_area(const DtmTriangle& t) {
 
 // Twice the signed plan area of the triangle a, b, c, taken from a local
 // origin so that survey coordinates keep their digits.
-double doubled_area(const DtmPoint& origin, const DtmPoint& a, const DtmPoint& b, const DtmPoint& c) {
+template <class Point>
+double doubled_area(const Point& origin, const Point& a, const Point& b, const Point& c) {
   const double ax = a.x - origin.x, ay = a.y - origin.y;
   const double bx = b.x - origin.x, by = b.y - origin.y;
   const double cx = c.x - origin.x, cy = c.y - origin.y;
@@ -158,6 +160,34 @@ int in_circle(const DtmPoint& a, const DtmPoint& b, const DtmPoint& c, const Dtm
   return det > 0 ? 1 : -1;
 }
 
+namespace {
+
+// Twice the area of the convex hull of `count` points in the sweep's order
+// (ascending y, then x), point(i) giving the i-th, measured from the first:
+// the monotone chain, the right side going up, then the left side coming
+// down.
+template <class PointAt>
+double hull_area_of(std::size_t count, PointAt point) {
+  using Point = std::remove_cvref_t<decltype(point(0))>;
+  if (count == 0) return 0.0;
+  const Point& origin = point(0);
+  std::vector<const Point*> hull;
+  auto add = [&](const Point* p, std::size_t floor) {
+    while (hull.size() >= floor + 2 && doubled_area(origin, *hull[hull.size() - 2], *hull.back(), *p) <= 0.0)
+      hull.pop_back();
+    hull.push_back(p);
+  };
+  for (std::size_t i = 0; i < count; ++i) add(&point(i), 0);
+  const std::size_t right = hull.size() - 1;
+  for (std::size_t i = count - 1; i-- > 0;) add(&point(i), right);
+  double hull_area = 0.0;
+  for (std::size_t i = 1; i + 1 < hull.size(); ++i)
+    hull_area += doubled_area(origin, *hull[0], *hull[i], *hull[i + 1]);
+  return hull_area;
+}
+
+}  // namespace
+
 bool covers_hull(const DtmTriangleArray& triangles, std::span<DtmPoint* const> points,
                  const std::vector<bool>& left_out) {
   if (triangles.count() == 0) return true;
@@ -187,28 +217,31 @@ bool covers_hull(const DtmTriangleArray& triangles, std::span<DtmPoint* const> p
     area += doubled_area(origin, *t.corners[0], *t.corners[1], *t.corners[2]);
   }
   if (triangles.count() + hull_edges + 2 != 2 * kept.size()) return false;
-
-  // The convex hull by the monotone chain over the sweep's order (ascending
-  // y, then x): the right side going up, then the left side coming down.
-  std::vector<const DtmPoint*> hull;
-  auto add = [&](const DtmPoint* p, std::size_t floor) {
-    while (hull.size() >= floor + 2 && doubled_area(origin, *hull[hull.size() - 2], *hull.back(), *p) <= 0.0)
-      hull.pop_back();
-    hull.push_back(p);
-  };
-  for (std::size_t i = 0; i < kept.size(); ++i) {
+  const double hull_area = hull_area_of(kept.size(), [&](std::size_t i) -> const DtmPoint& {
     if (i + kAhead < kept.size()) __builtin_prefetch(&kept[i + kAhead]->x);
-    add(kept[i], 0);
-  }
-  const std::size_t right = hull.size() - 1;
-  for (std::size_t i = kept.size() - 1; i-- > 0;) {
     if (i >= kAhead) __builtin_prefetch(&kept[i - kAhead]->x);
-    add(kept[i], right);
-  }
-  double hull_area = 0.0;
-  for (std::size_t i = 1; i + 1 < hull.size(); ++i)
-    hull_area += doubled_area(origin, *hull[0], *hull[i], *hull[i + 1]);
-  return std::fabs(area - hull_area) <= 1e-9 * hull_area;
+    return *kept[i];
+  });
+  return covers_hull_area(triangles.count(), hull_edges, kept.size(), area, hull_area);
+}
+
+double doubled_hull_area(std::span<const PlanPoint> plan, const std::vector<bool>& left_out) {
+  if (std::find(left_out.begin(), left_out.end(), true) == left_out.end())
+    return hull_area_of(plan.size(), [&](std::size_t i) -> const PlanPoint& { return plan[i]; });
+  std::vector<std::size_t> kept;
+  for (std::size_t i = 0; i < plan.size(); ++i)
+    if (!left_out[i]) kept.push_back(i);
+  return hull_area_of(kept.size(), [&](std::size_t i) -> const PlanPoint& { return plan[kept[i]]; });
+}
+
+double doubled_area_from(const DtmPoint& origin, const DtmPoint& a, const DtmPoint& b, const DtmPoint& c) {
+  return doubled_area(origin, a, b, c);
+}
+
+bool covers_hull_area(std::size_t triangles, std::size_t hull_edges, std::size_t kept_points,
+                      double doubled_area, double doubled_hull_area) {
+  if (triangles + hull_edges + 2 != 2 * kept_points) return false;
+  return std::fabs(doubled_area - doubled_hull_area) <= 1e-9 * doubled_hull_area;
 }
 
 }  // namespace ov::terrain

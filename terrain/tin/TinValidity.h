@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "terrain/tin/DtmTriangle.h"
+#include "terrain/tin/PlanPoints.h"
 
 namespace ov::terrain {
 
@@ -48,5 +49,17 @@ int in_circle(const DtmPoint& a, const DtmPoint& b, const DtmPoint& c, const Dtm
 // TIN of no triangle passes: too few points, or all on a line.
 bool covers_hull(const DtmTriangleArray& triangles, std::span<DtmPoint* const> points,
                  const std::vector<bool>& left_out);
+
+// The same check in parts, for a triangulation that has the figures at hand
+// as it goes (see covers_hull): twice the plan area of the points' convex
+// hull, measured from the first point not left out;
+double doubled_hull_area(std::span<const PlanPoint> plan, const std::vector<bool>& left_out);
+// twice the signed plan area of a triangle a, b, c, measured from `origin`;
+double doubled_area_from(const DtmPoint& origin, const DtmPoint& a, const DtmPoint& b, const DtmPoint& c);
+// and whether triangles of these totals cover it, `doubled_area` being the
+// sum of their doubled areas, in the order of the array, measured from the
+// same point.
+bool covers_hull_area(std::size_t triangles, std::size_t hull_edges, std::size_t kept_points,
+                      double doubled_area, double doubled_hull_area);
 
 }  // namespace ov::terrain

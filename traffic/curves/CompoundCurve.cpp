@@ -12,6 +12,7 @@
 #include "framework/SysVarSave.h"
 #include "framework/TextFormat.h"
 #include "platform/cad/ads/EntityList.h"
+#include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline.h"
@@ -154,7 +155,7 @@ void pickElCurveRadius(double& radius, int which) {
 
 void pickElCurveTextHeight(double& height, std::uint32_t colour) {
   cOvInvoce invoke;
-  if (invoke.XLoad("schriftgrad.arx", "Ovax_TextHeightIF") != 5100) {
+  if (invoke.XLoad("schriftgrad.arx", "Ovax_TextHeightIF") != RTNORM) {
     msgBoxError(tx(key::MsgTextHeightNotLoadable));
     return;
   }

@@ -26,9 +26,6 @@ namespace trf {
 
 namespace {
 
-constexpr int kEditIds[6] = {7078, 7079, 7081, 7082, 7083, 7096};
-constexpr int kPickIds[6] = {7068, 7069, 7080, 7010, 7097, 7091};
-
 std::string fmt(const char* format, double value) { return ov::fw::formatText(format, value); }
 
 }  // namespace
@@ -39,107 +36,106 @@ DlgElCurve::DlgElCurve(ElCurveState& state, CWnd* parent) : CDialog(IDD, parent)
 
 void DlgElCurve::buildTemplate() {
   SetTemplate("Korbbogen", 242, 385);
-  AddControl(7065, "Button", " Übersicht", kShown | BS_GROUPBOX, 7, 7, 227, 174);
-  AddControl(7037, "Static", "", kShown | SS_BITMAP, 12, 16, 216, 119);
-  AddControl(7066, "Static", "Eingangsfahrbahnkante", kShown, 15, 144, 80, 11);
-  AddControl(7068, "Button", "", kPush, 101, 140, 16, 15);
-  AddControl(7070, "Static", "Element wählen", kShown, 123, 144, 50, 11);
-  AddControl(7067, "Static", "Ausgangsfahrbahnbreite", kShown, 15, 161, 80, 11);
-  AddControl(7069, "Button", "", kPush, 101, 157, 16, 15);
-  AddControl(7071, "Static", "Element wählen", kShown, 123, 161, 50, 11);
-  AddControl(7072, "Button", " Parameter", kShown | BS_GROUPBOX, 8, 184, 227, 71);
-  AddControl(7073, "Button", "Kreisbogen", kShown | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 15, 197, 51,
+  AddControl(kOverviewGroup, "Button", " Übersicht", kShown | BS_GROUPBOX, 7, 7, 227, 174);
+  AddControl(kPicture, "Static", "", kShown | SS_BITMAP, 12, 16, 216, 119);
+  AddControl(kEntryLabel, "Static", "Eingangsfahrbahnkante", kShown, 15, 144, 80, 11);
+  AddControl(kPickEntry, "Button", "", kPush, 101, 140, 16, 15);
+  AddControl(kEntryStatus, "Static", "Element wählen", kShown, 123, 144, 50, 11);
+  AddControl(kExitLabel, "Static", "Ausgangsfahrbahnbreite", kShown, 15, 161, 80, 11);
+  AddControl(kPickExit, "Button", "", kPush, 101, 157, 16, 15);
+  AddControl(kExitStatus, "Static", "Element wählen", kShown, 123, 161, 50, 11);
+  AddControl(kParameterGroup, "Button", " Parameter", kShown | BS_GROUPBOX, 8, 184, 227, 71);
+  AddControl(kKindArc, "Button", "Kreisbogen", kShown | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 15, 197,
+             51, 10);
+  AddControl(kKindTwoCentre, "Button", "2-teil. Korbbogen", kShown | BS_AUTORADIOBUTTON, 15, 209, 71, 10);
+  AddControl(kKindThreeCentre, "Button", "3-teil. Korbbogen", kShown | BS_AUTORADIOBUTTON, 15, 221, 71, 10);
+  AddControl(kRadius1Label, "Static", "Radius 1", kShown, 126, 198, 33, 12);
+  AddControl(kRadius1, "Edit", "", kEdit, 174, 197, 36, 13);
+  AddControl(kPickRadius1, "Button", "", kPush, 213, 196, 16, 15);
+  AddControl(kRadius2Label, "Static", "Radius 2", kShown, 126, 215, 33, 12);
+  AddControl(kRadius2, "Edit", "", kEdit, 174, 214, 36, 13);
+  AddControl(kPickRadius2, "Button", "", kPush, 213, 213, 16, 15);
+  AddControl(kRatioLabel, "Static", "Winkelverhältnis", kShown, 28, 237, 53, 8);
+  AddControl(kRatio1, "Edit", "", kEdit, 90, 234, 19, 13);
+  AddControl(kRatioColon1, "Static", " : ", kShown | SS_CENTER, 111, 237, 8, 8);
+  AddControl(kRatio2, "Edit", "", kEdit, 121, 234, 19, 13);
+  AddControl(kRatioColon2, "Static", " : ", kShown | SS_CENTER, 142, 237, 8, 8);
+  AddControl(kRatio3, "Edit", "", kEdit, 152, 234, 19, 13);
+  AddControl(kTieEdges, "Button", "angrenzende Linien anbinden", kShown | BS_AUTOCHECKBOX | WS_TABSTOP, 15,
+             261, 109, 10);
+  AddControl(kDimGroup, "Button", "Bemassung", kShown | BS_GROUPBOX, 8, 274, 227, 61);
+  AddControl(kDimension, "Button", "erstellen", kShown | BS_AUTOCHECKBOX | WS_TABSTOP, 15, 284, 43, 10);
+  AddControl(kDimAsGroup, "Button", "als Gruppe bilden", kShown | BS_AUTOCHECKBOX | WS_TABSTOP, 26, 297, 71,
              10);
-  AddControl(7074, "Button", "2-teil. Korbbogen", kShown | BS_AUTORADIOBUTTON, 15, 209, 71, 10);
-  AddControl(7075, "Button", "3-teil. Korbbogen", kShown | BS_AUTORADIOBUTTON, 15, 221, 71, 10);
-  AddControl(7076, "Static", "Radius 1", kShown, 126, 198, 33, 12);
-  AddControl(7078, "Edit", "", kEdit, 174, 197, 36, 13);
-  AddControl(7080, "Button", "", kPush, 213, 196, 16, 15);
-  AddControl(7077, "Static", "Radius 2", kShown, 126, 215, 33, 12);
-  AddControl(7079, "Edit", "", kEdit, 174, 214, 36, 13);
-  AddControl(7010, "Button", "", kPush, 213, 213, 16, 15);
-  AddControl(7099, "Static", "Winkelverhältnis", kShown, 28, 237, 53, 8);
-  AddControl(7081, "Edit", "", kEdit, 90, 234, 19, 13);
-  AddControl(7041, "Static", " : ", kShown | SS_CENTER, 111, 237, 8, 8);
-  AddControl(7082, "Edit", "", kEdit, 121, 234, 19, 13);
-  AddControl(7042, "Static", " : ", kShown | SS_CENTER, 142, 237, 8, 8);
-  AddControl(7083, "Edit", "", kEdit, 152, 234, 19, 13);
-  AddControl(7084, "Button", "angrenzende Linien anbinden", kShown | BS_AUTOCHECKBOX | WS_TABSTOP, 15, 261,
-             109, 10);
-  AddControl(7085, "Button", "Bemassung", kShown | BS_GROUPBOX, 8, 274, 227, 61);
-  AddControl(7086, "Button", "erstellen", kShown | BS_AUTOCHECKBOX | WS_TABSTOP, 15, 284, 43, 10);
-  AddControl(7087, "Button", "als Gruppe bilden", kShown | BS_AUTOCHECKBOX | WS_TABSTOP, 26, 297, 71, 10);
-  AddControl(7095, "Static", "Texthöhe", kShown, 127, 295, 43, 10);
-  AddControl(7096, "Edit", "", kEdit, 173, 294, 36, 13);
-  AddControl(7097, "Button", "", kPush, 213, 293, 16, 15);
-  AddControl(7088, "Static", "Bemassung:", kShown, 26, 313, 41, 8);
-  AddControl(7089, "Edit", "", kShown | ES_READONLY | WS_BORDER, 74, 312, 119, 14);
-  AddControl(7090, "Button", "Button1", kShown | BS_OWNERDRAW, 198, 313, 10, 10);
-  AddControl(7091, "Button", "", kPush, 213, 311, 16, 15);
-  AddControl(7094, "Button", " Layer von Korbbogen", kShown | BS_GROUPBOX, 7, 337, 227, 24);
-  AddControl(7092, "Button", "aktueller Layer", kShown | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 15, 347,
-             63, 10);
-  AddControl(7093, "Button", "von den Tangenten", kShown | BS_AUTORADIOBUTTON, 115, 347, 79, 10);
+  AddControl(kDimTextHeightLabel, "Static", "Texthöhe", kShown, 127, 295, 43, 10);
+  AddControl(kDimTextHeight, "Edit", "", kEdit, 173, 294, 36, 13);
+  AddControl(kPickDimTextHeight, "Button", "", kPush, 213, 293, 16, 15);
+  AddControl(kDimLayerLabel, "Static", "Bemassung:", kShown, 26, 313, 41, 8);
+  AddControl(kDimLayer, "Edit", "", kShown | ES_READONLY | WS_BORDER, 74, 312, 119, 14);
+  AddControl(kDimSwatch, "Button", "Button1", kShown | BS_OWNERDRAW, 198, 313, 10, 10);
+  AddControl(kChooseDimLayer, "Button", "", kPush, 213, 311, 16, 15);
+  AddControl(kLayerGroup, "Button", " Layer von Korbbogen", kShown | BS_GROUPBOX, 7, 337, 227, 24);
+  AddControl(kCurrentLayer, "Button", "aktueller Layer", kShown | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
+             15, 347, 63, 10);
+  AddControl(kTangentLayer, "Button", "von den Tangenten", kShown | BS_AUTORADIOBUTTON, 115, 347, 79, 10);
   AddControl(IDOK, "Button", "Anwenden", kShown | BS_DEFPUSHBUTTON | WS_TABSTOP, 8, 364, 41, 14);
-  AddControl(8, "Button", "Vorschau", kPush, 54, 364, 41, 14);
-  AddControl(6, "Button", "Details", kPush, 100, 364, 41, 14);
+  AddControl(kPreview, "Button", "Vorschau", kPush, 54, 364, 41, 14);
+  AddControl(kDetails, "Button", "Details", kPush, 100, 364, 41, 14);
   AddControl(IDCANCEL, "Button", "Schließen", kPush, 147, 364, 41, 14);
-  AddControl(7128, "Button", "Hilfe", kPush, 192, 364, 41, 14);
+  AddControl(kHelp, "Button", "Hilfe", kPush, 192, 364, 41, 14);
 }
 
 BOOL DlgElCurve::OnInitDialog() {
   CDialog::OnInitDialog();
   setDialogIcon(*this);
-  for (int i = 0; i < 6; ++i) {
-    edits_[i].SubclassDlgItem(kEditIds[i], this);
-    pickButtons_[i].SubclassDlgItem(kPickIds[i], this);
-  }
+  for (std::size_t i = 0; i < std::size(kNumberEdits); ++i) edits_[i].SubclassDlgItem(kNumberEdits[i], this);
+  for (std::size_t i = 0; i < std::size(kPictureButtons); ++i)
+    pickButtons_[i].SubclassDlgItem(kPictureButtons[i], this);
   loadButtonStrip(pictures_, kButtonStrip);
   setButtonPictures(*this, pictures_,
-                    {{7068, kPickPoint},
-                     {7069, kPickPoint},
-                     {7080, kPickPoint},
-                     {7010, kPickPoint},
-                     {7091, kLayers},
-                     {7097, kTextHeight}});
+                    {{kPickEntry, kPickPoint},
+                     {kPickExit, kPickPoint},
+                     {kPickRadius1, kPickPoint},
+                     {kPickRadius2, kPickPoint},
+                     {kChooseDimLayer, kLayers},
+                     {kPickDimTextHeight, kTextHeight}});
   SetWindowText(tx(key::TiEllipticalCurves).c_str());
   const auto boxed = [](const char* k) { return " " + tx(k) + " "; };
-  SetDlgItemText(7065, boxed(key::StcOverview).c_str());
-  SetDlgItemText(7066, tx(key::StcEdgeIn).c_str());
-  SetDlgItemText(7067, tx(key::StcEdgeOut).c_str());
-  SetDlgItemText(7070, tx(entryPicked ? key::StcAvailable : key::StcSelectElement).c_str());
-  SetDlgItemText(7071, tx(exitPicked ? key::StcAvailable : key::StcSelectElement).c_str());
-  SetDlgItemText(7072, boxed(key::StcParameter).c_str());
-  SetDlgItemText(7073, tx(key::ChkArch1).c_str());
-  SetDlgItemText(7074, tx(key::ChkArch2).c_str());
-  SetDlgItemText(7075, tx(key::ChkArch3).c_str());
-  SetDlgItemText(7076, tx(key::StcRadius1).c_str());
-  SetDlgItemText(7077, tx(key::StcRadius2).c_str());
-  SetDlgItemText(7099, tx(key::StcAngleRatio).c_str());
-  SetDlgItemText(7084, tx(key::ChkTieEdges).c_str());
-  SetDlgItemText(7085, boxed(key::StcDim).c_str());
-  SetDlgItemText(7086, tx(key::ChkBuild).c_str());
-  SetDlgItemText(7087, tx(key::ChkCreateAsGroup).c_str());
-  SetDlgItemText(7095, tx(key::StcTextHeight).c_str());
-  SetDlgItemText(7088, tx(key::StcDimLayer).c_str());
-  SetDlgItemText(7094, boxed(key::StcEllipticalCurveLayer).c_str());
-  SetDlgItemText(7092, tx(key::ChkCurrentLayer).c_str());
-  SetDlgItemText(7093, tx(key::ChkFromTangents).c_str());
+  SetDlgItemText(kOverviewGroup, boxed(key::StcOverview).c_str());
+  SetDlgItemText(kEntryLabel, tx(key::StcEdgeIn).c_str());
+  SetDlgItemText(kExitLabel, tx(key::StcEdgeOut).c_str());
+  SetDlgItemText(kEntryStatus, tx(entryPicked ? key::StcAvailable : key::StcSelectElement).c_str());
+  SetDlgItemText(kExitStatus, tx(exitPicked ? key::StcAvailable : key::StcSelectElement).c_str());
+  SetDlgItemText(kParameterGroup, boxed(key::StcParameter).c_str());
+  SetDlgItemText(kKindArc, tx(key::ChkArch1).c_str());
+  SetDlgItemText(kKindTwoCentre, tx(key::ChkArch2).c_str());
+  SetDlgItemText(kKindThreeCentre, tx(key::ChkArch3).c_str());
+  SetDlgItemText(kRadius1Label, tx(key::StcRadius1).c_str());
+  SetDlgItemText(kRadius2Label, tx(key::StcRadius2).c_str());
+  SetDlgItemText(kRatioLabel, tx(key::StcAngleRatio).c_str());
+  SetDlgItemText(kTieEdges, tx(key::ChkTieEdges).c_str());
+  SetDlgItemText(kDimGroup, boxed(key::StcDim).c_str());
+  SetDlgItemText(kDimension, tx(key::ChkBuild).c_str());
+  SetDlgItemText(kDimAsGroup, tx(key::ChkCreateAsGroup).c_str());
+  SetDlgItemText(kDimTextHeightLabel, tx(key::StcTextHeight).c_str());
+  SetDlgItemText(kDimLayerLabel, tx(key::StcDimLayer).c_str());
+  SetDlgItemText(kLayerGroup, boxed(key::StcEllipticalCurveLayer).c_str());
+  SetDlgItemText(kCurrentLayer, tx(key::ChkCurrentLayer).c_str());
+  SetDlgItemText(kTangentLayer, tx(key::ChkFromTangents).c_str());
   SetDlgItemText(IDOK, tx(key::BtnApply).c_str());
-  SetDlgItemText(7059, tx(key::BtnSelectAllAxes).c_str());
   const bool both = entryPicked && exitPicked;
   GetDlgItem(IDOK)->EnableWindow(both);
-  GetDlgItem(8)->EnableWindow(both);
+  GetDlgItem(kPreview)->EnableWindow(both);
   layoutDetails();
   SetDlgItemText(IDCANCEL, tx(key::BtnClose).c_str());
-  SetDlgItemText(7128, tx(key::BtnHelp).c_str());
-  state_.dimLayer.ShowName(this, 7089);
+  SetDlgItemText(kHelp, tx(key::BtnHelp).c_str());
+  state_.dimLayer.ShowName(this, kDimLayer);
   onKind(state_.kind == 2 || state_.kind == 3 ? state_.kind : 1);
   showTextHeight();
-  CheckDlgButton(7086, state_.dim ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(7087, state_.group ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(7084, state_.tieEdges ? BST_CHECKED : BST_UNCHECKED);
-  CheckRadioButton(7092, 7093, state_.currentLayer ? 7092 : 7093);
+  CheckDlgButton(kDimension, state_.dim ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kDimAsGroup, state_.group ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kTieEdges, state_.tieEdges ? BST_CHECKED : BST_UNCHECKED);
+  CheckRadioButton(kCurrentLayer, kTangentLayer, state_.currentLayer ? kCurrentLayer : kTangentLayer);
   SetWindowPos(nullptr, state_.dialog.x, state_.dialog.y, 0, 0, SWP_NOSIZE);
   return TRUE;
 }
@@ -148,37 +144,39 @@ void DlgElCurve::showTextHeight() {
   char buffer[256] = {};
   acdbRToS(state_.textHeight, -1, -1, buffer);
   shownTextHeight_ = buffer;
-  SetDlgItemText(7096, buffer);
+  SetDlgItemText(kDimTextHeight, buffer);
 }
 
 void DlgElCurve::onKind(int kind) {
   state_.kind = kind;
-  showPicture(*this, 7037,
+  showPicture(*this, kPicture,
               kind == 2   ? kTwoCentrePicture
               : kind == 3 ? kThreeCentrePicture
                           : kCircularArcPicture);
-  CheckRadioButton(7073, 7075, 7072 + kind);
+  CheckRadioButton(kFirstKind, kFirstKind + kKindCount - 1, kFirstKind + kind - 1);
   const auto enable = [this](int id, bool on) { GetDlgItem(id)->EnableWindow(on); };
-  enable(7099, kind != 1);
-  enable(7041, kind != 1);
-  enable(7042, kind == 3);
-  enable(7081, kind != 1);
-  enable(7082, kind == 2);
-  enable(7083, kind == 3);
-  enable(7077, kind == 2);
-  enable(7079, kind == 2);
-  enable(7010, kind == 2);
-  SetDlgItemText(7078, fmt("%.3f", state_.radius1).c_str());
-  SetDlgItemText(7079, kind == 2 ? fmt("%.3f", state_.radius2).c_str() : "");
-  SetDlgItemText(7081, kind == 1 ? "" : fmt("%.1f", kind == 2 ? state_.ratio2_1 : state_.ratio3_1).c_str());
-  SetDlgItemText(7082, kind == 1 ? "" : kind == 2 ? fmt("%.1f", state_.ratio2_2).c_str() : "1.0");
-  SetDlgItemText(7083, kind == 3 ? fmt("%.1f", state_.ratio3_3).c_str() : "");
+  enable(kRatioLabel, kind != 1);
+  enable(kRatioColon1, kind != 1);
+  enable(kRatioColon2, kind == 3);
+  enable(kRatio1, kind != 1);
+  enable(kRatio2, kind == 2);
+  enable(kRatio3, kind == 3);
+  enable(kRadius2Label, kind == 2);
+  enable(kRadius2, kind == 2);
+  enable(kPickRadius2, kind == 2);
+  SetDlgItemText(kRadius1, fmt("%.3f", state_.radius1).c_str());
+  SetDlgItemText(kRadius2, kind == 2 ? fmt("%.3f", state_.radius2).c_str() : "");
+  SetDlgItemText(kRatio1,
+                 kind == 1 ? "" : fmt("%.1f", kind == 2 ? state_.ratio2_1 : state_.ratio3_1).c_str());
+  SetDlgItemText(kRatio2, kind == 1 ? "" : kind == 2 ? fmt("%.1f", state_.ratio2_2).c_str() : "1.0");
+  SetDlgItemText(kRatio3, kind == 3 ? fmt("%.1f", state_.ratio3_3).c_str() : "");
 }
 
 void DlgElCurve::layoutDetails() {
-  SetDlgItemText(6, (tx(key::BtnDetails) + (detailsShown ? "<<" : ">>")).c_str());
-  for (int id : {7084, 7085, 7086}) GetDlgItem(id)->ShowWindow(detailsShown ? SW_SHOW : SW_HIDE);
-  layoutButtonRow(*this, detailsShown ? 7094 : 7084, detailsShown);
+  SetDlgItemText(kDetails, (tx(key::BtnDetails) + (detailsShown ? "<<" : ">>")).c_str());
+  for (int id : {kTieEdges, kDimGroup, kDimension})
+    GetDlgItem(id)->ShowWindow(detailsShown ? SW_SHOW : SW_HIDE);
+  layoutButtonRow(*this, detailsShown ? kLayerGroup : kTieEdges, detailsShown);
 }
 
 void DlgElCurve::keepPosition() { dialogPosition(*this, state_.dialog.x, state_.dialog.y); }
@@ -202,28 +200,28 @@ void DlgElCurve::checkField(int id) {
   double scale = 100.0;
   const char* format = "%.3f";
   switch (id) {
-    case 7078:
+    case kRadius1:
       target = &state_.radius1;
       break;
-    case 7079:
+    case kRadius2:
       target = &state_.radius2;
       break;
-    case 7081:
+    case kRatio1:
       target = state_.kind == 2 ? &state_.ratio2_1 : &state_.ratio3_1;
       scale = 10.0;
       format = "%.1f";
       break;
-    case 7082:
+    case kRatio2:
       target = &state_.ratio2_2;
       scale = 10.0;
       format = "%.1f";
       break;
-    case 7083:
+    case kRatio3:
       target = &state_.ratio3_3;
       scale = 10.0;
       format = "%.1f";
       break;
-    case 7096: {
+    case kDimTextHeight: {
       // Shown in the drawing's units, so read back in them; an unedited
       // field keeps the exact value.
       if (shownTextHeight_ == typed) return;
@@ -253,56 +251,56 @@ BOOL DlgElCurve::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (code != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
   switch (id) {
-    case 7073:
-    case 7074:
-    case 7075:
-      onKind(id - 7072);
+    case kKindArc:
+    case kKindTwoCentre:
+    case kKindThreeCentre:
+      onKind(id - kFirstKind + 1);
       return TRUE;
-    case 6:
+    case kDetails:
       detailsShown = !detailsShown;
       layoutDetails();
       return TRUE;
-    case 7092:
+    case kCurrentLayer:
       state_.currentLayer = true;
       return TRUE;
-    case 7093:
+    case kTangentLayer:
       state_.currentLayer = false;
       return TRUE;
-    case 7087:
-      state_.group = IsDlgButtonChecked(7087) == BST_CHECKED;
+    case kDimAsGroup:
+      state_.group = IsDlgButtonChecked(kDimAsGroup) == BST_CHECKED;
       return TRUE;
-    case 7086:
-      state_.dim = IsDlgButtonChecked(7086) == BST_CHECKED;
+    case kDimension:
+      state_.dim = IsDlgButtonChecked(kDimension) == BST_CHECKED;
       return TRUE;
-    case 7084:
-      state_.tieEdges = IsDlgButtonChecked(7084) == BST_CHECKED;
+    case kTieEdges:
+      state_.tieEdges = IsDlgButtonChecked(kTieEdges) == BST_CHECKED;
       return TRUE;
     case IDOK:
       keepPosition();
       EndDialog(IDOK);
       return TRUE;
-    case 8:
+    case kPreview:
       keepPosition();
-      EndDialog(8);
+      EndDialog(kPreview);
       return TRUE;
     case IDCANCEL:
       keepPosition();
       EndDialog(IDCANCEL);
       return TRUE;
-    case 7097:
-    case 7091:
-    case 7068:
-    case 7069:
-    case 7080:
-    case 7010:
+    case kPickDimTextHeight:
+    case kChooseDimLayer:
+    case kPickEntry:
+    case kPickExit:
+    case kPickRadius1:
+    case kPickRadius2:
       keepPosition();
       EndDialog(id);
       return TRUE;
-    case 7090:
+    case kDimSwatch:
       keepPosition();
-      EndDialog(7091);
+      EndDialog(kChooseDimLayer);
       return TRUE;
-    case 7128:
+    case kHelp:
       cHelpFile::ShowTopic(trafficContext().ModuleTitle(), "Traffic", "korb_para");
       return TRUE;
     default:
@@ -311,7 +309,7 @@ BOOL DlgElCurve::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void DlgElCurve::OnDrawItem(int controlId, LPDRAWITEMSTRUCT item) {
-  if (controlId == 7090) {
+  if (controlId == kDimSwatch) {
     drawSwatch(item, state_.dimLayer.DisplayColor());
     return;
   }
@@ -342,29 +340,29 @@ void runElCurveDialog(cTrafficDocCntx& context) {
   for (;;) {
     const INT_PTR result = runModuleDialog(dialog);
     if (result == -1 || result == IDCANCEL) break;
-    if (result == IDOK || result == 8) {
+    if (result == IDOK || result == DlgElCurve::kPreview) {
       if (constructCompoundCurve(context)) break;
       continue;
     }
     switch (result) {
-      case 7068:
+      case DlgElCurve::kPickEntry:
         dialog.entryPicked = pickElCurveEdge(context, true);
         break;
-      case 7069:
+      case DlgElCurve::kPickExit:
         dialog.exitPicked = pickElCurveEdge(context, false);
         break;
-      case 7080:
+      case DlgElCurve::kPickRadius1:
         pickElCurveRadius(s.radius1, 1);
         break;
-      case 7010:
+      case DlgElCurve::kPickRadius2:
         pickElCurveRadius(s.radius2, 2);
         break;
-      case 7091: {
+      case DlgElCurve::kChooseDimLayer: {
         std::string name;
         chooseLayerName(s.dimLayer, name);
         break;
       }
-      case 7097:
+      case DlgElCurve::kPickDimTextHeight:
         pickElCurveTextHeight(s.textHeight, s.dimLayer.DisplayColor());
         break;
       default:

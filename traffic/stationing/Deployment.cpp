@@ -5,6 +5,7 @@
 #include "framework/MsgBox.h"
 #include "framework/OvInvoce.h"
 #include "framework/SysVarSave.h"
+#include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/Curve.h"
 #include "platform/cad/ed/HostCommands.h"
 #include "platform/cad/ed/Input.h"
@@ -210,7 +211,7 @@ void pickCrossLineLength(double& length, bool left) {
 
 void getDeployTextHeight(double& height, std::uint32_t colour) {
   cOvInvoce invoke;
-  if (invoke.XLoad("schriftgrad.arx", "Ovax_TextHeightIF") != 5100) {
+  if (invoke.XLoad("schriftgrad.arx", "Ovax_TextHeightIF") != RTNORM) {
     msgBoxError(tx(key::MsgTextHeightNotLoadable));
     return;
   }

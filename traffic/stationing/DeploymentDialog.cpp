@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "framework/HelpFile.h"
 #include "framework/ModuleRes.h"
@@ -25,10 +26,8 @@ namespace trf {
 
 namespace {
 
-constexpr int kIconButtons[11] = {7168, 7118, 7119, 7120, 7121, 7122, 7097, 7102, 7104, 7167, 7139};
-// The number fields in the order of DlgDeploy::shown_; 7152 and 7096 show
-// the drawing's units, the others three decimals.
-constexpr int kNumberFields[6] = {7152, 7157, 7158, 7096, 7098, 7103};
+using D = DlgDeploy;
+
 constexpr DWORD kRadio = kShown | BS_AUTORADIOBUTTON | WS_TABSTOP;
 constexpr DWORD kCheck = kShown | BS_AUTOCHECKBOX | WS_TABSTOP;
 constexpr DWORD kCentred = kShown | SS_CENTERIMAGE;
@@ -40,46 +39,46 @@ struct TextRow {
 constexpr TextRow kTexts[] = {
     {IDOK, key::BtnOk},
     {IDCANCEL, key::BtnClose},
-    {7128, key::BtnHelp},
-    {7142, key::StcSelectPolyline},
-    {7146, key::StcTotalLength},
-    {7174, key::StcDirection},
-    {7147, key::StcStartingPoint},
-    {7148, key::StcEndPoint},
-    {7143, key::StcMeasureOffset},
-    {7153, key::ChkStationInterval},
-    {7154, key::ChkPointOnPolyline},
-    {7155, key::ChkInputStation},
-    {7156, key::ChkStationEndPoint},
-    {3, key::BtnApply},
-    {4, key::BtnApply},
-    {5, key::BtnApply},
-    {7095, key::StcTextHeight},
-    {7099, key::StcDecimalPlaces},
-    {7161, key::StcLineLength},
-    {7100, key::StcLeft},
-    {7101, key::StcRight},
-    {7159, key::ChkPrefix},
-    {7160, key::ChkSuffix},
-    {7150, key::ChkLeft},
-    {7151, key::ChkRight},
-    {7048, key::StcNumber1},
-    {7049, key::StcNumber2},
-    {7050, key::StcNumber3},
-    {7051, key::StcNumber4},
-    {7164, key::StcStationLines},
-    {7140, key::StcStationCaption},
+    {D::kHelp, key::BtnHelp},
+    {D::kSelectAxisLabel, key::StcSelectPolyline},
+    {D::kAxisLengthLabel, key::StcTotalLength},
+    {D::kDirectionLabel, key::StcDirection},
+    {D::kStartPointLabel, key::StcStartingPoint},
+    {D::kEndPointLabel, key::StcEndPoint},
+    {D::kStartStationLabel, key::StcMeasureOffset},
+    {D::kModeInterval, key::ChkStationInterval},
+    {D::kModePoint, key::ChkPointOnPolyline},
+    {D::kModeTyped, key::ChkInputStation},
+    {D::kStationEndPoint, key::ChkStationEndPoint},
+    {D::kApplyInterval, key::BtnApply},
+    {D::kApplyTyped, key::BtnApply},
+    {D::kApplyPoint, key::BtnApply},
+    {D::kLabelHeightLabel, key::StcTextHeight},
+    {D::kDecimalsLabel, key::StcDecimalPlaces},
+    {D::kCrossLineLabel, key::StcLineLength},
+    {D::kLeftLengthLabel, key::StcLeft},
+    {D::kRightLengthLabel, key::StcRight},
+    {D::kUsePrefix, key::ChkPrefix},
+    {D::kUseSuffix, key::ChkSuffix},
+    {D::kLabelLeft, key::ChkLeft},
+    {D::kLabelRight, key::ChkRight},
+    {D::kFormatPlus, key::StcNumber1},
+    {D::kFormatKilometre, key::StcNumber2},
+    {D::kFormatHecto, key::StcNumber3},
+    {D::kFormatPlain, key::StcNumber4},
+    {D::kLineLayerLabel, key::StcStationLines},
+    {D::kLabelLayerLabel, key::StcStationCaption},
 };
 constexpr TextRow kGroupBoxes[] = {
-    {7141, key::StcAxisAttributes},
-    {7176, key::StcDeploy},
-    {7177, key::StcLabelAttributes},
-    {7175, key::StcLayerAttributes},
+    {D::kAxisGroup, key::StcAxisAttributes},
+    {D::kStationingGroup, key::StcDeploy},
+    {D::kLabelGroup, key::StcLabelAttributes},
+    {D::kLayerGroup, key::StcLayerAttributes},
 };
 
 int slotOf(int id) {
-  for (int i = 0; i < 6; ++i)
-    if (kNumberFields[i] == id) return i;
+  for (int i = 0; i < std::ssize(D::kNumberFields); ++i)
+    if (D::kNumberFields[i] == id) return i;
   return -1;
 }
 
@@ -89,96 +88,96 @@ DlgDeploy::DlgDeploy(DeployState& state, CWnd* parent) : CDialog(IDD, parent), s
   state_.axisLength = 0.0;
   state_.interval = 10.0;
   SetTemplate("Stationierung", 482, 212);
-  AddControl(7141, "Button", "Achseneigenschaften", kShown | BS_GROUPBOX, 7, 7, 217, 69);
-  AddControl(7142, "Static", "Polylinie wählen", kCentred, 14, 20, 57, 15);
-  AddControl(7168, "Button", "", kPush, 154, 20, 16, 15);
-  AddControl(7145, "Static", "bitte wählen", kCentred, 174, 20, 49, 15);
-  AddControl(7146, "Static", "Gesamtlänge:", kCentred, 14, 36, 57, 15);
-  AddControl(7149, "Edit", "", kEdit | ES_READONLY, 80, 37, 67, 12);
-  AddControl(7118, "Button", "", kPush, 154, 36, 16, 15);
-  AddControl(7174, "Static", "Richtungssinn", kCentred, 174, 36, 49, 15);
-  AddControl(7119, "Button", "", kPush, 80, 52, 16, 15);
-  AddControl(7147, "Static", "Anfangspunkt", kCentred, 102, 52, 48, 15);
-  AddControl(7120, "Button", "", kPush, 154, 52, 16, 15);
-  AddControl(7148, "Static", "Endpunkt", kCentred, 174, 52, 48, 15);
-  AddControl(7176, "Button", "Stationierung", kShown | BS_GROUPBOX, 7, 81, 217, 104);
-  AddControl(7143, "Static", "Anlegemaß", kCentred, 12, 91, 78, 15);
-  AddControl(7152, "Edit", "", kEdit, 91, 92, 57, 12);
-  AddControl(7153, "Button", "Stationsintervall", kRadio | WS_GROUP, 12, 110, 78, 15);
-  AddControl(7157, "Edit", "", kEdit, 91, 112, 57, 12);
-  AddControl(7121, "Button", "", kPush | WS_GROUP, 154, 110, 16, 15);
-  AddControl(3, "Button", "Anwenden", kPush, 171, 111, 50, 14);
-  AddControl(7154, "Button", "Punkt auf Polylinien", kRadio, 12, 130, 78, 15);
-  AddControl(7122, "Button", "", kPush, 154, 130, 16, 15);
-  AddControl(5, "Button", "Anwenden", WS_CHILD | WS_DISABLED, 171, 130, 50, 14);
-  AddControl(7155, "Button", "Station eingeben", kRadio, 12, 150, 78, 15);
-  AddControl(7158, "Edit", "", kEdit, 91, 150, 57, 12);
-  AddControl(4, "Button", "Anwenden", kPush, 171, 151, 50, 14);
-  AddControl(7156, "Button", "Endpunkt stationieren", kCheck, 26, 170, 93, 10);
-  AddControl(7177, "Button", "Beschriftungseigenschaften", kShown | BS_GROUPBOX, 229, 7, 244, 120);
-  AddControl(7095, "Static", "Texthöhe", kShown, 239, 25, 43, 10);
-  AddControl(7096, "Edit", "", kEdit, 285, 23, 36, 13);
-  AddControl(7097, "Button", "", kPush, 325, 22, 16, 15);
-  AddControl(7099, "Static", "Nachkomma", kShown, 240, 44, 43, 12);
-  AddControl(7144, "ComboBox", "", kShown | CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 284, 42, 57, 48);
-  AddControl(7159, "Button", "Präfix", kCheck, 241, 61, 35, 13);
-  AddControl(7162, "Edit", "", kEdit, 284, 61, 57, 12);
-  AddControl(7160, "Button", "Suffix", kCheck, 241, 78, 35, 13);
-  AddControl(7163, "Edit", "", kEdit, 284, 77, 57, 12);
-  AddControl(7150, "Button", "links", kRadio | WS_GROUP, 368, 21, 29, 10);
-  AddControl(7151, "Button", "rechts", kRadio, 368, 32, 36, 10);
-  AddControl(7048, "Button", "0 + 100.000", kRadio | WS_GROUP, 368, 53, 56, 10);
-  AddControl(7049, "Button", "km 1 + 100.000", kRadio, 368, 65, 67, 10);
-  AddControl(7050, "Button", "1.1 + 00.00", kRadio, 368, 77, 55, 10);
-  AddControl(7051, "Button", "1100.00", kRadio, 368, 89, 43, 10);
-  AddControl(7161, "Static", "Länge der Querlinien", kShown, 242, 98, 67, 8);
-  AddControl(7100, "Static", "links", kShown, 242, 111, 25, 10);
-  AddControl(7098, "Edit", "", kEdit, 284, 109, 36, 13);
-  AddControl(7102, "Button", "", kPush, 324, 108, 16, 15);
-  AddControl(7101, "Static", "rechts", kShown, 368, 111, 25, 10);
-  AddControl(7103, "Edit", "", kEdit, 412, 109, 36, 13);
-  AddControl(7104, "Button", "", kPush, 452, 107, 16, 15);
-  AddControl(7175, "Button", "Layereigenschaften", kShown | BS_GROUPBOX, 229, 130, 246, 55);
-  AddControl(7164, "Static", "Stationslinien", kShown, 236, 147, 70, 8);
-  AddControl(7165, "Edit", "", kShown | ES_READONLY | WS_BORDER | ES_AUTOHSCROLL, 315, 145, 120, 14);
-  AddControl(7166, "Button", "Button1", kShown | BS_OWNERDRAW, 439, 147, 10, 10);
-  AddControl(7167, "Button", "", kPush, 455, 144, 16, 15);
-  AddControl(7140, "Static", "Stationsbeschriftung", kShown, 237, 166, 70, 8);
-  AddControl(7137, "Edit", "", kShown | ES_READONLY | WS_BORDER | ES_AUTOHSCROLL, 315, 164, 120, 14);
-  AddControl(7138, "Button", "Button1", kShown | BS_OWNERDRAW, 439, 166, 10, 10);
-  AddControl(7139, "Button", "", kPush, 455, 163, 16, 15);
+  AddControl(kAxisGroup, "Button", "Achseneigenschaften", kShown | BS_GROUPBOX, 7, 7, 217, 69);
+  AddControl(kSelectAxisLabel, "Static", "Polylinie wählen", kCentred, 14, 20, 57, 15);
+  AddControl(kSelectAxis, "Button", "", kPush, 154, 20, 16, 15);
+  AddControl(kAxisStatus, "Static", "bitte wählen", kCentred, 174, 20, 49, 15);
+  AddControl(kAxisLengthLabel, "Static", "Gesamtlänge:", kCentred, 14, 36, 57, 15);
+  AddControl(kAxisLength, "Edit", "", kEdit | ES_READONLY, 80, 37, 67, 12);
+  AddControl(kReverseAxis, "Button", "", kPush, 154, 36, 16, 15);
+  AddControl(kDirectionLabel, "Static", "Richtungssinn", kCentred, 174, 36, 49, 15);
+  AddControl(kZoomStart, "Button", "", kPush, 80, 52, 16, 15);
+  AddControl(kStartPointLabel, "Static", "Anfangspunkt", kCentred, 102, 52, 48, 15);
+  AddControl(kZoomEnd, "Button", "", kPush, 154, 52, 16, 15);
+  AddControl(kEndPointLabel, "Static", "Endpunkt", kCentred, 174, 52, 48, 15);
+  AddControl(kStationingGroup, "Button", "Stationierung", kShown | BS_GROUPBOX, 7, 81, 217, 104);
+  AddControl(kStartStationLabel, "Static", "Anlegemaß", kCentred, 12, 91, 78, 15);
+  AddControl(kStartStation, "Edit", "", kEdit, 91, 92, 57, 12);
+  AddControl(kModeInterval, "Button", "Stationsintervall", kRadio | WS_GROUP, 12, 110, 78, 15);
+  AddControl(kInterval, "Edit", "", kEdit, 91, 112, 57, 12);
+  AddControl(kPickInterval, "Button", "", kPush | WS_GROUP, 154, 110, 16, 15);
+  AddControl(kApplyInterval, "Button", "Anwenden", kPush, 171, 111, 50, 14);
+  AddControl(kModePoint, "Button", "Punkt auf Polylinien", kRadio, 12, 130, 78, 15);
+  AddControl(kPickStationPoint, "Button", "", kPush, 154, 130, 16, 15);
+  AddControl(kApplyPoint, "Button", "Anwenden", WS_CHILD | WS_DISABLED, 171, 130, 50, 14);
+  AddControl(kModeTyped, "Button", "Station eingeben", kRadio, 12, 150, 78, 15);
+  AddControl(kTypedStation, "Edit", "", kEdit, 91, 150, 57, 12);
+  AddControl(kApplyTyped, "Button", "Anwenden", kPush, 171, 151, 50, 14);
+  AddControl(kStationEndPoint, "Button", "Endpunkt stationieren", kCheck, 26, 170, 93, 10);
+  AddControl(kLabelGroup, "Button", "Beschriftungseigenschaften", kShown | BS_GROUPBOX, 229, 7, 244, 120);
+  AddControl(kLabelHeightLabel, "Static", "Texthöhe", kShown, 239, 25, 43, 10);
+  AddControl(kLabelHeight, "Edit", "", kEdit, 285, 23, 36, 13);
+  AddControl(kPickLabelHeight, "Button", "", kPush, 325, 22, 16, 15);
+  AddControl(kDecimalsLabel, "Static", "Nachkomma", kShown, 240, 44, 43, 12);
+  AddControl(kDecimals, "ComboBox", "", kShown | CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 284, 42, 57, 48);
+  AddControl(kUsePrefix, "Button", "Präfix", kCheck, 241, 61, 35, 13);
+  AddControl(kPrefix, "Edit", "", kEdit, 284, 61, 57, 12);
+  AddControl(kUseSuffix, "Button", "Suffix", kCheck, 241, 78, 35, 13);
+  AddControl(kSuffix, "Edit", "", kEdit, 284, 77, 57, 12);
+  AddControl(kLabelLeft, "Button", "links", kRadio | WS_GROUP, 368, 21, 29, 10);
+  AddControl(kLabelRight, "Button", "rechts", kRadio, 368, 32, 36, 10);
+  AddControl(kFormatPlus, "Button", "0 + 100.000", kRadio | WS_GROUP, 368, 53, 56, 10);
+  AddControl(kFormatKilometre, "Button", "km 1 + 100.000", kRadio, 368, 65, 67, 10);
+  AddControl(kFormatHecto, "Button", "1.1 + 00.00", kRadio, 368, 77, 55, 10);
+  AddControl(kFormatPlain, "Button", "1100.00", kRadio, 368, 89, 43, 10);
+  AddControl(kCrossLineLabel, "Static", "Länge der Querlinien", kShown, 242, 98, 67, 8);
+  AddControl(kLeftLengthLabel, "Static", "links", kShown, 242, 111, 25, 10);
+  AddControl(kLeftLength, "Edit", "", kEdit, 284, 109, 36, 13);
+  AddControl(kPickLeftLength, "Button", "", kPush, 324, 108, 16, 15);
+  AddControl(kRightLengthLabel, "Static", "rechts", kShown, 368, 111, 25, 10);
+  AddControl(kRightLength, "Edit", "", kEdit, 412, 109, 36, 13);
+  AddControl(kPickRightLength, "Button", "", kPush, 452, 107, 16, 15);
+  AddControl(kLayerGroup, "Button", "Layereigenschaften", kShown | BS_GROUPBOX, 229, 130, 246, 55);
+  AddControl(kLineLayerLabel, "Static", "Stationslinien", kShown, 236, 147, 70, 8);
+  AddControl(kLineLayer, "Edit", "", kShown | ES_READONLY | WS_BORDER | ES_AUTOHSCROLL, 315, 145, 120, 14);
+  AddControl(kLineSwatch, "Button", "Button1", kShown | BS_OWNERDRAW, 439, 147, 10, 10);
+  AddControl(kChooseLineLayer, "Button", "", kPush, 455, 144, 16, 15);
+  AddControl(kLabelLayerLabel, "Static", "Stationsbeschriftung", kShown, 237, 166, 70, 8);
+  AddControl(kLabelLayer, "Edit", "", kShown | ES_READONLY | WS_BORDER | ES_AUTOHSCROLL, 315, 164, 120, 14);
+  AddControl(kLabelSwatch, "Button", "Button1", kShown | BS_OWNERDRAW, 439, 166, 10, 10);
+  AddControl(kChooseLabelLayer, "Button", "", kPush, 455, 163, 16, 15);
   AddControl(IDOK, "Button", "OK", WS_CHILD | BS_DEFPUSHBUTTON, 7, 191, 50, 14);
   AddControl(IDCANCEL, "Button", "Schließen", kPush, 155, 191, 50, 14);
-  AddControl(7128, "Button", "Hilfe", kPush, 275, 191, 50, 14);
+  AddControl(kHelp, "Button", "Hilfe", kPush, 275, 191, 50, 14);
 }
 
 void DlgDeploy::showNumber(int id) {
   const int slot = slotOf(id);
   double value = 0.0;
   switch (id) {
-    case 7152:
+    case kStartStation:
       value = state_.startStation;
       break;
-    case 7157:
+    case kInterval:
       value = state_.interval;
       break;
-    case 7158:
+    case kTypedStation:
       value = state_.typedStation;
       break;
-    case 7096:
+    case kLabelHeight:
       value = state_.labelHeight;
       break;
-    case 7098:
+    case kLeftLength:
       value = state_.leftLength;
       break;
-    case 7103:
+    case kRightLength:
       value = state_.rightLength;
       break;
     default:
       return;
   }
   std::string text;
-  if (id == 7152 || id == 7096) {
+  if (id == kStartStation || id == kLabelHeight) {
     char buffer[256] = {};
     acdbRToS(value, -1, -1, buffer);
     text = buffer;
@@ -192,43 +191,44 @@ void DlgDeploy::showNumber(int id) {
 BOOL DlgDeploy::OnInitDialog() {
   CDialog::OnInitDialog();
   setDialogIcon(*this);
-  for (int i = 0; i < 11; ++i) buttons_[i].SubclassDlgItem(kIconButtons[i], this);
+  for (std::size_t i = 0; i < std::size(kPictureButtons); ++i)
+    buttons_[i].SubclassDlgItem(kPictureButtons[i], this);
   loadButtonStrip(pictures_, kButtonStrip);
   setButtonPictures(*this, pictures_,
-                    {{7168, kSelectObject},
-                     {7118, kDirection},
-                     {7119, kZoom},
-                     {7120, kZoom},
-                     {7121, kPickPoint},
-                     {7122, kPickPoint},
-                     {7097, kTextHeight},
-                     {7102, kPickPoint},
-                     {7104, kPickPoint},
-                     {7167, kLayers},
-                     {7139, kLayers}});
+                    {{kSelectAxis, kSelectObject},
+                     {kReverseAxis, kDirection},
+                     {kZoomStart, kZoom},
+                     {kZoomEnd, kZoom},
+                     {kPickInterval, kPickPoint},
+                     {kPickStationPoint, kPickPoint},
+                     {kPickLabelHeight, kTextHeight},
+                     {kPickLeftLength, kPickPoint},
+                     {kPickRightLength, kPickPoint},
+                     {kChooseLineLayer, kLayers},
+                     {kChooseLabelLayer, kLayers}});
   lineColour = state_.lineLayer.DisplayColor();
   labelColour = state_.labelLayer.DisplayColor();
-  state_.lineLayer.ShowName(this, 7165);
-  state_.labelLayer.ShowName(this, 7137);
-  SetDlgItemText(7145, tx(axisSelected ? key::StcSelected : key::StcAsk4Selection).c_str());
-  SetDlgItemText(7149, axisSelected ? ov::fw::formatText("%.3f", state_.axisLength).c_str() : "");
-  for (int id : {7118, 7120, 7119}) GetDlgItem(id)->EnableWindow(axisSelected);
-  auto* decimals = static_cast<CComboBox*>(GetDlgItem(7144));
+  state_.lineLayer.ShowName(this, kLineLayer);
+  state_.labelLayer.ShowName(this, kLabelLayer);
+  SetDlgItemText(kAxisStatus, tx(axisSelected ? key::StcSelected : key::StcAsk4Selection).c_str());
+  SetDlgItemText(kAxisLength, axisSelected ? ov::fw::formatText("%.3f", state_.axisLength).c_str() : "");
+  for (int id : {kReverseAxis, kZoomEnd, kZoomStart}) GetDlgItem(id)->EnableWindow(axisSelected);
+  auto* decimals = static_cast<CComboBox*>(GetDlgItem(kDecimals));
   decimals->ResetContent();
   const char* items[6] = {"0", "0.0", "0.00", "0.000", "0.0000", "0.00000"};
   for (int i = 0; i < 6; ++i) decimals->SetItemData(decimals->AddString(items[i]), static_cast<DWORD_PTR>(i));
   state_.decimals = std::clamp(state_.decimals, 0, 5);
   decimals->SetCurSel(state_.decimals);
-  CheckDlgButton(7150, state_.labelLeft ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(7151, state_.labelLeft ? BST_UNCHECKED : BST_CHECKED);
+  CheckDlgButton(kLabelLeft, state_.labelLeft ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kLabelRight, state_.labelLeft ? BST_UNCHECKED : BST_CHECKED);
   updateFormatRadios();
-  SetDlgItemText(7162, state_.prefix.c_str());
-  GetDlgItem(7162)->EnableWindow(state_.prefixOn);
-  CheckDlgButton(7159, state_.prefixOn ? BST_CHECKED : BST_UNCHECKED);
-  SetDlgItemText(7163, state_.suffix.c_str());
-  GetDlgItem(7163)->EnableWindow(state_.suffixOn);
-  CheckDlgButton(7160, state_.suffixOn ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(7156, state_.endPoint ? BST_CHECKED : BST_UNCHECKED);
+  SetDlgItemText(kPrefix, state_.prefix.c_str());
+  GetDlgItem(kPrefix)->EnableWindow(state_.prefixOn);
+  CheckDlgButton(kUsePrefix, state_.prefixOn ? BST_CHECKED : BST_UNCHECKED);
+  SetDlgItemText(kSuffix, state_.suffix.c_str());
+  GetDlgItem(kSuffix)->EnableWindow(state_.suffixOn);
+  CheckDlgButton(kUseSuffix, state_.suffixOn ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kStationEndPoint, state_.endPoint ? BST_CHECKED : BST_UNCHECKED);
   for (int id : kNumberFields) showNumber(id);
   updateModeControls();
   SetWindowText(tx(key::TiDeploy).c_str());
@@ -239,23 +239,23 @@ BOOL DlgDeploy::OnInitDialog() {
 }
 
 void DlgDeploy::updateModeControls() {
-  state_.mode = std::clamp(state_.mode, 0, 2);
+  state_.mode = std::clamp(state_.mode, 0, kModeCount - 1);
   const int mode = state_.mode;
-  CheckDlgButton(7153, mode == 0 ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(7154, mode == 1 ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(7155, mode == 2 ? BST_CHECKED : BST_UNCHECKED);
-  GetDlgItem(7157)->EnableWindow(mode == 0);
-  GetDlgItem(7121)->EnableWindow(mode == 0);
-  GetDlgItem(3)->EnableWindow(mode == 0 && axisSelected);
-  GetDlgItem(7122)->EnableWindow(mode == 1 && axisSelected);
-  GetDlgItem(7158)->EnableWindow(mode == 2);
-  GetDlgItem(4)->EnableWindow(mode == 2 && axisSelected);
-  GetDlgItem(7156)->EnableWindow(mode == 0);
+  CheckDlgButton(kModeInterval, mode == 0 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kModePoint, mode == 1 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kModeTyped, mode == 2 ? BST_CHECKED : BST_UNCHECKED);
+  GetDlgItem(kInterval)->EnableWindow(mode == 0);
+  GetDlgItem(kPickInterval)->EnableWindow(mode == 0);
+  GetDlgItem(kApplyInterval)->EnableWindow(mode == 0 && axisSelected);
+  GetDlgItem(kPickStationPoint)->EnableWindow(mode == 1 && axisSelected);
+  GetDlgItem(kTypedStation)->EnableWindow(mode == 2);
+  GetDlgItem(kApplyTyped)->EnableWindow(mode == 2 && axisSelected);
+  GetDlgItem(kStationEndPoint)->EnableWindow(mode == 0);
 }
 
 void DlgDeploy::updateFormatRadios() {
-  state_.format = std::clamp(state_.format, 0, 3);
-  CheckRadioButton(7048, 7051, 7048 + state_.format);
+  state_.format = std::clamp(state_.format, 0, kFormatCount - 1);
+  CheckRadioButton(kFirstFormat, kFirstFormat + kFormatCount - 1, kFirstFormat + state_.format);
 }
 
 void DlgDeploy::checkNumber(int id) {
@@ -267,26 +267,26 @@ void DlgDeploy::checkNumber(int id) {
   if (shown_[slot] == static_cast<const char*>(text)) return;
   double value = 0.0;
   // The fields shown in the drawing's units are read back in them.
-  const bool inUnits = id == 7152 || id == 7096;
+  const bool inUnits = id == kStartStation || id == kLabelHeight;
   const bool read = inUnits ? acdbDisToF(text, -1, &value) == RTNORM : ov::fw::readNumber(text, value);
   if (read && value >= 0.0) {
     switch (id) {
-      case 7152:
+      case kStartStation:
         state_.startStation = value;
         break;
-      case 7157:
+      case kInterval:
         state_.interval = value;
         break;
-      case 7158:
+      case kTypedStation:
         state_.typedStation = value;
         break;
-      case 7096:
+      case kLabelHeight:
         state_.labelHeight = value;
         break;
-      case 7098:
+      case kLeftLength:
         state_.leftLength = value;
         break;
-      case 7103:
+      case kRightLength:
         state_.rightLength = value;
         break;
       default:
@@ -304,81 +304,81 @@ BOOL DlgDeploy::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   if (code == EN_KILLFOCUS) {
-    if (id == 7162 || id == 7163) {
+    if (id == kPrefix || id == kSuffix) {
       CString text;
       GetDlgItemText(id, text);
       std::string trimmed = static_cast<const char*>(text);
       trimmed.erase(0, trimmed.find_first_not_of(" \t"));
       trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
-      (id == 7162 ? state_.prefix : state_.suffix) = trimmed;
+      (id == kPrefix ? state_.prefix : state_.suffix) = trimmed;
       SetDlgItemText(id, trimmed.c_str());
       return TRUE;
     }
     checkNumber(id);
     return TRUE;
   }
-  if (code == CBN_SELCHANGE && id == 7144) {
-    auto* decimals = static_cast<CComboBox*>(GetDlgItem(7144));
+  if (code == CBN_SELCHANGE && id == kDecimals) {
+    auto* decimals = static_cast<CComboBox*>(GetDlgItem(kDecimals));
     const int selected = decimals->GetCurSel();
     if (selected >= 0) state_.decimals = static_cast<int>(decimals->GetItemData(selected));
     return TRUE;
   }
   if (code != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
   switch (id) {
-    case 7153:
-    case 7154:
-    case 7155:
-      state_.mode = id - 7153;
+    case kModeInterval:
+    case kModePoint:
+    case kModeTyped:
+      state_.mode = id - kFirstMode;
       updateModeControls();
       return TRUE;
-    case 7048:
-    case 7049:
-    case 7050:
-    case 7051:
-      state_.format = id - 7048;
+    case kFormatPlus:
+    case kFormatKilometre:
+    case kFormatHecto:
+    case kFormatPlain:
+      state_.format = id - kFirstFormat;
       updateFormatRadios();
       return TRUE;
-    case 7150:
-      state_.labelLeft = IsDlgButtonChecked(7150) == BST_CHECKED;
-      if (state_.labelLeft) CheckDlgButton(7151, BST_UNCHECKED);
+    case kLabelLeft:
+      state_.labelLeft = IsDlgButtonChecked(kLabelLeft) == BST_CHECKED;
+      if (state_.labelLeft) CheckDlgButton(kLabelRight, BST_UNCHECKED);
       return TRUE;
-    case 7151:
-      state_.labelLeft = IsDlgButtonChecked(7151) != BST_CHECKED;
-      if (!state_.labelLeft) CheckDlgButton(7150, BST_UNCHECKED);
+    case kLabelRight:
+      state_.labelLeft = IsDlgButtonChecked(kLabelRight) != BST_CHECKED;
+      if (!state_.labelLeft) CheckDlgButton(kLabelLeft, BST_UNCHECKED);
       return TRUE;
-    case 7159:
-      state_.prefixOn = IsDlgButtonChecked(7159) == BST_CHECKED;
-      GetDlgItem(7162)->EnableWindow(state_.prefixOn);
+    case kUsePrefix:
+      state_.prefixOn = IsDlgButtonChecked(kUsePrefix) == BST_CHECKED;
+      GetDlgItem(kPrefix)->EnableWindow(state_.prefixOn);
       return TRUE;
-    case 7160:
-      state_.suffixOn = IsDlgButtonChecked(7160) == BST_CHECKED;
-      GetDlgItem(7163)->EnableWindow(state_.suffixOn);
+    case kUseSuffix:
+      state_.suffixOn = IsDlgButtonChecked(kUseSuffix) == BST_CHECKED;
+      GetDlgItem(kSuffix)->EnableWindow(state_.suffixOn);
       return TRUE;
-    case 7156:
-      state_.endPoint = IsDlgButtonChecked(7156) == BST_CHECKED;
+    case kStationEndPoint:
+      state_.endPoint = IsDlgButtonChecked(kStationEndPoint) == BST_CHECKED;
       return TRUE;
-    case 7128:
+    case kHelp:
       cHelpFile::ShowTopic(trafficContext().ModuleTitle(), "Traffic", "station");
       return TRUE;
     case IDOK:
       EndDialog(IDOK);
       return TRUE;
-    case 3:
-    case 4:
+    case kApplyInterval:
+    case kApplyTyped:
       keepPosition();
-      EndDialog(state_.mode == 1 ? 5 : id);
+      EndDialog(state_.mode == 1 ? kApplyPoint : id);
       return TRUE;
-    case 7122:
+    case kPickStationPoint:
       keepPosition();
-      EndDialog(5);
+      EndDialog(kApplyPoint);
       return TRUE;
-    case 7166:
+    case kLineSwatch:
       keepPosition();
-      EndDialog(7167);
+      EndDialog(kChooseLineLayer);
       return TRUE;
-    case 7138:
+    case kLabelSwatch:
       keepPosition();
-      EndDialog(7139);
+      EndDialog(kChooseLabelLayer);
       return TRUE;
     case IDCANCEL:
       keepPosition();
@@ -387,7 +387,7 @@ BOOL DlgDeploy::OnCommand(WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  for (int button : kIconButtons)
+  for (int button : kPictureButtons)
     if (button == id) {
       keepPosition();
       EndDialog(id);
@@ -397,9 +397,9 @@ BOOL DlgDeploy::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void DlgDeploy::OnDrawItem(int controlId, LPDRAWITEMSTRUCT item) {
-  if (controlId == 7166)
+  if (controlId == kLineSwatch)
     drawSwatch(item, lineColour);
-  else if (controlId == 7138)
+  else if (controlId == kLabelSwatch)
     drawSwatch(item, labelColour);
   else
     CDialog::OnDrawItem(controlId, item);
@@ -415,43 +415,43 @@ void runDeployDialog(cTrafficDocCntx& context) {
     const INT_PTR result = runModuleDialog(dialog);
     if (result == -1 || result == IDCANCEL) break;
     switch (result) {
-      case 3:
+      case DlgDeploy::kApplyInterval:
         applyStationInterval(context);
         break;
-      case 4:
+      case DlgDeploy::kApplyTyped:
         stationInputValue(context);
         break;
-      case 5:
+      case DlgDeploy::kApplyPoint:
         stationPickedPoint(context);
         break;
-      case 7097:
+      case DlgDeploy::kPickLabelHeight:
         getDeployTextHeight(s.labelHeight, dialog.labelColour);
         break;
-      case 7102:
+      case DlgDeploy::kPickLeftLength:
         pickCrossLineLength(s.leftLength, true);
         break;
-      case 7104:
+      case DlgDeploy::kPickRightLength:
         pickCrossLineLength(s.rightLength, false);
         break;
-      case 7118:
+      case DlgDeploy::kReverseAxis:
         reverseAxis(context);
         break;
-      case 7119:
+      case DlgDeploy::kZoomStart:
         zoomToAxisEnd(context, false);
         break;
-      case 7120:
+      case DlgDeploy::kZoomEnd:
         zoomToAxisEnd(context, true);
         break;
-      case 7121:
+      case DlgDeploy::kPickInterval:
         pickStationInterval(s.interval);
         break;
-      case 7139:
+      case DlgDeploy::kChooseLabelLayer:
         chooseLayerName(s.labelLayer, s.labelLayerChoice);
         break;
-      case 7167:
+      case DlgDeploy::kChooseLineLayer:
         chooseLayerName(s.lineLayer, s.lineLayerChoice);
         break;
-      case 7168:
+      case DlgDeploy::kSelectAxis:
         dialog.axisSelected = selectAxis(context, s.axisLength);
         if (dialog.axisSelected) showAxisDirection(context);
         break;

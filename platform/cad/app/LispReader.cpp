@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/win/CodePage.h"
 
@@ -77,27 +79,42 @@ class Reader {
     return readAtom();
   }
 
+  // A list's items gather in the scratch of its level and move into a
+  // vector of their exact count at the closing paren: a long quoted list of
+  // rows is held without the spare capacity growth by doubling leaves.
   Value readList() {
-    Value list = Value::list({});
+    const std::size_t level = static_cast<std::size_t>(depth_);
+    if (scratch_.size() <= level) scratch_.resize(level + 1);
+    scratch_[level].clear();
+    auto gathered = [&](bool dotted) {
+      std::vector<Value>& items = scratch_[level];
+      Value list = Value::list(
+          std::vector<Value>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())),
+          dotted);
+      items.clear();
+      return list;
+    };
     for (;;) {
       skipBlanks();
       if (pos_ >= s_.size()) fail("malformed list on input");
       if (s_[pos_] == ')') {
         ++pos_;
-        if (list.items.empty()) return Value::nil();
-        return list;  // moved out, not copied as a conditional's operand would be
+        if (scratch_[level].empty()) return Value::nil();
+        return gathered(false);
       }
       if (s_[pos_] == '.' && isDelimiter(pos_ + 1)) {
-        if (list.items.empty()) fail("misplaced dot on input");
+        if (scratch_[level].empty()) fail("misplaced dot on input");
         ++pos_;
-        list.items.push_back(read());
+        Value last = read();
+        scratch_[level].push_back(std::move(last));
         skipBlanks();
         if (pos_ >= s_.size() || s_[pos_] != ')') fail("misplaced dot on input");
         ++pos_;
-        list.dotted = true;
-        return list;
+        return gathered(true);
       }
-      list.items.push_back(read());
+      // Read before it is added: a nested list may grow the scratch levels.
+      Value item = read();
+      scratch_[level].push_back(std::move(item));
     }
   }
 
@@ -197,6 +214,7 @@ class Reader {
 
   const std::string& s_;
   int depth_ = 0;
+  std::vector<std::vector<Value>> scratch_;  // items of the lists being read, one per level
   std::size_t pos_ = 0;
 };
 
@@ -338,7 +356,7 @@ Value evaluateForm(const Value& form, Value* owned, Environment& env) {
     if (args.empty()) return Value::nil();
     return Value::list(std::move(args));
   }
-  if (auto result = env.call(name, args)) return std::move(*result);
+  if (auto result = env.call(name, std::move(args))) return std::move(*result);
   throw EvalError("no function definition: " + name);
 }
 

@@ -43,9 +43,10 @@ class Environment {
   virtual ~Environment() = default;
   virtual Value variable(const std::string& name) = 0;  // nil when unset
   virtual void setVariable(const std::string& name, const Value& value) = 0;
-  // Calls the function of that name (upper case) with evaluated arguments;
-  // nullopt when there is no such function. Throws EvalError when it fails.
-  virtual std::optional<Value> call(const std::string& name, const std::vector<Value>& args) = 0;
+  // Calls the function of that name (upper case) with evaluated arguments,
+  // which it may use up; nullopt when there is no such function. Throws
+  // EvalError when it fails.
+  virtual std::optional<Value> call(const std::string& name, std::vector<Value>&& args) = 0;
   // Defines (or replaces) a function of the script. Throws EvalError when
   // the environment keeps no such functions.
   virtual void define(const std::string& name, const std::vector<std::string>& params,

@@ -1,5 +1,6 @@
 #include "platform/cad/app/LispRuntime.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -53,6 +54,50 @@ class CallGuard {
   CallGuard& operator=(const CallGuard&) = delete;
 };
 
+// A value as it reads back from the buffers it would travel as.
+void likeFromBuffers(lisp::Value& v) {
+  switch (v.kind) {
+    case lisp::Value::Kind::Symbol:
+      v.kind = lisp::Value::Kind::String;
+      break;
+    case lisp::Value::Kind::Int:
+      if (v.integer < -32768 || v.integer > 32767) v.integer = static_cast<std::int32_t>(v.integer);
+      break;
+    case lisp::Value::Kind::List:
+      if (v.items.empty()) {
+        v = lisp::Value::nil();
+        break;
+      }
+      for (lisp::Value& item : v.items) likeFromBuffers(item);
+      break;
+    default:
+      break;
+  }
+}
+
+// The function of values a name calls in the current document, or null.
+LispValueFunction valueFunctionOf(const std::string& key, LispContext& ctx, LispFunction& fn) {
+  const auto it = ctx.functions.find(key);
+  if (it == ctx.functions.end()) return nullptr;
+  const auto bound = ctx.boundToValues.find({it->second.owner, it->second.code});
+  if (bound == ctx.boundToValues.end()) return nullptr;
+  fn = it->second;
+  return bound->second;
+}
+
+// Runs a function of values as a call: its code is the call's.
+int callValueFunction(LispValueFunction function, const LispFunction& fn, std::vector<lisp::Value>&& args,
+                      lisp::Value& answer) {
+  for (lisp::Value& arg : args) likeFromBuffers(arg);
+  Invocation call;
+  call.code = fn.code;
+  CallGuard guard(call);
+  ModuleScope scope(fn.owner);
+  const int rc = function(std::move(args), answer);
+  likeFromBuffers(answer);
+  return rc;
+}
+
 // The evaluation environment of the current document.
 class DocumentEnvironment : public lisp::Environment {
  public:
@@ -64,10 +109,17 @@ class DocumentEnvironment : public lisp::Environment {
   void setVariable(const std::string& name, const lisp::Value& value) override {
     lispContext(curDoc()).variables[name] = value;
   }
-  std::optional<lisp::Value> call(const std::string& name, const std::vector<lisp::Value>& args) override {
+  std::optional<lisp::Value> call(const std::string& name, std::vector<lisp::Value>&& args) override {
+    LispFunction fn;
+    if (const LispValueFunction function = valueFunctionOf(utf8Upper(name), lispContext(curDoc()), fn)) {
+      lisp::Value answer;
+      const int rc = callValueFunction(function, fn, std::move(args), answer);
+      if (rc == RTERROR || rc == RTCAN) throw lisp::EvalError("function " + name + " failed");
+      return answer;
+    }
     ResBufPtr result;
     bool found = false;
-    const int rc = invokeLisp(name, lisp::argumentsToResBuf(args), result, found);
+    const int rc = invokeLisp(name, lisp::argumentsToResBuf(std::move(args)), result, found);
     if (!found) return std::nullopt;
     if (rc == RTERROR || rc == RTCAN) throw lisp::EvalError("function " + name + " failed");
     if (!result) return lisp::Value::nil();
@@ -121,6 +173,7 @@ void removeLispFunctionsOf(const Module* module) {
   for (auto& [doc, ctx] : contexts()) {
     std::erase_if(ctx.functions, [&](const auto& e) { return e.second.owner == module; });
     std::erase_if(ctx.bound, [&](const auto& e) { return e.first.first == module; });
+    std::erase_if(ctx.boundToValues, [&](const auto& e) { return e.first.first == module; });
   }
 }
 
@@ -143,6 +196,15 @@ int invokeLisp(const std::string& name, ResBufPtr args, ResBufPtr& result, bool&
   call.args = std::move(args);
   int rc = RTNORM;
   found = true;
+  LispFunction valueFn;
+  if (const LispValueFunction function = valueFunctionOf(key, ctx, valueFn)) {
+    std::vector<lisp::Value> values;
+    for (const resbuf* rb = call.args.get(); rb;) values.push_back(lisp::fromResBuf(rb, &rb));
+    lisp::Value answer;
+    rc = callValueFunction(function, valueFn, std::move(values), answer);
+    result = lisp::toResBuf(answer);
+    return rc;
+  }
   if (const auto it = ctx.functions.find(key); it != ctx.functions.end()) {
     const LispFunction fn = it->second;
     call.code = fn.code;
@@ -211,6 +273,21 @@ int acedRegFunc(int (*fhdl)(), int fcode) {
     ctx.bound.erase(key);
   return RTNORM;
 }
+
+namespace ov {
+
+int bindLispValueFunction(LispValueFunction fn, int fcode) {
+  if (fcode < 0) return RTERROR;
+  LispContext& ctx = lispContext(lispTargetDocument());
+  const auto key = std::make_pair(static_cast<const Module*>(ModuleManager::instance().current()), fcode);
+  if (fn)
+    ctx.boundToValues[key] = fn;
+  else
+    ctx.boundToValues.erase(key);
+  return RTNORM;
+}
+
+}  // namespace ov
 
 int acedGetFunCode() {
   const Invocation* call = currentCall();

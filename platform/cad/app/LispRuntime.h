@@ -27,9 +27,16 @@ struct LispFunction {
 
 // One document's LISP: its defined functions, bound C++ functions and
 // variables.
+// A C++ function that takes its arguments as LISP values instead of
+// result buffers (it may use them up) and sets its answer; it answers
+// RTNORM, or RTERROR when it fails. A script's call hands it the values as
+// evaluated, so a long quoted list never becomes a chain of buffers first.
+using LispValueFunction = int (*)(std::vector<lisp::Value>&& args, lisp::Value& answer);
+
 struct LispContext {
   std::map<std::string, LispFunction> functions;  // key: upper-case name
   std::map<std::pair<const Module*, int>, int (*)()> bound;
+  std::map<std::pair<const Module*, int>, LispValueFunction> boundToValues;
   std::map<std::string, lisp::Value> variables;     // key: upper-case name
   std::map<std::string, lisp::Definition> defined;  // DEFUN's; key: upper-case name
 };
@@ -52,6 +59,12 @@ class LispTargetScope {
   const AcApDocument* previous_;
   bool hadTarget_;
 };
+
+// Binds a function of values to a code of the current module, as
+// acedRegFunc binds one that reads buffers (null unbinds it). Its arguments
+// and answer are the values a chain of buffers reads back as: a symbol as
+// a string, an empty list as nil.
+int bindLispValueFunction(LispValueFunction fn, int fcode);
 
 // Removes every definition a module made, in every document.
 void removeLispFunctionsOf(const Module* module);

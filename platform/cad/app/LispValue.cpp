@@ -234,6 +234,36 @@ ResBufPtr argumentsToResBuf(const std::vector<Value>& args) {
   return head;
 }
 
+namespace {
+
+// appendToChain for a value given up: each item of a list is freed as soon
+// as its buffers are made, so that the buffers of the next items can take
+// the memory it held.
+void appendTaken(Value& v, ResBufPtr& head, resbuf*& tail) {
+  if (v.kind != Value::Kind::List || v.items.empty() || v.isPoint()) {
+    appendToChain(v, head, tail);
+    v = Value();
+    return;
+  }
+  push(head, tail, acutNewRb(RTLB));
+  for (std::size_t i = 0; i < v.items.size(); ++i) {
+    if (v.dotted && i + 1 == v.items.size()) push(head, tail, acutNewRb(RTDOTE));
+    appendTaken(v.items[i], head, tail);
+  }
+  push(head, tail, acutNewRb(RTLE));
+  v = Value();
+}
+
+}  // namespace
+
+ResBufPtr argumentsToResBuf(std::vector<Value>&& args) {
+  ResBufPtr head;
+  resbuf* tail = nullptr;
+  for (Value& v : args) appendTaken(v, head, tail);
+  args.clear();
+  return head;
+}
+
 Value fromResBuf(const resbuf* rb, const resbuf** next) {
   if (next) *next = nullptr;
   if (!rb) return Value::nil();

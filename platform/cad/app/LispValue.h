@@ -19,14 +19,18 @@
 namespace ov::lisp {
 
 struct Value {
-  enum class Kind { Nil, T, Int, Real, String, Symbol, List, Ename, Picks, Void };
+  enum class Kind : std::uint8_t { Nil, T, Int, Real, String, Symbol, List, Ename, Picks, Void };
   Kind kind = Kind::Nil;
-  long integer = 0;
-  double real = 0;
-  std::string text;               // String, Symbol (upper case)
-  std::vector<Value> items;       // List
-  bool dotted = false;            // List: the last item is the cdr
-  std::int64_t name[2] = {0, 0};  // Ename, Picks
+  bool dotted = false;  // List: the last item is the cdr
+  // Only the field of the value's kind holds a value: a script's long
+  // quoted list is millions of values, each as small as its fields allow.
+  union {
+    long integer = 0;      // Int
+    double real;           // Real
+    std::int64_t name[2];  // Ename, Picks
+  };
+  std::string text;          // String, Symbol (upper case)
+  std::vector<Value> items;  // List
 
   static Value nil() { return {}; }
   static Value t();
@@ -51,6 +55,10 @@ void appendToChain(const Value& v, ResBufPtr& head, resbuf*& tail);
 ResBufPtr toResBuf(const Value& v);
 // An argument list: each value after the other (nullptr when empty).
 ResBufPtr argumentsToResBuf(const std::vector<Value>& args);
+// The same for values the caller gives up (args is left empty): each is
+// freed as soon as its buffers are made, so that a long list is never held
+// whole twice, as values and as buffers.
+ResBufPtr argumentsToResBuf(std::vector<Value>&& args);
 // The value a result buffer starts (reads a bracketed list to its RTLE);
 // `next` gets the first buffer after it.
 Value fromResBuf(const resbuf* rb, const resbuf** next = nullptr);

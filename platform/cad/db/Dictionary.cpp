@@ -39,6 +39,7 @@ constexpr std::size_t kIndexedFrom = 32;
 
 int AcDbDictionary::findKey(std::string_view key) const {
   if (entries_.size() < kIndexedFrom) {
+    // A gap's empty key matches no name.
     for (std::size_t i = 0; i < entries_.size(); ++i)
       if (ov::db::sameName(entries_[i].key, key)) return static_cast<int>(i);
     return -1;
@@ -46,22 +47,82 @@ int AcDbDictionary::findKey(std::string_view key) const {
   if (!indexed_) {
     index_.clear();
     index_.reserve(entries_.size());
+    keysRepeat_ = false;
     for (std::size_t i = 0; i < entries_.size(); ++i)
-      index_.emplace(entries_[i].key, static_cast<std::uint32_t>(i));  // the first of a key wins
+      if (!entries_[i].key.empty() && !index_.emplace(entries_[i].key, static_cast<std::uint32_t>(i)).second)
+        keysRepeat_ = true;  // the first of a key wins
     indexed_ = true;
   }
   const auto found = index_.find(key);
   return found == index_.end() ? -1 : static_cast<int>(found->second);
 }
 
+int AcDbDictionary::findId(AcDbObjectId id) const {
+  if (id.isNull()) return -1;
+  if (entries_.size() < kIndexedFrom) {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].id == id && !entries_[i].key.empty()) return static_cast<int>(i);
+    return -1;
+  }
+  if (!idsIndexed_) {
+    byId_.clear();
+    byId_.reserve(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (!entries_[i].key.empty()) byId_.emplace(entries_[i].id, static_cast<std::uint32_t>(i));
+    idsIndexed_ = true;
+  }
+  const auto found = byId_.find(id);
+  return found == byId_.end() ? -1 : static_cast<int>(found->second);
+}
+
 void AcDbDictionary::indexLastEntry() {
-  if (indexed_) index_.emplace(entries_.back().key, static_cast<std::uint32_t>(entries_.size() - 1));
+  const auto last = static_cast<std::uint32_t>(entries_.size() - 1);
+  if (indexed_) index_.emplace(entries_.back().key, last);
+  if (idsIndexed_) byId_.emplace(entries_.back().id, last);
   sorted_ = false;
 }
 
-void AcDbDictionary::forgetIndex() {
+void AcDbDictionary::takeOut(std::size_t i) {
+  if (entries_.size() < kIndexedFrom) {
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    forgetIndex();
+    return;
+  }
+  Entry& e = entries_[i];
+  if (indexed_ && keysRepeat_) {
+    forgetIndex();
+  } else {
+    if (indexed_) index_.erase(e.key);
+    if (idsIndexed_) {
+      const auto found = byId_.find(e.id);
+      if (found != byId_.end() && found->second == i) byId_.erase(found);
+    }
+    sorted_ = false;
+  }
+  e.key.clear();
+  e.key.shrink_to_fit();
+  e.id = AcDbObjectId();
+  ++gaps_;
+  if (gaps_ * 2 > entries_.size()) closeGaps();
+}
+
+void AcDbDictionary::closeGaps() const {
+  if (gaps_ == 0) return;
+  std::erase_if(entries_, [](const Entry& e) { return e.key.empty(); });
+  gaps_ = 0;
+  forgetIndex();
+}
+
+const std::vector<AcDbDictionary::Entry>& AcDbDictionary::ovEntries() const {
+  closeGaps();
+  return entries_;
+}
+
+void AcDbDictionary::forgetIndex() const {
   index_.clear();
   indexed_ = false;
+  byId_.clear();
+  idsIndexed_ = false;
   sorted_ = false;
 }
 
@@ -87,19 +148,13 @@ bool AcDbDictionary::has(const char* key) const {
   return getAt(key, id) == Acad::eOk;
 }
 
-bool AcDbDictionary::has(AcDbObjectId id) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& e) { return e.id == id && !id.isErased(); });
-}
+bool AcDbDictionary::has(AcDbObjectId id) const { return findId(id) >= 0 && !id.isErased(); }
 
 Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId id, std::string& key) const {
-  for (const Entry& e : entries_) {
-    if (e.id == id) {
-      key = e.key;
-      return Acad::eOk;
-    }
-  }
-  return Acad::eKeyNotFound;
+  const int i = findId(id);
+  if (i < 0) return Acad::eKeyNotFound;
+  key = entries_[static_cast<std::size_t>(i)].key;
+  return Acad::eOk;
 }
 
 namespace {
@@ -152,7 +207,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, Ac
   }
   obj->addPersistentReactor(objectId());
   if (existing >= 0) {
-    entries_[static_cast<std::size_t>(existing)] = Entry{key, id};
+    replaceEntry(static_cast<std::size_t>(existing), Entry{key, id});
   } else {
     entries_.push_back(Entry{key, id});
     indexLastEntry();
@@ -165,7 +220,7 @@ Acad::ErrorStatus AcDbDictionary::ovSetAtExisting(const std::string& key, AcDbOb
   ov::db::touch(this);
   const int existing = findKey(key);
   if (existing >= 0) {
-    entries_[static_cast<std::size_t>(existing)] = Entry{key, id};
+    replaceEntry(static_cast<std::size_t>(existing), Entry{key, id});
   } else {
     entries_.push_back(Entry{key, id});
     indexLastEntry();
@@ -183,8 +238,7 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* key, AcDbObjectId& id) {
   const int i = findKey(key);
   if (i < 0) return Acad::eKeyNotFound;
   id = entries_[static_cast<std::size_t>(i)].id;
-  entries_.erase(entries_.begin() + i);
-  forgetIndex();
+  takeOut(static_cast<std::size_t>(i));
   if (AcDbObject* o = peek<AcDbObject>(id)) {
     ov::db::touch(o);
     o->setOwnerId(AcDbObjectId());
@@ -195,7 +249,8 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* key, AcDbObjectId& id) {
 }
 
 void AcDbDictionary::ovDropEntriesWithoutObject() {
-  std::erase_if(entries_, [](const Entry& e) { return e.id.isNull(); });
+  std::erase_if(entries_, [](const Entry& e) { return e.id.isNull(); });  // gaps too
+  gaps_ = 0;
   forgetIndex();
 }
 
@@ -205,13 +260,11 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* key) {
 }
 
 Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId id) {
-  for (const Entry& e : entries_) {
-    if (e.id == id) {
-      AcDbObjectId removed;
-      return remove(e.key.c_str(), removed);
-    }
-  }
-  return Acad::eKeyNotFound;
+  const int i = findId(id);
+  if (i < 0) return Acad::eKeyNotFound;
+  const std::string key = entries_[static_cast<std::size_t>(i)].key;
+  AcDbObjectId removed;
+  return remove(key.c_str(), removed);
 }
 
 Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey) {
@@ -221,15 +274,37 @@ Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey
   if (i < 0) return Acad::eKeyNotFound;
   const int j = findKey(newKey);
   if (j >= 0 && j != i) return Acad::eDuplicateKey;
-  entries_[static_cast<std::size_t>(i)].key = newKey;
-  forgetIndex();
+  Entry& e = entries_[static_cast<std::size_t>(i)];
+  if (indexed_ && !keysRepeat_) {
+    index_.erase(e.key);
+    index_.emplace(newKey, static_cast<std::uint32_t>(i));
+  } else {
+    index_.clear();
+    indexed_ = false;
+  }
+  e.key = newKey;
+  sorted_ = false;
   return Acad::eOk;
+}
+
+void AcDbDictionary::replaceEntry(std::size_t i, Entry entry) {
+  Entry& e = entries_[i];
+  if (idsIndexed_ && e.id != entry.id) {
+    const auto found = byId_.find(e.id);
+    if (found != byId_.end() && found->second == i) byId_.erase(found);
+    byId_.emplace(entry.id, static_cast<std::uint32_t>(i));
+  }
+  // The key is the same without regard to case: the index holds.
+  e = std::move(entry);
+  sorted_ = false;
 }
 
 const std::vector<std::uint32_t>& AcDbDictionary::sortedPositions() const {
   if (!sorted_) {
-    sortedPositions_.resize(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i) sortedPositions_[i] = static_cast<std::uint32_t>(i);
+    sortedPositions_.clear();
+    sortedPositions_.reserve(entries_.size() - gaps_);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (!entries_[i].key.empty()) sortedPositions_.push_back(static_cast<std::uint32_t>(i));
     std::stable_sort(sortedPositions_.begin(), sortedPositions_.end(),
                      [this](std::uint32_t a, std::uint32_t b) {
                        return ov::utf8CompareNoCase(entries_[a].key, entries_[b].key) < 0;
@@ -259,7 +334,7 @@ const AcDbDictionary::Entry* AcDbDictionary::ovNextSorted(std::string_view after
 }
 
 AcDbDictionaryIterator* AcDbDictionary::newIterator(bool sorted) const {
-  std::vector<Entry> list = sorted ? ovSortedEntries() : entries_;
+  std::vector<Entry> list = sorted ? ovSortedEntries() : ovEntries();
   list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return e.id.isErased(); }),
              list.end());
   return new AcDbDictionaryIterator(std::move(list));
@@ -273,12 +348,16 @@ Acad::ErrorStatus AcDbDictionaryIterator::getObject(AcDbObject*& obj, AcDb::Open
 
 void AcDbDictionary::ovOwnedObjects(AcDbObjectIdArray& ids) const {
   AcDbObject::ovOwnedObjects(ids);
-  for (const Entry& e : entries_) ids.push_back(e.id);
+  for (const Entry& e : ovEntries()) ids.push_back(e.id);
 }
 
 void AcDbDictionary::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   AcDbObject::ovVisitReferences(visit);
+  closeGaps();
   for (Entry& e : entries_) visit(e.id, hardOwner_ ? ov::db::RefKind::HardOwner : ov::db::RefKind::SoftOwner);
+  // A visitor may put other objects in the entries' places (cloning).
+  byId_.clear();
+  idsIndexed_ = false;
 }
 
 bool AcDbDictionary::ovMayBeErased() const {
@@ -397,9 +476,14 @@ Acad::ErrorStatus AcDbGroup::append(const AcDbObjectIdArray& ids) {
 
 Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  if (!isMember(id)) return Acad::eKeyNotFound;
-  members_.erase(std::find(members_.begin(), members_.end(), id));
-  if (memberSetMade_) memberSet_.erase(id);
+  if (id.isNull() || !isMember(id)) return Acad::eKeyNotFound;
+  if (memberSetMade_) {
+    memberSet_.erase(id);
+    ++takenOut_[id];
+    if (++takenOutCount_ * 2 > members_.size()) dropTakenOut();
+  } else {
+    members_.erase(std::find(members_.begin(), members_.end(), id));
+  }
   if (AcDbObject* o = peek<AcDbObject>(id)) {
     ov::db::touch(o);
     o->removePersistentReactor(objectId());
@@ -409,6 +493,7 @@ Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
 
 Acad::ErrorStatus AcDbGroup::clear() {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  dropTakenOut();
   for (AcDbObjectId id : members_) {
     if (AcDbObject* o = peek<AcDbObject>(id)) {
       ov::db::touch(o);
@@ -416,15 +501,35 @@ Acad::ErrorStatus AcDbGroup::clear() {
     }
   }
   members_.clear();
+  takenOut_.clear();
+  takenOutCount_ = 0;
   memberSet_.clear();
   memberSetMade_ = false;
   return Acad::eOk;
 }
 
+void AcDbGroup::dropTakenOut() const {
+  if (takenOutCount_ == 0) return;
+  std::erase_if(members_, [this](AcDbObjectId id) {
+    const auto found = takenOut_.find(id);
+    if (found == takenOut_.end() || found->second == 0) return false;
+    --found->second;
+    return true;
+  });
+  takenOut_.clear();
+  takenOutCount_ = 0;
+}
+
+const AcDbObjectIdArray& AcDbGroup::ovMembers() const {
+  dropTakenOut();
+  return members_;
+}
+
 bool AcDbGroup::isMember(AcDbObjectId id) const {
-  if (members_.size() < kIndexedFrom)
+  if (!memberSetMade_ && members_.size() < kIndexedFrom)
     return std::find(members_.begin(), members_.end(), id) != members_.end();
   if (!memberSetMade_) {
+    dropTakenOut();
     memberSet_.clear();
     memberSet_.reserve(members_.size());
     memberSet_.insert(members_.begin(), members_.end());
@@ -438,18 +543,21 @@ bool AcDbGroup::has(const AcDbEntity* entity) const { return entity && has(entit
 bool AcDbGroup::has(AcDbObjectId id) const { return !id.isNull() && isMember(id); }
 
 std::uint32_t AcDbGroup::numEntities() const {
+  dropTakenOut();
   return static_cast<std::uint32_t>(std::count_if(
       members_.begin(), members_.end(), [](AcDbObjectId id) { return id.isValid() && !id.isErased(); }));
 }
 
 std::uint32_t AcDbGroup::allEntityIds(AcDbObjectIdArray& ids) const {
   ids.clear();
+  dropTakenOut();
   for (AcDbObjectId id : members_)
     if (id.isValid() && !id.isErased()) ids.push_back(id);
   return static_cast<std::uint32_t>(ids.size());
 }
 
 Acad::ErrorStatus AcDbGroup::setHighlight(bool on) {
+  dropTakenOut();
   for (AcDbObjectId id : members_) {
     if (!id.isValid() || id.isErased()) continue;
     if (const AcDbEntity* entity = peek<AcDbEntity>(id)) on ? entity->highlight() : entity->unhighlight();
@@ -461,6 +569,7 @@ Acad::ErrorStatus AcDbGroup::erase(bool erasing) {
   Acad::ErrorStatus es = AcDbObject::erase(erasing);
   if (es != Acad::eOk || !erasing) return es;
   // An erased group no longer marks its members.
+  dropTakenOut();
   for (AcDbObjectId id : members_) {
     if (AcDbObject* o = peek<AcDbObject>(id)) {
       ov::db::touch(o);
@@ -472,6 +581,7 @@ Acad::ErrorStatus AcDbGroup::erase(bool erasing) {
 
 void AcDbGroup::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   AcDbObject::ovVisitReferences(visit);
+  dropTakenOut();
   for (AcDbObjectId& id : members_) visit(id, ov::db::RefKind::HardPointer);
   // A visitor may put other objects in the members' places (cloning).
   memberSet_.clear();
@@ -733,7 +843,7 @@ void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
         }
       },
       [](AcDbDictionary& d, const Tag& v, ReadState& st, FieldContext& c) {
-        if (st.phase == 0) d.entries_.clear(), d.forgetIndex(), st.phase = 1;
+        if (st.phase == 0) d.entries_.clear(), d.gaps_ = 0, d.forgetIndex(), st.phase = 1;
         if (v.code == 3) {
           if (v.text.empty()) return c.fail("dictionary entry without key");
           d.entries_.push_back(Entry{v.text, AcDbObjectId()});
@@ -748,6 +858,7 @@ void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
         d.entries_.erase(std::remove_if(d.entries_.begin(), d.entries_.end(),
                                         [](const Entry& e) { return e.id.isNull(); }),
                          d.entries_.end());
+        d.gaps_ = 0;
         d.forgetIndex();
         if (d.entries_.size() != before) c.problem("dictionary entries without object dropped");
         return true;
@@ -791,10 +902,17 @@ void AcDbGroup::describe(ov::db::TableBuilder<AcDbGroup>& t) {
   t.group(
       "members", {340}, 0,
       [](const AcDbGroup& g, FieldContext&, TagList& out) {
-        for (AcDbObjectId id : g.members_) out.push_back(Tag::ref(340, id));
+        for (AcDbObjectId id : g.ovMembers()) out.push_back(Tag::ref(340, id));
       },
       [](AcDbGroup& g, const Tag& v, ReadState& st, FieldContext&) {
-        if (st.phase == 0) g.members_.clear(), g.memberSet_.clear(), g.memberSetMade_ = false, st.phase = 1;
+        if (st.phase == 0) {
+          g.members_.clear();
+          g.takenOut_.clear();
+          g.takenOutCount_ = 0;
+          g.memberSet_.clear();
+          g.memberSetMade_ = false;
+          st.phase = 1;
+        }
         if (v.kind != TagKind::Ref) return false;
         if (!v.id.isNull()) g.members_.push_back(v.id);
         return true;

@@ -43,7 +43,7 @@ class AcDbDictionary : public AcDbObject {
   Acad::ErrorStatus remove(const char* key, AcDbObjectId& id);
   Acad::ErrorStatus remove(AcDbObjectId id);
   Acad::ErrorStatus setName(const char* oldKey, const char* newKey);
-  std::uint32_t numEntries() const { return static_cast<std::uint32_t>(entries_.size()); }
+  std::uint32_t numEntries() const { return static_cast<std::uint32_t>(entries_.size() - gaps_); }
   AcDbDictionaryIterator* newIterator(bool sorted = true) const;
   bool isTreatElementsAsHard() const { return hardOwner_; }
   void setTreatElementsAsHard(bool hard) { hardOwner_ = hard; }
@@ -55,7 +55,8 @@ class AcDbDictionary : public AcDbObject {
     std::string key;
     AcDbObjectId id;
   };
-  const std::vector<Entry>& ovEntries() const { return entries_; }
+  // Every entry, in the order stored (gaps left by entries taken out closed).
+  const std::vector<Entry>& ovEntries() const;
   // Entries sorted by key (case-insensitive), the default iteration order.
   std::vector<Entry> ovSortedEntries() const;
   // The first entry that is not erased, in that order, after the key `after`
@@ -74,18 +75,36 @@ class AcDbDictionary : public AcDbObject {
  private:
   // The position of the first entry of key, or -1.
   int findKey(std::string_view key) const;
-  // After an entry was pushed to the end, or when entries_ changed otherwise.
+  // The position of the first entry of id, or -1.
+  int findId(AcDbObjectId id) const;
+  // After an entry was pushed to the end.
   void indexLastEntry();
-  void forgetIndex();
+  // Takes the entry at i out, leaving a gap in a large dictionary.
+  void takeOut(std::size_t i);
+  // Puts another object (and the key in other letters) in the entry at i.
+  void replaceEntry(std::size_t i, Entry entry);
+  void closeGaps() const;
+  void forgetIndex() const;
   const std::vector<std::uint32_t>& sortedPositions() const;
 
-  std::vector<Entry> entries_;
+  // Entries taken out of a large dictionary leave a gap (an empty key, which
+  // no entry has) until the gaps are half the list, so that taking n entries
+  // out one by one costs n, not n squared; the entries that stay keep their
+  // order. Gaps are closed before anyone outside sees the list.
+  mutable std::vector<Entry> entries_;
+  mutable std::size_t gaps_ = 0;
   // The position of the first entry of each key (without regard to case),
-  // made at the first look-up in a large dictionary and kept while entries
-  // are only added, so that filling a dictionary of n entries costs n, not
-  // n squared. The entries stay in the order they were stored and written.
+  // and of each object, made at the first look-up in a large dictionary and
+  // kept as entries are added, renamed and taken out, so that filling a
+  // dictionary of n entries costs n, not n squared. The entries stay in the
+  // order they were stored and written.
   mutable std::unordered_map<std::string, std::uint32_t, ov::Utf8NoCaseHash, ov::Utf8NoCaseEqual> index_;
   mutable bool indexed_ = false;
+  // A file may hold a key twice: then a key taken out or renamed may uncover
+  // a later entry of it, and the index is made again.
+  mutable bool keysRepeat_ = false;
+  mutable std::unordered_map<AcDbObjectId, std::uint32_t> byId_;
+  mutable bool idsIndexed_ = false;
   // The positions of the entries sorted by key, made when first asked and
   // dropped when an entry is added, taken out or renamed.
   mutable std::vector<std::uint32_t> sortedPositions_;
@@ -168,18 +187,25 @@ class AcDbGroup : public AcDbObject {
   Acad::ErrorStatus setHighlight(bool on);
   Acad::ErrorStatus erase(bool erasing = true) override;
 
-  const AcDbObjectIdArray& ovMembers() const { return members_; }
+  const AcDbObjectIdArray& ovMembers() const;
   void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
 
  private:
   bool isMember(AcDbObjectId id) const;
+  // Drops the members taken out of the list since (their first places).
+  void dropTakenOut() const;
 
   std::string description_;
   bool selectable_ = true;
   bool anonymous_ = false;
-  AcDbObjectIdArray members_;
+  // Members taken out of a large group stay in the list, counted in
+  // takenOut_, until the list is next walked or they are half of it, so that
+  // taking n members out one by one costs n, not n squared.
+  mutable AcDbObjectIdArray members_;
+  mutable std::unordered_map<AcDbObjectId, std::uint32_t> takenOut_;
+  mutable std::size_t takenOutCount_ = 0;
   // The members as a set, made at the first look-up in a large group and
-  // kept while members are only appended; the list keeps their order.
+  // kept as members are appended and taken out; the list keeps their order.
   mutable std::unordered_set<AcDbObjectId> memberSet_;
   mutable bool memberSetMade_ = false;
 };
@@ -277,7 +303,8 @@ class AcDbSortentsTable : public AcDbObject {
     AcDbObjectId entity;
     AcDbHandle sortHandle;
   };
-  const std::vector<Entry>& ovEntries() const { return entries_; }
+  // Every entry, in the order stored (gaps left by entries taken out closed).
+  const std::vector<Entry>& ovEntries() const;
   void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
 
  private:

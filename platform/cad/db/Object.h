@@ -56,14 +56,19 @@ using ReferenceVisitor = std::function<void(AcDbObjectId& id, RefKind kind)>;
 // along, and the auditor clears one whose object is missing.
 void visitKeptReferences(TagList& kept, const ReferenceVisitor& visit);
 
+// Declares the data copy (snapshots, clones) of a class whose members copy as
+// values; enough for an entity that is only drawn, never filed.
+#define OV_DB_COPYABLE(CLASS)                                      \
+  AcDbObject* ovCopy() const override { return new CLASS(*this); } \
+  void ovAssign(const AcDbObject& other) override { *this = static_cast<const CLASS&>(other); }
+
 // Declares the members every concrete database class has: run-time class,
-// data copy (snapshots, clones) and its group-code table.
-#define OV_DB_DECLARE(CLASS)                                                                    \
-  OV_RX_DECLARE(CLASS)                                                                          \
-  AcDbObject* ovCopy() const override { return new CLASS(*this); }                              \
-  void ovAssign(const AcDbObject& other) override { *this = static_cast<const CLASS&>(other); } \
-  static void describe(ov::db::TableBuilder<CLASS>& t);                                         \
-  template <class>                                                                              \
+// data copy and its group-code table.
+#define OV_DB_DECLARE(CLASS)                            \
+  OV_RX_DECLARE(CLASS)                                  \
+  OV_DB_COPYABLE(CLASS)                                 \
+  static void describe(ov::db::TableBuilder<CLASS>& t); \
+  template <class>                                      \
   friend class ov::db::TableBuilder;
 
 }  // namespace ov::db

@@ -24,8 +24,9 @@ struct Fixture {
 
 // The radial sweep alone, without the rows to fall back on.
 std::optional<DtmTriangleArray> radial(const std::vector<DtmPoint*>& points) {
-  const PlanPoints plan = plan_positions(points);
-  return radial_triangulation(plan, find_twins(plan).left_out, points);
+  PlanPoints plan = plan_positions(points);
+  const std::vector<bool> left_out = find_twins(plan).left_out;
+  return radial_triangulation(std::move(plan), left_out, points);
 }
 
 // The corners' ids and the neighbours' slots of every triangle, in order:

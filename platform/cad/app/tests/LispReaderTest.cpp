@@ -13,7 +13,7 @@ class TestEnvironment : public Environment {
  public:
   Value variable(const std::string& name) override { return vars.count(name) ? vars[name] : Value::nil(); }
   void setVariable(const std::string& name, const Value& value) override { vars[name] = value; }
-  std::optional<Value> call(const std::string& name, const std::vector<Value>& args) override {
+  std::optional<Value> call(const std::string& name, std::vector<Value>&& args) override {
     calls.push_back(name);
     if (name == "ADD") return Value::realValue(args.at(0).number() + args.at(1).number());
     if (name == "ECHO") return args.empty() ? Value::nil() : Value::list(args);
@@ -145,6 +145,15 @@ TEST(LispValue, TravelsAsResultBuffers) {
                            .get()));
   // And back: a whole chain read as a list gives the same value.
   EXPECT_EQ(print(listFromResBuf(rb.get())), print(v));
+  // Values given up make the same buffers, nested and dotted lists too.
+  for (const char* text :
+       {"'(1 70000 2.5 \"s\" (1.0 2.0) (1.0 2.0 3.0) (1 2) (8 . \"0\") nil T)",
+        "'(((\"C0\" . \"\") (\"C1\" . \"11\")) ((\"C0\" . \"\")) (() (1 (2 . 3.0))) (a . b))"}) {
+    std::vector<Value> given = evaluate(readAll(text)[0], env).items;
+    const std::string kept = rbToString(argumentsToResBuf(given).get());
+    EXPECT_EQ(rbToString(argumentsToResBuf(std::move(given)).get()), kept) << text;
+    EXPECT_TRUE(given.empty()) << text;
+  }
   // Drawing group codes read as (code . value) pairs.
   ResBufPtr entity(acutBuildList(RTDXF0, "LINE", 8, "WALL", 10, (const double[]){1, 2, 0}, 62, 3, 0));
   EXPECT_EQ(print(listFromResBuf(entity.get())), "((0 . \"LINE\") (8 . \"WALL\") (10 1.0 2.0 0.0) (62 . 3))");

@@ -61,6 +61,7 @@ int answerList() {
   return acedRetList(list.get());
 }
 int answerNothing() { return RTNORM; }
+int answerArgs() { return acedRetList(acedGetArgs()); }
 int answerVoid() { return acedRetVoid(); }
 int fail() { return RTERROR; }
 
@@ -87,6 +88,38 @@ TEST_F(LispRuntimeTest, InvokeAnswersInTheShapesCallersRead) {
   EXPECT_EQ(eval("(ovt-list)"), "(\"a\" 1 2.5)");
   EXPECT_THROW(eval("(ovt-fail)"), lisp::EvalError);
   for (const char* n : {"ovt-list", "ovt-nothing", "ovt-void", "ovt-fail"}) unregisterLispBuiltin(n);
+}
+
+// Answers its arguments as a list, or fails for (ovt-values "fail").
+int echoValues(std::vector<lisp::Value>&& args, lisp::Value& answer) {
+  if (!args.empty() && args[0].kind == lisp::Value::Kind::String && args[0].text == "fail") return RTERROR;
+  if (acedGetFunCode() != 9) return RTERROR;
+  answer = lisp::Value::list(std::move(args));
+  return RTNORM;
+}
+
+// A function of values sees the arguments a function of buffers reads back
+// and answers alike, from a script and through acedInvoke.
+TEST_F(LispRuntimeTest, AFunctionOfValuesCallsAsAFunctionOfBuffers) {
+  acDocManager->ovNewDocument("A.dwg");
+  ASSERT_EQ(acedDefun("ovt-values", 9), RTNORM);
+  ASSERT_EQ(bindLispValueFunction(echoValues, 9), RTNORM);
+  ASSERT_EQ(acedDefun("ovt-buffers", 10), RTNORM);
+  ASSERT_EQ(acedRegFunc(answerArgs, 10), RTNORM);
+  const std::string args = " 'sym '() '(1 (a . \"b\") (2.0 3.0) ()) 70000 nil T \"s\" '(1.0 . 2.0))";
+  EXPECT_EQ(eval("(ovt-values" + args), eval("(ovt-buffers" + args));
+  EXPECT_EQ(eval("(ovt-values" + args),
+            "(\"SYM\" nil (1 (\"A\" . \"b\") (2.0 3.0) nil) 70000 nil T \"s\" (1.0 . 2.0))");
+  EXPECT_THROW(eval("(ovt-values \"fail\")"), lisp::EvalError);
+
+  ResBufPtr call(acutBuildList(RTSTR, "OVT-VALUES", RTSTR, "s", RTLB, RTSHORT, 1, RTLE, 0));
+  resbuf* answer = nullptr;
+  ASSERT_EQ(acedInvoke(call.get(), &answer), RTNORM);
+  ResBufPtr owned(answer);
+  EXPECT_EQ(rbToString(answer),
+            rbToString(ResBufPtr(acutBuildList(RTSTR, "s", RTLB, RTSHORT, 1, RTLE, 0)).get()));
+  ResBufPtr failing(acutBuildList(RTSTR, "ovt-values", RTSTR, "fail", 0));
+  EXPECT_EQ(acedInvoke(failing.get(), &answer), RTERROR);
 }
 
 TEST_F(LispRuntimeTest, CallStateOutsideACallIsRefused) {

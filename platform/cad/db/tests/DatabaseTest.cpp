@@ -9,6 +9,7 @@
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/SymbolTables.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -248,5 +249,108 @@ TEST(Database, LargeDictionariesAndGroupsAnswerAsSmallOnes) {
     EXPECT_EQ(group->append(lines[4]), Acad::eOk);
     EXPECT_TRUE(group->has(lines[4]));
     group->close();
+  }
+}
+
+// Entries and members taken out one by one, by key and by object, leave
+// nothing behind that a look-up, a name, a count, a walk or the stored order
+// would show, at every size; what stays keeps its order.
+TEST(Database, EntriesAndMembersTakenOutLeaveNoTrace) {
+  for (const int n : {6, 40, 300}) {
+    SCOPED_TRACE(n);
+    AcDbDatabase db;
+    AcDbDictionary* groups = nullptr;
+    ASSERT_EQ(db.getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    std::vector<AcDbObjectId> lines(static_cast<std::size_t>(n)), named(static_cast<std::size_t>(n));
+    const auto key = [](int i) { return "Gruppe " + std::to_string(i); };
+    for (int i = 0; i < n; ++i) {
+      auto* line = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0));
+      ASSERT_EQ(space->appendAcDbEntity(lines[static_cast<std::size_t>(i)], line), Acad::eOk);
+      line->close();
+      auto* group = new AcDbGroup();
+      ASSERT_EQ(groups->setAt(key(i).c_str(), group, named[static_cast<std::size_t>(i)]), Acad::eOk);
+      group->close();
+    }
+    space->close();
+    // Every third by key, every third by object; the names of the others still answer.
+    for (int i = 0; i < n; i += 3) ASSERT_EQ(groups->remove(key(i).c_str()), Acad::eOk) << i;
+    for (int i = 1; i < n; i += 3) ASSERT_EQ(groups->remove(named[static_cast<std::size_t>(i)]), Acad::eOk) << i;
+    EXPECT_EQ(groups->remove(key(0).c_str()), Acad::eKeyNotFound);
+    EXPECT_EQ(groups->remove(named[1]), Acad::eKeyNotFound);
+    EXPECT_EQ(groups->remove(AcDbObjectId()), Acad::eKeyNotFound);
+    std::vector<std::string> left;
+    for (int i = 0; i < n; ++i) {
+      const AcDbObjectId id = named[static_cast<std::size_t>(i)];
+      AcDbObjectId found;
+      std::string name;
+      if (i % 3 == 2) {
+        left.push_back(key(i));
+        EXPECT_EQ(groups->getAt(key(i).c_str(), found), Acad::eOk) << i;
+        EXPECT_EQ(found, id);
+        EXPECT_EQ(groups->nameAt(id, name), Acad::eOk) << i;
+        EXPECT_EQ(name, key(i));
+        EXPECT_TRUE(groups->has(id));
+      } else {
+        EXPECT_EQ(groups->getAt(key(i).c_str(), found), Acad::eKeyNotFound) << i;
+        EXPECT_EQ(groups->nameAt(id, name), Acad::eKeyNotFound) << i;
+        EXPECT_FALSE(groups->has(id));
+      }
+    }
+    // A key taken out may come again (at the end), and one left may be renamed to it.
+    auto* again = new AcDbGroup();
+    AcDbObjectId againId;
+    ASSERT_EQ(groups->setAt(key(0).c_str(), again, againId), Acad::eOk);
+    again->close();
+    ASSERT_EQ(groups->setName(key(2).c_str(), key(1).c_str()), Acad::eOk);
+    EXPECT_EQ(groups->setName(key(1).c_str(), key(0).c_str()), Acad::eDuplicateKey);
+    AcDbObjectId found;
+    ASSERT_EQ(groups->getAt(key(1).c_str(), found), Acad::eOk);
+    EXPECT_EQ(found, named[2]);
+    EXPECT_EQ(groups->getAt(key(2).c_str(), found), Acad::eKeyNotFound);
+    left.front() = key(1);
+    left.push_back(key(0));
+    EXPECT_EQ(groups->numEntries(), left.size());
+    std::vector<std::string> stored, walked;
+    for (const AcDbDictionary::Entry& e : groups->ovEntries()) stored.push_back(e.key);
+    EXPECT_EQ(stored, left);
+    for (const AcDbDictionary::Entry& e : groups->ovSortedEntries()) walked.push_back(e.key);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(walked, left);
+    AcDbObjectIdArray owned;
+    groups->ovOwnedObjects(owned);
+    EXPECT_EQ(owned.size(), stored.size());
+    groups->close();
+
+    // A group loses every other member, gets one back at the end and keeps the rest in order.
+    AcDbGroup* group = nullptr;
+    ASSERT_EQ(acdbOpenObject(group, againId, AcDb::kForWrite), Acad::eOk);
+    for (const AcDbObjectId id : lines) ASSERT_EQ(group->append(id), Acad::eOk);
+    AcDbObjectIdArray kept;
+    for (int i = 0; i < n; ++i) {
+      if (i % 2 == 0) {
+        ASSERT_EQ(group->remove(lines[static_cast<std::size_t>(i)]), Acad::eOk) << i;
+      } else {
+        kept.push_back(lines[static_cast<std::size_t>(i)]);
+      }
+      EXPECT_FALSE(group->has(lines[0]));
+    }
+    EXPECT_EQ(group->remove(lines[0]), Acad::eKeyNotFound);
+    EXPECT_EQ(group->remove(AcDbObjectId()), Acad::eKeyNotFound);
+    ASSERT_EQ(group->append(lines[0]), Acad::eOk);
+    kept.push_back(lines[0]);
+    EXPECT_TRUE(group->has(lines[0]));
+    EXPECT_EQ(group->numEntities(), kept.size());
+    AcDbObjectIdArray all;
+    group->allEntityIds(all);
+    EXPECT_EQ(all, kept);
+    EXPECT_EQ(group->ovMembers(), kept);
+    group->close();
+    // A member taken out no longer knows the group.
+    AcDbEntity* member = nullptr;
+    ASSERT_EQ(acdbOpenObject(member, lines[2], AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(member->getPersistentReactors().empty());
+    member->close();
   }
 }
