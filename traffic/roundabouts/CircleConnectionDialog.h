@@ -8,6 +8,7 @@
 
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/ImageList.h"
+#include "traffic/DialogLayout.h"
 #include "traffic/SmallControls.h"
 
 namespace trf {
@@ -41,8 +42,8 @@ class DlgCircleCon : public CDialog {
     kEntryRadius = 7114,
     kPickEntryRadius = 7116,
     kTieArc = 7125,
-    // The bottom row beside OK (Apply) and Cancel.
-    kPreview = 8,
+    // The bottom row beside OK (Apply) and Cancel; its own Help.
+    kPreview = kPreviewButton,
     kHelp = 7122,
   };
   static constexpr int kIconButtonCount = 7;

@@ -8,6 +8,7 @@
 
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/ImageList.h"
+#include "traffic/DialogLayout.h"
 #include "traffic/SmallControls.h"
 
 namespace trf {
@@ -74,10 +75,10 @@ class DlgRoundAbout : public CDialog {
     kInnerLayerName = 7065,
     kInnerLayerSwatch = 7034,
     kInnerLayerChoose = 7035,
-    // The bottom row beside OK (Apply) and Cancel (Close).
-    kPreview = 8,
-    kDetails = 6,
-    kHelp = 7128,
+    // The command dialogs' bottom row beside OK (Apply) and Cancel (Close).
+    kPreview = kPreviewButton,
+    kDetails = kDetailsButton,
+    kHelp = kHelpButton,
   };
   static constexpr int kValueEditCount = 6;
   static constexpr int kPickButtonCount = 11;
