@@ -23,23 +23,23 @@ class CPreview;
 
 // Control ids of a value dialog; i is a point's index, j a connection's.
 namespace editids {
-inline constexpr int kPick = 2018;           // + i
-inline constexpr int kPositionLabel = 2004;  // + i
-inline constexpr int kXLabel = 2007;         // + i
-inline constexpr int kYLabel = 2010;         // + i
-inline constexpr int kZLabel = 2013;         // + i
-inline constexpr int kNameLabel = 2030;      // + i
-inline constexpr int kFixedLabel = 2036;     // + i
-inline constexpr int kX = 5013;              // + i
-inline constexpr int kY = 5016;              // + i
-inline constexpr int kZ = 5019;              // + i
-inline constexpr int kName = 2033;           // + i
-inline constexpr int kSlope = 5022;          // + j
-inline constexpr int kDeltaH = 5024;         // + j
-inline constexpr int kSlopeLabel = 2016;     // + j
-inline constexpr int kDeltaHLabel = 3241;    // + j
-inline constexpr int kSetFixedLabel = 2039;  // + j
-inline constexpr int kSlopeLock = 3416;      // + j
+inline constexpr int kPick = vd::kPick1;                   // + i
+inline constexpr int kPositionLabel = vd::kPositionLabel;  // + i
+inline constexpr int kXLabel = vd::kXLabel;                // + i
+inline constexpr int kYLabel = vd::kYLabel;                // + i
+inline constexpr int kZLabel = vd::kZLabel;                // + i
+inline constexpr int kNameLabel = vd::kNameLabel;          // + i
+inline constexpr int kFixedLabel = vd::kFixedLabel;        // + i
+inline constexpr int kX = 5013;                            // + i
+inline constexpr int kY = 5016;                            // + i
+inline constexpr int kZ = 5019;                            // + i
+inline constexpr int kName = vd::kName1;                   // + i
+inline constexpr int kSlope = 5022;                        // + j
+inline constexpr int kDeltaH = 5024;                       // + j
+inline constexpr int kSlopeLabel = vd::kSlopeLabel;        // + j
+inline constexpr int kDeltaHLabel = vd::kDeltaHLabel;      // + j
+inline constexpr int kSetFixedLabel = vd::kSetFixedLabel;  // + j
+inline constexpr int kSlopeLock = 3416;                    // + j
 inline constexpr int kPreview = vd::kPreview;
 // Bitmaps of the picture buttons.
 inline constexpr unsigned kBitmapLocked = vd::kBmpClosed;

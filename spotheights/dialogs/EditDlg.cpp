@@ -24,10 +24,6 @@ constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD kEditStyle = kTab | WS_BORDER | ES_AUTOHSCROLL;
 constexpr DWORD kPictureStyle = kTab | BS_OWNERDRAW;
 
-// X and Y edits of point i (the slope pair 1-2 sits at 5006 and 5007).
-constexpr int kPointX[3] = {vd::kX1, vd::kX2, vd::kX3};
-constexpr int kPointY[3] = {vd::kY1, vd::kY2, vd::kY3};
-
 // Column of point i: its left edge in dialog units.
 int column(int i) { return 8 + 95 * i; }
 
@@ -60,19 +56,18 @@ void CEditDlg::addTemplateControls() {
   AddControl(vd::kPreview, "Button", "", kVisible | BS_OWNERDRAW, 7, 7, width - 14, 69);
   for (int i = 0; i < n; ++i) {
     const int x = column(i);
-    AddControl(2030 + i, "Static", "Name:", kVisible, x, 82, 30, 8);
+    AddControl(vd::kNameLabel + i, "Static", "Name:", kVisible, x, 82, 30, 8);
     AddControl(vd::kName1 + i, "Edit", "", kEditStyle, x + 32, 80, 50, 12);
-    AddControl(2004 + i, "Static", "Position:", kVisible, x, 98, 30, 8);
+    AddControl(vd::kPositionLabel + i, "Static", "Position:", kVisible, x, 98, 30, 8);
     AddControl(vd::kPick1 + i, "Button", "", kPictureStyle, x + 32, 96, 14, 14);
-    AddControl(2036 + i, "Static", "Fixed", kVisible, x + 66, 98, 20, 8);
-    AddControl(2007 + i, "Static", "X:", kVisible, x, 116, 10, 8);
-    AddControl(kPointX[i], "Edit", "", kEditStyle, x + 12, 114, 50, 12);
-    AddControl(2010 + i, "Static", "Y:", kVisible, x, 132, 10, 8);
-    AddControl(kPointY[i], "Edit", "", kEditStyle, x + 12, 130, 50, 12);
-    AddControl(2013 + i, "Static", "Z:", kVisible, x, 148, 10, 8);
-    AddControl(i == 0 ? vd::kZ1 : (i == 1 ? vd::kZ2 : vd::kZ3), "Edit", "", kEditStyle, x + 12, 146, 50, 12);
+    AddControl(vd::kFixedLabel + i, "Static", "Fixed", kVisible, x + 66, 98, 20, 8);
+    AddControl(vd::kXLabel + i, "Static", "X:", kVisible, x, 116, 10, 8);
+    AddControl(vd::kPointX[i], "Edit", "", kEditStyle, x + 12, 114, 50, 12);
+    AddControl(vd::kYLabel + i, "Static", "Y:", kVisible, x, 132, 10, 8);
+    AddControl(vd::kPointY[i], "Edit", "", kEditStyle, x + 12, 130, 50, 12);
+    AddControl(vd::kZLabel + i, "Static", "Z:", kVisible, x, 148, 10, 8);
+    AddControl(vd::kPointZ[i], "Edit", "", kEditStyle, x + 12, 146, 50, 12);
   }
-  // The point numbers' edits: 5000-5002, 5003-5005, 5008-5010.
   const int fixXY[] = {vd::kFixXY1, vd::kFixXY2, vd::kFixXY3};
   const int fixZ[] = {vd::kFixZ1, vd::kFixZ2, vd::kFixZ3};
   for (int i = 0; i < n; ++i) {
@@ -86,26 +81,26 @@ void CEditDlg::addTemplateControls() {
   for (int j = 0; j + 1 < n; ++j) {
     const int x = column(j) + 40;
     AddControl(arrow[j], "Button", "", kPictureStyle, x + 45, 162, 14, 14);
-    AddControl(2016 + j, "Static", "Slope:", kVisible, x, 182, 40, 8);
+    AddControl(vd::kSlopeLabel + j, "Static", "Slope:", kVisible, x, 182, 40, 8);
     AddControl(slope[j], "Edit", "", kEditStyle, x + 42, 180, 50, 12);
-    AddControl(3241 + j, "Static", "Delta h:", kVisible, x, 198, 40, 8);
+    AddControl(vd::kDeltaHLabel + j, "Static", "Delta h:", kVisible, x, 198, 40, 8);
     AddControl(deltaH[j], "Edit", "", kEditStyle, x + 42, 196, 50, 12);
-    AddControl(2039 + j, "Static", "Fixed", kVisible, x + 96, 172, 20, 8);
+    AddControl(vd::kSetFixedLabel + j, "Static", "Fixed", kVisible, x + 96, 172, 20, 8);
     AddControl(lock[j], "Button", "", kPictureStyle, x + 96, 182, 14, 14);
   }
-  if (n == 3) AddControl(vd::kButton2051, "Button", "", kPictureStyle, column(1) + 68, 162, 14, 14);
+  if (n == 3) AddControl(vd::kMiddleHeight, "Button", "", kPictureStyle, column(1) + 68, 162, 14, 14);
   AddControl(IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, width - 180, 250, 50, 14);
   AddControl(IDCANCEL, "Button", "Cancel", kTab, width - 120, 250, 50, 14);
-  AddControl(9, "Button", "Help", kTab, width - 60, 250, 50, 14);
+  AddControl(vd::kHelp, "Button", "Help", kTab, width - 60, 250, 50, 14);
 
   for (int i = 0; i < n; ++i) {
     m_names[vd::kName1 + i];
     m_buttons[vd::kPick1 + i];
     m_buttons[fixXY[i]];
     m_buttons[fixZ[i]];
-    m_numEdits[kPointX[i]];
-    m_numEdits[kPointY[i]];
-    m_numEdits[i == 0 ? vd::kZ1 : (i == 1 ? vd::kZ2 : vd::kZ3)];
+    m_numEdits[vd::kPointX[i]];
+    m_numEdits[vd::kPointY[i]];
+    m_numEdits[vd::kPointZ[i]];
   }
   for (int j = 0; j + 1 < n; ++j) {
     m_numEdits[slope[j]];
@@ -113,7 +108,7 @@ void CEditDlg::addTemplateControls() {
     m_buttons[lock[j]];
     m_buttons[arrow[j]];
   }
-  if (n == 3) m_buttons[vd::kButton2051];
+  if (n == 3) m_buttons[vd::kMiddleHeight];
 }
 
 CNumEdit* CEditDlg::numEdit(int id) {
@@ -184,16 +179,17 @@ void CEditDlg::setTexts(int points) {
     const auto set = [this](int id, const std::string& text) {
       if (GetDlgItem(id)) SetDlgItemText(id, text.c_str());
     };
-    set(2030 + i, editValuesText("Name", "name:"));
-    set(2004 + i, editValuesText("Position", "position:"));
-    set(2007 + i, editValuesText("X", "X:"));
-    set(2010 + i, editValuesText("Y", "Y:"));
-    set(2013 + i, editValuesText("Z", "Z:"));
-    set(2036 + i, fixed);
+    set(vd::kNameLabel + i, editValuesText("Name", "name:"));
+    set(vd::kPositionLabel + i, editValuesText("Position", "position:"));
+    set(vd::kXLabel + i, editValuesText("X", "X:"));
+    set(vd::kYLabel + i, editValuesText("Y", "Y:"));
+    set(vd::kZLabel + i, editValuesText("Z", "Z:"));
+    set(vd::kFixedLabel + i, fixed);
     if (i == 0) continue;
-    set(2015 + i, slope);
-    set(3240 + i, editValuesText("DeltaH", "delta h:"));
-    set(2038 + i, fixed);
+    // The connection that ends at point i.
+    set(vd::kSlopeLabel + i - 1, slope);
+    set(vd::kDeltaHLabel + i - 1, editValuesText("DeltaH", "delta h:"));
+    set(vd::kSetFixedLabel + i - 1, fixed);
   }
 }
 

@@ -31,15 +31,23 @@ struct TextRow {
   std::string CSlopeSettings::*styleField;
 };
 
-const TextRow kRows[4] = {
-    {8, 56501, 13, 4040, 4030, 11, 12, &CSlopeSettings::SlopePrefix, &CSlopeSettings::SlopeSuffix,
+using D = CPageAnnotation;
+
+const TextRow kRows[D::kTextRows] = {
+    {D::kSlopeRowLabel, D::kSlopePrefix, D::kSlopeSuffix, D::kFirstHeightEdit, D::kFirstHeightButton,
+     D::kSlopeDecimals, D::kSlopeStyle, &CSlopeSettings::SlopePrefix, &CSlopeSettings::SlopeSuffix,
      &CSlopeSettings::SlopeHeight, &CSlopeSettings::SlopeDecimals, &CSlopeSettings::SlopeFont},
-    {7, 15, 18, 4041, 4031, 16, 17, &CSlopeSettings::DistancePrefix, &CSlopeSettings::DistanceSuffix,
-     &CSlopeSettings::DistanceHeight, &CSlopeSettings::DistanceDecimals, &CSlopeSettings::DistanceFont},
-    {56509, 20, 23, 4042, 4032, 21, 22, &CSlopeSettings::HeightPrefix, &CSlopeSettings::HeightSuffix,
-     &CSlopeSettings::HeightHeight, &CSlopeSettings::HeightDecimals, &CSlopeSettings::HeightFont},
-    {10, 25, 28, 4043, 4033, 0, 27, &CSlopeSettings::NamePrefix, &CSlopeSettings::NameSuffix,
-     &CSlopeSettings::NameHeight, nullptr, &CSlopeSettings::NameFont},
+    {D::kDistanceRowLabel, D::kDistancePrefix, D::kDistanceSuffix, D::kFirstHeightEdit + 1,
+     D::kFirstHeightButton + 1, D::kDistanceDecimals, D::kDistanceStyle, &CSlopeSettings::DistancePrefix,
+     &CSlopeSettings::DistanceSuffix, &CSlopeSettings::DistanceHeight, &CSlopeSettings::DistanceDecimals,
+     &CSlopeSettings::DistanceFont},
+    {D::kHeightRowLabel, D::kHeightPrefix, D::kHeightSuffix, D::kFirstHeightEdit + 2,
+     D::kFirstHeightButton + 2, D::kHeightDecimals, D::kHeightStyle, &CSlopeSettings::HeightPrefix,
+     &CSlopeSettings::HeightSuffix, &CSlopeSettings::HeightHeight, &CSlopeSettings::HeightDecimals,
+     &CSlopeSettings::HeightFont},
+    {D::kNameRowLabel, D::kNamePrefix, D::kNameSuffix, D::kFirstHeightEdit + 3, D::kFirstHeightButton + 3, 0,
+     D::kNameStyle, &CSlopeSettings::NamePrefix, &CSlopeSettings::NameSuffix, &CSlopeSettings::NameHeight,
+     nullptr, &CSlopeSettings::NameFont},
 };
 
 // The dialog's texts from section SETUP_PAGE (DIALOG for Cancel and Help).
@@ -50,39 +58,39 @@ struct DialogText {
 };
 
 const DialogText kTexts[] = {
-    {56502, "Prefix", "Prefix"},
-    {3, "Suffix", "Suffix"},
-    {4, "TextHeight", "Text height"},
-    {5, "Decimals", "Decimals"},
-    {6, "TextType", "Text type"},
-    {8, "Slope", "Slope:"},
-    {7, "Distance", "Distance:"},
-    {56509, "Height", "Height:"},
-    {10, "Name", "Name:"},
-    {3301, "DistanceType", "Distance type:"},
-    {3282, "Projection", "Projection"},
-    {3283, "3D", "3D"},
-    {3303, "BlockVariable", "Pointblock-variable:"},
-    {3305, "BlockFixed", "Pointblock-fixed:"},
-    {3304, "Scale", "Scale:"},
-    {3306, "Scale", "Scale:"},
-    {1002, "UseStandardBlock", "Use standard block"},
-    {1004, "UseStandardBlock", "Use standard block"},
-    {3312, "HeightDistance", "Height text distance"},
-    {3313, "NameDistance", "Name text distance"},
-    {3316, "XDirection", "X-Direction"},
-    {3251, "XDirection", "X-Direction"},
-    {3317, "YDirection", "Y-Direction"},
-    {3252, "YDirection", "Y-Direction"},
-    {1003, "PerpOsnap", "Activate perpendicular on projection osnap"},
-    {3348, "PointOsnap", "Activate point osnap"},
-    {3349, "ConnectionOsnap", "Activate connection osnap"},
-    {3338, "3dArcSegmentation", "3D-Arc segmentation"},
-    {3339, "RiseArc", "Rise on arc:"},
-    {3302, "Objects3D2D", "Objects in 2D/3D:"},
-    {3284, "2D&3D", "2D & 3D"},
-    {3285, "3D", "3D"},
-    {3337, "AnnotFromBlock", "Point annotations from block attributes"},
+    {D::kPrefixHeading, "Prefix", "Prefix"},
+    {D::kSuffixHeading, "Suffix", "Suffix"},
+    {D::kTextHeightHeading, "TextHeight", "Text height"},
+    {D::kDecimalsHeading, "Decimals", "Decimals"},
+    {D::kTextTypeHeading, "TextType", "Text type"},
+    {D::kSlopeRowLabel, "Slope", "Slope:"},
+    {D::kDistanceRowLabel, "Distance", "Distance:"},
+    {D::kHeightRowLabel, "Height", "Height:"},
+    {D::kNameRowLabel, "Name", "Name:"},
+    {D::kDistanceTypeLabel, "DistanceType", "Distance type:"},
+    {D::kProjection, "Projection", "Projection"},
+    {D::kDistance3D, "3D", "3D"},
+    {D::kVariableGroup, "BlockVariable", "Pointblock-variable:"},
+    {D::kFixedGroup, "BlockFixed", "Pointblock-fixed:"},
+    {D::kVariableScaleLabel, "Scale", "Scale:"},
+    {D::kFixedScaleLabel, "Scale", "Scale:"},
+    {D::kUseStandardVariable, "UseStandardBlock", "Use standard block"},
+    {D::kUseStandardFixed, "UseStandardBlock", "Use standard block"},
+    {D::kHeightDistanceGroup, "HeightDistance", "Height text distance"},
+    {D::kNameDistanceGroup, "NameDistance", "Name text distance"},
+    {D::kHeightXLabel, "XDirection", "X-Direction"},
+    {D::kNameXLabel, "XDirection", "X-Direction"},
+    {D::kHeightYLabel, "YDirection", "Y-Direction"},
+    {D::kNameYLabel, "YDirection", "Y-Direction"},
+    {D::kPerpOsnap, "PerpOsnap", "Activate perpendicular on projection osnap"},
+    {D::kPointOsnap, "PointOsnap", "Activate point osnap"},
+    {D::kConnectionOsnap, "ConnectionOsnap", "Activate connection osnap"},
+    {D::kArcGroup, "3dArcSegmentation", "3D-Arc segmentation"},
+    {D::kRiseArcLabel, "RiseArc", "Rise on arc:"},
+    {D::kObjectsLabel, "Objects3D2D", "Objects in 2D/3D:"},
+    {D::kObjects2D3D, "2D&3D", "2D & 3D"},
+    {D::kObjects3D, "3D", "3D"},
+    {D::kAnnotFromBlock, "AnnotFromBlock", "Point annotations from block attributes"},
 };
 
 CComboBox* combo(CDialog& d, int id) { return static_cast<CComboBox*>(d.GetDlgItem(id)); }
@@ -110,12 +118,12 @@ int decimalsFromText(const std::string& text) {
 
 CPageAnnotation::CPageAnnotation() : CDialog(kTemplateId) {
   SetTemplate("Annotation", 390, 317);
-  AddControl(56502, "Static", "", kLabel, 52, 8, 50, 8);
-  AddControl(3, "Static", "", kLabel, 106, 8, 50, 8);
-  AddControl(4, "Static", "", kLabel, 160, 8, 60, 8);
-  AddControl(5, "Static", "", kLabel, 224, 8, 40, 8);
-  AddControl(6, "Static", "", kLabel, 268, 8, 50, 8);
-  for (int r = 0; r < 4; ++r) {
+  AddControl(kPrefixHeading, "Static", "", kLabel, 52, 8, 50, 8);
+  AddControl(kSuffixHeading, "Static", "", kLabel, 106, 8, 50, 8);
+  AddControl(kTextHeightHeading, "Static", "", kLabel, 160, 8, 60, 8);
+  AddControl(kDecimalsHeading, "Static", "", kLabel, 224, 8, 40, 8);
+  AddControl(kTextTypeHeading, "Static", "", kLabel, 268, 8, 50, 8);
+  for (int r = 0; r < kTextRows; ++r) {
     const TextRow& row = kRows[r];
     const int y = 20 + r * 18;
     AddControl(row.label, "Static", "", kLabel, 8, y + 2, 40, 8);
@@ -126,35 +134,35 @@ CPageAnnotation::CPageAnnotation() : CDialog(kTemplateId) {
     if (row.decimals) AddControl(row.decimals, "ComboBox", "", kList, 224, y, 40, 80);
     AddControl(row.style, "ComboBox", "", kList, 268, y, 60, 80);
   }
-  AddControl(3338, "Button", "", WS_VISIBLE | BS_GROUPBOX, 332, 4, 54, 86);
-  AddControl(3339, "Static", "", kLabel, 336, 56, 46, 8);
+  AddControl(kArcGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 332, 4, 54, 86);
+  AddControl(kRiseArcLabel, "Static", "", kLabel, 336, 56, 46, 8);
   AddControl(kRiseArc, "Edit", "", kEdit, 336, 68, 46, 13);
   AddControl(kVariableGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 8, 96, 186, 92);
   AddControl(kVariablePath, "Edit", "", kEdit | ES_READONLY, 90, 108, 100, 13);
-  AddControl(3304, "Static", "", kLabel, 90, 128, 30, 8);
+  AddControl(kVariableScaleLabel, "Static", "", kLabel, 90, 128, 30, 8);
   AddControl(kVariableScale, "Edit", "", kEdit, 124, 126, 40, 13);
   AddControl(kUseStandardVariable, "Button", "", kCheck, 90, 146, 100, 10);
   AddControl(kFixedGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 200, 96, 186, 92);
   AddControl(kFixedPath, "Edit", "", kEdit | ES_READONLY, 282, 108, 100, 13);
-  AddControl(3306, "Static", "", kLabel, 282, 128, 30, 8);
+  AddControl(kFixedScaleLabel, "Static", "", kLabel, 282, 128, 30, 8);
   AddControl(kFixedScale, "Edit", "", kEdit, 316, 126, 40, 13);
   AddControl(kUseStandardFixed, "Button", "", kCheck, 282, 146, 100, 10);
-  AddControl(3312, "Button", "", WS_VISIBLE | BS_GROUPBOX, 8, 194, 110, 44);
-  AddControl(3316, "Static", "", kLabel, 12, 206, 50, 8);
+  AddControl(kHeightDistanceGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 8, 194, 110, 44);
+  AddControl(kHeightXLabel, "Static", "", kLabel, 12, 206, 50, 8);
   AddControl(kHeightX, "Edit", "", kEdit, 66, 204, 46, 13);
-  AddControl(3317, "Static", "", kLabel, 12, 222, 50, 8);
+  AddControl(kHeightYLabel, "Static", "", kLabel, 12, 222, 50, 8);
   AddControl(kHeightY, "Edit", "", kEdit, 66, 220, 46, 13);
-  AddControl(3313, "Button", "", WS_VISIBLE | BS_GROUPBOX, 122, 194, 110, 44);
-  AddControl(3251, "Static", "", kLabel, 126, 206, 50, 8);
+  AddControl(kNameDistanceGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 122, 194, 110, 44);
+  AddControl(kNameXLabel, "Static", "", kLabel, 126, 206, 50, 8);
   AddControl(kNameX, "Edit", "", kEdit, 180, 204, 46, 13);
-  AddControl(3252, "Static", "", kLabel, 126, 222, 50, 8);
+  AddControl(kNameYLabel, "Static", "", kLabel, 126, 222, 50, 8);
   AddControl(kNameY, "Edit", "", kEdit, 180, 220, 46, 13);
   AddControl(kAnnotFromBlock, "Button", "", kCheck, 12, 242, 200, 10);
-  AddControl(3301, "Static", "", kLabel, 240, 196, 80, 8);
+  AddControl(kDistanceTypeLabel, "Static", "", kLabel, 240, 196, 80, 8);
   AddControl(kProjection, "Button", "", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 240, 206, 60,
              10);
   AddControl(kDistance3D, "Button", "", WS_VISIBLE | BS_AUTORADIOBUTTON, 310, 206, 40, 10);
-  AddControl(3302, "Static", "", kLabel, 240, 222, 80, 8);
+  AddControl(kObjectsLabel, "Static", "", kLabel, 240, 222, 80, 8);
   AddControl(kObjects2D3D, "Button", "", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 240, 232,
              60, 10);
   AddControl(kObjects3D, "Button", "", WS_VISIBLE | BS_AUTORADIOBUTTON, 310, 232, 40, 10);
@@ -166,7 +174,7 @@ CPageAnnotation::CPageAnnotation() : CDialog(kTemplateId) {
 
 void CPageAnnotation::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
-  for (int r = 0; r < 4; ++r) DDX_Control(dx, kRows[r].height, heights_[r]);
+  for (int r = 0; r < kTextRows; ++r) DDX_Control(dx, kRows[r].height, heights_[r]);
   DDX_Control(dx, kVariableScale, variableScale_);
   DDX_Control(dx, kVariableGroup, variableGroup_);
   DDX_Control(dx, kFixedGroup, fixedGroup_);
@@ -198,7 +206,7 @@ BOOL CPageAnnotation::OnInitDialog() {
   textStyles_.clear();
   listTextStyles(textStyles_);
 
-  for (int r = 0; r < 4; ++r) {
+  for (int r = 0; r < kTextRows; ++r) {
     const TextRow& row = kRows[r];
     SetDlgItemText(row.prefix, (s.*row.prefixField).c_str());
     SetDlgItemText(row.suffix, (s.*row.suffixField).c_str());
@@ -283,7 +291,7 @@ void CPageAnnotation::onSnap(int id) {
 
 void CPageAnnotation::onOk() {
   CSlopeSettings& s = g_settings;
-  for (int r = 0; r < 4; ++r) {
+  for (int r = 0; r < kTextRows; ++r) {
     const TextRow& row = kRows[r];
     s.*row.prefixField = windowText(GetDlgItem(row.prefix));
     s.*row.suffixField = windowText(GetDlgItem(row.suffix));
@@ -321,7 +329,7 @@ void CPageAnnotation::onOk() {
 BOOL CPageAnnotation::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   if (HIWORD(wParam) != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
-  if (id >= kFirstHeightButton && id < kFirstHeightButton + 4) {
+  if (id >= kFirstHeightButton && id < kFirstHeightButton + kTextRows) {
     onTextHeightButton(id);
     return TRUE;
   }

@@ -45,9 +45,50 @@ class CPageAnnotation : public CDialog {
     kHeightY = 3315,
     kNameX = 3253,
     kNameY = 3254,
-    kFirstHeightButton = 4030,  // 4030-4033, their edits 4040-4043
     kHelp = 9,
+    // The text table: a row each for the slope, the distance, the height
+    // and the name (which has no decimals), under a row of headings.
+    kPrefixHeading = 56502,
+    kSuffixHeading = 3,
+    kTextHeightHeading = 4,
+    kDecimalsHeading = 5,
+    kTextTypeHeading = 6,
+    kSlopeRowLabel = 8,
+    kSlopePrefix = 56501,
+    kSlopeSuffix = 13,
+    kSlopeDecimals = 11,
+    kSlopeStyle = 12,
+    kDistanceRowLabel = 7,
+    kDistancePrefix = 15,
+    kDistanceSuffix = 18,
+    kDistanceDecimals = 16,
+    kDistanceStyle = 17,
+    kHeightRowLabel = 56509,
+    kHeightPrefix = 20,
+    kHeightSuffix = 23,
+    kHeightDecimals = 21,
+    kHeightStyle = 22,
+    kNameRowLabel = 10,
+    kNamePrefix = 25,
+    kNameSuffix = 28,
+    kNameStyle = 27,
+    kFirstHeightEdit = 4040,    // + row
+    kFirstHeightButton = 4030,  // + row: the text-height module for the edit
+    // Labels and group boxes of the other settings.
+    kArcGroup = 3338,
+    kRiseArcLabel = 3339,
+    kVariableScaleLabel = 3304,
+    kFixedScaleLabel = 3306,
+    kHeightDistanceGroup = 3312,
+    kHeightXLabel = 3316,
+    kHeightYLabel = 3317,
+    kNameDistanceGroup = 3313,
+    kNameXLabel = 3251,
+    kNameYLabel = 3252,
+    kDistanceTypeLabel = 3301,
+    kObjectsLabel = 3302,
   };
+  static constexpr int kTextRows = 4;
 
   CPageAnnotation();
   ~CPageAnnotation() override = default;
@@ -67,7 +108,7 @@ class CPageAnnotation : public CDialog {
   void enableDistanceEdits();
   void onOk();
 
-  CNumEdit heights_[4];
+  CNumEdit heights_[kTextRows];
   CNumEdit variableScale_, fixedScale_;
   CPointBlockGroup variableGroup_, fixedGroup_;
   CNumEdit heightX_, heightY_, nameX_, nameY_;

@@ -18,6 +18,7 @@
 #include "spotheights/dialogs/EditDlg.h"
 #include "spotheights/dialogs/PageMainPointData.h"
 #include "spotheights/dialogs/PointGraph.h"
+#include "spotheights/dialogs/ValueDialogIds.h"
 #include "spotheights/model/AnnotationSelection.h"
 #include "spotheights/model/DrawingHelpers.h"
 #include "spotheights/model/Osnaps.h"
@@ -245,7 +246,7 @@ void CPageEdit::initAnnotationGroup() {
   m_angle.setup(g_settings.PtAnntAngle, 2, true);
   // A Plus setting outside 0 to 2 names no button: none is checked.
   if (g_settings.Plus >= 0 && g_settings.Plus <= 2) CheckDlgButton(kPlusIds[g_settings.Plus], BST_CHECKED);
-  m_pickAngle.setBitmap(3056, true);
+  m_pickAngle.setBitmap(vd::kBmpPick, true);
   m_pickAngle.Invalidate();
   const bool scale = g_settings.ChgScale != 0;
   const bool angle = g_settings.ChgAngle != 0;

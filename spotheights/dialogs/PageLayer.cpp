@@ -21,15 +21,20 @@ struct LayerRow {
 };
 
 constexpr LayerRow kLayerRows[CPageLayer::kRows] = {
-    {3240, "SlopeLayer", &CSlopeSettings::SlopeLayer, "SlopeL", "Slope"},
-    {3244, "SlopeSymbolLayer", &CSlopeSettings::SlopeSymbolLayer, "SlopeSymbol", "Slope symbol"},
-    {3248, "DistanceLayer", &CSlopeSettings::DistanceLayer, "DistanceL", "Distance"},
-    {3252, "2DLineLayer", &CSlopeSettings::LineLayer2D, "Line", "Line/Arc 2D"},
-    {3256, "PointHeightLayer", &CSlopeSettings::PointHeightLayer, "PointHeight", "Point height"},
-    {3260, "PointNameLayer", &CSlopeSettings::PointNameLayer, "PointName", "Point name"},
-    {3264, "2DPointSymbolLayer", &CSlopeSettings::PointSymbolLayer2D, "PointSymbol", "2D Point symbol"},
-    {3253, "LineLayer", &CSlopeSettings::LineLayer, "Line3D", "Line/Arc 3D"},
-    {3265, "PointSymbolLayer", &CSlopeSettings::PointSymbolLayer, "PointSymbol3D", "3D Point symbol"},
+    {CPageLayer::kSlopeLabel, "SlopeLayer", &CSlopeSettings::SlopeLayer, "SlopeL", "Slope"},
+    {CPageLayer::kSlopeSymbolLabel, "SlopeSymbolLayer", &CSlopeSettings::SlopeSymbolLayer, "SlopeSymbol",
+     "Slope symbol"},
+    {CPageLayer::kDistanceLabel, "DistanceLayer", &CSlopeSettings::DistanceLayer, "DistanceL", "Distance"},
+    {CPageLayer::kLine2DLabel, "2DLineLayer", &CSlopeSettings::LineLayer2D, "Line", "Line/Arc 2D"},
+    {CPageLayer::kPointHeightLabel, "PointHeightLayer", &CSlopeSettings::PointHeightLayer, "PointHeight",
+     "Point height"},
+    {CPageLayer::kPointNameLabel, "PointNameLayer", &CSlopeSettings::PointNameLayer, "PointName",
+     "Point name"},
+    {CPageLayer::kPointSymbol2DLabel, "2DPointSymbolLayer", &CSlopeSettings::PointSymbolLayer2D,
+     "PointSymbol", "2D Point symbol"},
+    {CPageLayer::kLine3DLabel, "LineLayer", &CSlopeSettings::LineLayer, "Line3D", "Line/Arc 3D"},
+    {CPageLayer::kPointSymbol3DLabel, "PointSymbolLayer", &CSlopeSettings::PointSymbolLayer, "PointSymbol3D",
+     "3D Point symbol"},
 };
 
 // The order in which the rows stand in the dialog, top to bottom.
@@ -107,9 +112,11 @@ void CPageLayer::onOk() {
 BOOL CPageLayer::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   if (HIWORD(wParam) != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
-  // Swatch and choose button of a row do the same: row = id mod 10.
-  if ((id >= kSwatch && id < kSwatch + kRows) || (id >= kChoose && id < kChoose + kRows)) {
-    if (copies_[id % 10]) chooseLayer(id % 10);
+  // Swatch and choose button of a row do the same.
+  const bool swatch = id >= kSwatch && id < kSwatch + kRows;
+  if (swatch || (id >= kChoose && id < kChoose + kRows)) {
+    const int row = id - (swatch ? kSwatch : kChoose);
+    if (copies_[row]) chooseLayer(row);
     return TRUE;
   }
   if (id == IDOK) {

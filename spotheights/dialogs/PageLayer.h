@@ -21,6 +21,16 @@ class CPageLayer : public CDialog {
     kConnectionGroup = 3269,
     kPointGroup = 3268,
     kHelp = 9,
+    // The rows' labels.
+    kSlopeLabel = 3240,
+    kSlopeSymbolLabel = 3244,
+    kDistanceLabel = 3248,
+    kLine2DLabel = 3252,
+    kPointHeightLabel = 3256,
+    kPointNameLabel = 3260,
+    kPointSymbol2DLabel = 3264,
+    kLine3DLabel = 3253,
+    kPointSymbol3DLabel = 3265,
   };
 
   CPageLayer();

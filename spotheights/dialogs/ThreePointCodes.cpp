@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "spotheights/dialogs/ValueDialogIds.h"
+
 namespace three {
 namespace {
 
@@ -14,10 +16,6 @@ constexpr unsigned kAccepted[] = {
     0x09A99A, 0x126296, 0x129269, 0x15A55A, 0x15A95A, 0x19A55A, 0x19A95A,
 };
 
-// Ids of the fix buttons the arrow buttons press.
-constexpr int kZ1Button = 2042, kXY1Button = 2041, kZ2Button = 2055, kXY2Button = 2045, kZ3Button = 2056,
-              kXY3Button = 2048;
-
 // The presses of the two arrow buttons; codes that differ only in their
 // lock fields press alike.
 struct Presses {
@@ -26,26 +24,26 @@ struct Presses {
 };
 const std::vector<Presses>& pressTable() {
   static const std::vector<Presses> table = {
-      {0x0252AA, {}, {kZ3Button, kXY3Button, kZ2Button, kXY2Button}},
-      {0x0255A9, {}, {kZ3Button, kXY3Button, kZ2Button}},
-      {0x0262AA, {}, {kXY3Button, kXY2Button}},
-      {0x0265A9, {}, {kXY3Button, kZ2Button}},
-      {0x029299, {kZ1Button}, {kZ2Button}},
-      {0x02959A, {kZ2Button, kZ1Button}, {kZ2Button}},
+      {0x0252AA, {}, {vd::kFixZ3, vd::kFixXY3, vd::kFixZ2, vd::kFixXY2}},
+      {0x0255A9, {}, {vd::kFixZ3, vd::kFixXY3, vd::kFixZ2}},
+      {0x0262AA, {}, {vd::kFixXY3, vd::kFixXY2}},
+      {0x0265A9, {}, {vd::kFixXY3, vd::kFixZ2}},
+      {0x029299, {vd::kFixZ1}, {vd::kFixZ2}},
+      {0x02959A, {vd::kFixZ2, vd::kFixZ1}, {vd::kFixZ2}},
       {0x02A25A,
-       {kZ2Button, kXY2Button, kZ1Button, kXY1Button},
-       {kZ2Button, kXY2Button, kZ3Button, kXY3Button}},
-      {0x02A26A, {kXY2Button, kXY1Button}, {kXY2Button, kXY3Button}},
-      {0x02A2A5, {kZ1Button, kXY1Button, kZ2Button, kXY2Button}, {}},
-      {0x02A2A6, {kXY1Button, kXY2Button}, {}},
-      {0x02A2AA, {kZ2Button}, {kZ3Button}},
-      {0x02A5A9, {kZ1Button, kZ2Button}, {kZ3Button}},
-      {0x0592A5, {kZ1Button, kXY1Button, kZ2Button}, {}},
-      {0x0592A6, {kXY1Button, kZ2Button}, {}},
-      {0x0592AA, {kZ2Button}, {kZ3Button, kZ2Button}},
-      {0x0595A9, {kZ1Button, kZ2Button}, {kZ3Button, kZ2Button}},
-      {0x05A299, {kZ1Button}, {kZ2Button, kZ3Button}},
-      {0x05A59A, {kZ2Button, kZ1Button}, {kZ2Button, kZ3Button}},
+       {vd::kFixZ2, vd::kFixXY2, vd::kFixZ1, vd::kFixXY1},
+       {vd::kFixZ2, vd::kFixXY2, vd::kFixZ3, vd::kFixXY3}},
+      {0x02A26A, {vd::kFixXY2, vd::kFixXY1}, {vd::kFixXY2, vd::kFixXY3}},
+      {0x02A2A5, {vd::kFixZ1, vd::kFixXY1, vd::kFixZ2, vd::kFixXY2}, {}},
+      {0x02A2A6, {vd::kFixXY1, vd::kFixXY2}, {}},
+      {0x02A2AA, {vd::kFixZ2}, {vd::kFixZ3}},
+      {0x02A5A9, {vd::kFixZ1, vd::kFixZ2}, {vd::kFixZ3}},
+      {0x0592A5, {vd::kFixZ1, vd::kFixXY1, vd::kFixZ2}, {}},
+      {0x0592A6, {vd::kFixXY1, vd::kFixZ2}, {}},
+      {0x0592AA, {vd::kFixZ2}, {vd::kFixZ3, vd::kFixZ2}},
+      {0x0595A9, {vd::kFixZ1, vd::kFixZ2}, {vd::kFixZ3, vd::kFixZ2}},
+      {0x05A299, {vd::kFixZ1}, {vd::kFixZ2, vd::kFixZ3}},
+      {0x05A59A, {vd::kFixZ2, vd::kFixZ1}, {vd::kFixZ2, vd::kFixZ3}},
   };
   return table;
 }
@@ -89,12 +87,12 @@ bool isAccepted(unsigned code) {
 
 bool isCoupling(unsigned code) { return code == 0x15A95A || code == 0x19A55A; }
 
-int couplingClick(unsigned code, bool lock2044, bool lock2043) {
-  const bool bothOn = lock2044 && lock2043;
+int couplingClick(unsigned code, bool lockIR1, bool lockIR2) {
+  const bool bothOn = lockIR1 && lockIR2;
   // IR1 off, IR2 on: both on means IR1 was just switched off, so IR2
   // follows; otherwise IR1 follows IR2 back on. The mirror for IR1 on.
-  if (code == 0x15A95A) return bothOn ? 2043 : 2044;
-  return bothOn ? 2044 : 2043;
+  if (code == 0x15A95A) return bothOn ? vd::kLockIR2 : vd::kLockIR1;
+  return bothOn ? vd::kLockIR1 : vd::kLockIR2;
 }
 
 std::optional<ArrowPictures> arrowPictures(unsigned code) {
@@ -116,21 +114,21 @@ std::array<unsigned, 4> fillCandidates(unsigned requested) {
 
 std::optional<Field> fieldOfButton(int id) {
   switch (id) {
-    case 2041:
+    case vd::kFixXY1:
       return kXY1;
-    case 2042:
+    case vd::kFixZ1:
       return kZ1;
-    case 2043:
+    case vd::kLockIR2:
       return kIR2;
-    case 2044:
+    case vd::kLockIR1:
       return kIR1;
-    case 2045:
+    case vd::kFixXY2:
       return kXY2;
-    case 2048:
+    case vd::kFixXY3:
       return kXY3;
-    case 2055:
+    case vd::kFixZ2:
       return kZ2;
-    case 2056:
+    case vd::kFixZ3:
       return kZ3;
     default:
       return std::nullopt;
@@ -168,7 +166,7 @@ std::vector<int> arrowPresses(unsigned code, int arrowId) {
   const unsigned key = code & ~kLockFields;
   for (const Presses& p : pressTable())
     if ((p.code & ~kLockFields) == key)
-      return arrowId == 2049 ? p.z1z2 : arrowId == 2050 ? p.z2z3 : std::vector<int>{};
+      return arrowId == vd::kArrow12 ? p.z1z2 : arrowId == vd::kArrow23 ? p.z2z3 : std::vector<int>{};
   return {};
 }
 

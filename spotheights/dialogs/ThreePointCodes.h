@@ -54,8 +54,8 @@ bool isAccepted(unsigned code);
 // the dialog answers them by clicking the other lock button.
 bool isCoupling(unsigned code);
 // The lock button whose click answers a coupling code, given the modes the
-// two lock buttons show (IR1 on button 2044, IR2 on 2043).
-int couplingClick(unsigned code, bool lock2044, bool lock2043);
+// two lock buttons show (IR1 on button vd::kLockIR1, IR2 on vd::kLockIR2).
+int couplingClick(unsigned code, bool lockIR1, bool lockIR2);
 
 // The picture of an arrow button: 0 arrow to the left, 1 to the right,
 // 2 plain line; nothing when the code leaves the buttons as they are
@@ -92,7 +92,7 @@ std::vector<int> followers(unsigned code, int point, bool z);
 // The pick mode of point i's position button: 2 x, y and z; 0 x and y;
 // 1 z; nothing when the point has no open value.
 std::optional<int> pickMode(unsigned code, int point);
-// The buttons an arrow button (2049 or 2050) presses in turn.
+// The buttons an arrow button (vd::kArrow12 or vd::kArrow23) presses in turn.
 std::vector<int> arrowPresses(unsigned code, int arrowId);
 // The pairs a control without a rule of its own shows: every pair whose
 // slope is open (so that a lock click shows the slope with its new sign).

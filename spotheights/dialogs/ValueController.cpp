@@ -168,8 +168,8 @@ bool CValueController::confirmFixChange(bool zNew, bool xyNew) {
 // ---- control helpers
 
 void CValueController::setLockButton(int id, bool on) {
-  if (id == vd::kLockIR1) lock2044 = on;
-  if (id == vd::kLockIR2) lock2043 = on;
+  if (id == vd::kLockIR1) lockIR1 = on;
+  if (id == vd::kLockIR2) lockIR2 = on;
   CCtlBitmapButton* b = dialog->button(id);
   if (!b) return;
   if (id == vd::kLockIR1 || id == vd::kLockIR2) b->setBitmap(on ? vd::kBmpLockOn : vd::kBmpLockOff, true);

@@ -127,8 +127,8 @@ class CValueController {
   double previousX = 0.0, previousY = 0.0;
   std::array<double, 2> slopeRatio{};
   std::array<float, 2> deltaHeight{};
-  bool lock2044 = false;
-  bool lock2043 = false;
+  bool lockIR1 = false;
+  bool lockIR2 = false;
   std::array<bool, 3> xyVariable{};
   std::array<bool, 3> zVariable{};
   bool skipHeightCheck = false;

@@ -234,8 +234,7 @@ void CValueController2::refresh(int f) {
 
 double CValueController2::readInto(int id, int point) {
   AcGePoint3d& p = pos[static_cast<std::size_t>(point)];
-  const int component = (id - vd::kX1) % 3;
-  const double before = component == 0 ? p.x : (component == 1 ? p.y : p.z);
+  const double before = id == vd::kPointX[point] ? p.x : (id == vd::kPointY[point] ? p.y : p.z);
   readCoordinate(id, p);
   return before;
 }
@@ -243,10 +242,9 @@ double CValueController2::readInto(int id, int point) {
 void CValueController2::pickInto(int point, int mode) {
   AcGePoint3d& p = pos[static_cast<std::size_t>(point)];
   selectEditPoint(p, mode, point + 1);
-  const int base = vd::kX1 + 3 * point;
-  setEditValue(base, p.x);
-  setEditValue(base + 1, p.y);
-  if (mode == 2) setEditValue(base + 2, p.z);
+  setEditValue(vd::kPointX[point], p.x);
+  setEditValue(vd::kPointY[point], p.y);
+  if (mode == 2) setEditValue(vd::kPointZ[point], p.z);
 }
 
 bool CValueController2::recalculate(int id) {
@@ -287,8 +285,8 @@ bool CValueController2::recalculate(int id) {
       }
       o.x += m.x - x;
       o.y += m.y - y;
-      setEditValue(vd::kX1 + 3 * (1 - moved), o.x);
-      setEditValue(vd::kY1 + 3 * (1 - moved), o.y);
+      setEditValue(vd::kPointX[1 - moved], o.x);
+      setEditValue(vd::kPointY[1 - moved], o.y);
       break;
     }
     case k677:
@@ -297,9 +295,7 @@ bool CValueController2::recalculate(int id) {
     case k618: {
       const int f = (code == k677 || code == k678) ? 0 : 1;
       const bool withHeight = code == k677 || code == k602;
-      const int base = vd::kX1 + 3 * f;
-      const int last = withHeight ? base + 2 : base + 1;
-      if (id >= base && id <= last) {
+      if (id == vd::kPointX[f] || id == vd::kPointY[f] || (withHeight && id == vd::kPointZ[f])) {
         readInto(id, f);
         refresh(f);
       } else if (id == vd::kPick1 + f) {

@@ -123,7 +123,7 @@ bool CValueController3::applyState(std::uint32_t code) {
   if (isCoupling(code)) {
     // P2 open on a line with both slopes open: the two locks switch
     // together, so the other one is clicked as well.
-    clickButton(couplingClick(code, lock2044, lock2043));
+    clickButton(couplingClick(code, lockIR1, lockIR2));
     return true;
   }
   bool z[3], xy[3];
@@ -193,8 +193,8 @@ bool CValueController3::fillDialog() {
       b->setBitmap(vd::kBmpPick, true);
       b->Invalidate();
     }
-  if (CCtlBitmapButton* b = dialog->button(vd::kButton2051)) {
-    b->setBitmap(vd::kBmp2051, true);
+  if (CCtlBitmapButton* b = dialog->button(vd::kMiddleHeight)) {
+    b->setBitmap(vd::kBmpMiddleOnLine, true);
     b->Invalidate();
   }
   for (int i = 0; i < 3; ++i) {
@@ -420,7 +420,7 @@ void CValueController3::recalculateGeneral(int id) {
     for (const int button : presses) clickButton(button);
     if (!presses.empty()) return;
   }
-  if (id == vd::kButton2051 && isOpen(code, kSlope12) && isOpen(code, kSlope23)) {
+  if (id == vd::kMiddleHeight && isOpen(code, kSlope12) && isOpen(code, kSlope23)) {
     interpolateMiddleHeight(pos[0], pos[1], pos[2]);
     setEditValue(vd::kZ2, pos[1].z);
     showPair(0);

@@ -21,6 +21,16 @@ inline constexpr int kSlope12 = 5006, kDeltaH12 = 5007;
 inline constexpr int kX3 = 5008, kY3 = 5009, kZ3 = 5010;
 inline constexpr int kSlope23 = 5011, kDeltaH23 = 5012;
 inline constexpr int kFirstNumEdit = 5000, kLastNumEdit = 5012;
+// The X, Y and Z edits of point i (0-2).
+inline constexpr int kPointX[3] = {kX1, kX2, kX3};
+inline constexpr int kPointY[3] = {kY1, kY2, kY3};
+inline constexpr int kPointZ[3] = {kZ1, kZ2, kZ3};
+// Labels: one per point (+ its index 0-2) ...
+inline constexpr int kNameLabel = 2030, kPositionLabel = 2004, kFixedLabel = 2036;
+inline constexpr int kXLabel = 2007, kYLabel = 2010, kZLabel = 2013;
+// ... and one per connection (+ its index 0-1).
+inline constexpr int kSlopeLabel = 2016, kDeltaHLabel = 3241, kSetFixedLabel = 2039;
+inline constexpr int kHelp = 9;
 // Fix buttons (padlocks) of the coordinates.
 inline constexpr int kFixXY1 = 2041, kFixZ1 = 2042;
 inline constexpr int kFixXY2 = 2045, kFixZ2 = 2055;
@@ -28,8 +38,9 @@ inline constexpr int kFixXY3 = 2048, kFixZ3 = 2056;
 // Lock buttons of the slope pairs ("IR1" beside slope 1-2, "IR2" beside 2-3).
 inline constexpr int kLockIR1 = 2044, kLockIR2 = 2043;
 // Arrow buttons between heights ("Z1Z2", "Z2Z3") and the three-point
-// dialog's button 2051.
-inline constexpr int kArrow12 = 2049, kArrow23 = 2050, kButton2051 = 2051;
+// dialog's button below point 2 that interpolates its height between the
+// other two (when both slopes are open).
+inline constexpr int kArrow12 = 2049, kArrow23 = 2050, kMiddleHeight = 2051;
 // The clicks the dialog hands to its controller.
 inline constexpr int kFirstPick = 2018, kLastPick = 2020;
 inline constexpr int kFirstFix = 2041, kLastFix = 2056;
@@ -43,6 +54,6 @@ inline constexpr unsigned kBmpArrowLeft = 3046;  // arrow modes 0, 1, 2
 inline constexpr unsigned kBmpArrowRight = 3047;
 inline constexpr unsigned kBmpLine = 3048;
 inline constexpr unsigned kBmpPick = 3056;
-inline constexpr unsigned kBmp2051 = 3055;
+inline constexpr unsigned kBmpMiddleOnLine = 3055;  // three points on a line
 
 }  // namespace vd

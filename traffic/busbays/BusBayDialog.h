@@ -15,6 +15,37 @@ struct BusBayState;
 class cDlgBusBay : public CDialog {
  public:
   enum { IDD = 101 };
+  // The controls; every pick and the layer button end the dialog with their
+  // own id.
+  enum : int {
+    kPicture = 1003,
+    kReferenceLabel = 1050,
+    kPickReference = 1020,
+    kReferenceStatus = 1031,  // whether a reference line is chosen
+    kTypeLabel = 1051,
+    kTypes = 1023,
+    kLayerGroup = 1052,
+    kFromLeader = 1024,
+    kCurrentLayer = 1025,
+    kDimension = 1026,
+    kTextHeightLabel = 1053,
+    kTextHeightField = 1027,
+    kPickTextHeight = 1030,
+    kDimLayerName = 1029,
+    kDimLayerSwatch = 1028,  // a click chooses the layer like kChooseDimLayer
+    kChooseDimLayer = 1022,
+    kParameterGroup = 1054,
+    kRadiusGroup = 1059,
+    // The eight values (a, l, b, t, R1 to R4): the label at kFirstValueLabel
+    // + i, the edit at kFirstValue + 2i and its pick button just after it.
+    kFirstValueLabel = 1055,
+    kFirstValue = 1004,
+    kPreview = 1002,
+    kHelp = 1001,
+  };
+  static constexpr int kValueCount = 8;
+  static constexpr int valueEdit(int i) { return kFirstValue + 2 * i; }
+  static constexpr int valuePick(int i) { return valueEdit(i) + 1; }
   cDlgBusBay(BusBayState& state, CWnd* parent);
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -32,8 +63,8 @@ class cDlgBusBay : public CDialog {
   void keepPosition();
 
   BusBayState& state_;
-  cEditReal fields_[9];
-  cBtnIndic buttons_[11];
+  cEditReal fields_[1 + kValueCount];   // the text height, then the values
+  cBtnIndic buttons_[3 + kValueCount];  // reference, text height, layer, value picks
   CImageList pictures_;
 };
 

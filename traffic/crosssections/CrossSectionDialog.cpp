@@ -23,8 +23,7 @@ namespace trf {
 
 namespace {
 
-constexpr int kFirstWidthField = 1044;
-constexpr int kSlideId = 1037;
+using O = cDlgCrSectOpts;
 
 // Layer rows of the options dialog: label, swatch, field, button.
 struct LayerRow {
@@ -32,17 +31,25 @@ struct LayerRow {
   const char* text;
   int layer;  // CrossSectionState::Layer
 };
-constexpr LayerRow kRows[8] = {
-    {1074, 1048, 1049, 1050, key::StcLayerTrack, CrossSectionState::Track},
-    {1075, 1051, 1052, 1053, key::StcLayerLay_by, CrossSectionState::Parking},
-    {1076, 1054, 1055, 1056, key::StcLayerSideStrip, CrossSectionState::Greenstrip},
-    {1078, 1057, 1058, 1059, key::StcLayerTrafficableStripe, CrossSectionState::Strip},
-    {1079, 1060, 1061, 1062, key::StcLayerCycleTrack, CrossSectionState::Cyclepath},
-    {1080, 1063, 1064, 1065, key::StcLayerFootway, CrossSectionState::FootPath},
-    {1082, 1069, 1070, 1071, key::StcLayerBoundary, CrossSectionState::Border},
-    {1081, 1066, 1067, 1068, key::StcLayerCrossSection, CrossSectionState::StdSection},
+constexpr LayerRow kRows[O::kLayerRowCount] = {
+    {O::kTrackLabel, O::kTrackSwatch, O::kTrackLayer, O::kTrackChoose, key::StcLayerTrack,
+     CrossSectionState::Track},
+    {O::kParkingLabel, O::kParkingSwatch, O::kParkingLayer, O::kParkingChoose, key::StcLayerLay_by,
+     CrossSectionState::Parking},
+    {O::kSideStripLabel, O::kSideStripSwatch, O::kSideStripLayer, O::kSideStripChoose, key::StcLayerSideStrip,
+     CrossSectionState::Greenstrip},
+    {O::kStripLabel, O::kStripSwatch, O::kStripLayer, O::kStripChoose, key::StcLayerTrafficableStripe,
+     CrossSectionState::Strip},
+    {O::kCycleLabel, O::kCycleSwatch, O::kCycleLayer, O::kCycleChoose, key::StcLayerCycleTrack,
+     CrossSectionState::Cyclepath},
+    {O::kFootLabel, O::kFootSwatch, O::kFootLayer, O::kFootChoose, key::StcLayerFootway,
+     CrossSectionState::FootPath},
+    {O::kBorderLabel, O::kBorderSwatch, O::kBorderLayer, O::kBorderChoose, key::StcLayerBoundary,
+     CrossSectionState::Border},
+    {O::kSectionLabel, O::kSectionSwatch, O::kSectionLayer, O::kSectionChoose, key::StcLayerCrossSection,
+     CrossSectionState::StdSection},
 };
-constexpr int kRowTops[8] = {15, 32, 50, 67, 84, 102, 120, 146};
+constexpr int kRowTops[O::kLayerRowCount] = {15, 32, 50, 67, 84, 102, 120, 146};
 
 }  // namespace
 
@@ -51,55 +58,65 @@ constexpr int kRowTops[8] = {15, 32, 50, 67, 84, 102, 120, 146};
 cDlgStdCrossSection::cDlgStdCrossSection(cTrafficDocCntx& context, CWnd* parent)
     : CDialog(IDD, parent), context_(context) {
   SetTemplate("Regelquerschnitt", 326, 258);
-  AddControl(1083, "Static", "Art des Gebiets", kShown, 4, 3, 151, 8);
-  AddControl(1084, "Static", "Art der Straße", kShown, 170, 3, 150, 8);
-  AddControl(1035, "ComboBox", "", kShown | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 2, 13, 156, 128);
-  AddControl(1036, "ComboBox", "", kShown | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 168, 13, 156, 133);
-  const int xs[9] = {16, 45, 74, 103, 148, 191, 220, 249, 278};
-  for (int i = 0; i < 9; ++i) AddControl(kFirstWidthField + i, "Edit", "", kEdit, xs[i], 159, 28, 14);
-  AddControl(1085, "Static", "Hinweis: Achse in der Fahrbahnmitte", kShown, 4, 180, 135, 8);
-  AddControl(1038, "Button", "Flächenfüllung", kShown | BS_AUTOCHECKBOX | WS_TABSTOP, 151, 180, 89, 10);
-  AddControl(1039, "Button", "Reset", kPush, 256, 178, 50, 14);
-  AddControl(1086, "Button", " Achsdefinition ", kShown | BS_GROUPBOX, 3, 199, 229, 35);
-  AddControl(1087, "Static", "Achse wählen", kShown, 12, 214, 46, 8);
-  AddControl(1041, "Button", "", kPush, 62, 211, 16, 14);
-  AddControl(1088, "Static", "von Station", kShown | SS_RIGHT, 85, 214, 41, 8);
-  AddControl(1042, "Edit", "", kShown | ES_READONLY | WS_BORDER, 130, 212, 38, 14);
-  AddControl(1089, "Static", "bis", kShown | SS_RIGHT, 171, 214, 13, 8);
-  AddControl(1043, "Edit", "", kShown | ES_READONLY | WS_BORDER, 187, 212, 38, 14);
-  AddControl(1090, "Button", " Regelquerschnitt ", kShown | BS_GROUPBOX, 239, 199, 83, 36);
-  AddControl(1040, "Button", "Einfügen", kPush, 255, 212, 50, 14);
-  AddControl(1033, "Button", "Optionen ...", kPush, 2, 240, 50, 14);
+  AddControl(kAreaLabel, "Static", "Art des Gebiets", kShown, 4, 3, 151, 8);
+  AddControl(kRoadLabel, "Static", "Art der Straße", kShown, 170, 3, 150, 8);
+  AddControl(kAreas, "ComboBox", "", kShown | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 2, 13, 156, 128);
+  AddControl(kRoads, "ComboBox", "", kShown | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 168, 13, 156, 133);
+  const int xs[kWidthCount] = {16, 45, 74, 103, 148, 191, 220, 249, 278};
+  for (int i = 0; i < kWidthCount; ++i) AddControl(kFirstWidth + i, "Edit", "", kEdit, xs[i], 159, 28, 14);
+  AddControl(kHint, "Static", "Hinweis: Achse in der Fahrbahnmitte", kShown, 4, 180, 135, 8);
+  AddControl(kFillArea, "Button", "Flächenfüllung", kShown | BS_AUTOCHECKBOX | WS_TABSTOP, 151, 180, 89, 10);
+  AddControl(kReset, "Button", "Reset", kPush, 256, 178, 50, 14);
+  AddControl(kAxisGroup, "Button", " Achsdefinition ", kShown | BS_GROUPBOX, 3, 199, 229, 35);
+  AddControl(kAxisLabel, "Static", "Achse wählen", kShown, 12, 214, 46, 8);
+  AddControl(kPickAxis, "Button", "", kPush, 62, 211, 16, 14);
+  AddControl(kFromLabel, "Static", "von Station", kShown | SS_RIGHT, 85, 214, 41, 8);
+  AddControl(kFrom, "Edit", "", kShown | ES_READONLY | WS_BORDER, 130, 212, 38, 14);
+  AddControl(kToLabel, "Static", "bis", kShown | SS_RIGHT, 171, 214, 13, 8);
+  AddControl(kTo, "Edit", "", kShown | ES_READONLY | WS_BORDER, 187, 212, 38, 14);
+  AddControl(kSectionGroup, "Button", " Regelquerschnitt ", kShown | BS_GROUPBOX, 239, 199, 83, 36);
+  AddControl(kInsert, "Button", "Einfügen", kPush, 255, 212, 50, 14);
+  AddControl(kOptions, "Button", "Optionen ...", kPush, 2, 240, 50, 14);
   AddControl(IDOK, "Button", "Anwenden", kShown | BS_DEFPUSHBUTTON | WS_TABSTOP, 56, 240, 50, 14);
-  AddControl(1034, "Button", "Vorschau", kPush, 110, 240, 50, 14);
+  AddControl(kPreview, "Button", "Vorschau", kPush, 110, 240, 50, 14);
   AddControl(IDCANCEL, "Button", "Schließen", kPush, 220, 240, 50, 14);
-  AddControl(1032, "Button", "Hilfe", kPush, 273, 240, 50, 14);
+  AddControl(kHelp, "Button", "Hilfe", kPush, 273, 240, 50, 14);
 }
 
 BOOL cDlgStdCrossSection::OnInitDialog() {
   CDialog::OnInitDialog();
   setDialogIcon(*this);
   loadButtonStrip(pictures_, kSmallButtonStrip);
-  setButtonPictures(*this, pictures_, {{1041, kSelectObject}});
+  setButtonPictures(*this, pictures_, {{kPickAxis, kSelectObject}});
   CRect slideRect(2, 29, 2 + 322, 29 + 127);
   MapDialogRect(&slideRect);
-  slide_.Create("", kShown, slideRect, this, kSlideId);
+  slide_.Create("", kShown, slideRect, this, kSlide);
   const std::pair<int, const char*> texts[] = {
-      {1083, key::StcTypeOfArea},   {1084, key::StcTypeOfRoad},     {1085, key::StcCrossSectionHint},
-      {1038, key::ChkAreaFilling},  {1039, key::BtnReset},          {1086, key::StcDefinitionAxes},
-      {1087, key::StcSelectAxe},    {1088, key::StcFromStationTo1}, {1089, key::StcFromStationTo2},
-      {1090, key::StcCrossSection}, {1040, key::BtnInsert},         {1033, key::BtnOptionen},
-      {IDOK, key::BtnApply},        {1034, key::BtnPreview},        {IDCANCEL, key::BtnClose},
-      {1032, key::BtnHelp},
+      {kAreaLabel, key::StcTypeOfArea},
+      {kRoadLabel, key::StcTypeOfRoad},
+      {kHint, key::StcCrossSectionHint},
+      {kFillArea, key::ChkAreaFilling},
+      {kReset, key::BtnReset},
+      {kAxisGroup, key::StcDefinitionAxes},
+      {kAxisLabel, key::StcSelectAxe},
+      {kFromLabel, key::StcFromStationTo1},
+      {kToLabel, key::StcFromStationTo2},
+      {kSectionGroup, key::StcCrossSection},
+      {kInsert, key::BtnInsert},
+      {kOptions, key::BtnOptionen},
+      {IDOK, key::BtnApply},
+      {kPreview, key::BtnPreview},
+      {IDCANCEL, key::BtnClose},
+      {kHelp, key::BtnHelp},
   };
   SetWindowText(tx(key::TiCrossSections).c_str());
   for (const auto& [id, k] : texts) SetDlgItemText(id, tx(k).c_str());
-  for (int i = 0; i < 9; ++i) {
-    widthFields_[i].SubclassDlgItem(kFirstWidthField + i, this);
+  for (int i = 0; i < kWidthCount; ++i) {
+    widthFields_[i].SubclassDlgItem(kFirstWidth + i, this);
     widthFields_[i].SetZeroAllowed(true);
   }
   CrossSectionState& s = context_.crossSection;
-  auto* areas = static_cast<CComboBox*>(GetDlgItem(1035));
+  auto* areas = static_cast<CComboBox*>(GetDlgItem(kAreas));
   for (std::uint32_t a = 0; a < s.catalog.GetAreaCount(); ++a) {
     std::string name;
     s.catalog.GetAreaName(name, a);
@@ -107,20 +124,20 @@ BOOL cDlgStdCrossSection::OnInitDialog() {
   }
   areas->SetCurSel(s.area);
   fillRoadCombo();
-  static_cast<CComboBox*>(GetDlgItem(1036))->SetCurSel(s.road);
+  static_cast<CComboBox*>(GetDlgItem(kRoads))->SetCurSel(s.road);
   applySelection(false);
-  CheckDlgButton(1038, s.fillArea ? BST_CHECKED : BST_UNCHECKED);
-  SetDlgItemText(1042, s.fromText.c_str());
-  SetDlgItemText(1043, s.toText.c_str());
+  CheckDlgButton(kFillArea, s.fillArea ? BST_CHECKED : BST_UNCHECKED);
+  SetDlgItemText(kFrom, s.fromText.c_str());
+  SetDlgItemText(kTo, s.toText.c_str());
   GetDlgItem(IDOK)->EnableWindow(s.axisChosen);
-  GetDlgItem(1034)->EnableWindow(s.axisChosen);
+  GetDlgItem(kPreview)->EnableWindow(s.axisChosen);
   SetWindowPos(nullptr, s.dialog.x, s.dialog.y, 0, 0, SWP_NOSIZE);
   return TRUE;
 }
 
 void cDlgStdCrossSection::fillRoadCombo() {
   CrossSectionState& s = context_.crossSection;
-  auto* roads = static_cast<CComboBox*>(GetDlgItem(1036));
+  auto* roads = static_cast<CComboBox*>(GetDlgItem(kRoads));
   roads->ResetContent();
   const auto a = static_cast<std::uint32_t>(s.area);
   for (std::uint32_t r = 0; r < s.catalog.GetRoadCount(a); ++r) {
@@ -132,8 +149,8 @@ void cDlgStdCrossSection::fillRoadCombo() {
 
 void cDlgStdCrossSection::applySelection(bool reload) {
   CrossSectionState& s = context_.crossSection;
-  s.area = static_cast<CComboBox*>(GetDlgItem(1035))->GetCurSel();
-  s.road = static_cast<CComboBox*>(GetDlgItem(1036))->GetCurSel();
+  s.area = static_cast<CComboBox*>(GetDlgItem(kAreas))->GetCurSel();
+  s.road = static_cast<CComboBox*>(GetDlgItem(kRoads))->GetCurSel();
   resolveCrossSectionSlide(context_);
   showSlide(s.slidePath);
   if (reload) loadCrossSectionWidths(context_);
@@ -155,24 +172,23 @@ void cDlgStdCrossSection::showSlide(const std::string& path) {
 
 void cDlgStdCrossSection::showWidthFields() {
   const CrossSectionState& s = context_.crossSection;
-  for (int i = 0; i < 9; ++i) {
+  for (int i = 0; i < kWidthCount; ++i) {
     bool shown = true;
     if (i < 4) shown = s.leftOuter >= 4 - i;
     if (i > 4) shown = s.rightOuter >= i - 4;
-    GetDlgItem(kFirstWidthField + i)->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+    GetDlgItem(kFirstWidth + i)->ShowWindow(shown ? SW_SHOW : SW_HIDE);
   }
 }
 
 void cDlgStdCrossSection::fillWidthFields() {
-  for (int i = 0; i < 9; ++i)
-    SetDlgItemText(kFirstWidthField + i,
-                   ov::fw::formatText("%.3lf", context_.crossSection.widths[i]).c_str());
+  for (int i = 0; i < kWidthCount; ++i)
+    SetDlgItemText(kFirstWidth + i, ov::fw::formatText("%.3lf", context_.crossSection.widths[i]).c_str());
 }
 
 bool cDlgStdCrossSection::ReadWidths() {
   bool ok = true;
-  for (int i = 0; i < 9; ++i) {
-    if (!GetDlgItem(kFirstWidthField + i)->IsWindowVisible()) continue;
+  for (int i = 0; i < kWidthCount; ++i) {
+    if (!GetDlgItem(kFirstWidth + i)->IsWindowVisible()) continue;
     double& width = context_.crossSection.widths[i];
     width = 0.0;
     if (widthFields_[i].Validate())
@@ -196,36 +212,36 @@ BOOL cDlgStdCrossSection::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   CrossSectionState& s = context_.crossSection;
-  if (code == CBN_SELCHANGE && id == 1035) {
-    s.area = static_cast<CComboBox*>(GetDlgItem(1035))->GetCurSel();
+  if (code == CBN_SELCHANGE && id == kAreas) {
+    s.area = static_cast<CComboBox*>(GetDlgItem(kAreas))->GetCurSel();
     fillRoadCombo();
     s.road = 0;
-    static_cast<CComboBox*>(GetDlgItem(1036))->SetCurSel(0);
+    static_cast<CComboBox*>(GetDlgItem(kRoads))->SetCurSel(0);
     applySelection(true);
     return TRUE;
   }
-  if (code == CBN_SELCHANGE && id == 1036) {
+  if (code == CBN_SELCHANGE && id == kRoads) {
     applySelection(true);
     return TRUE;
   }
   if (code != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
   switch (id) {
-    case 1038:
-      s.fillArea = IsDlgButtonChecked(1038) == BST_CHECKED;
+    case kFillArea:
+      s.fillArea = IsDlgButtonChecked(kFillArea) == BST_CHECKED;
       return TRUE;
-    case 1039:
+    case kReset:
       loadCrossSectionWidths(context_);
       showWidthFields();
       fillWidthFields();
       return TRUE;
-    case 1041:
-    case 1040:
-    case 1033:
-    case 1034:
+    case kPickAxis:
+    case kInsert:
+    case kOptions:
+    case kPreview:
     case IDOK:
       endWith(id);
       return TRUE;
-    case 1032:
+    case kHelp:
       cHelpFile::ShowTopic(trafficContext().ModuleTitle(), "Traffic", "rprofil_para");
       return TRUE;
     default:
@@ -247,13 +263,13 @@ void runCrossSectionDialog(cTrafficDocCntx& context) {
   for (;;) {
     const INT_PTR result = runModuleDialog(dialog);
     if (result == -1 || result == IDCANCEL) break;
-    if (result == IDOK || result == 1034)
+    if (result == IDOK || result == cDlgStdCrossSection::kPreview)
       drawCrossSectionStrips(context);
-    else if (result == 1033)
+    else if (result == cDlgStdCrossSection::kOptions)
       runCrossSectionOptions(context);
-    else if (result == 1040)
+    else if (result == cDlgStdCrossSection::kInsert)
       insertCrossSectionBlock(context);
-    else if (result == 1041)
+    else if (result == cDlgStdCrossSection::kPickAxis)
       pickCrossSectionAxis(context);
   }
   releaseCrossSectionAxis(context);
@@ -266,8 +282,8 @@ void runCrossSectionDialog(cTrafficDocCntx& context) {
 cDlgCrSectOpts::cDlgCrSectOpts(cTrafficDocCntx& context, CWnd* parent)
     : CDialog(IDD, parent), context_(context) {
   SetTemplate("Optionen", 186, 228);
-  AddControl(1072, "Button", " Layer-Eigenschaften ", kShown | BS_GROUPBOX, 3, 2, 180, 166);
-  for (int i = 0; i < 8; ++i) {
+  AddControl(kLayerGroup, "Button", " Layer-Eigenschaften ", kShown | BS_GROUPBOX, 3, 2, 180, 166);
+  for (int i = 0; i < kLayerRowCount; ++i) {
     const LayerRow& row = kRows[i];
     const int y = kRowTops[i];
     AddControl(row.label, "Static", "", kShown, 11, y, 50, 8);
@@ -275,12 +291,13 @@ cDlgCrSectOpts::cDlgCrSectOpts(cTrafficDocCntx& context, CWnd* parent)
     AddControl(row.field, "Edit", "", kShown | ES_READONLY | WS_BORDER, 83, y, 74, 14);
     AddControl(row.button, "Button", "", kPush, 161, y, 14, 14);
   }
-  AddControl(1077, "Static", "", kShown, 11, 58, 50, 8);
-  AddControl(1073, "Button", " Verzeichnis für die Regelprofile ", kShown | BS_GROUPBOX, 3, 171, 180, 34);
-  AddControl(1046, "Edit", "", kShown | ES_READONLY | WS_BORDER, 9, 183, 148, 14);
-  AddControl(1047, "Button", "...", kPush, 159, 183, 18, 14);
+  AddControl(kGreenStripLabel, "Static", "", kShown, 11, 58, 50, 8);
+  AddControl(kLibraryGroup, "Button", " Verzeichnis für die Regelprofile ", kShown | BS_GROUPBOX, 3, 171, 180,
+             34);
+  AddControl(kLibraryPath, "Edit", "", kShown | ES_READONLY | WS_BORDER, 9, 183, 148, 14);
+  AddControl(kBrowse, "Button", "...", kPush, 159, 183, 18, 14);
   AddControl(IDCANCEL, "Button", "Schließen", kPush, 79, 210, 50, 14);
-  AddControl(1045, "Button", "Hilfe", kPush, 133, 210, 50, 14);
+  AddControl(kHelp, "Button", "Hilfe", kPush, 133, 210, 50, 14);
 }
 
 BOOL cDlgCrSectOpts::OnInitDialog() {
@@ -290,10 +307,10 @@ BOOL cDlgCrSectOpts::OnInitDialog() {
   for (const LayerRow& row : kRows) setButtonPictures(*this, pictures_, {{row.button, kLayers}});
   CrossSectionState& s = context_.crossSection;
   SetWindowText(tx(key::TiCrossSectionsOptions).c_str());
-  SetDlgItemText(1072, (" " + tx(key::StcLayerAttributes) + " ").c_str());
-  for (int i = 0; i < 8; ++i) {
+  SetDlgItemText(kLayerGroup, (" " + tx(key::StcLayerAttributes) + " ").c_str());
+  for (int i = 0; i < kLayerRowCount; ++i) {
     const LayerRow& row = kRows[i];
-    const std::string label = row.label == 1076 ? tx(row.text) + " /" : tx(row.text);
+    const std::string label = row.label == kSideStripLabel ? tx(row.text) + " /" : tx(row.text);
     SetDlgItemText(row.label, label.c_str());
     cLayerDesc& layer = s.layers[row.layer];
     swatches_[i] = layer.DisplayColor();
@@ -302,11 +319,11 @@ BOOL cDlgCrSectOpts::OnInitDialog() {
     else
       layer.ShowName(this, row.field);
   }
-  SetDlgItemText(1077, tx(key::StcLayerGreenStrip).c_str());
-  SetDlgItemText(1073, (" " + tx(key::MsgFolder4CrossSections) + " ").c_str());
+  SetDlgItemText(kGreenStripLabel, tx(key::StcLayerGreenStrip).c_str());
+  SetDlgItemText(kLibraryGroup, (" " + tx(key::MsgFolder4CrossSections) + " ").c_str());
   SetDlgItemText(IDCANCEL, tx(key::BtnClose).c_str());
-  SetDlgItemText(1045, tx(key::BtnHelp).c_str());
-  SetDlgItemText(1046, s.libraryPath.c_str());
+  SetDlgItemText(kHelp, tx(key::BtnHelp).c_str());
+  SetDlgItemText(kLibraryPath, s.libraryPath.c_str());
   SetWindowPos(nullptr, s.optionsDialog.x, s.optionsDialog.y, 0, 0, SWP_NOSIZE);
   return TRUE;
 }
@@ -324,7 +341,7 @@ void cDlgCrSectOpts::browseLibrary() {
     if (SHGetPathFromIDList(list, path)) s.libraryPath = path;
     CoTaskMemFree(list);
   }
-  SetDlgItemText(1046, s.libraryPath.c_str());
+  SetDlgItemText(kLibraryPath, s.libraryPath.c_str());
 }
 
 BOOL cDlgCrSectOpts::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -338,11 +355,11 @@ BOOL cDlgCrSectOpts::OnCommand(WPARAM wParam, LPARAM lParam) {
     EndDialog(row.button);
     return TRUE;
   }
-  if (id == 1047) {
+  if (id == kBrowse) {
     browseLibrary();
     return TRUE;
   }
-  if (id == 1045) {
+  if (id == kHelp) {
     cHelpFile::ShowTopic(trafficContext().ModuleTitle(), "Traffic", "rprofil_layerpara");
     return TRUE;
   }
@@ -350,7 +367,7 @@ BOOL cDlgCrSectOpts::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void cDlgCrSectOpts::OnDrawItem(int controlId, LPDRAWITEMSTRUCT item) {
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kLayerRowCount; ++i) {
     if (kRows[i].swatch != controlId) continue;
     drawSwatch(item, swatches_[i]);
     return;

@@ -18,48 +18,51 @@ namespace trf {
 
 namespace {
 
-constexpr int kExitEdit = 7115;
-constexpr int kEntryEdit = 7114;
+using D = DlgCircleCon;
+
 // The buttons that end the dialog with their own id.
-constexpr int kActionButtons[5] = {7113, 7036, 7037, 7117, 7116};
-constexpr int kIconButtons[7] = {7113, 7036, 7037, 7117, 7116, 7118, 7119};
+constexpr int kActionButtons[] = {D::kPickCircle, D::kPickLeftEdge, D::kPickRightEdge, D::kPickExitRadius,
+                                  D::kPickEntryRadius};
+constexpr int kIconButtons[D::kIconButtonCount] = {
+    D::kPickCircle,      D::kPickLeftEdge,    D::kPickRightEdge,  D::kPickExitRadius,
+    D::kPickEntryRadius, D::kCopyExitToEntry, D::kCopyEntryToExit};
 
 }  // namespace
 
 DlgCircleCon::DlgCircleCon(CircleConState& state) : CDialog(IDD, nullptr), state_(state) {
   SetTemplate("Anbindung an Kreisverkehr", 293, 343);
-  AddControl(7065, "Button", " Übersicht ", kShown | BS_GROUPBOX, 7, 7, 279, 221);
-  AddControl(7016, "Static", "", kShown | SS_BITMAP, 13, 16, 268, 208);
-  AddControl(7123, "Button", " Elemente wählen ", kShown | BS_GROUPBOX, 7, 231, 149, 71);
-  AddControl(7113, "Button", "", kPush, 13, 243, 16, 15);
-  AddControl(7101, "Static", "Radius", kShown, 39, 243, 90, 15);
-  AddControl(7104, "Static", "fehlt!", kShown | SS_CENTER, 133, 243, 21, 15);
-  AddControl(7036, "Button", "", kPush, 13, 262, 16, 15);
-  AddControl(7102, "Static", "linker Fahrbahnrand (LR)", kShown, 39, 262, 90, 15);
-  AddControl(7105, "Static", "fehlt!", kShown | SS_CENTER, 133, 262, 21, 15);
-  AddControl(7037, "Button", "", kPush, 13, 281, 16, 15);
-  AddControl(7103, "Static", "rechter Fahrbahnrand (RR)", kShown, 39, 281, 90, 15);
-  AddControl(7106, "Static", "fehlt!", kShown | SS_CENTER, 133, 281, 21, 15);
-  AddControl(7124, "Button", " Ausrundung wählen ", kShown | BS_GROUPBOX, 162, 231, 124, 71);
-  AddControl(7112, "Static", "Ausfahrt", kShown, 166, 243, 30, 12);
-  AddControl(kExitEdit, "Edit", "", kEdit, 199, 244, 57, 12);
-  AddControl(7117, "Button", "", kPush, 262, 243, 16, 15);
-  AddControl(7118, "Button", "", kPush, 208, 262, 16, 15);
-  AddControl(7119, "Button", "", kPush, 229, 262, 16, 15);
-  AddControl(7111, "Static", "Einfahrt", kShown, 166, 281, 30, 12);
-  AddControl(kEntryEdit, "Edit", "", kEdit, 199, 282, 57, 12);
-  AddControl(7116, "Button", "", kPush, 262, 281, 16, 15);
-  AddControl(7125, "Button", "Bogen mit Fahrbahnkante verknüpfen", kShown | BS_AUTOCHECKBOX | WS_TABSTOP, 7,
-             305, 270, 11);
+  AddControl(kOverviewGroup, "Button", " Übersicht ", kShown | BS_GROUPBOX, 7, 7, 279, 221);
+  AddControl(kPicture, "Static", "", kShown | SS_BITMAP, 13, 16, 268, 208);
+  AddControl(kElementsGroup, "Button", " Elemente wählen ", kShown | BS_GROUPBOX, 7, 231, 149, 71);
+  AddControl(kPickCircle, "Button", "", kPush, 13, 243, 16, 15);
+  AddControl(kCircleLabel, "Static", "Radius", kShown, 39, 243, 90, 15);
+  AddControl(kCircleStatus, "Static", "fehlt!", kShown | SS_CENTER, 133, 243, 21, 15);
+  AddControl(kPickLeftEdge, "Button", "", kPush, 13, 262, 16, 15);
+  AddControl(kLeftEdgeLabel, "Static", "linker Fahrbahnrand (LR)", kShown, 39, 262, 90, 15);
+  AddControl(kLeftEdgeStatus, "Static", "fehlt!", kShown | SS_CENTER, 133, 262, 21, 15);
+  AddControl(kPickRightEdge, "Button", "", kPush, 13, 281, 16, 15);
+  AddControl(kRightEdgeLabel, "Static", "rechter Fahrbahnrand (RR)", kShown, 39, 281, 90, 15);
+  AddControl(kRightEdgeStatus, "Static", "fehlt!", kShown | SS_CENTER, 133, 281, 21, 15);
+  AddControl(kFilletsGroup, "Button", " Ausrundung wählen ", kShown | BS_GROUPBOX, 162, 231, 124, 71);
+  AddControl(kExitLabel, "Static", "Ausfahrt", kShown, 166, 243, 30, 12);
+  AddControl(kExitRadius, "Edit", "", kEdit, 199, 244, 57, 12);
+  AddControl(kPickExitRadius, "Button", "", kPush, 262, 243, 16, 15);
+  AddControl(kCopyExitToEntry, "Button", "", kPush, 208, 262, 16, 15);
+  AddControl(kCopyEntryToExit, "Button", "", kPush, 229, 262, 16, 15);
+  AddControl(kEntryLabel, "Static", "Einfahrt", kShown, 166, 281, 30, 12);
+  AddControl(kEntryRadius, "Edit", "", kEdit, 199, 282, 57, 12);
+  AddControl(kPickEntryRadius, "Button", "", kPush, 262, 281, 16, 15);
+  AddControl(kTieArc, "Button", "Bogen mit Fahrbahnkante verknüpfen", kShown | BS_AUTOCHECKBOX | WS_TABSTOP,
+             7, 305, 270, 11);
   AddControl(IDOK, "Button", "Anwenden", kShown | BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 322, 50, 14);
-  AddControl(8, "Button", "Vorschau", kPush, 83, 322, 50, 14);
+  AddControl(kPreview, "Button", "Vorschau", kPush, 83, 322, 50, 14);
   AddControl(IDCANCEL, "Button", "Abbrechen", kPush, 159, 322, 50, 14);
-  AddControl(7122, "Button", "Hilfe", kPush, 235, 322, 50, 14);
+  AddControl(kHelp, "Button", "Hilfe", kPush, 235, 322, 50, 14);
 }
 
-double& DlgCircleCon::radiusOf(int id) { return id == kExitEdit ? state_.exitRadius : state_.entryRadius; }
+double& DlgCircleCon::radiusOf(int id) { return id == kExitRadius ? state_.exitRadius : state_.entryRadius; }
 
-std::string& DlgCircleCon::shownOf(int id) { return id == kExitEdit ? shownExit_ : shownEntry_; }
+std::string& DlgCircleCon::shownOf(int id) { return id == kExitRadius ? shownExit_ : shownEntry_; }
 
 void DlgCircleCon::showRadius(int id) {
   char buffer[256] = {};
@@ -95,42 +98,42 @@ void DlgCircleCon::keepPosition() { dialogPosition(*this, state_.dialog.x, state
 BOOL DlgCircleCon::OnInitDialog() {
   CDialog::OnInitDialog();
   setDialogIcon(*this);
-  for (int i = 0; i < 7; ++i) buttons_[i].SubclassDlgItem(kIconButtons[i], this);
+  for (int i = 0; i < kIconButtonCount; ++i) buttons_[i].SubclassDlgItem(kIconButtons[i], this);
   loadButtonStrip(pictures_, kButtonStrip);
   setButtonPictures(*this, pictures_,
-                    {{7113, kSelectObject},
-                     {7036, kSelectObject},
-                     {7037, kSelectObject},
-                     {7117, kPickPoint},
-                     {7116, kPickPoint},
-                     {7118, kArrowDown},
-                     {7119, kArrowUp}});
-  showPicture(*this, 7016, kConnectionPicture);
+                    {{kPickCircle, kSelectObject},
+                     {kPickLeftEdge, kSelectObject},
+                     {kPickRightEdge, kSelectObject},
+                     {kPickExitRadius, kPickPoint},
+                     {kPickEntryRadius, kPickPoint},
+                     {kCopyExitToEntry, kArrowDown},
+                     {kCopyEntryToExit, kArrowUp}});
+  showPicture(*this, kPicture, kConnectionPicture);
   SetWindowText(tx(key::TiCircleConnection).c_str());
   const auto boxed = [](const char* k) { return " " + tx(k) + " "; };
-  SetDlgItemText(7065, boxed(key::StcOverview).c_str());
-  SetDlgItemText(7123, boxed(key::StcSelectElements).c_str());
-  SetDlgItemText(7124, boxed(key::StcSelectGateway).c_str());
-  SetDlgItemText(7101, tx(key::StcRadius).c_str());
-  SetDlgItemText(7102, tx(key::StcLeftRoadEdge).c_str());
-  SetDlgItemText(7103, tx(key::StcRightRoadEdge).c_str());
-  SetDlgItemText(7112, tx(key::StcGatewayOut).c_str());
-  SetDlgItemText(7111, tx(key::StcGatewayIn).c_str());
-  SetDlgItemText(7125, tx(key::ChkConnectArchToReadEdge).c_str());
+  SetDlgItemText(kOverviewGroup, boxed(key::StcOverview).c_str());
+  SetDlgItemText(kElementsGroup, boxed(key::StcSelectElements).c_str());
+  SetDlgItemText(kFilletsGroup, boxed(key::StcSelectGateway).c_str());
+  SetDlgItemText(kCircleLabel, tx(key::StcRadius).c_str());
+  SetDlgItemText(kLeftEdgeLabel, tx(key::StcLeftRoadEdge).c_str());
+  SetDlgItemText(kRightEdgeLabel, tx(key::StcRightRoadEdge).c_str());
+  SetDlgItemText(kExitLabel, tx(key::StcGatewayOut).c_str());
+  SetDlgItemText(kEntryLabel, tx(key::StcGatewayIn).c_str());
+  SetDlgItemText(kTieArc, tx(key::ChkConnectArchToReadEdge).c_str());
   SetDlgItemText(IDOK, tx(key::BtnApply).c_str());
-  SetDlgItemText(8, tx(key::BtnPreview).c_str());
+  SetDlgItemText(kPreview, tx(key::BtnPreview).c_str());
   SetDlgItemText(IDCANCEL, tx(key::BtnCancel).c_str());
-  SetDlgItemText(7122, tx(key::BtnHelp).c_str());
+  SetDlgItemText(kHelp, tx(key::BtnHelp).c_str());
   const auto status = [](bool chosen) { return tx(chosen ? key::StcAvailable : key::StcMissing); };
-  SetDlgItemText(7104, status(circleChosen).c_str());
-  SetDlgItemText(7105, status(leftChosen).c_str());
-  SetDlgItemText(7106, status(rightChosen).c_str());
+  SetDlgItemText(kCircleStatus, status(circleChosen).c_str());
+  SetDlgItemText(kLeftEdgeStatus, status(leftChosen).c_str());
+  SetDlgItemText(kRightEdgeStatus, status(rightChosen).c_str());
   const bool ready = circleChosen && (leftChosen || rightChosen);
   GetDlgItem(IDOK)->EnableWindow(ready);
-  GetDlgItem(8)->EnableWindow(ready);
-  showRadius(kExitEdit);
-  showRadius(kEntryEdit);
-  CheckDlgButton(7125, state_.tieArc ? BST_CHECKED : BST_UNCHECKED);
+  GetDlgItem(kPreview)->EnableWindow(ready);
+  showRadius(kExitRadius);
+  showRadius(kEntryRadius);
+  CheckDlgButton(kTieArc, state_.tieArc ? BST_CHECKED : BST_UNCHECKED);
   SetWindowPos(nullptr, state_.dialog.x, state_.dialog.y, 0, 0, SWP_NOSIZE);
   return TRUE;
 }
@@ -139,7 +142,7 @@ BOOL DlgCircleCon::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   if (code == EN_KILLFOCUS) {
-    if (id == kExitEdit || id == kEntryEdit) readRadius(id);
+    if (id == kExitRadius || id == kEntryRadius) readRadius(id);
     return TRUE;
   }
   if (code != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
@@ -150,19 +153,19 @@ BOOL DlgCircleCon::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
   switch (id) {
-    case 7118:
-      copyRadius(kExitEdit, kEntryEdit);
+    case kCopyExitToEntry:
+      copyRadius(kExitRadius, kEntryRadius);
       return TRUE;
-    case 7119:
-      copyRadius(kEntryEdit, kExitEdit);
+    case kCopyEntryToExit:
+      copyRadius(kEntryRadius, kExitRadius);
       return TRUE;
-    case 7125:
-      state_.tieArc = IsDlgButtonChecked(7125) == BST_CHECKED;
+    case kTieArc:
+      state_.tieArc = IsDlgButtonChecked(kTieArc) == BST_CHECKED;
       return TRUE;
-    case 7122:
+    case kHelp:
       cHelpFile::ShowTopic(trafficContext().ModuleTitle(), "Traffic", "kvz_para");
       return TRUE;
-    case 8:
+    case kPreview:
     case IDOK:
     case IDCANCEL:
       keepPosition();
@@ -187,22 +190,22 @@ void runCircleConDialog(cTrafficDocCntx& context) {
       break;
     }
     switch (result) {
-      case 8:
+      case DlgCircleCon::kPreview:
         constructCircleConnection(context);
         break;
-      case 7113:
+      case DlgCircleCon::kPickCircle:
         dialog.circleChosen = pickConnectionElement(context, 1);
         break;
-      case 7036:
+      case DlgCircleCon::kPickLeftEdge:
         dialog.leftChosen = pickConnectionElement(context, 2);
         break;
-      case 7037:
+      case DlgCircleCon::kPickRightEdge:
         dialog.rightChosen = pickConnectionElement(context, 3);
         break;
-      case 7117:
+      case DlgCircleCon::kPickExitRadius:
         pickConnectionRadius(s.exitRadius, false);
         break;
-      case 7116:
+      case DlgCircleCon::kPickEntryRadius:
         pickConnectionRadius(s.entryRadius, true);
         break;
       default:

@@ -22,8 +22,16 @@ namespace trf {
 
 namespace {
 
-constexpr int kValueEdits[6] = {7105, 7106, 7104, 7130, 7131, 7132};
-constexpr int kPickButtons[11] = {7126, 7113, 7011, 7026, 7027, 7031, 7136, 7029, 7030, 7139, 7035};
+using D = DlgRoundAbout;
+
+// The value edits in the order of shown_.
+constexpr int kValueEdits[D::kValueEditCount] = {D::kCenterX,   D::kCenterY,     D::kRadius,
+                                                 D::kMainWidth, D::kSecondWidth, D::kCycleWidth};
+// The buttons that end the dialog with their own id.
+constexpr int kPickButtons[D::kPickButtonCount] = {
+    D::kPickCenter,       D::kPickRadius,       D::kPickThreePoints, D::kPickMainWidth,
+    D::kPickSecondWidth,  D::kPickCycleWidth,   D::kMainLayerChoose, D::kSecondLayerChoose,
+    D::kCycleLayerChoose, D::kLimitLayerChoose, D::kInnerLayerChoose};
 
 // The layer rows: label, name field, swatch, button, label key, descriptor.
 struct LayerRow {
@@ -31,54 +39,61 @@ struct LayerRow {
   const char* text;
   int layer;
 };
-constexpr LayerRow kRows[5] = {
-    {7133, 7134, 7135, 7136, 263, key::StcAdequateTrack, RoundAboutState::MainTrack},
-    {7055, 7062, 7023, 7029, 280, key::StcTraversableTrack, RoundAboutState::SecondTrack},
-    {7056, 7063, 7024, 7030, 297, key::StcCycleTrack, RoundAboutState::CycleTrack},
-    {7057, 7064, 7032, 7139, 314, key::StcTrackBoundaryLine, RoundAboutState::TrackLimit},
-    {7058, 7065, 7034, 7035, 331, key::StcInnerCircleArea, RoundAboutState::InnerCircle},
+constexpr LayerRow kRows[D::kLayerRowCount] = {
+    {D::kMainLayerLabel, D::kMainLayerName, D::kMainLayerSwatch, D::kMainLayerChoose, 263,
+     key::StcAdequateTrack, RoundAboutState::MainTrack},
+    {D::kSecondLayerLabel, D::kSecondLayerName, D::kSecondLayerSwatch, D::kSecondLayerChoose, 280,
+     key::StcTraversableTrack, RoundAboutState::SecondTrack},
+    {D::kCycleLayerLabel, D::kCycleLayerName, D::kCycleLayerSwatch, D::kCycleLayerChoose, 297,
+     key::StcCycleTrack, RoundAboutState::CycleTrack},
+    {D::kLimitLayerLabel, D::kLimitLayerName, D::kLimitLayerSwatch, D::kLimitLayerChoose, 314,
+     key::StcTrackBoundaryLine, RoundAboutState::TrackLimit},
+    {D::kInnerLayerLabel, D::kInnerLayerName, D::kInnerLayerSwatch, D::kInnerLayerChoose, 331,
+     key::StcInnerCircleArea, RoundAboutState::InnerCircle},
 };
 
 }  // namespace
 
 DlgRoundAbout::DlgRoundAbout(RoundAboutState& state) : CDialog(IDD, nullptr), state_(state) {
   SetTemplate("Kreisverkehr", 283, 380);
-  AddControl(7100, "Button", " Kreisparameter ", kShown | BS_GROUPBOX, 6, 3, 107, 147);
-  AddControl(7110, "Static", "Mittelpunkt:", kShown, 11, 21, 60, 8);
-  AddControl(7178, "Static", "X=", kShown, 15, 35, 12, 8);
-  AddControl(7105, "Edit", "", kEdit, 29, 34, 60, 12);
-  AddControl(7179, "Static", "Y=", kShown, 15, 52, 12, 8);
-  AddControl(7106, "Edit", "", kEdit, 29, 51, 60, 12);
-  AddControl(7126, "Button", "", kPush, 93, 38, 16, 15);
-  AddControl(7101, "Static", "Radius", kShown, 11, 80, 60, 8);
-  AddControl(7104, "Edit", "", kEdit, 29, 93, 60, 12);
-  AddControl(7113, "Button", "", kPush, 93, 92, 16, 15);
-  AddControl(7103, "Static", "Definition über 3 Punkte", kShown, 12, 124, 78, 16);
-  AddControl(7011, "Button", "", kPush, 93, 124, 16, 15);
-  AddControl(7127, "Button", " Übersicht ", kShown | BS_GROUPBOX, 118, 3, 158, 148);
-  AddControl(7017, "Static", "", kShown | SS_BITMAP, 123, 12, 147, 135);
-  AddControl(7107, "Button", " Spurdefinitionen ", kShown | BS_GROUPBOX, 6, 152, 269, 98);
-  AddControl(7087, "Button", "als Gruppe", kShown | BS_AUTOCHECKBOX | WS_TABSTOP, 15, 163, 80, 10);
-  AddControl(7108, "Static", "Hauptfahrspur", kShown, 28, 180, 80, 8);
-  AddControl(7109, "Static", "Fahrspurbreite", kShown, 120, 180, 52, 8);
-  AddControl(7130, "Edit", "", kEdit | ES_RIGHT, 175, 179, 60, 12);
-  AddControl(7171, "Static", "m", kShown, 239, 180, 10, 8);
-  AddControl(7026, "Button", "", kPush, 254, 177, 16, 15);
-  AddControl(7129, "Button", "2. Spur darstellen", kShown | BS_AUTOCHECKBOX | WS_TABSTOP, 15, 197, 90, 10);
-  AddControl(7112, "Static", "Fahrspurbreite", kShown, 120, 199, 52, 8);
-  AddControl(7131, "Edit", "", kEdit | ES_RIGHT, 175, 198, 60, 12);
-  AddControl(7172, "Static", "m", kShown, 239, 200, 10, 8);
-  AddControl(7027, "Button", "", kPush, 254, 197, 16, 15);
-  AddControl(7137, "Button", "vollwertige Fahrspur", kShown | BS_AUTORADIOBUTTON | WS_GROUP, 39, 216, 100,
-             10);
-  AddControl(7138, "Button", "überfahrbare Fahrspur", kShown | BS_AUTORADIOBUTTON, 147, 216, 100, 10);
-  AddControl(7046, "Button", "Radweg darstellen", kShown | BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 15, 230,
+  AddControl(kParametersGroup, "Button", " Kreisparameter ", kShown | BS_GROUPBOX, 6, 3, 107, 147);
+  AddControl(kCenterLabel, "Static", "Mittelpunkt:", kShown, 11, 21, 60, 8);
+  AddControl(kXLabel, "Static", "X=", kShown, 15, 35, 12, 8);
+  AddControl(kCenterX, "Edit", "", kEdit, 29, 34, 60, 12);
+  AddControl(kYLabel, "Static", "Y=", kShown, 15, 52, 12, 8);
+  AddControl(kCenterY, "Edit", "", kEdit, 29, 51, 60, 12);
+  AddControl(kPickCenter, "Button", "", kPush, 93, 38, 16, 15);
+  AddControl(kRadiusLabel, "Static", "Radius", kShown, 11, 80, 60, 8);
+  AddControl(kRadius, "Edit", "", kEdit, 29, 93, 60, 12);
+  AddControl(kPickRadius, "Button", "", kPush, 93, 92, 16, 15);
+  AddControl(kThreePointsLabel, "Static", "Definition über 3 Punkte", kShown, 12, 124, 78, 16);
+  AddControl(kPickThreePoints, "Button", "", kPush, 93, 124, 16, 15);
+  AddControl(kOverviewGroup, "Button", " Übersicht ", kShown | BS_GROUPBOX, 118, 3, 158, 148);
+  AddControl(kPicture, "Static", "", kShown | SS_BITMAP, 123, 12, 147, 135);
+  AddControl(kTracksGroup, "Button", " Spurdefinitionen ", kShown | BS_GROUPBOX, 6, 152, 269, 98);
+  AddControl(kAsGroup, "Button", "als Gruppe", kShown | BS_AUTOCHECKBOX | WS_TABSTOP, 15, 163, 80, 10);
+  AddControl(kMainTrackLabel, "Static", "Hauptfahrspur", kShown, 28, 180, 80, 8);
+  AddControl(kMainWidthLabel, "Static", "Fahrspurbreite", kShown, 120, 180, 52, 8);
+  AddControl(kMainWidth, "Edit", "", kEdit | ES_RIGHT, 175, 179, 60, 12);
+  AddControl(kMainWidthUnit, "Static", "m", kShown, 239, 180, 10, 8);
+  AddControl(kPickMainWidth, "Button", "", kPush, 254, 177, 16, 15);
+  AddControl(kShowSecondTrack, "Button", "2. Spur darstellen", kShown | BS_AUTOCHECKBOX | WS_TABSTOP, 15, 197,
              90, 10);
-  AddControl(7111, "Static", "Fahrspurbreite", kShown, 120, 232, 52, 8);
-  AddControl(7132, "Edit", "", kEdit | ES_RIGHT, 175, 231, 60, 12);
-  AddControl(7173, "Static", "m", kShown, 239, 232, 10, 8);
-  AddControl(7031, "Button", "", kPush, 254, 230, 16, 15);
-  AddControl(7170, "Button", " Layer ", kShown | BS_GROUPBOX, 6, 251, 269, 105);
+  AddControl(kSecondWidthLabel, "Static", "Fahrspurbreite", kShown, 120, 199, 52, 8);
+  AddControl(kSecondWidth, "Edit", "", kEdit | ES_RIGHT, 175, 198, 60, 12);
+  AddControl(kSecondWidthUnit, "Static", "m", kShown, 239, 200, 10, 8);
+  AddControl(kPickSecondWidth, "Button", "", kPush, 254, 197, 16, 15);
+  AddControl(kSecondFull, "Button", "vollwertige Fahrspur", kShown | BS_AUTORADIOBUTTON | WS_GROUP, 39, 216,
+             100, 10);
+  AddControl(kSecondTraversable, "Button", "überfahrbare Fahrspur", kShown | BS_AUTORADIOBUTTON, 147, 216,
+             100, 10);
+  AddControl(kShowCycleTrack, "Button", "Radweg darstellen", kShown | BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP,
+             15, 230, 90, 10);
+  AddControl(kCycleWidthLabel, "Static", "Fahrspurbreite", kShown, 120, 232, 52, 8);
+  AddControl(kCycleWidth, "Edit", "", kEdit | ES_RIGHT, 175, 231, 60, 12);
+  AddControl(kCycleWidthUnit, "Static", "m", kShown, 239, 232, 10, 8);
+  AddControl(kPickCycleWidth, "Button", "", kPush, 254, 230, 16, 15);
+  AddControl(kLayerGroup, "Button", " Layer ", kShown | BS_GROUPBOX, 6, 251, 269, 105);
   for (const LayerRow& row : kRows) {
     AddControl(row.label, "Static", "", kShown, 16, row.y, 94, 14);
     AddControl(row.field, "Edit", "", kShown | ES_READONLY | WS_BORDER, 115, row.y, 120, 14);
@@ -86,50 +101,50 @@ DlgRoundAbout::DlgRoundAbout(RoundAboutState& state) : CDialog(IDD, nullptr), st
     AddControl(row.button, "Button", "", kPush, 254, row.y, 16, 15);
   }
   AddControl(IDOK, "Button", "Anwenden", kShown | BS_DEFPUSHBUTTON | WS_TABSTOP, 6, 359, 50, 14);
-  AddControl(8, "Button", "Vorschau", kPush, 61, 359, 50, 14);
-  AddControl(6, "Button", "Details", kPush, 116, 359, 50, 14);
+  AddControl(kPreview, "Button", "Vorschau", kPush, 61, 359, 50, 14);
+  AddControl(kDetails, "Button", "Details", kPush, 116, 359, 50, 14);
   AddControl(IDCANCEL, "Button", "Schließen", kPush, 171, 359, 50, 14);
-  AddControl(7128, "Button", "Hilfe", kPush, 226, 359, 50, 14);
+  AddControl(kHelp, "Button", "Hilfe", kPush, 226, 359, 50, 14);
 }
 
 void DlgRoundAbout::show(int id, double value) {
   const std::string text = ov::fw::formatText("%.3f", value);
   SetDlgItemText(id, text.c_str());
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < kValueEditCount; ++i)
     if (kValueEdits[i] == id) shown_[i] = text;
 }
 
 BOOL DlgRoundAbout::OnInitDialog() {
   CDialog::OnInitDialog();
   setDialogIcon(*this);
-  for (int i = 0; i < 11; ++i) buttons_[i].SubclassDlgItem(kPickButtons[i], this);
+  for (int i = 0; i < kPickButtonCount; ++i) buttons_[i].SubclassDlgItem(kPickButtons[i], this);
   loadButtonStrip(pictures_, kButtonStrip);
   setButtonPictures(*this, pictures_,
-                    {{7126, kPickPoint},
-                     {7113, kPickPoint},
-                     {7011, kPickPoint},
-                     {7026, kPickPoint},
-                     {7027, kPickPoint},
-                     {7031, kPickPoint},
-                     {7136, kLayers},
-                     {7029, kLayers},
-                     {7030, kLayers},
-                     {7139, kLayers},
-                     {7035, kLayers}});
-  showPicture(*this, 7017, kRoundAboutPicture);
+                    {{kPickCenter, kPickPoint},
+                     {kPickRadius, kPickPoint},
+                     {kPickThreePoints, kPickPoint},
+                     {kPickMainWidth, kPickPoint},
+                     {kPickSecondWidth, kPickPoint},
+                     {kPickCycleWidth, kPickPoint},
+                     {kMainLayerChoose, kLayers},
+                     {kSecondLayerChoose, kLayers},
+                     {kCycleLayerChoose, kLayers},
+                     {kLimitLayerChoose, kLayers},
+                     {kInnerLayerChoose, kLayers}});
+  showPicture(*this, kPicture, kRoundAboutPicture);
   shown_ = {};
-  CheckDlgButton(7087, state_.group ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(7129, state_.secondShown ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(7046, state_.cycleShown ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(7137, state_.secondFull ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(7138, state_.secondFull ? BST_UNCHECKED : BST_CHECKED);
+  CheckDlgButton(kAsGroup, state_.group ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kShowSecondTrack, state_.secondShown ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kShowCycleTrack, state_.cycleShown ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kSecondFull, state_.secondFull ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kSecondTraversable, state_.secondFull ? BST_UNCHECKED : BST_CHECKED);
   onShowTrack2();
   onShowCycleTrack();
-  show(7105, state_.centerX);
-  show(7106, state_.centerY);
-  show(7104, state_.radius);
-  show(7130, state_.mainWidth);
-  for (int i = 0; i < 5; ++i) {
+  show(kCenterX, state_.centerX);
+  show(kCenterY, state_.centerY);
+  show(kRadius, state_.radius);
+  show(kMainWidth, state_.mainWidth);
+  for (int i = 0; i < kLayerRowCount; ++i) {
     cLayerDesc& layer = state_.layers[kRows[i].layer];
     swatches_[i] = layer.DisplayColor();
     layer.ShowName(this, kRows[i].field);
@@ -137,26 +152,28 @@ BOOL DlgRoundAbout::OnInitDialog() {
   }
   SetWindowText(tx(key::TiRoundAbout).c_str());
   const auto boxed = [](const char* k) { return " " + tx(k) + " "; };
-  SetDlgItemText(7100, boxed(key::StcParameters4Circle).c_str());
-  SetDlgItemText(7110, tx(key::StcCenterPoint).c_str());
-  SetDlgItemText(7178, tx(key::StcXEqual).c_str());
-  SetDlgItemText(7179, tx(key::StcYEqual).c_str());
-  SetDlgItemText(7101, tx(key::StcRadius).c_str());
-  SetDlgItemText(7103, tx(key::Stc3PointsDefinition).c_str());
-  SetDlgItemText(7127, boxed(key::StcOverview).c_str());
-  SetDlgItemText(7107, boxed(key::StcTrafficDefintion).c_str());
-  SetDlgItemText(7087, tx(key::ChkAsGroup).c_str());
-  SetDlgItemText(7108, tx(key::StcMainTrack).c_str());
-  for (int id : {7109, 7112, 7111}) SetDlgItemText(id, tx(key::StcTrackWidth).c_str());
-  for (int id : {7171, 7172, 7173}) SetDlgItemText(id, tx(key::StcLengthUnit).c_str());
-  SetDlgItemText(7129, tx(key::ChkShowTrack2).c_str());
-  SetDlgItemText(7137, tx(key::ChkAdequateTrack).c_str());
-  SetDlgItemText(7138, tx(key::ChkTraversableTrack).c_str());
-  SetDlgItemText(7046, tx(key::ChkCycleTrack).c_str());
-  SetDlgItemText(7170, boxed(key::StcLayer).c_str());
+  SetDlgItemText(kParametersGroup, boxed(key::StcParameters4Circle).c_str());
+  SetDlgItemText(kCenterLabel, tx(key::StcCenterPoint).c_str());
+  SetDlgItemText(kXLabel, tx(key::StcXEqual).c_str());
+  SetDlgItemText(kYLabel, tx(key::StcYEqual).c_str());
+  SetDlgItemText(kRadiusLabel, tx(key::StcRadius).c_str());
+  SetDlgItemText(kThreePointsLabel, tx(key::Stc3PointsDefinition).c_str());
+  SetDlgItemText(kOverviewGroup, boxed(key::StcOverview).c_str());
+  SetDlgItemText(kTracksGroup, boxed(key::StcTrafficDefintion).c_str());
+  SetDlgItemText(kAsGroup, tx(key::ChkAsGroup).c_str());
+  SetDlgItemText(kMainTrackLabel, tx(key::StcMainTrack).c_str());
+  for (int id : {kMainWidthLabel, kSecondWidthLabel, kCycleWidthLabel})
+    SetDlgItemText(id, tx(key::StcTrackWidth).c_str());
+  for (int id : {kMainWidthUnit, kSecondWidthUnit, kCycleWidthUnit})
+    SetDlgItemText(id, tx(key::StcLengthUnit).c_str());
+  SetDlgItemText(kShowSecondTrack, tx(key::ChkShowTrack2).c_str());
+  SetDlgItemText(kSecondFull, tx(key::ChkAdequateTrack).c_str());
+  SetDlgItemText(kSecondTraversable, tx(key::ChkTraversableTrack).c_str());
+  SetDlgItemText(kShowCycleTrack, tx(key::ChkCycleTrack).c_str());
+  SetDlgItemText(kLayerGroup, boxed(key::StcLayer).c_str());
   SetDlgItemText(IDOK, tx(key::BtnApply).c_str());
-  SetDlgItemText(8, tx(key::BtnPreview).c_str());
-  SetDlgItemText(7128, tx(key::BtnHelp).c_str());
+  SetDlgItemText(kPreview, tx(key::BtnPreview).c_str());
+  SetDlgItemText(kHelp, tx(key::BtnHelp).c_str());
   SetDlgItemText(IDCANCEL, tx(key::BtnClose).c_str());
   SetWindowPos(nullptr, state_.dialog.x, state_.dialog.y, 0, 0, SWP_NOSIZE);
   updateDetails();
@@ -164,27 +181,30 @@ BOOL DlgRoundAbout::OnInitDialog() {
 }
 
 void DlgRoundAbout::onShowTrack2() {
-  state_.secondShown = IsDlgButtonChecked(7129) == BST_CHECKED;
-  for (int id : {7112, 7131, 7027, 7137, 7138, 7172}) GetDlgItem(id)->EnableWindow(state_.secondShown);
-  if (state_.secondShown) show(7131, state_.secondWidth);
+  state_.secondShown = IsDlgButtonChecked(kShowSecondTrack) == BST_CHECKED;
+  for (int id :
+       {kSecondWidthLabel, kSecondWidth, kPickSecondWidth, kSecondFull, kSecondTraversable, kSecondWidthUnit})
+    GetDlgItem(id)->EnableWindow(state_.secondShown);
+  if (state_.secondShown) show(kSecondWidth, state_.secondWidth);
 }
 
 void DlgRoundAbout::onShowCycleTrack() {
-  state_.cycleShown = IsDlgButtonChecked(7046) == BST_CHECKED;
-  for (int id : {7111, 7132, 7031, 7173}) GetDlgItem(id)->EnableWindow(state_.cycleShown);
+  state_.cycleShown = IsDlgButtonChecked(kShowCycleTrack) == BST_CHECKED;
+  for (int id : {kCycleWidthLabel, kCycleWidth, kPickCycleWidth, kCycleWidthUnit})
+    GetDlgItem(id)->EnableWindow(state_.cycleShown);
   if (state_.cycleShown) {
-    show(7132, state_.cycleWidth);
+    show(kCycleWidth, state_.cycleWidth);
   } else {
-    SetDlgItemText(7132, "");
+    SetDlgItemText(kCycleWidth, "");
     shown_[5].clear();
   }
 }
 
 void DlgRoundAbout::updateDetails() {
-  SetDlgItemText(6, (tx(key::BtnDetails) + (state_.details ? "<<" : ">>")).c_str());
-  for (int id : {7170, 7133, 7134, 7135, 7136})
+  SetDlgItemText(kDetails, (tx(key::BtnDetails) + (state_.details ? "<<" : ">>")).c_str());
+  for (int id : {kLayerGroup, kMainLayerLabel, kMainLayerName, kMainLayerSwatch, kMainLayerChoose})
     GetDlgItem(id)->ShowWindow(state_.details ? SW_SHOW : SW_HIDE);
-  layoutButtonRow(*this, 7170, state_.details);
+  layoutButtonRow(*this, kLayerGroup, state_.details);
 }
 
 void DlgRoundAbout::keepPosition() { dialogPosition(*this, state_.dialog.x, state_.dialog.y); }
@@ -197,27 +217,27 @@ void DlgRoundAbout::checkValue(int id) {
   double* target = nullptr;
   bool anySign = false;
   int slot = 0;
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < kValueEditCount; ++i)
     if (kValueEdits[i] == id) slot = i;
   switch (id) {
-    case 7105:
+    case kCenterX:
       target = &state_.centerX;
       anySign = true;
       break;
-    case 7106:
+    case kCenterY:
       target = &state_.centerY;
       anySign = true;
       break;
-    case 7104:
+    case kRadius:
       target = &state_.radius;
       break;
-    case 7130:
+    case kMainWidth:
       target = &state_.mainWidth;
       break;
-    case 7131:
+    case kSecondWidth:
       target = &state_.secondWidth;
       break;
-    case 7132:
+    case kCycleWidth:
       target = &state_.cycleWidth;
       break;
     default:
@@ -256,31 +276,31 @@ BOOL DlgRoundAbout::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
   switch (id) {
-    case 7087:
-      state_.group = IsDlgButtonChecked(7087) == BST_CHECKED;
+    case kAsGroup:
+      state_.group = IsDlgButtonChecked(kAsGroup) == BST_CHECKED;
       return TRUE;
-    case 7129:
+    case kShowSecondTrack:
       onShowTrack2();
       return TRUE;
-    case 7046:
+    case kShowCycleTrack:
       onShowCycleTrack();
       return TRUE;
-    case 7137:
+    case kSecondFull:
       state_.secondFull = true;
-      CheckDlgButton(7138, BST_UNCHECKED);
+      CheckDlgButton(kSecondTraversable, BST_UNCHECKED);
       return TRUE;
-    case 7138:
+    case kSecondTraversable:
       state_.secondFull = false;
-      CheckDlgButton(7137, BST_UNCHECKED);
+      CheckDlgButton(kSecondFull, BST_UNCHECKED);
       return TRUE;
-    case 6:
+    case kDetails:
       state_.details = !state_.details;
       updateDetails();
       return TRUE;
-    case 7128:
+    case kHelp:
       cHelpFile::ShowTopic(trafficContext().ModuleTitle(), "Traffic", "kvs_para");
       return TRUE;
-    case 8:
+    case kPreview:
     case IDOK:
     case IDCANCEL:
       keepPosition();
@@ -292,7 +312,7 @@ BOOL DlgRoundAbout::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void DlgRoundAbout::OnDrawItem(int controlId, LPDRAWITEMSTRUCT item) {
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < kLayerRowCount; ++i)
     if (kRows[i].swatch == controlId) {
       drawSwatch(item, swatches_[i]);
       return;
@@ -308,27 +328,27 @@ void runRoundAboutDialog(cTrafficDocCntx& context) {
   for (;;) {
     const INT_PTR result = runModuleDialog(dialog);
     if (result == -1 || result == IDCANCEL) break;
-    if (result == IDOK || result == 8) {
+    if (result == IDOK || result == DlgRoundAbout::kPreview) {
       if (drawRoundAbout(context)) break;
       continue;
     }
     switch (result) {
-      case 7011:
+      case DlgRoundAbout::kPickThreePoints:
         defineRoundAboutBy3Points(s.centerX, s.centerY, s.radius);
         break;
-      case 7126:
+      case DlgRoundAbout::kPickCenter:
         pickRoundAboutCenter(s.centerX, s.centerY);
         break;
-      case 7113:
+      case DlgRoundAbout::kPickRadius:
         pickRoundAboutRadius(s.radius, s.centerX, s.centerY);
         break;
-      case 7026:
+      case DlgRoundAbout::kPickMainWidth:
         pickRoundAboutWidth(s.mainWidth, 1);
         break;
-      case 7027:
+      case DlgRoundAbout::kPickSecondWidth:
         pickRoundAboutWidth(s.secondWidth, 2);
         break;
-      case 7031:
+      case DlgRoundAbout::kPickCycleWidth:
         pickRoundAboutWidth(s.cycleWidth, 3);
         break;
       default:

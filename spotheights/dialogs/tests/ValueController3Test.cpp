@@ -369,7 +369,7 @@ TEST_F(ValueController3Test, TheArrowButtonsHandTheOpenValuesToTheNeighbour) {
 TEST_F(ValueController3Test, TheMiddleHeightIsInterpolatedOverTheLegs) {
   open({{0, 0, 10}, {3, 0, 0}, {4, 0, 20}}, {false, false, false}, {false, false, false});
   enter(0x05A59A);
-  click(vd::kButton2051);
+  click(vd::kMiddleHeight);
   EXPECT_DOUBLE_EQ(pos(1).z, 17.5);
   EXPECT_DOUBLE_EQ(value(vd::kZ2), 17.5);
   // All three on one plan position: no share to take, P2 stays.
