@@ -277,7 +277,8 @@ TEST(Database, EntriesAndMembersTakenOutLeaveNoTrace) {
     space->close();
     // Every third by key, every third by object; the names of the others still answer.
     for (int i = 0; i < n; i += 3) ASSERT_EQ(groups->remove(key(i).c_str()), Acad::eOk) << i;
-    for (int i = 1; i < n; i += 3) ASSERT_EQ(groups->remove(named[static_cast<std::size_t>(i)]), Acad::eOk) << i;
+    for (int i = 1; i < n; i += 3)
+      ASSERT_EQ(groups->remove(named[static_cast<std::size_t>(i)]), Acad::eOk) << i;
     EXPECT_EQ(groups->remove(key(0).c_str()), Acad::eKeyNotFound);
     EXPECT_EQ(groups->remove(named[1]), Acad::eKeyNotFound);
     EXPECT_EQ(groups->remove(AcDbObjectId()), Acad::eKeyNotFound);
