@@ -376,7 +376,9 @@ TEST(Database, WantedHandlesAndRareLinksKeepTheirMeaning) {
     ASSERT_EQ(db.ovAdd(id, line, db.modelSpaceId()), Acad::eOk) << wanted;
     EXPECT_EQ(line->objectId(), id);
     EXPECT_TRUE(line->ovWantedHandle().isNull());
-    if (wanted) EXPECT_EQ(id.handle().value(), wanted);
+    if (wanted) {
+      EXPECT_EQ(id.handle().value(), wanted);
+    }
     // Setting a wanted handle on a resident object leaves its identity alone.
     line->ovSetWantedHandle(AcDbHandle(0x99));
     EXPECT_EQ(line->objectId(), id);
