@@ -59,18 +59,10 @@ bool eraseConnection(CSlopeConnection* connection);
 bool erasePoint(CSlopePoint* point);
 bool validatePointPosition(const AcGePoint3d& position, const CSlopePoint* self);
 
-// Removes the first (or last) occurrence of an entry from a list.
-template <class T>
-bool removeFirst(IndexedList<T>& list, const T* item) {
-  for (auto it = list.begin(); it != list.end(); ++it)
-    if (*it == item) {
-      list.erase(it);
-      return true;
-    }
-  return false;
-}
-template <class T>
-bool removeFirst(std::vector<T*>& list, const T* item) {
+// Removes the first (or last) occurrence of an entry from a list (a
+// vector or one of the model's indexed lists).
+template <class List, class T>
+bool removeFirst(List& list, const T* item) {
   for (auto it = list.begin(); it != list.end(); ++it)
     if (*it == item) {
       list.erase(it);
