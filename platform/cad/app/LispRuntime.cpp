@@ -263,28 +263,30 @@ int acedUndef(const char* sname, int funcno) {
   return RTNORM;
 }
 
-int acedRegFunc(int (*fhdl)(), int fcode) {
+namespace {
+
+// Binds (or, with no function, unbinds) a function code of the module being
+// run in one of the target document's tables of bound functions.
+template <class Table, class Function>
+int bindFunction(Table LispContext::*table, Function fn, int fcode) {
   if (fcode < 0) return RTERROR;
-  LispContext& ctx = lispContext(lispTargetDocument());
+  Table& bound = lispContext(lispTargetDocument()).*table;
   const auto key = std::make_pair(static_cast<const Module*>(ModuleManager::instance().current()), fcode);
-  if (fhdl)
-    ctx.bound[key] = fhdl;
+  if (fn)
+    bound[key] = fn;
   else
-    ctx.bound.erase(key);
+    bound.erase(key);
   return RTNORM;
 }
+
+}  // namespace
+
+int acedRegFunc(int (*fhdl)(), int fcode) { return bindFunction(&LispContext::bound, fhdl, fcode); }
 
 namespace ov {
 
 int bindLispValueFunction(LispValueFunction fn, int fcode) {
-  if (fcode < 0) return RTERROR;
-  LispContext& ctx = lispContext(lispTargetDocument());
-  const auto key = std::make_pair(static_cast<const Module*>(ModuleManager::instance().current()), fcode);
-  if (fn)
-    ctx.boundToValues[key] = fn;
-  else
-    ctx.boundToValues.erase(key);
-  return RTNORM;
+  return bindFunction(&LispContext::boundToValues, fn, fcode);
 }
 
 }  // namespace ov
