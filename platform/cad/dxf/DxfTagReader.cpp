@@ -10,6 +10,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/win/CodePage.h"
 
 namespace ov {
@@ -243,6 +247,106 @@ bool DxfTagReader::nextStructure(DxfTag& tag) {
   } while (raw.code != 0);
   fill(raw, tag);
   return true;
+}
+
+namespace {
+
+// Where "SEC" (of SECTION and ENDSEC) or "EOF" next stands in bytes at or
+// after from; npos when nowhere.
+std::size_t findBoundaryName(std::string_view bytes, std::size_t from) {
+  const char* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  // Sixteen places at a time, each with the two bytes after it.
+  const __m128i s = _mm_set1_epi8('S'), e = _mm_set1_epi8('E'), c = _mm_set1_epi8('C');
+  const __m128i o = _mm_set1_epi8('O'), f = _mm_set1_epi8('F');
+  for (; i + 18 <= size; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 2));
+    const __m128i sec =
+        _mm_and_si128(_mm_cmpeq_epi8(a, s), _mm_and_si128(_mm_cmpeq_epi8(b, e), _mm_cmpeq_epi8(d, c)));
+    const __m128i eof =
+        _mm_and_si128(_mm_cmpeq_epi8(a, e), _mm_and_si128(_mm_cmpeq_epi8(b, o), _mm_cmpeq_epi8(d, f)));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(sec, eof));
+    if (hits) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+  }
+#endif
+  for (; i + 3 <= size; ++i) {
+    if (std::memcmp(data + i, "SEC", 3) == 0 || std::memcmp(data + i, "EOF", 3) == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The number of line ends in bytes[from, to).
+std::size_t countLineEnds(std::string_view bytes, std::size_t from, std::size_t to) {
+  const char* const data = bytes.data();
+  std::size_t n = 0;
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i nl = _mm_set1_epi8('\n');
+  for (; i + 16 <= to; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    n += static_cast<std::size_t>(
+        std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, nl)))));
+  }
+#endif
+  for (; i < to; ++i) n += data[i] == '\n';
+  return n;
+}
+
+// The start of the line that holds bytes[at], not before from.
+std::size_t lineStartOf(std::string_view bytes, std::size_t from, std::size_t at) {
+  if (at <= from) return from;
+  const void* nl = memrchr(bytes.data() + from, '\n', at - from);
+  return nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - bytes.data()) + 1 : from;
+}
+
+// A line's text as the reader takes it: without its end and one CR
+// before it.
+std::string_view lineAt(std::string_view bytes, std::size_t start) {
+  const void* nl = std::memchr(bytes.data() + start, '\n', bytes.size() - start);
+  std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - bytes.data()) : bytes.size();
+  if (end > start && bytes[end - 1] == '\r') --end;
+  return bytes.substr(start, end - start);
+}
+
+}  // namespace
+
+bool DxfTagReader::nextSectionBoundary(DxfTag& tag) {
+  if (hasBack_ || hasRawBack_ || done_ || !searchBoundaries_) return nextStructure(tag);
+  // Every group is two lines, so from here (between two groups) a line is
+  // a code line when an even number of lines lie before it.
+  const std::size_t from = pos_;
+  std::size_t counted = from;  // line ends counted up to here
+  std::size_t lines = 0;
+  std::size_t at = from;
+  while ((at = findBoundaryName(bytes_, at)) != std::string_view::npos) {
+    const std::size_t start = lineStartOf(bytes_, from, at);
+    at = start + lineAt(bytes_, start).size() + 1;  // on with the next line
+    const std::string_view name = trimmed(lineAt(bytes_, start));
+    if (name != "ENDSEC" && name != "SECTION" && name != "EOF") continue;
+    lines += countLineEnds(bytes_, counted, start);
+    counted = start;
+    int code = 0;
+    // A name where a code line stands stops a reader of every group: the
+    // groups are read one by one to meet it (and say why) where they do.
+    // So does a code line in another form than the plain one.
+    if (lines % 2 == 0 || !plainCode(lineAt(bytes_, lineStartOf(bytes_, from, start - 1)), code)) {
+      searchBoundaries_ = false;
+      return nextStructure(tag);
+    }
+    if (code != 0) continue;
+    pos_ = lineStartOf(bytes_, from, start - 1);
+    lineNo_ += static_cast<int>(lines - 1);
+    RawTag raw;
+    if (!nextGroup(raw)) return false;
+    fill(raw, tag);
+    return true;
+  }
+  searchBoundaries_ = false;
+  return nextStructure(tag);
 }
 
 void DxfTagReader::fill(const RawTag& raw, DxfTag& tag) {
