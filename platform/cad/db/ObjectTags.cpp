@@ -110,6 +110,20 @@ ObjectParts splitObjectTags(const TagList& tags) { return splitObjectTags(TagLis
 
 ObjectParts splitObjectTags(TagList&& tags) {
   ObjectParts p;
+  splitObjectTags(std::move(tags), p);
+  return p;
+}
+
+void splitObjectTags(TagList&& tags, ObjectParts& p) {
+  p.type.clear();
+  p.handle = AcDbHandle();
+  p.self = AcDbObjectId();
+  p.owner = AcDbObjectId();
+  p.reactors.clear();
+  p.xdict = AcDbObjectId();
+  p.body.clear();
+  p.xdata.clear();
+  p.hasXData = false;
   // Each part sized to what it takes at most: the tags before the extended
   // data, and those from it on. Small blocks of the right size come back
   // from the allocator's caches at once; blocks of the whole list's size
@@ -175,7 +189,6 @@ ObjectParts splitObjectTags(TagList&& tags) {
     }
     p.body.push_back(std::move(t));
   }
-  return p;
 }
 
 bool applyObjectTags(AcDbObject& obj, const ObjectParts& parts, FieldContext& ctx, bool checkRegistration) {

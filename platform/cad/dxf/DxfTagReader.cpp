@@ -47,8 +47,41 @@ std::string_view numberText(std::string_view s) {
   return s;
 }
 
+// Plain decimals ("-850.586", "12", "0.064") as files mostly give them:
+// when their digits make an integer of at most 2^53 and at most 22 of them
+// follow the point, integer and power of ten are exact doubles and one
+// division rounds their quotient as the full conversion does. Others
+// answer false and take the full conversion.
+bool parsePlainDecimal(std::string_view s, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  std::uint64_t digits = 0;
+  const char* const first = p;
+  while (p != end && static_cast<unsigned>(*p - '0') < 10 && p - first < 16)
+    digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+  if (p == first) return false;
+  int decimals = 0;
+  if (p != end && *p == '.') {
+    const char* const point = ++p;
+    while (p != end && static_cast<unsigned>(*p - '0') < 10 && p - first < 17)
+      digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+    decimals = static_cast<int>(p - point);
+    if (decimals == 0) return false;
+  }
+  if (p != end || digits > (std::uint64_t{1} << 53)) return false;
+  const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 bool parseDouble(std::string_view s, double& value) {
   if (s.empty()) return false;
+  if (parsePlainDecimal(s, value)) return true;
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(value);
 }
@@ -285,11 +318,18 @@ std::size_t countLineEnds(std::string_view bytes, std::size_t from, std::size_t 
   std::size_t n = 0;
   std::size_t i = from;
 #if defined(__SSE2__)
+  // Per byte lane a count (a match is -1, subtracted), summed up before a
+  // lane can overflow.
   const __m128i nl = _mm_set1_epi8('\n');
-  for (; i + 16 <= to; i += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    n += static_cast<std::size_t>(
-        std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, nl)))));
+  while (i + 16 <= to) {
+    __m128i lanes = _mm_setzero_si128();
+    for (int k = 0; k < 255 && i + 16 <= to; ++k, i += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(a, nl));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    n += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+         static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   }
 #endif
   for (; i < to; ++i) n += data[i] == '\n';
