@@ -90,6 +90,31 @@ bool parseDouble(std::string_view s, double& value) {
 // minus sign before them), blanks. Anything else is left to the full parse,
 // which also names what is wrong.
 bool plainCode(std::string_view line, int& code) {
+  // Most code lines are three columns, the code right-aligned ("  0",
+  // " 10", "330"), or four digits ("1001"); the rest take the loop below.
+  const auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+  if (line.size() == 3 && digit(line[2]) < 10) {
+    const unsigned d2 = digit(line[2]);
+    if (line[0] == ' ' && line[1] == ' ') {
+      code = static_cast<int>(d2);
+      return true;
+    }
+    if (line[0] == ' ' && digit(line[1]) < 10) {
+      code = static_cast<int>(digit(line[1]) * 10 + d2);
+      return true;
+    }
+    if (digit(line[0]) < 10 && digit(line[1]) < 10) {
+      code = static_cast<int>(digit(line[0]) * 100 + digit(line[1]) * 10 + d2);
+      return true;
+    }
+  } else if (line.size() == 4 && digit(line[0]) < 10 && digit(line[1]) < 10 && digit(line[2]) < 10 &&
+             digit(line[3]) < 10) {
+    const int value =
+        static_cast<int>(digit(line[0]) * 1000 + digit(line[1]) * 100 + digit(line[2]) * 10 + digit(line[3]));
+    if (!isDxfGroupCode(value)) return false;
+    code = value;
+    return true;
+  }
   const char* p = line.data();
   const char* const end = p + line.size();
   while (p != end && isBlank(*p)) ++p;
