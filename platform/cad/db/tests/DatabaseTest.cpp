@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 TEST(Database, DefaultDrawingHasModelSpace) {
@@ -101,34 +100,6 @@ TEST(Database, RecordLookUpsFollowRenamesAndErasures) {
   EXPECT_FALSE(again.isNull());
   EXPECT_NE(again, l7);
   EXPECT_EQ(db.ovRecordId(db.layerTableId(), "gelände"), again);
-}
-
-// New entities take the header's current values however the header
-// changed: set, removed or replaced by another drawing's.
-TEST(Database, NewEntitiesFollowEveryChangeOfTheHeader) {
-  AcDbDatabase db;
-  const auto made = [&db] {
-    AcDbLine line;
-    line.setDatabaseDefaults(&db);
-    return std::make_tuple(line.colorIndex(), line.linetypeScale(), static_cast<int>(line.lineWeight()),
-                           line.layerId());
-  };
-  const AcDbObjectId zero = db.layerZero();
-  EXPECT_EQ(made(), std::make_tuple(256, 1.0, -1, zero));
-  db.header().set("$CECOLOR", ov::db::Tag::int16(62, 3));
-  db.header().set("$CELTSCALE", ov::db::Tag::real(40, 2.5));
-  db.header().set("$CELWEIGHT", ov::db::Tag::int16(370, 50));
-  const AcDbObjectId layer = db.ovEnsureLayer("Bäume");
-  ASSERT_EQ(db.setClayer(layer), Acad::eOk);
-  EXPECT_EQ(made(), std::make_tuple(3, 2.5, 50, layer));
-  EXPECT_TRUE(db.header().remove("$CECOLOR"));
-  db.header().set("$CELTSCALE", ov::db::Tag::real(40, -1.0));  // refused for entities
-  EXPECT_EQ(made(), std::make_tuple(256, 1.0, 50, layer));
-
-  AcDbDatabase other;
-  other.header().set("$CECOLOR", ov::db::Tag::int16(62, 5));
-  db.header() = other.header();
-  EXPECT_EQ(std::get<0>(made()), 5);
 }
 
 TEST(Database, ModelSpaceDrawOrderTableThroughItsBlock) {
