@@ -598,31 +598,8 @@ void AcDbDatabase::ovSetHeaderVar(std::string_view name, const Tag& value) {
     r->headerSysVarChanged(this, bare.c_str(), true);
 }
 
-const AcDbDatabase::EntityDefaults& AcDbDatabase::entityDefaults() const {
-  EntityDefaults& d = entityDefaults_;
-  if (d.version == header_.version()) return d;
-  d.version = header_.version();
-  d.layer = header_.id("$CLAYER");
-  d.linetype = header_.id("$CELTYPE");
-  d.color = AcCmColor();
-  d.color.setColorIndex(header_.integer("$CECOLOR", 256));
-  if (const Tag* rgb = header_.find("$CECOLOR_RGB")) {
-    d.color.setRGB(static_cast<std::uint8_t>(rgb->n >> 16), static_cast<std::uint8_t>(rgb->n >> 8),
-                   static_cast<std::uint8_t>(rgb->n));
-  }
-  // The header may hold anything a file or a script put there; what goes
-  // into new entities is checked as the file reader checks an entity's own
-  // value.
-  const double scale = header_.real("$CELTSCALE", 1.0);
-  d.ltscale = ov::db::isValidLinetypeScale(scale) ? scale : 1.0;
-  const int weight = header_.integer("$CELWEIGHT", -1);
-  d.lineweight =
-      ov::db::isValidLineWeight(weight) ? static_cast<AcDb::LineWeight>(weight) : AcDb::kLnWtByLayer;
-  return d;
-}
-
 AcDbObjectId AcDbDatabase::clayer() const {
-  AcDbObjectId id = entityDefaults().layer;
+  AcDbObjectId id = header_.id("$CLAYER");
   return id.isNull() || id.isErased() ? layerZero() : id;
 }
 
@@ -635,7 +612,7 @@ Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId layer) {
 }
 
 AcDbObjectId AcDbDatabase::celtype() const {
-  AcDbObjectId id = entityDefaults().linetype;
+  AcDbObjectId id = header_.id("$CELTYPE");
   return id.isNull() || id.isErased() ? byLayerLinetype() : id;
 }
 
@@ -646,7 +623,15 @@ Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId linetype) {
   return Acad::eOk;
 }
 
-AcCmColor AcDbDatabase::cecolor() const { return entityDefaults().color; }
+AcCmColor AcDbDatabase::cecolor() const {
+  AcCmColor c;
+  c.setColorIndex(header_.integer("$CECOLOR", 256));
+  if (const Tag* rgb = header_.find("$CECOLOR_RGB")) {
+    c.setRGB(static_cast<std::uint8_t>(rgb->n >> 16), static_cast<std::uint8_t>(rgb->n >> 8),
+             static_cast<std::uint8_t>(rgb->n));
+  }
+  return c;
+}
 
 Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& color) {
   ovSetHeaderVar("$CECOLOR", Tag::int16(62, color.colorIndex()));
@@ -657,8 +642,16 @@ Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& color) {
   return Acad::eOk;
 }
 
-double AcDbDatabase::celtscale() const { return entityDefaults().ltscale; }
-AcDb::LineWeight AcDbDatabase::celweight() const { return entityDefaults().lineweight; }
+// The header may hold anything a file or a script put there; what goes into
+// new entities is checked as the file reader checks an entity's own value.
+double AcDbDatabase::celtscale() const {
+  const double scale = header_.real("$CELTSCALE", 1.0);
+  return ov::db::isValidLinetypeScale(scale) ? scale : 1.0;
+}
+AcDb::LineWeight AcDbDatabase::celweight() const {
+  const int weight = header_.integer("$CELWEIGHT", -1);
+  return ov::db::isValidLineWeight(weight) ? static_cast<AcDb::LineWeight>(weight) : AcDb::kLnWtByLayer;
+}
 AcDbObjectId AcDbDatabase::textstyle() const {
   AcDbObjectId id = header_.id("$TEXTSTYLE");
   return id.isNull() || id.isErased() ? ovRecordId(textStyleTable_, "Standard") : id;

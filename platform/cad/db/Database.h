@@ -322,17 +322,6 @@ class AcDbDatabase : public AcRxObject {
   std::uint64_t handseed_ = 1;
   std::uint64_t provisionalSeed_ = 0;
   ov::db::HeaderVariables header_;
-  // The header's values that every new or read entity takes, looked up
-  // once per version of the header instead of by name per entity.
-  struct EntityDefaults {
-    std::uint64_t version = 0;
-    AcDbObjectId layer, linetype;  // as the header names them (may be erased)
-    AcCmColor color;
-    double ltscale = 1.0;
-    AcDb::LineWeight lineweight = AcDb::kLnWtByLayer;
-  };
-  const EntityDefaults& entityDefaults() const;
-  mutable EntityDefaults entityDefaults_;
   std::vector<AcDbDatabaseReactor*> reactors_;
   std::unique_ptr<AcDbTransactionManager> transactions_;
   std::string fileName_;

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,10 +32,6 @@ class HeaderVariables {
   void set(std::string_view name, Tag value);
   bool remove(std::string_view name);
   const std::vector<HeaderVariable>& all() const { return vars_; }
-  // Changes with every set and remove, and no two headers (nor two states
-  // of one) share it: what a reader derived from the variables is still
-  // right while the version it was derived at stands.
-  std::uint64_t version() const { return version_; }
 
   double real(std::string_view name, double fallback = 0.0) const;
   int integer(std::string_view name, int fallback = 0) const;
@@ -57,10 +52,7 @@ class HeaderVariables {
   std::size_t* position(std::string_view name);
   const std::size_t* position(std::string_view name) const;
 
-  static std::uint64_t nextVersion();
-
   std::vector<HeaderVariable> vars_;
-  std::uint64_t version_ = nextVersion();
   std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> positions_;
 };
 
