@@ -115,15 +115,16 @@ ObjectParts splitObjectTags(TagList&& tags) {
 }
 
 void splitObjectTags(TagList&& tags, ObjectParts& p) {
-  p.type.clear();
-  p.handle = AcDbHandle();
-  p.self = AcDbObjectId();
-  p.owner = AcDbObjectId();
-  p.reactors.clear();
-  p.xdict = AcDbObjectId();
-  p.body.clear();
-  p.xdata.clear();
-  p.hasXData = false;
+  // Parts as made anew, with the room of the lists kept.
+  TagList body = std::move(p.body), xdata = std::move(p.xdata);
+  AcDbObjectIdArray reactors = std::move(p.reactors);
+  p = ObjectParts();
+  body.clear();
+  xdata.clear();
+  reactors.clear();
+  p.body = std::move(body);
+  p.xdata = std::move(xdata);
+  p.reactors = std::move(reactors);
   // Each part sized to what it takes at most: the tags before the extended
   // data, and those from it on. Small blocks of the right size come back
   // from the allocator's caches at once; blocks of the whole list's size
