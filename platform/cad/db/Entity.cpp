@@ -152,11 +152,23 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* db) {
 
 void AcDbEntity::ovApplyDefaults(AcDbDatabase* db) {
   if (!db || !unset_) return;
-  if (unset_ & 1u) layer_ = db->clayer();
-  if (unset_ & 2u) color_ = db->cecolor();
-  if (unset_ & 4u) linetype_ = db->celtype();
-  if (unset_ & 8u) ltscale_ = db->celtscale();
-  if (unset_ & 16u) lineweight_ = db->celweight();
+  if (db->ovReading()) {
+    // A file leaves out what has the format's default (layer 0, BYLAYER,
+    // scale 1); the drawing's current values are for entities made next.
+    AcCmColor byLayer;
+    byLayer.setColorIndex(256);
+    if (unset_ & 1u) layer_ = db->layerZero();
+    if (unset_ & 2u) color_ = byLayer;
+    if (unset_ & 4u) linetype_ = db->byLayerLinetype();
+    if (unset_ & 8u) ltscale_ = 1.0;
+    if (unset_ & 16u) lineweight_ = AcDb::kLnWtByLayer;
+  } else {
+    if (unset_ & 1u) layer_ = db->clayer();
+    if (unset_ & 2u) color_ = db->cecolor();
+    if (unset_ & 4u) linetype_ = db->celtype();
+    if (unset_ & 8u) ltscale_ = db->celtscale();
+    if (unset_ & 16u) lineweight_ = db->celweight();
+  }
   unset_ = 0;
   ovPropagateProperties();
 }

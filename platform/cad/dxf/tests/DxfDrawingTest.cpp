@@ -7,6 +7,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <tuple>
 
 #include "platform/base/Transcript.h"
 #include "platform/cad/db/BlockTableRecord.h"
@@ -399,6 +401,44 @@ TEST(DxfDrawing, HeaderDefaultsThatReadersRefuseAreNotGivenToNewEntities) {
     auto back = read(ov::writeDxfText(*db), again);
     EXPECT_EQ(again.notes.repairs(), 0u) << notesOf(again);
     EXPECT_EQ(back->ovEntitiesOf(back->modelSpaceId()).size(), entities);
+  }
+}
+
+// An entity in a file without a layer, colour, linetype, linetype scale or
+// lineweight has the file's defaults for them (layer 0, BYLAYER, scale 1),
+// whatever the drawing sets for the entities made next: a drawing from
+// another program keeps its look when saved again.
+TEST(DxfDrawing, EntitiesWithoutPropertiesReadAsTheFileDefaultsNotTheCurrentOnes) {
+  auto sample = ov::db::test::buildSampleDrawing();
+  std::string text = ov::writeDxfText(*sample.db);
+  for (const auto& [name, code, value] :
+       {std::tuple{"$CECOLOR", " 62", "1"}, std::tuple{"$CELTSCALE", " 40", "3.0"},
+        std::tuple{"$CELWEIGHT", "370", "50"}}) {
+    text = withHeaderValue(text, name, code, value);
+    ASSERT_FALSE(text.empty()) << name;
+  }
+  const std::size_t entities = text.find("\nENTITIES\n");
+  ASSERT_NE(entities, std::string::npos);
+  text.insert(entities + 10,
+              "  0\nLINE\n  5\nFFF0\n100\nAcDbEntity\n100\nAcDbLine\n"
+              " 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n7.0\n 21\n0.0\n 31\n0.0\n");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ov::DxfReadReport report;
+    auto db = read(text, report);
+    AcDbObjectId id;
+    ASSERT_EQ(db->getAcDbObjectId(id, false, AcDbHandle(0xFFF0)), Acad::eOk);
+    const auto* line = objectAt<AcDbLine>(id);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->layerId(), db->layerZero());
+    EXPECT_EQ(line->colorIndex(), 256);
+    EXPECT_EQ(line->linetypeId(), db->byLayerLinetype());
+    EXPECT_DOUBLE_EQ(line->linetypeScale(), 1.0);
+    EXPECT_EQ(line->lineWeight(), AcDb::kLnWtByLayer);
+    // The current values stay the drawing's for what is made next.
+    EXPECT_EQ(db->cecolor().colorIndex(), 1);
+    EXPECT_DOUBLE_EQ(db->celtscale(), 3.0);
+    text = ov::writeDxfText(*db);
   }
 }
 
