@@ -73,11 +73,11 @@ AcDbDatabase* databaseBySerial(std::int64_t serial) {
 
 void idToName(AcDbObjectId id, std::int64_t name[2]) {
   ObjectStub* s = id.stub();
-  if (!s || !s->database) {
+  if (!s || !s->database()) {
     name[0] = name[1] = 0;
     return;
   }
-  name[0] = s->database->ovSerial();
+  name[0] = s->database()->ovSerial();
   name[1] = static_cast<std::int64_t>(s->index) + 1;
 }
 
@@ -179,8 +179,7 @@ AcDbDatabase::~AcDbDatabase() {
 }
 
 ObjectStub* AcDbDatabase::newStub(AcDbHandle handle) {
-  ObjectStub& stub = stubs_.append();
-  stub.database = this;
+  ObjectStub& stub = stubs_.append(this);
   stub.handle = handle.value();
   if (!handle.isNull()) byHandle_.set(handle.value(), &stub);
   return &stub;
@@ -269,7 +268,7 @@ bool AcDbDatabase::ovIsAssignableHandle(AcDbHandle handle) { return handle.value
 
 Acad::ErrorStatus AcDbDatabase::ovAssignHandle(AcDbObjectId id, AcDbHandle handle) {
   ObjectStub* s = id.stub();
-  if (!s || s->database != this || handle.isNull() || !ovIsAssignableHandle(handle))
+  if (!s || s->database() != this || handle.isNull() || !ovIsAssignableHandle(handle))
     return Acad::eInvalidInput;
   if (s->handle == handle.value()) return Acad::eOk;
   if (ObjectStub* other = byHandle_.find(handle.value())) {

@@ -118,7 +118,7 @@ Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId id, bool doSubents) {
 
 Acad::ErrorStatus AcDbEntity::setLinetypeScale(double scale, bool doSubents) {
   if (!ov::db::isValidLinetypeScale(scale)) return Acad::eInvalidInput;
-  ltscale_ = scale;
+  ovSetRareScale(scale);
   unset_ &= ~8u;
   if (doSubents) ovPropagateProperties();
   return Acad::eOk;
@@ -144,7 +144,7 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* db) {
   layer_ = db->clayer();
   color_ = db->cecolor();
   linetype_ = db->celtype();
-  ltscale_ = db->celtscale();
+  ovSetRareScale(db->celtscale());
   lineweight_ = db->celweight();
   unset_ = 0;
   ovPropagateProperties();
@@ -160,13 +160,13 @@ void AcDbEntity::ovApplyDefaults(AcDbDatabase* db) {
     if (unset_ & 1u) layer_ = db->layerZero();
     if (unset_ & 2u) color_ = byLayer;
     if (unset_ & 4u) linetype_ = db->byLayerLinetype();
-    if (unset_ & 8u) ltscale_ = 1.0;
+    if (unset_ & 8u) ovSetRareScale(1.0);
     if (unset_ & 16u) lineweight_ = AcDb::kLnWtByLayer;
   } else {
     if (unset_ & 1u) layer_ = db->clayer();
     if (unset_ & 2u) color_ = db->cecolor();
     if (unset_ & 4u) linetype_ = db->celtype();
-    if (unset_ & 8u) ltscale_ = db->celtscale();
+    if (unset_ & 8u) ovSetRareScale(db->celtscale());
     if (unset_ & 16u) lineweight_ = db->celweight();
   }
   unset_ = 0;
@@ -178,7 +178,7 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* other, bool do
   layer_ = other->layer_;
   color_ = other->color_;
   linetype_ = other->linetype_;
-  ltscale_ = other->ltscale_;
+  ovSetRareScale(other->ovRareScale());
   lineweight_ = other->lineweight_;
   visible_ = other->visible_;
   unset_ = other->unset_;
@@ -374,10 +374,10 @@ void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
       });
   t.field(
       48, FieldKind::Real, "linetype scale", Tag::real(48, 1.0), kOptional,
-      [](const AcDbEntity& e, FieldContext&) { return Tag::real(48, e.ltscale_); },
+      [](const AcDbEntity& e, FieldContext&) { return Tag::real(48, e.ovRareScale()); },
       [](AcDbEntity& e, const Tag& v, FieldContext& c) {
         if (!ov::db::isValidLinetypeScale(v.x)) return c.fail("linetype scale must be positive");
-        e.ltscale_ = v.x;
+        e.ovSetRareScale(v.x);
         e.unset_ &= ~8u;
         return true;
       });

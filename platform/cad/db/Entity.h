@@ -64,7 +64,7 @@ class AcDbEntity : public AcDbObject {
   AcDbObjectId linetypeId() const { return linetype_; }
   Acad::ErrorStatus setLinetype(const char* name, bool doSubents = true);
   Acad::ErrorStatus setLinetype(AcDbObjectId id, bool doSubents = true);
-  double linetypeScale() const { return ltscale_; }
+  double linetypeScale() const { return ovRareScale(); }
   Acad::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
   AcDb::LineWeight lineWeight() const { return static_cast<AcDb::LineWeight>(lineweight_); }
   Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight, bool doSubents = true);
@@ -135,7 +135,6 @@ class AcDbEntity : public AcDbObject {
   AcDbObjectId layer_;
   AcCmColor color_;
   AcDbObjectId linetype_;  // null: by layer
-  double ltscale_ = 1.0;
   // The small fields in the bytes they need (entities come by the million;
   // the lineweight is a group of 16 bits in files).
   std::int16_t lineweight_ = AcDb::kLnWtByLayer;  // an AcDb::LineWeight

@@ -35,16 +35,20 @@ AcDbObject& AcDbObject::operator=(const AcDbObject& o) {
 // along, never the wanted handle (identity).
 void AcDbObject::copyLinksFrom(const AcDbObject& o) {
   const bool has = o.extras_ && (!o.extras_->xdict.isNull() || !o.extras_->reactors.empty());
-  if (!has) {
-    if (extras_) {
-      extras_->dropLinks();
-      if (extras_->empty()) extras_.reset();
-    }
-    return;
+  if (has) {
+    Extras& e = extras();
+    e.xdict = o.extras_->xdict;
+    e.reactors = o.extras_->reactors;
+  } else if (extras_) {
+    extras_->dropLinks();
   }
-  Extras& e = extras();
-  e.xdict = o.extras_->xdict;
-  e.reactors = o.extras_->reactors;
+  ovSetRareScale(o.ovRareScale());
+}
+
+void AcDbObject::ovSetRareScale(double scale) {
+  if (!extras_ && scale == 1.0) return;
+  extras().scale = scale;
+  if (extras_->empty()) extras_.reset();
 }
 
 void AcDbObject::ovSetStub(ObjectStub* stub) {
@@ -86,7 +90,7 @@ void AcDbObject::ovSetPersistentReactors(AcDbObjectIdArray ids) {
 }
 
 AcDbObjectId AcDbObject::objectId() const { return ovStub() ? AcDbObjectId(ovStub()) : AcDbObjectId(); }
-AcDbDatabase* AcDbObject::database() const { return ovStub() ? ovStub()->database : nullptr; }
+AcDbDatabase* AcDbObject::database() const { return ovStub() ? ovStub()->database() : nullptr; }
 AcDbHandle AcDbObject::handle() const { return ovStub() ? AcDbHandle(ovStub()->handle) : AcDbHandle(); }
 
 Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId owner) {
@@ -107,7 +111,7 @@ Acad::ErrorStatus AcDbObject::close() {
   if (!ovStub()) return Acad::eOk;
   if (ovStub()->writer) {
     ovStub()->writer = false;
-    if (ovStub()->database) ovStub()->database->ovNotifyModified(this);
+    if (ovStub()->database()) ovStub()->database()->ovNotifyModified(this);
     return Acad::eOk;
   }
   if (ovStub()->readers > 0) {
@@ -136,7 +140,7 @@ Acad::ErrorStatus AcDbObject::downgradeOpen() {
   if (!ovStub()) return Acad::eOk;
   if (!ovStub()->writer) return Acad::eNotOpenForWrite;
   ovStub()->writer = false;
-  if (ovStub()->database) ovStub()->database->ovNotifyModified(this);
+  if (ovStub()->database()) ovStub()->database()->ovNotifyModified(this);
   ovStub()->readers = 1;
   return Acad::eOk;
 }
@@ -147,7 +151,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (erasing && !ovMayBeErased()) return Acad::eCannotBeErasedByCaller;
   if (ovStub()->erased == erasing) return erasing ? Acad::eWasErased : Acad::eOk;
   ovStub()->erased = erasing;
-  if (ovStub()->database) ovStub()->database->ovNotifyErased(this, erasing);
+  if (ovStub()->database()) ovStub()->database()->ovNotifyErased(this, erasing);
   return Acad::eOk;
 }
 
@@ -312,13 +316,13 @@ void AcDbObject::ovTransformXData(const AcGeMatrix3d& xform) {
 // ---- extension dictionary and reactors ------------------------------------------
 
 Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
-  if (!ovStub() || !ovStub()->database) return Acad::eNotInDatabase;
+  if (!ovStub() || !ovStub()->database()) return Acad::eNotInDatabase;
   const AcDbObjectId current = extensionDictionary();
   if (!current.isNull() && current.isValid() && !current.isErased()) return Acad::eAlreadyInDb;
   auto* dict = new AcDbDictionary();
   dict->setTreatElementsAsHard(true);
   AcDbObjectId id;
-  Acad::ErrorStatus es = ovStub()->database->ovAdd(id, dict, objectId());
+  Acad::ErrorStatus es = ovStub()->database()->ovAdd(id, dict, objectId());
   if (es != Acad::eOk) {
     delete dict;
     return es;
@@ -408,7 +412,7 @@ Acad::ErrorStatus acdbOpenObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMo
   switch (mode) {
     case AcDb::kForRead:
       if (s->writer) return Acad::eWasOpenForWrite;
-      if (s->readers >= 256) return Acad::eAtMaxReaders;
+      if (s->readers >= ObjectStub::kMaxReaders) return Acad::eAtMaxReaders;
       ++s->readers;
       break;
     case AcDb::kForWrite:
@@ -418,6 +422,7 @@ Acad::ErrorStatus acdbOpenObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMo
       ov::db::beforeModify(s->object.get());
       break;
     case AcDb::kForNotify:
+      if (s->notifiers >= ObjectStub::kMaxNotifiers) return Acad::eAtMaxReaders;
       ++s->notifiers;
       break;
   }

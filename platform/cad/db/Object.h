@@ -17,6 +17,7 @@
 
 #include "platform/cad/db/ErrorStatus.h"
 #include "platform/cad/db/ObjectId.h"
+#include "platform/cad/db/ObjectMemory.h"
 #include "platform/cad/db/RxClass.h"
 #include "platform/cad/db/Tag.h"
 #include "platform/cad/db/XDataStore.h"
@@ -81,6 +82,10 @@ class AcDbObject : public AcRxObject {
  public:
   AcDbObject() = default;
   ~AcDbObject() override;
+
+  // Objects come by the million: their memory is cut from regions by size.
+  static void* operator new(std::size_t bytes) { return ov::db::allocateSmall(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept { ov::db::releaseSmall(block, bytes); }
 
   AcDbObjectId objectId() const;
   AcDbObjectId ownerId() const { return owner_; }
@@ -185,6 +190,11 @@ class AcDbObject : public AcRxObject {
     if (extras_) extras_->dropLinks();
   }
 
+  // An entity's linetype scale, kept with the rare members when it is not 1
+  // (almost every entity's is); copied with the data.
+  double ovRareScale() const { return extras_ ? extras_->scale : 1.0; }
+  void ovSetRareScale(double scale);
+
   AcDbObjectId owner_;
   ov::db::XDataStore xdata_;
 
@@ -195,12 +205,13 @@ class AcDbObject : public AcRxObject {
   struct Extras {
     AcDbObjectId xdict;
     AcDbObjectIdArray reactors;
-    AcDbHandle wanted;  // a wanted handle too large to share the stub's word
+    AcDbHandle wanted;   // a wanted handle too large to share the stub's word
+    double scale = 1.0;  // see ovRareScale
     void dropLinks() {
       xdict = AcDbObjectId();
       reactors.clear();
     }
-    bool empty() const { return xdict.isNull() && reactors.empty() && wanted.isNull(); }
+    bool empty() const { return xdict.isNull() && reactors.empty() && wanted.isNull() && scale == 1.0; }
   };
   Extras& extras() {
     if (!extras_) extras_ = std::make_unique<Extras>();

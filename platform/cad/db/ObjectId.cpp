@@ -42,14 +42,14 @@ void AcDbHandle::getIntoAsciiBuffer(char* buf) const {
 bool AcDbObjectId::isValid() const { return stub_ && stub_->object; }
 bool AcDbObjectId::isErased() const { return stub_ && stub_->erased; }
 AcDbHandle AcDbObjectId::handle() const { return stub_ ? AcDbHandle(stub_->handle) : AcDbHandle(); }
-AcDbDatabase* AcDbObjectId::database() const { return stub_ ? stub_->database : nullptr; }
+AcDbDatabase* AcDbObjectId::database() const { return stub_ ? stub_->database() : nullptr; }
 
 const AcRxClass* AcDbObjectId::objectClass() const {
   return stub_ && stub_->object ? stub_->object->isA() : nullptr;
 }
 
 bool AcDbObjectId::operator<(const AcDbObjectId& other) const {
-  if (stub_ && other.stub_ && stub_->database == other.stub_->database)
+  if (stub_ && other.stub_ && stub_->database() == other.stub_->database())
     return stub_->handle < other.stub_->handle;
   return stub_ < other.stub_;
 }

@@ -1,5 +1,9 @@
 #include "platform/cad/db/SimpleEntities.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 #include "platform/cad/db/FieldTable.h"
 #include "platform/cad/db/Internal.h"
 
@@ -12,32 +16,59 @@ OV_RX_DEFINE(AcDb3dSolid, AcDbEntity, "3DSOLID")
 
 // ---- point ----------------------------------------------------------------------
 
+namespace {
+
+// The defaults to the bit (a -0 is kept as written).
+bool isZero(double v) { return std::bit_cast<std::uint64_t>(v) == 0; }
+bool isDefaultNormal(const AcGeVector3d& v) { return isZero(v.x) && isZero(v.y) && v.z == 1.0; }
+
+}  // namespace
+
+AcDbPoint::AcDbPoint(const AcDbPoint& other)
+    : AcDbEntity(other),
+      position_(other.position_),
+      rare_(other.rare_ ? std::make_unique<Rare>(*other.rare_) : nullptr) {}
+
+AcDbPoint& AcDbPoint::operator=(const AcDbPoint& other) {
+  if (this == &other) return *this;
+  AcDbEntity::operator=(other);
+  position_ = other.position_;
+  rare_ = other.rare_ ? std::make_unique<Rare>(*other.rare_) : nullptr;
+  return *this;
+}
+
+AcDbPoint::Rare& AcDbPoint::rare() {
+  if (!rare_) rare_ = std::make_unique<Rare>();
+  return *rare_;
+}
+
 Acad::ErrorStatus AcDbPoint::setPosition(const AcGePoint3d& p) {
   position_ = p;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbPoint::setThickness(double t) {
-  thickness_ = t;
+  if (rare_ || !isZero(t)) rare().thickness = t;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbPoint::setNormal(const AcGeVector3d& n) {
   if (n.isZeroLength()) return Acad::eInvalidInput;
-  normal_ = n.normal();
+  const AcGeVector3d unit = n.normal();
+  if (rare_ || !isDefaultNormal(unit)) rare().normal = unit;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbPoint::setEcsRotation(double a) {
-  ecsRotation_ = a;
+  if (rare_ || !isZero(a)) rare().ecsRotation = a;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbPoint::transformBy(const AcGeMatrix3d& xform) {
   position_.transformBy(xform);
-  AcGeVector3d n = normal_;
+  AcGeVector3d n = normal();
   n.transformBy(xform);
-  if (!n.isZeroLength()) normal_ = n.normal();
+  if (!n.isZeroLength()) setNormal(n);
   return AcDbEntity::transformBy(xform);
 }
 
@@ -50,9 +81,35 @@ void AcDbPoint::describe(ov::db::TableBuilder<AcDbPoint>& t) {
   using namespace ov::db;
   t.subclass("AcDbPoint");
   t.point(10, "position", &AcDbPoint::position_, {}, kRequired);
-  t.real(39, "thickness", &AcDbPoint::thickness_, 0.0, kOptional);
-  t.normal(210, &AcDbPoint::normal_);
-  t.angle(50, "x-axis angle", &AcDbPoint::ecsRotation_, 0.0, kOptional);
+  t.field(
+      39, FieldKind::Real, "thickness", Tag::real(39, 0.0), kOptional,
+      [](const AcDbPoint& p, FieldContext&) { return Tag::real(39, p.thickness()); },
+      [](AcDbPoint& p, const Tag& v, FieldContext&) {
+        p.setThickness(v.x);
+        return true;
+      });
+  t.field(
+      210, FieldKind::Point3d, "normal", Tag::point(210, {0, 0, 1}), kFileOptional,
+      [](const AcDbPoint& p, FieldContext&) {
+        const AcGeVector3d v = p.normal();
+        return Tag::point(210, {v.x, v.y, v.z});
+      },
+      [](AcDbPoint& p, const Tag& t, FieldContext& c) {
+        AcGeVector3d v(t.x, t.y, t.kind == TagKind::Point2d ? 0.0 : t.z);
+        const double len = v.length();
+        if (len < 1e-12) return c.fail("zero-length normal");
+        // Unit vectors stay as given (no rounding drift on re-reading).
+        v = std::fabs(len - 1.0) < 1e-12 ? v : v / len;
+        if (p.rare_ || !isDefaultNormal(v)) p.rare().normal = v;
+        return true;
+      });
+  t.field(
+      50, FieldKind::Angle, "x-axis angle", Tag::real(50, 0.0), kOptional,
+      [](const AcDbPoint& p, FieldContext&) { return Tag::real(50, p.ecsRotation()); },
+      [](AcDbPoint& p, const Tag& v, FieldContext&) {
+        p.setEcsRotation(v.x);
+        return true;
+      });
 }
 
 // ---- 3D face ---------------------------------------------------------------------

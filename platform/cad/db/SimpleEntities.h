@@ -2,6 +2,8 @@
 // traces.
 #pragma once
 
+#include <memory>
+
 #include "platform/cad/db/Entity.h"
 
 class AcDbPoint : public AcDbEntity {
@@ -10,13 +12,15 @@ class AcDbPoint : public AcDbEntity {
  public:
   AcDbPoint() = default;
   explicit AcDbPoint(const AcGePoint3d& position) : position_(position) {}
+  AcDbPoint(const AcDbPoint& other);
+  AcDbPoint& operator=(const AcDbPoint& other);
   AcGePoint3d position() const { return position_; }
   Acad::ErrorStatus setPosition(const AcGePoint3d& p);
-  double thickness() const { return thickness_; }
+  double thickness() const { return rare_ ? rare_->thickness : 0.0; }
   Acad::ErrorStatus setThickness(double t);
-  AcGeVector3d normal() const { return normal_; }
+  AcGeVector3d normal() const { return rare_ ? rare_->normal : AcGeVector3d(0, 0, 1); }
   Acad::ErrorStatus setNormal(const AcGeVector3d& n);
-  double ecsRotation() const { return ecsRotation_; }
+  double ecsRotation() const { return rare_ ? rare_->ecsRotation : 0.0; }
   Acad::ErrorStatus setEcsRotation(double a);
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
@@ -26,10 +30,17 @@ class AcDbPoint : public AcDbEntity {
                                    AcDbIntArray& geomIds) const override;
 
  private:
+  // Thickness, normal and rotation, made when one is set: survey points
+  // come by the hundred thousand, almost all with the defaults.
+  struct Rare {
+    double thickness = 0.0;
+    AcGeVector3d normal{0, 0, 1};
+    double ecsRotation = 0.0;
+  };
+  Rare& rare();
+
   AcGePoint3d position_;
-  double thickness_ = 0.0;
-  AcGeVector3d normal_{0, 0, 1};
-  double ecsRotation_ = 0.0;
+  std::unique_ptr<Rare> rare_;
 };
 
 class AcDbFace : public AcDbEntity {

@@ -1,12 +1,12 @@
 // The slots of one database in creation order (entity names index into
 // it). Slots are made in blocks of many and never move: a drawing of a
 // million objects would otherwise pay an allocation and its bookkeeping per
-// slot, and a list of pointers besides.
+// slot, and a list of pointers besides. Each block starts with the
+// database the slots belong to, which the slots find by their index.
 #pragma once
 
 #include <cstddef>
 #include <iterator>
-#include <memory>
 #include <vector>
 
 #include "platform/cad/db/ObjectStub.h"
@@ -26,8 +26,8 @@ class StubRef {
 };
 
 class StubList {
-  static constexpr std::size_t kBlockBits = 10;
-  static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
+  static constexpr std::size_t kBlockBits = ObjectStub::kBlockBits;
+  static constexpr std::size_t kBlockSize = ObjectStub::kBlockSize;
 
  public:
   class Iterator {
@@ -58,6 +58,7 @@ class StubList {
   };
 
   StubList() = default;
+  ~StubList();
   StubList(const StubList&) = delete;
   StubList& operator=(const StubList&) = delete;
 
@@ -72,11 +73,11 @@ class StubList {
   Iterator begin() const { return Iterator(this, 0); }
   Iterator end() const { return Iterator(this, size_); }
 
-  // A new empty slot at the end (its index set).
-  ObjectStub& append();
+  // A new empty slot at the end (its index set) of database's list.
+  ObjectStub& append(AcDbDatabase* database);
 
  private:
-  std::vector<std::unique_ptr<ObjectStub[]>> blocks_;
+  std::vector<ObjectStub*> blocks_;  // the first slot of each block, after its head
   std::size_t size_ = 0;
 };
 

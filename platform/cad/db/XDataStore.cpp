@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/cad/db/ObjectMemory.h"
+
 namespace ov::db {
 
 namespace {
@@ -203,7 +205,7 @@ XDataStore::XDataStore(const std::vector<XDataItems>& apps) {
   // The size counts its own bytes.
   std::size_t total = content + 1;
   while (content + varintBytes(total) != total) total = content + varintBytes(total);
-  bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(total);
+  bytes_ = makeBlock(total);
   std::uint8_t* at = bytes_.get();
   putVarint(at, total);
   for (std::size_t a = 0; a < apps.size(); ++a) {
@@ -217,6 +219,15 @@ XDataStore::XDataStore(const std::vector<XDataItems>& apps) {
   }
 }
 
+void XDataStore::Release::operator()(std::uint8_t* bytes) const noexcept {
+  const std::uint8_t* at = bytes;
+  releaseSmall(bytes, static_cast<std::size_t>(getVarint(at)));
+}
+
+std::unique_ptr<std::uint8_t[], XDataStore::Release> XDataStore::makeBlock(std::size_t total) {
+  return std::unique_ptr<std::uint8_t[], Release>(static_cast<std::uint8_t*>(allocateSmall(total)));
+}
+
 XDataStore::XDataStore(const XDataStore& other) { *this = other; }
 
 XDataStore& XDataStore::operator=(const XDataStore& other) {
@@ -225,7 +236,7 @@ XDataStore& XDataStore::operator=(const XDataStore& other) {
     bytes_.reset();
     return *this;
   }
-  bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(other.size());
+  bytes_ = makeBlock(other.size());
   std::memcpy(bytes_.get(), other.bytes_.get(), other.size());
   return *this;
 }

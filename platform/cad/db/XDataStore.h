@@ -90,7 +90,14 @@ class XDataStore {
 
   std::uint32_t size() const;
 
-  std::unique_ptr<std::uint8_t[]> bytes_;  // null when there is no data; else its size first
+  // Gives a block back to the small-block regions (its size is its first bytes).
+  struct Release {
+    void operator()(std::uint8_t* bytes) const noexcept;
+  };
+  // A block of `total` bytes from the small-block regions.
+  static std::unique_ptr<std::uint8_t[], Release> makeBlock(std::size_t total);
+
+  std::unique_ptr<std::uint8_t[], Release> bytes_;  // null when there is no data; else its size first
 };
 
 }  // namespace ov::db

@@ -104,7 +104,7 @@ class Writer {
       const AcDbObject* obj = objectOf(at);
       if (!obj) break;
       const db::ObjectStub* stub = at.stub();
-      const bool ours = stub->database == &db_ && stub->index < written_.size();
+      const bool ours = stub->database() == &db_ && stub->index < written_.size();
       if (ours && written_[stub->index] != kUnknown) {
         alive = written_[stub->index] == kWritten;  // kVisiting: an ownership cycle ends here
         break;

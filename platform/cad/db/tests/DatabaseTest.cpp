@@ -395,21 +395,108 @@ TEST(Database, WantedHandlesAndRareLinksKeepTheirMeaning) {
   line->addPersistentReactor(db.modelSpaceId());
   line->addPersistentReactor(db.modelSpaceId());
   ASSERT_EQ(line->getPersistentReactors().size(), 1u);
+  // The linetype scale shares the rare members' block but is data.
+  EXPECT_EQ(line->linetypeScale(), 1.0);
+  ASSERT_EQ(line->setLinetypeScale(2.5), Acad::eOk);
   // Data copies carry both; assigning a copy without them clears them.
   std::unique_ptr<AcDbObject> copy(line->ovCopy());
   EXPECT_EQ(copy->extensionDictionary(), xdict);
   EXPECT_EQ(copy->getPersistentReactors(), line->getPersistentReactors());
+  EXPECT_EQ(AcDbEntity::cast(copy.get())->linetypeScale(), 2.5);
   std::unique_ptr<AcRxObject> cloned(line->clone());
   auto* clone = static_cast<AcDbObject*>(cloned.get());
   EXPECT_TRUE(clone->extensionDictionary().isNull());
   EXPECT_TRUE(clone->getPersistentReactors().empty());
+  EXPECT_EQ(AcDbEntity::cast(clone)->linetypeScale(), 2.5);
+  AcDbEntity::cast(clone)->setLinetypeScale(1.0);
   copy->ovAssign(*clone);
   EXPECT_TRUE(copy->extensionDictionary().isNull());
   EXPECT_TRUE(copy->getPersistentReactors().empty());
+  EXPECT_EQ(AcDbEntity::cast(copy.get())->linetypeScale(), 1.0);
+  // Back to 1 on the object with links: the links stay.
+  ASSERT_EQ(line->setLinetypeScale(1.0), Acad::eOk);
+  EXPECT_EQ(line->extensionDictionary(), xdict);
+  EXPECT_EQ(line->linetypeScale(), 1.0);
   EXPECT_EQ(line->removePersistentReactor(db.modelSpaceId()), Acad::eOk);
   EXPECT_EQ(line->removePersistentReactor(db.modelSpaceId()), Acad::eKeyNotFound);
   EXPECT_EQ(line->releaseExtensionDictionary(), Acad::eOk);
   EXPECT_TRUE(line->extensionDictionary().isNull());
   EXPECT_TRUE(xdict.isErased());
   line->close();
+}
+
+namespace {
+
+struct ErasedCount : AcDbObjectReactor {
+  int count = 0;
+  void erased(const AcDbObject*, bool) override { ++count; }
+};
+
+AcDbObjectId appendLine(AcDbDatabase& db) {
+  auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+  AcDbObjectId id;
+  EXPECT_EQ(db.ovAdd(id, line, db.modelSpaceId()), Acad::eOk);
+  line->close();
+  return id;
+}
+
+}  // namespace
+
+// Slots come in blocks that tell their database; the transient reactors of
+// the few slots with any are kept apart. Both must hold across blocks and
+// databases, and a slot made where an ended one was starts with none.
+TEST(Database, SlotsKnowTheirDatabaseAndReactorsAcrossBlocks) {
+  ErasedCount reactor;
+  auto first = std::make_unique<AcDbDatabase>();
+  AcDbDatabase second;
+  std::vector<std::pair<AcDbObjectId, AcDbDatabase*>> made;
+  for (int i = 0; i < 2500; ++i) {
+    made.emplace_back(appendLine(*first), first.get());
+    if (i % 700 == 0) made.emplace_back(appendLine(second), &second);
+  }
+  for (const auto& [id, db] : made) {
+    EXPECT_EQ(id.database(), db);
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(object->database(), db);
+    EXPECT_EQ(object->objectId(), id);
+    object->close();
+  }
+  // Entity names number the slots of their database across its blocks.
+  for (const std::size_t at : {std::size_t{0}, std::size_t{1023}, std::size_t{1024}, std::size_t{2500}}) {
+    const AcDbObjectId id(first->ovStubAt(at));
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(id.database(), first.get());
+    EXPECT_EQ(id.stub()->index, at);
+  }
+
+  // Reactors on one slot of the second block and one of the second database.
+  const AcDbObjectId watched = made[1500].first;
+  const AcDbObjectId other =
+      std::find_if(made.rbegin(), made.rend(), [&](const auto& m) { return m.second == &second; })->first;
+  for (const AcDbObjectId& id : {watched, other}) {
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForRead), Acad::eOk);
+    object->addReactor(&reactor);
+    object->close();
+  }
+  for (const AcDbObjectId& id : {watched, made[1501].first, other}) {
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForWrite), Acad::eOk);
+    object->erase();
+    object->close();
+  }
+  EXPECT_EQ(reactor.count, 2);
+  // The first database ends with a reactor on a slot; the slots made next
+  // (likely where its were) have none.
+  first.reset();
+  AcDbDatabase third;
+  for (int i = 0; i < 2500; ++i) {
+    const AcDbObjectId id = appendLine(third);
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForWrite), Acad::eOk);
+    object->erase();
+    object->close();
+  }
+  EXPECT_EQ(reactor.count, 2);
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <thread>
 
+#include "platform/cad/db/Database.h"
 #include "platform/cad/db/Object.h"
 #include "platform/cad/db/ObjectStub.h"
 
@@ -18,7 +19,9 @@ using ov::db::XDataStore;
 
 // Every kind of value an item can hold, at the edges of its range.
 std::vector<XDataApp> everyKind() {
-  static ov::db::ObjectStub target;
+  // A slot of a database (only databases make them) for the reference item.
+  static AcDbDatabase db(false, true);
+  static const AcDbObjectId target = db.blockTableId();
   return {
       {"SURVEY",
        {Tag::string(1000, "Punkt 17"), Tag::string(1000, ""), Tag::string(1000, std::string(300, 'x')),
@@ -26,7 +29,7 @@ std::vector<XDataApp> everyKind() {
         Tag::int32(1071, 2147483647), Tag::point(1010, {1.25, -2.5, 1e9}), Tag::point(1011, {0, 0, -0.0}),
         Tag::point2d(1012, 3, 4), Tag::handle(1005, 0xFFFFFFFFFFFFull),
         Tag::binary(1004, std::string("\0\x01\xFF", 3)), Tag::string(1002, "}")}},
-      {"Other_App", {Tag::int64(1071, -9'000'000'000'000ll), Tag::ref(1005, AcDbObjectId(&target))}},
+      {"Other_App", {Tag::int64(1071, -9'000'000'000'000ll), Tag::ref(1005, target)}},
       {"EMPTY", {}},
       {"\xC3\x84PP", {Tag::real(1041, 2.0), Tag::real(1042, 0.5)}},
   };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -214,6 +215,60 @@ TEST(DxfDrawing, AbortedTransactionLeavesTheFileByteForByteAsBefore) {
   EXPECT_FALSE(sameText(ov::writeDxfText(db), before));
   ASSERT_EQ(tm->abortTransaction(), Acad::eOk);
   EXPECT_TRUE(sameText(ov::writeDxfText(db), before));
+}
+
+// A point's thickness, normal and rotation and an entity's linetype scale
+// are kept apart from the entity unless set; whatever was set, -0
+// included, stays to the bit and a copy carries it; the file reads back
+// the same values and writes the same bytes.
+TEST(DxfDrawing, RarelySetPropertiesRoundTripToTheBit) {
+  struct Case {
+    double thickness;
+    AcGeVector3d normal;
+    double rotation;
+    double linetypeScale;
+  };
+  const Case cases[] = {
+      {0.0, {0, 0, 1}, 0.0, 1.0},
+      {-0.0, {0, 0, 1}, -0.0, 1.0},
+      {2.5, {0, 0, 1}, 0.0, 1.0},
+      {0.0, {-0.0, 0, 1}, 0.0, 0.5},
+      {0.0, {0.6, 0, 0.8}, 1.25, 1.0},
+      {0.0, {0, 0, 1}, 0.75, 3.0},
+      {1e-300, {0, -0.6, -0.8}, -2.0, 1e-9},
+  };
+  // In memory to the bit; a file has no negative zero, so read back by value.
+  bool bits = true;
+  const auto same = [&](double a, double b) { return bits ? std::memcmp(&a, &b, sizeof a) == 0 : a == b; };
+  const auto check = [&](const AcDbPoint& p, const Case& c, const char* where) {
+    const AcGeVector3d n = c.normal.normal();
+    EXPECT_TRUE(same(p.thickness(), c.thickness)) << where << " " << c.thickness;
+    EXPECT_TRUE(same(p.normal().x, n.x) && same(p.normal().y, n.y) && same(p.normal().z, n.z)) << where;
+    EXPECT_TRUE(same(p.ecsRotation(), c.rotation)) << where << " " << c.rotation;
+    EXPECT_TRUE(same(p.linetypeScale(), c.linetypeScale)) << where << " " << c.linetypeScale;
+  };
+  AcDbDatabase db;
+  for (const Case& c : cases) {
+    auto* point = new AcDbPoint({1, 2, 3});
+    point->setThickness(c.thickness);
+    ASSERT_EQ(point->setNormal(c.normal), Acad::eOk);
+    point->setEcsRotation(c.rotation);
+    point->setLinetypeScale(c.linetypeScale);
+    check(*point, c, "made");
+    std::unique_ptr<AcDbObject> copy(point->ovCopy());
+    check(*AcDbPoint::cast(copy.get()), c, "copied");
+    ov::db::test::appendEntity(db, point);
+  }
+  const std::string text = ov::writeDxfText(db);
+  ov::DxfReadReport report;
+  auto back = read(text, report);
+  std::vector<const AcDbPoint*> points;
+  for (const auto& s : back->ovStubs())
+    if (const auto* p = s->object ? AcDbPoint::cast(s->object.get()) : nullptr) points.push_back(p);
+  ASSERT_EQ(points.size(), std::size(cases));
+  bits = false;
+  for (std::size_t i = 0; i < points.size(); ++i) check(*points[i], cases[i], "read");
+  EXPECT_TRUE(sameText(ov::writeDxfText(*back), text));
 }
 
 TEST(DxfDrawing, ReadsUtf8FilesOfLaterVersionsAndWritesWindows1252) {
