@@ -9,6 +9,7 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/WildcardMatch.h"
+#include "platform/cad/db/Dictionary.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/WhiteSpace.h"
 #include "tabledriver/store/Dictionaries.h"
@@ -367,6 +368,46 @@ KbxRecordCell* cellFromRow(const DsmColumnDef& column, const RowValues& values, 
   return cell;
 }
 
+// Reads rows by key through the row dictionary itself: a row's data and its
+// handle, without the whole entity list of its entry that a dictionary
+// search builds (a load reads every row).
+class StoredRows {
+ public:
+  explicit StoredRows(const ads_name dict) {
+    AcDbObjectId id;
+    if (acdbGetObjectId(id, dict) == Acad::eOk) acdbOpenObject(dict_, id, AcDb::kForRead);
+  }
+  ~StoredRows() { close(); }
+  StoredRows(const StoredRows&) = delete;
+  StoredRows& operator=(const StoredRows&) = delete;
+
+  // The data of the row under the key (the caller owns it), with the row's
+  // handle; null when there is no such row.
+  resbuf* read(const char* key, CString& handle) const {
+    AcDbObjectId id;
+    if (!dict_ || dict_->getAt(key, id) != Acad::eOk) return nullptr;
+    char text[20] = "";
+    id.handle().getIntoAsciiBuffer(text);
+    handle = text;
+    resbuf* data = nullptr;
+    AcDbXrecord* row = nullptr;
+    if (acdbOpenObject(row, id, AcDb::kForRead) == Acad::eOk) {
+      row->rbChain(&data);
+      row->close();
+    }
+    // A row without data (or an entry of another kind) still answers, with
+    // no values.
+    return data ? data : acutBuildList(kRowTextCode, "", 0);
+  }
+  void close() {
+    if (dict_) dict_->close();
+    dict_ = nullptr;
+  }
+
+ private:
+  AcDbDictionary* dict_ = nullptr;
+};
+
 // A row-form line of a stored row, marked with its entry's handle.
 KbxRecordLine* rowLine(int key, const CString& rowHandle) {
   KbxRecordLine* line = nullptr;
@@ -389,14 +430,17 @@ int readRows(const char* dsm, const char* aliasName, const char* table, KbxRecor
   DbmodKeeper dbmod;
   ads_name dict;
   if (!OpenRowDictionary(dict, aliasName, table, 1)) return 0;
-  // One search per row: its values are read in place in the entry's list.
-  ResBufPtr entry(acdbDictSearch(dict, "0", 0));
-  if (!entry) return 1;
+  // One look-up per row: its values are read in place in its data.
+  StoredRows rows(dict);
+  CString handle;
+  ResBufPtr data(rows.read("0", handle));
+  if (!data) return 1;
   const std::string dictionary = ConfigValue("APPID_DICT_TABLES");
   CString description;
   DsmColumnDef* columns = ReadTableDefinition(&description, nullptr, dictionary.c_str(), *alias, table);
-  for (int key = 0; entry; entry.reset(acdbDictSearch(dict, keyOf(++key).c_str(), 0)))
-    reader(key, RowValues(rowItemsIn(entry.get())), columns, CString(handleOf(entry.get()).c_str()));
+  for (int key = 0; data; data.reset(rows.read(keyOf(++key).c_str(), handle)))
+    reader(key, RowValues(rowItemsIn(data.get())), columns, handle);
+  rows.close();
   DsmColumnDef* merged = nullptr;
   if (MergeColumnDefs(&merged, &columns, *first, 0))
     WriteTableDefinition(dictionary.c_str(), *alias, table, description, columns);
