@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/HandOver.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/WildcardMatch.h"
+#include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/WhiteSpace.h"
@@ -53,12 +56,29 @@ resbuf* copyRowItems(const resbuf* entry) {
   return acutBuildList(kRowTextCode, "", 0);
 }
 
+// Makes a row's Xrecord of its items (they begin with the row text) through
+// the object itself: an entity make would first read the whole list through
+// the class's groups, which cost more than the row's data.
+int makeRowXrecord(const resbuf* items, ads_name out) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (!db) return RTERROR;
+  auto made = std::make_unique<AcDbXrecord>();
+  if (made->setFromRbChain(items) != Acad::eOk) return RTERROR;
+  AcDbObjectId id;
+  AcDbXrecord* record = ov::handOver(std::move(made), [&](AcDbXrecord* raw) {
+    return db->addAcDbObject(id, raw) == Acad::eOk || !id.isNull();
+  });
+  if (!record) return RTERROR;
+  record->close();
+  return acdbGetAdsName(out, id) == Acad::eOk ? RTNORM : RTERROR;
+}
+
 // Makes a row of the items and puts it under the key; with handle the handle
 // of the row made. RTNORM, or RTERROR with the stored row unchanged.
 int storeRow(const ads_name dict, const char* key, const resbuf* items, std::string* handle) {
   DocumentLock lock;
   ads_name record;
-  if (MakeXrecord(items, record) != RTNORM) return RTERROR;
+  if (makeRowXrecord(items, record) != RTNORM) return RTERROR;
   if (ReplaceDictionaryEntry(dict, key, record) != RTNORM) {
     acdbEntDel(record);
     return RTERROR;
