@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/HandOver.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/WildcardMatch.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Dictionary.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/WhiteSpace.h"
 #include "tabledriver/store/Dictionaries.h"
@@ -52,12 +56,29 @@ resbuf* copyRowItems(const resbuf* entry) {
   return acutBuildList(kRowTextCode, "", 0);
 }
 
+// Makes a row's Xrecord of its items (they begin with the row text) through
+// the object itself: an entity make would first read the whole list through
+// the class's groups, which cost more than the row's data.
+int makeRowXrecord(const resbuf* items, ads_name out) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (!db) return RTERROR;
+  auto made = std::make_unique<AcDbXrecord>();
+  if (made->setFromRbChain(items) != Acad::eOk) return RTERROR;
+  AcDbObjectId id;
+  AcDbXrecord* record = ov::handOver(std::move(made), [&](AcDbXrecord* raw) {
+    return db->addAcDbObject(id, raw) == Acad::eOk || !id.isNull();
+  });
+  if (!record) return RTERROR;
+  record->close();
+  return acdbGetAdsName(out, id) == Acad::eOk ? RTNORM : RTERROR;
+}
+
 // Makes a row of the items and puts it under the key; with handle the handle
 // of the row made. RTNORM, or RTERROR with the stored row unchanged.
 int storeRow(const ads_name dict, const char* key, const resbuf* items, std::string* handle) {
   DocumentLock lock;
   ads_name record;
-  if (MakeXrecord(items, record) != RTNORM) return RTERROR;
+  if (makeRowXrecord(items, record) != RTNORM) return RTERROR;
   if (ReplaceDictionaryEntry(dict, key, record) != RTNORM) {
     acdbEntDel(record);
     return RTERROR;
@@ -367,6 +388,46 @@ KbxRecordCell* cellFromRow(const DsmColumnDef& column, const RowValues& values, 
   return cell;
 }
 
+// Reads rows by key through the row dictionary itself: a row's data and its
+// handle, without the whole entity list of its entry that a dictionary
+// search builds (a load reads every row).
+class StoredRows {
+ public:
+  explicit StoredRows(const ads_name dict) {
+    AcDbObjectId id;
+    if (acdbGetObjectId(id, dict) == Acad::eOk) acdbOpenObject(dict_, id, AcDb::kForRead);
+  }
+  ~StoredRows() { close(); }
+  StoredRows(const StoredRows&) = delete;
+  StoredRows& operator=(const StoredRows&) = delete;
+
+  // The data of the row under the key (the caller owns it), with the row's
+  // handle; null when there is no such row.
+  resbuf* read(const char* key, CString& handle) const {
+    AcDbObjectId id;
+    if (!dict_ || dict_->getAt(key, id) != Acad::eOk) return nullptr;
+    char text[20] = "";
+    id.handle().getIntoAsciiBuffer(text);
+    handle = text;
+    resbuf* data = nullptr;
+    AcDbXrecord* row = nullptr;
+    if (acdbOpenObject(row, id, AcDb::kForRead) == Acad::eOk) {
+      row->rbChain(&data);
+      row->close();
+    }
+    // A row without data (or an entry of another kind) still answers, with
+    // no values.
+    return data ? data : acutBuildList(kRowTextCode, "", 0);
+  }
+  void close() {
+    if (dict_) dict_->close();
+    dict_ = nullptr;
+  }
+
+ private:
+  AcDbDictionary* dict_ = nullptr;
+};
+
 // A row-form line of a stored row, marked with its entry's handle.
 KbxRecordLine* rowLine(int key, const CString& rowHandle) {
   KbxRecordLine* line = nullptr;
@@ -389,14 +450,17 @@ int readRows(const char* dsm, const char* aliasName, const char* table, KbxRecor
   DbmodKeeper dbmod;
   ads_name dict;
   if (!OpenRowDictionary(dict, aliasName, table, 1)) return 0;
-  // One search per row: its values are read in place in the entry's list.
-  ResBufPtr entry(acdbDictSearch(dict, "0", 0));
-  if (!entry) return 1;
+  // One look-up per row: its values are read in place in its data.
+  StoredRows rows(dict);
+  CString handle;
+  ResBufPtr data(rows.read("0", handle));
+  if (!data) return 1;
   const std::string dictionary = ConfigValue("APPID_DICT_TABLES");
   CString description;
   DsmColumnDef* columns = ReadTableDefinition(&description, nullptr, dictionary.c_str(), *alias, table);
-  for (int key = 0; entry; entry.reset(acdbDictSearch(dict, keyOf(++key).c_str(), 0)))
-    reader(key, RowValues(rowItemsIn(entry.get())), columns, CString(handleOf(entry.get()).c_str()));
+  for (int key = 0; data; data.reset(rows.read(keyOf(++key).c_str(), handle)))
+    reader(key, RowValues(rowItemsIn(data.get())), columns, handle);
+  rows.close();
   DsmColumnDef* merged = nullptr;
   if (MergeColumnDefs(&merged, &columns, *first, 0))
     WriteTableDefinition(dictionary.c_str(), *alias, table, description, columns);

@@ -390,17 +390,53 @@ bool AcDbXrecord::ovIsAllowedCode(int code) {
   return rbValueKind(code) != RbValue::None;
 }
 
+void AcDbXrecord::keep(const TagList& data) {
+  if (std::any_of(data.begin(), data.end(), [](const Tag& t) { return t.kind == TagKind::Ref; })) {
+    packed_.clear();
+    withReferences_ = data;
+    return;
+  }
+  TagList().swap(withReferences_);
+  if (data.empty()) {
+    packed_.clear();
+    return;
+  }
+  packed_ =
+      ov::db::XDataStore(std::vector<ov::db::XDataItems>{{std::string_view(), data.data(), data.size()}});
+}
+
+void AcDbXrecord::ovAppendData(TagList& out) const {
+  if (!withReferences_.empty()) {
+    out.insert(out.end(), withReferences_.begin(), withReferences_.end());
+    return;
+  }
+  if (packed_.empty()) return;
+  // The block holds one unnamed application: its (1001 . "") marker is no
+  // part of the data.
+  const auto marker = static_cast<std::ptrdiff_t>(out.size());
+  packed_.appendTags(out, [](std::string_view) { return true; });
+  out.erase(out.begin() + marker);
+}
+
+TagList AcDbXrecord::ovData() const {
+  TagList data;
+  ovAppendData(data);
+  return data;
+}
+
 Acad::ErrorStatus AcDbXrecord::ovSetData(TagList data) {
   for (const Tag& t : data)
     if (!ovIsAllowedCode(t.code)) return Acad::eInvalidInput;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  data_ = std::move(data);
+  keep(data);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbXrecord::rbChain(resbuf** chain, AcDbDatabase*) const {
   if (!chain) return Acad::eInvalidInput;
-  *chain = ov::db::tagsToResbuf(data_);
+  ov::db::ScratchTagList data;
+  ovAppendData(*data);
+  *chain = ov::db::tagsToResbuf(*data);
   return Acad::eOk;
 }
 
@@ -410,7 +446,7 @@ Acad::ErrorStatus AcDbXrecord::setFromRbChain(const resbuf* chain, AcDbDatabase*
 
 void AcDbXrecord::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   AcDbObject::ovVisitReferences(visit);
-  for (Tag& t : data_) {
+  for (Tag& t : withReferences_) {
     if (t.kind != TagKind::Ref) continue;
     // 330-339 soft pointer, 340-349 hard pointer, 350-359 soft owner, 360-369 hard owner.
     ov::db::RefKind kind = ov::db::RefKind::SoftPointer;
@@ -863,6 +899,18 @@ void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
       });
 }
 
+namespace {
+
+// An Xrecord's groups while they are read, before they are packed: one list
+// for every read on the thread, so a drawing of many rows grows no list per
+// row.
+TagList& xrecordReadData() {
+  thread_local TagList data;
+  return data;
+}
+
+}  // namespace
+
 void AcDbXrecord::describe(ov::db::TableBuilder<AcDbXrecord>& t) {
   using namespace ov::db;
   t.subclass("AcDbXrecord");
@@ -870,11 +918,13 @@ void AcDbXrecord::describe(ov::db::TableBuilder<AcDbXrecord>& t) {
       "data", {}, kAnyCode,
       [](const AcDbXrecord& x, FieldContext&, TagList& out) {
         out.push_back(Tag::int16(280, x.mergeStyle_));
-        out.insert(out.end(), x.data_.begin(), x.data_.end());
+        x.ovAppendData(out);
       },
       [](AcDbXrecord& x, const Tag& v, ReadState& st, FieldContext& c) {
+        // The data read so far; packed once the object's groups are read.
+        TagList& data = xrecordReadData();
         if (st.phase == 0) {
-          x.data_.clear();
+          data.clear();
           st.phase = 1;
           // The cloning flag comes first; what follows is data.
           if (v.code == 280) {
@@ -886,7 +936,12 @@ void AcDbXrecord::describe(ov::db::TableBuilder<AcDbXrecord>& t) {
         }
         if (!ovIsAllowedCode(v.code))
           return c.fail("group " + std::to_string(v.code) + " is not allowed in an Xrecord");
-        x.data_.push_back(v);
+        data.push_back(v);
+        return true;
+      },
+      [](AcDbXrecord& x, ReadState& st, FieldContext&) {
+        // Without a group of its own the data stays as it was.
+        if (st.phase != 0) x.keep(xrecordReadData());
         return true;
       });
 }

@@ -130,7 +130,11 @@ class AcDbDictionaryIterator {
 };
 
 // An Xrecord: a chain of tagged values an application stores in a
-// dictionary. References (330-369) are kept as ids.
+// dictionary. References (330-369) are kept as ids. The chain is held packed
+// in one block, the way extended data is (as the items of one unnamed
+// application): applications keep rows by the hundred thousand, one Xrecord
+// each, and as a list of tags a row of twenty values took over two
+// kilobytes.
 class AcDbXrecord : public AcDbObject {
   OV_DB_DECLARE(AcDbXrecord)
 
@@ -146,13 +150,22 @@ class AcDbXrecord : public AcDbObject {
   AcDb::DuplicateRecordCloning mergeStyle() const { return mergeStyle_; }
   void setMergeStyle(AcDb::DuplicateRecordCloning style) { mergeStyle_ = style; }
 
-  const ov::db::TagList& ovData() const { return data_; }
+  // The data as tags (a copy).
+  ov::db::TagList ovData() const;
+  // Appends the data's tags to out.
+  void ovAppendData(ov::db::TagList& out) const;
   Acad::ErrorStatus ovSetData(ov::db::TagList data);
   static bool ovIsAllowedCode(int code);
   void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
 
  private:
-  ov::db::TagList data_;
+  // Keeps the data: packed, or as tags when it holds references.
+  void keep(const ov::db::TagList& data);
+
+  ov::db::XDataStore packed_;
+  // Data that holds references stays a list of tags: the ids are visited,
+  // translated and repaired in place.
+  ov::db::TagList withReferences_;
   bool xlateReferences_ = true;
   AcDb::DuplicateRecordCloning mergeStyle_ = AcDb::kDrcIgnore;
 };

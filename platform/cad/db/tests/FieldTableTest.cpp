@@ -11,6 +11,7 @@
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
+#include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/ObjectTags.h"
@@ -167,6 +168,44 @@ TEST(FieldTable, EveryClassReadsBackWhatItWrites) {
     ++objects;
   }
   EXPECT_GT(objects, 60);
+}
+
+// An Xrecord's data of every kind of value comes back exactly as given, from
+// the object and read again from a list and a file; data that no longer holds
+// references no longer hands any to a walk over references.
+TEST(FieldTable, XrecordDataOfEveryKindComesBackAsGiven) {
+  auto s = buildSampleDrawing();
+  const TagList given = {
+      Tag::string(301, ""),       Tag::string(302, "a column name longer than a short text \xC3\xA4"),
+      Tag::real(40, -2.5e-300),   Tag::int16(70, -5),
+      Tag::int32(90, -70000),     Tag::int64(160, std::int64_t{1} << 50),
+      Tag::int16(280, 1),         Tag::point(10, {1.5, -2, 3e9}),
+      Tag::handle(320, 0xABCDEF), Tag::binary(310, std::string("\0\x01\xFF", 3))};
+  AcDbXrecord* xr = nullptr;
+  ASSERT_EQ(acdbOpenObject(xr, s["xrecord"], AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(xr->ovSetData(given), Acad::eOk);
+  xr->close();
+  const auto* kept = peek<AcDbXrecord>(s["xrecord"]);
+  EXPECT_EQ(kept->ovData(), given);
+  for (TagTarget target : {TagTarget::List, TagTarget::File}) {
+    const ObjectParts parts = splitObjectTags(objectTags(*kept, target));
+    AcDbXrecord copy;
+    FieldContext ctx;
+    ctx.database = s.db.get();
+    ctx.target = target;
+    ASSERT_TRUE(applyObjectTags(copy, parts, ctx));
+    EXPECT_EQ(copy.ovData(), given) << toString(copy.ovData());
+  }
+  ASSERT_EQ(acdbOpenObject(xr, s["xrecord"], AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(xr->ovSetData({Tag::ref(330, s["line"]), Tag::int16(70, 1)}), Acad::eOk);
+  int references = 0;
+  xr->ovVisitReferences([&](AcDbObjectId& id, RefKind) { references += id == s["line"]; });
+  EXPECT_EQ(references, 1);
+  ASSERT_EQ(xr->ovSetData(given), Acad::eOk);
+  references = 0;
+  xr->ovVisitReferences([&](AcDbObjectId& id, RefKind) { references += id == s["line"]; });
+  EXPECT_EQ(references, 0);
+  xr->close();
 }
 
 // A writer limited to some codes (as a selection filter asks) gives every
