@@ -223,42 +223,51 @@ bool CSlopeModel::writeModelXData() {
   // Each point block is written once, with its connections' pairs in the
   // order of the connection list, then its flags, its group and its number.
   std::unordered_map<const CSlopePoint*, std::vector<XDataApp>> pointPairs;
+  pointPairs.reserve(m_points.size());
   for (CSlopePoint* point : m_points) pointPairs[point];
-  XDataWriteRegistrations registrations;
-  const auto setPairs = [&](AcDbObjectId id, const std::vector<XDataApp>& pairs) {
-    writeModuleXData(id, pairs, registrations);
+  XDataWrite write;
+  // One entity's pairs: its group and role, and the flag that may follow.
+  // The list is filled anew for each entity; an entity the connection or
+  // point does not have gets nothing (the writer skips a null id).
+  std::vector<XDataApp> pairs;
+  const auto setPair = [&](AcDbObjectId id, const std::string& group, const char* role,
+                           const char* flag = nullptr) {
+    if (id.isNull()) return;
+    pairs.resize(flag ? 2 : 1);
+    pairs[0].app = group;
+    pairs[0].strings.assign(1, role);
+    if (flag) {
+      pairs[1].app = flag;
+      pairs[1].strings.assign(1, "TRUE");
+    }
+    writeModuleXData(id, pairs, write);
   };
   for (CSlopeConnection* c : m_connections) {
     const std::string g = makeGroupName();
-    registrations.groupMade(g);
-    const auto pair = [&](const char* role) { return std::vector<XDataApp>{{g, {role}}}; };
-    setPairs(c->m_arrowId, pair("A"));
-    setPairs(c->m_lineId, pair("L"));
-    std::vector<XDataApp> slope = pair("S");
-    if (c->m_keepSlopeTextPos) slope.push_back({kKeepPosApp, {"TRUE"}});
-    setPairs(c->m_slopeTextId, slope);
-    std::vector<XDataApp> distance = pair("D");
-    if (c->m_keepDistanceTextPos) distance.push_back({kKeepPosApp, {"TRUE"}});
-    setPairs(c->m_distanceTextId, distance);
-    setPairs(c->m_arcId, pair("ARC"));
-    setPairs(c->m_projectionId, pair("CONN_PROJ"));
+    write.groupMade(g);
+    setPair(c->m_arrowId, g, "A");
+    setPair(c->m_lineId, g, "L");
+    setPair(c->m_slopeTextId, g, "S", c->m_keepSlopeTextPos ? kKeepPosApp : nullptr);
+    setPair(c->m_distanceTextId, g, "D", c->m_keepDistanceTextPos ? kKeepPosApp : nullptr);
+    setPair(c->m_arcId, g, "ARC");
+    setPair(c->m_projectionId, g, "CONN_PROJ");
     if (!c->m_points.empty()) pointPairs[c->m_points[0]].push_back({g, {"PS"}});
     if (c->m_points.size() > 1) pointPairs[c->m_points[1]].push_back({g, {"PE"}});
   }
   for (CSlopePoint* point : m_points) {
-    std::vector<XDataApp>& pairs = pointPairs[point];
-    if (point->m_keepNamePos) pairs.push_back({kKeepNameApp, {"TRUE"}});
-    if (point->m_keepHeightPos) pairs.push_back({kKeepHeightApp, {"TRUE"}});
-    if (point->isXYVariable()) pairs.push_back({kXYStatusApp, {"TRUE"}});
-    if (point->isZVariable()) pairs.push_back({kZStatusApp, {"TRUE"}});
+    std::vector<XDataApp>& own = pointPairs[point];
+    if (point->m_keepNamePos) own.push_back({kKeepNameApp, {"TRUE"}});
+    if (point->m_keepHeightPos) own.push_back({kKeepHeightApp, {"TRUE"}});
+    if (point->isXYVariable()) own.push_back({kXYStatusApp, {"TRUE"}});
+    if (point->isZVariable()) own.push_back({kZStatusApp, {"TRUE"}});
     const std::string h = makeGroupName();
-    registrations.groupMade(h);
-    pairs.push_back({h, {"FOR_PT_PROJ"}});
-    pairs.push_back({kNumberApp, {point->m_number}});
-    setPairs(point->blockId(), pairs);
-    setPairs(point->projectionId(), {{h, {"PT_PROJ"}}});
+    write.groupMade(h);
+    own.push_back({h, {"FOR_PT_PROJ"}});
+    own.push_back({kNumberApp, {point->m_number}});
+    writeModuleXData(point->blockId(), own, write);
+    setPair(point->projectionId(), h, "PT_PROJ");
   }
-  unregisterUnusedGroupNames();
+  write.unregisterUnusedGroupNames();
   return true;
 }
 

@@ -38,22 +38,28 @@ bool hasXDataApp(const std::vector<XDataApp>& apps, const char* app) {
   return std::any_of(apps.begin(), apps.end(), [&](const XDataApp& a) { return a.app == app; });
 }
 
-void XDataWriteRegistrations::groupMade(const std::string& name) { registerApp(name.c_str()); }
+void XDataWrite::groupMade(const std::string& name) { registerApp(name.c_str()); }
 
-void XDataWriteRegistrations::ensure(const std::string& app) {
+void XDataWrite::ensure(const std::string& app) {
   if (isGroupName(app) || std::find(flags_.begin(), flags_.end(), app) != flags_.end()) return;
   registerApp(app.c_str());
   flags_.push_back(app);
+}
+
+void XDataWrite::written(AcDbObjectId id, const std::vector<XDataApp>& pairs) {
+  written_.push_back(id);
+  for (const XDataApp& pair : pairs)
+    if (isGroupName(pair.app)) carried_.insert(pair.app);
 }
 
 namespace {
 
 // Replaces the module's data on an open entity by the pairs given (each
 // (application, strings)), keeping other applications' data. The module's
-// data always follows the others' in the pairs' order. `registrations`
-// null registers every application of the pairs.
-void replaceModuleData(AcDbObject* object, const std::vector<XDataApp>& pairs,
-                       XDataWriteRegistrations* registrations) {
+// data always follows the others' in the pairs' order. `write`
+// null registers every application of the pairs. False when the entity
+// refused a change.
+bool replaceModuleData(AcDbObject* object, const std::vector<XDataApp>& pairs, XDataWrite* write) {
   ov::ResBufPtr chain(object->xData(nullptr));
   ov::ResBufPtr data;
   resbuf* tail = nullptr;
@@ -75,8 +81,9 @@ void replaceModuleData(AcDbObject* object, const std::vector<XDataApp>& pairs,
   // must first leave its place to be appended after the others: that takes
   // a call of its own.
   for (std::string_view app : present) add(acutBuildList(1001, std::string(app).c_str(), 0));
+  bool changed = true;
   if (data && std::any_of(pairs.begin(), pairs.end(), [&](const XDataApp& p) { return isPresent(p.app); })) {
-    object->setXData(data.get());
+    changed = object->setXData(data.get()) == Acad::eOk;
     data.reset();
     tail = nullptr;
   }
@@ -85,8 +92,8 @@ void replaceModuleData(AcDbObject* object, const std::vector<XDataApp>& pairs,
   for (auto first = pairs.begin(); first != pairs.end(); ++first) {
     const auto same = [&](const XDataApp& p) { return p.app == first->app; };
     if (std::any_of(pairs.begin(), first, same)) continue;
-    if (registrations)
-      registrations->ensure(first->app);
+    if (write)
+      write->ensure(first->app);
     else
       registerApp(first->app.c_str());
     add(acutBuildList(1001, first->app.c_str(), 0));
@@ -94,16 +101,16 @@ void replaceModuleData(AcDbObject* object, const std::vector<XDataApp>& pairs,
       if (same(*p))
         for (const std::string& text : p->strings) add(acutBuildList(1000, text.c_str(), 0));
   }
-  if (data) object->setXData(data.get());
+  if (data && object->setXData(data.get()) != Acad::eOk) changed = false;
+  return changed;
 }
 
 }  // namespace
 
-void writeModuleXData(AcDbObjectId id, const std::vector<XDataApp>& pairs,
-                      XDataWriteRegistrations& registrations) {
+void writeModuleXData(AcDbObjectId id, const std::vector<XDataApp>& pairs, XDataWrite& write) {
   AcDbObject* object = nullptr;
   if (id.isNull() || acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return;
-  replaceModuleData(object, pairs, &registrations);
+  if (replaceModuleData(object, pairs, &write)) write.written(id, pairs);
   object->close();
 }
 
@@ -205,10 +212,22 @@ bool CXDataGroupReader::nextGroup() {
   return !atEnd();
 }
 
-void unregisterUnusedGroupNames() {
+void XDataWrite::unregisterUnusedGroupNames() {
   AcDbDatabase* db = workingDatabase();
   if (!db) return;
+  // The entities written once carry what the write gave them; every other
+  // entity is read. One written twice may have lost the names of its first
+  // pairs, so then every entity is read.
+  std::vector<AcDbObjectId> known = written_;
+  std::sort(known.begin(), known.end());
   std::unordered_set<std::string> carried;
+  if (std::adjacent_find(known.begin(), known.end()) == known.end()) {
+    carried = std::move(carried_);
+  } else {
+    known.clear();
+  }
+  carried_.clear();
+  written_.clear();
   AcDbBlockTable* blocks = nullptr;
   if (db->getBlockTable(blocks, AcDb::kForRead) != Acad::eOk) return;
   AcDbBlockTableIterator* bit = nullptr;
@@ -219,6 +238,9 @@ void unregisterUnusedGroupNames() {
       AcDbBlockTableRecordIterator* it = nullptr;
       if (block->newIterator(it) == Acad::eOk) {
         for (; !it->done(); it->step()) {
+          AcDbObjectId id;
+          if (it->getEntityId(id) == Acad::eOk && std::binary_search(known.begin(), known.end(), id))
+            continue;
           AcDbEntity* entity = nullptr;
           if (it->getEntity(entity, AcDb::kForRead, true) != Acad::eOk) continue;
           ov::ResBufPtr chain(entity->xData(nullptr));

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/cad/db/ObjectId.h"
@@ -36,23 +37,33 @@ struct XDataApp {
 std::vector<XDataApp> readXDataApps(const AcDbObject* object);
 bool hasXDataApp(const std::vector<XDataApp>& apps, const char* app);
 
-// The registrations of one write. A group name is registered by the writer
-// when it makes the name; a flag application the first time an entity gets
-// it. Registering once per write instead of once per entity spares the
-// table look-ups that a write of many points would otherwise be made of.
-class XDataWriteRegistrations {
+// One write of the module's data. It registers the applications: a group
+// name when the writer makes it, a flag application the first time an
+// entity gets it (once per write instead of once per entity, which spares
+// the table look-ups a write of many points would otherwise be made of).
+// And it keeps what it left on the entities, so that the group names no
+// entity carries afterwards are found without reading back every entity
+// it wrote.
+class XDataWrite {
  public:
   void groupMade(const std::string& name);
   void ensure(const std::string& app);
+  // The entity now carries exactly the module data of pairs.
+  void written(AcDbObjectId id, const std::vector<XDataApp>& pairs);
+  // Unregisters the "Ovax_Slo_" names no entity of the working drawing
+  // carries: the group names of the entities written, and those read from
+  // every other entity. An entity written twice is read back like any other.
+  void unregisterUnusedGroupNames();
 
  private:
   std::vector<std::string> flags_;
+  std::vector<AcDbObjectId> written_;
+  std::unordered_set<std::string> carried_;
 };
 
 // Sets an entity's module data to exactly the pairs (each (application,
 // strings)), keeping other applications' data after the module's own.
-void writeModuleXData(AcDbObjectId id, const std::vector<XDataApp>& pairs,
-                      XDataWriteRegistrations& registrations);
+void writeModuleXData(AcDbObjectId id, const std::vector<XDataApp>& pairs, XDataWrite& write);
 
 // Removes the module's own extended data (groups and flag applications)
 // from an entity; other applications' data stays. False when the entity
@@ -86,6 +97,3 @@ class CXDataGroupReader {
   std::vector<std::string> groups_;
   std::size_t at_ = 0;
 };
-
-// Unregisters the "Ovax_Slo_" names no entity of the working drawing carries.
-void unregisterUnusedGroupNames();

@@ -213,7 +213,7 @@ Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& given, bool checkRegistr
   const TagList& input = plain ? given : normalised;
   // Each application's items, as they stand in the input.
   struct Group {
-    std::string app;
+    std::string_view app;  // in the input, or the registered spelling in its record
     std::size_t first = 0, count = 0;
   };
   std::vector<Group> groups;

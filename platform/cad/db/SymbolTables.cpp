@@ -1,6 +1,7 @@
 #include "platform/cad/db/SymbolTables.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
@@ -294,12 +295,19 @@ Acad::ErrorStatus AcDbSymbolTableRecord::getName(const char*& name) const {
 }
 
 bool AcDbSymbolTableRecord::ovIsValidName(const std::string& name, bool allowStar) {
+  // The bytes no name may hold, one look-up each: every registration of an
+  // application checks its name several times.
+  static constexpr std::array<bool, 256> kRefused = [] {
+    std::array<bool, 256> refused{};
+    for (int c = 0; c < 32; ++c) refused[c] = true;
+    for (const char c : std::string_view("<>/\\\":;?,|=`")) refused[static_cast<unsigned char>(c)] = true;
+    return refused;
+  }();
   if (name.empty() || name.size() > 255) return false;
   if (name.front() == ' ' || name.back() == ' ') return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c < 32) return false;
-    if (std::string_view("<>/\\\":;?,|=`").find(static_cast<char>(c)) != std::string_view::npos) return false;
+    if (kRefused[c]) return false;
     if (c == '*' && !(allowStar && i == 0)) return false;
   }
   return true;

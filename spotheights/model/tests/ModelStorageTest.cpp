@@ -3,6 +3,7 @@
 // the model the reader makes of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/cad/ads/EntityList.h"
@@ -169,6 +170,41 @@ TEST_F(ModelStorageTest, AttributeTagsCompareWithoutCaseUnderTheWindowsRules) {
   EXPECT_EQ(findAttributeStyle("NAME"), 1);
   EXPECT_EQ(findAttributeStyle("hohe"), -1);
   clearPointBlockDefinition();
+}
+
+TEST_F(ModelStorageTest, AGroupNameStaysRegisteredWhileAnEntityOutsideTheModelCarriesIt) {
+  CSlopePoint* a = addPoint(AcGePoint3d(0, 0, 10), "100");
+  CSlopePoint* b = addPoint(AcGePoint3d(10, 0, 9), "101");
+  CSlopeConnection* ab = connect(a, b);
+  ASSERT_TRUE(model().writeModelXData());
+  // A copy of the connection's line, as COPY leaves it: the model does not
+  // hold it, but it carries the group name of this write.
+  std::string group, role;
+  {
+    AcDbObject* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, ab->m_lineId, AcDb::kForRead), Acad::eOk);
+    ASSERT_TRUE(findFirstGroup(line, group, role));
+    line->close();
+  }
+  auto* copy = new AcDbLine(AcGePoint3d(0, 5, 10), AcGePoint3d(10, 5, 9));
+  AcDbObjectId copyId;
+  ASSERT_TRUE(appendEntityToBlock(nullptr, copy, copyId));
+  ResBufPtr data(acutBuildList(1001, group.c_str(), 1000, role.c_str(), 0));
+  ASSERT_EQ(copy->setXData(data.get()), Acad::eOk);
+  copy->close();
+
+  const auto registered = [&](const std::string& name) {
+    const std::vector<std::string> names = groupNamesInTable();
+    return std::count(names.begin(), names.end(), name) > 0;
+  };
+  ASSERT_TRUE(model().writeModelXData());
+  // Two points and a connection of this write, and the copy's name.
+  EXPECT_EQ(groupNamesInTable().size(), 4u);
+  EXPECT_TRUE(registered(group));
+  ASSERT_TRUE(eraseEntity(copyId));
+  ASSERT_TRUE(model().writeModelXData());
+  EXPECT_EQ(groupNamesInTable().size(), 3u);
+  EXPECT_FALSE(registered(group));
 }
 
 TEST_F(ModelStorageTest, WritingAndReadingBackKeepsLinksFlagsAndForeignData) {
