@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "frames/core/FrameDrawing.h"
 #include "frames/core/FrameTexts.h"
@@ -226,9 +227,10 @@ void SetViewportXData(AcDbEntity* viewport, const std::string& scaleText) {
   resbuf* last = existing.get();
   while (last->rbnext) last = last->rbnext;
   if (last->restype == 1000 || last->restype == RTSTR) {
-    std::free(last->resval.rstring);
-    last->resval.rstring = static_cast<char*>(std::malloc(scaleText.size() + 1));
-    std::memcpy(last->resval.rstring, scaleText.c_str(), scaleText.size() + 1);
+    // The chain's texts are released with it: the new text comes in a
+    // buffer of the host's, which takes the old one away.
+    ov::ResBufPtr spare(acutBuildList(RTSTR, scaleText.c_str(), 0));
+    if (spare) std::swap(last->resval.rstring, spare->resval.rstring);
   }
   viewport->setXData(existing.get());
 }

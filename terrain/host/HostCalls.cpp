@@ -71,7 +71,9 @@ class WideArg {
   std::string text_;
 };
 
-void replace_text(resbuf* rb, const std::string& text) {
+// A text the host answered in a buffer of the caller's (a system
+// variable's value): the caller frees it, so it stays a C library block.
+void replace_answered_text(resbuf* rb, const std::string& text) {
   std::free(rb->resval.rstring);
   rb->resval.rstring = acutNewString(text.c_str());
 }
@@ -129,15 +131,22 @@ bool is_string_resbuf(const resbuf* rb) {
   return kind == RbValue::String || kind == RbValue::Handle;
 }
 
+void replace_chain_text(resbuf* rb, const std::string& text) {
+  resbuf* spare = acutBuildList(RTSTR, text.c_str(), 0);
+  if (!spare) return;
+  std::swap(rb->resval.rstring, spare->resval.rstring);
+  acutRelRb(spare);
+}
+
 void resbuf_list_to_wide(resbuf* list) {
   for (resbuf* rb = list; rb; rb = rb->rbnext) {
-    if (needs_conversion(rb)) replace_text(rb, ansi_to_wide(rb->resval.rstring));
+    if (needs_conversion(rb)) replace_chain_text(rb, ansi_to_wide(rb->resval.rstring));
   }
 }
 
 void resbuf_list_to_ansi(resbuf* list) {
   for (resbuf* rb = list; rb; rb = rb->rbnext) {
-    if (needs_conversion(rb)) replace_text(rb, wide_to_ansi(rb->resval.rstring));
+    if (needs_conversion(rb)) replace_chain_text(rb, wide_to_ansi(rb->resval.rstring));
   }
 }
 
@@ -292,7 +301,7 @@ int ads_setvar(const char* name, const resbuf* value) {
 int ads_getvar(const char* name, resbuf* result) {
   const int rc = acedGetVar(WideArg(name).get(), result);
   if (rc == RTNORM && result && result->restype == RTSTR && result->resval.rstring) {
-    replace_text(result, wide_to_ansi(result->resval.rstring));
+    replace_answered_text(result, wide_to_ansi(result->resval.rstring));
   }
   return rc;
 }

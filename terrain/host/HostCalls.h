@@ -38,6 +38,10 @@ std::string wide_to_ansi(std::string_view wide);
 // converted: 0, -4, 1-5, 7-9, 100, 102, 300-309, 410, 1000-1003, RTSTR and
 // RTDXF0.
 bool is_string_resbuf(const resbuf* rb);
+// Replaces the text of a string buffer of a chain. A chain's texts are the
+// host's, released with the chain (not with free()): the new text comes in
+// a buffer of the host's own, which takes the old one away with it.
+void replace_chain_text(resbuf* rb, const std::string& text);
 // Replace, in place, every text of the chain by its converted copy.
 void resbuf_list_to_wide(resbuf* list);
 void resbuf_list_to_ansi(resbuf* list);

@@ -93,8 +93,7 @@ void make_layer_like_current(const char* name) {
   }
   resbuf* layerName = rb_find(2, current.get());
   if (!layerName) return;
-  std::free(layerName->resval.rstring);
-  layerName->resval.rstring = acutNewString(name);
+  replace_chain_text(layerName, name);
   ads_entmake(current.get());
 }
 

@@ -378,10 +378,11 @@ namespace {
 
 // Reads the faces of a TIN into triangles in the order the drawing gives
 // them. A face's corners are points spread over the whole surface: their
-// records are asked for when the face arrives and used kLag faces later,
-// when memory has answered, instead of waiting for each in turn. The
-// triangles, the messages and the faces left out come out in the faces'
-// order all the same.
+// slots in the id table are asked for when the face arrives, the points
+// they name kResolveLag faces later, and the points are used kLag faces
+// after the face arrived, when memory has answered, instead of waiting for
+// each in turn. The triangles, the messages and the faces left out come out
+// in the faces' order all the same.
 class FaceReader {
  public:
   FaceReader(const IdTable<DtmPoint>& by_id, std::vector<DtmEntityName>& left_out, std::size_t room)
@@ -394,12 +395,16 @@ class FaceReader {
   // Takes one face: its name, corners and DTM0001 data.
   void add(const ads_name ent, const ads_point corners[4], const resbuf* xdata) {
     Pending& face = ring_[added_ % kLag];
-    if (added_++ >= kLag) complete(face);
+    if (added_ >= kLag) complete(face);
     parse(face, ent, corners, xdata);
+    if (added_ >= kResolveLag) resolve(ring_[(added_ - kResolveLag) % kLag]);
+    ++added_;
   }
   // Completes the faces still waiting; afterwards the array holds count()
   // triangles, neighbour_ids() their neighbours' ids.
   void finish() {
+    const std::size_t unresolved = std::min(added_, kResolveLag);
+    for (std::size_t i = added_ - unresolved; i < added_; ++i) resolve(ring_[i % kLag]);
     const std::size_t waiting = std::min(added_, kLag);
     for (std::size_t i = added_ - waiting; i < added_; ++i) complete(ring_[i % kLag]);
     triangles_->set_count(count_);
@@ -411,6 +416,7 @@ class FaceReader {
 
  private:
   static constexpr std::size_t kLag = 16;
+  static constexpr std::size_t kResolveLag = kLag / 2;
 
   // A face read off the drawing, its corners' points asked for.
   struct Pending {
@@ -443,11 +449,19 @@ class FaceReader {
       if (!(item = next_item(item))) return;
       const auto corner = static_cast<std::size_t>(k);
       face.corner_ids[corner] = long_value(item);
+      by_id_.prefetch(face.corner_ids[corner]);
+      std::memcpy(face.at[k], corners[k], sizeof face.at[k]);
+      ++face.corner_count;
+    }
+  }
+
+  // Finds the points of the face's corners, their slots at hand by now.
+  void resolve(Pending& face) {
+    for (int k = 0; k < face.corner_count; ++k) {
+      const auto corner = static_cast<std::size_t>(k);
       DtmPoint* point = by_id_.find(face.corner_ids[corner]);
       face.points[corner] = point;
       if (point) __builtin_prefetch(&point->x);
-      std::memcpy(face.at[k], corners[k], sizeof face.at[k]);
-      ++face.corner_count;
     }
   }
 

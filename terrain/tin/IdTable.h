@@ -56,6 +56,12 @@ class IdTable {
   // in decides nothing.
   bool unique() const { return unique_; }
 
+  // Asks memory for the slot of id, for a find some steps later: ids read
+  // off a drawing's faces name points anywhere in the table.
+  void prefetch(std::uint32_t id) const {
+    if (!slots_.empty() && id >= low_ && id - low_ < slots_.size()) __builtin_prefetch(&slots_[id - low_]);
+  }
+
   Record* find(std::uint32_t id) const {
     if (!slots_.empty()) {
       if (id < low_ || id - low_ >= slots_.size()) return nullptr;

@@ -1,11 +1,168 @@
 #include "platform/cad/ads/ResBuf.h"
 
+#include <sys/mman.h>
+
+#include <atomic>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#define OV_ASAN_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define OV_ASAN_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#define OV_LSAN_ROOT(p, n) __lsan_register_root_region(p, n)
+#else
+#define OV_ASAN_POISON(p, n) ((void)(p), (void)(n))
+#define OV_ASAN_UNPOISON(p, n) ((void)(p), (void)(n))
+#define OV_LSAN_ROOT(p, n) ((void)(p), (void)(n))
+#endif
+
+// ---- the cells of buffers and their short texts --------------------------------
+//
+// A chain is built and released by the million (the extended data of every
+// face of a stored surface, entity lists): a block from the C library per
+// buffer and per text cost more than the work done with them. Buffers and
+// texts shorter than kShortText bytes take cells of one address range
+// reserved once; each thread keeps the cells released on it in a list and
+// takes from there first. A text is released by where it lies, not by who
+// made it: a buffer may hold a text from the C library (acutNewString,
+// malloc), and one of the range goes back to the range whichever buffer
+// holds it, so values may move between buffers.
+
+namespace {
+
+// The two kinds of cell, each with its list of released cells.
+enum Cell : std::size_t { kNodeCell = 0, kTextCell = 1 };
+// Texts shorter than this (with their zero) take a text cell.
+constexpr std::size_t kShortText = 32;
+constexpr std::size_t kCellSize[2] = {sizeof(resbuf), kShortText};
+static_assert(sizeof(resbuf) % alignof(resbuf) == 0 && kShortText % alignof(resbuf) == 0,
+              "cells of both kinds come from one piece and keep the buffers' alignment");
+
+// Address space only: pages are made usable in steps as cells are handed
+// out, so a run that never builds a chain costs nothing.
+constexpr std::size_t kReserved = std::size_t{16} << 30;
+constexpr std::size_t kCommitStep = std::size_t{2} << 20;
+constexpr std::size_t kPiece = std::size_t{64} << 10;  // what a thread takes at a time
+
+struct Range {
+  char* base = nullptr;
+  std::atomic<std::size_t> handedOut{0};
+  std::size_t committed = 0;  // under mutex
+  std::mutex mutex;
+  bool failed = false;
+};
+
+Range& range() {
+  static Range* r = [] {
+    auto* made = new Range;
+    void* p = mmap(nullptr, kReserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED)
+      made->failed = true;
+    else
+      made->base = static_cast<char*>(p);
+    return made;
+  }();
+  return *r;
+}
+
+// The range's start, read without the function-static guard on every release.
+std::atomic<char*> g_base{nullptr};
+
+bool inPool(const void* p) {
+  const char* base = g_base.load(std::memory_order_relaxed);
+  return base && static_cast<const char*>(p) >= base && static_cast<const char*>(p) < base + kReserved;
+}
+
+// A piece of kPiece bytes of the range, usable; null when the range is used
+// up or could not be reserved.
+char* takePiece() {
+  Range& r = range();
+  if (r.failed) return nullptr;
+  const std::size_t at = r.handedOut.fetch_add(kPiece, std::memory_order_relaxed);
+  if (at + kPiece > kReserved) return nullptr;
+  {
+    std::lock_guard<std::mutex> lock(r.mutex);
+    while (r.committed < at + kPiece) {
+      if (mprotect(r.base + r.committed, kCommitStep, PROT_READ | PROT_WRITE) != 0) return nullptr;
+      // Cells are poisoned until handed out; with the leak checker the
+      // range is searched for the blocks its buffers hold.
+      OV_ASAN_POISON(r.base + r.committed, kCommitStep);
+      OV_LSAN_ROOT(r.base + r.committed, kCommitStep);
+      r.committed += kCommitStep;
+    }
+  }
+  g_base.store(r.base, std::memory_order_relaxed);
+  return r.base + at;
+}
+
+struct FreeCell {
+  FreeCell* next;
+};
+
+// Plain values only, so reading them costs no guard and works in any
+// thread's last destructors.
+struct ThreadCells {
+  FreeCell* released[2];
+  char* piece;
+  char* pieceEnd;
+};
+thread_local ThreadCells t_cells{};
+
+// A cell of the kind; a block of the C library when the range is used up
+// (null for a text: its caller takes one of its own size).
+void* takeCell(Cell cell) {
+  ThreadCells& t = t_cells;
+  const std::size_t size = kCellSize[cell];
+  if (FreeCell* c = t.released[cell]) {
+    OV_ASAN_UNPOISON(c, size);
+    t.released[cell] = c->next;
+    return c;
+  }
+  if (t.pieceEnd - t.piece < static_cast<std::ptrdiff_t>(size)) {
+    char* piece = takePiece();
+    if (!piece) return cell == kNodeCell ? std::malloc(size) : nullptr;
+    t.piece = piece;
+    t.pieceEnd = piece + kPiece;
+  }
+  void* c = t.piece;
+  t.piece += size;
+  OV_ASAN_UNPOISON(c, size);
+  return c;
+}
+
+// Takes back a cell of the kind, or frees a block that is not one.
+void giveCell(Cell cell, void* p) {
+  if (!p) return;
+  if (!inPool(p)) {
+    std::free(p);
+    return;
+  }
+  auto* c = static_cast<FreeCell*>(p);
+  ThreadCells& t = t_cells;
+  c->next = t.released[cell];
+  t.released[cell] = c;
+  OV_ASAN_POISON(c, kCellSize[cell]);
+}
+
+}  // namespace
 
 RbValue rbValueKind(int t) {
+  // Extended data's codes first: their chains are read by the million.
+  if (t >= 1000 && t <= 1071) {
+    if (t <= 1003 || (t >= 1006 && t <= 1009)) return RbValue::String;
+    if (t == 1004) return RbValue::Binary;
+    if (t == 1005) return RbValue::Handle;
+    if (t <= 1039) return RbValue::Point;
+    if (t <= 1059) return RbValue::Real;
+    if (t <= 1070) return RbValue::Short;
+    return RbValue::Long;
+  }
   switch (t) {
     case RTREAL:
     case RTANG:
@@ -72,20 +229,13 @@ RbValue rbValueKind(int t) {
   if (t >= 470 && t <= 479) return RbValue::String;
   if (t >= 480 && t <= 481) return RbValue::Handle;
   if (t == 999) return RbValue::String;
-  if (t >= 1000 && t <= 1003) return RbValue::String;
-  if (t == 1004) return RbValue::Binary;
-  if (t == 1005) return RbValue::Handle;
-  if (t >= 1006 && t <= 1009) return RbValue::String;
-  if (t >= 1010 && t <= 1039) return RbValue::Point;
-  if (t >= 1040 && t <= 1059) return RbValue::Real;
-  if (t >= 1060 && t <= 1070) return RbValue::Short;
-  if (t == 1071) return RbValue::Long;
   return RbValue::None;
 }
 
 resbuf* acutNewRb(int type) {
-  auto* rb = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
+  auto* rb = static_cast<resbuf*>(takeCell(kNodeCell));
   if (!rb) return nullptr;
+  std::memset(rb, 0, sizeof(resbuf));
   rb->restype = static_cast<short>(type);
   return rb;
 }
@@ -94,7 +244,7 @@ static void freeValue(resbuf* rb) {
   switch (rbValueKind(rb->restype)) {
     case RbValue::String:
     case RbValue::Handle:
-      std::free(rb->resval.rstring);
+      ov::rbFreeText(rb->resval.rstring);
       rb->resval.rstring = nullptr;
       break;
     case RbValue::Binary:
@@ -110,7 +260,7 @@ int acutRelRb(resbuf* rb) {
   while (rb) {
     resbuf* next = rb->rbnext;
     freeValue(rb);
-    std::free(rb);
+    giveCell(kNodeCell, rb);
     rb = next;
   }
   return RTNORM;
@@ -154,7 +304,7 @@ resbuf* acutBuildList(int type, ...) {
         break;
       case RbValue::String:
       case RbValue::Handle:
-        rb->resval.rstring = acutNewString(va_arg(args, const char*));
+        rb->resval.rstring = ov::rbNewText(va_arg(args, const char*));
         break;
       case RbValue::Name: {
         const std::int64_t* n = va_arg(args, const std::int64_t*);
@@ -173,7 +323,7 @@ resbuf* acutBuildList(int type, ...) {
       case RbValue::None:
         if (t >= 5000 && t != RTNONE && t != RTVOID && t != RTLB && t != RTLE && t != RTDOTE && t != RTNIL &&
             t != RTT) {
-          std::free(rb);
+          giveCell(kNodeCell, rb);
           acutRelRb(head);
           va_end(args);
           return nullptr;
@@ -198,7 +348,7 @@ static resbuf* copyOne(const resbuf* src) {
   switch (rbValueKind(src->restype)) {
     case RbValue::String:
     case RbValue::Handle:
-      rb->resval.rstring = src->resval.rstring ? acutNewString(src->resval.rstring) : nullptr;
+      rb->resval.rstring = src->resval.rstring ? rbNewText(src->resval.rstring) : nullptr;
       break;
     case RbValue::Binary: {
       const int len = src->resval.rbinary.clen;
@@ -239,8 +389,37 @@ resbuf* rbLast(resbuf* rb) {
 }
 
 void rbSetString(resbuf* rb, const std::string& text) {
-  std::free(rb->resval.rstring);
-  rb->resval.rstring = acutNewString(text.c_str());
+  rbFreeText(rb->resval.rstring);
+  rb->resval.rstring = rbNewText(text.data(), text.size());
+}
+
+char* rbNewText(const char* bytes, std::size_t size) {
+  if (size < kShortText) {
+    if (auto* text = static_cast<char*>(takeCell(kTextCell))) {
+      if (size > 0) std::memcpy(text, bytes, size);
+      text[size] = '\0';
+      return text;
+    }
+  }
+  auto* text = static_cast<char*>(std::malloc(size + 1));
+  if (!text) return nullptr;
+  if (size > 0) std::memcpy(text, bytes, size);
+  text[size] = '\0';
+  return text;
+}
+
+char* rbNewText(const char* text) {
+  if (!text) text = "";
+  return rbNewText(text, std::strlen(text));
+}
+
+void rbFreeText(char* text) {
+  if (!text) return;
+  if (inPool(text)) {
+    giveCell(kTextCell, text);
+    return;
+  }
+  std::free(text);
 }
 
 static bool sameValue(const resbuf* a, const resbuf* b) {

@@ -4,6 +4,7 @@
 // a drawing group code, whose value kind follows from the code's range.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,7 +25,7 @@ union ads_u_val {
   ads_real rreal;
   ads_real rpoint[3];
   short rint;
-  char* rstring;  // malloc'ed, UTF-8, NUL-terminated
+  char* rstring;  // UTF-8, NUL-terminated; from acutNewString (malloc) or the chain functions
   std::int64_t rlname[2];
   std::int32_t rlong;
   std::int64_t mnLong;
@@ -86,8 +87,11 @@ enum class RbValue {
 // The value kind of an RT code or a drawing group code.
 RbValue rbValueKind(int restype);
 
+// A zeroed buffer of the type, released with acutRelRb (never free()).
 resbuf* acutNewRb(int type);
-// Frees a whole chain with every string and binary chunk it owns.
+// Releases a whole chain with every string and binary chunk it owns. A
+// string put into a buffer by its user (acutNewString, malloc) is freed
+// with it like the chain functions' own.
 int acutRelRb(resbuf* rb);
 // Builds a chain from (type, value) pairs ended by 0. Values by type:
 // reals and angles double; points const double*; shorts and longs int;
@@ -106,8 +110,14 @@ resbuf* rbDuplicate(const resbuf* rb);
 int rbLength(const resbuf* rb);
 // The last buffer of a chain (nullptr for an empty one).
 resbuf* rbLast(resbuf* rb);
-// Sets the string value of a string or handle buffer (freeing the old one).
+// Sets the string value of a string or handle buffer (releasing the old one).
 void rbSetString(resbuf* rb, const std::string& text);
+// A string for a buffer as the chain functions make them: short ones do not
+// come from the C library, so they are released with their chain or by
+// rbFreeText, never by free(). rbFreeText takes the C library's strings too.
+char* rbNewText(const char* bytes, std::size_t size);
+char* rbNewText(const char* text);
+void rbFreeText(char* text);
 // Deep equality of two chains, reals compared exactly.
 bool rbEqual(const resbuf* a, const resbuf* b);
 // Readable form of a chain, one "(type . value)" per buffer, for messages

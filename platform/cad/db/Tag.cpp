@@ -275,7 +275,7 @@ resbuf* tagToResbuf(const Tag& t) {
       break;
     case RbValue::String:
       v.rstring =
-          acutNewString(t.kind == TagKind::Handle ? AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str()
+          ov::rbNewText(t.kind == TagKind::Handle ? AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str()
                                                   : t.text.c_str());
       break;
     case RbValue::Name:
@@ -289,7 +289,7 @@ resbuf* tagToResbuf(const Tag& t) {
       break;
     }
     case RbValue::Handle:
-      v.rstring = acutNewString(t.kind == TagKind::String
+      v.rstring = ov::rbNewText(t.kind == TagKind::String
                                     ? t.text.c_str()
                                     : AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str());
       break;

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
 namespace {
 
 TEST(ResBuf, BuildListCarriesEveryValueKindAndCopiesDeeply) {
@@ -45,6 +52,46 @@ TEST(ResBuf, Dxf0CarriesTheEntityTypeText) {
   ov::ResBufPtr copy(ov::rbDuplicate(list.get()));
   EXPECT_NE(copy->resval.rstring, list->resval.rstring);
   EXPECT_STREQ(copy->rbnext->resval.rstring, "0");
+}
+
+// Whoever made a text (the chain functions, acutNewString, a plain malloc),
+// and whichever buffer it ends up in, it is released with its chain: texts
+// move between buffers, are replaced, and chains go to other threads.
+TEST(ResBuf, TextsOfEveryOriginAreReleasedWithTheChainThatHoldsThem) {
+  const std::string lengths[] = {
+      "", "a", std::string(30, 's'), std::string(31, 't'), std::string(32, 'u'), std::string(300, 'l')};
+  for (const std::string& text : lengths) {
+    ov::ResBufPtr built(acutBuildList(RTSTR, text.c_str(), 1000, "kurz", 1005, "1F", 0));
+    ASSERT_TRUE(built);
+    resbuf* own = acutNewRb(1000);
+    own->resval.rstring = acutNewString(text.c_str());
+    resbuf* plain = acutNewRb(RTSTR);
+    plain->resval.rstring = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(plain->resval.rstring, text.c_str(), text.size() + 1);
+    own->rbnext = plain;
+    ov::rbLast(built.get())->rbnext = own;
+    std::swap(built->resval.rstring, own->resval.rstring);
+    std::swap(built->rbnext->resval.rstring, plain->resval.rstring);
+    EXPECT_EQ(built->resval.rstring, text);
+    EXPECT_STREQ(plain->resval.rstring, "kurz");
+    ov::rbSetString(own, text + "!");
+    ov::rbSetString(built->rbnext->rbnext, text);
+    ov::ResBufPtr copy(ov::rbDuplicate(built.get()));
+    EXPECT_TRUE(ov::rbEqual(copy.get(), built.get())) << ov::rbToString(copy.get());
+    EXPECT_EQ(std::string(ov::rbLast(copy.get())->resval.rstring), "kurz");
+    EXPECT_EQ(std::string(own->resval.rstring), text + "!");
+
+    // Built here, released on another thread, which then builds its own.
+    std::thread([moved = std::move(copy), &text]() mutable {
+      moved.reset();
+      for (int i = 0; i < 1000; ++i) {
+        ov::ResBufPtr list(acutBuildList(RTSTR, text.c_str(), RTSHORT, i, 0));
+        ASSERT_EQ(list->rbnext->resval.rint, i);
+      }
+    }).join();
+    ov::ResBufPtr after(acutBuildList(1000, text.c_str(), 0));
+    EXPECT_EQ(after->resval.rstring, text);
+  }
 }
 
 TEST(ResBuf, UnknownRtCodeGivesNoList) { EXPECT_EQ(acutBuildList(RTSTR, "a", 5999, 0), nullptr); }
