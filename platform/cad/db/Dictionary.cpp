@@ -37,6 +37,13 @@ constexpr std::size_t kIndexedFrom = 32;
 
 }  // namespace
 
+namespace {
+
+std::uint64_t keyHash(std::string_view key) { return ov::Utf8NoCaseHash{}(key); }
+std::uint64_t idHash(AcDbObjectId id) { return std::hash<AcDbObjectId>{}(id); }
+
+}  // namespace
+
 int AcDbDictionary::findKey(std::string_view key) const {
   if (entries_.size() < kIndexedFrom) {
     // A gap's empty key matches no name.
@@ -47,14 +54,14 @@ int AcDbDictionary::findKey(std::string_view key) const {
   if (!indexed_) {
     index_.clear();
     index_.reserve(entries_.size());
-    keysRepeat_ = false;
     for (std::size_t i = 0; i < entries_.size(); ++i)
-      if (!entries_[i].key.empty() && !index_.emplace(entries_[i].key, static_cast<std::uint32_t>(i)).second)
-        keysRepeat_ = true;  // the first of a key wins
+      if (!entries_[i].key.empty()) index_.insert(keyHash(entries_[i].key), static_cast<std::uint32_t>(i));
     indexed_ = true;
   }
-  const auto found = index_.find(key);
-  return found == index_.end() ? -1 : static_cast<int>(found->second);
+  // A file may hold a key twice: the first entry of it wins, and taking it
+  // out uncovers the next.
+  return static_cast<int>(
+      index_.find(keyHash(key), [&](std::uint32_t i) { return ov::db::sameName(entries_[i].key, key); }));
 }
 
 int AcDbDictionary::findId(AcDbObjectId id) const {
@@ -68,17 +75,16 @@ int AcDbDictionary::findId(AcDbObjectId id) const {
     byId_.clear();
     byId_.reserve(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i)
-      if (!entries_[i].key.empty()) byId_.emplace(entries_[i].id, static_cast<std::uint32_t>(i));
+      if (!entries_[i].key.empty()) byId_.insert(idHash(entries_[i].id), static_cast<std::uint32_t>(i));
     idsIndexed_ = true;
   }
-  const auto found = byId_.find(id);
-  return found == byId_.end() ? -1 : static_cast<int>(found->second);
+  return static_cast<int>(byId_.find(idHash(id), [&](std::uint32_t i) { return entries_[i].id == id; }));
 }
 
 void AcDbDictionary::indexLastEntry() {
   const auto last = static_cast<std::uint32_t>(entries_.size() - 1);
-  if (indexed_) index_.emplace(entries_.back().key, last);
-  if (idsIndexed_) byId_.emplace(entries_.back().id, last);
+  if (indexed_) index_.insert(keyHash(entries_.back().key), last);
+  if (idsIndexed_) byId_.insert(idHash(entries_.back().id), last);
   sorted_ = false;
 }
 
@@ -89,16 +95,10 @@ void AcDbDictionary::takeOut(std::size_t i) {
     return;
   }
   Entry& e = entries_[i];
-  if (indexed_ && keysRepeat_) {
-    forgetIndex();
-  } else {
-    if (indexed_) index_.erase(e.key);
-    if (idsIndexed_) {
-      const auto found = byId_.find(e.id);
-      if (found != byId_.end() && found->second == i) byId_.erase(found);
-    }
-    sorted_ = false;
-  }
+  const auto position = static_cast<std::uint32_t>(i);
+  if (indexed_) index_.erase(keyHash(e.key), position);
+  if (idsIndexed_) byId_.erase(idHash(e.id), position);
+  sorted_ = false;
   e.key.clear();
   e.key.shrink_to_fit();
   e.id = AcDbObjectId();
@@ -275,12 +275,11 @@ Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey
   const int j = findKey(newKey);
   if (j >= 0 && j != i) return Acad::eDuplicateKey;
   Entry& e = entries_[static_cast<std::size_t>(i)];
-  if (indexed_ && !keysRepeat_) {
-    index_.erase(e.key);
-    index_.emplace(newKey, static_cast<std::uint32_t>(i));
-  } else {
-    index_.clear();
-    indexed_ = false;
+  // The same key in other letters keeps its place in the index (and among
+  // the entries of a key a file holds twice).
+  if (indexed_ && !ov::db::sameName(e.key, newKey)) {
+    index_.erase(keyHash(e.key), static_cast<std::uint32_t>(i));
+    index_.insert(keyHash(newKey), static_cast<std::uint32_t>(i));
   }
   e.key = newKey;
   sorted_ = false;
@@ -290,9 +289,8 @@ Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey
 void AcDbDictionary::replaceEntry(std::size_t i, Entry entry) {
   Entry& e = entries_[i];
   if (idsIndexed_ && e.id != entry.id) {
-    const auto found = byId_.find(e.id);
-    if (found != byId_.end() && found->second == i) byId_.erase(found);
-    byId_.emplace(entry.id, static_cast<std::uint32_t>(i));
+    byId_.erase(idHash(e.id), static_cast<std::uint32_t>(i));
+    byId_.insert(idHash(entry.id), static_cast<std::uint32_t>(i));
   }
   // The key is the same without regard to case: the index holds.
   e = std::move(entry);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/cad/db/Object.h"
+#include "platform/cad/db/PositionIndex.h"
 #include "platform/cad/ge/Point2d.h"
 #include "platform/cad/ge/Point3d.h"
 #include "platform/win/CodePage.h"
@@ -98,12 +99,9 @@ class AcDbDictionary : public AcDbObject {
   // kept as entries are added, renamed and taken out, so that filling a
   // dictionary of n entries costs n, not n squared. The entries stay in the
   // order they were stored and written.
-  mutable std::unordered_map<std::string, std::uint32_t, ov::Utf8NoCaseHash, ov::Utf8NoCaseEqual> index_;
+  mutable ov::db::PositionIndex index_;
   mutable bool indexed_ = false;
-  // A file may hold a key twice: then a key taken out or renamed may uncover
-  // a later entry of it, and the index is made again.
-  mutable bool keysRepeat_ = false;
-  mutable std::unordered_map<AcDbObjectId, std::uint32_t> byId_;
+  mutable ov::db::PositionIndex byId_;
   mutable bool idsIndexed_ = false;
   // The positions of the entries sorted by key, made when first asked and
   // dropped when an entry is added, taken out or renamed.

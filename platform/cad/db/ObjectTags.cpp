@@ -110,6 +110,21 @@ ObjectParts splitObjectTags(const TagList& tags) { return splitObjectTags(TagLis
 
 ObjectParts splitObjectTags(TagList&& tags) {
   ObjectParts p;
+  splitObjectTags(std::move(tags), p);
+  return p;
+}
+
+void splitObjectTags(TagList&& tags, ObjectParts& p) {
+  // Parts as made anew, with the room of the lists kept.
+  TagList body = std::move(p.body), xdata = std::move(p.xdata);
+  AcDbObjectIdArray reactors = std::move(p.reactors);
+  p = ObjectParts();
+  body.clear();
+  xdata.clear();
+  reactors.clear();
+  p.body = std::move(body);
+  p.xdata = std::move(xdata);
+  p.reactors = std::move(reactors);
   // Each part sized to what it takes at most: the tags before the extended
   // data, and those from it on. Small blocks of the right size come back
   // from the allocator's caches at once; blocks of the whole list's size
@@ -175,7 +190,6 @@ ObjectParts splitObjectTags(TagList&& tags) {
     }
     p.body.push_back(std::move(t));
   }
-  return p;
 }
 
 bool applyObjectTags(AcDbObject& obj, const ObjectParts& parts, FieldContext& ctx, bool checkRegistration) {

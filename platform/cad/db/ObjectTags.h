@@ -64,6 +64,9 @@ struct ObjectParts {
 ObjectParts splitObjectTags(const TagList& tags);
 // The same, taking the tags apart instead of copying them.
 ObjectParts splitObjectTags(TagList&& tags);
+// The same into parts of an object before, whose lists keep their room: a
+// reader of many objects splits each into the same parts.
+void splitObjectTags(TagList&& tags, ObjectParts& parts);
 
 // Applies body and extended data to an object (not the head). The object's
 // extended data is replaced by what the tags hold when they hold any.

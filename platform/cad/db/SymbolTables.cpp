@@ -50,14 +50,48 @@ Acad::ErrorStatus AcDbSymbolTable::scanFor(std::string_view name, AcDbObjectId& 
   return Acad::eKeyNotFound;
 }
 
-void AcDbSymbolTable::indexRecord(AcDbObjectId id) const {
-  auto* rec = peek<AcDbSymbolTableRecord>(id);
-  if (!rec) return;
-  const auto it = byName_.find(rec->ovName());
-  if (it != byName_.end())
-    it->second.push_back(id);
-  else
-    byName_.emplace(rec->ovName(), std::vector<AcDbObjectId>{id});
+namespace {
+
+// Below this many records a scan is as quick as a look-up.
+constexpr std::size_t kIndexedFrom = 32;
+
+std::uint64_t nameHash(std::string_view name) { return ov::Utf8NoCaseHash{}(name); }
+std::uint64_t idHash(AcDbObjectId id) { return std::hash<AcDbObjectId>{}(id); }
+
+}  // namespace
+
+void AcDbSymbolTable::indexRecord(std::size_t position) const {
+  if (auto* rec = peek<AcDbSymbolTableRecord>(records_[position]))
+    byName_.insert(nameHash(rec->ovName()), static_cast<std::uint32_t>(position));
+}
+
+int AcDbSymbolTable::positionOf(AcDbObjectId id) const {
+  if (records_.size() < kIndexedFrom) {
+    const auto found = std::find(records_.begin(), records_.end(), id);
+    return found == records_.end() ? -1 : static_cast<int>(found - records_.begin());
+  }
+  if (!idsIndexed_) {
+    byId_.clear();
+    byId_.reserve(records_.size());
+    for (std::size_t i = 0; i < records_.size(); ++i)
+      byId_.insert(idHash(records_[i]), static_cast<std::uint32_t>(i));
+    idsIndexed_ = true;
+  }
+  return static_cast<int>(byId_.find(idHash(id), [&](std::uint32_t i) { return records_[i] == id; }));
+}
+
+void AcDbSymbolTable::forgetIndex() const {
+  byName_.clear();
+  indexed_ = false;
+  byId_.clear();
+  idsIndexed_ = false;
+}
+
+void AcDbSymbolTable::appendRecord(AcDbObjectId id) {
+  records_.push_back(id);
+  const auto last = static_cast<std::uint32_t>(records_.size() - 1);
+  if (indexed_) indexRecord(last);
+  if (idsIndexed_) byId_.insert(idHash(id), last);
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& id, bool getErased) const {
@@ -71,26 +105,34 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(std::string_view name, AcDbObjectId& id
   const std::uint64_t epoch = AcDbSymbolTableRecord::ovNameEpoch();
   if (!indexed_ || indexEpoch_ != epoch) {
     byName_.clear();
-    for (AcDbObjectId r : records_) indexRecord(r);
+    byName_.reserve(records_.size());
+    for (std::size_t i = 0; i < records_.size(); ++i) indexRecord(i);
     indexed_ = true;
     indexEpoch_ = epoch;
   }
   AcDbObjectId erasedMatch;
-  const auto it = byName_.find(name);
-  if (it == byName_.end()) return Acad::eKeyNotFound;
-  for (AcDbObjectId r : it->second) {
+  bool stale = false;
+  byName_.forEach(nameHash(name), [&](std::uint32_t i) {
+    const AcDbObjectId r = records_[i];
     auto* rec = peek<AcDbSymbolTableRecord>(r);
-    if (!rec || !ov::db::sameName(rec->ovName(), name)) {
-      // A record that left the database: the scan decides, the index is built anew.
-      indexed_ = false;
-      return scanFor(name, id, getErased);
+    if (!rec) {
+      stale = true;
+      return false;
     }
+    if (!ov::db::sameName(rec->ovName(), name)) return true;  // another name of the same hash
     if (!r.isErased()) {
       id = r;
-      return Acad::eOk;
+      return false;
     }
     if (getErased) erasedMatch = r;
+    return true;
+  });
+  if (stale) {
+    // A record that left the database: the scan decides, the index is built anew.
+    indexed_ = false;
+    return scanFor(name, id, getErased);
   }
+  if (!id.isNull()) return Acad::eOk;
   if (erasedMatch.isNull()) return Acad::eKeyNotFound;
   id = erasedMatch;
   return Acad::eOk;
@@ -110,9 +152,7 @@ bool AcDbSymbolTable::has(const char* name) const {
   return getAt(name, id) == Acad::eOk;
 }
 
-bool AcDbSymbolTable::has(AcDbObjectId id) const {
-  return !id.isErased() && std::find(records_.begin(), records_.end(), id) != records_.end();
-}
+bool AcDbSymbolTable::has(AcDbObjectId id) const { return !id.isErased() && positionOf(id) >= 0; }
 
 Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* record) {
   id = AcDbObjectId();
@@ -125,8 +165,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* 
   if (has(record->ovName().c_str())) return Acad::eDuplicateKey;
   Acad::ErrorStatus es = database()->ovAdd(id, record, objectId());
   if (es != Acad::eOk && id.isNull()) return es;
-  records_.push_back(id);
-  if (indexed_) indexRecord(id);
+  appendRecord(id);
   return es;
 }
 
@@ -150,18 +189,17 @@ void AcDbSymbolTable::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   AcDbObject::ovVisitReferences(visit);
   ov::db::visitKeptReferences(kept_, visit);
   for (AcDbObjectId& id : records_) visit(id, ov::db::RefKind::HardOwner);
-  indexed_ = false;
+  forgetIndex();
 }
 
 void AcDbSymbolTable::ovAppendRecord(AcDbObjectId id) {
-  if (std::find(records_.begin(), records_.end(), id) != records_.end()) return;
-  records_.push_back(id);
-  if (indexed_) indexRecord(id);
+  if (positionOf(id) >= 0) return;
+  appendRecord(id);
 }
 
 void AcDbSymbolTable::ovRemoveRecord(AcDbObjectId id) {
   records_.erase(std::remove(records_.begin(), records_.end(), id), records_.end());
-  indexed_ = false;
+  forgetIndex();
 }
 
 #define OV_DEFINE_TABLE(TABLE, RECORD, ITERATOR)                                                          \

@@ -9,11 +9,11 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/cad/db/Color.h"
 #include "platform/cad/db/Object.h"
+#include "platform/cad/db/PositionIndex.h"
 #include "platform/cad/ge/Point2d.h"
 #include "platform/cad/ge/Point3d.h"
 #include "platform/cad/ge/Vector3d.h"
@@ -66,7 +66,12 @@ class AcDbSymbolTable : public AcDbObject {
  private:
   // Finds a name by scanning every record (the index's fallback).
   Acad::ErrorStatus scanFor(std::string_view name, AcDbObjectId& id, bool getErased) const;
-  void indexRecord(AcDbObjectId id) const;
+  // Puts the record at position in the name index.
+  void indexRecord(std::size_t position) const;
+  // The position of a record in records_, or -1.
+  int positionOf(AcDbObjectId id) const;
+  void appendRecord(AcDbObjectId id);
+  void forgetIndex() const;
 
   // Records by name without regard to case, in record order, so that look-ups by name
   // stay constant-time in drawings with thousands of layers or blocks. Names
@@ -74,10 +79,13 @@ class AcDbSymbolTable : public AcDbObject {
   // change of any record's name moves the records' name epoch on, and an
   // index built under an older epoch is built anew before it answers. A
   // miss in a current index is therefore a miss, found without a scan.
-  mutable std::unordered_map<std::string, std::vector<AcDbObjectId>, ov::Utf8NoCaseHash, ov::Utf8NoCaseEqual>
-      byName_;
+  mutable ov::db::PositionIndex byName_;
   mutable bool indexed_ = false;
   mutable std::uint64_t indexEpoch_ = 0;
+  // Records by object, so that a reader adding n records asks n times, not
+  // n squared, whether one is there already.
+  mutable ov::db::PositionIndex byId_;
+  mutable bool idsIndexed_ = false;
 };
 
 class AcDbSymbolTableIterator {

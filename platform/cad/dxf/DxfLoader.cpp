@@ -241,8 +241,7 @@ void DxfLoader::readTables(const DxfSection& section) {
       applyToResident(tableId, *run.head);
       auto* table = objectAt<AcDbSymbolTable>(tableId);
       for (const DxfTagGroup* g : run.records) {
-        db::ObjectParts parts;
-        std::unique_ptr<AcDbObject> obj = build(*g, Place::Table, parts);
+        std::unique_ptr<AcDbObject> obj = build(*g, Place::Table, parts_);
         if (!obj) continue;
         auto* record = AcDbSymbolTableRecord::cast(obj.get());
         if (!record || !record->isKindOf(table->ovRecordClass())) {
@@ -382,9 +381,9 @@ void DxfLoader::ensureApps(const db::TagList& xdata, int line) {
 }
 
 std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, db::ObjectParts& parts) {
-  db::TagList tags = dxfToDbTags(g.tags, db_);
-  if (g.type() == "DIMSTYLE") dimStyleHandle(tags);
-  parts = db::splitObjectTags(std::move(tags));
+  dxfToDbTags(g.tags, db_, tags_);
+  if (g.type() == "DIMSTYLE") dimStyleHandle(tags_);
+  db::splitObjectTags(std::move(tags_), parts);
   if (parts.type == "VERTEX" && complex_) db::fitVertexFlags(complex_, parts.body);
   const std::string& type = parts.type;
 
@@ -616,17 +615,21 @@ void DxfLoader::readEntity(const DxfTagGroup& g, AcDbObjectId recordId, bool cho
     return;
   }
   endComplex(false);
-  db::ObjectParts parts;
+  db::ObjectParts& parts = parts_;
   std::unique_ptr<AcDbObject> obj = build(g, chooseSpaceByFile ? Place::Entities : Place::Block, parts);
   if (!obj) return;
   auto* entity = AcDbEntity::cast(obj.get());
-  const bool misplaced = !entity || AcDbBlockBegin::cast(entity) || AcDbBlockEnd::cast(entity) ||
-                         AcDbVertex::cast(entity) || AcDbAttribute::cast(entity) ||
-                         AcDbSequenceEnd::cast(entity);
+  // Drawings hold many entities of few classes: a class found to stand on
+  // its own is not asked again.
+  const bool misplaced =
+      !entity || (entity->isA() != freeClass_ &&
+                  (AcDbBlockBegin::cast(entity) || AcDbBlockEnd::cast(entity) || AcDbVertex::cast(entity) ||
+                   AcDbAttribute::cast(entity) || AcDbSequenceEnd::cast(entity)));
   if (misplaced) {
     note(g.line(), type + " is no entity of its own; skipped");
     return;
   }
+  freeClass_ = entity->isA();
   if (chooseSpaceByFile) {
     // The owner the file names when it is a space, else group 67 decides.
     auto* owner = objectAt<AcDbBlockTableRecord>(parts.owner);
@@ -672,8 +675,7 @@ void DxfLoader::readSubEntity(const DxfTagGroup& g) {
     endComplex(true);
     return;
   }
-  db::ObjectParts parts;
-  std::unique_ptr<AcDbObject> obj = build(g, Place::Block, parts);
+  std::unique_ptr<AcDbObject> obj = build(g, Place::Block, parts_);
   if (!obj) return;
   auto* sub = AcDbEntity::cast(obj.get());
   const Acad::ErrorStatus es = sub ? db::appendSubEntity(complex_, sub) : Acad::eWrongObjectType;
@@ -704,7 +706,7 @@ void DxfLoader::readObjects(const DxfSection& section) {
       continue;
     }
     first = false;
-    db::ObjectParts parts;
+    db::ObjectParts& parts = parts_;
     std::unique_ptr<AcDbObject> obj = build(g, Place::Objects, parts);
     if (!obj) continue;
     if (AcDbEntity::cast(obj.get()) || AcDbSymbolTableRecord::cast(obj.get()) ||

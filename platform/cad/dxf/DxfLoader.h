@@ -24,6 +24,7 @@
 class AcDbBlockTableRecord;
 class AcDbDatabase;
 class AcDbEntity;
+class AcRxClass;
 class AcDbSymbolTableRecord;
 
 namespace ov {
@@ -87,6 +88,11 @@ class DxfLoader {
 
   AcDbDatabase& db_;
   DxfNotes& notes_;
+  // One object's tags and their parts while it is built, the lists reused
+  // from object to object (a drawing has hundreds of thousands).
+  db::TagList tags_;
+  db::ObjectParts parts_;
+  const AcRxClass* freeClass_ = nullptr;  // the class of the last entity that stands on its own
   std::size_t objects_ = 0;
   std::size_t withoutHandle_ = 0;
   std::map<std::string, DxfClassInfo> classes_;  // by DXF name

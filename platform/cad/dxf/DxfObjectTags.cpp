@@ -78,9 +78,14 @@ db::Tag dxfToDbTag(const DxfTag& t, AcDbDatabase& database) {
 
 db::TagList dxfToDbTags(const std::vector<DxfTag>& tags, AcDbDatabase& database) {
   db::TagList out;
+  dxfToDbTags(tags, database, out);
+  return out;
+}
+
+void dxfToDbTags(const std::vector<DxfTag>& tags, AcDbDatabase& database, db::TagList& out) {
+  out.clear();
   out.reserve(tags.size());
   for (const DxfTag& t : tags) out.push_back(dxfToDbTag(t, database));
-  return out;
 }
 
 bool dbToDxfTag(const db::Tag& t, DxfTag& out) {

@@ -20,6 +20,8 @@ class DxfTagWriter;
 
 // The database tags of an object's groups.
 db::TagList dxfToDbTags(const std::vector<DxfTag>& tags, AcDbDatabase& db);
+// The same in place of what out held (its room kept).
+void dxfToDbTags(const std::vector<DxfTag>& tags, AcDbDatabase& db, db::TagList& out);
 db::Tag dxfToDbTag(const DxfTag& tag, AcDbDatabase& db);
 
 // The file group of a database tag; false for a marker without a value.

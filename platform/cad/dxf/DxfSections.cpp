@@ -55,7 +55,7 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes, const std::ve
     strayLine = 0;
   };
   const auto nextTag = [&]() {
-    return section && section->later ? reader.nextStructure(tag) : reader.next(tag);
+    return section && section->later ? reader.nextSectionBoundary(tag) : reader.next(tag);
   };
   while (nextTag()) {
     if (tag.code == 999) continue;

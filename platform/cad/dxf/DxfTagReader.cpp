@@ -10,6 +10,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/win/CodePage.h"
 
 namespace ov {
@@ -43,8 +47,41 @@ std::string_view numberText(std::string_view s) {
   return s;
 }
 
+// Plain decimals ("-850.586", "12", "0.064") as files mostly give them:
+// when their digits make an integer of at most 2^53 and at most 22 of them
+// follow the point, integer and power of ten are exact doubles and one
+// division rounds their quotient as the full conversion does. Others
+// answer false and take the full conversion.
+bool parsePlainDecimal(std::string_view s, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  std::uint64_t digits = 0;
+  const char* const first = p;
+  while (p != end && static_cast<unsigned>(*p - '0') < 10 && p - first < 16)
+    digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+  if (p == first) return false;
+  int decimals = 0;
+  if (p != end && *p == '.') {
+    const char* const point = ++p;
+    while (p != end && static_cast<unsigned>(*p - '0') < 10 && p - first < 17)
+      digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+    decimals = static_cast<int>(p - point);
+    if (decimals == 0) return false;
+  }
+  if (p != end || digits > (std::uint64_t{1} << 53)) return false;
+  const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 bool parseDouble(std::string_view s, double& value) {
   if (s.empty()) return false;
+  if (parsePlainDecimal(s, value)) return true;
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(value);
 }
@@ -53,6 +90,31 @@ bool parseDouble(std::string_view s, double& value) {
 // minus sign before them), blanks. Anything else is left to the full parse,
 // which also names what is wrong.
 bool plainCode(std::string_view line, int& code) {
+  // Most code lines are three columns, the code right-aligned ("  0",
+  // " 10", "330"), or four digits ("1001"); the rest take the loop below.
+  const auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+  if (line.size() == 3 && digit(line[2]) < 10) {
+    const unsigned d2 = digit(line[2]);
+    if (line[0] == ' ' && line[1] == ' ') {
+      code = static_cast<int>(d2);
+      return true;
+    }
+    if (line[0] == ' ' && digit(line[1]) < 10) {
+      code = static_cast<int>(digit(line[1]) * 10 + d2);
+      return true;
+    }
+    if (digit(line[0]) < 10 && digit(line[1]) < 10) {
+      code = static_cast<int>(digit(line[0]) * 100 + digit(line[1]) * 10 + d2);
+      return true;
+    }
+  } else if (line.size() == 4 && digit(line[0]) < 10 && digit(line[1]) < 10 && digit(line[2]) < 10 &&
+             digit(line[3]) < 10) {
+    const int value =
+        static_cast<int>(digit(line[0]) * 1000 + digit(line[1]) * 100 + digit(line[2]) * 10 + digit(line[3]));
+    if (!isDxfGroupCode(value)) return false;
+    code = value;
+    return true;
+  }
   const char* p = line.data();
   const char* const end = p + line.size();
   while (p != end && isBlank(*p)) ++p;
@@ -243,6 +305,113 @@ bool DxfTagReader::nextStructure(DxfTag& tag) {
   } while (raw.code != 0);
   fill(raw, tag);
   return true;
+}
+
+namespace {
+
+// Where "SEC" (of SECTION and ENDSEC) or "EOF" next stands in bytes at or
+// after from; npos when nowhere.
+std::size_t findBoundaryName(std::string_view bytes, std::size_t from) {
+  const char* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  // Sixteen places at a time, each with the two bytes after it.
+  const __m128i s = _mm_set1_epi8('S'), e = _mm_set1_epi8('E'), c = _mm_set1_epi8('C');
+  const __m128i o = _mm_set1_epi8('O'), f = _mm_set1_epi8('F');
+  for (; i + 18 <= size; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 2));
+    const __m128i sec =
+        _mm_and_si128(_mm_cmpeq_epi8(a, s), _mm_and_si128(_mm_cmpeq_epi8(b, e), _mm_cmpeq_epi8(d, c)));
+    const __m128i eof =
+        _mm_and_si128(_mm_cmpeq_epi8(a, e), _mm_and_si128(_mm_cmpeq_epi8(b, o), _mm_cmpeq_epi8(d, f)));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(sec, eof));
+    if (hits) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+  }
+#endif
+  for (; i + 3 <= size; ++i) {
+    if (std::memcmp(data + i, "SEC", 3) == 0 || std::memcmp(data + i, "EOF", 3) == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The number of line ends in bytes[from, to).
+std::size_t countLineEnds(std::string_view bytes, std::size_t from, std::size_t to) {
+  const char* const data = bytes.data();
+  std::size_t n = 0;
+  std::size_t i = from;
+#if defined(__SSE2__)
+  // Per byte lane a count (a match is -1, subtracted), summed up before a
+  // lane can overflow.
+  const __m128i nl = _mm_set1_epi8('\n');
+  while (i + 16 <= to) {
+    __m128i lanes = _mm_setzero_si128();
+    for (int k = 0; k < 255 && i + 16 <= to; ++k, i += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(a, nl));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    n += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+         static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#endif
+  for (; i < to; ++i) n += data[i] == '\n';
+  return n;
+}
+
+// The start of the line that holds bytes[at], not before from.
+std::size_t lineStartOf(std::string_view bytes, std::size_t from, std::size_t at) {
+  if (at <= from) return from;
+  const void* nl = memrchr(bytes.data() + from, '\n', at - from);
+  return nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - bytes.data()) + 1 : from;
+}
+
+// A line's text as the reader takes it: without its end and one CR
+// before it.
+std::string_view lineAt(std::string_view bytes, std::size_t start) {
+  const void* nl = std::memchr(bytes.data() + start, '\n', bytes.size() - start);
+  std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - bytes.data()) : bytes.size();
+  if (end > start && bytes[end - 1] == '\r') --end;
+  return bytes.substr(start, end - start);
+}
+
+}  // namespace
+
+bool DxfTagReader::nextSectionBoundary(DxfTag& tag) {
+  if (hasBack_ || hasRawBack_ || done_ || !searchBoundaries_) return nextStructure(tag);
+  // Every group is two lines, so from here (between two groups) a line is
+  // a code line when an even number of lines lie before it.
+  const std::size_t from = pos_;
+  std::size_t counted = from;  // line ends counted up to here
+  std::size_t lines = 0;
+  std::size_t at = from;
+  while ((at = findBoundaryName(bytes_, at)) != std::string_view::npos) {
+    const std::size_t start = lineStartOf(bytes_, from, at);
+    at = start + lineAt(bytes_, start).size() + 1;  // on with the next line
+    const std::string_view name = trimmed(lineAt(bytes_, start));
+    if (name != "ENDSEC" && name != "SECTION" && name != "EOF") continue;
+    lines += countLineEnds(bytes_, counted, start);
+    counted = start;
+    int code = 0;
+    // A name where a code line stands stops a reader of every group: the
+    // groups are read one by one to meet it (and say why) where they do.
+    // So does a code line in another form than the plain one.
+    if (lines % 2 == 0 || !plainCode(lineAt(bytes_, lineStartOf(bytes_, from, start - 1)), code)) {
+      searchBoundaries_ = false;
+      return nextStructure(tag);
+    }
+    if (code != 0) continue;
+    pos_ = lineStartOf(bytes_, from, start - 1);
+    lineNo_ += static_cast<int>(lines - 1);
+    RawTag raw;
+    if (!nextGroup(raw)) return false;
+    fill(raw, tag);
+    return true;
+  }
+  searchBoundaries_ = false;
+  return nextStructure(tag);
 }
 
 void DxfTagReader::fill(const RawTag& raw, DxfTag& tag) {

@@ -52,6 +52,14 @@ class DxfTagReader {
   // typing their values (their repairs are noted when they are read again
   // with next()). Group codes are checked as by next().
   bool nextStructure(DxfTag& tag);
+  // As nextStructure, but only the groups 0 SECTION, ENDSEC and EOF are
+  // handed out, and they are found by their names in the bytes instead of
+  // reading every group before them: the groups passed over are not looked
+  // at (a reader of their own, see Mark, reads them and notes or throws
+  // what is wrong with them). Where the names do not stand in their groups'
+  // places, it reads group by group as nextStructure does, and so meets
+  // the same errors at the same lines.
+  bool nextSectionBoundary(DxfTag& tag);
   // Where the reader stands (no tag put back), and where the group last
   // read began (the end of the bytes when the last read found none).
   Mark mark() const { return {pos_, lineNo_, encoding_}; }
@@ -118,6 +126,7 @@ class DxfTagReader {
   bool hasBack_ = false;
   DxfTag back_;
   bool done_ = false;
+  bool searchBoundaries_ = true;  // nextSectionBoundary may search the bytes
   bool sawEof_ = false;
   DxfEncoding encoding_ = DxfEncoding::Auto;
   std::string version_;

@@ -74,6 +74,11 @@ TEST(DxfSections, SectionsReadLaterGiveTheSameGroupsAndNotes) {
       entities + "  0\nLINE\n  8\n0\n 62\n",
       entities + "  0\nENDSEC\n  0\nEOF\n",
       entities + "  0\nTEXT\n  1\nA\n  0\nEOF\n",
+      // Section names as texts and comments, ends in other forms.
+      entities + "  0\nTEXT\n  1\nENDSEC\n999\nEOF\n  3\n SECTION \n  0\nTEXT\n  1\nSECTIONS\n" +
+          "0\r\n ENDSEC \r\n  0\nSECTION\n  2\nOBJECTS\n  0\nENDSEC\n  0\nEOF\n",
+      entities + "  0\nLINE\n+0\nENDSEC\n  0\nEOF\n",
+      entities + "  0\nLINE\n  8\nSEC\n  0\nEOF",
   };
   const auto sorted = [](const ov::DxfNotes& notes) {
     std::vector<std::string> out;
@@ -109,6 +114,36 @@ TEST(DxfSections, SectionsReadLaterGiveTheSameGroupsAndNotes) {
     if (const ov::DxfSection* objects = passed.find("OBJECTS")) {
       EXPECT_EQ(objects->groups.size(), held.find("OBJECTS")->groups.size());
     }
+  }
+}
+
+// Groups out of step (a value missing) make an end of section where a code
+// belongs: read at once or later, reading fails at that line.
+TEST(DxfSections, SectionsReadLaterFailWhereTheGroupsGoOutOfStep) {
+  const std::string entities = "  0\nSECTION\n  2\nENTITIES\n";
+  const std::string texts[] = {
+      entities + "  0\nLINE\n 10\n0\n 20\n  0\nENDSEC\n  0\nEOF\n",
+      entities + "  0\nLINE\n  8\n0\nENDSEC\n  0\n  0\nEOF\n",
+  };
+  const auto failure = [](const std::string& text, const std::vector<std::string>& later) {
+    ov::DxfNotes notes;
+    ov::DxfTagReader reader(text, notes);
+    try {
+      const ov::DxfSections s = ov::readDxfSections(reader, notes, later);
+      if (const ov::DxfSection* section = s.find("ENTITIES"); section && section->later) {
+        ov::DxfSectionGroups groups(s, *section, notes);
+        while (groups.next()) {
+        }
+      }
+    } catch (const ov::DxfError& e) {
+      return std::to_string(e.line()) + " " + e.message();
+    }
+    return std::string("read");
+  };
+  for (const std::string& text : texts) {
+    const std::string atOnce = failure(text, {});
+    EXPECT_NE(atOnce, "read") << text;
+    EXPECT_EQ(failure(text, {"ENTITIES"}), atOnce) << text;
   }
 }
 

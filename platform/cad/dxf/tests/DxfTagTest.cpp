@@ -176,6 +176,73 @@ TEST(DxfTagReader, DecodesTextByTheFileVersion) {
   EXPECT_TRUE(notes2.contains("code page \"ANSI_1251\" is read as Windows-1252"));
 }
 
+// Reals read as the full conversion reads them, bit for bit: decimals of
+// every length around the place where a quicker way must give up (2^53,
+// 16 and 17 digits), signs, zeros and forms the quick way leaves alone.
+TEST(DxfTagReader, RealsReadAsTheFullConversionReadsThem) {
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "0.0",
+                                    "-0.0",
+                                    "5.",
+                                    ".5",
+                                    "-.5",
+                                    "1e5",
+                                    "1E-300",
+                                    "0.1",
+                                    "0.3",
+                                    "2.5e-5",
+                                    "9007199254740992",
+                                    "9007199254740993",
+                                    "900719925474099.3",
+                                    "9007199254740991.0",
+                                    "0.0000000000000001",
+                                    "123456789012345678",
+                                    "1234567890.1234567",
+                                    "00000000000000000001.5"};
+  std::mt19937_64 rng(11);
+  char buffer[64];
+  for (int i = 0; i < 20000; ++i) {
+    // Random digits, a point somewhere, a sign now and then.
+    std::string t = (rng() % 4 == 0) ? "-" : "";
+    const int length = 1 + static_cast<int>(rng() % 19);
+    const int point = static_cast<int>(rng() % (length + 1));
+    for (int k = 0; k < length; ++k) {
+      if (k == point && k > 0) t += '.';
+      t += static_cast<char>('0' + rng() % 10);
+    }
+    texts.push_back(t);
+    // And doubles as writers print them: shortest, fixed, 17 digits.
+    double d;
+    const std::uint64_t bits = rng();
+    std::memcpy(&d, &bits, sizeof d);
+    const double scaled = std::ldexp(static_cast<double>(rng() % (1u << 30)), -static_cast<int>(rng() % 40));
+    for (double v : {d, scaled, -scaled}) {
+      if (!std::isfinite(v)) continue;
+      texts.emplace_back(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+      std::snprintf(buffer, sizeof buffer, "%.6f", v);
+      if (std::strlen(buffer) < 40) texts.emplace_back(buffer);
+      std::snprintf(buffer, sizeof buffer, "%.17g", v);
+      texts.emplace_back(buffer);
+    }
+  }
+  std::string file;
+  for (const std::string& t : texts) file += " 40\n" + t + "\n";
+  ov::DxfNotes notes;  // texts the full conversion refuses are repaired
+  const auto tags = readAll(file, notes);
+  ASSERT_EQ(tags.size(), texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    double want = 0;
+    const char* const end = texts[i].data() + texts[i].size();
+    const auto [ptr, ec] = std::from_chars(texts[i].data(), end, want);
+    if (ec != std::errc() || ptr != end || !std::isfinite(want)) continue;  // repaired, not converted
+    std::uint64_t got = 0, expected = 0;
+    std::memcpy(&got, &tags[i].v[0], sizeof got);
+    std::memcpy(&expected, &want, sizeof expected);
+    EXPECT_EQ(got, expected) << texts[i];
+  }
+}
+
 TEST(DxfTagWriter, FormatsGroupsAsTheHostWritesThem) {
   std::string out;
   ov::DxfTagWriter w(out);

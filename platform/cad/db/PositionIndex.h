@@ -1,0 +1,137 @@
+// An index of positions in a list, found by a hash of what the list holds
+// there (a key, an object id). The list keeps the keys; the index keeps 8
+// bytes per entry in one flat table probed in a line, so that a look-up in
+// an index of a million costs one visit to the table and one to the list,
+// and no block is made per entry (a node-based map took three visits to
+// scattered memory and a block of about 80 bytes per entry).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace ov::db {
+
+class PositionIndex {
+ public:
+  static constexpr std::int64_t kNone = -1;
+
+  std::size_t size() const { return used_; }
+  bool empty() const { return used_ == 0; }
+  // Forgets every position and gives the table back.
+  void clear() {
+    std::vector<Slot>().swap(slots_);
+    used_ = 0;
+    bits_ = 0;
+  }
+  // Makes room for n positions without growing on the way.
+  void reserve(std::size_t n) {
+    if (slotsFor(n) > slots_.size()) rehash(slotsFor(n));
+  }
+
+  // The first position met under hash that matches(position) accepts, or
+  // kNone. Positions of one key come out in the order they were put in
+  // unless some were taken out in between.
+  template <class Matches>
+  std::int64_t find(std::uint64_t hash, Matches&& matches) const {
+    std::int64_t found = kNone;
+    forEach(hash, [&](std::uint32_t position) {
+      if (!matches(position)) return true;
+      found = position;
+      return false;
+    });
+    return found;
+  }
+  // Calls visit(position) for every position under hash until it answers
+  // false; the caller tells apart the keys that only share the hash.
+  template <class Visit>
+  void forEach(std::uint64_t hash, Visit&& visit) const {
+    if (slots_.empty()) return;
+    const std::uint32_t tag = tagOf(hash);
+    for (std::size_t i = home(tag);; i = (i + 1) & mask()) {
+      const Slot& slot = slots_[i];
+      if (slot.position == 0) return;
+      if (slot.tag == tag && !visit(slot.position - 1)) return;
+    }
+  }
+
+  // Adds position under hash; the same key may come more than once.
+  void insert(std::uint64_t hash, std::uint32_t position) {
+    if (slotsFor(used_ + 1) > slots_.size()) rehash(slotsFor(used_ + 1));
+    place(Slot{tagOf(hash), position + 1});
+    ++used_;
+  }
+  // Takes position out from under hash; false when it was not there.
+  bool erase(std::uint64_t hash, std::uint32_t position) {
+    if (slots_.empty()) return false;
+    const Slot wanted{tagOf(hash), position + 1};
+    std::size_t i = home(wanted.tag);
+    for (;; i = (i + 1) & mask()) {
+      if (slots_[i].position == 0) return false;
+      if (slots_[i].tag == wanted.tag && slots_[i].position == wanted.position) break;
+    }
+    // Moves later slots of the run back over the hole, so that no look-up
+    // stops short at it (no tombstones to clean up later).
+    for (std::size_t j = (i + 1) & mask();; j = (j + 1) & mask()) {
+      if (slots_[j].position == 0) break;
+      const std::size_t h = home(slots_[j].tag);
+      const bool between = i <= j ? (i < h && h <= j) : (i < h || h <= j);
+      if (between) continue;
+      slots_[i] = slots_[j];
+      i = j;
+    }
+    slots_[i] = Slot{};
+    --used_;
+    return true;
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t tag = 0;
+    std::uint32_t position = 0;  // position + 1; 0 marks a free slot
+  };
+
+  // The table is at most half full: a miss ends after a short run.
+  static std::size_t slotsFor(std::size_t n) {
+    std::size_t slots = 16;
+    while (slots < 2 * n) slots *= 2;
+    return slots;
+  }
+  // The hash mixed (a caller's hash may vary in its high bits only) and cut
+  // to the 32 bits kept; the home slot comes from those bits alone, so that
+  // a slot's home can be found again when taking out.
+  static std::uint32_t tagOf(std::uint64_t hash) {
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return static_cast<std::uint32_t>(hash);
+  }
+  std::size_t home(std::uint32_t tag) const {
+    return static_cast<std::size_t>((tag * 0x9e3779b9u) >> (32 - bits_));
+  }
+  std::size_t mask() const { return slots_.size() - 1; }
+  void place(Slot slot) {
+    std::size_t i = home(slot.tag);
+    while (slots_[i].position != 0) i = (i + 1) & mask();
+    slots_[i] = slot;
+  }
+  void rehash(std::size_t slots) {
+    std::vector<Slot> old(slots, Slot{});
+    old.swap(slots_);
+    bits_ = 0;
+    while ((std::size_t{1} << bits_) < slots) ++bits_;
+    // Placed again in the order of their old runs, so that the positions of
+    // one key keep their order.
+    std::size_t start = 0;
+    while (start < old.size() && old[start].position != 0) ++start;
+    for (std::size_t k = 1; k <= old.size(); ++k) {
+      const Slot& slot = old[(start + k) % old.size()];
+      if (slot.position != 0) place(slot);
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  unsigned bits_ = 0;
+};
+
+}  // namespace ov::db

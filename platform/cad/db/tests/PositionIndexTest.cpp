@@ -1,0 +1,87 @@
+#include "platform/cad/db/PositionIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using ov::db::PositionIndex;
+
+// What the index must answer, kept the slow way: every (hash, position) in
+// the order put in.
+struct Reference {
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;
+
+  std::vector<std::uint32_t> positionsOf(std::uint64_t hash) const {
+    std::vector<std::uint32_t> out;
+    for (const auto& [h, p] : entries)
+      if (h == hash) out.push_back(p);
+    return out;
+  }
+};
+
+std::vector<std::uint32_t> positionsOf(const PositionIndex& index, std::uint64_t hash) {
+  std::vector<std::uint32_t> out;
+  index.forEach(hash, [&](std::uint32_t p) {
+    out.push_back(p);
+    return true;
+  });
+  return out;
+}
+
+// Hashes that tell keys apart only in their high bits, or not at all, are
+// what a weak caller's hash gives: they must still find their own positions.
+TEST(PositionIndex, AnswersAsAListWouldThroughGrowthAndRemovals) {
+  for (const std::uint64_t spread : {std::uint64_t{1}, std::uint64_t{1} << 40}) {
+    SCOPED_TRACE(spread);
+    std::mt19937_64 random(7);
+    PositionIndex index;
+    Reference reference;
+    std::uint32_t next = 0;
+    for (int step = 0; step < 40000; ++step) {
+      // Few keys at first, so that one key comes many times; more later.
+      const std::uint64_t keys = step < 20000 ? 64 : 5000;
+      const std::uint64_t hash = (random() % keys) * spread;
+      if (random() % 3 != 0 || reference.entries.empty()) {
+        index.insert(hash, next);
+        reference.entries.emplace_back(hash, next);
+        ++next;
+      } else {
+        const auto& [h, p] = reference.entries[random() % reference.entries.size()];
+        ASSERT_TRUE(index.erase(h, p));
+        ASSERT_FALSE(index.erase(h, p + 1000000));
+        reference.entries.erase(
+            std::find(reference.entries.begin(), reference.entries.end(), std::make_pair(h, p)));
+      }
+      if (step % 97 == 0) {
+        const std::uint64_t probe = (random() % keys) * spread;
+        ASSERT_EQ(positionsOf(index, probe), reference.positionsOf(probe)) << step;
+        ASSERT_EQ(index.size(), reference.entries.size());
+      }
+    }
+    for (std::uint64_t key = 0; key < 5000; ++key)
+      ASSERT_EQ(positionsOf(index, key * spread), reference.positionsOf(key * spread)) << key;
+  }
+}
+
+TEST(PositionIndex, FindsTheFirstPositionTheCallerAccepts) {
+  PositionIndex index;
+  EXPECT_EQ(index.find(5, [](std::uint32_t) { return true; }), PositionIndex::kNone);
+  EXPECT_FALSE(index.erase(5, 0));
+  for (std::uint32_t p = 0; p < 100; ++p) index.insert(p % 4, p);
+  // Positions 2, 6, 10, ... share hash 2; the caller rejects those below 50.
+  EXPECT_EQ(index.find(2, [](std::uint32_t p) { return p >= 50; }), 50);
+  EXPECT_TRUE(index.erase(2, 50));
+  EXPECT_EQ(index.find(2, [](std::uint32_t p) { return p >= 50; }), 54);
+  EXPECT_EQ(index.find(9, [](std::uint32_t) { return true; }), PositionIndex::kNone);
+  index.clear();
+  EXPECT_TRUE(index.empty());
+  EXPECT_EQ(index.find(2, [](std::uint32_t) { return true; }), PositionIndex::kNone);
+}
+
+}  // namespace
