@@ -6,8 +6,10 @@
 // independent sum (area times mean corner height over each surface) and
 // the area sum against the TIN's area. The fill level (relief-fillvol's
 // area and volume below a level) is timed on one surface of the same
-// sizes. At the end each prints its cost per triangle at the largest size
-// against the smallest's.
+// sizes. Every size runs in a child process of its own, so that no size is
+// measured on memory that the size before it touched and gave back. At the
+// end each prints its cost per triangle at the largest size against the
+// smallest's.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -113,4 +115,6 @@ BENCHMARK(BM_FillLevel)->Arg(25000)->Arg(100000)->Arg(1000000)->Unit(benchmark::
 
 }  // namespace
 
-int main(int argc, char** argv) { return ov::bench::run_with_flat_cost(argc, argv, "ns_per_triangle"); }
+int main(int argc, char** argv) {
+  return ov::bench::run_each_in_child_with_flat_cost(argc, argv, "ns_per_triangle");
+}

@@ -127,11 +127,14 @@ void draw_prism_solids(const PrismList& prisms, bool suppress, double threshold)
   read_text_variable("CLAYER", layer);
   const std::string fill_layer = format_text("%s_AUF", layer.c_str());
   const std::string cut_layer = format_text("%s_AB", layer.c_str());
+  PrismParts parts;
   for (const PrismRecord& r : prisms.records) {
-    if (!(suppress && std::fabs(r.cut) < threshold))
-      draw_part_solids(prisms.ring(r.cut_part), cut_layer, kCutPlanColour);
-    if (!(suppress && std::fabs(r.fill) < threshold))
-      draw_part_solids(prisms.ring(r.fill_part), fill_layer, kFillPlanColour);
+    const bool draw_cut = !(suppress && std::fabs(r.cut) < threshold);
+    const bool draw_fill = !(suppress && std::fabs(r.fill) < threshold);
+    if (!draw_cut && !draw_fill) continue;
+    prisms.parts(r, parts);
+    if (draw_cut) draw_part_solids(parts.cut, cut_layer, kCutPlanColour);
+    if (draw_fill) draw_part_solids(parts.fill, fill_layer, kFillPlanColour);
   }
 }
 

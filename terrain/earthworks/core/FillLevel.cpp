@@ -1,5 +1,7 @@
 #include "terrain/earthworks/core/FillLevel.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "terrain/earthworks/core/PieceOverlay.h"
@@ -14,20 +16,29 @@ bool fill_level_at(const DtmSurface* surface, double level, double* area, double
   if (!surface->triangles) return true;
   PieceRing piece, fill, cut;
   const auto triangles = surface->triangles->triangles();
-  // The corners of a large TIN lie anywhere in memory: asking for those of
-  // a triangle some steps ahead keeps the walk from waiting on each.
-  constexpr std::size_t kAhead = 16;
-  for (std::size_t k = triangles.size(); k-- > 0;) {
-    if (k >= kAhead)
-      for (const DtmPoint* c : triangles[k - kAhead].corners) __builtin_prefetch(c);
-    TriangleCorners corners;
-    if (!triangle_corners(triangles[k], corners)) continue;
-    TriangleCorners flat = corners;
-    for (auto& c : flat.c) c[2] = level;
-    if (!overlay_corners(corners, flat, piece)) continue;
-    split_piece(piece, fill, cut, log);
-    *area += piece_area(cut);
-    *volume -= piece_volume(cut);
+  // The corners of a large TIN lie anywhere in memory. They are asked for
+  // and copied a block of triangles at a time, in short loops in which the
+  // processor waits for many of them at once; in the long loop that clips
+  // a triangle it would wait for each in turn. The sums still run from the
+  // last triangle to the first.
+  constexpr std::size_t kBlock = 256;
+  std::array<TriangleCorners, kBlock> block;
+  std::array<bool, kBlock> present;
+  for (std::size_t end = triangles.size(); end > 0;) {
+    const std::size_t count = std::min(end, kBlock);
+    for (std::size_t i = 0; i < count; ++i)
+      for (const DtmPoint* c : triangles[end - 1 - i].corners) __builtin_prefetch(c);
+    for (std::size_t i = 0; i < count; ++i) present[i] = triangle_corners(triangles[end - 1 - i], block[i]);
+    end -= count;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!present[i]) continue;
+      TriangleCorners flat = block[i];
+      for (auto& c : flat.c) c[2] = level;
+      if (!overlay_corners(block[i], flat, piece)) continue;
+      split_piece(piece, fill, cut, log);
+      *area += piece_area(cut);
+      *volume -= piece_volume(cut);
+    }
   }
   return true;
 }

@@ -20,13 +20,6 @@ bool has_tin(const DtmSurface& s) { return s.points && s.triangles && s.triangle
 
 std::uint32_t id_of(const DtmTriangle* t) { return t ? t->element_id : 0; }
 
-// Scratch rings of one computation, reused for every piece.
-struct Scratch {
-  PieceRing piece;
-  PieceRing fill;
-  PieceRing cut;
-};
-
 std::string dashes(char c, int n) { return "\n" + std::string(static_cast<std::size_t>(n), c); }
 
 // Coordinates and triangles of a surface as the report lists them.
@@ -57,10 +50,23 @@ void append_surface_listing(std::string& out, const DtmSurface& s) {
 
 }  // namespace
 
-RingSpan PrismList::keep(std::span<const PieceNode> ring) {
-  RingSpan span{static_cast<std::uint32_t>(nodes.size()), static_cast<std::uint32_t>(ring.size())};
-  nodes.insert(nodes.end(), ring.begin(), ring.end());
-  return span;
+void PrismList::parts(const PrismRecord& record, PrismParts& parts) const {
+  parts.fill.clear();
+  parts.cut.clear();
+  if (!record.reference) {
+    parts.piece.clear();
+    return;
+  }
+  bool overlap = false;
+  if (record.surface_triangle) {
+    overlap = tin_overlay_pieces(*record.surface_triangle, *record.reference, parts.piece);
+  } else {
+    const LooseTriangle level(*record.reference, horizon);
+    overlap = tin_overlay_pieces(*record.reference, level.triangle(), parts.piece);
+  }
+  if (!overlap) return;
+  TinLog unused;
+  split_piece(parts.piece, parts.fill, parts.cut, unused);
 }
 
 PrismSums prism_sums(const PrismList& prisms) {
@@ -80,24 +86,27 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
   const std::vector<TriangleBox> boxes = triangle_boxes(surface.triangles->triangles());
   const TriangleBoxIndex index(boxes);
   // The candidates' corners in box order: a window's candidates lie close
-  // together in it, while their point records lie anywhere.
-  std::vector<TriangleCorners, LargeAllocator<TriangleCorners>> corners(boxes.size());
+  // together in it, while their point records lie anywhere. Each is
+  // written once (not cleared first): its memory is touched for the first
+  // time here.
+  std::vector<TriangleCorners, LargeAllocator<TriangleCorners>> corners;
+  corners.reserve(boxes.size());
   constexpr std::size_t kAhead = 16;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     if (i + 2 * kAhead < boxes.size()) __builtin_prefetch(boxes[i + 2 * kAhead].triangle);
     if (i + kAhead < boxes.size())
       for (const DtmPoint* c : boxes[i + kAhead].triangle->corners) __builtin_prefetch(c);
-    triangle_corners(*boxes[i].triangle, corners[i]);
+    TriangleCorners c;
+    triangle_corners(*boxes[i].triangle, c);
+    corners.push_back(c);
   }
   TriangleCorners reference_corners;
   std::vector<const TriangleBox*> found;
-  Scratch s;
-  // Two overlaid TINs give about three pieces per triangle of both, of
-  // four to five nodes each: room for them up front spares the copies of
-  // a growing list (untouched room costs no memory).
-  const std::size_t expected = 3 * (surface.triangles->count() + reference.triangles->count());
-  prisms.records.reserve(expected);
-  prisms.nodes.reserve(5 * expected);
+  PrismParts s;
+  // Two overlaid TINs give about three pieces per triangle of both: room
+  // for them up front spares the copies of a growing list (untouched room
+  // costs no memory).
+  prisms.records.reserve(3 * (surface.triangles->count() + reference.triangles->count()));
   double area_sum = 0.0, fill_sum = 0.0, cut_sum = 0.0, volume_sum = 0.0, piece_sum = 0.0;
   const auto references = reference.triangles->triangles();
   for (std::size_t k = 0; k < references.size(); ++k) {
@@ -137,18 +146,8 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
         log.message(
             format_text("\n     A:Dreieck %d/%d A:%lf A1:%lf A2:%lf", ida, idb, area, fill_area, cut_area));
       }
-      PrismRecord record{.reference = &tb,
-                         .surface_triangle = &ta,
-                         .area = area,
-                         .fill = fill,
-                         .cut = cut,
-                         .piece = {},
-                         .fill_part = {},
-                         .cut_part = {}};
-      if (no_part) record.piece = prisms.keep(s.piece);
-      record.fill_part = prisms.keep(s.fill);
-      record.cut_part = prisms.keep(s.cut);
-      prisms.records.push_back(record);
+      prisms.records.push_back(
+          {.reference = &tb, .surface_triangle = &ta, .area = area, .fill = fill, .cut = cut});
       fill_sum += fill;
       cut_sum += cut;
       volume_sum += fill + cut;
@@ -163,11 +162,11 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
 PrismList prism_against_horizon(const DtmSurface& surface, double height, TinLog& log) {
   PrismList prisms;
   if (!surface.triangles || surface.triangles->count() == 0) return prisms;
-  Scratch s;
+  prisms.horizon = height;
+  PrismParts s;
   double area_sum = 0.0, fill_sum = 0.0, cut_sum = 0.0, piece_sum = 0.0;
   const auto triangles = surface.triangles->triangles();
   prisms.records.reserve(triangles.size());
-  prisms.nodes.reserve(5 * triangles.size());
   for (std::size_t k = triangles.size(); k-- > 0;) {
     const DtmTriangle& t = triangles[k];
     const LooseTriangle level(t, height);
@@ -189,17 +188,8 @@ PrismList prism_against_horizon(const DtmSurface& surface, double height, TinLog
                               static_cast<int>(t.element_id), volume, fill, cut, volume - (fill + cut)));
     draw_piece(s.fill, kFillColour1, kFillColour2, log);
     draw_piece(s.cut, kCutColour1, kCutColour2, log);
-    PrismRecord record{.reference = &t,
-                       .surface_triangle = nullptr,
-                       .area = area,
-                       .fill = fill,
-                       .cut = cut,
-                       .piece = {},
-                       .fill_part = {},
-                       .cut_part = {}};
-    record.fill_part = prisms.keep(s.fill);
-    record.cut_part = prisms.keep(s.cut);
-    prisms.records.push_back(record);
+    prisms.records.push_back(
+        {.reference = &t, .surface_triangle = nullptr, .area = area, .fill = fill, .cut = cut});
     fill_sum += fill;
     cut_sum += cut;
   }

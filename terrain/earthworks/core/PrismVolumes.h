@@ -17,12 +17,6 @@ namespace ov::terrain {
 
 struct DtmSurface;
 
-// A run of nodes in a prism list's node pool; count 0 for none.
-struct RingSpan {
-  std::uint32_t first = 0;
-  std::uint32_t count = 0;
-};
-
 struct PrismRecord {
   // The triangle of the reference surface; in horizon mode that of surface 1.
   const DtmTriangle* reference = nullptr;
@@ -30,21 +24,30 @@ struct PrismRecord {
   double area = 0.0;
   double fill = 0.0;  // >= 0
   double cut = 0.0;   // <= 0
-  RingSpan piece;     // kept only when the prism has neither part
-  RingSpan fill_part;
-  RingSpan cut_part;
 };
 
-// The prisms of one computation, in their documented order, with their
-// rings kept in one pool. Two surfaces of a million triangles each give
-// over a gigabyte of both, so they take the large-page blocks the TIN's
-// arrays take.
+// The rings of one prism: the piece where its triangles overlap, and its
+// fill and cut parts.
+struct PrismParts {
+  PieceRing piece;
+  PieceRing fill;
+  PieceRing cut;
+};
+
+// The prisms of one computation, in their documented order. Two surfaces
+// of a million triangles each give millions of prisms, so the records take
+// the large-page blocks the TIN's arrays take. The parts' rings are not
+// kept: they would take four times the records' memory, touched once, and
+// only the plan drawing reads them, which clips the pair again for less
+// than keeping them costs.
 struct PrismList {
   std::vector<PrismRecord, LargeAllocator<PrismRecord>> records;
-  std::vector<PieceNode, LargeAllocator<PieceNode>> nodes;
+  double horizon = 0.0;  // the level, for records without a surface triangle
 
-  std::span<const PieceNode> ring(RingSpan span) const { return {nodes.data() + span.first, span.count}; }
-  RingSpan keep(std::span<const PieceNode> ring);
+  // The parts of one record's prism: the same rings, to the last bit, as
+  // the computation split it into (the split's messages are not logged
+  // again). All empty when the triangles no longer overlap.
+  void parts(const PrismRecord& record, PrismParts& parts) const;
 };
 
 // Sums over all records.

@@ -111,6 +111,32 @@ TEST(PrismVolumesTest, TotalsAgreeWithASumOverEachSurface) {
   EXPECT_EQ(log.texts(TinEventKind::Message).size(), 1u);
 }
 
+// The parts are not kept but clipped again for the plan: they must be the
+// very rings the volumes were measured on, in both modes.
+TEST(PrismVolumesTest, PartsClippedAgainAreTheOnesMeasured) {
+  auto f1 = [](double x, double y) { return 50.0 + 3.0 * std::sin(x / 20.0) + 0.002 * x * y; };
+  auto f2 = [](double x, double y) { return 52.0 + 2.0 * std::cos(y / 15.0) - 0.01 * x; };
+  const auto s1 = random_surface(300, 100.0, f1, 21);
+  const auto s2 = random_surface(400, 100.0, f2, 22);
+  TinLog log;
+  const PrismList two = prism_two_surfaces(*s1, *s2, log, false);
+  const PrismList level = prism_against_horizon(*s1, 51.0, log);
+  ASSERT_FALSE(two.records.empty());
+  ASSERT_FALSE(level.records.empty());
+  PrismParts parts;
+  for (const PrismList* list : {&two, &level}) {
+    int split = 0;
+    for (const PrismRecord& r : list->records) {
+      list->parts(r, parts);
+      EXPECT_EQ(piece_volume(parts.fill), r.fill);
+      EXPECT_EQ(piece_volume(parts.cut), r.cut);
+      EXPECT_EQ(piece_area(parts.piece), r.area);
+      split += !parts.fill.empty() && !parts.cut.empty();
+    }
+    EXPECT_GT(split, 0) << "some prisms lie partly above and partly below";
+  }
+}
+
 TEST(PrismVolumesTest, EveryHorizonPrismIsItsTrianglesIntegral) {
   auto paraboloid = [](double x, double y) {
     return 100.0 + ((x - 10) * (x - 10) + (y - 10) * (y - 10)) / 50.0;
