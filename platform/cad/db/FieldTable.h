@@ -203,6 +203,17 @@ bool sameFields(const AcDbObject& a, const AcDbObject& b, std::string* what = nu
 // Typed construction of a class's table. Each class describes itself in a
 // static member `describe(TableBuilder<Class>&)`, so the member pointers
 // may name private data.
+// An extrusion direction read from its group: stored of unit length, zero
+// refused (false, the failure noted in c); a unit vector stays as given, so
+// that reading a file again does not drift by rounding.
+inline bool readNormal(const Tag& t, FieldContext& c, AcGeVector3d& out) {
+  const AcGeVector3d v(t.x, t.y, t.kind == TagKind::Point2d ? 0.0 : t.z);
+  const double len = v.length();
+  if (len < 1e-12) return c.fail("zero-length normal");
+  out = std::fabs(len - 1.0) < 1e-12 ? v : v / len;
+  return true;
+}
+
 template <class T>
 class TableBuilder {
  public:
@@ -320,14 +331,7 @@ class TableBuilder {
           const AcGeVector3d& v = o.*m;
           return Tag::point(code, {v.x, v.y, v.z});
         },
-        [m](T& o, const Tag& t, FieldContext& c) {
-          AcGeVector3d v(t.x, t.y, t.kind == TagKind::Point2d ? 0.0 : t.z);
-          const double len = v.length();
-          if (len < 1e-12) return c.fail("zero-length normal");
-          // Unit vectors stay as given (no rounding drift on re-reading).
-          o.*m = std::fabs(len - 1.0) < 1e-12 ? v : v / len;
-          return true;
-        });
+        [m](T& o, const Tag& t, FieldContext& c) { return readNormal(t, c, o.*m); });
   }
   TableBuilder& ref(int code, const char* name, AcDbObjectId T::*m, unsigned flags = 0) {
     return field(

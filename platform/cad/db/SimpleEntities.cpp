@@ -95,11 +95,8 @@ void AcDbPoint::describe(ov::db::TableBuilder<AcDbPoint>& t) {
         return Tag::point(210, {v.x, v.y, v.z});
       },
       [](AcDbPoint& p, const Tag& t, FieldContext& c) {
-        AcGeVector3d v(t.x, t.y, t.kind == TagKind::Point2d ? 0.0 : t.z);
-        const double len = v.length();
-        if (len < 1e-12) return c.fail("zero-length normal");
-        // Unit vectors stay as given (no rounding drift on re-reading).
-        v = std::fabs(len - 1.0) < 1e-12 ? v : v / len;
+        AcGeVector3d v;
+        if (!readNormal(t, c, v)) return false;
         if (p.rare_ || !isDefaultNormal(v)) p.rare().normal = v;
         return true;
       });
