@@ -132,6 +132,13 @@ class RadialSweep {
                                          std::span<DtmPoint* const> points, double hull_area);
 
  private:
+  // Half-edge e of triangle e / 3: the corner it starts from (the sweep's
+  // numbers) and the half-edge across it, kNone on the hull.
+  struct HalfEdge {
+    Index corner;
+    Index twin;
+  };
+
   // A triangle in its final place: the corners (places in the order of the
   // points) from the topmost counter-clockwise, and the final places of the
   // triangles across edges 0, 1 and 2.
@@ -224,8 +231,7 @@ class RadialSweep {
     hash_size_ = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(count))));
     hash_.assign(hash_size_, kNone);
     // A planar triangulation of n points has fewer than 2n triangles.
-    corners_ = scratch.take<Index>(6 * count);
-    twins_ = scratch.take<Index>(6 * count);
+    edges_ = scratch.take<HalfEdge>(6 * count);
     add_triangle(0, 1, 2, kNone, kNone, kNone);
     for (Index v = 0; v < 3; ++v) {
       next_[v] = (v + 1) % 3;
@@ -238,7 +244,10 @@ class RadialSweep {
 
   std::size_t hash_key(const PlanPoint& p) const {
     const double angle = pseudo_angle(p.x - centre_.x, p.y - centre_.y);
-    return static_cast<std::size_t>(std::floor(angle * static_cast<double>(hash_size_))) % hash_size_;
+    // The angle lies in [0, 1]: the product needs no floor and only 1
+    // itself wraps round.
+    const auto key = static_cast<std::size_t>(angle * static_cast<double>(hash_size_));
+    return key < hash_size_ ? key : key - hash_size_;
   }
 
   // The hull edge a->b (counter-clockwise) faces p: p lies strictly right
@@ -254,8 +263,8 @@ class RadialSweep {
     // the one before it that p sees.
     const std::size_t key = hash_key(p);
     Index start = kNone;
-    for (std::size_t j = 0; j < hash_size_; ++j) {
-      start = hash_[(key + j) % hash_size_];
+    for (std::size_t j = 0, slot = key; j < hash_size_; ++j, slot = slot + 1 < hash_size_ ? slot + 1 : 0) {
+      start = hash_[slot];
       if (start != kNone && next_[start] != start) break;
     }
     if (start == kNone || next_[start] == start) return false;
@@ -314,9 +323,9 @@ class RadialSweep {
 
   Index add_triangle(Index a, Index b, Index c, Index across_ab, Index across_bc, Index across_ca) {
     const Index t = 3 * made_++;
-    corners_[t] = a;
-    corners_[t + 1] = b;
-    corners_[t + 2] = c;
+    edges_[t].corner = a;
+    edges_[t + 1].corner = b;
+    edges_[t + 2].corner = c;
     link(t, across_ab);
     link(t + 1, across_bc);
     link(t + 2, across_ca);
@@ -324,8 +333,8 @@ class RadialSweep {
   }
 
   void link(Index a, Index b) {
-    twins_[a] = b;
-    if (b != kNone) twins_[b] = a;
+    edges_[a].twin = b;
+    if (b != kNone) edges_[b].twin = a;
   }
 
   // Edge a lies across from the point just joined (its triangle's third
@@ -340,27 +349,27 @@ class RadialSweep {
   void legalise(Index a) {
     stack_.clear();
     for (;;) {
-      const Index b = twins_[a];
+      const Index b = edges_[a].twin;
       if (b != kNone) {
         const Index al = next_edge(a);
         const Index ar = prev_edge(a);
         const Index bl = prev_edge(b);
         const Index br = next_edge(b);
-        const Index p0 = corners_[ar];
-        const Index pr = corners_[a];
-        const Index pl = corners_[al];
-        const Index p1 = corners_[bl];
+        const Index p0 = edges_[ar].corner;
+        const Index pr = edges_[a].corner;
+        const Index pl = edges_[al].corner;
+        const Index p1 = edges_[bl].corner;
         const PlanPoint& left = q_[pl];
         const PlanPoint& right = q_[pr];
         const PlanPoint& beyond = q_[p1];
         const PlanPoint& joined = q_[p0];
         if (in_circle_sign(left.x, left.y, right.x, right.y, beyond.x, beyond.y, joined.x, joined.y) > 0) {
-          corners_[a] = p1;
-          corners_[b] = p0;
+          edges_[a].corner = p1;
+          edges_[b].corner = p0;
           // The outer edges pl-p1 and p0-pr change triangles; where one is
           // a hull edge, its hull point follows it.
-          const Index beyond_bl = twins_[bl];
-          const Index beyond_ar = twins_[ar];
+          const Index beyond_bl = edges_[bl].twin;
+          const Index beyond_ar = edges_[ar].twin;
           link(a, beyond_bl);
           if (beyond_bl == kNone) hull_edge_[p1] = a;
           link(b, beyond_ar);
@@ -395,11 +404,11 @@ class RadialSweep {
   // the edges a new point sees near it.
   std::vector<Index> hash_;
   std::size_t hash_size_ = 0;
-  // The triangles made: three corners each (the sweep's numbers) and for
-  // each half-edge the half-edge across it, kNone on the hull.
+  // The triangles made: three half-edges each, which hold their corner
+  // together with the half-edge across, so that a flip's reads share cache
+  // lines.
   Index made_ = 0;
-  std::span<Index> corners_;
-  std::span<Index> twins_;
+  std::span<HalfEdge> edges_;
   std::vector<Index> stack_;
 };
 
@@ -412,23 +421,25 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   // place and the one that writes it there are the only ones that jump
   // about in memory.
   const Index triangles = made_;
-  const std::span<Index> corners = corners_.first(3 * static_cast<std::size_t>(triangles));
-  for (Index& corner : corners) corner = order_[corner];
+  const std::span<HalfEdge> edges = edges_.first(3 * static_cast<std::size_t>(triangles));
+  for (HalfEdge& edge : edges) edge.corner = order_[edge.corner];
+  auto corner = [&](Index e) { return edges[e].corner; };
   // The half-edge of triangle t that leaves its topmost corner.
   auto top_edge = [&](Index t) -> Index {
-    const Index* c = &corners[3 * t];
-    return 3 * t + (c[0] > c[1] ? (c[0] > c[2] ? 0 : 2) : (c[1] > c[2] ? 1 : 2));
+    const HalfEdge* c = &edges[3 * t];
+    return 3 * t + (c[0].corner > c[1].corner ? (c[0].corner > c[2].corner ? 0 : 2)
+                                              : (c[1].corner > c[2].corner ? 1 : 2));
   };
   // The triangle beyond half-edge e, which runs from or to corner k, is
   // in k's fan when its third corner lies below k.
   auto beyond_in_fan = [&](Index e, Index k) {
-    const Index across = twins_[e];
-    return across != kNone && corners[prev_edge(across)] < k;
+    const Index across = edges[e].twin;
+    return across != kNone && corner(prev_edge(across)) < k;
   };
 
   const std::span<Index> fan_start = scratch.take<Index>(point_count_ + 1);
   std::fill(fan_start.begin(), fan_start.end(), 0);
-  for (Index t = 0; t < triangles; ++t) ++fan_start[corners[top_edge(t)] + 1];
+  for (Index t = 0; t < triangles; ++t) ++fan_start[corner(top_edge(t)) + 1];
   for (std::size_t k = 0; k < point_count_; ++k) fan_start[k + 1] += fan_start[k];
 
   // Each fan is walked counter-clockwise from its first triangle, the one
@@ -437,7 +448,7 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   Index placed = 0;
   for (Index t = 0; t < triangles; ++t) {
     Index edge = top_edge(t);
-    const Index k = corners[edge];
+    const Index k = corner(edge);
     if (beyond_in_fan(edge, k)) continue;
     Index next = fan_start[k];
     const Index end = fan_start[k + 1];
@@ -446,7 +457,7 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
       place[in_fan] = next++;
       edge = prev_edge(edge);  // the edge back to the top
       if (!beyond_in_fan(edge, k)) break;
-      edge = twins_[edge];
+      edge = edges[edge].twin;
       in_fan = edge / 3;
     }
     if (next != end) return std::nullopt;  // the fan falls apart
@@ -463,8 +474,8 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
     ListedTriangle& entry = listing[place[t]];
     Index edge = top_edge(t);
     for (int i = 0; i < 3; ++i, edge = next_edge(edge)) {
-      entry.corner[i] = corners[edge];
-      const Index across = twins_[edge];
+      entry.corner[i] = corner(edge);
+      const Index across = edges[edge].twin;
       entry.across[i] = across == kNone ? kNone : place[across / 3];
     }
   }
