@@ -22,9 +22,15 @@ constexpr Index kNone = -1;
 
 // The half-edges of triangle t are 3t, 3t + 1 and 3t + 2; half-edge e runs
 // from corner e of its triangle to the corner of the next one, the corners
-// counter-clockwise.
-constexpr Index next_edge(Index edge) { return edge % 3 == 2 ? edge - 2 : edge + 1; }
-constexpr Index prev_edge(Index edge) { return edge % 3 == 0 ? edge + 2 : edge - 1; }
+// counter-clockwise. (Half-edges are never negative: the remainder of the
+// unsigned number costs fewer instructions, and the flips ask it four times
+// per test.)
+constexpr Index next_edge(Index edge) {
+  return static_cast<std::uint32_t>(edge) % 3 == 2 ? edge - 2 : edge + 1;
+}
+constexpr Index prev_edge(Index edge) {
+  return static_cast<std::uint32_t>(edge) % 3 == 0 ? edge + 2 : edge - 1;
+}
 
 // Rises with the angle of (dx, dy) around the origin, from 0 to 1, without
 // trigonometry: all the hull's look-up table needs.
@@ -419,7 +425,10 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   // from it. The triangles lie in the order the sweep made them, the fans
   // in the order of the points: the pass that finds each triangle's final
   // place and the one that writes it there are the only ones that jump
-  // about in memory.
+  // about in memory. Those two ask for what they will read or write at
+  // random a few triangles ahead, so that the misses overlap instead of
+  // following one another.
+  constexpr Index kAhead = 16;
   const Index triangles = made_;
   const std::span<HalfEdge> edges = edges_.first(3 * static_cast<std::size_t>(triangles));
   for (HalfEdge& edge : edges) edge.corner = order_[edge.corner];
@@ -447,6 +456,14 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   const std::span<Index> place = scratch.take<Index>(static_cast<std::size_t>(triangles));
   Index placed = 0;
   for (Index t = 0; t < triangles; ++t) {
+    if (t + kAhead < triangles) {
+      // The neighbours around the top (the clockwise one decides whether
+      // the fan starts here, the counter-clockwise one continues it).
+      const Index ahead = top_edge(t + kAhead);
+      __builtin_prefetch(&fan_start[corner(ahead)]);
+      for (Index e : {ahead, prev_edge(ahead)})
+        if (edges[e].twin != kNone) __builtin_prefetch(&edges[edges[e].twin]);
+    }
     Index edge = top_edge(t);
     const Index k = corner(edge);
     if (beyond_in_fan(edge, k)) continue;
@@ -458,7 +475,7 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
       edge = prev_edge(edge);  // the edge back to the top
       if (!beyond_in_fan(edge, k)) break;
       edge = edges[edge].twin;
-      in_fan = edge / 3;
+      in_fan = static_cast<Index>(static_cast<std::uint32_t>(edge) / 3);
     }
     if (next != end) return std::nullopt;  // the fan falls apart
     placed += end - fan_start[k];
@@ -471,26 +488,31 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   const std::span<ListedTriangle> listing =
       scratch.take_top<ListedTriangle>(static_cast<std::size_t>(triangles));
   for (Index t = 0; t < triangles; ++t) {
+    if (t + kAhead < triangles) {
+      __builtin_prefetch(&listing[place[t + kAhead]], 1);
+      for (Index e = 3 * (t + kAhead); e < 3 * (t + kAhead) + 3; ++e)
+        if (edges[e].twin != kNone) __builtin_prefetch(&place[static_cast<std::uint32_t>(edges[e].twin) / 3]);
+    }
     ListedTriangle& entry = listing[place[t]];
     Index edge = top_edge(t);
     for (int i = 0; i < 3; ++i, edge = next_edge(edge)) {
       entry.corner[i] = corner(edge);
       const Index across = edges[edge].twin;
-      entry.across[i] = across == kNone ? kNone : place[across / 3];
+      entry.across[i] = across == kNone ? kNone : place[static_cast<std::uint32_t>(across) / 3];
     }
   }
   // The check of the result (see covers_hull) sums the areas as the
   // records are written: the corners' records are wanted then anyway, and
   // are fetched a few triangles ahead.
-  constexpr std::size_t kAhead = 8;
+  constexpr std::size_t kRecordAhead = 8;
   const DtmPoint& origin = *points[std::find(left_out_.begin(), left_out_.end(), false) - left_out_.begin()];
   double area = 0.0;
   std::size_t hull_edges = 0;
   storage.set_count(static_cast<std::size_t>(triangles));
   const std::span<DtmTriangle> records = storage.triangles();
   for (std::size_t s = 0; s < records.size(); ++s) {
-    if (s + kAhead < records.size())
-      for (Index corner : listing[s + kAhead].corner) __builtin_prefetch(&points[corner]->x);
+    if (s + kRecordAhead < records.size())
+      for (Index corner : listing[s + kRecordAhead].corner) __builtin_prefetch(&points[corner]->x);
     const ListedTriangle entry = listing[s];
     DtmTriangle& triangle = *::new (&records[s]) DtmTriangle{};
     for (int i = 0; i < 3; ++i) {
