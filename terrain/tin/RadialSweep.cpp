@@ -285,13 +285,13 @@ class RadialSweep {
     Index t = add_triangle(e, v, n, kNone, kNone, hull_edge_[e]);
     hull_edge_[e] = t;
     hull_edge_[v] = t + 1;
-    legalise(t + 2);
+    legalise(t + 2, v);
     // Onwards along the hull while p sees the next edge.
     for (Index after = next_[n]; sees(p, n, after); after = next_[n]) {
       t = add_triangle(n, v, after, hull_edge_[v], kNone, hull_edge_[n]);
       hull_edge_[v] = t + 1;
       next_[n] = n;  // off the hull
-      legalise(t + 2);
+      legalise(t + 2, v);
       n = after;
     }
     // Back along the hull, unless the walk to e has passed those edges.
@@ -300,7 +300,7 @@ class RadialSweep {
         t = add_triangle(before, v, e, kNone, hull_edge_[e], hull_edge_[before]);
         hull_edge_[before] = t;
         next_[e] = e;
-        legalise(t + 2);
+        legalise(t + 2, v);
         e = before;
       }
     }
@@ -351,36 +351,44 @@ class RadialSweep {
   // The edge a runs pr -> pl in the triangle (p0, pr, pl), p0 the point
   // just joined; b runs pl -> pr in the triangle (p1, pl, pr) beyond. The
   // flip makes them p1 -> pl in (p1, pl, p0) and p0 -> pr in (p0, pr, p1),
-  // joined by the new edge p0-p1 (ar and bl).
-  void legalise(Index a) {
+  // joined by the new edge p0-p1 (ar and bl). Every edge tested faces p0,
+  // so its position is read once; the arrays are read through local
+  // pointers, which the stack's growth cannot be taken to move.
+  void legalise(Index a, const Index p0) {
     stack_.clear();
+    HalfEdge* const edges = edges_.data();
+    const PlanPoint* const q = q_.data();
+    const PlanPoint joined = q[p0];
+    auto link_edges = [edges](Index e, Index f) {
+      edges[e].twin = f;
+      if (f != kNone) edges[f].twin = e;
+    };
     for (;;) {
-      const Index b = edges_[a].twin;
+      const Index b = edges[a].twin;
       if (b != kNone) {
         const Index al = next_edge(a);
         const Index ar = prev_edge(a);
         const Index bl = prev_edge(b);
         const Index br = next_edge(b);
-        const Index p0 = edges_[ar].corner;
-        const Index pr = edges_[a].corner;
-        const Index pl = edges_[al].corner;
-        const Index p1 = edges_[bl].corner;
-        const PlanPoint& left = q_[pl];
-        const PlanPoint& right = q_[pr];
-        const PlanPoint& beyond = q_[p1];
-        const PlanPoint& joined = q_[p0];
+        OV_TIN_CHECK(edges[ar].corner == p0, "every edge tested faces the point just joined");
+        const Index pr = edges[a].corner;
+        const Index pl = edges[al].corner;
+        const Index p1 = edges[bl].corner;
+        const PlanPoint left = q[pl];
+        const PlanPoint right = q[pr];
+        const PlanPoint beyond = q[p1];
         if (in_circle_sign(left.x, left.y, right.x, right.y, beyond.x, beyond.y, joined.x, joined.y) > 0) {
-          edges_[a].corner = p1;
-          edges_[b].corner = p0;
+          edges[a].corner = p1;
+          edges[b].corner = p0;
           // The outer edges pl-p1 and p0-pr change triangles; where one is
           // a hull edge, its hull point follows it.
-          const Index beyond_bl = edges_[bl].twin;
-          const Index beyond_ar = edges_[ar].twin;
-          link(a, beyond_bl);
+          const Index beyond_bl = edges[bl].twin;
+          const Index beyond_ar = edges[ar].twin;
+          link_edges(a, beyond_bl);
           if (beyond_bl == kNone) hull_edge_[p1] = a;
-          link(b, beyond_ar);
+          link_edges(b, beyond_ar);
           if (beyond_ar == kNone) hull_edge_[p0] = b;
-          link(ar, bl);
+          link_edges(ar, bl);
           stack_.push_back(br);
           continue;
         }
