@@ -509,17 +509,20 @@ int fieldVarType(int fieldType) {
 // The cell value of a text in the column's type: numbers read with a
 // decimal point (as the driver reads them), other types stay text.
 COleVariant typedValue(const char* valueText, int fieldType) {
-  COleVariant value(valueText);
+  if (!*valueText) return COleVariant();
   const int vt = fieldVarType(fieldType);
-  if (!*valueText) {
-    value.Clear();
-    return value;
-  }
-  if (vt == VT_BSTR || vt == VT_DATE || vt == VT_CY) return value;
+  if (vt == VT_BSTR || vt == VT_DATE || vt == VT_CY) return COleVariant(valueText);
+  // A number is never held as text on the way: a million cells would each
+  // make and drop a text block.
   COleVariant number(std::strtod(valueText, nullptr));
   VARIANT typed;
   VariantInit(&typed);
-  if (SUCCEEDED(VariantChangeType(&typed, &number, 0, static_cast<VARTYPE>(vt)))) value = typed;
+  if (FAILED(VariantChangeType(&typed, &number, 0, static_cast<VARTYPE>(vt)))) {
+    VariantClear(&typed);
+    return COleVariant(valueText);
+  }
+  COleVariant value;
+  value = typed;
   VariantClear(&typed);
   return value;
 }
@@ -577,6 +580,19 @@ KbxRecordset* MakeRecordset(const char* dsm, const char* alias, const char* db, 
       tail = &(*tail)->next;
     }
   }
+  // The definition of the column named at each position of the row before:
+  // rows mostly name the same columns in the same order, and a name equal
+  // byte for byte finds the same definition.
+  std::vector<std::pair<std::string, const DsmColumnDef*>> named;
+  auto definitionOf = [&](std::size_t position, const std::string& name) {
+    if (position < named.size() && named[position].first == name) return named[position].second;
+    const DsmColumnDef* def = nullptr;
+    for (const DsmColumnDef* c = definition ? definition->columns : nullptr; c && !def; c = c->next)
+      if (c->columnName.CompareNoCase(name.c_str()) == 0) def = c;
+    if (position >= named.size()) named.resize(position + 1);
+    named[position] = {name, def};
+    return def;
+  };
   int index = 0;
   for (Value& taken : rows) {
     const Value row = std::move(taken);
@@ -586,14 +602,12 @@ KbxRecordset* MakeRecordset(const char* dsm, const char* alias, const char* db, 
     for (const Value& pair : row.items) {
       if (pair.kind != Kind::List || pair.items.size() != 2 || !textOf(pair.items[0])) continue;
       auto* cell = new KbxRecordCell;
+      const DsmColumnDef* def = definitionOf(static_cast<std::size_t>(position), pair.items[0].text);
       cell->index = position++;
       cell->columnName = pair.items[0].text.c_str();
       const char* valueText = textOf(pair.items[1]) ? textOf(pair.items[1]) : "";
       cell->valueText = valueText;
-      const DsmColumnDef* def = nullptr;
-      for (const DsmColumnDef* c = definition ? definition->columns : nullptr; c && !def; c = c->next)
-        if (c->columnName.CompareNoCase(cell->columnName) == 0) def = c;
-      cell->value = COleVariant(valueText);
+      if (!def) cell->value = COleVariant(valueText);
       if (def) {
         cell->width = def->width;
         cell->decimals = def->decimals;

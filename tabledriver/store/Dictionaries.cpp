@@ -5,6 +5,8 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SysVars.h"
+#include "platform/cad/db/Database.h"
+#include "platform/cad/db/Dictionary.h"
 #include "platform/cad/ed/Documents.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/values/Guard.h"
@@ -24,6 +26,24 @@ bool isDecimalKey(const std::string& key) {
   return std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The object under the key of a dictionary into out. Looked up through the
+// dictionary itself when it can be read: a search answers the entry's whole
+// list, and a table's row dictionary lists every row.
+bool findEntry(const ads_name dict, const char* key, ads_name out) {
+  AcDbObjectId dictId;
+  AcDbDictionary* d = nullptr;
+  if (acdbGetObjectId(dictId, dict) == Acad::eOk && acdbOpenObject(d, dictId, AcDb::kForRead) == Acad::eOk) {
+    AcDbObjectId id;
+    const bool found = d->getAt(key, id) == Acad::eOk && !id.isNull();
+    d->close();
+    return found && acdbGetAdsName(out, id) == Acad::eOk;
+  }
+  ov::ResBufPtr found(acdbDictSearch(dict, key, 0));
+  if (!found) return false;
+  NameOfList(found.get(), out);
+  return true;
+}
+
 // Finds name in the named-object dictionary into out; with create a
 // missing one is made and added.
 int findOrCreate(ads_name out, const char* name, int create) {
@@ -32,11 +52,7 @@ int findOrCreate(ads_name out, const char* name, int create) {
   if (acdbNamedObjDict(nod) != RTNORM) return 0;
   if (pKbxSystem) copyName(pKbxSystem->nodName, nod);
   if (!name || !*name) return 0;
-  ov::ResBufPtr found(acdbDictSearch(nod, name, 0));
-  if (found) {
-    NameOfList(found.get(), out);
-    return 1;
-  }
+  if (findEntry(nod, name, out)) return 1;
   if (!create) return 0;
   ads_name dict;
   if (MakeDictionary(dict) != RTNORM) return 0;
@@ -97,20 +113,19 @@ int MakeXrecord(const resbuf* items, ads_name out) {
 }
 
 int RemoveDictionaryEntry(const ads_name dict, const char* key) {
-  ov::ResBufPtr entry(acdbDictSearch(dict, key, 0));
-  if (!entry) return RTERROR;
-  ads_name object;
-  NameOfList(entry.get(), object);
+  ads_name object = {0, 0};
+  if (!key || !findEntry(dict, key, object)) return RTERROR;
   if (acdbDictRemove(dict, key) != RTNORM) return RTERROR;
   acdbEntDel(object);
   return RTNORM;
 }
 
 int ReplaceDictionaryEntry(const ads_name dict, const char* key, const ads_name object) {
-  ov::ResBufPtr existing(acdbDictSearch(dict, key, 0));
-  if (!existing) return acdbDictAdd(dict, key, object) == RTNORM ? RTNORM : RTERROR;
+  ads_name existing = {0, 0};
+  if (!key || !findEntry(dict, key, existing))
+    return acdbDictAdd(dict, key, object) == RTNORM ? RTNORM : RTERROR;
   std::string temporary = std::string(key) + "$new";
-  for (int n = 1; ov::ResBufPtr(acdbDictSearch(dict, temporary.c_str(), 0)); ++n)
+  for (int n = 1; findEntry(dict, temporary.c_str(), existing); ++n)
     temporary = std::string(key) + "$new" + std::to_string(n);
   if (acdbDictAdd(dict, temporary.c_str(), object) != RTNORM) return RTERROR;
   if (RemoveDictionaryEntry(dict, key) != RTNORM || acdbDictRename(dict, temporary.c_str(), key) != RTNORM) {

@@ -108,27 +108,71 @@ void removeColumnValue(resbuf* items, const char* column) {
   }
 }
 
-// The value items of a row by column name (the first pair of a name wins).
-class RowValues {
+// Which pair of a row answers each column name asked for, kept from one
+// row to the next: the rows of a table mostly hold the same names in the
+// same order, and then the answers stay the same without folding every
+// name's case again.
+class RowLayout {
  public:
-  explicit RowValues(const resbuf* items) {
+  // Takes the row's pairs; the answers kept so far stay when its names are
+  // byte for byte those of the row before.
+  void take(const resbuf* items) {
+    pairs_.clear();
+    std::size_t n = 0;
+    bool same = true;
     for (const resbuf* rb = items; rb; rb = rb->rbnext) {
       if (rb->restype != kColumnCode || !rb->rbnext || !rb->resval.rstring) continue;
-      std::string name = ov::utf8Upper(rb->resval.rstring);
-      if (std::none_of(values_.begin(), values_.end(), [&](const auto& v) { return v.first == name; }))
-        values_.emplace_back(name, rb->rbnext);
+      pairs_.push_back(rb->rbnext);
+      const std::string_view name = rb->resval.rstring;
+      if (n < names_.size()) {
+        if (same && names_[n] != name) {
+          same = false;
+          names_[n].assign(name);
+        } else if (!same) {
+          names_[n].assign(name);
+        }
+      } else {
+        same = false;
+        names_.emplace_back(name);
+      }
+      ++n;
     }
+    if (n != names_.size()) {
+      same = false;
+      names_.resize(n);
+    }
+    if (!same) answers_.clear();
   }
-  // The column's item, or null when the row holds no pair for it.
-  const resbuf* find(const char* column) const {
-    std::string name = ov::utf8Upper(column ? column : "");
-    for (const auto& [key, item] : values_)
-      if (key == name) return item;
-    return nullptr;
+
+  // The column's item in the row taken last (the first pair of a name
+  // wins), or null when the row holds no pair for it.
+  const resbuf* find(const char* column) {
+    const std::string_view wanted = column ? column : "";
+    for (const auto& [name, pair] : answers_)
+      if (name == wanted) return pair < 0 ? nullptr : pairs_[static_cast<std::size_t>(pair)];
+    const std::string upper = ov::utf8Upper(wanted);
+    int pair = -1;
+    for (std::size_t i = 0; i < names_.size() && pair < 0; ++i)
+      if (ov::utf8Upper(names_[i]) == upper) pair = static_cast<int>(i);
+    answers_.emplace_back(std::string(wanted), pair);
+    return pair < 0 ? nullptr : pairs_[static_cast<std::size_t>(pair)];
   }
 
  private:
-  std::vector<std::pair<std::string, const resbuf*>> values_;
+  std::vector<std::string> names_;                    // of the pairs in order
+  std::vector<const resbuf*> pairs_;                  // their value items
+  std::vector<std::pair<std::string, int>> answers_;  // column asked for, pair or -1
+};
+
+// The value items of a row by column name (the first pair of a name wins).
+class RowValues {
+ public:
+  RowValues(const resbuf* items, RowLayout& layout) : layout_(layout) { layout_.take(items); }
+  // The column's item, or null when the row holds no pair for it.
+  const resbuf* find(const char* column) const { return layout_.find(column); }
+
+ private:
+  RowLayout& layout_;
 };
 
 // One row while a writer works on it: its items (from the 301 item on),
@@ -233,7 +277,7 @@ class RowWriter {
   void writeCell(RowBuffer& row, KbxRecordCell& cell, const char* column, AutoNumbers& numbers,
                  bool recordForm) {
     std::string text(ov::trimBlanks(cell.valueText.GetString()));
-    const DsmColumnDef* def = FindColumnDef(columns_, column);
+    const DsmColumnDef* def = definitionOf(column);
     if (cell.flags & KBX_COLUMN_AUTONUMBER) {
       if (text.empty() || (recordForm && ParseInt32(text.c_str()) <= 0)) text = numbers.next(column);
     } else if (cell.flags & KBX_COLUMN_GUID) {
@@ -276,6 +320,17 @@ class RowWriter {
   }
 
   int entryCount() const { return CountDictionaryEntries(dict_); }
+
+  // The definition of a column, the names asked for kept with their answer:
+  // every row asks again for the same few names.
+  const DsmColumnDef* definitionOf(const char* column) {
+    const std::string_view name = column ? column : "";
+    for (const auto& [asked, def] : definitions_)
+      if (asked == name) return def;
+    const DsmColumnDef* def = FindColumnDef(columns_, column);
+    definitions_.emplace_back(std::string(name), def);
+    return def;
+  }
   bool exists(int key) const { return ResBufPtr(acdbDictSearch(dict_, keyOf(key).c_str(), 0)) != nullptr; }
 
  private:
@@ -285,6 +340,7 @@ class RowWriter {
   DsmColumnDef* columns_ = nullptr;
   ads_name dict_ = {0, 0};
   std::optional<std::map<std::string, int>> keysByHandle_;  // read once, before the first store
+  std::vector<std::pair<std::string, const DsmColumnDef*>> definitions_;
 };
 
 // Every row is read before the first is stored: a line's stored row may lie
@@ -313,6 +369,9 @@ bool writeRowForm(RowWriter& writer, KbxRecordLine* first, int storedCount) {
       if (all || cell->modified) writer.writeCell(row, *cell, cell->columnName, numbers, false);
     line->modified = 0;
     ok = writer.store(row, p) && ok;
+    // A stored row's items are done with: released now, the next row's
+    // items take the same buffers instead of fresh memory.
+    row.items.reset();
     line->rowHandle = row.handle.c_str();
     for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next) cell->rowHandle = line->rowHandle;
   }
@@ -458,8 +517,9 @@ int readRows(const char* dsm, const char* aliasName, const char* table, KbxRecor
   const std::string dictionary = ConfigValue("APPID_DICT_TABLES");
   CString description;
   DsmColumnDef* columns = ReadTableDefinition(&description, nullptr, dictionary.c_str(), *alias, table);
+  RowLayout layout;
   for (int key = 0; data; data.reset(rows.read(keyOf(++key).c_str(), handle)))
-    reader(key, RowValues(rowItemsIn(data.get())), columns, handle);
+    reader(key, RowValues(rowItemsIn(data.get()), layout), columns, handle);
   rows.close();
   DsmColumnDef* merged = nullptr;
   if (MergeColumnDefs(&merged, &columns, *first, 0))
