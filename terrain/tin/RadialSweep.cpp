@@ -553,6 +553,10 @@ std::optional<DtmTriangleArray> radial_triangulation(PlanPoints plan, const std:
   for (const PlanPoint& p : plan)
     if (!(std::fabs(p.x) < kLargest && std::fabs(p.y) < kLargest)) return std::nullopt;
   const std::size_t joining = static_cast<std::size_t>(std::count(left_out.begin(), left_out.end(), false));
+  // Every half-edge slot must have a number (beyond a quarter of a
+  // billion points the sweep by rows takes the set).
+  if (2 * joining * kSlotsPerTriangle > static_cast<std::size_t>(std::numeric_limits<Index>::max()))
+    return std::nullopt;
   // Room for every triangle a triangulation of these points can have, and
   // at least for the sweep's working arrays.
   const std::size_t bytes = RadialSweep::scratch_bytes(joining, plan.size());
