@@ -20,17 +20,18 @@ namespace {
 using Index = std::int32_t;
 constexpr Index kNone = -1;
 
-// The half-edges of triangle t are 3t, 3t + 1 and 3t + 2; half-edge e runs
+// The half-edges of triangle t are 4t, 4t + 1 and 4t + 2; half-edge e runs
 // from corner e of its triangle to the corner of the next one, the corners
-// counter-clockwise. (Half-edges are never negative: the remainder of the
-// unsigned number costs fewer instructions, and the flips ask it four times
-// per test.)
-constexpr Index next_edge(Index edge) {
-  return static_cast<std::uint32_t>(edge) % 3 == 2 ? edge - 2 : edge + 1;
-}
-constexpr Index prev_edge(Index edge) {
-  return static_cast<std::uint32_t>(edge) % 3 == 0 ? edge + 2 : edge - 1;
-}
+// counter-clockwise. Slot 4t + 3 is no half-edge: the listing keeps the
+// triangle's final place there. Four slots instead of three make the
+// triangle of a half-edge and the next and previous half-edge a matter of
+// its low bits (the flips ask them four times per test), and keep each
+// triangle inside one cache line.
+constexpr Index kSlotsPerTriangle = 4;
+constexpr Index first_edge(Index triangle) { return kSlotsPerTriangle * triangle; }
+constexpr Index triangle_of(Index edge) { return edge >> 2; }
+constexpr Index next_edge(Index edge) { return (edge & 3) == 2 ? edge - 2 : edge + 1; }
+constexpr Index prev_edge(Index edge) { return (edge & 3) == 0 ? edge + 2 : edge - 1; }
 
 // Rises with the angle of (dx, dy) around the origin, from 0 to 1, without
 // trigonometry: all the hull's look-up table needs.
@@ -112,10 +113,11 @@ class RadialSweep {
   // The bytes of working memory the sweep and the listing take for this
   // many points joining (see Scratch).
   static std::size_t scratch_bytes(std::size_t joining, std::size_t plan_points) {
-    const std::size_t sweep =
-        12 * joining * sizeof(Index) + joining * sizeof(PlanPoint) + 4 * joining * sizeof(Index);
-    const std::size_t listing = (plan_points + 1) * sizeof(Index) + 2 * joining * sizeof(Index) +
-                                2 * joining * sizeof(ListedTriangle);
+    const std::size_t sweep = 2 * joining * kSlotsPerTriangle * sizeof(HalfEdge) +
+                              joining * sizeof(PlanPoint) + 4 * joining * sizeof(Index);
+    // The fans' starts, (plan_points + 1) indices, share the listing's room.
+    const std::size_t listing =
+        std::max((plan_points + 1) * sizeof(Index), 2 * joining * sizeof(ListedTriangle));
     return sweep + listing + 16 * alignof(std::max_align_t);  // and what aligning each array may skip
   }
 
@@ -138,8 +140,9 @@ class RadialSweep {
                                          std::span<DtmPoint* const> points, double hull_area);
 
  private:
-  // Half-edge e of triangle e / 3: the corner it starts from (the sweep's
-  // numbers) and the half-edge across it, kNone on the hull.
+  // Half-edge e of triangle e / 4: the corner it starts from (the sweep's
+  // numbers) and the half-edge across it, kNone on the hull. (In a
+  // triangle's fourth slot, `corner` is its final place.)
   struct HalfEdge {
     Index corner;
     Index twin;
@@ -237,7 +240,7 @@ class RadialSweep {
     hash_size_ = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(count))));
     hash_.assign(hash_size_, kNone);
     // A planar triangulation of n points has fewer than 2n triangles.
-    edges_ = scratch.take<HalfEdge>(6 * count);
+    edges_ = scratch.take<HalfEdge>(2 * kSlotsPerTriangle * count);
     add_triangle(0, 1, 2, kNone, kNone, kNone);
     for (Index v = 0; v < 3; ++v) {
       next_[v] = (v + 1) % 3;
@@ -328,7 +331,7 @@ class RadialSweep {
   }
 
   Index add_triangle(Index a, Index b, Index c, Index across_ab, Index across_bc, Index across_ca) {
-    const Index t = 3 * made_++;
+    const Index t = first_edge(made_++);
     edges_[t].corner = a;
     edges_[t + 1].corner = b;
     edges_[t + 2].corner = c;
@@ -438,14 +441,18 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   // following one another.
   constexpr Index kAhead = 16;
   const Index triangles = made_;
-  const std::span<HalfEdge> edges = edges_.first(3 * static_cast<std::size_t>(triangles));
-  for (HalfEdge& edge : edges) edge.corner = order_[edge.corner];
+  const std::span<HalfEdge> edges =
+      edges_.first(static_cast<std::size_t>(kSlotsPerTriangle) * static_cast<std::size_t>(triangles));
+  for (Index t = 0; t < triangles; ++t)
+    for (Index e = first_edge(t); e < first_edge(t) + 3; ++e) edges[e].corner = order_[edges[e].corner];
   auto corner = [&](Index e) { return edges[e].corner; };
+  // The final place of triangle t, in its spare slot.
+  auto place = [&](Index t) -> Index& { return edges[first_edge(t) + 3].corner; };
   // The half-edge of triangle t that leaves its topmost corner.
   auto top_edge = [&](Index t) -> Index {
-    const HalfEdge* c = &edges[3 * t];
-    return 3 * t + (c[0].corner > c[1].corner ? (c[0].corner > c[2].corner ? 0 : 2)
-                                              : (c[1].corner > c[2].corner ? 1 : 2));
+    const HalfEdge* c = &edges[first_edge(t)];
+    return first_edge(t) + (c[0].corner > c[1].corner ? (c[0].corner > c[2].corner ? 0 : 2)
+                                                      : (c[1].corner > c[2].corner ? 1 : 2));
   };
   // The triangle beyond half-edge e, which runs from or to corner k, is
   // in k's fan when its third corner lies below k.
@@ -454,14 +461,15 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
     return across != kNone && corner(prev_edge(across)) < k;
   };
 
-  const std::span<Index> fan_start = scratch.take<Index>(point_count_ + 1);
+  // The fans' starts take the end of the block, which the listing below
+  // wants only once they are no longer read.
+  const std::span<Index> fan_start = scratch.take_top<Index>(point_count_ + 1);
   std::fill(fan_start.begin(), fan_start.end(), 0);
   for (Index t = 0; t < triangles; ++t) ++fan_start[corner(top_edge(t)) + 1];
   for (std::size_t k = 0; k < point_count_; ++k) fan_start[k + 1] += fan_start[k];
 
   // Each fan is walked counter-clockwise from its first triangle, the one
   // whose clockwise neighbour around the top is not in the fan.
-  const std::span<Index> place = scratch.take<Index>(static_cast<std::size_t>(triangles));
   Index placed = 0;
   for (Index t = 0; t < triangles; ++t) {
     if (t + kAhead < triangles) {
@@ -479,11 +487,11 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
     const Index end = fan_start[k + 1];
     for (Index in_fan = t;;) {
       if (next == end) return std::nullopt;  // the fan runs in a circle
-      place[in_fan] = next++;
+      place(in_fan) = next++;
       edge = prev_edge(edge);  // the edge back to the top
       if (!beyond_in_fan(edge, k)) break;
       edge = edges[edge].twin;
-      in_fan = static_cast<Index>(static_cast<std::uint32_t>(edge) / 3);
+      in_fan = triangle_of(edge);
     }
     if (next != end) return std::nullopt;  // the fan falls apart
     placed += end - fan_start[k];
@@ -493,20 +501,21 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   // Each triangle in its final place, from the end of the block, so that
   // the records written from its start in order only ever overwrite what
   // has been read.
+  scratch.give_back_top();
   const std::span<ListedTriangle> listing =
       scratch.take_top<ListedTriangle>(static_cast<std::size_t>(triangles));
   for (Index t = 0; t < triangles; ++t) {
     if (t + kAhead < triangles) {
-      __builtin_prefetch(&listing[place[t + kAhead]], 1);
-      for (Index e = 3 * (t + kAhead); e < 3 * (t + kAhead) + 3; ++e)
-        if (edges[e].twin != kNone) __builtin_prefetch(&place[static_cast<std::uint32_t>(edges[e].twin) / 3]);
+      __builtin_prefetch(&listing[place(t + kAhead)], 1);
+      for (Index e = first_edge(t + kAhead); e < first_edge(t + kAhead) + 3; ++e)
+        if (edges[e].twin != kNone) __builtin_prefetch(&place(triangle_of(edges[e].twin)));
     }
-    ListedTriangle& entry = listing[place[t]];
+    ListedTriangle& entry = listing[place(t)];
     Index edge = top_edge(t);
     for (int i = 0; i < 3; ++i, edge = next_edge(edge)) {
       entry.corner[i] = corner(edge);
       const Index across = edges[edge].twin;
-      entry.across[i] = across == kNone ? kNone : place[static_cast<std::uint32_t>(across) / 3];
+      entry.across[i] = across == kNone ? kNone : place(triangle_of(across));
     }
   }
   // The check of the result (see covers_hull) sums the areas as the
@@ -544,6 +553,10 @@ std::optional<DtmTriangleArray> radial_triangulation(PlanPoints plan, const std:
   for (const PlanPoint& p : plan)
     if (!(std::fabs(p.x) < kLargest && std::fabs(p.y) < kLargest)) return std::nullopt;
   const std::size_t joining = static_cast<std::size_t>(std::count(left_out.begin(), left_out.end(), false));
+  // Every half-edge slot must have a number (beyond a quarter of a
+  // billion points the sweep by rows takes the set).
+  if (2 * joining * kSlotsPerTriangle > static_cast<std::size_t>(std::numeric_limits<Index>::max()))
+    return std::nullopt;
   // Room for every triangle a triangulation of these points can have, and
   // at least for the sweep's working arrays.
   const std::size_t bytes = RadialSweep::scratch_bytes(joining, plan.size());
