@@ -580,18 +580,24 @@ KbxRecordset* MakeRecordset(const char* dsm, const char* alias, const char* db, 
       tail = &(*tail)->next;
     }
   }
-  // The definition of the column named at each position of the row before:
-  // rows mostly name the same columns in the same order, and a name equal
-  // byte for byte finds the same definition.
-  std::vector<std::pair<std::string, const DsmColumnDef*>> named;
-  auto definitionOf = [&](std::size_t position, const std::string& name) {
-    if (position < named.size() && named[position].first == name) return named[position].second;
+  // The column named at each position of the row before, with its
+  // definition and its name that the column's cells share: rows mostly name
+  // the same columns in the same order, and a name equal byte for byte
+  // finds the same definition.
+  struct Named {
+    std::string name;
+    KbxSharedText shared;
+    const DsmColumnDef* def = nullptr;
+  };
+  std::vector<Named> named;
+  auto columnAt = [&](std::size_t position, const std::string& name) -> const Named& {
+    if (position < named.size() && named[position].name == name) return named[position];
     const DsmColumnDef* def = nullptr;
     for (const DsmColumnDef* c = definition ? definition->columns : nullptr; c && !def; c = c->next)
       if (c->columnName.CompareNoCase(name.c_str()) == 0) def = c;
     if (position >= named.size()) named.resize(position + 1);
-    named[position] = {name, def};
-    return def;
+    named[position] = Named{name, KbxSharedText(name.c_str()), def};
+    return named[position];
   };
   int index = 0;
   for (Value& taken : rows) {
@@ -602,9 +608,10 @@ KbxRecordset* MakeRecordset(const char* dsm, const char* alias, const char* db, 
     for (const Value& pair : row.items) {
       if (pair.kind != Kind::List || pair.items.size() != 2 || !textOf(pair.items[0])) continue;
       auto* cell = new KbxRecordCell;
-      const DsmColumnDef* def = definitionOf(static_cast<std::size_t>(position), pair.items[0].text);
+      const Named& column = columnAt(static_cast<std::size_t>(position), pair.items[0].text);
+      const DsmColumnDef* def = column.def;
       cell->index = position++;
-      cell->columnName = pair.items[0].text.c_str();
+      cell->columnName = column.shared;
       const char* valueText = textOf(pair.items[1]) ? textOf(pair.items[1]) : "";
       cell->valueText = valueText;
       if (!def) cell->value = COleVariant(valueText);

@@ -1,8 +1,13 @@
 #include "platform/kernel/KbxInterface.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 
 #include "platform/mfc/Window.h"
+#include "platform/win/CodePage.h"
 
 void KbxCopyText(char (&buffer)[kKbxTextUnits], const char* text) {
   std::size_t length = text ? std::strlen(text) : 0;
@@ -14,6 +19,65 @@ void KbxCopyText(char (&buffer)[kKbxTextUnits], const char* text) {
   if (length) std::memcpy(buffer, text, length);
   buffer[length] = '\0';
 }
+
+struct KbxSharedText::Block {
+  std::atomic<int> references;
+  int length;
+  char* text() { return reinterpret_cast<char*>(this + 1); }
+};
+
+void KbxSharedText::assign(const char* text) {
+  const std::size_t length = text ? std::strlen(text) : 0;
+  if (!length) return;
+  void* memory = std::malloc(sizeof(Block) + length + 1);
+  if (!memory) throw std::bad_alloc();
+  block_ = new (memory) Block{{1}, static_cast<int>(length)};
+  std::memcpy(block_->text(), text, length + 1);
+}
+
+void KbxSharedText::share() const noexcept {
+  if (block_) block_->references.fetch_add(1, std::memory_order_relaxed);
+}
+
+void KbxSharedText::release() noexcept {
+  if (block_ && block_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    block_->~Block();
+    std::free(block_);
+  }
+  block_ = nullptr;
+}
+
+KbxSharedText& KbxSharedText::operator=(const KbxSharedText& other) noexcept {
+  if (block_ == other.block_) return *this;
+  other.share();
+  release();
+  block_ = other.block_;
+  return *this;
+}
+
+KbxSharedText& KbxSharedText::operator=(KbxSharedText&& other) noexcept {
+  if (this == &other) return *this;
+  release();
+  block_ = other.block_;
+  other.block_ = nullptr;
+  return *this;
+}
+
+KbxSharedText& KbxSharedText::operator=(const char* text) {
+  // The text may lie in this very block: copied before the block goes.
+  KbxSharedText made(text);
+  return *this = std::move(made);
+}
+
+const char* KbxSharedText::GetString() const { return block_ ? block_->text() : ""; }
+
+int KbxSharedText::GetLength() const { return block_ ? block_->length : 0; }
+
+int KbxSharedText::CompareNoCase(const char* other) const {
+  return ov::utf8CompareNoCase(GetString(), other ? other : "");
+}
+
+bool operator==(const KbxSharedText& a, const char* b) { return std::strcmp(a.GetString(), b ? b : "") == 0; }
 
 int FreeColumnDefs(DsmColumnDef** list) {
   FreeChain(list);

@@ -144,6 +144,43 @@ struct DsmLinkDef {
   CString keyColumn;
 };
 
+// A text that the cells of one row share: copies share one counted block
+// (a load gives the ten cells of a row one handle text instead of a string
+// each), an empty text holds no block. Reads like the class library's
+// string where the cells' users read it.
+class KbxSharedText {
+ public:
+  KbxSharedText() = default;
+  KbxSharedText(const char* text) { assign(text); }
+  KbxSharedText(const CString& text) { assign(text.GetString()); }
+  KbxSharedText(const KbxSharedText& other) noexcept : block_(other.block_) { share(); }
+  KbxSharedText(KbxSharedText&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+  KbxSharedText& operator=(const KbxSharedText& other) noexcept;
+  KbxSharedText& operator=(KbxSharedText&& other) noexcept;
+  KbxSharedText& operator=(const char* text);
+  KbxSharedText& operator=(const CString& text) { return *this = text.GetString(); }
+  ~KbxSharedText() { release(); }
+
+  const char* GetString() const;
+  operator const char*() const { return GetString(); }
+  bool IsEmpty() const { return block_ == nullptr; }
+  int GetLength() const;
+  // Case-insensitive as the class library's string compares.
+  int CompareNoCase(const char* other) const;
+
+  friend bool operator==(const KbxSharedText& a, const char* b);
+  friend bool operator==(const KbxSharedText& a, const KbxSharedText& b) { return a == b.GetString(); }
+  friend bool operator==(const KbxSharedText& a, const CString& b) { return a == b.GetString(); }
+  friend bool operator!=(const KbxSharedText& a, const char* b) { return !(a == b); }
+
+ private:
+  struct Block;
+  void assign(const char* text);
+  void share() const noexcept;
+  void release() noexcept;
+  Block* block_ = nullptr;
+};
+
 struct KbxRecordCell {
   KbxRecordCell* next = nullptr;
   int index = 0;  // row form: the column's position; column form: the row number
@@ -151,14 +188,14 @@ struct KbxRecordCell {
   short width = 0;
   unsigned char decimals = 0;
   int flags = 0;
-  CString rowText;
-  CString columnName;
+  KbxSharedText rowText;
+  KbxSharedText columnName;  // the cells of a column share it
   COleVariant value;
   CString valueText;  // the value as text; an edit of it is an edit of the value
   // The storage driver's mark of the stored row the cell's row was read from
   // (empty for a row the kernel made). Renumbering, sorting and deleting rows
   // leave it as it is, so a driver writing the rows back finds each again.
-  CString rowHandle;
+  KbxSharedText rowHandle;
 };
 
 constexpr int KBX_COLUMN_FORM = 0;
@@ -173,7 +210,7 @@ struct KbxRecordLine {
   int cellCount = 0;
   KbxRecordCell* firstCell = nullptr;
   KbxRecordCell* lastCell = nullptr;
-  CString rowHandle;  // row form: as the cells' rowHandle
+  KbxSharedText rowHandle;  // row form: as the cells' rowHandle
 };
 
 struct KbxRecordset {

@@ -250,8 +250,8 @@ class RowWriter {
   // entry it was read from (found by that entry's handle, which stays when
   // the kernel renumbers its rows or the driver renumbers the keys), else
   // its row number.
-  int storedKey(const CString& rowHandle, int rowNumber) {
-    if (rowHandle.IsEmpty()) return rowNumber;
+  int storedKey(const char* rowHandle, int rowNumber) {
+    if (!rowHandle || !*rowHandle) return rowNumber;
     if (!keysByHandle_) {
       keysByHandle_.emplace();
       for (const std::string& key : DictionaryKeys(dict_)) {
@@ -260,7 +260,7 @@ class RowWriter {
         keysByHandle_->emplace(handleOf(entry.get()), std::stoi(key));
       }
     }
-    auto it = keysByHandle_->find(rowHandle.GetString());
+    auto it = keysByHandle_->find(rowHandle);
     return it == keysByHandle_->end() ? rowNumber : it->second;
   }
 
@@ -437,12 +437,20 @@ bool isSelected(const char* column, const CStringList& selection) {
   return false;
 }
 
-KbxRecordCell* cellFromRow(const DsmColumnDef& column, const RowValues& values, int index,
-                           const CString& rowHandle) {
+// A column a load makes cells of, with its name once for all of them.
+struct LoadedColumn {
+  const DsmColumnDef* def;
+  KbxSharedText name;
+};
+
+KbxRecordCell* cellFromRow(const LoadedColumn& column, const RowValues& values, int index,
+                           const KbxSharedText& rowHandle) {
+  const DsmColumnDef& def = *column.def;
   COleVariant value;
-  ResbufToVariant(value, values.find(column.columnName));
+  ResbufToVariant(value, values.find(def.columnName));
   KbxRecordCell* cell = nullptr;
-  NewRecordCell(&cell, "", column.columnName, value, index, column.width, column.decimals, column.flags);
+  NewRecordCell(&cell, "", "", value, index, def.width, def.decimals, def.flags);
+  cell->columnName = column.name;
   cell->rowHandle = rowHandle;
   return cell;
 }
@@ -488,7 +496,7 @@ class StoredRows {
 };
 
 // A row-form line of a stored row, marked with its entry's handle.
-KbxRecordLine* rowLine(int key, const CString& rowHandle) {
+KbxRecordLine* rowLine(int key, const KbxSharedText& rowHandle) {
   KbxRecordLine* line = nullptr;
   NewRecordLine(&line, key, KBX_ROW_FORM, "");
   line->rowHandle = rowHandle;
@@ -518,8 +526,9 @@ int readRows(const char* dsm, const char* aliasName, const char* table, KbxRecor
   CString description;
   DsmColumnDef* columns = ReadTableDefinition(&description, nullptr, dictionary.c_str(), *alias, table);
   RowLayout layout;
+  // The row's handle once, shared by the cells made of the row.
   for (int key = 0; data; data.reset(rows.read(keyOf(++key).c_str(), handle)))
-    reader(key, RowValues(rowItemsIn(data.get()), layout), columns, handle);
+    reader(key, RowValues(rowItemsIn(data.get()), layout), columns, KbxSharedText(handle));
   rows.close();
   DsmColumnDef* merged = nullptr;
   if (MergeColumnDefs(&merged, &columns, *first, 0))
@@ -659,16 +668,16 @@ int LoadRowsData(KbxRecordLine** first, KbxRecordLine** last, int* rowCount, con
   if (!first || !last || !rowCount) return 0;
   *first = *last = nullptr;
   *rowCount = 0;
-  std::vector<const DsmColumnDef*> selected;
+  std::vector<LoadedColumn> selected;
   int answer =
       readRows(dsm, alias, table, first,
-               [&](int key, const RowValues& values, DsmColumnDef* columns, const CString& handle) {
+               [&](int key, const RowValues& values, DsmColumnDef* columns, const KbxSharedText& handle) {
                  if (key == 0)
                    for (const DsmColumnDef* c = columns; c; c = c->next)
-                     if (isSelected(c->columnName, selection)) selected.push_back(c);
+                     if (isSelected(c->columnName, selection)) selected.push_back({c, c->columnName});
                  KbxRecordLine* line = rowLine(key, handle);
                  for (std::size_t i = 0; i < selected.size(); ++i)
-                   AppendRecordCell(line, cellFromRow(*selected[i], values, static_cast<int>(i), handle));
+                   AppendRecordCell(line, cellFromRow(selected[i], values, static_cast<int>(i), handle));
                  appendLine(first, last, line);
                  ++*rowCount;
                });
@@ -680,10 +689,10 @@ int LoadColumnsData(KbxRecordLine** first, int* rowCount, const char* dsm, const
   if (!first || !rowCount) return 0;
   *first = nullptr;
   *rowCount = 0;
-  std::vector<std::pair<const DsmColumnDef*, KbxRecordLine*>> selected;
+  std::vector<std::pair<LoadedColumn, KbxRecordLine*>> selected;
   int answer =
       readRows(dsm, alias, table, first,
-               [&](int key, const RowValues& values, DsmColumnDef* columns, const CString& handle) {
+               [&](int key, const RowValues& values, DsmColumnDef* columns, const KbxSharedText& handle) {
                  if (key == 0) {
                    KbxRecordLine* last = nullptr;
                    for (const DsmColumnDef* c = columns; c; c = c->next) {
@@ -691,11 +700,11 @@ int LoadColumnsData(KbxRecordLine** first, int* rowCount, const char* dsm, const
                      KbxRecordLine* line = nullptr;
                      NewRecordLine(&line, static_cast<int>(selected.size()), KBX_COLUMN_FORM, c->columnName);
                      appendLine(first, &last, line);
-                     selected.emplace_back(c, line);
+                     selected.emplace_back(LoadedColumn{c, c->columnName}, line);
                    }
                  }
                  for (auto& [column, line] : selected)
-                   AppendRecordCell(line, cellFromRow(*column, values, key, handle));
+                   AppendRecordCell(line, cellFromRow(column, values, key, handle));
                  ++*rowCount;
                });
   return answer > 0 ? 1 : 0;
@@ -709,20 +718,22 @@ int LoadRowsRecords(KbxRecordLine** first, KbxRecordLine** last, int* count, con
   if (!filterColumn || !*filterColumn || !filterText || !*filterText) return -1;
   COleVariant filter;
   bool filterParsed = false;
+  std::vector<LoadedColumn> all;
   return readRows(dsm, alias, table, first,
-                  [&](int key, const RowValues& values, DsmColumnDef* columns, const CString& handle) {
+                  [&](int key, const RowValues& values, DsmColumnDef* columns, const KbxSharedText& handle) {
                     if (!filterParsed) {
                       const DsmColumnDef* def = FindColumnDef(columns, filterColumn);
                       ParseValue(filter, filterText, def ? def->fieldType : KBX_FIELDTYPE_TEXT);
                       filterParsed = true;
+                      for (const DsmColumnDef* c = columns; c; c = c->next) all.push_back({c, c->columnName});
                     }
                     COleVariant stored;
                     ResbufToVariant(stored, values.find(filterColumn));
                     if (!CompareValues(filter, stored, flags)) return;
                     KbxRecordLine* line = rowLine(key, handle);
                     int index = 0;
-                    for (const DsmColumnDef* c = columns; c; c = c->next)
-                      AppendRecordCell(line, cellFromRow(*c, values, index++, handle));
+                    for (const LoadedColumn& column : all)
+                      AppendRecordCell(line, cellFromRow(column, values, index++, handle));
                     appendLine(first, last, line);
                     ++*count;
                   });

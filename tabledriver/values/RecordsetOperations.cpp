@@ -794,7 +794,7 @@ int TransposeRecordset(KbxRecordLine** result, const KbxRecordLine* first) {
     auto* line = new KbxRecordLine;
     line->index = made;
     line->orientation = fromRows ? KBX_COLUMN_FORM : KBX_ROW_FORM;
-    line->name = fromRows ? model->columnName : model->rowText;
+    line->name = fromRows ? model->columnName.GetString() : model->rowText.GetString();
     if (!fromRows) line->rowHandle = model->rowHandle;
     int position = 0;
     for (const KbxRecordLine* l = first; l; l = l->next, ++position) {

@@ -45,9 +45,21 @@ TEST(TextHelpersTest, NamesCompareWithoutCaseAndAnEmptyNameMatchesNothing) {
     const char* wanted;
     bool same;
   } cases[] = {
-      {"DICT", "dict", true},  {"Bäume", "BÄUME", true}, {"Bäume", "Baume", false},
-      {"Tab", "Tab1", false},  {"", "", false},          {"", nullptr, false},
-      {"Tab", nullptr, false}, {nullptr, "Tab", false},  {nullptr, nullptr, false},
+      {"DICT", "dict", true},
+      {"Bäume", "BÄUME", true},
+      {"Bäume", "Baume", false},
+      {"Tab", "Tab1", false},
+      {"", "", false},
+      {"", nullptr, false},
+      {"Tab", nullptr, false},
+      {nullptr, "Tab", false},
+      {nullptr, nullptr, false},
+      // ASCII and longer characters mixed, and names that are prefixes of each other.
+      {"kÄse", "KäSE", true},
+      {"Straße", "STRASSE", false},
+      {"Tab", "TA", false},
+      {"TA", "tab", false},
+      {"c1", "C1", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SameName(c.stored, c.wanted), c.same)
