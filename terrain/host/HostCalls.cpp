@@ -251,6 +251,10 @@ void for_each_on_layer(const char* layer, Read read) {
     if (record->newIterator(it) != Acad::eOk) continue;
     std::unique_ptr<AcDbBlockTableRecordIterator> owned(it);
     for (; !it->done(); it->step()) {
+      // An entity of another class is passed over by its id, unopened: a
+      // surface's points and faces share the space, and each walk wants one.
+      AcDbObjectId id;
+      if (it->getEntityId(id) != Acad::eOk || id.objectClass() != Entity::desc()) continue;
       AcDbEntity* entity = nullptr;
       if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
       bool go_on = true;
