@@ -262,12 +262,23 @@ Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& given, bool checkRegistr
     for (std::size_t i = 0; i < count; ++i) size += itemSize(items[i]);
     return size;
   };
-  const std::vector<XDataApp> kept = xdata_.apps();
+  // The stored applications are read into the thread's scratch list as
+  // (1001 . app) and items, and taken where they stand there: a list per
+  // application cost more than the rest of a set on an object with little
+  // data, which is what objects mostly carry.
+  ov::db::ScratchTagList stored;
+  xdata_.appendTags(*stored, [](std::string_view) { return true; });
   std::vector<Merged> data;
-  data.reserve(kept.size() + groups.size());
-  for (const XDataApp& x : kept)
-    data.push_back(
-        Merged{{x.app, x.items.data(), x.items.size()}, sizeOf(x.app, x.items.data(), x.items.size())});
+  data.reserve(groups.size() + 4);
+  for (std::size_t i = 0; i < stored->size();) {
+    const std::string_view app = (*stored)[i].text;
+    std::size_t end = i + 1;
+    while (end < stored->size() && (*stored)[end].code != 1001) ++end;
+    const Tag* items = stored->data() + i + 1;
+    const std::size_t count = end - i - 1;
+    data.push_back(Merged{{app, items, count}, sizeOf(app, items, count)});
+    i = end;
+  }
   for (const Group& g : groups) {
     const Tag* items = input.data() + g.first;
     auto it = std::find_if(data.begin(), data.end(),
