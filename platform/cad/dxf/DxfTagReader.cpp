@@ -471,7 +471,7 @@ void DxfTagReader::typeValue(const RawTag& raw, DxfTag& tag) {
       std::string_view value = raw.value;
       if (raw.code == 0 || raw.code == 100) value = trimmed(value);  // structure names
       bool repaired = false;
-      tag.text = dxfDecodeText(value, encoding_, &repaired);
+      dxfDecodeText(value, encoding_, tag.text, &repaired);
       if (repaired) notes_.add(raw.line, "text is not valid UTF-8; read as Windows-1252");
       return;
     }
