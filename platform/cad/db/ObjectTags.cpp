@@ -116,15 +116,15 @@ ObjectParts splitObjectTags(TagList&& tags) {
 
 ObjectTagSplitter::ObjectTagSplitter(ObjectParts& p) : parts_(p) {
   // Parts as made anew, with the room of the lists kept.
-  TagList body = std::move(p.body), xdata = std::move(p.xdata);
-  AcDbObjectIdArray reactors = std::move(p.reactors);
-  p = ObjectParts();
-  body.clear();
-  xdata.clear();
-  reactors.clear();
-  p.body = std::move(body);
-  p.xdata = std::move(xdata);
-  p.reactors = std::move(reactors);
+  p.type.clear();
+  p.handle = AcDbHandle();
+  p.self = AcDbObjectId();
+  p.owner = AcDbObjectId();
+  p.reactors.clear();
+  p.xdict = AcDbObjectId();
+  p.body.clear();
+  p.xdata.clear();
+  p.hasXData = false;
 }
 
 ObjectTagSplitter::Place ObjectTagSplitter::place(Tag& t) {
