@@ -9,7 +9,7 @@ target_compile_definitions(drawing_files_bench PRIVATE OV_BENCH_SOURCE_DIR="${CM
 # The database's shared structures (one group, one dictionary, many
 # applications' extended data) at 10k to 1M objects: cost per object and
 # its ratio across the sizes.
-ov_bench(drawing_structures_bench SOURCES drawing_structures.cpp DEPS ov_cad_db)
+ov_bench(drawing_structures_bench SOURCES drawing_structures.cpp DEPS ov_base ov_cad_db)
 # Open and save against a C++ streaming DXF parser's read alone, on files
 # given by path; built only where that parser is installed (nothing of the
 # product uses it).

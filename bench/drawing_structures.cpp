@@ -4,16 +4,25 @@
 // for n = 10k, 100k and 1M (or the sizes given). Each step prints its CPU
 // time per object, and the ratio of the largest size's cost per object to
 // the smallest's: a step that grows only with the drawing stays near 1.
+// A size below 300k runs several times (up to nine) and its median counts:
+// one run of 10k objects lasts a few milliseconds, and on a shared machine
+// a single such run swings by a factor of two. Each run goes in a child
+// process of its own, so that no run is measured on memory an earlier one
+// touched and gave back (a 1M run never finds its memory warm).
 //
 //   drawing_structures_bench [--size N]...
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/flat_cost.h"
+#include "platform/base/LargePages.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
@@ -29,15 +38,21 @@ double cpuSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// Per-object CPU time of each step, in nanoseconds, by step and size.
-using Costs = std::map<std::string, std::map<std::size_t, double>>;
+// Per-object CPU times of each step, in nanoseconds, by step and size (one
+// per run of that size).
+using Costs = std::map<std::string, std::map<std::size_t, std::vector<double>>>;
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
 
 class Step {
  public:
   // The cost of `count` objects (n when not given), noted under size n.
   Step(Costs& costs, const char* name, std::size_t n, std::size_t count = 0)
       : costs_(costs), name_(name), n_(n), count_(count ? count : n) {}
-  ~Step() { costs_[name_][n_] = (cpuSeconds() - start_) * 1e9 / static_cast<double>(count_); }
+  ~Step() { costs_[name_][n_].push_back((cpuSeconds() - start_) * 1e9 / static_cast<double>(count_)); }
   Step(const Step&) = delete;
   Step& operator=(const Step&) = delete;
 
@@ -126,8 +141,22 @@ void dictionaryOfRecords(Costs& costs, std::size_t n) {
     }
   }
   {
+    // In the order stored, as a table's rows are read (0, 1, 2 ...).
     const Step step(costs, "dictionary: find every key", n);
     for (std::size_t i = 0; i < n; ++i) {
+      AcDbObjectId found;
+      const std::string key = "ZEILE " + std::to_string(i);
+      if (rows->getAt(key.c_str(), found) != Acad::eOk || found != ids[i]) fail("entry not found");
+    }
+  }
+  {
+    // In an order unlike the stored one, as a user's look-ups may come:
+    // each look-up then visits the index and the entry where they lie.
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937_64(n));
+    const Step step(costs, "dictionary: find every key, shuffled", n);
+    for (const std::size_t i : order) {
       AcDbObjectId found;
       const std::string key = "ZEILE " + std::to_string(i);
       if (rows->getAt(key.c_str(), found) != Acad::eOk || found != ids[i]) fail("entry not found");
@@ -232,27 +261,53 @@ void objectsWithExtendedData(Costs& costs, std::size_t n) {
   }
 }
 
+// One run of every step at size n, in a child process; its costs come back
+// as lines "step<TAB>ns".
+void runInChild(Costs& costs, std::size_t n) {
+  std::string text;
+  const bool ran = ov::bench::detail::run_in_child(
+      [n](int fd) {
+        Costs own;
+        groupOfEntities(own, n);
+        dictionaryOfRecords(own, n);
+        objectsWithExtendedData(own, n);
+        namedGroups(own, n);
+        for (const auto& [name, bySize] : own)
+          for (const double cost : bySize.at(n)) dprintf(fd, "%s\t%.17g\n", name.c_str(), cost);
+      },
+      -1, text);
+  if (!ran) fail("a run failed in its child process");
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::size_t tab = text.find('\t', at);
+    if (tab < end)
+      costs[text.substr(at, tab - at)][n].push_back(std::strtod(text.c_str() + tab + 1, nullptr));
+    at = end + 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As ovhost runs: with the allocator's large pages, so that the indexes
+  // of a million keys are read through as few page-table entries as there.
+  ov::restartWithLargePages(argv);
   std::vector<std::size_t> sizes;
   for (int i = 1; i + 1 < argc; i += 2)
     if (std::strcmp(argv[i], "--size") == 0) sizes.push_back(std::strtoull(argv[i + 1], nullptr, 10));
   if (sizes.empty()) sizes = {10'000, 100'000, 1'000'000};
   Costs costs;
   for (const std::size_t n : sizes) {
-    groupOfEntities(costs, n);
-    dictionaryOfRecords(costs, n);
-    objectsWithExtendedData(costs, n);
-    namedGroups(costs, n);
+    const std::size_t runs = std::clamp<std::size_t>(300'000 / std::max<std::size_t>(n, 1), 1, 9);
+    for (std::size_t run = 0; run < runs; ++run) runInChild(costs, n);
   }
   std::printf("%-40s", "CPU ns per object");
   for (const std::size_t n : sizes) std::printf(" %10zu", n);
   std::printf("   ratio (largest / smallest)\n");
   for (const auto& [name, bySize] : costs) {
     std::printf("%-40s", name.c_str());
-    for (const std::size_t n : sizes) std::printf(" %10.0f", bySize.at(n));
-    std::printf("   %.2f\n", bySize.at(sizes.back()) / bySize.at(sizes.front()));
+    for (const std::size_t n : sizes) std::printf(" %10.0f", median(bySize.at(n)));
+    std::printf("   %.2f\n", median(bySize.at(sizes.back())) / median(bySize.at(sizes.front())));
   }
   return 0;
 }

@@ -7,7 +7,8 @@
 // points (outside the timed read): the counter read_to_triangulation is
 // the read's CPU time over the triangulation's, the ratio the read is
 // judged by (at most 1 at a million points). The check for faces lying
-// twice is timed alone beside it.
+// twice is timed alone beside it. The program runs with the heap in large
+// pages, as the console host runs the commands that read a stored surface.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "bench/terrain_points.h"
+#include "platform/base/LargePages.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/cad/ed/Documents.h"
 #include "terrain/host/DrawingContext.h"
@@ -147,4 +149,11 @@ BENCHMARK(BM_LoadStoredSurface)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedFaceCheck)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  ov::restartWithLargePages(argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

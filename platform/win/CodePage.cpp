@@ -1,5 +1,8 @@
 #include "platform/win/CodePage.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace ov {
 
 namespace {
@@ -281,20 +284,67 @@ int cp1252CompareNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-std::size_t Utf8NoCaseHash::operator()(std::string_view text) const {
-  // FNV-1a over the upper-cased bytes; plain ASCII needs no copy.
-  const auto hash = [](std::string_view bytes, auto fold) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : bytes) {
-      h ^= fold(static_cast<unsigned char>(c));
-      h *= 1099511628211ull;
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+
+// Eight bytes at once, all below 0x80, with a-z made A-Z: a byte gets its
+// high bit from the first sum when it is 'a' or above and from the second
+// when it is above 'z'; no sum carries into the next byte.
+std::uint64_t asciiUpper8(std::uint64_t w) {
+  const std::uint64_t fromA = w + (0x80 - 'a') * kEveryByte;
+  const std::uint64_t aboveZ = w + (0x80 - 'z' - 1) * kEveryByte;
+  return w ^ ((fromA & ~aboveZ & kHighBits) >> 2);
+}
+
+std::uint64_t mixWord(std::uint64_t h, std::uint64_t w) {
+  h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 29);
+}
+
+// Up to eight bytes, the missing ones zero (a whole word is one load).
+std::uint64_t loadWord(const char* at, std::size_t n) {
+  std::uint64_t w = 0;
+  if (n == 8) {
+    std::memcpy(&w, at, 8);
+    return w;
+  }
+  for (std::size_t i = 0; i < n; ++i) w |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+  return w;
+}
+
+// A word at a time over bytes already upper-cased (fold false), or over
+// plain ASCII folded on the way (fold true); false when fold meets a byte
+// of 0x80 or above. Names are hashed by the million (table and dictionary
+// look-ups), so this takes a few steps per eight bytes where a byte at a
+// time took a few per byte.
+bool hashWords(std::string_view bytes, bool fold, std::uint64_t& out) {
+  std::uint64_t h = 0x243F6A8885A308D3ull ^ bytes.size();
+  const char* at = bytes.data();
+  std::size_t left = bytes.size();
+  while (left) {
+    const std::size_t n = left < 8 ? left : 8;
+    std::uint64_t w = loadWord(at, n);
+    if (fold) {
+      if (w & kHighBits) return false;
+      w = asciiUpper8(w);
     }
-    return static_cast<std::size_t>(h);
-  };
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80)
-      return hash(utf8Upper(text), [](unsigned char b) { return b; });
-  return hash(text, asciiUpper);
+    h = mixWord(h, w);
+    at += n;
+    left -= n;
+  }
+  out = h ^ (h >> 32);
+  return true;
+}
+
+}  // namespace
+
+std::size_t Utf8NoCaseHash::operator()(std::string_view text) const {
+  // The hash of the upper-cased bytes; plain ASCII needs no copy.
+  std::uint64_t h = 0;
+  if (!hashWords(text, true, h)) hashWords(utf8Upper(text), false, h);
+  return static_cast<std::size_t>(h);
 }
 
 int utf8CompareNoCase(std::string_view a, std::string_view b) {

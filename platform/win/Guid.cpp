@@ -1,6 +1,5 @@
 #include "platform/win/Guid.h"
 
-#include <cctype>
 #include <cstring>
 
 namespace ov {
@@ -49,11 +48,16 @@ RPC_STATUS UuidCreate(UUID* uuid) {
 
 RPC_STATUS UuidToString(const UUID* uuid, char** text) {
   if (!uuid || !text) return RPC_S_OUT_OF_MEMORY;
-  std::string braced = ov::formatGuid(ov::fromGUID(*uuid));
-  std::string plain = braced.substr(1, braced.size() - 2);
-  for (char& c : plain) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  *text = new char[plain.size() + 1];
-  std::memcpy(*text, plain.c_str(), plain.size() + 1);
+  // The braced upper-case form without its braces, in lower case (the
+  // digits and hyphens are ASCII, so no locale is asked).
+  const std::string braced = ov::formatGuid(ov::fromGUID(*uuid));
+  const std::size_t size = braced.size() - 2;
+  *text = new char[size + 1];
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = braced[i + 1];
+    (*text)[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  (*text)[size] = '\0';
   return RPC_S_OK;
 }
 

@@ -1,8 +1,11 @@
 #include "spotheights/model/SlopeModel.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
+#include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/BlockReference.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
@@ -271,6 +274,58 @@ bool CSlopeModel::writeModelXData() {
   return true;
 }
 
+namespace {
+
+// What the reader needs of one entity's extended data, read in one walk of
+// its chain: the names and texts stay in the chain, which lives as long as
+// this record (the reader looks at thousands of entities, and a copy of
+// every application's name and strings per entity was most of its cost).
+struct EntityXData {
+  ov::ResBufPtr chain;
+  std::vector<std::string_view> groups;  // group names in data order
+  std::string_view role;                 // the first string under the first group
+  bool keepName = false, keepHeight = false, xyStatus = false, zStatus = false, keepPos = false;
+  bool hasNumber = false;
+  std::string_view number;  // the last string of the last number data that has one
+
+  explicit EntityXData(const AcDbObject* object) : chain(object->xData(nullptr)) {
+    std::string_view app;
+    bool firstString = false;  // the next string is the first of the current application
+    for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext) {
+      if (rb->restype == 1001) {
+        app = rb->resval.rstring ? rb->resval.rstring : "";
+        firstString = true;
+        if (isGroupName(app)) {
+          groups.push_back(app);
+        } else {
+          keepName = keepName || app == kKeepNameApp;
+          keepHeight = keepHeight || app == kKeepHeightApp;
+          xyStatus = xyStatus || app == kXYStatusApp;
+          zStatus = zStatus || app == kZStatusApp;
+          keepPos = keepPos || app == kKeepPosApp;
+        }
+        continue;
+      }
+      if (rb->restype != 1000 || app.data() == nullptr) continue;
+      const std::string_view text = rb->resval.rstring ? rb->resval.rstring : "";
+      if (firstString && groups.size() == 1 && app.data() == groups.front().data()) role = text;
+      firstString = false;
+      if (app == kNumberApp) {
+        hasNumber = true;
+        number = text;
+      }
+    }
+  }
+};
+
+// Group names by their exact bytes, looked up without a copy of the name.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+}  // namespace
+
 bool CSlopeModel::rebuildModel() {
   AcDbDatabase* db = workingDatabase();
   if (!db) return false;
@@ -287,9 +342,11 @@ bool CSlopeModel::rebuildModel() {
   }
   // Group names are numbered as they are first met, so that the linking
   // compares numbers; the names themselves are compared exactly.
-  std::unordered_map<std::string, std::size_t> groupNumber;
-  const auto numberOf = [&](const std::string& name) {
-    return groupNumber.emplace(name, groupNumber.size()).first->second;
+  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> groupNumber;
+  const auto numberOf = [&](std::string_view name) {
+    const auto found = groupNumber.find(name);
+    if (found != groupNumber.end()) return found->second;
+    return groupNumber.emplace(std::string(name), groupNumber.size()).first->second;
   };
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::vector<std::size_t>> pointGroups;  // per point, its groups in data order
@@ -300,19 +357,13 @@ bool CSlopeModel::rebuildModel() {
   for (; !it->done(); it->step()) {
     AcDbEntity* entity = nullptr;
     if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
-    const std::vector<XDataApp> apps = readXDataApps(entity);
-    const XDataApp* first = nullptr;
-    for (const XDataApp& a : apps)
-      if (isGroupName(a.app)) {
-        first = &a;
-        break;
-      }
-    if (!first) {
+    const EntityXData data(entity);
+    if (data.groups.empty()) {
       entity->close();
       continue;
     }
-    const std::size_t g = numberOf(first->app);
-    const std::string role = first->strings.empty() ? std::string() : first->strings.front();
+    const std::size_t g = numberOf(data.groups.front());
+    const std::string_view role = data.role;
     const AcDbObjectId id = entity->objectId();
     if (role == "PS" || role == "PE" || role == "FOR_PT_PROJ") {
       auto* point = new CSlopePoint;
@@ -325,15 +376,14 @@ bool CSlopeModel::rebuildModel() {
         point->setAnnotationTextStored(i, text);
         point->setTextPosition(i, at);
       }
-      point->m_keepNamePos = hasXDataApp(apps, kKeepNameApp);
-      point->m_keepHeightPos = hasXDataApp(apps, kKeepHeightApp);
-      point->setXYVariable(hasXDataApp(apps, kXYStatusApp));
-      point->setZVariable(hasXDataApp(apps, kZStatusApp));
+      point->m_keepNamePos = data.keepName;
+      point->m_keepHeightPos = data.keepHeight;
+      point->setXYVariable(data.xyStatus);
+      point->setZVariable(data.zStatus);
       std::vector<std::size_t> groups;
-      for (const XDataApp& a : apps)
-        if (isGroupName(a.app)) groups.push_back(numberOf(a.app));
-      for (const XDataApp& a : apps)
-        if (a.app == kNumberApp && !a.strings.empty()) point->m_number = a.strings.back();
+      groups.reserve(data.groups.size());
+      for (std::string_view name : data.groups) groups.push_back(numberOf(name));
+      if (data.hasNumber) point->m_number = std::string(data.number);
       m_points.push_back(point);
       pointGroups.push_back(std::move(groups));
       if (role == "FOR_PT_PROJ") {
@@ -362,10 +412,10 @@ bool CSlopeModel::rebuildModel() {
       c->m_arrowId = id;
     } else if (role == "S") {
       c->m_slopeTextId = id;
-      c->m_keepSlopeTextPos = hasXDataApp(apps, kKeepPosApp);
+      c->m_keepSlopeTextPos = data.keepPos;
     } else if (role == "D") {
       c->m_distanceTextId = id;
-      c->m_keepDistanceTextPos = hasXDataApp(apps, kKeepPosApp);
+      c->m_keepDistanceTextPos = data.keepPos;
     } else if (role == "CONN_PROJ") {
       c->m_projectionId = id;
     } else if (role == "ARC") {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/ResBuf.h"
@@ -218,10 +219,30 @@ void XDataWrite::unregisterUnusedGroupNames() {
   // The entities written once carry what the write gave them; every other
   // entity is read. One written twice may have lost the names of its first
   // pairs, so then every entity is read.
-  std::vector<AcDbObjectId> known = written_;
-  std::sort(known.begin(), known.end());
+  // Ordered by their hashes, ties by the ids themselves: the ids' own order
+  // looks into each object, and this one only at the ids.
+  using Keyed = std::pair<std::size_t, AcDbObjectId>;
+  std::vector<Keyed> known;
+  known.reserve(written_.size());
+  for (AcDbObjectId id : written_) known.emplace_back(std::hash<AcDbObjectId>{}(id), id);
+  const auto keyLess = [](const Keyed& a, const Keyed& b) { return a.first < b.first; };
+  std::sort(known.begin(), known.end(), keyLess);
+  const auto isKnown = [&](AcDbObjectId id) {
+    const Keyed key{std::hash<AcDbObjectId>{}(id), id};
+    auto [from, to] = std::equal_range(known.begin(), known.end(), key, keyLess);
+    return std::any_of(from, to, [&](const Keyed& k) { return k.second == id; });
+  };
+  const bool writtenTwice = [&] {
+    for (auto at = known.begin(); at != known.end();) {
+      auto next = std::find_if(at, known.end(), [&](const Keyed& k) { return k.first != at->first; });
+      for (auto a = at; a != next; ++a)
+        if (std::any_of(a + 1, next, [&](const Keyed& k) { return k.second == a->second; })) return true;
+      at = next;
+    }
+    return false;
+  }();
   std::unordered_set<std::string> carried;
-  if (std::adjacent_find(known.begin(), known.end()) == known.end()) {
+  if (!writtenTwice) {
     carried = std::move(carried_);
   } else {
     known.clear();
@@ -239,8 +260,7 @@ void XDataWrite::unregisterUnusedGroupNames() {
       if (block->newIterator(it) == Acad::eOk) {
         for (; !it->done(); it->step()) {
           AcDbObjectId id;
-          if (it->getEntityId(id) == Acad::eOk && std::binary_search(known.begin(), known.end(), id))
-            continue;
+          if (it->getEntityId(id) == Acad::eOk && isKnown(id)) continue;
           AcDbEntity* entity = nullptr;
           if (it->getEntity(entity, AcDb::kForRead, true) != Acad::eOk) continue;
           ov::ResBufPtr chain(entity->xData(nullptr));

@@ -109,6 +109,18 @@ resbuf* answered_list(resbuf* list) {
   return list;
 }
 
+// The same for extended data, whose texts stand only in groups 1000 to 1003
+// (the application's name among them): the other groups of a chain read by
+// the million, integers and reals, are passed over by their code alone.
+resbuf* answered_xdata(resbuf* xdata) {
+  for (resbuf* rb = xdata; rb; rb = rb->rbnext) {
+    const int type = rb->restype;
+    if (type > 1003 && type <= 1071) continue;
+    if (needs_conversion(rb)) replace_chain_text(rb, wide_to_ansi(rb->resval.rstring));
+  }
+  return xdata;
+}
+
 LispCallScope* g_innermost_call = nullptr;
 
 }  // namespace
@@ -172,7 +184,7 @@ bool point_position_and_xdata(const ads_name ent, const char* app, ads_point pos
   position[0] = at.x;
   position[1] = at.y;
   position[2] = at.z;
-  xdata.reset(answered_list(point->xData(WideArg(app).get())));
+  xdata.reset(answered_xdata(point->xData(WideArg(app).get())));
   return true;
 }
 
@@ -189,7 +201,7 @@ bool face_corners_and_xdata(const ads_name ent, const char* app, ads_point corne
     corners[k][1] = at.y;
     corners[k][2] = at.z;
   }
-  xdata.reset(answered_list(face->xData(WideArg(app).get())));
+  xdata.reset(answered_xdata(face->xData(WideArg(app).get())));
   return true;
 }
 
@@ -239,6 +251,10 @@ void for_each_on_layer(const char* layer, Read read) {
     if (record->newIterator(it) != Acad::eOk) continue;
     std::unique_ptr<AcDbBlockTableRecordIterator> owned(it);
     for (; !it->done(); it->step()) {
+      // An entity of another class is passed over by its id, unopened: a
+      // surface's points and faces share the space, and each walk wants one.
+      AcDbObjectId id;
+      if (it->getEntityId(id) != Acad::eOk || id.objectClass() != Entity::desc()) continue;
       AcDbEntity* entity = nullptr;
       if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
       bool go_on = true;
@@ -257,7 +273,7 @@ void for_each_point_with_xdata(const char* layer, const char* app, const PointVi
   for_each_on_layer<AcDbPoint>(layer, [&](const AcDbPoint& point) {
     ResBufPtr xdata(point.xData(wide_app.get()));
     if (!xdata) return true;
-    answered_list(xdata.get());
+    answered_xdata(xdata.get());
     ads_name ent;
     acdbGetAdsName(ent, point.objectId());
     const AcGePoint3d at = point.position();
@@ -271,7 +287,7 @@ void for_each_face_with_xdata(const char* layer, const char* app, const FaceVisi
   for_each_on_layer<AcDbFace>(layer, [&](const AcDbFace& face) {
     ResBufPtr xdata(face.xData(wide_app.get()));
     if (!xdata) return true;
-    answered_list(xdata.get());
+    answered_xdata(xdata.get());
     ads_name ent;
     acdbGetAdsName(ent, face.objectId());
     ads_point corners[4];

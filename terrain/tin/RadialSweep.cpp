@@ -20,11 +20,18 @@ namespace {
 using Index = std::int32_t;
 constexpr Index kNone = -1;
 
-// The half-edges of triangle t are 3t, 3t + 1 and 3t + 2; half-edge e runs
+// The half-edges of triangle t are 4t, 4t + 1 and 4t + 2; half-edge e runs
 // from corner e of its triangle to the corner of the next one, the corners
-// counter-clockwise.
-constexpr Index next_edge(Index edge) { return edge % 3 == 2 ? edge - 2 : edge + 1; }
-constexpr Index prev_edge(Index edge) { return edge % 3 == 0 ? edge + 2 : edge - 1; }
+// counter-clockwise. Slot 4t + 3 is no half-edge: the listing keeps the
+// triangle's final place there. Four slots instead of three make the
+// triangle of a half-edge and the next and previous half-edge a matter of
+// its low bits (the flips ask them four times per test), and keep each
+// triangle inside one cache line.
+constexpr Index kSlotsPerTriangle = 4;
+constexpr Index first_edge(Index triangle) { return kSlotsPerTriangle * triangle; }
+constexpr Index triangle_of(Index edge) { return edge >> 2; }
+constexpr Index next_edge(Index edge) { return (edge & 3) == 2 ? edge - 2 : edge + 1; }
+constexpr Index prev_edge(Index edge) { return (edge & 3) == 0 ? edge + 2 : edge - 1; }
 
 // Rises with the angle of (dx, dy) around the origin, from 0 to 1, without
 // trigonometry: all the hull's look-up table needs.
@@ -106,10 +113,11 @@ class RadialSweep {
   // The bytes of working memory the sweep and the listing take for this
   // many points joining (see Scratch).
   static std::size_t scratch_bytes(std::size_t joining, std::size_t plan_points) {
-    const std::size_t sweep =
-        12 * joining * sizeof(Index) + joining * sizeof(PlanPoint) + 4 * joining * sizeof(Index);
-    const std::size_t listing = (plan_points + 1) * sizeof(Index) + 2 * joining * sizeof(Index) +
-                                2 * joining * sizeof(ListedTriangle);
+    const std::size_t sweep = 2 * joining * kSlotsPerTriangle * sizeof(HalfEdge) +
+                              joining * sizeof(PlanPoint) + 4 * joining * sizeof(Index);
+    // The fans' starts, (plan_points + 1) indices, share the listing's room.
+    const std::size_t listing =
+        std::max((plan_points + 1) * sizeof(Index), 2 * joining * sizeof(ListedTriangle));
     return sweep + listing + 16 * alignof(std::max_align_t);  // and what aligning each array may skip
   }
 
@@ -132,6 +140,14 @@ class RadialSweep {
                                          std::span<DtmPoint* const> points, double hull_area);
 
  private:
+  // Half-edge e of triangle e / 4: the corner it starts from (the sweep's
+  // numbers) and the half-edge across it, kNone on the hull. (In a
+  // triangle's fourth slot, `corner` is its final place.)
+  struct HalfEdge {
+    Index corner;
+    Index twin;
+  };
+
   // A triangle in its final place: the corners (places in the order of the
   // points) from the topmost counter-clockwise, and the final places of the
   // triangles across edges 0, 1 and 2.
@@ -224,8 +240,7 @@ class RadialSweep {
     hash_size_ = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(count))));
     hash_.assign(hash_size_, kNone);
     // A planar triangulation of n points has fewer than 2n triangles.
-    corners_ = scratch.take<Index>(6 * count);
-    twins_ = scratch.take<Index>(6 * count);
+    edges_ = scratch.take<HalfEdge>(2 * kSlotsPerTriangle * count);
     add_triangle(0, 1, 2, kNone, kNone, kNone);
     for (Index v = 0; v < 3; ++v) {
       next_[v] = (v + 1) % 3;
@@ -238,7 +253,10 @@ class RadialSweep {
 
   std::size_t hash_key(const PlanPoint& p) const {
     const double angle = pseudo_angle(p.x - centre_.x, p.y - centre_.y);
-    return static_cast<std::size_t>(std::floor(angle * static_cast<double>(hash_size_))) % hash_size_;
+    // The angle lies in [0, 1]: the product needs no floor and only 1
+    // itself wraps round.
+    const auto key = static_cast<std::size_t>(angle * static_cast<double>(hash_size_));
+    return key < hash_size_ ? key : key - hash_size_;
   }
 
   // The hull edge a->b (counter-clockwise) faces p: p lies strictly right
@@ -254,8 +272,8 @@ class RadialSweep {
     // the one before it that p sees.
     const std::size_t key = hash_key(p);
     Index start = kNone;
-    for (std::size_t j = 0; j < hash_size_; ++j) {
-      start = hash_[(key + j) % hash_size_];
+    for (std::size_t j = 0, slot = key; j < hash_size_; ++j, slot = slot + 1 < hash_size_ ? slot + 1 : 0) {
+      start = hash_[slot];
       if (start != kNone && next_[start] != start) break;
     }
     if (start == kNone || next_[start] == start) return false;
@@ -270,13 +288,13 @@ class RadialSweep {
     Index t = add_triangle(e, v, n, kNone, kNone, hull_edge_[e]);
     hull_edge_[e] = t;
     hull_edge_[v] = t + 1;
-    legalise(t + 2);
+    legalise(t + 2, v);
     // Onwards along the hull while p sees the next edge.
     for (Index after = next_[n]; sees(p, n, after); after = next_[n]) {
       t = add_triangle(n, v, after, hull_edge_[v], kNone, hull_edge_[n]);
       hull_edge_[v] = t + 1;
       next_[n] = n;  // off the hull
-      legalise(t + 2);
+      legalise(t + 2, v);
       n = after;
     }
     // Back along the hull, unless the walk to e has passed those edges.
@@ -285,7 +303,7 @@ class RadialSweep {
         t = add_triangle(before, v, e, kNone, hull_edge_[e], hull_edge_[before]);
         hull_edge_[before] = t;
         next_[e] = e;
-        legalise(t + 2);
+        legalise(t + 2, v);
         e = before;
       }
     }
@@ -313,10 +331,10 @@ class RadialSweep {
   }
 
   Index add_triangle(Index a, Index b, Index c, Index across_ab, Index across_bc, Index across_ca) {
-    const Index t = 3 * made_++;
-    corners_[t] = a;
-    corners_[t + 1] = b;
-    corners_[t + 2] = c;
+    const Index t = first_edge(made_++);
+    edges_[t].corner = a;
+    edges_[t + 1].corner = b;
+    edges_[t + 2].corner = c;
     link(t, across_ab);
     link(t + 1, across_bc);
     link(t + 2, across_ca);
@@ -324,8 +342,8 @@ class RadialSweep {
   }
 
   void link(Index a, Index b) {
-    twins_[a] = b;
-    if (b != kNone) twins_[b] = a;
+    edges_[a].twin = b;
+    if (b != kNone) edges_[b].twin = a;
   }
 
   // Edge a lies across from the point just joined (its triangle's third
@@ -336,36 +354,44 @@ class RadialSweep {
   // The edge a runs pr -> pl in the triangle (p0, pr, pl), p0 the point
   // just joined; b runs pl -> pr in the triangle (p1, pl, pr) beyond. The
   // flip makes them p1 -> pl in (p1, pl, p0) and p0 -> pr in (p0, pr, p1),
-  // joined by the new edge p0-p1 (ar and bl).
-  void legalise(Index a) {
+  // joined by the new edge p0-p1 (ar and bl). Every edge tested faces p0,
+  // so its position is read once; the arrays are read through local
+  // pointers, which the stack's growth cannot be taken to move.
+  void legalise(Index a, const Index p0) {
     stack_.clear();
+    HalfEdge* const edges = edges_.data();
+    const PlanPoint* const q = q_.data();
+    const PlanPoint joined = q[p0];
+    auto link_edges = [edges](Index e, Index f) {
+      edges[e].twin = f;
+      if (f != kNone) edges[f].twin = e;
+    };
     for (;;) {
-      const Index b = twins_[a];
+      const Index b = edges[a].twin;
       if (b != kNone) {
         const Index al = next_edge(a);
         const Index ar = prev_edge(a);
         const Index bl = prev_edge(b);
         const Index br = next_edge(b);
-        const Index p0 = corners_[ar];
-        const Index pr = corners_[a];
-        const Index pl = corners_[al];
-        const Index p1 = corners_[bl];
-        const PlanPoint& left = q_[pl];
-        const PlanPoint& right = q_[pr];
-        const PlanPoint& beyond = q_[p1];
-        const PlanPoint& joined = q_[p0];
+        OV_TIN_CHECK(edges[ar].corner == p0, "every edge tested faces the point just joined");
+        const Index pr = edges[a].corner;
+        const Index pl = edges[al].corner;
+        const Index p1 = edges[bl].corner;
+        const PlanPoint left = q[pl];
+        const PlanPoint right = q[pr];
+        const PlanPoint beyond = q[p1];
         if (in_circle_sign(left.x, left.y, right.x, right.y, beyond.x, beyond.y, joined.x, joined.y) > 0) {
-          corners_[a] = p1;
-          corners_[b] = p0;
+          edges[a].corner = p1;
+          edges[b].corner = p0;
           // The outer edges pl-p1 and p0-pr change triangles; where one is
           // a hull edge, its hull point follows it.
-          const Index beyond_bl = twins_[bl];
-          const Index beyond_ar = twins_[ar];
-          link(a, beyond_bl);
+          const Index beyond_bl = edges[bl].twin;
+          const Index beyond_ar = edges[ar].twin;
+          link_edges(a, beyond_bl);
           if (beyond_bl == kNone) hull_edge_[p1] = a;
-          link(b, beyond_ar);
+          link_edges(b, beyond_ar);
           if (beyond_ar == kNone) hull_edge_[p0] = b;
-          link(ar, bl);
+          link_edges(ar, bl);
           stack_.push_back(br);
           continue;
         }
@@ -395,11 +421,11 @@ class RadialSweep {
   // the edges a new point sees near it.
   std::vector<Index> hash_;
   std::size_t hash_size_ = 0;
-  // The triangles made: three corners each (the sweep's numbers) and for
-  // each half-edge the half-edge across it, kNone on the hull.
+  // The triangles made: three half-edges each, which hold their corner
+  // together with the half-edge across, so that a flip's reads share cache
+  // lines.
   Index made_ = 0;
-  std::span<Index> corners_;
-  std::span<Index> twins_;
+  std::span<HalfEdge> edges_;
   std::vector<Index> stack_;
 };
 
@@ -410,44 +436,62 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   // from it. The triangles lie in the order the sweep made them, the fans
   // in the order of the points: the pass that finds each triangle's final
   // place and the one that writes it there are the only ones that jump
-  // about in memory.
+  // about in memory. Those two ask for what they will read or write at
+  // random a few triangles ahead, so that the misses overlap instead of
+  // following one another.
+  constexpr Index kAhead = 16;
   const Index triangles = made_;
-  const std::span<Index> corners = corners_.first(3 * static_cast<std::size_t>(triangles));
-  for (Index& corner : corners) corner = order_[corner];
+  const std::span<HalfEdge> edges =
+      edges_.first(static_cast<std::size_t>(kSlotsPerTriangle) * static_cast<std::size_t>(triangles));
+  for (Index t = 0; t < triangles; ++t)
+    for (Index e = first_edge(t); e < first_edge(t) + 3; ++e) edges[e].corner = order_[edges[e].corner];
+  auto corner = [&](Index e) { return edges[e].corner; };
+  // The final place of triangle t, in its spare slot.
+  auto place = [&](Index t) -> Index& { return edges[first_edge(t) + 3].corner; };
   // The half-edge of triangle t that leaves its topmost corner.
   auto top_edge = [&](Index t) -> Index {
-    const Index* c = &corners[3 * t];
-    return 3 * t + (c[0] > c[1] ? (c[0] > c[2] ? 0 : 2) : (c[1] > c[2] ? 1 : 2));
+    const HalfEdge* c = &edges[first_edge(t)];
+    return first_edge(t) + (c[0].corner > c[1].corner ? (c[0].corner > c[2].corner ? 0 : 2)
+                                                      : (c[1].corner > c[2].corner ? 1 : 2));
   };
   // The triangle beyond half-edge e, which runs from or to corner k, is
   // in k's fan when its third corner lies below k.
   auto beyond_in_fan = [&](Index e, Index k) {
-    const Index across = twins_[e];
-    return across != kNone && corners[prev_edge(across)] < k;
+    const Index across = edges[e].twin;
+    return across != kNone && corner(prev_edge(across)) < k;
   };
 
-  const std::span<Index> fan_start = scratch.take<Index>(point_count_ + 1);
+  // The fans' starts take the end of the block, which the listing below
+  // wants only once they are no longer read.
+  const std::span<Index> fan_start = scratch.take_top<Index>(point_count_ + 1);
   std::fill(fan_start.begin(), fan_start.end(), 0);
-  for (Index t = 0; t < triangles; ++t) ++fan_start[corners[top_edge(t)] + 1];
+  for (Index t = 0; t < triangles; ++t) ++fan_start[corner(top_edge(t)) + 1];
   for (std::size_t k = 0; k < point_count_; ++k) fan_start[k + 1] += fan_start[k];
 
   // Each fan is walked counter-clockwise from its first triangle, the one
   // whose clockwise neighbour around the top is not in the fan.
-  const std::span<Index> place = scratch.take<Index>(static_cast<std::size_t>(triangles));
   Index placed = 0;
   for (Index t = 0; t < triangles; ++t) {
+    if (t + kAhead < triangles) {
+      // The neighbours around the top (the clockwise one decides whether
+      // the fan starts here, the counter-clockwise one continues it).
+      const Index ahead = top_edge(t + kAhead);
+      __builtin_prefetch(&fan_start[corner(ahead)]);
+      for (Index e : {ahead, prev_edge(ahead)})
+        if (edges[e].twin != kNone) __builtin_prefetch(&edges[edges[e].twin]);
+    }
     Index edge = top_edge(t);
-    const Index k = corners[edge];
+    const Index k = corner(edge);
     if (beyond_in_fan(edge, k)) continue;
     Index next = fan_start[k];
     const Index end = fan_start[k + 1];
     for (Index in_fan = t;;) {
       if (next == end) return std::nullopt;  // the fan runs in a circle
-      place[in_fan] = next++;
+      place(in_fan) = next++;
       edge = prev_edge(edge);  // the edge back to the top
       if (!beyond_in_fan(edge, k)) break;
-      edge = twins_[edge];
-      in_fan = edge / 3;
+      edge = edges[edge].twin;
+      in_fan = triangle_of(edge);
     }
     if (next != end) return std::nullopt;  // the fan falls apart
     placed += end - fan_start[k];
@@ -457,29 +501,35 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   // Each triangle in its final place, from the end of the block, so that
   // the records written from its start in order only ever overwrite what
   // has been read.
+  scratch.give_back_top();
   const std::span<ListedTriangle> listing =
       scratch.take_top<ListedTriangle>(static_cast<std::size_t>(triangles));
   for (Index t = 0; t < triangles; ++t) {
-    ListedTriangle& entry = listing[place[t]];
+    if (t + kAhead < triangles) {
+      __builtin_prefetch(&listing[place(t + kAhead)], 1);
+      for (Index e = first_edge(t + kAhead); e < first_edge(t + kAhead) + 3; ++e)
+        if (edges[e].twin != kNone) __builtin_prefetch(&place(triangle_of(edges[e].twin)));
+    }
+    ListedTriangle& entry = listing[place(t)];
     Index edge = top_edge(t);
     for (int i = 0; i < 3; ++i, edge = next_edge(edge)) {
-      entry.corner[i] = corners[edge];
-      const Index across = twins_[edge];
-      entry.across[i] = across == kNone ? kNone : place[across / 3];
+      entry.corner[i] = corner(edge);
+      const Index across = edges[edge].twin;
+      entry.across[i] = across == kNone ? kNone : place(triangle_of(across));
     }
   }
   // The check of the result (see covers_hull) sums the areas as the
   // records are written: the corners' records are wanted then anyway, and
   // are fetched a few triangles ahead.
-  constexpr std::size_t kAhead = 8;
+  constexpr std::size_t kRecordAhead = 8;
   const DtmPoint& origin = *points[std::find(left_out_.begin(), left_out_.end(), false) - left_out_.begin()];
   double area = 0.0;
   std::size_t hull_edges = 0;
   storage.set_count(static_cast<std::size_t>(triangles));
   const std::span<DtmTriangle> records = storage.triangles();
   for (std::size_t s = 0; s < records.size(); ++s) {
-    if (s + kAhead < records.size())
-      for (Index corner : listing[s + kAhead].corner) __builtin_prefetch(&points[corner]->x);
+    if (s + kRecordAhead < records.size())
+      for (Index corner : listing[s + kRecordAhead].corner) __builtin_prefetch(&points[corner]->x);
     const ListedTriangle entry = listing[s];
     DtmTriangle& triangle = *::new (&records[s]) DtmTriangle{};
     for (int i = 0; i < 3; ++i) {
@@ -503,6 +553,10 @@ std::optional<DtmTriangleArray> radial_triangulation(PlanPoints plan, const std:
   for (const PlanPoint& p : plan)
     if (!(std::fabs(p.x) < kLargest && std::fabs(p.y) < kLargest)) return std::nullopt;
   const std::size_t joining = static_cast<std::size_t>(std::count(left_out.begin(), left_out.end(), false));
+  // Every half-edge slot must have a number (beyond a quarter of a
+  // billion points the sweep by rows takes the set).
+  if (2 * joining * kSlotsPerTriangle > static_cast<std::size_t>(std::numeric_limits<Index>::max()))
+    return std::nullopt;
   // Room for every triangle a triangulation of these points can have, and
   // at least for the sweep's working arrays.
   const std::size_t bytes = RadialSweep::scratch_bytes(joining, plan.size());

@@ -142,6 +142,11 @@ const ClassTable* tableForClass(const AcRxClass* cls) {
 
 const ClassTable* tableFor(const AcDbObject& obj) { return tableForClass(obj.isA()); }
 
+bool dxfNameNeedsBody(std::string_view dxfName) {
+  const std::string name = ov::utf8Upper(dxfName);
+  return name == "POLYLINE" || name == "VERTEX" || name == "TABLE";
+}
+
 const ClassTable* tableForDxfName(std::string_view dxfName, const TagList& body) {
   const std::string name = ov::utf8Upper(dxfName);
   if (name == "POLYLINE") {

@@ -44,8 +44,9 @@ std::uint64_t idHash(AcDbObjectId id) { return std::hash<AcDbObjectId>{}(id); }
 
 }  // namespace
 
-int AcDbDictionary::findKey(std::string_view key) const {
+int AcDbDictionary::findKey(std::string_view key, std::uint64_t* hash) const {
   if (entries_.size() < kIndexedFrom) {
+    if (hash) *hash = keyHash(key);
     // A gap's empty key matches no name.
     for (std::size_t i = 0; i < entries_.size(); ++i)
       if (ov::db::sameName(entries_[i].key, key)) return static_cast<int>(i);
@@ -54,14 +55,51 @@ int AcDbDictionary::findKey(std::string_view key) const {
   if (!indexed_) {
     index_.clear();
     index_.reserve(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-      if (!entries_[i].key.empty()) index_.insert(keyHash(entries_[i].key), static_cast<std::uint32_t>(i));
+    keyTwice_ = false;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const Entry& e = entries_[i];
+      if (e.key.empty()) continue;
+      const std::uint64_t h = keyHash(e.key);
+      // The run the look-up walks is the one the insertion walks next: no
+      // further visit to memory.
+      if (!keyTwice_ && index_.find(h, [&](std::uint32_t j) {
+            return ov::db::sameName(entries_[j].key, e.key);
+          }) != ov::db::PositionIndex::kNone)
+        keyTwice_ = true;
+      index_.insert(h, static_cast<std::uint32_t>(i));
+    }
     indexed_ = true;
   }
+  if (const int next = findAfterLast(key); next >= 0) {
+    if (hash) *hash = keyHash(key);
+    return next;
+  }
+  const std::uint64_t h = keyHash(key);
+  if (hash) *hash = h;
   // A file may hold a key twice: the first entry of it wins, and taking it
   // out uncovers the next.
-  return static_cast<int>(
-      index_.find(keyHash(key), [&](std::uint32_t i) { return ov::db::sameName(entries_[i].key, key); }));
+  const auto found = index_.find(h, [&](std::uint32_t i) { return ov::db::sameName(entries_[i].key, key); });
+  if (found != ov::db::PositionIndex::kNone) lastFound_ = static_cast<std::uint32_t>(found);
+  return static_cast<int>(found);
+}
+
+int AcDbDictionary::findAfterLast(std::string_view key) const {
+  // Of a key held twice the entry after the last found need not be the
+  // first; only the index knows.
+  if (keyTwice_) return -1;
+  // Gaps are at most every other entry: a few steps reach the next entry.
+  constexpr std::size_t kSteps = 4;
+  for (std::size_t i = std::size_t{lastFound_} + 1; i < entries_.size() && i <= lastFound_ + kSteps; ++i) {
+    const std::string& held = entries_[i].key;
+    if (held.empty()) continue;
+    // Equal names have equal lengths under the case rules; a length that
+    // differs rules the entry out before the comparison (a name the
+    // comparison would still accept is found through the index).
+    if (held.size() != key.size() || !ov::db::sameName(held, key)) return -1;
+    lastFound_ = static_cast<std::uint32_t>(i);
+    return static_cast<int>(i);
+  }
+  return -1;
 }
 
 int AcDbDictionary::findId(AcDbObjectId id) const {
@@ -81,14 +119,14 @@ int AcDbDictionary::findId(AcDbObjectId id) const {
   return static_cast<int>(byId_.find(idHash(id), [&](std::uint32_t i) { return entries_[i].id == id; }));
 }
 
-void AcDbDictionary::indexLastEntry() {
+void AcDbDictionary::indexLastEntry(const std::uint64_t* hash) {
   const auto last = static_cast<std::uint32_t>(entries_.size() - 1);
-  if (indexed_) index_.insert(keyHash(entries_.back().key), last);
+  if (indexed_) index_.insert(hash ? *hash : keyHash(entries_.back().key), last);
   if (idsIndexed_) byId_.insert(idHash(entries_.back().id), last);
   sorted_ = false;
 }
 
-void AcDbDictionary::takeOut(std::size_t i) {
+void AcDbDictionary::takeOut(std::size_t i, const std::uint64_t* hash) {
   if (entries_.size() < kIndexedFrom) {
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
     forgetIndex();
@@ -96,7 +134,7 @@ void AcDbDictionary::takeOut(std::size_t i) {
   }
   Entry& e = entries_[i];
   const auto position = static_cast<std::uint32_t>(i);
-  if (indexed_) index_.erase(keyHash(e.key), position);
+  if (indexed_) index_.erase(hash ? *hash : keyHash(e.key), position);
   if (idsIndexed_) byId_.erase(idHash(e.id), position);
   sorted_ = false;
   e.key.clear();
@@ -186,7 +224,8 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, Ac
     if (!obj->ownerId().isNull() && obj->ownerId() != objectId()) return Acad::eIllegalReplacement;
     id = obj->objectId();
   }
-  const int existing = findKey(key);
+  std::uint64_t hash = 0;
+  const int existing = findKey(key, &hash);
   if (existing >= 0) {
     Entry& e = entries_[static_cast<std::size_t>(existing)];
     if (e.id == obj->objectId() && !e.id.isNull()) return Acad::eOk;
@@ -210,7 +249,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, Ac
     replaceEntry(static_cast<std::size_t>(existing), Entry{key, id});
   } else {
     entries_.push_back(Entry{key, id});
-    indexLastEntry();
+    indexLastEntry(&hash);
   }
   return Acad::eOk;
 }
@@ -218,12 +257,13 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, Ac
 Acad::ErrorStatus AcDbDictionary::ovSetAtExisting(const std::string& key, AcDbObjectId id) {
   if (!validKey(key)) return Acad::eInvalidKey;
   ov::db::touch(this);
-  const int existing = findKey(key);
+  std::uint64_t hash = 0;
+  const int existing = findKey(key, &hash);
   if (existing >= 0) {
     replaceEntry(static_cast<std::size_t>(existing), Entry{key, id});
   } else {
     entries_.push_back(Entry{key, id});
-    indexLastEntry();
+    indexLastEntry(&hash);
   }
   if (AcDbObject* o = peek<AcDbObject>(id)) {
     if (o->ownerId().isNull()) o->setOwnerId(objectId());
@@ -235,10 +275,11 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* key, AcDbObjectId& id) {
   id = AcDbObjectId();
   if (!key) return Acad::eInvalidKey;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  const int i = findKey(key);
+  std::uint64_t hash = 0;
+  const int i = findKey(key, &hash);
   if (i < 0) return Acad::eKeyNotFound;
   id = entries_[static_cast<std::size_t>(i)].id;
-  takeOut(static_cast<std::size_t>(i));
+  takeOut(static_cast<std::size_t>(i), &hash);
   if (AcDbObject* o = peek<AcDbObject>(id)) {
     ov::db::touch(o);
     o->setOwnerId(AcDbObjectId());
@@ -270,16 +311,17 @@ Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId id) {
 Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey) {
   if (!oldKey || !newKey || !validKey(newKey)) return Acad::eInvalidKey;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  const int i = findKey(oldKey);
+  std::uint64_t oldHash = 0, newHash = 0;
+  const int i = findKey(oldKey, &oldHash);
   if (i < 0) return Acad::eKeyNotFound;
-  const int j = findKey(newKey);
+  const int j = findKey(newKey, &newHash);
   if (j >= 0 && j != i) return Acad::eDuplicateKey;
   Entry& e = entries_[static_cast<std::size_t>(i)];
   // The same key in other letters keeps its place in the index (and among
   // the entries of a key a file holds twice).
   if (indexed_ && !ov::db::sameName(e.key, newKey)) {
-    index_.erase(keyHash(e.key), static_cast<std::uint32_t>(i));
-    index_.insert(keyHash(newKey), static_cast<std::uint32_t>(i));
+    index_.erase(oldHash, static_cast<std::uint32_t>(i));
+    index_.insert(newHash, static_cast<std::uint32_t>(i));
   }
   e.key = newKey;
   sorted_ = false;

@@ -74,14 +74,20 @@ class AcDbDictionary : public AcDbObject {
   bool ovMayBeErased() const override;
 
  private:
-  // The position of the first entry of key, or -1.
-  int findKey(std::string_view key) const;
+  // The position of the first entry of key, or -1. With hash given, the
+  // key's hash is left there for the caller's next step in the index, so
+  // that one call folds the key's case once.
+  int findKey(std::string_view key, std::uint64_t* hash = nullptr) const;
+  // The entry after the one last found by key (gaps skipped) when it holds
+  // key, or -1.
+  int findAfterLast(std::string_view key) const;
   // The position of the first entry of id, or -1.
   int findId(AcDbObjectId id) const;
-  // After an entry was pushed to the end.
-  void indexLastEntry();
-  // Takes the entry at i out, leaving a gap in a large dictionary.
-  void takeOut(std::size_t i);
+  // After an entry was pushed to the end; hash is its key's when known.
+  void indexLastEntry(const std::uint64_t* hash = nullptr);
+  // Takes the entry at i out, leaving a gap in a large dictionary; hash is
+  // its key's when known.
+  void takeOut(std::size_t i, const std::uint64_t* hash = nullptr);
   // Puts another object (and the key in other letters) in the entry at i.
   void replaceEntry(std::size_t i, Entry entry);
   void closeGaps() const;
@@ -101,6 +107,14 @@ class AcDbDictionary : public AcDbObject {
   // order they were stored and written.
   mutable ov::db::PositionIndex index_;
   mutable bool indexed_ = false;
+  // Whether the index met a key twice when it was made (a file may hold
+  // one); entries added since are checked against the keys held.
+  mutable bool keyTwice_ = false;
+  // The entry last found by key. Callers often ask for the keys in the
+  // order they were stored (rows read 0, 1, 2 ...), and the entry after it
+  // is then the one asked for: found without visiting the index, whose
+  // slots in a large dictionary lie outside the cache.
+  mutable std::uint32_t lastFound_ = 0;
   mutable ov::db::PositionIndex byId_;
   mutable bool idsIndexed_ = false;
   // The positions of the entries sorted by key, made when first asked and

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 
 #include "platform/cad/db/Object.h"
 #include "platform/cad/db/RxClass.h"
@@ -213,94 +212,108 @@ const FieldDef* ClassTable::keepField(int subclass, TagTarget target) const {
 }
 
 bool ClassTable::read(AcDbObject& obj, const TagList& body, FieldContext& ctx) const {
-  int current = -1;
-  std::map<const FieldDef*, ReadState> states;
-  // The required fields seen: a class has a few, and a drawing's read asks
-  // this of every object, so they are kept on the stack until there are many.
-  std::array<const FieldDef*, 8> requiredFirst{};
-  std::size_t requiredCount = 0;
-  std::vector<const FieldDef*> requiredMore;
-  const auto noteRequired = [&](const FieldDef* f) {
-    if (requiredCount < requiredFirst.size())
-      requiredFirst[requiredCount++] = f;
+  TableReader reader(*this, obj, ctx);
+  for (const Tag& tag : body)
+    if (!reader.take(tag)) return false;
+  return reader.finish();
+}
+
+TableReader::TableReader(const ClassTable& table, AcDbObject& obj, FieldContext& ctx)
+    : table_(table), obj_(obj), ctx_(ctx), keep_(table.keepField(-1, ctx.target)) {}
+
+void TableReader::noteRequired(const FieldDef* f) {
+  if (requiredCount_ < requiredFirst_.size())
+    requiredFirst_[requiredCount_++] = f;
+  else
+    requiredMore_.push_back(f);
+}
+
+bool TableReader::sawRequired(const FieldDef* f) const {
+  const auto first = requiredFirst_.begin() + static_cast<std::ptrdiff_t>(requiredCount_);
+  return std::find(requiredFirst_.begin(), first, f) != first ||
+         std::find(requiredMore_.begin(), requiredMore_.end(), f) != requiredMore_.end();
+}
+
+namespace {
+
+// The scratch state of a repeated group, made on its first tag.
+ReadState& stateOf(std::vector<std::pair<const FieldDef*, ReadState>>& states, const FieldDef* f) {
+  for (auto& entry : states)
+    if (entry.first == f) return entry.second;
+  return states.emplace_back(f, ReadState()).second;
+}
+
+}  // namespace
+
+bool TableReader::take(const Tag& tag) {
+  const std::vector<SubclassDef>& subclasses = table_.subclasses;
+  if (tag.code == 100) {
+    // The next subclass of that name after the current one, else the first.
+    int found = -1;
+    for (int i = current_ + 1; i < static_cast<int>(subclasses.size()) && found < 0; ++i)
+      if (subclasses[static_cast<std::size_t>(i)].marker == tag.text) found = i;
+    for (int i = 0; i <= current_ && found < 0; ++i)
+      if (subclasses[static_cast<std::size_t>(i)].marker == tag.text) found = i;
+    if (found >= 0) {
+      current_ = found;
+      keep_ = table_.keepField(current_, ctx_.target);
+      return true;
+    }
+    // A class that keeps unknown groups keeps the marker with them.
+    if (keep_) {
+      keep_->accept(obj_, tag, stateOf(states_, keep_), ctx_);
+      return true;
+    }
+    ctx_.problem("unknown subclass marker \"" + tag.text + "\" for " + table_.dxfName);
+    return true;
+  }
+  const FieldDef* f = table_.fieldForRead(current_, tag.code, ctx_.target);
+  if (keep_ && f && f->kind != FieldKind::Custom) {
+    if (std::find(seen_.begin(), seen_.end(), f) != seen_.end())
+      f = keep_;
     else
-      requiredMore.push_back(f);
-  };
-  const auto sawRequired = [&](const FieldDef* f) {
-    const auto first = requiredFirst.begin() + static_cast<std::ptrdiff_t>(requiredCount);
-    return std::find(requiredFirst.begin(), first, f) != first ||
-           std::find(requiredMore.begin(), requiredMore.end(), f) != requiredMore.end();
-  };
-  // In a class that keeps unknown groups: the simple fields read so far. A
-  // group that comes again is another writer's group of the same code (one
-  // writer's dimension styles give 70 twice), not a second value of the field.
-  std::vector<const FieldDef*> seen;
-  const FieldDef* keep = keepField(current, ctx.target);
-  Tag scratch;
-  std::string why;
-  for (const Tag& tag : body) {
-    if (tag.code == 100) {
-      // The next subclass of that name after the current one, else the first.
-      int found = -1;
-      for (int i = current + 1; i < static_cast<int>(subclasses.size()) && found < 0; ++i)
-        if (subclasses[static_cast<std::size_t>(i)].marker == tag.text) found = i;
-      for (int i = 0; i <= current && found < 0; ++i)
-        if (subclasses[static_cast<std::size_t>(i)].marker == tag.text) found = i;
-      if (found >= 0) {
-        current = found;
-        keep = keepField(current, ctx.target);
-        continue;
-      }
-      // A class that keeps unknown groups keeps the marker with them.
-      if (keep) {
-        keep->accept(obj, tag, states[keep], ctx);
-        continue;
-      }
-      ctx.problem("unknown subclass marker \"" + tag.text + "\" for " + dxfName);
-      continue;
-    }
-    const FieldDef* f = fieldForRead(current, tag.code, ctx.target);
-    if (keep && f && f->kind != FieldKind::Custom) {
-      if (std::find(seen.begin(), seen.end(), f) != seen.end())
-        f = keep;
-      else
-        seen.push_back(f);
-    }
-    if (!f) {
-      ctx.problem("group " + std::to_string(tag.code) + " is not used by " + dxfName + "; ignored");
-      continue;
-    }
-    if (f->flags & kReadOnly) continue;
-    if (f->flags & kRequired) noteRequired(f);
-    if (f->kind == FieldKind::Custom) {
-      if (!f->accept(obj, tag, states[f], ctx)) {
-        if (!ctx.failed) ctx.fail("bad " + describeField(*f) + " in " + dxfName);
-        return false;
-      }
-      continue;
-    }
-    const Tag* value = convertForField(*f, tag, ctx.target, scratch, why);
-    if (!value) return ctx.fail(describeField(*f) + " of " + dxfName + ": " + why);
-    if (f->set && !f->set(obj, *value, ctx)) {
-      if (!ctx.failed) ctx.fail("invalid value for " + describeField(*f) + " of " + dxfName);
+      seen_.push_back(f);
+  }
+  if (!f) {
+    ctx_.problem("group " + std::to_string(tag.code) + " is not used by " + table_.dxfName + "; ignored");
+    return true;
+  }
+  if (f->flags & kReadOnly) return true;
+  if (f->flags & kRequired) noteRequired(f);
+  if (f->kind == FieldKind::Custom) {
+    if (!f->accept(obj_, tag, stateOf(states_, f), ctx_)) {
+      if (!ctx_.failed) ctx_.fail("bad " + describeField(*f) + " in " + table_.dxfName);
       return false;
     }
+    return true;
   }
-  for (const SubclassDef& sub : subclasses) {
+  const Tag* value = convertForField(*f, tag, ctx_.target, scratch_, why_);
+  if (!value) return ctx_.fail(describeField(*f) + " of " + table_.dxfName + ": " + why_);
+  if (f->set && !f->set(obj_, *value, ctx_)) {
+    if (!ctx_.failed) ctx_.fail("invalid value for " + describeField(*f) + " of " + table_.dxfName);
+    return false;
+  }
+  return true;
+}
+
+bool TableReader::finish() {
+  for (const SubclassDef& sub : table_.subclasses) {
     for (const FieldDef& f : sub.fields) {
-      if ((f.flags & kRequired) && f.inTarget(ctx.target) && !sawRequired(&f))
-        return ctx.fail(dxfName + " without " + describeField(f));
+      if ((f.flags & kRequired) && f.inTarget(ctx_.target) && !sawRequired(&f))
+        return ctx_.fail(table_.dxfName + " without " + describeField(f));
       if (f.kind == FieldKind::Custom && f.finish) {
-        const auto it = states.find(&f);
         ReadState fresh;
-        if (!f.finish(obj, it != states.end() ? it->second : fresh, ctx)) {
-          if (!ctx.failed) ctx.fail("incomplete " + describeField(f) + " in " + dxfName);
+        ReadState* state = &fresh;
+        for (auto& entry : states_)
+          if (entry.first == &f) state = &entry.second;
+        if (!f.finish(obj_, *state, ctx_)) {
+          if (!ctx_.failed) ctx_.fail("incomplete " + describeField(f) + " in " + table_.dxfName);
           return false;
         }
       }
     }
   }
-  return !ctx.failed;
+  return !ctx_.failed;
 }
 
 bool sameFields(const AcDbObject& a, const AcDbObject& b, std::string* what) {

@@ -31,6 +31,7 @@
 // References are ids in both.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -164,6 +165,7 @@ class ClassTable {
   void write(const AcDbObject& obj, FieldContext& ctx, TagList& out) const;
   // Sets the object's fields from body (tags after the header; no extended
   // data). False when the input cannot make a valid object (ctx.failed).
+  // The same as giving each tag to a TableReader and finishing it.
   bool read(AcDbObject& obj, const TagList& body, FieldContext& ctx) const;
   // A new object of the class, or null for an abstract class.
   AcDbObject* create() const { return factory ? factory() : nullptr; }
@@ -177,11 +179,49 @@ class ClassTable {
   const FieldDef* keepField(int subclass, TagTarget target) const;
 
  private:
+  friend class TableReader;
   // The fields by group code, built on the first read of each target (a
   // reader looks up every group of every object it reads).
   struct ReadIndex;
   const ReadIndex& readIndex(TagTarget target) const;
   mutable std::shared_ptr<const ReadIndex> readIndex_[2];
+};
+
+// One object's body read tag by tag, by the rules of ClassTable::read: a
+// reader that takes an object's groups straight from a file hands them over
+// one at a time and makes no list of them.
+class TableReader {
+ public:
+  // table, obj and ctx must outlive the reader.
+  TableReader(const ClassTable& table, AcDbObject& obj, FieldContext& ctx);
+  // Takes the next tag of the body; false when the input cannot make a
+  // valid object (ctx.failed; the tags after it are not to be given).
+  bool take(const Tag& tag);
+  // After the last tag: every required field seen, every repeated group
+  // finished. False as take.
+  bool finish();
+
+ private:
+  void noteRequired(const FieldDef* f);
+  bool sawRequired(const FieldDef* f) const;
+
+  const ClassTable& table_;
+  AcDbObject& obj_;
+  FieldContext& ctx_;
+  int current_ = -1;  // the subclass of the last marker
+  const FieldDef* keep_ = nullptr;
+  std::vector<std::pair<const FieldDef*, ReadState>> states_;  // of the repeated groups met
+  // The required fields seen: a class has a few, and a drawing's read asks
+  // this of every object, so they are kept in place until there are many.
+  std::array<const FieldDef*, 8> requiredFirst_{};
+  std::size_t requiredCount_ = 0;
+  std::vector<const FieldDef*> requiredMore_;
+  // In a class that keeps unknown groups: the simple fields read so far. A
+  // group that comes again is another writer's group of the same code (one
+  // writer's dimension styles give 70 twice), not a second value of the field.
+  std::vector<const FieldDef*> seen_;
+  Tag scratch_;
+  std::string why_;
 };
 
 // The table of an object's class (its most derived class that has one).
@@ -192,6 +232,8 @@ const ClassTable* tableForClass(const AcRxClass* cls);
 // their group 70 bits (3D polyline, polygon mesh, polyface mesh, 2D),
 // TABLE by its group 2 (the table's name).
 const ClassTable* tableForDxfName(std::string_view dxfName, const TagList& body = {});
+// True for the names whose class tableForDxfName takes from the body.
+bool dxfNameNeedsBody(std::string_view dxfName);
 // Every table, in registration order.
 const std::vector<const ClassTable*>& allTables();
 

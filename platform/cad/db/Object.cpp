@@ -215,12 +215,25 @@ Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& given, bool checkRegistr
     }
   }
   const TagList& input = plain ? given : normalised;
-  // Each application's items, as they stand in the input.
+  // The lists this call works with, kept from call to call on the thread:
+  // a drawing's read sets the extended data of hundreds of thousands of
+  // objects, and made anew each time they cost more than the packing.
   struct Group {
     std::string_view app;  // in the input, or the registered spelling in its record
     std::size_t first = 0, count = 0;
   };
-  std::vector<Group> groups;
+  struct Merged {
+    ov::db::XDataItems items;
+    std::size_t size = 0;
+  };
+  struct Scratch {
+    std::vector<Group> groups;
+    std::vector<Merged> data;
+    std::vector<ov::db::XDataItems> apps;
+  };
+  thread_local Scratch scratch;
+  std::vector<Group>& groups = scratch.groups;
+  groups.clear();
   for (std::size_t i = 0; i < input.size(); ++i) {
     const Tag& t = input[i];
     if (t.code == 1001) {
@@ -253,21 +266,28 @@ Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& given, bool checkRegistr
   // input names replaced (an application given without items removed), new
   // ones appended. Its size is known before anything changes, so a refusal
   // leaves the object's data as it was.
-  struct Merged {
-    ov::db::XDataItems items;
-    std::size_t size = 0;
-  };
   const auto sizeOf = [](std::string_view app, const Tag* items, std::size_t count) {
     std::size_t size = 3 + app.size();
     for (std::size_t i = 0; i < count; ++i) size += itemSize(items[i]);
     return size;
   };
-  const std::vector<XDataApp> kept = xdata_.apps();
-  std::vector<Merged> data;
-  data.reserve(kept.size() + groups.size());
-  for (const XDataApp& x : kept)
-    data.push_back(
-        Merged{{x.app, x.items.data(), x.items.size()}, sizeOf(x.app, x.items.data(), x.items.size())});
+  // The stored applications are read into the thread's scratch list as
+  // (1001 . app) and items, and taken where they stand there: a list per
+  // application cost more than the rest of a set on an object with little
+  // data, which is what objects mostly carry.
+  ov::db::ScratchTagList stored;
+  xdata_.appendTags(*stored, [](std::string_view) { return true; });
+  std::vector<Merged>& data = scratch.data;
+  data.clear();
+  for (std::size_t i = 0; i < stored->size();) {
+    const std::string_view app = (*stored)[i].text;
+    std::size_t end = i + 1;
+    while (end < stored->size() && (*stored)[end].code != 1001) ++end;
+    const Tag* items = stored->data() + i + 1;
+    const std::size_t count = end - i - 1;
+    data.push_back(Merged{{app, items, count}, sizeOf(app, items, count)});
+    i = end;
+  }
   for (const Group& g : groups) {
     const Tag* items = input.data() + g.first;
     auto it = std::find_if(data.begin(), data.end(),
@@ -285,8 +305,8 @@ Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& given, bool checkRegistr
   std::size_t size = 0;
   for (const Merged& x : data) size += x.size;
   if (size > 16383) return Acad::eXdataSizeExceeded;
-  std::vector<ov::db::XDataItems> apps;
-  apps.reserve(data.size());
+  std::vector<ov::db::XDataItems>& apps = scratch.apps;
+  apps.clear();
   for (const Merged& x : data) apps.push_back(x.items);
   xdata_ = ov::db::XDataStore(apps);
   return Acad::eOk;

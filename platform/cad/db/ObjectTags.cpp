@@ -114,17 +114,72 @@ ObjectParts splitObjectTags(TagList&& tags) {
   return p;
 }
 
-void splitObjectTags(TagList&& tags, ObjectParts& p) {
+ObjectTagSplitter::ObjectTagSplitter(ObjectParts& p) : parts_(p) {
   // Parts as made anew, with the room of the lists kept.
-  TagList body = std::move(p.body), xdata = std::move(p.xdata);
-  AcDbObjectIdArray reactors = std::move(p.reactors);
-  p = ObjectParts();
-  body.clear();
-  xdata.clear();
-  reactors.clear();
-  p.body = std::move(body);
-  p.xdata = std::move(xdata);
-  p.reactors = std::move(reactors);
+  p.type.clear();
+  p.handle = AcDbHandle();
+  p.self = AcDbObjectId();
+  p.owner = AcDbObjectId();
+  p.reactors.clear();
+  p.xdict = AcDbObjectId();
+  p.body.clear();
+  p.xdata.clear();
+  p.hasXData = false;
+}
+
+ObjectTagSplitter::Place ObjectTagSplitter::place(Tag& t) {
+  ObjectParts& p = parts_;
+  if (inXData_) return t.code == -3 ? Place::Dropped : Place::XData;
+  if (t.code == -3 || t.code == 1001) {
+    inXData_ = true;
+    p.hasXData = true;
+    return t.code == 1001 ? Place::XData : Place::Dropped;
+  }
+  if (t.code == 102) {
+    group_ = (t.kind == TagKind::String && !t.text.empty() && t.text[0] == '{') ? t.text : std::string();
+    return Place::Head;
+  }
+  if (!group_.empty()) {
+    if (group_ == "{ACAD_REACTORS" && t.kind == TagKind::Ref) p.reactors.push_back(t.id);
+    if (group_ == "{ACAD_XDICTIONARY" && t.kind == TagKind::Ref) p.xdict = t.id;
+    return Place::Head;
+  }
+  switch (t.code) {
+    case -1:
+      p.self = t.id;
+      return Place::Head;
+    case -2:
+      return Place::Dropped;
+    case 0:
+      if (!inBody_) {
+        p.type = std::move(t.text);
+        return Place::Head;
+      }
+      break;
+    case 5:
+      if (!inBody_) {
+        p.handle = t.kind == TagKind::Handle ? AcDbHandle(static_cast<std::uint64_t>(t.n))
+                                             : AcDbHandle(t.text.c_str());
+        return Place::Head;
+      }
+      break;
+    case 330:
+      if (!inBody_) {
+        p.owner = t.id;
+        return Place::Head;
+      }
+      break;
+    case 100:
+      inBody_ = true;
+      break;
+    default:
+      break;
+  }
+  return Place::Body;
+}
+
+void splitObjectTags(TagList&& tags, ObjectParts& p) {
+  ObjectTagSplitter split(p);
   // Each part sized to what it takes at most: the tags before the extended
   // data, and those from it on. Small blocks of the right size come back
   // from the allocator's caches at once; blocks of the whole list's size
@@ -132,63 +187,19 @@ void splitObjectTags(TagList&& tags, ObjectParts& p) {
   const auto xdataStart =
       std::find_if(tags.begin(), tags.end(), [](const Tag& t) { return t.code == -3 || t.code == 1001; });
   p.body.reserve(static_cast<std::size_t>(xdataStart - tags.begin()));
-  bool inBody = false;
-  bool inXData = false;
-  std::string group;  // the 102 group being read
+  p.xdata.reserve(static_cast<std::size_t>(tags.end() - xdataStart));
   for (Tag& t : tags) {
-    if (inXData) {
-      if (t.code == -3) continue;
-      p.xdata.push_back(std::move(t));
-      continue;
-    }
-    if (t.code == -3 || t.code == 1001) {
-      inXData = true;
-      p.hasXData = true;
-      p.xdata.reserve(static_cast<std::size_t>(tags.end() - xdataStart));
-      if (t.code == 1001) p.xdata.push_back(std::move(t));
-      continue;
-    }
-    if (t.code == 102) {
-      group = (t.kind == TagKind::String && !t.text.empty() && t.text[0] == '{') ? t.text : std::string();
-      continue;
-    }
-    if (!group.empty()) {
-      if (group == "{ACAD_REACTORS" && t.kind == TagKind::Ref) p.reactors.push_back(t.id);
-      if (group == "{ACAD_XDICTIONARY" && t.kind == TagKind::Ref) p.xdict = t.id;
-      continue;
-    }
-    switch (t.code) {
-      case -1:
-        p.self = t.id;
-        continue;
-      case -2:
-        continue;
-      case 0:
-        if (!inBody) {
-          p.type = std::move(t.text);
-          continue;
-        }
+    switch (split.place(t)) {
+      case ObjectTagSplitter::Place::Body:
+        p.body.push_back(std::move(t));
         break;
-      case 5:
-        if (!inBody) {
-          p.handle = t.kind == TagKind::Handle ? AcDbHandle(static_cast<std::uint64_t>(t.n))
-                                               : AcDbHandle(t.text.c_str());
-          continue;
-        }
+      case ObjectTagSplitter::Place::XData:
+        p.xdata.push_back(std::move(t));
         break;
-      case 330:
-        if (!inBody) {
-          p.owner = t.id;
-          continue;
-        }
-        break;
-      case 100:
-        inBody = true;
-        break;
-      default:
+      case ObjectTagSplitter::Place::Head:
+      case ObjectTagSplitter::Place::Dropped:
         break;
     }
-    p.body.push_back(std::move(t));
   }
 }
 

@@ -61,6 +61,26 @@ struct ObjectParts {
   bool hasXData = false;  // a -3 or 1001 was present (even empty)
 };
 
+// Takes an object's tags apart one at a time, in order, as splitObjectTags
+// does: a reader that has the tags one by one gives each body tag to the
+// class table at once instead of gathering a list.
+class ObjectTagSplitter {
+ public:
+  enum class Place { Head, Body, XData, Dropped };
+  // parts is made anew (its lists keep their room); the head's values go
+  // there as they come.
+  explicit ObjectTagSplitter(ObjectParts& parts);
+  // Where t goes. Head values are taken into parts (a type's text moved
+  // out of t); body and extended-data tags are left to the caller.
+  Place place(Tag& t);
+
+ private:
+  ObjectParts& parts_;
+  bool inBody_ = false;
+  bool inXData_ = false;
+  std::string group_;  // the 102 group being read
+};
+
 ObjectParts splitObjectTags(const TagList& tags);
 // The same, taking the tags apart instead of copying them.
 ObjectParts splitObjectTags(TagList&& tags);

@@ -436,16 +436,23 @@ std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, 
   ctx.repairReferences = true;
   const bool applied = db::applyObjectTags(*obj, *fields, ctx, false);
   parts.hasXData = hasXData;
+  return finishBuild(std::move(obj), parts, parts.xdata, applied, ctx, g.line());
+}
+
+std::unique_ptr<AcDbObject> DxfLoader::finishBuild(std::unique_ptr<AcDbObject> obj, db::ObjectParts& parts,
+                                                   const db::TagList& xdata, bool applied,
+                                                   db::FieldContext& ctx, int line) {
+  const std::string& type = parts.type;
   if (!applied) {
-    note(g.line(), type + " skipped: " + joined(ctx.problems));
+    note(line, type + " skipped: " + joined(ctx.problems));
     return nullptr;
   }
-  noteProblems(g.line(), type, ctx);
+  noteProblems(line, type, ctx);
   if (parts.hasXData) {
-    ensureApps(parts.xdata, g.line());
-    const Acad::ErrorStatus es = obj->ovSetXData(parts.xdata, false);
+    ensureApps(xdata, line);
+    const Acad::ErrorStatus es = obj->ovSetXData(xdata, false);
     if (es != Acad::eOk)
-      note(g.line(), "extended data of " + type + " dropped (" + Acad::errorStatusName(es) + ")");
+      note(line, "extended data of " + type + " dropped (" + Acad::errorStatusName(es) + ")");
   }
   obj->ovSetExtensionDictionary(parts.xdict);
   obj->ovSetPersistentReactors(parts.reactors);
@@ -454,11 +461,11 @@ std::unique_ptr<AcDbObject> DxfLoader::build(const DxfTagGroup& g, Place place, 
   } else {
     AcDbObjectId existing;
     if (db_.getAcDbObjectId(existing, false, parts.handle) == Acad::eOk && existing.stub()->object) {
-      note(g.line(), type + ": handle " + parts.handle.text() + " is taken; another one given");
+      note(line, type + ": handle " + parts.handle.text() + " is taken; another one given");
     } else {
       if (!AcDbDatabase::ovIsAssignableHandle(parts.handle))
-        note(g.line(), type + ": handle " + parts.handle.text() +
-                           " is beyond the handles a drawing gives; another one given");
+        note(line, type + ": handle " + parts.handle.text() +
+                       " is beyond the handles a drawing gives; another one given");
       obj->ovSetWantedHandle(parts.handle);
     }
   }
@@ -577,9 +584,87 @@ void DxfLoader::readBlocks(const DxfSection& section) {
 
 void DxfLoader::readEntities(const DxfSections& sections, const DxfSection& section) {
   DxfSectionGroups groups(sections, section, notes_);
-  while (const DxfTagGroup* g = groups.next()) readEntity(*g, AcDbObjectId(), true);
+  if (!groups.streamed()) {
+    while (const DxfTagGroup* g = groups.next()) readEntity(*g, AcDbObjectId(), true);
+  } else {
+    while (DxfTag* head = groups.startObject()) {
+      if (const db::ClassTable* table = directTable(head->text))
+        readEntityDirect(groups, *head, *table);
+      else
+        readEntity(*groups.restOfObject(), AcDbObjectId(), true);
+    }
+  }
   endComplex(false);
   closeRecord();
+}
+
+const db::ClassTable* DxfLoader::directTable(const std::string& type) {
+  // A drawing has few types: the last one met is asked first.
+  for (auto it = directClasses_.rbegin(); it != directClasses_.rend(); ++it)
+    if (it->type == type) return it->table;
+  const db::ClassTable* table = db::dxfNameNeedsBody(type) ? nullptr : db::tableForDxfName(type);
+  if (table && table->factory) {
+    const std::unique_ptr<AcDbObject> sample(table->create());
+    const auto* entity = AcDbEntity::cast(sample.get());
+    const bool free = entity && !AcDbBlockBegin::cast(entity) && !AcDbBlockEnd::cast(entity) &&
+                      !AcDbVertex::cast(entity) && !AcDbAttribute::cast(entity) &&
+                      !AcDbSequenceEnd::cast(entity) && !AcDbBlockReference::cast(entity) &&
+                      !db::isComplexHeader(entity, {});
+    if (!free) table = nullptr;
+  } else {
+    table = nullptr;
+  }
+  directClasses_.push_back(DirectClass{type, table});
+  return table;
+}
+
+void DxfLoader::readEntityDirect(DxfSectionGroups& groups, DxfTag& head, const db::ClassTable& table) {
+  endComplex(false);
+  const int line = head.line;
+  // Every group of the entity is read before any is applied, as for a
+  // group: what the values' repairs note comes before what the fields note.
+  std::size_t tagCount = 0, xdataCount = 0;
+  const auto slot = [](db::TagList& list, std::size_t& count) -> db::Tag& {
+    if (count == list.size()) list.emplace_back();
+    return list[count++];
+  };
+  dxfTakeDbTag(head, db_, slot(directTags_, tagCount));
+  bool hasXData = false;  // from the first -3 or 1001 on every group is extended data
+  while (DxfTag* t = groups.nextOfObject()) {
+    if (t->code == -3 || t->code == 1001) hasXData = true;
+    if (!hasXData) {
+      dxfTakeDbTag(*t, db_, slot(directTags_, tagCount));
+    } else if (t->code != -3) {
+      dxfTakeDbTag(*t, db_, slot(directXData_, xdataCount));
+    }
+  }
+  directXData_.resize(xdataCount);
+
+  db::ObjectParts& parts = parts_;
+  db::ObjectTagSplitter split(parts);
+  std::unique_ptr<AcDbObject> obj(table.create());
+  db::FieldContext ctx;
+  ctx.database = &db_;
+  ctx.target = db::TagTarget::File;
+  ctx.createMissingLayers = true;
+  ctx.repairReferences = true;
+  db::TableReader fields(table, *obj, ctx);
+  bool applied = true;
+  bool paper = false;
+  for (std::size_t i = 0; i < tagCount; ++i) {
+    db::Tag& t = directTags_[i];
+    if (split.place(t) != db::ObjectTagSplitter::Place::Body) continue;
+    if (t.code == 67 && t.isInteger() && t.n == 1) paper = true;
+    if (applied) applied = fields.take(t);
+  }
+  if (applied) applied = fields.finish();
+  parts.hasXData = hasXData;
+  const std::string type = parts.type;
+  obj = finishBuild(std::move(obj), parts, directXData_, applied, ctx, line);
+  if (!obj) return;
+  auto* entity = AcDbEntity::cast(obj.get());
+  freeClass_ = entity->isA();
+  placeEntity(std::move(obj), entity, AcDbObjectId(), true, parts.owner, paper, false, type, line);
 }
 
 Acad::ErrorStatus DxfLoader::append(AcDbObjectId recordId, AcDbEntity* entity, AcDbObjectId& id) {
@@ -630,30 +715,34 @@ void DxfLoader::readEntity(const DxfTagGroup& g, AcDbObjectId recordId, bool cho
     return;
   }
   freeClass_ = entity->isA();
+  const bool paper = std::any_of(parts.body.begin(), parts.body.end(),
+                                 [](const db::Tag& t) { return t.code == 67 && t.isInteger() && t.n == 1; });
+  placeEntity(std::move(obj), entity, recordId, chooseSpaceByFile, parts.owner, paper,
+              db::isComplexHeader(entity, parts.body), type, g.line());
+}
+
+void DxfLoader::placeEntity(std::unique_ptr<AcDbObject> obj, AcDbEntity* entity, AcDbObjectId recordId,
+                            bool chooseSpaceByFile, AcDbObjectId ownerId, bool paper, bool complex,
+                            const std::string& type, int line) {
   if (chooseSpaceByFile) {
     // The owner the file names when it is a space, else group 67 decides.
-    auto* owner = objectAt<AcDbBlockTableRecord>(parts.owner);
-    if (owner && owner->ovIsSpace()) {
-      recordId = parts.owner;
-    } else {
-      const bool paper = std::any_of(parts.body.begin(), parts.body.end(), [](const db::Tag& t) {
-        return t.code == 67 && t.isInteger() && t.n == 1;
-      });
+    auto* owner = objectAt<AcDbBlockTableRecord>(ownerId);
+    if (owner && owner->ovIsSpace())
+      recordId = ownerId;
+    else
       recordId = paper ? paperSpace_ : modelSpace_;
-    }
   }
-  const bool complex = db::isComplexHeader(entity, parts.body);
   AcDbObjectId id;
   Acad::ErrorStatus es = Acad::eOk;
   if (!handOver(std::move(obj),
                 [&](AcDbObject*) { return (es = append(recordId, entity, id)) == Acad::eOk; })) {
-    note(g.line(), type + " could not be added (" + Acad::errorStatusName(es) + "); skipped");
+    note(line, type + " could not be added (" + Acad::errorStatusName(es) + "); skipped");
     return;
   }
   ++objects_;
   if (complex) {
     complex_ = entity;  // stays open for write until its SEQEND
-    complexLine_ = g.line();
+    complexLine_ = line;
     return;
   }
   entity->close();

@@ -63,11 +63,33 @@ class DxfLoader {
   // An object of the group, not yet in the database; null (noted) when the
   // group cannot make one.
   std::unique_ptr<AcDbObject> build(const DxfTagGroup& group, Place place, db::ObjectParts& parts);
+  // What build does once the class table has read the fields (applied: it
+  // could): the notes, extended data, extension dictionary, reactors and
+  // handle; null (noted) when the fields could not make the object.
+  std::unique_ptr<AcDbObject> finishBuild(std::unique_ptr<AcDbObject> obj, db::ObjectParts& parts,
+                                          const db::TagList& xdata, bool applied, db::FieldContext& ctx,
+                                          int line);
   // Applies head, fields and extended data of a group to an object already
   // in the database (tables, the named-object dictionary, block markers).
   void applyToResident(AcDbObjectId id, const DxfTagGroup& group);
   // Entities: simple ones, complex headers and their VERTEX/ATTRIB/SEQEND.
   void readEntity(const DxfTagGroup& group, AcDbObjectId recordId, bool chooseSpaceByFile);
+  // The table of the entities of a type that are read straight from their
+  // groups, or null for a type read through its group: one whose class the
+  // groups decide, that is no entity of its own, or that has entities of
+  // its own after it (complex ones).
+  const db::ClassTable* directTable(const std::string& type);
+  // An entity of the ENTITIES section whose "0 TYPE" group head is read:
+  // its other groups go from the file into its fields one by one, with no
+  // group or split list made, and with the notes, repairs and effects
+  // reading its group would have (the same class table reads them).
+  void readEntityDirect(DxfSectionGroups& groups, DxfTag& head, const db::ClassTable& table);
+  // Puts a free entity made of a group into its record (the record of the
+  // block being read, or the space the file names: its owner when that is
+  // a space, else paper space when paper).
+  void placeEntity(std::unique_ptr<AcDbObject> obj, AcDbEntity* entity, AcDbObjectId recordId,
+                   bool chooseSpaceByFile, AcDbObjectId owner, bool paper, bool complex,
+                   const std::string& type, int line);
   void readSubEntity(const DxfTagGroup& group);
   void endComplex(bool seqendSeen);
   // Appends the entity to the record; the reason when it cannot.
@@ -93,6 +115,16 @@ class DxfLoader {
   db::TagList tags_;
   db::ObjectParts parts_;
   const AcRxClass* freeClass_ = nullptr;  // the class of the last entity that stands on its own
+  // The entity types met and how they are read (see directTable).
+  struct DirectClass {
+    std::string type;  // as the file spells it
+    const db::ClassTable* table = nullptr;
+  };
+  std::vector<DirectClass> directClasses_;
+  // The head and body tags, and the extended data, of an entity read
+  // straight from its groups: tags reused in place from entity to entity.
+  db::TagList directTags_;
+  db::TagList directXData_;
   std::size_t objects_ = 0;
   std::size_t withoutHandle_ = 0;
   std::map<std::string, DxfClassInfo> classes_;  // by DXF name

@@ -47,34 +47,75 @@ bool dxfBytesOfHex(const std::string& hex, std::string& bytes) {
   return true;
 }
 
-db::Tag dxfToDbTag(const DxfTag& t, AcDbDatabase& database) {
+namespace {
+
+// out made the database tag of t; its text copied from t, or taken when
+// kTake.
+template <bool kTake, class Group>
+void toDbTag(Group& t, AcDbDatabase& database, db::Tag& out) {
+  out.code = static_cast<short>(t.code);
+  out.x = out.y = out.z = 0;
+  out.n = 0;
+  out.id = AcDbObjectId();
+  const auto takeText = [&] {
+    if constexpr (kTake)
+      out.text.swap(t.text);
+    else
+      out.text = t.text;
+  };
   switch (t.kind) {
     case DxfKind::String:
-      return db::Tag::string(t.code, t.text);
+      out.kind = db::TagKind::String;
+      takeText();
+      return;
     case DxfKind::Real:
-      return db::Tag::real(t.code, t.real());
+      out.kind = db::TagKind::Real;
+      out.x = t.real();
+      break;
     case DxfKind::Point:
-      if (t.dims == 2) return db::Tag::point2d(t.code, t.v[0], t.v[1]);
-      return db::Tag::point(t.code, {t.v[0], t.v[1], t.v[2]});
+      out.kind = t.dims == 2 ? db::TagKind::Point2d : db::TagKind::Point3d;
+      out.x = t.v[0];
+      out.y = t.v[1];
+      if (t.dims != 2) out.z = t.v[2];
+      break;
     case DxfKind::Int16:
-      return db::Tag::int16(t.code, static_cast<int>(t.integer));
+      out.kind = db::TagKind::Int16;
+      out.n = static_cast<short>(t.integer);
+      break;
     case DxfKind::Int32:
-      return db::Tag::int32(t.code, static_cast<std::int32_t>(t.integer));
+      out.kind = db::TagKind::Int32;
+      out.n = static_cast<std::int32_t>(t.integer);
+      break;
     case DxfKind::Int64:
-      return db::Tag::int64(t.code, t.integer);
-    case DxfKind::Binary: {
-      std::string bytes;
-      dxfBytesOfHex(t.text, bytes);  // the tag reader checked the hex text
-      return db::Tag::binary(t.code, std::move(bytes));
-    }
+      out.kind = db::TagKind::Int64;
+      out.n = t.integer;
+      break;
+    case DxfKind::Binary:
+      out.kind = db::TagKind::Binary;
+      dxfBytesOfHex(t.text, out.text);  // the tag reader checked the hex text
+      return;
     case DxfKind::Handle:
+      if (db::tagKindForCode(t.code) != db::TagKind::Ref) {
+        out.kind = db::TagKind::Handle;
+        out.n = static_cast<std::int64_t>(t.handle());
+      } else {
+        out.kind = db::TagKind::Ref;
+        if (t.handle() != 0) database.getAcDbObjectId(out.id, true, AcDbHandle(t.handle()));
+      }
       break;
   }
-  if (db::tagKindForCode(t.code) != db::TagKind::Ref) return db::Tag::handle(t.code, t.handle());
-  AcDbObjectId id;
-  if (t.handle() != 0) database.getAcDbObjectId(id, true, AcDbHandle(t.handle()));
-  return db::Tag::ref(t.code, id);
+  out.text.clear();
 }
+
+}  // namespace
+
+db::Tag dxfToDbTag(const DxfTag& t, AcDbDatabase& database) {
+  db::Tag out;
+  toDbTag<false>(t, database, out);
+  return out;
+}
+
+void dxfTakeDbTag(DxfTag& t, AcDbDatabase& database, db::Tag& out) { toDbTag<true>(t, database, out); }
 
 db::TagList dxfToDbTags(const std::vector<DxfTag>& tags, AcDbDatabase& database) {
   db::TagList out;

@@ -23,6 +23,10 @@ db::TagList dxfToDbTags(const std::vector<DxfTag>& tags, AcDbDatabase& db);
 // The same in place of what out held (its room kept).
 void dxfToDbTags(const std::vector<DxfTag>& tags, AcDbDatabase& db, db::TagList& out);
 db::Tag dxfToDbTag(const DxfTag& tag, AcDbDatabase& db);
+// The same made in place of what out held, the text taken from tag instead
+// of copied (tag's text is left with out's old room): a reader that goes
+// through millions of groups reuses its tags.
+void dxfTakeDbTag(DxfTag& tag, AcDbDatabase& db, db::Tag& out);
 
 // The file group of a database tag; false for a marker without a value.
 bool dbToDxfTag(const db::Tag& tag, DxfTag& out);

@@ -131,23 +131,45 @@ DxfSectionGroups::DxfSectionGroups(const DxfSections& sections, const DxfSection
 
 const DxfTagGroup* DxfSectionGroups::next() {
   if (!section_.later) return index_ < section_.groups.size() ? &section_.groups[index_++] : nullptr;
-  // The section's groups hold no SECTION, ENDSEC or EOF (its end was found
-  // before them), so every group 0 begins an object.
-  group_.tags.clear();
+  return startObject() ? restOfObject() : nullptr;
+}
+
+// The section's groups hold no SECTION, ENDSEC or EOF (its end was found
+// before them), so every group 0 begins an object.
+DxfTag* DxfSectionGroups::startObject() {
+  while (inObject_) nextOfObject();  // what the caller left of the object before
   while (haveTag_ || reader_.next(tag_)) {
     haveTag_ = false;
     if (tag_.code == 999) continue;
-    if (tag_.code == 0 && !group_.tags.empty()) {
-      haveTag_ = true;
-      return &group_;
-    }
-    if (group_.tags.empty() && tag_.code != 0) {
+    if (tag_.code != 0) {
       noteBeforeFirstObject(notes_, tag_, section_.name);
       continue;
     }
-    group_.tags.push_back(std::move(tag_));
+    inObject_ = true;
+    return &tag_;
   }
-  return group_.tags.empty() ? nullptr : &group_;
+  return nullptr;
+}
+
+DxfTag* DxfSectionGroups::nextOfObject() {
+  while (inObject_ && reader_.next(tag_)) {
+    if (tag_.code == 999) continue;
+    if (tag_.code == 0) {
+      haveTag_ = true;
+      inObject_ = false;
+      return nullptr;
+    }
+    return &tag_;
+  }
+  inObject_ = false;
+  return nullptr;
+}
+
+const DxfTagGroup* DxfSectionGroups::restOfObject() {
+  group_.tags.clear();
+  group_.tags.push_back(std::move(tag_));
+  while (DxfTag* tag = nextOfObject()) group_.tags.push_back(std::move(*tag));
+  return &group_;
 }
 
 }  // namespace ov

@@ -62,6 +62,19 @@ class DxfSectionGroups {
   // until the next call.
   const DxfTagGroup* next();
 
+  // The groups of a section read later one at a time, for a reader that
+  // takes them straight into an object instead of into a group: the same
+  // groups with the same notes as next() gives. startObject() hands out the
+  // next object's "0 TYPE" group (null after the last object), then either
+  // restOfObject() the whole group as next() does, or nextOfObject() each
+  // group after it in turn (null at the object's end). A group handed out
+  // stays valid until the next call, and may be taken apart: it is not
+  // read again.
+  bool streamed() const { return section_.later; }
+  DxfTag* startObject();
+  DxfTag* nextOfObject();
+  const DxfTagGroup* restOfObject();
+
  private:
   const DxfSection& section_;
   DxfNotes& notes_;
@@ -69,7 +82,8 @@ class DxfSectionGroups {
   DxfTagReader reader_;
   DxfTagGroup group_;
   DxfTag tag_;
-  bool haveTag_ = false;  // tag_ begins the next group
+  bool haveTag_ = false;   // tag_ begins the next group
+  bool inObject_ = false;  // groups of the object startObject() began follow
 };
 
 }  // namespace ov

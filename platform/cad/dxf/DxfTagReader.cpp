@@ -427,12 +427,14 @@ void DxfTagReader::fill(const RawTag& raw, DxfTag& tag) {
     sawEof_ = true;
     done_ = true;
   }
-  watchHeader(tag);
+  // Only a header variable's name and the value after it matter there.
+  if (tag.code == 9 || pendingHeaderVar_ != 0) watchHeader(tag);
 }
 
 double DxfTagReader::parseReal(const RawTag& raw, std::string_view text) {
   double value = 0;
-  if (parseDouble(numberText(text), value)) return value;
+  // Most values are plain decimals without blanks around them.
+  if (parsePlainDecimal(text, value) || parseDouble(numberText(text), value)) return value;
   notes_.add(raw.line, "invalid real " + quoted(trimmed(text)) + " at group code " +
                            std::to_string(raw.code) + "; 0 used");
   return 0;
@@ -471,7 +473,7 @@ void DxfTagReader::typeValue(const RawTag& raw, DxfTag& tag) {
       std::string_view value = raw.value;
       if (raw.code == 0 || raw.code == 100) value = trimmed(value);  // structure names
       bool repaired = false;
-      tag.text = dxfDecodeText(value, encoding_, &repaired);
+      dxfDecodeText(value, encoding_, tag.text, &repaired);
       if (repaired) notes_.add(raw.line, "text is not valid UTF-8; read as Windows-1252");
       return;
     }

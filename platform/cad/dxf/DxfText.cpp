@@ -70,8 +70,17 @@ void appendEscape(std::string& out, unsigned unit) {
 }  // namespace
 
 std::string dxfDecodeText(std::string_view bytes, DxfEncoding encoding, bool* repaired) {
+  std::string out;
+  dxfDecodeText(bytes, encoding, out, repaired);
+  return out;
+}
+
+void dxfDecodeText(std::string_view bytes, DxfEncoding encoding, std::string& out, bool* repaired) {
   if (repaired) *repaired = false;
-  if (isPlainAscii(bytes)) return std::string(bytes);
+  if (isPlainAscii(bytes)) {
+    out.assign(bytes);
+    return;
+  }
   bool asUtf8 = false;
   switch (encoding) {
     case DxfEncoding::Cp1252:
@@ -84,7 +93,7 @@ std::string dxfDecodeText(std::string_view bytes, DxfEncoding encoding, bool* re
       if (!asUtf8 && repaired) *repaired = true;
       break;
   }
-  return resolveEscapes(asUtf8 ? std::string(bytes) : cp1252ToUtf8(bytes));
+  out = resolveEscapes(asUtf8 ? std::string(bytes) : cp1252ToUtf8(bytes));
 }
 
 std::string dxfEncodeCp1252(std::string_view utf8) {

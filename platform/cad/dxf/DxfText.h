@@ -19,6 +19,8 @@ enum class DxfEncoding {
 // stay as they are. Sets *repaired when bytes were not valid in the
 // encoding and were read as Windows-1252 instead.
 std::string dxfDecodeText(std::string_view bytes, DxfEncoding encoding, bool* repaired = nullptr);
+// The same into out (its room reused): a reader decodes millions of values.
+void dxfDecodeText(std::string_view bytes, DxfEncoding encoding, std::string& out, bool* repaired = nullptr);
 
 // The Windows-1252 bytes of a UTF-8 value for a file: characters outside the
 // code page and line breaks (which would break the line structure)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace ov {
 namespace {
@@ -62,6 +64,33 @@ TEST(CodePage, NamesEqualWithoutCaseAreOneKeyOfAnUnorderedMap) {
   EXPECT_EQ(names.count(std::string_view("Ovax_Slo_0a1")), 0u);
   EXPECT_FALSE(names.emplace("OVAX_SLO_0A1B", 3).second);
   EXPECT_EQ(Utf8NoCaseHash{}("straße ŠŒŽŸ"), Utf8NoCaseHash{}("STRAßE šœžÿ"));
+}
+
+TEST(CodePage, NoCaseHashFoldsLettersOnlyAtEveryPlaceOfAWord) {
+  // Names of every length up to three words, a letter at each place: case
+  // alone never changes the hash, while the characters just outside a-z
+  // and A-Z ('`' '{' '@' '[') are not folded onto a letter or onto each other.
+  const Utf8NoCaseHash hash;
+  for (std::size_t size = 1; size <= 24; ++size) {
+    for (std::size_t at = 0; at < size; ++at) {
+      std::string lower(size, 'k'), upper(size, 'K');
+      for (const char c : {'a', 'z'}) {
+        lower[at] = c;
+        upper[at] = static_cast<char>(c - 32);
+        EXPECT_EQ(hash(lower), hash(upper)) << lower;
+      }
+      for (const auto& [a, b] :
+           {std::pair{'`', '@'}, std::pair{'{', '['}, std::pair{'a', '`'}, std::pair{'z', '{'}}) {
+        std::string one(size, 'k'), other(size, 'k');
+        one[at] = a;
+        other[at] = b;
+        EXPECT_NE(hash(one), hash(other)) << one << " " << other;
+      }
+    }
+  }
+  // A name past its first byte of 0x80 hashes as its upper-cased bytes.
+  EXPECT_EQ(hash("ovax_slo_0a1b-ä"), hash("OVAX_SLO_0A1B-Ä"));
+  EXPECT_NE(hash("ovax_slo_0a1b-ä"), hash("OVAX_SLO_0A1B-Ö"));
 }
 
 }  // namespace

@@ -210,6 +210,43 @@ TEST(FieldTable, XrecordDataOfEveryKindComesBackAsGiven) {
 
 // A writer limited to some codes (as a selection filter asks) gives every
 // object's groups of those codes exactly as the whole list does.
+// A file may hold a dictionary key twice: the first entry of it answers,
+// also when the look-ups walk the entries in their stored order and the
+// second one comes right after the entry found before.
+TEST(FieldTable, DictionaryReadWithAKeyTwiceAnswersTheFirst) {
+  AcDbDatabase db;
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  auto* dict = new AcDbDictionary();
+  AcDbObjectId dictId;
+  ASSERT_EQ(named->setAt("ZEILEN", dict, dictId), Acad::eOk);
+  named->close();
+  std::vector<AcDbObjectId> rows(40);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    auto* row = new AcDbXrecord();
+    ASSERT_EQ(dict->setAt(("Zeile " + std::to_string(i)).c_str(), row, rows[i]), Acad::eOk);
+    row->close();
+  }
+  TagList tags = objectTags(*dict, TagTarget::File);
+  dict->close();
+  // Written in key order, "Zeile 9" last: the second "Zeile 1" follows it.
+  const auto lastEntry = std::find_if(tags.rbegin(), tags.rend(), [](const Tag& t) { return t.code == 350; });
+  ASSERT_NE(lastEntry, tags.rend());
+  tags.insert(lastEntry.base(), {Tag::string(3, "ZEILE 1"), Tag::ref(350, rows[2])});
+  AcDbDictionary copy;
+  FieldContext ctx;
+  ctx.database = &db;
+  ctx.target = TagTarget::File;
+  ASSERT_TRUE(applyObjectTags(copy, splitObjectTags(tags), ctx));
+  ASSERT_EQ(copy.ovEntries().size(), rows.size() + 1);
+  AcDbObjectId found;
+  for (const char* before : {"Zeile 9", "Zeile 0"}) {
+    ASSERT_EQ(copy.getAt(before, found), Acad::eOk) << before;
+    ASSERT_EQ(copy.getAt("zeile 1", found), Acad::eOk);
+    EXPECT_EQ(found, rows[1]) << "after " << before;
+  }
+}
+
 TEST(FieldTable, WriterLimitedToCodesKeepsTheirGroups) {
   auto s = buildSampleDrawing();
   const std::vector<std::vector<int>> codeSets = {{},

@@ -4,13 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/base/Transcript.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/tests/SampleDrawing.h"
 #include "platform/cad/dxf/DxfFile.h"
+#include "platform/cad/dxf/DxfLoader.h"
+#include "platform/cad/dxf/DxfSections.h"
+#include "platform/cad/dxf/DxfTagReader.h"
 #include "platform/cad/dxf/tests/DxfMutator.h"
 
 namespace {
@@ -54,6 +61,86 @@ TEST(DxfFuzz, SeedsAndTheirDamagedCopiesNeverCrashAndWhatLoadsWritesReadably) {
   // Both outcomes occur: the corpus exercises repairs and refusals.
   EXPECT_GT(loaded, 100);
   EXPECT_GT(refused, 20);
+}
+
+// The drawing read with its entities held as groups like every other
+// section's, so each entity is made of its group; a drawing's read takes
+// most of them straight from the file instead.
+void readHeld(const std::string& text, AcDbDatabase& db, ov::DxfReadReport& report) {
+  report = ov::DxfReadReport();
+  try {
+    ov::DxfTagReader reader(text, report.notes);
+    const ov::DxfSections sections = ov::readDxfSections(reader, report.notes);
+    if (sections.sections.empty()) {
+      report.error = "no sections: not a DXF file or an empty one";
+      return;
+    }
+    ov::DxfLoader loader(db, report.notes);
+    report.ok = loader.load(sections, report.error);
+  } catch (const ov::DxfError& e) {
+    report.error = e.message();
+    report.errorLine = e.line();
+  }
+}
+
+// The notes in an order of their own: held groups note their values' repairs
+// before any object is made, entities read later as they come.
+std::vector<std::tuple<int, std::string, bool>> sortedNotes(const ov::DxfReadReport& report) {
+  std::vector<std::tuple<int, std::string, bool>> out;
+  for (const ov::DxfNote& n : report.notes.list()) out.emplace_back(n.line, n.text, n.repair);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Entities as a survey and its surface leave them (points and faces with
+// extended data) and in the forms other writers give them: paper space by
+// group 67 alone, reactor groups, groups the class does not know, a marker
+// out of its place, a group given twice.
+std::string entitiesSeed() {
+  return "  0\nSECTION\n  2\nENTITIES\n"
+         "  0\nPOINT\n  5\n30\n330\n1F\n100\nAcDbEntity\n  8\nGELAENDE\n100\nAcDbPoint\n 10\n566.562\n"
+         " 20\n745.782\n 30\n120.617\n1001\nDTM0001\n1071\n1\n1071\n1\n1070\n     0\n"
+         "  0\n3DFACE\n  5\n31\n100\nAcDbEntity\n 67\n1\n  8\nTIN\n 62\n3\n100\nAcDbFace\n 10\n452.323\n"
+         " 20\n0.237\n 30\n101.674\n 11\n189.983\n 21\n0.208\n 31\n104.477\n 12\n850.586\n 22\n0.064\n"
+         " 32\n108.429\n 70\n2\n1001\nDTM0001\n1071\n10001\n1070\n     0\n1000\nedge\n1040\n2.5\n"
+         "  0\nLINE\n  5\n32\n102\n{ACAD_REACTORS\n330\n31\n102\n}\n330\n1F\n100\nAcDbEntity\n  8\nWALL\n"
+         "  6\nDASHED\n370\n25\n 48\n2.0\n100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n"
+         "  0\nPOINT\n  5\n33\n100\nAcDbPoint\n 10\n1\n 20\n2\n100\nAcDbEntity\n  8\nLATE\n 10\n3\n 20\n4\n"
+         "999\na comment\n 77\n5\n1001\nACAD\n1002\n{\n1070\n1\n1002\n}\n"
+         "  0\nTEXT\n  5\n34\n100\nAcDbEntity\n 67\n1\n  8\n0\n100\nAcDbText\n 10\n0\n 20\n0\n 40\n2.5\n"
+         "  1\nH\xf6he\n 50\n30\n100\nAcDbText\n"
+         "  0\nENDSEC\n  0\nEOF\n";
+}
+
+TEST(DxfFuzz, EntitiesReadStraightFromTheFileAreThoseTheirGroupsMake) {
+  std::uint32_t seedNo = 100;
+  int compared = 0;
+  std::vector<std::string> all = seeds();
+  all.push_back(entitiesSeed());
+  for (const std::string& seed : all) {
+    std::vector<std::string> inputs = ov::test::dxfMutations(seed, 120, ++seedNo);
+    inputs.push_back(seed);
+    for (const std::string& input : inputs) {
+      AcDbDatabase straight(false, true), held(false, true);
+      ov::DxfReadReport a, b;
+      ov::readDxfText(input, straight, a);
+      readHeld(input, held, b);
+      ov::transcript().clear();
+      ASSERT_EQ(a.ok, b.ok) << a.error << " / " << b.error;
+      if (!a.ok) {
+        EXPECT_EQ(a.error, b.error);
+        EXPECT_EQ(a.errorLine, b.errorLine);
+        continue;
+      }
+      if (a.notes.suppressed() == 0 && b.notes.suppressed() == 0) {
+        EXPECT_EQ(sortedNotes(a), sortedNotes(b));
+      }
+      EXPECT_EQ(a.notes.repairs(), b.notes.repairs());
+      EXPECT_EQ(ov::writeDxfText(straight), ov::writeDxfText(held));
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 100);
 }
 
 }  // namespace
