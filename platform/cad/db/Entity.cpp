@@ -254,12 +254,20 @@ namespace {
 
 using ov::db::FieldContext;
 using ov::db::FieldKind;
+using ov::db::GroupSink;
 using ov::db::Tag;
+using ov::db::TagKind;
 
 // Whether the entity's owner is a paper space, and the layout it shows.
 int paperSpaceOf(const AcDbEntity& e) {
   auto* btr = peek<AcDbBlockTableRecord>(e.ownerId());
   return btr && btr->ovIsSpace() && !btr->ovIsModelSpace() ? 1 : 0;
+}
+
+// The name of a layer or linetype record, empty when the id names none.
+std::string_view recordName(AcDbObjectId id) {
+  const auto* record = peek<AcDbSymbolTableRecord>(id);
+  return record ? std::string_view(record->ovName()) : std::string_view();
 }
 
 std::string layoutOf(const AcDbEntity& e) {
@@ -283,6 +291,10 @@ void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
         c.paperSpace = v.n != 0 ? 1 : 0;
         return true;
       });
+  t.withPut([](const AcDbEntity& e, GroupSink& s, bool skipDefault) {
+    const int v = paperSpaceOf(e);
+    if (!(skipDefault && v == 0)) s.integer(67, TagKind::Int16, v);
+  });
   t.field(
       410, FieldKind::String, "layout", Tag::string(410, ""), kOptional | kListOnly | kNoCompare,
       [](const AcDbEntity& e, FieldContext&) { return Tag::string(410, layoutOf(e)); },
@@ -312,6 +324,10 @@ void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
         e.unset_ &= ~1u;
         return true;
       });
+  t.withPut([](const AcDbEntity& e, GroupSink& s, bool skipDefault) {
+    const std::string_view name = recordName(e.layer_);
+    if (!(skipDefault && name == "0")) s.string(8, name);
+  });
   t.field(
       6, FieldKind::String, "linetype", Tag::string(6, "ByLayer"), kOptional,
       [](const AcDbEntity& e, FieldContext&) { return Tag::string(6, e.linetype()); },
@@ -330,6 +346,11 @@ void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
         e.unset_ &= ~4u;
         return true;
       });
+  t.withPut([](const AcDbEntity& e, GroupSink& s, bool skipDefault) {
+    const std::string_view name =
+        e.linetype_.isNull() ? std::string_view("ByLayer") : recordName(e.linetype_);
+    if (!(skipDefault && name == "ByLayer")) s.string(6, name);
+  });
   t.field(
       62, FieldKind::Int16, "colour", Tag::int16(62, 256), kOptional,
       [](const AcDbEntity& e, FieldContext&) { return Tag::int16(62, e.color_.colorIndex()); },
@@ -339,6 +360,10 @@ void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
         e.unset_ &= ~2u;
         return true;
       });
+  t.withPut([](const AcDbEntity& e, GroupSink& s, bool skipDefault) {
+    const auto v = static_cast<short>(e.color_.colorIndex());
+    if (!(skipDefault && v == 256)) s.integer(62, TagKind::Int16, v);
+  });
   t.field(
       420, FieldKind::Int32, "true colour", Tag::int32(420, -1), kOptional,
       [](const AcDbEntity& e, FieldContext&) {
@@ -351,6 +376,10 @@ void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
         e.unset_ &= ~2u;
         return true;
       });
+  t.withPut([](const AcDbEntity& e, GroupSink& s, bool skipDefault) {
+    const std::int32_t v = e.color_.isByColor() ? static_cast<std::int32_t>(e.color_.rgb()) : -1;
+    if (!(skipDefault && v == -1)) s.integer(420, TagKind::Int32, v);
+  });
   t.field(
       430, FieldKind::String, "colour name", Tag::string(430, ""), kOptional,
       [](const AcDbEntity& e, FieldContext&) { return Tag::string(430, e.color_.bookAndName()); },
@@ -362,6 +391,10 @@ void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
           e.color_.setNames(v.text.substr(dollar + 1), v.text.substr(0, dollar));
         return true;
       });
+  t.withPut([](const AcDbEntity& e, GroupSink& s, bool skipDefault) {
+    const std::string v = e.color_.bookAndName();
+    if (!(skipDefault && v.empty())) s.string(430, v);
+  });
   t.field(
       370, FieldKind::Int16, "lineweight", Tag::int16(370, -1), kOptional,
       [](const AcDbEntity& e, FieldContext&) { return Tag::int16(370, e.lineweight_); },
@@ -372,6 +405,10 @@ void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
         e.unset_ &= ~16u;
         return true;
       });
+  t.withPut([](const AcDbEntity& e, GroupSink& s, bool skipDefault) {
+    const auto v = static_cast<short>(e.lineweight_);
+    if (!(skipDefault && v == -1)) s.integer(370, TagKind::Int16, v);
+  });
   t.field(
       48, FieldKind::Real, "linetype scale", Tag::real(48, 1.0), kOptional,
       [](const AcDbEntity& e, FieldContext&) { return Tag::real(48, e.ovRareScale()); },
@@ -381,6 +418,10 @@ void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
         e.unset_ &= ~8u;
         return true;
       });
+  t.withPut([](const AcDbEntity& e, GroupSink& s, bool skipDefault) {
+    const double v = e.ovRareScale();
+    if (!(skipDefault && v == 1.0)) s.real(48, v);
+  });
   t.field(
       60, FieldKind::Int16, "invisible", Tag::int16(60, 0), kOptional,
       [](const AcDbEntity& e, FieldContext&) { return Tag::int16(60, e.visible_ ? 0 : 1); },
@@ -388,6 +429,10 @@ void AcDbEntity::describe(ov::db::TableBuilder<AcDbEntity>& t) {
         e.visible_ = v.n == 0;
         return true;
       });
+  t.withPut([](const AcDbEntity& e, GroupSink& s, bool skipDefault) {
+    const int v = e.visible_ ? 0 : 1;
+    if (!(skipDefault && v == 0)) s.integer(60, TagKind::Int16, v);
+  });
 }
 
 Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode osnapMode, std::intptr_t, const AcGePoint3d&,

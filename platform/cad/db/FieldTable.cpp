@@ -108,21 +108,40 @@ bool FieldDef::claims(int c) const {
 }
 
 void ClassTable::write(const AcDbObject& obj, FieldContext& ctx, TagList& out) const {
+  TagListSink sink(out);
+  write(obj, ctx, sink);
+}
+
+void ClassTable::write(const AcDbObject& obj, FieldContext& ctx, GroupSink& out) const {
+  TagList* list = out.list();
   for (const SubclassDef& sub : subclasses) {
-    if (!sub.marker.empty() && ctx.wantsCode(100)) out.push_back(Tag::string(100, sub.marker));
+    if (!sub.marker.empty() && ctx.wantsCode(100)) out.string(100, sub.marker);
     for (const FieldDef& f : sub.fields) {
       if (!f.inTarget(ctx.target)) continue;
       if (f.kind == FieldKind::Custom) {
-        f.emit(obj, ctx, out);
+        // A repeated group makes its tags into a list: the sink's own, or
+        // one handed on tag by tag.
+        if (list) {
+          f.emit(obj, ctx, *list);
+          continue;
+        }
+        ScratchTagList groups;
+        f.emit(obj, ctx, *groups);
+        for (Tag& t : *groups) out.tag(std::move(t));
         continue;
       }
       if (!ctx.wantsCode(f.code)) continue;
-      Tag value = f.get(obj, ctx);
       const bool optional =
           (f.flags & kOptional) || ((f.flags & kFileOptional) && ctx.target == TagTarget::File);
-      if (optional && !ctx.includeDefaults && value == f.defaultValue) continue;
+      const bool skipDefault = optional && !ctx.includeDefaults;
+      if (f.put) {
+        f.put(obj, ctx, out, skipDefault);
+        continue;
+      }
+      Tag value = f.get(obj, ctx);
+      if (skipDefault && value == f.defaultValue) continue;
       if (f.kind == FieldKind::Angle && ctx.target == TagTarget::File) value.x /= kDegree;
-      out.push_back(std::move(value));
+      out.tag(std::move(value));
     }
   }
 }

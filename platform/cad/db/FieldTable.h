@@ -40,6 +40,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/cad/db/GroupSink.h"
 #include "platform/cad/db/Tag.h"
 
 class AcDbDatabase;
@@ -137,6 +138,11 @@ struct FieldDef {
   // Simple fields.
   std::function<Tag(const AcDbObject&, FieldContext&)> get;
   std::function<bool(AcDbObject&, const Tag&, FieldContext&)> set;
+  // Simple fields of a member: the value handed to a sink as get() would
+  // give it, without making the tag; left out when skipDefault and equal to
+  // the default. Set by the typed helpers of TableBuilder; a writer calls
+  // get() for fields without it.
+  std::function<void(const AcDbObject&, FieldContext&, GroupSink&, bool skipDefault)> put;
   // Repeated groups (kind Custom).
   std::vector<short> codes;
   std::function<void(const AcDbObject&, FieldContext&, TagList&)> emit;
@@ -163,6 +169,8 @@ class ClassTable {
 
   // Appends the object's fields (from the first marker on) for the target.
   void write(const AcDbObject& obj, FieldContext& ctx, TagList& out) const;
+  // The same groups handed to a sink one by one.
+  void write(const AcDbObject& obj, FieldContext& ctx, GroupSink& out) const;
   // Sets the object's fields from body (tags after the header; no extended
   // data). False when the input cannot make a valid object (ctx.failed).
   // The same as giving each tag to a TableReader and finishing it.
@@ -285,22 +293,30 @@ class TableBuilder {
 
   TableBuilder& string(int code, const char* name, std::string T::*m, const char* def = "",
                        unsigned flags = 0) {
-    return field(
+    field(
         code, FieldKind::String, name, Tag::string(code, def), flags,
         [m, code](const T& o, FieldContext&) { return Tag::string(code, o.*m); },
         [m](T& o, const Tag& t, FieldContext&) {
           o.*m = t.text;
           return true;
         });
+    return withPut([m, code, def = std::string(def)](const T& o, GroupSink& s, bool skipDefault) {
+      const std::string& v = o.*m;
+      if (!(skipDefault && v == def)) s.string(code, v);
+    });
   }
   TableBuilder& real(int code, const char* name, double T::*m, double def = 0.0, unsigned flags = 0) {
-    return field(
+    field(
         code, FieldKind::Real, name, Tag::real(code, def), flags,
         [m, code](const T& o, FieldContext&) { return Tag::real(code, o.*m); },
         [m](T& o, const Tag& t, FieldContext&) {
           o.*m = t.x;
           return true;
         });
+    return withPut([m, code, def](const T& o, GroupSink& s, bool skipDefault) {
+      const double v = o.*m;
+      if (!(skipDefault && v == def)) s.real(code, v);
+    });
   }
   // Radians in the object and in lists, degrees in files.
   TableBuilder& angle(int code, const char* name, double T::*m, double def = 0.0, unsigned flags = 0) {
@@ -314,47 +330,64 @@ class TableBuilder {
   }
   template <class I, class C>
   TableBuilder& int16(int code, const char* name, I C::*m, int def = 0, unsigned flags = 0) {
-    return field(
+    field(
         code, FieldKind::Int16, name, Tag::int16(code, def), flags,
         [m, code](const T& o, FieldContext&) { return Tag::int16(code, static_cast<int>(o.*m)); },
         [m](T& o, const Tag& t, FieldContext&) {
           o.*m = static_cast<I>(t.n);
           return true;
         });
+    return withPut([m, code, def = static_cast<short>(def)](const T& o, GroupSink& s, bool skipDefault) {
+      const auto v = static_cast<short>(static_cast<int>(o.*m));
+      if (!(skipDefault && v == def)) s.integer(code, TagKind::Int16, v);
+    });
   }
   template <class I, class C>
   TableBuilder& int32(int code, const char* name, I C::*m, std::int32_t def = 0, unsigned flags = 0) {
-    return field(
+    field(
         code, FieldKind::Int32, name, Tag::int32(code, def), flags,
         [m, code](const T& o, FieldContext&) { return Tag::int32(code, static_cast<std::int32_t>(o.*m)); },
         [m](T& o, const Tag& t, FieldContext&) {
           o.*m = static_cast<I>(t.n);
           return true;
         });
+    return withPut([m, code, def](const T& o, GroupSink& s, bool skipDefault) {
+      const auto v = static_cast<std::int32_t>(o.*m);
+      if (!(skipDefault && v == def)) s.integer(code, TagKind::Int32, v);
+    });
   }
   TableBuilder& boolean(int code, const char* name, bool T::*m, bool def = false, unsigned flags = 0) {
-    return field(
+    field(
         code, FieldKind::Int16, name, Tag::int16(code, def ? 1 : 0), flags,
         [m, code](const T& o, FieldContext&) { return Tag::int16(code, (o.*m) ? 1 : 0); },
         [m](T& o, const Tag& t, FieldContext&) {
           o.*m = t.n != 0;
           return true;
         });
+    return withPut([m, code, def](const T& o, GroupSink& s, bool skipDefault) {
+      const bool v = o.*m;
+      if (!(skipDefault && v == def)) s.integer(code, TagKind::Int16, v ? 1 : 0);
+    });
   }
   TableBuilder& point(int code, const char* name, AcGePoint3d T::*m, AcGePoint3d def = {},
                       unsigned flags = 0) {
-    return field(
+    field(
         code, FieldKind::Point3d, name, Tag::point(code, def), flags,
         [m, code](const T& o, FieldContext&) { return Tag::point(code, o.*m); },
         [m](T& o, const Tag& t, FieldContext&) {
           o.*m = t.asPoint();
           return true;
         });
+    return withPut([m, code, def](const T& o, GroupSink& s, bool skipDefault) {
+      const AcGePoint3d& p = o.*m;
+      if (!(skipDefault && p.x == def.x && p.y == def.y && p.z == def.z))
+        s.point(code, TagKind::Point3d, p.x, p.y, p.z);
+    });
   }
   // A vector given as a point (normals, directions).
   TableBuilder& vector(int code, const char* name, AcGeVector3d T::*m, AcGeVector3d def = {},
                        unsigned flags = 0) {
-    return field(
+    field(
         code, FieldKind::Point3d, name, Tag::point(code, {def.x, def.y, def.z}), flags,
         [m, code](const T& o, FieldContext&) {
           const AcGeVector3d& v = o.*m;
@@ -364,25 +397,49 @@ class TableBuilder {
           o.*m = AcGeVector3d(t.x, t.y, t.kind == TagKind::Point2d ? 0.0 : t.z);
           return true;
         });
+    return withPut([m, code, def](const T& o, GroupSink& s, bool skipDefault) {
+      const AcGeVector3d& v = o.*m;
+      if (!(skipDefault && v.x == def.x && v.y == def.y && v.z == def.z))
+        s.point(code, TagKind::Point3d, v.x, v.y, v.z);
+    });
   }
   // An extrusion direction (210): stored of unit length; zero is refused.
   TableBuilder& normal(int code, AcGeVector3d T::*m, unsigned flags = kFileOptional) {
-    return field(
+    field(
         code, FieldKind::Point3d, "normal", Tag::point(code, {0, 0, 1}), flags,
         [m, code](const T& o, FieldContext&) {
           const AcGeVector3d& v = o.*m;
           return Tag::point(code, {v.x, v.y, v.z});
         },
         [m](T& o, const Tag& t, FieldContext& c) { return readNormal(t, c, o.*m); });
+    return withPut([m, code](const T& o, GroupSink& s, bool skipDefault) {
+      const AcGeVector3d& v = o.*m;
+      if (!(skipDefault && v.x == 0 && v.y == 0 && v.z == 1)) s.point(code, TagKind::Point3d, v.x, v.y, v.z);
+    });
   }
   TableBuilder& ref(int code, const char* name, AcDbObjectId T::*m, unsigned flags = 0) {
-    return field(
+    field(
         code, FieldKind::Ref, name, Tag::ref(code, {}), flags,
         [m, code](const T& o, FieldContext&) { return Tag::ref(code, o.*m); },
         [m](T& o, const Tag& t, FieldContext&) {
           o.*m = t.id;
           return true;
         });
+    return withPut([m, code](const T& o, GroupSink& s, bool skipDefault) {
+      const AcDbObjectId id = o.*m;
+      if (!(skipDefault && id == AcDbObjectId())) s.ref(code, id);
+    });
+  }
+
+  // Gives the field just added a way to hand its value to a sink without
+  // making a tag: put(object, sink, skipDefault) gives what get() gives,
+  // and nothing when skipDefault and the value equals the default.
+  template <class Put>
+  TableBuilder& withPut(Put put) {
+    current().fields.back().put = [put](const AcDbObject& o, FieldContext&, GroupSink& s, bool skipDefault) {
+      put(static_cast<const T&>(o), s, skipDefault);
+    };
+    return *this;
   }
 
   // Keeps, in the order read from a file, what a file gives the current

@@ -30,7 +30,6 @@ TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection
 
 void appendObjectTags(TagList& out, const AcDbObject& obj, TagTarget target, const XDataSelection* xdata,
                       std::function<bool(int)> onlyCodes) {
-  const bool list = target == TagTarget::List;
   const ClassTable* table = tableFor(obj);
   // Room for the head, one tag per field and the extended data, so the list
   // (of sizeable tags) is allocated once rather than grown step by step. A
@@ -46,28 +45,37 @@ void appendObjectTags(TagList& out, const AcDbObject& obj, TagTarget target, con
     if (out.capacity() < out.size() + expected)
       out.reserve(std::max(out.size() + expected, out.capacity() * 3 / 2));
   }
-  if (list) out.push_back(Tag::ref(-1, obj.objectId()));
-  out.push_back(Tag::string(0, table ? table->dxfName : std::string()));
-  TagList groups;
-  if (!obj.getPersistentReactors().empty()) {
-    groups.push_back(Tag::string(102, "{ACAD_REACTORS"));
-    for (AcDbObjectId r : obj.getPersistentReactors()) groups.push_back(Tag::ref(330, r));
-    groups.push_back(Tag::string(102, "}"));
-  }
-  if (!obj.extensionDictionary().isNull() && !obj.extensionDictionary().isErased()) {
-    groups.push_back(Tag::string(102, "{ACAD_XDICTIONARY"));
-    groups.push_back(Tag::ref(360, obj.extensionDictionary()));
-    groups.push_back(Tag::string(102, "}"));
-  }
-  const Tag handle = Tag::handle(5, obj.handle().value());
-  const Tag owner = Tag::ref(330, obj.ownerId());
-  if (list && groups.empty()) {
-    out.push_back(owner);
-    out.push_back(handle);
+  TagListSink sink(out);
+  writeObjectTags(sink, obj, table, target, xdata, std::move(onlyCodes));
+}
+
+void writeObjectTags(GroupSink& out, const AcDbObject& obj, const ClassTable* table, TagTarget target,
+                     const XDataSelection* xdata, std::function<bool(int)> onlyCodes) {
+  const bool list = target == TagTarget::List;
+  if (list) out.ref(-1, obj.objectId());
+  out.string(0, table ? std::string_view(table->dxfName) : std::string_view());
+  const AcDbObjectIdArray& reactors = obj.getPersistentReactors();
+  const AcDbObjectId xdict = obj.extensionDictionary();
+  const bool withXDict = !xdict.isNull() && !xdict.isErased();
+  const auto groups = [&] {
+    if (!reactors.empty()) {
+      out.string(102, "{ACAD_REACTORS");
+      for (AcDbObjectId r : reactors) out.ref(330, r);
+      out.string(102, "}");
+    }
+    if (withXDict) {
+      out.string(102, "{ACAD_XDICTIONARY");
+      out.ref(360, xdict);
+      out.string(102, "}");
+    }
+  };
+  if (list && reactors.empty() && !withXDict) {
+    out.ref(330, obj.ownerId());
+    out.handle(5, obj.handle().value());
   } else {
-    out.push_back(handle);
-    out.insert(out.end(), groups.begin(), groups.end());
-    out.push_back(owner);
+    out.handle(5, obj.handle().value());
+    groups();
+    out.ref(330, obj.ownerId());
   }
   if (table) {
     FieldContext ctx;
@@ -76,13 +84,17 @@ void appendObjectTags(TagList& out, const AcDbObject& obj, TagTarget target, con
     ctx.onlyCodes = std::move(onlyCodes);
     table->write(obj, ctx, out);
   }
-  if (list && AcDbSequenceEnd::cast(&obj)) out.push_back(Tag::ref(-2, obj.ownerId()));
+  if (list && AcDbSequenceEnd::cast(&obj)) out.ref(-2, obj.ownerId());
   if (!xdata && list) return;
-  const std::size_t marker = out.size();
-  if (list) out.push_back(Tag::marker(-3));
-  obj.ovXDataStore().appendTags(
-      out, [xdata](std::string_view app) { return !xdata || xdata->wants(std::string(app)); });
-  if (list && out.size() == marker + 1) out.pop_back();  // no application's data: no -3
+  // In lists the applications' data follow a -3, given only when one
+  // application's data is written.
+  bool marked = !list;
+  obj.ovXDataStore().writeTo(out, [xdata, &marked, &out](std::string_view app) {
+    if (xdata && !xdata->wants(std::string(app))) return false;
+    if (!marked) out.marker(-3);
+    marked = true;
+    return true;
+  });
 }
 
 bool fieldGroupTags(const AcDbObject& obj, int code, TagList& out) {

@@ -39,6 +39,12 @@ TagList objectTags(const AcDbObject& obj, TagTarget target, const XDataSelection
 void appendObjectTags(TagList& out, const AcDbObject& obj, TagTarget target,
                       const XDataSelection* xdata = nullptr, std::function<bool(int)> onlyCodes = nullptr);
 
+// The same groups handed to a sink one by one; table is the object's
+// (tableFor), which a caller going through many objects of few classes
+// finds once per class.
+void writeObjectTags(GroupSink& out, const AcDbObject& obj, const ClassTable* table, TagTarget target,
+                     const XDataSelection* xdata = nullptr, std::function<bool(int)> onlyCodes = nullptr);
+
 // The tags of one group of an object's entity list, as objectTags gives them
 // (an optional field at its default gives none), read from the one simple
 // field of its class table that holds the group. False when the group is

@@ -88,6 +88,10 @@ void AcDbPoint::describe(ov::db::TableBuilder<AcDbPoint>& t) {
         p.setThickness(v.x);
         return true;
       });
+  t.withPut([](const AcDbPoint& p, GroupSink& s, bool skipDefault) {
+    const double v = p.thickness();
+    if (!(skipDefault && v == 0.0)) s.real(39, v);
+  });
   t.field(
       210, FieldKind::Point3d, "normal", Tag::point(210, {0, 0, 1}), kFileOptional,
       [](const AcDbPoint& p, FieldContext&) {
@@ -100,6 +104,10 @@ void AcDbPoint::describe(ov::db::TableBuilder<AcDbPoint>& t) {
         if (p.rare_ || !isDefaultNormal(v)) p.rare().normal = v;
         return true;
       });
+  t.withPut([](const AcDbPoint& p, GroupSink& s, bool skipDefault) {
+    const AcGeVector3d v = p.normal();
+    if (!(skipDefault && v.x == 0 && v.y == 0 && v.z == 1)) s.point(210, TagKind::Point3d, v.x, v.y, v.z);
+  });
   t.field(
       50, FieldKind::Angle, "x-axis angle", Tag::real(50, 0.0), kOptional,
       [](const AcDbPoint& p, FieldContext&) { return Tag::real(50, p.ecsRotation()); },
@@ -170,6 +178,10 @@ void AcDbFace::describe(ov::db::TableBuilder<AcDbFace>& t) {
         f.v_[0] = v.asPoint();
         return true;
       });
+  t.withPut([](const AcDbFace& f, GroupSink& s, bool skipDefault) {
+    const AcGePoint3d& p = f.v_[0];
+    if (!(skipDefault && p.x == 0 && p.y == 0 && p.z == 0)) s.point(10, TagKind::Point3d, p.x, p.y, p.z);
+  });
   t.field(
       11, FieldKind::Point3d, "corner 1", Tag::point(11, {}), kRequired,
       [](const AcDbFace& f, FieldContext&) { return Tag::point(11, f.v_[1]); },
@@ -177,6 +189,10 @@ void AcDbFace::describe(ov::db::TableBuilder<AcDbFace>& t) {
         f.v_[1] = v.asPoint();
         return true;
       });
+  t.withPut([](const AcDbFace& f, GroupSink& s, bool skipDefault) {
+    const AcGePoint3d& p = f.v_[1];
+    if (!(skipDefault && p.x == 0 && p.y == 0 && p.z == 0)) s.point(11, TagKind::Point3d, p.x, p.y, p.z);
+  });
   t.field(
       12, FieldKind::Point3d, "corner 2", Tag::point(12, {}), kRequired,
       [](const AcDbFace& f, FieldContext&) { return Tag::point(12, f.v_[2]); },
@@ -185,6 +201,10 @@ void AcDbFace::describe(ov::db::TableBuilder<AcDbFace>& t) {
         f.v_[3] = v.asPoint();  // three corners: the fourth repeats the third
         return true;
       });
+  t.withPut([](const AcDbFace& f, GroupSink& s, bool skipDefault) {
+    const AcGePoint3d& p = f.v_[2];
+    if (!(skipDefault && p.x == 0 && p.y == 0 && p.z == 0)) s.point(12, TagKind::Point3d, p.x, p.y, p.z);
+  });
   t.field(
       13, FieldKind::Point3d, "corner 3", Tag::point(13, {}), 0,
       [](const AcDbFace& f, FieldContext&) { return Tag::point(13, f.v_[3]); },
@@ -192,6 +212,10 @@ void AcDbFace::describe(ov::db::TableBuilder<AcDbFace>& t) {
         f.v_[3] = v.asPoint();
         return true;
       });
+  t.withPut([](const AcDbFace& f, GroupSink& s, bool skipDefault) {
+    const AcGePoint3d& p = f.v_[3];
+    if (!(skipDefault && p.x == 0 && p.y == 0 && p.z == 0)) s.point(13, TagKind::Point3d, p.x, p.y, p.z);
+  });
   t.int16(70, "invisible edges", &AcDbFace::invisible_, 0, kOptional);
 }
 

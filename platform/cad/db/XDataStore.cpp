@@ -175,6 +175,53 @@ Tag getItem(const std::uint8_t*& at) {
   return t;
 }
 
+// The item at `at` handed to a sink, as the tag getItem makes of it.
+void writeItem(const std::uint8_t*& at, GroupSink& out) {
+  const std::uint8_t byte = *at++;
+  const int code = byte == kOtherCode ? get<short>(at) : kFirstXDataCode + byte;
+  const auto kind = static_cast<TagKind>(*at++);
+  switch (kind) {
+    case TagKind::None:
+      out.marker(code);
+      return;
+    case TagKind::String:
+    case TagKind::Binary: {
+      const auto size = static_cast<std::size_t>(getVarint(at));
+      const std::string_view bytes(reinterpret_cast<const char*>(at), size);
+      at += size;
+      if (kind == TagKind::String)
+        out.string(code, bytes);
+      else
+        out.binary(code, bytes);
+      return;
+    }
+    case TagKind::Real:
+      out.real(code, get<double>(at));
+      return;
+    case TagKind::Int16:
+    case TagKind::Int32:
+    case TagKind::Int64:
+      out.integer(code, kind, unzigzag(getVarint(at)));
+      return;
+    case TagKind::Handle:
+      out.handle(code, static_cast<std::uint64_t>(unzigzag(getVarint(at))));
+      return;
+    case TagKind::Point3d: {
+      const double x = get<double>(at), y = get<double>(at), z = get<double>(at);
+      out.point(code, kind, x, y, z);
+      return;
+    }
+    case TagKind::Point2d: {
+      const double x = get<double>(at), y = get<double>(at);
+      out.point(code, kind, x, y, 0.0);
+      return;
+    }
+    case TagKind::Ref:
+      out.ref(code, AcDbObjectId(get<ObjectStub*>(at)));
+      return;
+  }
+}
+
 }  // namespace
 
 XDataStore::XDataStore(const std::vector<XDataApp>& apps) {
@@ -302,6 +349,10 @@ bool XDataStore::Reader::nextApp() {
 
 void XDataStore::Reader::appendItems(TagList& out) {
   for (std::uint32_t i = 0; i < items_; ++i) out.push_back(getItem(at_));
+}
+
+void XDataStore::Reader::writeItems(GroupSink& out) {
+  for (std::uint32_t i = 0; i < items_; ++i) writeItem(at_, out);
 }
 
 void XDataStore::Reader::skipItems() { at_ += itemBytes_; }

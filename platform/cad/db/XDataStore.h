@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cad/db/GroupSink.h"
 #include "platform/cad/db/Tag.h"
 
 namespace ov::db {
@@ -66,6 +67,20 @@ class XDataStore {
       r.appendItems(out);
     }
   }
+  // The same groups handed to a sink straight from the packed bytes, without
+  // making their tags (a drawing's save).
+  template <class Wanted>
+  void writeTo(GroupSink& out, Wanted&& wanted) const {
+    Reader r(*this);
+    while (r.nextApp()) {
+      if (!wanted(r.app())) {
+        r.skipItems();
+        continue;
+      }
+      out.string(1001, r.app());
+      r.writeItems(out);
+    }
+  }
   void clear() { bytes_.reset(); }
   // The same applications with the same items (bytes compared).
   bool operator==(const XDataStore& other) const;
@@ -78,6 +93,7 @@ class XDataStore {
     std::string_view app() const { return app_; }
     std::size_t itemCount() const { return items_; }
     void appendItems(TagList& out);
+    void writeItems(GroupSink& out);
     void skipItems();
 
    private:

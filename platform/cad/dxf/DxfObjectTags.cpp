@@ -24,7 +24,7 @@ std::uint64_t handleOf(AcDbObjectId id) {
 
 }  // namespace
 
-std::string dxfHexOf(const std::string& bytes) {
+std::string dxfHexOf(std::string_view bytes) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string hex;
   hex.reserve(bytes.size() * 2);
@@ -166,41 +166,25 @@ bool dbToDxfTag(const db::Tag& t, DxfTag& out) {
   return false;
 }
 
-// The same lines as writing each tag's dbToDxfTag form, without making
-// that form: a drawing's save goes through every tag of every object.
 void writeDbTags(DxfTagWriter& writer, const db::TagList& tags) {
-  for (const db::Tag& t : tags) {
-    switch (t.kind) {
-      case db::TagKind::None:
-        break;
-      case db::TagKind::String:
-        writer.writeString(t.code, t.text);
-        break;
-      case db::TagKind::Real:
-        writer.writeReal(t.code, t.x);
-        break;
-      case db::TagKind::Int16:
-      case db::TagKind::Int32:
-      case db::TagKind::Int64:
-        writer.writeInt(t.code, t.n);
-        break;
-      case db::TagKind::Point3d:
-        writer.writePoint(t.code, t.x, t.y, t.z, 3);
-        break;
-      case db::TagKind::Point2d:
-        writer.writePoint(t.code, t.x, t.y, 0, 2);
-        break;
-      case db::TagKind::Ref:
-        writer.writeHandle(t.code, handleOf(t.id));
-        break;
-      case db::TagKind::Handle:
-        writer.writeHandle(t.code, static_cast<std::uint64_t>(t.n));
-        break;
-      case db::TagKind::Binary:
-        writer.writeBinary(t.code, dxfHexOf(t.text));
-        break;
-    }
-  }
+  DxfGroupWriter groups(writer);
+  for (const db::Tag& t : tags) groups.tag(t);
 }
+
+void DxfGroupWriter::string(int code, std::string_view text) { w_.writeString(code, text); }
+
+void DxfGroupWriter::real(int code, double value) { w_.writeReal(code, value); }
+
+void DxfGroupWriter::integer(int code, db::TagKind, std::int64_t value) { w_.writeInt(code, value); }
+
+void DxfGroupWriter::point(int code, db::TagKind kind, double x, double y, double z) {
+  w_.writePoint(code, x, y, z, kind == db::TagKind::Point2d ? 2 : 3);
+}
+
+void DxfGroupWriter::ref(int code, AcDbObjectId id) { w_.writeHandle(code, handleOf(id)); }
+
+void DxfGroupWriter::handle(int code, std::uint64_t value) { w_.writeHandle(code, value); }
+
+void DxfGroupWriter::binary(int code, std::string_view bytes) { w_.writeBinary(code, dxfHexOf(bytes)); }
 
 }  // namespace ov

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "platform/cad/db/GroupSink.h"
 #include "platform/cad/db/Tag.h"
 #include "platform/cad/dxf/DxfTag.h"
 
@@ -32,8 +33,27 @@ void dxfTakeDbTag(DxfTag& tag, AcDbDatabase& db, db::Tag& out);
 bool dbToDxfTag(const db::Tag& tag, DxfTag& out);
 void writeDbTags(DxfTagWriter& writer, const db::TagList& tags);
 
+// Writes the groups a table walk hands over as file lines, the same lines
+// as their tags' dbToDxfTag forms (a marker without value writes nothing).
+class DxfGroupWriter final : public db::GroupSink {
+ public:
+  explicit DxfGroupWriter(DxfTagWriter& writer) : w_(writer) {}
+
+  void marker(int) override {}
+  void string(int code, std::string_view text) override;
+  void real(int code, double value) override;
+  void integer(int code, db::TagKind kind, std::int64_t value) override;
+  void point(int code, db::TagKind kind, double x, double y, double z) override;
+  void ref(int code, AcDbObjectId id) override;
+  void handle(int code, std::uint64_t value) override;
+  void binary(int code, std::string_view bytes) override;
+
+ private:
+  DxfTagWriter& w_;
+};
+
 // Hex text of bytes and back (false for text that is not hex).
-std::string dxfHexOf(const std::string& bytes);
+std::string dxfHexOf(std::string_view bytes);
 bool dxfBytesOfHex(const std::string& hex, std::string& bytes);
 
 }  // namespace ov

@@ -18,42 +18,90 @@ constexpr std::size_t kCodeRoom = 32;
 // Room of a number's line (a real's is the longest).
 constexpr std::size_t kValueRoom = kDxfRealChars + 1;
 
-// The decimal digits of value at out, right-aligned in `width` columns
-// (at most 8); writes up to 24 bytes past out + width (the copy has a fixed
-// size, which the compiler makes a few moves instead of a call).
-template <class Int>
-char* putDecimal(char* out, Int value, std::size_t width) {
-  if (width == 0) return std::to_chars(out, out + 24, value).ptr;
-  char digits[24] = {};
-  const auto length =
-      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+// "00" to "99".
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The decimal text of value (with its '-'), as std::to_chars writes it, at
+// out, right-aligned in `width` columns (at most 8; 0 for none). Writes up
+// to 24 bytes past out + width (the copy has a fixed size, which the
+// compiler makes a few moves instead of a call). Integers are a good part
+// of a drawing's groups (extended data, flags), so the digits are made two
+// at a time by hand.
+char* putDecimal(char* out, std::int64_t value, std::size_t width) {
+  char digits[48] = {};
+  char* const end = digits + 24;
+  char* first = end;
+  std::uint64_t u = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  while (u >= 100) {
+    first -= 2;
+    std::memcpy(first, &kDigitPairs[static_cast<std::size_t>(u % 100 * 2)], 2);
+    u /= 100;
+  }
+  if (u >= 10) {
+    first -= 2;
+    std::memcpy(first, &kDigitPairs[static_cast<std::size_t>(u * 2)], 2);
+  } else {
+    *--first = static_cast<char>('0' + u);
+  }
+  if (value < 0) *--first = '-';
+  const auto length = static_cast<std::size_t>(end - first);
   if (length < width) {
     std::memset(out, ' ', 8);
     out += width - length;
   }
-  std::memcpy(out, digits, sizeof digits);
+  std::memcpy(out, first, 24);
   return out + length;
 }
 
-// The lines of the codes 0 to 999: the code right-aligned in three columns.
+// The lines of the codes 0 to 1071 (those of a file): the code
+// right-aligned in three columns and its line end; the last byte holds the
+// line's length.
+constexpr int kTabledCodes = 1072;
 constexpr auto kCodeLines = [] {
-  std::array<std::array<char, 4>, 1000> lines{};
-  for (int c = 0; c < 1000; ++c)
-    lines[static_cast<std::size_t>(c)] = {c >= 100 ? static_cast<char>('0' + c / 100) : ' ',
-                                          c >= 10 ? static_cast<char>('0' + c / 10 % 10) : ' ',
-                                          static_cast<char>('0' + c % 10), '\n'};
+  std::array<std::array<char, 8>, kTabledCodes> lines{};
+  for (int c = 0; c < kTabledCodes; ++c) {
+    auto& line = lines[static_cast<std::size_t>(c)];
+    int at = 0;
+    if (c >= 1000) line[at++] = static_cast<char>('0' + c / 1000);
+    line[at++] = c >= 100 ? static_cast<char>('0' + c / 100 % 10) : ' ';
+    line[at++] = c >= 10 ? static_cast<char>('0' + c / 10 % 10) : ' ';
+    line[at++] = static_cast<char>('0' + c % 10);
+    line[at++] = '\n';
+    line[7] = static_cast<char>(at);
+  }
   return lines;
 }();
 
-// The group-code line at out.
+// The group-code line at out (writes up to 8 bytes).
 char* putCode(char* out, int code) {
-  if (code >= 0 && code < 1000) {
-    std::memcpy(out, kCodeLines[static_cast<std::size_t>(code)].data(), 4);
-    return out + 4;
+  if (code >= 0 && code < kTabledCodes) {
+    const auto& line = kCodeLines[static_cast<std::size_t>(code)];
+    std::memcpy(out, line.data(), 8);
+    return out + line[7];
   }
   out = putDecimal(out, code, 3);
   *out++ = '\n';
   return out;
+}
+
+// Whether a code's integers are written right-aligned in six columns (the
+// 16-bit ones), by code: asked for every integer written.
+bool isInt16Code(int code) {
+  static const auto kInt16 = [] {
+    std::array<bool, kTabledCodes> int16{};
+    for (int c = 0; c < kTabledCodes; ++c)
+      int16[static_cast<std::size_t>(c)] = dxfKindOf(c) == DxfKind::Int16;
+    return int16;
+  }();
+  if (code >= 0 && code < kTabledCodes) return kInt16[static_cast<std::size_t>(code)];
+  return dxfKindOf(code) == DxfKind::Int16;
 }
 
 }  // namespace
@@ -155,16 +203,47 @@ void DxfTagWriter::write(const DxfTag& tag) {
   }
 }
 
+namespace {
+
+// Plain ASCII without line ends: the same bytes in either encoding. Eight
+// bytes at a time: a byte is zero in w ^ pattern where it equals the
+// pattern's byte, found by the borrow it leaves in the high bit.
+bool isPlainText(std::string_view utf8) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const auto hasZeroByte = [](std::uint64_t w) { return ((w - kOnes) & ~w & kHigh) != 0; };
+  std::size_t i = 0;
+  for (; i + 8 <= utf8.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, utf8.data() + i, 8);
+    if ((w & kHigh) || hasZeroByte(w ^ (kOnes * '\n')) || hasZeroByte(w ^ (kOnes * '\r'))) return false;
+  }
+  for (; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte >= 0x80 || byte == '\r' || byte == '\n') return false;
+  }
+  return true;
+}
+
+// Texts up to this long are written in place like numbers (names, markers).
+constexpr std::size_t kShortText = 256;
+
+}  // namespace
+
 void DxfTagWriter::writeString(int c, std::string_view utf8) {
   // Most texts of a drawing are plain ASCII, the same in either encoding.
-  const bool plain = std::all_of(utf8.begin(), utf8.end(), [](char ch) {
-    const auto byte = static_cast<unsigned char>(ch);
-    return byte < 0x80 && byte != '\r' && byte != '\n';
-  });
-  if (plain)
-    textLine(c, utf8);
-  else
+  if (!isPlainText(utf8)) {
     textLine(c, dxfEncodeCp1252(utf8));
+    return;
+  }
+  if (utf8.size() > kShortText) {
+    textLine(c, utf8);
+    return;
+  }
+  char* out = putCode(room(kCodeRoom + kShortText + 1), c);
+  std::memcpy(out, utf8.data(), utf8.size());
+  out += utf8.size();
+  *out++ = '\n';
+  done(out);
 }
 
 void DxfTagWriter::writeReal(int c, double value) { done(putReal(room(kCodeRoom + kValueRoom), c, value)); }
@@ -176,7 +255,7 @@ void DxfTagWriter::writePoint(int c, double x, double y, double z, int dims) {
 }
 
 void DxfTagWriter::writeInt(int c, std::int64_t value) {
-  char* end = putDecimal(putCode(room(kCodeRoom + 32), c), value, dxfKindOf(c) == DxfKind::Int16 ? 6 : 0);
+  char* end = putDecimal(putCode(room(kCodeRoom + 32), c), value, isInt16Code(c) ? 6 : 0);
   *end++ = '\n';
   done(end);
 }

@@ -34,8 +34,8 @@ bool isBuiltInType(const std::string& type) {
 
 class Writer {
  public:
-  Writer(const AcDbDatabase& db, std::string& out) : db_(db), w_(out) {}
-  Writer(const AcDbDatabase& db, DxfTagWriter::Spill spill) : db_(db), w_(std::move(spill)) {}
+  Writer(const AcDbDatabase& db, std::string& out) : db_(db), w_(out), groups_(w_) {}
+  Writer(const AcDbDatabase& db, DxfTagWriter::Spill spill) : db_(db), w_(std::move(spill)), groups_(w_) {}
 
   // False when a spill failed.
   bool run() {
@@ -66,6 +66,7 @@ class Writer {
   // drawing has a few dozen classes and may have millions of objects.
   struct ClassTraits {
     const AcRxClass* cls = nullptr;
+    const db::ClassTable* table = nullptr;
     bool kept = false;  // read from a file and kept as it was (dxfKeptData)
     bool entity = false;
     bool symbolTable = false;
@@ -80,6 +81,7 @@ class Writer {
       if (traits_[lastTraits_].cls == cls) return traits_[lastTraits_];
     ClassTraits t;
     t.cls = cls;
+    t.table = db::tableFor(obj);
     t.kept = dxfKeptData(obj) != nullptr;
     t.entity = AcDbEntity::cast(&obj) != nullptr;
     t.symbolTable = AcDbSymbolTable::cast(&obj) != nullptr;
@@ -212,13 +214,19 @@ class Writer {
     endSection();
   }
 
-  // One object's groups through its class's table.
+  // One object's groups through its class's table: straight into the text,
+  // or, for the few classes whose groups the file arranges otherwise, as
+  // tags rearranged first.
   void object(const AcDbObject& obj) {
+    const ClassTraits traits = traitsOf(obj);
+    if (!traits.symbolTable && !traits.dimStyle && !traits.kept) {
+      db::writeObjectTags(groups_, obj, traits.table, db::TagTarget::File);
+      return;
+    }
     db::TagList& tags = tags_;
     tags.clear();
     db::appendObjectTags(tags, obj, db::TagTarget::File);
     if (tags.empty()) return;
-    const ClassTraits traits = traitsOf(obj);
     if (traits.symbolTable) {
       // A table names its kind right after "0 TABLE", before its handle.
       auto kind = std::find_if(tags.begin(), tags.end(), [](const db::Tag& t) { return t.code == 2; });
@@ -304,6 +312,7 @@ class Writer {
 
   const AcDbDatabase& db_;
   DxfTagWriter w_;
+  DxfGroupWriter groups_;  // into w_
   // What survey() found.
   std::uint64_t seed_ = 1;
   std::map<std::string, DxfClassInfo> classes_;                  // by DXF name: the same order every time

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/cad/db/Arc.h"
@@ -168,6 +170,49 @@ TEST(FieldTable, EveryClassReadsBackWhatItWrites) {
     ++objects;
   }
   EXPECT_GT(objects, 60);
+}
+
+// A field that hands its value to a sink without a tag (a drawing's save)
+// gives what its tag would: kind and value, and nothing at the default when
+// the default is left out; for every field of every object of a full
+// drawing and of a new object of every class (most fields at the default).
+TEST(FieldTable, FieldsHandedToASinkAreTheirTags) {
+  auto s = buildSampleDrawing();
+  std::vector<const AcDbObject*> objects;
+  for (const auto& stub : s.db->ovStubs())
+    if (stub->object) objects.push_back(stub->object.get());
+  std::vector<std::unique_ptr<AcDbObject>> fresh;
+  for (const ClassTable* table : allTables())
+    if (table->factory) fresh.emplace_back(table->create());
+  for (const auto& obj : fresh) objects.push_back(obj.get());
+  int compared = 0;
+  for (const AcDbObject* obj : objects) {
+    const ClassTable* table = tableFor(*obj);
+    if (!table) continue;
+    for (TagTarget target : {TagTarget::List, TagTarget::File}) {
+      FieldContext ctx;
+      ctx.database = s.db.get();
+      ctx.target = target;
+      for (const SubclassDef& sub : table->subclasses)
+        for (const FieldDef& f : sub.fields) {
+          if (!f.put) continue;
+          for (bool skipDefault : {false, true}) {
+            TagList put, expected;
+            TagListSink sink(put);
+            f.put(*obj, ctx, sink, skipDefault);
+            Tag value = f.get(*obj, ctx);
+            if (!(skipDefault && value == f.defaultValue)) expected.push_back(value);
+            ASSERT_EQ(toString(put), toString(expected)) << table->dxfName << " " << f.name;
+            // Equal kinds and values to the bit (a text shows -0.0 and 0.0 alike).
+            EXPECT_TRUE(put.empty() ||
+                        (put[0] == expected[0] && std::signbit(put[0].x) == std::signbit(expected[0].x)))
+                << table->dxfName << " " << f.name;
+            ++compared;
+          }
+        }
+    }
+  }
+  EXPECT_GT(compared, 1000);
 }
 
 // An Xrecord's data of every kind of value comes back exactly as given, from

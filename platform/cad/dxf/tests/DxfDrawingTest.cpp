@@ -24,6 +24,7 @@
 #include "platform/cad/dxf/DxfObjectTags.h"
 #include "platform/cad/dxf/DxfSections.h"
 #include "platform/cad/dxf/DxfTagReader.h"
+#include "platform/cad/dxf/DxfTagWriter.h"
 #include "platform/cad/dxf/DxfUnknown.h"
 #include "platform/cad/dxf/DxfWriter.h"
 #include "testing/TestSupport.h"
@@ -149,6 +150,29 @@ TEST(DxfDrawing, DrawingWithEveryClassRoundTripsObjectByObjectAndByteForByte) {
   ASSERT_EQ(l->ovXData().size(), 2u);
   EXPECT_EQ(l->ovXData()[1].app, "MixedCase_App");
   EXPECT_EQ(l->extensionDictionary().handle(), sample["line.xdict"].handle());
+}
+
+// The save hands each object's groups straight to the text instead of
+// making its tags first: the same lines as its tags written, for every
+// object of a drawing with every class, its extended data of every kind and
+// its optional fields set and at their defaults.
+TEST(DxfDrawing, ObjectsWrittenWithoutTagsGiveTheLinesOfTheirTags) {
+  auto sample = ov::db::test::buildSampleDrawing();
+  int compared = 0;
+  for (const auto& stub : sample.db->ovStubs()) {
+    if (!stub->object) continue;
+    const AcDbObject& obj = *stub->object;
+    std::string direct, viaTags;
+    ov::DxfTagWriter a(direct), b(viaTags);
+    ov::DxfGroupWriter groups(a);
+    ov::db::writeObjectTags(groups, obj, ov::db::tableFor(obj), ov::db::TagTarget::File);
+    ov::writeDbTags(b, ov::db::objectTags(obj, ov::db::TagTarget::File));
+    a.finish();
+    b.finish();
+    EXPECT_TRUE(sameText(direct, viaTags)) << obj.isA()->name();
+    ++compared;
+  }
+  EXPECT_GT(compared, 60);
 }
 
 TEST(DxfDrawing, ThirdPartyFileLosesNoEntityExtendedDataOrDictionary) {

@@ -4,12 +4,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 
 #include "platform/cad/dxf/DxfFuzz.h"
 #include "platform/cad/dxf/DxfTagReader.h"
 #include "platform/cad/dxf/DxfTagWriter.h"
+#include "platform/cad/dxf/DxfText.h"
 #include "platform/cad/dxf/tests/DxfMutator.h"
 
 namespace {
@@ -260,6 +262,54 @@ TEST(DxfTagWriter, FormatsGroupsAsTheHostWritesThem) {
             "  0\nLINE\n  5\n2A\n100\nAcDbEntity\n 62\n     7\n 90\n-5\n"
             " 10\n1.0\n 20\n0.1\n 30\n-0.0\n 11\n1e+20\n 21\n0.3333333333333333\n 40\n0.0\n"
             "  1\nMa\xDF \\U+4E2D\\U+000Azwei\n1071\n70000\n");
+}
+
+// Integers are their plain decimal text, 16-bit codes right-aligned in six
+// columns, from the smallest 64-bit value to the largest.
+TEST(DxfTagWriter, IntegersAreTheirDecimalText) {
+  std::vector<std::int64_t> values = {0, INT64_MIN, INT64_MAX, INT64_MIN + 1, -32768, 32767, 99999, -99999};
+  for (std::int64_t p = 1; p <= INT64_MAX / 10; p *= 10)
+    for (std::int64_t v : {p - 1, p, p + 1, 2 * p, 9 * p}) values.insert(values.end(), {v, -v});
+  std::mt19937_64 rng(5);
+  for (int i = 0; i < 5000; ++i) {
+    const auto v = static_cast<std::int64_t>(rng());
+    values.insert(values.end(), {v, v >> (rng() % 64)});
+  }
+  for (const std::int64_t v : values) {
+    const std::string digits = std::to_string(v);
+    std::string padded = digits;
+    if (padded.size() < 6) padded.insert(0, 6 - padded.size(), ' ');
+    for (const int code : {70, 90, 160, 1071, 1070, -4}) {
+      std::string out;
+      ov::DxfTagWriter w(out);
+      w.writeInt(code, v);
+      w.finish();
+      std::string codeLine = std::to_string(code);
+      if (codeLine.size() < 3) codeLine.insert(0, 3 - codeLine.size(), ' ');
+      const bool int16 = code == 70 || code == 1070;
+      ASSERT_EQ(out, codeLine + "\n" + (int16 ? padded : digits) + "\n") << code << " " << v;
+    }
+  }
+}
+
+// A line end or a byte beyond ASCII anywhere in a text is escaped or
+// converted, whichever of the text's bytes it is.
+TEST(DxfTagWriter, TextsAreEncodedWhereverTheirSpecialBytesStand) {
+  for (std::size_t length : {1, 7, 8, 9, 16, 23}) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char* special : {"\n", "\r", "\xC3\xA4"}) {
+        std::string text(length, 'a');
+        text.replace(at, 1, special);
+        std::string out;
+        ov::DxfTagWriter w(out);
+        w.writeString(1, text);
+        w.finish();
+        EXPECT_EQ(out, "  1\n" + ov::dxfEncodeCp1252(text) + "\n") << length << " " << at;
+        EXPECT_EQ(out.find('\n', 4), out.size() - 1);
+        EXPECT_EQ(out.find('\r'), std::string::npos);
+      }
+    }
+  }
 }
 
 TEST(DxfTagWriter, WrittenGroupsReadBackExactly) {
