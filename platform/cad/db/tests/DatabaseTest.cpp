@@ -8,6 +8,7 @@
 #include "platform/cad/db/HostRelease.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/db/tests/SampleDrawing.h"
 
 #include <algorithm>
 #include <memory>
@@ -146,19 +147,10 @@ TEST(Database, LargeDictionariesAndGroupsAnswerAsSmallOnes) {
   for (const int n : {6, 200}) {
     SCOPED_TRACE(n);
     AcDbDatabase db;
-    AcDbDictionary* named = nullptr;
-    ASSERT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-    auto* dict = new AcDbDictionary();
-    AcDbObjectId dictId;
-    ASSERT_EQ(named->setAt("ZEILEN", dict, dictId), Acad::eOk);
-    named->close();
     std::vector<AcDbObjectId> rows(static_cast<std::size_t>(n));
+    AcDbDictionary* dict = ov::db::test::makeRowDictionary(db, rows);
+    ASSERT_NE(dict, nullptr);
     const auto key = [](int i) { return "Zeile " + std::to_string(i); };
-    for (int i = 0; i < n; ++i) {
-      auto* row = new AcDbXrecord();
-      ASSERT_EQ(dict->setAt(key(i).c_str(), row, rows[static_cast<std::size_t>(i)]), Acad::eOk);
-      row->close();
-    }
     AcDbObjectId found;
     EXPECT_EQ(dict->getAt("ZEILE 4", found), Acad::eOk);
     EXPECT_EQ(found, rows[4]);

@@ -23,6 +23,7 @@
 
 using namespace ov::db;
 using ov::db::test::buildSampleDrawing;
+using ov::db::test::makeRowDictionary;
 
 namespace {
 
@@ -260,18 +261,9 @@ TEST(FieldTable, XrecordDataOfEveryKindComesBackAsGiven) {
 // second one comes right after the entry found before.
 TEST(FieldTable, DictionaryReadWithAKeyTwiceAnswersTheFirst) {
   AcDbDatabase db;
-  AcDbDictionary* named = nullptr;
-  ASSERT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-  auto* dict = new AcDbDictionary();
-  AcDbObjectId dictId;
-  ASSERT_EQ(named->setAt("ZEILEN", dict, dictId), Acad::eOk);
-  named->close();
   std::vector<AcDbObjectId> rows(40);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    auto* row = new AcDbXrecord();
-    ASSERT_EQ(dict->setAt(("Zeile " + std::to_string(i)).c_str(), row, rows[i]), Acad::eOk);
-    row->close();
-  }
+  AcDbDictionary* dict = makeRowDictionary(db, rows);
+  ASSERT_NE(dict, nullptr);
   TagList tags = objectTags(*dict, TagTarget::File);
   dict->close();
   // Written in key order, "Zeile 9" last: the second "Zeile 1" follows it.

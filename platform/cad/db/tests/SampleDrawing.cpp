@@ -49,6 +49,27 @@ void setXData(AcDbObjectId id, const TagList& xdata) {
   obj->close();
 }
 
+AcDbDictionary* makeRowDictionary(AcDbDatabase& db, std::vector<AcDbObjectId>& rows) {
+  AcDbDictionary* named = nullptr;
+  EXPECT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  if (!named) return nullptr;
+  auto* dict = new AcDbDictionary();
+  AcDbObjectId dictId;
+  const Acad::ErrorStatus es = named->setAt("ZEILEN", dict, dictId);
+  named->close();
+  EXPECT_EQ(es, Acad::eOk);
+  if (es != Acad::eOk) {
+    delete dict;
+    return nullptr;
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    auto* row = new AcDbXrecord();
+    EXPECT_EQ(dict->setAt(("Zeile " + std::to_string(i)).c_str(), row, rows[i]), Acad::eOk);
+    row->close();
+  }
+  return dict;
+}
+
 namespace {
 
 template <class R, class T>

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/cad/db/Database.h"
 
@@ -28,5 +29,9 @@ AcDbObjectId appendEntity(AcDbDatabase& db, AcDbEntity* entity, AcDbObjectId blo
 void registerApp(AcDbDatabase& db, const char* name);
 // Sets extended data from tags (the object must not be open).
 void setXData(AcDbObjectId id, const TagList& xdata);
+// Makes the dictionary "ZEILEN" in the named-object dictionary with one
+// Xrecord per row keyed "Zeile 0", "Zeile 1" ... (ids in rows); returns it
+// open for write, or nullptr when a step failed (the failure is reported).
+AcDbDictionary* makeRowDictionary(AcDbDatabase& db, std::vector<AcDbObjectId>& rows);
 
 }  // namespace ov::db::test
