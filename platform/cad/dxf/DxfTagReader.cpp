@@ -307,7 +307,8 @@ int DxfTagReader::parseCode(std::string_view codeLine, int line) {
   return code;
 }
 
-bool DxfTagReader::nextRaw(RawTag& raw) {
+// Both once per group: kept inline.
+[[gnu::always_inline]] inline bool DxfTagReader::nextRaw(RawTag& raw) {
   if (hasRawBack_) {
     hasRawBack_ = false;
     raw = rawBack_;
@@ -321,7 +322,7 @@ void DxfTagReader::pushBack(DxfTag tag) {
   hasBack_ = true;
 }
 
-bool DxfTagReader::nextGroup(RawTag& raw) {
+[[gnu::always_inline]] inline bool DxfTagReader::nextGroup(RawTag& raw) {
   if (done_) return false;
   if (nextRaw(raw)) return true;
   done_ = true;
@@ -465,7 +466,7 @@ bool DxfTagReader::nextSectionBoundary(DxfTag& tag) {
 void DxfTagReader::fill(const RawTag& raw, DxfTag& tag) {
   tag.code = raw.code;
   tag.line = raw.line;
-  tag.kind = dxfKindOf(raw.code);
+  tag.kind = kinds_[raw.code + 5];  // the reader hands out group codes only
   tag.dims = 0;
   tag.v = {0, 0, 0};
   tag.integer = 0;

@@ -130,6 +130,7 @@ class DxfTagReader {
   bool searchBoundaries_ = true;  // nextSectionBoundary may search the bytes
   bool sawEof_ = false;
   DxfEncoding encoding_ = DxfEncoding::Auto;
+  const DxfKind* kinds_ = dxfKindsOfGroupCodes();
   std::string version_;
   int pendingHeaderVar_ = 0;  // 1: $ACADVER value next, 2: $DWGCODEPAGE value next
 };
