@@ -160,15 +160,12 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
 resbuf* AcDbObject::xData(const char* app) const {
   const bool all = !app || !*app || std::string_view(app) == "*";
   const std::string_view wanted = all ? std::string_view() : std::string_view(app);
-  // Read straight off the packed block: a reader of stored surfaces asks
-  // this of every face, so no list of all applications is built first, and
-  // the tags go through one list kept from call to call. The name as stored
-  // is mostly spelled as asked, so the exact comparison spares the
-  // case-folding one.
-  ov::db::ScratchTagList tags;
-  xdata_.appendTags(
-      *tags, [&](std::string_view name) { return all || name == wanted || ov::db::sameName(name, wanted); });
-  return ov::db::tagsToResbuf(*tags);
+  // Read straight off the packed block into the chain: a reader of stored
+  // surfaces asks this of every face, so neither a list of all applications
+  // nor a tag per item is made. The name as stored is mostly spelled as
+  // asked, so the exact comparison spares the case-folding one.
+  return xdata_.toResbuf(
+      [&](std::string_view name) { return all || name == wanted || ov::db::sameName(name, wanted); });
 }
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {

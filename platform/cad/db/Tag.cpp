@@ -1,5 +1,6 @@
 #include "platform/cad/db/Tag.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -250,9 +251,26 @@ TagList tagsFromResbuf(const resbuf* rb) {
 }
 
 resbuf* tagToResbuf(const Tag& t) {
+  TagView view;
+  view.code = t.code;
+  view.kind = t.kind;
+  view.text = t.text;
+  view.x = t.x;
+  view.y = t.y;
+  view.z = t.z;
+  view.n = t.n;
+  view.id = t.id;
+  return tagToResbuf(view);
+}
+
+resbuf* tagToResbuf(const TagView& t) {
   resbuf* rb = acutNewRb(t.code);
   if (!rb) return nullptr;
   auto& v = rb->resval;
+  // A buffer's text ends at its first NUL byte, as the C string would.
+  const auto cText = [](std::string_view text) {
+    return ov::rbNewText(text.data(), std::min(text.size(), text.find('\0')));
+  };
   switch (rbValueKind(t.code)) {
     case RbValue::None:
       break;
@@ -274,9 +292,9 @@ resbuf* tagToResbuf(const Tag& t) {
       v.mnLong = t.n;
       break;
     case RbValue::String:
-      v.rstring =
-          ov::rbNewText(t.kind == TagKind::Handle ? AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str()
-                                                  : t.text.c_str());
+      v.rstring = t.kind == TagKind::Handle
+                      ? ov::rbNewText(AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str())
+                      : cText(t.text);
       break;
     case RbValue::Name:
       idToName(t.id, v.rlname);
@@ -289,9 +307,9 @@ resbuf* tagToResbuf(const Tag& t) {
       break;
     }
     case RbValue::Handle:
-      v.rstring = ov::rbNewText(t.kind == TagKind::String
-                                    ? t.text.c_str()
-                                    : AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str());
+      v.rstring = t.kind == TagKind::String
+                      ? cText(t.text)
+                      : ov::rbNewText(AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str());
       break;
   }
   return rb;

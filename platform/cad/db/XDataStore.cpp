@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/ObjectMemory.h"
 
 namespace ov::db {
@@ -138,8 +139,9 @@ void putItem(std::uint8_t*& out, const Tag& t) {
   }
 }
 
-Tag getItem(const std::uint8_t*& at) {
-  Tag t;
+// The item at `at` where it stands (its text not copied).
+TagView viewItem(const std::uint8_t*& at) {
+  TagView t;
   const std::uint8_t code = *at++;
   t.code = code == kOtherCode ? get<short>(at) : static_cast<short>(kFirstXDataCode + code);
   t.kind = static_cast<TagKind>(*at++);
@@ -149,7 +151,7 @@ Tag getItem(const std::uint8_t*& at) {
     case TagKind::String:
     case TagKind::Binary: {
       const auto size = static_cast<std::size_t>(getVarint(at));
-      t.text.assign(reinterpret_cast<const char*>(at), size);
+      t.text = std::string_view(reinterpret_cast<const char*>(at), size);
       at += size;
       break;
     }
@@ -172,6 +174,20 @@ Tag getItem(const std::uint8_t*& at) {
       t.id = AcDbObjectId(get<ObjectStub*>(at));
       break;
   }
+  return t;
+}
+
+Tag getItem(const std::uint8_t*& at) {
+  const TagView view = viewItem(at);
+  Tag t;
+  t.code = view.code;
+  t.kind = view.kind;
+  t.text.assign(view.text);
+  t.x = view.x;
+  t.y = view.y;
+  t.z = view.z;
+  t.n = view.n;
+  t.id = view.id;
   return t;
 }
 
@@ -356,5 +372,23 @@ void XDataStore::Reader::writeItems(GroupSink& out) {
 }
 
 void XDataStore::Reader::skipItems() { at_ += itemBytes_; }
+
+void XDataStore::ResbufChain::append(resbuf* rb) {
+  if (!rb) return;
+  if (tail)
+    tail->rbnext = rb;
+  else
+    head = rb;
+  tail = rb;
+}
+
+void XDataStore::Reader::appendResbufs(ResbufChain& chain) {
+  TagView name;
+  name.code = 1001;
+  name.kind = TagKind::String;
+  name.text = app_;
+  chain.append(tagToResbuf(name));
+  for (std::uint32_t i = 0; i < items_; ++i) chain.append(tagToResbuf(viewItem(at_)));
+}
 
 }  // namespace ov::db

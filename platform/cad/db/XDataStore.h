@@ -20,6 +20,8 @@
 #include "platform/cad/db/GroupSink.h"
 #include "platform/cad/db/Tag.h"
 
+struct resbuf;
+
 namespace ov::db {
 
 // The extended data of one registered application.
@@ -81,11 +83,34 @@ class XDataStore {
       r.writeItems(out);
     }
   }
+  // The extended data of every application that wanted accepts as one
+  // chain of result buffers, (1001 . app) and its items, made straight from
+  // the packed bytes: what an object's xData answers, the same buffers the
+  // tags would give, without a tag per item. Null when none is wanted.
+  template <class Wanted>
+  resbuf* toResbuf(Wanted&& wanted) const {
+    Reader r(*this);
+    ResbufChain chain;
+    while (r.nextApp()) {
+      if (!wanted(r.app())) {
+        r.skipItems();
+        continue;
+      }
+      r.appendResbufs(chain);
+    }
+    return chain.head;
+  }
   void clear() { bytes_.reset(); }
   // The same applications with the same items (bytes compared).
   bool operator==(const XDataStore& other) const;
 
  private:
+  struct ResbufChain {
+    resbuf* head = nullptr;
+    resbuf* tail = nullptr;
+    void append(resbuf* rb);
+  };
+
   class Reader {
    public:
     explicit Reader(const XDataStore& store);
@@ -94,6 +119,8 @@ class XDataStore {
     std::size_t itemCount() const { return items_; }
     void appendItems(TagList& out);
     void writeItems(GroupSink& out);
+    // Appends (1001 . app) and the application's items.
+    void appendResbufs(ResbufChain& chain);
     void skipItems();
 
    private:
