@@ -1,7 +1,9 @@
 #include "spotheights/model/SlopeModel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -225,48 +227,69 @@ bool validatePointPosition(const AcGePoint3d& position, const CSlopePoint* self)
 bool CSlopeModel::writeModelXData() {
   // Each point block is written once, with its connections' pairs in the
   // order of the connection list, then its flags, its group and its number.
-  std::unordered_map<const CSlopePoint*, std::vector<XDataApp>> pointPairs;
-  pointPairs.reserve(m_points.size());
-  for (CSlopePoint* point : m_points) pointPairs[point];
+  // A point's place in the list is found by its address in a sorted copy;
+  // the connections' pairs are gathered per point in one list.
+  constexpr std::uint32_t kNoPoint = static_cast<std::uint32_t>(-1);
+  std::vector<std::pair<const CSlopePoint*, std::uint32_t>> byAddress;
+  byAddress.reserve(m_points.size());
+  for (std::size_t i = 0; i < m_points.size(); ++i)
+    byAddress.emplace_back(m_points[i], static_cast<std::uint32_t>(i));
+  std::sort(byAddress.begin(), byAddress.end());
+  const auto placeOf = [&](const CSlopePoint* point) {
+    const auto at =
+        std::lower_bound(byAddress.begin(), byAddress.end(), std::make_pair(point, std::uint32_t{0}));
+    return at != byAddress.end() && at->first == point ? at->second : kNoPoint;
+  };
+  struct Member {
+    std::uint32_t point;
+    const char* group;
+    const char* role;
+  };
+  std::vector<Member> members;
+  members.reserve(2 * m_connections.size());
   XDataWrite write;
   // One entity's pairs: its group and role, and the flag that may follow.
-  // The list is filled anew for each entity; an entity the connection or
-  // point does not have gets nothing (the writer skips a null id).
-  std::vector<XDataApp> pairs;
-  const auto setPair = [&](AcDbObjectId id, const std::string& group, const char* role,
-                           const char* flag = nullptr) {
+  // An entity the connection or point does not have gets nothing (the
+  // writer skips a null id).
+  const auto setPair = [&](AcDbObjectId id, const char* group, const char* role, const char* flag = nullptr) {
     if (id.isNull()) return;
-    pairs.resize(flag ? 2 : 1);
-    pairs[0].app = group;
-    pairs[0].strings.assign(1, role);
-    if (flag) {
-      pairs[1].app = flag;
-      pairs[1].strings.assign(1, "TRUE");
-    }
-    writeModuleXData(id, pairs, write);
+    const XDataPair pairs[] = {{group, role}, {flag, "TRUE"}};
+    writeModuleXData(id, std::span<const XDataPair>(pairs, flag ? 2 : 1), write);
   };
   for (CSlopeConnection* c : m_connections) {
-    const std::string g = makeGroupName();
-    write.groupMade(g);
+    const char* g = write.groupMade(makeGroupName());
     setPair(c->m_arrowId, g, "A");
     setPair(c->m_lineId, g, "L");
     setPair(c->m_slopeTextId, g, "S", c->m_keepSlopeTextPos ? kKeepPosApp : nullptr);
     setPair(c->m_distanceTextId, g, "D", c->m_keepDistanceTextPos ? kKeepPosApp : nullptr);
     setPair(c->m_arcId, g, "ARC");
     setPair(c->m_projectionId, g, "CONN_PROJ");
-    if (!c->m_points.empty()) pointPairs[c->m_points[0]].push_back({g, {"PS"}});
-    if (c->m_points.size() > 1) pointPairs[c->m_points[1]].push_back({g, {"PE"}});
+    for (std::size_t end = 0; end < 2 && end < c->m_points.size(); ++end)
+      if (const std::uint32_t place = placeOf(c->m_points[end]); place != kNoPoint)
+        members.push_back({place, g, end == 0 ? "PS" : "PE"});
   }
-  for (CSlopePoint* point : m_points) {
-    std::vector<XDataApp>& own = pointPairs[point];
-    if (point->m_keepNamePos) own.push_back({kKeepNameApp, {"TRUE"}});
-    if (point->m_keepHeightPos) own.push_back({kKeepHeightApp, {"TRUE"}});
-    if (point->isXYVariable()) own.push_back({kXYStatusApp, {"TRUE"}});
-    if (point->isZVariable()) own.push_back({kZStatusApp, {"TRUE"}});
-    const std::string h = makeGroupName();
-    write.groupMade(h);
-    own.push_back({h, {"FOR_PT_PROJ"}});
-    own.push_back({kNumberApp, {point->m_number}});
+  // The members by point, each point's in the order they came.
+  std::vector<std::uint32_t> first(m_points.size() + 1, 0);
+  for (const Member& m : members) ++first[m.point + 1];
+  for (std::size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
+  std::vector<const Member*> byPoint(members.size());
+  {
+    std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
+    for (const Member& m : members) byPoint[next[m.point]++] = &m;
+  }
+  std::vector<XDataPair> own;
+  for (std::size_t i = 0; i < m_points.size(); ++i) {
+    CSlopePoint* point = m_points[i];
+    own.clear();
+    for (std::uint32_t k = first[i]; k < first[i + 1]; ++k)
+      own.push_back({byPoint[k]->group, byPoint[k]->role});
+    if (point->m_keepNamePos) own.push_back({kKeepNameApp, "TRUE"});
+    if (point->m_keepHeightPos) own.push_back({kKeepHeightApp, "TRUE"});
+    if (point->isXYVariable()) own.push_back({kXYStatusApp, "TRUE"});
+    if (point->isZVariable()) own.push_back({kZStatusApp, "TRUE"});
+    const char* h = write.groupMade(makeGroupName());
+    own.push_back({h, "FOR_PT_PROJ"});
+    own.push_back({kNumberApp, point->m_number.c_str()});
     writeModuleXData(point->blockId(), own, write);
     setPair(point->projectionId(), h, "PT_PROJ");
   }
