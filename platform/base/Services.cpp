@@ -34,8 +34,12 @@ void Services::reset() {
   randomState_ = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
   guid_ = [] {
     static std::random_device rd;
+    // Four bytes of each draw: a draw costs far more than splitting it.
     Guid g;
-    for (auto& b : g) b = static_cast<std::uint8_t>(rd());
+    for (std::size_t i = 0; i < g.size(); i += 4) {
+      const std::uint32_t bits = static_cast<std::uint32_t>(rd());
+      for (std::size_t k = 0; k < 4; ++k) g[i + k] = static_cast<std::uint8_t>(bits >> (8 * k));
+    }
     g[7] = static_cast<std::uint8_t>((g[7] & 0x0F) | 0x40);  // version 4
     g[8] = static_cast<std::uint8_t>((g[8] & 0x3F) | 0x80);  // variant
     return g;
