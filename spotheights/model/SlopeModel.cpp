@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -305,13 +306,15 @@ namespace {
 // every application's name and strings per entity was most of its cost).
 struct EntityXData {
   ov::ResBufPtr chain;
-  std::vector<std::string_view> groups;  // group names in data order
-  std::string_view role;                 // the first string under the first group
+  std::vector<std::string_view>& groups;  // group names in data order (the caller's list, emptied)
+  std::string_view role;                  // the first string under the first group
   bool keepName = false, keepHeight = false, xyStatus = false, zStatus = false, keepPos = false;
   bool hasNumber = false;
   std::string_view number;  // the last string of the last number data that has one
 
-  explicit EntityXData(const AcDbObject* object) : chain(object->xData(nullptr)) {
+  EntityXData(const AcDbObject* object, std::vector<std::string_view>& groupList)
+      : chain(object->xData(nullptr)), groups(groupList) {
+    groups.clear();
     std::string_view app;
     bool firstString = false;  // the next string is the first of the current application
     for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext) {
@@ -341,10 +344,25 @@ struct EntityXData {
   }
 };
 
-// Group names by their exact bytes, looked up without a copy of the name.
-struct NameHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+// Copies of names, in blocks that stay where they are: the names of a
+// drawing's groups are looked up by views of these.
+class NameCopies {
+ public:
+  std::string_view keep(std::string_view name) {
+    if (name.size() > kBlock - used_) {
+      blocks_.push_back(std::make_unique<char[]>(std::max(kBlock, name.size())));
+      used_ = 0;
+    }
+    char* at = blocks_.back().get() + used_;
+    std::copy(name.begin(), name.end(), at);
+    used_ += name.size();
+    return {at, name.size()};
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 64 * 1024;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t used_ = kBlock;
 };
 
 }  // namespace
@@ -365,22 +383,27 @@ bool CSlopeModel::rebuildModel() {
   }
   // Group names are numbered as they are first met, so that the linking
   // compares numbers; the names themselves are compared exactly.
-  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> groupNumber;
+  NameCopies names;
+  std::unordered_map<std::string_view, std::size_t> groupNumber;
   const auto numberOf = [&](std::string_view name) {
     const auto found = groupNumber.find(name);
     if (found != groupNumber.end()) return found->second;
-    return groupNumber.emplace(std::string(name), groupNumber.size()).first->second;
+    return groupNumber.emplace(names.keep(name), groupNumber.size()).first->second;
   };
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  std::vector<std::vector<std::size_t>> pointGroups;  // per point, its groups in data order
-  std::vector<std::size_t> connectionGroups;          // per connection, its group
-  std::vector<std::size_t> connectionOfGroup;         // per group, its connection or kNone
+  // Per point, its groups in data order: point p's are those from
+  // pointFirst[p] to pointFirst[p + 1].
+  std::vector<std::size_t> pointGroups;
+  std::vector<std::size_t> pointFirst{0};
+  std::vector<std::string_view> entityGroups;
+  std::vector<std::size_t> connectionGroups;   // per connection, its group
+  std::vector<std::size_t> connectionOfGroup;  // per group, its connection or kNone
   std::vector<std::pair<std::size_t, AcDbObjectId>> projections;
 
   for (; !it->done(); it->step()) {
     AcDbEntity* entity = nullptr;
     if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
-    const EntityXData data(entity);
+    const EntityXData data(entity, entityGroups);
     if (data.groups.empty()) {
       entity->close();
       continue;
@@ -403,12 +426,10 @@ bool CSlopeModel::rebuildModel() {
       point->m_keepHeightPos = data.keepHeight;
       point->setXYVariable(data.xyStatus);
       point->setZVariable(data.zStatus);
-      std::vector<std::size_t> groups;
-      groups.reserve(data.groups.size());
-      for (std::string_view name : data.groups) groups.push_back(numberOf(name));
+      for (std::string_view name : data.groups) pointGroups.push_back(numberOf(name));
+      pointFirst.push_back(pointGroups.size());
       if (data.hasNumber) point->m_number = std::string(data.number);
       m_points.push_back(point);
-      pointGroups.push_back(std::move(groups));
       if (role == "FOR_PT_PROJ") {
         entity->close();
         continue;
@@ -458,12 +479,32 @@ bool CSlopeModel::rebuildModel() {
   // (model order), as comparing every pair of lists.
   const std::size_t groupCount = groupNumber.size();
   connectionOfGroup.resize(groupCount, kNone);
-  std::vector<std::vector<std::size_t>> pointsOfGroup(groupCount);
-  for (std::size_t p = 0; p < pointGroups.size(); ++p)
-    for (std::size_t g : pointGroups[p]) {
-      std::vector<std::size_t>& list = pointsOfGroup[g];
-      if (list.empty() || list.back() != p) list.push_back(p);
-    }
+  // Per group, its points in model order, each once: group g's are those
+  // from groupFirst[g] to groupFirst[g + 1] of groupPoints.
+  const std::size_t pointCount = pointFirst.size() - 1;
+  std::vector<std::size_t> groupFirst(groupCount + 1, 0), lastPoint(groupCount, kNone);
+  for (std::size_t p = 0; p < pointCount; ++p)
+    for (std::size_t k = pointFirst[p]; k < pointFirst[p + 1]; ++k)
+      if (const std::size_t g = pointGroups[k]; lastPoint[g] != p) {
+        lastPoint[g] = p;
+        ++groupFirst[g + 1];
+      }
+  for (std::size_t g = 0; g < groupCount; ++g) groupFirst[g + 1] += groupFirst[g];
+  std::vector<std::size_t> groupPoints(groupFirst[groupCount]);
+  {
+    std::vector<std::size_t> next(groupFirst.begin(), groupFirst.end() - 1);
+    std::fill(lastPoint.begin(), lastPoint.end(), kNone);
+    for (std::size_t p = 0; p < pointCount; ++p)
+      for (std::size_t k = pointFirst[p]; k < pointFirst[p + 1]; ++k)
+        if (const std::size_t g = pointGroups[k]; lastPoint[g] != p) {
+          lastPoint[g] = p;
+          groupPoints[next[g]++] = p;
+        }
+  }
+  const auto pointsOfGroup = [&](std::size_t g) {
+    return std::span<const std::size_t>(groupPoints.data() + groupFirst[g],
+                                        groupFirst[g + 1] - groupFirst[g]);
+  };
   std::vector<std::size_t> lastProjection(groupCount, kNone);
   for (std::size_t i = 0; i < projections.size(); ++i) lastProjection[projections[i].first] = i;
 
@@ -473,8 +514,9 @@ bool CSlopeModel::rebuildModel() {
     adjacent.clear();
     connections.clear();
     std::size_t projection = kNone;
-    for (std::size_t g : pointGroups[p]) {
-      for (std::size_t q : pointsOfGroup[g])
+    for (std::size_t k = pointFirst[p]; k < pointFirst[p + 1]; ++k) {
+      const std::size_t g = pointGroups[k];
+      for (std::size_t q : pointsOfGroup(g))
         if (q != p) adjacent.push_back(q);
       if (connectionOfGroup[g] != kNone) connections.push_back(connectionOfGroup[g]);
       if (lastProjection[g] != kNone)
@@ -489,7 +531,7 @@ bool CSlopeModel::rebuildModel() {
     if (projection != kNone) point->setProjectionId(projections[projection].second);
   }
   for (std::size_t c = 0; c < m_connections.size(); ++c)
-    for (std::size_t p : pointsOfGroup[connectionGroups[c]])
+    for (std::size_t p : pointsOfGroup(connectionGroups[c]))
       m_connections[c]->m_points.push_back(m_points[p]);
   removeIncompleteConnections();
   return true;
