@@ -91,23 +91,24 @@ Services& services() {
 }
 
 std::string formatGuid(const Guid& g) {
-  // Written digit by digit: a drawing's writer makes two names of a GUID
-  // per spot height, and the general formatting cost more than the rest of
-  // making the name.
+  // Written digit by digit into place: a drawing's writer makes two names
+  // of a GUID per spot height, and the general formatting cost more than
+  // the rest of making the name.
   static constexpr char kDigits[] = "0123456789ABCDEF";
   static constexpr int kOrder[] = {3, 2, 1, 0, -1, 5, 4, -1, 7, 6, -1, 8, 9, -1, 10, 11, 12, 13, 14, 15};
-  std::string text = "{";
-  text.reserve(38);
+  char text[38];
+  std::size_t n = 0;
+  text[n++] = '{';
   for (const int at : kOrder) {
     if (at < 0) {
-      text += '-';
+      text[n++] = '-';
       continue;
     }
-    text += kDigits[g[static_cast<std::size_t>(at)] >> 4];
-    text += kDigits[g[static_cast<std::size_t>(at)] & 0x0F];
+    text[n++] = kDigits[g[static_cast<std::size_t>(at)] >> 4];
+    text[n++] = kDigits[g[static_cast<std::size_t>(at)] & 0x0F];
   }
-  text += '}';
-  return text;
+  text[n++] = '}';
+  return std::string(text, n);
 }
 
 }  // namespace ov
