@@ -114,6 +114,8 @@ std::string toString(const TagList& tags);
 // name that names nothing becomes a null Ref. RT* codes map to the group
 // code of their kind are not converted: only group codes are.
 TagList tagsFromResbuf(const resbuf* rb);
+// One buffer's tag, written over t (whose text keeps its block).
+void tagFromResbuf(const resbuf* rb, Tag& t);
 resbuf* tagsToResbuf(const TagList& tags);
 resbuf* tagToResbuf(const Tag& tag);
 resbuf* tagToResbuf(const TagView& tag);

@@ -94,6 +94,27 @@ std::size_t itemBytes(const Tag& t) {
   return head;
 }
 
+// The bytes the host counts for an item: a code of two bytes and the value
+// at the size the host's binary form gives it.
+std::size_t limitItemSize(TagKind kind, std::size_t textSize) {
+  switch (kind) {
+    case TagKind::String:
+    case TagKind::Binary:
+      return 3 + textSize;
+    case TagKind::Real:
+      return 9;
+    case TagKind::Point3d:
+    case TagKind::Point2d:
+      return 25;
+    case TagKind::Int16:
+      return 3;
+    case TagKind::Int32:
+      return 5;
+    default:
+      return 9;
+  }
+}
+
 void putItem(std::uint8_t*& out, const Tag& t) {
   if (isXDataCode(t.code)) {
     *out++ = static_cast<std::uint8_t>(t.code - kFirstXDataCode);
@@ -250,6 +271,7 @@ XDataStore::XDataStore(const std::vector<XDataApp>& apps) {
 XDataStore::XDataStore(const std::vector<XDataItems>& apps) {
   if (apps.empty()) return;
   const auto itemsSize = [](const XDataItems& app) {
+    if (app.packed) return app.packedBytes;
     std::size_t size = 0;
     for (std::size_t i = 0; i < app.count; ++i) size += itemBytes(app.items[i]);
     return size;
@@ -278,6 +300,11 @@ XDataStore::XDataStore(const std::vector<XDataItems>& apps) {
     at += app.app.size();
     putVarint(at, app.count);
     putVarint(at, a < firstSizes.size() ? firstSizes[a] : itemsSize(app));
+    if (app.packed) {
+      if (app.packedBytes) std::memcpy(at, app.packed, app.packedBytes);
+      at += app.packedBytes;
+      continue;
+    }
     for (std::size_t i = 0; i < app.count; ++i) putItem(at, app.items[i]);
   }
 }
@@ -344,6 +371,59 @@ std::size_t XDataStore::tagCount() const {
     r.skipItems();
   }
   return count;
+}
+
+void XDataStore::appendPacked(std::vector<XDataItems>& out) const {
+  Reader r(*this);
+  while (r.nextApp()) {
+    out.push_back(XDataItems{r.app(), nullptr, r.itemCount(), r.packedItems(), r.packedBytes()});
+    r.skipItems();
+  }
+}
+
+std::size_t XDataStore::limitSize(const XDataItems& app) {
+  std::size_t size = 3 + app.app.size();
+  if (!app.packed) {
+    for (std::size_t i = 0; i < app.count; ++i)
+      size += limitItemSize(app.items[i].kind, app.items[i].text.size());
+    return size;
+  }
+  // The packed items walked as getItem reads them, their values skipped.
+  const std::uint8_t* at = app.packed;
+  for (std::size_t i = 0; i < app.count; ++i) {
+    if (*at++ == kOtherCode) at += sizeof(short);
+    const auto kind = static_cast<TagKind>(*at++);
+    std::size_t text = 0;
+    switch (kind) {
+      case TagKind::None:
+        break;
+      case TagKind::String:
+      case TagKind::Binary:
+        text = static_cast<std::size_t>(getVarint(at));
+        at += text;
+        break;
+      case TagKind::Real:
+        at += sizeof(double);
+        break;
+      case TagKind::Int16:
+      case TagKind::Int32:
+      case TagKind::Int64:
+      case TagKind::Handle:
+        getVarint(at);
+        break;
+      case TagKind::Point3d:
+        at += 3 * sizeof(double);
+        break;
+      case TagKind::Point2d:
+        at += 2 * sizeof(double);
+        break;
+      case TagKind::Ref:
+        at += sizeof(ObjectStub*);
+        break;
+    }
+    size += limitItemSize(kind, text);
+  }
+  return size;
 }
 
 XDataStore::Reader::Reader(const XDataStore& store) {
