@@ -168,21 +168,30 @@ namespace {
 // down.
 template <class PointAt>
 double hull_area_of(std::size_t count, PointAt point) {
-  using Point = std::remove_cvref_t<decltype(point(0))>;
   if (count == 0) return 0.0;
-  const Point& origin = point(0);
-  std::vector<const Point*> hull;
-  auto add = [&](const Point* p, std::size_t floor) {
-    while (hull.size() >= floor + 2 && doubled_area(origin, *hull[hull.size() - 2], *hull.back(), *p) <= 0.0)
-      hull.pop_back();
-    hull.push_back(p);
+  // The chain holds its points already taken from the origin, so a test of
+  // a turn reads two numbers a point instead of a record and subtracts
+  // nothing twice: doubled_area's steps on the same differences.
+  const double origin_x = point(0).x;
+  const double origin_y = point(0).y;
+  struct Offset {
+    double x;
+    double y;
   };
-  for (std::size_t i = 0; i < count; ++i) add(&point(i), 0);
+  auto turn = [](const Offset& a, const Offset& b, const Offset& c) {
+    return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+  };
+  std::vector<Offset> hull;
+  auto add = [&](const auto& p, std::size_t floor) {
+    const Offset o{p.x - origin_x, p.y - origin_y};
+    while (hull.size() >= floor + 2 && turn(hull[hull.size() - 2], hull.back(), o) <= 0.0) hull.pop_back();
+    hull.push_back(o);
+  };
+  for (std::size_t i = 0; i < count; ++i) add(point(i), 0);
   const std::size_t right = hull.size() - 1;
-  for (std::size_t i = count - 1; i-- > 0;) add(&point(i), right);
+  for (std::size_t i = count - 1; i-- > 0;) add(point(i), right);
   double hull_area = 0.0;
-  for (std::size_t i = 1; i + 1 < hull.size(); ++i)
-    hull_area += doubled_area(origin, *hull[0], *hull[i], *hull[i + 1]);
+  for (std::size_t i = 1; i + 1 < hull.size(); ++i) hull_area += turn(hull[0], hull[i], hull[i + 1]);
   return hull_area;
 }
 
