@@ -231,7 +231,13 @@ class RadialSweep {
     std::copy(seed, seed + 3, order_.begin());
     for (std::size_t i = 0; i < keys.size(); ++i) order_[i + 3] = static_cast<Index>(keys[i].slot);
     q_ = scratch.take<PlanPoint>(order_.size());
-    for (std::size_t v = 0; v < order_.size(); ++v) q_[v] = plan_[order_[v]];
+    // The positions are read in the order of distance, at random: those a
+    // few points ahead are asked for while this one is copied.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t v = 0; v < order_.size(); ++v) {
+      if (v + kAhead < order_.size()) __builtin_prefetch(&plan_[order_[v + kAhead]]);
+      q_[v] = plan_[order_[v]];
+    }
     // From here on the sweep reads its own copy; the listing will want the
     // keys' and the positions' room.
     plan_ = {};
@@ -449,8 +455,6 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   const Index triangles = made_;
   const std::span<HalfEdge> edges =
       edges_.first(static_cast<std::size_t>(kSlotsPerTriangle) * static_cast<std::size_t>(triangles));
-  for (Index t = 0; t < triangles; ++t)
-    for (Index e = first_edge(t); e < first_edge(t) + 3; ++e) edges[e].corner = order_[edges[e].corner];
   auto corner = [&](Index e) { return edges[e].corner; };
   // The final place of triangle t, in its spare slot.
   auto place = [&](Index t) -> Index& { return edges[first_edge(t) + 3].corner; };
@@ -468,10 +472,15 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   };
 
   // The fans' starts take the end of the block, which the listing below
-  // wants only once they are no longer read.
+  // wants only once they are no longer read. Each triangle is counted in
+  // its fan as soon as its corners have their places: one pass over the
+  // triangles does both.
   const std::span<Index> fan_start = scratch.take_top<Index>(point_count_ + 1);
   std::fill(fan_start.begin(), fan_start.end(), 0);
-  for (Index t = 0; t < triangles; ++t) ++fan_start[corner(top_edge(t)) + 1];
+  for (Index t = 0; t < triangles; ++t) {
+    for (Index e = first_edge(t); e < first_edge(t) + 3; ++e) edges[e].corner = order_[edges[e].corner];
+    ++fan_start[corner(top_edge(t)) + 1];
+  }
   for (std::size_t k = 0; k < point_count_; ++k) fan_start[k + 1] += fan_start[k];
 
   // Each fan is walked counter-clockwise from its first triangle, the one
