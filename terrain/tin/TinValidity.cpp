@@ -32,16 +32,6 @@ double doubled_area(const DtmTriangle& t) {
   return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
 }
 
-// Twice the signed plan area of the triangle a, b, c, taken from a local
-// origin so that survey coordinates keep their digits.
-template <class Point>
-double doubled_area(const Point& origin, const Point& a, const Point& b, const Point& c) {
-  const double ax = a.x - origin.x, ay = a.y - origin.y;
-  const double bx = b.x - origin.x, by = b.y - origin.y;
-  const double cx = c.x - origin.x, cy = c.y - origin.y;
-  return (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
-}
-
 bool links_hold(const DtmTriangleArray& triangles, std::string* problem) {
   std::size_t slot = 0;
   for (const DtmTriangle& t : triangles.triangles()) {
@@ -171,7 +161,7 @@ double hull_area_of(std::size_t count, PointAt point) {
   if (count == 0) return 0.0;
   // The chain holds its points already taken from the origin, so a test of
   // a turn reads two numbers a point instead of a record and subtracts
-  // nothing twice: doubled_area's steps on the same differences.
+  // nothing twice: doubled_area_from's steps on the same differences.
   const double origin_x = point(0).x;
   const double origin_y = point(0).y;
   struct Offset {
@@ -223,7 +213,7 @@ bool covers_hull(const DtmTriangleArray& triangles, std::span<DtmPoint* const> p
       for (const DtmPoint* corner : all[i + kAhead].corners) __builtin_prefetch(&corner->x);
     const DtmTriangle& t = all[i];
     for (const DtmTriangle* neighbour : t.neighbours) hull_edges += neighbour ? 0 : 1;
-    area += doubled_area(origin, *t.corners[0], *t.corners[1], *t.corners[2]);
+    area += doubled_area_from(origin, *t.corners[0], *t.corners[1], *t.corners[2]);
   }
   if (triangles.count() + hull_edges + 2 != 2 * kept.size()) return false;
   const double hull_area = hull_area_of(kept.size(), [&](std::size_t i) -> const DtmPoint& {
@@ -241,10 +231,6 @@ double doubled_hull_area(std::span<const PlanPoint> plan, const std::vector<bool
   for (std::size_t i = 0; i < plan.size(); ++i)
     if (!left_out[i]) kept.push_back(i);
   return hull_area_of(kept.size(), [&](std::size_t i) -> const PlanPoint& { return plan[kept[i]]; });
-}
-
-double doubled_area_from(const DtmPoint& origin, const DtmPoint& a, const DtmPoint& b, const DtmPoint& c) {
-  return doubled_area(origin, a, b, c);
 }
 
 bool covers_hull_area(std::size_t triangles, std::size_t hull_edges, std::size_t kept_points,
