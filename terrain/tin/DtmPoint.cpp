@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "terrain/tin/LargeAllocator.h"
 #include "terrain/tin/RadixSort.h"
 
 namespace ov::terrain {
@@ -120,10 +122,16 @@ constexpr double kEqualY = 1e-7;
 
 void sort_points_yx(std::vector<DtmPoint*>& points) {
   // The keys are gathered once so the sort runs on contiguous memory
-  // instead of following a pointer per comparison.
-  SortKeys keys(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) keys[i] = {points[i]->y, static_cast<std::uint32_t>(i)};
-  radix_sort(keys);
+  // instead of following a pointer per comparison. The keys and the sort's
+  // second array share one block, and the points in their new order are
+  // gathered into the half the sorted keys leave free: no third block's
+  // pages are touched.
+  const std::size_t count = points.size();
+  LargeBuffer<SortKey> block(2 * count);
+  const std::span<SortKey> halves = block.records();
+  std::span<SortKey> keys = halves.first(count);
+  for (std::size_t i = 0; i < count; ++i) keys[i] = {points[i]->y, static_cast<std::uint32_t>(i)};
+  keys = radix_sort(keys, halves.last(count));
 
   // Runs of y within 1e-7 of their first point take its y; every run of
   // equal y is then ordered by x (the slot keeps equal points in place).
@@ -149,10 +157,13 @@ void sort_points_yx(std::vector<DtmPoint*>& points) {
 
   // Written back into the caller's vector: a block freed here would stay
   // with the heap, resident beside everything the caller does next.
-  std::vector<DtmPoint*, LargeAllocator<DtmPoint*>> sorted(points.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) sorted[i] = points[keys[i].slot];
-  SortKeys().swap(keys);
-  std::copy(sorted.begin(), sorted.end(), points.begin());
+  static_assert(sizeof(DtmPoint*) <= sizeof(SortKey), "a point's address fits in a key's place");
+  const std::span<SortKey> free_half =
+      keys.data() == halves.data() ? halves.last(count) : halves.first(count);
+  DtmPoint** sorted = reinterpret_cast<DtmPoint**>(free_half.data());
+  std::uninitialized_default_construct_n(sorted, count);
+  for (std::size_t i = 0; i < count; ++i) sorted[i] = points[keys[i].slot];
+  std::copy(sorted, sorted + count, points.begin());
 }
 
 bool is_sorted_yx(std::span<DtmPoint* const> points) {

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <new>
+#include <span>
+#include <type_traits>
 
 namespace ov::terrain {
 
@@ -33,6 +35,28 @@ struct LargeAllocator {
   bool operator==(const LargeAllocator<U>&) const {
     return true;
   }
+};
+
+// Room for `count` plain records from allocate_large, left unwritten: a
+// working array that is filled before it is read pays no pass writing zeros
+// over pages the system has just cleared.
+template <class T>
+class LargeBuffer {
+  static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>,
+                "records that need no construction or destruction");
+
+ public:
+  explicit LargeBuffer(std::size_t count)
+      : records_(static_cast<T*>(allocate_large(count * sizeof(T)))), count_(count) {}
+  ~LargeBuffer() { release_large(records_, count_ * sizeof(T)); }
+  LargeBuffer(const LargeBuffer&) = delete;
+  LargeBuffer& operator=(const LargeBuffer&) = delete;
+
+  std::span<T> records() { return {records_, count_}; }
+
+ private:
+  T* records_;
+  std::size_t count_;
 };
 
 }  // namespace ov::terrain

@@ -1,17 +1,22 @@
 #include "terrain/tin/PlanPoints.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ov::terrain {
 
 PlanPoints plan_positions(std::span<DtmPoint* const> points) {
   PlanPoints plan(points.size());
+  plan_positions(points, plan);
+  return plan;
+}
+
+void plan_positions(std::span<DtmPoint* const> points, std::span<PlanPoint> into) {
   constexpr std::size_t kAhead = 8;  // records fetched ahead (see is_sorted_yx)
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (i + kAhead < points.size()) __builtin_prefetch(&points[i + kAhead]->x);
-    plan[i] = {points[i]->x, points[i]->y};
+    into[i] = {points[i]->x, points[i]->y};
   }
-  return plan;
 }
 
 namespace {
@@ -28,7 +33,9 @@ double near_twin_distance(std::span<const PlanPoint> points) {
   constexpr double kLeast = 1e-5;
   constexpr double kUnitsInTheLastPlace = 1e4 * 2.220446049250313e-16;
   double largest = 0.0;
-  for (const PlanPoint& p : points) largest = std::fmax(largest, std::fmax(std::fabs(p.x), std::fabs(p.y)));
+  // std::max keeps the larger number and passes over a NaN as fmax does,
+  // without a call per coordinate.
+  for (const PlanPoint& p : points) largest = std::max(std::max(largest, std::fabs(p.x)), std::fabs(p.y));
   return std::fmax(kLeast, kUnitsInTheLastPlace * largest);
 }
 

@@ -22,6 +22,8 @@ struct PlanPoint {
 using PlanPoints = std::vector<PlanPoint, LargeAllocator<PlanPoint>>;
 
 PlanPoints plan_positions(std::span<DtmPoint* const> points);
+// The same into the caller's memory, as many as there are points.
+void plan_positions(std::span<DtmPoint* const> points, std::span<PlanPoint> into);
 
 // The points of a set in the order of sort_points_yx that are left out: at
 // the plan position of the point kept before them, or nearer to a kept

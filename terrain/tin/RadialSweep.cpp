@@ -68,7 +68,9 @@ PlanPoint centre_offset(const PlanPoint& a, const PlanPoint& b, const PlanPoint&
 // pages.
 class Scratch {
  public:
-  explicit Scratch(std::span<std::byte> block) : block_(block), top_(block.size()) {}
+  // `top` bytes from the block's start are free; what lies above them
+  // (the plan positions) is handed out once give_back_top is called.
+  Scratch(std::span<std::byte> block, std::size_t top) : block_(block), top_(top) {}
 
   template <class T>
   std::span<T> take(std::size_t count) {
@@ -106,8 +108,9 @@ class RadialSweep {
  public:
   enum class Outcome { Done, NoTriangle, Stuck };
 
-  // The sweep gives the plan positions back once it has its own copy.
-  RadialSweep(PlanPoints& plan, const std::vector<bool>& left_out)
+  // The sweep reads the plan positions until it has its own copy; their
+  // room is then handed out again (see order_points).
+  RadialSweep(std::span<const PlanPoint> plan, const std::vector<bool>& left_out)
       : plan_(plan), point_count_(plan.size()), left_out_(left_out) {}
 
   // The bytes of working memory the sweep and the listing take for this
@@ -163,10 +166,13 @@ class RadialSweep {
     const Index n = static_cast<Index>(plan_.size());
     double low_x = std::numeric_limits<double>::infinity(), low_y = low_x;
     double high_x = -low_x, high_y = -low_x;
+    // (The coordinates are numbers: comparisons do what fmin and fmax
+    // would, without a call each.)
     for (Index i = 0; i < n; ++i) {
       if (left_out_[i]) continue;
-      low_x = std::fmin(low_x, plan_[i].x), high_x = std::fmax(high_x, plan_[i].x);
-      low_y = std::fmin(low_y, plan_[i].y), high_y = std::fmax(high_y, plan_[i].y);
+      const PlanPoint p = plan_[i];
+      low_x = p.x < low_x ? p.x : low_x, high_x = p.x > high_x ? p.x : high_x;
+      low_y = p.y < low_y ? p.y : low_y, high_y = p.y > high_y ? p.y : high_y;
     }
     const PlanPoint middle{(low_x + high_x) / 2.0, (low_y + high_y) / 2.0};
     const Index first = nearest(middle, kNone);
@@ -205,7 +211,7 @@ class RadialSweep {
   // The seed first, then the other kept points by their distance from the
   // seed's circle's centre; each point's plan position is copied into the
   // order the sweep takes them in, so the sweep reads memory it has just
-  // read.
+  // read. The positions lie at the block's end, above the keys.
   void order_points(const Index seed[3], Scratch& scratch) {
     const PlanPoint offset = centre_offset(plan_[seed[0]], plan_[seed[1]], plan_[seed[2]]);
     centre_ = {plan_[seed[0]].x + offset.x, plan_[seed[0]].y + offset.y};
@@ -224,12 +230,18 @@ class RadialSweep {
     order_ = scratch.take<Index>(keys.size() + 3);
     std::copy(seed, seed + 3, order_.begin());
     for (std::size_t i = 0; i < keys.size(); ++i) order_[i + 3] = static_cast<Index>(keys[i].slot);
-    scratch.give_back_top();
     q_ = scratch.take<PlanPoint>(order_.size());
-    for (std::size_t v = 0; v < order_.size(); ++v) q_[v] = plan_[order_[v]];
-    // From here on the sweep reads its own copy; the triangles will want
-    // the memory.
-    PlanPoints().swap(plan_);
+    // The positions are read in the order of distance, at random: those a
+    // few points ahead are asked for while this one is copied.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t v = 0; v < order_.size(); ++v) {
+      if (v + kAhead < order_.size()) __builtin_prefetch(&plan_[order_[v + kAhead]]);
+      q_[v] = plan_[order_[v]];
+    }
+    // From here on the sweep reads its own copy; the listing will want the
+    // keys' and the positions' room.
+    plan_ = {};
+    scratch.give_back_top();
   }
 
   void start_hull(Scratch& scratch) {
@@ -402,7 +414,7 @@ class RadialSweep {
     }
   }
 
-  PlanPoints& plan_;
+  std::span<const PlanPoint> plan_;
   std::size_t point_count_;
   const std::vector<bool>& left_out_;
   PlanPoint centre_{};
@@ -443,8 +455,6 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   const Index triangles = made_;
   const std::span<HalfEdge> edges =
       edges_.first(static_cast<std::size_t>(kSlotsPerTriangle) * static_cast<std::size_t>(triangles));
-  for (Index t = 0; t < triangles; ++t)
-    for (Index e = first_edge(t); e < first_edge(t) + 3; ++e) edges[e].corner = order_[edges[e].corner];
   auto corner = [&](Index e) { return edges[e].corner; };
   // The final place of triangle t, in its spare slot.
   auto place = [&](Index t) -> Index& { return edges[first_edge(t) + 3].corner; };
@@ -462,10 +472,15 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   };
 
   // The fans' starts take the end of the block, which the listing below
-  // wants only once they are no longer read.
+  // wants only once they are no longer read. Each triangle is counted in
+  // its fan as soon as its corners have their places: one pass over the
+  // triangles does both.
   const std::span<Index> fan_start = scratch.take_top<Index>(point_count_ + 1);
   std::fill(fan_start.begin(), fan_start.end(), 0);
-  for (Index t = 0; t < triangles; ++t) ++fan_start[corner(top_edge(t)) + 1];
+  for (Index t = 0; t < triangles; ++t) {
+    for (Index e = first_edge(t); e < first_edge(t) + 3; ++e) edges[e].corner = order_[edges[e].corner];
+    ++fan_start[corner(top_edge(t)) + 1];
+  }
   for (std::size_t k = 0; k < point_count_; ++k) fan_start[k + 1] += fan_start[k];
 
   // Each fan is walked counter-clockwise from its first triangle, the one
@@ -545,24 +560,36 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
 
 }  // namespace
 
-std::optional<DtmTriangleArray> radial_triangulation(PlanPoints plan, const std::vector<bool>& left_out,
+bool RadialBlock::takes(std::size_t points) {
+  // Every half-edge slot must have a number.
+  return 2 * points * kSlotsPerTriangle <= static_cast<std::size_t>(std::numeric_limits<Index>::max());
+}
+
+RadialBlock::RadialBlock(std::span<DtmPoint* const> points) {
+  // Room for every triangle a triangulation of these points can have, and
+  // at least for the sweep's working arrays.
+  const std::size_t count = points.size();
+  const std::size_t bytes = RadialSweep::scratch_bytes(count, count);
+  storage_ = DtmTriangleArray::for_overwrite(
+      std::max(2 * count, (bytes + sizeof(DtmTriangle) - 1) / sizeof(DtmTriangle)));
+  const std::span<std::byte> room = std::as_writable_bytes(storage_.triangles());
+  static_assert(sizeof(DtmTriangle) % alignof(PlanPoint) == 0, "the block's end is aligned for positions");
+  auto* first = reinterpret_cast<PlanPoint*>(room.data() + room.size() - count * sizeof(PlanPoint));
+  std::uninitialized_default_construct_n(first, count);
+  plan_ = {first, count};
+  plan_positions(points, plan_);
+}
+
+std::optional<DtmTriangleArray> radial_triangulation(RadialBlock block, const std::vector<bool>& left_out,
                                                      std::span<DtmPoint* const> corners) {
+  const std::span<const PlanPoint> plan = block.plan();
   // Coordinates whose squared distances could overflow, or that are no
   // numbers, are left to the caller's other way (its walks square none).
   constexpr double kLargest = 1e100;
   for (const PlanPoint& p : plan)
     if (!(std::fabs(p.x) < kLargest && std::fabs(p.y) < kLargest)) return std::nullopt;
-  const std::size_t joining = static_cast<std::size_t>(std::count(left_out.begin(), left_out.end(), false));
-  // Every half-edge slot must have a number (beyond a quarter of a
-  // billion points the sweep by rows takes the set).
-  if (2 * joining * kSlotsPerTriangle > static_cast<std::size_t>(std::numeric_limits<Index>::max()))
-    return std::nullopt;
-  // Room for every triangle a triangulation of these points can have, and
-  // at least for the sweep's working arrays.
-  const std::size_t bytes = RadialSweep::scratch_bytes(joining, plan.size());
-  DtmTriangleArray storage = DtmTriangleArray::for_overwrite(
-      std::max(2 * joining, (bytes + sizeof(DtmTriangle) - 1) / sizeof(DtmTriangle)));
-  Scratch scratch(std::as_writable_bytes(storage.triangles()));
+  const std::span<std::byte> room = std::as_writable_bytes(block.storage_.triangles());
+  Scratch scratch(room, room.size() - plan.size_bytes());
   // The same check of the result as the sweep by rows gets (see
   // covers_hull), its hull taken while the positions are at hand.
   const double hull_area = doubled_hull_area(plan, left_out);
@@ -577,7 +604,7 @@ std::optional<DtmTriangleArray> radial_triangulation(PlanPoints plan, const std:
   }
   // A fan that does not close would be the sweep's own fault; the caller
   // then triangulates another way, with nothing reported.
-  return sweep.listed(scratch, std::move(storage), corners, hull_area);
+  return sweep.listed(scratch, std::move(block.storage_), corners, hull_area);
 }
 
 }  // namespace ov::terrain

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace ov::terrain {
 
@@ -45,12 +46,6 @@ std::span<SortKey> radix_sort(std::span<SortKey> keys, std::span<SortKey> buffer
     std::swap(keys, buffer);
   }
   return keys;
-}
-
-void radix_sort(SortKeys& keys) {
-  SortKeys buffer(keys.size());
-  if (radix_sort(std::span<SortKey>(keys), std::span<SortKey>(buffer)).data() == buffer.data())
-    keys.swap(buffer);
 }
 
 }  // namespace ov::terrain

@@ -5,9 +5,6 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
-
-#include "terrain/tin/LargeAllocator.h"
 
 namespace ov::terrain {
 
@@ -17,13 +14,10 @@ struct SortKey {
   std::uint32_t slot;
 };
 
-using SortKeys = std::vector<SortKey, LargeAllocator<SortKey>>;
-
 // Sorts by key, ascending and stable (equal keys keep their order; -0 counts
-// as +0). Keys must not be NaN.
-void radix_sort(SortKeys& keys);
-// The same with the caller's memory: `buffer` holds at least as many keys
-// as `keys`. Returns the keys sorted, which lie in either of the two.
+// as +0), with the caller's memory: `buffer` holds at least as many keys as
+// `keys`. Keys must not be NaN. Returns the keys sorted, which lie in
+// either of the two.
 std::span<SortKey> radix_sort(std::span<SortKey> keys, std::span<SortKey> buffer);
 
 }  // namespace ov::terrain

@@ -237,12 +237,14 @@ class Sweep {
   bool row_lazy_ = false;
 };
 
+// Below a few thousand points either sweep takes milliseconds, and the
+// rows keep the diagonals they always drew where points share a circle.
+constexpr std::size_t kRadialFrom = 4096;
+
 // The sweep for a set: the radial one for large sets, unless most points
 // continue a row of equal y (a grid, which the rows sweep takes a row at a
-// time). Below a few thousand points either takes milliseconds, and the
-// rows keep the diagonals they always drew where points share a circle.
+// time).
 SweepKind chosen_sweep(std::span<const PlanPoint> plan) {
-  constexpr std::size_t kRadialFrom = 4096;
   if (plan.size() < kRadialFrom) return SweepKind::Rows;
   std::size_t in_rows = 0;
   for (std::size_t k = 1; k < plan.size(); ++k) in_rows += plan[k].y == plan[k - 1].y;
@@ -257,25 +259,40 @@ std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> po
     log.message("\nPunkte nicht nach y und x sortiert.");
     return std::nullopt;
   }
-  PlanPoints plan = plan_positions(points);
+  // A set the radial sweep may take has its plan positions made in the
+  // block that sweep works in (see RadialBlock); the rows read them there
+  // too.
+  const bool may_be_radial =
+      kind == SweepKind::Radial || (kind == SweepKind::Chosen && points.size() >= kRadialFrom);
+  std::optional<RadialBlock> block;
+  PlanPoints own_plan;
+  if (may_be_radial && RadialBlock::takes(points.size()))
+    block.emplace(points);
+  else
+    own_plan = plan_positions(points);
+  std::span<const PlanPoint> plan = block ? block->plan() : std::span<const PlanPoint>(own_plan);
   PointTwins twins = find_twins(plan);
   if (duplicates)
     for (auto [point, kept] : twins.duplicates) duplicates->push_back({points[point], points[kept]});
   if (kind == SweepKind::Chosen) kind = chosen_sweep(plan);
 
-  if (kind == SweepKind::Radial) {
+  if (kind == SweepKind::Radial && block) {
     // The radial sweep checks its result as the rows' is checked below: on
     // nearly collinear sets the check can fail where the exact predicates
     // made a TIN of slivers, and such a set then gets the rows' answer, as
     // it always did.
-    std::optional<DtmTriangleArray> tin = radial_triangulation(std::move(plan), twins.left_out, points);
+    std::optional<DtmTriangleArray> tin = radial_triangulation(std::move(*block), twins.left_out, points);
     if (tin) return tin;
-    plan = plan_positions(points);
+    // The sweep wrote over the positions.
+    block.reset();
+    own_plan = plan_positions(points);
+    plan = own_plan;
   }
   // The plan positions serve the sweep only; they are gone before the
   // triangles take their memory.
   NeighbourLists lists = Sweep(plan, SweepForm::Points, twins.left_out, log).run();
-  PlanPoints().swap(plan);
+  block.reset();
+  PlanPoints().swap(own_plan);
   std::optional<DtmTriangleArray> tin = lists_to_triangles(lists, points, twins.left_out, log);
   if (tin && !covers_hull(*tin, points, twins.left_out)) {
     log.message("\nDas TIN deckt die Hülle seiner Punkte nicht lückenlos ab.");

@@ -32,16 +32,6 @@ double doubled_area(const DtmTriangle& t) {
   return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
 }
 
-// Twice the signed plan area of the triangle a, b, c, taken from a local
-// origin so that survey coordinates keep their digits.
-template <class Point>
-double doubled_area(const Point& origin, const Point& a, const Point& b, const Point& c) {
-  const double ax = a.x - origin.x, ay = a.y - origin.y;
-  const double bx = b.x - origin.x, by = b.y - origin.y;
-  const double cx = c.x - origin.x, cy = c.y - origin.y;
-  return (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
-}
-
 bool links_hold(const DtmTriangleArray& triangles, std::string* problem) {
   std::size_t slot = 0;
   for (const DtmTriangle& t : triangles.triangles()) {
@@ -168,21 +158,30 @@ namespace {
 // down.
 template <class PointAt>
 double hull_area_of(std::size_t count, PointAt point) {
-  using Point = std::remove_cvref_t<decltype(point(0))>;
   if (count == 0) return 0.0;
-  const Point& origin = point(0);
-  std::vector<const Point*> hull;
-  auto add = [&](const Point* p, std::size_t floor) {
-    while (hull.size() >= floor + 2 && doubled_area(origin, *hull[hull.size() - 2], *hull.back(), *p) <= 0.0)
-      hull.pop_back();
-    hull.push_back(p);
+  // The chain holds its points already taken from the origin, so a test of
+  // a turn reads two numbers a point instead of a record and subtracts
+  // nothing twice: doubled_area_from's steps on the same differences.
+  const double origin_x = point(0).x;
+  const double origin_y = point(0).y;
+  struct Offset {
+    double x;
+    double y;
   };
-  for (std::size_t i = 0; i < count; ++i) add(&point(i), 0);
+  auto turn = [](const Offset& a, const Offset& b, const Offset& c) {
+    return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+  };
+  std::vector<Offset> hull;
+  auto add = [&](const auto& p, std::size_t floor) {
+    const Offset o{p.x - origin_x, p.y - origin_y};
+    while (hull.size() >= floor + 2 && turn(hull[hull.size() - 2], hull.back(), o) <= 0.0) hull.pop_back();
+    hull.push_back(o);
+  };
+  for (std::size_t i = 0; i < count; ++i) add(point(i), 0);
   const std::size_t right = hull.size() - 1;
-  for (std::size_t i = count - 1; i-- > 0;) add(&point(i), right);
+  for (std::size_t i = count - 1; i-- > 0;) add(point(i), right);
   double hull_area = 0.0;
-  for (std::size_t i = 1; i + 1 < hull.size(); ++i)
-    hull_area += doubled_area(origin, *hull[0], *hull[i], *hull[i + 1]);
+  for (std::size_t i = 1; i + 1 < hull.size(); ++i) hull_area += turn(hull[0], hull[i], hull[i + 1]);
   return hull_area;
 }
 
@@ -214,7 +213,7 @@ bool covers_hull(const DtmTriangleArray& triangles, std::span<DtmPoint* const> p
       for (const DtmPoint* corner : all[i + kAhead].corners) __builtin_prefetch(&corner->x);
     const DtmTriangle& t = all[i];
     for (const DtmTriangle* neighbour : t.neighbours) hull_edges += neighbour ? 0 : 1;
-    area += doubled_area(origin, *t.corners[0], *t.corners[1], *t.corners[2]);
+    area += doubled_area_from(origin, *t.corners[0], *t.corners[1], *t.corners[2]);
   }
   if (triangles.count() + hull_edges + 2 != 2 * kept.size()) return false;
   const double hull_area = hull_area_of(kept.size(), [&](std::size_t i) -> const DtmPoint& {
@@ -232,10 +231,6 @@ double doubled_hull_area(std::span<const PlanPoint> plan, const std::vector<bool
   for (std::size_t i = 0; i < plan.size(); ++i)
     if (!left_out[i]) kept.push_back(i);
   return hull_area_of(kept.size(), [&](std::size_t i) -> const PlanPoint& { return plan[kept[i]]; });
-}
-
-double doubled_area_from(const DtmPoint& origin, const DtmPoint& a, const DtmPoint& b, const DtmPoint& c) {
-  return doubled_area(origin, a, b, c);
 }
 
 bool covers_hull_area(std::size_t triangles, std::size_t hull_edges, std::size_t kept_points,

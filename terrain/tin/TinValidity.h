@@ -54,8 +54,16 @@ bool covers_hull(const DtmTriangleArray& triangles, std::span<DtmPoint* const> p
 // as it goes (see covers_hull): twice the plan area of the points' convex
 // hull, measured from the first point not left out;
 double doubled_hull_area(std::span<const PlanPoint> plan, const std::vector<bool>& left_out);
-// twice the signed plan area of a triangle a, b, c, measured from `origin`;
-double doubled_area_from(const DtmPoint& origin, const DtmPoint& a, const DtmPoint& b, const DtmPoint& c);
+// twice the signed plan area of a triangle a, b, c, measured from `origin`
+// so that survey coordinates keep their digits (inline: the sweeps sum it
+// for every triangle as they write it);
+inline double doubled_area_from(const DtmPoint& origin, const DtmPoint& a, const DtmPoint& b,
+                                const DtmPoint& c) {
+  const double ax = a.x - origin.x, ay = a.y - origin.y;
+  const double bx = b.x - origin.x, by = b.y - origin.y;
+  const double cx = c.x - origin.x, cy = c.y - origin.y;
+  return (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+}
 // and whether triangles of these totals cover it, `doubled_area` being the
 // sum of their doubled areas, in the order of the array, measured from the
 // same point.

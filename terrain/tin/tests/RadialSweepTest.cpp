@@ -24,9 +24,9 @@ struct Fixture {
 
 // The radial sweep alone, without the rows to fall back on.
 std::optional<DtmTriangleArray> radial(const std::vector<DtmPoint*>& points) {
-  PlanPoints plan = plan_positions(points);
-  const std::vector<bool> left_out = find_twins(plan).left_out;
-  return radial_triangulation(std::move(plan), left_out, points);
+  RadialBlock block(points);
+  const std::vector<bool> left_out = find_twins(block.plan()).left_out;
+  return radial_triangulation(std::move(block), left_out, points);
 }
 
 // The corners' ids and the neighbours' slots of every triangle, in order:
