@@ -596,7 +596,15 @@ bool read_triangles(DtmSurface& surface) {
   for (std::size_t i = 0; i < count; ++i) slots[i] = triangles->slot(i + 1);
   const IdTable<DtmTriangle> by_triangle_id(slots, [](const DtmTriangle* t) { return t->element_id; });
   std::size_t unlinked = 0;
+  // A neighbour may lie anywhere in the triangles' block: the records of
+  // those some triangles ahead are asked for before they are compared.
+  constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      for (const std::uint32_t id : neighbour_ids[i + kAhead])
+        if (const DtmTriangle* ahead = id ? by_triangle_id.find(id) : nullptr)
+          __builtin_prefetch(&ahead->corners);
+    }
     DtmTriangle& t = *triangles->slot(i + 1);
     for (int k = 0; k < 3; ++k) {
       const std::uint32_t id = neighbour_ids[i][static_cast<std::size_t>(k)];

@@ -235,16 +235,18 @@ AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableR
 }
 
 AcDbBlockTableRecordIterator::~AcDbBlockTableRecordIterator() {
-  if (list_) detach();
+  if (!list_) return;
+  count_ = 0;  // nothing left to walk, nothing to copy
+  detach();
 }
 
 void AcDbBlockTableRecordIterator::detach() {
+  own_.assign(list_->ids_.begin(), list_->ids_.begin() + static_cast<std::ptrdiff_t>(count_));
   if (prevWalker_)
     prevWalker_->nextWalker_ = nextWalker_;
   else
     list_->walkers_ = nextWalker_;
   if (nextWalker_) nextWalker_->prevWalker_ = prevWalker_;
-  own_.assign(list_->ids_.begin(), list_->ids_.begin() + static_cast<std::ptrdiff_t>(count_));
   list_ = nullptr;
   prevWalker_ = nextWalker_ = nullptr;
 }
