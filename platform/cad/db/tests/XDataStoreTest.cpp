@@ -8,6 +8,7 @@
 
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/Database.h"
+#include "platform/cad/db/Line.h"
 #include "platform/cad/db/Object.h"
 #include "platform/cad/db/ObjectStub.h"
 
@@ -138,6 +139,48 @@ TEST(XDataStore, ValuesAndBlocksOnEitherSideOfEveryPackedSizeReadBack) {
     EXPECT_EQ(back[1].items, apps[1].items) << length;
     EXPECT_TRUE(XDataStore(store) == store) << length;
   }
+}
+
+// A set of some applications takes the others over as they stand packed:
+// they come back as given, and the host's limit counts them as it counts
+// the same items given as tags, to the byte.
+TEST(XDataStore, ASetKeepsTheOtherApplicationsAndCountsThemAgainstTheLimit) {
+  const std::vector<XDataApp> kinds = everyKind();
+  const XDataStore store(kinds);
+  std::vector<ov::db::XDataItems> packed;
+  store.appendPacked(packed);
+  ASSERT_EQ(packed.size(), kinds.size());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const ov::db::XDataItems asTags{kinds[i].app, kinds[i].items.data(), kinds[i].items.size()};
+    EXPECT_EQ(XDataStore::limitSize(packed[i]), XDataStore::limitSize(asTags)) << kinds[i].app;
+    if (!kinds[i].items.empty()) kept += XDataStore::limitSize(asTags);
+  }
+
+  AcDbLine line;
+  TagList all;
+  for (const XDataApp& a : kinds) {
+    all.push_back(Tag::string(1001, a.app));
+    all.insert(all.end(), a.items.begin(), a.items.end());
+  }
+  ASSERT_EQ(line.ovSetXData(all, false), Acad::eOk);
+  const std::vector<XDataApp> before = line.ovXData();
+  // One more application whose text brings the whole to the limit, then one
+  // byte past it.
+  const std::size_t room = 16383 - kept - (3 + 4) - 3;
+  const auto setLast = [&](std::size_t length) {
+    return line.ovSetXData({Tag::string(1001, "LAST"), Tag::string(1000, std::string(length, 'z'))}, false);
+  };
+  EXPECT_EQ(setLast(room + 1), Acad::eXdataSizeExceeded);
+  EXPECT_EQ(line.ovXData().size(), before.size());
+  ASSERT_EQ(setLast(room), Acad::eOk);
+  const std::vector<XDataApp> after = line.ovXData();
+  ASSERT_EQ(after.size(), before.size() + 1);
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(after[i].app, before[i].app);
+    EXPECT_EQ(after[i].items, before[i].items) << before[i].app;
+  }
+  EXPECT_EQ(after.back().items[0].text.size(), room);
 }
 
 }  // namespace
