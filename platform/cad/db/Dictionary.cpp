@@ -34,6 +34,10 @@ namespace {
 // Below this many entries (or members) a scan is as quick as a look-up and
 // no index is kept: most dictionaries hold a handful.
 constexpr std::size_t kIndexedFrom = 32;
+// From this many entries on a key is compared with the greatest before the
+// index is asked: below, the index's table stays in the cache and asking it
+// costs less than the comparison.
+constexpr std::size_t kBoundFrom = 16384;
 
 }  // namespace
 
@@ -56,16 +60,19 @@ int AcDbDictionary::findKey(std::string_view key, std::uint64_t* hash) const {
     index_.clear();
     index_.reserve(entries_.size());
     keyTwice_ = false;
+    keys_.reset();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       const Entry& e = entries_[i];
       if (e.key.empty()) continue;
       const std::uint64_t h = keyHash(e.key);
       // The run the look-up walks is the one the insertion walks next: no
       // further visit to memory.
-      if (!keyTwice_ && index_.find(h, [&](std::uint32_t j) {
+      const bool beyond = i >= kBoundFrom && keys_.beyond(e.key);
+      if (!keyTwice_ && !beyond && index_.mayHold(h) && index_.find(h, [&](std::uint32_t j) {
             return ov::db::sameName(entries_[j].key, e.key);
           }) != ov::db::PositionIndex::kNone)
         keyTwice_ = true;
+      if (entries_.size() >= kBoundFrom) keys_.note(e.key);
       index_.insert(h, static_cast<std::uint32_t>(i));
     }
     indexed_ = true;
@@ -76,6 +83,9 @@ int AcDbDictionary::findKey(std::string_view key, std::uint64_t* hash) const {
   }
   const std::uint64_t h = keyHash(key);
   if (hash) *hash = h;
+  // A key new to a large dictionary (the usual case of a set) is mostly
+  // known new without visiting the index's table.
+  if ((entries_.size() >= kBoundFrom && keys_.beyond(key)) || !index_.mayHold(h)) return -1;
   // A file may hold a key twice: the first entry of it wins, and taking it
   // out uncovers the next.
   const auto found = index_.find(h, [&](std::uint32_t i) { return ov::db::sameName(entries_[i].key, key); });
@@ -121,7 +131,17 @@ int AcDbDictionary::findId(AcDbObjectId id) const {
 
 void AcDbDictionary::indexLastEntry(const std::uint64_t* hash) {
   const auto last = static_cast<std::uint32_t>(entries_.size() - 1);
-  if (indexed_) index_.insert(hash ? *hash : keyHash(entries_.back().key), last);
+  if (indexed_) {
+    // The greatest key is kept from the size on where it is asked: there
+    // every key held is noted once, then each one added.
+    if (entries_.size() == kBoundFrom) {
+      for (const Entry& e : entries_)
+        if (!e.key.empty()) keys_.note(e.key);
+    } else if (entries_.size() > kBoundFrom) {
+      keys_.note(entries_.back().key);
+    }
+    index_.insert(hash ? *hash : keyHash(entries_.back().key), last);
+  }
   if (idsIndexed_) byId_.insert(idHash(entries_.back().id), last);
   sorted_ = false;
 }
@@ -321,6 +341,7 @@ Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey
   // the entries of a key a file holds twice).
   if (indexed_ && !ov::db::sameName(e.key, newKey)) {
     index_.erase(oldHash, static_cast<std::uint32_t>(i));
+    if (entries_.size() >= kBoundFrom) keys_.note(newKey);
     index_.insert(newHash, static_cast<std::uint32_t>(i));
   }
   e.key = newKey;

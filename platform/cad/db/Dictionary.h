@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/cad/db/KeyBound.h"
 #include "platform/cad/db/Object.h"
 #include "platform/cad/db/PositionIndex.h"
 #include "platform/cad/ge/Point2d.h"
@@ -110,6 +111,9 @@ class AcDbDictionary : public AcDbObject {
   // Whether the index met a key twice when it was made (a file may hold
   // one); entries added since are checked against the keys held.
   mutable bool keyTwice_ = false;
+  // The greatest key the index has held, so that a key set beyond it (keys
+  // set in order) is known new without a visit to the index's table.
+  mutable ov::db::KeyBound keys_;
   // The entry last found by key. Callers often ask for the keys in the
   // order they were stored (rows read 0, 1, 2 ...), and the entry after it
   // is then the one asked for: found without visiting the index, whose

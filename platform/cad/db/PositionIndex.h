@@ -4,6 +4,13 @@
 // an index of a million costs one visit to the table and one to the list,
 // and no block is made per entry (a node-based map took three visits to
 // scattered memory and a block of about 80 bytes per entry).
+//
+// A large index (its table beyond the cache) keeps two more things, so that
+// filling it does not pay a visit to memory outside the cache per entry:
+// a filter of a few bits per slot that answers "not held" for most hashes
+// never put in, and a short tail of positions put in but not yet placed in
+// the table, placed in one batch whose slots are asked for ahead, so that
+// their visits to memory overlap instead of adding up.
 #pragma once
 
 #include <cstdint>
@@ -14,18 +21,40 @@ namespace ov::db {
 class PositionIndex {
  public:
   static constexpr std::int64_t kNone = -1;
+  // From this many slots (a table of 1 MB) on, the index keeps its filter
+  // and its tail: below, the table stays in the cache and a probe is cheap.
+  static constexpr std::size_t kLargeFrom = std::size_t{1} << 17;
+
+  // largeFrom: the table size from which the filter and the tail are kept
+  // (tests set it low to try them on small indexes).
+  explicit PositionIndex(std::size_t largeFrom = kLargeFrom) : largeFrom_(largeFrom) {}
 
   std::size_t size() const { return used_; }
   bool empty() const { return used_ == 0; }
   // Forgets every position and gives the table back.
   void clear() {
     std::vector<Slot>().swap(slots_);
+    std::vector<std::uint64_t>().swap(filter_);
+    std::vector<Slot>().swap(tail_);
     used_ = 0;
     bits_ = 0;
+    erasedSinceFilter_ = 0;
   }
   // Makes room for n positions without growing on the way.
   void reserve(std::size_t n) {
     if (slotsFor(n) > slots_.size()) rehash(slotsFor(n));
+  }
+
+  // False when no position is held under hash; true when one may be. Asks
+  // only the filter of a large index (in the cache), never the table: a
+  // caller about to add a key checks first whether it can be there at all.
+  bool mayHold(std::uint64_t hash) const {
+    if (filter_.empty()) return true;
+    const std::uint32_t tag = tagOf(hash);
+    for (const Slot& slot : tail_)
+      if (slot.tag == tag) return true;
+    const std::uint64_t bits = filterBits(tag);
+    return (filter_[filterWord(tag)] & bits) == bits;
   }
 
   // The first position met under hash that matches(position) accepts, or
@@ -46,6 +75,7 @@ class PositionIndex {
   template <class Visit>
   void forEach(std::uint64_t hash, Visit&& visit) const {
     if (slots_.empty()) return;
+    placeTail();
     const std::uint32_t tag = tagOf(hash);
     for (std::size_t i = home(tag);; i = (i + 1) & mask()) {
       const Slot& slot = slots_[i];
@@ -57,12 +87,19 @@ class PositionIndex {
   // Adds position under hash; the same key may come more than once.
   void insert(std::uint64_t hash, std::uint32_t position) {
     if (slotsFor(used_ + 1) > slots_.size()) rehash(slotsFor(used_ + 1));
-    place(Slot{tagOf(hash), position + 1});
+    const Slot slot{tagOf(hash), position + 1};
     ++used_;
+    if (filter_.empty()) {
+      place(slot);
+      return;
+    }
+    tail_.push_back(slot);
+    if (tail_.size() == kTailLength) placeTail();
   }
   // Takes position out from under hash; false when it was not there.
   bool erase(std::uint64_t hash, std::uint32_t position) {
     if (slots_.empty()) return false;
+    placeTail();
     const Slot wanted{tagOf(hash), position + 1};
     std::size_t i = home(wanted.tag);
     for (;; i = (i + 1) & mask()) {
@@ -81,6 +118,10 @@ class PositionIndex {
     }
     slots_[i] = Slot{};
     --used_;
+    // The filter keeps the bits of positions taken out; once those are as
+    // many as the positions held it is made again, so that it keeps
+    // answering "not held" for most new keys.
+    if (!filter_.empty() && ++erasedSinceFilter_ > slots_.size() / 4) makeFilter();
     return true;
   }
 
@@ -109,12 +150,46 @@ class PositionIndex {
     return static_cast<std::size_t>((tag * 0x9e3779b9u) >> (32 - bits_));
   }
   std::size_t mask() const { return slots_.size() - 1; }
-  void place(Slot slot) {
+  void place(Slot slot) const {
     std::size_t i = home(slot.tag);
     while (slots_[i].position != 0) i = (i + 1) & mask();
     slots_[i] = slot;
   }
+  // Places the tail in the order it was put in (positions of one key keep
+  // their order) and marks it in the filter, having asked for every slot
+  // and word of the filter first.
+  void placeTail() const {
+    if (tail_.empty()) return;
+    for (const Slot& slot : tail_) {
+      __builtin_prefetch(&slots_[home(slot.tag)], 1);
+      __builtin_prefetch(&filter_[filterWord(slot.tag)], 1);
+    }
+    for (const Slot& slot : tail_) {
+      place(slot);
+      filter_[filterWord(slot.tag)] |= filterBits(slot.tag);
+    }
+    tail_.clear();
+  }
+
+  // The filter: one word of 64 bits per 16 slots (8 to 16 bits per position
+  // held), two bits of it set per position; both set when the hash may be
+  // held. About one new key in twenty finds both set by others.
+  std::size_t filterWord(std::uint32_t tag) const {
+    return static_cast<std::size_t>((tag * 0x85ebca6bu) >> (32 - (bits_ - 4)));
+  }
+  static std::uint64_t filterBits(std::uint32_t tag) {
+    return (std::uint64_t{1} << (tag & 63)) | (std::uint64_t{1} << ((tag >> 6) & 63));
+  }
+  void makeFilter() {
+    filter_.assign(slots_.size() / 16, 0);
+    erasedSinceFilter_ = 0;
+    placeTail();
+    for (const Slot& slot : slots_)
+      if (slot.position != 0) filter_[filterWord(slot.tag)] |= filterBits(slot.tag);
+  }
+
   void rehash(std::size_t slots) {
+    placeTail();
     std::vector<Slot> old(slots, Slot{});
     old.swap(slots_);
     bits_ = 0;
@@ -127,10 +202,25 @@ class PositionIndex {
       const Slot& slot = old[(start + k) % old.size()];
       if (slot.position != 0) place(slot);
     }
+    if (slots_.size() >= largeFrom_ && slots_.size() >= 32) {
+      tail_.reserve(kTailLength);
+      makeFilter();
+    } else {
+      std::vector<std::uint64_t>().swap(filter_);
+    }
   }
 
-  std::vector<Slot> slots_;
+  // Positions placed in one batch: enough to overlap their visits to
+  // memory, few enough to stay in the cache.
+  static constexpr std::size_t kTailLength = 16;
+
+  // Look-ups place the tail, so the table and the tail change under const.
+  mutable std::vector<Slot> slots_;
+  mutable std::vector<Slot> tail_;
+  mutable std::vector<std::uint64_t> filter_;
   std::size_t used_ = 0;
+  std::size_t largeFrom_;
+  std::uint32_t erasedSinceFilter_ = 0;
   unsigned bits_ = 0;
 };
 

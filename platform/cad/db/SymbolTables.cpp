@@ -55,6 +55,10 @@ namespace {
 
 // Below this many records a scan is as quick as a look-up.
 constexpr std::size_t kIndexedFrom = 32;
+// From this many records on a name is compared with the greatest before the
+// index is asked: below, the index's table stays in the cache and asking it
+// costs less than the comparison.
+constexpr std::size_t kBoundFrom = 16384;
 
 std::uint64_t nameHash(std::string_view name) { return ov::Utf8NoCaseHash{}(name); }
 std::uint64_t idHash(AcDbObjectId id) { return std::hash<AcDbObjectId>{}(id); }
@@ -62,8 +66,24 @@ std::uint64_t idHash(AcDbObjectId id) { return std::hash<AcDbObjectId>{}(id); }
 }  // namespace
 
 void AcDbSymbolTable::indexRecord(std::size_t position) const {
-  if (auto* rec = peek<AcDbSymbolTableRecord>(records_[position]))
-    byName_.insert(nameHash(rec->ovName()), static_cast<std::uint32_t>(position));
+  // The greatest name is kept from the size on where it is asked: there
+  // every name held so far is noted once, then each one added.
+  if (position + 1 == kBoundFrom) {
+    for (std::size_t i = 0; i < position; ++i)
+      if (auto* held = peek<AcDbSymbolTableRecord>(records_[i])) names_.note(held->ovName());
+  }
+  auto* rec = peek<AcDbSymbolTableRecord>(records_[position]);
+  if (!rec) return;
+  const std::string& name = rec->ovName();
+  const std::uint64_t hash = nameHash(name);
+  const bool beyond = position >= kBoundFrom && names_.beyond(name);
+  if (!nameTwice_ && !beyond && byName_.mayHold(hash) && byName_.find(hash, [&](std::uint32_t i) {
+        auto* other = peek<AcDbSymbolTableRecord>(records_[i]);
+        return other && ov::db::sameName(other->ovName(), name);
+      }) != ov::db::PositionIndex::kNone)
+    nameTwice_ = true;
+  if (position + 1 >= kBoundFrom) names_.note(name);
+  byName_.insert(hash, static_cast<std::uint32_t>(position));
 }
 
 int AcDbSymbolTable::positionOf(AcDbObjectId id) const {
@@ -107,13 +127,31 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(std::string_view name, AcDbObjectId& id
   if (!indexed_ || indexEpoch_ != epoch) {
     byName_.clear();
     byName_.reserve(records_.size());
+    names_.reset();
+    nameTwice_ = false;
     for (std::size_t i = 0; i < records_.size(); ++i) indexRecord(i);
     indexed_ = true;
     indexEpoch_ = epoch;
   }
+  if (!nameTwice_ && std::size_t{lastFound_} + 1 < records_.size()) {
+    // A name held once: the record after the last found, when it has it,
+    // is the answer. Names of other lengths go to the index (the
+    // comparison may still take them).
+    const AcDbObjectId r = records_[lastFound_ + 1];
+    auto* rec = peek<AcDbSymbolTableRecord>(r);
+    if (rec && !r.isErased() && rec->ovName().size() == name.size() &&
+        ov::db::sameName(rec->ovName(), name)) {
+      ++lastFound_;
+      id = r;
+      return Acad::eOk;
+    }
+  }
+  const std::uint64_t hash = nameHash(name);
+  if ((records_.size() >= kBoundFrom && names_.beyond(name)) || !byName_.mayHold(hash))
+    return Acad::eKeyNotFound;
   AcDbObjectId erasedMatch;
   bool stale = false;
-  byName_.forEach(nameHash(name), [&](std::uint32_t i) {
+  byName_.forEach(hash, [&](std::uint32_t i) {
     const AcDbObjectId r = records_[i];
     auto* rec = peek<AcDbSymbolTableRecord>(r);
     if (!rec) {
@@ -123,6 +161,7 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(std::string_view name, AcDbObjectId& id
     if (!ov::db::sameName(rec->ovName(), name)) return true;  // another name of the same hash
     if (!r.isErased()) {
       id = r;
+      lastFound_ = i;
       return false;
     }
     if (getErased) erasedMatch = r;

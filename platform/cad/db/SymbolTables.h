@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/cad/db/Color.h"
+#include "platform/cad/db/KeyBound.h"
 #include "platform/cad/db/Object.h"
 #include "platform/cad/db/PositionIndex.h"
 #include "platform/cad/ge/Point2d.h"
@@ -82,6 +83,17 @@ class AcDbSymbolTable : public AcDbObject {
   mutable ov::db::PositionIndex byName_;
   mutable bool indexed_ = false;
   mutable std::uint64_t indexEpoch_ = 0;
+  // The greatest name the index has held: a name beyond it (records added
+  // in the order of their names) is known new without a visit to the
+  // index's table.
+  mutable ov::db::KeyBound names_;
+  // Whether the index holds a name twice (erased records keep theirs).
+  mutable bool nameTwice_ = false;
+  // The position of the record last found by name. Callers often ask for
+  // the records in the order they were added (the applications of the
+  // objects' extended data, one after another), and the record after it is
+  // then the one asked for: found without visiting the index.
+  mutable std::uint32_t lastFound_ = 0;
   // Records by object, so that a reader adding n records asks n times, not
   // n squared, whether one is there already.
   mutable ov::db::PositionIndex byId_;

@@ -11,10 +11,13 @@
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Transaction.h"
 #include "platform/cad/db/tests/SampleDrawing.h"
+#include "platform/win/CodePage.h"
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 TEST(Database, DefaultDrawingHasModelSpace) {
@@ -145,6 +148,130 @@ TEST(Database, BackupNamesReplaceTheExtension) {
 // Dictionaries and groups look their keys and members up by an index once
 // they are large: each size answers as a small one does, keys without regard
 // to case, and entries and members stay in the order they were stored.
+// Records asked for one after another are found without the index; a name
+// held twice (as a file may hold it) still answers the first record of it,
+// and an erased record makes way for the next of its name.
+TEST(Database, RecordsAskedForInOrderAnswerTheFirstOfTheirName) {
+  // Enough records that a name beyond the greatest is known new unasked.
+  constexpr int kLayers = 20000;
+  AcDbDatabase db;
+  std::vector<AcDbObjectId> layers;
+  for (int i = 0; i < kLayers; ++i) layers.push_back(db.ovEnsureLayer("L" + std::to_string(i)));
+  for (int i = 0; i < kLayers; ++i)
+    ASSERT_EQ(db.ovRecordId(db.layerTableId(), "l" + std::to_string(i)), layers[static_cast<std::size_t>(i)]);
+  // A second "L8" as a reader adds it, at the end.
+  auto* twice = new AcDbLayerTableRecord();
+  ASSERT_EQ(twice->setName("l8"), Acad::eOk);
+  AcDbObjectId twiceId;
+  ASSERT_EQ(db.ovAdd(twiceId, twice, db.layerTableId()), Acad::eOk);
+  twice->close();
+  auto* table = ov::db::peek<AcDbSymbolTable>(db.layerTableId());
+  table->ovAppendRecord(twiceId);
+  EXPECT_EQ(db.ovRecordId(db.layerTableId(), "L" + std::to_string(kLayers - 1)), layers.back());
+  EXPECT_EQ(db.ovRecordId(db.layerTableId(), "L8"), layers[8]);
+  EXPECT_EQ(db.ovRecordId(db.layerTableId(), "L8"), layers[8]);
+  AcDbLayerTableRecord* rec = nullptr;
+  ASSERT_EQ(acdbOpenObject(rec, layers[8], AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(rec->erase(), Acad::eOk);
+  rec->close();
+  EXPECT_EQ(db.ovRecordId(db.layerTableId(), "L7"), layers[7]);
+  EXPECT_EQ(db.ovRecordId(db.layerTableId(), "L8"), twiceId);
+  EXPECT_EQ(db.ovRecordId(db.layerTableId(), "L9"), layers[9]);
+  EXPECT_TRUE(db.ovRecordId(db.layerTableId(), "L" + std::to_string(kLayers)).isNull());
+  EXPECT_TRUE(db.ovRecordId(db.layerTableId(), "L10 ").isNull());
+}
+
+// Past the size where the key index keeps a filter and places new keys in
+// batches, a dictionary still answers as a plain list of its entries would:
+// keys set in order and out of order, in other letters (replacing),
+// renamed, taken out, and some in letters beyond ASCII.
+TEST(Database, AVeryLargeDictionaryAnswersAsAListWould) {
+  AcDbDatabase db;
+  std::vector<AcDbObjectId> none;
+  AcDbDictionary* dict = ov::db::test::makeRowDictionary(db, none);
+  ASSERT_NE(dict, nullptr);
+  // The model: entries in their order (empty key once taken out), and the
+  // position of each key by its upper-case form.
+  std::vector<AcDbDictionary::Entry> model;
+  std::unordered_map<std::string, std::size_t> where;
+  std::mt19937 random(11);
+  std::vector<std::string> keys;  // every key ever set, to ask for again
+  int counter = 0;
+  const auto set = [&](const std::string& key) {
+    auto* row = new AcDbXrecord();
+    AcDbObjectId id;
+    ASSERT_EQ(dict->setAt(key.c_str(), row, id), Acad::eOk) << key;
+    row->close();
+    const auto at = where.find(ov::utf8Upper(key));
+    if (at != where.end()) {
+      model[at->second] = {key, id};
+    } else {
+      where[ov::utf8Upper(key)] = model.size();
+      model.push_back({key, id});
+    }
+    keys.push_back(key);
+  };
+  const auto any = [&]() { return keys[random() % keys.size()]; };
+  for (int step = 0; step < 60000; ++step) {
+    const unsigned what = random() % 20;
+    if (what < 12 || keys.empty()) {
+      set("Zeile " + std::to_string(counter++));
+    } else if (what < 13) {
+      // A key ahead of the ones set in order: met again as a replacement.
+      set("zeile " + std::to_string(counter + 1 + random() % 50));
+    } else if (what < 14) {
+      set((step > 40000 && step % 3 == 0 ? "Gelände " : "R ") + std::to_string(random() % 100000));
+    } else if (what < 15) {
+      set(ov::utf8Lower(any()));
+    } else if (what < 16) {
+      const std::string key = any();
+      const auto at = where.find(ov::utf8Upper(key));
+      ASSERT_EQ(dict->remove(key.c_str()), at == where.end() ? Acad::eKeyNotFound : Acad::eOk) << key;
+      if (at != where.end()) {
+        model[at->second].key.clear();
+        where.erase(at);
+      }
+    } else if (what < 17) {
+      const std::string from = any();
+      const std::string to = "N " + std::to_string(random() % 5000);
+      const auto at = where.find(ov::utf8Upper(from));
+      const bool taken = where.count(ov::utf8Upper(to)) && ov::utf8Upper(to) != ov::utf8Upper(from);
+      const Acad::ErrorStatus expected =
+          at == where.end() ? Acad::eKeyNotFound : (taken ? Acad::eDuplicateKey : Acad::eOk);
+      ASSERT_EQ(dict->setName(from.c_str(), to.c_str()), expected) << from << " to " << to;
+      if (expected == Acad::eOk) {
+        const std::size_t position = at->second;
+        where.erase(at);
+        where[ov::utf8Upper(to)] = position;
+        model[position].key = to;
+        keys.push_back(to);
+      }
+    } else {
+      const std::string key = random() % 4 == 0 ? "Zeile " + std::to_string(counter + 1) : any();
+      const auto at = where.find(ov::utf8Upper(key));
+      AcDbObjectId found;
+      ASSERT_EQ(dict->getAt(key.c_str(), found), at == where.end() ? Acad::eKeyNotFound : Acad::eOk) << key;
+      if (at != where.end()) {
+        ASSERT_EQ(found, model[at->second].id) << key;
+      }
+    }
+  }
+  ASSERT_GT(where.size(), 34000u);  // past the size of a large index
+  std::erase_if(model, [](const AcDbDictionary::Entry& e) { return e.key.empty(); });
+  const std::vector<AcDbDictionary::Entry>& stored = dict->ovEntries();
+  ASSERT_EQ(stored.size(), model.size());
+  for (std::size_t i = 0; i < model.size(); ++i) {
+    ASSERT_EQ(stored[i].key, model[i].key) << i;
+    ASSERT_EQ(stored[i].id, model[i].id) << i;
+  }
+  for (const AcDbDictionary::Entry& e : model) {
+    AcDbObjectId found;
+    ASSERT_EQ(dict->getAt(ov::utf8Lower(e.key).c_str(), found), Acad::eOk) << e.key;
+    ASSERT_EQ(found, e.id);
+  }
+  dict->close();
+}
+
 TEST(Database, LargeDictionariesAndGroupsAnswerAsSmallOnes) {
   for (const int n : {6, 200}) {
     SCOPED_TRACE(n);

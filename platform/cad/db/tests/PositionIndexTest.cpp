@@ -36,37 +36,46 @@ std::vector<std::uint32_t> positionsOf(const PositionIndex& index, std::uint64_t
 
 // Hashes that tell keys apart only in their high bits, or not at all, are
 // what a weak caller's hash gives: they must still find their own positions.
+// The same with the filter and the tail of a large index from the start:
+// positions put in and not yet placed answer as placed ones, the filter
+// never denies a hash held, and taking out leaves no stale answer.
 TEST(PositionIndex, AnswersAsAListWouldThroughGrowthAndRemovals) {
-  for (const std::uint64_t spread : {std::uint64_t{1}, std::uint64_t{1} << 40}) {
-    SCOPED_TRACE(spread);
-    std::mt19937_64 random(7);
-    PositionIndex index;
-    Reference reference;
-    std::uint32_t next = 0;
-    for (int step = 0; step < 40000; ++step) {
-      // Few keys at first, so that one key comes many times; more later.
-      const std::uint64_t keys = step < 20000 ? 64 : 5000;
-      const std::uint64_t hash = (random() % keys) * spread;
-      if (random() % 3 != 0 || reference.entries.empty()) {
-        index.insert(hash, next);
-        reference.entries.emplace_back(hash, next);
-        ++next;
-      } else {
-        const auto& [h, p] = reference.entries[random() % reference.entries.size()];
-        ASSERT_TRUE(index.erase(h, p));
-        ASSERT_FALSE(index.erase(h, p + 1000000));
-        reference.entries.erase(
-            std::find(reference.entries.begin(), reference.entries.end(), std::make_pair(h, p)));
+  for (const std::size_t largeFrom : {PositionIndex::kLargeFrom, std::size_t{32}})
+    for (const std::uint64_t spread : {std::uint64_t{1}, std::uint64_t{1} << 40}) {
+      SCOPED_TRACE(spread);
+      SCOPED_TRACE(largeFrom);
+      std::mt19937_64 random(7);
+      PositionIndex index(largeFrom);
+      Reference reference;
+      std::uint32_t next = 0;
+      for (int step = 0; step < 40000; ++step) {
+        // Few keys at first, so that one key comes many times; more later.
+        const std::uint64_t keys = step < 20000 ? 64 : 5000;
+        const std::uint64_t hash = (random() % keys) * spread;
+        if (random() % 3 != 0 || reference.entries.empty()) {
+          index.insert(hash, next);
+          reference.entries.emplace_back(hash, next);
+          ++next;
+        } else {
+          const auto& [h, p] = reference.entries[random() % reference.entries.size()];
+          ASSERT_TRUE(index.erase(h, p));
+          ASSERT_FALSE(index.erase(h, p + 1000000));
+          reference.entries.erase(
+              std::find(reference.entries.begin(), reference.entries.end(), std::make_pair(h, p)));
+        }
+        if (step % 7 == 0) {
+          const std::uint64_t probe = (random() % keys) * spread;
+          const std::vector<std::uint32_t> expected = reference.positionsOf(probe);
+          if (!expected.empty()) {
+            ASSERT_TRUE(index.mayHold(probe)) << step;
+          }
+          ASSERT_EQ(positionsOf(index, probe), expected) << step;
+          ASSERT_EQ(index.size(), reference.entries.size());
+        }
       }
-      if (step % 97 == 0) {
-        const std::uint64_t probe = (random() % keys) * spread;
-        ASSERT_EQ(positionsOf(index, probe), reference.positionsOf(probe)) << step;
-        ASSERT_EQ(index.size(), reference.entries.size());
-      }
+      for (std::uint64_t key = 0; key < 5000; ++key)
+        ASSERT_EQ(positionsOf(index, key * spread), reference.positionsOf(key * spread)) << key;
     }
-    for (std::uint64_t key = 0; key < 5000; ++key)
-      ASSERT_EQ(positionsOf(index, key * spread), reference.positionsOf(key * spread)) << key;
-  }
 }
 
 TEST(PositionIndex, FindsTheFirstPositionTheCallerAccepts) {
@@ -82,6 +91,26 @@ TEST(PositionIndex, FindsTheFirstPositionTheCallerAccepts) {
   index.clear();
   EXPECT_TRUE(index.empty());
   EXPECT_EQ(index.find(2, [](std::uint32_t) { return true; }), PositionIndex::kNone);
+}
+
+// A large index answers "not held" for most hashes never put in (that is
+// what spares a visit to its table), and keeps doing so after most of its
+// positions were taken out and others put in.
+TEST(PositionIndex, FilterOfALargeIndexDeniesMostHashesNotHeld) {
+  PositionIndex index(64);
+  const auto deniedOf = [&](std::uint64_t from) {
+    int denied = 0;
+    for (std::uint64_t h = from; h < from + 10000; ++h) denied += index.mayHold(h) ? 0 : 1;
+    return denied;
+  };
+  for (std::uint32_t p = 0; p < 20000; ++p) index.insert(p, p);
+  for (std::uint32_t p = 0; p < 20000; ++p) ASSERT_TRUE(index.mayHold(p)) << p;
+  EXPECT_GT(deniedOf(1'000'000), 8000);
+  for (std::uint32_t p = 0; p < 19000; ++p) ASSERT_TRUE(index.erase(p, p));
+  for (std::uint32_t p = 20000; p < 30000; ++p) index.insert(p, p);
+  for (std::uint32_t p = 19000; p < 30000; ++p) ASSERT_TRUE(index.mayHold(p)) << p;
+  EXPECT_GT(deniedOf(2'000'000), 8000);
+  EXPECT_EQ(index.find(29999, [](std::uint32_t) { return true; }), 29999);
 }
 
 }  // namespace

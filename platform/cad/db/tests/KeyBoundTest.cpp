@@ -1,0 +1,44 @@
+#include "platform/cad/db/KeyBound.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ov::db::KeyBound;
+
+// A key is "beyond" only when no key noted can equal it without regard to
+// case; an answer of false is always safe.
+TEST(KeyBound, KnowsOnlyKeysBeyondEveryKeyNotedAsNew) {
+  struct Case {
+    std::vector<std::string> noted;
+    std::string key;
+    bool beyond;
+  };
+  const std::vector<Case> cases = {
+      {{}, "A", true},
+      {{}, "", false},
+      {{"Zeile 9"}, "Zeile 10", true},               // longer comes after
+      {{"Zeile 10", "Zeile 9"}, "zeile 10", false},  // the same in other letters
+      {{"Zeile 10", "Zeile 9"}, "ZEILE 9", false},
+      {{"Zeile 10", "Zeile 9"}, "Zeile 11", true},
+      {{"Zeile 10", "Zeile 9"}, "Zeile 8", false},
+      {{"app9"}, "APP10", true},
+      {{"APP9"}, "app8", false},
+      {{"a_b"}, "A[B", false},  // '[' lies between 'Z' and 'a': compared upper-cased
+      {{"a[b"}, "A_B", true},
+      {{"Gelände"}, "Z", false},  // after a key in other letters nothing is known
+      {{"A"}, "Gelände", false},
+  };
+  for (const Case& c : cases) {
+    KeyBound bound;
+    for (const std::string& key : c.noted) bound.note(key);
+    EXPECT_EQ(bound.beyond(c.key), c.beyond) << c.key;
+    bound.reset();
+    EXPECT_EQ(bound.beyond(c.key), !c.key.empty() && c.key.find('\xC3') == std::string::npos) << c.key;
+  }
+}
+
+}  // namespace
