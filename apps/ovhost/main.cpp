@@ -125,9 +125,23 @@ std::string readFile(const std::string& path) {
     std::cerr << "ovhost: cannot read the script \"" << path << "\"\n";
     std::exit(2);
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  // Read once into its full size: a script with a long quoted list is tens
+  // of megabytes, and a growing stream copies it over and again.
+  std::string text;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0 || !in) {
+    // Not a file that can be measured (a pipe): read it as it comes.
+    in.clear();
+    std::ostringstream stream;
+    stream << in.rdbuf();
+    return stream.str();
+  }
+  text.resize(static_cast<std::size_t>(size));
+  in.read(text.data(), size);
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
 }
 
 // The folder of the running program.

@@ -13,11 +13,19 @@ namespace ov {
 
 namespace {
 
-std::string trim(const std::string& s) {
+std::string_view trimmed(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
+  if (first == std::string_view::npos) return {};
   const auto last = s.find_last_not_of(" \t\r\n");
   return s.substr(first, last - first + 1);
+}
+
+std::string trim(const std::string& s) { return std::string(trimmed(s)); }
+
+// Whether a script line is a dialog or box action (its first non-blank is @).
+bool startsAction(std::string_view line) {
+  const std::string_view lead = trimmed(line);
+  return !lead.empty() && lead[0] == '@';
 }
 
 // Splits off the next token: a double-quoted run (quotes removed) or a run of
@@ -220,14 +228,19 @@ ScriptedDriver& ScriptedDriver::outside(std::string reply) {
 }
 
 void ScriptedDriver::addScriptLine(const std::string& rawLine, int lineNo) {
-  std::string line = rawLine;
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-  const std::string lead = trim(line);
-  if (lead.empty() || lead[0] != '@') {
-    type(line);
+  addLine(std::string_view(rawLine), lineNo);
+}
+
+void ScriptedDriver::addLine(std::string_view line, int lineNo) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  // A typed line (a long quoted list may be megabytes) is copied once, into
+  // its queue item.
+  if (!startsAction(line)) {
+    type(std::string(line));
     queue_.back().line = lineNo;
     return;
   }
+  const std::string lead(trimmed(line));
   auto bad = [&](const std::string& why) {
     throw std::invalid_argument(lineTag(lineNo) + why + ": " + lead);
   };
@@ -308,14 +321,16 @@ void ScriptedDriver::addScriptLine(const std::string& rawLine, int lineNo) {
 }
 
 void ScriptedDriver::addScript(const std::string& text) {
-  std::istringstream in(text);
-  std::string line;
   int lineNo = 0;
-  while (std::getline(in, line)) {
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + at, end - at);
+    at = end + 1;
     ++lineNo;
-    const std::string t = trim(line);
+    const std::string_view t = trimmed(line);
     if (!t.empty() && t[0] == ';') continue;
-    addScriptLine(line, lineNo);
+    addLine(line, lineNo);
   }
 }
 

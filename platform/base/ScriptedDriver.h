@@ -36,6 +36,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/base/InteractionDriver.h"
 
@@ -118,6 +119,8 @@ class ScriptedDriver : public InteractionDriver {
   void checkExpect(const std::string& kind, const std::string& what,
                    const std::function<bool(const std::string&)>& matches);
   [[noreturn]] void fail(const std::string& request, const char* wanted) const;
+  // addScriptLine on a line that lies in a longer text.
+  void addLine(std::string_view line, int lineNo);
 
   // Takes the item at the front and remembers its line.
   ScriptItem take();

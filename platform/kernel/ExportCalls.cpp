@@ -515,6 +515,7 @@ COleVariant typedValue(const char* valueText, int fieldType) {
   // A number is never held as text on the way: a million cells would each
   // make and drop a text block.
   COleVariant number(std::strtod(valueText, nullptr));
+  if (vt == VT_R8) return number;
   VARIANT typed;
   VariantInit(&typed);
   if (FAILED(VariantChangeType(&typed, &number, 0, static_cast<VARTYPE>(vt)))) {

@@ -20,30 +20,47 @@ void KbxCopyText(char (&buffer)[kKbxTextUnits], const char* text) {
   buffer[length] = '\0';
 }
 
-struct KbxSharedText::Block {
+// The count, the length, then the bytes and a NUL.
+struct KbxCountedText {
   std::atomic<int> references;
   int length;
   char* text() { return reinterpret_cast<char*>(this + 1); }
 };
 
+namespace {
+
+KbxCountedText* newCountedText(const char* text, std::size_t length) {
+  void* memory = std::malloc(sizeof(KbxCountedText) + length + 1);
+  if (!memory) throw std::bad_alloc();
+  auto* block = new (memory) KbxCountedText{{1}, static_cast<int>(length)};
+  std::memcpy(block->text(), text, length);
+  block->text()[length] = '\0';
+  return block;
+}
+
+void shareCountedText(KbxCountedText* block) noexcept {
+  if (block) block->references.fetch_add(1, std::memory_order_relaxed);
+}
+
+void releaseCountedText(KbxCountedText* block) noexcept {
+  if (block && block->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    block->~KbxCountedText();
+    std::free(block);
+  }
+}
+
+}  // namespace
+
 void KbxSharedText::assign(const char* text) {
   const std::size_t length = text ? std::strlen(text) : 0;
   if (!length) return;
-  void* memory = std::malloc(sizeof(Block) + length + 1);
-  if (!memory) throw std::bad_alloc();
-  block_ = new (memory) Block{{1}, static_cast<int>(length)};
-  std::memcpy(block_->text(), text, length + 1);
+  block_ = newCountedText(text, length);
 }
 
-void KbxSharedText::share() const noexcept {
-  if (block_) block_->references.fetch_add(1, std::memory_order_relaxed);
-}
+void KbxSharedText::share() const noexcept { shareCountedText(block_); }
 
 void KbxSharedText::release() noexcept {
-  if (block_ && block_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    block_->~Block();
-    std::free(block_);
-  }
+  releaseCountedText(block_);
   block_ = nullptr;
 }
 
@@ -78,6 +95,75 @@ int KbxSharedText::CompareNoCase(const char* other) const {
 }
 
 bool operator==(const KbxSharedText& a, const char* b) { return std::strcmp(a.GetString(), b ? b : "") == 0; }
+
+const char* KbxCellText::blockText() const noexcept { return block_->text(); }
+
+int KbxCellText::GetLength() const noexcept {
+  if (isInline()) return static_cast<unsigned char>(bytes_[0]) >> 1;
+  return block_ ? block_->length : 0;
+}
+
+void KbxCellText::assign(const char* text, std::size_t length) {
+  if (length <= kInline) {
+    bytes_[0] = static_cast<char>(length << 1 | 1);
+    if (length) std::memcpy(bytes_ + 1, text, length);
+    bytes_[length + 1] = '\0';
+    return;
+  }
+  block_ = newCountedText(text, length);
+}
+
+void KbxCellText::share() const noexcept {
+  if (!isInline()) shareCountedText(block_);
+}
+
+void KbxCellText::release() noexcept {
+  if (!isInline()) releaseCountedText(block_);
+  clearInline();
+}
+
+KbxCellText::KbxCellText(const KbxCellText& other) noexcept {
+  std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+  share();
+}
+
+KbxCellText::KbxCellText(KbxCellText&& other) noexcept {
+  std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+  other.clearInline();
+}
+
+KbxCellText& KbxCellText::operator=(const KbxCellText& other) noexcept {
+  if (this == &other) return *this;
+  other.share();
+  release();
+  std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+  return *this;
+}
+
+KbxCellText& KbxCellText::operator=(KbxCellText&& other) noexcept {
+  if (this == &other) return *this;
+  release();
+  std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+  other.clearInline();
+  return *this;
+}
+
+KbxCellText& KbxCellText::operator=(const char* text) {
+  // The text may lie in this very cell text: copied before it goes.
+  KbxCellText made(text);
+  return *this = std::move(made);
+}
+
+KbxCellText& KbxCellText::operator=(const CString& text) {
+  KbxCellText made(text);
+  return *this = std::move(made);
+}
+
+int KbxCellText::CompareNoCase(const char* other) const {
+  return ov::utf8CompareNoCase(GetString(), other ? other : "");
+}
+
+bool operator==(const KbxCellText& a, const char* b) { return std::strcmp(a.GetString(), b ? b : "") == 0; }
 
 int FreeColumnDefs(DsmColumnDef** list) {
   FreeChain(list);

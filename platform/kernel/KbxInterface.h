@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "platform/mfc/OleVariant.h"
 #include "platform/mfc/String.h"
@@ -144,6 +145,9 @@ struct DsmLinkDef {
   CString keyColumn;
 };
 
+// The counted block of a text that copies share (private to the texts below).
+struct KbxCountedText;
+
 // A text that the cells of one row share: copies share one counted block
 // (a load gives the ten cells of a row one handle text instead of a string
 // each), an empty text holds no block. Reads like the class library's
@@ -174,12 +178,63 @@ class KbxSharedText {
   friend bool operator!=(const KbxSharedText& a, const char* b) { return !(a == b); }
 
  private:
-  struct Block;
   void assign(const char* text);
   void share() const noexcept;
   void release() noexcept;
-  Block* block_ = nullptr;
+  KbxCountedText* block_ = nullptr;
 };
+
+// A cell's value text: a short text (up to 14 bytes: numbers, codes, short
+// names) is kept inside the cell, a longer one in a counted block that
+// copies share. A load makes millions of cells, and the class library's
+// string took twice the room of the short texts they mostly hold. Reads
+// like the class library's string where the cells' users read it.
+class KbxCellText {
+ public:
+  KbxCellText() noexcept { clearInline(); }
+  KbxCellText(const char* text) { assign(text, text ? std::strlen(text) : 0); }
+  KbxCellText(const CString& text) { assign(text.GetString(), static_cast<std::size_t>(text.GetLength())); }
+  KbxCellText(const KbxCellText& other) noexcept;
+  KbxCellText(KbxCellText&& other) noexcept;
+  KbxCellText& operator=(const KbxCellText& other) noexcept;
+  KbxCellText& operator=(KbxCellText&& other) noexcept;
+  KbxCellText& operator=(const char* text);
+  KbxCellText& operator=(const CString& text);
+  ~KbxCellText() { release(); }
+
+  const char* GetString() const noexcept { return isInline() ? bytes_ + 1 : block_ ? blockText() : ""; }
+  operator const char*() const noexcept { return GetString(); }
+  bool IsEmpty() const noexcept { return GetLength() == 0; }
+  int GetLength() const noexcept;
+  // Case-insensitive as the class library's string compares.
+  int CompareNoCase(const char* other) const;
+
+  friend bool operator==(const KbxCellText& a, const char* b);
+  friend bool operator==(const KbxCellText& a, const KbxCellText& b) { return a == b.GetString(); }
+  friend bool operator==(const KbxCellText& a, const CString& b) { return a == b.GetString(); }
+  friend bool operator!=(const KbxCellText& a, const char* b) { return !(a == b); }
+
+ private:
+  static constexpr std::size_t kInline = 14;
+  // The first byte tells the forms apart: odd for a text kept inside (its
+  // length times two plus one, the bytes after it, then a NUL), even for a
+  // block's address (null for the empty text).
+  bool isInline() const noexcept { return (static_cast<unsigned char>(bytes_[0]) & 1) != 0; }
+  void clearInline() noexcept {
+    bytes_[0] = 1;
+    bytes_[1] = '\0';
+  }
+  const char* blockText() const noexcept;
+  void assign(const char* text, std::size_t length);
+  void share() const noexcept;
+  void release() noexcept;
+  union {
+    char bytes_[16];
+    KbxCountedText* block_;
+  };
+};
+
+static_assert(sizeof(KbxCellText) == 16);
 
 struct KbxRecordCell {
   KbxRecordCell* next = nullptr;
@@ -191,7 +246,7 @@ struct KbxRecordCell {
   KbxSharedText rowText;
   KbxSharedText columnName;  // the cells of a column share it
   COleVariant value;
-  CString valueText;  // the value as text; an edit of it is an edit of the value
+  KbxCellText valueText;  // the value as text; an edit of it is an edit of the value
   // The storage driver's mark of the stored row the cell's row was read from
   // (empty for a row the kernel made). Renumbering, sorting and deleting rows
   // leave it as it is, so a driver writing the rows back finds each again.

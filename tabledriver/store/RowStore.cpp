@@ -1,6 +1,8 @@
 #include "tabledriver/store/RowStore.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -184,6 +186,20 @@ struct RowBuffer {
   std::string handle;  // of the entry stored last; empty for a new row
 };
 
+// A number as "%.15g" writes it; a whole number below 10^15 (every
+// automatic number of a table) is written by its digits, without the
+// formatting machinery each row would pay for.
+std::string numberText(double value) {
+  if (value != 0 && value == std::trunc(value) && std::fabs(value) < 1e15) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr;
+    return std::string(digits, end);
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
 // Fills empty texts of automatic-number columns: the data form counts up
 // from the column's largest value (taken once), the record form from the
 // largest row number.
@@ -197,9 +213,7 @@ class AutoNumbers {
     auto it = largest_.find(name);
     if (it == largest_.end()) it = largest_.emplace(name, ColumnMaximum(first_, column)).first;
     it->second += 1;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.15g", it->second);
-    return text;
+    return numberText(it->second);
   }
 
  private:
@@ -295,11 +309,9 @@ class RowWriter {
       return;
     }
     const int fieldType = def ? def->fieldType : VarTypeToFieldType(cell.value.vt);
-    COleVariant value;
-    ParseValue(value, text.c_str(), fieldType);
-    cell.value = value;
+    ParseValue(cell.value, text.c_str(), fieldType);
     resbuf* item = nullptr;
-    VariantToXrecordItem(&item, value);
+    VariantToXrecordItem(&item, cell.value);
     resbuf* head = row.items.get();
     if (item)
       SetColumnValue(&head, column, item);
@@ -443,13 +455,19 @@ struct LoadedColumn {
   KbxSharedText name;
 };
 
+// A cell of the column's value in the row, as NewRecordCell makes it; the
+// value is read straight into the cell (a copy of every text value cost a
+// block made and freed).
 KbxRecordCell* cellFromRow(const LoadedColumn& column, const RowValues& values, int index,
                            const KbxSharedText& rowHandle) {
   const DsmColumnDef& def = *column.def;
-  COleVariant value;
-  ResbufToVariant(value, values.find(def.columnName));
-  KbxRecordCell* cell = nullptr;
-  NewRecordCell(&cell, "", "", value, index, def.width, def.decimals, def.flags);
+  auto* cell = new KbxRecordCell;
+  ResbufToVariant(cell->value, values.find(def.columnName));
+  cell->index = index;
+  cell->width = def.width;
+  cell->decimals = def.decimals;
+  cell->flags = def.flags;
+  cell->valueText = FormatValueText(cell->value, def.decimals);
   cell->columnName = column.name;
   cell->rowHandle = rowHandle;
   return cell;

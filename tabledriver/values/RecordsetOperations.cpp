@@ -406,12 +406,12 @@ int SortByColumn(KbxRecordLine** first, const char* column, int flags) {
     int row = 0;
     for (KbxRecordLine* l = *first; l; l = l->next, ++row) {
       KbxRecordCell* c = cellAt(l, position);
-      keys.push_back({c ? c->valueText : CString(), row});
+      keys.push_back({CString(c ? c->valueText.GetString() : ""), row});
     }
   } else {
     int row = 0;
     for (KbxRecordCell* c = lineAt(*first, position)->firstCell; c; c = c->next, ++row)
-      keys.push_back({c->valueText, row});
+      keys.push_back({CString(c->valueText.GetString()), row});
   }
   // Repeated selection: texts take the earliest of equal keys, numbers the latest.
   auto better = [&](const Key& candidate, const Key& chosen) {
@@ -587,7 +587,7 @@ int GetRowTexts(CStringList* texts, KbxRecordLine* first, KbxRecordLine* line, i
     if (rowIndex < 0) return 0;
     for (KbxRecordLine* l = first; l; l = l->next) {
       KbxRecordCell* c = cellAt(l, rowIndex);
-      texts->AddTail(c ? c->valueText : CString());
+      texts->AddTail(c ? c->valueText.GetString() : "");
     }
     return 1;
   });
@@ -607,7 +607,7 @@ int GetColumnTexts(CStringList* texts, KbxRecordLine* first, KbxRecordLine* line
   }
   for (KbxRecordLine* l = first; l; l = l->next) {
     KbxRecordCell* c = cellAt(l, position);
-    texts->AddTail(c ? c->valueText : CString());
+    texts->AddTail(c ? c->valueText.GetString() : "");
   }
   return 1;
 }

@@ -150,10 +150,8 @@ void giveCell(Cell cell, void* p) {
   OV_ASAN_POISON(c, kCellSize[cell]);
 }
 
-}  // namespace
-
-RbValue rbValueKind(int t) {
-  // Extended data's codes first: their chains are read by the million.
+// The kind of a code by the host's ranges.
+constexpr RbValue classifyCode(int t) {
   if (t >= 1000 && t <= 1071) {
     if (t <= 1003 || (t >= 1006 && t <= 1009)) return RbValue::String;
     if (t == 1004) return RbValue::Binary;
@@ -230,6 +228,28 @@ RbValue rbValueKind(int t) {
   if (t >= 480 && t <= 481) return RbValue::Handle;
   if (t == 999) return RbValue::String;
   return RbValue::None;
+}
+
+// Codes from -5 to extended data's last by table: every buffer made, copied
+// or freed asks, and the ranges above take dozens of tests for a code in
+// the 300s.
+constexpr int kTableFirst = -5;
+constexpr int kTableLast = 1071;
+
+struct CodeKinds {
+  RbValue kinds[kTableLast - kTableFirst + 1] = {};
+  constexpr CodeKinds() {
+    for (int t = kTableFirst; t <= kTableLast; ++t) kinds[t - kTableFirst] = classifyCode(t);
+  }
+};
+
+constexpr CodeKinds kCodeKinds;
+
+}  // namespace
+
+RbValue rbValueKind(int t) {
+  if (t >= kTableFirst && t <= kTableLast) return kCodeKinds.kinds[t - kTableFirst];
+  return classifyCode(t);
 }
 
 resbuf* acutNewRb(int type) {

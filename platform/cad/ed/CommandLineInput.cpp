@@ -101,7 +101,7 @@ InputAnswer CommandLineInput::next(const InputRequest& request, bool blanksAllow
     pending_.clear();
     hasPending_ = false;
   } else if (!typed_.empty()) {
-    line = trimRight(typed_.front());
+    line = trimRight(std::move(typed_.front()));
     typed_.pop_front();
   } else {
     answer = driver().input(request);
@@ -109,13 +109,13 @@ InputAnswer CommandLineInput::next(const InputRequest& request, bool blanksAllow
       transcript().record(TranscriptKind::Input, answer.describe());
       return answer;
     }
-    line = trimRight(answer.text);
+    line = trimRight(std::move(answer.text));
   }
   std::string token, rest;
   hasPending_ = splitToken(line, blanksAllowed, token, rest);
   pending_ = rest;
   transcript().record(TranscriptKind::Input, token);
-  return InputAnswer::typed(token);
+  return InputAnswer::typed(std::move(token));
 }
 
 void recordPrompt(const std::string& prompt) {
