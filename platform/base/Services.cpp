@@ -34,8 +34,12 @@ void Services::reset() {
   randomState_ = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
   guid_ = [] {
     static std::random_device rd;
+    // Four bytes of each draw: a draw costs far more than splitting it.
     Guid g;
-    for (auto& b : g) b = static_cast<std::uint8_t>(rd());
+    for (std::size_t i = 0; i < g.size(); i += 4) {
+      const std::uint32_t bits = static_cast<std::uint32_t>(rd());
+      for (std::size_t k = 0; k < 4; ++k) g[i + k] = static_cast<std::uint8_t>(bits >> (8 * k));
+    }
     g[7] = static_cast<std::uint8_t>((g[7] & 0x0F) | 0x40);  // version 4
     g[8] = static_cast<std::uint8_t>((g[8] & 0x3F) | 0x80);  // variant
     return g;
@@ -87,23 +91,24 @@ Services& services() {
 }
 
 std::string formatGuid(const Guid& g) {
-  // Written digit by digit: a drawing's writer makes two names of a GUID
-  // per spot height, and the general formatting cost more than the rest of
-  // making the name.
+  // Written digit by digit into place: a drawing's writer makes two names
+  // of a GUID per spot height, and the general formatting cost more than
+  // the rest of making the name.
   static constexpr char kDigits[] = "0123456789ABCDEF";
   static constexpr int kOrder[] = {3, 2, 1, 0, -1, 5, 4, -1, 7, 6, -1, 8, 9, -1, 10, 11, 12, 13, 14, 15};
-  std::string text = "{";
-  text.reserve(38);
+  char text[38];
+  std::size_t n = 0;
+  text[n++] = '{';
   for (const int at : kOrder) {
     if (at < 0) {
-      text += '-';
+      text[n++] = '-';
       continue;
     }
-    text += kDigits[g[static_cast<std::size_t>(at)] >> 4];
-    text += kDigits[g[static_cast<std::size_t>(at)] & 0x0F];
+    text[n++] = kDigits[g[static_cast<std::size_t>(at)] >> 4];
+    text[n++] = kDigits[g[static_cast<std::size_t>(at)] & 0x0F];
   }
-  text += '}';
-  return text;
+  text[n++] = '}';
+  return std::string(text, n);
 }
 
 }  // namespace ov

@@ -1,7 +1,10 @@
 #include "spotheights/model/SlopeModel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -225,48 +228,69 @@ bool validatePointPosition(const AcGePoint3d& position, const CSlopePoint* self)
 bool CSlopeModel::writeModelXData() {
   // Each point block is written once, with its connections' pairs in the
   // order of the connection list, then its flags, its group and its number.
-  std::unordered_map<const CSlopePoint*, std::vector<XDataApp>> pointPairs;
-  pointPairs.reserve(m_points.size());
-  for (CSlopePoint* point : m_points) pointPairs[point];
+  // A point's place in the list is found by its address in a sorted copy;
+  // the connections' pairs are gathered per point in one list.
+  constexpr std::uint32_t kNoPoint = static_cast<std::uint32_t>(-1);
+  std::vector<std::pair<const CSlopePoint*, std::uint32_t>> byAddress;
+  byAddress.reserve(m_points.size());
+  for (std::size_t i = 0; i < m_points.size(); ++i)
+    byAddress.emplace_back(m_points[i], static_cast<std::uint32_t>(i));
+  std::sort(byAddress.begin(), byAddress.end());
+  const auto placeOf = [&](const CSlopePoint* point) {
+    const auto at =
+        std::lower_bound(byAddress.begin(), byAddress.end(), std::make_pair(point, std::uint32_t{0}));
+    return at != byAddress.end() && at->first == point ? at->second : kNoPoint;
+  };
+  struct Member {
+    std::uint32_t point;
+    const char* group;
+    const char* role;
+  };
+  std::vector<Member> members;
+  members.reserve(2 * m_connections.size());
   XDataWrite write;
   // One entity's pairs: its group and role, and the flag that may follow.
-  // The list is filled anew for each entity; an entity the connection or
-  // point does not have gets nothing (the writer skips a null id).
-  std::vector<XDataApp> pairs;
-  const auto setPair = [&](AcDbObjectId id, const std::string& group, const char* role,
-                           const char* flag = nullptr) {
+  // An entity the connection or point does not have gets nothing (the
+  // writer skips a null id).
+  const auto setPair = [&](AcDbObjectId id, const char* group, const char* role, const char* flag = nullptr) {
     if (id.isNull()) return;
-    pairs.resize(flag ? 2 : 1);
-    pairs[0].app = group;
-    pairs[0].strings.assign(1, role);
-    if (flag) {
-      pairs[1].app = flag;
-      pairs[1].strings.assign(1, "TRUE");
-    }
-    writeModuleXData(id, pairs, write);
+    const XDataPair pairs[] = {{group, role}, {flag, "TRUE"}};
+    writeModuleXData(id, std::span<const XDataPair>(pairs, flag ? 2 : 1), write);
   };
   for (CSlopeConnection* c : m_connections) {
-    const std::string g = makeGroupName();
-    write.groupMade(g);
+    const char* g = write.groupMade(makeGroupName());
     setPair(c->m_arrowId, g, "A");
     setPair(c->m_lineId, g, "L");
     setPair(c->m_slopeTextId, g, "S", c->m_keepSlopeTextPos ? kKeepPosApp : nullptr);
     setPair(c->m_distanceTextId, g, "D", c->m_keepDistanceTextPos ? kKeepPosApp : nullptr);
     setPair(c->m_arcId, g, "ARC");
     setPair(c->m_projectionId, g, "CONN_PROJ");
-    if (!c->m_points.empty()) pointPairs[c->m_points[0]].push_back({g, {"PS"}});
-    if (c->m_points.size() > 1) pointPairs[c->m_points[1]].push_back({g, {"PE"}});
+    for (std::size_t end = 0; end < 2 && end < c->m_points.size(); ++end)
+      if (const std::uint32_t place = placeOf(c->m_points[end]); place != kNoPoint)
+        members.push_back({place, g, end == 0 ? "PS" : "PE"});
   }
-  for (CSlopePoint* point : m_points) {
-    std::vector<XDataApp>& own = pointPairs[point];
-    if (point->m_keepNamePos) own.push_back({kKeepNameApp, {"TRUE"}});
-    if (point->m_keepHeightPos) own.push_back({kKeepHeightApp, {"TRUE"}});
-    if (point->isXYVariable()) own.push_back({kXYStatusApp, {"TRUE"}});
-    if (point->isZVariable()) own.push_back({kZStatusApp, {"TRUE"}});
-    const std::string h = makeGroupName();
-    write.groupMade(h);
-    own.push_back({h, {"FOR_PT_PROJ"}});
-    own.push_back({kNumberApp, {point->m_number}});
+  // The members by point, each point's in the order they came.
+  std::vector<std::uint32_t> first(m_points.size() + 1, 0);
+  for (const Member& m : members) ++first[m.point + 1];
+  for (std::size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
+  std::vector<const Member*> byPoint(members.size());
+  {
+    std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
+    for (const Member& m : members) byPoint[next[m.point]++] = &m;
+  }
+  std::vector<XDataPair> own;
+  for (std::size_t i = 0; i < m_points.size(); ++i) {
+    CSlopePoint* point = m_points[i];
+    own.clear();
+    for (std::uint32_t k = first[i]; k < first[i + 1]; ++k)
+      own.push_back({byPoint[k]->group, byPoint[k]->role});
+    if (point->m_keepNamePos) own.push_back({kKeepNameApp, "TRUE"});
+    if (point->m_keepHeightPos) own.push_back({kKeepHeightApp, "TRUE"});
+    if (point->isXYVariable()) own.push_back({kXYStatusApp, "TRUE"});
+    if (point->isZVariable()) own.push_back({kZStatusApp, "TRUE"});
+    const char* h = write.groupMade(makeGroupName());
+    own.push_back({h, "FOR_PT_PROJ"});
+    own.push_back({kNumberApp, point->m_number.c_str()});
     writeModuleXData(point->blockId(), own, write);
     setPair(point->projectionId(), h, "PT_PROJ");
   }
@@ -282,13 +306,15 @@ namespace {
 // every application's name and strings per entity was most of its cost).
 struct EntityXData {
   ov::ResBufPtr chain;
-  std::vector<std::string_view> groups;  // group names in data order
-  std::string_view role;                 // the first string under the first group
+  std::vector<std::string_view>& groups;  // group names in data order (the caller's list, emptied)
+  std::string_view role;                  // the first string under the first group
   bool keepName = false, keepHeight = false, xyStatus = false, zStatus = false, keepPos = false;
   bool hasNumber = false;
   std::string_view number;  // the last string of the last number data that has one
 
-  explicit EntityXData(const AcDbObject* object) : chain(object->xData(nullptr)) {
+  EntityXData(const AcDbObject* object, std::vector<std::string_view>& groupList)
+      : chain(object->xData(nullptr)), groups(groupList) {
+    groups.clear();
     std::string_view app;
     bool firstString = false;  // the next string is the first of the current application
     for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext) {
@@ -318,10 +344,25 @@ struct EntityXData {
   }
 };
 
-// Group names by their exact bytes, looked up without a copy of the name.
-struct NameHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+// Copies of names, in blocks that stay where they are: the names of a
+// drawing's groups are looked up by views of these.
+class NameCopies {
+ public:
+  std::string_view keep(std::string_view name) {
+    if (name.size() > kBlock - used_) {
+      blocks_.push_back(std::make_unique<char[]>(std::max(kBlock, name.size())));
+      used_ = 0;
+    }
+    char* at = blocks_.back().get() + used_;
+    std::copy(name.begin(), name.end(), at);
+    used_ += name.size();
+    return {at, name.size()};
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 64 * 1024;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t used_ = kBlock;
 };
 
 }  // namespace
@@ -342,22 +383,27 @@ bool CSlopeModel::rebuildModel() {
   }
   // Group names are numbered as they are first met, so that the linking
   // compares numbers; the names themselves are compared exactly.
-  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> groupNumber;
+  NameCopies names;
+  std::unordered_map<std::string_view, std::size_t> groupNumber;
   const auto numberOf = [&](std::string_view name) {
     const auto found = groupNumber.find(name);
     if (found != groupNumber.end()) return found->second;
-    return groupNumber.emplace(std::string(name), groupNumber.size()).first->second;
+    return groupNumber.emplace(names.keep(name), groupNumber.size()).first->second;
   };
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  std::vector<std::vector<std::size_t>> pointGroups;  // per point, its groups in data order
-  std::vector<std::size_t> connectionGroups;          // per connection, its group
-  std::vector<std::size_t> connectionOfGroup;         // per group, its connection or kNone
+  // Per point, its groups in data order: point p's are those from
+  // pointFirst[p] to pointFirst[p + 1].
+  std::vector<std::size_t> pointGroups;
+  std::vector<std::size_t> pointFirst{0};
+  std::vector<std::string_view> entityGroups;
+  std::vector<std::size_t> connectionGroups;   // per connection, its group
+  std::vector<std::size_t> connectionOfGroup;  // per group, its connection or kNone
   std::vector<std::pair<std::size_t, AcDbObjectId>> projections;
 
   for (; !it->done(); it->step()) {
     AcDbEntity* entity = nullptr;
     if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
-    const EntityXData data(entity);
+    const EntityXData data(entity, entityGroups);
     if (data.groups.empty()) {
       entity->close();
       continue;
@@ -380,12 +426,10 @@ bool CSlopeModel::rebuildModel() {
       point->m_keepHeightPos = data.keepHeight;
       point->setXYVariable(data.xyStatus);
       point->setZVariable(data.zStatus);
-      std::vector<std::size_t> groups;
-      groups.reserve(data.groups.size());
-      for (std::string_view name : data.groups) groups.push_back(numberOf(name));
+      for (std::string_view name : data.groups) pointGroups.push_back(numberOf(name));
+      pointFirst.push_back(pointGroups.size());
       if (data.hasNumber) point->m_number = std::string(data.number);
       m_points.push_back(point);
-      pointGroups.push_back(std::move(groups));
       if (role == "FOR_PT_PROJ") {
         entity->close();
         continue;
@@ -435,12 +479,32 @@ bool CSlopeModel::rebuildModel() {
   // (model order), as comparing every pair of lists.
   const std::size_t groupCount = groupNumber.size();
   connectionOfGroup.resize(groupCount, kNone);
-  std::vector<std::vector<std::size_t>> pointsOfGroup(groupCount);
-  for (std::size_t p = 0; p < pointGroups.size(); ++p)
-    for (std::size_t g : pointGroups[p]) {
-      std::vector<std::size_t>& list = pointsOfGroup[g];
-      if (list.empty() || list.back() != p) list.push_back(p);
-    }
+  // Per group, its points in model order, each once: group g's are those
+  // from groupFirst[g] to groupFirst[g + 1] of groupPoints.
+  const std::size_t pointCount = pointFirst.size() - 1;
+  std::vector<std::size_t> groupFirst(groupCount + 1, 0), lastPoint(groupCount, kNone);
+  for (std::size_t p = 0; p < pointCount; ++p)
+    for (std::size_t k = pointFirst[p]; k < pointFirst[p + 1]; ++k)
+      if (const std::size_t g = pointGroups[k]; lastPoint[g] != p) {
+        lastPoint[g] = p;
+        ++groupFirst[g + 1];
+      }
+  for (std::size_t g = 0; g < groupCount; ++g) groupFirst[g + 1] += groupFirst[g];
+  std::vector<std::size_t> groupPoints(groupFirst[groupCount]);
+  {
+    std::vector<std::size_t> next(groupFirst.begin(), groupFirst.end() - 1);
+    std::fill(lastPoint.begin(), lastPoint.end(), kNone);
+    for (std::size_t p = 0; p < pointCount; ++p)
+      for (std::size_t k = pointFirst[p]; k < pointFirst[p + 1]; ++k)
+        if (const std::size_t g = pointGroups[k]; lastPoint[g] != p) {
+          lastPoint[g] = p;
+          groupPoints[next[g]++] = p;
+        }
+  }
+  const auto pointsOfGroup = [&](std::size_t g) {
+    return std::span<const std::size_t>(groupPoints.data() + groupFirst[g],
+                                        groupFirst[g + 1] - groupFirst[g]);
+  };
   std::vector<std::size_t> lastProjection(groupCount, kNone);
   for (std::size_t i = 0; i < projections.size(); ++i) lastProjection[projections[i].first] = i;
 
@@ -450,8 +514,9 @@ bool CSlopeModel::rebuildModel() {
     adjacent.clear();
     connections.clear();
     std::size_t projection = kNone;
-    for (std::size_t g : pointGroups[p]) {
-      for (std::size_t q : pointsOfGroup[g])
+    for (std::size_t k = pointFirst[p]; k < pointFirst[p + 1]; ++k) {
+      const std::size_t g = pointGroups[k];
+      for (std::size_t q : pointsOfGroup(g))
         if (q != p) adjacent.push_back(q);
       if (connectionOfGroup[g] != kNone) connections.push_back(connectionOfGroup[g]);
       if (lastProjection[g] != kNone)
@@ -466,7 +531,7 @@ bool CSlopeModel::rebuildModel() {
     if (projection != kNone) point->setProjectionId(projections[projection].second);
   }
   for (std::size_t c = 0; c < m_connections.size(); ++c)
-    for (std::size_t p : pointsOfGroup[connectionGroups[c]])
+    for (std::size_t p : pointsOfGroup(connectionGroups[c]))
       m_connections[c]->m_points.push_back(m_points[p]);
   removeIncompleteConnections();
   return true;

@@ -1,7 +1,8 @@
 #include "spotheights/model/XDataStorage.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <cstring>
+#include <functional>
 #include <utility>
 
 #include "platform/cad/ads/EntityList.h"
@@ -39,37 +40,47 @@ bool hasXDataApp(const std::vector<XDataApp>& apps, const char* app) {
   return std::any_of(apps.begin(), apps.end(), [&](const XDataApp& a) { return a.app == app; });
 }
 
-void XDataWrite::groupMade(const std::string& name) { registerApp(name.c_str()); }
-
-void XDataWrite::ensure(const std::string& app) {
-  if (isGroupName(app) || std::find(flags_.begin(), flags_.end(), app) != flags_.end()) return;
-  registerApp(app.c_str());
-  flags_.push_back(app);
+const char* XDataWrite::groupMade(std::string name) {
+  const std::string& kept = made_.emplace_back(std::move(name));
+  registerApp(kept.c_str());
+  return kept.c_str();
 }
 
-void XDataWrite::written(AcDbObjectId id, const std::vector<XDataApp>& pairs) {
+void XDataWrite::ensure(const char* app) {
+  if (isGroupName(app) || std::find(flags_.begin(), flags_.end(), app) != flags_.end()) return;
+  registerApp(app);
+  flags_.emplace_back(app);
+}
+
+void XDataWrite::written(AcDbObjectId id, std::span<const XDataPair> pairs) {
   written_.push_back(id);
-  for (const XDataApp& pair : pairs)
-    if (isGroupName(pair.app)) carried_.insert(pair.app);
+  for (const XDataPair& pair : pairs) {
+    const std::string_view app(pair.app);
+    // The entities of one group are written one after the other.
+    if (isGroupName(app) && (carried_.empty() || carried_.back() != app)) carried_.push_back(app);
+  }
 }
 
 namespace {
 
-// Replaces the module's data on an open entity by the pairs given (each
-// (application, strings)), keeping other applications' data. The module's
-// data always follows the others' in the pairs' order. `write`
-// null registers every application of the pairs. False when the entity
-// refused a change.
-bool replaceModuleData(AcDbObject* object, const std::vector<XDataApp>& pairs, XDataWrite* write) {
+// The module's application named at rb, or null.
+const char* moduleApplication(const resbuf* rb) {
+  if (rb->restype != 1001 || !rb->resval.rstring || !isModuleApplication(rb->resval.rstring)) return nullptr;
+  return rb->resval.rstring;
+}
+
+// Replaces the module's data on an open entity by the pairs given, keeping
+// other applications' data. The module's data always follows the others'
+// in the pairs' order. `write` null registers every application of the
+// pairs. False when the entity refused a change.
+bool replaceModuleData(AcDbObject* object, std::span<const XDataPair> pairs, XDataWrite* write) {
   ov::ResBufPtr chain(object->xData(nullptr));
   ov::ResBufPtr data;
   resbuf* tail = nullptr;
-  std::vector<std::string_view> present;  // the module's applications on the entity
-  for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext)
-    if (rb->restype == 1001 && rb->resval.rstring && isModuleApplication(rb->resval.rstring))
-      present.emplace_back(rb->resval.rstring);
-  const auto isPresent = [&](const std::string& app) {
-    return std::find(present.begin(), present.end(), app) != present.end();
+  const auto isPresent = [&](const char* app) {
+    for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext)
+      if (const char* present = moduleApplication(rb); present && std::strcmp(present, app) == 0) return true;
+    return false;
   };
   const auto add = [&](resbuf* rb) {
     if (tail)
@@ -81,9 +92,10 @@ bool replaceModuleData(AcDbObject* object, const std::vector<XDataApp>& pairs, X
   // Each present application is emptied. When one of them comes again, it
   // must first leave its place to be appended after the others: that takes
   // a call of its own.
-  for (std::string_view app : present) add(acutBuildList(1001, std::string(app).c_str(), 0));
+  for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext)
+    if (const char* present = moduleApplication(rb)) add(acutBuildList(1001, present, 0));
   bool changed = true;
-  if (data && std::any_of(pairs.begin(), pairs.end(), [&](const XDataApp& p) { return isPresent(p.app); })) {
+  if (data && std::any_of(pairs.begin(), pairs.end(), [&](const XDataPair& p) { return isPresent(p.app); })) {
     changed = object->setXData(data.get()) == Acad::eOk;
     data.reset();
     tail = nullptr;
@@ -91,16 +103,15 @@ bool replaceModuleData(AcDbObject* object, const std::vector<XDataApp>& pairs, X
   // The same application may come more than once: its strings are gathered
   // under its first place.
   for (auto first = pairs.begin(); first != pairs.end(); ++first) {
-    const auto same = [&](const XDataApp& p) { return p.app == first->app; };
+    const auto same = [&](const XDataPair& p) { return std::strcmp(p.app, first->app) == 0; };
     if (std::any_of(pairs.begin(), first, same)) continue;
     if (write)
       write->ensure(first->app);
     else
-      registerApp(first->app.c_str());
-    add(acutBuildList(1001, first->app.c_str(), 0));
+      registerApp(first->app);
+    add(acutBuildList(1001, first->app, 0));
     for (auto p = first; p != pairs.end(); ++p)
-      if (same(*p))
-        for (const std::string& text : p->strings) add(acutBuildList(1000, text.c_str(), 0));
+      if (same(*p)) add(acutBuildList(1000, p->text, 0));
   }
   if (data && object->setXData(data.get()) != Acad::eOk) changed = false;
   return changed;
@@ -108,7 +119,7 @@ bool replaceModuleData(AcDbObject* object, const std::vector<XDataApp>& pairs, X
 
 }  // namespace
 
-void writeModuleXData(AcDbObjectId id, const std::vector<XDataApp>& pairs, XDataWrite& write) {
+void writeModuleXData(AcDbObjectId id, std::span<const XDataPair> pairs, XDataWrite& write) {
   AcDbObject* object = nullptr;
   if (id.isNull() || acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return;
   if (replaceModuleData(object, pairs, &write)) write.written(id, pairs);
@@ -241,9 +252,17 @@ void XDataWrite::unregisterUnusedGroupNames() {
     }
     return false;
   }();
-  std::unordered_set<std::string> carried;
+  // The names carried, by their hashes: the written entities' names where
+  // they stand, the others' copied out of their data.
+  using Name = std::pair<std::size_t, std::string_view>;
+  std::vector<Name> carried;
+  std::deque<std::string> readBack;
+  const auto carry = [&](std::string_view name) {
+    carried.emplace_back(std::hash<std::string_view>{}(name), name);
+  };
   if (!writtenTwice) {
-    carried = std::move(carried_);
+    carried.reserve(carried_.size());
+    for (std::string_view name : carried_) carry(name);
   } else {
     known.clear();
   }
@@ -266,7 +285,7 @@ void XDataWrite::unregisterUnusedGroupNames() {
           ov::ResBufPtr chain(entity->xData(nullptr));
           for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext)
             if (rb->restype == 1001 && rb->resval.rstring && isGroupName(rb->resval.rstring))
-              carried.insert(rb->resval.rstring);
+              carry(readBack.emplace_back(rb->resval.rstring));
           entity->close();
         }
         delete it;
@@ -276,19 +295,29 @@ void XDataWrite::unregisterUnusedGroupNames() {
     delete bit;
   }
   blocks->close();
+  const auto nameLess = [](const Name& a, const Name& b) { return a.first < b.first; };
+  std::sort(carried.begin(), carried.end(), nameLess);
+  const auto isCarried = [&](std::string_view name) {
+    const Name key{std::hash<std::string_view>{}(name), name};
+    auto [from, to] = std::equal_range(carried.begin(), carried.end(), key, nameLess);
+    return std::any_of(from, to, [&](const Name& n) { return n.second == name; });
+  };
   AcDbRegAppTable* apps = nullptr;
   if (db->getRegAppTable(apps, AcDb::kForRead) != Acad::eOk) return;
   std::vector<AcDbObjectId> unused;
   AcDbRegAppTableIterator* ait = nullptr;
   if (apps->newIterator(ait) == Acad::eOk) {
     for (; !ait->done(); ait->step()) {
-      AcDbObjectId id;
-      if (ait->getRecordId(id) != Acad::eOk) continue;
-      const std::string name = AcDbDatabase::ovRecordName(id);
-      if (isGroupName(name) && !carried.count(name)) unused.push_back(id);
+      AcDbRegAppTableRecord* record = nullptr;
+      if (ait->getRecord(record, AcDb::kForRead) != Acad::eOk) continue;
+      const char* name = nullptr;
+      if (record->getName(name) == Acad::eOk && name && isGroupName(name) && !isCarried(name))
+        unused.push_back(record->objectId());
+      record->close();
     }
     delete ait;
   }
   apps->close();
+  made_.clear();
   for (AcDbObjectId id : unused) eraseEntity(id);
 }

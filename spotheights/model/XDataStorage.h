@@ -5,9 +5,10 @@
 // and reader (CSlopeModel) use.
 #pragma once
 
+#include <deque>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/cad/db/ObjectId.h"
@@ -37,6 +38,13 @@ struct XDataApp {
 std::vector<XDataApp> readXDataApps(const AcDbObject* object);
 bool hasXDataApp(const std::vector<XDataApp>& apps, const char* app);
 
+// One (application, string) of the module's data on an entity. Both are
+// texts that end in a zero byte.
+struct XDataPair {
+  const char* app;
+  const char* text;
+};
+
 // One write of the module's data. It registers the applications: a group
 // name when the writer makes it, a flag application the first time an
 // entity gets it (once per write instead of once per entity, which spares
@@ -46,10 +54,13 @@ bool hasXDataApp(const std::vector<XDataApp>& apps, const char* app);
 // it wrote.
 class XDataWrite {
  public:
-  void groupMade(const std::string& name);
-  void ensure(const std::string& app);
-  // The entity now carries exactly the module data of pairs.
-  void written(AcDbObjectId id, const std::vector<XDataApp>& pairs);
+  // Registers a new group name and keeps it for the write's life: the text
+  // given back stays valid until the write ends.
+  const char* groupMade(std::string name);
+  void ensure(const char* app);
+  // The entity now carries exactly the module data of pairs. Their group
+  // names must live as long as the write (the names groupMade gives do).
+  void written(AcDbObjectId id, std::span<const XDataPair> pairs);
   // Unregisters the "Ovax_Slo_" names no entity of the working drawing
   // carries: the group names of the entities written, and those read from
   // every other entity. An entity written twice is read back like any other.
@@ -57,13 +68,15 @@ class XDataWrite {
 
  private:
   std::vector<std::string> flags_;
+  std::deque<std::string> made_;  // the group names of this write, where they stay
   std::vector<AcDbObjectId> written_;
-  std::unordered_set<std::string> carried_;
+  std::vector<std::string_view> carried_;  // group names on the entities written (repeats allowed)
 };
 
-// Sets an entity's module data to exactly the pairs (each (application,
-// strings)), keeping other applications' data after the module's own.
-void writeModuleXData(AcDbObjectId id, const std::vector<XDataApp>& pairs, XDataWrite& write);
+// Sets an entity's module data to exactly the pairs, keeping other
+// applications' data after the module's own. The same application given
+// more than once gets its strings gathered under its first place.
+void writeModuleXData(AcDbObjectId id, std::span<const XDataPair> pairs, XDataWrite& write);
 
 // Removes the module's own extended data (groups and flag applications)
 // from an entity; other applications' data stays. False when the entity

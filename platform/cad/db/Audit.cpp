@@ -30,6 +30,30 @@ std::string AuditReport::toString() const {
 
 namespace {
 
+// Which of the classes the audit looks into an object's class is: asked
+// once per class (a drawing holds many objects of few classes).
+struct ClassKinds {
+  const AcRxClass* cls = nullptr;
+  bool entity = false;
+  bool blockRecord = false;
+  bool dictionary = false;
+  bool symbolTable = false;
+  bool complex = false;  // a class complexData may answer for
+
+  static ClassKinds of(const AcRxClass* cls) {
+    ClassKinds k;
+    k.cls = cls;
+    k.entity = cls->isDerivedFrom(AcDbEntity::desc());
+    k.blockRecord = cls->isDerivedFrom(AcDbBlockTableRecord::desc());
+    k.dictionary = cls->isDerivedFrom(AcDbDictionary::desc());
+    k.symbolTable = cls->isDerivedFrom(AcDbSymbolTable::desc());
+    k.complex = cls->isDerivedFrom(AcDb2dPolyline::desc()) || cls->isDerivedFrom(AcDb3dPolyline::desc()) ||
+                cls->isDerivedFrom(AcDbPolyFaceMesh::desc()) || cls->isDerivedFrom(AcDbPolygonMesh::desc()) ||
+                cls->isDerivedFrom(AcDbBlockReference::desc());
+    return k;
+  }
+};
+
 AcDbComplexEntityData* complexData(AcDbObject* o) {
   if (auto* p = AcDb2dPolyline::cast(o)) return &p->ovComplex();
   if (auto* p = AcDb3dPolyline::cast(o)) return &p->ovComplex();
@@ -62,29 +86,36 @@ AuditReport audit(AcDbDatabase& db, bool fix) {
   };
 
   std::uint64_t highest = 0;
+  // The object visited; one visitor serves every object.
+  AcDbObject* obj = nullptr;
+  AcDbObjectId self;
+  const std::function<void(AcDbObjectId&, RefKind)> visit = [&](AcDbObjectId& ref, RefKind) {
+    if (ref.isNull() || ref.isValid()) return;
+    AcDbObjectId* slot = &ref;
+    note(kAuditDanglingReference, self, "reference to missing handle " + ref.handle().text(),
+         [obj = obj, slot, &entriesLost] {
+           if (slot->isValid()) return;  // another fix gave it a target meanwhile
+           touch(obj);
+           *slot = AcDbObjectId();
+           if (auto* dict = AcDbDictionary::cast(obj)) entriesLost.push_back(dict);
+         });
+  };
+  ClassKinds kinds;
   for (const auto& s : db.ovStubs()) {
     if (s->object) highest = std::max(highest, s->handle);
     if (!s->object || s->erased) continue;
-    AcDbObject* obj = s->object.get();
-    const AcDbObjectId self(s.get());
-    obj->ovVisitReferences([&](AcDbObjectId& ref, RefKind) {
-      if (ref.isNull() || ref.isValid()) return;
-      AcDbObjectId* slot = &ref;
-      note(kAuditDanglingReference, self, "reference to missing handle " + ref.handle().text(),
-           [obj, slot, &entriesLost] {
-             if (slot->isValid()) return;  // another fix gave it a target meanwhile
-             touch(obj);
-             *slot = AcDbObjectId();
-             if (auto* dict = AcDbDictionary::cast(obj)) entriesLost.push_back(dict);
-           });
-    });
-    if (auto* e = AcDbEntity::cast(obj); e && e->layerId().isNull()) {
+    obj = s->object.get();
+    self = AcDbObjectId(s.get());
+    if (const AcRxClass* cls = obj->isA(); cls != kinds.cls) kinds = ClassKinds::of(cls);
+    obj->ovVisitReferences(visit);
+    if (!kinds.entity && !kinds.blockRecord && !kinds.dictionary && !kinds.symbolTable) continue;
+    if (auto* e = kinds.entity ? static_cast<AcDbEntity*>(obj) : nullptr; e && e->layerId().isNull()) {
       note(kAuditEntityWithoutLayer, self, "entity without layer", [e, &db] {
         touch(e);
         e->setLayer(db.layerZero(), false);
       });
     }
-    if (auto* btr = AcDbBlockTableRecord::cast(obj)) {
+    if (auto* btr = kinds.blockRecord ? static_cast<AcDbBlockTableRecord*>(obj) : nullptr) {
       for (AcDbObjectId id : btr->ovEntities()) {
         auto* ent = peek<AcDbObject>(id);
         if (!ent || ent->ownerId() == self) continue;
@@ -95,7 +126,7 @@ AuditReport audit(AcDbDatabase& db, bool fix) {
              });
       }
     }
-    if (auto* dict = AcDbDictionary::cast(obj)) {
+    if (auto* dict = kinds.dictionary ? static_cast<AcDbDictionary*>(obj) : nullptr) {
       for (const AcDbDictionary::Entry& entry : dict->ovEntries()) {
         AcDbObject* member = peek<AcDbObject>(entry.id);
         if (!member || entry.id.isErased() || member->ownerId() == self ||
@@ -110,7 +141,7 @@ AuditReport audit(AcDbDatabase& db, bool fix) {
              });
       }
     }
-    if (auto* table = AcDbSymbolTable::cast(obj)) {
+    if (auto* table = kinds.symbolTable ? static_cast<AcDbSymbolTable*>(obj) : nullptr) {
       std::map<std::string, AcDbObjectId> seen;
       for (AcDbObjectId id : table->ovRecords()) {
         auto* rec = peek<AcDbSymbolTableRecord>(id);
@@ -133,7 +164,8 @@ AuditReport audit(AcDbDatabase& db, bool fix) {
         });
       }
     }
-    if (AcDbComplexEntityData* sub = complexData(obj); sub && !sub->ids.empty() && !sub->seqend.isValid()) {
+    if (AcDbComplexEntityData* sub = kinds.complex ? complexData(obj) : nullptr;
+        sub && !sub->ids.empty() && !sub->seqend.isValid()) {
       auto* e = AcDbEntity::cast(obj);
       note(kAuditMissingSeqend, self, "complex entity without SEQEND", [e, sub, &db, self] {
         touch(e);

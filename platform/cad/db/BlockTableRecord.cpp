@@ -37,7 +37,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
   }
   Acad::ErrorStatus es = db->ovAdd(id, entity, objectId());
   if (id.isNull()) return es;
-  entities_.push_back(id);
+  entities_.append(id);
   return es;
 }
 
@@ -52,9 +52,9 @@ Acad::ErrorStatus AcDbBlockTableRecord::ovAppendExisting(AcDbObjectId entityId) 
   ov::db::touch(this);
   indexPending();
   if (!positions_.count(entityId)) {
-    positions_[entityId] = entities_.size();
-    entities_.push_back(entityId);
-    indexed_ = entities_.size();
+    positions_[entityId] = entities_.ids().size();
+    entities_.append(entityId);
+    indexed_ = entities_.ids().size();
   }
   ent->setOwnerId(objectId());
   return Acad::eOk;
@@ -65,7 +65,8 @@ void AcDbBlockTableRecord::ovRemoveEntity(AcDbObjectId entityId) {
   if (at == npos) return;
   ov::db::touch(this);
   positions_.erase(entityId);
-  entities_.erase(entities_.begin() + static_cast<std::ptrdiff_t>(at));
+  AcDbObjectIdArray& ids = entities_.changing();
+  ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(at));
   reindexFrom(at);
 }
 
@@ -82,7 +83,8 @@ void AcDbBlockTableRecord::reindexFrom(std::size_t first) {
 }
 
 void AcDbBlockTableRecord::indexPending() const {
-  for (; indexed_ < entities_.size(); ++indexed_) positions_[entities_[indexed_]] = indexed_;
+  const AcDbObjectIdArray& ids = entities_.ids();
+  for (; indexed_ < ids.size(); ++indexed_) positions_[ids[indexed_]] = indexed_;
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning,
@@ -92,7 +94,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator
 }
 
 bool AcDbBlockTableRecord::hasAttributeDefinitions() const {
-  for (AcDbObjectId id : entities_) {
+  for (AcDbObjectId id : entities_.ids()) {
     auto* def = peek<AcDbAttributeDefinition>(id);
     if (def && !id.isErased() && !def->isConstant()) return true;
   }
@@ -124,14 +126,14 @@ Acad::ErrorStatus AcDbBlockTableRecord::getBlockReferenceIds(AcDbObjectIdArray& 
 void AcDbBlockTableRecord::ovOwnedObjects(AcDbObjectIdArray& ids) const {
   AcDbSymbolTableRecord::ovOwnedObjects(ids);
   if (!begin_.isNull()) ids.push_back(begin_);
-  ids.insert(ids.end(), entities_.begin(), entities_.end());
+  ids.insert(ids.end(), entities_.ids().begin(), entities_.ids().end());
   if (!end_.isNull()) ids.push_back(end_);
 }
 
 void AcDbBlockTableRecord::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   AcDbSymbolTableRecord::ovVisitReferences(visit);
   visit(begin_, ov::db::RefKind::HardOwner);
-  for (AcDbObjectId& id : entities_) visit(id, ov::db::RefKind::HardOwner);
+  for (AcDbObjectId& id : entities_.changing()) visit(id, ov::db::RefKind::HardOwner);
   // The ids may have changed: the index is made again when next asked.
   positions_.clear();
   indexed_ = 0;
@@ -161,7 +163,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::erase(bool erasing) {
   Acad::ErrorStatus es = AcDbSymbolTableRecord::erase(erasing);
   if (es != Acad::eOk) return es;
   // The definition's entities go with it.
-  for (AcDbObjectId id : entities_) {
+  for (AcDbObjectId id : entities_.ids()) {
     if (auto* o = peek<AcDbObject>(id)) {
       ov::db::touch(o);
       o->ovStub()->erased = erasing;
@@ -205,18 +207,54 @@ Acad::ErrorStatus AcDbBlockTableRecord::ovAdoptMarkers(AcDbObjectId beginId, AcD
 
 // ---- iterator -----------------------------------------------------------------
 
+namespace ov::db {
+
+BlockEntityIds& BlockEntityIds::operator=(const BlockEntityIds& other) {
+  if (this == &other) return *this;
+  detachWalkers();
+  ids_ = other.ids_;
+  return *this;
+}
+
+void BlockEntityIds::detachWalkers() const {
+  while (walkers_) walkers_->detach();
+}
+
+}  // namespace ov::db
+
 AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* record,
-                                                           bool atBeginning, bool skipDeleted)
-    : ids_(record ? record->ovEntities() : AcDbObjectIdArray()) {
+                                                           bool atBeginning, bool skipDeleted) {
+  if (record) {
+    list_ = &record->entities_;
+    count_ = list_->ids_.size();
+    nextWalker_ = list_->walkers_;
+    if (nextWalker_) nextWalker_->prevWalker_ = this;
+    list_->walkers_ = this;
+  }
   start(atBeginning, skipDeleted);
 }
 
+AcDbBlockTableRecordIterator::~AcDbBlockTableRecordIterator() {
+  if (list_) detach();
+}
+
+void AcDbBlockTableRecordIterator::detach() {
+  if (prevWalker_)
+    prevWalker_->nextWalker_ = nextWalker_;
+  else
+    list_->walkers_ = nextWalker_;
+  if (nextWalker_) nextWalker_->prevWalker_ = prevWalker_;
+  own_.assign(list_->ids_.begin(), list_->ids_.begin() + static_cast<std::ptrdiff_t>(count_));
+  list_ = nullptr;
+  prevWalker_ = nextWalker_ = nullptr;
+}
+
 void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
-  pos_ = atBeginning ? 0 : static_cast<long>(ids_.size()) - 1;
+  pos_ = atBeginning ? 0 : static_cast<long>(count_) - 1;
   skip(atBeginning, skipDeleted);
 }
 
-bool AcDbBlockTableRecordIterator::done() const { return pos_ < 0 || pos_ >= static_cast<long>(ids_.size()); }
+bool AcDbBlockTableRecordIterator::done() const { return pos_ < 0 || pos_ >= static_cast<long>(count_); }
 
 void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
   pos_ += forward ? 1 : -1;
@@ -224,12 +262,12 @@ void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
 }
 
 void AcDbBlockTableRecordIterator::skip(bool forward, bool skipDeleted) {
-  while (skipDeleted && !done() && ids_[static_cast<std::size_t>(pos_)].isErased()) pos_ += forward ? 1 : -1;
+  while (skipDeleted && !done() && at(pos_).isErased()) pos_ += forward ? 1 : -1;
 }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const {
   if (done()) return Acad::eInvalidIndex;
-  id = ids_[static_cast<std::size_t>(pos_)];
+  id = at(pos_);
   return Acad::eOk;
 }
 
@@ -243,9 +281,11 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, A
 }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) {
-  auto it = std::find(ids_.begin(), ids_.end(), id);
-  if (it == ids_.end()) return Acad::eKeyNotFound;
-  pos_ = static_cast<long>(it - ids_.begin());
+  const AcDbObjectIdArray& ids = list_ ? list_->ids_ : own_;
+  const auto end = ids.begin() + static_cast<std::ptrdiff_t>(count_);
+  auto it = std::find(ids.begin(), end, id);
+  if (it == end) return Acad::eKeyNotFound;
+  pos_ = static_cast<long>(it - ids.begin());
   return Acad::eOk;
 }
 

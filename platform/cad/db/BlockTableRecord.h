@@ -19,6 +19,40 @@ class AcDbSortentsTable;
 class AcDbBlockTableRecordIterator;
 class AcDbBlockBegin;
 
+namespace ov::db {
+
+// The ids of a block's entities in drawing order, walked in place by the
+// block's iterators: a walk over a space of millions of entities copies no
+// list. A walk sees the list as it stood when its iterator was made.
+// Appending leaves that part alone; before the list changes in any other
+// way (an entity taken out, ids translated, the record's data replaced, the
+// record gone) every iterator still walking takes a copy of its part.
+class BlockEntityIds {
+ public:
+  BlockEntityIds() = default;
+  // The iterators stay with the list they were made on.
+  BlockEntityIds(const BlockEntityIds& other) : ids_(other.ids_) {}
+  BlockEntityIds& operator=(const BlockEntityIds& other);
+  ~BlockEntityIds() { detachWalkers(); }
+
+  const AcDbObjectIdArray& ids() const { return ids_; }
+  void append(AcDbObjectId id) { ids_.push_back(id); }
+  // The list to change in place; the walks in progress keep their copies.
+  AcDbObjectIdArray& changing() {
+    detachWalkers();
+    return ids_;
+  }
+
+ private:
+  friend class ::AcDbBlockTableRecordIterator;
+  void detachWalkers() const;
+
+  AcDbObjectIdArray ids_;
+  mutable AcDbBlockTableRecordIterator* walkers_ = nullptr;  // the iterators walking in place
+};
+
+}  // namespace ov::db
+
 class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   OV_DB_DECLARE(AcDbBlockTableRecord)
 
@@ -72,7 +106,7 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
                                          bool forceValidity = false) const;
 
   // ---- project extensions -------------------------------------------------
-  const AcDbObjectIdArray& ovEntities() const { return entities_; }
+  const AcDbObjectIdArray& ovEntities() const { return entities_.ids(); }
   // The entity's position in ovEntities(), or npos when it is not listed
   // here; constant time, so walking a block entity by entity stays linear.
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -101,13 +135,14 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
 
  private:
   friend class AcDbBlockBegin;
+  friend class AcDbBlockTableRecordIterator;
   void reindexFrom(std::size_t first);
   // Brings the index up to the end of the list. Appending leaves the index
   // behind, so making a million entities pays for no map; the first lookup
   // after them catches up once.
   void indexPending() const;
 
-  AcDbObjectIdArray entities_;
+  ov::db::BlockEntityIds entities_;
   mutable std::unordered_map<AcDbObjectId, std::size_t> positions_;  // entity -> index in entities_
   mutable std::size_t indexed_ = 0;  // entities_[0, indexed_) are in positions_
   AcGePoint3d origin_;
@@ -121,6 +156,9 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
 class AcDbBlockTableRecordIterator {
  public:
   AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* record, bool atBeginning, bool skipDeleted);
+  ~AcDbBlockTableRecordIterator();
+  AcDbBlockTableRecordIterator(const AcDbBlockTableRecordIterator&) = delete;
+  AcDbBlockTableRecordIterator& operator=(const AcDbBlockTableRecordIterator&) = delete;
   void start(bool atBeginning = true, bool skipDeleted = true);
   bool done() const;
   void step(bool forward = true, bool skipDeleted = true);
@@ -129,8 +167,19 @@ class AcDbBlockTableRecordIterator {
   Acad::ErrorStatus seek(AcDbObjectId id);
 
  private:
+  friend class ov::db::BlockEntityIds;
   void skip(bool forward, bool skipDeleted);
-  AcDbObjectIdArray ids_;
+  const AcDbObjectId& at(long pos) const {
+    return (list_ ? list_->ids_ : own_)[static_cast<std::size_t>(pos)];
+  }
+  // Takes its part of the list before the list changes.
+  void detach();
+
+  const ov::db::BlockEntityIds* list_ = nullptr;  // walked in place while set
+  AcDbObjectIdArray own_;                         // its part, once detached
+  std::size_t count_ = 0;                         // the ids the walk sees
+  AcDbBlockTableRecordIterator* prevWalker_ = nullptr;
+  AcDbBlockTableRecordIterator* nextWalker_ = nullptr;
   long pos_ = 0;
 };
 

@@ -160,64 +160,21 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
 resbuf* AcDbObject::xData(const char* app) const {
   const bool all = !app || !*app || std::string_view(app) == "*";
   const std::string_view wanted = all ? std::string_view() : std::string_view(app);
-  // Read straight off the packed block: a reader of stored surfaces asks
-  // this of every face, so no list of all applications is built first, and
-  // the tags go through one list kept from call to call. The name as stored
-  // is mostly spelled as asked, so the exact comparison spares the
-  // case-folding one.
-  ov::db::ScratchTagList tags;
-  xdata_.appendTags(
-      *tags, [&](std::string_view name) { return all || name == wanted || ov::db::sameName(name, wanted); });
-  return ov::db::tagsToResbuf(*tags);
-}
-
-Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
-  return ovSetXData(ov::db::tagsFromResbuf(xdata), true);
+  // Read straight off the packed block into the chain: a reader of stored
+  // surfaces asks this of every face, so neither a list of all applications
+  // nor a tag per item is made. The name as stored is mostly spelled as
+  // asked, so the exact comparison spares the case-folding one.
+  return xdata_.toResbuf(
+      [&](std::string_view name) { return all || name == wanted || ov::db::sameName(name, wanted); });
 }
 
 namespace {
 
-std::size_t itemSize(const Tag& t) {
-  switch (t.kind) {
-    case TagKind::String:
-    case TagKind::Binary:
-      return 3 + t.text.size();
-    case TagKind::Real:
-      return 9;
-    case TagKind::Point3d:
-    case TagKind::Point2d:
-      return 25;
-    case TagKind::Int16:
-      return 3;
-    case TagKind::Int32:
-      return 5;
-    default:
-      return 9;
-  }
-}
-
-}  // namespace
-
-Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& given, bool checkRegistration) {
-  if (ovStub() && !ovStub()->writer) return Acad::eNotOpenForWrite;
-  // Markers (-3) are passed over and 16-bit values of 1071 widened; lists
-  // that need either are copied first, the others are read where they stand.
-  const bool plain = std::none_of(given.begin(), given.end(), [](const Tag& t) {
-    return t.code == -3 || (t.code == 1071 && t.kind == TagKind::Int16);
-  });
-  TagList normalised;
-  if (!plain) {
-    normalised.reserve(given.size());
-    for (const Tag& t : given) {
-      if (t.code == -3) continue;
-      normalised.push_back(
-          t.code == 1071 && t.kind == TagKind::Int16 ? Tag::int32(1071, static_cast<std::int32_t>(t.n)) : t);
-    }
-  }
-  const TagList& input = plain ? given : normalised;
-  // The lists this call works with, kept from call to call on the thread:
-  // a drawing's read sets the extended data of hundreds of thousands of
-  // objects, and made anew each time they cost more than the packing.
+// The lists a set of extended data works with, kept from call to call on
+// the thread: a drawing's read sets the extended data of hundreds of
+// thousands of objects, and made anew each time they cost more than the
+// packing.
+struct XDataScratch {
   struct Group {
     std::string_view app;  // in the input, or the registered spelling in its record
     std::size_t first = 0, count = 0;
@@ -226,27 +183,56 @@ Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& given, bool checkRegistr
     ov::db::XDataItems items;
     std::size_t size = 0;
   };
-  struct Scratch {
-    std::vector<Group> groups;
-    std::vector<Merged> data;
-    std::vector<ov::db::XDataItems> apps;
-  };
-  thread_local Scratch scratch;
-  std::vector<Group>& groups = scratch.groups;
+  std::vector<Group> groups;
+  std::vector<ov::db::XDataItems> stored;
+  std::vector<Merged> data;
+  std::vector<ov::db::XDataItems> apps;
+  TagList normalised;
+  // A result-buffer list's tags, written over those of the call before:
+  // their texts keep their blocks.
+  TagList given;
+};
+thread_local XDataScratch t_xdata;
+
+// The object's data with the given list applied (see ovSetXData), into
+// merged; the object is not changed.
+Acad::ErrorStatus mergeXData(const AcDbObject* object, const Tag* given, std::size_t givenCount,
+                             bool checkRegistration, ov::db::XDataStore& merged) {
+  XDataScratch& scratch = t_xdata;
+  // Markers (-3) are passed over and 16-bit values of 1071 widened; lists
+  // that need either are copied first, the others are read where they stand.
+  const bool plain = std::none_of(given, given + givenCount, [](const Tag& t) {
+    return t.code == -3 || (t.code == 1071 && t.kind == TagKind::Int16);
+  });
+  const Tag* input = given;
+  std::size_t inputCount = givenCount;
+  if (!plain) {
+    TagList& normalised = scratch.normalised;
+    normalised.clear();
+    for (const Tag* t = given; t != given + givenCount; ++t) {
+      if (t->code == -3) continue;
+      normalised.push_back(t->code == 1071 && t->kind == TagKind::Int16
+                               ? Tag::int32(1071, static_cast<std::int32_t>(t->n))
+                               : *t);
+    }
+    input = normalised.data();
+    inputCount = normalised.size();
+  }
+  auto& groups = scratch.groups;
   groups.clear();
-  for (std::size_t i = 0; i < input.size(); ++i) {
+  for (std::size_t i = 0; i < inputCount; ++i) {
     const Tag& t = input[i];
     if (t.code == 1001) {
       if (t.kind != TagKind::String || t.text.empty()) return Acad::eInvalidInput;
-      groups.push_back(Group{t.text, i + 1, 0});
+      groups.push_back(XDataScratch::Group{t.text, i + 1, 0});
       continue;
     }
     if (groups.empty() || t.code < 1000 || t.code > 1071) return Acad::eInvalidInput;
     if (t.code == 1002 && t.text != "{" && t.text != "}") return Acad::eInvalidInput;
     ++groups.back().count;
   }
-  AcDbDatabase* db = ov::db::databaseFor(this);
-  for (Group& g : groups) {
+  AcDbDatabase* db = ov::db::databaseFor(object);
+  for (auto& g : groups) {
     int depth = 0;
     for (std::size_t i = g.first; i < g.first + g.count; ++i) {
       const Tag& t = input[i];
@@ -265,51 +251,61 @@ Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& given, bool checkRegistr
   // The data as it will be: the object's applications in order, those the
   // input names replaced (an application given without items removed), new
   // ones appended. Its size is known before anything changes, so a refusal
-  // leaves the object's data as it was.
-  const auto sizeOf = [](std::string_view app, const Tag* items, std::size_t count) {
-    std::size_t size = 3 + app.size();
-    for (std::size_t i = 0; i < count; ++i) size += itemSize(items[i]);
-    return size;
-  };
-  // The stored applications are read into the thread's scratch list as
-  // (1001 . app) and items, and taken where they stand there: a list per
-  // application cost more than the rest of a set on an object with little
-  // data, which is what objects mostly carry.
-  ov::db::ScratchTagList stored;
-  xdata_.appendTags(*stored, [](std::string_view) { return true; });
-  std::vector<Merged>& data = scratch.data;
+  // leaves the object's data as it was. The stored applications are taken
+  // as they stand packed and copied so into the new block.
+  auto& stored = scratch.stored;
+  stored.clear();
+  object->ovXDataStore().appendPacked(stored);
+  auto& data = scratch.data;
   data.clear();
-  for (std::size_t i = 0; i < stored->size();) {
-    const std::string_view app = (*stored)[i].text;
-    std::size_t end = i + 1;
-    while (end < stored->size() && (*stored)[end].code != 1001) ++end;
-    const Tag* items = stored->data() + i + 1;
-    const std::size_t count = end - i - 1;
-    data.push_back(Merged{{app, items, count}, sizeOf(app, items, count)});
-    i = end;
-  }
-  for (const Group& g : groups) {
-    const Tag* items = input.data() + g.first;
-    auto it = std::find_if(data.begin(), data.end(),
-                           [&](const Merged& x) { return ov::db::sameName(x.items.app, g.app); });
+  for (const ov::db::XDataItems& x : stored) data.push_back({x, ov::db::XDataStore::limitSize(x)});
+  for (const auto& g : groups) {
+    const ov::db::XDataItems items{g.app, input + g.first, g.count};
+    auto it = std::find_if(data.begin(), data.end(), [&](const XDataScratch::Merged& x) {
+      return ov::db::sameName(x.items.app, g.app);
+    });
     if (it == data.end()) {
-      if (g.count) data.push_back(Merged{{g.app, items, g.count}, sizeOf(g.app, items, g.count)});
+      if (g.count) data.push_back({items, ov::db::XDataStore::limitSize(items)});
     } else if (!g.count) {
       data.erase(it);
     } else {
-      it->items.items = items;
-      it->items.count = g.count;
-      it->size = sizeOf(g.app, items, g.count);
+      // The stored spelling stays.
+      it->items = ov::db::XDataItems{it->items.app, items.items, items.count};
+      it->size = ov::db::XDataStore::limitSize(items);
     }
   }
   std::size_t size = 0;
-  for (const Merged& x : data) size += x.size;
+  for (const auto& x : data) size += x.size;
   if (size > 16383) return Acad::eXdataSizeExceeded;
-  std::vector<ov::db::XDataItems>& apps = scratch.apps;
+  auto& apps = scratch.apps;
   apps.clear();
-  for (const Merged& x : data) apps.push_back(x.items);
-  xdata_ = ov::db::XDataStore(apps);
+  for (const auto& x : data) apps.push_back(x.items);
+  merged = ov::db::XDataStore(apps);
   return Acad::eOk;
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
+  if (ovStub() && !ovStub()->writer) return Acad::eNotOpenForWrite;
+  TagList& tags = t_xdata.given;
+  std::size_t count = 0;
+  for (const resbuf* rb = xdata; rb; rb = rb->rbnext, ++count) {
+    if (count == tags.size()) tags.emplace_back();
+    ov::db::tagFromResbuf(rb, tags[count]);
+  }
+  ov::db::XDataStore merged;
+  const Acad::ErrorStatus es = mergeXData(this, tags.data(), count, true, merged);
+  if (es == Acad::eOk) xdata_ = std::move(merged);
+  return es;
+}
+
+Acad::ErrorStatus AcDbObject::ovSetXData(const TagList& given, bool checkRegistration) {
+  if (ovStub() && !ovStub()->writer) return Acad::eNotOpenForWrite;
+  ov::db::XDataStore merged;
+  const Acad::ErrorStatus es = mergeXData(this, given.data(), given.size(), checkRegistration, merged);
+  if (es == Acad::eOk) xdata_ = std::move(merged);
+  return es;
 }
 
 void AcDbObject::ovTransformXData(const AcGeMatrix3d& xform) {

@@ -1,5 +1,6 @@
 #include "platform/cad/db/Tag.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -187,6 +188,62 @@ std::string toString(const TagList& tags) {
   return out + ")";
 }
 
+void tagFromResbuf(const resbuf* rb, Tag& t) {
+  // Group 0 travels as RTDXF0 in built lists (0 would end them).
+  const int code = rb->restype == RTDXF0 ? 0 : rb->restype;
+  const auto& v = rb->resval;
+  t.code = static_cast<short>(code);
+  t.kind = TagKind::None;
+  t.text.clear();
+  t.x = t.y = t.z = 0;
+  t.n = 0;
+  t.id = AcDbObjectId();
+  switch (rbValueKind(code)) {
+    case RbValue::None:
+      break;
+    case RbValue::Real:
+      t.kind = TagKind::Real;
+      t.x = v.rreal;
+      break;
+    case RbValue::Point:
+      t.kind = TagKind::Point3d;
+      t.x = v.rpoint[0];
+      t.y = v.rpoint[1];
+      t.z = v.rpoint[2];
+      break;
+    case RbValue::Short:
+      t.kind = TagKind::Int16;
+      t.n = static_cast<short>(v.rint);
+      break;
+    case RbValue::Long:
+      t.kind = TagKind::Int32;
+      t.n = v.rlong;
+      break;
+    case RbValue::Int64:
+      t.kind = TagKind::Int64;
+      t.n = v.mnLong;
+      break;
+    case RbValue::String:
+      t.kind = TagKind::String;
+      if (v.rstring) t.text = v.rstring;
+      break;
+    case RbValue::Name:
+      t.kind = TagKind::Ref;
+      t.id = nameToId(v.rlname);
+      break;
+    case RbValue::Binary: {
+      const int len = v.rbinary.clen > 0 && v.rbinary.buf ? v.rbinary.clen : 0;
+      t.kind = TagKind::Binary;
+      if (len > 0) t.text.assign(v.rbinary.buf, static_cast<std::size_t>(len));
+      break;
+    }
+    case RbValue::Handle:
+      t.kind = TagKind::Handle;
+      t.n = static_cast<std::int64_t>(AcDbHandle(v.rstring ? v.rstring : "").value());
+      break;
+  }
+}
+
 TagList tagsFromResbuf(const resbuf* rb) {
   // Sized once: grown tag by tag, an entity list of twenty groups would
   // take six blocks, the last of them a third unused.
@@ -194,65 +251,32 @@ TagList tagsFromResbuf(const resbuf* rb) {
   for (const resbuf* at = rb; at; at = at->rbnext) ++count;
   TagList tags;
   tags.reserve(count);
-  for (; rb; rb = rb->rbnext) {
-    // Group 0 travels as RTDXF0 in built lists (0 would end them).
-    const int code = rb->restype == RTDXF0 ? 0 : rb->restype;
-    const auto& v = rb->resval;
-    // Filled where it stands: an entity list's tags are made by the million.
-    Tag& t = tags.emplace_back();
-    t.code = static_cast<short>(code);
-    switch (rbValueKind(code)) {
-      case RbValue::None:
-        break;
-      case RbValue::Real:
-        t.kind = TagKind::Real;
-        t.x = v.rreal;
-        break;
-      case RbValue::Point:
-        t.kind = TagKind::Point3d;
-        t.x = v.rpoint[0];
-        t.y = v.rpoint[1];
-        t.z = v.rpoint[2];
-        break;
-      case RbValue::Short:
-        t.kind = TagKind::Int16;
-        t.n = static_cast<short>(v.rint);
-        break;
-      case RbValue::Long:
-        t.kind = TagKind::Int32;
-        t.n = v.rlong;
-        break;
-      case RbValue::Int64:
-        t.kind = TagKind::Int64;
-        t.n = v.mnLong;
-        break;
-      case RbValue::String:
-        t.kind = TagKind::String;
-        if (v.rstring) t.text = v.rstring;
-        break;
-      case RbValue::Name:
-        t.kind = TagKind::Ref;
-        t.id = nameToId(v.rlname);
-        break;
-      case RbValue::Binary: {
-        const int len = v.rbinary.clen > 0 && v.rbinary.buf ? v.rbinary.clen : 0;
-        t.kind = TagKind::Binary;
-        if (len > 0) t.text.assign(v.rbinary.buf, static_cast<std::size_t>(len));
-        break;
-      }
-      case RbValue::Handle:
-        t.kind = TagKind::Handle;
-        t.n = static_cast<std::int64_t>(AcDbHandle(v.rstring ? v.rstring : "").value());
-        break;
-    }
-  }
+  // Filled where they stand: an entity list's tags are made by the million.
+  for (; rb; rb = rb->rbnext) tagFromResbuf(rb, tags.emplace_back());
   return tags;
 }
 
 resbuf* tagToResbuf(const Tag& t) {
+  TagView view;
+  view.code = t.code;
+  view.kind = t.kind;
+  view.text = t.text;
+  view.x = t.x;
+  view.y = t.y;
+  view.z = t.z;
+  view.n = t.n;
+  view.id = t.id;
+  return tagToResbuf(view);
+}
+
+resbuf* tagToResbuf(const TagView& t) {
   resbuf* rb = acutNewRb(t.code);
   if (!rb) return nullptr;
   auto& v = rb->resval;
+  // A buffer's text ends at its first NUL byte, as the C string would.
+  const auto cText = [](std::string_view text) {
+    return ov::rbNewText(text.data(), std::min(text.size(), text.find('\0')));
+  };
   switch (rbValueKind(t.code)) {
     case RbValue::None:
       break;
@@ -274,9 +298,9 @@ resbuf* tagToResbuf(const Tag& t) {
       v.mnLong = t.n;
       break;
     case RbValue::String:
-      v.rstring =
-          ov::rbNewText(t.kind == TagKind::Handle ? AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str()
-                                                  : t.text.c_str());
+      v.rstring = t.kind == TagKind::Handle
+                      ? ov::rbNewText(AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str())
+                      : cText(t.text);
       break;
     case RbValue::Name:
       idToName(t.id, v.rlname);
@@ -289,9 +313,9 @@ resbuf* tagToResbuf(const Tag& t) {
       break;
     }
     case RbValue::Handle:
-      v.rstring = ov::rbNewText(t.kind == TagKind::String
-                                    ? t.text.c_str()
-                                    : AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str());
+      v.rstring = t.kind == TagKind::String
+                      ? cText(t.text)
+                      : ov::rbNewText(AcDbHandle(static_cast<std::uint64_t>(t.n)).text().c_str());
       break;
   }
   return rb;

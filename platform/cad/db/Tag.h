@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cad/db/ObjectId.h"
@@ -73,6 +74,18 @@ struct Tag {
 
 using TagList = std::vector<Tag>;
 
+// A tag's value where it stands, its text not copied: the packed extended
+// data of an object hands its items over as result buffers through this,
+// without making a tag of each.
+struct TagView {
+  short code = 0;
+  TagKind kind = TagKind::None;
+  std::string_view text;       // String, Binary
+  double x = 0, y = 0, z = 0;  // Real (x), points
+  std::int64_t n = 0;          // integers, Handle
+  AcDbObjectId id;             // Ref
+};
+
 // A tag list for one call's work that keeps its block from call to call on
 // this thread: a list of a few dozen tags made anew per call sends the
 // allocator through its free lists each time. Once the thread's kept list is
@@ -101,7 +114,10 @@ std::string toString(const TagList& tags);
 // name that names nothing becomes a null Ref. RT* codes map to the group
 // code of their kind are not converted: only group codes are.
 TagList tagsFromResbuf(const resbuf* rb);
+// One buffer's tag, written over t (whose text keeps its block).
+void tagFromResbuf(const resbuf* rb, Tag& t);
 resbuf* tagsToResbuf(const TagList& tags);
 resbuf* tagToResbuf(const Tag& tag);
+resbuf* tagToResbuf(const TagView& tag);
 
 }  // namespace ov::db

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/ObjectMemory.h"
 
 namespace ov::db {
@@ -93,6 +94,27 @@ std::size_t itemBytes(const Tag& t) {
   return head;
 }
 
+// The bytes the host counts for an item: a code of two bytes and the value
+// at the size the host's binary form gives it.
+std::size_t limitItemSize(TagKind kind, std::size_t textSize) {
+  switch (kind) {
+    case TagKind::String:
+    case TagKind::Binary:
+      return 3 + textSize;
+    case TagKind::Real:
+      return 9;
+    case TagKind::Point3d:
+    case TagKind::Point2d:
+      return 25;
+    case TagKind::Int16:
+      return 3;
+    case TagKind::Int32:
+      return 5;
+    default:
+      return 9;
+  }
+}
+
 void putItem(std::uint8_t*& out, const Tag& t) {
   if (isXDataCode(t.code)) {
     *out++ = static_cast<std::uint8_t>(t.code - kFirstXDataCode);
@@ -138,8 +160,9 @@ void putItem(std::uint8_t*& out, const Tag& t) {
   }
 }
 
-Tag getItem(const std::uint8_t*& at) {
-  Tag t;
+// The item at `at` where it stands (its text not copied).
+TagView viewItem(const std::uint8_t*& at) {
+  TagView t;
   const std::uint8_t code = *at++;
   t.code = code == kOtherCode ? get<short>(at) : static_cast<short>(kFirstXDataCode + code);
   t.kind = static_cast<TagKind>(*at++);
@@ -149,7 +172,7 @@ Tag getItem(const std::uint8_t*& at) {
     case TagKind::String:
     case TagKind::Binary: {
       const auto size = static_cast<std::size_t>(getVarint(at));
-      t.text.assign(reinterpret_cast<const char*>(at), size);
+      t.text = std::string_view(reinterpret_cast<const char*>(at), size);
       at += size;
       break;
     }
@@ -172,6 +195,20 @@ Tag getItem(const std::uint8_t*& at) {
       t.id = AcDbObjectId(get<ObjectStub*>(at));
       break;
   }
+  return t;
+}
+
+Tag getItem(const std::uint8_t*& at) {
+  const TagView view = viewItem(at);
+  Tag t;
+  t.code = view.code;
+  t.kind = view.kind;
+  t.text.assign(view.text);
+  t.x = view.x;
+  t.y = view.y;
+  t.z = view.z;
+  t.n = view.n;
+  t.id = view.id;
   return t;
 }
 
@@ -234,6 +271,7 @@ XDataStore::XDataStore(const std::vector<XDataApp>& apps) {
 XDataStore::XDataStore(const std::vector<XDataItems>& apps) {
   if (apps.empty()) return;
   const auto itemsSize = [](const XDataItems& app) {
+    if (app.packed) return app.packedBytes;
     std::size_t size = 0;
     for (std::size_t i = 0; i < app.count; ++i) size += itemBytes(app.items[i]);
     return size;
@@ -262,6 +300,11 @@ XDataStore::XDataStore(const std::vector<XDataItems>& apps) {
     at += app.app.size();
     putVarint(at, app.count);
     putVarint(at, a < firstSizes.size() ? firstSizes[a] : itemsSize(app));
+    if (app.packed) {
+      if (app.packedBytes) std::memcpy(at, app.packed, app.packedBytes);
+      at += app.packedBytes;
+      continue;
+    }
     for (std::size_t i = 0; i < app.count; ++i) putItem(at, app.items[i]);
   }
 }
@@ -330,6 +373,59 @@ std::size_t XDataStore::tagCount() const {
   return count;
 }
 
+void XDataStore::appendPacked(std::vector<XDataItems>& out) const {
+  Reader r(*this);
+  while (r.nextApp()) {
+    out.push_back(XDataItems{r.app(), nullptr, r.itemCount(), r.packedItems(), r.packedBytes()});
+    r.skipItems();
+  }
+}
+
+std::size_t XDataStore::limitSize(const XDataItems& app) {
+  std::size_t size = 3 + app.app.size();
+  if (!app.packed) {
+    for (std::size_t i = 0; i < app.count; ++i)
+      size += limitItemSize(app.items[i].kind, app.items[i].text.size());
+    return size;
+  }
+  // The packed items walked as getItem reads them, their values skipped.
+  const std::uint8_t* at = app.packed;
+  for (std::size_t i = 0; i < app.count; ++i) {
+    if (*at++ == kOtherCode) at += sizeof(short);
+    const auto kind = static_cast<TagKind>(*at++);
+    std::size_t text = 0;
+    switch (kind) {
+      case TagKind::None:
+        break;
+      case TagKind::String:
+      case TagKind::Binary:
+        text = static_cast<std::size_t>(getVarint(at));
+        at += text;
+        break;
+      case TagKind::Real:
+        at += sizeof(double);
+        break;
+      case TagKind::Int16:
+      case TagKind::Int32:
+      case TagKind::Int64:
+      case TagKind::Handle:
+        getVarint(at);
+        break;
+      case TagKind::Point3d:
+        at += 3 * sizeof(double);
+        break;
+      case TagKind::Point2d:
+        at += 2 * sizeof(double);
+        break;
+      case TagKind::Ref:
+        at += sizeof(ObjectStub*);
+        break;
+    }
+    size += limitItemSize(kind, text);
+  }
+  return size;
+}
+
 XDataStore::Reader::Reader(const XDataStore& store) {
   if (!store.bytes_) return;
   at_ = store.bytes_.get();
@@ -356,5 +452,23 @@ void XDataStore::Reader::writeItems(GroupSink& out) {
 }
 
 void XDataStore::Reader::skipItems() { at_ += itemBytes_; }
+
+void XDataStore::ResbufChain::append(resbuf* rb) {
+  if (!rb) return;
+  if (tail)
+    tail->rbnext = rb;
+  else
+    head = rb;
+  tail = rb;
+}
+
+void XDataStore::Reader::appendResbufs(ResbufChain& chain) {
+  TagView name;
+  name.code = 1001;
+  name.kind = TagKind::String;
+  name.text = app_;
+  chain.append(tagToResbuf(name));
+  for (std::uint32_t i = 0; i < items_; ++i) chain.append(tagToResbuf(viewItem(at_)));
+}
 
 }  // namespace ov::db

@@ -20,6 +20,8 @@
 #include "platform/cad/db/GroupSink.h"
 #include "platform/cad/db/Tag.h"
 
+struct resbuf;
+
 namespace ov::db {
 
 // The extended data of one registered application.
@@ -28,11 +30,15 @@ struct XDataApp {
   TagList items;    // the items after (1001 . app)
 };
 
-// The items of one application as they stand in a list (not copied).
+// The items of one application as they stand in a list (not copied), or,
+// when packed is set, as they stand packed in a block: count items in
+// packedBytes bytes, copied as they are.
 struct XDataItems {
   std::string_view app;
   const Tag* items = nullptr;
   std::size_t count = 0;
+  const std::uint8_t* packed = nullptr;
+  std::size_t packedBytes = 0;
 };
 
 class XDataStore {
@@ -53,6 +59,13 @@ class XDataStore {
   std::vector<std::string_view> appNames() const;
   // The number of items of all applications and of applications.
   std::size_t tagCount() const;
+  // Appends every application with its items as they stand packed (valid
+  // while this block is): a change of some applications takes the others
+  // over without unpacking them.
+  void appendPacked(std::vector<XDataItems>& out) const;
+  // The bytes the host counts against its limit of extended data per
+  // object for one application: its name and its items.
+  static std::size_t limitSize(const XDataItems& app);
   // Appends (1001 . app) and the items of every application that wanted
   // accepts, in order.
   template <class Wanted>
@@ -81,19 +94,47 @@ class XDataStore {
       r.writeItems(out);
     }
   }
+  // The extended data of every application that wanted accepts as one
+  // chain of result buffers, (1001 . app) and its items, made straight from
+  // the packed bytes: what an object's xData answers, the same buffers the
+  // tags would give, without a tag per item. Null when none is wanted.
+  template <class Wanted>
+  resbuf* toResbuf(Wanted&& wanted) const {
+    Reader r(*this);
+    ResbufChain chain;
+    while (r.nextApp()) {
+      if (!wanted(r.app())) {
+        r.skipItems();
+        continue;
+      }
+      r.appendResbufs(chain);
+    }
+    return chain.head;
+  }
   void clear() { bytes_.reset(); }
   // The same applications with the same items (bytes compared).
   bool operator==(const XDataStore& other) const;
 
  private:
+  struct ResbufChain {
+    resbuf* head = nullptr;
+    resbuf* tail = nullptr;
+    void append(resbuf* rb);
+  };
+
   class Reader {
    public:
     explicit Reader(const XDataStore& store);
     bool nextApp();
     std::string_view app() const { return app_; }
     std::size_t itemCount() const { return items_; }
+    // The current application's items as packed, before they are read.
+    const std::uint8_t* packedItems() const { return at_; }
+    std::size_t packedBytes() const { return itemBytes_; }
     void appendItems(TagList& out);
     void writeItems(GroupSink& out);
+    // Appends (1001 . app) and the application's items.
+    void appendResbufs(ResbufChain& chain);
     void skipItems();
 
    private:

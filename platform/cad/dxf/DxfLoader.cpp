@@ -584,6 +584,9 @@ void DxfLoader::readBlocks(const DxfSection& section) {
 
 void DxfLoader::readEntities(const DxfSections& sections, const DxfSection& section) {
   DxfSectionGroups groups(sections, section, notes_);
+  // No entity read makes a linetype: the record entities without one take
+  // is found once.
+  byLayerLinetype_ = db_.byLayerLinetype();
   if (!groups.streamed()) {
     while (const DxfTagGroup* g = groups.next()) readEntity(*g, AcDbObjectId(), true);
   } else {
@@ -664,6 +667,10 @@ void DxfLoader::readEntityDirect(DxfSectionGroups& groups, DxfTag& head, const d
   if (!obj) return;
   auto* entity = AcDbEntity::cast(obj.get());
   freeClass_ = entity->isA();
+  // What the database gives an entity that names no linetype when it is
+  // added, without asking the table by name for each.
+  if (entity->linetypeId().isNull() && !byLayerLinetype_.isNull())
+    entity->setLinetype(byLayerLinetype_, false);
   placeEntity(std::move(obj), entity, AcDbObjectId(), true, parts.owner, paper, false, type, line);
 }
 

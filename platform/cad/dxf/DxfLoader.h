@@ -125,6 +125,7 @@ class DxfLoader {
   // straight from its groups: tags reused in place from entity to entity.
   db::TagList directTags_;
   db::TagList directXData_;
+  AcDbObjectId byLayerLinetype_;  // while the entities are read
   std::size_t objects_ = 0;
   std::size_t withoutHandle_ = 0;
   std::map<std::string, DxfClassInfo> classes_;  // by DXF name

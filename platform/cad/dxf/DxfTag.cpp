@@ -51,16 +51,21 @@ constexpr int kLastCode = 1071;
 
 }  // namespace
 
-DxfKind dxfKindOf(int code) {
-  // Asked for every group of a file: the codes a file may carry are looked up.
+const DxfKind* dxfKindsOfGroupCodes() {
+  static_assert(kFirstCode == -5);
   static const auto kKinds = [] {
     std::array<DxfKind, kLastCode - kFirstCode + 1> kinds{};
     for (int c = kFirstCode; c <= kLastCode; ++c)
       kinds[static_cast<std::size_t>(c - kFirstCode)] = kindOfCode(c);
     return kinds;
   }();
+  return kKinds.data();
+}
+
+DxfKind dxfKindOf(int code) {
+  // Asked for every group of a file: the codes a file may carry are looked up.
   if (code < kFirstCode || code > kLastCode) return kindOfCode(code);
-  return kKinds[static_cast<std::size_t>(code - kFirstCode)];
+  return dxfKindsOfGroupCodes()[code - kFirstCode];
 }
 
 DxfTag DxfTag::makeString(int code, std::string text) {

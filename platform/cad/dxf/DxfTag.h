@@ -27,6 +27,9 @@ enum class DxfKind : unsigned char {
 // coordinates (20-37, 120-139, 220-239, 1020-1039) are reals when they stand
 // alone.
 DxfKind dxfKindOf(int code);
+// The kinds of the codes a file may carry (see isDxfGroupCode), the kind of
+// code c at [c + 5]: for readers that ask for every group.
+const DxfKind* dxfKindsOfGroupCodes();
 // True for the codes that begin a point (10-18, 110-112, 210, 1010-1013).
 bool isDxfPointCode(int code);
 // The codes a file may carry.

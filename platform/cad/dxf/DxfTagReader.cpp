@@ -48,34 +48,62 @@ std::string_view numberText(std::string_view s) {
 }
 
 // Plain decimals ("-850.586", "12", "0.064") as files mostly give them:
-// when their digits make an integer of at most 2^53 and at most 22 of them
-// follow the point, integer and power of ten are exact doubles and one
+// when their digits (at most 16) make an integer of at most 2^53, integer
+// and power of ten are exact doubles and one
 // division rounds their quotient as the full conversion does. Others
 // answer false and take the full conversion.
 bool parsePlainDecimal(std::string_view s, double& value) {
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                            1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+  constexpr std::ptrdiff_t kMostDigits = 16;
   const char* p = s.data();
   const char* const end = p + s.size();
   const bool negative = p != end && *p == '-';
   if (negative) ++p;
+  // Digits past the most taken only make the answer false: the sum may
+  // wrap meanwhile.
   std::uint64_t digits = 0;
   const char* const first = p;
-  while (p != end && static_cast<unsigned>(*p - '0') < 10 && p - first < 16)
-    digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
-  if (p == first) return false;
-  int decimals = 0;
+  unsigned d;
+  while (p != end && (d = static_cast<unsigned>(*p - '0')) < 10) {
+    digits = digits * 10 + d;
+    ++p;
+  }
+  const std::ptrdiff_t whole = p - first;
+  if (whole == 0 || whole > kMostDigits) return false;
+  std::ptrdiff_t decimals = 0;
   if (p != end && *p == '.') {
     const char* const point = ++p;
-    while (p != end && static_cast<unsigned>(*p - '0') < 10 && p - first < 17)
-      digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
-    decimals = static_cast<int>(p - point);
-    if (decimals == 0) return false;
+    while (p != end && (d = static_cast<unsigned>(*p - '0')) < 10) {
+      digits = digits * 10 + d;
+      ++p;
+    }
+    decimals = p - point;
+    if (decimals == 0 || whole + decimals > kMostDigits) return false;
   }
   if (p != end || digits > (std::uint64_t{1} << 53)) return false;
   const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
   value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// An integer as files mostly give it: blanks before it (16-bit values are
+// right-aligned), a '-', at most 18 digits and nothing after them. Others
+// answer false and take the full conversion.
+bool parsePlainInteger(std::string_view s, std::int64_t& value) {
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  while (p != end && *p == ' ') ++p;
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  if (p == end || end - p > 18) return false;
+  std::int64_t n = 0;
+  for (; p != end; ++p) {
+    const unsigned d = static_cast<unsigned>(*p - '0');
+    if (d >= 10) return false;
+    n = n * 10 + static_cast<std::int64_t>(d);
+  }
+  value = negative ? -n : n;
   return true;
 }
 
@@ -225,13 +253,33 @@ bool DxfTagReader::readRaw(RawTag& raw) {
   if (pos_ >= nextPassed_) [[unlikely]]
     tellPassed();
   groupStart_ = pos_;
-  std::string_view codeLine;
-  if (!nextLine(codeLine)) return false;
-  raw.line = lineNo_;
   int code = 0;
-  if (!plainCode(codeLine, code)) {
-    code = parseCode(codeLine, raw.line);
-    if (code == kEndOfGroups) return false;
+  // Most code lines are three or four columns ending in LF: taken without
+  // the search for the line's end.
+  const char* const at = bytes_.data() + pos_;
+  const auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+  const bool room = bytes_.size() - pos_ >= 8;
+  if (room && at[3] == '\n' && digit(at[2]) < 10 && (at[1] == ' ' ? at[0] == ' ' : digit(at[1]) < 10) &&
+      (at[0] == ' ' || digit(at[0]) < 10)) {
+    // "  0", " 10", "330"
+    code = static_cast<int>(digit(at[2]) + (at[1] == ' ' ? 0 : digit(at[1]) * 10) +
+                            (at[0] == ' ' ? 0 : digit(at[0]) * 100));
+    pos_ += 4;
+    raw.line = ++lineNo_;
+  } else if (room && at[4] == '\n' && at[0] == '1' && digit(at[1]) == 0 && digit(at[2]) < 8 &&
+             digit(at[3]) < 10 && (at[2] != '7' || at[3] <= '1')) {
+    // 1000 to 1071: extended data
+    code = 1000 + static_cast<int>(digit(at[2]) * 10 + digit(at[3]));
+    pos_ += 5;
+    raw.line = ++lineNo_;
+  } else {
+    std::string_view codeLine;
+    if (!nextLine(codeLine)) return false;
+    raw.line = lineNo_;
+    if (!plainCode(codeLine, code)) {
+      code = parseCode(codeLine, raw.line);
+      if (code == kEndOfGroups) return false;
+    }
   }
   raw.code = code;
   if (!nextLine(raw.value)) {
@@ -259,7 +307,8 @@ int DxfTagReader::parseCode(std::string_view codeLine, int line) {
   return code;
 }
 
-bool DxfTagReader::nextRaw(RawTag& raw) {
+// Both once per group: kept inline.
+[[gnu::always_inline]] inline bool DxfTagReader::nextRaw(RawTag& raw) {
   if (hasRawBack_) {
     hasRawBack_ = false;
     raw = rawBack_;
@@ -273,7 +322,7 @@ void DxfTagReader::pushBack(DxfTag tag) {
   hasBack_ = true;
 }
 
-bool DxfTagReader::nextGroup(RawTag& raw) {
+[[gnu::always_inline]] inline bool DxfTagReader::nextGroup(RawTag& raw) {
   if (done_) return false;
   if (nextRaw(raw)) return true;
   done_ = true;
@@ -417,7 +466,7 @@ bool DxfTagReader::nextSectionBoundary(DxfTag& tag) {
 void DxfTagReader::fill(const RawTag& raw, DxfTag& tag) {
   tag.code = raw.code;
   tag.line = raw.line;
-  tag.kind = dxfKindOf(raw.code);
+  tag.kind = kinds_[raw.code + 5];  // the reader hands out group codes only
   tag.dims = 0;
   tag.v = {0, 0, 0};
   tag.integer = 0;
@@ -466,6 +515,25 @@ void DxfTagReader::readPoint(const RawTag& raw, DxfTag& tag) {
   tag.dims = 3;
 }
 
+// An integer's value line in a form other than the plain one: with a '+',
+// blanks after it, written as a real, or damaged (noted, 0 used).
+void DxfTagReader::integerValue(const RawTag& raw, std::int64_t& value) {
+  auto code = [&raw] { return std::to_string(raw.code); };  // for notes only
+  const std::string_view text = numberText(raw.value);
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) {
+    double real = 0;
+    if (parseDouble(text, real) && real == std::trunc(real) && std::fabs(real) < 9.2e18) {
+      value = static_cast<std::int64_t>(real);
+      notes_.remark(raw.line, "integer written as real at group code " + code());
+    } else {
+      notes_.add(raw.line,
+                 "invalid integer " + quoted(trimmed(raw.value)) + " at group code " + code() + "; 0 used");
+      value = 0;
+    }
+  }
+}
+
 void DxfTagReader::typeValue(const RawTag& raw, DxfTag& tag) {
   auto code = [&raw] { return std::to_string(raw.code); };  // for notes only
   switch (tag.kind) {
@@ -510,20 +578,8 @@ void DxfTagReader::typeValue(const RawTag& raw, DxfTag& tag) {
       break;
   }
 
-  const std::string_view text = numberText(raw.value);
   std::int64_t value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) {
-    double real = 0;
-    if (parseDouble(text, real) && real == std::trunc(real) && std::fabs(real) < 9.2e18) {
-      value = static_cast<std::int64_t>(real);
-      notes_.remark(raw.line, "integer written as real at group code " + code());
-    } else {
-      notes_.add(raw.line,
-                 "invalid integer " + quoted(trimmed(raw.value)) + " at group code " + code() + "; 0 used");
-      value = 0;
-    }
-  }
+  if (!parsePlainInteger(raw.value, value)) integerValue(raw, value);
   std::int64_t lo = std::numeric_limits<std::int64_t>::min(), hi = std::numeric_limits<std::int64_t>::max();
   std::int64_t unsignedMax = hi;
   if (tag.kind == DxfKind::Int16) {

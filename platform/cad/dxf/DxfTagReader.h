@@ -70,7 +70,7 @@ class DxfTagReader {
   // their pages back, so a large file is never held whole. (Bytes passed
   // are only read again through a reader of their own, see Mark.)
   using Passed = std::function<void(std::size_t from, std::size_t to)>;
-  static constexpr std::size_t kPassedStep = std::size_t{4} << 20;
+  static constexpr std::size_t kPassedStep = std::size_t{1} << 20;
   void setPassed(Passed passed);
   const Passed& passed() const { return passed_; }
   // While kept, the bytes passed are not told (nor later): a part that a
@@ -106,6 +106,7 @@ class DxfTagReader {
   [[noreturn, gnu::cold]] void throwOverlongLine(std::size_t length) const;
   void fill(const RawTag& raw, DxfTag& tag);
   void typeValue(const RawTag& raw, DxfTag& tag);
+  void integerValue(const RawTag& raw, std::int64_t& value);
   void readPoint(const RawTag& raw, DxfTag& tag);
   double parseReal(const RawTag& raw, std::string_view text);
   void watchHeader(const DxfTag& tag);
@@ -129,6 +130,7 @@ class DxfTagReader {
   bool searchBoundaries_ = true;  // nextSectionBoundary may search the bytes
   bool sawEof_ = false;
   DxfEncoding encoding_ = DxfEncoding::Auto;
+  const DxfKind* kinds_ = dxfKindsOfGroupCodes();
   std::string version_;
   int pendingHeaderVar_ = 0;  // 1: $ACADVER value next, 2: $DWGCODEPAGE value next
 };

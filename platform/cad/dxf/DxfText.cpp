@@ -1,14 +1,29 @@
 #include "platform/cad/dxf/DxfText.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/win/CodePage.h"
 
 namespace ov {
 
 namespace {
 
+// Asked of every text read: eight bytes at a time.
 bool isPlainAscii(std::string_view s) {
-  for (unsigned char c : s)
+  const char* p = s.data();
+  std::size_t n = s.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    // A byte of x is 0 where the word holds a backslash.
+    const std::uint64_t x = word ^ 0x5C5C5C5C5C5C5C5CULL;
+    if ((word | ((x - 0x0101010101010101ULL) & ~x)) & 0x8080808080808080ULL) return false;
+  }
+  for (; n > 0; ++p, --n) {
+    const auto c = static_cast<unsigned char>(*p);
     if (c >= 0x80 || c == '\\') return false;
+  }
   return true;
 }
 

@@ -7,7 +7,9 @@
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/HostRelease.h"
 #include "platform/cad/db/Line.h"
+#include "platform/cad/db/ObjectPeek.h"
 #include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/db/Transaction.h"
 #include "platform/cad/db/tests/SampleDrawing.h"
 
 #include <algorithm>
@@ -491,4 +493,129 @@ TEST(Database, SlotsKnowTheirDatabaseAndReactorsAcrossBlocks) {
     object->close();
   }
   EXPECT_EQ(reactor.count, 2);
+}
+
+namespace {
+
+// The ids an iterator walks from where it stands to its end; after each
+// step `during` may change the drawing.
+template <class During>
+AcDbObjectIdArray walk(AcDbBlockTableRecordIterator& it, During during) {
+  AcDbObjectIdArray seen;
+  for (; !it.done(); it.step()) {
+    AcDbObjectId id;
+    EXPECT_EQ(it.getEntityId(id), Acad::eOk);
+    seen.push_back(id);
+    during(seen.size());
+  }
+  return seen;
+}
+
+AcDbObjectIdArray walk(AcDbBlockTableRecordIterator& it) {
+  return walk(it, [](std::size_t) {});
+}
+
+void eraseEntity(AcDbObjectId id) {
+  AcDbEntity* entity = nullptr;
+  ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(entity->erase(), Acad::eOk);
+  entity->close();
+}
+
+}  // namespace
+
+// A block's iterators walk its list in place, yet each sees the list as it
+// stood when it was made: entities appended during a walk are not met,
+// entities erased ahead are passed over, and an entity taken out of the
+// list during a walk is still met by the walks that were under way.
+TEST(Database, BlockIteratorsSeeTheListAsItStoodWhenMade) {
+  AcDbDatabase db;
+  using ov::db::test::appendEntity;
+  AcDbObjectIdArray lines;
+  for (int i = 0; i < 5; ++i) lines.push_back(appendEntity(db, new AcDbLine({0, 0, 0}, {1.0 + i, 0, 0})));
+  auto* space = ov::db::peek<AcDbBlockTableRecord>(db.modelSpaceId());
+  ASSERT_NE(space, nullptr);
+
+  AcDbBlockTableRecordIterator* raw = nullptr;
+  ASSERT_EQ(space->newIterator(raw), Acad::eOk);
+  std::unique_ptr<AcDbBlockTableRecordIterator> first(raw);
+  AcDbObjectId appended;
+  const AcDbObjectIdArray firstSeen = walk(*first, [&](std::size_t seen) {
+    if (seen != 1) return;
+    eraseEntity(lines[2]);
+    appended = appendEntity(db, new AcDbLine({0, 0, 0}, {0, 9, 0}));
+  });
+  EXPECT_EQ(firstSeen, (AcDbObjectIdArray{lines[0], lines[1], lines[3], lines[4]}));
+
+  // Two walks under way while an entity moves to another block: both keep
+  // their part of the list, a later walk and the record do not.
+  const AcDbObjectIdArray now{lines[0], lines[1], lines[3], lines[4], appended};
+  ASSERT_EQ(space->newIterator(raw), Acad::eOk);
+  std::unique_ptr<AcDbBlockTableRecordIterator> second(raw);
+  ASSERT_EQ(space->newIterator(raw, false), Acad::eOk);  // from the end, backwards
+  std::unique_ptr<AcDbBlockTableRecordIterator> backwards(raw);
+  second->step();
+  backwards->step(false);
+  space->ovRemoveEntity(lines[3]);
+  EXPECT_EQ(walk(*second), (AcDbObjectIdArray{lines[1], lines[3], lines[4], appended}));
+  AcDbObjectIdArray back;
+  for (; !backwards->done(); backwards->step(false)) {
+    AcDbObjectId id;
+    ASSERT_EQ(backwards->getEntityId(id), Acad::eOk);
+    back.push_back(id);
+  }
+  EXPECT_EQ(back, (AcDbObjectIdArray{lines[4], lines[3], lines[1], lines[0]}));
+  EXPECT_EQ(second->seek(lines[3]), Acad::eOk);
+  EXPECT_EQ(walk(*second), (AcDbObjectIdArray{lines[3], lines[4], appended}));
+  second->start();
+  EXPECT_EQ(walk(*second), now);
+
+  ASSERT_EQ(space->newIterator(raw), Acad::eOk);
+  std::unique_ptr<AcDbBlockTableRecordIterator> later(raw);
+  EXPECT_EQ(later->seek(lines[3]), Acad::eKeyNotFound);
+  EXPECT_EQ(walk(*later), (AcDbObjectIdArray{lines[0], lines[1], lines[4], appended}));
+  // Without skipping erased entities the walk meets them where they stand.
+  ASSERT_EQ(space->newIterator(raw, true, false), Acad::eOk);
+  std::unique_ptr<AcDbBlockTableRecordIterator> all(raw);
+  AcDbObjectIdArray withErased;
+  for (; !all->done(); all->step(true, false)) {
+    AcDbObjectId id;
+    ASSERT_EQ(all->getEntityId(id), Acad::eOk);
+    withErased.push_back(id);
+  }
+  EXPECT_EQ(withErased, (AcDbObjectIdArray{lines[0], lines[1], lines[2], lines[4], appended}));
+}
+
+// An aborted transaction puts the record's list back while a walk is under
+// way; the walk goes on over the list it began with, and the record's list
+// is the one before the transaction.
+TEST(Database, BlockIteratorOutlivesTheListItWasMadeOn) {
+  AcDbDatabase db;
+  using ov::db::test::appendEntity;
+  const AcDbObjectId a = appendEntity(db, new AcDbLine({0, 0, 0}, {1, 0, 0}));
+  const AcDbObjectId b = appendEntity(db, new AcDbLine({0, 0, 0}, {2, 0, 0}));
+  AcDbTransactionManager* tm = db.transactionManager();
+  AcTransaction* tr = tm->startTransaction();
+  AcDbObject* object = nullptr;
+  ASSERT_EQ(tr->getObject(object, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  auto* space = AcDbBlockTableRecord::cast(object);
+  ASSERT_NE(space, nullptr);
+  auto* line = new AcDbLine({0, 0, 0}, {3, 0, 0});
+  AcDbObjectId c;
+  ASSERT_EQ(space->appendAcDbEntity(c, line), Acad::eOk);
+  line->close();
+  AcDbBlockTableRecordIterator* raw = nullptr;
+  ASSERT_EQ(space->newIterator(raw), Acad::eOk);
+  std::unique_ptr<AcDbBlockTableRecordIterator> during(raw);
+  during->step();
+  ASSERT_EQ(tm->abortTransaction(), Acad::eOk);
+  EXPECT_EQ(walk(*during, [](std::size_t) {}).front(), b);
+  EXPECT_EQ(space->ovEntities(), (AcDbObjectIdArray{a, b}));
+
+  // The record's copy (an undo's snapshot) takes no walk along.
+  std::unique_ptr<AcDbObject> copy(space->ovCopy());
+  ASSERT_EQ(space->newIterator(raw), Acad::eOk);
+  std::unique_ptr<AcDbBlockTableRecordIterator> onCopy(raw);
+  copy.reset();
+  EXPECT_EQ(walk(*onCopy), (AcDbObjectIdArray{a, b}));
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <thread>
 
+#include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Object.h"
 #include "platform/cad/db/ObjectStub.h"
@@ -73,6 +74,37 @@ TEST(XDataStore, CopiesCompareAndSelectByApplication) {
   const TagList want{Tag::string(0, "POINT"), Tag::string(1001, "Other_App"), everyKind()[1].items[0],
                      everyKind()[1].items[1], Tag::string(1001, "EMPTY")};
   EXPECT_EQ(out, want) << ov::db::toString(out);
+}
+
+// The chain made straight from the packed bytes is the one the tags give,
+// buffer for buffer, for every kind of item and every choice of
+// applications (a text cut at its first NUL byte as the tag's C string is).
+TEST(XDataStore, ChainsFromTheBytesEqualThoseFromTheTags) {
+  std::vector<XDataApp> apps = everyKind();
+  apps[0].items.push_back(Tag::string(1000, std::string("vor\0nach", 8)));
+  apps[0].items.push_back(Tag::string(1003, "Geländeschicht"));
+  apps[0].items.push_back(Tag::int32(1071, -7));
+  apps[0].items.push_back(Tag::real(1071, 12.75));   // a real given for an integer code
+  apps[0].items.push_back(Tag::int16(1040, 3));      // an integer given for a real code
+  apps[0].items.push_back(Tag::string(1005, "1F"));  // a handle given as text
+  const XDataStore store(apps);
+  using Wanted = bool (*)(std::string_view);
+  const Wanted choices[] = {
+      [](std::string_view) { return true; },
+      [](std::string_view app) { return app == "Other_App"; },
+      [](std::string_view app) { return app == "EMPTY" || app == "\xC3\x84PP"; },
+      [](std::string_view) { return false; },
+  };
+  for (const Wanted wanted : choices) {
+    TagList tags;
+    store.appendTags(tags, wanted);
+    std::unique_ptr<resbuf, decltype(&acutRelRb)> fromTags(ov::db::tagsToResbuf(tags), &acutRelRb);
+    std::unique_ptr<resbuf, decltype(&acutRelRb)> direct(store.toResbuf(wanted), &acutRelRb);
+    EXPECT_TRUE(ov::rbEqual(direct.get(), fromTags.get())) << ov::rbToString(direct.get()) << "\n"
+                                                           << ov::rbToString(fromTags.get());
+    EXPECT_EQ(direct == nullptr, tags.empty());
+  }
+  EXPECT_EQ(XDataStore().toResbuf([](std::string_view) { return true; }), nullptr);
 }
 
 // Integers and lengths are packed to the bytes their value needs: values on

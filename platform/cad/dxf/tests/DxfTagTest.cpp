@@ -75,6 +75,58 @@ TEST(DxfTagReader, TypesValuesJoinsPointsAndToleratesLineEndsAndBlanks) {
   EXPECT_EQ(tags[13].text, "EOF");
 }
 
+TEST(DxfTagReader, CodeLinesAndIntegersInEveryFormReadAlike) {
+  // Code lines as writers give them, each before the value 7 of a 16-bit
+  // group (or of extended data's).
+  const struct {
+    const char* line;
+    int code;
+  } codes[] = {{"70", 70},      {" 70", 70},      {"070", 70},    {" 70 ", 70},
+               {"  70", 70},    {"70\r", 70},     {"  0", 0},     {"0", 0},
+               {"999", 999},    {"1000", 1000},   {"1070", 1070}, {"1071", 1071},
+               {" 1071", 1071}, {"1071\r", 1071}, {"-4", -4},     {"+70", 70}};
+  for (const auto& c : codes) {
+    const auto tags = readAll(std::string(c.line) + "\n7\n  0\nEOF\n");
+    ASSERT_EQ(tags.size(), 2u) << c.line;
+    EXPECT_EQ(tags[0].code, c.code) << c.line;
+    EXPECT_EQ(tags[0].line, 1) << c.line;
+    EXPECT_EQ(tags[1].line, 3) << c.line;
+  }
+  // Integers: the value, and whether it was repaired.
+  const struct {
+    const char* code;
+    const char* value;
+    std::int64_t integer;
+    bool repaired;
+  } ints[] = {
+      {" 70", "     0", 0, false},
+      {" 70", "-32768", -32768, false},
+      {" 70", "65535", -1, false},  // written unsigned
+      {" 70", "\t5", 5, false},
+      {" 70", "+5", 5, false},
+      {" 70", "5 ", 5, false},
+      {" 70", "-0", 0, false},
+      {" 90", "2147483647", 2147483647, false},
+      {"160", "123456789012345678", 123456789012345678, false},
+      {"160", "-9223372036854775808", INT64_MIN, false},
+      {"160", "9223372036854775807", INT64_MAX, false},
+      {"160", "99999999999999999999", 0, true},
+      {" 70", "70000", 32767, true},
+      {" 70", "- 5", 0, true},
+      {" 70", "--5", 0, true},
+      {" 70", "-", 0, true},
+      {" 70", "", 0, true},
+      {" 70", "5x", 0, true},
+  };
+  for (const auto& c : ints) {
+    ov::DxfNotes notes;
+    const auto tags = readAll(std::string(c.code) + "\n" + c.value + "\n  0\nEOF\n", notes);
+    ASSERT_EQ(tags.size(), 2u) << c.value;
+    EXPECT_EQ(tags[0].integer, c.integer) << c.value;
+    EXPECT_EQ(!notes.empty(), c.repaired) << c.value;
+  }
+}
+
 TEST(DxfTagReader, RefusesUnreadableLinesWithTheirLineNumber) {
   struct Case {
     std::string text;
@@ -84,6 +136,8 @@ TEST(DxfTagReader, RefusesUnreadableLinesWithTheirLineNumber) {
       {"  0\nSECTION\nLINE\n 8\n", 3, "group code expected, found \"LINE\""},
       {"  0\nSECTION\n\n 8\n0\n", 3, "found an empty line"},
       {"  0\nSECTION\n5000\nx\n", 3, "invalid group code 5000"},
+      {"  0\nSECTION\n1072\nx\n", 3, "invalid group code 1072"},
+      {"  0\nSECTION\n1 0\nx\n", 3, "group code expected, found \"1 0\""},
       {"  0\nSECTION\n  1\n" + std::string(70000, 'x') + "\n", 4, "longer than any DXF group"},
       {"  0\nSECTION\n99999999999\nx\n", 3, "group code expected"},
   };
