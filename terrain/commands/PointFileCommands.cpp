@@ -136,6 +136,7 @@ void read_points_into(DtmSurface& surface, const PointFileSettings& settings) {
     PointLineReader reader(file.get());
     std::string line;
     DtmPoint point;
+    SurveyPointWriter writer(surface.layer, true);
     std::size_t refused = 0;
     // Esc stops reading; the points read so far stay and are loaded.
     while (!acedUsrBrk() && reader.next(line)) {
@@ -150,7 +151,7 @@ void read_points_into(DtmSurface& surface, const PointFileSettings& settings) {
       ++number;
       if (kind != PointLine::Point) continue;
       point.element_id = ++counter;
-      write_survey_point(point, surface.layer);
+      writer.write(point);
     }
     if (refused > 0) ads_printf("\n%zu Zeilen sind keine Punkte und wurden nicht gelesen.", refused);
   }

@@ -69,6 +69,7 @@ int cmd_triangulated_raster() {
   }
   std::uint32_t counter = surface_id(*grid, 0);
   std::int32_t number = 0;
+  SurveyPointWriter writer(grid->layer, true);
   for (const GridSample& s : sample_grid(*surface->hull, min_x, min_y, dx, dy, *size)) {
     DtmPoint point;
     point.x = s.x;
@@ -76,7 +77,7 @@ int cmd_triangulated_raster() {
     point.z = s.z;
     point.element_id = ++counter;
     point.set_integer_number(++number);
-    write_survey_point(point, grid->layer);
+    writer.write(point);
   }
   surface_id(*grid, counter);
 

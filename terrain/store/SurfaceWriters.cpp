@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/cad/ads/EntityList.h"
+#include "platform/cad/db/SimpleEntities.h"
+#include "terrain/host/EntityWriter.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/LayerLock.h"
@@ -236,9 +239,9 @@ int set_surface_file(DtmSurface& surface, const char* path) {
 
 namespace {
 
-// Writes a POINT at the point's position, with the point's DTM0001 data
-// when asked: element id, the number group of its kind, the point code.
-bool make_point_entity(DtmPoint& point, const std::string& layer, bool with_data) {
+// Makes a POINT from its list, with the point's DTM0001 data when asked:
+// element id, the number group of its kind, the point code.
+bool make_point_from_list(const DtmPoint& point, const std::string& layer, bool with_data, ads_name made) {
   const double at[3] = {point.x, point.y, point.z};
   ResBufPtr list(acutBuildList(RTDXF0, "POINT", 8, layer.c_str(), 10, at, 0));
   if (with_data) {
@@ -261,26 +264,65 @@ bool make_point_entity(DtmPoint& point, const std::string& layer, bool with_data
     }
   }
   if (ads_entmake(list.get()) != RTNORM) return false;
-  ads_name last;
-  acdbEntLast(last);
-  point.point_entity = from_name(last);
-  return true;
+  return acdbEntLast(made) == RTNORM;
 }
 
 }  // namespace
 
-bool write_survey_point(DtmPoint& point, const std::string& layer) {
+SurveyPointWriter::SurveyPointWriter(std::string layer, bool with_data)
+    : layer_(std::move(layer)), with_data_(with_data) {
   ads_regapp(kDtmApp);
-  return make_point_entity(point, layer, true);
+  if (!with_data) return;
+  integer_ = host_xdata(ResBufPtr(acutBuildList(1001, kDtmApp, 1071, 0, 1071, 0, 1070, 0, 0)));
+  real_ = host_xdata(ResBufPtr(acutBuildList(1001, kDtmApp, 1071, 0, 1040, 0.0, 1070, 0, 0)));
+  text_ = host_xdata(ResBufPtr(acutBuildList(1001, kDtmApp, 1071, 0, 1000, "", 1070, 0, 0)));
+}
+
+bool SurveyPointWriter::write(DtmPoint& point) {
+  ads_name made;
+  if (!writer_.placed()) {
+    // The first point is made from its list: where it lands, the others go.
+    if (!make_point_from_list(point, layer_, with_data_, made)) return false;
+    writer_.follow(made);
+  } else {
+    resbuf* xdata = nullptr;
+    if (with_data_) {
+      const PointNumberKind kind = point.number_kind();
+      xdata = kind == PointNumberKind::Integer ? integer_.get()
+              : kind == PointNumberKind::Real  ? real_.get()
+                                               : text_.get();
+      resbuf* id = xdata->rbnext;
+      resbuf* number = id->rbnext;
+      id->resval.rlong = static_cast<std::int32_t>(point.element_id);
+      if (kind == PointNumberKind::Integer) {
+        number->resval.rlong = point.integer_number();
+      } else if (kind == PointNumberKind::Real) {
+        number->resval.rreal = point.real_number();
+      } else {
+        std::string text(point.text_number());
+        if (text.empty() && kind == PointNumberKind::LongText) text = "-";
+        replace_chain_text(number, ansi_to_wide(text));
+      }
+      number->rbnext->resval.rint = static_cast<short>(point.point_code());
+    }
+    if (!writer_.append(new AcDbPoint(AcGePoint3d(point.x, point.y, point.z)), xdata, made)) return false;
+  }
+  point.point_entity = from_name(made);
+  return true;
+}
+
+bool write_survey_point(DtmPoint& point, const std::string& layer) {
+  return SurveyPointWriter(layer, true).write(point);
 }
 
 int write_points(DtmPointArray& points, const std::string& layer, bool with_data) {
   ads_regapp(kDtmApp);
   ads_printf("\nZeichne %zu Punkte", points.count());
   if (!layer_exists(layer.c_str())) make_layer_like_current(layer.c_str());
+  SurveyPointWriter writer(layer, with_data);
   int written = 0;
   for (DtmPoint* point : points.points()) {
-    if (point->point_entity.none()) written += make_point_entity(*point, layer, with_data);
+    if (point->point_entity.none()) written += writer.write(*point);
   }
   return written;
 }
@@ -306,30 +348,52 @@ int write_tin(DtmTriangleArray& triangles, DtmSurface& surface) {
   for (DtmTriangle& t : triangles.triangles()) t.element_id = id++;
   if (!layer_exists(surface.layer.c_str())) new_layer_like_current(surface.layer.c_str());
   LayerEditScope edit(surface.layer);
+  // Each face: its id, its edge codes, its neighbours' and its corners' ids.
+  EntityWriter writer;
+  ResBufPtr xdata = host_xdata(ResBufPtr(acutBuildList(1001, kDtmApp, 1071, 0, 1070, 0, 1071, 0, 1071, 0,
+                                                       1071, 0, 1071, 0, 1071, 0, 1071, 0, 0)));
   int written = 0;
   for (DtmTriangle& t : triangles.triangles()) {
-    auto corner = [&](int i, double out[3]) {
-      const DtmPoint* p = t.corners[static_cast<std::size_t>(i)];
-      out[0] = p ? p->x : 0;
-      out[1] = p ? p->y : 0;
-      out[2] = p ? p->z : 0;
-    };
-    double c0[3], c1[3], c2[3];
-    corner(0, c0);
-    corner(1, c1);
-    corner(2, c2);
+    AcGePoint3d corners[3];
+    for (std::size_t i = 0; i < 3; ++i)
+      if (const DtmPoint* p = t.corners[i]) corners[i].set(p->x, p->y, p->z);
     auto id_of = [](const auto* record) {
       return static_cast<std::int32_t>(record ? record->element_id : 0);
     };
-    ResBufPtr face(acutBuildList(
-        RTDXF0, "3DFACE", 8, surface.layer.c_str(), 10, c0, 11, c1, 12, c2, 13, c2, 70, 0, -3, 1001, kDtmApp,
-        1071, static_cast<std::int32_t>(t.element_id), 1070, static_cast<int>(pack_edge_codes(t)), 1071,
-        id_of(t.neighbours[0]), 1071, id_of(t.neighbours[1]), 1071, id_of(t.neighbours[2]), 1071,
-        id_of(t.corners[0]), 1071, id_of(t.corners[1]), 1071, id_of(t.corners[2]), 0));
-    if (ads_entmake(face.get()) != RTNORM) continue;
-    ads_name last;
-    acdbEntLast(last);
-    t.face_entity = from_name(last);
+    const std::int32_t values[8] = {static_cast<std::int32_t>(t.element_id),
+                                    static_cast<std::int32_t>(pack_edge_codes(t)),
+                                    id_of(t.neighbours[0]),
+                                    id_of(t.neighbours[1]),
+                                    id_of(t.neighbours[2]),
+                                    id_of(t.corners[0]),
+                                    id_of(t.corners[1]),
+                                    id_of(t.corners[2])};
+    ads_name made;
+    if (writer.placed()) {
+      resbuf* item = xdata->rbnext;
+      for (const std::int32_t value : values) {
+        if (item->restype == 1070)
+          item->resval.rint = static_cast<short>(value);
+        else
+          item->resval.rlong = value;
+        item = item->rbnext;
+      }
+      if (!writer.append(new AcDbFace(corners[0], corners[1], corners[2], corners[2]), xdata.get(), made))
+        continue;
+    } else {
+      // The first face is made from its list: where it lands, the others go.
+      const double c0[3] = {corners[0].x, corners[0].y, corners[0].z};
+      const double c1[3] = {corners[1].x, corners[1].y, corners[1].z};
+      const double c2[3] = {corners[2].x, corners[2].y, corners[2].z};
+      ResBufPtr face(acutBuildList(RTDXF0, "3DFACE", 8, surface.layer.c_str(), 10, c0, 11, c1, 12, c2, 13, c2,
+                                   70, 0, -3, 1001, kDtmApp, 1071, values[0], 1070,
+                                   static_cast<int>(values[1]), 1071, values[2], 1071, values[3], 1071,
+                                   values[4], 1071, values[5], 1071, values[6], 1071, values[7], 0));
+      if (ads_entmake(face.get()) != RTNORM) continue;
+      acdbEntLast(made);
+      writer.follow(made);
+    }
+    t.face_entity = from_name(made);
     ++written;
   }
   lock_layer(surface.layer.c_str());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/cad/ads/ResBuf.h"
+#include "terrain/host/EntityWriter.h"
 #include "terrain/tin/DtmSurface.h"
 
 namespace ov::terrain {
@@ -23,6 +24,23 @@ ResBufPtr definition_insert_entity(DtmSurface& surface);
 int set_surface_file(DtmSurface& surface, const char* path);
 // Writes the points that have no POINT entity yet; the number written.
 int write_points(DtmPointArray& points, const std::string& layer, bool with_data);
+// Writes survey points one after another as write_survey_point does (with
+// their data when asked), the layer and the data's form found once: a grid
+// or a point file writes them by the hundred thousand. The point keeps the
+// new entity's name; false when the host refuses it.
+class SurveyPointWriter {
+ public:
+  SurveyPointWriter(std::string layer, bool with_data);
+  bool write(DtmPoint& point);
+
+ private:
+  std::string layer_;
+  bool with_data_;
+  EntityWriter writer_;
+  // The data of each number kind, in the host's form.
+  ResBufPtr integer_, real_, text_;
+};
+
 // Writes one POINT with the point's DTM0001 data (1071 element id, the
 // number group of its kind, 1070 code; a missing long text as "-") and
 // keeps the new entity's name in the point. The point joins no array.

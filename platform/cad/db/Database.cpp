@@ -597,8 +597,44 @@ void AcDbDatabase::ovSetHeaderVar(std::string_view name, const Tag& value) {
     r->headerSysVarChanged(this, bare.c_str(), true);
 }
 
+namespace {
+
+// The header's values that every new entity takes (CLAYER, CECOLOR ...),
+// read once per version of the header: an entity made asks for all of
+// them, each a look-up by name.
+struct CurrentProperties {
+  const AcDbDatabase* db = nullptr;
+  std::uint64_t version = 0;
+  AcDbObjectId layer;
+  AcDbObjectId linetype;
+  AcCmColor color;
+  double scale = 1.0;
+  int weight = -1;
+};
+
+const CurrentProperties& currentProperties(const AcDbDatabase& db) {
+  thread_local CurrentProperties cached;
+  const ov::db::HeaderVariables& header = db.header();
+  if (cached.db == &db && cached.version == header.version()) return cached;
+  cached.db = &db;
+  cached.version = header.version();
+  cached.layer = header.id("$CLAYER");
+  cached.linetype = header.id("$CELTYPE");
+  cached.color = AcCmColor();
+  cached.color.setColorIndex(header.integer("$CECOLOR", 256));
+  if (const Tag* rgb = header.find("$CECOLOR_RGB")) {
+    cached.color.setRGB(static_cast<std::uint8_t>(rgb->n >> 16), static_cast<std::uint8_t>(rgb->n >> 8),
+                        static_cast<std::uint8_t>(rgb->n));
+  }
+  cached.scale = header.real("$CELTSCALE", 1.0);
+  cached.weight = header.integer("$CELWEIGHT", -1);
+  return cached;
+}
+
+}  // namespace
+
 AcDbObjectId AcDbDatabase::clayer() const {
-  AcDbObjectId id = header_.id("$CLAYER");
+  AcDbObjectId id = currentProperties(*this).layer;
   return id.isNull() || id.isErased() ? layerZero() : id;
 }
 
@@ -611,7 +647,7 @@ Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId layer) {
 }
 
 AcDbObjectId AcDbDatabase::celtype() const {
-  AcDbObjectId id = header_.id("$CELTYPE");
+  AcDbObjectId id = currentProperties(*this).linetype;
   return id.isNull() || id.isErased() ? byLayerLinetype() : id;
 }
 
@@ -622,15 +658,7 @@ Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId linetype) {
   return Acad::eOk;
 }
 
-AcCmColor AcDbDatabase::cecolor() const {
-  AcCmColor c;
-  c.setColorIndex(header_.integer("$CECOLOR", 256));
-  if (const Tag* rgb = header_.find("$CECOLOR_RGB")) {
-    c.setRGB(static_cast<std::uint8_t>(rgb->n >> 16), static_cast<std::uint8_t>(rgb->n >> 8),
-             static_cast<std::uint8_t>(rgb->n));
-  }
-  return c;
-}
+AcCmColor AcDbDatabase::cecolor() const { return currentProperties(*this).color; }
 
 Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& color) {
   ovSetHeaderVar("$CECOLOR", Tag::int16(62, color.colorIndex()));
@@ -644,11 +672,11 @@ Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& color) {
 // The header may hold anything a file or a script put there; what goes into
 // new entities is checked as the file reader checks an entity's own value.
 double AcDbDatabase::celtscale() const {
-  const double scale = header_.real("$CELTSCALE", 1.0);
+  const double scale = currentProperties(*this).scale;
   return ov::db::isValidLinetypeScale(scale) ? scale : 1.0;
 }
 AcDb::LineWeight AcDbDatabase::celweight() const {
-  const int weight = header_.integer("$CELWEIGHT", -1);
+  const int weight = currentProperties(*this).weight;
   return ov::db::isValidLineWeight(weight) ? static_cast<AcDb::LineWeight>(weight) : AcDb::kLnWtByLayer;
 }
 AcDbObjectId AcDbDatabase::textstyle() const {

@@ -1,6 +1,7 @@
 #include "platform/cad/db/HeaderVariables.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/SymbolTables.h"
@@ -53,7 +54,13 @@ const Tag* HeaderVariables::find(std::string_view name) const {
   return at ? &vars_[*at].value : nullptr;
 }
 
+std::uint64_t HeaderVariables::nextVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 void HeaderVariables::set(std::string_view name, Tag value) {
+  version_ = nextVersion();
   if (const std::size_t* at = position(name)) {
     vars_[*at].value = std::move(value);
     return;
@@ -66,6 +73,7 @@ void HeaderVariables::set(std::string_view name, Tag value) {
 bool HeaderVariables::remove(std::string_view name) {
   const std::size_t* at = position(name);
   if (!at) return false;
+  version_ = nextVersion();
   vars_.erase(vars_.begin() + static_cast<std::ptrdiff_t>(*at));
   positions_.clear();
   for (std::size_t i = 0; i < vars_.size(); ++i) positions_.emplace(vars_[i].name, i);

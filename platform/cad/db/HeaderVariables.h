@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ class HeaderVariables {
   void set(std::string_view name, Tag value);
   bool remove(std::string_view name);
   const std::vector<HeaderVariable>& all() const { return vars_; }
+  // A number no other header has had: a set or a removal gives the header a
+  // new one, so values read from it stay good while its version is the same.
+  std::uint64_t version() const { return version_; }
 
   double real(std::string_view name, double fallback = 0.0) const;
   int integer(std::string_view name, int fallback = 0) const;
@@ -52,7 +56,10 @@ class HeaderVariables {
   std::size_t* position(std::string_view name);
   const std::size_t* position(std::string_view name) const;
 
+  static std::uint64_t nextVersion();
+
   std::vector<HeaderVariable> vars_;
+  std::uint64_t version_ = nextVersion();
   std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> positions_;
 };
 

@@ -14,6 +14,7 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
+#include "platform/cad/ads/SysVars.h"
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/app/LispRuntime.h"
 #include "platform/cad/db/Database.h"
@@ -21,6 +22,7 @@
 #include "platform/cad/ed/Selection.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
+#include "terrain/host/HostUtilities.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/tests/DrawingQueries.h"
 #include "terrain/store/tests/SurfaceFixture.h"
@@ -188,6 +190,52 @@ TEST_F(SurfaceStorageTest, EntitiesCarryTheDocumentedGroupCodes) {
   const std::vector<int> line_codes = codes_of(lines.front().get());
   const std::vector<int> line_tail = {-3, 1001, 1071, 1070};
   EXPECT_TRUE(std::equal(line_tail.rbegin(), line_tail.rend(), line_codes.rbegin()));
+}
+
+// Faces are written by the hundred thousand, all but the first built as
+// objects: each must come out as the first, made from its list, did, with
+// the drawing's current properties and in the current space.
+TEST_F(SurfaceStorageTest, EveryFaceIsMadeAsAnEntityListWouldMakeIt) {
+  resbuf value;
+  value.rbnext = nullptr;
+  value.restype = RTSTR;
+  value.resval.rstring = const_cast<char*>("3");
+  ASSERT_EQ(acedSetVar("CECOLOR", &value), RTNORM);
+  value.restype = RTREAL;
+  value.resval.rreal = 2.5;
+  ASSERT_EQ(acedSetVar("CELTSCALE", &value), RTNORM);
+  value.restype = RTSHORT;
+  value.resval.rint = 0;
+  ASSERT_EQ(acedSetVar("TILEMODE", &value), RTNORM);
+  make_surface();
+  const auto faces = entities_of("3DFACE");
+  ASSERT_EQ(faces.size(), 2u);
+  // A face's groups and values apart from its name, handle, corners and
+  // its own data.
+  auto properties = [](const resbuf* list) {
+    std::string text;
+    for (const resbuf* rb = list; rb; rb = rb->rbnext) {
+      text += std::to_string(rb->restype) + ":";
+      if (rb->restype == -1 || rb->restype == 5 || (rb->restype >= 10 && rb->restype <= 13) ||
+          rb->restype == 1070 || rb->restype == 1071)
+        continue;
+      const auto kind = rbValueKind(rb->restype);
+      if (kind == RbValue::String) text += rb->resval.rstring;
+      if (kind == RbValue::Short) text += std::to_string(rb->resval.rint);
+      if (kind == RbValue::Real) text += std::to_string(rb->resval.rreal);
+      if (kind == RbValue::Name) text += std::to_string(rb->resval.rlname[0]);
+      text += " ";
+    }
+    return text;
+  };
+  EXPECT_EQ(properties(faces[1].get()), properties(faces[0].get()));
+  for (const auto& face : faces) {
+    EXPECT_EQ(rb_find(67, face.get()) ? rb_find(67, face.get())->resval.rint : 0, 1);
+    ASSERT_NE(rb_find(62, face.get()), nullptr);
+    EXPECT_EQ(rb_find(62, face.get())->resval.rint, 3);
+    ASSERT_NE(rb_find(48, face.get()), nullptr);
+    EXPECT_EQ(rb_find(48, face.get())->resval.rreal, 2.5);
+  }
 }
 
 TEST_F(SurfaceStorageTest, DamagedDefinitionDoesNotHideTheSurfacesBehindIt) {

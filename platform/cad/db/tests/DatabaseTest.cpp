@@ -70,6 +70,39 @@ TEST(Database, GroupHighlightsItsLiveMembers) {
   EXPECT_EQ(ov::transcript().texts(ov::TranscriptKind::Graphics), expected);
 }
 
+// A new entity takes the current layer, colour and linetype that hold when
+// it is appended, from its own drawing, however the drawings' settings
+// change between entities.
+TEST(Database, NewEntitiesTakeTheCurrentPropertiesOfTheirDrawing) {
+  AcDbDatabase a, b;
+  auto append = [](AcDbDatabase& db) {
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    EXPECT_EQ(space->appendAcDbEntity(line), Acad::eOk);
+    space->close();
+    const AcCmColor c = line->color();
+    const std::string got =
+        line->layer() + " " + line->linetype() + " " +
+        (c.isByColor() ? "rgb " + std::to_string(c.rgb()) : std::to_string(c.colorIndex()));
+    line->close();
+    return got;
+  };
+  AcCmColor red, rgb;
+  red.setColorIndex(1);
+  rgb.setRGB(0, 0, 255);
+  ASSERT_EQ(a.setCecolor(red), Acad::eOk);
+  ASSERT_EQ(b.setCecolor(rgb), Acad::eOk);
+  EXPECT_EQ(append(a), "0 ByLayer 1");
+  EXPECT_EQ(append(b), "0 ByLayer rgb 255");
+  EXPECT_EQ(append(a), "0 ByLayer 1");
+  ASSERT_EQ(b.setCecolor(red), Acad::eOk);
+  ASSERT_EQ(b.setClayer(b.ovEnsureLayer("Wege")), Acad::eOk);
+  ASSERT_EQ(b.setCeltype(b.continuousLinetype()), Acad::eOk);
+  EXPECT_EQ(append(b), "Wege Continuous 1");
+  EXPECT_EQ(append(a), "0 ByLayer 1");
+}
+
 TEST(Database, HostServicesReportTheHostRelease) {
   EXPECT_EQ(acdbHostApplicationServices()->releaseMajorVersion(), 17);
   EXPECT_EQ(acdbHostApplicationServices()->releaseMinorVersion(), 0);
