@@ -1,12 +1,20 @@
 #include "terrain/tin/RadialSweep.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "terrain/tin/ExactSigns.h"
 #include "terrain/tin/RadixSort.h"
@@ -59,6 +67,32 @@ PlanPoint centre_offset(const PlanPoint& a, const PlanPoint& b, const PlanPoint&
   const double cl = ex * ex + ey * ey;
   const double d = 0.5 / (dx * ey - dy * ex);
   return {(ey * bl - dy * cl) * d, (dx * cl - ex * bl) * d};
+}
+
+// The records of a large TIN are written once, in order, into memory far
+// larger than the cache: stores that bypass the cache do not first read
+// every line they overwrite. (written_past_cache orders them before
+// anything that follows.)
+void write_past_cache(DtmTriangle* at, const DtmTriangle& record) {
+  static_assert(sizeof(DtmTriangle) % sizeof(long long) == 0 && std::is_trivially_copyable_v<DtmTriangle>,
+                "a record is written word by word");
+#if defined(__x86_64__)
+  // (The block's records are objects of an implicit-lifetime type: the
+  // words written make them.)
+  long long words[sizeof(DtmTriangle) / sizeof(long long)];
+  std::memcpy(words, &record, sizeof words);
+  auto* to = reinterpret_cast<long long*>(at);
+  for (std::size_t i = 0; i < std::size(words); ++i) _mm_stream_si64(to + i, words[i]);
+#else
+  ::new (at) DtmTriangle(record);
+#endif
+}
+
+void written_past_cache() {
+#if defined(__x86_64__)
+  _mm_sfence();
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+#endif
 }
 
 // Hands out arrays from one block in turn, never back: from its start
@@ -566,14 +600,16 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
     if (s + kRecordAhead < records.size())
       for (Index corner : listing[s + kRecordAhead].corner) __builtin_prefetch(&points[corner]->x);
     const ListedTriangle entry = listing[s];
-    DtmTriangle& triangle = *::new (&records[s]) DtmTriangle{};
+    DtmTriangle triangle{};
     for (int i = 0; i < 3; ++i) {
       triangle.corners[i] = points[entry.corner[i]];
       hull_edges += entry.across[i] == kNone ? 1 : 0;
       triangle.neighbours[i] = entry.across[i] == kNone ? nullptr : &records[entry.across[i]];
     }
+    write_past_cache(&records[s], triangle);
     area += doubled_area_from(origin, *triangle.corners[0], *triangle.corners[1], *triangle.corners[2]);
   }
+  written_past_cache();
   if (!covers_hull_area(records.size(), hull_edges, order_.size(), area, hull_area)) return std::nullopt;
   return storage;
 }
