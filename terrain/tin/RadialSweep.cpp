@@ -541,13 +541,23 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   // whose clockwise neighbour around the top is not in the fan.
   Index placed = 0;
   for (Index t = 0; t < triangles; ++t) {
-    if (t + kAhead < triangles) {
+    if (t + 2 * kAhead < triangles) {
       // The neighbours around the top (the clockwise one decides whether
       // the fan starts here, the counter-clockwise one continues it).
-      const Index ahead = top_edge(t + kAhead);
+      const Index ahead = top_edge(t + 2 * kAhead);
       __builtin_prefetch(&fan_start[corner(ahead)]);
       for (Index e : {ahead, prev_edge(ahead)})
         if (edges[e].twin != kNone) __builtin_prefetch(&edges[edges[e].twin]);
+    }
+    if (t + kAhead < triangles) {
+      // And the neighbour after that around the top, which the walk of a
+      // fan of three asks for next: the line that names it was asked for
+      // above, some triangles ago.
+      const Index across = edges[prev_edge(top_edge(t + kAhead))].twin;
+      if (across != kNone) {
+        const Index onwards = edges[prev_edge(across)].twin;
+        if (onwards != kNone) __builtin_prefetch(&edges[onwards]);
+      }
     }
     Index edge = top_edge(t);
     const Index k = corner(edge);
