@@ -475,10 +475,11 @@ resbuf* plainResbuf(const std::uint8_t*& at) {
   if (byte == kOtherCode) return nullptr;
   const int code = kFirstXDataCode + byte;
   const auto kind = static_cast<TagKind>(at[1]);
-  const RbValue value = rbValueKind(code);
-  const bool whole = (kind == TagKind::Int16 && value == RbValue::Short) ||
-                     (kind == TagKind::Int32 && value == RbValue::Long);
-  if (!whole && !(kind == TagKind::Real && value == RbValue::Real)) return nullptr;
+  // The host's value kinds of these codes: 1040-1059 reals, 1060-1070
+  // shorts, 1071 a long.
+  const bool whole = (kind == TagKind::Int16 && code >= 1060 && code <= 1070) ||
+                     (kind == TagKind::Int32 && code == kLastXDataCode);
+  if (!whole && !(kind == TagKind::Real && code >= 1040 && code <= 1059)) return nullptr;
   resbuf* rb = acutNewRb(code);
   if (!rb) return nullptr;
   const std::uint8_t* p = at + 2;
