@@ -1,12 +1,20 @@
 #include "terrain/tin/RadialSweep.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "terrain/tin/ExactSigns.h"
 #include "terrain/tin/RadixSort.h"
@@ -59,6 +67,32 @@ PlanPoint centre_offset(const PlanPoint& a, const PlanPoint& b, const PlanPoint&
   const double cl = ex * ex + ey * ey;
   const double d = 0.5 / (dx * ey - dy * ex);
   return {(ey * bl - dy * cl) * d, (dx * cl - ex * bl) * d};
+}
+
+// The records of a large TIN are written once, in order, into memory far
+// larger than the cache: stores that bypass the cache do not first read
+// every line they overwrite. (written_past_cache orders them before
+// anything that follows.)
+void write_past_cache(DtmTriangle* at, const DtmTriangle& record) {
+  static_assert(sizeof(DtmTriangle) % sizeof(long long) == 0 && std::is_trivially_copyable_v<DtmTriangle>,
+                "a record is written word by word");
+#if defined(__x86_64__)
+  // (The block's records are objects of an implicit-lifetime type: the
+  // words written make them.)
+  long long words[sizeof(DtmTriangle) / sizeof(long long)];
+  std::memcpy(words, &record, sizeof words);
+  auto* to = reinterpret_cast<long long*>(at);
+  for (std::size_t i = 0; i < std::size(words); ++i) _mm_stream_si64(to + i, words[i]);
+#else
+  ::new (at) DtmTriangle(record);
+#endif
+}
+
+void written_past_cache() {
+#if defined(__x86_64__)
+  _mm_sfence();
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+#endif
 }
 
 // Hands out arrays from one block in turn, never back: from its start
@@ -300,13 +334,13 @@ class RadialSweep {
     Index t = add_triangle(e, v, n, kNone, kNone, hull_edge_[e]);
     hull_edge_[e] = t;
     hull_edge_[v] = t + 1;
-    legalise(t + 2, v);
+    legalise(t + 2, v, n, e);
     // Onwards along the hull while p sees the next edge.
     for (Index after = next_[n]; sees(p, n, after); after = next_[n]) {
       t = add_triangle(n, v, after, hull_edge_[v], kNone, hull_edge_[n]);
       hull_edge_[v] = t + 1;
       next_[n] = n;  // off the hull
-      legalise(t + 2, v);
+      legalise(t + 2, v, after, n);
       n = after;
     }
     // Back along the hull, unless the walk to e has passed those edges.
@@ -315,7 +349,7 @@ class RadialSweep {
         t = add_triangle(before, v, e, kNone, hull_edge_[e], hull_edge_[before]);
         hull_edge_[before] = t;
         next_[e] = e;
-        legalise(t + 2, v);
+        legalise(t + 2, v, e, before);
         e = before;
       }
     }
@@ -358,41 +392,43 @@ class RadialSweep {
     if (b != kNone) edges_[b].twin = a;
   }
 
-  // Edge a lies across from the point just joined (its triangle's third
-  // corner). While that point lies strictly inside the circle of the
-  // triangle beyond the edge, the edge is flipped, and the two edges that
-  // then face the point are tested in turn.
+  // Edge a, from corner pr to corner pl, lies across from the point just
+  // joined (its triangle's third corner). While that point lies strictly
+  // inside the circle of the triangle beyond the edge, the edge is flipped,
+  // and the two edges that then face the point are tested in turn.
   //
   // The edge a runs pr -> pl in the triangle (p0, pr, pl), p0 the point
   // just joined; b runs pl -> pr in the triangle (p1, pl, pr) beyond. The
   // flip makes them p1 -> pl in (p1, pl, p0) and p0 -> pr in (p0, pr, p1),
   // joined by the new edge p0-p1 (ar and bl). Every edge tested faces p0,
-  // so its position is read once; the arrays are read through local
-  // pointers, which the stack's growth cannot be taken to move.
-  void legalise(Index a, const Index p0) {
-    stack_.clear();
+  // so its position is read once, and the ends of the next edge are known
+  // from the flip that made it: each test waits for one chain of reads
+  // only, the half-edge across, its far corner and that corner's position.
+  // The arrays are read through local pointers, which the stack's growth
+  // cannot be taken to move.
+  void legalise(Index a, const Index p0, Index pr, Index pl) {
     HalfEdge* const edges = edges_.data();
     const PlanPoint* const q = q_.data();
     const PlanPoint joined = q[p0];
+    PlanPoint right = q[pr];
+    PlanPoint left = q[pl];
+    PendingEdge* pending = stack_.data();
+    std::size_t depth = 0;
     auto link_edges = [edges](Index e, Index f) {
       edges[e].twin = f;
       if (f != kNone) edges[f].twin = e;
     };
     for (;;) {
+      OV_TIN_CHECK(edges[a].corner == pr && edges[next_edge(a)].corner == pl,
+                   "the edge tested runs pr -> pl");
       const Index b = edges[a].twin;
       if (b != kNone) {
-        const Index al = next_edge(a);
-        const Index ar = prev_edge(a);
         const Index bl = prev_edge(b);
-        const Index br = next_edge(b);
-        OV_TIN_CHECK(edges[ar].corner == p0, "every edge tested faces the point just joined");
-        const Index pr = edges[a].corner;
-        const Index pl = edges[al].corner;
         const Index p1 = edges[bl].corner;
-        const PlanPoint left = q[pl];
-        const PlanPoint right = q[pr];
         const PlanPoint beyond = q[p1];
         if (in_circle_sign(left.x, left.y, right.x, right.y, beyond.x, beyond.y, joined.x, joined.y) > 0) {
+          const Index ar = prev_edge(a);
+          OV_TIN_CHECK(edges[ar].corner == p0, "every edge tested faces the point just joined");
           edges[a].corner = p1;
           edges[b].corner = p0;
           // The outer edges pl-p1 and p0-pr change triangles; where one is
@@ -404,13 +440,25 @@ class RadialSweep {
           link_edges(b, beyond_ar);
           if (beyond_ar == kNone) hull_edge_[p0] = b;
           link_edges(ar, bl);
-          stack_.push_back(br);
+          // br runs pr -> p1 in (p0, pr, p1): tested once a is settled.
+          if (depth == stack_.size()) {
+            stack_.resize(2 * depth + 16);
+            pending = stack_.data();
+          }
+          pending[depth++] = {next_edge(b), pr, p1};
+          // a now runs p1 -> pl.
+          pr = p1;
+          right = beyond;
           continue;
         }
       }
-      if (stack_.empty()) return;
-      a = stack_.back();
-      stack_.pop_back();
+      if (depth == 0) return;
+      const PendingEdge next = pending[--depth];
+      a = next.edge;
+      pr = next.from;
+      pl = next.to;
+      right = q[pr];
+      left = q[pl];
     }
   }
 
@@ -438,7 +486,13 @@ class RadialSweep {
   // lines.
   Index made_ = 0;
   std::span<HalfEdge> edges_;
-  std::vector<Index> stack_;
+  // Edges waiting for their test in legalise, with their ends.
+  struct PendingEdge {
+    Index edge;
+    Index from;
+    Index to;
+  };
+  std::vector<PendingEdge> stack_;
 };
 
 std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangleArray storage,
@@ -487,13 +541,23 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   // whose clockwise neighbour around the top is not in the fan.
   Index placed = 0;
   for (Index t = 0; t < triangles; ++t) {
-    if (t + kAhead < triangles) {
+    if (t + 2 * kAhead < triangles) {
       // The neighbours around the top (the clockwise one decides whether
       // the fan starts here, the counter-clockwise one continues it).
-      const Index ahead = top_edge(t + kAhead);
+      const Index ahead = top_edge(t + 2 * kAhead);
       __builtin_prefetch(&fan_start[corner(ahead)]);
       for (Index e : {ahead, prev_edge(ahead)})
         if (edges[e].twin != kNone) __builtin_prefetch(&edges[edges[e].twin]);
+    }
+    if (t + kAhead < triangles) {
+      // And the neighbour after that around the top, which the walk of a
+      // fan of three asks for next: the line that names it was asked for
+      // above, some triangles ago.
+      const Index across = edges[prev_edge(top_edge(t + kAhead))].twin;
+      if (across != kNone) {
+        const Index onwards = edges[prev_edge(across)].twin;
+        if (onwards != kNone) __builtin_prefetch(&edges[onwards]);
+      }
     }
     Index edge = top_edge(t);
     const Index k = corner(edge);
@@ -546,14 +610,16 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
     if (s + kRecordAhead < records.size())
       for (Index corner : listing[s + kRecordAhead].corner) __builtin_prefetch(&points[corner]->x);
     const ListedTriangle entry = listing[s];
-    DtmTriangle& triangle = *::new (&records[s]) DtmTriangle{};
+    DtmTriangle triangle{};
     for (int i = 0; i < 3; ++i) {
       triangle.corners[i] = points[entry.corner[i]];
       hull_edges += entry.across[i] == kNone ? 1 : 0;
       triangle.neighbours[i] = entry.across[i] == kNone ? nullptr : &records[entry.across[i]];
     }
+    write_past_cache(&records[s], triangle);
     area += doubled_area_from(origin, *triangle.corners[0], *triangle.corners[1], *triangle.corners[2]);
   }
+  written_past_cache();
   if (!covers_hull_area(records.size(), hull_edges, order_.size(), area, hull_area)) return std::nullopt;
   return storage;
 }

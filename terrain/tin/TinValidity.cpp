@@ -155,12 +155,14 @@ namespace {
 // Twice the area of the convex hull of `count` points in the sweep's order
 // (ascending y, then x), point(i) giving the i-th, measured from the first:
 // the monotone chain, the right side going up, then the left side coming
-// down.
+// down. The two sides are chains of their own (the left one starts from the
+// last point, where the right one ends): they are walked together, in one
+// pass, so each side's turn tests run while the other's wait.
 template <class PointAt>
 double hull_area_of(std::size_t count, PointAt point) {
   if (count == 0) return 0.0;
-  // The chain holds its points already taken from the origin, so a test of
-  // a turn reads two numbers a point instead of a record and subtracts
+  // The chains hold their points already taken from the origin, so a test
+  // of a turn reads two numbers a point instead of a record and subtracts
   // nothing twice: doubled_area_from's steps on the same differences.
   const double origin_x = point(0).x;
   const double origin_y = point(0).y;
@@ -168,18 +170,24 @@ double hull_area_of(std::size_t count, PointAt point) {
     double x;
     double y;
   };
+  auto offset = [&](std::size_t i) {
+    const auto& p = point(i);
+    return Offset{p.x - origin_x, p.y - origin_y};
+  };
   auto turn = [](const Offset& a, const Offset& b, const Offset& c) {
     return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
   };
-  std::vector<Offset> hull;
-  auto add = [&](const auto& p, std::size_t floor) {
-    const Offset o{p.x - origin_x, p.y - origin_y};
-    while (hull.size() >= floor + 2 && turn(hull[hull.size() - 2], hull.back(), o) <= 0.0) hull.pop_back();
-    hull.push_back(o);
+  auto add = [&turn](std::vector<Offset>& chain, const Offset& o) {
+    while (chain.size() >= 2 && turn(chain[chain.size() - 2], chain.back(), o) <= 0.0) chain.pop_back();
+    chain.push_back(o);
   };
-  for (std::size_t i = 0; i < count; ++i) add(point(i), 0);
-  const std::size_t right = hull.size() - 1;
-  for (std::size_t i = count - 1; i-- > 0;) add(point(i), right);
+  std::vector<Offset> hull;  // the right side, then the left side after the top
+  std::vector<Offset> left{offset(count - 1)};
+  for (std::size_t i = 0; i < count; ++i) {
+    add(hull, offset(i));
+    if (i + 1 < count) add(left, offset(count - 2 - i));
+  }
+  hull.insert(hull.end(), left.begin() + 1, left.end());
   double hull_area = 0.0;
   for (std::size_t i = 1; i + 1 < hull.size(); ++i) hull_area += turn(hull[0], hull[i], hull[i + 1]);
   return hull_area;

@@ -241,6 +241,18 @@ void DxfTagReader::keepPassed(bool keep) {
   if (!keep) passedFrom_ = std::max(passedFrom_, groupStart_);
 }
 
+void DxfTagReader::seek(std::size_t pos, int line) {
+  pos_ = pos < bytes_.size() ? pos : bytes_.size();
+  lineNo_ = line;
+  groupStart_ = pos_;
+  hasBack_ = false;
+  hasRawBack_ = false;
+  // The bytes before pos were passed by the reader that reached it.
+  keepPassed_ = false;
+  passedFrom_ = pos_;
+  if (passed_) nextPassed_ = pos_ + kPassedStep;
+}
+
 void DxfTagReader::tellPassed() {
   // The group read before this one may still be put back: its bytes stay.
   const std::size_t to = groupStart_;
@@ -283,7 +295,10 @@ bool DxfTagReader::readRaw(RawTag& raw) {
   }
   raw.code = code;
   if (!nextLine(raw.value)) {
-    notes_.add(raw.line, "file ends after group code " + std::to_string(code) + " without its value");
+    // A part read again ends where a group begins, unless it runs to the
+    // end of the bytes: the reader of the whole noted that end.
+    if (!part_)
+      notes_.add(raw.line, "file ends after group code " + std::to_string(code) + " without its value");
     return false;
   }
   return true;
