@@ -1,11 +1,15 @@
 // Modules at real sizes, as a user runs them in the console host, one
 // ovhost run per size, then ovhost opening the drawing it saved and saving
 // it again. Both are child processes (CPU time and peak memory from the
-// system). Per size it prints the run's CPU time, its cost per item, and
-// the run's time as a multiple of the open and save of its result; at the
-// end the cost per item of the largest size against the smallest's.
+// system: user and system time of the child, the same count for both).
+// Per size it prints the run's CPU time, its cost per item, and the run's
+// time as a multiple of the open and save of its result; at the end the
+// cost per item of the largest size against the smallest's. The run and the
+// open and save take turns for a number of rounds (--rounds; 3 for tables
+// and reb, 1 for picks) and each side counts its best round: on a shared
+// machine one slow round of either side would otherwise decide the ratio.
 //
-//   ovhost_runs_bench --case tables|picks|reb [--size N]... [--folder DIR] [--keep]
+//   ovhost_runs_bench --case tables|picks|reb [--size N]... [--rounds N] [--folder DIR] [--keep]
 //
 // tables: the table driver registers a database, makes a table of ten
 //   columns, writes n rows into it, loads them in row form and in column
@@ -129,10 +133,13 @@ int main(int argc, char** argv) {
   fs::path folder = fs::temp_directory_path() / ("ov_ovhost_runs_" + std::to_string(getpid()));
   bool keep = false;
   std::string what;
+  int rounds = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--size" && i + 1 < argc)
       sizes.push_back(std::stoi(argv[++i]));
+    else if (arg == "--rounds" && i + 1 < argc)
+      rounds = std::max(1, std::stoi(argv[++i]));
     else if (arg == "--case" && i + 1 < argc)
       what = argv[++i];
     else if (arg == "--folder" && i + 1 < argc)
@@ -147,9 +154,11 @@ int main(int argc, char** argv) {
   const bool tables = what == "tables", reb = what == "reb";
   if (!tables && !reb && what != "picks") {
     std::fprintf(stderr,
-                 "usage: ovhost_runs_bench --case tables|picks|reb [--size N]... [--folder DIR] [--keep]\n");
+                 "usage: ovhost_runs_bench --case tables|picks|reb [--size N]... [--rounds N] [--folder DIR] "
+                 "[--keep]\n");
     return 2;
   }
+  if (rounds == 0) rounds = tables || reb ? 3 : 1;
   if (sizes.empty())
     sizes = tables ? std::vector<int>{1000, 10000, 100000}
             : reb  ? std::vector<int>{10000, 50000, 100000, 200000}
@@ -185,6 +194,7 @@ int main(int argc, char** argv) {
     std::printf("start-up, empty drawing loaded and saved: %.3f s cpu (left out of the cost per %s)\n",
                 base_cpu, item);
   }
+  if (rounds > 1) std::printf("best of %d rounds for each side, the two taking turns\n", rounds);
   std::printf("%8ss %12s %10s %s %12s %14s %12s %10s\n", item, "run cpu s", "us per", item, "run peak MB",
               "open+save cpu", "saved MB", "run:open+save");
   for (const int rows : sizes) {
@@ -205,18 +215,21 @@ int main(int argc, char** argv) {
       script = tables ? table_script(rows) : pick_script(rows);
     }
     std::ofstream(dir / "script.scr", std::ios::binary) << script;
-    // The import's runs are short: the best of three.
-    ChildCost modules;
-    for (int round = 0; round < (reb ? 3 : 1); ++round) {
+    // The run and the open and save of its result take turns; each side
+    // counts its best round.
+    ChildCost modules, plain;
+    for (int round = 0; round < rounds; ++round) {
       const ChildCost once = run({ovhost, "--home", (dir / "home").string(), "--load", module, "--script",
                                   (dir / "script.scr").string(), "-o", saved.string(), empty.string()},
                                  dir / "run.log");
       if (round == 0 || once.status != 0 || once.cpu < modules.cpu) modules = once;
       if (once.status != 0) break;
+      const ChildCost again =
+          run({ovhost, "--home", (dir / "home").string(), "-o", resaved.string(), saved.string()},
+              dir / "resave.log");
+      if (round == 0 || again.status != 0 || again.cpu < plain.cpu) plain = again;
+      if (again.status != 0) break;
     }
-    const ChildCost plain =
-        run({ovhost, "--home", (dir / "home").string(), "-o", resaved.string(), saved.string()},
-            dir / "resave.log");
     if (modules.status != 0 || plain.status != 0) {
       std::printf("%8d FAILED (see %s)\n", rows, dir.c_str());
       ++failures;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/cad/ads/WildcardMatch.h"
 #include "platform/win/CodePage.h"
@@ -48,15 +49,17 @@ constexpr FieldTypeInfo kFieldTypes[] = {
 
 bool knownFieldType(int fieldType) { return fieldType >= 1 && fieldType <= 18; }
 
-// The value a by-reference variant refers to, as a variant of its own.
-COleVariant directValue(const VARIANT& value) {
-  COleVariant out;
-  if (value.vt & VT_BYREF)
-    VariantCopyInd(&out, &value);
-  else
-    out = value;
-  return out;
+// The value a variant stands for: itself, or for a by-reference variant the
+// value it refers to, copied into held. A direct value is not copied: a
+// table's cells are written and formatted by the million.
+const VARIANT& directValue(const VARIANT& value, COleVariant& held) {
+  if (!(value.vt & VT_BYREF)) return value;
+  VariantCopyInd(&held, &value);
+  return held;
 }
+
+// A text's bytes up to its end (a text may hold a NUL).
+std::string_view bstrView(BSTR text) { return text ? std::string_view(text, SysStringLen(text)) : ""; }
 
 std::string bstrText(BSTR text) { return std::string(text ? text : "", SysStringLen(text)); }
 
@@ -92,7 +95,8 @@ struct ItemCodes {
 int variantToItem(resbuf** out, const VARIANT& source, const ItemCodes& codes, bool lispBooleans) {
   *out = nullptr;
   try {
-    COleVariant value = directValue(source);
+    COleVariant held;
+    const VARIANT& value = directValue(source, held);
     switch (value.vt) {
       case VT_I2:
         *out = shortItem(codes.shortCode, value.iVal);
@@ -133,9 +137,12 @@ int variantToItem(resbuf** out, const VARIANT& source, const ItemCodes& codes, b
         else
           *out = shortItem(codes.byteCode, value.boolVal ? 1 : 0);
         break;
-      case VT_BSTR:
-        *out = stringItem(codes.textCode, bstrText(value.bstrVal));
+      case VT_BSTR: {
+        // The item's text ends at the first NUL, as a copy of the text would.
+        *out = acutNewRb(codes.textCode);
+        if (*out) (*out)->resval.rstring = acutNewString(value.bstrVal ? value.bstrVal : "");
         break;
+      }
       case VT_CY:
       case VT_DATE:
         *out = stringItem(codes.textCode, FormatValueText(value).GetString());
@@ -245,9 +252,16 @@ double ParseReal(const char* text) { return text ? std::strtod(text, nullptr) : 
 int ParseValue(COleVariant& out, const char* text, int fieldType) {
   out.Clear();
   if (!text) text = "";
-  const int parsed = ParseInt32(text);
+  const int type = knownFieldType(fieldType) ? fieldType : KBX_FIELDTYPE_TEXT;
+  // Only the integer types read the text as an integer: texts and reals
+  // are written by the million.
+  const bool integral = type == KBX_FIELDTYPE_INT_2 || type == KBX_FIELDTYPE_UINT_1 ||
+                        type == KBX_FIELDTYPE_UINT_2 || type == KBX_FIELDTYPE_INT_4 ||
+                        type == KBX_FIELDTYPE_INT_8 || type == KBX_FIELDTYPE_UINT_8 ||
+                        type == KBX_FIELDTYPE_UINT_4 || type == KBX_FIELDTYPE_BOOL;
+  const int parsed = integral ? ParseInt32(text) : 0;
   const short parsed16 = static_cast<short>(parsed);
-  switch (knownFieldType(fieldType) ? fieldType : KBX_FIELDTYPE_TEXT) {
+  switch (type) {
     case KBX_FIELDTYPE_INT_2:
       out.vt = VT_I2;
       out.iVal = parsed16;
@@ -315,7 +329,8 @@ int ParseValue(COleVariant& out, const char* text, int fieldType) {
 
 int FormatValue(CString& out, const VARIANT& source, short decimals) {
   out = CString();
-  COleVariant value = directValue(source);
+  COleVariant held;
+  const VARIANT& value = directValue(source, held);
   char buffer[512];
   switch (value.vt) {
     case VT_I2:
@@ -368,7 +383,7 @@ int FormatValue(CString& out, const VARIANT& source, short decimals) {
       break;
     }
     case VT_BSTR:
-      out = std::string(ov::trimTrailingBlanks(bstrText(value.bstrVal)));
+      out = std::string(ov::trimTrailingBlanks(bstrView(value.bstrVal)));
       break;
     case VT_BOOL:
       out = value.boolVal ? "1" : "0";

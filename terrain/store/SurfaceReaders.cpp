@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "platform/cad/ads/EntityList.h"
@@ -534,6 +535,37 @@ bool shares_edge(const DtmTriangle& t, int k, const DtmTriangle& neighbour) {
   return false;
 }
 
+// Finds the triangles of a TIN read back by their element ids. The writers
+// number a TIN's triangles one after the other in the order its faces come
+// back, so mostly a triangle's id alone says where it lies: then no table
+// of slots is made and none is read, a look-up being a subtraction. The
+// ids of other drawings (edited, merged, hand-made) take the table.
+class TrianglesById {
+ public:
+  explicit TrianglesById(std::span<DtmTriangle> records) : records_(records) {
+    if (records.empty()) return;
+    low_ = records.front().element_id;
+    bool in_step = std::uint64_t{low_} + records.size() - 1 <= UINT32_MAX;
+    for (std::size_t i = 0; in_step && i < records.size(); ++i)
+      in_step = records[i].element_id == low_ + static_cast<std::uint32_t>(i);
+    if (in_step) return;
+    std::vector<DtmTriangle*> slots(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) slots[i] = &records[i];
+    table_.emplace(slots, [](const DtmTriangle* t) { return t->element_id; });
+  }
+
+  DtmTriangle* find(std::uint32_t id) const {
+    if (table_) return table_->find(id);
+    if (id < low_ || id - low_ >= records_.size()) return nullptr;
+    return &records_[id - low_];
+  }
+
+ private:
+  std::span<DtmTriangle> records_;
+  std::uint32_t low_ = 0;
+  std::optional<IdTable<DtmTriangle>> table_;
+};
+
 }  // namespace
 
 bool read_triangles(DtmSurface& surface) {
@@ -592,9 +624,7 @@ bool read_triangles(DtmSurface& surface) {
   }
   // Neighbours by id; a link to a triangle that is not there or does not
   // hold the edge is dropped.
-  std::vector<DtmTriangle*> slots(count);
-  for (std::size_t i = 0; i < count; ++i) slots[i] = triangles->slot(i + 1);
-  const IdTable<DtmTriangle> by_triangle_id(slots, [](const DtmTriangle* t) { return t->element_id; });
+  const TrianglesById by_triangle_id(triangles->triangles());
   std::size_t unlinked = 0;
   // A neighbour may lie anywhere in the triangles' block: the records of
   // those some triangles ahead are asked for before they are compared.

@@ -245,12 +245,15 @@ struct CodeKinds {
 
 constexpr CodeKinds kCodeKinds;
 
-}  // namespace
-
-RbValue rbValueKind(int t) {
+// Inlined where chains are released: every buffer of a chain asks.
+inline RbValue kindOf(int t) {
   if (t >= kTableFirst && t <= kTableLast) return kCodeKinds.kinds[t - kTableFirst];
   return classifyCode(t);
 }
+
+}  // namespace
+
+RbValue rbValueKind(int t) { return kindOf(t); }
 
 resbuf* acutNewRb(int type) {
   auto* rb = static_cast<resbuf*>(takeCell(kNodeCell));
@@ -261,7 +264,7 @@ resbuf* acutNewRb(int type) {
 }
 
 static void freeValue(resbuf* rb) {
-  switch (rbValueKind(rb->restype)) {
+  switch (kindOf(rb->restype)) {
     case RbValue::String:
     case RbValue::Handle:
       ov::rbFreeText(rb->resval.rstring);

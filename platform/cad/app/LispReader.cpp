@@ -14,6 +14,10 @@ namespace ov::lisp {
 
 namespace {
 
+// The blanks of the "C" locale, tested inline: the reader asks for every
+// character of a script's long lines.
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 class Reader {
  public:
   explicit Reader(const std::string& text) : s_(text) {}
@@ -43,7 +47,7 @@ class Reader {
         }
         continue;
       }
-      if (!std::isspace(static_cast<unsigned char>(c))) return;
+      if (!isBlank(c)) return;
       ++pos_;
     }
   }
@@ -121,20 +125,22 @@ class Reader {
   bool isDelimiter(std::size_t at) const {
     if (at >= s_.size()) return true;
     const char c = s_[at];
-    return std::isspace(static_cast<unsigned char>(c)) || c == '(' || c == ')' || c == '\'' || c == '"' ||
-           c == ';';
+    return isBlank(c) || c == '(' || c == ')' || c == '\'' || c == '"' || c == ';';
   }
 
   Value readString() {
     ++pos_;
     std::string out;
     while (pos_ < s_.size()) {
+      // The plain run up to the next quote or escape goes over at once: a
+      // script's long quoted list is mostly short strings without escapes.
+      std::size_t run = pos_;
+      while (run < s_.size() && s_[run] != '"' && s_[run] != '\\') ++run;
+      if (run == s_.size()) break;
+      out.append(s_, pos_, run - pos_);
+      pos_ = run;
       const char c = s_[pos_++];
       if (c == '"') return Value::string(std::move(out));
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
       if (pos_ >= s_.size()) break;
       const char e = s_[pos_++];
       switch (e) {

@@ -497,6 +497,18 @@ Acad::ErrorStatus AcDbXrecord::ovSetData(TagList data) {
 
 Acad::ErrorStatus AcDbXrecord::rbChain(resbuf** chain, AcDbDatabase*) const {
   if (!chain) return Acad::eInvalidInput;
+  if (withReferences_.empty()) {
+    // Straight from the packed bytes, without a tag per item (a table's
+    // rows are read this way by the hundred thousand): the same buffers,
+    // less the (1001 . "") marker of the block's one unnamed application.
+    resbuf* marker = packed_.toResbuf([](std::string_view) { return true; });
+    *chain = marker ? marker->rbnext : nullptr;
+    if (marker) {
+      marker->rbnext = nullptr;
+      acutRelRb(marker);
+    }
+    return Acad::eOk;
+  }
   ov::db::ScratchTagList data;
   ovAppendData(*data);
   *chain = ov::db::tagsToResbuf(*data);

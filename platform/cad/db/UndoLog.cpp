@@ -73,28 +73,54 @@ bool UndoLog::hasMark() const {
   return std::any_of(done_.begin(), done_.end(), [](const Group& g) { return g.mark; });
 }
 
+bool UndoLog::Group::addedBy(std::uint32_t index) const {
+  auto run = std::upper_bound(added.begin(), added.end(), index,
+                              [](std::uint32_t i, const Step& s) { return i < s.first; });
+  if (run == added.begin()) return false;
+  --run;
+  return index - run->first < run->count;
+}
+
+// New slots come at the end of the list, so the objects a command adds
+// mostly extend the last run; a slot reused for a handle read earlier
+// starts a run of its own.
+void UndoLog::Group::noteAdded(std::uint32_t index) {
+  if (!order.empty() && order.back().count > 0 && order.back().first + order.back().count == index)
+    ++order.back().count;
+  else
+    order.push_back({index, 1});
+  if (added.empty() || index > added.back().first + added.back().count) {
+    added.push_back({index, 1});
+  } else if (index == added.back().first + added.back().count) {
+    ++added.back().count;
+  } else {
+    auto at = std::upper_bound(added.begin(), added.end(), index,
+                               [](std::uint32_t i, const Step& s) { return i < s.first; });
+    added.insert(at, {index, 1});
+  }
+}
+
 void UndoLog::beforeModify(AcDbObject* object) {
   if (!recording() || done_.empty() || !object || !object->ovStub()) return;
   Group& group = done_.back();
   ObjectStub* stub = object->ovStub();
-  if (group.saved.count(stub)) return;
+  if (group.addedBy(stub->index) || group.saved.count(stub)) return;
   Saved saved;
   saved.before.reset(object->ovCopy());
   saved.erasedBefore = stub->erased;
   group.saved.emplace(stub, std::move(saved));
-  group.order.push_back(stub);
+  group.order.push_back({stub->index, 0});
 }
 
 void UndoLog::added(AcDbObject* object) {
   if (!recording() || done_.empty() || !object || !object->ovStub()) return;
   Group& group = done_.back();
   ObjectStub* stub = object->ovStub();
-  if (group.saved.count(stub)) return;
-  group.saved.emplace(stub, Saved{});
-  group.order.push_back(stub);
+  if (group.addedBy(stub->index) || group.saved.count(stub)) return;
+  group.noteAdded(stub->index);
 }
 
-// A group still open (an UNDO run by a command) stays out of reach and
+// A group still open (a REDO run by a command) stays out of reach and
 // keeps recording after it.
 class UndoLog::OpenGroupAside {
  public:
@@ -116,8 +142,32 @@ class UndoLog::OpenGroupAside {
   bool aside_ = false;
 };
 
+// An UNDO run by a command takes back what the command did so far first:
+// taking back an older group under it would restore objects the command
+// has changed since (the block it appended to) and lose those changes.
+// What the command does after the UNDO is recorded anew; an open group
+// with nothing in it is no step.
+class UndoLog::OpenGroupEnded {
+ public:
+  explicit OpenGroupEnded(UndoLog& log) : log_(log) {
+    if (log_.depth_ == 0 || log_.done_.empty()) return;
+    open_ = true;
+    const Group& group = log_.done_.back();
+    if (group.order.empty() && !group.mark) log_.done_.pop_back();
+  }
+  ~OpenGroupEnded() {
+    if (open_) log_.done_.emplace_back();
+  }
+  OpenGroupEnded(const OpenGroupEnded&) = delete;
+  OpenGroupEnded& operator=(const OpenGroupEnded&) = delete;
+
+ private:
+  UndoLog& log_;
+  bool open_ = false;
+};
+
 int UndoLog::undo(int count) {
-  OpenGroupAside aside(*this);
+  OpenGroupEnded ended(*this);
   int undone = 0;
   while (undone < count && !done_.empty()) {
     Group group = std::move(done_.back());
@@ -131,7 +181,7 @@ int UndoLog::undo(int count) {
 }
 
 int UndoLog::undoToMark() {
-  OpenGroupAside aside(*this);
+  OpenGroupEnded ended(*this);
   int undone = 0;
   while (!done_.empty()) {
     Group group = std::move(done_.back());
@@ -161,27 +211,46 @@ int UndoLog::redo(int count) {
 
 void UndoLog::takeBack(Group& group) {
   restoring_ = true;
-  for (auto it = group.order.rbegin(); it != group.order.rend(); ++it) {
-    ObjectStub* stub = *it;
-    Saved& saved = group.saved[stub];
-    if (!stub->object) continue;  // gone with an aborted transaction
-    saved.after.reset(stub->object->ovCopy());
-    saved.erasedAfter = stub->erased;
-    if (saved.before)
+  group.erasedAtEnd.clear();
+  for (auto step = group.order.rbegin(); step != group.order.rend(); ++step) {
+    if (step->count == 0) {
+      ObjectStub* stub = db_->ovStubAt(step->first);
+      if (!stub->object) continue;  // gone with an aborted transaction
+      Saved& saved = group.saved[stub];
+      saved.after.reset(stub->object->ovCopy());
+      saved.erasedAfter = stub->erased;
       restore(stub, saved.before.get(), saved.erasedBefore);
-    else
+      continue;
+    }
+    for (std::uint32_t i = step->count; i-- > 0;) {
+      ObjectStub* stub = db_->ovStubAt(step->first + i);
+      if (!stub->object) continue;
+      if (stub->erased) group.erasedAtEnd.push_back(stub->index);
       setAppended(stub, false);
+    }
   }
   restoring_ = false;
 }
 
 void UndoLog::bringBack(Group& group) {
   restoring_ = true;
-  for (ObjectStub* stub : group.order) {
-    Saved& saved = group.saved[stub];
-    if (!stub->object || !saved.after) continue;
-    if (!saved.before) setAppended(stub, true);
-    restore(stub, saved.after.get(), saved.erasedAfter);
+  for (const Step& step : group.order) {
+    if (step.count == 0) {
+      ObjectStub* stub = db_->ovStubAt(step.first);
+      Saved& saved = group.saved[stub];
+      if (!stub->object || !saved.after) continue;
+      restore(stub, saved.after.get(), saved.erasedAfter);
+      continue;
+    }
+    for (std::uint32_t i = 0; i < step.count; ++i) {
+      ObjectStub* stub = db_->ovStubAt(step.first + i);
+      if (!stub->object) continue;
+      const bool erased = !group.erasedAtEnd.empty() && group.erasedAtEnd.back() == stub->index;
+      if (erased) group.erasedAtEnd.pop_back();
+      setAppended(stub, true);
+      // The object stayed in its slot as it was when taken back.
+      restore(stub, nullptr, erased);
+    }
   }
   restoring_ = false;
 }
@@ -191,7 +260,7 @@ void UndoLog::restore(ObjectStub* stub, const AcDbObject* data, bool erased) {
   UndoingScope undoing(stub);
   tell(stub->reactors(), [&](AcDbObjectReactor* r) { r->openedForModify(object); });
   tell(db_->ovReactors(), [&](AcDbDatabaseReactor* r) { r->objectOpenedForModify(db_, object); });
-  object->ovAssign(*data);
+  if (data) object->ovAssign(*data);
   tell(stub->reactors(), [&](AcDbObjectReactor* r) { r->modified(object); });
   tell(db_->ovReactors(), [&](AcDbDatabaseReactor* r) { r->objectModified(db_, object); });
   if (stub->erased == erased) return;

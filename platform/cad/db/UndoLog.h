@@ -3,7 +3,12 @@
 // program opens with UNDO BEgin, join the group that is open); within a
 // group every object keeps its state from before the group first changed
 // it, and objects the group added are noted. Taking a group back keeps the
-// state each object had at its end, so that a redo can restore it.
+// state each changed object had at its end, so that a redo can restore it.
+//
+// A command may add millions of objects (a triangulated surface), so the
+// objects a group adds are noted as runs of consecutive slots, not one by
+// one, and their data is never copied: taking one back leaves it in its
+// slot as erased, and bringing it back unerases it as it was.
 //
 // While it restores an object the log sets the object's undoing flag
 // (AcDbObject::isUndoing) and tells the object's and the database's
@@ -11,6 +16,7 @@
 // changed object, unappended and reappended for an added one.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -52,7 +58,9 @@ class UndoLog {
   void added(AcDbObject* object);
 
   // Takes back up to `count` groups (marks are passed, not counted);
-  // answers how many groups were taken back.
+  // answers how many groups were taken back. Run inside an open group
+  // (UNDO run by a command), it takes back what that group holds so far
+  // as the last group, and the group goes on empty.
   int undo(int count);
   // Takes back every group down to the last mark (that mark included), or
   // all groups when there is no mark; answers how many.
@@ -64,21 +72,34 @@ class UndoLog {
 
  private:
   struct Saved {
-    std::unique_ptr<AcDbObject> before;  // null for an object the group added
-    std::unique_ptr<AcDbObject> after;   // taken when the group is taken back
+    std::unique_ptr<AcDbObject> before;
+    std::unique_ptr<AcDbObject> after;  // taken when the group is taken back
     bool erasedBefore = false;
     bool erasedAfter = false;
   };
+  // Slots by their index in the database's list: one changed object
+  // (count 0) or `count` added objects from `first` on.
+  struct Step {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
   struct Group {
     bool mark = false;
-    std::vector<ObjectStub*> order;  // first-change order
-    std::unordered_map<ObjectStub*, Saved> saved;
+    std::vector<Step> order;                       // first-change order
+    std::unordered_map<ObjectStub*, Saved> saved;  // the changed objects
+    std::vector<Step> added;                       // the added objects, by index
+    std::vector<std::uint32_t> erasedAtEnd;        // added objects erased when taken back, last first
+    bool addedBy(std::uint32_t index) const;
+    void noteAdded(std::uint32_t index);
   };
 
   class OpenGroupAside;
+  class OpenGroupEnded;
 
   void takeBack(Group& group);
   void bringBack(Group& group);
+  // Sets the object to data (unchanged when null) and its erased state,
+  // telling the reactors.
   void restore(ObjectStub* stub, const AcDbObject* data, bool erased);
   void setAppended(ObjectStub* stub, bool appended);
 

@@ -462,13 +462,49 @@ void XDataStore::ResbufChain::append(resbuf* rb) {
   tail = rb;
 }
 
+namespace {
+
+// The buffer of an item of extended data whose value is a whole number kept
+// as the code's own width (1070 as a short, 1071 as a long) or a real kept
+// as a real, made straight from its packed bytes, and `at` moved past it;
+// null, with `at` unmoved, for every other item. A stored surface's faces
+// carry nothing else, and a reader asks for millions of them: this spares
+// the general path's view of the item and its choice of value by code.
+resbuf* plainResbuf(const std::uint8_t*& at) {
+  const std::uint8_t byte = at[0];
+  if (byte == kOtherCode) return nullptr;
+  const int code = kFirstXDataCode + byte;
+  const auto kind = static_cast<TagKind>(at[1]);
+  // The host's value kinds of these codes: 1040-1059 reals, 1060-1070
+  // shorts, 1071 a long.
+  const bool whole = (kind == TagKind::Int16 && code >= 1060 && code <= 1070) ||
+                     (kind == TagKind::Int32 && code == kLastXDataCode);
+  if (!whole && !(kind == TagKind::Real && code >= 1040 && code <= 1059)) return nullptr;
+  resbuf* rb = acutNewRb(code);
+  if (!rb) return nullptr;
+  const std::uint8_t* p = at + 2;
+  if (kind == TagKind::Real)
+    rb->resval.rreal = get<double>(p);
+  else if (kind == TagKind::Int16)
+    rb->resval.rint = static_cast<short>(unzigzag(getVarint(p)));
+  else
+    rb->resval.rlong = static_cast<std::int32_t>(unzigzag(getVarint(p)));
+  at = p;
+  return rb;
+}
+
+}  // namespace
+
 void XDataStore::Reader::appendResbufs(ResbufChain& chain) {
   TagView name;
   name.code = 1001;
   name.kind = TagKind::String;
   name.text = app_;
   chain.append(tagToResbuf(name));
-  for (std::uint32_t i = 0; i < items_; ++i) chain.append(tagToResbuf(viewItem(at_)));
+  for (std::uint32_t i = 0; i < items_; ++i) {
+    resbuf* rb = plainResbuf(at_);
+    chain.append(rb ? rb : tagToResbuf(viewItem(at_)));
+  }
 }
 
 }  // namespace ov::db

@@ -25,6 +25,16 @@ void DxfNotes::push(int line, std::string text, bool repair) {
   notes_.push_back({line, std::move(text), repair});
 }
 
+void DxfNotes::append(const DxfNotes& other) {
+  std::size_t keptRepairs = 0;
+  for (const DxfNote& n : other.notes_) {
+    keptRepairs += n.repair;
+    push(n.line, n.text, n.repair);
+  }
+  repairs_ += other.repairs_ - keptRepairs;
+  suppressed_ += other.suppressed_;
+}
+
 bool DxfNotes::contains(const std::string& needle) const {
   for (const DxfNote& n : notes_)
     if (n.text.find(needle) != std::string::npos) return true;

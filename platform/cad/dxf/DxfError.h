@@ -52,6 +52,9 @@ class DxfNotes {
   bool contains(const std::string& needle) const;
   // "line N: text" per note, for messages and the transcript.
   static std::string format(const DxfNote& note);
+  // Adds other's notes after these, as if each had been added here in
+  // turn (the same ones kept, the same counts).
+  void append(const DxfNotes& other);
 
  private:
   void push(int line, std::string text, bool repair);

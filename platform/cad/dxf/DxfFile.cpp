@@ -36,23 +36,50 @@ void recordNotes(const DxfReadReport& report) {
   if (!report.ok) transcript().record(TranscriptKind::Output, failureText(report) + "\n");
 }
 
+// Whether the sections a read paused at the entities has passed are all
+// those loaded before the entities: then nothing after the entities can
+// change how they load, and they are read before what follows them is.
+bool loadsBeforeEntities(const DxfSections& sections) {
+  for (const char* name : {"HEADER", "CLASSES", "TABLES", "BLOCKS"})
+    if (!sections.find(name)) return false;
+  return true;
+}
+
 bool readBytes(std::string_view text, const DxfTagReader::Passed& passed, AcDbDatabase& db,
                DxfReadReport& report, const MappedFile* mapped = nullptr) {
   report = DxfReadReport();
+  // The notes of the sections' groups come first, then the loader's, as
+  // when every section is read before any is loaded.
+  DxfNotes loaderNotes;
+  bool sectionsFailed = false;  // then the loader's notes are not the file's
   try {
     DxfTagReader reader(text, report.notes);
     reader.setPassed(passed);
     // The entities, most of a drawing, are read one by one as they are
     // loaded: held all at once as groups they took more memory than the
-    // database they make.
-    const DxfSections sections = readDxfSections(reader, report.notes, {"ENTITIES"});
+    // database they make. The sections after them are read once they are
+    // loaded (their end is where the loading of them finds it).
+    const std::vector<std::string> later = {"ENTITIES"};
+    DxfSections sections = readDxfSections(reader, report.notes, later, true);
+    const auto resume = [&](const DxfTagReader::Mark* boundary) {
+      try {
+        if (boundary) reader.seek(boundary->pos, boundary->line);
+        resumeDxfSections(reader, report.notes, sections, later);
+      } catch (const DxfError&) {
+        sectionsFailed = true;
+        throw;
+      }
+      report.version = reader.version();
+      report.encoding = reader.encoding();
+    };
+    if (sections.paused && !loadsBeforeEntities(sections)) resume(nullptr);
     report.version = reader.version();
     report.encoding = reader.encoding();
     if (sections.sections.empty()) {
       report.error = "no sections: not a DXF file or an empty one";
     } else {
-      DxfLoader loader(db, report.notes);
-      report.ok = loader.load(sections, report.error);
+      DxfLoader loader(db, loaderNotes);
+      report.ok = loader.load(sections, report.error, resume);
       report.objects = loader.objectsRead();
     }
   } catch (const DxfError& e) {
@@ -60,6 +87,7 @@ bool readBytes(std::string_view text, const DxfTagReader::Passed& passed, AcDbDa
     report.error = e.message();
     report.errorLine = e.line();
   }
+  if (!sectionsFailed) report.notes.append(loaderNotes);
   // Bytes past the end of a file another program cut short read as zeros:
   // whatever the reader made of them, the drawing is not what was saved.
   if (mapped && mapped->cutShort()) {

@@ -107,19 +107,14 @@ DxfLoader::~DxfLoader() {
   closeRecord();
 }
 
-bool DxfLoader::load(const DxfSections& sections, std::string& error) {
+bool DxfLoader::load(DxfSections& sections, std::string& error, const Resume& resume) {
   auto* blocks = objectAt<AcDbSymbolTable>(db_.blockTableId());
   if (!blocks || !blocks->ovRecords().empty()) {
     error = "the drawing to read into is not empty (make it with buildDefaultDrawing false)";
     return false;
   }
-  for (const DxfSection& s : sections.sections) {
-    static const char* const kKnown[] = {"HEADER",   "CLASSES", "TABLES",         "BLOCKS",
-                                         "ENTITIES", "OBJECTS", "THUMBNAILIMAGE", "ACDSDATA"};
-    if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return s.name == k; }) ==
-        std::end(kKnown))
-      note(s.line, "unknown section " + s.name + " skipped");
-  }
+  const bool paused = sections.paused && resume;
+  if (!paused) noteUnknownSections(sections);
   // Cycles of blocks are found by the audit at the end, in one pass.
   struct Reading {
     AcDbDatabase& db;
@@ -127,7 +122,15 @@ bool DxfLoader::load(const DxfSections& sections, std::string& error) {
     ~Reading() { db.ovSetReading(false); }
   } reading(db_);
   if (const DxfSection* s = sections.find("CLASSES")) readClasses(*s);
-  assignSkeletonHandles(sections);
+  assignTableHandles(sections);
+  // Paused, the named-object dictionary's section is not read yet: its
+  // handle is given once it is, and the notes are put in the order of a
+  // read that knew it from the start.
+  DxfNotes before;
+  if (paused)
+    before = std::exchange(notes_, DxfNotes());
+  else
+    assignDictionaryHandle(sections);
   if (const DxfSection* s = sections.find("TABLES")) readTables(*s);
   ensureStandardRecords();
   if (const DxfSection* s = sections.find("HEADER")) readHeader(*s);
@@ -135,11 +138,45 @@ bool DxfLoader::load(const DxfSections& sections, std::string& error) {
     makeBlockRecords(*s);
     readBlocks(*s);
   }
-  if (const DxfSection* s = sections.find("ENTITIES")) readEntities(sections, *s);
+  if (paused) {
+    // The paused section is the first of the entities.
+    DxfTagReader::Mark boundary;
+    boundary.pos = DxfSection::kOpenEnd;
+    try {
+      readEntities(sections, *sections.find("ENTITIES"), &boundary);
+    } catch (const DxfError&) {
+      // A read of all sections first met what follows before this.
+      resume(nullptr);
+      putPausedNotesInOrder(sections, before);
+      throw;
+    }
+    resume(boundary.pos == DxfSection::kOpenEnd ? nullptr : &boundary);
+    putPausedNotesInOrder(sections, before);
+  } else if (const DxfSection* s = sections.find("ENTITIES")) {
+    readEntities(sections, *s);
+  }
   if (const DxfSection* s = sections.find("OBJECTS")) readObjects(*s);
   db_.ovSetReading(false);
   finish();
   return true;
+}
+
+void DxfLoader::putPausedNotesInOrder(const DxfSections& sections, const DxfNotes& before) {
+  DxfNotes after = std::exchange(notes_, DxfNotes());
+  noteUnknownSections(sections);
+  notes_.append(before);
+  assignDictionaryHandle(sections);
+  notes_.append(after);
+}
+
+void DxfLoader::noteUnknownSections(const DxfSections& sections) {
+  for (const DxfSection& s : sections.sections) {
+    static const char* const kKnown[] = {"HEADER",   "CLASSES", "TABLES",         "BLOCKS",
+                                         "ENTITIES", "OBJECTS", "THUMBNAILIMAGE", "ACDSDATA"};
+    if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return s.name == k; }) ==
+        std::end(kKnown))
+      note(s.line, "unknown section " + s.name + " skipped");
+  }
 }
 
 // ---- classes, skeleton, tables, header ------------------------------------------
@@ -184,27 +221,30 @@ void DxfLoader::takeHandle(AcDbObjectId id, AcDbHandle handle, const std::string
                    "); another one given");
 }
 
-void DxfLoader::assignSkeletonHandles(const DxfSections& sections) {
-  if (const DxfSection* tables = sections.find("TABLES")) {
-    for (const DxfTagGroup& g : tables->groups) {
-      if (g.type() != "TABLE") continue;
-      const DxfTag* name = firstOf(g, 2);
-      const DxfTag* handle = firstOf(g, 5);
-      if (!name || !handle) continue;
-      const AcDbObjectId id = tableIdOf(db_, name->text);
-      if (id.isNull() || id.stub()->temporaryHandle == false) continue;  // unknown, or given already
-      takeHandle(id, AcDbHandle(handle->handle()), "table " + name->text, g.line());
-    }
+void DxfLoader::assignTableHandles(const DxfSections& sections) {
+  const DxfSection* tables = sections.find("TABLES");
+  if (!tables) return;
+  for (const DxfTagGroup& g : tables->groups) {
+    if (g.type() != "TABLE") continue;
+    const DxfTag* name = firstOf(g, 2);
+    const DxfTag* handle = firstOf(g, 5);
+    if (!name || !handle) continue;
+    const AcDbObjectId id = tableIdOf(db_, name->text);
+    if (id.isNull() || id.stub()->temporaryHandle == false) continue;  // unknown, or given already
+    takeHandle(id, AcDbHandle(handle->handle()), "table " + name->text, g.line());
   }
-  if (const DxfSection* objects = sections.find("OBJECTS")) {
-    if (!objects->groups.empty() && objects->groups.front().type() == "DICTIONARY") {
-      const DxfTagGroup& g = objects->groups.front();
-      if (const DxfTag* handle = firstOf(g, 5))
-        takeHandle(db_.namedObjectsDictionaryId(), AcDbHandle(handle->handle()), "named-object dictionary",
-                   g.line());
-    } else {
-      remark(objects->line, "OBJECTS does not begin with the named-object dictionary");
-    }
+}
+
+void DxfLoader::assignDictionaryHandle(const DxfSections& sections) {
+  const DxfSection* objects = sections.find("OBJECTS");
+  if (!objects) return;
+  if (!objects->groups.empty() && objects->groups.front().type() == "DICTIONARY") {
+    const DxfTagGroup& g = objects->groups.front();
+    if (const DxfTag* handle = firstOf(g, 5))
+      takeHandle(db_.namedObjectsDictionaryId(), AcDbHandle(handle->handle()), "named-object dictionary",
+                 g.line());
+  } else {
+    remark(objects->line, "OBJECTS does not begin with the named-object dictionary");
   }
 }
 
@@ -582,7 +622,8 @@ void DxfLoader::readBlocks(const DxfSection& section) {
   if (!record.isNull()) note(0, "last block definition ends without ENDBLK");
 }
 
-void DxfLoader::readEntities(const DxfSections& sections, const DxfSection& section) {
+void DxfLoader::readEntities(const DxfSections& sections, const DxfSection& section,
+                             DxfTagReader::Mark* boundary) {
   DxfSectionGroups groups(sections, section, notes_);
   // No entity read makes a linetype: the record entities without one take
   // is found once.
@@ -599,6 +640,7 @@ void DxfLoader::readEntities(const DxfSections& sections, const DxfSection& sect
   }
   endComplex(false);
   closeRecord();
+  if (boundary) groups.boundary(boundary->pos, boundary->line);
 }
 
 const db::ClassTable* DxfLoader::directTable(const std::string& type) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,9 +35,17 @@ class DxfLoader {
   DxfLoader(AcDbDatabase& db, DxfNotes& notes);
   ~DxfLoader();
 
+  // Told where a section of open end ended (null: not found, read on to
+  // find it), it reads the rest of the sections into the same DxfSections.
+  using Resume = std::function<void(const DxfTagReader::Mark* boundary)>;
+
   // Loads the sections. False (with error set) only when the database is
   // not a fresh one; damaged content is repaired or skipped with notes.
-  bool load(const DxfSections& sections, std::string& error);
+  // Sections paused at the entities (see readDxfSections) are loaded with
+  // resume: the entities are read up to their section's end, resume reads
+  // the sections after it, and loading goes on with those; the notes come
+  // in the order a read of all sections first gives.
+  bool load(DxfSections& sections, std::string& error, const Resume& resume = {});
   std::size_t objectsRead() const { return objects_; }
 
  private:
@@ -44,7 +53,12 @@ class DxfLoader {
   struct Built;
 
   void readClasses(const DxfSection& section);
-  void assignSkeletonHandles(const DxfSections& sections);
+  // The file's handles of the tables and of the named-object dictionary.
+  void assignTableHandles(const DxfSections& sections);
+  void assignDictionaryHandle(const DxfSections& sections);
+  // Once paused sections are all read: the loader's notes as a read of all
+  // sections first gives them (before: those made before the tables).
+  void putPausedNotesInOrder(const DxfSections& sections, const DxfNotes& before);
   void readTables(const DxfSection& section);
   void readHeader(const DxfSection& section);
   // The record a header variable names that the file leaves to the reader:
@@ -54,7 +68,12 @@ class DxfLoader {
   bool makeNamedRecord(const std::string& variable, const db::Tag& value);
   void makeBlockRecords(const DxfSection& section);
   void readBlocks(const DxfSection& section);
-  void readEntities(const DxfSections& sections, const DxfSection& section);
+  // The entities; with the section's end open, where that end is goes to
+  // *boundary (left alone when the bytes end first).
+  void readEntities(const DxfSections& sections, const DxfSection& section,
+                    DxfTagReader::Mark* boundary = nullptr);
+  // The sections of unknown names, as notes.
+  void noteUnknownSections(const DxfSections& sections);
   void readObjects(const DxfSection& section);
   void ensureStandardRecords();
   void ensureLayouts();

@@ -24,12 +24,15 @@ void noteBeforeFirstObject(DxfNotes& notes, const DxfTag& tag, const std::string
 
 }  // namespace
 
-DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes, const std::vector<std::string>& later) {
-  DxfSections result;
-  result.bytes = reader.bytes();
-  result.passed = reader.passed();
-  DxfSection* section = nullptr;
-  bool header = false;
+namespace {
+
+// Reads sections into result from where the reader stands. section is the
+// section the reader is in (null: outside any), whose groups so far are
+// complete. Returns early, result.paused, at the start of a section named
+// in later when pause is set.
+void readSections(DxfTagReader& reader, DxfNotes& notes, const std::vector<std::string>& later, bool pause,
+                  DxfSections& result, DxfSection* section) {
+  bool header = section && section->name == "HEADER";
   int strayLine = 0;  // first line of groups outside any section, noted once per run
   DxfTag tag;
   // The tags of the group being read gather here and move into the group
@@ -86,6 +89,11 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes, const std::ve
         // Its pages stay for the reader that reads it again (held once
         // instead of read from the file twice).
         reader.keepPassed(true);
+        if (pause && !result.paused) {
+          s.end = DxfSection::kOpenEnd;
+          result.paused = true;
+          return;
+        }
       }
       continue;
     }
@@ -119,13 +127,32 @@ DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes, const std::ve
   if (section) notes.add(0, "section " + section->name + " ends without ENDSEC");
   // Sections with unusable names are dropped after their groups were consumed.
   std::erase_if(result.sections, [](const DxfSection& s) { return s.name.empty(); });
+}
+
+}  // namespace
+
+DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes, const std::vector<std::string>& later,
+                            bool pause) {
+  DxfSections result;
+  result.bytes = reader.bytes();
+  result.passed = reader.passed();
+  readSections(reader, notes, later, pause, result, nullptr);
   return result;
+}
+
+void resumeDxfSections(DxfTagReader& reader, DxfNotes& notes, DxfSections& sections,
+                       const std::vector<std::string>& later) {
+  if (!sections.paused) return;
+  sections.paused = false;
+  readSections(reader, notes, later, false, sections, &sections.sections.back());
 }
 
 DxfSectionGroups::DxfSectionGroups(const DxfSections& sections, const DxfSection& section, DxfNotes& notes)
     : section_(section),
       notes_(notes),
-      reader_(section.later ? sections.bytes : std::string_view(), notes, section.start, section.end) {
+      reader_(section.later ? sections.bytes : std::string_view(), notes, section.start,
+              section.later && section.end != DxfSection::kOpenEnd ? section.end : sections.bytes.size()),
+      open_(section.later && section.end == DxfSection::kOpenEnd) {
   if (section.later && sections.passed) reader_.setPassed(sections.passed);
 }
 
@@ -134,10 +161,31 @@ const DxfTagGroup* DxfSectionGroups::next() {
   return startObject() ? restOfObject() : nullptr;
 }
 
+bool DxfSectionGroups::boundary(std::size_t& pos, int& line) const {
+  if (!ended_) return false;
+  pos = boundaryPos_;
+  line = boundaryLine_;
+  return true;
+}
+
+// The names that end a section are those a reader of the whole stream
+// stops at: found here by reading every group, they are the same groups
+// that a search for them would find.
+bool DxfSectionGroups::endsOpenSection() {
+  if (!open_ || tag_.code != 0) return false;
+  if (tag_.text != "ENDSEC" && tag_.text != "SECTION" && tag_.text != "EOF") return false;
+  ended_ = true;
+  boundaryPos_ = reader_.lastGroupStart();
+  boundaryLine_ = tag_.line - 1;
+  return true;
+}
+
 // The section's groups hold no SECTION, ENDSEC or EOF (its end was found
-// before them), so every group 0 begins an object.
+// before them, or ends them when open), so every other group 0 begins an
+// object.
 DxfTag* DxfSectionGroups::startObject() {
   while (inObject_) nextOfObject();  // what the caller left of the object before
+  if (ended_) return nullptr;
   while (haveTag_ || reader_.next(tag_)) {
     haveTag_ = false;
     if (tag_.code == 999) continue;
@@ -145,6 +193,7 @@ DxfTag* DxfSectionGroups::startObject() {
       noteBeforeFirstObject(notes_, tag_, section_.name);
       continue;
     }
+    if (endsOpenSection()) return nullptr;
     inObject_ = true;
     return &tag_;
   }

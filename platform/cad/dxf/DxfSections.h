@@ -32,24 +32,36 @@ struct DxfSection {
   int line = 0;
   std::vector<DxfTagGroup> groups;  // empty when the section is read later
   // A section read later: where its first group begins and where its
-  // groups end in the bytes.
+  // groups end in the bytes (kOpenEnd while that is not known yet).
   bool later = false;
   DxfTagReader::Mark start;
   std::size_t end = 0;
+  static constexpr std::size_t kOpenEnd = static_cast<std::size_t>(-1);
 };
 
 struct DxfSections {
   std::vector<DxfSection> sections;
   std::string_view bytes;       // what was read (sections read later read it again)
   DxfTagReader::Passed passed;  // the reader's, told again by the readers of later sections
+  // The reading stopped at the start of the first section read later
+  // (its end kOpenEnd): the sections after it are not read yet.
+  bool paused = false;
   // The first section of that name, or nullptr.
   const DxfSection* find(const std::string& name) const;
 };
 
 // Reads every section of the stream; the sections named in later are only
-// passed over. Throws DxfError when the stream does.
-DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes,
-                            const std::vector<std::string>& later = {});
+// passed over. Throws DxfError when the stream does. With pause, it stops
+// at the start of the first section named in later instead (see paused):
+// the reader that reads that section's groups finds its end as it reads
+// them, so the bytes are not searched for it first.
+DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes, const std::vector<std::string>& later = {},
+                            bool pause = false);
+// Reads the rest of paused sections: from where the reader stands, which
+// is either where the reading paused (the paused section's end is then
+// searched for) or, moved there with seek(), the group that ends it.
+void resumeDxfSections(DxfTagReader& reader, DxfNotes& notes, DxfSections& sections,
+                       const std::vector<std::string>& later);
 
 // The groups of a section, one at a time: those of a section read later
 // from its bytes, with the notes their values and places give; those of
@@ -74,8 +86,16 @@ class DxfSectionGroups {
   DxfTag* startObject();
   DxfTag* nextOfObject();
   const DxfTagGroup* restOfObject();
+  // For a section whose end was not known (kOpenEnd): once the groups are
+  // all handed out, where the group that ends the section (0 ENDSEC,
+  // SECTION or EOF) begins and the line before it; false when the bytes
+  // ended first.
+  bool boundary(std::size_t& pos, int& line) const;
 
  private:
+  // In a section of open end: true (the boundary kept) when tag_ ends it.
+  bool endsOpenSection();
+
   const DxfSection& section_;
   DxfNotes& notes_;
   std::size_t index_ = 0;  // of the next group held
@@ -84,6 +104,10 @@ class DxfSectionGroups {
   DxfTag tag_;
   bool haveTag_ = false;   // tag_ begins the next group
   bool inObject_ = false;  // groups of the object startObject() began follow
+  bool open_ = false;      // the section's end is found by reading up to it
+  bool ended_ = false;     // the group that ends it was met
+  std::size_t boundaryPos_ = 0;
+  int boundaryLine_ = 0;
 };
 
 }  // namespace ov

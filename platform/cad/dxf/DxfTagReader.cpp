@@ -87,6 +87,55 @@ bool parsePlainDecimal(std::string_view s, double& value) {
   return true;
 }
 
+// The plain decimals of at most eight characters after their sign
+// ("452.323", "-0.064"), as surveys give coordinates, from one load of
+// eight bytes: bytesEnd is where the bytes the text lies in end (the bytes
+// after the text are read but not used). The answers of parsePlainDecimal.
+bool parseShortDecimal(std::string_view s, const char* bytesEnd, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  const char* p = s.data();
+  std::size_t n = s.size();
+  const bool negative = n != 0 && *p == '-';
+  if (negative) {
+    ++p;
+    --n;
+  }
+  if (n == 0 || n > 8 || bytesEnd - p < 8) return false;
+  // The low n bytes of a word (byte k of the text is byte k of the word).
+  const auto low = [](std::size_t bytes) {
+    return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
+  };
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  // The first '.' (the lowest flagged byte is exact), taken out of the
+  // digits; a second one fails as a digit below.
+  const std::uint64_t x = word ^ (kOnes * '.');
+  const std::uint64_t points = (x - kOnes) & ~x & kHighs & low(n);
+  std::size_t digits = n, decimals = 0;
+  if (points) {
+    const auto at = static_cast<std::size_t>(std::countr_zero(points) / 8);
+    if (at == 0 || at + 1 == n) return false;  // a digit before and after it
+    word = (word & low(at)) | ((word >> 8) & ~low(at));
+    digits = n - 1;
+    decimals = n - 1 - at;
+  }
+  // Every byte a digit: none below '0' (borrow) or above '9' (carry). A
+  // borrow or carry only moves to higher bytes, so bytes past the digits
+  // cannot spoil the test of the digits.
+  const std::uint64_t v = word - kOnes * '0';
+  if (((v + kOnes * 0x76) | v) & kHighs & low(digits)) return false;
+  // The digits as an integer, pairs, quads and the eight at once, the
+  // first digit the highest; right-aligned, the bytes before are zeros.
+  std::uint64_t a = (v & low(digits)) << (8 * (8 - digits));
+  a = (a * 10 + (a >> 8)) & 0x00FF00FF00FF00FFULL;
+  a = (a * 100 + (a >> 16)) & 0x0000FFFF0000FFFFULL;
+  a = (a * 10000 + (a >> 32)) & 0x00000000FFFFFFFFULL;
+  const double magnitude = static_cast<double>(a) / kPowersOfTen[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 // An integer as files mostly give it: blanks before it (16-bit values are
 // right-aligned), a '-', at most 18 digits and nothing after them. Others
 // answer false and take the full conversion.
@@ -241,6 +290,18 @@ void DxfTagReader::keepPassed(bool keep) {
   if (!keep) passedFrom_ = std::max(passedFrom_, groupStart_);
 }
 
+void DxfTagReader::seek(std::size_t pos, int line) {
+  pos_ = pos < bytes_.size() ? pos : bytes_.size();
+  lineNo_ = line;
+  groupStart_ = pos_;
+  hasBack_ = false;
+  hasRawBack_ = false;
+  // The bytes before pos were passed by the reader that reached it.
+  keepPassed_ = false;
+  passedFrom_ = pos_;
+  if (passed_) nextPassed_ = pos_ + kPassedStep;
+}
+
 void DxfTagReader::tellPassed() {
   // The group read before this one may still be put back: its bytes stay.
   const std::size_t to = groupStart_;
@@ -283,7 +344,10 @@ bool DxfTagReader::readRaw(RawTag& raw) {
   }
   raw.code = code;
   if (!nextLine(raw.value)) {
-    notes_.add(raw.line, "file ends after group code " + std::to_string(code) + " without its value");
+    // A part read again ends where a group begins, unless it runs to the
+    // end of the bytes: the reader of the whole noted that end.
+    if (!part_)
+      notes_.add(raw.line, "file ends after group code " + std::to_string(code) + " without its value");
     return false;
   }
   return true;
@@ -483,7 +547,9 @@ void DxfTagReader::fill(const RawTag& raw, DxfTag& tag) {
 double DxfTagReader::parseReal(const RawTag& raw, std::string_view text) {
   double value = 0;
   // Most values are plain decimals without blanks around them.
-  if (parsePlainDecimal(text, value) || parseDouble(numberText(text), value)) return value;
+  if (parseShortDecimal(text, bytes_.data() + bytes_.size(), value) || parsePlainDecimal(text, value) ||
+      parseDouble(numberText(text), value))
+    return value;
   notes_.add(raw.line, "invalid real " + quoted(trimmed(text)) + " at group code " +
                            std::to_string(raw.code) + "; 0 used");
   return 0;

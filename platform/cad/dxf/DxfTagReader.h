@@ -64,6 +64,10 @@ class DxfTagReader {
   // read began (the end of the bytes when the last read found none).
   Mark mark() const { return {pos_, lineNo_, encoding_}; }
   std::size_t lastGroupStart() const { return groupStart_; }
+  // Reads on from the group that begins at pos, after line `line`: a place
+  // between two groups that a reader of its own reached (see Mark). The
+  // encoding stays this reader's; nothing put back is kept.
+  void seek(std::size_t pos, int line);
 
   // Told, as the reader passes each step of kPassedStep bytes, the bytes
   // it has passed since it told last: a reader of a mapped file gives

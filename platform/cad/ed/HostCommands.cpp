@@ -360,16 +360,6 @@ std::string runningCommandNames() {
   return names;
 }
 
-RunningNameScope::RunningNameScope(const std::string& name) {
-  g_running.push_back(name);
-  hostvars::setText("CMDNAMES", runningCommandNames());
-}
-
-RunningNameScope::~RunningNameScope() {
-  if (!g_running.empty()) g_running.pop_back();
-  hostvars::setText("CMDNAMES", runningCommandNames());
-}
-
 namespace {
 
 // The commands that work on the undo record itself record nothing.
@@ -377,7 +367,35 @@ bool isUndoCommand(const std::string& name) {
   return name == "UNDO" || name == "U" || name == "REDO" || name == "MREDO";
 }
 
+// Each command the user starts is one step of the undo record: the
+// outermost running command opens a group on the current drawing, and the
+// commands it runs join it. Answers the drawing whose group was opened.
+AcDbDatabase* beginCommandUndoGroup(const std::string& name, bool outermost) {
+  AcApDocument* doc = curDoc();
+  if (!outermost || !doc || !doc->database() || isUndoCommand(name)) return nullptr;
+  db::UndoLog::of(doc->database()).beginGroup();
+  return doc->database();
+}
+
+void endCommandUndoGroup(AcDbDatabase* undoDatabase) {
+  if (!undoDatabase) return;
+  if (db::UndoLog* log = db::UndoLog::find(undoDatabase)) log->endGroup();
+}
+
 }  // namespace
+
+RunningNameScope::RunningNameScope(const std::string& name) {
+  const bool outermost = g_running.empty();
+  g_running.push_back(name);
+  hostvars::setText("CMDNAMES", runningCommandNames());
+  undoDatabase_ = beginCommandUndoGroup(name, outermost);
+}
+
+RunningNameScope::~RunningNameScope() {
+  endCommandUndoGroup(undoDatabase_);
+  if (!g_running.empty()) g_running.pop_back();
+  hostvars::setText("CMDNAMES", runningCommandNames());
+}
 
 CommandScope::CommandScope(const std::string& globalName) : name_(globalName) {
   AcEditor::instance().ovNotify([&](AcEditorReactor* r) { r->commandWillStart(name_.c_str()); });
@@ -387,12 +405,8 @@ CommandScope::CommandScope(const std::string& globalName) : name_(globalName) {
   if (AcApDocument* doc = curDoc())
     acDocManager->lockDocument(doc, AcAp::kAutoWrite, name_.c_str(), name_.c_str(), false);
   doc_ = curDoc();
-  // Each command the user starts is one step of the undo record; what its
-  // end notifications change belongs to it.
-  if (outermost && doc_ && doc_->database() && !isUndoCommand(name_)) {
-    undoDatabase_ = doc_->database();
-    db::UndoLog::of(undoDatabase_).beginGroup();
-  }
+  // What the command's end notifications change belongs to its group.
+  undoDatabase_ = beginCommandUndoGroup(name_, outermost);
 }
 
 CommandScope::~CommandScope() {
@@ -408,8 +422,7 @@ CommandScope::~CommandScope() {
       AcEditor::instance().ovNotify([&](AcEditorReactor* r) { r->commandFailed(name); });
       break;
   }
-  if (undoDatabase_)
-    if (db::UndoLog* log = db::UndoLog::find(undoDatabase_)) log->endGroup();
+  endCommandUndoGroup(undoDatabase_);
   if (doc_ && acDocManager->document(doc_->database()) == doc_) acDocManager->unlockDocument(doc_);
   if (!g_running.empty()) g_running.pop_back();
   hostvars::setText("CMDNAMES", runningCommandNames());

@@ -189,13 +189,17 @@ std::string lastHostCommandFailure();
 std::string runningCommandNames();
 
 // Counts a LISP command typed at the command prompt as running (CMDNAMES)
-// while it lives; it tells no editor reactor (LISP has its own).
+// while it lives, and makes it one step of the undo record as any command
+// the user starts; it tells no editor reactor (LISP has its own).
 class RunningNameScope {
  public:
   explicit RunningNameScope(const std::string& name);
   ~RunningNameScope();
   RunningNameScope(const RunningNameScope&) = delete;
   RunningNameScope& operator=(const RunningNameScope&) = delete;
+
+ private:
+  AcDbDatabase* undoDatabase_ = nullptr;  // the drawing whose undo group this command opened
 };
 
 // Registers the host commands this stand-in emulates (called once).

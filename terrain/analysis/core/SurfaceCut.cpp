@@ -254,7 +254,7 @@ std::vector<CutChain> chain_cut_segments(std::vector<CutSegment> segments) {
 
 std::vector<CutSegment> cut_segments(std::span<const DtmTriangle> first,
                                      std::span<const DtmTriangle> second) {
-  const std::vector<TriangleBox> boxes = triangle_boxes(second);
+  const TriangleBoxes boxes = triangle_boxes(second);
   const TriangleBoxIndex index(boxes);
   std::vector<CutSegment> found;
   std::vector<const TriangleBox*> candidates;

@@ -167,7 +167,7 @@ void polygon_tin_areas(const DtmSurface& surface, const AreaPolygon& polygon, do
   double a2 = 0.0;
   double a3 = 0.0;
   if (surface.triangles && surface.triangles->count() > 0) {
-    const std::vector<TriangleBox> boxes = triangle_boxes(surface.triangles->triangles());
+    const TriangleBoxes boxes = triangle_boxes(surface.triangles->triangles());
     const TriangleBoxIndex index(boxes);
     std::vector<const TriangleBox*> found;
     PieceRing piece;

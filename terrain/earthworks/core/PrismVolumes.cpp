@@ -20,7 +20,11 @@ bool has_tin(const DtmSurface& s) { return s.points && s.triangles && s.triangle
 
 std::uint32_t id_of(const DtmTriangle* t) { return t ? t->element_id : 0; }
 
-std::string dashes(char c, int n) { return "\n" + std::string(static_cast<std::size_t>(n), c); }
+std::string dashes(char c, int n) {
+  std::string line(1, '\n');
+  line.append(static_cast<std::size_t>(n), c);
+  return line;
+}
 
 // Coordinates and triangles of a surface as the report lists them.
 void append_surface_listing(std::string& out, const DtmSurface& s) {
@@ -83,7 +87,7 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
                              bool draw_pieces) {
   PrismList prisms;
   if (!has_tin(surface) || !has_tin(reference)) return prisms;
-  const std::vector<TriangleBox> boxes = triangle_boxes(surface.triangles->triangles());
+  const TriangleBoxes boxes = triangle_boxes(surface.triangles->triangles());
   const TriangleBoxIndex index(boxes);
   // The candidates' corners in box order: a window's candidates lie close
   // together in it, while their point records lie anywhere. Each is

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 #include "terrain/tin/DtmTriangle.h"
+#include "terrain/tin/RadixSort.h"
 
 namespace ov::terrain {
 
@@ -23,21 +26,59 @@ bool triangle_box(TriangleBox& box, const DtmTriangle* triangle) {
   return true;
 }
 
-std::vector<TriangleBox> triangle_boxes(std::span<const DtmTriangle> triangles) {
-  std::vector<TriangleBox> boxes;
-  boxes.reserve(triangles.size());
-  for (const DtmTriangle& t : triangles) {
+TriangleBoxes triangle_boxes(std::span<const DtmTriangle> triangles) {
+  // The boxes are ordered by their keys, not compared pair by pair: a sort
+  // by comparison costs a pass per doubling of the surface. The keys are
+  // taken first and the boxes made in their order, so no unsorted copy of
+  // the boxes is kept.
+  const std::size_t n = triangles.size();
+  if (n > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many triangles for boxes");
+  LargeBuffer<SortKey> keys(n);
+  std::size_t count = 0;
+  std::vector<std::uint32_t> unordered;  // boxes whose min y is not a number
+  for (std::size_t i = 0; i < n; ++i) {
     TriangleBox box;
-    if (triangle_box(box, &t)) boxes.push_back(box);
+    if (!triangle_box(box, &triangles[i])) continue;
+    if (std::isnan(box.min_y))
+      unordered.push_back(static_cast<std::uint32_t>(i));
+    else
+      keys.records()[count++] = {box.min_y, static_cast<std::uint32_t>(i)};
   }
-  std::stable_sort(boxes.begin(), boxes.end(),
-                   [](const TriangleBox& a, const TriangleBox& b) { return a.min_y < b.min_y; });
+  TriangleBoxes boxes;
+  boxes.reserve(count + unordered.size());
+  {
+    LargeBuffer<SortKey> buffer(count);
+    constexpr std::size_t kAhead = 16;
+    const std::span<const SortKey> sorted = radix_sort(keys.records().first(count), buffer.records());
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+      if (k + kAhead < sorted.size())
+        for (const DtmPoint* c : triangles[sorted[k + kAhead].slot].corners) __builtin_prefetch(c);
+      TriangleBox box;
+      triangle_box(box, &triangles[sorted[k].slot]);
+      boxes.push_back(box);
+    }
+  }
+  for (const std::uint32_t i : unordered) {
+    TriangleBox box;
+    triangle_box(box, &triangles[i]);
+    boxes.push_back(box);
+  }
   return boxes;
 }
 
+namespace {
+
+// Marks on a cell's entry: the cell is not in the first column, or not in
+// the first row, of the cells its box covers. Below them the box's position.
+constexpr std::uint32_t kNotFirstColumn = std::uint32_t{1} << 31;
+constexpr std::uint32_t kNotFirstRow = std::uint32_t{1} << 30;
+constexpr std::uint32_t kPositionBits = kNotFirstRow - 1;
+
+}  // namespace
+
 TriangleBoxIndex::TriangleBoxIndex(std::span<const TriangleBox> boxes) : boxes_(boxes) {
-  seen_.assign(boxes.size(), 0);
   if (boxes.empty()) return;
+  if (boxes.size() > kPositionBits) throw std::length_error("too many boxes for the index");
   double max_x = boxes[0].max_x;
   double max_y = boxes[0].max_y;
   x0_ = boxes[0].min_x;
@@ -65,15 +106,24 @@ TriangleBoxIndex::TriangleBoxIndex(std::span<const TriangleBox> boxes) : boxes_(
   auto for_cells = [&](const TriangleBox& b, auto&& visit) {
     int ix0, iy0, ix1, iy1;
     if (!cell_range(b, ix0, iy0, ix1, iy1)) return;
-    for (int iy = iy0; iy <= iy1; ++iy)
-      for (int ix = ix0; ix <= ix1; ++ix) visit(static_cast<std::size_t>(iy) * nx_ + ix);
+    for (int iy = iy0; iy <= iy1; ++iy) {
+      const std::uint32_t row = iy == iy0 ? 0 : kNotFirstRow;
+      for (int ix = ix0; ix <= ix1; ++ix)
+        visit(static_cast<std::size_t>(iy) * nx_ + ix, row | (ix == ix0 ? 0 : kNotFirstColumn));
+    }
   };
-  for (const TriangleBox& b : boxes) for_cells(b, [&](std::size_t c) { ++cell_start_[c + 1]; });
+  for (const TriangleBox& b : boxes)
+    for_cells(b, [&](std::size_t c, std::uint32_t) { ++cell_start_[c + 1]; });
   for (std::size_t c = 0; c < cells; ++c) cell_start_[c + 1] += cell_start_[c];
   cell_boxes_.resize(cell_start_[cells]);
-  std::vector<std::uint32_t> fill(cell_start_.begin(), cell_start_.end() - 1);
+  // Each cell's start serves as its fill mark, ending at the next cell's
+  // start; the starts are moved back into place afterwards.
   for (std::size_t i = 0; i < boxes.size(); ++i)
-    for_cells(boxes[i], [&](std::size_t c) { cell_boxes_[fill[c]++] = static_cast<std::uint32_t>(i); });
+    for_cells(boxes[i], [&](std::size_t c, std::uint32_t marks) {
+      cell_boxes_[cell_start_[c]++] = static_cast<std::uint32_t>(i) | marks;
+    });
+  for (std::size_t c = cells; c > 0; --c) cell_start_[c] = cell_start_[c - 1];
+  cell_start_[0] = 0;
 }
 
 bool TriangleBoxIndex::cell_range(const TriangleBox& box, int& ix0, int& iy0, int& ix1, int& iy1) const {
@@ -96,18 +146,18 @@ std::size_t TriangleBoxIndex::boxes_in_window(std::vector<const TriangleBox*>& f
   found.clear();
   int ix0, iy0, ix1, iy1;
   if (!cell_range(window, ix0, iy0, ix1, iy1)) return 0;
-  if (++query_ == 0) {  // the stamps wrapped: start them again
-    std::fill(seen_.begin(), seen_.end(), 0);
-    query_ = 1;
-  }
   for (int iy = iy0; iy <= iy1; ++iy) {
+    // A box met again in a later row or column of the window was found in
+    // the first one already.
+    const std::uint32_t skip_row = iy == iy0 ? 0 : kNotFirstRow;
     for (int ix = ix0; ix <= ix1; ++ix) {
+      const std::uint32_t skip = skip_row | (ix == ix0 ? 0 : kNotFirstColumn);
       const std::size_t c = static_cast<std::size_t>(iy) * nx_ + ix;
       for (std::uint32_t k = cell_start_[c]; k < cell_start_[c + 1]; ++k) {
-        const std::uint32_t i = cell_boxes_[k];
-        if (seen_[i] == query_) continue;
-        seen_[i] = query_;
-        if (boxes_overlap(boxes_[i], window)) found.push_back(&boxes_[i]);
+        const std::uint32_t entry = cell_boxes_[k];
+        if (entry & skip) continue;
+        const TriangleBox& box = boxes_[entry & kPositionBits];
+        if (boxes_overlap(box, window)) found.push_back(&box);
       }
     }
   }

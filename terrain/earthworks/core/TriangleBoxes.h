@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "terrain/tin/LargeAllocator.h"
+
 namespace ov::terrain {
 
 struct DtmTriangle;
@@ -26,8 +28,14 @@ struct TriangleBox {
 // The box of the triangle's three corners; false (box unchanged) for a
 // missing triangle or corner.
 bool triangle_box(TriangleBox& box, const DtmTriangle* triangle);
-// One box per triangle, sorted ascending by min y (ties keep array order).
-std::vector<TriangleBox> triangle_boxes(std::span<const DtmTriangle> triangles);
+
+// A million boxes and their index are working arrays that live as long as
+// one computation: they take the large-page blocks of the TIN's arrays.
+using TriangleBoxes = std::vector<TriangleBox, LargeAllocator<TriangleBox>>;
+
+// One box per triangle with all its corners, sorted ascending by min y (ties
+// keep array order; a box whose min y is not a number comes last).
+TriangleBoxes triangle_boxes(std::span<const DtmTriangle> triangles);
 
 // True when the two boxes overlap with an inner area (touching is no overlap).
 inline bool boxes_overlap(const TriangleBox& a, const TriangleBox& b) {
@@ -51,17 +59,20 @@ class TriangleBoxIndex {
   // wholly outside.
   bool cell_range(const TriangleBox& box, int& ix0, int& iy0, int& ix1, int& iy1) const;
 
+  using Cells = std::vector<std::uint32_t, LargeAllocator<std::uint32_t>>;
+
   std::span<const TriangleBox> boxes_;
   double x0_ = 0.0;
   double y0_ = 0.0;
   double cell_ = 1.0;
   int nx_ = 0;
   int ny_ = 0;
-  std::vector<std::uint32_t> cell_start_;  // nx*ny + 1 offsets into cell_boxes_
-  std::vector<std::uint32_t> cell_boxes_;  // box positions, ascending within a cell
-  // Per box the last query that met it, so a box in several cells is found once.
-  mutable std::vector<std::uint32_t> seen_;
-  mutable std::uint32_t query_ = 0;
+  Cells cell_start_;  // nx*ny + 1 offsets into cell_boxes_
+  // Per cell the positions of its boxes, ascending, each marked when the
+  // cell is not in the first column or row its box covers: a query reports
+  // a box only in the first of its cells that the window covers too, so a
+  // box in several cells is found once without a mark per box and query.
+  Cells cell_boxes_;
 };
 
 }  // namespace ov::terrain

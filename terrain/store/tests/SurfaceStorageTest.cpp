@@ -23,6 +23,8 @@
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
+#include "terrain/host/LayerLock.h"
+#include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/tests/DrawingQueries.h"
 #include "terrain/store/tests/SurfaceFixture.h"
@@ -416,6 +418,51 @@ TEST_F(SurfaceStorageTest, LineWithAMissingPointMovesToTheErrorLayerWithAMarker)
     for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
       if (rb->restype == 8 && std::string(rb->resval.rstring) == "GELAENDE_RLFERROR") ++on_error_layer;
   EXPECT_EQ(on_error_layer, 1u);
+}
+
+// The faces' ids decide the triangles' order and their links however they
+// run: one after the other, backwards, spread, or a link naming a triangle
+// the drawing lacks (dropped with its message, the other link kept).
+TEST_F(SurfaceStorageTest, TrianglesLinkByTheirIdsHoweverTheIdsRun) {
+  struct Case {
+    std::uint32_t a, b;         // the ids of the first and the second face
+    std::uint32_t a_neighbour;  // the id the first names across its edge 2
+    bool linked;
+  };
+  const Case cases[] = {{9, 10, 10, true}, {10, 9, 9, true}, {900, 20, 20, true}, {9, 10, 77, false}};
+  DtmSurface& surface = make_surface();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.a_neighbour);
+    {
+      LayerEditScope edit(surface.layer);
+      const std::vector<DtmEntityName> faces = select_surface_entities("3DFACE", surface.layer);
+      ASSERT_EQ(faces.size(), 2u);
+      const std::uint32_t ids[2][2] = {{c.a, c.a_neighbour}, {c.b, c.a}};
+      const int across[2] = {2, 0};
+      for (std::size_t f = 0; f < 2; ++f) {
+        ResBufPtr list = entget_dtm(faces[f]);
+        resbuf* id = first_item_of(dtm_items(list.get()), 1071);
+        ASSERT_NE(id, nullptr);
+        id->resval.rlong = static_cast<std::int32_t>(ids[f][0]);
+        resbuf* neighbour = next_item(id);
+        for (int k = 0; k <= across[f]; ++k) neighbour = next_item(neighbour);
+        ASSERT_NE(neighbour, nullptr);
+        neighbour->resval.rlong = static_cast<std::int32_t>(ids[f][1]);
+        ASSERT_EQ(ads_entmod(list.get()), RTNORM);
+      }
+    }
+    transcript().clear();
+    ASSERT_TRUE(load_surface_data(&surface, kLoadForce | kLoadPoints | kLoadTriangles) & kLoadTriangles);
+    ASSERT_EQ(surface.triangles->count(), 2u);
+    const bool a_first = c.a < c.b;
+    const DtmTriangle& a = *surface.triangles->slot(a_first ? 1 : 2);
+    const DtmTriangle& b = *surface.triangles->slot(a_first ? 2 : 1);
+    EXPECT_EQ(a.element_id, c.a);
+    EXPECT_EQ(b.element_id, c.b);
+    EXPECT_EQ(a.neighbours[2], c.linked ? &b : nullptr);
+    EXPECT_EQ(b.neighbours[0], &a);
+    EXPECT_EQ(transcript().dump().find("Dreick nicht zuzuordnen!") == std::string::npos, c.linked);
+  }
 }
 
 // Three triangles in a fan; the first triangle of the array has two hull edges.

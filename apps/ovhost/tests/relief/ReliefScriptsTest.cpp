@@ -27,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ov::test::ProgramRun;
+using ov::test::readBytes;
 using ov::test::runProgram;
 using ov::test::sampleFile;
 using ov::test::writeBytes;
@@ -135,6 +136,30 @@ TEST_F(HillsideInOvhostTest, TheSampleScriptWritesTheTin) {
         EXPECT_TRUE(n->neighbours[0] == &t || n->neighbours[1] == &t || n->neighbours[2] == &t);
       }
     }
+}
+
+// relief-tin is one step of the undo record: UNDO 1 takes back the faces
+// and what the module stored with them, REDO brings back the very same
+// drawing.
+TEST_F(HillsideInOvhostTest, UndoTakesBackTheTinAndRedoBringsItBack) {
+  const auto saved = [&](const std::string& name, const std::string& commands) {
+    const std::string drawing = home_ / (name + ".dxf");
+    std::filesystem::copy_file(sampleFile("hillside.dxf"), drawing);
+    const std::string script = home_ / (name + ".scr");
+    writeBytes(script, commands);
+    const std::string result = home_ / (name + "-saved.dxf");
+    const ProgramRun run = runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+                                      " --load relief --script " + script + " -o " + result + " " + drawing);
+    EXPECT_EQ(run.status, 0) << run.output;
+    return readBytes(result);
+  };
+  const std::string tin = "relief-tin\n@select 1071 #0\n@click OK\nJ\n";
+  const std::string drawn = saved("drawn", tin);
+  ASSERT_NE(drawn.find("3DFACE"), std::string::npos);
+  EXPECT_EQ(saved("redone", tin + "UNDO\n1\nREDO\n"), drawn);
+  const std::string undone = saved("undone", tin + "UNDO\n1\n");
+  EXPECT_EQ(undone.find("3DFACE"), std::string::npos);
+  EXPECT_EQ(undone, saved("untouched", ""));
 }
 
 // The sample contour script: contours through the settings dialog, labels

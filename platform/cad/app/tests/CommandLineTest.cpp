@@ -153,5 +153,89 @@ TEST_F(CommandLineTest, EscapeAtTheCommandPromptAndWaitingForAnswers) {
   EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "*Cancel*"));
 }
 
+// The handles of the drawing's entities, in drawing order.
+std::vector<std::string> entityHandles() {
+  std::vector<std::string> handles;
+  ads_name e;
+  for (int rc = acdbEntNext(nullptr, e); rc == RTNORM; rc = acdbEntNext(e, e)) {
+    ResBufPtr list(acdbEntGet(e));
+    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
+      if (rb->restype == 5) handles.push_back(rb->resval.rstring);
+  }
+  return handles;
+}
+
+// A LISP command typed at the prompt is one step of the undo record, like
+// any command: UNDO 1 takes back all it did (the commands it ran, the
+// commands it ran through another, a group it opened itself, up to an
+// error that ended it) and nothing before it; REDO brings the same
+// entities back.
+TEST_F(CommandLineTest, UndoTakesBackALispCommandAsOneStep) {
+  d->addScript(
+      "(defun c:two () (command \"CIRCLE\" \"0,0\" \"1\") (command \"CIRCLE\" \"0,0\" \"2\"))\n"
+      "(defun c:three () (c:two) (command \"CIRCLE\" \"5,5\" \"1\"))\n"
+      "(defun c:broken () (command \"CIRCLE\" \"0,0\" \"3\") (nosuch) (command \"CIRCLE\" \"0,0\" \"4\"))\n"
+      "(defun c:grouped () (command \"UNDO\" \"BE\") (command \"CIRCLE\" \"0,0\" \"5\")\n"
+      "  (command \"UNDO\" \"E\") (command \"CIRCLE\" \"0,0\" \"6\"))\n");
+  ASSERT_EQ(CommandLine::runAll(), 0);
+  struct Case {
+    const char* command;
+    std::size_t added;
+  };
+  for (const Case& c : {Case{"two", 2}, Case{"three", 3}, Case{"broken", 1}, Case{"grouped", 2}}) {
+    SCOPED_TRACE(c.command);
+    d->addScript("CIRCLE 9,9 1\n");
+    ASSERT_EQ(CommandLine::runAll(), 0);
+    const std::vector<std::string> before = entityHandles();
+    d->addScript(std::string(c.command) + "\n");
+    ASSERT_EQ(CommandLine::runAll(), 0);
+    const std::vector<std::string> after = entityHandles();
+    ASSERT_EQ(after.size(), before.size() + c.added);
+    d->addScript("UNDO 1\n");
+    ASSERT_EQ(CommandLine::runAll(), 0);
+    EXPECT_EQ(entityHandles(), before);
+    d->addScript("REDO\n");
+    ASSERT_EQ(CommandLine::runAll(), 0);
+    EXPECT_EQ(entityHandles(), after);
+  }
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "; error: no function definition: NOSUCH"));
+  // The LISP typed last counts as the command before: two steps take back
+  // "grouped" and the circle drawn before it.
+  const std::size_t all = entityHandles().size();
+  d->addScript("UNDO 2\n");
+  ASSERT_EQ(CommandLine::runAll(), 0);
+  EXPECT_EQ(entityHandles().size(), all - 3);
+}
+
+// UNDO run by a LISP command takes back what it did so far (as a program
+// rolls back its own changes), not the command before; what it does after
+// is its own step.
+TEST_F(CommandLineTest, UndoInsideALispCommandTakesBackWhatItDidSoFar) {
+  d->addScript(
+      "(defun c:tidy () (command \"UNDO\" \"BE\") (command \"CIRCLE\" \"0,0\" \"2\")\n"
+      "  (command \"UNDO\" \"E\") (command \"UNDO\" \"1\") (command \"CIRCLE\" \"0,0\" \"3\"))\n"
+      "(defun c:undolast () (command \"UNDO\" \"1\"))\n"
+      "CIRCLE 9,9 1\n");
+  ASSERT_EQ(CommandLine::runAll(), 0);
+  const std::vector<std::string> first = entityHandles();
+  ASSERT_EQ(first.size(), 1u);
+  d->addScript("tidy\n");
+  ASSERT_EQ(CommandLine::runAll(), 0);
+  const std::vector<std::string> tidied = entityHandles();
+  ASSERT_EQ(tidied.size(), 2u);
+  EXPECT_EQ(tidied[0], first[0]);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Call, "CIRCLE centre 0,0,0 radius 3"));
+  d->addScript("UNDO 1\n");
+  ASSERT_EQ(CommandLine::runAll(), 0);
+  EXPECT_EQ(entityHandles(), first);
+  d->addScript("REDO\n");
+  ASSERT_EQ(CommandLine::runAll(), 0);
+  EXPECT_EQ(entityHandles(), tidied);
+  // A LISP command that only undoes takes back the command before it.
+  d->addScript("undolast\n");
+  ASSERT_EQ(CommandLine::runAll(), 0);
+  EXPECT_EQ(entityHandles(), first);
+}
+
 }  // namespace
 }  // namespace ov

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
@@ -233,6 +234,11 @@ TEST(FieldTable, XrecordDataOfEveryKindComesBackAsGiven) {
   xr->close();
   const auto* kept = peek<AcDbXrecord>(s["xrecord"]);
   EXPECT_EQ(kept->ovData(), given);
+  // The result buffers are made straight from the packed bytes.
+  resbuf* chain = nullptr;
+  ASSERT_EQ(kept->rbChain(&chain), Acad::eOk);
+  EXPECT_EQ(tagsFromResbuf(chain), given);
+  acutRelRb(chain);
   for (TagTarget target : {TagTarget::List, TagTarget::File}) {
     const ObjectParts parts = splitObjectTags(objectTags(*kept, target));
     AcDbXrecord copy;
@@ -247,6 +253,9 @@ TEST(FieldTable, XrecordDataOfEveryKindComesBackAsGiven) {
   int references = 0;
   xr->ovVisitReferences([&](AcDbObjectId& id, RefKind) { references += id == s["line"]; });
   EXPECT_EQ(references, 1);
+  ASSERT_EQ(xr->rbChain(&chain), Acad::eOk);
+  EXPECT_EQ(tagsFromResbuf(chain), (TagList{Tag::ref(330, s["line"]), Tag::int16(70, 1)}));
+  acutRelRb(chain);
   ASSERT_EQ(xr->ovSetData(given), Acad::eOk);
   references = 0;
   xr->ovVisitReferences([&](AcDbObjectId& id, RefKind) { references += id == s["line"]; });

@@ -7,6 +7,7 @@
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/Ellipse.h"
+#include "platform/cad/db/FieldTable.h"
 #include "platform/cad/db/Hatch.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline.h"
@@ -19,6 +20,35 @@
 #include "platform/cad/db/Viewport.h"
 
 namespace ov::db::test {
+
+Snapshot::Snapshot(const AcDbDatabase& db) {
+  stubs = db.ovStubs().size();
+  for (const auto& s : db.ovStubs()) {
+    data.emplace_back(s->object ? s->object->ovCopy() : nullptr);
+    erased.push_back(s->erased);
+  }
+}
+
+std::string Snapshot::differences(const AcDbDatabase& db, Later later) const {
+  std::string out;
+  for (std::size_t i = 0; i < db.ovStubs().size(); ++i) {
+    const auto& s = db.ovStubs()[i];
+    if (i >= stubs) {
+      const bool stays = later == Later::Removed ? s->object != nullptr : s->object && !s->erased;
+      if (stays) out += "new object " + AcDbHandle(s->handle).text() + " still there\n";
+      continue;
+    }
+    if (!data[i]) continue;
+    if (!s->object) {
+      out += "object " + AcDbHandle(s->handle).text() + " gone\n";
+      continue;
+    }
+    std::string what;
+    if (!sameFields(*s->object, *data[i], &what)) out += AcDbHandle(s->handle).text() + ": " + what + "\n";
+    if (s->erased != erased[i]) out += AcDbHandle(s->handle).text() + ": erased state differs\n";
+  }
+  return out;
+}
 
 AcDbObjectId appendEntity(AcDbDatabase& db, AcDbEntity* entity, AcDbObjectId block) {
   if (block.isNull()) block = db.modelSpaceId();

@@ -23,6 +23,20 @@ struct SampleDrawing {
 
 SampleDrawing buildSampleDrawing();
 
+// Every object's data and erased state, to compare with later.
+struct Snapshot {
+  // What may become of an object made after the snapshot: removed from its
+  // slot (an aborted transaction) or left there erased (taken back by UNDO).
+  enum class Later { Removed, Erased };
+
+  std::vector<std::unique_ptr<AcDbObject>> data;
+  std::vector<bool> erased;
+  std::size_t stubs = 0;
+  explicit Snapshot(const AcDbDatabase& db);
+  // Empty when the database equals the snapshot, else what differs.
+  std::string differences(const AcDbDatabase& db, Later later = Later::Removed) const;
+};
+
 // Appends an entity to a block (model space by default); closes both.
 AcDbObjectId appendEntity(AcDbDatabase& db, AcDbEntity* entity, AcDbObjectId block = AcDbObjectId());
 // Registers an application (no-op when registered).

@@ -19,42 +19,9 @@ using namespace ov::db;
 using ov::db::test::appendEntity;
 using ov::db::test::buildSampleDrawing;
 using ov::db::test::SampleDrawing;
+using ov::db::test::Snapshot;
 
 namespace {
-
-// Every object's data and erased state, to compare with later.
-struct Snapshot {
-  std::vector<std::unique_ptr<AcDbObject>> data;
-  std::vector<bool> erased;
-  std::size_t stubs = 0;
-  explicit Snapshot(const AcDbDatabase& db) {
-    stubs = db.ovStubs().size();
-    for (const auto& s : db.ovStubs()) {
-      data.emplace_back(s->object ? s->object->ovCopy() : nullptr);
-      erased.push_back(s->erased);
-    }
-  }
-  // Empty when the database equals the snapshot, else what differs.
-  std::string differences(const AcDbDatabase& db) const {
-    std::string out;
-    for (std::size_t i = 0; i < db.ovStubs().size(); ++i) {
-      const auto& s = db.ovStubs()[i];
-      if (i >= stubs) {
-        if (s->object) out += "new object " + AcDbHandle(s->handle).text() + " still there\n";
-        continue;
-      }
-      if (!data[i]) continue;
-      if (!s->object) {
-        out += "object " + AcDbHandle(s->handle).text() + " gone\n";
-        continue;
-      }
-      std::string what;
-      if (!sameFields(*s->object, *data[i], &what)) out += AcDbHandle(s->handle).text() + ": " + what + "\n";
-      if (s->erased != erased[i]) out += AcDbHandle(s->handle).text() + ": erased state differs\n";
-    }
-    return out;
-  }
-};
 
 template <class T>
 T* openForWrite(AcTransaction* tr, AcDbObjectId id) {

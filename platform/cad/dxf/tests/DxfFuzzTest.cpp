@@ -63,14 +63,14 @@ TEST(DxfFuzz, SeedsAndTheirDamagedCopiesNeverCrashAndWhatLoadsWritesReadably) {
   EXPECT_GT(refused, 20);
 }
 
-// The drawing read with its entities held as groups like every other
-// section's, so each entity is made of its group; a drawing's read takes
-// most of them straight from the file instead.
-void readHeld(const std::string& text, AcDbDatabase& db, ov::DxfReadReport& report) {
+// The drawing read with every section read before any is loaded, the
+// sections named in later only passed over.
+void readSectionsFirst(const std::string& text, AcDbDatabase& db, ov::DxfReadReport& report,
+                       const std::vector<std::string>& later) {
   report = ov::DxfReadReport();
   try {
     ov::DxfTagReader reader(text, report.notes);
-    const ov::DxfSections sections = ov::readDxfSections(reader, report.notes);
+    ov::DxfSections sections = ov::readDxfSections(reader, report.notes, later);
     if (sections.sections.empty()) {
       report.error = "no sections: not a DXF file or an empty one";
       return;
@@ -83,13 +83,59 @@ void readHeld(const std::string& text, AcDbDatabase& db, ov::DxfReadReport& repo
   }
 }
 
+// The drawing read with its entities held as groups like every other
+// section's, so each entity is made of its group; a drawing's read takes
+// most of them straight from the file instead.
+void readHeld(const std::string& text, AcDbDatabase& db, ov::DxfReadReport& report) {
+  readSectionsFirst(text, db, report, {});
+}
+
+// The drawing read with the end of the entities searched for in the bytes
+// before anything is loaded; a drawing's read loads the entities first and
+// reads on from where they end.
+void readEntitiesEndFirst(const std::string& text, AcDbDatabase& db, ov::DxfReadReport& report) {
+  readSectionsFirst(text, db, report, {"ENTITIES"});
+}
+
+std::vector<std::tuple<int, std::string, bool>> notesInOrder(const ov::DxfReadReport& report) {
+  std::vector<std::tuple<int, std::string, bool>> out;
+  for (const ov::DxfNote& n : report.notes.list()) out.emplace_back(n.line, n.text, n.repair);
+  return out;
+}
+
 // The notes in an order of their own: held groups note their values' repairs
 // before any object is made, entities read later as they come.
 std::vector<std::tuple<int, std::string, bool>> sortedNotes(const ov::DxfReadReport& report) {
-  std::vector<std::tuple<int, std::string, bool>> out;
-  for (const ov::DxfNote& n : report.notes.list()) out.emplace_back(n.line, n.text, n.repair);
+  std::vector<std::tuple<int, std::string, bool>> out = notesInOrder(report);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+using ReadWay = void (*)(const std::string&, AcDbDatabase&, ov::DxfReadReport&);
+
+// Each seed and its damaged copies read by the drawing's read (a) and by
+// another way (b), each into a fresh database; check compares the two and
+// says whether they were compared in full. Returns how many were.
+template <class Check>
+int compareReads(const std::vector<std::string>& seeds, std::uint32_t seedNo, ReadWay other, Check check) {
+  int compared = 0;
+  for (const std::string& seed : seeds) {
+    std::vector<std::string> inputs = ov::test::dxfMutations(seed, 120, ++seedNo);
+    inputs.push_back(seed);
+    for (const std::string& input : inputs) {
+      AcDbDatabase mine(false, true), theirs(false, true);
+      ov::DxfReadReport a, b;
+      ov::readDxfText(input, mine, a);
+      other(input, theirs, b);
+      ov::transcript().clear();
+      if (a.ok != b.ok) {
+        ADD_FAILURE() << a.error << " / " << b.error;
+        continue;
+      }
+      if (check(a, b, mine, theirs)) ++compared;
+    }
+  }
+  return compared;
 }
 
 // Entities as a survey and its surface leave them (points and faces with
@@ -113,34 +159,54 @@ std::string entitiesSeed() {
 }
 
 TEST(DxfFuzz, EntitiesReadStraightFromTheFileAreThoseTheirGroupsMake) {
-  std::uint32_t seedNo = 100;
-  int compared = 0;
   std::vector<std::string> all = seeds();
   all.push_back(entitiesSeed());
-  for (const std::string& seed : all) {
-    std::vector<std::string> inputs = ov::test::dxfMutations(seed, 120, ++seedNo);
-    inputs.push_back(seed);
-    for (const std::string& input : inputs) {
-      AcDbDatabase straight(false, true), held(false, true);
-      ov::DxfReadReport a, b;
-      ov::readDxfText(input, straight, a);
-      readHeld(input, held, b);
-      ov::transcript().clear();
-      ASSERT_EQ(a.ok, b.ok) << a.error << " / " << b.error;
-      if (!a.ok) {
+  const int compared = compareReads(all, 100, readHeld, [](auto& a, auto& b, auto& straight, auto& held) {
+    if (!a.ok) {
+      EXPECT_EQ(a.error, b.error);
+      EXPECT_EQ(a.errorLine, b.errorLine);
+      return false;
+    }
+    if (a.notes.suppressed() == 0 && b.notes.suppressed() == 0) {
+      EXPECT_EQ(sortedNotes(a), sortedNotes(b));
+    }
+    EXPECT_EQ(a.notes.repairs(), b.notes.repairs());
+    EXPECT_EQ(ov::writeDxfText(straight), ov::writeDxfText(held));
+    return true;
+  });
+  EXPECT_GT(compared, 100);
+}
+
+// What follows the entities (objects, a section of another name, a
+// section or file cut short) read after them gives the drawing, the notes
+// in their order, the counts and the errors of a read that searched for
+// the entities' end first.
+TEST(DxfFuzz, SectionsAfterTheEntitiesReadOnFromWhereTheyEndAsIfFoundFirst) {
+  std::vector<std::string> all = seeds();
+  // A section after the entities, one the loader does not know, and a
+  // value "ENDSEC" inside them.
+  std::string extra = ov::writeDxfText(*ov::db::test::buildSampleDrawing().db);
+  const std::size_t objects = extra.find("  0\nSECTION\n  2\nOBJECTS\n");
+  if (objects != std::string::npos) {
+    extra.insert(objects, "  0\nSECTION\n  2\nEXTRA\n  0\nTHING\n  1\nENDSEC\n  0\nENDSEC\n");
+    const std::size_t entities = extra.find("  2\nENTITIES\n");
+    if (entities != std::string::npos)
+      extra.insert(entities + 13, "  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\nENDSEC\n");
+  }
+  all.push_back(extra);
+  const int compared =
+      compareReads(all, 300, readEntitiesEndFirst, [](auto& a, auto& b, auto& streamed, auto& first) {
         EXPECT_EQ(a.error, b.error);
         EXPECT_EQ(a.errorLine, b.errorLine);
-        continue;
-      }
-      if (a.notes.suppressed() == 0 && b.notes.suppressed() == 0) {
-        EXPECT_EQ(sortedNotes(a), sortedNotes(b));
-      }
-      EXPECT_EQ(a.notes.repairs(), b.notes.repairs());
-      EXPECT_EQ(ov::writeDxfText(straight), ov::writeDxfText(held));
-      ++compared;
-    }
-  }
-  EXPECT_GT(compared, 100);
+        EXPECT_EQ(notesInOrder(a), notesInOrder(b));
+        EXPECT_EQ(a.notes.suppressed(), b.notes.suppressed());
+        EXPECT_EQ(a.notes.repairs(), b.notes.repairs());
+        if (a.ok) {
+          EXPECT_EQ(ov::writeDxfText(streamed), ov::writeDxfText(first));
+        }
+        return true;
+      });
+  EXPECT_GT(compared, 400);
 }
 
 }  // namespace

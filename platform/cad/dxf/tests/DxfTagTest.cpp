@@ -255,7 +255,11 @@ TEST(DxfTagReader, RealsReadAsTheFullConversionReadsThem) {
                                     "0.0000000000000001",
                                     "123456789012345678",
                                     "1234567890.1234567",
-                                    "00000000000000000001.5"};
+                                    "00000000000000000001.5",
+                                    "12345678",
+                                    "-1234567.8",
+                                    "0.0000001",
+                                    "99999999"};
   std::mt19937_64 rng(11);
   char buffer[64];
   for (int i = 0; i < 20000; ++i) {
@@ -316,6 +320,23 @@ TEST(DxfTagWriter, FormatsGroupsAsTheHostWritesThem) {
             "  0\nLINE\n  5\n2A\n100\nAcDbEntity\n 62\n     7\n 90\n-5\n"
             " 10\n1.0\n 20\n0.1\n 30\n-0.0\n 11\n1e+20\n 21\n0.3333333333333333\n 40\n0.0\n"
             "  1\nMa\xDF \\U+4E2D\\U+000Azwei\n1071\n70000\n");
+}
+
+// Texts that look like short decimals but are none are repaired (0 used),
+// also with digits or points in the bytes that follow them.
+TEST(DxfTagReader, TextsAlmostPlainDecimalsAreRepaired) {
+  const std::vector<std::string> texts = {"1.2.3", "12a4",  "1-2", "-",   ".",  "-.",
+                                          "1..2",  "12.3x", "--1", "1/2", "9:0"};
+  std::string file;
+  for (const std::string& t : texts) file += " 40\n" + t + "\n 40\n12.5\n";
+  ov::DxfNotes notes;
+  const auto tags = readAll(file, notes);
+  ASSERT_EQ(tags.size(), 2 * texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(tags[2 * i].v[0], 0.0) << texts[i];
+    EXPECT_TRUE(notes.contains("invalid real \"" + texts[i] + "\"")) << texts[i];
+    EXPECT_EQ(tags[2 * i + 1].v[0], 12.5);
+  }
 }
 
 // Integers are their plain decimal text, 16-bit codes right-aligned in six

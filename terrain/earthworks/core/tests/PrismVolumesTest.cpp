@@ -161,8 +161,17 @@ TEST(PrismVolumesTest, EveryHorizonPrismIsItsTrianglesIntegral) {
 
 TEST(PrismVolumesTest, TheIndexFindsWhatAFullScanFindsInTheSameOrder) {
   const auto s = random_surface(2000, 1000.0, level, 5);
-  const std::vector<TriangleBox> boxes = triangle_boxes(s->triangles->triangles());
-  for (std::size_t i = 1; i < boxes.size(); ++i) ASSERT_LE(boxes[i - 1].min_y, boxes[i].min_y);
+  const TriangleBoxes boxes = triangle_boxes(s->triangles->triangles());
+  // Ascending by min y; triangles sharing their lowest corner tie and keep
+  // their array order.
+  std::size_t ties = 0;
+  for (std::size_t i = 1; i < boxes.size(); ++i) {
+    ASSERT_LE(boxes[i - 1].min_y, boxes[i].min_y);
+    if (boxes[i - 1].min_y < boxes[i].min_y) continue;
+    ++ties;
+    ASSERT_LT(boxes[i - 1].triangle, boxes[i].triangle);
+  }
+  EXPECT_GT(ties, 100u);
   const TriangleBoxIndex index(boxes);
   std::mt19937 random(9);
   std::uniform_real_distribution<double> at(-100.0, 1100.0), size(0.0, 150.0);
