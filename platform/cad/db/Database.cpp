@@ -32,9 +32,11 @@ std::int64_t nextSerial() {
   return ++serial;
 }
 
+// Never destroyed: a database kept in a static is destroyed at program end,
+// possibly after a static made later, and still asks for the services.
 AcDbHostApplicationServices& defaultServices() {
-  static AcDbHostApplicationServices services;
-  return services;
+  static AcDbHostApplicationServices* const services = new AcDbHostApplicationServices;
+  return *services;
 }
 
 AcDbHostApplicationServices* gServices = nullptr;
