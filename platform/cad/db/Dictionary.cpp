@@ -97,15 +97,19 @@ int AcDbDictionary::findAfterLast(std::string_view key) const {
   // Of a key held twice the entry after the last found need not be the
   // first; only the index knows.
   if (keyTwice_) return -1;
-  // Gaps are at most every other entry: a few steps reach the next entry.
+  // A few entries on: callers also skip some (every other row taken out,
+  // every other one read), and gaps are at most every other entry.
   constexpr std::size_t kSteps = 4;
+  int compared = 0;
   for (std::size_t i = std::size_t{lastFound_} + 1; i < entries_.size() && i <= lastFound_ + kSteps; ++i) {
     const std::string& held = entries_[i].key;
     if (held.empty()) continue;
+    // Two entries at most: a look-up at random pays for no more.
+    if (++compared > 2) break;
     // Equal names have equal lengths under the case rules; a length that
     // differs rules the entry out before the comparison (a name the
     // comparison would still accept is found through the index).
-    if (held.size() != key.size() || !ov::db::sameName(held, key)) return -1;
+    if (held.size() != key.size() || !ov::db::sameName(held, key)) continue;
     lastFound_ = static_cast<std::uint32_t>(i);
     return static_cast<int>(i);
   }
@@ -122,11 +126,35 @@ int AcDbDictionary::findId(AcDbObjectId id) const {
   if (!idsIndexed_) {
     byId_.clear();
     byId_.reserve(entries_.size());
+    idTwice_ = false;
     for (std::size_t i = 0; i < entries_.size(); ++i)
-      if (!entries_[i].key.empty()) byId_.insert(idHash(entries_[i].id), static_cast<std::uint32_t>(i));
+      if (!entries_[i].key.empty()) indexId(i);
     idsIndexed_ = true;
   }
-  return static_cast<int>(byId_.find(idHash(id), [&](std::uint32_t i) { return entries_[i].id == id; }));
+  if (!idTwice_) {
+    // Gaps are at most every other entry.
+    constexpr std::size_t kSteps = 4;
+    for (std::size_t i = std::size_t{lastFoundId_} + 1; i < entries_.size() && i <= lastFoundId_ + kSteps;
+         ++i) {
+      if (entries_[i].id != id || entries_[i].key.empty()) continue;
+      lastFoundId_ = static_cast<std::uint32_t>(i);
+      return static_cast<int>(i);
+    }
+  }
+  const auto found = byId_.find(idHash(id), [&](std::uint32_t i) { return entries_[i].id == id; });
+  if (found != ov::db::PositionIndex::kNone) lastFoundId_ = static_cast<std::uint32_t>(found);
+  return static_cast<int>(found);
+}
+
+void AcDbDictionary::indexId(std::size_t i) const {
+  const AcDbObjectId id = entries_[i].id;
+  const std::uint64_t h = idHash(id);
+  // Mostly answered by the filter of a large index, without a visit to its
+  // table.
+  if (!idTwice_ && byId_.mayHold(h) &&
+      byId_.find(h, [&](std::uint32_t j) { return entries_[j].id == id; }) != ov::db::PositionIndex::kNone)
+    idTwice_ = true;
+  byId_.insert(h, static_cast<std::uint32_t>(i));
 }
 
 void AcDbDictionary::indexLastEntry(const std::uint64_t* hash) {
@@ -142,7 +170,7 @@ void AcDbDictionary::indexLastEntry(const std::uint64_t* hash) {
     }
     index_.insert(hash ? *hash : keyHash(entries_.back().key), last);
   }
-  if (idsIndexed_) byId_.insert(idHash(entries_.back().id), last);
+  if (idsIndexed_) indexId(last);
   sorted_ = false;
 }
 
@@ -154,8 +182,8 @@ void AcDbDictionary::takeOut(std::size_t i, const std::uint64_t* hash) {
   }
   Entry& e = entries_[i];
   const auto position = static_cast<std::uint32_t>(i);
-  if (indexed_) index_.erase(hash ? *hash : keyHash(e.key), position);
-  if (idsIndexed_) byId_.erase(idHash(e.id), position);
+  if (indexed_) index_.eraseLater(hash ? *hash : keyHash(e.key), position);
+  if (idsIndexed_) byId_.eraseLater(idHash(e.id), position);
   sorted_ = false;
   e.key.clear();
   e.key.shrink_to_fit();
@@ -299,14 +327,19 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* key, AcDbObjectId& id) {
   const int i = findKey(key, &hash);
   if (i < 0) return Acad::eKeyNotFound;
   id = entries_[static_cast<std::size_t>(i)].id;
-  takeOut(static_cast<std::size_t>(i), &hash);
+  removeAt(static_cast<std::size_t>(i), hash);
+  return Acad::eOk;
+}
+
+void AcDbDictionary::removeAt(std::size_t i, std::uint64_t hash) {
+  const AcDbObjectId id = entries_[i].id;
+  takeOut(i, &hash);
   if (AcDbObject* o = peek<AcDbObject>(id)) {
     ov::db::touch(o);
     o->setOwnerId(AcDbObjectId());
     while (o->removePersistentReactor(objectId()) == Acad::eOk) {
     }
   }
-  return Acad::eOk;
 }
 
 void AcDbDictionary::ovDropEntriesWithoutObject() {
@@ -323,6 +356,13 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* key) {
 Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId id) {
   const int i = findId(id);
   if (i < 0) return Acad::eKeyNotFound;
+  // With no key held twice the entry of id is the one of its key: taken
+  // out where it is, without asking the key index for it again.
+  if (indexed_ && !keyTwice_) {
+    if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+    removeAt(static_cast<std::size_t>(i), keyHash(entries_[static_cast<std::size_t>(i)].key));
+    return Acad::eOk;
+  }
   const std::string key = entries_[static_cast<std::size_t>(i)].key;
   AcDbObjectId removed;
   return remove(key.c_str(), removed);
@@ -340,7 +380,7 @@ Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey
   // The same key in other letters keeps its place in the index (and among
   // the entries of a key a file holds twice).
   if (indexed_ && !ov::db::sameName(e.key, newKey)) {
-    index_.erase(oldHash, static_cast<std::uint32_t>(i));
+    index_.eraseLater(oldHash, static_cast<std::uint32_t>(i));
     if (entries_.size() >= kBoundFrom) keys_.note(newKey);
     index_.insert(newHash, static_cast<std::uint32_t>(i));
   }
@@ -352,8 +392,9 @@ Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey
 void AcDbDictionary::replaceEntry(std::size_t i, Entry entry) {
   Entry& e = entries_[i];
   if (idsIndexed_ && e.id != entry.id) {
-    byId_.erase(idHash(e.id), static_cast<std::uint32_t>(i));
-    byId_.insert(idHash(entry.id), static_cast<std::uint32_t>(i));
+    byId_.eraseLater(idHash(e.id), static_cast<std::uint32_t>(i));
+    e.id = entry.id;
+    indexId(i);
   }
   // The key is the same without regard to case: the index holds.
   e = std::move(entry);
@@ -559,14 +600,25 @@ Acad::ErrorStatus AcDbGroup::setAnonymous() {
   return Acad::eOk;
 }
 
+namespace {
+
+// The mark a member taken out leaves in a large group's list: the address
+// of no slot, so that no object's id equals it.
+alignas(ov::db::ObjectStub) const unsigned char kTakenOutPlace = 0;
+AcDbObjectId takenOutMark() {
+  return AcDbObjectId(reinterpret_cast<ov::db::ObjectStub*>(const_cast<unsigned char*>(&kTakenOutPlace)));
+}
+
+}  // namespace
+
 Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   AcDbEntity* ent = peek<AcDbEntity>(id);
   if (!ent) return Acad::eNotAnEntity;
   if (database() && id.database() != database()) return Acad::eWrongDatabase;
-  if (isMember(id)) return Acad::eAlreadyInDb;
+  if (findMember(id) >= 0) return Acad::eAlreadyInDb;
   members_.push_back(id);
-  if (memberSetMade_) memberSet_.insert(id);
+  if (indexed_) positions_.insert(idHash(id), static_cast<std::uint32_t>(members_.size() - 1));
   // The member knows its group (persistent reactor).
   if (!objectId().isNull()) {
     ov::db::touch(ent);
@@ -585,13 +637,16 @@ Acad::ErrorStatus AcDbGroup::append(const AcDbObjectIdArray& ids) {
 
 Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  if (id.isNull() || !isMember(id)) return Acad::eKeyNotFound;
-  if (memberSetMade_) {
-    memberSet_.erase(id);
-    ++takenOut_[id];
-    if (++takenOutCount_ * 2 > members_.size()) dropTakenOut();
+  if (id.isNull()) return Acad::eKeyNotFound;
+  const std::int64_t at = findMember(id);
+  if (at < 0) return Acad::eKeyNotFound;
+  const auto i = static_cast<std::size_t>(at);
+  if (indexed_) {
+    positions_.eraseLater(idHash(id), static_cast<std::uint32_t>(i));
+    members_[i] = takenOutMark();
+    if (++takenOut_ * 2 > members_.size()) dropTakenOut();
   } else {
-    members_.erase(std::find(members_.begin(), members_.end(), id));
+    members_.erase(members_.begin() + at);
   }
   if (AcDbObject* o = peek<AcDbObject>(id)) {
     ov::db::touch(o);
@@ -610,23 +665,18 @@ Acad::ErrorStatus AcDbGroup::clear() {
     }
   }
   members_.clear();
-  takenOut_.clear();
-  takenOutCount_ = 0;
-  memberSet_.clear();
-  memberSetMade_ = false;
+  positions_.clear();
+  indexed_ = false;
   return Acad::eOk;
 }
 
 void AcDbGroup::dropTakenOut() const {
-  if (takenOutCount_ == 0) return;
-  std::erase_if(members_, [this](AcDbObjectId id) {
-    const auto found = takenOut_.find(id);
-    if (found == takenOut_.end() || found->second == 0) return false;
-    --found->second;
-    return true;
-  });
-  takenOut_.clear();
-  takenOutCount_ = 0;
+  if (takenOut_ == 0) return;
+  std::erase(members_, takenOutMark());
+  takenOut_ = 0;
+  // The positions moved up.
+  positions_.clear();
+  indexed_ = false;
 }
 
 const AcDbObjectIdArray& AcDbGroup::ovMembers() const {
@@ -634,22 +684,25 @@ const AcDbObjectIdArray& AcDbGroup::ovMembers() const {
   return members_;
 }
 
-bool AcDbGroup::isMember(AcDbObjectId id) const {
-  if (!memberSetMade_ && members_.size() < kIndexedFrom)
-    return std::find(members_.begin(), members_.end(), id) != members_.end();
-  if (!memberSetMade_) {
-    dropTakenOut();
-    memberSet_.clear();
-    memberSet_.reserve(members_.size());
-    memberSet_.insert(members_.begin(), members_.end());
-    memberSetMade_ = true;
+std::int64_t AcDbGroup::findMember(AcDbObjectId id) const {
+  if (!indexed_ && members_.size() < kIndexedFrom) {
+    const auto found = std::find(members_.begin(), members_.end(), id);
+    return found == members_.end() ? -1 : found - members_.begin();
   }
-  return memberSet_.count(id) != 0;
+  if (!indexed_) {
+    positions_.clear();
+    positions_.reserve(members_.size());
+    // Marks come only with the index: the list has none here.
+    for (std::size_t i = 0; i < members_.size(); ++i)
+      positions_.insert(idHash(members_[i]), static_cast<std::uint32_t>(i));
+    indexed_ = true;
+  }
+  return positions_.find(idHash(id), [&](std::uint32_t i) { return members_[i] == id; });
 }
 
 bool AcDbGroup::has(const AcDbEntity* entity) const { return entity && has(entity->objectId()); }
 
-bool AcDbGroup::has(AcDbObjectId id) const { return !id.isNull() && isMember(id); }
+bool AcDbGroup::has(AcDbObjectId id) const { return !id.isNull() && findMember(id) >= 0; }
 
 std::uint32_t AcDbGroup::numEntities() const {
   dropTakenOut();
@@ -693,8 +746,8 @@ void AcDbGroup::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   dropTakenOut();
   for (AcDbObjectId& id : members_) visit(id, ov::db::RefKind::HardPointer);
   // A visitor may put other objects in the members' places (cloning).
-  memberSet_.clear();
-  memberSetMade_ = false;
+  positions_.clear();
+  indexed_ = false;
 }
 
 // ---- layout -------------------------------------------------------------------------
@@ -1035,10 +1088,9 @@ void AcDbGroup::describe(ov::db::TableBuilder<AcDbGroup>& t) {
       [](AcDbGroup& g, const Tag& v, ReadState& st, FieldContext&) {
         if (st.phase == 0) {
           g.members_.clear();
-          g.takenOut_.clear();
-          g.takenOutCount_ = 0;
-          g.memberSet_.clear();
-          g.memberSetMade_ = false;
+          g.takenOut_ = 0;
+          g.positions_.clear();
+          g.indexed_ = false;
           st.phase = 1;
         }
         if (v.kind != TagKind::Ref) return false;

@@ -84,6 +84,8 @@ class AcDbDictionary : public AcDbObject {
   int findAfterLast(std::string_view key) const;
   // The position of the first entry of id, or -1.
   int findId(AcDbObjectId id) const;
+  // Notes the object of the entry at i in the index by object.
+  void indexId(std::size_t i) const;
   // After an entry was pushed to the end; hash is its key's when known.
   void indexLastEntry(const std::uint64_t* hash = nullptr);
   // Takes the entry at i out, leaving a gap in a large dictionary; hash is
@@ -91,6 +93,8 @@ class AcDbDictionary : public AcDbObject {
   void takeOut(std::size_t i, const std::uint64_t* hash = nullptr);
   // Puts another object (and the key in other letters) in the entry at i.
   void replaceEntry(std::size_t i, Entry entry);
+  // Takes the entry at i out and lets its object go; hash is its key's.
+  void removeAt(std::size_t i, std::uint64_t hash);
   void closeGaps() const;
   void forgetIndex() const;
   const std::vector<std::uint32_t>& sortedPositions() const;
@@ -121,6 +125,13 @@ class AcDbDictionary : public AcDbObject {
   mutable std::uint32_t lastFound_ = 0;
   mutable ov::db::PositionIndex byId_;
   mutable bool idsIndexed_ = false;
+  // Whether an object is the entry of two keys (a file may say so); only
+  // then is the entry after the one last found by object not known to be
+  // the first of the object asked for next.
+  mutable bool idTwice_ = false;
+  // The entry last found by object: callers walk objects in the order they
+  // were added too (a group's name asked of every group).
+  mutable std::uint32_t lastFoundId_ = 0;
   // The positions of the entries sorted by key, made when first asked and
   // dropped when an entry is added, taken out or renamed.
   mutable std::vector<std::uint32_t> sortedPositions_;
@@ -220,23 +231,24 @@ class AcDbGroup : public AcDbObject {
   void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
 
  private:
-  bool isMember(AcDbObjectId id) const;
-  // Drops the members taken out of the list since (their first places).
+  // The position of the first place of id in the list, or -1.
+  std::int64_t findMember(AcDbObjectId id) const;
+  // Closes the gaps left by members taken out.
   void dropTakenOut() const;
 
   std::string description_;
   bool selectable_ = true;
   bool anonymous_ = false;
-  // Members taken out of a large group stay in the list, counted in
-  // takenOut_, until the list is next walked or they are half of it, so that
+  mutable bool indexed_ = false;
+  // A member taken out of a large group leaves a gap (a mark no object has)
+  // until the list is next walked or the gaps are half of it, so that
   // taking n members out one by one costs n, not n squared.
   mutable AcDbObjectIdArray members_;
-  mutable std::unordered_map<AcDbObjectId, std::uint32_t> takenOut_;
-  mutable std::size_t takenOutCount_ = 0;
-  // The members as a set, made at the first look-up in a large group and
-  // kept as members are appended and taken out; the list keeps their order.
-  mutable std::unordered_set<AcDbObjectId> memberSet_;
-  mutable bool memberSetMade_ = false;
+  mutable std::size_t takenOut_ = 0;
+  // The position of each member in the list, made at the first look-up in a
+  // large group and kept as members are appended and taken out: one flat
+  // table of 8 bytes a slot, where a set of ids took a block per member.
+  mutable ov::db::PositionIndex positions_;
 };
 
 class AcDbViewport;

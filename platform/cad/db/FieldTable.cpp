@@ -378,7 +378,7 @@ bool sameFields(const AcDbObject& a, const AcDbObject& b, std::string* what) {
   }
   if (a.database() == b.database() &&
       (a.ownerId() != b.ownerId() || a.extensionDictionary() != b.extensionDictionary() ||
-       a.getPersistentReactors() != b.getPersistentReactors())) {
+       !std::ranges::equal(a.getPersistentReactors(), b.getPersistentReactors()))) {
     if (what) *what = "owner, extension dictionary or reactors differ";
     return false;
   }

@@ -34,11 +34,11 @@ AcDbObject& AcDbObject::operator=(const AcDbObject& o) {
 // The data copy takes the extension dictionary and persistent reactors
 // along, never the wanted handle (identity).
 void AcDbObject::copyLinksFrom(const AcDbObject& o) {
-  const bool has = o.extras_ && (!o.extras_->xdict.isNull() || !o.extras_->reactors.empty());
+  const bool has = o.extras_ && (!o.extras_->xdict.isNull() || !o.extras_->reactors().empty());
   if (has) {
     Extras& e = extras();
     e.xdict = o.extras_->xdict;
-    e.reactors = o.extras_->reactors;
+    e.setReactors(o.extras_->reactors());
   } else if (extras_) {
     extras_->dropLinks();
   }
@@ -79,14 +79,27 @@ void AcDbObject::ovSetExtensionDictionary(AcDbObjectId id) {
   extras().xdict = id;
 }
 
-const AcDbObjectIdArray& AcDbObject::getPersistentReactors() const {
-  static const AcDbObjectIdArray none;
-  return extras_ ? extras_->reactors : none;
+void AcDbObject::Extras::setReactors(std::span<const AcDbObjectId> ids) {
+  // The list may be this one's own (an object's copy of itself).
+  if (ids.size() >= 2) {
+    auto list = std::make_unique<AcDbObjectIdArray>(ids.begin(), ids.end());
+    more = std::move(list);
+    reactor = AcDbObjectId();
+    oneReactor = false;
+    return;
+  }
+  oneReactor = ids.size() == 1;
+  reactor = oneReactor ? ids.front() : AcDbObjectId();
+  more.reset();
 }
 
-void AcDbObject::ovSetPersistentReactors(AcDbObjectIdArray ids) {
+std::span<const AcDbObjectId> AcDbObject::getPersistentReactors() const {
+  return extras_ ? extras_->reactors() : std::span<const AcDbObjectId>();
+}
+
+void AcDbObject::ovSetPersistentReactors(std::span<const AcDbObjectId> ids) {
   if (ids.empty() && !extras_) return;
-  extras().reactors = std::move(ids);
+  extras().setReactors(ids);
 }
 
 AcDbObjectId AcDbObject::objectId() const { return ovStub() ? AcDbObjectId(ovStub()) : AcDbObjectId(); }
@@ -383,17 +396,36 @@ void AcDbObject::removeReactor(AcDbObjectReactor* reactor) const {
 
 void AcDbObject::addPersistentReactor(AcDbObjectId id) {
   if (id.isNull()) return;
-  AcDbObjectIdArray& reactors = extras().reactors;
-  if (std::find(reactors.begin(), reactors.end(), id) != reactors.end()) return;
-  reactors.push_back(id);
+  Extras& e = extras();
+  if (e.more) {
+    if (std::find(e.more->begin(), e.more->end(), id) == e.more->end()) e.more->push_back(id);
+    return;
+  }
+  if (!e.oneReactor) {
+    e.reactor = id;
+    e.oneReactor = true;
+  } else if (e.reactor != id) {
+    const AcDbObjectId both[] = {e.reactor, id};
+    e.setReactors(both);
+  }
 }
 
 Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId id) {
   if (!extras_) return Acad::eKeyNotFound;
-  AcDbObjectIdArray& reactors = extras_->reactors;
-  auto it = std::find(reactors.begin(), reactors.end(), id);
-  if (it == reactors.end()) return Acad::eKeyNotFound;
-  reactors.erase(it);
+  Extras& e = *extras_;
+  if (!e.more) {
+    if (!e.oneReactor || e.reactor != id) return Acad::eKeyNotFound;
+    e.setReactors({});
+    return Acad::eOk;
+  }
+  auto it = std::find(e.more->begin(), e.more->end(), id);
+  if (it == e.more->end()) return Acad::eKeyNotFound;
+  e.more->erase(it);
+  // The one left goes back in place.
+  if (e.more->size() == 1) {
+    const AcDbObjectId left = e.more->front();
+    e.setReactors({&left, 1});
+  }
   return Acad::eOk;
 }
 
@@ -407,7 +439,11 @@ AcRxObject* AcDbObject::clone() const {
 void AcDbObject::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   if (!extras_) return;
   if (!extras_->xdict.isNull()) visit(extras_->xdict, ov::db::RefKind::HardOwner);
-  for (AcDbObjectId& r : extras_->reactors) visit(r, ov::db::RefKind::SoftPointer);
+  if (extras_->more) {
+    for (AcDbObjectId& r : *extras_->more) visit(r, ov::db::RefKind::SoftPointer);
+  } else if (extras_->oneReactor) {
+    visit(extras_->reactor, ov::db::RefKind::SoftPointer);
+  }
 }
 
 void ov::db::visitKeptReferences(TagList& kept, const ReferenceVisitor& visit) {

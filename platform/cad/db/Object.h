@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -140,8 +141,9 @@ class AcDbObject : public AcRxObject {
   void removeReactor(AcDbObjectReactor* reactor) const;
   void addPersistentReactor(AcDbObjectId id);
   Acad::ErrorStatus removePersistentReactor(AcDbObjectId id);
-  const AcDbObjectIdArray& getPersistentReactors() const;
-  void ovSetPersistentReactors(AcDbObjectIdArray ids);
+  // The persistent reactors in the order added (valid until they change).
+  std::span<const AcDbObjectId> getPersistentReactors() const;
+  void ovSetPersistentReactors(std::span<const AcDbObjectId> ids);
 
   // A copy that belongs to no database (no owner, no extension dictionary).
   AcRxObject* clone() const override;
@@ -201,17 +203,34 @@ class AcDbObject : public AcRxObject {
  private:
   // What few objects have, kept out of the many that have none: a drawing
   // holds objects by the million, most without an extension dictionary or
-  // persistent reactors.
+  // persistent reactors. Those that have some mostly have one reactor (the
+  // dictionary or group that holds them): it is kept in place, and the
+  // block comes from the objects' regions, so that a dictionary entry or a
+  // group member pays no block of its own for it.
   struct Extras {
+    static void* operator new(std::size_t bytes) { return ov::db::allocateSmall(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept {
+      ov::db::releaseSmall(block, bytes);
+    }
+
     AcDbObjectId xdict;
-    AcDbObjectIdArray reactors;
+    // The reactors in order: a single one in `reactor` (oneReactor set; the
+    // auditor may have cleared it to null), two or more all in `more`.
+    AcDbObjectId reactor;
+    std::unique_ptr<AcDbObjectIdArray> more;
     AcDbHandle wanted;   // a wanted handle too large to share the stub's word
     double scale = 1.0;  // see ovRareScale
+    bool oneReactor = false;
+    std::span<const AcDbObjectId> reactors() const {
+      if (more) return *more;
+      return oneReactor ? std::span<const AcDbObjectId>(&reactor, 1) : std::span<const AcDbObjectId>();
+    }
+    void setReactors(std::span<const AcDbObjectId> ids);
     void dropLinks() {
       xdict = AcDbObjectId();
-      reactors.clear();
+      setReactors({});
     }
-    bool empty() const { return xdict.isNull() && reactors.empty() && wanted.isNull() && scale == 1.0; }
+    bool empty() const { return xdict.isNull() && !oneReactor && !more && wanted.isNull() && scale == 1.0; }
   };
   Extras& extras() {
     if (!extras_) extras_ = std::make_unique<Extras>();

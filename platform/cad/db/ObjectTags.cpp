@@ -54,7 +54,7 @@ void writeObjectTags(GroupSink& out, const AcDbObject& obj, const ClassTable* ta
   const bool list = target == TagTarget::List;
   if (list) out.ref(-1, obj.objectId());
   out.string(0, table ? std::string_view(table->dxfName) : std::string_view());
-  const AcDbObjectIdArray& reactors = obj.getPersistentReactors();
+  const std::span<const AcDbObjectId> reactors = obj.getPersistentReactors();
   const AcDbObjectId xdict = obj.extensionDictionary();
   const bool withXDict = !xdict.isNull() && !xdict.isErased();
   const auto groups = [&] {

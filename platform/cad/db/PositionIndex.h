@@ -10,10 +10,15 @@
 // a filter of a few bits per slot that answers "not held" for most hashes
 // never put in, and a short tail of positions put in but not yet placed in
 // the table, placed in one batch whose slots are asked for ahead, so that
-// their visits to memory overlap instead of adding up.
+// their visits to memory overlap instead of adding up. Positions taken out
+// of it wait in a short list the same way (see eraseLater). Those are kept
+// apart, so that the index itself takes five words: groups and
+// dictionaries, which hold one or two each, come by the hundred thousand.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ov::db {
@@ -27,18 +32,30 @@ class PositionIndex {
 
   // largeFrom: the table size from which the filter and the tail are kept
   // (tests set it low to try them on small indexes).
-  explicit PositionIndex(std::size_t largeFrom = kLargeFrom) : largeFrom_(largeFrom) {}
+  explicit PositionIndex(std::size_t largeFrom = kLargeFrom) {
+    while ((std::size_t{1} << largeFromBits_) < largeFrom) ++largeFromBits_;
+  }
+  PositionIndex(const PositionIndex& other)
+      : slots_(other.slots_),
+        large_(other.large_ ? std::make_unique<Large>(*other.large_) : nullptr),
+        used_(other.used_),
+        bits_(other.bits_),
+        largeFromBits_(other.largeFromBits_) {}
+  PositionIndex& operator=(const PositionIndex& other) {
+    if (this != &other) *this = PositionIndex(other);
+    return *this;
+  }
+  PositionIndex(PositionIndex&&) noexcept = default;
+  PositionIndex& operator=(PositionIndex&&) noexcept = default;
 
-  std::size_t size() const { return used_; }
-  bool empty() const { return used_ == 0; }
+  std::size_t size() const { return used_ - (large_ ? large_->gone.size() : 0); }
+  bool empty() const { return size() == 0; }
   // Forgets every position and gives the table back.
   void clear() {
     std::vector<Slot>().swap(slots_);
-    std::vector<std::uint64_t>().swap(filter_);
-    std::vector<Slot>().swap(tail_);
+    large_.reset();
     used_ = 0;
     bits_ = 0;
-    erasedSinceFilter_ = 0;
   }
   // Makes room for n positions without growing on the way.
   void reserve(std::size_t n) {
@@ -49,12 +66,12 @@ class PositionIndex {
   // only the filter of a large index (in the cache), never the table: a
   // caller about to add a key checks first whether it can be there at all.
   bool mayHold(std::uint64_t hash) const {
-    if (filter_.empty()) return true;
+    if (!large_) return true;
     const std::uint32_t tag = tagOf(hash);
-    for (const Slot& slot : tail_)
+    for (const Slot& slot : large_->tail)
       if (slot.tag == tag) return true;
     const std::uint64_t bits = filterBits(tag);
-    return (filter_[filterWord(tag)] & bits) == bits;
+    return (large_->filter[filterWord(tag)] & bits) == bits;
   }
 
   // The first position met under hash that matches(position) accepts, or
@@ -80,55 +97,75 @@ class PositionIndex {
     for (std::size_t i = home(tag);; i = (i + 1) & mask()) {
       const Slot& slot = slots_[i];
       if (slot.position == 0) return;
-      if (slot.tag == tag && !visit(slot.position - 1)) return;
+      if (slot.tag == tag && !isGone(slot) && !visit(slot.position - 1)) return;
     }
   }
 
   // Adds position under hash; the same key may come more than once.
   void insert(std::uint64_t hash, std::uint32_t position) {
-    if (slotsFor(used_ + 1) > slots_.size()) rehash(slotsFor(used_ + 1));
     const Slot slot{tagOf(hash), position + 1};
+    if (large_) {
+      // Put back while waiting to be taken out (an entry renamed there and
+      // back): it stays where it is.
+      std::vector<Slot>& gone = large_->gone;
+      if (const auto at = std::find(gone.begin(), gone.end(), slot); at != gone.end()) {
+        gone.erase(at);
+        return;
+      }
+    }
+    if (slotsFor(used_ + 1) > slots_.size()) rehash(slotsFor(used_ + 1));
     ++used_;
-    if (filter_.empty()) {
+    if (!large_) {
       place(slot);
       return;
     }
-    tail_.push_back(slot);
-    if (tail_.size() == kTailLength) placeTail();
+    large_->tail.push_back(slot);
+    if (large_->tail.size() == kTailLength) placeTail();
   }
   // Takes position out from under hash; false when it was not there.
   bool erase(std::uint64_t hash, std::uint32_t position) {
     if (slots_.empty()) return false;
     placeTail();
-    const Slot wanted{tagOf(hash), position + 1};
-    std::size_t i = home(wanted.tag);
-    for (;; i = (i + 1) & mask()) {
-      if (slots_[i].position == 0) return false;
-      if (slots_[i].tag == wanted.tag && slots_[i].position == wanted.position) break;
+    eraseGone();
+    return eraseSlot(Slot{tagOf(hash), position + 1});
+  }
+  // Takes out position, which the caller put in under hash and has not
+  // taken out since. A large index leaves it in the table a while (it is
+  // found no more) and takes such positions out in a batch whose slots are
+  // asked for ahead: taking out keys asked for in another order than the
+  // table's is then no longer one visit to memory outside the cache after
+  // another.
+  void eraseLater(std::uint64_t hash, std::uint32_t position) {
+    if (!large_) {
+      erase(hash, position);
+      return;
     }
-    // Moves later slots of the run back over the hole, so that no look-up
-    // stops short at it (no tombstones to clean up later).
-    for (std::size_t j = (i + 1) & mask();; j = (j + 1) & mask()) {
-      if (slots_[j].position == 0) break;
-      const std::size_t h = home(slots_[j].tag);
-      const bool between = i <= j ? (i < h && h <= j) : (i < h || h <= j);
-      if (between) continue;
-      slots_[i] = slots_[j];
-      i = j;
+    const Slot slot{tagOf(hash), position + 1};
+    std::vector<Slot>& tail = large_->tail;
+    if (const auto put = std::find(tail.begin(), tail.end(), slot); put != tail.end()) {
+      tail.erase(put);
+      --used_;
+      return;
     }
-    slots_[i] = Slot{};
-    --used_;
-    // The filter keeps the bits of positions taken out; once those are as
-    // many as the positions held it is made again, so that it keeps
-    // answering "not held" for most new keys.
-    if (!filter_.empty() && ++erasedSinceFilter_ > slots_.size() / 4) makeFilter();
-    return true;
+    large_->gone.push_back(slot);
+    if (large_->gone.size() == kTailLength) eraseGone();
   }
 
  private:
   struct Slot {
     std::uint32_t tag = 0;
     std::uint32_t position = 0;  // position + 1; 0 marks a free slot
+    bool operator==(const Slot&) const = default;
+  };
+  // What only a large index keeps.
+  struct Large {
+    // See filterWord.
+    std::vector<std::uint64_t> filter;
+    // Positions put in and not yet placed in the table.
+    std::vector<Slot> tail;
+    // Positions taken out and not yet taken out of the table.
+    std::vector<Slot> gone;
+    std::uint32_t erasedSinceFilter = 0;
   };
 
   // The table is at most half full: a miss ends after a short run.
@@ -159,16 +196,59 @@ class PositionIndex {
   // their order) and marks it in the filter, having asked for every slot
   // and word of the filter first.
   void placeTail() const {
-    if (tail_.empty()) return;
-    for (const Slot& slot : tail_) {
+    if (!large_ || large_->tail.empty()) return;
+    std::vector<std::uint64_t>& filter = large_->filter;
+    for (const Slot& slot : large_->tail) {
       __builtin_prefetch(&slots_[home(slot.tag)], 1);
-      __builtin_prefetch(&filter_[filterWord(slot.tag)], 1);
+      __builtin_prefetch(&filter[filterWord(slot.tag)], 1);
     }
-    for (const Slot& slot : tail_) {
+    for (const Slot& slot : large_->tail) {
       place(slot);
-      filter_[filterWord(slot.tag)] |= filterBits(slot.tag);
+      filter[filterWord(slot.tag)] |= filterBits(slot.tag);
     }
-    tail_.clear();
+    large_->tail.clear();
+  }
+
+  bool isGone(const Slot& slot) const {
+    return large_ && !large_->gone.empty() &&
+           std::find(large_->gone.begin(), large_->gone.end(), slot) != large_->gone.end();
+  }
+  // Takes the positions waiting out of the table, having asked for their
+  // slots first.
+  void eraseGone() const {
+    if (!large_ || large_->gone.empty()) return;
+    std::vector<Slot> gone;
+    gone.swap(large_->gone);
+    for (const Slot& slot : gone) __builtin_prefetch(&slots_[home(slot.tag)], 1);
+    for (const Slot& slot : gone) eraseSlot(slot);
+    // The list keeps its block for the next batch (a new filter made on
+    // the way leaves it as it is).
+    gone.clear();
+    if (large_->gone.empty()) gone.swap(large_->gone);
+  }
+  bool eraseSlot(const Slot wanted) const {
+    std::size_t i = home(wanted.tag);
+    for (;; i = (i + 1) & mask()) {
+      if (slots_[i].position == 0) return false;
+      if (slots_[i] == wanted) break;
+    }
+    // Moves later slots of the run back over the hole, so that no look-up
+    // stops short at it (no tombstones to clean up later).
+    for (std::size_t j = (i + 1) & mask();; j = (j + 1) & mask()) {
+      if (slots_[j].position == 0) break;
+      const std::size_t h = home(slots_[j].tag);
+      const bool between = i <= j ? (i < h && h <= j) : (i < h || h <= j);
+      if (between) continue;
+      slots_[i] = slots_[j];
+      i = j;
+    }
+    slots_[i] = Slot{};
+    --used_;
+    // The filter keeps the bits of positions taken out; once those are as
+    // many as the positions held it is made again, so that it keeps
+    // answering "not held" for most new keys.
+    if (large_ && ++large_->erasedSinceFilter > slots_.size() / 4) makeFilter();
+    return true;
   }
 
   // The filter: one word of 64 bits per 16 slots (8 to 16 bits per position
@@ -180,16 +260,17 @@ class PositionIndex {
   static std::uint64_t filterBits(std::uint32_t tag) {
     return (std::uint64_t{1} << (tag & 63)) | (std::uint64_t{1} << ((tag >> 6) & 63));
   }
-  void makeFilter() {
-    filter_.assign(slots_.size() / 16, 0);
-    erasedSinceFilter_ = 0;
+  void makeFilter() const {
     placeTail();
+    large_->filter.assign(slots_.size() / 16, 0);
+    large_->erasedSinceFilter = 0;
     for (const Slot& slot : slots_)
-      if (slot.position != 0) filter_[filterWord(slot.tag)] |= filterBits(slot.tag);
+      if (slot.position != 0) large_->filter[filterWord(slot.tag)] |= filterBits(slot.tag);
   }
 
   void rehash(std::size_t slots) {
     placeTail();
+    eraseGone();
     std::vector<Slot> old(slots, Slot{});
     old.swap(slots_);
     bits_ = 0;
@@ -202,26 +283,29 @@ class PositionIndex {
       const Slot& slot = old[(start + k) % old.size()];
       if (slot.position != 0) place(slot);
     }
-    if (slots_.size() >= largeFrom_ && slots_.size() >= 32) {
-      tail_.reserve(kTailLength);
+    if (bits_ >= largeFromBits_ && bits_ >= 5) {
+      if (!large_) {
+        large_ = std::make_unique<Large>();
+        large_->tail.reserve(kTailLength);
+        large_->gone.reserve(kTailLength);
+      }
       makeFilter();
     } else {
-      std::vector<std::uint64_t>().swap(filter_);
+      large_.reset();
     }
   }
 
-  // Positions placed in one batch: enough to overlap their visits to
-  // memory, few enough to stay in the cache.
+  // Positions placed or taken out in one batch: enough to overlap their
+  // visits to memory, few enough to stay in the cache.
   static constexpr std::size_t kTailLength = 16;
 
-  // Look-ups place the tail, so the table and the tail change under const.
+  // Look-ups place the tail and take out what waits, so the table changes
+  // under const.
   mutable std::vector<Slot> slots_;
-  mutable std::vector<Slot> tail_;
-  mutable std::vector<std::uint64_t> filter_;
-  std::size_t used_ = 0;
-  std::size_t largeFrom_;
-  std::uint32_t erasedSinceFilter_ = 0;
-  unsigned bits_ = 0;
+  mutable std::unique_ptr<Large> large_;
+  mutable std::uint32_t used_ = 0;
+  std::uint8_t bits_ = 0;
+  std::uint8_t largeFromBits_ = 0;
 };
 
 }  // namespace ov::db

@@ -367,6 +367,19 @@ TEST(Database, LargeDictionariesAndGroupsAnswerAsSmallOnes) {
     }
     sorted.push_back("ZZ zuletzt");
     EXPECT_EQ(walked, sorted);
+    // An object that is the entry of two keys answers its first, also when
+    // its second entry follows the one asked for before.
+    AcDbObject* twice = nullptr;
+    ASSERT_EQ(acdbOpenObject(twice, rows[5], AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId twiceId;
+    ASSERT_EQ(dict->setAt("Zweimal", twice, twiceId), Acad::eOk);
+    twice->close();
+    const AcDbObjectId beforeTwice = dict->ovEntries()[dict->ovEntries().size() - 2].id;
+    std::string name;
+    ASSERT_EQ(dict->nameAt(beforeTwice, name), Acad::eOk);
+    EXPECT_EQ(name, "ZZ zuletzt");
+    ASSERT_EQ(dict->nameAt(rows[5], name), Acad::eOk);
+    EXPECT_EQ(name, "Zeile 5");
     dict->close();
 
     // A group: a member appended twice is refused; one taken out may come again, at the end.
@@ -555,7 +568,7 @@ TEST(Database, WantedHandlesAndRareLinksKeepTheirMeaning) {
   // Data copies carry both; assigning a copy without them clears them.
   std::unique_ptr<AcDbObject> copy(line->ovCopy());
   EXPECT_EQ(copy->extensionDictionary(), xdict);
-  EXPECT_EQ(copy->getPersistentReactors(), line->getPersistentReactors());
+  EXPECT_TRUE(std::ranges::equal(copy->getPersistentReactors(), line->getPersistentReactors()));
   EXPECT_EQ(AcDbEntity::cast(copy.get())->linetypeScale(), 2.5);
   std::unique_ptr<AcRxObject> cloned(line->clone());
   auto* clone = static_cast<AcDbObject*>(cloned.get());
@@ -576,6 +589,35 @@ TEST(Database, WantedHandlesAndRareLinksKeepTheirMeaning) {
   EXPECT_EQ(line->releaseExtensionDictionary(), Acad::eOk);
   EXPECT_TRUE(line->extensionDictionary().isNull());
   EXPECT_TRUE(xdict.isErased());
+  // One reactor is kept apart from two or more: the list keeps its order
+  // through both forms, also set from itself, and a reference cleared by a
+  // visitor (the auditor's repair) stays in it as a null one.
+  const auto reactors = [&] {
+    const auto list = line->getPersistentReactors();
+    return AcDbObjectIdArray(list.begin(), list.end());
+  };
+  const AcDbObjectId a = db.modelSpaceId(), b = db.paperSpaceId(), c = xdict;
+  line->addPersistentReactor(a);
+  line->addPersistentReactor(b);
+  line->addPersistentReactor(c);
+  line->addPersistentReactor(b);
+  EXPECT_EQ(reactors(), (AcDbObjectIdArray{a, b, c}));
+  EXPECT_EQ(line->removePersistentReactor(b), Acad::eOk);
+  EXPECT_EQ(line->removePersistentReactor(a), Acad::eOk);
+  EXPECT_EQ(reactors(), AcDbObjectIdArray{c});
+  line->addPersistentReactor(a);
+  EXPECT_EQ(reactors(), (AcDbObjectIdArray{c, a}));
+  line->ovSetPersistentReactors(line->getPersistentReactors());
+  EXPECT_EQ(reactors(), (AcDbObjectIdArray{c, a}));
+  EXPECT_EQ(line->removePersistentReactor(c), Acad::eOk);
+  line->ovVisitReferences([&](AcDbObjectId& id, ov::db::RefKind) {
+    if (id == a) id = AcDbObjectId();
+  });
+  EXPECT_EQ(reactors(), AcDbObjectIdArray{AcDbObjectId()});
+  line->addPersistentReactor(b);
+  EXPECT_EQ(reactors(), (AcDbObjectIdArray{AcDbObjectId(), b}));
+  line->ovSetPersistentReactors({});
+  EXPECT_TRUE(line->getPersistentReactors().empty());
   line->close();
 }
 

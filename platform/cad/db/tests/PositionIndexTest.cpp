@@ -38,7 +38,8 @@ std::vector<std::uint32_t> positionsOf(const PositionIndex& index, std::uint64_t
 // what a weak caller's hash gives: they must still find their own positions.
 // The same with the filter and the tail of a large index from the start:
 // positions put in and not yet placed answer as placed ones, the filter
-// never denies a hash held, and taking out leaves no stale answer.
+// never denies a hash held, and taking out leaves no stale answer, whether
+// at once or later in a batch. A copy answers as the original.
 TEST(PositionIndex, AnswersAsAListWouldThroughGrowthAndRemovals) {
   for (const std::size_t largeFrom : {PositionIndex::kLargeFrom, std::size_t{32}})
     for (const std::uint64_t spread : {std::uint64_t{1}, std::uint64_t{1} << 40}) {
@@ -58,8 +59,12 @@ TEST(PositionIndex, AnswersAsAListWouldThroughGrowthAndRemovals) {
           ++next;
         } else {
           const auto& [h, p] = reference.entries[random() % reference.entries.size()];
-          ASSERT_TRUE(index.erase(h, p));
-          ASSERT_FALSE(index.erase(h, p + 1000000));
+          if (random() % 2 == 0) {
+            index.eraseLater(h, p);
+          } else {
+            ASSERT_TRUE(index.erase(h, p));
+            ASSERT_FALSE(index.erase(h, p + 1000000));
+          }
           reference.entries.erase(
               std::find(reference.entries.begin(), reference.entries.end(), std::make_pair(h, p)));
         }
@@ -73,9 +78,29 @@ TEST(PositionIndex, AnswersAsAListWouldThroughGrowthAndRemovals) {
           ASSERT_EQ(index.size(), reference.entries.size());
         }
       }
-      for (std::uint64_t key = 0; key < 5000; ++key)
+      const PositionIndex copy(index);
+      for (std::uint64_t key = 0; key < 5000; ++key) {
         ASSERT_EQ(positionsOf(index, key * spread), reference.positionsOf(key * spread)) << key;
+        ASSERT_EQ(positionsOf(copy, key * spread), reference.positionsOf(key * spread)) << key;
+      }
     }
+}
+
+// A position waiting to be taken out and put back under the same hash (an
+// entry renamed and renamed back) is held once, as before.
+TEST(PositionIndex, PositionPutBackWhileWaitingIsHeldOnce) {
+  PositionIndex index(32);
+  for (std::uint32_t p = 0; p < 100; ++p) index.insert(p, p);
+  index.eraseLater(7, 7);
+  index.eraseLater(8, 8);
+  EXPECT_EQ(index.find(7, [](std::uint32_t) { return true; }), PositionIndex::kNone);
+  index.insert(7, 7);
+  EXPECT_EQ(positionsOf(index, 7), std::vector<std::uint32_t>{7});
+  EXPECT_EQ(index.size(), 99u);
+  index.reserve(1000);  // takes out what waits
+  EXPECT_EQ(positionsOf(index, 7), std::vector<std::uint32_t>{7});
+  EXPECT_TRUE(positionsOf(index, 8).empty());
+  EXPECT_EQ(index.size(), 99u);
 }
 
 TEST(PositionIndex, FindsTheFirstPositionTheCallerAccepts) {
