@@ -692,7 +692,7 @@ Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) {
     if (last == members_.size() || madeAt(members_[last]) >= madeAt(id)) order_ = Order::kMixed;
   }
   members_.push_back(id);
-  if (indexed_) positions_.insert(idHash(id), static_cast<std::uint32_t>(members_.size() - 1));
+  if (indexed_) positions_->insert(idHash(id), static_cast<std::uint32_t>(members_.size() - 1));
   // The member knows its group (persistent reactor).
   if (!objectId().isNull()) {
     ov::db::touch(ent);
@@ -716,7 +716,7 @@ Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
   if (at < 0) return Acad::eKeyNotFound;
   const auto i = static_cast<std::size_t>(at);
   if (indexed_ || members_.size() >= kIndexedFrom) {
-    if (indexed_) positions_.eraseLater(idHash(id), static_cast<std::uint32_t>(i));
+    if (indexed_) positions_->eraseLater(idHash(id), static_cast<std::uint32_t>(i));
     members_[i] = takenOutMark();
     if (++takenOut_ * 2 > members_.size()) dropTakenOut();
   } else {
@@ -771,12 +771,12 @@ std::int64_t AcDbGroup::findMember(AcDbObjectId id) const {
   if (const std::int64_t found = findInOrder(id); found >= -1) return found;
   if (!indexed_) {
     positions_.clear();
-    positions_.reserve(members_.size() - takenOut_);
+    positions_->reserve(members_.size() - takenOut_);
     for (std::size_t i = 0; i < members_.size(); ++i)
-      if (!isTakenOut(members_[i])) positions_.insert(idHash(members_[i]), static_cast<std::uint32_t>(i));
+      if (!isTakenOut(members_[i])) positions_->insert(idHash(members_[i]), static_cast<std::uint32_t>(i));
     indexed_ = true;
   }
-  const std::int64_t found = positions_.find(idHash(id), [&](std::uint32_t i) { return members_[i] == id; });
+  const std::int64_t found = positions_->find(idHash(id), [&](std::uint32_t i) { return members_[i] == id; });
   if (found >= 0) lastFound_ = static_cast<std::uint32_t>(found);
   return found;
 }

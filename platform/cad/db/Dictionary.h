@@ -263,9 +263,10 @@ class AcDbGroup : public AcDbObject {
   mutable AcDbObjectIdArray members_;
   mutable std::size_t takenOut_ = 0;
   // The position of each member in the list, made at the first look-up in a
-  // large group and kept as members are appended and taken out: one flat
-  // table of 8 bytes a slot, where a set of ids took a block per member.
-  mutable ov::db::PositionIndex positions_;
+  // large group that the order of its members cannot answer, and kept as
+  // members are appended and taken out: one flat table of 8 bytes a slot,
+  // where a set of ids took a block per member.
+  mutable ov::db::LazyPositionIndex positions_;
 };
 
 class AcDbViewport;

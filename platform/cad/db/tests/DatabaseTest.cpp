@@ -586,6 +586,11 @@ TEST(Database, AGroupAnswersAsAListWould) {
     }
     for (const AcDbObjectId id : made) ASSERT_EQ(group->has(id), held(id));
     ASSERT_EQ(group->numEntities(), model.size());
+    // A copy (as an undo keeps) answers alike, and goes on its own.
+    std::unique_ptr<AcDbObject> copy(group->ovCopy());
+    const auto* copied = static_cast<const AcDbGroup*>(copy.get());
+    for (const AcDbObjectId id : made) ASSERT_EQ(copied->has(id), held(id));
+    copy.reset();
     if (round % 4 == 3) {
       ASSERT_EQ(group->clear(), Acad::eOk);
       model.clear();
