@@ -123,6 +123,22 @@ int AcDbDictionary::findId(AcDbObjectId id) const {
       if (entries_[i].id == id && !entries_[i].key.empty()) return static_cast<int>(i);
     return -1;
   }
+  // The entry found last and the few after it, before the index: objects
+  // are asked for in the order they were added (a group's name asked of
+  // every group, every group taken out), and a dictionary that is only
+  // asked so never makes its index by object. Until the index is made,
+  // idTwice_ is set wherever an entry may name an object held already (an
+  // object that was resident set, a file read, a visit), so that the first
+  // entry of an object is never missed.
+  if (!idTwice_) {
+    // Gaps are at most every other entry.
+    constexpr std::size_t kSteps = 4;
+    for (std::size_t i = lastFoundId_; i < entries_.size() && i <= lastFoundId_ + kSteps; ++i) {
+      if (entries_[i].id != id || entries_[i].key.empty()) continue;
+      lastFoundId_ = static_cast<std::uint32_t>(i);
+      return static_cast<int>(i);
+    }
+  }
   if (!idsIndexed_) {
     byId_.clear();
     byId_.reserve(entries_.size());
@@ -130,16 +146,6 @@ int AcDbDictionary::findId(AcDbObjectId id) const {
     for (std::size_t i = 0; i < entries_.size(); ++i)
       if (!entries_[i].key.empty()) indexId(i);
     idsIndexed_ = true;
-  }
-  if (!idTwice_) {
-    // Gaps are at most every other entry.
-    constexpr std::size_t kSteps = 4;
-    for (std::size_t i = std::size_t{lastFoundId_} + 1; i < entries_.size() && i <= lastFoundId_ + kSteps;
-         ++i) {
-      if (entries_[i].id != id || entries_[i].key.empty()) continue;
-      lastFoundId_ = static_cast<std::uint32_t>(i);
-      return static_cast<int>(i);
-    }
   }
   const auto found = byId_.find(idHash(id), [&](std::uint32_t i) { return entries_[i].id == id; });
   if (found != ov::db::PositionIndex::kNone) lastFoundId_ = static_cast<std::uint32_t>(found);
@@ -197,6 +203,9 @@ void AcDbDictionary::closeGaps() const {
   std::erase_if(entries_, [](const Entry& e) { return e.key.empty(); });
   gaps_ = 0;
   forgetIndex();
+  // The entries moved up: a walk in order starts again at the first.
+  lastFound_ = 0;
+  lastFoundId_ = 0;
 }
 
 const std::vector<AcDbDictionary::Entry>& AcDbDictionary::ovEntries() const {
@@ -291,6 +300,8 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, Ac
     if (id.isNull()) return es;
   } else {
     obj->setOwnerId(objectId());
+    // It may be an entry already: without the index that is not known.
+    if (!idsIndexed_) idTwice_ = true;
   }
   obj->addPersistentReactor(objectId());
   if (existing >= 0) {
@@ -305,6 +316,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, Ac
 Acad::ErrorStatus AcDbDictionary::ovSetAtExisting(const std::string& key, AcDbObjectId id) {
   if (!validKey(key)) return Acad::eInvalidKey;
   ov::db::touch(this);
+  if (!idsIndexed_) idTwice_ = true;
   std::uint64_t hash = 0;
   const int existing = findKey(key, &hash);
   if (existing >= 0) {
@@ -460,6 +472,7 @@ void AcDbDictionary::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   // A visitor may put other objects in the entries' places (cloning).
   byId_.clear();
   idsIndexed_ = false;
+  idTwice_ = true;
 }
 
 bool AcDbDictionary::ovMayBeErased() const {
@@ -1088,7 +1101,7 @@ void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
         }
       },
       [](AcDbDictionary& d, const Tag& v, ReadState& st, FieldContext& c) {
-        if (st.phase == 0) d.entries_.clear(), d.gaps_ = 0, d.forgetIndex(), st.phase = 1;
+        if (st.phase == 0) d.entries_.clear(), d.gaps_ = 0, d.forgetIndex(), d.idTwice_ = true, st.phase = 1;
         if (v.code == 3) {
           if (v.text.empty()) return c.fail("dictionary entry without key");
           d.entries_.push_back(Entry{v.text, AcDbObjectId()});

@@ -524,6 +524,66 @@ TEST(Database, EntriesAndMembersTakenOutLeaveNoTrace) {
   }
 }
 
+// Look-ups by object answer as a plain list of entries would: the first
+// entry of an object (one set under a second key too), asked for in the
+// order added or at random, named, taken out, and after the gaps close.
+TEST(Database, ADictionaryAskedByObjectAnswersAsAListWould) {
+  AcDbDatabase db;
+  std::vector<AcDbObjectId> rows;
+  AcDbDictionary* dict = ov::db::test::makeRowDictionary(db, rows);
+  ASSERT_NE(dict, nullptr);
+  std::vector<AcDbDictionary::Entry> model;
+  for (const AcDbDictionary::Entry& e : dict->ovEntries()) model.push_back(e);
+  const auto first = [&](AcDbObjectId id) {
+    return std::find_if(model.begin(), model.end(),
+                        [&](const AcDbDictionary::Entry& e) { return e.id == id; });
+  };
+  std::mt19937 random(3);
+  int counter = 0;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 150; ++i) {
+      auto* row = new AcDbXrecord();
+      AcDbObjectId id;
+      const std::string key = "Neu " + std::to_string(counter++);
+      ASSERT_EQ(dict->setAt(key.c_str(), row, id), Acad::eOk);
+      row->close();
+      model.push_back({key, id});
+    }
+    if (round % 2 == 1) {
+      // An object held already, set under a second key: it answers its first.
+      const AcDbObjectId held = model[random() % model.size()].id;
+      AcDbObject* object = nullptr;
+      ASSERT_EQ(acdbOpenObject(object, held, AcDb::kForWrite), Acad::eOk);
+      AcDbObjectId same;
+      const std::string key = "Zweit " + std::to_string(counter++);
+      ASSERT_EQ(dict->setAt(key.c_str(), object, same), Acad::eOk);
+      object->close();
+      model.push_back({key, held});
+    }
+    // Named in the order added, then every third taken out by its object in
+    // that order, a few at random.
+    for (const AcDbDictionary::Entry& e : std::vector<AcDbDictionary::Entry>(model)) {
+      std::string name;
+      ASSERT_EQ(dict->nameAt(e.id, name), Acad::eOk);
+      ASSERT_EQ(name, first(e.id)->key);
+    }
+    std::vector<AcDbObjectId> out;
+    for (std::size_t i = 0; i < model.size(); i += 3) out.push_back(model[i].id);
+    for (int k = 0; k < 5; ++k) out.push_back(model[random() % model.size()].id);
+    for (const AcDbObjectId id : out) {
+      const auto at = first(id);
+      ASSERT_EQ(dict->remove(id), at == model.end() ? Acad::eKeyNotFound : Acad::eOk);
+      if (at != model.end()) model.erase(at);
+    }
+    std::vector<std::string> keys, expected;
+    for (const AcDbDictionary::Entry& e : dict->ovEntries()) keys.push_back(e.key);
+    for (const AcDbDictionary::Entry& e : model) expected.push_back(e.key);
+    ASSERT_EQ(keys, expected);
+  }
+  dict->close();
+}
+
 // A group answers as a plain list of its members would, whatever the order
 // its members come in: appended in the order they were made (found from
 // their neighbours), out of it, or put in other places by a visitor (their
