@@ -4,13 +4,14 @@
 // for n = 10k, 100k and 1M (or the sizes given). Each step prints its CPU
 // time per object, and the ratio of the largest size's cost per object to
 // the smallest's: a step that grows only with the drawing stays near 1.
-// A size below 300k runs several times (up to nine) and its median counts:
-// one run of 10k objects lasts a few milliseconds, and on a shared machine
-// a single such run swings by a factor of two. Each run goes in a child
-// process of its own, so that no run is measured on memory an earlier one
-// touched and gave back (a 1M run never finds its memory warm).
+// Every size runs N times (--rounds, 5 unless given) and each step's best
+// run counts: on a shared machine a single run of a step swings by half
+// from run to run, at 10k as at 1M, and the best is the one least disturbed
+// by others. Each run goes in a child process of its own, so that no run
+// is measured on memory an earlier one touched and gave back (a 1M run
+// never finds its memory warm, and neither does any other run of a size).
 //
-//   drawing_structures_bench [--size N]...
+//   drawing_structures_bench [--size N]... [--rounds N]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -42,10 +43,7 @@ double cpuSeconds() {
 // per run of that size).
 using Costs = std::map<std::string, std::map<std::size_t, std::vector<double>>>;
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+double best(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
 class Step {
  public:
@@ -293,21 +291,27 @@ int main(int argc, char** argv) {
   // of a million keys are read through as few page-table entries as there.
   ov::restartWithLargePages(argv);
   std::vector<std::size_t> sizes;
-  for (int i = 1; i + 1 < argc; i += 2)
+  std::size_t rounds = 5;
+  for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--size") == 0) sizes.push_back(std::strtoull(argv[i + 1], nullptr, 10));
+    if (std::strcmp(argv[i], "--rounds") == 0)
+      rounds = std::max<std::size_t>(1, std::strtoull(argv[i + 1], nullptr, 10));
+  }
   if (sizes.empty()) sizes = {10'000, 100'000, 1'000'000};
   Costs costs;
-  for (const std::size_t n : sizes) {
-    const std::size_t runs = std::clamp<std::size_t>(300'000 / std::max<std::size_t>(n, 1), 1, 9);
-    for (std::size_t run = 0; run < runs; ++run) runInChild(costs, n);
-  }
-  std::printf("%-40s", "CPU ns per object");
+  // The sizes in turns, so that a spell of load on the machine falls on all
+  // of them alike.
+  for (std::size_t round = 0; round < rounds; ++round)
+    for (const std::size_t n : sizes) runInChild(costs, n);
+  std::printf("CPU ns per object, each step's best of %zu runs (each run in a fresh child process)\n",
+              rounds);
+  std::printf("%-40s", "step");
   for (const std::size_t n : sizes) std::printf(" %10zu", n);
   std::printf("   ratio (largest / smallest)\n");
   for (const auto& [name, bySize] : costs) {
     std::printf("%-40s", name.c_str());
-    for (const std::size_t n : sizes) std::printf(" %10.0f", median(bySize.at(n)));
-    std::printf("   %.2f\n", median(bySize.at(sizes.back())) / median(bySize.at(sizes.front())));
+    for (const std::size_t n : sizes) std::printf(" %10.0f", best(bySize.at(n)));
+    std::printf("   %.2f\n", best(bySize.at(sizes.back())) / best(bySize.at(sizes.front())));
   }
   return 0;
 }

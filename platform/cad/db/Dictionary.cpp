@@ -123,6 +123,22 @@ int AcDbDictionary::findId(AcDbObjectId id) const {
       if (entries_[i].id == id && !entries_[i].key.empty()) return static_cast<int>(i);
     return -1;
   }
+  // The entry found last and the few after it, before the index: objects
+  // are asked for in the order they were added (a group's name asked of
+  // every group, every group taken out), and a dictionary that is only
+  // asked so never makes its index by object. Until the index is made,
+  // idTwice_ is set wherever an entry may name an object held already (an
+  // object that was resident set, a file read, a visit), so that the first
+  // entry of an object is never missed.
+  if (!idTwice_) {
+    // Gaps are at most every other entry.
+    constexpr std::size_t kSteps = 4;
+    for (std::size_t i = lastFoundId_; i < entries_.size() && i <= lastFoundId_ + kSteps; ++i) {
+      if (entries_[i].id != id || entries_[i].key.empty()) continue;
+      lastFoundId_ = static_cast<std::uint32_t>(i);
+      return static_cast<int>(i);
+    }
+  }
   if (!idsIndexed_) {
     byId_.clear();
     byId_.reserve(entries_.size());
@@ -130,16 +146,6 @@ int AcDbDictionary::findId(AcDbObjectId id) const {
     for (std::size_t i = 0; i < entries_.size(); ++i)
       if (!entries_[i].key.empty()) indexId(i);
     idsIndexed_ = true;
-  }
-  if (!idTwice_) {
-    // Gaps are at most every other entry.
-    constexpr std::size_t kSteps = 4;
-    for (std::size_t i = std::size_t{lastFoundId_} + 1; i < entries_.size() && i <= lastFoundId_ + kSteps;
-         ++i) {
-      if (entries_[i].id != id || entries_[i].key.empty()) continue;
-      lastFoundId_ = static_cast<std::uint32_t>(i);
-      return static_cast<int>(i);
-    }
   }
   const auto found = byId_.find(idHash(id), [&](std::uint32_t i) { return entries_[i].id == id; });
   if (found != ov::db::PositionIndex::kNone) lastFoundId_ = static_cast<std::uint32_t>(found);
@@ -197,6 +203,9 @@ void AcDbDictionary::closeGaps() const {
   std::erase_if(entries_, [](const Entry& e) { return e.key.empty(); });
   gaps_ = 0;
   forgetIndex();
+  // The entries moved up: a walk in order starts again at the first.
+  lastFound_ = 0;
+  lastFoundId_ = 0;
 }
 
 const std::vector<AcDbDictionary::Entry>& AcDbDictionary::ovEntries() const {
@@ -291,6 +300,8 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, Ac
     if (id.isNull()) return es;
   } else {
     obj->setOwnerId(objectId());
+    // It may be an entry already: without the index that is not known.
+    if (!idsIndexed_) idTwice_ = true;
   }
   obj->addPersistentReactor(objectId());
   if (existing >= 0) {
@@ -305,6 +316,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, Ac
 Acad::ErrorStatus AcDbDictionary::ovSetAtExisting(const std::string& key, AcDbObjectId id) {
   if (!validKey(key)) return Acad::eInvalidKey;
   ov::db::touch(this);
+  if (!idsIndexed_) idTwice_ = true;
   std::uint64_t hash = 0;
   const int existing = findKey(key, &hash);
   if (existing >= 0) {
@@ -460,6 +472,7 @@ void AcDbDictionary::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   // A visitor may put other objects in the entries' places (cloning).
   byId_.clear();
   idsIndexed_ = false;
+  idTwice_ = true;
 }
 
 bool AcDbDictionary::ovMayBeErased() const {
@@ -608,8 +621,76 @@ alignas(ov::db::ObjectStub) const unsigned char kTakenOutPlace = 0;
 AcDbObjectId takenOutMark() {
   return AcDbObjectId(reinterpret_cast<ov::db::ObjectStub*>(const_cast<unsigned char*>(&kTakenOutPlace)));
 }
+bool isTakenOut(AcDbObjectId id) { return id == takenOutMark(); }
+
+// When an object was made in its database: its slot's place in the list of
+// slots, which never changes.
+std::uint32_t madeAt(AcDbObjectId id) { return id.stub()->index; }
+
+// Places a walk from the member last found looks at before it asks the
+// index: enough for members taken out between (at most every other one
+// until the gaps are closed), few enough that a look-up at random pays
+// little for it.
+constexpr std::size_t kOrderSteps = 8;
+
+// The place of the last member of a list that holds one, a few gaps back at
+// most; the list's size when there is none there.
+std::size_t lastHeld(const AcDbObjectIdArray& members) {
+  for (std::size_t i = members.size(), step = 0; i > 0 && step < kOrderSteps; --i, ++step)
+    if (!isTakenOut(members[i - 1])) return i - 1;
+  return members.size();
+}
 
 }  // namespace
+
+bool AcDbGroup::inOrder() const {
+  if (order_ != Order::kUnknown) return order_ == Order::kMade;
+  order_ = Order::kMade;
+  const AcDbObjectId* before = nullptr;
+  for (const AcDbObjectId& id : members_) {
+    if (isTakenOut(id)) continue;
+    if (id.isNull() || (before && madeAt(*before) >= madeAt(id))) {
+      order_ = Order::kMixed;
+      break;
+    }
+    before = &id;
+  }
+  return order_ == Order::kMade;
+}
+
+std::int64_t AcDbGroup::findInOrder(AcDbObjectId id) const {
+  constexpr std::int64_t kCannotTell = -2;
+  if (members_.empty()) return -1;
+  if (!inOrder()) return kCannotTell;
+  const std::uint32_t wanted = madeAt(id);
+  // Beyond the last member (one appended in order): not held.
+  const std::size_t last = lastHeld(members_);
+  if (last == members_.size()) return kCannotTell;
+  if (members_[last] == id) return static_cast<std::int64_t>(last);
+  if (madeAt(members_[last]) < wanted) return -1;
+  // From the member last found when id comes after it, else from the first:
+  // every member before the walk's start was made before id.
+  std::size_t from = 0;
+  std::size_t at = std::min<std::size_t>(lastFound_, last);
+  for (std::size_t step = 0; step < kOrderSteps && at > 0 && isTakenOut(members_[at]); ++step) --at;
+  if (!isTakenOut(members_[at])) {
+    if (members_[at] == id) return static_cast<std::int64_t>(at);
+    if (madeAt(members_[at]) < wanted) from = at + 1;
+  }
+  for (std::size_t i = from; i <= last && i < from + kOrderSteps; ++i) {
+    const AcDbObjectId held = members_[i];
+    if (isTakenOut(held)) continue;
+    if (held == id) {
+      lastFound_ = static_cast<std::uint32_t>(i);
+      return static_cast<std::int64_t>(i);
+    }
+    // Passed the place id would have: not held. The walk goes on from the
+    // member before it, so that a run of members not held is walked too.
+    if (madeAt(held) > wanted) return -1;
+    lastFound_ = static_cast<std::uint32_t>(i);
+  }
+  return kCannotTell;
+}
 
 Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
@@ -617,8 +698,14 @@ Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) {
   if (!ent) return Acad::eNotAnEntity;
   if (database() && id.database() != database()) return Acad::eWrongDatabase;
   if (findMember(id) >= 0) return Acad::eAlreadyInDb;
+  if (order_ == Order::kMade && !members_.empty()) {
+    // The member before it, a few gaps back at most (else the order is
+    // learnt again once the gaps are closed).
+    const std::size_t last = lastHeld(members_);
+    if (last == members_.size() || madeAt(members_[last]) >= madeAt(id)) order_ = Order::kMixed;
+  }
   members_.push_back(id);
-  if (indexed_) positions_.insert(idHash(id), static_cast<std::uint32_t>(members_.size() - 1));
+  if (indexed_) positions_->insert(idHash(id), static_cast<std::uint32_t>(members_.size() - 1));
   // The member knows its group (persistent reactor).
   if (!objectId().isNull()) {
     ov::db::touch(ent);
@@ -641,8 +728,8 @@ Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
   const std::int64_t at = findMember(id);
   if (at < 0) return Acad::eKeyNotFound;
   const auto i = static_cast<std::size_t>(at);
-  if (indexed_) {
-    positions_.eraseLater(idHash(id), static_cast<std::uint32_t>(i));
+  if (indexed_ || members_.size() >= kIndexedFrom) {
+    if (indexed_) positions_->eraseLater(idHash(id), static_cast<std::uint32_t>(i));
     members_[i] = takenOutMark();
     if (++takenOut_ * 2 > members_.size()) dropTakenOut();
   } else {
@@ -667,6 +754,8 @@ Acad::ErrorStatus AcDbGroup::clear() {
   members_.clear();
   positions_.clear();
   indexed_ = false;
+  order_ = Order::kMade;
+  lastFound_ = 0;
   return Acad::eOk;
 }
 
@@ -677,6 +766,8 @@ void AcDbGroup::dropTakenOut() const {
   // The positions moved up.
   positions_.clear();
   indexed_ = false;
+  lastFound_ = 0;
+  if (order_ == Order::kMixed) order_ = Order::kUnknown;
 }
 
 const AcDbObjectIdArray& AcDbGroup::ovMembers() const {
@@ -685,19 +776,22 @@ const AcDbObjectIdArray& AcDbGroup::ovMembers() const {
 }
 
 std::int64_t AcDbGroup::findMember(AcDbObjectId id) const {
-  if (!indexed_ && members_.size() < kIndexedFrom) {
+  if (!indexed_ && takenOut_ == 0 && members_.size() < kIndexedFrom) {
     const auto found = std::find(members_.begin(), members_.end(), id);
     return found == members_.end() ? -1 : found - members_.begin();
   }
+  if (id.isNull()) return -1;
+  if (const std::int64_t found = findInOrder(id); found >= -1) return found;
   if (!indexed_) {
     positions_.clear();
-    positions_.reserve(members_.size());
-    // Marks come only with the index: the list has none here.
+    positions_->reserve(members_.size() - takenOut_);
     for (std::size_t i = 0; i < members_.size(); ++i)
-      positions_.insert(idHash(members_[i]), static_cast<std::uint32_t>(i));
+      if (!isTakenOut(members_[i])) positions_->insert(idHash(members_[i]), static_cast<std::uint32_t>(i));
     indexed_ = true;
   }
-  return positions_.find(idHash(id), [&](std::uint32_t i) { return members_[i] == id; });
+  const std::int64_t found = positions_->find(idHash(id), [&](std::uint32_t i) { return members_[i] == id; });
+  if (found >= 0) lastFound_ = static_cast<std::uint32_t>(found);
+  return found;
 }
 
 bool AcDbGroup::has(const AcDbEntity* entity) const { return entity && has(entity->objectId()); }
@@ -748,6 +842,8 @@ void AcDbGroup::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   // A visitor may put other objects in the members' places (cloning).
   positions_.clear();
   indexed_ = false;
+  order_ = Order::kUnknown;
+  lastFound_ = 0;
 }
 
 // ---- layout -------------------------------------------------------------------------
@@ -1005,7 +1101,7 @@ void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
         }
       },
       [](AcDbDictionary& d, const Tag& v, ReadState& st, FieldContext& c) {
-        if (st.phase == 0) d.entries_.clear(), d.gaps_ = 0, d.forgetIndex(), st.phase = 1;
+        if (st.phase == 0) d.entries_.clear(), d.gaps_ = 0, d.forgetIndex(), d.idTwice_ = true, st.phase = 1;
         if (v.code == 3) {
           if (v.text.empty()) return c.fail("dictionary entry without key");
           d.entries_.push_back(Entry{v.text, AcDbObjectId()});
@@ -1091,6 +1187,8 @@ void AcDbGroup::describe(ov::db::TableBuilder<AcDbGroup>& t) {
           g.takenOut_ = 0;
           g.positions_.clear();
           g.indexed_ = false;
+          g.order_ = Order::kUnknown;
+          g.lastFound_ = 0;
           st.phase = 1;
         }
         if (v.kind != TagKind::Ref) return false;

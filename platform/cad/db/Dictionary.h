@@ -233,6 +233,13 @@ class AcDbGroup : public AcDbObject {
  private:
   // The position of the first place of id in the list, or -1.
   std::int64_t findMember(AcDbObjectId id) const;
+  // The position of id found from the member last found (or the first), when
+  // the members are in the order their objects were made, the usual case:
+  // -1 when id is known not held, -2 when the walk cannot tell.
+  std::int64_t findInOrder(AcDbObjectId id) const;
+  // Whether the members are in the order their objects were made, learnt in
+  // one pass when not known.
+  bool inOrder() const;
   // Closes the gaps left by members taken out.
   void dropTakenOut() const;
 
@@ -240,15 +247,26 @@ class AcDbGroup : public AcDbObject {
   bool selectable_ = true;
   bool anonymous_ = false;
   mutable bool indexed_ = false;
+  // Whether the members (gaps aside) are in the order their objects were
+  // made, as members appended one by one mostly are: then a member, or its
+  // absence, is known from its neighbours in the list.
+  enum class Order : std::uint8_t { kUnknown, kMade, kMixed };
+  mutable Order order_ = Order::kMade;
+  // The member last found. Callers ask for members in the order they were
+  // appended (a selection walked, every other one taken out), and the one
+  // asked for is then a few places on: found, or known absent, without a
+  // visit to the index, whose slots in a large group lie outside the cache.
+  mutable std::uint32_t lastFound_ = 0;
   // A member taken out of a large group leaves a gap (a mark no object has)
   // until the list is next walked or the gaps are half of it, so that
   // taking n members out one by one costs n, not n squared.
   mutable AcDbObjectIdArray members_;
   mutable std::size_t takenOut_ = 0;
   // The position of each member in the list, made at the first look-up in a
-  // large group and kept as members are appended and taken out: one flat
-  // table of 8 bytes a slot, where a set of ids took a block per member.
-  mutable ov::db::PositionIndex positions_;
+  // large group that the order of its members cannot answer, and kept as
+  // members are appended and taken out: one flat table of 8 bytes a slot,
+  // where a set of ids took a block per member.
+  mutable ov::db::LazyPositionIndex positions_;
 };
 
 class AcDbViewport;

@@ -524,6 +524,141 @@ TEST(Database, EntriesAndMembersTakenOutLeaveNoTrace) {
   }
 }
 
+// Look-ups by object answer as a plain list of entries would: the first
+// entry of an object (one set under a second key too), asked for in the
+// order added or at random, named, taken out, and after the gaps close.
+TEST(Database, ADictionaryAskedByObjectAnswersAsAListWould) {
+  AcDbDatabase db;
+  std::vector<AcDbObjectId> rows;
+  AcDbDictionary* dict = ov::db::test::makeRowDictionary(db, rows);
+  ASSERT_NE(dict, nullptr);
+  std::vector<AcDbDictionary::Entry> model;
+  for (const AcDbDictionary::Entry& e : dict->ovEntries()) model.push_back(e);
+  const auto first = [&](AcDbObjectId id) {
+    return std::find_if(model.begin(), model.end(),
+                        [&](const AcDbDictionary::Entry& e) { return e.id == id; });
+  };
+  std::mt19937 random(3);
+  int counter = 0;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 150; ++i) {
+      auto* row = new AcDbXrecord();
+      AcDbObjectId id;
+      const std::string key = "Neu " + std::to_string(counter++);
+      ASSERT_EQ(dict->setAt(key.c_str(), row, id), Acad::eOk);
+      row->close();
+      model.push_back({key, id});
+    }
+    if (round % 2 == 1) {
+      // An object held already, set under a second key: it answers its first.
+      const AcDbObjectId held = model[random() % model.size()].id;
+      AcDbObject* object = nullptr;
+      ASSERT_EQ(acdbOpenObject(object, held, AcDb::kForWrite), Acad::eOk);
+      AcDbObjectId same;
+      const std::string key = "Zweit " + std::to_string(counter++);
+      ASSERT_EQ(dict->setAt(key.c_str(), object, same), Acad::eOk);
+      object->close();
+      model.push_back({key, held});
+    }
+    // Named in the order added, then every third taken out by its object in
+    // that order, a few at random.
+    for (const AcDbDictionary::Entry& e : std::vector<AcDbDictionary::Entry>(model)) {
+      std::string name;
+      ASSERT_EQ(dict->nameAt(e.id, name), Acad::eOk);
+      ASSERT_EQ(name, first(e.id)->key);
+    }
+    std::vector<AcDbObjectId> out;
+    for (std::size_t i = 0; i < model.size(); i += 3) out.push_back(model[i].id);
+    for (int k = 0; k < 5; ++k) out.push_back(model[random() % model.size()].id);
+    for (const AcDbObjectId id : out) {
+      const auto at = first(id);
+      ASSERT_EQ(dict->remove(id), at == model.end() ? Acad::eKeyNotFound : Acad::eOk);
+      if (at != model.end()) model.erase(at);
+    }
+    std::vector<std::string> keys, expected;
+    for (const AcDbDictionary::Entry& e : dict->ovEntries()) keys.push_back(e.key);
+    for (const AcDbDictionary::Entry& e : model) expected.push_back(e.key);
+    ASSERT_EQ(keys, expected);
+  }
+  dict->close();
+}
+
+// A group answers as a plain list of its members would, whatever the order
+// its members come in: appended in the order they were made (found from
+// their neighbours), out of it, or put in other places by a visitor (their
+// order learnt again), and asked for in order, at random or beyond the end.
+TEST(Database, AGroupAnswersAsAListWould) {
+  AcDbDatabase db;
+  constexpr std::size_t kEntities = 3000;
+  std::vector<AcDbObjectId> made;
+  for (std::size_t i = 0; i < kEntities; ++i)
+    made.push_back(ov::db::test::appendEntity(db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0))));
+  AcDbDictionary* groups = nullptr;
+  ASSERT_EQ(db.getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
+  auto* group = new AcDbGroup();
+  AcDbObjectId groupId;
+  ASSERT_EQ(groups->setAt("*", group, groupId), Acad::eOk);
+  groups->close();
+
+  std::vector<AcDbObjectId> model;
+  const auto held = [&](AcDbObjectId id) { return std::find(model.begin(), model.end(), id) != model.end(); };
+  std::mt19937 random(5);
+  // Rounds that keep the order the objects were made in, and rounds that mix it.
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    const bool mixed = round % 3 == 2;
+    std::size_t next = random() % 200;  // the next entity appended in order
+    std::size_t walk = 0;               // the next entity asked for in order
+    for (int step = 0; step < 4000; ++step) {
+      const unsigned what = random() % 16;
+      const AcDbObjectId any = made[random() % kEntities];
+      if (what < 5 && next < kEntities) {
+        const AcDbObjectId id = made[next];
+        next += 1 + random() % 3;
+        ASSERT_EQ(group->append(id), held(id) ? Acad::eAlreadyInDb : Acad::eOk);
+        if (!held(id)) model.push_back(id);
+      } else if (what < 6 && mixed) {
+        ASSERT_EQ(group->append(any), held(any) ? Acad::eAlreadyInDb : Acad::eOk);
+        if (!held(any)) model.push_back(any);
+      } else if (what < 9) {
+        // Taken out in order, every other one or so, or at random.
+        const AcDbObjectId id = what < 8 ? made[walk++ % kEntities] : any;
+        const auto at = std::find(model.begin(), model.end(), id);
+        ASSERT_EQ(group->remove(id), at == model.end() ? Acad::eKeyNotFound : Acad::eOk);
+        if (at != model.end()) model.erase(at);
+      } else if (what < 15) {
+        const AcDbObjectId id = what < 13 ? made[walk++ % kEntities] : any;
+        ASSERT_EQ(group->has(id), held(id)) << step;
+      } else if (random() % 40 == 0) {
+        // The members as they stand; then, now and again, put in reverse order
+        // as a visitor may place other objects.
+        ASSERT_EQ(group->ovMembers(), model);
+        if (random() % 2 == 0) {
+          std::unordered_map<AcDbObjectId, AcDbObjectId> swapped;
+          for (std::size_t i = 0; i < model.size(); ++i) swapped[model[i]] = model[model.size() - 1 - i];
+          group->ovVisitReferences([&](AcDbObjectId& id, ov::db::RefKind) {
+            if (const auto to = swapped.find(id); to != swapped.end()) id = to->second;
+          });
+          std::reverse(model.begin(), model.end());
+        }
+      }
+    }
+    for (const AcDbObjectId id : made) ASSERT_EQ(group->has(id), held(id));
+    ASSERT_EQ(group->numEntities(), model.size());
+    // A copy (as an undo keeps) answers alike, and goes on its own.
+    std::unique_ptr<AcDbObject> copy(group->ovCopy());
+    const auto* copied = static_cast<const AcDbGroup*>(copy.get());
+    for (const AcDbObjectId id : made) ASSERT_EQ(copied->has(id), held(id));
+    copy.reset();
+    if (round % 4 == 3) {
+      ASSERT_EQ(group->clear(), Acad::eOk);
+      model.clear();
+    }
+  }
+  group->close();
+}
+
 // An object keeps its wanted handle, its stub, its extension dictionary and
 // persistent reactors in shared and lazily made places: each must still
 // answer on its own, through copies and the add.
