@@ -384,14 +384,17 @@ namespace {
 // after the face arrived, when memory has answered, instead of waiting for
 // each in turn. The triangles, the messages and the faces left out come out
 // in the faces' order all the same.
+//
+// Until the triangles are linked, a triangle's neighbours' ids wait in the
+// bytes of its neighbour links (neighbour_ids_of reads them): a separate
+// table of them would be one more block of fresh memory, which at a
+// million faces costs more than reading them.
 class FaceReader {
  public:
   FaceReader(const IdTable<DtmPoint>& by_id, std::vector<DtmEntityName>& left_out, std::size_t room)
       : by_id_(by_id),
         left_out_(left_out),
-        triangles_(std::make_unique<DtmTriangleArray>(DtmTriangleArray::for_overwrite(room))) {
-    neighbour_ids_.reserve(room);
-  }
+        triangles_(std::make_unique<DtmTriangleArray>(DtmTriangleArray::for_overwrite(room))) {}
 
   // Takes one face: its name, corners and DTM0001 data.
   void add(const ads_name ent, const ads_point corners[4], const resbuf* xdata) {
@@ -402,7 +405,7 @@ class FaceReader {
     ++added_;
   }
   // Completes the faces still waiting; afterwards the array holds count()
-  // triangles, neighbour_ids() their neighbours' ids.
+  // triangles, their links holding their neighbours' ids.
   void finish() {
     const std::size_t unresolved = std::min(added_, kResolveLag);
     for (std::size_t i = added_ - unresolved; i < added_; ++i) resolve(ring_[i % kLag]);
@@ -413,7 +416,6 @@ class FaceReader {
   std::size_t faces() const { return added_; }
   std::size_t count() const { return count_; }
   std::unique_ptr<DtmTriangleArray>& triangles() { return triangles_; }
-  std::vector<std::array<std::uint32_t, 3>>& neighbour_ids() { return neighbour_ids_; }
 
  private:
   static constexpr std::size_t kLag = 16;
@@ -475,7 +477,6 @@ class FaceReader {
       return;
     }
     ++count_;
-    neighbour_ids_.push_back(face.neighbour_ids);
   }
 
   bool read(const Pending& face) {
@@ -486,6 +487,8 @@ class FaceReader {
     t.face_entity = face.face;
     t.element_id = face.element_id;
     unpack_edge_codes(t, face.codes);
+    static_assert(sizeof t.neighbours >= sizeof face.neighbour_ids, "the ids fit where the links go");
+    std::memcpy(t.neighbours.data(), face.neighbour_ids.data(), sizeof face.neighbour_ids);
     bool complete = true;
     for (int k = 0; k < face.corner_count; ++k) {
       const auto corner = static_cast<std::size_t>(k);
@@ -518,11 +521,17 @@ class FaceReader {
   const IdTable<DtmPoint>& by_id_;
   std::vector<DtmEntityName>& left_out_;
   std::unique_ptr<DtmTriangleArray> triangles_;
-  std::vector<std::array<std::uint32_t, 3>> neighbour_ids_;
   std::array<Pending, kLag> ring_;
   std::size_t added_ = 0;
   std::size_t count_ = 0;
 };
+
+// The neighbours' ids a triangle read by FaceReader holds in its links.
+std::array<std::uint32_t, 3> neighbour_ids_of(const DtmTriangle& t) {
+  std::array<std::uint32_t, 3> ids;
+  std::memcpy(ids.data(), t.neighbours.data(), sizeof ids);
+  return ids;
+}
 
 // True when the neighbour holds edge k of the triangle, run the other way.
 bool shares_edge(const DtmTriangle& t, int k, const DtmTriangle& neighbour) {
@@ -595,7 +604,6 @@ bool read_triangles(DtmSurface& surface) {
   if (reader.faces() == 0) return false;
   const std::size_t left_out = surface.faces_left_out.size();
   std::unique_ptr<DtmTriangleArray> triangles = std::move(reader.triangles());
-  std::vector<std::array<std::uint32_t, 3>> neighbour_ids = std::move(reader.neighbour_ids());
   std::size_t count = reader.count();
   // A face copied onto another would count its area twice: the copy is
   // left out like a face without its corners (before any link is made).
@@ -609,10 +617,7 @@ bool read_triangles(DtmSurface& surface) {
         surface.faces_left_out.push_back(triangles->slot(i + 1)->face_entity);
         continue;
       }
-      if (kept != i) {
-        *triangles->slot(kept + 1) = *triangles->slot(i + 1);
-        neighbour_ids[kept] = neighbour_ids[i];
-      }
+      if (kept != i) *triangles->slot(kept + 1) = *triangles->slot(i + 1);
       ++kept;
     }
     count = kept;
@@ -631,13 +636,15 @@ bool read_triangles(DtmSurface& surface) {
   constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) {
-      for (const std::uint32_t id : neighbour_ids[i + kAhead])
+      for (const std::uint32_t id : neighbour_ids_of(*triangles->slot(i + kAhead + 1)))
         if (const DtmTriangle* ahead = id ? by_triangle_id.find(id) : nullptr)
           __builtin_prefetch(&ahead->corners);
     }
     DtmTriangle& t = *triangles->slot(i + 1);
+    const std::array<std::uint32_t, 3> ids = neighbour_ids_of(t);
+    t.neighbours = {};
     for (int k = 0; k < 3; ++k) {
-      const std::uint32_t id = neighbour_ids[i][static_cast<std::size_t>(k)];
+      const std::uint32_t id = ids[static_cast<std::size_t>(k)];
       if (id == 0) continue;
       DtmTriangle* neighbour = by_triangle_id.find(id);
       if (!neighbour || neighbour->element_id != id || neighbour == &t || !shares_edge(t, k, *neighbour)) {
