@@ -99,22 +99,8 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
   const CornerBoxes candidates = triangle_corner_boxes(prisms.surface_triangles);
   const TriangleBoxIndex index(std::span<const TriangleCorners>(candidates.corners));
   TriangleCorners reference_corners;
-  // The candidates of the next reference triangle are looked up before the
-  // current one's are clipped, and their corners asked for: at a million
-  // triangles they lie outside the caches, and so they arrive while the
-  // processor clips instead of while it waits.
-  std::vector<std::uint32_t> found, found_next;
+  std::vector<std::uint32_t> found;
   const auto references = prisms.reference_triangles;
-  auto look_up = [&](std::size_t k, std::vector<std::uint32_t>& into) {
-    TriangleBox window;
-    if (!triangle_box(window, &references[k])) return false;
-    index.positions_in_window(into, window);
-    for (const std::uint32_t i : into) {
-      __builtin_prefetch(&candidates.corners[i].c[0][0]);
-      __builtin_prefetch(&candidates.corners[i].c[2][2]);
-    }
-    return true;
-  };
   PrismParts s;
   // Two overlaid TINs give about three pieces per triangle of both: room
   // for them up front spares the copies of a growing list (untouched room
@@ -122,13 +108,16 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
   prisms.records.reserve(3 * (surface.triangles->count() + reference.triangles->count()));
   double area_sum = 0.0, fill_sum = 0.0, cut_sum = 0.0, volume_sum = 0.0, piece_sum = 0.0;
   constexpr std::size_t kAhead = 16;
-  bool next_present = look_up(0, found_next);
   for (std::size_t k = 0; k < references.size(); ++k) {
     if (k + kAhead < references.size()) prefetch_corners(references[k + kAhead]);
-    found.swap(found_next);
-    const bool present = next_present;
-    next_present = k + 1 < references.size() && look_up(k + 1, found_next);
-    if (!present) continue;
+    // At a million triangles the candidates lie outside the caches: those
+    // of the reference triangle two steps ahead are asked for, so that
+    // they arrive while the processor clips instead of while it waits.
+    if (TriangleBox ahead; k + 2 < references.size() && triangle_box(ahead, &references[k + 2]))
+      index.prefetch_window(ahead);
+    TriangleBox window;
+    if (!triangle_box(window, &references[k])) continue;
+    index.positions_in_window(found, window);
     const DtmTriangle& tb = references[k];
     triangle_corners(tb, reference_corners);
     for (const std::uint32_t candidate : found) {
