@@ -238,26 +238,29 @@ std::size_t TriangleBoxIndex::positions_in_window(std::vector<std::uint32_t>& fo
 }
 
 void TriangleBoxIndex::prefetch_window(const TriangleBox& window) const {
-  int ix0, iy0, ix1, iy1;
-  if (!cell_range(window, ix0, iy0, ix1, iy1)) return;
-  for (int iy = iy0; iy <= iy1; ++iy) {
-    const std::uint32_t skip_row = iy == iy0 ? 0 : kNotFirstRow;
-    for (int ix = ix0; ix <= ix1; ++ix) {
-      const std::uint32_t skip = skip_row | (ix == ix0 ? 0 : kNotFirstColumn);
-      const std::size_t c = static_cast<std::size_t>(iy) * nx_ + ix;
-      for (std::uint32_t k = cell_start_[c]; k < cell_start_[c + 1]; ++k) {
-        const std::uint32_t entry = cell_boxes_[k];
-        if (entry & skip) continue;
-        const std::uint32_t position = entry & kPositionBits;
-        if (corners_.empty()) {
-          __builtin_prefetch(&boxes_[position]);
-        } else {
-          __builtin_prefetch(&corners_[position].c[0][0]);
-          __builtin_prefetch(&corners_[position].c[2][2]);
-        }
-      }
-    }
+  // The query's walk over boxes that overlap nothing: it only asks for the
+  // memory of each box it meets.
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  static constexpr TriangleBox kNoBox{nullptr, kNone, kNone, kNone, kNone};
+  auto no_report = [](std::uint32_t) {};
+  if (corners_.empty()) {
+    find(
+        window,
+        [&](std::uint32_t i) -> const TriangleBox& {
+          __builtin_prefetch(&boxes_[i]);
+          return kNoBox;
+        },
+        no_report);
+    return;
   }
+  find(
+      window,
+      [&](std::uint32_t i) -> const TriangleBox& {
+        __builtin_prefetch(&corners_[i].c[0][0]);
+        __builtin_prefetch(&corners_[i].c[2][2]);
+        return kNoBox;
+      },
+      no_report);
 }
 
 }  // namespace ov::terrain
