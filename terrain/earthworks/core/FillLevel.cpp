@@ -16,27 +16,20 @@ bool fill_level_at(const DtmSurface* surface, double level, double* area, double
   if (!surface->triangles) return true;
   PieceRing piece, fill, cut;
   const auto triangles = surface->triangles->triangles();
-  // The corners of a large TIN lie anywhere in memory. They are copied a
-  // block of triangles at a time; while one block is clipped, the corners
-  // of the next are asked for, a triangle per clipped one, so that they
-  // arrive while the processor works instead of while it waits. The sums
-  // still run from the last triangle to the first.
+  // The corners of a large TIN lie anywhere in memory. They are asked for
+  // and copied a block of triangles at a time, in short loops in which the
+  // processor waits for many of them at once; in the long loop that clips
+  // a triangle it would wait for each in turn. The sums still run from the
+  // last triangle to the first.
   constexpr std::size_t kBlock = 256;
   std::array<TriangleCorners, kBlock> block;
   std::array<bool, kBlock> present;
-  // Block b holds the triangles below `end` down to end - count, last first.
-  auto copy_block = [&](std::size_t end, std::size_t count) {
+  for (std::size_t end = triangles.size(); end > 0;) {
+    const std::size_t count = std::min(end, kBlock);
+    for (std::size_t i = 0; i < count; ++i) prefetch_corners(triangles[end - 1 - i]);
     for (std::size_t i = 0; i < count; ++i) present[i] = triangle_corners(triangles[end - 1 - i], block[i]);
-  };
-  std::size_t end = triangles.size();
-  std::size_t count = std::min(end, kBlock);
-  for (std::size_t i = 0; i < count; ++i) prefetch_corners(triangles[end - 1 - i]);
-  copy_block(end, count);
-  while (count > 0) {
-    const std::size_t next_end = end - count;
-    const std::size_t next_count = std::min(next_end, kBlock);
+    end -= count;
     for (std::size_t i = 0; i < count; ++i) {
-      if (i < next_count) prefetch_corners(triangles[next_end - 1 - i]);
       if (!present[i]) continue;
       TriangleCorners flat = block[i];
       for (auto& c : flat.c) c[2] = level;
@@ -45,9 +38,6 @@ bool fill_level_at(const DtmSurface* surface, double level, double* area, double
       *area += piece_area(cut);
       *volume -= piece_volume(cut);
     }
-    end = next_end;
-    count = next_count;
-    copy_block(end, count);
   }
   return true;
 }

@@ -110,11 +110,6 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
   constexpr std::size_t kAhead = 16;
   for (std::size_t k = 0; k < references.size(); ++k) {
     if (k + kAhead < references.size()) prefetch_corners(references[k + kAhead]);
-    // At a million triangles the candidates lie outside the caches: those
-    // of the reference triangle two steps ahead are asked for, so that
-    // they arrive while the processor clips instead of while it waits.
-    if (TriangleBox ahead; k + 2 < references.size() && triangle_box(ahead, &references[k + 2]))
-      index.prefetch_window(ahead);
     TriangleBox window;
     if (!triangle_box(window, &references[k])) continue;
     index.positions_in_window(found, window);

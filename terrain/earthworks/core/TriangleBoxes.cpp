@@ -237,30 +237,4 @@ std::size_t TriangleBoxIndex::positions_in_window(std::vector<std::uint32_t>& fo
   return found.size();
 }
 
-void TriangleBoxIndex::prefetch_window(const TriangleBox& window) const {
-  // The query's walk over boxes that overlap nothing: it only asks for the
-  // memory of each box it meets.
-  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-  static constexpr TriangleBox kNoBox{nullptr, kNone, kNone, kNone, kNone};
-  auto no_report = [](std::uint32_t) {};
-  if (corners_.empty()) {
-    find(
-        window,
-        [&](std::uint32_t i) -> const TriangleBox& {
-          __builtin_prefetch(&boxes_[i]);
-          return kNoBox;
-        },
-        no_report);
-    return;
-  }
-  find(
-      window,
-      [&](std::uint32_t i) -> const TriangleBox& {
-        __builtin_prefetch(&corners_[i].c[0][0]);
-        __builtin_prefetch(&corners_[i].c[2][2]);
-        return kNoBox;
-      },
-      no_report);
-}
-
 }  // namespace ov::terrain

@@ -73,9 +73,6 @@ class TriangleBoxIndex {
   // The positions of the boxes that overlap the window, ascending, into
   // `found` (cleared first); answers their number. Either kind of index.
   std::size_t positions_in_window(std::vector<std::uint32_t>& found, const TriangleBox& window) const;
-  // Asks for the memory that a query of the window reads (its cells'
-  // entries and their boxes or corners), for a query a few steps later.
-  void prefetch_window(const TriangleBox& window) const;
 
  private:
   template <class BoxAt>
