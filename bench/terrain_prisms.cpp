@@ -12,6 +12,7 @@
 // smallest's.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,23 @@ std::unique_ptr<DtmSurface> make_surface(std::size_t triangles, std::uint32_t se
   return ov::bench::random_tin(triangles / 2, seed, height);
 }
 
+// User and system CPU seconds and page faults of the process so far: the
+// system's share is mostly fresh memory cleared for the run, which is what
+// grows with the size, so the benchmark reports them apart.
+struct Usage {
+  double user = 0.0;
+  double system = 0.0;
+  double faults = 0.0;
+};
+Usage usage_now() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+  };
+  return {seconds(u.ru_utime), seconds(u.ru_stime), static_cast<double>(u.ru_minflt + u.ru_majflt)};
+}
+
 double volume_under(const DtmSurface& s) {
   double sum = 0.0;
   for (const DtmTriangle& t : s.triangles->triangles())
@@ -53,10 +71,16 @@ void BM_PrismTwoSurfaces(benchmark::State& state) {
   const auto s2 = make_surface(n, 2, terrain_height);
   const double expected = volume_under(*s1) - volume_under(*s2);
   std::size_t prisms = 0;
+  Usage spent;
   for (auto _ : state) {
     TinLog log;
+    const Usage before = usage_now();
     PrismList list = prism_two_surfaces(*s1, *s2, log, false);
+    const Usage after = usage_now();
     state.PauseTiming();
+    spent.user += after.user - before.user;
+    spent.system += after.system - before.system;
+    spent.faults += after.faults - before.faults;
     prisms = list.records.size();
     const PrismSums sums = prism_sums(list);
     if (std::fabs(sums.fill + sums.cut - expected) > 1e-9 * std::fabs(volume_under(*s1)) ||
@@ -75,6 +99,10 @@ void BM_PrismTwoSurfaces(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * s1->triangles->count()));
   state.counters["triangles"] = triangles;
   state.counters["prisms"] = static_cast<double>(prisms);
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["user_ns_per_tri"] = 1e9 * spent.user / runs / triangles;
+  state.counters["sys_ns_per_tri"] = 1e9 * spent.system / runs / triangles;
+  state.counters["faults_per_run"] = spent.faults / runs;
   state.counters["ns_per_triangle"] = benchmark::Counter(
       triangles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

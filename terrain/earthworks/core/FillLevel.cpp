@@ -26,8 +26,7 @@ bool fill_level_at(const DtmSurface* surface, double level, double* area, double
   std::array<bool, kBlock> present;
   for (std::size_t end = triangles.size(); end > 0;) {
     const std::size_t count = std::min(end, kBlock);
-    for (std::size_t i = 0; i < count; ++i)
-      for (const DtmPoint* c : triangles[end - 1 - i].corners) __builtin_prefetch(c);
+    for (std::size_t i = 0; i < count; ++i) prefetch_corners(triangles[end - 1 - i]);
     for (std::size_t i = 0; i < count; ++i) present[i] = triangle_corners(triangles[end - 1 - i], block[i]);
     end -= count;
     for (std::size_t i = 0; i < count; ++i) {

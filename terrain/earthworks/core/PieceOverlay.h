@@ -43,6 +43,16 @@ struct TriangleCorners {
 };
 // The corners of a triangle; false, corners unchanged, when one is missing.
 bool triangle_corners(const DtmTriangle& t, TriangleCorners& corners);
+// Asks for the memory of the triangle's corner coordinates ahead of their
+// use. A point record's x to z may cross a cache line, so both ends are
+// asked for.
+inline void prefetch_corners(const DtmTriangle& t) {
+  for (const DtmPoint* c : t.corners) {
+    if (!c) continue;
+    __builtin_prefetch(&c->x);
+    __builtin_prefetch(&c->z);
+  }
+}
 // tin_overlay_pieces on corners by value (the same piece to the last bit).
 bool overlay_corners(const TriangleCorners& t1, const TriangleCorners& t2, PieceRing& piece);
 

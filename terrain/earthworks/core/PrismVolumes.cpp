@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "terrain/earthworks/core/TriangleBoxes.h"
 #include "terrain/tin/DtmSurface.h"
@@ -19,6 +20,11 @@ constexpr int kCutColour2 = 1;
 bool has_tin(const DtmSurface& s) { return s.points && s.triangles && s.triangles->count() > 0; }
 
 std::uint32_t id_of(const DtmTriangle* t) { return t ? t->element_id : 0; }
+
+// Positions of triangles in their array fit a record's 32 bits.
+void check_record_positions(std::size_t triangles) {
+  if (triangles >= PrismRecord::kNoTriangle) throw std::length_error("too many triangles for prism records");
+}
 
 std::string dashes(char c, int n) {
   std::string line(1, '\n');
@@ -57,16 +63,13 @@ void append_surface_listing(std::string& out, const DtmSurface& s) {
 void PrismList::parts(const PrismRecord& record, PrismParts& parts) const {
   parts.fill.clear();
   parts.cut.clear();
-  if (!record.reference) {
-    parts.piece.clear();
-    return;
-  }
+  const DtmTriangle& reference = reference_of(record);
   bool overlap = false;
-  if (record.surface_triangle) {
-    overlap = tin_overlay_pieces(*record.surface_triangle, *record.reference, parts.piece);
+  if (const DtmTriangle* surface_triangle = surface_triangle_of(record)) {
+    overlap = tin_overlay_pieces(*surface_triangle, reference, parts.piece);
   } else {
-    const LooseTriangle level(*record.reference, horizon);
-    overlap = tin_overlay_pieces(*record.reference, level.triangle(), parts.piece);
+    const LooseTriangle level(reference, horizon);
+    overlap = tin_overlay_pieces(reference, level.triangle(), parts.piece);
   }
   if (!overlap) return;
   TinLog unused;
@@ -87,44 +90,35 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
                              bool draw_pieces) {
   PrismList prisms;
   if (!has_tin(surface) || !has_tin(reference)) return prisms;
-  const TriangleBoxes boxes = triangle_boxes(surface.triangles->triangles());
-  const TriangleBoxIndex index(boxes);
+  prisms.surface_triangles = surface.triangles->triangles();
+  prisms.reference_triangles = reference.triangles->triangles();
+  check_record_positions(prisms.surface_triangles.size());
+  check_record_positions(prisms.reference_triangles.size());
   // The candidates' corners in box order: a window's candidates lie close
-  // together in it, while their point records lie anywhere. Each is
-  // written once (not cleared first): its memory is touched for the first
-  // time here.
-  std::vector<TriangleCorners, LargeAllocator<TriangleCorners>> corners;
-  corners.reserve(boxes.size());
-  constexpr std::size_t kAhead = 16;
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    if (i + 2 * kAhead < boxes.size()) __builtin_prefetch(boxes[i + 2 * kAhead].triangle);
-    if (i + kAhead < boxes.size())
-      for (const DtmPoint* c : boxes[i + kAhead].triangle->corners) __builtin_prefetch(c);
-    TriangleCorners c;
-    triangle_corners(*boxes[i].triangle, c);
-    corners.push_back(c);
-  }
+  // together in it, while their point records lie anywhere.
+  const CornerBoxes candidates = triangle_corner_boxes(prisms.surface_triangles);
+  const TriangleBoxIndex index(std::span<const TriangleCorners>(candidates.corners));
   TriangleCorners reference_corners;
-  std::vector<const TriangleBox*> found;
+  std::vector<std::uint32_t> found;
+  const auto references = prisms.reference_triangles;
   PrismParts s;
   // Two overlaid TINs give about three pieces per triangle of both: room
   // for them up front spares the copies of a growing list (untouched room
   // costs no memory).
   prisms.records.reserve(3 * (surface.triangles->count() + reference.triangles->count()));
   double area_sum = 0.0, fill_sum = 0.0, cut_sum = 0.0, volume_sum = 0.0, piece_sum = 0.0;
-  const auto references = reference.triangles->triangles();
+  constexpr std::size_t kAhead = 16;
   for (std::size_t k = 0; k < references.size(); ++k) {
-    if (k + kAhead < references.size())
-      for (const DtmPoint* c : references[k + kAhead].corners) __builtin_prefetch(c);
-    const DtmTriangle& tb = references[k];
+    if (k + kAhead < references.size()) prefetch_corners(references[k + kAhead]);
     TriangleBox window;
-    if (!triangle_box(window, &tb)) continue;
+    if (!triangle_box(window, &references[k])) continue;
+    index.positions_in_window(found, window);
+    const DtmTriangle& tb = references[k];
     triangle_corners(tb, reference_corners);
-    index.boxes_in_window(found, window);
-    for (const TriangleBox* box : found) {
-      const DtmTriangle& ta = *box->triangle;
-      if (!overlay_corners(corners[static_cast<std::size_t>(box - boxes.data())], reference_corners, s.piece))
-        continue;
+    for (const std::uint32_t candidate : found) {
+      if (!overlay_corners(candidates.corners[candidate], reference_corners, s.piece)) continue;
+      const std::uint32_t surface_position = candidates.triangles[candidate];
+      const DtmTriangle& ta = prisms.surface_triangles[surface_position];
       const double area = piece_area(s.piece);
       const double volume = piece_volume(s.piece);
       area_sum += area;
@@ -150,8 +144,11 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
         log.message(
             format_text("\n     A:Dreieck %d/%d A:%lf A1:%lf A2:%lf", ida, idb, area, fill_area, cut_area));
       }
-      prisms.records.push_back(
-          {.reference = &tb, .surface_triangle = &ta, .area = area, .fill = fill, .cut = cut});
+      prisms.records.push_back({.reference = static_cast<std::uint32_t>(k),
+                                .surface_triangle = surface_position,
+                                .area = area,
+                                .fill = fill,
+                                .cut = cut});
       fill_sum += fill;
       cut_sum += cut;
       volume_sum += fill + cut;
@@ -167,9 +164,11 @@ PrismList prism_against_horizon(const DtmSurface& surface, double height, TinLog
   PrismList prisms;
   if (!surface.triangles || surface.triangles->count() == 0) return prisms;
   prisms.horizon = height;
+  prisms.reference_triangles = surface.triangles->triangles();
+  check_record_positions(prisms.reference_triangles.size());
   PrismParts s;
   double area_sum = 0.0, fill_sum = 0.0, cut_sum = 0.0, piece_sum = 0.0;
-  const auto triangles = surface.triangles->triangles();
+  const auto triangles = prisms.reference_triangles;
   prisms.records.reserve(triangles.size());
   for (std::size_t k = triangles.size(); k-- > 0;) {
     const DtmTriangle& t = triangles[k];
@@ -193,7 +192,7 @@ PrismList prism_against_horizon(const DtmSurface& surface, double height, TinLog
     draw_piece(s.fill, kFillColour1, kFillColour2, log);
     draw_piece(s.cut, kCutColour1, kCutColour2, log);
     prisms.records.push_back(
-        {.reference = &t, .surface_triangle = nullptr, .area = area, .fill = fill, .cut = cut});
+        {.reference = static_cast<std::uint32_t>(k), .area = area, .fill = fill, .cut = cut});
     fill_sum += fill;
     cut_sum += cut;
   }
@@ -241,11 +240,13 @@ std::string prism_report_text(const PrismContext& c) {
   for (const PrismRecord& r : c.prisms.records) {
     if (prism_suppressed(c, r)) continue;
     if (c.reference)
-      out += format_text("\n%6d %6d %10.3lf %10.3lf %10.3lf %10.3lf", static_cast<int>(id_of(r.reference)),
-                         static_cast<int>(id_of(r.surface_triangle)), r.area, r.fill, -r.cut, r.fill + r.cut);
+      out += format_text(
+          "\n%6d %6d %10.3lf %10.3lf %10.3lf %10.3lf", static_cast<int>(c.prisms.reference_of(r).element_id),
+          static_cast<int>(id_of(c.prisms.surface_triangle_of(r))), r.area, r.fill, -r.cut, r.fill + r.cut);
     else
-      out += format_text("\n%6d        %10.3lf %10.3lf %10.3lf %10.3lf", static_cast<int>(id_of(r.reference)),
-                         r.area, r.fill, -r.cut, r.fill + r.cut);
+      out += format_text("\n%6d        %10.3lf %10.3lf %10.3lf %10.3lf",
+                         static_cast<int>(c.prisms.reference_of(r).element_id), r.area, r.fill, -r.cut,
+                         r.fill + r.cut);
   }
   const PrismSums sums = prism_sums(c.prisms);
   out += dashes('-', 57);
@@ -277,13 +278,13 @@ PrismResultTexts prism_result_texts(const PrismContext& c) {
   for (const PrismRecord& r : c.prisms.records) {
     if (prism_suppressed(c, r)) continue;
     if (c.reference)
-      texts.lines.push_back(
-          format_text("%6d %6d %13.3lf %13.3lf %13.3lf %13.3lf", static_cast<int>(id_of(r.reference)),
-                      static_cast<int>(id_of(r.surface_triangle)), r.area, r.fill, -r.cut, r.fill + r.cut));
+      texts.lines.push_back(format_text(
+          "%6d %6d %13.3lf %13.3lf %13.3lf %13.3lf", static_cast<int>(c.prisms.reference_of(r).element_id),
+          static_cast<int>(id_of(c.prisms.surface_triangle_of(r))), r.area, r.fill, -r.cut, r.fill + r.cut));
     else
       texts.lines.push_back(format_text("%6d        %13.3lf %13.3lf %13.3lf %13.3lf",
-                                        static_cast<int>(id_of(r.reference)), r.area, r.fill, r.cut,
-                                        r.fill + r.cut));
+                                        static_cast<int>(c.prisms.reference_of(r).element_id), r.area, r.fill,
+                                        r.cut, r.fill + r.cut));
   }
   const PrismSums sums = prism_sums(c.prisms);
   texts.lines.push_back(std::string(57, '-'));

@@ -17,10 +17,14 @@ namespace ov::terrain {
 
 struct DtmSurface;
 
+// One prism. Millions of them are written once and read by the lists, so
+// a record names its triangles by their positions in the triangle arrays
+// (PrismList says which) instead of by pointers: 32 bytes instead of 40.
 struct PrismRecord {
+  static constexpr std::uint32_t kNoTriangle = ~std::uint32_t{0};
   // The triangle of the reference surface; in horizon mode that of surface 1.
-  const DtmTriangle* reference = nullptr;
-  const DtmTriangle* surface_triangle = nullptr;  // none in horizon mode
+  std::uint32_t reference = 0;
+  std::uint32_t surface_triangle = kNoTriangle;  // none in horizon mode
   double area = 0.0;
   double fill = 0.0;  // >= 0
   double cut = 0.0;   // <= 0
@@ -42,7 +46,20 @@ struct PrismParts {
 // than keeping them costs.
 struct PrismList {
   std::vector<PrismRecord, LargeAllocator<PrismRecord>> records;
+  // The arrays the records' positions refer to: the reference surface's
+  // triangles (in horizon mode surface 1's) and surface 1's.
+  std::span<const DtmTriangle> reference_triangles;
+  std::span<const DtmTriangle> surface_triangles;
   double horizon = 0.0;  // the level, for records without a surface triangle
+
+  const DtmTriangle& reference_of(const PrismRecord& record) const {
+    return reference_triangles[record.reference];
+  }
+  // Null for a record without a surface triangle.
+  const DtmTriangle* surface_triangle_of(const PrismRecord& record) const {
+    return record.surface_triangle == PrismRecord::kNoTriangle ? nullptr
+                                                               : &surface_triangles[record.surface_triangle];
+  }
 
   // The parts of one record's prism: the same rings, to the last bit, as
   // the computation split it into (the split's messages are not logged

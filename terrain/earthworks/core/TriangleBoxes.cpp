@@ -7,6 +7,7 @@
 
 #include "terrain/tin/DtmTriangle.h"
 #include "terrain/tin/RadixSort.h"
+#include "terrain/tin/TinAssert.h"
 
 namespace ov::terrain {
 
@@ -26,11 +27,15 @@ bool triangle_box(TriangleBox& box, const DtmTriangle* triangle) {
   return true;
 }
 
-TriangleBoxes triangle_boxes(std::span<const DtmTriangle> triangles) {
-  // The boxes are ordered by their keys, not compared pair by pair: a sort
-  // by comparison costs a pass per doubling of the surface. The keys are
-  // taken first and the boxes made in their order, so no unsorted copy of
-  // the boxes is kept.
+namespace {
+
+// Visits the positions of the triangles with all corners ascending by their
+// box's min y (ties in array order), those whose min y is not a number
+// last. The boxes are ordered by their keys, not compared pair by pair: a
+// sort by comparison costs a pass per doubling of the surface. Answers how
+// many are visited.
+template <class Visit>
+std::size_t visit_in_box_order(std::span<const DtmTriangle> triangles, Visit visit) {
   const std::size_t n = triangles.size();
   if (n > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many triangles for boxes");
   LargeBuffer<SortKey> keys(n);
@@ -44,26 +49,60 @@ TriangleBoxes triangle_boxes(std::span<const DtmTriangle> triangles) {
     else
       keys.records()[count++] = {box.min_y, static_cast<std::uint32_t>(i)};
   }
-  TriangleBoxes boxes;
-  boxes.reserve(count + unordered.size());
   {
     LargeBuffer<SortKey> buffer(count);
     constexpr std::size_t kAhead = 16;
     const std::span<const SortKey> sorted = radix_sort(keys.records().first(count), buffer.records());
     for (std::size_t k = 0; k < sorted.size(); ++k) {
-      if (k + kAhead < sorted.size())
-        for (const DtmPoint* c : triangles[sorted[k + kAhead].slot].corners) __builtin_prefetch(c);
-      TriangleBox box;
-      triangle_box(box, &triangles[sorted[k].slot]);
-      boxes.push_back(box);
+      if (k + kAhead < sorted.size()) prefetch_corners(triangles[sorted[k + kAhead].slot]);
+      visit(sorted[k].slot);
     }
   }
-  for (const std::uint32_t i : unordered) {
+  for (const std::uint32_t i : unordered) visit(i);
+  return count + unordered.size();
+}
+
+}  // namespace
+
+TriangleBoxes triangle_boxes(std::span<const DtmTriangle> triangles) {
+  // The keys are taken first and the boxes made in their order, so no
+  // unsorted copy of the boxes is kept.
+  TriangleBoxes boxes;
+  boxes.reserve(triangles.size());
+  visit_in_box_order(triangles, [&](std::uint32_t i) {
     TriangleBox box;
     triangle_box(box, &triangles[i]);
     boxes.push_back(box);
-  }
+  });
   return boxes;
+}
+
+CornerBoxes triangle_corner_boxes(std::span<const DtmTriangle> triangles) {
+  // Each is written once (not cleared first): its memory is touched for
+  // the first time here.
+  CornerBoxes boxes;
+  boxes.corners.reserve(triangles.size());
+  boxes.triangles.reserve(triangles.size());
+  visit_in_box_order(triangles, [&](std::uint32_t i) {
+    TriangleCorners c;
+    triangle_corners(triangles[i], c);
+    boxes.corners.push_back(c);
+    boxes.triangles.push_back(i);
+  });
+  return boxes;
+}
+
+TriangleBox corners_box(const TriangleCorners& corners) {
+  const double* c0 = corners.c[0];
+  TriangleBox box{nullptr, c0[0], c0[1], c0[0], c0[1]};
+  for (int i = 1; i < 3; ++i) {
+    const double* c = corners.c[i];
+    box.min_x = std::min(box.min_x, c[0]);
+    box.min_y = std::min(box.min_y, c[1]);
+    box.max_x = std::max(box.max_x, c[0]);
+    box.max_y = std::max(box.max_y, c[1]);
+  }
+  return box;
 }
 
 namespace {
@@ -77,14 +116,25 @@ constexpr std::uint32_t kPositionBits = kNotFirstRow - 1;
 }  // namespace
 
 TriangleBoxIndex::TriangleBoxIndex(std::span<const TriangleBox> boxes) : boxes_(boxes) {
-  if (boxes.empty()) return;
-  if (boxes.size() > kPositionBits) throw std::length_error("too many boxes for the index");
-  double max_x = boxes[0].max_x;
-  double max_y = boxes[0].max_y;
-  x0_ = boxes[0].min_x;
-  y0_ = boxes[0].min_y;
+  build(boxes.size(), [&](std::size_t i) -> const TriangleBox& { return boxes[i]; });
+}
+
+TriangleBoxIndex::TriangleBoxIndex(std::span<const TriangleCorners> corners) : corners_(corners) {
+  build(corners.size(), [&](std::size_t i) { return corners_box(corners[i]); });
+}
+
+template <class BoxAt>
+void TriangleBoxIndex::build(std::size_t count, BoxAt box_at) {
+  if (count == 0) return;
+  if (count > kPositionBits) throw std::length_error("too many boxes for the index");
+  const TriangleBox first = box_at(0);
+  double max_x = first.max_x;
+  double max_y = first.max_y;
+  x0_ = first.min_x;
+  y0_ = first.min_y;
   double size_sum = 0.0;
-  for (const TriangleBox& b : boxes) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const TriangleBox b = box_at(i);
     x0_ = std::min(x0_, b.min_x);
     y0_ = std::min(y0_, b.min_y);
     max_x = std::max(max_x, b.max_x);
@@ -95,7 +145,7 @@ TriangleBoxIndex::TriangleBoxIndex(std::span<const TriangleBox> boxes) : boxes_(
   const double height = max_y - y0_;
   // Cells about as large as a mean box, so a box covers a few cells and a
   // cell holds a few boxes; never more cells than a few per box.
-  const double n = static_cast<double>(boxes.size());
+  const double n = static_cast<double>(count);
   cell_ = std::max(size_sum / (2.0 * n), std::sqrt(width * height / (4.0 * n)));
   if (!(cell_ > 0.0) || !std::isfinite(cell_)) cell_ = std::max({width, height, 1.0});
   nx_ = static_cast<int>(std::min(width / cell_, 1e6)) + 1;
@@ -112,14 +162,14 @@ TriangleBoxIndex::TriangleBoxIndex(std::span<const TriangleBox> boxes) : boxes_(
         visit(static_cast<std::size_t>(iy) * nx_ + ix, row | (ix == ix0 ? 0 : kNotFirstColumn));
     }
   };
-  for (const TriangleBox& b : boxes)
-    for_cells(b, [&](std::size_t c, std::uint32_t) { ++cell_start_[c + 1]; });
+  for (std::size_t i = 0; i < count; ++i)
+    for_cells(box_at(i), [&](std::size_t c, std::uint32_t) { ++cell_start_[c + 1]; });
   for (std::size_t c = 0; c < cells; ++c) cell_start_[c + 1] += cell_start_[c];
   cell_boxes_.resize(cell_start_[cells]);
   // Each cell's start serves as its fill mark, ending at the next cell's
   // start; the starts are moved back into place afterwards.
-  for (std::size_t i = 0; i < boxes.size(); ++i)
-    for_cells(boxes[i], [&](std::size_t c, std::uint32_t marks) {
+  for (std::size_t i = 0; i < count; ++i)
+    for_cells(box_at(i), [&](std::size_t c, std::uint32_t marks) {
       cell_boxes_[cell_start_[c]++] = static_cast<std::uint32_t>(i) | marks;
     });
   for (std::size_t c = cells; c > 0; --c) cell_start_[c] = cell_start_[c - 1];
@@ -141,11 +191,10 @@ bool TriangleBoxIndex::cell_range(const TriangleBox& box, int& ix0, int& iy0, in
   return true;
 }
 
-std::size_t TriangleBoxIndex::boxes_in_window(std::vector<const TriangleBox*>& found,
-                                              const TriangleBox& window) const {
-  found.clear();
+template <class BoxAt, class Report>
+void TriangleBoxIndex::find(const TriangleBox& window, BoxAt box_at, Report report) const {
   int ix0, iy0, ix1, iy1;
-  if (!cell_range(window, ix0, iy0, ix1, iy1)) return 0;
+  if (!cell_range(window, ix0, iy0, ix1, iy1)) return;
   for (int iy = iy0; iy <= iy1; ++iy) {
     // A box met again in a later row or column of the window was found in
     // the first one already.
@@ -156,11 +205,34 @@ std::size_t TriangleBoxIndex::boxes_in_window(std::vector<const TriangleBox*>& f
       for (std::uint32_t k = cell_start_[c]; k < cell_start_[c + 1]; ++k) {
         const std::uint32_t entry = cell_boxes_[k];
         if (entry & skip) continue;
-        const TriangleBox& box = boxes_[entry & kPositionBits];
-        if (boxes_overlap(box, window)) found.push_back(&box);
+        const std::uint32_t position = entry & kPositionBits;
+        if (boxes_overlap(box_at(position), window)) report(position);
       }
     }
   }
+}
+
+std::size_t TriangleBoxIndex::boxes_in_window(std::vector<const TriangleBox*>& found,
+                                              const TriangleBox& window) const {
+  OV_TIN_CHECK(corners_.empty(), "an index over corners answers positions");
+  found.clear();
+  find(
+      window, [&](std::uint32_t i) -> const TriangleBox& { return boxes_[i]; },
+      [&](std::uint32_t i) { found.push_back(&boxes_[i]); });
+  std::sort(found.begin(), found.end());
+  return found.size();
+}
+
+std::size_t TriangleBoxIndex::positions_in_window(std::vector<std::uint32_t>& found,
+                                                  const TriangleBox& window) const {
+  found.clear();
+  auto report = [&](std::uint32_t i) { found.push_back(i); };
+  if (corners_.empty())
+    find(
+        window, [&](std::uint32_t i) -> const TriangleBox& { return boxes_[i]; }, report);
+  else
+    find(
+        window, [&](std::uint32_t i) { return corners_box(corners_[i]); }, report);
   std::sort(found.begin(), found.end());
   return found.size();
 }

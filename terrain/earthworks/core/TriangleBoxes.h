@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "terrain/earthworks/core/PieceOverlay.h"
 #include "terrain/tin/LargeAllocator.h"
 
 namespace ov::terrain {
@@ -37,6 +38,20 @@ using TriangleBoxes = std::vector<TriangleBox, LargeAllocator<TriangleBox>>;
 // keep array order; a box whose min y is not a number comes last).
 TriangleBoxes triangle_boxes(std::span<const DtmTriangle> triangles);
 
+// The triangles that triangle_boxes gives boxes for, in the same order, as
+// their corners: an overlay that clips against copies of the corners keeps
+// them once, and the index reads the boxes from them, instead of a box
+// array beside a corner array (at a million triangles 40 MB less memory
+// touched for the first time).
+struct CornerBoxes {
+  std::vector<TriangleCorners, LargeAllocator<TriangleCorners>> corners;
+  std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> triangles;  // positions in the triangle array
+};
+CornerBoxes triangle_corner_boxes(std::span<const DtmTriangle> triangles);
+
+// The box of the corners, the same to the last bit as triangle_box's.
+TriangleBox corners_box(const TriangleCorners& corners);
+
 // True when the two boxes overlap with an inner area (touching is no overlap).
 inline bool boxes_overlap(const TriangleBox& a, const TriangleBox& b) {
   return a.min_x < b.max_x && a.min_y < b.max_y && b.min_x < a.max_x && b.min_y < a.max_y;
@@ -47,21 +62,33 @@ inline bool boxes_overlap(const TriangleBox& a, const TriangleBox& b) {
 class TriangleBoxIndex {
  public:
   explicit TriangleBoxIndex(std::span<const TriangleBox> boxes);
+  // Over the boxes of corners (corners_box): the same grid and answers as
+  // over the boxes made of the same triangles.
+  explicit TriangleBoxIndex(std::span<const TriangleCorners> corners);
 
   // The boxes that overlap the window (boxes_overlap), in box-array order,
-  // into `found` (cleared first); answers their number.
+  // into `found` (cleared first); answers their number. An index over
+  // boxes only.
   std::size_t boxes_in_window(std::vector<const TriangleBox*>& found, const TriangleBox& window) const;
-
-  std::span<const TriangleBox> boxes() const { return boxes_; }
+  // The positions of the boxes that overlap the window, ascending, into
+  // `found` (cleared first); answers their number. Either kind of index.
+  std::size_t positions_in_window(std::vector<std::uint32_t>& found, const TriangleBox& window) const;
 
  private:
+  template <class BoxAt>
+  void build(std::size_t count, BoxAt box_at);
+  // Reports the position of each box that overlaps the window (unordered).
+  template <class BoxAt, class Report>
+  void find(const TriangleBox& window, BoxAt box_at, Report report) const;
+
   // The cell range a box covers, clamped to the grid; false when it lies
   // wholly outside.
   bool cell_range(const TriangleBox& box, int& ix0, int& iy0, int& ix1, int& iy1) const;
 
   using Cells = std::vector<std::uint32_t, LargeAllocator<std::uint32_t>>;
 
-  std::span<const TriangleBox> boxes_;
+  std::span<const TriangleBox> boxes_;        // the index over boxes
+  std::span<const TriangleCorners> corners_;  // or the one over corners
   double x0_ = 0.0;
   double y0_ = 0.0;
   double cell_ = 1.0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -64,8 +65,8 @@ TEST(PrismVolumesTest, SlopedPlaneAgainstALevelSurfaceAndTheHorizon) {
       messages[0].rfind("\nGrundfläche  10000.000m³ Auftrag:   1250.000m³ Abtrag:  -1250.000m³ Volumen ", 0),
       0u);
   for (const PrismRecord& r : prisms.records) {
-    EXPECT_TRUE(s2->triangles->holds(r.reference));
-    EXPECT_TRUE(s1->triangles->holds(r.surface_triangle));
+    EXPECT_TRUE(s2->triangles->holds(&prisms.reference_of(r)));
+    EXPECT_TRUE(s1->triangles->holds(prisms.surface_triangle_of(r)));
   }
 
   log.clear();
@@ -76,7 +77,7 @@ TEST(PrismVolumesTest, SlopedPlaneAgainstALevelSurfaceAndTheHorizon) {
   EXPECT_NEAR(sums.cut, -1250.0, 1e-6);
   ASSERT_EQ(horizon.records.size(), s1->triangles->count());
   for (std::size_t i = 0; i < horizon.records.size(); ++i)
-    EXPECT_EQ(horizon.records[i].reference, s1->triangles->slot(i + 1))
+    EXPECT_EQ(&horizon.reference_of(horizon.records[i]), s1->triangles->slot(i + 1))
         << "records follow the triangle array";
   EXPECT_EQ(log.texts(TinEventKind::Message)
                 .back()
@@ -147,19 +148,18 @@ TEST(PrismVolumesTest, EveryHorizonPrismIsItsTrianglesIntegral) {
     const PrismList prisms = prism_against_horizon(*s, h, log);
     ASSERT_EQ(prisms.records.size(), s->triangles->count());
     for (const PrismRecord& r : prisms.records) {
-      const double fill = fill_of_triangle(*r.reference, h);
+      const DtmTriangle& t = prisms.reference_of(r);
+      const double fill = fill_of_triangle(t, h);
       const double total =
-          triangle_area2d(r.reference) *
-          (r.reference->corners[0]->z + r.reference->corners[1]->z + r.reference->corners[2]->z - 3 * h) /
-          3.0;
+          triangle_area2d(&t) * (t.corners[0]->z + t.corners[1]->z + t.corners[2]->z - 3 * h) / 3.0;
       EXPECT_NEAR(r.fill, fill, 1e-9 * (1 + fill));
       EXPECT_NEAR(r.cut, total - fill, 1e-9 * (1 + std::fabs(total)));
-      EXPECT_NEAR(r.area, triangle_area2d(r.reference), 1e-9);
+      EXPECT_NEAR(r.area, triangle_area2d(&t), 1e-9);
     }
   }
 }
 
-TEST(PrismVolumesTest, TheIndexFindsWhatAFullScanFindsInTheSameOrder) {
+TEST(PrismVolumesTest, TheIndexFindsWhatAFullScanFindsInTheSameOrderOverBoxesAndCorners) {
   const auto s = random_surface(2000, 1000.0, level, 5);
   const TriangleBoxes boxes = triangle_boxes(s->triangles->triangles());
   // Ascending by min y; triangles sharing their lowest corner tie and keep
@@ -172,10 +172,24 @@ TEST(PrismVolumesTest, TheIndexFindsWhatAFullScanFindsInTheSameOrder) {
     ASSERT_LT(boxes[i - 1].triangle, boxes[i].triangle);
   }
   EXPECT_GT(ties, 100u);
+  // The same triangles as corners, in the same order, with the same boxes.
+  const CornerBoxes corners = triangle_corner_boxes(s->triangles->triangles());
+  ASSERT_EQ(corners.corners.size(), boxes.size());
+  ASSERT_EQ(corners.triangles.size(), boxes.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    ASSERT_EQ(&s->triangles->triangles()[corners.triangles[i]], boxes[i].triangle);
+    const TriangleBox box = corners_box(corners.corners[i]);
+    ASSERT_EQ(box.min_x, boxes[i].min_x);
+    ASSERT_EQ(box.min_y, boxes[i].min_y);
+    ASSERT_EQ(box.max_x, boxes[i].max_x);
+    ASSERT_EQ(box.max_y, boxes[i].max_y);
+  }
   const TriangleBoxIndex index(boxes);
+  const TriangleBoxIndex corner_index{std::span<const TriangleCorners>(corners.corners)};
   std::mt19937 random(9);
   std::uniform_real_distribution<double> at(-100.0, 1100.0), size(0.0, 150.0);
   std::vector<const TriangleBox*> found;
+  std::vector<std::uint32_t> positions;
   for (int q = 0; q < 300; ++q) {
     TriangleBox window;
     window.min_x = at(random);
@@ -183,35 +197,38 @@ TEST(PrismVolumesTest, TheIndexFindsWhatAFullScanFindsInTheSameOrder) {
     window.max_x = window.min_x + size(random);
     window.max_y = window.min_y + size(random);
     std::vector<const TriangleBox*> scan;
-    for (const TriangleBox& b : boxes)
-      if (boxes_overlap(b, window)) scan.push_back(&b);
+    std::vector<std::uint32_t> scan_positions;
+    for (const TriangleBox& b : boxes) {
+      if (!boxes_overlap(b, window)) continue;
+      scan.push_back(&b);
+      scan_positions.push_back(static_cast<std::uint32_t>(&b - boxes.data()));
+    }
     EXPECT_EQ(index.boxes_in_window(found, window), scan.size());
     EXPECT_EQ(found, scan);
+    EXPECT_EQ(corner_index.positions_in_window(positions, window), scan.size());
+    EXPECT_EQ(positions, scan_positions);
   }
 }
 
 // A context of hand-made records, for the texts.
 struct TextCase {
   DtmSurface surface, reference;
-  DtmTriangle a, b, c;
+  std::array<DtmTriangle, 2> references;         // numbered 1 and 2
+  std::array<DtmTriangle, 1> surface_triangles;  // numbered 3
   PrismContext context;
-  PrismRecord record(const DtmTriangle* t, double area, double fill, double cut) {
-    PrismRecord r;
-    r.reference = t;
-    r.surface_triangle = &c;
-    r.area = area;
-    r.fill = fill;
-    r.cut = cut;
-    return r;
+  PrismRecord record(std::uint32_t reference, double area, double fill, double cut) {
+    return {.reference = reference, .surface_triangle = 0, .area = area, .fill = fill, .cut = cut};
   }
   TextCase() {
     surface.name = "Neu";
     reference.name = "Alt";
-    a.element_id = 1;
-    b.element_id = 2;
-    c.element_id = 3;
+    references[0].element_id = 1;
+    references[1].element_id = 2;
+    surface_triangles[0].element_id = 3;
     context.surface = &surface;
-    context.prisms.records = {record(&a, 10.0, 5.0, -1.0), record(&b, 2.0, 0.4, -0.3)};
+    context.prisms.reference_triangles = references;
+    context.prisms.surface_triangles = surface_triangles;
+    context.prisms.records = {record(0, 10.0, 5.0, -1.0), record(1, 2.0, 0.4, -0.3)};
   }
 };
 
@@ -242,7 +259,7 @@ TEST(PrismVolumesTest, SmallPrismsLeaveTheListsButNotTheSums) {
 TEST(PrismVolumesTest, HorizonListsShowTheCutWithItsSignAndTheFileNegated) {
   TextCase t;
   t.context.horizon = 100.5;
-  for (PrismRecord& r : t.context.prisms.records) r.surface_triangle = nullptr;
+  for (PrismRecord& r : t.context.prisms.records) r.surface_triangle = PrismRecord::kNoTriangle;
   const std::string report = prism_report_text(t.context);
   EXPECT_EQ(report.rfind("PRISMENBERECHNUNG\nFläche 1 (neue Oberfläche) : Neu\n\nKoordinatenverzeichnis", 0),
             0u);
