@@ -314,7 +314,8 @@ class RowWriter {
     const bool edited = cell.modified != 0;
     cell.modified = 0;
     if (text.empty() && !edited) return;  // nothing to write: the stored value stays
-    cell.valueText = text.c_str();
+    // The cell keeps the written text: most are written as they stand.
+    if (std::string_view(cell.valueText.GetString()) != text) cell.valueText = text.c_str();
     row.changed = true;
     if (text.empty()) {
       forgetPairs(row);
