@@ -152,26 +152,40 @@ class RowLayout {
       names_.resize(n);
     }
     if (!same) answers_.clear();
+    next_ = 0;
   }
 
   // The column's item in the row taken last (the first pair of a name
   // wins), or null when the row holds no pair for it.
   const resbuf* find(const char* column) {
     const std::string_view wanted = column ? column : "";
-    for (const auto& [name, pair] : answers_)
-      if (name == wanted) return pair < 0 ? nullptr : pairs_[static_cast<std::size_t>(pair)];
+    // A load asks for the columns in the same order row after row: the
+    // answer after the one given last is tried first.
+    if (next_ < answers_.size() && answers_[next_].first == wanted) return answer(next_++);
+    for (std::size_t i = 0; i < answers_.size(); ++i) {
+      if (answers_[i].first != wanted) continue;
+      next_ = i + 1;
+      return answer(i);
+    }
     const std::string upper = ov::utf8Upper(wanted);
     int pair = -1;
     for (std::size_t i = 0; i < names_.size() && pair < 0; ++i)
       if (ov::utf8Upper(names_[i]) == upper) pair = static_cast<int>(i);
     answers_.emplace_back(std::string(wanted), pair);
-    return pair < 0 ? nullptr : pairs_[static_cast<std::size_t>(pair)];
+    next_ = answers_.size();
+    return answer(answers_.size() - 1);
   }
 
  private:
+  const resbuf* answer(std::size_t i) const {
+    const int pair = answers_[i].second;
+    return pair < 0 ? nullptr : pairs_[static_cast<std::size_t>(pair)];
+  }
+
   std::vector<std::string> names_;                    // of the pairs in order
   std::vector<const resbuf*> pairs_;                  // their value items
   std::vector<std::pair<std::string, int>> answers_;  // column asked for, pair or -1
+  std::size_t next_ = 0;                              // the answer tried first
 };
 
 // The value items of a row by column name (the first pair of a name wins).
@@ -400,10 +414,18 @@ class RowWriter {
   // every row asks again for the same few names.
   const DsmColumnDef* definitionOf(const char* column) {
     const std::string_view name = column ? column : "";
-    for (const auto& [asked, def] : definitions_)
-      if (asked == name) return def;
+    // The cells of row after row ask in the same order: the name after the
+    // one asked last is tried first.
+    if (nextDefinition_ < definitions_.size() && definitions_[nextDefinition_].first == name)
+      return definitions_[nextDefinition_++].second;
+    for (std::size_t i = 0; i < definitions_.size(); ++i) {
+      if (definitions_[i].first != name) continue;
+      nextDefinition_ = i + 1;
+      return definitions_[i].second;
+    }
     const DsmColumnDef* def = FindColumnDef(columns_, column);
     definitions_.emplace_back(std::string(name), def);
+    nextDefinition_ = definitions_.size();
     return def;
   }
   bool exists(int key) const { return ResBufPtr(acdbDictSearch(dict_, keyOf(key).c_str(), 0)) != nullptr; }
@@ -416,6 +438,7 @@ class RowWriter {
   ads_name dict_ = {0, 0};
   std::optional<std::map<std::string, int>> keysByHandle_;  // read once, before the first store
   std::vector<std::pair<std::string, const DsmColumnDef*>> definitions_;
+  std::size_t nextDefinition_ = 0;  // the name tried first
 
   // Whether no other name seen so far is the same column (SameName) as
   // this one; the names are known by their text's address, which stays
