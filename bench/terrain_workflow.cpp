@@ -6,7 +6,7 @@
 // laid against the triangulation inside it.
 //
 //   terrain_workflow_bench [--points N]... [--folder DIR] [--keep] [--contours]
-//                          [--only plain|module|tin] [--drawn]
+//                          [--only plain|module|tin] [--drawn] [--repeat N]
 //
 // Sizes default to 100k and 1M points. Each drawing is made once by the
 // module's own writers (in a child process, so its memory does not count)
@@ -28,13 +28,21 @@
 // again: the tin run's CPU time is judged against that one's (at most
 // 1.2 times), its peak against 1 GB at 1M points and 120 MB at 100k.
 // With --drawn three more runs go on after relief-tin with one command
-// each that writes an entity per triangle, contour or grid cell:
-// relief-tinzeich, relief-iso (interval 1, drawn) and relief-tgrd (a grid
-// of about as many cells as the TIN has triangles); each prints the
-// objects it made (for relief-iso the vertices of its polylines) and its
-// CPU time per one, and at the end the ratio of that cost at the largest
-// size to the smallest's (flat: near 1).
-// (100k and 1M triangles: --points 50000 --points 500000.)
+// each that writes an entity per triangle, contour vertex or grid cell:
+// relief-tinzeich, relief-iso (drawn) and relief-tgrd (a grid of about as
+// many cells as the TIN has triangles); each prints the objects it made and
+// its CPU time per one (user and system apart, and the page faults), and at
+// the end the ratio of that cost at the largest size to the smallest's
+// (flat: near 1). (100k and 1M triangles: --points 50000 --points 500000.)
+// relief-iso is judged per vertex written and per triangle of the TIN it
+// walks: its interval is 1 at 50000 points and shrinks with the square root
+// of the points, so that the vertices grow in proportion to the triangles
+// (a contour crosses a number of triangles that grows with the square root
+// of their count; at one interval the vertices would grow by about 3 from
+// 100k to 1M triangles while the triangles grow by 10). It runs --repeat
+// times (default 5; its contours erased between runs), since a run at 100k
+// triangles takes some tens of milliseconds: the first run and the best
+// are printed, and the ratios of both.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +73,7 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/ObjectStub.h"
 #include "platform/cad/db/Polyline.h"
+#include "platform/cad/db/SimpleEntities.h"
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/core/CoreFunctions.h"
@@ -137,14 +146,27 @@ std::optional<Run> run_named(const std::string& name) {
 
 bool runs_tin(Run run) { return run != Run::Plain && run != Run::Module && run != Run::Resave; }
 
+// The contour interval of the --drawn run at that many points: 1 at 50000,
+// shrinking with the square root of the points.
+double drawn_contour_interval(std::size_t points) {
+  return std::sqrt(50000.0 / static_cast<double>(std::max<std::size_t>(points, 1)));
+}
+
 // The command a --drawn run times after relief-tin, with its answers.
 const char* drawn_script(Run run, std::size_t points) {
-  static std::string grid;
+  static std::string grid, contours;
   switch (run) {
     case Run::DrawTin:
       return "relief-tinzeich\n";
-    case Run::DrawContours:
-      return "relief-iso\n@click OK\nJ\n";
+    case Run::DrawContours: {
+      // The class list's first row gets the interval.
+      char text[128];
+      std::snprintf(text, sizeof text,
+                    "relief-iso\n@select 1245 #0\n@set 1248 %.4f\n@click 1263\n@click OK\nJ\n",
+                    drawn_contour_interval(points));
+      contours = text;
+      return contours.c_str();
+    }
     case Run::DrawGrid: {
       // About as many grid cells' triangles as the TIN has triangles.
       char text[64];
@@ -194,10 +216,51 @@ std::size_t face_count(const std::string& dxf) {
   return count;
 }
 
+// CPU seconds, user and system apart, and page faults of this process.
+struct Usage {
+  double user = 0;
+  double system = 0;
+  long minor_faults = 0;
+  long major_faults = 0;
+
+  static Usage now() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    Usage u;
+    u.user = static_cast<double>(r.ru_utime.tv_sec) + static_cast<double>(r.ru_utime.tv_usec) * 1e-6;
+    u.system = static_cast<double>(r.ru_stime.tv_sec) + static_cast<double>(r.ru_stime.tv_usec) * 1e-6;
+    u.minor_faults = r.ru_minflt;
+    u.major_faults = r.ru_majflt;
+    return u;
+  }
+  Usage operator-(const Usage& o) const {
+    return {user - o.user, system - o.system, minor_faults - o.minor_faults, major_faults - o.major_faults};
+  }
+  double cpu() const { return user + system; }
+};
+
+// One timed run of a drawn command: its usage and what it made.
+struct DrawnRun {
+  Usage usage;
+  std::size_t objects = 0;
+  std::size_t vertices = 0;
+};
+
+void print_drawn_run(const char* label, const DrawnRun& run, std::size_t made, const char* unit,
+                     std::size_t triangles) {
+  const double per = made ? run.usage.cpu() * 1e6 / static_cast<double>(made) : 0.0;
+  std::printf("  %-28s %8.3f s cpu (user %.3f, system %.3f), %ld page faults, %.2f us per %s", label,
+              run.usage.cpu(), run.usage.user, run.usage.system,
+              run.usage.minor_faults + run.usage.major_faults, per, unit);
+  if (triangles)
+    std::printf(", %.3f us per triangle", run.usage.cpu() * 1e6 / static_cast<double>(triangles));
+  std::printf("\n");
+}
+
 // What ovhost does with `--load relief --script` on the drawing, phase by
 // phase. The command's own phases are read off its command-line output.
 int run_user_path(Run run, const std::string& drawing, const std::string& output, std::size_t points,
-                  const std::string& result_file) {
+                  const std::string& result_file, int repeats) {
   PhaseClock clock;
   std::vector<std::string> modulePath{OV_MODULE_DIR};
   ov::ModuleManager::instance().setSearchPath(modulePath);
@@ -241,31 +304,66 @@ int run_user_path(Run run, const std::string& drawing, const std::string& output
     clock.mark("faces written");
   }
   if (const char* script = drawn_script(run, points)) {
-    driver->addScript(script);
     AcDbDatabase* db = doc->database();
-    const std::size_t before = db->ovStubs().size();
-    const double cpu = ov::bench::cpu_seconds();
-    if (ov::CommandLine::runAll() != 0) {
-      std::fprintf(stderr, "%s failed\n", script);
-      return 1;
-    }
-    const double seconds = ov::bench::cpu_seconds() - cpu;
-    // Contours are judged per vertex written (a polyline's length grows
-    // with the surface), the others per object.
-    std::size_t made = db->ovStubs().size() - before;
-    const char* unit = "objects";
-    if (run == Run::DrawContours) {
-      made = 0;
-      unit = "vertices";
-      for (std::size_t i = before; i < db->ovStubs().size(); ++i)
-        if (const auto* polyline = AcDbPolyline::cast(db->ovStubAt(i)->object.get()))
-          made += polyline->numVerts();
+    // The triangles of the TIN the command walks: the faces relief-tin wrote.
+    std::size_t triangles = 0;
+    for (std::size_t i = 0; i < db->ovStubs().size(); ++i)
+      if (const AcDbObject* object = db->ovStubAt(i)->object.get())
+        triangles += AcDbFace::cast(object) && !object->isErased();
+    const bool contours = run == Run::DrawContours;
+    std::vector<DrawnRun> timed;
+    for (int round = 0; round < (contours ? repeats : 1); ++round) {
+      if (round > 0) {
+        // The contours of the run before go; erasing them is not timed.
+        driver->addScript("relief-isol\xC3\xB6\n");  // UTF-8, as a script gives it
+        if (ov::CommandLine::runAll() != 0) {
+          std::fprintf(stderr, "erasing the contours failed\n");
+          return 1;
+        }
+      }
+      driver->addScript(script);
+      const std::size_t before = db->ovStubs().size();
+      const Usage start = Usage::now();
+      if (ov::CommandLine::runAll() != 0) {
+        std::fprintf(stderr, "%s failed\n", script);
+        return 1;
+      }
+      DrawnRun made;
+      made.usage = Usage::now() - start;
+      made.objects = db->ovStubs().size() - before;
+      if (contours)
+        for (std::size_t i = before; i < db->ovStubs().size(); ++i)
+          if (const auto* polyline = AcDbPolyline::cast(db->ovStubAt(i)->object.get()))
+            made.vertices += polyline->numVerts();
+      timed.push_back(made);
     }
     clock.mark(std::string(script, std::strcspn(script, "\n")));
-    std::printf("  %-28s %8zu %s %8.2f us cpu per one\n", "made", made, unit,
-                made ? seconds * 1e6 / static_cast<double>(made) : 0.0);
+    // Contours are judged per vertex written and per triangle walked, the
+    // others per object.
+    const DrawnRun& first = timed.front();
+    const DrawnRun& best =
+        *std::min_element(timed.begin(), timed.end(),
+                          [](const DrawnRun& a, const DrawnRun& b) { return a.usage.cpu() < b.usage.cpu(); });
+    const char* unit = contours ? "vertex" : "object";
+    const auto made = [&](const DrawnRun& r) { return contours ? r.vertices : r.objects; };
+    if (contours)
+      std::printf("  %-28s %8zu polylines %8zu vertices over %zu triangles, interval %.4f\n", "made",
+                  first.objects, first.vertices, triangles, drawn_contour_interval(points));
+    else
+      std::printf("  %-28s %8zu objects\n", "made", first.objects);
+    print_drawn_run(contours ? "first run" : "run", first, made(first), unit, contours ? triangles : 0);
+    if (timed.size() > 1) {
+      char label[64];
+      std::snprintf(label, sizeof label, "best of %zu", timed.size());
+      print_drawn_run(label, best, made(best), unit, triangles);
+    }
     if (std::FILE* f = std::fopen(result_file.c_str(), "w")) {
-      std::fprintf(f, "%.17g\n", made ? seconds / static_cast<double>(made) : 0.0);
+      const auto per = [](double seconds, std::size_t n) {
+        return n ? seconds / static_cast<double>(n) : 0.0;
+      };
+      std::fprintf(f, "%.17g %.17g %.17g %.17g\n", per(first.usage.cpu(), made(first)),
+                   per(best.usage.cpu(), made(best)), per(first.usage.cpu(), triangles),
+                   per(best.usage.cpu(), triangles));
       std::fclose(f);
     }
   }
@@ -355,6 +453,7 @@ int main(int argc, char** argv) {
   bool contours = false;
   bool analysis = false;
   bool drawn = false;
+  int repeats = 5;
   std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -370,13 +469,15 @@ int main(int argc, char** argv) {
       analysis = true;
     else if (arg == "--drawn")
       drawn = true;
+    else if (arg == "--repeat" && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
+      repeats = std::atoi(argv[++i]);
     else if (arg == "--only" && i + 1 < argc && run_named(argv[i + 1]))
       only = argv[++i];
     else {
       std::fprintf(
           stderr,
           "usage: terrain_workflow_bench [--points N]... [--folder DIR] [--keep] [--contours] [--analysis]"
-          " [--only plain|module|tin] [--drawn]\n");
+          " [--only plain|module|tin] [--drawn] [--repeat N]\n");
       return 2;
     }
   }
@@ -391,8 +492,9 @@ int main(int argc, char** argv) {
   }
 
   int failures = 0;
-  // The drawn runs' cost per object by command, per size in order.
-  std::map<Run, std::vector<std::pair<std::size_t, double>>> per_object;
+  // The drawn runs' costs by command, per size in order: per object (per
+  // vertex) in the first run and the best, per triangle in both.
+  std::map<Run, std::vector<std::pair<std::size_t, std::vector<double>>>> per_object;
   const std::string result_file = (folder / "result.txt").string();
   for (const std::size_t n : sizes) {
     const std::string drawing = (folder / ("surface_" + std::to_string(n) + ".dxf")).string();
@@ -430,9 +532,9 @@ int main(int argc, char** argv) {
       const std::string again = (folder / ("surface_" + std::to_string(n) + "_again.dxf")).string();
       std::remove(result_file.c_str());
       const ChildResult r = in_child([&] {
-        return run == Run::Resave
-                   ? run_user_path(run, saved, again, n, result_file)
-                   : run_user_path(run, drawing, !tin || run == Run::Tin ? output : again, n, result_file);
+        return run == Run::Resave ? run_user_path(run, saved, again, n, result_file, repeats)
+                                  : run_user_path(run, drawing, !tin || run == Run::Tin ? output : again, n,
+                                                  result_file, repeats);
       });
       std::printf("  %-28s %8.3f s %8.3f s cpu %8.0f MB peak%s\n", "whole run", r.wall, r.cpu, r.peak_mb,
                   r.status == 0 ? "" : "  FAILED");
@@ -447,21 +549,29 @@ int main(int argc, char** argv) {
       }
       if (drawn_script(run, n) && r.status == 0) {
         std::ifstream in(result_file);
-        double seconds = 0;
-        if (in >> seconds) per_object[run].emplace_back(n, seconds);
+        std::vector<double> costs(4);
+        if (in >> costs[0] >> costs[1] >> costs[2] >> costs[3]) per_object[run].emplace_back(n, costs);
       }
       fs::remove(again);
     }
     if (!keep) fs::remove(output);
   }
   for (const auto& [run, costs] : per_object) {
-    if (costs.size() < 2) continue;
-    const char* command = run == Run::DrawTin    ? "relief-tinzeich"
-                          : run == Run::DrawGrid ? "relief-tgrd"
-                                                 : "relief-iso";
-    std::printf("%s: cost per %s at %zu points : at %zu points  %.2f\n", command,
-                run == Run::DrawContours ? "vertex" : "object", costs.back().first, costs.front().first,
-                costs.back().second / costs.front().second);
+    if (costs.size() < 2 || costs.front().second[0] <= 0) continue;
+    const auto ratio = [&](std::size_t k) {
+      return costs.front().second[k] > 0 ? costs.back().second[k] / costs.front().second[k] : 0.0;
+    };
+    if (run != Run::DrawContours) {
+      std::printf("%s: cost per object at %zu points : at %zu points  %.2f\n",
+                  run == Run::DrawTin ? "relief-tinzeich" : "relief-tgrd", costs.back().first,
+                  costs.front().first, ratio(0));
+      continue;
+    }
+    std::printf(
+        "relief-iso: cost at %zu points : at %zu points, per vertex  %.2f (first run %.2f), per triangle  "
+        "%.2f "
+        "(first run %.2f)\n",
+        costs.back().first, costs.front().first, ratio(1), ratio(0), ratio(3), ratio(2));
   }
   if (!keep) fs::remove_all(folder);
   return failures == 0 ? 0 : 1;

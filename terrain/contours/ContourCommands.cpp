@@ -1,5 +1,6 @@
 #include "terrain/contours/ContourCommands.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -86,9 +87,9 @@ std::vector<DtmEntityName> select_contours(const DtmSurface& surface, const char
   return names;
 }
 
-std::vector<ContourLevel> trace_levels(DtmSurface& surface, double min, double max) {
+// Sorts the surface's ranges and traces the levels over them.
+std::vector<ContourLevel> trace_levels(DtmSurface& surface, TriangleRanges& ranges, double min, double max) {
   const ContourSettings& settings = contour_settings();
-  TriangleRanges ranges(*surface.triangles);
   sort_ranges(ranges);
   ContourTracer tracer(ranges);
   TraceOptions options;
@@ -102,11 +103,11 @@ std::vector<ContourLevel> trace_levels(DtmSurface& surface, double min, double m
     replay_log(log);
     if (pieces.empty()) continue;
     const ContourClass& style = settings.classes[planned.class_index];
-    // The level list keeps the highest level first.
-    levels.insert(levels.begin(),
-                  ContourLevel{planned.height, style.colour, style.linetype, std::move(pieces)});
+    levels.push_back(ContourLevel{planned.height, style.colour, style.linetype, std::move(pieces)});
   }
   ads_printf("\r        ");
+  // The level list keeps the highest level first.
+  std::reverse(levels.begin(), levels.end());
   return levels;
 }
 
@@ -187,11 +188,10 @@ int cmd_contours() {
   }
   if (surface->triangles->count() == 0) return RTNORM;
 
+  // Made once: the range offered and the tracing read the same heights.
+  TriangleRanges ranges(*surface->triangles);
   double min = 0, max = 0;
-  {
-    TriangleRanges ranges(*surface->triangles);
-    preset_contour_range(ranges.lowest(), ranges.highest(), min, max);
-  }
+  preset_contour_range(ranges.lowest(), ranges.highest(), min, max);
   ContourSettings& settings = contour_settings();
   if (!run_contour_dialog(surface->name, min, max, settings.close_along_hull, settings.draw_at_zero,
                           settings.classes))
@@ -203,7 +203,7 @@ int cmd_contours() {
     return RTNORM;
   }
   ads_printf("\nBerechne Isolinien von:%.2lf bis %.2lf", min, max);
-  std::vector<ContourLevel> levels = trace_levels(*surface, min, max);
+  std::vector<ContourLevel> levels = trace_levels(*surface, ranges, min, max);
   if (!levels.empty()) {
     show_levels(levels);
     if (ask_yes_no("\nIsolinien Zeichnen ? <J>a /Nein :", YesNo::Yes) == YesNo::Yes) {

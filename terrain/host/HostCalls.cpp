@@ -116,6 +116,12 @@ resbuf* answered_xdata(resbuf* xdata) {
   for (resbuf* rb = xdata; rb; rb = rb->rbnext) {
     const int type = rb->restype;
     if (type > 1003 && type <= 1071) continue;
+    if (type >= 1000) {
+      // 1000 to 1003 always carry a text.
+      const char* text = rb->resval.rstring;
+      if (text && !is_ascii(text)) replace_chain_text(rb, wide_to_ansi(text));
+      continue;
+    }
     if (needs_conversion(rb)) replace_chain_text(rb, wide_to_ansi(rb->resval.rstring));
   }
   return xdata;
@@ -244,6 +250,7 @@ void for_each_on_layer(const char* layer, Read read) {
     layers->close();
     if (found != Acad::eOk) return;
   }
+  AcRxClass* const wanted = Entity::desc();
   for (AcDbObjectId space : spaces_of(db)) {
     AcDbObjectPointer<AcDbBlockTableRecord> record(space, AcDb::kForRead);
     if (record.openStatus() != Acad::eOk) continue;
@@ -254,13 +261,15 @@ void for_each_on_layer(const char* layer, Read read) {
       // An entity of another class is passed over by its id, unopened: a
       // surface's points and faces share the space, and each walk wants one.
       AcDbObjectId id;
-      if (it->getEntityId(id) != Acad::eOk || id.objectClass() != Entity::desc()) continue;
-      AcDbEntity* entity = nullptr;
-      if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+      if (it->getEntityId(id) != Acad::eOk || id.objectClass() != wanted) continue;
+      AcDbObject* object = nullptr;
+      if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) continue;
       bool go_on = true;
-      if (entity->isA() == Entity::desc() && entity->layerId() == layer_id)
-        go_on = read(*static_cast<Entity*>(entity));
-      entity->close();
+      if (object->isA() == wanted) {
+        const auto& entity = *static_cast<Entity*>(object);
+        if (entity.layerId() == layer_id) go_on = read(entity);
+      }
+      object->close();
       if (!go_on) return;
     }
   }

@@ -49,19 +49,6 @@ Rb* items_of(Rb* list) {
   return xdata ? items_in_xdata(xdata->rbnext) : nullptr;
 }
 
-template <class Rb>
-Rb* item_after(Rb* rb) {
-  if (!rb || !rb->rbnext || rb->rbnext->restype == 1001) return nullptr;
-  return rb->rbnext;
-}
-
-template <class Rb>
-Rb* item_of_code(Rb* from, int code) {
-  for (Rb* rb = from; rb && rb->restype != 1001; rb = rb->rbnext)
-    if (rb->restype == code) return rb;
-  return nullptr;
-}
-
 }  // namespace
 
 const resbuf* dtm_items(const resbuf* list) { return items_of(list); }
@@ -71,15 +58,7 @@ const resbuf* dtm_items_in_xdata(const resbuf* xdata) { return items_in_xdata(xd
 
 bool has_dtm_data(const resbuf* list) { return dtm_items(list) != nullptr; }
 
-const resbuf* next_item(const resbuf* rb) { return item_after(rb); }
-resbuf* next_item(resbuf* rb) { return item_after(rb); }
-
-const resbuf* first_item_of(const resbuf* from, int code) { return item_of_code(from, code); }
-resbuf* first_item_of(resbuf* from, int code) { return item_of_code(from, code); }
-
 std::string text_of(const resbuf* rb) { return rb && rb->resval.rstring ? rb->resval.rstring : ""; }
-
-std::uint32_t long_value(const resbuf* rb) { return static_cast<std::uint32_t>(rb->resval.rlong); }
 
 void read_point_number(DtmPoint& point, const resbuf* number) {
   const int type = number ? number->restype : 0;

@@ -25,15 +25,24 @@ resbuf* dtm_items(resbuf* list);
 bool has_dtm_data(const resbuf* list);
 // The same in extended data alone (applications' (1001) groups and items).
 const resbuf* dtm_items_in_xdata(const resbuf* xdata);
-// The item after rb within the same application's data, or null.
-const resbuf* next_item(const resbuf* rb);
-resbuf* next_item(resbuf* rb);
+// The item after rb within the same application's data, or null. Inline
+// with the two below: a stored surface's read asks them of every item of
+// every face.
+template <class Rb>
+inline Rb* next_item(Rb* rb) {
+  if (!rb || !rb->rbnext || rb->rbnext->restype == 1001) return nullptr;
+  return rb->rbnext;
+}
 // The first item of the code from `from` on, within the same application's data.
-const resbuf* first_item_of(const resbuf* from, int code);
-resbuf* first_item_of(resbuf* from, int code);
+template <class Rb>
+inline Rb* first_item_of(Rb* from, int code) {
+  for (Rb* rb = from; rb && rb->restype != 1001; rb = rb->rbnext)
+    if (rb->restype == code) return rb;
+  return nullptr;
+}
 
 std::string text_of(const resbuf* rb);
-std::uint32_t long_value(const resbuf* rb);
+inline std::uint32_t long_value(const resbuf* rb) { return static_cast<std::uint32_t>(rb->resval.rlong); }
 
 // Sets the point's number from the number group of its data: a 1000 text
 // (kind ShortText below 8 characters, LongText from 8), a 1040 real, a

@@ -19,6 +19,15 @@ void plan_positions(std::span<DtmPoint* const> points, std::span<PlanPoint> into
   }
 }
 
+bool is_sorted_yx(std::span<const PlanPoint> plan) {
+  for (std::size_t i = 1; i < plan.size(); ++i) {
+    const PlanPoint& a = plan[i - 1];
+    const PlanPoint& b = plan[i];
+    if (b.y < a.y || (b.y == a.y && b.x < a.x)) return false;
+  }
+  return true;
+}
+
 namespace {
 
 using Index = std::int32_t;

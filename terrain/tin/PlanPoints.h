@@ -24,6 +24,9 @@ using PlanPoints = std::vector<PlanPoint, LargeAllocator<PlanPoint>>;
 PlanPoints plan_positions(std::span<DtmPoint* const> points);
 // The same into the caller's memory, as many as there are points.
 void plan_positions(std::span<DtmPoint* const> points, std::span<PlanPoint> into);
+// is_sorted_yx of the points these positions were copied from, read from
+// the contiguous copy instead of the scattered records.
+bool is_sorted_yx(std::span<const PlanPoint> plan);
 
 // The points of a set in the order of sort_points_yx that are left out: at
 // the plan position of the point kept before them, or nearer to a kept

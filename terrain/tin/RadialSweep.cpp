@@ -31,7 +31,7 @@ constexpr Index kNone = -1;
 // The half-edges of triangle t are 4t, 4t + 1 and 4t + 2; half-edge e runs
 // from corner e of its triangle to the corner of the next one, the corners
 // counter-clockwise. Slot 4t + 3 is no half-edge: the listing keeps the
-// triangle's final place there. Four slots instead of three make the
+// triangle's final place and its top half-edge there. Four slots instead of three make the
 // triangle of a half-edge and the next and previous half-edge a matter of
 // its low bits (the flips ask them four times per test), and keep each
 // triangle inside one cache line.
@@ -179,7 +179,8 @@ class RadialSweep {
  private:
   // Half-edge e of triangle e / 4: the corner it starts from (the sweep's
   // numbers) and the half-edge across it, kNone on the hull. (In a
-  // triangle's fourth slot, `corner` is its final place.)
+  // triangle's fourth slot, `corner` is its final place and `twin` its
+  // half-edge that leaves the topmost corner, both for the listing.)
   struct HalfEdge {
     Index corner;
     Index twin;
@@ -518,6 +519,9 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
     return first_edge(t) + (c[0].corner > c[1].corner ? (c[0].corner > c[2].corner ? 0 : 2)
                                                       : (c[1].corner > c[2].corner ? 1 : 2));
   };
+  // Once the corners have their places, the spare slot keeps the top
+  // half-edge too: the passes after ask for it for every triangle.
+  auto known_top = [&](Index t) { return edges[first_edge(t) + 3].twin; };
   // The triangle beyond half-edge e, which runs from or to corner k, is
   // in k's fan when its third corner lies below k.
   auto beyond_in_fan = [&](Index e, Index k) {
@@ -533,7 +537,9 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   std::fill(fan_start.begin(), fan_start.end(), 0);
   for (Index t = 0; t < triangles; ++t) {
     for (Index e = first_edge(t); e < first_edge(t) + 3; ++e) edges[e].corner = order_[edges[e].corner];
-    ++fan_start[corner(top_edge(t)) + 1];
+    const Index top = top_edge(t);
+    edges[first_edge(t) + 3].twin = top;
+    ++fan_start[corner(top) + 1];
   }
   for (std::size_t k = 0; k < point_count_; ++k) fan_start[k + 1] += fan_start[k];
 
@@ -544,7 +550,7 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
     if (t + 2 * kAhead < triangles) {
       // The neighbours around the top (the clockwise one decides whether
       // the fan starts here, the counter-clockwise one continues it).
-      const Index ahead = top_edge(t + 2 * kAhead);
+      const Index ahead = known_top(t + 2 * kAhead);
       __builtin_prefetch(&fan_start[corner(ahead)]);
       for (Index e : {ahead, prev_edge(ahead)})
         if (edges[e].twin != kNone) __builtin_prefetch(&edges[edges[e].twin]);
@@ -553,13 +559,13 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
       // And the neighbour after that around the top, which the walk of a
       // fan of three asks for next: the line that names it was asked for
       // above, some triangles ago.
-      const Index across = edges[prev_edge(top_edge(t + kAhead))].twin;
+      const Index across = edges[prev_edge(known_top(t + kAhead))].twin;
       if (across != kNone) {
         const Index onwards = edges[prev_edge(across)].twin;
         if (onwards != kNone) __builtin_prefetch(&edges[onwards]);
       }
     }
-    Index edge = top_edge(t);
+    Index edge = known_top(t);
     const Index k = corner(edge);
     if (beyond_in_fan(edge, k)) continue;
     Index next = fan_start[k];
@@ -590,7 +596,7 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
         if (edges[e].twin != kNone) __builtin_prefetch(&place(triangle_of(edges[e].twin)));
     }
     ListedTriangle& entry = listing[place(t)];
-    Index edge = top_edge(t);
+    Index edge = known_top(t);
     for (int i = 0; i < 3; ++i, edge = next_edge(edge)) {
       entry.corner[i] = corner(edge);
       const Index across = edges[edge].twin;

@@ -255,13 +255,9 @@ SweepKind chosen_sweep(std::span<const PlanPoint> plan) {
 
 std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> points, TinLog& log,
                                                    std::vector<DuplicatePoint>* duplicates, SweepKind kind) {
-  if (!is_sorted_yx(points)) {
-    log.message("\nPunkte nicht nach y und x sortiert.");
-    return std::nullopt;
-  }
   // A set the radial sweep may take has its plan positions made in the
   // block that sweep works in (see RadialBlock); the rows read them there
-  // too.
+  // too. The order is checked on the positions: the records are read once.
   const bool may_be_radial =
       kind == SweepKind::Radial || (kind == SweepKind::Chosen && points.size() >= kRadialFrom);
   std::optional<RadialBlock> block;
@@ -271,6 +267,10 @@ std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> po
   else
     own_plan = plan_positions(points);
   std::span<const PlanPoint> plan = block ? block->plan() : std::span<const PlanPoint>(own_plan);
+  if (!is_sorted_yx(plan)) {
+    log.message("\nPunkte nicht nach y und x sortiert.");
+    return std::nullopt;
+  }
   PointTwins twins = find_twins(plan);
   if (duplicates)
     for (auto [point, kept] : twins.duplicates) duplicates->push_back({points[point], points[kept]});

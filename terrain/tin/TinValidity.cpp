@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "terrain/tin/LargeAllocator.h"
 #include "terrain/tin/TinCirculators.h"
@@ -77,10 +78,13 @@ bool is_constrained_delaunay(const DtmTriangleArray& triangles, std::string* pro
 
 // The corners of a triangle as a set: their addresses in ascending order.
 std::array<std::uintptr_t, 3> corner_set(const DtmTriangle& t) {
-  std::array<std::uintptr_t, 3> set{};
-  for (std::size_t i = 0; i < 3; ++i) set[i] = reinterpret_cast<std::uintptr_t>(t.corners[i]);
-  std::sort(set.begin(), set.end());
-  return set;
+  std::uintptr_t a = reinterpret_cast<std::uintptr_t>(t.corners[0]);
+  std::uintptr_t b = reinterpret_cast<std::uintptr_t>(t.corners[1]);
+  std::uintptr_t c = reinterpret_cast<std::uintptr_t>(t.corners[2]);
+  if (a > b) std::swap(a, b);
+  if (b > c) std::swap(b, c);
+  if (a > b) std::swap(a, b);
+  return {a, b, c};
 }
 
 // Mixes every bit of the three addresses into every bit of the hash.
@@ -106,15 +110,23 @@ std::vector<std::size_t> repeated_triangles(std::span<const DtmTriangle> triangl
   std::vector<std::uint64_t> table(capacity, 0);
   const auto whole = [](const DtmTriangle& t) { return t.corners[0] && t.corners[1] && t.corners[2]; };
   // The slots lie spread over the table: each is asked for some triangles
-  // ahead, so the look-ups do not wait on memory one after the other.
+  // ahead, so the look-ups do not wait on memory one after the other. The
+  // hash made for that is kept until its triangle's turn.
   constexpr std::size_t kAhead = 16;
+  std::array<std::uint64_t, kAhead> hashes{};
+  const auto ask_ahead = [&](std::size_t i) {
+    if (i >= triangles.size() || !whole(triangles[i])) return;
+    const std::uint64_t hash = hash_of(corner_set(triangles[i]));
+    hashes[i % kAhead] = hash;
+    __builtin_prefetch(&table[hash & (capacity - 1)]);
+  };
+  for (std::size_t i = 0; i < kAhead; ++i) ask_ahead(i);
   for (std::size_t i = 0; i < triangles.size(); ++i) {
-    if (i + kAhead < triangles.size() && whole(triangles[i + kAhead]))
-      __builtin_prefetch(&table[hash_of(corner_set(triangles[i + kAhead])) & (capacity - 1)]);
     const DtmTriangle& t = triangles[i];
-    if (!whole(t)) continue;
-    const std::array<std::uintptr_t, 3> set = corner_set(t);
-    const std::uint64_t hash = hash_of(set);
+    const bool counted = whole(t);
+    const std::uint64_t hash = hashes[i % kAhead];
+    ask_ahead(i + kAhead);
+    if (!counted) continue;
     const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
     for (std::size_t at = hash & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
       if (table[at] == 0) {
@@ -122,7 +134,7 @@ std::vector<std::size_t> repeated_triangles(std::span<const DtmTriangle> triangl
         break;
       }
       if ((table[at] & 0xFFFFFFFF00000000ull) == tag &&
-          corner_set(triangles[(table[at] & 0xFFFFFFFFull) - 1]) == set) {
+          corner_set(triangles[(table[at] & 0xFFFFFFFFull) - 1]) == corner_set(t)) {
         repeated.push_back(i);
         break;
       }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -236,10 +237,20 @@ constexpr RbValue classifyCode(int t) {
 constexpr int kTableFirst = -5;
 constexpr int kTableLast = 1071;
 
+constexpr bool holdsBlock(RbValue kind) {
+  return kind == RbValue::String || kind == RbValue::Handle || kind == RbValue::Binary;
+}
+
 struct CodeKinds {
   RbValue kinds[kTableLast - kTableFirst + 1] = {};
+  // Whether a buffer of the code holds a block of its own (a text or a
+  // binary chunk): a release asks this of every buffer.
+  bool blocks[kTableLast - kTableFirst + 1] = {};
   constexpr CodeKinds() {
-    for (int t = kTableFirst; t <= kTableLast; ++t) kinds[t - kTableFirst] = classifyCode(t);
+    for (int t = kTableFirst; t <= kTableLast; ++t) {
+      kinds[t - kTableFirst] = classifyCode(t);
+      blocks[t - kTableFirst] = holdsBlock(kinds[t - kTableFirst]);
+    }
   }
 };
 
@@ -280,12 +291,29 @@ static void freeValue(resbuf* rb) {
 }
 
 int acutRelRb(resbuf* rb) {
+  // Chains of extended data are released by the million: the thread's list
+  // of released cells is read once and written once per chain, not per
+  // buffer (freeValue touches only the list of text cells).
+  ThreadCells& t = t_cells;
+  FreeCell* released = t.released[kNodeCell];
+  const char* base = g_base.load(std::memory_order_relaxed);
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(base);
+  const std::uintptr_t span = base ? kReserved : 0;
   while (rb) {
     resbuf* next = rb->rbnext;
-    freeValue(rb);
-    giveCell(kNodeCell, rb);
+    const int type = rb->restype;
+    if (type < kTableFirst || type > kTableLast || kCodeKinds.blocks[type - kTableFirst]) freeValue(rb);
+    if (reinterpret_cast<std::uintptr_t>(rb) - first < span) {
+      auto* c = reinterpret_cast<FreeCell*>(rb);
+      c->next = released;
+      released = c;
+      OV_ASAN_POISON(c, sizeof(resbuf));
+    } else {
+      std::free(rb);
+    }
     rb = next;
   }
+  t.released[kNodeCell] = released;
   return RTNORM;
 }
 
@@ -364,6 +392,34 @@ resbuf* acutBuildList(int type, ...) {
 }
 
 namespace ov {
+
+resbuf* rbNewChain(std::size_t count) {
+  resbuf* head = nullptr;
+  resbuf** link = &head;
+  // The thread's released cells first, its list read and written once.
+  ThreadCells& t = t_cells;
+  FreeCell* released = t.released[kNodeCell];
+  for (; count > 0 && released; --count) {
+    OV_ASAN_UNPOISON(released, sizeof(resbuf));
+    auto* rb = reinterpret_cast<resbuf*>(released);
+    released = released->next;
+    std::memset(rb, 0, sizeof(resbuf));
+    *link = rb;
+    link = &rb->rbnext;
+  }
+  t.released[kNodeCell] = released;
+  for (; count > 0; --count) {
+    auto* rb = static_cast<resbuf*>(takeCell(kNodeCell));
+    if (!rb) {
+      acutRelRb(head);
+      return nullptr;
+    }
+    std::memset(rb, 0, sizeof(resbuf));
+    *link = rb;
+    link = &rb->rbnext;
+  }
+  return head;
+}
 
 static resbuf* copyOne(const resbuf* src) {
   resbuf* rb = acutNewRb(src->restype);

@@ -106,6 +106,12 @@ namespace ov {
 
 // Deep copy of a chain (nullptr stays nullptr).
 resbuf* rbDuplicate(const resbuf* rb);
+// A chain of `count` zeroed buffers of type 0, linked in order, for a
+// caller that knows the length before it fills in the types and values:
+// the cells are taken in one go instead of a call per buffer. Each is a
+// buffer of its own, released with acutRelRb alone or in any part of any
+// chain. Null for none (or when memory runs out).
+resbuf* rbNewChain(std::size_t count);
 // Number of buffers in a chain.
 int rbLength(const resbuf* rb);
 // The last buffer of a chain (nullptr for an empty one).

@@ -256,23 +256,6 @@ void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
   skip(atBeginning, skipDeleted);
 }
 
-bool AcDbBlockTableRecordIterator::done() const { return pos_ < 0 || pos_ >= static_cast<long>(count_); }
-
-void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
-  pos_ += forward ? 1 : -1;
-  skip(forward, skipDeleted);
-}
-
-void AcDbBlockTableRecordIterator::skip(bool forward, bool skipDeleted) {
-  while (skipDeleted && !done() && at(pos_).isErased()) pos_ += forward ? 1 : -1;
-}
-
-Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const {
-  if (done()) return Acad::eInvalidIndex;
-  id = at(pos_);
-  return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, AcDb::OpenMode mode,
                                                           bool openErased) const {
   entity = nullptr;

@@ -160,15 +160,26 @@ class AcDbBlockTableRecordIterator {
   AcDbBlockTableRecordIterator(const AcDbBlockTableRecordIterator&) = delete;
   AcDbBlockTableRecordIterator& operator=(const AcDbBlockTableRecordIterator&) = delete;
   void start(bool atBeginning = true, bool skipDeleted = true);
-  bool done() const;
-  void step(bool forward = true, bool skipDeleted = true);
-  Acad::ErrorStatus getEntityId(AcDbObjectId& id) const;
+  // Inline with getEntityId: a walk over a space of millions asks them of
+  // every entity.
+  bool done() const { return pos_ < 0 || pos_ >= static_cast<long>(count_); }
+  void step(bool forward = true, bool skipDeleted = true) {
+    pos_ += forward ? 1 : -1;
+    skip(forward, skipDeleted);
+  }
+  Acad::ErrorStatus getEntityId(AcDbObjectId& id) const {
+    if (done()) return Acad::eInvalidIndex;
+    id = at(pos_);
+    return Acad::eOk;
+  }
   Acad::ErrorStatus getEntity(AcDbEntity*& entity, AcDb::OpenMode mode, bool openErased = false) const;
   Acad::ErrorStatus seek(AcDbObjectId id);
 
  private:
   friend class ov::db::BlockEntityIds;
-  void skip(bool forward, bool skipDeleted);
+  void skip(bool forward, bool skipDeleted) {
+    while (skipDeleted && !done() && at(pos_).isErased()) pos_ += forward ? 1 : -1;
+  }
   const AcDbObjectId& at(long pos) const {
     return (list_ ? list_->ids_ : own_)[static_cast<std::size_t>(pos)];
   }

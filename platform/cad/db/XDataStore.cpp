@@ -1,5 +1,6 @@
 #include "platform/cad/db/XDataStore.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -50,8 +51,24 @@ void putVarint(std::uint8_t*& at, std::uint64_t value) {
 }
 
 std::uint64_t getVarint(const std::uint8_t*& at) {
-  std::uint64_t value = 0;
-  for (int shift = 0;; shift += 7) {
+  // Ids and counts of a stored surface take one to three bytes: those are
+  // read without the loop.
+  const std::uint64_t b0 = at[0];
+  if (!(b0 & 0x80)) {
+    at += 1;
+    return b0;
+  }
+  const std::uint64_t b1 = at[1];
+  std::uint64_t value = (b0 & 0x7F) | (b1 & 0x7F) << 7;
+  if (!(b1 & 0x80)) {
+    at += 2;
+    return value;
+  }
+  const std::uint64_t b2 = at[2];
+  value |= (b2 & 0x7F) << 14;
+  at += 3;
+  if (!(b2 & 0x80)) return value;
+  for (int shift = 21;; shift += 7) {
     const std::uint8_t b = *at++;
     value |= static_cast<std::uint64_t>(b & 0x7F) << shift;
     if (!(b & 0x80)) return value;
@@ -453,35 +470,26 @@ void XDataStore::Reader::writeItems(GroupSink& out) {
 
 void XDataStore::Reader::skipItems() { at_ += itemBytes_; }
 
-void XDataStore::ResbufChain::append(resbuf* rb) {
-  if (!rb) return;
-  if (tail)
-    tail->rbnext = rb;
-  else
-    head = rb;
-  tail = rb;
-}
-
 namespace {
 
-// The buffer of an item of extended data whose value is a whole number kept
-// as the code's own width (1070 as a short, 1071 as a long) or a real kept
-// as a real, made straight from its packed bytes, and `at` moved past it;
-// null, with `at` unmoved, for every other item. A stored surface's faces
-// carry nothing else, and a reader asks for millions of them: this spares
-// the general path's view of the item and its choice of value by code.
-resbuf* plainResbuf(const std::uint8_t*& at) {
+// Fills in the buffer of an item of extended data whose value is a whole
+// number kept as the code's own width (1070 as a short, 1071 as a long) or
+// a real kept as a real straight from its packed bytes, and moves `at` past
+// it; false, with `at` unmoved, for every other item. A stored surface's
+// faces carry nothing else, and a reader asks for millions of them: this
+// spares the general path's view of the item and its choice of value by
+// code.
+bool fillPlain(resbuf* rb, const std::uint8_t*& at) {
   const std::uint8_t byte = at[0];
-  if (byte == kOtherCode) return nullptr;
+  if (byte == kOtherCode) return false;
   const int code = kFirstXDataCode + byte;
   const auto kind = static_cast<TagKind>(at[1]);
   // The host's value kinds of these codes: 1040-1059 reals, 1060-1070
   // shorts, 1071 a long.
   const bool whole = (kind == TagKind::Int16 && code >= 1060 && code <= 1070) ||
                      (kind == TagKind::Int32 && code == kLastXDataCode);
-  if (!whole && !(kind == TagKind::Real && code >= 1040 && code <= 1059)) return nullptr;
-  resbuf* rb = acutNewRb(code);
-  if (!rb) return nullptr;
+  if (!whole && !(kind == TagKind::Real && code >= 1040 && code <= 1059)) return false;
+  rb->restype = static_cast<short>(code);
   const std::uint8_t* p = at + 2;
   if (kind == TagKind::Real)
     rb->resval.rreal = get<double>(p);
@@ -490,21 +498,46 @@ resbuf* plainResbuf(const std::uint8_t*& at) {
   else
     rb->resval.rlong = static_cast<std::int32_t>(unzigzag(getVarint(p)));
   at = p;
-  return rb;
+  return true;
+}
+
+// Moves the type and value of a buffer made apart into the chain's own
+// buffer and releases the one made apart without its value.
+void moveInto(resbuf* rb, resbuf* made) {
+  if (!made) {
+    rb->restype = static_cast<short>(RTNONE);
+    return;
+  }
+  rb->restype = made->restype;
+  rb->resval = made->resval;
+  made->restype = static_cast<short>(RTNONE);
+  acutRelRb(made);
 }
 
 }  // namespace
 
 void XDataStore::Reader::appendResbufs(ResbufChain& chain) {
-  TagView name;
-  name.code = 1001;
-  name.kind = TagKind::String;
-  name.text = app_;
-  chain.append(tagToResbuf(name));
-  for (std::uint32_t i = 0; i < items_; ++i) {
-    resbuf* rb = plainResbuf(at_);
-    chain.append(rb ? rb : tagToResbuf(viewItem(at_)));
+  // The application's buffers are taken in one go: (1001 . app), then one
+  // per item.
+  resbuf* const first = ov::rbNewChain(std::size_t{items_} + 1);
+  if (!first) {
+    skipItems();
+    return;
   }
+  resbuf* rb = first;
+  rb->restype = 1001;
+  rb->resval.rstring = ov::rbNewText(app_.data(), std::min(app_.size(), app_.find('\0')));
+  const std::uint8_t* at = at_;
+  for (std::uint32_t i = 0; i < items_; ++i) {
+    rb = rb->rbnext;
+    if (!fillPlain(rb, at)) moveInto(rb, tagToResbuf(viewItem(at)));
+  }
+  at_ = at;
+  if (chain.tail)
+    chain.tail->rbnext = first;
+  else
+    chain.head = first;
+  chain.tail = rb;
 }
 
 }  // namespace ov::db

@@ -119,7 +119,6 @@ class XDataStore {
   struct ResbufChain {
     resbuf* head = nullptr;
     resbuf* tail = nullptr;
-    void append(resbuf* rb);
   };
 
   class Reader {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -29,11 +30,16 @@ TriangleRanges::TriangleRanges(DtmTriangleArray& triangles) : triangles_(&triang
   slots_.resize(triangles.count() + 1);
   if (triangles.count() == 0) return;
   lowest_ = highest_ = triangles.slot(1)->corners[0]->z;
-  std::size_t i = 1;
-  for (DtmTriangle& triangle : triangles.triangles()) {
-    TriangleRange& range = slots_[i++];
-    range.triangle = &triangle;
-    triangle_z_range(&triangle, 2, range.lowest, range.highest);
+  const std::span<DtmTriangle> all = triangles.triangles();
+  // The corners lie anywhere in the points' memory: asked for some
+  // triangles ahead, a large TIN is read at the speed of a small one.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    if (k + kAhead < all.size())
+      for (const DtmPoint* corner : all[k + kAhead].corners) __builtin_prefetch(&corner->z);
+    TriangleRange& range = slots_[k + 1];
+    range.triangle = &all[k];
+    triangle_z_range(&all[k], 2, range.lowest, range.highest);
     lowest_ = std::min(lowest_, range.lowest);
     highest_ = std::max(highest_, range.highest);
   }
@@ -132,20 +138,43 @@ std::size_t last_candidate_slot(const TriangleRanges& ranges, double level) {
   return std::min(p, n);
 }
 
+// Of the slots up to a level's last candidate whose highest corner lies
+// above the level, those whose corners are not all at one height.
+bool is_seed(const TriangleRange& range) {
+  return range.lowest != range.highest && !corners_at_one_height(range.triangle);
+}
+
 }  // namespace
 
-SeedArray level_seed_triangles(const TriangleRanges& ranges, double level,
-                               std::vector<std::uint32_t>& positions) {
+SeedArray ContourTracer::seeds_of(double level) {
   SeedArray seeds;
-  seeds.positions_ = &positions;
-  seeds.array_ = &ranges.triangles();
-  if (ranges.count() == 0) return seeds;
-  const std::size_t last = last_candidate_slot(ranges, level);
-  for (std::size_t i = 1; i <= last; ++i) {
-    const TriangleRange& range = ranges.slot(i);
-    if (range.highest > level && range.lowest != range.highest && !corners_at_one_height(range.triangle))
-      seeds.add(range.triangle);
+  seeds.positions_ = &positions_;
+  seeds.array_ = &ranges_.triangles();
+  if (ranges_.count() == 0) return seeds;
+  const std::size_t last = last_candidate_slot(ranges_, level);
+  // A level below the last (or no number) looks at every slot again.
+  if (!(level >= kept_level_)) {
+    above_.clear();
+    scanned_ = 0;
   }
+  // The slots kept stay in slot order, and every slot scanned below comes
+  // after them: the seeds come in slot order.
+  std::size_t kept = 0;
+  for (const std::uint32_t i : above_) {
+    const TriangleRange& range = ranges_.slot(i);
+    if (!(range.highest > level)) continue;
+    above_[kept++] = i;
+    if (i <= last && is_seed(range)) seeds.add(range.triangle);
+  }
+  above_.resize(kept);
+  for (std::size_t i = scanned_ + 1; i <= last; ++i) {
+    const TriangleRange& range = ranges_.slot(i);
+    if (!(range.highest > level)) continue;
+    above_.push_back(static_cast<std::uint32_t>(i));
+    if (is_seed(range)) seeds.add(range.triangle);
+  }
+  scanned_ = std::max(scanned_, last);
+  kept_level_ = level;
   return seeds;
 }
 
@@ -278,7 +307,7 @@ std::string format_trace_alert(double level) {
 std::vector<ContourPiece> ContourTracer::trace_contour_level(double level, const TraceOptions& options,
                                                              TinLog& log) {
   std::vector<ContourPiece> pieces;
-  SeedArray seeds = level_seed_triangles(ranges_, level, positions_);
+  SeedArray seeds = seeds_of(level);
   std::vector<ContourNode> backward;
   while (!seeds.empty()) {
     DtmTriangle* seed = seeds.slot(1);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "terrain/tin/DtmSurface.h"
@@ -66,21 +67,13 @@ class SeedArray {
   void remove(DtmTriangle* triangle);
 
  private:
-  friend SeedArray level_seed_triangles(const TriangleRanges& ranges, double level,
-                                        std::vector<std::uint32_t>& positions);
+  friend class ContourTracer;
   void add(DtmTriangle* triangle);
   std::vector<DtmTriangle*> seeds_{nullptr};
   // The seed slot of each triangle by its slot in the array, 0 for none.
   std::vector<std::uint32_t>* positions_ = nullptr;
   const DtmTriangleArray* array_ = nullptr;
 };
-
-// The seeds of a level over sorted ranges: the triangles sorted up to the
-// slot the bisection finds for the level whose highest corner lies above it
-// and whose corners are not all at one height. `positions` holds one zero
-// per triangle of the array and is back to zeros when the seeds are empty.
-SeedArray level_seed_triangles(const TriangleRanges& ranges, double level,
-                               std::vector<std::uint32_t>& positions);
 
 // Where a level crosses a triangle: the point, the triangle across that
 // edge (null on the hull) and the edge's code.
@@ -130,14 +123,31 @@ struct TraceOptions {
 // meets a triangle twice without coming back to its seed (damaged
 // neighbour links) is dropped with the alert "\nIsolinien Fehler bei
 // Erzeugung…", and tracing goes on with the next seed.
+//
+// The seeds of a level, in slot order: the triangles sorted up to the slot
+// the bisection finds for the level whose highest corner lies above it and
+// whose corners are not all at one height. Levels traced in ascending order
+// (as they are planned) find them without looking at every triangle below
+// the level again: the tracer keeps the slots it has looked at whose highest
+// corner lies above the last level, so each level looks at the triangles
+// the level before left and at the slots new to it. A lower level than the
+// last starts that list again. The pieces never depend on the levels
+// traced before.
 class ContourTracer {
  public:
   explicit ContourTracer(const TriangleRanges& ranges);
   std::vector<ContourPiece> trace_contour_level(double level, const TraceOptions& options, TinLog& log);
 
  private:
+  SeedArray seeds_of(double level);
+
   const TriangleRanges& ranges_;
   std::vector<std::uint32_t> positions_;
+  // Slots 1 to scanned_ whose highest corner lies above kept_level_, in
+  // slot order.
+  std::vector<std::uint32_t> above_;
+  std::size_t scanned_ = 0;
+  double kept_level_ = -std::numeric_limits<double>::infinity();
 };
 
 }  // namespace ov::terrain

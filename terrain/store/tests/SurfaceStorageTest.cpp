@@ -257,17 +257,20 @@ TEST_F(SurfaceStorageTest, DamagedDefinitionDoesNotHideTheSurfacesBehindIt) {
 }
 
 // A survey point whose data lacks its element id or its number ends the
-// read with no points and a message; a good one is read in full.
+// read with no points and a message; a good one is read in full, a number
+// in letters beyond ASCII in the module's own characters.
 TEST_F(SurfaceStorageTest, DamagedPointDataEndsTheReadWithItsMessage) {
   struct Case {
     const char* what;
     ResBufPtr xdata;  // the items after (1001 . "DTM0001")
     const char8_t* message;
+    std::string number = "P5";
   };
   Case cases[] = {
       {"no element id", ResBufPtr(acutBuildList(1070, 3, 0)), u8"\nUngültiges Punktobjekt !"},
       {"no number", ResBufPtr(acutBuildList(1071, 5, 0)), u8"\nUnvollständiges Punktobjekt !"},
       {"whole", ResBufPtr(acutBuildList(1071, 5, 1000, "P5", 1070, 12, 0)), nullptr},
+      {"whole, not ASCII", ResBufPtr(acutBuildList(1071, 5, 1000, "Pü5", 1070, 12, 0)), nullptr, "Pü5"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -296,7 +299,7 @@ TEST_F(SurfaceStorageTest, DamagedPointDataEndsTheReadWithItsMessage) {
     EXPECT_EQ(p.y, -2.25);
     EXPECT_EQ(p.z, 7.125);
     EXPECT_EQ(p.element_id, 5u);
-    EXPECT_EQ(p.text_number(), "P5");
+    EXPECT_EQ(p.text_number(), c.number);
     EXPECT_EQ(p.point_code(), 12u);
   }
 }

@@ -94,6 +94,49 @@ TEST(ResBuf, TextsOfEveryOriginAreReleasedWithTheChainThatHoldsThem) {
   }
 }
 
+// A chain taken at once is buffers of their own: every one comes zeroed
+// (cells are reused), and the chain may be cut, relinked into others and
+// released in parts, on any thread.
+TEST(ResBuf, AChainTakenAtOnceIsReleasedInAnyParts) {
+  EXPECT_EQ(ov::rbNewChain(0), nullptr);
+  for (int round = 0; round < 2; ++round) {
+    resbuf* chain = ov::rbNewChain(5);
+    ASSERT_EQ(ov::rbLength(chain), 5);
+    for (resbuf* rb = chain; rb; rb = rb->rbnext) {
+      EXPECT_EQ(rb->restype, 0);
+      EXPECT_EQ(rb->resval.rstring, nullptr);
+    }
+    // Filled as a reader fills one, then taken apart.
+    chain->restype = 1001;
+    chain->resval.rstring = ov::rbNewText("DTM0001");
+    chain->rbnext->restype = 1071;
+    chain->rbnext->resval.rlong = 7;
+    resbuf* third = chain->rbnext->rbnext;
+    third->restype = 1000;
+    third->resval.rstring = ov::rbNewText(std::string(40, 'l').c_str());
+    third->rbnext->restype = RTSHORT;
+    third->rbnext->rbnext->restype = RTT;
+    chain->rbnext->rbnext = nullptr;
+    EXPECT_EQ(ov::rbToString(chain), "((1001 . \"DTM0001\") (1071 . 7))");
+    acutRelRb(chain);
+    ov::ResBufPtr other(acutBuildList(RTSTR, "vorn", 0));
+    other->rbnext = third;
+    EXPECT_EQ(ov::rbToString(other.get()),
+              "((5005 . \"vorn\") (1000 . \"" + std::string(40, 'l') + "\") (5003 . 0) (5021))");
+    std::thread([moved = std::move(other)]() mutable { moved.reset(); }).join();
+  }
+  // Taken on a thread, part released there, the rest here.
+  resbuf* rest = nullptr;
+  std::thread([&rest] {
+    resbuf* chain = ov::rbNewChain(1000);
+    rest = chain->rbnext;
+    chain->rbnext = nullptr;
+    acutRelRb(chain);
+  }).join();
+  EXPECT_EQ(ov::rbLength(rest), 999);
+  acutRelRb(rest);
+}
+
 TEST(ResBuf, UnknownRtCodeGivesNoList) { EXPECT_EQ(acutBuildList(RTSTR, "a", 5999, 0), nullptr); }
 
 }  // namespace

@@ -113,8 +113,8 @@ TEST(XDataStore, ChainsFromTheBytesEqualThoseFromTheTags) {
 // blocks whose own size crosses a step all read back as given.
 TEST(XDataStore, ValuesAndBlocksOnEitherSideOfEveryPackedSizeReadBack) {
   TagList items;
-  for (const std::int64_t v :
-       {0ll, 1ll, -1ll, 63ll, 64ll, -64ll, -65ll, 8191ll, 8192ll, 100001ll, -100001ll}) {
+  for (const std::int64_t v : {0ll, 1ll, -1ll, 63ll, 64ll, -64ll, -65ll, 8191ll, 8192ll, -8192ll, -8193ll,
+                               100001ll, -100001ll, 1048575ll, 1048576ll, -1048576ll, -1048577ll}) {
     items.push_back(Tag::int16(1070, static_cast<int>(std::clamp<std::int64_t>(v, -32768, 32767))));
     items.push_back(Tag::int32(1071, static_cast<std::int32_t>(v)));
   }
@@ -127,6 +127,13 @@ TEST(XDataStore, ValuesAndBlocksOnEitherSideOfEveryPackedSizeReadBack) {
   const std::vector<XDataApp> values{{"VALUES", items}};
   EXPECT_EQ(XDataStore(values).apps()[0].items, items)
       << ov::db::toString(XDataStore(values).apps()[0].items);
+  // The chain made from the same bytes carries the same values.
+  TagList tags;
+  XDataStore(values).appendTags(tags, [](std::string_view) { return true; });
+  std::unique_ptr<resbuf, decltype(&acutRelRb)> fromTags(ov::db::tagsToResbuf(tags), &acutRelRb);
+  std::unique_ptr<resbuf, decltype(&acutRelRb)> direct(
+      XDataStore(values).toResbuf([](std::string_view) { return true; }), &acutRelRb);
+  EXPECT_TRUE(ov::rbEqual(direct.get(), fromTags.get())) << ov::rbToString(direct.get());
 
   for (std::size_t length : {100u, 110u, 115u, 120u, 121u, 122u, 123u, 124u, 125u, 126u, 130u, 16360u, 16370u,
                              16375u, 16380u, 16390u, 20000u}) {

@@ -385,5 +385,38 @@ TEST(ContourTracing, RandomTinsAgainstTheCrossedEdges) {
   }
 }
 
+// One tracer traces the levels of a command one after the other: every
+// level gets the pieces, in the order and from the start, that a tracer new
+// to it gives, whatever it traced before (rising, the same again, falling).
+// Whole-number heights put corners on the levels and give many triangles
+// the same lowest corner height.
+TEST(ContourTracing, PiecesDoNotDependOnTheLevelsTracedBefore) {
+  Terrain terrain;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> coordinate(0.0, 60.0);
+  for (int i = 0; i < 1200; ++i) {
+    const double x = coordinate(random), y = coordinate(random);
+    terrain.add(x, y, std::round(6 * std::sin(x / 5.0) * std::cos(y / 7.0) + 0.1 * y));
+  }
+  terrain.build();
+  TriangleRanges ranges(terrain.tin);
+  sort_ranges(ranges);
+  ContourTracer tracer(ranges);
+  const double levels[] = {-20, -5, -4.5, -2, -1, 0, 0, 0.5, 1, 3, 3, 2, 4, 7.25, 9, -3, -3, 5, 6, 40};
+  for (const double level : levels) {
+    SCOPED_TRACE(::testing::Message() << "level " << level);
+    TinLog log;
+    const std::vector<ContourPiece> pieces = tracer.trace_contour_level(level, {}, log);
+    const Traced alone = trace(terrain, level);
+    ASSERT_EQ(pieces.size(), alone.pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      EXPECT_EQ(pieces[i].closed, alone.pieces[i].closed) << i;
+      ASSERT_EQ(pieces[i].nodes.size(), alone.pieces[i].nodes.size()) << i;
+      for (std::size_t k = 0; k < pieces[i].nodes.size(); ++k)
+        EXPECT_TRUE(same(pieces[i].nodes[k], alone.pieces[i].nodes[k])) << i << " " << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ov::terrain
