@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "platform/win/Module.h"
+#include "platform/win/RealText.h"
 
 namespace kbxkernel {
 
@@ -514,7 +515,7 @@ COleVariant typedValue(const char* valueText, int fieldType) {
   if (vt == VT_BSTR || vt == VT_DATE || vt == VT_CY) return COleVariant(valueText);
   // A number is never held as text on the way: a million cells would each
   // make and drop a text block.
-  COleVariant number(std::strtod(valueText, nullptr));
+  COleVariant number(ov::readReal(valueText));
   if (vt == VT_R8) return number;
   VARIANT typed;
   VariantInit(&typed);

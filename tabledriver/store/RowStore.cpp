@@ -96,6 +96,14 @@ int storeRow(const ads_name dict, const char* key, const resbuf* items, std::str
   return RTNORM;
 }
 
+// A (302 . column) item, made straight, without the argument walk of a
+// built list: a table's write makes one per cell. Null when out of memory.
+resbuf* newColumnMarker(const char* column) {
+  resbuf* marker = acutNewRb(kColumnCode);
+  if (marker) marker->resval.rstring = ov::rbNewText(column ? column : "");
+  return marker;
+}
+
 // Takes the column's (302 . column) pair and its value out of the chain.
 void removeColumnValue(resbuf* items, const char* column) {
   for (resbuf* rb = items; rb && rb->rbnext; rb = rb->rbnext) {
@@ -144,26 +152,40 @@ class RowLayout {
       names_.resize(n);
     }
     if (!same) answers_.clear();
+    next_ = 0;
   }
 
   // The column's item in the row taken last (the first pair of a name
   // wins), or null when the row holds no pair for it.
   const resbuf* find(const char* column) {
     const std::string_view wanted = column ? column : "";
-    for (const auto& [name, pair] : answers_)
-      if (name == wanted) return pair < 0 ? nullptr : pairs_[static_cast<std::size_t>(pair)];
+    // A load asks for the columns in the same order row after row: the
+    // answer after the one given last is tried first.
+    if (next_ < answers_.size() && answers_[next_].first == wanted) return answer(next_++);
+    for (std::size_t i = 0; i < answers_.size(); ++i) {
+      if (answers_[i].first != wanted) continue;
+      next_ = i + 1;
+      return answer(i);
+    }
     const std::string upper = ov::utf8Upper(wanted);
     int pair = -1;
     for (std::size_t i = 0; i < names_.size() && pair < 0; ++i)
       if (ov::utf8Upper(names_[i]) == upper) pair = static_cast<int>(i);
     answers_.emplace_back(std::string(wanted), pair);
-    return pair < 0 ? nullptr : pairs_[static_cast<std::size_t>(pair)];
+    next_ = answers_.size();
+    return answer(answers_.size() - 1);
   }
 
  private:
+  const resbuf* answer(std::size_t i) const {
+    const int pair = answers_[i].second;
+    return pair < 0 ? nullptr : pairs_[static_cast<std::size_t>(pair)];
+  }
+
   std::vector<std::string> names_;                    // of the pairs in order
   std::vector<const resbuf*> pairs_;                  // their value items
   std::vector<std::pair<std::string, int>> answers_;  // column asked for, pair or -1
+  std::size_t next_ = 0;                              // the answer tried first
 };
 
 // The value items of a row by column name (the first pair of a name wins).
@@ -184,6 +206,9 @@ struct RowBuffer {
   bool isNew = false;
   bool changed = false;
   std::string handle;  // of the entry stored last; empty for a new row
+  // The last of a new row's items while the writer knows every pair it
+  // appended to them; null once a pair was set or taken out by name.
+  resbuf* tail = nullptr;
 };
 
 // A number as "%.15g" writes it; a whole number below 10^15 (every
@@ -253,6 +278,7 @@ class RowWriter {
     if (!entry) {
       row.items.reset(acutBuildList(kRowTextCode, rowText ? rowText : "", 0));
       row.isNew = row.changed = true;
+      row.tail = row.items.get();
     } else {
       row.items.reset(copyRowItems(entry.get()));
       row.handle = handleOf(entry.get());
@@ -302,9 +328,11 @@ class RowWriter {
     const bool edited = cell.modified != 0;
     cell.modified = 0;
     if (text.empty() && !edited) return;  // nothing to write: the stored value stays
-    cell.valueText = text.c_str();
+    // The cell keeps the written text: most are written as they stand.
+    if (std::string_view(cell.valueText.GetString()) != text) cell.valueText = text.c_str();
     row.changed = true;
     if (text.empty()) {
+      forgetPairs(row);
       removeColumnValue(row.items.get(), column);
       return;
     }
@@ -312,6 +340,8 @@ class RowWriter {
     ParseValue(cell.value, text.c_str(), fieldType);
     resbuf* item = nullptr;
     VariantToXrecordItem(&item, cell.value);
+    if (item && setKnownPair(row, column, item)) return;
+    forgetPairs(row);
     resbuf* head = row.items.get();
     if (item)
       SetColumnValue(&head, column, item);
@@ -322,6 +352,8 @@ class RowWriter {
   // Stores a changed row under the key; false when it could not be made.
   // The row's handle becomes that of the entry stored.
   bool store(RowBuffer& row, int key) {
+    // A stored row's items go: its pairs are listed no more.
+    if (pairsRow_ == &row) forgetPairs(row);
     if (!row.changed) return true;
     return storeRow(dict_, keyOf(key).c_str(), row.items.get(), &row.handle) == RTNORM;
   }
@@ -333,14 +365,67 @@ class RowWriter {
 
   int entryCount() const { return CountDictionaryEntries(dict_); }
 
+  // Sets the column's value in a new row as SetColumnValue does, without
+  // comparing its name with every pair's: the cells of a table name their
+  // columns by a few texts they share, each compared once with the others,
+  // so a pair the row holds is found by the text's address. False (nothing
+  // done) when the row or the name is not known that way.
+  bool setKnownPair(RowBuffer& row, const char* column, resbuf* item) {
+    if (!row.tail || !isDistinctName(column)) return false;
+    if (pairsRow_ != &row) {
+      // The pairs listed are one row's: the row before is found by name now.
+      if (pairsRow_) pairsRow_->tail = nullptr;
+      pairs_.clear();
+      pairsRow_ = nullptr;
+      if (row.tail != row.items.get()) {
+        row.tail = nullptr;  // it has pairs no longer listed
+        return false;
+      }
+      pairsRow_ = &row;
+    }
+    for (auto& [name, marker] : pairs_) {
+      if (name != column) continue;
+      resbuf* old = marker->rbnext;
+      item->rbnext = old->rbnext;
+      old->rbnext = nullptr;
+      if (row.tail == old) row.tail = item;
+      acutRelRb(old);
+      marker->rbnext = item;
+      return true;
+    }
+    resbuf* marker = newColumnMarker(column);
+    if (!marker) return false;
+    marker->rbnext = item;
+    row.tail->rbnext = marker;
+    row.tail = item;
+    pairs_.emplace_back(column, marker);
+    return true;
+  }
+
+  // The row's pairs are found by name from now on.
+  void forgetPairs(RowBuffer& row) {
+    row.tail = nullptr;
+    if (pairsRow_ && pairsRow_ != &row) pairsRow_->tail = nullptr;
+    pairsRow_ = nullptr;
+    pairs_.clear();
+  }
+
   // The definition of a column, the names asked for kept with their answer:
   // every row asks again for the same few names.
   const DsmColumnDef* definitionOf(const char* column) {
     const std::string_view name = column ? column : "";
-    for (const auto& [asked, def] : definitions_)
-      if (asked == name) return def;
+    // The cells of row after row ask in the same order: the name after the
+    // one asked last is tried first.
+    if (nextDefinition_ < definitions_.size() && definitions_[nextDefinition_].first == name)
+      return definitions_[nextDefinition_++].second;
+    for (std::size_t i = 0; i < definitions_.size(); ++i) {
+      if (definitions_[i].first != name) continue;
+      nextDefinition_ = i + 1;
+      return definitions_[i].second;
+    }
     const DsmColumnDef* def = FindColumnDef(columns_, column);
     definitions_.emplace_back(std::string(name), def);
+    nextDefinition_ = definitions_.size();
     return def;
   }
   bool exists(int key) const { return ResBufPtr(acdbDictSearch(dict_, keyOf(key).c_str(), 0)) != nullptr; }
@@ -353,6 +438,34 @@ class RowWriter {
   ads_name dict_ = {0, 0};
   std::optional<std::map<std::string, int>> keysByHandle_;  // read once, before the first store
   std::vector<std::pair<std::string, const DsmColumnDef*>> definitions_;
+  std::size_t nextDefinition_ = 0;  // the name tried first
+
+  // Whether no other name seen so far is the same column (SameName) as
+  // this one; the names are known by their text's address, which stays
+  // while the writer works. A few dozen at most: a table whose every cell
+  // has a name of its own takes the comparisons.
+  bool isDistinctName(const char* column) {
+    if (!column || !*column) return false;
+    for (const char* known : distinct_)
+      if (known == column) return true;
+    for (const char* known : notDistinct_)
+      if (known == column) return false;
+    if (distinct_.size() + notDistinct_.size() >= kKnownNames) return false;
+    for (const char* known : distinct_) {
+      if (SameName(known, column)) {
+        notDistinct_.push_back(column);
+        return false;
+      }
+    }
+    distinct_.push_back(column);
+    return true;
+  }
+
+  static constexpr std::size_t kKnownNames = 64;
+  std::vector<const char*> distinct_;                   // no two the same column
+  std::vector<const char*> notDistinct_;                // each the same column as one of distinct_
+  RowBuffer* pairsRow_ = nullptr;                       // the row whose pairs pairs_ lists
+  std::vector<std::pair<const char*, resbuf*>> pairs_;  // name asked for, its (302 . name) item
 };
 
 // Every row is read before the first is stored: a line's stored row may lie
@@ -625,8 +738,13 @@ int SetColumnValue(resbuf** chain, const char* column, resbuf* item) {
     rb->rbnext = item;
     return 1;
   }
-  last->rbnext = acutBuildList(kColumnCode, column ? column : "", 0);
-  last->rbnext->rbnext = item;
+  resbuf* marker = newColumnMarker(column);
+  if (!marker) {
+    acutRelRb(item);
+    return 0;
+  }
+  marker->rbnext = item;
+  last->rbnext = marker;
   return 1;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/cad/ads/WildcardMatch.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/RealText.h"
 #include "platform/win/WhiteSpace.h"
 
 namespace {
@@ -247,7 +248,7 @@ int ParseInt32(const char* text) {
   return static_cast<int>(value);
 }
 
-double ParseReal(const char* text) { return text ? std::strtod(text, nullptr) : 0.0; }
+double ParseReal(const char* text) { return ov::readReal(text); }
 
 int ParseValue(COleVariant& out, const char* text, int fieldType) {
   out.Clear();

@@ -53,6 +53,14 @@ class Reader {
   }
 
   Value read() {
+    Value v;
+    read(v);
+    return v;
+  }
+
+  // Reads the next expression into out (a nil value): an item is read in
+  // its place, not moved there once more.
+  void read(Value& out) {
     // Each level of lists and quotes is a level of the reader, the evaluator
     // and the printer: a limit keeps a runaway text from using up the stack.
     if (depth_ >= kMaxNesting)
@@ -68,7 +76,8 @@ class Reader {
     if (c == ')') fail("misplaced right paren on input");
     if (c == '(') {
       ++pos_;
-      return readList();
+      out = readList();
+      return;
     }
     if (c == '\'') {
       ++pos_;
@@ -76,11 +85,15 @@ class Reader {
       std::vector<Value> quoted;
       quoted.reserve(2);
       quoted.push_back(Value::symbol("QUOTE"));
-      quoted.push_back(read());
-      return Value::list(std::move(quoted));
+      read(quoted.emplace_back());
+      out = Value::list(std::move(quoted));
+      return;
     }
-    if (c == '"') return readString();
-    return readAtom();
+    if (c == '"') {
+      readString(out);
+      return;
+    }
+    out = readAtom();
   }
 
   // A list's items gather in the scratch of its level and move into a
@@ -109,16 +122,16 @@ class Reader {
       if (s_[pos_] == '.' && isDelimiter(pos_ + 1)) {
         if (scratch_[level].empty()) fail("misplaced dot on input");
         ++pos_;
-        Value last = read();
-        scratch_[level].push_back(std::move(last));
+        read(scratch_[level].emplace_back());
         skipBlanks();
         if (pos_ >= s_.size() || s_[pos_] != ')') fail("misplaced dot on input");
         ++pos_;
         return gathered(true);
       }
-      // Read before it is added: a nested list may grow the scratch levels.
-      Value item = read();
-      scratch_[level].push_back(std::move(item));
+      // Read in its place among the level's items: a nested list may grow
+      // the scratch levels, which moves each level's vector but never the
+      // items it holds.
+      read(scratch_[level].emplace_back());
     }
   }
 
@@ -128,9 +141,11 @@ class Reader {
     return isBlank(c) || c == '(' || c == ')' || c == '\'' || c == '"' || c == ';';
   }
 
-  Value readString() {
+  // The string's text goes straight into the value.
+  void readString(Value& v) {
     ++pos_;
-    std::string out;
+    v.kind = Value::Kind::String;
+    std::string& out = v.text;
     while (pos_ < s_.size()) {
       // The plain run up to the next quote or escape goes over at once: a
       // script's long quoted list is mostly short strings without escapes.
@@ -140,7 +155,7 @@ class Reader {
       out.append(s_, pos_, run - pos_);
       pos_ = run;
       const char c = s_[pos_++];
-      if (c == '"') return Value::string(std::move(out));
+      if (c == '"') return;
       if (pos_ >= s_.size()) break;
       const char e = s_[pos_++];
       switch (e) {

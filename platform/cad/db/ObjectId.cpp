@@ -1,10 +1,10 @@
 #include "platform/cad/db/ObjectId.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/cad/db/Object.h"
 #include "platform/cad/db/ObjectStub.h"
+#include "platform/cad/dxf/DxfTag.h"
 
 const AcDbObjectId AcDbObjectId::kNull;
 
@@ -35,9 +35,9 @@ std::string AcDbHandle::text() const {
   return buf;
 }
 
-void AcDbHandle::getIntoAsciiBuffer(char* buf) const {
-  std::snprintf(buf, 17, "%llX", static_cast<unsigned long long>(value_));
-}
+// The drawing file's handle text: a table's load reads every row's handle,
+// and printf's machinery cost more than the row's own work.
+void AcDbHandle::getIntoAsciiBuffer(char* buf) const { *ov::dxfFormatHandleTo(buf, value_) = '\0'; }
 
 bool AcDbObjectId::isValid() const { return stub_ && stub_->object; }
 bool AcDbObjectId::isErased() const { return stub_ && stub_->erased; }

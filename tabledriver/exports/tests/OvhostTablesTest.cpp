@@ -231,6 +231,36 @@ TEST_F(OvhostTablesTest, RowsKeepTheirValuesWhenTheKernelSortsOrDeletesRowsBefor
   }
 }
 
+// New rows naming a column twice (in the same or another case), a column
+// the table lacks, an empty value, a value emptied before the write: each
+// stored row holds a column once, the later value under the name it was
+// first written by, and an emptied column not at all.
+TEST_F(OvhostTablesTest, AColumnNamedTwiceInARowIsStoredOnceWithTheLaterValue) {
+  const fs::path drawing = dir / "twice.dxf";
+  ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
+  const std::string script =
+      "(kbx \"RegisterAlias\" \"DICT\" \"Park\" \"park.mdb\" 0)\n"
+      "(kbx \"CreateDBTables\" \"DICT\" \"Park\" '((\"Baum\" \"\" 1 (\"Nr\" \"\" 3 10 0 0) (\"Art\" \"\" 7 "
+      "20 0 0))))\n"
+      "(setq rs (kbx-rs-make \"DICT\" \"Park\" \"park.mdb\" \"Baum\" '(((\"Nr\" . \"1\") (\"Art\" . "
+      "\"Linde\")) ((\"Nr\" . \"2\") (\"Art\" . \"Eiche\") (\"art\" . \"Buche\")) ((\"Art\" . \"Ahorn\") "
+      "(\"Nr\" . \"3\") (\"Art\" . \"Birke\")) ((\"Nr\" . \"4\") (\"Hoehe\" . \"12\") (\"Art\" . "
+      "\"Ulme\")) ((\"Nr\" . \"5\") (\"Art\" . \"\")))))\n"
+      "(kbx-rs-set rs 1 \"Art\" \"\")\n"
+      "(kbx-rs-set rs 3 \"Art\" \"\")\n"
+      "(kbx \"UpdateTableData\" rs 8)\n";
+  ov::test::ProgramRun r = kbx::test::runOvhost(dir, script, drawing);
+  ASSERT_EQ(r.status, 0) << r.output;
+  reopenSaved(drawing);
+  ads_name rows;
+  ASSERT_TRUE(namedDictionary("OVAX$KBX$DICT$Park$Baum", rows));
+  EXPECT_EQ(rowItems(rows, "0"), "((301 . \"\") (302 . \"Nr\") (90 . 1) (302 . \"Art\") (1 . \"Linde\"))");
+  EXPECT_EQ(rowItems(rows, "1"), "((301 . \"\") (302 . \"Nr\") (90 . 2) (302 . \"art\") (1 . \"Buche\"))");
+  EXPECT_EQ(rowItems(rows, "2"), "((301 . \"\") (302 . \"Art\") (1 . \"Birke\") (302 . \"Nr\") (90 . 3))");
+  EXPECT_EQ(rowItems(rows, "3"), "((301 . \"\") (302 . \"Nr\") (90 . 4) (302 . \"Hoehe\") (1 . \"12\"))");
+  EXPECT_EQ(rowItems(rows, "4"), "((301 . \"\") (302 . \"Nr\") (90 . 5))");
+}
+
 TEST_F(OvhostTablesTest, TheAliasDialogCreatesAndEditsAliasesThroughTheKernel) {
   const fs::path drawing = dir / "dialog.dxf";
   ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
