@@ -17,6 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The alias and the tree table the row tests write to.
+const std::string kParkTreeTable =
+    "(kbx \"RegisterAlias\" \"DICT\" \"Park\" \"park.mdb\" 0)\n"
+    "(kbx \"CreateDBTables\" \"DICT\" \"Park\" '((\"Baum\" \"\" 1 (\"Nr\" \"\" 3 10 0 0) (\"Art\" \"\" 7 20 "
+    "0 "
+    "0))))\n";
+
 class OvhostTablesTest : public kbx::test::StoreFixture {
  protected:
   void reopenSaved(const fs::path& drawing) {
@@ -154,9 +161,7 @@ TEST_F(OvhostTablesTest, ARecordsetWrittenAgainFindsTheRowsItsFirstWriteMade) {
   const fs::path drawing = dir / "again.dxf";
   ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
   const std::string script =
-      "(kbx \"RegisterAlias\" \"DICT\" \"Park\" \"park.mdb\" 0)\n"
-      "(kbx \"CreateDBTables\" \"DICT\" \"Park\" '((\"Baum\" \"\" 1 (\"Nr\" \"\" 3 10 0 0) (\"Art\" \"\" 7 "
-      "20 0 0))))\n"
+      kParkTreeTable +
       "(setq rs (kbx-rs-make \"DICT\" \"Park\" \"park.mdb\" \"Baum\" '(((\"Nr\" . \"1\") (\"Art\" . "
       "\"Linde\")) "
       "((\"Nr\" . \"2\") (\"Art\" . \"Eiche\")) ((\"Nr\" . \"3\") (\"Art\" . \"Ahorn\")))))\n"
@@ -197,10 +202,7 @@ TEST_F(OvhostTablesTest, RowsKeepTheirValuesWhenTheKernelSortsOrDeletesRowsBefor
     use(std::make_unique<AcDbDatabase>());
     ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
     const std::string script =
-        "(kbx \"RegisterAlias\" \"DICT\" \"Park\" \"park.mdb\" 0)\n"
-        "(kbx \"CreateDBTables\" \"DICT\" \"Park\" '((\"Baum\" \"\" 1 (\"Nr\" \"\" 3 10 0 0) (\"Art\" \"\" 7 "
-        "20 0 "
-        "0))))\n"
+        kParkTreeTable +
         "(kbx \"UpdateTableData\" (kbx-rs-make \"DICT\" \"Park\" \"park.mdb\" \"Baum\" '(((\"Nr\" . \"1\") "
         "(\"Art\" . \"Linde\")) ((\"Nr\" . \"2\") (\"Art\" . \"Eiche\")) ((\"Nr\" . \"3\") (\"Art\" . "
         "\"Ahorn\")))) 8)\n"
@@ -239,9 +241,7 @@ TEST_F(OvhostTablesTest, AColumnNamedTwiceInARowIsStoredOnceWithTheLaterValue) {
   const fs::path drawing = dir / "twice.dxf";
   ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
   const std::string script =
-      "(kbx \"RegisterAlias\" \"DICT\" \"Park\" \"park.mdb\" 0)\n"
-      "(kbx \"CreateDBTables\" \"DICT\" \"Park\" '((\"Baum\" \"\" 1 (\"Nr\" \"\" 3 10 0 0) (\"Art\" \"\" 7 "
-      "20 0 0))))\n"
+      kParkTreeTable +
       "(setq rs (kbx-rs-make \"DICT\" \"Park\" \"park.mdb\" \"Baum\" '(((\"Nr\" . \"1\") (\"Art\" . "
       "\"Linde\")) ((\"Nr\" . \"2\") (\"Art\" . \"Eiche\") (\"art\" . \"Buche\")) ((\"Art\" . \"Ahorn\") "
       "(\"Nr\" . \"3\") (\"Art\" . \"Birke\")) ((\"Nr\" . \"4\") (\"Hoehe\" . \"12\") (\"Art\" . "
