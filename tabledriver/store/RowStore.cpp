@@ -104,6 +104,35 @@ resbuf* newColumnMarker(const char* column) {
   return marker;
 }
 
+// Answers kept by the name asked for. Row after row asks for the same few
+// names in the same order, so the answer after the one given last is tried
+// first.
+template <class Answer>
+class AnswersByName {
+ public:
+  // The answer kept for the name, or null when none is.
+  const Answer* find(std::string_view name) {
+    if (next_ < answers_.size() && answers_[next_].first == name) return &answers_[next_++].second;
+    for (std::size_t i = 0; i < answers_.size(); ++i) {
+      if (answers_[i].first != name) continue;
+      next_ = i + 1;
+      return &answers_[i].second;
+    }
+    return nullptr;
+  }
+  const Answer& keep(std::string_view name, Answer answer) {
+    answers_.emplace_back(std::string(name), answer);
+    next_ = answers_.size();
+    return answers_.back().second;
+  }
+  void clear() { answers_.clear(); }
+  void restart() { next_ = 0; }
+
+ private:
+  std::vector<std::pair<std::string, Answer>> answers_;
+  std::size_t next_ = 0;  // the answer tried first
+};
+
 // Takes the column's (302 . column) pair and its value out of the chain.
 void removeColumnValue(resbuf* items, const char* column) {
   for (resbuf* rb = items; rb && rb->rbnext; rb = rb->rbnext) {
@@ -152,40 +181,28 @@ class RowLayout {
       names_.resize(n);
     }
     if (!same) answers_.clear();
-    next_ = 0;
+    answers_.restart();
   }
 
   // The column's item in the row taken last (the first pair of a name
   // wins), or null when the row holds no pair for it.
   const resbuf* find(const char* column) {
     const std::string_view wanted = column ? column : "";
-    // A load asks for the columns in the same order row after row: the
-    // answer after the one given last is tried first.
-    if (next_ < answers_.size() && answers_[next_].first == wanted) return answer(next_++);
-    for (std::size_t i = 0; i < answers_.size(); ++i) {
-      if (answers_[i].first != wanted) continue;
-      next_ = i + 1;
-      return answer(i);
+    const int* pair = answers_.find(wanted);
+    if (!pair) {
+      const std::string upper = ov::utf8Upper(wanted);
+      int found = -1;
+      for (std::size_t i = 0; i < names_.size() && found < 0; ++i)
+        if (ov::utf8Upper(names_[i]) == upper) found = static_cast<int>(i);
+      pair = &answers_.keep(wanted, found);
     }
-    const std::string upper = ov::utf8Upper(wanted);
-    int pair = -1;
-    for (std::size_t i = 0; i < names_.size() && pair < 0; ++i)
-      if (ov::utf8Upper(names_[i]) == upper) pair = static_cast<int>(i);
-    answers_.emplace_back(std::string(wanted), pair);
-    next_ = answers_.size();
-    return answer(answers_.size() - 1);
+    return *pair < 0 ? nullptr : pairs_[static_cast<std::size_t>(*pair)];
   }
 
  private:
-  const resbuf* answer(std::size_t i) const {
-    const int pair = answers_[i].second;
-    return pair < 0 ? nullptr : pairs_[static_cast<std::size_t>(pair)];
-  }
-
-  std::vector<std::string> names_;                    // of the pairs in order
-  std::vector<const resbuf*> pairs_;                  // their value items
-  std::vector<std::pair<std::string, int>> answers_;  // column asked for, pair or -1
-  std::size_t next_ = 0;                              // the answer tried first
+  std::vector<std::string> names_;    // of the pairs in order
+  std::vector<const resbuf*> pairs_;  // their value items
+  AnswersByName<int> answers_;        // column asked for: pair or -1
 };
 
 // The value items of a row by column name (the first pair of a name wins).
@@ -414,19 +431,8 @@ class RowWriter {
   // every row asks again for the same few names.
   const DsmColumnDef* definitionOf(const char* column) {
     const std::string_view name = column ? column : "";
-    // The cells of row after row ask in the same order: the name after the
-    // one asked last is tried first.
-    if (nextDefinition_ < definitions_.size() && definitions_[nextDefinition_].first == name)
-      return definitions_[nextDefinition_++].second;
-    for (std::size_t i = 0; i < definitions_.size(); ++i) {
-      if (definitions_[i].first != name) continue;
-      nextDefinition_ = i + 1;
-      return definitions_[i].second;
-    }
-    const DsmColumnDef* def = FindColumnDef(columns_, column);
-    definitions_.emplace_back(std::string(name), def);
-    nextDefinition_ = definitions_.size();
-    return def;
+    if (const DsmColumnDef* const* known = definitions_.find(name)) return *known;
+    return definitions_.keep(name, FindColumnDef(columns_, column));
   }
   bool exists(int key) const { return ResBufPtr(acdbDictSearch(dict_, keyOf(key).c_str(), 0)) != nullptr; }
 
@@ -437,8 +443,7 @@ class RowWriter {
   DsmColumnDef* columns_ = nullptr;
   ads_name dict_ = {0, 0};
   std::optional<std::map<std::string, int>> keysByHandle_;  // read once, before the first store
-  std::vector<std::pair<std::string, const DsmColumnDef*>> definitions_;
-  std::size_t nextDefinition_ = 0;  // the name tried first
+  AnswersByName<const DsmColumnDef*> definitions_;
 
   // Whether no other name seen so far is the same column (SameName) as
   // this one; the names are known by their text's address, which stays
