@@ -356,7 +356,9 @@ namespace {
 resbuf* entityList(const ads_name ent, const ov::db::XDataSelection* xdata) {
   const AcDbObjectId id = idOf(ent);
   AcDbObject* obj = objectOf(id);
-  if (!obj) return nullptr;
+  // An erased entity has no list: callers take a list as the sign that the
+  // entity is still in the drawing (erasing it again would bring it back).
+  if (!obj || obj->isErased()) return nullptr;
   // One tag list kept from call to call: a list of a few dozen tags, made
   // anew per call, is a block large enough to send the allocator through
   // its free lists each time.

@@ -103,7 +103,21 @@ TEST_F(ReliefInOvhostTest, TheCommandListStartsTheLineChosenAfterItHasClosed) {
 
 // The sample hillside triangulated by relief-tin in the console host from
 // its script; the saved drawing holds the TIN the module reads back.
-using HillsideInOvhostTest = test::SurfaceFixture;
+class HillsideInOvhostTest : public test::SurfaceFixture {
+ protected:
+  // The drawing saved after the commands ran on a copy of the hillside.
+  std::string saved(const std::string& name, const std::string& commands) {
+    const std::string drawing = home_ / (name + ".dxf");
+    std::filesystem::copy_file(sampleFile("hillside.dxf"), drawing);
+    const std::string script = home_ / (name + ".scr");
+    writeBytes(script, commands);
+    const std::string result = home_ / (name + "-saved.dxf");
+    const ProgramRun run = runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+                                      " --load relief --script " + script + " -o " + result + " " + drawing);
+    EXPECT_EQ(run.status, 0) << run.output;
+    return readBytes(result);
+  }
+};
 
 TEST_F(HillsideInOvhostTest, TheSampleScriptWritesTheTin) {
   // A copy: the module keeps its log file beside the drawing.
@@ -142,17 +156,6 @@ TEST_F(HillsideInOvhostTest, TheSampleScriptWritesTheTin) {
 // and what the module stored with them, REDO brings back the very same
 // drawing.
 TEST_F(HillsideInOvhostTest, UndoTakesBackTheTinAndRedoBringsItBack) {
-  const auto saved = [&](const std::string& name, const std::string& commands) {
-    const std::string drawing = home_ / (name + ".dxf");
-    std::filesystem::copy_file(sampleFile("hillside.dxf"), drawing);
-    const std::string script = home_ / (name + ".scr");
-    writeBytes(script, commands);
-    const std::string result = home_ / (name + "-saved.dxf");
-    const ProgramRun run = runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
-                                      " --load relief --script " + script + " -o " + result + " " + drawing);
-    EXPECT_EQ(run.status, 0) << run.output;
-    return readBytes(result);
-  };
   const std::string tin = "relief-tin\n@select 1071 #0\n@click OK\nJ\n";
   const std::string drawn = saved("drawn", tin);
   ASSERT_NE(drawn.find("3DFACE"), std::string::npos);
@@ -160,6 +163,24 @@ TEST_F(HillsideInOvhostTest, UndoTakesBackTheTinAndRedoBringsItBack) {
   const std::string undone = saved("undone", tin + "UNDO\n1\n");
   EXPECT_EQ(undone.find("3DFACE"), std::string::npos);
   EXPECT_EQ(undone, saved("untouched", ""));
+}
+
+// relief-tin made again erases the faces of the TIN before it; a face the
+// user erased in between stays erased instead of coming back beside the new
+// ones.
+TEST_F(HillsideInOvhostTest, AFaceErasedBeforeTheTinIsMadeAgainStaysErased) {
+  const auto faces = [&](const std::string& name, const std::string& commands) {
+    const std::string bytes = saved(name, commands);
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find("\n3DFACE\n"); at != std::string::npos;
+         at = bytes.find("\n3DFACE\n", at + 1))
+      ++count;
+    return count;
+  };
+  const std::string tin = "relief-tin\n@select 1071 #0\n@click OK\nJ\n";
+  const std::size_t once = faces("once", tin);
+  ASSERT_GT(once, 5000u);
+  EXPECT_EQ(faces("again", tin + "ERASE\nL\n\nrelief-tin\nJ\n"), once);
 }
 
 // The sample contour script: contours through the settings dialog, labels

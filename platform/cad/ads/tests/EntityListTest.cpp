@@ -255,8 +255,13 @@ TEST(EntityList, ComplexEntitiesMadeInSequence) {
   AcDbObjectId vid;
   acdbGetObjectId(vid, first);
   EXPECT_TRUE(vid.isErased());
+  // An erased entity answers no list, with or without extended data.
+  EXPECT_EQ(ResBufPtr(acdbEntGet(pline)), nullptr);
+  EXPECT_EQ(ResBufPtr(acdbEntGetX(first, all.get())), nullptr);
   ASSERT_EQ(acdbEntDel(pline), RTNORM);  // unerased again
   EXPECT_FALSE(vid.isErased());
+  EXPECT_NE(ResBufPtr(acdbEntGet(pline)), nullptr);
+  EXPECT_NE(ResBufPtr(acdbEntGetX(first, all.get())), nullptr);
 
   // A block reference with attributes.
   ResBufPtr insert(acutBuildList(RTDXF0, "INSERT", 8, "Wege", 66, 1, 2, "BAUM", 10, zero, 41, 1.0, 42, 1.0,
