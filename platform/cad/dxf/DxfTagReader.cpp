@@ -221,7 +221,8 @@ int versionNumber(std::string_view v) {
 
 }  // namespace
 
-DxfTagReader::DxfTagReader(std::string_view bytes, DxfNotes& notes) : bytes_(bytes), notes_(notes) {
+DxfTagReader::DxfTagReader(std::string_view bytes, DxfNotes& notes)
+    : bytes_(bytes), notes_(notes), knownReals_(std::make_unique<KnownReal[]>(std::size_t{1} << kKnownRealBits)) {
   if (bytes_.size() >= 3 && std::memcmp(bytes_.data(), "\xEF\xBB\xBF", 3) == 0) {
     pos_ = 3;
     encoding_ = DxfEncoding::Utf8;
@@ -229,7 +230,11 @@ DxfTagReader::DxfTagReader(std::string_view bytes, DxfNotes& notes) : bytes_(byt
 }
 
 DxfTagReader::DxfTagReader(std::string_view bytes, DxfNotes& notes, const Mark& from, std::size_t end)
-    : bytes_(bytes.substr(0, end)), notes_(notes), part_(true), encoding_(from.encoding) {
+    : bytes_(bytes.substr(0, end)),
+      notes_(notes),
+      knownReals_(std::make_unique<KnownReal[]>(std::size_t{1} << kKnownRealBits)),
+      part_(true),
+      encoding_(from.encoding) {
   pos_ = from.pos < bytes_.size() ? from.pos : bytes_.size();
   lineNo_ = from.line;
 }
@@ -546,10 +551,26 @@ void DxfTagReader::fill(const RawTag& raw, DxfTag& tag) {
 
 double DxfTagReader::parseReal(const RawTag& raw, std::string_view text) {
   double value = 0;
-  // Most values are plain decimals without blanks around them.
-  if (parseShortDecimal(text, bytes_.data() + bytes_.size(), value) || parsePlainDecimal(text, value) ||
-      parseDouble(numberText(text), value))
+  const char* const bytesEnd = bytes_.data() + bytes_.size();
+  // Most values are plain decimals without blanks around them; those of up
+  // to eight bytes are looked up first among those read lately (the same
+  // text is the same value).
+  const std::size_t n = text.size();
+  if (n - 1 < 8 && bytesEnd - text.data() >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data(), 8);
+    static_assert(std::endian::native == std::endian::little);
+    word &= ~std::uint64_t{0} >> (64 - 8 * n);
+    KnownReal& known = knownReals_[((word ^ n) * 0x9E3779B97F4A7C15ull) >> (64 - kKnownRealBits)];
+    if (known.text == word && known.length == n) return known.value;
+    if (parseShortDecimal(text, bytesEnd, value)) {
+      known = KnownReal{word, value, n};
+      return value;
+    }
+  } else if (parseShortDecimal(text, bytesEnd, value)) {
     return value;
+  }
+  if (parsePlainDecimal(text, value) || parseDouble(numberText(text), value)) return value;
   notes_.add(raw.line, "invalid real " + quoted(trimmed(text)) + " at group code " +
                            std::to_string(raw.code) + "; 0 used");
   return 0;

@@ -303,6 +303,35 @@ TEST(DxfTagReader, RealsReadAsTheFullConversionReadsThem) {
   }
 }
 
+// Texts met again read as they did the first time, also where their bytes
+// begin as those of another text or go on as another's with a zero byte;
+// a text repaired once is repaired (and noted) again.
+TEST(DxfTagReader, RealsMetAgainReadAsTheFirstTime) {
+  const std::vector<std::string> texts = {"1.25", "1.2",      "1.25", "-1.2",     "1.2",     "12",
+                                          "12.0", "-12345.6", "12",   "1.2x",     "1.2x",    "-12345.6",
+                                          "0.5",  "-0.5",     "0.50", "-12345.67", "12345.6", std::string("12\0", 3)};
+  std::string file;
+  for (const std::string& t : texts) file += " 10\n" + t + "\n 20\n" + t + "\n";
+  file += "  0\nEOF\n";
+  ov::DxfNotes notes;
+  const auto tags = readAll(file, notes);
+  ASSERT_EQ(tags.size(), texts.size() + 1);
+  std::size_t repaired = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    double want = 0;
+    const char* const end = texts[i].data() + texts[i].size();
+    const auto [ptr, ec] = std::from_chars(texts[i].data(), end, want);
+    if (ec != std::errc() || ptr != end) {
+      ++repaired;
+      want = 0;
+    }
+    EXPECT_EQ(tags[i].v[0], want) << i << " " << texts[i];
+    EXPECT_EQ(tags[i].v[1], want) << i << " " << texts[i];
+  }
+  EXPECT_EQ(repaired, 3u);
+  EXPECT_EQ(notes.list().size(), 2 * repaired);
+}
+
 TEST(DxfTagWriter, FormatsGroupsAsTheHostWritesThem) {
   std::string out;
   ov::DxfTagWriter w(out);
