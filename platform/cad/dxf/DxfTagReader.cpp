@@ -399,6 +399,24 @@ void DxfTagReader::pushBack(DxfTag tag) {
   return false;
 }
 
+// Once per group: kept inline.
+[[gnu::always_inline]] inline void DxfTagReader::fill(const RawTag& raw, DxfTag& tag) {
+  tag.code = raw.code;
+  tag.line = raw.line;
+  tag.kind = kinds_[raw.code + 5];  // the reader hands out group codes only
+  tag.dims = 0;
+  tag.v = {0, 0, 0};
+  tag.integer = 0;
+  tag.text.clear();
+  typeValue(raw, tag);
+  if (tag.code == 0 && tag.text == "EOF") {
+    sawEof_ = true;
+    done_ = true;
+  }
+  // Only a header variable's name and the value after it matter there.
+  if (tag.code == 9 || pendingHeaderVar_ != 0) watchHeader(tag);
+}
+
 bool DxfTagReader::next(DxfTag& tag) {
   if (hasBack_) {
     hasBack_ = false;
@@ -532,22 +550,6 @@ bool DxfTagReader::nextSectionBoundary(DxfTag& tag) {
   return nextStructure(tag);
 }
 
-void DxfTagReader::fill(const RawTag& raw, DxfTag& tag) {
-  tag.code = raw.code;
-  tag.line = raw.line;
-  tag.kind = kinds_[raw.code + 5];  // the reader hands out group codes only
-  tag.dims = 0;
-  tag.v = {0, 0, 0};
-  tag.integer = 0;
-  tag.text.clear();
-  typeValue(raw, tag);
-  if (tag.code == 0 && tag.text == "EOF") {
-    sawEof_ = true;
-    done_ = true;
-  }
-  // Only a header variable's name and the value after it matter there.
-  if (tag.code == 9 || pendingHeaderVar_ != 0) watchHeader(tag);
-}
 
 double DxfTagReader::parseReal(const RawTag& raw, std::string_view text) {
   double value = 0;
