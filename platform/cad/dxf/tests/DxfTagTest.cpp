@@ -332,6 +332,42 @@ TEST(DxfTagReader, RealsMetAgainReadAsTheFirstTime) {
   EXPECT_EQ(notes.list().size(), 2 * repaired);
 }
 
+// Handles are hex digits of either case, blanks around them, at most
+// sixteen of them; anything else is no handle.
+TEST(DxfTagReader, HandlesAreHexDigitsAndNothingElse) {
+  const struct {
+    const char* text;
+    bool ok;
+    std::uint64_t value;
+  } cases[] = {{"0", true, 0},
+               {"2738", true, 0x2738},
+               {"aF", true, 0xAF},
+               {" \t1F ", true, 0x1F},
+               {"FFFFFFFFFFFFFFFF", true, ~std::uint64_t{0}},
+               {"0000000000000001", true, 1},
+               {"", false, 0},
+               {"  ", false, 0},
+               {"10000000000000000", false, 0},
+               {"G", false, 0},
+               {"g", false, 0},
+               {"@", false, 0},
+               {"`", false, 0},
+               {"/", false, 0},
+               {":", false, 0},
+               {"-1", false, 0},
+               {"+1", false, 0},
+               {"1 2", false, 0},
+               {"0x1A", false, 0},
+               {"\xC3\x84", false, 0}};
+  for (const auto& c : cases) {
+    std::uint64_t value = 12345;
+    EXPECT_EQ(ov::dxfParseHandle(c.text, value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
 TEST(DxfTagWriter, FormatsGroupsAsTheHostWritesThem) {
   std::string out;
   ov::DxfTagWriter w(out);
