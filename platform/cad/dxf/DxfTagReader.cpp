@@ -221,8 +221,7 @@ int versionNumber(std::string_view v) {
 
 }  // namespace
 
-DxfTagReader::DxfTagReader(std::string_view bytes, DxfNotes& notes)
-    : bytes_(bytes), notes_(notes), knownReals_(std::make_unique<KnownReal[]>(std::size_t{1} << kKnownRealBits)) {
+DxfTagReader::DxfTagReader(std::string_view bytes, DxfNotes& notes) : bytes_(bytes), notes_(notes) {
   if (bytes_.size() >= 3 && std::memcmp(bytes_.data(), "\xEF\xBB\xBF", 3) == 0) {
     pos_ = 3;
     encoding_ = DxfEncoding::Utf8;
@@ -230,11 +229,7 @@ DxfTagReader::DxfTagReader(std::string_view bytes, DxfNotes& notes)
 }
 
 DxfTagReader::DxfTagReader(std::string_view bytes, DxfNotes& notes, const Mark& from, std::size_t end)
-    : bytes_(bytes.substr(0, end)),
-      notes_(notes),
-      knownReals_(std::make_unique<KnownReal[]>(std::size_t{1} << kKnownRealBits)),
-      part_(true),
-      encoding_(from.encoding) {
+    : bytes_(bytes.substr(0, end)), notes_(notes), part_(true), encoding_(from.encoding) {
   pos_ = from.pos < bytes_.size() ? from.pos : bytes_.size();
   lineNo_ = from.line;
 }
@@ -563,6 +558,9 @@ double DxfTagReader::parseReal(const RawTag& raw, std::string_view text) {
     std::memcpy(&word, text.data(), 8);
     static_assert(std::endian::native == std::endian::little);
     word &= ~std::uint64_t{0} >> (64 - 8 * n);
+    // Made on the first real: most readers of a file's sections read none.
+    if (!knownReals_) [[unlikely]]
+      knownReals_ = std::make_unique<KnownReal[]>(std::size_t{1} << kKnownRealBits);
     KnownReal& known = knownReals_[((word ^ n) * 0x9E3779B97F4A7C15ull) >> (64 - kKnownRealBits)];
     if (known.text == word && known.length == n) return known.value;
     if (parseShortDecimal(text, bytesEnd, value)) {
