@@ -162,12 +162,16 @@ struct ClassTable::ReadIndex {
   };
   std::vector<Subclass> subclasses;
   Subclass fallback;  // the first subclass's field that takes the code
+  // In table order, the fields a finished read checks: the required ones of
+  // the target and the repeated groups with a finish.
+  std::vector<const FieldDef*> checkedAtFinish;
 
   static const FieldDef* find(const Subclass& sub, int code) {
     const auto it = std::lower_bound(sub.byCode.begin(), sub.byCode.end(), code,
                                      [](const auto& entry, int c) { return entry.first < c; });
     return it != sub.byCode.end() && it->first == code ? it->second : sub.anyCode;
   }
+  const FieldDef* field(int subclass, int code) const;
 };
 
 const ClassTable::ReadIndex& ClassTable::readIndex(TagTarget target) const {
@@ -211,16 +215,22 @@ const ClassTable::ReadIndex& ClassTable::readIndex(TagTarget target) const {
     for (std::size_t i = 0; !f && i < subclasses.size(); ++i) f = findIn(subclasses[i], code);
     if (f && f != index->fallback.anyCode) index->fallback.byCode.emplace_back(code, f);
   }
+  for (const SubclassDef& sub : subclasses)
+    for (const FieldDef& f : sub.fields)
+      if (((f.flags & kRequired) && f.inTarget(target)) || (f.kind == FieldKind::Custom && f.finish))
+        index->checkedAtFinish.push_back(&f);
   slot = std::move(index);
   return *slot;
 }
 
+const FieldDef* ClassTable::ReadIndex::field(int subclass, int code) const {
+  if (subclass >= 0 && subclass < static_cast<int>(subclasses.size()))
+    if (const FieldDef* f = find(subclasses[static_cast<std::size_t>(subclass)], code)) return f;
+  return find(fallback, code);
+}
+
 const FieldDef* ClassTable::fieldForRead(int subclass, int code, TagTarget target) const {
-  const ReadIndex& index = readIndex(target);
-  if (subclass >= 0 && subclass < static_cast<int>(index.subclasses.size()))
-    if (const FieldDef* f = ReadIndex::find(index.subclasses[static_cast<std::size_t>(subclass)], code))
-      return f;
-  return ReadIndex::find(index.fallback, code);
+  return readIndex(target).field(subclass, code);
 }
 
 const FieldDef* ClassTable::keepField(int subclass, TagTarget target) const {
@@ -238,7 +248,11 @@ bool ClassTable::read(AcDbObject& obj, const TagList& body, FieldContext& ctx) c
 }
 
 TableReader::TableReader(const ClassTable& table, AcDbObject& obj, FieldContext& ctx)
-    : table_(table), obj_(obj), ctx_(ctx), keep_(table.keepField(-1, ctx.target)) {}
+    : table_(table),
+      index_(&table.readIndex(ctx.target)),
+      obj_(obj),
+      ctx_(ctx),
+      keep_(table.keepField(-1, ctx.target)) {}
 
 void TableReader::noteRequired(const FieldDef* f) {
   if (requiredCount_ < requiredFirst_.size())
@@ -286,7 +300,7 @@ bool TableReader::take(const Tag& tag) {
     ctx_.problem("unknown subclass marker \"" + tag.text + "\" for " + table_.dxfName);
     return true;
   }
-  const FieldDef* f = table_.fieldForRead(current_, tag.code, ctx_.target);
+  const FieldDef* f = index_->field(current_, tag.code);
   if (keep_ && f && f->kind != FieldKind::Custom) {
     if (std::find(seen_.begin(), seen_.end(), f) != seen_.end())
       f = keep_;
@@ -316,19 +330,18 @@ bool TableReader::take(const Tag& tag) {
 }
 
 bool TableReader::finish() {
-  for (const SubclassDef& sub : table_.subclasses) {
-    for (const FieldDef& f : sub.fields) {
-      if ((f.flags & kRequired) && f.inTarget(ctx_.target) && !sawRequired(&f))
-        return ctx_.fail(table_.dxfName + " without " + describeField(f));
-      if (f.kind == FieldKind::Custom && f.finish) {
-        ReadState fresh;
-        ReadState* state = &fresh;
-        for (auto& entry : states_)
-          if (entry.first == &f) state = &entry.second;
-        if (!f.finish(obj_, *state, ctx_)) {
-          if (!ctx_.failed) ctx_.fail("incomplete " + describeField(f) + " in " + table_.dxfName);
-          return false;
-        }
+  for (const FieldDef* checked : index_->checkedAtFinish) {
+    const FieldDef& f = *checked;
+    if ((f.flags & kRequired) && f.inTarget(ctx_.target) && !sawRequired(&f))
+      return ctx_.fail(table_.dxfName + " without " + describeField(f));
+    if (f.kind == FieldKind::Custom && f.finish) {
+      ReadState fresh;
+      ReadState* state = &fresh;
+      for (auto& entry : states_)
+        if (entry.first == &f) state = &entry.second;
+      if (!f.finish(obj_, *state, ctx_)) {
+        if (!ctx_.failed) ctx_.fail("incomplete " + describeField(f) + " in " + table_.dxfName);
+        return false;
       }
     }
   }

@@ -214,6 +214,8 @@ class TableReader {
   bool sawRequired(const FieldDef* f) const;
 
   const ClassTable& table_;
+  // Found once per object, not once per group.
+  const ClassTable::ReadIndex* index_;
   AcDbObject& obj_;
   FieldContext& ctx_;
   int current_ = -1;  // the subclass of the last marker

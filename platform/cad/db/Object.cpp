@@ -209,8 +209,53 @@ thread_local XDataScratch t_xdata;
 
 // The object's data with the given list applied (see ovSetXData), into
 // merged; the object is not changed.
+// The registered spelling of an application's name, or false when it is
+// not registered.
+bool registeredName(AcDbDatabase& db, std::string_view& app) {
+  AcDbObjectId rec = db.ovRecordId(db.regAppTableId(), app);
+  if (rec.isNull()) return false;
+  const auto* record = ov::db::peek<AcDbSymbolTableRecord>(rec);
+  if (record && record->ovName() != app) app = record->ovName();
+  return true;
+}
+
+// What mergeXData answers for an object without extended data given one
+// application's items of plain values (no markers, braces or 16-bit 1071):
+// every object a drawing's read makes. False when the list is not of that
+// form (or the object has data), and mergeXData takes the general way.
+bool mergeIntoNone(const AcDbObject* object, const Tag* given, std::size_t givenCount, bool checkRegistration,
+                   ov::db::XDataStore& merged, Acad::ErrorStatus& es) {
+  if (!object->ovXDataStore().empty() || givenCount == 0) return false;
+  const Tag& head = given[0];
+  if (head.code != 1001 || head.kind != TagKind::String || head.text.empty()) return false;
+  for (std::size_t i = 1; i < givenCount; ++i) {
+    const Tag& t = given[i];
+    if (t.code < 1000 || t.code > 1071 || t.code == 1001 || t.code == 1002 ||
+        (t.code == 1071 && t.kind == TagKind::Int16))
+      return false;
+  }
+  std::string_view app = head.text;
+  AcDbDatabase* db = ov::db::databaseFor(object);
+  if (db && checkRegistration && !registeredName(*db, app)) {
+    es = Acad::eRegappIdNotFound;
+    return true;
+  }
+  es = Acad::eOk;
+  merged = ov::db::XDataStore();
+  if (givenCount == 1) return true;  // an application without items: none stored
+  std::size_t limit = 0;
+  ov::db::XDataStore packed = ov::db::XDataStore::packOne({app, given + 1, givenCount - 1}, limit);
+  if (limit > 16383) {
+    es = Acad::eXdataSizeExceeded;
+    return true;
+  }
+  merged = std::move(packed);
+  return true;
+}
+
 Acad::ErrorStatus mergeXData(const AcDbObject* object, const Tag* given, std::size_t givenCount,
                              bool checkRegistration, ov::db::XDataStore& merged) {
+  if (Acad::ErrorStatus es; mergeIntoNone(object, given, givenCount, checkRegistration, merged, es)) return es;
   XDataScratch& scratch = t_xdata;
   // Markers (-3) are passed over and 16-bit values of 1071 widened; lists
   // that need either are copied first, the others are read where they stand.
@@ -254,12 +299,7 @@ Acad::ErrorStatus mergeXData(const AcDbObject* object, const Tag* given, std::si
       if (depth < 0) return Acad::eInvalidInput;
     }
     if (depth != 0) return Acad::eInvalidInput;
-    if (db && checkRegistration) {
-      AcDbObjectId rec = db->ovRecordId(db->regAppTableId(), g.app);
-      if (rec.isNull()) return Acad::eRegappIdNotFound;
-      const auto* record = ov::db::peek<AcDbSymbolTableRecord>(rec);
-      if (record && record->ovName() != g.app) g.app = record->ovName();  // the registered spelling
-    }
+    if (db && checkRegistration && !registeredName(*db, g.app)) return Acad::eRegappIdNotFound;
   }
   // The data as it will be: the object's applications in order, those the
   // input names replaced (an application given without items removed), new

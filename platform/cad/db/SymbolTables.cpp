@@ -133,17 +133,20 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(std::string_view name, AcDbObjectId& id
     indexed_ = true;
     indexEpoch_ = epoch;
   }
-  if (!nameTwice_ && std::size_t{lastFound_} + 1 < records_.size()) {
-    // A name held once: the record after the last found, when it has it,
-    // is the answer. Names of other lengths go to the index (the
-    // comparison may still take them).
-    const AcDbObjectId r = records_[lastFound_ + 1];
-    auto* rec = peek<AcDbSymbolTableRecord>(r);
-    if (rec && !r.isErased() && rec->ovName().size() == name.size() &&
-        ov::db::sameName(rec->ovName(), name)) {
-      ++lastFound_;
-      id = r;
-      return Acad::eOk;
+  if (!nameTwice_) {
+    // A name held once: the record found last (asked again: every entity
+    // a drawing's read makes names its layer) or the one after it (names
+    // asked in the table's order), when it has it, is the answer. Names of
+    // other lengths go to the index (the comparison may still take them).
+    for (std::size_t at = lastFound_; at <= std::size_t{lastFound_} + 1 && at < records_.size(); ++at) {
+      const AcDbObjectId r = records_[at];
+      auto* rec = peek<AcDbSymbolTableRecord>(r);
+      if (rec && !r.isErased() && rec->ovName().size() == name.size() &&
+          ov::db::sameName(rec->ovName(), name)) {
+        lastFound_ = static_cast<std::uint32_t>(at);
+        id = r;
+        return Acad::eOk;
+      }
     }
   }
   const std::uint64_t hash = nameHash(name);

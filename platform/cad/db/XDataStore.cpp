@@ -326,6 +326,31 @@ XDataStore::XDataStore(const std::vector<XDataItems>& apps) {
   }
 }
 
+XDataStore XDataStore::packOne(const XDataItems& app, std::size_t& limit) {
+  limit = 3 + app.app.size();
+  std::size_t items = 0;
+  for (std::size_t i = 0; i < app.count; ++i) {
+    const Tag& t = app.items[i];
+    items += itemBytes(t);
+    limit += limitItemSize(t.kind, t.text.size());
+  }
+  XDataStore store;
+  const std::size_t content =
+      varintBytes(app.app.size()) + app.app.size() + varintBytes(app.count) + varintBytes(items) + items;
+  std::size_t total = content + 1;
+  while (content + varintBytes(total) != total) total = content + varintBytes(total);
+  store.bytes_ = makeBlock(total);
+  std::uint8_t* at = store.bytes_.get();
+  putVarint(at, total);
+  putVarint(at, app.app.size());
+  if (!app.app.empty()) std::memcpy(at, app.app.data(), app.app.size());
+  at += app.app.size();
+  putVarint(at, app.count);
+  putVarint(at, items);
+  for (std::size_t i = 0; i < app.count; ++i) putItem(at, app.items[i]);
+  return store;
+}
+
 void XDataStore::Release::operator()(std::uint8_t* bytes) const noexcept {
   const std::uint8_t* at = bytes;
   releaseSmall(bytes, static_cast<std::size_t>(getVarint(at)));

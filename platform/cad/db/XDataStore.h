@@ -47,6 +47,11 @@ class XDataStore {
   explicit XDataStore(const std::vector<XDataApp>& apps);
   // Packs the items where they stand, in one block of the exact size.
   explicit XDataStore(const std::vector<XDataItems>& apps);
+  // One application's items (not packed) as the list constructor packs
+  // them, in two passes over the items instead of one per question asked:
+  // a drawing's read gives each new object one application's data. limit
+  // is set to the application's limitSize.
+  static XDataStore packOne(const XDataItems& app, std::size_t& limit);
   XDataStore(const XDataStore& other);
   XDataStore& operator=(const XDataStore& other);
   XDataStore(XDataStore&&) noexcept = default;

@@ -275,9 +275,18 @@ bool dxfParseHandle(std::string_view text, std::uint64_t& handle) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   if (text.empty() || text.size() > 16) return false;
+  // Digit by digit: every object's handle and owner are read so, and sixteen
+  // hex digits cannot overflow.
   std::uint64_t value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-  if (ec != std::errc() || ptr != text.data() + text.size()) return false;
+  for (const char c : text) {
+    unsigned digit = static_cast<unsigned>(c - '0');
+    if (digit >= 10) {
+      digit = static_cast<unsigned>((c | 0x20) - 'a');
+      if (digit >= 6) return false;
+      digit += 10;
+    }
+    value = value << 4 | digit;
+  }
   handle = value;
   return true;
 }

@@ -394,6 +394,24 @@ void DxfTagReader::pushBack(DxfTag tag) {
   return false;
 }
 
+// Once per group: kept inline.
+[[gnu::always_inline]] inline void DxfTagReader::fill(const RawTag& raw, DxfTag& tag) {
+  tag.code = raw.code;
+  tag.line = raw.line;
+  tag.kind = kinds_[raw.code + 5];  // the reader hands out group codes only
+  tag.dims = 0;
+  tag.v = {0, 0, 0};
+  tag.integer = 0;
+  tag.text.clear();
+  typeValue(raw, tag);
+  if (tag.code == 0 && tag.text == "EOF") {
+    sawEof_ = true;
+    done_ = true;
+  }
+  // Only a header variable's name and the value after it matter there.
+  if (tag.code == 9 || pendingHeaderVar_ != 0) watchHeader(tag);
+}
+
 bool DxfTagReader::next(DxfTag& tag) {
   if (hasBack_) {
     hasBack_ = false;
@@ -527,29 +545,32 @@ bool DxfTagReader::nextSectionBoundary(DxfTag& tag) {
   return nextStructure(tag);
 }
 
-void DxfTagReader::fill(const RawTag& raw, DxfTag& tag) {
-  tag.code = raw.code;
-  tag.line = raw.line;
-  tag.kind = kinds_[raw.code + 5];  // the reader hands out group codes only
-  tag.dims = 0;
-  tag.v = {0, 0, 0};
-  tag.integer = 0;
-  tag.text.clear();
-  typeValue(raw, tag);
-  if (tag.code == 0 && tag.text == "EOF") {
-    sawEof_ = true;
-    done_ = true;
-  }
-  // Only a header variable's name and the value after it matter there.
-  if (tag.code == 9 || pendingHeaderVar_ != 0) watchHeader(tag);
-}
 
 double DxfTagReader::parseReal(const RawTag& raw, std::string_view text) {
   double value = 0;
-  // Most values are plain decimals without blanks around them.
-  if (parseShortDecimal(text, bytes_.data() + bytes_.size(), value) || parsePlainDecimal(text, value) ||
-      parseDouble(numberText(text), value))
+  const char* const bytesEnd = bytes_.data() + bytes_.size();
+  // Most values are plain decimals without blanks around them; those of up
+  // to eight bytes are looked up first among those read lately (the same
+  // text is the same value).
+  const std::size_t n = text.size();
+  if (n - 1 < 8 && bytesEnd - text.data() >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data(), 8);
+    static_assert(std::endian::native == std::endian::little);
+    word &= ~std::uint64_t{0} >> (64 - 8 * n);
+    // Made on the first real: most readers of a file's sections read none.
+    if (!knownReals_) [[unlikely]]
+      knownReals_ = std::make_unique<KnownReal[]>(std::size_t{1} << kKnownRealBits);
+    KnownReal& known = knownReals_[((word ^ n) * 0x9E3779B97F4A7C15ull) >> (64 - kKnownRealBits)];
+    if (known.text == word && known.length == n) return known.value;
+    if (parseShortDecimal(text, bytesEnd, value)) {
+      known = KnownReal{word, value, n};
+      return value;
+    }
+  } else if (parseShortDecimal(text, bytesEnd, value)) {
     return value;
+  }
+  if (parsePlainDecimal(text, value) || parseDouble(numberText(text), value)) return value;
   notes_.add(raw.line, "invalid real " + quoted(trimmed(text)) + " at group code " +
                            std::to_string(raw.code) + "; 0 used");
   return 0;

@@ -13,7 +13,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -116,8 +118,18 @@ class DxfTagReader {
   void watchHeader(const DxfTag& tag);
   bool onlyBlanksLeft() const;
 
+  // Short real texts met lately with their values, by the text's bytes: a
+  // mesh gives each vertex's coordinates again for every face around it.
+  struct KnownReal {
+    std::uint64_t text = 0;  // the text's bytes, the first the lowest
+    double value = 0;
+    std::size_t length = 0;  // 0: empty
+  };
+  static constexpr int kKnownRealBits = 11;
+
   std::string_view bytes_;
   DxfNotes& notes_;
+  std::unique_ptr<KnownReal[]> knownReals_;
   std::size_t pos_ = 0;
   std::size_t groupStart_ = 0;
   Passed passed_;

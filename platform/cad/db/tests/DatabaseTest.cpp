@@ -123,6 +123,9 @@ TEST(Database, RecordLookUpsFollowRenamesAndErasures) {
   const AcDbObjectId l7 = db.ovRecordId(db.layerTableId(), "l7");
   ASSERT_FALSE(l7.isNull());
   EXPECT_EQ(db.ovRecordId(db.layerTableId(), "L1999"), db.ovEnsureLayer("l1999"));
+  // The same name asked again and again, as every entity of a drawing asks
+  // for its layer, and then once more after the record's rename.
+  for (const char* name : {"L7", "l7", "L7"}) EXPECT_EQ(db.ovRecordId(db.layerTableId(), name), l7) << name;
 
   AcDbLayerTableRecord* rec = nullptr;
   ASSERT_EQ(acdbOpenObject(rec, l7, AcDb::kForWrite), Acad::eOk);

@@ -190,6 +190,49 @@ TEST(XDataStore, ASetKeepsTheOtherApplicationsAndCountsThemAgainstTheLimit) {
   EXPECT_EQ(after.back().items[0].text.size(), room);
 }
 
+// One application packed alone gives the bytes and the count against the
+// limit that the list of applications gives, for every kind of item and on
+// either side of the block's size bytes; set on a new object it is refused
+// at the limit's byte and unregistered as on an object that has data.
+TEST(XDataStore, OneApplicationPackedAloneEqualsTheListOfOne) {
+  std::vector<XDataApp> cases = everyKind();
+  for (std::size_t length : {110u, 115u, 120u, 125u, 16360u, 16375u, 16390u})
+    cases.push_back({"LONG", {Tag::string(1000, std::string(length, 'y')), Tag::int32(1071, 7)}});
+  for (const XDataApp& a : cases) {
+    const ov::db::XDataItems items{a.app, a.items.data(), a.items.size()};
+    std::size_t limit = 0;
+    const XDataStore alone = XDataStore::packOne(items, limit);
+    EXPECT_TRUE(alone == XDataStore(std::vector<ov::db::XDataItems>{items})) << a.app << " " << a.items.size();
+    EXPECT_EQ(limit, XDataStore::limitSize(items)) << a.app;
+  }
+
+  const auto withText = [](const char* app, std::size_t length) {
+    return TagList{Tag::string(1001, app), Tag::string(1000, std::string(length, 'z')), Tag::int16(1070, 1)};
+  };
+  const std::size_t room = 16383 - (3 + 4) - 3 - 3;  // name, text's code and length, the 1070
+  for (const bool hasData : {false, true}) {
+    AcDbLine line;
+    if (hasData) {
+      ASSERT_EQ(line.ovSetXData({Tag::string(1001, "B"), Tag::int16(1070, 2)}, false), Acad::eOk);
+    }
+    const std::size_t left = hasData ? room - (3 + 1) - 3 : room;
+    EXPECT_EQ(line.ovSetXData(withText("LAST", left + 1), false), Acad::eXdataSizeExceeded) << hasData;
+    EXPECT_EQ(line.ovXData().size(), hasData ? 1u : 0u);
+    ASSERT_EQ(line.ovSetXData(withText("LAST", left), false), Acad::eOk) << hasData;
+    EXPECT_EQ(line.ovXData().back().items[0].text.size(), left);
+    EXPECT_EQ(line.ovSetXData({Tag::string(1001, "LAST")}, false), Acad::eOk);
+    EXPECT_EQ(line.ovXData().size(), hasData ? 1u : 0u) << "an application given without items is removed";
+  }
+
+  AcDbDatabase db(true, true);
+  AcDbLine* added = new AcDbLine();
+  AcDbObjectId id;
+  ASSERT_EQ(db.ovAdd(id, added, db.modelSpaceId()), Acad::eOk);
+  EXPECT_EQ(added->ovSetXData(withText("NOT_REGISTERED", 4), true), Acad::eRegappIdNotFound);
+  EXPECT_TRUE(added->ovXData().empty());
+  added->close();
+}
+
 }  // namespace
 
 // A destructor that runs after the thread's own (as a static's does at

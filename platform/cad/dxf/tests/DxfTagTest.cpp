@@ -303,6 +303,71 @@ TEST(DxfTagReader, RealsReadAsTheFullConversionReadsThem) {
   }
 }
 
+// Texts met again read as they did the first time, also where their bytes
+// begin as those of another text or go on as another's with a zero byte;
+// a text repaired once is repaired (and noted) again.
+TEST(DxfTagReader, RealsMetAgainReadAsTheFirstTime) {
+  const std::vector<std::string> texts = {"1.25", "1.2",      "1.25", "-1.2",     "1.2",     "12",
+                                          "12.0", "-12345.6", "12",   "1.2x",     "1.2x",    "-12345.6",
+                                          "0.5",  "-0.5",     "0.50", "-12345.67", "12345.6", std::string("12\0", 3)};
+  std::string file;
+  for (const std::string& t : texts) file += " 10\n" + t + "\n 20\n" + t + "\n";
+  file += "  0\nEOF\n";
+  ov::DxfNotes notes;
+  const auto tags = readAll(file, notes);
+  ASSERT_EQ(tags.size(), texts.size() + 1);
+  std::size_t repaired = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    double want = 0;
+    const char* const end = texts[i].data() + texts[i].size();
+    const auto [ptr, ec] = std::from_chars(texts[i].data(), end, want);
+    if (ec != std::errc() || ptr != end) {
+      ++repaired;
+      want = 0;
+    }
+    EXPECT_EQ(tags[i].v[0], want) << i << " " << texts[i];
+    EXPECT_EQ(tags[i].v[1], want) << i << " " << texts[i];
+  }
+  EXPECT_EQ(repaired, 3u);
+  EXPECT_EQ(notes.list().size(), 2 * repaired);
+}
+
+// Handles are hex digits of either case, blanks around them, at most
+// sixteen of them; anything else is no handle.
+TEST(DxfTagReader, HandlesAreHexDigitsAndNothingElse) {
+  const struct {
+    const char* text;
+    bool ok;
+    std::uint64_t value;
+  } cases[] = {{"0", true, 0},
+               {"2738", true, 0x2738},
+               {"aF", true, 0xAF},
+               {" \t1F ", true, 0x1F},
+               {"FFFFFFFFFFFFFFFF", true, ~std::uint64_t{0}},
+               {"0000000000000001", true, 1},
+               {"", false, 0},
+               {"  ", false, 0},
+               {"10000000000000000", false, 0},
+               {"G", false, 0},
+               {"g", false, 0},
+               {"@", false, 0},
+               {"`", false, 0},
+               {"/", false, 0},
+               {":", false, 0},
+               {"-1", false, 0},
+               {"+1", false, 0},
+               {"1 2", false, 0},
+               {"0x1A", false, 0},
+               {"\xC3\x84", false, 0}};
+  for (const auto& c : cases) {
+    std::uint64_t value = 12345;
+    EXPECT_EQ(ov::dxfParseHandle(c.text, value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
 TEST(DxfTagWriter, FormatsGroupsAsTheHostWritesThem) {
   std::string out;
   ov::DxfTagWriter w(out);
