@@ -210,7 +210,7 @@ TEST_F(PlanFrameOvhostTest, A0FrameAt1To500InModelSpaceIsMovedAndGrouped) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_TRUE(found[0]->isAnonymous());
   EXPECT_FALSE(found[0]->isSelectable());
-  const AcDbObjectIdArray& members = found[0]->ovMembers();
+  const std::span<const AcDbObjectId> members = found[0]->ovMembers();
   ASSERT_EQ(static_cast<int>(members.size()), 20);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(members[i], entities[i]->objectId()) << i;
   // The command echo is back where it was.

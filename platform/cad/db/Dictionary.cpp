@@ -588,11 +588,31 @@ void AcDbXrecord::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
 
 // ---- group --------------------------------------------------------------------------
 
-AcDbGroup::AcDbGroup(const char* description, bool selectable)
-    : description_(description ? description : ""), selectable_(selectable) {}
+// Drawings hold groups by the hundred thousand (one per entity), most with
+// one member and no description.
+static_assert(sizeof(AcDbGroup) <= 88, "keep a group of one member without a description small");
+
+const std::string& AcDbGroup::Description::text() const {
+  static const std::string kNone;
+  return text_ ? *text_ : kNone;
+}
+
+void AcDbGroup::Description::set(std::string_view text) {
+  if (text.empty()) {
+    text_.reset();
+  } else if (text_) {
+    text_->assign(text);
+  } else {
+    text_ = std::make_unique<std::string>(text);
+  }
+}
+
+AcDbGroup::AcDbGroup(const char* description, bool selectable) : selectable_(selectable) {
+  setDescription(description);
+}
 
 Acad::ErrorStatus AcDbGroup::setDescription(const char* text) {
-  description_ = text ? text : "";
+  description_.set(text ? text : "");
   return Acad::eOk;
 }
 
@@ -635,7 +655,7 @@ constexpr std::size_t kOrderSteps = 8;
 
 // The place of the last member of a list that holds one, a few gaps back at
 // most; the list's size when there is none there.
-std::size_t lastHeld(const AcDbObjectIdArray& members) {
+std::size_t lastHeld(const ov::db::IdList& members) {
   for (std::size_t i = members.size(), step = 0; i > 0 && step < kOrderSteps; --i, ++step)
     if (!isTakenOut(members[i - 1])) return i - 1;
   return members.size();
@@ -733,7 +753,7 @@ Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
     members_[i] = takenOutMark();
     if (++takenOut_ * 2 > members_.size()) dropTakenOut();
   } else {
-    members_.erase(members_.begin() + at);
+    members_.eraseAt(i);
   }
   if (AcDbObject* o = peek<AcDbObject>(id)) {
     ov::db::touch(o);
@@ -761,7 +781,7 @@ Acad::ErrorStatus AcDbGroup::clear() {
 
 void AcDbGroup::dropTakenOut() const {
   if (takenOut_ == 0) return;
-  std::erase(members_, takenOutMark());
+  members_.eraseAll(takenOutMark());
   takenOut_ = 0;
   // The positions moved up.
   positions_.clear();
@@ -770,9 +790,9 @@ void AcDbGroup::dropTakenOut() const {
   if (order_ == Order::kMixed) order_ = Order::kUnknown;
 }
 
-const AcDbObjectIdArray& AcDbGroup::ovMembers() const {
+std::span<const AcDbObjectId> AcDbGroup::ovMembers() const {
   dropTakenOut();
-  return members_;
+  return members_.span();
 }
 
 std::int64_t AcDbGroup::findMember(AcDbObjectId id) const {
@@ -1173,7 +1193,17 @@ void AcDbXrecord::describe(ov::db::TableBuilder<AcDbXrecord>& t) {
 void AcDbGroup::describe(ov::db::TableBuilder<AcDbGroup>& t) {
   using namespace ov::db;
   t.subclass("AcDbGroup");
-  t.string(300, "description", &AcDbGroup::description_);
+  t.field(
+       300, FieldKind::String, "description", Tag::string(300, ""), 0,
+       [](const AcDbGroup& g, FieldContext&) { return Tag::string(300, g.description_.text()); },
+       [](AcDbGroup& g, const Tag& v, FieldContext&) {
+         g.description_.set(v.text);
+         return true;
+       })
+      .withPut([](const AcDbGroup& g, GroupSink& s, bool skipDefault) {
+        const std::string& v = g.description_.text();
+        if (!(skipDefault && v.empty())) s.string(300, v);
+      });
   t.boolean(70, "unnamed", &AcDbGroup::anonymous_, false);
   t.boolean(71, "selectable", &AcDbGroup::selectable_, true);
   t.group(

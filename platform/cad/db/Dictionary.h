@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/cad/db/IdList.h"
 #include "platform/cad/db/KeyBound.h"
 #include "platform/cad/db/Object.h"
 #include "platform/cad/db/PositionIndex.h"
@@ -206,7 +209,7 @@ class AcDbGroup : public AcDbObject {
  public:
   AcDbGroup() = default;
   explicit AcDbGroup(const char* description, bool selectable = true);
-  const char* description() const { return description_.c_str(); }
+  const char* description() const { return description_.text().c_str(); }
   Acad::ErrorStatus setDescription(const char* text);
   bool isSelectable() const { return selectable_; }
   Acad::ErrorStatus setSelectable(bool selectable);
@@ -227,7 +230,8 @@ class AcDbGroup : public AcDbObject {
   Acad::ErrorStatus setHighlight(bool on);
   Acad::ErrorStatus erase(bool erasing = true) override;
 
-  const AcDbObjectIdArray& ovMembers() const;
+  // The members in order (valid until the group changes).
+  std::span<const AcDbObjectId> ovMembers() const;
   void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
 
  private:
@@ -243,7 +247,26 @@ class AcDbGroup : public AcDbObject {
   // Closes the gaps left by members taken out.
   void dropTakenOut() const;
 
-  std::string description_;
+  // The description, which few groups have: kept apart, so that the many
+  // without one do not pay a string's 32 bytes each.
+  class Description {
+   public:
+    Description() = default;
+    Description(const Description& other) { *this = other; }
+    Description& operator=(const Description& other) {
+      if (this != &other) set(other.text());
+      return *this;
+    }
+    Description(Description&&) noexcept = default;
+    Description& operator=(Description&&) noexcept = default;
+    const std::string& text() const;
+    void set(std::string_view text);
+
+   private:
+    std::unique_ptr<std::string> text_;  // null when empty
+  };
+
+  Description description_;
   bool selectable_ = true;
   bool anonymous_ = false;
   mutable bool indexed_ = false;
@@ -260,7 +283,7 @@ class AcDbGroup : public AcDbObject {
   // A member taken out of a large group leaves a gap (a mark no object has)
   // until the list is next walked or the gaps are half of it, so that
   // taking n members out one by one costs n, not n squared.
-  mutable AcDbObjectIdArray members_;
+  mutable ov::db::IdList members_;
   mutable std::size_t takenOut_ = 0;
   // The position of each member in the list, made at the first look-up in a
   // large group that the order of its members cannot answer, and kept as

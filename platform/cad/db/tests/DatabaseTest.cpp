@@ -517,7 +517,8 @@ TEST(Database, EntriesAndMembersTakenOutLeaveNoTrace) {
     AcDbObjectIdArray all;
     group->allEntityIds(all);
     EXPECT_EQ(all, kept);
-    EXPECT_EQ(group->ovMembers(), kept);
+    const std::span<const AcDbObjectId> members = group->ovMembers();
+    EXPECT_EQ(AcDbObjectIdArray(members.begin(), members.end()), kept);
     group->close();
     // A member taken out no longer knows the group.
     AcDbEntity* member = nullptr;
@@ -636,7 +637,8 @@ TEST(Database, AGroupAnswersAsAListWould) {
       } else if (random() % 40 == 0) {
         // The members as they stand; then, now and again, put in reverse order
         // as a visitor may place other objects.
-        ASSERT_EQ(group->ovMembers(), model);
+        const std::span<const AcDbObjectId> members = group->ovMembers();
+        ASSERT_EQ(AcDbObjectIdArray(members.begin(), members.end()), model);
         if (random() % 2 == 0) {
           std::unordered_map<AcDbObjectId, AcDbObjectId> swapped;
           for (std::size_t i = 0; i < model.size(); ++i) swapped[model[i]] = model[model.size() - 1 - i];
