@@ -416,7 +416,10 @@ class RadialSweep {
     const PlanPoint joined = q[p0];
     PlanPoint right = q[pr];
     PlanPoint left = q[pl];
+    // (The room is kept as a count here: the vector's size is a division
+    // by the entry's twelve bytes.)
     PendingEdge* pending = stack_.data();
+    std::size_t room = stack_.size();
     std::size_t depth = 0;
     auto link_edges = [edges](Index e, Index f) {
       edges[e].twin = f;
@@ -445,9 +448,10 @@ class RadialSweep {
           if (beyond_ar == kNone) hull_edge_[p0] = b;
           link_edges(ar, bl);
           // br runs pr -> p1 in (p0, pr, p1): tested once a is settled.
-          if (depth == stack_.size()) {
+          if (depth == room) {
             stack_.resize(2 * depth + 16);
             pending = stack_.data();
+            room = stack_.size();
           }
           pending[depth++] = {next_edge(b), pr, p1};
           // a now runs p1 -> pl.
