@@ -42,12 +42,15 @@ constexpr Index next_edge(Index edge) { return (edge & 3) == 2 ? edge - 2 : edge
 constexpr Index prev_edge(Index edge) { return (edge & 3) == 0 ? edge + 2 : edge - 1; }
 
 // Rises with the angle of (dx, dy) around the origin, from 0 to 1, without
-// trigonometry: all the hull's look-up table needs.
+// trigonometry: all the hull's look-up table needs. (Both halves' values
+// are made and the one wanted is read by its index, not chosen by a
+// branch: which half a new point lies in is a toss-up.)
 double pseudo_angle(double dx, double dy) {
   const double size = std::fabs(dx) + std::fabs(dy);
   if (size == 0.0) return 0.0;
   const double p = dx / size;
-  return (dy > 0.0 ? 3.0 - p : 1.0 + p) / 4.0;
+  const double halves[2] = {1.0 + p, 3.0 - p};
+  return halves[dy > 0.0] / 4.0;
 }
 
 double squared_distance(const PlanPoint& a, const PlanPoint& b) {
@@ -413,7 +416,10 @@ class RadialSweep {
     const PlanPoint joined = q[p0];
     PlanPoint right = q[pr];
     PlanPoint left = q[pl];
+    // (The room is kept as a count here: the vector's size is a division
+    // by the entry's twelve bytes.)
     PendingEdge* pending = stack_.data();
+    std::size_t room = stack_.size();
     std::size_t depth = 0;
     auto link_edges = [edges](Index e, Index f) {
       edges[e].twin = f;
@@ -442,9 +448,10 @@ class RadialSweep {
           if (beyond_ar == kNone) hull_edge_[p0] = b;
           link_edges(ar, bl);
           // br runs pr -> p1 in (p0, pr, p1): tested once a is settled.
-          if (depth == stack_.size()) {
+          if (depth == room) {
             stack_.resize(2 * depth + 16);
             pending = stack_.data();
+            room = stack_.size();
           }
           pending[depth++] = {next_edge(b), pr, p1};
           // a now runs p1 -> pl.
@@ -514,10 +521,13 @@ std::optional<DtmTriangleArray> RadialSweep::listed(Scratch& scratch, DtmTriangl
   // The final place of triangle t, in its spare slot.
   auto place = [&](Index t) -> Index& { return edges[first_edge(t) + 3].corner; };
   // The half-edge of triangle t that leaves its topmost corner.
+  // (The corners differ; which is highest is a toss-up, so it is picked
+  // by selection, not by branches.)
   auto top_edge = [&](Index t) -> Index {
     const HalfEdge* c = &edges[first_edge(t)];
-    return first_edge(t) + (c[0].corner > c[1].corner ? (c[0].corner > c[2].corner ? 0 : 2)
-                                                      : (c[1].corner > c[2].corner ? 1 : 2));
+    const Index higher_of_two = c[1].corner > c[0].corner;
+    const Index third_higher = c[2].corner > c[higher_of_two].corner;
+    return first_edge(t) + higher_of_two + third_higher * (2 - higher_of_two);
   };
   // Once the corners have their places, the spare slot keeps the top
   // half-edge too: the passes after ask for it for every triangle.

@@ -244,12 +244,78 @@ bool covers_hull(const DtmTriangleArray& triangles, std::span<DtmPoint* const> p
   return covers_hull_area(triangles.count(), hull_edges, kept.size(), area, hull_area);
 }
 
-double doubled_hull_area(std::span<const PlanPoint> plan, const std::vector<bool>& left_out) {
-  if (std::find(left_out.begin(), left_out.end(), true) == left_out.end())
-    return hull_area_of(plan.size(), [&](std::size_t i) -> const PlanPoint& { return plan[i]; });
+namespace {
+
+// The kept points that may lie on the hull, in their order: all but those
+// well inside the polygon of the points that reach furthest in eight
+// directions (that polygon lies within the hull, so a point inside it by
+// more than any rounding can be neither a corner of the hull nor on one of
+// its edges). The chain then turns over a few thousand points instead of
+// every one, and passes the same corners: its tests on the points that
+// remain are the same.
+std::vector<std::size_t> hull_candidates(std::span<const PlanPoint> plan, const std::vector<bool>& left_out) {
   std::vector<std::size_t> kept;
-  for (std::size_t i = 0; i < plan.size(); ++i)
-    if (!left_out[i]) kept.push_back(i);
+  const std::size_t n = plan.size();
+  std::size_t first = 0;
+  while (first < n && left_out[first]) ++first;
+  if (first == n) return kept;
+  // Furthest towards -y, +x-y, +x, +x+y, +y, -x+y, -x, -x-y: round the hull
+  // counter-clockwise.
+  constexpr int kDirections = 8;
+  constexpr double kDx[kDirections] = {0, 1, 1, 1, 0, -1, -1, -1};
+  constexpr double kDy[kDirections] = {-1, -1, 0, 1, 1, 1, 0, -1};
+  std::array<std::size_t, kDirections> extreme;
+  extreme.fill(first);
+  std::array<double, kDirections> reach;
+  for (int d = 0; d < kDirections; ++d) reach[d] = kDx[d] * plan[first].x + kDy[d] * plan[first].y;
+  double low_x = plan[first].x, high_x = low_x, low_y = plan[first].y, high_y = low_y;
+  // (Usually no point is left out: the flags are then not read.)
+  const bool all_kept = std::find(left_out.begin(), left_out.end(), true) == left_out.end();
+  for (std::size_t i = first; i < n; ++i) {
+    if (!all_kept && left_out[i]) continue;
+    const PlanPoint p = plan[i];
+    low_x = p.x < low_x ? p.x : low_x, high_x = p.x > high_x ? p.x : high_x;
+    low_y = p.y < low_y ? p.y : low_y, high_y = p.y > high_y ? p.y : high_y;
+    for (int d = 0; d < kDirections; ++d) {
+      const double r = kDx[d] * p.x + kDy[d] * p.y;
+      if (r > reach[d]) reach[d] = r, extreme[d] = i;
+    }
+  }
+  // The polygon's edges, taken from the first point (survey coordinates
+  // keep their digits), each with the least cross product a point well
+  // inside must pass: a billionth of the set's extent times the edge.
+  const PlanPoint origin = plan[first];
+  const double extent = std::max(high_x - low_x, high_y - low_y);
+  struct Edge {
+    double from_x, from_y, dx, dy, least;
+  };
+  // (Edges left over pass every point: the test always takes eight.)
+  std::array<Edge, kDirections> edges;
+  edges.fill({0.0, 0.0, 0.0, 0.0, -1.0});
+  int edge_count = 0;
+  for (int d = 0; d < kDirections; ++d) {
+    const PlanPoint a = plan[extreme[d]];
+    const PlanPoint b = plan[extreme[(d + 1) % kDirections]];
+    if (a.x == b.x && a.y == b.y) continue;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    edges[edge_count++] = {a.x - origin.x, a.y - origin.y, dx, dy, 1e-9 * extent * std::sqrt(dx * dx + dy * dy)};
+  }
+  kept.reserve(1024);
+  for (std::size_t i = first; i < n; ++i) {
+    if (!all_kept && left_out[i]) continue;
+    const double x = plan[i].x - origin.x, y = plan[i].y - origin.y;
+    bool inside = edge_count >= 3;
+    for (int e = 0; e < kDirections; ++e)
+      inside &= edges[e].dx * (y - edges[e].from_y) - edges[e].dy * (x - edges[e].from_x) > edges[e].least;
+    if (!inside) kept.push_back(i);
+  }
+  return kept;
+}
+
+}  // namespace
+
+double doubled_hull_area(std::span<const PlanPoint> plan, const std::vector<bool>& left_out) {
+  const std::vector<std::size_t> kept = hull_candidates(plan, left_out);
   return hull_area_of(kept.size(), [&](std::size_t i) -> const PlanPoint& { return plan[kept[i]]; });
 }
 

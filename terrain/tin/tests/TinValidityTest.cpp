@@ -1,9 +1,13 @@
 // Triangles that lie twice: a face copied onto another, in any corner
 // order, is found however far apart the two are, and only the later one.
+// The hull area the triangulations check their result against: every
+// corner of the hull counts, however many points lie inside or on its
+// edges, and points left out count nowhere.
 #include "terrain/tin/TinValidity.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace ov::terrain {
@@ -42,6 +46,45 @@ TEST(TinValidity, RepeatedTrianglesAreTheLaterOfEachCornerSet) {
   const std::vector<std::size_t> copies = repeated_triangles(many.triangles());
   ASSERT_EQ(copies.size(), points.size() - 2);
   EXPECT_EQ(copies.front(), points.size() - 2);
+}
+
+TEST(TinValidity, DoubledHullAreaCountsEveryCornerOfTheHull) {
+  // At survey coordinates; every figure is a whole number, so the areas
+  // are exact.
+  constexpr double kEast = 5.6e6, kNorth = 2.5e6;
+  struct Case {
+    const char* name;
+    std::vector<PlanPoint> points;
+    std::vector<std::size_t> left_out;  // positions in the order by y, then x
+    double doubled_area;
+  };
+  std::vector<PlanPoint> lattice, diamond, fan;
+  for (int i = 0; i < 30; ++i)
+    for (int j = 0; j < 30; ++j) lattice.push_back({kEast + i, kNorth + j});
+  for (int i = -10; i <= 10; ++i)
+    for (int j = -10; j <= 10; ++j)
+      if (std::abs(i) + std::abs(j) <= 10) diamond.push_back({kEast + i, kNorth + j});
+  // A corner that barely stands out of the line of its neighbours: one
+  // unit over a thousand.
+  fan = {{kEast, kNorth}, {kEast + 1000, kNorth}, {kEast + 2000, kNorth + 1}, {kEast + 1000, kNorth + 2},
+         {kEast, kNorth + 2}, {kEast + 1000, kNorth + 1}, {kEast + 500, kNorth + 1}};
+  std::vector<PlanPoint> below = lattice;
+  below.push_back({kEast + 15, kNorth - 5});
+  below.push_back({kEast + 15, kNorth + 40});
+  const Case cases[] = {
+      {"a lattice: most points inside, many on the edges", lattice, {}, 2.0 * 29 * 29},
+      {"a diamond: its corners reach furthest diagonally", diamond, {}, 400},
+      {"a flat corner", fan, {}, 6000},
+      {"the first and the last point left out", below, {0, below.size() - 1}, 2.0 * 29 * 29},
+  };
+  for (const Case& c : cases) {
+    std::vector<PlanPoint> plan = c.points;
+    std::sort(plan.begin(), plan.end(),
+              [](const PlanPoint& a, const PlanPoint& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
+    std::vector<bool> left_out(plan.size());
+    for (std::size_t i : c.left_out) left_out[i] = true;
+    EXPECT_EQ(doubled_hull_area(plan, left_out), c.doubled_area) << c.name;
+  }
 }
 
 }  // namespace
