@@ -47,6 +47,14 @@ void print_padded(const char* text, int blanks) {
   ads_printf("%s", line.c_str());
 }
 
+// A surface's points by element id, for the read of its triangles.
+using PointsById = std::optional<IdTable<DtmPoint>>;
+
+std::uint32_t point_id(const DtmPoint* p) { return p->element_id; }
+
+bool read_points(DtmSurface& surface, PointsById* by_id);
+bool read_triangles(DtmSurface& surface, PointsById* by_id);
+
 }  // namespace
 
 std::uint32_t load_surface_data(DtmSurface* surface, std::uint32_t flags) {
@@ -76,12 +84,16 @@ std::uint32_t load_surface_data(DtmSurface* surface, std::uint32_t flags) {
   bool counter_read = false;
   if (flags & (kLoadForce | kLoadDefinition))
     counter_read = surface_id(*surface, 0) != 0 || surface->element_id_counter == 0;
-  if ((flags & geometry) && (!surface->points || force)) read_points(*surface);
+  // Points read here give the triangles' read their table by id, made
+  // while their records still lie in the order they were read.
+  PointsById by_id;
+  PointsById* const keep_by_id = (flags & (kLoadTriangles | kLoadHull)) ? &by_id : nullptr;
+  if ((flags & geometry) && (!surface->points || force)) read_points(*surface, keep_by_id);
   if (surface->points && (flags & kLoadLines) && (!surface->lines || force)) read_lines(*surface);
   const bool want_hull = flags & kLoadHull;
   if (want_hull && (!surface->hull || force) && surface->triangles && !force) build_hull(*surface);
   if ((flags & (kLoadTriangles | kLoadHull)) && (!surface->triangles || force)) {
-    read_triangles(*surface);
+    read_triangles(*surface, keep_by_id);
     if (want_hull) build_hull(*surface);
   }
   int linked = 0;
@@ -99,7 +111,17 @@ std::uint32_t load_surface_data(DtmSurface* surface, std::uint32_t flags) {
   return result;
 }
 
-bool read_points(DtmSurface& surface) {
+bool read_points(DtmSurface& surface) { return read_points(surface, nullptr); }
+
+namespace {
+
+// Reads the survey points; with by_id, also their table by id while the
+// records lie in the order they were read, one after the other: in the y/x
+// order the read leaves them a table of a million points reads a record
+// anywhere in memory for each. Kept only when every id is held once (then
+// the order the table is given decides nothing).
+bool read_points(DtmSurface& surface, PointsById* by_id) {
+  if (by_id) by_id->reset();
   surface.points.reset();
   surface.lines.reset();  // the lines point into the old points
   surface.triangles.reset();
@@ -131,10 +153,16 @@ bool read_points(DtmSurface& surface) {
   char text[80];
   std::snprintf(text, sizeof text, "\r%zu Punkte eingelesen.", points->count());
   print_padded(text, 15);
+  if (by_id) {
+    by_id->emplace(points->points(), point_id);
+    if (!(*by_id)->unique()) by_id->reset();
+  }
   sort_points_yx(points->order());
   surface.points = std::move(points);
   return true;
 }
+
+}  // namespace
 
 int read_point_numbers(DtmPointArray& points, const std::string& layer) {
   print_padded("\nLese Punktnummern ein.", 33);
@@ -577,8 +605,14 @@ class TrianglesById {
 
 }  // namespace
 
-bool read_triangles(DtmSurface& surface) {
-  if (!surface.points) read_points(surface);
+bool read_triangles(DtmSurface& surface) { return read_triangles(surface, nullptr); }
+
+namespace {
+
+// Reads the TIN; by_id, when it holds a table, is that of the surface's
+// points as read_points made it.
+bool read_triangles(DtmSurface& surface, PointsById* kept_by_id) {
+  if (!surface.points) read_points(surface, kept_by_id);
   surface.triangles.reset();
   surface.hull.reset();
   surface.faces_left_out.clear();
@@ -587,9 +621,12 @@ bool read_triangles(DtmSurface& surface) {
   // Where a damaged drawing gives two points one id, the point found is the
   // first in id order; with every id once the points' order decides
   // nothing, and they need not be sorted.
-  const auto id_of = [](const DtmPoint* p) { return p->element_id; };
-  IdTable<DtmPoint> by_id(surface.points->points(), id_of);
-  if (!by_id.unique()) by_id = IdTable<DtmPoint>(points_by_id(*surface.points), id_of);
+  PointsById made;
+  if (!kept_by_id || !*kept_by_id) {
+    made.emplace(surface.points->points(), point_id);
+    if (!made->unique()) made.emplace(points_by_id(*surface.points), point_id);
+  }
+  const IdTable<DtmPoint>& by_id = made ? *made : **kept_by_id;
   // A TIN of n points has fewer than 2n triangles: room for them, grown
   // only for a drawing that holds more faces (copies, other surfaces' ids).
   // A face that cannot be read whole is left out, so no walk over the TIN
@@ -668,6 +705,8 @@ bool read_triangles(DtmSurface& surface) {
   surface.triangles = std::move(triangles);
   return true;
 }
+
+}  // namespace
 
 const DtmHull* build_hull(DtmSurface& surface) {
   if (!surface.triangles) return surface.hull ? &*surface.hull : nullptr;
