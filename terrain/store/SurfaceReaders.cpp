@@ -536,7 +536,8 @@ class FaceReader {
     }
     if (face.corner_count < 3 || !complete) return false;
     const auto& [a, b, c] = t.corners;
-    return a != b && b != c && c != a && turn_sine(*a, *b, *c) >= 0.0;
+    // Nearly every face turns clearly left: told without roots and division.
+    return a != b && b != c && c != a && (turns_left(*a, *b, *c) || turn_sine(*a, *b, *c) >= 0.0);
   }
 
   // Doubles the room; the records hold no links to each other yet.
