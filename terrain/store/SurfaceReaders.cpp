@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -47,10 +48,89 @@ void print_padded(const char* text, int blanks) {
   ads_printf("%s", line.c_str());
 }
 
-// A surface's points by element id, for the read of its triangles.
-using PointsById = std::optional<IdTable<DtmPoint>>;
-
 std::uint32_t point_id(const DtmPoint* p) { return p->element_id; }
+
+// A surface's points found by element id while its triangles are read. The
+// points a read makes come in the order of their ids (the writers number
+// them one after the other) and their records lie in runs of consecutive
+// addresses (the array makes them in blocks): then a point's record is the
+// first record of its run plus its place in it, and finding it reads no
+// table. A face's corners lie anywhere on the surface, and a table of a
+// slot per id would add a read from anywhere in memory to every corner,
+// before the point's own. Other ids and layouts take the table by id.
+class PointLookup {
+ public:
+  // The points in the order the read made them; none when their ids are
+  // not each held once (the order then decides which is found).
+  static std::optional<PointLookup> in_read_order(std::span<DtmPoint* const> points) {
+    PointLookup lookup;
+    if (lookup.take_runs(points)) return lookup;
+    lookup.table_.emplace(points, point_id);
+    if (!lookup.table_->unique()) return std::nullopt;
+    return lookup;
+  }
+  // The surface's points in any order: an id held by several finds the
+  // first of them in id order.
+  explicit PointLookup(const DtmPointArray& points) {
+    table_.emplace(points.points(), point_id);
+    if (!table_->unique()) table_.emplace(points_by_id(points), point_id);
+  }
+
+  // Asks memory for what find(id) will read.
+  void prefetch(std::uint32_t id) const {
+    if (table_) table_->prefetch(id);
+  }
+  DtmPoint* find(std::uint32_t id) const {
+    if (table_) return table_->find(id);
+    if (id < low_ || id - low_ >= count_) return nullptr;
+    const std::size_t i = id - low_;
+    return runs_[i >> shift_] + (i & mask_);
+  }
+
+ private:
+  PointLookup() = default;
+
+  // True when the i-th point holds id low + i and lies at its run's first
+  // record plus its place in the run, all runs but the last of one length,
+  // a power of two.
+  bool take_runs(std::span<DtmPoint* const> points) {
+    if (points.empty()) return false;
+    const std::uint32_t low = points.front()->element_id;
+    if (std::uint64_t{low} + points.size() - 1 > UINT32_MAX) return false;
+    std::size_t run = 1;
+    while (run < points.size() && address(points[run]) == address(points[run - 1]) + sizeof(DtmPoint)) ++run;
+    if (run == points.size()) {
+      shift_ = static_cast<unsigned>(std::bit_width(points.size()));
+    } else {
+      if (!std::has_single_bit(run)) return false;
+      shift_ = static_cast<unsigned>(std::countr_zero(run));
+    }
+    mask_ = (std::size_t{1} << shift_) - 1;
+    runs_.reserve((points.size() >> shift_) + 1);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      if ((i & mask_) == 0) runs_.push_back(points[i]);
+      const std::uintptr_t at = address(runs_.back()) + (i & mask_) * sizeof(DtmPoint);
+      if (address(points[i]) != at || points[i]->element_id != low + i) {
+        runs_.clear();
+        return false;
+      }
+    }
+    low_ = low;
+    count_ = points.size();
+    return true;
+  }
+
+  static std::uintptr_t address(const DtmPoint* p) { return reinterpret_cast<std::uintptr_t>(p); }
+
+  std::uint32_t low_ = 0;
+  std::size_t count_ = 0;
+  unsigned shift_ = 0;
+  std::size_t mask_ = 0;
+  std::vector<DtmPoint*> runs_;  // the first record of each run
+  std::optional<IdTable<DtmPoint>> table_;
+};
+
+using PointsById = std::optional<PointLookup>;
 
 bool read_points(DtmSurface& surface, PointsById* by_id);
 bool read_triangles(DtmSurface& surface, PointsById* by_id);
@@ -115,11 +195,10 @@ bool read_points(DtmSurface& surface) { return read_points(surface, nullptr); }
 
 namespace {
 
-// Reads the survey points; with by_id, also their table by id while the
-// records lie in the order they were read, one after the other: in the y/x
-// order the read leaves them a table of a million points reads a record
-// anywhere in memory for each. Kept only when every id is held once (then
-// the order the table is given decides nothing).
+// Reads the survey points; with by_id, also their lookup by id, made while
+// the records lie in the order they were read, one after the other: in the
+// y/x order the read leaves them, a table of a million points reads a
+// record anywhere in memory for each.
 bool read_points(DtmSurface& surface, PointsById* by_id) {
   if (by_id) by_id->reset();
   surface.points.reset();
@@ -153,10 +232,7 @@ bool read_points(DtmSurface& surface, PointsById* by_id) {
   char text[80];
   std::snprintf(text, sizeof text, "\r%zu Punkte eingelesen.", points->count());
   print_padded(text, 15);
-  if (by_id) {
-    by_id->emplace(points->points(), point_id);
-    if (!(*by_id)->unique()) by_id->reset();
-  }
+  if (by_id) *by_id = PointLookup::in_read_order(points->points());
   sort_points_yx(points->order());
   surface.points = std::move(points);
   return true;
@@ -419,7 +495,7 @@ namespace {
 // million faces costs more than reading them.
 class FaceReader {
  public:
-  FaceReader(const IdTable<DtmPoint>& by_id, std::vector<DtmEntityName>& left_out, std::size_t room)
+  FaceReader(const PointLookup& by_id, std::vector<DtmEntityName>& left_out, std::size_t room)
       : by_id_(by_id),
         left_out_(left_out),
         triangles_(std::make_unique<DtmTriangleArray>(DtmTriangleArray::for_overwrite(room))) {}
@@ -547,7 +623,7 @@ class FaceReader {
     *triangles_ = std::move(bigger);
   }
 
-  const IdTable<DtmPoint>& by_id_;
+  const PointLookup& by_id_;
   std::vector<DtmEntityName>& left_out_;
   std::unique_ptr<DtmTriangleArray> triangles_;
   std::array<Pending, kLag> ring_;
@@ -623,11 +699,8 @@ bool read_triangles(DtmSurface& surface, PointsById* kept_by_id) {
   // first in id order; with every id once the points' order decides
   // nothing, and they need not be sorted.
   PointsById made;
-  if (!kept_by_id || !*kept_by_id) {
-    made.emplace(surface.points->points(), point_id);
-    if (!made->unique()) made.emplace(points_by_id(*surface.points), point_id);
-  }
-  const IdTable<DtmPoint>& by_id = made ? *made : **kept_by_id;
+  if (!kept_by_id || !*kept_by_id) made.emplace(*surface.points);
+  const PointLookup& by_id = made ? *made : **kept_by_id;
   // A TIN of n points has fewer than 2n triangles: room for them, grown
   // only for a drawing that holds more faces (copies, other surfaces' ids).
   // A face that cannot be read whole is left out, so no walk over the TIN
