@@ -18,6 +18,7 @@
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/SimpleEntities.h"
+#include "platform/cad/db/XDataRefill.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/Files.h"
 #include "platform/cad/ed/Graphics.h"
@@ -275,28 +276,38 @@ void for_each_on_layer(const char* layer, Read read) {
   }
 }
 
+// The extended data of `app` of one entity of a walk, answered converted.
+// The chain of the entity before is refilled in place while the data has
+// its shape (a surface's points and faces carry numbers alone), instead of
+// a chain made and released per entity.
+const resbuf* walked_xdata(const AcDbObject& object, const char* wide_app, ResBufPtr& kept) {
+  if (kept && ov::db::refillXData(object, wide_app, kept.get())) return kept.get();
+  kept.reset(object.xData(wide_app));
+  return kept ? answered_xdata(kept.get()) : nullptr;
+}
+
 }  // namespace
 
 void for_each_point_with_xdata(const char* layer, const char* app, const PointVisit& visit) {
   const WideArg wide_app(app);
+  ResBufPtr kept;
   for_each_on_layer<AcDbPoint>(layer, [&](const AcDbPoint& point) {
-    ResBufPtr xdata(point.xData(wide_app.get()));
+    const resbuf* xdata = walked_xdata(point, wide_app.get(), kept);
     if (!xdata) return true;
-    answered_xdata(xdata.get());
     ads_name ent;
     acdbGetAdsName(ent, point.objectId());
     const AcGePoint3d at = point.position();
     const ads_point position = {at.x, at.y, at.z};
-    return visit(ent, position, xdata.get());
+    return visit(ent, position, xdata);
   });
 }
 
 void for_each_face_with_xdata(const char* layer, const char* app, const FaceVisit& visit) {
   const WideArg wide_app(app);
+  ResBufPtr kept;
   for_each_on_layer<AcDbFace>(layer, [&](const AcDbFace& face) {
-    ResBufPtr xdata(face.xData(wide_app.get()));
+    const resbuf* xdata = walked_xdata(face, wide_app.get(), kept);
     if (!xdata) return true;
-    answered_xdata(xdata.get());
     ads_name ent;
     acdbGetAdsName(ent, face.objectId());
     ads_point corners[4];
@@ -307,7 +318,7 @@ void for_each_face_with_xdata(const char* layer, const char* app, const FaceVisi
       corners[k][1] = at.y;
       corners[k][2] = at.z;
     }
-    return visit(ent, corners, xdata.get());
+    return visit(ent, corners, xdata);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -47,6 +48,93 @@ void print_padded(const char* text, int blanks) {
   ads_printf("%s", line.c_str());
 }
 
+std::uint32_t point_id(const DtmPoint* p) { return p->element_id; }
+
+// A surface's points found by element id while its triangles are read. The
+// points a read makes come in the order of their ids (the writers number
+// them one after the other) and their records lie in runs of consecutive
+// addresses (the array makes them in blocks): then a point's record is the
+// first record of its run plus its place in it, and finding it reads no
+// table. A face's corners lie anywhere on the surface, and a table of a
+// slot per id would add a read from anywhere in memory to every corner,
+// before the point's own. Other ids and layouts take the table by id.
+class PointLookup {
+ public:
+  // The points in the order the read made them; none when their ids are
+  // not each held once (the order then decides which is found).
+  static std::optional<PointLookup> in_read_order(std::span<DtmPoint* const> points) {
+    PointLookup lookup;
+    if (lookup.take_runs(points)) return lookup;
+    lookup.table_.emplace(points, point_id);
+    if (!lookup.table_->unique()) return std::nullopt;
+    return lookup;
+  }
+  // The surface's points in any order: an id held by several finds the
+  // first of them in id order.
+  explicit PointLookup(const DtmPointArray& points) {
+    table_.emplace(points.points(), point_id);
+    if (!table_->unique()) table_.emplace(points_by_id(points), point_id);
+  }
+
+  // Asks memory for what find(id) will read.
+  void prefetch(std::uint32_t id) const {
+    if (table_) table_->prefetch(id);
+  }
+  DtmPoint* find(std::uint32_t id) const {
+    if (table_) return table_->find(id);
+    if (id < low_ || id - low_ >= count_) return nullptr;
+    const std::size_t i = id - low_;
+    return runs_[i >> shift_] + (i & mask_);
+  }
+
+ private:
+  PointLookup() = default;
+
+  // True when the i-th point holds id low + i and lies at its run's first
+  // record plus its place in the run, all runs but the last of one length,
+  // a power of two.
+  bool take_runs(std::span<DtmPoint* const> points) {
+    if (points.empty()) return false;
+    const std::uint32_t low = points.front()->element_id;
+    if (std::uint64_t{low} + points.size() - 1 > UINT32_MAX) return false;
+    std::size_t run = 1;
+    while (run < points.size() && address(points[run]) == address(points[run - 1]) + sizeof(DtmPoint)) ++run;
+    if (run == points.size()) {
+      shift_ = static_cast<unsigned>(std::bit_width(points.size()));
+    } else {
+      if (!std::has_single_bit(run)) return false;
+      shift_ = static_cast<unsigned>(std::countr_zero(run));
+    }
+    mask_ = (std::size_t{1} << shift_) - 1;
+    runs_.reserve((points.size() >> shift_) + 1);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      if ((i & mask_) == 0) runs_.push_back(points[i]);
+      const std::uintptr_t at = address(runs_.back()) + (i & mask_) * sizeof(DtmPoint);
+      if (address(points[i]) != at || points[i]->element_id != low + i) {
+        runs_.clear();
+        return false;
+      }
+    }
+    low_ = low;
+    count_ = points.size();
+    return true;
+  }
+
+  static std::uintptr_t address(const DtmPoint* p) { return reinterpret_cast<std::uintptr_t>(p); }
+
+  std::uint32_t low_ = 0;
+  std::size_t count_ = 0;
+  unsigned shift_ = 0;
+  std::size_t mask_ = 0;
+  std::vector<DtmPoint*> runs_;  // the first record of each run
+  std::optional<IdTable<DtmPoint>> table_;
+};
+
+using PointsById = std::optional<PointLookup>;
+
+bool read_points(DtmSurface& surface, PointsById* by_id);
+bool read_triangles(DtmSurface& surface, PointsById* by_id);
+
 }  // namespace
 
 std::uint32_t load_surface_data(DtmSurface* surface, std::uint32_t flags) {
@@ -76,12 +164,16 @@ std::uint32_t load_surface_data(DtmSurface* surface, std::uint32_t flags) {
   bool counter_read = false;
   if (flags & (kLoadForce | kLoadDefinition))
     counter_read = surface_id(*surface, 0) != 0 || surface->element_id_counter == 0;
-  if ((flags & geometry) && (!surface->points || force)) read_points(*surface);
+  // Points read here give the triangles' read their table by id, made
+  // while their records still lie in the order they were read.
+  PointsById by_id;
+  PointsById* const keep_by_id = (flags & (kLoadTriangles | kLoadHull)) ? &by_id : nullptr;
+  if ((flags & geometry) && (!surface->points || force)) read_points(*surface, keep_by_id);
   if (surface->points && (flags & kLoadLines) && (!surface->lines || force)) read_lines(*surface);
   const bool want_hull = flags & kLoadHull;
   if (want_hull && (!surface->hull || force) && surface->triangles && !force) build_hull(*surface);
   if ((flags & (kLoadTriangles | kLoadHull)) && (!surface->triangles || force)) {
-    read_triangles(*surface);
+    read_triangles(*surface, keep_by_id);
     if (want_hull) build_hull(*surface);
   }
   int linked = 0;
@@ -99,7 +191,16 @@ std::uint32_t load_surface_data(DtmSurface* surface, std::uint32_t flags) {
   return result;
 }
 
-bool read_points(DtmSurface& surface) {
+bool read_points(DtmSurface& surface) { return read_points(surface, nullptr); }
+
+namespace {
+
+// Reads the survey points; with by_id, also their lookup by id, made while
+// the records lie in the order they were read, one after the other: in the
+// y/x order the read leaves them, a table of a million points reads a
+// record anywhere in memory for each.
+bool read_points(DtmSurface& surface, PointsById* by_id) {
+  if (by_id) by_id->reset();
   surface.points.reset();
   surface.lines.reset();  // the lines point into the old points
   surface.triangles.reset();
@@ -131,10 +232,13 @@ bool read_points(DtmSurface& surface) {
   char text[80];
   std::snprintf(text, sizeof text, "\r%zu Punkte eingelesen.", points->count());
   print_padded(text, 15);
+  if (by_id) *by_id = PointLookup::in_read_order(points->points());
   sort_points_yx(points->order());
   surface.points = std::move(points);
   return true;
 }
+
+}  // namespace
 
 int read_point_numbers(DtmPointArray& points, const std::string& layer) {
   print_padded("\nLese Punktnummern ein.", 33);
@@ -391,7 +495,7 @@ namespace {
 // million faces costs more than reading them.
 class FaceReader {
  public:
-  FaceReader(const IdTable<DtmPoint>& by_id, std::vector<DtmEntityName>& left_out, std::size_t room)
+  FaceReader(const PointLookup& by_id, std::vector<DtmEntityName>& left_out, std::size_t room)
       : by_id_(by_id),
         left_out_(left_out),
         triangles_(std::make_unique<DtmTriangleArray>(DtmTriangleArray::for_overwrite(room))) {}
@@ -508,7 +612,8 @@ class FaceReader {
     }
     if (face.corner_count < 3 || !complete) return false;
     const auto& [a, b, c] = t.corners;
-    return a != b && b != c && c != a && turn_sine(*a, *b, *c) >= 0.0;
+    // Nearly every face turns clearly left: told without roots and division.
+    return a != b && b != c && c != a && (turns_left(*a, *b, *c) || turn_sine(*a, *b, *c) >= 0.0);
   }
 
   // Doubles the room; the records hold no links to each other yet.
@@ -518,7 +623,7 @@ class FaceReader {
     *triangles_ = std::move(bigger);
   }
 
-  const IdTable<DtmPoint>& by_id_;
+  const PointLookup& by_id_;
   std::vector<DtmEntityName>& left_out_;
   std::unique_ptr<DtmTriangleArray> triangles_;
   std::array<Pending, kLag> ring_;
@@ -577,8 +682,14 @@ class TrianglesById {
 
 }  // namespace
 
-bool read_triangles(DtmSurface& surface) {
-  if (!surface.points) read_points(surface);
+bool read_triangles(DtmSurface& surface) { return read_triangles(surface, nullptr); }
+
+namespace {
+
+// Reads the TIN; by_id, when it holds a table, is that of the surface's
+// points as read_points made it.
+bool read_triangles(DtmSurface& surface, PointsById* kept_by_id) {
+  if (!surface.points) read_points(surface, kept_by_id);
   surface.triangles.reset();
   surface.hull.reset();
   surface.faces_left_out.clear();
@@ -587,9 +698,9 @@ bool read_triangles(DtmSurface& surface) {
   // Where a damaged drawing gives two points one id, the point found is the
   // first in id order; with every id once the points' order decides
   // nothing, and they need not be sorted.
-  const auto id_of = [](const DtmPoint* p) { return p->element_id; };
-  IdTable<DtmPoint> by_id(surface.points->points(), id_of);
-  if (!by_id.unique()) by_id = IdTable<DtmPoint>(points_by_id(*surface.points), id_of);
+  PointsById made;
+  if (!kept_by_id || !*kept_by_id) made.emplace(*surface.points);
+  const PointLookup& by_id = made ? *made : **kept_by_id;
   // A TIN of n points has fewer than 2n triangles: room for them, grown
   // only for a drawing that holds more faces (copies, other surfaces' ids).
   // A face that cannot be read whole is left out, so no walk over the TIN
@@ -668,6 +779,8 @@ bool read_triangles(DtmSurface& surface) {
   surface.triangles = std::move(triangles);
   return true;
 }
+
+}  // namespace
 
 const DtmHull* build_hull(DtmSurface& surface) {
   if (!surface.triangles) return surface.hull ? &*surface.hull : nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -100,14 +101,23 @@ std::uint64_t hash_of(const std::array<std::uintptr_t, 3>& set) {
 
 }  // namespace
 
-std::vector<std::size_t> repeated_triangles(std::span<const DtmTriangle> triangles) {
+namespace {
+
+// The search repeated_triangles runs, its table's slots of type Slot: a
+// slot holds the upper bits of the hash above the triangle's position plus
+// one (index_bits wide, 0 free), so only a match of those bits looks at the
+// earlier triangle.
+template <class Slot>
+std::vector<std::size_t> find_repeated(std::span<const DtmTriangle> triangles, unsigned index_bits) {
   std::vector<std::size_t> repeated;
-  // Open addressing over at least twice the count: a slot holds the upper
-  // half of the hash and the triangle's position plus one (0 free), so
-  // only a full hash match looks at the earlier triangle.
+  // Open addressing over at least twice the count.
   std::size_t capacity = 16;
   while (capacity < 2 * triangles.size()) capacity *= 2;
-  std::vector<std::uint64_t> table(capacity, 0);
+  std::vector<Slot> table(capacity, 0);
+  const Slot index_mask = static_cast<Slot>((std::uint64_t{1} << index_bits) - 1);
+  const auto tag_of = [index_mask](std::uint64_t hash) {
+    return static_cast<Slot>(static_cast<Slot>(hash >> (64 - 8 * sizeof(Slot))) & ~index_mask);
+  };
   const auto whole = [](const DtmTriangle& t) { return t.corners[0] && t.corners[1] && t.corners[2]; };
   // The slots lie spread over the table: each is asked for some triangles
   // ahead, so the look-ups do not wait on memory one after the other. The
@@ -127,20 +137,31 @@ std::vector<std::size_t> repeated_triangles(std::span<const DtmTriangle> triangl
     const std::uint64_t hash = hashes[i % kAhead];
     ask_ahead(i + kAhead);
     if (!counted) continue;
-    const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+    const Slot tag = tag_of(hash);
     for (std::size_t at = hash & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
       if (table[at] == 0) {
-        table[at] = tag | static_cast<std::uint32_t>(i + 1);
+        table[at] = static_cast<Slot>(tag | static_cast<Slot>(i + 1));
         break;
       }
-      if ((table[at] & 0xFFFFFFFF00000000ull) == tag &&
-          corner_set(triangles[(table[at] & 0xFFFFFFFFull) - 1]) == corner_set(t)) {
+      if ((table[at] & ~index_mask) == tag &&
+          corner_set(triangles[(table[at] & index_mask) - 1]) == corner_set(t)) {
         repeated.push_back(i);
         break;
       }
     }
   }
   return repeated;
+}
+
+}  // namespace
+
+std::vector<std::size_t> repeated_triangles(std::span<const DtmTriangle> triangles) {
+  // Slots of four bytes while the positions leave at least a byte of the
+  // hash beside them (up to 16 million triangles): the table of a TIN of
+  // two million triangles is then 16 MB of fresh memory instead of 32.
+  const auto index_bits = static_cast<unsigned>(std::bit_width(triangles.size()));
+  if (index_bits + 8 <= 32) return find_repeated<std::uint32_t>(triangles, index_bits);
+  return find_repeated<std::uint64_t>(triangles, 32);
 }
 
 bool is_valid(const DtmTriangleArray& triangles, std::string* problem, TinCheck check) {

@@ -8,6 +8,7 @@
 #include "platform/cad/db/FieldTable.h"
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/db/XDataRefill.h"
 
 OV_RX_DEFINE(AcDbObject, AcRxObject, "")
 
@@ -180,6 +181,43 @@ resbuf* AcDbObject::xData(const char* app) const {
   return xdata_.toResbuf(
       [&](std::string_view name) { return all || name == wanted || ov::db::sameName(name, wanted); });
 }
+
+namespace ov::db {
+
+namespace {
+
+// True when the (1001) group's text is the name as xData spells it: the
+// stored name up to a zero byte in it.
+bool spelledAs(const char* text, std::string_view name) {
+  if (!text) return false;
+  std::size_t i = 0;
+  for (; i < name.size() && name[i] != '\0'; ++i)
+    if (text[i] != name[i]) return false;
+  return text[i] == '\0';
+}
+
+}  // namespace
+
+bool refillXData(const AcDbObject& object, const char* app, resbuf* chain) {
+  const bool all = !app || !*app || std::string_view(app) == "*";
+  const std::string_view wanted = all ? std::string_view() : std::string_view(app);
+  // The applications as they stand packed, in a list the thread keeps.
+  thread_local std::vector<XDataItems> apps;
+  apps.clear();
+  object.ovXDataStore().appendPacked(apps);
+  resbuf* rb = chain;
+  for (const XDataItems& items : apps) {
+    if (!(all || items.app == wanted || sameName(items.app, wanted))) continue;
+    if (!rb || rb->restype != 1001 || !spelledAs(rb->resval.rstring, items.app)) return false;
+    if (!refillItems(items, rb)) return false;
+    rb = rb->rbnext;
+  }
+  // Every buffer used, and at least one application found (none: xData
+  // answers null, which no chain is).
+  return rb == nullptr && chain != nullptr;
+}
+
+}  // namespace ov::db
 
 namespace {
 

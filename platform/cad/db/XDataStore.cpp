@@ -6,6 +6,7 @@
 
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/ObjectMemory.h"
+#include "platform/cad/db/XDataRefill.h"
 
 namespace ov::db {
 
@@ -505,26 +506,35 @@ namespace {
 // spares the general path's view of the item and its choice of value by
 // code.
 bool fillPlain(resbuf* rb, const std::uint8_t*& at) {
+  // The code less 1000 (kOtherCode lies above every range below) and the
+  // host's value kinds of these codes: 1040-1059 reals, 1060-1070 shorts,
+  // 1071 a long.
   const std::uint8_t byte = at[0];
-  if (byte == kOtherCode) return false;
-  const int code = kFirstXDataCode + byte;
-  const auto kind = static_cast<TagKind>(at[1]);
-  // The host's value kinds of these codes: 1040-1059 reals, 1060-1070
-  // shorts, 1071 a long.
-  const bool whole = (kind == TagKind::Int16 && code >= 1060 && code <= 1070) ||
-                     (kind == TagKind::Int32 && code == kLastXDataCode);
-  if (!whole && !(kind == TagKind::Real && code >= 1040 && code <= 1059)) return false;
-  rb->restype = static_cast<short>(code);
   const std::uint8_t* p = at + 2;
-  if (kind == TagKind::Real)
-    rb->resval.rreal = get<double>(p);
-  else if (kind == TagKind::Int16)
-    rb->resval.rint = static_cast<short>(unzigzag(getVarint(p)));
-  else
-    rb->resval.rlong = static_cast<std::int32_t>(unzigzag(getVarint(p)));
+  switch (static_cast<TagKind>(at[1])) {
+    case TagKind::Int32:
+      if (byte != kLastXDataCode - kFirstXDataCode) return false;
+      rb->resval.rlong = static_cast<std::int32_t>(unzigzag(getVarint(p)));
+      break;
+    case TagKind::Int16:
+      if (byte < 60 || byte > 70) return false;
+      rb->resval.rint = static_cast<short>(unzigzag(getVarint(p)));
+      break;
+    case TagKind::Real:
+      if (byte < 40 || byte > 59) return false;
+      rb->resval.rreal = get<double>(p);
+      break;
+    default:
+      return false;
+  }
+  rb->restype = static_cast<short>(kFirstXDataCode + byte);
   at = p;
   return true;
 }
+
+// True for a buffer whose value fillPlain may overwrite: a whole number or
+// real of an extended-data code, which owns nothing.
+bool holdsPlain(const resbuf* rb) { return rb->restype >= 1040 && rb->restype <= kLastXDataCode; }
 
 // Moves the type and value of a buffer made apart into the chain's own
 // buffer and releases the one made apart without its value.
@@ -563,6 +573,16 @@ void XDataStore::Reader::appendResbufs(ResbufChain& chain) {
   else
     chain.head = first;
   chain.tail = rb;
+}
+
+bool refillItems(const XDataItems& items, resbuf*& rb) {
+  const std::uint8_t* at = items.packed;
+  for (std::size_t i = 0; i < items.count; ++i) {
+    resbuf* next = rb->rbnext;
+    if (!next || !holdsPlain(next) || !fillPlain(next, at)) return false;
+    rb = next;
+  }
+  return true;
 }
 
 }  // namespace ov::db

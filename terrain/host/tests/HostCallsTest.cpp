@@ -84,6 +84,39 @@ TEST_F(HostCallsTest, PointDataIsWhatItsEntityListSays) {
   EXPECT_EQ(xdata, nullptr);
 }
 
+// A walk over a layer's points hands each its own data, whatever the data
+// of the point before: the same shape, a text among the numbers, an item
+// more or less, none of the application's.
+TEST_F(HostCallsTest, AWalkGivesEveryPointItsOwnData) {
+  ASSERT_EQ(ads_regapp("DTM0001"), RTNORM);
+  ASSERT_EQ(ads_regapp("OTHER"), RTNORM);
+  const auto make = [](double x, resbuf* xdata) {
+    const double at[3] = {x, 2 * x, 100 + x};
+    ResBufPtr point(acutBuildList(RTDXF0, "POINT", 8, "GELAENDE", 10, at, -3, 0));
+    rbLast(point.get())->rbnext = xdata;
+    ASSERT_EQ(ads_entmake(point.get()), RTNORM);
+  };
+  make(1, acutBuildList(1001, "DTM0001", 1071, 1, 1071, 10, 1070, 3, 0));
+  make(2, acutBuildList(1001, "DTM0001", 1071, 2, 1071, -20, 1070, 4, 0));
+  make(3, acutBuildList(1001, "DTM0001", 1071, 3, 1000, "Grün", 1070, 5, 0));
+  make(4, acutBuildList(1001, "OTHER", 1070, 1, 0));
+  make(5, acutBuildList(1001, "DTM0001", 1071, 5, 1040, 2.5, 1070, 0, 0));
+  make(6, acutBuildList(1001, "OTHER", 1070, 2, 1001, "DTM0001", 1071, 6, 1040, 7.5, 1070, 1, 0));
+  make(7, acutBuildList(1001, "DTM0001", 1071, 7, 0));
+  make(8, acutBuildList(1001, "DTM0001", 1071, 8, 1071, 80, 1070, 9, 0));
+  std::vector<double> visited;
+  for_each_point_with_xdata("GELAENDE", "DTM0001",
+                            [&](const ads_name ent, const ads_point at, const resbuf* xdata) {
+                              visited.push_back(at[0]);
+                              ads_point position;
+                              ResBufPtr own;
+                              EXPECT_TRUE(point_position_and_xdata(ent, "DTM0001", position, own));
+                              EXPECT_EQ(rbToString(xdata), rbToString(own.get())) << at[0];
+                              return true;
+                            });
+  EXPECT_EQ(visited, (std::vector<double>{1, 2, 3, 5, 6, 7, 8}));
+}
+
 TEST_F(HostCallsTest, OnlyTextValuedBuffersAreConverted) {
   ResBufPtr list(acutBuildList(RTSTR, "Höhe", 1000, "Grün", 1040, 2.5, 1071, 7, 102, "{", -4, "<OR", 0));
   resbuf_list_to_wide(list.get());

@@ -29,6 +29,7 @@
 #include "terrain/store/tests/DrawingQueries.h"
 #include "terrain/store/tests/SurfaceFixture.h"
 #include "terrain/tin/BoundaryRing.h"
+#include "terrain/tin/SweepTriangulation.h"
 #include "terrain/tin/TinLog.h"
 
 namespace ov::terrain {
@@ -465,6 +466,56 @@ TEST_F(SurfaceStorageTest, TrianglesLinkByTheirIdsHoweverTheIdsRun) {
     EXPECT_EQ(a.neighbours[2], c.linked ? &b : nullptr);
     EXPECT_EQ(b.neighbours[0], &a);
     EXPECT_EQ(transcript().dump().find("Dreick nicht zuzuordnen!") == std::string::npos, c.linked);
+  }
+}
+
+// A TIN's faces find their corner points however the points' ids run: one
+// after the other over several blocks of records, from far up, backwards,
+// spread, or with a gap. A corner found wrong or not at all is a message
+// and a face left out.
+TEST_F(SurfaceStorageTest, FacesFindTheirCornersHoweverThePointsIdsRun) {
+  constexpr std::uint32_t kSide = 45;  // 2025 points
+  constexpr std::uint32_t kCount = kSide * kSide;
+  struct Case {
+    const char* layer;
+    std::function<std::uint32_t(std::uint32_t)> id;  // of the i-th point written
+  };
+  const Case cases[] = {
+      {"STEP", [](std::uint32_t i) { return i + 1; }},
+      {"FARUP", [](std::uint32_t i) { return i + 4000000000u; }},
+      {"BACKWARDS", [](std::uint32_t i) { return kCount - i; }},
+      {"SPREAD", [](std::uint32_t i) { return 1000 * i + 3; }},
+      {"GAP", [](std::uint32_t i) { return i < kCount / 2 ? i + 1 : i + 2; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layer);
+    DtmSurface* surface = new_surface(c.layer, c.layer);
+    ASSERT_NE(surface, nullptr);
+    auto points = std::make_unique<DtmPointArray>();
+    std::uint32_t highest = 0;
+    for (std::uint32_t i = 0; i < kCount; ++i) {
+      DtmPoint& p = points->add();
+      p.x = 3.0 * (i % kSide) + 0.001 * (i % 7);
+      p.y = 2.0 * (i / kSide) + 0.001 * (i % 5);
+      p.z = 0.5 * i;
+      p.element_id = c.id(i);
+      highest = std::max(highest, p.element_id);
+    }
+    write_points(*points, surface->layer, true);
+    surface_id(*surface, highest);
+    std::vector<DtmPoint*> order(points->points().begin(), points->points().end());
+    sort_points_yx(order);
+    TinLog log;
+    auto tin = triangulate_points(order, log);
+    ASSERT_TRUE(tin);
+    write_tin(*tin, *surface);
+
+    transcript().clear();
+    ASSERT_TRUE(load_surface_data(surface, kLoadForce | kLoadPoints | kLoadTriangles) & kLoadTriangles);
+    EXPECT_EQ(surface->triangles->count(), tin->count());
+    EXPECT_TRUE(surface->faces_left_out.empty());
+    const std::string said = transcript().dump();
+    EXPECT_EQ(said.find("Bezugspunkt"), std::string::npos) << said.substr(0, 2000);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Object.h"
 #include "platform/cad/db/ObjectStub.h"
+#include "platform/cad/db/XDataRefill.h"
 
 namespace {
 
@@ -202,7 +203,8 @@ TEST(XDataStore, OneApplicationPackedAloneEqualsTheListOfOne) {
     const ov::db::XDataItems items{a.app, a.items.data(), a.items.size()};
     std::size_t limit = 0;
     const XDataStore alone = XDataStore::packOne(items, limit);
-    EXPECT_TRUE(alone == XDataStore(std::vector<ov::db::XDataItems>{items})) << a.app << " " << a.items.size();
+    EXPECT_TRUE(alone == XDataStore(std::vector<ov::db::XDataItems>{items}))
+        << a.app << " " << a.items.size();
     EXPECT_EQ(limit, XDataStore::limitSize(items)) << a.app;
   }
 
@@ -231,6 +233,74 @@ TEST(XDataStore, OneApplicationPackedAloneEqualsTheListOfOne) {
   EXPECT_EQ(added->ovSetXData(withText("NOT_REGISTERED", 4), true), Acad::eRegappIdNotFound);
   EXPECT_TRUE(added->ovXData().empty());
   added->close();
+}
+
+// A chain refilled in place from another object's data is the chain xData
+// answers for that object, and a refill is refused (the chain left to be
+// released) wherever the shapes differ: an item more or less, a text, a
+// point, another spelling or order of the applications, no data at all.
+TEST(XDataStore, ARefilledChainIsTheChainXDataAnswers) {
+  const TagList numbers = {Tag::string(1001, "DTM0001"), Tag::int32(1071, 17), Tag::int16(1070, 290),
+                           Tag::real(1040, 2.5)};
+  const TagList other = {Tag::string(1001, "OTHER"), Tag::int16(1070, 1)};
+  const auto with = [](TagList tags, std::size_t at, const Tag& item) {
+    tags.insert(tags.begin() + static_cast<std::ptrdiff_t>(at), item);
+    return tags;
+  };
+  const TagList numbersOther = with(numbers, numbers.size(), other[0]);
+  TagList otherNumbers = other;
+  otherNumbers.insert(otherNumbers.end(), numbers.begin(), numbers.end());
+  struct Case {
+    const char* what;
+    TagList chainFrom;   // the data the chain is made of
+    TagList refillFrom;  // the data refilled into it
+    const char* app;
+    bool refilled;
+  };
+  const std::vector<Case> cases = {
+      {"other values",
+       numbers,
+       {Tag::string(1001, "DTM0001"), Tag::int32(1071, -2000000), Tag::int16(1070, -1),
+        Tag::real(1040, -0.0)},
+       "DTM0001",
+       true},
+      {"asked in another case",
+       numbers,
+       {Tag::string(1001, "DTM0001"), Tag::int32(1071, 1), Tag::int16(1070, 2), Tag::real(1040, 3)},
+       "dtm0001",
+       true},
+      {"another application before it", numbers, otherNumbers, "DTM0001", true},
+      {"every application", with(numbersOther, numbersOther.size(), other[1]),
+       with(numbersOther, numbersOther.size(), Tag::int16(1070, 9)), "*", true},
+      {"applications the other way round", with(numbersOther, numbersOther.size(), other[1]), otherNumbers,
+       "*", false},
+      {"an item more", numbers, with(numbers, 4, Tag::int32(1071, 5)), "DTM0001", false},
+      {"an item less", numbers, TagList(numbers.begin(), numbers.end() - 1), "DTM0001", false},
+      {"a text for a number", numbers,
+       with(TagList(numbers.begin(), numbers.end() - 1), 3, Tag::string(1000, "7")), "DTM0001", false},
+      {"a point for a number", numbers,
+       with(TagList(numbers.begin(), numbers.end() - 1), 3, Tag::point(1010, {1, 2, 3})), "DTM0001", false},
+      {"a number for a text", with(TagList(numbers.begin(), numbers.end() - 1), 3, Tag::string(1000, "7")),
+       numbers, "DTM0001", false},
+      {"spelled otherwise", numbers,
+       with(TagList(numbers.begin() + 1, numbers.end()), 0, Tag::string(1001, "Dtm0001")), "DTM0001", false},
+      {"no data", numbers, {}, "DTM0001", false},
+      {"only another application", numbers, other, "DTM0001", false},
+  };
+  for (const Case& c : cases) {
+    AcDbLine from, to;
+    ASSERT_EQ(from.ovSetXData(c.chainFrom, false), Acad::eOk) << c.what;
+    if (!c.refillFrom.empty()) {
+      ASSERT_EQ(to.ovSetXData(c.refillFrom, false), Acad::eOk) << c.what;
+    }
+    std::unique_ptr<resbuf, decltype(&acutRelRb)> chain(from.xData(c.app), &acutRelRb);
+    ASSERT_NE(chain, nullptr) << c.what;
+    EXPECT_EQ(ov::db::refillXData(to, c.app, chain.get()), c.refilled) << c.what;
+    if (!c.refilled) continue;
+    std::unique_ptr<resbuf, decltype(&acutRelRb)> made(to.xData(c.app), &acutRelRb);
+    EXPECT_TRUE(ov::rbEqual(chain.get(), made.get())) << c.what << ": " << ov::rbToString(chain.get()) << "\n"
+                                                      << ov::rbToString(made.get());
+  }
 }
 
 }  // namespace
