@@ -319,7 +319,8 @@ std::vector<std::size_t> hull_candidates(std::span<const PlanPoint> plan, const 
     const PlanPoint b = plan[extreme[(d + 1) % kDirections]];
     if (a.x == b.x && a.y == b.y) continue;
     const double dx = b.x - a.x, dy = b.y - a.y;
-    edges[edge_count++] = {a.x - origin.x, a.y - origin.y, dx, dy, 1e-9 * extent * std::sqrt(dx * dx + dy * dy)};
+    edges[edge_count++] = {a.x - origin.x, a.y - origin.y, dx, dy,
+                           1e-9 * extent * std::sqrt(dx * dx + dy * dy)};
   }
   kept.reserve(1024);
   for (std::size_t i = first; i < n; ++i) {

@@ -293,7 +293,8 @@ bool mergeIntoNone(const AcDbObject* object, const Tag* given, std::size_t given
 
 Acad::ErrorStatus mergeXData(const AcDbObject* object, const Tag* given, std::size_t givenCount,
                              bool checkRegistration, ov::db::XDataStore& merged) {
-  if (Acad::ErrorStatus es; mergeIntoNone(object, given, givenCount, checkRegistration, merged, es)) return es;
+  if (Acad::ErrorStatus es; mergeIntoNone(object, given, givenCount, checkRegistration, merged, es))
+    return es;
   XDataScratch& scratch = t_xdata;
   // Markers (-3) are passed over and 16-bit values of 1071 widened; lists
   // that need either are copied first, the others are read where they stand.

@@ -545,7 +545,6 @@ bool DxfTagReader::nextSectionBoundary(DxfTag& tag) {
   return nextStructure(tag);
 }
 
-
 double DxfTagReader::parseReal(const RawTag& raw, std::string_view text) {
   double value = 0;
   const char* const bytesEnd = bytes_.data() + bytes_.size();

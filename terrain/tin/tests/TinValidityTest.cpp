@@ -66,8 +66,9 @@ TEST(TinValidity, DoubledHullAreaCountsEveryCornerOfTheHull) {
       if (std::abs(i) + std::abs(j) <= 10) diamond.push_back({kEast + i, kNorth + j});
   // A corner that barely stands out of the line of its neighbours: one
   // unit over a thousand.
-  fan = {{kEast, kNorth}, {kEast + 1000, kNorth}, {kEast + 2000, kNorth + 1}, {kEast + 1000, kNorth + 2},
-         {kEast, kNorth + 2}, {kEast + 1000, kNorth + 1}, {kEast + 500, kNorth + 1}};
+  fan = {
+      {kEast, kNorth},     {kEast + 1000, kNorth},     {kEast + 2000, kNorth + 1}, {kEast + 1000, kNorth + 2},
+      {kEast, kNorth + 2}, {kEast + 1000, kNorth + 1}, {kEast + 500, kNorth + 1}};
   std::vector<PlanPoint> below = lattice;
   below.push_back({kEast + 15, kNorth - 5});
   below.push_back({kEast + 15, kNorth + 40});

@@ -307,9 +307,9 @@ TEST(DxfTagReader, RealsReadAsTheFullConversionReadsThem) {
 // begin as those of another text or go on as another's with a zero byte;
 // a text repaired once is repaired (and noted) again.
 TEST(DxfTagReader, RealsMetAgainReadAsTheFirstTime) {
-  const std::vector<std::string> texts = {"1.25", "1.2",      "1.25", "-1.2",     "1.2",     "12",
-                                          "12.0", "-12345.6", "12",   "1.2x",     "1.2x",    "-12345.6",
-                                          "0.5",  "-0.5",     "0.50", "-12345.67", "12345.6", std::string("12\0", 3)};
+  const std::vector<std::string> texts = {
+      "1.25", "1.2",  "1.25",     "-1.2", "1.2",  "12",   "12.0",      "-12345.6", "12",
+      "1.2x", "1.2x", "-12345.6", "0.5",  "-0.5", "0.50", "-12345.67", "12345.6",  std::string("12\0", 3)};
   std::string file;
   for (const std::string& t : texts) file += " 10\n" + t + "\n 20\n" + t + "\n";
   file += "  0\nEOF\n";
