@@ -91,7 +91,7 @@ class PointLookup {
   // The copy of the coordinates of the point find(id) found, or null when
   // none was made (see copy_coordinates).
   const Position* copied_position(std::uint32_t id) const {
-    return coordinates_.empty() ? nullptr : &coordinates_[id - low_];
+    return coordinates_ ? &coordinates_[id - low_] : nullptr;
   }
   // Copies the points' coordinates, as they stand now, into one block in
   // the order of their ids, when they are found by their place. A face's
@@ -99,8 +99,9 @@ class PointLookup {
   // of a block a quarter the size of the records instead of a record, and
   // at a million points that block is still mostly at hand.
   void copy_coordinates() {
-    if (table_ || runs_.empty() || !coordinates_.empty()) return;
-    coordinates_.resize(count_);
+    if (table_ || runs_.empty() || coordinates_) return;
+    // Written whole below: not cleared first.
+    coordinates_ = std::make_unique_for_overwrite<Position[]>(count_);
     for (std::size_t i = 0; i < count_; ++i) {
       const DtmPoint* p = runs_[i >> shift_] + (i & mask_);
       coordinates_[i] = {p->x, p->y, p->z};
@@ -147,7 +148,7 @@ class PointLookup {
   unsigned shift_ = 0;
   std::size_t mask_ = 0;
   std::vector<DtmPoint*> runs_;        // the first record of each run
-  std::vector<Position> coordinates_;  // by id - low_, when copied
+  std::unique_ptr<Position[]> coordinates_;  // by id - low_, when copied
   std::optional<IdTable<DtmPoint>> table_;
 };
 
