@@ -60,6 +60,8 @@ std::uint32_t point_id(const DtmPoint* p) { return p->element_id; }
 // before the point's own. Other ids and layouts take the table by id.
 class PointLookup {
  public:
+  using Position = std::array<double, 3>;
+
   // The points in the order the read made them; none when their ids are
   // not each held once (the order then decides which is found).
   static std::optional<PointLookup> in_read_order(std::span<DtmPoint* const> points) {
@@ -85,6 +87,25 @@ class PointLookup {
     if (id < low_ || id - low_ >= count_) return nullptr;
     const std::size_t i = id - low_;
     return runs_[i >> shift_] + (i & mask_);
+  }
+  // The copy of the coordinates of the point find(id) found, or null when
+  // none was made (see copy_coordinates).
+  const Position* copied_position(std::uint32_t id) const {
+    return coordinates_ ? &coordinates_[id - low_] : nullptr;
+  }
+  // Copies the points' coordinates, as they stand now, into one block in
+  // the order of their ids, when they are found by their place. A face's
+  // corners name points anywhere on the surface: each then reads 24 bytes
+  // of a block a quarter the size of the records instead of a record, and
+  // at a million points that block is still mostly at hand.
+  void copy_coordinates() {
+    if (table_ || runs_.empty() || coordinates_) return;
+    // Written whole below: not cleared first.
+    coordinates_ = std::make_unique_for_overwrite<Position[]>(count_);
+    for (std::size_t i = 0; i < count_; ++i) {
+      const DtmPoint* p = runs_[i >> shift_] + (i & mask_);
+      coordinates_[i] = {p->x, p->y, p->z};
+    }
   }
 
  private:
@@ -126,7 +147,8 @@ class PointLookup {
   std::size_t count_ = 0;
   unsigned shift_ = 0;
   std::size_t mask_ = 0;
-  std::vector<DtmPoint*> runs_;  // the first record of each run
+  std::vector<DtmPoint*> runs_;        // the first record of each run
+  std::unique_ptr<Position[]> coordinates_;  // by id - low_, when copied
   std::optional<IdTable<DtmPoint>> table_;
 };
 
@@ -535,6 +557,7 @@ class FaceReader {
     std::array<std::uint32_t, 3> neighbour_ids{};
     std::array<std::uint32_t, 3> corner_ids{};
     std::array<DtmPoint*, 3> points{};
+    std::array<const PointLookup::Position*, 3> copied{};  // the corners' coordinates, when copied
     double at[3][3] = {};
   };
 
@@ -568,7 +591,9 @@ class FaceReader {
       const auto corner = static_cast<std::size_t>(k);
       DtmPoint* point = by_id_.find(face.corner_ids[corner]);
       face.points[corner] = point;
-      if (point) __builtin_prefetch(&point->x);
+      if (!point) continue;
+      face.copied[corner] = by_id_.copied_position(face.corner_ids[corner]);
+      __builtin_prefetch(face.copied[corner] ? static_cast<const void*>(face.copied[corner]) : &point->x);
     }
   }
 
@@ -594,6 +619,7 @@ class FaceReader {
     static_assert(sizeof t.neighbours >= sizeof face.neighbour_ids, "the ids fit where the links go");
     std::memcpy(t.neighbours.data(), face.neighbour_ids.data(), sizeof face.neighbour_ids);
     bool complete = true;
+    PointLookup::Position at_points[3];
     for (int k = 0; k < face.corner_count; ++k) {
       const auto corner = static_cast<std::size_t>(k);
       DtmPoint* point = face.points[corner];
@@ -604,16 +630,18 @@ class FaceReader {
         continue;
       }
       t.corners[corner] = point;
-      const double* at = face.at[k];
-      if (std::memcmp(&at[0], &point->x, sizeof(double)) != 0 ||
-          std::memcmp(&at[1], &point->y, sizeof(double)) != 0 ||
-          std::memcmp(&at[2], &point->z, sizeof(double)) != 0)
+      PointLookup::Position& at = at_points[k];
+      at = face.copied[corner] ? *face.copied[corner] : PointLookup::Position{point->x, point->y, point->z};
+      if (std::memcmp(face.at[k], at.data(), sizeof at) != 0)
         ads_printf("\nKoordinate des Bezugspunkts %u nicht identisch!", id);
     }
     if (face.corner_count < 3 || !complete) return false;
     const auto& [a, b, c] = t.corners;
+    if (a == b || b == c || c == a) return false;
+    const auto& [p, q, r] = at_points;
     // Nearly every face turns clearly left: told without roots and division.
-    return a != b && b != c && c != a && (turns_left(*a, *b, *c) || turn_sine(*a, *b, *c) >= 0.0);
+    return turns_left(p[0], p[1], q[0], q[1], r[0], r[1]) ||
+           turn_sine(p[0], p[1], q[0], q[1], r[0], r[1]) >= 0.0;
   }
 
   // Doubles the room; the records hold no links to each other yet.
@@ -700,7 +728,8 @@ bool read_triangles(DtmSurface& surface, PointsById* kept_by_id) {
   // nothing, and they need not be sorted.
   PointsById made;
   if (!kept_by_id || !*kept_by_id) made.emplace(*surface.points);
-  const PointLookup& by_id = made ? *made : **kept_by_id;
+  PointLookup& by_id = made ? *made : **kept_by_id;
+  by_id.copy_coordinates();
   // A TIN of n points has fewer than 2n triangles: room for them, grown
   // only for a drawing that holds more faces (copies, other surfaces' ids).
   // A face that cannot be read whole is left out, so no walk over the TIN

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -466,6 +467,94 @@ TEST_F(SurfaceStorageTest, TrianglesLinkByTheirIdsHoweverTheIdsRun) {
     EXPECT_EQ(a.neighbours[2], c.linked ? &b : nullptr);
     EXPECT_EQ(b.neighbours[0], &a);
     EXPECT_EQ(transcript().dump().find("Dreick nicht zuzuordnen!") == std::string::npos, c.linked);
+  }
+}
+
+// A face whose corner lies elsewhere than its point is said and kept; one
+// naming a missing point or running clockwise is left out. The points are
+// compared as the read leaves them: a y the points' sort makes equal to its
+// row's is no longer the y the faces were written with, at each face.
+TEST_F(SurfaceStorageTest, FacesDisagreeingWithTheirPointsAreSaidOrLeftOut) {
+  struct Case {
+    const char* what;
+    int point;                        // the point moved with the corners naming it (1-based), or 0
+    double point_y;                   // its new y
+    std::array<int, 3> face_corners;  // the first face's corners' ids
+    int moved_corner;                 // the first face's corner moved (0-based), or -1
+    double corner_y;                  // its new y
+    const char* said;
+    std::size_t times_said;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"intact", 0, 0, {1, 2, 3}, -1, 0, nullptr, 0, 2},
+      {"corner moved", 0, 0, {1, 2, 3}, 1, 0.5, "\nKoordinate des Bezugspunkts 2 nicht identisch!", 1, 2},
+      {"point a row's y apart",
+       3,
+       10 + 5e-8,
+       {1, 2, 3},
+       -1,
+       0,
+       "\nKoordinate des Bezugspunkts 3 nicht identisch!",
+       2,
+       2},
+      {"missing point", 0, 0, {1, 99, 3}, -1, 0, "\nBezugspunkt 99 konnte nicht gefunden werden!", 1, 1},
+      {"clockwise", 0, 0, {1, 3, 2}, -1, 0, nullptr, 0, 1},
+  };
+  const double xyz[][3] = {{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}};  // make_surface's first points
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    acDocManager->ovCloseAll();
+    DrawingContexts::instance().reset();
+    ASSERT_NE(acDocManager->ovNewDocument(home_ / "Plan.dwg"), nullptr);
+    DtmSurface& surface = make_surface();
+    {
+      LayerEditScope edit(surface.layer);
+      if (c.point > 0) {
+        const std::vector<DtmEntityName> points = select_surface_entities("POINT", surface.layer);
+        ResBufPtr list = entget_dtm(points.at(static_cast<std::size_t>(c.point - 1)));
+        rb_find(10, list.get())->resval.rpoint[1] = c.point_y;
+        ASSERT_EQ(ads_entmod(list.get()), RTNORM);
+      }
+      const std::vector<DtmEntityName> faces = select_surface_entities("3DFACE", surface.layer);
+      ASSERT_EQ(faces.size(), 2u);
+      ResBufPtr list = entget_dtm(faces[0]);
+      resbuf* corner = first_item_of(dtm_items(list.get()), 1071);
+      for (int k = 0; k < 5; ++k) corner = next_item(corner);
+      // The corners where their points lie (a missing point's stays).
+      for (int k = 0; k < 3; ++k) {
+        ASSERT_NE(corner, nullptr);
+        const int id = c.face_corners[static_cast<std::size_t>(k)];
+        corner->resval.rlong = id;
+        corner = next_item(corner);
+        if (id <= 4) std::memcpy(rb_find(10 + k, list.get())->resval.rpoint, xyz[id - 1], sizeof xyz[0]);
+      }
+      if (c.moved_corner >= 0) rb_find(10 + c.moved_corner, list.get())->resval.rpoint[1] = c.corner_y;
+      ASSERT_EQ(ads_entmod(list.get()), RTNORM);
+      for (const DtmEntityName& face : faces) {
+        if (c.point == 0) break;
+        ResBufPtr changed = entget_dtm(face);
+        for (int k = 0; k < 4; ++k) {
+          resbuf* at = rb_find(10 + k, changed.get());
+          if (at->resval.rpoint[0] == xyz[c.point - 1][0] && at->resval.rpoint[1] == xyz[c.point - 1][1])
+            at->resval.rpoint[1] = c.point_y;
+        }
+        ASSERT_EQ(ads_entmod(changed.get()), RTNORM);
+      }
+    }
+    transcript().clear();
+    ASSERT_TRUE(load_surface_data(&surface, kLoadForce | kLoadPoints | kLoadTriangles) & kLoadTriangles);
+    EXPECT_EQ(surface.triangles->count(), c.kept);
+    EXPECT_EQ(surface.faces_left_out.size(), 2 - c.kept);
+    const std::string said = transcript().dump();
+    std::size_t times = 0;
+    for (std::size_t at = said.find("Bezugspunkt"); at != std::string::npos;
+         at = said.find("Bezugspunkt", at + 1))
+      ++times;
+    EXPECT_EQ(times, c.times_said) << said;
+    if (c.said) {
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
   }
 }
 
