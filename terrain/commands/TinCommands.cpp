@@ -1,7 +1,5 @@
 #include "terrain/commands/TinCommands.h"
 
-#include <algorithm>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,15 +74,7 @@ int triangulate(bool ask_to_draw) {
   }
   DtmTriangleArray& tin = *surface->triangles;
   ads_printf("\nFläche mit %d Dreiecken erzeugt.", static_cast<int>(tin.count()));
-  // Shown in parts: the vectors of a large TIN are not all logged first.
-  constexpr std::size_t kPreviewPart = 4096;
-  const std::span<const DtmTriangle> triangles = std::as_const(tin).triangles();
-  for (std::size_t at = 0; at < triangles.size(); at += kPreviewPart) {
-    TinLog preview;
-    grdraw_triangles(triangles.subspan(at, std::min(kPreviewPart, triangles.size() - at)), kTinPreviewColour,
-                     preview);
-    replay_log(preview);
-  }
+  grdraw_plan_edges(std::as_const(tin).triangles(), kTinPreviewColour);
   if (!ask_to_draw) return RTNORM;
 
   if (ask_yes_no("\nTIN Zeichnen ? <J>a /Nein :", YesNo::Yes) != YesNo::Yes) return RTNORM;
@@ -127,9 +117,7 @@ int cmd_show_tin() {
     ads_printf("\nKein TIN auf der aktuellen Fläche vorhanden.");
     return RTNORM;
   }
-  TinLog log;
-  grdraw_tin(*surface->triangles, kShowTinColour, log);
-  replay_log(log);
+  grdraw_plan_edges(std::as_const(*surface->triangles).triangles(), kShowTinColour);
   return RTNORM;
 }
 

@@ -81,6 +81,24 @@ void grdraw_triangle(const DtmTriangle* triangle, int colour) {
   draw_vector(p2, p0, colour);
 }
 
+void grdraw_plan_edges(std::span<const DtmTriangle> triangles, int colour) {
+  // The corners lie anywhere in the point array: asked for some triangles
+  // ahead, they are not waited for one at a time.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < triangles.size(); ++i) {
+    if (i + kAhead < triangles.size())
+      for (const DtmPoint* corner : triangles[i + kAhead].corners) __builtin_prefetch(&corner->x);
+    const auto& c = triangles[i].corners;
+    for (int edge = 0; edge < 3; ++edge) {
+      const DtmPoint& a = *c[edge];
+      const DtmPoint& b = *c[edge_end(edge)];
+      const double from[3] = {a.x, a.y, 0.0};
+      const double to[3] = {b.x, b.y, 0.0};
+      draw_vector(from, to, colour);
+    }
+  }
+}
+
 void draw_marker_circle(const double* centre, double radius, int colour) {
   if (!centre) return;
   constexpr int kSegments = 36;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 namespace ov::terrain {
@@ -23,6 +24,12 @@ void draw_vector(const double from[3], const double to[3], int colour);
 // Draws the edges of a triangle, corner 0->1, 2->1 and 2->0, in the colour.
 // No triangle, or one with a missing corner, draws nothing.
 void grdraw_triangle(const DtmTriangle* triangle, int colour);
+
+// Shows triangles in plan: edges 0->1, 1->2 and 2->0 of each at height 0
+// (an edge shared by two triangles comes twice). Every triangle must have
+// its corners. Drawn straight, with no log in between: a TIN's preview is
+// millions of vectors.
+void grdraw_plan_edges(std::span<const DtmTriangle> triangles, int colour);
 
 // A closed polygon of 36 vectors through centre + r*(cos k*10deg, sin
 // k*10deg), k = 0..36, at the centre's z. No centre draws nothing.

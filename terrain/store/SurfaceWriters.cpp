@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -353,7 +354,23 @@ int write_tin(DtmTriangleArray& triangles, DtmSurface& surface) {
   ResBufPtr xdata = host_xdata(ResBufPtr(acutBuildList(1001, kDtmApp, 1071, 0, 1070, 0, 1071, 0, 1071, 0,
                                                        1071, 0, 1071, 0, 1071, 0, 1071, 0, 0)));
   int written = 0;
-  for (DtmTriangle& t : triangles.triangles()) {
+  const std::span<DtmTriangle> records = triangles.triangles();
+  // A face takes its corners' positions and ids and its neighbours' ids,
+  // records spread over the points and the triangles: asked for some
+  // triangles ahead, they are not waited for one at a time.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t at = 0; at < records.size(); ++at) {
+    if (at + kAhead < records.size()) {
+      const DtmTriangle& ahead = records[at + kAhead];
+      for (const DtmPoint* corner : ahead.corners) {
+        if (!corner) continue;
+        __builtin_prefetch(&corner->x);
+        __builtin_prefetch(&corner->element_id);
+      }
+      for (const DtmTriangle* neighbour : ahead.neighbours)
+        if (neighbour) __builtin_prefetch(&neighbour->element_id);
+    }
+    DtmTriangle& t = records[at];
     AcGePoint3d corners[3];
     for (std::size_t i = 0; i < 3; ++i)
       if (const DtmPoint* p = t.corners[i]) corners[i].set(p->x, p->y, p->z);

@@ -103,19 +103,6 @@ DtmTriangle* find_triangle_by_id(DtmTriangleArray& triangles, std::uint32_t id) 
   return &*it;
 }
 
-void grdraw_tin(const DtmTriangleArray& triangles, int colour, TinLog& log) {
-  grdraw_triangles(triangles.triangles(), colour, log);
-}
-
-void grdraw_triangles(std::span<const DtmTriangle> triangles, int colour, TinLog& log) {
-  for (const DtmTriangle& t : triangles)
-    for (int i = 0; i < 3; ++i) {
-      const DtmPoint* a = t.corners[i];
-      const DtmPoint* b = t.corners[edge_end(i)];
-      log.vector(a->x, a->y, b->x, b->y, colour);
-    }
-}
-
 std::string format_triangle_line(const DtmTriangle& triangle) {
   auto id_of = [](const DtmTriangle* t) { return t ? t->element_id : 0u; };
   std::string numbers[3];

@@ -111,15 +111,6 @@ void sort_triangles_by_id(DtmTriangleArray& triangles);
 // The triangle with that id in an array sorted by id, or null.
 DtmTriangle* find_triangle_by_id(DtmTriangleArray& triangles, std::uint32_t id);
 
-class TinLog;
-
-// Shows the TIN as transient vectors in the colour: edges 0->1, 1->2 and
-// 2->0 of every triangle (an edge shared by two triangles comes twice).
-void grdraw_tin(const DtmTriangleArray& triangles, int colour, TinLog& log);
-// The same for a run of the triangles, so that a large TIN can be shown in
-// parts without logging all of it first.
-void grdraw_triangles(std::span<const DtmTriangle> triangles, int colour, TinLog& log);
-
 // One line describing a triangle: its id, its neighbours' ids, its corners'
 // point numbers and its edge codes (the record of the TIN text file).
 std::string format_triangle_line(const DtmTriangle& triangle);

@@ -1,6 +1,8 @@
 #include "platform/cad/db/Object.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <vector>
 
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/Database.h"
@@ -261,13 +263,15 @@ bool registeredName(AcDbDatabase& db, std::string_view& app) {
 // application's items of plain values (no markers, braces or 16-bit 1071):
 // every object a drawing's read makes. False when the list is not of that
 // form (or the object has data), and mergeXData takes the general way.
-bool mergeIntoNone(const AcDbObject* object, const Tag* given, std::size_t givenCount, bool checkRegistration,
-                   ov::db::XDataStore& merged, Acad::ErrorStatus& es) {
+// The items are tags or views of tags.
+template <class Item>
+bool mergeIntoNone(const AcDbObject* object, const Item* given, std::size_t givenCount,
+                   bool checkRegistration, ov::db::XDataStore& merged, Acad::ErrorStatus& es) {
   if (!object->ovXDataStore().empty() || givenCount == 0) return false;
-  const Tag& head = given[0];
+  const Item& head = given[0];
   if (head.code != 1001 || head.kind != TagKind::String || head.text.empty()) return false;
   for (std::size_t i = 1; i < givenCount; ++i) {
-    const Tag& t = given[i];
+    const Item& t = given[i];
     if (t.code < 1000 || t.code > 1071 || t.code == 1001 || t.code == 1002 ||
         (t.code == 1071 && t.kind == TagKind::Int16))
       return false;
@@ -282,7 +286,11 @@ bool mergeIntoNone(const AcDbObject* object, const Tag* given, std::size_t given
   merged = ov::db::XDataStore();
   if (givenCount == 1) return true;  // an application without items: none stored
   std::size_t limit = 0;
-  ov::db::XDataStore packed = ov::db::XDataStore::packOne({app, given + 1, givenCount - 1}, limit);
+  ov::db::XDataStore packed;
+  if constexpr (std::is_same_v<Item, Tag>)
+    packed = ov::db::XDataStore::packOne({app, given + 1, givenCount - 1}, limit);
+  else
+    packed = ov::db::XDataStore::packOne(app, {given + 1, givenCount - 1}, limit);
   if (limit > 16383) {
     es = Acad::eXdataSizeExceeded;
     return true;
@@ -380,6 +388,20 @@ Acad::ErrorStatus mergeXData(const AcDbObject* object, const Tag* given, std::si
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   if (ovStub() && !ovStub()->writer) return Acad::eNotOpenForWrite;
+  if (xdata_.empty()) {
+    // An object without data given one application's plain items (the
+    // faces or points a writer makes by the hundred thousand) has them
+    // packed straight from the buffers, with no tag made of each.
+    thread_local std::vector<ov::db::TagView> views;
+    views.clear();
+    for (const resbuf* rb = xdata; rb; rb = rb->rbnext) views.push_back(ov::db::tagViewOfResbuf(rb));
+    ov::db::XDataStore merged;
+    Acad::ErrorStatus es = Acad::eOk;
+    if (mergeIntoNone(this, views.data(), views.size(), true, merged, es)) {
+      if (es == Acad::eOk) xdata_ = std::move(merged);
+      return es;
+    }
+  }
   TagList& tags = t_xdata.given;
   std::size_t count = 0;
   for (const resbuf* rb = xdata; rb; rb = rb->rbnext, ++count) {

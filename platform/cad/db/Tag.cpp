@@ -188,16 +188,12 @@ std::string toString(const TagList& tags) {
   return out + ")";
 }
 
-void tagFromResbuf(const resbuf* rb, Tag& t) {
+TagView tagViewOfResbuf(const resbuf* rb) {
   // Group 0 travels as RTDXF0 in built lists (0 would end them).
   const int code = rb->restype == RTDXF0 ? 0 : rb->restype;
   const auto& v = rb->resval;
+  TagView t;
   t.code = static_cast<short>(code);
-  t.kind = TagKind::None;
-  t.text.clear();
-  t.x = t.y = t.z = 0;
-  t.n = 0;
-  t.id = AcDbObjectId();
   switch (rbValueKind(code)) {
     case RbValue::None:
       break;
@@ -234,7 +230,7 @@ void tagFromResbuf(const resbuf* rb, Tag& t) {
     case RbValue::Binary: {
       const int len = v.rbinary.clen > 0 && v.rbinary.buf ? v.rbinary.clen : 0;
       t.kind = TagKind::Binary;
-      if (len > 0) t.text.assign(v.rbinary.buf, static_cast<std::size_t>(len));
+      if (len > 0) t.text = std::string_view(v.rbinary.buf, static_cast<std::size_t>(len));
       break;
     }
     case RbValue::Handle:
@@ -242,7 +238,21 @@ void tagFromResbuf(const resbuf* rb, Tag& t) {
       t.n = static_cast<std::int64_t>(AcDbHandle(v.rstring ? v.rstring : "").value());
       break;
   }
+  return t;
 }
+
+void tagFromView(const TagView& view, Tag& t) {
+  t.code = view.code;
+  t.kind = view.kind;
+  t.text.assign(view.text);
+  t.x = view.x;
+  t.y = view.y;
+  t.z = view.z;
+  t.n = view.n;
+  t.id = view.id;
+}
+
+void tagFromResbuf(const resbuf* rb, Tag& t) { tagFromView(tagViewOfResbuf(rb), t); }
 
 TagList tagsFromResbuf(const resbuf* rb) {
   // Sized once: grown tag by tag, an entity list of twenty groups would

@@ -86,6 +86,9 @@ struct TagView {
   AcDbObjectId id;             // Ref
 };
 
+// The view's tag, written over t (whose text keeps its block).
+void tagFromView(const TagView& view, Tag& t);
+
 // A tag list for one call's work that keeps its block from call to call on
 // this thread: a list of a few dozen tags made anew per call sends the
 // allocator through its free lists each time. Once the thread's kept list is
@@ -116,6 +119,9 @@ std::string toString(const TagList& tags);
 TagList tagsFromResbuf(const resbuf* rb);
 // One buffer's tag, written over t (whose text keeps its block).
 void tagFromResbuf(const resbuf* rb, Tag& t);
+// The same as a view of the buffer: its text (or bytes) where they stand,
+// valid while the buffer is.
+TagView tagViewOfResbuf(const resbuf* rb);
 resbuf* tagsToResbuf(const TagList& tags);
 resbuf* tagToResbuf(const Tag& tag);
 resbuf* tagToResbuf(const TagView& tag);

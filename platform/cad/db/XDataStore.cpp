@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/ObjectMemory.h"
@@ -86,8 +87,9 @@ std::int64_t unzigzag(std::uint64_t v) {
 
 bool isXDataCode(int code) { return code >= kFirstXDataCode && code <= kLastXDataCode; }
 
-// The bytes putItem writes for a tag.
-std::size_t itemBytes(const Tag& t) {
+// The bytes putItem writes for a tag (a Tag or a TagView).
+template <class Item>
+std::size_t itemBytes(const Item& t) {
   const std::size_t head = isXDataCode(t.code) ? 2 : 2 + sizeof t.code;
   switch (t.kind) {
     case TagKind::None:
@@ -133,7 +135,8 @@ std::size_t limitItemSize(TagKind kind, std::size_t textSize) {
   }
 }
 
-void putItem(std::uint8_t*& out, const Tag& t) {
+template <class Item>
+void putItem(std::uint8_t*& out, const Item& t) {
   if (isXDataCode(t.code)) {
     *out++ = static_cast<std::uint8_t>(t.code - kFirstXDataCode);
   } else {
@@ -217,16 +220,8 @@ TagView viewItem(const std::uint8_t*& at) {
 }
 
 Tag getItem(const std::uint8_t*& at) {
-  const TagView view = viewItem(at);
   Tag t;
-  t.code = view.code;
-  t.kind = view.kind;
-  t.text.assign(view.text);
-  t.x = view.x;
-  t.y = view.y;
-  t.z = view.z;
-  t.n = view.n;
-  t.id = view.id;
+  tagFromView(viewItem(at), t);
   return t;
 }
 
@@ -327,29 +322,50 @@ XDataStore::XDataStore(const std::vector<XDataItems>& apps) {
   }
 }
 
-XDataStore XDataStore::packOne(const XDataItems& app, std::size_t& limit) {
-  limit = 3 + app.app.size();
-  std::size_t items = 0;
-  for (std::size_t i = 0; i < app.count; ++i) {
-    const Tag& t = app.items[i];
-    items += itemBytes(t);
+template <class Item>
+XDataStore XDataStore::packItems(std::string_view app, const Item* items, std::size_t count,
+                                 std::size_t& limit) {
+  // The items are written once, into bytes the thread keeps, and copied
+  // behind the head once their size is known: sizing them first took as
+  // long as writing them.
+  thread_local std::vector<std::uint8_t> written(256);
+  // Room for any item beside its text: a code of another range, its kind
+  // and the widest value, a point.
+  constexpr std::size_t kItemRoom = 48;
+  limit = 3 + app.size();
+  std::size_t itemsSize = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Item& t = items[i];
+    const std::size_t room = itemsSize + t.text.size() + kItemRoom;
+    if (written.size() < room) written.resize(std::max(room, 2 * written.size()));
+    std::uint8_t* at = written.data() + itemsSize;
+    putItem(at, t);
+    itemsSize = static_cast<std::size_t>(at - written.data());
     limit += limitItemSize(t.kind, t.text.size());
   }
   XDataStore store;
   const std::size_t content =
-      varintBytes(app.app.size()) + app.app.size() + varintBytes(app.count) + varintBytes(items) + items;
+      varintBytes(app.size()) + app.size() + varintBytes(count) + varintBytes(itemsSize) + itemsSize;
   std::size_t total = content + 1;
   while (content + varintBytes(total) != total) total = content + varintBytes(total);
   store.bytes_ = makeBlock(total);
   std::uint8_t* at = store.bytes_.get();
   putVarint(at, total);
-  putVarint(at, app.app.size());
-  if (!app.app.empty()) std::memcpy(at, app.app.data(), app.app.size());
-  at += app.app.size();
-  putVarint(at, app.count);
-  putVarint(at, items);
-  for (std::size_t i = 0; i < app.count; ++i) putItem(at, app.items[i]);
+  putVarint(at, app.size());
+  if (!app.empty()) std::memcpy(at, app.data(), app.size());
+  at += app.size();
+  putVarint(at, count);
+  putVarint(at, itemsSize);
+  if (itemsSize) std::memcpy(at, written.data(), itemsSize);
   return store;
+}
+
+XDataStore XDataStore::packOne(const XDataItems& app, std::size_t& limit) {
+  return packItems(app.app, app.items, app.count, limit);
+}
+
+XDataStore XDataStore::packOne(std::string_view app, std::span<const TagView> items, std::size_t& limit) {
+  return packItems(app, items.data(), items.size(), limit);
 }
 
 void XDataStore::Release::operator()(std::uint8_t* bytes) const noexcept {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,8 @@ class XDataStore {
   // a drawing's read gives each new object one application's data. limit
   // is set to the application's limitSize.
   static XDataStore packOne(const XDataItems& app, std::size_t& limit);
+  // The same for items given as views (their texts where they stand).
+  static XDataStore packOne(std::string_view app, std::span<const TagView> items, std::size_t& limit);
   XDataStore(const XDataStore& other);
   XDataStore& operator=(const XDataStore& other);
   XDataStore(XDataStore&&) noexcept = default;
@@ -150,6 +153,10 @@ class XDataStore {
   };
 
   std::uint32_t size() const;
+
+  // What packOne makes, for items of either form.
+  template <class Item>
+  static XDataStore packItems(std::string_view app, const Item* items, std::size_t count, std::size_t& limit);
 
   // Gives a block back to the small-block regions (its size is its first bytes).
   struct Release {

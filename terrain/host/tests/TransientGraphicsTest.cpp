@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -75,6 +76,27 @@ TEST_F(TransientGraphicsTest, TriangleEdgesInTheirOrder) {
   EXPECT_EQ(transcript().texts(TranscriptKind::Graphics),
             (std::vector<std::string>{"grdraw 0,0,1 to 10,0,2 colour -1", "grdraw 0,10,3 to 10,0,2 colour -1",
                                       "grdraw 0,10,3 to 0,0,1 colour -1"}));
+}
+
+TEST_F(TransientGraphicsTest, PlanEdgesOfEveryTriangleAtHeightZero) {
+  DtmPoint p[4];
+  const double xyz[4][3] = {{0, 0, 1}, {10, 0, 2}, {0, 10, 3}, {10, 10, 4}};
+  for (int i = 0; i < 4; ++i) p[i].x = xyz[i][0], p[i].y = xyz[i][1], p[i].z = xyz[i][2];
+  // More triangles than the corners are asked for ahead, so that the walk
+  // past the read-ahead's end is drawn too.
+  std::vector<DtmTriangle> tin(10);
+  for (std::size_t i = 0; i < tin.size(); ++i)
+    tin[i].corners =
+        i % 2 ? std::array<DtmPoint*, 3>{&p[1], &p[3], &p[2]} : std::array<DtmPoint*, 3>{&p[0], &p[1], &p[2]};
+  grdraw_plan_edges(tin, 9);
+  const std::vector<std::string> drawn = transcript().texts(TranscriptKind::Graphics);
+  ASSERT_EQ(drawn.size(), 30u);
+  EXPECT_EQ(
+      std::vector<std::string>(drawn.begin(), drawn.begin() + 6),
+      (std::vector<std::string>{"grdraw 0,0,0 to 10,0,0 colour 9", "grdraw 10,0,0 to 0,10,0 colour 9",
+                                "grdraw 0,10,0 to 0,0,0 colour 9", "grdraw 10,0,0 to 10,10,0 colour 9",
+                                "grdraw 10,10,0 to 0,10,0 colour 9", "grdraw 0,10,0 to 10,0,0 colour 9"}));
+  EXPECT_EQ(drawn.back(), "grdraw 0,10,0 to 10,0,0 colour 9");
 }
 
 TEST_F(TransientGraphicsTest, MarkerCircleIsAClosedRingOf36Vectors) {

@@ -6,7 +6,6 @@
 #include "terrain/tin/DtmPoint.h"
 #include "terrain/tin/DtmSurface.h"
 #include "terrain/tin/DtmTriangle.h"
-#include "terrain/tin/TinLog.h"
 
 namespace ov::terrain {
 namespace {
@@ -137,13 +136,6 @@ TEST(DtmRecords, TrianglesSortByIdWithTheirLinks) {
   unpack_edge_codes(unpacked, 0x125);
   EXPECT_EQ(unpacked.codes, (std::array<std::uint8_t, 3>{1, 2, 5}));
   EXPECT_EQ(format_triangle_line(*middle), "     10|      30      20        0 |   102   101   103 |2:0:5| ");
-
-  TinLog log;
-  grdraw_tin(tin, 9, log);
-  ASSERT_EQ(log.events().size(), 9u);
-  EXPECT_EQ(log.events()[1].x, p[1]->x);
-  EXPECT_EQ(log.events()[1].x2, p[3]->x);
-  EXPECT_EQ(log.events()[1].colour, 9);
 }
 
 TEST(DtmRecords, LineVertexWalks) {

@@ -235,6 +235,43 @@ TEST(XDataStore, OneApplicationPackedAloneEqualsTheListOfOne) {
   added->close();
 }
 
+// Result buffers given to an object without data are packed from the
+// buffers themselves: the same data and the same answer as their tags give,
+// for every kind of item, past the limit, and with markers or braces (which
+// take the general way).
+TEST(XDataStore, ABufferChainSetsWhatItsTagsSet) {
+  std::vector<TagList> lists;
+  for (const XDataApp& a : everyKind()) {
+    TagList list{Tag::string(1001, a.app)};
+    list.insert(list.end(), a.items.begin(), a.items.end());
+    lists.push_back(list);
+    // Without the braces, so that the buffers' own way packs it.
+    std::erase_if(list, [](const Tag& t) { return t.code == 1002; });
+    lists.push_back(list);
+  }
+  for (std::size_t length : {16360u, 16375u, 16390u})
+    lists.push_back({Tag::string(1001, "LONG"), Tag::string(1000, std::string(length, 'y'))});
+  lists.push_back({Tag::int16(-3, 0), Tag::string(1001, "MARKED"), Tag::int32(1071, 4)});
+  for (const TagList& list : lists) {
+    resbuf* chain = ov::db::tagsToResbuf(list);
+    AcDbLine viaBuffers, viaTags;
+    const Acad::ErrorStatus es = viaBuffers.setXData(chain);
+    EXPECT_EQ(es, viaTags.ovSetXData(ov::db::tagsFromResbuf(chain), true)) << ov::db::toString(list);
+    EXPECT_TRUE(viaBuffers.ovXDataStore() == viaTags.ovXDataStore()) << ov::db::toString(list);
+    acutRelRb(chain);
+  }
+
+  AcDbDatabase db(true, true);
+  AcDbLine* added = new AcDbLine();
+  AcDbObjectId id;
+  ASSERT_EQ(db.ovAdd(id, added, db.modelSpaceId()), Acad::eOk);
+  resbuf* unregistered = acutBuildList(1001, "NOT_REGISTERED", 1070, 1, 0);
+  EXPECT_EQ(added->setXData(unregistered), Acad::eRegappIdNotFound);
+  EXPECT_TRUE(added->ovXData().empty());
+  acutRelRb(unregistered);
+  added->close();
+}
+
 // A chain refilled in place from another object's data is the chain xData
 // answers for that object, and a refill is refused (the chain left to be
 // released) wherever the shapes differ: an item more or less, a text, a
