@@ -612,6 +612,9 @@ TEST(Database, AGroupAnswersAsAListWould) {
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE(round);
     const bool mixed = round % 3 == 2;
+    // The description shares its place with the index: each outlives the other.
+    const char* description = round % 2 ? "Bäume am Rand" : "";
+    ASSERT_EQ(group->setDescription(description), Acad::eOk);
     std::size_t next = random() % 200;  // the next entity appended in order
     std::size_t walk = 0;               // the next entity asked for in order
     for (int step = 0; step < 4000; ++step) {
@@ -655,6 +658,8 @@ TEST(Database, AGroupAnswersAsAListWould) {
     std::unique_ptr<AcDbObject> copy(group->ovCopy());
     const auto* copied = static_cast<const AcDbGroup*>(copy.get());
     for (const AcDbObjectId id : made) ASSERT_EQ(copied->has(id), held(id));
+    EXPECT_STREQ(group->description(), description);
+    EXPECT_STREQ(copied->description(), description);
     copy.reset();
     if (round % 4 == 3) {
       ASSERT_EQ(group->clear(), Acad::eOk);
