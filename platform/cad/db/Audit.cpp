@@ -91,12 +91,16 @@ AuditReport audit(AcDbDatabase& db, bool fix) {
   AcDbObjectId self;
   const std::function<void(AcDbObjectId&, RefKind)> visit = [&](AcDbObjectId& ref, RefKind) {
     if (ref.isNull() || ref.isValid()) return;
-    AcDbObjectId* slot = &ref;
+    // The object is visited again to clear the reference: a reference's
+    // place is not kept beyond a visit (some are visited as copies).
+    const AcDbObjectId missing = ref;
     note(kAuditDanglingReference, self, "reference to missing handle " + ref.handle().text(),
-         [obj = obj, slot, &entriesLost] {
-           if (slot->isValid()) return;  // another fix gave it a target meanwhile
+         [obj = obj, missing, &entriesLost] {
+           if (missing.isValid()) return;  // another fix gave it a target meanwhile
            touch(obj);
-           *slot = AcDbObjectId();
+           obj->ovVisitReferences([missing](AcDbObjectId& r, RefKind) {
+             if (r == missing) r = AcDbObjectId();
+           });
            if (auto* dict = AcDbDictionary::cast(obj)) entriesLost.push_back(dict);
          });
   };

@@ -592,19 +592,43 @@ void AcDbXrecord::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
 // one member and no description.
 static_assert(sizeof(AcDbGroup) <= 88, "keep a group of one member without a description small");
 
-const std::string& AcDbGroup::Description::text() const {
-  static const std::string kNone;
-  return text_ ? *text_ : kNone;
+AcDbGroup::Apart& AcDbGroup::Apart::operator=(const Apart& other) {
+  if (this == &other) return *this;
+  block_.reset();
+  if (!other.block_) return *this;
+  block_ = std::make_unique<Block>();
+  block_->description = other.block_->description;
+  if (other.block_->positions)
+    block_->positions = std::make_unique<ov::db::PositionIndex>(*other.block_->positions);
+  return *this;
 }
 
-void AcDbGroup::Description::set(std::string_view text) {
-  if (text.empty()) {
-    text_.reset();
-  } else if (text_) {
-    text_->assign(text);
-  } else {
-    text_ = std::make_unique<std::string>(text);
-  }
+const std::string& AcDbGroup::Apart::description() const {
+  static const std::string kNone;
+  return block_ ? block_->description : kNone;
+}
+
+void AcDbGroup::Apart::setDescription(std::string_view text) {
+  if (!block_ && text.empty()) return;
+  if (!block_) block_ = std::make_unique<Block>();
+  block_->description.assign(text);
+  dropWhenEmpty();
+}
+
+ov::db::PositionIndex& AcDbGroup::Apart::positions() {
+  if (!block_) block_ = std::make_unique<Block>();
+  if (!block_->positions) block_->positions = std::make_unique<ov::db::PositionIndex>();
+  return *block_->positions;
+}
+
+void AcDbGroup::Apart::clearPositions() {
+  if (!block_) return;
+  block_->positions.reset();
+  dropWhenEmpty();
+}
+
+void AcDbGroup::Apart::dropWhenEmpty() {
+  if (block_->description.empty() && !block_->positions) block_.reset();
 }
 
 AcDbGroup::AcDbGroup(const char* description, bool selectable) : selectable_(selectable) {
@@ -612,7 +636,7 @@ AcDbGroup::AcDbGroup(const char* description, bool selectable) : selectable_(sel
 }
 
 Acad::ErrorStatus AcDbGroup::setDescription(const char* text) {
-  description_.set(text ? text : "");
+  apart_.setDescription(text ? text : "");
   return Acad::eOk;
 }
 
@@ -725,7 +749,7 @@ Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) {
     if (last == members_.size() || madeAt(members_[last]) >= madeAt(id)) order_ = Order::kMixed;
   }
   members_.push_back(id);
-  if (indexed_) positions_->insert(idHash(id), static_cast<std::uint32_t>(members_.size() - 1));
+  if (indexed_) apart_.positions().insert(idHash(id), static_cast<std::uint32_t>(members_.size() - 1));
   // The member knows its group (persistent reactor).
   if (!objectId().isNull()) {
     ov::db::touch(ent);
@@ -749,7 +773,7 @@ Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
   if (at < 0) return Acad::eKeyNotFound;
   const auto i = static_cast<std::size_t>(at);
   if (indexed_ || members_.size() >= kIndexedFrom) {
-    if (indexed_) positions_->eraseLater(idHash(id), static_cast<std::uint32_t>(i));
+    if (indexed_) apart_.positions().eraseLater(idHash(id), static_cast<std::uint32_t>(i));
     members_[i] = takenOutMark();
     if (++takenOut_ * 2 > members_.size()) dropTakenOut();
   } else {
@@ -772,7 +796,7 @@ Acad::ErrorStatus AcDbGroup::clear() {
     }
   }
   members_.clear();
-  positions_.clear();
+  apart_.clearPositions();
   indexed_ = false;
   order_ = Order::kMade;
   lastFound_ = 0;
@@ -784,7 +808,7 @@ void AcDbGroup::dropTakenOut() const {
   members_.eraseAll(takenOutMark());
   takenOut_ = 0;
   // The positions moved up.
-  positions_.clear();
+  apart_.clearPositions();
   indexed_ = false;
   lastFound_ = 0;
   if (order_ == Order::kMixed) order_ = Order::kUnknown;
@@ -803,13 +827,15 @@ std::int64_t AcDbGroup::findMember(AcDbObjectId id) const {
   if (id.isNull()) return -1;
   if (const std::int64_t found = findInOrder(id); found >= -1) return found;
   if (!indexed_) {
-    positions_.clear();
-    positions_->reserve(members_.size() - takenOut_);
+    apart_.clearPositions();
+    apart_.positions().reserve(members_.size() - takenOut_);
     for (std::size_t i = 0; i < members_.size(); ++i)
-      if (!isTakenOut(members_[i])) positions_->insert(idHash(members_[i]), static_cast<std::uint32_t>(i));
+      if (!isTakenOut(members_[i]))
+        apart_.positions().insert(idHash(members_[i]), static_cast<std::uint32_t>(i));
     indexed_ = true;
   }
-  const std::int64_t found = positions_->find(idHash(id), [&](std::uint32_t i) { return members_[i] == id; });
+  const std::int64_t found =
+      apart_.positions().find(idHash(id), [&](std::uint32_t i) { return members_[i] == id; });
   if (found >= 0) lastFound_ = static_cast<std::uint32_t>(found);
   return found;
 }
@@ -860,7 +886,7 @@ void AcDbGroup::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   dropTakenOut();
   for (AcDbObjectId& id : members_) visit(id, ov::db::RefKind::HardPointer);
   // A visitor may put other objects in the members' places (cloning).
-  positions_.clear();
+  apart_.clearPositions();
   indexed_ = false;
   order_ = Order::kUnknown;
   lastFound_ = 0;
@@ -1195,13 +1221,13 @@ void AcDbGroup::describe(ov::db::TableBuilder<AcDbGroup>& t) {
   t.subclass("AcDbGroup");
   t.field(
        300, FieldKind::String, "description", Tag::string(300, ""), 0,
-       [](const AcDbGroup& g, FieldContext&) { return Tag::string(300, g.description_.text()); },
+       [](const AcDbGroup& g, FieldContext&) { return Tag::string(300, g.apart_.description()); },
        [](AcDbGroup& g, const Tag& v, FieldContext&) {
-         g.description_.set(v.text);
+         g.apart_.setDescription(v.text);
          return true;
        })
       .withPut([](const AcDbGroup& g, GroupSink& s, bool skipDefault) {
-        const std::string& v = g.description_.text();
+        const std::string& v = g.apart_.description();
         if (!(skipDefault && v.empty())) s.string(300, v);
       });
   t.boolean(70, "unnamed", &AcDbGroup::anonymous_, false);
@@ -1215,7 +1241,7 @@ void AcDbGroup::describe(ov::db::TableBuilder<AcDbGroup>& t) {
         if (st.phase == 0) {
           g.members_.clear();
           g.takenOut_ = 0;
-          g.positions_.clear();
+          g.apart_.clearPositions();
           g.indexed_ = false;
           g.order_ = Order::kUnknown;
           g.lastFound_ = 0;

@@ -209,7 +209,7 @@ class AcDbGroup : public AcDbObject {
  public:
   AcDbGroup() = default;
   explicit AcDbGroup(const char* description, bool selectable = true);
-  const char* description() const { return description_.text().c_str(); }
+  const char* description() const { return apart_.description().c_str(); }
   Acad::ErrorStatus setDescription(const char* text);
   bool isSelectable() const { return selectable_; }
   Acad::ErrorStatus setSelectable(bool selectable);
@@ -247,26 +247,34 @@ class AcDbGroup : public AcDbObject {
   // Closes the gaps left by members taken out.
   void dropTakenOut() const;
 
-  // The description, which few groups have: kept apart, so that the many
-  // without one do not pay a string's 32 bytes each.
-  class Description {
+  // What few groups have, kept apart in one block: a description, and the
+  // index of the members of a large group that their order cannot answer.
+  // Groups come by the hundred thousand (one per entity), and the many
+  // without either pay one word for both.
+  class Apart {
    public:
-    Description() = default;
-    Description(const Description& other) { *this = other; }
-    Description& operator=(const Description& other) {
-      if (this != &other) set(other.text());
-      return *this;
-    }
-    Description(Description&&) noexcept = default;
-    Description& operator=(Description&&) noexcept = default;
-    const std::string& text() const;
-    void set(std::string_view text);
+    Apart() = default;
+    Apart(const Apart& other) { *this = other; }
+    Apart& operator=(const Apart& other);
+    Apart(Apart&&) noexcept = default;
+    Apart& operator=(Apart&&) noexcept = default;
+    const std::string& description() const;
+    void setDescription(std::string_view text);
+    // The index, made empty when there is none yet.
+    ov::db::PositionIndex& positions();
+    // Forgets every position and gives the index back.
+    void clearPositions();
 
    private:
-    std::unique_ptr<std::string> text_;  // null when empty
+    struct Block {
+      std::string description;
+      std::unique_ptr<ov::db::PositionIndex> positions;
+    };
+    void dropWhenEmpty();
+    std::unique_ptr<Block> block_;  // null when neither
   };
 
-  Description description_;
+  mutable Apart apart_;
   bool selectable_ = true;
   bool anonymous_ = false;
   mutable bool indexed_ = false;
@@ -284,12 +292,11 @@ class AcDbGroup : public AcDbObject {
   // until the list is next walked or the gaps are half of it, so that
   // taking n members out one by one costs n, not n squared.
   mutable ov::db::IdList members_;
-  mutable std::size_t takenOut_ = 0;
-  // The position of each member in the list, made at the first look-up in a
-  // large group that the order of its members cannot answer, and kept as
-  // members are appended and taken out: one flat table of 8 bytes a slot,
-  // where a set of ids took a block per member.
-  mutable ov::db::LazyPositionIndex positions_;
+  mutable std::uint32_t takenOut_ = 0;
+  // The position of each member in the list (apart_.positions()) is made at
+  // the first look-up in a large group that the order of its members cannot
+  // answer, and kept as members are appended and taken out: one flat table
+  // of 8 bytes a slot, where a set of ids took a block per member.
 };
 
 class AcDbViewport;

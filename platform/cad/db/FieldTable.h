@@ -461,6 +461,22 @@ class TableBuilder {
         });
   }
 
+  // The same for a kept list made only when a group is kept.
+  template <class C>
+  TableBuilder& keepUnknown(KeptTags C::*m) {
+    return group(
+        "groups kept as read", {}, kAnyCode | kKeepsUnknown | kFileOnly,
+        [m](const T& o, FieldContext&, TagList& out) {
+          const TagList& kept = (o.*m).tags();
+          out.insert(out.end(), kept.begin(), kept.end());
+        },
+        [m](T& o, const Tag& v, ReadState& st, FieldContext&) {
+          if (st.phase == 0) (o.*m).clear(), st.phase = 1;
+          (o.*m).toChange().push_back(v);
+          return true;
+        });
+  }
+
   // A repeated or structured group claiming the given codes.
   TableBuilder& group(const char* name, std::vector<short> codes, unsigned flags,
                       std::function<void(const T&, FieldContext&, TagList&)> emit,

@@ -35,82 +35,111 @@ AcDbObject& AcDbObject::operator=(const AcDbObject& o) {
 }
 
 // The data copy takes the extension dictionary and persistent reactors
-// along, never the wanted handle (identity).
+// along, never the wanted handle (identity). The owner is o's already.
 void AcDbObject::copyLinksFrom(const AcDbObject& o) {
-  const bool has = o.extras_ && (!o.extras_->xdict.isNull() || !o.extras_->reactors().empty());
-  if (has) {
-    Extras& e = extras();
-    e.xdict = o.extras_->xdict;
-    e.setReactors(o.extras_->reactors());
-  } else if (extras_) {
-    extras_->dropLinks();
-  }
+  ovSetExtensionDictionary(o.extensionDictionary());
+  ovSetPersistentReactors(o.getPersistentReactors());
   ovSetRareScale(o.ovRareScale());
 }
 
 void AcDbObject::ovSetRareScale(double scale) {
   if (!extras_ && scale == 1.0) return;
   extras().scale = scale;
-  if (extras_->empty()) extras_.reset();
+  dropEmptyExtras();
 }
 
 void AcDbObject::ovSetStub(ObjectStub* stub) {
-  link_ = reinterpret_cast<std::uintptr_t>(stub);
-  if (extras_ && !extras_->wanted.isNull()) {
-    extras_->wanted = AcDbHandle();
-    if (extras_->empty()) extras_.reset();
+  link_ = reinterpret_cast<std::uintptr_t>(stub) | (link_ & kOwnerReactsBit);
+  if (extras_ && !extras_->wanted().isNull()) {
+    extras_->setWanted(AcDbHandle());
+    dropEmptyExtras();
   }
 }
 
 void AcDbObject::ovSetWantedHandle(AcDbHandle h) {
   if (ovStub()) return;  // a resident object's handle is its stub's
-  if (extras_ && !extras_->wanted.isNull()) {
-    extras_->wanted = AcDbHandle();
-    if (extras_->empty()) extras_.reset();
+  if (extras_ && !extras_->wanted().isNull()) {
+    extras_->setWanted(AcDbHandle());
+    dropEmptyExtras();
   }
-  link_ = 0;
+  link_ &= kOwnerReactsBit;
   if (h.isNull()) return;
-  if (h.value() >> 63) {
-    extras().wanted = h;
+  if (h.value() >> (64 - kWantedShift)) {
+    extras().setWanted(h);
     return;
   }
-  link_ = (static_cast<std::uintptr_t>(h.value()) << 1) | kWantedBit;
+  link_ |= (static_cast<std::uintptr_t>(h.value()) << kWantedShift) | kWantedBit;
 }
 
 void AcDbObject::ovSetExtensionDictionary(AcDbObjectId id) {
   if (id.isNull() && !extras_) return;
   extras().xdict = id;
+  dropEmptyExtras();
 }
 
 void AcDbObject::Extras::setReactors(std::span<const AcDbObjectId> ids) {
   // The list may be this one's own (an object's copy of itself).
-  if (ids.size() >= 2) {
-    auto list = std::make_unique<AcDbObjectIdArray>(ids.begin(), ids.end());
-    more = std::move(list);
+  if (ids.size() == 1 && !ids.front().isNull()) {
+    reactor = ids.front();
+    if (rarer) rarer->more.clear();
+  } else if (ids.empty()) {
     reactor = AcDbObjectId();
-    oneReactor = false;
-    return;
+    if (rarer) rarer->more.clear();
+  } else {
+    AcDbObjectIdArray list(ids.begin(), ids.end());
+    if (!rarer) rarer = std::make_unique<Rarer>();
+    rarer->more = std::move(list);
+    reactor = AcDbObjectId();
   }
-  oneReactor = ids.size() == 1;
-  reactor = oneReactor ? ids.front() : AcDbObjectId();
-  more.reset();
+  trim();
+}
+
+void AcDbObject::Extras::setWanted(AcDbHandle h) {
+  if (h.isNull() && !rarer) return;
+  if (!rarer) rarer = std::make_unique<Rarer>();
+  rarer->wanted = h;
+  trim();
+}
+
+void AcDbObject::foldOwnerReactor() {
+  if (ownerReacts() || !extras_ || extras_->reactor.isNull() || extras_->reactor != owner_) return;
+  extras_->reactor = AcDbObjectId();
+  link_ |= kOwnerReactsBit;
+  dropEmptyExtras();
+}
+
+void AcDbObject::unfoldOwnerReactor() {
+  if (!ownerReacts()) return;
+  link_ &= ~kOwnerReactsBit;
+  extras().reactor = owner_;
 }
 
 std::span<const AcDbObjectId> AcDbObject::getPersistentReactors() const {
+  if (ownerReacts()) return {&owner_, 1};
   return extras_ ? extras_->reactors() : std::span<const AcDbObjectId>();
 }
 
 void AcDbObject::ovSetPersistentReactors(std::span<const AcDbObjectId> ids) {
+  if (ids.size() == 1 && !ids.front().isNull() && ids.front() == owner_) {
+    if (extras_) extras_->setReactors({});
+    link_ |= kOwnerReactsBit;
+    dropEmptyExtras();
+    return;
+  }
+  link_ &= ~kOwnerReactsBit;
   if (ids.empty() && !extras_) return;
   extras().setReactors(ids);
+  dropEmptyExtras();
 }
-
 AcDbObjectId AcDbObject::objectId() const { return ovStub() ? AcDbObjectId(ovStub()) : AcDbObjectId(); }
 AcDbDatabase* AcDbObject::database() const { return ovStub() ? ovStub()->database() : nullptr; }
 AcDbHandle AcDbObject::handle() const { return ovStub() ? AcDbHandle(ovStub()->handle) : AcDbHandle(); }
 
 Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId owner) {
+  // The reactor stays the old owner.
+  if (owner != owner_) unfoldOwnerReactor();
   owner_ = owner;
+  foldOwnerReactor();
   return Acad::eOk;
 }
 
@@ -497,14 +526,21 @@ void AcDbObject::removeReactor(AcDbObjectReactor* reactor) const {
 
 void AcDbObject::addPersistentReactor(AcDbObjectId id) {
   if (id.isNull()) return;
-  Extras& e = extras();
-  if (e.more) {
-    if (std::find(e.more->begin(), e.more->end(), id) == e.more->end()) e.more->push_back(id);
+  if (ownerReacts()) {
+    if (id == owner_) return;
+    unfoldOwnerReactor();
+  } else if (id == owner_ && getPersistentReactors().empty()) {
+    link_ |= kOwnerReactsBit;
     return;
   }
-  if (!e.oneReactor) {
+  Extras& e = extras();
+  if (e.rarer && !e.rarer->more.empty()) {
+    if (std::find(e.rarer->more.begin(), e.rarer->more.end(), id) == e.rarer->more.end())
+      e.rarer->more.push_back(id);
+    return;
+  }
+  if (e.reactor.isNull()) {
     e.reactor = id;
-    e.oneReactor = true;
   } else if (e.reactor != id) {
     const AcDbObjectId both[] = {e.reactor, id};
     e.setReactors(both);
@@ -512,38 +548,58 @@ void AcDbObject::addPersistentReactor(AcDbObjectId id) {
 }
 
 Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId id) {
-  if (!extras_) return Acad::eKeyNotFound;
-  Extras& e = *extras_;
-  if (!e.more) {
-    if (!e.oneReactor || e.reactor != id) return Acad::eKeyNotFound;
-    e.setReactors({});
+  if (ownerReacts()) {
+    if (id != owner_) return Acad::eKeyNotFound;
+    link_ &= ~kOwnerReactsBit;
     return Acad::eOk;
   }
-  auto it = std::find(e.more->begin(), e.more->end(), id);
-  if (it == e.more->end()) return Acad::eKeyNotFound;
-  e.more->erase(it);
-  // The one left goes back in place.
-  if (e.more->size() == 1) {
-    const AcDbObjectId left = e.more->front();
-    e.setReactors({&left, 1});
+  if (!extras_) return Acad::eKeyNotFound;
+  Extras& e = *extras_;
+  if (!e.rarer || e.rarer->more.empty()) {
+    if (e.reactor.isNull() || e.reactor != id) return Acad::eKeyNotFound;
+    e.reactor = AcDbObjectId();
+    dropEmptyExtras();
+    return Acad::eOk;
   }
+  AcDbObjectIdArray& more = e.rarer->more;
+  auto it = std::find(more.begin(), more.end(), id);
+  if (it == more.end()) return Acad::eKeyNotFound;
+  more.erase(it);
+  // The one left goes back in place.
+  if (more.size() == 1) {
+    const AcDbObjectId left = more.front();
+    e.setReactors({&left, 1});
+    foldOwnerReactor();
+  }
+  if (extras_) extras_->trim();
+  dropEmptyExtras();
   return Acad::eOk;
 }
 
 AcRxObject* AcDbObject::clone() const {
   AcDbObject* copy = ovCopy();
-  copy->owner_ = AcDbObjectId();
   copy->ovDropOwnedLinks();
+  copy->owner_ = AcDbObjectId();
   return copy;
 }
 
 void AcDbObject::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
+  if (extras_ && !extras_->xdict.isNull()) visit(extras_->xdict, ov::db::RefKind::HardOwner);
+  if (ownerReacts()) {
+    // The owner's word is not the reactor's: a change goes to the reactor.
+    AcDbObjectId r = owner_;
+    visit(r, ov::db::RefKind::SoftPointer);
+    if (r != owner_) ovSetPersistentReactors({&r, 1});
+    return;
+  }
   if (!extras_) return;
-  if (!extras_->xdict.isNull()) visit(extras_->xdict, ov::db::RefKind::HardOwner);
-  if (extras_->more) {
-    for (AcDbObjectId& r : *extras_->more) visit(r, ov::db::RefKind::SoftPointer);
-  } else if (extras_->oneReactor) {
-    visit(extras_->reactor, ov::db::RefKind::SoftPointer);
+  if (extras_->rarer && !extras_->rarer->more.empty()) {
+    for (AcDbObjectId& r : extras_->rarer->more) visit(r, ov::db::RefKind::SoftPointer);
+  } else if (!extras_->reactor.isNull()) {
+    AcDbObjectId r = extras_->reactor;
+    visit(r, ov::db::RefKind::SoftPointer);
+    // Cleared, it stays in the list as a null one.
+    if (r != extras_->reactor) ovSetPersistentReactors({&r, 1});
   }
 }
 

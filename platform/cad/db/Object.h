@@ -153,7 +153,9 @@ class AcDbObject : public AcRxObject {
   virtual AcDbObject* ovCopy() const = 0;
   // Takes over the other object's data (same class); identity stays.
   virtual void ovAssign(const AcDbObject& other) = 0;
-  // Every reference the object holds, with its meaning.
+  // Every reference the object holds, with its meaning. The visitor may
+  // change a reference while it is visited, but must not keep its place:
+  // some are handed over as a copy.
   virtual void ovVisitReferences(const ov::db::ReferenceVisitor& visit);
   // Objects this one owns and keeps by id (vertices, attributes, SEQEND,
   // table records, dictionary entries ...), in order.
@@ -167,11 +169,11 @@ class AcDbObject : public AcRxObject {
   // an object outside a database has one.
   void ovSetWantedHandle(AcDbHandle h);
   AcDbHandle ovWantedHandle() const {
-    if (link_ & kWantedBit) return AcDbHandle(link_ >> 1);
-    return extras_ && !ovStub() ? extras_->wanted : AcDbHandle();
+    if (link_ & kWantedBit) return AcDbHandle(link_ >> kWantedShift);
+    return extras_ && !ovStub() ? extras_->wanted() : AcDbHandle();
   }
   ov::db::ObjectStub* ovStub() const {
-    return (link_ & kWantedBit) ? nullptr : reinterpret_cast<ov::db::ObjectStub*>(link_);
+    return (link_ & kWantedBit) ? nullptr : reinterpret_cast<ov::db::ObjectStub*>(link_ & ~kOwnerReactsBit);
   }
   // Making the object resident ends its wanted handle.
   void ovSetStub(ov::db::ObjectStub* stub);
@@ -189,6 +191,7 @@ class AcDbObject : public AcRxObject {
   // Forgets the extension dictionary and persistent reactors (copies that
   // must not share them).
   void ovDropOwnedLinks() {
+    link_ &= ~kOwnerReactsBit;
     if (extras_) extras_->dropLinks();
   }
 
@@ -205,43 +208,73 @@ class AcDbObject : public AcRxObject {
   // holds objects by the million, most without an extension dictionary or
   // persistent reactors. Those that have some mostly have one reactor (the
   // dictionary or group that holds them): it is kept in place, and the
-  // block comes from the objects' regions, so that a dictionary entry or a
-  // group member pays no block of its own for it.
+  // block comes from the objects' regions, so that a group member pays no
+  // block of its own for it. A reactor that is the object's owner (a
+  // dictionary's entry, a group in the group dictionary) is not kept here
+  // at all: a bit of link_ says that the owner is the one reactor.
   struct Extras {
     static void* operator new(std::size_t bytes) { return ov::db::allocateSmall(bytes); }
     static void operator delete(void* block, std::size_t bytes) noexcept {
       ov::db::releaseSmall(block, bytes);
     }
 
+    // What fewer objects still have: two or more reactors, or a single
+    // null one (the auditor's repair of a missing one), in order; a wanted
+    // handle too large to share the stub's word.
+    struct Rarer {
+      static void* operator new(std::size_t bytes) { return ov::db::allocateSmall(bytes); }
+      static void operator delete(void* block, std::size_t bytes) noexcept {
+        ov::db::releaseSmall(block, bytes);
+      }
+      AcDbObjectIdArray more;
+      AcDbHandle wanted;
+    };
+
     AcDbObjectId xdict;
-    // The reactors in order: a single one in `reactor` (oneReactor set; the
-    // auditor may have cleared it to null), two or more all in `more`.
-    AcDbObjectId reactor;
-    std::unique_ptr<AcDbObjectIdArray> more;
-    AcDbHandle wanted;   // a wanted handle too large to share the stub's word
-    double scale = 1.0;  // see ovRareScale
-    bool oneReactor = false;
+    AcDbObjectId reactor;  // the one reactor when there is one and it is not null
+    double scale = 1.0;    // see ovRareScale
+    std::unique_ptr<Rarer> rarer;
+
     std::span<const AcDbObjectId> reactors() const {
-      if (more) return *more;
-      return oneReactor ? std::span<const AcDbObjectId>(&reactor, 1) : std::span<const AcDbObjectId>();
+      if (rarer && !rarer->more.empty()) return rarer->more;
+      return reactor.isNull() ? std::span<const AcDbObjectId>() : std::span<const AcDbObjectId>(&reactor, 1);
     }
     void setReactors(std::span<const AcDbObjectId> ids);
+    AcDbHandle wanted() const { return rarer ? rarer->wanted : AcDbHandle(); }
+    void setWanted(AcDbHandle h);
     void dropLinks() {
       xdict = AcDbObjectId();
       setReactors({});
     }
-    bool empty() const { return xdict.isNull() && !oneReactor && !more && wanted.isNull() && scale == 1.0; }
+    // Gives the rarer block back when it holds nothing.
+    void trim() {
+      if (rarer && rarer->more.empty() && rarer->wanted.isNull()) rarer.reset();
+    }
+    bool empty() const { return xdict.isNull() && reactor.isNull() && !rarer && scale == 1.0; }
   };
   Extras& extras() {
     if (!extras_) extras_ = std::make_unique<Extras>();
     return *extras_;
   }
   void copyLinksFrom(const AcDbObject& other);
+  bool ownerReacts() const { return (link_ & kOwnerReactsBit) != 0; }
+  // Keeps a single reactor that is the owner as the bit, not in the block.
+  void foldOwnerReactor();
+  // Puts the owner, as the one reactor, into the block (the owner changes
+  // or another reactor comes).
+  void unfoldOwnerReactor();
+  void dropEmptyExtras() {
+    if (extras_ && extras_->empty()) extras_.reset();
+  }
 
   // The stub of a resident object, or (with the low bit set) the handle an
-  // object outside a database wants, shifted up one bit: one word for
+  // object outside a database wants, shifted up two bits: one word for
   // both, since an object has a wanted handle only until it has a stub.
+  // The second bit says that the owner is the object's one persistent
+  // reactor, in either form.
   static constexpr std::uintptr_t kWantedBit = 1;
+  static constexpr std::uintptr_t kOwnerReactsBit = 2;
+  static constexpr int kWantedShift = 2;
   std::uintptr_t link_ = 0;
   std::unique_ptr<Extras> extras_;
 };

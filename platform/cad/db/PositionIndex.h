@@ -308,32 +308,4 @@ class PositionIndex {
   std::uint8_t largeFromBits_ = 0;
 };
 
-// A position index kept apart from its owner and made when first used: the
-// owner holds one word instead of the index's five. Groups come by the
-// hundred thousand (one per entity), and most of them, small or with their
-// members in order, never ask an index.
-class LazyPositionIndex {
- public:
-  LazyPositionIndex() = default;
-  LazyPositionIndex(const LazyPositionIndex& other)
-      : index_(other.index_ ? std::make_unique<PositionIndex>(*other.index_) : nullptr) {}
-  LazyPositionIndex& operator=(const LazyPositionIndex& other) {
-    if (this != &other) index_ = other.index_ ? std::make_unique<PositionIndex>(*other.index_) : nullptr;
-    return *this;
-  }
-  LazyPositionIndex(LazyPositionIndex&&) noexcept = default;
-  LazyPositionIndex& operator=(LazyPositionIndex&&) noexcept = default;
-
-  // The index, made empty when there is none yet.
-  PositionIndex* operator->() {
-    if (!index_) index_ = std::make_unique<PositionIndex>();
-    return index_.get();
-  }
-  // Forgets every position and gives the index back.
-  void clear() { index_.reset(); }
-
- private:
-  std::unique_ptr<PositionIndex> index_;
-};
-
 }  // namespace ov::db

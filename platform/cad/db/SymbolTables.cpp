@@ -388,7 +388,7 @@ AcDbSymbolTableRecord& AcDbSymbolTableRecord::operator=(const AcDbSymbolTableRec
 
 void AcDbSymbolTableRecord::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   AcDbObject::ovVisitReferences(visit);
-  ov::db::visitKeptReferences(kept_, visit);
+  if (ov::db::TagList* kept = kept_.held()) ov::db::visitKeptReferences(*kept, visit);
 }
 
 void AcDbSymbolTableRecord::describe(ov::db::TableBuilder<AcDbSymbolTableRecord>& t) {

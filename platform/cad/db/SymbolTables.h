@@ -156,7 +156,7 @@ class AcDbSymbolTableRecord : public AcDbObject {
   // The groups of the record's kind a file gave that its fields do not take
   // (plot styles, dimension variables, viewport settings ...), written back
   // as read.
-  ov::db::TagList kept_;
+  ov::db::KeptTags kept_;
 };
 
 // Declares a concrete table class with its typed getAt and iterator.

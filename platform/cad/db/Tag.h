@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,38 @@ class ScratchTagList {
  private:
   TagList* kept_ = nullptr;
   TagList own_;
+};
+
+// Groups kept as read (see TableBuilder::keepUnknown) where few objects have
+// any: one word while there are none, where a list takes three. Symbol
+// table records come by the hundred thousand (an application registered per
+// object), and almost none of them keeps a group.
+class KeptTags {
+ public:
+  KeptTags() = default;
+  KeptTags(const KeptTags& other) { *this = other; }
+  KeptTags& operator=(const KeptTags& other) {
+    if (this != &other) tags_ = other.tags_ ? std::make_unique<TagList>(*other.tags_) : nullptr;
+    return *this;
+  }
+  KeptTags(KeptTags&&) noexcept = default;
+  KeptTags& operator=(KeptTags&&) noexcept = default;
+
+  const TagList& tags() const {
+    static const TagList kNone;
+    return tags_ ? *tags_ : kNone;
+  }
+  // The list to change, made empty when there is none yet.
+  TagList& toChange() {
+    if (!tags_) tags_ = std::make_unique<TagList>();
+    return *tags_;
+  }
+  // The list when there is one, else null.
+  TagList* held() { return tags_.get(); }
+  void clear() { tags_.reset(); }
+
+ private:
+  std::unique_ptr<TagList> tags_;
 };
 
 // Readable form "(code . value)" of a tag or list, for messages and tests.

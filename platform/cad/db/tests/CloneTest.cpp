@@ -192,3 +192,43 @@ TEST(Audit, FindsAndFixesWithoutDeletingWhileWalking) {
   EXPECT_EQ(audit(db, false).findings.size(), 0u) << audit(db, false).toString();
   EXPECT_EQ(peek<AcDbLine>(bareId)->layer(), "0");
 }
+
+// A reactor to a missing object is cleared to a null one, whichever way the
+// object keeps it: as its owner, alone, or among others. An entity whose
+// owner is missing goes back to the block that lists it.
+TEST(Audit, ClearsMissingReactorsKeptInEveryForm) {
+  auto s = buildSampleDrawing();
+  AcDbDatabase& db = *s.db;
+  AcDbObjectId ghost;
+  ASSERT_EQ(db.getAcDbObjectId(ghost, true, AcDbHandle(0xFFFF0)), Acad::eOk);
+  const AcDbObjectId model = db.modelSpaceId();
+  struct Case {
+    const char* name;
+    AcDbObjectId owner;
+    AcDbObjectIdArray reactors;
+    AcDbObjectIdArray repaired;
+  } cases[] = {
+      {"the owner", ghost, {ghost}, {AcDbObjectId()}},
+      {"alone", model, {ghost}, {AcDbObjectId()}},
+      {"among others", model, {model, ghost}, {model, AcDbObjectId()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* line = new AcDbLine({0, 0, 0}, {1, 0, 0});
+    const AcDbObjectId id = appendEntity(db, line);
+    AcDbLine* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, id, AcDb::kForWrite), Acad::eOk);
+    open->setOwnerId(c.owner);
+    open->ovSetPersistentReactors(c.reactors);
+    open->close();
+    const AuditReport fixed = audit(db, true);
+    EXPECT_EQ(fixed.count(kAuditDanglingReference), 1) << fixed.toString();
+    const auto list = peek<AcDbLine>(id)->getPersistentReactors();
+    EXPECT_EQ(AcDbObjectIdArray(list.begin(), list.end()), c.repaired);
+    EXPECT_EQ(peek<AcDbLine>(id)->ownerId(), model);
+    ASSERT_EQ(acdbOpenObject(open, id, AcDb::kForWrite), Acad::eOk);
+    open->setOwnerId(model);
+    open->ovSetPersistentReactors({});
+    open->close();
+  }
+}

@@ -612,6 +612,9 @@ TEST(Database, AGroupAnswersAsAListWould) {
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE(round);
     const bool mixed = round % 3 == 2;
+    // The description shares its place with the index: each outlives the other.
+    const char* description = round % 2 ? "Bäume am Rand" : "";
+    ASSERT_EQ(group->setDescription(description), Acad::eOk);
     std::size_t next = random() % 200;  // the next entity appended in order
     std::size_t walk = 0;               // the next entity asked for in order
     for (int step = 0; step < 4000; ++step) {
@@ -655,6 +658,8 @@ TEST(Database, AGroupAnswersAsAListWould) {
     std::unique_ptr<AcDbObject> copy(group->ovCopy());
     const auto* copied = static_cast<const AcDbGroup*>(copy.get());
     for (const AcDbObjectId id : made) ASSERT_EQ(copied->has(id), held(id));
+    EXPECT_STREQ(group->description(), description);
+    EXPECT_STREQ(copied->description(), description);
     copy.reset();
     if (round % 4 == 3) {
       ASSERT_EQ(group->clear(), Acad::eOk);
@@ -670,7 +675,8 @@ TEST(Database, AGroupAnswersAsAListWould) {
 TEST(Database, WantedHandlesAndRareLinksKeepTheirMeaning) {
   AcDbDatabase db;
   // Small, the largest that shares the stub's word, the smallest that does not, none.
-  for (const std::uint64_t wanted : {0x4711ull, 0x7FFFFFFFFFFFFFFFull, 0x8000000000000001ull, 0ull}) {
+  for (const std::uint64_t wanted :
+       {0x4711ull, 0x3FFFFFFFFFFFFFFFull, 0x4000000000000000ull, 0x8000000000000001ull, 0ull}) {
     auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
     line->ovSetWantedHandle(AcDbHandle(wanted));
     EXPECT_EQ(line->ovWantedHandle().value(), wanted);
@@ -759,6 +765,79 @@ TEST(Database, WantedHandlesAndRareLinksKeepTheirMeaning) {
   line->ovSetPersistentReactors({});
   EXPECT_TRUE(line->getPersistentReactors().empty());
   line->close();
+}
+
+// A reactor that is the object's owner (a dictionary's entry, a group) is
+// kept as the owner itself: the list must still answer as a list would when
+// the owner changes, a visitor changes the reactor, and through copies.
+TEST(Database, TheOwnerAsReactorAnswersAsAList) {
+  AcDbDatabase db;
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  auto* rows = new AcDbDictionary();
+  AcDbObjectId rowsId;
+  ASSERT_EQ(named->setAt("ROWS", rows, rowsId), Acad::eOk);
+  named->close();
+  auto* row = new AcDbXrecord();
+  AcDbObjectId rowId;
+  ASSERT_EQ(rows->setAt("R0", row, rowId), Acad::eOk);
+  rows->close();
+  const auto reactors = [&](const AcDbObject* o) {
+    const auto list = o->getPersistentReactors();
+    return AcDbObjectIdArray(list.begin(), list.end());
+  };
+  const AcDbObjectId other = db.modelSpaceId();
+  EXPECT_EQ(row->ownerId(), rowsId);
+  EXPECT_EQ(reactors(row), AcDbObjectIdArray{rowsId});
+  row->addPersistentReactor(rowsId);
+  EXPECT_EQ(reactors(row), AcDbObjectIdArray{rowsId});
+  // A second reactor comes after it; the owner taken out leaves the other.
+  row->addPersistentReactor(other);
+  EXPECT_EQ(reactors(row), (AcDbObjectIdArray{rowsId, other}));
+  ASSERT_EQ(row->removePersistentReactor(other), Acad::eOk);
+  EXPECT_EQ(reactors(row), AcDbObjectIdArray{rowsId});
+  EXPECT_EQ(row->removePersistentReactor(other), Acad::eKeyNotFound);
+  // A new owner is not a new reactor; back to the old one, all is as before.
+  ASSERT_EQ(row->setOwnerId(other), Acad::eOk);
+  EXPECT_EQ(reactors(row), AcDbObjectIdArray{rowsId});
+  ASSERT_EQ(row->setOwnerId(rowsId), Acad::eOk);
+  EXPECT_EQ(reactors(row), AcDbObjectIdArray{rowsId});
+  // Set from its own list, and copied as data: the same list and owner.
+  row->ovSetPersistentReactors(row->getPersistentReactors());
+  EXPECT_EQ(reactors(row), AcDbObjectIdArray{rowsId});
+  std::unique_ptr<AcDbObject> copy(row->ovCopy());
+  EXPECT_EQ(copy->ownerId(), rowsId);
+  EXPECT_EQ(reactors(copy.get()), AcDbObjectIdArray{rowsId});
+  copy->ovAssign(*row);
+  EXPECT_EQ(reactors(copy.get()), AcDbObjectIdArray{rowsId});
+  std::unique_ptr<AcRxObject> cloned(row->clone());
+  EXPECT_TRUE(static_cast<AcDbObject*>(cloned.get())->getPersistentReactors().empty());
+  EXPECT_TRUE(static_cast<AcDbObject*>(cloned.get())->ownerId().isNull());
+  // A visitor changing the reactor leaves the owner alone, and clearing it
+  // leaves a null reactor.
+  row->ovVisitReferences([&](AcDbObjectId& id, ov::db::RefKind) {
+    if (id == rowsId) id = other;
+  });
+  EXPECT_EQ(row->ownerId(), rowsId);
+  EXPECT_EQ(reactors(row), AcDbObjectIdArray{other});
+  row->ovSetPersistentReactors(AcDbObjectIdArray{rowsId});
+  row->ovVisitReferences([&](AcDbObjectId& id, ov::db::RefKind) {
+    if (id == rowsId) id = AcDbObjectId();
+  });
+  EXPECT_EQ(row->ownerId(), rowsId);
+  EXPECT_EQ(reactors(row), AcDbObjectIdArray{AcDbObjectId()});
+  ASSERT_EQ(row->removePersistentReactor(AcDbObjectId()), Acad::eOk);
+  EXPECT_TRUE(row->getPersistentReactors().empty());
+  // Taken out of its dictionary, it has no owner and no reactor.
+  row->addPersistentReactor(rowsId);
+  row->close();
+  ASSERT_EQ(acdbOpenObject(rows, rowsId, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(rows->remove(rowId), Acad::eOk);
+  rows->close();
+  ASSERT_EQ(acdbOpenObject(row, rowId, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(row->ownerId().isNull());
+  EXPECT_TRUE(row->getPersistentReactors().empty());
+  row->close();
 }
 
 namespace {
