@@ -147,7 +147,7 @@ class PointLookup {
   std::size_t count_ = 0;
   unsigned shift_ = 0;
   std::size_t mask_ = 0;
-  std::vector<DtmPoint*> runs_;        // the first record of each run
+  std::vector<DtmPoint*> runs_;              // the first record of each run
   std::unique_ptr<Position[]> coordinates_;  // by id - low_, when copied
   std::optional<IdTable<DtmPoint>> table_;
 };
