@@ -114,6 +114,10 @@ BENCHMARK(BM_PrismTwoSurfaces)
     ->Arg(100000)
     ->Arg(200000)
     ->Arg(1000000)
+    // Every size computes three times: left to the library's half second,
+    // the smallest computed ten times and the largest once, and a first run
+    // on memory the system hands out fresh costs more than the runs after it.
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 // relief-fillvol's step: the area and volume below a level halfway up the
