@@ -5,7 +5,9 @@
 // smallest. Families are the benchmark names without their "/size" part.
 // With run_each_in_child_with_flat_cost every benchmark at every size runs
 // in a child process of its own, so that no size is measured on memory the
-// size before it touched and gave back.
+// size before it touched and gave back; with more than one round the sizes
+// run that many times over, interleaved, and each is judged by its least
+// cost.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -125,8 +127,14 @@ inline std::string exact_filter(const std::string& name) {
 
 // As run_with_flat_cost, but each benchmark at each size in a child process
 // of its own: the children list the benchmarks the filter selects, then one
-// child runs each and sends its cost back.
-inline int run_each_in_child_with_flat_cost(int argc, char** argv, const char* counter) {
+// child runs each and sends its cost back. With `rounds` > 1 the whole list
+// runs that many times, one size after the other in each round, and a size
+// counts with the least of its costs: on a machine shared with other work
+// one run of a size swings by half with what runs beside it, and sizes
+// measured seconds apart meet different loads; the least of runs spread
+// over the whole time is the one others' work spoiled least, for every size
+// alike.
+inline int run_each_in_child_with_flat_cost(int argc, char** argv, const char* counter, int rounds = 1) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   std::string listing;
@@ -144,33 +152,47 @@ inline int run_each_in_child_with_flat_cost(int argc, char** argv, const char* c
     std::fprintf(stderr, "cannot list the benchmarks\n");
     return 1;
   }
-  FlatCostReporter ratios(counter);
+  // Per family and size (in the order first met) the least cost.
+  std::vector<std::pair<std::pair<std::string, std::string>, double>> least;
   int failures = 0;
-  for (std::size_t at = 0; at < listing.size();) {
-    const std::size_t end = std::min(listing.find('\n', at), listing.size());
-    const std::string name = listing.substr(at, end - at);
-    at = end + 1;
-    if (name.empty()) continue;
-    std::string costs;
-    const bool ran = detail::run_in_child(
-        [&](int fd) {
-          FlatCostReporter reporter(counter, fd);
-          benchmark::RunSpecifiedBenchmarks(&reporter, detail::exact_filter(name));
-        },
-        -1, costs);
-    if (!ran) {
-      std::fprintf(stderr, "%s failed in its child process\n", name.c_str());
-      ++failures;
-    }
-    char family[256], size[64];
-    double cost = 0;
-    for (std::size_t line = 0; line < costs.size();) {
-      const std::size_t stop = std::min(costs.find('\n', line), costs.size());
-      if (std::sscanf(costs.substr(line, stop - line).c_str(), "%255s %63s %lf", family, size, &cost) == 3)
-        ratios.add(family, size, cost);
-      line = stop + 1;
+  for (int round = 0; round < std::max(rounds, 1); ++round) {
+    for (std::size_t at = 0; at < listing.size();) {
+      const std::size_t end = std::min(listing.find('\n', at), listing.size());
+      const std::string name = listing.substr(at, end - at);
+      at = end + 1;
+      if (name.empty()) continue;
+      std::string costs;
+      const bool ran = detail::run_in_child(
+          [&](int fd) {
+            FlatCostReporter reporter(counter, fd);
+            benchmark::RunSpecifiedBenchmarks(&reporter, detail::exact_filter(name));
+          },
+          -1, costs);
+      if (!ran) {
+        std::fprintf(stderr, "%s failed in its child process\n", name.c_str());
+        ++failures;
+      }
+      char family[256], size[64];
+      double cost = 0;
+      for (std::size_t line = 0; line < costs.size();) {
+        const std::size_t stop = std::min(costs.find('\n', line), costs.size());
+        if (std::sscanf(costs.substr(line, stop - line).c_str(), "%255s %63s %lf", family, size, &cost) ==
+            3) {
+          const std::pair<std::string, std::string> key(family, size);
+          const auto known =
+              std::find_if(least.begin(), least.end(), [&](const auto& e) { return e.first == key; });
+          if (known == least.end())
+            least.emplace_back(key, cost);
+          else
+            known->second = std::min(known->second, cost);
+        }
+        line = stop + 1;
+      }
     }
   }
+  FlatCostReporter ratios(counter);
+  for (const auto& [key, cost] : least) ratios.add(key.first, key.second, cost);
+  if (rounds > 1) std::printf("The least cost of %d rounds per size:\n", rounds);
   ratios.print_ratios();
   benchmark::Shutdown();
   return failures == 0 ? 0 : 1;

@@ -7,9 +7,11 @@
 // the area sum against the TIN's area. The fill level (relief-fillvol's
 // area and volume below a level) is timed on one surface of the same
 // sizes. Every size runs in a child process of its own, so that no size is
-// measured on memory that the size before it touched and gave back. At the
-// end each prints its cost per triangle at the largest size against the
-// smallest's.
+// measured on memory that the size before it touched and gave back. The
+// sizes run three rounds, one after the other in each, and each size counts
+// with its least cost of the three: single runs swing by half with the
+// machine's other work. At the end each prints its cost per triangle at the
+// largest size against the smallest's.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -112,6 +114,10 @@ BENCHMARK(BM_PrismTwoSurfaces)
     ->Arg(100000)
     ->Arg(200000)
     ->Arg(1000000)
+    // Every size computes three times: left to the library's half second,
+    // the smallest computed ten times and the largest once, and a first run
+    // on memory the system hands out fresh costs more than the runs after it.
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 // relief-fillvol's step: the area and volume below a level halfway up the
@@ -144,5 +150,5 @@ BENCHMARK(BM_FillLevel)->Arg(25000)->Arg(100000)->Arg(1000000)->Unit(benchmark::
 }  // namespace
 
 int main(int argc, char** argv) {
-  return ov::bench::run_each_in_child_with_flat_cost(argc, argv, "ns_per_triangle");
+  return ov::bench::run_each_in_child_with_flat_cost(argc, argv, "ns_per_triangle", 3);
 }

@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "terrain/tin/TinLog.h"
-#include "terrain/tin/TriangleLocation.h"
 #include "terrain/tin/VectorGeometry.h"
 
 namespace ov::terrain {
@@ -26,10 +26,17 @@ PieceNode between(const PieceNode& a, const PieceNode& b, double t, std::uint8_t
 // fixed arrays, so a piece costs no allocation.
 constexpr std::size_t kMaxPieceNodes = 8;
 
+// A ring being clipped, in a fixed array.
+struct ClipRing {
+  std::array<PieceNode, kMaxPieceNodes> nodes;
+  std::size_t size = 0;
+};
+
 // Cuts the ring by the line of one edge of the clipping triangle, keeping
-// the inner side; s holds each node's side value (negative inside).
-void cut_by_edge(PieceRing& ring, const double* s, std::uint8_t edge_tag) {
-  const std::size_t n = ring.size();
+// the inner side, into `cut`; s holds each node's side value (negative
+// inside). False, `cut` untouched, when the line leaves the ring as it is.
+bool cut_by_edge(const ClipRing& ring, const double* s, std::uint8_t edge_tag, ClipRing& cut) {
+  const std::size_t n = ring.size;
   auto next = [n](std::size_t i) { return i + 1 == n ? 0 : i + 1; };
   std::size_t exit = n;
   std::size_t entry = n;
@@ -37,33 +44,37 @@ void cut_by_edge(PieceRing& ring, const double* s, std::uint8_t edge_tag) {
     if (s[i] < kSideTolerance && s[next(i)] > kSideTolerance) exit = i;
   for (std::size_t i = 0; i < n && entry == n; ++i)
     if (s[i] > -kSideTolerance && s[next(i)] < -kSideTolerance) entry = i;
-  if (exit == n || entry == n) return;
+  if (exit == n || entry == n) return false;
 
   const std::size_t after_exit = next(exit);
   const double te = s[exit] >= -kSideTolerance ? 0.0 : s[exit] / (s[exit] - s[after_exit]);
-  const PieceNode e = between(ring[exit], ring[after_exit], te, edge_tag);
+  const PieceNode e = between(ring.nodes[exit], ring.nodes[after_exit], te, edge_tag);
   const std::size_t after_entry = next(entry);
   const double tn = s[entry] > kSideTolerance ? s[entry] / (s[entry] - s[after_entry]) : 0.0;
-  const PieceNode in = between(ring[entry], ring[after_entry], tn, ring[entry].tag);
+  const PieceNode in = between(ring.nodes[entry], ring.nodes[after_entry], tn, ring.nodes[entry].tag);
 
-  std::array<PieceNode, kMaxPieceNodes> cut;
-  std::size_t count = 0;
+  // A ring here has three corners and a node more per cut before it, so
+  // the cut always fits; the bound is said for the compiler.
+  cut.size = 0;
+  auto put = [&cut](const PieceNode& node) {
+    if (cut.size < kMaxPieceNodes) cut.nodes[cut.size++] = node;
+  };
   if (after_exit == entry) {
     // A new node between the exit and the entry; the ring keeps its start.
     for (std::size_t i = 0; i < n; ++i) {
-      cut[count++] = i == entry ? in : ring[i];
-      if (i == exit) cut[count++] = e;
+      put(i == entry ? in : ring.nodes[i]);
+      if (i == exit) put(e);
     }
   } else {
     // The node after the exit takes the cut; the nodes outside up to the
     // entry go, and the ring starts at the cut.
-    cut[count++] = e;
+    put(e);
     for (std::size_t i = entry;; i = next(i)) {
-      cut[count++] = i == entry ? in : ring[i];
+      put(i == entry ? in : ring.nodes[i]);
       if (i == exit) break;
     }
   }
-  ring.assign(cut.begin(), cut.begin() + static_cast<std::ptrdiff_t>(count));
+  return true;
 }
 
 }  // namespace
@@ -88,22 +99,54 @@ bool tin_overlay_pieces(const DtmTriangle& t1, const DtmTriangle& t2, PieceRing&
 }
 
 bool overlay_corners(const TriangleCorners& t1, const TriangleCorners& t2, PieceRing& piece) {
-  piece.clear();
-  for (int i = 0; i < 3; ++i) {
-    const double* c = t1.c[i];
-    double z2 = 0.0;
-    plane_height(t2.c[0], t2.c[1], t2.c[2], c[0], c[1], z2);
-    piece.push_back({c[0], c[1], c[2], z2, static_cast<std::uint8_t>(4 * (i + 1))});
-  }
-  double s[kMaxPieceNodes];
+  return ClippingTriangle(t2).clip(t1, piece);
+}
+
+ClippingTriangle::ClippingTriangle(const TriangleCorners& t2) : corners_(t2) {
   for (int k = 0; k < 3; ++k) {
     const double* from = t2.c[k];
     const double* to = t2.c[edge_end(k)];
-    double u[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+    double* u = edge_[k];
+    u[0] = to[0] - from[0];
+    u[1] = to[1] - from[1];
+    u[2] = to[2] - from[2];
     normalize3(u);
+  }
+  const double* c0 = t2.c[0];
+  for (int i = 0; i < 3; ++i) {
+    d1_[i] = t2.c[1][i] - c0[i];
+    d2_[i] = t2.c[2][i] - c0[i];
+  }
+  determinant_ = d2_[0] * d1_[1] - d1_[0] * d2_[1];
+}
+
+bool ClippingTriangle::clip(const TriangleCorners& t1, PieceRing& piece) const {
+  // The ring and its next cut take turns in two arrays.
+  ClipRing rings[2];
+  ClipRing* ring = &rings[0];
+  ClipRing* spare = &rings[1];
+  // The plane's height at each corner of triangle 1, as plane_height gives
+  // it (0 where the plane has no plan area).
+  const double* c0 = corners_.c[0];
+  for (int i = 0; i < 3; ++i) {
+    const double* c = t1.c[i];
+    double z2 = 0.0;
+    if (determinant_ != 0.0) {
+      const double ex = c[0] - c0[0];
+      const double ey = c[1] - c0[1];
+      const double a = (d2_[0] * ey - ex * d2_[1]) / determinant_;
+      const double b = (ex * d1_[1] - d1_[0] * ey) / determinant_;
+      z2 = c0[2] + a * d1_[2] + b * d2_[2];
+    }
+    ring->nodes[ring->size++] = {c[0], c[1], c[2], z2, static_cast<std::uint8_t>(4 * (i + 1))};
+  }
+  double s[kMaxPieceNodes];
+  for (int k = 0; k < 3; ++k) {
+    const double* from = corners_.c[k];
+    const double* u = edge_[k];
     bool inside = false;
-    for (std::size_t i = 0; i < piece.size(); ++i) {
-      const PieceNode& p = piece[i];
+    for (std::size_t i = 0; i < ring->size; ++i) {
+      const PieceNode& p = ring->nodes[i];
       s[i] = (p.x - from[0]) * u[1] - (p.y - from[1]) * u[0];
       inside = inside || s[i] < -kSideTolerance;
     }
@@ -111,8 +154,9 @@ bool overlay_corners(const TriangleCorners& t1, const TriangleCorners& t2, Piece
       piece.clear();
       return false;
     }
-    cut_by_edge(piece, s, static_cast<std::uint8_t>(k + 1));
+    if (cut_by_edge(*ring, s, static_cast<std::uint8_t>(k + 1), *spare)) std::swap(ring, spare);
   }
+  piece.assign(ring->nodes.begin(), ring->nodes.begin() + static_cast<std::ptrdiff_t>(ring->size));
   return true;
 }
 

@@ -56,6 +56,25 @@ inline void prefetch_corners(const DtmTriangle& t) {
 // tin_overlay_pieces on corners by value (the same piece to the last bit).
 bool overlay_corners(const TriangleCorners& t1, const TriangleCorners& t2, PieceRing& piece);
 
+// Triangle 2 of overlay_corners taken apart once for many triangles clipped
+// by it (a prism's reference triangle clips about ten candidates): the unit
+// directions of its edges and the differences its plane is interpolated
+// with. clip gives the same piece, to the last bit, as overlay_corners.
+class ClippingTriangle {
+ public:
+  explicit ClippingTriangle(const TriangleCorners& t2);
+  bool clip(const TriangleCorners& t1, PieceRing& piece) const;
+
+ private:
+  TriangleCorners corners_;
+  double edge_[3][3] = {};  // unit direction of edge k, from corner k
+  // The plane: corners 1 and 2 less corner 0, and their plan determinant
+  // (0: no plan area, every height 0).
+  double d1_[3] = {};
+  double d2_[3] = {};
+  double determinant_ = 0.0;
+};
+
 // Plan area (>= 0) of a ring; 0 for none.
 double piece_area(std::span<const PieceNode> ring);
 // Signed volume between z1 and z2, positive where z1 lies above; 0 for none.

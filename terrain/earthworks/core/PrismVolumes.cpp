@@ -115,8 +115,9 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
     index.positions_in_window(found, window);
     const DtmTriangle& tb = references[k];
     triangle_corners(tb, reference_corners);
+    const ClippingTriangle clipping(reference_corners);
     for (const std::uint32_t candidate : found) {
-      if (!overlay_corners(candidates.corners[candidate], reference_corners, s.piece)) continue;
+      if (!clipping.clip(candidates.corners[candidate], s.piece)) continue;
       const std::uint32_t surface_position = candidates.triangles[candidate];
       const DtmTriangle& ta = prisms.surface_triangles[surface_position];
       const double area = piece_area(s.piece);

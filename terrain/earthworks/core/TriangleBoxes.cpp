@@ -41,7 +41,11 @@ std::size_t visit_in_box_order(std::span<const DtmTriangle> triangles, Visit vis
   LargeBuffer<SortKey> keys(n);
   std::size_t count = 0;
   std::vector<std::uint32_t> unordered;  // boxes whose min y is not a number
+  // The corners of a large TIN lie anywhere in its point records: they are
+  // asked for a few triangles ahead, here as in the visit below.
+  constexpr std::size_t kAhead = 16;
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) prefetch_corners(triangles[i + kAhead]);
     TriangleBox box;
     if (!triangle_box(box, &triangles[i])) continue;
     if (std::isnan(box.min_y))
@@ -51,7 +55,6 @@ std::size_t visit_in_box_order(std::span<const DtmTriangle> triangles, Visit vis
   }
   {
     LargeBuffer<SortKey> buffer(count);
-    constexpr std::size_t kAhead = 16;
     const std::span<const SortKey> sorted = radix_sort(keys.records().first(count), buffer.records());
     for (std::size_t k = 0; k < sorted.size(); ++k) {
       if (k + kAhead < sorted.size()) prefetch_corners(triangles[sorted[k + kAhead].slot]);

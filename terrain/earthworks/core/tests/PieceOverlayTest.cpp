@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "terrain/tin/TinLog.h"
+#include "terrain/tin/TriangleLocation.h"
 
 namespace ov::terrain {
 namespace {
@@ -49,6 +51,72 @@ TEST(PieceOverlayTest, ClipsByTheOtherTriangleInPlan) {
     EXPECT_EQ(tin_overlay_pieces(t1.triangle(), t2.triangle(), piece), c.overlap);
     EXPECT_NEAR(piece_area(piece), c.area, 1e-9);
     EXPECT_EQ(piece.empty(), !c.overlap);
+  }
+}
+
+TEST(PieceOverlayTest, OneClippingTriangleServesManyInTurn) {
+  // A prism's reference triangle is taken apart once and clips each of its
+  // candidates in turn: each must get, bit for bit, the piece a fresh
+  // overlay gives it, whatever the candidate before left behind, and the
+  // candidate's corners the height plane_height gives them.
+  TriangleCorners kept;
+  ASSERT_TRUE(triangle_corners(make({{0.3, 0.1, 1.7}, {12.1, 0.2, 4.3}, {0.2, 11.9, 7.1}}).triangle(), kept));
+  const ClippingTriangle clipping(kept);
+  auto same_as_fresh = [&](const TriangleCorners& t1) {
+    PieceRing fresh, reused;
+    const bool overlap = overlay_corners(t1, kept, fresh);
+    EXPECT_EQ(clipping.clip(t1, reused), overlap);
+    EXPECT_EQ(reused.size(), fresh.size());
+    for (std::size_t i = 0; i < std::min(fresh.size(), reused.size()); ++i) {
+      EXPECT_EQ(reused[i].x, fresh[i].x);
+      EXPECT_EQ(reused[i].y, fresh[i].y);
+      EXPECT_EQ(reused[i].z1, fresh[i].z1);
+      EXPECT_EQ(reused[i].z2, fresh[i].z2);
+      EXPECT_EQ(reused[i].tag, fresh[i].tag);
+      bool corner = false;
+      for (const auto& c : t1.c) corner = corner || (c[0] == fresh[i].x && c[1] == fresh[i].y);
+      if (!corner) continue;
+      double z2 = 0.0;
+      EXPECT_TRUE(plane_height(kept.c[0], kept.c[1], kept.c[2], fresh[i].x, fresh[i].y, z2));
+      EXPECT_EQ(fresh[i].z2, z2);
+    }
+    return fresh.size();
+  };
+  struct Case {
+    const char* what;
+    Corners t1;
+    std::size_t nodes;
+  };
+  const Case cases[] = {
+      {"apart", {{20, 20, 0}, {30, 20, 0}, {20, 30, 0}}, 0},
+      {"cut by all three edges", {{-2, 6, 3}, {6, -2, 2}, {9, 9, 5}}, 6},
+      {"inside", {{1.1, 1.3, 0}, {4.7, 1.2, 0}, {1.4, 4.9, 0}}, 3},
+      {"beyond the long edge", {{10, 10, 2}, {20, 10, 2}, {10, 20, 2}}, 0},
+      {"cut by one edge", {{-3, 2, 9}, {5, 2, 9}, {5, 6, 1}}, 4},
+      {"holding it", {{-5, -5, 9}, {30, -5, 9}, {-5, 30, 9}}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TriangleCorners t1;
+    ASSERT_TRUE(triangle_corners(make(c.t1).triangle(), t1));
+    EXPECT_EQ(same_as_fresh(t1), c.nodes);
+  }
+  // Small triangles strewn over the kept one and beyond it, one after the
+  // other as a window's candidates come.
+  std::uint32_t random = 12345;
+  auto next = [&random] {
+    random = random * 1664525u + 1013904223u;
+    return static_cast<double>(random >> 8) / 16777216.0;
+  };
+  for (int k = 0; k < 200; ++k) {
+    const double x = -2.0 + 16.0 * next(), y = -2.0 + 16.0 * next();
+    TriangleCorners t1;
+    const double corners[3][3] = {{x, y, 5.0 * next()},
+                                  {x + 3.0 * next() + 0.5, y + next(), 5.0 * next()},
+                                  {x + next(), y + 3.0 * next() + 0.5, 5.0 * next()}};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) t1.c[i][j] = corners[i][j];
+    same_as_fresh(t1);
   }
 }
 
