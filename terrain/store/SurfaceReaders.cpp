@@ -108,6 +108,15 @@ class PointLookup {
     }
   }
 
+  // The copy's block, once the faces are read, as working memory for a
+  // table: pages already touched instead of fresh ones. The copy is gone
+  // afterwards (copied_position answers null); empty when none was made.
+  std::span<std::byte> give_up_copy() {
+    if (!coordinates_) return {};
+    spare_ = std::move(coordinates_);
+    return std::as_writable_bytes(std::span(spare_.get(), count_));
+  }
+
  private:
   PointLookup() = default;
 
@@ -149,6 +158,7 @@ class PointLookup {
   std::size_t mask_ = 0;
   std::vector<DtmPoint*> runs_;              // the first record of each run
   std::unique_ptr<Position[]> coordinates_;  // by id - low_, when copied
+  std::unique_ptr<Position[]> spare_;        // the copy's block, given up
   std::optional<IdTable<DtmPoint>> table_;
 };
 
@@ -747,7 +757,7 @@ bool read_triangles(DtmSurface& surface, PointsById* kept_by_id) {
   std::size_t count = reader.count();
   // A face copied onto another would count its area twice: the copy is
   // left out like a face without its corners (before any link is made).
-  const std::vector<std::size_t> repeated = repeated_triangles(triangles->triangles());
+  const std::vector<std::size_t> repeated = repeated_triangles(triangles->triangles(), by_id.give_up_copy());
   if (!repeated.empty()) {
     std::size_t kept = 0;
     auto next_repeated = repeated.begin();

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -108,12 +109,22 @@ namespace {
 // one (index_bits wide, 0 free), so only a match of those bits looks at the
 // earlier triangle.
 template <class Slot>
-std::vector<std::size_t> find_repeated(std::span<const DtmTriangle> triangles, unsigned index_bits) {
+std::vector<std::size_t> find_repeated(std::span<const DtmTriangle> triangles, unsigned index_bits,
+                                       std::span<std::byte> scratch) {
   std::vector<std::size_t> repeated;
   // Open addressing over at least twice the count.
   std::size_t capacity = 16;
   while (capacity < 2 * triangles.size()) capacity *= 2;
-  std::vector<Slot> table(capacity, 0);
+  std::vector<Slot> owned;
+  Slot* table = nullptr;
+  if (scratch.size() >= capacity * sizeof(Slot) &&
+      reinterpret_cast<std::uintptr_t>(scratch.data()) % alignof(Slot) == 0) {
+    table = reinterpret_cast<Slot*>(scratch.data());
+    std::uninitialized_fill_n(table, capacity, Slot{0});
+  } else {
+    owned.assign(capacity, Slot{0});
+    table = owned.data();
+  }
   const Slot index_mask = static_cast<Slot>((std::uint64_t{1} << index_bits) - 1);
   const auto tag_of = [index_mask](std::uint64_t hash) {
     return static_cast<Slot>(static_cast<Slot>(hash >> (64 - 8 * sizeof(Slot))) & ~index_mask);
@@ -155,13 +166,14 @@ std::vector<std::size_t> find_repeated(std::span<const DtmTriangle> triangles, u
 
 }  // namespace
 
-std::vector<std::size_t> repeated_triangles(std::span<const DtmTriangle> triangles) {
+std::vector<std::size_t> repeated_triangles(std::span<const DtmTriangle> triangles,
+                                            std::span<std::byte> scratch) {
   // Slots of four bytes while the positions leave at least a byte of the
   // hash beside them (up to 16 million triangles): the table of a TIN of
   // two million triangles is then 16 MB of fresh memory instead of 32.
   const auto index_bits = static_cast<unsigned>(std::bit_width(triangles.size()));
-  if (index_bits + 8 <= 32) return find_repeated<std::uint32_t>(triangles, index_bits);
-  return find_repeated<std::uint64_t>(triangles, 32);
+  if (index_bits + 8 <= 32) return find_repeated<std::uint32_t>(triangles, index_bits, scratch);
+  return find_repeated<std::uint64_t>(triangles, 32, scratch);
 }
 
 bool is_valid(const DtmTriangleArray& triangles, std::string* problem, TinCheck check) {

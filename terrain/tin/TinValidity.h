@@ -5,6 +5,7 @@
 // call it after every edit; it is cheap enough for any TIN.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,8 +33,11 @@ bool is_valid(const DtmTriangleArray& triangles, std::string* problem = nullptr,
 // earlier triangle has too, in any order: a face copied onto itself, which
 // would count its area twice. Linear in the count (the corner sets are
 // hashed), so readers of large TINs can afford it; triangles without all
-// their corners are passed over.
-std::vector<std::size_t> repeated_triangles(std::span<const DtmTriangle> triangles);
+// their corners are passed over. The table of the hashes is made in
+// `scratch` when that is large enough (its bytes are overwritten): memory a
+// reader has touched already costs less than fresh pages.
+std::vector<std::size_t> repeated_triangles(std::span<const DtmTriangle> triangles,
+                                            std::span<std::byte> scratch = {});
 
 // Where d lies against the circle through a, b and c (counter-clockwise): 1
 // inside, -1 outside, 0 on it within a relative 1e-12 of the determinant's

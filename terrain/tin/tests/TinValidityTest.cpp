@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace ov::terrain {
@@ -46,6 +49,31 @@ TEST(TinValidity, RepeatedTrianglesAreTheLaterOfEachCornerSet) {
   const std::vector<std::size_t> copies = repeated_triangles(many.triangles());
   ASSERT_EQ(copies.size(), points.size() - 2);
   EXPECT_EQ(copies.front(), points.size() - 2);
+}
+
+// The table made in memory the caller hands over gives the same answer as
+// one of its own: the old bytes there (here every bit set, which reads as
+// slots taken) are cleared first, and memory too small or out of line for
+// the slots is left alone.
+TEST(TinValidity, RepeatedTrianglesAnswerAlikeInScratchMemory) {
+  std::vector<DtmPoint> points(300);
+  DtmTriangleArray many(2 * (points.size() - 2));
+  for (std::size_t i = 0; i + 2 < points.size(); ++i) {
+    many.slot(i + 1)->corners = {&points[i], &points[i + 1], &points[i + 2]};
+    many.slot(points.size() - 2 + i + 1)->corners = {&points[i + 1], &points[i + 2], &points[i]};
+  }
+  const std::vector<std::size_t> own = repeated_triangles(many.triangles());
+  ASSERT_EQ(own.size(), points.size() - 2);
+  // 596 triangles take 2048 slots of four bytes: 8192 bytes.
+  std::vector<std::uint64_t> words(1025);
+  const std::span<std::byte> bytes = std::as_writable_bytes(std::span(words));
+  for (const std::size_t size : {std::size_t{8192}, std::size_t{8191}}) {
+    for (const std::size_t offset : {std::size_t{0}, std::size_t{1}}) {
+      std::fill(words.begin(), words.end(), ~std::uint64_t{0});
+      EXPECT_EQ(repeated_triangles(many.triangles(), bytes.subspan(offset, size)), own)
+          << size << " bytes at " << offset;
+    }
+  }
 }
 
 TEST(TinValidity, DoubledHullAreaCountsEveryCornerOfTheHull) {
