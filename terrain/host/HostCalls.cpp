@@ -263,13 +263,11 @@ void for_each_on_layer(const char* layer, Read read) {
       // surface's points and faces share the space, and each walk wants one.
       AcDbObjectId id;
       if (it->getEntityId(id) != Acad::eOk || id.objectClass() != wanted) continue;
+      // The object opened is the one whose class was just told: not asked again.
       AcDbObject* object = nullptr;
       if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) continue;
-      bool go_on = true;
-      if (object->isA() == wanted) {
-        const auto& entity = *static_cast<Entity*>(object);
-        if (entity.layerId() == layer_id) go_on = read(entity);
-      }
+      const auto& entity = *static_cast<Entity*>(object);
+      const bool go_on = entity.layerId() != layer_id || read(entity);
       object->close();
       if (!go_on) return;
     }
