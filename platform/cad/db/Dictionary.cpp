@@ -46,6 +46,18 @@ namespace {
 std::uint64_t keyHash(std::string_view key) { return ov::Utf8NoCaseHash{}(key); }
 std::uint64_t idHash(AcDbObjectId id) { return std::hash<AcDbObjectId>{}(id); }
 
+// Makes room for one more entry. A large dictionary's list grows to four
+// times its length instead of two: each growth moves every entry into a new
+// block, which the system hands out fresh and clears page by page, so a
+// list of a million entries moved about a million on the way and held the
+// old block beside the new one. Growing by four moves a third as many. The
+// room not yet used is not written, and a block that large is given memory
+// only as it is written.
+void makeRoomForOne(std::vector<AcDbDictionary::Entry>& entries) {
+  if (entries.size() < kBoundFrom || entries.size() < entries.capacity()) return;
+  entries.reserve(4 * entries.size());
+}
+
 }  // namespace
 
 int AcDbDictionary::findKey(std::string_view key, std::uint64_t* hash) const {
@@ -307,6 +319,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, Ac
   if (existing >= 0) {
     replaceEntry(static_cast<std::size_t>(existing), Entry{key, id});
   } else {
+    makeRoomForOne(entries_);
     entries_.push_back(Entry{key, id});
     indexLastEntry(&hash);
   }
@@ -322,6 +335,7 @@ Acad::ErrorStatus AcDbDictionary::ovSetAtExisting(const std::string& key, AcDbOb
   if (existing >= 0) {
     replaceEntry(static_cast<std::size_t>(existing), Entry{key, id});
   } else {
+    makeRoomForOne(entries_);
     entries_.push_back(Entry{key, id});
     indexLastEntry(&hash);
   }
@@ -1150,6 +1164,7 @@ void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
         if (st.phase == 0) d.entries_.clear(), d.gaps_ = 0, d.forgetIndex(), d.idTwice_ = true, st.phase = 1;
         if (v.code == 3) {
           if (v.text.empty()) return c.fail("dictionary entry without key");
+          makeRoomForOne(d.entries_);
           d.entries_.push_back(Entry{v.text, AcDbObjectId()});
           return true;
         }

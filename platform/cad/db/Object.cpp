@@ -20,7 +20,28 @@ using ov::db::TagKind;
 using ov::db::TagList;
 using ov::db::XDataApp;
 
-AcDbObject::~AcDbObject() = default;
+// The link's low bits hold flags beside a slot's address.
+static_assert(alignof(ObjectStub) >= 8);
+
+AcDbObject::~AcDbObject() { delete block(); }
+
+AcDbObject::Extras& AcDbObject::extras() {
+  if (Extras* e = block()) return *e;
+  const AcDbObjectId lone = loneReactor() ? rare_.reactor : AcDbObjectId();
+  dropLoneReactor();
+  rare_.block = new Extras();
+  rare_.block->reactor = lone;
+  return *rare_.block;
+}
+
+void AcDbObject::settleExtras() {
+  Extras* e = block();
+  if (!e || !e->xdict.isNull() || e->rarer || e->scale != 1.0) return;
+  const AcDbObjectId reactor = e->reactor;
+  delete e;
+  rare_.block = nullptr;
+  if (!reactor.isNull()) setLoneReactor(reactor);
+}
 
 AcDbObject::AcDbObject(const AcDbObject& o) : AcRxObject(o), owner_(o.owner_), xdata_(o.xdata_) {
   copyLinksFrom(o);
@@ -43,26 +64,26 @@ void AcDbObject::copyLinksFrom(const AcDbObject& o) {
 }
 
 void AcDbObject::ovSetRareScale(double scale) {
-  if (!extras_ && scale == 1.0) return;
+  if (!block() && scale == 1.0) return;
   extras().scale = scale;
-  dropEmptyExtras();
+  settleExtras();
 }
 
 void AcDbObject::ovSetStub(ObjectStub* stub) {
-  link_ = reinterpret_cast<std::uintptr_t>(stub) | (link_ & kOwnerReactsBit);
-  if (extras_ && !extras_->wanted().isNull()) {
-    extras_->setWanted(AcDbHandle());
-    dropEmptyExtras();
+  link_ = reinterpret_cast<std::uintptr_t>(stub) | (link_ & kReactorBits);
+  if (block() && !block()->wanted().isNull()) {
+    block()->setWanted(AcDbHandle());
+    settleExtras();
   }
 }
 
 void AcDbObject::ovSetWantedHandle(AcDbHandle h) {
   if (ovStub()) return;  // a resident object's handle is its stub's
-  if (extras_ && !extras_->wanted().isNull()) {
-    extras_->setWanted(AcDbHandle());
-    dropEmptyExtras();
+  if (block() && !block()->wanted().isNull()) {
+    block()->setWanted(AcDbHandle());
+    settleExtras();
   }
-  link_ &= kOwnerReactsBit;
+  link_ &= kReactorBits;
   if (h.isNull()) return;
   if (h.value() >> (64 - kWantedShift)) {
     extras().setWanted(h);
@@ -72,9 +93,9 @@ void AcDbObject::ovSetWantedHandle(AcDbHandle h) {
 }
 
 void AcDbObject::ovSetExtensionDictionary(AcDbObjectId id) {
-  if (id.isNull() && !extras_) return;
+  if (id.isNull() && !block()) return;
   extras().xdict = id;
-  dropEmptyExtras();
+  settleExtras();
 }
 
 void AcDbObject::Extras::setReactors(std::span<const AcDbObjectId> ids) {
@@ -102,34 +123,56 @@ void AcDbObject::Extras::setWanted(AcDbHandle h) {
 }
 
 void AcDbObject::foldOwnerReactor() {
-  if (ownerReacts() || !extras_ || extras_->reactor.isNull() || extras_->reactor != owner_) return;
-  extras_->reactor = AcDbObjectId();
+  if (ownerReacts() || owner_.isNull()) return;
+  if (loneReactor()) {
+    if (rare_.reactor != owner_) return;
+    dropLoneReactor();
+    link_ |= kOwnerReactsBit;
+    return;
+  }
+  Extras* e = block();
+  if (!e || e->reactor != owner_) return;
+  e->reactor = AcDbObjectId();
   link_ |= kOwnerReactsBit;
-  dropEmptyExtras();
+  settleExtras();
 }
 
 void AcDbObject::unfoldOwnerReactor() {
   if (!ownerReacts()) return;
   link_ &= ~kOwnerReactsBit;
-  extras().reactor = owner_;
+  if (block())
+    block()->reactor = owner_;
+  else
+    setLoneReactor(owner_);
 }
 
 std::span<const AcDbObjectId> AcDbObject::getPersistentReactors() const {
   if (ownerReacts()) return {&owner_, 1};
-  return extras_ ? extras_->reactors() : std::span<const AcDbObjectId>();
+  if (loneReactor()) return {&rare_.reactor, 1};
+  return block() ? block()->reactors() : std::span<const AcDbObjectId>();
 }
 
 void AcDbObject::ovSetPersistentReactors(std::span<const AcDbObjectId> ids) {
-  if (ids.size() == 1 && !ids.front().isNull() && ids.front() == owner_) {
-    if (extras_) extras_->setReactors({});
+  // The list may be this object's own: a single id is taken out of it
+  // before the place it lies in changes.
+  const AcDbObjectId first = ids.empty() ? AcDbObjectId() : ids.front();
+  if (ids.size() == 1) ids = {&first, 1};
+  const bool one = ids.size() == 1 && !first.isNull();
+  if (one && first == owner_) {
+    dropLoneReactor();
+    if (block()) block()->setReactors({});
     link_ |= kOwnerReactsBit;
-    dropEmptyExtras();
+    settleExtras();
     return;
   }
   link_ &= ~kOwnerReactsBit;
-  if (ids.empty() && !extras_) return;
+  if (one && !block()) {
+    setLoneReactor(first);
+    return;
+  }
+  if (ids.empty() && !block() && !loneReactor()) return;
   extras().setReactors(ids);
-  dropEmptyExtras();
+  settleExtras();
 }
 AcDbObjectId AcDbObject::objectId() const { return ovStub() ? AcDbObjectId(ovStub()) : AcDbObjectId(); }
 AcDbDatabase* AcDbObject::database() const { return ovStub() ? ovStub()->database() : nullptr; }
@@ -508,7 +551,8 @@ Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
       obj->close();
     }
   }
-  extras_->xdict = AcDbObjectId();
+  extras().xdict = AcDbObjectId();
+  settleExtras();
   return Acad::eOk;
 }
 
@@ -533,6 +577,12 @@ void AcDbObject::addPersistentReactor(AcDbObjectId id) {
     link_ |= kOwnerReactsBit;
     return;
   }
+  // A group's member: its one reactor, the group, takes no block.
+  if (!block() && !loneReactor()) {
+    setLoneReactor(id);
+    return;
+  }
+  if (loneReactor() && rare_.reactor == id) return;
   Extras& e = extras();
   if (e.rarer && !e.rarer->more.empty()) {
     if (std::find(e.rarer->more.begin(), e.rarer->more.end(), id) == e.rarer->more.end())
@@ -553,12 +603,17 @@ Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId id) {
     link_ &= ~kOwnerReactsBit;
     return Acad::eOk;
   }
-  if (!extras_) return Acad::eKeyNotFound;
-  Extras& e = *extras_;
+  if (loneReactor()) {
+    if (rare_.reactor != id) return Acad::eKeyNotFound;
+    dropLoneReactor();
+    return Acad::eOk;
+  }
+  if (!block()) return Acad::eKeyNotFound;
+  Extras& e = *block();
   if (!e.rarer || e.rarer->more.empty()) {
     if (e.reactor.isNull() || e.reactor != id) return Acad::eKeyNotFound;
     e.reactor = AcDbObjectId();
-    dropEmptyExtras();
+    settleExtras();
     return Acad::eOk;
   }
   AcDbObjectIdArray& more = e.rarer->more;
@@ -571,8 +626,8 @@ Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId id) {
     e.setReactors({&left, 1});
     foldOwnerReactor();
   }
-  if (extras_) extras_->trim();
-  dropEmptyExtras();
+  if (block()) block()->trim();
+  settleExtras();
   return Acad::eOk;
 }
 
@@ -584,7 +639,7 @@ AcRxObject* AcDbObject::clone() const {
 }
 
 void AcDbObject::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
-  if (extras_ && !extras_->xdict.isNull()) visit(extras_->xdict, ov::db::RefKind::HardOwner);
+  if (block() && !block()->xdict.isNull()) visit(block()->xdict, ov::db::RefKind::HardOwner);
   if (ownerReacts()) {
     // The owner's word is not the reactor's: a change goes to the reactor.
     AcDbObjectId r = owner_;
@@ -592,14 +647,22 @@ void AcDbObject::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
     if (r != owner_) ovSetPersistentReactors({&r, 1});
     return;
   }
-  if (!extras_) return;
-  if (extras_->rarer && !extras_->rarer->more.empty()) {
-    for (AcDbObjectId& r : extras_->rarer->more) visit(r, ov::db::RefKind::SoftPointer);
-  } else if (!extras_->reactor.isNull()) {
-    AcDbObjectId r = extras_->reactor;
+  if (loneReactor()) {
+    AcDbObjectId r = rare_.reactor;
     visit(r, ov::db::RefKind::SoftPointer);
     // Cleared, it stays in the list as a null one.
-    if (r != extras_->reactor) ovSetPersistentReactors({&r, 1});
+    if (r != rare_.reactor) ovSetPersistentReactors({&r, 1});
+    return;
+  }
+  Extras* e = block();
+  if (!e) return;
+  if (e->rarer && !e->rarer->more.empty()) {
+    for (AcDbObjectId& r : e->rarer->more) visit(r, ov::db::RefKind::SoftPointer);
+  } else if (!e->reactor.isNull()) {
+    AcDbObjectId r = e->reactor;
+    visit(r, ov::db::RefKind::SoftPointer);
+    // Cleared, it stays in the list as a null one.
+    if (r != e->reactor) ovSetPersistentReactors({&r, 1});
   }
 }
 
@@ -609,7 +672,7 @@ void ov::db::visitKeptReferences(TagList& kept, const ReferenceVisitor& visit) {
 }
 
 void AcDbObject::ovOwnedObjects(AcDbObjectIdArray& ids) const {
-  if (extras_ && !extras_->xdict.isNull()) ids.push_back(extras_->xdict);
+  if (block() && !block()->xdict.isNull()) ids.push_back(block()->xdict);
 }
 
 void AcDbObject::describe(ov::db::TableBuilder<AcDbObject>&) {}

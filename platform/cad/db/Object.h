@@ -132,7 +132,7 @@ class AcDbObject : public AcRxObject {
   // drawings, which translates its handles).
   void ovReplaceXData(const std::vector<ov::db::XDataApp>& apps) { xdata_ = ov::db::XDataStore(apps); }
 
-  AcDbObjectId extensionDictionary() const { return extras_ ? extras_->xdict : AcDbObjectId(); }
+  AcDbObjectId extensionDictionary() const { return block() ? block()->xdict : AcDbObjectId(); }
   void ovSetExtensionDictionary(AcDbObjectId id);
   Acad::ErrorStatus createExtensionDictionary();
   Acad::ErrorStatus releaseExtensionDictionary();
@@ -170,10 +170,10 @@ class AcDbObject : public AcRxObject {
   void ovSetWantedHandle(AcDbHandle h);
   AcDbHandle ovWantedHandle() const {
     if (link_ & kWantedBit) return AcDbHandle(link_ >> kWantedShift);
-    return extras_ && !ovStub() ? extras_->wanted() : AcDbHandle();
+    return block() && !ovStub() ? block()->wanted() : AcDbHandle();
   }
   ov::db::ObjectStub* ovStub() const {
-    return (link_ & kWantedBit) ? nullptr : reinterpret_cast<ov::db::ObjectStub*>(link_ & ~kOwnerReactsBit);
+    return (link_ & kWantedBit) ? nullptr : reinterpret_cast<ov::db::ObjectStub*>(link_ & ~kReactorBits);
   }
   // Making the object resident ends its wanted handle.
   void ovSetStub(ov::db::ObjectStub* stub);
@@ -192,12 +192,14 @@ class AcDbObject : public AcRxObject {
   // must not share them).
   void ovDropOwnedLinks() {
     link_ &= ~kOwnerReactsBit;
-    if (extras_) extras_->dropLinks();
+    dropLoneReactor();
+    if (block()) block()->dropLinks();
+    settleExtras();
   }
 
   // An entity's linetype scale, kept with the rare members when it is not 1
   // (almost every entity's is); copied with the data.
-  double ovRareScale() const { return extras_ ? extras_->scale : 1.0; }
+  double ovRareScale() const { return block() ? block()->scale : 1.0; }
   void ovSetRareScale(double scale);
 
   AcDbObjectId owner_;
@@ -207,11 +209,12 @@ class AcDbObject : public AcRxObject {
   // What few objects have, kept out of the many that have none: a drawing
   // holds objects by the million, most without an extension dictionary or
   // persistent reactors. Those that have some mostly have one reactor (the
-  // dictionary or group that holds them): it is kept in place, and the
-  // block comes from the objects' regions, so that a group member pays no
-  // block of its own for it. A reactor that is the object's owner (a
-  // dictionary's entry, a group in the group dictionary) is not kept here
-  // at all: a bit of link_ says that the owner is the one reactor.
+  // dictionary or group that holds them) and nothing else: that one is not
+  // kept in a block at all. A reactor that is the object's owner (a
+  // dictionary's entry, a group in the group dictionary) is a bit of link_;
+  // another one alone (a group's member) takes the block's word itself,
+  // and another bit of link_ says so. The block, when there is one, comes
+  // from the objects' regions.
   struct Extras {
     static void* operator new(std::size_t bytes) { return ov::db::allocateSmall(bytes); }
     static void operator delete(void* block, std::size_t bytes) noexcept {
@@ -250,33 +253,50 @@ class AcDbObject : public AcRxObject {
     void trim() {
       if (rarer && rarer->more.empty() && rarer->wanted.isNull()) rarer.reset();
     }
-    bool empty() const { return xdict.isNull() && reactor.isNull() && !rarer && scale == 1.0; }
   };
-  Extras& extras() {
-    if (!extras_) extras_ = std::make_unique<Extras>();
-    return *extras_;
+  // The block, or null when there is none (also while the word holds a
+  // lone reactor).
+  Extras* block() const { return loneReactor() ? nullptr : rare_.block; }
+  bool loneReactor() const { return (link_ & kLoneReactorBit) != 0; }
+  // The block, made when there is none; a lone reactor moves into it.
+  Extras& extras();
+  // The word holds id, the one reactor (no block, not the owner's bit).
+  void setLoneReactor(AcDbObjectId id) {
+    rare_.reactor = id;
+    link_ |= kLoneReactorBit;
   }
+  void dropLoneReactor() {
+    if (!loneReactor()) return;
+    link_ &= ~kLoneReactorBit;
+    rare_.block = nullptr;
+  }
+  // Gives back a block that holds nothing, and turns one that holds only a
+  // reactor into the lone reactor.
+  void settleExtras();
   void copyLinksFrom(const AcDbObject& other);
   bool ownerReacts() const { return (link_ & kOwnerReactsBit) != 0; }
   // Keeps a single reactor that is the owner as the bit, not in the block.
   void foldOwnerReactor();
-  // Puts the owner, as the one reactor, into the block (the owner changes
-  // or another reactor comes).
+  // Puts the owner, as the one reactor, into the block or the word (the
+  // owner changes or another reactor comes).
   void unfoldOwnerReactor();
-  void dropEmptyExtras() {
-    if (extras_ && extras_->empty()) extras_.reset();
-  }
-
   // The stub of a resident object, or (with the low bit set) the handle an
-  // object outside a database wants, shifted up two bits: one word for
+  // object outside a database wants, shifted up three bits: one word for
   // both, since an object has a wanted handle only until it has a stub.
   // The second bit says that the owner is the object's one persistent
-  // reactor, in either form.
+  // reactor, the third that rare_ holds the one reactor, in either form.
   static constexpr std::uintptr_t kWantedBit = 1;
   static constexpr std::uintptr_t kOwnerReactsBit = 2;
-  static constexpr int kWantedShift = 2;
+  static constexpr std::uintptr_t kLoneReactorBit = 4;
+  static constexpr std::uintptr_t kReactorBits = kOwnerReactsBit | kLoneReactorBit;
+  static constexpr int kWantedShift = 3;
   std::uintptr_t link_ = 0;
-  std::unique_ptr<Extras> extras_;
+  // The block of rare members (owned), or the lone reactor (see Extras).
+  union Rare {
+    Rare() : block(nullptr) {}
+    Extras* block;
+    AcDbObjectId reactor;
+  } rare_;
 };
 
 // Opens the object of id. openErased lets an erased object be opened.

@@ -279,8 +279,10 @@ class PositionIndex {
     // one key keep their order.
     std::size_t start = 0;
     while (start < old.size() && old[start].position != 0) ++start;
+    // Table sizes are powers of two: a mask, not a division per slot.
+    const std::size_t oldMask = old.size() - 1;
     for (std::size_t k = 1; k <= old.size(); ++k) {
-      const Slot& slot = old[(start + k) % old.size()];
+      const Slot& slot = old[(start + k) & oldMask];
       if (slot.position != 0) place(slot);
     }
     if (bits_ >= largeFromBits_ && bits_ >= 5) {

@@ -1,5 +1,6 @@
 #include "platform/cad/db/StubList.h"
 
+#include <algorithm>
 #include <new>
 #include <unordered_map>
 
@@ -46,7 +47,12 @@ StubList::~StubList() {
 
 ObjectStub& StubList::append(AcDbDatabase* database) {
   if ((size_ & (kBlockSize - 1)) == 0) {
-    blocks_.reserve(blocks_.size() + 1);
+    // Room for the block's place before the block is made (so that the
+    // push cannot fail with the block in hand), grown by doubling: growing
+    // it by one place copied the whole list at every block, which for a
+    // drawing of millions of objects is a copy per thousand objects of a
+    // list as long as the drawing.
+    if (blocks_.size() == blocks_.capacity()) blocks_.reserve(std::max<std::size_t>(16, 2 * blocks_.size()));
     void* block = ::operator new(kBlockBytes);
     auto* head = new (block) ObjectStub::BlockHead{database};
     auto* first = reinterpret_cast<ObjectStub*>(head + 1);

@@ -767,6 +767,93 @@ TEST(Database, WantedHandlesAndRareLinksKeepTheirMeaning) {
   line->close();
 }
 
+// A single reactor that is not the owner (a group's member) takes the word
+// of the rare members' block itself: it must come through every other rare
+// member coming and going (extension dictionary, linetype scale, a wanted
+// handle of any size while read from a file), residency and copies.
+TEST(Database, ALoneReactorSurvivesTheOtherRareMembers) {
+  AcDbDatabase db;
+  const AcDbObjectId group = db.paperSpaceId(), other = db.modelSpaceId();
+  const auto reactors = [](const AcDbObject* o) {
+    const auto list = o->getPersistentReactors();
+    return AcDbObjectIdArray(list.begin(), list.end());
+  };
+  // Read from a file: the wanted handle and the reactor come before the
+  // object is resident, in either order.
+  for (const std::uint64_t large : {std::uint64_t{0x7000}, std::uint64_t{1} << 62}) {
+    for (const bool reactorFirst : {true, false}) {
+      const std::uint64_t wanted = large + (reactorFirst ? 0 : 1);
+      SCOPED_TRACE(testing::Message() << std::hex << wanted << (reactorFirst ? " reactor first" : ""));
+      auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+      if (reactorFirst) line->ovSetPersistentReactors(AcDbObjectIdArray{group});
+      line->ovSetWantedHandle(AcDbHandle(wanted));
+      if (!reactorFirst) line->ovSetPersistentReactors(AcDbObjectIdArray{group});
+      EXPECT_EQ(line->ovWantedHandle(), AcDbHandle(wanted));
+      EXPECT_EQ(reactors(line), AcDbObjectIdArray{group});
+      line->ovSetWantedHandle(AcDbHandle());
+      EXPECT_TRUE(line->ovWantedHandle().isNull());
+      line->ovSetWantedHandle(AcDbHandle(wanted));
+      AcDbObjectId id;
+      ASSERT_EQ(db.ovAdd(id, line, db.modelSpaceId()), Acad::eOk);
+      EXPECT_EQ(id.handle(), AcDbHandle(wanted));
+      EXPECT_EQ(line->objectId(), id);
+      EXPECT_TRUE(line->ovWantedHandle().isNull());
+      EXPECT_EQ(reactors(line), AcDbObjectIdArray{group});
+      line->close();
+    }
+  }
+  auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+  AcDbObjectId lineId;
+  ASSERT_EQ(db.ovAdd(lineId, line, db.modelSpaceId()), Acad::eOk);
+  line->addPersistentReactor(group);
+  line->addPersistentReactor(group);
+  EXPECT_EQ(reactors(line), AcDbObjectIdArray{group});
+  // The other rare members come and go; the reactor stays.
+  ASSERT_EQ(line->createExtensionDictionary(), Acad::eOk);
+  const AcDbObjectId xdict = line->extensionDictionary();
+  ASSERT_EQ(line->setLinetypeScale(3.0), Acad::eOk);
+  EXPECT_EQ(reactors(line), AcDbObjectIdArray{group});
+  std::unique_ptr<AcDbObject> copy(line->ovCopy());
+  EXPECT_EQ(reactors(copy.get()), AcDbObjectIdArray{group});
+  EXPECT_EQ(copy->extensionDictionary(), xdict);
+  ASSERT_EQ(line->releaseExtensionDictionary(), Acad::eOk);
+  ASSERT_EQ(line->setLinetypeScale(1.0), Acad::eOk);
+  EXPECT_TRUE(line->extensionDictionary().isNull());
+  EXPECT_EQ(line->linetypeScale(), 1.0);
+  EXPECT_EQ(reactors(line), AcDbObjectIdArray{group});
+  // Copies: as data the reactor goes along, overwriting what was there;
+  // a clone has none.
+  copy->ovAssign(*line);
+  EXPECT_EQ(reactors(copy.get()), AcDbObjectIdArray{group});
+  EXPECT_TRUE(copy->extensionDictionary().isNull());
+  std::unique_ptr<AcRxObject> cloned(line->clone());
+  EXPECT_TRUE(static_cast<AcDbObject*>(cloned.get())->getPersistentReactors().empty());
+  // The owner coming as a second reactor, and going again.
+  line->addPersistentReactor(db.modelSpaceId());
+  EXPECT_EQ(reactors(line), (AcDbObjectIdArray{group, other}));
+  ASSERT_EQ(line->removePersistentReactor(group), Acad::eOk);
+  EXPECT_EQ(reactors(line), AcDbObjectIdArray{other});
+  ASSERT_EQ(line->setOwnerId(group), Acad::eOk);
+  EXPECT_EQ(reactors(line), AcDbObjectIdArray{other});
+  ASSERT_EQ(line->setOwnerId(other), Acad::eOk);
+  EXPECT_EQ(reactors(line), AcDbObjectIdArray{other});
+  // A visitor moving it, clearing it; taking it out.
+  line->ovSetPersistentReactors(AcDbObjectIdArray{group});
+  line->ovVisitReferences([&](AcDbObjectId& id, ov::db::RefKind) {
+    if (id == group) id = xdict;
+  });
+  EXPECT_EQ(reactors(line), AcDbObjectIdArray{xdict});
+  line->ovVisitReferences([&](AcDbObjectId& id, ov::db::RefKind) {
+    if (id == xdict) id = AcDbObjectId();
+  });
+  EXPECT_EQ(reactors(line), AcDbObjectIdArray{AcDbObjectId()});
+  line->ovSetPersistentReactors(AcDbObjectIdArray{group});
+  EXPECT_EQ(line->removePersistentReactor(other), Acad::eKeyNotFound);
+  ASSERT_EQ(line->removePersistentReactor(group), Acad::eOk);
+  EXPECT_TRUE(line->getPersistentReactors().empty());
+  line->close();
+}
+
 // A reactor that is the object's owner (a dictionary's entry, a group) is
 // kept as the owner itself: the list must still answer as a list would when
 // the owner changes, a visitor changes the reactor, and through copies.
