@@ -1,5 +1,6 @@
 #include "terrain/host/HostCalls.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -276,22 +277,45 @@ void for_each_on_layer(const char* layer, Read read) {
 
 // The extended data of `app` of one entity of a walk, answered converted.
 // The chain of the entity before is refilled in place while the data has
-// its shape (a surface's points and faces carry numbers alone), instead of
-// a chain made and released per entity.
+// its shape, instead of a chain made and released per entity.
 const resbuf* walked_xdata(const AcDbObject& object, const char* wide_app, ResBufPtr& kept) {
   if (kept && ov::db::refillXData(object, wide_app, kept.get())) return kept.get();
   kept.reset(object.xData(wide_app));
   return kept ? answered_xdata(kept.get()) : nullptr;
 }
 
+// Calls visit(entity, xdata) for every entity of class Entity on the layer
+// that has data of the application, until it answers false.
+template <class Entity, class Visit>
+void for_each_with_xdata(const char* layer, const char* app, Visit visit) {
+  const WideArg wide_app(app);
+  // Every application's data (no name, or "*") always takes the chain.
+  const bool one_app = app && *app && std::string_view(app) != "*";
+  const std::string_view wide_name(one_app ? wide_app.get() : "");
+  ResBufPtr kept;
+  std::array<ov::db::PlainXDataItem, WalkedXData::kMaxNumbers> numbers;
+  for_each_on_layer<Entity>(layer, [&](const Entity& entity) {
+    const std::size_t count = one_app ? ov::db::plainXData(entity, wide_name, numbers) : 0;
+    const WalkedXData xdata(entity, wide_app.get(), kept, std::span(numbers.data(), count));
+    // Numbers read mean data of the application: only an entity without
+    // them is asked for its chain to tell whether it has any.
+    if (count == 0 && !xdata.chain()) return true;
+    return visit(entity, xdata);
+  });
+}
+
 }  // namespace
 
+const resbuf* WalkedXData::chain() const {
+  if (!made_) {
+    chain_ = walked_xdata(*object_, wide_app_, *kept_);
+    made_ = true;
+  }
+  return chain_;
+}
+
 void for_each_point_with_xdata(const char* layer, const char* app, const PointVisit& visit) {
-  const WideArg wide_app(app);
-  ResBufPtr kept;
-  for_each_on_layer<AcDbPoint>(layer, [&](const AcDbPoint& point) {
-    const resbuf* xdata = walked_xdata(point, wide_app.get(), kept);
-    if (!xdata) return true;
+  for_each_with_xdata<AcDbPoint>(layer, app, [&](const AcDbPoint& point, const WalkedXData& xdata) {
     ads_name ent;
     acdbGetAdsName(ent, point.objectId());
     const AcGePoint3d at = point.position();
@@ -301,11 +325,7 @@ void for_each_point_with_xdata(const char* layer, const char* app, const PointVi
 }
 
 void for_each_face_with_xdata(const char* layer, const char* app, const FaceVisit& visit) {
-  const WideArg wide_app(app);
-  ResBufPtr kept;
-  for_each_on_layer<AcDbFace>(layer, [&](const AcDbFace& face) {
-    const resbuf* xdata = walked_xdata(face, wide_app.get(), kept);
-    if (!xdata) return true;
+  for_each_with_xdata<AcDbFace>(layer, app, [&](const AcDbFace& face, const WalkedXData& xdata) {
     ads_name ent;
     acdbGetAdsName(ent, face.objectId());
     ads_point corners[4];

@@ -14,14 +14,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/db/XDataRefill.h"
 #include "platform/cad/dcl/ProgrammableDialogs.h"
 #include "platform/win/Registry.h"
 
 class AcDbDatabase;
+class AcDbObject;
 class CWnd;
 
 namespace ov::terrain {
@@ -69,8 +72,41 @@ bool face_corners_and_xdata(const ads_name ent, const char* app, ads_point corne
 // surface is read without a selection set, whose filter would build groups
 // for every entity of the drawing, and without a list of names. visit
 // answers false to stop the walk; the extended data is freed after it.
-using PointVisit = std::function<bool(const ads_name ent, const ads_point position, const resbuf* xdata)>;
-using FaceVisit = std::function<bool(const ads_name ent, const ads_point corners[4], const resbuf* xdata)>;
+//
+// The data is handed over as WalkedXData: where the entity holds the
+// application alone with a few whole numbers and reals (a survey point's
+// and a stored triangle's data), they come straight from the stored bytes,
+// without a chain; the chain is made only when asked for.
+class WalkedXData {
+ public:
+  WalkedXData(const AcDbObject& object, const char* wide_app, ResBufPtr& kept,
+              std::span<const ov::db::PlainXDataItem> numbers)
+      : object_(&object), wide_app_(wide_app), kept_(&kept), numbers_(numbers) {}
+  WalkedXData(const WalkedXData&) = delete;
+  WalkedXData& operator=(const WalkedXData&) = delete;
+
+  // The application's items in order when the entity holds that
+  // application alone, spelled as asked, with at most kMaxNumbers items,
+  // each a whole number or a real of an extended-data code; empty otherwise.
+  std::span<const ov::db::PlainXDataItem> numbers() const { return numbers_; }
+  // (1001 . app) and its items, converted, as point_position_and_xdata
+  // (face_corners_and_xdata) reads them; null when the entity has none.
+  const resbuf* chain() const;
+
+  static constexpr std::size_t kMaxNumbers = 16;
+
+ private:
+  const AcDbObject* object_;
+  const char* wide_app_;
+  ResBufPtr* kept_;
+  std::span<const ov::db::PlainXDataItem> numbers_;
+  mutable const resbuf* chain_ = nullptr;
+  mutable bool made_ = false;
+};
+using PointVisit =
+    std::function<bool(const ads_name ent, const ads_point position, const WalkedXData& xdata)>;
+using FaceVisit =
+    std::function<bool(const ads_name ent, const ads_point corners[4], const WalkedXData& xdata)>;
 void for_each_point_with_xdata(const char* layer, const char* app, const PointVisit& visit);
 void for_each_face_with_xdata(const char* layer, const char* app, const FaceVisit& visit);
 int ads_ssget(const char* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name ss);

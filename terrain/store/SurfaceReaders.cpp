@@ -227,6 +227,24 @@ bool read_points(DtmSurface& surface) { return read_points(surface, nullptr); }
 
 namespace {
 
+// A survey point's data as the writers store it, read from its numbers:
+// the element id, the number (whole or real) and the code. False for data
+// of any other shape (a text number among them), which is read from the
+// chain, with its messages for what is missing.
+bool read_point_as_written(DtmPoint& point, std::span<const ov::db::PlainXDataItem> items) {
+  if (items.size() != 3 || items[0].code != 1071 || items[2].code != 1070) return false;
+  const ov::db::PlainXDataItem& number = items[1];
+  if (number.code == 1071)
+    point.set_integer_number(number.whole);
+  else if (number.code == 1040)
+    point.set_real_number(number.real);
+  else
+    return false;
+  point.element_id = static_cast<std::uint32_t>(items[0].whole);
+  point.set_point_code(static_cast<std::uint16_t>(items[2].whole));
+  return true;
+}
+
 // Reads the survey points; with by_id, also their lookup by id, made while
 // the records lie in the order they were read, one after the other: in the
 // y/x order the read leaves them, a table of a million points reads a
@@ -240,13 +258,14 @@ bool read_points(DtmSurface& surface, PointsById* by_id) {
   auto points = std::make_unique<DtmPointArray>();
   bool valid = true;
   for_each_point_with_xdata(surface.layer.c_str(), kDtmApp,
-                            [&](const ads_name ent, const ads_point at, const resbuf* xdata) {
+                            [&](const ads_name ent, const ads_point at, const WalkedXData& xdata) {
                               DtmPoint& point = points->add();
                               point.x = at[0];
                               point.y = at[1];
                               point.z = at[2];
                               point.point_entity = from_name(ent);
-                              const resbuf* id = first_item_of(dtm_items_in_xdata(xdata), 1071);
+                              if (read_point_as_written(point, xdata.numbers())) return true;
+                              const resbuf* id = first_item_of(dtm_items_in_xdata(xdata.chain()), 1071);
                               if (!id) {
                                 ads_printf("\nUngültiges Punktobjekt !");
                                 return valid = false;
@@ -533,7 +552,7 @@ class FaceReader {
         triangles_(std::make_unique<DtmTriangleArray>(DtmTriangleArray::for_overwrite(room))) {}
 
   // Takes one face: its name, corners and DTM0001 data.
-  void add(const ads_name ent, const ads_point corners[4], const resbuf* xdata) {
+  void add(const ads_name ent, const ads_point corners[4], const WalkedXData& xdata) {
     Pending& face = ring_[added_ % kLag];
     if (added_ >= kLag) complete(face);
     parse(face, ent, corners, xdata);
@@ -571,11 +590,12 @@ class FaceReader {
     double at[3][3] = {};
   };
 
-  void parse(Pending& face, const ads_name ent, const ads_point corners[4], const resbuf* xdata) {
+  void parse(Pending& face, const ads_name ent, const ads_point corners[4], const WalkedXData& xdata) {
     face.face = from_name(ent);
+    if (parse_as_written(face, corners, xdata.numbers())) return;
     face.head_whole = false;
     face.corner_count = 0;
-    const resbuf* item = first_item_of(dtm_items_in_xdata(xdata), 1071);
+    const resbuf* item = first_item_of(dtm_items_in_xdata(xdata.chain()), 1071);
     if (!item) return;
     face.element_id = long_value(item);
     if (!(item = next_item(item))) return;
@@ -593,6 +613,30 @@ class FaceReader {
       std::memcpy(face.at[k], corners[k], sizeof face.at[k]);
       ++face.corner_count;
     }
+  }
+
+  // A face's data as the writers store it, read from its numbers: the
+  // element id, the edge codes, three neighbours' and three corners' ids.
+  // False for data of any other shape, which parse reads from the chain.
+  bool parse_as_written(Pending& face, const ads_point corners[4],
+                        std::span<const ov::db::PlainXDataItem> items) {
+    constexpr std::array<short, 8> kCodes = {1071, 1070, 1071, 1071, 1071, 1071, 1071, 1071};
+    if (items.size() != kCodes.size()) return false;
+    for (std::size_t i = 0; i < kCodes.size(); ++i)
+      if (items[i].code != kCodes[i]) return false;
+    face.element_id = static_cast<std::uint32_t>(items[0].whole);
+    face.codes = static_cast<std::uint16_t>(items[1].whole);
+    for (std::size_t j = 0; j < 3; ++j)
+      face.neighbour_ids[j] = static_cast<std::uint32_t>(items[2 + j].whole);
+    for (int k = 0; k < 3; ++k) {
+      const auto corner = static_cast<std::size_t>(k);
+      face.corner_ids[corner] = static_cast<std::uint32_t>(items[5 + corner].whole);
+      by_id_.prefetch(face.corner_ids[corner]);
+      std::memcpy(face.at[k], corners[k], sizeof face.at[k]);
+    }
+    face.head_whole = true;
+    face.corner_count = 3;
+    return true;
   }
 
   // Finds the points of the face's corners, their slots at hand by now.
@@ -642,8 +686,7 @@ class FaceReader {
       t.corners[corner] = point;
       PointLookup::Position& at = at_points[k];
       at = face.copied[corner] ? *face.copied[corner] : PointLookup::Position{point->x, point->y, point->z};
-      if (std::memcmp(face.at[k], at.data(), sizeof at) != 0)
-        ads_printf("\nKoordinate des Bezugspunkts %u nicht identisch!", id);
+      if (!same_bits(face.at[k], at)) ads_printf("\nKoordinate des Bezugspunkts %u nicht identisch!", id);
     }
     if (face.corner_count < 3 || !complete) return false;
     const auto& [a, b, c] = t.corners;
@@ -652,6 +695,15 @@ class FaceReader {
     // Nearly every face turns clearly left: told without roots and division.
     return turns_left(p[0], p[1], q[0], q[1], r[0], r[1]) ||
            turn_sine(p[0], p[1], q[0], q[1], r[0], r[1]) >= 0.0;
+  }
+
+  // True when the corner's coordinates are the point's bit for bit (a -0
+  // is not a 0): compared in place of a call to compare bytes per corner.
+  static bool same_bits(const double (&corner)[3], const PointLookup::Position& point) {
+    bool same = true;
+    for (std::size_t i = 0; i < 3; ++i)
+      same &= std::bit_cast<std::uint64_t>(corner[i]) == std::bit_cast<std::uint64_t>(point[i]);
+    return same;
   }
 
   // Doubles the room; the records hold no links to each other yet.
@@ -746,7 +798,7 @@ bool read_triangles(DtmSurface& surface, PointsById* kept_by_id) {
   // ever meets a triangle without its corners.
   FaceReader reader(by_id, surface.faces_left_out, 2 * surface.points->count() + 16);
   for_each_face_with_xdata(surface.layer.c_str(), kDtmApp,
-                           [&](const ads_name ent, const ads_point corners[4], const resbuf* xdata) {
+                           [&](const ads_name ent, const ads_point corners[4], const WalkedXData& xdata) {
                              reader.add(ent, corners, xdata);
                              return true;
                            });

@@ -291,6 +291,12 @@ bool refillXData(const AcDbObject& object, const char* app, resbuf* chain) {
   return rb == nullptr && chain != nullptr;
 }
 
+std::size_t plainXData(const AcDbObject& object, std::string_view app, std::span<PlainXDataItem> out) {
+  XDataItems items;
+  if (!object.ovXDataStore().soleApp(items) || items.app != app) return 0;
+  return plainItems(items, out);
+}
+
 }  // namespace ov::db
 
 namespace {

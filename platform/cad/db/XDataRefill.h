@@ -5,12 +5,28 @@
 // while the data has the same shape.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
 struct resbuf;
 class AcDbObject;
 
 namespace ov::db {
 
 struct XDataItems;
+
+// An item of extended data whose value is a whole number or a real, with
+// the value a result buffer of its code holds: 1071 a long, 1060 to 1070 a
+// short (held here widened), 1040 to 1059 a real.
+struct PlainXDataItem {
+  short code = 0;
+  union {
+    std::int32_t whole = 0;
+    double real;
+  };
+};
 
 // Fills `chain`, which an earlier xData(app) answered, in place with the
 // object's extended data of `app` (null, empty or "*": every application's):
@@ -26,5 +42,18 @@ bool refillXData(const AcDbObject& object, const char* app, resbuf* chain);
 // `rb`, one each, rb left on the last; false at the first item or buffer
 // that is not a whole number or real of an extended-data code.
 bool refillItems(const XDataItems& items, resbuf*& rb);
+
+// The items of the object's extended data read straight from the stored
+// bytes into `out`, without a buffer or tag, when the object holds one
+// application alone, spelled `app` byte for byte, with one to out.size()
+// items, each plain (see PlainXDataItem): their number. 0 otherwise, and
+// xData answers. A survey point's or a stored triangle's data has that
+// shape; a walk over a million of them reads each so.
+std::size_t plainXData(const AcDbObject& object, std::string_view app, std::span<PlainXDataItem> out);
+
+// The packed items of one application as plainXData reads them: their
+// number, or 0 at the first item that is not plain or when there are none
+// or more than out.size().
+std::size_t plainItems(const XDataItems& items, std::span<PlainXDataItem> out);
 
 }  // namespace ov::db

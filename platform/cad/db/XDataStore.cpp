@@ -440,6 +440,23 @@ void XDataStore::appendPacked(std::vector<XDataItems>& out) const {
   }
 }
 
+bool XDataStore::soleApp(XDataItems& out) const {
+  // Read as Reader reads the first application, without its state: a
+  // walk asks this of every entity.
+  if (!bytes_) return false;
+  const std::uint8_t* at = bytes_.get();
+  const std::uint8_t* const end = at + getVarint(at);
+  if (at >= end) return false;
+  const auto length = static_cast<std::size_t>(getVarint(at));
+  out.app = std::string_view(reinterpret_cast<const char*>(at), length);
+  at += length;
+  out.items = nullptr;
+  out.count = static_cast<std::size_t>(getVarint(at));
+  out.packedBytes = static_cast<std::size_t>(getVarint(at));
+  out.packed = at;
+  return at + out.packedBytes == end;
+}
+
 std::size_t XDataStore::limitSize(const XDataItems& app) {
   std::size_t size = 3 + app.app.size();
   if (!app.packed) {
@@ -514,14 +531,13 @@ void XDataStore::Reader::skipItems() { at_ += itemBytes_; }
 
 namespace {
 
-// Fills in the buffer of an item of extended data whose value is a whole
-// number kept as the code's own width (1070 as a short, 1071 as a long) or
-// a real kept as a real straight from its packed bytes, and moves `at` past
-// it; false, with `at` unmoved, for every other item. A stored surface's
-// faces carry nothing else, and a reader asks for millions of them: this
-// spares the general path's view of the item and its choice of value by
-// code.
-bool fillPlain(resbuf* rb, const std::uint8_t*& at) {
+// Reads an item of extended data whose value is a whole number kept as the
+// code's own width (1070 as a short, 1071 as a long) or a real kept as a
+// real straight from its packed bytes, and moves `at` past it; false, with
+// `at` unmoved, for every other item. A stored surface's faces carry
+// nothing else, and a reader asks for millions of them: this spares the
+// general path's view of the item and its choice of value by code.
+bool readPlain(const std::uint8_t*& at, PlainXDataItem& item) {
   // The code less 1000 (kOtherCode lies above every range below) and the
   // host's value kinds of these codes: 1040-1059 reals, 1060-1070 shorts,
   // 1071 a long.
@@ -530,21 +546,35 @@ bool fillPlain(resbuf* rb, const std::uint8_t*& at) {
   switch (static_cast<TagKind>(at[1])) {
     case TagKind::Int32:
       if (byte != kLastXDataCode - kFirstXDataCode) return false;
-      rb->resval.rlong = static_cast<std::int32_t>(unzigzag(getVarint(p)));
+      item.whole = static_cast<std::int32_t>(unzigzag(getVarint(p)));
       break;
     case TagKind::Int16:
       if (byte < 60 || byte > 70) return false;
-      rb->resval.rint = static_cast<short>(unzigzag(getVarint(p)));
+      item.whole = static_cast<short>(unzigzag(getVarint(p)));
       break;
     case TagKind::Real:
       if (byte < 40 || byte > 59) return false;
-      rb->resval.rreal = get<double>(p);
+      item.real = get<double>(p);
       break;
     default:
       return false;
   }
-  rb->restype = static_cast<short>(kFirstXDataCode + byte);
+  item.code = static_cast<short>(kFirstXDataCode + byte);
   at = p;
+  return true;
+}
+
+// The same item written into a result buffer, its value at the code's width.
+bool fillPlain(resbuf* rb, const std::uint8_t*& at) {
+  PlainXDataItem item;
+  if (!readPlain(at, item)) return false;
+  rb->restype = item.code;
+  if (item.code == kLastXDataCode)
+    rb->resval.rlong = item.whole;
+  else if (item.code >= 1060)
+    rb->resval.rint = static_cast<short>(item.whole);
+  else
+    rb->resval.rreal = item.real;
   return true;
 }
 
@@ -589,6 +619,27 @@ void XDataStore::Reader::appendResbufs(ResbufChain& chain) {
   else
     chain.head = first;
   chain.tail = rb;
+}
+
+std::size_t plainItems(const XDataItems& items, std::span<PlainXDataItem> out) {
+  if (items.count == 0 || items.count > out.size()) return 0;
+  const std::uint8_t* at = items.packed;
+  constexpr std::uint16_t kLongHead =
+      (kLastXDataCode - kFirstXDataCode) | static_cast<std::uint16_t>(TagKind::Int32) << 8;
+  for (std::size_t i = 0; i < items.count; ++i) {
+    PlainXDataItem& item = out[i];
+    // A long of 1071, most of a stored surface's items, told by its code
+    // and kind at once.
+    if ((at[0] | at[1] << 8) == kLongHead) {
+      const std::uint8_t* p = at + 2;
+      item.code = kLastXDataCode;
+      item.whole = static_cast<std::int32_t>(unzigzag(getVarint(p)));
+      at = p;
+      continue;
+    }
+    if (!readPlain(at, item)) return 0;
+  }
+  return items.count;
 }
 
 bool refillItems(const XDataItems& items, resbuf*& rb) {

@@ -71,6 +71,11 @@ class XDataStore {
   // while this block is): a change of some applications takes the others
   // over without unpacking them.
   void appendPacked(std::vector<XDataItems>& out) const;
+  // The one application the block holds with its items as they stand
+  // packed; false when it holds none or several. A walk over a surface's
+  // entities, each with a few numbers of one application, reads them
+  // straight from there.
+  bool soleApp(XDataItems& out) const;
   // The bytes the host counts against its limit of extended data per
   // object for one application: its name and its items.
   static std::size_t limitSize(const XDataItems& app);

@@ -86,7 +86,10 @@ TEST_F(HostCallsTest, PointDataIsWhatItsEntityListSays) {
 
 // A walk over a layer's points hands each its own data, whatever the data
 // of the point before: the same shape, a text among the numbers, an item
-// more or less, none of the application's.
+// more or less, none of the application's. Numbers straight from the
+// stored bytes come for the points whose data is the application's alone
+// with numbers only, and they are the chain's items; the chain, asked for
+// only by some of the points, is each point's own all the same.
 TEST_F(HostCallsTest, AWalkGivesEveryPointItsOwnData) {
   ASSERT_EQ(ads_regapp("DTM0001"), RTNORM);
   ASSERT_EQ(ads_regapp("OTHER"), RTNORM);
@@ -104,17 +107,36 @@ TEST_F(HostCallsTest, AWalkGivesEveryPointItsOwnData) {
   make(6, acutBuildList(1001, "OTHER", 1070, 2, 1001, "DTM0001", 1071, 6, 1040, 7.5, 1070, 1, 0));
   make(7, acutBuildList(1001, "DTM0001", 1071, 7, 0));
   make(8, acutBuildList(1001, "DTM0001", 1071, 8, 1071, 80, 1070, 9, 0));
-  std::vector<double> visited;
-  for_each_point_with_xdata("GELAENDE", "DTM0001",
-                            [&](const ads_name ent, const ads_point at, const resbuf* xdata) {
-                              visited.push_back(at[0]);
-                              ads_point position;
-                              ResBufPtr own;
-                              EXPECT_TRUE(point_position_and_xdata(ent, "DTM0001", position, own));
-                              EXPECT_EQ(rbToString(xdata), rbToString(own.get())) << at[0];
-                              return true;
-                            });
-  EXPECT_EQ(visited, (std::vector<double>{1, 2, 3, 5, 6, 7, 8}));
+  make(9, acutBuildList(1001, "DTM0001", 1071, 9, 1071, 90, 1070, 10, 0));
+  std::vector<double> visited, with_numbers;
+  for_each_point_with_xdata(
+      "GELAENDE", "DTM0001", [&](const ads_name ent, const ads_point at, const WalkedXData& xdata) {
+        visited.push_back(at[0]);
+        ads_point position;
+        ResBufPtr own;
+        EXPECT_TRUE(point_position_and_xdata(ent, "DTM0001", position, own));
+        if (!xdata.numbers().empty()) {
+          with_numbers.push_back(at[0]);
+          const resbuf* rb = own->rbnext;
+          for (const ov::db::PlainXDataItem& item : xdata.numbers()) {
+            EXPECT_NE(rb, nullptr) << at[0];
+            if (!rb) break;
+            EXPECT_EQ(item.code, rb->restype) << at[0];
+            EXPECT_EQ(item.code == 1040 ? item.real : item.whole, rb->restype == 1040   ? rb->resval.rreal
+                                                                  : rb->restype == 1071 ? rb->resval.rlong
+                                                                                        : rb->resval.rint)
+                << at[0];
+            rb = rb->rbnext;
+          }
+          EXPECT_EQ(rb, nullptr) << at[0];
+          // Points 2 and 8 leave their chains unmade.
+          if (at[0] == 2 || at[0] == 8) return true;
+        }
+        EXPECT_EQ(rbToString(xdata.chain()), rbToString(own.get())) << at[0];
+        return true;
+      });
+  EXPECT_EQ(visited, (std::vector<double>{1, 2, 3, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(with_numbers, (std::vector<double>{1, 2, 5, 7, 8, 9}));
 }
 
 TEST_F(HostCallsTest, OnlyTextValuedBuffersAreConverted) {

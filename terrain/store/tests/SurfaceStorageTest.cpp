@@ -470,6 +470,91 @@ TEST_F(SurfaceStorageTest, TrianglesLinkByTheirIdsHoweverTheIdsRun) {
   }
 }
 
+// A face whose data has another shape than the writers give it (an item
+// more, another application beside it, the edge codes as a long) reads
+// back as the same triangle; one cut short after its neighbours is left out.
+TEST_F(SurfaceStorageTest, FaceDataOfAnotherShapeReadsAsTheWrittenShape) {
+  struct Case {
+    const char* what;
+    std::function<void(resbuf* items)> change;  // of the first face's DTM0001 items
+    std::size_t kept;
+  };
+  const auto last_item = [](resbuf* items) {
+    while (next_item(items)) items = next_item(items);
+    return items;
+  };
+  const Case cases[] = {
+      {"an item more", [&](resbuf* items) { last_item(items)->rbnext = acutBuildList(1070, 9, 0); }, 2},
+      {"another application after it",
+       [&](resbuf* items) {
+         resbuf* last = last_item(items);
+         resbuf* rest = last->rbnext;
+         last->rbnext = acutBuildList(1001, "OTHER", 1070, 1, 0);
+         rbLast(last->rbnext)->rbnext = rest;
+       },
+       2},
+      {"edge codes as a long",
+       [](resbuf* items) {
+         resbuf* codes = next_item(items);
+         const std::int32_t value = codes->resval.rint;
+         codes->restype = 1071;
+         codes->resval.rlong = value;
+       },
+       2},
+      {"cut short after the neighbours",
+       [](resbuf* items) {
+         resbuf* third_neighbour = next_item(next_item(next_item(next_item(items))));
+         ASSERT_NE(third_neighbour, nullptr);
+         acutRelRb(third_neighbour->rbnext);
+         third_neighbour->rbnext = nullptr;
+       },
+       1},
+  };
+  // A triangle as the read gives it: its id, edge codes, corners' and neighbours' ids.
+  const auto records = [](const DtmSurface& surface) {
+    std::vector<std::array<std::uint32_t, 10>> out;
+    for (const DtmTriangle& t : surface.triangles->triangles()) {
+      std::array<std::uint32_t, 10> r{t.element_id, t.codes[0], t.codes[1], t.codes[2]};
+      for (std::size_t k = 0; k < 3; ++k) {
+        r[4 + k] = t.corners[k]->element_id;
+        r[7 + k] = t.neighbours[k] ? t.neighbours[k]->element_id : 0;
+      }
+      out.push_back(r);
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    acDocManager->ovCloseAll();
+    DrawingContexts::instance().reset();
+    ASSERT_NE(acDocManager->ovNewDocument(home_ / "Plan.dwg"), nullptr);
+    ASSERT_EQ(ads_regapp("OTHER"), RTNORM);
+    DtmSurface& surface = make_surface();
+    ASSERT_TRUE(load_surface_data(&surface, kLoadForce | kLoadPoints | kLoadTriangles) & kLoadTriangles);
+    const auto intact = records(surface);
+    ASSERT_EQ(intact.size(), 2u);
+    {
+      LayerEditScope edit(surface.layer);
+      const std::vector<DtmEntityName> faces = select_surface_entities("3DFACE", surface.layer);
+      ASSERT_EQ(faces.size(), 2u);
+      ResBufPtr list = entget_dtm(faces[0]);
+      resbuf* items = dtm_items(list.get());
+      ASSERT_NE(items, nullptr);
+      c.change(items);
+      ASSERT_EQ(ads_entmod(list.get()), RTNORM);
+    }
+    ASSERT_TRUE(load_surface_data(&surface, kLoadForce | kLoadPoints | kLoadTriangles) & kLoadTriangles);
+    EXPECT_EQ(surface.faces_left_out.size(), 2 - c.kept);
+    const auto read = records(surface);
+    if (c.kept == 2) {
+      EXPECT_EQ(read, intact);
+    } else {
+      ASSERT_EQ(read.size(), 1u);
+      EXPECT_EQ(read[0][0], intact[1][0]);  // the second face, its link to the first dropped
+    }
+  }
+}
+
 // A face whose corner lies elsewhere than its point is said and kept; one
 // naming a missing point or running clockwise is left out. The points are
 // compared as the read leaves them: a y the points' sort makes equal to its

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <thread>
 
@@ -337,6 +338,68 @@ TEST(XDataStore, ARefilledChainIsTheChainXDataAnswers) {
     std::unique_ptr<resbuf, decltype(&acutRelRb)> made(to.xData(c.app), &acutRelRb);
     EXPECT_TRUE(ov::rbEqual(chain.get(), made.get())) << c.what << ": " << ov::rbToString(chain.get()) << "\n"
                                                       << ov::rbToString(made.get());
+  }
+}
+
+// The numbers read straight from the stored bytes are the items xData
+// answers, code for code and value for value, when the object holds the
+// application alone, spelled as asked, with whole numbers and reals that
+// fit the room; any other data is refused, to be read as a chain.
+TEST(XDataStore, NumbersReadFromTheBytesAreTheItemsXDataAnswers) {
+  const TagList numbers = {Tag::string(1001, "DTM0001"), Tag::int32(1071, 17),         Tag::int16(1070, -290),
+                           Tag::int32(1071, -2000000),   Tag::int32(1071, 2147483647), Tag::real(1040, 2.5),
+                           Tag::real(1059, -0.0)};
+  const auto with = [](TagList tags, std::size_t at, const Tag& item) {
+    tags.insert(tags.begin() + static_cast<std::ptrdiff_t>(at), item);
+    return tags;
+  };
+  struct Case {
+    const char* what;
+    TagList data;
+    const char* app;
+    std::size_t room;
+    bool read;
+  };
+  const std::vector<Case> cases = {
+      {"numbers alone", numbers, "DTM0001", 16, true},
+      {"room for them exactly", numbers, "DTM0001", numbers.size() - 1, true},
+      {"one more than the room", numbers, "DTM0001", numbers.size() - 2, false},
+      {"asked in another case", numbers, "dtm0001", 16, false},
+      {"another application after it",
+       with(with(numbers, numbers.size(), Tag::string(1001, "OTHER")), numbers.size() + 1,
+            Tag::int16(1070, 1)),
+       "DTM0001", 16, false},
+      {"a text among them", with(numbers, 3, Tag::string(1000, "7")), "DTM0001", 16, false},
+      {"a point among them", with(numbers, 3, Tag::point(1010, {1, 2, 3})), "DTM0001", 16, false},
+      {"the application without items", {Tag::string(1001, "DTM0001")}, "DTM0001", 16, false},
+      {"no data", {}, "DTM0001", 16, false},
+  };
+  for (const Case& c : cases) {
+    AcDbLine line;
+    if (!c.data.empty()) {
+      ASSERT_EQ(line.ovSetXData(c.data, false), Acad::eOk) << c.what;
+    }
+    std::vector<ov::db::PlainXDataItem> read(c.room);
+    const std::size_t count = ov::db::plainXData(line, c.app, read);
+    EXPECT_EQ(count != 0, c.read) << c.what;
+    if (!c.read) continue;
+    std::unique_ptr<resbuf, decltype(&acutRelRb)> chain(line.xData(c.app), &acutRelRb);
+    ASSERT_NE(chain, nullptr) << c.what;
+    const resbuf* rb = chain->rbnext;
+    for (std::size_t i = 0; i < count; ++i, rb = rb->rbnext) {
+      ASSERT_NE(rb, nullptr) << c.what << " item " << i;
+      const ov::db::PlainXDataItem& item = read[i];
+      EXPECT_EQ(item.code, rb->restype) << c.what << " item " << i;
+      if (rb->restype == 1071) {
+        EXPECT_EQ(item.whole, rb->resval.rlong) << c.what << " item " << i;
+      } else if (rb->restype >= 1060) {
+        EXPECT_EQ(item.whole, rb->resval.rint) << c.what << " item " << i;
+      } else {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(item.real), std::bit_cast<std::uint64_t>(rb->resval.rreal))
+            << c.what << " item " << i;
+      }
+    }
+    EXPECT_EQ(rb, nullptr) << c.what;
   }
 }
 
