@@ -46,18 +46,6 @@ namespace {
 std::uint64_t keyHash(std::string_view key) { return ov::Utf8NoCaseHash{}(key); }
 std::uint64_t idHash(AcDbObjectId id) { return std::hash<AcDbObjectId>{}(id); }
 
-// Makes room for one more entry. A large dictionary's list grows to four
-// times its length instead of two: each growth moves every entry into a new
-// block, which the system hands out fresh and clears page by page, so a
-// list of a million entries moved about a million on the way and held the
-// old block beside the new one. Growing by four moves a third as many. The
-// room not yet used is not written, and a block that large is given memory
-// only as it is written.
-void makeRoomForOne(std::vector<AcDbDictionary::Entry>& entries) {
-  if (entries.size() < kBoundFrom || entries.size() < entries.capacity()) return;
-  entries.reserve(4 * entries.size());
-}
-
 }  // namespace
 
 int AcDbDictionary::findKey(std::string_view key, std::uint64_t* hash) const {
@@ -194,7 +182,7 @@ void AcDbDictionary::indexLastEntry(const std::uint64_t* hash) {
 
 void AcDbDictionary::takeOut(std::size_t i, const std::uint64_t* hash) {
   if (entries_.size() < kIndexedFrom) {
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    entries_.eraseAt(i);
     forgetIndex();
     return;
   }
@@ -212,7 +200,7 @@ void AcDbDictionary::takeOut(std::size_t i, const std::uint64_t* hash) {
 
 void AcDbDictionary::closeGaps() const {
   if (gaps_ == 0) return;
-  std::erase_if(entries_, [](const Entry& e) { return e.key.empty(); });
+  entries_.eraseIf([](const Entry& e) { return e.key.empty(); });
   gaps_ = 0;
   forgetIndex();
   // The entries moved up: a walk in order starts again at the first.
@@ -220,7 +208,7 @@ void AcDbDictionary::closeGaps() const {
   lastFoundId_ = 0;
 }
 
-const std::vector<AcDbDictionary::Entry>& AcDbDictionary::ovEntries() const {
+const AcDbDictionary::EntryList& AcDbDictionary::ovEntries() const {
   closeGaps();
   return entries_;
 }
@@ -319,7 +307,6 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, Ac
   if (existing >= 0) {
     replaceEntry(static_cast<std::size_t>(existing), Entry{key, id});
   } else {
-    makeRoomForOne(entries_);
     entries_.push_back(Entry{key, id});
     indexLastEntry(&hash);
   }
@@ -335,7 +322,6 @@ Acad::ErrorStatus AcDbDictionary::ovSetAtExisting(const std::string& key, AcDbOb
   if (existing >= 0) {
     replaceEntry(static_cast<std::size_t>(existing), Entry{key, id});
   } else {
-    makeRoomForOne(entries_);
     entries_.push_back(Entry{key, id});
     indexLastEntry(&hash);
   }
@@ -369,7 +355,7 @@ void AcDbDictionary::removeAt(std::size_t i, std::uint64_t hash) {
 }
 
 void AcDbDictionary::ovDropEntriesWithoutObject() {
-  std::erase_if(entries_, [](const Entry& e) { return e.id.isNull(); });  // gaps too
+  entries_.eraseIf([](const Entry& e) { return e.id.isNull(); });  // gaps too
   gaps_ = 0;
   forgetIndex();
 }
@@ -462,7 +448,13 @@ const AcDbDictionary::Entry* AcDbDictionary::ovNextSorted(std::string_view after
 }
 
 AcDbDictionaryIterator* AcDbDictionary::newIterator(bool sorted) const {
-  std::vector<Entry> list = sorted ? ovSortedEntries() : ovEntries();
+  std::vector<Entry> list;
+  if (sorted) {
+    list = ovSortedEntries();
+  } else {
+    const EntryList& stored = ovEntries();
+    list.assign(stored.begin(), stored.end());
+  }
   list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return e.id.isErased(); }),
              list.end());
   return new AcDbDictionaryIterator(std::move(list));
@@ -1164,7 +1156,6 @@ void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
         if (st.phase == 0) d.entries_.clear(), d.gaps_ = 0, d.forgetIndex(), d.idTwice_ = true, st.phase = 1;
         if (v.code == 3) {
           if (v.text.empty()) return c.fail("dictionary entry without key");
-          makeRoomForOne(d.entries_);
           d.entries_.push_back(Entry{v.text, AcDbObjectId()});
           return true;
         }
@@ -1173,13 +1164,10 @@ void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
         return true;
       },
       [](AcDbDictionary& d, ReadState&, FieldContext& c) {
-        const std::size_t before = d.entries_.size();
-        d.entries_.erase(std::remove_if(d.entries_.begin(), d.entries_.end(),
-                                        [](const Entry& e) { return e.id.isNull(); }),
-                         d.entries_.end());
+        const std::size_t dropped = d.entries_.eraseIf([](const Entry& e) { return e.id.isNull(); });
         d.gaps_ = 0;
         d.forgetIndex();
-        if (d.entries_.size() != before) c.problem("dictionary entries without object dropped");
+        if (dropped != 0) c.problem("dictionary entries without object dropped");
         return true;
       });
 }

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/cad/db/BlockList.h"
 #include "platform/cad/db/IdList.h"
 #include "platform/cad/db/KeyBound.h"
 #include "platform/cad/db/Object.h"
@@ -60,8 +61,9 @@ class AcDbDictionary : public AcDbObject {
     std::string key;
     AcDbObjectId id;
   };
+  using EntryList = ov::db::BlockList<Entry>;
   // Every entry, in the order stored (gaps left by entries taken out closed).
-  const std::vector<Entry>& ovEntries() const;
+  const EntryList& ovEntries() const;
   // Entries sorted by key (case-insensitive), the default iteration order.
   std::vector<Entry> ovSortedEntries() const;
   // The first entry that is not erased, in that order, after the key `after`
@@ -105,8 +107,9 @@ class AcDbDictionary : public AcDbObject {
   // Entries taken out of a large dictionary leave a gap (an empty key, which
   // no entry has) until the gaps are half the list, so that taking n entries
   // out one by one costs n, not n squared; the entries that stay keep their
-  // order. Gaps are closed before anyone outside sees the list.
-  mutable std::vector<Entry> entries_;
+  // order. Gaps are closed before anyone outside sees the list. An entry
+  // stays where it is while the list grows.
+  mutable EntryList entries_;
   mutable std::size_t gaps_ = 0;
   // The position of the first entry of each key (without regard to case),
   // and of each object, made at the first look-up in a large dictionary and

@@ -294,7 +294,7 @@ TEST(Database, AVeryLargeDictionaryAnswersAsAListWould) {
   }
   ASSERT_GT(where.size(), 34000u);  // past the size of a large index
   std::erase_if(model, [](const AcDbDictionary::Entry& e) { return e.key.empty(); });
-  const std::vector<AcDbDictionary::Entry>& stored = dict->ovEntries();
+  const AcDbDictionary::EntryList& stored = dict->ovEntries();
   ASSERT_EQ(stored.size(), model.size());
   for (std::size_t i = 0; i < model.size(); ++i) {
     ASSERT_EQ(stored[i].key, model[i].key) << i;
