@@ -48,9 +48,10 @@ std::uint64_t idHash(AcDbObjectId id) { return std::hash<AcDbObjectId>{}(id); }
 
 }  // namespace
 
-int AcDbDictionary::findKey(std::string_view key, std::uint64_t* hash) const {
+int AcDbDictionary::findKey(std::string_view key, KeyProbe* probe) const {
+  if (probe) probe->beyond = false;
   if (entries_.size() < kIndexedFrom) {
-    if (hash) *hash = keyHash(key);
+    if (probe) probe->hash = keyHash(key);
     // A gap's empty key matches no name.
     for (std::size_t i = 0; i < entries_.size(); ++i)
       if (ov::db::sameName(entries_[i].key, key)) return static_cast<int>(i);
@@ -77,15 +78,23 @@ int AcDbDictionary::findKey(std::string_view key, std::uint64_t* hash) const {
     }
     indexed_ = true;
   }
+  // A key new to a large dictionary (the usual case of a set) is mostly
+  // known new without visiting the index's table, and without looking at
+  // the entries after the one found last.
+  if (entries_.size() >= kBoundFrom && keys_.beyond(key)) {
+    if (probe) {
+      probe->hash = keyHash(key);
+      probe->beyond = true;
+    }
+    return -1;
+  }
   if (const int next = findAfterLast(key); next >= 0) {
-    if (hash) *hash = keyHash(key);
+    if (probe) probe->hash = keyHash(key);
     return next;
   }
   const std::uint64_t h = keyHash(key);
-  if (hash) *hash = h;
-  // A key new to a large dictionary (the usual case of a set) is mostly
-  // known new without visiting the index's table.
-  if ((entries_.size() >= kBoundFrom && keys_.beyond(key)) || !index_.mayHold(h)) return -1;
+  if (probe) probe->hash = h;
+  if (!index_.mayHold(h)) return -1;
   // A file may hold a key twice: the first entry of it wins, and taking it
   // out uncovers the next.
   const auto found = index_.find(h, [&](std::uint32_t i) { return ov::db::sameName(entries_[i].key, key); });
@@ -163,7 +172,7 @@ void AcDbDictionary::indexId(std::size_t i) const {
   byId_.insert(h, static_cast<std::uint32_t>(i));
 }
 
-void AcDbDictionary::indexLastEntry(const std::uint64_t* hash) {
+void AcDbDictionary::indexLastEntry(const KeyProbe* probe) {
   const auto last = static_cast<std::uint32_t>(entries_.size() - 1);
   if (indexed_) {
     // The greatest key is kept from the size on where it is asked: there
@@ -172,9 +181,13 @@ void AcDbDictionary::indexLastEntry(const std::uint64_t* hash) {
       for (const Entry& e : entries_)
         if (!e.key.empty()) keys_.note(e.key);
     } else if (entries_.size() > kBoundFrom) {
-      keys_.note(entries_.back().key);
+      // A key set in order was compared with the greatest by the look-up.
+      if (probe && probe->beyond)
+        keys_.noteBeyond(entries_.back().key);
+      else
+        keys_.note(entries_.back().key);
     }
-    index_.insert(hash ? *hash : keyHash(entries_.back().key), last);
+    index_.insert(probe ? probe->hash : keyHash(entries_.back().key), last);
   }
   if (idsIndexed_) indexId(last);
   sorted_ = false;
@@ -281,8 +294,8 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, Ac
     if (!obj->ownerId().isNull() && obj->ownerId() != objectId()) return Acad::eIllegalReplacement;
     id = obj->objectId();
   }
-  std::uint64_t hash = 0;
-  const int existing = findKey(key, &hash);
+  KeyProbe probe;
+  const int existing = findKey(key, &probe);
   if (existing >= 0) {
     Entry& e = entries_[static_cast<std::size_t>(existing)];
     if (e.id == obj->objectId() && !e.id.isNull()) return Acad::eOk;
@@ -308,7 +321,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, Ac
     replaceEntry(static_cast<std::size_t>(existing), Entry{key, id});
   } else {
     entries_.push_back(Entry{key, id});
-    indexLastEntry(&hash);
+    indexLastEntry(&probe);
   }
   return Acad::eOk;
 }
@@ -317,13 +330,13 @@ Acad::ErrorStatus AcDbDictionary::ovSetAtExisting(const std::string& key, AcDbOb
   if (!validKey(key)) return Acad::eInvalidKey;
   ov::db::touch(this);
   if (!idsIndexed_) idTwice_ = true;
-  std::uint64_t hash = 0;
-  const int existing = findKey(key, &hash);
+  KeyProbe probe;
+  const int existing = findKey(key, &probe);
   if (existing >= 0) {
     replaceEntry(static_cast<std::size_t>(existing), Entry{key, id});
   } else {
     entries_.push_back(Entry{key, id});
-    indexLastEntry(&hash);
+    indexLastEntry(&probe);
   }
   if (AcDbObject* o = peek<AcDbObject>(id)) {
     if (o->ownerId().isNull()) o->setOwnerId(objectId());
@@ -335,11 +348,11 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* key, AcDbObjectId& id) {
   id = AcDbObjectId();
   if (!key) return Acad::eInvalidKey;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  std::uint64_t hash = 0;
-  const int i = findKey(key, &hash);
+  KeyProbe probe;
+  const int i = findKey(key, &probe);
   if (i < 0) return Acad::eKeyNotFound;
   id = entries_[static_cast<std::size_t>(i)].id;
-  removeAt(static_cast<std::size_t>(i), hash);
+  removeAt(static_cast<std::size_t>(i), probe.hash);
   return Acad::eOk;
 }
 
@@ -383,18 +396,21 @@ Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId id) {
 Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey) {
   if (!oldKey || !newKey || !validKey(newKey)) return Acad::eInvalidKey;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  std::uint64_t oldHash = 0, newHash = 0;
-  const int i = findKey(oldKey, &oldHash);
+  KeyProbe oldProbe, newProbe;
+  const int i = findKey(oldKey, &oldProbe);
   if (i < 0) return Acad::eKeyNotFound;
-  const int j = findKey(newKey, &newHash);
+  const int j = findKey(newKey, &newProbe);
   if (j >= 0 && j != i) return Acad::eDuplicateKey;
   Entry& e = entries_[static_cast<std::size_t>(i)];
   // The same key in other letters keeps its place in the index (and among
   // the entries of a key a file holds twice).
   if (indexed_ && !ov::db::sameName(e.key, newKey)) {
-    index_.eraseLater(oldHash, static_cast<std::uint32_t>(i));
-    if (entries_.size() >= kBoundFrom) keys_.note(newKey);
-    index_.insert(newHash, static_cast<std::uint32_t>(i));
+    index_.eraseLater(oldProbe.hash, static_cast<std::uint32_t>(i));
+    if (newProbe.beyond)
+      keys_.noteBeyond(newKey);
+    else if (entries_.size() >= kBoundFrom)
+      keys_.note(newKey);
+    index_.insert(newProbe.hash, static_cast<std::uint32_t>(i));
   }
   e.key = newKey;
   sorted_ = false;

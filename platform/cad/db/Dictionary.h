@@ -80,10 +80,17 @@ class AcDbDictionary : public AcDbObject {
   bool ovMayBeErased() const override;
 
  private:
-  // The position of the first entry of key, or -1. With hash given, the
-  // key's hash is left there for the caller's next step in the index, so
-  // that one call folds the key's case once.
-  int findKey(std::string_view key, std::uint64_t* hash = nullptr) const;
+  // What findKey learnt of a key on the way, for the caller's next step in
+  // the index: the key's case is folded once, and a new greatest key is
+  // compared with the greatest once.
+  struct KeyProbe {
+    std::uint64_t hash = 0;
+    // The key is beyond every key held (see keys_).
+    bool beyond = false;
+  };
+  // The position of the first entry of key, or -1; probe, when given, is
+  // filled in.
+  int findKey(std::string_view key, KeyProbe* probe = nullptr) const;
   // The entry after the one last found by key (gaps skipped) when it holds
   // key, or -1.
   int findAfterLast(std::string_view key) const;
@@ -91,8 +98,8 @@ class AcDbDictionary : public AcDbObject {
   int findId(AcDbObjectId id) const;
   // Notes the object of the entry at i in the index by object.
   void indexId(std::size_t i) const;
-  // After an entry was pushed to the end; hash is its key's when known.
-  void indexLastEntry(const std::uint64_t* hash = nullptr);
+  // After an entry was pushed to the end; probe is its key's when known.
+  void indexLastEntry(const KeyProbe* probe = nullptr);
   // Takes the entry at i out, leaving a gap in a large dictionary; hash is
   // its key's when known.
   void takeOut(std::size_t i, const std::uint64_t* hash = nullptr);

@@ -269,7 +269,10 @@ TEST(Database, AVeryLargeDictionaryAnswersAsAListWould) {
       }
     } else if (what < 17) {
       const std::string from = any();
-      const std::string to = "N " + std::to_string(random() % 5000);
+      // Now and then a key ahead of the ones set in order, met again when
+      // they get there.
+      const std::string to = random() % 4 == 0 ? "Zeile " + std::to_string(counter + 1 + random() % 50)
+                                               : "N " + std::to_string(random() % 5000);
       const auto at = where.find(ov::utf8Upper(from));
       const bool taken = where.count(ov::utf8Upper(to)) && ov::utf8Upper(to) != ov::utf8Upper(from);
       const Acad::ErrorStatus expected =
