@@ -79,13 +79,14 @@ int AcDbDictionary::findKey(std::string_view key, KeyProbe* probe) const {
     indexed_ = true;
   }
   // A key new to a large dictionary (the usual case of a set) is mostly
-  // known new without visiting the index's table, and without looking at
-  // the entries after the one found last.
-  if (entries_.size() >= kBoundFrom && keys_.beyond(key)) {
-    if (probe) {
-      probe->hash = keyHash(key);
-      probe->beyond = true;
-    }
+  // known new without visiting the index's table. A key about to be added
+  // is compared with the greatest first, without looking at the entries
+  // after the one found last; a key looked up or taken out (mostly held,
+  // often the one after the last found) last.
+  const bool bounded = entries_.size() >= kBoundFrom;
+  if (probe && probe->adding && bounded && keys_.beyond(key)) {
+    probe->hash = keyHash(key);
+    probe->beyond = true;
     return -1;
   }
   if (const int next = findAfterLast(key); next >= 0) {
@@ -94,7 +95,7 @@ int AcDbDictionary::findKey(std::string_view key, KeyProbe* probe) const {
   }
   const std::uint64_t h = keyHash(key);
   if (probe) probe->hash = h;
-  if (!index_.mayHold(h)) return -1;
+  if ((!(probe && probe->adding) && bounded && keys_.beyond(key)) || !index_.mayHold(h)) return -1;
   // A file may hold a key twice: the first entry of it wins, and taking it
   // out uncovers the next.
   const auto found = index_.find(h, [&](std::uint32_t i) { return ov::db::sameName(entries_[i].key, key); });
@@ -294,7 +295,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, Ac
     if (!obj->ownerId().isNull() && obj->ownerId() != objectId()) return Acad::eIllegalReplacement;
     id = obj->objectId();
   }
-  KeyProbe probe;
+  KeyProbe probe{.adding = true};
   const int existing = findKey(key, &probe);
   if (existing >= 0) {
     Entry& e = entries_[static_cast<std::size_t>(existing)];
@@ -330,7 +331,7 @@ Acad::ErrorStatus AcDbDictionary::ovSetAtExisting(const std::string& key, AcDbOb
   if (!validKey(key)) return Acad::eInvalidKey;
   ov::db::touch(this);
   if (!idsIndexed_) idTwice_ = true;
-  KeyProbe probe;
+  KeyProbe probe{.adding = true};
   const int existing = findKey(key, &probe);
   if (existing >= 0) {
     replaceEntry(static_cast<std::size_t>(existing), Entry{key, id});
@@ -396,7 +397,7 @@ Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId id) {
 Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey) {
   if (!oldKey || !newKey || !validKey(newKey)) return Acad::eInvalidKey;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  KeyProbe oldProbe, newProbe;
+  KeyProbe oldProbe, newProbe{.adding = true};
   const int i = findKey(oldKey, &oldProbe);
   if (i < 0) return Acad::eKeyNotFound;
   const int j = findKey(newKey, &newProbe);

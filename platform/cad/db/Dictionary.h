@@ -84,6 +84,8 @@ class AcDbDictionary : public AcDbObject {
   // the index: the key's case is folded once, and a new greatest key is
   // compared with the greatest once.
   struct KeyProbe {
+    // Set by the caller when the key is to be added (mostly new).
+    bool adding = false;
     std::uint64_t hash = 0;
     // The key is beyond every key held (see keys_).
     bool beyond = false;
