@@ -46,23 +46,12 @@ namespace {
 std::uint64_t keyHash(std::string_view key) { return ov::Utf8NoCaseHash{}(key); }
 std::uint64_t idHash(AcDbObjectId id) { return std::hash<AcDbObjectId>{}(id); }
 
-// Makes room for one more entry. A large dictionary's list grows to four
-// times its length instead of two: each growth moves every entry into a new
-// block, which the system hands out fresh and clears page by page, so a
-// list of a million entries moved about a million on the way and held the
-// old block beside the new one. Growing by four moves a third as many. The
-// room not yet used is not written, and a block that large is given memory
-// only as it is written.
-void makeRoomForOne(std::vector<AcDbDictionary::Entry>& entries) {
-  if (entries.size() < kBoundFrom || entries.size() < entries.capacity()) return;
-  entries.reserve(4 * entries.size());
-}
-
 }  // namespace
 
-int AcDbDictionary::findKey(std::string_view key, std::uint64_t* hash) const {
+int AcDbDictionary::findKey(std::string_view key, KeyProbe* probe) const {
+  if (probe) probe->beyond = false;
   if (entries_.size() < kIndexedFrom) {
-    if (hash) *hash = keyHash(key);
+    if (probe) probe->hash = keyHash(key);
     // A gap's empty key matches no name.
     for (std::size_t i = 0; i < entries_.size(); ++i)
       if (ov::db::sameName(entries_[i].key, key)) return static_cast<int>(i);
@@ -89,15 +78,24 @@ int AcDbDictionary::findKey(std::string_view key, std::uint64_t* hash) const {
     }
     indexed_ = true;
   }
+  // A key new to a large dictionary (the usual case of a set) is mostly
+  // known new without visiting the index's table. A key about to be added
+  // is compared with the greatest first, without looking at the entries
+  // after the one found last; a key looked up or taken out (mostly held,
+  // often the one after the last found) last.
+  const bool bounded = entries_.size() >= kBoundFrom;
+  if (probe && probe->adding && bounded && keys_.beyond(key)) {
+    probe->hash = keyHash(key);
+    probe->beyond = true;
+    return -1;
+  }
   if (const int next = findAfterLast(key); next >= 0) {
-    if (hash) *hash = keyHash(key);
+    if (probe) probe->hash = keyHash(key);
     return next;
   }
   const std::uint64_t h = keyHash(key);
-  if (hash) *hash = h;
-  // A key new to a large dictionary (the usual case of a set) is mostly
-  // known new without visiting the index's table.
-  if ((entries_.size() >= kBoundFrom && keys_.beyond(key)) || !index_.mayHold(h)) return -1;
+  if (probe) probe->hash = h;
+  if ((!(probe && probe->adding) && bounded && keys_.beyond(key)) || !index_.mayHold(h)) return -1;
   // A file may hold a key twice: the first entry of it wins, and taking it
   // out uncovers the next.
   const auto found = index_.find(h, [&](std::uint32_t i) { return ov::db::sameName(entries_[i].key, key); });
@@ -175,7 +173,7 @@ void AcDbDictionary::indexId(std::size_t i) const {
   byId_.insert(h, static_cast<std::uint32_t>(i));
 }
 
-void AcDbDictionary::indexLastEntry(const std::uint64_t* hash) {
+void AcDbDictionary::indexLastEntry(const KeyProbe* probe) {
   const auto last = static_cast<std::uint32_t>(entries_.size() - 1);
   if (indexed_) {
     // The greatest key is kept from the size on where it is asked: there
@@ -184,9 +182,13 @@ void AcDbDictionary::indexLastEntry(const std::uint64_t* hash) {
       for (const Entry& e : entries_)
         if (!e.key.empty()) keys_.note(e.key);
     } else if (entries_.size() > kBoundFrom) {
-      keys_.note(entries_.back().key);
+      // A key set in order was compared with the greatest by the look-up.
+      if (probe && probe->beyond)
+        keys_.noteBeyond(entries_.back().key);
+      else
+        keys_.note(entries_.back().key);
     }
-    index_.insert(hash ? *hash : keyHash(entries_.back().key), last);
+    index_.insert(probe ? probe->hash : keyHash(entries_.back().key), last);
   }
   if (idsIndexed_) indexId(last);
   sorted_ = false;
@@ -194,7 +196,7 @@ void AcDbDictionary::indexLastEntry(const std::uint64_t* hash) {
 
 void AcDbDictionary::takeOut(std::size_t i, const std::uint64_t* hash) {
   if (entries_.size() < kIndexedFrom) {
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    entries_.eraseAt(i);
     forgetIndex();
     return;
   }
@@ -212,7 +214,7 @@ void AcDbDictionary::takeOut(std::size_t i, const std::uint64_t* hash) {
 
 void AcDbDictionary::closeGaps() const {
   if (gaps_ == 0) return;
-  std::erase_if(entries_, [](const Entry& e) { return e.key.empty(); });
+  entries_.eraseIf([](const Entry& e) { return e.key.empty(); });
   gaps_ = 0;
   forgetIndex();
   // The entries moved up: a walk in order starts again at the first.
@@ -220,7 +222,7 @@ void AcDbDictionary::closeGaps() const {
   lastFoundId_ = 0;
 }
 
-const std::vector<AcDbDictionary::Entry>& AcDbDictionary::ovEntries() const {
+const AcDbDictionary::EntryList& AcDbDictionary::ovEntries() const {
   closeGaps();
   return entries_;
 }
@@ -293,8 +295,8 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, Ac
     if (!obj->ownerId().isNull() && obj->ownerId() != objectId()) return Acad::eIllegalReplacement;
     id = obj->objectId();
   }
-  std::uint64_t hash = 0;
-  const int existing = findKey(key, &hash);
+  KeyProbe probe{.adding = true};
+  const int existing = findKey(key, &probe);
   if (existing >= 0) {
     Entry& e = entries_[static_cast<std::size_t>(existing)];
     if (e.id == obj->objectId() && !e.id.isNull()) return Acad::eOk;
@@ -319,9 +321,8 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, Ac
   if (existing >= 0) {
     replaceEntry(static_cast<std::size_t>(existing), Entry{key, id});
   } else {
-    makeRoomForOne(entries_);
     entries_.push_back(Entry{key, id});
-    indexLastEntry(&hash);
+    indexLastEntry(&probe);
   }
   return Acad::eOk;
 }
@@ -330,14 +331,13 @@ Acad::ErrorStatus AcDbDictionary::ovSetAtExisting(const std::string& key, AcDbOb
   if (!validKey(key)) return Acad::eInvalidKey;
   ov::db::touch(this);
   if (!idsIndexed_) idTwice_ = true;
-  std::uint64_t hash = 0;
-  const int existing = findKey(key, &hash);
+  KeyProbe probe{.adding = true};
+  const int existing = findKey(key, &probe);
   if (existing >= 0) {
     replaceEntry(static_cast<std::size_t>(existing), Entry{key, id});
   } else {
-    makeRoomForOne(entries_);
     entries_.push_back(Entry{key, id});
-    indexLastEntry(&hash);
+    indexLastEntry(&probe);
   }
   if (AcDbObject* o = peek<AcDbObject>(id)) {
     if (o->ownerId().isNull()) o->setOwnerId(objectId());
@@ -349,11 +349,11 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* key, AcDbObjectId& id) {
   id = AcDbObjectId();
   if (!key) return Acad::eInvalidKey;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  std::uint64_t hash = 0;
-  const int i = findKey(key, &hash);
+  KeyProbe probe;
+  const int i = findKey(key, &probe);
   if (i < 0) return Acad::eKeyNotFound;
   id = entries_[static_cast<std::size_t>(i)].id;
-  removeAt(static_cast<std::size_t>(i), hash);
+  removeAt(static_cast<std::size_t>(i), probe.hash);
   return Acad::eOk;
 }
 
@@ -369,7 +369,7 @@ void AcDbDictionary::removeAt(std::size_t i, std::uint64_t hash) {
 }
 
 void AcDbDictionary::ovDropEntriesWithoutObject() {
-  std::erase_if(entries_, [](const Entry& e) { return e.id.isNull(); });  // gaps too
+  entries_.eraseIf([](const Entry& e) { return e.id.isNull(); });  // gaps too
   gaps_ = 0;
   forgetIndex();
 }
@@ -397,18 +397,21 @@ Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId id) {
 Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey) {
   if (!oldKey || !newKey || !validKey(newKey)) return Acad::eInvalidKey;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  std::uint64_t oldHash = 0, newHash = 0;
-  const int i = findKey(oldKey, &oldHash);
+  KeyProbe oldProbe, newProbe{.adding = true};
+  const int i = findKey(oldKey, &oldProbe);
   if (i < 0) return Acad::eKeyNotFound;
-  const int j = findKey(newKey, &newHash);
+  const int j = findKey(newKey, &newProbe);
   if (j >= 0 && j != i) return Acad::eDuplicateKey;
   Entry& e = entries_[static_cast<std::size_t>(i)];
   // The same key in other letters keeps its place in the index (and among
   // the entries of a key a file holds twice).
   if (indexed_ && !ov::db::sameName(e.key, newKey)) {
-    index_.eraseLater(oldHash, static_cast<std::uint32_t>(i));
-    if (entries_.size() >= kBoundFrom) keys_.note(newKey);
-    index_.insert(newHash, static_cast<std::uint32_t>(i));
+    index_.eraseLater(oldProbe.hash, static_cast<std::uint32_t>(i));
+    if (newProbe.beyond)
+      keys_.noteBeyond(newKey);
+    else if (entries_.size() >= kBoundFrom)
+      keys_.note(newKey);
+    index_.insert(newProbe.hash, static_cast<std::uint32_t>(i));
   }
   e.key = newKey;
   sorted_ = false;
@@ -462,7 +465,13 @@ const AcDbDictionary::Entry* AcDbDictionary::ovNextSorted(std::string_view after
 }
 
 AcDbDictionaryIterator* AcDbDictionary::newIterator(bool sorted) const {
-  std::vector<Entry> list = sorted ? ovSortedEntries() : ovEntries();
+  std::vector<Entry> list;
+  if (sorted) {
+    list = ovSortedEntries();
+  } else {
+    const EntryList& stored = ovEntries();
+    list.assign(stored.begin(), stored.end());
+  }
   list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return e.id.isErased(); }),
              list.end());
   return new AcDbDictionaryIterator(std::move(list));
@@ -1164,7 +1173,6 @@ void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
         if (st.phase == 0) d.entries_.clear(), d.gaps_ = 0, d.forgetIndex(), d.idTwice_ = true, st.phase = 1;
         if (v.code == 3) {
           if (v.text.empty()) return c.fail("dictionary entry without key");
-          makeRoomForOne(d.entries_);
           d.entries_.push_back(Entry{v.text, AcDbObjectId()});
           return true;
         }
@@ -1173,13 +1181,10 @@ void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
         return true;
       },
       [](AcDbDictionary& d, ReadState&, FieldContext& c) {
-        const std::size_t before = d.entries_.size();
-        d.entries_.erase(std::remove_if(d.entries_.begin(), d.entries_.end(),
-                                        [](const Entry& e) { return e.id.isNull(); }),
-                         d.entries_.end());
+        const std::size_t dropped = d.entries_.eraseIf([](const Entry& e) { return e.id.isNull(); });
         d.gaps_ = 0;
         d.forgetIndex();
-        if (d.entries_.size() != before) c.problem("dictionary entries without object dropped");
+        if (dropped != 0) c.problem("dictionary entries without object dropped");
         return true;
       });
 }

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/cad/db/BlockList.h"
 #include "platform/cad/db/IdList.h"
 #include "platform/cad/db/KeyBound.h"
 #include "platform/cad/db/Object.h"
@@ -60,8 +61,9 @@ class AcDbDictionary : public AcDbObject {
     std::string key;
     AcDbObjectId id;
   };
+  using EntryList = ov::db::BlockList<Entry>;
   // Every entry, in the order stored (gaps left by entries taken out closed).
-  const std::vector<Entry>& ovEntries() const;
+  const EntryList& ovEntries() const;
   // Entries sorted by key (case-insensitive), the default iteration order.
   std::vector<Entry> ovSortedEntries() const;
   // The first entry that is not erased, in that order, after the key `after`
@@ -78,10 +80,19 @@ class AcDbDictionary : public AcDbObject {
   bool ovMayBeErased() const override;
 
  private:
-  // The position of the first entry of key, or -1. With hash given, the
-  // key's hash is left there for the caller's next step in the index, so
-  // that one call folds the key's case once.
-  int findKey(std::string_view key, std::uint64_t* hash = nullptr) const;
+  // What findKey learnt of a key on the way, for the caller's next step in
+  // the index: the key's case is folded once, and a new greatest key is
+  // compared with the greatest once.
+  struct KeyProbe {
+    // Set by the caller when the key is to be added (mostly new).
+    bool adding = false;
+    std::uint64_t hash = 0;
+    // The key is beyond every key held (see keys_).
+    bool beyond = false;
+  };
+  // The position of the first entry of key, or -1; probe, when given, is
+  // filled in.
+  int findKey(std::string_view key, KeyProbe* probe = nullptr) const;
   // The entry after the one last found by key (gaps skipped) when it holds
   // key, or -1.
   int findAfterLast(std::string_view key) const;
@@ -89,8 +100,8 @@ class AcDbDictionary : public AcDbObject {
   int findId(AcDbObjectId id) const;
   // Notes the object of the entry at i in the index by object.
   void indexId(std::size_t i) const;
-  // After an entry was pushed to the end; hash is its key's when known.
-  void indexLastEntry(const std::uint64_t* hash = nullptr);
+  // After an entry was pushed to the end; probe is its key's when known.
+  void indexLastEntry(const KeyProbe* probe = nullptr);
   // Takes the entry at i out, leaving a gap in a large dictionary; hash is
   // its key's when known.
   void takeOut(std::size_t i, const std::uint64_t* hash = nullptr);
@@ -105,8 +116,9 @@ class AcDbDictionary : public AcDbObject {
   // Entries taken out of a large dictionary leave a gap (an empty key, which
   // no entry has) until the gaps are half the list, so that taking n entries
   // out one by one costs n, not n squared; the entries that stay keep their
-  // order. Gaps are closed before anyone outside sees the list.
-  mutable std::vector<Entry> entries_;
+  // order. Gaps are closed before anyone outside sees the list. An entry
+  // stays where it is while the list grows.
+  mutable EntryList entries_;
   mutable std::size_t gaps_ = 0;
   // The position of the first entry of each key (without regard to case),
   // and of each object, made at the first look-up in a large dictionary and

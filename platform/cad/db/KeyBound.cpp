@@ -26,10 +26,17 @@ bool isAscii(std::string_view key) {
 
 // a after b (both ASCII): longer, or as long and greater letter by letter
 // upper-cased. Keys mostly share a long start with the greatest, passed
-// over byte by byte before the letters are compared.
+// over eight bytes at a time before the letters are compared one by one.
 bool after(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return a.size() > b.size();
-  for (std::size_t i = 0; i < a.size(); ++i) {
+  std::size_t i = 0;
+  for (; i + 8 <= a.size(); i += 8) {
+    std::uint64_t wordA = 0, wordB = 0;
+    std::memcpy(&wordA, a.data() + i, 8);
+    std::memcpy(&wordB, b.data() + i, 8);
+    if (wordA != wordB) break;
+  }
+  for (; i < a.size(); ++i) {
     if (a[i] == b[i]) continue;
     const unsigned char ua = upper(a[i]), ub = upper(b[i]);
     if (ua != ub) return ua > ub;
@@ -52,7 +59,9 @@ void KeyBound::note(std::string_view key) {
 }
 
 bool KeyBound::beyond(std::string_view key) const {
-  return ascii_ && key.size() >= greatest_.size() && isAscii(key) && after(key, greatest_);
+  // Most keys asked for are held, and not after the greatest: the check for
+  // other letters comes last.
+  return ascii_ && key.size() >= greatest_.size() && after(key, greatest_) && isAscii(key);
 }
 
 }  // namespace ov::db

@@ -23,6 +23,9 @@ class KeyBound {
   void note(std::string_view key);
   // True when key is certainly none of the keys held since the last reset.
   bool beyond(std::string_view key) const;
+  // A key the list now holds, of which beyond() answered true with no key
+  // noted since: it is the greatest, without comparing it again.
+  void noteBeyond(std::string_view key) { greatest_.assign(key); }
 
  private:
   std::string greatest_;

@@ -269,7 +269,10 @@ TEST(Database, AVeryLargeDictionaryAnswersAsAListWould) {
       }
     } else if (what < 17) {
       const std::string from = any();
-      const std::string to = "N " + std::to_string(random() % 5000);
+      // Now and then a key ahead of the ones set in order, met again when
+      // they get there.
+      const std::string to = random() % 4 == 0 ? "Zeile " + std::to_string(counter + 1 + random() % 50)
+                                               : "N " + std::to_string(random() % 5000);
       const auto at = where.find(ov::utf8Upper(from));
       const bool taken = where.count(ov::utf8Upper(to)) && ov::utf8Upper(to) != ov::utf8Upper(from);
       const Acad::ErrorStatus expected =
@@ -294,7 +297,7 @@ TEST(Database, AVeryLargeDictionaryAnswersAsAListWould) {
   }
   ASSERT_GT(where.size(), 34000u);  // past the size of a large index
   std::erase_if(model, [](const AcDbDictionary::Entry& e) { return e.key.empty(); });
-  const std::vector<AcDbDictionary::Entry>& stored = dict->ovEntries();
+  const AcDbDictionary::EntryList& stored = dict->ovEntries();
   ASSERT_EQ(stored.size(), model.size());
   for (std::size_t i = 0; i < model.size(); ++i) {
     ASSERT_EQ(stored[i].key, model[i].key) << i;

@@ -25,6 +25,11 @@ TEST(KeyBound, KnowsOnlyKeysBeyondEveryKeyNotedAsNew) {
       {{"Zeile 10", "Zeile 9"}, "ZEILE 9", false},
       {{"Zeile 10", "Zeile 9"}, "Zeile 11", true},
       {{"Zeile 10", "Zeile 9"}, "Zeile 8", false},
+      // Past eight bytes: the same start, in other letters or not.
+      {{"Zeile 1009"}, "Zeile 1010", true},
+      {{"Zeile 1010"}, "ZEILE 1009", false},
+      {{"Zeile 1009"}, "zeile 1010", true},
+      {{"Zeile 1010"}, "zeile 1010", false},
       {{"app9"}, "APP10", true},
       {{"APP9"}, "app8", false},
       {{"a_b"}, "A[B", false},  // '[' lies between 'Z' and 'a': compared upper-cased
