@@ -77,6 +77,7 @@ int AcDbDictionary::findKey(std::string_view key, KeyProbe* probe) const {
       index_.insert(h, static_cast<std::uint32_t>(i));
     }
     indexed_ = true;
+    indexedTo_ = static_cast<std::uint32_t>(entries_.size());
   }
   // A key new to a large dictionary (the usual case of a set) is mostly
   // known new without visiting the index's table. A key about to be added
@@ -95,11 +96,13 @@ int AcDbDictionary::findKey(std::string_view key, KeyProbe* probe) const {
   }
   const std::uint64_t h = keyHash(key);
   if (probe) probe->hash = h;
-  if ((!(probe && probe->adding) && bounded && keys_.beyond(key)) || !index_.mayHold(h)) return -1;
+  if (!(probe && probe->adding) && bounded && keys_.beyond(key)) return -1;
+  indexPending(entries_.size());
+  if (!index_.mayHold(h)) return -1;
   // A file may hold a key twice: the first entry of it wins, and taking it
   // out uncovers the next.
   const auto found = index_.find(h, [&](std::uint32_t i) { return ov::db::sameName(entries_[i].key, key); });
-  if (found != ov::db::PositionIndex::kNone) lastFound_ = static_cast<std::uint32_t>(found);
+  if (found != ov::db::PositionIndex::kNone) afterFound_ = static_cast<std::uint32_t>(found + 1);
   return static_cast<int>(found);
 }
 
@@ -111,7 +114,7 @@ int AcDbDictionary::findAfterLast(std::string_view key) const {
   // every other one read), and gaps are at most every other entry.
   constexpr std::size_t kSteps = 4;
   int compared = 0;
-  for (std::size_t i = std::size_t{lastFound_} + 1; i < entries_.size() && i <= lastFound_ + kSteps; ++i) {
+  for (std::size_t i = afterFound_; i < entries_.size() && i < std::size_t{afterFound_} + kSteps; ++i) {
     const std::string& held = entries_[i].key;
     if (held.empty()) continue;
     // Two entries at most: a look-up at random pays for no more.
@@ -120,7 +123,7 @@ int AcDbDictionary::findAfterLast(std::string_view key) const {
     // differs rules the entry out before the comparison (a name the
     // comparison would still accept is found through the index).
     if (held.size() != key.size() || !ov::db::sameName(held, key)) continue;
-    lastFound_ = static_cast<std::uint32_t>(i);
+    afterFound_ = static_cast<std::uint32_t>(i + 1);
     return static_cast<int>(i);
   }
   return -1;
@@ -188,10 +191,24 @@ void AcDbDictionary::indexLastEntry(const KeyProbe* probe) {
       else
         keys_.note(entries_.back().key);
     }
-    index_.insert(probe ? probe->hash : keyHash(entries_.back().key), last);
+    // A key beyond the greatest waits (see indexedTo_); any other is put in
+    // at once, after those waiting, so that the index holds every entry
+    // before indexedTo_.
+    if (!(probe && probe->beyond)) {
+      indexPending(last);
+      index_.insert(probe ? probe->hash : keyHash(entries_.back().key), last);
+      indexedTo_ = last + 1;
+    }
   }
   if (idsIndexed_) indexId(last);
   sorted_ = false;
+}
+
+void AcDbDictionary::placePending(std::size_t end) const {
+  index_.reserve(end - gaps_);
+  for (std::size_t i = indexedTo_; i < end; ++i)
+    if (!entries_[i].key.empty()) index_.insert(keyHash(entries_[i].key), static_cast<std::uint32_t>(i));
+  indexedTo_ = static_cast<std::uint32_t>(end);
 }
 
 void AcDbDictionary::takeOut(std::size_t i, const std::uint64_t* hash) {
@@ -202,7 +219,7 @@ void AcDbDictionary::takeOut(std::size_t i, const std::uint64_t* hash) {
   }
   Entry& e = entries_[i];
   const auto position = static_cast<std::uint32_t>(i);
-  if (indexed_) index_.eraseLater(hash ? *hash : keyHash(e.key), position);
+  if (indexed_ && position < indexedTo_) index_.eraseLater(hash ? *hash : keyHash(e.key), position);
   if (idsIndexed_) byId_.eraseLater(idHash(e.id), position);
   sorted_ = false;
   e.key.clear();
@@ -218,7 +235,7 @@ void AcDbDictionary::closeGaps() const {
   gaps_ = 0;
   forgetIndex();
   // The entries moved up: a walk in order starts again at the first.
-  lastFound_ = 0;
+  afterFound_ = 0;
   lastFoundId_ = 0;
 }
 
@@ -230,6 +247,7 @@ const AcDbDictionary::EntryList& AcDbDictionary::ovEntries() const {
 void AcDbDictionary::forgetIndex() const {
   index_.clear();
   indexed_ = false;
+  indexedTo_ = 0;
   byId_.clear();
   idsIndexed_ = false;
   sorted_ = false;
@@ -353,13 +371,13 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* key, AcDbObjectId& id) {
   const int i = findKey(key, &probe);
   if (i < 0) return Acad::eKeyNotFound;
   id = entries_[static_cast<std::size_t>(i)].id;
-  removeAt(static_cast<std::size_t>(i), probe.hash);
+  removeAt(static_cast<std::size_t>(i), &probe.hash);
   return Acad::eOk;
 }
 
-void AcDbDictionary::removeAt(std::size_t i, std::uint64_t hash) {
+void AcDbDictionary::removeAt(std::size_t i, const std::uint64_t* hash) {
   const AcDbObjectId id = entries_[i].id;
-  takeOut(i, &hash);
+  takeOut(i, hash);
   if (AcDbObject* o = peek<AcDbObject>(id)) {
     ov::db::touch(o);
     o->setOwnerId(AcDbObjectId());
@@ -386,7 +404,7 @@ Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId id) {
   // out where it is, without asking the key index for it again.
   if (indexed_ && !keyTwice_) {
     if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-    removeAt(static_cast<std::size_t>(i), keyHash(entries_[static_cast<std::size_t>(i)].key));
+    removeAt(static_cast<std::size_t>(i), nullptr);
     return Acad::eOk;
   }
   const std::string key = entries_[static_cast<std::size_t>(i)].key;
@@ -406,12 +424,14 @@ Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey
   // The same key in other letters keeps its place in the index (and among
   // the entries of a key a file holds twice).
   if (indexed_ && !ov::db::sameName(e.key, newKey)) {
-    index_.eraseLater(oldProbe.hash, static_cast<std::uint32_t>(i));
+    // An entry waiting to be indexed is indexed later under its new key.
+    const auto position = static_cast<std::uint32_t>(i);
+    if (position < indexedTo_) index_.eraseLater(oldProbe.hash, position);
     if (newProbe.beyond)
       keys_.noteBeyond(newKey);
     else if (entries_.size() >= kBoundFrom)
       keys_.note(newKey);
-    index_.insert(newProbe.hash, static_cast<std::uint32_t>(i));
+    if (position < indexedTo_) index_.insert(newProbe.hash, position);
   }
   e.key = newKey;
   sorted_ = false;

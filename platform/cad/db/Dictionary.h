@@ -93,8 +93,8 @@ class AcDbDictionary : public AcDbObject {
   // The position of the first entry of key, or -1; probe, when given, is
   // filled in.
   int findKey(std::string_view key, KeyProbe* probe = nullptr) const;
-  // The entry after the one last found by key (gaps skipped) when it holds
-  // key, or -1.
+  // The entry after the one last found by key (gaps skipped; the first
+  // before any was found) when it holds key, or -1.
   int findAfterLast(std::string_view key) const;
   // The position of the first entry of id, or -1.
   int findId(AcDbObjectId id) const;
@@ -102,13 +102,19 @@ class AcDbDictionary : public AcDbObject {
   void indexId(std::size_t i) const;
   // After an entry was pushed to the end; probe is its key's when known.
   void indexLastEntry(const KeyProbe* probe = nullptr);
+  // Puts the entries from indexedTo_ up to end in the index of keys.
+  void indexPending(std::size_t end) const {
+    if (indexedTo_ < end) placePending(end);
+  }
+  void placePending(std::size_t end) const;
   // Takes the entry at i out, leaving a gap in a large dictionary; hash is
   // its key's when known.
   void takeOut(std::size_t i, const std::uint64_t* hash = nullptr);
   // Puts another object (and the key in other letters) in the entry at i.
   void replaceEntry(std::size_t i, Entry entry);
-  // Takes the entry at i out and lets its object go; hash is its key's.
-  void removeAt(std::size_t i, std::uint64_t hash);
+  // Takes the entry at i out and lets its object go; hash is its key's when
+  // known.
+  void removeAt(std::size_t i, const std::uint64_t* hash);
   void closeGaps() const;
   void forgetIndex() const;
   const std::vector<std::uint32_t>& sortedPositions() const;
@@ -127,17 +133,25 @@ class AcDbDictionary : public AcDbObject {
   // order they were stored and written.
   mutable ov::db::PositionIndex index_;
   mutable bool indexed_ = false;
+  // The entries from this position on are not in the index yet: a key set
+  // beyond the greatest (keys_) is known new without it, and waits until
+  // the index is next asked. Filling a large dictionary in the order of its
+  // keys (a group per entity, a table's rows) then writes none of the
+  // index's slots, which lie outside the cache, and a dictionary only
+  // filled, walked in order and saved never makes them.
+  mutable std::uint32_t indexedTo_ = 0;
   // Whether the index met a key twice when it was made (a file may hold
   // one); entries added since are checked against the keys held.
   mutable bool keyTwice_ = false;
   // The greatest key the index has held, so that a key set beyond it (keys
   // set in order) is known new without a visit to the index's table.
   mutable ov::db::KeyBound keys_;
-  // The entry last found by key. Callers often ask for the keys in the
-  // order they were stored (rows read 0, 1, 2 ...), and the entry after it
-  // is then the one asked for: found without visiting the index, whose
-  // slots in a large dictionary lie outside the cache.
-  mutable std::uint32_t lastFound_ = 0;
+  // The position after the entry last found by key (0 before any). Callers
+  // often ask for the keys in the order they were stored (rows read 0, 1,
+  // 2 ...), and the entry there is then the one asked for: found without
+  // visiting the index, whose slots in a large dictionary lie outside the
+  // cache.
+  mutable std::uint32_t afterFound_ = 0;
   mutable ov::db::PositionIndex byId_;
   mutable bool idsIndexed_ = false;
   // Whether an object is the entry of two keys (a file may say so); only

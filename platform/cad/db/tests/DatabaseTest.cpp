@@ -311,6 +311,71 @@ TEST(Database, AVeryLargeDictionaryAnswersAsAListWould) {
   dict->close();
 }
 
+// Keys set in their order into a large dictionary are known new without
+// its index and reach it only when it is next asked. Entries taken out (by
+// key and by object) and renamed while they wait, found in order on the
+// way, answer afterwards as a plain list would; a key set again after that
+// finds the renamed entry, not a second one.
+TEST(Database, ADictionaryFilledInKeyOrderAnswersAsAListWould) {
+  AcDbDatabase db;
+  std::vector<AcDbObjectId> rows(20000);
+  AcDbDictionary* dict = ov::db::test::makeRowDictionary(db, rows);
+  ASSERT_NE(dict, nullptr);
+  std::vector<std::string> model;  // the key at each place, empty once taken out
+  for (std::size_t i = 0; i < rows.size(); ++i) model.push_back("Zeile " + std::to_string(i));
+  // Walked in order, so that no look-up needs the index; some entries met
+  // on the way change instead of being asked for.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i == 17000) {
+      ASSERT_EQ(dict->remove("ZEILE 17000"), Acad::eOk);
+      model[i].clear();
+    } else if (i == 17100 || i == 19999) {
+      // Renamed to a key beyond every key held: it too waits.
+      const std::string to = "Zeile " + std::to_string(900000 + i);
+      ASSERT_EQ(dict->setName(model[i].c_str(), to.c_str()), Acad::eOk);
+      model[i] = to;
+    } else if (i % 97 == 0 && i > 17000) {
+      ASSERT_EQ(dict->remove(rows[i]), Acad::eOk);
+      model[i].clear();
+    } else {
+      AcDbObjectId found;
+      ASSERT_EQ(dict->getAt(model[i].c_str(), found), Acad::eOk) << model[i];
+      ASSERT_EQ(found, rows[i]);
+    }
+  }
+  AcDbObjectId id;
+  // The old key is free again: a new entry at the end.
+  auto* row = new AcDbXrecord();
+  ASSERT_EQ(dict->setAt("zeile 17100", row, id), Acad::eOk);
+  row->close();
+  model.push_back("zeile 17100");
+  rows.push_back(id);
+  // The renamed key in other letters: replaces the entry where it is.
+  row = new AcDbXrecord();
+  ASSERT_EQ(dict->setAt("ZEILE 917100", row, id), Acad::eOk);
+  row->close();
+  model[17100] = "ZEILE 917100";
+  rows[17100] = id;
+  std::vector<std::size_t> order(model.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(5));
+  for (const std::size_t i : order) {
+    const std::string key = model[i].empty() ? "Zeile " + std::to_string(i) : model[i];
+    AcDbObjectId found;
+    ASSERT_EQ(dict->getAt(key.c_str(), found), model[i].empty() ? Acad::eKeyNotFound : Acad::eOk) << key;
+    if (!model[i].empty()) {
+      ASSERT_EQ(found, rows[i]) << key;
+    }
+  }
+  EXPECT_EQ(dict->getAt("Zeile 19999", id), Acad::eKeyNotFound);
+  std::vector<std::string> stored, expected;
+  for (const AcDbDictionary::Entry& e : dict->ovEntries()) stored.push_back(e.key);
+  for (const std::string& key : model)
+    if (!key.empty()) expected.push_back(key);
+  EXPECT_EQ(stored, expected);
+  dict->close();
+}
+
 TEST(Database, LargeDictionariesAndGroupsAnswerAsSmallOnes) {
   for (const int n : {6, 200}) {
     SCOPED_TRACE(n);
