@@ -78,6 +78,7 @@ int AcDbDictionary::findKey(std::string_view key, KeyProbe* probe) const {
     }
     indexed_ = true;
     indexedTo_ = static_cast<std::uint32_t>(entries_.size());
+    keysOnce_ = !keyTwice_;
   }
   // A key new to a large dictionary (the usual case of a set) is mostly
   // known new without visiting the index's table. A key about to be added
@@ -142,15 +143,23 @@ int AcDbDictionary::findId(AcDbObjectId id) const {
   // asked so never makes its index by object. Until the index is made,
   // idTwice_ is set wherever an entry may name an object held already (an
   // object that was resident set, a file read, a visit), so that the first
-  // entry of an object is never missed.
+  // entry of an object is never missed. A walk that has come to its end
+  // starts again at the first entry (every group taken out after each was
+  // asked its name).
   if (!idTwice_) {
     // Gaps are at most every other entry.
     constexpr std::size_t kSteps = 4;
-    for (std::size_t i = lastFoundId_; i < entries_.size() && i <= lastFoundId_ + kSteps; ++i) {
-      if (entries_[i].id != id || entries_[i].key.empty()) continue;
-      lastFoundId_ = static_cast<std::uint32_t>(i);
-      return static_cast<int>(i);
-    }
+    const auto walk = [&](std::size_t from) {
+      for (std::size_t i = from; i < entries_.size() && i <= from + kSteps; ++i) {
+        if (entries_[i].id != id || entries_[i].key.empty()) continue;
+        lastFoundId_ = static_cast<std::uint32_t>(i);
+        return static_cast<int>(i);
+      }
+      return -1;
+    };
+    if (const int found = walk(lastFoundId_); found >= 0) return found;
+    if (lastFoundId_ > kSteps)
+      if (const int found = walk(0); found >= 0) return found;
   }
   if (!idsIndexed_) {
     byId_.clear();
@@ -401,8 +410,9 @@ Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId id) {
   const int i = findId(id);
   if (i < 0) return Acad::eKeyNotFound;
   // With no key held twice the entry of id is the one of its key: taken
-  // out where it is, without asking the key index for it again.
-  if (indexed_ && !keyTwice_) {
+  // out where it is, without asking the key index for it again (nor making
+  // it again after the gaps were closed).
+  if (keysOnce_) {
     if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
     removeAt(static_cast<std::size_t>(i), nullptr);
     return Acad::eOk;
@@ -1190,7 +1200,15 @@ void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
         }
       },
       [](AcDbDictionary& d, const Tag& v, ReadState& st, FieldContext& c) {
-        if (st.phase == 0) d.entries_.clear(), d.gaps_ = 0, d.forgetIndex(), d.idTwice_ = true, st.phase = 1;
+        if (st.phase == 0) {
+          // Entries come as the file has them, a key perhaps twice.
+          d.entries_.clear();
+          d.gaps_ = 0;
+          d.forgetIndex();
+          d.idTwice_ = true;
+          d.keysOnce_ = false;
+          st.phase = 1;
+        }
         if (v.code == 3) {
           if (v.text.empty()) return c.fail("dictionary entry without key");
           d.entries_.push_back(Entry{v.text, AcDbObjectId()});

@@ -143,6 +143,11 @@ class AcDbDictionary : public AcDbObject {
   // Whether the index met a key twice when it was made (a file may hold
   // one); entries added since are checked against the keys held.
   mutable bool keyTwice_ = false;
+  // Whether every key is known to be held once: learnt when the index is
+  // made, and kept when it is given up because entries were taken out (a
+  // dictionary that is emptied object by object does not make it again).
+  // Entries added check their keys against those held.
+  mutable bool keysOnce_ = false;
   // The greatest key the index has held, so that a key set beyond it (keys
   // set in order) is known new without a visit to the index's table.
   mutable ov::db::KeyBound keys_;

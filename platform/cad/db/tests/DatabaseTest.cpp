@@ -656,6 +656,48 @@ TEST(Database, ADictionaryAskedByObjectAnswersAsAListWould) {
   dict->close();
 }
 
+// Every entry named in the order stored, then taken out by its object in
+// that order, every other one (the walk by object starting again at the
+// first, the gaps closed on the way): the entries left are those a list
+// would keep, found by key; renamed and taken out in a second round, none
+// is left.
+TEST(Database, ADictionaryEmptiedByObjectAnswersAsAListWould) {
+  AcDbDatabase db;
+  std::vector<AcDbObjectId> rows(40000);
+  AcDbDictionary* dict = ov::db::test::makeRowDictionary(db, rows);
+  ASSERT_NE(dict, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    std::string name;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_EQ(dict->nameAt(rows[i], name), Acad::eOk);
+      ASSERT_EQ(name, "Zeile " + std::to_string(i));
+    }
+    std::vector<AcDbObjectId> left;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (round == 0 && i % 2 == 1) {
+        left.push_back(rows[i]);
+        continue;
+      }
+      ASSERT_EQ(dict->remove(rows[i]), Acad::eOk) << i;
+      ASSERT_EQ(dict->remove(rows[i]), Acad::eKeyNotFound) << i;
+    }
+    std::vector<AcDbObjectId> stored;
+    for (const AcDbDictionary::Entry& e : dict->ovEntries()) stored.push_back(e.id);
+    ASSERT_EQ(stored, left);
+    // The rows left renamed to the names of their new places.
+    for (std::size_t i = 0; i < left.size(); ++i) {
+      AcDbObjectId found;
+      const std::string key = "ZEILE " + std::to_string(2 * i + 1);
+      ASSERT_EQ(dict->getAt(key.c_str(), found), Acad::eOk) << key;
+      ASSERT_EQ(found, left[i]);
+      ASSERT_EQ(dict->setName(key.c_str(), ("Zeile " + std::to_string(i)).c_str()), Acad::eOk);
+    }
+    rows = left;
+  }
+  dict->close();
+}
+
 // A group answers as a plain list of its members would, whatever the order
 // its members come in: appended in the order they were made (found from
 // their neighbours), out of it, or put in other places by a visitor (their
