@@ -87,8 +87,6 @@ void AcDbSymbolTable::indexRecord(std::size_t position) const {
 }
 
 bool AcDbSymbolTable::leaveUnindexed(std::size_t position) const {
-  // The greatest name is known from kBoundFrom records on.
-  if (position < kBoundFrom) return false;
   auto* rec = peek<AcDbSymbolTableRecord>(records_[position]);
   if (!rec || !names_.beyond(rec->ovName())) return false;
   names_.noteBeyond(rec->ovName());
@@ -96,7 +94,6 @@ bool AcDbSymbolTable::leaveUnindexed(std::size_t position) const {
 }
 
 void AcDbSymbolTable::indexLeftOut(std::size_t end) const {
-  if (indexedTo_ >= end) return;
   byName_.reserve(end);
   // Each of these names was beyond every name before it when its record
   // came: none is held twice, and the greatest is noted already.
@@ -131,8 +128,8 @@ void AcDbSymbolTable::forgetIndex() const {
 void AcDbSymbolTable::appendRecord(AcDbObjectId id) {
   records_.push_back(id);
   const auto last = static_cast<std::uint32_t>(records_.size() - 1);
-  if (indexed_ && !leaveUnindexed(last)) {
-    indexLeftOut(last);
+  if (indexed_ && (last < kBoundFrom || !leaveUnindexed(last))) {
+    if (indexedTo_ < last) indexLeftOut(last);
     indexRecord(last);
     indexedTo_ = last + 1;
   }
@@ -175,7 +172,7 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(std::string_view name, AcDbObjectId& id
     }
   }
   if (records_.size() >= kBoundFrom && names_.beyond(name)) return Acad::eKeyNotFound;
-  indexLeftOut(records_.size());
+  if (indexedTo_ < records_.size()) indexLeftOut(records_.size());
   const std::uint64_t hash = nameHash(name);
   if (!byName_.mayHold(hash)) return Acad::eKeyNotFound;
   AcDbObjectId erasedMatch;

@@ -69,11 +69,12 @@ class AcDbSymbolTable : public AcDbObject {
   Acad::ErrorStatus scanFor(std::string_view name, AcDbObjectId& id, bool getErased) const;
   // Puts the record at position in the name index.
   void indexRecord(std::size_t position) const;
-  // Notes the name of the record just appended at position as the greatest
-  // and leaves it out of the name index, when its name is beyond every name
-  // held; false (nothing done) otherwise.
+  // Notes the name of the record just appended at position (the greatest
+  // known, kBoundFrom records or more) as the greatest and leaves it out of
+  // the name index, when its name is beyond every name held; false (nothing
+  // done) otherwise.
   bool leaveUnindexed(std::size_t position) const;
-  // Puts the records left out of the name index before end into it.
+  // Puts the records left out of the name index before end (some) into it.
   void indexLeftOut(std::size_t end) const;
   // The position of a record in records_, or -1.
   int positionOf(AcDbObjectId id) const;
