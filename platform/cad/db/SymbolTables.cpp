@@ -86,6 +86,23 @@ void AcDbSymbolTable::indexRecord(std::size_t position) const {
   byName_.insert(hash, static_cast<std::uint32_t>(position));
 }
 
+bool AcDbSymbolTable::leaveUnindexed(std::size_t position) const {
+  auto* rec = peek<AcDbSymbolTableRecord>(records_[position]);
+  if (!rec || !names_.beyond(rec->ovName())) return false;
+  names_.noteBeyond(rec->ovName());
+  return true;
+}
+
+void AcDbSymbolTable::indexLeftOut(std::size_t end) const {
+  byName_.reserve(end);
+  // Each of these names was beyond every name before it when its record
+  // came: none is held twice, and the greatest is noted already.
+  for (std::size_t i = indexedTo_; i < end; ++i)
+    if (auto* rec = peek<AcDbSymbolTableRecord>(records_[i]))
+      byName_.insert(nameHash(rec->ovName()), static_cast<std::uint32_t>(i));
+  indexedTo_ = static_cast<std::uint32_t>(end);
+}
+
 int AcDbSymbolTable::positionOf(AcDbObjectId id) const {
   if (records_.size() < kIndexedFrom) {
     const auto found = std::find(records_.begin(), records_.end(), id);
@@ -111,7 +128,11 @@ void AcDbSymbolTable::forgetIndex() const {
 void AcDbSymbolTable::appendRecord(AcDbObjectId id) {
   records_.push_back(id);
   const auto last = static_cast<std::uint32_t>(records_.size() - 1);
-  if (indexed_) indexRecord(last);
+  if (indexed_ && (last < kBoundFrom || !leaveUnindexed(last))) {
+    if (indexedTo_ < last) indexLeftOut(last);
+    indexRecord(last);
+    indexedTo_ = last + 1;
+  }
   if (idsIndexed_) byId_.insert(idHash(id), last);
 }
 
@@ -130,6 +151,7 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(std::string_view name, AcDbObjectId& id
     names_.reset();
     nameTwice_ = false;
     for (std::size_t i = 0; i < records_.size(); ++i) indexRecord(i);
+    indexedTo_ = static_cast<std::uint32_t>(records_.size());
     indexed_ = true;
     indexEpoch_ = epoch;
   }
@@ -149,9 +171,10 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(std::string_view name, AcDbObjectId& id
       }
     }
   }
+  if (records_.size() >= kBoundFrom && names_.beyond(name)) return Acad::eKeyNotFound;
+  if (indexedTo_ < records_.size()) indexLeftOut(records_.size());
   const std::uint64_t hash = nameHash(name);
-  if ((records_.size() >= kBoundFrom && names_.beyond(name)) || !byName_.mayHold(hash))
-    return Acad::eKeyNotFound;
+  if (!byName_.mayHold(hash)) return Acad::eKeyNotFound;
   AcDbObjectId erasedMatch;
   bool stale = false;
   byName_.forEach(hash, [&](std::uint32_t i) {

@@ -69,6 +69,13 @@ class AcDbSymbolTable : public AcDbObject {
   Acad::ErrorStatus scanFor(std::string_view name, AcDbObjectId& id, bool getErased) const;
   // Puts the record at position in the name index.
   void indexRecord(std::size_t position) const;
+  // Notes the name of the record just appended at position (the greatest
+  // known, kBoundFrom records or more) as the greatest and leaves it out of
+  // the name index, when its name is beyond every name held; false (nothing
+  // done) otherwise.
+  bool leaveUnindexed(std::size_t position) const;
+  // Puts the records left out of the name index before end (some) into it.
+  void indexLeftOut(std::size_t end) const;
   // The position of a record in records_, or -1.
   int positionOf(AcDbObjectId id) const;
   void appendRecord(AcDbObjectId id);
@@ -89,6 +96,15 @@ class AcDbSymbolTable : public AcDbObject {
   mutable ov::db::KeyBound names_;
   // Whether the index holds a name twice (erased records keep theirs).
   mutable bool nameTwice_ = false;
+  // The records from this position on are not in the name index yet. A
+  // large table whose records come in the order of their names (a reader's
+  // or a module's APP0, APP1 ...) knows each new name new by the greatest
+  // alone, and is mostly asked for its records in that order again: an
+  // index kept up on the way would grow through a table of twice the size
+  // each time, in memory touched for the first time, for look-ups that may
+  // never come. Those records go in at the first look-up that needs the
+  // index, in one pass into a table made at its size.
+  mutable std::uint32_t indexedTo_ = 0;
   // The position of the record last found by name. Callers often ask for
   // the records in the order they were added (the applications of the
   // objects' extended data, one after another), and the record after it is

@@ -217,6 +217,115 @@ TEST(Database, RecordsAskedForInOrderAnswerTheFirstOfTheirName) {
   EXPECT_TRUE(db.ovRecordId(db.layerTableId(), "L10 ").isNull());
 }
 
+// A large table whose records come in the order of their names leaves them
+// out of its name index until a look-up needs it: whatever comes in between
+// (a name asked for out of order, the same name in other letters, a reader's
+// second record of a name, a record renamed or erased, a name beyond ASCII),
+// the table answers as a plain list of its records would.
+TEST(Database, ALargeTableFilledInOrderAnswersAsAListWould) {
+  AcDbDatabase db;
+  AcDbRegAppTable* table = nullptr;
+  ASSERT_EQ(db.getRegAppTable(table, AcDb::kForWrite), Acad::eOk);
+  // The model: every record in its order, and the positions of each name
+  // upper-cased.
+  std::vector<AcDbObjectId> model;
+  std::unordered_map<std::string, std::vector<std::size_t>> where;
+  const auto hold = [&](AcDbObjectId id) {
+    where[ov::utf8Upper(db.ovRecordName(id))].push_back(model.size());
+    model.push_back(id);
+  };
+  for (const AcDbObjectId id : table->ovRecords()) hold(id);
+  const auto expected = [&](const std::string& name) {
+    const auto at = where.find(ov::utf8Upper(name));
+    if (at != where.end())
+      for (const std::size_t i : at->second)
+        if (!model[i].isErased()) return model[i];
+    return AcDbObjectId();
+  };
+  const auto check = [&](const std::string& name) {
+    AcDbObjectId found;
+    const AcDbObjectId wanted = expected(name);
+    ASSERT_EQ(table->getAt(name.c_str(), found), wanted.isNull() ? Acad::eKeyNotFound : Acad::eOk) << name;
+    ASSERT_EQ(found, wanted) << name;
+  };
+  const auto add = [&](const std::string& name) {
+    auto* app = new AcDbRegAppTableRecord();
+    ASSERT_EQ(app->setName(name.c_str()), Acad::eOk);
+    AcDbObjectId id;
+    const Acad::ErrorStatus es = table->add(id, app);
+    ASSERT_EQ(es, expected(name).isNull() ? Acad::eOk : Acad::eDuplicateKey) << name;
+    if (es != Acad::eOk) {
+      delete app;
+      return;
+    }
+    app->close();
+    hold(id);
+  };
+  std::mt19937 random(5);
+  int counter = 0;
+  // Between the other steps, long runs of records added in order (left out
+  // of the index), so that every kind of step meets such a run.
+  for (int step = 0; step < 24000; ++step) {
+    const unsigned what = step < 17000 || random() % 8 != 0 ? 0 : random() % 8;
+    const std::size_t any = random() % model.size();
+    const std::size_t recent = model.size() - 1 - random() % 20;
+    AcDbRegAppTableRecord* rec = nullptr;
+    const bool opened = (what == 4 || what == 5) && !model[recent].isErased() &&
+                        acdbOpenObject(rec, model[recent], AcDb::kForWrite) == Acad::eOk;
+    switch (what) {
+      case 0:
+        add("APP" + std::to_string(counter++));
+        break;
+      case 1:  // a name held (or erased), in other letters
+        add(ov::utf8Lower(db.ovRecordName(model[any])));
+        break;
+      case 2:  // out of order, or beyond ASCII: the greatest is no help after that
+        add(step < 22000 || step % 2 ? "AP" + std::to_string(step) : "Gelände" + std::to_string(step));
+        break;
+      case 3: {  // a reader's second record of a name held
+        auto* app = new AcDbRegAppTableRecord();
+        const int of = counter - 1 - static_cast<int>(random() % 50);
+        ASSERT_EQ(app->setName(("App" + std::to_string(of)).c_str()), Acad::eOk);
+        AcDbObjectId id;
+        ASSERT_EQ(db.ovAdd(id, app, db.regAppTableId()), Acad::eOk);
+        app->close();
+        table->ovAppendRecord(id);
+        hold(id);
+        break;
+      }
+      case 4:  // renamed
+        if (opened) {
+          const std::string name = "U" + std::to_string(step);  // before the greatest
+          std::vector<std::size_t>& from = where[ov::utf8Upper(db.ovRecordName(model[recent]))];
+          from.erase(std::find(from.begin(), from.end(), recent));
+          ASSERT_EQ(rec->setName(name.c_str()), Acad::eOk);
+          where[ov::utf8Upper(name)].push_back(recent);
+        }
+        break;
+      case 5:  // erased
+        if (opened) {
+          ASSERT_EQ(rec->erase(), Acad::eOk);
+        }
+        break;
+      default:  // asked for in other letters, held or not
+        check("app" + std::to_string(random() % (counter + 2)));
+        check(ov::utf8Lower(db.ovRecordName(model[any])));
+        break;
+    }
+    if (opened) rec->close();
+    // And what came last, after each step but an add in order.
+    if (what != 0) {
+      check("app" + std::to_string(counter - static_cast<int>(random() % 30)));
+      check(db.ovRecordName(model[recent]));
+    }
+  }
+  for (const AcDbObjectId id : model) check(db.ovRecordName(id));
+  for (int i = 0; i < counter; ++i) check("aPp" + std::to_string(i));
+  check("APP" + std::to_string(counter));
+  EXPECT_EQ(table->ovRecords(), model);
+  table->close();
+}
+
 // Past the size where the key index keeps a filter and places new keys in
 // batches, a dictionary still answers as a plain list of its entries would:
 // keys set in order and out of order, in other letters (replacing),
