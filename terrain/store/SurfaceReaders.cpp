@@ -834,21 +834,29 @@ bool read_triangles(DtmSurface& surface, PointsById* kept_by_id) {
   const TrianglesById by_triangle_id(triangles->triangles());
   std::size_t unlinked = 0;
   // A neighbour may lie anywhere in the triangles' block: the records of
-  // those some triangles ahead are asked for before they are compared.
+  // those some triangles ahead are found and asked for before they are
+  // compared, and kept found until then.
   constexpr std::size_t kAhead = 8;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) {
-      for (const std::uint32_t id : neighbour_ids_of(*triangles->slot(i + kAhead + 1)))
-        if (const DtmTriangle* ahead = id ? by_triangle_id.find(id) : nullptr)
-          __builtin_prefetch(&ahead->corners);
+  std::array<std::array<DtmTriangle*, 3>, 2 * kAhead> found;
+  const auto find_neighbours = [&](std::size_t i) {
+    std::array<DtmTriangle*, 3>& of = found[i % found.size()];
+    const std::array<std::uint32_t, 3> ids = neighbour_ids_of(*triangles->slot(i + 1));
+    for (std::size_t k = 0; k < 3; ++k) {
+      of[k] = ids[k] ? by_triangle_id.find(ids[k]) : nullptr;
+      if (of[k]) __builtin_prefetch(&of[k]->corners);
     }
+  };
+  for (std::size_t i = 0; i < std::min(kAhead, count); ++i) find_neighbours(i);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) find_neighbours(i + kAhead);
     DtmTriangle& t = *triangles->slot(i + 1);
     const std::array<std::uint32_t, 3> ids = neighbour_ids_of(t);
+    const std::array<DtmTriangle*, 3>& neighbours = found[i % found.size()];
     t.neighbours = {};
     for (int k = 0; k < 3; ++k) {
       const std::uint32_t id = ids[static_cast<std::size_t>(k)];
       if (id == 0) continue;
-      DtmTriangle* neighbour = by_triangle_id.find(id);
+      DtmTriangle* neighbour = neighbours[static_cast<std::size_t>(k)];
       if (!neighbour || neighbour->element_id != id || neighbour == &t || !shares_edge(t, k, *neighbour)) {
         ads_printf("\nDreick nicht zuzuordnen!");
         ++unlinked;

@@ -16,12 +16,6 @@ std::uint16_t pack_edge_codes(const DtmTriangle& triangle) {
                                     (triangle.codes[2] & 15));
 }
 
-void unpack_edge_codes(DtmTriangle& triangle, std::uint16_t packed) {
-  triangle.codes[0] = static_cast<std::uint8_t>((packed >> 8) & 15);
-  triangle.codes[1] = static_cast<std::uint8_t>((packed >> 4) & 15);
-  triangle.codes[2] = static_cast<std::uint8_t>(packed & 15);
-}
-
 static_assert(std::is_trivially_copyable_v<DtmTriangle> && std::is_trivially_destructible_v<DtmTriangle>,
               "triangle records are copied and released as plain memory");
 

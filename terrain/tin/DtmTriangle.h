@@ -54,7 +54,12 @@ constexpr int corner_opposite(int edge) { return prev_corner(edge); }
 // The three edge codes packed as the drawing keeps them: edge 0 times 256 +
 // edge 1 times 16 + edge 2, each masked to 4 bits.
 std::uint16_t pack_edge_codes(const DtmTriangle& triangle);
-void unpack_edge_codes(DtmTriangle& triangle, std::uint16_t packed);
+// Inline: a stored TIN's read unpacks the codes of every face.
+inline void unpack_edge_codes(DtmTriangle& triangle, std::uint16_t packed) {
+  triangle.codes[0] = static_cast<std::uint8_t>((packed >> 8) & 15);
+  triangle.codes[1] = static_cast<std::uint8_t>((packed >> 4) & 15);
+  triangle.codes[2] = static_cast<std::uint8_t>(packed & 15);
+}
 
 // --- The array -------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/cad/db/Entity.h"
+#include "platform/cad/db/ObjectStub.h"
 #include "platform/cad/db/SymbolTables.h"
 
 class AcDbSortentsTable;
@@ -178,7 +179,12 @@ class AcDbBlockTableRecordIterator {
  private:
   friend class ov::db::BlockEntityIds;
   void skip(bool forward, bool skipDeleted) {
-    while (skipDeleted && !done() && at(pos_).isErased()) pos_ += forward ? 1 : -1;
+    while (skipDeleted && !done() && erasedAt(pos_)) pos_ += forward ? 1 : -1;
+  }
+  // isErased, read in place: a walk asks it of every entity it steps on.
+  bool erasedAt(long pos) const {
+    const ov::db::ObjectStub* stub = at(pos).stub();
+    return stub && stub->erased;
   }
   const AcDbObjectId& at(long pos) const {
     return (list_ ? list_->ids_ : own_)[static_cast<std::size_t>(pos)];

@@ -128,12 +128,6 @@ AcDbFace::AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint
                    bool e2, bool e3)
     : AcDbFace(p0, p1, p2, p2, e0, e1, e2, e3) {}
 
-Acad::ErrorStatus AcDbFace::getVertexAt(int index, AcGePoint3d& p) const {
-  if (index < 0 || index > 3) return Acad::eInvalidIndex;
-  p = v_[index];
-  return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDbFace::setVertexAt(int index, const AcGePoint3d& p) {
   if (index < 0 || index > 3) return Acad::eInvalidIndex;
   v_[index] = p;

@@ -54,7 +54,12 @@ class AcDbFace : public AcDbEntity {
   // Three corners: the fourth repeats the third.
   AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2, bool e0visibility = true,
            bool e1visibility = true, bool e2visibility = true, bool e3visibility = true);
-  Acad::ErrorStatus getVertexAt(int index, AcGePoint3d& p) const;
+  // Inline: a walk over a stored surface reads the corners of millions.
+  Acad::ErrorStatus getVertexAt(int index, AcGePoint3d& p) const {
+    if (index < 0 || index > 3) return Acad::eInvalidIndex;
+    p = v_[index];
+    return Acad::eOk;
+  }
   Acad::ErrorStatus setVertexAt(int index, const AcGePoint3d& p);
   Acad::ErrorStatus isEdgeVisibleAt(int index, bool& visible) const;
   Acad::ErrorStatus makeEdgeVisibleAt(int index);

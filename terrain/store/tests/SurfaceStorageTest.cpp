@@ -690,6 +690,19 @@ TEST_F(SurfaceStorageTest, FacesFindTheirCornersHoweverThePointsIdsRun) {
     EXPECT_TRUE(surface->faces_left_out.empty());
     const std::string said = transcript().dump();
     EXPECT_EQ(said.find("Bezugspunkt"), std::string::npos) << said.substr(0, 2000);
+    // Every link comes back, each naming a triangle that links back.
+    EXPECT_EQ(said.find("Dreick nicht zuzuordnen!"), std::string::npos) << said.substr(0, 2000);
+    const auto links_of = [](const DtmTriangleArray& triangles) {
+      std::size_t links = 0;
+      for (const DtmTriangle& t : triangles.triangles())
+        for (const DtmTriangle* n : t.neighbours) {
+          if (!n) continue;
+          ++links;
+          EXPECT_NE(std::find(n->neighbours.begin(), n->neighbours.end(), &t), n->neighbours.end());
+        }
+      return links;
+    };
+    EXPECT_EQ(links_of(*surface->triangles), links_of(*tin));
   }
 }
 
