@@ -62,8 +62,15 @@ class TwinSearch {
     Index run_start = 0;
     Index last = 0;  // the latest point kept
     for (Index k = 1; k < n; ++k) {
-      if (p_[k].y != p_[run_start].y) run_starts_.push_back(run_start = k);
-      const Index twin = p_[k].x == p_[last].x && p_[k].y == p_[last].y ? last : kept_twin(k);
+      // A point that starts a run beyond reach of the run before has no
+      // twin (most points of a scattered set): the search is not begun.
+      Index twin = kNone;
+      if (p_[k].y != p_[run_start].y) {
+        run_starts_.push_back(run_start = k);
+        if (!(p_[k].y - p_[k - 1].y > reach_)) twin = kept_twin(k);
+      } else {
+        twin = p_[k].x == p_[last].x && p_[k].y == p_[last].y ? last : kept_twin(k);
+      }
       if (twin != kNone) {
         twins_.left_out[k] = true;
         twins_.duplicates.emplace_back(k, twin);

@@ -295,12 +295,15 @@ std::vector<std::size_t> hull_candidates(std::span<const PlanPoint> plan, const 
   // Furthest towards -y, +x-y, +x, +x+y, +y, -x+y, -x, -x-y: round the hull
   // counter-clockwise.
   constexpr int kDirections = 8;
-  constexpr double kDx[kDirections] = {0, 1, 1, 1, 0, -1, -1, -1};
-  constexpr double kDy[kDirections] = {-1, -1, 0, 1, 1, 1, 0, -1};
+  // How far a point reaches in each direction, written out: products by
+  // 0 and 1 are computed, as they equal a simpler term only for numbers.
+  // (The coordinates are numbers: the radial sweep checks them first.)
+  auto reaches = [](const PlanPoint& p) {
+    return std::array<double, kDirections>{-p.y, p.x - p.y, p.x, p.x + p.y, p.y, p.y - p.x, -p.x, -p.x - p.y};
+  };
   std::array<std::size_t, kDirections> extreme;
   extreme.fill(first);
-  std::array<double, kDirections> reach;
-  for (int d = 0; d < kDirections; ++d) reach[d] = kDx[d] * plan[first].x + kDy[d] * plan[first].y;
+  std::array<double, kDirections> reach = reaches(plan[first]);
   double low_x = plan[first].x, high_x = low_x, low_y = plan[first].y, high_y = low_y;
   // (Usually no point is left out: the flags are then not read.)
   const bool all_kept = std::find(left_out.begin(), left_out.end(), true) == left_out.end();
@@ -309,10 +312,9 @@ std::vector<std::size_t> hull_candidates(std::span<const PlanPoint> plan, const 
     const PlanPoint p = plan[i];
     low_x = p.x < low_x ? p.x : low_x, high_x = p.x > high_x ? p.x : high_x;
     low_y = p.y < low_y ? p.y : low_y, high_y = p.y > high_y ? p.y : high_y;
-    for (int d = 0; d < kDirections; ++d) {
-      const double r = kDx[d] * p.x + kDy[d] * p.y;
-      if (r > reach[d]) reach[d] = r, extreme[d] = i;
-    }
+    const std::array<double, kDirections> r = reaches(p);
+    for (int d = 0; d < kDirections; ++d)
+      if (r[d] > reach[d]) reach[d] = r[d], extreme[d] = i;
   }
   // The polygon's edges, taken from the first point (survey coordinates
   // keep their digits), each with the least cross product a point well
@@ -334,14 +336,38 @@ std::vector<std::size_t> hull_candidates(std::span<const PlanPoint> plan, const 
     edges[edge_count++] = {a.x - origin.x, a.y - origin.y, dx, dy,
                            1e-9 * extent * std::sqrt(dx * dx + dy * dy)};
   }
+  auto passes = [&edges](double x, double y, double share) {
+    bool inside = true;
+    for (const Edge& e : edges) inside &= e.dx * (y - e.from_y) - e.dy * (x - e.from_x) > share * e.least;
+    return inside;
+  };
+  // A box inside the polygon, so that most points are known to lie well
+  // inside by four comparisons instead of eight cross products. Its corners
+  // pass every test by twice the least cross product; each test is affine,
+  // so every point of the box passes it by as much in exact arithmetic, and
+  // by more than the least after rounding, which stays below a millionth
+  // of it: the points left are the same. (The bounding box shrunk a little
+  // fits a square set's polygon, shrunk by a fifth of its size a round
+  // one's.)
+  double box_low_x = 1.0, box_high_x = 0.0, box_low_y = 1.0, box_high_y = 0.0;  // empty
+  for (const double shrink : {1.0 / 64.0, 0.2}) {
+    if (edge_count < 3) break;
+    const double low_x_in = low_x - origin.x + shrink * (high_x - low_x);
+    const double high_x_in = high_x - origin.x - shrink * (high_x - low_x);
+    const double low_y_in = low_y - origin.y + shrink * (high_y - low_y);
+    const double high_y_in = high_y - origin.y - shrink * (high_y - low_y);
+    if (passes(low_x_in, low_y_in, 2.0) && passes(high_x_in, low_y_in, 2.0) &&
+        passes(high_x_in, high_y_in, 2.0) && passes(low_x_in, high_y_in, 2.0)) {
+      box_low_x = low_x_in, box_high_x = high_x_in, box_low_y = low_y_in, box_high_y = high_y_in;
+      break;
+    }
+  }
   kept.reserve(1024);
   for (std::size_t i = first; i < n; ++i) {
     if (!all_kept && left_out[i]) continue;
     const double x = plan[i].x - origin.x, y = plan[i].y - origin.y;
-    bool inside = edge_count >= 3;
-    for (int e = 0; e < kDirections; ++e)
-      inside &= edges[e].dx * (y - edges[e].from_y) - edges[e].dy * (x - edges[e].from_x) > edges[e].least;
-    if (!inside) kept.push_back(i);
+    if (x >= box_low_x && x <= box_high_x && y >= box_low_y && y <= box_high_y) continue;
+    if (!(edge_count >= 3 && passes(x, y, 1.0))) kept.push_back(i);
   }
   return kept;
 }

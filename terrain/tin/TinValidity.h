@@ -56,7 +56,8 @@ bool covers_hull(const DtmTriangleArray& triangles, std::span<DtmPoint* const> p
 
 // The same check in parts, for a triangulation that has the figures at hand
 // as it goes (see covers_hull): twice the plan area of the points' convex
-// hull, measured from the first point not left out;
+// hull, measured from the first point not left out (the coordinates are
+// numbers);
 double doubled_hull_area(std::span<const PlanPoint> plan, const std::vector<bool>& left_out);
 // twice the signed plan area of a triangle a, b, c, measured from `origin`
 // so that survey coordinates keep their digits (inline: the sweeps sum it

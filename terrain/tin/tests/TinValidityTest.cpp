@@ -97,6 +97,21 @@ TEST(TinValidity, DoubledHullAreaCountsEveryCornerOfTheHull) {
   fan = {
       {kEast, kNorth},     {kEast + 1000, kNorth},     {kEast + 2000, kNorth + 1}, {kEast + 1000, kNorth + 2},
       {kEast, kNorth + 2}, {kEast + 1000, kNorth + 1}, {kEast + 500, kNorth + 1}};
+  // A round set: the corners between the eight directions lie inside its
+  // bounding box (a box that skips points must fit its polygon), with
+  // points filling the inside.
+  std::vector<PlanPoint> round;
+  const int quarter[][2] = {{10, 0}, {9, 4}, {7, 7}, {4, 9}};
+  for (const auto& corner : quarter) {
+    int x = corner[0], y = corner[1];
+    for (int turn = 0; turn < 4; ++turn) {
+      round.push_back({kEast + x, kNorth + y});
+      const int turned_x = -y;
+      y = x, x = turned_x;
+    }
+  }
+  for (int i = -5; i <= 5; ++i)
+    for (int j = -5; j <= 5; ++j) round.push_back({kEast + i, kNorth + j});
   std::vector<PlanPoint> below = lattice;
   below.push_back({kEast + 15, kNorth - 5});
   below.push_back({kEast + 15, kNorth + 40});
@@ -104,6 +119,7 @@ TEST(TinValidity, DoubledHullAreaCountsEveryCornerOfTheHull) {
       {"a lattice: most points inside, many on the edges", lattice, {}, 2.0 * 29 * 29},
       {"a diamond: its corners reach furthest diagonally", diamond, {}, 400},
       {"a flat corner", fan, {}, 6000},
+      {"a round set: sixteen corners", round, {}, 600},
       {"the first and the last point left out", below, {0, below.size() - 1}, 2.0 * 29 * 29},
   };
   for (const Case& c : cases) {
