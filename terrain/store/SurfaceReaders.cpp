@@ -78,8 +78,9 @@ class PointLookup {
     if (!table_->unique()) table_.emplace(points_by_id(points), point_id);
   }
 
-  // Asks memory for what find(id) will read.
-  void prefetch(std::uint32_t id) const {
+  // Asks memory for what find(id) will read (inlined always, as the
+  // table's prefetch is, or its call is dropped).
+  [[gnu::always_inline]] void prefetch(std::uint32_t id) const {
     if (table_) table_->prefetch(id);
   }
   DtmPoint* find(std::uint32_t id) const {
