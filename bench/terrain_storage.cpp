@@ -6,9 +6,12 @@
 // stays n log n. Each read is followed by the triangulation of the same
 // points (outside the timed read): the counter read_to_triangulation is
 // the read's CPU time over the triangulation's, the ratio the read is
-// judged by (at most 1 at a million points). The check for faces lying
-// twice is timed alone beside it. The program runs with the heap in large
-// pages, as the console host runs the commands that read a stored surface.
+// judged by (at most 1 at a million points). The same read of a surface
+// whose point ids run against the order the points lie in the drawing (an
+// edited or merged surface) finds the corners through the table by id; it
+// runs at 100 thousand points. The check for faces lying twice is timed
+// alone beside it. The program runs with the heap in large pages, as the
+// console host runs the commands that read a stored surface.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -32,10 +35,14 @@ namespace {
 
 using namespace ov::terrain;
 
+// How a stored surface numbers its points: in the order they lie in the
+// drawing, or from the last to the first.
+enum class PointIds { InDrawingOrder, Reversed };
+
 // A drawing of its own holding one surface with n points and its TIN.
 class StoredSurface {
  public:
-  explicit StoredSurface(std::size_t n) {
+  explicit StoredSurface(std::size_t n, PointIds ids = PointIds::InDrawingOrder) {
     acDocManager->ovCloseAll();
     DrawingContexts::instance().reset();
     if (!acDocManager->ovNewDocument("bench.dwg")) return;
@@ -43,13 +50,16 @@ class StoredSurface {
     if (!surface_) return;
     auto points = std::make_unique<DtmPointArray>();
     std::uint32_t id = 0;
-    for (const ov::bench::PlanXY& xy : ov::bench::make_points(ov::bench::PointLayout::Uniform, n)) {
+    const auto plan = ov::bench::make_points(ov::bench::PointLayout::Uniform, n);
+    const auto count = static_cast<std::uint32_t>(plan.size());
+    for (const ov::bench::PlanXY& xy : plan) {
       DtmPoint& p = points->add();
       p.x = xy.x;
       p.y = xy.y;
       p.z = 100.0 + 0.01 * xy.x + 0.02 * xy.y;
-      p.element_id = ++id;
-      p.set_integer_number(static_cast<std::int32_t>(id));
+      ++id;
+      p.element_id = ids == PointIds::Reversed ? count + 1 - id : id;
+      p.set_integer_number(static_cast<std::int32_t>(p.element_id));
     }
     write_points(*points, surface_->layer, true);
     surface_id(*surface_, id);
@@ -83,9 +93,9 @@ class StoredSurface {
   std::size_t triangles_ = 0;
 };
 
-void BM_LoadStoredSurface(benchmark::State& state) {
+void load_stored_surface(benchmark::State& state, PointIds ids) {
   ov::ScopedScriptedDriver driver;
-  StoredSurface stored(static_cast<std::size_t>(state.range(0)));
+  StoredSurface stored(static_cast<std::size_t>(state.range(0)), ids);
   if (!stored.surface() || stored.triangles() == 0) {
     state.SkipWithError("the surface could not be written");
     return;
@@ -115,6 +125,11 @@ void BM_LoadStoredSurface(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * stored.points()));
   state.counters["points"] = static_cast<double>(stored.points());
   state.counters["triangles"] = static_cast<double>(stored.triangles());
+}
+
+void BM_LoadStoredSurface(benchmark::State& state) { load_stored_surface(state, PointIds::InDrawingOrder); }
+void BM_LoadStoredSurfaceIdsReversed(benchmark::State& state) {
+  load_stored_surface(state, PointIds::Reversed);
 }
 
 // The check for faces lying twice, which the read runs over every stored
@@ -147,6 +162,7 @@ BENCHMARK(BM_LoadStoredSurface)
     ->Arg(100'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStoredSurfaceIdsReversed)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedFaceCheck)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -78,8 +78,9 @@ class PointLookup {
     if (!table_->unique()) table_.emplace(points_by_id(points), point_id);
   }
 
-  // Asks memory for what find(id) will read.
-  void prefetch(std::uint32_t id) const {
+  // Asks memory for what find(id) will read (inlined always, as the
+  // table's prefetch is, or its call is dropped).
+  [[gnu::always_inline]] void prefetch(std::uint32_t id) const {
     if (table_) table_->prefetch(id);
   }
   DtmPoint* find(std::uint32_t id) const {
@@ -758,6 +759,10 @@ class TrianglesById {
     table_.emplace(slots, [](const DtmTriangle* t) { return t->element_id; });
   }
 
+  // True when the records' ids run one after the other, so the records
+  // lie sorted by id.
+  bool in_step() const { return !table_; }
+
   DtmTriangle* find(std::uint32_t id) const {
     if (table_) return table_->find(id);
     if (id < low_ || id - low_ >= records_.size()) return nullptr;
@@ -865,7 +870,8 @@ bool read_triangles(DtmSurface& surface, PointsById* kept_by_id) {
       t.neighbours[static_cast<std::size_t>(k)] = neighbour;
     }
   }
-  sort_triangles_by_id(*triangles);
+  // Ids in step are sorted already: no pass over the records to tell so.
+  if (!by_triangle_id.in_step()) sort_triangles_by_id(*triangles);
   char text[80];
   std::snprintf(text, sizeof text, "\r%zu Flächen eingelesen.", triangles->count());
   print_padded(text, 37);

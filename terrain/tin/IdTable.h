@@ -57,8 +57,10 @@ class IdTable {
   bool unique() const { return unique_; }
 
   // Asks memory for the slot of id, for a find some steps later: ids read
-  // off a drawing's faces name points anywhere in the table.
-  void prefetch(std::uint32_t id) const {
+  // off a drawing's faces name points anywhere in the table. Inlined
+  // always: as a call, a function whose only effect is a prefetch counts
+  // as having none, and the compiler drops the call.
+  [[gnu::always_inline]] void prefetch(std::uint32_t id) const {
     if (!slots_.empty() && id >= low_ && id - low_ < slots_.size()) __builtin_prefetch(&slots_[id - low_]);
   }
 
