@@ -38,6 +38,10 @@ constexpr std::size_t kIndexedFrom = 32;
 // index is asked: below, the index's table stays in the cache and asking it
 // costs less than the comparison.
 constexpr std::size_t kBoundFrom = 16384;
+// How far past the entry last found a look-up walks before it asks the
+// index: callers also skip some (every other row taken out, every other one
+// read), and gaps are at most every other entry.
+constexpr std::size_t kWalkSteps = 4;
 
 }  // namespace
 
@@ -97,25 +101,35 @@ int AcDbDictionary::findKey(std::string_view key, KeyProbe* probe) const {
   }
   const std::uint64_t h = keyHash(key);
   if (probe) probe->hash = h;
-  if (!(probe && probe->adding) && bounded && keys_.beyond(key)) return -1;
+  const bool adding = probe && probe->adding;
   indexPending(entries_.size());
+  // A key looked up is mostly held: its slot is asked for while the key is
+  // compared with the greatest and the filter is asked.
+  if (!adding) index_.prefetch(h);
+  if (!adding && bounded && keys_.beyond(key)) return -1;
   if (!index_.mayHold(h)) return -1;
   // A file may hold a key twice: the first entry of it wins, and taking it
-  // out uncovers the next.
-  const auto found = index_.find(h, [&](std::uint32_t i) { return ov::db::sameName(entries_[i].key, key); });
-  if (found != ov::db::PositionIndex::kNone) afterFound_ = static_cast<std::uint32_t>(found + 1);
+  // out uncovers the next. The object of an entry is asked for next (erased
+  // or not): it is asked for as soon as the entry is read.
+  const auto found = index_.find(h, [&](std::uint32_t i) {
+    const Entry& e = entries_[i];
+    __builtin_prefetch(e.id.stub());
+    return ov::db::sameName(e.key, key);
+  });
+  if (found != ov::db::PositionIndex::kNone) {
+    // Found where the walk looks: the look-ups come in order (again).
+    walkPays_ = found >= afterFound_ && found < std::int64_t{afterFound_} + std::int64_t{kWalkSteps};
+    afterFound_ = static_cast<std::uint32_t>(found + 1);
+  }
   return static_cast<int>(found);
 }
 
 int AcDbDictionary::findAfterLast(std::string_view key) const {
   // Of a key held twice the entry after the last found need not be the
   // first; only the index knows.
-  if (keyTwice_) return -1;
-  // A few entries on: callers also skip some (every other row taken out,
-  // every other one read), and gaps are at most every other entry.
-  constexpr std::size_t kSteps = 4;
+  if (keyTwice_ || !walkPays_) return -1;
   int compared = 0;
-  for (std::size_t i = afterFound_; i < entries_.size() && i < std::size_t{afterFound_} + kSteps; ++i) {
+  for (std::size_t i = afterFound_; i < entries_.size() && i < std::size_t{afterFound_} + kWalkSteps; ++i) {
     const std::string& held = entries_[i].key;
     if (held.empty()) continue;
     // Two entries at most: a look-up at random pays for no more.

@@ -157,6 +157,11 @@ class AcDbDictionary : public AcDbObject {
   // visiting the index, whose slots in a large dictionary lie outside the
   // cache.
   mutable std::uint32_t afterFound_ = 0;
+  // Whether the last key the index found lay where that walk looks: keys
+  // asked for at random skip the walk, whose entries would be one more
+  // visit to memory outside the cache, until one found through the index
+  // lies there again.
+  mutable bool walkPays_ = true;
   mutable ov::db::PositionIndex byId_;
   mutable bool idsIndexed_ = false;
   // Whether an object is the entry of two keys (a file may say so); only

@@ -74,6 +74,12 @@ class PositionIndex {
     return (large_->filter[filterWord(tag)] & bits) == bits;
   }
 
+  // Asks for the slot where a look-up of hash starts, so that the visit to
+  // it overlaps what the caller does before the look-up.
+  void prefetch(std::uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[home(tagOf(hash))]);
+  }
+
   // The first position met under hash that matches(position) accepts, or
   // kNone. Positions of one key come out in the order they were put in
   // unless some were taken out in between.
