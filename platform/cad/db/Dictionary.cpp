@@ -53,7 +53,7 @@ std::uint64_t idHash(AcDbObjectId id) { return std::hash<AcDbObjectId>{}(id); }
 }  // namespace
 
 int AcDbDictionary::findKey(std::string_view key, KeyProbe* probe) const {
-  if (probe) probe->beyond = false;
+  if (probe) probe->compared = probe->beyond = false;
   if (entries_.size() < kIndexedFrom) {
     if (probe) probe->hash = keyHash(key);
     // A gap's empty key matches no name.
@@ -90,12 +90,15 @@ int AcDbDictionary::findKey(std::string_view key, KeyProbe* probe) const {
   // after the one found last; a key looked up or taken out (mostly held,
   // often the one after the last found) last.
   const bool bounded = entries_.size() >= kBoundFrom;
-  if (probe && probe->adding && bounded && keys_.beyond(key)) {
-    probe->hash = keyHash(key);
-    probe->beyond = true;
-    return -1;
+  if (probe && probe->adding && bounded) {
+    probe->compared = true;
+    if (keys_.beyond(key)) {
+      probe->hash = keyHash(key);
+      probe->beyond = true;
+      return -1;
+    }
   }
-  if (const int next = findAfterLast(key); next >= 0) {
+  if (const int next = probe && !probe->mayBeNext ? -1 : findAfterLast(key); next >= 0) {
     if (probe) probe->hash = keyHash(key);
     return next;
   }
@@ -211,6 +214,8 @@ void AcDbDictionary::indexLastEntry(const KeyProbe* probe) {
       // A key set in order was compared with the greatest by the look-up.
       if (probe && probe->beyond)
         keys_.noteBeyond(entries_.back().key);
+      else if (probe && probe->compared)
+        keys_.noteNotBeyond(entries_.back().key);
       else
         keys_.note(entries_.back().key);
     }
@@ -439,7 +444,7 @@ Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId id) {
 Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey) {
   if (!oldKey || !newKey || !validKey(newKey)) return Acad::eInvalidKey;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  KeyProbe oldProbe, newProbe{.adding = true};
+  KeyProbe oldProbe, newProbe{.adding = true, .mayBeNext = false};
   const int i = findKey(oldKey, &oldProbe);
   if (i < 0) return Acad::eKeyNotFound;
   const int j = findKey(newKey, &newProbe);
@@ -453,6 +458,8 @@ Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey
     if (position < indexedTo_) index_.eraseLater(oldProbe.hash, position);
     if (newProbe.beyond)
       keys_.noteBeyond(newKey);
+    else if (newProbe.compared)
+      keys_.noteNotBeyond(newKey);
     else if (entries_.size() >= kBoundFrom)
       keys_.note(newKey);
     if (position < indexedTo_) index_.insert(newProbe.hash, position);

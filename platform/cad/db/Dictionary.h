@@ -87,8 +87,14 @@ class AcDbDictionary : public AcDbObject {
     // Set by the caller when the key is to be added (mostly new).
     bool adding = false;
     std::uint64_t hash = 0;
-    // The key is beyond every key held (see keys_).
+    // The key was compared with the greatest (see keys_), and whether it is
+    // beyond every key held.
+    bool compared = false;
     bool beyond = false;
+    // Cleared by the caller when the key is hardly the one after the entry
+    // found last (a rename's new key: held by another entry only when the
+    // rename fails), so that those entries are not compared with it.
+    bool mayBeNext = true;
   };
   // The position of the first entry of key, or -1; probe, when given, is
   // filled in.
