@@ -239,16 +239,18 @@ void AcDbDictionary::placePending(std::size_t end) const {
   indexedTo_ = static_cast<std::uint32_t>(end);
 }
 
-void AcDbDictionary::takeOut(std::size_t i, const std::uint64_t* hash) {
+void AcDbDictionary::takeOut(std::size_t i) {
   if (entries_.size() < kIndexedFrom) {
     entries_.eraseAt(i);
     forgetIndex();
     return;
   }
+  // The indexes keep the entry's position: it becomes a gap, which no key
+  // and no object matches, and a position is not used again before the
+  // gaps are closed and the indexes given up. Taking an entry out then
+  // visits neither index's table, which in a large dictionary lies outside
+  // the cache.
   Entry& e = entries_[i];
-  const auto position = static_cast<std::uint32_t>(i);
-  if (indexed_ && position < indexedTo_) index_.eraseLater(hash ? *hash : keyHash(e.key), position);
-  if (idsIndexed_) byId_.eraseLater(idHash(e.id), position);
   sorted_ = false;
   e.key.clear();
   e.key.shrink_to_fit();
@@ -395,17 +397,16 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* key, AcDbObjectId& id) {
   id = AcDbObjectId();
   if (!key) return Acad::eInvalidKey;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  KeyProbe probe;
-  const int i = findKey(key, &probe);
+  const int i = findKey(key);
   if (i < 0) return Acad::eKeyNotFound;
   id = entries_[static_cast<std::size_t>(i)].id;
-  removeAt(static_cast<std::size_t>(i), &probe.hash);
+  removeAt(static_cast<std::size_t>(i));
   return Acad::eOk;
 }
 
-void AcDbDictionary::removeAt(std::size_t i, const std::uint64_t* hash) {
+void AcDbDictionary::removeAt(std::size_t i) {
   const AcDbObjectId id = entries_[i].id;
-  takeOut(i, hash);
+  takeOut(i);
   if (AcDbObject* o = peek<AcDbObject>(id)) {
     ov::db::touch(o);
     o->setOwnerId(AcDbObjectId());
@@ -433,7 +434,7 @@ Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId id) {
   // it again after the gaps were closed).
   if (keysOnce_) {
     if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-    removeAt(static_cast<std::size_t>(i), nullptr);
+    removeAt(static_cast<std::size_t>(i));
     return Acad::eOk;
   }
   const std::string key = entries_[static_cast<std::size_t>(i)].key;

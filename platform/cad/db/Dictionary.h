@@ -113,14 +113,12 @@ class AcDbDictionary : public AcDbObject {
     if (indexedTo_ < end) placePending(end);
   }
   void placePending(std::size_t end) const;
-  // Takes the entry at i out, leaving a gap in a large dictionary; hash is
-  // its key's when known.
-  void takeOut(std::size_t i, const std::uint64_t* hash = nullptr);
+  // Takes the entry at i out, leaving a gap in a large dictionary.
+  void takeOut(std::size_t i);
   // Puts another object (and the key in other letters) in the entry at i.
   void replaceEntry(std::size_t i, Entry entry);
-  // Takes the entry at i out and lets its object go; hash is its key's when
-  // known.
-  void removeAt(std::size_t i, const std::uint64_t* hash);
+  // Takes the entry at i out and lets its object go.
+  void removeAt(std::size_t i);
   void closeGaps() const;
   void forgetIndex() const;
   const std::vector<std::uint32_t>& sortedPositions() const;
@@ -134,9 +132,10 @@ class AcDbDictionary : public AcDbObject {
   mutable std::size_t gaps_ = 0;
   // The position of the first entry of each key (without regard to case),
   // and of each object, made at the first look-up in a large dictionary and
-  // kept as entries are added, renamed and taken out, so that filling a
-  // dictionary of n entries costs n, not n squared. The entries stay in the
-  // order they were stored and written.
+  // kept as entries are added and renamed (an entry taken out keeps its
+  // position there as a gap, see takeOut), so that filling a dictionary of
+  // n entries costs n, not n squared. The entries stay in the order they
+  // were stored and written.
   mutable ov::db::PositionIndex index_;
   mutable bool indexed_ = false;
   // The entries from this position on are not in the index yet: a key set
