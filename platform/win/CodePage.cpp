@@ -1,5 +1,7 @@
 #include "platform/win/CodePage.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -348,7 +350,33 @@ std::size_t Utf8NoCaseHash::operator()(std::string_view text) const {
 }
 
 int utf8CompareNoCase(std::string_view a, std::string_view b) {
-  std::size_t pa = 0, pb = 0;
+  // Eight bytes at a time while both sides are plain ASCII: names compared
+  // by the million (dictionary look-ups, sorting) mostly share a start that
+  // differs in case only, and a word folds in a few steps where a byte at a
+  // time took a few per byte. The last word ends where the shorter name
+  // ends and may overlap the one before, whose bytes were equal. The bytes
+  // before the first of 0x80 or above are whole characters on both sides,
+  // so the loop below goes on from there.
+  std::size_t pa = 0;
+  const std::size_t shorter = std::min(a.size(), b.size());
+  while (pa < shorter && shorter >= 8) {
+    const std::size_t at = std::min(pa, shorter - 8);
+    std::uint64_t wa = 0, wb = 0;
+    std::memcpy(&wa, a.data() + at, 8);
+    std::memcpy(&wb, b.data() + at, 8);
+    if ((wa | wb) & kHighBits) break;
+    if (wa != wb) {
+      const std::uint64_t ua = asciiUpper8(wa), ub = asciiUpper8(wb);
+      if (ua != ub) {
+        // The first byte that differs: the lowest of the word.
+        static_assert(std::endian::native == std::endian::little);
+        const int shift = std::countr_zero(ua ^ ub) & ~7;
+        return ((ua >> shift) & 0xFF) < ((ub >> shift) & 0xFF) ? -1 : 1;
+      }
+    }
+    pa = at + 8;
+  }
+  std::size_t pb = pa;
   while (pa < a.size() && pb < b.size()) {
     // Plain ASCII on both sides needs neither decoding nor the code-page table.
     const auto ba = static_cast<unsigned char>(a[pa]);

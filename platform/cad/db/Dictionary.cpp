@@ -38,6 +38,10 @@ constexpr std::size_t kIndexedFrom = 32;
 // index is asked: below, the index's table stays in the cache and asking it
 // costs less than the comparison.
 constexpr std::size_t kBoundFrom = 16384;
+// How far past the entry last found a look-up walks before it asks the
+// index: callers also skip some (every other row taken out, every other one
+// read), and gaps are at most every other entry.
+constexpr std::size_t kWalkSteps = 4;
 
 }  // namespace
 
@@ -49,7 +53,7 @@ std::uint64_t idHash(AcDbObjectId id) { return std::hash<AcDbObjectId>{}(id); }
 }  // namespace
 
 int AcDbDictionary::findKey(std::string_view key, KeyProbe* probe) const {
-  if (probe) probe->beyond = false;
+  if (probe) probe->compared = probe->beyond = false;
   if (entries_.size() < kIndexedFrom) {
     if (probe) probe->hash = keyHash(key);
     // A gap's empty key matches no name.
@@ -86,36 +90,49 @@ int AcDbDictionary::findKey(std::string_view key, KeyProbe* probe) const {
   // after the one found last; a key looked up or taken out (mostly held,
   // often the one after the last found) last.
   const bool bounded = entries_.size() >= kBoundFrom;
-  if (probe && probe->adding && bounded && keys_.beyond(key)) {
-    probe->hash = keyHash(key);
-    probe->beyond = true;
-    return -1;
+  if (probe && probe->adding && bounded) {
+    probe->compared = true;
+    if (keys_.beyond(key)) {
+      probe->hash = keyHash(key);
+      probe->beyond = true;
+      return -1;
+    }
   }
-  if (const int next = findAfterLast(key); next >= 0) {
+  if (const int next = probe && !probe->mayBeNext ? -1 : findAfterLast(key); next >= 0) {
     if (probe) probe->hash = keyHash(key);
     return next;
   }
   const std::uint64_t h = keyHash(key);
   if (probe) probe->hash = h;
-  if (!(probe && probe->adding) && bounded && keys_.beyond(key)) return -1;
+  const bool adding = probe && probe->adding;
   indexPending(entries_.size());
+  // A key looked up is mostly held: its slot is asked for while the key is
+  // compared with the greatest and the filter is asked.
+  if (!adding) index_.prefetch(h);
+  if (!adding && bounded && keys_.beyond(key)) return -1;
   if (!index_.mayHold(h)) return -1;
   // A file may hold a key twice: the first entry of it wins, and taking it
-  // out uncovers the next.
-  const auto found = index_.find(h, [&](std::uint32_t i) { return ov::db::sameName(entries_[i].key, key); });
-  if (found != ov::db::PositionIndex::kNone) afterFound_ = static_cast<std::uint32_t>(found + 1);
+  // out uncovers the next. The object of an entry is asked for next (erased
+  // or not): it is asked for as soon as the entry is read.
+  const auto found = index_.find(h, [&](std::uint32_t i) {
+    const Entry& e = entries_[i];
+    __builtin_prefetch(e.id.stub());
+    return ov::db::sameName(e.key, key);
+  });
+  if (found != ov::db::PositionIndex::kNone) {
+    // Found where the walk looks: the look-ups come in order (again).
+    walkPays_ = found >= afterFound_ && found < std::int64_t{afterFound_} + std::int64_t{kWalkSteps};
+    afterFound_ = static_cast<std::uint32_t>(found + 1);
+  }
   return static_cast<int>(found);
 }
 
 int AcDbDictionary::findAfterLast(std::string_view key) const {
   // Of a key held twice the entry after the last found need not be the
   // first; only the index knows.
-  if (keyTwice_) return -1;
-  // A few entries on: callers also skip some (every other row taken out,
-  // every other one read), and gaps are at most every other entry.
-  constexpr std::size_t kSteps = 4;
+  if (keyTwice_ || !walkPays_) return -1;
   int compared = 0;
-  for (std::size_t i = afterFound_; i < entries_.size() && i < std::size_t{afterFound_} + kSteps; ++i) {
+  for (std::size_t i = afterFound_; i < entries_.size() && i < std::size_t{afterFound_} + kWalkSteps; ++i) {
     const std::string& held = entries_[i].key;
     if (held.empty()) continue;
     // Two entries at most: a look-up at random pays for no more.
@@ -197,6 +214,8 @@ void AcDbDictionary::indexLastEntry(const KeyProbe* probe) {
       // A key set in order was compared with the greatest by the look-up.
       if (probe && probe->beyond)
         keys_.noteBeyond(entries_.back().key);
+      else if (probe && probe->compared)
+        keys_.noteNotBeyond(entries_.back().key);
       else
         keys_.note(entries_.back().key);
     }
@@ -220,16 +239,18 @@ void AcDbDictionary::placePending(std::size_t end) const {
   indexedTo_ = static_cast<std::uint32_t>(end);
 }
 
-void AcDbDictionary::takeOut(std::size_t i, const std::uint64_t* hash) {
+void AcDbDictionary::takeOut(std::size_t i) {
   if (entries_.size() < kIndexedFrom) {
     entries_.eraseAt(i);
     forgetIndex();
     return;
   }
+  // The indexes keep the entry's position: it becomes a gap, which no key
+  // and no object matches, and a position is not used again before the
+  // gaps are closed and the indexes given up. Taking an entry out then
+  // visits neither index's table, which in a large dictionary lies outside
+  // the cache.
   Entry& e = entries_[i];
-  const auto position = static_cast<std::uint32_t>(i);
-  if (indexed_ && position < indexedTo_) index_.eraseLater(hash ? *hash : keyHash(e.key), position);
-  if (idsIndexed_) byId_.eraseLater(idHash(e.id), position);
   sorted_ = false;
   e.key.clear();
   e.key.shrink_to_fit();
@@ -376,17 +397,16 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* key, AcDbObjectId& id) {
   id = AcDbObjectId();
   if (!key) return Acad::eInvalidKey;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  KeyProbe probe;
-  const int i = findKey(key, &probe);
+  const int i = findKey(key);
   if (i < 0) return Acad::eKeyNotFound;
   id = entries_[static_cast<std::size_t>(i)].id;
-  removeAt(static_cast<std::size_t>(i), &probe.hash);
+  removeAt(static_cast<std::size_t>(i));
   return Acad::eOk;
 }
 
-void AcDbDictionary::removeAt(std::size_t i, const std::uint64_t* hash) {
+void AcDbDictionary::removeAt(std::size_t i) {
   const AcDbObjectId id = entries_[i].id;
-  takeOut(i, hash);
+  takeOut(i);
   if (AcDbObject* o = peek<AcDbObject>(id)) {
     ov::db::touch(o);
     o->setOwnerId(AcDbObjectId());
@@ -414,7 +434,7 @@ Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId id) {
   // it again after the gaps were closed).
   if (keysOnce_) {
     if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-    removeAt(static_cast<std::size_t>(i), nullptr);
+    removeAt(static_cast<std::size_t>(i));
     return Acad::eOk;
   }
   const std::string key = entries_[static_cast<std::size_t>(i)].key;
@@ -425,7 +445,7 @@ Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId id) {
 Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey) {
   if (!oldKey || !newKey || !validKey(newKey)) return Acad::eInvalidKey;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  KeyProbe oldProbe, newProbe{.adding = true};
+  KeyProbe oldProbe, newProbe{.adding = true, .mayBeNext = false};
   const int i = findKey(oldKey, &oldProbe);
   if (i < 0) return Acad::eKeyNotFound;
   const int j = findKey(newKey, &newProbe);
@@ -439,6 +459,8 @@ Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey
     if (position < indexedTo_) index_.eraseLater(oldProbe.hash, position);
     if (newProbe.beyond)
       keys_.noteBeyond(newKey);
+    else if (newProbe.compared)
+      keys_.noteNotBeyond(newKey);
     else if (entries_.size() >= kBoundFrom)
       keys_.note(newKey);
     if (position < indexedTo_) index_.insert(newProbe.hash, position);

@@ -87,8 +87,14 @@ class AcDbDictionary : public AcDbObject {
     // Set by the caller when the key is to be added (mostly new).
     bool adding = false;
     std::uint64_t hash = 0;
-    // The key is beyond every key held (see keys_).
+    // The key was compared with the greatest (see keys_), and whether it is
+    // beyond every key held.
+    bool compared = false;
     bool beyond = false;
+    // Cleared by the caller when the key is hardly the one after the entry
+    // found last (a rename's new key: held by another entry only when the
+    // rename fails), so that those entries are not compared with it.
+    bool mayBeNext = true;
   };
   // The position of the first entry of key, or -1; probe, when given, is
   // filled in.
@@ -107,14 +113,12 @@ class AcDbDictionary : public AcDbObject {
     if (indexedTo_ < end) placePending(end);
   }
   void placePending(std::size_t end) const;
-  // Takes the entry at i out, leaving a gap in a large dictionary; hash is
-  // its key's when known.
-  void takeOut(std::size_t i, const std::uint64_t* hash = nullptr);
+  // Takes the entry at i out, leaving a gap in a large dictionary.
+  void takeOut(std::size_t i);
   // Puts another object (and the key in other letters) in the entry at i.
   void replaceEntry(std::size_t i, Entry entry);
-  // Takes the entry at i out and lets its object go; hash is its key's when
-  // known.
-  void removeAt(std::size_t i, const std::uint64_t* hash);
+  // Takes the entry at i out and lets its object go.
+  void removeAt(std::size_t i);
   void closeGaps() const;
   void forgetIndex() const;
   const std::vector<std::uint32_t>& sortedPositions() const;
@@ -128,9 +132,10 @@ class AcDbDictionary : public AcDbObject {
   mutable std::size_t gaps_ = 0;
   // The position of the first entry of each key (without regard to case),
   // and of each object, made at the first look-up in a large dictionary and
-  // kept as entries are added, renamed and taken out, so that filling a
-  // dictionary of n entries costs n, not n squared. The entries stay in the
-  // order they were stored and written.
+  // kept as entries are added and renamed (an entry taken out keeps its
+  // position there as a gap, see takeOut), so that filling a dictionary of
+  // n entries costs n, not n squared. The entries stay in the order they
+  // were stored and written.
   mutable ov::db::PositionIndex index_;
   mutable bool indexed_ = false;
   // The entries from this position on are not in the index yet: a key set
@@ -157,6 +162,11 @@ class AcDbDictionary : public AcDbObject {
   // visiting the index, whose slots in a large dictionary lie outside the
   // cache.
   mutable std::uint32_t afterFound_ = 0;
+  // Whether the last key the index found lay where that walk looks: keys
+  // asked for at random skip the walk, whose entries would be one more
+  // visit to memory outside the cache, until one found through the index
+  // lies there again.
+  mutable bool walkPays_ = true;
   mutable ov::db::PositionIndex byId_;
   mutable bool idsIndexed_ = false;
   // Whether an object is the entry of two keys (a file may say so); only

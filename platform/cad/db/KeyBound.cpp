@@ -49,13 +49,21 @@ bool after(std::string_view a, std::string_view b) {
 void KeyBound::note(std::string_view key) {
   if (!ascii_) return;
   if (!isAscii(key)) {
-    // Such a key may equal an ASCII key of another length (bytes that read
-    // as an ASCII letter): from now on nothing is known.
-    ascii_ = false;
-    std::string().swap(greatest_);
+    forget();
     return;
   }
   if (after(key, greatest_)) greatest_.assign(key);
+}
+
+void KeyBound::noteNotBeyond(std::string_view key) {
+  if (ascii_ && !isAscii(key)) forget();
+}
+
+void KeyBound::forget() {
+  // A key in other letters may equal an ASCII key of another length (bytes
+  // that read as an ASCII letter): from now on nothing is known.
+  ascii_ = false;
+  std::string().swap(greatest_);
 }
 
 bool KeyBound::beyond(std::string_view key) const {

@@ -26,8 +26,14 @@ class KeyBound {
   // A key the list now holds, of which beyond() answered true with no key
   // noted since: it is the greatest, without comparing it again.
   void noteBeyond(std::string_view key) { greatest_.assign(key); }
+  // A key the list now holds, of which beyond() answered false with no key
+  // noted since: it is not the greatest, and only a key in other letters
+  // changes what is known. Spares comparing it with the greatest again.
+  void noteNotBeyond(std::string_view key);
 
  private:
+  void forget();
+
   std::string greatest_;
   bool ascii_ = true;
 };

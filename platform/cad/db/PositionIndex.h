@@ -68,10 +68,17 @@ class PositionIndex {
   bool mayHold(std::uint64_t hash) const {
     if (!large_) return true;
     const std::uint32_t tag = tagOf(hash);
-    for (const Slot& slot : large_->tail)
-      if (slot.tag == tag) return true;
+    if (large_->tailMarks & markOf(tag))
+      for (const Slot& slot : large_->tail)
+        if (slot.tag == tag) return true;
     const std::uint64_t bits = filterBits(tag);
     return (large_->filter[filterWord(tag)] & bits) == bits;
+  }
+
+  // Asks for the slot where a look-up of hash starts, so that the visit to
+  // it overlaps what the caller does before the look-up.
+  void prefetch(std::uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[home(tagOf(hash))]);
   }
 
   // The first position met under hash that matches(position) accepts, or
@@ -108,10 +115,11 @@ class PositionIndex {
       // Put back while waiting to be taken out (an entry renamed there and
       // back): it stays where it is.
       std::vector<Slot>& gone = large_->gone;
-      if (const auto at = std::find(gone.begin(), gone.end(), slot); at != gone.end()) {
-        gone.erase(at);
-        return;
-      }
+      if (large_->goneMarks & markOf(slot.tag))
+        if (const auto at = std::find(gone.begin(), gone.end(), slot); at != gone.end()) {
+          gone.erase(at);
+          return;
+        }
     }
     if (slotsFor(used_ + 1) > slots_.size()) rehash(slotsFor(used_ + 1));
     ++used_;
@@ -120,6 +128,7 @@ class PositionIndex {
       return;
     }
     large_->tail.push_back(slot);
+    large_->tailMarks |= markOf(slot.tag);
     if (large_->tail.size() == kTailLength) placeTail();
   }
   // Takes position out from under hash; false when it was not there.
@@ -142,12 +151,14 @@ class PositionIndex {
     }
     const Slot slot{tagOf(hash), position + 1};
     std::vector<Slot>& tail = large_->tail;
-    if (const auto put = std::find(tail.begin(), tail.end(), slot); put != tail.end()) {
-      tail.erase(put);
-      --used_;
-      return;
-    }
+    if (large_->tailMarks & markOf(slot.tag))
+      if (const auto put = std::find(tail.begin(), tail.end(), slot); put != tail.end()) {
+        tail.erase(put);
+        --used_;
+        return;
+      }
     large_->gone.push_back(slot);
+    large_->goneMarks |= markOf(slot.tag);
     if (large_->gone.size() == kTailLength) eraseGone();
   }
 
@@ -165,8 +176,15 @@ class PositionIndex {
     std::vector<Slot> tail;
     // Positions taken out and not yet taken out of the table.
     std::vector<Slot> gone;
+    // A bit (markOf) for each tag put in the tail or the gone list since
+    // it was last emptied: a slot whose bit is clear is not there, known
+    // without reading the list (a rename puts one slot in each and asks
+    // both).
+    std::uint64_t tailMarks = 0;
+    std::uint64_t goneMarks = 0;
     std::uint32_t erasedSinceFilter = 0;
   };
+  static std::uint64_t markOf(std::uint32_t tag) { return std::uint64_t{1} << (tag >> 26); }
 
   // The table is at most half full: a miss ends after a short run.
   static std::size_t slotsFor(std::size_t n) {
@@ -207,10 +225,11 @@ class PositionIndex {
       filter[filterWord(slot.tag)] |= filterBits(slot.tag);
     }
     large_->tail.clear();
+    large_->tailMarks = 0;
   }
 
   bool isGone(const Slot& slot) const {
-    return large_ && !large_->gone.empty() &&
+    return large_ && (large_->goneMarks & markOf(slot.tag)) &&
            std::find(large_->gone.begin(), large_->gone.end(), slot) != large_->gone.end();
   }
   // Takes the positions waiting out of the table, having asked for their
@@ -219,6 +238,7 @@ class PositionIndex {
     if (!large_ || large_->gone.empty()) return;
     std::vector<Slot> gone;
     gone.swap(large_->gone);
+    large_->goneMarks = 0;
     for (const Slot& slot : gone) __builtin_prefetch(&slots_[home(slot.tag)], 1);
     for (const Slot& slot : gone) eraseSlot(slot);
     // The list keeps its block for the next batch (a new filter made on

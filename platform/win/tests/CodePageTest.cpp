@@ -55,6 +55,41 @@ TEST(CodePage, CaseRulesOfTheLatinRange) {
   EXPECT_EQ(cp1252CompareNoCase("\xE4", "\xC4"), 0);
 }
 
+TEST(CodePage, NoCaseOrderIsTheOrderOfTheUpperCasedTextAtEveryPlace) {
+  // Names of every length up to three words with one difference at each
+  // place: in case only, in letters, against the characters just outside
+  // a-z and A-Z, and against characters beyond ASCII (which end the word at
+  // a time and must be decoded whole), one name cut short, and a later
+  // difference of the other sign that must not decide.
+  const auto sign = [](int v) { return (v > 0) - (v < 0); };
+  const std::pair<std::string, std::string> differences[] = {
+      {"a", "A"}, {"a", "B"}, {"b", "A"}, {"z", "{"}, {"`", "@"}, {"[", "a"},  {"ä", "Ä"},
+      {"ä", "ö"}, {"a", "ä"}, {"Z", "ß"}, {"é", "E"}, {"k", ""},  {"kk", "K"}, {"", ""}};
+  for (std::size_t size = 1; size <= 24; ++size) {
+    for (std::size_t at = 0; at < size; ++at) {
+      for (const auto& [one, other] : differences) {
+        for (const bool laterOtherWay : {false, true}) {
+          std::string a, b;
+          for (std::size_t i = 0; i < size; ++i) {
+            a += i % 3 == 0 ? 'k' : 'Q';
+            b += i % 2 == 0 ? 'K' : 'q';
+          }
+          a.replace(at, 1, one);
+          b.replace(at, 1, other);
+          if (laterOtherWay) {
+            a += "a";
+            b += "B";
+          }
+          const int want = sign(utf8Upper(a).compare(utf8Upper(b)));
+          EXPECT_EQ(sign(utf8CompareNoCase(a, b)), want) << a << " " << b;
+          EXPECT_EQ(sign(utf8CompareNoCase(b, a)), -want) << b << " " << a;
+          EXPECT_EQ(utf8EqualNoCase(a, b), want == 0) << a << " " << b;
+        }
+      }
+    }
+  }
+}
+
 TEST(CodePage, NamesEqualWithoutCaseAreOneKeyOfAnUnorderedMap) {
   std::unordered_map<std::string, int, Utf8NoCaseHash, Utf8NoCaseEqual> names;
   names.emplace("Geländeschnitt", 1);

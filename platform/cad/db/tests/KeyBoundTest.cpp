@@ -46,4 +46,21 @@ TEST(KeyBound, KnowsOnlyKeysBeyondEveryKeyNotedAsNew) {
   }
 }
 
+// A key noted after beyond() said no keeps the greatest as it was, unless it
+// is in other letters, after which nothing is known.
+TEST(KeyBound, AKeyNotBeyondTheGreatestChangesItOnlyInOtherLetters) {
+  KeyBound bound;
+  bound.note("Zeile 10");
+  for (const char* key : {"Reihe 10", "Zeile 9", "ZEILE 10"}) {
+    ASSERT_FALSE(bound.beyond(key)) << key;
+    bound.noteNotBeyond(key);
+    EXPECT_TRUE(bound.beyond("Zeile 11")) << key;
+    EXPECT_FALSE(bound.beyond("zeile 10")) << key;
+  }
+  ASSERT_FALSE(bound.beyond("Gelände"));
+  bound.noteNotBeyond("Gelände");
+  EXPECT_FALSE(bound.beyond("Zeile 11"));
+  EXPECT_FALSE(bound.beyond("Zeile 99999"));
+}
+
 }  // namespace
