@@ -119,7 +119,6 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
     for (const std::uint32_t candidate : found) {
       if (!clipping.clip(candidates.corners[candidate], s.piece)) continue;
       const std::uint32_t surface_position = candidates.triangles[candidate];
-      const DtmTriangle& ta = prisms.surface_triangles[surface_position];
       const double area = piece_area(s.piece);
       const double volume = piece_volume(s.piece);
       area_sum += area;
@@ -133,17 +132,20 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
       }
       const double fill_area = piece_area(s.fill);
       const double cut_area = piece_area(s.cut);
-      const int ida = static_cast<int>(ta.element_id);
+      // The ids are read only for a message: surface 1's triangle records
+      // are visited in box order, far apart in a large TIN, and the clip
+      // needs nothing of them but the corners copied before.
+      auto ida = [&] { return static_cast<int>(prisms.surface_triangles[surface_position].element_id); };
       const int idb = static_cast<int>(tb.element_id);
       if (std::fabs(fill_area + cut_area - area) > 0.1)
         log.message(
-            format_text("\nDiff A:Dreieck %d/%d A:%lf A1:%lf A2:%lf", ida, idb, area, fill_area, cut_area));
+            format_text("\nDiff A:Dreieck %d/%d A:%lf A1:%lf A2:%lf", ida(), idb, area, fill_area, cut_area));
       const double fill = piece_volume(s.fill);
       const double cut = piece_volume(s.cut);
       if (std::fabs(fill + cut - volume) > 0.1) {
-        log.message(format_text("\nDiff V:Dreieck %d/%d V:%lf V1:%lf V2:%lf", ida, idb, volume, fill, cut));
+        log.message(format_text("\nDiff V:Dreieck %d/%d V:%lf V1:%lf V2:%lf", ida(), idb, volume, fill, cut));
         log.message(
-            format_text("\n     A:Dreieck %d/%d A:%lf A1:%lf A2:%lf", ida, idb, area, fill_area, cut_area));
+            format_text("\n     A:Dreieck %d/%d A:%lf A1:%lf A2:%lf", ida(), idb, area, fill_area, cut_area));
       }
       prisms.records.push_back({.reference = static_cast<std::uint32_t>(k),
                                 .surface_triangle = surface_position,
