@@ -1,6 +1,7 @@
 #include "terrain/earthworks/core/PrismVolumes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -98,7 +99,6 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
   // together in it, while their point records lie anywhere.
   const CornerBoxes candidates = triangle_corner_boxes(prisms.surface_triangles);
   const TriangleBoxIndex index(std::span<const TriangleCorners>(candidates.corners));
-  TriangleCorners reference_corners;
   std::vector<std::uint32_t> found;
   const auto references = prisms.reference_triangles;
   PrismParts s;
@@ -107,54 +107,66 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
   // costs no memory).
   prisms.records.reserve(3 * (surface.triangles->count() + reference.triangles->count()));
   double area_sum = 0.0, fill_sum = 0.0, cut_sum = 0.0, volume_sum = 0.0, piece_sum = 0.0;
-  constexpr std::size_t kAhead = 16;
-  for (std::size_t k = 0; k < references.size(); ++k) {
-    if (k + kAhead < references.size()) prefetch_corners(references[k + kAhead]);
-    TriangleBox window;
-    if (!triangle_box(window, &references[k])) continue;
-    index.positions_in_window(found, window);
-    const DtmTriangle& tb = references[k];
-    triangle_corners(tb, reference_corners);
-    const ClippingTriangle clipping(reference_corners);
-    for (const std::uint32_t candidate : found) {
-      if (!clipping.clip(candidates.corners[candidate], s.piece)) continue;
-      const std::uint32_t surface_position = candidates.triangles[candidate];
-      const double area = piece_area(s.piece);
-      const double volume = piece_volume(s.piece);
-      area_sum += area;
-      piece_sum += volume;
-      split_piece(s.piece, s.fill, s.cut, log);
-      const bool no_part = s.fill.empty() && s.cut.empty();
-      if (draw_pieces) {
-        draw_piece(s.fill, kFillColour1, kFillColour2, log);
-        draw_piece(s.cut, kCutColour1, kCutColour2, log);
-        if (no_part) draw_piece(s.piece, kCutColour1, kCutColour1, log);
+  // The reference triangles' corners lie anywhere in the point records of
+  // a large TIN, mostly on pages whose address translation the processor
+  // has to look up. They are asked for and copied a block of triangles at
+  // a time, in short loops in which many look-ups run at once; asked for
+  // one triangle ahead at a time in the long loop of clipping, each one
+  // held the loop up on its own.
+  constexpr std::size_t kBlock = 64;
+  std::array<TriangleCorners, kBlock> block;
+  std::array<bool, kBlock> present;
+  for (std::size_t start = 0; start < references.size(); start += kBlock) {
+    const std::size_t count = std::min(kBlock, references.size() - start);
+    for (std::size_t i = 0; i < count; ++i) prefetch_corners(references[start + i]);
+    for (std::size_t i = 0; i < count; ++i) present[i] = triangle_corners(references[start + i], block[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!present[i]) continue;
+      const std::size_t k = start + i;
+      index.positions_in_window(found, corners_box(block[i]));
+      const DtmTriangle& tb = references[k];
+      const ClippingTriangle clipping(block[i]);
+      for (const std::uint32_t candidate : found) {
+        if (!clipping.clip(candidates.corners[candidate], s.piece)) continue;
+        const std::uint32_t surface_position = candidates.triangles[candidate];
+        const double area = piece_area(s.piece);
+        const double volume = piece_volume(s.piece);
+        area_sum += area;
+        piece_sum += volume;
+        split_piece(s.piece, s.fill, s.cut, log);
+        const bool no_part = s.fill.empty() && s.cut.empty();
+        if (draw_pieces) {
+          draw_piece(s.fill, kFillColour1, kFillColour2, log);
+          draw_piece(s.cut, kCutColour1, kCutColour2, log);
+          if (no_part) draw_piece(s.piece, kCutColour1, kCutColour1, log);
+        }
+        const double fill_area = piece_area(s.fill);
+        const double cut_area = piece_area(s.cut);
+        // The ids are read only for a message: surface 1's triangle records
+        // are visited in box order, far apart in a large TIN, and the clip
+        // needs nothing of them but the corners copied before.
+        auto ida = [&] { return static_cast<int>(prisms.surface_triangles[surface_position].element_id); };
+        const int idb = static_cast<int>(tb.element_id);
+        if (std::fabs(fill_area + cut_area - area) > 0.1)
+          log.message(format_text("\nDiff A:Dreieck %d/%d A:%lf A1:%lf A2:%lf", ida(), idb, area, fill_area,
+                                  cut_area));
+        const double fill = piece_volume(s.fill);
+        const double cut = piece_volume(s.cut);
+        if (std::fabs(fill + cut - volume) > 0.1) {
+          log.message(
+              format_text("\nDiff V:Dreieck %d/%d V:%lf V1:%lf V2:%lf", ida(), idb, volume, fill, cut));
+          log.message(format_text("\n     A:Dreieck %d/%d A:%lf A1:%lf A2:%lf", ida(), idb, area, fill_area,
+                                  cut_area));
+        }
+        prisms.records.push_back({.reference = static_cast<std::uint32_t>(k),
+                                  .surface_triangle = surface_position,
+                                  .area = area,
+                                  .fill = fill,
+                                  .cut = cut});
+        fill_sum += fill;
+        cut_sum += cut;
+        volume_sum += fill + cut;
       }
-      const double fill_area = piece_area(s.fill);
-      const double cut_area = piece_area(s.cut);
-      // The ids are read only for a message: surface 1's triangle records
-      // are visited in box order, far apart in a large TIN, and the clip
-      // needs nothing of them but the corners copied before.
-      auto ida = [&] { return static_cast<int>(prisms.surface_triangles[surface_position].element_id); };
-      const int idb = static_cast<int>(tb.element_id);
-      if (std::fabs(fill_area + cut_area - area) > 0.1)
-        log.message(
-            format_text("\nDiff A:Dreieck %d/%d A:%lf A1:%lf A2:%lf", ida(), idb, area, fill_area, cut_area));
-      const double fill = piece_volume(s.fill);
-      const double cut = piece_volume(s.cut);
-      if (std::fabs(fill + cut - volume) > 0.1) {
-        log.message(format_text("\nDiff V:Dreieck %d/%d V:%lf V1:%lf V2:%lf", ida(), idb, volume, fill, cut));
-        log.message(
-            format_text("\n     A:Dreieck %d/%d A:%lf A1:%lf A2:%lf", ida(), idb, area, fill_area, cut_area));
-      }
-      prisms.records.push_back({.reference = static_cast<std::uint32_t>(k),
-                                .surface_triangle = surface_position,
-                                .area = area,
-                                .fill = fill,
-                                .cut = cut});
-      fill_sum += fill;
-      cut_sum += cut;
-      volume_sum += fill + cut;
     }
   }
   log.message(format_text(
