@@ -124,6 +124,9 @@ PrismList prism_two_surfaces(const DtmSurface& surface, const DtmSurface& refere
       if (!present[i]) continue;
       const std::size_t k = start + i;
       index.positions_in_window(found, corners_box(block[i]));
+      // The candidates' triangle positions lie scattered over a band of box
+      // order and are read only after each clip: asked for now.
+      for (const std::uint32_t candidate : found) __builtin_prefetch(&candidates.triangles[candidate]);
       const DtmTriangle& tb = references[k];
       const ClippingTriangle clipping(block[i]);
       for (const std::uint32_t candidate : found) {
