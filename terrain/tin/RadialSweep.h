@@ -38,6 +38,9 @@ class RadialBlock {
   friend std::optional<DtmTriangleArray> radial_triangulation(RadialBlock block,
                                                               const std::vector<bool>& left_out,
                                                               std::span<DtmPoint* const> corners);
+  friend std::optional<DtmTriangleArray> spatial_triangulation(std::optional<RadialBlock>& block,
+                                                               const std::vector<bool>& left_out,
+                                                               std::span<DtmPoint* const> corners);
 
   DtmTriangleArray storage_;
   std::span<PlanPoint> plan_;

@@ -20,15 +20,17 @@ std::uint64_t ordered_bits(double key) {
 // Least-significant digit first, 11 bits at a time; a digit that all keys
 // share costs no pass. The counts of all digits are taken in one pass over
 // the keys.
-std::span<SortKey> by_digits(std::span<SortKey> keys, std::span<SortKey> buffer) {
+// `bits` gives a key's unsigned bits in their order, of `kKeyBits` bits.
+template <int kKeyBits, class Key, class Bits>
+std::span<Key> by_digits(std::span<Key> keys, std::span<Key> buffer, Bits bits) {
   constexpr int kBits = 11;
-  constexpr int kDigits = (64 + kBits - 1) / kBits;
+  constexpr int kDigits = (kKeyBits + kBits - 1) / kBits;
   constexpr std::size_t kBuckets = std::size_t{1} << kBits;
   std::vector<std::size_t> counts(kDigits * kBuckets);
-  for (const SortKey& key : keys) {
-    const std::uint64_t bits = ordered_bits(key.key);
+  for (const Key& key : keys) {
+    const std::uint64_t b = bits(key);
     for (int digit = 0; digit < kDigits; ++digit)
-      ++counts[digit * kBuckets + ((bits >> (digit * kBits)) & (kBuckets - 1))];
+      ++counts[digit * kBuckets + ((b >> (digit * kBits)) & (kBuckets - 1))];
   }
   buffer = buffer.first(keys.size());
   for (int digit = 0; digit < kDigits; ++digit) {
@@ -41,10 +43,14 @@ std::span<SortKey> by_digits(std::span<SortKey> keys, std::span<SortKey> buffer)
       start += n;
     }
     const int shift = digit * kBits;
-    for (const SortKey& key : keys) buffer[count[(ordered_bits(key.key) >> shift) & (kBuckets - 1)]++] = key;
+    for (const Key& key : keys) buffer[count[(bits(key) >> shift) & (kBuckets - 1)]++] = key;
     std::swap(keys, buffer);
   }
   return keys;
+}
+
+std::span<SortKey> by_digits(std::span<SortKey> keys, std::span<SortKey> buffer) {
+  return by_digits<64>(keys, buffer, [](const SortKey& key) { return ordered_bits(key.key); });
 }
 
 // Stable; for the few keys a bucket holds.
@@ -160,6 +166,10 @@ std::span<SortKey> radix_sort(std::span<SortKey> keys, std::span<SortKey> buffer
     }
   }
   return keys;
+}
+
+std::span<CellKey> radix_sort(std::span<CellKey> keys, std::span<CellKey> buffer) {
+  return by_digits<32>(keys, buffer, [](const CellKey& key) { return std::uint64_t{key.key}; });
 }
 
 }  // namespace ov::terrain

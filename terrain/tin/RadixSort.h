@@ -20,4 +20,14 @@ struct SortKey {
 // either of the two.
 std::span<SortKey> radix_sort(std::span<SortKey> keys, std::span<SortKey> buffer);
 
+// An unsigned 32-bit key (a place along a curve) and the slot of its record.
+struct CellKey {
+  std::uint32_t key;
+  std::uint32_t slot;
+};
+
+// The same for unsigned keys: three passes of 11-bit digits at most (one
+// per digit in which the keys differ).
+std::span<CellKey> radix_sort(std::span<CellKey> keys, std::span<CellKey> buffer);
+
 }  // namespace ov::terrain

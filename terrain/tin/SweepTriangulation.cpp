@@ -7,6 +7,7 @@
 #include "terrain/tin/PlanPoints.h"
 #include "terrain/tin/Predicates.h"
 #include "terrain/tin/RadialSweep.h"
+#include "terrain/tin/SpatialInsertion.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TinValidity.h"
 
@@ -248,7 +249,7 @@ SweepKind chosen_sweep(std::span<const PlanPoint> plan) {
   if (plan.size() < kRadialFrom) return SweepKind::Rows;
   std::size_t in_rows = 0;
   for (std::size_t k = 1; k < plan.size(); ++k) in_rows += plan[k].y == plan[k - 1].y;
-  return 2 * in_rows < plan.size() ? SweepKind::Radial : SweepKind::Rows;
+  return 2 * in_rows < plan.size() ? SweepKind::Spatial : SweepKind::Rows;
 }
 
 }  // namespace
@@ -258,8 +259,8 @@ std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> po
   // A set the radial sweep may take has its plan positions made in the
   // block that sweep works in (see RadialBlock); the rows read them there
   // too. The order is checked on the positions: the records are read once.
-  const bool may_be_radial =
-      kind == SweepKind::Radial || (kind == SweepKind::Chosen && points.size() >= kRadialFrom);
+  const bool may_be_radial = kind == SweepKind::Radial || kind == SweepKind::Spatial ||
+                             (kind == SweepKind::Chosen && points.size() >= kRadialFrom);
   std::optional<RadialBlock> block;
   PlanPoints own_plan;
   if (may_be_radial && RadialBlock::takes(points.size()))
@@ -276,6 +277,18 @@ std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> po
     for (auto [point, kept] : twins.duplicates) duplicates->push_back({points[point], points[kept]});
   if (kind == SweepKind::Chosen) kind = chosen_sweep(plan);
 
+  if (kind == SweepKind::Spatial && block) {
+    // Where the TIN is not unique, the radial sweep's diagonals stay.
+    std::optional<DtmTriangleArray> tin = spatial_triangulation(block, twins.left_out, points);
+    if (tin) return tin;
+    kind = SweepKind::Radial;
+    if (!block) {
+      // Its TIN failed the check of the result: the rows decide, on
+      // positions made again.
+      own_plan = plan_positions(points);
+      plan = own_plan;
+    }
+  }
   if (kind == SweepKind::Radial && block) {
     // The radial sweep checks its result as the rows' is checked below: on
     // nearly collinear sets the check can fail where the exact predicates

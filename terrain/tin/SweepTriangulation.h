@@ -1,11 +1,13 @@
 // The sweep that turns points into a Delaunay TIN, and its variant that
 // triangulates the polygon on one side of a breakline segment.
 //
-// Large scattered sets are triangulated by the radial sweep (see
-// RadialSweep.h); the sweep by rows below takes small sets, sets whose
-// points mostly lie in rows of equal y (grids, where it is fastest and keeps
-// its diagonals), and any set the radial sweep cannot finish. Both give the
-// same TIN wherever the Delaunay triangulation is unique.
+// Large scattered sets are triangulated by insertion in spatial order (see
+// SpatialInsertion.h) where their Delaunay triangulation is unique, else by
+// the radial sweep (see RadialSweep.h); the sweep by rows below takes small
+// sets, sets whose points mostly lie in rows of equal y (grids, where it is
+// fastest and keeps its diagonals), and any set the radial sweep cannot
+// finish. All give the same TIN wherever the Delaunay triangulation is
+// unique.
 //
 // The points arrive in the order of sort_points_yx. Each point is joined to
 // the point before it and to every point of the current hull it can see on
@@ -37,7 +39,7 @@ struct DuplicatePoint {
 };
 
 // Which sweep triangulate_points runs.
-enum class SweepKind { Chosen, Rows, Radial };
+enum class SweepKind { Chosen, Rows, Radial, Spatial };
 
 // Triangulates the points, which must be in the order of sort_points_yx.
 // Fewer than three points, or points on one line, give an empty array.
@@ -45,7 +47,8 @@ enum class SweepKind { Chosen, Rows, Radial };
 // in `duplicates` when it is given. No array (with the messages in the log)
 // when the points are not in order or the neighbour lists come out
 // inconsistent. `kind` chooses the sweep (as described above unless told);
-// Radial still falls back to the rows where it cannot finish.
+// Radial still falls back to the rows where it cannot finish, Spatial (see
+// SpatialInsertion.h) to the radial sweep where the TIN is not unique.
 std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> points, TinLog& log,
                                                    std::vector<DuplicatePoint>* duplicates = nullptr,
                                                    SweepKind kind = SweepKind::Chosen);

@@ -29,17 +29,7 @@ std::optional<DtmTriangleArray> radial(const std::vector<DtmPoint*>& points) {
   return radial_triangulation(std::move(block), left_out, points);
 }
 
-// The corners' ids and the neighbours' slots of every triangle, in order:
-// what a stored TIN keeps of it.
-std::vector<std::size_t> faces(const DtmTriangleArray& tin) {
-  std::vector<std::size_t> ids;
-  for (const DtmTriangle& t : tin.triangles())
-    for (int i = 0; i < 3; ++i) {
-      ids.push_back(t.corners[i]->element_id);
-      ids.push_back(t.neighbours[i] ? tin.slot_of(t.neighbours[i]) : ~std::size_t{0});
-    }
-  return ids;
-}
+std::vector<std::size_t> faces(const DtmTriangleArray& tin) { return testing::face_records(tin); }
 
 // Asked for the radial sweep, the set gets what the rows give it: the same
 // TIN or none, and the same messages.

@@ -61,5 +61,26 @@ TEST(RadixSort, OrdersAsAStableSortByKeyForEverySpread) {
   }
 }
 
+// The unsigned keys the same way: keys differing in one digit only, in
+// all of them, and ties.
+TEST(RadixSort, OrdersUnsignedKeysAsAStableSort) {
+  const std::uint32_t masks[] = {0x7FFu, 0xFFFFFFFFu, 0x80000000u | 0x3FF800u, 0x7u};
+  std::mt19937_64 random(9);
+  for (std::uint32_t mask : masks) {
+    SCOPED_TRACE(mask);
+    std::vector<CellKey> keys(70000);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      keys[i] = {static_cast<std::uint32_t>(random()) & mask, static_cast<std::uint32_t>(i)};
+    std::vector<CellKey> expected = keys;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const CellKey& a, const CellKey& b) { return a.key < b.key; });
+    std::vector<CellKey> buffer(keys.size());
+    const std::span<CellKey> sorted = radix_sort(keys, buffer);
+    ASSERT_EQ(sorted.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      ASSERT_EQ(sorted[i].slot, expected[i].slot) << "at " << i;
+  }
+}
+
 }  // namespace
 }  // namespace ov::terrain

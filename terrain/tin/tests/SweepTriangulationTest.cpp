@@ -392,15 +392,7 @@ TEST(SweepTriangulation, RowsOfEqualYGiveCompleteDelaunayTinsTwiceAlike) {
          testing::add_grid(s, 12, 3, 1.0, 0.0, 3.0);
        }},
   };
-  auto faces = [](const DtmTriangleArray& tin) {
-    std::vector<std::size_t> ids;
-    for (const DtmTriangle& t : tin.triangles())
-      for (int i = 0; i < 3; ++i) {
-        ids.push_back(t.corners[i]->element_id);
-        ids.push_back(t.neighbours[i] ? tin.slot_of(t.neighbours[i]) : ~std::size_t{0});
-      }
-    return ids;
-  };
+  const auto faces = testing::face_records;
   for (const auto& [name, make] : layouts)
     for (std::uint32_t seed = 1; seed <= 60; ++seed) {
       SCOPED_TRACE(::testing::Message() << name << ", seed " << seed);

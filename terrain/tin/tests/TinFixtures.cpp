@@ -209,4 +209,14 @@ std::vector<std::array<std::uint32_t, 3>> brute_force_delaunay(const std::vector
   return set;
 }
 
+std::vector<std::size_t> face_records(const DtmTriangleArray& triangles) {
+  std::vector<std::size_t> ids;
+  for (const DtmTriangle& t : triangles.triangles())
+    for (int i = 0; i < 3; ++i) {
+      ids.push_back(t.corners[i]->element_id);
+      ids.push_back(t.neighbours[i] ? triangles.slot_of(t.neighbours[i]) : ~std::size_t{0});
+    }
+  return ids;
+}
+
 }  // namespace ov::terrain::testing

@@ -59,6 +59,10 @@ std::size_t hull_edge_count(const DtmTriangleArray& triangles);
 // were left out reads: links to triangles not listed are gone.
 DtmTriangleArray copy_of(const std::vector<const DtmTriangle*>& kept);
 
+// The corners' ids and the neighbours' slots of every triangle, in order:
+// what a stored TIN keeps of it (to compare TINs face for face).
+std::vector<std::size_t> face_records(const DtmTriangleArray& triangles);
+
 // The triangles as sorted corner-id triples (a set to compare with).
 std::vector<std::array<std::uint32_t, 3>> triangle_set(const DtmTriangleArray& triangles);
 // All Delaunay triangles of points in general position, by brute force.
