@@ -110,20 +110,38 @@ class PointLookup {
     }
   }
 
-  // True when a copy was made and every point still stands where it
-  // says, bit for bit (the points' sort gives a y close to its row's the
-  // row's y).
-  bool copy_holds() const {
-    if (!coordinates_) return false;
-    bool holds = true;
+  // A point the copy held elsewhere than it stands now: its place in the
+  // copy (by id) and the coordinates the copy held.
+  using Moved = std::pair<std::size_t, Position>;
+
+  // Brings the copy up to the points as they stand now (the points' sort
+  // gives a y close to its row's the row's y); the points it held
+  // elsewhere, with where.
+  std::vector<Moved> refresh_copy() {
+    std::vector<Moved> moved;
+    if (!coordinates_) return moved;
     for (std::size_t i = 0; i < count_; ++i) {
       const DtmPoint* p = runs_[i >> shift_] + (i & mask_);
-      const Position& at = coordinates_[i];
-      holds &= std::bit_cast<std::uint64_t>(p->x) == std::bit_cast<std::uint64_t>(at[0]) &&
-               std::bit_cast<std::uint64_t>(p->y) == std::bit_cast<std::uint64_t>(at[1]) &&
-               std::bit_cast<std::uint64_t>(p->z) == std::bit_cast<std::uint64_t>(at[2]);
+      Position& at = coordinates_[i];
+      const Position now = {p->x, p->y, p->z};
+      if (std::memcmp(&now, &at, sizeof now) == 0) continue;
+      moved.emplace_back(i, at);
+      at = now;
     }
-    return holds;
+    return moved;
+  }
+  // Puts the moved points back where the copy held them, and the points'
+  // order back to the order they were read in, the order of their ids.
+  void restore(std::span<const Moved> moved, std::vector<DtmPoint*>& order) {
+    for (const auto& [i, at] : moved) {
+      DtmPoint* p = runs_[i >> shift_] + (i & mask_);
+      p->x = at[0];
+      p->y = at[1];
+      p->z = at[2];
+      coordinates_[i] = at;
+    }
+    order.resize(count_);
+    for (std::size_t i = 0; i < count_; ++i) order[i] = runs_[i >> shift_] + (i & mask_);
   }
 
   // The copy's block, once the faces are read, as working memory for a
@@ -189,13 +207,13 @@ struct FreeFacesAhead {
 };
 std::unique_ptr<FacesAhead, FreeFacesAhead> make_faces_ahead();
 // Takes a face the points' walk met; points: those read so far.
-void take_face_ahead(FacesAhead& ahead, const DtmPointArray& points, const ads_name ent,
-                     const ads_point corners[4], const WalkedXData& xdata);
-// Tells that the points' walk met a point: the faces read before it are given up.
-void point_after_faces(FacesAhead& ahead);
-// Tells that the points are sorted: the faces read with their coordinates
-// as they were read are given up when the sort moved a point.
-void points_sorted(FacesAhead& ahead);
+void take_face_ahead(FacesAhead& ahead, DtmPointArray& points, const ads_name ent, const ads_point corners[4],
+                     const WalkedXData& xdata);
+// Tells that the points' walk met a point: the faces read before it are
+// given up, the points left as read.
+void point_after_faces(FacesAhead& ahead, DtmPointArray& points);
+// True while the faces read in the points' walk stand (the points sorted).
+bool faces_read_ahead(const FacesAhead* ahead);
 
 bool read_points(DtmSurface& surface, PointsById* by_id, FacesAhead* ahead);
 bool read_triangles(DtmSurface& surface, PointsById* by_id, FacesAhead* ahead);
@@ -307,7 +325,7 @@ bool read_points(DtmSurface& surface, PointsById* by_id, FacesAhead* ahead) {
   auto points = std::make_unique<DtmPointArray>();
   bool valid = true;
   const PointVisit read_point = [&](const ads_name ent, const ads_point at, const WalkedXData& xdata) {
-    if (ahead) point_after_faces(*ahead);
+    if (ahead) point_after_faces(*ahead, *points);
     DtmPoint& point = points->add();
     point.x = at[0];
     point.y = at[1];
@@ -341,9 +359,11 @@ bool read_points(DtmSurface& surface, PointsById* by_id, FacesAhead* ahead) {
   char text[80];
   std::snprintf(text, sizeof text, "\r%zu Punkte eingelesen.", points->count());
   print_padded(text, 15);
-  if (by_id) *by_id = PointLookup::in_read_order(points->points());
-  sort_points_yx(points->order());
-  if (ahead) points_sorted(*ahead);
+  // Faces read in the walk sorted the points at the first of them.
+  if (!faces_read_ahead(ahead)) {
+    if (by_id) *by_id = PointLookup::in_read_order(points->points());
+    sort_points_yx(points->order());
+  }
   surface.points = std::move(points);
   return true;
 }
@@ -794,18 +814,19 @@ class FaceReader {
 
 // The faces of a TIN read while the points are walked, for a drawing that
 // holds the surface's points before its faces, as the writers leave them:
-// one walk over the space instead of two, each object touched once. The
-// faces are read as read_triangles reads them, with the lookup and the
-// copy of the coordinates of the points read before the first face; their
-// messages wait and are printed where read_triangles prints them. The read
-// is given up when a point comes after a face (the lookup would change),
-// the points' ids leave them to a table (no copy is made), or the points'
-// sort moves a point (read_triangles compares the faces with the points as
-// sorted); read_triangles then walks the faces as before.
+// one walk over the space instead of two, each object touched once. At the
+// first face the points are sorted, as read_points sorts them at the end,
+// and the faces are read as read_triangles reads them, with the lookup and
+// the copy of the sorted points' coordinates; their messages wait and are
+// printed where read_triangles prints them. The read is given up when a
+// point comes after a face (the points are put back as they were read) or
+// the points' ids leave them to a table; read_triangles then walks the
+// faces as before.
 struct FacesAhead {
   PointsById by_id;  // the points' lookup, made at the first face
   std::vector<DtmEntityName> left_out;
   std::vector<FaceReader::Message> held;
+  std::vector<PointLookup::Moved> moved;  // the points the sort moved
   std::optional<FaceReader> reader;
   bool given_up = false;
 
@@ -824,33 +845,37 @@ struct FacesAhead {
     given_up = true;
     reader.reset();
     held = {};
+    moved = {};
     by_id.reset();
   }
 };
 
-void take_face_ahead(FacesAhead& ahead, const DtmPointArray& points, const ads_name ent,
-                     const ads_point corners[4], const WalkedXData& xdata) {
+void take_face_ahead(FacesAhead& ahead, DtmPointArray& points, const ads_name ent, const ads_point corners[4],
+                     const WalkedXData& xdata) {
   if (ahead.given_up) return;
   if (!ahead.reader) {
     if (points.count() == 0) return ahead.give_up();
     ahead.by_id = PointLookup::in_read_order(points.points());
     if (!ahead.by_id) return ahead.give_up();
-    // Without a copy the faces would be compared with the points before
-    // their sort, and the sort can move a point.
+    // The faces are compared with the points as their sort leaves them:
+    // sorted here, where the points are all read unless one comes later
+    // (which puts them back as they were read).
     ahead.by_id->copy_coordinates();
     if (!ahead.by_id->copied()) return ahead.give_up();
+    sort_points_yx(points.order());
+    ahead.moved = ahead.by_id->refresh_copy();
     ahead.reader.emplace(*ahead.by_id, ahead.left_out, 2 * points.count() + 16, &ahead.held);
   }
   ahead.reader->add(ent, corners, xdata);
 }
 
-void point_after_faces(FacesAhead& ahead) {
-  if (ahead.reader) ahead.give_up();
+void point_after_faces(FacesAhead& ahead, DtmPointArray& points) {
+  if (!ahead.reader) return;
+  ahead.by_id->restore(ahead.moved, points.order());
+  ahead.give_up();
 }
 
-void points_sorted(FacesAhead& ahead) {
-  if (ahead.reader && !ahead.by_id->copy_holds()) ahead.give_up();
-}
+bool faces_read_ahead(const FacesAhead* ahead) { return ahead && ahead->reader && !ahead->given_up; }
 
 void FreeFacesAhead::operator()(FacesAhead* ahead) const { delete ahead; }
 

@@ -651,10 +651,13 @@ TEST_F(SurfaceStorageTest, FacesDisagreeingWithTheirPointsAreSaidOrLeftOut) {
 // lie before the faces, as the writers leave them; a point after a face, or
 // faces before every point, leave the faces to a walk of their own. Either
 // way the same triangles come back, with the faces' messages where a read
-// of the triangles alone prints them.
+// of the triangles alone prints them. A later point can change which y the
+// points' sort gives a row: point 2 lies 0.9e-7 above point 1, a row of its
+// own once point 6 lies 0.5e-7 below point 1, which takes point 6's y.
 TEST_F(SurfaceStorageTest, FacesReadAlikeWhereverTheirPointsLie) {
-  enum class Layout { AsWritten, PointAfterFaces, FacesBeforePoints };
-  for (const Layout layout : {Layout::AsWritten, Layout::PointAfterFaces, Layout::FacesBeforePoints}) {
+  enum class Layout { AsWritten, PointAfterFaces, FacesBeforePoints, LaterPointStartsTheRow };
+  for (const Layout layout : {Layout::AsWritten, Layout::PointAfterFaces, Layout::FacesBeforePoints,
+                              Layout::LaterPointStartsTheRow}) {
     SCOPED_TRACE(static_cast<int>(layout));
     acDocManager->ovCloseAll();
     DrawingContexts::instance().reset();
@@ -663,18 +666,43 @@ TEST_F(SurfaceStorageTest, FacesReadAlikeWhereverTheirPointsLie) {
     ASSERT_TRUE(load_surface_data(&surface, kLoadForce | kLoadPoints) & kLoadPoints);
     {
       LayerEditScope edit(surface.layer);
-      // The first face's second corner off its point: a message, the face kept.
+      // The first face's second corner off its point: a message, the face
+      // kept (with a row started by a later point, point 1's messages).
+      const bool row = layout == Layout::LaterPointStartsTheRow;
       const std::vector<DtmEntityName> faces = select_surface_entities("3DFACE", surface.layer);
       ASSERT_EQ(faces.size(), 2u);
       ResBufPtr list = entget_dtm(faces[0]);
-      rb_find(11, list.get())->resval.rpoint[1] = 0.5;
+      if (!row) rb_find(11, list.get())->resval.rpoint[1] = 0.5;
       ASSERT_EQ(ads_entmod(list.get()), RTNORM);
+      if (row) {
+        for (DtmPoint* p : surface.points->points()) {
+          if (p->element_id != 2) continue;
+          ResBufPtr point = entget_dtm(p->point_entity);
+          rb_find(10, point.get())->resval.rpoint[1] = 0.9e-7;
+          ASSERT_EQ(ads_entmod(point.get()), RTNORM);
+        }
+        ResBufPtr second = entget_dtm(faces[1]);
+        for (resbuf* face : {list.get(), second.get()}) {
+          for (int k = 0; k < 4; ++k) {
+            resbuf* at = rb_find(10 + k, face);
+            if (at->resval.rpoint[0] == 10 && at->resval.rpoint[1] == 0) at->resval.rpoint[1] = 0.9e-7;
+          }
+        }
+        ASSERT_EQ(ads_entmod(second.get()), RTNORM);
+        list = entget_dtm(faces[0]);
+        for (int k = 0; k < 4; ++k) {
+          resbuf* at = rb_find(10 + k, list.get());
+          if (at->resval.rpoint[0] == 10 && at->resval.rpoint[1] == 0) at->resval.rpoint[1] = 0.9e-7;
+        }
+        ASSERT_EQ(ads_entmod(list.get()), RTNORM);
+      }
       // Points written again land behind the faces.
       std::vector<DtmPoint*> moved;
       for (DtmPoint* p : surface.points->points())
-        if (layout == Layout::FacesBeforePoints || (layout == Layout::PointAfterFaces && p->element_id == 6))
+        if (layout == Layout::FacesBeforePoints || (layout != Layout::AsWritten && p->element_id == 6))
           moved.push_back(p);
       for (DtmPoint* p : moved) {
+        if (row) p->y = -0.5e-7;
         ASSERT_TRUE(erase_entities({p->point_entity}));
         ASSERT_TRUE(write_survey_point(*p, surface.layer));
       }
@@ -685,7 +713,14 @@ TEST_F(SurfaceStorageTest, FacesReadAlikeWhereverTheirPointsLie) {
     const std::string alone = transcript().dump();
     const auto expected = triangle_records(surface);
     ASSERT_EQ(expected.size(), 2u);
-    EXPECT_NE(alone.find("\nKoordinate des Bezugspunkts 2 nicht identisch!"), std::string::npos) << alone;
+    EXPECT_NE(alone.find(layout == Layout::LaterPointStartsTheRow
+                             ? "\nKoordinate des Bezugspunkts 1 nicht identisch!"
+                             : "\nKoordinate des Bezugspunkts 2 nicht identisch!"),
+              std::string::npos)
+        << alone;
+    if (layout == Layout::LaterPointStartsTheRow) {
+      EXPECT_EQ(alone.find("Bezugspunkts 2"), std::string::npos) << alone;
+    }
 
     transcript().clear();
     ASSERT_TRUE(load_surface_data(&surface, kLoadForce | kLoadPoints | kLoadTriangles) & kLoadTriangles);
