@@ -816,17 +816,18 @@ class FaceReader {
 // holds the surface's points before its faces, as the writers leave them:
 // one walk over the space instead of two, each object touched once. At the
 // first face the points are sorted, as read_points sorts them at the end,
-// and the faces are read as read_triangles reads them, with the lookup and
-// the copy of the sorted points' coordinates; their messages wait and are
-// printed where read_triangles prints them. The read is given up when a
-// point comes after a face (the points are put back as they were read) or
-// the points' ids leave them to a table; read_triangles then walks the
-// faces as before.
+// and the faces are read as read_triangles reads them, with the lookup (and
+// the copy) of the sorted points; their messages wait and are printed
+// where read_triangles prints them. The read is given up when a point
+// comes after a face (the points are put back as they were read) or two
+// points hold one id; read_triangles then walks the faces as before.
 struct FacesAhead {
   PointsById by_id;  // the points' lookup, made at the first face
   std::vector<DtmEntityName> left_out;
   std::vector<FaceReader::Message> held;
-  std::vector<PointLookup::Moved> moved;  // the points the sort moved
+  std::vector<PointLookup::Moved> moved;  // the points the sort moved, when copied
+  std::vector<DtmPoint*> read_order;      // without a copy, the points' order
+  std::vector<double> read_y;             // and their y as read
   std::optional<FaceReader> reader;
   bool given_up = false;
 
@@ -846,6 +847,8 @@ struct FacesAhead {
     reader.reset();
     held = {};
     moved = {};
+    read_order = {};
+    read_y = {};
     by_id.reset();
   }
 };
@@ -861,7 +864,13 @@ void take_face_ahead(FacesAhead& ahead, DtmPointArray& points, const ads_name en
     // sorted here, where the points are all read unless one comes later
     // (which puts them back as they were read).
     ahead.by_id->copy_coordinates();
-    if (!ahead.by_id->copied()) return ahead.give_up();
+    if (!ahead.by_id->copied()) {
+      // Found through the table, without a copy: what the sort changes is
+      // kept apart.
+      ahead.read_order = points.order();
+      ahead.read_y.reserve(points.count());
+      for (const DtmPoint* p : ahead.read_order) ahead.read_y.push_back(p->y);
+    }
     sort_points_yx(points.order());
     ahead.moved = ahead.by_id->refresh_copy();
     ahead.reader.emplace(*ahead.by_id, ahead.left_out, 2 * points.count() + 16, &ahead.held);
@@ -871,7 +880,12 @@ void take_face_ahead(FacesAhead& ahead, DtmPointArray& points, const ads_name en
 
 void point_after_faces(FacesAhead& ahead, DtmPointArray& points) {
   if (!ahead.reader) return;
-  ahead.by_id->restore(ahead.moved, points.order());
+  if (ahead.by_id->copied()) {
+    ahead.by_id->restore(ahead.moved, points.order());
+  } else {
+    for (std::size_t i = 0; i < ahead.read_order.size(); ++i) ahead.read_order[i]->y = ahead.read_y[i];
+    points.order() = ahead.read_order;
+  }
   ahead.give_up();
 }
 
