@@ -653,11 +653,19 @@ TEST_F(SurfaceStorageTest, FacesDisagreeingWithTheirPointsAreSaidOrLeftOut) {
 // way the same triangles come back, with the faces' messages where a read
 // of the triangles alone prints them. A later point can change which y the
 // points' sort gives a row: point 2 lies 0.9e-7 above point 1, a row of its
-// own once point 6 lies 0.5e-7 below point 1, which takes point 6's y.
+// own once point 6 lies 0.5e-7 below point 1, which takes point 6's y; so
+// too where the points before the faces lie against the order of their ids
+// (found through the table).
 TEST_F(SurfaceStorageTest, FacesReadAlikeWhereverTheirPointsLie) {
-  enum class Layout { AsWritten, PointAfterFaces, FacesBeforePoints, LaterPointStartsTheRow };
+  enum class Layout {
+    AsWritten,
+    PointAfterFaces,
+    FacesBeforePoints,
+    LaterPointStartsTheRow,
+    IdsBackwardsToo
+  };
   for (const Layout layout : {Layout::AsWritten, Layout::PointAfterFaces, Layout::FacesBeforePoints,
-                              Layout::LaterPointStartsTheRow}) {
+                              Layout::LaterPointStartsTheRow, Layout::IdsBackwardsToo}) {
     SCOPED_TRACE(static_cast<int>(layout));
     acDocManager->ovCloseAll();
     DrawingContexts::instance().reset();
@@ -668,7 +676,7 @@ TEST_F(SurfaceStorageTest, FacesReadAlikeWhereverTheirPointsLie) {
       LayerEditScope edit(surface.layer);
       // The first face's second corner off its point: a message, the face
       // kept (with a row started by a later point, point 1's messages).
-      const bool row = layout == Layout::LaterPointStartsTheRow;
+      const bool row = layout == Layout::LaterPointStartsTheRow || layout == Layout::IdsBackwardsToo;
       const std::vector<DtmEntityName> faces = select_surface_entities("3DFACE", surface.layer);
       ASSERT_EQ(faces.size(), 2u);
       ResBufPtr list = entget_dtm(faces[0]);
@@ -696,6 +704,24 @@ TEST_F(SurfaceStorageTest, FacesReadAlikeWhereverTheirPointsLie) {
         }
         ASSERT_EQ(ads_entmod(list.get()), RTNORM);
       }
+      if (layout == Layout::IdsBackwardsToo) {
+        // Points 5 to 1 written again, then the faces behind them.
+        std::vector<DtmPoint*> backwards;
+        for (DtmPoint* p : surface.points->points())
+          if (p->element_id <= 5) backwards.push_back(p);
+        std::sort(backwards.begin(), backwards.end(),
+                  [](const DtmPoint* a, const DtmPoint* b) { return a->element_id > b->element_id; });
+        for (DtmPoint* p : backwards) {
+          if (p->element_id == 2) p->y = 0.9e-7;  // as moved above
+          ASSERT_TRUE(erase_entities({p->point_entity}));
+          ASSERT_TRUE(write_survey_point(*p, surface.layer));
+        }
+        for (const DtmEntityName& face : faces) {
+          ResBufPtr again = entget_dtm(face);
+          ASSERT_TRUE(erase_entities({face}));
+          ASSERT_EQ(ads_entmake(again.get()), RTNORM);
+        }
+      }
       // Points written again land behind the faces.
       std::vector<DtmPoint*> moved;
       for (DtmPoint* p : surface.points->points())
@@ -713,12 +739,12 @@ TEST_F(SurfaceStorageTest, FacesReadAlikeWhereverTheirPointsLie) {
     const std::string alone = transcript().dump();
     const auto expected = triangle_records(surface);
     ASSERT_EQ(expected.size(), 2u);
-    EXPECT_NE(alone.find(layout == Layout::LaterPointStartsTheRow
-                             ? "\nKoordinate des Bezugspunkts 1 nicht identisch!"
+    const bool row = layout == Layout::LaterPointStartsTheRow || layout == Layout::IdsBackwardsToo;
+    EXPECT_NE(alone.find(row ? "\nKoordinate des Bezugspunkts 1 nicht identisch!"
                              : "\nKoordinate des Bezugspunkts 2 nicht identisch!"),
               std::string::npos)
         << alone;
-    if (layout == Layout::LaterPointStartsTheRow) {
+    if (row) {
       EXPECT_EQ(alone.find("Bezugspunkts 2"), std::string::npos) << alone;
     }
 
