@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -238,9 +239,20 @@ AcDbObjectIdArray spaces_of(AcDbDatabase* db) {
   return spaces;
 }
 
-// Calls read(entity) for every entity of class Entity (not derived from it)
-// of the drawing's spaces on the layer, open for read, until it answers false.
-template <class Entity, class Read>
+// read(entity) with the object as the which-th of the classes.
+template <class Entity, class... Others, class Read>
+bool read_as(Read& read, const AcDbObject& object, std::size_t which) {
+  if (which == 0) return read(static_cast<const Entity&>(object));
+  if constexpr (sizeof...(Others) > 0)
+    return read_as<Others...>(read, object, which - 1);
+  else
+    return true;
+}
+
+// Calls read(entity) for every entity of one of the classes Entities (not
+// derived from them) of the drawing's spaces on the layer, open for read,
+// with the entity as its class, until it answers false.
+template <class... Entities, class Read>
 void for_each_on_layer(const char* layer, Read read) {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   if (!db || !layer) return;
@@ -252,7 +264,7 @@ void for_each_on_layer(const char* layer, Read read) {
     layers->close();
     if (found != Acad::eOk) return;
   }
-  AcRxClass* const wanted = Entity::desc();
+  const std::array<AcRxClass*, sizeof...(Entities)> wanted = {Entities::desc()...};
   for (AcDbObjectId space : spaces_of(db)) {
     AcDbObjectPointer<AcDbBlockTableRecord> record(space, AcDb::kForRead);
     if (record.openStatus() != Acad::eOk) continue;
@@ -261,14 +273,18 @@ void for_each_on_layer(const char* layer, Read read) {
     std::unique_ptr<AcDbBlockTableRecordIterator> owned(it);
     for (; !it->done(); it->step()) {
       // An entity of another class is passed over by its id, unopened: a
-      // surface's points and faces share the space, and each walk wants one.
+      // surface's points and faces share the space with others.
       AcDbObjectId id;
-      if (it->getEntityId(id) != Acad::eOk || id.objectClass() != wanted) continue;
+      if (it->getEntityId(id) != Acad::eOk) continue;
+      const AcRxClass* const found = id.objectClass();
+      std::size_t which = 0;
+      while (which < wanted.size() && wanted[which] != found) ++which;
+      if (which == wanted.size()) continue;
       // The object opened is the one whose class was just told: not asked again.
       AcDbObject* object = nullptr;
       if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) continue;
-      const auto& entity = *static_cast<Entity*>(object);
-      const bool go_on = entity.layerId() != layer_id || read(entity);
+      const bool go_on = static_cast<AcDbEntity*>(object)->layerId() != layer_id ||
+                         read_as<Entities...>(read, *object, which);
       object->close();
       if (!go_on) return;
     }
@@ -284,27 +300,68 @@ const resbuf* walked_xdata(const AcDbObject& object, const char* wide_app, ResBu
   return kept ? answered_xdata(kept.get()) : nullptr;
 }
 
-// Calls visit(entity, xdata) for every entity of class Entity on the layer
-// that has data of the application, until it answers false.
-template <class Entity, class Visit>
+// True for names of the same bytes, told in place: an application's name
+// is a few bytes, and a walk asks this of every entity.
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// Calls visit(entity, xdata) for every entity of one of the classes
+// Entities on the layer that has data of the application, with the entity
+// as its class, until it answers false.
+template <class... Entities, class Visit>
 void for_each_with_xdata(const char* layer, const char* app, Visit visit) {
   const WideArg wide_app(app);
   // Every application's data (no name, or "*") always takes the chain.
   const bool one_app = app && *app && std::string_view(app) != "*";
   const std::string_view wide_name(one_app ? wide_app.get() : "");
   ResBufPtr kept;
-  std::array<ov::db::PlainXDataItem, WalkedXData::kMaxNumbers> numbers;
-  for_each_on_layer<Entity>(layer, [&](const Entity& entity) {
-    const std::size_t count = one_app ? ov::db::plainXData(entity, wide_name, numbers) : 0;
-    const WalkedXData xdata(entity, wide_app.get(), kept, std::span(numbers.data(), count));
-    // Numbers read mean data of the application: only an entity without
-    // them is asked for its chain to tell whether it has any.
-    if (count == 0 && !xdata.chain()) return true;
+  std::array<ov::db::PlainXDataItem, WalkedXData::kMaxNumbers> room;
+  for_each_on_layer<Entities...>(layer, [&](const auto& entity) {
+    ov::db::XDataItems items;
+    const bool sole = one_app && entity.ovXDataStore().soleApp(items) && same_name(items.app, wide_name);
+    const WalkedXData xdata(entity, wide_app.get(), kept, sole ? &items : nullptr, room);
+    // The application held alone means data of it: only another entity is
+    // asked for its chain to tell whether it has any.
+    if (!sole && !xdata.chain()) return true;
     return visit(entity, xdata);
   });
 }
 
+bool visit_point(const PointVisit& visit, const AcDbPoint& point, const WalkedXData& xdata) {
+  ads_name ent;
+  acdbGetAdsName(ent, point.objectId());
+  const AcGePoint3d at = point.position();
+  const ads_point position = {at.x, at.y, at.z};
+  return visit(ent, position, xdata);
+}
+
+bool visit_face(const FaceVisit& visit, const AcDbFace& face, const WalkedXData& xdata) {
+  ads_name ent;
+  acdbGetAdsName(ent, face.objectId());
+  ads_point corners[4];
+  for (int k = 0; k < 4; ++k) {
+    AcGePoint3d at;
+    face.getVertexAt(k, at);
+    corners[k][0] = at.x;
+    corners[k][1] = at.y;
+    corners[k][2] = at.z;
+  }
+  return visit(ent, corners, xdata);
+}
+
 }  // namespace
+
+std::span<const ov::db::PlainXDataItem> WalkedXData::numbers() const {
+  if (!numbers_read_) {
+    numbers_ = sole_ ? ov::db::plainItems(*sole_, room_) : 0;
+    numbers_read_ = true;
+  }
+  return room_.first(numbers_);
+}
 
 const resbuf* WalkedXData::chain() const {
   if (!made_) {
@@ -316,27 +373,23 @@ const resbuf* WalkedXData::chain() const {
 
 void for_each_point_with_xdata(const char* layer, const char* app, const PointVisit& visit) {
   for_each_with_xdata<AcDbPoint>(layer, app, [&](const AcDbPoint& point, const WalkedXData& xdata) {
-    ads_name ent;
-    acdbGetAdsName(ent, point.objectId());
-    const AcGePoint3d at = point.position();
-    const ads_point position = {at.x, at.y, at.z};
-    return visit(ent, position, xdata);
+    return visit_point(visit, point, xdata);
   });
 }
 
 void for_each_face_with_xdata(const char* layer, const char* app, const FaceVisit& visit) {
   for_each_with_xdata<AcDbFace>(layer, app, [&](const AcDbFace& face, const WalkedXData& xdata) {
-    ads_name ent;
-    acdbGetAdsName(ent, face.objectId());
-    ads_point corners[4];
-    for (int k = 0; k < 4; ++k) {
-      AcGePoint3d at;
-      face.getVertexAt(k, at);
-      corners[k][0] = at.x;
-      corners[k][1] = at.y;
-      corners[k][2] = at.z;
-    }
-    return visit(ent, corners, xdata);
+    return visit_face(visit, face, xdata);
+  });
+}
+
+void for_each_point_and_face_with_xdata(const char* layer, const char* app, const PointVisit& point_visit,
+                                        const FaceVisit& face_visit) {
+  for_each_with_xdata<AcDbPoint, AcDbFace>(layer, app, [&](const auto& entity, const WalkedXData& xdata) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(entity)>, AcDbPoint>)
+      return visit_point(point_visit, entity, xdata);
+    else
+      return visit_face(face_visit, entity, xdata);
   });
 }
 

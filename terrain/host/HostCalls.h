@@ -79,16 +79,25 @@ bool face_corners_and_xdata(const ads_name ent, const char* app, ads_point corne
 // without a chain; the chain is made only when asked for.
 class WalkedXData {
  public:
-  WalkedXData(const AcDbObject& object, const char* wide_app, ResBufPtr& kept,
-              std::span<const ov::db::PlainXDataItem> numbers)
-      : object_(&object), wide_app_(wide_app), kept_(&kept), numbers_(numbers) {}
+  // sole: the entity's items as they stand packed when it holds the
+  // application alone; null otherwise.
+  WalkedXData(const AcDbObject& object, const char* wide_app, ResBufPtr& kept, const ov::db::XDataItems* sole,
+              std::span<ov::db::PlainXDataItem> room)
+      : object_(&object), wide_app_(wide_app), kept_(&kept), sole_(sole), room_(room) {}
   WalkedXData(const WalkedXData&) = delete;
   WalkedXData& operator=(const WalkedXData&) = delete;
 
   // The application's items in order when the entity holds that
   // application alone, spelled as asked, with at most kMaxNumbers items,
   // each a whole number or a real of an extended-data code; empty otherwise.
-  std::span<const ov::db::PlainXDataItem> numbers() const { return numbers_; }
+  std::span<const ov::db::PlainXDataItem> numbers() const;
+  // The items as the whole numbers of the layout (see ov::db::WholeItems)
+  // when the entity holds the application alone; false otherwise, and
+  // numbers() or chain() tell what it holds. A reader asks for the layout
+  // its writer always uses first.
+  bool wholes(const ov::db::WholeItems& layout, std::int32_t* out) const {
+    return sole_ && layout.read(*sole_, out);
+  }
   // (1001 . app) and its items, converted, as point_position_and_xdata
   // (face_corners_and_xdata) reads them; null when the entity has none.
   const resbuf* chain() const;
@@ -99,7 +108,10 @@ class WalkedXData {
   const AcDbObject* object_;
   const char* wide_app_;
   ResBufPtr* kept_;
-  std::span<const ov::db::PlainXDataItem> numbers_;
+  const ov::db::XDataItems* sole_;
+  std::span<ov::db::PlainXDataItem> room_;
+  mutable std::size_t numbers_ = 0;
+  mutable bool numbers_read_ = false;
   mutable const resbuf* chain_ = nullptr;
   mutable bool made_ = false;
 };
@@ -109,6 +121,11 @@ using FaceVisit =
     std::function<bool(const ads_name ent, const ads_point corners[4], const WalkedXData& xdata)>;
 void for_each_point_with_xdata(const char* layer, const char* app, const PointVisit& visit);
 void for_each_face_with_xdata(const char* layer, const char* app, const FaceVisit& visit);
+// Both walks in one, each entity visited as its class in the drawing's
+// order: a stored surface's points and its TIN read with one pass over the
+// space, each object touched once. Either visit answers false to stop.
+void for_each_point_and_face_with_xdata(const char* layer, const char* app, const PointVisit& point_visit,
+                                        const FaceVisit& face_visit);
 int ads_ssget(const char* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name ss);
 int ads_setvar(const char* name, const resbuf* value);
 // A text value lands in result converted (result owns it, as with the host).

@@ -89,6 +89,7 @@ class PointLookup {
     const std::size_t i = id - low_;
     return runs_[i >> shift_] + (i & mask_);
   }
+  bool copied() const { return coordinates_ != nullptr; }
   // The copy of the coordinates of the point find(id) found, or null when
   // none was made (see copy_coordinates).
   const Position* copied_position(std::uint32_t id) const {
@@ -107,6 +108,40 @@ class PointLookup {
       const DtmPoint* p = runs_[i >> shift_] + (i & mask_);
       coordinates_[i] = {p->x, p->y, p->z};
     }
+  }
+
+  // A point the copy held elsewhere than it stands now: its place in the
+  // copy (by id) and the coordinates the copy held.
+  using Moved = std::pair<std::size_t, Position>;
+
+  // Brings the copy up to the points as they stand now (the points' sort
+  // gives a y close to its row's the row's y); the points it held
+  // elsewhere, with where.
+  std::vector<Moved> refresh_copy() {
+    std::vector<Moved> moved;
+    if (!coordinates_) return moved;
+    for (std::size_t i = 0; i < count_; ++i) {
+      const DtmPoint* p = runs_[i >> shift_] + (i & mask_);
+      Position& at = coordinates_[i];
+      const Position now = {p->x, p->y, p->z};
+      if (std::memcmp(&now, &at, sizeof now) == 0) continue;
+      moved.emplace_back(i, at);
+      at = now;
+    }
+    return moved;
+  }
+  // Puts the moved points back where the copy held them, and the points'
+  // order back to the order they were read in, the order of their ids.
+  void restore(std::span<const Moved> moved, std::vector<DtmPoint*>& order) {
+    for (const auto& [i, at] : moved) {
+      DtmPoint* p = runs_[i >> shift_] + (i & mask_);
+      p->x = at[0];
+      p->y = at[1];
+      p->z = at[2];
+      coordinates_[i] = at;
+    }
+    order.resize(count_);
+    for (std::size_t i = 0; i < count_; ++i) order[i] = runs_[i >> shift_] + (i & mask_);
   }
 
   // The copy's block, once the faces are read, as working memory for a
@@ -165,8 +200,23 @@ class PointLookup {
 
 using PointsById = std::optional<PointLookup>;
 
-bool read_points(DtmSurface& surface, PointsById* by_id);
-bool read_triangles(DtmSurface& surface, PointsById* by_id);
+// The faces of the TIN read during the walk that reads the points (below).
+struct FacesAhead;
+struct FreeFacesAhead {
+  void operator()(FacesAhead* ahead) const;
+};
+std::unique_ptr<FacesAhead, FreeFacesAhead> make_faces_ahead();
+// Takes a face the points' walk met; points: those read so far.
+void take_face_ahead(FacesAhead& ahead, DtmPointArray& points, const ads_name ent, const ads_point corners[4],
+                     const WalkedXData& xdata);
+// Tells that the points' walk met a point: the faces read before it are
+// given up, the points left as read.
+void point_after_faces(FacesAhead& ahead, DtmPointArray& points);
+// True while the faces read in the points' walk stand (the points sorted).
+bool faces_read_ahead(const FacesAhead* ahead);
+
+bool read_points(DtmSurface& surface, PointsById* by_id, FacesAhead* ahead);
+bool read_triangles(DtmSurface& surface, PointsById* by_id, FacesAhead* ahead);
 
 }  // namespace
 
@@ -201,12 +251,16 @@ std::uint32_t load_surface_data(DtmSurface* surface, std::uint32_t flags) {
   // while their records still lie in the order they were read.
   PointsById by_id;
   PointsById* const keep_by_id = (flags & (kLoadTriangles | kLoadHull)) ? &by_id : nullptr;
-  if ((flags & geometry) && (!surface->points || force)) read_points(*surface, keep_by_id);
+  // The triangles read next, with nothing read between: the points' walk
+  // reads the faces too.
+  std::unique_ptr<FacesAhead, FreeFacesAhead> ahead;
+  if (keep_by_id && !(flags & kLoadLines)) ahead = make_faces_ahead();
+  if ((flags & geometry) && (!surface->points || force)) read_points(*surface, keep_by_id, ahead.get());
   if (surface->points && (flags & kLoadLines) && (!surface->lines || force)) read_lines(*surface);
   const bool want_hull = flags & kLoadHull;
   if (want_hull && (!surface->hull || force) && surface->triangles && !force) build_hull(*surface);
   if ((flags & (kLoadTriangles | kLoadHull)) && (!surface->triangles || force)) {
-    read_triangles(*surface, keep_by_id);
+    read_triangles(*surface, keep_by_id, ahead.get());
     if (want_hull) build_hull(*surface);
   }
   int linked = 0;
@@ -224,15 +278,25 @@ std::uint32_t load_surface_data(DtmSurface* surface, std::uint32_t flags) {
   return result;
 }
 
-bool read_points(DtmSurface& surface) { return read_points(surface, nullptr); }
+bool read_points(DtmSurface& surface) { return read_points(surface, nullptr, nullptr); }
 
 namespace {
 
-// A survey point's data as the writers store it, read from its numbers:
-// the element id, the number (whole or real) and the code. False for data
-// of any other shape (a text number among them), which is read from the
-// chain, with its messages for what is missing.
-bool read_point_as_written(DtmPoint& point, std::span<const ov::db::PlainXDataItem> items) {
+// A survey point's data as the writers store it: the element id, the
+// number (whole or real) and the code. Most numbers are whole: those are
+// read as the three whole numbers they are, the others from the numbers.
+// False for data of any other shape (a text number among them), which is
+// read from the chain, with its messages for what is missing.
+bool read_point_as_written(DtmPoint& point, const WalkedXData& xdata) {
+  static const ov::db::WholeItems kWholeNumber(std::array<short, 3>{1071, 1071, 1070});
+  std::array<std::int32_t, 3> wholes;
+  if (xdata.wholes(kWholeNumber, wholes.data())) {
+    point.element_id = static_cast<std::uint32_t>(wholes[0]);
+    point.set_integer_number(wholes[1]);
+    point.set_point_code(static_cast<std::uint16_t>(wholes[2]));
+    return true;
+  }
+  const std::span<const ov::db::PlainXDataItem> items = xdata.numbers();
   if (items.size() != 3 || items[0].code != 1071 || items[2].code != 1070) return false;
   const ov::db::PlainXDataItem& number = items[1];
   if (number.code == 1071)
@@ -249,8 +313,10 @@ bool read_point_as_written(DtmPoint& point, std::span<const ov::db::PlainXDataIt
 // Reads the survey points; with by_id, also their lookup by id, made while
 // the records lie in the order they were read, one after the other: in the
 // y/x order the read leaves them, a table of a million points reads a
-// record anywhere in memory for each.
-bool read_points(DtmSurface& surface, PointsById* by_id) {
+// record anywhere in memory for each. With ahead, the same walk reads the
+// faces of the TIN where it can (see FacesAhead); their lookup is then the
+// one by_id would hold.
+bool read_points(DtmSurface& surface, PointsById* by_id, FacesAhead* ahead) {
   if (by_id) by_id->reset();
   surface.points.reset();
   surface.lines.reset();  // the lines point into the old points
@@ -258,34 +324,46 @@ bool read_points(DtmSurface& surface, PointsById* by_id) {
   surface.hull.reset();
   auto points = std::make_unique<DtmPointArray>();
   bool valid = true;
-  for_each_point_with_xdata(surface.layer.c_str(), kDtmApp,
-                            [&](const ads_name ent, const ads_point at, const WalkedXData& xdata) {
-                              DtmPoint& point = points->add();
-                              point.x = at[0];
-                              point.y = at[1];
-                              point.z = at[2];
-                              point.point_entity = from_name(ent);
-                              if (read_point_as_written(point, xdata.numbers())) return true;
-                              const resbuf* id = first_item_of(dtm_items_in_xdata(xdata.chain()), 1071);
-                              if (!id) {
-                                ads_printf("\nUngültiges Punktobjekt !");
-                                return valid = false;
-                              }
-                              point.element_id = long_value(id);
-                              const resbuf* number = next_item(id);
-                              if (!number) {
-                                ads_printf("\nUnvollständiges Punktobjekt !");
-                                return valid = false;
-                              }
-                              read_point_number(point, number);
-                              return true;
-                            });
+  const PointVisit read_point = [&](const ads_name ent, const ads_point at, const WalkedXData& xdata) {
+    if (ahead) point_after_faces(*ahead, *points);
+    DtmPoint& point = points->add();
+    point.x = at[0];
+    point.y = at[1];
+    point.z = at[2];
+    point.point_entity = from_name(ent);
+    if (read_point_as_written(point, xdata)) return true;
+    const resbuf* id = first_item_of(dtm_items_in_xdata(xdata.chain()), 1071);
+    if (!id) {
+      ads_printf("\nUngültiges Punktobjekt !");
+      return valid = false;
+    }
+    point.element_id = long_value(id);
+    const resbuf* number = next_item(id);
+    if (!number) {
+      ads_printf("\nUnvollständiges Punktobjekt !");
+      return valid = false;
+    }
+    read_point_number(point, number);
+    return true;
+  };
+  if (ahead)
+    for_each_point_and_face_with_xdata(
+        surface.layer.c_str(), kDtmApp, read_point,
+        [&](const ads_name ent, const ads_point corners[4], const WalkedXData& xdata) {
+          take_face_ahead(*ahead, *points, ent, corners, xdata);
+          return true;
+        });
+  else
+    for_each_point_with_xdata(surface.layer.c_str(), kDtmApp, read_point);
   if (!valid || points->count() == 0) return false;
   char text[80];
   std::snprintf(text, sizeof text, "\r%zu Punkte eingelesen.", points->count());
   print_padded(text, 15);
-  if (by_id) *by_id = PointLookup::in_read_order(points->points());
-  sort_points_yx(points->order());
+  // Faces read in the walk sorted the points at the first of them.
+  if (!faces_read_ahead(ahead)) {
+    if (by_id) *by_id = PointLookup::in_read_order(points->points());
+    sort_points_yx(points->order());
+  }
   surface.points = std::move(points);
   return true;
 }
@@ -547,10 +625,16 @@ namespace {
 // million faces costs more than reading them.
 class FaceReader {
  public:
-  FaceReader(const PointLookup& by_id, std::vector<DtmEntityName>& left_out, std::size_t room)
+  // A message about a face, its text and the point id it names.
+  using Message = std::pair<const char*, std::uint32_t>;
+
+  // held: where the messages about faces wait instead of being printed.
+  FaceReader(const PointLookup& by_id, std::vector<DtmEntityName>& left_out, std::size_t room,
+             std::vector<Message>* held = nullptr)
       : by_id_(by_id),
         left_out_(left_out),
-        triangles_(std::make_unique<DtmTriangleArray>(DtmTriangleArray::for_overwrite(room))) {}
+        triangles_(std::make_unique<DtmTriangleArray>(DtmTriangleArray::for_overwrite(room))),
+        held_(held) {}
 
   // Takes one face: its name, corners and DTM0001 data.
   void add(const ads_name ent, const ads_point corners[4], const WalkedXData& xdata) {
@@ -593,7 +677,7 @@ class FaceReader {
 
   void parse(Pending& face, const ads_name ent, const ads_point corners[4], const WalkedXData& xdata) {
     face.face = from_name(ent);
-    if (parse_as_written(face, corners, xdata.numbers())) return;
+    if (parse_as_written(face, corners, xdata)) return;
     face.head_whole = false;
     face.corner_count = 0;
     const resbuf* item = first_item_of(dtm_items_in_xdata(xdata.chain()), 1071);
@@ -616,22 +700,20 @@ class FaceReader {
     }
   }
 
-  // A face's data as the writers store it, read from its numbers: the
+  // A face's data as the writers store it, read as whole numbers: the
   // element id, the edge codes, three neighbours' and three corners' ids.
   // False for data of any other shape, which parse reads from the chain.
-  bool parse_as_written(Pending& face, const ads_point corners[4],
-                        std::span<const ov::db::PlainXDataItem> items) {
-    constexpr std::array<short, 8> kCodes = {1071, 1070, 1071, 1071, 1071, 1071, 1071, 1071};
-    if (items.size() != kCodes.size()) return false;
-    for (std::size_t i = 0; i < kCodes.size(); ++i)
-      if (items[i].code != kCodes[i]) return false;
-    face.element_id = static_cast<std::uint32_t>(items[0].whole);
-    face.codes = static_cast<std::uint16_t>(items[1].whole);
-    for (std::size_t j = 0; j < 3; ++j)
-      face.neighbour_ids[j] = static_cast<std::uint32_t>(items[2 + j].whole);
+  bool parse_as_written(Pending& face, const ads_point corners[4], const WalkedXData& xdata) {
+    static const ov::db::WholeItems kLayout(
+        std::array<short, 8>{1071, 1070, 1071, 1071, 1071, 1071, 1071, 1071});
+    std::array<std::int32_t, 8> items;
+    if (!xdata.wholes(kLayout, items.data())) return false;
+    face.element_id = static_cast<std::uint32_t>(items[0]);
+    face.codes = static_cast<std::uint16_t>(items[1]);
+    for (std::size_t j = 0; j < 3; ++j) face.neighbour_ids[j] = static_cast<std::uint32_t>(items[2 + j]);
     for (int k = 0; k < 3; ++k) {
       const auto corner = static_cast<std::size_t>(k);
-      face.corner_ids[corner] = static_cast<std::uint32_t>(items[5 + corner].whole);
+      face.corner_ids[corner] = static_cast<std::uint32_t>(items[5 + corner]);
       by_id_.prefetch(face.corner_ids[corner]);
       std::memcpy(face.at[k], corners[k], sizeof face.at[k]);
     }
@@ -680,14 +762,14 @@ class FaceReader {
       DtmPoint* point = face.points[corner];
       const std::uint32_t id = face.corner_ids[corner];
       if (!point) {
-        ads_printf("\nBezugspunkt %u konnte nicht gefunden werden!", id);
+        tell("\nBezugspunkt %u konnte nicht gefunden werden!", id);
         complete = false;
         continue;
       }
       t.corners[corner] = point;
       PointLookup::Position& at = at_points[k];
       at = face.copied[corner] ? *face.copied[corner] : PointLookup::Position{point->x, point->y, point->z};
-      if (!same_bits(face.at[k], at)) ads_printf("\nKoordinate des Bezugspunkts %u nicht identisch!", id);
+      if (!same_bits(face.at[k], at)) tell("\nKoordinate des Bezugspunkts %u nicht identisch!", id);
     }
     if (face.corner_count < 3 || !complete) return false;
     const auto& [a, b, c] = t.corners;
@@ -696,6 +778,13 @@ class FaceReader {
     // Nearly every face turns clearly left: told without roots and division.
     return turns_left(p[0], p[1], q[0], q[1], r[0], r[1]) ||
            turn_sine(p[0], p[1], q[0], q[1], r[0], r[1]) >= 0.0;
+  }
+
+  void tell(const char* message, std::uint32_t id) {
+    if (held_)
+      held_->push_back({message, id});
+    else
+      ads_printf(message, id);
   }
 
   // True when the corner's coordinates are the point's bit for bit (a -0
@@ -720,7 +809,93 @@ class FaceReader {
   std::array<Pending, kLag> ring_;
   std::size_t added_ = 0;
   std::size_t count_ = 0;
+  std::vector<Message>* held_;
 };
+
+// The faces of a TIN read while the points are walked, for a drawing that
+// holds the surface's points before its faces, as the writers leave them:
+// one walk over the space instead of two, each object touched once. At the
+// first face the points are sorted, as read_points sorts them at the end,
+// and the faces are read as read_triangles reads them, with the lookup (and
+// the copy) of the sorted points; their messages wait and are printed
+// where read_triangles prints them. The read is given up when a point
+// comes after a face (the points are put back as they were read) or two
+// points hold one id; read_triangles then walks the faces as before.
+struct FacesAhead {
+  PointsById by_id;  // the points' lookup, made at the first face
+  std::vector<DtmEntityName> left_out;
+  std::vector<FaceReader::Message> held;
+  std::vector<PointLookup::Moved> moved;  // the points the sort moved, when copied
+  std::vector<DtmPoint*> read_order;      // without a copy, the points' order
+  std::vector<double> read_y;             // and their y as read
+  std::optional<FaceReader> reader;
+  bool given_up = false;
+
+  // The reader with every face taken and its messages printed, or null
+  // when the read was given up (its memory freed).
+  FaceReader* finish() {
+    if (!reader || given_up) {
+      give_up();
+      return nullptr;
+    }
+    reader->finish();
+    for (const auto& [message, id] : held) ads_printf(message, id);
+    return &*reader;
+  }
+  void give_up() {
+    given_up = true;
+    reader.reset();
+    held = {};
+    moved = {};
+    read_order = {};
+    read_y = {};
+    by_id.reset();
+  }
+};
+
+void take_face_ahead(FacesAhead& ahead, DtmPointArray& points, const ads_name ent, const ads_point corners[4],
+                     const WalkedXData& xdata) {
+  if (ahead.given_up) return;
+  if (!ahead.reader) {
+    if (points.count() == 0) return ahead.give_up();
+    ahead.by_id = PointLookup::in_read_order(points.points());
+    if (!ahead.by_id) return ahead.give_up();
+    // The faces are compared with the points as their sort leaves them:
+    // sorted here, where the points are all read unless one comes later
+    // (which puts them back as they were read).
+    ahead.by_id->copy_coordinates();
+    if (!ahead.by_id->copied()) {
+      // Found through the table, without a copy: what the sort changes is
+      // kept apart.
+      ahead.read_order = points.order();
+      ahead.read_y.reserve(points.count());
+      for (const DtmPoint* p : ahead.read_order) ahead.read_y.push_back(p->y);
+    }
+    sort_points_yx(points.order());
+    ahead.moved = ahead.by_id->refresh_copy();
+    ahead.reader.emplace(*ahead.by_id, ahead.left_out, 2 * points.count() + 16, &ahead.held);
+  }
+  ahead.reader->add(ent, corners, xdata);
+}
+
+void point_after_faces(FacesAhead& ahead, DtmPointArray& points) {
+  if (!ahead.reader) return;
+  if (ahead.by_id->copied()) {
+    ahead.by_id->restore(ahead.moved, points.order());
+  } else {
+    for (std::size_t i = 0; i < ahead.read_order.size(); ++i) ahead.read_order[i]->y = ahead.read_y[i];
+    points.order() = ahead.read_order;
+  }
+  ahead.give_up();
+}
+
+bool faces_read_ahead(const FacesAhead* ahead) { return ahead && ahead->reader && !ahead->given_up; }
+
+void FreeFacesAhead::operator()(FacesAhead* ahead) const { delete ahead; }
+
+std::unique_ptr<FacesAhead, FreeFacesAhead> make_faces_ahead() {
+  return std::unique_ptr<FacesAhead, FreeFacesAhead>(new FacesAhead);
+}
 
 // The neighbours' ids a triangle read by FaceReader holds in its links.
 std::array<std::uint32_t, 3> neighbour_ids_of(const DtmTriangle& t) {
@@ -777,41 +952,54 @@ class TrianglesById {
 
 }  // namespace
 
-bool read_triangles(DtmSurface& surface) { return read_triangles(surface, nullptr); }
+bool read_triangles(DtmSurface& surface) { return read_triangles(surface, nullptr, nullptr); }
 
 namespace {
 
 // Reads the TIN; by_id, when it holds a table, is that of the surface's
-// points as read_points made it.
-bool read_triangles(DtmSurface& surface, PointsById* kept_by_id) {
-  if (!surface.points) read_points(surface, kept_by_id);
+// points as read_points made it; ahead, when it holds the faces read with
+// the points, gives them and their points' lookup.
+bool read_triangles(DtmSurface& surface, PointsById* kept_by_id, FacesAhead* ahead) {
+  if (!surface.points) {
+    ahead = nullptr;  // what the failed read of the points met is not used
+    read_points(surface, kept_by_id, nullptr);
+  }
   surface.triangles.reset();
   surface.hull.reset();
   surface.faces_left_out.clear();
   if (!surface.points) return false;
   print_padded("\nLese Flächen ein.", 37);
-  // Where a damaged drawing gives two points one id, the point found is the
-  // first in id order; with every id once the points' order decides
-  // nothing, and they need not be sorted.
+  FaceReader* reader = ahead ? ahead->finish() : nullptr;
   PointsById made;
-  if (!kept_by_id || !*kept_by_id) made.emplace(*surface.points);
-  PointLookup& by_id = made ? *made : **kept_by_id;
-  by_id.copy_coordinates();
-  // A TIN of n points has fewer than 2n triangles: room for them, grown
-  // only for a drawing that holds more faces (copies, other surfaces' ids).
-  // A face that cannot be read whole is left out, so no walk over the TIN
-  // ever meets a triangle without its corners.
-  FaceReader reader(by_id, surface.faces_left_out, 2 * surface.points->count() + 16);
-  for_each_face_with_xdata(surface.layer.c_str(), kDtmApp,
-                           [&](const ads_name ent, const ads_point corners[4], const WalkedXData& xdata) {
-                             reader.add(ent, corners, xdata);
-                             return true;
-                           });
-  reader.finish();
-  if (reader.faces() == 0) return false;
+  std::optional<FaceReader> walked;
+  if (reader) {
+    surface.faces_left_out = std::move(ahead->left_out);
+  } else {
+    // Where a damaged drawing gives two points one id, the point found is
+    // the first in id order; with every id once the points' order decides
+    // nothing, and they need not be sorted.
+    if (kept_by_id && *kept_by_id)
+      made = std::move(*kept_by_id);
+    else
+      made.emplace(*surface.points);
+    made->copy_coordinates();
+    // A TIN of n points has fewer than 2n triangles: room for them, grown
+    // only for a drawing that holds more faces (copies, other surfaces' ids).
+    // A face that cannot be read whole is left out, so no walk over the TIN
+    // ever meets a triangle without its corners.
+    reader = &walked.emplace(*made, surface.faces_left_out, 2 * surface.points->count() + 16);
+    for_each_face_with_xdata(surface.layer.c_str(), kDtmApp,
+                             [&](const ads_name ent, const ads_point corners[4], const WalkedXData& xdata) {
+                               reader->add(ent, corners, xdata);
+                               return true;
+                             });
+    reader->finish();
+  }
+  PointLookup& by_id = made ? *made : *ahead->by_id;
+  if (reader->faces() == 0) return false;
   const std::size_t left_out = surface.faces_left_out.size();
-  std::unique_ptr<DtmTriangleArray> triangles = std::move(reader.triangles());
-  std::size_t count = reader.count();
+  std::unique_ptr<DtmTriangleArray> triangles = std::move(reader->triangles());
+  std::size_t count = reader->count();
   // A face copied onto another would count its area twice: the copy is
   // left out like a face without its corners (before any link is made).
   const std::vector<std::size_t> repeated = repeated_triangles(triangles->triangles(), by_id.give_up_copy());

@@ -5,6 +5,7 @@
 // while the data has the same shape.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -55,5 +56,26 @@ std::size_t plainXData(const AcDbObject& object, std::string_view app, std::span
 // number, or 0 at the first item that is not plain or when there are none
 // or more than out.size().
 std::size_t plainItems(const XDataItems& items, std::span<PlainXDataItem> out);
+
+// A layout of whole-number items, the codes in order, as a writer always
+// stores them (a stored triangle's ids and edge codes): told once, matched
+// against the packed items of many objects without telling each item's
+// kind. read answers true, the numbers in `out` (a short of 1060 to 1070
+// widened as plainItems widens it), when the items are exactly as many,
+// each of its code and of the kind a result buffer of that code holds;
+// anything else answers false, and the reader takes plainItems or the
+// chain as for data of any other shape.
+class WholeItems {
+ public:
+  explicit WholeItems(std::span<const short> codes);
+  std::size_t size() const { return count_; }
+  bool read(const XDataItems& items, std::int32_t* out) const;
+
+ private:
+  std::array<std::uint16_t, 16> heads_{};  // code less 1000 and kind, per item
+  std::uint32_t shorts_ = 0;               // bit i: item i is a short
+  std::size_t count_ = 0;
+  bool valid_ = false;
+};
 
 }  // namespace ov::db

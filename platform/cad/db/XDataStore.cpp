@@ -642,6 +642,33 @@ std::size_t plainItems(const XDataItems& items, std::span<PlainXDataItem> out) {
   return items.count;
 }
 
+WholeItems::WholeItems(std::span<const short> codes) {
+  valid_ = codes.size() <= heads_.size();
+  if (!valid_) return;
+  count_ = codes.size();
+  for (std::size_t i = 0; i < count_; ++i) {
+    const int code = codes[i];
+    valid_ = valid_ && code >= 1060 && code <= kLastXDataCode;
+    const bool isLong = code == kLastXDataCode;
+    const auto kind = static_cast<std::uint16_t>(isLong ? TagKind::Int32 : TagKind::Int16);
+    // Code and kind as putItem writes them, told at once when read.
+    heads_[i] = static_cast<std::uint16_t>((code - kFirstXDataCode) | kind << 8);
+    if (!isLong) shorts_ |= 1u << i;
+  }
+}
+
+bool WholeItems::read(const XDataItems& items, std::int32_t* out) const {
+  if (!valid_ || items.count != count_ || !items.packed) return false;
+  const std::uint8_t* at = items.packed;
+  for (std::size_t i = 0; i < count_; ++i) {
+    if ((at[0] | at[1] << 8) != heads_[i]) return false;
+    at += 2;
+    const auto value = static_cast<std::int32_t>(unzigzag(getVarint(at)));
+    out[i] = (shorts_ >> i & 1) ? static_cast<short>(value) : value;
+  }
+  return at == items.packed + items.packedBytes;
+}
+
 bool refillItems(const XDataItems& items, resbuf*& rb) {
   const std::uint8_t* at = items.packed;
   for (std::size_t i = 0; i < items.count; ++i) {

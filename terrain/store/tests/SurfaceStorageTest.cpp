@@ -46,6 +46,22 @@ DtmLineVertex vertex_at(DtmPoint* point) {
   return vertex;
 }
 
+// The triangles as a read gives them, in order: each one's id, edge codes,
+// corners' and neighbours' ids.
+std::vector<std::array<std::uint32_t, 10>> triangle_records(const DtmSurface& surface) {
+  std::vector<std::array<std::uint32_t, 10>> out;
+  if (!surface.triangles) return out;
+  for (const DtmTriangle& t : surface.triangles->triangles()) {
+    std::array<std::uint32_t, 10> r{t.element_id, t.codes[0], t.codes[1], t.codes[2]};
+    for (std::size_t k = 0; k < 3; ++k) {
+      r[4 + k] = t.corners[k]->element_id;
+      r[7 + k] = t.neighbours[k] ? t.neighbours[k]->element_id : 0;
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
 class SurfaceStorageTest : public test::SurfaceFixture {
  protected:
   // A square boundary 0..10 with an inner breakline, points of every number
@@ -510,19 +526,7 @@ TEST_F(SurfaceStorageTest, FaceDataOfAnotherShapeReadsAsTheWrittenShape) {
        },
        1},
   };
-  // A triangle as the read gives it: its id, edge codes, corners' and neighbours' ids.
-  const auto records = [](const DtmSurface& surface) {
-    std::vector<std::array<std::uint32_t, 10>> out;
-    for (const DtmTriangle& t : surface.triangles->triangles()) {
-      std::array<std::uint32_t, 10> r{t.element_id, t.codes[0], t.codes[1], t.codes[2]};
-      for (std::size_t k = 0; k < 3; ++k) {
-        r[4 + k] = t.corners[k]->element_id;
-        r[7 + k] = t.neighbours[k] ? t.neighbours[k]->element_id : 0;
-      }
-      out.push_back(r);
-    }
-    return out;
-  };
+  const auto records = triangle_records;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     acDocManager->ovCloseAll();
@@ -640,6 +644,119 @@ TEST_F(SurfaceStorageTest, FacesDisagreeingWithTheirPointsAreSaidOrLeftOut) {
     if (c.said) {
       EXPECT_NE(said.find(c.said), std::string::npos) << said;
     }
+  }
+}
+
+// Points and faces read together are read in one walk where the points
+// lie before the faces, as the writers leave them; a point after a face, or
+// faces before every point, leave the faces to a walk of their own. Either
+// way the same triangles come back, with the faces' messages where a read
+// of the triangles alone prints them. A later point can change which y the
+// points' sort gives a row: point 2 lies 0.9e-7 above point 1, a row of its
+// own once point 6 lies 0.5e-7 below point 1, which takes point 6's y; so
+// too where the points before the faces lie against the order of their ids
+// (found through the table).
+TEST_F(SurfaceStorageTest, FacesReadAlikeWhereverTheirPointsLie) {
+  enum class Layout {
+    AsWritten,
+    PointAfterFaces,
+    FacesBeforePoints,
+    LaterPointStartsTheRow,
+    IdsBackwardsToo
+  };
+  for (const Layout layout : {Layout::AsWritten, Layout::PointAfterFaces, Layout::FacesBeforePoints,
+                              Layout::LaterPointStartsTheRow, Layout::IdsBackwardsToo}) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    acDocManager->ovCloseAll();
+    DrawingContexts::instance().reset();
+    ASSERT_NE(acDocManager->ovNewDocument(home_ / "Plan.dwg"), nullptr);
+    DtmSurface& surface = make_surface();
+    ASSERT_TRUE(load_surface_data(&surface, kLoadForce | kLoadPoints) & kLoadPoints);
+    {
+      LayerEditScope edit(surface.layer);
+      // The first face's second corner off its point: a message, the face
+      // kept (with a row started by a later point, point 1's messages).
+      const bool row = layout == Layout::LaterPointStartsTheRow || layout == Layout::IdsBackwardsToo;
+      const std::vector<DtmEntityName> faces = select_surface_entities("3DFACE", surface.layer);
+      ASSERT_EQ(faces.size(), 2u);
+      ResBufPtr list = entget_dtm(faces[0]);
+      if (!row) rb_find(11, list.get())->resval.rpoint[1] = 0.5;
+      ASSERT_EQ(ads_entmod(list.get()), RTNORM);
+      if (row) {
+        for (DtmPoint* p : surface.points->points()) {
+          if (p->element_id != 2) continue;
+          ResBufPtr point = entget_dtm(p->point_entity);
+          rb_find(10, point.get())->resval.rpoint[1] = 0.9e-7;
+          ASSERT_EQ(ads_entmod(point.get()), RTNORM);
+        }
+        ResBufPtr second = entget_dtm(faces[1]);
+        for (resbuf* face : {list.get(), second.get()}) {
+          for (int k = 0; k < 4; ++k) {
+            resbuf* at = rb_find(10 + k, face);
+            if (at->resval.rpoint[0] == 10 && at->resval.rpoint[1] == 0) at->resval.rpoint[1] = 0.9e-7;
+          }
+        }
+        ASSERT_EQ(ads_entmod(second.get()), RTNORM);
+        list = entget_dtm(faces[0]);
+        for (int k = 0; k < 4; ++k) {
+          resbuf* at = rb_find(10 + k, list.get());
+          if (at->resval.rpoint[0] == 10 && at->resval.rpoint[1] == 0) at->resval.rpoint[1] = 0.9e-7;
+        }
+        ASSERT_EQ(ads_entmod(list.get()), RTNORM);
+      }
+      if (layout == Layout::IdsBackwardsToo) {
+        // Points 5 to 1 written again, then the faces behind them.
+        std::vector<DtmPoint*> backwards;
+        for (DtmPoint* p : surface.points->points())
+          if (p->element_id <= 5) backwards.push_back(p);
+        std::sort(backwards.begin(), backwards.end(),
+                  [](const DtmPoint* a, const DtmPoint* b) { return a->element_id > b->element_id; });
+        for (DtmPoint* p : backwards) {
+          if (p->element_id == 2) p->y = 0.9e-7;  // as moved above
+          ASSERT_TRUE(erase_entities({p->point_entity}));
+          ASSERT_TRUE(write_survey_point(*p, surface.layer));
+        }
+        for (const DtmEntityName& face : faces) {
+          ResBufPtr again = entget_dtm(face);
+          ASSERT_TRUE(erase_entities({face}));
+          ASSERT_EQ(ads_entmake(again.get()), RTNORM);
+        }
+      }
+      // Points written again land behind the faces.
+      std::vector<DtmPoint*> moved;
+      for (DtmPoint* p : surface.points->points())
+        if (layout == Layout::FacesBeforePoints || (layout != Layout::AsWritten && p->element_id == 6))
+          moved.push_back(p);
+      for (DtmPoint* p : moved) {
+        if (row) p->y = -0.5e-7;
+        ASSERT_TRUE(erase_entities({p->point_entity}));
+        ASSERT_TRUE(write_survey_point(*p, surface.layer));
+      }
+    }
+    ASSERT_TRUE(load_surface_data(&surface, kLoadForce | kLoadPoints) & kLoadPoints);
+    transcript().clear();
+    ASSERT_TRUE(load_surface_data(&surface, kLoadTriangles) & kLoadTriangles);
+    const std::string alone = transcript().dump();
+    const auto expected = triangle_records(surface);
+    ASSERT_EQ(expected.size(), 2u);
+    const bool row = layout == Layout::LaterPointStartsTheRow || layout == Layout::IdsBackwardsToo;
+    EXPECT_NE(alone.find(row ? "\nKoordinate des Bezugspunkts 1 nicht identisch!"
+                             : "\nKoordinate des Bezugspunkts 2 nicht identisch!"),
+              std::string::npos)
+        << alone;
+    if (row) {
+      EXPECT_EQ(alone.find("Bezugspunkts 2"), std::string::npos) << alone;
+    }
+
+    transcript().clear();
+    ASSERT_TRUE(load_surface_data(&surface, kLoadForce | kLoadPoints | kLoadTriangles) & kLoadTriangles);
+    const std::string together = transcript().dump();
+    EXPECT_EQ(triangle_records(surface), expected);
+    const std::size_t faces_said = together.find("Lese Fl");
+    ASSERT_NE(faces_said, std::string::npos) << together;
+    EXPECT_NE(together.find("Punkte eingelesen"), std::string::npos) << together;
+    EXPECT_LT(together.find("Punkte eingelesen"), faces_said) << together;
+    EXPECT_EQ(together.substr(faces_said), alone.substr(alone.find("Lese Fl"))) << together;
   }
 }
 

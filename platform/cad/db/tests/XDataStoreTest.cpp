@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
 #include <thread>
@@ -398,6 +399,61 @@ TEST(XDataStore, NumbersReadFromTheBytesAreTheItemsXDataAnswers) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(item.real), std::bit_cast<std::uint64_t>(rb->resval.rreal))
             << c.what << " item " << i;
       }
+    }
+    EXPECT_EQ(rb, nullptr) << c.what;
+  }
+}
+
+// A layout of whole numbers reads exactly the data of its codes, each at
+// the width its code holds (1071 a long, 1060 to 1070 a short), the same
+// values xData answers; data of any other shape is refused.
+TEST(XDataStore, WholeNumbersOfALayoutAreTheItemsXDataAnswers) {
+  const std::array<short, 5> codes = {1071, 1070, 1071, 1071, 1071};
+  const ov::db::WholeItems layout(codes);
+  const TagList items = {Tag::int32(1071, 17), Tag::int16(1070, -290), Tag::int32(1071, -2000000),
+                         Tag::int32(1071, 2147483647), Tag::int32(1071, 300000)};
+  const auto data = [](TagList tags) {
+    tags.insert(tags.begin(), Tag::string(1001, "DTM0001"));
+    return tags;
+  };
+  const auto changed = [&](std::size_t at, const Tag& item) {
+    TagList tags = items;
+    tags[at] = item;
+    return data(tags);
+  };
+  TagList fewer = items;
+  fewer.pop_back();
+  TagList more = items;
+  more.push_back(Tag::int32(1071, 1));
+  struct Case {
+    const char* what;
+    TagList data;
+    bool read;
+  };
+  const std::vector<Case> cases = {
+      {"as written", data(items), true},
+      {"a long where a short belongs", changed(1, Tag::int32(1071, 3)), false},
+      {"a short where a long belongs", changed(0, Tag::int16(1070, 3)), false},
+      {"a real among them", changed(2, Tag::real(1040, 2.5)), false},
+      {"a text among them", changed(3, Tag::string(1000, "7")), false},
+      {"one item fewer", data(fewer), false},
+      {"one item more", data(more), false},
+  };
+  for (const Case& c : cases) {
+    AcDbLine line;
+    ASSERT_EQ(line.ovSetXData(c.data, false), Acad::eOk) << c.what;
+    ov::db::XDataItems packed;
+    ASSERT_TRUE(line.ovXDataStore().soleApp(packed)) << c.what;
+    std::array<std::int32_t, codes.size()> read{};
+    EXPECT_EQ(layout.read(packed, read.data()), c.read) << c.what;
+    if (!c.read) continue;
+    std::unique_ptr<resbuf, decltype(&acutRelRb)> chain(line.xData("DTM0001"), &acutRelRb);
+    ASSERT_NE(chain, nullptr) << c.what;
+    const resbuf* rb = chain->rbnext;
+    for (std::size_t i = 0; i < codes.size(); ++i, rb = rb->rbnext) {
+      ASSERT_NE(rb, nullptr) << c.what << " item " << i;
+      EXPECT_EQ(rb->restype, codes[i]) << c.what << " item " << i;
+      EXPECT_EQ(read[i], rb->restype == 1071 ? rb->resval.rlong : rb->resval.rint) << c.what << " item " << i;
     }
     EXPECT_EQ(rb, nullptr) << c.what;
   }
