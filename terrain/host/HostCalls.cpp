@@ -300,15 +300,6 @@ const resbuf* walked_xdata(const AcDbObject& object, const char* wide_app, ResBu
   return kept ? answered_xdata(kept.get()) : nullptr;
 }
 
-// True for names of the same bytes, told in place: an application's name
-// is a few bytes, and a walk asks this of every entity.
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
 // Calls visit(entity, xdata) for every entity of one of the classes
 // Entities on the layer that has data of the application, with the entity
 // as its class, until it answers false.
@@ -322,7 +313,7 @@ void for_each_with_xdata(const char* layer, const char* app, Visit visit) {
   std::array<ov::db::PlainXDataItem, WalkedXData::kMaxNumbers> room;
   for_each_on_layer<Entities...>(layer, [&](const auto& entity) {
     ov::db::XDataItems items;
-    const bool sole = one_app && entity.ovXDataStore().soleApp(items) && same_name(items.app, wide_name);
+    const bool sole = one_app && ov::db::soleXData(entity, wide_name, items);
     const WalkedXData xdata(entity, wide_app.get(), kept, sole ? &items : nullptr, room);
     // The application held alone means data of it: only another entity is
     // asked for its chain to tell whether it has any.

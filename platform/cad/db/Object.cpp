@@ -291,10 +291,12 @@ bool refillXData(const AcDbObject& object, const char* app, resbuf* chain) {
   return rb == nullptr && chain != nullptr;
 }
 
-std::size_t plainXData(const AcDbObject& object, std::string_view app, std::span<PlainXDataItem> out) {
-  XDataItems items;
-  if (!object.ovXDataStore().soleApp(items) || items.app != app) return 0;
-  return plainItems(items, out);
+bool soleXData(const AcDbObject& object, std::string_view app, XDataItems& out) {
+  if (!object.ovXDataStore().soleApp(out) || out.app.size() != app.size()) return false;
+  // Told in place: an application's name is a few bytes.
+  for (std::size_t i = 0; i < app.size(); ++i)
+    if (out.app[i] != app[i]) return false;
+  return true;
 }
 
 }  // namespace ov::db

@@ -44,17 +44,16 @@ bool refillXData(const AcDbObject& object, const char* app, resbuf* chain);
 // that is not a whole number or real of an extended-data code.
 bool refillItems(const XDataItems& items, resbuf*& rb);
 
-// The items of the object's extended data read straight from the stored
-// bytes into `out`, without a buffer or tag, when the object holds one
-// application alone, spelled `app` byte for byte, with one to out.size()
-// items, each plain (see PlainXDataItem): their number. 0 otherwise, and
-// xData answers. A survey point's or a stored triangle's data has that
-// shape; a walk over a million of them reads each so.
-std::size_t plainXData(const AcDbObject& object, std::string_view app, std::span<PlainXDataItem> out);
+// The packed items of the object's extended data, when it holds one
+// application alone, spelled `app` byte for byte: true, `out` naming them
+// in the object's store (valid while the object and its data are). False
+// otherwise, and xData answers. A survey point's or a stored triangle's
+// data has that shape; a walk over a million of them reads each so.
+bool soleXData(const AcDbObject& object, std::string_view app, XDataItems& out);
 
-// The packed items of one application as plainXData reads them: their
-// number, or 0 at the first item that is not plain or when there are none
-// or more than out.size().
+// The packed items of one application, each plain (see PlainXDataItem),
+// read into `out`: their number, or 0 at the first item that is not plain
+// or when there are none or more than out.size().
 std::size_t plainItems(const XDataItems& items, std::span<PlainXDataItem> out);
 
 // A layout of whole-number items, the codes in order, as a writer always

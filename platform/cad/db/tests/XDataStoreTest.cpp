@@ -381,7 +381,8 @@ TEST(XDataStore, NumbersReadFromTheBytesAreTheItemsXDataAnswers) {
       ASSERT_EQ(line.ovSetXData(c.data, false), Acad::eOk) << c.what;
     }
     std::vector<ov::db::PlainXDataItem> read(c.room);
-    const std::size_t count = ov::db::plainXData(line, c.app, read);
+    ov::db::XDataItems items;
+    const std::size_t count = ov::db::soleXData(line, c.app, items) ? ov::db::plainItems(items, read) : 0;
     EXPECT_EQ(count != 0, c.read) << c.what;
     if (!c.read) continue;
     std::unique_ptr<resbuf, decltype(&acutRelRb)> chain(line.xData(c.app), &acutRelRb);
