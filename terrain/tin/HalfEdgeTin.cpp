@@ -105,9 +105,16 @@ std::optional<DtmTriangleArray> list_triangles(const HalfEdgeTin& tin, Scratch& 
   // The fans' starts take the end of the block, which the listing below
   // wants only once they are no longer read. Each triangle is counted in
   // its fan as soon as its corners have their places: one pass over the
-  // triangles does both.
+  // triangles does both. The same pass sums the triangles' areas for the
+  // check of the result (see covers_hull): in the maker's order the
+  // corners' positions lie near one another, where the point records
+  // would be read in the listing's order, at random.
   const std::span<Index> fan_start = scratch.take_top<Index>(point_count + 1);
   std::fill(fan_start.begin(), fan_start.end(), 0);
+  const DtmPoint& first_kept = *points[std::find(left_out.begin(), left_out.end(), false) - left_out.begin()];
+  const PlanPoint origin{first_kept.x, first_kept.y};
+  const PlanPoint* const position = tin.positions.data();
+  double area = 0.0;
   Index triangles = 0;
   for (Index t = 0; t < made; ++t) {
     HalfEdge* c = &edges[first_edge(t)];
@@ -115,6 +122,7 @@ std::optional<DtmTriangleArray> list_triangles(const HalfEdgeTin& tin, Scratch& 
       c[3].twin = kNone;
       continue;
     }
+    area += doubled_area_from(origin, position[c[0].corner], position[c[1].corner], position[c[2].corner]);
     for (Index i = 0; i < 3; ++i) c[i].corner = tin.order[c[i].corner];
     const Index top = top_edge(t);
     c[3].twin = top;
@@ -187,18 +195,10 @@ std::optional<DtmTriangleArray> list_triangles(const HalfEdgeTin& tin, Scratch& 
       entry.across[i] = across == kNone ? kNone : place(triangle_of(across));
     }
   }
-  // The check of the result (see covers_hull) sums the areas as the
-  // records are written: the corners' records are wanted then anyway, and
-  // are fetched a few triangles ahead.
-  constexpr std::size_t kRecordAhead = 8;
-  const DtmPoint& origin = *points[std::find(left_out.begin(), left_out.end(), false) - left_out.begin()];
-  double area = 0.0;
   std::size_t hull_edges = 0;
   storage.set_count(static_cast<std::size_t>(triangles));
   const std::span<DtmTriangle> records = storage.triangles();
   for (std::size_t s = 0; s < records.size(); ++s) {
-    if (s + kRecordAhead < records.size())
-      for (Index corner : listing[s + kRecordAhead].corner) __builtin_prefetch(&points[corner]->x);
     const ListedTriangle entry = listing[s];
     DtmTriangle triangle{};
     for (int i = 0; i < 3; ++i) {
@@ -207,7 +207,6 @@ std::optional<DtmTriangleArray> list_triangles(const HalfEdgeTin& tin, Scratch& 
       triangle.neighbours[i] = entry.across[i] == kNone ? nullptr : &records[entry.across[i]];
     }
     write_past_cache(&records[s], triangle);
-    area += doubled_area_from(origin, *triangle.corners[0], *triangle.corners[1], *triangle.corners[2]);
   }
   written_past_cache();
   if (!covers_hull_area(records.size(), hull_edges, tin.order.size(), area, hull_area)) return std::nullopt;

@@ -183,6 +183,8 @@ struct HalfEdgeTin {
   // The place in the order of the points of each of the maker's numbers;
   // its size is the number of points joined.
   std::span<const Index> order;
+  // The plan position of each of the maker's numbers.
+  std::span<const PlanPoint> positions;
   // A corner number that marks triangles the maker kept for itself (no
   // part of the TIN: they are skipped, and no triangle of the TIN may lie
   // across from them); kNone when every triangle is one of the TIN.

@@ -71,7 +71,7 @@ class RadialSweep {
   }
 
   // The triangles made, for the listing.
-  HalfEdgeTin made() const { return {edges_, made_, order_, kNone}; }
+  HalfEdgeTin made() const { return {edges_, made_, order_, q_, kNone}; }
 
  private:
   // Three points to start from: the point nearest the middle of the set,

@@ -52,7 +52,7 @@ class SpatialInsertion {
   }
 
   // The triangles made, for the listing.
-  HalfEdgeTin made() const { return {edges_, made_, order_, outside_}; }
+  HalfEdgeTin made() const { return {edges_, made_, order_, q_, outside_}; }
 
  private:
   // The kept points by their place along a Hilbert curve over the set's

@@ -61,16 +61,16 @@ bool covers_hull(const DtmTriangleArray& triangles, std::span<DtmPoint* const> p
 double doubled_hull_area(std::span<const PlanPoint> plan, const std::vector<bool>& left_out);
 // twice the signed plan area of a triangle a, b, c, measured from `origin`
 // so that survey coordinates keep their digits (inline: the sweeps sum it
-// for every triangle as they write it);
-inline double doubled_area_from(const DtmPoint& origin, const DtmPoint& a, const DtmPoint& b,
-                                const DtmPoint& c) {
+// for every triangle they make; of point records or of plan positions);
+template <class Point>
+double doubled_area_from(const Point& origin, const Point& a, const Point& b, const Point& c) {
   const double ax = a.x - origin.x, ay = a.y - origin.y;
   const double bx = b.x - origin.x, by = b.y - origin.y;
   const double cx = c.x - origin.x, cy = c.y - origin.y;
   return (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
 }
 // and whether triangles of these totals cover it, `doubled_area` being the
-// sum of their doubled areas, in the order of the array, measured from the
+// sum of their doubled areas (in any order), measured from the
 // same point.
 bool covers_hull_area(std::size_t triangles, std::size_t hull_edges, std::size_t kept_points,
                       double doubled_area, double doubled_hull_area);
