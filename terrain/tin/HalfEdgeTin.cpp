@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -211,6 +212,13 @@ std::optional<DtmTriangleArray> list_triangles(const HalfEdgeTin& tin, Scratch& 
   written_past_cache();
   if (!covers_hull_area(records.size(), hull_edges, tin.order.size(), area, hull_area)) return std::nullopt;
   return std::move(storage);
+}
+
+bool squares_fit(std::span<const PlanPoint> plan) {
+  constexpr double kLargest = 1e100;
+  for (const PlanPoint& p : plan)
+    if (!(std::fabs(p.x) < kLargest && std::fabs(p.y) < kLargest)) return false;
+  return true;
 }
 
 }  // namespace ov::terrain::half_edges

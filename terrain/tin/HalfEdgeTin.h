@@ -201,4 +201,9 @@ std::optional<DtmTriangleArray> list_triangles(const HalfEdgeTin& tin, Scratch& 
                                                DtmTriangleArray& storage, std::span<DtmPoint* const> points,
                                                const std::vector<bool>& left_out, double hull_area);
 
+// Whether every position is a number small enough that squared distances
+// and the circle tests' products cannot overflow; a set with any other is
+// left to the sweep by rows, whose walks square none.
+bool squares_fit(std::span<const PlanPoint> plan);
+
 }  // namespace ov::terrain::half_edges

@@ -339,11 +339,7 @@ RadialBlock::RadialBlock(std::span<DtmPoint* const> points) {
 std::optional<DtmTriangleArray> radial_triangulation(RadialBlock block, const std::vector<bool>& left_out,
                                                      std::span<DtmPoint* const> corners) {
   const std::span<const PlanPoint> plan = block.plan();
-  // Coordinates whose squared distances could overflow, or that are no
-  // numbers, are left to the caller's other way (its walks square none).
-  constexpr double kLargest = 1e100;
-  for (const PlanPoint& p : plan)
-    if (!(std::fabs(p.x) < kLargest && std::fabs(p.y) < kLargest)) return std::nullopt;
+  if (!squares_fit(plan)) return std::nullopt;
   const std::span<std::byte> room = std::as_writable_bytes(block.storage_.triangles());
   Scratch scratch(room, room.size() - plan.size_bytes());
   // The same check of the result as the sweep by rows gets (see

@@ -1,7 +1,6 @@
 #include "terrain/tin/SpatialInsertion.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <utility>
@@ -352,9 +351,7 @@ std::optional<DtmTriangleArray> spatial_triangulation(std::optional<RadialBlock>
                                                       const std::vector<bool>& left_out,
                                                       std::span<DtmPoint* const> corners) {
   const std::span<const PlanPoint> plan = block->plan();
-  constexpr double kLargest = 1e100;
-  for (const PlanPoint& p : plan)
-    if (!(std::fabs(p.x) < kLargest && std::fabs(p.y) < kLargest)) return std::nullopt;
+  if (!squares_fit(plan)) return std::nullopt;
   const std::span<std::byte> room = std::as_writable_bytes(block->storage_.triangles());
   Scratch scratch(room, room.size() - plan.size_bytes());
   const double hull_area = doubled_hull_area(plan, left_out);
