@@ -11,7 +11,10 @@
 // `terrain_workflow_bench --only tin --keep --folder DIR` leaves behind.
 // Per round it prints the parser's CPU time and peak, ours (read, save,
 // peak), our time as a share of the parser's, and our peak as a share of
-// the file's size.
+// the file's size. The peak is judged whole; beside it stands what is left
+// of it once the peak of opening and saving an empty drawing (measured the
+// same way each round: the process, the code it runs and the database's
+// fixed part) is taken off, as a share of the file's size too.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +132,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: drawing_dxflib_bench [--rounds N] FILE...\n");
     return 2;
   }
+  // An empty drawing, saved as the host saves a new one (in a child: what
+  // this process holds its children start with).
+  const std::string empty =
+      (fs::temp_directory_path() / ("ov_dxflib_empty_" + std::to_string(getpid()) + ".dxf")).string();
+  Cost unused;
+  if (!inChild([&](Cost&) { return ov::writeDxf(AcDbDatabase(true), empty) ? 0 : 1; }, unused)) {
+    std::fprintf(stderr, "cannot write %s\n", empty.c_str());
+    return 1;
+  }
   int failures = 0;
   for (const std::string& file : files) {
     std::error_code error;
@@ -142,7 +154,7 @@ int main(int argc, char** argv) {
         (fs::temp_directory_path() / ("ov_dxflib_" + std::to_string(getpid()) + ".dxf")).string();
     std::printf("%s: %.1f MB\n", file.c_str(), toMegabytes(size));
     for (int round = 0; round < rounds; ++round) {
-      Cost parser, ours;
+      Cost parser, ours, fixed;
       // Alternate which goes first, so neither always meets a warm cache.
       bool ok;
       if (round % 2 == 0)
@@ -151,6 +163,7 @@ int main(int argc, char** argv) {
       else
         ok = inChild([&](Cost& c) { return openAndSave(file, output, c); }, ours) &&
              inChild([&](Cost& c) { return parseAlone(file, c); }, parser);
+      ok = ok && inChild([&](Cost& c) { return openAndSave(empty, output, c); }, fixed);
       fs::remove(output, error);
       if (!ok) {
         std::fprintf(stderr, "round %d failed\n", round + 1);
@@ -160,11 +173,15 @@ int main(int argc, char** argv) {
       const double oursCpu = ours.readCpu + ours.saveCpu;
       std::printf(
           "  round %d: parser %.2f s cpu %.0f MB peak (%lld entities) | ours: read %.2f s save %.2f s cpu"
-          " %.0f MB peak | time %.3f x the parser's, peak %.2f x the file\n",
+          " %.1f MB peak | time %.3f x the parser's, peak %.2f x the file (empty drawing's %.1f MB off:"
+          " %.2f x)\n",
           round + 1, parser.readCpu, parser.peakMegabytes, static_cast<long long>(parser.entities),
           ours.readCpu, ours.saveCpu, ours.peakMegabytes, oursCpu / parser.readCpu,
-          ours.peakMegabytes / toMegabytes(size));
+          ours.peakMegabytes / toMegabytes(size), fixed.peakMegabytes,
+          (ours.peakMegabytes - fixed.peakMegabytes) / toMegabytes(size));
     }
   }
+  std::error_code ignored;
+  fs::remove(empty, ignored);
   return failures == 0 ? 0 : 1;
 }

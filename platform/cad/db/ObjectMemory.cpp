@@ -1,5 +1,6 @@
 #include "platform/cad/db/ObjectMemory.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <new>
@@ -12,7 +13,12 @@ constexpr std::size_t kGrain = 8;
 constexpr std::size_t kClasses = kLargestSmallBlock / kGrain;
 // Regions small enough to come from the C library's heap (larger ones it
 // maps one by one, in small pages) and large enough that the unused tail
-// of the last one per size is no matter.
+// of the last one per size is no matter. A size's first region is small
+// and each next one twice as large up to kRegion: a drawing holds only a
+// few objects of most classes (tables, dictionaries, styles), and their
+// empty full-sized regions came to close to a megabyte, resident where the
+// heap lies in large pages.
+constexpr std::size_t kFirstRegion = std::size_t{4} << 10;
 constexpr std::size_t kRegion = std::size_t{64} << 10;
 
 struct FreeBlock {
@@ -23,6 +29,7 @@ struct SizeClass {
   FreeBlock* free = nullptr;  // blocks given back, reused first
   char* at = nullptr;         // the rest of the current region
   char* end = nullptr;
+  std::size_t nextRegion = kFirstRegion;
 };
 
 struct Pool {
@@ -57,8 +64,10 @@ void* allocateSmall(std::size_t bytes) {
   }
   if (static_cast<std::size_t>(c.end - c.at) < size) {
     // The tail of the old region (less than one block) is left unused.
-    c.at = static_cast<char*>(::operator new(kRegion));
-    c.end = c.at + kRegion / size * size;
+    const std::size_t region = c.nextRegion;
+    c.nextRegion = std::min(kRegion, 2 * region);
+    c.at = static_cast<char*>(::operator new(region));
+    c.end = c.at + region / size * size;
   }
   void* block = c.at;
   c.at += size;

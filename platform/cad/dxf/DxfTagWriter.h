@@ -3,7 +3,7 @@
 // six, reals in their shortest exact form, handles in upper-case hex, text in
 // Windows-1252 with \U+XXXX escapes (the AC1015 encoding). Either appends
 // each group to a string as it is written, or, with a spill, hands the text
-// on whenever a megabyte of it is ready, so a large drawing is never held
+// on whenever 128 KB of it are ready, so a large drawing is never held
 // whole. Groups are formatted in place in a block of the writer's own (a
 // drawing's save writes tens of millions of them).
 #pragma once
@@ -58,7 +58,9 @@ class DxfTagWriter {
   void textLine(int code, std::string_view bytes);
   void flush();
 
-  static constexpr std::size_t kSpillSize = std::size_t{1} << 20;
+  // Large enough that writing a piece costs little beside formatting it,
+  // small enough that a small drawing's save adds little to its memory.
+  static constexpr std::size_t kSpillSize = std::size_t{1} << 17;
   // Room kept at the block's end for one group of numbers formatted in place.
   static constexpr std::size_t kSlack = 4096;
   // The texts of reals written lately, by the value's bits: a mesh gives

@@ -21,7 +21,7 @@ namespace ov {
 // Appends the drawing's DXF text to out.
 void appendDxfText(const AcDbDatabase& db, std::string& out);
 
-// Hands the drawing's DXF text to sink piece by piece (about a megabyte
+// Hands the drawing's DXF text to sink piece by piece (about 128 KB
 // each), the same bytes as appendDxfText. False when the sink failed.
 bool streamDxfText(const AcDbDatabase& db, const std::function<bool(std::string_view)>& sink);
 
