@@ -414,13 +414,18 @@ bool CSlopeModel::rebuildModel() {
     if (role == "PS" || role == "PE" || role == "FOR_PT_PROJ") {
       auto* point = new CSlopePoint;
       point->setBlockId(id);
-      if (auto* reference = AcDbBlockReference::cast(entity)) point->setPosition(reference->position());
+      // The height and the name text, read from the open reference in one
+      // walk of its attributes.
+      static constexpr std::string_view kTags[2] = {"height", "name"};
+      std::string texts[2];
+      AcGePoint3d at[2];
+      if (auto* reference = AcDbBlockReference::cast(entity)) {
+        point->setPosition(reference->position());
+        readAttributeTexts(reference, kTags, texts, at);
+      }
       for (int i = 0; i < 2; ++i) {
-        std::string text;
-        AcGePoint3d at;
-        getAttributeText(id, i == 0 ? "height" : "name", text, at);
-        point->setAnnotationTextStored(i, text);
-        point->setTextPosition(i, at);
+        point->setAnnotationTextStored(i, texts[i]);
+        point->setTextPosition(i, at[i]);
       }
       point->m_keepNamePos = data.keepName;
       point->m_keepHeightPos = data.keepHeight;
