@@ -344,27 +344,6 @@ struct EntityXData {
   }
 };
 
-// Copies of names, in blocks that stay where they are: the names of a
-// drawing's groups are looked up by views of these.
-class NameCopies {
- public:
-  std::string_view keep(std::string_view name) {
-    if (name.size() > kBlock - used_) {
-      blocks_.push_back(std::make_unique<char[]>(std::max(kBlock, name.size())));
-      used_ = 0;
-    }
-    char* at = blocks_.back().get() + used_;
-    std::copy(name.begin(), name.end(), at);
-    used_ += name.size();
-    return {at, name.size()};
-  }
-
- private:
-  static constexpr std::size_t kBlock = 64 * 1024;
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t used_ = kBlock;
-};
-
 }  // namespace
 
 bool CSlopeModel::rebuildModel() {

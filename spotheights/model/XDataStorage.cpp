@@ -40,10 +40,22 @@ bool hasXDataApp(const std::vector<XDataApp>& apps, const char* app) {
   return std::any_of(apps.begin(), apps.end(), [&](const XDataApp& a) { return a.app == app; });
 }
 
+std::string_view NameCopies::keep(std::string_view name) {
+  if (name.size() + 1 > kBlock - used_) {
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(kBlock, name.size() + 1)));
+    used_ = 0;
+  }
+  char* at = blocks_.back().get() + used_;
+  std::copy(name.begin(), name.end(), at);
+  at[name.size()] = '\0';
+  used_ += name.size() + 1;
+  return {at, name.size()};
+}
+
 const char* XDataWrite::groupMade(std::string name) {
-  const std::string& kept = made_.emplace_back(std::move(name));
-  registerApp(kept.c_str());
-  return kept.c_str();
+  const char* kept = made_.keep(name).data();
+  registerApp(kept);
+  return kept;
 }
 
 void XDataWrite::ensure(const char* app) {
@@ -256,7 +268,7 @@ void XDataWrite::unregisterUnusedGroupNames() {
   // they stand, the others' copied out of their data.
   using Name = std::pair<std::size_t, std::string_view>;
   std::vector<Name> carried;
-  std::deque<std::string> readBack;
+  NameCopies readBack;
   const auto carry = [&](std::string_view name) {
     carried.emplace_back(std::hash<std::string_view>{}(name), name);
   };
@@ -285,7 +297,7 @@ void XDataWrite::unregisterUnusedGroupNames() {
           ov::ResBufPtr chain(entity->xData(nullptr));
           for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext)
             if (rb->restype == 1001 && rb->resval.rstring && isGroupName(rb->resval.rstring))
-              carry(readBack.emplace_back(rb->resval.rstring));
+              carry(readBack.keep(rb->resval.rstring));
           entity->close();
         }
         delete it;
@@ -318,6 +330,6 @@ void XDataWrite::unregisterUnusedGroupNames() {
     delete ait;
   }
   apps->close();
-  made_.clear();
+  made_ = NameCopies();
   for (AcDbObjectId id : unused) eraseEntity(id);
 }
