@@ -85,7 +85,12 @@ BENCHMARK(BM_RebuildAndWrite)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int status = ov::bench::run_with_flat_cost(argc, argv, "per_point_us");
+  // Each size in a process of its own, three rounds over, each size judged
+  // by its least cost: run one after the other in one process, the larger
+  // sizes met a heap the smaller ones had used and given back, and a single
+  // run of the smallest (some tens of milliseconds) swung with whatever else
+  // the machine ran.
+  const int status = ov::bench::run_each_in_child_with_flat_cost(argc, argv, "per_point_us", 3);
   // The models let go of their drawings while the documents are still open:
   // at exit the document manager may be gone before the list of models.
   g_docDataList.clear();

@@ -250,6 +250,27 @@ bool getAttributeText(AcDbObjectId referenceId, const std::string& tag, std::str
   return found;
 }
 
+void readAttributeTexts(const AcDbBlockReference* reference, std::span<const std::string_view> tags,
+                        std::span<std::string> texts, std::span<AcGePoint3d> positions) {
+  // At most 64 tags: one bit each for those found.
+  std::size_t left = std::min<std::size_t>(tags.size(), 64);
+  std::uint64_t found = 0;
+  AcDbObjectIterator* it = reference->attributeIterator();
+  for (; it && !it->done() && left > 0; it->step()) {
+    AcDbAttribute* attribute = nullptr;
+    if (acdbOpenObject(attribute, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+    for (std::size_t i = 0; i < tags.size() && i < 64; ++i)
+      if (!(found >> i & 1) && ov::utf8EqualNoCase(attribute->tag(), tags[i])) {
+        texts[i] = attribute->textString();
+        positions[i] = attribute->position();
+        found |= std::uint64_t{1} << i;
+        --left;
+      }
+    attribute->close();
+  }
+  delete it;
+}
+
 bool eraseEntity(AcDbObjectId id) {
   if (id.isNull()) return false;
   AcDbObject* object = nullptr;

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cad/ads/ResBuf.h"
@@ -14,6 +16,7 @@
 #include "platform/cad/ge/Point3d.h"
 
 class AcDbDatabase;
+class AcDbBlockReference;
 class AcDbEntity;
 class AcDbBlockTableRecord;
 
@@ -50,6 +53,12 @@ bool addBlockRecord(const std::string& name, AcDbBlockTableRecord* record, AcDbO
 bool insertBlockWithAttributes(AcDbObjectId blockId, const AcGePoint3d& position, AcDbObjectId& referenceId);
 bool getAttributeText(AcDbObjectId referenceId, const std::string& tag, std::string& text,
                       AcGePoint3d& position);
+// Several attributes of an open block reference in one walk of its
+// attributes: texts[i] and positions[i] from the first attribute whose tag
+// equals tags[i] ignoring case, as getAttributeText gives them one by one;
+// those of a tag no attribute has are left as they are.
+void readAttributeTexts(const AcDbBlockReference* reference, std::span<const std::string_view> tags,
+                        std::span<std::string> texts, std::span<AcGePoint3d> positions);
 
 // Opens an entity for write and erases it; false when it does not open.
 bool eraseEntity(AcDbObjectId id);

@@ -6,7 +6,6 @@
 #include <memory>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/BlockReference.h"
@@ -344,25 +343,52 @@ struct EntityXData {
   }
 };
 
-// Copies of names, in blocks that stay where they are: the names of a
-// drawing's groups are looked up by views of these.
-class NameCopies {
+// Group names numbered as they are first met. A name is found by its hash
+// in one open table whose slots hold the hash, the kept name and its
+// number: a look-up reads a slot and the name it compares, where a node map
+// read a bucket, the node before, the node and the name (thousands of
+// groups lie past the caches).
+class GroupNumbers {
  public:
-  std::string_view keep(std::string_view name) {
-    if (name.size() > kBlock - used_) {
-      blocks_.push_back(std::make_unique<char[]>(std::max(kBlock, name.size())));
-      used_ = 0;
+  std::size_t numberOf(std::string_view name) {
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    const std::uint64_t hash = std::hash<std::string_view>{}(name);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (!slot.text) {
+        const std::string_view kept = names_.keep(name);
+        slot = {hash, kept.data(), kept.size(), count_};
+        return count_++;
+      }
+      if (slot.hash == hash && std::string_view(slot.text, slot.size) == name) return slot.number;
     }
-    char* at = blocks_.back().get() + used_;
-    std::copy(name.begin(), name.end(), at);
-    used_ += name.size();
-    return {at, name.size()};
   }
+  std::size_t size() const { return count_; }
 
  private:
-  static constexpr std::size_t kBlock = 64 * 1024;
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t used_ = kBlock;
+  struct Slot {
+    std::uint64_t hash = 0;
+    const char* text = nullptr;  // null: an empty slot
+    std::size_t size = 0;
+    std::size_t number = 0;
+  };
+
+  void grow() {
+    std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (!slot.text) continue;
+      std::size_t at = slot.hash & mask;
+      while (slots_[at].text) at = (at + 1) & mask;
+      slots_[at] = slot;
+    }
+  }
+
+  NameCopies names_;
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace
@@ -383,13 +409,8 @@ bool CSlopeModel::rebuildModel() {
   }
   // Group names are numbered as they are first met, so that the linking
   // compares numbers; the names themselves are compared exactly.
-  NameCopies names;
-  std::unordered_map<std::string_view, std::size_t> groupNumber;
-  const auto numberOf = [&](std::string_view name) {
-    const auto found = groupNumber.find(name);
-    if (found != groupNumber.end()) return found->second;
-    return groupNumber.emplace(names.keep(name), groupNumber.size()).first->second;
-  };
+  GroupNumbers groupNumber;
+  const auto numberOf = [&](std::string_view name) { return groupNumber.numberOf(name); };
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   // Per point, its groups in data order: point p's are those from
   // pointFirst[p] to pointFirst[p + 1].
@@ -414,13 +435,18 @@ bool CSlopeModel::rebuildModel() {
     if (role == "PS" || role == "PE" || role == "FOR_PT_PROJ") {
       auto* point = new CSlopePoint;
       point->setBlockId(id);
-      if (auto* reference = AcDbBlockReference::cast(entity)) point->setPosition(reference->position());
+      // The height and the name text, read from the open reference in one
+      // walk of its attributes.
+      static constexpr std::string_view kTags[2] = {"height", "name"};
+      std::string texts[2];
+      AcGePoint3d at[2];
+      if (auto* reference = AcDbBlockReference::cast(entity)) {
+        point->setPosition(reference->position());
+        readAttributeTexts(reference, kTags, texts, at);
+      }
       for (int i = 0; i < 2; ++i) {
-        std::string text;
-        AcGePoint3d at;
-        getAttributeText(id, i == 0 ? "height" : "name", text, at);
-        point->setAnnotationTextStored(i, text);
-        point->setTextPosition(i, at);
+        point->setAnnotationTextStored(i, texts[i]);
+        point->setTextPosition(i, at[i]);
       }
       point->m_keepNamePos = data.keepName;
       point->m_keepHeightPos = data.keepHeight;

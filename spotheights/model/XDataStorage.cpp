@@ -1,6 +1,8 @@
 #include "spotheights/model/XDataStorage.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -40,10 +42,22 @@ bool hasXDataApp(const std::vector<XDataApp>& apps, const char* app) {
   return std::any_of(apps.begin(), apps.end(), [&](const XDataApp& a) { return a.app == app; });
 }
 
+std::string_view NameCopies::keep(std::string_view name) {
+  if (name.size() + 1 > kBlock - used_) {
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(kBlock, name.size() + 1)));
+    used_ = 0;
+  }
+  char* at = blocks_.back().get() + used_;
+  std::copy(name.begin(), name.end(), at);
+  at[name.size()] = '\0';
+  used_ += name.size() + 1;
+  return {at, name.size()};
+}
+
 const char* XDataWrite::groupMade(std::string name) {
-  const std::string& kept = made_.emplace_back(std::move(name));
-  registerApp(kept.c_str());
-  return kept.c_str();
+  const char* kept = made_.keep(name).data();
+  registerApp(kept);
+  return kept;
 }
 
 void XDataWrite::ensure(const char* app) {
@@ -230,41 +244,43 @@ void XDataWrite::unregisterUnusedGroupNames() {
   // The entities written once carry what the write gave them; every other
   // entity is read. One written twice may have lost the names of its first
   // pairs, so then every entity is read.
-  // Ordered by their hashes, ties by the ids themselves: the ids' own order
-  // looks into each object, and this one only at the ids.
-  using Keyed = std::pair<std::size_t, AcDbObjectId>;
-  std::vector<Keyed> known;
-  known.reserve(written_.size());
-  for (AcDbObjectId id : written_) known.emplace_back(std::hash<AcDbObjectId>{}(id), id);
-  const auto keyLess = [](const Keyed& a, const Keyed& b) { return a.first < b.first; };
-  std::sort(known.begin(), known.end(), keyLess);
-  const auto isKnown = [&](AcDbObjectId id) {
-    const Keyed key{std::hash<AcDbObjectId>{}(id), id};
-    auto [from, to] = std::equal_range(known.begin(), known.end(), key, keyLess);
-    return std::any_of(from, to, [&](const Keyed& k) { return k.second == id; });
+  // The ids written, in an open table by their hashes: the walk below asks
+  // for every entity of the drawing, in an order the ids' places in memory
+  // do not follow, and a probe of the table reads one slot where a search
+  // of a sorted list read a dozen.
+  std::vector<AcDbObjectId> known(std::bit_ceil(2 * written_.size() + 2));
+  const int shift = 64 - std::countr_zero(known.size());
+  const auto slotOf = [&](AcDbObjectId id) {
+    // The ids' hashes are addresses: their high bits after a multiplication
+    // spread them over the table.
+    std::size_t at = static_cast<std::size_t>(
+        (static_cast<std::uint64_t>(std::hash<AcDbObjectId>{}(id)) * 0x9E3779B97F4A7C15ull) >> shift);
+    while (!known[at].isNull() && known[at] != id) at = (at + 1) & (known.size() - 1);
+    return at;
   };
-  const bool writtenTwice = [&] {
-    for (auto at = known.begin(); at != known.end();) {
-      auto next = std::find_if(at, known.end(), [&](const Keyed& k) { return k.first != at->first; });
-      for (auto a = at; a != next; ++a)
-        if (std::any_of(a + 1, next, [&](const Keyed& k) { return k.second == a->second; })) return true;
-      at = next;
-    }
-    return false;
-  }();
+  bool writtenTwice = false;
+  for (AcDbObjectId id : written_) {
+    if (id.isNull()) continue;
+    AcDbObjectId& slot = known[slotOf(id)];
+    if (slot.isNull())
+      slot = id;
+    else
+      writtenTwice = true;
+  }
+  const auto isKnown = [&](AcDbObjectId id) {
+    return !writtenTwice && !id.isNull() && !known[slotOf(id)].isNull();
+  };
   // The names carried, by their hashes: the written entities' names where
   // they stand, the others' copied out of their data.
   using Name = std::pair<std::size_t, std::string_view>;
   std::vector<Name> carried;
-  std::deque<std::string> readBack;
+  NameCopies readBack;
   const auto carry = [&](std::string_view name) {
     carried.emplace_back(std::hash<std::string_view>{}(name), name);
   };
   if (!writtenTwice) {
     carried.reserve(carried_.size());
     for (std::string_view name : carried_) carry(name);
-  } else {
-    known.clear();
   }
   carried_.clear();
   written_.clear();
@@ -285,7 +301,7 @@ void XDataWrite::unregisterUnusedGroupNames() {
           ov::ResBufPtr chain(entity->xData(nullptr));
           for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext)
             if (rb->restype == 1001 && rb->resval.rstring && isGroupName(rb->resval.rstring))
-              carry(readBack.emplace_back(rb->resval.rstring));
+              carry(readBack.keep(rb->resval.rstring));
           entity->close();
         }
         delete it;
@@ -318,6 +334,6 @@ void XDataWrite::unregisterUnusedGroupNames() {
     delete ait;
   }
   apps->close();
-  made_.clear();
+  made_ = NameCopies();
   for (AcDbObjectId id : unused) eraseEntity(id);
 }

@@ -5,7 +5,7 @@
 // and reader (CSlopeModel) use.
 #pragma once
 
-#include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +45,20 @@ struct XDataPair {
   const char* text;
 };
 
+// Copies of names, each followed by a zero byte, packed in blocks that
+// stay where they are: a view of a copy stays valid as long as the copies.
+// Thousands of group names kept one by one cost an allocation each, and as
+// many scattered frees when they go.
+class NameCopies {
+ public:
+  std::string_view keep(std::string_view name);
+
+ private:
+  static constexpr std::size_t kBlock = 64 * 1024;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t used_ = kBlock;
+};
+
 // One write of the module's data. It registers the applications: a group
 // name when the writer makes it, a flag application the first time an
 // entity gets it (once per write instead of once per entity, which spares
@@ -68,7 +82,7 @@ class XDataWrite {
 
  private:
   std::vector<std::string> flags_;
-  std::deque<std::string> made_;  // the group names of this write, where they stay
+  NameCopies made_;  // the group names of this write, where they stay
   std::vector<AcDbObjectId> written_;
   std::vector<std::string_view> carried_;  // group names on the entities written (repeats allowed)
 };
