@@ -27,7 +27,9 @@ bool triangle_z_range(const DtmTriangle* triangle, int index, double& lowest, do
 }
 
 TriangleRanges::TriangleRanges(DtmTriangleArray& triangles) : triangles_(&triangles) {
-  slots_.resize(triangles.count() + 1);
+  // Each slot is written once, as it is read, not cleared first.
+  slots_.reserve(triangles.count() + 1);
+  slots_.emplace_back();
   if (triangles.count() == 0) return;
   lowest_ = highest_ = triangles.slot(1)->corners[0]->z;
   const std::span<DtmTriangle> all = triangles.triangles();
@@ -37,7 +39,7 @@ TriangleRanges::TriangleRanges(DtmTriangleArray& triangles) : triangles_(&triang
   for (std::size_t k = 0; k < all.size(); ++k) {
     if (k + kAhead < all.size())
       for (const DtmPoint* corner : all[k + kAhead].corners) __builtin_prefetch(&corner->z);
-    TriangleRange& range = slots_[k + 1];
+    TriangleRange& range = slots_.emplace_back();
     range.triangle = &all[k];
     triangle_z_range(&all[k], 2, range.lowest, range.highest);
     lowest_ = std::min(lowest_, range.lowest);
@@ -201,7 +203,11 @@ std::size_t last_candidate_slot(const TriangleRanges& ranges, double level) {
 }
 
 // Of the slots up to a level's last candidate whose highest corner lies
-// above the level, those whose corners are not all at one height.
+// above the level, those whose corners are not all at one height. The range
+// alone would tell (corners at one height give equal ends), but the corners
+// are read on purpose: these are the triangles the walks then cross, and
+// read here, one independent of the next, they come into the cache
+// together, where a walk would wait for each in turn.
 bool is_seed(const TriangleRange& range) {
   return range.lowest != range.highest && !corners_at_one_height(range.triangle);
 }
