@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "terrain/tin/DtmSurface.h"
+#include "terrain/tin/LargeAllocator.h"
 
 namespace ov::terrain {
 
@@ -43,7 +44,7 @@ class TriangleRanges {
 
  private:
   DtmTriangleArray* triangles_;
-  std::vector<TriangleRange> slots_;
+  std::vector<TriangleRange, LargeAllocator<TriangleRange>> slots_;
   double lowest_ = 0.0;
   double highest_ = 0.0;
 };
