@@ -1,7 +1,9 @@
 // Benchmarks of contour tracing: the whole core of relief-iso without the
 // drawing (height ranges, their sort, the seeds and the tracing of every
 // level at interval 1) on smooth terrains of 10 thousand to a million
-// triangles spanning about 70 m.
+// triangles spanning about 70 m; and the sort of the height ranges and
+// their reading alone, the largest parts of the tracing at a million
+// triangles.
 //
 //   terrain_contours_bench [benchmark flags]
 //   terrain_contours_bench --export DIR [--points N]
@@ -112,6 +114,31 @@ void BM_TraceContours(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * vertices));
 }
 BENCHMARK(BM_TraceContours)->Arg(5000)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The ranges in the order of the triangles, sorted again each iteration.
+void BM_SortRanges(benchmark::State& state) {
+  auto tin = make_tin(static_cast<std::size_t>(state.range(0)));
+  TriangleRanges ranges(*tin->triangles);
+  std::vector<TriangleRange> original(&ranges.slot(1), &ranges.slot(1) + ranges.count());
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(original.begin(), original.end(), &ranges.slot(1));
+    state.ResumeTiming();
+    sort_ranges(ranges);
+  }
+}
+BENCHMARK(BM_SortRanges)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond);
+
+// The ranges read from the triangles and their corners: at a million
+// triangles these no longer stay in the cache.
+void BM_ReadRanges(benchmark::State& state) {
+  auto tin = make_tin(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    TriangleRanges ranges(*tin->triangles);
+    benchmark::DoNotOptimize(ranges.lowest());
+  }
+}
+BENCHMARK(BM_ReadRanges)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond);
 
 template <class T>
 bool write_binary(const std::string& path, const std::vector<T>& values) {

@@ -27,7 +27,9 @@ bool triangle_z_range(const DtmTriangle* triangle, int index, double& lowest, do
 }
 
 TriangleRanges::TriangleRanges(DtmTriangleArray& triangles) : triangles_(&triangles) {
-  slots_.resize(triangles.count() + 1);
+  // Each slot is written once, as it is read, not cleared first.
+  slots_.reserve(triangles.count() + 1);
+  slots_.emplace_back();
   if (triangles.count() == 0) return;
   lowest_ = highest_ = triangles.slot(1)->corners[0]->z;
   const std::span<DtmTriangle> all = triangles.triangles();
@@ -37,7 +39,7 @@ TriangleRanges::TriangleRanges(DtmTriangleArray& triangles) : triangles_(&triang
   for (std::size_t k = 0; k < all.size(); ++k) {
     if (k + kAhead < all.size())
       for (const DtmPoint* corner : all[k + kAhead].corners) __builtin_prefetch(&corner->z);
-    TriangleRange& range = slots_[k + 1];
+    TriangleRange& range = slots_.emplace_back();
     range.triangle = &all[k];
     triangle_z_range(&all[k], 2, range.lowest, range.highest);
     lowest_ = std::min(lowest_, range.lowest);
@@ -47,29 +49,87 @@ TriangleRanges::TriangleRanges(DtmTriangleArray& triangles) : triangles_(&triang
 
 namespace {
 
-void sort_slots(TriangleRanges& ranges, std::size_t lo, std::size_t hi) {
+using Index = std::ptrdiff_t;
+
+// Slots are looked at up to kBlock at a time from each end of a range, in
+// blocks that halve as the slots left to scan run short, down to kLeast.
+constexpr Index kBlock = 128;
+constexpr Index kLeast = 8;
+
+// One partition of the quicksort around the middle slot's height: from the
+// left the slots not below the pivot, from the right those not above it,
+// the k-th of the one swapped with the k-th of the other for as long as the
+// first lies left of the second; then i and j where the two scans crossed.
+//
+// That pairing is what the plain loop at the end does, one comparison and
+// one branch per slot, and its branches are mispredicted about every other
+// slot on heights in no order. A long range is first taken a block from
+// each end at a time: the stoppers of a block are noted without a branch,
+// then swapped in pairs. The plain loop finishes from the i and j of the
+// last pair, so the swaps, and with them the order of equal heights, are
+// the same as the plain loop's alone.
+std::pair<Index, Index> partition(TriangleRange* a, Index lo, Index hi) {
+  const double pivot = a[(lo + hi) / 2].lowest;
+  Index i = lo;
+  Index j = hi;
+  // Slots left to scan by the blocks: left to right, both included.
+  Index left = lo;
+  Index right = hi;
+  Index stops_left[kBlock];
+  Index stops_right[kBlock];
+  int count_left = 0, used_left = 0, count_right = 0, used_right = 0;
+  Index block = kBlock;
+  for (;;) {
+    while (right - left + 1 < 2 * block && block > kLeast) block /= 2;
+    if (right - left + 1 < 2 * block) break;
+    if (used_left == count_left) {
+      count_left = used_left = 0;
+      for (Index k = 0; k < block; ++k) {
+        stops_left[count_left] = left + k;
+        count_left += !(a[left + k].lowest < pivot);
+      }
+      left += block;
+    }
+    if (used_right == count_right) {
+      count_right = used_right = 0;
+      for (Index k = 0; k < block; ++k) {
+        stops_right[count_right] = right - k;
+        count_right += !(a[right - k].lowest > pivot);
+      }
+      right -= block;
+    }
+    const int pairs = std::min(count_left - used_left, count_right - used_right);
+    for (int m = 0; m < pairs; ++m) std::swap(a[stops_left[used_left + m]], a[stops_right[used_right + m]]);
+    if (pairs == 0) continue;
+    used_left += pairs;
+    used_right += pairs;
+    i = stops_left[used_left - 1] + 1;
+    j = stops_right[used_right - 1] - 1;
+  }
+  while (i <= j) {
+    while (a[i].lowest < pivot && i < hi) ++i;
+    while (a[j].lowest > pivot && j > lo) --j;
+    if (i <= j) {
+      std::swap(a[i], a[j]);
+      ++i;
+      --j;
+    }
+  }
+  return {i, j};
+}
+
+void sort_slots(TriangleRange* a, Index lo, Index hi) {
   // The smaller side recurses, the larger one loops: the same order as
   // sorting both sides recursively, without a deep stack.
   while (lo < hi) {
-    const double pivot = ranges.slot((lo + hi) / 2).lowest;
-    std::size_t i = lo;
-    std::size_t j = hi;
-    while (i <= j) {
-      while (ranges.slot(i).lowest < pivot && i < hi) ++i;
-      while (ranges.slot(j).lowest > pivot && j > lo) --j;
-      if (i <= j) {
-        std::swap(ranges.slot(i), ranges.slot(j));
-        ++i;
-        --j;
-      }
-    }
+    const auto [i, j] = partition(a, lo, hi);
     const bool left = lo < j;
     const bool right = i < hi;
     if (left && right && j - lo < hi - i) {
-      sort_slots(ranges, lo, j);
+      sort_slots(a, lo, j);
       lo = i;
     } else if (left && right) {
-      sort_slots(ranges, i, hi);
+      sort_slots(a, i, hi);
       hi = j;
     } else if (left) {
       hi = j;
@@ -83,8 +143,12 @@ void sort_slots(TriangleRanges& ranges, std::size_t lo, std::size_t hi) {
 
 }  // namespace
 
+void sort_ranges(std::span<TriangleRange> ranges) {
+  if (ranges.size() > 1) sort_slots(ranges.data(), 0, static_cast<Index>(ranges.size()) - 1);
+}
+
 void sort_ranges(TriangleRanges& ranges) {
-  if (ranges.count() > 1) sort_slots(ranges, 1, ranges.count());
+  if (ranges.count() > 1) sort_ranges(std::span<TriangleRange>(&ranges.slot(1), ranges.count()));
 }
 
 // ---- seeds ----------------------------------------------------------------------------
@@ -139,7 +203,11 @@ std::size_t last_candidate_slot(const TriangleRanges& ranges, double level) {
 }
 
 // Of the slots up to a level's last candidate whose highest corner lies
-// above the level, those whose corners are not all at one height.
+// above the level, those whose corners are not all at one height. The range
+// alone would tell (corners at one height give equal ends), but the corners
+// are read on purpose: these are the triangles the walks then cross, and
+// read here, one independent of the next, they come into the cache
+// together, where a walk would wait for each in turn.
 bool is_seed(const TriangleRange& range) {
   return range.lowest != range.highest && !corners_at_one_height(range.triangle);
 }

@@ -9,9 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "terrain/tin/DtmSurface.h"
+#include "terrain/tin/LargeAllocator.h"
 
 namespace ov::terrain {
 
@@ -42,7 +44,7 @@ class TriangleRanges {
 
  private:
   DtmTriangleArray* triangles_;
-  std::vector<TriangleRange> slots_;
+  std::vector<TriangleRange, LargeAllocator<TriangleRange>> slots_;
   double lowest_ = 0.0;
   double highest_ = 0.0;
 };
@@ -55,6 +57,8 @@ bool triangle_z_range(const DtmTriangle* triangle, int index, double& lowest, do
 // middle slot as pivot. The order of equal heights it leaves decides the
 // seeds of a level and so the order of the pieces.
 void sort_ranges(TriangleRanges& ranges);
+// The same sort over any run of slots.
+void sort_ranges(std::span<TriangleRange> ranges);
 
 // The triangles that may start a contour of a level, in slots 1 to count()
 // (0 unused). remove() takes a triangle out in constant time: the last seed

@@ -178,6 +178,60 @@ TEST(ContourTracing, SortRangesAscending) {
   EXPECT_EQ(seen.size(), terrain.tin.count());
 }
 
+// The quicksort as first written, one slot at a time (slot 0 unused): the
+// order of equal heights it leaves is the one the contours are traced in.
+void reference_sort(std::vector<TriangleRange>& slots, std::size_t lo, std::size_t hi) {
+  while (lo < hi) {
+    const double pivot = slots[(lo + hi) / 2].lowest;
+    std::size_t i = lo;
+    std::size_t j = hi;
+    while (i <= j) {
+      while (slots[i].lowest < pivot && i < hi) ++i;
+      while (slots[j].lowest > pivot && j > lo) --j;
+      if (i <= j) {
+        std::swap(slots[i], slots[j]);
+        ++i;
+        --j;
+      }
+    }
+    if (lo < j) reference_sort(slots, lo, j);
+    lo = i;
+  }
+}
+
+// sort_ranges leaves every slot where the one-at-a-time quicksort does,
+// equal heights included: on ranges short and long, with few and many
+// distinct heights, already ordered, reversed, and with undefined heights.
+TEST(ContourTracing, SortRangesKeepsTheOrderOfEqualHeights) {
+  std::mt19937 random(11);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  using Height = std::function<double(std::size_t i, std::size_t n)>;
+  const std::vector<std::pair<const char*, Height>> shapes = {
+      {"two heights", [&](std::size_t, std::size_t) { return double(random() % 2); }},
+      {"five heights", [&](std::size_t, std::size_t) { return double(random() % 5); }},
+      {"a height per four slots", [&](std::size_t, std::size_t n) { return double(random() % (n / 4 + 1)); }},
+      {"distinct", [&](std::size_t, std::size_t) { return double(random()); }},
+      {"all equal", [](std::size_t, std::size_t) { return 3.5; }},
+      {"ascending in pairs", [](std::size_t i, std::size_t) { return double(i / 2); }},
+      {"descending in threes", [](std::size_t i, std::size_t n) { return double((n - i) / 3); }},
+      {"up and down", [](std::size_t i, std::size_t n) { return double(std::min(i, n - i) % 97); }},
+      {"some undefined",
+       [&](std::size_t, std::size_t) { return random() % 50 == 0 ? nan : double(random() % 9); }},
+  };
+  for (const std::size_t n : {2u, 3u, 255u, 256u, 257u, 700u, 4099u, 30000u})
+    for (const auto& [name, height] : shapes) {
+      std::vector<DtmTriangle> triangles(n);
+      std::vector<TriangleRange> slots(n + 1);
+      for (std::size_t i = 1; i <= n; ++i) slots[i] = {&triangles[i - 1], height(i, n), 0.0};
+      std::vector<TriangleRange> sorted(slots.begin() + 1, slots.end());
+      sort_ranges(std::span<TriangleRange>(sorted));
+      reference_sort(slots, 1, n);
+      std::size_t differ = 0;
+      for (std::size_t i = 0; i < n; ++i) differ += sorted[i].triangle != slots[i + 1].triangle;
+      EXPECT_EQ(differ, 0u) << name << ", " << n << " slots";
+    }
+}
+
 // A level through a survey point: the piece passes through the point, and
 // every node lies at the level on the terrain.
 TEST(ContourTracing, LevelThroughASurveyPoint) {
