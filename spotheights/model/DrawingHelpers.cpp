@@ -1,6 +1,8 @@
 #include "spotheights/model/DrawingHelpers.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "framework/LispCall.h"
 #include "platform/cad/ads/CoordinateSystems.h"
@@ -233,25 +235,14 @@ bool getAttributeText(AcDbObjectId referenceId, const std::string& tag, std::str
                       AcGePoint3d& position) {
   AcDbBlockReference* reference = nullptr;
   if (acdbOpenObject(reference, referenceId, AcDb::kForRead) != Acad::eOk) return false;
-  bool found = false;
-  AcDbObjectIterator* it = reference->attributeIterator();
-  for (; it && !it->done() && !found; it->step()) {
-    AcDbAttribute* attribute = nullptr;
-    if (acdbOpenObject(attribute, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
-    if (ov::utf8EqualNoCase(attribute->tag(), tag)) {
-      text = attribute->textString();
-      position = attribute->position();
-      found = true;
-    }
-    attribute->close();
-  }
-  delete it;
+  const std::string_view tags[1] = {tag};
+  const bool found = readAttributeTexts(reference, tags, std::span(&text, 1), std::span(&position, 1)) == 1;
   reference->close();
   return found;
 }
 
-void readAttributeTexts(const AcDbBlockReference* reference, std::span<const std::string_view> tags,
-                        std::span<std::string> texts, std::span<AcGePoint3d> positions) {
+std::size_t readAttributeTexts(const AcDbBlockReference* reference, std::span<const std::string_view> tags,
+                               std::span<std::string> texts, std::span<AcGePoint3d> positions) {
   // At most 64 tags: one bit each for those found.
   std::size_t left = std::min<std::size_t>(tags.size(), 64);
   std::uint64_t found = 0;
@@ -269,6 +260,7 @@ void readAttributeTexts(const AcDbBlockReference* reference, std::span<const std
     attribute->close();
   }
   delete it;
+  return static_cast<std::size_t>(std::popcount(found));
 }
 
 bool eraseEntity(AcDbObjectId id) {

@@ -4,6 +4,7 @@
 // product core's LISP functions and the block chooser.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -56,9 +57,10 @@ bool getAttributeText(AcDbObjectId referenceId, const std::string& tag, std::str
 // Several attributes of an open block reference in one walk of its
 // attributes: texts[i] and positions[i] from the first attribute whose tag
 // equals tags[i] ignoring case, as getAttributeText gives them one by one;
-// those of a tag no attribute has are left as they are.
-void readAttributeTexts(const AcDbBlockReference* reference, std::span<const std::string_view> tags,
-                        std::span<std::string> texts, std::span<AcGePoint3d> positions);
+// those of a tag no attribute has are left as they are. Answers how many
+// tags were found.
+std::size_t readAttributeTexts(const AcDbBlockReference* reference, std::span<const std::string_view> tags,
+                               std::span<std::string> texts, std::span<AcGePoint3d> positions);
 
 // Opens an entity for write and erases it; false when it does not open.
 bool eraseEntity(AcDbObjectId id);
