@@ -17,6 +17,7 @@
 #include "platform/cad/db/Polyline2d.h"
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Text.h"
+#include "platform/cad/db/UndoLog.h"
 #include "platform/win/CodePage.h"
 
 using ov::db::ClassTable;
@@ -445,6 +446,7 @@ int acdbEntDel(const ads_name ent) {
     return RTERROR;
   if (onLockedLayer(e)) return RTERROR;
   AcDbObject* obj = nullptr;
+  const ov::db::UndoLog::ErasingOnly erasing(o);
   if (acdbOpenObject(obj, id, AcDb::kForWrite, true) != Acad::eOk) return RTERROR;
   const Acad::ErrorStatus es = obj->erase(!obj->isErased());
   obj->close();

@@ -27,6 +27,10 @@ class UndoingScope {
   ObjectStub* stub_;
 };
 
+// The object an ErasingOnly scope names (one at a time per thread; scopes
+// nest).
+thread_local const AcDbObject* t_erasingOnly = nullptr;
+
 template <class Reactor, class Call>
 void tell(const std::vector<Reactor*>& reactors, Call call) {
   for (Reactor* r : std::vector<Reactor*>(reactors)) call(r);
@@ -73,19 +77,29 @@ bool UndoLog::hasMark() const {
   return std::any_of(done_.begin(), done_.end(), [](const Group& g) { return g.mark; });
 }
 
-bool UndoLog::Group::addedBy(std::uint32_t index) const {
-  auto run = std::upper_bound(added.begin(), added.end(), index,
+namespace {
+
+// The run of `runs` (sorted by first slot, none overlapping) that holds the
+// slot, or null.
+template <class Step>
+const Step* runHolding(const std::vector<Step>& runs, std::uint32_t index) {
+  auto run = std::upper_bound(runs.begin(), runs.end(), index,
                               [](std::uint32_t i, const Step& s) { return i < s.first; });
-  if (run == added.begin()) return false;
+  if (run == runs.begin()) return nullptr;
   --run;
-  return index - run->first < run->count;
+  return index - run->first < run->count ? &*run : nullptr;
 }
+
+}  // namespace
+
+bool UndoLog::Group::addedBy(std::uint32_t index) const { return runHolding(added, index) != nullptr; }
 
 // New slots come at the end of the list, so the objects a command adds
 // mostly extend the last run; a slot reused for a handle read earlier
 // starts a run of its own.
 void UndoLog::Group::noteAdded(std::uint32_t index) {
-  if (!order.empty() && order.back().count > 0 && order.back().first + order.back().count == index)
+  if (!order.empty() && order.back().count > 0 && !order.back().erasing &&
+      order.back().first + order.back().count == index)
     ++order.back().count;
   else
     order.push_back({index, 1});
@@ -100,14 +114,54 @@ void UndoLog::Group::noteAdded(std::uint32_t index) {
   }
 }
 
+const UndoLog::Step* UndoLog::Group::erasingRun(std::uint32_t index) const {
+  return runHolding(erasing, index);
+}
+
+// A command erases what it made before in the order it made it, so the
+// slots mostly extend the last run.
+void UndoLog::Group::noteErasing(std::uint32_t index, bool erasedBefore) {
+  const auto extends = [&](const Step& run) {
+    return run.erasing && run.erasedBefore == erasedBefore && run.first + run.count == index;
+  };
+  if (!order.empty() && extends(order.back()))
+    ++order.back().count;
+  else
+    order.push_back({index, 1, true, erasedBefore});
+  auto at = std::upper_bound(erasing.begin(), erasing.end(), index,
+                             [](std::uint32_t i, const Step& s) { return i < s.first; });
+  if (at != erasing.begin() && extends(*(at - 1)))
+    ++(at - 1)->count;
+  else
+    erasing.insert(at, {index, 1, true, erasedBefore});
+}
+
+UndoLog::ErasingOnly::ErasingOnly(const AcDbObject* object) : outer_(t_erasingOnly) {
+  t_erasingOnly = object;
+}
+
+UndoLog::ErasingOnly::~ErasingOnly() { t_erasingOnly = outer_; }
+
 void UndoLog::beforeModify(AcDbObject* object) {
   if (!recording() || done_.empty() || !object || !object->ovStub()) return;
   Group& group = done_.back();
   ObjectStub* stub = object->ovStub();
-  if (group.addedBy(stub->index) || group.saved.count(stub)) return;
+  if (group.addedBy(stub->index) || (!group.saved.empty() && group.saved.count(stub))) return;
+  const Step* run = group.erasingRun(stub->index);
+  if (object == t_erasingOnly) {
+    if (!run) group.noteErasing(stub->index, stub->erased);
+    return;
+  }
   Saved saved;
   saved.before.reset(object->ovCopy());
   saved.erasedBefore = stub->erased;
+  if (run) {
+    // Erased or unerased earlier in the group and now changed: its data is
+    // still what it was when the group began. It is taken back in its run.
+    saved.erasedBefore = run->erasedBefore;
+    group.saved.emplace(stub, std::move(saved));
+    return;
+  }
   group.saved.emplace(stub, std::move(saved));
   group.order.push_back({stub->index, 0});
 }
@@ -116,7 +170,7 @@ void UndoLog::added(AcDbObject* object) {
   if (!recording() || done_.empty() || !object || !object->ovStub()) return;
   Group& group = done_.back();
   ObjectStub* stub = object->ovStub();
-  if (group.addedBy(stub->index) || group.saved.count(stub)) return;
+  if (group.addedBy(stub->index) || group.saved.count(stub) || group.erasingRun(stub->index)) return;
   group.noteAdded(stub->index);
 }
 
@@ -212,19 +266,19 @@ int UndoLog::redo(int count) {
 void UndoLog::takeBack(Group& group) {
   restoring_ = true;
   group.erasedAtEnd.clear();
+  group.unchangedAtEnd.clear();
   for (auto step = group.order.rbegin(); step != group.order.rend(); ++step) {
     if (step->count == 0) {
-      ObjectStub* stub = db_->ovStubAt(step->first);
-      if (!stub->object) continue;  // gone with an aborted transaction
-      Saved& saved = group.saved[stub];
-      saved.after.reset(stub->object->ovCopy());
-      saved.erasedAfter = stub->erased;
-      restore(stub, saved.before.get(), saved.erasedBefore);
+      takeBackChanged(group, db_->ovStubAt(step->first));
       continue;
     }
     for (std::uint32_t i = step->count; i-- > 0;) {
       ObjectStub* stub = db_->ovStubAt(step->first + i);
-      if (!stub->object) continue;
+      if (!stub->object) continue;  // gone with an aborted transaction
+      if (step->erasing) {
+        takeBackErasing(group, *step, stub);
+        continue;
+      }
       if (stub->erased) group.erasedAtEnd.push_back(stub->index);
       setAppended(stub, false);
     }
@@ -232,19 +286,37 @@ void UndoLog::takeBack(Group& group) {
   restoring_ = false;
 }
 
+void UndoLog::takeBackChanged(Group& group, ObjectStub* stub) {
+  if (!stub->object) return;  // gone with an aborted transaction
+  Saved& saved = group.saved[stub];
+  saved.after.reset(stub->object->ovCopy());
+  saved.erasedAfter = stub->erased;
+  restore(stub, saved.before.get(), saved.erasedBefore);
+}
+
+void UndoLog::takeBackErasing(Group& group, const Step& run, ObjectStub* stub) {
+  if (!group.saved.empty() && group.saved.count(stub)) {
+    takeBackChanged(group, stub);
+    return;
+  }
+  if (stub->erased == run.erasedBefore) group.unchangedAtEnd.push_back(stub->index);
+  restore(stub, nullptr, run.erasedBefore);
+}
+
 void UndoLog::bringBack(Group& group) {
   restoring_ = true;
   for (const Step& step : group.order) {
     if (step.count == 0) {
-      ObjectStub* stub = db_->ovStubAt(step.first);
-      Saved& saved = group.saved[stub];
-      if (!stub->object || !saved.after) continue;
-      restore(stub, saved.after.get(), saved.erasedAfter);
+      bringBackChanged(group, db_->ovStubAt(step.first));
       continue;
     }
     for (std::uint32_t i = 0; i < step.count; ++i) {
       ObjectStub* stub = db_->ovStubAt(step.first + i);
       if (!stub->object) continue;
+      if (step.erasing) {
+        bringBackErasing(group, step, stub);
+        continue;
+      }
       const bool erased = !group.erasedAtEnd.empty() && group.erasedAtEnd.back() == stub->index;
       if (erased) group.erasedAtEnd.pop_back();
       setAppended(stub, true);
@@ -253,6 +325,23 @@ void UndoLog::bringBack(Group& group) {
     }
   }
   restoring_ = false;
+}
+
+void UndoLog::bringBackChanged(Group& group, ObjectStub* stub) {
+  Saved& saved = group.saved[stub];
+  if (!stub->object || !saved.after) return;
+  restore(stub, saved.after.get(), saved.erasedAfter);
+}
+
+void UndoLog::bringBackErasing(Group& group, const Step& run, ObjectStub* stub) {
+  if (!group.saved.empty() && group.saved.count(stub)) {
+    bringBackChanged(group, stub);
+    return;
+  }
+  const bool unchanged = !group.unchangedAtEnd.empty() && group.unchangedAtEnd.back() == stub->index;
+  if (unchanged) group.unchangedAtEnd.pop_back();
+  // Its data is as it was: only the erased state comes back.
+  restore(stub, nullptr, unchanged ? run.erasedBefore : !run.erasedBefore);
 }
 
 void UndoLog::restore(ObjectStub* stub, const AcDbObject* data, bool erased) {

@@ -55,6 +55,23 @@ class UndoLog {
 
   // Called by the database before an object changes and when one is added.
   void beforeModify(AcDbObject* object);
+
+  // While one lives, opening its object for write starts an erase or an
+  // unerase and nothing else, so the log keeps no copy of the object's data
+  // (a command that erases a million faces would otherwise keep a second
+  // million), only its slot in a run of such slots. Opening it for write
+  // again later in the group takes the copy then, from data the erase left
+  // as it was.
+  class ErasingOnly {
+   public:
+    explicit ErasingOnly(const AcDbObject* object);
+    ~ErasingOnly();
+    ErasingOnly(const ErasingOnly&) = delete;
+    ErasingOnly& operator=(const ErasingOnly&) = delete;
+
+   private:
+    const AcDbObject* outer_;
+  };
   void added(AcDbObject* object);
 
   // Takes back up to `count` groups (marks are passed, not counted);
@@ -78,19 +95,30 @@ class UndoLog {
     bool erasedAfter = false;
   };
   // Slots by their index in the database's list: one changed object
-  // (count 0) or `count` added objects from `first` on.
+  // (count 0), `count` added objects from `first` on, or (erasing) `count`
+  // objects from `first` on that the group erased or unerased without a
+  // copy, all erased or all not (erasedBefore) when the group began.
   struct Step {
     std::uint32_t first = 0;
     std::uint32_t count = 0;
+    bool erasing = false;
+    bool erasedBefore = false;
   };
   struct Group {
     bool mark = false;
     std::vector<Step> order;                       // first-change order
     std::unordered_map<ObjectStub*, Saved> saved;  // the changed objects
     std::vector<Step> added;                       // the added objects, by index
+    std::vector<Step> erasing;                     // the erasing runs, by index
     std::vector<std::uint32_t> erasedAtEnd;        // added objects erased when taken back, last first
+    // Objects of erasing runs whose erased state was back as it began when
+    // the group was taken back, last first.
+    std::vector<std::uint32_t> unchangedAtEnd;
     bool addedBy(std::uint32_t index) const;
     void noteAdded(std::uint32_t index);
+    // The erasing run that holds the slot, or null.
+    const Step* erasingRun(std::uint32_t index) const;
+    void noteErasing(std::uint32_t index, bool erasedBefore);
   };
 
   class OpenGroupAside;
@@ -98,6 +126,12 @@ class UndoLog {
 
   void takeBack(Group& group);
   void bringBack(Group& group);
+  // The object of a changed step or of an erasing run taken back, brought
+  // back.
+  void takeBackChanged(Group& group, ObjectStub* stub);
+  void takeBackErasing(Group& group, const Step& run, ObjectStub* stub);
+  void bringBackChanged(Group& group, ObjectStub* stub);
+  void bringBackErasing(Group& group, const Step& run, ObjectStub* stub);
   // Sets the object to data (unchanged when null) and its erased state,
   // telling the reactors.
   void restore(ObjectStub* stub, const AcDbObject* data, bool erased);

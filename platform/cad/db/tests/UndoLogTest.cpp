@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <string>
 
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/ObjectPeek.h"
@@ -156,4 +158,66 @@ TEST(UndoLog, TellsTheReactorsInTheOrderTheGroupChangedItsObjects) {
   EXPECT_FALSE(a.isErased());
   EXPECT_TRUE(b.isErased());
   EXPECT_EQ(peek<AcDbLine>(a)->endPoint(), AcGePoint3d(6, 6, 0));
+}
+
+// Erases and unerases the entity-list way keep no copy of the data. Lines
+// erased, unerased, erased twice, erased and then changed, changed and then
+// erased in one group, beside one changed only: undo and redo give the
+// drawing before and after the group, and the reactors hear the same as
+// when every first change keeps a copy.
+TEST(UndoLog, ErasesThatKeepNoCopyComeBackAsThoseThatDo) {
+  struct Outcome {
+    std::vector<std::string> heard;
+    std::string differences;
+  };
+  const auto run = [](bool keepNoCopy) {
+    auto s = buildSampleDrawing();
+    AcDbDatabase& db = *s.db;
+    UndoLog& log = UndoLog::of(&db);
+    Listener listener;
+    std::vector<AcDbObjectId> lines;
+    for (int i = 0; i < 7; ++i) {
+      lines.push_back(addLine(db, i));
+      listener.names[lines.back().handle().value()] = std::to_string(i);
+    }
+    setErased(lines[1], true);
+    const auto toggle = [&](int i) {
+      std::optional<UndoLog::ErasingOnly> erasing;
+      if (keepNoCopy) erasing.emplace(peek<AcDbObject>(lines[i]));
+      setErased(lines[i], !lines[i].isErased());
+    };
+    const Snapshot before(db);
+    log.beginGroup();
+    toggle(0);
+    toggle(1);
+    toggle(2);
+    toggle(2);
+    toggle(3);
+    moveEnd(lines[3], 30);
+    moveEnd(lines[4], 40);
+    toggle(4);
+    moveEnd(lines[5], 50);
+    toggle(6);
+    setErased(lines[6], false);
+    moveEnd(lines[6], 60);
+    log.endGroup();
+    const Snapshot after(db);
+    db.addReactor(&listener);
+    Outcome out;
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(log.undo(1), 1);
+      out.differences += before.differences(db);
+      EXPECT_EQ(log.redo(1), 1);
+      out.differences += after.differences(db);
+    }
+    db.removeReactor(&listener);
+    out.heard = listener.heard;
+    return out;
+  };
+  const Outcome copies = run(false);
+  const Outcome none = run(true);
+  EXPECT_EQ(copies.differences, "");
+  EXPECT_EQ(none.differences, "");
+  EXPECT_EQ(none.heard, copies.heard);
+  EXPECT_FALSE(copies.heard.empty());
 }
