@@ -1,6 +1,7 @@
 // Benchmarks of the terrain edits: the triangulated raster's sampling (a
-// 1000 by 1000 grid over a TIN of 100 thousand points, each search starting
-// from the previous grid point's triangle) and the breakline take-over's
+// 300 by 300 and a 1000 by 1000 grid over a TIN of 100 thousand points, and
+// a grid of about as many points as the TIN has over 50 and 500 thousand
+// points, where the walk's cost per point should not grow with the TIN) and the breakline take-over's
 // computation on 10 and 100 thousand vertices (it sorts once and compares
 // through each point's vertices, so its cost grows as n log n), and the
 // audit's crossing check on 10 and 50 thousand segments (a sweep over the
@@ -24,8 +25,9 @@ using namespace ov::terrain;
 
 void BM_SampleGrid(benchmark::State& state) {
   const auto side = static_cast<int>(state.range(0));
+  const auto count = static_cast<std::size_t>(state.range(1));
   DtmPointArray points;
-  for (const ov::bench::PlanXY& xy : ov::bench::make_points(ov::bench::PointLayout::Uniform, 100'000)) {
+  for (const ov::bench::PlanXY& xy : ov::bench::make_points(ov::bench::PointLayout::Uniform, count)) {
     DtmPoint& p = points.add();
     p.x = xy.x;
     p.y = xy.y;
@@ -129,7 +131,12 @@ void BM_AuditCrossings(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SampleGrid)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleGrid)
+    ->Args({300, 100'000})
+    ->Args({1000, 100'000})
+    ->Args({224, 50'000})
+    ->Args({708, 500'000})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakeBreaklines)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Complexity();
 
 BENCHMARK(BM_AuditCrossings)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);

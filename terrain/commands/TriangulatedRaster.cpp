@@ -70,7 +70,8 @@ int cmd_triangulated_raster() {
   std::uint32_t counter = surface_id(*grid, 0);
   std::int32_t number = 0;
   SurveyPointWriter writer(grid->layer, true);
-  for (const GridSample& s : sample_grid(*surface->hull, min_x, min_y, dx, dy, *size)) {
+  // Each point is written as it is sampled: no list of them all is made.
+  for_each_grid_sample(*surface->hull, min_x, min_y, dx, dy, *size, [&](const GridSample& s) {
     DtmPoint point;
     point.x = s.x;
     point.y = s.y;
@@ -78,7 +79,7 @@ int cmd_triangulated_raster() {
     point.element_id = ++counter;
     point.set_integer_number(++number);
     writer.write(point);
-  }
+  });
   surface_id(*grid, counter);
 
   const std::string pattern = literal_pattern(old_layer);

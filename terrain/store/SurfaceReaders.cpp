@@ -200,12 +200,18 @@ class PointLookup {
 
 using PointsById = std::optional<PointLookup>;
 
+// The triangle array a surface gave up when it is read again, kept for the
+// read of its faces to write over: a million triangles taken afresh cost a
+// page fault per 4 KiB (or the zeroing of each huge page) where the old
+// records are already at hand.
+using SpareTriangles = std::unique_ptr<DtmTriangleArray>;
+
 // The faces of the TIN read during the walk that reads the points (below).
 struct FacesAhead;
 struct FreeFacesAhead {
   void operator()(FacesAhead* ahead) const;
 };
-std::unique_ptr<FacesAhead, FreeFacesAhead> make_faces_ahead();
+std::unique_ptr<FacesAhead, FreeFacesAhead> make_faces_ahead(SpareTriangles* spare);
 // Takes a face the points' walk met; points: those read so far.
 void take_face_ahead(FacesAhead& ahead, DtmPointArray& points, const ads_name ent, const ads_point corners[4],
                      const WalkedXData& xdata);
@@ -215,8 +221,8 @@ void point_after_faces(FacesAhead& ahead, DtmPointArray& points);
 // True while the faces read in the points' walk stand (the points sorted).
 bool faces_read_ahead(const FacesAhead* ahead);
 
-bool read_points(DtmSurface& surface, PointsById* by_id, FacesAhead* ahead);
-bool read_triangles(DtmSurface& surface, PointsById* by_id, FacesAhead* ahead);
+bool read_points(DtmSurface& surface, PointsById* by_id, FacesAhead* ahead, SpareTriangles* spare);
+bool read_triangles(DtmSurface& surface, PointsById* by_id, FacesAhead* ahead, SpareTriangles* spare);
 
 }  // namespace
 
@@ -251,16 +257,21 @@ std::uint32_t load_surface_data(DtmSurface* surface, std::uint32_t flags) {
   // while their records still lie in the order they were read.
   PointsById by_id;
   PointsById* const keep_by_id = (flags & (kLoadTriangles | kLoadHull)) ? &by_id : nullptr;
+  // The TIN read again takes the old one's records (declared before
+  // `ahead`, which may hold a pointer to it).
+  SpareTriangles spare;
+  SpareTriangles* const keep_spare = keep_by_id ? &spare : nullptr;
   // The triangles read next, with nothing read between: the points' walk
   // reads the faces too.
   std::unique_ptr<FacesAhead, FreeFacesAhead> ahead;
-  if (keep_by_id && !(flags & kLoadLines)) ahead = make_faces_ahead();
-  if ((flags & geometry) && (!surface->points || force)) read_points(*surface, keep_by_id, ahead.get());
+  if (keep_by_id && !(flags & kLoadLines)) ahead = make_faces_ahead(keep_spare);
+  if ((flags & geometry) && (!surface->points || force))
+    read_points(*surface, keep_by_id, ahead.get(), keep_spare);
   if (surface->points && (flags & kLoadLines) && (!surface->lines || force)) read_lines(*surface);
   const bool want_hull = flags & kLoadHull;
   if (want_hull && (!surface->hull || force) && surface->triangles && !force) build_hull(*surface);
   if ((flags & (kLoadTriangles | kLoadHull)) && (!surface->triangles || force)) {
-    read_triangles(*surface, keep_by_id, ahead.get());
+    read_triangles(*surface, keep_by_id, ahead.get(), keep_spare);
     if (want_hull) build_hull(*surface);
   }
   int linked = 0;
@@ -278,7 +289,7 @@ std::uint32_t load_surface_data(DtmSurface* surface, std::uint32_t flags) {
   return result;
 }
 
-bool read_points(DtmSurface& surface) { return read_points(surface, nullptr, nullptr); }
+bool read_points(DtmSurface& surface) { return read_points(surface, nullptr, nullptr, nullptr); }
 
 namespace {
 
@@ -316,10 +327,12 @@ bool read_point_as_written(DtmPoint& point, const WalkedXData& xdata) {
 // record anywhere in memory for each. With ahead, the same walk reads the
 // faces of the TIN where it can (see FacesAhead); their lookup is then the
 // one by_id would hold.
-bool read_points(DtmSurface& surface, PointsById* by_id, FacesAhead* ahead) {
+bool read_points(DtmSurface& surface, PointsById* by_id, FacesAhead* ahead, SpareTriangles* spare) {
   if (by_id) by_id->reset();
   surface.points.reset();
   surface.lines.reset();  // the lines point into the old points
+  if (spare && surface.triangles)
+    *spare = std::move(surface.triangles);  // only its records' memory is used again
   surface.triangles.reset();
   surface.hull.reset();
   auto points = std::make_unique<DtmPointArray>();
@@ -629,12 +642,14 @@ class FaceReader {
   using Message = std::pair<const char*, std::uint32_t>;
 
   // held: where the messages about faces wait instead of being printed.
-  FaceReader(const PointLookup& by_id, std::vector<DtmEntityName>& left_out, std::size_t room,
-             std::vector<Message>* held = nullptr)
-      : by_id_(by_id),
-        left_out_(left_out),
-        triangles_(std::make_unique<DtmTriangleArray>(DtmTriangleArray::for_overwrite(room))),
-        held_(held) {}
+  // Room for the faces of a TIN of that many points: a TIN of n points has
+  // fewer than 2n triangles; more room is taken only for a drawing that
+  // holds more faces (copies, other surfaces' ids). spare: an array given
+  // up whose records are written over instead of taking room afresh, when
+  // it has room for 2n (and not much more).
+  FaceReader(const PointLookup& by_id, std::vector<DtmEntityName>& left_out, std::size_t points,
+             std::vector<Message>* held = nullptr, SpareTriangles* spare = nullptr)
+      : by_id_(by_id), left_out_(left_out), triangles_(room_for(points, spare)), held_(held) {}
 
   // Takes one face: its name, corners and DTM0001 data.
   void add(const ads_name ent, const ads_point corners[4], const WalkedXData& xdata) {
@@ -796,6 +811,18 @@ class FaceReader {
     return same;
   }
 
+  static std::unique_ptr<DtmTriangleArray> room_for(std::size_t points, SpareTriangles* spare) {
+    const std::size_t room = 2 * points + 16;
+    SpareTriangles taken = spare ? std::move(*spare) : nullptr;
+    const std::size_t capacity = taken ? taken->capacity() : 0;
+    if (capacity >= 2 * points && capacity / 2 <= room) {
+      taken->set_count(capacity);
+      return taken;
+    }
+    taken.reset();  // given back before the new room is taken
+    return std::make_unique<DtmTriangleArray>(DtmTriangleArray::for_overwrite(room));
+  }
+
   // Doubles the room; the records hold no links to each other yet.
   void grow() {
     DtmTriangleArray bigger = DtmTriangleArray::for_overwrite(2 * triangles_->count());
@@ -829,6 +856,7 @@ struct FacesAhead {
   std::vector<DtmPoint*> read_order;      // without a copy, the points' order
   std::vector<double> read_y;             // and their y as read
   std::optional<FaceReader> reader;
+  SpareTriangles* spare = nullptr;  // what the reader may write over
   bool given_up = false;
 
   // The reader with every face taken and its messages printed, or null
@@ -873,7 +901,7 @@ void take_face_ahead(FacesAhead& ahead, DtmPointArray& points, const ads_name en
     }
     sort_points_yx(points.order());
     ahead.moved = ahead.by_id->refresh_copy();
-    ahead.reader.emplace(*ahead.by_id, ahead.left_out, 2 * points.count() + 16, &ahead.held);
+    ahead.reader.emplace(*ahead.by_id, ahead.left_out, points.count(), &ahead.held, ahead.spare);
   }
   ahead.reader->add(ent, corners, xdata);
 }
@@ -893,8 +921,10 @@ bool faces_read_ahead(const FacesAhead* ahead) { return ahead && ahead->reader &
 
 void FreeFacesAhead::operator()(FacesAhead* ahead) const { delete ahead; }
 
-std::unique_ptr<FacesAhead, FreeFacesAhead> make_faces_ahead() {
-  return std::unique_ptr<FacesAhead, FreeFacesAhead>(new FacesAhead);
+std::unique_ptr<FacesAhead, FreeFacesAhead> make_faces_ahead(SpareTriangles* spare) {
+  std::unique_ptr<FacesAhead, FreeFacesAhead> ahead(new FacesAhead);
+  ahead->spare = spare;
+  return ahead;
 }
 
 // The neighbours' ids a triangle read by FaceReader holds in its links.
@@ -952,18 +982,19 @@ class TrianglesById {
 
 }  // namespace
 
-bool read_triangles(DtmSurface& surface) { return read_triangles(surface, nullptr, nullptr); }
+bool read_triangles(DtmSurface& surface) { return read_triangles(surface, nullptr, nullptr, nullptr); }
 
 namespace {
 
 // Reads the TIN; by_id, when it holds a table, is that of the surface's
 // points as read_points made it; ahead, when it holds the faces read with
 // the points, gives them and their points' lookup.
-bool read_triangles(DtmSurface& surface, PointsById* kept_by_id, FacesAhead* ahead) {
+bool read_triangles(DtmSurface& surface, PointsById* kept_by_id, FacesAhead* ahead, SpareTriangles* spare) {
   if (!surface.points) {
     ahead = nullptr;  // what the failed read of the points met is not used
-    read_points(surface, kept_by_id, nullptr);
+    read_points(surface, kept_by_id, nullptr, spare);
   }
+  if (spare && surface.triangles) *spare = std::move(surface.triangles);
   surface.triangles.reset();
   surface.hull.reset();
   surface.faces_left_out.clear();
@@ -983,11 +1014,9 @@ bool read_triangles(DtmSurface& surface, PointsById* kept_by_id, FacesAhead* ahe
     else
       made.emplace(*surface.points);
     made->copy_coordinates();
-    // A TIN of n points has fewer than 2n triangles: room for them, grown
-    // only for a drawing that holds more faces (copies, other surfaces' ids).
     // A face that cannot be read whole is left out, so no walk over the TIN
     // ever meets a triangle without its corners.
-    reader = &walked.emplace(*made, surface.faces_left_out, 2 * surface.points->count() + 16);
+    reader = &walked.emplace(*made, surface.faces_left_out, surface.points->count(), nullptr, spare);
     for_each_face_with_xdata(surface.layer.c_str(), kDtmApp,
                              [&](const ads_name ent, const ads_point corners[4], const WalkedXData& xdata) {
                                reader->add(ent, corners, xdata);

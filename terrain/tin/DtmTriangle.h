@@ -79,6 +79,8 @@ class DtmTriangleArray {
   ~DtmTriangleArray();
 
   std::size_t count() const { return count_; }
+  // The records the array holds in all; set_count may go up to it again.
+  std::size_t capacity() const { return capacity_; }
   // Slot i, 1-based as the stored form counts.
   DtmTriangle* slot(std::size_t i) {
     OV_TIN_CHECK(i >= 1 && i <= count_, "triangle slots count from 1 to the count");
@@ -98,7 +100,8 @@ class DtmTriangleArray {
     std::size_t slot = slot_of(triangle);
     return slot != 0 && slot <= count_;
   }
-  // Shrinks the count (the records behind it stay allocated, unused).
+  // Sets the count, at most the capacity: a smaller count leaves the records
+  // behind it allocated, unused; a larger one takes them back as they are.
   void set_count(std::size_t count);
 
  private:

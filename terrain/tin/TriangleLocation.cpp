@@ -61,31 +61,32 @@ DtmTriangle* find_from_hull(const DtmHull& hull, double x, double y) {
   return nullptr;
 }
 
-// Where the point lies against edge i: its distance from the edge's line,
-// positive on the triangle's side.
-double side_of_edge(const DtmTriangle& t, int i, double x, double y) {
-  const DtmPoint* a = t.corners[i];
-  const DtmPoint* b = t.corners[edge_end(i)];
-  const double ex = b->x - a->x;
-  const double ey = b->y - a->y;
-  const double length = std::hypot(ex, ey);
-  if (length == 0.0) return 0.0;
-  return (ex * (y - a->y) - ey * (x - a->x)) / length;
-}
-
-// From a nearby triangle, step across the edge the point lies beyond until
-// a triangle holds it. A point so near an edge that rounding could put it
-// on either side ends the walk: such points are left to the search from
-// the hull, whose rules decide them.
+// From a nearby triangle, step across the edge the point lies beyond the
+// farthest until a triangle holds it. A point so near an edge that rounding
+// could put it on either side ends the walk: such points are left to the
+// search from the hull, whose rules decide them. A triangle is only ever
+// answered when the point lies inside it by more than the margin, so the
+// answer does not depend on the hint or the path.
 DtmTriangle* walk_from_hint(const DtmTriangle* hint, double x, double y) {
   const double margin = 1e-9 + 1e-12 * (std::fabs(x) + std::fabs(y));
   DtmTriangle* t = const_cast<DtmTriangle*>(hint);
   WalkGuard guard(t);
   for (;;) {
+    // Each corner read once: a long walk visits triangles scattered in
+    // memory, and their corners more so.
+    const double px[3] = {t->corners[0]->x, t->corners[1]->x, t->corners[2]->x};
+    const double py[3] = {t->corners[0]->y, t->corners[1]->y, t->corners[2]->y};
     int beyond = -1;
     double worst = margin;
     for (int i = 0; i < 3; ++i) {
-      double side = side_of_edge(*t, i, x, y);
+      // The point's distance from the edge's line, positive on the
+      // triangle's side (square root, not hypot: plan coordinates are far
+      // from where the sum of squares could overflow).
+      const int j = edge_end(i);
+      const double ex = px[j] - px[i];
+      const double ey = py[j] - py[i];
+      const double length = std::sqrt(ex * ex + ey * ey);
+      const double side = length == 0.0 ? 0.0 : (ex * (y - py[i]) - ey * (x - px[i])) / length;
       if (side < worst) {
         worst = side;
         beyond = i;
