@@ -25,6 +25,16 @@ std::vector<DtmEntityName> select_definition_inserts(const std::string* layer) {
 
 namespace {
 
+// Whether the entity is still in the drawing, asked of its id: an entity
+// list made and freed per face only to see that there is one was half the
+// cost of erasing a TIN's faces.
+bool in_drawing(const DtmEntityName& name) {
+  ads_name ent;
+  to_name(name, ent);
+  AcDbObjectId id;
+  return acdbGetObjectId(id, ent) == Acad::eOk && id.isValid() && !id.isErased();
+}
+
 // Erases an entity, or brings an erased one back; false when the host refuses.
 bool toggle_erased(const DtmEntityName& name) {
   ads_name ent;
@@ -78,18 +88,19 @@ std::vector<DtmEntityName> select_surface_entities(const char* type, const std::
 }
 
 bool erase_entities(const std::vector<DtmEntityName>& names) {
-  std::vector<DtmEntityName> erased;
-  for (const DtmEntityName& name : names) {
+  // Which of the names this call erased, so that a refusal brings back
+  // exactly those and leaves the ones that were gone before.
+  std::vector<bool> erased(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
     // An entity already gone (a damaged drawing, a name listed twice) is
     // passed by: erasing it again would bring it back.
-    ads_name ent;
-    to_name(name, ent);
-    if (!ResBufPtr(ads_entget(ent))) continue;
-    if (toggle_erased(name)) {
-      erased.push_back(name);
+    if (!in_drawing(names[i])) continue;
+    if (toggle_erased(names[i])) {
+      erased[i] = true;
       continue;
     }
-    for (auto back = erased.rbegin(); back != erased.rend(); ++back) toggle_erased(*back);
+    for (std::size_t back = i; back-- > 0;)
+      if (erased[back]) toggle_erased(names[back]);
     return false;
   }
   return true;
@@ -158,7 +169,10 @@ bool move_surface_layer(const std::string& old_layer, const std::string& new_lay
 }
 
 bool erase_tin_faces(DtmSurface& surface) {
-  std::vector<DtmEntityName> faces = surface.faces_left_out;
+  std::vector<DtmEntityName> faces;
+  faces.reserve(surface.faces_left_out.size() +
+                (surface.triangles ? surface.triangles->triangles().size() : 0));
+  faces.insert(faces.end(), surface.faces_left_out.begin(), surface.faces_left_out.end());
   if (surface.triangles)
     for (const DtmTriangle& t : surface.triangles->triangles())
       if (!t.face_entity.none()) faces.push_back(t.face_entity);
