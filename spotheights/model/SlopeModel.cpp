@@ -343,54 +343,6 @@ struct EntityXData {
   }
 };
 
-// Group names numbered as they are first met. A name is found by its hash
-// in one open table whose slots hold the hash, the kept name and its
-// number: a look-up reads a slot and the name it compares, where a node map
-// read a bucket, the node before, the node and the name (thousands of
-// groups lie past the caches).
-class GroupNumbers {
- public:
-  std::size_t numberOf(std::string_view name) {
-    if (2 * (count_ + 1) > slots_.size()) grow();
-    const std::uint64_t hash = std::hash<std::string_view>{}(name);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-      Slot& slot = slots_[at];
-      if (!slot.text) {
-        const std::string_view kept = names_.keep(name);
-        slot = {hash, kept.data(), kept.size(), count_};
-        return count_++;
-      }
-      if (slot.hash == hash && std::string_view(slot.text, slot.size) == name) return slot.number;
-    }
-  }
-  std::size_t size() const { return count_; }
-
- private:
-  struct Slot {
-    std::uint64_t hash = 0;
-    const char* text = nullptr;  // null: an empty slot
-    std::size_t size = 0;
-    std::size_t number = 0;
-  };
-
-  void grow() {
-    std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-      if (!slot.text) continue;
-      std::size_t at = slot.hash & mask;
-      while (slots_[at].text) at = (at + 1) & mask;
-      slots_[at] = slot;
-    }
-  }
-
-  NameCopies names_;
-  std::vector<Slot> slots_;
-  std::size_t count_ = 0;
-};
-
 }  // namespace
 
 bool CSlopeModel::rebuildModel() {
@@ -409,7 +361,7 @@ bool CSlopeModel::rebuildModel() {
   }
   // Group names are numbered as they are first met, so that the linking
   // compares numbers; the names themselves are compared exactly.
-  GroupNumbers groupNumber;
+  NameNumbers groupNumber;
   const auto numberOf = [&](std::string_view name) { return groupNumber.numberOf(name); };
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   // Per point, its groups in data order: point p's are those from

@@ -54,6 +54,48 @@ std::string_view NameCopies::keep(std::string_view name) {
   return {at, name.size()};
 }
 
+bool NameNumbers::holds(const Slot& slot, std::uint32_t hash, std::string_view name) {
+  return slot.hash == hash && std::strncmp(slot.text, name.data(), name.size()) == 0 &&
+         slot.text[name.size()] == '\0';
+}
+
+std::size_t NameNumbers::numberOf(std::string_view name, bool lasting) {
+  if (2 * (count_ + 1) > slots_.size()) grow();
+  const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    Slot& slot = slots_[at];
+    if (!slot.text) {
+      slot = {hash, static_cast<std::uint32_t>(count_), lasting ? name.data() : names_.keep(name).data()};
+      return count_++;
+    }
+    if (holds(slot, hash, name)) return slot.number;
+  }
+}
+
+std::size_t NameNumbers::find(std::string_view name) const {
+  if (slots_.empty()) return kNone;
+  const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (!slot.text) return kNone;
+    if (holds(slot, hash, name)) return slot.number;
+  }
+}
+
+void NameNumbers::grow() {
+  std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+  old.swap(slots_);
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (!slot.text) continue;
+    std::size_t at = slot.hash & mask;
+    while (slots_[at].text) at = (at + 1) & mask;
+    slots_[at] = slot;
+  }
+}
+
 const char* XDataWrite::groupMade(std::string name) {
   const char* kept = made_.keep(name).data();
   registerApp(kept);
@@ -77,42 +119,57 @@ void XDataWrite::written(AcDbObjectId id, std::span<const XDataPair> pairs) {
 
 namespace {
 
-// The module's application named at rb, or null.
-const char* moduleApplication(const resbuf* rb) {
-  if (rb->restype != 1001 || !rb->resval.rstring || !isModuleApplication(rb->resval.rstring)) return nullptr;
-  return rb->resval.rstring;
-}
+// Result buffers that point at texts where they stand, kept from call to
+// call: the lists a write hands to setXData (which copies what it keeps),
+// where a buffer and a copy of its text were made and freed per item.
+class BorrowedList {
+ public:
+  void clear() { items_.clear(); }
+  bool empty() const { return items_.empty(); }
+  void add(short code, const char* text) {
+    resbuf& rb = items_.emplace_back();
+    rb.restype = code;
+    rb.resval.rstring = const_cast<char*>(text ? text : "");
+  }
+  // The items linked in order (valid until the next add or clear).
+  const resbuf* chain() {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+      items_[i].rbnext = i + 1 < items_.size() ? &items_[i + 1] : nullptr;
+    return items_.empty() ? nullptr : items_.data();
+  }
+
+ private:
+  std::vector<resbuf> items_;
+};
 
 // Replaces the module's data on an open entity by the pairs given, keeping
 // other applications' data. The module's data always follows the others'
 // in the pairs' order. `write` null registers every application of the
 // pairs. False when the entity refused a change.
 bool replaceModuleData(AcDbObject* object, std::span<const XDataPair> pairs, XDataWrite* write) {
-  ov::ResBufPtr chain(object->xData(nullptr));
-  ov::ResBufPtr data;
-  resbuf* tail = nullptr;
+  // The module's applications the entity carries, named in its data as
+  // read, which the first change replaces.
+  thread_local std::vector<const char*> present;
+  thread_local BorrowedList list;
+  const ov::ResBufPtr chain(object->xData(nullptr));
+  present.clear();
+  for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext)
+    if (rb->restype == 1001 && rb->resval.rstring && isModuleApplication(rb->resval.rstring))
+      present.push_back(rb->resval.rstring);
   const auto isPresent = [&](const char* app) {
-    for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext)
-      if (const char* present = moduleApplication(rb); present && std::strcmp(present, app) == 0) return true;
-    return false;
-  };
-  const auto add = [&](resbuf* rb) {
-    if (tail)
-      tail->rbnext = rb;
-    else
-      data.reset(rb);
-    tail = rb;
+    return std::any_of(present.begin(), present.end(),
+                       [&](const char* name) { return std::strcmp(name, app) == 0; });
   };
   // Each present application is emptied. When one of them comes again, it
   // must first leave its place to be appended after the others: that takes
   // a call of its own.
-  for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext)
-    if (const char* present = moduleApplication(rb)) add(acutBuildList(1001, present, 0));
+  list.clear();
+  for (const char* name : present) list.add(1001, name);
   bool changed = true;
-  if (data && std::any_of(pairs.begin(), pairs.end(), [&](const XDataPair& p) { return isPresent(p.app); })) {
-    changed = object->setXData(data.get()) == Acad::eOk;
-    data.reset();
-    tail = nullptr;
+  if (!list.empty() &&
+      std::any_of(pairs.begin(), pairs.end(), [&](const XDataPair& p) { return isPresent(p.app); })) {
+    changed = object->setXData(list.chain()) == Acad::eOk;
+    list.clear();
   }
   // The same application may come more than once: its strings are gathered
   // under its first place.
@@ -123,11 +180,11 @@ bool replaceModuleData(AcDbObject* object, std::span<const XDataPair> pairs, XDa
       write->ensure(first->app);
     else
       registerApp(first->app);
-    add(acutBuildList(1001, first->app, 0));
+    list.add(1001, first->app);
     for (auto p = first; p != pairs.end(); ++p)
-      if (same(*p)) add(acutBuildList(1000, p->text, 0));
+      if (same(*p)) list.add(1000, p->text);
   }
-  if (data && object->setXData(data.get()) != Acad::eOk) changed = false;
+  if (!list.empty() && object->setXData(list.chain()) != Acad::eOk) changed = false;
   return changed;
 }
 
@@ -270,18 +327,11 @@ void XDataWrite::unregisterUnusedGroupNames() {
   const auto isKnown = [&](AcDbObjectId id) {
     return !writtenTwice && !id.isNull() && !known[slotOf(id)].isNull();
   };
-  // The names carried, by their hashes: the written entities' names where
-  // they stand, the others' copied out of their data.
-  using Name = std::pair<std::size_t, std::string_view>;
-  std::vector<Name> carried;
-  NameCopies readBack;
-  const auto carry = [&](std::string_view name) {
-    carried.emplace_back(std::hash<std::string_view>{}(name), name);
-  };
-  if (!writtenTwice) {
-    carried.reserve(carried_.size());
-    for (std::string_view name : carried_) carry(name);
-  }
+  // The names carried: the written entities' names where they stand (they
+  // live as long as this write), the others' copied out of their data.
+  NameNumbers carried;
+  if (!writtenTwice)
+    for (std::string_view name : carried_) carried.numberOf(name, true);
   carried_.clear();
   written_.clear();
   AcDbBlockTable* blocks = nullptr;
@@ -298,10 +348,10 @@ void XDataWrite::unregisterUnusedGroupNames() {
           if (it->getEntityId(id) == Acad::eOk && isKnown(id)) continue;
           AcDbEntity* entity = nullptr;
           if (it->getEntity(entity, AcDb::kForRead, true) != Acad::eOk) continue;
-          ov::ResBufPtr chain(entity->xData(nullptr));
+          const ov::ResBufPtr chain(entity->xData(nullptr));
           for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext)
             if (rb->restype == 1001 && rb->resval.rstring && isGroupName(rb->resval.rstring))
-              carry(readBack.keep(rb->resval.rstring));
+              carried.numberOf(rb->resval.rstring);
           entity->close();
         }
         delete it;
@@ -311,13 +361,6 @@ void XDataWrite::unregisterUnusedGroupNames() {
     delete bit;
   }
   blocks->close();
-  const auto nameLess = [](const Name& a, const Name& b) { return a.first < b.first; };
-  std::sort(carried.begin(), carried.end(), nameLess);
-  const auto isCarried = [&](std::string_view name) {
-    const Name key{std::hash<std::string_view>{}(name), name};
-    auto [from, to] = std::equal_range(carried.begin(), carried.end(), key, nameLess);
-    return std::any_of(from, to, [&](const Name& n) { return n.second == name; });
-  };
   AcDbRegAppTable* apps = nullptr;
   if (db->getRegAppTable(apps, AcDb::kForRead) != Acad::eOk) return;
   std::vector<AcDbObjectId> unused;
@@ -327,7 +370,8 @@ void XDataWrite::unregisterUnusedGroupNames() {
       AcDbRegAppTableRecord* record = nullptr;
       if (ait->getRecord(record, AcDb::kForRead) != Acad::eOk) continue;
       const char* name = nullptr;
-      if (record->getName(name) == Acad::eOk && name && isGroupName(name) && !isCarried(name))
+      if (record->getName(name) == Acad::eOk && name && isGroupName(name) &&
+          carried.find(name) == NameNumbers::kNone)
         unused.push_back(record->objectId());
       record->close();
     }

@@ -5,6 +5,8 @@
 // and reader (CSlopeModel) use.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -57,6 +59,36 @@ class NameCopies {
   static constexpr std::size_t kBlock = 64 * 1024;
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t used_ = kBlock;
+};
+
+// Names numbered as they are first met. A name is found by its hash in one
+// open table whose slots of 16 bytes hold the hash, the number and the name:
+// a look-up reads a slot and the name it compares, where a node map read a
+// bucket, the node before, the node and the name, and a search of a sorted
+// list a dozen places (thousands of names lie past the caches).
+class NameNumbers {
+ public:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // The number of name, numbering it when new. A new name is copied unless
+  // lasting says that it outlives the table and is followed by a zero byte.
+  std::size_t numberOf(std::string_view name, bool lasting = false);
+  // The number of name, or kNone.
+  std::size_t find(std::string_view name) const;
+  std::size_t size() const { return count_; }
+
+ private:
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t number = 0;
+    const char* text = nullptr;  // ends in a zero byte; null: an empty slot
+  };
+
+  static bool holds(const Slot& slot, std::uint32_t hash, std::string_view name);
+  void grow();
+
+  NameCopies names_;
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
 };
 
 // One write of the module's data. It registers the applications: a group
