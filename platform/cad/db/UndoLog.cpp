@@ -146,7 +146,7 @@ void UndoLog::beforeModify(AcDbObject* object) {
   if (!recording() || done_.empty() || !object || !object->ovStub()) return;
   Group& group = done_.back();
   ObjectStub* stub = object->ovStub();
-  if (group.addedBy(stub->index) || (!group.saved.empty() && group.saved.count(stub))) return;
+  if (group.addedBy(stub->index) || group.changed(stub)) return;
   const Step* run = group.erasingRun(stub->index);
   if (object == t_erasingOnly) {
     if (!run) group.noteErasing(stub->index, stub->erased);
@@ -155,22 +155,18 @@ void UndoLog::beforeModify(AcDbObject* object) {
   Saved saved;
   saved.before.reset(object->ovCopy());
   saved.erasedBefore = stub->erased;
-  if (run) {
-    // Erased or unerased earlier in the group and now changed: its data is
-    // still what it was when the group began. It is taken back in its run.
-    saved.erasedBefore = run->erasedBefore;
-    group.saved.emplace(stub, std::move(saved));
-    return;
-  }
+  // Erased or unerased earlier in the group and now changed: its data is
+  // still what it was when the group began, and it is taken back in its run.
+  if (run) saved.erasedBefore = run->erasedBefore;
   group.saved.emplace(stub, std::move(saved));
-  group.order.push_back({stub->index, 0});
+  if (!run) group.order.push_back({stub->index, 0});
 }
 
 void UndoLog::added(AcDbObject* object) {
   if (!recording() || done_.empty() || !object || !object->ovStub()) return;
   Group& group = done_.back();
   ObjectStub* stub = object->ovStub();
-  if (group.addedBy(stub->index) || group.saved.count(stub) || group.erasingRun(stub->index)) return;
+  if (group.addedBy(stub->index) || group.changed(stub) || group.erasingRun(stub->index)) return;
   group.noteAdded(stub->index);
 }
 
@@ -295,7 +291,7 @@ void UndoLog::takeBackChanged(Group& group, ObjectStub* stub) {
 }
 
 void UndoLog::takeBackErasing(Group& group, const Step& run, ObjectStub* stub) {
-  if (!group.saved.empty() && group.saved.count(stub)) {
+  if (group.changed(stub)) {
     takeBackChanged(group, stub);
     return;
   }
@@ -334,7 +330,7 @@ void UndoLog::bringBackChanged(Group& group, ObjectStub* stub) {
 }
 
 void UndoLog::bringBackErasing(Group& group, const Step& run, ObjectStub* stub) {
-  if (!group.saved.empty() && group.saved.count(stub)) {
+  if (group.changed(stub)) {
     bringBackChanged(group, stub);
     return;
   }

@@ -115,6 +115,9 @@ class UndoLog {
     // the group was taken back, last first.
     std::vector<std::uint32_t> unchangedAtEnd;
     bool addedBy(std::uint32_t index) const;
+    // Whether the group keeps a copy of the object (an empty map is asked
+    // nothing: a group of erases keeps none).
+    bool changed(ObjectStub* stub) const { return !saved.empty() && saved.count(stub); }
     void noteAdded(std::uint32_t index);
     // The erasing run that holds the slot, or null.
     const Step* erasingRun(std::uint32_t index) const;
