@@ -41,7 +41,7 @@ void BM_SampleGrid(benchmark::State& state) {
   std::size_t sampled = 0;
   for (auto _ : state) {
     const double step = 1000.0 / side;
-    const auto samples = sample_grid(hull, 0.0, 0.0, step, step, GridSize{side, side});
+    const auto samples = sample_grid(*tin, hull, 0.0, 0.0, step, step, GridSize{side, side});
     sampled = samples.size();
     benchmark::DoNotOptimize(samples.data());
   }

@@ -71,15 +71,16 @@ int cmd_triangulated_raster() {
   std::int32_t number = 0;
   SurveyPointWriter writer(grid->layer, true);
   // Each point is written as it is sampled: no list of them all is made.
-  for_each_grid_sample(*surface->hull, min_x, min_y, dx, dy, *size, [&](const GridSample& s) {
-    DtmPoint point;
-    point.x = s.x;
-    point.y = s.y;
-    point.z = s.z;
-    point.element_id = ++counter;
-    point.set_integer_number(++number);
-    writer.write(point);
-  });
+  for_each_grid_sample(*surface->triangles, *surface->hull, min_x, min_y, dx, dy, *size,
+                       [&](const GridSample& s) {
+                         DtmPoint point;
+                         point.x = s.x;
+                         point.y = s.y;
+                         point.z = s.z;
+                         point.element_id = ++counter;
+                         point.set_integer_number(++number);
+                         writer.write(point);
+                       });
   surface_id(*grid, counter);
 
   const std::string pattern = literal_pattern(old_layer);

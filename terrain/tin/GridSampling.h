@@ -1,6 +1,6 @@
 // Sampling a TIN on a regular grid: the heights of the grid points that lie
-// on the TIN, in making order (along x outer, along y inner), each search
-// starting from the triangle of the point sampled before.
+// on the TIN, in making order (along x outer, along y inner), each found in
+// the triangle a search from the hull finds.
 #pragma once
 
 #include <cstddef>
@@ -34,11 +34,13 @@ struct GridSample {
 
 // The points (x0 + i dx, y0 + j dy) for i < nx (outer) and j < ny (inner)
 // that lie in a triangle of the TIN with a height there, given to `take` one
-// by one in that order (the walk itself goes its own way).
-void for_each_grid_sample(const DtmHull& hull, double x0, double y0, double dx, double dy, GridSize size,
+// by one in that order (the search itself goes its own way). The hull is
+// that of the triangles.
+void for_each_grid_sample(const DtmTriangleArray& triangles, const DtmHull& hull, double x0, double y0,
+                          double dx, double dy, GridSize size,
                           const std::function<void(const GridSample&)>& take);
 // The same points as a list.
-std::vector<GridSample> sample_grid(const DtmHull& hull, double x0, double y0, double dx, double dy,
-                                    GridSize size);
+std::vector<GridSample> sample_grid(const DtmTriangleArray& triangles, const DtmHull& hull, double x0,
+                                    double y0, double dx, double dy, GridSize size);
 
 }  // namespace ov::terrain

@@ -68,7 +68,7 @@ DtmTriangle* find_from_hull(const DtmHull& hull, double x, double y) {
 // answered when the point lies inside it by more than the margin, so the
 // answer does not depend on the hint or the path.
 DtmTriangle* walk_from_hint(const DtmTriangle* hint, double x, double y) {
-  const double margin = 1e-9 + 1e-12 * (std::fabs(x) + std::fabs(y));
+  const double margin = clear_inside_margin(x, y);
   DtmTriangle* t = const_cast<DtmTriangle*>(hint);
   WalkGuard guard(t);
   for (;;) {
@@ -76,17 +76,11 @@ DtmTriangle* walk_from_hint(const DtmTriangle* hint, double x, double y) {
     // memory, and their corners more so.
     const double px[3] = {t->corners[0]->x, t->corners[1]->x, t->corners[2]->x};
     const double py[3] = {t->corners[0]->y, t->corners[1]->y, t->corners[2]->y};
+    const EdgeLines lines(px, py);
     int beyond = -1;
     double worst = margin;
     for (int i = 0; i < 3; ++i) {
-      // The point's distance from the edge's line, positive on the
-      // triangle's side (square root, not hypot: plan coordinates are far
-      // from where the sum of squares could overflow).
-      const int j = edge_end(i);
-      const double ex = px[j] - px[i];
-      const double ey = py[j] - py[i];
-      const double length = std::sqrt(ex * ex + ey * ey);
-      const double side = length == 0.0 ? 0.0 : (ex * (y - py[i]) - ey * (x - px[i])) / length;
+      const double side = lines.side(i, x, y);
       if (side < worst) {
         worst = side;
         beyond = i;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,39 @@ std::optional<DtmHull> build_hull(DtmTriangleArray& triangles, TinLog& log);
 // the answer for a point nearby) the search walks from there instead of
 // from the hull; the answer is the same.
 DtmTriangle* find_triangle(const DtmHull& hull, double x, double y, const DtmTriangle* hint = nullptr);
+
+// How far inside a triangle a plan point must lie for a walk to answer that
+// triangle: nearer an edge, rounding could put it on either side.
+inline double clear_inside_margin(double x, double y) { return 1e-9 + 1e-12 * (std::fabs(x) + std::fabs(y)); }
+
+// The lines of a triangle's edges in plan, from its corners (px, py). The
+// walks and the grid sampling decide with this one formula, so that they
+// agree bit for bit on which triangle holds a point clearly.
+struct EdgeLines {
+  double px[3], py[3];
+  double ex[3], ey[3], length[3];
+
+  EdgeLines(const double (&x)[3], const double (&y)[3]) {
+    for (int i = 0; i < 3; ++i) {
+      px[i] = x[i];
+      py[i] = y[i];
+    }
+    for (int i = 0; i < 3; ++i) {
+      // Square root, not hypot: plan coordinates are far from where the
+      // sum of squares could overflow.
+      const int j = edge_end(i);
+      ex[i] = px[j] - px[i];
+      ey[i] = py[j] - py[i];
+      length[i] = std::sqrt(ex[i] * ex[i] + ey[i] * ey[i]);
+    }
+  }
+
+  // The point's distance from the line of edge i, positive on the
+  // triangle's side (0 for an edge of no length).
+  double side(int i, double x, double y) const {
+    return length[i] == 0.0 ? 0.0 : (ex[i] * (y - py[i]) - ey[i] * (x - px[i])) / length[i];
+  }
+};
 
 // The height of the triangle's plane at the plan point (the point need not
 // lie in the triangle). False, z unchanged, when the triangle has no plan

@@ -53,32 +53,42 @@ void expect_same_samples(const std::vector<GridSample>& got, const std::vector<G
 // finds, also where grid points fall on corners and edges, and around a
 // notch the grid crosses in and out of.
 TEST(GridSampling, SamplesAreThoseOfASearchFromTheHullInMakingOrder) {
+  enum class Layout { Random, Lattice, Notch, Slivers };
   struct Case {
     const char* what;
-    int points;  // random points; 0: the 21 by 21 lattice below
-    bool notch;  // the lattice cut to an L by a boundary
+    Layout layout;
     double x0, y0, dx, dy;
     GridSize size;
   };
   const Case cases[] = {
-      {"random points, square grid", 2000, false, 0.0, 0.0, 1.7, 1.7, {59, 59}},
-      {"random points, more rows than columns", 2000, false, -3.0, 2.0, 9.1, 2.3, {12, 45}},
-      {"random points, more columns than rows", 2000, false, 1.0, -2.0, 2.3, 9.1, {45, 12}},
-      {"grid points on the lattice's corners and edges", 0, false, 0.0, 0.0, 2.5, 2.5, {41, 41}},
-      {"the same over an odd count of rows", 0, false, 0.0, 0.0, 2.5, 5.0, {41, 21}},
-      {"a lattice with a notch", 0, true, 0.0, 0.0, 2.5, 2.5, {41, 41}},
+      {"random points, square grid", Layout::Random, 0.0, 0.0, 1.7, 1.7, {59, 59}},
+      {"random points, more rows than columns", Layout::Random, -3.0, 2.0, 9.1, 2.3, {12, 45}},
+      {"random points, more columns than rows", Layout::Random, 1.0, -2.0, 2.3, 9.1, {45, 12}},
+      {"random points, a grid finer than the TIN", Layout::Random, 0.5, 0.5, 0.37, 0.41, {260, 240}},
+      {"grid points on the lattice's corners and edges", Layout::Lattice, 0.0, 0.0, 2.5, 2.5, {41, 41}},
+      {"the same over an odd count of rows", Layout::Lattice, 0.0, 0.0, 2.5, 5.0, {41, 21}},
+      {"a lattice with a notch", Layout::Notch, 0.0, 0.0, 2.5, 2.5, {41, 41}},
+      // Each triangle spans every row of a grid of few columns: too dear to
+      // take triangle by triangle, the grid is walked instead.
+      {"long thin triangles across many rows", Layout::Slivers, -0.1, -1.0, 0.3, 0.05, {5, 2041}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PointSet set;
-    if (c.points > 0)
-      testing::add_random(set, static_cast<std::size_t>(c.points), 7, 100.0);
-    else
+    if (c.layout == Layout::Random) {
+      testing::add_random(set, 2000, 7, 100.0);
+    } else if (c.layout == Layout::Slivers) {
+      for (int i = 0; i <= 100; ++i) {
+        set.add(i * 0.01, 0.0);
+        set.add(i * 0.01 + 0.005, 100.0);
+      }
+    } else {
       testing::add_grid(set, 21, 21, 5.0);
+    }
     for (DtmPoint* p : set.made()) p->z = bumps(p->x, p->y);
     TinLog log;
     std::optional<DtmTriangleArray> triangles;
-    if (c.notch) {
+    if (c.layout == Layout::Notch) {
       auto p = [&](int i, int j) { return set.made()[static_cast<std::size_t>(j * 21 + i)]; };
       DtmLineSet lines;
       lines.lines.push_back(testing::make_line({p(0, 0), p(20, 0), p(20, 8), p(8, 8), p(8, 20), p(0, 20)},
@@ -98,7 +108,7 @@ TEST(GridSampling, SamplesAreThoseOfASearchFromTheHullInMakingOrder) {
     const std::vector<GridSample> expected = searched_one_by_one(*hull, c.x0, c.y0, c.dx, c.dy, c.size);
     ASSERT_FALSE(expected.empty());
     ASSERT_LT(expected.size(), static_cast<std::size_t>(c.size.nx * c.size.ny));  // some fall outside
-    expect_same_samples(sample_grid(*hull, c.x0, c.y0, c.dx, c.dy, c.size), expected);
+    expect_same_samples(sample_grid(*triangles, *hull, c.x0, c.y0, c.dx, c.dy, c.size), expected);
   }
 }
 
