@@ -227,18 +227,15 @@ bool validatePointPosition(const AcGePoint3d& position, const CSlopePoint* self)
 bool CSlopeModel::writeModelXData() {
   // Each point block is written once, with its connections' pairs in the
   // order of the connection list, then its flags, its group and its number.
-  // A point's place in the list is found by its address in a sorted copy;
-  // the connections' pairs are gathered per point in one list.
+  // A point's place in the list is noted on the point, which the connection
+  // holds anyway (a search of the list sorted by address read a dozen
+  // places per end, most past the caches for thousands of points); the
+  // connections' pairs are gathered per point in one list.
   constexpr std::uint32_t kNoPoint = static_cast<std::uint32_t>(-1);
-  std::vector<std::pair<const CSlopePoint*, std::uint32_t>> byAddress;
-  byAddress.reserve(m_points.size());
-  for (std::size_t i = 0; i < m_points.size(); ++i)
-    byAddress.emplace_back(m_points[i], static_cast<std::uint32_t>(i));
-  std::sort(byAddress.begin(), byAddress.end());
+  for (std::size_t i = 0; i < m_points.size(); ++i) m_points[i]->m_listPlace = static_cast<std::uint32_t>(i);
   const auto placeOf = [&](const CSlopePoint* point) {
-    const auto at =
-        std::lower_bound(byAddress.begin(), byAddress.end(), std::make_pair(point, std::uint32_t{0}));
-    return at != byAddress.end() && at->first == point ? at->second : kNoPoint;
+    const std::uint32_t place = point->m_listPlace;
+    return place < m_points.size() && m_points[place] == point ? place : kNoPoint;
   };
   struct Member {
     std::uint32_t point;
