@@ -227,18 +227,15 @@ bool validatePointPosition(const AcGePoint3d& position, const CSlopePoint* self)
 bool CSlopeModel::writeModelXData() {
   // Each point block is written once, with its connections' pairs in the
   // order of the connection list, then its flags, its group and its number.
-  // A point's place in the list is found by its address in a sorted copy;
-  // the connections' pairs are gathered per point in one list.
+  // A point's place in the list is noted on the point, which the connection
+  // holds anyway (a search of the list sorted by address read a dozen
+  // places per end, most past the caches for thousands of points); the
+  // connections' pairs are gathered per point in one list.
   constexpr std::uint32_t kNoPoint = static_cast<std::uint32_t>(-1);
-  std::vector<std::pair<const CSlopePoint*, std::uint32_t>> byAddress;
-  byAddress.reserve(m_points.size());
-  for (std::size_t i = 0; i < m_points.size(); ++i)
-    byAddress.emplace_back(m_points[i], static_cast<std::uint32_t>(i));
-  std::sort(byAddress.begin(), byAddress.end());
+  for (std::size_t i = 0; i < m_points.size(); ++i) m_points[i]->m_listPlace = static_cast<std::uint32_t>(i);
   const auto placeOf = [&](const CSlopePoint* point) {
-    const auto at =
-        std::lower_bound(byAddress.begin(), byAddress.end(), std::make_pair(point, std::uint32_t{0}));
-    return at != byAddress.end() && at->first == point ? at->second : kNoPoint;
+    const std::uint32_t place = point->m_listPlace;
+    return place < m_points.size() && m_points[place] == point ? place : kNoPoint;
   };
   struct Member {
     std::uint32_t point;
@@ -343,6 +340,28 @@ struct EntityXData {
   }
 };
 
+// The lists a rebuild works with (see rebuildModel).
+struct RebuildLists {
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  bool busy = false;  // a rebuild works with these
+  NameNumbers groupNumber;
+  std::vector<std::size_t> pointGroups, pointFirst, connectionGroups, connectionOfGroup;
+  std::vector<std::string_view> entityGroups;
+  std::vector<std::pair<std::size_t, AcDbObjectId>> projections;
+  std::vector<std::size_t> groupFirst, lastPoint, groupPoints, next, lastProjection, adjacent, connections;
+
+  void clear() {
+    groupNumber.clear();
+    for (std::vector<std::size_t>* list :
+         {&pointGroups, &pointFirst, &connectionGroups, &connectionOfGroup, &groupFirst, &lastPoint,
+          &groupPoints, &next, &lastProjection, &adjacent, &connections})
+      list->clear();
+    entityGroups.clear();
+    projections.clear();
+  }
+};
+thread_local RebuildLists t_rebuildLists;
+
 }  // namespace
 
 bool CSlopeModel::rebuildModel() {
@@ -359,19 +378,34 @@ bool CSlopeModel::rebuildModel() {
     space->close();
     return false;
   }
+  // The lists of the rebuild, kept from one rebuild to the next on the
+  // thread: a rebuild of thousands of points filled them in memory touched
+  // for the first time, and its name table through every size up to its
+  // last. The lists are emptied, their memory stays. A rebuild started
+  // while one runs (by a reactor) takes lists of its own.
+  RebuildLists own;
+  RebuildLists& lists = t_rebuildLists.busy ? own : t_rebuildLists;
+  lists.clear();
+  lists.busy = true;
+  struct Done {
+    RebuildLists& lists;
+    ~Done() { lists.busy = false; }
+  } done{lists};
   // Group names are numbered as they are first met, so that the linking
   // compares numbers; the names themselves are compared exactly.
-  NameNumbers groupNumber;
+  NameNumbers& groupNumber = lists.groupNumber;
   const auto numberOf = [&](std::string_view name) { return groupNumber.numberOf(name); };
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  constexpr std::size_t kNone = RebuildLists::kNone;
   // Per point, its groups in data order: point p's are those from
   // pointFirst[p] to pointFirst[p + 1].
-  std::vector<std::size_t> pointGroups;
-  std::vector<std::size_t> pointFirst{0};
-  std::vector<std::string_view> entityGroups;
-  std::vector<std::size_t> connectionGroups;   // per connection, its group
-  std::vector<std::size_t> connectionOfGroup;  // per group, its connection or kNone
-  std::vector<std::pair<std::size_t, AcDbObjectId>> projections;
+  std::vector<std::size_t>& pointGroups = lists.pointGroups;
+  std::vector<std::size_t>& pointFirst = lists.pointFirst;
+  pointFirst.push_back(0);
+  std::vector<std::string_view>& entityGroups = lists.entityGroups;
+  // Per connection, its group; per group, its connection or kNone.
+  std::vector<std::size_t>& connectionGroups = lists.connectionGroups;
+  std::vector<std::size_t>& connectionOfGroup = lists.connectionOfGroup;
+  std::vector<std::pair<std::size_t, AcDbObjectId>>& projections = lists.projections;
 
   for (; !it->done(); it->step()) {
     AcDbEntity* entity = nullptr;
@@ -460,7 +494,10 @@ bool CSlopeModel::rebuildModel() {
   // Per group, its points in model order, each once: group g's are those
   // from groupFirst[g] to groupFirst[g + 1] of groupPoints.
   const std::size_t pointCount = pointFirst.size() - 1;
-  std::vector<std::size_t> groupFirst(groupCount + 1, 0), lastPoint(groupCount, kNone);
+  std::vector<std::size_t>& groupFirst = lists.groupFirst;
+  std::vector<std::size_t>& lastPoint = lists.lastPoint;
+  groupFirst.assign(groupCount + 1, 0);
+  lastPoint.assign(groupCount, kNone);
   for (std::size_t p = 0; p < pointCount; ++p)
     for (std::size_t k = pointFirst[p]; k < pointFirst[p + 1]; ++k)
       if (const std::size_t g = pointGroups[k]; lastPoint[g] != p) {
@@ -468,9 +505,11 @@ bool CSlopeModel::rebuildModel() {
         ++groupFirst[g + 1];
       }
   for (std::size_t g = 0; g < groupCount; ++g) groupFirst[g + 1] += groupFirst[g];
-  std::vector<std::size_t> groupPoints(groupFirst[groupCount]);
+  std::vector<std::size_t>& groupPoints = lists.groupPoints;
+  groupPoints.resize(groupFirst[groupCount]);
   {
-    std::vector<std::size_t> next(groupFirst.begin(), groupFirst.end() - 1);
+    std::vector<std::size_t>& next = lists.next;
+    next.assign(groupFirst.begin(), groupFirst.end() - 1);
     std::fill(lastPoint.begin(), lastPoint.end(), kNone);
     for (std::size_t p = 0; p < pointCount; ++p)
       for (std::size_t k = pointFirst[p]; k < pointFirst[p + 1]; ++k)
@@ -483,10 +522,12 @@ bool CSlopeModel::rebuildModel() {
     return std::span<const std::size_t>(groupPoints.data() + groupFirst[g],
                                         groupFirst[g + 1] - groupFirst[g]);
   };
-  std::vector<std::size_t> lastProjection(groupCount, kNone);
+  std::vector<std::size_t>& lastProjection = lists.lastProjection;
+  lastProjection.assign(groupCount, kNone);
   for (std::size_t i = 0; i < projections.size(); ++i) lastProjection[projections[i].first] = i;
 
-  std::vector<std::size_t> adjacent, connections;
+  std::vector<std::size_t>& adjacent = lists.adjacent;
+  std::vector<std::size_t>& connections = lists.connections;
   for (std::size_t p = 0; p < m_points.size(); ++p) {
     CSlopePoint* point = m_points[p];
     adjacent.clear();

@@ -108,6 +108,9 @@ class CSlopePoint {
   std::vector<CSlopeConnection*> m_connections;
   std::string m_number;
   std::int32_t m_pickStep = -1;
+  // Its place in the model's list as the model's writer last noted it (a
+  // hint: the writer checks it against the list).
+  std::uint32_t m_listPlace = 0;
   std::vector<std::int32_t> m_earlierSteps;
   bool m_keepNamePos = false;
   bool m_keepHeightPos = false;

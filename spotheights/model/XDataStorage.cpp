@@ -43,15 +43,35 @@ bool hasXDataApp(const std::vector<XDataApp>& apps, const char* app) {
 }
 
 std::string_view NameCopies::keep(std::string_view name) {
-  if (name.size() + 1 > kBlock - used_) {
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(kBlock, name.size() + 1)));
-    used_ = 0;
+  const std::size_t need = name.size() + 1;
+  char* at = nullptr;
+  if (need > kBlock) {
+    large_.push_back(std::make_unique_for_overwrite<char[]>(need));
+    at = large_.back().get();
+  } else {
+    if (need > kBlock - used_) {
+      if (inUse_ == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+      ++inUse_;
+      used_ = 0;
+    }
+    at = blocks_[inUse_ - 1].get() + used_;
+    used_ += need;
   }
-  char* at = blocks_.back().get() + used_;
   std::copy(name.begin(), name.end(), at);
   at[name.size()] = '\0';
-  used_ += name.size() + 1;
   return {at, name.size()};
+}
+
+void NameCopies::clear() {
+  large_.clear();
+  inUse_ = 0;
+  used_ = kBlock;
+}
+
+void NameNumbers::clear() {
+  std::fill(slots_.begin(), slots_.end(), Slot{});
+  count_ = 0;
+  names_.clear();
 }
 
 bool NameNumbers::holds(const Slot& slot, std::uint32_t hash, std::string_view name) {
@@ -84,8 +104,15 @@ std::size_t NameNumbers::find(std::string_view name) const {
   }
 }
 
-void NameNumbers::grow() {
-  std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+void NameNumbers::grow() { rehash(std::max<std::size_t>(64, 2 * slots_.size())); }
+
+void NameNumbers::reserve(std::size_t n) {
+  // At most half the slots used, as numberOf keeps it.
+  if (2 * n > slots_.size()) rehash(std::bit_ceil(std::max<std::size_t>(64, 2 * n)));
+}
+
+void NameNumbers::rehash(std::size_t slots) {
+  std::vector<Slot> old(slots);
   old.swap(slots_);
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
@@ -295,6 +322,18 @@ bool CXDataGroupReader::nextGroup() {
   return !atEnd();
 }
 
+namespace {
+
+// The tables of the check for unused names (see unregisterUnusedGroupNames).
+struct UnusedCheckLists {
+  bool busy = false;  // a check works with these
+  std::vector<AcDbObjectId> known;
+  NameNumbers carried;
+};
+thread_local UnusedCheckLists t_unusedCheckLists;
+
+}  // namespace
+
 void XDataWrite::unregisterUnusedGroupNames() {
   AcDbDatabase* db = workingDatabase();
   if (!db) return;
@@ -305,7 +344,18 @@ void XDataWrite::unregisterUnusedGroupNames() {
   // for every entity of the drawing, in an order the ids' places in memory
   // do not follow, and a probe of the table reads one slot where a search
   // of a sorted list read a dozen.
-  std::vector<AcDbObjectId> known(std::bit_ceil(2 * written_.size() + 2));
+  // Both tables are kept from one write to the next on the thread, emptied:
+  // made anew, thousands of entities' worth of memory was touched for the
+  // first time by every write. A check started while one runs takes its own.
+  UnusedCheckLists own;
+  UnusedCheckLists& lists = t_unusedCheckLists.busy ? own : t_unusedCheckLists;
+  lists.busy = true;
+  struct Done {
+    UnusedCheckLists& lists;
+    ~Done() { lists.busy = false; }
+  } done{lists};
+  std::vector<AcDbObjectId>& known = lists.known;
+  known.assign(std::bit_ceil(2 * written_.size() + 2), AcDbObjectId());
   const int shift = 64 - std::countr_zero(known.size());
   const auto slotOf = [&](AcDbObjectId id) {
     // The ids' hashes are addresses: their high bits after a multiplication
@@ -329,7 +379,11 @@ void XDataWrite::unregisterUnusedGroupNames() {
   };
   // The names carried: the written entities' names where they stand (they
   // live as long as this write), the others' copied out of their data.
-  NameNumbers carried;
+  NameNumbers& carried = lists.carried;
+  carried.clear();
+  // Room for the names at once: about half of those noted are repeats (a
+  // point carries its connections' groups again).
+  carried.reserve(carried_.size() / 2);
   if (!writtenTwice)
     for (std::string_view name : carried_) carried.numberOf(name, true);
   carried_.clear();

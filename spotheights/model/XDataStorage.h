@@ -54,11 +54,15 @@ struct XDataPair {
 class NameCopies {
  public:
   std::string_view keep(std::string_view name);
+  // Lets go of every copy; the blocks are kept for the next ones.
+  void clear();
 
  private:
   static constexpr std::size_t kBlock = 64 * 1024;
   std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t inUse_ = 0;  // the blocks from the first to this one hold copies
   std::size_t used_ = kBlock;
+  std::vector<std::unique_ptr<char[]>> large_;  // one per name longer than a block
 };
 
 // Names numbered as they are first met. A name is found by its hash in one
@@ -75,6 +79,13 @@ class NameNumbers {
   // The number of name, or kNone.
   std::size_t find(std::string_view name) const;
   std::size_t size() const { return count_; }
+  // Forgets every name; the table and the copies' blocks are kept for the
+  // next ones, so that numbering as many again touches no new memory.
+  void clear();
+  // Makes room for n names, so that numbering them does not move the table
+  // on the way (each move reads the whole table and writes one of twice its
+  // size, most of it past the caches for thousands of names).
+  void reserve(std::size_t n);
 
  private:
   struct Slot {
@@ -85,6 +96,7 @@ class NameNumbers {
 
   static bool holds(const Slot& slot, std::uint32_t hash, std::string_view name);
   void grow();
+  void rehash(std::size_t slots);
 
   NameCopies names_;
   std::vector<Slot> slots_;

@@ -73,9 +73,13 @@ void AcDbSymbolTable::indexRecord(std::size_t position) const {
       if (auto* held = peek<AcDbSymbolTableRecord>(records_[i])) names_.note(held->ovName());
   }
   auto* rec = peek<AcDbSymbolTableRecord>(records_[position]);
-  if (!rec) return;
+  if (!rec) {
+    hashes_.push_back(0);
+    return;
+  }
   const std::string& name = rec->ovName();
   const std::uint64_t hash = nameHash(name);
+  hashes_.push_back(hash);
   const bool beyond = position >= kBoundFrom && names_.beyond(name);
   if (!nameTwice_ && !beyond && byName_.mayHold(hash) && byName_.find(hash, [&](std::uint32_t i) {
         auto* other = peek<AcDbSymbolTableRecord>(records_[i]);
@@ -95,11 +99,14 @@ bool AcDbSymbolTable::leaveUnindexed(std::size_t position) const {
 
 void AcDbSymbolTable::indexLeftOut(std::size_t end) const {
   byName_.reserve(end);
+  hashes_.reserve(end);
   // Each of these names was beyond every name before it when its record
   // came: none is held twice, and the greatest is noted already.
-  for (std::size_t i = indexedTo_; i < end; ++i)
-    if (auto* rec = peek<AcDbSymbolTableRecord>(records_[i]))
-      byName_.insert(nameHash(rec->ovName()), static_cast<std::uint32_t>(i));
+  for (std::size_t i = indexedTo_; i < end; ++i) {
+    auto* rec = peek<AcDbSymbolTableRecord>(records_[i]);
+    hashes_.push_back(rec ? nameHash(rec->ovName()) : 0);
+    if (rec) byName_.insert(hashes_.back(), static_cast<std::uint32_t>(i));
+  }
   indexedTo_ = static_cast<std::uint32_t>(end);
 }
 
@@ -120,6 +127,7 @@ int AcDbSymbolTable::positionOf(AcDbObjectId id) const {
 
 void AcDbSymbolTable::forgetIndex() const {
   byName_.clear();
+  std::vector<std::uint64_t>().swap(hashes_);
   indexed_ = false;
   byId_.clear();
   idsIndexed_ = false;
@@ -136,6 +144,31 @@ void AcDbSymbolTable::appendRecord(AcDbObjectId id) {
   if (idsIndexed_) byId_.insert(idHash(id), last);
 }
 
+bool AcDbSymbolTable::findNearCursors(std::string_view name, std::uint64_t hash, AcDbObjectId& id) const {
+  const std::size_t end = hashes_.size();
+  for (std::size_t k = 0; k < kCursors; ++k) {
+    const std::size_t from = cursors_[k];
+    for (std::size_t at = from; at <= from + 1 && at < end; ++at) {
+      if (hashes_[at] != hash) continue;
+      const AcDbObjectId r = records_[at];
+      auto* rec = peek<AcDbSymbolTableRecord>(r);
+      if (!rec || r.isErased() || !ov::db::sameName(rec->ovName(), name)) continue;
+      lastFound_ = static_cast<std::uint32_t>(at);
+      noteCursor(k, lastFound_);
+      id = r;
+      return true;
+    }
+  }
+  return false;
+}
+
+void AcDbSymbolTable::noteCursor(std::size_t k, std::uint32_t position) const {
+  // The cursor moves to the front; those before it move back by one (the
+  // last one, when a new place comes, is let go).
+  for (; k > 0; --k) cursors_[k] = cursors_[k - 1];
+  cursors_[0] = position;
+}
+
 Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& id, bool getErased) const {
   id = AcDbObjectId();
   if (!name) return Acad::eInvalidInput;
@@ -148,6 +181,9 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(std::string_view name, AcDbObjectId& id
   if (!indexed_ || indexEpoch_ != epoch) {
     byName_.clear();
     byName_.reserve(records_.size());
+    hashes_.clear();
+    hashes_.reserve(records_.size());
+    cursors_.fill(0);
     names_.reset();
     nameTwice_ = false;
     for (std::size_t i = 0; i < records_.size(); ++i) indexRecord(i);
@@ -174,6 +210,7 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(std::string_view name, AcDbObjectId& id
   if (records_.size() >= kBoundFrom && names_.beyond(name)) return Acad::eKeyNotFound;
   if (indexedTo_ < records_.size()) indexLeftOut(records_.size());
   const std::uint64_t hash = nameHash(name);
+  if (!nameTwice_ && findNearCursors(name, hash, id)) return Acad::eOk;
   if (!byName_.mayHold(hash)) return Acad::eKeyNotFound;
   AcDbObjectId erasedMatch;
   bool stale = false;
@@ -198,7 +235,10 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(std::string_view name, AcDbObjectId& id
     indexed_ = false;
     return scanFor(name, id, getErased);
   }
-  if (!id.isNull()) return Acad::eOk;
+  if (!id.isNull()) {
+    noteCursor(kCursors - 1, lastFound_);
+    return Acad::eOk;
+  }
   if (erasedMatch.isNull()) return Acad::eKeyNotFound;
   id = erasedMatch;
   return Acad::eOk;

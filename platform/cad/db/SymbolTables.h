@@ -5,6 +5,7 @@
 // objects of their own, owned by the table.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include <string>
@@ -76,6 +77,11 @@ class AcDbSymbolTable : public AcDbObject {
   bool leaveUnindexed(std::size_t position) const;
   // Puts the records left out of the name index before end (some) into it.
   void indexLeftOut(std::size_t end) const;
+  // Finds a name held once at or right after a cursor, by its hash; the
+  // cursor that found it moves to the front.
+  bool findNearCursors(std::string_view name, std::uint64_t hash, AcDbObjectId& id) const;
+  // Puts position at the front of the cursors, in place of cursor k.
+  void noteCursor(std::size_t k, std::uint32_t position) const;
   // The position of a record in records_, or -1.
   int positionOf(AcDbObjectId id) const;
   void appendRecord(AcDbObjectId id);
@@ -110,6 +116,16 @@ class AcDbSymbolTable : public AcDbObject {
   // objects' extended data, one after another), and the record after it is
   // then the one asked for: found without visiting the index.
   mutable std::uint32_t lastFound_ = 0;
+  // Where the last few look-ups by name found their records, the latest
+  // first. A caller often walks several runs of names in step (an object's
+  // applications: its old groups, its new ones, a flag, each run registered
+  // one after the other), and then a name is at or right after one of these
+  // places: found there by its hash, among records close to those asked
+  // before, without a visit to the index's table at a place of its own.
+  static constexpr std::size_t kCursors = 8;
+  mutable std::array<std::uint32_t, kCursors> cursors_{};
+  // The hash of the name of each record in the name index, by position.
+  mutable std::vector<std::uint64_t> hashes_;
   // Records by object, so that a reader adding n records asks n times, not
   // n squared, whether one is there already.
   mutable ov::db::PositionIndex byId_;

@@ -217,6 +217,17 @@ TEST(Database, RecordsAskedForInOrderAnswerTheFirstOfTheirName) {
   EXPECT_TRUE(db.ovRecordId(db.layerTableId(), "L10 ").isNull());
 }
 
+namespace {
+
+// Asks a table for a name; wanted is the record it must answer (null: none).
+void expectFound(const AcDbSymbolTable& table, const std::string& name, AcDbObjectId wanted) {
+  AcDbObjectId found;
+  ASSERT_EQ(table.getAt(name.c_str(), found), wanted.isNull() ? Acad::eKeyNotFound : Acad::eOk) << name;
+  ASSERT_EQ(found, wanted) << name;
+}
+
+}  // namespace
+
 // A large table whose records come in the order of their names leaves them
 // out of its name index until a look-up needs it: whatever comes in between
 // (a name asked for out of order, the same name in other letters, a reader's
@@ -242,12 +253,7 @@ TEST(Database, ALargeTableFilledInOrderAnswersAsAListWould) {
         if (!model[i].isErased()) return model[i];
     return AcDbObjectId();
   };
-  const auto check = [&](const std::string& name) {
-    AcDbObjectId found;
-    const AcDbObjectId wanted = expected(name);
-    ASSERT_EQ(table->getAt(name.c_str(), found), wanted.isNull() ? Acad::eKeyNotFound : Acad::eOk) << name;
-    ASSERT_EQ(found, wanted) << name;
-  };
+  const auto check = [&](const std::string& name) { expectFound(*table, name, expected(name)); };
   const auto add = [&](const std::string& name) {
     auto* app = new AcDbRegAppTableRecord();
     ASSERT_EQ(app->setName(name.c_str()), Acad::eOk);
@@ -322,6 +328,74 @@ TEST(Database, ALargeTableFilledInOrderAnswersAsAListWould) {
   for (const AcDbObjectId id : model) check(db.ovRecordName(id));
   for (int i = 0; i < counter; ++i) check("aPp" + std::to_string(i));
   check("APP" + std::to_string(counter));
+  EXPECT_EQ(table->ovRecords(), model);
+  table->close();
+}
+
+// Names asked for in several runs at once, each run in the table's order (a
+// writer asks for an object's old group, its new one and a flag in turn),
+// answer as a list would: also when the record next in a run was erased or
+// renamed, when names come in other letters, and once a name is held twice.
+TEST(Database, NamesAskedInSeveralRunsAnswerAsAListWould) {
+  AcDbDatabase db;
+  AcDbRegAppTable* table = nullptr;
+  ASSERT_EQ(db.getRegAppTable(table, AcDb::kForWrite), Acad::eOk);
+  constexpr int kRecords = 4000;
+  std::vector<AcDbObjectId> model;
+  std::vector<std::string> upper;  // each record's name upper-cased
+  for (const AcDbObjectId id : table->ovRecords()) {
+    model.push_back(id);
+    upper.push_back(ov::utf8Upper(db.ovRecordName(id)));
+  }
+  const std::size_t first = model.size();  // the place of the first record added below
+  for (int i = 0; i < kRecords; ++i) {
+    auto* app = new AcDbRegAppTableRecord();
+    // Names in no order of their own, so that the table indexes them all.
+    const std::string name = "Grp_" + std::to_string(i * 7919 % 10007);
+    ASSERT_EQ(app->setName(name.c_str()), Acad::eOk);
+    AcDbObjectId id;
+    ASSERT_EQ(table->add(id, app), Acad::eOk);
+    app->close();
+    model.push_back(id);
+    upper.push_back(ov::utf8Upper(name));
+  }
+  const auto expected = [&](const std::string& name) {
+    for (std::size_t i = 0; i < model.size(); ++i)
+      if (!model[i].isErased() && upper[i] == ov::utf8Upper(name)) return model[i];
+    return AcDbObjectId();
+  };
+  const auto check = [&](const std::string& name) { expectFound(*table, name, expected(name)); };
+  const auto nameAt = [&](std::size_t i) { return "grp_" + std::to_string(i * 7919 % 10007); };
+  const auto change = [&](std::size_t at, bool erase) {
+    AcDbRegAppTableRecord* rec = nullptr;
+    ASSERT_EQ(acdbOpenObject(rec, model[first + at], AcDb::kForWrite), Acad::eOk);
+    const std::string name = "Renamed_" + std::to_string(at);
+    ASSERT_EQ(erase ? rec->erase() : rec->setName(name.c_str()), Acad::eOk);
+    if (!erase) upper[first + at] = ov::utf8Upper(name);
+    rec->close();
+  };
+  for (std::size_t step = 0; step < 900; ++step) {
+    // Four runs, the last one asking each name twice.
+    for (const std::size_t from : {0, 1000, 2000}) check(nameAt(from + step));
+    check(nameAt(3000 + step / 2));
+    check("ACAD");
+    if (step % 97 == 50) change(1000 + step + 1, true);
+    if (step % 131 == 60) {
+      change(2000 + step + 1, false);
+      check("Renamed_" + std::to_string(2000 + step + 1));
+    }
+    if (step == 600) {
+      // A reader's second record of a name the first run asks for later.
+      auto* app = new AcDbRegAppTableRecord();
+      ASSERT_EQ(app->setName(ov::utf8Upper(nameAt(700)).c_str()), Acad::eOk);
+      AcDbObjectId id;
+      ASSERT_EQ(db.ovAdd(id, app, db.regAppTableId()), Acad::eOk);
+      app->close();
+      table->ovAppendRecord(id);
+      model.push_back(id);
+      upper.push_back(ov::utf8Upper(nameAt(700)));
+    }
+  }
   EXPECT_EQ(table->ovRecords(), model);
   table->close();
 }
