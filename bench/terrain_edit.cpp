@@ -132,6 +132,7 @@ void BM_AuditCrossings(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SampleGrid)
+    ->Args({60, 500'000})
     ->Args({300, 100'000})
     ->Args({1000, 100'000})
     ->Args({224, 50'000})

@@ -46,6 +46,9 @@ class GridClaims {
         heights_(static_cast<std::size_t>(size.nx) * static_cast<std::size_t>(size.ny)),
         claims_(heights_.size(), Claim::None) {}
 
+  // Beyond this many triangles per grid point, the walk is cheaper.
+  static constexpr std::size_t kTrianglesPerPointWalked = 32;
+
   bool claim(const DtmTriangleArray& triangles) {
     // The rows a triangle spans and the points tested in them, beyond which
     // the walk is taken instead.
@@ -55,6 +58,11 @@ class GridClaims {
                              std::isfinite(per_dy_) && std::isfinite(x0_ + nx_ * dx_) &&
                              std::isfinite(y0_ + ny_ * dy_);
     if (!finite_grid) return give_up();
+    // A grid far coarser than the TIN is walked: a walk's steps between two
+    // points grow only with the root of the triangles per point, where
+    // reading every record costs each triangle, held a point or not (a 60 by
+    // 60 grid over a million triangles took twice as long read so).
+    if (heights_.size() * kTrianglesPerPointWalked < triangles.count()) return give_up();
     double spent = 0.0;
     const std::span<const DtmTriangle> records = triangles.triangles();
     // The corners of the records some way ahead are asked of memory while

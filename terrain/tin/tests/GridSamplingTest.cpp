@@ -65,6 +65,8 @@ TEST(GridSampling, SamplesAreThoseOfASearchFromTheHullInMakingOrder) {
       {"random points, more rows than columns", Layout::Random, -3.0, 2.0, 9.1, 2.3, {12, 45}},
       {"random points, more columns than rows", Layout::Random, 1.0, -2.0, 2.3, 9.1, {45, 12}},
       {"random points, a grid finer than the TIN", Layout::Random, 0.5, 0.5, 0.37, 0.41, {260, 240}},
+      // Fewer grid points than a thirty-second of the triangles: walked.
+      {"random points, a grid far coarser than the TIN", Layout::Random, -5.0, -5.0, 23.0, 23.0, {5, 5}},
       {"grid points on the lattice's corners and edges", Layout::Lattice, 0.0, 0.0, 2.5, 2.5, {41, 41}},
       {"the same over an odd count of rows", Layout::Lattice, 0.0, 0.0, 2.5, 5.0, {41, 21}},
       {"a lattice with a notch", Layout::Notch, 0.0, 0.0, 2.5, 2.5, {41, 41}},
