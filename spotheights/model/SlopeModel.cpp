@@ -19,6 +19,7 @@
 #include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/SlopePoint.h"
 #include "spotheights/model/SlopeSettings.h"
+#include "spotheights/model/ThreadLists.h"
 #include "spotheights/model/XDataStorage.h"
 
 int g_pickStep = 0;
@@ -343,7 +344,6 @@ struct EntityXData {
 // The lists a rebuild works with (see rebuildModel).
 struct RebuildLists {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  bool busy = false;  // a rebuild works with these
   NameNumbers groupNumber;
   std::vector<std::size_t> pointGroups, pointFirst, connectionGroups, connectionOfGroup;
   std::vector<std::string_view> entityGroups;
@@ -360,7 +360,6 @@ struct RebuildLists {
     projections.clear();
   }
 };
-thread_local RebuildLists t_rebuildLists;
 
 }  // namespace
 
@@ -381,16 +380,10 @@ bool CSlopeModel::rebuildModel() {
   // The lists of the rebuild, kept from one rebuild to the next on the
   // thread: a rebuild of thousands of points filled them in memory touched
   // for the first time, and its name table through every size up to its
-  // last. The lists are emptied, their memory stays. A rebuild started
-  // while one runs (by a reactor) takes lists of its own.
-  RebuildLists own;
-  RebuildLists& lists = t_rebuildLists.busy ? own : t_rebuildLists;
+  // last. The lists are emptied, their memory stays.
+  ThreadLists<RebuildLists> borrowed;
+  RebuildLists& lists = *borrowed;
   lists.clear();
-  lists.busy = true;
-  struct Done {
-    RebuildLists& lists;
-    ~Done() { lists.busy = false; }
-  } done{lists};
   // Group names are numbered as they are first met, so that the linking
   // compares numbers; the names themselves are compared exactly.
   NameNumbers& groupNumber = lists.groupNumber;

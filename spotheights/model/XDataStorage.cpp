@@ -15,6 +15,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/Guid.h"
 #include "spotheights/model/DrawingHelpers.h"
+#include "spotheights/model/ThreadLists.h"
 
 namespace {
 
@@ -326,11 +327,9 @@ namespace {
 
 // The tables of the check for unused names (see unregisterUnusedGroupNames).
 struct UnusedCheckLists {
-  bool busy = false;  // a check works with these
   std::vector<AcDbObjectId> known;
   NameNumbers carried;
 };
-thread_local UnusedCheckLists t_unusedCheckLists;
 
 }  // namespace
 
@@ -346,14 +345,9 @@ void XDataWrite::unregisterUnusedGroupNames() {
   // of a sorted list read a dozen.
   // Both tables are kept from one write to the next on the thread, emptied:
   // made anew, thousands of entities' worth of memory was touched for the
-  // first time by every write. A check started while one runs takes its own.
-  UnusedCheckLists own;
-  UnusedCheckLists& lists = t_unusedCheckLists.busy ? own : t_unusedCheckLists;
-  lists.busy = true;
-  struct Done {
-    UnusedCheckLists& lists;
-    ~Done() { lists.busy = false; }
-  } done{lists};
+  // first time by every write.
+  ThreadLists<UnusedCheckLists> borrowed;
+  UnusedCheckLists& lists = *borrowed;
   std::vector<AcDbObjectId>& known = lists.known;
   known.assign(std::bit_ceil(2 * written_.size() + 2), AcDbObjectId());
   const int shift = 64 - std::countr_zero(known.size());
