@@ -9,7 +9,8 @@ For README.md and every docs/**/*.md:
 - every path of the tree the text names (examples/..., scripts/..., bench/...,
   a module's folder, ...) exists;
 - every example script it names (examples/....scr) is one that
-  scripts/examples.sh runs, so the command lines the pages show are run.
+  scripts/examples.sh runs, so the command lines the pages show are run;
+and every example script of examples/ is shown by some page.
 Prints one line per fault and exits with 1 when there is any. Reads files
 only; no network, no build.
 """
@@ -76,6 +77,13 @@ def check(top):
                     faults.append(f"{where}: {path} does not exist")
                 elif path.startswith("examples/") and path.endswith(".scr") and not runs(path):
                     faults.append(f"{where}: scripts/examples.sh does not run {path}")
+    cited = set()
+    for page in pages:
+        cited.update(PATH.findall(page.read_text(encoding="utf-8")))
+    for script in sorted((top / "examples").rglob("*.scr")):
+        name = script.relative_to(top).as_posix()
+        if name not in cited:
+            faults.append(f"{name}: no page of the docs shows this example")
     return faults
 
 
