@@ -1,7 +1,10 @@
 #include "traffic/TextHeight.h"
 
 #include "framework/LispCall.h"
+#include "framework/MsgBox.h"
+#include "framework/OvInvoce.h"
 #include "platform/cad/ads/ResBuf.h"
+#include "traffic/TrafficTexts.h"
 
 namespace trf {
 
@@ -38,6 +41,18 @@ TextHeightAnswer askTextHeight(double& height, Command command, std::uint32_t co
   if (status != RTNORM) return TextHeightAnswer::Other;
   if (number(first->rbnext, value)) height = value;
   return TextHeightAnswer::Accepted;
+}
+
+void pickTextHeight(double& height, Command command, std::uint32_t colour, const TextHeightPick& how) {
+  cOvInvoce invoke;
+  const bool loaded = invoke.XLoad(how.moduleFile, "Ovax_TextHeightIF") == RTNORM;
+  if (!loaded && how.moduleFile[0] != '\0') {
+    msgBoxError(tx(key::MsgTextHeightNotLoadable));
+    return;
+  }
+  const TextHeightAnswer answer = askTextHeight(height, command, colour);
+  if (answer == TextHeightAnswer::NotCalled || (how.otherAnswerFails && answer == TextHeightAnswer::Other))
+    msgBoxError(tx(how.callFailed));
 }
 
 }  // namespace trf

@@ -156,11 +156,7 @@ bool pickBusBayReference(cTrafficDocCntx& context) {
 }
 
 void askBusBayTextHeight(double& height, std::uint32_t colour) {
-  cOvInvoce invoke;
-  invoke.XLoad("", "Ovax_TextHeightIF");
-  const TextHeightAnswer answer = askTextHeight(height, Command::BusBay, colour);
-  if (answer == TextHeightAnswer::Other || answer == TextHeightAnswer::NotCalled)
-    msgBoxError(tx(key::MsgTextHeightNotCallable));
+  pickTextHeight(height, Command::BusBay, colour, {"", key::MsgTextHeightNotCallable, true});
 }
 
 bool constructBusBay(cTrafficDocCntx& context) {

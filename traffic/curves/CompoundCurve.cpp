@@ -154,13 +154,7 @@ void pickElCurveRadius(double& radius, int which) {
 }
 
 void pickElCurveTextHeight(double& height, std::uint32_t colour) {
-  cOvInvoce invoke;
-  if (invoke.XLoad("schriftgrad.arx", "Ovax_TextHeightIF") != RTNORM) {
-    msgBoxError(tx(key::MsgTextHeightNotLoadable));
-    return;
-  }
-  if (askTextHeight(height, Command::ElCurve, colour) == TextHeightAnswer::NotCalled)
-    msgBoxError(tx(key::MsgTextHeightNotLoadable));
+  pickTextHeight(height, Command::ElCurve, colour, {"schriftgrad.arx", key::MsgTextHeightNotLoadable, false});
 }
 
 bool constructCompoundCurve(cTrafficDocCntx& context) {

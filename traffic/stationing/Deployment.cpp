@@ -210,13 +210,8 @@ void pickCrossLineLength(double& length, bool left) {
 }
 
 void getDeployTextHeight(double& height, std::uint32_t colour) {
-  cOvInvoce invoke;
-  if (invoke.XLoad("schriftgrad.arx", "Ovax_TextHeightIF") != RTNORM) {
-    msgBoxError(tx(key::MsgTextHeightNotLoadable));
-    return;
-  }
-  if (askTextHeight(height, Command::Deployment, colour) == TextHeightAnswer::NotCalled)
-    msgBoxError(tx(key::MsgTextHeightNotCallable));
+  pickTextHeight(height, Command::Deployment, colour,
+                 {"schriftgrad.arx", key::MsgTextHeightNotCallable, false});
 }
 
 }  // namespace trf
