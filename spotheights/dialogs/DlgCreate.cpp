@@ -401,9 +401,13 @@ void cDlgCreate::OnNameKillFocus(int id) {
   CString left, right;
   GetDlgItemText(kName, left);
   GetDlgItemText(kName + 1, right);
-  const std::string mine = (i == 0 ? left : right).GetString();
-  const std::string other = (i == 0 ? right : left).GetString();
-  if (isPointNameUnique(mine) && mine != other) {
+  // Compared as the point will show them, prefix and suffix added; the
+  // column's own record does not clash with itself.
+  const std::string mine = pointNameFor((i == 0 ? left : right).GetString());
+  const std::string other = pointNameFor((i == 0 ? right : left).GetString());
+  const CSlopePoint* own = m_points.size() == 1 || i == 1 ? m_run->currentPoint : m_run->previousPoint;
+  const bool bare = nameWithoutAffixes(mine).empty();
+  if (!bare && isPointNameUnique(mine, own) && (m_points.size() < 2 || mine != other)) {
     applyName(i);
     showName(i);
     return;

@@ -161,23 +161,33 @@ std::string CSlopePoint::annotationText(int which, bool zeroHeight) const {
   return {};
 }
 
+std::string nameWithoutAffixes(const std::string& name) {
+  std::string bare = name;
+  const std::string& prefix = g_settings.NamePrefix;
+  const std::string& suffix = g_settings.NameSuffix;
+  if (!prefix.empty() && bare.size() >= prefix.size() && bare.compare(0, prefix.size(), prefix) == 0)
+    bare.erase(0, prefix.size());
+  if (!suffix.empty() && bare.size() >= suffix.size() &&
+      bare.compare(bare.size() - suffix.size(), suffix.size(), suffix) == 0)
+    bare.erase(bare.size() - suffix.size());
+  return bare;
+}
+
+std::string pointNameFor(const std::string& typed) {
+  return g_settings.NamePrefix + nameWithoutAffixes(typed) + g_settings.NameSuffix;
+}
+
 void CSlopePoint::setAnnotationText(int which, const std::string& text) {
   if (which != 0 && which != 1) return;
-  std::string stored = text;
-  if (which == 1) {
-    const std::string& prefix = g_settings.NamePrefix;
-    const std::string& suffix = g_settings.NameSuffix;
-    if (!prefix.empty() && stored.find(prefix) == std::string::npos) {
-      m_number = stored;
-      stored.insert(0, prefix);
-    }
-    if (!suffix.empty()) {
-      const std::size_t at = stored.find(suffix);
-      if (at == std::string::npos || stored.size() < suffix.size() || at != stored.size() - suffix.size())
-        stored += suffix;
-    }
+  if (which == 0) {
+    m_texts[0] = text;
+    return;
   }
-  m_texts[which] = stored;
+  // A name typed with its prefix and suffix ("P200a") renames the point as
+  // one typed bare ("200"): the number is what stands between them, so the
+  // shown name is always the name that was typed.
+  m_number = nameWithoutAffixes(text);
+  m_texts[1] = pointNameFor(text);
 }
 
 void CSlopePoint::readFromBlockReference(AcDbObjectId id) {

@@ -39,6 +39,13 @@ struct PointBlockDefinition {
 
 extern PointBlockDefinition g_pointBlockDefinition;
 
+// A point name as typed or shown, without the settings' name prefix at its
+// start and suffix at its end: what a point record keeps as its number.
+std::string nameWithoutAffixes(const std::string& name);
+// The name text a point shows once it is given a typed name ("101" and
+// "P101a" both give "P101a"): the name every uniqueness check compares.
+std::string pointNameFor(const std::string& typed);
+
 void setPointBlockDefinition(const std::string& variableName, const std::string& fixedName,
                              const PointAttributeStyle* styles, int count);
 void clearPointBlockDefinition();

@@ -156,12 +156,18 @@ TEST_F(ArithmeticTest, NameTextsFollowThePrefixAndSuffixRules) {
     const char* number;
     const char* stored;
   };
-  const Case cases[] = {
-      {"12", "12", "P12a"}, {"P12a", "", "P12a"}, {"P13", "", "P13a"}, {"a1a", "a1a", "Pa1aa"}};
+  // A prefix at the start and a suffix at the end are the name's frame: the
+  // number is what stands between them, so a point renamed "P200a" shows
+  // P200a, not its old number.
+  const Case cases[] = {{"12", "12", "P12a"},  {"P12a", "12", "P12a"}, {"P13", "13", "P13a"},
+                        {"a1a", "a1", "Pa1a"}, {"Q7", "Q7", "PQ7a"},   {"P200a", "200", "P200a"}};
   for (const Case& c : cases) {
     CSlopePoint point;
+    point.setAnnotationText(1, "99");
     point.setAnnotationText(1, c.typed);
     EXPECT_EQ(point.m_number, c.number) << c.typed;
+    EXPECT_EQ(point.annotationText(1, false), c.stored) << c.typed;
+    EXPECT_EQ(pointNameFor(c.typed), c.stored) << c.typed;
     point.m_number.clear();
     EXPECT_EQ(point.annotationText(1, false), c.stored) << c.typed;
   }

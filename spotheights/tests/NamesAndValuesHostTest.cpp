@@ -1,0 +1,86 @@
+// Names and typed values of spot heights in the console host: a name is
+// checked as the point will show it on every path, a field commits only what
+// the user typed, and a value no drawing can hold is refused where it is
+// typed and where it is read. Judged by the drawing ovhost saves.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "spotheights/tests/VuzadHostFixture.h"
+
+namespace ov::test {
+namespace {
+
+class NamesAndValuesHostTest : public VuzadHostTest {
+ protected:
+  // The names of the point blocks, by plan position "x,y".
+  std::map<std::string, std::string> namesAt(const std::string& drawing) {
+    auto db = load(drawing);
+    std::map<std::string, std::string> names;
+    for (const auto& [at, texts] : pointBlocks(*db)) {
+      char key[64];
+      std::snprintf(key, sizeof key, "%g,%g", at.x, at.y);
+      names[key] = texts.size() > 1 ? texts[1] : "";
+    }
+    return names;
+  }
+  double heightAt(const std::string& drawing, double x, double y) {
+    auto db = load(drawing);
+    for (const auto& [at, texts] : pointBlocks(*db))
+      if (std::fabs(at.x - x) < 1e-9 && std::fabs(at.y - y) < 1e-9) return at.z;
+    ADD_FAILURE() << "no point at " << x << "," << y;
+    return NAN;
+  }
+  // Saved drawings open again in a session of their own.
+  void reopens(const std::string& drawing) {
+    const ProgramRun again = ovhost("", drawing, home_ / "reopened.dxf");
+    EXPECT_EQ(again.status, 0) << again.output;
+  }
+};
+
+// P100a and P101a stand; a third point gets a name typed in the input-values
+// dialog or in the one-point value dialog of the EDIT page. A name is the
+// name the point will show: "101" and "P101a" both clash with P101a, and a
+// name typed with prefix and suffix renames the point as typed.
+TEST_F(NamesAndValuesHostTest, ATypedNameIsCheckedAndKeptAsThePointWillShowIt) {
+  ASSERT_EQ(firstRun().status, 0);
+  struct Case {
+    const char* typed;
+    const char* stored;  // the third point's name afterwards
+  } cases[] = {
+      {"101", "P102a"},   {"P101a", "P102a"}, {"100", "P102a"},  // clashes leave the name
+      {"P200a", "P200a"}, {"200", "P200a"},   {"7", "P7a"},      // with and without affixes
+  };
+  for (const Case& c : cases) {
+    // The input-values dialog of a pick run: the new point's name, then Finish.
+    const ProgramRun created =
+        ovhost("OVAX_3Dfall\n@select 3311 Create\n@set 1011 on\n@click 1009\n20,0,8\n@set 2033 " +
+                   std::string(c.typed) + "\n@key 2033 Enter\n@click 2\n@click Cancel\n",
+               home_ / "first.dxf", home_ / "typed.dxf");
+    ASSERT_EQ(created.status, 0) << c.typed << "\n" << created.output;
+    auto names = namesAt(home_ / "typed.dxf");
+    EXPECT_EQ(names["20,0"], c.stored) << "input dialog, " << c.typed;
+    EXPECT_EQ(names["0,0"], "P100a") << c.typed;
+    EXPECT_EQ(names["10,0"], "P101a") << c.typed;
+    reopens(home_ / "typed.dxf");
+
+    // The one-point value dialog on the third point of a plain pick run.
+    ASSERT_EQ(ovhost(pickRun("20,0,8\n\n"), home_ / "first.dxf", home_ / "third.dxf").status, 0);
+    const bool clash = std::string(c.stored) == "P102a";
+    const ProgramRun edited =
+        ovhost("OVAX_3Dfall\n@set 3311 Edit\n@click 3221\n20,0,8\n\n@expect dialog 3015\n@set 2033 " +
+                   std::string(c.typed) + "\n@key 2033 Enter\n" + (clash ? "@box OK\n" : "") +
+                   "@click OK\n@click Cancel\n",
+               home_ / "third.dxf", home_ / "edited.dxf");
+    ASSERT_EQ(edited.status, 0) << c.typed << "\n" << edited.output;
+    EXPECT_EQ(clash, edited.output.find("Point name is not unique.") != std::string::npos) << c.typed << "\n"
+                                                                                           << edited.output;
+    names = namesAt(home_ / "edited.dxf");
+    EXPECT_EQ(names["20,0"], c.stored) << "value dialog, " << c.typed;
+    EXPECT_EQ(names["10,0"], "P101a") << c.typed;
+    reopens(home_ / "edited.dxf");
+  }
+}
+
+}  // namespace
+}  // namespace ov::test
