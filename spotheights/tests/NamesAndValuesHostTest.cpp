@@ -82,5 +82,20 @@ TEST_F(NamesAndValuesHostTest, ATypedNameIsCheckedAndKeptAsThePointWillShowIt) {
   }
 }
 
+// First point at 10, set 1 locked, Next to (50,0,12); the lock of set 2
+// opened but nothing typed into it; Next to (100,0,20); Finish. No field
+// gave a value, so every point keeps the height it was picked with.
+TEST_F(NamesAndValuesHostTest, TwoNextsWithNothingTypedKeepThePickedHeights) {
+  const ProgramRun run = ovhost(
+      "OVAX_3Dfall\n@set 1011 on\n@set 1017 100\n@click 1009\n0,0,10\n@click 1\n50,0,12\n@click 3417\n"
+      "@click 1\n100,0,20\n@click 2\n@click Cancel\n",
+      home_ / "new.dxf", home_ / "walked.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_DOUBLE_EQ(heightAt(home_ / "walked.dxf", 0, 0), 10.0);
+  EXPECT_DOUBLE_EQ(heightAt(home_ / "walked.dxf", 50, 0), 12.0);
+  EXPECT_DOUBLE_EQ(heightAt(home_ / "walked.dxf", 100, 0), 20.0);
+  reopens(home_ / "walked.dxf");
+}
+
 }  // namespace
 }  // namespace ov::test
