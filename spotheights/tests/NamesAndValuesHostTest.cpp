@@ -97,5 +97,29 @@ TEST_F(NamesAndValuesHostTest, TwoNextsWithNothingTypedKeepThePickedHeights) {
   reopens(home_ / "walked.dxf");
 }
 
+// Slopes in 1:n: 1:20 rises by 1 over 20 units, 1:-20 falls by 1, as a
+// surveyor reads them.
+TEST_F(NamesAndValuesHostTest, ANegativeSlopeInOneToNFalls) {
+  writeBytes(home_ / "home/user/3Dfall.INI", "[ARROW]\nSlopeType=2\n[LIMITS]\nCheckInDlgs=0\n");
+  ASSERT_EQ(ovhost(pickRun("0,0,100\n20,0,100\n\n", "@set 1017 100\n"), home_ / "new.dxf", home_ / "pair.dxf")
+                .status,
+            0);
+  struct Case {
+    const char* slope;
+    double z;
+  } cases[] = {{"20", 101.0}, {"-20", 99.0}, {"-40", 99.5}};
+  for (const Case& c : cases) {
+    const ProgramRun run = ovhost(
+        "OVAX_3Dfall\n@set 3311 Edit\n@click 3221\n0,0,100\n20,0,100\n\n"
+        "@expect dialog 3200\n@click 2055\n@box Yes\n@set 5006 " +
+            std::string(c.slope) + "\n@key 5006 Enter\n@click OK\n@box Yes\n@click Cancel\n",
+        home_ / "pair.dxf", home_ / "sloped.dxf");
+    ASSERT_EQ(run.status, 0) << c.slope << "\n" << run.output;
+    EXPECT_NEAR(heightAt(home_ / "sloped.dxf", 20, 0), c.z, 1e-9) << c.slope;
+    EXPECT_EQ(readBytes(home_ / "sloped.dxf").find("NAN"), std::string::npos) << c.slope;
+    reopens(home_ / "sloped.dxf");
+  }
+}
+
 }  // namespace
 }  // namespace ov::test
