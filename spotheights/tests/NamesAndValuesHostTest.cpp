@@ -121,5 +121,78 @@ TEST_F(NamesAndValuesHostTest, ANegativeSlopeInOneToNFalls) {
   }
 }
 
+// A text height of 0 typed in the annotation dialog is refused there; one in
+// the settings file is read as the default; the drawing keeps its texts.
+TEST_F(NamesAndValuesHostTest, AZeroTextHeightIsRefusedWhereTypedAndWhereRead) {
+  const ProgramRun typed = ovhost(
+      "OVAX_3Dfall\n@select 3311 Setup\n@click 3297\n@set 4040 0\n@click OK\n@box OK\n@click Cancel\n"
+      "@click Cancel\n",
+      home_ / "new.dxf", home_ / "typed.dxf");
+  ASSERT_EQ(typed.status, 0) << typed.output;
+  EXPECT_EQ(readBytes(home_ / "home/user/3Dfall.INI").find("SlopeHeight=0.000000"), std::string::npos);
+
+  writeBytes(home_ / "home/user/3Dfall.INI", "[ANNOTATION]\nSlopeHeight=0\nDistanceHeight=abc\n");
+  const ProgramRun run =
+      ovhost(pickRun("0,0,10\n10,0,9\n\n", "@set 1017 100\n"), home_ / "new.dxf", home_ / "texts.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto db = load(home_ / "texts.dxf");
+  auto texts = all<AcDbText>(*db);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_DOUBLE_EQ(texts[0]->height(), 0.2);
+  EXPECT_DOUBLE_EQ(texts[1]->height(), 1.0);
+  closeAll(texts);
+  reopens(home_ / "texts.dxf");
+}
+
+// A starting number past the largest is refused before the run starts; one
+// in the settings file is read as the default.
+TEST_F(NamesAndValuesHostTest, AStartNumberPastTheLargestIsRefused) {
+  const ProgramRun typed = ovhost(
+      "OVAX_3Dfall\n@set 1011 off\n@set 1017 2147483647\n@click 1009\n@box OK\n"
+      "@set 1017 99999999999\n@click 1009\n@box OK\n@click Cancel\n",
+      home_ / "new.dxf", home_ / "refused.dxf");
+  ASSERT_EQ(typed.status, 0) << typed.output;
+  EXPECT_TRUE(namesAt(home_ / "refused.dxf").empty());
+
+  writeBytes(home_ / "home/user/3Dfall.INI", "[CREATE]\nStartingNumber=99999999999\n");
+  const ProgramRun read = ovhost(pickRun("0,0,10\n10,0,9\n\n"), home_ / "new.dxf", home_ / "read.dxf");
+  ASSERT_EQ(read.status, 0) << read.output;
+  EXPECT_NE(read.output.find("StartingNumber=99999999999 is out of range; the default is used: 100"),
+            std::string::npos)
+      << read.output;
+  EXPECT_EQ(namesAt(home_ / "read.dxf").size(), 2u);
+}
+
+// Hand-edited keys out of their range, non-numbers and non-finite numbers are
+// read as their defaults: the texts show the slope in %, no point is out of
+// the height limits, and the saved drawing reopens with every point block,
+// arrow and text.
+TEST_F(NamesAndValuesHostTest, HandEditedSettingsAreReadIntoTheirRange) {
+  writeBytes(home_ / "home/user/3Dfall.INI",
+             "[LIMITS]\nMaxHeight=abc\n[ANNOTATION]\nPointBlockScale=nan\nPointFixedBlockScale=inf\n"
+             "GblFactor=1e308\n[ARROW]\nSlopeType=9\nArrowScale=1e308\nArrowXDir=nan\nArrowYDir=inf\n");
+  const ProgramRun run = ovhost(pickRun("0,0,10\n10,0,9\n20,0,8\n\n", "@set 1017 100\n"), home_ / "new.dxf",
+                                home_ / "edited.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("SlopeType=9"), std::string::npos) << run.output;
+  auto db = load(home_ / "edited.dxf");
+  EXPECT_EQ(pointBlocks(*db).size(), 3u);
+  auto arrows = all<AcDbPolyline>(*db);
+  EXPECT_EQ(arrows.size(), 2u);
+  closeAll(arrows);
+  auto texts = all<AcDbText>(*db);
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[0]->textString(), "l=10.00");
+  closeAll(texts);
+  reopens(home_ / "edited.dxf");
+
+  const ProgramRun observed = ovhost("OVAX_3Dfall\n@select 3311 Observe limits\n@click OK\n@click Cancel\n",
+                                     home_ / "edited.dxf", home_ / "observed.dxf");
+  ASSERT_EQ(observed.status, 0) << observed.output;
+  // The highlight names no handle: no point lies outside the limits.
+  EXPECT_NE(observed.output.find("[Highlight] 3Dfall_Hi.ini [Highlighting]\n"), std::string::npos)
+      << observed.output;
+}
+
 }  // namespace
 }  // namespace ov::test
