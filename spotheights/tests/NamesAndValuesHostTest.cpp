@@ -194,5 +194,31 @@ TEST_F(NamesAndValuesHostTest, HandEditedSettingsAreReadIntoTheirRange) {
       << observed.output;
 }
 
+// Three points on a line, P2 opened in plan and height: slope 1-2 at 5 and
+// slope 2-3 typed 0 would meet at P1 itself, which is no place between the
+// outer points: refused, and no point, connection or text is lost.
+TEST_F(NamesAndValuesHostTest, GradesMeetingAtAnOuterPointAreRefused) {
+  ASSERT_EQ(ovhost(pickRun("0,0,100\n10,0,100\n20,0,100\n\n", "@set 1017 100\n"), home_ / "new.dxf",
+                   home_ / "three.dxf")
+                .status,
+            0);
+  const ProgramRun run = ovhost(
+      "OVAX_3Dfall\n@set 3311 Edit\n@click 3221\n0,0,100\n10,0,100\n20,0,100\n"
+      "@click 2045\n@box Yes\n@click 2055\n@box Yes\n@set 5006 5\n@key 5006 Enter\n@set 5011 0\n"
+      "@key 5011 Enter\n@click OK\n@maybe box Yes\n@maybe box Yes\n@click Cancel\n",
+      home_ / "three.dxf", home_ / "graded.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("NoIntersect"), std::string::npos) << run.output;
+  auto db = load(home_ / "graded.dxf");
+  EXPECT_EQ(pointBlocks(*db).size(), 3u);
+  auto lines = all<AcDbLine>(*db);
+  EXPECT_EQ(lines.size(), 2u);
+  closeAll(lines);
+  auto texts = all<AcDbText>(*db);
+  EXPECT_EQ(texts.size(), 4u);
+  closeAll(texts);
+  reopens(home_ / "graded.dxf");
+}
+
 }  // namespace
 }  // namespace ov::test
