@@ -176,9 +176,13 @@ IMPLEMENT_DYNAMIC(CImageList, CObject)
 
 namespace {
 
+// The wrappers FromHandle makes for image lists that no object owns. They
+// never own their list: DeleteImageList of the owner drops its wrapper. The
+// map outlives every object, so an owner destroyed at exit (a dialog member
+// of a static object) still finds it.
 std::unordered_map<const void*, std::unique_ptr<CImageList>>& temporaries() {
-  static std::unordered_map<const void*, std::unique_ptr<CImageList>> map;
-  return map;
+  static auto* map = new std::unordered_map<const void*, std::unique_ptr<CImageList>>;
+  return *map;
 }
 
 }  // namespace

@@ -302,6 +302,9 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   else
     rec->style |= WS_DISABLED;
   if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
+  // A disabled window cannot keep the keyboard focus: it loses it (with its
+  // WM_KILLFOCUS) before it hears that it is disabled.
+  if (!enable && sys().focus == hwnd) SetFocus(nullptr);
   SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
   return wasDisabled ? TRUE : FALSE;
 }

@@ -401,9 +401,13 @@ void cDlgCreate::OnNameKillFocus(int id) {
   CString left, right;
   GetDlgItemText(kName, left);
   GetDlgItemText(kName + 1, right);
-  const std::string mine = (i == 0 ? left : right).GetString();
-  const std::string other = (i == 0 ? right : left).GetString();
-  if (isPointNameUnique(mine) && mine != other) {
+  // Compared as the point will show them, prefix and suffix added; the
+  // column's own record does not clash with itself.
+  const std::string mine = pointNameFor((i == 0 ? left : right).GetString());
+  const std::string other = pointNameFor((i == 0 ? right : left).GetString());
+  const CSlopePoint* own = m_points.size() == 1 || i == 1 ? m_run->currentPoint : m_run->previousPoint;
+  const bool bare = nameWithoutAffixes(mine).empty();
+  if (!bare && isPointNameUnique(mine, own) && (m_points.size() < 2 || mine != other)) {
     applyName(i);
     showName(i);
     return;
@@ -456,11 +460,18 @@ void cDlgCreate::stepBack() {
   moduleResources().SwitchToModule();
 }
 
-std::string cDlgCreate::fieldText(int id, bool emptyWhenReadOnly) {
-  if (emptyWhenReadOnly && isReadOnly(id)) return {};
+std::string cDlgCreate::typedText(int id) {
+  auto* field = dynamic_cast<CEdit*>(GetDlgItem(id));
+  if (!field || isReadOnly(id) || !field->GetModify()) return {};
   CString text;
-  GetDlgItemText(id, text);
+  field->GetWindowText(text);
   return text.GetString();
+}
+
+void cDlgCreate::carryToSecondSet(int id, const std::string& text) {
+  SetDlgItemText(id, text.c_str());
+  // The carried value is the user's, typed into the first set.
+  if (auto* field = dynamic_cast<CEdit*>(GetDlgItem(id))) field->SetModify(TRUE);
 }
 
 bool cDlgCreate::isReadOnly(int id) {
@@ -471,22 +482,22 @@ bool cDlgCreate::isReadOnly(int id) {
 void cDlgCreate::applyPendingSet(int k) {
   CSlopePoint* left = m_points[0];
   CSlopePoint* right = m_points[1];
-  const std::string deltaH = fieldText(kDeltaH + k, true);
+  const std::string deltaH = typedText(kDeltaH + k);
   if (!m_slopeLocked[k] && !deltaH.empty()) {
     if (m_zFixed[k])
       applyDeltaH(left, right, deltaH);
     else
       applyDeltaH(right, left, deltaH);
-    if (k == 0) SetDlgItemText(kDeltaH + 1, deltaH.c_str());
+    if (k == 0) carryToSecondSet(kDeltaH + 1, deltaH);
     return;
   }
-  const std::string slope = fieldText(kSlope + k, true);
+  const std::string slope = typedText(kSlope + k);
   if (slope.empty()) return;
   if (m_zFixed[k])
     applySlope(left, right, slope, k);
   else
     applySlope(right, left, slope, 0);
-  if (k == 0) SetDlgItemText(kSlope + 1, slope.c_str());
+  if (k == 0) carryToSecondSet(kSlope + 1, slope);
 }
 
 void cDlgCreate::applyDeltaH(CSlopePoint* a, CSlopePoint* b, const std::string& text) {

@@ -94,7 +94,10 @@ class cDlgCreate : public cDlgEditBase {
     showPicture(id, state ? editids::kBitmapLocked : editids::kBitmapFree);
   }
   void showDirection();
-  std::string fieldText(int id, bool emptyWhenReadOnly);
+  // What the user typed into a field of a pending set: empty when the field
+  // is read-only or holds only what the dialog put there.
+  std::string typedText(int id);
+  void carryToSecondSet(int id, const std::string& text);
   bool isReadOnly(int id);
 
   CPreview m_preview;

@@ -54,18 +54,6 @@ std::string windowText(CWnd* w) {
 
 }  // namespace
 
-std::string nameWithoutAffixes(const std::string& name) {
-  std::string bare = name;
-  const std::string& prefix = g_settings.NamePrefix;
-  const std::string& suffix = g_settings.NameSuffix;
-  if (!prefix.empty() && bare.size() >= prefix.size() && bare.compare(0, prefix.size(), prefix) == 0)
-    bare.erase(0, prefix.size());
-  if (!suffix.empty() && bare.size() >= suffix.size() &&
-      bare.compare(bare.size() - suffix.size(), suffix.size(), suffix) == 0)
-    bare.erase(bare.size() - suffix.size());
-  return bare;
-}
-
 IMPLEMENT_DYNAMIC(cDlgEditBase, CDialog)
 
 cDlgEditBase::cDlgEditBase(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}

@@ -98,7 +98,3 @@ class cDlgEditBase : public CDialog {
   bool fixedHeight(int i) const { return m_zFixed[i] != 0; }
   std::string editText(const char* key, const char* def) const;
 };
-
-// A point name as typed or shown, without the settings' name prefix at its
-// start and suffix at its end: what a point record keeps as its name.
-std::string nameWithoutAffixes(const std::string& name);

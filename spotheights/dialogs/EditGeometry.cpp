@@ -68,5 +68,10 @@ std::optional<AcGePoint3d> slopeRaysMeet(const AcGePoint3d& A, const AcGePoint3d
   dB.rotateBy(std::atan(slopeB), nB);
   AcGePoint3d meet;
   if (!AcGeRay3d(A, dA).intersectWith(AcGeRay3d(B, dB), meet)) return std::nullopt;
+  // Grades that meet at an outer point would put the middle point onto it,
+  // and the two points would merge: that is no place between them.
+  const AcGePoint3d m(meet.x, meet.y, 0.0);
+  const double tolerance = AcGeContext::gTol.equalPoint();
+  if (m.distanceTo(a) < tolerance || m.distanceTo(b) < tolerance) return std::nullopt;
   return meet;
 }

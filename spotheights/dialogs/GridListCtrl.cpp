@@ -8,6 +8,7 @@
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/StringCollections.h"
 #include "platform/win/Keyboard.h"
+#include "platform/win/MessageBox.h"
 #include "spotheights/dialogs/GridComboBox.h"
 #include "spotheights/dialogs/GridEdit.h"
 #include "spotheights/model/SlopeSettings.h"
@@ -279,10 +280,22 @@ LRESULT CGridListCtrl::commitCell(const LVITEM& item) {
     case kColName: {
       // The prefix and suffix are cut by count: only the length tells.
       const std::size_t around = g_settings.NamePrefix.size() + g_settings.NameSuffix.size();
-      if (text.size() <= around)
+      if (text.size() <= around) {
         SetItemText(r, c, record->name.c_str());
-      else
+        break;
+      }
+      // Every point of the drawing has its row, so the rows' names are the
+      // names the points will show once the table is executed.
+      bool taken = false;
+      for (int other = 0; other < rowCount() && !taken; ++other)
+        taken = other != r && row(other) && row(other)->name == text;
+      if (!taken) {
         record->name = text;
+        break;
+      }
+      SetItemText(r, c, record->name.c_str());
+      std::string message;
+      ::MessageBox(GetSafeHwnd(), errText(message, kErrNotUniqueName).c_str(), "OV\xC2\xB7HORTAVO", MB_OK);
       break;
     }
     case kColZ:

@@ -126,9 +126,14 @@ LRESULT CNumEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL CNumEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message == WM_COMMAND) {
     switch (HIWORD(wParam)) {
-      case EN_SETFOCUS:
+      case EN_SETFOCUS: {
+        // Showing the value again is no typing: what the user typed before
+        // stays marked as typed, and an untouched field stays untouched.
+        const BOOL modified = GetModify();
         SetWindowText(m_text.c_str());
+        SetModify(modified);
         break;
+      }
       case EN_KILLFOCUS:
         if (g_notifyValueEdits) {
           readText();

@@ -1,7 +1,9 @@
 #include "spotheights/dialogs/PageAnnotation.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/ControlMessages.h"
@@ -29,6 +31,7 @@ struct TextRow {
   double CSlopeSettings::*heightField;
   std::uint32_t CSlopeSettings::*decimalsField;  // null: the name row has none
   std::string CSlopeSettings::*styleField;
+  const char* heightKey;  // the text height's key in 3Dfall.INI
 };
 
 using D = CPageAnnotation;
@@ -36,18 +39,18 @@ using D = CPageAnnotation;
 const TextRow kRows[D::kTextRows] = {
     {D::kSlopeRowLabel, D::kSlopePrefix, D::kSlopeSuffix, D::kFirstHeightEdit, D::kFirstHeightButton,
      D::kSlopeDecimals, D::kSlopeStyle, &CSlopeSettings::SlopePrefix, &CSlopeSettings::SlopeSuffix,
-     &CSlopeSettings::SlopeHeight, &CSlopeSettings::SlopeDecimals, &CSlopeSettings::SlopeFont},
+     &CSlopeSettings::SlopeHeight, &CSlopeSettings::SlopeDecimals, &CSlopeSettings::SlopeFont, "SlopeHeight"},
     {D::kDistanceRowLabel, D::kDistancePrefix, D::kDistanceSuffix, D::kFirstHeightEdit + 1,
      D::kFirstHeightButton + 1, D::kDistanceDecimals, D::kDistanceStyle, &CSlopeSettings::DistancePrefix,
      &CSlopeSettings::DistanceSuffix, &CSlopeSettings::DistanceHeight, &CSlopeSettings::DistanceDecimals,
-     &CSlopeSettings::DistanceFont},
+     &CSlopeSettings::DistanceFont, "DistanceHeight"},
     {D::kHeightRowLabel, D::kHeightPrefix, D::kHeightSuffix, D::kFirstHeightEdit + 2,
      D::kFirstHeightButton + 2, D::kHeightDecimals, D::kHeightStyle, &CSlopeSettings::HeightPrefix,
      &CSlopeSettings::HeightSuffix, &CSlopeSettings::HeightHeight, &CSlopeSettings::HeightDecimals,
-     &CSlopeSettings::HeightFont},
+     &CSlopeSettings::HeightFont, "HeightHeight"},
     {D::kNameRowLabel, D::kNamePrefix, D::kNameSuffix, D::kFirstHeightEdit + 3, D::kFirstHeightButton + 3, 0,
      D::kNameStyle, &CSlopeSettings::NamePrefix, &CSlopeSettings::NameSuffix, &CSlopeSettings::NameHeight,
-     nullptr, &CSlopeSettings::NameFont},
+     nullptr, &CSlopeSettings::NameFont, "NameHeight"},
 };
 
 // The dialog's texts from section SETUP_PAGE (DIALOG for Cancel and Help).
@@ -289,7 +292,30 @@ void CPageAnnotation::onSnap(int id) {
   }
 }
 
+bool CPageAnnotation::refusedValue(int id, const char* key) {
+  double low = 0.0, high = 0.0;
+  CWnd* field = GetDlgItem(id);
+  const std::string typed = windowText(field);
+  char* end = nullptr;
+  const double value = std::strtod(typed.c_str(), &end);
+  if (end != typed.c_str() && *end == '\0' && settingInRange(key, value, low, high)) return false;
+  char message[256];
+  std::snprintf(message, sizeof message, "%s %g - %g",
+                moduleText("SETUP_PAGE", "ValueOutOfRange", "Please enter a value in the range").c_str(), low,
+                high);
+  MessageBox(message, "OV\xC2\xB7HORTAVO", MB_OK | MB_ICONEXCLAMATION);
+  field->SetFocus();
+  return true;
+}
+
 void CPageAnnotation::onOk() {
+  // A zero text height or scale would draw texts and blocks that no drawing
+  // can hold: the dialog stays open on the field.
+  for (int r = 0; r < kTextRows; ++r)
+    if (refusedValue(kRows[r].height, kRows[r].heightKey)) return;
+  if (refusedValue(kVariableScale, "PointBlockScale") || refusedValue(kFixedScale, "PointFixedBlockScale") ||
+      refusedValue(kRiseArc, "RiseArc"))
+    return;
   CSlopeSettings& s = g_settings;
   for (int r = 0; r < kTextRows; ++r) {
     const TextRow& row = kRows[r];

@@ -129,7 +129,20 @@ void CPageCreate::OnPickPoints() {
   g_settings.OpenInputDialog = checked(d, kOpenInputDialog) ? 1 : 0;
   CString typed;
   d.GetDlgItemText(kStartNumber, typed);
-  g_settings.StartingNumber = static_cast<std::uint32_t>(std::atoi(typed.GetString()));
+  // A number past the largest would run the names past the 32-bit numbers
+  // the drawing keeps: refused, and the run does not start.
+  char* end = nullptr;
+  const unsigned long long number = std::strtoull(typed.GetString(), &end, 10);
+  if (number > kLargestStartNumber) {
+    char message[256];
+    std::snprintf(message, sizeof message, "%s %u",
+                  text("CREATE", "StartNumberTooLarge", "The starting number may be at most").c_str(),
+                  kLargestStartNumber);
+    ::MessageBox(d.GetSafeHwnd(), message, "OV\xC2\xB7HORTAVO", MB_OK);
+    m_startNumber.setValue(static_cast<double>(g_settings.StartingNumber));
+    return;
+  }
+  g_settings.StartingNumber = static_cast<std::uint32_t>(number);
   char name[256];
   std::snprintf(name, sizeof name, "%s%d%s", g_settings.NamePrefix.c_str(),
                 static_cast<int>(g_settings.StartingNumber), g_settings.NameSuffix.c_str());

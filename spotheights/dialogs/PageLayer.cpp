@@ -1,5 +1,8 @@
 #include "spotheights/dialogs/PageLayer.h"
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/mfc/ControlMessages.h"
@@ -81,7 +84,24 @@ BOOL CPageLayer::OnInitDialog() {
       copies_[i]->Reset();
     copies_[i]->ShowName(this, kLayerName + i);
   }
+  // The core writes its assignment as soon as its own dialog ends with OK;
+  // a Cancel here has to take that back.
+  layerFile_ = copies_[0]->GetLayerFile();
+  layerFileBefore_.reset();
+  if (std::ifstream in{layerFile_, std::ios::binary}; !layerFile_.empty() && in)
+    layerFileBefore_.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return TRUE;
+}
+
+void CPageLayer::OnCancel() {
+  if (!layerFile_.empty()) {
+    if (!layerFileBefore_) {
+      std::remove(layerFile_.c_str());
+    } else if (std::ofstream out{layerFile_, std::ios::binary | std::ios::trunc}; out) {
+      out << *layerFileBefore_;
+    }
+  }
+  CDialog::OnCancel();
 }
 
 void CPageLayer::chooseLayer(int row) {

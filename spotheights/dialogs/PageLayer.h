@@ -2,10 +2,13 @@
 // puts its objects on, each with its colour swatch, its drawing layer name
 // and a button that opens the product core's layer dialog. The dialog works
 // on copies of the settings record's descriptors; OK copies them back and
-// writes the settings file, Cancel forgets them.
+// writes the settings file, Cancel forgets them and puts back the
+// assignment file that the core's dialog rewrote on each choice.
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "framework/LayerDesc.h"
 #include "platform/mfc/Dialog.h"
@@ -45,6 +48,11 @@ class CPageLayer : public CDialog {
  private:
   void chooseLayer(int row);
   void onOk();
+  void OnCancel() override;
 
   std::unique_ptr<cLayerDesc> copies_[kRows];
+  // The core's layer assignment file and its bytes when the dialog opened
+  // (none when there was no file).
+  std::string layerFile_;
+  std::optional<std::string> layerFileBefore_;
 };

@@ -358,12 +358,19 @@ void CValueController::selectEditPoint(AcGePoint3d& p, int mode, int point) {
 // ---- names, status and clicks
 
 bool CValueController::isNameAcceptable(int id, const std::string& text) {
-  if (!isPointNameUnique(text)) return false;
+  // Compared as the point will show it, prefix and suffix added.
+  const std::string name = pointNameFor(text);
+  if (nameWithoutAffixes(name).empty()) return false;
+  const int index = id - vd::kName1;
+  const CSlopePoint* own = index >= 0 && index < dialog->pointCount()
+                               ? dialog->m_points[static_cast<std::size_t>(index)]
+                               : nullptr;
+  if (!isPointNameUnique(name, own)) return false;
   for (int other = vd::kName1; other < vd::kName1 + dialog->pointCount(); ++other) {
     if (other == id) continue;
     CString shown;
     dialog->GetDlgItemText(other, shown);
-    if (text == shown.GetString()) return false;
+    if (name == pointNameFor(shown.GetString())) return false;
   }
   return true;
 }

@@ -32,10 +32,10 @@ bool selectPointAnnotations(std::vector<AcDbObjectId>& ids) {
   return ok;
 }
 
-bool isPointNameUnique(std::string name) {
+bool isPointNameUnique(std::string name, const CSlopePoint* except) {
   const CSlopeModel* model = currentModel();
   if (!model) return true;
   for (const CSlopePoint* point : model->m_points)
-    if (point->annotationText(1, false) == name) return false;
+    if (point != except && point->annotationText(1, false) == name) return false;
   return true;
 }

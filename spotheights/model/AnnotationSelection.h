@@ -8,4 +8,8 @@
 #include "platform/cad/db/ObjectId.h"
 
 bool selectPointAnnotations(std::vector<AcDbObjectId>& ids);
-bool isPointNameUnique(std::string name);
+class CSlopePoint;
+
+// Whether no point of the current model but `except` shows the name text
+// (compare the name a point will show: pointNameFor).
+bool isPointNameUnique(std::string name, const CSlopePoint* except = nullptr);

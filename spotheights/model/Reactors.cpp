@@ -18,6 +18,7 @@
 #include "spotheights/model/Osnaps.h"
 #include "spotheights/model/PickRun.h"
 #include "spotheights/model/PlanArc.h"
+#include "spotheights/model/SlopeApp.h"
 #include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/SlopePoint.h"
 #include "spotheights/model/SlopeSettings.h"
@@ -200,6 +201,7 @@ class CDocManReactor : public AcApDocManagerReactor {
   void documentActivated(AcApDocument* document) override {
     attachReactors(document ? document->database() : nullptr);
     getDocData(document);
+    readSessionSettings();
     if (CSlopeModel* m = model(); m && m->m_points.empty()) m->rebuildModel();
   }
 };

@@ -83,11 +83,10 @@ void loadPointBlock(bool fixed, bool withLayout) {
   AcDbObjectId found;
   if (getBlockId(name, found)) {
     id = found;
-    // A drawing saved with a block from a block file keeps that block's
-    // layout: it is read from the drawing's copy, so the offsets are the
-    // same as in the session that loaded it (and the file need not be at
-    // hand). A block the module made itself has no layout of its own.
-    if (withLayout && !path.empty() && readBlockAttDefLayout(found, first, second)) takeLayout(first, second);
+    // The drawing's own block gives the layout, whether it came from a
+    // block file (which need not be at hand any more) or was defined in the
+    // drawing: the offsets are those of the block the points show.
+    if (withLayout && readBlockAttDefLayout(found, first, second)) takeLayout(first, second);
     return;
   }
   if (path.empty()) return;
@@ -100,6 +99,15 @@ void loadPointBlock(bool fixed, bool withLayout) {
     AcDbObjectId blockId;
     if (db->insert(blockId, name.c_str(), side.get(), true) == Acad::eOk) id = blockId;
   }
+}
+
+void readSessionSettings() {
+  std::string folder;
+  if (lispGetUserIniPath(folder)) g_settings.userIniFolder = folder;
+  readSettings(nullptr);
+  loadPointBlock(false, true);
+  loadPointBlock(true, true);
+  buildAttributeLayerTable();
 }
 
 void buildAttributeLayerTable() {
@@ -125,7 +133,7 @@ void buildAttributeLayerTable() {
                  offsets[i].x,
                  offsets[i].y};
   }
-  setPointBlockDefinition(s.PointBlockName, s.PointFixedBlockName, styles, 2);
+  setPointBlockDefinition(s.PointBlockName, s.PointFixedBlockName, styles, 4);
 }
 
 bool initApplication() {
@@ -160,20 +168,15 @@ void runPalette() {
   getDocData(acDocManager->curDocument());
   for (const char* file : {"3Dfall.ini", "FM_3Dfall.ini", "FM_3Dfall.fav", "3Dfall_Hi.ini"})
     lispGetUserIniFile(file);
-  std::string folder;
-  if (lispGetUserIniPath(folder)) g_settings.userIniFolder = folder;
   std::string help;
   if (lispPathInfo("3Dfall.chm", help) && !help.empty()) {
     const std::size_t slash = help.find_last_of("\\/");
     if (slash != std::string::npos) g_settings.helpFolder = help.substr(0, slash + 1);
   }
-  readSettings(nullptr);
   int precision = 2;
   getShortSysVar("LUPREC", precision);
   g_settings.linearPrecision = precision;
-  loadPointBlock(false, true);
-  loadPointBlock(true, true);
-  buildAttributeLayerTable();
+  readSessionSettings();
   if (g_mainDialog) g_mainDialog();
   writeSettings(nullptr);
   if (g_currentDocData) g_settings.writeDictInt("STARTPOINTNUMBER", g_currentDocData->startPointNumber);
@@ -192,8 +195,7 @@ AcRx::AppRetCode slopeEntryPoint(AcRx::AppMsgCode message, void* appId) {
       acedRegCmds->addCommand(kGroup, "_OVAX_3Dfall", "OVAX_3Dfall", ACRX_CMD_TRANSPARENT, runPalette);
       attachReactors(nullptr);
       acedDefun("C:OVAX_3Dfall", kLispCode);
-      readSettings(nullptr);
-      buildAttributeLayerTable();
+      readSessionSettings();
       break;
     case AcRx::kUnloadAppMsg:
       unloadApplication();

@@ -16,6 +16,11 @@ bool initInstance();
 bool initApplication();
 void runPalette();
 void buildAttributeLayerTable();
+// The user's settings file and the current drawing's point blocks with
+// their attribute layout: read when the module loads, whenever a drawing
+// becomes current and when the command starts, so that the reactors of a
+// reopened drawing work with what the user chose.
+void readSessionSettings();
 int getShortSysVar(const char* name, int& value);
 
 // Loads a point block into the working drawing from its drawing file when

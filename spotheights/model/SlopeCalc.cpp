@@ -78,7 +78,8 @@ bool slopeFromDisplay(double value, double& ratio) {
       ratio = value * 0.001;
       return true;
     case 2:
-      ratio = value <= 1e-10 ? 0.0 : 1.0 / value;
+      // Only 1:0 has no ratio; 1:-20 falls as steeply as 1:20 rises.
+      ratio = std::fabs(value) <= 1e-10 ? 0.0 : 1.0 / value;
       return true;
     case 3:
       ratio = value;

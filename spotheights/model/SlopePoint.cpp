@@ -42,7 +42,8 @@ AcDbAttributeDefinition* newAttributeDefinition(const PointAttributeStyle& style
 }
 
 void appendAttributeDefinitions(AcDbBlockTableRecord* record) {
-  for (int i = 0; i < g_pointBlockDefinition.styleCount; ++i) {
+  // One definition per attribute: the height and the name.
+  for (int i = 0; i < std::min(g_pointBlockDefinition.styleCount, 2); ++i) {
     AcDbAttributeDefinition* definition = newAttributeDefinition(g_pointBlockDefinition.styles[i]);
     if (record->appendAcDbEntity(definition) != Acad::eOk)
       delete definition;
@@ -70,7 +71,7 @@ void setPointBlockDefinition(const std::string& variableName, const std::string&
   PointBlockDefinition& d = g_pointBlockDefinition;
   d.variableBlockName = variableName;
   d.fixedBlockName = fixedName;
-  d.styleCount = std::clamp(count, 0, 2);
+  d.styleCount = std::clamp(count, 0, 4);
   for (int i = 0; i < d.styleCount; ++i) d.styles[i] = styles[i];
 }
 
@@ -85,9 +86,11 @@ void clearPointBlockDefinition() {
   d.styleCount = 0;
 }
 
-int findAttributeStyle(const std::string& tag) {
-  for (int i = 0; i < g_pointBlockDefinition.styleCount; ++i)
-    if (ov::utf8EqualNoCase(g_pointBlockDefinition.styles[i].tag, tag)) return i;
+int findAttributeStyle(const std::string& tag, bool fixedBlock) {
+  const PointBlockDefinition& d = g_pointBlockDefinition;
+  const int first = fixedBlock && d.styleCount > 2 ? 2 : 0;
+  for (int i = first; i < std::min(first + 2, d.styleCount); ++i)
+    if (ov::utf8EqualNoCase(d.styles[i].tag, tag)) return i;
   return -1;
 }
 
@@ -161,23 +164,33 @@ std::string CSlopePoint::annotationText(int which, bool zeroHeight) const {
   return {};
 }
 
+std::string nameWithoutAffixes(const std::string& name) {
+  std::string bare = name;
+  const std::string& prefix = g_settings.NamePrefix;
+  const std::string& suffix = g_settings.NameSuffix;
+  if (!prefix.empty() && bare.size() >= prefix.size() && bare.compare(0, prefix.size(), prefix) == 0)
+    bare.erase(0, prefix.size());
+  if (!suffix.empty() && bare.size() >= suffix.size() &&
+      bare.compare(bare.size() - suffix.size(), suffix.size(), suffix) == 0)
+    bare.erase(bare.size() - suffix.size());
+  return bare;
+}
+
+std::string pointNameFor(const std::string& typed) {
+  return g_settings.NamePrefix + nameWithoutAffixes(typed) + g_settings.NameSuffix;
+}
+
 void CSlopePoint::setAnnotationText(int which, const std::string& text) {
   if (which != 0 && which != 1) return;
-  std::string stored = text;
-  if (which == 1) {
-    const std::string& prefix = g_settings.NamePrefix;
-    const std::string& suffix = g_settings.NameSuffix;
-    if (!prefix.empty() && stored.find(prefix) == std::string::npos) {
-      m_number = stored;
-      stored.insert(0, prefix);
-    }
-    if (!suffix.empty()) {
-      const std::size_t at = stored.find(suffix);
-      if (at == std::string::npos || stored.size() < suffix.size() || at != stored.size() - suffix.size())
-        stored += suffix;
-    }
+  if (which == 0) {
+    m_texts[0] = text;
+    return;
   }
-  m_texts[which] = stored;
+  // A name typed with its prefix and suffix ("P200a") renames the point as
+  // one typed bare ("200"): the number is what stands between them, so the
+  // shown name is always the name that was typed.
+  m_number = nameWithoutAffixes(text);
+  m_texts[1] = pointNameFor(text);
 }
 
 void CSlopePoint::readFromBlockReference(AcDbObjectId id) {
@@ -199,17 +212,19 @@ CXDataGroupReader* CSlopePoint::newXDataAccess() const { return new CXDataGroupR
 
 void CSlopePoint::updateAttributes(AcDbBlockReference* reference) {
   bool shifted[2] = {false, false};
+  // The block a point shows follows its status, and so do the offsets.
+  const bool fixedBlock = !(m_xyVariable && m_zVariable);
   AcDbObjectIterator* it = reference->attributeIterator();
   for (; it && !it->done(); it->step()) {
     AcDbAttribute* attribute = nullptr;
     if (acdbOpenObject(attribute, it->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
-    const int styleIndex = findAttributeStyle(attribute->tag());
+    const int styleIndex = findAttributeStyle(attribute->tag(), fixedBlock);
     if (styleIndex < 0) {
       attribute->close();
       continue;
     }
     const PointAttributeStyle& style = g_pointBlockDefinition.styles[styleIndex];
-    attribute->setTextString(annotationText(style.index, false).c_str());
+    attribute->setTextString(annotationText(style.index % 2, false).c_str());
     const int text = style.index % 2 == 1 ? 1 : 0;
     const bool keep = text == 1 ? m_keepNamePos : m_keepHeightPos;
     if (g_settings.KeepTextPos && keep) {

@@ -28,8 +28,10 @@ struct PointAttributeStyle {
   double offsetY = 0.0;
 };
 
+// The attribute styles of the variable block's two attributes, then those
+// of the fixed block's (each block keeps its own offsets).
 struct PointBlockDefinition {
-  PointAttributeStyle styles[2];
+  PointAttributeStyle styles[4];
   std::int32_t styleCount = 0;
   std::string variableBlockName;
   AcDbObjectId variableBlockId;
@@ -39,11 +41,19 @@ struct PointBlockDefinition {
 
 extern PointBlockDefinition g_pointBlockDefinition;
 
+// A point name as typed or shown, without the settings' name prefix at its
+// start and suffix at its end: what a point record keeps as its number.
+std::string nameWithoutAffixes(const std::string& name);
+// The name text a point shows once it is given a typed name ("101" and
+// "P101a" both give "P101a"): the name every uniqueness check compares.
+std::string pointNameFor(const std::string& typed);
+
 void setPointBlockDefinition(const std::string& variableName, const std::string& fixedName,
                              const PointAttributeStyle* styles, int count);
 void clearPointBlockDefinition();
-// Index of the first style whose tag equals tag ignoring case; -1 when none.
-int findAttributeStyle(const std::string& tag);
+// Index of the first style of the variable block, or of the fixed block when
+// its styles are defined, whose tag equals tag ignoring case; -1 when none.
+int findAttributeStyle(const std::string& tag, bool fixedBlock = false);
 // A block of a point and one attribute definition per style; the existing
 // block's id when one of that name is there.
 bool createPointBlock(const std::string& name, AcDbObjectId& blockId);

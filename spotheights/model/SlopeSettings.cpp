@@ -1,7 +1,10 @@
 #include "spotheights/model/SlopeSettings.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string_view>
 #include <variant>
 
 #include "platform/cad/ads/ResBuf.h"
@@ -36,8 +39,16 @@ struct Bounds {
 };
 constexpr Bounds kDecimals{0, 4};    // the choices of the annotation dialog
 constexpr Bounds kArrowTypes{0, 2};  // the three arrow shapes
-// A text height of zero is refused when the drawing is read again.
-constexpr Bounds kPositive{std::numeric_limits<double>::min(), std::numeric_limits<double>::max()};
+constexpr Bounds kSlopeTypes{0, 3};  // %, per mille, 1:n, ratio
+// Heights, scales and factors: a zero text height or scale factor is
+// refused when the drawing is read again, and a huge one overflows the
+// coordinates it multiplies.
+constexpr Bounds kPositive{1e-6, 1e6};
+// Offsets, heights, angles and limits: any finite number a drawing holds.
+constexpr Bounds kFinite{-1e9, 1e9};
+// Point numbers stay far from the end of the 32-bit numbers that the drawing
+// keeps and the names print, however many points a run adds.
+constexpr Bounds kStartNumbers{0, kLargestStartNumber};
 
 // One key of 3Dfall.INI: its section, type, field and default.
 struct SettingKey {
@@ -62,10 +73,10 @@ const SettingKey kKeys[] = {
     {"CREATE", "Connection", Kind::Bool, &S::Connection, 0, nullptr},
     {"CREATE", "ConnectPointsWithLines", Kind::Bool, &S::ConnectPointsWithLines, 1, nullptr},
     {"CREATE", "IncreasePointNumber", Kind::Bool, &S::IncreasePointNumber, 1, nullptr},
-    {"CREATE", "StartingNumber", Kind::UInt, &S::StartingNumber, 100, nullptr},
-    {"EDIT", "NewHeight", Kind::Double, &S::NewHeight, 5, nullptr},
-    {"EDIT", "PtAnntScale", Kind::Double, &S::PtAnntScale, 1, nullptr},
-    {"EDIT", "PtAnntAngle", Kind::Double, &S::PtAnntAngle, 0, nullptr},
+    {"CREATE", "StartingNumber", Kind::UInt, &S::StartingNumber, 100, nullptr, &kStartNumbers},
+    {"EDIT", "NewHeight", Kind::Double, &S::NewHeight, 5, nullptr, &kFinite},
+    {"EDIT", "PtAnntScale", Kind::Double, &S::PtAnntScale, 1, nullptr, &kPositive},
+    {"EDIT", "PtAnntAngle", Kind::Double, &S::PtAnntAngle, 0, nullptr, &kFinite},
     {"EDIT", "Plus", Kind::UInt, &S::Plus, 0, nullptr},
     {"EDIT", "ChgAngle", Kind::Bool, &S::ChgAngle, 0, nullptr},
     {"EDIT", "ChgScale", Kind::Bool, &S::ChgScale, 0, nullptr},
@@ -92,33 +103,33 @@ const SettingKey kKeys[] = {
     {"ANNOTATION", "NameHeight", Kind::Double, &S::NameHeight, 0.1, nullptr, &kPositive},
     {"ANNOTATION", "PointBlockName", Kind::Text, &S::PointBlockName, 0, "OVAX_SLO_POINT"},
     {"ANNOTATION", "PointBlockPath", Kind::Text, &S::PointBlockPath, 0, ""},
-    {"ANNOTATION", "PointBlockScale", Kind::Double, &S::PointBlockScale, 1, nullptr},
+    {"ANNOTATION", "PointBlockScale", Kind::Double, &S::PointBlockScale, 1, nullptr, &kPositive},
     {"ANNOTATION", "PointFixedBlockName", Kind::Text, &S::PointFixedBlockName, 0, "OVAX_SLO_POINT"},
     {"ANNOTATION", "PointFixedBlockPath", Kind::Text, &S::PointFixedBlockPath, 0, ""},
-    {"ANNOTATION", "PointFixedBlockScale", Kind::Double, &S::PointFixedBlockScale, 1, nullptr},
-    {"ANNOTATION", "NameXDir", Kind::Double, &S::NameXDir, 0.1, nullptr},
-    {"ANNOTATION", "NameYDir", Kind::Double, &S::NameYDir, 0.1, nullptr},
-    {"ANNOTATION", "HeightXDir", Kind::Double, &S::HeightXDir, 0.1, nullptr},
-    {"ANNOTATION", "HeightYDir", Kind::Double, &S::HeightYDir, 0.1, nullptr},
-    {"ANNOTATION", "RiseArc", Kind::Double, &S::RiseArc, 0.02, nullptr},
+    {"ANNOTATION", "PointFixedBlockScale", Kind::Double, &S::PointFixedBlockScale, 1, nullptr, &kPositive},
+    {"ANNOTATION", "NameXDir", Kind::Double, &S::NameXDir, 0.1, nullptr, &kFinite},
+    {"ANNOTATION", "NameYDir", Kind::Double, &S::NameYDir, 0.1, nullptr, &kFinite},
+    {"ANNOTATION", "HeightXDir", Kind::Double, &S::HeightXDir, 0.1, nullptr, &kFinite},
+    {"ANNOTATION", "HeightYDir", Kind::Double, &S::HeightYDir, 0.1, nullptr, &kFinite},
+    {"ANNOTATION", "RiseArc", Kind::Double, &S::RiseArc, 0.02, nullptr, &kPositive},
     {"ANNOTATION", "GblFactor", Kind::Double, &S::GblFactor, 1, nullptr, &kPositive},
     {"ANNOTATION", "FromBlAnnt", Kind::Bool, &S::FromBlAnnt, 0, nullptr},
     {"ANNOTATION", "KeepTextPos", Kind::Bool, &S::KeepTextPos, 0, nullptr},
-    {"LIMITS", "MinSlope", Kind::Double, &S::MinSlope, 0, nullptr},
-    {"LIMITS", "MaxSlope", Kind::Double, &S::MaxSlope, 45, nullptr},
-    {"LIMITS", "MinHeight", Kind::Double, &S::MinHeight, 0, nullptr},
-    {"LIMITS", "MaxHeight", Kind::Double, &S::MaxHeight, 500, nullptr},
+    {"LIMITS", "MinSlope", Kind::Double, &S::MinSlope, 0, nullptr, &kFinite},
+    {"LIMITS", "MaxSlope", Kind::Double, &S::MaxSlope, 45, nullptr, &kFinite},
+    {"LIMITS", "MinHeight", Kind::Double, &S::MinHeight, 0, nullptr, &kFinite},
+    {"LIMITS", "MaxHeight", Kind::Double, &S::MaxHeight, 500, nullptr, &kFinite},
     {"LIMITS", "HighlightSlopes", Kind::Bool, &S::HighlightSlopes, 1, nullptr},
     {"LIMITS", "HighlightHeights", Kind::Bool, &S::HighlightHeights, 1, nullptr},
     {"LIMITS", "HighlightLines", Kind::Bool, &S::HighlightLines, 1, nullptr},
     {"LIMITS", "CheckInDlgs", Kind::Bool, &S::CheckInDlgs, 1, nullptr},
-    {"ARROW", "ArrowScale", Kind::Double, &S::ArrowScale, 1, nullptr},
+    {"ARROW", "ArrowScale", Kind::Double, &S::ArrowScale, 1, nullptr, &kPositive},
     {"ARROW", "ArrowType", Kind::UInt, &S::ArrowType, 0, nullptr, &kArrowTypes},
-    {"ARROW", "SlopeType", Kind::UInt, &S::SlopeType, 0, nullptr},
-    {"ARROW", "ArrowXDir", Kind::Double, &S::ArrowXDir, 0, nullptr},
-    {"ARROW", "ArrowYDir", Kind::Double, &S::ArrowYDir, 0.2, nullptr},
-    {"ARROW", "SlopeXDir", Kind::Double, &S::SlopeXDir, 0, nullptr},
-    {"ARROW", "SlopeYDir", Kind::Double, &S::SlopeYDir, 0.2, nullptr},
+    {"ARROW", "SlopeType", Kind::UInt, &S::SlopeType, 0, nullptr, &kSlopeTypes},
+    {"ARROW", "ArrowXDir", Kind::Double, &S::ArrowXDir, 0, nullptr, &kFinite},
+    {"ARROW", "ArrowYDir", Kind::Double, &S::ArrowYDir, 0.2, nullptr, &kFinite},
+    {"ARROW", "SlopeXDir", Kind::Double, &S::SlopeXDir, 0, nullptr, &kFinite},
+    {"ARROW", "SlopeYDir", Kind::Double, &S::SlopeYDir, 0.2, nullptr, &kFinite},
     {"DELETE", "DeleteFreePts", Kind::Bool, &S::DeleteFreePts, 1, nullptr},
 };
 
@@ -154,6 +165,15 @@ const LayerKey kLayersWritten[] = {
     {"2DPointSymbolLayer", &S::PointSymbolLayer2D},
 };
 
+// Whether a file value is a number and nothing else (blanks may follow).
+bool isNumber(const std::string& text) {
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  if (end == text.c_str()) return false;
+  while (std::isspace(static_cast<unsigned char>(*end))) ++end;
+  return *end == '\0';
+}
+
 // A number read from the file: its default, with a message that shows the
 // value as the file has it, when it lies outside its bounds.
 template <class T>
@@ -167,6 +187,21 @@ void checkBounds(const CIniFile& file, const SettingKey& k, T& value) {
   acutPrintf("\n%s=%s %s %s\n", k.key, file.readText(k.section, k.key, "").c_str(), text.c_str(), fallback);
   value = static_cast<T>(k.number);
 }
+
+}  // namespace
+
+bool settingInRange(const char* key, double value, double& low, double& high) {
+  low = -std::numeric_limits<double>::infinity();
+  high = std::numeric_limits<double>::infinity();
+  for (const SettingKey& k : kKeys) {
+    if (std::string_view(k.key) != key || !k.bounds) continue;
+    low = k.bounds->low;
+    high = k.bounds->high;
+  }
+  return value >= low && value <= high;
+}
+
+namespace {
 
 void readKey(const CIniFile& file, const SettingKey& k) {
   switch (k.kind) {
@@ -186,10 +221,15 @@ void readKey(const CIniFile& file, const SettingKey& k) {
         g_settings.*std::get<std::int32_t S::*>(k.field) =
             file.readInt(k.section, k.key, static_cast<std::int32_t>(k.number), 10);
       break;
-    case Kind::Double:
-      g_settings.*std::get<double S::*>(k.field) = file.readDouble(k.section, k.key, k.number);
-      checkBounds(file, k, g_settings.*std::get<double S::*>(k.field));
+    case Kind::Double: {
+      // A value that is no number ("abc") is out of every range.
+      double& field = g_settings.*std::get<double S::*>(k.field);
+      field = file.readDouble(k.section, k.key, k.number);
+      const std::string text = file.readText(k.section, k.key, "");
+      if (!text.empty() && !isNumber(text)) field = std::numeric_limits<double>::quiet_NaN();
+      checkBounds(file, k, field);
       break;
+    }
     case Kind::Text:
       g_settings.*std::get<std::string S::*>(k.field) = file.readText(k.section, k.key, k.text);
       break;

@@ -23,6 +23,10 @@ struct Offset2d {
   double y = 0.0;
 };
 
+// The largest starting number of new points: a run counts up from it
+// without ever reaching the end of the 32-bit numbers the drawing keeps.
+inline constexpr std::uint32_t kLargestStartNumber = 999999999;
+
 class CSlopeSettings {
  public:
   CSlopeSettings();
@@ -133,6 +137,9 @@ extern CSlopeSettings g_settings;
 void readSettings(const char* file);
 // Every key of g_settings into the settings file (null: the user's file).
 void writeSettings(const char* file);
+// Whether a number lies in the range its key of 3Dfall.INI is read into
+// (a key without a range takes any number); low and high receive the range.
+bool settingInRange(const char* key, double value, double& low, double& high);
 
 // Position, rotation and tag of an attribute definition of a point block.
 struct AttDefLayout {

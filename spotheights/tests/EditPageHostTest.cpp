@@ -153,10 +153,8 @@ TEST_F(EditPageHostTest, TwoPickedPointsTakeATypedSlopeAndName) {
   const PointBlock& moved = at(after, 20, 0);
   EXPECT_NEAR(moved.position.z, 101.0, 1e-9);
   EXPECT_EQ(moved.attributes.at("height").text, "h=101.0000m");
-  bool named = false;
-  for (const auto& [tag, attribute] : moved.attributes)
-    named = named || attribute.text.find("Q7") != std::string::npos;
-  EXPECT_TRUE(named) << run.output;
+  // "Q7" holds neither the prefix nor the suffix: the point shows P + Q7 + a.
+  EXPECT_EQ(moved.attributes.at("name").text, "PQ7a") << run.output;
 }
 
 // Three joined points edited together: P2 freed in plan and height (the

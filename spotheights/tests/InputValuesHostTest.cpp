@@ -110,6 +110,7 @@ TEST_F(InputValuesHostTest, UndoOfTheFirstNextContinuesFromTheFirstPoint) {
   } cases[] = {{"", "P101a", 102}, {"[CREATE]\nIncreasePointNumber=0\n", "P100a", 100}};
   for (const Case& c : cases) {
     writeBytes(home_ / "home/user/3Dfall.INI", c.settings);
+    sameNamesAllowed_ = std::string(c.settings).find("IncreasePointNumber=0") != std::string::npos;
     const ProgramRun run = ovhost(dialogRun("0,0,10", "@click 1\n10,0,9\n@click 3036\n10,5,8\n@click 2\n"),
                                   home_ / "new.dxf", home_ / "again.dxf");
     ASSERT_EQ(run.status, 0) << c.name << "\n" << run.output;

@@ -116,6 +116,36 @@ TEST_F(PalettePagesHostTest, SetupDialogsWriteTheSettingsAndUpdateRedrawsTheName
   EXPECT_EQ(points[1].second.back(), "Q101a");
 }
 
+// A layer chosen in the core's dialog and then the layer dialog cancelled:
+// the core's assignment file is as before, and the next session draws the
+// slope texts on the layer they had.
+TEST_F(PalettePagesHostTest, CancelInTheLayerDialogPutsTheCoresAssignmentBack) {
+  ASSERT_EQ(firstRun().status, 0);
+  const std::string layers = home_ / "home/user/OvLayers.ini";
+  const bool existed = std::filesystem::exists(layers);
+  const std::string before = existed ? readBytes(layers) : "";
+  const ProgramRun run = ovhost(
+      "OVAX_3Dfall\n@select 3311 Setup\n@click 3301\n@click 4010\n@set 1000 #1\n@click OK\n@click Cancel\n"
+      "@click Cancel\n",
+      home_ / "first.dxf", home_ / "cancelled.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(std::filesystem::exists(layers), existed);
+  if (existed) {
+    EXPECT_EQ(readBytes(layers), before);
+  }
+  ASSERT_EQ(ovhost(pickRun("20,0,8\n\n"), home_ / "first.dxf", home_ / "next.dxf").status, 0);
+  const auto layerOfSlopes = [&](const std::string& drawing) {
+    auto db = load(drawing);
+    std::string layer;
+    for (AcDbText* t : all<AcDbText>(*db)) {
+      if (t->textString().rfind("l=", 0) == 0) layer = t->layer();
+      t->close();
+    }
+    return layer;
+  };
+  EXPECT_EQ(layerOfSlopes(home_ / "next.dxf"), layerOfSlopes(home_ / "first.dxf"));
+}
+
 // A block drawing chosen for the variable points: the drawing holds the
 // block and OK stores its path without extension and its name.
 TEST_F(PalettePagesHostTest, AChosenPointBlockComesIntoTheDrawing) {

@@ -27,15 +27,18 @@
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Text.h"
 #include "platform/cad/dxf/DxfFile.h"
+#include "platform/win/CodePage.h"
 
 namespace ov::test {
 namespace {
 
-// The script of one pick run of the command: the input dialog off, the
-// palette's options set, the picks (one input a line, an empty line ends
-// the run), then the palette closed by a button.
+// The script of one pick run of the command: the CREATE page (the palette
+// opens on the page it was left on), the input dialog off, the palette's
+// options set, the picks (one input a line, an empty line ends the run),
+// then the palette closed by a button.
 std::string pickRun(const std::string& picks, const std::string& options = "", const char* close = "Cancel") {
-  return "OVAX_3Dfall\n@set 1011 off\n" + options + "@click 1009\n" + picks + "@click " + close + "\n";
+  return "OVAX_3Dfall\n@select 3311 Create\n@set 1011 off\n" + options + "@click 1009\n" + picks + "@click " +
+         close + "\n";
 }
 
 // Opens each object an iterator walks (a polyline's vertices, a block
@@ -73,13 +76,26 @@ class VuzadHostTest : public ::testing::Test {
                                         [&](AcDbBlockReference* r) { return r->position().isEqualTo(at); });
   }
 
-  // The saved drawing, read back as the next session would: without repairs.
+  // The saved drawing, read back as the next session would: without repairs,
+  // and (whatever flow made it) with every point name once.
   std::unique_ptr<AcDbDatabase> load(const std::string& path) {
     auto db = std::make_unique<AcDbDatabase>(false, true);
     DxfReadReport report;
     EXPECT_TRUE(readDxf(path, *db, report)) << report.error;
     EXPECT_EQ(report.notes.repairs(), 0u)
         << path << ": " << (report.notes.list().empty() ? "" : report.notes.list().front().text);
+    std::map<std::string, int> names;
+    for (AcDbBlockReference* reference : all<AcDbBlockReference>(*db)) {
+      if (hasModuleData(reference))
+        forEachOpened<AcDbAttribute>(reference->attributeIterator(), [&](AcDbAttribute* a) {
+          if (ov::utf8EqualNoCase(a->tag(), "name")) ++names[a->textString()];
+        });
+      reference->close();
+    }
+    for (const auto& [name, count] : names) {
+      if (sameNamesAllowed_) continue;
+      EXPECT_EQ(count, 1) << path << ": point name " << name;
+    }
     return db;
   }
 
@@ -253,6 +269,9 @@ class VuzadHostTest : public ::testing::Test {
   }
 
   ScratchFolder home_;
+  // Set by a test whose settings turn off counting up the point numbers:
+  // then every new point of a run takes the starting number.
+  bool sameNamesAllowed_ = false;
 };
 
 }  // namespace

@@ -312,6 +312,60 @@ TEST_F(VuzadHostTest, AnnotationsFromABlockFileKeepItsLayoutInTheReopenedDrawing
   closeAll(points);
 }
 
+// The user's settings and blocks hold from the start of a session on, before
+// the command has run: a point moved in a reopened drawing keeps the height
+// format and the block the user chose, and the attributes stand where the
+// drawing's own block puts them: a variable point by MYPT2, a fixed one by
+// MYFIX. A block's attribute offsets are measured from the centre of its
+// extents: MYPT2 spans x -0.25 to 1 and y -1 to 1.1 (the height text's top),
+// so its offsets are (0.625, 0.95) and (0.625, -1.05); MYFIX spans x -2 to
+// 0.25 and y -2 to 2.1: (-1.125, 1.95) and (-1.125, -2.05).
+TEST_F(VuzadHostTest, AReopenedDrawingKeepsTheUsersSettingsAndBlockLayouts) {
+  writeBytes(home_ / "home/user/3Dfall.INI",
+             "[ANNOTATION]\nHeightPrefix=H:\nHeightSuffix=m\nHeightDecimals=1\nPointBlockName=MYPT2\n"
+             "PointFixedBlockName=MYFIX\nFromBlAnnt=1\n");
+  const std::string blocks = std::string(SPOT_TEST_DATA) + "/point_blocks.dxf";
+  const ProgramRun first =
+      ovhost(pickRun("0,0,10\n10,0,9\n20,0,8\n\n", "@set 1017 100\n"), blocks, home_ / "first.dxf");
+  ASSERT_EQ(first.status, 0) << first.output;
+  // The first point made variable in plan and height through the table.
+  const ProgramRun variable = ovhost(
+      "OVAX_3Dfall\n@select 3311 Main-point-data\n@select 3319 P100a\n@set 3322 variable\n"
+      "@set 3323 variable\n@click 3325\n@click 3321\n\n@click Cancel\n",
+      home_ / "first.dxf", home_ / "variable.dxf");
+  ASSERT_EQ(variable.status, 0) << variable.output;
+  const std::string point = pointAt(home_ / "variable.dxf", AcGePoint3d(10, 0, 9));
+  const ProgramRun moved =
+      ovhost("MOVE\n#" + point + "\n\n0,0,0\n0,5,0\n", home_ / "variable.dxf", home_ / "moved.dxf");
+  ASSERT_EQ(moved.status, 0) << moved.output;
+
+  auto db = load(home_ / "moved.dxf");
+  auto points = all<AcDbBlockReference>(*db);
+  ASSERT_EQ(points.size(), 3u);
+  for (AcDbBlockReference* p : points) {
+    const bool isVariable = p->position().x == 0.0;
+    AcDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(acdbOpenObject(block, p->blockTableRecord(), AcDb::kForRead), Acad::eOk);
+    const char* name = nullptr;
+    block->getName(name);
+    EXPECT_STREQ(name, isVariable ? "MYPT2" : "MYFIX");
+    block->close();
+    const AcGeVector3d height = isVariable ? AcGeVector3d(0.625, 0.95, 0) : AcGeVector3d(-1.125, 1.95, 0);
+    const AcGeVector3d named = isVariable ? AcGeVector3d(0.625, -1.05, 0) : AcGeVector3d(-1.125, -2.05, 0);
+    const auto offsets = attributeOffsets(p);
+    ASSERT_EQ(offsets.size(), 2u);
+    EXPECT_TRUE(offsets.at("height").isEqualTo(height))
+        << p->position().x << ": " << offsets.at("height").x << "," << offsets.at("height").y;
+    EXPECT_TRUE(offsets.at("name").isEqualTo(named))
+        << p->position().x << ": " << offsets.at("name").x << "," << offsets.at("name").y;
+    char text[32];
+    std::snprintf(text, sizeof text, "H:%.1fm", p->position().z);
+    EXPECT_EQ(attributes(p).front(), text);
+  }
+  closeAll(points);
+  EXPECT_EQ(ovhost("", home_ / "moved.dxf", home_ / "again.dxf").status, 0);
+}
+
 TEST_F(VuzadHostTest, SettingsOutOfRangeFallBackToTheirDefaultsWithAMessage) {
   // The drawing the defaults give.
   const ProgramRun plain = ovhost(kLineAndArcRun, home_ / "new.dxf", home_ / "plain.dxf");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/ImageList.h"
 #include "platform/mfc/Resources.h"
@@ -50,6 +52,28 @@ TEST(CollectionsTest, StringArrayGrowsAndShifts) {
   EXPECT_EQ(a.GetUpperBound(), 4);
   EXPECT_THROW(a.GetAt(5), CException);
   EXPECT_THROW(a.RemoveAt(3, 5), CException);
+}
+
+// FromHandle's wrappers at exit: an owner destroyed after them (a member of
+// a static object) and a wrapper of a list nobody owns both end without
+// touching freed memory (the sanitizer build stops on it), and a wrapper
+// never destroys the list its owner still uses.
+TEST(CollectionsTest, ImageListWrappersEndCleanlyAtExit) {
+  CImageList owner;
+  ASSERT_TRUE(owner.Create(2, 2, ILC_COLOR32, 1, 1));
+  CImageList::FromHandle(owner.GetSafeHandle());
+  EXPECT_TRUE(owner.DeleteImageList());
+  EXPECT_EQ(owner.GetSafeHandle(), nullptr);
+
+  EXPECT_EXIT(
+      {
+        static CImageList palette;
+        palette.Create(2, 2, ILC_COLOR32, 1, 1);
+        CImageList::FromHandle(palette.GetSafeHandle());
+        CImageList::FromHandle(ImageList_Create(2, 2, ILC_COLOR32, 1, 1));
+        std::exit(palette.GetImageCount() == 0 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(CollectionsTest, ImageListsCutBitmapsAndDrawWithTheMaskColour) {

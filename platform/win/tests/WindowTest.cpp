@@ -92,6 +92,28 @@ TEST_F(WindowTest, ChildrenFocusAndDestruction) {
   EXPECT_EQ(GetFocus(), nullptr);
 }
 
+// A window that is disabled while it has the focus gives it up, as the real
+// system does, so a field left by disabling hears its kill-focus then and
+// never later; disabling another window leaves the focus where it is.
+TEST_F(WindowTest, ADisabledWindowGivesUpTheFocus) {
+  Recorder parent, a, b;
+  HWND p = CreateWindowFor(&parent, "Dlg", "", WS_VISIBLE, RECT{}, nullptr, 0);
+  HWND ha = CreateWindowFor(&a, "Edit", "", WS_CHILD | WS_VISIBLE, RECT{}, p, 1001);
+  HWND hb = CreateWindowFor(&b, "Edit", "", WS_CHILD | WS_VISIBLE, RECT{}, p, 1002);
+  SetFocus(ha);
+  EnableWindow(hb, FALSE);
+  EXPECT_EQ(GetFocus(), ha);
+  a.seen.clear();
+  EnableWindow(ha, FALSE);
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_EQ(a.seen, (std::vector<UINT>{WM_KILLFOCUS, WM_ENABLE}));
+  a.seen.clear();
+  EnableWindow(hb, TRUE);
+  SetFocus(hb);
+  EXPECT_TRUE(std::find(a.seen.begin(), a.seen.end(), static_cast<UINT>(WM_KILLFOCUS)) == a.seen.end());
+  DestroyWindow(p);
+}
+
 TEST_F(WindowTest, ThePointFindsTheTopmostVisibleChildUnderIt) {
   Recorder parent, a, b, hidden;
   HWND p = CreateWindowFor(&parent, "Dlg", "", WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, 0);

@@ -56,6 +56,10 @@ TEST(EditGeometry, SlopeRaysMeetWhereBothSlopesReach) {
   EXPECT_FALSE(slopeRaysMeet({0, 0, 100}, {20, 0, 102}, -0.1, 0.1, true));
   // Points on one plan place have no vertical plane.
   EXPECT_FALSE(slopeRaysMeet({5, 5, 1}, {5, 5, 3}, 0.1, 0.1, true));
+  // Level from B and rising at 5 % from A at B's height meet at A itself:
+  // no place between the two, as for a meeting behind either point.
+  EXPECT_FALSE(slopeRaysMeet({0, 0, 100}, {20, 0, 100}, 0.05, 0.0, false));
+  EXPECT_FALSE(slopeRaysMeet({0, 0, 100}, {20, 0, 100}, 0.0, 0.05, false));
 }
 
 }  // namespace

@@ -127,6 +127,15 @@ TEST_F(GridTableTest, TheNameEditorKeepsPrefixAndSuffixAndRefusesLeadingZeros) {
   CWnd::FromHandle(focus())->SetWindowText("P7a");
   ov::mfc::pressKey(VK_RETURN);
   EXPECT_EQ(table().row(0)->name, "P7a");
+  // The name of another row is refused with a box: every point has its row,
+  // so the rows' names are the names the drawing will hold.
+  driver_->box(IDOK);
+  clickCell(1, 0);
+  CWnd::FromHandle(focus())->SetWindowText("P7a");
+  ov::mfc::pressKey(VK_RETURN);
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::MessageBox, "Point name is not unique."));
+  EXPECT_EQ(cell(1, 0), "P101a");
+  EXPECT_EQ(table().row(1)->name, "P101a");
 }
 
 TEST_F(GridTableTest, APasteTakesOnlyTextMadeOfTheCellsCharacters) {

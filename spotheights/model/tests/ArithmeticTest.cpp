@@ -41,7 +41,8 @@ TEST_F(ArithmeticTest, SlopeUnitsShowParseAndLabelARatio) {
     EXPECT_NEAR(ratio, c.parsed, 1e-12) << c.type;
     EXPECT_EQ(label, c.label);
   }
-  // 1:n: level slopes show as NAN, and 1:0 and negative displays give level.
+  // 1:n: level slopes show as NAN and 1:0 gives level; a negative n falls
+  // as steeply as its positive rises (1:-20 is -5 %), typed or shown.
   g_settings.SlopeType = 2;
   std::string text;
   formatSlope(1e-12, text, 2);
@@ -49,8 +50,15 @@ TEST_F(ArithmeticTest, SlopeUnitsShowParseAndLabelARatio) {
   double ratio = 5.0;
   EXPECT_TRUE(CSlopeCalc::parseSlope("0", ratio));
   EXPECT_EQ(ratio, 0.0);
-  EXPECT_TRUE(slopeFromDisplay(-3.0, ratio));
-  EXPECT_EQ(ratio, 0.0);
+  const struct {
+    double shown, ratio;
+  } oneToN[] = {{-3.0, -1.0 / 3.0}, {-20.0, -0.05}, {20.0, 0.05}, {0.0, 0.0}, {1e-12, 0.0}, {-1e-12, 0.0}};
+  for (const auto& c : oneToN) {
+    EXPECT_TRUE(slopeFromDisplay(c.shown, ratio));
+    EXPECT_NEAR(ratio, c.ratio, 1e-15) << c.shown;
+    EXPECT_TRUE(CSlopeCalc::parseSlope(std::to_string(c.shown), ratio));
+    EXPECT_NEAR(ratio, c.ratio, 1e-15) << c.shown;
+  }
   g_settings.SlopeType = 7;
   ratio = 5.0;
   EXPECT_FALSE(CSlopeCalc::parseSlope("2", ratio));
@@ -156,12 +164,18 @@ TEST_F(ArithmeticTest, NameTextsFollowThePrefixAndSuffixRules) {
     const char* number;
     const char* stored;
   };
-  const Case cases[] = {
-      {"12", "12", "P12a"}, {"P12a", "", "P12a"}, {"P13", "", "P13a"}, {"a1a", "a1a", "Pa1aa"}};
+  // A prefix at the start and a suffix at the end are the name's frame: the
+  // number is what stands between them, so a point renamed "P200a" shows
+  // P200a, not its old number.
+  const Case cases[] = {{"12", "12", "P12a"},  {"P12a", "12", "P12a"}, {"P13", "13", "P13a"},
+                        {"a1a", "a1", "Pa1a"}, {"Q7", "Q7", "PQ7a"},   {"P200a", "200", "P200a"}};
   for (const Case& c : cases) {
     CSlopePoint point;
+    point.setAnnotationText(1, "99");
     point.setAnnotationText(1, c.typed);
     EXPECT_EQ(point.m_number, c.number) << c.typed;
+    EXPECT_EQ(point.annotationText(1, false), c.stored) << c.typed;
+    EXPECT_EQ(pointNameFor(c.typed), c.stored) << c.typed;
     point.m_number.clear();
     EXPECT_EQ(point.annotationText(1, false), c.stored) << c.typed;
   }
