@@ -7,6 +7,7 @@
 #include "tabledriver/store/Dictionaries.h"
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/RowStore.h"
+#include "tabledriver/values/Guard.h"
 #include "tabledriver/values/Recordsets.h"
 
 namespace {
@@ -35,6 +36,9 @@ int deleteRow(const DsmAlias& alias, const char* table, const VARIANT& row) {
   RenumberDictionaryEntries(dict);
   return KBX_OK;
 }
+
+// The four writers read what a foreign or damaged drawing holds: a fault
+// while they write is answered as a failed write, never passed on.
 
 // Steps 7 to 9 of an update: the table must be listed; with flag 8 the rows
 // are written; then save.
@@ -132,19 +136,23 @@ int DSM$DirectDeleteTableRow(const char* dsm, const char* db, const char* table,
 }
 
 int DSM$UpdateTableData(KbxRecordset** recordset, int flags) {
-  return updateRecordset(recordset, flags, WriteRowsData);
+  return Guarded("DSM$UpdateTableData", KBX_ERR_WRITE_ROWS,
+                 [&] { return updateRecordset(recordset, flags, WriteRowsData); });
 }
 
 int DSM$UpdateTableRecords(KbxRecordset** recordset, int flags) {
-  return updateRecordset(recordset, flags, WriteRowsRecords);
+  return Guarded("DSM$UpdateTableRecords", KBX_ERR_WRITE_ROWS,
+                 [&] { return updateRecordset(recordset, flags, WriteRowsRecords); });
 }
 
 int DSM$UpdateRowColData(const char* dsm, const char* alias, const char* table, KbxRecordLine* firstLine,
                          int flags) {
-  return updateLines(dsm, alias, table, firstLine, flags, WriteRowsData);
+  return Guarded("DSM$UpdateRowColData", KBX_ERR_WRITE_ROWS,
+                 [&] { return updateLines(dsm, alias, table, firstLine, flags, WriteRowsData); });
 }
 
 int DSM$UpdateRowColRecords(const char* dsm, const char* alias, const char* table, KbxRecordLine* firstLine,
                             int flags) {
-  return updateLines(dsm, alias, table, firstLine, flags, WriteRowsRecords);
+  return Guarded("DSM$UpdateRowColRecords", KBX_ERR_WRITE_ROWS,
+                 [&] { return updateLines(dsm, alias, table, firstLine, flags, WriteRowsRecords); });
 }

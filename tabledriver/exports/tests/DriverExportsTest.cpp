@@ -171,6 +171,34 @@ TEST_F(DriverExportsTest, AFaultInAGuardShowsOneBoxAndAnswersAFailure) {
   EXPECT_EQ(initDll(), 0);  // a failed start is no success
 }
 
+// A fault while a recordset is written back (the writers read what foreign
+// drawings hold) answers a failed write and leaves the export.
+TEST_F(DriverExportsTest, AFaultWhileRowsAreWrittenAnswersAFailedWrite) {
+  FreeLibrary(driver);
+  driver = LoadLibrary(OV_TABLEVAULT_TEST_MODULE);
+  ASSERT_TRUE(driver);
+  ASSERT_EQ(initDll(), 1);
+  boxes->box(ov::kIdOk);
+  KbxRecordset bare;
+  bare.moduleName = "DICT";
+  bare.database = "d.mdb";
+  bare.table = "T";
+  KbxRecordset* recordset = &bare;
+  KbxRecordLine line;
+  for (const char* name : {"DSM$UpdateTableData", "DSM$UpdateTableRecords"}) {
+    setenv("OVKBX_INJECT_FAULT", name, 1);
+    int code = -1;
+    EXPECT_NO_THROW(code = exported<DSM_UpdateTableData>(driver, name)(&recordset, 8)) << name;
+    EXPECT_EQ(code, 43) << name;
+  }
+  for (const char* name : {"DSM$UpdateRowColData", "DSM$UpdateRowColRecords"}) {
+    setenv("OVKBX_INJECT_FAULT", name, 1);
+    int code = -1;
+    EXPECT_NO_THROW(code = exported<DSM_UpdateRowColData>(driver, name)("DICT", "A", "T", &line, 8)) << name;
+    EXPECT_EQ(code, 43) << name;
+  }
+}
+
 // The driver copied into a scratch folder with the module files given.
 class DriverFolderTest : public DriverExportsTest {
  protected:

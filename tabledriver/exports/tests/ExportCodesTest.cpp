@@ -9,8 +9,10 @@
 #include "framework/tests/TestSupport.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/cad/ads/EntityList.h"
+#include "platform/cad/db/BlockTableRecord.h"
 #include "platform/kernel/KbxInterface.h"
 #include "platform/win/Module.h"
+#include "tabledriver/store/Dictionaries.h"
 #include "tabledriver/store/tests/StoreFixture.h"
 
 namespace {
@@ -256,6 +258,33 @@ TEST_F(ExportCodesTest, RowAndLoadExports) {
   EXPECT_EQ(rs->callerText, "caller");
   FreeRecordset(&rs);
   FreeRecordLines(&lines);
+}
+
+// A row dictionary from a foreign or damaged drawing holding a key of
+// digits too long for a number: it is no row, and writing a recordset of
+// the table back answers a code and leaves it as it is.
+TEST_F(ExportCodesTest, ARowKeyOfTooManyDigitsIsNoRow) {
+  auto add = exported<DSM_AddTableRow>(driver, "DSM$AddTableRow");
+  auto load = exported<DSM_LoadTableData>(driver, "DSM$LoadTableData");
+  auto update = exported<DSM_UpdateTableData>(driver, "DSM$UpdateTableData");
+  auto records = exported<DSM_UpdateTableData>(driver, "DSM$UpdateTableRecords");
+  ASSERT_EQ(add("DICT", "A", "T"), 0);
+  ASSERT_EQ(add("DICT", "A", "T"), 0);
+  ads_name rows, foreign;
+  ASSERT_TRUE(OpenNamedDictionary(rows, "OVAX$KBX$DICT$A$T", 0));
+  ov::ResBufPtr items(acutBuildList(301, "fremd", 0));
+  ASSERT_EQ(MakeXrecord(items.get(), foreign), RTNORM);
+  ASSERT_EQ(acdbDictAdd(rows, "99999999999", foreign), RTNORM);
+  for (auto write : {update, records}) {
+    KbxRecordset* rs = nullptr;
+    ASSERT_EQ(load(&rs, "DICT", "A", "T", ""), 0);
+    ASSERT_EQ(rs->rowCount, 2);
+    int code = -1;
+    EXPECT_NO_THROW(code = write(&rs, 8));
+    EXPECT_EQ(code, 0);
+    FreeRecordset(&rs);
+    EXPECT_EQ(DictionaryKeys(rows), (std::vector<std::string>{"0", "1", "99999999999"}));
+  }
 }
 
 // A line of the drawing; its handle.
