@@ -101,10 +101,11 @@ TEST_F(ExportCodesTest, AliasExports) {
       {"RegisterAlias flag 1 unknown db", [&] { return reg("DICT", "C", "c.mdb", 1); }, 7},
       {"RegisterAlias flag 1 known db", [&] { return reg("DICT", "C", "A.mdb", 5); }, 0},
       {"RegisterAlias update", [&] { return reg("DICT", "c", "a.mdb", 0); }, -1},
-      // The separators of the stored keys would let two aliases share tables and rows.
-      {"RegisterAlias with +", [&] { return reg("DICT", "A+X", "a.mdb", 0); }, 5},
-      {"RegisterAlias with $", [&] { return reg("DICT", "P$Q", "a.mdb", 0); }, 5},
-      {"RenameAlias onto a name with $", [&] { return rename("DICT", "C", "C$1"); }, 5},
+      // The separators of the stored keys would let two aliases share tables
+      // and rows; such a name is no empty one.
+      {"RegisterAlias with +", [&] { return reg("DICT", "A+X", "a.mdb", 0); }, 8},
+      {"RegisterAlias with $", [&] { return reg("DICT", "P$Q", "a.mdb", 0); }, 8},
+      {"RenameAlias onto a name with $", [&] { return rename("DICT", "C", "C$1"); }, 8},
       {"RenameAlias empty new", [&] { return rename("X", "A", ""); }, 5},
       {"RenameAlias module", [&] { return rename("X", "A", "D"); }, 4},
       {"RenameAlias unknown", [&] { return rename("DICT", "Z", "D"); }, 9},
