@@ -101,6 +101,8 @@ int DSM$Create_LinkDef(const char* link, const char* dsm, const char* alias, con
   for (POSITION p = columns.GetHeadPosition(); p && !keyFound;)
     keyFound = SameName(columns.GetNext(p), keyColumn);
   if (!keyFound) return KBX_ERR_COLUMN;
+  // A name the drawing cannot keep would be answered as kept and lost at the save.
+  if (!IsStorableLinkName(link)) return KBX_ERR_LINK;
   DsmLinkDef* def = findLink(link);
   int result = KBX_LINKDEF_UPDATED;
   if (!def) {

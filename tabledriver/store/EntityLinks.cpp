@@ -2,6 +2,7 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
+#include "platform/cad/db/Dictionary.h"
 #include "platform/cad/ed/Output.h"
 #include "platform/cad/ed/Selection.h"
 #include "platform/mfc/OleVariant.h"
@@ -56,6 +57,10 @@ std::string LinkApplicationPattern(const char* linkName) {
     pattern += *p;
   }
   return pattern;
+}
+
+bool IsStorableLinkName(const char* linkName) {
+  return linkName && AcDbDictionary::ovIsValidKey(linkName);
 }
 
 int HandleExists(ads_name out, const char* handle) {

@@ -102,10 +102,18 @@ TEST_F(ExportCodesTest, AliasExports) {
       {"RegisterAlias flag 1 known db", [&] { return reg("DICT", "C", "A.mdb", 5); }, 0},
       {"RegisterAlias update", [&] { return reg("DICT", "c", "a.mdb", 0); }, -1},
       // The separators of the stored keys would let two aliases share tables
-      // and rows; such a name is no empty one.
+      // and rows; a control character or more than 255 bytes no key of the
+      // drawing takes. Such a name is no empty one.
       {"RegisterAlias with +", [&] { return reg("DICT", "A+X", "a.mdb", 0); }, 8},
       {"RegisterAlias with $", [&] { return reg("DICT", "P$Q", "a.mdb", 0); }, 8},
+      {"RegisterAlias with a tab", [&] { return reg("DICT", "Tab\tAlias", "a.mdb", 0); }, 8},
+      {"RegisterAlias of 300 bytes", [&] { return reg("DICT", std::string(300, 'L').c_str(), "a.mdb", 0); },
+       8},
+      {"RegisterAlias of 255 bytes", [&] { return reg("DICT", std::string(255, 'L').c_str(), "a.mdb", 0); },
+       0},
+      {"RemoveAlias of 255 bytes", [&] { return remove("DICT", std::string(255, 'L').c_str()); }, 0},
       {"RenameAlias onto a name with $", [&] { return rename("DICT", "C", "C$1"); }, 8},
+      {"RenameAlias onto a name with a line feed", [&] { return rename("DICT", "C", "C\n1"); }, 8},
       {"RenameAlias empty new", [&] { return rename("X", "A", ""); }, 5},
       {"RenameAlias module", [&] { return rename("X", "A", "D"); }, 4},
       {"RenameAlias unknown", [&] { return rename("DICT", "Z", "D"); }, 9},
@@ -366,6 +374,9 @@ TEST_F(ExportCodesTest, LinkExports) {
       {"Get_LinkDef none yet", [&] { return getDef(&def, "DICT", "L"); }, 23},
       {"Create_LinkDef key in other case", [&] { return create("L", "DICT", "A", "T", "NR"); }, 0},
       {"Create_LinkDef again", [&] { return create("l", "DICT", "A", "T", "Nr"); }, 254},
+      // Names the drawing cannot store as a key.
+      {"Create_LinkDef empty link", [&] { return create("", "DICT", "A", "T", "Nr"); }, 24},
+      {"Create_LinkDef link with a tab", [&] { return create("Tab\tLink", "DICT", "A", "T", "Nr"); }, 24},
       {"Get_LinkDef unknown", [&] { return getDef(&def, "DICT", "Z"); }, 24},
       {"Get_Link_Definition module", [&] { return definition(&alias, &table, &key, "X", "L"); }, 4},
       {"Get_DBLinkDefs empty table", [&] { return tableLinks(&list, "DICT", "A", ""); }, 13},
