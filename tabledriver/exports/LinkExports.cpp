@@ -25,7 +25,9 @@ int checkLink(DsmLinkDef** out, const char* dsm, const char* link) {
   if (IsEmptyText(link)) return KBX_ERR_LINK;
   if (!IsOurModule(dsm)) return KBX_ERR_MODULE;
   DsmLinkDef* def = findLink(link);
-  if (!def) return KBX_ERR_LINK;
+  // "*" stands for every link: its definition (from a foreign drawing)
+  // would read and write the data of all of them.
+  if (!def || !IsStorableLinkName(link)) return KBX_ERR_LINK;
   if (def->keyColumn.IsEmpty()) return KBX_ERR_KEY_COLUMN;
   *out = def;
   return KBX_OK;

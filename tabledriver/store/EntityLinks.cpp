@@ -3,6 +3,7 @@
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/ed/Output.h"
 #include "platform/cad/ed/Selection.h"
 #include "platform/mfc/OleVariant.h"
@@ -60,7 +61,8 @@ std::string LinkApplicationPattern(const char* linkName) {
 }
 
 bool IsStorableLinkName(const char* linkName) {
-  return linkName && AcDbDictionary::ovIsValidKey(linkName);
+  return linkName && AcDbDictionary::ovIsValidKey(linkName) &&
+         AcDbSymbolTableRecord::ovIsValidName(LinkApplicationName(linkName), false);
 }
 
 int HandleExists(ads_name out, const char* handle) {

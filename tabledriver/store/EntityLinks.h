@@ -15,7 +15,9 @@
 std::string LinkApplicationName(const char* linkName);
 std::string LinkApplicationPattern(const char* linkName);
 // Whether a link can be defined under the name: a key the link definitions'
-// dictionary takes (1 to 255 bytes, no control character).
+// dictionary takes, and an application name the drawing registers (no
+// control character, none of <>/\":;?,|=`*, at most 255 bytes with the
+// prefix). "*" thus stays the pattern of every link and names none.
 bool IsStorableLinkName(const char* linkName);
 
 // 1 and the entity's name when the handle names a graphical entity of the

@@ -374,9 +374,17 @@ TEST_F(ExportCodesTest, LinkExports) {
       {"Get_LinkDef none yet", [&] { return getDef(&def, "DICT", "L"); }, 23},
       {"Create_LinkDef key in other case", [&] { return create("L", "DICT", "A", "T", "NR"); }, 0},
       {"Create_LinkDef again", [&] { return create("l", "DICT", "A", "T", "Nr"); }, 254},
-      // Names the drawing cannot store as a key.
+      // Names the drawing cannot store as a key or an application name, and
+      // the pattern that stands for every link.
       {"Create_LinkDef empty link", [&] { return create("", "DICT", "A", "T", "Nr"); }, 24},
       {"Create_LinkDef link with a tab", [&] { return create("Tab\tLink", "DICT", "A", "T", "Nr"); }, 24},
+      {"Create_LinkDef all links", [&] { return create("*", "DICT", "A", "T", "Nr"); }, 24},
+      {"Create_LinkDef link with ?", [&] { return create("L?", "DICT", "A", "T", "Nr"); }, 24},
+      {"Create_LinkDef link of 250 bytes",
+       [&] { return create(std::string(250, 'L').c_str(), "DICT", "A", "T", "Nr"); }, 24},
+      {"Create_LinkDef link with # and -", [&] { return create("L#1-2", "DICT", "A", "T", "Nr"); }, 0},
+      {"Remove_LinkDef link with # and -", [&] { return remove("DICT", "l#1-2", 0); }, 0},
+      {"Get_LinkDef all links", [&] { return getDef(&def, "DICT", "*"); }, 24},
       {"Get_LinkDef unknown", [&] { return getDef(&def, "DICT", "Z"); }, 24},
       {"Get_Link_Definition module", [&] { return definition(&alias, &table, &key, "X", "L"); }, 4},
       {"Get_DBLinkDefs empty table", [&] { return tableLinks(&list, "DICT", "A", ""); }, 13},
@@ -428,6 +436,20 @@ TEST_F(ExportCodesTest, LinkExports) {
   EXPECT_EQ(list.GetCount(), 2);
   ASSERT_EQ(tableLinks(&list, "dict", "a", "t"), 0);
   EXPECT_EQ(list.GetCount(), 1);
+  {
+    // A definition named "*" that a foreign drawing brings reads no link's data.
+    ads_name links, foreign;
+    ASSERT_TRUE(OpenNamedDictionary(links, "OVAX$KBX$LINXDICT", 0));
+    ov::ResBufPtr items(acutBuildList(1, "*", 1, "DICT", 1, "A", 1, "T", 1, "Nr", 0));
+    ASSERT_EQ(MakeXrecord(items.get(), foreign), RTNORM);
+    ASSERT_EQ(acdbDictAdd(links, "*", foreign), RTNORM);
+    exported<DSM_NoArguments>(driver, "DSM$ReInit")();
+    COleVariant value;
+    EXPECT_EQ(getValue(&value, "DICT", "L", b.c_str()), 0);
+    EXPECT_EQ(getValue(&value, "DICT", "*", b.c_str()), 24);
+    EXPECT_EQ(setValue("DICT", "*", b.c_str(), number(9), 1), 24);
+    EXPECT_EQ(remove("DICT", "*", 0), 0);  // but it can be removed
+  }
   // The module name in other letter case still removes, and the flag takes the data off the lines.
   EXPECT_EQ(remove("dict", "L", 1), 0);
   EXPECT_EQ(getDef(&def, "DICT", "L"), 23);
