@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
@@ -234,6 +235,49 @@ TEST_F(DriverFolderTest, WithoutItsMessageOrConfigurationFileTheDriverSaysSoAndS
         std::count_if(shown.begin(), shown.end(),
                       [](const std::string& s) { return s.find("File not found") != std::string::npos; }),
         1);
+  }
+}
+
+// A configuration file that lacks a name the driver stores under (or gives
+// it empty) stops the start as a missing file does: every change would go
+// under an empty name.
+TEST_F(DriverFolderTest, AConfigurationWithoutItsKeysStartsTheDriverNot) {
+  const std::string full = moduleFile("tablevault.cfg");
+  auto without = [&](const std::string& key) {
+    std::string cfg;
+    std::istringstream lines(full);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(key + " ", 0) != 0) cfg += line + "\n";
+    return cfg;
+  };
+  const struct {
+    const char* name;
+    std::string cfg;
+    const char* key;  // named in the box
+  } cases[] = {
+      {"no keys at all", "; Konfiguration\n", "APPID_DICT"},
+      {"no APPIDNAME", without("APPIDNAME"), "APPIDNAME"},
+      {"APPID_LINX empty", without("APPID_LINX") + "APPID_LINX #\n", "APPID_LINX"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    loadFrom({{"tablevault.msg", moduleFile("tablevault.msg")}, {"tablevault.cfg", c.cfg}});
+    ov::transcript().clear();
+    boxes->box(ov::kIdOk);
+    EXPECT_EQ(initDll(), 0);
+    const std::vector<std::string> shown = ov::transcript().texts(TranscriptKind::MessageBox);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(
+        std::count_if(shown.begin(), shown.end(),
+                      [](const std::string& s) { return s.find("Key not found") != std::string::npos; }),
+        1);
+    EXPECT_NE(shown[0].find("Error / Fehler: Key not found / Schlüssel nicht gefunden\n\n"),
+              std::string::npos)
+        << shown[0];
+    EXPECT_NE(shown[0].find("tablevault.cfg"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find(c.key), std::string::npos) << shown[0];
+    EXPECT_FALSE(
+        ov::transcript().contains(TranscriptKind::Output, "TableVault: Tabellen in der Zeichnung bereit"));
   }
 }
 
