@@ -74,12 +74,19 @@ int HandleExists(ads_name out, const char* handle) {
     AcDbObjectId id;
     if (acdbGetObjectId(id, out) != Acad::eOk || id.isErased()) return 0;
     // Tables, dictionaries and records have handles too; only a graphical
-    // entity carries links.
+    // entity carries links. A block's BLOCK and ENDBLK markers are entities
+    // of the file, but no one sees or selects them: a link there would be
+    // found by no search.
     ResBufPtr list(acdbEntGet(out));
-    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
-      if (rb->restype == 100 && rb->resval.rstring && std::string_view(rb->resval.rstring) == "AcDbEntity")
-        return 1;
-    return 0;
+    bool graphical = false;
+    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext) {
+      const std::string_view text = rb->resval.rstring && (rb->restype == 0 || rb->restype == 100)
+                                        ? std::string_view(rb->resval.rstring)
+                                        : std::string_view();
+      if (rb->restype == 0 && (text == "BLOCK" || text == "ENDBLK")) return 0;
+      if (rb->restype == 100 && text == "AcDbEntity") graphical = true;
+    }
+    return graphical ? 1 : 0;
   });
 }
 

@@ -319,6 +319,19 @@ std::string nodHandle() {
   return "";
 }
 
+// The handle of the model space's BLOCK (begin) or ENDBLK marker.
+std::string modelSpaceMarker(bool begin) {
+  AcDbBlockTableRecord* space = nullptr;
+  const AcDbObjectId spaceId = acdbHostApplicationServices()->workingDatabase()->modelSpaceId();
+  EXPECT_EQ(acdbOpenObject(space, spaceId, AcDb::kForRead), Acad::eOk);
+  if (!space) return "";
+  const AcDbObjectId marker = begin ? space->ovBlockBeginId() : space->ovBlockEndId();
+  space->close();
+  char text[20] = "";
+  marker.handle().getIntoAsciiBuffer(text);
+  return text;
+}
+
 // Gives the entity the link data of another (what the host's COPY leaves).
 void copyLinkData(const std::string& from, const std::string& to) {
   ads_name source, target;
@@ -397,6 +410,10 @@ TEST_F(ExportCodesTest, LinkExports) {
       // Tables and dictionaries have handles but take no links, with or without the flag.
       {"SetEntityLinkValue on a table", [&] { return setValue("DICT", "L", "1", number(1), 0); }, 39},
       {"SetEntityLinkValue on a table, flag 1", [&] { return setValue("DICT", "L", "1", number(1), 1); }, 39},
+      {"SetEntityLinkValue on the model space's block begin",
+       [&] { return setValue("DICT", "L", modelSpaceMarker(true).c_str(), number(1), 1); }, 39},
+      {"SetEntityLinkValue on the model space's block end",
+       [&] { return setValue("DICT", "L", modelSpaceMarker(false).c_str(), number(1), 1); }, 39},
       {"SetEntityLinkValue on a dictionary",
        [&] { return setValue("DICT", "L", nodHandle().c_str(), number(1), 1); }, 39},
       {"GetEntityLinkValue unlinked", [&] { return getValue(&value, "DICT", "L", a.c_str()); }, 30},
