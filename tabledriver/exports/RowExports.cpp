@@ -1,6 +1,5 @@
 // The row exports: add and delete single rows, and write a recordset back
 // in data form (keys by position) or record form (rows keep their numbers).
-#include "platform/win/CodePage.h"
 #include "tabledriver/exports/ExportFrame.h"
 #include "tabledriver/exports/Exports.h"
 #include "tabledriver/exports/TableOperations.h"
@@ -9,6 +8,7 @@
 #include "tabledriver/store/RowStore.h"
 #include "tabledriver/values/Guard.h"
 #include "tabledriver/values/Recordsets.h"
+#include "tabledriver/values/TextHelpers.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ int updateRecordset(KbxRecordset** recordset, int flags, RowWriterFn writer) {
   KbxRecordset& rs = **recordset;
   if (rs.database.IsEmpty()) return KBX_ERR_DATABASE_UNKNOWN;
   if (rs.table.IsEmpty()) return KBX_ERR_TABLE;
-  if (ov::utf8Upper(rs.moduleName.GetString()) != kDriverModuleName) return KBX_ERR_MODULE;
+  if (!IsOurModule(rs.moduleName)) return KBX_ERR_MODULE;
   const char* dsm = rs.moduleName;
   if (!FindAlias(dsm, rs.alias)) DSM$RegisterAlias(dsm, rs.alias, rs.database, 0);
   DsmAlias* alias = FindAlias(dsm, rs.alias);

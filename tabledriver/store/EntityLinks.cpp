@@ -14,6 +14,7 @@
 #include "tabledriver/values/FieldValues.h"
 #include "tabledriver/values/Guard.h"
 #include "tabledriver/values/RecordsetOperations.h"
+#include "tabledriver/values/TextHelpers.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ resbuf* firstApplication(resbuf* list) {
   return nullptr;
 }
 
-bool sameHandle(const std::string& a, const std::string& b) { return ov::utf8Upper(a) == ov::utf8Upper(b); }
+bool sameHandle(const std::string& a, const std::string& b) { return ov::utf8EqualNoCase(a, b); }
 
 // The entity's list with the applications' data, or null.
 ResBufPtr readEntity(const char* handle, const char* pattern, ads_name name) {
@@ -284,7 +285,7 @@ int RemoveApplicationData(const CStringList& handles, const char* applicationNam
       if (!list) continue;
       for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
         if (rb->restype != 1001 || !rb->resval.rstring) continue;
-        if (ov::utf8Upper(rb->resval.rstring) != ov::utf8Upper(applicationName)) continue;
+        if (!SameName(rb->resval.rstring, applicationName)) continue;
         acutRelRb(rb->rbnext);
         rb->rbnext = nullptr;
         acdbEntMod(list.get());

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/HandOver.h"
@@ -89,35 +90,6 @@ resbuf* newColumnMarker(const char* column) {
   return marker;
 }
 
-// Answers kept by the name asked for. Row after row asks for the same few
-// names in the same order, so the answer after the one given last is tried
-// first.
-template <class Answer>
-class AnswersByName {
- public:
-  // The answer kept for the name, or null when none is.
-  const Answer* find(std::string_view name) {
-    if (next_ < answers_.size() && answers_[next_].first == name) return &answers_[next_++].second;
-    for (std::size_t i = 0; i < answers_.size(); ++i) {
-      if (answers_[i].first != name) continue;
-      next_ = i + 1;
-      return &answers_[i].second;
-    }
-    return nullptr;
-  }
-  const Answer& keep(std::string_view name, Answer answer) {
-    answers_.emplace_back(std::string(name), answer);
-    next_ = answers_.size();
-    return answers_.back().second;
-  }
-  void clear() { answers_.clear(); }
-  void restart() { next_ = 0; }
-
- private:
-  std::vector<std::pair<std::string, Answer>> answers_;
-  std::size_t next_ = 0;  // the answer tried first
-};
-
 // Takes the column's (302 . column) pair and its value out of the chain.
 void removeColumnValue(resbuf* items, const char* column) {
   for (resbuf* rb = items; rb && rb->rbnext; rb = rb->rbnext) {
@@ -132,73 +104,24 @@ void removeColumnValue(resbuf* items, const char* column) {
   }
 }
 
-// Which pair of a row answers each column name asked for, kept from one
-// row to the next: the rows of a table mostly hold the same names in the
-// same order, and then the answers stay the same without folding every
-// name's case again.
-class RowLayout {
- public:
-  // Takes the row's pairs; the answers kept so far stay when its names are
-  // byte for byte those of the row before.
-  void take(const resbuf* items) {
-    pairs_.clear();
-    std::size_t n = 0;
-    bool same = true;
-    for (const resbuf* rb = items; rb; rb = rb->rbnext) {
-      if (rb->restype != kColumnCode || !rb->rbnext || !rb->resval.rstring) continue;
-      pairs_.push_back(rb->rbnext);
-      const std::string_view name = rb->resval.rstring;
-      if (n < names_.size()) {
-        if (same && names_[n] != name) {
-          same = false;
-          names_[n].assign(name);
-        } else if (!same) {
-          names_[n].assign(name);
-        }
-      } else {
-        same = false;
-        names_.emplace_back(name);
-      }
-      ++n;
-    }
-    if (n != names_.size()) {
-      same = false;
-      names_.resize(n);
-    }
-    if (!same) answers_.clear();
-    answers_.restart();
-  }
-
-  // The column's item in the row taken last (the first pair of a name
-  // wins), or null when the row holds no pair for it.
-  const resbuf* find(const char* column) {
-    const std::string_view wanted = column ? column : "";
-    const int* pair = answers_.find(wanted);
-    if (!pair) {
-      const std::string upper = ov::utf8Upper(wanted);
-      int found = -1;
-      for (std::size_t i = 0; i < names_.size() && found < 0; ++i)
-        if (ov::utf8Upper(names_[i]) == upper) found = static_cast<int>(i);
-      pair = &answers_.keep(wanted, found);
-    }
-    return *pair < 0 ? nullptr : pairs_[static_cast<std::size_t>(*pair)];
-  }
-
- private:
-  std::vector<std::string> names_;    // of the pairs in order
-  std::vector<const resbuf*> pairs_;  // their value items
-  AnswersByName<int> answers_;        // column asked for: pair or -1
-};
-
-// The value items of a row by column name (the first pair of a name wins).
+// The value items of a row by column name: the item after the first
+// (302 . name) pair of a name (letter case ignored).
 class RowValues {
  public:
-  RowValues(const resbuf* items, RowLayout& layout) : layout_(layout) { layout_.take(items); }
+  explicit RowValues(const resbuf* items) {
+    for (const resbuf* rb = items; rb; rb = rb->rbnext)
+      if (rb->restype == kColumnCode && rb->rbnext && rb->resval.rstring)
+        pairs_.emplace_back(rb->resval.rstring, rb->rbnext);
+  }
   // The column's item, or null when the row holds no pair for it.
-  const resbuf* find(const char* column) const { return layout_.find(column); }
+  const resbuf* find(const char* column) const {
+    for (const auto& [name, item] : pairs_)
+      if (SameName(name, column)) return item;
+    return nullptr;
+  }
 
  private:
-  RowLayout& layout_;
+  std::vector<std::pair<const char*, const resbuf*>> pairs_;
 };
 
 // One row while a writer works on it: its items (from the 301 item on),
@@ -209,9 +132,6 @@ struct RowBuffer {
   AcDbObjectId stored;  // the stored row written to; null for a new row
   bool isNew = false;
   bool changed = false;
-  // The last of a new row's items while the writer knows every pair it
-  // appended to them; null once a pair was set or taken out by name.
-  resbuf* tail = nullptr;
 };
 
 // A row of a recordset as the writers see it: the mark of the stored row it
@@ -284,9 +204,8 @@ class AutoNumbers {
       : first_(first), recordForm_(recordForm), largestRow_(largestRow) {}
   std::string next(const char* column) {
     if (recordForm_) return std::to_string(++largestRow_);
-    std::string name = ov::utf8Upper(column);
-    auto it = largest_.find(name);
-    if (it == largest_.end()) it = largest_.emplace(name, ColumnMaximum(first_, column)).first;
+    auto it = largest_.find(column);
+    if (it == largest_.end()) it = largest_.emplace(column, ColumnMaximum(first_, column)).first;
     it->second += 1;
     return numberText(it->second);
   }
@@ -295,7 +214,7 @@ class AutoNumbers {
   const KbxRecordLine* first_;
   bool recordForm_;
   int largestRow_;
-  std::map<std::string, double> largest_;
+  std::unordered_map<std::string, double, ov::Utf8NoCaseHash, ov::Utf8NoCaseEqual> largest_;  // by column
 };
 
 // What the writers share: the definition read at the start, the row
@@ -376,7 +295,6 @@ class RowWriter {
       row.items.reset(readStoredItems(copied));
     } else {
       row.items.reset(acutBuildList(kRowTextCode, rowText ? rowText : "", 0));
-      row.tail = row.items.get();
     }
     return row;
   }
@@ -402,7 +320,7 @@ class RowWriter {
   void writeCell(RowBuffer& row, KbxRecordCell& cell, const char* column, AutoNumbers& numbers,
                  bool recordForm) {
     std::string text(ov::trimBlanks(cell.valueText.GetString()));
-    const DsmColumnDef* def = definitionOf(column);
+    const DsmColumnDef* def = FindColumnDef(columns_, column);
     if (cell.flags & KBX_COLUMN_AUTONUMBER) {
       if (text.empty() || (recordForm && ParseInt32(text.c_str()) <= 0)) text = numbers.next(column);
     } else if (cell.flags & KBX_COLUMN_GUID) {
@@ -417,7 +335,6 @@ class RowWriter {
     if (std::string_view(cell.valueText.GetString()) != text) cell.valueText = text.c_str();
     row.changed = true;
     if (text.empty()) {
-      forgetPairs(row);
       removeColumnValue(row.items.get(), column);
       return;
     }
@@ -425,8 +342,6 @@ class RowWriter {
     ParseValue(cell.value, text.c_str(), fieldType);
     resbuf* item = nullptr;
     VariantToXrecordItem(&item, cell.value);
-    if (item && setKnownPair(row, column, item)) return;
-    forgetPairs(row);
     resbuf* head = row.items.get();
     if (item)
       SetColumnValue(&head, column, item);
@@ -438,8 +353,6 @@ class RowWriter {
   // made and, with a key, put under it (without, it waits for placeRows).
   // False when it could not be stored (a stored row then stays as it was).
   bool store(RowBuffer& row, int key = -1) {
-    // A stored row's items go: its pairs are listed no more.
-    if (pairsRow_ == &row) forgetPairs(row);
     if (!row.changed) return true;
     if (!row.stored.isNull()) return rewriteStoredRow(row.stored, row.items.get()) == RTNORM;
     ads_name made;
@@ -488,58 +401,6 @@ class RowWriter {
 
   int entryCount() const { return CountDictionaryEntries(dict_); }
 
-  // Sets the column's value in a new row as SetColumnValue does, without
-  // comparing its name with every pair's: the cells of a table name their
-  // columns by a few texts they share, each compared once with the others,
-  // so a pair the row holds is found by the text's address. False (nothing
-  // done) when the row or the name is not known that way.
-  bool setKnownPair(RowBuffer& row, const char* column, resbuf* item) {
-    if (!row.tail || !isDistinctName(column)) return false;
-    if (pairsRow_ != &row) {
-      // The pairs listed are one row's: the row before is found by name now.
-      if (pairsRow_) pairsRow_->tail = nullptr;
-      pairs_.clear();
-      pairsRow_ = nullptr;
-      if (row.tail != row.items.get()) {
-        row.tail = nullptr;  // it has pairs no longer listed
-        return false;
-      }
-      pairsRow_ = &row;
-    }
-    for (auto& [name, marker] : pairs_) {
-      if (name != column) continue;
-      resbuf* old = marker->rbnext;
-      item->rbnext = old->rbnext;
-      old->rbnext = nullptr;
-      if (row.tail == old) row.tail = item;
-      acutRelRb(old);
-      marker->rbnext = item;
-      return true;
-    }
-    resbuf* marker = newColumnMarker(column);
-    if (!marker) return false;
-    marker->rbnext = item;
-    row.tail->rbnext = marker;
-    row.tail = item;
-    pairs_.emplace_back(column, marker);
-    return true;
-  }
-
-  // The row's pairs are found by name from now on.
-  void forgetPairs(RowBuffer& row) {
-    row.tail = nullptr;
-    if (pairsRow_ && pairsRow_ != &row) pairsRow_->tail = nullptr;
-    pairsRow_ = nullptr;
-    pairs_.clear();
-  }
-
-  // The definition of a column, the names asked for kept with their answer:
-  // every row asks again for the same few names.
-  const DsmColumnDef* definitionOf(const char* column) {
-    const std::string_view name = column ? column : "";
-    if (const DsmColumnDef* const* known = definitions_.find(name)) return *known;
-    return definitions_.keep(name, FindColumnDef(columns_, column));
-  }
   bool exists(int key) { return !storedAt(key).isNull(); }
 
  private:
@@ -585,34 +446,6 @@ class RowWriter {
     d->close();
     return id;
   }
-  AnswersByName<const DsmColumnDef*> definitions_;
-
-  // Whether no other name seen so far is the same column (SameName) as
-  // this one; the names are known by their text's address, which stays
-  // while the writer works. A few dozen at most: a table whose every cell
-  // has a name of its own takes the comparisons.
-  bool isDistinctName(const char* column) {
-    if (!column || !*column) return false;
-    for (const char* known : distinct_)
-      if (known == column) return true;
-    for (const char* known : notDistinct_)
-      if (known == column) return false;
-    if (distinct_.size() + notDistinct_.size() >= kKnownNames) return false;
-    for (const char* known : distinct_) {
-      if (SameName(known, column)) {
-        notDistinct_.push_back(column);
-        return false;
-      }
-    }
-    distinct_.push_back(column);
-    return true;
-  }
-
-  static constexpr std::size_t kKnownNames = 64;
-  std::vector<const char*> distinct_;                   // no two the same column
-  std::vector<const char*> notDistinct_;                // each the same column as one of distinct_
-  RowBuffer* pairsRow_ = nullptr;                       // the row whose pairs pairs_ lists
-  std::vector<std::pair<const char*, resbuf*>> pairs_;  // name asked for, its (302 . name) item
 };
 
 // The rows of a recordset in data form, each by the line (row form) or the
@@ -830,10 +663,9 @@ int readRows(const char* dsm, const char* aliasName, const char* table, KbxRecor
   const std::string dictionary = ConfigValue("APPID_DICT_TABLES");
   CString description;
   DsmColumnDef* columns = ReadTableDefinition(&description, nullptr, dictionary.c_str(), *alias, table);
-  RowLayout layout;
   // The row's handle once, shared by the cells made of the row.
   for (int key = 0; data; data.reset(rows.read(keyOf(++key).c_str(), handle)))
-    reader(key, RowValues(rowItemsIn(data.get()), layout), columns, KbxSharedText(handle));
+    reader(key, RowValues(rowItemsIn(data.get())), columns, KbxSharedText(handle));
   rows.close();
   DsmColumnDef* merged = nullptr;
   if (MergeColumnDefs(&merged, &columns, *first, 0))
@@ -868,7 +700,7 @@ int MoveRowDictionary(const char* oldAlias, const char* newAlias, const char* ta
   if (!ResBufPtr(acdbDictSearch(nod, from.c_str(), 0))) return 0;
   if (from == to) return 1;
   // A name differing only in case is the same entry: rename through a free name.
-  if (ov::utf8EqualNoCase(from, to)) {
+  if (SameName(from.c_str(), to.c_str())) {
     const std::string step = to + "$renamed";
     return acdbDictRename(nod, from.c_str(), step.c_str()) == RTNORM &&
            acdbDictRename(nod, step.c_str(), to.c_str()) == RTNORM;
