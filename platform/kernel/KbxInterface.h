@@ -310,6 +310,7 @@ enum KbxResult : int {
   KBX_ERR_ALIAS_EMPTY = 5,
   KBX_ERR_DATABASE_EMPTY = 6,
   KBX_ERR_DATABASE_UNKNOWN = 7,
+  KBX_ERR_ALIAS_NAME = 8,  // the alias name holds a key separator ('+', '$') or is no key the drawing takes
   KBX_ERR_ALIAS_UNKNOWN = 9,
   KBX_ERR_ALIAS_IN_USE = 10,  // a rename onto a name another alias of the module has
   KBX_ERR_NO_TABLES = 11,

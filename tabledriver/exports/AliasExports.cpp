@@ -108,7 +108,8 @@ int DSM$GetAliasInfo(CStringList* tables, CString* db, CString* text, int* flags
 }
 
 int DSM$RegisterAlias(const char* dsm, const char* alias, const char* db, int flags) {
-  if (IsEmptyText(alias) || HoldsKeySeparator(alias)) return KBX_ERR_ALIAS_EMPTY;
+  if (IsEmptyText(alias)) return KBX_ERR_ALIAS_EMPTY;
+  if (!IsStorableAliasName(alias)) return KBX_ERR_ALIAS_NAME;
   if (!IsOurModule(dsm)) return KBX_ERR_MODULE;
   if (IsEmptyText(db)) return KBX_ERR_DATABASE_EMPTY;
   if ((flags & 1) && DSM$FindDSMDatabase(nullptr, dsm, db) != KBX_OK) return KBX_ERR_DATABASE_UNKNOWN;
@@ -133,8 +134,8 @@ int DSM$RegisterAlias(const char* dsm, const char* alias, const char* db, int fl
 }
 
 int DSM$RenameAlias(const char* dsm, const char* oldAlias, const char* newAlias) {
-  if (IsEmptyText(oldAlias) || IsEmptyText(newAlias) || HoldsKeySeparator(newAlias))
-    return KBX_ERR_ALIAS_EMPTY;
+  if (IsEmptyText(oldAlias) || IsEmptyText(newAlias)) return KBX_ERR_ALIAS_EMPTY;
+  if (!IsStorableAliasName(newAlias)) return KBX_ERR_ALIAS_NAME;
   if (!IsOurModule(dsm)) return KBX_ERR_MODULE;
   DsmAlias* node = FindAlias(dsm, oldAlias);
   if (!node) return KBX_ERR_ALIAS_UNKNOWN;

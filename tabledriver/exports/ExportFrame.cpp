@@ -1,11 +1,11 @@
 #include "tabledriver/exports/ExportFrame.h"
 
-#include "platform/win/CodePage.h"
 #include "tabledriver/exports/Exports.h"
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/KbxSystem.h"
+#include "tabledriver/values/TextHelpers.h"
 
-bool IsOurModule(const char* dsm) { return dsm && ov::utf8EqualNoCase(dsm, kDriverModuleName); }
+bool IsOurModule(const char* dsm) { return SameName(kDriverModuleName, dsm); }
 
 bool IsEmptyText(const char* text) { return !text || !*text; }
 

@@ -25,7 +25,9 @@ int checkLink(DsmLinkDef** out, const char* dsm, const char* link) {
   if (IsEmptyText(link)) return KBX_ERR_LINK;
   if (!IsOurModule(dsm)) return KBX_ERR_MODULE;
   DsmLinkDef* def = findLink(link);
-  if (!def) return KBX_ERR_LINK;
+  // "*" stands for every link: its definition (from a foreign drawing)
+  // would read and write the data of all of them.
+  if (!def || !IsStorableLinkName(link)) return KBX_ERR_LINK;
   if (def->keyColumn.IsEmpty()) return KBX_ERR_KEY_COLUMN;
   *out = def;
   return KBX_OK;
@@ -101,6 +103,8 @@ int DSM$Create_LinkDef(const char* link, const char* dsm, const char* alias, con
   for (POSITION p = columns.GetHeadPosition(); p && !keyFound;)
     keyFound = SameName(columns.GetNext(p), keyColumn);
   if (!keyFound) return KBX_ERR_COLUMN;
+  // A name the drawing cannot keep would be answered as kept and lost at the save.
+  if (!IsStorableLinkName(link)) return KBX_ERR_LINK;
   DsmLinkDef* def = findLink(link);
   int result = KBX_LINKDEF_UPDATED;
   if (!def) {

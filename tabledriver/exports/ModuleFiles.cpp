@@ -76,6 +76,17 @@ int LoadModuleFiles() {
   s.cfgTexts = ReadKeyValueFile(s.cfgPath);
   s.iniTexts = ReadKeyValueFile(s.iniPath);
   s.msgTexts = ReadKeyValueFile(s.msgPath);
+  // The names the driver stores under: without one, its data would go
+  // under an empty name, so the driver starts not, as without the file.
+  for (const char* key : {"APPID_DICT", "APPID_LINXDICT", "APPID_DICT_TABLES", "APPIDNAME", "APPID_LINX"}) {
+    if (!LookupText(key, s.cfgTexts).empty()) continue;
+    ShowMessageBox(kBoxError, "Error / Fehler", "Key not found / Schlüssel nicht gefunden",
+                   (std::string(s.cfgPath) + "\n" + key).c_str());
+    FreeTextFile(&s.cfgTexts);
+    FreeTextFile(&s.iniTexts);
+    FreeTextFile(&s.msgTexts);
+    return 0;
+  }
   KbxCopyText(s.exceptionText1, LookupText("exception_1", s.msgTexts).c_str());
   KbxCopyText(s.exceptionText2, LookupText("exception_2", s.msgTexts).c_str());
   KbxCopyText(s.exceptionText2a, LookupText("exception_2a", s.msgTexts).c_str());

@@ -1,13 +1,14 @@
 // The row exports: add and delete single rows, and write a recordset back
 // in data form (keys by position) or record form (rows keep their numbers).
-#include "platform/win/CodePage.h"
 #include "tabledriver/exports/ExportFrame.h"
 #include "tabledriver/exports/Exports.h"
 #include "tabledriver/exports/TableOperations.h"
 #include "tabledriver/store/Dictionaries.h"
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/RowStore.h"
+#include "tabledriver/values/Guard.h"
 #include "tabledriver/values/Recordsets.h"
+#include "tabledriver/values/TextHelpers.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ int deleteRow(const DsmAlias& alias, const char* table, const VARIANT& row) {
   return KBX_OK;
 }
 
+// The four writers read what a foreign or damaged drawing holds: a fault
+// while they write is answered as a failed write, never passed on.
+
 // Steps 7 to 9 of an update: the table must be listed; with flag 8 the rows
 // are written; then save.
 int finishUpdate(KbxRecordLine* first, const DsmAlias& alias, const char* table, int flags,
@@ -56,7 +60,7 @@ int updateRecordset(KbxRecordset** recordset, int flags, RowWriterFn writer) {
   KbxRecordset& rs = **recordset;
   if (rs.database.IsEmpty()) return KBX_ERR_DATABASE_UNKNOWN;
   if (rs.table.IsEmpty()) return KBX_ERR_TABLE;
-  if (ov::utf8Upper(rs.moduleName.GetString()) != kDriverModuleName) return KBX_ERR_MODULE;
+  if (!IsOurModule(rs.moduleName)) return KBX_ERR_MODULE;
   const char* dsm = rs.moduleName;
   if (!FindAlias(dsm, rs.alias)) DSM$RegisterAlias(dsm, rs.alias, rs.database, 0);
   DsmAlias* alias = FindAlias(dsm, rs.alias);
@@ -132,19 +136,23 @@ int DSM$DirectDeleteTableRow(const char* dsm, const char* db, const char* table,
 }
 
 int DSM$UpdateTableData(KbxRecordset** recordset, int flags) {
-  return updateRecordset(recordset, flags, WriteRowsData);
+  return Guarded("DSM$UpdateTableData", KBX_ERR_WRITE_ROWS,
+                 [&] { return updateRecordset(recordset, flags, WriteRowsData); });
 }
 
 int DSM$UpdateTableRecords(KbxRecordset** recordset, int flags) {
-  return updateRecordset(recordset, flags, WriteRowsRecords);
+  return Guarded("DSM$UpdateTableRecords", KBX_ERR_WRITE_ROWS,
+                 [&] { return updateRecordset(recordset, flags, WriteRowsRecords); });
 }
 
 int DSM$UpdateRowColData(const char* dsm, const char* alias, const char* table, KbxRecordLine* firstLine,
                          int flags) {
-  return updateLines(dsm, alias, table, firstLine, flags, WriteRowsData);
+  return Guarded("DSM$UpdateRowColData", KBX_ERR_WRITE_ROWS,
+                 [&] { return updateLines(dsm, alias, table, firstLine, flags, WriteRowsData); });
 }
 
 int DSM$UpdateRowColRecords(const char* dsm, const char* alias, const char* table, KbxRecordLine* firstLine,
                             int flags) {
-  return updateLines(dsm, alias, table, firstLine, flags, WriteRowsRecords);
+  return Guarded("DSM$UpdateRowColRecords", KBX_ERR_WRITE_ROWS,
+                 [&] { return updateLines(dsm, alias, table, firstLine, flags, WriteRowsRecords); });
 }

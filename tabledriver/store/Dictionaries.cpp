@@ -149,6 +149,8 @@ int CountDictionaryEntries(const ads_name dict) {
                  [&]() -> int { return static_cast<int>(DictionaryKeys(dict).size()); });
 }
 
+int DecimalKeyNumber(const std::string& key) { return isDecimalKey(key) ? std::stoi(key) : -1; }
+
 int FirstFreeDecimalKey(const ads_name dict) {
   std::vector<long> numbers;
   for (const std::string& key : DictionaryKeys(dict))

@@ -57,6 +57,9 @@ int ReplaceDictionaryEntry(const ads_name dict, const char* key, const ads_name 
 // The keys of the dictionary in its order.
 std::vector<std::string> DictionaryKeys(const ads_name dict);
 int CountDictionaryEntries(const ads_name dict);
+// The number of a row key: decimal digits without a leading zero, at most
+// nine (so that every such key is an int); -1 for any other key.
+int DecimalKeyNumber(const std::string& key);
 // The first decimal key from 0 up that the dictionary lacks.
 int FirstFreeDecimalKey(const ads_name dict);
 // The renames that give the decimal keys (no leading zeros, numeric order)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cad/ads/EntityList.h"
+#include "platform/cad/db/Dictionary.h"
 #include "platform/win/CodePage.h"
 #include "tabledriver/store/Dictionaries.h"
 #include "tabledriver/store/KbxSystem.h"
@@ -260,6 +261,10 @@ std::string TableDefinitionKey(const DsmAlias& alias, const char* table) {
 
 bool HoldsKeySeparator(const char* aliasName) {
   return aliasName && std::string_view(aliasName).find_first_of("+$") != std::string_view::npos;
+}
+
+bool IsStorableAliasName(const char* aliasName) {
+  return aliasName && !HoldsKeySeparator(aliasName) && AcDbDictionary::ovIsValidKey(aliasName);
 }
 
 std::string FormatColumnLine(const DsmColumnDef& c) {

@@ -24,6 +24,10 @@ std::string TableDefinitionKey(const DsmAlias& alias, const char* table);
 // share keys ("A+X"'s tables among "A"'s, "P$Q" table "R" one with "P" table
 // "Q$R"), so such a name is not registered.
 bool HoldsKeySeparator(const char* aliasName);
+// Whether an alias name can be registered: no key separator, and a key the
+// alias registry's dictionary takes (1 to 255 bytes, no control character);
+// else the registry would drop it at the next save.
+bool IsStorableAliasName(const char* aliasName);
 // A column definition as its stored line, and back (null for a line
 // without a name). A quote inside a field is written doubled.
 std::string FormatColumnLine(const DsmColumnDef& column);

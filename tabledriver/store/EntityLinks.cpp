@@ -2,6 +2,8 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
+#include "platform/cad/db/Dictionary.h"
+#include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/ed/Output.h"
 #include "platform/cad/ed/Selection.h"
 #include "platform/mfc/OleVariant.h"
@@ -12,6 +14,7 @@
 #include "tabledriver/values/FieldValues.h"
 #include "tabledriver/values/Guard.h"
 #include "tabledriver/values/RecordsetOperations.h"
+#include "tabledriver/values/TextHelpers.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ resbuf* firstApplication(resbuf* list) {
   return nullptr;
 }
 
-bool sameHandle(const std::string& a, const std::string& b) { return ov::utf8Upper(a) == ov::utf8Upper(b); }
+bool sameHandle(const std::string& a, const std::string& b) { return ov::utf8EqualNoCase(a, b); }
 
 // The entity's list with the applications' data, or null.
 ResBufPtr readEntity(const char* handle, const char* pattern, ads_name name) {
@@ -58,6 +61,11 @@ std::string LinkApplicationPattern(const char* linkName) {
   return pattern;
 }
 
+bool IsStorableLinkName(const char* linkName) {
+  return linkName && AcDbDictionary::ovIsValidKey(linkName) &&
+         AcDbSymbolTableRecord::ovIsValidName(LinkApplicationName(linkName), false);
+}
+
 int HandleExists(ads_name out, const char* handle) {
   return Guarded("HandleExists", 0, [&]() -> int {
     out[0] = out[1] = 0;
@@ -67,12 +75,19 @@ int HandleExists(ads_name out, const char* handle) {
     AcDbObjectId id;
     if (acdbGetObjectId(id, out) != Acad::eOk || id.isErased()) return 0;
     // Tables, dictionaries and records have handles too; only a graphical
-    // entity carries links.
+    // entity carries links. A block's BLOCK and ENDBLK markers are entities
+    // of the file, but no one sees or selects them: a link there would be
+    // found by no search.
     ResBufPtr list(acdbEntGet(out));
-    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
-      if (rb->restype == 100 && rb->resval.rstring && std::string_view(rb->resval.rstring) == "AcDbEntity")
-        return 1;
-    return 0;
+    bool graphical = false;
+    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext) {
+      const std::string_view text = rb->resval.rstring && (rb->restype == 0 || rb->restype == 100)
+                                        ? std::string_view(rb->resval.rstring)
+                                        : std::string_view();
+      if (rb->restype == 0 && (text == "BLOCK" || text == "ENDBLK")) return 0;
+      if (rb->restype == 100 && text == "AcDbEntity") graphical = true;
+    }
+    return graphical ? 1 : 0;
   });
 }
 
@@ -270,7 +285,7 @@ int RemoveApplicationData(const CStringList& handles, const char* applicationNam
       if (!list) continue;
       for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
         if (rb->restype != 1001 || !rb->resval.rstring) continue;
-        if (ov::utf8Upper(rb->resval.rstring) != ov::utf8Upper(applicationName)) continue;
+        if (!SameName(rb->resval.rstring, applicationName)) continue;
         acutRelRb(rb->rbnext);
         rb->rbnext = nullptr;
         acdbEntMod(list.get());

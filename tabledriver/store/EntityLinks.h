@@ -14,6 +14,11 @@
 // link name's wildcard characters escaped) or every link ("*").
 std::string LinkApplicationName(const char* linkName);
 std::string LinkApplicationPattern(const char* linkName);
+// Whether a link can be defined under the name: a key the link definitions'
+// dictionary takes, and an application name the drawing registers (no
+// control character, none of <>/\":;?,|=`*, at most 255 bytes with the
+// prefix). "*" thus stays the pattern of every link and names none.
+bool IsStorableLinkName(const char* linkName);
 
 // 1 and the entity's name when the handle names a graphical entity of the
 // drawing (not erased; a table record, dictionary or other object gives 0).

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/HandOver.h"
@@ -33,13 +34,6 @@ constexpr int kRowTextCode = 301;
 constexpr int kColumnCode = 302;
 
 std::string keyOf(int row) { return std::to_string(row); }
-
-// The handle of a dictionary entry's object (group 5), empty when none.
-std::string handleOf(const resbuf* entry) {
-  for (const resbuf* rb = entry; rb; rb = rb->rbnext)
-    if (rb->restype == 5 && rb->resval.rstring) return rb->resval.rstring;
-  return std::string();
-}
 
 resbuf* rowTextItem(resbuf* items) { return items && items->restype == kRowTextCode ? items : nullptr; }
 
@@ -75,23 +69,15 @@ int makeRowXrecord(const resbuf* items, ads_name out) {
   return acdbGetAdsName(out, id) == Acad::eOk ? RTNORM : RTERROR;
 }
 
-// Makes a row of the items and puts it under the key; with handle the handle
-// of the row made. RTNORM, or RTERROR with the stored row unchanged.
-int storeRow(const ads_name dict, const char* key, const resbuf* items, std::string* handle) {
+// Makes a row of the items and puts it under the key. RTNORM, or RTERROR
+// with the stored row unchanged.
+int storeRow(const ads_name dict, const char* key, const resbuf* items) {
   DocumentLock lock;
   ads_name record;
   if (makeRowXrecord(items, record) != RTNORM) return RTERROR;
   if (ReplaceDictionaryEntry(dict, key, record) != RTNORM) {
     acdbEntDel(record);
     return RTERROR;
-  }
-  if (handle) {
-    // The record stays the entry's object, so its handle is the entry's:
-    // read off the object instead of building the entry's list again.
-    AcDbObjectId id;
-    char text[20] = "";
-    if (acdbGetObjectId(id, record) == Acad::eOk) id.handle().getIntoAsciiBuffer(text);
-    *handle = text;
   }
   return RTNORM;
 }
@@ -103,35 +89,6 @@ resbuf* newColumnMarker(const char* column) {
   if (marker) marker->resval.rstring = ov::rbNewText(column ? column : "");
   return marker;
 }
-
-// Answers kept by the name asked for. Row after row asks for the same few
-// names in the same order, so the answer after the one given last is tried
-// first.
-template <class Answer>
-class AnswersByName {
- public:
-  // The answer kept for the name, or null when none is.
-  const Answer* find(std::string_view name) {
-    if (next_ < answers_.size() && answers_[next_].first == name) return &answers_[next_++].second;
-    for (std::size_t i = 0; i < answers_.size(); ++i) {
-      if (answers_[i].first != name) continue;
-      next_ = i + 1;
-      return &answers_[i].second;
-    }
-    return nullptr;
-  }
-  const Answer& keep(std::string_view name, Answer answer) {
-    answers_.emplace_back(std::string(name), answer);
-    next_ = answers_.size();
-    return answers_.back().second;
-  }
-  void clear() { answers_.clear(); }
-  void restart() { next_ = 0; }
-
- private:
-  std::vector<std::pair<std::string, Answer>> answers_;
-  std::size_t next_ = 0;  // the answer tried first
-};
 
 // Takes the column's (302 . column) pair and its value out of the chain.
 void removeColumnValue(resbuf* items, const char* column) {
@@ -147,86 +104,82 @@ void removeColumnValue(resbuf* items, const char* column) {
   }
 }
 
-// Which pair of a row answers each column name asked for, kept from one
-// row to the next: the rows of a table mostly hold the same names in the
-// same order, and then the answers stay the same without folding every
-// name's case again.
-class RowLayout {
- public:
-  // Takes the row's pairs; the answers kept so far stay when its names are
-  // byte for byte those of the row before.
-  void take(const resbuf* items) {
-    pairs_.clear();
-    std::size_t n = 0;
-    bool same = true;
-    for (const resbuf* rb = items; rb; rb = rb->rbnext) {
-      if (rb->restype != kColumnCode || !rb->rbnext || !rb->resval.rstring) continue;
-      pairs_.push_back(rb->rbnext);
-      const std::string_view name = rb->resval.rstring;
-      if (n < names_.size()) {
-        if (same && names_[n] != name) {
-          same = false;
-          names_[n].assign(name);
-        } else if (!same) {
-          names_[n].assign(name);
-        }
-      } else {
-        same = false;
-        names_.emplace_back(name);
-      }
-      ++n;
-    }
-    if (n != names_.size()) {
-      same = false;
-      names_.resize(n);
-    }
-    if (!same) answers_.clear();
-    answers_.restart();
-  }
-
-  // The column's item in the row taken last (the first pair of a name
-  // wins), or null when the row holds no pair for it.
-  const resbuf* find(const char* column) {
-    const std::string_view wanted = column ? column : "";
-    const int* pair = answers_.find(wanted);
-    if (!pair) {
-      const std::string upper = ov::utf8Upper(wanted);
-      int found = -1;
-      for (std::size_t i = 0; i < names_.size() && found < 0; ++i)
-        if (ov::utf8Upper(names_[i]) == upper) found = static_cast<int>(i);
-      pair = &answers_.keep(wanted, found);
-    }
-    return *pair < 0 ? nullptr : pairs_[static_cast<std::size_t>(*pair)];
-  }
-
- private:
-  std::vector<std::string> names_;    // of the pairs in order
-  std::vector<const resbuf*> pairs_;  // their value items
-  AnswersByName<int> answers_;        // column asked for: pair or -1
-};
-
-// The value items of a row by column name (the first pair of a name wins).
+// The value items of a row by column name: the item after the first
+// (302 . name) pair of a name (letter case ignored).
 class RowValues {
  public:
-  RowValues(const resbuf* items, RowLayout& layout) : layout_(layout) { layout_.take(items); }
+  explicit RowValues(const resbuf* items) {
+    for (const resbuf* rb = items; rb; rb = rb->rbnext)
+      if (rb->restype == kColumnCode && rb->rbnext && rb->resval.rstring)
+        pairs_.emplace_back(rb->resval.rstring, rb->rbnext);
+  }
   // The column's item, or null when the row holds no pair for it.
-  const resbuf* find(const char* column) const { return layout_.find(column); }
+  const resbuf* find(const char* column) const {
+    for (const auto& [name, item] : pairs_)
+      if (SameName(name, column)) return item;
+    return nullptr;
+  }
 
  private:
-  RowLayout& layout_;
+  std::vector<std::pair<const char*, const resbuf*>> pairs_;
 };
 
 // One row while a writer works on it: its items (from the 301 item on),
-// whether its key is new and whether it must be stored again.
+// the stored row they were read from, whether its key is new and whether it
+// must be stored again.
 struct RowBuffer {
   ResBufPtr items;
+  AcDbObjectId stored;  // the stored row written to; null for a new row
   bool isNew = false;
   bool changed = false;
-  std::string handle;  // of the entry stored last; empty for a new row
-  // The last of a new row's items while the writer knows every pair it
-  // appended to them; null once a pair was set or taken out by name.
-  resbuf* tail = nullptr;
 };
+
+// A row of a recordset as the writers see it: the mark of the stored row it
+// was read from (empty for a row the kernel made) and its row number.
+struct RowSource {
+  const char* handle;
+  int number;
+};
+
+// The stored row a row of a recordset writes to.
+struct RowTarget {
+  int key = -1;         // the stored row's key now; -1 for a new row
+  AcDbObjectId stored;  // the stored row; null for a new row
+  int copyOf = -1;      // a new row that starts with the values of the row under this key
+};
+
+std::string handleText(AcDbObjectId id) {
+  char text[20] = "";
+  id.handle().getIntoAsciiBuffer(text);
+  return text;
+}
+
+// The data items of a stored row (the caller owns them); a row without data
+// (or an object of another kind under a row key) reads as an empty row.
+resbuf* readStoredItems(AcDbObjectId id) {
+  resbuf* data = nullptr;
+  AcDbXrecord* row = nullptr;
+  if (acdbOpenObject(row, id, AcDb::kForRead) == Acad::eOk) {
+    row->rbChain(&data);
+    row->close();
+  }
+  const resbuf* items = rowItemsIn(data);
+  if (items && items == data) return data;
+  resbuf* result = items ? ov::rbDuplicate(items) : acutBuildList(kRowTextCode, "", 0);
+  if (data) acutRelRb(data);
+  return result;
+}
+
+// Sets a stored row's data to the items in place: the row keeps its handle,
+// by which every recordset read from it finds it again. RTNORM, or RTERROR
+// with the row unchanged (the items are checked before anything is set).
+int rewriteStoredRow(AcDbObjectId id, const resbuf* items) {
+  AcDbXrecord* row = nullptr;
+  if (acdbOpenObject(row, id, AcDb::kForWrite) != Acad::eOk) return RTERROR;
+  const bool set = row->setFromRbChain(items) == Acad::eOk;
+  row->close();
+  return set ? RTNORM : RTERROR;
+}
 
 // A number as "%.15g" writes it; a whole number below 10^15 (every
 // automatic number of a table) is written by its digits, without the
@@ -251,9 +204,8 @@ class AutoNumbers {
       : first_(first), recordForm_(recordForm), largestRow_(largestRow) {}
   std::string next(const char* column) {
     if (recordForm_) return std::to_string(++largestRow_);
-    std::string name = ov::utf8Upper(column);
-    auto it = largest_.find(name);
-    if (it == largest_.end()) it = largest_.emplace(name, ColumnMaximum(first_, column)).first;
+    auto it = largest_.find(column);
+    if (it == largest_.end()) it = largest_.emplace(column, ColumnMaximum(first_, column)).first;
     it->second += 1;
     return numberText(it->second);
   }
@@ -262,7 +214,7 @@ class AutoNumbers {
   const KbxRecordLine* first_;
   bool recordForm_;
   int largestRow_;
-  std::map<std::string, double> largest_;
+  std::unordered_map<std::string, double, ov::Utf8NoCaseHash, ov::Utf8NoCaseEqual> largest_;  // by column
 };
 
 // What the writers share: the definition read at the start, the row
@@ -273,52 +225,86 @@ class RowWriter {
       : first_(first), alias_(alias), table_(table) {}
   ~RowWriter() { FreeColumnDefs(&columns_); }
 
-  // Reads (and with the recordset's columns merged, rewrites) the table's
-  // definition and opens the row dictionary; false when it cannot be opened.
+  // Reads the table's definition and opens the row dictionary; false when
+  // it cannot be opened.
   bool open() {
-    CString description;
-    const std::string dictionary = ConfigValue("APPID_DICT_TABLES");
-    columns_ = ReadTableDefinition(&description, nullptr, dictionary.c_str(), alias_, table_);
-    if (columns_) {
-      DsmColumnDef* merged = nullptr;
-      if (MergeColumnDefs(&merged, &columns_, first_, 0))
-        WriteTableDefinition(dictionary.c_str(), alias_, table_, description, columns_);
-      FreeColumnDefs(&merged);
-    }
+    columns_ =
+        ReadTableDefinition(&description_, nullptr, ConfigValue("APPID_DICT_TABLES").c_str(), alias_, table_);
     return OpenRowDictionary(dict_, alias_.aliasName, table_, 1) != 0;
   }
 
-  // The row stored under the key, or a new one with that row text when missing.
-  RowBuffer load(int key, const char* rowText) {
+  // Writes the definition back with the recordset's columns merged into it.
+  void mergeDefinition() {
+    if (!columns_) return;
+    DsmColumnDef* merged = nullptr;
+    if (MergeColumnDefs(&merged, &columns_, first_, 0))
+      WriteTableDefinition(ConfigValue("APPID_DICT_TABLES").c_str(), alias_, table_, description_, columns_);
+    FreeColumnDefs(&merged);
+  }
+
+  // The stored row each row of the recordset writes to:
+  // - a row read from the drawing writes to the row it was read from, found
+  //   by its mark wherever its key is now (a write of another recordset of
+  //   the table, or the renumbering after a deleted row, moves rows);
+  // - a mark that names no stored row of the table any more (the row was
+  //   deleted after the recordset was read) refuses the whole write (false):
+  //   by its number the row would land on another row's values;
+  // - a row the kernel made writes to the row under its number, unless a row
+  //   read from the drawing claims that one;
+  // - a row claimed already (a copied line, a number given twice) becomes a
+  //   new row that starts with the claimed row's values.
+  bool resolve(const std::vector<RowSource>& sources, std::vector<RowTarget>& targets) {
+    targets.assign(sources.size(), RowTarget());
+    std::set<int> claimed;
+    auto claim = [&](RowTarget& target, int key, AcDbObjectId stored) {
+      if (claimed.insert(key).second) {
+        target.key = key;
+        target.stored = stored;
+      } else {
+        target.copyOf = key;
+      }
+    };
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      const char* handle = sources[i].handle;
+      if (!handle || !*handle) continue;
+      const StoredRow* stored = storedRow(handle);
+      if (!stored) return false;
+      claim(targets[i], stored->key, stored->id);
+    }
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      const char* handle = sources[i].handle;
+      if (handle && *handle) continue;
+      const AcDbObjectId stored = storedAt(sources[i].number);
+      if (!stored.isNull()) claim(targets[i], sources[i].number, stored);
+    }
+    return true;
+  }
+
+  // The row a target names (its stored values), a copy of the claimed row's
+  // values, or a new row with the row text.
+  RowBuffer load(const RowTarget& target, const char* rowText) {
     RowBuffer row;
-    ResBufPtr entry(acdbDictSearch(dict_, keyOf(key).c_str(), 0));
-    if (!entry) {
-      row.items.reset(acutBuildList(kRowTextCode, rowText ? rowText : "", 0));
-      row.isNew = row.changed = true;
-      row.tail = row.items.get();
+    if (!target.stored.isNull()) {
+      row.items.reset(readStoredItems(target.stored));
+      row.stored = target.stored;
+      return row;
+    }
+    row.isNew = row.changed = true;
+    const AcDbObjectId copied = target.copyOf >= 0 ? storedAt(target.copyOf) : AcDbObjectId();
+    if (!copied.isNull()) {
+      row.items.reset(readStoredItems(copied));
     } else {
-      row.items.reset(copyRowItems(entry.get()));
-      row.handle = handleOf(entry.get());
+      row.items.reset(acutBuildList(kRowTextCode, rowText ? rowText : "", 0));
     }
     return row;
   }
 
-  // The key a row of the recordset is stored under now: the key of the
-  // entry it was read from (found by that entry's handle, which stays when
-  // the kernel renumbers its rows or the driver renumbers the keys), else
-  // its row number.
-  int storedKey(const char* rowHandle, int rowNumber) {
-    if (!rowHandle || !*rowHandle) return rowNumber;
-    if (!keysByHandle_) {
-      keysByHandle_.emplace();
-      for (const std::string& key : DictionaryKeys(dict_)) {
-        if (key.empty() || key.find_first_not_of("0123456789") != std::string::npos) continue;
-        ResBufPtr entry(acdbDictSearch(dict_, key.c_str(), 0));
-        keysByHandle_->emplace(handleOf(entry.get()), std::stoi(key));
-      }
-    }
-    auto it = keysByHandle_->find(rowHandle);
-    return it == keysByHandle_->end() ? rowNumber : it->second;
+  // The row stored under the key, or a new one with that row text.
+  RowBuffer load(int key, const char* rowText) {
+    RowTarget target;
+    target.stored = storedAt(key);
+    target.key = target.stored.isNull() ? -1 : key;
+    return load(target, rowText);
   }
 
   void setRowText(RowBuffer& row, const char* text) {
@@ -334,7 +320,7 @@ class RowWriter {
   void writeCell(RowBuffer& row, KbxRecordCell& cell, const char* column, AutoNumbers& numbers,
                  bool recordForm) {
     std::string text(ov::trimBlanks(cell.valueText.GetString()));
-    const DsmColumnDef* def = definitionOf(column);
+    const DsmColumnDef* def = FindColumnDef(columns_, column);
     if (cell.flags & KBX_COLUMN_AUTONUMBER) {
       if (text.empty() || (recordForm && ParseInt32(text.c_str()) <= 0)) text = numbers.next(column);
     } else if (cell.flags & KBX_COLUMN_GUID) {
@@ -349,7 +335,6 @@ class RowWriter {
     if (std::string_view(cell.valueText.GetString()) != text) cell.valueText = text.c_str();
     row.changed = true;
     if (text.empty()) {
-      forgetPairs(row);
       removeColumnValue(row.items.get(), column);
       return;
     }
@@ -357,8 +342,6 @@ class RowWriter {
     ParseValue(cell.value, text.c_str(), fieldType);
     resbuf* item = nullptr;
     VariantToXrecordItem(&item, cell.value);
-    if (item && setKnownPair(row, column, item)) return;
-    forgetPairs(row);
     resbuf* head = row.items.get();
     if (item)
       SetColumnValue(&head, column, item);
@@ -366,75 +349,59 @@ class RowWriter {
       removeColumnValue(row.items.get(), column);
   }
 
-  // Stores a changed row under the key; false when it could not be made.
-  // The row's handle becomes that of the entry stored.
-  bool store(RowBuffer& row, int key) {
-    // A stored row's items go: its pairs are listed no more.
-    if (pairsRow_ == &row) forgetPairs(row);
+  // Stores a changed row: a stored row's data is set in place; a new row is
+  // made and, with a key, put under it (without, it waits for placeRows).
+  // False when it could not be stored (a stored row then stays as it was).
+  bool store(RowBuffer& row, int key = -1) {
     if (!row.changed) return true;
-    return storeRow(dict_, keyOf(key).c_str(), row.items.get(), &row.handle) == RTNORM;
+    if (!row.stored.isNull()) return rewriteStoredRow(row.stored, row.items.get()) == RTNORM;
+    ads_name made;
+    if (makeRowXrecord(row.items.get(), made) != RTNORM) return false;
+    AcDbObjectId id;
+    acdbGetObjectId(id, made);
+    if (key >= 0 && ReplaceDictionaryEntry(dict_, keyOf(key).c_str(), made) != RTNORM) {
+      acdbEntDel(made);
+      return false;
+    }
+    row.stored = id;
+    forgetStoredRows();
+    return true;
+  }
+
+  // Puts the rows under the keys 0, 1, ... in their order (a null row
+  // leaves its key as it is): the rows that move are taken out first, then
+  // each goes under its key, replacing a row that no row of the recordset
+  // claims. False when a row could not be put under its key.
+  bool placeRows(const std::vector<AcDbObjectId>& rows) {
+    std::vector<std::string> taken;
+    for (std::size_t p = 0; p < rows.size(); ++p) {
+      const std::string key = keyOf(static_cast<int>(p));
+      const StoredRow* stored = rows[p].isNull() ? nullptr : storedRow(handleText(rows[p]));
+      if (stored && stored->key != static_cast<int>(p)) acdbDictRemove(dict_, keyOf(stored->key).c_str());
+    }
+    bool ok = true;
+    for (std::size_t p = 0; p < rows.size(); ++p) {
+      if (rows[p].isNull()) continue;
+      const std::string key = keyOf(static_cast<int>(p));
+      if (storedAt(static_cast<int>(p)) == rows[p]) continue;
+      RemoveDictionaryEntry(dict_, key.c_str());
+      ads_name row;
+      if (acdbGetAdsName(row, rows[p]) != Acad::eOk || acdbDictAdd(dict_, key.c_str(), row) != RTNORM)
+        ok = false;
+    }
+    forgetStoredRows();
+    return ok;
   }
 
   // Removes the entries from the key upward while they exist.
   void removeFrom(int key) {
     while (RemoveDictionaryEntry(dict_, keyOf(key).c_str()) == RTNORM) ++key;
+    forgetStoredRows();
   }
 
   int entryCount() const { return CountDictionaryEntries(dict_); }
 
-  // Sets the column's value in a new row as SetColumnValue does, without
-  // comparing its name with every pair's: the cells of a table name their
-  // columns by a few texts they share, each compared once with the others,
-  // so a pair the row holds is found by the text's address. False (nothing
-  // done) when the row or the name is not known that way.
-  bool setKnownPair(RowBuffer& row, const char* column, resbuf* item) {
-    if (!row.tail || !isDistinctName(column)) return false;
-    if (pairsRow_ != &row) {
-      // The pairs listed are one row's: the row before is found by name now.
-      if (pairsRow_) pairsRow_->tail = nullptr;
-      pairs_.clear();
-      pairsRow_ = nullptr;
-      if (row.tail != row.items.get()) {
-        row.tail = nullptr;  // it has pairs no longer listed
-        return false;
-      }
-      pairsRow_ = &row;
-    }
-    for (auto& [name, marker] : pairs_) {
-      if (name != column) continue;
-      resbuf* old = marker->rbnext;
-      item->rbnext = old->rbnext;
-      old->rbnext = nullptr;
-      if (row.tail == old) row.tail = item;
-      acutRelRb(old);
-      marker->rbnext = item;
-      return true;
-    }
-    resbuf* marker = newColumnMarker(column);
-    if (!marker) return false;
-    marker->rbnext = item;
-    row.tail->rbnext = marker;
-    row.tail = item;
-    pairs_.emplace_back(column, marker);
-    return true;
-  }
-
-  // The row's pairs are found by name from now on.
-  void forgetPairs(RowBuffer& row) {
-    row.tail = nullptr;
-    if (pairsRow_ && pairsRow_ != &row) pairsRow_->tail = nullptr;
-    pairsRow_ = nullptr;
-    pairs_.clear();
-  }
-
-  // The definition of a column, the names asked for kept with their answer:
-  // every row asks again for the same few names.
-  const DsmColumnDef* definitionOf(const char* column) {
-    const std::string_view name = column ? column : "";
-    if (const DsmColumnDef* const* known = definitions_.find(name)) return *known;
-    return definitions_.keep(name, FindColumnDef(columns_, column));
-  }
-  bool exists(int key) const { return ResBufPtr(acdbDictSearch(dict_, keyOf(key).c_str(), 0)) != nullptr; }
+  bool exists(int key) { return !storedAt(key).isNull(); }
 
  private:
   KbxRecordLine* first_;
@@ -442,87 +409,118 @@ class RowWriter {
   const char* table_;
   DsmColumnDef* columns_ = nullptr;
   ads_name dict_ = {0, 0};
-  std::optional<std::map<std::string, int>> keysByHandle_;  // read once, before the first store
-  AnswersByName<const DsmColumnDef*> definitions_;
+  CString description_;
 
-  // Whether no other name seen so far is the same column (SameName) as
-  // this one; the names are known by their text's address, which stays
-  // while the writer works. A few dozen at most: a table whose every cell
-  // has a name of its own takes the comparisons.
-  bool isDistinctName(const char* column) {
-    if (!column || !*column) return false;
-    for (const char* known : distinct_)
-      if (known == column) return true;
-    for (const char* known : notDistinct_)
-      if (known == column) return false;
-    if (distinct_.size() + notDistinct_.size() >= kKnownNames) return false;
-    for (const char* known : distinct_) {
-      if (SameName(known, column)) {
-        notDistinct_.push_back(column);
-        return false;
+  struct StoredRow {
+    int key;
+    AcDbObjectId id;
+  };
+  // The rows stored, by their handles; read when first asked for, again
+  // after the keys changed. Only decimal keys of at most nine digits are row
+  // keys (as the dictionaries count them): a longer one from a foreign
+  // drawing is no row.
+  std::optional<std::map<std::string, StoredRow>> byHandle_;
+
+  const StoredRow* storedRow(const std::string& handle) {
+    if (!byHandle_) {
+      byHandle_.emplace();
+      for (const std::string& key : DictionaryKeys(dict_)) {
+        const int number = DecimalKeyNumber(key);
+        const AcDbObjectId id = number < 0 ? AcDbObjectId() : storedAt(number);
+        if (!id.isNull()) byHandle_->emplace(handleText(id), StoredRow{number, id});
       }
     }
-    distinct_.push_back(column);
-    return true;
+    auto it = byHandle_->find(handle);
+    return it == byHandle_->end() ? nullptr : &it->second;
   }
+  void forgetStoredRows() { byHandle_.reset(); }
 
-  static constexpr std::size_t kKnownNames = 64;
-  std::vector<const char*> distinct_;                   // no two the same column
-  std::vector<const char*> notDistinct_;                // each the same column as one of distinct_
-  RowBuffer* pairsRow_ = nullptr;                       // the row whose pairs pairs_ lists
-  std::vector<std::pair<const char*, resbuf*>> pairs_;  // name asked for, its (302 . name) item
+  // The row under the key now, or null.
+  AcDbObjectId storedAt(int key) const {
+    AcDbObjectId dictId, id;
+    AcDbDictionary* d = nullptr;
+    if (key < 0 || acdbGetObjectId(dictId, dict_) != Acad::eOk ||
+        acdbOpenObject(d, dictId, AcDb::kForRead) != Acad::eOk)
+      return AcDbObjectId();
+    if (d->getAt(keyOf(key).c_str(), id) != Acad::eOk) id = AcDbObjectId();
+    d->close();
+    return id;
+  }
 };
 
-// Every row is read before the first is stored: a line's stored row may lie
-// under a key an earlier line of the same pass takes (after a sort, or after
-// the kernel renumbered its rows).
-bool writeRowForm(RowWriter& writer, KbxRecordLine* first, int storedCount) {
+// The rows of a recordset in data form, each by the line (row form) or the
+// first cell at its position (column form) that names it.
+std::vector<RowSource> dataRows(KbxRecordLine* first) {
+  std::vector<RowSource> sources;
+  if (first && first->orientation == KBX_ROW_FORM) {
+    for (KbxRecordLine* line = first; line; line = line->next)
+      sources.push_back({line->rowHandle, line->index});
+    return sources;
+  }
+  for (KbxRecordLine* line = first; line; line = line->next) {
+    std::size_t p = 0;
+    for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next, ++p)
+      if (p >= sources.size()) sources.push_back({cell->rowHandle, cell->index});
+  }
+  return sources;
+}
+
+// Every row is read before the first is stored, and the rows go under their
+// keys once all are written: a line's stored row may lie under a key an
+// earlier line of the same pass takes (after a sort, or after the kernel
+// renumbered its rows).
+bool writeRowForm(RowWriter& writer, KbxRecordLine* first, const std::vector<RowTarget>& targets,
+                  int storedCount) {
   AutoNumbers numbers(first, false, 0);
   std::vector<RowBuffer> rows;
   int p = 0;
   for (KbxRecordLine* line = first; line; line = line->next, ++p) {
-    const int key = writer.storedKey(line->rowHandle, line->index);
-    RowBuffer row = writer.load(key, line->name);
+    const RowTarget& target = targets[static_cast<std::size_t>(p)];
+    RowBuffer row = writer.load(target, line->name);
     if (p >= storedCount) row.isNew = true;
-    if (key != p) row.changed = true;
+    if (target.key != p) row.changed = true;
     line->index = p;
     rows.push_back(std::move(row));
   }
   bool ok = true;
+  std::vector<AcDbObjectId> placed;
   p = 0;
   for (KbxRecordLine* line = first; line; line = line->next, ++p) {
     RowBuffer& row = rows[static_cast<std::size_t>(p)];
-    if (!row.changed && !line->modified) continue;
-    writer.setRowText(row, line->name);
-    const bool all = row.changed;
-    for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next)
-      if (all || cell->modified) writer.writeCell(row, *cell, cell->columnName, numbers, false);
-    line->modified = 0;
-    ok = writer.store(row, p) && ok;
-    // A stored row's items are done with: released now, the next row's
-    // items take the same buffers instead of fresh memory.
-    row.items.reset();
-    line->rowHandle = row.handle.c_str();
+    if (row.changed || line->modified) {
+      writer.setRowText(row, line->name);
+      const bool all = row.changed;
+      for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next)
+        if (all || cell->modified) writer.writeCell(row, *cell, cell->columnName, numbers, false);
+      line->modified = 0;
+      ok = writer.store(row) && ok;
+      // A stored row's items are done with: released now, the next row's
+      // items take the same buffers instead of fresh memory.
+      row.items.reset();
+    }
+    placed.push_back(row.stored);
+    line->rowHandle = row.stored.isNull() ? "" : handleText(row.stored).c_str();
     for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next) cell->rowHandle = line->rowHandle;
   }
-  return ok;
+  return writer.placeRows(placed) && ok;
 }
 
-bool writeColumnForm(RowWriter& writer, KbxRecordLine* first, int storedCount) {
+bool writeColumnForm(RowWriter& writer, KbxRecordLine* first, const std::vector<RowTarget>& targets,
+                     int storedCount) {
   AutoNumbers numbers(first, false, 0);
-  // Every row read before the first is stored, by position; the first cell
-  // at a position names the stored row.
-  std::map<int, RowBuffer> rows;
+  // A row made takes the row text of the first cell at its position.
+  std::vector<const char*> rowTexts;
   for (KbxRecordLine* line = first; line; line = line->next) {
-    int p = 0;
-    for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next, ++p) {
-      if (rows.count(p)) continue;
-      const int key = writer.storedKey(cell->rowHandle, cell->index);
-      RowBuffer row = writer.load(key, cell->rowText);
-      if (p >= storedCount) row.isNew = true;
-      if (key != p) row.changed = true;
-      rows.emplace(p, std::move(row));
-    }
+    std::size_t p = 0;
+    for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next, ++p)
+      if (p >= rowTexts.size()) rowTexts.push_back(cell->rowText);
+  }
+  std::vector<RowBuffer> rows;
+  for (std::size_t p = 0; p < targets.size(); ++p) {
+    RowBuffer row = writer.load(targets[p], rowTexts[p]);
+    if (static_cast<int>(p) >= storedCount) row.isNew = true;
+    if (targets[p].key != static_cast<int>(p)) row.changed = true;
+    rows.push_back(std::move(row));
   }
   first->modified = 1;
   for (KbxRecordLine* line = first; line; line = line->next) {
@@ -530,7 +528,7 @@ bool writeColumnForm(RowWriter& writer, KbxRecordLine* first, int storedCount) {
     bool anyChanged = false;
     int p = 0;
     for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next, ++p) {
-      RowBuffer& row = rows.at(p);
+      RowBuffer& row = rows[static_cast<std::size_t>(p)];
       if (cell->index != p) {
         cell->index = p;
         row.changed = true;
@@ -542,13 +540,17 @@ bool writeColumnForm(RowWriter& writer, KbxRecordLine* first, int storedCount) {
     line->modified = 0;
   }
   bool ok = true;
-  for (auto& [p, row] : rows) ok = writer.store(row, p) && ok;
-  for (KbxRecordLine* line = first; line; line = line->next) {
-    int p = 0;
-    for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next, ++p)
-      cell->rowHandle = rows.at(p).handle.c_str();
+  std::vector<AcDbObjectId> placed;
+  for (RowBuffer& row : rows) {
+    ok = writer.store(row) && ok;
+    placed.push_back(row.stored);
   }
-  return ok;
+  for (KbxRecordLine* line = first; line; line = line->next) {
+    std::size_t p = 0;
+    for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next, ++p)
+      cell->rowHandle = placed[p].isNull() ? "" : handleText(placed[p]).c_str();
+  }
+  return writer.placeRows(placed) && ok;
 }
 
 void appendLine(KbxRecordLine** first, KbxRecordLine** last, KbxRecordLine* line) {
@@ -661,10 +663,9 @@ int readRows(const char* dsm, const char* aliasName, const char* table, KbxRecor
   const std::string dictionary = ConfigValue("APPID_DICT_TABLES");
   CString description;
   DsmColumnDef* columns = ReadTableDefinition(&description, nullptr, dictionary.c_str(), *alias, table);
-  RowLayout layout;
   // The row's handle once, shared by the cells made of the row.
   for (int key = 0; data; data.reset(rows.read(keyOf(++key).c_str(), handle)))
-    reader(key, RowValues(rowItemsIn(data.get()), layout), columns, KbxSharedText(handle));
+    reader(key, RowValues(rowItemsIn(data.get())), columns, KbxSharedText(handle));
   rows.close();
   DsmColumnDef* merged = nullptr;
   if (MergeColumnDefs(&merged, &columns, *first, 0))
@@ -699,7 +700,7 @@ int MoveRowDictionary(const char* oldAlias, const char* newAlias, const char* ta
   if (!ResBufPtr(acdbDictSearch(nod, from.c_str(), 0))) return 0;
   if (from == to) return 1;
   // A name differing only in case is the same entry: rename through a free name.
-  if (ov::utf8EqualNoCase(from, to)) {
+  if (SameName(from.c_str(), to.c_str())) {
     const std::string step = to + "$renamed";
     return acdbDictRename(nod, from.c_str(), step.c_str()) == RTNORM &&
            acdbDictRename(nod, step.c_str(), to.c_str()) == RTNORM;
@@ -721,7 +722,7 @@ resbuf* ReadRowItems(const ads_name dict, const char* key) {
 }
 
 int StoreRowItems(const ads_name dict, const char* key, const resbuf* items) {
-  return storeRow(dict, key, items, nullptr);
+  return storeRow(dict, key, items);
 }
 
 resbuf* CreateRowXrecord(const ads_name dict, const char* key, const char* rowText) {
@@ -758,12 +759,15 @@ int WriteRowsData(KbxRecordLine* first, const DsmAlias* alias, const char* table
   DocumentLock lock;
   RowWriter writer(first, *alias, table);
   if (!writer.open()) return 0;
+  std::vector<RowTarget> targets;
+  if (!writer.resolve(dataRows(first), targets)) return 0;
+  writer.mergeDefinition();
   const int stored = writer.entryCount();
   const int rows = CountRows(first);
   bool ok = true;
   if (first)
-    ok = first->orientation == KBX_ROW_FORM ? writeRowForm(writer, first, stored)
-                                            : writeColumnForm(writer, first, stored);
+    ok = first->orientation == KBX_ROW_FORM ? writeRowForm(writer, first, targets, stored)
+                                            : writeColumnForm(writer, first, targets, stored);
   // Surplus rows go once every kept row has been read and written.
   for (int key = rows; key < stored; ++key) writer.removeFrom(key);
   writer.removeFrom(std::max(rows, stored));
@@ -775,9 +779,20 @@ int WriteRowsRecords(KbxRecordLine* first, const DsmAlias* alias, const char* ta
   DocumentLock lock;
   RowWriter writer(first, *alias, table);
   if (!writer.open()) return 0;
-  // A row read from the drawing keeps the number it is stored under.
+  // A row read from the drawing keeps the number it is stored under now.
+  std::vector<RowSource> sources;
   for (KbxRecordLine* line = first; line; line = line->next)
-    line->index = writer.storedKey(line->rowHandle, line->index);
+    sources.push_back({line->rowHandle, line->index});
+  std::vector<RowTarget> targets;
+  if (!writer.resolve(sources, targets)) return 0;
+  writer.mergeDefinition();
+  std::size_t i = 0;
+  for (KbxRecordLine* line = first; line; line = line->next, ++i) {
+    const RowTarget& target = targets[i];
+    // A row claimed twice keeps its number: both lines write to it.
+    if (target.key >= 0) line->index = target.key;
+    if (target.copyOf >= 0) line->index = target.copyOf;
+  }
   int largest = -1;
   for (const KbxRecordLine* line = first; line; line = line->next) largest = std::max(largest, line->index);
   bool ok = true;
@@ -799,7 +814,7 @@ int WriteRowsRecords(KbxRecordLine* first, const DsmAlias* alias, const char* ta
       if (all || cell->modified) writer.writeCell(row, *cell, cell->columnName, numbers, true);
     line->modified = 0;
     ok = writer.store(row, line->index) && ok;
-    line->rowHandle = row.handle.c_str();
+    if (!row.stored.isNull()) line->rowHandle = handleText(row.stored).c_str();
   }
   return ok ? 1 : 0;
 }

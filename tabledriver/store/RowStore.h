@@ -3,8 +3,9 @@
 // row under its decimal row number holding (301 . row text), then
 // (302 . column) and the column's value item in first-written order. The
 // writers put a recordset back into those rows, the loaders read them into
-// recordset lines. A row is always made anew before it replaces the stored
-// one, so a failed write leaves the row as it was.
+// recordset lines. A stored row keeps its handle when written (its data is
+// set in place, and it moves between keys), so every recordset read from it
+// finds it again; a failed write leaves the row as it was.
 #pragma once
 
 #include <string>

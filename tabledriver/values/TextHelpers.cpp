@@ -34,19 +34,7 @@ std::size_t unquotedSeparator(std::string_view text, char separator) {
 }  // namespace
 
 bool SameName(const char* stored, const char* wanted) {
-  if (!stored || !wanted || !*wanted) return false;
-  // Names are compared by the million (every cell a row writer sets looks
-  // through the row's columns): plain ASCII is settled here, byte by byte;
-  // the first byte of a longer character leaves it to the full comparison.
-  for (const char *a = stored, *b = wanted;; ++a, ++b) {
-    const auto x = static_cast<unsigned char>(*a);
-    const auto y = static_cast<unsigned char>(*b);
-    if (x >= 0x80 || y >= 0x80) return ov::utf8EqualNoCase(stored, wanted);
-    const auto upperX = static_cast<unsigned char>(x >= 'a' && x <= 'z' ? x - 'a' + 'A' : x);
-    const auto upperY = static_cast<unsigned char>(y >= 'a' && y <= 'z' ? y - 'a' + 'A' : y);
-    if (upperX != upperY) return false;
-    if (!x) return true;
-  }
+  return stored && wanted && *wanted && ov::utf8EqualNoCase(stored, wanted);
 }
 
 std::unique_ptr<CStringList> SplitQuoted(std::string_view text, char separator) {

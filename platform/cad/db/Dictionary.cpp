@@ -316,7 +316,7 @@ Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId id, std::string& key) cons
 
 namespace {
 
-bool validKey(const std::string& key) {
+bool validKey(std::string_view key) {
   if (key.empty() || key.size() > 255) return false;
   for (unsigned char c : key)
     if (c < 32) return false;
@@ -324,6 +324,8 @@ bool validKey(const std::string& key) {
 }
 
 }  // namespace
+
+bool AcDbDictionary::ovIsValidKey(std::string_view key) { return validKey(key); }
 
 Acad::ErrorStatus AcDbDictionary::setAt(const char* keyText, AcDbObject* obj, AcDbObjectId& id) {
   id = AcDbObjectId();

@@ -70,6 +70,10 @@ class AcDbDictionary : public AcDbObject {
   // (from the first when fromStart); null after the last. A walk through
   // the whole dictionary sorts it once, not at every step.
   const Entry* ovNextSorted(std::string_view after, bool fromStart) const;
+  // Whether the dictionary takes the text as a key: 1 to 255 bytes, no
+  // control character. Callers that store names as keys check it before
+  // they promise to keep a name.
+  static bool ovIsValidKey(std::string_view key);
   // Adds an entry for an object that is already resident (readers).
   Acad::ErrorStatus ovSetAtExisting(const std::string& key, AcDbObjectId id);
   // Drops the entries that name no object (the auditor's repair of entries

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
@@ -171,6 +172,34 @@ TEST_F(DriverExportsTest, AFaultInAGuardShowsOneBoxAndAnswersAFailure) {
   EXPECT_EQ(initDll(), 0);  // a failed start is no success
 }
 
+// A fault while a recordset is written back (the writers read what foreign
+// drawings hold) answers a failed write and leaves the export.
+TEST_F(DriverExportsTest, AFaultWhileRowsAreWrittenAnswersAFailedWrite) {
+  FreeLibrary(driver);
+  driver = LoadLibrary(OV_TABLEVAULT_TEST_MODULE);
+  ASSERT_TRUE(driver);
+  ASSERT_EQ(initDll(), 1);
+  boxes->box(ov::kIdOk);
+  KbxRecordset bare;
+  bare.moduleName = "DICT";
+  bare.database = "d.mdb";
+  bare.table = "T";
+  KbxRecordset* recordset = &bare;
+  KbxRecordLine line;
+  for (const char* name : {"DSM$UpdateTableData", "DSM$UpdateTableRecords"}) {
+    setenv("OVKBX_INJECT_FAULT", name, 1);
+    int code = -1;
+    EXPECT_NO_THROW(code = exported<DSM_UpdateTableData>(driver, name)(&recordset, 8)) << name;
+    EXPECT_EQ(code, 43) << name;
+  }
+  for (const char* name : {"DSM$UpdateRowColData", "DSM$UpdateRowColRecords"}) {
+    setenv("OVKBX_INJECT_FAULT", name, 1);
+    int code = -1;
+    EXPECT_NO_THROW(code = exported<DSM_UpdateRowColData>(driver, name)("DICT", "A", "T", &line, 8)) << name;
+    EXPECT_EQ(code, 43) << name;
+  }
+}
+
 // The driver copied into a scratch folder with the module files given.
 class DriverFolderTest : public DriverExportsTest {
  protected:
@@ -206,6 +235,49 @@ TEST_F(DriverFolderTest, WithoutItsMessageOrConfigurationFileTheDriverSaysSoAndS
         std::count_if(shown.begin(), shown.end(),
                       [](const std::string& s) { return s.find("File not found") != std::string::npos; }),
         1);
+  }
+}
+
+// A configuration file that lacks a name the driver stores under (or gives
+// it empty) stops the start as a missing file does: every change would go
+// under an empty name.
+TEST_F(DriverFolderTest, AConfigurationWithoutItsKeysStartsTheDriverNot) {
+  const std::string full = moduleFile("tablevault.cfg");
+  auto without = [&](const std::string& key) {
+    std::string cfg;
+    std::istringstream lines(full);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(key + " ", 0) != 0) cfg += line + "\n";
+    return cfg;
+  };
+  const struct {
+    const char* name;
+    std::string cfg;
+    const char* key;  // named in the box
+  } cases[] = {
+      {"no keys at all", "; Konfiguration\n", "APPID_DICT"},
+      {"no APPIDNAME", without("APPIDNAME"), "APPIDNAME"},
+      {"APPID_LINX empty", without("APPID_LINX") + "APPID_LINX #\n", "APPID_LINX"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    loadFrom({{"tablevault.msg", moduleFile("tablevault.msg")}, {"tablevault.cfg", c.cfg}});
+    ov::transcript().clear();
+    boxes->box(ov::kIdOk);
+    EXPECT_EQ(initDll(), 0);
+    const std::vector<std::string> shown = ov::transcript().texts(TranscriptKind::MessageBox);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(
+        std::count_if(shown.begin(), shown.end(),
+                      [](const std::string& s) { return s.find("Key not found") != std::string::npos; }),
+        1);
+    EXPECT_NE(shown[0].find("Error / Fehler: Key not found / Schlüssel nicht gefunden\n\n"),
+              std::string::npos)
+        << shown[0];
+    EXPECT_NE(shown[0].find("tablevault.cfg"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find(c.key), std::string::npos) << shown[0];
+    EXPECT_FALSE(
+        ov::transcript().contains(TranscriptKind::Output, "TableVault: Tabellen in der Zeichnung bereit"));
   }
 }
 

@@ -9,8 +9,10 @@
 #include "framework/tests/TestSupport.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/cad/ads/EntityList.h"
+#include "platform/cad/db/BlockTableRecord.h"
 #include "platform/kernel/KbxInterface.h"
 #include "platform/win/Module.h"
+#include "tabledriver/store/Dictionaries.h"
 #include "tabledriver/store/tests/StoreFixture.h"
 
 namespace {
@@ -99,10 +101,19 @@ TEST_F(ExportCodesTest, AliasExports) {
       {"RegisterAlias flag 1 unknown db", [&] { return reg("DICT", "C", "c.mdb", 1); }, 7},
       {"RegisterAlias flag 1 known db", [&] { return reg("DICT", "C", "A.mdb", 5); }, 0},
       {"RegisterAlias update", [&] { return reg("DICT", "c", "a.mdb", 0); }, -1},
-      // The separators of the stored keys would let two aliases share tables and rows.
-      {"RegisterAlias with +", [&] { return reg("DICT", "A+X", "a.mdb", 0); }, 5},
-      {"RegisterAlias with $", [&] { return reg("DICT", "P$Q", "a.mdb", 0); }, 5},
-      {"RenameAlias onto a name with $", [&] { return rename("DICT", "C", "C$1"); }, 5},
+      // The separators of the stored keys would let two aliases share tables
+      // and rows; a control character or more than 255 bytes no key of the
+      // drawing takes. Such a name is no empty one.
+      {"RegisterAlias with +", [&] { return reg("DICT", "A+X", "a.mdb", 0); }, 8},
+      {"RegisterAlias with $", [&] { return reg("DICT", "P$Q", "a.mdb", 0); }, 8},
+      {"RegisterAlias with a tab", [&] { return reg("DICT", "Tab\tAlias", "a.mdb", 0); }, 8},
+      {"RegisterAlias of 300 bytes", [&] { return reg("DICT", std::string(300, 'L').c_str(), "a.mdb", 0); },
+       8},
+      {"RegisterAlias of 255 bytes", [&] { return reg("DICT", std::string(255, 'L').c_str(), "a.mdb", 0); },
+       0},
+      {"RemoveAlias of 255 bytes", [&] { return remove("DICT", std::string(255, 'L').c_str()); }, 0},
+      {"RenameAlias onto a name with $", [&] { return rename("DICT", "C", "C$1"); }, 8},
+      {"RenameAlias onto a name with a line feed", [&] { return rename("DICT", "C", "C\n1"); }, 8},
       {"RenameAlias empty new", [&] { return rename("X", "A", ""); }, 5},
       {"RenameAlias module", [&] { return rename("X", "A", "D"); }, 4},
       {"RenameAlias unknown", [&] { return rename("DICT", "Z", "D"); }, 9},
@@ -258,6 +269,33 @@ TEST_F(ExportCodesTest, RowAndLoadExports) {
   FreeRecordLines(&lines);
 }
 
+// A row dictionary from a foreign or damaged drawing holding a key of
+// digits too long for a number: it is no row, and writing a recordset of
+// the table back answers a code and leaves it as it is.
+TEST_F(ExportCodesTest, ARowKeyOfTooManyDigitsIsNoRow) {
+  auto add = exported<DSM_AddTableRow>(driver, "DSM$AddTableRow");
+  auto load = exported<DSM_LoadTableData>(driver, "DSM$LoadTableData");
+  auto update = exported<DSM_UpdateTableData>(driver, "DSM$UpdateTableData");
+  auto records = exported<DSM_UpdateTableData>(driver, "DSM$UpdateTableRecords");
+  ASSERT_EQ(add("DICT", "A", "T"), 0);
+  ASSERT_EQ(add("DICT", "A", "T"), 0);
+  ads_name rows, foreign;
+  ASSERT_TRUE(OpenNamedDictionary(rows, "OVAX$KBX$DICT$A$T", 0));
+  ov::ResBufPtr items(acutBuildList(301, "fremd", 0));
+  ASSERT_EQ(MakeXrecord(items.get(), foreign), RTNORM);
+  ASSERT_EQ(acdbDictAdd(rows, "99999999999", foreign), RTNORM);
+  for (auto write : {update, records}) {
+    KbxRecordset* rs = nullptr;
+    ASSERT_EQ(load(&rs, "DICT", "A", "T", ""), 0);
+    ASSERT_EQ(rs->rowCount, 2);
+    int code = -1;
+    EXPECT_NO_THROW(code = write(&rs, 8));
+    EXPECT_EQ(code, 0);
+    FreeRecordset(&rs);
+    EXPECT_EQ(DictionaryKeys(rows), (std::vector<std::string>{"0", "1", "99999999999"}));
+  }
+}
+
 // A line of the drawing; its handle.
 std::string makeLine(double x) {
   const double from[3] = {x, 0, 0}, to[3] = {x, 1, 0};
@@ -279,6 +317,19 @@ std::string nodHandle() {
   for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
     if (rb->restype == 5) return rb->resval.rstring;
   return "";
+}
+
+// The handle of the model space's BLOCK (begin) or ENDBLK marker.
+std::string modelSpaceMarker(bool begin) {
+  AcDbBlockTableRecord* space = nullptr;
+  const AcDbObjectId spaceId = acdbHostApplicationServices()->workingDatabase()->modelSpaceId();
+  EXPECT_EQ(acdbOpenObject(space, spaceId, AcDb::kForRead), Acad::eOk);
+  if (!space) return "";
+  const AcDbObjectId marker = begin ? space->ovBlockBeginId() : space->ovBlockEndId();
+  space->close();
+  char text[20] = "";
+  marker.handle().getIntoAsciiBuffer(text);
+  return text;
 }
 
 // Gives the entity the link data of another (what the host's COPY leaves).
@@ -336,6 +387,17 @@ TEST_F(ExportCodesTest, LinkExports) {
       {"Get_LinkDef none yet", [&] { return getDef(&def, "DICT", "L"); }, 23},
       {"Create_LinkDef key in other case", [&] { return create("L", "DICT", "A", "T", "NR"); }, 0},
       {"Create_LinkDef again", [&] { return create("l", "DICT", "A", "T", "Nr"); }, 254},
+      // Names the drawing cannot store as a key or an application name, and
+      // the pattern that stands for every link.
+      {"Create_LinkDef empty link", [&] { return create("", "DICT", "A", "T", "Nr"); }, 24},
+      {"Create_LinkDef link with a tab", [&] { return create("Tab\tLink", "DICT", "A", "T", "Nr"); }, 24},
+      {"Create_LinkDef all links", [&] { return create("*", "DICT", "A", "T", "Nr"); }, 24},
+      {"Create_LinkDef link with ?", [&] { return create("L?", "DICT", "A", "T", "Nr"); }, 24},
+      {"Create_LinkDef link of 250 bytes",
+       [&] { return create(std::string(250, 'L').c_str(), "DICT", "A", "T", "Nr"); }, 24},
+      {"Create_LinkDef link with # and -", [&] { return create("L#1-2", "DICT", "A", "T", "Nr"); }, 0},
+      {"Remove_LinkDef link with # and -", [&] { return remove("DICT", "l#1-2", 0); }, 0},
+      {"Get_LinkDef all links", [&] { return getDef(&def, "DICT", "*"); }, 24},
       {"Get_LinkDef unknown", [&] { return getDef(&def, "DICT", "Z"); }, 24},
       {"Get_Link_Definition module", [&] { return definition(&alias, &table, &key, "X", "L"); }, 4},
       {"Get_DBLinkDefs empty table", [&] { return tableLinks(&list, "DICT", "A", ""); }, 13},
@@ -348,6 +410,10 @@ TEST_F(ExportCodesTest, LinkExports) {
       // Tables and dictionaries have handles but take no links, with or without the flag.
       {"SetEntityLinkValue on a table", [&] { return setValue("DICT", "L", "1", number(1), 0); }, 39},
       {"SetEntityLinkValue on a table, flag 1", [&] { return setValue("DICT", "L", "1", number(1), 1); }, 39},
+      {"SetEntityLinkValue on the model space's block begin",
+       [&] { return setValue("DICT", "L", modelSpaceMarker(true).c_str(), number(1), 1); }, 39},
+      {"SetEntityLinkValue on the model space's block end",
+       [&] { return setValue("DICT", "L", modelSpaceMarker(false).c_str(), number(1), 1); }, 39},
       {"SetEntityLinkValue on a dictionary",
        [&] { return setValue("DICT", "L", nodHandle().c_str(), number(1), 1); }, 39},
       {"GetEntityLinkValue unlinked", [&] { return getValue(&value, "DICT", "L", a.c_str()); }, 30},
@@ -387,6 +453,20 @@ TEST_F(ExportCodesTest, LinkExports) {
   EXPECT_EQ(list.GetCount(), 2);
   ASSERT_EQ(tableLinks(&list, "dict", "a", "t"), 0);
   EXPECT_EQ(list.GetCount(), 1);
+  {
+    // A definition named "*" that a foreign drawing brings reads no link's data.
+    ads_name links, foreign;
+    ASSERT_TRUE(OpenNamedDictionary(links, "OVAX$KBX$LINXDICT", 0));
+    ov::ResBufPtr items(acutBuildList(1, "*", 1, "DICT", 1, "A", 1, "T", 1, "Nr", 0));
+    ASSERT_EQ(MakeXrecord(items.get(), foreign), RTNORM);
+    ASSERT_EQ(acdbDictAdd(links, "*", foreign), RTNORM);
+    exported<DSM_NoArguments>(driver, "DSM$ReInit")();
+    COleVariant value;
+    EXPECT_EQ(getValue(&value, "DICT", "L", b.c_str()), 0);
+    EXPECT_EQ(getValue(&value, "DICT", "*", b.c_str()), 24);
+    EXPECT_EQ(setValue("DICT", "*", b.c_str(), number(9), 1), 24);
+    EXPECT_EQ(remove("DICT", "*", 0), 0);  // but it can be removed
+  }
   // The module name in other letter case still removes, and the flag takes the data off the lines.
   EXPECT_EQ(remove("dict", "L", 1), 0);
   EXPECT_EQ(getDef(&def, "DICT", "L"), 23);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/dxf/DxfFile.h"
@@ -230,6 +231,73 @@ TEST_F(OvhostTablesTest, RowsKeepTheirValuesWhenTheKernelSortsOrDeletesRowsBefor
     for (std::size_t i = 0; i < c.stored.size(); ++i)
       expected.push_back(std::to_string(i) + ": " + c.stored[i]);
     EXPECT_EQ(stored, expected);
+  }
+}
+
+// The values of every stored row as "Nr Art Hoehe" ("-" for a column the
+// row lacks), in key order.
+std::vector<std::string> storedTrees(const ads_name rows) {
+  std::vector<std::string> stored;
+  for (const std::string& key : DictionaryKeys(rows)) {
+    ov::ResBufPtr items(ReadRowItems(rows, key.c_str()));
+    std::map<std::string, std::string> values;
+    for (const resbuf* rb = items.get(); rb && rb->rbnext; rb = rb->rbnext)
+      if (rb->restype == 302) {
+        const resbuf* v = rb->rbnext;
+        values[rb->resval.rstring] = v->restype == 1 ? v->resval.rstring : std::to_string(v->resval.rlong);
+      }
+    auto value = [&](const char* column) { return values.count(column) ? values[column] : std::string("-"); };
+    stored.push_back(value("Nr") + " " + value("Art") + " " + value("Hoehe"));
+  }
+  return stored;
+}
+
+// Two recordsets of one table: A (the whole table) sorted and written, then
+// B (the heights alone, loaded before A was written) written and one of its
+// rows edited. Each writes to the rows it read; a row gone since B was read
+// makes B's write fail with nothing changed.
+TEST_F(OvhostTablesTest, TwoRecordsetsOfOneTableEachWriteToTheRowsTheyRead) {
+  const struct {
+    const char* name;
+    const char* between;  // after A was written, before B is
+    const char* codes;    // of B's two writes
+    std::vector<std::string> stored;
+  } cases[] = {
+      {"B written after A", "", "0 0", {"1 Linde 11", "2 Eiche 20", "3 Ahorn 30"}},
+      {"B's Linde deleted in the drawing",
+       "(kbx \"DeleteTableRow\" \"DICT\" \"Park\" \"Baum\" 2)\n",
+       "43 43",
+       {"3 Ahorn 30", "2 Eiche 20"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path drawing = dir / "two.dxf";
+    use(std::make_unique<AcDbDatabase>());
+    ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
+    const std::string script =
+        "(kbx \"RegisterAlias\" \"DICT\" \"Park\" \"park.mdb\" 0)\n"
+        "(kbx \"CreateDBTables\" \"DICT\" \"Park\" '((\"Baum\" \"\" 1 (\"Nr\" \"\" 3 10 0 0) (\"Art\" \"\" 7 "
+        "20 "
+        "0 0) (\"Hoehe\" \"\" 3 10 0 0))))\n"
+        "(kbx \"UpdateTableData\" (kbx-rs-make \"DICT\" \"Park\" \"park.mdb\" \"Baum\" '(((\"Nr\" . \"1\") "
+        "(\"Art\" . \"Linde\") (\"Hoehe\" . \"10\")) ((\"Nr\" . \"2\") (\"Art\" . \"Eiche\") (\"Hoehe\" . "
+        "\"20\")) ((\"Nr\" . \"3\") (\"Art\" . \"Ahorn\") (\"Hoehe\" . \"30\")))) 8)\n"
+        "(kbx \"LoadTableData\" \"DICT\" \"Park\" \"Baum\" \"A\")\n"
+        "(kbx \"LoadRowData\" \"DICT\" \"Park\" \"Baum\" '(\"Hoehe\"))\n"
+        "(kbx-rs-sort 2 \"Nr\" T)\n"
+        "(kbx \"UpdateTableData\" 2 8)\n" +
+        std::string(c.between) +
+        "(setq b1 (kbx \"UpdateRowColData\" \"DICT\" \"Park\" \"Baum\" 3 8))\n"
+        "(kbx-rs-set 3 0 \"Hoehe\" \"11\")\n"
+        "(setq b2 (kbx \"UpdateRowColData\" \"DICT\" \"Park\" \"Baum\" 3 8))\n"
+        "(list \"B\" b1 b2)\n";
+    ov::test::ProgramRun r = kbx::test::runOvhost(dir, script, drawing);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(std::string("(\"B\" ") + c.codes + ")"), std::string::npos) << r.output;
+    reopenSaved(drawing);
+    ads_name rows;
+    ASSERT_TRUE(namedDictionary("OVAX$KBX$DICT$Park$Baum", rows));
+    EXPECT_EQ(storedTrees(rows), c.stored);
   }
 }
 

@@ -104,6 +104,25 @@ TEST(Dictionaries, RowsAsTheTableDriverKeepsThem) {
   EXPECT_EQ(text(settings.get(), 0), "DICTIONARY");
 }
 
+// What a caller checks up front is what the dictionary then takes.
+TEST(Dictionaries, AKeyIsValidExactlyWhenTheDictionaryTakesIt) {
+  Working w;
+  ads_name nod;
+  ASSERT_EQ(acdbNamedObjDict(nod), RTNORM);
+  const std::string keys[] = {"A",   "Tab\tKey", "Line\nFeed", std::string(255, 'k'), std::string(256, 'k'),
+                              "$+*", "Bäume",    " blank "};
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(key.substr(0, 20));
+    ResBufPtr list(acutBuildList(RTDXF0, "XRECORD", 100, "AcDbXrecord", 0));
+    ads_name x;
+    ASSERT_EQ(acdbEntMakeX(list.get(), x), RTNORM);
+    const bool taken = acdbDictAdd(nod, key.c_str(), x) == RTNORM;
+    EXPECT_EQ(AcDbDictionary::ovIsValidKey(key), taken);
+    if (!taken) acdbEntDel(x);
+  }
+  EXPECT_FALSE(AcDbDictionary::ovIsValidKey(""));
+}
+
 TEST(Dictionaries, WalksOutliveTheDrawingTheyWalked) {
   ads_name nod;
   for (int round = 0; round < 3; ++round) {
