@@ -218,6 +218,41 @@ TEST(ImageCreationInOvhost, AnErasedImageLeavesADrawingThatReopensAndUndoBringsI
   expectReopensClean(dir, dir / "erased-later.dxf");
 }
 
+// With the layered image and the raster of an earlier run in the output
+// folder, a GIMP that ends with an error and writes nothing leaves the run
+// without a result: nothing is inserted, the plots stay, the settings are
+// not written, the dialog stays open and the earlier files are as they were.
+TEST(ImageCreationInOvhost, AFailingGimpRunAfterAnEarlierOneInsertsNothing) {
+  ov::test::ScratchFolder dir;
+  const GimpDrawing g = prepareGimpRun(dir);
+  const std::string failing = dir / "gimp/bin/gimp-2.10.exe";
+  writeBytes(failing, "#!/bin/sh\nexit 1\n");
+  ::chmod(failing.c_str(), 0755);
+  fs::create_directories(dir / "out");
+  const std::string base = dir / "out/site";
+  writeBytes(base + ".psd", "earlier layered image");
+  writeBytes(base + ".tif", "earlier raster");
+  std::string output;
+  ASSERT_EQ(
+      runOvhost(dir, "home",
+                "-LAYER\nM\nBild\n\nOVAX_IMGCREATE\n@expect dialog 12000\n@set plotFile " + base +
+                    "\n@set editor #1\n@set fileType TIF\n@click 12032\n@expect box overwright\n@box Yes\n"
+                    "@set path " +
+                    failing +
+                    "\n@click 14036\n@box Yes\n@expect box Gimp ended with an error\n@box OK\n@click 14033\n",
+                g.drawing, dir / "out.dxf", output),
+      0)
+      << output;
+  EXPECT_EQ(readBytes(base + ".psd"), "earlier layered image");
+  EXPECT_EQ(readBytes(base + ".tif"), "earlier raster");
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(fs::exists(base + "(Layer" + std::to_string(i) + ").png")) << "kept for another try";
+  EXPECT_EQ(readBytes(dir / "out.dxf").find("\nIMAGE\n"), std::string::npos);
+  for (const auto& entry : fs::recursive_directory_iterator(dir / "home"))
+    EXPECT_NE(entry.path().filename(), "Picturemaker.ini") << "no settings written";
+  expectReopensClean(dir, dir / "out.dxf");
+}
+
 // The same run with Photoshop, simulated by the server library the home's
 // registry names for the model's class ids. The user closes the document
 // when the run waits for it.
