@@ -1,5 +1,7 @@
 #include "favorites/FavorForm.h"
 
+#include <optional>
+
 #include "favorites/PropertysForm.h"
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/IniFile.h"
@@ -57,7 +59,37 @@ void normaliseDataLines(TStringList& lines) {
 
 bool isGroupLine(const std::string& line) { return line.size() >= 2 && line[0] == '1'; }
 
+// A text that a line of the files holds as it is: no line break, and only
+// characters of the files' code page.
+bool fitsOneLine(const std::string& text) {
+  return text.find_first_of("\r\n") == std::string::npos && ov::cp1252ToUtf8(ov::utf8ToCp1252(text)) == text;
+}
+
+// Writes two files that belong together, both or neither: when the second
+// cannot be written, the first gets back the bytes it had (or goes, when it
+// is new), and the failure goes on to the caller.
+void writeFilePair(const std::string& first, const std::function<void()>& writeFirst,
+                   const std::function<void()>& writeSecond) {
+  const std::optional<std::string> before = ov::readWholeFile(first);
+  writeFirst();
+  try {
+    writeSecond();
+  } catch (...) {
+    if (before)
+      ov::writeFileAtomically(first, *before);
+    else
+      DeleteFile(first.c_str());
+    throw;
+  }
+}
+
 }  // namespace
+
+bool TOVAX_FavorForm::isStorableCaption(const std::string& caption) {
+  return (caption.empty() || (caption[0] != ' ' && caption[0] != '\t')) && fitsOneLine(caption);
+}
+
+bool TOVAX_FavorForm::isStorablePath(const std::string& path) { return fitsOneLine(path); }
 
 TOVAX_FavorForm::TOVAX_FavorForm(TComponent* owner) : TActiveForm(owner) {
   SetName("OVAX_FavorForm");
@@ -130,9 +162,11 @@ void TOVAX_FavorForm::createControls() {
     editing_ = true;
     fire(pathshelf::kOnEditing);
   };
-  FavorTreeView->OnEdited = [this](TObject*, TTreeNode*, std::string&) {
+  FavorTreeView->OnEdited = [this](TObject*, TTreeNode* node, std::string& text) {
     editing_ = false;
-    modified_ = true;
+    // A caption the tree file cannot hold keeps the node's caption.
+    if (!isStorableCaption(text)) text = node->Text;
+    if (text != node->Text) modified_ = true;
     fire(pathshelf::kOnEdited);
   };
   FavorTreeView->OnKeyUp = [this](TObject*, WORD& key) {
@@ -231,6 +265,9 @@ void TOVAX_FavorForm::loadFavorites() {
   FavorTreeView->Items().Clear();
   lines_->Clear();
   modified_ = false;
+  // Until the files were read whole, a save would replace them with the
+  // part that was read.
+  read_ = false;
   const bool dataExists = FileExists(SaveFile);
   if (dataExists && !FileExists(treeFile_)) {
     // The older single-file format: every favourite becomes a child of the
@@ -249,10 +286,12 @@ void TOVAX_FavorForm::loadFavorites() {
     lines_->LoadFromFile(SaveFile);
     normaliseDataLines(*lines_);
     attachNodeData(*lines_);
+    read_ = true;
     return;
   }
   if (FileExists(treeFile_)) DeleteFile(treeFile_.c_str());
   createRoot();
+  read_ = true;
 }
 
 void TOVAX_FavorForm::attachNodeData(TStringList& lines) {
@@ -288,23 +327,33 @@ void TOVAX_FavorForm::attachNodeData(TStringList& lines) {
 
 void TOVAX_FavorForm::SaveFavorits() {
   if (!lines_) return;
+  if (!read_)
+    throw Exception("The favourites files could not be read; they were not overwritten: " + treeFile_);
   TStringList lines;
   for (const TTreeNode* n = FavorTreeView->Items().GetFirstNode(); n; n = n->GetNext()) {
     const TFavorData* data = dataOf(n);
-    // A node without data would leave a data file that no longer matches
-    // its tree: nothing is written.
+    // A node without data, or a caption or folder the files cannot hold as
+    // it is, would leave files that do not read back as the tree: nothing
+    // is written.
     if (!data)
       throw Exception("The favourite \"" + n->Text + "\" has no data; the favourites were not saved.");
+    if (!isStorableCaption(n->Text) || (!data->IsGroup && !isStorablePath(data->Path)))
+      throw Exception("The favourite \"" + n->Text +
+                      "\" cannot be written as it is; the favourites were not saved.");
     lines.Add(data->IsGroup ? std::string("1") + (n->Expanded() ? "1" : "0") : data->Path);
   }
   lines_->Assign(lines);
   if (lines.Count() == 0) return;
-  lines.SaveToFile(SaveFile);
-  FavorTreeView->SaveToFile(treeFile_);
+  writeFilePair(
+      treeFile_, [&] { FavorTreeView->SaveToFile(treeFile_); }, [&] { lines.SaveToFile(SaveFile); });
   modified_ = false;
 }
 
 void TOVAX_FavorForm::ExternAddFavorit(const std::string& path) {
+  // The caption is the path: one that begins with a blank or a tab would be
+  // read back as a deeper level.
+  if (!isStorableCaption(path) || !isStorablePath(path))
+    throw Exception("The path cannot be a favourite's caption as it is: \"" + path + "\"");
   addNode(createRoot(), path, false, path);
   modified_ = true;
 }
@@ -626,19 +675,19 @@ void TOVAX_FavorForm::KM_ImportFavoritsClick(TObject*) {
     return;
   }
   SaveFavorits();
-  TStringList importedData, importedTree, own;
+  TStringList importedData, importedTree, data, tree;
   importedData.LoadFromFile(dataFile);
   importedTree.LoadFromFile(treeFile);
   int groups = 0, favourites = 0;
-  own.LoadFromFile(ownData);
+  data.LoadFromFile(ownData);
   for (int i = 1; i < importedData.Count(); ++i) {
     (importedData[i].size() > 0 && importedData[i][0] == '1' ? groups : favourites) += 1;
-    own.Add(importedData[i]);
+    data.Add(importedData[i]);
   }
-  own.SaveToFile(ownData);
-  own.LoadFromFile(ownTree);
-  for (int i = 1; i < importedTree.Count(); ++i) own.Add(importedTree[i]);
-  own.SaveToFile(ownTree);
+  tree.LoadFromFile(ownTree);
+  for (int i = 1; i < importedTree.Count(); ++i) tree.Add(importedTree[i]);
+  writeFilePair(
+      ownTree, [&] { tree.SaveToFile(ownTree); }, [&] { data.SaveToFile(ownData); });
   loadFavorites();
   if (groups + favourites > 0)
     info(IntToStr(groups) + " " + Text("X_MsgGroupsAnd") + " " + IntToStr(favourites) + " " +

@@ -48,11 +48,13 @@ class TOVAX_FavorForm : public TActiveForm {
   // Reads the texts, loads the favourites and selects the first node.
   // Throws Exception when the tree file cannot be read.
   void Init();
-  // Writes both files; nothing before Init. Throws Exception when a node
-  // lacks its data (the files would not match) or a file cannot be written;
-  // both files then keep their content.
+  // Writes both files; nothing before Init. Throws Exception when the files
+  // could not be read at the last load, when a node lacks its data or holds
+  // a caption or folder the files cannot hold as it is, or when a file
+  // cannot be written; both files then keep their content.
   void SaveFavorits();
   // Adds a favourite captioned with its path as the root's last child.
+  // Throws Exception for a path that is no storable caption.
   void ExternAddFavorit(const std::string& path);
   // The absolute index of the selected node (0 when none); putting an index
   // applies the selection rules to that node, as if the user had selected it.
@@ -75,6 +77,13 @@ class TOVAX_FavorForm : public TActiveForm {
   const std::string& Text(const std::string& key) const;
   const std::string& TreeFile() const { return treeFile_; }
   bool Modified() const { return modified_; }
+
+  // Whether the files hold a caption or a favourite's folder as it is, so
+  // that it reads back the same: no line break, only characters of the
+  // files' code page, and for a caption no blank or tab first (the tree
+  // file counts those as levels).
+  static bool isStorableCaption(const std::string& caption);
+  static bool isStorablePath(const std::string& path);
 
   // A "\\server\share..." path that may be handed to the network: server
   // and share not empty, no device prefix ("\\.\", "\\?\"), no empty part.
@@ -131,4 +140,5 @@ class TOVAX_FavorForm : public TActiveForm {
   bool connecting_ = false;
   bool editing_ = false;
   bool modified_ = false;
+  bool read_ = false;  // the files were read whole at the last load
 };

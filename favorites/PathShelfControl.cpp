@@ -435,6 +435,8 @@ void TPathShelfX::member(DISPID id, WORD flags, const VARIANT* in, VARIANT* out)
     const bool read = ReadFontObject(value.pdispVal, description);
     VariantClear(&value);
     if (!read) throw MemberFailure{DISP_E_TYPEMISMATCH, "the value is no font"};
+    if (!ov::isUsableFont(description))
+      throw MemberFailure{E_INVALIDARG, "the font has no name or no size the form can show"};
     TFont font = form_->Font();
     ApplyFontDescription(font, description);
     return form_->SetFont(font);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "favorites/FavorForm.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/Utilities.h"
 #include "platform/win/MessageBox.h"
@@ -31,6 +32,8 @@ TPropertys_Form::TPropertys_Form(TComponent* owner) : TForm(owner) {
   Label_Favor = hiddenLabel(this, "Label_Favor", GroupBox_Favor, "X_Favor");
   Label_FavorGroup = hiddenLabel(this, "Label_FavorGroup", GroupBox_Favor, "X_FavorGroup");
   Label_MsgNoFavorit = hiddenLabel(this, "Label_MsgNoFavorit", GroupBox_Favor, "X_MsgNoFavorit");
+  Label_MsgNameNotStorable =
+      hiddenLabel(this, "Label_MsgNameNotStorable", GroupBox_Favor, "X_MsgNameNotStorable");
   Edit_FavorName = MakeControl<TEdit>(this, "Edit_FavorName", GroupBox_Favor, 8, 18, 361, 21);
   GroupBox_SavedIn = MakeControl<TGroupBox>(this, "GroupBox_SavedIn", this, 8, 120, 377, 89, "X_SavedIn");
   Label_TreeInfo = MakeControl<TLabel>(this, "Label_TreeInfo", GroupBox_SavedIn, 8, 18, 80, 13, "X_TreeInfo");
@@ -126,6 +129,7 @@ void TPropertys_Form::refuse(const TLabel* message) {
 
 void TPropertys_Form::Button_TakeItClick(TObject*) {
   if (Edit_FavorName->Text().empty()) return refuse(Label_MsgNoFavorit);
+  if (!TOVAX_FavorForm::isStorableCaption(Edit_FavorName->Text())) return refuse(Label_MsgNameNotStorable);
   FavorName = Edit_FavorName->Text();
   const bool favourite = Mode == kNewFavourite || (Mode == kEdit && !IsGroup);
   if (favourite) {

@@ -31,6 +31,9 @@ class TPropertys_Form : public TForm {
   TLabel* Label_Favor;
   TLabel* Label_FavorGroup;
   TLabel* Label_MsgNoFavorit;
+  // A name the favourites files cannot hold as it is (a blank or tab first,
+  // a character outside their code page).
+  TLabel* Label_MsgNameNotStorable;
   TEdit* Edit_FavorName;
   TGroupBox* GroupBox_SavedIn;
   TLabel* Label_TreeInfo;

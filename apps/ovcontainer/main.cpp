@@ -175,6 +175,11 @@ class ControlForms final : public ov::ScriptableDialog {
   bool matchesName(const std::string&) const override { return false; }
   bool applyAction(const ov::DialogAction& action, std::string& error) override {
     done_ = true;
+    if (action.kind == ov::DialogAction::Kind::Close) {
+      // The control sits in the container's window; its dialogs have close boxes.
+      error = "the control has no close box; @close closes a dialog the control opened";
+      return false;
+    }
     TCustomForm* form = Screen->FormWithComponent(action.control);
     if (!form) {
       error = "no shown form has a component " + action.control;

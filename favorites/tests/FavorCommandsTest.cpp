@@ -169,6 +169,47 @@ TEST_F(FavorCommandsTest, NewEntriesAndCaptionEditing) {
   EXPECT_TRUE(form->Modified());
 }
 
+// A caption edited with keys, as a user types them: the edit starts with
+// the caption selected, Return ends it with the new caption, Escape cancels
+// it; both end with OnEdited.
+TEST_F(FavorCommandsTest, CaptionEditsEndWithReturnOrEscape) {
+  select(1);
+  std::string error;
+  const auto act = [&](ov::DialogAction::Kind kind, const std::string& value) {
+    EXPECT_TRUE(form->FavorTreeView->UserAction({kind, "FavorTreeView", "", value}, error)) << error;
+  };
+  using Kind = ov::DialogAction::Kind;
+  menu("Rename");
+  act(Kind::Type, "Gruppe X");
+  act(Kind::Key, "Back");
+  act(Kind::Type, "Y");
+  EXPECT_TRUE(form->FavorTreeView->IsEditing());
+  act(Kind::Key, "Return");
+  EXPECT_FALSE(form->FavorTreeView->IsEditing());
+  EXPECT_EQ(node(1)->Text, "Gruppe Y");
+  menu("Rename");
+  act(Kind::Type, "Anders");
+  act(Kind::Key, "Escape");
+  EXPECT_FALSE(form->FavorTreeView->IsEditing());
+  EXPECT_EQ(node(1)->Text, "Gruppe Y");
+  EXPECT_EQ(events, (std::vector<int>{9, 4, 9, 4}));
+}
+
+// A new group that gets a child at once: the selected child is in view, so
+// its group is open and saved as open.
+TEST_F(FavorCommandsTest, ANewGroupWhoseChildIsSelectedIsSavedOpen) {
+  select(5);  // H
+  menu("Favoritgroup");
+  EXPECT_EQ(form->FavorTreeView->Selected(), node(6));
+  form->ActFilePath = dir / "da";
+  menu("Add current path");
+  EXPECT_EQ(form->FavorTreeView->Selected(), node(7));
+  form->SaveFavorits();
+  EXPECT_EQ(readBytes(dir / "favoriten.fav"), "11\r\n11\r\n11\r\n" + dir / "da" + "\r\n" + dir / "da" +
+                                                  "\r\n11\r\n11\r\n" + dir / "da" + "\r\n" + dir / "da" +
+                                                  "\r\n");
+}
+
 TEST_F(FavorCommandsTest, ImportAppendsACheckedPairAndCounts) {
   writeBytes(dir / "andere.fav", "11\r\n10\r\nC:\\A\r\n");
   writeBytes(dir / "andere_tree.fav", "Fremd\r\n\tGruppe\r\n\tA\r\n");

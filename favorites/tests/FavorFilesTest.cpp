@@ -2,6 +2,7 @@
 
 #include "favorites/tests/FavorFixture.h"
 #include "platform/vcl/Menu.h"
+#include "platform/win/MessageBox.h"
 
 namespace {
 
@@ -91,6 +92,96 @@ TEST_F(FavorFilesTest, NewRootOldFormatAndExternalFavourites) {
   ASSERT_EQ(empty->FavorTreeView->Items().Count(), 2);
   EXPECT_EQ(empty->FavorTreeView->Items().Item(1)->Text, "C:\\Neu");
   EXPECT_EQ(empty->FavorTreeView->Selected(), nullptr);
+}
+
+// Captions a user may give: what the files can hold is written so that it
+// reads back the same, byte for byte; a caption they cannot hold (a blank
+// or tab first, a line break, a character outside their code page) is
+// refused where it is given.
+TEST_F(FavorFilesTest, OddCaptionsReadBackOrAreRefused) {
+  files("11\r\nC:\\A\r\n", "R\r\n\tA\r\n");
+  form->Init();
+  const struct {
+    std::string caption;
+    bool stored;
+  } cases[] = {
+      {"C:\\Trailing blank ", true},
+      {"C:\\Gr\xC3\xBC\xC3\x9F\x65 \xE2\x82\xAC", true},  // ü, ß and € are in the code page
+      {"C:\\in\tside", true},
+      {" C:\\Leading blank", false},
+      {"\tC:\\Leading tab", false},
+      {"C:\\line\r\nbreak", false},
+      {"C:\\\xCE\xA9mega", false},  // Ω is not
+  };
+  for (const auto& c : cases) {
+    if (c.stored)
+      form->ExternAddFavorit(c.caption);
+    else
+      EXPECT_THROW(form->ExternAddFavorit(c.caption), Exception) << c.caption;
+  }
+  form->SaveFavorits();
+  const std::string tree =
+      "R\r\n\tA\r\n\tC:\\Trailing blank \r\n\tC:\\Gr\xFC\xDF\x65 \x80\r\n\tC:\\in\tside\r\n";
+  const std::string data =
+      "11\r\nC:\\A\r\nC:\\Trailing blank \r\nC:\\Gr\xFC\xDF\x65 \x80\r\nC:\\in\tside\r\n";
+  EXPECT_EQ(readBytes(dir / "favoriten_tree.fav"), tree);
+  EXPECT_EQ(readBytes(dir / "favoriten.fav"), data);
+  // Read back and written again: the same bytes.
+  form->Init();
+  EXPECT_EQ(node(3)->Text, "C:\\Gr\xC3\xBC\xC3\x9F\x65 \xE2\x82\xAC");
+  form->SaveFavorits();
+  EXPECT_EQ(readBytes(dir / "favoriten_tree.fav"), tree);
+  EXPECT_EQ(readBytes(dir / "favoriten.fav"), data);
+
+  // A caption edited in the tree that the files cannot hold: the node
+  // keeps its caption, and the edit ends as any other.
+  driver->box(IDOK);  // A's folder is not on this machine
+  form->FavorTreeView->SetSelected(node(1));
+  std::string error;
+  ASSERT_TRUE(form->FavorTreeView->Items().Item(1)->EditText());
+  ASSERT_TRUE(
+      form->FavorTreeView->UserAction({ov::DialogAction::Kind::Set, "FavorTreeView", "", "  A"}, error));
+  EXPECT_EQ(node(1)->Text, "A");
+  EXPECT_EQ(events.back(), pathshelf::kOnEdited);
+}
+
+// Files the control could not read are never replaced with the part it
+// read: every later save fails and leaves them for the user to mend.
+TEST_F(FavorFilesTest, ASaveNeverReplacesFilesThatCouldNotBeRead) {
+  const std::string data = "11\r\nC:\\A\r\nC:\\B\r\nC:\\C\r\n";
+  const std::string tree = "R\r\n\tA\r\n\t  B\r\n\tC\r\n";  // B's caption begins with blanks
+  files(data, tree);
+  EXPECT_THROW(form->Init(), Exception);
+  form->ExternAddFavorit("C:\\D");
+  EXPECT_THROW(form->SaveFavorits(), Exception);
+  EXPECT_EQ(readBytes(dir / "favoriten.fav"), data);
+  EXPECT_EQ(readBytes(dir / "favoriten_tree.fav"), tree);
+}
+
+// The two files are written both or neither: whichever write fails (here on
+// a full disk, the larger file of the two), both keep what they held, and
+// the next save writes both.
+TEST_F(FavorFilesTest, BothFilesAreWrittenOrNeither) {
+  const std::string data = "11\r\nC:\\A\r\n";
+  const std::string tree = "R\r\n\tA\r\n";
+  const std::string longText = "C:\\" + std::string(200, 'p');
+  for (const bool longCaption : {true, false}) {
+    SCOPED_TRACE(longCaption ? "the tree file is the larger" : "the data file is the larger");
+    files(data, tree);
+    form->Init();
+    form->ExternAddFavorit("C:\\B");
+    (longCaption ? node(2)->Text : static_cast<TFavorData*>(node(2)->Data)->Path) = longText;
+    {
+      ov::test::FileSizeLimit full(100);
+      EXPECT_THROW(form->SaveFavorits(), Exception);
+    }
+    EXPECT_EQ(readBytes(dir / "favoriten.fav"), data);
+    EXPECT_EQ(readBytes(dir / "favoriten_tree.fav"), tree);
+    form->SaveFavorits();
+    form->Init();
+    EXPECT_EQ(shape(), longCaption ? "+R .-A .-" + longText + " " : "+R .-A .-C:\\B ");
+    EXPECT_EQ(static_cast<TFavorData*>(node(2)->Data)->Path, longCaption ? "C:\\B" : longText);
+  }
 }
 
 TEST_F(FavorFilesTest, ALevelJumpFailsInitAndActivationKeepsUnsavedEdits) {

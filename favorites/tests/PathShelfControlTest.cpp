@@ -264,6 +264,29 @@ TEST_F(PathShelfControlTest, TheFontIsAFontObjectOfTheFormsFont) {
   EXPECT_EQ(control->form().Font().Name, "Tahoma");
   other->Release();
 
+  // A font the form cannot show is refused, by the object and by the
+  // control, and the form keeps its font.
+  const auto putFont = [&](DISPID member, const std::string& text) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = SysAllocString(text.c_str());
+    DISPPARAMS p{&v, &named, 1, 1};
+    const HRESULT hr = font->Invoke(member, IID_NULL, 0, DISPATCH_PROPERTYPUT, &p, nullptr, nullptr, nullptr);
+    VariantClear(&v);
+    return hr;
+  };
+  for (const char* size : {"0", "-3"}) EXPECT_EQ(putFont(DISPID_FONT_SIZE, size), E_INVALIDARG) << size;
+  for (const char* name : {"", "  "}) EXPECT_EQ(putFont(DISPID_FONT_NAME, name), E_INVALIDARG);
+  EXPECT_EQ(control->form().Font().Name, "Tahoma");
+  EXPECT_EQ(control->form().Font().Size, 8);
+  ov::FontDescription tiny = tahoma;
+  tiny.size = 0;
+  auto* unusable = new ov::OleFont(tiny);
+  EXPECT_EQ(control->put_Font(unusable), E_INVALIDARG);
+  unusable->Release();
+  EXPECT_EQ(control->form().Font().Size, 8);
+
   // The object outlives the control with the font it had last.
   releaseControl();
   ASSERT_TRUE(ov::ReadFontObject(font, read));

@@ -116,6 +116,24 @@ TEST_F(PropertysFormTest, AcceptanceRulesKeepTheDialogOpenUntilValid) {
   EXPECT_EQ(boxes[2], "Eigenschaften: Ordner fehlt [OK] (warning)");
 }
 
+// A name that the favourites files would read back otherwise is refused as
+// an empty one is. The close box closes the dialog like Cancel, but not
+// after a refused acceptance.
+TEST_F(PropertysFormTest, ANameBeginningWithABlankIsRefused) {
+  driver->closeBox();
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  driver->set("Edit_FavorName", " Projekte");
+  driver->click("Button_OK");
+  driver->box(IDOK);
+  driver->closeBox();
+  driver->click("Button_Cancel");
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  EXPECT_EQ(dialog->FavorName, "Daten");
+  const auto boxes = ov::transcript().texts(ov::TranscriptKind::MessageBox);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], "Eigenschaften: X_MsgNameNotStorable [OK] (warning)");
+}
+
 TEST_F(PropertysFormTest, CancelGivesBackTheNameButKeepsAnAcceptedPath) {
   driver->set("Edit_FavorName", "Anders");
   driver->click("Button_Browse");

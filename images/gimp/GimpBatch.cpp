@@ -33,27 +33,89 @@ void closeProcess(GimpProcess& p) {
   p = {};
 }
 
+// How a batch run ended.
+struct BatchEnd {
+  bool ended = false;  // by itself, within the time limit
+  DWORD exitCode = 0;
+};
+
 // Waits for the batch run within the time limit; a run that takes longer is
-// ended. True when GIMP ended by itself.
-bool waitForBatch(GimpProcess& p, std::chrono::milliseconds timeLimit) {
+// ended.
+BatchEnd waitForBatch(GimpProcess& p, std::chrono::milliseconds timeLimit) {
   WaitForInputIdle(p.process, INFINITE);
-  const bool ended = WaitForSingleObject(p.process, static_cast<DWORD>(timeLimit.count())) == WAIT_OBJECT_0;
-  if (!ended) {
+  BatchEnd end;
+  end.ended = WaitForSingleObject(p.process, static_cast<DWORD>(timeLimit.count())) == WAIT_OBJECT_0;
+  if (!end.ended) {
     TerminateProcess(p.process, 1);
     WaitForSingleObject(p.process, INFINITE);
   }
+  if (!GetExitCodeProcess(p.process, &end.exitCode)) end.exitCode = 1;
   closeProcess(p);
-  return ended;
+  return end;
 }
 
-// After a batch run: the file it had to write must be there.
-bool reportMissingOutput(const PictureMakerState& state, bool ended, const std::string& output) {
-  if (ended && fileExists(output)) return true;
+// The file a batch run must write. A file of an earlier run under that name
+// is moved aside while the run goes, so that only a file this run wrote can
+// count as its result; unless the run's file is kept, what the run left
+// goes and the earlier file comes back.
+class BatchOutput {
+ public:
+  explicit BatchOutput(std::string path) : path_(std::move(path)) {
+    if (!fileExists(path_)) return;
+    for (int n = 1; aside_.empty() || fileExists(aside_); ++n)
+      aside_ = path_ + ".earlier" + (n > 1 ? std::to_string(n) : "");
+    if (!MoveFile(nativePath(path_).c_str(), nativePath(aside_).c_str())) aside_.clear(), blocked_ = true;
+  }
+  ~BatchOutput() {
+    if (kept_ || aside_.empty()) return;
+    DeleteFile(nativePath(path_).c_str());
+    MoveFile(nativePath(aside_).c_str(), nativePath(path_).c_str());
+  }
+  BatchOutput(const BatchOutput&) = delete;
+  BatchOutput& operator=(const BatchOutput&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The earlier file is in the way and cannot be moved aside.
+  bool blocked() const { return blocked_; }
+  bool written() const { return fileExists(path_); }
+  // The run's file is the result: the earlier one goes.
+  void keep() {
+    kept_ = true;
+    if (!aside_.empty()) DeleteFile(nativePath(aside_).c_str());
+  }
+
+ private:
+  std::string path_;
+  std::string aside_;
+  bool blocked_ = false;
+  bool kept_ = false;
+};
+
+// A run's file counts only when GIMP ended well and wrote it; otherwise the
+// box says why and the run fails.
+bool takeOutput(const PictureMakerState& state, const BatchEnd& end, BatchOutput& output) {
+  if (end.ended && end.exitCode == 0 && output.written()) {
+    output.keep();
+    return true;
+  }
   const ImageTexts& texts = state.texts;
-  const std::string why = ended ? texts.message("GimpOutputMissing", "Gimp did not write the file:")
-                                : texts.message("GimpTimeOut", "Gimp did not end in time and was stopped:");
-  texts.plainBox(state.mainDialog, why + "\n" + output);
+  const std::string why =
+      !end.ended          ? texts.message("GimpTimeOut", "Gimp did not end in time and was stopped:")
+      : end.exitCode != 0 ? texts.message("GimpFailed", "Gimp ended with an error; its result is not used:")
+                          : texts.message("GimpOutputMissing", "Gimp did not write the file:");
+  texts.plainBox(state.mainDialog, why + "\n" + output.path());
   return false;
+}
+
+// An earlier run's file that cannot be moved aside stops the run before
+// GIMP starts: GIMP could not replace it either.
+bool reportBlocked(const PictureMakerState& state, const BatchOutput& output) {
+  if (!output.blocked()) return false;
+  const ImageTexts& texts = state.texts;
+  texts.plainBox(state.mainDialog,
+                 texts.message("GimpOutputBlocked", "The file of an earlier run can not be replaced:") +
+                     "\n" + output.path());
+  return true;
 }
 
 std::string formatNumber(double value) {
@@ -155,15 +217,20 @@ bool assembleLayersInGimp(const PictureMakerState& state, const std::string& bas
   call.add(ScriptFuCall::kPlainValue, formatNumber(resolution));
   call.end();
 
+  BatchOutput output(layeredImageFile(base));
   GimpProcess gimp;
+  if (reportBlocked(state, output)) {
+    DeleteFile(nativePath(listFile).c_str());
+    return false;
+  }
   if (!startGimpBatch(settings.gimpExecutable, {call.text(), quitCall()}, "--verbose", gimp)) {
     texts.plainBox(state.mainDialog, gimpNotAvailable(texts));
     DeleteFile(nativePath(listFile).c_str());
     return false;
   }
-  const bool ended = waitForBatch(gimp, state.gimpBatchTimeLimit);
+  const BatchEnd end = waitForBatch(gimp, state.gimpBatchTimeLimit);
   DeleteFile(nativePath(listFile).c_str());
-  return reportMissingOutput(state, ended, layeredImageFile(base));
+  return takeOutput(state, end, output);
 }
 
 bool convertImageWithGimp(const PictureMakerState& state, const std::string& base,
@@ -176,6 +243,8 @@ bool convertImageWithGimp(const PictureMakerState& state, const std::string& bas
     return false;
   }
   convert.end();
+  BatchOutput output(withExtension(base, rasterType));
+  if (reportBlocked(state, output)) return false;
   GimpProcess gimp;
   if (!startGimpBatch(state.settings.gimpExecutable, {convert.text(), quitCall()}, "--no-splash", gimp)) {
     texts.plainBox(state.mainDialog, gimpNotAvailable(texts));
@@ -183,8 +252,7 @@ bool convertImageWithGimp(const PictureMakerState& state, const std::string& bas
   }
   WaitForInputIdle(gimp.process, INFINITE);
   if (HWND window = FindWindow("gdkWindowToplevel", nullptr)) ShowWindow(window, SW_RESTORE);
-  const bool ended = waitForBatch(gimp, state.gimpBatchTimeLimit);
-  return reportMissingOutput(state, ended, withExtension(base, rasterType));
+  return takeOutput(state, waitForBatch(gimp, state.gimpBatchTimeLimit), output);
 }
 
 bool editImageWithGimp(const PictureMakerState& state, const std::string& base,

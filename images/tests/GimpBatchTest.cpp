@@ -23,9 +23,9 @@ out="$FAKE_GIMP_RECORD"
 printf '%s\n' "$@" > "$out/args.txt"
 pwd > "$out/cwd.txt"
 for f in "$out"/*.load; do [ -f "$f" ] && cat "$f" > "$out/list.txt"; done
-[ -n "$FAKE_GIMP_WRITE" ] && : > "$FAKE_GIMP_WRITE"
+[ -n "$FAKE_GIMP_WRITE" ] && printf new > "$FAKE_GIMP_WRITE"
 [ -n "$FAKE_GIMP_HANG" ] && exec sleep 60
-exit 0
+exit ${FAKE_GIMP_EXIT:-0}
 )";
 
 class GimpBatchTest : public ::testing::Test {
@@ -39,10 +39,12 @@ class GimpBatchTest : public ::testing::Test {
     ::setenv("FAKE_GIMP_RECORD", home_.path().c_str(), 1);
     ::unsetenv("FAKE_GIMP_WRITE");
     ::unsetenv("FAKE_GIMP_HANG");
+    ::unsetenv("FAKE_GIMP_EXIT");
     state_.settings.gimpExecutable = exe_;
     transcript().clear();
   }
   void TearDown() override {
+    ::unsetenv("FAKE_GIMP_EXIT");
     ::unsetenv("FAKE_GIMP_RECORD");
     ::unsetenv("FAKE_GIMP_WRITE");
     ::unsetenv("FAKE_GIMP_HANG");
@@ -128,6 +130,60 @@ TEST_F(GimpBatchTest, MissingImageHungGimpAndMissingProgramAreReported) {
   EXPECT_EQ(boxes[4], "Picturesmith: Gimp is not available [OK]");
   EXPECT_EQ(boxes[6],
             "Picturesmith: Can not create temporary file!\n" + home_ / "missing/site(Layers).load [OK]");
+}
+
+// With the files of an earlier run in the output folder, a run's result
+// counts only when GIMP ended well and wrote the file anew; otherwise the
+// earlier file stays as it was and the run fails.
+TEST_F(GimpBatchTest, AnEarlierRunsFileIsNoResultOfAFailingRun) {
+  std::filesystem::create_directories(home_ / "out");
+  const std::string base = home_ / "out/site";
+  ScopedScriptedDriver driver;
+  const struct {
+    const char* name;
+    const char* exitCode;
+    bool writes;
+    bool result;
+    const char* box;
+  } cases[] = {
+      {"ends with an error, writes nothing", "1", false, false,
+       "Gimp ended with an error; its result is not used:"},
+      {"ends with an error after writing", "3", true, false,
+       "Gimp ended with an error; its result is not used:"},
+      {"ends well, writes nothing", "0", false, false, "Gimp did not write the file:"},
+      {"ends well and writes", "0", true, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    for (const char* type : {"psd", "tif"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + type);
+      const std::string file = base + "." + type;
+      test::writeBytes(file, "old");
+      ::setenv("FAKE_GIMP_EXIT", c.exitCode, 1);
+      if (c.writes)
+        ::setenv("FAKE_GIMP_WRITE", file.c_str(), 1);
+      else
+        ::unsetenv("FAKE_GIMP_WRITE");
+      transcript().clear();
+      if (c.box) driver->box(kIdOk);
+      const bool done = std::string(type) == "psd" ? assembleLayersInGimp(state_, base, "png", {"Walls"})
+                                                   : convertImageWithGimp(state_, base, "tif");
+      EXPECT_EQ(done, c.result);
+      EXPECT_EQ(test::readBytes(file), c.result ? "new" : "old");
+      const auto boxes = transcript().texts(TranscriptKind::MessageBox);
+      if (c.box) {
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0], std::string("Picturesmith: ") + c.box + "\n" + file + " [OK]");
+      } else {
+        EXPECT_TRUE(boxes.empty());
+      }
+      // Nothing else is left in the folder.
+      std::size_t files = 0;
+      for (const auto& entry : std::filesystem::directory_iterator(home_ / "out"))
+        files += entry.is_regular_file();
+      EXPECT_EQ(files, 1u);
+      std::filesystem::remove(file);
+    }
+  }
 }
 
 }  // namespace

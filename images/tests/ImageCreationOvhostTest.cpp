@@ -114,6 +114,145 @@ TEST(ImageCreationInOvhost, GimpAssemblesThePlotsAndTheImageIsInserted) {
     EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
 }
 
+// The sample drawing and GIMP as in the test above, and the script's lines
+// that make an image with a fresh home (the GIMP location dialog opens; the
+// script is installed unless an earlier run did).
+struct GimpDrawing {
+  std::string drawing, gimp;
+  std::string createLines(const std::string& base) const {
+    return "-LAYER\nM\nBild\n\nOVAX_IMGCREATE\n@expect dialog 12000\n@set plotFile " + base +
+           "\n@set editor #1\n@set fileType TIF\n@click 12032\n@set path " + gimp +
+           "\n@click 14036\n@maybe box Yes\n";
+  }
+};
+
+GimpDrawing prepareGimpRun(const ov::test::ScratchFolder& dir) {
+  GimpDrawing g;
+  g.drawing = dir / "site.dxf";
+  std::string output;
+  EXPECT_EQ(run(std::string("'") + OV_MAKE_SITE + "' '" + g.drawing + "'", output, dir / "make.txt"), 0)
+      << output;
+  fs::create_directories(dir / "gimp/bin");
+  fs::create_directories(dir / "gimp/share/gimp/2.10/scripts");
+  g.gimp = dir / "gimp/bin/gimp-console-2.10.exe";
+  writeBytes(g.gimp, kGimpWrapper);
+  ::chmod(g.gimp.c_str(), 0755);
+  return g;
+}
+
+int runOvhost(const ov::test::ScratchFolder& dir, const std::string& home, const std::string& script,
+              const std::string& in, const std::string& out, std::string& output) {
+  writeBytes(dir / "run.scr", script);
+  return run(std::string("'") + OVHOST_PATH + "' --home '" + dir / home + "' --load PictureMaker --script '" +
+                 dir / "run.scr" + "' -o '" + out + "' '" + in + "'",
+             output, dir / "ovhost.txt");
+}
+
+// What an independent reader finds in a saved drawing: its auditor's errors
+// and fixes, the images, and per reactor an image definition lists whether
+// it is the reactor of a live image that owns it, or names no object.
+std::string readWithEzdxf(const ov::test::ScratchFolder& dir, const std::string& file) {
+  writeBytes(dir / "check.py", R"py(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+print("errors", len(auditor.errors), "fixes", len(auditor.fixes))
+print("images", len(doc.modelspace().query("IMAGE")))
+for d in doc.objects.query("IMAGEDEF"):
+    for h in d.reactors.get() if d.reactors else []:
+        r = doc.entitydb.get(h)
+        if r is None:
+            print("missing", h)
+        elif r.dxftype() == "IMAGEDEF_REACTOR":
+            image = doc.entitydb.get(r.dxf.image_handle)
+            ok = image is not None and image.dxftype() == "IMAGE" and r.dxf.owner == image.dxf.handle
+            print("reactor", "of its image" if ok else "of " + str(r.dxf.image_handle))
+)py");
+  std::string output;
+  EXPECT_EQ(run("/usr/bin/python3 '" + dir / "check.py" + "' '" + file + "'", output, dir / "ezdxf.txt"), 0)
+      << output;
+  return output;
+}
+
+// The host opens a saved drawing again without a repair.
+void expectReopensClean(const ov::test::ScratchFolder& dir, const std::string& file) {
+  std::string output;
+  EXPECT_EQ(runOvhost(dir, "home", "(princ)\n", file, dir / "reopened.dxf", output), 0) << output;
+  EXPECT_EQ(output.find("repair"), std::string::npos) << output;
+}
+
+TEST(ImageCreationInOvhost, AnErasedImageLeavesADrawingThatReopensAndUndoBringsItBack) {
+  ov::test::ScratchFolder dir;
+  const GimpDrawing g = prepareGimpRun(dir);
+  fs::create_directories(dir / "out");
+  fs::create_directories(dir / "out2");
+  std::string output;
+  // Made and erased in one session: the definition stays (as the host keeps
+  // it) and lists no reactor of the erased image.
+  ASSERT_EQ(runOvhost(dir, "home", g.createLines(dir / "out/site") + "ERASE\nL\n\n", g.drawing,
+                      dir / "erased.dxf", output),
+            0)
+      << output;
+  std::string found = readWithEzdxf(dir, dir / "erased.dxf");
+  EXPECT_NE(found.find("errors 0 fixes 0\nimages 0\n"), std::string::npos) << found;
+  EXPECT_EQ(found.find("reactor"), std::string::npos) << found;
+  EXPECT_EQ(found.find("missing"), std::string::npos) << found;
+  expectReopensClean(dir, dir / "erased.dxf");
+
+  // Made, erased and brought back: the image, its definition and its reactor
+  // are as the run made them.
+  ASSERT_EQ(runOvhost(dir, "home2", g.createLines(dir / "out2/site") + "ERASE\nL\n\nUNDO\n1\n", g.drawing,
+                      dir / "undone.dxf", output),
+            0)
+      << output;
+  found = readWithEzdxf(dir, dir / "undone.dxf");
+  EXPECT_NE(found.find("errors 0 fixes 0\nimages 1\nreactor of its image\n"), std::string::npos) << found;
+  expectReopensClean(dir, dir / "undone.dxf");
+
+  // Erased after reopening.
+  ASSERT_EQ(runOvhost(dir, "home", "ERASE\nL\n\n", dir / "undone.dxf", dir / "erased-later.dxf", output), 0)
+      << output;
+  found = readWithEzdxf(dir, dir / "erased-later.dxf");
+  EXPECT_NE(found.find("errors 0 fixes 0\nimages 0\n"), std::string::npos) << found;
+  EXPECT_EQ(found.find("reactor"), std::string::npos) << found;
+  EXPECT_EQ(found.find("missing"), std::string::npos) << found;
+  expectReopensClean(dir, dir / "erased-later.dxf");
+}
+
+// With the layered image and the raster of an earlier run in the output
+// folder, a GIMP that ends with an error and writes nothing leaves the run
+// without a result: nothing is inserted, the plots stay, the settings are
+// not written, the dialog stays open and the earlier files are as they were.
+TEST(ImageCreationInOvhost, AFailingGimpRunAfterAnEarlierOneInsertsNothing) {
+  ov::test::ScratchFolder dir;
+  const GimpDrawing g = prepareGimpRun(dir);
+  const std::string failing = dir / "gimp/bin/gimp-2.10.exe";
+  writeBytes(failing, "#!/bin/sh\nexit 1\n");
+  ::chmod(failing.c_str(), 0755);
+  fs::create_directories(dir / "out");
+  const std::string base = dir / "out/site";
+  writeBytes(base + ".psd", "earlier layered image");
+  writeBytes(base + ".tif", "earlier raster");
+  std::string output;
+  ASSERT_EQ(
+      runOvhost(dir, "home",
+                "-LAYER\nM\nBild\n\nOVAX_IMGCREATE\n@expect dialog 12000\n@set plotFile " + base +
+                    "\n@set editor #1\n@set fileType TIF\n@click 12032\n@expect box overwright\n@box Yes\n"
+                    "@set path " +
+                    failing +
+                    "\n@click 14036\n@box Yes\n@expect box Gimp ended with an error\n@box OK\n@click 14033\n",
+                g.drawing, dir / "out.dxf", output),
+      0)
+      << output;
+  EXPECT_EQ(readBytes(base + ".psd"), "earlier layered image");
+  EXPECT_EQ(readBytes(base + ".tif"), "earlier raster");
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(fs::exists(base + "(Layer" + std::to_string(i) + ").png")) << "kept for another try";
+  EXPECT_EQ(readBytes(dir / "out.dxf").find("\nIMAGE\n"), std::string::npos);
+  for (const auto& entry : fs::recursive_directory_iterator(dir / "home"))
+    EXPECT_NE(entry.path().filename(), "Picturemaker.ini") << "no settings written";
+  expectReopensClean(dir, dir / "out.dxf");
+}
+
 // The same run with Photoshop, simulated by the server library the home's
 // registry names for the model's class ids. The user closes the document
 // when the run waits for it.

@@ -40,8 +40,8 @@ std::string pngHeader(int w, int h) {
 // FAKE_GIMP_WRITE, as the conversion writes the raster.
 constexpr const char* kFakeGimp = R"(#!/bin/sh
 printf '%s\n' "$@" >> "$FAKE_GIMP_RECORD"
-case "$1" in --*) cp "$FAKE_GIMP_SOURCE" "$FAKE_GIMP_WRITE" ;; esac
-exit 0
+case "$1" in --*) [ -n "$FAKE_GIMP_SOURCE" ] && cp "$FAKE_GIMP_SOURCE" "$FAKE_GIMP_WRITE" ;; esac
+exit ${FAKE_GIMP_EXIT:-0}
 )";
 
 class PictureMakerModuleTest : public ::testing::Test {
@@ -210,6 +210,44 @@ TEST_F(PictureMakerModuleTest, EditingWithGimpRewritesTheRasterAndReloadsTheImag
   ::unsetenv("FAKE_GIMP_RECORD");
   ::unsetenv("FAKE_GIMP_SOURCE");
   ::unsetenv("FAKE_GIMP_WRITE");
+}
+
+// Another folder's layered image chosen, whose raster an earlier run left:
+// a conversion that fails leaves the image on the file it had, not on the
+// earlier run's raster.
+TEST_F(PictureMakerModuleTest, AFailingConversionKeepsTheImageOnItsFile) {
+  std::filesystem::create_directories(home_ / "bin");
+  std::filesystem::create_directories(home_ / "other");
+  const std::string gimp = home_ / "bin/gimp-2.10.exe";
+  test::writeBytes(gimp, kFakeGimp);
+  ::chmod(gimp.c_str(), 0755);
+  test::writeBytes(home_ / "Picturemaker.ini",
+                   "[SETTINGS_GROUP_GRAPHIC]\r\nProgram=Gimp\r\nGimpFilePath=" + gimp + "\r\n");
+  test::writeBytes(home_ / "site.tif", pngHeader(100, 50));
+  test::writeBytes(home_ / "other/site.psd", "layered");
+  test::writeBytes(home_ / "other/site.tif", pngHeader(400, 300));
+  ::setenv("FAKE_GIMP_RECORD", (home_ / "gimp.txt").c_str(), 1);
+  ::setenv("FAKE_GIMP_EXIT", "1", 1);
+  ASSERT_NE(load(), nullptr);
+  AcDbObjectId defId;
+  const std::string image = handleOf(insertImage(home_ / "site.tif", defId));
+
+  ScopedScriptedDriver driver;
+  driver->entity(image).set("12056", home_ / "other/site.tif").click("12053").box(kIdOk);
+  EXPECT_EQ(invokeEdit(), RTNORM);
+  ::unsetenv("FAKE_GIMP_RECORD");
+  ::unsetenv("FAKE_GIMP_EXIT");
+  EXPECT_NE(test::readBytes(home_ / "gimp.txt").find("Ovax-Imgconvert"), std::string::npos);
+  EXPECT_TRUE(transcript().contains(
+      TranscriptKind::MessageBox,
+      "Picturesmith: Gimp ended with an error; its result is not used:\n" + home_ / "other/site.tif [OK]"));
+  AcDbRasterImageDef* def = nullptr;
+  ASSERT_EQ(acdbOpenObject(def, defId, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(def->isLoaded());
+  EXPECT_STREQ(def->sourceFileName(), (home_ / "site.tif").c_str());
+  EXPECT_EQ(def->size().x, 100);
+  def->close();
+  EXPECT_EQ(test::readBytes(home_ / "other/site.tif"), pngHeader(400, 300));
 }
 
 TEST_F(PictureMakerModuleTest, AFailingEditorLeavesTheImageLoadedFromItsFile) {

@@ -20,6 +20,7 @@
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/RasterImage.h"
 #include "platform/cad/db/SymbolTables.h"
+#include "platform/cad/db/UndoLog.h"
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/HostCommands.h"
@@ -172,6 +173,68 @@ TEST_F(RasterInsertionTest, InsertsBehindOverTheWindowWithReactorAndWorldFile) {
   AcDbRasterVariables* vars = AcDbRasterVariables::openRasterVariables(AcDb::kForRead, db());
   EXPECT_NE(vars->imageFrame(), AcDbRasterVariables::kImageFrameOff);
   vars->close();
+}
+
+// Erasing an image takes its reactor off its definition's list: a saved
+// drawing then names no object that is not in it. Undo brings both back.
+TEST_F(RasterInsertionTest, AnErasedImageTakesItsReactorAlongUntilUndo) {
+  AcGePoint2d lowerLeft(100, 200), upperRight(200, 250);
+  ASSERT_TRUE(insertRasterImage(state_, Program::Gimp, home_ / "site", "png", "pgw", lowerLeft, upperRight,
+                                "Bild", false, false, false));
+  const AcDbObjectId imageId = db()->ovEntitiesOf(db()->modelSpaceId()).back();
+  AcDbRasterImage* image = nullptr;
+  ASSERT_EQ(acdbOpenObject(image, imageId, AcDb::kForRead), Acad::eOk);
+  const AcDbObjectId defId = image->imageDefId(), reactorId = image->reactorId();
+  image->close();
+  const auto listed = [&] {
+    AcDbObject* def = nullptr;
+    EXPECT_EQ(acdbOpenObject(def, defId, AcDb::kForRead), Acad::eOk);
+    const auto reactors = def->getPersistentReactors();
+    const bool found = std::find(reactors.begin(), reactors.end(), reactorId) != reactors.end();
+    def->close();
+    return found;
+  };
+  // Read back by the host's own reader: nothing to repair, and how often the
+  // text names the reactor's handle.
+  const auto readBack = [&](std::size_t& mentions) {
+    const std::string dxf = savedDrawing();
+    AcDbDatabase reread(false);
+    DxfReadReport report;
+    EXPECT_TRUE(readDxfText(dxf, reread, report)) << report.error;
+    EXPECT_EQ(report.notes.repairs(), 0u)
+        << (report.notes.list().empty() ? "" : report.notes.list().front().text);
+    mentions = 0;
+    const std::string handle = "\n" + reactorId.handle().text() + "\n";
+    for (std::size_t at = dxf.find(handle); at != std::string::npos; at = dxf.find(handle, at + 1))
+      ++mentions;
+    return dxf;
+  };
+  std::size_t mentions = 0;
+  const std::string before = readBack(mentions);
+  // The reactor's own record, the definition's list and the image's link;
+  // the reactor names its image twice, as owner and as the image it serves.
+  EXPECT_EQ(mentions, 3u);
+  const std::string owner = "\n330\n" + imageId.handle().text() +
+                            "\n100\nAcDbRasterImageDefReactor\n 90\n2\n330\n" + imageId.handle().text() +
+                            "\n";
+  EXPECT_NE(before.find(owner), std::string::npos) << before.substr(before.find("IMAGEDEF_REACTOR"), 120);
+
+  ov::db::UndoLog& log = ov::db::UndoLog::of(db());
+  log.beginGroup();
+  ASSERT_EQ(acdbOpenObject(image, imageId, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(image->erase(), Acad::eOk);
+  image->close();
+  log.endGroup();
+  EXPECT_TRUE(reactorId.isErased());
+  EXPECT_FALSE(listed());
+  readBack(mentions);
+  EXPECT_EQ(mentions, 0u);
+
+  ASSERT_EQ(log.undo(1), 1);
+  EXPECT_FALSE(imageId.isErased());
+  EXPECT_FALSE(reactorId.isErased());
+  EXPECT_TRUE(listed());
+  EXPECT_EQ(readBack(mentions), before);
 }
 
 TEST_F(RasterInsertionTest, FailuresStopTheInsertionOrAreReported) {

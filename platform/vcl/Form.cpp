@@ -192,9 +192,11 @@ bool TCustomForm::applyAction(const ov::DialogAction& action, std::string& error
   }
   bool ok = true;
   try {
-    TComponent* component = FindNamed(action.control);
+    TComponent* component = action.control.empty() ? nullptr : FindNamed(action.control);
     const bool click = action.kind == ov::DialogAction::Kind::Click;
-    if (component) {
+    if (action.kind == ov::DialogAction::Kind::Close) {
+      Close();  // the close box: the form's OnCloseQuery may keep it open
+    } else if (component) {
       auto* control = dynamic_cast<TControl*>(component);
       if (!control) {
         error = action.control + " (" + component->ClassName() + ") is no control";

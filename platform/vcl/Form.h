@@ -3,8 +3,8 @@
 // A form is a window control that the interaction driver can act on: a
 // script names its components by Name (@click ButtonOk, @set EditName text,
 // @select Tree #2); OK and Cancel press the form's default and cancel
-// buttons, and Close (when no component has that name) is the window's
-// close box. An exception escaping an event handler is shown in a message
+// buttons, and @close (as @click Close, when no component has that name)
+// is the window's close box. An exception escaping an event handler is shown in a message
 // box, as the library's application does, and the form goes on.
 //
 // ShowModal hands the form to the driver until its modal result is set and

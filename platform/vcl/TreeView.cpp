@@ -169,6 +169,8 @@ void TTreeView::SetSelected(TTreeNode* node) {
   bool allow = true;
   if (OnChanging) OnChanging(this, node, allow);
   if (!allow) return;
+  // The selection is always in view: its collapsed ancestors open.
+  for (TTreeNode* up = node ? node->Parent() : nullptr; up; up = up->Parent()) up->SetExpanded(true);
   selected_ = node;
   if (OnChange) OnChange(this, node);
 }
@@ -179,6 +181,63 @@ bool TTreeView::startEdit(TTreeNode* node) {
   if (OnEditing) OnEditing(this, node, allow);
   if (!allow) return false;
   editing_ = node;
+  editText_ = node->Text;
+  editSelected_ = true;
+  return true;
+}
+
+void TTreeView::endEdit(std::string text) {
+  TTreeNode* node = editing_;
+  editing_ = nullptr;
+  if (OnEdited) OnEdited(this, node, text);
+  node->Text = text;
+}
+
+void TTreeView::cancelEdit() {
+  // The edit takes the key down and ends without a new caption; the key
+  // comes up on the tree.
+  editing_ = nullptr;
+  WORD key = 27;
+  if (OnKeyDown) OnKeyDown(this, key);
+  if (OnKeyUp) OnKeyUp(this, key);
+}
+
+bool TTreeView::editKeys(const ov::DialogAction& action, std::string& error) {
+  std::string keys;
+  if (action.kind == ov::DialogAction::Kind::Key) {
+    const auto key = ov::parseKeyName(action.value);
+    if (!key || key->character == 0 || key->character > 255) {
+      error = "the key types no character in " + action.describe();
+      return false;
+    }
+    keys = std::string(1, static_cast<char>(key->character));
+  } else {
+    const int code = ov::parseRowReference(action.value);
+    if (code > 255 || (code < 0 && action.value.empty())) {
+      error = "no key to type in " + action.describe();
+      return false;
+    }
+    keys = code >= 0 ? std::string(1, static_cast<char>(code)) : action.value;
+  }
+  // The caption's edit starts with its whole text selected: the first
+  // character typed replaces it. Return ends the edit, Escape cancels it.
+  for (const char key : keys) {
+    if (!editing_) break;
+    if (key == '\r') {
+      endEdit(editText_);
+    } else if (key == 27) {
+      cancelEdit();
+    } else if (key == '\b') {
+      if (editSelected_)
+        editText_.clear();
+      else if (!editText_.empty())
+        editText_.pop_back();
+    } else {
+      if (editSelected_) editText_.clear();
+      editText_ += key;
+    }
+    editSelected_ = false;
+  }
   return true;
 }
 
@@ -234,22 +293,16 @@ bool TTreeView::UserAction(const ov::DialogAction& action, std::string& error) {
   }
   if (action.kind == Kind::Set) {
     if (action.value == "{Esc}") {
-      editing_ = nullptr;
-      WORD key = 27;
-      if (OnKeyDown) OnKeyDown(this, key);
-      if (OnKeyUp) OnKeyUp(this, key);
+      cancelEdit();
       return true;
     }
     if (!editing_ && !startEdit(selected_)) {
       error = "no caption of " + Name() + " can be edited now";
       return false;
     }
-    TTreeNode* node = editing_;
-    editing_ = nullptr;
-    std::string text = action.value;
-    if (OnEdited) OnEdited(this, node, text);
-    node->Text = text;
+    endEdit(action.value);
     return true;
   }
+  if (editing_ && (action.kind == Kind::Key || action.kind == Kind::Type)) return editKeys(action, error);
   return TWinControl::UserAction(action, error);
 }

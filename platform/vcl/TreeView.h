@@ -10,6 +10,10 @@
 //   @click TREE                  right-clicks the selected node: its pop-up menu opens
 //   @set TREE TEXT               ends the running caption edit with TEXT
 //   @set TREE {Esc}              ends it with Esc (key up 27, no new caption)
+//   @type TREE TEXT, @key TREE K while a caption is edited: typed into its edit
+//                                (which starts with the caption selected);
+//                                Return ends the edit, Escape cancels it
+// Selecting a node opens its collapsed ancestors, so the selection is in view.
 #pragma once
 
 #include <functional>
@@ -148,9 +152,17 @@ class TTreeView : public TWinControl {
   friend class TTreeNode;
   friend class TTreeNodes;
   bool startEdit(TTreeNode* node);
+  // Ends the running caption edit with the text (OnEdited may change it).
+  void endEdit(std::string text);
+  // Cancels it with Escape: no new caption; the tree sees the key come up.
+  void cancelEdit();
+  // Keys and typed characters while a caption is edited go to its edit.
+  bool editKeys(const ov::DialogAction& action, std::string& error);
   void forgetNode(TTreeNode* node);
 
   std::unique_ptr<TTreeNodes> items_;
   TTreeNode* selected_ = nullptr;
   TTreeNode* editing_ = nullptr;
+  std::string editText_;       // the caption's edit while editing_
+  bool editSelected_ = false;  // its whole text is selected
 };

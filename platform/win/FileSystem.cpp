@@ -116,7 +116,10 @@ DWORD keptAttributes(const std::string& path) {
 DWORD attributesOf(const std::string& path, const struct stat& st) {
   const DWORD kept = keptAttributes(path);
   if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY | kept;
-  const DWORD readOnly = ::access(path.c_str(), W_OK) == 0 ? 0 : FILE_ATTRIBUTE_READONLY;
+  // The attribute belongs to the file, not to who asks: the owner's write
+  // bit, which SetFileAttributes clears and sets (an administrator may
+  // write to any file, yet a read-only one is read-only for him too).
+  const DWORD readOnly = (st.st_mode & S_IWUSR) ? 0 : FILE_ATTRIBUTE_READONLY;
   // NORMAL stands only for a file with no other attribute.
   return readOnly | kept ? readOnly | kept : FILE_ATTRIBUTE_NORMAL;
 }
@@ -472,6 +475,9 @@ BOOL CopyFile(const char* existingFile, const char* newFile, BOOL failIfExists) 
   if (ov::exists(target)) {
     if (failIfExists) return ov::fail(ERROR_FILE_EXISTS);
     if (std::filesystem::equivalent(*source, target, ec)) return ov::fail(ERROR_ACCESS_DENIED);
+    const DWORD attributes = GetFileAttributes(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+      return ov::fail(ERROR_ACCESS_DENIED);
   }
   if (!ov::isDirectory(ov::parentOf(target))) return ov::fail(ERROR_PATH_NOT_FOUND);
   std::filesystem::copy_file(*source, target, std::filesystem::copy_options::overwrite_existing, ec);

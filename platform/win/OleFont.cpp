@@ -177,6 +177,10 @@ HRESULT OleFont::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* par
     FontDescription font = Description();
     assign(font, member, value);
     VariantClear(&value);
+    if (!isUsableFont(font)) {
+      if (argError) *argError = 0;
+      return E_INVALIDARG;
+    }
     setDescription(font);
     return S_OK;
   }
@@ -188,6 +192,10 @@ HRESULT OleFont::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* par
   else
     VariantClear(&value);
   return S_OK;
+}
+
+bool isUsableFont(const FontDescription& font) {
+  return font.size >= 5000 && font.name.find_first_not_of(" \t") != std::string::npos;
 }
 
 bool ReadFontObject(IDispatch* font, FontDescription& description) {

@@ -34,6 +34,11 @@ struct FontDescription {
   bool operator==(const FontDescription&) const = default;
 };
 
+// A font a window can show: a name that is not blank and a size of at least
+// half a point (what rounds to one whole point). A font object refuses a
+// change that would leave it otherwise.
+bool isUsableFont(const FontDescription& font);
+
 class OleFont final : public IDispatch {
  public:
   using Load = std::function<FontDescription()>;

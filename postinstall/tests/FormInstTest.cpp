@@ -164,6 +164,25 @@ TEST_F(FormInstTest, LinksCaseVariantsAndDotsNeverLeadOutOfTheTree) {
   EXPECT_EQ(ov::test::readBytes(tree.dir / "tree/b/z.ini"), "tree/z.ini") << "the sound line was performed";
 }
 
+// A read-only target is refused as the system's copy refuses it, whatever
+// the rights of the user who runs the program (also an administrator's):
+// it keeps its content and stays read-only, and the final box names it.
+TEST_F(FormInstTest, AReadOnlyTargetIsNotOverwritten) {
+  ov::test::writeBytes(tree.dir / "tree/Razazuvavudiradu.ini", "[Kopieren]\r\na\\x.txt=z.ini\r\n");
+  const std::string target = tree.dir / "tree/a/x.txt";
+  ASSERT_TRUE(SetFileAttributes(target.c_str(), FILE_ATTRIBUTE_READONLY));
+  TFormInst* form = show(tree.program());
+  driver->box(IDOK);
+  form->ButtonOk->Click();
+  EXPECT_EQ(ov::test::readBytes(target), "tree/a/x.txt");
+  EXPECT_EQ(GetFileAttributes(target.c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  ASSERT_EQ(boxes().size(), 2u);
+  EXPECT_EQ(boxes()[0],
+            "Installations-Datenabgleich: Vorgang beendet!\n\n1 Dateioperation(en) fehlgeschlagen:\n"
+            "Kopiere... " +
+                tree.root() + "z.ini nach " + target + " [OK] (warning)");
+}
+
 TEST_F(FormInstTest, StatusLineTurnsLimeAfterTheRenames) {
   ov::test::writeBytes(tree.dir / "tree/Razazuvavudiradu.ini", "[Loeschen]\r\na\\x.txt\r\n");
   TFormInst* form = show(tree.program());

@@ -130,6 +130,46 @@ TEST_F(OvcontainerTest, AnEmptyControlAndThePropertiesDialogInItsThreeModes) {
   EXPECT_TRUE(printed("form Propertys_Form \"Eigenschaften\" at ")) << output;
 }
 
+// The documented script lines: a caption edited by typing and ended with
+// Return or Escape, the properties dialog's close box, a favourite whose
+// caption would not read back, and fonts the form cannot show.
+TEST_F(OvcontainerTest, CaptionEditsByKeysTheCloseBoxAndRefusedValues) {
+  writeBytes(dir / "fav_tree.fav", "Favorits\r\n\tDaten\r\n");
+  writeBytes(dir / "fav.fav", "11\r\n" + dir / "daten" + "\r\n");
+  ASSERT_EQ(run("call Init\n"
+                "@select FavorTreeView #1\n"
+                "@click FavorTreeView\n@answer Rename\n"
+                "@type FavorTreeView Neu\n"
+                "@key FavorTreeView Return\n"
+                "@click FavorTreeView\n@answer Rename\n"
+                "@type FavorTreeView Anders\n"
+                "@key FavorTreeView Escape\n"
+                "@click FavorTreeView\n@answer Properties\n"
+                "@close\n"
+                "call ExternAddFavorit  C:\\Blank\n"
+                "put Font.Size 0\n"
+                "put Font.Name \n"
+                "get Font.Size\n"
+                "call SaveFavorits\n"),
+            0)
+      << output;
+  // Both edits ended with OnEdited: the Return and the Escape one.
+  std::size_t edits = 0;
+  for (std::size_t at = output.find("event OnEdited\n"); at != std::string::npos;
+       at = output.find("event OnEdited\n", at + 1))
+    ++edits;
+  EXPECT_EQ(edits, 2u) << output;
+  EXPECT_TRUE(printed("@key FavorTreeView Return\nevent OnEdited\n")) << output;
+  EXPECT_TRUE(printed("@key FavorTreeView Escape\nevent OnEdited\n")) << output;
+  EXPECT_TRUE(printed("closed with 2")) << output;
+  EXPECT_TRUE(printed("ExternAddFavorit: failed")) << output;
+  EXPECT_TRUE(printed("Size: failed 0x80070057")) << output;
+  EXPECT_TRUE(printed("Name: failed 0x80070057")) << output;
+  EXPECT_TRUE(printed("Font.Size = 8\n")) << output;
+  EXPECT_EQ(readBytes(dir / "fav_tree.fav"), "Favorits\r\n\tNeu\r\n");
+  EXPECT_EQ(readBytes(dir / "fav.fav"), "11\r\n" + dir / "daten" + "\r\n");
+}
+
 TEST_F(OvcontainerTest, KeysWithKeyPreviewTheFontObjectAndTheFormsProperties) {
   writeBytes(dir / "fav_tree.fav", "Favorits\r\n\tDaten\r\n");
   writeBytes(dir / "fav.fav", "11\r\n" + dir / "daten" + "\r\n");

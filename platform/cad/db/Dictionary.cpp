@@ -1190,11 +1190,6 @@ Acad::ErrorStatus ovGetSortentsTable(AcDbObjectId blockId, AcDbSortentsTable*& t
   return acdbOpenObject(table, sortId, mode);
 }
 
-void AcDbRasterImageDefReactor::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
-  AcDbObject::ovVisitReferences(visit);
-  visit(image_, ov::db::RefKind::SoftPointer);
-}
-
 // ---- group codes ------------------------------------------------------------------
 
 using ov::db::FieldContext;
@@ -1565,7 +1560,12 @@ void AcDbRasterImageDefReactor::describe(ov::db::TableBuilder<AcDbRasterImageDef
       90, FieldKind::Int32, "class version", Tag::int32(90, 2), kNoCompare,
       [](const AcDbRasterImageDefReactor&, FieldContext&) { return Tag::int32(90, 2); },
       [](AcDbRasterImageDefReactor&, const Tag&, FieldContext&) { return true; });
-  t.ref(330, "image", &AcDbRasterImageDefReactor::image_);
+  // The image the reactor serves is its owner: written again here, and on
+  // reading the owner read before it stands.
+  t.field(
+      330, FieldKind::Ref, "image", Tag::ref(330, AcDbObjectId()), kNoCompare,
+      [](const AcDbRasterImageDefReactor& r, FieldContext&) { return Tag::ref(330, r.ownerId()); },
+      [](AcDbRasterImageDefReactor&, const Tag&, FieldContext&) { return true; });
 }
 
 void AcDbPlaceHolder::describe(ov::db::TableBuilder<AcDbPlaceHolder>&) {}

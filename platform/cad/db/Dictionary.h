@@ -509,10 +509,6 @@ class AcDbRasterImageDefReactor : public AcDbObject {
   // definition and its image are linked) and on again.
   static void setEnable(bool enable);
   static bool isEnabled();
-  void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
-
- private:
-  AcDbObjectId image_;
 };
 
 // The drawing's raster display settings, kept under "ACAD_IMAGE_VARS" in the

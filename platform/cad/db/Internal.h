@@ -31,6 +31,9 @@ void beforeModify(AcDbObject* obj);
 // The database changes an object itself (without opening it): only the
 // transaction saves its data first.
 void touch(AcDbObject* obj);
+// Erases or unerases an object along with its owner (the owner's erase
+// calls it), recorded for undo like the owner; nothing when it is so already.
+void setOwnedErased(AcDbObjectId id, bool erasing);
 
 // The working database or the object's own.
 AcDbDatabase* databaseFor(const AcDbObject* obj);

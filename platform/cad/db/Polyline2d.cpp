@@ -108,16 +108,17 @@ void propagate(const AcDbEntity& owner, AcDbComplexEntityData& sub) {
   for (auto& p : sub.pending) p->setPropertiesFrom(&owner, false);
 }
 
+void setOwnedErased(AcDbObjectId id, bool erasing) {
+  AcDbObject* o = peek<AcDbObject>(id);
+  if (!o || o->ovStub()->erased == erasing) return;
+  ov::db::touch(o);
+  o->ovStub()->erased = erasing;
+  if (AcDbDatabase* db = o->database()) db->ovNotifyErased(o, erasing);
+}
+
 void eraseSubEntities(AcDbComplexEntityData& sub, bool erasing) {
-  auto apply = [erasing](AcDbObjectId id) {
-    AcDbObject* o = peek<AcDbObject>(id);
-    if (!o || o->ovStub()->erased == erasing) return;
-    ov::db::touch(o);
-    o->ovStub()->erased = erasing;
-    if (AcDbDatabase* db = o->database()) db->ovNotifyErased(o, erasing);
-  };
-  for (AcDbObjectId id : sub.ids) apply(id);
-  apply(sub.seqend);
+  for (AcDbObjectId id : sub.ids) setOwnedErased(id, erasing);
+  setOwnedErased(sub.seqend, erasing);
 }
 
 void visitSubEntities(AcDbComplexEntityData& sub, const ReferenceVisitor& visit) {

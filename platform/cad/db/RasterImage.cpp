@@ -57,6 +57,20 @@ Acad::ErrorStatus AcDbRasterImage::getGeomExtents(AcDbExtents& extents) const {
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbRasterImage::erase(bool erasing) {
+  const Acad::ErrorStatus es = AcDbEntity::erase(erasing);
+  if (es != Acad::eOk || reactor_.isNull()) return es;
+  ov::db::setOwnedErased(reactor_, erasing);
+  if (auto* def = ov::db::peek<AcDbRasterImageDef>(imageDef_); def && !imageDef_.isErased()) {
+    ov::db::touch(def);
+    if (erasing)
+      def->removePersistentReactor(reactor_);
+    else
+      def->addPersistentReactor(reactor_);
+  }
+  return es;
+}
+
 void AcDbRasterImage::ovVisitReferences(const ov::db::ReferenceVisitor& visit) {
   AcDbEntity::ovVisitReferences(visit);
   visit(imageDef_, ov::db::RefKind::HardPointer);

@@ -33,6 +33,10 @@ class AcDbRasterImage : public AcDbEntity {
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  // The image's reactor goes and comes back with it, and its definition
+  // stops and starts again listing the reactor, so that a saved drawing
+  // names no reactor of an erased image.
+  Acad::ErrorStatus erase(bool erasing = true) override;
   void ovVisitReferences(const ov::db::ReferenceVisitor& visit) override;
 
  private:

@@ -65,6 +65,49 @@ TEST_F(TreeViewTest, AttachModesAndMoves) {
   EXPECT_TRUE(b->HasAsParent(root));
 }
 
+// A caption edited with keys: typed characters replace the selected caption
+// and then add to it, Back takes one away, Return ends the edit and Escape
+// cancels it (the tree sees Escape come up); keys outside an edit go on to
+// the form as before. A selected node's collapsed ancestors open.
+TEST_F(TreeViewTest, KeysEditACaptionAndASelectionIsInView) {
+  TTreeNodes& n = tree->Items();
+  TTreeNode* root = n.AddChild(nullptr, "R");
+  TTreeNode* group = n.AddChild(root, "G");
+  TTreeNode* leaf = n.AddChild(group, "x");
+  std::vector<std::string> edited;
+  std::vector<WORD> keysUp;
+  tree->OnEdited = [&](TObject*, TTreeNode*, std::string& text) { edited.push_back(text); };
+  tree->OnKeyUp = [&](TObject*, WORD& key) { keysUp.push_back(key); };
+  std::string typed;
+  form.KeyPreview = true;
+  form.OnKeyPress = [&](TObject*, char& key) { typed += key; };
+  using Kind = ov::DialogAction::Kind;
+  std::string error;
+  const auto act = [&](Kind kind, const std::string& value) {
+    return tree->UserAction({kind, "Tree", "", value}, error);
+  };
+
+  tree->SetSelected(leaf);
+  EXPECT_TRUE(group->Expanded());
+  EXPECT_TRUE(root->Expanded());
+  ASSERT_TRUE(group->EditText());
+  EXPECT_TRUE(act(Kind::Type, "Gx"));
+  EXPECT_TRUE(act(Kind::Key, "Back"));
+  EXPECT_TRUE(act(Kind::Type, "ruppe#13"));  // "#13" only as a whole value is a code
+  EXPECT_TRUE(act(Kind::Type, "#13"));
+  EXPECT_EQ(group->Text, "Gruppe#13");
+  ASSERT_TRUE(group->EditText());
+  EXPECT_TRUE(act(Kind::Type, "anders"));
+  EXPECT_TRUE(act(Kind::Key, "Escape"));
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_EQ(group->Text, "Gruppe#13");
+  EXPECT_EQ(edited, (std::vector<std::string>{"Gruppe#13"}));
+  EXPECT_EQ(keysUp, (std::vector<WORD>{27}));
+  EXPECT_EQ(typed, "") << "the form sees no key typed into an edit";
+  EXPECT_TRUE(act(Kind::Type, "a"));
+  EXPECT_EQ(typed, "a");
+}
+
 TEST_F(TreeViewTest, DeletionSelectionAndScriptedEditing) {
   TTreeNodes& n = tree->Items();
   TTreeNode* root = n.AddChild(nullptr, "R");

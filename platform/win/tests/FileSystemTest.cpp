@@ -148,6 +148,37 @@ TEST_F(FileSystemTest, CopyAndMove) {
   EXPECT_EQ(readBytes(dir / "Data/Sub/MOVED.txt"), "changed");  // a change of case only
 }
 
+// Read-only is the file's own attribute, kept in its mode bits: it holds
+// for every user, the administrator too, and a copy onto such a file is
+// refused as the system refuses it.
+TEST_F(FileSystemTest, ReadOnlyIsTheFilesAttributeForEveryUser) {
+  const std::string src = dir / "Data/notes.txt";
+  const std::string dst = dir / "Data/locked.txt";
+  writeBytes(dst, "locked");
+  ASSERT_TRUE(SetFileAttributes(dst.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(GetFileAttributes(dst.c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(CopyFile(src.c_str(), dst.c_str(), FALSE));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(readBytes(dst), "locked");
+  EXPECT_EQ(GetFileAttributes(dst.c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  // Any write bit left makes the file writable; the owner's decides.
+  const struct {
+    std::filesystem::perms perms;
+    DWORD attributes;
+  } cases[] = {
+      {std::filesystem::perms::owner_read | std::filesystem::perms::group_read, FILE_ATTRIBUTE_READONLY},
+      {std::filesystem::perms::owner_read | std::filesystem::perms::group_write, FILE_ATTRIBUTE_READONLY},
+      {std::filesystem::perms::owner_write, FILE_ATTRIBUTE_NORMAL},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::permissions(dst, c.perms);
+    EXPECT_EQ(GetFileAttributes(dst.c_str()), c.attributes) << static_cast<int>(c.perms);
+  }
+  ASSERT_TRUE(SetFileAttributes(dst.c_str(), FILE_ATTRIBUTE_NORMAL));
+  EXPECT_TRUE(CopyFile(src.c_str(), dst.c_str(), FALSE));
+  EXPECT_EQ(readBytes(dst), "notes");
+}
+
 std::vector<std::string> find(const std::string& pattern) {
   std::vector<std::string> names;
   WIN32_FIND_DATA data;

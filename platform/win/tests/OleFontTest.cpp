@@ -23,6 +23,28 @@ VARIANT text(const char* t) {
   return v;
 }
 
+// A font no window can show is refused, and the font stays as it was:
+// sizes under half a point, a blank name.
+TEST(OleFontTest, AFontWithoutSizeOrNameIsRefused) {
+  auto* font = new OleFont(FontDescription{});
+  for (const char* size : {"0", "-8", "0,4"}) {
+    VARIANT v = text(size);
+    EXPECT_EQ(put(font, "Size", v), E_INVALIDARG) << size;
+    VariantClear(&v);
+  }
+  for (const char* name : {"", " \t"}) {
+    VARIANT v = text(name);
+    EXPECT_EQ(put(font, "Name", v), E_INVALIDARG);
+    VariantClear(&v);
+  }
+  VARIANT half = text("0,5");
+  EXPECT_EQ(put(font, "Size", half), S_OK);
+  VariantClear(&half);
+  EXPECT_EQ(font->Description().size, 5000);
+  EXPECT_EQ(font->Description().name, FontDescription{}.name);
+  font->Release();
+}
+
 TEST(OleFontTest, PropertiesReadAndWriteTheOwnersFontUntilItGoes) {
   FontDescription owner;
   auto* font = new OleFont([&] { return owner; }, [&](const FontDescription& d) { owner = d; });
