@@ -45,6 +45,8 @@ std::vector<ColorSeries> read_color_series() {
     const SeriesLine outcome =
         parse_color_series_value(std::string_view(line.text).substr(equals + 1), series);
     if (outcome == SeriesLine::EndsReading) break;
+    if (outcome == SeriesLine::BadColour)
+      ads_printf("\nFarbreihe %s übergangen: eine Farbe liegt außerhalb 1 bis 255.", series.name.c_str());
     if (outcome == SeriesLine::Series) result.push_back(std::move(series));
   }
   return result;

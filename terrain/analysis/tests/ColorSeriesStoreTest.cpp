@@ -51,6 +51,33 @@ TEST_F(ColorSeriesStoreTest, ReadingStopsAtAValueOfFewerThanThreeCommas) {
   EXPECT_TRUE(read_color_series().empty());
 }
 
+TEST_F(ColorSeriesStoreTest, AStoredSeriesWithAColourOutsideThePaletteIsPassedOverAndNamed) {
+  writeBytes(ini(),
+             "[RELIEF ColorSQ]\r\nTausend=0,0,9,1,1000\r\nA=0,0,9,1,251\r\nMinus=0,0,9,1,3,2,-3\r\n"
+             "Null=0,0,9,1,0\r\nB=0,0,9,2,255\r\n");
+  const std::vector<ColorSeries> series = read_color_series();
+  ASSERT_EQ(series.size(), 2u);
+  EXPECT_EQ(series[0].name, "A");
+  EXPECT_EQ(series[1].name, "B");
+  for (const char* name : {"Tausend", "Minus", "Null"})
+    EXPECT_NE(output().find(std::string("\nFarbreihe ") + name + " übergangen"), std::string::npos) << name;
+}
+
+TEST_F(ColorSeriesStoreTest, TheEditorRefusesColoursOutsideThePalette) {
+  writeBytes(ini(), kTwoSeries);
+  driver_->set("1409", "Blau");
+  for (const char* bad : {"300", "0", "-3", "abc"}) {
+    driver_->set("1248", "90").set("1249", bad).click("1261").box(IDOK);
+    driver_->select("1245", "#0").set("1248", "106").set("1249", bad).click("1263").box(IDOK);
+  }
+  const ColorSteps steps = choose();
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].height, 105);
+  EXPECT_EQ(steps[0].colour, 5);
+  EXPECT_EQ(steps[1].colour, 150);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "Farbe: erlaubt sind 1 bis 255 oder *."));
+}
+
 TEST_F(ColorSeriesStoreTest, ExportImportExportGivesTheSameBytes) {
   writeBytes(ini(), kTwoSeries);
   export_to(rlc("a.rlc"));
