@@ -135,6 +135,9 @@ bool read_typed_colour(std::string_view text, int star_colour, int& colour) {
 const char* color_series_name_problem(std::string_view name) {
   if (name.empty()) return "Bitte einen Namen für die Farbreihe angeben.";
   if (name.size() > kMaxSeriesKeyLength) return "Der Name der Farbreihe darf höchstens 20 Zeichen lang sein.";
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20)
+      return "Der Name der Farbreihe darf keine Steuerzeichen enthalten.";
   if (name.find_first_of("=:[]\r\n") != std::string_view::npos || name.front() == ';')
     return "Der Name der Farbreihe darf weder =, :, [, ] noch einen Zeilenumbruch enthalten und nicht mit ; "
            "beginnen.";

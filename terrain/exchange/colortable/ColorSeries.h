@@ -87,8 +87,8 @@ bool read_typed_colour(std::string_view text, int star_colour, int& colour);
 
 // Why a name cannot be the key of a stored series (relief.ini would not give
 // it back as the same key), or null when it can: empty, longer than the 20
-// characters a key keeps, or holding '=', ':', '[', ']', a line break or a
-// leading ';'.
+// characters a key keeps, or holding '=', ':', '[', ']', a control
+// character (NUL, a line break, ...) or a leading ';'.
 const char* color_series_name_problem(std::string_view name);
 
 inline constexpr std::size_t kMaxSeriesKeyLength = 20;
