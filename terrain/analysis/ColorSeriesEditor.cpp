@@ -95,19 +95,26 @@ int CColorSeriesDialog::selected_row() const {
 
 double CColorSeriesDialog::entered_height() const { return std::atof(item_text(this, kHeight).c_str()); }
 
-int CColorSeriesDialog::entered_colour() const {
-  const std::string text = item_text(this, kColour);
-  return text.find('*') != std::string::npos ? 255 : std::atoi(text.c_str());
+bool CColorSeriesDialog::entered_colour(int& colour) const {
+  if (read_typed_colour(item_text(this, kColour), 255, colour)) return true;
+  message_box(kColourRangeMessage, nullptr, MB_OK);
+  return false;
 }
 
 void CColorSeriesDialog::on_colour_left(int id) {
   const std::string text = item_text(this, id);
   const bool by_star = id == kColour ? text.find('*') != std::string::npos : text == "*";
+  // A step's colour that is no colour of a series stays as typed, so that
+  // "hinzu" and "zuweisen" refuse it; the palette would show it as "*".
+  int colour = 0;
+  if (id == kColour && !by_star && !read_typed_colour(text, 255, colour)) return;
   palette_.SetColor(by_star ? 0 : std::atoi(text.c_str()));
 }
 
 void CColorSeriesDialog::add_step() {
-  if (ColorSeries* s = current_series()) color_steps_set(s->steps, entered_height(), entered_colour());
+  ColorSeries* s = current_series();
+  int colour = 0;
+  if (s && entered_colour(colour)) color_steps_set(s->steps, entered_height(), colour);
 }
 
 void CColorSeriesDialog::remove_step() {
@@ -119,8 +126,9 @@ void CColorSeriesDialog::remove_step() {
 void CColorSeriesDialog::assign_step() {
   ColorSeries* s = current_series();
   const int row = selected_row();
-  if (s && row >= 0)
-    color_steps_replace_at(s->steps, static_cast<std::size_t>(row), entered_height(), entered_colour());
+  int colour = 0;
+  if (s && row >= 0 && entered_colour(colour))
+    color_steps_replace_at(s->steps, static_cast<std::size_t>(row), entered_height(), colour);
 }
 
 void CColorSeriesDialog::choose_series() {

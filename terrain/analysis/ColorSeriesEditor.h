@@ -56,7 +56,8 @@ class CColorSeriesDialog : public CDialog {
   void fill_series_names();
   int selected_row() const;
   double entered_height() const;
-  int entered_colour() const;
+  // The typed colour; false, with a message, when it is no colour of a series.
+  bool entered_colour(int& colour) const;
   void on_colour_left(int id);
   void add_step();
   void remove_step();

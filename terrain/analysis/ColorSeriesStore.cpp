@@ -45,6 +45,8 @@ std::vector<ColorSeries> read_color_series() {
     const SeriesLine outcome =
         parse_color_series_value(std::string_view(line.text).substr(equals + 1), series);
     if (outcome == SeriesLine::EndsReading) break;
+    if (outcome == SeriesLine::BadColour)
+      ads_printf("\nFarbreihe %s übergangen: eine Farbe liegt außerhalb 1 bis 255.", series.name.c_str());
     if (outcome == SeriesLine::Series) result.push_back(std::move(series));
   }
   return result;
@@ -87,11 +89,15 @@ int cmd_import_color_tables() {
   if (!content.entries.empty()) {
     IniSection* section = nullptr;
     std::unique_ptr<IniSectionList> list = section_for_writing(section);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    pairs.reserve(content.entries.size());
     for (const ColorTableEntry& e : content.entries) {
       const std::size_t equals = e.line.find('=');
-      ini_set_string(section, e.line.substr(0, equals).c_str(), e.line.substr(equals + 1).c_str());
+      pairs.emplace_back(e.line.substr(0, equals), e.line.substr(equals + 1));
     }
-    ini_write(list.get());
+    ini_set_strings(section, pairs);
+    // ini_write has said why nothing was stored.
+    if (!ini_write(list.get())) return RTNORM;
   }
   ads_printf("\nEs wurden %d Farbtabellen importiert.", static_cast<int>(content.entries.size()));
   return RTNORM;

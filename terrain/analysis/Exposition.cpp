@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/base/Printf.h"
 #include "platform/cad/ads/EntityList.h"
@@ -12,6 +13,7 @@
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/ListCtrl.h"
 #include "terrain/analysis/ViewDirection.h"
+#include "terrain/exchange/colortable/ColorSeries.h"
 #include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
@@ -48,9 +50,10 @@ ExpoSettings& expo_settings() {
   return settings;
 }
 
-std::vector<std::uint8_t> parse_expo_colours(const std::string& value, bool& cut) {
+std::vector<std::uint8_t> parse_expo_colours(const std::string& value, bool& cut, std::optional<long>& bad) {
   std::vector<std::uint8_t> colours;
   cut = false;
+  bad.reset();
   std::size_t at = 0;
   for (;;) {
     const char* start = value.c_str() + at;
@@ -61,7 +64,11 @@ std::vector<std::uint8_t> parse_expo_colours(const std::string& value, bool& cut
         cut = true;
         break;
       }
-      colours.push_back(static_cast<std::uint8_t>(static_cast<unsigned long>(number) & 0xFFu));
+      if (!is_series_colour(number)) {
+        bad = number;
+        return {};
+      }
+      colours.push_back(static_cast<std::uint8_t>(number));
     }
     const std::size_t comma = value.find(',', at);
     if (comma == std::string::npos) break;
@@ -94,7 +101,14 @@ std::vector<ExpoColorSeries> load_expo_series(const ExpoSettings& settings) {
       std::string value = line.text.substr(equals + 1);
       value = value.substr(0, value.find_first_of("\r\n"));
       bool cut = false;
-      list.push_back(ExpoColorSeries{line.key, parse_expo_colours(value, cut), {}});
+      std::optional<long> bad;
+      std::vector<std::uint8_t> colours = parse_expo_colours(value, cut, bad);
+      if (bad) {
+        ads_printf("\nFarbreihe %s übergangen: die Farbe %ld liegt außerhalb 1 bis 255.", line.key.c_str(),
+                   *bad);
+        continue;
+      }
+      list.push_back(ExpoColorSeries{line.key, std::move(colours), {}});
       if (cut)
         ads_printf("\nFarbreihe %s: mehr als 255 Farben, die weiteren bleiben unbeachtet.", line.key.c_str());
     }
@@ -240,13 +254,22 @@ bool CExpo3dDlg::read_fields() {
   return false;
 }
 
+// The class typed into the fields: its bound in radians and its colour (255
+// for "*" or a negative bound); false, with a message, for a colour that is
+// neither "*" nor 1 to 255.
+bool CExpo3dDlg::typed_class(double& bound, int& colour) const {
+  bound = std::atof(item_text(this, kBound).c_str()) / kDegreesPerRadian;
+  colour = 255;
+  if (bound < 0 || read_typed_colour(item_text(this, kColour), 255, colour)) return true;
+  message_box(kColourRangeMessage, nullptr, MB_OK);
+  return false;
+}
+
 void CExpo3dDlg::add_class() {
   ExpoColorSeries* s = current_series();
-  if (!s) return;
-  const double bound = std::atof(item_text(this, kBound).c_str()) / kDegreesPerRadian;
-  const std::string colour_text = item_text(this, kColour);
-  int colour = colour_text.find('*') != std::string::npos ? 255 : std::atoi(colour_text.c_str());
-  if (bound < 0) colour = 255;
+  double bound = 0.0;
+  int colour = 255;
+  if (!s || !typed_class(bound, colour)) return;
   if (std::find(s->bounds.begin(), s->bounds.end(), bound) != s->bounds.end()) return;
   insert_class(*s, bound, static_cast<std::uint8_t>(colour));
 }
@@ -262,13 +285,11 @@ void CExpo3dDlg::remove_class() {
 void CExpo3dDlg::assign_class() {
   ExpoColorSeries* s = current_series();
   const int row = selected_row();
-  if (!s || row < 0 || row >= static_cast<int>(s->colours.size())) return;
+  double bound = 0.0;
+  int colour = 255;
+  if (!s || row < 0 || row >= static_cast<int>(s->colours.size()) || !typed_class(bound, colour)) return;
   s->bounds.erase(s->bounds.begin() + row);
   s->colours.erase(s->colours.begin() + row);
-  const double bound = std::atof(item_text(this, kBound).c_str()) / kDegreesPerRadian;
-  const std::string colour_text = item_text(this, kColour);
-  int colour = colour_text.find('*') != std::string::npos ? 255 : std::atoi(colour_text.c_str());
-  if (bound < 0) colour = 255;
   insert_class(*s, bound, static_cast<std::uint8_t>(colour));
 }
 

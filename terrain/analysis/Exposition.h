@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,13 @@ struct ExpoColorSeries {
 
 // The series: the built-in "Benutzer" (one class of colour 255) first, then
 // the stored ones in file order, their bounds spread by the settings. A
-// stored value of more than 255 colours is cut there, with a message.
+// stored value of more than 255 colours is cut there, and one holding a
+// colour outside 1 to 255 passed over, each with a message.
 std::vector<ExpoColorSeries> load_expo_series(const ExpoSettings& settings);
 // The colours of a stored value: an integer at the start and after each
-// comma, its low 8 bits; text that is no integer adds no class.
-std::vector<std::uint8_t> parse_expo_colours(const std::string& value, bool& cut);
+// comma; text that is no integer adds no class. A colour outside 1 to 255
+// refuses the whole value: none are given back and bad holds that colour.
+std::vector<std::uint8_t> parse_expo_colours(const std::string& value, bool& cut, std::optional<long>& bad);
 // Spreads the bounds of every series over 0 .. range (degrees).
 void expo_class_bounds(std::vector<ExpoColorSeries>& list, double range, int distribution);
 
@@ -104,6 +107,7 @@ class CExpo3dDlg : public CDialog {
   void fill_list();
   int selected_row() const;
   bool read_fields();
+  bool typed_class(double& bound, int& colour) const;
   void add_class();
   void remove_class();
   void assign_class();

@@ -8,6 +8,7 @@
 #include "platform/cad/ads/EntityList.h"
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/ListCtrl.h"
+#include "terrain/exchange/colortable/ColorSeries.h"
 #include "terrain/host/DialogText.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
@@ -54,8 +55,8 @@ std::string slope_colour_text(int colour) { return colour < 0 ? "*" : std::to_st
 bool add_slope_class(std::vector<SlopeClass>& classes, const std::string& bound_text,
                      const std::string& colour_text) {
   const double bound = bound_from_text(bound_text);
-  short colour = has_star(colour_text) ? -1 : static_cast<short>(std::atoi(colour_text.c_str()));
-  if (bound < 0.0) colour = -1;
+  int colour = -1;
+  if (bound >= 0.0 && !read_typed_colour(colour_text, -1, colour)) return false;
   for (const SlopeClass& c : classes)
     if (c.bound == bound) return false;
   auto at = classes.end();
@@ -65,7 +66,7 @@ bool add_slope_class(std::vector<SlopeClass>& classes, const std::string& bound_
         at = it;
         break;
       }
-  classes.insert(at, SlopeClass{bound, colour, 0.0});
+  classes.insert(at, SlopeClass{bound, static_cast<short>(colour), 0.0});
   return true;
 }
 
@@ -77,10 +78,12 @@ bool remove_slope_class(std::vector<SlopeClass>& classes, int row) {
 
 bool assign_slope_class(std::vector<SlopeClass>& classes, int row, const std::string& bound_text,
                         const std::string& colour_text) {
-  if (row < 0 || row >= static_cast<int>(classes.size())) return false;
+  int colour = -1;
+  if (row < 0 || row >= static_cast<int>(classes.size()) || !read_typed_colour(colour_text, -1, colour))
+    return false;
   SlopeClass& c = classes[static_cast<std::size_t>(row)];
   c.bound = bound_from_text(bound_text);
-  c.colour = has_star(colour_text) ? -1 : static_cast<short>(std::atoi(colour_text.c_str()) % 256);
+  c.colour = static_cast<short>(colour);
   return true;
 }
 
@@ -165,6 +168,13 @@ BOOL CGflDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (code != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
+  if ((id == kAdd && !has_star(item_text(this, kBound))) || (id == kAssign && selected_row() >= 0)) {
+    int colour = 0;
+    if (!read_typed_colour(item_text(this, kColour), -1, colour)) {
+      message_box(kColourRangeMessage, nullptr, MB_OK);
+      return TRUE;
+    }
+  }
   switch (id) {
     case kAdd:
       add_slope_class(params_.classes, item_text(this, kBound), item_text(this, kColour));

@@ -42,12 +42,13 @@ std::string slope_colour_text(int colour);
 
 // "hinzu" with the texts of the bound and colour fields: a bound with "*"
 // is -1 (colour -1 then too), a negative one is raised to 0; an existing
-// bound adds nothing. False when nothing was added.
+// bound or a colour other than "*" or 1 to 255 adds nothing. False when
+// nothing was added.
 bool add_slope_class(std::vector<SlopeClass>& classes, const std::string& bound, const std::string& colour);
 // "entfernen": every row but the first; false when nothing was removed.
 bool remove_slope_class(std::vector<SlopeClass>& classes, int row);
-// "zuweisen": the row takes the bound and the colour (modulo 256, "*" -1)
-// in place, without sorting.
+// "zuweisen": the row takes the bound and the colour ("*" -1) in place,
+// without sorting; a colour other than "*" or 1 to 255 changes nothing.
 bool assign_slope_class(std::vector<SlopeClass>& classes, int row, const std::string& bound,
                         const std::string& colour);
 

@@ -788,8 +788,20 @@ std::optional<std::string> ansi_read_file(const char* path) {
   return readWholeFile(ansi_to_wide(path));
 }
 
+namespace {
+
+// Where a write of the path lands: through every symbolic link to the file
+// it leads to, so that replacing the file keeps the link (and a file the
+// link leads to elsewhere gets the new content, not a copy beside the link).
+std::string written_path(const char* path) {
+  const std::string resolved = resolvePath(ansi_to_wide(path));
+  return realPathOnDisk(resolved).value_or(resolved);
+}
+
+}  // namespace
+
 bool ansi_write_file(const char* path, std::string_view bytes) {
-  return path && writeFileAtomically(resolvePath(ansi_to_wide(path)), bytes);
+  return path && writeFileAtomically(written_path(path), bytes);
 }
 
 bool ansi_write_text(const char* path, std::string_view text) {
@@ -817,7 +829,7 @@ ssize_t write_to_sink(void* cookie, const char* data, std::size_t size) {
 
 bool ansi_replace_file(const char* path, const std::function<bool(std::FILE*)>& write) {
   if (!path) return false;
-  return streamFileAtomically(resolvePath(ansi_to_wide(path)), [&](const ByteSink& sink) {
+  return streamFileAtomically(written_path(path), [&](const ByteSink& sink) {
     SinkStream stream{&sink};
     std::FILE* file =
         fopencookie(&stream, "w", cookie_io_functions_t{nullptr, write_to_sink, nullptr, nullptr});

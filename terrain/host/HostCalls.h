@@ -264,7 +264,8 @@ bool ansi_file_exists(const char* path);
 std::optional<std::string> ansi_read_file(const char* path);
 // Replaces the file's bytes in one step (a reader sees the old or the new
 // content, never a part); false when it cannot be written, and the old file
-// stays as it was.
+// stays as it was. A symbolic link is written through: the file it leads to
+// is replaced and the link stays.
 bool ansi_write_file(const char* path, std::string_view bytes);
 // Writes the text as ansi_write_file does, its line ends in text mode.
 bool ansi_write_text(const char* path, std::string_view text);

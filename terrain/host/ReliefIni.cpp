@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/win/Path.h"
 #include "terrain/host/HostCalls.h"
@@ -88,6 +90,9 @@ void set_line(IniSection* section, const char* key, const std::string& value) {
   *line = make_line(std::string(key) + "=" + value + "\n");
 }
 
+// The text before a key line's first '=': the key a list line stands for.
+std::string line_key(const std::string& text) { return text.substr(0, text.find('=')); }
+
 // The working copy of the sections while the file is rewritten.
 class PendingSections {
  public:
@@ -100,54 +105,72 @@ class PendingSections {
     }
     return nullptr;
   }
+  // Makes the section the one whose key lines are being replaced: its lines
+  // are looked up by key from here on, each key's lines in list order.
+  void enter(IniSection* section) {
+    by_key_.clear();
+    if (!section) return;
+    for (auto it = section->lines.begin(); it != section->lines.end(); ++it)
+      by_key_[line_key(it->text)].push_back(it);
+  }
+  // Writes the list's next line of the key in the entered section and takes
+  // it out; false when it has none left (the caller removed the key).
+  bool take(IniSection* section, const std::string& key, std::string& out) {
+    auto found = by_key_.find(key);
+    if (found == by_key_.end() || found->second.empty()) return false;
+    std::deque<std::list<IniLine>::iterator>& lines = found->second;
+    out += lines.front()->text;
+    section->lines.erase(lines.front());
+    lines.pop_front();
+    return true;
+  }
   // Writes the lines of a section not written yet and forgets the section.
   void flush(IniSection* section, std::string& out) {
     for (const IniLine& line : section->lines) out += line.text;
     sections_.remove_if([&](const IniSection& s) { return &s == section; });
+    by_key_.clear();
   }
   std::list<IniSection>& rest() { return sections_; }
 
  private:
   std::list<IniSection> sections_;
+  std::unordered_map<std::string, std::deque<std::list<IniLine>::iterator>> by_key_;
 };
 
+// A section runs from its header to the next header, as read_section reads
+// it: a blank line inside it does not end it, or a key after the blank line
+// would be written once from the list and once more as it stood. The list's
+// new keys go to the section's end, before the blank lines, comments and
+// other lines that close it.
 std::string merged_text(const std::vector<std::string>& lines, const IniSectionList& list) {
   PendingSections pending(list);
   IniSection* current = nullptr;
   std::string out;
+  std::string held;  // the lines of the current section since its last key line
+  const auto close_section = [&] {
+    if (current) pending.flush(current, out);
+    current = nullptr;
+    out += held;
+    held.clear();
+  };
   for (const std::string& line : lines) {
-    if (is_comment(line)) {
-      out += line;
-      continue;
-    }
-    const bool ends_section = line.empty() || static_cast<unsigned char>(line[0]) < 0x20;
-    if (current && ends_section) {
-      pending.flush(current, out);
-      current = nullptr;
-      out += "\n";
-      continue;
-    }
-    if (is_header(line)) {
-      // A section followed directly by the next header gets its new keys
-      // before that header.
-      if (current) pending.flush(current, out);
+    if (!is_comment(line) && is_header(line)) {
+      close_section();
       current = pending.find(header_name(line));
+      pending.enter(current);
       out += line;
       continue;
     }
     const std::size_t equals = line.find('=');
-    if (!current || equals == std::string::npos) {
-      out += line;
+    if (!current || is_comment(line) || equals == std::string::npos) {
+      (current ? held : out) += line;
       continue;
     }
-    const std::string key = line.substr(0, equals);
-    auto it = std::find_if(current->lines.begin(), current->lines.end(),
-                           [&](const IniLine& l) { return starts_with_key(l.text, key.c_str()); });
-    if (it == current->lines.end()) continue;  // a key the caller removed
-    out += it->text;
-    current->lines.erase(it);
+    out += held;
+    held.clear();
+    pending.take(current, line.substr(0, equals), out);  // a key the caller removed is dropped
   }
-  if (current) pending.flush(current, out);
+  close_section();
   for (const IniSection& section : pending.rest()) {
     out += "\n[" + section.name + "]\n";
     for (const IniLine& line : section.lines) out += line.text;
@@ -234,21 +257,38 @@ void ini_set_string(IniSection* section, const char* key, const char* value) {
   set_line(section, key, value);
 }
 
+void ini_set_strings(IniSection* section, const std::vector<std::pair<std::string, std::string>>& pairs) {
+  if (!section) return;
+  // Each key's first line, looked up once instead of a walk per key.
+  std::unordered_map<std::string, IniLine*> lines;
+  for (IniLine& line : section->lines) {
+    if (line.text.find('=') != std::string::npos) lines.emplace(line_key(line.text), &line);
+  }
+  for (const auto& [key, value] : pairs) {
+    IniLine*& line = lines[key];
+    if (!line) {
+      section->lines.push_back(IniLine{});
+      line = &section->lines.back();
+    }
+    *line = make_line(key + "=" + value + "\n");
+  }
+}
+
 std::string ini_backup_path(const std::string& path) {
   const PathParts parts = splitPath(path);
   return parts.drive + parts.dir + parts.fname + ".BAK";
 }
 
-int ini_write(const IniSectionList* list, const char* path) {
+bool ini_write(const IniSectionList* list, const char* path) {
   if (!list || list->sections.empty()) {
     ads_printf("\nNichts gesichert");
-    return 0;
+    return false;
   }
   std::string target;
   if (path)
     target = path;
   else if (!user_ini_path(target))
-    return 0;
+    return false;
 
   std::vector<std::string> lines;
   if (ansi_file_exists(target.c_str())) {
@@ -256,15 +296,16 @@ int ini_write(const IniSectionList* list, const char* path) {
     const std::string backup = ini_backup_path(target);
     if (!old || !ansi_copy_file(target.c_str(), backup.c_str())) {
       ads_printf("\nKann Sicherungsdatei %s nicht anlegen! Nichts gesichert", backup.c_str());
-      return 0;
+      return false;
     }
     lines = *old;
   }
   if (!ansi_write_text(target.c_str(), merged_text(lines, *list))) {
     ads_printf("\nKann Datei %s nicht schreiben (%s)! Nichts gesichert", target.c_str(),
                ansi_write_failure(target.c_str()).c_str());
+    return false;
   }
-  return 0;
+  return true;
 }
 
 }  // namespace ov::terrain

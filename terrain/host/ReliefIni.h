@@ -6,13 +6,14 @@
 //
 // Format: Windows-1252 text; a section starts at a line "[name]"; lines
 // starting with ';' are comments and are skipped on reading; a section ends
-// at the next section header.
+// at the next section header (not at a blank line).
 #pragma once
 
 #include <initializer_list>
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ov::terrain {
@@ -54,14 +55,19 @@ IniLine* ini_add_key(IniSection* section, const char* key);
 void ini_set_int(IniSection* section, const char* key, int value);
 void ini_set_double(IniSection* section, const char* key, double value);
 void ini_set_string(IniSection* section, const char* key, const char* value);
+// ini_set_string for every (key, value) in order, in time linear in the
+// section and the pairs.
+void ini_set_strings(IniSection* section, const std::vector<std::pair<std::string, std::string>>& pairs);
 
 // Writes the sections into the file at path (null: the user's relief.ini):
-// inside a section of the list, a key line is replaced by the list's line
-// of that key or dropped when the list has none, and the list's other lines
-// are written at the section's end; sections the file lacks are appended.
-// Comments and every other line are kept. The previous file becomes
-// "<name>.BAK"; when that backup cannot be made, nothing is written. Answers 0.
-int ini_write(const IniSectionList* list, const char* path = nullptr);
+// inside a section of the list (from its header to the next header, blank
+// lines included, as ini_read reads it), a key line is replaced by the
+// list's line of that key or dropped when the list has none, and the list's
+// other lines are written after the section's last key line; sections the
+// file lacks are appended. Comments and every other line are kept. The
+// previous file becomes "<name>.BAK"; when that backup cannot be made,
+// nothing is written. False, with a message, when nothing was written.
+bool ini_write(const IniSectionList* list, const char* path = nullptr);
 
 // The backup name of an INI path: its extension replaced by ".BAK".
 std::string ini_backup_path(const std::string& path);

@@ -123,12 +123,6 @@ bool read_reb_files(RebImportData& data, TinLog& log) {
   return true;
 }
 
-bool write_text_file(const std::string& path, const std::string& text) {
-  UniqueFile file = ansi_fopen(path.c_str(), "wb");
-  if (!file) return false;
-  return std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-}
-
 }  // namespace
 
 int cmd_reb_import() {
@@ -242,7 +236,11 @@ int cmd_reb_export() {
   };
   for (const Output& out : outputs) {
     if (!out.own) continue;
-    if (!write_text_file(*out.path, *out.text)) {
+    // Text files of the module have CR LF line ends; the file is written
+    // beside and renamed, so a full disk leaves an existing file whole.
+    if (!ansi_write_text(out.path->c_str(), *out.text)) {
+      ads_printf("\nDatei %s kann nicht geschrieben werden: %s.", out.path->c_str(),
+                 ansi_write_failure(out.path->c_str()).c_str());
       ads_alert(out.alert);
       return RTNORM;
     }

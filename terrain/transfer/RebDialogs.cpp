@@ -8,6 +8,7 @@
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/ModuleHelp.h"
 #include "terrain/store/SurfaceDialogs.h"
+#include "terrain/store/SurfaceList.h"
 
 namespace ov::terrain {
 namespace {
@@ -267,6 +268,9 @@ int run_reb_import_dialog() {
 }
 
 int run_reb_export_dialog() {
+  // The list shows the drawing's surfaces also when no command has read
+  // them since the drawing was opened.
+  ensure_surfaces_read();
   RebExportSettings& settings = reb_export_settings();
   CRebOutDialog dialog(settings, acad_main_wnd());
   if (dialog.DoModal() != IDOK) return 0;

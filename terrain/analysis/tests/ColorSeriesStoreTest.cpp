@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "terrain/analysis/ColorizeCommands.h"
 #include "terrain/analysis/tests/AnalysisFixture.h"
+#include "terrain/exchange/colortable/ColorTableFile.h"
 
 namespace ov::terrain {
 namespace {
@@ -51,6 +54,33 @@ TEST_F(ColorSeriesStoreTest, ReadingStopsAtAValueOfFewerThanThreeCommas) {
   EXPECT_TRUE(read_color_series().empty());
 }
 
+TEST_F(ColorSeriesStoreTest, AStoredSeriesWithAColourOutsideThePaletteIsPassedOverAndNamed) {
+  writeBytes(ini(),
+             "[RELIEF ColorSQ]\r\nTausend=0,0,9,1,1000\r\nA=0,0,9,1,251\r\nMinus=0,0,9,1,3,2,-3\r\n"
+             "Null=0,0,9,1,0\r\nB=0,0,9,2,255\r\n");
+  const std::vector<ColorSeries> series = read_color_series();
+  ASSERT_EQ(series.size(), 2u);
+  EXPECT_EQ(series[0].name, "A");
+  EXPECT_EQ(series[1].name, "B");
+  for (const char* name : {"Tausend", "Minus", "Null"})
+    EXPECT_NE(output().find(std::string("\nFarbreihe ") + name + " übergangen"), std::string::npos) << name;
+}
+
+TEST_F(ColorSeriesStoreTest, TheEditorRefusesColoursOutsideThePalette) {
+  writeBytes(ini(), kTwoSeries);
+  driver_->set("1409", "Blau");
+  for (const char* bad : {"300", "0", "-3", "abc"}) {
+    driver_->set("1248", "90").set("1249", bad).click("1261").box(IDOK);
+    driver_->select("1245", "#0").set("1248", "106").set("1249", bad).click("1263").box(IDOK);
+  }
+  const ColorSteps steps = choose();
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].height, 105);
+  EXPECT_EQ(steps[0].colour, 5);
+  EXPECT_EQ(steps[1].colour, 150);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "Farbe: erlaubt sind 1 bis 255 oder *."));
+}
+
 TEST_F(ColorSeriesStoreTest, ExportImportExportGivesTheSameBytes) {
   writeBytes(ini(), kTwoSeries);
   export_to(rlc("a.rlc"));
@@ -92,6 +122,86 @@ TEST_F(ColorSeriesStoreTest, AHostileFileLeavesTheOtherSectionsAsTheyWere) {
             "[Andere]\r\nx=1\r\n\r\n[RELIEF ColorSQ]\r\nGraustufen=0,0,9,1,251,2,252,3,253,4,254,5,7\r\n"
             "Blau=0,100,120,105,5,110,150\r\nX=0,0,9,1,2\r\n\r\n[Danach]\r\ny=2\r\n");
   EXPECT_EQ(read_color_series().size(), 3u);
+}
+
+// The names of the stored series as the editor lists them.
+std::vector<std::string> names() {
+  std::vector<std::string> list;
+  for (const ColorSeries& s : read_color_series()) list.push_back(s.name);
+  return list;
+}
+
+TEST_F(ColorSeriesStoreTest, OnlyLinesThatReadBackAsTheSameSeriesComeIn) {
+  writeBytes(ini(), "[RELIEF ColorSQ]\r\nA=0,0,9,1,5\r\n");
+  const std::string bad_lines[] = {
+      "E:E=0,1",                            // the reader would stop here
+      "K:K=0,0,9",                          // and here
+      "L:L=0,0,9,4",                        // no step: never shown
+      "F:F=0,0,9,1,1000",                   // no colour of the palette
+      std::string("N:\0N=0,0,9,1,2", 15),   // a key starting with NUL
+      std::string("A:A\0B=0,0,9,1,2", 16),  // would replace A
+      "Z:EinundzwanzigZeichen1=0,0,9,1,2",  // two keys sharing their first 20
+      "Z:EinundzwanzigZeichen2=0,0,9,1,3",  // characters would show as one
+  };
+  std::string file = "#Altivex Colortables 3.5\r\n";
+  for (const std::string& line : bad_lines) file += line + "\r\n\r\n";
+  file += "G:G=0,0,9,1,7\r\n\r\n";
+  writeBytes(rlc("a.rlc"), file);
+  transcript().clear();
+  import_from(rlc("a.rlc"));
+  EXPECT_NE(output().find("\nEs wurden 1 Farbtabellen importiert."), std::string::npos) << output();
+  EXPECT_EQ(names(), (std::vector<std::string>{"A", "G"}));
+  EXPECT_EQ(read_color_series()[0].steps[0].colour, 5);
+
+  // A file in UTF-16 has a NUL after every letter: nothing of it comes in.
+  std::string wide = "\xFF\xFE";
+  for (char ch : std::string("#Altivex Colortables 3.5\r\nB:B=0,0,9,1,5\r\n\r\n"))
+    wide += std::string{ch, '\0'};
+  writeBytes(rlc("w.rlc"), wide);
+  transcript().clear();
+  import_from(rlc("w.rlc"));
+  EXPECT_NE(output().find("\nEs wurden 0 Farbtabellen importiert."), std::string::npos) << output();
+  EXPECT_EQ(names(), (std::vector<std::string>{"A", "G"}));
+}
+
+TEST_F(ColorSeriesStoreTest, ABlankLineInTheSectionDuplicatesNothing) {
+  writeBytes(ini(), "[RELIEF ColorSQ]\r\nA=0,0,9,1,1\r\n\r\nB=0,0,9,1,2\r\n");
+  writeBytes(rlc("bc.rlc"), write_color_table({{"B", "B=0,0,9,1,3"}, {"C", "C=0,0,9,1,4"}}));
+  for (int i = 0; i < 3; ++i) import_from(rlc("bc.rlc"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(read_color_series()[1].steps[0].colour, 3);
+}
+
+TEST_F(ColorSeriesStoreTest, AnImportThatCouldNotBeStoredDoesNotReportSuccess) {
+  writeBytes(ini(), kTwoSeries);
+  writeBytes(rlc("c.rlc"), write_color_table({{"C", "C=0,0,9,1,4"}}));
+  {
+    // The disk fills up while relief.ini is written.
+    ov::test::FileSizeLimit full(std::string(kTwoSeries).size() + 8);
+    transcript().clear();
+    import_from(rlc("c.rlc"));
+  }
+  EXPECT_NE(output().find("Nichts gesichert"), std::string::npos) << output();
+  EXPECT_EQ(output().find("importiert"), std::string::npos) << output();
+  EXPECT_EQ(readBytes(ini()), kTwoSeries);
+  // The backup's place is taken by a folder.
+  std::filesystem::remove(home_ / "user/relief.BAK");
+  std::filesystem::create_directories(home_ / "user/relief.BAK/inhalt");
+  transcript().clear();
+  import_from(rlc("c.rlc"));
+  EXPECT_NE(output().find("Nichts gesichert"), std::string::npos) << output();
+  EXPECT_EQ(output().find("importiert"), std::string::npos) << output();
+  EXPECT_EQ(names(), (std::vector<std::string>{"Graustufen", "Blau"}));
+}
+
+TEST_F(ColorSeriesStoreTest, AnExportOntoALinkWritesWhereTheLinkLeads) {
+  writeBytes(ini(), kTwoSeries);
+  writeBytes(rlc("ziel/echt.rlc"), "alt");
+  std::filesystem::create_symlink(rlc("ziel/echt.rlc"), rlc("link.rlc"));
+  driver_->file(rlc("link.rlc")).box(IDYES);  // the replace question
+  cmd_export_color_tables();
+  EXPECT_TRUE(std::filesystem::is_symlink(rlc("link.rlc")));
+  EXPECT_EQ(read_color_table(readBytes(rlc("ziel/echt.rlc"))).entries.size(), 2u);
 }
 
 TEST_F(ColorSeriesStoreTest, AnExportThatCannotBeWrittenSaysSo) {

@@ -57,12 +57,20 @@ TEST(ExpoClasses, AnglesAndClasses) {
 
 TEST(ExpoClasses, StoredColours) {
   bool cut = false;
-  EXPECT_EQ(parse_expo_colours("1,x,3", cut), (std::vector<std::uint8_t>{1, 3}));
-  EXPECT_EQ(parse_expo_colours("keine", cut), (std::vector<std::uint8_t>{}));
-  EXPECT_EQ(parse_expo_colours("257, 4", cut), (std::vector<std::uint8_t>{1, 4}));  // low 8 bits
+  std::optional<long> bad;
+  EXPECT_EQ(parse_expo_colours("1,x,3", cut, bad), (std::vector<std::uint8_t>{1, 3}));
+  EXPECT_FALSE(bad);
+  EXPECT_EQ(parse_expo_colours("keine", cut, bad), (std::vector<std::uint8_t>{}));
+  // A colour the palette has not refuses the value (its low 8 bits would
+  // draw in another colour, or by block).
+  for (const auto& [value, colour] : {std::pair{"257, 4", 257L}, {"4,256", 256L}, {"1,0", 0L}, {"-3", -3L}}) {
+    EXPECT_EQ(parse_expo_colours(value, cut, bad), (std::vector<std::uint8_t>{})) << value;
+    ASSERT_TRUE(bad) << value;
+    EXPECT_EQ(*bad, colour) << value;
+  }
   std::string many = "1";
   for (int i = 0; i < 300; ++i) many += ",2";
-  EXPECT_EQ(parse_expo_colours(many, cut).size(), 255u);
+  EXPECT_EQ(parse_expo_colours(many, cut, bad).size(), 255u);
   EXPECT_TRUE(cut);
 }
 
@@ -122,6 +130,24 @@ TEST_F(ExpositionTest, SpaceModeMeasuresFromTheDirectionAndCancelKeepsTheSetting
   driver_->click("1377");
   cmd_exposition_3d();  // 30 degrees: the 45-degree faces have no class
   EXPECT_EQ(solid_colours().size(), 64u);
+}
+
+TEST_F(ExpositionTest, ColoursOutsideThePaletteAreRefusedStoredAndTyped) {
+  writeBytes(ini(), "[RELIEF ColorSQ3]\r\nTausend=1000,2\r\nZwei=2,2\r\n");
+  make_tin_surface([](double x, double) { return 100.0 + x; });
+  // "Tausend" is not offered; typing 300 for a new class or for the first
+  // row is refused; "Benutzer" draws every 45-degree face in 255.
+  driver_->set("1248", "50").set("1249", "300").click("1261").box(IDOK);
+  driver_->select("1402", "#0").set("1248", "80").set("1249", "0").click("1263").box(IDOK);
+  driver_->click("1377");
+  EXPECT_EQ(cmd_exposition_3d(), 1);
+  const auto colours = solid_colours();
+  ASSERT_EQ(colours.size(), 32u);
+  for (int c : colours) EXPECT_EQ(c, 255);
+  EXPECT_NE(output().find("\nFarbreihe Tausend übergangen"), std::string::npos) << output();
+  std::vector<ExpoColorSeries> list = load_expo_series(expo_settings());
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].name, "Zwei");
 }
 
 TEST_F(ExpositionTest, AddingAndRemovingClassesInTheDialog) {

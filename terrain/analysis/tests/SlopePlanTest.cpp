@@ -59,7 +59,14 @@ TEST(SlopeClasses, AddingRemovingAndAssigning) {
   EXPECT_TRUE(remove_slope_class(open, 1));
   EXPECT_EQ(bounds(open), (std::vector<double>{0, 10, 12, -1}));
 
-  EXPECT_TRUE(assign_slope_class(open, 1, "20", "300"));  // in place, colour modulo 256
+  EXPECT_TRUE(assign_slope_class(open, 1, "20", "44"));  // in place
+  EXPECT_EQ(bounds(open), (std::vector<double>{0, 20, 12, -1}));
+  EXPECT_EQ(open[1].colour, 44);
+  // A colour the palette has not would count its area and draw nothing.
+  for (const char* bad : {"300", "256", "0", "-3", "x"}) {
+    EXPECT_FALSE(assign_slope_class(open, 1, "30", bad)) << bad;
+    EXPECT_FALSE(add_slope_class(open, "15", bad)) << bad;
+  }
   EXPECT_EQ(bounds(open), (std::vector<double>{0, 20, 12, -1}));
   EXPECT_EQ(open[1].colour, 44);
   EXPECT_TRUE(assign_slope_class(open, 3, "*", "7"));  // a "*" bound keeps its colour here
@@ -136,6 +143,22 @@ TEST_F(SlopePlanTest, ArrowsPointDownhillAndTheLegendStandsAtThePickedPoint) {
   cmd_slope_plan();
   EXPECT_NE(output().find("\nAbbruch"), std::string::npos);
   EXPECT_EQ(slope_plan_params()->classes.size(), 4u);
+}
+
+TEST_F(SlopePlanTest, AColourOutsideThePaletteIsRefusedInTheDialog) {
+  make_plane();
+  // 300 typed for a new class and for the first row: both refused with a
+  // message; every triangle of the plane (10 %) is then drawn, none lost.
+  driver_->set("1248", "5").set("1249", "300").click("1261").box(IDOK);
+  driver_->select("1403", "#0").set("1248", "0").set("1249", "256").click("1263").box(IDOK);
+  driver_->set("1400", "on").click("1377").cancel();
+  cmd_slope_plan();
+  const auto solids = lists_of("SOLID");
+  ASSERT_EQ(solids.size(), 32u);
+  for (const ResBufPtr& s : solids) EXPECT_EQ(colour_of(s.get()), 255);
+  ASSERT_TRUE(slope_plan_params());
+  EXPECT_EQ(slope_plan_params()->classes.size(), 2u);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "Farbe: erlaubt sind 1 bis 255 oder *."));
 }
 
 TEST_F(SlopePlanTest, TheInitialRecordDrawsEverythingInColour255) {

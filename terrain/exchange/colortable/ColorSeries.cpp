@@ -109,12 +109,35 @@ SeriesLine parse_color_series_value(std::string_view value, ColorSeries& series)
     if (after_colour == std::string::npos) break;
     at = after_colour + 1;
   }
-  return series.steps.empty() ? SeriesLine::NoSteps : SeriesLine::Series;
+  if (series.steps.empty()) return SeriesLine::NoSteps;
+  for (const ColorStep& step : series.steps)
+    if (!is_series_colour(step.colour)) return SeriesLine::BadColour;
+  return SeriesLine::Series;
+}
+
+bool read_typed_colour(std::string_view text, int star_colour, int& colour) {
+  if (text.find('*') != std::string_view::npos) {
+    colour = star_colour;
+    return true;
+  }
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(copy.c_str(), &end, 10);
+  if (end == copy.c_str() || errno == ERANGE) return false;
+  if (copy.find_first_not_of(" \t", static_cast<std::size_t>(end - copy.c_str())) != std::string::npos)
+    return false;
+  if (!is_series_colour(value)) return false;
+  colour = static_cast<int>(value);
+  return true;
 }
 
 const char* color_series_name_problem(std::string_view name) {
   if (name.empty()) return "Bitte einen Namen für die Farbreihe angeben.";
   if (name.size() > kMaxSeriesKeyLength) return "Der Name der Farbreihe darf höchstens 20 Zeichen lang sein.";
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20)
+      return "Der Name der Farbreihe darf keine Steuerzeichen enthalten.";
   if (name.find_first_of("=:[]\r\n") != std::string_view::npos || name.front() == ';')
     return "Der Name der Farbreihe darf weder =, :, [, ] noch einen Zeilenumbruch enthalten und nicht mit ; "
            "beginnen.";

@@ -66,6 +66,7 @@ std::string format_color_series_value(const ColorSeries& series);
 enum class SeriesLine {
   Series,      // a series with at least one step
   NoSteps,     // well formed but without a step: no series, reading goes on
+  BadColour,   // a step's colour lies outside 1 to 255: no series, reading goes on
   EndsReading  // fewer than three commas: this and every later line are ignored
 };
 // Reads a stored value: kind, min and max as the first three fields, then
@@ -73,10 +74,21 @@ enum class SeriesLine {
 // follows (dropped) or after a colour that no comma follows.
 SeriesLine parse_color_series_value(std::string_view value, ColorSeries& series);
 
+// The colour indices a step or a class may hold: the 255 colours of the
+// palette. 0 and 256 would draw in the colour of the block or the layer and
+// any other number in no colour at all, so neither is a colour of a series.
+inline bool is_series_colour(long colour) { return colour >= 1 && colour <= 255; }
+inline constexpr const char* kColourRangeMessage = "Ungültige Farbe: erlaubt sind 1 bis 255 oder *.";
+
+// A colour typed into an editor's colour field: a text holding "*" stands
+// for star_colour; otherwise an integer (blanks around it allowed) from 1 to
+// 255. False, with colour unchanged, for anything else.
+bool read_typed_colour(std::string_view text, int star_colour, int& colour);
+
 // Why a name cannot be the key of a stored series (relief.ini would not give
 // it back as the same key), or null when it can: empty, longer than the 20
-// characters a key keeps, or holding '=', ':', '[', ']', a line break or a
-// leading ';'.
+// characters a key keeps, or holding '=', ':', '[', ']', a control
+// character (NUL, a line break, ...) or a leading ';'.
 const char* color_series_name_problem(std::string_view name);
 
 inline constexpr std::size_t kMaxSeriesKeyLength = 20;

@@ -1,5 +1,7 @@
 #include "terrain/exchange/colortable/ColorTableFile.h"
 
+#include "terrain/exchange/colortable/ColorSeries.h"
+
 namespace ov::terrain {
 
 std::string write_color_table(const std::vector<ColorTableEntry>& entries) {
@@ -10,13 +12,34 @@ std::string write_color_table(const std::vector<ColorTableEntry>& entries) {
 
 namespace {
 
-// Why a stored line cannot go into relief.ini as it stands; null when it can.
+// Why a stored line cannot go into relief.ini as it stands, or would not
+// come back from there as the series it claims to be; null when it can.
 const char* stored_line_problem(const std::string& line) {
   const std::size_t equals = line.find('=');
   if (equals == std::string::npos) return "kein Schlüssel=Wert";
   if (equals == 0) return "leerer Schlüssel";
   if (line[0] == ';') return "Schlüssel beginnt mit ;";
   if (line.find_first_of("[]") != std::string::npos) return "enthält [ oder ]";
+  // A key the editor would refuse (too long, NUL or other control
+  // characters, as a UTF-16 file has after every letter) is not the key the
+  // store gives back: it would replace another series or show under
+  // another name.
+  const std::string_view key = std::string_view(line).substr(0, equals);
+  if (key.size() > kMaxSeriesKeyLength) return "Schlüssel länger als 20 Zeichen";
+  if (color_series_name_problem(key)) return "Schlüssel mit unzulässigen Zeichen";
+  // A value the reader stops at would hide every later series; one that
+  // gives no series would never be seen.
+  ColorSeries series;
+  switch (parse_color_series_value(std::string_view(line).substr(equals + 1), series)) {
+    case SeriesLine::EndsReading:
+      return "weniger als drei Kommas";
+    case SeriesLine::NoSteps:
+      return "keine Stufe";
+    case SeriesLine::BadColour:
+      return "Farbe außerhalb 1 bis 255";
+    case SeriesLine::Series:
+      break;
+  }
   return nullptr;
 }
 

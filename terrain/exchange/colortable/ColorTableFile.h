@@ -41,10 +41,12 @@ struct ColorTableContent {
 // passed over silently. Of the others, the text before the first ':' is the
 // name and the text after it, without CR and LF, the stored line; a stored
 // line is taken only when it can stand in relief.ini as one key line of its
-// section: "<key>=<value>" with a key that is not empty and does not begin
-// with ';', and no '[' or ']' (either would end the section when it is read
-// back, and the series after it would be lost). Lines that are too long are
-// refused whole, never read in pieces.
+// section and reads back from there as a series: "<key>=<value>" with a key
+// the series editor would take as a name (1 to 20 characters, no control
+// characters, no leading ';'), no '[' or ']' (either would end the section
+// when it is read back, and the series after it would be lost), and a value
+// that gives a series (three commas, at least one step, colours 1 to 255).
+// Lines that are too long are refused whole, never read in pieces.
 ColorTableContent read_color_table(std::string_view bytes);
 
 }  // namespace ov::terrain

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "terrain/tin/PointLibrary.h"
 #include "terrain/tin/TinLog.h"
@@ -99,6 +101,22 @@ void copy_point(const DtmPoint& from, DtmPoint& to) {
 
 std::uint64_t edge_key(std::uint32_t from, std::uint32_t to) { return (std::uint64_t{from} << 32) | to; }
 
+// False for a triangle whose corners lie on one line in plan (two of them
+// the same point or at the same place included).
+bool has_area(std::span<DtmPoint* const> points, const RebTriangle& t) {
+  const DtmPoint& a = *points[t.corners[0]];
+  const DtmPoint& b = *points[t.corners[1]];
+  const DtmPoint& c = *points[t.corners[2]];
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) != 0.0;
+}
+
+// The same for every order of the same three corners.
+std::string corner_set_key(const RebTriangle& t) {
+  std::array<std::uint32_t, 3> sorted = t.corners;
+  std::sort(sorted.begin(), sorted.end());
+  return std::string(reinterpret_cast<const char*>(sorted.data()), sizeof sorted);
+}
+
 // The records of one pass over a file.
 class RecordReader {
  public:
@@ -109,7 +127,7 @@ class RecordReader {
   bool take(std::string_view line, int line_number) {
     const int type = reb_record_type(line);
     if (type == 99) return false;
-    if (type == 45 && (types_ & kReb45)) take_points(line);
+    if (type == 45 && (types_ & kReb45)) take_points(line, line_number);
     if (line.size() >= 2 && line[0] == '4' && line[1] == '9' && (types_ & kReb49))
       take_line(line, line_number);
     if (type == 58 && (types_ & kReb58)) take_triangles(line);
@@ -117,9 +135,12 @@ class RecordReader {
   }
 
  private:
-  void take_points(std::string_view line) {
+  void take_points(std::string_view line, int line_number) {
     DtmPoint first, second;
     const int read = parse_reb45_line(line, first, second);
+    if (read & kReb45NotFinite)
+      log_.message(format_text("\nDatei:%s Zeile:%d DA45  Koordinate nan oder inf, Punkt übergangen.",
+                               name_.c_str(), line_number));
     if (read & 1) copy_point(first, data_.points.add());
     if (read & 2) copy_point(second, data_.points.add());
   }
@@ -192,10 +213,14 @@ bool read_reb_records(RebImportData& data, std::string_view bytes, const std::st
   RecordReader reader(data, name, types, log);
   int line_number = 0;
   while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
+    // A line ends at CR LF, LF CR, LF or CR alone: files from every system
+    // read alike, and a mixed file too.
+    std::size_t end = bytes.find_first_of("\r\n");
+    const std::string_view line = bytes.substr(0, end);
+    if (end != std::string_view::npos && end + 1 < bytes.size() &&
+        (bytes[end + 1] == '\r' || bytes[end + 1] == '\n') && bytes[end + 1] != bytes[end])
+      ++end;
     bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     ++line_number;
     if (user_break && line_number % 1024 == 0 && user_break()) return false;
     if (!reader.take(line, line_number)) break;
@@ -228,7 +253,9 @@ std::string resolve_reb_numbers(RebImportData& data, TinLog& log) {
 
   log.message("\nOrdne Dreieckspunkte zu....");
   static const char* const kCornerErrors[3] = {"Fehler REB58-5", "Fehler REB58-6", "Fehler REB58-7"};
-  long whole = 0, dropped = 0;
+  long whole = 0, dropped = 0, degenerate = 0, repeated = 0;
+  const auto points = data.points.points();
+  std::unordered_set<std::string> seen;
   for (std::size_t h = 0; h < data.triangle_texts.size(); ++h) {
     std::vector<RebTriangle>& triangles = data.triangles[h];
     triangles.clear();
@@ -249,13 +276,29 @@ std::string resolve_reb_numbers(RebImportData& data, TinLog& log) {
         ++dropped;
         continue;
       }
+      // A triangle without area, or one given twice, has no place in a
+      // TIN: the surface would read as damaged.
+      if (!has_area(points, triangle)) {
+        ++degenerate;
+        continue;
+      }
+      if (!seen.insert(corner_set_key(triangle)).second) {
+        ++repeated;
+        continue;
+      }
       triangles.push_back(triangle);
       ++whole;
     }
+    seen.clear();
   }
   log.message(format_text("\n%ld Dreiecke wurden Punkten zugeordnet", whole));
   if (dropped > 0)
     log.message(format_text("\n%ld Dreiecke mit nicht zugeordnetem Eckpunkt wurden übergangen.", dropped));
+  if (degenerate > 0)
+    log.message(format_text("\n%ld Dreiecke ohne Fläche (Eckpunkte auf einer Geraden) wurden übergangen.",
+                            degenerate));
+  if (repeated > 0)
+    log.message(format_text("\n%ld doppelt angegebene Dreiecke wurden übergangen.", repeated));
   return {};
 }
 

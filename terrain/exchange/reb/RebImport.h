@@ -58,9 +58,9 @@ struct RebImportData {
   std::size_t triangle_text_count() const;
 };
 
-// Reads the records of the types in `types` from a file's bytes (lines end
-// with a line feed, an optional carriage return before it is dropped; a
-// record 99 ends the data). Messages name the file by `name`. False when
+// Reads the records of the types in `types` from a file's bytes (a line
+// ends at CR LF, LF CR, LF or CR; a record 99 ends the data). A point with
+// a coordinate nan or inf is not taken, and its line is named. Messages name the file by `name`. False when
 // user_break answered true between lines (the data then holds what was
 // read so far and is to be thrown away).
 bool read_reb_records(RebImportData& data, std::string_view bytes, const std::string& name, unsigned types,
@@ -74,7 +74,8 @@ struct RebResolveError {
 // Finds the first point of the array with an equal number for every number
 // of every line ("Fehler REB49-4" when one does not parse) and every
 // triangle corner ("Fehler REB58-5" to "-7"); triangles with a corner
-// without a point are dropped and counted. Fills `lines[h][i].points` and
+// without a point, without area in plan, or with the corners of an earlier
+// triangle of their horizon are dropped and counted. Fills `lines[h][i].points` and
 // `triangles`; an empty text when all numbers parsed.
 std::string resolve_reb_numbers(RebImportData& data, TinLog& log);
 

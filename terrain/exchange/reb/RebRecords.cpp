@@ -26,12 +26,18 @@ std::string_view columns(std::string_view line, std::size_t first, std::size_t w
 }
 
 // Number and coordinates of one point of a record 45.
-bool read_point(std::string_view line, int number_column, int x_column, DtmPoint& point) {
+bool read_point(std::string_view line, int number_column, int x_column, DtmPoint& point, bool& not_finite) {
   char number[kNumberWidth + 1] = {};
   if (reb_read_field(line, number_column, kNumberWidth, "%7s", number) != 1) return false;
   double xyz[3];
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 3; ++i) {
     if (reb_read_field(line, x_column + 10 * i, 10, "%lg", &xyz[i]) != 1) return false;
+    // "nan" and "inf" scan as numbers, but no surface can hold them.
+    if (!std::isfinite(xyz[i])) {
+      not_finite = true;
+      return false;
+    }
+  }
   DtmPoint read;
   if (parse_point_number(&read, number) < 0) return false;
   point.flags = read.flags;
@@ -72,8 +78,10 @@ int reb_record_type(std::string_view line) {
 int parse_reb45_line(std::string_view line, DtmPoint& first, DtmPoint& second) {
   if (counted_length(line) < 40 || reb_record_type(line) != 45) return 0;
   int read = 0;
-  if (read_point(line, 3, 11, first)) read |= 1;
-  if (counted_length(line) >= 76 && read_point(line, 43, 51, second)) read |= 2;
+  bool not_finite = false;
+  if (read_point(line, 3, 11, first, not_finite)) read |= 1;
+  if (counted_length(line) >= 76 && read_point(line, 43, 51, second, not_finite)) read |= 2;
+  if (not_finite) read |= kReb45NotFinite;
   return read;
 }
 

@@ -23,7 +23,10 @@ class TinLog;
 int reb_record_type(std::string_view line);
 
 // Bit 0 when the first point of a record 45 was read completely (number and
-// three coordinates), bit 1 when the second was; 0 for neither.
+// three coordinates), bit 1 when the second was; 0 for neither. A point
+// with a coordinate that reads as nan or inf is not read, and the answer
+// then holds kReb45NotFinite as well.
+inline constexpr int kReb45NotFinite = 4;
 int parse_reb45_line(std::string_view line, DtmPoint& first, DtmPoint& second);
 
 // A record 49 as read: the slots hold up to 7 characters each.

@@ -50,7 +50,7 @@ TEST_F(ReliefIniTest, SectionsRoundTripKeepingCommentsAndOtherSections) {
   ASSERT_NE(profile, nullptr);
   ini_set_int(profile, "minseg", -3);
 
-  EXPECT_EQ(ini_write(list.get()), 0);
+  EXPECT_TRUE(ini_write(list.get()));
   EXPECT_EQ(readIni(),
             "; Einstellungen von Hand\n"
             "[RELIEF Pnts]\n"
@@ -97,6 +97,43 @@ TEST_F(ReliefIniTest, HeadersDecideWhereSectionsEnd) {
   EXPECT_STREQ(ini_get_value(ini_find_section(again.get(), "A"), "neu"), "4\n");
 }
 
+TEST_F(ReliefIniTest, ABlankLineInsideASectionDoesNotEndIt) {
+  // The reader reads A and B as keys of [S]; every write must give each
+  // key once, however often it is repeated, and keep the user's blank line
+  // and comment. The list's new keys follow the last key line.
+  writeIni(
+      "[S]\n"
+      "A=1\n"
+      "\n"
+      "; Kommentar\n"
+      "B=2\n"
+      "\n"
+      "[T]\n"
+      "B=fremd\n");
+  for (const char* value : {"3", "4", "5"}) {
+    auto list = ini_read(nullptr, {"S"});
+    ASSERT_NE(list, nullptr);
+    IniSection* s = ini_find_section(list.get(), "S");
+    ini_set_strings(s, {{"B", value}, {"C", value}});
+    ASSERT_TRUE(ini_write(list.get()));
+  }
+  EXPECT_EQ(readIni(),
+            "[S]\n"
+            "A=1\n"
+            "\n"
+            "; Kommentar\n"
+            "B=5\n"
+            "C=5\n"
+            "\n"
+            "[T]\n"
+            "B=fremd\n");
+  // A key the caller removed goes also when it stands after the blank line.
+  auto list = ini_read(nullptr, {"S"});
+  ini_find_section(list.get(), "S")->lines.remove_if([](const IniLine& l) { return l.key == "B"; });
+  ini_write(list.get());
+  EXPECT_EQ(readIni(), "[S]\nA=1\n\n; Kommentar\nC=5\n\n[T]\nB=fremd\n");
+}
+
 TEST_F(ReliefIniTest, TheBackupLiesBesideTheFileWhateverTheFoldersAreCalled) {
   const std::string folder = home_ / "v1.2/relief.daten";
   const std::string ini = folder + "/relief.ini";
@@ -122,7 +159,7 @@ TEST_F(ReliefIniTest, AFailedBackupLeavesTheSettingsAsTheyWere) {
   IniSectionList list;
   list.sections.push_back(IniSection{"S", {}});
   ini_set_int(&list.sections.front(), "k", 2);
-  ini_write(&list);
+  EXPECT_FALSE(ini_write(&list));
   EXPECT_EQ(readIni(), "[S]\nk=1\n");
   EXPECT_TRUE(transcript().contains(TranscriptKind::Output, "Nichts gesichert"));
 }

@@ -60,10 +60,12 @@ TEST_F(RebInOvhostTest, TheHillsideTinExportedAndImportedGivesTheSameTriangles) 
   const std::string reb = test::readBytes(home_ / "Hang.reb");
   EXPECT_EQ(reb.compare(0, 20, "00                  "), 0);
   EXPECT_EQ(reb.find("\n00 "), std::string::npos);
-  ASSERT_GT(reb.size(), 4u);
-  EXPECT_EQ(reb.substr(reb.size() - 4), "\n99\n");
-  EXPECT_EQ(reb.find("\n99\n"), reb.size() - 4);
-  EXPECT_EQ(reb.find('\r'), std::string::npos);
+  ASSERT_GT(reb.size(), 6u);
+  EXPECT_EQ(reb.substr(reb.size() - 6), "\r\n99\r\n");
+  EXPECT_EQ(reb.find("\n99\r\n"), reb.size() - 5);
+  // CR LF line ends, as the module's other text files have them.
+  for (std::size_t at = reb.find('\n'); at != std::string::npos; at = reb.find('\n', at + 1))
+    ASSERT_EQ(reb[at - 1], '\r') << at;
 
   std::string error;
   ASSERT_NE(acDocManager->ovOpenDocument(result, &error), nullptr) << error;

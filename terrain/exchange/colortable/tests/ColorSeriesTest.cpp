@@ -79,6 +79,13 @@ TEST(ColorSeries, StoredValues) {
       {"0,0,9,104.5", SeriesLine::NoSteps, {}},
       {"0,0,9,104.5,3,200", SeriesLine::Series, {104.5}},  // the lone height is dropped
       {"0,0,9,20,3,10,5,", SeriesLine::Series, {20, 10}},  // line order, not sorted
+      // Colours the palette has not: they would colour nothing (or by layer
+      // or block), so the series is no series.
+      {"0,0,9,1,1000", SeriesLine::BadColour, {1}},
+      {"0,0,9,1,5,2,-3", SeriesLine::BadColour, {1, 2}},
+      {"0,0,9,1,0", SeriesLine::BadColour, {1}},
+      {"0,0,9,1,256", SeriesLine::BadColour, {1}},
+      {"0,0,9,1,1,2,255", SeriesLine::Series, {1, 2}},
   };
   for (const Case& c : cases) {
     ColorSeries series;
@@ -92,6 +99,25 @@ TEST(ColorSeries, StoredValues) {
   EXPECT_EQ(grey.steps[4].colour, 7);
   grey.kind = 0;
   EXPECT_EQ(format_color_series_value(grey), "0,0,9,1,251,2,252,3,253,4,254,5,7");
+}
+
+TEST(ColorSeries, TypedColoursAreStarOrAPaletteIndex) {
+  struct Case {
+    const char* text;
+    bool taken;
+    int colour;
+  } cases[] = {{"1", true, 1},       {"255", true, 255},
+               {" 17 ", true, 17},   {"*", true, 99},
+               {"2*", true, 99},     {"0", false, -7},
+               {"256", false, -7},   {"300", false, -7},
+               {"-3", false, -7},    {"1000", false, -7},
+               {"", false, -7},      {"abc", false, -7},
+               {"12abc", false, -7}, {"99999999999999999999", false, -7}};
+  for (const Case& c : cases) {
+    int colour = -7;
+    EXPECT_EQ(read_typed_colour(c.text, 99, colour), c.taken) << c.text;
+    EXPECT_EQ(colour, c.colour) << c.text;
+  }
 }
 
 TEST(ColorSeries, NumbersAreWrittenSoTheyReadBackUnchanged) {

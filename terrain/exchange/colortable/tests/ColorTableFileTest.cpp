@@ -47,11 +47,42 @@ TEST(ColorTableFile, LinesThatWouldBreakTheSectionAreRefusedAndNamed) {
   EXPECT_EQ(numbers, (std::vector<int>{3, 4, 5, 6, 7, 8}));
 }
 
+TEST(ColorTableFile, OnlyLinesThatReadBackAsASeriesAreTaken) {
+  const std::string bytes =
+      "#Altivex Colortables 3.5\r\n"
+      "E:E=0,1\r\n"
+      "K:K=0,0,9\r\n"
+      "L:L=0,0,9,4\r\n"
+      "F:F=0,0,9,1,1000\r\n" +
+      std::string("N:\0N=0,0,9,1,2\r\n", 17) + std::string("A:A\0B=0,0,9,1,2\r\n", 18) +
+      "Z:EinundzwanzigZeichen1=0,0,9,1,2\r\n"
+      "Y:EinundzwanzigZeichen=0,0,9,1,2\r\n"
+      "G:G=0,0,9,1,7\r\n";
+  const ColorTableContent content = read_color_table(bytes);
+  ASSERT_EQ(content.entries.size(), 2u);
+  EXPECT_EQ(content.entries[0].line, "EinundzwanzigZeichen=0,0,9,1,2");  // 20 characters: a key
+  EXPECT_EQ(content.entries[1].line, "G=0,0,9,1,7");
+  std::vector<int> numbers;
+  for (const auto& s : content.skipped) numbers.push_back(s.number);
+  EXPECT_EQ(numbers, (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
+}
+
 TEST(ColorTableFile, FuzzEntryOnSeedsAndDamagedCopies) {
   const std::string seeds[] = {
       write_color_table({{"Grau", "Grau=0,0,9,1,251,2,252"}, {"B", "B=0,1,2,1,5"}}),
       "#Altivex Colortables 3.5\nX:X=0,0,1,[,2\n:\n::=\r\r\n#\n",
       std::string("A:A=1\0,2\r\n", 11),
+      // Lines a store could not give back: the reader stops at E, the others
+      // would come back as other keys or none.
+      std::string("E:E=0,1\r\nN:\0N=0,0,9,1,2\r\nA:A\0B=0,0,9,1,2\r\nF:F=0,0,9,1,1000\r\n", 60),
+      "Z:EinundzwanzigZeichen1=0,0,9,1,2\r\nZ:EinundzwanzigZeichen2=0,0,9,1,3\r\nG:G=0,0,9,1,7\r\n",
+      std::string("\xFF\xFE#\0A\0:\0A\0=\0"
+                  "0\0,\0"
+                  "0\0,\0"
+                  "9\0,\0"
+                  "1\0,\0"
+                  "5\0\r\0\n\0",
+                  34),
   };
   std::mt19937 rng(7);
   int checked = 0;
@@ -66,7 +97,7 @@ TEST(ColorTableFile, FuzzEntryOnSeedsAndDamagedCopies) {
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 900);
+  EXPECT_EQ(checked, 1800);
 }
 
 }  // namespace

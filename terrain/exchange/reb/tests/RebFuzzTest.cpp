@@ -25,8 +25,29 @@ TEST(RebFuzz, SeedsAndDamagedCopiesNeverCrash) {
       "58      1          1         1         2         3         4\n"
       "58    255          2         4         2         3\n"
       "99\n";
-  EXPECT_TRUE(fuzz(seed));
+  // Every line-end convention, coordinates that are no numbers, triangles
+  // without area and given twice.
+  std::string cr = seed, lfcr;
+  for (char& ch : cr)
+    if (ch == '\n') ch = '\r';
+  for (char ch : seed) lfcr += ch == '\n' ? std::string("\n\r") : std::string(1, ch);
+  const std::string odd =
+      "45      1        nan         0      1000        2      10000      -inf      2000\r"
+      "45      3          0     10000  infinity        4          0     10000      4000\n\r"
+      "58      1          1         1         2         3\r\n"
+      "58      1          2         3         2         1\n"
+      "58      1          3         1         1         4\n"
+      "99\r";
+  const std::string seeds[] = {seed, cr, lfcr, odd};
   std::mt19937 rng(45);
+  for (const std::string& s : seeds) EXPECT_TRUE(fuzz(s));
+  for (const std::string& s : {cr, lfcr, odd})
+    for (int i = 0; i < 300; ++i) {
+      std::string text = s;
+      for (int k = 0; k < 1 + i % 5; ++k)
+        if (!text.empty()) text[rng() % text.size()] = "\r\n9 -ni"[rng() % 7];
+      EXPECT_TRUE(fuzz(text));
+    }
   const char replacements[] = {' ', '-', '9', '.', 'e', '\n', '\r', '\0', '\xff', 'A'};
   for (int i = 0; i < 2000; ++i) {
     std::string text = seed;

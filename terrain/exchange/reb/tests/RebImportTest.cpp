@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -88,6 +89,102 @@ TEST(RebImport, CombinedFileGivesPointsLinesAndLinkedTriangles) {
   EXPECT_EQ(format_point_number(*first_read.vertices[2].point), "1");
   EXPECT_EQ(parts.triangles->count(), 3u);
   EXPECT_NE(parts.points->points()[0], data.points.points()[0]);
+}
+
+TEST(RebImport, EveryLineEndReadsAlike) {
+  // The combined file with LF alone: what CR LF, CR alone, LF CR and a mix
+  // of all of them must give too.
+  std::string lf = kCombined;
+  for (std::size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at)) lf.erase(at, 1);
+  const auto read = [](const std::string& text, std::size_t& points, std::size_t& lines, std::size_t& texts) {
+    RebImportData data;
+    TinLog log;
+    read_reb_records(data, text, "a.reb", kReb45 | kReb49 | kReb58, log);
+    points = data.points.count();
+    lines = data.line_count();
+    texts = data.triangle_text_count();
+    return log.texts(TinEventKind::Message);
+  };
+  std::size_t points = 0, lines = 0, texts = 0;
+  const auto expected_messages = read(lf, points, lines, texts);
+  ASSERT_EQ(points, 5u);
+  ASSERT_EQ(lines, 3u);
+  ASSERT_EQ(texts, 3u);
+  const char* const ends[] = {"\r\n", "\r", "\n\r"};
+  for (int mixed = 0; mixed <= 3; ++mixed) {
+    std::string text;
+    int line = 0;
+    for (char ch : lf) {
+      if (ch != '\n') {
+        text += ch;
+        continue;
+      }
+      text += mixed < 3 ? ends[mixed] : ends[line % 3];  // mixed: each line its own end
+      ++line;
+    }
+    std::size_t p = 0, l = 0, t = 0;
+    // The same line numbers in the messages: no line is split or joined.
+    EXPECT_EQ(read(text, p, l, t), expected_messages) << mixed;
+    EXPECT_EQ(p, points) << mixed;
+    EXPECT_EQ(l, lines) << mixed;
+    EXPECT_EQ(t, texts) << mixed;
+  }
+}
+
+TEST(RebImport, CoordinatesThatAreNoNumbersAreRefusedNamingTheLine) {
+  const std::string text =
+      "45      1          0         0      1000        2      10000         0      2000\n"
+      "45      3        nan     10000      3000        4      10000     10000      4000\n"
+      "45      5      20000      -inf      5000\n"
+      "45      6      20000     10000  infinity\n"
+      "45      7      20000     20000      5000\n";
+  RebImportData data;
+  TinLog log;
+  read_reb_records(data, text, "b.reb", kReb45, log);
+  std::vector<std::string> numbers;
+  for (const DtmPoint* p : data.points.points()) {
+    numbers.push_back(format_point_number(*p));
+    EXPECT_TRUE(std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->z));
+  }
+  EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "4", "7"}));
+  const auto messages = log.texts(TinEventKind::Message);
+  for (int line : {2, 3, 4})
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        "\nDatei:b.reb Zeile:" + std::to_string(line) +
+                            " DA45  Koordinate nan oder inf, Punkt übergangen."),
+              messages.end())
+        << line;
+}
+
+TEST(RebImport, TrianglesWithoutAreaAndRepeatedOnesAreDroppedAndCounted) {
+  // 1 (0,0), 2 (10,0), 3 (0,10), 6 (20,0) on the line through 1 and 2, and
+  // 7 at the place of 3.
+  const std::string text =
+      "45      1          0         0      1000        2      10000         0      2000\n"
+      "45      3          0     10000      3000        6      20000         0      2000\n"
+      "45      7          0     10000      3000\n"
+      "58      1          1         1         2         3\n"
+      "58      1          2         3         1         2\n"   // the same corners turned
+      "58      1          3         2         1         3\n"   // and in the other sense
+      "58      1          4         1         2         6\n"   // on one line
+      "58      1          5         1         1         3\n"   // a corner twice
+      "58      1          6         3         1         7\n"   // two corners at one place
+      "58      2          7         3         2         1\n";  // another horizon: kept
+  RebImportData data;
+  TinLog log;
+  read_reb_records(data, text, "c.reb", kReb45 | kReb58, log);
+  ASSERT_EQ(resolve_reb_numbers(data, log), "");
+  ASSERT_EQ(data.triangles[1].size(), 1u);
+  EXPECT_EQ(data.triangles[2].size(), 1u);
+  const auto messages = log.texts(TinEventKind::Message);
+  EXPECT_NE(std::find(messages.begin(), messages.end(),
+                      "\n3 Dreiecke ohne Fläche (Eckpunkte auf einer Geraden) wurden übergangen."),
+            messages.end());
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "\n2 doppelt angegebene Dreiecke wurden übergangen."),
+            messages.end());
+  // What is left links into a TIN whose every edge borders at most two triangles.
+  link_reb_triangles(data, log);
+  EXPECT_EQ(data.triangles[1][0].neighbours, (std::array<std::int64_t, 3>{-1, -1, -1}));
 }
 
 TEST(RebImport, CornerThatDoesNotParseStopsAndUnknownCornerDropsTheTriangle) {

@@ -1,0 +1,95 @@
+// The REB export as a user runs it on a drawing just opened: the surface
+// list, the file's line ends, and a disk that fills up while the file is
+// written.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "terrain/host/DrawingContext.h"
+#include "terrain/host/HostCalls.h"
+#include "terrain/store/SurfaceList.h"
+#include "terrain/store/SurfaceStorage.h"
+#include "terrain/store/SurfaceWriters.h"
+#include "terrain/store/tests/SurfaceFixture.h"
+#include "terrain/transfer/RebCommands.h"
+#include "testing/TestSupport.h"
+
+namespace ov::terrain {
+namespace {
+
+class RebCommandsTest : public test::SurfaceFixture {
+ protected:
+  // A surface of nine points in the drawing, then forgotten as when the
+  // drawing has just been opened: nothing has read its surfaces yet.
+  void SetUp() override {
+    SurfaceFixture::SetUp();
+    DtmSurface* surface = new_surface("GELAENDE", "Hang");
+    ASSERT_NE(surface, nullptr);
+    DtmPointArray points;
+    std::uint32_t id = 0;
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        DtmPoint& p = points.add();
+        p.x = 10.0 * i;
+        p.y = 10.0 * j;
+        p.z = 100.0 + i + j;
+        p.element_id = ++id;
+        p.set_integer_number(static_cast<std::int32_t>(id));
+      }
+    write_points(points, surface->layer, true);
+    surface_id(*surface, id);
+    free_surface_list();
+    reb_ = home_ / "hang.reb";
+  }
+  // The export dialog: the first surface, one combined file.
+  void export_first_surface() {
+    driver_->select("1355", "#0").set("1486", "on").set("1475", reb_).click("OK");
+    cmd_reb_export();
+  }
+  static std::string output() {
+    std::string all;
+    for (const std::string& text : transcript().texts(TranscriptKind::Output)) all += text;
+    return wide_to_ansi(all);
+  }
+  std::string reb_;
+};
+
+TEST_F(RebCommandsTest, AFreshlyOpenedDrawingListsItsSurfacesAndTheFileHasCrLf) {
+  export_first_surface();
+  EXPECT_EQ(output().find("Keine Fläche gewählt"), std::string::npos) << output();
+  EXPECT_NE(output().find("REB-Export abgeschlossen."), std::string::npos) << output();
+  const std::string bytes = ov::test::readBytes(reb_);
+  // Header, five lines of two points, end record: every line ends in CR LF.
+  int lines = 0;
+  for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1)) {
+    ++lines;
+    ASSERT_GT(at, 0u);
+    EXPECT_EQ(bytes[at - 1], '\r') << "line " << lines;
+  }
+  EXPECT_EQ(lines, 7);
+  EXPECT_EQ(bytes.substr(bytes.size() - 4), "99\r\n");
+}
+
+TEST_F(RebCommandsTest, AFullDiskKeepsTheOldFileAndClaimsNoSuccess) {
+  ov::test::writeBytes(reb_, "die alte Datei");
+  {
+    ov::test::FileSizeLimit full(100);
+    export_first_surface();
+  }
+  EXPECT_EQ(ov::test::readBytes(reb_), "die alte Datei");
+  EXPECT_EQ(output().find("REB-Export abgeschlossen."), std::string::npos) << output();
+  EXPECT_NE(output().find("kann nicht geschrieben werden"), std::string::npos) << output();
+  // Without an old file no file of 0 bytes is left behind either.
+  std::remove(reb_.c_str());
+  transcript().clear();
+  {
+    ov::test::FileSizeLimit full(0);
+    export_first_surface();
+  }
+  EXPECT_FALSE(ansi_file_exists(reb_.c_str()));
+  EXPECT_EQ(output().find("REB-Export abgeschlossen."), std::string::npos) << output();
+}
+
+}  // namespace
+}  // namespace ov::terrain
