@@ -74,6 +74,57 @@ LineTrim trim_line(std::vector<std::unique_ptr<DtmLine>>& lines, std::size_t ind
   return LineTrim::None;
 }
 
+// A line of the same kind and element id with these vertices.
+DtmLine line_of(const DtmLine& line, std::vector<DtmLineVertex> vertices, bool closed) {
+  DtmLine part;
+  part.vertices = std::move(vertices);
+  part.closed = closed;
+  part.kind = line.kind;
+  part.element_id = line.element_id;
+  return part;
+}
+
+// The boundary stays one ring of the vertices it keeps; none when fewer than
+// three are left.
+template <class Kept>
+std::vector<DtmLine> boundary_without_lost_vertices(const DtmLine& line, const Kept& kept) {
+  std::vector<DtmLineVertex> left;
+  for (const DtmLineVertex& v : line.vertices)
+    if (kept(v)) left.push_back(v);
+  if (left.size() < 3) return {};
+  std::vector<DtmLine> parts;
+  parts.push_back(line_of(line, std::move(left), line.closed));
+  return parts;
+}
+
+// The runs of consecutive kept vertices that still make a segment, as open
+// lines; a closed line's run may pass through its first vertex.
+template <class Kept>
+std::vector<DtmLine> kept_runs(const DtmLine& line, const Kept& kept) {
+  const std::size_t n = line.vertices.size();
+  std::size_t start = 0;
+  if (line.closed) {
+    // Begin after a vertex that is lost, so that no run is cut at the seam.
+    while (start < n && kept(line.vertices[start])) ++start;
+    start = (start + 1) % n;
+  }
+  std::vector<DtmLine> parts;
+  std::vector<DtmLineVertex> run;
+  const auto close_run = [&] {
+    if (run.size() >= 2) parts.push_back(line_of(line, std::move(run), false));
+    run.clear();
+  };
+  for (std::size_t k = 0; k < n; ++k) {
+    const DtmLineVertex& v = line.vertices[(start + k) % n];
+    if (kept(v))
+      run.push_back(v);
+    else
+      close_run();
+  }
+  close_run();
+  return parts;
+}
+
 }  // namespace
 
 CutRing copy_to_cut_ring(const StationVertex* first) {
@@ -91,7 +142,10 @@ void trim_breaklines_at_ring(DtmSurface& surface, const CutRing& ring) {
   sort_points_by_id(by_id);
   LayerEditScope edit(surface.layer);
   auto& lines = surface.lines->lines;
-  for (std::size_t i = 0; i < lines.size();) {
+  // The boundary is not cut into pieces: a surface has one boundary ring,
+  // and an open piece of it would close straight across the surface. It
+  // loses the vertices inside the ring in remove_orphan_breaklines.
+  for (std::size_t i = surface.lines->boundary() ? 1 : 0; i < lines.size();) {
     switch (trim_line(lines, i, ring, by_id)) {
       case LineTrim::None:
       case LineTrim::Next:
@@ -136,21 +190,44 @@ void remove_orphan_breaklines(DtmSurface& surface) {
   if (!surface.points || surface.points->count() == 0 || !surface.lines) return;
   const std::unordered_set<const DtmPoint*> present(surface.points->points().begin(),
                                                     surface.points->points().end());
-  auto orphaned = [&](const DtmLine& line) {
-    for (std::size_t k = 0; k < line.vertices.size(); ++k)
-      if (line.next_vertex(k) != DtmLine::npos && !present.count(line.vertices[k].point)) return true;
-    return false;
-  };
+  const auto kept = [&](const DtmLineVertex& v) { return present.count(v.point) != 0; };
   LayerEditScope edit(surface.layer);
   auto& lines = surface.lines->lines;
-  for (auto it = lines.begin(); it != lines.end();) {
-    if (!orphaned(**it)) {
-      ++it;
+  for (std::size_t i = 0; i < lines.size();) {
+    DtmLine& line = *lines[i];
+    if (std::all_of(line.vertices.begin(), line.vertices.end(), kept)) {
+      ++i;
       continue;
     }
-    if ((*it)->polyline_entity) erase_entities({*(*it)->polyline_entity});
-    it = lines.erase(it);
-    ads_printf("\nBruchlinie im Damm entfernt");
+    const bool boundary = i == 0 && surface.lines->boundary();
+    std::vector<DtmLine> parts =
+        boundary ? boundary_without_lost_vertices(line, kept) : kept_runs(line, kept);
+    std::vector<std::unique_ptr<DtmLine>> made;
+    for (DtmLine& part : parts) {
+      std::optional<DtmEntityName> polyline =
+          write_line_polyline(part, surface.layer, part.kind, part.element_id);
+      if (!polyline) break;
+      part.polyline_entity = polyline;
+      made.push_back(std::make_unique<DtmLine>(std::move(part)));
+    }
+    if (made.size() != parts.size()) {
+      // The drawing refused a part: the line stays as it was.
+      for (const auto& m : made) erase_entities({*m->polyline_entity});
+      ++i;
+      continue;
+    }
+    if (line.polyline_entity) erase_entities({*line.polyline_entity});
+    if (made.empty()) {
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+      ads_printf("\nBruchlinie im Damm entfernt");
+      continue;
+    }
+    ads_printf(boundary ? "\nUmring im Damm gekürzt" : "\nBruchlinie im Damm gekürzt");
+    const std::size_t count = made.size();
+    lines[i] = std::move(made.front());
+    for (std::size_t k = 1; k < count; ++k)
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i + k), std::move(made[k]));
+    i += count;
   }
 }
 

@@ -24,7 +24,7 @@ CutRing copy_to_cut_ring(const StationVertex* first);
 // (" Linienanfang gestutzt"), or the part after (" Linienende gestutzt",
 // and the rest is examined again), or both parts become two lines
 // (" Segment herausgebrochen"; the second is examined next). A line of
-// which nothing is left goes.
+// which nothing is left goes. The boundary is not cut.
 void trim_breaklines_at_ring(DtmSurface& surface, const CutRing& ring);
 void trim_breaklines_at_outline(DtmSurface& surface, const StationVertex* outline);
 
@@ -33,10 +33,14 @@ void trim_breaklines_at_outline(DtmSurface& surface, const StationVertex* outlin
 // leaves the surface. The number of points removed.
 int cut_into_terrain(DtmSurface& terrain, const StationVertex* outline);
 
-// Erases every line of the surface with a vertex (one that starts a
-// segment) whose point is no longer among the surface's points:
-// "\nBruchlinie im Damm entfernt" for each. A vertex without a point counts
-// as such. Nothing without points or lines.
+// Takes from the surface's lines the vertices whose points are no longer
+// among the surface's points (a vertex without a point counts as such).
+// What is left of a line in runs of two vertices or more stays, each run an
+// open line of its own ("\nBruchlinie im Damm gekürzt"); a line with no
+// such run goes ("\nBruchlinie im Damm entfernt"). The boundary stays one
+// ring of the vertices it keeps ("\nUmring im Damm gekürzt") while three
+// are left. A line the drawing refuses to make again stays as it was.
+// Nothing without points or lines.
 void remove_orphan_breaklines(DtmSurface& surface);
 
 }  // namespace ov::terrain

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
@@ -84,6 +85,27 @@ bool pick_plateau_edge(ads_name entity) {
     return false;
   }
   return true;
+}
+
+// A foot vertex this close to its edge vertex in plan lies on the edge:
+// the writer of the foot line drops vertices closer than this.
+constexpr double kFootOnEdge = 0.01;
+
+// Why the plateau cannot be built on this foot line, before anything of
+// the surface is changed ("" when it can): a slope that finds no terrain
+// leaves its foot on the edge, and a slope that does not leave the edge
+// (a right angle, an edge at terrain height) puts it there too; the edge
+// and the foot line would then share their segments, and the surface could
+// not be triangulated again.
+std::string plateau_refusal(const StationVertex* edge, const StationVertex* foot) {
+  const StationVertex* e = edge;
+  for (const StationVertex* f = foot; f && e; f = successor(f, foot), e = successor(e, edge)) {
+    if (!f->triangle)
+      return format_text("Die Böschung erreicht das Gelände bei %.3lf %.3lf nicht.", e->x, e->y);
+    if (std::hypot(f->x - e->x, f->y - e->y) <= kFootOnEdge)
+      return format_text("Der Böschungsfuß liegt bei %.3lf %.3lf auf der Kante.", e->x, e->y);
+  }
+  return {};
 }
 
 }  // namespace
@@ -188,6 +210,11 @@ int cmd_plateau() {
     ads_alert("Schnittlinie konnte nicht erzeugt werden!");
     return 0;
   }
+  if (const std::string why = plateau_refusal(prepared.get(), foot.get()); !why.empty()) {
+    ads_alert(
+        ("Schnittlinie konnte nicht erzeugt werden!\n" + why + "\nDie Fläche bleibt unverändert.").c_str());
+    return 0;
+  }
   ads_name made = {0, 0};
   if (!write_3d_polyline(foot.get(), made, nullptr)) {
     ads_alert("Schnittlinie konnte nicht gezeichnet werden!");
@@ -199,7 +226,8 @@ int cmd_plateau() {
   if ((surface->triangles || !surface->faces_left_out.empty()) && !free_triangles(*surface)) return 0;
   ads_printf("\n%d Punkte im Innenbereich entfernt.", cut_into_terrain(*surface, foot.get()));
   // A line that crosses the foot line twice keeps the piece between the
-  // crossings, whose points are gone now: it goes, as in a body's outline.
+  // crossings, whose points are gone now: it goes, as in a body's outline;
+  // the boundary loses the vertices inside the foot line.
   remove_orphan_breaklines(*surface);
 
   ads_name set = {0, 0};

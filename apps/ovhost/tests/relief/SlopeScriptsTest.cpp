@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "apps/ovhost/tests/relief/HillsideScript.h"
 #include "platform/cad/ads/EntityList.h"
@@ -58,6 +62,10 @@ TEST_F(PlateauInOvhostTest, APlateauIsCutIntoTheHillside) {
   EXPECT_FALSE(transcript().contains("Fehler in Linieninformation")) << transcript().dump();
   ResBufPtr error_layers(acutBuildList(8, "*RLFERROR", 0));
   EXPECT_EQ(test::count_selected(error_layers.get()), 0);
+  // The boundary lies far from the plateau: it keeps its ten vertices.
+  ASSERT_TRUE(hang->lines && hang->lines->boundary());
+  EXPECT_EQ(hang->lines->boundary()->vertices.size(), 10u);
+  EXPECT_TRUE(hang->lines->boundary()->closed);
   TinLog log;
   const TinBuild again = build_tin(hang->points.get(), hang->lines.get(), TinBuildOptions{}, log);
   EXPECT_TRUE(again.ok);
@@ -70,6 +78,96 @@ TEST_F(PlateauInOvhostTest, APlateauIsCutIntoTheHillside) {
     double z = 0.0;
     ASSERT_TRUE(triangle_height(*t, x, y, z));
     EXPECT_NEAR(z, 206.0, 1e-6) << x << "," << y;
+  }
+}
+
+// What the drawing keeps of the hillside's surface "Hang", read back by the
+// module: its points, its lines (kind, closed, plan positions) and how many
+// triangles its TIN has; the error markers of the triangulation.
+struct StoredHang {
+  std::size_t points = 0;
+  std::size_t triangles = 0;
+  std::vector<std::tuple<int, bool, std::vector<std::pair<double, double>>>> lines;
+  int error_markers = 0;
+  bool operator==(const StoredHang&) const = default;
+};
+
+StoredHang stored_hang(const std::string& path) {
+  StoredHang hang;
+  std::string error;
+  EXPECT_NE(acDocManager->ovOpenDocument(path, &error), nullptr) << error;
+  switch_drawing_context();
+  free_surface_list();
+  ensure_surfaces_read();
+  DtmSurface* surface = find_surface_by_name("Hang");
+  if (!surface) return hang;
+  load_surface_data(surface, kLoadPoints | kLoadLines | kLoadTriangles | kLoadHull);
+  hang.points = surface->points ? surface->points->count() : 0;
+  hang.triangles = surface->triangles ? surface->triangles->count() : 0;
+  if (surface->lines)
+    for (const auto& line : surface->lines->lines) {
+      std::vector<std::pair<double, double>> at;
+      for (const DtmLineVertex& v : line->vertices)
+        at.emplace_back(v.point ? v.point->x : -1, v.point ? v.point->y : -1);
+      hang.lines.emplace_back(line->kind, line->closed, at);
+    }
+  ResBufPtr error_layers(acutBuildList(8, "*RLFERROR", 0));
+  hang.error_markers = test::count_selected(error_layers.get());
+  return hang;
+}
+
+// The hillside triangulated by examples/hillside.scr, then a plateau whose
+// edge is drawn by the script lines; the run's status and output.
+ov::test::ProgramRun run_plateau(const ov::test::ScratchFolder& home, const std::string& plateau,
+                                 const std::string& result) {
+  const std::string drawing = home / "hillside.dxf";
+  std::filesystem::remove(drawing);
+  std::filesystem::copy_file(ov::test::sampleFile("hillside.dxf"), drawing);
+  const std::string script = home / "plateau.scr";
+  ov::test::writeBytes(script, ov::test::readBytes(ov::test::sampleFile("hillside.scr")) + plateau);
+  return ov::test::runProgram(std::string(OVHOST_PATH) + " --home " + (home / "host") +
+                              " --load relief --script " + script + " -o " + result + " " + drawing);
+}
+
+// A plateau that cannot be built is refused with the reason before the
+// surface is touched: its points, lines and TIN stay as the triangulation
+// alone left them (the same script without the plateau is the reference),
+// and the saved drawing opens clean. The edges: one a few metres inside
+// the boundary whose slope runs out of the surface, one across the
+// boundary, and a slope at a right angle, whose foot stays under the edge.
+TEST_F(PlateauInOvhostTest, APlateauThatCannotBeBuiltLeavesTheSurfaceAsItWas) {
+  const std::string reference = home_ / "reference.dxf";
+  ASSERT_EQ(run_plateau(home_, "", reference).status, 0);
+  const StoredHang before = stored_hang(reference);
+  ASSERT_GT(before.triangles, 0u);
+  ASSERT_FALSE(before.lines.empty());
+  ASSERT_EQ(std::get<0>(before.lines.front()), kBoundaryLine);
+
+  const struct {
+    const char* edge;  // the 3D polyline, picked at the point, then the answers
+    const char8_t* reason;
+  } cases[] = {
+      {"_3DPOLY\n350,90,205\n380,90,205\n380,120,205\n350,120,205\nC\nrelief-plateau\n365,90\n\n\n\n",
+       u8"Die Böschung erreicht das Gelände bei 380.000 90.000 nicht."},
+      {"_3DPOLY\n370,250,215\n420,250,215\n420,290,215\n370,290,215\nC\nrelief-plateau\n395,250\n\n\n\n",
+       u8"Die Böschung erreicht das Gelände bei"},
+      {"_3DPOLY\n200,160,206\n240,160,206\n240,190,206\n200,190,206\nC\nrelief-plateau\n220,160\n90\n\n\n",
+       u8"Der Böschungsfuß liegt bei 200.000 160.000 auf der Kante."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    const std::string result = home_ / "refused.dxf";
+    const ov::test::ProgramRun run = run_plateau(home_, c.edge, result);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Schnittlinie konnte nicht erzeugt werden!"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(test::u8s(c.reason)), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Punkte im Innenbereich entfernt"), std::string::npos) << run.output;
+    EXPECT_EQ(stored_hang(result), before);
+    const std::string empty = home_ / "empty.scr";
+    ov::test::writeBytes(empty, "");
+    const ov::test::ProgramRun reopened = ov::test::runProgram(
+        std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --script " + empty + " " + result);
+    EXPECT_EQ(reopened.status, 0) << reopened.output;
   }
 }
 
