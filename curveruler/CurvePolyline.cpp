@@ -6,6 +6,7 @@
 #include "curveruler/QuillContext.h"
 #include "curveruler/QuillTexts.h"
 #include "curveruler/SplineCurve.h"
+#include "framework/TextFormat.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/db/Polyline.h"
 #include "platform/cad/ed/Graphics.h"
@@ -28,11 +29,14 @@ void makeVertex(const ads_point p, int colour, int flags) {
 
 }  // namespace
 
+void cSplineCurve::PrintPointLimit() {
+  acutPrintf("%s", ov::fw::fillInNumber(qtx(qkey::NIN2), MostPoints).c_str());
+}
+
 bool cSplineCurve::refuseRead() {
-  // More support points than a curve holds (255 and the closing slot): the
-  // curve stays empty rather than run past its arrays.
+  // More support points than a curve holds: the curve stays empty.
   count_ = 0;
-  acutPrintf(qtx(qkey::NIN2).c_str(), MaxPoints);
+  PrintPointLimit();
   return false;
 }
 
@@ -94,7 +98,7 @@ bool readLwPolylineVertices(cSplineCurve& curve, const ads_name name) {
   }
   if (tooMany) return curve.refuseRead();
   curve.SetClosedFromData(closed);
-  if (curve.count_ >= cSplineCurve::MaxPoints) return curve.refuseRead();
+  if (curve.count_ > cSplineCurve::MostPoints) return curve.refuseRead();
   return list != nullptr;
 }
 
@@ -194,6 +198,6 @@ bool readPolylineVertices(cSplineCurve& curve, const ads_name name) {
   }
   curve.count_ = k;
   curve.SetClosedFromData(closed);
-  if (curve.count_ >= cSplineCurve::MaxPoints) return curve.refuseRead();
+  if (curve.count_ > cSplineCurve::MostPoints) return curve.refuseRead();
   return true;
 }
