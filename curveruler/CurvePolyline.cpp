@@ -95,6 +95,8 @@ bool readLwPolylineVertices(cSplineCurve& curve, const ads_name name) {
       ++curve.count_;
     }
     acutRelRb(list);
+  } else {
+    acutPrintf("\n%s", qtx(qkey::NOBJ).c_str());
   }
   if (tooMany) return curve.refuseRead();
   curve.SetClosedFromData(closed);
@@ -169,19 +171,26 @@ bool walkSequence(const ads_name name, Failure readFailed, Visit visit) {
 
 bool readPolylineVertices(cSplineCurve& curve, const ads_name name) {
   curve.count_ = 0;
-  bool closed = false, polyline = false;
-  int supportCount = 0;
-  const bool ended = walkSequence(
-      name, [] { acutPrintf("\n%s", qtx(qkey::NOBJ).c_str()); },
-      [&](const SequenceEntry& e, bool first) {
-        if (first && e.polyline) polyline = true;
-        if (e.closed) closed = true;
-        if (e.vertex && !e.excluded) ++supportCount;
-      });
+  // Any other object is refused before its followers are walked.
+  resbuf* head = acdbEntGet(name);
+  if (!head) {
+    acutPrintf("\n%s", qtx(qkey::NOBJ).c_str());
+    return false;
+  }
+  const bool polyline = walk(head).polyline;
+  acutRelRb(head);
   if (!polyline) {
     acutPrintf("\n%s", qtx(qkey::NPOL).c_str());
     return false;
   }
+  bool closed = false;
+  int supportCount = 0;
+  const bool ended = walkSequence(
+      name, [] { acutPrintf("\n%s", qtx(qkey::NOBJ).c_str()); },
+      [&](const SequenceEntry& e, bool) {
+        if (e.closed) closed = true;
+        if (e.vertex && !e.excluded) ++supportCount;
+      });
   if (!ended) {
     acutPrintf("\nSEQEND not found");
     return false;
