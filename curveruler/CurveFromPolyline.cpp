@@ -34,9 +34,11 @@ bool pickPolyline(cSplineCurve& curve) {
     }
     if (rc == RTCAN) return false;
     if (rc == RTNORM) {
+      // The reader says what is wrong with an object it cannot read.
       curve.Reset();
-      if (curve.ReadEntity(picked)) return true;
-      acutPrintf("%s", qtx(qkey::NPOL).c_str());
+      if (!curve.ReadEntity(picked)) continue;
+      if (curve.GetCount() >= 3) return true;
+      acutPrintf("%s", qtx(qkey::NDE3).c_str());
       continue;
     }
     acutPrintf("%s\n", qtx(qkey::NOBJ).c_str());

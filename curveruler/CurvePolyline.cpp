@@ -6,6 +6,7 @@
 #include "curveruler/QuillContext.h"
 #include "curveruler/QuillTexts.h"
 #include "curveruler/SplineCurve.h"
+#include "framework/TextFormat.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/db/Polyline.h"
 #include "platform/cad/ed/Graphics.h"
@@ -28,11 +29,14 @@ void makeVertex(const ads_point p, int colour, int flags) {
 
 }  // namespace
 
+void cSplineCurve::PrintPointLimit() {
+  acutPrintf("%s", ov::fw::fillInNumber(qtx(qkey::NIN2), MostPoints).c_str());
+}
+
 bool cSplineCurve::refuseRead() {
-  // More support points than a curve holds (255 and the closing slot): the
-  // curve stays empty rather than run past its arrays.
+  // More support points than a curve holds: the curve stays empty.
   count_ = 0;
-  acutPrintf(qtx(qkey::NIN2).c_str(), MaxPoints);
+  PrintPointLimit();
   return false;
 }
 
@@ -91,10 +95,12 @@ bool readLwPolylineVertices(cSplineCurve& curve, const ads_name name) {
       ++curve.count_;
     }
     acutRelRb(list);
+  } else {
+    acutPrintf("\n%s", qtx(qkey::NOBJ).c_str());
   }
   if (tooMany) return curve.refuseRead();
   curve.SetClosedFromData(closed);
-  if (curve.count_ >= cSplineCurve::MaxPoints) return curve.refuseRead();
+  if (curve.count_ > cSplineCurve::MostPoints) return curve.refuseRead();
   return list != nullptr;
 }
 
@@ -165,19 +171,26 @@ bool walkSequence(const ads_name name, Failure readFailed, Visit visit) {
 
 bool readPolylineVertices(cSplineCurve& curve, const ads_name name) {
   curve.count_ = 0;
-  bool closed = false, polyline = false;
-  int supportCount = 0;
-  const bool ended = walkSequence(
-      name, [] { acutPrintf("\n%s", qtx(qkey::NOBJ).c_str()); },
-      [&](const SequenceEntry& e, bool first) {
-        if (first && e.polyline) polyline = true;
-        if (e.closed) closed = true;
-        if (e.vertex && !e.excluded) ++supportCount;
-      });
+  // Any other object is refused before its followers are walked.
+  resbuf* head = acdbEntGet(name);
+  if (!head) {
+    acutPrintf("\n%s", qtx(qkey::NOBJ).c_str());
+    return false;
+  }
+  const bool polyline = walk(head).polyline;
+  acutRelRb(head);
   if (!polyline) {
     acutPrintf("\n%s", qtx(qkey::NPOL).c_str());
     return false;
   }
+  bool closed = false;
+  int supportCount = 0;
+  const bool ended = walkSequence(
+      name, [] { acutPrintf("\n%s", qtx(qkey::NOBJ).c_str()); },
+      [&](const SequenceEntry& e, bool) {
+        if (e.closed) closed = true;
+        if (e.vertex && !e.excluded) ++supportCount;
+      });
   if (!ended) {
     acutPrintf("\nSEQEND not found");
     return false;
@@ -194,6 +207,6 @@ bool readPolylineVertices(cSplineCurve& curve, const ads_name name) {
   }
   curve.count_ = k;
   curve.SetClosedFromData(closed);
-  if (curve.count_ >= cSplineCurve::MaxPoints) return curve.refuseRead();
+  if (curve.count_ > cSplineCurve::MostPoints) return curve.refuseRead();
   return true;
 }

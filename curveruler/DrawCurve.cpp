@@ -327,8 +327,10 @@ int closedCurve() {
 
 int finish() {
   cSplineCurve& c = commandCurve();
-  const bool raised = !c.IsSettled();
-  if (raised) c.IncCount();  // the last cursor position becomes the last point
+  // The last cursor position becomes the last point while the curve has
+  // room for it; a full curve ends with its picked points.
+  const bool raised = !c.IsSettled() && c.CanAdd();
+  if (raised) c.IncCount();
   if (c.Compute() == 0) {
     freeDrag();
     c.WritePolyline();

@@ -225,7 +225,7 @@ int insertPoint() {
     return 1;
   }
   if (!c.CanAdd()) {
-    acutPrintf(qtx(qkey::NIN2).c_str(), cSplineCurve::MaxPoints);
+    cSplineCurve::PrintPointLimit();
     return 1;
   }
   s.insertFlag = 0;

@@ -20,7 +20,7 @@ void cSplineCurve::Reset() {
 }
 
 bool cSplineCurve::Append(const ads_point p) {
-  if (count_ + 1 >= MaxPoints) return false;
+  if (!CanAdd()) return false;
   x_[slot(count_)] = p[0];
   y_[slot(count_)] = p[1];
   ++count_;

@@ -13,7 +13,11 @@
 
 class cSplineCurve {
  public:
-  static constexpr int MaxPoints = 256;
+  // The most support points a curve holds; every command and reader keeps
+  // to it. The arrays have room for one more (a drag candidate shown past a
+  // full curve, the closing slot and the slot read past it).
+  static constexpr int MostPoints = 255;
+  static constexpr int MaxPoints = MostPoints + 1;
   static constexpr int kSlots = MaxPoints + 1;
 
   cSplineCurve();
@@ -32,8 +36,10 @@ class cSplineCurve {
   // computation or drawing this way and exclude it again.
   void IncCount() { ++count_; }
   void DecCount() { --count_; }
-  // Room for one more point with its closing slot and the slot read past it.
-  bool CanAdd() const { return count_ + 1 < MaxPoints; }
+  // Room for one more support point.
+  bool CanAdd() const { return count_ < MostPoints; }
+  // Prints the message that a curve holds at most MostPoints points.
+  static void PrintPointLimit();
   int GetStatus() const { return status_; }
   std::int16_t ColorIndex() const { return colorIndex_; }
 

@@ -1,5 +1,6 @@
 #include "framework/TextFormat.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -84,6 +85,40 @@ std::string formatText(const char* format, ...) {
   va_start(args, format);
   std::string out = vformatPrintf(format, args);
   va_end(args);
+  return out;
+}
+
+std::string fillInNumber(std::string_view text, long long value) {
+  std::string out;
+  out.reserve(text.size() + 20);
+  bool filled = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    if (text[i + 1] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    // A conversion: flags, width, precision and length, then its letter.
+    std::size_t end = i + 1;
+    while (end < text.size() &&
+           std::string_view("-+ #0123456789.*hlLqjzt").find(text[end]) != std::string_view::npos)
+      ++end;
+    if (end == text.size() || !std::isalpha(static_cast<unsigned char>(text[end]))) {
+      out += text[i];
+      continue;
+    }
+    if (filled) {
+      out.append(text.substr(i, end + 1 - i));  // only one number to give
+    } else {
+      out += std::to_string(value);
+      filled = true;
+    }
+    i = end;
+  }
   return out;
 }
 

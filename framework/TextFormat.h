@@ -20,6 +20,13 @@ bool scanDouble(std::string_view text, double& out);
 // printf with a format and one value, in the "C" locale's notation.
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// A message text with its one number put in. Message texts come from files
+// the user may translate, so they are never used as a format: the first
+// conversion in the text ("%d", "%s", "%5.2lf", ...) becomes the number in
+// decimal, "%%" becomes "%", every other character (a further conversion
+// included) stays as it is.
+std::string fillInNumber(std::string_view text, long long value);
+
 // The text cut to at most maxChars characters (UTF-8 code points), as a
 // fixed character buffer of maxChars + 1 holds it.
 std::string cutToChars(std::string_view text, std::size_t maxChars);

@@ -63,6 +63,22 @@ TEST(TextFormat, CutCountsCharactersNotBytes) {
   EXPECT_EQ(cutToChars("abcd", 0), "");
 }
 
+TEST(TextFormat, ANumberGoesIntoATranslatedTextWithoutTheTextBeingAFormat) {
+  struct Case {
+    const char* text;
+    const char* filled;
+  } const cases[] = {
+      {"\nEs sind maximal %d Stützpunkte möglich.", "\nEs sind maximal 255 Stützpunkte möglich."},
+      {"At most %s points.", "At most 255 points."},
+      {"%5.2lf points, 100%% sure", "255 points, 100% sure"},
+      {"%n%s%s%p", "255%s%s%p"},
+      {"no number here", "no number here"},
+      {"100 %", "100 %"},
+      {"ends in %l", "ends in %l"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ov::fw::fillInNumber(c.text, 255), c.filled) << c.text;
+}
+
 TEST(PathHelpers, PartsOfPaths) {
   struct Case {
     const char* path;
