@@ -132,13 +132,13 @@ TEST_F(SurfaceOperationsTest, EveryOperatorCombinesThePointsOfBothSurfaces) {
     reopen();
     driver_->set("1053", "A").set("1057", "B").set("1055", c.op).click("OK");
     cmd_boolean_surfaces();
-    EXPECT_TRUE(printed("\r15 Punkte für Fläche Fläche_" + std::to_string(run + 2) + " berechnet."))
+    EXPECT_TRUE(printed("\r18 Punkte für Fläche Fläche_" + std::to_string(run + 2) + " berechnet."))
         << output();
-    // The 6 of A's 25 points that lie on B (a TIN's top edge belongs to no
-    // triangle), and B's 9 points, all on A.
+    // The 9 of A's 25 points that lie on B (its border included), and B's 9
+    // points, all on A.
     const std::vector<Stored> made = points_of(layer.c_str());
-    ASSERT_EQ(made.size(), 15u);
-    EXPECT_EQ(circles_on("DIFFDEFF"), 19 * run) << "one circle per point of A off B";
+    ASSERT_EQ(made.size(), 18u);
+    EXPECT_EQ(circles_on("DIFFDEFF"), 16 * run) << "one circle per point of A off B";
     std::set<std::int32_t> numbers;
     std::set<std::uint32_t> ids;
     for (const Stored& p : made) {
@@ -148,12 +148,12 @@ TEST_F(SurfaceOperationsTest, EveryOperatorCombinesThePointsOfBothSurfaces) {
       numbers.insert(p.number);
       ids.insert(p.id);
     }
-    EXPECT_EQ(numbers.size(), 15u);
+    EXPECT_EQ(numbers.size(), 18u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 15);
+    EXPECT_EQ(*numbers.rbegin(), 18);
     EXPECT_EQ(*ids.begin(), 2u);
-    EXPECT_EQ(*ids.rbegin(), 16u);
-    EXPECT_EQ(counter_of(layer.c_str()), 16u);
+    EXPECT_EQ(*ids.rbegin(), 19u);
+    EXPECT_EQ(counter_of(layer.c_str()), 19u);
   }
 }
 
@@ -162,11 +162,20 @@ TEST_F(SurfaceOperationsTest, ASurfaceCombinedWithItselfGivesItsPointsOnce) {
   reopen();
   driver_->set("1055", "Subtrahieren").click("OK");
   cmd_boolean_surfaces();
-  // Each point once; those of the top row lie on the TIN's top edge, which
-  // belongs to no triangle.
+  // Each of the 3 x 3 points once, the top row on the hull included, and
+  // no point marked as lying off the surface.
   const std::vector<Stored> made = points_of("RELIEF_2");
-  ASSERT_EQ(made.size(), 6u);
-  for (const Stored& p : made) EXPECT_EQ(p.z, 0.0);
+  std::set<std::pair<double, double>> at;
+  for (const Stored& p : made) {
+    EXPECT_EQ(p.z, 0.0);
+    at.insert({p.x, p.y});
+  }
+  std::set<std::pair<double, double>> grid;
+  for (double x : {0.0, 10.0, 20.0})
+    for (double y : {0.0, 10.0, 20.0}) grid.insert({x, y});
+  EXPECT_EQ(made.size(), 9u);
+  EXPECT_EQ(at, grid);
+  EXPECT_EQ(circles_on("DIFFDEFF"), 0);
 
   // Both sources off: an empty surface.
   driver_->set("1059", "off").set("1061", "off").click("OK");
