@@ -213,5 +213,33 @@ TEST_F(SurfaceOperationsTest, ScalingHeightsTwiceByInverseFactorsRestoresThem) {
   EXPECT_EQ(heights(), before);
 }
 
+// A layer name is a name, not a pattern: "V.1" would match "V-1", and "V#"
+// any "V" and a digit.
+TEST_F(SurfaceOperationsTest, ScalingTouchesTheSurfaceLayerAloneWhateverItsName) {
+  const std::map<std::string, double> start = {{"V.1", 1.0}, {"V#", 2.0}, {"V-1", 3.0}, {"V1", 4.0}};
+  double x0 = 0.0;
+  for (const auto& [layer, z] : start) {
+    const double height = z;
+    stored_surface(
+        layer.c_str(), layer.c_str(), 1, 10.0, [height](double, double) { return height; }, true, x0);
+    x0 += 50.0;
+  }
+  std::map<std::string, double> expected = start;
+  for (const char* scaled : {"V.1", "V#"}) {
+    SCOPED_TRACE(scaled);
+    reopen(scaled);
+    driver_->type("2");
+    cmd_scale_surface_z();
+    expected[scaled] *= 2;
+    std::map<std::string, std::set<double>> heights;
+    for (const char* type : {"POINT", "3DFACE"})
+      for (const ResBufPtr& e : test::entities_of(type))
+        for (const resbuf* rb = e.get(); rb; rb = rb->rbnext)
+          if (rb->restype >= 10 && rb->restype <= 13)
+            heights[group_text(e.get(), 8)].insert(rb->resval.rpoint[2]);
+    for (const auto& [layer, z] : expected) EXPECT_EQ(heights[layer], std::set<double>{z}) << layer;
+  }
+}
+
 }  // namespace
 }  // namespace ov::terrain
