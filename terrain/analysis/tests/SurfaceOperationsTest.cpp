@@ -111,6 +111,27 @@ TEST_F(SurfaceOperationsTest, DerivingNeedsATin) {
   EXPECT_EQ(find_surface_by_layer("RELIEF_2"), nullptr);
 }
 
+// A layer the host would refuse: the dialog says so and stays open; a
+// combination that gets past a dialog with it ends with a message, and
+// neither reports points it did not write.
+TEST_F(SurfaceOperationsTest, ANewSurfaceOnALayerTheHostRefusesEndsTheCommand) {
+  stored_surface("HANG", "Hang", 2, 20.0, plane45);
+  reopen("HANG");
+  const int before = test::count_selected(nullptr);
+  driver_->set("1066", "S;T").set("1051", "Steigung").click("OK").box(IDOK).click("Cancel");
+  EXPECT_EQ(cmd_derived_surface(), 0);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, ansi_to_wide("Kein gültiger Layername")));
+  EXPECT_FALSE(printed("berechnet")) << output();
+
+  reopen("HANG");
+  DtmSurface* hang = find_surface_by_layer("HANG");
+  EXPECT_EQ(combine_surfaces(hang, hang, "Summe", "S;T", kPointsOfSurface1, height_operator(0)), 0);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Alert, ansi_to_wide("Kann Fläche nicht anlegen")));
+  EXPECT_FALSE(printed("berechnet")) << output();
+  EXPECT_EQ(test::count_selected(nullptr), before);
+  EXPECT_EQ(working_surfaces().surfaces.size(), 1u);
+}
+
 struct BoolCase {
   const char* op;
   double (*expected)(double a, double b);
