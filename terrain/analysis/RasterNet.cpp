@@ -147,7 +147,8 @@ void CRasterInput::u_left() {
     choices_.u = choices_.v;
   } else {
     choices_.u = u;
-    choices_.v = choices_.width != 0.0 ? u * choices_.length / choices_.width : choices_.u;
+    // Whole rows: the field shows, and the mesh uses, the same count.
+    choices_.v = choices_.width != 0.0 ? std::trunc(u * choices_.length / choices_.width) : choices_.u;
   }
   set_item_text(this, kV, format("%.0lf", choices_.v));
   in_u_ = false;
@@ -161,7 +162,7 @@ void CRasterInput::v_left() {
     choices_.v = choices_.u;
   } else {
     choices_.v = v;
-    choices_.u = choices_.length != 0.0 ? v * choices_.width / choices_.length : choices_.v;
+    choices_.u = choices_.length != 0.0 ? std::trunc(v * choices_.width / choices_.length) : choices_.v;
   }
   set_item_text(this, kU, format("%.0lf", choices_.u));
   in_v_ = false;
@@ -237,6 +238,11 @@ int cmd_raster_net() {
   const std::uint32_t wanted = kLoadPoints | kLoadTriangles | kLoadHull;
   if ((load_surface_data(surface, wanted) & wanted) != wanted || !surface->hull) {
     message_box("Für die gewählte Fläche ist noch kein TIN berechnet.\nAbbruch", kTitle, MB_OK);
+    return 0;
+  }
+  // Without a picked rectangle every raster point would lie at the origin.
+  if (choices.width == 0.0 || choices.length == 0.0) {
+    message_box("Keine Eckpunkte bestimmt.\nAbbruch", kTitle, MB_OK);
     return 0;
   }
   GridPoint corners[4];
