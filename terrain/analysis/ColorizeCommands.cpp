@@ -250,15 +250,6 @@ int cmd_color_tin() {
 
 // ---- relief-rstexpo ------------------------------------------------------------------------
 
-namespace {
-
-int group_int(const resbuf* list, int code, int fallback) {
-  const resbuf* rb = rb_find(code, list);
-  return rb ? rb->resval.rint : fallback;
-}
-
-}  // namespace
-
 int cmd_color_grid_mesh() {
   ads_name mesh;
   if (select_entity_of_type("\nRasternetz (PNETZ) wählen:", "POLYLINE", nullptr, mesh) != RTNORM)

@@ -22,27 +22,6 @@ namespace {
 
 constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 
-// CMDECHO off for the host commands a module runs, restored on leaving.
-class QuietCommands {
- public:
-  QuietCommands() {
-    saved_ok_ = ads_getvar("CMDECHO", &saved_) == RTNORM;
-    resbuf off{};
-    off.restype = RTSHORT;
-    off.resval.rint = 0;
-    ads_setvar("CMDECHO", &off);
-  }
-  ~QuietCommands() {
-    if (saved_ok_) ads_setvar("CMDECHO", &saved_);
-  }
-  QuietCommands(const QuietCommands&) = delete;
-  QuietCommands& operator=(const QuietCommands&) = delete;
-
- private:
-  resbuf saved_{};
-  bool saved_ok_ = false;
-};
-
 // Puts a copied entity on the new layer; a copied definition insert gets
 // the new surface name.
 void adopt_copy(const ads_name ent, const std::string& name, const std::string& layer) {
