@@ -159,6 +159,9 @@ int cmd_color_points() {
     return RTNORM;
   }
   redraw_screen();
+  // relief-tin leaves the layer locked, and the host changes nothing on a
+  // locked layer.
+  LayerEditScope edit(surface->layer);
   for (const DtmPoint* p : points.points()) {
     const int colour = written_colour(slot, p->z);
     write_colour(p->point_entity, colour);
@@ -246,15 +249,6 @@ int cmd_color_tin() {
 }
 
 // ---- relief-rstexpo ------------------------------------------------------------------------
-
-namespace {
-
-int group_int(const resbuf* list, int code, int fallback) {
-  const resbuf* rb = rb_find(code, list);
-  return rb ? rb->resval.rint : fallback;
-}
-
-}  // namespace
 
 int cmd_color_grid_mesh() {
   ads_name mesh;

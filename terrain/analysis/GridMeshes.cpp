@@ -1,5 +1,6 @@
 #include "terrain/analysis/GridMeshes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/cad/ads/EntityList.h"
@@ -25,22 +26,25 @@ void draw_plan_vector(const GridPoint& a, const GridPoint& b) {
 
 bool make(ResBufPtr list) { return ads_entmake(list.get()) == RTNORM; }
 
-// Prints "\r<n> Prozent fertig" once each `step` items passed (once at the
-// start when step is 0); the count goes on across calls.
+// Prints "\r<n> Prozent fertig" with the share of all the items to pass
+// (the points, then the cells) each time it grows by a whole percent: the
+// count ends at 100.
 class Progress {
  public:
-  explicit Progress(std::size_t step) : step_(step) {}
-  void restart() { passed_ = 0; }
+  explicit Progress(std::size_t total) : total_(total) {}
   void pass() {
-    if (step_ == 0 ? passed_ == 0 : passed_ > 0 && passed_ % step_ == 0)
-      ads_printf("\r%d Prozent fertig", ++count_);
     ++passed_;
+    const auto percent = static_cast<int>(total_ == 0 ? 100 : std::min(passed_, total_) * 100 / total_);
+    if (percent > shown_) {
+      shown_ = percent;
+      ads_printf("\r%d Prozent fertig", percent);
+    }
   }
 
  private:
-  std::size_t step_;
+  std::size_t total_;
   std::size_t passed_ = 0;
-  int count_ = 0;
+  int shown_ = -1;
 };
 
 }  // namespace
@@ -135,7 +139,7 @@ void write_pface_mesh(const std::vector<GridPoint>& grid, const std::vector<std:
   ads_printf("\rZeichne Netz  mit %d Stützpunkten      \n", static_cast<int>(n));
   const double origin[3] = {0, 0, 0};
   if (!make(ResBufPtr(acutBuildList(RTDXF0, "POLYLINE", 10, origin, 70, 64, 0)))) return;
-  Progress progress(grid.size() / 50);
+  Progress progress(grid.size() + static_cast<std::size_t>(nu - 1) * static_cast<std::size_t>(nv - 1));
   for (std::size_t k = 0; k < grid.size(); ++k) {
     progress.pass();
     if (!numbers[k]) continue;
@@ -143,7 +147,6 @@ void write_pface_mesh(const std::vector<GridPoint>& grid, const std::vector<std:
     const double at[3] = {grid[k].x, grid[k].y, grid[k].z};
     make(ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 10, at, 70, 192, 0)));
   }
-  progress.restart();
   const auto number = [&](int j, int i) { return numbers[static_cast<std::size_t>(j) * nu + i]; };
   for (int j = 1; j < nv; ++j)
     for (int i = 1; i < nu; ++i) {

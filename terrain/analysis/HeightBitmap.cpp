@@ -9,6 +9,7 @@
 #include "platform/base/Printf.h"
 #include "platform/base/Services.h"
 #include "platform/cad/ed/Graphics.h"
+#include "platform/win/DiskSpace.h"
 #include "platform/win/FileHandle.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Process.h"
@@ -20,6 +21,7 @@
 #include "terrain/host/TerrainHelpers.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceStorage.h"
+#include "terrain/tin/TinLog.h"
 #include "terrain/tin/TriangleLocation.h"
 
 namespace ov::terrain {
@@ -266,7 +268,33 @@ bool write_height_bitmap(const char* file_name, int width, int height, const Hei
   if (!written) ads_alert("WriteFile");
   const bool closed = CloseHandle(file);
   if (!closed && written) ads_alert("CloseHandle");
+  // A cut-off bitmap would be taken for the image by whoever opens it.
+  if (!(written && closed)) ansi_remove(name);
   return written && closed;
+}
+
+std::optional<std::string> bitmap_file_for(const std::string& folder, int width, int height) {
+  const std::uint64_t bytes = bitmap_file_size(width, height);
+  if (bytes > kLargestBitmapFile) {
+    ads_alert(format_text("Ein Rasterbild von %d x %d Pixeln ist für eine BMP-Datei zu groß.", width, height)
+                  .c_str());
+    return std::nullopt;
+  }
+  ULARGE_INTEGER available{};
+  if (GetDiskFreeSpaceEx(folder.empty() ? "." : folder.c_str(), &available, nullptr, nullptr) &&
+      available.QuadPart < bytes) {
+    ads_alert(format_text("Für das Rasterbild (%llu Bytes) ist auf dem Datenträger kein Platz.",
+                          static_cast<unsigned long long>(bytes))
+                  .c_str());
+    return std::nullopt;
+  }
+  // Named by the second it is made, and numbered on when a bitmap of that
+  // second is there already.
+  const long seconds = static_cast<long>(std::chrono::system_clock::to_time_t(ov::services().now()));
+  std::string name = format_text("%sRL%ld.bmp", folder.c_str(), seconds);
+  for (int n = 1; ansi_file_exists(name.c_str()); ++n)
+    name = format_text("%sRL%ld_%d.bmp", folder.c_str(), seconds, n);
+  return name;
 }
 
 std::optional<std::string> image_script_text(const std::string& path, const double a[3], const double b[3]) {
@@ -337,6 +365,10 @@ int cmd_height_bitmap() {
     ads_printf("\nKeine TIN-Daten. Abbruch");
     return RTNORM;
   }
+  std::string folder;
+  read_text_variable("DWGPREFIX", folder);
+  const std::optional<std::string> name = bitmap_file_for(folder, params.pixel_width, params.pixel_height);
+  if (!name) return RTNORM;
   const double* corners[] = {params.a, params.b, params.c, params.d, params.a};
   for (int i = 0; i < 4; ++i) acedGrDraw(corners[i], corners[i + 1], 3, 1);
   ads_printf("\nBildraster          : %d x %d", params.pixel_width, params.pixel_height);
@@ -353,15 +385,10 @@ int cmd_height_bitmap() {
     aci_to_rgb(s.colour, rgb);
     table.push_back(gradient_entry(s.height, low, high, rgb));
   }
-  std::string folder;
-  read_text_variable("DWGPREFIX", folder);
-  const long seconds = static_cast<long>(std::chrono::system_clock::to_time_t(ov::services().now()));
-  char name[4200];
-  std::snprintf(name, sizeof name, "%sRL%ld.bmp", folder.c_str(), seconds);
-  ads_printf("\nFüge Rasterbild: (%s) ein..", name);
-  if (!write_height_bitmap(name, params.pixel_width, params.pixel_height, grid, low, high, table))
+  ads_printf("\nFüge Rasterbild: (%s) ein..", name->c_str());
+  if (!write_height_bitmap(name->c_str(), params.pixel_width, params.pixel_height, grid, low, high, table))
     return RTNORM;
-  if (!write_image_script(name, params.a, params.b)) return RTNORM;
+  if (!write_image_script(name->c_str(), params.a, params.b)) return RTNORM;
   ads_retint(1);
   return RTNORM;
 }

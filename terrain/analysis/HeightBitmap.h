@@ -67,9 +67,16 @@ int choose_bitmap_params(HeightBitmapParams& params);
 HeightGrid interpolation_grid(const DtmHull& hull, const HeightBitmapParams& params);
 
 // Writes the bitmap in pieces of 1000 bytes; an alert naming the failed
-// call ("CreateFile", "WriteFile", "CloseHandle") and false on failure.
+// call ("CreateFile", "WriteFile", "CloseHandle") and false on failure,
+// after which no part of the file is left.
 bool write_height_bitmap(const char* file_name, int width, int height, const HeightGrid& grid, double low,
                          double high, const std::vector<GradientEntry>& table);
+
+// The bitmap's path in the folder for a picture of that size: "RL" and the
+// second it is made, numbered on ("_1", "_2" ...) past the bitmaps already
+// there. None, with an alert, when a BMP file cannot hold the pixels or
+// the folder's disk cannot take the file.
+std::optional<std::string> bitmap_file_for(const std::string& folder, int width, int height);
 
 // The script's text for the image path (backslashes already turned into
 // '/'); none when the path holds a control character.

@@ -8,6 +8,7 @@
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/LayerLock.h"
 #include "terrain/store/SurfaceDialogs.h"
+#include "terrain/store/SurfaceEntities.h"
 #include "terrain/store/SurfaceStorage.h"
 
 namespace ov::terrain {
@@ -34,9 +35,8 @@ int cmd_scale_surface_z() {
   if (ads_getdist(nullptr, "\nFlächenobjekte Z-Wert skalieren  Faktor:", &factor) != RTNORM) return 0;
   if (factor == 1.0) return 0;
   const std::string layer = surface->layer;
-  ResBufPtr filter(acutBuildList(8, layer.c_str(), -3, 1001, kDtmApp, 0));
   ads_name ss;
-  if (ads_ssget("_X", nullptr, nullptr, filter.get(), ss) != RTNORM) return 0;
+  if (select_surface_set(nullptr, layer, ss) != RTNORM) return 0;
   SelectionSetScope free_ss(ss);
   std::int32_t count = 0;
   if (acedSSLength(ss, &count) != RTNORM || count == 0) return 0;

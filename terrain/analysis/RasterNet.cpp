@@ -19,6 +19,7 @@
 #include "terrain/store/SurfaceList.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/tin/SmoothSurface.h"
+#include "terrain/tin/TinLog.h"
 #include "terrain/tin/TriangleLocation.h"
 
 namespace ov::terrain {
@@ -29,12 +30,6 @@ constexpr const char* kTitle = "Altivex";
 // Counts beyond this are refused as too many anyway; it keeps the
 // truncation to a whole number defined.
 constexpr double kCountCeiling = 1e15;
-
-std::string format(const char* pattern, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, value);
-  return text;
-}
 
 double plan_distance(const double a[3], const double b[3]) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
 
@@ -80,10 +75,10 @@ BOOL CRasterInput::OnInitDialog() {
   bar->SetRange(0, 100);
   bar->SetPos(choices_.weight);
   set_item_text(this, kWeight, std::to_string(choices_.weight));
-  set_item_text(this, kLength, format("%.3lf", choices_.length));
-  set_item_text(this, kWidth, format("%.3lf", choices_.width));
-  set_item_text(this, kU, format("%.0lf", choices_.u));
-  set_item_text(this, kV, format("%.0lf", choices_.v));
+  set_item_text(this, kLength, format_text("%.3lf", choices_.length));
+  set_item_text(this, kWidth, format_text("%.3lf", choices_.width));
+  set_item_text(this, kU, format_text("%.0lf", choices_.u));
+  set_item_text(this, kV, format_text("%.0lf", choices_.v));
   return TRUE;
 }
 
@@ -147,9 +142,10 @@ void CRasterInput::u_left() {
     choices_.u = choices_.v;
   } else {
     choices_.u = u;
-    choices_.v = choices_.width != 0.0 ? u * choices_.length / choices_.width : choices_.u;
+    // Whole rows: the field shows, and the mesh uses, the same count.
+    choices_.v = choices_.width != 0.0 ? std::trunc(u * choices_.length / choices_.width) : choices_.u;
   }
-  set_item_text(this, kV, format("%.0lf", choices_.v));
+  set_item_text(this, kV, format_text("%.0lf", choices_.v));
   in_u_ = false;
 }
 
@@ -161,9 +157,9 @@ void CRasterInput::v_left() {
     choices_.v = choices_.u;
   } else {
     choices_.v = v;
-    choices_.u = choices_.length != 0.0 ? v * choices_.width / choices_.length : choices_.v;
+    choices_.u = choices_.length != 0.0 ? std::trunc(v * choices_.width / choices_.length) : choices_.v;
   }
-  set_item_text(this, kU, format("%.0lf", choices_.u));
+  set_item_text(this, kU, format_text("%.0lf", choices_.u));
   in_v_ = false;
 }
 
@@ -237,6 +233,11 @@ int cmd_raster_net() {
   const std::uint32_t wanted = kLoadPoints | kLoadTriangles | kLoadHull;
   if ((load_surface_data(surface, wanted) & wanted) != wanted || !surface->hull) {
     message_box("Für die gewählte Fläche ist noch kein TIN berechnet.\nAbbruch", kTitle, MB_OK);
+    return 0;
+  }
+  // Without a picked rectangle every raster point would lie at the origin.
+  if (choices.width == 0.0 || choices.length == 0.0) {
+    message_box("Keine Eckpunkte bestimmt.\nAbbruch", kTitle, MB_OK);
     return 0;
   }
   GridPoint corners[4];

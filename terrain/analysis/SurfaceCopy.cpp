@@ -15,32 +15,12 @@
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceEntities.h"
 #include "terrain/store/SurfaceList.h"
+#include "terrain/tin/TinLog.h"
 
 namespace ov::terrain {
 namespace {
 
 constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
-
-// CMDECHO off for the host commands a module runs, restored on leaving.
-class QuietCommands {
- public:
-  QuietCommands() {
-    saved_ok_ = ads_getvar("CMDECHO", &saved_) == RTNORM;
-    resbuf off{};
-    off.restype = RTSHORT;
-    off.resval.rint = 0;
-    ads_setvar("CMDECHO", &off);
-  }
-  ~QuietCommands() {
-    if (saved_ok_) ads_setvar("CMDECHO", &saved_);
-  }
-  QuietCommands(const QuietCommands&) = delete;
-  QuietCommands& operator=(const QuietCommands&) = delete;
-
- private:
-  resbuf saved_{};
-  bool saved_ok_ = false;
-};
 
 // Puts a copied entity on the new layer; a copied definition insert gets
 // the new surface name.
@@ -113,14 +93,18 @@ int copy_surface_entities(DtmSurface* surface, const std::string& name, const st
     ads_printf("\nUngültige Fläche angewählt!");
     return 0;
   }
-  const std::string pattern = literal_pattern(surface->layer);
-  ResBufPtr filter(acutBuildList(8, pattern.c_str(), -3, 1001, kDtmApp, 0));
   ads_name set;
-  if (ads_ssget("_X", nullptr, nullptr, filter.get(), set) != RTNORM) return 0;
+  if (select_surface_set(nullptr, surface->layer, set) != RTNORM) return 0;
+  // The copies are moved to the new layer one by one after the host made
+  // them: without the layer they would stay on the source layer, twice.
+  if (!make_layer_like_current(layer.c_str())) {
+    acedSSFree(set);
+    ads_alert(format_text("Kann Layer %s nicht anlegen", layer.c_str()).c_str());
+    return 0;
+  }
   {
     QuietCommands quiet;
     unlock_layer(surface->layer.c_str());
-    make_layer_like_current(layer.c_str());
     ads_name last = {0, 0};
     acdbEntLast(last);
     const double origin[3] = {0, 0, 0};

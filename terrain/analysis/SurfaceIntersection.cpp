@@ -160,30 +160,4 @@ int cmd_intersect_surfaces() {
   return intersect(first, second, flat);
 }
 
-int lisp_intersect_surfaces() {
-  const resbuf* arg = ads_getargs();
-  if (!arg) {
-    ads_printf("\nFehlende Parameter");
-    return ads_retnil();
-  }
-  if (arg->restype != RTSTR || !arg->resval.rstring) {
-    ads_printf("\nFalscher Parameter Aufruf: Fname1, Fname2");
-    return ads_retnil();
-  }
-  const resbuf* second_arg = arg->rbnext;
-  if (!second_arg || second_arg->restype != RTSTR || !second_arg->resval.rstring) {
-    ads_printf("\nFalscher Parameter 2");
-    return ads_retnil();
-  }
-  ensure_surfaces_read();
-  DtmSurface* first = find_surface_by_name(arg->resval.rstring);
-  DtmSurface* second = find_surface_by_name(second_arg->resval.rstring);
-  if (!first || !second) {
-    ads_printf("\nEine oder beide Flächen nicht vorhanden !");
-    return ads_retnil();
-  }
-  intersect_surfaces(first, second);
-  return RTNORM;
-}
-
 }  // namespace ov::terrain

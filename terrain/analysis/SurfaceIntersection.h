@@ -52,7 +52,5 @@ int write_cut_polylines(const char* layer, const std::vector<CutChain>& chains, 
 int intersect_surfaces(DtmSurface* first, DtmSurface* second);
 
 int cmd_intersect_surfaces();
-// The same for two surface names given as LISP arguments.
-int lisp_intersect_surfaces();
 
 }  // namespace ov::terrain

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/cad/app/Lisp.h"
 #include "terrain/analysis/core/SightLine.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
@@ -23,38 +22,6 @@ double& start_height() {
 double& end_height() {
   static double height = 1.5;
   return height;
-}
-
-bool lisp_mode = false;
-
-bool is_point(const resbuf* rb) { return rb && (rb->restype == RTPOINT || rb->restype == RT3DPOINT); }
-bool is_real(const resbuf* rb) {
-  return rb && (rb->restype == RTREAL || rb->restype == RTSHORT || rb->restype == RTLONG);
-}
-double real_of(const resbuf* rb) {
-  return rb->restype == RTREAL    ? rb->resval.rreal
-         : rb->restype == RTSHORT ? rb->resval.rint
-                                  : rb->resval.rlong;
-}
-
-// The points (and heights, when given) of the LISP call; false when the
-// call has no two points.
-bool points_from_arguments(ads_point pa, ads_point pe) {
-  const resbuf* arg = ads_getargs();
-  const resbuf* second = arg ? arg->rbnext : nullptr;
-  if (!is_point(arg) || !is_point(second)) {
-    ads_printf("\nLispaufruf mit (relief-vis pa pe ha he)");
-    return false;
-  }
-  for (int k = 0; k < 2; ++k) {
-    pa[k] = arg->resval.rpoint[k];
-    pe[k] = second->resval.rpoint[k];
-  }
-  const resbuf* ha = second->rbnext;
-  const resbuf* he = ha ? ha->rbnext : nullptr;
-  if (is_real(ha)) start_height() = real_of(ha);
-  if (is_real(he)) end_height() = real_of(he);
-  return true;
 }
 
 bool points_from_user(ads_point pa, ads_point pe) {
@@ -80,7 +47,6 @@ StationVertex* vertex_at(const ads_point p, double station) {
 }  // namespace
 
 int cmd_visibility() {
-  const bool lisp = lisp_mode;
   ensure_surfaces_read();
   if (working_surfaces().surfaces.empty()) return 0;
   DtmSurface* surface = current_or_chosen_surface();
@@ -94,10 +60,7 @@ int cmd_visibility() {
     return 0;
   }
   ads_point pa = {0, 0, 0}, pe = {0, 0, 0};
-  // A LISP call without two points goes on as the command does.
-  const bool from_lisp = lisp && points_from_arguments(pa, pe);
-  if (!from_lisp && !points_from_user(pa, pe)) return 0;
-  const bool talk = !from_lisp;
+  if (!points_from_user(pa, pe)) return 0;
   VertexList section(vertex_at(pa, 0.0));
   section->next = vertex_at(pe, std::hypot(pe[0] - pa[0], pe[1] - pa[1]));
   if (!section_through_tin(section.get(), surface)) return 0;
@@ -105,30 +68,18 @@ int cmd_visibility() {
   const StationVertex* last = last_vertex(section.get());
   const double ha = start_height();
   const double he = end_height();
-  if (talk) {
-    ads_printf("\nStrecke:%lf", last->station);
-    ads_printf("\nA:  %lf %lf %lf  H:%lf", pa[0], pa[1], first->z, ha);
-    ads_printf("\nE:  %lf %lf %lf  H:%lf", pe[0], pe[1], last->z, he);
-    ads_printf("\nLA:  %lf %lf %lf", first->x, first->y, first->z);
-    ads_printf("\nLE:  %lf %lf %lf", last->x, last->y, last->z);
-  }
+  ads_printf("\nStrecke:%lf", last->station);
+  ads_printf("\nA:  %lf %lf %lf  H:%lf", pa[0], pa[1], first->z, ha);
+  ads_printf("\nE:  %lf %lf %lf  H:%lf", pe[0], pe[1], last->z, he);
+  ads_printf("\nLA:  %lf %lf %lf", first->x, first->y, first->z);
+  ads_printf("\nLE:  %lf %lf %lf", last->x, last->y, last->z);
   SightBlock block;
   const bool blocked = sight_line_blocked(first, ha, he, &block);
-  if (talk) {
-    if (blocked)
-      ads_printf("\nS: %lf H: %lf Hmax:%lf Diff:%lf", block.station, block.terrain, block.sight,
-                 block.sight - block.terrain);
-    ads_printf(blocked ? "Keine Sichtverbindung" : "\nSichtverbindung vorhanden");
-  }
-  if (from_lisp) acedRetInt(blocked ? 0 : 1);
+  if (blocked)
+    ads_printf("\nS: %lf H: %lf Hmax:%lf Diff:%lf", block.station, block.terrain, block.sight,
+               block.sight - block.terrain);
+  ads_printf(blocked ? "Keine Sichtverbindung" : "\nSichtverbindung vorhanden");
   return 1;
-}
-
-int lisp_visibility() {
-  lisp_mode = true;
-  cmd_visibility();
-  lisp_mode = false;
-  return 0;
 }
 
 }  // namespace ov::terrain

@@ -11,6 +11,7 @@
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/LayerLock.h"
 #include "terrain/store/SurfaceDialogs.h"
+#include "terrain/store/SurfaceEntities.h"
 #include "terrain/store/SurfaceStorage.h"
 
 namespace ov::terrain {
@@ -102,9 +103,8 @@ int cmd_wblock_surface() {
   unlock_layer(layer.c_str());
   ads_printf("\nSchreibe Fläche .%s von Layer %s als WBLOCK", surface->name.c_str(), layer.c_str());
   undo_mark();
-  ResBufPtr filter(acutBuildList(8, layer.c_str(), -3, 1001, kDtmApp, 0));
   ads_name ss;
-  if (ads_ssget("_X", nullptr, nullptr, filter.get(), ss) == RTNORM) {
+  if (select_surface_set(nullptr, layer, ss) == RTNORM) {
     SelectionSetScope free_ss(ss);
     resbuf file{};
     if (ads_getfiled("RELIEF-Wblock", "", "DWG", 1, &file) == RTNORM && file.restype == RTSTR) {

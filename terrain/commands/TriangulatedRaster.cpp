@@ -11,6 +11,7 @@
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/store/SurfaceDialogs.h"
+#include "terrain/store/SurfaceEntities.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/tin/GridSampling.h"
 
@@ -83,10 +84,8 @@ int cmd_triangulated_raster() {
                        });
   surface_id(*grid, counter);
 
-  const std::string pattern = literal_pattern(old_layer);
-  ResBufPtr filter(acutBuildList(RTDXF0, "POLYLINE", 8, pattern.c_str(), -3, 1001, kDtmApp, 0));
   ads_name lines;
-  if (ads_ssget("_X", nullptr, nullptr, filter.get(), lines) == RTNORM) {
+  if (select_surface_set("POLYLINE", old_layer, lines) == RTNORM) {
     take_breaklines(grid, lines, false, 1);
     acedSSFree(lines);
   }

@@ -89,6 +89,10 @@ int set_cmdecho(int value) {
 
 int saved_cmdecho() { return g_saved_cmdecho; }
 
+QuietCommands::QuietCommands() : saved_(read_cmdecho()) { write_cmdecho(0); }
+
+QuietCommands::~QuietCommands() { write_cmdecho(saved_); }
+
 int wait_for_return() {
   std::string answer;
   return ads_getstring(0, "\nWeiter mit return..", answer);
@@ -130,6 +134,11 @@ resbuf* rb_find(int type, resbuf* list) { return rbFind(list, type); }
 std::string type_of(const resbuf* list) {
   const resbuf* type = rb_find(0, list);
   return type && type->resval.rstring ? type->resval.rstring : "";
+}
+
+int group_int(const resbuf* list, int code, int fallback) {
+  const resbuf* rb = rb_find(code, list);
+  return rb ? rb->resval.rint : fallback;
 }
 
 double real_of(const resbuf* list, int code, double fallback) {

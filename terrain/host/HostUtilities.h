@@ -30,6 +30,20 @@ int set_cmdecho(int value);
 // The CMDECHO value the last set_cmdecho kept.
 int saved_cmdecho();
 
+// CMDECHO off while it lives, for the host commands a command runs; the
+// value before comes back on leaving (the module-wide slot of set_cmdecho
+// is left alone, so a scope inside a command that set it keeps both).
+class QuietCommands {
+ public:
+  QuietCommands();
+  ~QuietCommands();
+  QuietCommands(const QuietCommands&) = delete;
+  QuietCommands& operator=(const QuietCommands&) = delete;
+
+ private:
+  int saved_;
+};
+
 // Waits until the user presses Return (a blank ends the input too);
 // answers the host's result code.
 int wait_for_return();
@@ -75,6 +89,9 @@ std::string type_of(const resbuf* list);
 // The number of the list's first group of the code; the fallback when the
 // list has none.
 double real_of(const resbuf* list, int code, double fallback = 0.0);
+// The whole number of the list's first group of the code (a 16-bit group);
+// the fallback when the list has none.
+int group_int(const resbuf* list, int code, int fallback = 0);
 // Sets the number of the list's first group of the code, appending the
 // group when the list has none.
 void set_real(resbuf* list, int code, double value);

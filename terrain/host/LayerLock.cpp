@@ -78,13 +78,13 @@ bool layer_exists(const char* name) {
   return ResBufPtr(ads_tblsearch("LAYER", name, 0)) != nullptr;
 }
 
-void make_layer_like_current(const char* name) {
-  if (!name || !*name || !valid_name(name)) return;
+bool make_layer_like_current(const char* name) {
+  if (!name || !*name || !valid_name(name)) return false;
   resbuf clayer{};
-  if (ads_getvar("CLAYER", &clayer) != RTNORM || clayer.restype != RTSTR) return;
+  if (ads_getvar("CLAYER", &clayer) != RTNORM || clayer.restype != RTSTR) return false;
   ResBufPtr current(ads_tblsearch("LAYER", clayer.resval.rstring, 0));
   std::free(clayer.resval.rstring);
-  if (!current) return;
+  if (!current) return false;
   if (resbuf* flags = rb_find(70, current.get())) {
     flags->resval.rint = static_cast<short>(flags->resval.rint & ~(kFrozen | kLocked));
   }
@@ -92,9 +92,10 @@ void make_layer_like_current(const char* name) {
     if (colour->resval.rint < 0) colour->resval.rint = static_cast<short>(-colour->resval.rint);
   }
   resbuf* layerName = rb_find(2, current.get());
-  if (!layerName) return;
+  if (!layerName) return false;
   replace_chain_text(layerName, name);
   ads_entmake(current.get());
+  return layer_exists(name);
 }
 
 void new_layer_like_current(const char* name) { make_layer_like_current(name); }

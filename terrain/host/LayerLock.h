@@ -50,8 +50,9 @@ class LayerEditScope {
 bool layer_exists(const char* name);
 
 // Creates a layer of that name as a copy of the current layer, thawed, on
-// and unlocked; nothing for a name that is no valid symbol name.
-void make_layer_like_current(const char* name);
+// and unlocked; nothing for a name that is no valid symbol name. True when
+// the drawing has the layer afterwards (made now or there before).
+bool make_layer_like_current(const char* name);
 void new_layer_like_current(const char* name);
 
 // The entries of a symbol table: each the host's list of one entry (texts

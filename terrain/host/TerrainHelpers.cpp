@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/cad/ads/EntityList.h"
 #include "platform/mfc/Object.h"
 #include "platform/mfc/Window.h"
 #include "terrain/host/HostCalls.h"
@@ -62,12 +63,7 @@ void aci_to_rgb(int index, double& red, double& green, double& blue) {
   blue *= value;
 }
 
-bool valid_name(const char* name) {
-  if (!name) return false;
-  const std::size_t length = std::strlen(name);
-  if (length > 255) return false;
-  return std::strpbrk(name, "<>:?|,=/\\\"") == nullptr;
-}
+bool valid_name(const char* name) { return name && acdbSNValid(ansi_to_wide(name).c_str(), 1) == RTNORM; }
 
 void alert_if_text(const char* text) {
   if (text && *text) ads_alert(text);

@@ -10,7 +10,11 @@ namespace ov::terrain {
 void aci_to_rgb(int index, double& red, double& green, double& blue);
 inline void aci_to_rgb(int index, double rgb[3]) { aci_to_rgb(index, rgb[0], rgb[1], rgb[2]); }
 
-// A name of at most 255 characters with none of < > : ? | , = / \ and ".
+// Whether the host takes the text as the name of a layer (or another
+// table record): not empty, at most 255 characters, no blank at either
+// end, none of < > / \ " : ; ? , | = ` * and no control character. The
+// module checks names by the host's own rule, so that a name it lets
+// through is never refused when the layer is made.
 bool valid_name(const char* name);
 
 // Shows the host's alert when there is a text.

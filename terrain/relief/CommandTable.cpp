@@ -199,7 +199,7 @@ const CommandEntry kTable[] = {
     {kLisp, "relief-ssmove", "", cmd_move_onto_surface, "Objekte auf Fläche schieben"},        // 114
     {kLisp, "relief-tin", "", lisp_triangulate, "TIN generieren"},                             // 115
     {kLisp, "relief-track", "", cmd_track_tin, "On-Line TIN Punktfang"},                       // 116
-    {kLisp, "relief-vis", "", lisp_visibility, "Visibilitätsprüfung"},                         // 117
+    {kLisp, "relief-vis", "", cmd_not_available, "Visibilitätsprüfung"},                       // 117
     {kLisp, "relief-regen", "", cmd_regen, "Daten updaten"},                                   // 118
     {kLisp, "relief-zufall", "", cmd_random_points, "Zufallspunkte"},                          // 119
     {kLisp, "relief-tinzeich", "", cmd_draw_tin, "TIN Zeichnen"},                              // 120

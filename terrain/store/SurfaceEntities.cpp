@@ -80,11 +80,22 @@ std::vector<DtmEntityName> select_all(ResBufPtr filter) {
   return names;
 }
 
-std::vector<DtmEntityName> select_surface_entities(const char* type, const std::string& layer) {
+namespace {
+
+ResBufPtr surface_filter(const char* type, const std::string& layer) {
   const std::string pattern = literal_pattern(layer);
-  if (type)
-    return select_all(ResBufPtr(acutBuildList(RTDXF0, type, 8, pattern.c_str(), -3, 1001, kDtmApp, 0)));
-  return select_all(ResBufPtr(acutBuildList(8, pattern.c_str(), -3, 1001, kDtmApp, 0)));
+  if (type) return ResBufPtr(acutBuildList(RTDXF0, type, 8, pattern.c_str(), -3, 1001, kDtmApp, 0));
+  return ResBufPtr(acutBuildList(8, pattern.c_str(), -3, 1001, kDtmApp, 0));
+}
+
+}  // namespace
+
+std::vector<DtmEntityName> select_surface_entities(const char* type, const std::string& layer) {
+  return select_all(surface_filter(type, layer));
+}
+
+int select_surface_set(const char* type, const std::string& layer, ads_name ss) {
+  return ads_ssget("_X", nullptr, nullptr, surface_filter(type, layer).get(), ss);
 }
 
 bool erase_entities(const std::vector<DtmEntityName>& names) {

@@ -16,6 +16,11 @@ std::vector<DtmEntityName> select_all(ResBufPtr filter);
 // The entities of the type (any type for null) on exactly the layer that
 // carry DTM0001 data.
 std::vector<DtmEntityName> select_surface_entities(const char* type, const std::string& layer);
+// The same entities as a selection set of the whole drawing, for a host
+// command that takes one: RTNORM when the host made it (the caller frees
+// it). Every selection of a surface's entities builds its filter here, the
+// layer name taken literally.
+int select_surface_set(const char* type, const std::string& layer, ads_name ss);
 // The definition inserts on exactly the layer, or on any layer for null.
 std::vector<DtmEntityName> select_definition_inserts(const std::string* layer);
 // Escapes the wildcard characters of a name for a selection filter.

@@ -64,13 +64,24 @@ DtmSurface* new_surface(const char* layer, const char* name) {
     ads_alert(text);
     return nullptr;
   }
+  // A layer the host would not make leaves no surface behind: its
+  // definition could not be written, and a command going on would report
+  // points that are nowhere.
+  if (!valid_name(layer)) {
+    std::snprintf(text, sizeof text, "Kein gültiger Layername: %s", layer);
+    ads_alert(text);
+    return nullptr;
+  }
   auto surface = alloc_surface();
   surface->name = std::string(name).substr(0, kMaxSurfaceNameLength);
   surface->layer = std::string(layer).substr(0, kMaxSurfaceNameLength);
   SurfaceState& state = working_surfaces();
   state.surfaces.insert(state.surfaces.begin(), std::move(surface));
   DtmSurface* made = state.surfaces.front().get();
-  write_definition_insert(*made);
+  if (write_definition_insert(*made) != 1 || !layer_exists(made->layer.c_str())) {
+    remove_surface(made);
+    return nullptr;
+  }
   return made;
 }
 

@@ -19,7 +19,9 @@ int add_surface(std::unique_ptr<DtmSurface> surface);
 // alert, for a name or layer that a listed surface has (case ignored).
 bool surface_can_join(const std::string& name, const std::string& layer);
 // Makes a surface at the head of the list and writes its definition insert;
-// refuses a name or layer already used (exactly) with an alert.
+// refuses a name or layer already used (exactly), or a layer name the host
+// does not take, with an alert. Null, and no surface listed, also when the
+// definition insert or its layer could not be made.
 DtmSurface* new_surface(const char* layer, const char* name);
 // First surface of the list on exactly this layer, or null.
 DtmSurface* find_surface_by_layer(const std::string& layer);

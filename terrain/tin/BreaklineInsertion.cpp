@@ -287,12 +287,15 @@ class BreaklineInserter {
       damaged = true;
       return nullptr;
     }
-    if (corner_index(q, t) >= 0) return t;
     FanCirculator fan(t, p, Turn::Clockwise);
     do {
       const DtmTriangle& f = *fan.triangle();
       const DtmPoint* w1 = f.corners[next_corner(fan.corner())];
       const DtmPoint* w2 = f.corners[prev_corner(fan.corner())];
+      // P-Q is an edge already. Asked first, as no angle decides it where
+      // the fan holds triangles of no area along P-Q (a line through
+      // points that lie on one straight).
+      if (w1 == q || w2 == q) return fan.triangle();
       if (turn_sine(*p, *w1, *q) >= 0.0 && turn_sine(*p, *w2, *q) < 0.0) return fan.triangle();
     } while (fan.next());
     // Q's direction points out of the TIN at the hull; a turn that comes

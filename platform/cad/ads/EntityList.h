@@ -58,6 +58,11 @@ resbuf* acdbTblSearch(const char* tblname, const char* sym, int setnext);
 int acdbTblObjName(const char* tblname, const char* sym, ads_name result);
 // RTNORM when newly registered; RTERROR when registered already or invalid.
 int acdbRegApp(const char* appname);
+// RTNORM when the text may name a symbol-table record (the rule the tables
+// apply when a record is added or renamed), RTERROR otherwise. With
+// pipetest 0 a vertical bar passes (the names of records from an external
+// reference hold one).
+int acdbSNValid(const char* tbstr, int pipetest);
 
 // Dictionaries.
 int acdbNamedObjDict(ads_name result);

@@ -127,6 +127,15 @@ int acdbTblObjName(const char* tblname, const char* sym, ads_name result) {
   return RTNORM;
 }
 
+int acdbSNValid(const char* tbstr, int pipetest) {
+  if (!tbstr) return RTERROR;
+  std::string name = tbstr;
+  if (!pipetest)
+    for (char& c : name)
+      if (c == '|') c = '_';
+  return AcDbSymbolTableRecord::ovIsValidName(name, false) ? RTNORM : RTERROR;
+}
+
 int acdbRegApp(const char* appname) {
   AcDbDatabase* db = working();
   if (!db || !appname) return RTERROR;

@@ -1,3 +1,4 @@
+#include "platform/win/DiskSpace.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/MappedFile.h"
 
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -33,6 +35,24 @@ class FileSystemTest : public ::testing::Test {
   }
   test::ScratchFolder dir;
 };
+
+// The volume's figures as df reports them; the free bytes may move a
+// little while other programs write.
+TEST_F(FileSystemTest, DiskSpaceOfAFolderIsTheVolumesAsDfReportsIt) {
+  ULARGE_INTEGER available{}, total{}, all_free{};
+  ASSERT_TRUE(GetDiskFreeSpaceEx((dir / "data/SUB").c_str(), &available, &total, &all_free));
+  const test::ProgramRun df =
+      test::runProgram("df -B1 --output=size,avail " + (dir / "Data/Sub") + " | tail -1");
+  ASSERT_EQ(df.status, 0) << df.output;
+  unsigned long long size = 0, avail = 0;
+  ASSERT_EQ(std::sscanf(df.output.c_str(), "%llu %llu", &size, &avail), 2) << df.output;
+  EXPECT_EQ(total.QuadPart, size);
+  EXPECT_NEAR(static_cast<double>(available.QuadPart), static_cast<double>(avail), 256.0 * 1024 * 1024);
+  EXPECT_GE(all_free.QuadPart, available.QuadPart);
+  EXPECT_TRUE(GetDiskFreeSpaceEx((dir / "Data").c_str(), nullptr, nullptr, nullptr));
+  EXPECT_FALSE(GetDiskFreeSpaceEx((dir / "missing").c_str(), &available, nullptr, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
 
 TEST_F(FileSystemTest, FindsFilesWhoseNameDiffersInCase) {
   EXPECT_EQ(findPathNoCase(dir.path() + "\\DATA\\sub\\report.txt"), dir / "Data/Sub/Report.TXT");

@@ -61,4 +61,13 @@ int point_in_hull(const double point[2], const DtmHull& hull, const double min[2
   return crossings % 2;
 }
 
+const DtmHullNode* hull_edge_holding(const DtmHull& hull, double x, double y) {
+  for (std::size_t i = 0; i < hull.size(); ++i) {
+    const DtmPoint* a = hull[i].point;
+    const DtmPoint* b = hull[i + 1 == hull.size() ? 0 : i + 1].point;
+    if (a && b && hull[i].triangle && on_edge(*a, *b, x, y)) return &hull[i];
+  }
+  return nullptr;
+}
+
 }  // namespace ov::terrain

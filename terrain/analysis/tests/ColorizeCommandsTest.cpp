@@ -7,6 +7,7 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "terrain/analysis/tests/AnalysisFixture.h"
+#include "terrain/store/tests/DrawingQueries.h"
 
 namespace ov::terrain {
 namespace {
@@ -31,6 +32,16 @@ class ColorizeCommandsTest : public test::AnalysisFixture {
     double sum = 0.0;
     for (int code : {10, 11, 12}) sum += rb_find(code, face)->resval.rpoint[2];
     return sum / 3.0;
+  }
+
+  // Every one of the 25 points in the step rule's colour for its height.
+  static void expect_points_coloured_by_height() {
+    const std::vector<ResBufPtr> points = lists_of("POINT");
+    ASSERT_EQ(points.size(), 25u);
+    for (const ResBufPtr& p : points) {
+      const double z = rb_find(10, p.get())->resval.rpoint[2];
+      EXPECT_EQ(colour_of(p.get()), step_colour(kSteps, z).colour) << z;
+    }
   }
 
   static int count_in(const std::vector<std::string>& texts, const std::string& part) {
@@ -89,16 +100,22 @@ TEST_F(ColorizeCommandsTest, PointsAndTheirNumbersTakeTheColourOfTheirHeight) {
   make_tin_surface([](double x, double y) { return 95.0 + x + 0.1 * y; });
   driver_->click("OK");
   cmd_color_points();
-  const std::vector<ResBufPtr> points = lists_of("POINT");
-  ASSERT_EQ(points.size(), 25u);
-  for (const ResBufPtr& p : points) {
-    const double z = rb_find(10, p.get())->resval.rpoint[2];
-    EXPECT_EQ(colour_of(p.get()), step_colour(kSteps, z).colour) << z;
-  }
+  expect_points_coloured_by_height();
   // Cancelling changes nothing and keeps the remembered steps.
   driver_->click("Cancel");
   EXPECT_EQ(cmd_color_points(), RTNORM);
   EXPECT_EQ(remembered_point_steps().size(), 3u);
+}
+
+// relief-tin leaves the surface layer locked; the points are coloured all
+// the same, and the layer is locked again afterwards.
+TEST_F(ColorizeCommandsTest, PointsOnALockedLayerAreColouredAndTheLayerStaysLocked) {
+  make_tin_surface([](double x, double y) { return 95.0 + x + 0.1 * y; });
+  ASSERT_TRUE(test::set_layer_flags("GELAENDE", 4));
+  driver_->click("OK");
+  cmd_color_points();
+  expect_points_coloured_by_height();
+  EXPECT_EQ(test::layer_flags("GELAENDE") & 4, 4);
 }
 
 TEST_F(ColorizeCommandsTest, GridMeshFacesTakeTheColourOfTheirFourCorners) {

@@ -36,10 +36,6 @@ class FlowCommandsTest : public test::EarthworksFixture {
     }
     return all;
   }
-  static int group_int(const resbuf* list, int code) {
-    const resbuf* rb = rb_find(code, list);
-    return rb ? rb->resval.rint : -1;
-  }
   static std::vector<ResBufPtr> entity_chain_after(const resbuf* polyline) {
     ads_name name;
     name[0] = rb_find(-1, polyline)->resval.rlname[0];

@@ -3,8 +3,12 @@
 // and the counts that are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "terrain/analysis/GridMeshes.h"
 #include "terrain/analysis/tests/MeshReader.h"
@@ -69,6 +73,29 @@ TEST_F(GridMeshesTest, ThePolyfaceMeshIsCutAtTheBoundary) {
   ASSERT_EQ(mesh.faces.size(), 16u) << "only cells with four corners on the surface";
   EXPECT_EQ(mesh.faces[0], (std::array<int, 4>{1, 2, 7, 6})) << "(j-1,i-1), (j-1,i), (j,i), (j,i-1)";
   EXPECT_EQ(mesh.faces[15], (std::array<int, 4>{19, 20, 25, 24}));
+}
+
+// The progress counts the points and then the cells of the mesh as shares
+// of them all: it rises and ends at 100.
+TEST_F(GridMeshesTest, TheProgressRisesToAHundredPercentAndNoFurther) {
+  stored_surface("HANG", "Hang", 3, 45.0, plane);
+  for (const auto& [nu, nv] : {std::pair{11, 6}, std::pair{6, 6}, std::pair{97, 13}}) {
+    SCOPED_TRACE(nu);
+    reopen("HANG");
+    pick_rectangle(nu, nv);
+    cmd_grid_mesh();
+    std::vector<int> shown;
+    const std::string all = output();
+    for (std::size_t at = all.find(" Prozent fertig"); at != std::string::npos;
+         at = all.find(" Prozent fertig", at + 1)) {
+      std::size_t from = all.rfind('\r', at);
+      ASSERT_NE(from, std::string::npos);
+      shown.push_back(std::stoi(all.substr(from + 1, at - from - 1)));
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(shown.back(), 100) << all;
+  }
 }
 
 TEST_F(GridMeshesTest, RefusedGridsWriteNothing) {

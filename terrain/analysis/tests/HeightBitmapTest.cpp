@@ -107,6 +107,7 @@ TEST_F(HeightBitmapTest, FailedWritesAreNamedAndLeaveNoScript) {
     EXPECT_FALSE(write_height_bitmap((home_ / "b.bmp").c_str(), 100, 100, grid, 0, 1, {}));
   }
   EXPECT_NE(transcript().dump().find("WriteFile"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(home_ / "b.bmp")) << "no cut-off bitmap is left";
   // Through the command: the drawing's folder cannot take the bitmap.
   make_tin_surface([](double, double y) { return 100.0 + y; });
   pick(0, 0, 40, 0, 13, 40);
@@ -116,6 +117,51 @@ TEST_F(HeightBitmapTest, FailedWritesAreNamedAndLeaveNoScript) {
     cmd_height_bitmap();
   }
   EXPECT_FALSE(std::filesystem::exists(home_ / "RLFTEMP.LSP"));
+  EXPECT_FALSE(std::filesystem::exists(home_ / "RL1700000000.bmp"));
+}
+
+// The size fields take up to a million pixels a side: a picture whose file
+// the 32-bit size fields of a BMP cannot describe is refused before
+// anything is computed or written.
+TEST_F(HeightBitmapTest, APictureTooLargeForABmpIsRefusedBeforeWriting) {
+  make_tin_surface([](double, double y) { return 100.0 + y; });
+  struct Case {
+    const char* width;
+    int height;  // the partner, in the rectangle's proportion 40 : 40
+  };
+  for (const Case& c : {Case{"1000000", 1000000}, Case{"37838", 37838}}) {
+    SCOPED_TRACE(c.width);
+    transcript().clear();
+    pick(0, 0, 40, 0, 13, 40);
+    driver_->set("1328", c.width).click("OK");
+    cmd_height_bitmap();
+    EXPECT_EQ(remembered_bitmap_sizes().pixel_height, c.height);
+    EXPECT_TRUE(transcript().contains(TranscriptKind::Alert, ansi_to_wide("zu groß"))) << output();
+    EXPECT_EQ(output().find("Interpolationsraster"), std::string::npos) << "nothing computed";
+    for (const auto& entry : std::filesystem::directory_iterator(home_.path()))
+      EXPECT_NE(entry.path().extension(), ".bmp") << entry.path();
+    EXPECT_FALSE(std::filesystem::exists(home_ / "RLFTEMP.LSP"));
+  }
+}
+
+// Two bitmaps made within one second each keep their own file, and the
+// script of the second attaches the second.
+TEST_F(HeightBitmapTest, TwoBitmapsInOneSecondKeepTheirOwnFiles) {
+  make_tin_surface([](double, double y) { return 100.0 + y; });
+  pick(0, 0, 36, 0, 13, 36);
+  driver_->set("1328", "9").click("OK");
+  cmd_height_bitmap();
+  const std::string first = readBytes(home_ / "RL1700000000.bmp");
+  pick(0, 0, 36, 0, 13, 36);
+  driver_->set("1328", "12").click("OK");
+  cmd_height_bitmap();
+  EXPECT_EQ(readBytes(home_ / "RL1700000000.bmp"), first) << "the first bitmap is kept";
+  const std::string second = home_ / "RL1700000000_1.bmp";
+  ASSERT_TRUE(std::filesystem::exists(second)) << output();
+  const ov::test::ProgramRun check =
+      ov::test::runProgram("python3 " + ov::test::fixture("check_bitmap.py") + " " + second + " 12 12");
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_NE(script().find("/RL1700000000_1.bmp\""), std::string::npos) << script();
 }
 
 }  // namespace

@@ -19,28 +19,23 @@ struct Mesh {
   std::vector<std::array<int, 4>> faces;        // 70 = 128
 };
 
-inline int int_of(const resbuf* list, int code) {
-  const resbuf* rb = rb_find(code, list);
-  return rb ? rb->resval.rint : 0;
-}
-
 // Every POLYLINE of the drawing in order, each completed by its SEQEND.
 inline std::vector<Mesh> meshes() {
   std::vector<Mesh> out;
   for (const ResBufPtr& e : entities_of("POLYLINE")) {
     Mesh mesh;
-    mesh.flags = int_of(e.get(), 70);
-    mesh.m = int_of(e.get(), 71);
-    mesh.n = int_of(e.get(), 72);
+    mesh.flags = group_int(e.get(), 70);
+    mesh.m = group_int(e.get(), 71);
+    mesh.n = group_int(e.get(), 72);
     const resbuf* name = rb_find(-1, e.get());
     ads_name ent = {name->resval.rlname[0], name->resval.rlname[1]};
     const std::vector<ResBufPtr> chain = entity_chain(ent, nullptr, "SEQEND");
     EXPECT_EQ(group_text(chain.back().get(), 0), "SEQEND");
     for (const ResBufPtr& v : chain) {
       if (group_text(v.get(), 0) != "VERTEX") continue;
-      if (int_of(v.get(), 70) == 128) {
+      if (group_int(v.get(), 70) == 128) {
         mesh.faces.push_back(
-            {int_of(v.get(), 71), int_of(v.get(), 72), int_of(v.get(), 73), int_of(v.get(), 74)});
+            {group_int(v.get(), 71), group_int(v.get(), 72), group_int(v.get(), 73), group_int(v.get(), 74)});
         continue;
       }
       const double* p = rb_find(10, v.get())->resval.rpoint;

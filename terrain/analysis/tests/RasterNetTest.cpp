@@ -48,11 +48,15 @@ TEST_F(RasterNetTest, TheCountsFollowTheRectanglesProportions) {
   EXPECT_TRUE(meshes().empty());
 
   // Without a rectangle the counts follow each other; 0 copies the other.
+  // OK without corners is refused: every raster point would lie at the
+  // origin.
   transcript().clear();
-  driver_->set("1015", "0").set("1016", "12").set("1015", "0").click("OK");
+  driver_->set("1015", "0").set("1016", "12").set("1015", "0").click("OK").box(IDOK);
   cmd_raster_net();
   EXPECT_TRUE(printed("\nMaschenzahl U:12 V:12")) << output();
   EXPECT_TRUE(printed("\nRELIEF-Fläche:Hang")) << output();
+  EXPECT_TRUE(boxed("Keine Eckpunkte bestimmt.\nAbbruch"));
+  EXPECT_TRUE(meshes().empty());
 }
 
 TEST_F(RasterNetTest, TheWeightFollowsTheTrackBarAndItsEdit) {
@@ -71,12 +75,13 @@ TEST_F(RasterNetTest, TheWeightFollowsTheTrackBarAndItsEdit) {
 TEST_F(RasterNetTest, TheMxNMeshHoldsEveryPointAndThePolyfaceOnlyThoseOnTheSurface) {
   stored_surface("HANG", "Hang", 3, 45.0, plane);
   reopen("HANG");
-  // Over (0,0)-(100,50) U 11 makes V 5.5: 11 points every 10 along, 5 rows
-  // every 12.5 across; the surface covers [0, 45]^2.
+  // Over (0,0)-(100,50) U 11 makes V 5 (5.5 in whole rows): 11 points every
+  // 10 along, 5 rows every 12.5 across; the surface covers [0, 45]^2.
   pick_corners(100, 50);
   driver_->set("1015", "11").click("OK");
   cmd_raster_net();
   EXPECT_TRUE(printed("\nNetztyp:RASTER")) << output();
+  EXPECT_TRUE(printed("\nMaschenzahl U:11 V:5")) << output() << "the rows shown are the rows made";
   EXPECT_TRUE(printed("\nZeichne u-v-Raster")) << output();
   std::vector<Mesh> all = meshes();
   ASSERT_EQ(all.size(), 1u);

@@ -102,6 +102,27 @@ TEST_F(SurfaceCopyMergeTest, TheCopyIsASurfaceOfItsOwnWithTheSameIds) {
   EXPECT_EQ(faces_copy, faces_hang);
 }
 
+// A layer name the host would refuse is refused in the dialog, which stays
+// open; cancelled there, the drawing is as it was. Copied without the
+// dialog, nothing is written.
+TEST_F(SurfaceCopyMergeTest, ACopyToALayerTheHostRefusesWritesNothing) {
+  stored_surface("HANG", "Hang", 2, 20.0, plane);
+  const int before = test::count_selected(nullptr);
+  for (const char* layer : {"GEL*", "GEL;X", "GEL`X", " GEL"}) {
+    SCOPED_TRACE(layer);
+    reopen("HANG");
+    driver_->set("1050", layer).click("OK").box(IDOK).click("Cancel");
+    EXPECT_EQ(cmd_copy_surface(), 0);
+    EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, ansi_to_wide("Kein gültiger Layername")));
+    EXPECT_EQ(test::count_selected(nullptr), before);
+
+    reopen("HANG");
+    EXPECT_EQ(copy_surface_entities(find_surface_by_layer("HANG"), "Kopie", layer), 0);
+    EXPECT_EQ(test::count_selected(nullptr), before);
+    EXPECT_EQ(ResBufPtr(ads_tblsearch("LAYER", layer, 0)), nullptr);
+  }
+}
+
 TEST_F(SurfaceCopyMergeTest, AMergeReplacesThePointsInsideTheCuttingHull) {
   // The base: 5 x 5 points every 10 at height 0, with a breakline through
   // the cutting hull's corner (10, 10) and one outside it.

@@ -1,14 +1,13 @@
 // relief-fschnitt on surfaces stored in a drawing, every choice from its
 // dialog: the closed 3D ring round a hill cut by a level, the same plan
-// line flat at 0, the checks that stop it, and the LISP function's
-// arguments.
+// line flat at 0, the checks that stop it, and the cut of two given
+// surfaces without the dialog.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 
 #include "platform/cad/ads/ResBuf.h"
-#include "platform/cad/app/LispRuntime.h"
 #include "terrain/analysis/SurfaceIntersection.h"
 #include "terrain/earthworks/tests/EarthworksFixture.h"
 #include "terrain/host/HostUtilities.h"
@@ -51,17 +50,6 @@ class SurfaceIntersectionTest : public test::EarthworksFixture {
     stored_surface("HUEGEL", "Huegel", 12, 100.0, hill);
     stored_surface("EBENE", "Ebene", 2, 100.0, level);
     reopen("HUEGEL");
-  }
-  void SetUp() override {
-    EarthworksFixture::SetUp();
-    registerLispBuiltin("ovt-fschnitt", [] {
-      LispCallScope call;
-      return lisp_intersect_surfaces();
-    });
-  }
-  void TearDown() override {
-    unregisterLispBuiltin("ovt-fschnitt");
-    EarthworksFixture::TearDown();
   }
 };
 
@@ -120,36 +108,10 @@ TEST_F(SurfaceIntersectionTest, ChecksStopBeforeAnythingIsDrawn) {
   EXPECT_TRUE(polylines().empty());
 }
 
-TEST_F(SurfaceIntersectionTest, TheLispFunctionTakesTwoSurfaceNames) {
+// Without the dialog: the cut of two given surfaces, always in 3D.
+TEST_F(SurfaceIntersectionTest, TwoGivenSurfacesAreCutWithoutTheDialog) {
   hill_and_level();
-  struct Case {
-    std::vector<const char*> names;  // null: an argument that is no text
-    const char* message;
-  };
-  for (const Case& c : {Case{{}, "\nFehlende Parameter"},
-                        Case{{nullptr, "Ebene"}, "\nFalscher Parameter Aufruf: Fname1, Fname2"},
-                        Case{{"Huegel"}, "\nFalscher Parameter 2"},
-                        Case{{"Huegel", "Wiese"}, "\nEine oder beide Flächen nicht vorhanden !"}}) {
-    ResBufPtr args;
-    resbuf** tail = nullptr;
-    for (const char* name : c.names) {
-      resbuf* rb = name ? acutBuildList(RTSTR, name, 0) : acutBuildList(RTSHORT, 1, 0);
-      if (!args)
-        args.reset(rb);
-      else
-        *tail = rb;
-      tail = &rb->rbnext;
-    }
-    ResBufPtr result;
-    bool found = false;
-    invokeLisp("ovt-fschnitt", std::move(args), result, found);
-    ASSERT_TRUE(found);
-    EXPECT_TRUE(printed(c.message)) << c.message;
-  }
-  EXPECT_TRUE(polylines().empty());
-  ResBufPtr result;
-  bool found = false;
-  invokeLisp("ovt-fschnitt", ResBufPtr(acutBuildList(RTSTR, "Huegel", RTSTR, "Ebene", 0)), result, found);
+  intersect_surfaces(find_surface_by_name("Huegel"), find_surface_by_name("Ebene"));
   const auto lines = polylines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].flags, 9);

@@ -111,6 +111,27 @@ TEST_F(SurfaceOperationsTest, DerivingNeedsATin) {
   EXPECT_EQ(find_surface_by_layer("RELIEF_2"), nullptr);
 }
 
+// A layer the host would refuse: the dialog says so and stays open; a
+// combination that gets past a dialog with it ends with a message, and
+// neither reports points it did not write.
+TEST_F(SurfaceOperationsTest, ANewSurfaceOnALayerTheHostRefusesEndsTheCommand) {
+  stored_surface("HANG", "Hang", 2, 20.0, plane45);
+  reopen("HANG");
+  const int before = test::count_selected(nullptr);
+  driver_->set("1066", "S;T").set("1051", "Steigung").click("OK").box(IDOK).click("Cancel");
+  EXPECT_EQ(cmd_derived_surface(), 0);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, ansi_to_wide("Kein gültiger Layername")));
+  EXPECT_FALSE(printed("berechnet")) << output();
+
+  reopen("HANG");
+  DtmSurface* hang = find_surface_by_layer("HANG");
+  EXPECT_EQ(combine_surfaces(hang, hang, "Summe", "S;T", kPointsOfSurface1, height_operator(0)), 0);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Alert, ansi_to_wide("Kann Fläche nicht anlegen")));
+  EXPECT_FALSE(printed("berechnet")) << output();
+  EXPECT_EQ(test::count_selected(nullptr), before);
+  EXPECT_EQ(working_surfaces().surfaces.size(), 1u);
+}
+
 struct BoolCase {
   const char* op;
   double (*expected)(double a, double b);
@@ -132,13 +153,13 @@ TEST_F(SurfaceOperationsTest, EveryOperatorCombinesThePointsOfBothSurfaces) {
     reopen();
     driver_->set("1053", "A").set("1057", "B").set("1055", c.op).click("OK");
     cmd_boolean_surfaces();
-    EXPECT_TRUE(printed("\r15 Punkte für Fläche Fläche_" + std::to_string(run + 2) + " berechnet."))
+    EXPECT_TRUE(printed("\r18 Punkte für Fläche Fläche_" + std::to_string(run + 2) + " berechnet."))
         << output();
-    // The 6 of A's 25 points that lie on B (a TIN's top edge belongs to no
-    // triangle), and B's 9 points, all on A.
+    // The 9 of A's 25 points that lie on B (its border included), and B's 9
+    // points, all on A.
     const std::vector<Stored> made = points_of(layer.c_str());
-    ASSERT_EQ(made.size(), 15u);
-    EXPECT_EQ(circles_on("DIFFDEFF"), 19 * run) << "one circle per point of A off B";
+    ASSERT_EQ(made.size(), 18u);
+    EXPECT_EQ(circles_on("DIFFDEFF"), 16 * run) << "one circle per point of A off B";
     std::set<std::int32_t> numbers;
     std::set<std::uint32_t> ids;
     for (const Stored& p : made) {
@@ -148,12 +169,12 @@ TEST_F(SurfaceOperationsTest, EveryOperatorCombinesThePointsOfBothSurfaces) {
       numbers.insert(p.number);
       ids.insert(p.id);
     }
-    EXPECT_EQ(numbers.size(), 15u);
+    EXPECT_EQ(numbers.size(), 18u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 15);
+    EXPECT_EQ(*numbers.rbegin(), 18);
     EXPECT_EQ(*ids.begin(), 2u);
-    EXPECT_EQ(*ids.rbegin(), 16u);
-    EXPECT_EQ(counter_of(layer.c_str()), 16u);
+    EXPECT_EQ(*ids.rbegin(), 19u);
+    EXPECT_EQ(counter_of(layer.c_str()), 19u);
   }
 }
 
@@ -162,11 +183,20 @@ TEST_F(SurfaceOperationsTest, ASurfaceCombinedWithItselfGivesItsPointsOnce) {
   reopen();
   driver_->set("1055", "Subtrahieren").click("OK");
   cmd_boolean_surfaces();
-  // Each point once; those of the top row lie on the TIN's top edge, which
-  // belongs to no triangle.
+  // Each of the 3 x 3 points once, the top row on the hull included, and
+  // no point marked as lying off the surface.
   const std::vector<Stored> made = points_of("RELIEF_2");
-  ASSERT_EQ(made.size(), 6u);
-  for (const Stored& p : made) EXPECT_EQ(p.z, 0.0);
+  std::set<std::pair<double, double>> at;
+  for (const Stored& p : made) {
+    EXPECT_EQ(p.z, 0.0);
+    at.insert({p.x, p.y});
+  }
+  std::set<std::pair<double, double>> grid;
+  for (double x : {0.0, 10.0, 20.0})
+    for (double y : {0.0, 10.0, 20.0}) grid.insert({x, y});
+  EXPECT_EQ(made.size(), 9u);
+  EXPECT_EQ(at, grid);
+  EXPECT_EQ(circles_on("DIFFDEFF"), 0);
 
   // Both sources off: an empty surface.
   driver_->set("1059", "off").set("1061", "off").click("OK");
@@ -202,6 +232,34 @@ TEST_F(SurfaceOperationsTest, ScalingHeightsTwiceByInverseFactorsRestoresThem) {
   driver_->type("0.5");
   cmd_scale_surface_z();
   EXPECT_EQ(heights(), before);
+}
+
+// A layer name is a name, not a pattern: "V.1" would match "V-1", and "V#"
+// any "V" and a digit.
+TEST_F(SurfaceOperationsTest, ScalingTouchesTheSurfaceLayerAloneWhateverItsName) {
+  const std::map<std::string, double> start = {{"V.1", 1.0}, {"V#", 2.0}, {"V-1", 3.0}, {"V1", 4.0}};
+  double x0 = 0.0;
+  for (const auto& [layer, z] : start) {
+    const double height = z;
+    stored_surface(
+        layer.c_str(), layer.c_str(), 1, 10.0, [height](double, double) { return height; }, true, x0);
+    x0 += 50.0;
+  }
+  std::map<std::string, double> expected = start;
+  for (const char* scaled : {"V.1", "V#"}) {
+    SCOPED_TRACE(scaled);
+    reopen(scaled);
+    driver_->type("2");
+    cmd_scale_surface_z();
+    expected[scaled] *= 2;
+    std::map<std::string, std::set<double>> heights;
+    for (const char* type : {"POINT", "3DFACE"})
+      for (const ResBufPtr& e : test::entities_of(type))
+        for (const resbuf* rb = e.get(); rb; rb = rb->rbnext)
+          if (rb->restype >= 10 && rb->restype <= 13)
+            heights[group_text(e.get(), 8)].insert(rb->resval.rpoint[2]);
+    for (const auto& [layer, z] : expected) EXPECT_EQ(heights[layer], std::set<double>{z}) << layer;
+  }
 }
 
 }  // namespace

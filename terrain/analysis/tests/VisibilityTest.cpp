@@ -1,12 +1,10 @@
 // relief-vis over a ridge: free above it, blocked below it with the place
-// named, the same point at both ends, and the LISP form, which prints
-// nothing, answers 1 or 0 and leaves its heights for the next run.
+// named, and the same point at both ends.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 
-#include "platform/cad/app/LispRuntime.h"
 #include "terrain/analysis/Visibility.h"
 #include "terrain/earthworks/tests/EarthworksFixture.h"
 #include "terrain/host/HostUtilities.h"
@@ -24,14 +22,6 @@ class VisibilityTest : public test::EarthworksFixture {
     EarthworksFixture::SetUp();
     stored_surface("GRAT", "Grat", 4, 40.0, ridge);
     reopen("GRAT");
-    registerLispBuiltin("ovt-vis", [] {
-      LispCallScope call;
-      return lisp_visibility();
-    });
-  }
-  void TearDown() override {
-    unregisterLispBuiltin("ovt-vis");
-    EarthworksFixture::TearDown();
   }
 };
 
@@ -70,26 +60,6 @@ TEST_F(VisibilityTest, OnePointAtBothEndsSeesItselfUnlessTheEyeIsBelowGround) {
   driver_->pick(20, 20).pick(20, 20).type("-1").type("0");
   cmd_visibility();
   EXPECT_TRUE(printed("Keine Sichtverbindung")) << output();
-}
-
-TEST_F(VisibilityTest, TheLispFormAnswersAndKeepsItsHeights) {
-  lisp::Value answer = evaluateLisp("(ovt-vis '(5.0 23.0) '(35.0 23.0 0.0) 1.5 1.5)");
-  EXPECT_EQ(answer.kind, lisp::Value::Kind::Int);
-  EXPECT_EQ(answer.integer, 0);
-  answer = evaluateLisp("(ovt-vis '(5.0 23.0) '(35.0 23.0) 16.0 16.0)");
-  EXPECT_EQ(answer.integer, 1);
-  EXPECT_FALSE(printed("Sichtverbindung")) << output();
-
-  driver_->pick(5, 23).pick(35, 23).enter().enter();
-  cmd_visibility();
-  EXPECT_TRUE(
-      transcript().contains(TranscriptKind::Prompt, u8s(u8"Startpunkt Beobachtungshöhe:  16.000000")));
-  EXPECT_TRUE(printed("\nSichtverbindung vorhanden")) << output();
-
-  // Without two points the call asks as the command does.
-  driver_->pick(5, 23).pick(35, 23).enter().enter();
-  evaluateLisp("(ovt-vis 1.0)");
-  EXPECT_TRUE(printed("\nLispaufruf mit (relief-vis pa pe ha he)")) << output();
 }
 
 }  // namespace

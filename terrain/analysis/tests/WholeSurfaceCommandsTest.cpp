@@ -91,6 +91,31 @@ TEST_F(WholeSurfaceCommandsTest, WblockWritesTheSurfaceAloneAndRestoresLockAndCu
   EXPECT_EQ(test::count_selected(nullptr), in_b) << "of " << everything << " entities, B's alone";
 }
 
+// The drawing file of the surface on "K#" holds its entities and none of
+// the surface on "K1", which the name read as a pattern would take too.
+TEST_F(WholeSurfaceCommandsTest, WblockTakesTheLayerByItsNameNotAsAPattern) {
+  stored_surface("K#", "Raute", 1, 20.0, tilted);
+  stored_surface("K1", "Eins", 2, 20.0, tilted, true, 50.0);
+  reopen();
+  int on_k = 0;
+  for (const char* type : {"POINT", "3DFACE", "INSERT"})
+    for (const ResBufPtr& e : test::entities_of(type)) on_k += group_text(e.get(), 8) == "K#";
+  const std::string file = home_ / "k.dwg";
+  driver_->dblclick("1071", "Raute").file(file);
+  cmd_wblock_surface();
+
+  ASSERT_NE(acDocManager->ovOpenDocument(file), nullptr);
+  int written = 0, of_k1 = 0;
+  for (const char* type : {"POINT", "3DFACE", "INSERT"})
+    for (const ResBufPtr& e : test::entities_of(type)) {
+      ++written;
+      of_k1 += group_text(e.get(), 8) == "K1";
+    }
+  EXPECT_EQ(of_k1, 0);
+  EXPECT_EQ(written, on_k);
+  EXPECT_EQ(test::count_selected(nullptr), on_k);
+}
+
 TEST_F(WholeSurfaceCommandsTest, CancelledFileDialogWritesNothing) {
   stored_surface("A", "A", 1, 20.0, tilted);
   reopen("A");

@@ -54,6 +54,11 @@ GradientEntry gradient_entry(double height, double low, double high, const doubl
 
 std::size_t bitmap_stride(int width) { return ((3 * static_cast<std::size_t>(width) + 3) / 4) * 4; }
 
+std::uint64_t bitmap_file_size(int width, int height) {
+  if (width < 1 || height < 1) return 54;
+  return 54 + static_cast<std::uint64_t>(bitmap_stride(width)) * static_cast<std::uint64_t>(height);
+}
+
 std::array<std::uint8_t, 54> bitmap_header(int width, int height) {
   std::array<std::uint8_t, 54> h{};
   const auto image = static_cast<std::uint32_t>(bitmap_stride(width) * static_cast<std::size_t>(height));

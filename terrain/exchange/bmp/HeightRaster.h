@@ -39,6 +39,10 @@ struct GradientEntry {
 GradientEntry gradient_entry(double height, double low, double high, const double rgb[3]);
 
 std::size_t bitmap_stride(int width);
+// The whole file's size in bytes, header included; the header's size
+// fields hold 32 bits, so a larger file cannot be written.
+std::uint64_t bitmap_file_size(int width, int height);
+inline constexpr std::uint64_t kLargestBitmapFile = 0xFFFFFFFFu;
 std::array<std::uint8_t, 54> bitmap_header(int width, int height);
 
 // Computes the pixel rows (row 0 first: the grid's row 0 edge) and hands

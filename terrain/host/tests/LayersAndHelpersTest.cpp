@@ -201,7 +201,9 @@ TEST(TerrainHelpers, ColourIndicesGiveTheirRgb) {
 
 TEST(TerrainHelpers, ValidNames) {
   EXPECT_TRUE(valid_name("Böschung 2"));
-  for (const char* bad : {"a<b", "a>b", "c:d", "e?", "f|g", "h,i", "j=k", "l/m", "n\\o", "p\"q"}) {
+  // The host's rule: what it refuses when a layer is made is refused here.
+  for (const char* bad : {"a<b", "a>b", "c:d", "e?", "f|g", "h,i", "j=k", "l/m", "n\\o", "p\"q", "GEL*",
+                          "GEL;X", "GEL`X", " GEL", "GEL ", "", "a\tb"}) {
     EXPECT_FALSE(valid_name(bad)) << bad;
   }
   EXPECT_TRUE(valid_name(std::string(255, 'x').c_str()));

@@ -258,6 +258,23 @@ TEST_F(SurfaceStorageTest, EveryFaceIsMadeAsAnEntityListWouldMakeIt) {
   }
 }
 
+// A layer the host would refuse makes no surface: none is listed, nothing
+// is written, and the user is told.
+TEST_F(SurfaceStorageTest, NewSurfaceOnALayerTheHostRefusesMakesNothing) {
+  for (const char* layer : {"S;T", "GEL*", "GEL`X", " GEL", "R;L1"}) {
+    SCOPED_TRACE(layer);
+    transcript().clear();
+    EXPECT_EQ(new_surface(layer, "Neu"), nullptr);
+    EXPECT_TRUE(working_surfaces().surfaces.empty());
+    EXPECT_TRUE(test::entities_of("INSERT").empty());
+    EXPECT_EQ(ResBufPtr(ads_tblsearch("LAYER", layer, 0)), nullptr);
+    EXPECT_TRUE(transcript().contains(TranscriptKind::Alert, ansi_to_wide("Kein gültiger Layername")));
+  }
+  DtmSurface* made = new_surface("S_T", "Neu");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(test::entities_of("INSERT").size(), 1u);
+}
+
 TEST_F(SurfaceStorageTest, DamagedDefinitionDoesNotHideTheSurfacesBehindIt) {
   new_surface("A", "Erste");
   // A definition insert without its counter and name.

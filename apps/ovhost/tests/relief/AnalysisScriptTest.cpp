@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -141,6 +142,59 @@ TEST_F(AnalysisInOvhostTest, TheAnalysisSampleRunsOnTheHillside) {
   ASSERT_NE(acDocManager->ovOpenDocument(written, &error), nullptr) << error;
   EXPECT_EQ(point_heights("GELAENDE").size(), original.size());
   EXPECT_TRUE(test::entities_of("LINE").empty()) << "the surface's entities alone";
+}
+
+// relief-ucopy with an outline through four survey points: the outline's
+// sides run through points on one straight, and every face edge along the
+// outline is a boundary edge (code 5) of the new surface, found without
+// complaint.
+TEST_F(AnalysisInOvhostTest, AnOutlineThroughSurveyPointsBoundsThePartWithoutComplaint) {
+  const double corners[4][3] = {{151.878, 116.678, 190.109},
+                                {252.323, 117.079, 197.796},
+                                {249.725, 180.207, 212.615},
+                                {151.582, 177.343, 196.703}};
+  std::string script = "relief-tin\n@select 1071 #0\n@click OK\nJ\n_3DPOLY\n";
+  char line[120];
+  for (const auto& c : corners) {
+    std::snprintf(line, sizeof line, "%.3f,%.3f,%.3f\n", c[0], c[1], c[2]);
+    script += line;
+  }
+  script += "C\nrelief-ucopy\n202.1005,116.8785\n\n\nJ\n";
+  const std::string result = home_ / "part.dxf";
+  const test::ProgramRun run = test::run_on_hillside(home_, script, result);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("getcd"), std::string::npos) << run.output;
+  EXPECT_EQ(test::reopen_saved(home_, result).status, 0);
+
+  std::string error;
+  ASSERT_NE(acDocManager->ovOpenDocument(result, &error), nullptr) << error;
+  // Whether the plan point lies on the outline's side from corner k.
+  const auto on_side = [&](const double* p, int k) {
+    const double* a = corners[k];
+    const double* b = corners[(k + 1) % 4];
+    const double ex = b[0] - a[0], ey = b[1] - a[1];
+    const double t = ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / (ex * ex + ey * ey);
+    return t > -1e-9 && t < 1 + 1e-9 &&
+           std::abs((p[0] - a[0]) * ey - (p[1] - a[1]) * ex) / std::hypot(ex, ey) < 1e-6;
+  };
+  int along = 0;
+  for (const ResBufPtr& face : test::entities_of("3DFACE")) {
+    if (group_text(face.get(), 8) != "COPY001") continue;
+    const double* at[3];
+    int packed = -1;
+    for (const resbuf* rb = face.get(); rb; rb = rb->rbnext) {
+      if (rb->restype >= 10 && rb->restype <= 12) at[rb->restype - 10] = rb->resval.rpoint;
+      if (rb->restype == 1070) packed = rb->resval.rint;
+    }
+    ASSERT_GE(packed, 0);
+    for (int i = 0; i < 3; ++i)
+      for (int k = 0; k < 4; ++k) {
+        if (!on_side(at[i], k) || !on_side(at[(i + 1) % 3], k)) continue;
+        ++along;
+        EXPECT_EQ((packed >> (4 * (2 - i))) & 15, 5) << at[i][0] << "," << at[i][1];
+      }
+  }
+  EXPECT_GT(along, 20) << "the outline's sides, in many edges";
 }
 
 }  // namespace

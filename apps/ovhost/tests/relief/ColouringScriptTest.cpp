@@ -55,10 +55,16 @@ TEST_F(ColouringInOvhostTest, TheHillsideColouredClassedAndTurned) {
     ASSERT_NE(colour, nullptr);
     EXPECT_EQ(colour->resval.rint, step_colour(steps, mean).colour) << mean;
   }
-  // relief-pcol writes without unlocking: relief-tin left the surface's
-  // layer locked, so its points keep their colour (the unit tests colour
-  // points on an unlocked layer).
-  for (const ResBufPtr& point : model_space("POINT")) EXPECT_EQ(rb_find(62, point.get()), nullptr);
+  // relief-pcol colours the points by the same steps, although relief-tin
+  // left the surface's layer locked.
+  const std::vector<ResBufPtr> points = model_space("POINT");
+  ASSERT_GT(points.size(), 10u);
+  for (const ResBufPtr& point : points) {
+    const resbuf* colour = rb_find(62, point.get());
+    ASSERT_NE(colour, nullptr);
+    const double z = rb_find(10, point.get())->resval.rpoint[2];
+    EXPECT_EQ(colour->resval.rint, step_colour(steps, z).colour) << z;
+  }
   // One solid per triangle; the reported classes add up to the total.
   EXPECT_EQ(model_space("SOLID").size(), faces.size());
   const std::regex klass(test::u8s(u8"Gefälleklasse +[0-9.]+% - +(?:[0-9.]+%|\\* %) +: +([0-9.]+) ha"));

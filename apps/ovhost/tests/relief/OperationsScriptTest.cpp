@@ -128,9 +128,8 @@ TEST_F(OperationsInOvhostTest, TheOperationsSampleRunsOnTwoFieldsOfPoints) {
   for (const auto& [at, z] : points_on("NULL")) EXPECT_EQ(z, 0.0);
 
   // Each operator over the plane's points, surface 1's value first. A point
-  // that surface 2 does not hold (its northern side counts as outside
-  // there) is marked with a circle of radius 1.5 on DIFFDEFF instead and
-  // said so; the count line names the points made.
+  // that surface 2 does not hold is marked with a circle of radius 1.5 on
+  // DIFFDEFF instead and said so; the count line names the points made.
   struct Case {
     const char* layer;
     const char* name;
@@ -151,11 +150,11 @@ TEST_F(OperationsInOvhostTest, TheOperationsSampleRunsOnTwoFieldsOfPoints) {
               std::string::npos);
     made += points.size();
     if (std::string(c.layer) == "RAND") {
-      EXPECT_GE(points.size(), 16u) << "the part's points off its northern side";
+      EXPECT_EQ(points.size(), 25u) << "the plane's 5 x 5 points on the part, its border included";
       for (const auto& [at, z] : points)
         EXPECT_TRUE(at.first >= 20 && at.first <= 60 && at.second >= 20 && at.second <= 60);
     } else {
-      EXPECT_GE(points.size(), 110u) << "every point of the plane off its northern side";
+      EXPECT_EQ(points.size(), 121u) << "every point of the plane, its border included";
     }
   }
   int circles = 0;

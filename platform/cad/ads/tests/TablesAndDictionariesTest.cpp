@@ -54,6 +54,27 @@ TEST(Tables, SearchWalkAndNames) {
   EXPECT_EQ(acdbRegApp("bad/name"), RTERROR);
 }
 
+// The name rule a user meets when a layer is made: what acdbSNValid passes
+// the layer table takes, and what it refuses the table refuses too.
+TEST(Tables, SymbolNamesAreValidAsTheTablesTakeThem) {
+  Working w;
+  struct Case {
+    const char* name;
+    bool valid;
+  };
+  for (const Case& c : {Case{"GEL", true}, Case{"V.1", true}, Case{"K#", true}, Case{"B\xC3\xB6schung", true},
+                        Case{"GEL*", false}, Case{"GEL;X", false}, Case{"GEL`X", false}, Case{" GEL", false},
+                        Case{"GEL ", false}, Case{"", false}, Case{"A/B", false}, Case{"A|B", false}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(acdbSNValid(c.name, 1), c.valid ? RTNORM : RTERROR);
+    ResBufPtr layer(acutBuildList(RTDXF0, "LAYER", 2, c.name, 70, 0, 0));
+    const bool made = acdbEntMake(layer.get()) == RTNORM;
+    EXPECT_EQ(made, c.valid);
+  }
+  EXPECT_EQ(acdbSNValid("XREF|GEL", 0), RTNORM);
+  EXPECT_EQ(acdbSNValid(nullptr, 0), RTERROR);
+}
+
 TEST(Dictionaries, RowsAsTheTableDriverKeepsThem) {
   Working w;
   ads_name nod, dict;
