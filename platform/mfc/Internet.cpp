@@ -57,6 +57,7 @@ std::string escape_segment(const std::string& segment) {
 // connection between requests, and the remote folder the connection is in.
 struct FtpLink {
   CURL* curl = nullptr;
+  CInternetSession* session = nullptr;
   std::string server;
   INTERNET_PORT port = 21;
   std::string directory = "/";
@@ -95,7 +96,20 @@ struct FtpLink {
 
   // One request on the kept connection: a folder or file without its body,
   // or a file's bytes into body.
+  // libcurl's progress: hands it to the session's status callback and
+  // breaks the request off once the session is closed.
+  static int progress(void* data, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+    CInternetSession* session = static_cast<FtpLink*>(data)->session;
+    if (!session || session->closed_) return 1;
+    if (session->status_callback_) {
+      DWORD bytes = static_cast<DWORD>(received);
+      session->OnStatusCallback(session->context_, INTERNET_STATUS_RESPONSE_RECEIVED, &bytes, sizeof bytes);
+    }
+    return session->closed_ ? 1 : 0;
+  }
+
   CURLcode request(const std::string& path, std::string* body, curl_off_t* size = nullptr) {
+    if (session && session->closed_) return CURLE_ABORTED_BY_CALLBACK;
     curl_easy_setopt(curl, CURLOPT_URL, url(path).c_str());
     curl_easy_setopt(curl, CURLOPT_NOBODY, body ? 0L : 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, body ? append : discard);
@@ -116,7 +130,8 @@ BOOL CInternetException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT*) co
   return TRUE;
 }
 
-CInternetSession::CInternetSession(LPCTSTR, DWORD, DWORD, LPCTSTR, LPCTSTR, DWORD) {
+CInternetSession::CInternetSession(LPCTSTR, DWORD context, DWORD, LPCTSTR, LPCTSTR, DWORD)
+    : context_(context) {
   ov::mfc::global_init();
   ov::transcript().record(ov::TranscriptKind::Call, "internet session opened");
 }
@@ -124,8 +139,33 @@ CInternetSession::CInternetSession(LPCTSTR, DWORD, DWORD, LPCTSTR, LPCTSTR, DWOR
 CInternetSession::~CInternetSession() = default;
 
 void CInternetSession::Close() {
+  if (closed_) return;
+  closed_ = true;
   ov::transcript().record(ov::TranscriptKind::Call, "internet session closed");
 }
+
+BOOL CInternetSession::SetOption(DWORD option, DWORD value, DWORD) {
+  switch (option) {
+    case INTERNET_OPTION_CONNECT_TIMEOUT:
+      connect_ms_ = value;
+      return TRUE;
+    case INTERNET_OPTION_CONTROL_RECEIVE_TIMEOUT:
+      control_ms_ = value;
+      return TRUE;
+    case INTERNET_OPTION_DATA_RECEIVE_TIMEOUT:
+      data_ms_ = value;
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+BOOL CInternetSession::EnableStatusCallback(BOOL enable) {
+  status_callback_ = enable != FALSE;
+  return TRUE;
+}
+
+void CInternetSession::OnStatusCallback(DWORD_PTR, DWORD, LPVOID, DWORD) {}
 
 CFtpConnection* CInternetSession::GetFtpConnection(LPCTSTR server, LPCTSTR userName, LPCTSTR password,
                                                    INTERNET_PORT port, BOOL passive) {
@@ -133,7 +173,8 @@ CFtpConnection* CInternetSession::GetFtpConnection(LPCTSTR server, LPCTSTR userN
   link->server = server ? server : "";
   link->port = port;
   link->curl = curl_easy_init();
-  if (!link->curl) throw CInternetException(ERROR_INTERNET_CANNOT_CONNECT);
+  link->session = this;
+  if (!link->curl || closed_) throw CInternetException(ERROR_INTERNET_CANNOT_CONNECT);
   CURL* curl = link->curl;
   const std::string user = userName && *userName ? userName : "anonymous";
   curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
@@ -144,7 +185,20 @@ CFtpConnection* CInternetSession::GetFtpConnection(LPCTSTR server, LPCTSTR userN
   if (!passive) curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
   curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
   curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_ms_ ? connect_ms_ : 30000));
+  // A server that stops answering, or stops sending, must not hold the
+  // caller for ever: a command's answer (QUIT's too) and the data each
+  // have their limit, the data as less than a byte a second.
+  if (control_ms_)
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>((control_ms_ + 999) / 1000));
+  if (data_ms_) {
+    curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(data_ms_));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>((data_ms_ + 999) / 1000));
+  }
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &ov::mfc::FtpLink::progress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, link.get());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
   ov::transcript().record(

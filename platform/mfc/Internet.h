@@ -26,6 +26,17 @@ constexpr DWORD FTP_TRANSFER_TYPE_BINARY = 0x2;
 constexpr INTERNET_PORT INTERNET_DEFAULT_FTP_PORT = 21;
 constexpr DWORD GENERIC_READ_ACCESS = 0x80000000;
 
+// Time limits of a session, in milliseconds (SetOption): connecting; an
+// answer to a command on the control connection (QUIT included); data
+// that stops arriving (and a data connection the server does not open).
+constexpr DWORD INTERNET_OPTION_CONNECT_TIMEOUT = 2;
+constexpr DWORD INTERNET_OPTION_CONTROL_RECEIVE_TIMEOUT = 6;
+constexpr DWORD INTERNET_OPTION_DATA_RECEIVE_TIMEOUT = 8;
+// The status OnStatusCallback gets while a request runs.
+constexpr DWORD INTERNET_STATUS_RESPONSE_RECEIVED = 41;
+
+constexpr DWORD ERROR_INTERNET_TIMEOUT = 12002;
+constexpr DWORD ERROR_INTERNET_OPERATION_CANCELLED = 12017;
 constexpr DWORD ERROR_INTERNET_CANNOT_CONNECT = 12029;
 constexpr DWORD ERROR_INTERNET_LOGIN_FAILURE = 12015;
 constexpr DWORD ERROR_INTERNET_EXTENDED_ERROR = 12003;
@@ -60,7 +71,27 @@ class CInternetSession : public CObject {
   // connection belongs to the caller (delete it after Close).
   CFtpConnection* GetFtpConnection(LPCTSTR server, LPCTSTR userName = nullptr, LPCTSTR password = nullptr,
                                    INTERNET_PORT port = INTERNET_DEFAULT_FTP_PORT, BOOL passive = FALSE);
+  // Sets one of the time limits above for the connections made after it;
+  // FALSE for another option. 0 is no limit (connecting: 30 s).
+  BOOL SetOption(DWORD option, DWORD value, DWORD flags = 0);
+  // With it, OnStatusCallback is called while a request of a connection of
+  // this session runs: about once a second and whenever data arrives.
+  BOOL EnableStatusCallback(BOOL enable = TRUE);
+  // info points to a DWORD, the bytes received so far by the request.
+  // Closing the session from here cancels the request.
+  virtual void OnStatusCallback(DWORD_PTR context, DWORD status, LPVOID info, DWORD infoLength);
+  // Cancels what runs on the session's connections; no request is made
+  // through it afterwards.
   void Close();
+
+ private:
+  friend struct ov::mfc::FtpLink;
+  DWORD context_ = 1;
+  DWORD connect_ms_ = 30000;
+  DWORD control_ms_ = 0;
+  DWORD data_ms_ = 0;
+  bool status_callback_ = false;
+  bool closed_ = false;
 };
 
 class CInternetFile : public CObject {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/base/Printf.h"
 #include "platform/mfc/ComboBox.h"
@@ -23,6 +24,32 @@ bool read_finite(const std::string& text, double& value) {
   value = std::strtod(text.c_str(), &end);
   return end != text.c_str() && std::isfinite(value);
 }
+
+// The steps of a series as the list editor shows and changes them.
+class StepRows : public ClassRows {
+ public:
+  explicit StepRows(ColorSeries& series) : series_(series) {}
+  std::size_t count() const override { return series_.steps.size(); }
+  std::string value_text(std::size_t row) const override {
+    return formatPrintf("%.2lf", series_.steps[row].height);
+  }
+  std::string colour_text(std::size_t row) const override {
+    return std::to_string(series_.steps[row].colour);
+  }
+  int colour(std::size_t row) const override { return series_.steps[row].colour; }
+  int star_colour() const override { return 255; }
+  bool colour_needed(const std::string&, bool) const override { return true; }
+  void add(const std::string& value, int colour) override {
+    color_steps_set(series_.steps, std::atof(value.c_str()), colour);
+  }
+  void remove(std::size_t row) override { color_steps_remove(series_.steps, row); }
+  void assign(std::size_t row, const std::string& value, int colour) override {
+    color_steps_replace_at(series_.steps, row, std::atof(value.c_str()), colour);
+  }
+
+ private:
+  ColorSeries& series_;
+};
 
 }  // namespace
 
@@ -60,26 +87,20 @@ void CColorSeriesDialog::add_editor_controls(int x, int y) {
 }
 
 void CColorSeriesDialog::init_editor() {
-  if (!create_colour_controls(this, palette_, sample_)) message_box("Farbwahl fehlt.", nullptr, MB_OK);
-  palette_.SetColor(0);
-  auto* list = static_cast<CListCtrl*>(GetDlgItem(kStepList));
-  list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
-  list->InsertColumn(0, ansi_to_wide("Höhe").c_str(), LVCFMT_LEFT, 70);
-  list->InsertColumn(1, "Farbe", LVCFMT_LEFT, 70);
+  if (!steps_.init("Höhe", 70, 70)) message_box("Farbwahl fehlt.", nullptr, MB_OK);
+  steps_.palette().SetColor(0);
   fill_steps();
   fill_series_names();
 }
 
 void CColorSeriesDialog::fill_steps() {
-  auto* list = static_cast<CListCtrl*>(GetDlgItem(kStepList));
-  list->DeleteAllItems();
-  const ColorSeries* shown = current_series();
-  if (!shown) return;
-  int row = 0;
-  for (const ColorStep& step : shown->steps) {
-    const int at = list->InsertItem(row++, formatPrintf("%.2lf", step.height).c_str());
-    list->SetItemText(at, 1, std::to_string(step.colour).c_str());
+  ColorSeries* shown = current_series();
+  if (!shown) {
+    steps_.fill(nullptr);
+    return;
   }
+  StepRows rows(*shown);
+  steps_.fill(&rows);
 }
 
 void CColorSeriesDialog::fill_series_names() {
@@ -89,18 +110,6 @@ void CColorSeriesDialog::fill_series_names() {
   combo->SetCurSel(current);
 }
 
-int CColorSeriesDialog::selected_row() const {
-  return static_cast<const CListCtrl*>(GetDlgItem(kStepList))->GetNextItem(-1, LVNI_SELECTED);
-}
-
-double CColorSeriesDialog::entered_height() const { return std::atof(item_text(this, kHeight).c_str()); }
-
-bool CColorSeriesDialog::entered_colour(int& colour) const {
-  if (read_typed_colour(item_text(this, kColour), 255, colour)) return true;
-  message_box(kColourRangeMessage, nullptr, MB_OK);
-  return false;
-}
-
 void CColorSeriesDialog::on_colour_left(int id) {
   const std::string text = item_text(this, id);
   const bool by_star = id == kColour ? text.find('*') != std::string::npos : text == "*";
@@ -108,27 +117,7 @@ void CColorSeriesDialog::on_colour_left(int id) {
   // "hinzu" and "zuweisen" refuse it; the palette would show it as "*".
   int colour = 0;
   if (id == kColour && !by_star && !read_typed_colour(text, 255, colour)) return;
-  palette_.SetColor(by_star ? 0 : std::atoi(text.c_str()));
-}
-
-void CColorSeriesDialog::add_step() {
-  ColorSeries* s = current_series();
-  int colour = 0;
-  if (s && entered_colour(colour)) color_steps_set(s->steps, entered_height(), colour);
-}
-
-void CColorSeriesDialog::remove_step() {
-  ColorSeries* s = current_series();
-  const int row = selected_row();
-  if (s && row >= 0) color_steps_remove(s->steps, static_cast<std::size_t>(row));
-}
-
-void CColorSeriesDialog::assign_step() {
-  ColorSeries* s = current_series();
-  const int row = selected_row();
-  int colour = 0;
-  if (s && row >= 0 && entered_colour(colour))
-    color_steps_replace_at(s->steps, static_cast<std::size_t>(row), entered_height(), colour);
+  steps_.palette().SetColor(by_star ? 0 : std::atoi(text.c_str()));
 }
 
 void CColorSeriesDialog::choose_series() {
@@ -162,6 +151,13 @@ void CColorSeriesDialog::delete_series() {
 }
 
 bool CColorSeriesDialog::editor_command(int id, int code) {
+  ColorSeries* shown = current_series();
+  std::optional<StepRows> rows;
+  if (shown) rows.emplace(*shown);
+  if (steps_.command(id, code, rows ? &*rows : nullptr)) {
+    UpdateData(FALSE);
+    return true;
+  }
   if (code == EN_KILLFOCUS && (id == kColour || id == kColourText)) {
     on_colour_left(id);
     return true;
@@ -175,15 +171,6 @@ bool CColorSeriesDialog::editor_command(int id, int code) {
     return false;
   } else {
     switch (id) {
-      case kAdd:
-        add_step();
-        break;
-      case kRemove:
-        remove_step();
-        break;
-      case kAssign:
-        assign_step();
-        break;
       case kAdjust:
         adjust_series();
         break;
@@ -206,15 +193,10 @@ bool CColorSeriesDialog::editor_command(int id, int code) {
 }
 
 bool CColorSeriesDialog::editor_notify(const NMHDR* header) {
-  if (header->idFrom != static_cast<UINT_PTR>(kStepList) || header->code != NM_CLICK) return false;
-  const int row = selected_row();
-  const ColorSeries* s = current_series();
-  if (row < 0 || !s || row >= static_cast<int>(s->steps.size())) return true;
-  auto* list = static_cast<CListCtrl*>(GetDlgItem(kStepList));
-  SetDlgItemText(kHeight, list->GetItemText(row, 0).GetString());
-  SetDlgItemText(kColour, list->GetItemText(row, 1).GetString());
-  palette_.SetColor(s->steps[static_cast<std::size_t>(row)].colour);
-  return true;
+  ColorSeries* shown = current_series();
+  if (!shown) return steps_.notify(header, nullptr);
+  StepRows rows(*shown);
+  return steps_.notify(header, &rows);
 }
 
 // ---- CColorSQDialog ---------------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/mfc/Dialog.h"
-#include "terrain/commands/ColourSelection.h"
+#include "terrain/analysis/ClassListEditor.h"
 #include "terrain/exchange/colortable/ColorSeries.h"
 
 namespace ov::terrain {
@@ -54,21 +54,13 @@ class CColorSeriesDialog : public CDialog {
  private:
   void fill_steps();
   void fill_series_names();
-  int selected_row() const;
-  double entered_height() const;
-  // The typed colour; false, with a message, when it is no colour of a series.
-  bool entered_colour(int& colour) const;
   void on_colour_left(int id);
-  void add_step();
-  void remove_step();
-  void assign_step();
   void choose_series();
   void adjust_series();
   void save_series();
   void delete_series();
 
-  CColSelCtrl palette_;
-  CColSelShow sample_;
+  ClassListEditor steps_{*this, kStepList};
 };
 
 // "Farbsequenz speichern": saves the current series' steps under a name

@@ -43,6 +43,41 @@ bool insert_class(ExpoColorSeries& s, double bound, std::uint8_t colour) {
   return true;
 }
 
+// The classes of a series as the list editor shows and changes them: the
+// bounds in degrees; a negative bound brings colour 255.
+class ExpoClassRows : public ClassRows {
+ public:
+  explicit ExpoClassRows(ExpoColorSeries& series) : s_(series) {}
+  std::size_t count() const override { return s_.colours.size(); }
+  std::string value_text(std::size_t row) const override {
+    return formatPrintf("%6.2lf", s_.bounds[row] * kDegreesPerRadian);
+  }
+  std::string colour_text(std::size_t row) const override { return std::to_string(s_.colours[row]); }
+  int colour(std::size_t row) const override { return s_.colours[row]; }
+  int star_colour() const override { return 255; }
+  bool colour_needed(const std::string& value, bool) const override { return !(bound_of(value) < 0); }
+  void add(const std::string& value, int colour) override {
+    const double bound = bound_of(value);
+    if (std::find(s_.bounds.begin(), s_.bounds.end(), bound) != s_.bounds.end()) return;
+    insert_class(s_, bound, static_cast<std::uint8_t>(colour));
+  }
+  // The first class stays.
+  void remove(std::size_t row) override {
+    if (row == 0) return;
+    s_.bounds.erase(s_.bounds.begin() + static_cast<std::ptrdiff_t>(row));
+    s_.colours.erase(s_.colours.begin() + static_cast<std::ptrdiff_t>(row));
+  }
+  void assign(std::size_t row, const std::string& value, int colour) override {
+    s_.bounds.erase(s_.bounds.begin() + static_cast<std::ptrdiff_t>(row));
+    s_.colours.erase(s_.colours.begin() + static_cast<std::ptrdiff_t>(row));
+    insert_class(s_, bound_of(value), static_cast<std::uint8_t>(colour));
+  }
+
+ private:
+  static double bound_of(const std::string& value) { return std::atof(value.c_str()) / kDegreesPerRadian; }
+  ExpoColorSeries& s_;
+};
+
 }  // namespace
 
 ExpoSettings& expo_settings() {
@@ -213,12 +248,8 @@ ExpoColorSeries* CExpo3dDlg::current_series() {
 
 BOOL CExpo3dDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  create_colour_controls(this, palette_, sample_);
-  palette_.SetColor(0);
-  auto* list = static_cast<CListCtrl*>(GetDlgItem(kList));
-  list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
-  list->InsertColumn(0, "Abst. Winkel", LVCFMT_LEFT, 70);
-  list->InsertColumn(1, "Farbe", LVCFMT_LEFT, 140);
+  classes_.init("Abst. Winkel", 70, 140);
+  classes_.palette().SetColor(0);
   fill_list();
   auto* series = static_cast<CComboBox*>(GetDlgItem(kSeriesCombo));
   for (const ExpoColorSeries& s : list_) series->AddString(ansi_to_wide(s.name).c_str());
@@ -230,19 +261,13 @@ BOOL CExpo3dDlg::OnInitDialog() {
 }
 
 void CExpo3dDlg::fill_list() {
-  auto* list = static_cast<CListCtrl*>(GetDlgItem(kList));
-  list->DeleteAllItems();
-  const ExpoColorSeries* s = current_series();
-  if (!s) return;
-  for (std::size_t i = 0; i < s->colours.size(); ++i) {
-    const int at = list->InsertItem(static_cast<int>(i),
-                                    formatPrintf("%6.2lf", s->bounds[i] * kDegreesPerRadian).c_str());
-    list->SetItemText(at, 1, std::to_string(s->colours[i]).c_str());
+  ExpoColorSeries* s = current_series();
+  if (!s) {
+    classes_.fill(nullptr);
+    return;
   }
-}
-
-int CExpo3dDlg::selected_row() const {
-  return static_cast<const CListCtrl*>(GetDlgItem(kList))->GetNextItem(-1, LVNI_SELECTED);
+  ExpoClassRows rows(*s);
+  classes_.fill(&rows);
 }
 
 // The fields into the members; typed angles that are no finite numbers are
@@ -252,45 +277,6 @@ bool CExpo3dDlg::read_fields() {
   if (std::isfinite(range) && std::isfinite(azimuth) && std::isfinite(elevation)) return true;
   message_box("Ungültige Werte", nullptr, MB_OK);
   return false;
-}
-
-// The class typed into the fields: its bound in radians and its colour (255
-// for "*" or a negative bound); false, with a message, for a colour that is
-// neither "*" nor 1 to 255.
-bool CExpo3dDlg::typed_class(double& bound, int& colour) const {
-  bound = std::atof(item_text(this, kBound).c_str()) / kDegreesPerRadian;
-  colour = 255;
-  if (bound < 0 || read_typed_colour(item_text(this, kColour), 255, colour)) return true;
-  message_box(kColourRangeMessage, nullptr, MB_OK);
-  return false;
-}
-
-void CExpo3dDlg::add_class() {
-  ExpoColorSeries* s = current_series();
-  double bound = 0.0;
-  int colour = 255;
-  if (!s || !typed_class(bound, colour)) return;
-  if (std::find(s->bounds.begin(), s->bounds.end(), bound) != s->bounds.end()) return;
-  insert_class(*s, bound, static_cast<std::uint8_t>(colour));
-}
-
-void CExpo3dDlg::remove_class() {
-  ExpoColorSeries* s = current_series();
-  const int row = selected_row();
-  if (!s || row <= 0 || row >= static_cast<int>(s->colours.size())) return;
-  s->bounds.erase(s->bounds.begin() + row);
-  s->colours.erase(s->colours.begin() + row);
-}
-
-void CExpo3dDlg::assign_class() {
-  ExpoColorSeries* s = current_series();
-  const int row = selected_row();
-  double bound = 0.0;
-  int colour = 255;
-  if (!s || row < 0 || row >= static_cast<int>(s->colours.size()) || !typed_class(bound, colour)) return;
-  s->bounds.erase(s->bounds.begin() + row);
-  s->colours.erase(s->colours.begin() + row);
-  insert_class(*s, bound, static_cast<std::uint8_t>(colour));
 }
 
 void CExpo3dDlg::recompute() {
@@ -333,17 +319,11 @@ BOOL CExpo3dDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     open_home_page();
     return TRUE;
   }
+  std::optional<ExpoClassRows> rows;
+  if (ExpoColorSeries* s = current_series()) rows.emplace(*s);
+  if (classes_.command(id, code, rows ? &*rows : nullptr)) return TRUE;
   if (code != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
   switch (id) {
-    case kAdd:
-      add_class();
-      break;
-    case kRemove:
-      remove_class();
-      break;
-    case kAssign:
-      assign_class();
-      break;
     case kDirection:
       choose_direction();
       return TRUE;
@@ -356,23 +336,14 @@ BOOL CExpo3dDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     default:
       return CDialog::OnCommand(wParam, lParam);
   }
-  fill_list();
-  return TRUE;
 }
 
 BOOL CExpo3dDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header->idFrom == static_cast<UINT_PTR>(kList) && header->code == NM_CLICK) {
-    const ExpoColorSeries* s = current_series();
-    const int row = selected_row();
-    if (s && row >= 0 && row < static_cast<int>(s->colours.size())) {
-      set_item_text(this, kBound,
-                    formatPrintf("%6.2lf", s->bounds[static_cast<std::size_t>(row)] * kDegreesPerRadian));
-      set_item_text(this, kColour, std::to_string(s->colours[static_cast<std::size_t>(row)]));
-      palette_.SetColor(s->colours[static_cast<std::size_t>(row)]);
-    }
-    return TRUE;
-  }
+  ExpoColorSeries* s = current_series();
+  std::optional<ExpoClassRows> rows;
+  if (s) rows.emplace(*s);
+  if (classes_.notify(header, rows ? &*rows : nullptr)) return TRUE;
   return CDialog::OnNotify(wParam, lParam, result);
 }
 

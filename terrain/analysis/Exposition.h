@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/mfc/Dialog.h"
-#include "terrain/commands/ColourSelection.h"
+#include "terrain/analysis/ClassListEditor.h"
 #include "terrain/tin/TriangleLocation.h"
 
 namespace ov::terrain {
@@ -105,18 +105,12 @@ class CExpo3dDlg : public CDialog {
  private:
   ExpoColorSeries* current_series();
   void fill_list();
-  int selected_row() const;
   bool read_fields();
-  bool typed_class(double& bound, int& colour) const;
-  void add_class();
-  void remove_class();
-  void assign_class();
   void recompute();
   void choose_direction();
 
   std::vector<ExpoColorSeries>& list_;
-  CColSelCtrl palette_;
-  CColSelShow sample_;
+  ClassListEditor classes_{*this, kList};
 };
 
 // Runs the dialog on the values; writes them back only after "Durchführen"

@@ -36,6 +36,33 @@ double bound_from_text(const std::string& text) {
 // Above `bound` for ordering: a "*" entry lies above every bound.
 bool lies_above(const SlopeClass& entry, double bound) { return entry.bound < 0.0 || entry.bound > bound; }
 
+std::string colour_argument(int colour) { return colour < 0 ? "*" : std::to_string(colour); }
+
+// The class list as the list editor shows and changes it.
+class SlopeClassRows : public ClassRows {
+ public:
+  explicit SlopeClassRows(std::vector<SlopeClass>& classes) : classes_(classes) {}
+  std::size_t count() const override { return classes_.size(); }
+  std::string value_text(std::size_t row) const override { return slope_bound_text(classes_[row].bound); }
+  std::string colour_text(std::size_t row) const override { return slope_colour_text(classes_[row].colour); }
+  int colour(std::size_t row) const override { return classes_[row].colour; }
+  int star_colour() const override { return -1; }
+  // A "*" bound added brings the "*" colour with it; assigned, it keeps the typed one.
+  bool colour_needed(const std::string& value, bool adding) const override {
+    return !(adding && has_star(value));
+  }
+  void add(const std::string& value, int colour) override {
+    add_slope_class(classes_, value, colour_argument(colour));
+  }
+  void remove(std::size_t row) override { remove_slope_class(classes_, static_cast<int>(row)); }
+  void assign(std::size_t row, const std::string& value, int colour) override {
+    assign_slope_class(classes_, static_cast<int>(row), value, colour_argument(colour));
+  }
+
+ private:
+  std::vector<SlopeClass>& classes_;
+};
+
 }  // namespace
 
 std::optional<SlopePlanParams>& slope_plan_params() {
@@ -137,27 +164,14 @@ void CGflDialog::DoDataExchange(CDataExchange* dx) {
 
 BOOL CGflDialog::OnInitDialog() {
   CDialog::OnInitDialog();
-  create_colour_controls(this, palette_, sample_);
-  auto* list = static_cast<CListCtrl*>(GetDlgItem(kList));
-  list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
-  list->InsertColumn(0, "Neigungswert [%]", LVCFMT_LEFT, 70);
-  list->InsertColumn(1, "Farbe", LVCFMT_LEFT, 140);
+  classes_.init("Neigungswert [%]", 70, 140);
   fill_list();
   return TRUE;
 }
 
 void CGflDialog::fill_list() {
-  auto* list = static_cast<CListCtrl*>(GetDlgItem(kList));
-  list->DeleteAllItems();
-  int row = 0;
-  for (const SlopeClass& c : params_.classes) {
-    const int at = list->InsertItem(row++, slope_bound_text(c.bound).c_str());
-    list->SetItemText(at, 1, slope_colour_text(c.colour).c_str());
-  }
-}
-
-int CGflDialog::selected_row() const {
-  return static_cast<const CListCtrl*>(GetDlgItem(kList))->GetNextItem(-1, LVNI_SELECTED);
+  SlopeClassRows rows(params_.classes);
+  classes_.fill(&rows);
 }
 
 BOOL CGflDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -167,24 +181,10 @@ BOOL CGflDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     open_home_page();
     return TRUE;
   }
+  SlopeClassRows rows(params_.classes);
+  if (classes_.command(id, code, &rows)) return TRUE;
   if (code != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
-  if ((id == kAdd && !has_star(item_text(this, kBound))) || (id == kAssign && selected_row() >= 0)) {
-    int colour = 0;
-    if (!read_typed_colour(item_text(this, kColour), -1, colour)) {
-      message_box(kColourRangeMessage, nullptr, MB_OK);
-      return TRUE;
-    }
-  }
   switch (id) {
-    case kAdd:
-      add_slope_class(params_.classes, item_text(this, kBound), item_text(this, kColour));
-      break;
-    case kRemove:
-      remove_slope_class(params_.classes, selected_row());
-      break;
-    case kAssign:
-      assign_slope_class(params_.classes, selected_row(), item_text(this, kBound), item_text(this, kColour));
-      break;
     case kRun:
       if (UpdateData(TRUE)) EndDialog(IDOK);
       return TRUE;
@@ -194,22 +194,11 @@ BOOL CGflDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     default:
       return CDialog::OnCommand(wParam, lParam);
   }
-  fill_list();
-  return TRUE;
 }
 
 BOOL CGflDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header->idFrom == static_cast<UINT_PTR>(kList) && header->code == NM_CLICK) {
-    const int row = selected_row();
-    if (row >= 0 && row < static_cast<int>(params_.classes.size())) {
-      const SlopeClass& c = params_.classes[static_cast<std::size_t>(row)];
-      set_item_text(this, kBound, slope_bound_text(c.bound));
-      set_item_text(this, kColour, slope_colour_text(c.colour));
-      palette_.SetColor(c.colour);
-    }
-    return TRUE;
-  }
+  SlopeClassRows rows(params_.classes);
+  if (classes_.notify(reinterpret_cast<const NMHDR*>(lParam), &rows)) return TRUE;
   return CDialog::OnNotify(wParam, lParam, result);
 }
 

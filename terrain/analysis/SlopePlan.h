@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/mfc/Dialog.h"
-#include "terrain/commands/ColourSelection.h"
+#include "terrain/analysis/ClassListEditor.h"
 
 namespace ov::terrain {
 
@@ -86,11 +86,9 @@ class CGflDialog : public CDialog {
 
  private:
   void fill_list();
-  int selected_row() const;
 
   SlopePlanParams& params_;
-  CColSelCtrl palette_;
-  CColSelShow sample_;
+  ClassListEditor classes_{*this, kList};
 };
 
 // 1 after "Durchführen" (mode and arrow size stored), else 0; a record made

@@ -1,7 +1,9 @@
 #include "terrain/transfer/SrtmDialog.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -237,9 +239,14 @@ void CAcSRTMDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Radio(dx, kNewSurface, drawMode);
   DDX_Text(dx, kPointCount, pointCount);
   DDX_Text(dx, kLatitude, latitude);
-  DDV_MinMaxInt(dx, latitude, 1, 69);
   DDX_Text(dx, kLongitude, longitude);
-  DDV_MinMaxInt(dx, longitude, -20, 180);
+  // The ranges are those of the download server: a tile loaded from a file
+  // may lie anywhere, and its position in the fields must not stop drawing
+  // or closing the dialog.
+  if (checking_download_range_) {
+    DDV_MinMaxInt(dx, latitude, 1, 69);
+    DDV_MinMaxInt(dx, longitude, -20, 180);
+  }
   DDX_Check(dx, kDensify, densify);
 }
 
@@ -265,6 +272,13 @@ BOOL CAcSRTMDialog::OnInitDialog() {
 void CAcSRTMDialog::show() { UpdateData(FALSE); }
 
 bool CAcSRTMDialog::take() { return UpdateData(TRUE) != FALSE; }
+
+bool CAcSRTMDialog::take_for_download() {
+  checking_download_range_ = true;
+  const bool taken = take();
+  checking_download_range_ = false;
+  return taken;
+}
 
 void CAcSRTMDialog::set_status(const std::string& text) {
   status = host_text(text);
@@ -325,7 +339,9 @@ void srtm_load_into_dialog(CAcSRTMDialog& d) {
   const std::string path = wide_to_ansi(d.fileName.GetString());
   d.set_status(format_text("Lese %s", path.c_str()));
   if (!srtm_read_tile(*tile, path)) {
-    tell("Kann Datei nicht laden");
+    tell(tile->status == kSrtmNotSrtm3
+             ? "Kann Datei nicht laden: keine SRTM-3-Kachel (1201 x 1201 Höhen, 2884802 Bytes)."
+             : "Kann Datei nicht laden");
   } else {
     d.tile = std::move(tile);
     d.latitude = d.tile->lat;
@@ -375,7 +391,7 @@ void srtm_select_rect(CAcSRTMDialog& d, CPoint p, CPoint q) {
 }
 
 void srtm_fetch_tile(CAcSRTMDialog& d) {
-  if (!d.take()) return;
+  if (!d.take_for_download()) return;
   const std::string path = srtm_obtain_tile(
       d.latitude, d.longitude, [&d](const std::string& text) { d.set_status(text); }, &d.progressBar);
   if (path.empty()) return;
@@ -400,8 +416,19 @@ void srtm_draw_selection(CAcSRTMDialog& d) {
   // A mesh takes the grid points only: its rows and columns have no room
   // for the midpoints.
   const bool densify = d.densify && d.drawMode != 2;
+  // Points added to a surface go on from its counter and from its highest
+  // number, so that no number is given twice (a REB export names points by
+  // number).
+  std::int32_t first_number = 0;
+  if (d.drawMode == 1) {
+    first_number = static_cast<std::int32_t>(std::min<std::uint32_t>(counter, INT32_MAX / 2));
+    if (surface->points)
+      for (const DtmPoint* p : surface->points->points())
+        if (p->number_kind() == PointNumberKind::Integer)
+          first_number = std::max(first_number, std::min(p->integer_number(), INT32_MAX / 2));
+  }
   std::unique_ptr<DtmPointArray> points =
-      srtm_selection_points(*d.tile, grid, d.coordinateSystem, zone, densify, counter);
+      srtm_selection_points(*d.tile, grid, d.coordinateSystem, zone, densify, counter, first_number);
   const auto n = static_cast<std::uint32_t>(points->count());
   std::string layer;
   read_text_variable("CLAYER", layer);

@@ -72,6 +72,8 @@ class CAcSRTMDialog : public CDialog {
   // (false when a value is out of its range).
   void show();
   bool take();
+  // take() with the download fields' range check.
+  bool take_for_download();
   // The status text, shown at once.
   void set_status(const std::string& text);
 
@@ -92,6 +94,9 @@ class CAcSRTMDialog : public CDialog {
   int latitude = 51;
   int longitude = 14;
   int densify = 0;
+
+ private:
+  bool checking_download_range_ = false;
 };
 
 // Loads the tile named by the file field into the dialog, with its picture.

@@ -61,13 +61,14 @@ SrtmFields srtm_fields(int system, const SrtmRect& rect) {
 }
 
 std::unique_ptr<DtmPointArray> srtm_selection_points(const SrtmTile& tile, const SrtmGrid& grid, int system,
-                                                     int zone, bool densify, std::uint32_t counter) {
+                                                     int zone, bool densify, std::uint32_t counter,
+                                                     std::int32_t first_number) {
   auto points = std::make_unique<DtmPointArray>();
   std::int32_t k = 0;
   auto add = [&](double x, double y, double z) {
     DtmPoint& p = points->add();
     ++k;
-    p.set_integer_number(k);
+    p.set_integer_number(first_number + k);
     p.x = x;
     p.y = y;
     p.z = z;

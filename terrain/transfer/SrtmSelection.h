@@ -41,10 +41,11 @@ void srtm_position(int system, int zone, double lat, double lon, double& x, doub
 SrtmFields srtm_fields(int system, const SrtmRect& rect);
 
 // The points of the grid row by row from south to north, west to east
-// within a row, numbered 1, 2, ... with element ids counter + 1 + k; with
-// densify a midpoint after each grid point that has one (the mean of the
-// cell's four samples).
+// within a row, numbered first_number + 1, + 2, ... with element ids
+// counter + 1 + k; with densify a midpoint after each grid point that has
+// one (the mean of the cell's four samples).
 std::unique_ptr<DtmPointArray> srtm_selection_points(const SrtmTile& tile, const SrtmGrid& grid, int system,
-                                                     int zone, bool densify, std::uint32_t counter);
+                                                     int zone, bool densify, std::uint32_t counter,
+                                                     std::int32_t first_number = 0);
 
 }  // namespace ov::terrain

@@ -1,9 +1,11 @@
 #include "terrain/transfer/SrtmSources.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
+#include "platform/cad/ed/Input.h"
 #include "platform/mfc/Internet.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/mfc/RangeControls.h"
@@ -32,6 +34,13 @@ void show_progress(CProgressCtrl* progress, int position) {
 
 bool can_open(const std::string& path) { return static_cast<bool>(ansi_fopen(path.c_str(), "rb")); }
 
+// The size of the file in bytes; -1 when it cannot be told.
+long long file_size(const std::string& path) {
+  UniqueFile file = ansi_fopen(path.c_str(), "rb");
+  if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return -1;
+  return static_cast<long long>(ftello(file.get()));
+}
+
 std::string local_folder_for_lookup() {
   std::string folder = registry_settings().srtm.local_path;
   std::replace(folder.begin(), folder.end(), '/', '\\');
@@ -40,8 +49,43 @@ std::string local_folder_for_lookup() {
 
 // The session, its connection and the remote file, closed in the order the
 // class library wants whichever step ends the download.
+// A download's limits: connecting, each answer of the server (its answer
+// to QUIT too), and data that stops arriving, each 30 s; the whole
+// download at most 10 minutes.
+constexpr DWORD kFtpWaitMs = 30000;
+constexpr auto kFtpLongest = std::chrono::minutes(10);
+
+// The session of one download: the user's break key, or a download longer
+// than kFtpLongest, cancels it.
+class DownloadSession : public CInternetSession {
+ public:
+  DownloadSession()
+      : CInternetSession(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS, nullptr, nullptr, 0),
+        start_(std::chrono::steady_clock::now()) {
+    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_CONTROL_RECEIVE_TIMEOUT,
+                         INTERNET_OPTION_DATA_RECEIVE_TIMEOUT})
+      SetOption(option, kFtpWaitMs);
+    EnableStatusCallback(TRUE);
+  }
+  void OnStatusCallback(DWORD_PTR, DWORD, LPVOID, DWORD) override {
+    if (acedUsrBrk())
+      why_ = "Download abgebrochen.";
+    else if (std::chrono::steady_clock::now() - start_ > kFtpLongest)
+      why_ = "Der Download dauerte zu lange und wurde abgebrochen.";
+    else
+      return;
+    Close();
+  }
+  // Why the download was cancelled; empty when it was not.
+  const std::string& why() const { return why_; }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  std::string why_;
+};
+
 struct FtpTransfer {
-  std::unique_ptr<CInternetSession> session;
+  std::unique_ptr<DownloadSession> session;
   std::unique_ptr<CFtpConnection> connection;
   std::unique_ptr<CInternetFile> file;
   ~FtpTransfer() {
@@ -77,8 +121,7 @@ int srtm_ftp_download(const std::string& name, std::string& path, ULONGLONG* siz
   };
 
   FtpTransfer ftp;
-  ftp.session =
-      std::make_unique<CInternetSession>(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS, nullptr, nullptr, 0);
+  ftp.session = std::make_unique<DownloadSession>();
   if (progress) progress->SetRange32(0, 100);
   try {
     ftp.connection.reset(ftp.session->GetFtpConnection(
@@ -89,7 +132,9 @@ int srtm_ftp_download(const std::string& name, std::string& path, ULONGLONG* siz
   }
   show_progress(progress, 1);
   if (!ftp.connection) {
-    tell(format_text("FTP: Keine Verbindung zu Server %s", srtm.ftp_server.c_str()));
+    tell(ftp.session->why().empty()
+             ? format_text("FTP: Keine Verbindung zu Server %s", srtm.ftp_server.c_str())
+             : ftp.session->why());
     return failed();
   }
   ftp.connection->SetCurrentDirectory(ansi_to_wide(srtm.ftp_path).c_str());
@@ -101,6 +146,10 @@ int srtm_ftp_download(const std::string& name, std::string& path, ULONGLONG* siz
   CFtpFileFind find(ftp.connection.get());
   show_progress(progress, 15);
   if (!find.FindFile(ansi_to_wide(remote).c_str(), INTERNET_FLAG_RELOAD)) {
+    if (!ftp.session->why().empty()) {
+      tell(ftp.session->why());
+      return failed();
+    }
     tell(format_text("Konnte Datei nicht finden: \nServer: %s \nPath: %s\nFilename:%s",
                      srtm.ftp_server.c_str(), srtm.ftp_path.c_str(), remote.c_str()));
     return failed();
@@ -113,7 +162,8 @@ int srtm_ftp_download(const std::string& name, std::string& path, ULONGLONG* siz
     ftp.file.reset(ftp.connection->OpenFile(ansi_to_wide(remote).c_str(), GENERIC_READ_ACCESS,
                                             FTP_TRANSFER_TYPE_BINARY | INTERNET_FLAG_RELOAD));
   if (!ftp.file) {
-    tell(format_text("Konnte Datei %s nicht öffnen", remote.c_str()));
+    tell(ftp.session->why().empty() ? format_text("Konnte Datei %s nicht öffnen", remote.c_str())
+                                    : ftp.session->why());
     return failed();
   }
 
@@ -139,7 +189,9 @@ int srtm_ftp_download(const std::string& name, std::string& path, ULONGLONG* siz
 
   const std::string target = srtm.local_path + "/" + remote;
   if (bytes.size() != expected) {
-    tell(format_text("Die Datei %s wurde nicht vollständig übertragen.", remote.c_str()));
+    tell(ftp.session->why().empty()
+             ? format_text("Die Datei %s wurde nicht vollständig übertragen.", remote.c_str())
+             : ftp.session->why());
     return failed();
   }
   if (!zip_holds_tile(bytes)) {
@@ -177,19 +229,26 @@ std::string srtm_obtain_tile(int lat, int lon, const std::function<void(const st
 
 int srtm_read_tile(SrtmTile& tile, const std::string& path) {
   if (!can_open(path)) {
-    tile.status = 1;
+    tile.status = kSrtmCannotOpen;
     return 0;
   }
   srtm_position_from_path(tile, path);
   tile.path = path;
   tile.heights.clear();
   tile.length = 0;
-  const auto bytes = ansi_read_file(path.c_str());
-  if (!bytes) {
-    tile.status = 1;
+  const bool zipped = path.find(".zip") != std::string::npos;
+  // A tile has exactly one size: a file of another is refused before it
+  // is read (a file of gigabytes is never taken into memory).
+  if (!zipped && file_size(path) != static_cast<long long>(kSrtmTileBytes)) {
+    tile.status = kSrtmNotSrtm3;
     return 0;
   }
-  if (path.find(".zip") != std::string::npos) {
+  const auto bytes = ansi_read_file(path.c_str());
+  if (!bytes) {
+    tile.status = kSrtmCannotOpen;
+    return 0;
+  }
+  if (zipped) {
     const auto entry = zip_read_first_entry(*bytes, kLargestEntry);
     if (!entry) return 0;
     return srtm_take_tile_bytes(tile, *entry) ? 1 : 0;

@@ -1,6 +1,8 @@
 // relief-vrmlout: the command, the bounds of what is written, and the
 // geometry writers on the drawing's surfaces and meshes.
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "platform/win/Path.h"
 #include "terrain/host/DrawingContext.h"
@@ -31,9 +33,37 @@ bool write_scene_file(const std::string& path, const std::function<bool(const Vr
     ads_alert(format_text("Fehler beim Schreiben der Datei %s: %s.", path.c_str(), why.c_str()).c_str());
     return false;
   }
-  ads_printf("\nDatei %s geschrieben.", path.c_str());
   return true;
 }
+
+// The previous version of a file of the scene, kept under another name
+// until the whole scene is written: the main file names its geometry file,
+// so the two are written both or neither.
+class KeptAside {
+ public:
+  explicit KeptAside(std::string path) : path_(std::move(path)), aside_(path_ + ".alt") {
+    ansi_remove(aside_.c_str());
+    had_ = ansi_file_exists(path_.c_str());
+    moved_ = had_ && ansi_rename(path_.c_str(), aside_.c_str());
+  }
+  // False when the previous file could not be moved aside (nothing written).
+  bool ready() const { return !had_ || moved_; }
+  // The scene failed: the new file goes, the previous one comes back.
+  void restore() {
+    ansi_remove(path_.c_str());
+    if (moved_) ansi_rename(aside_.c_str(), path_.c_str());
+    moved_ = false;
+  }
+  ~KeptAside() {
+    if (moved_) ansi_remove(aside_.c_str());
+  }
+
+ private:
+  std::string path_;
+  std::string aside_;
+  bool had_ = false;
+  bool moved_ = false;
+};
 
 bool has_tin(const DtmSurface& surface) {
   return surface.points && surface.points->count() > 0 && surface.triangles && surface.triangles->count() > 0;
@@ -184,17 +214,29 @@ int cmd_vrml_out() {
   ads_printf("\nTexturePath:%s", dialog.texture_path.c_str());
 
   const std::string scene = name;
-  if (!write_scene_file(dialog.output_file,
-                        [&](const VrmlSink& sink) { return write_vrml_main(scene, bounds, sink); }))
+  KeptAside main_before(dialog.output_file);
+  KeptAside geometry_before(geometry);
+  if (!main_before.ready() || !geometry_before.ready()) {
+    main_before.restore();
+    geometry_before.restore();
+    ads_alert(format_text("Fehler beim Schreiben der Datei %s.", dialog.output_file.c_str()).c_str());
     return 0;
-  bool written = false;
-  if (dialog.kind == 1)
+  }
+  bool written = write_scene_file(dialog.output_file,
+                                  [&](const VrmlSink& sink) { return write_vrml_main(scene, bounds, sink); });
+  if (written && dialog.kind == 1)
     written = vrml_write_elevation_grid(dialog.raster_net, geometry, texture ? &*texture : nullptr);
-  else if (texture)
+  else if (written && texture)
     written = vrml_write_tin_textured(*surface, geometry, *texture);
-  else
+  else if (written)
     written = vrml_write_tin_shapes(*surface, geometry);
-  if (!written) return 0;
+  if (!written) {
+    main_before.restore();
+    geometry_before.restore();
+    return 0;
+  }
+  ads_printf("\nDatei %s geschrieben.", dialog.output_file.c_str());
+  ads_printf("\nDatei %s geschrieben.", geometry.c_str());
   ads_printf("\nVRML-Dateien wurden erzeugt.");
   return 1;
 }

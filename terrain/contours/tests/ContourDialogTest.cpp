@@ -129,6 +129,20 @@ TEST_F(ContourDialogTest, SavingATableKeepsTheOtherTablesByteForByte) {
   EXPECT_EQ(readBytes(ini()), after);
 }
 
+TEST_F(ContourDialogTest, ABlankLineInsideTheSectionDuplicatesNoTable) {
+  // The reader reads both keys of the section; writing must not give a key
+  // after the blank line a second line, however often it is written.
+  writeBytes(ini(), "[RELIEF Isolinien]\r\ndefault=1,-1,*\r\n\r\nHoch=10,22,STRICHPUNKT\r\n");
+  for (double interval : {2.0, 3.0, 4.0})
+    write_contour_tables({{"Hoch", {{interval, 1, "*"}}}, {"Neu", {{interval, 2, "*"}}}});
+  std::vector<std::string> names;
+  for (const ContourTable& t : read_contour_tables()) names.push_back(t.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"default", "Hoch", "Neu"}));
+  EXPECT_EQ(readBytes(ini()), "[RELIEF Isolinien]\r\ndefault=1,-1,*\r\n\r\nHoch=4,1,*\r\nNeu=4,2,*\r\n");
+  delete_contour_table("Hoch");
+  EXPECT_EQ(readBytes(ini()), "[RELIEF Isolinien]\r\ndefault=1,-1,*\r\n\r\nNeu=4,2,*\r\n");
+}
+
 TEST_F(ContourDialogTest, SwitchingTablesKeepsEditsAndDeletingTakesTheKey) {
   writeBytes(ini(), "[RELIEF Isolinien]\r\ndefault=1,-1,*\r\nHoch=10,22,STRICHPUNKT\r\n");
   driver_->set("1248", "5").click("1261");   // USER: 5, 1

@@ -38,17 +38,23 @@ void srtm_position_from_path(SrtmTile& tile, std::string_view path) {
   int lat = 0;
   int lon = 0;
   if (name.size() < 4) return;
-  if ((name[0] != 'N' && name[0] != 'S') || !number_at(name, 1, lat)) return;
-  if ((name[3] != 'E' && name[3] != 'W') || !number_at(name, 4, lon)) return;
-  tile.lat = name[0] == 'S' ? -lat : lat;
-  tile.lon = name[3] == 'W' ? -lon : lon;
+  const auto letter = [&](std::size_t i) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+  };
+  if ((letter(0) != 'N' && letter(0) != 'S') || !number_at(name, 1, lat)) return;
+  if ((letter(3) != 'E' && letter(3) != 'W') || !number_at(name, 4, lon)) return;
+  tile.lat = letter(0) == 'S' ? -lat : lat;
+  tile.lon = letter(3) == 'W' ? -lon : lon;
   tile.positionKnown = 1;
 }
 
 bool srtm_take_tile_bytes(SrtmTile& tile, std::string_view bytes) {
   tile.heights.clear();
   tile.length = 0;
-  if (bytes.size() < kSrtmTileBytes) return false;
+  if (bytes.size() != kSrtmTileBytes) {
+    tile.status = kSrtmNotSrtm3;
+    return false;
+  }
   report(tile, 20);
   tile.heights.resize(kSrtmSamples);
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -21,8 +21,11 @@ inline constexpr std::size_t kSrtmTileBytes = 2u * kSrtmSamples;
 inline constexpr int kSrtmLowestHeight = -100;
 inline constexpr int kSrtmHighestHeight = 10000;
 
+inline constexpr int kSrtmCannotOpen = 1;
+inline constexpr int kSrtmNotSrtm3 = 2;  // the data is not one SRTM-3 tile (SRTM-1, cut off, ...)
+
 struct SrtmTile {
-  int status = 0;  // 1 when the tile file could not be opened
+  int status = 0;  // kSrtmCannotOpen, kSrtmNotSrtm3 when reading failed for that reason
   std::string path;
   std::vector<std::int16_t> heights;  // file order, the machine's byte order
   int length = 0;                     // bytes of tile data read
@@ -44,14 +47,16 @@ struct SrtmTile {
 // "%c%.2d%c%.3d": N51E014, S03W070.
 std::string srtm_tile_name(int lat, int lon);
 
-// Takes the position from the last component of the path (N47E011.hgt):
-// sets lat, lon and positionKnown only when both are found.
+// Takes the position from the last component of the path (N47E011.hgt,
+// n47e011.hgt: the letters in either case): sets lat, lon and
+// positionKnown only when both are found.
 void srtm_position_from_path(SrtmTile& tile, std::string_view path);
 
 // Takes the tile's samples from the bytes of a tile file (or of a zip
 // entry): swaps them to the machine's order, fills the voids and finds the
-// lowest and highest height. Bytes beyond one tile are ignored; fewer bytes
-// than one tile are refused (false, no heights).
+// lowest and highest height. Anything but exactly one tile's bytes is
+// refused (false, no heights, status kSrtmNotSrtm3): an SRTM-1 tile
+// (3601 x 3601 samples) read as 1201-wide rows would draw a wrong terrain.
 bool srtm_take_tile_bytes(SrtmTile& tile, std::string_view bytes);
 
 }  // namespace ov::terrain

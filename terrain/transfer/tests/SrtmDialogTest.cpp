@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <set>
 
 #include "platform/mfc/DeviceContext.h"
 #include "platform/win/MessageBox.h"
@@ -12,6 +14,10 @@
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/tests/ShellFixture.h"
+#include "terrain/store/SurfaceList.h"
+#include "terrain/store/SurfaceReaders.h"
+#include "terrain/store/SurfaceStorage.h"
+#include "terrain/store/SurfaceWriters.h"
 #include "terrain/store/tests/DrawingQueries.h"
 #include "terrain/transfer/RgbImage.h"
 #include "terrain/transfer/SrtmDialog.h"
@@ -101,6 +107,81 @@ TEST_F(SrtmDialogTest, AnUnreadableFileLeavesNoTileAndARangeIsChecked) {
   EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "Kann Datei nicht laden"));
   EXPECT_TRUE(test::entities_of("POINT").empty());
   EXPECT_FALSE(transcript().contains(TranscriptKind::Call, "FTP connect"));
+}
+
+TEST_F(SrtmDialogTest, TilesOutsideTheDownloadRangeLoadDrawAndClose) {
+  for (const char* name : {"S03W070.hgt", "N75E010.hgt", "N00E000.hgt"}) {
+    transcript().clear();
+    const std::string path = home_ / name;
+    ov::test::writeBytes(path, test::tile_bytes([](int r, int c) { return 100 + r + c; }));
+    CAcSRTMDialog dialog;
+    driver_->click("1222").file(path);
+    driver_->mouse("1452", 20, 30).mouse("1452", 22, 32);
+    driver_->set("1454", "LAT-LONG").set("1466", "on").click("1353").box(IDOK).click("OK");
+    ASSERT_EQ(dialog.DoModal(), IDOK) << name;
+    ASSERT_TRUE(dialog.tile) << name;
+    EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "Punktfeld wurde gezeichnet.")) << name;
+  }
+  // The download itself still keeps to the server's range.
+  CAcSRTMDialog dialog;
+  driver_->set("1469", "-3").click("1468").box(IDOK).click("OK");
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_FALSE(transcript().contains(TranscriptKind::Call, "FTP connect"));
+}
+
+TEST_F(SrtmDialogTest, FilesOfAnotherSizeAreRefusedBeforeTheyAreRead) {
+  // An SRTM-1 tile, one a byte short, and one of 3 GB (sparse: it takes no
+  // room on the disk, but would take 3 GB of memory if read).
+  const std::string srtm1 = home_ / "N47E012.hgt";
+  ov::test::writeBytes(srtm1, std::string(2u * 3601 * 3601, '\0'));
+  const std::string cut = home_ / "N47E013.hgt";
+  ov::test::writeBytes(cut, test::tile_bytes([](int, int) { return 5; }).substr(1));
+  const std::string huge = home_ / "N47E014.hgt";
+  ov::test::writeBytes(huge, "");
+  std::filesystem::resize_file(huge, 3ull << 30);
+  for (const std::string& path : {srtm1, cut, huge}) {
+    transcript().clear();
+    CAcSRTMDialog dialog;
+    driver_->click("1222").file(path).box(IDOK).click("OK");
+    ASSERT_EQ(dialog.DoModal(), IDOK) << path;
+    EXPECT_FALSE(dialog.tile) << path;
+    EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "keine SRTM-3-Kachel")) << path;
+  }
+}
+
+TEST_F(SrtmDialogTest, PointsAddedToASurfaceTakeNumbersItDoesNotHave) {
+  DtmSurface* surface = new_surface("GELAENDE", "Hang");
+  ASSERT_NE(surface, nullptr);
+  DtmPointArray points;
+  for (std::int32_t id = 1; id <= 9; ++id) {
+    DtmPoint& p = points.add();
+    p.x = 11.0 + id / 1000.0;
+    p.y = 47.5;
+    p.z = 500;
+    p.element_id = static_cast<std::uint32_t>(id);
+    p.set_integer_number(id);
+  }
+  write_points(points, surface->layer, true);
+  surface_id(*surface, 500);
+  working_surfaces().current = surface;
+  for (int run = 0; run < 2; ++run) {
+    CAcSRTMDialog dialog;
+    driver_->click("1222").file(tile_);
+    driver_->mouse("1452", 20, 30).mouse("1452", 22, 32);
+    driver_->set("1454", "LAT-LONG").set("1464", "on").click("1353").box(IDOK).click("OK");
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+  }
+  // Read back from the drawing: every number once.
+  free_surface_list();
+  read_surfaces();
+  DtmSurface* again = find_surface_by_name("Hang");
+  ASSERT_NE(again, nullptr);
+  load_surface_data(again, kLoadPoints);
+  ASSERT_TRUE(again->points);
+  std::set<std::int32_t> numbers;
+  for (const DtmPoint* p : again->points->points()) numbers.insert(p->integer_number());
+  EXPECT_GT(again->points->count(), 9u);
+  EXPECT_EQ(numbers.size(), again->points->count());
 }
 
 TEST(RgbImage, TheFirstRowOfThePictureLandsAtTheTop) {

@@ -195,5 +195,42 @@ TEST_F(SrtmDownloadTest, FailedDownloadsLeaveNoFileAndSayWhy) {
   }
 }
 
+TEST_F(SrtmDownloadTest, AServerThatStallsEndsTheDownloadAndTheBreakKeyCancelsIt) {
+  struct Case {
+    const char* what;
+    std::string server_args;
+    bool user_break;
+    std::string message;
+  };
+  const Case cases[] = {
+      // RETR answered, the data connection opened, nothing sent, QUIT unanswered.
+      {"silent data", "--stall N51E014.hgt.zip", false,
+       "Konnte Datei N51E014.hgt.zip nicht \xF6"
+       "ffnen"},
+      // RETR answered, the server never connects back.
+      {"no data connection", "--no-connect-back", false,
+       "Konnte Datei N51E014.hgt.zip nicht \xF6"
+       "ffnen"},
+      {"break key", "--stall N51E014.hgt.zip", true, "Download abgebrochen."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(local_);
+    start(c.server_args);
+    transcript().clear();
+    if (c.user_break) driver_->cancel();
+    driver_->box(IDOK).box(IDOK).box(IDOK);
+    EXPECT_TRUE(obtain().empty());
+    std::vector<std::string> boxes;
+    for (const std::string& b : transcript().texts(TranscriptKind::MessageBox))
+      if (b.rfind("->", 0) != 0) boxes.push_back(b);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_NE(boxes[0].find(ansi_to_wide(c.message)), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[1].find("Download fehlgeschlagen"), std::string::npos);
+    EXPECT_TRUE(!fs::exists(local_) || fs::is_empty(local_));
+    stop();
+  }
+}
+
 }  // namespace
 }  // namespace ov::terrain

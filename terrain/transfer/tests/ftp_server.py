@@ -5,7 +5,10 @@ Serves ROOT read-only to the anonymous account and to one user, logs every
 command (a password as "****") to LOG, writes READY once it listens, and
 stops by itself after LIFETIME seconds. With --tls it offers AUTH TLS with
 the given certificate and key; with --break NAME the data of that file
-stops half-way (its announced size stays the whole).
+stops half-way (its announced size stays the whole); with --stall NAME the
+server answers the file's RETR and opens the data connection, then sends
+nothing, and leaves QUIT unanswered; with --no-connect-back it takes the
+client's PORT or EPRT and never connects to it.
 """
 import argparse
 import os
@@ -27,6 +30,8 @@ def main():
     parser.add_argument("--password", default="geheim")
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     parser.add_argument("--break", dest="broken", default="")
+    parser.add_argument("--stall", default="")
+    parser.add_argument("--no-connect-back", dest="no_connect_back", action="store_true")
     parser.add_argument("--lifetime", type=float, default=120.0)
     args = parser.parse_args()
 
@@ -73,9 +78,33 @@ def main():
     log = open(args.log, "a", buffering=1)
 
     class Handler(base):
+        stalled = False
+
         def pre_process_command(self, line, cmd, arg):
             log.write(("PASS ****" if cmd == "PASS" else line) + "\n")
+            if cmd == "QUIT" and self.stalled:
+                return  # never answered
             return super().pre_process_command(line, cmd, arg)
+
+        def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
+            name = os.path.basename(getattr(file, "name", "") or "")
+            if args.stall and name == args.stall:
+                self.stalled = True
+                self.respond("150 File status okay. About to open data connection.")
+                return  # the data connection stays open and silent
+            return super().push_dtp_data(data, isproducer, file, cmd)
+
+        def ftp_PORT(self, line):
+            if args.no_connect_back:
+                self.respond("200 Active data connection established.")
+                return
+            return super().ftp_PORT(line)
+
+        def ftp_EPRT(self, line):
+            if args.no_connect_back:
+                self.respond("200 Active data connection established.")
+                return
+            return super().ftp_EPRT(line)
 
     Handler.authorizer = authorizer
     Handler.abstracted_fs = Filesystem

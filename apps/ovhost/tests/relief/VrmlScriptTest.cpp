@@ -224,6 +224,10 @@ TEST_F(VrmlInOvhostTest, RefusedChoicesAndFilesThatCannotBeWrittenClaimNoSuccess
   // The geometry's name is taken by a folder: the main file is written, the
   // geometry cannot be.
   std::filesystem::create_directory(home_ / "hang01.wrl");
+  // A scene written before under the main file's name: the main file names
+  // its geometry file, so a scene is written whole or not at all.
+  const std::string before = "#VRML V2.0 utf8\n# vorher\n";
+  ov::test::writeBytes(home_ / "hang.wrl", before);
   const std::string texture = home_ / "bilder/a.jpg";
   const std::string script =
       "relief-tin\n@select 1071 #0\n@click OK\nJ\n"
@@ -254,6 +258,9 @@ TEST_F(VrmlInOvhostTest, RefusedChoicesAndFilesThatCannotBeWrittenClaimNoSuccess
   EXPECT_NE(run.output.find("Fehler beim Schreiben der Datei " + home_.path() + "//hang01.wrl"),
             std::string::npos)
       << run.output;
+  EXPECT_EQ(test::readBytes(home_ / "hang.wrl"), before);
+  EXPECT_FALSE(std::filesystem::exists(home_ / "hang.wrl.alt"));
+  EXPECT_FALSE(std::filesystem::exists(home_ / "y.wrl"));
   // Only the last run claims success; its texture in another folder is
   // named by its full path.
   const std::size_t success = run.output.find("VRML-Dateien wurden erzeugt.");

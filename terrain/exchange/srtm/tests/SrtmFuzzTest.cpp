@@ -23,6 +23,9 @@ TEST(SrtmFuzz, SeedsAndDamagedCopiesNeverCrash) {
   EXPECT_TRUE(tile_fuzz(tile));
   EXPECT_TRUE(tile_fuzz(tile.substr(0, 1000)));
   EXPECT_TRUE(tile_fuzz(""));
+  // A tile and a byte more, and an SRTM-1 tile: neither is taken.
+  EXPECT_TRUE(tile_fuzz(tile + "x"));
+  EXPECT_TRUE(tile_fuzz(std::string(2u * 3601 * 3601, '\x01')));
 
   const std::string small = test::zip_bytes({{"a.hgt", "0123456789abcdef0123456789"}, {"b", "x"}});
   const std::string whole = test::zip_bytes({{"N51E014.hgt", tile}});

@@ -19,6 +19,8 @@ TEST(SrtmTile, NamesAndPositions) {
     int lat, lon, known;
   };
   for (const Case& c : {Case{"/data/N47E011.hgt", 47, 11, 1}, Case{"C:\\SRTM\\S03W070.hgt.zip", -3, -70, 1},
+                        Case{"/data/n47e011.hgt", 47, 11, 1}, Case{"/data/s03w070.hgt", -3, -70, 1},
+                        Case{"/data/N00e000.HGT", 0, 0, 1}, Case{"/data/n75E010.hgt", 75, 10, 1},
                         Case{"/data/gelaende.hgt", 0, 0, 0}, Case{"N47E011.hgt", 0, 0, 0},
                         Case{"/data/N47X011.hgt", 0, 0, 0}, Case{"/data/N4", 0, 0, 0}}) {
     SrtmTile tile;
@@ -70,15 +72,22 @@ TEST(SrtmTile, VoidsTakeTheSampleBeforeThemAndTheBandsEndsStay) {
   EXPECT_EQ(tile.length, 2 * 1201 * 1201);
 }
 
-TEST(SrtmTile, ShortDataIsRefusedAndLongerDataTakesOneTile) {
+TEST(SrtmTile, OnlyTheBytesOfOneTileAreTaken) {
   const std::string bytes = test::tile_bytes([](int r, int c) { return r + c; });
   SrtmTile tile;
   EXPECT_FALSE(srtm_take_tile_bytes(tile, std::string_view(bytes).substr(0, bytes.size() - 1)));
   EXPECT_TRUE(tile.heights.empty());
   EXPECT_FALSE(tile.has_heights());
-  EXPECT_TRUE(srtm_take_tile_bytes(tile, bytes + std::string(5000, '\x7f')));
-  EXPECT_EQ(tile.heights.size(), 1201u * 1201u);
-  EXPECT_EQ(tile.sample(1200, 1200), 2400);
+  EXPECT_EQ(tile.status, kSrtmNotSrtm3);
+  // Longer data is no tile of this kind either: an SRTM-1 tile (3601 x 3601)
+  // re-wrapped into rows of 1201 would draw a wrong terrain.
+  EXPECT_FALSE(srtm_take_tile_bytes(tile, bytes + std::string(5000, '\x7f')));
+  EXPECT_FALSE(srtm_take_tile_bytes(tile, std::string(2u * 3601 * 3601, '\0')));
+  EXPECT_FALSE(tile.has_heights());
+  SrtmTile whole;
+  EXPECT_TRUE(srtm_take_tile_bytes(whole, bytes));
+  EXPECT_EQ(whole.heights.size(), 1201u * 1201u);
+  EXPECT_EQ(whole.sample(1200, 1200), 2400);
 }
 
 TEST(SrtmZip, TheFirstEntryIsTakenOnlyWhenWhole) {
