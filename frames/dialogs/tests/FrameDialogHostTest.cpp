@@ -228,6 +228,22 @@ TEST_F(FrameDialogHostTest, TheInnerBorderComesBackAsTypedInTheNextSession) {
   }
 }
 
+// Fresh settings choose no sheet: the plan frame is refused with the sheet
+// named, as a map without an area is, and nothing is drawn.
+TEST_F(FrameDialogHostTest, APlanWithoutASheetIsRefused) {
+  const ov::test::ProgramRun host =
+      run("OVAX_VERODUDUVU\n@select 203 Veroduduvu\n@set 32777 on\n"
+          "@grid 101 \"Allgemein/Layout wählen oder Neu\" Model\n@click 200\n@box OK\n@click 231\n@maybe box "
+          "No\n",
+          "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("Die Karte kann nicht erstellt werden.\nBlattgröße = (0 x 0 mm)"),
+            std::string::npos)
+      << host.output;
+  auto db = drawing("out.dxf");
+  EXPECT_TRUE(polylines(*db).empty());
+}
+
 // Two templates, stored out of alphabetical order.
 std::vector<CVeroduduvuData> sampleTemplates() {
   CVeroduduvuData a3;
