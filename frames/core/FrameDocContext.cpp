@@ -163,6 +163,8 @@ void cFrameDocCntx::exchangeSections(Exchange& io) {
   io.End();
 
   COffsetInnen& border = plan.offsetInnen;
+  // The distances are in the unit of the section they are kept in.
+  border.inch = inch;
   io.Section("INSIDEBORDER", true);
   io.Int("ENABLE", "0", border.enable);
   io.Text(

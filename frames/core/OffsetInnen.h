@@ -31,7 +31,8 @@ class COffsetInnen : public CObject {
   std::string GetRightText() const;
   std::string GetBottomText() const;
 
-  // "left ; top ; right ; bottom" ("%d" truncated, or "%.2f;…" in inches).
+  // "left ; top ; right ; bottom" in millimetres (whole numbers as "%d", a
+  // fraction to two places), or "%.2f;%.2f;%.2f;%.2f" in inches.
   std::string Format() const;
   // Reads Format's text (and shorter forms); always 1.
   int Parse(const std::string& text);

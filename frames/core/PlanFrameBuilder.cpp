@@ -371,6 +371,16 @@ void InsertPlanFrame(IFrameDialogHost& dialog, cFrameDocCntx& context, int askKe
                  MB_OK | MB_ICONERROR);
     return;
   }
+  // A sheet of no size (fresh settings choose none) gives no frame, as a
+  // map without an area gives no map: the error box says so.
+  const CPaperSize& sheet = plan.paperSize;
+  if (!(sheet.width > 0 && sheet.height > 0 && std::isfinite(sheet.width) && std::isfinite(sheet.height))) {
+    msgBoxTitled(
+        frameText("TiMsgBoxError"),
+        frameText("TxErrMapNotCreate") + "\n" + frameText("RsTxItemPageSize") + " = " + sheet.Format(),
+        MB_OK | MB_ICONERROR);
+    return;
+  }
   CFrameLayoutSwitch layout(plan.layoutName);
   layout.Enter();
   dialog.HideForPicking();

@@ -372,8 +372,15 @@ void CTabPageOptionen::OnImportMapTemplates() {
   const std::string imported = ov::fw::formatText("%d %s", count, frameText("TxMsgBoxMapDefInport").c_str());
   // A damaged record ends the import: what came before it stays, and the
   // file is named as faulty after the count.
+  // Bytes after the last template are said, not passed over.
+  const std::string ignored = r.ignoredBytes
+                                  ? ov::fw::formatText("\n%s: %llu Bytes nach der letzten Vorlage ignoriert.",
+                                                       path.c_str(), r.ignoredBytes)
+                                  : std::string();
   if (r.status == MapFileStatus::kBadRecord)
-    owner_.ShowError(imported + "\n" + path + " " + frameText("TxErrTemplFileNotCorrect"));
+    owner_.ShowError(imported + "\n" + path + " " + frameText("TxErrTemplFileNotCorrect") + ignored);
+  else if (!ignored.empty())
+    owner_.ShowWarning("", imported + ignored);
   else
     owner_.ShowInfo(imported);
 }

@@ -308,6 +308,8 @@ MapFileRead readFile(const std::string& path, int documentInch, bool records, CF
   // the archive's end-of-file answer before anything of a record was taken
   // ends the list. The file ending inside a record, or any other fault of
   // the archive, marks it damaged; the records before stay.
+  // The archive reads the file unbuffered: its position is what was taken.
+  ULONGLONG afterLast = file.GetPosition();
   for (;;) {
     CKartenRahmenData record;
     try {
@@ -321,7 +323,10 @@ MapFileRead readFile(const std::string& path, int documentInch, bool records, CF
       break;
     }
     r.templates.push_back(record);
+    afterLast = file.GetPosition();
   }
+  const ULONGLONG length = file.GetLength();
+  r.ignoredBytes = length > afterLast ? length - afterLast : 0;
   return r;
 }
 

@@ -47,6 +47,9 @@ struct MapFileRead {
   MapFileStatus status = MapFileStatus::kOk;
   int inch = 0;
   std::vector<CKartenRahmenData> templates;
+  // Bytes after the last whole record (a record cut short, or bytes that
+  // are no record): not read.
+  unsigned long long ignoredBytes = 0;
 };
 
 // Header and inch flag only.

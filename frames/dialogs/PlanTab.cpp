@@ -103,6 +103,8 @@ void CTabPageGestaltung::BuildGrid() {
       new COVAcadItemBool(dialogText("RsTxItemBorder"), plan.offsetInnen.enable, nullptr)));
   innerBorder_->BindToBool(&plan.offsetInnen.enable);
   innerBorder_->SetDescription(dialogText("TtPlGenInsBorder"));
+  // The distances are typed in the drawing's paper unit.
+  plan.offsetInnen.inch = inch ? 1 : 0;
   offsets_ =
       static_cast<COVPropGridItemOffsetInnen*>(innerBorder_->AddChildItem(new COVPropGridItemOffsetInnen(
           dialogText("RsObjectInsideBorderOffset"), plan.offsetInnen, &plan.offsetInnen)));
@@ -227,6 +229,7 @@ void CTabPageGestaltung::RefreshGrid() {
   refreshLayerRows(paperLayer_, paperColor_, plan.paperSize.layerKey, plan.paperSize.color);
   refreshLayerRows(innerLayer_, innerColor_, plan.offsetInnen.layerKey, plan.offsetInnen.color);
   innerBorder_->SetBool(plan.offsetInnen.enable);
+  plan.offsetInnen.inch = context_.inch != 0 ? 1 : 0;
   offsets_->SetOffset(plan.offsetInnen);
   layout_->FillLayoutList();
   layout_->SetValue(CString(plan.layoutName));

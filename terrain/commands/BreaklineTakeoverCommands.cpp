@@ -1,9 +1,11 @@
 #include "terrain/commands/BreaklineTakeoverCommands.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <list>
 #include <numbers>
 #include <string>
@@ -176,6 +178,23 @@ int take_breaklines(DtmSurface* surface, const ads_name selection, bool /*move*/
   return added;
 }
 
+namespace {
+
+// The number proposed for the first new point: after the highest whole
+// point number of the surface and after the last one given this session,
+// so that the new points never repeat a number the surface has.
+int next_free_point_number(const DtmSurface& surface) {
+  std::int64_t highest = g_last_number;
+  if (surface.points)
+    for (const DtmPoint* p : surface.points->points())
+      if (p->number_kind() == PointNumberKind::Integer)
+        highest = std::max<std::int64_t>(highest, p->integer_number());
+  return highest < std::numeric_limits<std::int32_t>::max() ? static_cast<int>(highest + 1)
+                                                            : g_last_number + 1;
+}
+
+}  // namespace
+
 int cmd_take_breaklines() {
   undo_mark();
   DtmSurface* surface = current_or_chosen_surface();
@@ -226,10 +245,10 @@ int cmd_take_breaklines() {
     return RTNORM;
   }
   ads_printf("\nElemente werden %s.", mode == 'S' ? " geschoben:" : " kopiert.");
-  ads_printf("\nPunktnummer ab <%d>:", g_last_number + 1);
+  int start = next_free_point_number(*surface);
+  ads_printf("\nPunktnummer ab <%d>:", start);
   // Return and Escape both take the number the prompt shows.
   std::string number;
-  int start = g_last_number + 1;
   if (ads_getstring(0, "", number) == RTNORM && !number.empty()) start = std::atoi(number.c_str());
   take_breaklines(surface, selection, mode == 'S', start);
   close_log();

@@ -111,10 +111,16 @@ int draw_g_plan(const StationVertex* axis, const StationVertex* section) {
       "\nscale\t:%lf\ngrid\t:%d\ngridx\t:%lf\ngridy\t:%lf\ntxtsize\t:%lf\ntxtx\t:%lf\ntxty\t:%lf\nautozero:%"
       "d\nzero\t:%lf",
       s.scale, s.grid, s.gridx, s.gridy, s.txtsize, s.txtx, s.txty, s.autozero, s.zero);
+  // A plan that would not fit the drawing is refused before the user
+  // places it.
+  const GradientPlan plan = layout_gradient_plan(s, axis, section);
+  if (!plan.refusal.empty()) {
+    ads_printf("%s", plan.refusal.c_str());
+    return 0;
+  }
   ads_point insertion;
   // A cancelled point ends the command: there is nowhere to put the plan.
   if (ads_getpoint(nullptr, "\nEinfügepunkt:", insertion) != RTNORM) return 0;
-  const GradientPlan plan = layout_gradient_plan(s, axis, section);
   ads_printf("\nZmin:%lf Zmax:%lf L:%lf", plan.zmin, plan.zmax, plan.length);
   begin_anonymous_block();
   ads_printf("\nZero:%lf zmin:%lf zmax:%lf", plan.zero, plan.zmin, plan.zmax);

@@ -7,6 +7,7 @@
 #include "terrain/host/Dispatcher.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/RegistrySettings.h"
+#include "terrain/tin/TinLog.h"
 
 namespace ov::terrain {
 
@@ -18,7 +19,11 @@ int show_help(const char*, const char*) {
   ResBufPtr args(acutBuildList(RTSTR, "ovax_help", RTSTR, helpFile, RTSTR, topicFile, RTSTR, topic.c_str(),
                                RTSTR, "relief", 0));
   resbuf* answer = nullptr;
-  ads_invoke(args.get(), &answer);
+  const int status = ads_invoke(args.get(), &answer);
+  // The product core answers nil when it finds no such help file: say which,
+  // as the other modules do, rather than let the button do nothing.
+  if (status == RTNORM && (!answer || answer->restype == RTNIL))
+    ads_alert(format_text("Hilfedatei\n    %s\nnicht gefunden", helpFile).c_str());
   acutRelRb(answer);
   return RTNORM;
 }

@@ -8,7 +8,8 @@ namespace ov::terrain {
 
 // Shows the help page of the current command through the product core
 // (the earthworks help for relief-prisma and relief-elling); the file and
-// topic a dialog passes are not used. Answers RTNORM.
+// topic a dialog passes are not used. Where the core finds no help file,
+// an alert names it. Answers RTNORM.
 int show_help(const char* file = nullptr, const char* topic = nullptr);
 // Opens the maker's web page.
 void open_home_page();

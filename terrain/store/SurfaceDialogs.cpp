@@ -14,6 +14,7 @@
 #include "terrain/host/LayerLock.h"
 #include "terrain/host/ModuleHelp.h"
 #include "terrain/host/TerrainHelpers.h"
+#include "terrain/store/SurfaceFiles.h"
 #include "terrain/store/SurfaceStorage.h"
 
 namespace ov::terrain {
@@ -507,6 +508,12 @@ void CSfDefDialog::OnOK() {
   layer = item_text(this, kLayer).substr(0, kMaxSurfaceNameLength);
   file = item_text(this, kFile).substr(0, 255);
   attach = IsDlgButtonChecked(kAttach) == BST_CHECKED;
+  // A typed path is held to what "Datei.." takes: a file that is there. A
+  // reference to a missing one would only fail at its first use.
+  if (attach && !file.empty() && !ansi_file_exists(file.c_str())) {
+    report_missing_surface_file(file.c_str());
+    return;
+  }
   CDialog::OnOK();
 }
 

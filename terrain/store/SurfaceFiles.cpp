@@ -12,13 +12,10 @@
 #include "terrain/tin/TinLog.h"
 
 namespace ov::terrain {
-namespace {
 
-void not_found(const char* path) {
+void report_missing_surface_file(const char* path) {
   message_box(format_text("Dateibezug %s nicht gefunden", path).c_str(), "Altivex", MB_OK);
 }
-
-}  // namespace
 
 bool write_surface_file(DtmSurface& surface, const char* path) {
   char date[9];
@@ -48,7 +45,7 @@ bool read_surface_file(DtmSurface* surface, const char* path, std::vector<std::u
   }
   UniqueFile file = ansi_fopen(path, "rb");
   if (!file) {
-    not_found(path);
+    report_missing_surface_file(path);
     return false;
   }
   TinLog log;
@@ -60,7 +57,7 @@ bool read_surface_file(DtmSurface* surface, const char* path, std::vector<std::u
 bool read_surface_file_header(const char* path, std::vector<std::uint8_t>& buffer) {
   UniqueFile file = ansi_fopen(path, "rb");
   if (!file) {
-    not_found(path);
+    report_missing_surface_file(path);
     return false;
   }
   std::vector<std::uint8_t> bytes(kSurfaceHeaderPrefix);

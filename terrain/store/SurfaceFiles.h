@@ -11,6 +11,10 @@
 
 namespace ov::terrain {
 
+// Tells the user that the surface file the surface refers to is not there
+// ("Dateibezug %s nicht gefunden").
+void report_missing_surface_file(const char* path);
+
 // Writes the surface's file (its parts as loaded) dated today; the surface
 // does not change. False, with a message, when the file cannot be created
 // or a write fails (the broken file is removed).

@@ -129,7 +129,11 @@ TEST(FrameInnerBorder, FormatAndParse) {
   COffsetInnen border;
   border.left = 10.9;
   border.top = border.right = border.bottom = 5;
-  EXPECT_EQ(border.Format(), "10 ; 5 ; 5 ; 5");
+  EXPECT_EQ(border.Format(), "10.9 ; 5 ; 5 ; 5");
+  border.left = 20.25;
+  EXPECT_EQ(border.Format(), "20.25 ; 5 ; 5 ; 5");
+  EXPECT_EQ(border.GetLeftText(), "20.25");
+  border.left = 10.9;
   border.inch = 1;
   EXPECT_EQ(border.Format(), "10.90;5.00;5.00;5.00");
 

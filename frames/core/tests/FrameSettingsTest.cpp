@@ -130,6 +130,52 @@ TEST_F(FrameSettingsTest, InchDrawingsUseTheirOwnSections) {
   EXPECT_EQ(read.plan.faltMarken.enable, 1);
 }
 
+// The inner border keeps what the user typed, in each unit's form, in the
+// INI file and in the drawing, and a second session reads it back: in an
+// inch drawing the fractions of an inch (the border typed there carries no
+// inch flag of its own), in millimetres a half millimetre.
+TEST_F(FrameSettingsTest, InnerBorderDistancesComeBackAsTyped) {
+  const struct {
+    int inch;
+    const char* typed;
+    const char* section;
+    const char* stored;
+    double left, top;
+  } cases[] = {
+      {1, "1;0.5;0.5;0.5", "INSIDEBORDER_ZOLL", "1.00;0.50;0.50;0.50", 1.0, 0.5},
+      {0, "20.5 ; 5 ; 5 ; 5", "INSIDEBORDER", "20.5 ; 5 ; 5 ; 5", 20.5, 5.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::filesystem::remove(ini());
+    cFrameDocCntx written;
+    written.userIniPath = ini();
+    fill(written);
+    written.inch = c.inch;
+    COffsetInnen typed;
+    ASSERT_EQ(typed.Parse(c.typed), 1);
+    written.plan.offsetInnen.left = typed.left;
+    written.plan.offsetInnen.top = typed.top;
+    written.plan.offsetInnen.right = typed.right;
+    written.plan.offsetInnen.bottom = typed.bottom;
+    written.WriteFrameSettings();
+    EXPECT_EQ(iniValue(c.section, "SIZE"), c.stored);
+    reopen();
+
+    // The drawing's copy wins over the INI file: spoil the file's.
+    ov::writeProfileString(c.section, "SIZE", "9 ; 9 ; 9 ; 9", ini());
+    cFrameDocCntx read;
+    read.userIniPath = ini();
+    read.inch = c.inch;
+    read.ReadFrameSettings();
+    EXPECT_EQ(read.plan.offsetInnen.left, c.left);
+    EXPECT_EQ(read.plan.offsetInnen.top, c.top);
+    EXPECT_EQ(read.plan.offsetInnen.bottom, c.top);
+    EXPECT_EQ(read.plan.offsetInnen.inch, c.inch);
+    EXPECT_EQ(read.plan.offsetInnen.Format(), c.stored);
+  }
+}
+
 TEST_F(FrameSettingsTest, FreshDrawingDefaults) {
   cFrameDocCntx read;
   read.userIniPath = ini();

@@ -158,6 +158,92 @@ TEST_F(FrameDialogHostTest, PlanFrameFromTheDialogAndItsSettingsForTheNextRun) {
   EXPECT_TRUE(frames[0][0].isEqualTo(AcGePoint2d(3000, y0)));
 }
 
+// The inner border typed in the dialog is drawn, kept in Veroduduvu.ini and
+// in the drawing as typed, and drawn the same by a second session that
+// types nothing: in an inch drawing ($LUNITS 4, an ANSI A sheet at 1:1, the
+// distances in inches) and in millimetres (A0 at 1:500, half a millimetre).
+TEST_F(FrameDialogHostTest, TheInnerBorderComesBackAsTypedInTheNextSession) {
+  // A new drawing, then one in architectural units (feet and inches).
+  ASSERT_EQ(run("", "new.dxf", "metric.dxf").status, 0);
+  std::string dxf = ov::test::readBytes(home_ / "metric.dxf");
+  const std::size_t units = dxf.find("$LUNITS\n 70\n     2\n");
+  ASSERT_NE(units, std::string::npos);
+  dxf.replace(units, 20, "$LUNITS\n 70\n     4\n");
+  ov::test::writeBytes(home_ / "inch.dxf", dxf);
+  const struct {
+    const char* drawing;
+    const char* sheet;
+    const char* scale;
+    const char* typed;
+    const char* section;
+    const char* stored;
+    double f;  // drawing units per paper unit
+    double left, top, width, height;
+  } cases[] = {
+      {"inch.dxf", "ANSI A(11.00 x 8.50 inch)", "1:1", "1;0.5;0.5;0.5", "[INSIDEBORDER_ZOLL]",
+       "SIZE=1.00;0.50;0.50;0.50", 1.0, 1.0, 0.5, 11.0, 8.5},
+      {"metric.dxf", "A0(1189 x 841 mm)", "1:500", "20.5 ; 5 ; 5 ; 5", "[INSIDEBORDER]",
+       "SIZE=20.5 ; 5 ; 5 ; 5", 0.5, 20.5, 5.0, 1189.0, 841.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::filesystem::remove_all(home_ / "host");
+    const std::string first = std::string("OVAX_VERODUDUVU\n@select 203 Veroduduvu\n@set 32777 on\n") +
+                              "@grid 101 Allgemein/Maßstab " + c.scale + "\n@grid 101 Allgemein/Blattgröße " +
+                              c.sheet + "\n@grid 101 \"Allgemein/Innen Rahmen\" Ja\n" +
+                              "@grid 101 \"Allgemein/Innen Rahmen/Abstände\" " + c.typed +
+                              "\n@grid 101 \"Allgemein/Layout wählen oder Neu\" Model\n" +
+                              "@click 200\n0,0\n@click 231\n@maybe box No\n";
+    const ov::test::ProgramRun one = run(first, c.drawing, "first.dxf");
+    ASSERT_EQ(one.status, 0) << one.output;
+    const ov::test::ProgramRun two =
+        run("OVAX_VERODUDUVU\n@click 200\n1000,0\n@click 231\n@maybe box No\n", "first.dxf", "second.dxf");
+    ASSERT_EQ(two.status, 0) << two.output;
+
+    // Each session's inner border (the second polyline of its frame) by
+    // hand: left and bottom, top and right from the sheet's corners.
+    auto db = drawing("second.dxf");
+    const std::vector<std::vector<AcGePoint2d>> frames = polylines(*db);
+    ASSERT_EQ(frames.size(), 4u) << two.output;
+    const double f = c.f, W = c.width * f, H = c.height * f;
+    for (int session = 0; session < 2; ++session) {
+      const std::vector<AcGePoint2d>& inner = frames[static_cast<std::size_t>(2 * session + 1)];
+      const double x0 = session * 1000.0;
+      ASSERT_EQ(inner.size(), 4u);
+      EXPECT_NEAR(inner[0].x, x0 + c.left * f, 1e-9) << session;
+      EXPECT_NEAR(inner[0].y, c.top * f, 1e-9) << session;
+      EXPECT_NEAR(inner[2].x, x0 + W - c.top * f, 1e-9) << session;
+      EXPECT_NEAR(inner[2].y, H - c.top * f, 1e-9) << session;
+    }
+    // Stored as typed, in the unit's form, in the settings and the drawing.
+    const std::string ini = ov::test::readBytes(home_ / "host/user/Veroduduvu.ini");
+    const std::size_t section = ini.find(c.section);
+    ASSERT_NE(section, std::string::npos) << ini;
+    EXPECT_EQ(ini.find("SIZE=", section), ini.find(c.stored, section)) << ini;
+    EXPECT_NE(ov::test::readBytes(home_ / "second.dxf").find(std::string(c.stored).substr(5)),
+              std::string::npos);
+    // The saved drawing opens clean.
+    const ov::test::ProgramRun reopened = run("", "second.dxf", "third.dxf");
+    EXPECT_EQ(reopened.status, 0) << reopened.output;
+  }
+}
+
+// Fresh settings choose no sheet: the plan frame is refused with the sheet
+// named, as a map without an area is, and nothing is drawn.
+TEST_F(FrameDialogHostTest, APlanWithoutASheetIsRefused) {
+  const ov::test::ProgramRun host =
+      run("OVAX_VERODUDUVU\n@select 203 Veroduduvu\n@set 32777 on\n"
+          "@grid 101 \"Allgemein/Layout wählen oder Neu\" Model\n@click 200\n@box OK\n@click 231\n@maybe box "
+          "No\n",
+          "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("Die Karte kann nicht erstellt werden.\nBlattgröße = (0 x 0 mm)"),
+            std::string::npos)
+      << host.output;
+  auto db = drawing("out.dxf");
+  EXPECT_TRUE(polylines(*db).empty());
+}
+
 // Two templates, stored out of alphabetical order.
 std::vector<CVeroduduvuData> sampleTemplates() {
   CVeroduduvuData a3;

@@ -194,6 +194,37 @@ TEST_F(MapTemplatesTest, MapFileEndsAfterItsLastRecordAndDamagedFilesNeverHang) 
   EXPECT_GT(bad, 50);
 }
 
+// Bytes after the last template are counted, whether they read as the
+// start of an empty record (zeros: no fault of the file is seen) or break
+// off a record; a whole file leaves none.
+TEST_F(MapTemplatesTest, BytesAfterTheLastTemplateAreCounted) {
+  const std::string path = folder_ / "Karten.mvd";
+  std::vector<CKartenRahmenData> none;
+  ASSERT_TRUE(writeMapTemplateFile(path, 0, none));
+  const std::size_t header = ov::test::readBytes(path).size();
+  std::vector<CKartenRahmenData> maps = {sampleMap("Nord"), sampleMap("Sued")};
+  ASSERT_TRUE(writeMapTemplateFile(path, 0, maps));
+  const std::string good = ov::test::readBytes(path);
+  const std::size_t record = (good.size() - header) / 2;
+  EXPECT_EQ(readMapTemplateFile(path, 0).ignoredBytes, 0u);
+  const struct {
+    std::string tail;
+    MapFileStatus status;
+  } cases[] = {
+      {std::string(7, '\0'), MapFileStatus::kOk},
+      {std::string(1, '\0'), MapFileStatus::kOk},
+      {good.substr(header, record / 2), MapFileStatus::kBadRecord},  // half a record
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail.size());
+    ov::test::writeBytes(path, good + c.tail);
+    const MapFileRead r = readMapTemplateFile(path, 0);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.templates.size(), 2u);
+    EXPECT_EQ(r.ignoredBytes, c.tail.size());
+  }
+}
+
 TEST_F(MapTemplatesTest, AFailedOverwriteOfTheMapFileKeepsTheOldFile) {
   std::vector<CKartenRahmenData> maps = {sampleMap("Nord")};
   const std::string path = folder_ / "Karten.mvd";

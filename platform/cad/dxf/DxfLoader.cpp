@@ -834,6 +834,16 @@ void DxfLoader::endComplex(bool seqendSeen) {
 
 // ---- objects section and the finish -------------------------------------------------
 
+namespace {
+
+// Whether the object is one that no dictionary holds as an entry.
+bool holdsNoEntries(AcDbObjectId id) {
+  const AcDbObject* obj = id.stub() ? id.stub()->object.get() : nullptr;
+  return obj && (AcDbEntity::cast(obj) || AcDbSymbolTableRecord::cast(obj) || AcDbSymbolTable::cast(obj));
+}
+
+}  // namespace
+
 void DxfLoader::readObjects(const DxfSection& section) {
   bool first = true;
   for (const DxfTagGroup& g : section.groups) {
@@ -852,6 +862,10 @@ void DxfLoader::readObjects(const DxfSection& section) {
       note(g.line(), g.type() + " does not belong in OBJECTS; skipped");
       continue;
     }
+    AcDbObjectId holder;
+    if (!parts.handle.isNull() && db_.getAcDbObjectId(holder, false, parts.handle) == Acad::eOk &&
+        !holdsNoEntries(holder))
+      holder = AcDbObjectId();
     AcDbObjectId id;
     AcDbObject* added = handOver(std::move(obj), [&](AcDbObject* raw) {
       db_.ovAdd(id, raw, parts.owner);
@@ -862,7 +876,27 @@ void DxfLoader::readObjects(const DxfSection& section) {
       continue;
     }
     added->close();
+    if (!holder.isNull()) twins_.emplace_back(holder, id);
     ++objects_;
+  }
+}
+
+void DxfLoader::retargetEntriesToTwins() {
+  if (twins_.empty()) return;
+  for (const auto& s : db_.ovStubs()) {
+    auto* dict = s->object && !s->erased ? AcDbDictionary::cast(s->object.get()) : nullptr;
+    if (!dict) continue;
+    std::vector<AcDbDictionary::Entry> moved;
+    for (const AcDbDictionary::Entry& entry : dict->ovEntries())
+      for (const auto& [holder, twin] : twins_)
+        if (entry.id == holder) moved.push_back({entry.key, twin});
+    for (const AcDbDictionary::Entry& entry : moved) {
+      dict->ovSetAtExisting(entry.key, entry.id);
+      note(0, "entry " + entry.key +
+                  " of a dictionary named a table, record or entity of the same handle; it names the object "
+                  "of OBJECTS now (" +
+                  entry.id.handle().text() + ")");
+    }
   }
 }
 
@@ -939,6 +973,7 @@ void DxfLoader::finish() {
   if (withoutHandle_)
     remark(0, std::to_string(withoutHandle_) + " objects without a handle were given new ones");
   db_.ovFinishLoading();
+  retargetEntriesToTwins();
   const db::AuditReport audit = db::audit(db_, true);
   for (const db::AuditFinding& f : audit.findings)
     note(0, "audit " + std::to_string(f.code) + " on " + f.handle.text() + ": " + f.text +

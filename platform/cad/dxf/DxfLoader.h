@@ -75,6 +75,10 @@ class DxfLoader {
   // The sections of unknown names, as notes.
   void noteUnknownSections(const DxfSections& sections);
   void readObjects(const DxfSection& section);
+  // Points the dictionary entries that name a table, a table record or an
+  // entity, none of which a dictionary holds, at the object of OBJECTS that
+  // the file gave the same handle (it got another one): the entry meant it.
+  void retargetEntriesToTwins();
   void ensureStandardRecords();
   void ensureLayouts();
   void finish();
@@ -147,6 +151,9 @@ class DxfLoader {
   AcDbObjectId byLayerLinetype_;  // while the entities are read
   std::size_t objects_ = 0;
   std::size_t withoutHandle_ = 0;
+  // Objects of OBJECTS whose handle a table, a record or an entity held
+  // already: that holder, and the object (with another handle now).
+  std::vector<std::pair<AcDbObjectId, AcDbObjectId>> twins_;
   std::map<std::string, DxfClassInfo> classes_;  // by DXF name
   std::unordered_map<const db::ObjectStub*, std::unordered_map<std::string, AcDbObjectId>> names_;
   std::string lastApp_;  // an application of extended data known to be registered

@@ -131,7 +131,8 @@ TEST_F(BreaklineTakeoverCommandsTest, TheCommandNumbersFromTheStartAndReloadsThe
   driver_->type("K").type("10");
   cmd_take_breaklines();
   EXPECT_TRUE(printed("Elemente werden  kopiert.")) << transcript().dump();
-  EXPECT_TRUE(printed("Punktnummer ab <1>:"));
+  // The surface's points are numbered 1 and 2: the next free number.
+  EXPECT_TRUE(printed("Punktnummer ab <3>:"));
   ASSERT_TRUE(surface.lines);
   ASSERT_EQ(surface.lines->lines.size(), 1u);
   EXPECT_EQ(sorted_point_numbers(*surface.lines->lines.front()), (std::vector<int>{10, 11}));
@@ -157,7 +158,8 @@ TEST_F(BreaklineTakeoverCommandsTest, ReturnNumbersFromTheNumberShown) {
   ASSERT_TRUE(surface.lines);
   ASSERT_EQ(surface.lines->lines.size(), 1u);
   EXPECT_EQ(sorted_point_numbers(*surface.lines->lines.front()), (std::vector<int>{start, start + 1}));
-  EXPECT_GE(start, 1);
+  // After the surface's own numbers 1 and 2: no number is given twice.
+  EXPECT_EQ(start, 3);
 }
 
 // Four corners of a square and a point just above its bottom edge: at 0°

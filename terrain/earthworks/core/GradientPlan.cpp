@@ -2,10 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "terrain/tin/TinLog.h"
 
 namespace ov::terrain {
+namespace {
+
+// How many marks a loop from `from` in steps of `step` while below `to`
+// makes; infinity when the step is too small to change values of this size
+// (the loop would never end).
+double mark_count(double from, double to, double step) {
+  if (!(step > 0.0) || !(to > from)) return 0.0;
+  const double largest = std::max({std::fabs(from), std::fabs(to), 1.0});
+  if (!(step > largest * 64.0 * std::numeric_limits<double>::epsilon()))
+    return std::numeric_limits<double>::infinity();
+  return std::ceil((to - from) / step);
+}
+
+// The refusal for one kind of marks, or "".
+std::string marks_refusal(const char* key, double step, double from, double to, const char* what) {
+  const double count = mark_count(from, to, step);
+  if (count <= kMaxGradientPlanMarks) return {};
+  if (std::isinf(count))
+    return format_text("\nZu viele %s: %s=%lg ist zu klein für Werte bis %lg.", what, key, step,
+                       std::max(std::fabs(from), std::fabs(to)));
+  return format_text("\nZu viele %s: %s=%lg von %lg bis %lg ergibt %.0lf, höchstens %.0lf.", what, key, step,
+                     from, to, count, kMaxGradientPlanMarks);
+}
+
+}  // namespace
 
 GradientPlan layout_gradient_plan(const GradientSettings& s, const StationVertex* axis,
                                   const StationVertex* section) {
@@ -30,6 +56,17 @@ GradientPlan layout_gradient_plan(const GradientSettings& s, const StationVertex
   plan.frame = {{0, plan.zero}, {l, plan.zero}, {l, top}, {0, top}};
   // The first height line above the zero height, on the grid.
   const double first_height = (std::trunc(plan.zero / s.gridy) + 1) * s.gridy;
+  const std::string refusals[] = {
+      s.grid ? marks_refusal("gridx", s.gridx, s.gridx, l, "Rasterlinien") : std::string(),
+      s.grid ? marks_refusal("gridy", s.gridy, first_height, plan.zmax, "Rasterlinien") : std::string(),
+      marks_refusal("txtx", s.txtx, 0.0, l, "Beschriftungen"),
+      marks_refusal("txty", s.txty, first_height, plan.zmax, "Beschriftungen"),
+  };
+  for (const std::string& refusal : refusals)
+    if (!refusal.empty()) {
+      plan.refusal = refusal;
+      return plan;
+    }
   if (s.grid) {
     if (s.gridx > 0)
       for (double x = s.gridx; x < l; x += s.gridx) plan.vertical_grid.push_back({{x, plan.zero}, {x, top}});

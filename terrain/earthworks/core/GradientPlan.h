@@ -37,6 +37,11 @@ struct PlanText {
   std::string text;
 };
 
+// The most grid lines of one direction, and the most texts of one kind, a
+// plan draws: a distance far below the axis's length (gridx=0.00001 on a
+// 250 m axis) would otherwise fill memory and the drawing.
+inline constexpr double kMaxGradientPlanMarks = 10000;
+
 // The plan in block coordinates.
 struct GradientPlan {
   double zmin = 1e64;
@@ -51,6 +56,11 @@ struct GradientPlan {
   std::vector<PlanText> height_texts;
   std::vector<PlanPoint> axis_line;     // empty when the axis has no heights
   std::vector<PlanPoint> terrain_line;  // the section
+  // Why the plan is not laid out ("" when it is): a grid or text distance
+  // that gives more than kMaxGradientPlanMarks marks, or one too small to
+  // step at these stations or heights. Named by its settings key, with the
+  // range and the count. The ranges above are set all the same.
+  std::string refusal;
 };
 
 GradientPlan layout_gradient_plan(const GradientSettings& settings, const StationVertex* axis,

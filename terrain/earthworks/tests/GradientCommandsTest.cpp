@@ -89,6 +89,27 @@ TEST_F(GradientCommandsTest, AGradientDrawnAtScaleTwoGivesTheAxisItsHeights) {
 }
 
 // Only a yes (or Return) erases the axis; Escape keeps it like No.
+// A grid distance of a hundredth of a millimetre on a 100 m axis (a line
+// at every step after 0 and before 100: 9,999,999 of them): the plan
+// is refused with the key named before the user places it, and nothing is
+// drawn.
+TEST_F(GradientCommandsTest, APlanWithTooManyGridLinesIsRefusedBeforeItIsPlaced) {
+  std::string ini;
+  ASSERT_TRUE(user_ini_path(ini));
+  ASSERT_TRUE(ansi_write_file(ini.c_str(), "[RELIEF Gradiente]\r\ngridx=0.00001\r\n"));
+  stored_surface("GELAENDE", "Gelände", 10, 100.0, ramp);
+  reopen("GELAENDE");
+  const std::string axis = open_polyline({{0, 50}, {100, 50}});
+  driver_->entity(axis);
+  cmd_gradient_profile();
+  EXPECT_TRUE(printed("\nZu viele Rasterlinien: gridx=1e-05 von 1e-05 bis 100 ergibt 9999999,")) << output();
+  EXPECT_FALSE(printed("Einfügepunkt")) << output();
+  EXPECT_FALSE(printed("Klappt")) << output();
+  EXPECT_EQ(test::entities_of("INSERT").size(), 1u) << "the surface definition only";
+  EXPECT_TRUE(test::entities_of("LINE").empty());
+  EXPECT_EQ(driver_->pending(), 0u);
+}
+
 TEST_F(GradientCommandsTest, TheAxisIsErasedOnlyWhenTheUserSaysSo) {
   struct Case {
     std::optional<std::string> answer;  // nullopt: Escape

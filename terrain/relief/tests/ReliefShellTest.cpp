@@ -150,6 +150,20 @@ TEST_F(ReliefShellTest, HelpOpensTheRunningCommandsTopicThroughTheProductCore) {
   core::install();
 }
 
+// No help file of the module is installed: the product core finds none,
+// and the user is told which file is missing.
+TEST_F(ReliefShellTest, HelpWithoutItsFileSaysWhichFileIsMissing) {
+  core::install();
+  EXPECT_EQ(show_help(), RTNORM);
+  const std::vector<std::string> alerts = transcript().texts(TranscriptKind::Alert);
+  ASSERT_EQ(alerts.size(), 1u) << transcript().dump();
+  // The file of the command that ran last: the terrain help or the earthworks one.
+  const std::string alert = wide_to_ansi(alerts[0]);
+  EXPECT_TRUE(alert == "Hilfedatei\n    relief.chm\nnicht gefunden" ||
+              alert == "Hilfedatei\n    Erdarbeiten.chm\nnicht gefunden")
+      << alert;
+}
+
 TEST_F(ReliefShellTest, HomePageOpensInTheShell) {
   open_home_page();
   EXPECT_TRUE(

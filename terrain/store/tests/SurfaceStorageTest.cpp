@@ -1078,6 +1078,22 @@ TEST_F(SurfaceStorageTest, TheFileOfASurfaceMustExist) {
   EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "File not found"));
 }
 
+// A path typed into the field with "Zuordnen" ticked is held to the same:
+// OK names the missing file and keeps the dialog open for another path.
+TEST_F(SurfaceStorageTest, ATypedFileOfASurfaceMustExistAtOk) {
+  const std::string there = home_ / "hang.rlf";
+  test::writeBytes(there, "RLF3.000");
+  const std::string missing = home_ / "fehlt.rlf";
+  driver_->set("1220", missing).set("1208", "on").click("OK").box(IDOK);
+  driver_->set("1220", there).click("OK");
+  std::string name = "A", layer = "LA", file;
+  ASSERT_EQ(surface_definition_dialog(name, layer, file), 1);
+  EXPECT_EQ(driver_->pending(), 0u);
+  EXPECT_EQ(file, there);
+  EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "Dateibezug " + missing + " nicht gefunden"))
+      << transcript().dump();
+}
+
 TEST(SurfaceOrder, SelectedRowsMoveOnePlaceEitherWay) {
   struct Case {
     bool up;

@@ -382,6 +382,53 @@ TEST(DxfDrawing, DamagedFilesAreRepairedWithNotesOrRefusedWithTheirLine) {
   }
 }
 
+// A file whose dimension-style table has the handle of a dictionary of the
+// named-object dictionary: the table keeps the handle, the dictionary gets
+// another, and the entry that names it by the handle must follow it (no
+// dictionary holds a table). Saved, the drawing reads back with no repair
+// and saves the same bytes; the dictionary keeps its entries.
+TEST(DxfDrawing, AnEntryWhoseHandleATableTookFollowsItsDictionary) {
+  auto sample = ov::db::test::buildSampleDrawing();
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(sample.db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  auto* settings = new AcDbDictionary();
+  AcDbObjectId settingsId, rowId;
+  ASSERT_EQ(named->setAt("OV_SETTINGS", settings, settingsId), Acad::eOk);
+  named->close();
+  auto* row = new AcDbXrecord();
+  ASSERT_EQ(settings->setAt("ROW", row, rowId), Acad::eOk);
+  row->close();
+  settings->close();
+  const std::string twin = settingsId.handle().text();
+  const std::string table = sample.db->dimStyleTableId().handle().text();
+  std::string text = ov::writeDxfText(*sample.db);
+  // The table's handle, and its records' owner, become the dictionary's.
+  const std::string head = "  0\nTABLE\n  2\nDIMSTYLE\n  5\n" + table + "\n";
+  const std::size_t at = text.find(head);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, head.size(), "  0\nTABLE\n  2\nDIMSTYLE\n  5\n" + twin + "\n");
+  const std::size_t end = text.find("ENDTAB", at);
+  for (std::size_t o = text.find("330\n" + table + "\n", at); o < end;
+       o = text.find("330\n" + table + "\n", o))
+    text.replace(o, 4 + table.size(), "330\n" + twin);
+
+  ov::DxfReadReport report;
+  auto db = read(text, report);
+  EXPECT_TRUE(report.notes.contains("entry OV_SETTINGS of a dictionary named a table")) << notesOf(report);
+  EXPECT_EQ(db->dimStyleTableId().handle().text(), twin);
+  const std::string first = ov::writeDxfText(*db);
+  ov::DxfReadReport again;
+  auto back = read(first, again);
+  EXPECT_EQ(again.notes.repairs(), 0u) << notesOf(again);
+  EXPECT_TRUE(sameText(ov::writeDxfText(*back), first));
+  AcDbObjectId moved, kept;
+  ASSERT_EQ(objectAt<AcDbDictionary>(back->namedObjectsDictionaryId())->getAt("OV_SETTINGS", moved),
+            Acad::eOk);
+  ASSERT_TRUE(objectAt<AcDbDictionary>(moved));
+  EXPECT_EQ(objectAt<AcDbDictionary>(moved)->getAt("ROW", kept), Acad::eOk);
+  EXPECT_NE(moved, back->dimStyleTableId());
+}
+
 // A dictionary whose owner is damaged would be left out of the next save
 // while the named-object dictionary still lists it; a block that inserts
 // itself has no geometry that ends. Both are mended on reading, and the
