@@ -238,8 +238,9 @@ int CConnectionJig::acquireFromAdjacentPoints(AcDbObjectId blockId, AcGePoint3d&
 }
 
 bool CConnectionJig::dragWithPrompt(const char* prompt) {
-  const std::string text = prompt && *prompt ? std::string(prompt)
-                                             : "\n" + moduleText("EDIT", "Specify_point ", "Specify a point:");
+  const std::string text = prompt && *prompt
+                               ? std::string(prompt)
+                               : "\n" + moduleText("EDIT", "Specify_point ", "Specify a point:");
   setDispPrompt("%s", text.c_str());
   const DragStatus result = drag();
   acedRedraw(nullptr, 0);
