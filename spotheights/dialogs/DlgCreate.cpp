@@ -11,6 +11,7 @@
 #include "platform/mfc/View.h"
 #include "platform/win/Window.h"
 #include "spotheights/dialogs/OutLimits.h"
+#include "spotheights/dialogs/WindowText.h"
 #include "spotheights/model/AnnotationSelection.h"
 #include "spotheights/model/IniFile.h"
 #include "spotheights/model/PickRun.h"
@@ -463,9 +464,7 @@ void cDlgCreate::stepBack() {
 std::string cDlgCreate::typedText(int id) {
   auto* field = dynamic_cast<CEdit*>(GetDlgItem(id));
   if (!field || isReadOnly(id) || !field->GetModify()) return {};
-  CString text;
-  field->GetWindowText(text);
-  return text.GetString();
+  return windowText(field);
 }
 
 void cDlgCreate::carryToSecondSet(int id, const std::string& text) {

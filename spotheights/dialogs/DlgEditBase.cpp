@@ -11,6 +11,7 @@
 #include "spotheights/dialogs/NumEdit.h"
 #include "spotheights/dialogs/Preview.h"
 #include "spotheights/dialogs/TxtEdit.h"
+#include "spotheights/dialogs/WindowText.h"
 #include "spotheights/model/IniFile.h"
 #include "spotheights/model/PaletteServices.h"
 #include "spotheights/model/PickRun.h"
@@ -43,13 +44,6 @@ AcGePoint3d toWcs(const AcGePoint3d& p) {
 bool isModified(CWnd* edit) {
   auto* e = dynamic_cast<CEdit*>(edit);
   return e && e->GetModify();
-}
-
-std::string windowText(CWnd* w) {
-  if (!w) return {};
-  CString text;
-  w->GetWindowText(text);
-  return text.GetString();
 }
 
 }  // namespace

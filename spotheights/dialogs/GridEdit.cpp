@@ -8,6 +8,7 @@
 #include "platform/win/MessageBox.h"
 #include "spotheights/dialogs/GridEditNum.h"
 #include "spotheights/dialogs/GridMessages.h"
+#include "spotheights/dialogs/WindowText.h"
 #include "spotheights/model/SlopeSettings.h"
 
 namespace {
@@ -35,11 +36,7 @@ BOOL CGridEdit::Show(DWORD style, const RECT& rect, CWnd* parent, UINT id, int r
   return Create(style, rect, parent, id);
 }
 
-std::string CGridEdit::windowText() const {
-  CString text;
-  GetWindowText(text);
-  return text.GetString();
-}
+std::string CGridEdit::windowText() const { return ::windowText(this); }
 
 void CGridEdit::bareNameBounds(int& start, int& end) const {
   start = static_cast<int>(g_settings.NamePrefix.size());

@@ -2,6 +2,7 @@
 
 #include "platform/mfc/ControlMessages.h"
 #include "platform/win/MessageBox.h"
+#include "spotheights/dialogs/WindowText.h"
 
 bool isGridControlKey(UINT ch) { return ch == 8 || ch == 3 || ch == 22 || ch == 24; }
 
@@ -18,12 +19,11 @@ LRESULT CGridEditNum::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_KILLFOCUS: {
-      CString text;
-      GetWindowText(text);
-      if (text.IsEmpty())
+      const std::string text = windowText(this);
+      if (text.empty())
         SetWindowText(m_lastText.c_str());
       else
-        m_lastText = text.GetString();
+        m_lastText = text;
       break;
     }
     default:

@@ -5,6 +5,7 @@
 
 #include "platform/mfc/ControlMessages.h"
 #include "platform/win/MessageBox.h"
+#include "spotheights/dialogs/WindowText.h"
 
 bool g_notifyValueEdits = false;
 
@@ -16,11 +17,7 @@ std::string CNumEdit::formatValue(double v) const {
   return text;
 }
 
-std::string CNumEdit::windowText() const {
-  CString text;
-  GetWindowText(text);
-  return text.GetString();
-}
+std::string CNumEdit::windowText() const { return ::windowText(this); }
 
 void CNumEdit::setup(double value, int decimals, bool allowNegative) {
   m_value = value;

@@ -15,9 +15,3 @@ void setCancelHelpTexts(CDialog& dialog) {
   dialog.SetDlgItemText(IDCANCEL, moduleText("DIALOG", "Cancel", "Cancel").c_str());
   dialog.SetDlgItemText(kSettingsHelpButton, moduleText("DIALOG", "Help", "Help").c_str());
 }
-
-std::string windowText(const CWnd* wnd) {
-  CString text;
-  if (wnd) wnd->GetWindowText(text);
-  return text.GetString();
-}

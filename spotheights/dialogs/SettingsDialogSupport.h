@@ -1,8 +1,11 @@
 // What the settings dialogs of the SETUP page share: their OK, Cancel and
-// Help row with the texts of section DIALOG, and reading a control's text.
+// Help row with the texts of section DIALOG, and reading a control's text
+// (windowText).
 #pragma once
 
 #include <string>
+
+#include "spotheights/dialogs/WindowText.h"
 
 class CDialog;
 class CWnd;
@@ -13,5 +16,3 @@ inline constexpr int kSettingsHelpButton = 9;
 void addOkCancelHelp(CDialog& dialog, int x, int y);
 // Cancel and Help get their texts; OK keeps its own.
 void setCancelHelpTexts(CDialog& dialog);
-// The window text of a control; empty for none.
-std::string windowText(const CWnd* wnd);

@@ -226,20 +226,22 @@ bool CConnectionJig::update() {
   return true;
 }
 
-int CConnectionJig::acquireFromAdjacentPoints(AcDbObjectId blockId, AcGePoint3d& out) {
+int CConnectionJig::acquireFromAdjacentPoints(AcDbObjectId blockId, AcGePoint3d& out, const char* prompt) {
   CSlopeModel* model = currentModel();
   const int index = model ? model->indexOfPoint(blockId) : -1;
   if (index < 0) return RTERROR;
   for (const CSlopePoint* neighbour : model->m_points[static_cast<std::size_t>(index)]->m_adjacent)
     m_neighbours.push_back(neighbour->position());
-  if (!dragWithPrompt()) return RTCAN;
+  if (!dragWithPrompt(prompt)) return RTCAN;
   out = m_current;
   return RTNORM;
 }
 
-bool CConnectionJig::dragWithPrompt() {
-  const std::string prompt = "\n" + moduleText("EDIT", "Specify_point ", "Specify a point:");
-  setDispPrompt("%s", prompt.c_str());
+bool CConnectionJig::dragWithPrompt(const char* prompt) {
+  const std::string text = prompt && *prompt
+                               ? std::string(prompt)
+                               : "\n" + moduleText("EDIT", "Specify_point ", "Specify a point:");
+  setDispPrompt("%s", text.c_str());
   const DragStatus result = drag();
   acedRedraw(nullptr, 0);
   return result != kCancel;

@@ -66,8 +66,10 @@ class CConnectionJig : public AcEdJig {
   bool update() override;
   AcDbEntity* entity() const override { return const_cast<AcDbPolyline*>(&m_preview); }
 
-  int acquireFromAdjacentPoints(AcDbObjectId blockId, AcGePoint3d& out);
-  bool dragWithPrompt();
+  // The prompt is the caller's ("Select point:" of the value dialogs), or
+  // the module's "Specify a point:" when none is given.
+  int acquireFromAdjacentPoints(AcDbObjectId blockId, AcGePoint3d& out, const char* prompt = nullptr);
+  bool dragWithPrompt(const char* prompt = nullptr);
 
  private:
   std::vector<AcGePoint3d> m_neighbours;

@@ -261,6 +261,9 @@ int runPickPoints(CPageCreate* page) {
   std::string current;
   if (getCurrentLayerName(current)) unlocked.unlockAndRemember(current);
 
+  // The points the run leaves in the drawing: what was undone, and a point
+  // that was there before and picked again, are not inserted.
+  const std::size_t pointsBefore = currentModel() ? currentModel()->m_points.size() : 0;
   PickRunState state;
   state.options = kOptLine;
   if (s.DrawPointsInOneDirection) state.options |= kOptDirection;
@@ -289,13 +292,13 @@ int runPickPoints(CPageCreate* page) {
   g_settings.Connection = (state.options & kOptConnection) ? 1 : 0;
   g_lineJig = nullptr;
   g_previewJig = nullptr;
-  const std::int32_t before = static_cast<std::int32_t>(g_settings.StartingNumber);
   if (g_settings.IncreasePointNumber)
     g_settings.StartingNumber = static_cast<std::uint32_t>(state.nextNumber);
   restorePaletteAfterPicking();
   g_createPage = nullptr;
   g_lastConnection = nullptr;
-  return state.pickCounter - before;
+  const std::size_t pointsAfter = currentModel() ? currentModel()->m_points.size() : 0;
+  return pointsAfter > pointsBefore ? static_cast<int>(pointsAfter - pointsBefore) : 0;
 }
 
 bool pickFirstPoint(PickRunState& state) {

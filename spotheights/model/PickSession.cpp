@@ -102,7 +102,7 @@ bool CPickSession::pickPoint(const char* prompt, CSlopePoint* moved) {
     if (moved) {
       AcGePoint3d dragged;
       CConnectionJig jig;
-      m_status = jig.acquireFromAdjacentPoints(moved->blockId(), dragged);
+      m_status = jig.acquireFromAdjacentPoints(moved->blockId(), dragged, prompt);
       if (m_status == RTNORM) m_lastPoint = dragged;
     } else {
       ads_point picked = {0.0, 0.0, 0.0};

@@ -157,6 +157,20 @@ TEST_F(EditPageHostTest, TwoPickedPointsTakeATypedSlopeAndName) {
   EXPECT_EQ(moved.attributes.at("name").text, "PQ7a") << run.output;
 }
 
+// A position picked for a point of the value dialog is asked for with the
+// dialog's own prompt, and the point moves to the picked place.
+TEST_F(EditPageHostTest, AValueDialogsPickAsksToSelectAPoint) {
+  ASSERT_EQ(createPoints("0,0,100\n20,0,100\n", home_ / "pair.dxf").status, 0);
+  const ProgramRun run = ovhost(
+      "OVAX_3Dfall\n@set 3311 Edit\n@click 3221\n20,0,100\n\n@expect dialog 3015\n@click 2041\n@box Yes\n"
+      "@click 2018\n@drag 25,3,100\n\n@click OK\n@maybe box Yes\n@maybe box Yes\n@click Cancel\n",
+      home_ / "pair.dxf", home_ / "picked.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("\nSelect point:"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Specify a point:"), std::string::npos) << run.output;
+  at(points(home_ / "picked.dxf"), 25, 3);
+}
+
 // Three joined points edited together: P2 freed in plan and height (the
 // grades' code), both grades typed as 5 %: P2 moves to where they meet.
 TEST_F(EditPageHostTest, TwoGradesOfTheThreePointDialogPlaceTheMiddlePoint) {

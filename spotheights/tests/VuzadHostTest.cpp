@@ -366,6 +366,19 @@ TEST_F(VuzadHostTest, AReopenedDrawingKeepsTheUsersSettingsAndBlockLayouts) {
   EXPECT_EQ(ovhost("", home_ / "moved.dxf", home_ / "again.dxf").status, 0);
 }
 
+// A script that fails while the palette is open ends the host with its
+// message and nothing else: the palette's tab images are let go after the
+// host's own lists of them without touching freed memory (the sanitizer
+// build reports it otherwise).
+TEST_F(VuzadHostTest, AScriptFailingWithThePaletteOpenEndsCleanly) {
+  const ProgramRun run = ovhost("OVAX_3Dfall\n@set 1011 off\n@click 1009\n0,0,0\nu\nu\n\n@click Cancel\n",
+                                home_ / "new.dxf", home_ / "failed.dxf");
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.output.find("so the drawing is not saved"), std::string::npos) << run.output;
+  for (const char* report : {"AddressSanitizer", "runtime error", "LeakSanitizer"})
+    EXPECT_EQ(run.output.find(report), std::string::npos) << run.output;
+}
+
 TEST_F(VuzadHostTest, SettingsOutOfRangeFallBackToTheirDefaultsWithAMessage) {
   // The drawing the defaults give.
   const ProgramRun plain = ovhost(kLineAndArcRun, home_ / "new.dxf", home_ / "plain.dxf");

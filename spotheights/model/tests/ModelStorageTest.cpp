@@ -17,8 +17,10 @@
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Text.h"
 #include "platform/cad/ge/LinearEntity3d.h"
+#include "platform/mfc/Dialog.h"
 #include "spotheights/model/CurvePoints.h"
 #include "spotheights/model/DrawingHelpers.h"
+#include "spotheights/model/PickRun.h"
 #include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/XDataStorage.h"
 #include "spotheights/model/tests/SlopeFixture.h"
@@ -343,6 +345,23 @@ TEST(SegmentBox, KeepsEveryPositionOnTheSegment) {
     EXPECT_FALSE(mayLieOnSegment(s.a, s.b, s.a + AcGeVector3d(0, 0, 1000.0), tol, false));
     EXPECT_TRUE(mayLieOnSegment(s.a, s.b, s.a + AcGeVector3d(0, 0, 1000.0), tol, true));
   }
+}
+
+// The count a pick run reports is what it leaves in the drawing: a point
+// picked again is not inserted, and an undone point is gone.
+TEST_F(ModelStorageTest, APickRunCountsThePointsItLeaves) {
+  g_settings.OpenInputDialog = 0;
+  addPoint(AcGePoint3d(10, 0, 9), "101");
+  // The run hides the palette it starts from and picks in its session.
+  CDialog palette(4711);
+  palette.SetTemplate("Palette", 100, 100);
+  ASSERT_TRUE(palette.Create(4711));
+  g_settings.setPalette(&palette);
+  driver_->type("10,0,9").type("20,0,8").type("30,0,7").type("u").enter();
+  EXPECT_EQ(runPickPoints(nullptr), 1);
+  EXPECT_EQ(model().m_points.size(), 2u);
+  g_settings.setPalette(nullptr);
+  palette.DestroyWindow();
 }
 
 }  // namespace
