@@ -259,12 +259,15 @@ std::vector<std::string> storedTrees(const ads_name rows) {
 TEST_F(OvhostTablesTest, TwoRecordsetsOfOneTableEachWriteToTheRowsTheyRead) {
   const struct {
     const char* name;
+    const char* load;     // B's load
     const char* between;  // after A was written, before B is
     const char* codes;    // of B's two writes
     std::vector<std::string> stored;
   } cases[] = {
-      {"B written after A", "", "0 0", {"1 Linde 11", "2 Eiche 20", "3 Ahorn 30"}},
+      {"B written after A", "LoadRowData", "", "0 0", {"1 Linde 11", "2 Eiche 20", "3 Ahorn 30"}},
+      {"B in column form", "LoadColumnData", "", "0 0", {"1 Linde 11", "2 Eiche 20", "3 Ahorn 30"}},
       {"B's Linde deleted in the drawing",
+       "LoadRowData",
        "(kbx \"DeleteTableRow\" \"DICT\" \"Park\" \"Baum\" 2)\n",
        "43 43",
        {"3 Ahorn 30", "2 Eiche 20"}},
@@ -283,7 +286,9 @@ TEST_F(OvhostTablesTest, TwoRecordsetsOfOneTableEachWriteToTheRowsTheyRead) {
         "(\"Art\" . \"Linde\") (\"Hoehe\" . \"10\")) ((\"Nr\" . \"2\") (\"Art\" . \"Eiche\") (\"Hoehe\" . "
         "\"20\")) ((\"Nr\" . \"3\") (\"Art\" . \"Ahorn\") (\"Hoehe\" . \"30\")))) 8)\n"
         "(kbx \"LoadTableData\" \"DICT\" \"Park\" \"Baum\" \"A\")\n"
-        "(kbx \"LoadRowData\" \"DICT\" \"Park\" \"Baum\" '(\"Hoehe\"))\n"
+        "(kbx \"" +
+        std::string(c.load) +
+        "\" \"DICT\" \"Park\" \"Baum\" '(\"Hoehe\"))\n"
         "(kbx-rs-sort 2 \"Nr\" T)\n"
         "(kbx \"UpdateTableData\" 2 8)\n" +
         std::string(c.between) +

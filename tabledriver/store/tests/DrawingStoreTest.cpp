@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/cad/ads/EntityList.h"
 #include "tabledriver/store/Dictionaries.h"
+#include "tabledriver/store/RowStore.h"
 #include "tabledriver/store/tests/StoreFixture.h"
+#include "tabledriver/values/FieldValues.h"
+#include "tabledriver/values/RecordsetOperations.h"
 #include "tabledriver/values/Recordsets.h"
 
 namespace {
@@ -224,6 +229,71 @@ TEST_F(StoreFixture, LinkDefinitionsSaveAndLoad) {
   EXPECT_TRUE(FindLinkDef(pKbxSystem->pLinkDefs, "strauch"));
   ResBufPtr list(LinkDefinitionsToList(pKbxSystem->pLinkDefs));
   EXPECT_NE(ov::rbToString(list.get()).find("\"Baum\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A row-form line of one text cell "Art".
+KbxRecordLine* treeLine(int index, const char* art) {
+  KbxRecordLine* line = nullptr;
+  NewRecordLine(&line, index, KBX_ROW_FORM, nullptr);
+  COleVariant text;
+  ParseValue(text, art, KBX_FIELDTYPE_TEXT);
+  KbxRecordCell* cell = nullptr;
+  NewRecordCell(&cell, "", "Art", text, 0, 20, 0, 0);
+  AppendRecordCell(line, cell);
+  return line;
+}
+
+// The stored rows as "key: Art" in key order, and how many distinct rows
+// (objects) stand under them.
+std::pair<std::vector<std::string>, std::size_t> storedTrees() {
+  ads_name dict;
+  if (!OpenNamedDictionary(dict, "OVAX$KBX$DICT$Park$Baum", 0)) return {};
+  std::vector<std::string> rows;
+  std::set<std::string> objects;
+  for (const std::string& key : DictionaryKeys(dict)) {
+    ResBufPtr entry(acdbDictSearch(dict, key.c_str(), 0));
+    std::string art = "-";
+    for (const resbuf* rb = entry.get(); rb; rb = rb->rbnext) {
+      if (rb->restype == 5) objects.insert(rb->resval.rstring);
+      if (rb->restype == 1) art = rb->resval.rstring;
+    }
+    rows.push_back(key + ": " + art);
+  }
+  return {rows, objects.size()};
+}
+
+// A line copied by the kernel carries the mark of the row it was copied
+// from: the first line keeps that row, the copy becomes a row of its own.
+// One row under two keys would be one record edited through both.
+TEST_F(StoreFixture, ACopiedLineBecomesARowOfItsOwn) {
+  DsmAlias* alias = addAlias("Park", "park.mdb", {"Baum"});
+  KbxRecordLine* first = nullptr;
+  AppendNodes(&first, treeLine(0, "Linde"));
+  AppendNodes(&first, treeLine(1, "Eiche"));
+  ASSERT_EQ(WriteRowsData(first, alias, "Baum"), 1);
+  KbxRecordLine* copy = nullptr;
+  ASSERT_EQ(CopyRecordLine(&copy, first), 0);
+  ASSERT_EQ(copy->rowHandle, first->rowHandle);
+  copy->firstCell->valueText = "Kopie";
+  copy->index = 2;
+  AppendNodes(&first, copy);
+  ASSERT_EQ(WriteRowsData(first, alias, "Baum"), 1);
+  auto [rows, objects] = storedTrees();
+  EXPECT_EQ(rows, (std::vector<std::string>{"0: Linde", "1: Eiche", "2: Kopie"}));
+  EXPECT_EQ(objects, 3u);
+  EXPECT_NE(first->rowHandle, copy->rowHandle);
+  // Written again, each line finds its own row.
+  first->next->firstCell->valueText = "Buche";
+  first->next->firstCell->modified = 1;
+  first->next->modified = 1;
+  ASSERT_EQ(WriteRowsData(first, alias, "Baum"), 1);
+  reopen();
+  EXPECT_EQ(storedTrees().first, (std::vector<std::string>{"0: Linde", "1: Buche", "2: Kopie"}));
+  FreeRecordLines(&first);
 }
 
 }  // namespace
