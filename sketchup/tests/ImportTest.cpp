@@ -2,6 +2,7 @@
 // block names, every placement, and a failed placement undone.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/base/Transcript.h"
@@ -51,6 +52,24 @@ TEST_F(ImportTest, LinesOnVisibleMeshEdgesGoInvisibleOnesStay) {
   addLine(ms, {0, 0, 0}, {10, 10, 0});     // a diagonal: kept
   filterCoincidentLines(entityIdsOf(ms));
   EXPECT_EQ(describe(ms), (V{"AcDbPolyFaceMesh", "line 10,10-0,10", "line 0,0-10,10"}));
+}
+
+TEST_F(ImportTest, RepeatedEdgesAreFoundFarFromTheOriginToo) {
+  // Models sit at survey coordinates; the cells of the edge grid must not
+  // overflow there, nor where a coordinate is beyond every cell.
+  for (const double at : {13.0, 12345.0, 1e9, -3e9, 1e15}) {
+    AcDbDatabase side(true, true);
+    const AcDbObjectId ms = side.modelSpaceId();
+    addMesh(ms, {{at, at, 0}, {at + 10, at, 0}, {at + 10, at + 10, 0}, {at, at + 10, 0}}, {{1, 2, -3, 4}});
+    addLine(ms, {at + 10, at, 0}, {at, at, 0});            // A-B reversed: erased
+    addLine(ms, {at + 10, at + 10, 0}, {at, at + 10, 0});  // C-D, invisible: kept
+    addLine(ms, {at, at, 0}, {at + 10, at + 10, 0});       // a diagonal: kept
+    filterCoincidentLines(entityIdsOf(ms));
+    char cd[160], diagonal[160];
+    std::snprintf(cd, sizeof cd, "line %g,%g-%g,%g", at + 10, at + 10, at, at + 10);
+    std::snprintf(diagonal, sizeof diagonal, "line %g,%g-%g,%g", at, at, at + 10, at + 10);
+    EXPECT_EQ(describe(ms), (V{"AcDbPolyFaceMesh", cd, diagonal})) << at;
+  }
 }
 
 TEST_F(ImportTest, ClashingBlocksAreRenamedAgainstBothDrawings) {
