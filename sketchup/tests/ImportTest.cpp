@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/base/Services.h"
 #include "platform/base/Transcript.h"
 #include "platform/cad/db/Transaction.h"
+#include "sketchup/ExchangeExport.h"
 #include "sketchup/ReturnImport.h"
 #include "sketchup/SketchLinkTexts.h"
 #include "sketchup/tests/ExchangeFixture.h"
@@ -70,6 +72,33 @@ TEST_F(ImportTest, RepeatedEdgesAreFoundFarFromTheOriginToo) {
     std::snprintf(diagonal, sizeof diagonal, "line %g,%g-%g,%g", at, at, at + 10, at + 10);
     EXPECT_EQ(describe(ms), (V{"AcDbPolyFaceMesh", cd, diagonal})) << at;
   }
+}
+
+TEST_F(ImportTest, BlocksNestedThirtyThousandDeepAreScaledOnTheWayOutAndBack) {
+  db()->setInsunits(4);  // millimetres, sent in metres
+  constexpr int kDepth = 30000;
+  const auto name = [](int level) { return "N" + std::to_string(level); };
+  std::vector<AcDbObjectId> blocks;
+  for (int i = 0; i < kDepth; ++i) blocks.push_back(addBlock(*db(), name(i)));
+  // Each level holds one reference of the next, 1000 mm off; the last a line.
+  for (int i = 0; i + 1 < kDepth; ++i) append(blocks[i], new AcDbBlockReference({1000, 0, 0}, blocks[i + 1]));
+  addLine(blocks.back(), {1000, 2000, 0}, {3000, 4000, 0});
+  addReference(*db(), blocks[0], {5000, 0, 0});
+  std::filesystem::create_directories(home_ / "temp");
+  ov::services().setTempDir(home_ / "temp");
+  session_.checkedSource = ExchangeSource::Drawing;
+  ASSERT_EQ(writeExchangeDrawing(session_, *db()), 0);
+
+  AcDbDatabase exported(false, true);
+  ASSERT_EQ(exported.readDwgFile(session_.dwg2skpFileName.c_str()), Acad::eOk);
+  EXPECT_EQ(describe(exported.modelSpaceId()), V{"ref N0@5,0"});
+  EXPECT_EQ(describe(blockId(exported, name(0))), V{"ref N1@1,0"});
+  EXPECT_EQ(describe(blockId(exported, name(kDepth - 2))), V{"ref " + name(kDepth - 1) + "@1,0"});
+  EXPECT_EQ(describe(blockId(exported, name(kDepth - 1))), V{"line 1,2-3,4"});
+  // The return is scaled the same way, back into millimetres.
+  scaleDatabase(exported, 1000.0);
+  EXPECT_EQ(describe(blockId(exported, name(1))), V{"ref N2@1000,0"});
+  EXPECT_EQ(describe(blockId(exported, name(kDepth - 1))), V{"line 1000,2000-3000,4000"});
 }
 
 TEST_F(ImportTest, ClashingBlocksAreRenamedAgainstBothDrawings) {
