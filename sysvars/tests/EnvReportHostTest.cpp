@@ -74,6 +74,27 @@ TEST_F(EnvReportHostTest, ADamagedDescriptionFileIsLoggedAndAWrongValueChangesNo
   EXPECT_EQ(header("LUPREC"), "3");
 }
 
+TEST_F(EnvReportHostTest, ADecimalPointAsDimensionSeparatorNeverSplitsANumber) {
+  ASSERT_EQ(run("").status, 0);
+  std::string drawing = saved_;
+  std::erase(drawing, '\r');
+  const std::size_t at = drawing.find("$DIMDSEP\n");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t value = drawing.find('\n', drawing.find('\n', at) + 1) + 1;
+  drawing.replace(value, drawing.find('\n', value) - value, "46");
+  ov::test::writeBytes(home_ / "in.dxf", drawing);
+
+  // The point is set, then the personal list keeps its value text.
+  const ov::test::ProgramRun host =
+      run("OVAX_ENVREP\n@click 8035\n@set 1006 lastpoint\n@click 4\n@box OK\n@click Cancel\n"
+          "@set 9004 1.5,2.5,3\n@key 9004 Return\n@click 8045\n@box OK\n@click 8037\n@click 8030\n@file " +
+          (home_ / "point.var") + "\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_EQ(header("DIMDSEP"), "46");
+  EXPECT_NE(host.output.find("Eine Variable wurde erfolgreich gesetzt."), std::string::npos) << host.output;
+  EXPECT_EQ(ov::test::readBytes(home_ / "point.var"), "LASTPOINT                #1.5000 2.5000 3.0000\r\n");
+}
+
 TEST_F(EnvReportHostTest, OpenAListWithAnUnknownNameThenSetAllOfIt) {
   ov::test::writeBytes(home_ / "list.var", "LUPREC                   #3\r\nANGDIR#1\r\n; x\r\nNOSUCH#5\r\n");
   const ov::test::ProgramRun host = run("OVAX_ENVREP\n@click 8028\n@file " + (home_ / "list.var") +
