@@ -69,7 +69,13 @@ bool scanWhole(const std::string& text, long long low, long long high, long long
   return true;
 }
 
-bool scanReal(const std::string& text, double& out) { return ov::fw::scanDouble(text, out); }
+// A finite real at the start of the text.
+bool scanReal(const std::string& text, double& out) {
+  double value = 0;
+  if (!ov::fw::scanDouble(text, value) || !std::isfinite(value)) return false;
+  out = value;
+  return true;
+}
 
 // The host's result buffer of a value of the record's type.
 resbuf toResbuf(int type, const SysVarValue& value) {
@@ -190,19 +196,28 @@ bool SysVarRecord::setRecordValue() {
 
 bool SysVarRecord::parseNewValue(const SysVarList& list, const std::string& text, bool emptyStringIsValue) {
   switch (type) {
+    // A number that cannot be read, or lies outside the type's range, is
+    // refused: the record keeps the value it had. An empty text clears a
+    // typed value; a list's empty text is no number.
     case RTREAL: {
       double v = 0;
-      if (scanReal(text, v)) newValue.point[0] = v;
+      if (text.empty()) return !emptyStringIsValue;
+      if (!scanReal(text, v)) return false;
+      newValue.point[0] = v;
       return true;
     }
     case RTSHORT: {
       long long v = 0;
-      if (scanWhole(text, SHRT_MIN, SHRT_MAX, v)) newValue.shortValue = static_cast<std::int16_t>(v);
+      if (text.empty()) return !emptyStringIsValue;
+      if (!scanWhole(text, SHRT_MIN, SHRT_MAX, v)) return false;
+      newValue.shortValue = static_cast<std::int16_t>(v);
       return true;
     }
     case RTLONG: {
       long long v = 0;
-      if (scanWhole(text, INT32_MIN, INT32_MAX, v)) newValue.longValue = static_cast<std::int32_t>(v);
+      if (text.empty()) return !emptyStringIsValue;
+      if (!scanWhole(text, INT32_MIN, INT32_MAX, v)) return false;
+      newValue.longValue = static_cast<std::int32_t>(v);
       return true;
     }
     case RTPOINT:
@@ -258,8 +273,8 @@ bool SysVarRecord::enterNewValue(const SysVarList& list, const std::string& text
 }
 
 bool SysVarRecord::takeNewValueFromList(const SysVarList& list, const std::string& text) {
-  set(sysvarflag::InUserList);
   if (!parseNewValue(list, text, true)) return false;
+  set(sysvarflag::InUserList);
   formatSysVarValue(list, type, newValue, newText);
   if (!newText.empty()) recomputeColour();
   return true;

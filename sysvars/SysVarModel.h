@@ -64,9 +64,10 @@ struct SysVarRecord {
   // Writes the new value to the host when the record may and should be set.
   bool setRecordValue();
   // A text the user typed; false when the record takes nothing (read-only,
-  // a point text that is no point).
+  // a number or point text that cannot be read or is out of range).
   bool enterNewValue(const SysVarList& list, const std::string& text);
-  // A value text of a personal list (read-only records take it too).
+  // A value text of a personal list (read-only records take it too); false,
+  // with the record left out of the list, when the text is no value of it.
   bool takeNewValueFromList(const SysVarList& list, const std::string& text);
   // The new text rewritten from the new value; InUserList set.
   bool formatNewValueText(const SysVarList& list);
@@ -76,7 +77,7 @@ struct SysVarRecord {
   void clearNewValue();
 
  private:
-  // Parses text into the new value by type; false for a refused point.
+  // Parses text into the new value by type; false for a refused text.
   bool parseNewValue(const SysVarList& list, const std::string& text, bool emptyStringIsValue);
   void recomputeColour();
 };

@@ -95,6 +95,35 @@ TEST_F(EnvReportHostTest, ADecimalPointAsDimensionSeparatorNeverSplitsANumber) {
   EXPECT_EQ(ov::test::readBytes(home_ / "point.var"), "LASTPOINT                #1.5000 2.5000 3.0000\r\n");
 }
 
+TEST_F(EnvReportHostTest, UnreadableOrOutOfRangeNumbersAreRefusedAndNothingIsSet) {
+  // Typed into a variable that had no new value.
+  for (const char* typed : {"abc", "70000", "nan"}) {
+    const ov::test::ProgramRun host =
+        run("OVAX_ENVREP\n@click 8035\n@set 1006 luprec\n@click 4\n@box OK\n@click Cancel\n"
+            "@set 9004 " +
+            std::string(typed) + "\n@key 9004 Return\n@click 8045\n@box OK\n@click 8031\n");
+    ASSERT_EQ(host.status, 0) << host.output;
+    EXPECT_NE(host.output.find("Es wurden keine Variablen gesetzt."), std::string::npos)
+        << typed << host.output;
+    EXPECT_EQ(header("LUPREC"), "4") << typed;
+  }
+  // In a list: the bad lines are counted as not inserted, the good one is set.
+  ASSERT_EQ(run("").status, 0);
+  const std::string units = header("INSUNITS"), size = header("TEXTSIZE");
+  ov::test::writeBytes(home_ / "list.var", "INSUNITS#70000\r\nLUPREC#abc\r\nANGDIR#1\r\nTEXTSIZE#x\r\n");
+  const ov::test::ProgramRun host = run("OVAX_ENVREP\n@click 8028\n@file " + (home_ / "list.var") +
+                                        "\n@box OK\n@click 7016\n@box OK\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("3 Variablen konnten nicht in die aktuelle AutoCAD-Variablenliste eingesetzt"),
+            std::string::npos)
+      << host.output;
+  EXPECT_NE(host.output.find("Eine Variable wurde erfolgreich gesetzt."), std::string::npos) << host.output;
+  EXPECT_EQ(header("ANGDIR"), "1");
+  EXPECT_EQ(header("INSUNITS"), units);
+  EXPECT_EQ(header("LUPREC"), "4");
+  EXPECT_EQ(header("TEXTSIZE"), size);
+}
+
 TEST_F(EnvReportHostTest, OpenAListWithAnUnknownNameThenSetAllOfIt) {
   ov::test::writeBytes(home_ / "list.var", "LUPREC                   #3\r\nANGDIR#1\r\n; x\r\nNOSUCH#5\r\n");
   const ov::test::ProgramRun host = run("OVAX_ENVREP\n@click 8028\n@file " + (home_ / "list.var") +
