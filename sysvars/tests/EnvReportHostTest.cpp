@@ -124,6 +124,25 @@ TEST_F(EnvReportHostTest, UnreadableOrOutOfRangeNumbersAreRefusedAndNothingIsSet
   EXPECT_EQ(header("TEXTSIZE"), size);
 }
 
+TEST_F(EnvReportHostTest, UndoTakesBackAVariableTheBrowserSetAndOrthomodeIsKeptInTheDrawing) {
+  const std::string setting =
+      "OVAX_ENVREP\n@click 8035\n@set 1006 luprec\n@click 4\n@box OK\n@click Cancel\n"
+      "@set 9004 2\n@key 9004 Return\n@click 8045\n@box OK\n@click 8031\n";
+  ov::test::ProgramRun host = run(setting + "UNDO\n1\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_EQ(header("LUPREC"), "4");
+  host = run(setting + "UNDO\n1\nREDO\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_EQ(header("LUPREC"), "2");
+
+  host =
+      run("OVAX_ENVREP\n@click 8035\n@set 1006 orthomode\n@click 4\n@box OK\n@click Cancel\n"
+          "@set 9004 1\n@key 9004 Return\n@click 8045\n@box OK\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("Eine Variable wurde erfolgreich gesetzt."), std::string::npos) << host.output;
+  EXPECT_EQ(header("ORTHOMODE"), "1");
+}
+
 TEST_F(EnvReportHostTest, OpenAListWithAnUnknownNameThenSetAllOfIt) {
   ov::test::writeBytes(home_ / "list.var", "LUPREC                   #3\r\nANGDIR#1\r\n; x\r\nNOSUCH#5\r\n");
   const ov::test::ProgramRun host = run("OVAX_ENVREP\n@click 8028\n@file " + (home_ / "list.var") +
