@@ -1,6 +1,7 @@
 #include "sysvars/EnvReportContext.h"
 
 #include <iterator>
+#include <string_view>
 
 #include "framework/OvInvoce.h"
 #include "framework/PathHelpers.h"
@@ -54,6 +55,9 @@ void openStore(cEnvDocCntx& context) {
 std::string readEditor(const std::string& ini) {
   char buffer[512] = {};
   GetPrivateProfileString(kSection, "Editor", kDefaultEditor, buffer, sizeof buffer, ini.c_str());
+  // The editor earlier versions wrote as their default exists on no machine
+  // this runs on: the platform's viewer stands for it.
+  if (std::string_view(buffer) == "C:\\WINDOWS\\notepad.exe") return kDefaultEditor;
   return buffer;
 }
 

@@ -124,6 +124,27 @@ TEST_F(EnvReportHostTest, UnreadableOrOutOfRangeNumbersAreRefusedAndNothingIsSet
   EXPECT_EQ(header("TEXTSIZE"), size);
 }
 
+TEST_F(EnvReportHostTest, TheConfigurationAsksNothingAboutTheDefaultViewerAndAnEditorIsStillUsed) {
+  // Earlier versions wrote a Windows editor as the default; it stands for the viewer.
+  ov::test::writeBytes(home_ / "host/user/EnvReport.ini",
+                       "[Settings]\r\nEditor=C:\\WINDOWS\\notepad.exe\r\n");
+  ov::test::writeBytes(home_ / "host/user/EnvReport.ERR", "Fehlerprotokoll\r\n");
+  ov::test::ProgramRun host =
+      run("OVAX_ENVREP\n@click 8037\n@click 1117\n@click 1014\n@click 1116\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_EQ(host.output.find("Trotzdem"), std::string::npos) << host.output;
+  EXPECT_NE(host.output.find("open " + (home_ / "host/user/EnvReport.ERR")), std::string::npos)
+      << host.output;
+  // An editor the user configured starts with the log.
+  ov::test::writeBytes(home_ / "viewer.sh", "#!/bin/sh\nexit 0\n");
+  ASSERT_EQ(ov::test::runProgram("chmod +x " + (home_ / "viewer.sh")).status, 0);
+  host = run("OVAX_ENVREP\n@click 8037\n@click 1117\n@set 1011 " + (home_ / "viewer.sh") +
+             "\n@click 1014\n@click 1116\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_EQ(host.output.find("Trotzdem"), std::string::npos) << host.output;
+  EXPECT_EQ(host.output.find("[Shell] open"), std::string::npos) << host.output;
+}
+
 TEST_F(EnvReportHostTest, UndoTakesBackAVariableTheBrowserSetAndOrthomodeIsKeptInTheDrawing) {
   const std::string setting =
       "OVAX_ENVREP\n@click 8035\n@set 1006 luprec\n@click 4\n@box OK\n@click Cancel\n"
@@ -161,12 +182,14 @@ TEST_F(EnvReportHostTest, AnotherDescriptionFileReloadsAndAMissingEditorIsNamed)
   ov::test::writeBytes(home_ / "other.avl", "0#Einheiten#1\r\n1#LUPREC#++#Genauigkeit\r\n");
   const ov::test::ProgramRun host =
       run("OVAX_ENVREP\n@click 8037\n@click 1117\n@set 1010 " + (home_ / "other.avl") + "\n@set 1011 " +
-          (home_ / "no-editor") + "\n@click 1014\n@box No\n@box No\n@click 1116\n@box OK\n@click 8031\n");
+          (home_ / "no-editor") + "\n@click 1014\n@box No\n@box No\n@click 1116\n@click 8031\n");
   ASSERT_EQ(host.status, 0) << host.output;
   // The editor that does not exist was not taken; the description file was.
   EXPECT_NE(host.output.find((home_ / "no-editor") + " existiert nicht. Trotzdem übernehmen?"),
             std::string::npos);
-  EXPECT_NE(host.output.find("C:\\WINDOWS\\notepad.exe nicht gefunden"), std::string::npos) << host.output;
+  // Without an editor of its own the log opens in the platform's viewer.
+  EXPECT_NE(host.output.find("open " + (home_ / "host/user/EnvReport.ERR")), std::string::npos)
+      << host.output;
   const std::string ini = ov::test::readBytes(home_ / "host/user/EnvReport.ini");
   EXPECT_NE(ini.find("AutoCADVarList=" + (home_ / "other.avl")), std::string::npos);
   // The editor's path stays out of the drawing.
@@ -192,7 +215,8 @@ TEST_F(EnvReportHostTest, AnEditorNamedInAReceivedDrawingIsNeverStarted) {
   const ov::test::ProgramRun host = run("OVAX_ENVREP\n@click 1116\n@box OK\n@click 8031\n");
   ASSERT_EQ(host.status, 0) << host.output;
   // The editor comes from the user's INI file alone.
-  EXPECT_NE(host.output.find("C:\\WINDOWS\\notepad.exe nicht gefunden"), std::string::npos) << host.output;
+  EXPECT_NE(host.output.find("open " + (home_ / "host/user/EnvReport.ERR")), std::string::npos)
+      << host.output;
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
