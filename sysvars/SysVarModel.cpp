@@ -304,22 +304,34 @@ int SysVarList::addSysVarRecord(const std::string& topicText, const std::string&
   auto record = std::make_unique<SysVarRecord>();
   if (!initSysVarRecord(*record, topicText, nameText, flagText, descriptionText)) return 1;
   record->lineNumber = lineNumber;
-  const auto at = std::find_if(records_.begin(), records_.end(),
-                               [&](const auto& r) { return nameLess(record->name, r->name); });
-  records_.insert(at, std::move(record));
+  if (!records_.empty() && nameLess(record->name, records_.back()->name)) sorted_ = false;
+  byName_.emplace(record->name, record.get());
+  records_.push_back(std::move(record));
   return 0;
 }
 
+const std::vector<std::unique_ptr<SysVarRecord>>& SysVarList::records() const {
+  if (!sorted_) {
+    std::stable_sort(records_.begin(), records_.end(),
+                     [](const auto& a, const auto& b) { return nameLess(a->name, b->name); });
+    sorted_ = true;
+  }
+  return records_;
+}
+
 SysVarRecord* SysVarList::recordNamed(const std::string& name) const {
-  for (const auto& r : records_)
-    if (r->name == name) return r.get();
-  return nullptr;
+  const auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 bool SysVarList::findSysVarRecord(const std::string& name) const { return recordNamed(name) != nullptr; }
 
 bool SysVarList::contains(const SysVarRecord* record) const {
   if (!record) return false;
+  const auto it = byName_.find(record->name);
+  if (it == byName_.end()) return false;
+  if (it->second == record) return true;
+  // A later record of the same name.
   return std::any_of(records_.begin(), records_.end(), [&](const auto& r) { return r.get() == record; });
 }
 
@@ -364,11 +376,11 @@ int SysVarList::topicName(int number, std::string& name) const {
 }
 
 void SysVarList::refreshAllCurrentValues() {
-  for (const auto& r : records_) r->refreshCurrentValue(*this);
+  for (const auto& r : records()) r->refreshCurrentValue(*this);
 }
 
 void SysVarList::refreshAndProbe() {
-  for (const auto& r : records_) {
+  for (const auto& r : records()) {
     if (!r->refreshCurrentValue(*this) || !r->has(sysvarflag::ProbePending)) continue;
     r->clear(sysvarflag::ProbePending);
     if (r->has(sysvarflag::ReadOnly)) continue;
@@ -379,7 +391,7 @@ void SysVarList::refreshAndProbe() {
 }
 
 void SysVarList::setToSetVariables() {
-  for (const auto& r : records_)
+  for (const auto& r : records())
     if (r->has(sysvarflag::ToSet)) r->setRecordValue();
 }
 
@@ -394,16 +406,14 @@ void SysVarList::collectUndescribedHostVars(std::vector<std::string>& out) const
 
 int SysVarList::purgeUnreadableRecords(std::vector<std::string>& out) {
   int removed = 0;
-  for (auto it = records_.begin(); it != records_.end();) {
-    if (!(*it)->has(sysvarflag::Unreadable)) {
-      ++it;
-      continue;
-    }
-    out.push_back(ov::fw::formatText("%s %-4d: ", etx("TxSysLoadError6").c_str(), (*it)->lineNumber) +
-                  (*it)->name);
-    it = records_.erase(it);
+  for (const auto& r : records()) {
+    if (!r->has(sysvarflag::Unreadable)) continue;
+    out.push_back(ov::fw::formatText("%s %-4d: ", etx("TxSysLoadError6").c_str(), r->lineNumber) + r->name);
+    const auto named = byName_.find(r->name);
+    if (named != byName_.end() && named->second == r.get()) byName_.erase(named);
     ++removed;
   }
+  std::erase_if(records_, [](const auto& r) { return r->has(sysvarflag::Unreadable); });
   return removed;
 }
 
@@ -422,5 +432,7 @@ void SysVarList::clearAllPreselect() {
 
 void SysVarList::clearSysVarList() {
   records_.clear();
+  sorted_ = true;
+  byName_.clear();
   topics_.clear();
 }

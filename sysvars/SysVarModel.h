@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/win/WinTypes.h"
@@ -120,12 +121,18 @@ class SysVarList {
   void clearAllPreselect();
   void clearSysVarList();
 
-  const std::vector<std::unique_ptr<SysVarRecord>>& records() const { return records_; }
+  // By name in byte order; records of one name in the order they came.
+  const std::vector<std::unique_ptr<SysVarRecord>>& records() const;
   const std::vector<SysVarTopic>& topics() const { return topics_; }
 
  private:
-  std::vector<std::unique_ptr<SysVarRecord>> records_;  // by name, byte order
-  std::vector<SysVarTopic> topics_;                     // by name, byte order
+  // Records are appended as they come and put in order when next asked
+  // for, and found by name through the index: a description file of many
+  // thousand lines reads in time linear in its length.
+  mutable std::vector<std::unique_ptr<SysVarRecord>> records_;
+  mutable bool sorted_ = true;
+  std::unordered_map<std::string, SysVarRecord*> byName_;  // the first record of each name
+  std::vector<SysVarTopic> topics_;                        // by name, byte order
 };
 
 // Value to text by type with the list's precision and separator; false for
