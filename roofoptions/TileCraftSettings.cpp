@@ -118,4 +118,16 @@ void ensureTileCraftLayers(cTileCraftDocCntx& context) {
   }
 }
 
-void chooseElementLayer(RoofElement& element) { chooseLayerName(element.layer, element.chosenName); }
+void chooseElementLayer(RoofElement& element) {
+  cLayerDesc& layer = element.layer;
+  cLayerChoice choice;
+  if (!layer.Choose(choice) || choice.chosen == 0) return;
+  // A plain drawing layer chosen by its name: the descriptor is that layer
+  // from now on (its name without a key), so the dialog shows it and the
+  // next run in this drawing keeps it.
+  if (choice.layerKey.empty()) {
+    layer.Record().layerKey.clear();
+    layer.Record().layerName = choice.layerName;
+  }
+  element.chosenName = choice.currentLayer ? std::string() : choice.layerName;
+}
