@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "framework/OvInvoce.h"
-#include "framework/PathHelpers.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/win/Profile.h"
 #include "sysvars/EnvReportTexts.h"
@@ -48,8 +47,7 @@ const IntKey kIntKeys[] = {
 
 // The drawing name of the settings: the user settings file's title.
 void openStore(cEnvDocCntx& context) {
-  const std::string& ini = envContext().UserIniFile;
-  context.Open(ini, kDrawingPrefix, pathWithoutExt(fileNameExt(ini)), kSection, true, true);
+  context.OpenNamedByIni(envContext().UserIniFile, kDrawingPrefix, kSection);
 }
 
 std::string readEditor(const std::string& ini) {
