@@ -25,6 +25,10 @@ void copyPoint(ads_point to, const ads_point from) {
 
 void drawXorLine(const ads_point from, const ads_point to) { acedGrDraw(from, to, -1, 0); }
 
+bool isKeyword(const std::string& text, const char* key) { return text == qtx(key); }
+
+void printDragFailure(int rc, const char* end) { acutPrintf("\nrc %d von 'ads_draggen'%s", rc, end); }
+
 std::string fetchInput(bool& ok) {
   char text[kAdsMaxInput + 1] = "";
   ok = acedGetInput(text) == RTNORM;
@@ -78,7 +82,8 @@ void runQuillIntro() {
   if (!context) return;
   for (;;) {
     acedInitGet(
-        129, keywordList({qkey::HELP, qkey::PARM, qkey::DRAW, qkey::FROM, qkey::EDIT, qkey::EXIT}).c_str());
+        kAskFlags,
+        keywordList({qkey::HELP, qkey::PARM, qkey::DRAW, qkey::FROM, qkey::EDIT, qkey::EXIT}).c_str());
     ads_name picked;
     ads_point at;
     const int rc = acedEntSel(

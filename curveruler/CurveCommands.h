@@ -21,6 +21,15 @@ void showQuillHelp(const char* key);
 
 #include <string>
 
+// The flags the commands ask every point, pick and keyword with: no empty
+// input, other input allowed.
+inline constexpr int kAskFlags = 129;
+// Whether the input text is the key's text.
+bool isKeyword(const std::string& text, const char* key);
+// The line for a drag that answered what the command does not expect, with
+// the text that follows it.
+void printDragFailure(int rc, const char* end = "");
+
 // The drawing's current curve (a command runs only with a current context).
 cSplineCurve& commandCurve();
 void copyPoint(ads_point to, const ads_point from);

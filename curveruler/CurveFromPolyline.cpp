@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kAskFlags = 129;
-
 // Asks until a polyline was read; false for eXit or cancel.
 bool pickPolyline(cSplineCurve& curve) {
   const std::string prompt =
@@ -27,9 +25,9 @@ bool pickPolyline(cSplineCurve& curve) {
       bool ok = false;
       const std::string text = fetchInput(ok);
       if (!ok) continue;
-      if (text == qtx(qkey::HELP)) showQuillHelp("spli");
-      if (text == qtx(qkey::PARM)) runCurveParameters();
-      if (text == qtx(qkey::EXIT)) return false;
+      if (isKeyword(text, qkey::HELP)) showQuillHelp("spli");
+      if (isKeyword(text, qkey::PARM)) runCurveParameters();
+      if (isKeyword(text, qkey::EXIT)) return false;
       continue;
     }
     if (rc == RTCAN) return false;
@@ -66,14 +64,14 @@ void curveFromPolyline() {
       bool ok = false;
       const std::string text = fetchInput(ok);
       if (!ok) continue;
-      if (text == qtx(qkey::YES_)) {
+      if (isKeyword(text, qkey::YES_)) {
         curve.DrawPreview();
         curve.WritePolyline();
         // The original goes only once its replacement is in the drawing.
         if (curve.WrittenPolyline()[0] != 0) curve.DeleteSource();
         return;
       }
-      if (text == qtx(qkey::NO__)) {
+      if (isKeyword(text, qkey::NO__)) {
         curve.DrawPreview();
         curve.WritePolyline();
         return;
@@ -86,7 +84,7 @@ void curveFromPolyline() {
     }
     if (rc == RTERROR || rc == RTSTR || rc == RTNORM) continue;
     curve.DrawPreview();
-    acutPrintf("\nrc %d von 'ads_draggen'", rc);
+    printDragFailure(rc);
     return;
   }
 }

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kAskFlags = 129;  // no empty input, other input allowed
 constexpr int kEnd = 9;
 
 struct DrawState {
@@ -95,11 +94,9 @@ int scanNextPoint(ads_point p, ads_matrix) {
   return RTNONE;
 }
 
-bool same(const std::string& text, const char* key) { return text == qtx(key); }
-
 void handleDrawKeyword(const std::string& text) {
-  if (same(text, qkey::HELP)) showQuillHelp("spld");
-  if (same(text, qkey::PARM)) runCurveParameters();
+  if (isKeyword(text, qkey::HELP)) showQuillHelp("spld");
+  if (isKeyword(text, qkey::PARM)) runCurveParameters();
 }
 
 void freeDrag() {
@@ -180,8 +177,6 @@ int firstPoint() {
   }
 }
 
-void badDrag(int rc) { acutPrintf("\nrc %d von 'ads_draggen'", rc); }
-
 int secondPoint() {
   DrawState& s = state();
   for (;;) {
@@ -201,7 +196,7 @@ int secondPoint() {
         const std::string text = fetchInput(ok);
         if (!ok) continue;
         handleDrawKeyword(text);
-        if (same(text, qkey::BACK)) {
+        if (isKeyword(text, qkey::BACK)) {
           s.displayFlag = -1;
           removeRubberLine();
           return 1;
@@ -217,7 +212,7 @@ int secondPoint() {
         removeRubberLine();
         return 8;
       default:
-        badDrag(rc);
+        printDragFailure(rc);
         return 8;
     }
   }
@@ -251,8 +246,8 @@ int furtherPoint(int step) {
         const std::string text = fetchInput(ok);
         if (!ok) continue;
         handleDrawKeyword(text);
-        if (!third && same(text, qkey::CLOS)) return 5;
-        if (same(text, qkey::BACK)) {
+        if (!third && isKeyword(text, qkey::CLOS)) return 5;
+        if (isKeyword(text, qkey::BACK)) {
           s.displayFlag = -1;
           removeCandidate();
           c.DecCount();
@@ -272,7 +267,7 @@ int furtherPoint(int step) {
         removeCandidate();
         return 8;
       default:
-        badDrag(rc);
+        printDragFailure(rc);
         return 8;
     }
   }
@@ -308,7 +303,7 @@ int closedCurve() {
         const std::string text = fetchInput(ok);
         if (!ok) continue;
         handleDrawKeyword(text);
-        if (same(text, qkey::OPEN)) {
+        if (isKeyword(text, qkey::OPEN)) {
           c.DrawPreview();
           c.SetType(2);
           return c.GetCount() > 2 ? 4 : 3;
@@ -319,7 +314,7 @@ int closedCurve() {
         c.DrawPreview();
         return 8;
       default:
-        badDrag(rc);
+        printDragFailure(rc);
         return 8;
     }
   }

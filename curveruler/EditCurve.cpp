@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kAskFlags = 129;
 constexpr int kEnd = 11;
 
 struct EditState {
@@ -45,14 +44,10 @@ void drawPointMarker(const ads_point p) {
   acedGrDraw(c, d, -1, 0);
 }
 
-bool same(const std::string& text, const char* key) { return text == qtx(key); }
-
 void handleEditKeyword(const std::string& text) {
-  if (same(text, qkey::HELP)) showQuillHelp("sple");
-  if (same(text, qkey::PARM)) runCurveParameters();
+  if (isKeyword(text, qkey::HELP)) showQuillHelp("sple");
+  if (isKeyword(text, qkey::PARM)) runCurveParameters();
 }
-
-void badDrag(int rc, const char* end = "") { acutPrintf("\nrc %d von 'ads_draggen'%s", rc, end); }
 
 void freeDragSet() {
   EditState& s = state();
@@ -142,7 +137,7 @@ int selectCurve() {
       const std::string text = fetchInput(ok);
       if (!ok) continue;
       handleEditKeyword(text);
-      if (same(text, qkey::EXIT)) {
+      if (isKeyword(text, qkey::EXIT)) {
         freeDragSet();
         return kEnd;
       }
@@ -177,20 +172,20 @@ int menu() {
       const std::string text = fetchInput(ok);
       if (!ok) continue;
       handleEditKeyword(text);
-      if (same(text, qkey::NEXT)) {
+      if (isKeyword(text, qkey::NEXT)) {
         s.defaultAction = 'N';
         return 2;
       }
-      if (same(text, qkey::PREV)) {
+      if (isKeyword(text, qkey::PREV)) {
         s.defaultAction = 'V';
         return 3;
       }
-      if (same(text, qkey::ADDB)) return 4;
-      if (same(text, qkey::DELB)) return 5;
-      if (same(text, qkey::MOVB)) return 6;
-      if (same(text, qkey::OPEN)) return 7;
-      if (same(text, qkey::CLOS)) return 8;
-      if (same(text, qkey::EXIT)) return 9;
+      if (isKeyword(text, qkey::ADDB)) return 4;
+      if (isKeyword(text, qkey::DELB)) return 5;
+      if (isKeyword(text, qkey::MOVB)) return 6;
+      if (isKeyword(text, qkey::OPEN)) return 7;
+      if (isKeyword(text, qkey::CLOS)) return 8;
+      if (isKeyword(text, qkey::EXIT)) return 9;
       defaultText = text;
       if (defaultText.empty() || (defaultText[0] != 'N' && defaultText[0] != 'V'))
         defaultText = qtx(qkey::NEXT);
@@ -199,7 +194,7 @@ int menu() {
     if (rc == RTSTR) return s.defaultAction == 'V' ? 3 : 2;
     if (rc == RTNORM || rc == RTERROR) continue;
     if (rc == RTCAN) return 10;
-    badDrag(rc);
+    printDragFailure(rc);
     return 10;
   }
 }
@@ -259,7 +254,7 @@ int insertPoint() {
       }
       return 1;
     }
-    badDrag(rc);
+    printDragFailure(rc);
     return 1;
   }
 }
@@ -324,7 +319,7 @@ int movePoint() {
       const std::string text = fetchInput(ok);
       if (!ok) continue;
       handleEditKeyword(text);
-      if (same(text, qkey::UNDO)) {
+      if (isKeyword(text, qkey::UNDO)) {
         restoreMove();
         return 1;
       }
@@ -335,7 +330,7 @@ int movePoint() {
       restoreMove();
       return 1;
     }
-    badDrag(rc, "\n");
+    printDragFailure(rc, "\n");
     return 1;
   }
 }
@@ -371,18 +366,18 @@ int endEdit() {
       bool ok = false;
       const std::string text = fetchInput(ok);
       if (!ok) continue;
-      if (same(text, qkey::YES_) || same(text, qkey::NO__)) {
+      if (isKeyword(text, qkey::YES_) || isKeyword(text, qkey::NO__)) {
         c.DrawPreview();
         c.WritePolyline();
         // The original goes only once its replacement is in the drawing.
-        if (same(text, qkey::YES_) && c.WrittenPolyline()[0] != 0) c.DeleteSource();
+        if (isKeyword(text, qkey::YES_) && c.WrittenPolyline()[0] != 0) c.DeleteSource();
         freeDragSet();
         return kEnd;
       }
       continue;
     }
     if (rc == RTSTR || rc == RTNORM || rc == RTCAN) continue;
-    badDrag(rc);
+    printDragFailure(rc);
     drawPointMarker(s.current);
     return 1;
   }

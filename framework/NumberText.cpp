@@ -1,22 +1,28 @@
 #include "framework/NumberText.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace ov::fw {
 
 namespace {
 
-// The number at the start of the text (after blanks) and the characters
-// that formed it.
+// The decimal number at the start of the text (after blanks) and the
+// characters that formed it. Only decimal notation counts: "0x10" is the 0
+// before the "x", and a negative zero is zero.
 bool leadingNumber(const char* text, double& number, std::string& typed) {
   const char* start = text ? text : "";
   while (*start == ' ' || *start == '\t') ++start;
-  char* end = nullptr;
-  number = std::strtod(start, &end);
-  if (end == start || !std::isfinite(number)) return false;
-  typed.assign(start, static_cast<const char*>(end));
+  const char* digits = start + (*start == '+' || *start == '-' ? 1 : 0);
+  if (*digits == '+' || *digits == '-') return false;
+  const char* end = digits + std::strlen(digits);
+  double magnitude = 0.0;
+  const auto [stop, ec] = std::from_chars(digits, end, magnitude, std::chars_format::general);
+  if (stop == digits || ec != std::errc() || !std::isfinite(magnitude)) return false;
+  number = (*start == '-' ? -magnitude : magnitude) + 0.0;
+  typed.assign(start, stop);
   return true;
 }
 

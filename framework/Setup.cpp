@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "framework/DwgIni.h"
+#include "framework/PathHelpers.h"
 #include "framework/TextFormat.h"
 #include "platform/cad/ed/Output.h"
 #include "platform/win/Profile.h"
@@ -21,6 +22,12 @@ void printCode(int code) { acutPrintf("DwgIni Ausnahmefehler %d\n", code); }
 cSetup::cSetup() = default;
 
 cSetup::~cSetup() { Close(); }
+
+void cSetup::OpenNamedByIni(std::string_view iniPath, std::string_view prefix, std::string_view section,
+                            std::string_view fallbackName) {
+  const std::string title = pathWithoutExt(fileNameExt(iniPath));
+  Open(iniPath, prefix, title.empty() ? fallbackName : std::string_view(title), section, true, true);
+}
 
 void cSetup::Open(std::string_view iniPath, std::string_view prefix, std::string_view name,
                   std::string_view section, bool useDrawing, bool useIni) {

@@ -32,6 +32,11 @@ class cSetup {
   // closed (written back) first.
   virtual void Open(std::string_view iniPath, std::string_view prefix, std::string_view name,
                     std::string_view section, bool useDrawing, bool useIni);
+  // Open with both stores in use and the drawing entry named after the INI
+  // file's title (file name without extension), or fallbackName when the
+  // path has none.
+  void OpenNamedByIni(std::string_view iniPath, std::string_view prefix, std::string_view section,
+                      std::string_view fallbackName = {});
   // Writes the drawing store back and closes it; nothing when closed.
   virtual void Close();
 

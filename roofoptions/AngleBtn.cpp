@@ -18,6 +18,8 @@ constexpr COLORREF kOrange = RGB(255, 140, 0);
 cAngleBtn::cAngleBtn() : background_(GetSysColor(COLOR_BTNFACE)) {}
 
 void cAngleBtn::SetDirection(double angle) {
+  // An angle that is no number (a damaged setting) points the sun east.
+  if (!std::isfinite(angle)) angle = 0.0;
   cosine_ = std::cos(angle);
   sine_ = std::sin(angle);
   sunBelow_ = sine_ > 0;

@@ -41,17 +41,9 @@ const SettingKey kKeys[] = {
 constexpr const char* kSections[] = {"SETTINGS", "DISTANCE", "SUN", "OSNAP"};
 
 // The settings file's title names the drawing entry.
-std::string iniTitle() {
-  const std::string& path = tileCraftContext().IniFile;
-  const std::size_t slash = path.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos) name.erase(dot);
-  return name.empty() ? tileCraftContext().ModuleTitle() : name;
-}
-
 void open(cTileCraftDocCntx& context, const char* section) {
-  context.Open(tileCraftContext().IniFile, kDrawingPrefix, iniTitle(), section, true, true);
+  const cTileCraftContext& module = tileCraftContext();
+  context.OpenNamedByIni(module.IniFile, kDrawingPrefix, section, module.ModuleTitle());
 }
 
 void readKey(cTileCraftDocCntx& context, const SettingKey& k) {
@@ -118,4 +110,16 @@ void ensureTileCraftLayers(cTileCraftDocCntx& context) {
   }
 }
 
-void chooseElementLayer(RoofElement& element) { chooseLayerName(element.layer, element.chosenName); }
+void chooseElementLayer(RoofElement& element) {
+  cLayerDesc& layer = element.layer;
+  cLayerChoice choice;
+  if (!layer.Choose(choice) || choice.chosen == 0) return;
+  // A plain drawing layer chosen by its name: the descriptor is that layer
+  // from now on (its name without a key), so the dialog shows it and the
+  // next run in this drawing keeps it.
+  if (choice.layerKey.empty()) {
+    layer.Record().layerKey.clear();
+    layer.Record().layerName = choice.layerName;
+  }
+  element.chosenName = choice.currentLayer ? std::string() : choice.layerName;
+}

@@ -1,7 +1,5 @@
 #include "sketchup/BlockTools.h"
 
-#include <algorithm>
-
 #include "framework/TextFormat.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ads/Units.h"
@@ -54,36 +52,23 @@ std::vector<AcDbObjectId> entityIdsOf(AcDbObjectId recordId) {
   return ids;
 }
 
-void scaleBlockEntities(AcDbBlockTableRecord* record, double factor, std::vector<AcDbObjectId>& scaled) {
-  if (std::find(scaled.begin(), scaled.end(), record->objectId()) != scaled.end()) return;
-  scaled.push_back(record->objectId());
-  const AcGeMatrix3d scaling = AcGeMatrix3d::scaling(factor, AcGePoint3d::kOrigin);
-  const std::vector<AcDbObjectId> ids = idsIn(record);
-  for (AcDbObjectId id : ids) {
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
-    if (auto* reference = AcDbBlockReference::cast(entity)) {
-      AcDbBlockTableRecord* block = nullptr;
-      if (acdbOpenObject(block, reference->blockTableRecord(), AcDb::kForWrite) == Acad::eOk) {
-        scaleBlockEntities(block, factor, scaled);
-        block->close();
-      }
-      AcGePoint3d position = reference->position();
-      reference->setPosition(position.transformBy(scaling));
-    } else {
-      entity->transformBy(scaling);
-    }
-    entity->close();
-  }
-}
-
 void scaleDatabase(AcDbDatabase& db, double factor) {
-  std::vector<AcDbObjectId> scaled;
-  for (AcDbObjectId id : blockRecordIds(db)) {
-    AcDbBlockTableRecord* record = nullptr;
-    if (acdbOpenObject(record, id, AcDb::kForWrite) != Acad::eOk) continue;
-    scaleBlockEntities(record, factor, scaled);
-    record->close();
+  // Every record once, in table order: a reference moves by its insertion
+  // point only, since its block's own entities are scaled where the walk
+  // meets that block. Nesting, however deep, needs no walk of its own.
+  const AcGeMatrix3d scaling = AcGeMatrix3d::scaling(factor, AcGePoint3d::kOrigin);
+  for (AcDbObjectId recordId : blockRecordIds(db)) {
+    for (AcDbObjectId id : entityIdsOf(recordId)) {
+      AcDbEntity* entity = nullptr;
+      if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
+      if (auto* reference = AcDbBlockReference::cast(entity)) {
+        AcGePoint3d position = reference->position();
+        reference->setPosition(position.transformBy(scaling));
+      } else {
+        entity->transformBy(scaling);
+      }
+      entity->close();
+    }
   }
 }
 

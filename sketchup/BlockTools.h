@@ -16,7 +16,6 @@ namespace skl {
 // Scales every entity of every block record about the origin; each record
 // once, references by their insertion point only (their blocks are scaled).
 void scaleDatabase(AcDbDatabase& db, double factor);
-void scaleBlockEntities(AcDbBlockTableRecord* record, double factor, std::vector<AcDbObjectId>& scaled);
 // The names of the block definitions not beginning with "*", in table order.
 std::vector<std::string> listNamedBlocks(AcDbDatabase& db);
 // The name, or "%s$%d" with the first free number from 1.

@@ -82,13 +82,22 @@ class EdgeGrid {
   using Key = std::array<std::int64_t, 3>;
   struct KeyHash {
     std::size_t operator()(const Key& k) const {
-      return std::hash<std::int64_t>()(k[0] * 73856093 ^ k[1] * 19349663 ^ k[2] * 83492791);
+      // Mixed in unsigned arithmetic, where wrapping is meant.
+      const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
+      return std::hash<std::uint64_t>()(u(k[0]) * 73856093u ^ u(k[1]) * 19349663u ^ u(k[2]) * 83492791u);
     }
   };
+  // Cells beyond 2^62 (and a coordinate that is no number) share the
+  // outermost cell: the edges there are still compared point by point, and
+  // a neighbour's index stays within range.
+  static std::int64_t cellOf(double coordinate, double cell) {
+    constexpr double kOutermost = 4611686018427387904.0;  // 2^62
+    const double index = std::floor(coordinate / cell);
+    if (std::isnan(index)) return 0;
+    return static_cast<std::int64_t>(std::clamp(index, -kOutermost, kOutermost));
+  }
   Key keyOf(const AcGePoint3d& p) const {
-    return {static_cast<std::int64_t>(std::floor(p.x / cell_)),
-            static_cast<std::int64_t>(std::floor(p.y / cell_)),
-            static_cast<std::int64_t>(std::floor(p.z / cell_))};
+    return {cellOf(p.x, cell_), cellOf(p.y, cell_), cellOf(p.z, cell_)};
   }
   double cell_;
   std::vector<Segment> edges_;

@@ -109,7 +109,8 @@ void cDlgConfig::layoutControls() {
 void cDlgConfig::onOkClicked() {
   EnvReportSettings& s = context_.Settings;
   const bool listMissing = !pathExists(listPath_);
-  const bool editorMissing = !pathExists(editorPath_);
+  // No editor is the platform's viewer, nothing that could be missing.
+  const bool editorMissing = !editorPath_.empty() && !pathExists(editorPath_);
   if (!listMissing) s.AutoCADVarList = listPath_;
   if (!editorMissing) s.Editor = editorPath_;
   std::string question;

@@ -2,6 +2,7 @@
 
 #include "framework/MsgBox.h"
 #include "framework/TextFormat.h"
+#include "platform/win/CodePage.h"
 #include "sysvars/EnvReportTexts.h"
 #include "sysvars/ListFileReading.h"
 #include "sysvars/SysVarModel.h"
@@ -30,8 +31,8 @@ const char* takeLine(SysVarList& list, const std::string& line, int lineNumber) 
         return "TxSysLoadError3";
     }
   }
-  SysVarRecord probe;
-  if (initSysVarRecord(probe, f1, f2, f3, f4) && list.findSysVarRecord(probe.name)) return "TxSysLoadError5";
+  // A name met before is a duplicate, whatever else the line holds.
+  if (list.findSysVarRecord(ov::utf8Upper(trimBlanks(f2)))) return "TxSysLoadError5";
   if (list.addSysVarRecord(f1, f2, f3, f4, lineNumber) != 0) return "TxSysLoadError4";
   return nullptr;
 }

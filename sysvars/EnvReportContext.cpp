@@ -1,9 +1,9 @@
 #include "sysvars/EnvReportContext.h"
 
 #include <iterator>
+#include <string_view>
 
 #include "framework/OvInvoce.h"
-#include "framework/PathHelpers.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/win/Profile.h"
 #include "sysvars/EnvReportTexts.h"
@@ -47,13 +47,15 @@ const IntKey kIntKeys[] = {
 
 // The drawing name of the settings: the user settings file's title.
 void openStore(cEnvDocCntx& context) {
-  const std::string& ini = envContext().UserIniFile;
-  context.Open(ini, kDrawingPrefix, pathWithoutExt(fileNameExt(ini)), kSection, true, true);
+  context.OpenNamedByIni(envContext().UserIniFile, kDrawingPrefix, kSection);
 }
 
 std::string readEditor(const std::string& ini) {
   char buffer[512] = {};
   GetPrivateProfileString(kSection, "Editor", kDefaultEditor, buffer, sizeof buffer, ini.c_str());
+  // The editor earlier versions wrote as their default exists on no machine
+  // this runs on: the platform's viewer stands for it.
+  if (std::string_view(buffer) == "C:\\WINDOWS\\notepad.exe") return kDefaultEditor;
   return buffer;
 }
 

@@ -60,4 +60,6 @@ void readEnvReportSettings(cEnvDocCntx& context);
 void writeEnvReportSettings(cEnvDocCntx& context);
 // The description file the module ships beside itself.
 std::string defaultVariableListPath();
-inline constexpr const char* kDefaultEditor = "C:\\WINDOWS\\notepad.exe";
+// No editor of its own: the error log opens in the platform's viewer for
+// text files.
+inline constexpr const char* kDefaultEditor = "";

@@ -18,13 +18,14 @@ cModuleReactors& reactors() {
 constexpr UINT kDummyDialogId = 1101;
 
 // The drawing's number format: DIMDSEP joins coordinates, LUPREC gives the
-// decimals. A separator that could be read as part of a number is a blank.
+// decimals. A separator that could be read as part of a number (a digit, an
+// exponent, a decimal point, a sign) is a blank.
 void setNumberFormat(SysVarList& model) {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   int separator = db ? db->dimdsep() : ' ';
   int precision = db ? db->luprec() : -1;
   if (separator < 32 || separator > 255 || (separator >= '0' && separator <= '9') || separator == 'E' ||
-      separator == 'e')
+      separator == 'e' || separator == '.' || separator == '+' || separator == '-')
     separator = ' ';
   if (precision < 0) precision = 4;
   model.separator = static_cast<char>(separator);

@@ -7,6 +7,7 @@
 #include "platform/cad/ed/Output.h"
 #include "platform/win/Error.h"
 #include "platform/win/Process.h"
+#include "platform/win/Shell.h"
 #include "platform/win/Time.h"
 #include "sysvars/DescriptionFile.h"
 #include "sysvars/EnvReportContext.h"
@@ -108,6 +109,13 @@ void cDlgEnvRep::ShowErrorLog() {
   // The file the load step wrote (file names are case-sensitive here).
   const std::string log = driveDir(envContext().UserIniFile) + envContext().ModuleTitle() + ".ERR";
   const std::string& editor = context_.Settings.Editor;
+  if (editor.empty()) {
+    // No editor configured: the platform's viewer for text files.
+    if (reinterpret_cast<INT_PTR>(
+            ShellExecute(GetSafeHwnd(), "open", log.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) <= 32)
+      msgBoxError(log + " " + etx("TxSpawnNotFound"));
+    return;
+  }
   // The editor is started as a program file with the log as its one
   // argument: the configured path is never parsed as a command line.
   const std::string commandLine = "\"" + editor + "\" \"" + log + "\"";

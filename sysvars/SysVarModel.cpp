@@ -69,7 +69,13 @@ bool scanWhole(const std::string& text, long long low, long long high, long long
   return true;
 }
 
-bool scanReal(const std::string& text, double& out) { return ov::fw::scanDouble(text, out); }
+// A finite real at the start of the text.
+bool scanReal(const std::string& text, double& out) {
+  double value = 0;
+  if (!ov::fw::scanDouble(text, value) || !std::isfinite(value)) return false;
+  out = value;
+  return true;
+}
 
 // The host's result buffer of a value of the record's type.
 resbuf toResbuf(int type, const SysVarValue& value) {
@@ -190,19 +196,28 @@ bool SysVarRecord::setRecordValue() {
 
 bool SysVarRecord::parseNewValue(const SysVarList& list, const std::string& text, bool emptyStringIsValue) {
   switch (type) {
+    // A number that cannot be read, or lies outside the type's range, is
+    // refused: the record keeps the value it had. An empty text clears a
+    // typed value; a list's empty text is no number.
     case RTREAL: {
       double v = 0;
-      if (scanReal(text, v)) newValue.point[0] = v;
+      if (text.empty()) return !emptyStringIsValue;
+      if (!scanReal(text, v)) return false;
+      newValue.point[0] = v;
       return true;
     }
     case RTSHORT: {
       long long v = 0;
-      if (scanWhole(text, SHRT_MIN, SHRT_MAX, v)) newValue.shortValue = static_cast<std::int16_t>(v);
+      if (text.empty()) return !emptyStringIsValue;
+      if (!scanWhole(text, SHRT_MIN, SHRT_MAX, v)) return false;
+      newValue.shortValue = static_cast<std::int16_t>(v);
       return true;
     }
     case RTLONG: {
       long long v = 0;
-      if (scanWhole(text, INT32_MIN, INT32_MAX, v)) newValue.longValue = static_cast<std::int32_t>(v);
+      if (text.empty()) return !emptyStringIsValue;
+      if (!scanWhole(text, INT32_MIN, INT32_MAX, v)) return false;
+      newValue.longValue = static_cast<std::int32_t>(v);
       return true;
     }
     case RTPOINT:
@@ -258,8 +273,8 @@ bool SysVarRecord::enterNewValue(const SysVarList& list, const std::string& text
 }
 
 bool SysVarRecord::takeNewValueFromList(const SysVarList& list, const std::string& text) {
-  set(sysvarflag::InUserList);
   if (!parseNewValue(list, text, true)) return false;
+  set(sysvarflag::InUserList);
   formatSysVarValue(list, type, newValue, newText);
   if (!newText.empty()) recomputeColour();
   return true;
@@ -289,22 +304,34 @@ int SysVarList::addSysVarRecord(const std::string& topicText, const std::string&
   auto record = std::make_unique<SysVarRecord>();
   if (!initSysVarRecord(*record, topicText, nameText, flagText, descriptionText)) return 1;
   record->lineNumber = lineNumber;
-  const auto at = std::find_if(records_.begin(), records_.end(),
-                               [&](const auto& r) { return nameLess(record->name, r->name); });
-  records_.insert(at, std::move(record));
+  if (!records_.empty() && nameLess(record->name, records_.back()->name)) sorted_ = false;
+  byName_.emplace(record->name, record.get());
+  records_.push_back(std::move(record));
   return 0;
 }
 
+const std::vector<std::unique_ptr<SysVarRecord>>& SysVarList::records() const {
+  if (!sorted_) {
+    std::stable_sort(records_.begin(), records_.end(),
+                     [](const auto& a, const auto& b) { return nameLess(a->name, b->name); });
+    sorted_ = true;
+  }
+  return records_;
+}
+
 SysVarRecord* SysVarList::recordNamed(const std::string& name) const {
-  for (const auto& r : records_)
-    if (r->name == name) return r.get();
-  return nullptr;
+  const auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 bool SysVarList::findSysVarRecord(const std::string& name) const { return recordNamed(name) != nullptr; }
 
 bool SysVarList::contains(const SysVarRecord* record) const {
   if (!record) return false;
+  const auto it = byName_.find(record->name);
+  if (it == byName_.end()) return false;
+  if (it->second == record) return true;
+  // A later record of the same name.
   return std::any_of(records_.begin(), records_.end(), [&](const auto& r) { return r.get() == record; });
 }
 
@@ -349,11 +376,11 @@ int SysVarList::topicName(int number, std::string& name) const {
 }
 
 void SysVarList::refreshAllCurrentValues() {
-  for (const auto& r : records_) r->refreshCurrentValue(*this);
+  for (const auto& r : records()) r->refreshCurrentValue(*this);
 }
 
 void SysVarList::refreshAndProbe() {
-  for (const auto& r : records_) {
+  for (const auto& r : records()) {
     if (!r->refreshCurrentValue(*this) || !r->has(sysvarflag::ProbePending)) continue;
     r->clear(sysvarflag::ProbePending);
     if (r->has(sysvarflag::ReadOnly)) continue;
@@ -364,7 +391,7 @@ void SysVarList::refreshAndProbe() {
 }
 
 void SysVarList::setToSetVariables() {
-  for (const auto& r : records_)
+  for (const auto& r : records())
     if (r->has(sysvarflag::ToSet)) r->setRecordValue();
 }
 
@@ -379,16 +406,14 @@ void SysVarList::collectUndescribedHostVars(std::vector<std::string>& out) const
 
 int SysVarList::purgeUnreadableRecords(std::vector<std::string>& out) {
   int removed = 0;
-  for (auto it = records_.begin(); it != records_.end();) {
-    if (!(*it)->has(sysvarflag::Unreadable)) {
-      ++it;
-      continue;
-    }
-    out.push_back(ov::fw::formatText("%s %-4d: ", etx("TxSysLoadError6").c_str(), (*it)->lineNumber) +
-                  (*it)->name);
-    it = records_.erase(it);
+  for (const auto& r : records()) {
+    if (!r->has(sysvarflag::Unreadable)) continue;
+    out.push_back(ov::fw::formatText("%s %-4d: ", etx("TxSysLoadError6").c_str(), r->lineNumber) + r->name);
+    const auto named = byName_.find(r->name);
+    if (named != byName_.end() && named->second == r.get()) byName_.erase(named);
     ++removed;
   }
+  std::erase_if(records_, [](const auto& r) { return r->has(sysvarflag::Unreadable); });
   return removed;
 }
 
@@ -407,5 +432,7 @@ void SysVarList::clearAllPreselect() {
 
 void SysVarList::clearSysVarList() {
   records_.clear();
+  sorted_ = true;
+  byName_.clear();
   topics_.clear();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/win/WinTypes.h"
@@ -64,9 +65,10 @@ struct SysVarRecord {
   // Writes the new value to the host when the record may and should be set.
   bool setRecordValue();
   // A text the user typed; false when the record takes nothing (read-only,
-  // a point text that is no point).
+  // a number or point text that cannot be read or is out of range).
   bool enterNewValue(const SysVarList& list, const std::string& text);
-  // A value text of a personal list (read-only records take it too).
+  // A value text of a personal list (read-only records take it too); false,
+  // with the record left out of the list, when the text is no value of it.
   bool takeNewValueFromList(const SysVarList& list, const std::string& text);
   // The new text rewritten from the new value; InUserList set.
   bool formatNewValueText(const SysVarList& list);
@@ -76,7 +78,7 @@ struct SysVarRecord {
   void clearNewValue();
 
  private:
-  // Parses text into the new value by type; false for a refused point.
+  // Parses text into the new value by type; false for a refused text.
   bool parseNewValue(const SysVarList& list, const std::string& text, bool emptyStringIsValue);
   void recomputeColour();
 };
@@ -119,12 +121,18 @@ class SysVarList {
   void clearAllPreselect();
   void clearSysVarList();
 
-  const std::vector<std::unique_ptr<SysVarRecord>>& records() const { return records_; }
+  // By name in byte order; records of one name in the order they came.
+  const std::vector<std::unique_ptr<SysVarRecord>>& records() const;
   const std::vector<SysVarTopic>& topics() const { return topics_; }
 
  private:
-  std::vector<std::unique_ptr<SysVarRecord>> records_;  // by name, byte order
-  std::vector<SysVarTopic> topics_;                     // by name, byte order
+  // Records are appended as they come and put in order when next asked
+  // for, and found by name through the index: a description file of many
+  // thousand lines reads in time linear in its length.
+  mutable std::vector<std::unique_ptr<SysVarRecord>> records_;
+  mutable bool sorted_ = true;
+  std::unordered_map<std::string, SysVarRecord*> byName_;  // the first record of each name
+  std::vector<SysVarTopic> topics_;                        // by name, byte order
 };
 
 // Value to text by type with the list's precision and separator; false for

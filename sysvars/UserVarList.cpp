@@ -59,10 +59,9 @@ int loadUserVarList(SysVarList& list, std::vector<std::string>& errors) {
         splitFields(line, name, value, rest1, rest2);
         name = ov::utf8Upper(trimBlanks(name));
         value = trimBlanks(value);
-        if (SysVarRecord* record = list.recordNamed(name))
-          record->takeNewValueFromList(list, value);
-        else
-          ++unknown;
+        // A value the variable cannot take counts as a variable not inserted.
+        SysVarRecord* record = list.recordNamed(name);
+        if (!record || !record->takeNewValueFromList(list, value)) ++unknown;
       });
   if (read == ListFileResult::CannotOpen) {
     msgBoxError(path + etx("TxFileOpenFailure"));

@@ -58,9 +58,16 @@ void cDlgEnvRep::CommitValue() {
     return;
   }
   const int row = findRowOf(current_);
-  if (row >= 0 && context_.Model.contains(current_) &&
-      current_->enterNewValue(context_.Model, std::string(text.GetString())))
-    list_.SetItemText(row, 2, current_->newText.c_str());
+  if (row >= 0 && context_.Model.contains(current_)) {
+    if (current_->enterNewValue(context_.Model, std::string(text.GetString()))) {
+      list_.SetItemText(row, 2, current_->newText.c_str());
+    } else {
+      // Refused: the field shows again what the variable keeps.
+      std::string kept;
+      current_->editTextOf(context_.Model, kept);
+      value_.SetWindowText(kept.c_str());
+    }
+  }
   value_.SetModify(FALSE);
   list_.SetFocus();
   committing_ = false;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(NumberText, DecimalsUpToTheLimitStayAsTypedFurtherOnesAreCut) {
@@ -20,11 +22,24 @@ TEST(NumberText, DecimalsUpToTheLimitStayAsTypedFurtherOnesAreCut) {
       {"1e-4", true, 0.0},          // not written plainly: cut
       {"m2", false, 7.0},           // no number: the value stays
       {"", false, 7.0},             //
+      {"0x10", true, 0.0},          // decimal only: the 0 before the letter
+      {"+4.5", true, 4.5},          //
+      {"+-1", false, 7.0},          // one sign at most
+      {"--1", false, 7.0},          //
+      {"inf", false, 7.0},          // no finite number
+      {"nan", false, 7.0},          //
+      {"1e999", false, 7.0},        //
   };
   for (const Case& c : cases) {
     double value = 7.0;
     EXPECT_EQ(ov::fw::readDecimals(c.text, 3, value), c.read) << c.text;
     EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+  }
+  // A negative zero is zero, so it neither passes as negative nor shows a sign.
+  for (const char* zero : {"-0", "-0.000", " -0.0"}) {
+    double value = 7.0;
+    ASSERT_TRUE(ov::fw::readDecimals(zero, 3, value)) << zero;
+    EXPECT_FALSE(std::signbit(value)) << zero;
   }
 }
 

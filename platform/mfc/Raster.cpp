@@ -132,8 +132,9 @@ struct EllipseBox {
 EllipseBox boxOf(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  return {(left + right - 1) / 2.0, (top + bottom - 1) / 2.0, (right - left - 1) / 2.0,
-          (bottom - top - 1) / 2.0};
+  // In doubles: a box as wide as the coordinate range has no int sum.
+  const double l = left, t = top, r = right, b = bottom;
+  return {(l + r - 1) / 2.0, (t + b - 1) / 2.0, (r - l - 1) / 2.0, (b - t - 1) / 2.0};
 }
 
 // [from, to] within [low, high).

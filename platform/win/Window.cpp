@@ -1,6 +1,7 @@
 #include "platform/win/Window.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -444,7 +445,11 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
   applySizeLimits(hwnd, width, height);
   rec = find(hwnd);
   if (!rec) return FALSE;
-  rec->rect = RECT{x, y, x + width, y + height};
+  // A far position keeps its size as far as the coordinates reach.
+  const auto edge = [](int from, int size) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(from) + size, INT_MIN, INT_MAX));
+  };
+  rec->rect = RECT{x, y, edge(x, width), edge(y, height)};
   SendMessage(hwnd, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
   return TRUE;
 }

@@ -34,6 +34,33 @@ TEST(AngleBtn, LayoutAndDirectionsAroundTheCircle) {
   EXPECT_EQ(dial.KnobY(), 46);
 }
 
+TEST(AngleBtn, AnAngleThatIsNoNumberPointsEastAndTheKnobStaysOnTheCircle) {
+  struct Case {
+    double degrees;
+    bool east;
+  } const cases[] = {{std::nan(""), true}, {INFINITY, true}, {-INFINITY, true}, {1e308, true},
+                     {-1e308, true},       {1e300, false},   {-7e15, false}};
+  for (const Case& c : cases) {
+    cAngleBtn dial;
+    // As the dialog turns a stored angle into radians (1e308 * pi overflows).
+    dial.SetDirection(c.degrees * std::numbers::pi / 180.0);
+    dial.Layout(60, 60);
+    const double dx = dial.KnobX() - 30, dy = dial.KnobY() - 30;
+    EXPECT_NEAR(std::hypot(dx, dy), 16, 1.5) << c.degrees;  // whole pixels
+    if (c.east) {
+      EXPECT_EQ(dial.Direction(), 0.0) << c.degrees;
+      EXPECT_EQ(dial.KnobX(), 46) << c.degrees;
+    }
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(60, 60, 1, 32, nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dial.Paint(dc);
+    dc.SelectObject(old);
+  }
+}
+
 TEST(AngleBtn, ThePaintedRoofHasItsSunnyHalfTowardsTheKnob) {
   struct Case {
     double degrees;

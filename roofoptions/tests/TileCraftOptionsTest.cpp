@@ -100,6 +100,19 @@ TEST_F(TileCraftOptionsTest, CancelKeepsTheStoredValuesButWritesTheChosenLayersA
   EXPECT_EQ(drawingValue("RH_EDGE"), "KANTE");
 }
 
+TEST_F(TileCraftOptionsTest, ADamagedSunAngleOrDialogPositionOpensTheDialogAndOkStoresAnEastSun) {
+  for (const char* angle : {"nan", "inf", "-inf", "1e308", "-1e308"}) {
+    std::filesystem::create_directories(home_ / "host/user");
+    ov::test::writeBytes(home_ / "host/user/TileCraft.ini",
+                         std::string("[SETTINGS]\r\nRHDlgPosX=-2147483649\r\nRHDlgPosY=2147483647\r\n"
+                                     "[SUN]\r\nSUNANGLE=") +
+                             angle + "\r\n");
+    const ov::test::ProgramRun host = run(std::string(kLibrary) + "Ovax_TileCraftOptionsC\n@click OK\n");
+    ASSERT_EQ(host.status, 0) << angle << host.output;
+    EXPECT_TRUE(has(ini(), "SUNANGLE=0.00000")) << angle << "\n" << ini();
+  }
+}
+
 TEST_F(TileCraftOptionsTest, TheSampleScriptSetsItsValues) {
   const ov::test::ProgramRun host = run(ov::test::readBytes(ov::test::sampleFile("tilecraft.scr")));
   ASSERT_EQ(host.status, 0) << host.output;

@@ -2,10 +2,13 @@
 // block names, every placement, and a failed placement undone.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
+#include "platform/base/Services.h"
 #include "platform/base/Transcript.h"
 #include "platform/cad/db/Transaction.h"
+#include "sketchup/ExchangeExport.h"
 #include "sketchup/ReturnImport.h"
 #include "sketchup/SketchLinkTexts.h"
 #include "sketchup/tests/ExchangeFixture.h"
@@ -51,6 +54,51 @@ TEST_F(ImportTest, LinesOnVisibleMeshEdgesGoInvisibleOnesStay) {
   addLine(ms, {0, 0, 0}, {10, 10, 0});     // a diagonal: kept
   filterCoincidentLines(entityIdsOf(ms));
   EXPECT_EQ(describe(ms), (V{"AcDbPolyFaceMesh", "line 10,10-0,10", "line 0,0-10,10"}));
+}
+
+TEST_F(ImportTest, RepeatedEdgesAreFoundFarFromTheOriginToo) {
+  // Models sit at survey coordinates; the cells of the edge grid must not
+  // overflow there, nor where a coordinate is beyond every cell.
+  for (const double at : {13.0, 12345.0, 1e9, -3e9, 1e15}) {
+    AcDbDatabase side(true, true);
+    const AcDbObjectId ms = side.modelSpaceId();
+    addMesh(ms, {{at, at, 0}, {at + 10, at, 0}, {at + 10, at + 10, 0}, {at, at + 10, 0}}, {{1, 2, -3, 4}});
+    addLine(ms, {at + 10, at, 0}, {at, at, 0});            // A-B reversed: erased
+    addLine(ms, {at + 10, at + 10, 0}, {at, at + 10, 0});  // C-D, invisible: kept
+    addLine(ms, {at, at, 0}, {at + 10, at + 10, 0});       // a diagonal: kept
+    filterCoincidentLines(entityIdsOf(ms));
+    char cd[160], diagonal[160];
+    std::snprintf(cd, sizeof cd, "line %g,%g-%g,%g", at + 10, at + 10, at, at + 10);
+    std::snprintf(diagonal, sizeof diagonal, "line %g,%g-%g,%g", at, at, at + 10, at + 10);
+    EXPECT_EQ(describe(ms), (V{"AcDbPolyFaceMesh", cd, diagonal})) << at;
+  }
+}
+
+TEST_F(ImportTest, BlocksNestedThirtyThousandDeepAreScaledOnTheWayOutAndBack) {
+  db()->setInsunits(4);  // millimetres, sent in metres
+  constexpr int kDepth = 30000;
+  const auto name = [](int level) { return "N" + std::to_string(level); };
+  std::vector<AcDbObjectId> blocks;
+  for (int i = 0; i < kDepth; ++i) blocks.push_back(addBlock(*db(), name(i)));
+  // Each level holds one reference of the next, 1000 mm off; the last a line.
+  for (int i = 0; i + 1 < kDepth; ++i) append(blocks[i], new AcDbBlockReference({1000, 0, 0}, blocks[i + 1]));
+  addLine(blocks.back(), {1000, 2000, 0}, {3000, 4000, 0});
+  addReference(*db(), blocks[0], {5000, 0, 0});
+  std::filesystem::create_directories(home_ / "temp");
+  ov::services().setTempDir(home_ / "temp");
+  session_.checkedSource = ExchangeSource::Drawing;
+  ASSERT_EQ(writeExchangeDrawing(session_, *db()), 0);
+
+  AcDbDatabase exported(false, true);
+  ASSERT_EQ(exported.readDwgFile(session_.dwg2skpFileName.c_str()), Acad::eOk);
+  EXPECT_EQ(describe(exported.modelSpaceId()), V{"ref N0@5,0"});
+  EXPECT_EQ(describe(blockId(exported, name(0))), V{"ref N1@1,0"});
+  EXPECT_EQ(describe(blockId(exported, name(kDepth - 2))), V{"ref " + name(kDepth - 1) + "@1,0"});
+  EXPECT_EQ(describe(blockId(exported, name(kDepth - 1))), V{"line 1,2-3,4"});
+  // The return is scaled the same way, back into millimetres.
+  scaleDatabase(exported, 1000.0);
+  EXPECT_EQ(describe(blockId(exported, name(1))), V{"ref N2@1000,0"});
+  EXPECT_EQ(describe(blockId(exported, name(kDepth - 1))), V{"line 1000,2000-3000,4000"});
 }
 
 TEST_F(ImportTest, ClashingBlocksAreRenamedAgainstBothDrawings) {

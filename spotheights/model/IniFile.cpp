@@ -74,7 +74,8 @@ std::int32_t CIniFile::readInt(const char* section, const char* key, std::int32_
   if (!value) return def;
   bool negative = false;
   const std::uint32_t magnitude = parseUnsigned(*value, radix, negative);
-  return negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+  // Negated in unsigned arithmetic: "-2147483648" is the lowest int, not an overflow.
+  return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
 std::uint32_t CIniFile::readUInt(const char* section, const char* key, std::uint32_t def, int radix) const {

@@ -74,6 +74,96 @@ TEST_F(EnvReportHostTest, ADamagedDescriptionFileIsLoggedAndAWrongValueChangesNo
   EXPECT_EQ(header("LUPREC"), "3");
 }
 
+TEST_F(EnvReportHostTest, ADecimalPointAsDimensionSeparatorNeverSplitsANumber) {
+  ASSERT_EQ(run("").status, 0);
+  std::string drawing = saved_;
+  std::erase(drawing, '\r');
+  const std::size_t at = drawing.find("$DIMDSEP\n");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t value = drawing.find('\n', drawing.find('\n', at) + 1) + 1;
+  drawing.replace(value, drawing.find('\n', value) - value, "46");
+  ov::test::writeBytes(home_ / "in.dxf", drawing);
+
+  // The point is set, then the personal list keeps its value text.
+  const ov::test::ProgramRun host =
+      run("OVAX_ENVREP\n@click 8035\n@set 1006 lastpoint\n@click 4\n@box OK\n@click Cancel\n"
+          "@set 9004 1.5,2.5,3\n@key 9004 Return\n@click 8045\n@box OK\n@click 8037\n@click 8030\n@file " +
+          (home_ / "point.var") + "\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_EQ(header("DIMDSEP"), "46");
+  EXPECT_NE(host.output.find("Eine Variable wurde erfolgreich gesetzt."), std::string::npos) << host.output;
+  EXPECT_EQ(ov::test::readBytes(home_ / "point.var"), "LASTPOINT                #1.5000 2.5000 3.0000\r\n");
+}
+
+TEST_F(EnvReportHostTest, UnreadableOrOutOfRangeNumbersAreRefusedAndNothingIsSet) {
+  // Typed into a variable that had no new value.
+  for (const char* typed : {"abc", "70000", "nan"}) {
+    const ov::test::ProgramRun host =
+        run("OVAX_ENVREP\n@click 8035\n@set 1006 luprec\n@click 4\n@box OK\n@click Cancel\n"
+            "@set 9004 " +
+            std::string(typed) + "\n@key 9004 Return\n@click 8045\n@box OK\n@click 8031\n");
+    ASSERT_EQ(host.status, 0) << host.output;
+    EXPECT_NE(host.output.find("Es wurden keine Variablen gesetzt."), std::string::npos)
+        << typed << host.output;
+    EXPECT_EQ(header("LUPREC"), "4") << typed;
+  }
+  // In a list: the bad lines are counted as not inserted, the good one is set.
+  ASSERT_EQ(run("").status, 0);
+  const std::string units = header("INSUNITS"), size = header("TEXTSIZE");
+  ov::test::writeBytes(home_ / "list.var", "INSUNITS#70000\r\nLUPREC#abc\r\nANGDIR#1\r\nTEXTSIZE#x\r\n");
+  const ov::test::ProgramRun host = run("OVAX_ENVREP\n@click 8028\n@file " + (home_ / "list.var") +
+                                        "\n@box OK\n@click 7016\n@box OK\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("3 Variablen konnten nicht in die aktuelle AutoCAD-Variablenliste eingesetzt"),
+            std::string::npos)
+      << host.output;
+  EXPECT_NE(host.output.find("Eine Variable wurde erfolgreich gesetzt."), std::string::npos) << host.output;
+  EXPECT_EQ(header("ANGDIR"), "1");
+  EXPECT_EQ(header("INSUNITS"), units);
+  EXPECT_EQ(header("LUPREC"), "4");
+  EXPECT_EQ(header("TEXTSIZE"), size);
+}
+
+TEST_F(EnvReportHostTest, TheConfigurationAsksNothingAboutTheDefaultViewerAndAnEditorIsStillUsed) {
+  // Earlier versions wrote a Windows editor as the default; it stands for the viewer.
+  ov::test::writeBytes(home_ / "host/user/EnvReport.ini",
+                       "[Settings]\r\nEditor=C:\\WINDOWS\\notepad.exe\r\n");
+  ov::test::writeBytes(home_ / "host/user/EnvReport.ERR", "Fehlerprotokoll\r\n");
+  ov::test::ProgramRun host =
+      run("OVAX_ENVREP\n@click 8037\n@click 1117\n@click 1014\n@click 1116\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_EQ(host.output.find("Trotzdem"), std::string::npos) << host.output;
+  EXPECT_NE(host.output.find("open " + (home_ / "host/user/EnvReport.ERR")), std::string::npos)
+      << host.output;
+  // An editor the user configured starts with the log.
+  ov::test::writeBytes(home_ / "viewer.sh", "#!/bin/sh\nexit 0\n");
+  ASSERT_EQ(ov::test::runProgram("chmod +x " + (home_ / "viewer.sh")).status, 0);
+  host = run("OVAX_ENVREP\n@click 8037\n@click 1117\n@set 1011 " + (home_ / "viewer.sh") +
+             "\n@click 1014\n@click 1116\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_EQ(host.output.find("Trotzdem"), std::string::npos) << host.output;
+  EXPECT_EQ(host.output.find("[Shell] open"), std::string::npos) << host.output;
+}
+
+TEST_F(EnvReportHostTest, UndoTakesBackAVariableTheBrowserSetAndOrthomodeIsKeptInTheDrawing) {
+  const std::string setting =
+      "OVAX_ENVREP\n@click 8035\n@set 1006 luprec\n@click 4\n@box OK\n@click Cancel\n"
+      "@set 9004 2\n@key 9004 Return\n@click 8045\n@box OK\n@click 8031\n";
+  ov::test::ProgramRun host = run(setting + "UNDO\n1\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_EQ(header("LUPREC"), "4");
+  host = run(setting + "UNDO\n1\nREDO\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_EQ(header("LUPREC"), "2");
+
+  host =
+      run("OVAX_ENVREP\n@click 8035\n@set 1006 orthomode\n@click 4\n@box OK\n@click Cancel\n"
+          "@set 9004 1\n@key 9004 Return\n@click 8045\n@box OK\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("Eine Variable wurde erfolgreich gesetzt."), std::string::npos) << host.output;
+  EXPECT_EQ(header("ORTHOMODE"), "1");
+}
+
 TEST_F(EnvReportHostTest, OpenAListWithAnUnknownNameThenSetAllOfIt) {
   ov::test::writeBytes(home_ / "list.var", "LUPREC                   #3\r\nANGDIR#1\r\n; x\r\nNOSUCH#5\r\n");
   const ov::test::ProgramRun host = run("OVAX_ENVREP\n@click 8028\n@file " + (home_ / "list.var") +
@@ -92,12 +182,14 @@ TEST_F(EnvReportHostTest, AnotherDescriptionFileReloadsAndAMissingEditorIsNamed)
   ov::test::writeBytes(home_ / "other.avl", "0#Einheiten#1\r\n1#LUPREC#++#Genauigkeit\r\n");
   const ov::test::ProgramRun host =
       run("OVAX_ENVREP\n@click 8037\n@click 1117\n@set 1010 " + (home_ / "other.avl") + "\n@set 1011 " +
-          (home_ / "no-editor") + "\n@click 1014\n@box No\n@box No\n@click 1116\n@box OK\n@click 8031\n");
+          (home_ / "no-editor") + "\n@click 1014\n@box No\n@box No\n@click 1116\n@click 8031\n");
   ASSERT_EQ(host.status, 0) << host.output;
   // The editor that does not exist was not taken; the description file was.
   EXPECT_NE(host.output.find((home_ / "no-editor") + " existiert nicht. Trotzdem übernehmen?"),
             std::string::npos);
-  EXPECT_NE(host.output.find("C:\\WINDOWS\\notepad.exe nicht gefunden"), std::string::npos) << host.output;
+  // Without an editor of its own the log opens in the platform's viewer.
+  EXPECT_NE(host.output.find("open " + (home_ / "host/user/EnvReport.ERR")), std::string::npos)
+      << host.output;
   const std::string ini = ov::test::readBytes(home_ / "host/user/EnvReport.ini");
   EXPECT_NE(ini.find("AutoCADVarList=" + (home_ / "other.avl")), std::string::npos);
   // The editor's path stays out of the drawing.
@@ -123,7 +215,8 @@ TEST_F(EnvReportHostTest, AnEditorNamedInAReceivedDrawingIsNeverStarted) {
   const ov::test::ProgramRun host = run("OVAX_ENVREP\n@click 1116\n@box OK\n@click 8031\n");
   ASSERT_EQ(host.status, 0) << host.output;
   // The editor comes from the user's INI file alone.
-  EXPECT_NE(host.output.find("C:\\WINDOWS\\notepad.exe nicht gefunden"), std::string::npos) << host.output;
+  EXPECT_NE(host.output.find("open " + (home_ / "host/user/EnvReport.ERR")), std::string::npos)
+      << host.output;
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
 

@@ -56,7 +56,8 @@ TEST_F(FilesTest, EachFaultyLineGivesItsEntryAndTheReadingGoesOn) {
       "0#Allgemein#6\r\n"
       "0#Anderes#5\r\n"
       "4# LUNITS #+-#x\n"
-      "4#AUNITS#++x#Winkel\n");
+      "4#AUNITS#++x#Winkel\n"
+      "4#lupreC#x+#doppelt und falsch\n");
   const std::vector<std::string> expected = {
       etx("TxSysLoadError2") + " 5   : 4#LUPREC#++#Text#Mehr",
       etx("TxSysLoadError1") + " 6   : 4#LUPREC",
@@ -68,6 +69,7 @@ TEST_F(FilesTest, EachFaultyLineGivesItsEntryAndTheReadingGoesOn) {
       etx("TxSysLoadError9") + " 12  : 0#Allgemein#6",
       etx("TxSysLoadError8") + " 13  : 0#Anderes#5",
       etx("TxSysLoadError5") + " 14  : 4# LUNITS #+-#x",
+      etx("TxSysLoadError5") + " 16  : 4#lupreC#x+#doppelt und falsch",  // the duplicate before the flags
   };
   EXPECT_EQ(errors, expected);
   ASSERT_EQ(list_.records().size(), 3u);

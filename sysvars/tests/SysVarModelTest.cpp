@@ -75,17 +75,30 @@ TEST_F(SysVarModelTest, TypedValuesAreTakenByTypeAndBadTextKeepsTheOldValue) {
   EXPECT_EQ(luprec.newText, "6");
   EXPECT_TRUE(luprec.has(sysvarflag::InUserList));
   EXPECT_EQ(luprec.newColour, kNewValueDiffers);
-  // A short outside 16 bits is refused, not wrapped into another value.
-  EXPECT_TRUE(luprec.enterNewValue(list_, "70000"));
+  // A short outside 16 bits or letters are refused, not wrapped or read as 0.
+  EXPECT_FALSE(luprec.enterNewValue(list_, "70000"));
   EXPECT_EQ(luprec.newText, "6");
-  EXPECT_TRUE(luprec.enterNewValue(list_, "abc"));
+  EXPECT_FALSE(luprec.enterNewValue(list_, "abc"));
   EXPECT_EQ(luprec.newText, "6");
   EXPECT_TRUE(luprec.enterNewValue(list_, "4"));
   EXPECT_EQ(luprec.newColour, kNewValueEqual);
 
-  SysVarRecord& size = add("TEXTSIZE");
-  EXPECT_TRUE(size.enterNewValue(list_, "letters"));
-  EXPECT_EQ(size.newText, "0.0000");  // never given a value: 0
+  // Never given a value, unreadable texts leave it without one: nothing to set.
+  for (const char* garbage : {"letters", "nan", "inf", "-inf", "1e999", ".", "-"}) {
+    SysVarRecord& size = add("TEXTSIZE");
+    EXPECT_FALSE(size.enterNewValue(list_, garbage)) << garbage;
+    EXPECT_TRUE(size.newText.empty()) << garbage;
+    size.set(sysvarflag::ToSet);
+    EXPECT_FALSE(size.setRecordValue()) << garbage;
+    list_.clearSysVarList();
+  }
+  for (const char* garbage : {"abc", "70000", "-32769", ""}) {
+    SysVarRecord& units = add("INSUNITS");
+    EXPECT_FALSE(units.takeNewValueFromList(list_, garbage)) << garbage;
+    EXPECT_TRUE(units.newText.empty()) << garbage;
+    EXPECT_FALSE(units.has(sysvarflag::InUserList)) << garbage;
+    list_.clearSysVarList();
+  }
 
   SysVarRecord& point = add("LASTPOINT");
   EXPECT_FALSE(point.enterNewValue(list_, "1 2"));  // a 3D point needs three numbers

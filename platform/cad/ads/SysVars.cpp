@@ -90,7 +90,7 @@ std::vector<SysVarDef> makeDefs() {
       realVar("LENSLENGTH", Scope::Drawing, RO, 50.0),
       shortVar("LUNITS", Scope::Drawing, RW, 2, 1, 5),
       shortVar("LUPREC", Scope::Drawing, RW, 4, 0, 8),
-      shortVar("ORTHOMODE", Scope::User, RW, 0, 0, 1),
+      shortVar("ORTHOMODE", Scope::Drawing, RW, 0, 0, 1),
       shortVar("OSMODE", Scope::User, RW, 4133, 0, 32767),
       shortVar("PDMODE", Scope::Drawing, RW, 0, 0, 100),
       realVar("PDSIZE", Scope::Drawing, RW, 0),

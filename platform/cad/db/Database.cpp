@@ -594,6 +594,8 @@ void AcDbDatabase::ovSetHeaderVar(std::string_view name, const Tag& value) {
   const std::string bare = canonical.substr(1);
   for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(reactors_))
     r->headerSysVarWillChange(this, bare.c_str());
+  if (ov::db::UndoLog* log = ov::db::UndoLog::find(this))
+    log->beforeHeaderChange(canonical, header_.find(canonical));
   header_.set(canonical, value);
   for (AcDbDatabaseReactor* r : std::vector<AcDbDatabaseReactor*>(reactors_))
     r->headerSysVarChanged(this, bare.c_str(), true);

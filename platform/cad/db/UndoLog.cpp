@@ -142,6 +142,21 @@ UndoLog::ErasingOnly::ErasingOnly(const AcDbObject* object) : outer_(t_erasingOn
 
 UndoLog::ErasingOnly::~ErasingOnly() { t_erasingOnly = outer_; }
 
+void UndoLog::beforeHeaderChange(const std::string& name, const Tag* before) {
+  if (!recording() || done_.empty()) return;
+  std::vector<HeaderChange>& changes = done_.back().header;
+  if (std::any_of(changes.begin(), changes.end(), [&](const HeaderChange& c) { return c.name == name; }))
+    return;
+  changes.push_back({name, before ? std::optional<Tag>(*before) : std::nullopt, std::nullopt});
+}
+
+void UndoLog::restoreHeader(const std::string& name, const std::optional<Tag>& value) {
+  if (value)
+    db_->ovSetHeaderVar(name, *value);
+  else
+    db_->header().remove(name);
+}
+
 void UndoLog::beforeModify(AcDbObject* object) {
   if (!recording() || done_.empty() || !object || !object->ovStub()) return;
   Group& group = done_.back();
@@ -222,7 +237,7 @@ int UndoLog::undo(int count) {
   while (undone < count && !done_.empty()) {
     Group group = std::move(done_.back());
     done_.pop_back();
-    const bool onlyMark = group.order.empty() && group.mark;
+    const bool onlyMark = group.order.empty() && group.header.empty() && group.mark;
     takeBack(group);
     undone_.push_back(std::move(group));
     if (!onlyMark) ++undone;
@@ -252,7 +267,7 @@ int UndoLog::redo(int count) {
     Group group = std::move(undone_.back());
     undone_.pop_back();
     bringBack(group);
-    const bool onlyMark = group.order.empty() && group.mark;
+    const bool onlyMark = group.order.empty() && group.header.empty() && group.mark;
     done_.push_back(std::move(group));
     if (!onlyMark) ++redone;
   }
@@ -278,6 +293,11 @@ void UndoLog::takeBack(Group& group) {
       if (stub->erased) group.erasedAtEnd.push_back(stub->index);
       setAppended(stub, false);
     }
+  }
+  for (auto change = group.header.rbegin(); change != group.header.rend(); ++change) {
+    const Tag* now = db_->header().find(change->name);
+    change->after = now ? std::optional<Tag>(*now) : std::nullopt;
+    restoreHeader(change->name, change->before);
   }
   restoring_ = false;
 }
@@ -320,6 +340,7 @@ void UndoLog::bringBack(Group& group) {
       restore(stub, nullptr, erased);
     }
   }
+  for (const HeaderChange& change : group.header) restoreHeader(change.name, change.after);
   restoring_ = false;
 }
 

@@ -18,10 +18,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/cad/db/Object.h"
+#include "platform/cad/db/Tag.h"
 
 class AcDbDatabase;
 
@@ -73,6 +76,10 @@ class UndoLog {
     const AcDbObject* outer_;
   };
   void added(AcDbObject* object);
+  // Called by the database before a header variable (canonical name)
+  // changes: the group keeps the value it had when the group first changed
+  // it (none for a variable the header did not have).
+  void beforeHeaderChange(const std::string& name, const Tag* before);
 
   // Takes back up to `count` groups (marks are passed, not counted);
   // answers how many groups were taken back. Run inside an open group
@@ -104,8 +111,13 @@ class UndoLog {
     bool erasing = false;
     bool erasedBefore = false;
   };
+  struct HeaderChange {
+    std::string name;
+    std::optional<Tag> before, after;
+  };
   struct Group {
     bool mark = false;
+    std::vector<HeaderChange> header;              // first-change order
     std::vector<Step> order;                       // first-change order
     std::unordered_map<ObjectStub*, Saved> saved;  // the changed objects
     std::vector<Step> added;                       // the added objects, by index
@@ -138,6 +150,7 @@ class UndoLog {
   // Sets the object to data (unchanged when null) and its erased state,
   // telling the reactors.
   void restore(ObjectStub* stub, const AcDbObject* data, bool erased);
+  void restoreHeader(const std::string& name, const std::optional<Tag>& value);
   void setAppended(ObjectStub* stub, bool appended);
 
   AcDbDatabase* db_;

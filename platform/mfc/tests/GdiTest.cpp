@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <functional>
 #include <set>
 #include <vector>
@@ -172,6 +173,18 @@ TEST_F(GdiTest, EllipsesStayInsideTheirBoxAndTouchEverySide) {
     EXPECT_LE(y, 5);
   }
   EXPECT_FALSE(arc.pixelsOf(RGB(0, 0, 0)).empty());
+}
+
+TEST_F(GdiTest, AnEllipseAsLargeAsTheCoordinateRangeCoversTheCanvas) {
+  Canvas canvas(8, 6);
+  CBrush blue(RGB(0, 0, 255));
+  canvas.dc.SelectStockObject(NULL_PEN);
+  canvas.dc.SelectObject(&blue);
+  canvas.dc.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+  EXPECT_EQ(canvas.pixelsOf(RGB(0, 0, 255)).size(), 48u);
+  canvas.dc.SelectStockObject(BLACK_PEN);
+  canvas.dc.Arc(INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, 0, 0, INT_MIN);
+  EXPECT_TRUE(canvas.pixelsOf(RGB(0, 0, 0)).empty());  // the outline lies far outside
 }
 
 TEST_F(GdiTest, MetricMappingUsesTheScreensExtentsWithYUp) {

@@ -5,6 +5,7 @@
 #include "platform/win/WindowSizing.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -256,6 +257,27 @@ struct Limited : Recorder {
     return 0;
   }
 };
+
+TEST_F(WindowTest, AWindowMovedToTheEndsOfTheCoordinateRangeEndsThere) {
+  Recorder plain;
+  const HWND w = CreateWindowFor(&plain, "Test", "w", 0, RECT{0, 0, 100, 40}, nullptr, 0);
+  struct Case {
+    int x, y;
+    RECT kept;
+  } const cases[] = {{INT_MAX, INT_MIN, {INT_MAX, INT_MIN, INT_MAX, INT_MIN + 40}},
+                     {INT_MAX - 60, INT_MAX - 10, {INT_MAX - 60, INT_MAX - 10, INT_MAX, INT_MAX}},
+                     {-30, 7, {-30, 7, 70, 47}}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(MoveWindow(w, c.x, c.y, 100, 40, TRUE));
+    RECT r;
+    ASSERT_TRUE(GetWindowRect(w, &r));
+    EXPECT_EQ(r.left, c.kept.left) << c.x;
+    EXPECT_EQ(r.top, c.kept.top) << c.x;
+    EXPECT_EQ(r.right, c.kept.right) << c.x;
+    EXPECT_EQ(r.bottom, c.kept.bottom) << c.x;
+  }
+  DestroyWindow(w);
+}
 
 TEST_F(WindowTest, AWindowWithASizingFrameIsSizedWithinItsTrackingSizes) {
   Limited framed, plain;

@@ -2,6 +2,7 @@
 // of 3Dfall.MSG, and the number the drawing keeps in OVAX_3DFALL_DICT.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 
 #include "platform/cad/ads/ResBuf.h"
@@ -17,8 +18,10 @@ class SettingsTest : public SlopeFixture {};
 
 TEST_F(SettingsTest, IniFileReadsValuesAsTheModuleWritesAndTypesThem) {
   const std::string path = home_ / "t.ini";
-  writeBytes(path, "[S]\nt=TRUE\ny=Yes\ntwo=2\nno=no\nzero=0\nhex=1F\nneg=-12\nd=0.0000004\nlong=" +
-                       std::string(600, 'x') + "\nempty=\n");
+  writeBytes(path,
+             "[S]\nt=TRUE\ny=Yes\ntwo=2\nno=no\nzero=0\nhex=1F\nneg=-12\nlowest=-2147483648\nhighest="
+             "2147483647\nd=0.0000004\nlong=" +
+                 std::string(600, 'x') + "\nempty=\n");
   const CIniFile ini(path.c_str());
   EXPECT_TRUE(ini.readBool("S", "t", false));
   EXPECT_TRUE(ini.readBool("S", "y", false));
@@ -30,6 +33,8 @@ TEST_F(SettingsTest, IniFileReadsValuesAsTheModuleWritesAndTypesThem) {
   EXPECT_EQ(ini.readInt("S", "hex", 0, 7), 1);  // radix 7 reads decimal
   EXPECT_EQ(ini.readInt("S", "neg", 0, 10), -12);
   EXPECT_EQ(ini.readInt("S", "missing", 9, 10), 9);
+  EXPECT_EQ(ini.readInt("S", "lowest", 0, 10), INT32_MIN);
+  EXPECT_EQ(ini.readInt("S", "highest", 0, 10), INT32_MAX);
   EXPECT_EQ(ini.readText("S", "long", "").size(), 600u);
   EXPECT_EQ(ini.readText(nullptr, "long", "def"), "def");
 
