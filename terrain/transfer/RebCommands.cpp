@@ -58,9 +58,12 @@ void draw_reb_lines(std::vector<DtmLine>& lines, DtmSurface& surface) {
   surface_id(surface, id);
 }
 
+// What became of one horizon's surface.
+enum class RebSurface { Made, NoPoints, Refused };
+
 // One surface of the import: all points, the lines and triangles of one
-// horizon. Null when it cannot be made or there are no points.
-DtmSurface* make_reb_surface(RebSurfaceParts parts, int horizon) {
+// horizon.
+RebSurface make_reb_surface(RebSurfaceParts parts, int horizon) {
   const RebImportSettings& settings = reb_import_settings();
   const std::string name = format_text("%s%d", settings.name_prefix.c_str(), horizon);
   const std::string layer = format_text("%s%d", settings.layer_prefix.c_str(), horizon);
@@ -68,9 +71,9 @@ DtmSurface* make_reb_surface(RebSurfaceParts parts, int horizon) {
   DtmSurface* surface = new_surface(layer.c_str(), name.c_str());
   if (!surface) {
     ads_alert(format_text("Kann Fläche %s auf Layer %s nicht anlegen", name.c_str(), layer.c_str()).c_str());
-    return nullptr;
+    return RebSurface::Refused;
   }
-  if (!parts.points || parts.points->count() == 0) return nullptr;
+  if (!parts.points || parts.points->count() == 0) return RebSurface::NoPoints;
   const auto count = static_cast<std::uint32_t>(parts.points->count());
   ads_printf("\nGesamt: %d Punkte", static_cast<int>(count));
   std::uint32_t id = 0;
@@ -83,7 +86,7 @@ DtmSurface* make_reb_surface(RebSurfaceParts parts, int horizon) {
     write_tin(*parts.triangles, *surface);
     surface->triangles = std::move(parts.triangles);
   }
-  return surface;
+  return RebSurface::Made;
 }
 
 // The passes over the files the dialog named; false when the import ends.
@@ -160,23 +163,37 @@ int cmd_reb_import() {
 
   undo_mark();
   int made = 0;
+  bool refused = false;
+  // A surface the drawing refused ends the import: the others would be
+  // refused alike, and a report of success would hide that nothing came in.
+  const auto make = [&](RebSurfaceParts parts, int horizon) {
+    if (refused) return;
+    const RebSurface result = make_reb_surface(std::move(parts), horizon);
+    made += result == RebSurface::Made;
+    refused = result == RebSurface::Refused;
+  };
   if (resolved > 0) {
     ads_printf("\nErzeuge Flächen in der Zeichnung");
-    for (int h = 0; h < kRebHorizons; ++h) {
+    for (int h = 0; h < kRebHorizons && !refused; ++h) {
       if (data.triangles[static_cast<std::size_t>(h)].empty()) continue;
       ads_printf("\nErzeuge Flächen auf Horizont %d in der Zeichnung", h);
-      if (make_reb_surface(reb_surface_parts(data, h, true, true), h)) ++made;
+      make(reb_surface_parts(data, h, true, true), h);
     }
   }
-  for (int h = 0; h < kRebHorizons - 1; ++h) {
+  for (int h = 0; h < kRebHorizons - 1 && !refused; ++h) {
     const auto index = static_cast<std::size_t>(h);
     if (data.lines[index].empty() || !data.triangles[index].empty()) continue;
     ads_printf("\nErzeuge Fläche auf Horizont %d mit Punkten und Bruchlinien:", h);
-    if (make_reb_surface(reb_surface_parts(data, h, true, false), h)) ++made;
+    make(reb_surface_parts(data, h, true, false), h);
   }
-  if (made == 0) {
+  if (made == 0 && !refused) {
     ads_printf("\nErzeuge eine Fläche mit Punkten:");
-    make_reb_surface(reb_surface_parts(data, 1, false, false), 1);
+    make(reb_surface_parts(data, 1, false, false), 1);
+  }
+  if (refused) {
+    ads_printf("\nDer Import wurde abgebrochen.\n");
+    free_surface_list();
+    return RTNORM;
   }
   ads_printf("\nGebe %d Punkte frei..\n", static_cast<int>(data.points.count()));
   for (int h = 0; h < kRebHorizons; ++h)

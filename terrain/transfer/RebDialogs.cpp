@@ -7,8 +7,10 @@
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/ModuleHelp.h"
+#include "terrain/host/TerrainHelpers.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceList.h"
+#include "terrain/tin/TinLog.h"
 
 namespace ov::terrain {
 namespace {
@@ -149,6 +151,14 @@ void CRebInDialog::OnOK() {
   settings_.file58 = item_text(this, kFile58);
   settings_.name_prefix = item_text(this, kNamePrefix);
   settings_.layer_prefix = item_text(this, kLayerPrefix);
+  // Every horizon's layer is the prefix and its number: a prefix the host
+  // refuses would end the import after the files were read.
+  const std::string first_layer = settings_.layer_prefix + "1";
+  if (!valid_name(first_layer.c_str())) {
+    message_box(format_text("Kein gültiger Layername: %s", first_layer.c_str()).c_str(), "Altivex Warnung",
+                MB_OK | MB_ICONWARNING);
+    return;
+  }
   CDialog::OnOK();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/win/MessageBox.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/store/SurfaceList.h"
@@ -89,6 +90,21 @@ TEST_F(RebCommandsTest, AFullDiskKeepsTheOldFileAndClaimsNoSuccess) {
   }
   EXPECT_FALSE(ansi_file_exists(reb_.c_str()));
   EXPECT_EQ(output().find("REB-Export abgeschlossen."), std::string::npos) << output();
+}
+
+TEST_F(RebCommandsTest, ALayerPrefixTheHostRefusesIsRefusedBeforeAnythingIsRead) {
+  export_first_surface();
+  transcript().clear();
+  // The prefix makes the layer "R;L1": the dialog says so and stays open.
+  driver_->set("1475", reb_).set("1034", "Neu").set("1017", "R;L").click("OK").box(IDOK).click("Cancel");
+  cmd_reb_import();
+  EXPECT_EQ(driver_->pending(), 0u);
+  EXPECT_TRUE(
+      transcript().contains(TranscriptKind::MessageBox, ansi_to_wide("Kein gültiger Layername: R;L1")));
+  EXPECT_EQ(output().find("Der Import wurde abgeschlossen"), std::string::npos) << output();
+  free_surface_list();
+  ensure_surfaces_read();
+  EXPECT_EQ(working_surfaces().surfaces.size(), 1u);
 }
 
 }  // namespace
