@@ -7,6 +7,7 @@
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/DataExchange.h"
 #include "terrain/earthworks/SurfaceChoice.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
@@ -16,8 +17,6 @@
 
 namespace ov::terrain {
 namespace {
-
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 
 bool make(ResBufPtr list) { return ads_entmake(list.get()) == RTNORM; }
 

@@ -23,8 +23,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
-
 void erase_entity(DtmEntityName& name) {
   if (name.none()) return;
   ads_name ent;

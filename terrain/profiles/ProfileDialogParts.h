@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/profiles/AxisPick.h"
 #include "terrain/tin/DtmSurface.h"
 
 namespace ov::terrain::profile_dialog {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kEdit = kTab | WS_BORDER | ES_AUTOHSCROLL;
 constexpr DWORD kCheck = kTab | BS_AUTOCHECKBOX;
 constexpr const char* kCaption = "RELIEF";
 constexpr int kActionResult = 4660;  // the dialog ends for a pick in the drawing

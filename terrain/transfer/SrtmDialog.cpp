@@ -15,6 +15,7 @@
 #include "platform/mfc/MessageBox.h"
 #include "platform/mfc/Paint.h"
 #include "terrain/exchange/srtm/SrtmPreview.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
@@ -32,8 +33,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kEdit = kTab | WS_BORDER | ES_AUTOHSCROLL;
 constexpr DWORD kEdges = 0x20200;  // static edge and client edge
 constexpr std::uint32_t kPointsAndLines = kLoadPoints | kLoadLines;
 
