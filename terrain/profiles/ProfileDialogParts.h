@@ -37,7 +37,6 @@ enum ControlId : int {
 };
 
 void enable(CWnd* dialog, int id, bool on);
-void tell(const std::string& text);
 // A number typed into an edit; false (with the range message) outside it.
 bool number_in_range(const CWnd* dialog, int id, double low, double high, double& value);
 void add_label(CDialog& d, const char* text, int x, int y, int w = 60);

@@ -36,8 +36,6 @@ namespace {
 constexpr DWORD kEdges = 0x20200;  // static edge and client edge
 constexpr std::uint32_t kPointsAndLines = kLoadPoints | kLoadLines;
 
-void tell(const char* text) { AfxMessageBox(ansi_to_wide(text).c_str(), MB_OK); }
-
 CString host_text(const std::string& ansi) { return CString(ansi_to_wide(ansi).c_str()); }
 
 // The drag frame drawn last and the pointer position seen last, for all views.
