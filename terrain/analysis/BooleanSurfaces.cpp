@@ -16,7 +16,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 constexpr const char* kOperatorNames[] = {"Addieren", "Subtrahieren", "Multiplizieren", "Dividieren"};
 constexpr const char* kMissLayer = "DIFFDEFF";
 constexpr double kMissRadius = 1.5;

@@ -16,8 +16,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
-
 // A decimal number typed into an edit; none when it is not a finite one.
 bool read_finite(const std::string& text, double& value) {
   char* end = nullptr;

@@ -20,7 +20,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 constexpr const char* kNoAssignment = "\nKeine Farbzuweisung. Abbruch.";
 
 void redraw_screen() { acedRedraw(nullptr, 0); }

@@ -17,7 +17,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 constexpr double kSteepHeight = 1000.0;
 
 }  // namespace

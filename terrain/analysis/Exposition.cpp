@@ -26,7 +26,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 constexpr double kPi = 3.141592653589793;
 constexpr const char* kExpoSection = "RELIEF ColorSQ3";
 

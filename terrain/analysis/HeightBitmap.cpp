@@ -27,7 +27,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 constexpr std::size_t kPiece = 1000;
 constexpr int kSmallestSize = 2;  // the sampling divides by size - 1
 

@@ -25,7 +25,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 constexpr const char* kTitle = "Altivex";
 // Counts beyond this are refused as too many anyway; it keeps the
 // truncation to a whole number defined.

@@ -21,7 +21,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 constexpr const char* kArrowBlock = "DTM_GPLG";
 
 bool has_star(const std::string& text) { return text.find('*') != std::string::npos; }

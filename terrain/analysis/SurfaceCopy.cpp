@@ -20,8 +20,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
-
 // Puts a copied entity on the new layer; a copied definition insert gets
 // the new surface name.
 void adopt_copy(const ads_name ent, const std::string& name, const std::string& layer) {

@@ -7,17 +7,17 @@
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/DataExchange.h"
 #include "terrain/earthworks/SurfaceChoice.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceList.h"
 #include "terrain/store/SurfaceStorage.h"
+#include "terrain/tin/DtmSurface.h"
 
 namespace ov::terrain {
 namespace {
-
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 
 bool make(ResBufPtr list) { return ads_entmake(list.get()) == RTNORM; }
 
@@ -36,14 +36,14 @@ int intersect(DtmSurface* first, DtmSurface* second, bool flat) {
     return 0;
   }
   const std::uint32_t wanted = kLoadPoints | kLoadLines | kLoadTriangles | kLoadHull;
-  const auto has_tin = [&](DtmSurface* s) {
-    return (load_surface_data(s, wanted) & kLoadTriangles) && s->triangles && s->triangles->count() > 0;
+  const auto loaded_tin = [&](DtmSurface* s) {
+    return (load_surface_data(s, wanted) & kLoadTriangles) && has_triangles(*s);
   };
-  if (!has_tin(first)) {
+  if (!loaded_tin(first)) {
     ads_alert("Erste gewählte Fläche: noch kein TIN vorhanden.");
     return 0;
   }
-  if (!has_tin(second)) {
+  if (!loaded_tin(second)) {
     ads_alert("Zweite gewählte Fläche: noch kein TIN vorhanden.");
     return 0;
   }

@@ -23,8 +23,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
-
 void erase_entity(DtmEntityName& name) {
   if (name.none()) return;
   ads_name ent;
@@ -33,13 +31,14 @@ void erase_entity(DtmEntityName& name) {
   name = {};
 }
 
-bool has_tin(DtmSurface* s) {
+// Whether the parts a merge reads (points, triangles, hull) are loaded.
+bool tin_parts_loaded(DtmSurface* s) {
   const std::uint32_t wanted = kLoadPoints | kLoadTriangles | kLoadHull;
   return (s->loaded_parts & wanted) == wanted && s->points && s->triangles && s->hull;
 }
 
 bool refuse_without_tin(DtmSurface* s) {
-  if (has_tin(s)) return false;
+  if (tin_parts_loaded(s)) return false;
   char text[400];
   std::snprintf(text, sizeof text, "Zu Fläche %s ist noch kein TIN berechnet !\nAbbruch", s->name.c_str());
   ads_alert(text);

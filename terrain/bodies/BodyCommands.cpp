@@ -9,6 +9,7 @@
 #include "terrain/bodies/BodyPolylines.h"
 #include "terrain/bodies/ProfileBody.h"
 #include "terrain/bodies/SlopeFootLine.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
@@ -20,7 +21,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 constexpr const char* kPolylineTypes = "POLYLINE;LWPOLYLINE";
 constexpr const char* kProfileSection = "RELIEF Profile";
 constexpr const char* kEmbankmentTitle = "Böschungskonstruktion";

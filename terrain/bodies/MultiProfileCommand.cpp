@@ -20,7 +20,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 constexpr const char* kBoxTitle = "komplexer Profilkörper";
 constexpr const char* kRebFilter = "REB D66 Datei (*.d66)|*.d66| Alle Dateien (*.*)|*.*||";
 constexpr const char* kStationTaken = "Für die Station ist bereits ein Profil definiert.";

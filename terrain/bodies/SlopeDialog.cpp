@@ -10,12 +10,7 @@
 #include "terrain/store/SurfaceStorage.h"
 
 namespace ov::terrain {
-namespace {
-
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kEdit = kTab | WS_BORDER | ES_AUTOHSCROLL;
-
-}  // namespace
+namespace {}  // namespace
 
 CSlopeDialog::CSlopeDialog(UINT template_id, int unit_combo, SlopeDialogState& state, CWnd* parent)
     : CDialog(template_id, parent), state_(state), unit_combo_(unit_combo) {}

@@ -18,6 +18,7 @@
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/store/SurveyPoints.h"
+#include "terrain/tin/DtmSurface.h"
 #include "terrain/tin/PointLibrary.h"
 
 namespace ov::terrain {
@@ -170,7 +171,7 @@ int cmd_take_points_window() {
 int cmd_input_points() {
   ensure_surfaces_read();
   DtmSurface* surface = working_surfaces().current;
-  if (surface && surface->triangles && surface->triangles->count() > 0)
+  if (surface && has_triangles(*surface))
     ads_alert("Aktuelle Fläche: TIN wird durch Punkteingabe ungültig! ");
   const std::string layer = surface ? surface->layer : current_layer();
   const std::uint32_t first_counter = surface ? surface_id(*surface, 0) : 0;

@@ -19,6 +19,7 @@
 #include "terrain/store/PointAudit.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceStorage.h"
+#include "terrain/tin/DtmSurface.h"
 #include "terrain/tin/TinLog.h"
 
 namespace ov::terrain {
@@ -114,8 +115,7 @@ void read_points_into(DtmSurface& surface, const PointFileSettings& settings) {
   ads_regapp(kDtmApp);
   unlock_layer(surface.layer.c_str());
   std::uint32_t counter = surface_id(surface, 0);
-  if (surface.triangles && surface.triangles->count() > 0)
-    ads_alert("Aktuelle Fläche: TIN wird durch Punkteingabe ungültig! ");
+  if (has_triangles(surface)) ads_alert("Aktuelle Fläche: TIN wird durch Punkteingabe ungültig! ");
   load_surface_data(&surface, kLoadPoints);
 
   UniqueFile file = ansi_fopen(settings.file.c_str(), "rb");

@@ -13,7 +13,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD kDropDown = kTab | CBS_DROPDOWNLIST | WS_VSCROLL;
 constexpr const char* kColumnNames[kPointColumnCount] = {"Punktnummer", "Rechtswert", "Hochwert",
                                                          "Höhe",        "Code",       "leer"};

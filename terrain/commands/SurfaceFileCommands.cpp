@@ -15,6 +15,7 @@
 #include "terrain/store/SurfaceFiles.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/store/SurveyPoints.h"
+#include "terrain/tin/DtmSurface.h"
 
 namespace ov::terrain {
 namespace {
@@ -62,7 +63,7 @@ void draw_imported(DtmSurface& surface) {
   }
   const std::uint32_t highest = highest_imported_id(surface);
   if (highest > surface_id(surface, 0)) surface_id(surface, highest);
-  if (surface.triangles && surface.triangles->count() > 0) {
+  if (has_triangles(surface)) {
     ads_printf("\nZeichne Dreiecksnetz");
     write_tin(*surface.triangles, surface);
   }

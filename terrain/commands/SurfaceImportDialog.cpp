@@ -16,9 +16,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kEdit = kTab | WS_BORDER | ES_AUTOHSCROLL;
-
 void box(const char* text) { message_box(text, "Altivex", MB_OK); }
 
 }  // namespace

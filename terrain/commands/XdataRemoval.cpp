@@ -4,6 +4,7 @@
 
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/ListBox.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
@@ -14,8 +15,6 @@
 
 namespace ov::terrain {
 namespace {
-
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 
 AppList registered_apps() {
   AppList apps;

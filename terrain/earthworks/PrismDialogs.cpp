@@ -5,6 +5,7 @@
 #include "platform/mfc/FileDialog.h"
 #include "platform/mfc/ListBox.h"
 #include "terrain/earthworks/SurfaceChoice.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/ModuleHelp.h"
@@ -12,7 +13,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 // The font request of the result list: the ANSI character set, fixed pitch
 // (1) in the modern family (0x30); default precision and quality.
 constexpr BYTE kAnsiCharset = 0;

@@ -11,6 +11,7 @@
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/FileDialog.h"
 #include "terrain/earthworks/SurfaceChoice.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
@@ -27,7 +28,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 constexpr const char* kBoxTitle = "Volumenberechnung aus Querprofilen";
 constexpr const char* kReportFilter = "Volumen-Datei (*.txt)|*.txt| Alle Dateien (*.*)|*.*||";
 constexpr std::uint32_t kTinParts = kLoadPoints | kLoadLines | kLoadTriangles | kLoadHull;

@@ -411,7 +411,7 @@ std::string surface_text(const DtmSurface& surface, int decimals) {
       text += "ENDLIN\n";
     }
   }
-  if (surface.triangles && surface.triangles->count() > 0) {
+  if (has_triangles(surface)) {
     text += "TIN\n";
     for (const DtmTriangle& t : surface.triangles->triangles()) {
       for (std::size_t i = 0; i < 3; ++i) {

@@ -31,6 +31,7 @@
 #include "platform/cad/ed/Selection.h"
 #include "platform/cad/ed/View.h"
 #include "platform/mfc/FileDialog.h"
+#include "platform/mfc/MessageBox.h"
 #include "platform/mfc/Window.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Error.h"
@@ -893,6 +894,10 @@ bool reg_set_text(HKEY key, const char* value, const char* text) {
 int message_box(const char* text, const char* caption, unsigned flags) {
   return MessageBox(nullptr, WideArg(text).get(), WideArg(caption).get(), flags);
 }
+
+void tell(const std::string& text) { AfxMessageBox(ansi_to_wide(text).c_str(), MB_OK); }
+
+void tell(const std::string& text, const char* caption) { message_box(text.c_str(), caption, MB_OK); }
 
 void shell_open(const char* target) {
   ShellExecute(nullptr, "open", WideArg(target).get(), nullptr, nullptr, SW_SHOWNORMAL);

@@ -289,6 +289,10 @@ bool reg_set_text(HKEY key, const char* value, const char* text);
 
 // A message box without owner window; answers the button pressed.
 int message_box(const char* text, const char* caption, unsigned flags);
+// A message with only an OK button, under the application's own caption.
+void tell(const std::string& text);
+// The same under the given caption.
+void tell(const std::string& text, const char* caption);
 // Opens a document or address with the shell's "open" verb.
 void shell_open(const char* target);
 

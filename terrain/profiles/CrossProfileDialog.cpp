@@ -176,7 +176,7 @@ class CPrfQdialog : public CDialog {
   void compute() {
     if (state_.surfaces.empty() || !state_.stations.has_axis) return;
     if (!all_known(state_.surfaces)) {
-      tell("Fehler QP303");
+      tell("Fehler QP303", kCaption);
       return;
     }
     for (DtmSurface* surface : state_.surfaces) load_tin_for_section(*surface);
@@ -184,7 +184,7 @@ class CPrfQdialog : public CDialog {
     state_.shown = 0;
     state_.axis_list = read_polyline_vertices(state_.stations.axis, "DTM0001", nullptr, nullptr, nullptr);
     if (!state_.axis_list) {
-      tell("Profil nicht lesbar");
+      tell("Profil nicht lesbar", kCaption);
       return;
     }
     CrossProfileRequest request;
@@ -199,14 +199,14 @@ class CPrfQdialog : public CDialog {
     ads_printf("\n%d Profile zu berechnen\n", state_.planned);
     // A planned count below 1 computes nothing.
     if (state_.planned < 1) return;
-    if (request.mirrored) tell("Hinweis:\nProfile werden gespiegelt berechnet !");
+    if (request.mirrored) tell("Hinweis:\nProfile werden gespiegelt berechnet !", kCaption);
     ProfileExtents extents;
     state_.records =
         compute_cross_profiles(state_.axis_list.get(), state_.surfaces, request, state_.planned, extents);
     ads_printf("\n%d Profile berechnet..", static_cast<int>(state_.records.size()));
     if (extents.empty()) {
       state_.records.clear();
-      tell("Die Achse liegt auf keiner der gewählten Flächen.");
+      tell("Die Achse liegt auf keiner der gewählten Flächen.", kCaption);
       return;
     }
     size_plot(settings_, extents, static_cast<int>(state_.surfaces.size()));
@@ -222,7 +222,7 @@ class CPrfQdialog : public CDialog {
 
 void draw_cross_profiles(CrossProfileState& state, ProfilePlotSettings& settings) {
   if (state.records.empty()) {
-    tell("Keine Profile zu Zeichnen!");
+    tell("Keine Profile zu Zeichnen!", kCaption);
     return;
   }
   if (!ask_frame_corner(settings.insertion)) return;

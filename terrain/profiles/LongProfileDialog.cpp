@@ -117,7 +117,7 @@ class CPrfLdialog : public CDialog {
     if (extents.empty()) {
       // Nothing to scale a plot by: neither drawing nor a file.
       state_.profiles.clear();
-      tell("Die Achse liegt auf keiner der gewählten Flächen.");
+      tell("Die Achse liegt auf keiner der gewählten Flächen.", kCaption);
     } else {
       size_plot(settings_, extents, static_cast<int>(state_.surfaces.size()));
     }

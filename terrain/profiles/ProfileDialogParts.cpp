@@ -17,14 +17,12 @@ void enable(CWnd* dialog, int id, bool on) {
   if (CWnd* item = dialog->GetDlgItem(id)) item->EnableWindow(on ? TRUE : FALSE);
 }
 
-void tell(const std::string& text) { message_box(text.c_str(), kCaption, MB_OK); }
-
 bool number_in_range(const CWnd* dialog, int id, double low, double high, double& value) {
   char* end = nullptr;
   const std::string text = item_text(dialog, id);
   const double v = std::strtod(text.c_str(), &end);
   if (end == text.c_str() || !(v >= low && v <= high)) {
-    tell(format_text("Bitte geben Sie eine Zahl zwischen %g und %g ein.", low, high));
+    tell(format_text("Bitte geben Sie eine Zahl zwischen %g und %g ein.", low, high), kCaption);
     return false;
   }
   value = v;
@@ -86,13 +84,13 @@ bool AxisStations::edited(CWnd* d, int id) {
     zero = value;
   } else if (id == kStartStation) {
     if (value < zero || value > end)
-      tell("Ungültiger Wert  Profilstart");
+      tell("Ungültiger Wert  Profilstart", kCaption);
     else
       start = value;
   } else {
     const double axis_end = zero + length;
     if (value < start || value > axis_end - 0.0009)
-      tell(format_text("Ungültig Profilende:%lf Achsende:%lf", value, axis_end));
+      tell(format_text("Ungültig Profilende:%lf Achsende:%lf", value, axis_end), kCaption);
     else
       end = value;
   }

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/profiles/AxisPick.h"
 #include "terrain/tin/DtmSurface.h"
 
 namespace ov::terrain::profile_dialog {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kEdit = kTab | WS_BORDER | ES_AUTOHSCROLL;
 constexpr DWORD kCheck = kTab | BS_AUTOCHECKBOX;
 constexpr const char* kCaption = "RELIEF";
 constexpr int kActionResult = 4660;  // the dialog ends for a pick in the drawing
@@ -38,7 +37,6 @@ enum ControlId : int {
 };
 
 void enable(CWnd* dialog, int id, bool on);
-void tell(const std::string& text);
 // A number typed into an edit; false (with the range message) outside it.
 bool number_in_range(const CWnd* dialog, int id, double low, double high, double& value);
 void add_label(CDialog& d, const char* text, int x, int y, int w = 60);

@@ -15,8 +15,6 @@ constexpr const char* kFilter =
     "Profil-Datei (*.prf)|*.prf|REB D66 Datei (*.d66)|*.d66| Alle Dateien (*.*)|*.*||";
 constexpr const char* kCaption = "RELIEF";
 
-void tell(const std::string& text) { message_box(text.c_str(), kCaption, MB_OK); }
-
 // The path the user chose; none when cancelled.
 std::optional<std::string> choose_file() {
   CFileDialog dialog(FALSE, "prf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter, acad_main_wnd());
@@ -36,15 +34,17 @@ bool is_reb(const std::string& path) {
 bool write_text(const std::string& path, const std::string& text) {
   if (ansi_write_text(path.c_str(), text)) return true;
   tell(format_text("Datei %s kann nicht erstellt werden: %s.", path.c_str(),
-                   ansi_write_failure(path.c_str()).c_str()));
+                   ansi_write_failure(path.c_str()).c_str()),
+       kCaption);
   return false;
 }
 
 bool report_overflow(const std::optional<RebOverflow>& overflow) {
   if (!overflow) return false;
   tell(format_text(
-      "Der Wert %.3lf passt nicht in die Spalten der REB-Datei.\nDie Datei wird nicht geschrieben.",
-      overflow->value));
+           "Der Wert %.3lf passt nicht in die Spalten der REB-Datei.\nDie Datei wird nicht geschrieben.",
+           overflow->value),
+       kCaption);
   return true;
 }
 
@@ -65,7 +65,7 @@ std::string d45_companion(const std::string& d66_path) {
 
 void write_long_profile_file(const ProfileList& profiles) {
   if (profiles.empty()) {
-    tell("\nNoch kein Profil interpoliert");
+    tell("\nNoch kein Profil interpoliert", kCaption);
     return;
   }
   const std::optional<std::string> path = choose_file();
@@ -80,12 +80,12 @@ void write_long_profile_file(const ProfileList& profiles) {
   } else {
     text = long_profile_prf(data);
   }
-  if (write_text(*path, text)) tell("Datei erstellt.");
+  if (write_text(*path, text)) tell("Datei erstellt.", kCaption);
 }
 
 void write_cross_profile_file(const std::vector<CrossProfileRecord>& records) {
   if (records.empty()) {
-    tell("\nNoch kein Profil interpoliert");
+    tell("\nNoch kein Profil interpoliert", kCaption);
     return;
   }
   std::vector<CrossProfileData> data;
@@ -99,13 +99,13 @@ void write_cross_profile_file(const std::vector<CrossProfileRecord>& records) {
     data.push_back(std::move(one));
   }
   if (data.front().profiles.empty()) {
-    tell("Keine Profile vorhanden!");
+    tell("Keine Profile vorhanden!", kCaption);
     return;
   }
   const std::optional<std::string> path = choose_file();
   if (!path) return;
   if (!is_reb(*path)) {
-    if (write_text(*path, cross_profile_prf(data))) tell("Datei erstellt.");
+    if (write_text(*path, cross_profile_prf(data))) tell("Datei erstellt.", kCaption);
     return;
   }
   std::optional<RebOverflow> overflow;
@@ -117,11 +117,12 @@ void write_cross_profile_file(const std::vector<CrossProfileRecord>& records) {
   const std::optional<std::string> d45 = cross_profile_d45(data, &overflow);
   if (!d45) {
     tell(format_text("Station %s passt nicht in die REB-Datenart 45.\nDie Datei %s wird nicht geschrieben.",
-                     format_station(overflow ? overflow->value : 0.0).c_str(), d45_companion(*path).c_str()));
-    tell("Datei erstellt.");
+                     format_station(overflow ? overflow->value : 0.0).c_str(), d45_companion(*path).c_str()),
+         kCaption);
+    tell("Datei erstellt.", kCaption);
     return;
   }
-  if (write_text(d45_companion(*path), *d45)) tell("Datei erstellt.");
+  if (write_text(d45_companion(*path), *d45)) tell("Datei erstellt.", kCaption);
 }
 
 }  // namespace ov::terrain

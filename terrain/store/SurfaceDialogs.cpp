@@ -21,7 +21,6 @@ namespace ov::terrain {
 namespace {
 
 constexpr const char* kWarningTitle = "Altivex Warnung";
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 
 void warn(const char* text) { message_box(text, kWarningTitle, MB_OK | MB_ICONWARNING); }
 

@@ -73,4 +73,12 @@ struct DtmSurface {
   std::uint32_t loaded_parts = 0;
 };
 
+// Whether the surface holds at least one triangle.
+inline bool has_triangles(const DtmSurface& surface) {
+  return surface.triangles && surface.triangles->count() > 0;
+}
+
+// Whether the surface holds a TIN: its points and at least one triangle.
+inline bool has_tin(const DtmSurface& surface) { return surface.points && has_triangles(surface); }
+
 }  // namespace ov::terrain

@@ -4,12 +4,11 @@
 
 #include "platform/mfc/ComboBox.h"
 #include "platform/win/Module.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/HostCalls.h"
 
 namespace ov::terrain {
 namespace {
-
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 
 std::vector<DatumRecord>& datums() {
   static std::vector<DatumRecord> list;

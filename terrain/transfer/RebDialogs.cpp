@@ -15,9 +15,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kEdit = kTab | WS_BORDER | ES_AUTOHSCROLL;
-
 // The file dialogs of both: title, filter and whether it opens or saves.
 std::string ask_file(CWnd* parent, bool open, const char* title, const char* filter) {
   const std::string wide_filter = ansi_to_wide(filter);

@@ -15,6 +15,7 @@
 #include "platform/mfc/MessageBox.h"
 #include "platform/mfc/Paint.h"
 #include "terrain/exchange/srtm/SrtmPreview.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
@@ -32,12 +33,8 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kEdit = kTab | WS_BORDER | ES_AUTOHSCROLL;
 constexpr DWORD kEdges = 0x20200;  // static edge and client edge
 constexpr std::uint32_t kPointsAndLines = kLoadPoints | kLoadLines;
-
-void tell(const char* text) { AfxMessageBox(ansi_to_wide(text).c_str(), MB_OK); }
 
 CString host_text(const std::string& ansi) { return CString(ansi_to_wide(ansi).c_str()); }
 

@@ -1,16 +1,12 @@
 #include "terrain/transfer/SrtmSetupDialog.h"
 
 #include "platform/mfc/DataExchange.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/RegistrySettings.h"
 
 namespace ov::terrain {
-namespace {
-
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kEdit = kTab | WS_BORDER | ES_AUTOHSCROLL;
-
-}  // namespace
+namespace {}  // namespace
 
 CAcSrtmSetup::CAcSrtmSetup(CWnd* parent) : CDialog(kTemplateId, parent) {
   SetTemplate("SRTM Verbindungs-Setup", 250, 100);

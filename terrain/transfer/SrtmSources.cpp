@@ -24,8 +24,6 @@ constexpr ULONGLONG kLargestDownload = 64ull << 20;
 constexpr std::size_t kLargestEntry = 2ull * 3601 * 3601;
 constexpr UINT kBlock = 512;
 
-void tell(const std::string& text) { AfxMessageBox(ansi_to_wide(text).c_str(), MB_OK); }
-
 void show_progress(CProgressCtrl* progress, int position) {
   if (!progress) return;
   progress->SetPos(position);

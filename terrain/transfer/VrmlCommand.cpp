@@ -11,6 +11,7 @@
 #include "terrain/host/TerrainHelpers.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceReaders.h"
+#include "terrain/tin/DtmSurface.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/transfer/VrmlExport.h"
 
@@ -65,10 +66,6 @@ class KeptAside {
   bool moved_ = false;
 };
 
-bool has_tin(const DtmSurface& surface) {
-  return surface.points && surface.points->count() > 0 && surface.triangles && surface.triangles->count() > 0;
-}
-
 // The colour number of a layer; its sign only says whether the layer is off.
 int layer_colour(const std::string& layer) {
   ResBufPtr record(ads_tblsearch("LAYER", layer.c_str(), 0));
@@ -121,7 +118,7 @@ int raster_net_bounds(const ads_name net, VrmlBounds& bounds) {
 }
 
 bool vrml_write_tin_shapes(DtmSurface& surface, const std::string& path) {
-  if (!has_tin(surface)) {
+  if (!has_tin(surface) || surface.points->count() == 0) {
     message_box("Keine Fläche aktiv", "VRML-Ausgabe", MB_OK);
     return false;
   }
@@ -138,7 +135,7 @@ bool vrml_write_tin_shapes(DtmSurface& surface, const std::string& path) {
 }
 
 bool vrml_write_tin_textured(DtmSurface& surface, const std::string& path, const std::string& texture) {
-  if (!has_tin(surface)) {
+  if (!has_tin(surface) || surface.points->count() == 0) {
     message_box("Keine Fläche aktiv", "VRML-Ausgabe", MB_OK);
     return false;
   }

@@ -12,9 +12,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kEdit = kTab | WS_BORDER | ES_AUTOHSCROLL;
-
 // A text member through an edit, in the module's character set.
 void exchange_text(CDataExchange* dx, int id, std::string& value) {
   CString text(ansi_to_wide(value).c_str());

@@ -166,7 +166,7 @@ void polygon_tin_areas(const DtmSurface& surface, const AreaPolygon& polygon, do
                        double* area_3d, TinLog& log) {
   double a2 = 0.0;
   double a3 = 0.0;
-  if (surface.triangles && surface.triangles->count() > 0) {
+  if (has_triangles(surface)) {
     const TriangleBoxes boxes = triangle_boxes(surface.triangles->triangles());
     const TriangleBoxIndex index(boxes);
     std::vector<const TriangleBox*> found;

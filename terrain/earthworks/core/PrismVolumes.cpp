@@ -18,8 +18,6 @@ constexpr int kFillColour2 = 3;
 constexpr int kCutColour1 = 6;
 constexpr int kCutColour2 = 1;
 
-bool has_tin(const DtmSurface& s) { return s.points && s.triangles && s.triangles->count() > 0; }
-
 std::uint32_t id_of(const DtmTriangle* t) { return t ? t->element_id : 0; }
 
 // Positions of triangles in their array fit a record's 32 bits.
@@ -47,7 +45,7 @@ void append_surface_listing(std::string& out, const DtmSurface& s) {
       out +=
           format_text("\n%-12s %12.3lf %12.3lf %12.3lf", format_point_number(*p).c_str(), p->x, p->y, p->z);
   }
-  if (s.triangles && s.triangles->count() > 0) {
+  if (has_triangles(s)) {
     out += "\nDreiecke";
     out += "\nDNR  PNR          PNR          PNR";
     out += dashes('-', 35);

@@ -163,8 +163,7 @@ RebExportResult write_reb_export(const DtmSurface& surface, const RebExportOptio
   else
     log.message("\nKeine Linien vorhanden.\n");
 
-  if (surface.triangles && surface.triangles->count() > 0)
-    write_triangles(*surface.triangles, options.single_column_58, *files.f58, log);
+  if (has_triangles(surface)) write_triangles(*surface.triangles, options.single_column_58, *files.f58, log);
 
   *files.f45 += reb_end_record();
   if (files.f49 != files.f45) *files.f49 += reb_end_record();
