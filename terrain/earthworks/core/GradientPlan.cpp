@@ -46,7 +46,15 @@ GradientPlan layout_gradient_plan(const GradientSettings& s, const StationVertex
     plan.zmin = 1e64;
     plan.zmax = -1e64;
   }
+  // Where the axis runs off the surface the section has no terrain height
+  // (its points keep the axis's own z, 0 for a flat axis): only the points
+  // on the surface give the terrain's range, or the plan would stand on 0.
+  // A section that knows no triangle at all counts as a whole.
+  bool any_on_surface = false;
+  for (const StationVertex* v = section; v; v = successor(v, section))
+    any_on_surface |= v->triangle != nullptr;
   for (const StationVertex* v = section; v; v = successor(v, section)) {
+    if (any_on_surface && !v->triangle) continue;
     plan.zmin = std::min(plan.zmin, v->z);
     plan.zmax = std::max(plan.zmax, v->z);
   }

@@ -9,6 +9,7 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "terrain/earthworks/tests/EarthworksFixture.h"
+#include "terrain/host/HostUtilities.h"
 #include "terrain/host/ReliefIni.h"
 
 namespace ov::terrain {
@@ -54,6 +55,26 @@ TEST_F(GradientCommandsTest, ThePlanOfAFlatAxisStandsOnTheLowestTerrain) {
         EXPECT_EQ(rb->resval.rpoint[0], 10.0);
         EXPECT_EQ(rb->resval.rpoint[1], 20.0 - 100.0) << "the block's zero height lies 100 below the point";
       }
+  }
+  EXPECT_TRUE(found);
+}
+
+// An axis that starts 20 m before the surface's edge (the surface covers
+// 0..100 and rises from 100 to 112.5): the plan stands on the lowest
+// terrain height, 100, not on the 0 of the section points off the surface.
+TEST_F(GradientCommandsTest, AnAxisStartingOffTheSurfaceStandsOnTheTerrainItCrosses) {
+  stored_surface("GELAENDE", "Gelände", 10, 100.0, ramp);
+  reopen("GELAENDE");
+  const std::string axis = open_polyline({{-20, 50}, {100, 50}});
+  driver_->entity(axis).pick(10, 20);
+  cmd_gradient_profile();
+  EXPECT_TRUE(printed("\nZmin:100.000000 Zmax:112.500000 L:120.000000")) << output();
+  EXPECT_TRUE(printed("\nZero:100.000000")) << output();
+  bool found = false;
+  for (const ResBufPtr& insert : test::entities_of("INSERT")) {
+    if (test::group_text(insert.get(), 2).rfind("*", 0) != 0) continue;
+    found = true;
+    EXPECT_EQ(rb_find(10, insert.get())->resval.rpoint[1], 20.0 - 100.0);
   }
   EXPECT_TRUE(found);
 }
