@@ -91,8 +91,22 @@ GradientPlan layout_gradient_plan(const GradientSettings& s, const StationVertex
   if (plan.axis_has_heights)
     for (const StationVertex* v = axis; v; v = successor(v, axis))
       plan.axis_line.push_back({v->station, v->z * s.scale});
-  for (const StationVertex* v = section; v; v = successor(v, section))
-    plan.terrain_line.push_back({v->station, v->z * s.scale});
+  // Off the surface there is no terrain to draw: a line there would drop to
+  // the axis's own z, far below the frame. Each stretch on the surface is a
+  // line of its own.
+  std::vector<PlanPoint> stretch;
+  const auto end_stretch = [&] {
+    if (stretch.size() > 1) plan.terrain_lines.push_back(std::move(stretch));
+    stretch.clear();
+  };
+  for (const StationVertex* v = section; v; v = successor(v, section)) {
+    if (any_on_surface && !v->triangle) {
+      end_stretch();
+      continue;
+    }
+    stretch.push_back({v->station, v->z * s.scale});
+  }
+  end_stretch();
   return plan;
 }
 
