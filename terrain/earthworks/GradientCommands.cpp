@@ -138,7 +138,8 @@ int draw_g_plan(const StationVertex* axis, const StationVertex* section) {
   for (const PlanText& t : plan.height_texts) make_text(t, s.txtsize, 8);
   if (plan.axis_has_heights) make_plan_polyline(plan.axis_line, insertion, nullptr, 9, 0, 0);
   const std::string layer = working_surfaces().current ? working_surfaces().current->layer : "0";
-  make_plan_polyline(plan.terrain_line, insertion, layer.c_str(), 10, 11, 12);
+  for (const std::vector<PlanPoint>& line : plan.terrain_lines)
+    make_plan_polyline(line, insertion, layer.c_str(), 10, 11, 12);
 
   const double at[3] = {insertion[0], insertion[1] - plan.zero, 0.0};
   end_block_insert(at);

@@ -101,7 +101,14 @@ int cmd_station_polyline() {
   read_text_variable("CLAYER", layer);
   resbuf size;
   const double height = ads_getvar("TEXTSIZE", &size) == RTNORM ? size.resval.rreal : 2.5;
+  // A line that closes on its start (a closed polyline's closing copy, or
+  // an open one drawn back to its first point) ends where station 0 is
+  // labelled already: its end label would lie on that one.
+  const StationVertex* end = last_vertex(list.get());
+  const bool ends_at_start =
+      end != list.get() && std::hypot(end->x - list->x, end->y - list->y) <= kMinimumSegment;
   for (const StationVertex* v = list.get(); v; v = v->next) {
+    if (ends_at_start && v == end) break;
     const double at[3] = {v->x, v->y, v->z};
     const std::string text = format_text("%10.3lf", v->station);
     ResBufPtr label(acutBuildList(RTDXF0, "TEXT", 8, layer.c_str(), 10, at, 40, height, 50,

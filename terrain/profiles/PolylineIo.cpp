@@ -22,10 +22,6 @@ constexpr int k3dFlag = 8;
 constexpr int kMeshFlags = 32 | 64;
 constexpr int k3dVertexFlag = 32;
 
-// Vertices closer than this in plan make no segment of their own in a
-// stationed 3D polyline.
-constexpr double kMinimumSegment = 0.01;
-
 int int_of(const resbuf* list, int code, int fallback = 0) {
   const resbuf* rb = rb_find(code, list);
   return rb ? rb->resval.rint : fallback;

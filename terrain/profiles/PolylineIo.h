@@ -12,6 +12,10 @@ namespace ov::terrain {
 // The application whose extended data marks the section polylines.
 inline constexpr const char* kSectionApp = "DTMPRFL";
 
+// Vertices closer than this in plan are one point of a drawn line: they
+// make no segment of their own in a stationed 3D polyline.
+inline constexpr double kMinimumSegment = 0.01;
+
 // Reads a POLYLINE or LWPOLYLINE into a linear list stationed by plan
 // length (arcs by their length); a closed one gets a closing copy of its
 // first vertex. The application only asks for its extended data on the

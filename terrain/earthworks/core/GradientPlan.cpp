@@ -46,7 +46,15 @@ GradientPlan layout_gradient_plan(const GradientSettings& s, const StationVertex
     plan.zmin = 1e64;
     plan.zmax = -1e64;
   }
+  // Where the axis runs off the surface the section has no terrain height
+  // (its points keep the axis's own z, 0 for a flat axis): only the points
+  // on the surface give the terrain's range, or the plan would stand on 0.
+  // A section that knows no triangle at all counts as a whole.
+  bool any_on_surface = false;
+  for (const StationVertex* v = section; v; v = successor(v, section))
+    any_on_surface |= v->triangle != nullptr;
   for (const StationVertex* v = section; v; v = successor(v, section)) {
+    if (any_on_surface && !v->triangle) continue;
     plan.zmin = std::min(plan.zmin, v->z);
     plan.zmax = std::max(plan.zmax, v->z);
   }
@@ -83,8 +91,22 @@ GradientPlan layout_gradient_plan(const GradientSettings& s, const StationVertex
   if (plan.axis_has_heights)
     for (const StationVertex* v = axis; v; v = successor(v, axis))
       plan.axis_line.push_back({v->station, v->z * s.scale});
-  for (const StationVertex* v = section; v; v = successor(v, section))
-    plan.terrain_line.push_back({v->station, v->z * s.scale});
+  // Off the surface there is no terrain to draw: a line there would drop to
+  // the axis's own z, far below the frame. Each stretch on the surface is a
+  // line of its own.
+  std::vector<PlanPoint> stretch;
+  const auto end_stretch = [&] {
+    if (stretch.size() > 1) plan.terrain_lines.push_back(std::move(stretch));
+    stretch.clear();
+  };
+  for (const StationVertex* v = section; v; v = successor(v, section)) {
+    if (any_on_surface && !v->triangle) {
+      end_stretch();
+      continue;
+    }
+    stretch.push_back({v->station, v->z * s.scale});
+  }
+  end_stretch();
   return plan;
 }
 

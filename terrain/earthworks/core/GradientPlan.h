@@ -54,8 +54,11 @@ struct GradientPlan {
   std::vector<PlanLine> horizontal_grid;
   std::vector<PlanText> station_texts;
   std::vector<PlanText> height_texts;
-  std::vector<PlanPoint> axis_line;     // empty when the axis has no heights
-  std::vector<PlanPoint> terrain_line;  // the section
+  std::vector<PlanPoint> axis_line;  // empty when the axis has no heights
+  // The section: one line per stretch on the surface (a stretch of a
+  // single point draws none); the whole section as one line when no point
+  // of it lies on the surface.
+  std::vector<std::vector<PlanPoint>> terrain_lines;
   // Why the plan is not laid out ("" when it is): a grid or text distance
   // that gives more than kMaxGradientPlanMarks marks, or one too small to
   // step at these stations or heights. Named by its settings key, with the

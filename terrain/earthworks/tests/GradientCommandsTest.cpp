@@ -9,6 +9,7 @@
 
 #include "platform/cad/ads/EntityList.h"
 #include "terrain/earthworks/tests/EarthworksFixture.h"
+#include "terrain/host/HostUtilities.h"
 #include "terrain/host/ReliefIni.h"
 
 namespace ov::terrain {
@@ -31,6 +32,30 @@ class GradientCommandsTest : public test::EarthworksFixture {
     std::string handle;
     for (const ResBufPtr& e : test::entities_of("POLYLINE")) handle = test::group_text(e.get(), 5);
     return handle;
+  }
+
+  // The terrain lines of the plan block: the block's polylines on the
+  // surface's layer, each as its (x, y) vertices in block coordinates.
+  static std::vector<std::vector<std::pair<double, double>>> plan_terrain_lines(const std::string& layer) {
+    std::vector<std::vector<std::pair<double, double>>> lines;
+    for (const ResBufPtr& insert : test::entities_of("INSERT")) {
+      const std::string name = test::group_text(insert.get(), 2);
+      if (name.rfind("*", 0) != 0) continue;
+      bool inside = false;
+      for (const ResBufPtr& e : test::block_entities(name)) {
+        const std::string type = test::group_text(e.get(), 0);
+        if (type == "POLYLINE") {
+          inside = test::group_text(e.get(), 8) == layer;
+          if (inside) lines.emplace_back();
+        } else if (type == "VERTEX" && inside) {
+          const resbuf* at = rb_find(10, e.get());
+          lines.back().emplace_back(at->resval.rpoint[0], at->resval.rpoint[1]);
+        } else {
+          inside = false;
+        }
+      }
+    }
+    return lines;
   }
 };
 
@@ -56,6 +81,66 @@ TEST_F(GradientCommandsTest, ThePlanOfAFlatAxisStandsOnTheLowestTerrain) {
       }
   }
   EXPECT_TRUE(found);
+}
+
+// An axis that starts 20 m before the surface's edge (the surface covers
+// 0..100 and rises from 100 to 112.5): the plan stands on the lowest
+// terrain height, 100, not on the 0 of the section points off the surface.
+TEST_F(GradientCommandsTest, AnAxisStartingOffTheSurfaceStandsOnTheTerrainItCrosses) {
+  stored_surface("GELAENDE", "Gelände", 10, 100.0, ramp);
+  reopen("GELAENDE");
+  const std::string axis = open_polyline({{-20, 50}, {100, 50}});
+  driver_->entity(axis).pick(10, 20);
+  cmd_gradient_profile();
+  EXPECT_TRUE(printed("\nZmin:100.000000 Zmax:112.500000 L:120.000000")) << output();
+  EXPECT_TRUE(printed("\nZero:100.000000")) << output();
+  bool found = false;
+  for (const ResBufPtr& insert : test::entities_of("INSERT")) {
+    if (test::group_text(insert.get(), 2).rfind("*", 0) != 0) continue;
+    found = true;
+    EXPECT_EQ(rb_find(10, insert.get())->resval.rpoint[1], 20.0 - 100.0);
+  }
+  EXPECT_TRUE(found);
+  // The terrain line starts where the axis reaches the surface: no vertex
+  // of it drops to the 0 below the frame.
+  const auto lines = plan_terrain_lines("GELAENDE");
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_FALSE(lines[0].empty());
+  EXPECT_NEAR(lines[0].front().first, 20.0, 1e-9) << "the station of the surface's edge";
+  EXPECT_NEAR(lines[0].back().first, 120.0, 1e-9);
+  for (const auto& [x, y] : lines[0]) EXPECT_NEAR(y, ramp(x - 20.0, 50), 1e-9) << "at " << x;
+}
+
+// An axis that leaves the surface over its top edge (y 100) and comes back
+// onto it: one terrain line per stretch on the surface, both on the ramp,
+// nothing drawn along the loop outside.
+TEST_F(GradientCommandsTest, AnAxisLeavingAndReenteringTheSurfaceDrawsOneTerrainLinePerStretch) {
+  stored_surface("GELAENDE", "Gelände", 10, 100.0, ramp);
+  reopen("GELAENDE");
+  // Stations: 0 at (10, 50), 80 at (10, 130) (off the surface from 50 to 80
+  // and back from 100 to 130), 100 at (30, 130), 180 at (30, 50), 230 at
+  // (80, 50).
+  const std::string axis = open_polyline({{10, 50}, {10, 130}, {30, 130}, {30, 50}, {80, 50}});
+  driver_->entity(axis).pick(10, 20);
+  cmd_gradient_profile();
+  EXPECT_TRUE(printed("\nZero:101.250000")) << output();
+  const auto lines = plan_terrain_lines("GELAENDE");
+  ASSERT_EQ(lines.size(), 2u) << output();
+  const double starts[2] = {0.0, 130.0};
+  const double ends[2] = {50.0, 230.0};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_FALSE(lines[i].empty());
+    EXPECT_NEAR(lines[i].front().first, starts[i], 1e-9);
+    EXPECT_NEAR(lines[i].back().first, ends[i], 1e-9);
+    for (const auto& [x, y] : lines[i]) {
+      EXPECT_GE(y, 101.25 - 1e-9) << "line " << i << " at " << x;
+      EXPECT_LE(y, 110.0 + 1e-9) << "line " << i << " at " << x;
+    }
+  }
+  // The ramp under the plan's stretches: x 10 before the loop, x 30 then 30..80.
+  EXPECT_NEAR(lines[0].front().second, ramp(10, 0), 1e-9);
+  EXPECT_NEAR(lines[1].front().second, ramp(30, 0), 1e-9);
+  EXPECT_NEAR(lines[1].back().second, ramp(80, 0), 1e-9);
 }
 
 TEST_F(GradientCommandsTest, AGradientDrawnAtScaleTwoGivesTheAxisItsHeights) {

@@ -59,6 +59,49 @@ TEST_F(PolylineCommandsTest, StationingAddsVerticesAtEveryStepAndLabelsThem) {
   EXPECT_TRUE(name_of(square, name));
 }
 
+// A line that comes back to its start is labelled there once, with 0: a
+// surveyor writes no second station on the first one. A line that ends
+// short of its start keeps its end label.
+TEST_F(PolylineCommandsTest, ALineClosingOnItsStartHasNoEndLabelOnItsZero) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::vector<std::string> labels;
+  };
+  const std::vector<Case> cases = {
+      {"closed square",
+       make_lwpolyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true),
+       {"     0.000", "    10.000", "    15.000", "    20.000", "    30.000"}},
+      {"open, drawn back to its start",
+       make_polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 0, 0}}, 8),
+       {"     0.000", "    10.000", "    15.000", "    20.000", "    30.000"}},
+      {"closed 3D polyline",
+       make_polyline({{0, 0, 0}, {10, 0, 2}, {0, 10, 4}}, 9),
+       {"     0.000", "    10.000", "    15.000", "    24.142", "    30.000"}},
+      {"open, ending 0.5 short",
+       make_lwpolyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 0.5, 0}}),
+       {"     0.000", "    10.000", "    15.000", "    20.000", "    30.000", "    33.793"}},
+  };
+  for (const Case& c : cases) {
+    for (const ResBufPtr& text : entities_of("TEXT")) {
+      ads_name name;
+      ASSERT_TRUE(name_of(group_text(text.get(), 5), name));
+      acdbEntDel(name);
+    }
+    driver_->entity(c.source, 5, 0).type("15").type("N").type("J");
+    cmd_station_polyline();
+    std::vector<std::string> labels;
+    int at_start = 0;
+    for (const ResBufPtr& text : entities_of("TEXT")) {
+      labels.push_back(group_text(text.get(), 1));
+      const resbuf* at = rb_find(10, text.get());
+      if (std::hypot(at->resval.rpoint[0], at->resval.rpoint[1]) < 1e-9) ++at_start;
+    }
+    EXPECT_EQ(labels, c.labels) << c.name;
+    EXPECT_EQ(at_start, 1) << c.name;
+  }
+}
+
 TEST_F(PolylineCommandsTest, BreakingAStraightSegmentAtItsMiddleGivesTwoPolylines) {
   const std::string source = make_polyline({{0, 0, 10}, {20, 0, 14}, {20, 20, 20}}, 8);
   driver_->entity(source, 10, 0);

@@ -51,7 +51,8 @@ TEST(GradientPlanTest, TerrainFrom100To112AndAFlatAxis) {
   EXPECT_EQ(plan.station_texts[9].text, "90");
   EXPECT_EQ(plan.station_texts[0].at.y, 100.0 - 1.2);
   EXPECT_TRUE(plan.axis_line.empty());
-  EXPECT_EQ(plan.terrain_line.size(), 3u);
+  ASSERT_EQ(plan.terrain_lines.size(), 1u) << "a section that knows no triangle is drawn whole";
+  EXPECT_EQ(plan.terrain_lines[0].size(), 3u);
 }
 
 TEST(GradientPlanTest, ASetZeroHeightAndAScale) {
