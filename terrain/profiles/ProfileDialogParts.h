@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/profiles/AxisPick.h"
 #include "terrain/tin/DtmSurface.h"
 
@@ -41,7 +42,7 @@ void enable(CWnd* dialog, int id, bool on);
 void tell(const std::string& text);
 // A number typed into an edit; false (with the range message) outside it.
 bool number_in_range(const CWnd* dialog, int id, double low, double high, double& value);
-void add_label(CDialog& d, const char* text, int x, int y, int w = 60);
+void add_label(TerrainDialog& d, const char* text, int x, int y, int w = 60);
 // The chosen surfaces still in the drawing's list.
 bool all_known(const std::vector<DtmSurface*>& surfaces);
 // "Flächen": the multiple selection replaces the list on OK.
@@ -63,8 +64,8 @@ struct AxisStations {
   bool edited(CWnd* d, int id);
 };
 
-void add_station_controls(CDialog& d);
-void add_action_buttons(CDialog& d, int y);
+void add_station_controls(TerrainDialog& d);
+void add_action_buttons(TerrainDialog& d, int y);
 bool help_buttons(int id);
 
 }  // namespace ov::terrain::profile_dialog
