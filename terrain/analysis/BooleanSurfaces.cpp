@@ -71,23 +71,21 @@ HeightOperator height_operator(int index) {
   }
 }
 
-CSfBoolDialog::CSfBoolDialog(CWnd* parent) : CDialog(kTemplateId, parent) {
-  SetTemplate(ansi_to_wide("BOOLsche Flächenverknüpfung").c_str(), 260, 170);
-  AddControl(-1, "Static", ansi_to_wide("Fläche 1").c_str(), WS_VISIBLE, 7, 9, 60, 10);
+CSfBoolDialog::CSfBoolDialog(CWnd* parent) : TerrainDialog(kTemplateId, parent) {
+  SetTemplate("BOOLsche Flächenverknüpfung", 260, 170);
+  AddControl(-1, "Static", "Fläche 1", WS_VISIBLE, 7, 9, 60, 10);
   AddControl(kSurface1, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 80, 7, 170, 80);
   AddControl(-1, "Static", "Operator", WS_VISIBLE, 7, 25, 60, 10);
   AddControl(kOperator, "ComboBox", "", kTab | CBS_DROPDOWN | WS_VSCROLL, 80, 23, 170, 80);
-  AddControl(-1, "Static", ansi_to_wide("Fläche 2").c_str(), WS_VISIBLE, 7, 41, 60, 10);
+  AddControl(-1, "Static", "Fläche 2", WS_VISIBLE, 7, 41, 60, 10);
   AddControl(kSurface2, "ComboBox", "", kTab | CBS_DROPDOWN | WS_VSCROLL, 80, 39, 170, 80);
   AddControl(-1, "Button", "Ergebnis speichern in ", WS_VISIBLE | BS_GROUPBOX, 7, 58, 246, 48);
-  AddControl(-1, "Static", ansi_to_wide("Flächenbezeichnung").c_str(), WS_VISIBLE, 14, 72, 64, 10);
+  AddControl(-1, "Static", "Flächenbezeichnung", WS_VISIBLE, 14, 72, 64, 10);
   AddControl(kName, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 80, 70, 165, 12);
   AddControl(-1, "Static", "Layer", WS_VISIBLE, 14, 88, 64, 10);
   AddControl(kLayer, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 80, 86, 165, 12);
-  AddControl(kUse1, "Button", ansi_to_wide("Verwende Punkte der Fläche1").c_str(), kTab | BS_AUTOCHECKBOX, 7,
-             112, 160, 12);
-  AddControl(kUse2, "Button", ansi_to_wide("Verwende Punkte der Fläche2").c_str(), kTab | BS_AUTOCHECKBOX, 7,
-             126, 160, 12);
+  AddControl(kUse1, "Button", "Verwende Punkte der Fläche1", kTab | BS_AUTOCHECKBOX, 7, 112, 160, 12);
+  AddControl(kUse2, "Button", "Verwende Punkte der Fläche2", kTab | BS_AUTOCHECKBOX, 7, 126, 160, 12);
   add_common_buttons(*this, 148);
 }
 

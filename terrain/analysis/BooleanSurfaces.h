@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
@@ -27,7 +28,7 @@ struct BoolChoices {
   int op = 0;
 };
 
-class CSfBoolDialog : public CDialog {
+class CSfBoolDialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 113;
   static constexpr int kSurface1 = 1053;

@@ -53,7 +53,7 @@ class StepRows : public ClassRows {
 
 // ---- CColorSeriesDialog ---------------------------------------------------------------
 
-CColorSeriesDialog::CColorSeriesDialog(UINT template_id, CWnd* parent) : CDialog(template_id, parent) {
+CColorSeriesDialog::CColorSeriesDialog(UINT template_id, CWnd* parent) : TerrainDialog(template_id, parent) {
   register_palette_bitmap();  // the picture of placeholder 1247
 }
 
@@ -67,8 +67,7 @@ void CColorSeriesDialog::add_editor_controls(int x, int y) {
   AddControl(kPalette, "Static", "#107", WS_VISIBLE | SS_BITMAP, x + 4, y + 6, 105, 78);
   AddControl(kSample, "Static", "", WS_VISIBLE, x + 113, y + 10, 24, 24);
   AddControl(kColourText, "Edit", "", kTab | WS_BORDER, x + 113, y + 38, 24, 12);
-  AddControl(-1, "Button", ansi_to_wide("Höhenzuweisung").c_str(), WS_VISIBLE | BS_GROUPBOX, x + 146, y, 170,
-             130);
+  AddControl(-1, "Button", "Höhenzuweisung", WS_VISIBLE | BS_GROUPBOX, x + 146, y, 170, 130);
   AddControl(kStepList, "SysListView32", "",
              kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, x + 151, y + 10, 160, 80);
   AddControl(kHeight, "Edit", "", kTab | WS_BORDER, x + 151, y + 94, 50, 12);
@@ -80,7 +79,7 @@ void CColorSeriesDialog::add_editor_controls(int x, int y) {
   AddControl(kSeriesCombo, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, x + 5, y + 146, 110, 100);
   AddControl(kSave, "Button", "speichern..", kTab, x + 120, y + 145, 60, 14);
   AddControl(kAdjust, "Button", "ausrichten", kTab, x + 185, y + 145, 60, 14);
-  AddControl(kDelete, "Button", ansi_to_wide("löschen").c_str(), kTab, x + 250, y + 145, 60, 14);
+  AddControl(kDelete, "Button", "löschen", kTab, x + 250, y + 145, 60, 14);
   AddControl(kLogo, "Static", "", WS_VISIBLE | SS_BITMAP | SS_NOTIFY, x + 4, y + 90, 50, 20);
 }
 
@@ -201,11 +200,10 @@ bool CColorSeriesDialog::editor_notify(const NMHDR* header) {
 
 CColorSQDialog::CColorSQDialog(const std::vector<ColorSeries>& series, const ColorSeries* current,
                                CWnd* parent)
-    : CDialog(kTemplateId, parent), series_(series), current_(current) {
+    : TerrainDialog(kTemplateId, parent), series_(series), current_(current) {
   if (!current_ && !series_.empty()) current_ = &series_.front();
   SetTemplate("Farbsequenz speichern", 220, 120);
-  AddControl(-1, "Static", ansi_to_wide("Vorhandene Sequenzen überschreiben:").c_str(), WS_VISIBLE, 7, 7, 150,
-             10);
+  AddControl(-1, "Static", "Vorhandene Sequenzen überschreiben:", WS_VISIBLE, 7, 7, 150, 10);
   AddControl(kExisting, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 7, 19, 150, 100);
   AddControl(-1, "Static", "Speichern als: ", WS_VISIBLE, 7, 38, 150, 10);
   AddControl(kName, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 7, 50, 150, 12);
@@ -261,12 +259,11 @@ void CColorSQDialog::OnOK() {
 // ---- CColSQAdjustDialog -----------------------------------------------------------------
 
 CColSQAdjustDialog::CColSQAdjustDialog(ColorSeries& series, CWnd* parent)
-    : CDialog(kTemplateId, parent), series_(series) {
+    : TerrainDialog(kTemplateId, parent), series_(series) {
   SetTemplate("Farbreihe ausrichten", 200, 90);
   AddControl(-1, "Static",
-             ansi_to_wide("Die Farbreihe wird vom Min- bis Maxwert verteilt.\nAlle Zwischenwerte werden in "
-                          "gleichmäßigem Abstand neu berechnet.")
-                 .c_str(),
+             "Die Farbreihe wird vom Min- bis Maxwert verteilt.\nAlle Zwischenwerte werden in "
+             "gleichmäßigem Abstand neu berechnet.",
              WS_VISIBLE, 7, 7, 186, 30);
   AddControl(-1, "Static", "Von", WS_VISIBLE, 7, 44, 20, 10);
   AddControl(kFrom, "Edit", "", kTab | WS_BORDER, 30, 42, 50, 12);

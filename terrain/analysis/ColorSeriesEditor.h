@@ -10,10 +10,11 @@
 #include "platform/mfc/Dialog.h"
 #include "terrain/analysis/ClassListEditor.h"
 #include "terrain/exchange/colortable/ColorSeries.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
-class CColorSeriesDialog : public CDialog {
+class CColorSeriesDialog : public TerrainDialog {
  public:
   enum Control {
     kHelp = 1002,
@@ -65,7 +66,7 @@ class CColorSeriesDialog : public CDialog {
 
 // "Farbsequenz speichern": saves the current series' steps under a name
 // with a range; the dialog's own list is not changed.
-class CColorSQDialog : public CDialog {
+class CColorSQDialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 152;
   enum Control { kExisting = 1406, kName = 1025, kMin = 1042, kMax = 1408 };
@@ -81,7 +82,7 @@ class CColorSQDialog : public CDialog {
 };
 
 // "Farbreihe ausrichten": spreads the series' steps evenly from Von to Bis.
-class CColSQAdjustDialog : public CDialog {
+class CColSQAdjustDialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 153;
   enum Control { kFrom = 1017, kTo = 1036 };

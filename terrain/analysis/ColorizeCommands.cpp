@@ -69,7 +69,7 @@ ColorSteps& remembered_mesh_steps() {
 
 CColorizeDlg::CColorizeDlg(std::string caption, std::string range, CWnd* parent)
     : CColorSeriesDialog(kTemplateId, parent), range_(std::move(range)) {
-  SetTemplate(ansi_to_wide(caption).c_str(), 330, 250);
+  SetTemplate(caption.c_str(), 330, 250);
   AddControl(-1, "Button", "Aktueller Wertebereich", WS_VISIBLE | BS_GROUPBOX, 7, 5, 316, 26);
   AddControl(kRange, "Static", "", WS_VISIBLE, 12, 16, 300, 10);
   add_editor_controls(7, 36);

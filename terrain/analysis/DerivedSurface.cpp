@@ -21,11 +21,11 @@ constexpr double kSteepHeight = 1000.0;
 
 }  // namespace
 
-CSfDeriveDialog::CSfDeriveDialog(CWnd* parent) : CDialog(kTemplateId, parent) {
-  SetTemplate(ansi_to_wide("Differentialfläche erstellen").c_str(), 250, 110);
-  AddControl(-1, "Static", ansi_to_wide("Eingabefläche").c_str(), WS_VISIBLE, 7, 9, 60, 10);
+CSfDeriveDialog::CSfDeriveDialog(CWnd* parent) : TerrainDialog(kTemplateId, parent) {
+  SetTemplate("Differentialfläche erstellen", 250, 110);
+  AddControl(-1, "Static", "Eingabefläche", WS_VISIBLE, 7, 9, 60, 10);
   AddControl(kInput, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 80, 7, 160, 80);
-  AddControl(-1, "Button", ansi_to_wide("Ausgabefläche").c_str(), WS_VISIBLE | BS_GROUPBOX, 7, 26, 236, 50);
+  AddControl(-1, "Button", "Ausgabefläche", WS_VISIBLE | BS_GROUPBOX, 7, 26, 236, 50);
   AddControl(-1, "Static", "Bezeichnung", WS_VISIBLE, 14, 40, 60, 10);
   AddControl(kName, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 80, 38, 155, 12);
   AddControl(-1, "Static", "Layer", WS_VISIBLE, 14, 56, 60, 10);

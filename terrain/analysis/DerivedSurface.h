@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
@@ -13,7 +14,7 @@ struct DtmSurface;
 struct DtmTriangle;
 
 // The input surface and the new surface's name and layer.
-class CSfDeriveDialog : public CDialog {
+class CSfDeriveDialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 114;
   static constexpr int kInput = 1063;

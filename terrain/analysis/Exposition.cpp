@@ -199,7 +199,7 @@ void draw_expo_solids(const ExpoColorSeries& series, const std::vector<ExpoTrian
 // ---- CExpo3dDlg ---------------------------------------------------------------------------------
 
 CExpo3dDlg::CExpo3dDlg(std::vector<ExpoColorSeries>& list, CWnd* parent)
-    : CDialog(kTemplateId, parent), list_(list) {
+    : TerrainDialog(kTemplateId, parent), list_(list) {
   register_palette_bitmap();
   SetTemplate("Auswertung Expositionsneigung", 330, 240);
   AddControl(kList, "SysListView32", "", kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL,

@@ -15,6 +15,7 @@
 
 #include "platform/mfc/Dialog.h"
 #include "terrain/analysis/ClassListEditor.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/tin/TriangleLocation.h"
 
 namespace ov::terrain {
@@ -66,7 +67,7 @@ void classify_expo_triangles(const ExpoSettings& settings, const ExpoColorSeries
                              std::vector<ExpoTriangle>& triangles);
 void draw_expo_solids(const ExpoColorSeries& series, const std::vector<ExpoTriangle>& triangles);
 
-class CExpo3dDlg : public CDialog {
+class CExpo3dDlg : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 149;
   enum Control {

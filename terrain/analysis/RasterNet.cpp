@@ -40,9 +40,9 @@ long long whole_count(double value) {
 }  // namespace
 
 CRasterInput::CRasterInput(RasterChoices& choices, CWnd* parent)
-    : CDialog(kTemplateId, parent), choices_(choices) {
+    : TerrainDialog(kTemplateId, parent), choices_(choices) {
   SetTemplate("Raster RELIEF", 260, 200);
-  AddControl(-1, "Static", ansi_to_wide("Verwende Fläche").c_str(), WS_VISIBLE, 7, 9, 60, 10);
+  AddControl(-1, "Static", "Verwende Fläche", WS_VISIBLE, 7, 9, 60, 10);
   AddControl(kSurface, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 80, 7, 170, 80);
   AddControl(-1, "Button", "Ausgabetyp", WS_VISIBLE | BS_GROUPBOX, 7, 24, 110, 40);
   AddControl(kMnMesh, "Button", "M/N Netz", kTab | BS_AUTORADIOBUTTON | WS_GROUP, 14, 34, 90, 12);
@@ -50,7 +50,7 @@ CRasterInput::CRasterInput(RasterChoices& choices, CWnd* parent)
   AddControl(kPickCorners, "Button", "Eckpunkte bestimmen >", kTab, 125, 26, 125, 14);
   AddControl(-1, "Static", "Breite", WS_VISIBLE, 125, 46, 40, 10);
   AddControl(kWidth, "Edit", "", WS_VISIBLE | WS_BORDER | ES_READONLY, 170, 44, 80, 12);
-  AddControl(-1, "Static", ansi_to_wide("Länge").c_str(), WS_VISIBLE, 125, 62, 40, 10);
+  AddControl(-1, "Static", "Länge", WS_VISIBLE, 125, 62, 40, 10);
   AddControl(kLength, "Edit", "", WS_VISIBLE | WS_BORDER | ES_READONLY, 170, 60, 80, 12);
   AddControl(kSmoothing, "Button", "Kantenextrapolation", kTab | BS_AUTOCHECKBOX, 7, 80, 120, 12);
   AddControl(-1, "Static", "Gewicht der Tangentenflächen", WS_VISIBLE, 7, 96, 120, 10);
@@ -60,7 +60,7 @@ CRasterInput::CRasterInput(RasterChoices& choices, CWnd* parent)
   AddControl(-1, "Button", "Maschenzahl", WS_VISIBLE | BS_GROUPBOX, 7, 128, 246, 30);
   AddControl(-1, "Static", "Breite", WS_VISIBLE, 14, 141, 30, 10);
   AddControl(kU, "Edit", "", kTab | WS_BORDER | ES_NUMBER, 48, 139, 60, 12);
-  AddControl(-1, "Static", ansi_to_wide("Länge").c_str(), WS_VISIBLE, 125, 141, 30, 10);
+  AddControl(-1, "Static", "Länge", WS_VISIBLE, 125, 141, 30, 10);
   AddControl(kV, "Edit", "", kTab | WS_BORDER | ES_NUMBER, 160, 139, 60, 12);
   add_common_buttons(*this, 176);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
@@ -25,7 +26,7 @@ struct RasterChoices {
   int check_state = 0;
 };
 
-class CRasterInput : public CDialog {
+class CRasterInput : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 112;
   // The end code that asks the command to pick the corners and reopen.

@@ -126,7 +126,7 @@ int slope_class_of(const std::vector<SlopeClass>& classes, double slope) {
 // ---- CGflDialog -----------------------------------------------------------------------------
 
 CGflDialog::CGflDialog(SlopePlanParams& params, CWnd* parent)
-    : CDialog(kTemplateId, parent), params_(params) {
+    : TerrainDialog(kTemplateId, parent), params_(params) {
   register_palette_bitmap();
   SetTemplate("Auswertung Gefälle", 330, 200);
   AddControl(-1, "Button", "Intervalle", WS_VISIBLE | BS_GROUPBOX, 7, 5, 170, 150);
@@ -143,9 +143,8 @@ CGflDialog::CGflDialog(SlopePlanParams& params, CWnd* parent)
   AddControl(kColourTextControl, "Edit", "", kTab | WS_BORDER, 295, 43, 24, 12);
   AddControl(-1, "Button", "Erzeugen", WS_VISIBLE | BS_GROUPBOX, 182, 92, 141, 63);
   AddControl(kArrows, "Button", "Pfeile", kTab | WS_GROUP | BS_AUTORADIOBUTTON, 188, 104, 60, 10);
-  AddControl(kFilled, "Button", ansi_to_wide("Flächen").c_str(), WS_VISIBLE | BS_AUTORADIOBUTTON, 188, 118,
-             60, 10);
-  AddControl(-1, "Static", ansi_to_wide("Pfeilgröße").c_str(), WS_VISIBLE, 188, 136, 50, 10);
+  AddControl(kFilled, "Button", "Flächen", WS_VISIBLE | BS_AUTORADIOBUTTON, 188, 118, 60, 10);
+  AddControl(-1, "Static", "Pfeilgröße", WS_VISIBLE, 188, 136, 50, 10);
   AddControl(kArrowSize, "Edit", "", kTab | WS_BORDER, 240, 134, 50, 12);
   AddControl(kLogo, "Static", "", WS_VISIBLE | SS_BITMAP | SS_NOTIFY, 270, 160, 50, 20);
   AddControl(kRun, "Button", "Durchführen", kTab | BS_DEFPUSHBUTTON, 7, 178, 70, 14);

@@ -12,6 +12,7 @@
 
 #include "platform/mfc/Dialog.h"
 #include "terrain/analysis/ClassListEditor.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
@@ -57,7 +58,7 @@ bool assign_slope_class(std::vector<SlopeClass>& classes, int row, const std::st
 // when a next entry is "*" or lies above the slope.
 int slope_class_of(const std::vector<SlopeClass>& classes, double slope);
 
-class CGflDialog : public CDialog {
+class CGflDialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 150;
   enum Control {

@@ -34,11 +34,11 @@ void adopt_copy(const ads_name ent, const std::string& name, const std::string& 
 
 }  // namespace
 
-CSfCopyDlg::CSfCopyDlg(CWnd* parent) : CDialog(kTemplateId, parent) {
-  SetTemplate(ansi_to_wide("Flächenkopie").c_str(), 250, 100);
-  AddControl(-1, "Static", ansi_to_wide("Zu kopierende Fläche").c_str(), WS_VISIBLE, 7, 9, 75, 10);
+CSfCopyDlg::CSfCopyDlg(CWnd* parent) : TerrainDialog(kTemplateId, parent) {
+  SetTemplate("Flächenkopie", 250, 100);
+  AddControl(-1, "Static", "Zu kopierende Fläche", WS_VISIBLE, 7, 9, 75, 10);
   AddControl(kSurface, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 85, 7, 155, 80);
-  AddControl(-1, "Static", ansi_to_wide("Neuer Flächenname").c_str(), WS_VISIBLE, 7, 27, 75, 10);
+  AddControl(-1, "Static", "Neuer Flächenname", WS_VISIBLE, 7, 27, 75, 10);
   AddControl(kName, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 85, 25, 155, 12);
   AddControl(-1, "Static", "Neuer Layer", WS_VISIBLE, 7, 45, 75, 10);
   AddControl(kLayer, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 85, 43, 155, 12);

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
 struct DtmSurface;
 
 // The surface to copy and the new name and layer.
-class CSfCopyDlg : public CDialog {
+class CSfCopyDlg : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 127;
   static constexpr int kSurface = 1206;

@@ -58,18 +58,18 @@ int intersect(DtmSurface* first, DtmSurface* second, bool flat) {
 }  // namespace
 
 CFSchnittDlg::CFSchnittDlg(DtmSurface*& first, DtmSurface*& second, int& kind, CWnd* parent)
-    : CDialog(kTemplateId, parent), first_(first), second_(second), kind_(kind) {
-  SetTemplate(ansi_to_wide("Schnittlinie zwischen RELIEF-Flächen").c_str(), 260, 130);
-  AddControl(-1, "Static", ansi_to_wide("&erste Fläche").c_str(), WS_VISIBLE, 7, 9, 70, 10);
+    : TerrainDialog(kTemplateId, parent), first_(first), second_(second), kind_(kind) {
+  SetTemplate("Schnittlinie zwischen RELIEF-Flächen", 260, 130);
+  AddControl(-1, "Static", "&erste Fläche", WS_VISIBLE, 7, 9, 70, 10);
   AddControl(kFirst, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 80, 7, 110, 80);
   AddControl(kPickFirst, "Button", "Element >", kTab, 195, 7, 58, 14);
   AddControl(-1, "Static", "verschneiden mit", WS_VISIBLE, 7, 27, 70, 10);
-  AddControl(-1, "Static", ansi_to_wide("&zweite Fläche").c_str(), WS_VISIBLE, 7, 41, 70, 10);
+  AddControl(-1, "Static", "&zweite Fläche", WS_VISIBLE, 7, 41, 70, 10);
   AddControl(kSecond, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 80, 39, 110, 80);
   AddControl(kPickSecond, "Button", "Element >", kTab, 195, 39, 58, 14);
   AddControl(-1, "Button", "Schnittlinie zeichnen als", WS_VISIBLE | BS_GROUPBOX, 7, 58, 246, 40);
-  AddControl(kFlat, "Button", ansi_to_wide("&2D-Polylinie auf Höhe 0").c_str(),
-             kTab | BS_AUTORADIOBUTTON | WS_GROUP, 14, 68, 200, 12);
+  AddControl(kFlat, "Button", "&2D-Polylinie auf Höhe 0", kTab | BS_AUTORADIOBUTTON | WS_GROUP, 14, 68, 200,
+             12);
   AddControl(kSpatial, "Button", "&3D-Polylinie", kTab | BS_AUTORADIOBUTTON, 14, 82, 200, 12);
   add_common_buttons(*this, 108);
   SetDlgItemText(IDOK, "&Start...");

@@ -6,13 +6,14 @@
 
 #include "platform/mfc/Dialog.h"
 #include "terrain/analysis/core/SurfaceCut.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
 struct DtmSurface;
 
 // The two surfaces and the output kind; the choices live for one command.
-class CFSchnittDlg : public CDialog {
+class CFSchnittDlg : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 126;
   static constexpr int kFirst = 1221;

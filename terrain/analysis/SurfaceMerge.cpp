@@ -63,21 +63,17 @@ void release_broken_lines(DtmSurface& base) {
 }  // namespace
 
 CSfMeltDlg::CSfMeltDlg(DtmSurface*& cutting, DtmSurface*& base, CWnd* parent)
-    : CDialog(kTemplateId, parent), cutting_(cutting), base_(base) {
-  SetTemplate(ansi_to_wide("Flächen verschmelzen").c_str(), 250, 150);
-  AddControl(-1, "Button", ansi_to_wide("&schneidende Fläche").c_str(), WS_VISIBLE | BS_GROUPBOX, 7, 4, 236,
-             30);
+    : TerrainDialog(kTemplateId, parent), cutting_(cutting), base_(base) {
+  SetTemplate("Flächen verschmelzen", 250, 150);
+  AddControl(-1, "Button", "&schneidende Fläche", WS_VISIBLE | BS_GROUPBOX, 7, 4, 236, 30);
   AddControl(kCutting, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 14, 15, 160, 80);
   AddControl(kPickCutting, "Button", "Element>", kTab, 180, 14, 55, 14);
-  AddControl(-1, "Button", ansi_to_wide("einrechnen in &Grundfläche").c_str(), WS_VISIBLE | BS_GROUPBOX, 7,
-             38, 236, 30);
+  AddControl(-1, "Button", "einrechnen in &Grundfläche", WS_VISIBLE | BS_GROUPBOX, 7, 38, 236, 30);
   AddControl(kBase, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 14, 49, 160, 80);
   AddControl(kPickBase, "Button", "Element>", kTab, 180, 48, 55, 14);
-  AddControl(-1, "Static",
-             ansi_to_wide("Die schneidende Fläche wird in die Grundfläche ein-\ngerechnet.").c_str(),
-             WS_VISIBLE, 7, 74, 236, 18);
-  AddControl(-1, "Static", ansi_to_wide("WARNUNG: Die schneidende Fläche wird glöscht!").c_str(), WS_VISIBLE,
-             7, 94, 236, 10);
+  AddControl(-1, "Static", "Die schneidende Fläche wird in die Grundfläche ein-\ngerechnet.", WS_VISIBLE, 7,
+             74, 236, 18);
+  AddControl(-1, "Static", "WARNUNG: Die schneidende Fläche wird glöscht!", WS_VISIBLE, 7, 94, 236, 10);
   add_common_buttons(*this, 128);
   SetDlgItemText(IDOK, "&Start...");
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
@@ -12,7 +13,7 @@ struct DtmSurface;
 
 // The cutting and the base surface, each from its list or picked in the
 // drawing; the start button only for two different surfaces.
-class CSfMeltDlg : public CDialog {
+class CSfMeltDlg : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 125;
   static constexpr int kCutting = 1204;

@@ -165,7 +165,7 @@ void CViewDirCtrl::paint() {
 
 // ---- CViewDirDialog ---------------------------------------------------------------------------
 
-CViewDirDialog::CViewDirDialog() : CDialog(kTemplateId, nullptr) {
+CViewDirDialog::CViewDirDialog() : TerrainDialog(kTemplateId, nullptr) {
   SetTemplate("3D-Richtung", 220, 150);
   AddControl(kCompassFrame, "Static", "", WS_VISIBLE | SS_BLACKFRAME, 7, 7, 100, 100);
   AddControl(kAzimuth, "Edit", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 7, 110, 100, 12);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
@@ -30,7 +31,7 @@ class CViewDirCtrl : public CWnd {
   void paint();
 };
 
-class CViewDirDialog : public CDialog {
+class CViewDirDialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 141;
   enum Control {

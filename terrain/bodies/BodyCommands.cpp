@@ -71,8 +71,8 @@ void pick_section(const char* prompt, SharedSection& section, int& count) {
   section = SharedSection(list.release(), VertexListDeleter{});
 }
 
-void add_surface_group(CDialog& d, const char* title, int x, int y) {
-  d.AddControl(-1, "Button", ansi_to_wide(title).c_str(), WS_VISIBLE | BS_GROUPBOX, x, y, 140, 32);
+void add_surface_group(TerrainDialog& d, const char* title, int x, int y) {
+  d.AddControl(-1, "Button", title, WS_VISIBLE | BS_GROUPBOX, x, y, 140, 32);
   d.AddControl(CSlopeDialog::kSurfaces, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, x + 6, y + 12,
                128, 80);
 }
@@ -88,8 +88,8 @@ EmbankmentMemory& embankment_memory() {
 
 CBoeschDialog::CBoeschDialog(EmbankmentState& state, CWnd* parent)
     : CSlopeDialog(kTemplateId, kUnits, state, parent), embankment_(state) {
-  SetTemplate(ansi_to_wide(kEmbankmentTitle).c_str(), 310, 260);
-  AddControl(kPickAxis, "Button", ansi_to_wide("< Achse wählen").c_str(), kTab, 7, 7, 70, 14);
+  SetTemplate(kEmbankmentTitle, 310, 260);
+  AddControl(kPickAxis, "Button", "< Achse wählen", kTab, 7, 7, 70, 14);
   AddControl(kUnits, "ComboBox", "", kTab | CBS_DROPDOWNLIST, 90, 7, 50, 60);
   add_angle_groups(7, 26);
   add_surface_group(*this, "Fläche", 7, 140);
@@ -198,22 +198,19 @@ DamMemory& dam_memory() {
 
 CDammDialog::CDammDialog(DamState& state, CWnd* parent)
     : CSlopeDialog(kTemplateId, kUnits, state, parent), dam_(state) {
-  SetTemplate(ansi_to_wide(kDamTitle).c_str(), 310, 270);
-  AddControl(kPickAxis, "Button", ansi_to_wide("< Achse wählen").c_str(), kTab, 7, 7, 70, 14);
+  SetTemplate(kDamTitle, 310, 270);
+  AddControl(kPickAxis, "Button", "< Achse wählen", kTab, 7, 7, 70, 14);
   AddControl(kUnits, "ComboBox", "", kTab | CBS_DROPDOWNLIST, 90, 7, 50, 60);
   AddControl(kPickStart, "Button", "<  Profil", kTab, 150, 7, 60, 14);
   AddControl(kPickEnd, "Button", "Profil  >", kTab, 215, 7, 60, 14);
   add_angle_groups(7, 26);
-  AddControl(kUseTerrain, "Button", ansi_to_wide("Schnitt mit Fläche").c_str(), kTab | BS_AUTOCHECKBOX, 7,
-             140, 90, 12);
+  AddControl(kUseTerrain, "Button", "Schnitt mit Fläche", kTab | BS_AUTOCHECKBOX, 7, 140, 90, 12);
   add_surface_group(*this, "Bezugsfläche", 7, 154);
   AddControl(-1, "Button", "Objekterzeugung", WS_VISIBLE | BS_GROUPBOX, 155, 140, 145, 50);
   AddControl(kAsPolylines, "Button", "Als Polylinien", kTab | BS_AUTORADIOBUTTON | WS_GROUP, 161, 150, 130,
              12);
-  AddControl(kIntoSurface, "Button", ansi_to_wide("In Fläche einrechnen").c_str(), kTab | BS_AUTORADIOBUTTON,
-             161, 162, 130, 12);
-  AddControl(kNewSurface, "Button", ansi_to_wide("Neue Fläche erzeugen").c_str(), kTab | BS_AUTORADIOBUTTON,
-             161, 174, 130, 12);
+  AddControl(kIntoSurface, "Button", "In Fläche einrechnen", kTab | BS_AUTORADIOBUTTON, 161, 162, 130, 12);
+  AddControl(kNewSurface, "Button", "Neue Fläche erzeugen", kTab | BS_AUTORADIOBUTTON, 161, 174, 130, 12);
   add_common_controls(196);
 }
 

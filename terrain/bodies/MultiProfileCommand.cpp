@@ -49,10 +49,10 @@ void pick_section(CMultiProfDialog& dialog) {
 
 // ---- CMultiProfDialog -----------------------------------------------------------------
 
-CMultiProfDialog::CMultiProfDialog(CWnd* parent) : CDialog(kTemplateId, parent) {
-  SetTemplate(ansi_to_wide("komplexer Profilkörper").c_str(), 340, 250);
-  AddControl(kPickAxis, "Button", ansi_to_wide("< Achse wählen").c_str(), kTab, 7, 7, 80, 14);
-  AddControl(-1, "Static", ansi_to_wide("Achse Länge:").c_str(), WS_VISIBLE, 96, 9, 50, 10);
+CMultiProfDialog::CMultiProfDialog(CWnd* parent) : TerrainDialog(kTemplateId, parent) {
+  SetTemplate("komplexer Profilkörper", 340, 250);
+  AddControl(kPickAxis, "Button", "< Achse wählen", kTab, 7, 7, 80, 14);
+  AddControl(-1, "Static", "Achse Länge:", WS_VISIBLE, 96, 9, 50, 10);
   AddControl(kAxisLength, "Static", "*** m", WS_VISIBLE, 150, 9, 80, 10);
   AddControl(kStations, "SysListView32", "",
              kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, 7, 28, 230, 150);
@@ -61,8 +61,8 @@ CMultiProfDialog::CMultiProfDialog(CWnd* parent) : CDialog(kTemplateId, parent) 
   AddControl(kPickSection, "Button", "< Profil aus Zeichnung", kTab, 246, 60, 86, 14);
   AddControl(kImport, "Button", "Profildaten aus Datei ...", kTab, 246, 78, 86, 14);
   AddControl(kAdd, "Button", "hinzu", kTab, 246, 100, 86, 14);
-  AddControl(kChange, "Button", ansi_to_wide("ändern").c_str(), kTab, 246, 118, 86, 14);
-  AddControl(kDelete, "Button", ansi_to_wide("löschen").c_str(), kTab, 246, 136, 86, 14);
+  AddControl(kChange, "Button", "ändern", kTab, 246, 118, 86, 14);
+  AddControl(kDelete, "Button", "löschen", kTab, 246, 136, 86, 14);
   AddControl(-1, "Button", "Zwischenprofile", WS_VISIBLE | BS_GROUPBOX, 7, 184, 230, 30);
   AddControl(-1, "Static", "Schrittweite[m]", WS_VISIBLE, 14, 197, 70, 10);
   AddControl(kStep, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 90, 195, 64, 12);
@@ -237,8 +237,8 @@ BOOL CMultiProfDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 // ---- CMultiProfSelectHor --------------------------------------------------------------
 
 CMultiProfSelectHor::CMultiProfSelectHor(std::vector<unsigned> horizon_list, CWnd* parent)
-    : CDialog(kTemplateId, parent), horizons(std::move(horizon_list)) {
-  SetTemplate(ansi_to_wide("Horizont auswählen").c_str(), 160, 70);
+    : TerrainDialog(kTemplateId, parent), horizons(std::move(horizon_list)) {
+  SetTemplate("Horizont auswählen", 160, 70);
   AddControl(kHorizons, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 7, 10, 146, 80);
   AddControl(IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 7, 48, 64, 14);
   AddControl(IDCANCEL, "Button", "Abbrechen", kTab, 89, 48, 64, 14);

@@ -7,10 +7,11 @@
 
 #include "platform/mfc/Dialog.h"
 #include "terrain/bodies/core/MultiProfileBody.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
-class CMultiProfDialog : public CDialog {
+class CMultiProfDialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 159;
   static constexpr int kPickAxis = 1338;
@@ -61,7 +62,7 @@ class CMultiProfDialog : public CDialog {
 };
 
 // The horizon to keep of a REB file that holds several.
-class CMultiProfSelectHor : public CDialog {
+class CMultiProfSelectHor : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 160;
   static constexpr int kHorizons = 1406;

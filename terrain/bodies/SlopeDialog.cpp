@@ -13,7 +13,7 @@ namespace ov::terrain {
 namespace {}  // namespace
 
 CSlopeDialog::CSlopeDialog(UINT template_id, int unit_combo, SlopeDialogState& state, CWnd* parent)
-    : CDialog(template_id, parent), state_(state), unit_combo_(unit_combo) {}
+    : TerrainDialog(template_id, parent), state_(state), unit_combo_(unit_combo) {}
 
 void CSlopeDialog::add_angle_groups(int x, int y) {
   const char* groups[2] = {"Startprofil", "Endprofil"};
@@ -32,12 +32,11 @@ void CSlopeDialog::add_angle_groups(int x, int y) {
 }
 
 void CSlopeDialog::add_common_controls(int y) {
-  AddControl(-1, "Static", ansi_to_wide("Schrittweite[m]").c_str(), WS_VISIBLE, 7, y + 2, 60, 10);
+  AddControl(-1, "Static", "Schrittweite[m]", WS_VISIBLE, 7, y + 2, 60, 10);
   AddControl(kSegmentStep, "Edit", "", kEdit, 70, y, 40, 12);
-  AddControl(-1, "Static", ansi_to_wide("Schrittwinkel[°]").c_str(), WS_VISIBLE, 120, y + 2, 60, 10);
+  AddControl(-1, "Static", "Schrittwinkel[°]", WS_VISIBLE, 120, y + 2, 60, 10);
   AddControl(kAngleStep, "Edit", "", kEdit, 185, y, 40, 12);
-  AddControl(kHatch, "Button", ansi_to_wide("Böschungsschraffur").c_str(), kTab | BS_AUTOCHECKBOX, 7, y + 18,
-             90, 12);
+  AddControl(kHatch, "Button", "Böschungsschraffur", kTab | BS_AUTOCHECKBOX, 7, y + 18, 90, 12);
   AddControl(kShow, "Button", "Anzeigen", kTab, 7, y + 40, 60, 14);
   AddControl(kDraw, "Button", "Zeichnen", kTab, 72, y + 40, 60, 14);
   AddControl(IDOK, "Button", "Beenden", kTab | BS_DEFPUSHBUTTON, 137, y + 40, 60, 14);

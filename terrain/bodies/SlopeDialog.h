@@ -10,6 +10,7 @@
 
 #include "platform/mfc/Dialog.h"
 #include "terrain/bodies/ProfilePreview.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/tin/DtmSurface.h"
 
 namespace ov::terrain {
@@ -29,7 +30,7 @@ struct SlopeDialogState {
   DtmSurface* surface = nullptr;
 };
 
-class CSlopeDialog : public CDialog {
+class CSlopeDialog : public TerrainDialog {
  public:
   static constexpr int kAngleEdits[8] = {1020, 1029, 1027, 1031, 1033, 1039, 1035, 1044};
   static constexpr int kPickAxis = 1338;

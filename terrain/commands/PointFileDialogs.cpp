@@ -25,7 +25,7 @@ CComboBox* combo(CWnd* dialog, int id) { return static_cast<CComboBox*>(dialog->
 // ---- PktFileDlg ---------------------------------------------------------------------------------
 
 PktFileDlg::PktFileDlg(PointFileSettings& settings, CWnd* parent)
-    : CDialog(kTemplateId, parent), settings_(settings), file_(settings.file) {
+    : TerrainDialog(kTemplateId, parent), settings_(settings), file_(settings.file) {
   static_assert(kProductBitmap == 105);
   SetTemplate("Punkte aus Datei einlesen", 300, 190);
   AddControl(-1, "Button", "Punktnummer", WS_VISIBLE | BS_GROUPBOX, 7, 7, 100, 70);
@@ -39,9 +39,9 @@ PktFileDlg::PktFileDlg(PointFileSettings& settings, CWnd* parent)
     AddControl(-1, "Static", labels[i], WS_VISIBLE, 121, 21 + 15 * i, 40, 10);
     AddControl(kColumns[i], "ComboBox", "", kDropDown, 165, 19 + 15 * i, 120, 80);
   }
-  AddControl(-1, "Button", ansi_to_wide("RELIEF-&Fläche").c_str(), WS_VISIBLE | BS_GROUPBOX, 7, 100, 286, 30);
+  AddControl(-1, "Button", "RELIEF-&Fläche", WS_VISIBLE | BS_GROUPBOX, 7, 100, 286, 30);
   AddControl(kSurfaces, "ComboBox", "", kDropDown, 14, 112, 272, 80);
-  AddControl(kChooseFile, "Button", ansi_to_wide("&Punktdatei wählen...").c_str(), kTab, 7, 140, 100, 14);
+  AddControl(kChooseFile, "Button", "&Punktdatei wählen...", kTab, 7, 140, 100, 14);
   AddControl(IDOK, "Button", "&Start...", kTab | BS_DEFPUSHBUTTON | WS_DISABLED, 7, 168, 60, 14);
   AddControl(IDCANCEL, "Button", "&Abbruch", kTab, 72, 168, 60, 14);
   AddControl(kHelp, "Button", "&Hilfe", kTab, 137, 168, 60, 14);
@@ -113,7 +113,7 @@ int run_point_file_dialog(PointFileSettings& settings) {
 // ---- PnktEditDlg --------------------------------------------------------------------------------
 
 PnktEditDlg::PnktEditDlg(std::string number_, int code_, CWnd* parent)
-    : CDialog(kTemplateId, parent), number(std::move(number_)), code(code_) {
+    : TerrainDialog(kTemplateId, parent), number(std::move(number_)), code(code_) {
   SetTemplate("Punkt editieren", 200, 90);
   AddControl(-1, "Static", "Punktnummer:", WS_VISIBLE, 7, 9, 60, 10);
   AddControl(kNumber, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 70, 7, 80, 12);

@@ -8,6 +8,7 @@
 
 #include "platform/mfc/Dialog.h"
 #include "terrain/exchange/PointFile.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/ModuleHelp.h"
 
 namespace ov::terrain {
@@ -22,7 +23,7 @@ struct PointFileSettings {
 };
 
 // The dialog's answers go to the settings only on OK.
-class PktFileDlg : public CDialog {
+class PktFileDlg : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 122;
   static constexpr int kTypes[kPointNumberTypes] = {1080, 1082, 1084, 1086};
@@ -43,7 +44,7 @@ class PktFileDlg : public CDialog {
   std::string file_;
 };
 
-class PnktEditDlg : public CDialog {
+class PnktEditDlg : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 121;
   static constexpr int kNumber = 1026;

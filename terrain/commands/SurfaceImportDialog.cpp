@@ -20,12 +20,12 @@ void box(const char* text) { message_box(text, "Altivex", MB_OK); }
 
 }  // namespace
 
-CSfImportDlg::CSfImportDlg(CWnd* parent) : CDialog(kTemplateId, parent) {
-  SetTemplate(ansi_to_wide("Flächendatei importieren").c_str(), 260, 170);
+CSfImportDlg::CSfImportDlg(CWnd* parent) : TerrainDialog(kTemplateId, parent) {
+  SetTemplate("Flächendatei importieren", 260, 170);
   AddControl(-1, "Static", "Datei", WS_VISIBLE, 7, 9, 40, 10);
   AddControl(kPath, "Edit", "", kEdit, 50, 7, 140, 12);
   AddControl(kBrowse, "Button", "Datei..", kTab, 196, 6, 56, 14);
-  AddControl(-1, "Static", ansi_to_wide("Flächenname:").c_str(), WS_VISIBLE, 7, 27, 60, 10);
+  AddControl(-1, "Static", "Flächenname:", WS_VISIBLE, 7, 27, 60, 10);
   AddControl(kName, "Edit", "", kEdit, 70, 25, 182, 12);
   AddControl(-1, "Static", "Layer", WS_VISIBLE, 7, 43, 60, 10);
   AddControl(kLayer, "Edit", "", kEdit, 70, 41, 182, 12);

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
-class CSfImportDlg : public CDialog {
+class CSfImportDlg : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 157;
   static constexpr int kPath = 1220;

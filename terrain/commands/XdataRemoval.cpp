@@ -74,12 +74,12 @@ bool remove_xdata(const DtmEntityName& name, const char* app) {
 
 // ---- RmvEEDdlg ---------------------------------------------------------------------------------
 
-RmvEEDdlg::RmvEEDdlg(AppList& apps, CWnd* parent) : CDialog(kTemplateId, parent), apps_(apps) {
+RmvEEDdlg::RmvEEDdlg(AppList& apps, CWnd* parent) : TerrainDialog(kTemplateId, parent), apps_(apps) {
   SetTemplate("Extended Entity Data entfernen", 220, 170);
   AddControl(-1, "Button", "&Registrierte Anwendungen", WS_VISIBLE | BS_GROUPBOX, 7, 7, 150, 130);
   AddControl(kList, "ListBox", "", kTab | WS_BORDER | WS_VSCROLL | LBS_EXTENDEDSEL, 14, 19, 136, 110);
   AddControl(kSelectAll, "Button", "&Alles auswählen", kTab, 162, 19, 52, 14);
-  AddControl(kClear, "Button", ansi_to_wide("Auswahl l&öschen").c_str(), kTab, 162, 37, 52, 14);
+  AddControl(kClear, "Button", "Auswahl l&öschen", kTab, 162, 37, 52, 14);
   AddControl(IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 7, 148, 50, 14);
   AddControl(IDCANCEL, "Button", "&Abbruch", kTab, 62, 148, 50, 14);
   AddControl(kHelp, "Button", "&Hilfe", kTab, 117, 148, 50, 14);
@@ -120,27 +120,24 @@ int run_remove_xdata_dialog(AppList* apps) {
 
 // ---- CRemoveSfEED ------------------------------------------------------------------------------
 
-CRemoveSfEED::CRemoveSfEED(CWnd* parent) : CDialog(kTemplateId, parent) {
-  SetTemplate(ansi_to_wide("RELIEF-Flächeninformationen löschen ").c_str(), 300, 210);
+CRemoveSfEED::CRemoveSfEED(CWnd* parent) : TerrainDialog(kTemplateId, parent) {
+  SetTemplate("RELIEF-Flächeninformationen löschen ", 300, 210);
   AddControl(kSurfaces, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 7, 7, 200, 80);
-  AddControl(-1, "Button", ansi_to_wide("Löschoptionen").c_str(), WS_VISIBLE | BS_GROUPBOX, 7, 25, 200, 80);
+  AddControl(-1, "Button", "Löschoptionen", WS_VISIBLE | BS_GROUPBOX, 7, 25, 200, 80);
   const char* labels[4] = {"Dreiecksverbindungen", "Dreiecksverbindungen und Bruchlinienbezüge",
                            "Dreiecksverbindungen, Bruchlinienbezüge\nund Punktdaten ",
                            "Alle RELIEF-Daten dieser Fläche"};
   for (int i = 0; i < 4; ++i)
-    AddControl(kOptions[i], "Button", ansi_to_wide(labels[i]).c_str(),
-               kTab | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), 14, 37 + 16 * i, 186, 14);
-  AddControl(
-      -1, "Static",
-      ansi_to_wide("Dieser Befehl löscht Verknüpfungsdaten der gewählten RELIEF Fläche. \nDie grafischen "
-                   "Objekte bleiben erhalten, -  verlieren jedoch ihre in den EED-Datensätzen "
-                   "gespeicherte RELIEF-Information.")
-          .c_str(),
-      WS_VISIBLE, 7, 110, 286, 30);
+    AddControl(kOptions[i], "Button", labels[i], kTab | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), 14,
+               37 + 16 * i, 186, 14);
   AddControl(-1, "Static",
-             ansi_to_wide("Hinweis:\nBenutzen Sie diese Funktion falls die Datenintegrität der RELIEF-Fläche "
-                          "gestört ist, und Sie die Fläche aus den grafischen Daten neu aufbauen wollen.")
-                 .c_str(),
+             "Dieser Befehl löscht Verknüpfungsdaten der gewählten RELIEF Fläche. \nDie grafischen "
+             "Objekte bleiben erhalten, -  verlieren jedoch ihre in den EED-Datensätzen "
+             "gespeicherte RELIEF-Information.",
+             WS_VISIBLE, 7, 110, 286, 30);
+  AddControl(-1, "Static",
+             "Hinweis:\nBenutzen Sie diese Funktion falls die Datenintegrität der RELIEF-Fläche "
+             "gestört ist, und Sie die Fläche aus den grafischen Daten neu aufbauen wollen.",
              WS_VISIBLE, 7, 145, 286, 30);
   AddControl(IDOK, "Button", "Daten Löschen", kTab | BS_DEFPUSHBUTTON, 7, 188, 60, 14);
   AddControl(IDCANCEL, "Button", "Abbrechen", kTab, 72, 188, 60, 14);

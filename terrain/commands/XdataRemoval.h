@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/ModuleHelp.h"
 #include "terrain/tin/DtmPoint.h"
 
@@ -22,7 +23,7 @@ struct AppListEntry {
 // Newest first: the reverse of the APPID table's order.
 using AppList = std::vector<AppListEntry>;
 
-class RmvEEDdlg : public CDialog {
+class RmvEEDdlg : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 124;
   static constexpr int kList = 1098;
@@ -48,7 +49,7 @@ enum SurfaceXdataOption : int {
   kRemoveAllSurfaceData = 3,  // and the definition INSERT is erased
 };
 
-class CRemoveSfEED : public CDialog {
+class CRemoveSfEED : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 161;
   static constexpr int kSurfaces = 1406;

@@ -157,10 +157,10 @@ std::string format_number(const char* format, double value) {
 }  // namespace
 
 CIsoDialog::CIsoDialog(std::string surface_name, CWnd* parent)
-    : CDialog(kTemplateId, parent), surface_name_(std::move(surface_name)) {
+    : TerrainDialog(kTemplateId, parent), surface_name_(std::move(surface_name)) {
   register_palette_bitmap();  // the picture of placeholder 1247
   SetTemplate("Isolinien Einstellungen", 330, 260);
-  AddControl(-1, "Static", ansi_to_wide("Aktuelle RELIEF-Fläche:").c_str(), WS_VISIBLE, 7, 7, 90, 10);
+  AddControl(-1, "Static", "Aktuelle RELIEF-Fläche:", WS_VISIBLE, 7, 7, 90, 10);
   AddControl(kSurfaceName, "Static", "", WS_VISIBLE, 100, 7, 150, 10);
   AddControl(kLogo, "Static", "", WS_VISIBLE | SS_BITMAP | SS_NOTIFY, 270, 5, 50, 20);
   AddControl(-1, "Button", "Bereich", WS_VISIBLE | BS_GROUPBOX, 7, 22, 150, 40);
@@ -169,10 +169,8 @@ CIsoDialog::CIsoDialog(std::string surface_name, CWnd* parent)
   AddControl(-1, "Static", "Max:", WS_VISIBLE, 85, 34, 20, 10);
   AddControl(kMax, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 105, 32, 45, 12);
   AddControl(-1, "Button", "Linienerzeugung", WS_VISIBLE | BS_GROUPBOX, 165, 22, 158, 40);
-  AddControl(kClose, "Button", ansi_to_wide("Linien schließen").c_str(), kTab | BS_AUTOCHECKBOX, 170, 32, 140,
-             10);
-  AddControl(kAtZero, "Button", ansi_to_wide("Linien auf Höhe 0 zeichnen").c_str(), kTab | BS_AUTOCHECKBOX,
-             170, 46, 140, 10);
+  AddControl(kClose, "Button", "Linien schließen", kTab | BS_AUTOCHECKBOX, 170, 32, 140, 10);
+  AddControl(kAtZero, "Button", "Linien auf Höhe 0 zeichnen", kTab | BS_AUTOCHECKBOX, 170, 46, 140, 10);
   AddControl(-1, "Button", "Intervalle", WS_VISIBLE | BS_GROUPBOX, 7, 66, 170, 150);
   AddControl(kClassList, "SysListView32", "",
              kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, 12, 76, 160, 80);
@@ -193,7 +191,7 @@ CIsoDialog::CIsoDialog(std::string surface_name, CWnd* parent)
   AddControl(-1, "Button", "Vorlagen", WS_VISIBLE | BS_GROUPBOX, 7, 218, 316, 22);
   AddControl(kTables, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 12, 226, 150, 100);
   AddControl(kSave, "Button", "speichern..", kTab, 168, 225, 70, 13);
-  AddControl(kDelete, "Button", ansi_to_wide("löschen").c_str(), kTab, 242, 225, 70, 13);
+  AddControl(kDelete, "Button", "löschen", kTab, 242, 225, 70, 13);
   AddControl(IDOK, "Button", "Durchführen", kTab | BS_DEFPUSHBUTTON, 7, 243, 70, 14);
   AddControl(IDCANCEL, "Button", "Abbrechen", kTab, 82, 243, 70, 14);
   AddControl(kHelp, "Button", "Hilfe", kTab, 157, 243, 70, 14);
@@ -424,10 +422,9 @@ BOOL CIsoDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 // ---- CIsoSQDialog ------------------------------------------------------------------------
 
 CIsoSQDialog::CIsoSQDialog(std::vector<DialogTable>& tables, int current, CWnd* parent)
-    : CDialog(kTemplateId, parent), tables_(tables), current_(current) {
+    : TerrainDialog(kTemplateId, parent), tables_(tables), current_(current) {
   SetTemplate("Farbsequenz speichern", 220, 110);
-  AddControl(-1, "Static", ansi_to_wide("Vorhandene Sequenzen überschreiben:").c_str(), WS_VISIBLE, 7, 7, 150,
-             10);
+  AddControl(-1, "Static", "Vorhandene Sequenzen überschreiben:", WS_VISIBLE, 7, 7, 150, 10);
   AddControl(kExisting, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 7, 19, 150, 100);
   AddControl(-1, "Static", "Speichern als: ", WS_VISIBLE, 7, 40, 150, 10);
   AddControl(kName, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 7, 52, 150, 12);

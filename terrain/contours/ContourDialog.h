@@ -14,6 +14,7 @@
 #include "terrain/commands/ColourSelection.h"
 #include "terrain/contours/ContourTables.h"
 #include "terrain/contours/core/ContourLevels.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
@@ -74,7 +75,7 @@ struct DialogTable {
   bool from_file = true;
 };
 
-class CIsoDialog : public CDialog {
+class CIsoDialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 128;
   static constexpr int kLoadResult = 4660;  // ends a showing to run the pending action
@@ -142,7 +143,7 @@ class CIsoDialog : public CDialog {
   CLtypeCtrl linetype_sample_;
 };
 
-class CIsoSQDialog : public CDialog {
+class CIsoSQDialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 175;
   static constexpr int kExisting = 1493;

@@ -43,15 +43,13 @@ PrismSettings& prism_settings() {
 // ---- CPrismaDialog ---------------------------------------------------------------------
 
 CPrismaDialog::CPrismaDialog(const PrismSettings& settings, CWnd* parent)
-    : CDialog(kTemplateId, parent), values(settings) {
-  SetTemplate(ansi_to_wide("Volumenberechnung nach Prismen").c_str(), 300, 236);
-  AddControl(-1, "Button", ansi_to_wide("Abrechnungsfläche").c_str(), WS_VISIBLE | BS_GROUPBOX, 7, 7, 286,
-             32);
+    : TerrainDialog(kTemplateId, parent), values(settings) {
+  SetTemplate("Volumenberechnung nach Prismen", 300, 236);
+  AddControl(-1, "Button", "Abrechnungsfläche", WS_VISIBLE | BS_GROUPBOX, 7, 7, 286, 32);
   AddControl(kSurface, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 14, 19, 200, 80);
   AddControl(kPickSurface, "Button", "Element >>", kTab, 222, 18, 64, 14);
   AddControl(-1, "Button", "Bezug", WS_VISIBLE | BS_GROUPBOX, 7, 44, 286, 64);
-  AddControl(kKindSurface, "Button", ansi_to_wide("Fläche").c_str(), kTab | WS_GROUP | BS_AUTORADIOBUTTON, 14,
-             56, 50, 12);
+  AddControl(kKindSurface, "Button", "Fläche", kTab | WS_GROUP | BS_AUTORADIOBUTTON, 14, 56, 50, 12);
   AddControl(kReference, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 70, 55, 144, 80);
   AddControl(kPickReference, "Button", "Element >>", kTab, 222, 54, 64, 14);
   AddControl(kKindHorizon, "Button", "Horizont", kTab | BS_AUTORADIOBUTTON, 14, 78, 50, 12);
@@ -64,7 +62,7 @@ CPrismaDialog::CPrismaDialog(const PrismSettings& settings, CWnd* parent)
   AddControl(kDrawPlan, "Button", "Auf- / Abtragsplan zeichnen", kTab | BS_AUTOCHECKBOX, 14, 150, 150, 12);
   AddControl(kSuppress, "Button", "Kleine Volumen ignorieren ab:", kTab | BS_AUTOCHECKBOX, 14, 166, 130, 12);
   AddControl(kThreshold, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 150, 165, 64, 12);
-  AddControl(kRun, "Button", ansi_to_wide("Durchführen").c_str(), kTab | BS_DEFPUSHBUTTON, 7, 212, 64, 14);
+  AddControl(kRun, "Button", "Durchführen", kTab | BS_DEFPUSHBUTTON, 7, 212, 64, 14);
   AddControl(IDCANCEL, "Button", "Abbrechen", kTab, 78, 212, 64, 14);
   AddControl(kHelp, "Button", "&Hilfe", kTab, 149, 212, 64, 14);
   AddControl(kLogo, "Static", "", WS_VISIBLE | SS_NOTIFY, 240, 190, 50, 36);
@@ -152,7 +150,7 @@ BOOL CPrismaDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 // ---- CPrismaResult ---------------------------------------------------------------------
 
 CPrismaResult::CPrismaResult(PrismResultTexts texts, CWnd* parent)
-    : CDialog(kTemplateId, parent), texts_(std::move(texts)) {
+    : TerrainDialog(kTemplateId, parent), texts_(std::move(texts)) {
   SetTemplate("Prismenberechnung", 400, 260);
   AddControl(kHeading, "Static", "", WS_VISIBLE, 7, 7, 386, 10);
   AddControl(kColumns, "Static", "", WS_VISIBLE, 7, 20, 386, 10);

@@ -9,6 +9,7 @@
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/GdiObjects.h"
 #include "terrain/earthworks/core/PrismVolumes.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
@@ -27,7 +28,7 @@ struct PrismSettings {
 };
 PrismSettings& prism_settings();
 
-class CPrismaDialog : public CDialog {
+class CPrismaDialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 146;
   static constexpr int kSurface = 1378;
@@ -74,7 +75,7 @@ class CPrismaDialog : public CDialog {
   CString file_name_;
 };
 
-class CPrismaResult : public CDialog {
+class CPrismaResult : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 147;
   static constexpr int kList = 1098;

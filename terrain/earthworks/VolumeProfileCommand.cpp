@@ -123,10 +123,9 @@ VolumeProfileSettings& volume_profile_settings() {
 
 CVolProfDialog::CVolProfDialog(const VolumeProfileSettings& settings, const VolumeProfileInput& in,
                                CWnd* parent)
-    : CDialog(kTemplateId, parent), values(settings), input(in) {
-  SetTemplate(ansi_to_wide("Volumenberechnung aus Querprofilen").c_str(), 300, 210);
-  AddControl(-1, "Button", ansi_to_wide("Abrechnungsfläche").c_str(), WS_VISIBLE | BS_GROUPBOX, 7, 7, 286,
-             32);
+    : TerrainDialog(kTemplateId, parent), values(settings), input(in) {
+  SetTemplate("Volumenberechnung aus Querprofilen", 300, 210);
+  AddControl(-1, "Button", "Abrechnungsfläche", WS_VISIBLE | BS_GROUPBOX, 7, 7, 286, 32);
   AddControl(kComputed, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 14, 19, 200, 80);
   AddControl(kPickComputed, "Button", "Element >>", kTab, 222, 18, 64, 14);
   AddControl(-1, "Button", "Bezug", WS_VISIBLE | BS_GROUPBOX, 7, 44, 286, 32);
@@ -135,7 +134,7 @@ CVolProfDialog::CVolProfDialog(const VolumeProfileSettings& settings, const Volu
   AddControl(kAxis, "Button", "<< Achse", kTab, 14, 84, 64, 14);
   AddControl(-1, "Static", "Profilabstand", WS_VISIBLE, 90, 86, 60, 10);
   AddControl(kSpacing, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 150, 84, 64, 12);
-  AddControl(kPlots, "Button", ansi_to_wide("Profilpläne").c_str(), kTab | BS_AUTOCHECKBOX, 14, 106, 90, 12);
+  AddControl(kPlots, "Button", "Profilpläne", kTab | BS_AUTOCHECKBOX, 14, 106, 90, 12);
   AddControl(kBaseLines, "Button", "2D-Grundlinien", kTab | BS_AUTOCHECKBOX, 14, 120, 90, 12);
   AddControl(kLines3d, "Button", "3D-Profillinien", kTab | BS_AUTOCHECKBOX, 14, 134, 90, 12);
   AddControl(kWriteFile, "Button", "Datei", kTab | BS_AUTOCHECKBOX, 14, 152, 50, 12);

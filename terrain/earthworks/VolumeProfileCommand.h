@@ -7,6 +7,7 @@
 
 #include "platform/mfc/Dialog.h"
 #include "terrain/earthworks/core/ProfileVolumes.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
@@ -30,7 +31,7 @@ struct VolumeProfileInput {
   bool axis_picked = false;
 };
 
-class CVolProfDialog : public CDialog {
+class CVolProfDialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 148;
   static constexpr int kComputed = 1378;

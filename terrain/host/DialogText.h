@@ -1,11 +1,12 @@
-// The texts of dialog controls in the module's character set (the class
-// library speaks the host's form, the module Windows-1252), and the styles
-// the module's dialogs build their controls with.
+// The texts of dialogs in the module's character set (the class library
+// speaks the host's form, the module Windows-1252), the dialogs' common base,
+// and the styles the module's dialogs build their controls with.
 #pragma once
 
 #include <string>
 
 #include "platform/mfc/ControlMessages.h"
+#include "platform/mfc/Dialog.h"
 #include "platform/win/Window.h"
 
 class CWnd;
@@ -19,5 +20,19 @@ constexpr DWORD kEdit = kTab | WS_BORDER | ES_AUTOHSCROLL;
 
 std::string item_text(const CWnd* dialog, int id);
 void set_item_text(CWnd* dialog, int id, const std::string& ansi);
+
+// The base of every dialog of the module. Its templates are declared with
+// the module's own texts; SetTemplate and AddControl take them as they stand
+// and convert them here, once, on the way to the class library, so no dialog
+// converts a caption or a label itself (and none is converted twice).
+class TerrainDialog : public CDialog {
+ public:
+  using CDialog::CDialog;
+
+  void SetTemplate(const char* caption, int width, int height,
+                   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+  void AddControl(int id, const char* className, const char* text, DWORD style, int x, int y, int width,
+                  int height, const char* name = nullptr, DWORD exStyle = 0);
+};
 
 }  // namespace ov::terrain

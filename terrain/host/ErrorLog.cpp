@@ -73,7 +73,7 @@ bool log_message(const char* format, ...) {
   return true;
 }
 
-CLogFileView::CLogFileView(CWnd* parent) : CDialog(kTemplateId, parent) {
+CLogFileView::CLogFileView(CWnd* parent) : TerrainDialog(kTemplateId, parent) {
   SetTemplate("Altivex Fehlerlog", 300, 200);
   AddControl(kLines, "ListBox", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOTIFY, 7, 7, 286,
              160);

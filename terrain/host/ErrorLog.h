@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
@@ -38,7 +39,7 @@ bool log_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The log viewer: dialog 169 "Altivex Fehlerlog", the log's lines in list
 // box 1473, "Fortfahren" (1) and "Abbrechen" (2).
-class CLogFileView : public CDialog {
+class CLogFileView : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 169;
   static constexpr int kLines = 1473;

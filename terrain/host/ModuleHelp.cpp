@@ -4,6 +4,7 @@
 
 #include "platform/mfc/Dialog.h"
 #include "platform/win/CodePage.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/host/Dispatcher.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/RegistrySettings.h"
@@ -33,7 +34,7 @@ void open_home_page() {
   shell_open((settings.http_base + settings.product_url).c_str());
 }
 
-void add_logo(CDialog& dialog, int x, int y) {
+void add_logo(TerrainDialog& dialog, int x, int y) {
   dialog.AddControl(kLogoControl, "Static", "", WS_VISIBLE | SS_BITMAP | SS_NOTIFY, x, y, 40, 40);
 }
 

@@ -2,9 +2,9 @@
 // behind the logo of the terrain dialogs.
 #pragma once
 
-class CDialog;
-
 namespace ov::terrain {
+
+class TerrainDialog;
 
 // Shows the help page of the current command through the product core
 // (the earthworks help for relief-prisma and relief-elling); the file and
@@ -18,7 +18,7 @@ void open_home_page();
 // the home page when clicked.
 inline constexpr int kLogoControl = 1376;
 // Adds the logo (40 x 40 dialog units) at the position.
-void add_logo(CDialog& dialog, int x, int y);
+void add_logo(TerrainDialog& dialog, int x, int y);
 // Handles a click of the dialog's help button or of its logo; false for
 // any other control.
 bool help_or_logo_clicked(int help_button, int id, int code);

@@ -41,7 +41,7 @@ bool& stored_at_vertices() {
   return value;
 }
 
-class CPrfQdialog : public CDialog {
+class CPrfQdialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 134;
   // Its own controls beside the shared ones.
@@ -59,7 +59,7 @@ class CPrfQdialog : public CDialog {
     kLast = 1315,          // " >> "
   };
   CPrfQdialog(CrossProfileState& state, ProfilePlotSettings& settings, CWnd* parent)
-      : CDialog(kTemplateId, parent), state_(state), settings_(settings) {
+      : TerrainDialog(kTemplateId, parent), state_(state), settings_(settings) {
     SetTemplate("Querprofile", 420, 200);
     add_station_controls(*this);
     AddControl(kArcDeviation, "Edit", "", kEdit, 70, 67, 60, 12);

@@ -30,7 +30,7 @@ double& stored_long_arc_deviation() {
   return value;
 }
 
-class CPrfLdialog : public CDialog {
+class CPrfLdialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 133;
   // Its own controls beside the shared ones.
@@ -39,8 +39,8 @@ class CPrfLdialog : public CDialog {
     kCrossings = 1274,   // "Schnittpunkte"
   };
   CPrfLdialog(LongProfileState& state, ProfilePlotSettings& settings, CWnd* parent)
-      : CDialog(kTemplateId, parent), state_(state), settings_(settings) {
-    SetTemplate(ansi_to_wide("Profilinterpolation Längsprofil").c_str(), 420, 160);
+      : TerrainDialog(kTemplateId, parent), state_(state), settings_(settings) {
+    SetTemplate("Profilinterpolation Längsprofil", 420, 160);
     add_station_controls(*this);
     AddControl(kArcDeviation, "Edit", "", kEdit, 70, 67, 60, 12);
     AddControl(kMainPoints, "Button", "Hauptpunkte", kCheck, 7, 84, 80, 12);

@@ -29,8 +29,8 @@ bool number_in_range(const CWnd* dialog, int id, double low, double high, double
   return true;
 }
 
-void add_label(CDialog& d, const char* text, int x, int y, int w) {
-  d.AddControl(-1, "Static", ansi_to_wide(text).c_str(), WS_VISIBLE, x, y + 2, w, 10);
+void add_label(TerrainDialog& d, const char* text, int x, int y, int w) {
+  d.AddControl(-1, "Static", text, WS_VISIBLE, x, y + 2, w, 10);
 }
 
 bool all_known(const std::vector<DtmSurface*>& surfaces) {
@@ -98,7 +98,7 @@ bool AxisStations::edited(CWnd* d, int id) {
   return true;
 }
 
-void add_station_controls(CDialog& d) {
+void add_station_controls(TerrainDialog& d) {
   add_label(d, "Nullstation", 7, 7);
   d.AddControl(kZeroStation, "Edit", "-", kEdit, 70, 7, 60, 12);
   add_label(d, "Profil von", 7, 22);
@@ -110,8 +110,8 @@ void add_station_controls(CDialog& d) {
   add_label(d, "Bogenabw. max:", 7, 67);
 }
 
-void add_action_buttons(CDialog& d, int y) {
-  d.AddControl(kSurfaces, "Button", ansi_to_wide("Flächen").c_str(), kTab, 140, 7, 60, 14);
+void add_action_buttons(TerrainDialog& d, int y) {
+  d.AddControl(kSurfaces, "Button", "Flächen", kTab, 140, 7, 60, 14);
   d.AddControl(kPickAxis, "Button", "Achse ->", kTab, 140, 24, 60, 14);
   d.AddControl(kCompute, "Button", "..berechnen..", kTab, 140, 41, 60, 14);
   d.AddControl(kOptions, "Button", "Einstellungen", kTab, 140, 58, 60, 14);

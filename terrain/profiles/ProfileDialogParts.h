@@ -39,7 +39,7 @@ enum ControlId : int {
 void enable(CWnd* dialog, int id, bool on);
 // A number typed into an edit; false (with the range message) outside it.
 bool number_in_range(const CWnd* dialog, int id, double low, double high, double& value);
-void add_label(CDialog& d, const char* text, int x, int y, int w = 60);
+void add_label(TerrainDialog& d, const char* text, int x, int y, int w = 60);
 // The chosen surfaces still in the drawing's list.
 bool all_known(const std::vector<DtmSurface*>& surfaces);
 // "Flächen": the multiple selection replaces the list on OK.
@@ -61,8 +61,8 @@ struct AxisStations {
   bool edited(CWnd* d, int id);
 };
 
-void add_station_controls(CDialog& d);
-void add_action_buttons(CDialog& d, int y);
+void add_station_controls(TerrainDialog& d);
+void add_action_buttons(TerrainDialog& d, int y);
 bool help_buttons(int id);
 
 }  // namespace ov::terrain::profile_dialog

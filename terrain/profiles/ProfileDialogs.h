@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/profiles/ProfileComputation.h"
 
 namespace ov::terrain {
@@ -38,7 +39,7 @@ ProfilePlotSettings& cross_profile_settings();
 // when the kind begins with "Q", else the longitudinal one (131). 1 on OK.
 int run_profile_options(const char* kind, ProfilePlotSettings& settings);
 
-class CProfOptDlg : public CDialog {
+class CProfOptDlg : public TerrainDialog {
  public:
   static constexpr UINT kLongTemplate = 131;
   static constexpr UINT kCrossTemplate = 132;

@@ -65,15 +65,14 @@ constexpr const char* kNoBlock = " -kein-";
 }  // namespace
 
 CProfOptDlg::CProfOptDlg(bool cross, ProfilePlotSettings& settings, CWnd* parent)
-    : CDialog(cross ? kCrossTemplate : kLongTemplate, parent), cross_(cross), settings_(settings) {
-  SetTemplate(ansi_to_wide(cross ? "Querprofil Einstellungen" : "Längsprofil Einstellungen").c_str(), 300,
-              230);
+    : TerrainDialog(cross ? kCrossTemplate : kLongTemplate, parent), cross_(cross), settings_(settings) {
+  SetTemplate(cross ? "Querprofil Einstellungen" : "Längsprofil Einstellungen", 300, 230);
   const char* flag_labels[] = {"Rahmen",      "Abtrennung links", "Flächenbezeichnung",
                                "Horizont",    "Punktnummern",     "vertikale Linien",
                                "Bem Abstand", "Bem Höhen",        "zentrieren"};
   int y = 7;
   for (std::size_t i = 0; i < std::size(kFlags); ++i, y += 14)
-    AddControl(kFlags[i].id, "Button", ansi_to_wide(flag_labels[i]).c_str(), kCheck, 7, y, 90, 12);
+    AddControl(kFlags[i].id, "Button", flag_labels[i], kCheck, 7, y, 90, 12);
   if (cross) AddControl(kStationTitle, "Button", "Stationierung", kCheck, 7, y, 90, 12);
   y = 7;
   for (const ValueControl& v : kValues) {

@@ -49,7 +49,7 @@ std::string combo_text(const CComboBox* combo) {
 }  // namespace
 
 // OK, cancel, help and the logo at the foot of each surface dialog.
-void add_common_buttons(CDialog& dialog, int y) {
+void add_common_buttons(TerrainDialog& dialog, int y) {
   dialog.AddControl(IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 7, y, 50, 14);
   dialog.AddControl(IDCANCEL, "Button", "&Abbruch", kTab, 62, y, 50, 14);
   dialog.AddControl(CSfSel::kHelp, "Button", "&Hilfe", kTab, 117, y, 50, 14);
@@ -315,14 +315,14 @@ int surface_attribute_dialog(std::string& name, std::string& layer, std::vector<
 
 // ---- CSfSel ------------------------------------------------------------------------------------
 
-CSfSel::CSfSel(SurfaceEdits& edits, CWnd* parent) : CDialog(kTemplateId, parent), edits_(edits) {
-  SetTemplate(ansi_to_wide("RELIEF Flächen").c_str(), 330, 200);
+CSfSel::CSfSel(SurfaceEdits& edits, CWnd* parent) : TerrainDialog(kTemplateId, parent), edits_(edits) {
+  SetTemplate("RELIEF Flächen", 330, 200);
   AddControl(kList, "SysListView32", "", kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, 7,
              7, 250, 150);
   AddControl(-1, "Static", "Aktuell:", WS_VISIBLE, 7, 162, 40, 10);
   AddControl(kCurrent, "Edit", "", kTab | WS_BORDER | ES_READONLY, 50, 160, 207, 12);
   AddControl(kNew, "Button", "Neu", kTab, 265, 7, 58, 14);
-  AddControl(kDelete, "Button", ansi_to_wide("&Löschen").c_str(), kTab, 265, 25, 58, 14);
+  AddControl(kDelete, "Button", "&Löschen", kTab, 265, 25, 58, 14);
   AddControl(kProperties, "Button", "&Eigenschaften", kTab, 265, 43, 58, 14);
   AddControl(kPick, "Button", "Element &>", kTab, 265, 61, 58, 14);
   add_common_buttons(*this, 180);
@@ -452,11 +452,14 @@ void CSfSel::edit_row() {
 // ---- CSfDefDialog ------------------------------------------------------------------------------
 
 CSfDefDialog::CSfDefDialog(std::string name_, std::string layer_, std::string file_, CWnd* parent)
-    : CDialog(kTemplateId, parent), name(std::move(name_)), layer(std::move(layer_)), file(std::move(file_)) {
-  SetTemplate(ansi_to_wide("Flächendefinition").c_str(), 260, 150);
+    : TerrainDialog(kTemplateId, parent),
+      name(std::move(name_)),
+      layer(std::move(layer_)),
+      file(std::move(file_)) {
+  SetTemplate("Flächendefinition", 260, 150);
   AddControl(-1, "Static", "Bezeichnung", WS_VISIBLE, 7, 9, 60, 10);
   AddControl(kName, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 70, 7, 180, 12);
-  AddControl(-1, "Static", ansi_to_wide("Flächenlayer").c_str(), WS_VISIBLE, 7, 25, 60, 10);
+  AddControl(-1, "Static", "Flächenlayer", WS_VISIBLE, 7, 25, 60, 10);
   AddControl(kLayer, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 70, 23, 180, 12);
   AddControl(-1, "Static", "Vorhandene Layer", WS_VISIBLE, 7, 41, 60, 10);
   AddControl(kLayers, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 70, 39, 180, 80);
@@ -520,11 +523,11 @@ void CSfDefDialog::OnOK() {
 
 CSfdefAttrDlg::CSfdefAttrDlg(std::string name_, std::string layer_, std::vector<DtmAttribute> attributes_,
                              CWnd* parent)
-    : CDialog(kTemplateId, parent),
+    : TerrainDialog(kTemplateId, parent),
       name(std::move(name_)),
       layer(std::move(layer_)),
       attributes(std::move(attributes_)) {
-  SetTemplate(ansi_to_wide("Flächendefinition mit zusätzlichen Bezeichnern").c_str(), 260, 200);
+  SetTemplate("Flächendefinition mit zusätzlichen Bezeichnern", 260, 200);
   AddControl(kName, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 70, 7, 180, 12);
   AddControl(kLayer, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 70, 23, 180, 12);
   AddControl(kLayers, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 70, 39, 180, 80);
@@ -612,8 +615,8 @@ void move_selected(std::vector<int>& order, std::vector<bool>& selected, bool up
   }
 }
 
-CSfMSel::CSfMSel(CWnd* parent) : CDialog(kTemplateId, parent) {
-  SetTemplate(ansi_to_wide("RELIEF Flächen Merhfachauswahl").c_str(), 330, 180);
+CSfMSel::CSfMSel(CWnd* parent) : TerrainDialog(kTemplateId, parent) {
+  SetTemplate("RELIEF Flächen Merhfachauswahl", 330, 180);
   AddControl(kList, "SysListView32", "", kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 7, 7, 250, 150);
   AddControl(-1, "Button", "Reihenfolge", WS_VISIBLE | BS_GROUPBOX, 262, 7, 62, 50);
   AddControl(kUp, "Button", "n.oben", kTab, 266, 18, 54, 14);

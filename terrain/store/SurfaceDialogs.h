@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/tin/DtmSurface.h"
 
 class CComboBox;
@@ -60,11 +61,11 @@ int surface_attribute_dialog(std::string& name, std::string& layer, std::vector<
 
 // OK, "&Abbruch", "&Hilfe" and the logo along the bottom of a surface
 // dialog, at the height y.
-void add_common_buttons(CDialog& dialog, int y);
+void add_common_buttons(TerrainDialog& dialog, int y);
 // Help and the logo, the same in every surface dialog; true when handled.
 bool common_command(WPARAM wParam);
 
-class CSfSel : public CDialog {
+class CSfSel : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 115;
   static constexpr int kList = 1071;
@@ -93,7 +94,7 @@ class CSfSel : public CDialog {
   SurfaceEdits& edits_;
 };
 
-class CSfDefDialog : public CDialog {
+class CSfDefDialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 116;
   static constexpr int kName = 1028;
@@ -114,7 +115,7 @@ class CSfDefDialog : public CDialog {
   bool attach = false;
 };
 
-class CSfdefAttrDlg : public CDialog {
+class CSfdefAttrDlg : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 120;
   static constexpr int kName = 1028;
@@ -142,7 +143,7 @@ class CSfdefAttrDlg : public CDialog {
 
 // Several surfaces chosen in list order; the order buttons reorder the
 // drawing's surface list.
-class CSfMSel : public CDialog {
+class CSfMSel : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 129;
   static constexpr int kList = 1071;

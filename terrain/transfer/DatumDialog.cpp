@@ -63,7 +63,7 @@ int datum_read_file() {
   return static_cast<int>(datums().size());
 }
 
-CDatumSelectDlg::CDatumSelectDlg(CWnd* parent) : CDialog(kTemplateId, parent) {
+CDatumSelectDlg::CDatumSelectDlg(CWnd* parent) : TerrainDialog(kTemplateId, parent) {
   SetTemplate("Koordinatensystem Datum", 250, 110);
   AddControl(-1, "Button", "Koordinatensystem aus dem / in das transformiert wird:", WS_VISIBLE | BS_GROUPBOX,
              7, 7, 236, 32);

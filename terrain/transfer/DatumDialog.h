@@ -7,6 +7,7 @@
 
 #include "platform/mfc/Dialog.h"
 #include "terrain/exchange/datum/DatumFile.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
@@ -16,7 +17,7 @@ const std::vector<DatumRecord>& datum_list();
 // list kept) when the file cannot be opened.
 int datum_read_file();
 
-class CDatumSelectDlg : public CDialog {
+class CDatumSelectDlg : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 177;
   static constexpr int kTransformList = 1497;

@@ -39,13 +39,13 @@ bool common_command(int id, int code) {
   return false;
 }
 
-void add_file_row(CDialog& dialog, const char* label, int edit, int button, int y) {
-  dialog.AddControl(-1, "Static", ansi_to_wide(label).c_str(), WS_VISIBLE, 7, y, 200, 10);
+void add_file_row(TerrainDialog& dialog, const char* label, int edit, int button, int y) {
+  dialog.AddControl(-1, "Static", label, WS_VISIBLE, 7, y, 200, 10);
   dialog.AddControl(edit, "Edit", "", kEdit, 7, y + 11, 200, 12);
   dialog.AddControl(button, "Button", "Datei..", kTab, 212, y + 10, 50, 14);
 }
 
-void add_foot(CDialog& dialog, int y) {
+void add_foot(TerrainDialog& dialog, int y) {
   dialog.AddControl(IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 7, y, 50, 14);
   dialog.AddControl(IDCANCEL, "Button", "Abbrechen", kTab, 62, y, 50, 14);
   dialog.AddControl(CRebInDialog::kHelp, "Button", "Hilfe", kTab, 117, y, 50, 14);
@@ -78,12 +78,12 @@ RebExportSettings& reb_export_settings() {
 // ---- import ------------------------------------------------------------------------------------
 
 CRebInDialog::CRebInDialog(RebImportSettings& settings, CWnd* parent)
-    : CDialog(kTemplateId, parent), settings_(settings) {
-  SetTemplate(ansi_to_wide("REB-Dateien importieren").c_str(), 270, 190);
+    : TerrainDialog(kTemplateId, parent), settings_(settings) {
+  SetTemplate("REB-Dateien importieren", 270, 190);
   add_file_row(*this, "DA 45 -Datei", kFile45, kBrowse45, 7);
   add_file_row(*this, "DA 49 -Datei", kFile49, kBrowse49, 35);
   add_file_row(*this, "DA 58 -Datei", kFile58, kBrowse58, 63);
-  AddControl(-1, "Static", ansi_to_wide("Flächenname").c_str(), WS_VISIBLE, 7, 95, 60, 10);
+  AddControl(-1, "Static", "Flächenname", WS_VISIBLE, 7, 95, 60, 10);
   AddControl(kNamePrefix, "Edit", "", kEdit, 70, 93, 120, 12);
   AddControl(-1, "Static", "Ziel-Layer", WS_VISIBLE, 7, 113, 60, 10);
   AddControl(kLayerPrefix, "Edit", "", kEdit, 70, 111, 120, 12);
@@ -162,12 +162,12 @@ void CRebInDialog::OnOK() {
 // ---- export ------------------------------------------------------------------------------------
 
 CRebOutDialog::CRebOutDialog(RebExportSettings& settings, CWnd* parent)
-    : CDialog(kTemplateId, parent), settings_(settings) {
+    : TerrainDialog(kTemplateId, parent), settings_(settings) {
   SetTemplate("REB Export", 270, 210);
-  AddControl(-1, "Static", ansi_to_wide("RELIEF-Fläche").c_str(), WS_VISIBLE, 7, 9, 60, 10);
+  AddControl(-1, "Static", "RELIEF-Fläche", WS_VISIBLE, 7, 9, 60, 10);
   AddControl(kSurfaces, "ComboBox", "", kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 70, 7, 190, 80);
-  AddControl(kCombined, "Button", ansi_to_wide("Zusammengefasste Datei ( DA45,49,58 )").c_str(),
-             kTab | BS_AUTOCHECKBOX, 7, 25, 200, 12);
+  AddControl(kCombined, "Button", "Zusammengefasste Datei ( DA45,49,58 )", kTab | BS_AUTOCHECKBOX, 7, 25, 200,
+             12);
   add_file_row(*this, "DA 45 / Zusammengefasste REB -Datei", kFile45, kBrowse45, 41);
   add_file_row(*this, "DA 49 -Datei", kFile49, kBrowse49, 69);
   add_file_row(*this, "DA 58 -Datei", kFile58, kBrowse58, 97);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/mfc/Dialog.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
@@ -17,7 +18,7 @@ struct RebImportSettings {
 };
 RebImportSettings& reb_import_settings();
 
-class CRebInDialog : public CDialog {
+class CRebInDialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 170;
   static constexpr int kFile45 = 1475;
@@ -49,7 +50,7 @@ struct RebExportSettings {
 };
 RebExportSettings& reb_export_settings();
 
-class CRebOutDialog : public CDialog {
+class CRebOutDialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 171;
   static constexpr int kSurfaces = 1355;

@@ -181,7 +181,7 @@ void CMapView::map_track(CPoint at) {
 
 // ---- the dialog ---------------------------------------------------------------------------
 
-CAcSRTMDialog::CAcSRTMDialog(CWnd* parent) : CDialog(kTemplateId, parent) {
+CAcSRTMDialog::CAcSRTMDialog(CWnd* parent) : TerrainDialog(kTemplateId, parent) {
   SetTemplate("SRTM Import", 420, 270);
   AddControl(kFileName, "Edit", "", WS_VISIBLE | WS_BORDER | ES_READONLY | WS_DISABLED, 7, 7, 300, 12);
   AddControl(kChooseFile, "Button", "Datei...", kTab, 312, 6, 50, 14);
@@ -202,15 +202,15 @@ CAcSRTMDialog::CAcSRTMDialog(CWnd* parent) : CDialog(kTemplateId, parent) {
   AddControl(-1, "Static", "Rasterpunkte", WS_VISIBLE, 7, 136, 50, 10);
   AddControl(kPointCount, "Static", "-", WS_VISIBLE, 60, 136, 117, 10);
   AddControl(-1, "Button", "Zeichnen", WS_VISIBLE | BS_GROUPBOX, 7, 150, 170, 90);
-  AddControl(kNewSurface, "Button", ansi_to_wide("neue Fläche anlegen").c_str(),
-             kTab | WS_GROUP | BS_AUTORADIOBUTTON, 14, 162, 150, 10);
-  AddControl(kNewSurface + 1, "Button", ansi_to_wide("zu aktiver Fläche hinzufügen").c_str(),
-             kTab | BS_AUTORADIOBUTTON, 14, 174, 150, 10);
+  AddControl(kNewSurface, "Button", "neue Fläche anlegen", kTab | WS_GROUP | BS_AUTORADIOBUTTON, 14, 162, 150,
+             10);
+  AddControl(kNewSurface + 1, "Button", "zu aktiver Fläche hinzufügen", kTab | BS_AUTORADIOBUTTON, 14, 174,
+             150, 10);
   AddControl(kNewSurface + 2, "Button", "Polyliniennetz", kTab | BS_AUTORADIOBUTTON, 14, 186, 150, 10);
   AddControl(kNewSurface + 3, "Button", "nur Punkte", kTab | BS_AUTORADIOBUTTON, 14, 198, 150, 10);
   AddControl(kDensify, "Button", "Netz verdichten", kTab | WS_GROUP | BS_AUTOCHECKBOX, 14, 210, 150, 10);
   AddControl(kDraw, "Button", "Zeichnen", kTab, 14, 222, 60, 14);
-  AddControl(-1, "Static", ansi_to_wide("Ausschnitt wählen:").c_str(), WS_VISIBLE, 185, 24, 100, 10);
+  AddControl(-1, "Static", "Ausschnitt wählen:", WS_VISIBLE, 185, 24, 100, 10);
   AddControl(kPreview, "Static", "", WS_VISIBLE | SS_BLACKFRAME, 185, 36, 200, 200);
   AddControl(kStatus, "Static", "", WS_VISIBLE, 7, 244, 300, 10);
   AddControl(kProgress, PROGRESS_CLASS, "", WS_VISIBLE, 7, 256, 300, 8);

@@ -14,6 +14,7 @@
 #include "platform/mfc/Static.h"
 #include "platform/mfc/String.h"
 #include "terrain/exchange/srtm/SrtmTile.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/transfer/SrtmSelection.h"
 
 namespace ov::terrain {
@@ -39,7 +40,7 @@ class CMapView : public CWnd {
   void map_track(CPoint at);
 };
 
-class CAcSRTMDialog : public CDialog {
+class CAcSRTMDialog : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 164;
   static constexpr int kFileName = 1453;

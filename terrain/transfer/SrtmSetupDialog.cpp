@@ -8,7 +8,7 @@
 namespace ov::terrain {
 namespace {}  // namespace
 
-CAcSrtmSetup::CAcSrtmSetup(CWnd* parent) : CDialog(kTemplateId, parent) {
+CAcSrtmSetup::CAcSrtmSetup(CWnd* parent) : TerrainDialog(kTemplateId, parent) {
   SetTemplate("SRTM Verbindungs-Setup", 250, 100);
   AddControl(-1, "Static", "FTP Server:", WS_VISIBLE, 7, 9, 70, 10);
   AddControl(kServer, "Edit", "", kEdit, 80, 7, 160, 12);

@@ -5,10 +5,11 @@
 
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/String.h"
+#include "terrain/host/DialogText.h"
 
 namespace ov::terrain {
 
-class CAcSrtmSetup : public CDialog {
+class CAcSrtmSetup : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 166;
   static constexpr int kServer = 1017;

@@ -29,7 +29,7 @@ std::string ask_path(CWnd* parent, bool open, const char* extension, DWORD flags
 
 }  // namespace
 
-CVrmlDlg::CVrmlDlg(CWnd* parent) : CDialog(kTemplateId, parent) {
+CVrmlDlg::CVrmlDlg(CWnd* parent) : TerrainDialog(kTemplateId, parent) {
   SetTemplate("VRML-Ausgabe", 260, 214);
   AddControl(-1, "Button", "Ausgabeart", WS_VISIBLE | BS_GROUPBOX, 7, 7, 246, 62);
   AddControl(kKindTin, "Button", "", kTab | WS_GROUP | BS_AUTORADIOBUTTON, 14, 20, 12, 12);

@@ -9,11 +9,12 @@
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/mfc/Dialog.h"
 #include "terrain/exchange/vrml/VrmlScene.h"
+#include "terrain/host/DialogText.h"
 #include "terrain/tin/DtmSurface.h"
 
 namespace ov::terrain {
 
-class CVrmlDlg : public CDialog {
+class CVrmlDlg : public TerrainDialog {
  public:
   static constexpr UINT kTemplateId = 136;
   static constexpr int kKindTin = 1281;

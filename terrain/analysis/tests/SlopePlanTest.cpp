@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
+#include "platform/win/CodePage.h"
 #include "terrain/analysis/tests/AnalysisFixture.h"
 
 namespace ov::terrain {
@@ -159,6 +162,32 @@ TEST_F(SlopePlanTest, AColourOutsideThePaletteIsRefusedInTheDialog) {
   ASSERT_TRUE(slope_plan_params());
   EXPECT_EQ(slope_plan_params()->classes.size(), 2u);
   EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "Farbe: erlaubt sind 1 bis 255 oder *."));
+}
+
+// The dialog's texts are written in the module's character set and must
+// reach the window as the host's UTF-8, each converted once: a caption or
+// label passed on unconverted (a lone Latin-1 byte) or converted twice
+// ("Ã¤") shows garbage to the user.
+TEST_F(SlopePlanTest, TheDialogsCaptionAndLabelsReachTheWindowAsUtf8) {
+  const auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
+  make_plane();
+  driver_->click("Cancel");
+  cmd_slope_plan();
+  EXPECT_TRUE(transcript().contains(TranscriptKind::Dialog, utf8(u8"open dialog 150 \"Auswertung Gefälle\"")))
+      << transcript().dump();
+
+  SlopePlanParams params;
+  CGflDialog dialog(params, nullptr);
+  std::map<int, std::string> texts;
+  for (const DialogControlTemplate& c : dialog.Controls()) {
+    EXPECT_TRUE(isValidUtf8(c.text)) << c.id << " " << c.text;
+    texts[c.id] = c.text;
+  }
+  EXPECT_EQ(texts[CGflDialog::kRun], utf8(u8"Durchführen"));
+  EXPECT_EQ(texts[CGflDialog::kFilled], utf8(u8"Flächen"));
+  const bool arrow_size_label = std::ranges::any_of(
+      dialog.Controls(), [&](const DialogControlTemplate& c) { return c.text == utf8(u8"Pfeilgröße"); });
+  EXPECT_TRUE(arrow_size_label);
 }
 
 TEST_F(SlopePlanTest, TheInitialRecordDrawsEverythingInColour255) {
