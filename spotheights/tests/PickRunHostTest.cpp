@@ -1,0 +1,37 @@
+// Pick runs of the command OVAX_3Dfall that meet points and connections
+// already in the drawing, judged by the drawing ovhost saves.
+#include "spotheights/tests/VuzadHostFixture.h"
+
+namespace ov::test {
+namespace {
+
+class PickRunHostTest : public VuzadHostTest {};
+
+// Whether a line joins two places, in either direction.
+bool joins(AcDbLine* line, const AcGePoint3d& a, const AcGePoint3d& b) {
+  const AcGePoint3d s = line->startPoint(), e = line->endPoint();
+  return (s.isEqualTo(a) && e.isEqualTo(b)) || (s.isEqualTo(b) && e.isEqualTo(a));
+}
+
+// The module's own point snap typed at the next-point prompt takes the
+// point under the cursor with its height, as it does at the host's prompts.
+TEST_F(PickRunHostTest, ThePointSnapTypedAtTheNextPointPromptTakesTheNearestPoint) {
+  ASSERT_EQ(firstRun().status, 0);
+  const ProgramRun run = ovhost(pickRun("20,0,8\n_POINTend\n0,0\n\n", "@set 3352 on\n"), home_ / "first.dxf",
+                                home_ / "snapped.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("Invalid point."), std::string::npos) << run.output;
+  auto db = load(home_ / "snapped.dxf");
+  auto points = all<AcDbBlockReference>(*db);
+  EXPECT_EQ(points.size(), 3u);
+  closeAll(points);
+  auto lines = all<AcDbLine>(*db);
+  ASSERT_EQ(lines.size(), 2u) << run.output;
+  EXPECT_TRUE(joins(lines[1], AcGePoint3d(20, 0, 8), AcGePoint3d(0, 0, 10)))
+      << lines[1]->startPoint().z << " " << lines[1]->endPoint().z;
+  closeAll(lines);
+  EXPECT_EQ(ovhost("", home_ / "snapped.dxf", home_ / "again.dxf").status, 0);
+}
+
+}  // namespace
+}  // namespace ov::test
