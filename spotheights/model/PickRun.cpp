@@ -393,6 +393,12 @@ bool pickNextPoint(PickRunState& state) {
     CSlopePoint* found = nullptr;
     if (session->locatePoint(found, picked)) {
       if (found->position().isEqualTo(state.currentPoint->position(), g_settings.pointTolerance)) continue;
+      // A second connection between the same two points would lie over the
+      // first with its own arrow and texts.
+      if (g_settings.ConnectPointsWithLines && findConnectionTo(state.currentPoint, found)) {
+        acutPrintf("\n%s", msg(kMsgAlreadyConnected).c_str());
+        continue;
+      }
       pushStep(found);
     } else {
       found = newPointAt(picked);

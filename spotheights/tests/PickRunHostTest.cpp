@@ -33,5 +33,31 @@ TEST_F(PickRunHostTest, ThePointSnapTypedAtTheNextPointPromptTakesTheNearestPoin
   EXPECT_EQ(ovhost("", home_ / "snapped.dxf", home_ / "again.dxf").status, 0);
 }
 
+// Picking again a point the current one is already connected to (the
+// previous point of the run, or a neighbour from an earlier run) draws no
+// second connection over the first: the run says so and asks again.
+TEST_F(PickRunHostTest, APointAlreadyConnectedToTheCurrentOneIsRefused) {
+  ASSERT_EQ(firstRun().status, 0);
+  // Each run leaves one connection.
+  const struct Case {
+    const char* picks;
+    const char* drawing;
+  } cases[] = {
+      {"30,0,10\n40,0,9\n30,0,10\n\n", "new.dxf"},  // back to the previous point
+      {"0,0,10\n10,0,9\n\n", "first.dxf"},          // along a connection of an earlier run
+  };
+  for (const Case& c : cases) {
+    const std::size_t lines = 1;
+    const ProgramRun run = ovhost(pickRun(c.picks), home_ / c.drawing, home_ / "twice.dxf");
+    ASSERT_EQ(run.status, 0) << c.picks << run.output;
+    EXPECT_NE(run.output.find("These points are already connected."), std::string::npos) << run.output;
+    auto db = load(home_ / "twice.dxf");
+    EXPECT_EQ(all<AcDbLine>(*db).size(), lines) << c.picks;
+    EXPECT_EQ(all<AcDbPolyline>(*db).size(), lines) << c.picks;
+    EXPECT_EQ(all<AcDbText>(*db).size(), 2 * lines) << c.picks;
+    EXPECT_EQ(ovhost("", home_ / "twice.dxf", home_ / "again.dxf").status, 0);
+  }
+}
+
 }  // namespace
 }  // namespace ov::test
