@@ -387,7 +387,13 @@ bool pickNextPoint(PickRunState& state) {
       }
       continue;
     }
-    if (status == RTERROR) continue;
+    if (status == RTERROR) {
+      // Say why nothing was taken: another point or a connection stands
+      // there in plan at another height.
+      std::string refused;
+      acutPrintf("\n%s", errText(refused, kErrInvalidPoint).c_str());
+      continue;
+    }
     if (status == RTCAN || status == RTNONE) return false;
     if (status != RTNORM) continue;
     CSlopePoint* found = nullptr;

@@ -59,5 +59,25 @@ TEST_F(PickRunHostTest, APointAlreadyConnectedToTheCurrentOneIsRefused) {
   }
 }
 
+// A point on a connection in plan but off its height cannot be taken; the
+// run says so (as for the first point) and asks again instead of taking
+// nothing without a word.
+TEST_F(PickRunHostTest, APointOffTheHeightOfAConnectionItLiesOnIsRefusedWithAMessage) {
+  ASSERT_EQ(firstRun().status, 0);
+  const ProgramRun run = ovhost(pickRun("5,5,9\n5,0\n5,-5,9\n\n"), home_ / "first.dxf", home_ / "off.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::size_t refused = run.output.find("5,0\nInvalid point.");
+  EXPECT_NE(refused, std::string::npos) << run.output;
+  auto db = load(home_ / "off.dxf");
+  auto points = all<AcDbBlockReference>(*db);
+  EXPECT_EQ(points.size(), 4u);
+  closeAll(points);
+  auto lines = all<AcDbLine>(*db);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(joins(lines[1], AcGePoint3d(5, 5, 9), AcGePoint3d(5, -5, 9)));
+  closeAll(lines);
+  EXPECT_EQ(ovhost("", home_ / "off.dxf", home_ / "again.dxf").status, 0);
+}
+
 }  // namespace
 }  // namespace ov::test
