@@ -79,5 +79,39 @@ TEST_F(PickRunHostTest, APointOffTheHeightOfAConnectionItLiesOnIsRefusedWithAMes
   EXPECT_EQ(ovhost("", home_ / "off.dxf", home_ / "again.dxf").status, 0);
 }
 
+// Host ERASE of a point block takes the lines of its connections with it
+// (no foreign lines are left for the DELETE page), with their arrows and
+// texts and a neighbour left alone; UNDO brings all of it back.
+TEST_F(PickRunHostTest, ErasingAPointBlockTakesItsLinesAndUndoBringsThemBack) {
+  const ProgramRun chain =
+      ovhost(pickRun("0,0,10\n10,0,9\n20,0,8\n30,0,7\n\n"), home_ / "new.dxf", home_ / "chain.dxf");
+  ASSERT_EQ(chain.status, 0) << chain.output;
+  const std::string point = pointAt(home_ / "chain.dxf", AcGePoint3d(10, 0, 9));
+  ASSERT_FALSE(point.empty());
+  const ProgramRun erased = ovhost("ERASE\n#" + point + "\n\n", home_ / "chain.dxf", home_ / "erased.dxf");
+  ASSERT_EQ(erased.status, 0) << erased.output;
+  {
+    auto db = load(home_ / "erased.dxf");
+    auto points = all<AcDbBlockReference>(*db);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_TRUE(points[0]->position().isEqualTo(AcGePoint3d(20, 0, 8)));
+    closeAll(points);
+    auto lines = all<AcDbLine>(*db);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(joins(lines[0], AcGePoint3d(20, 0, 8), AcGePoint3d(30, 0, 7)));
+    closeAll(lines);
+    EXPECT_EQ(all<AcDbPolyline>(*db).size(), 1u);
+    EXPECT_EQ(all<AcDbText>(*db).size(), 2u);
+  }
+  EXPECT_EQ(ovhost("", home_ / "erased.dxf", home_ / "again.dxf").status, 0);
+  const ProgramRun undone =
+      ovhost("ERASE\n#" + point + "\n\nUNDO\n1\n", home_ / "chain.dxf", home_ / "undone.dxf");
+  ASSERT_EQ(undone.status, 0) << undone.output;
+  auto before = load(home_ / "chain.dxf");
+  auto after = load(home_ / "undone.dxf");
+  EXPECT_EQ(differences(places(*after), places(*before)), "");
+  EXPECT_EQ(ovhost("", home_ / "undone.dxf", home_ / "again.dxf").status, 0);
+}
+
 }  // namespace
 }  // namespace ov::test
