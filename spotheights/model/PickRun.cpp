@@ -387,12 +387,24 @@ bool pickNextPoint(PickRunState& state) {
       }
       continue;
     }
-    if (status == RTERROR) continue;
+    if (status == RTERROR) {
+      // Say why nothing was taken: another point or a connection stands
+      // there in plan at another height.
+      std::string refused;
+      acutPrintf("\n%s", errText(refused, kErrInvalidPoint).c_str());
+      continue;
+    }
     if (status == RTCAN || status == RTNONE) return false;
     if (status != RTNORM) continue;
     CSlopePoint* found = nullptr;
     if (session->locatePoint(found, picked)) {
       if (found->position().isEqualTo(state.currentPoint->position(), g_settings.pointTolerance)) continue;
+      // A second connection between the same two points would lie over the
+      // first with its own arrow and texts.
+      if (g_settings.ConnectPointsWithLines && findConnectionTo(state.currentPoint, found)) {
+        acutPrintf("\n%s", msg(kMsgAlreadyConnected).c_str());
+        continue;
+      }
       pushStep(found);
     } else {
       found = newPointAt(picked);

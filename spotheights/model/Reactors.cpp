@@ -505,11 +505,12 @@ bool removeErasedConnection(AcDbObjectId curveId, AcDbObjectId pointBlockId) {
     if (p->m_adjacent.empty() && g_settings.DeleteFreePts == 1) freed.push_back(p);
   }
   std::vector<AcDbObjectId> doomed = {c->m_arrowId, c->m_slopeTextId, c->m_distanceTextId};
-  if (g_erasingProjection) {
+  if (!g_erasingProjection) doomed.push_back(c->m_projectionId);
+  // The curve goes too when its projection or its end point went: left
+  // behind it would be a line the module no longer knows.
+  if (g_erasingProjection || !pointBlockId.isNull()) {
     doomed.push_back(c->m_lineId);
     doomed.push_back(c->m_arcId);
-  } else {
-    doomed.push_back(c->m_projectionId);
   }
   for (AcDbObjectId id : doomed)
     if (isLiveEntity(id)) eraseEntity(id);

@@ -59,6 +59,7 @@ constexpr KeyedText kMsgTable[] = {
     {"PointOnArcPrompt", "Pick point on arc"},
     {"Point", "POint"},
     {"Connection", "Connection"},
+    {"AlreadyConnected", "These points are already connected."},
 };
 
 template <std::size_t N>

@@ -42,11 +42,12 @@ enum SlopeMsg {
   kMsgPointOnArcPrompt = 28,
   kMsgPoint = 29,
   kMsgConnection = 30,
+  kMsgAlreadyConnected = 31,
 };
 
 // Text index of the ERR table (0-9) into out; answers out.
 const std::string& errText(std::string& out, int index);
-// Text index of the MSG table (0-30) into out; answers out.
+// Text index of the MSG table (0-31) into out; answers out.
 const std::string& msgText(std::string& out, int index);
 // A text of 3Dfall.MSG by section and key (keys keep their trailing blanks).
 std::string moduleText(const char* section, const char* key, const char* def);

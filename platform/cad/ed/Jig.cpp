@@ -36,7 +36,12 @@ void cancelled() {
 std::optional<ov::input::Point3> pointFrom(const ov::InputAnswer& a) {
   if (a.kind != ov::InputAnswer::Kind::Text) return ov::pointinput::resolve(a, 0);
   if (const auto e = ov::input::parseEntityToken(a.text); e && e->hasPoint) return e->point;
-  return ov::input::parsePoint(a.text, ov::hostvars::point("LASTPOINT"), ov::hostvars::real("ELEVATION", 0));
+  if (const auto p =
+          ov::input::parsePoint(a.text, ov::hostvars::point("LASTPOINT"), ov::hostvars::real("ELEVATION", 0)))
+    return p;
+  // A snap mode typed at a dragging prompt works as at any point prompt:
+  // it asks where and snaps there.
+  return ov::pointinput::snapOverride(a.text, 0).point;
 }
 
 }  // namespace

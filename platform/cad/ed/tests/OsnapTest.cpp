@@ -12,6 +12,7 @@
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/Input.h"
 #include "platform/cad/ed/InputPoint.h"
+#include "platform/cad/ed/Jig.h"
 #include "platform/cad/ed/OsnapEngine.h"
 
 namespace {
@@ -124,6 +125,23 @@ TEST_F(OsnapTest, HostModesSnapTypedOrRequested) {
   const double empty[3] = {50, 50, 0};
   EXPECT_EQ(acedOsnap(empty, "_end", r), RTERROR);
   EXPECT_EQ(acedOsnap(at, "_bogus", r), RTREJ);
+}
+
+// A snap mode typed at a dragging prompt asks where and snaps there, as at
+// a plain point prompt.
+TEST_F(OsnapTest, ModesTypedAtADraggingPromptSnapToo) {
+  struct PointJig : AcEdJig {
+    DragStatus sampler() override { return acquirePoint(at); }
+    AcGePoint3d at;
+  } jig;
+  jig.setDispPrompt("Next point: ");
+  d->type("end").type("9,0.2").type("_nea").type("3,0.5");
+  ASSERT_EQ(jig.drag(), AcEdJig::kNormal);
+  EXPECT_EQ(jig.at, AcGePoint3d(10, 0, 4));
+  ASSERT_EQ(jig.drag(), AcEdJig::kNormal);
+  EXPECT_NEAR(jig.at.x, 3, 1e-9);
+  EXPECT_NEAR(jig.at.z, 2.6, 1e-9);
+  EXPECT_FALSE(ov::transcript().contains(ov::TranscriptKind::Output, "Invalid point."));
 }
 
 TEST_F(OsnapTest, HostModesTakeThePointsTheEntityGives) {
