@@ -64,6 +64,15 @@ class PictureMakerModuleTest : public ::testing::Test {
     setHostRelease({});
   }
 
+  // The settings name the fake GIMP program as the module's image editor.
+  void useFakeGimp() {
+    std::filesystem::create_directories(home_ / "bin");
+    const std::string gimp = home_ / "bin/gimp-2.10.exe";
+    test::writeBytes(gimp, kFakeGimp);
+    ::chmod(gimp.c_str(), 0755);
+    test::writeBytes(home_ / "Picturemaker.ini",
+                     "[SETTINGS_GROUP_GRAPHIC]\r\nProgram=Gimp\r\nGimpFilePath=" + gimp + "\r\n");
+  }
   Module* load() {
     std::string error;
     Module* module = ModuleManager::instance().load("PictureMaker", error);
@@ -175,12 +184,7 @@ TEST_F(PictureMakerModuleTest, PickingANonImageSaysSoAndKeepsTheFrameSetting) {
 }
 
 TEST_F(PictureMakerModuleTest, EditingWithGimpRewritesTheRasterAndReloadsTheImage) {
-  std::filesystem::create_directories(home_ / "bin");
-  const std::string gimp = home_ / "bin/gimp-2.10.exe";
-  test::writeBytes(gimp, kFakeGimp);
-  ::chmod(gimp.c_str(), 0755);
-  test::writeBytes(home_ / "Picturemaker.ini",
-                   "[SETTINGS_GROUP_GRAPHIC]\r\nProgram=Gimp\r\nGimpFilePath=" + gimp + "\r\n");
+  useFakeGimp();
   test::writeBytes(home_ / "site.tif", pngHeader(100, 50));
   test::writeBytes(home_ / "site.psd", "layered");
   test::writeBytes(home_ / "edited.png", pngHeader(300, 200));
@@ -286,12 +290,7 @@ TEST_F(PictureMakerModuleTest, ALoadAgainStartsWithTheSettingsReadAfresh) {
 
   std::string error;
   ASSERT_TRUE(ModuleManager::instance().unload("PictureMaker", error)) << error;
-  std::filesystem::create_directories(home_ / "bin");
-  const std::string gimp = home_ / "bin/gimp-2.10.exe";
-  test::writeBytes(gimp, kFakeGimp);
-  ::chmod(gimp.c_str(), 0755);
-  test::writeBytes(home_ / "Picturemaker.ini",
-                   "[SETTINGS_GROUP_GRAPHIC]\r\nProgram=Gimp\r\nGimpFilePath=" + gimp + "\r\n");
+  useFakeGimp();
   ::setenv("FAKE_GIMP_RECORD", (home_ / "gimp.txt").c_str(), 1);
   ASSERT_NE(load(), nullptr);
   transcript().clear();
