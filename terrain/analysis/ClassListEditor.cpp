@@ -4,6 +4,7 @@
 #include "terrain/exchange/colortable/ColorSeries.h"
 #include "terrain/host/DialogText.h"
 #include "terrain/host/HostCalls.h"
+#include "terrain/host/SystemCalls.h"
 
 namespace ov::terrain {
 

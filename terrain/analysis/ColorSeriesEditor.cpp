@@ -12,6 +12,7 @@
 #include "terrain/host/DialogText.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/ModuleHelp.h"
+#include "terrain/host/SystemCalls.h"
 
 namespace ov::terrain {
 namespace {

@@ -8,6 +8,7 @@
 #include "terrain/exchange/colortable/ColorTableFile.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/ReliefIni.h"
+#include "terrain/host/SystemCalls.h"
 
 namespace ov::terrain {
 namespace {

@@ -12,6 +12,7 @@
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/LayerLock.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/host/TransientGraphics.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceDialogs.h"
@@ -177,13 +178,6 @@ double mean_height(const DtmTriangle& t) {
   double sum = 0.0;
   for (const DtmPoint* corner : t.corners) sum += corner ? corner->z : 0.0;
   return sum / 3.0;
-}
-
-int layer_colour(const std::string& layer) {
-  ResBufPtr entry(ads_tblsearch("LAYER", layer.c_str(), 0));
-  const resbuf* colour = rb_find(62, entry.get());
-  // A layer that is off keeps its colour negated.
-  return colour ? std::abs(colour->resval.rint) : 7;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/store/SurveyPoints.h"

@@ -20,6 +20,7 @@
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/ModuleHelp.h"
 #include "terrain/host/ReliefIni.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceStorage.h"
 

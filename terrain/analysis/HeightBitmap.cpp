@@ -18,6 +18,7 @@
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/host/TerrainHelpers.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceStorage.h"

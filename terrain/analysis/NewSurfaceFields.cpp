@@ -3,14 +3,12 @@
 #include "platform/mfc/Dialog.h"
 #include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
-#include "terrain/host/HostCalls.h"
 #include "terrain/host/LayerLock.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/host/TerrainHelpers.h"
 
 namespace ov::terrain {
 namespace {
-
-void warn(const char* text) { message_box(text, "Altivex Warnung", MB_OK | MB_ICONWARNING); }
 
 std::string numbered(const char* stem) {
   return stem + std::to_string(working_surfaces().surfaces.size() + 1);

@@ -15,12 +15,14 @@
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceList.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/tin/SmoothSurface.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TriangleLocation.h"
+#include "terrain/tin/VectorGeometry.h"
 
 namespace ov::terrain {
 namespace {
@@ -29,8 +31,6 @@ constexpr const char* kTitle = "Altivex";
 // Counts beyond this are refused as too many anyway; it keeps the
 // truncation to a whole number defined.
 constexpr double kCountCeiling = 1e15;
-
-double plan_distance(const double a[3], const double b[3]) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
 
 long long whole_count(double value) {
   if (!(value >= 0.0)) return 0;

@@ -10,6 +10,7 @@
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/LayerLock.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/StorageNames.h"
 #include "terrain/store/SurfaceDialogs.h"

@@ -14,6 +14,7 @@
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/ReliefIni.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/host/TransientGraphics.h"
 #include "terrain/profiles/AxisPick.h"
 #include "terrain/profiles/PolylineIo.h"

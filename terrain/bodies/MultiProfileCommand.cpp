@@ -13,6 +13,7 @@
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/ModuleHelp.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/profiles/AxisPick.h"
 #include "terrain/profiles/PolylineIo.h"
 #include "terrain/tin/TinLog.h"

@@ -111,10 +111,6 @@ SegmentAt find_segment(DtmSurface& surface, const DtmEntityName& vertex) {
   return {};
 }
 
-double plan_distance(const DtmPoint* p, const double at[3]) {
-  return p ? std::hypot(p->x - at[0], p->y - at[1]) : INFINITY;
-}
-
 // Points the VERTEX at the survey point (position and id).
 bool set_vertex_point(const DtmEntityName& vertex, const DtmPoint& point) {
   ResBufPtr list = entget_dtm(vertex);
@@ -346,8 +342,10 @@ int cmd_move_line_vertex() {
     // The nearer end of the picked segment; the end vertex on a tie.
     DtmLineVertex& start = segment.line->vertices[segment.index];
     DtmLineVertex& end = segment.line->vertices[segment.next];
-    DtmLineVertex& taken =
-        plan_distance(start.point, pick.at) < plan_distance(end.point, pick.at) ? start : end;
+    const auto to_pick = [&](const DtmPoint* p) {
+      return p ? plan_distance(*p, pick.at[0], pick.at[1]) : INFINITY;
+    };
+    DtmLineVertex& taken = to_pick(start.point) < to_pick(end.point) ? start : end;
     DtmPoint* point = ask_survey_point(taken.point, search, *surface);
     if (!point) continue;
     if (!taken.vertex_entity || !set_vertex_point(*taken.vertex_entity, *point)) continue;

@@ -15,6 +15,7 @@
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/LayerLock.h"
 #include "terrain/host/ReliefIni.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/PointAudit.h"
 #include "terrain/store/SurfaceDialogs.h"

@@ -7,6 +7,7 @@
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
+#include "terrain/host/LayerLock.h"
 #include "terrain/host/TransientGraphics.h"
 #include "terrain/store/SurfaceStorage.h"
 
@@ -15,14 +16,6 @@ namespace ov::terrain {
 namespace {
 
 constexpr double kTextPixels = 10.0;
-
-// The colour of a layer from the layer table; -1 (the complementing colour)
-// when the layer is not there.
-int layer_colour(const std::string& layer) {
-  ResBufPtr record(ads_tblsearch("LAYER", layer.c_str(), 0));
-  const resbuf* colour = rb_find(62, record.get());
-  return colour ? colour->resval.rint : kComplementColour;
-}
 
 bool read_point_variable(const char* name, double out[3]) {
   resbuf rb{};
@@ -84,7 +77,8 @@ int cmd_show_point_numbers() {
     ads_printf("\nKeine Punkte auf aktiver Fläche.");
     return RTNORM;
   }
-  draw_point_numbers_transient(surface->points.get(), layer_colour(surface->layer));
+  draw_point_numbers_transient(surface->points.get(),
+                               layer_colour_entry(surface->layer).value_or(kComplementColour));
   return RTNORM;
 }
 

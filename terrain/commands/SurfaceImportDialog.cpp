@@ -8,6 +8,7 @@
 #include "terrain/host/DialogText.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/ModuleHelp.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/host/TerrainHelpers.h"
 #include "terrain/store/SurfaceFiles.h"
 #include "terrain/store/SurfaceStorage.h"

@@ -9,6 +9,7 @@
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/LayerLock.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/host/TransientGraphics.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceStorage.h"

@@ -26,8 +26,6 @@ void to_point(const DtmPoint& p, double out[3]) {
   out[2] = p.z;
 }
 
-bool has_corners(const DtmTriangle& t) { return t.corners[0] && t.corners[1] && t.corners[2]; }
-
 // The edge whose line passes nearest the pick in plan (the first on a tie),
 // whether or not the pick lies between its ends.
 int nearest_edge(const DtmTriangle& t, double x, double y) {

@@ -13,6 +13,7 @@
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/LayerLock.h"
 #include "terrain/host/ModuleHelp.h"
+#include "terrain/host/SystemCalls.h"
 
 namespace ov::terrain {
 

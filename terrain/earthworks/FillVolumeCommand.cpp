@@ -8,6 +8,7 @@
 #include "platform/mfc/FileDialog.h"
 #include "terrain/earthworks/core/FillLevel.h"
 #include "terrain/host/HostCalls.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/tin/TinLog.h"

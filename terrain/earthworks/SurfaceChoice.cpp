@@ -5,6 +5,7 @@
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/store/SurfaceStorage.h"
 
 namespace ov::terrain {

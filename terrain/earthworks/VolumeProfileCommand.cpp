@@ -15,7 +15,9 @@
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
+#include "terrain/host/LayerLock.h"
 #include "terrain/host/ModuleHelp.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/profiles/PolylineIo.h"
 #include "terrain/profiles/ProfileComputation.h"
 #include "terrain/profiles/ProfileDialogs.h"
@@ -334,8 +336,8 @@ void plot_profile_pairs(const std::vector<ProfileRecord>& profiles, const PlotRa
     ProfileList pair(2);
     pair[0].surface = &computed;
     pair[0].vertices = copy_vertex_list(record.computed.get());
-    pair[0].colour = surface_layer_colour(computed);
-    pair[1].colour = surface_layer_colour(reference);
+    pair[0].colour = layer_colour(computed.layer);
+    pair[1].colour = layer_colour(reference.layer);
     pair[0].title = format_text("Station %s", format_station(record.station).c_str());
     pair[1].surface = &reference;
     pair[1].vertices = copy_vertex_list(record.reference.get());

@@ -1,4 +1,4 @@
-#include "terrain/host/HostCalls.h"
+#include "terrain/host/DialogCalls.h"
 
 #include <cstring>
 #include <map>
@@ -8,6 +8,7 @@
 
 #include "platform/cad/ed/Documents.h"
 #include "terrain/host/HostArgs.h"
+#include "terrain/host/HostCalls.h"
 
 namespace ov::terrain {
 

@@ -15,6 +15,7 @@
 #include "platform/win/MessageBox.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
+#include "terrain/host/SystemCalls.h"
 
 namespace ov::terrain {
 

@@ -1,6 +1,5 @@
 #include "terrain/host/DrawingContext.h"
 
-#include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 
 namespace ov::terrain {

@@ -1,4 +1,4 @@
-#include "terrain/host/HostCalls.h"
+#include "terrain/host/EntityWalks.h"
 
 #include <array>
 #include <cstddef>
@@ -12,6 +12,7 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/SimpleEntities.h"
 #include "terrain/host/HostArgs.h"
+#include "terrain/host/HostCalls.h"
 
 namespace ov::terrain {
 

@@ -78,6 +78,15 @@ bool layer_exists(const char* name) {
   return ResBufPtr(ads_tblsearch("LAYER", name, 0)) != nullptr;
 }
 
+std::optional<int> layer_colour_entry(const std::string& layer) {
+  ResBufPtr record(ads_tblsearch("LAYER", layer.c_str(), 0));
+  const resbuf* colour = rb_find(62, record.get());
+  if (!colour) return std::nullopt;
+  return colour->resval.rint;
+}
+
+int layer_colour(const std::string& layer) { return std::abs(layer_colour_entry(layer).value_or(7)); }
+
 bool make_layer_like_current(const char* name) {
   if (!name || !*name || !valid_name(name)) return false;
   resbuf clayer{};

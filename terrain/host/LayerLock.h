@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,13 @@ class LayerEditScope {
 
 // True when the drawing has a layer of that name (any letter case).
 bool layer_exists(const char* name);
+
+// The colour number the layer table keeps for a layer, negative while the
+// layer is off; none when the drawing has no such layer.
+std::optional<int> layer_colour_entry(const std::string& layer);
+// The colour a layer draws in: its number without the sign that only says
+// the layer is off; 7 for a layer the drawing does not have.
+int layer_colour(const std::string& layer);
 
 // Creates a layer of that name as a copy of the current layer, thawed, on
 // and unlocked; nothing for a name that is no valid symbol name. True when

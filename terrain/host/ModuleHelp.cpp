@@ -8,6 +8,7 @@
 #include "terrain/host/Dispatcher.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/RegistrySettings.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/tin/TinLog.h"
 
 namespace ov::terrain {

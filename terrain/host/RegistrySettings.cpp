@@ -12,6 +12,7 @@
 #include "platform/win/Registry.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/LayerLock.h"
+#include "terrain/host/SystemCalls.h"
 
 namespace ov::terrain {
 

@@ -9,6 +9,7 @@
 
 #include "platform/win/Path.h"
 #include "terrain/host/HostCalls.h"
+#include "terrain/host/SystemCalls.h"
 
 namespace ov::terrain {
 

@@ -1,4 +1,4 @@
-#include "terrain/host/HostCalls.h"
+#include "terrain/host/SystemCalls.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Shell.h"
 #include "terrain/host/HostArgs.h"
+#include "terrain/host/HostCalls.h"
 
 namespace ov::terrain {
 
@@ -150,6 +151,8 @@ bool reg_set_text(HKEY key, const char* value, const char* text) {
 int message_box(const char* text, const char* caption, unsigned flags) {
   return MessageBox(nullptr, WideArg(text).get(), WideArg(caption).get(), flags);
 }
+
+void warn(const char* text) { message_box(text, "Altivex Warnung", MB_OK | MB_ICONWARNING); }
 
 void tell(const std::string& text) { AfxMessageBox(ansi_to_wide(text).c_str(), MB_OK); }
 

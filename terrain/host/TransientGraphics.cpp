@@ -9,6 +9,7 @@
 #include "platform/win/CodePage.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/tin/DtmTriangle.h"
 #include "terrain/tin/ShapeFont.h"
 

@@ -5,6 +5,7 @@
 #include "terrain/host/DialogText.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/profiles/ProfileDialogParts.h"
 #include "terrain/profiles/ProfileFileOutput.h"
 #include "terrain/tin/TinLog.h"

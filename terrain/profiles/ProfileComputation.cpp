@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "platform/cad/ed/Graphics.h"
-#include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
+#include "terrain/host/LayerLock.h"
 #include "terrain/host/TransientGraphics.h"
 #include "terrain/profiles/PolylineIo.h"
 #include "terrain/profiles/SurfaceSection.h"
@@ -89,12 +89,6 @@ VertexList half_section(const double p[3], const double end[3], double width, Dt
 
 }  // namespace
 
-int surface_layer_colour(const DtmSurface& surface) {
-  ResBufPtr layer(ads_tblsearch("LAYER", surface.layer.c_str(), 0));
-  const resbuf* colour = rb_find(62, layer.get());
-  return colour ? std::abs(colour->resval.rint) : 7;
-}
-
 bool compute_long_profiles(const ads_name axis, const std::vector<DtmSurface*>& surfaces, double zero_station,
                            double start, double end, ProfileList& profiles, ProfileExtents& extents) {
   VertexList line = read_polyline_vertices(axis, "DTM0001", nullptr, nullptr, nullptr);
@@ -105,7 +99,7 @@ bool compute_long_profiles(const ads_name axis, const std::vector<DtmSurface*>& 
     if (!surface || !load_tin_for_section(*surface)) continue;
     ProfileNode node;
     node.surface = surface;
-    node.colour = surface_layer_colour(*surface);
+    node.colour = layer_colour(surface->layer);
     node.vertices = copy_vertex_list(line.get());
     densify_arcs_to(node.vertices.get(), kAxisSagitta);
     section_through_tin(node.vertices.get(), surface);
@@ -197,7 +191,7 @@ std::vector<CrossProfileRecord> compute_cross_profiles(const StationVertex* axis
     for (DtmSurface* surface : surfaces) {
       ProfileNode node;
       node.surface = surface;
-      node.colour = surface_layer_colour(*surface);
+      node.colour = layer_colour(surface->layer);
       // The triangle under the last axis point starts the search nearby.
       DtmTriangle*& hint = hints[surface];
       DtmTriangle* under_p = surface->hull && !surface->hull->empty() && surface->triangles

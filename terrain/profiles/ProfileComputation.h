@@ -10,9 +10,6 @@
 
 namespace ov::terrain {
 
-// The colour of the surface's layer (7 when it has no layer).
-int surface_layer_colour(const DtmSurface& surface);
-
 // The profiles of the surfaces along the axis (newest first), stations
 // counted from the zero station and cut to start and end; vertices hold
 // the station in x and the height in y. False when the axis cannot be read.

@@ -8,6 +8,7 @@
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/ModuleHelp.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/tin/TinLog.h"
 

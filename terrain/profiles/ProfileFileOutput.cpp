@@ -5,6 +5,7 @@
 
 #include "platform/mfc/FileDialog.h"
 #include "terrain/host/HostCalls.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/profiles/core/ProfileFiles.h"
 #include "terrain/tin/TinLog.h"
 

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "platform/win/CodePage.h"
+#include "terrain/host/DialogCalls.h"
 #include "terrain/host/Dispatcher.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/ModuleHelp.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/relief/CommandTable.h"
 #include "terrain/relief/ReliefShell.h"
 

@@ -1,4 +1,4 @@
-#include "terrain/store/SurfaceReaders.h"
+#include "terrain/store/LineReaders.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -9,6 +9,7 @@
 
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/LayerLock.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/tin/TinLog.h"

@@ -1,4 +1,4 @@
-#include "terrain/store/SurfaceReaders.h"
+#include "terrain/store/PointReaders.h"
 
 #include <array>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "terrain/host/EntityWalks.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceEntities.h"

@@ -13,16 +13,13 @@
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/LayerLock.h"
 #include "terrain/host/ModuleHelp.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/host/TerrainHelpers.h"
 #include "terrain/store/SurfaceFiles.h"
 #include "terrain/store/SurfaceStorage.h"
 
 namespace ov::terrain {
 namespace {
-
-constexpr const char* kWarningTitle = "Altivex Warnung";
-
-void warn(const char* text) { message_box(text, kWarningTitle, MB_OK | MB_ICONWARNING); }
 
 void add_surface_columns(CListCtrl& list) {
   list.SetExtendedStyle(LVS_EX_FULLROWSELECT);

@@ -10,7 +10,7 @@
 #include "terrain/host/LayerLock.h"
 #include "terrain/host/TerrainHelpers.h"
 #include "terrain/store/DtmData.h"
-#include "terrain/store/SurfaceReaders.h"
+#include "terrain/store/PointReaders.h"
 
 namespace ov::terrain {
 

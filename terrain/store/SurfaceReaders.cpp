@@ -6,11 +6,14 @@
 
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
+#include "terrain/store/LineReaders.h"
+#include "terrain/store/PointReaders.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceFiles.h"
 #include "terrain/store/SurfaceList.h"
 #include "terrain/store/SurfaceReading.h"
 #include "terrain/store/SurfaceWriters.h"
+#include "terrain/store/TriangleReaders.h"
 
 namespace ov::terrain {
 

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "terrain/host/HostCalls.h"
-#include "terrain/store/SurfaceReaders.h"
+#include "terrain/host/EntityWalks.h"
+#include "terrain/store/PointReaders.h"
 #include "terrain/tin/DtmSurface.h"
 #include "terrain/tin/IdTable.h"
 

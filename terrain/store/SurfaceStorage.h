@@ -7,9 +7,12 @@
 // commands that use the storage as a whole.
 #pragma once
 
+#include "terrain/store/LineReaders.h"
 #include "terrain/store/LogReplay.h"
+#include "terrain/store/PointReaders.h"
 #include "terrain/store/StorageNames.h"
 #include "terrain/store/SurfaceEntities.h"
 #include "terrain/store/SurfaceList.h"
 #include "terrain/store/SurfaceReaders.h"
 #include "terrain/store/SurfaceWriters.h"
+#include "terrain/store/TriangleReaders.h"

@@ -30,13 +30,7 @@ int ensure_definition_block() {
     if (ads_findfile("DTM_BLK.DWG", file) == RTNORM) {
       ads_name before = {0, 0};
       acdbEntLast(before);
-      resbuf echo;
-      ads_getvar("CMDECHO", &echo);
-      resbuf off;
-      off.restype = RTSHORT;
-      off.resval.rint = 0;
-      off.rbnext = nullptr;
-      ads_setvar("CMDECHO", &off);
+      QuietCommands quiet;
       const double origin[3] = {0, 0, 0};
       ads_command(RTSTR, "_insert", RTSTR, kDefinitionBlock, RT3DPOINT, origin, RTREAL, 1.0, RTREAL, 1.0,
                   RTREAL, 0.0, 0);
@@ -50,7 +44,6 @@ int ensure_definition_block() {
       }
       ads_name last;
       if (acdbEntLast(last) == RTNORM && (last[0] != before[0] || last[1] != before[1])) acdbEntDel(last);
-      ads_setvar("CMDECHO", &echo);
       result = 3;
     }
     block.reset(ads_tblsearch("BLOCK", kDefinitionBlock, 0));

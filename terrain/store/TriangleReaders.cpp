@@ -1,4 +1,4 @@
-#include "terrain/store/SurfaceReaders.h"
+#include "terrain/store/TriangleReaders.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "terrain/host/EntityWalks.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/LogReplay.h"

@@ -11,8 +11,6 @@ namespace {
 constexpr std::uint16_t kKeep = 1;
 constexpr std::uint16_t kDrop = 0;
 
-double plan_distance(const DtmPoint& a, const DtmPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 void note(BreaklineTakeover& work, std::string command_line, std::string log) {
   work.notes.push_back({std::move(command_line), std::move(log)});
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -70,6 +71,10 @@ struct DtmPoint {
  private:
   void set_kind(PointNumberKind kind);
 };
+
+// Distance in plan from a point to (x, y), and between two points.
+inline double plan_distance(const DtmPoint& p, double x, double y) { return std::hypot(p.x - x, p.y - y); }
+inline double plan_distance(const DtmPoint& a, const DtmPoint& b) { return plan_distance(a, b.x, b.y); }
 
 // The point number as text: "%ld", "%-.14lg" or "%s" by kind, cut at the
 // first character whose code, read as a signed byte, is below 33.

@@ -36,6 +36,10 @@ struct DtmTriangle {
   DtmEntityName face_entity;                 // the 3DFACE, or none
 };
 
+// True when all three corners are set: a triangle being built or taken apart
+// may lack one, and a walk that reads corners passes it by.
+inline bool has_corners(const DtmTriangle& t) { return t.corners[0] && t.corners[1] && t.corners[2]; }
+
 // --- Index conventions -----------------------------------------------------
 
 // The corner after i going counter-clockwise.

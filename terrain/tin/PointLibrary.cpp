@@ -37,12 +37,6 @@ int kind_of(std::string_view text) {
 
 std::int32_t signed_id(const DtmPoint* p) { return static_cast<std::int32_t>(p->element_id); }
 
-double plan_distance(const DtmPoint& p, double x, double y) {
-  const double dx = p.x - x;
-  const double dy = p.y - y;
-  return std::sqrt(dx * dx + dy * dy);
-}
-
 }  // namespace
 
 int point_number_kind(const char* text) {

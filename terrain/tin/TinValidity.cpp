@@ -129,14 +129,13 @@ std::vector<std::size_t> find_repeated(std::span<const DtmTriangle> triangles, u
   const auto tag_of = [index_mask](std::uint64_t hash) {
     return static_cast<Slot>(static_cast<Slot>(hash >> (64 - 8 * sizeof(Slot))) & ~index_mask);
   };
-  const auto whole = [](const DtmTriangle& t) { return t.corners[0] && t.corners[1] && t.corners[2]; };
   // The slots lie spread over the table: each is asked for some triangles
   // ahead, so the look-ups do not wait on memory one after the other. The
   // hash made for that is kept until its triangle's turn.
   constexpr std::size_t kAhead = 16;
   std::array<std::uint64_t, kAhead> hashes{};
   const auto ask_ahead = [&](std::size_t i) {
-    if (i >= triangles.size() || !whole(triangles[i])) return;
+    if (i >= triangles.size() || !has_corners(triangles[i])) return;
     const std::uint64_t hash = hash_of(corner_set(triangles[i]));
     hashes[i % kAhead] = hash;
     __builtin_prefetch(&table[hash & (capacity - 1)]);
@@ -144,7 +143,7 @@ std::vector<std::size_t> find_repeated(std::span<const DtmTriangle> triangles, u
   for (std::size_t i = 0; i < kAhead; ++i) ask_ahead(i);
   for (std::size_t i = 0; i < triangles.size(); ++i) {
     const DtmTriangle& t = triangles[i];
-    const bool counted = whole(t);
+    const bool counted = has_corners(t);
     const std::uint64_t hash = hashes[i % kAhead];
     ask_ahead(i + kAhead);
     if (!counted) continue;

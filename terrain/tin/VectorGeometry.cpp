@@ -88,7 +88,7 @@ int plane_normal(const double a[3], const double b[3], const double c[3], double
   return unit3(product, n);
 }
 
-double dist2d(const double a[3], const double b[3]) { return std::sqrt(plan_distance_squared(a, b)); }
+double plan_distance(const double a[3], const double b[3]) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
 
 double direction_angle(const double from[3], const double to[3]) {
   const double angle = std::atan2(to[1] - from[1], to[0] - from[0]);
@@ -123,7 +123,7 @@ void bulge_arc(const double a[3], const double b[3], double bulge, double centre
     if (radius) *radius = 0.0;
     return;
   }
-  const double chord = dist2d(a, b);
+  const double chord = plan_distance(a, b);
   const double r = chord * 0.25 * (1.0 / bulge + bulge);
   const double theta = std::atan2(b[1] - a[1], b[0] - a[0]) - 2.0 * std::atan(bulge) + std::numbers::pi / 2.0;
   centre[0] = a[0] + r * std::cos(theta);

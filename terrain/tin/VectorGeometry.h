@@ -29,7 +29,8 @@ int unit3(const double v[3], double out[3]);
 // n = (C - A) x (B - A) as a unit vector; 0 for collinear points, else 1.
 int plane_normal(const double a[3], const double b[3], const double c[3], double n[3]);
 
-double dist2d(const double a[3], const double b[3]);
+// Distance between two points in plan.
+double plan_distance(const double a[3], const double b[3]);
 // Direction from one point to another in plan, in [0, 2*pi).
 double direction_angle(const double from[3], const double to[3]);
 // How far b lies counter-clockwise of a: b moved up by whole turns until it

@@ -6,6 +6,7 @@
 #include "platform/win/Module.h"
 #include "terrain/host/DialogText.h"
 #include "terrain/host/HostCalls.h"
+#include "terrain/host/SystemCalls.h"
 
 namespace ov::terrain {
 namespace {

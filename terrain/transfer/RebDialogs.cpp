@@ -7,6 +7,7 @@
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/ModuleHelp.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/host/TerrainHelpers.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceList.h"
@@ -152,8 +153,7 @@ void CRebInDialog::OnOK() {
   // refuses would end the import after the files were read.
   const std::string first_layer = settings_.layer_prefix + "1";
   if (!valid_name(first_layer.c_str())) {
-    message_box(format_text("Kein gültiger Layername: %s", first_layer.c_str()).c_str(), "Altivex Warnung",
-                MB_OK | MB_ICONWARNING);
+    warn(format_text("Kein gültiger Layername: %s", first_layer.c_str()).c_str());
     return;
   }
   CDialog::OnOK();

@@ -19,6 +19,7 @@
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/host/TerrainHelpers.h"
 #include "terrain/store/StorageNames.h"
 #include "terrain/store/SurfaceDialogs.h"

@@ -13,6 +13,7 @@
 #include "terrain/exchange/srtm/SrtmZip.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/RegistrySettings.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/tin/TinLog.h"
 
 namespace ov::terrain {

@@ -8,6 +8,8 @@
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
+#include "terrain/host/LayerLock.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/host/TerrainHelpers.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceReaders.h"
@@ -65,13 +67,6 @@ class KeptAside {
   bool had_ = false;
   bool moved_ = false;
 };
-
-// The colour number of a layer; its sign only says whether the layer is off.
-int layer_colour(const std::string& layer) {
-  ResBufPtr record(ads_tblsearch("LAYER", layer.c_str(), 0));
-  const resbuf* colour = record ? rb_find(62, record.get()) : nullptr;
-  return colour ? std::abs(colour->resval.rint) : 7;
-}
 
 // A face's own colour number, or 0 when it takes its layer's.
 int face_colour(const DtmEntityName& face) {

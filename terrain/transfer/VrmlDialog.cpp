@@ -6,6 +6,7 @@
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/ModuleHelp.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/transfer/VrmlExport.h"
 

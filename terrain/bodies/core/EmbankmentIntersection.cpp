@@ -26,8 +26,6 @@ AnglePair angles_of(const DtmLineVertex& vertex) {
 
 Vec3 point_of(const DtmPoint& p) { return {p.x, p.y, p.z}; }
 
-double plan_distance(const double a[3], const double b[3]) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
-
 // The slope plane's normal at a node of the edge whose outward plan normal
 // is n, for the signed angle c.
 Vec3 slope_normal(const Vec3& n, double c) { return {std::sin(c) * n[0], std::sin(c) * n[1], std::cos(c)}; }

@@ -12,6 +12,7 @@
 #include "terrain/earthworks/tests/DrawnPolylines.h"
 #include "terrain/earthworks/tests/EarthworksFixture.h"
 #include "terrain/host/HostUtilities.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/profiles/core/ProfileFiles.h"
 
 namespace ov::terrain {

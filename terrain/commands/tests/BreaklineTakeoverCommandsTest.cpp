@@ -17,7 +17,6 @@
 #include "platform/cad/ed/Selection.h"
 #include "terrain/commands/tests/LineFixture.h"
 #include "terrain/host/DrawingContext.h"
-#include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceStorage.h"

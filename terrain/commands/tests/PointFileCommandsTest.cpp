@@ -14,6 +14,7 @@
 #include "platform/cad/app/LispRuntime.h"
 #include "terrain/commands/tests/PointCommandsFixture.h"
 #include "terrain/host/ReliefIni.h"
+#include "terrain/host/SystemCalls.h"
 
 namespace ov::terrain {
 namespace {

@@ -14,8 +14,6 @@ namespace {
 // How far a node may lie on the wrong side of an edge and still count as on it.
 constexpr double kSideTolerance = 1e-6;
 
-bool has_corners(const DtmTriangle& t) { return t.corners[0] && t.corners[1] && t.corners[2]; }
-
 PieceNode between(const PieceNode& a, const PieceNode& b, double t, std::uint8_t tag) {
   return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z1 + t * (b.z1 - a.z1), a.z2 + t * (b.z2 - a.z2),
           tag};

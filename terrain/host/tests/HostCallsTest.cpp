@@ -1,6 +1,9 @@
 // The host call layer: Windows-1252 texts of the module cross into the
 // UTF-8 host and back, whole and without touching the caller's data.
+#include "terrain/host/DialogCalls.h"
+#include "terrain/host/EntityWalks.h"
 #include "terrain/host/HostCalls.h"
+#include "terrain/host/SystemCalls.h"
 
 #include <gtest/gtest.h>
 

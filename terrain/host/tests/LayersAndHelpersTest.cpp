@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/LayerLock.h"
 #include "terrain/host/RegistrySettings.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/host/TerrainHelpers.h"
 #include "terrain/host/tests/ShellFixture.h"
 
@@ -167,6 +169,19 @@ TEST_F(LayersTest, NewLayersCopyTheCurrentOneThawedAndUnlocked) {
   EXPECT_FALSE(layer_exists("Was?"));
   make_layer_like_current(nullptr);
   EXPECT_EQ(tbl_name_list("LAYER")->count(), 3);
+}
+
+// The colour a layer draws in, as the layer table states it: an off layer
+// keeps its colour negated, a missing layer has none.
+TEST_F(LayersTest, LayerColourReadsTheTableWithoutTheOffSign) {
+  makeLayer("Wiese", 0, 3);
+  makeLayer("Hecke", 0, -30);
+  EXPECT_EQ(layer_colour_entry("Wiese"), std::optional<int>(3));
+  EXPECT_EQ(layer_colour_entry("HECKE"), std::optional<int>(-30));
+  EXPECT_EQ(layer_colour_entry("fehlt"), std::nullopt);
+  EXPECT_EQ(layer_colour("Wiese"), 3);
+  EXPECT_EQ(layer_colour("Hecke"), 30);
+  EXPECT_EQ(layer_colour("fehlt"), 7);
 }
 
 TEST_F(LayersTest, TableListsHoldEveryEntryNewestFirst) {

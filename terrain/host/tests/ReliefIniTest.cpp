@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "terrain/host/HostCalls.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/host/tests/ShellFixture.h"
 
 namespace ov::terrain {

@@ -73,8 +73,6 @@ void insert_gap_markers(StationVertex* first) {
   }
 }
 
-bool has_corners(const DtmTriangle& t) { return t.corners[0] && t.corners[1] && t.corners[2]; }
-
 }  // namespace
 
 StationVertex* densify_arcs(StationVertex* first, double max_sagitta) {

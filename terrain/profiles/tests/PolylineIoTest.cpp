@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "terrain/host/SystemCalls.h"
 #include "terrain/profiles/ProfileParams.h"
 #include "terrain/profiles/SurfaceSection.h"
 #include "terrain/profiles/tests/ProfilesFixture.h"

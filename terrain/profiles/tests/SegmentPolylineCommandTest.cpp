@@ -10,6 +10,7 @@
 #include "terrain/earthworks/tests/EarthworksFixture.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/host/ReliefIni.h"
+#include "terrain/host/SystemCalls.h"
 
 namespace ov::terrain {
 namespace {

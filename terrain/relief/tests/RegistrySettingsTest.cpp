@@ -10,8 +10,8 @@
 #include "platform/base/Services.h"
 #include "platform/cad/app/Rx.h"
 #include "platform/win/Registry.h"
-#include "terrain/host/HostCalls.h"
 #include "terrain/host/LayerLock.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/host/tests/ShellFixture.h"
 #include "terrain/relief/CommandTable.h"
 

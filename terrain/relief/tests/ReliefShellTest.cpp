@@ -21,6 +21,7 @@
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/ModuleHelp.h"
 #include "terrain/host/RegistrySettings.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/host/tests/ShellFixture.h"
 #include "terrain/relief/CommandTable.h"
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/cad/ads/EntityList.h"
-#include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceStorage.h"

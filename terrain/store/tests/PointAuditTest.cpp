@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "terrain/host/DrawingContext.h"
-#include "terrain/host/HostCalls.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/store/tests/DrawingQueries.h"
 #include "terrain/store/tests/SurfaceFixture.h"

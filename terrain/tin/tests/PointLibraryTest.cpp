@@ -198,8 +198,6 @@ TEST(PointSorts, IdTableAnswersAsTheSearch) {
   }
 }
 
-double plan_distance(const DtmPoint& p, double x, double y) { return std::hypot(p.x - x, p.y - y); }
-
 TEST(NearestPoint, AgreesWithBruteForceOnRandomSets) {
   std::mt19937 random(20240611);
   for (int set = 0; set < 60; ++set) {

@@ -77,8 +77,8 @@ TEST(VectorGeometry, BulgeArcCentreAndSignedRadius) {
     EXPECT_NEAR(r, c.r, 1e-12);
     if (c.bulge != 0.0) {
       // Both ends lie on the circle.
-      EXPECT_NEAR(dist2d(centre, c.a), std::fabs(r), 1e-12);
-      EXPECT_NEAR(dist2d(centre, c.b), std::fabs(r), 1e-12);
+      EXPECT_NEAR(plan_distance(centre, c.a), std::fabs(r), 1e-12);
+      EXPECT_NEAR(plan_distance(centre, c.b), std::fabs(r), 1e-12);
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "platform/win/MessageBox.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
+#include "terrain/host/SystemCalls.h"
 #include "terrain/store/SurfaceList.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/store/SurfaceWriters.h"

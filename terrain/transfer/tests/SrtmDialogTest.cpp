@@ -12,7 +12,6 @@
 #include "platform/win/MessageBox.h"
 #include "terrain/exchange/srtm/tests/TileFixture.h"
 #include "terrain/host/DrawingContext.h"
-#include "terrain/host/HostCalls.h"
 #include "terrain/host/tests/ShellFixture.h"
 #include "terrain/store/SurfaceList.h"
 #include "terrain/store/SurfaceReaders.h"

@@ -11,7 +11,6 @@
 #include "apps/ovhost/tests/relief/HillsideScript.h"
 #include "platform/cad/ads/EntityList.h"
 #include "terrain/exchange/colortable/ColorSeries.h"
-#include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/store/tests/SurfaceFixture.h"
 #include "testing/Ezdxf.h"

@@ -16,7 +16,6 @@
 #include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/ed/Selection.h"
 #include "terrain/host/DrawingContext.h"
-#include "terrain/host/HostCalls.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/store/tests/DrawingQueries.h"
