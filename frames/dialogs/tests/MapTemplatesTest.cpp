@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frames/core/tests/FrameTestSupport.h"
 #include "framework/tests/TestSupport.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/Database.h"
@@ -170,6 +171,16 @@ TEST_F(MapTemplatesTest, MapFileEndsAfterItsLastRecordAndDamagedFilesNeverHang) 
   ov::test::writeBytes(path, other);
   EXPECT_EQ(checkMapTemplateFile(path).status, MapFileStatus::kBadHeader);
 
+  // Where each record ends in the file: after the header, the records as
+  // each stores itself.
+  std::vector<std::size_t> recordEnds;
+  std::size_t end = good.size();
+  for (CKartenRahmenData& m : maps) end -= ov::test::storeRecord(m, folder_ / "one.bin").size();
+  const std::size_t headerSize = end;
+  for (CKartenRahmenData& m : maps)
+    recordEnds.push_back(end += ov::test::storeRecord(m, folder_ / "one.bin").size());
+  ASSERT_EQ(recordEnds.back(), good.size());
+
   std::mt19937 random(21);
   int bad = 0;
   for (int round = 0; round < 300; ++round) {
@@ -190,6 +201,28 @@ TEST_F(MapTemplatesTest, MapFileEndsAfterItsLastRecordAndDamagedFilesNeverHang) 
     const MapFileRead r = readMapTemplateFile(path, 0);
     EXPECT_LE(r.templates.size(), 3u);
     if (r.status != MapFileStatus::kOk) ++bad;
+    if (round % 3 == 0) {
+      // A cut file keeps exactly the records before the cut, and the bytes
+      // after them are said: as a damaged record, or (where what was read
+      // of the cut record looks like an empty one) as bytes ignored. The
+      // file has no count, so a cut between records reads as a whole file.
+      SCOPED_TRACE("cut after " + std::to_string(damaged.size()) + " bytes");
+      if (damaged.size() < headerSize) {
+        EXPECT_EQ(r.status, MapFileStatus::kBadHeader);
+        EXPECT_TRUE(r.templates.empty());
+        continue;
+      }
+      std::size_t whole = 0;
+      while (whole < recordEnds.size() && recordEnds[whole] <= damaged.size()) ++whole;
+      const std::size_t lastEnd = whole > 0 ? recordEnds[whole - 1] : headerSize;
+      EXPECT_EQ(r.ignoredBytes, damaged.size() - lastEnd);
+      if (damaged.size() == lastEnd)
+        EXPECT_EQ(r.status, MapFileStatus::kOk);
+      else
+        EXPECT_NE(r.status, MapFileStatus::kBadHeader);
+      ASSERT_EQ(r.templates.size(), whole);
+      for (std::size_t i = 0; i < whole; ++i) EXPECT_TRUE(r.templates[i] == maps[i]) << i;
+    }
   }
   EXPECT_GT(bad, 50);
 }

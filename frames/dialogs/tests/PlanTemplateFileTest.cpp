@@ -65,6 +65,18 @@ TEST_F(PlanTemplateFileTest, HeaderThenRecordsInListOrder) {
 TEST_F(PlanTemplateFileTest, DamagedFilesKeepWhatWasWholeAndNeverHang) {
   const std::string good = file(0, {"Eins", "Zwei", "Drei"});
   const std::string path = folder_ / "damaged.pvd";
+  // Where each record ends: after the inch flag and the count, the records
+  // as each stores itself.
+  std::vector<std::size_t> recordEnds;
+  std::size_t end = 8;
+  for (const char* name : {"Eins", "Zwei", "Drei"}) {
+    CVeroduduvuData d;
+    d.name = name;
+    d.paperSize.width = 420;
+    d.paperSize.height = 297;
+    recordEnds.push_back(end += ov::test::storeRecord(d, folder_ / "one.bin").size());
+  }
+  ASSERT_EQ(recordEnds.back(), good.size());
   std::mt19937 random(20);
   int bad = 0;
   for (int round = 0; round < 300; ++round) {
@@ -91,6 +103,17 @@ TEST_F(PlanTemplateFileTest, DamagedFilesKeepWhatWasWholeAndNeverHang) {
       EXPECT_LE(r.templates.size(), 3u);
     }
     if (r.status != PlanFileStatus::kOk && r.status != PlanFileStatus::kUnitMismatch) ++bad;
+    if (round % 4 == 0) {
+      // A cut file keeps exactly the records before the cut, and the count
+      // says it is short.
+      SCOPED_TRACE("cut after " + std::to_string(damaged.size()) + " bytes");
+      std::size_t whole = 0;
+      while (whole < recordEnds.size() && recordEnds[whole] <= damaged.size()) ++whole;
+      EXPECT_EQ(r.status, damaged.size() < 8 ? PlanFileStatus::kBadHeader : PlanFileStatus::kBadRecord);
+      ASSERT_EQ(r.templates.size(), whole);
+      const char* names[] = {"Eins", "Zwei", "Drei"};
+      for (std::size_t i = 0; i < whole; ++i) EXPECT_EQ(r.templates[i].name, names[i]);
+    }
   }
   EXPECT_GT(bad, 50);
 }

@@ -116,7 +116,9 @@ TEST_F(BreaklineEditingTest, ChangesTheKindAndRefusesWhatCannotBe) {
   driver_->entity(handle, 5, 0).type("U");
   cmd_edit_line_kind();
   EXPECT_EQ(kind_of(open), kInterpolationLine);
-  EXPECT_TRUE(transcript().dump().find("nur aus einer geschlossenen Polylinie") != std::string::npos);
+  EXPECT_EQ(
+      transcript().texts(TranscriptKind::Alert),
+      std::vector<std::string>{"Ein Umring kann nur aus einer geschlossenen Polylinie erzeugt werden."});
 }
 
 TEST_F(BreaklineEditingTest, MovesAndInsertsVertices) {

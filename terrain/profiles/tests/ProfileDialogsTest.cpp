@@ -88,13 +88,10 @@ TEST_F(ProfileDialogsTest, StationEditsKeepStartAndEndInsideTheAxis) {
   driver_->set("1047", "1000").set("1271", "999").set("1272", "1+030.000").box(IDOK);
   driver_->set("1271", "1+005").box(IDOK).set("1272", "1+020").click("1275").click("1");
   cmd_long_profile();
-  std::string shown;
-  for (const std::string& box : boxes()) shown += box;
-  const std::size_t start = shown.find(u8s(u8"Ungültiger Wert  Profilstart"));
-  const std::size_t end = shown.find(u8s(u8"Ungültig Profilende:1030.000000 Achsende:1030.000000"));
-  EXPECT_NE(start, std::string::npos) << shown;
-  EXPECT_NE(end, std::string::npos) << shown;
-  EXPECT_LT(start, end);
+  EXPECT_EQ(boxes(),
+            (std::vector<std::string>{
+                u8s(u8"RELIEF: Ungültiger Wert  Profilstart [OK]"), "-> OK",
+                u8s(u8"RELIEF: Ungültig Profilende:1030.000000 Achsende:1030.000000 [OK]"), "-> OK"}));
   // Start 1005 to end 1020: a plot 1.1 times as wide.
   EXPECT_NEAR(long_profile_settings().profile_width, 16.5, 1e-9);
 }
@@ -117,9 +114,8 @@ TEST_F(ProfileDialogsTest, AnAxisOffTheSurfacesIsReported) {
   // Neither drawing nor a file is offered then.
   driver_->click("1275").box(IDOK).click("1");
   cmd_long_profile();
-  const std::vector<std::string> shown = boxes();
-  ASSERT_GE(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("keiner der"), std::string::npos);
+  EXPECT_EQ(boxes(), (std::vector<std::string>{
+                         u8s(u8"RELIEF: Die Achse liegt auf keiner der gewählten Flächen. [OK]"), "-> OK"}));
 }
 
 TEST_F(ProfileDialogsTest, CrossProfilesAreComputedPagedWrittenAndStacked) {
@@ -174,9 +170,8 @@ TEST_F(ProfileDialogsTest, VertexProfilesHalveTheBendAndMirroredOnesSwapTheSides
   EXPECT_NE(prf.find("P: 20.000 22.000\r\nL: 24.619 20.087\r\nR: 15.381 23.913\r\n"), std::string::npos)
       << prf;
   EXPECT_NE(prf.find("P: 20.000 2.000\r\nL: 25.000 2.000\r\nR: 15.000 2.000\r\n"), std::string::npos);
-  std::string shown;
-  for (const std::string& box : boxes()) shown += box;
-  EXPECT_NE(shown.find("Profile werden gespiegelt berechnet !"), std::string::npos);
+  EXPECT_EQ(boxes(), (std::vector<std::string>{"RELIEF: Hinweis:\nProfile werden gespiegelt berechnet ! [OK]",
+                                               "-> OK", "RELIEF: Datei erstellt. [OK]", "-> OK"}));
 }
 
 TEST_F(ProfileDialogsTest, TheOptionsDialogKeepsItsRules) {

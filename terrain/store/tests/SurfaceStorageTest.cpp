@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
@@ -420,7 +422,11 @@ TEST_F(SurfaceStorageTest, DeletionTheHostRefusesLeavesDrawingAndListAsTheyWere)
   apply_surface_edits(edits);
   held->close();
   ASSERT_EQ(working_surfaces().surfaces.size(), 1u);
-  EXPECT_NE(transcript().dump().find(u8s(u8"können nicht gelöscht werden")), std::string::npos);
+  const std::vector<std::string> said = transcript().texts(TranscriptKind::Output);
+  EXPECT_NE(std::find(said.begin(), said.end(),
+                      u8s(u8"\nDie Objekte der Fläche Urgelände können nicht gelöscht werden.")),
+            said.end())
+      << transcript().dump();
   for (const auto& [type, count] : before) EXPECT_EQ(entities_of(type.c_str()).size(), count) << type;
 }
 
@@ -1024,7 +1030,11 @@ TEST_F(SurfaceStorageTest, RenameToAnotherRowsNameIsRefused) {
   free_surface_list();
   ensure_surfaces_read();
   EXPECT_NE(find_surface_by_name("A"), nullptr);
-  EXPECT_NE(transcript().dump().find("Der Name ist bereits"), std::string::npos);
+  EXPECT_EQ(
+      transcript().texts(TranscriptKind::MessageBox),
+      (std::vector<std::string>{
+          u8s(u8"Altivex Warnung: Der Name ist bereits für eine andere Fläche vergeben. [OK] (warning)"),
+          "-> OK"}));
 }
 
 // Each surface dialog has its help button and its logo, which opens the
