@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <string>
 
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Transcript.h"
@@ -84,9 +86,12 @@ TEST_F(KernelHelpersTest, OpenDrawingsAndTheHelpPage) {
   AcApDocument* second = acDocManager->ovNewDocument((scratch.path() + "/lage.dwg"));
   CStringList paths;
   EXPECT_EQ(OpenDrawingPaths(paths), acDocManager->documentCount());
-  EXPECT_EQ(std::string(paths.GetHead()).find("LAGE.DWG") != std::string::npos, true);
-  EXPECT_NE(std::string(paths.GetTail()).find("PLAN.DWG"), std::string::npos);
-  EXPECT_NE(std::string(paths.GetTail()), "PLAN.DWG");  // the drawing prefix in front
+  // Full paths in capitals, newest first; a drawing without a folder gets
+  // the current drawing's folder in front.
+  std::string folder = scratch.path() + "/";
+  for (char& c : folder) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(std::string(paths.GetHead()), folder + "LAGE.DWG");
+  EXPECT_EQ(std::string(paths.GetTail()), folder + "PLAN.DWG");
   acDocManager->closeDocument(second);
   acDocManager->closeDocument(first);
 
