@@ -15,7 +15,7 @@ resident memory, as os.wait4 reports them:
   iso I     relief-iso at interval I on the TIN's saved drawing, drawn
   resave I  the open and save of relief-iso's own result (an empty script)
   gdal I    gdal_contour -i I writing a GeoPackage of the same levels
-  gdal-dxf  gdal_contour -i I writing DXF (the second figure; --no-dxf skips)
+  gdal-dxf  gdal_contour -i I -3d writing DXF (the second figure; --no-dxf skips)
 
 relief-iso and gdal_contour run in alternating order from round to round.
 Each round prints per interval relief-iso CPU : gdal_contour CPU (target at
@@ -77,7 +77,17 @@ def run(argv, log):
     return usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
 
 
+def discard(*paths):
+    """Removes drawings no longer needed, with the backups a save keeps: a
+    round writes several GB."""
+    for path in paths:
+        for p in (path, os.path.splitext(path)[0] + ".bak"):
+            if os.path.exists(p):
+                os.remove(p)
+
+
 def ovhost(build, home, script_text, drawing, out, folder, name, module=True):
+    discard(out)
     script = os.path.join(folder, name + ".scr")
     with open(script, "w", encoding="utf-8") as f:
         f.write(script_text)
@@ -91,9 +101,9 @@ def ovhost(build, home, script_text, drawing, out, folder, name, module=True):
 def gdal(tile, out, interval, fmt=None):
     if os.path.exists(out):
         os.remove(out)
-    argv = ["gdal_contour", "-q", "-a", "elev", "-i", str(interval)]
-    if fmt:
-        argv += ["-f", fmt]
+    argv = ["gdal_contour", "-q", "-i", str(interval)]
+    # DXF has no attribute fields: the height goes into the vertices.
+    argv += ["-f", fmt, "-3d"] if fmt else ["-a", "elev"]
     return run(argv + [tile, out], out + ".log")
 
 
@@ -179,6 +189,7 @@ def main():
         tin = os.path.join(folder, "tin.dxf")
         imp = ovhost(build, home, IMPORT_SCRIPT.format(tile=tile), base, srtm, folder, "import")
         tri = ovhost(build, home, TIN_SCRIPT, srtm, tin, folder, "tin")
+        discard(srtm)
         print(f"round {rnd + 1} (load {at}): import {imp[0]:.2f} s {imp[1]:.0f} MB, "
               f"tin {tri[0]:.2f} s {tri[1]:.0f} MB")
         for k, interval in enumerate(intervals):
@@ -198,11 +209,13 @@ def main():
             else:
                 gpk = gdal_run()
                 iso = iso_run()
-            resave = ovhost(build, home, "", iso_out, os.path.join(folder, f"resave{interval}.dxf"), folder,
-                            f"resave{interval}", module=False)
+            resaved = os.path.join(folder, f"resave{interval}.dxf")
+            resave = ovhost(build, home, "", iso_out, resaved, folder, f"resave{interval}", module=False)
+            discard(resaved)
             digest = sha256(iso_out)
             if interval not in counted:
                 counted[interval] = (dxf_vertices(iso_out), gpkg_vertices(gpkg))
+            discard(iso_out, gpkg)
             ours, theirs = counted[interval]
             line = (f"  interval {interval} m (load {load()}): relief-iso {iso[0]:.2f} s {iso[1]:.0f} MB, "
                     f"gdal_contour gpkg {gpk[0]:.2f} s {gpk[1]:.0f} MB, resave {resave[0]:.2f} s "
@@ -214,10 +227,11 @@ def main():
             if dxf:
                 out = os.path.join(folder, f"gdal{interval}.dxf")
                 gdx = gdal(tile, out, interval, "DXF")
-                os.remove(out)
+                discard(out)
                 line += (f"\n    gdal_contour writing DXF {gdx[0]:.2f} s {gdx[1]:.0f} MB; "
                          f"relief-iso CPU : it {iso[0] / gdx[0]:.2f}")
             print(line, flush=True)
+        discard(tin)
 
 
 if __name__ == "__main__":
