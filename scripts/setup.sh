@@ -21,6 +21,7 @@ packages=(
   python3-pyproj     # only for the map-projection comparison of the SRTM import (a CTest script)
   python3-shapely    # only for the comparison of the spot heights' crossing test (bench/compare_crossings.py)
   python3-scipy      # only for the comparison of the spot heights' chain search (bench/compare_chains.py)
+  gdal-bin           # only for the contour comparison on a whole SRTM tile (bench/compare_srtm_contours.py)
 )
 
 missing=()

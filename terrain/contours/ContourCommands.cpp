@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
@@ -124,8 +126,7 @@ std::vector<ResBufPtr> polyline_vertex_lists(const ads_name polyline) {
   return vertices;
 }
 
-void draw_contour_polyline(const std::vector<ContourLevel>& levels, const std::string& layer,
-                           bool draw_at_zero) {
+void draw_contour_polyline(std::vector<ContourLevel> levels, const std::string& layer, bool draw_at_zero) {
   AcDbDatabase* db = working_database();
   ads_regapp(kContourApp);
   new_layer_like_current(layer.c_str());
@@ -133,15 +134,17 @@ void draw_contour_polyline(const std::vector<ContourLevel>& levels, const std::s
   const std::string wide_layer = ansi_to_wide(layer);
   AcDbBlockTable* table = nullptr;
   if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return;
-  for (const ContourLevel& level : levels) {
+  for (ContourLevel& level : levels) {
     ResBufPtr xdata(acutBuildList(1001, kContourApp, 1040, level.height, 0));
     const std::string linetype = level.linetype.find('*') != std::string::npos ? std::string("_BYLAYER")
                                                                                : ansi_to_wide(level.linetype);
-    for (const ContourPiece& piece : level.pieces) {
-      if (piece.nodes.size() < 2) continue;
+    for (ContourPiece& piece : level.pieces) {
+      // Let go when this piece is done with, drawn or not.
+      const std::vector<ContourNode> nodes = std::move(piece.nodes);
+      if (nodes.size() < 2) continue;
       AcDbBlockTableRecord* model = nullptr;
       if (table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForWrite) != Acad::eOk) continue;
-      auto* polyline = new AcDbPolyline(static_cast<unsigned>(piece.nodes.size()));
+      auto* polyline = new AcDbPolyline(static_cast<unsigned>(nodes.size()));
       polyline->setDatabaseDefaults(db);
       polyline->setLayer(wide_layer.c_str());
       polyline->setClosed(piece.closed);
@@ -151,7 +154,7 @@ void draw_contour_polyline(const std::vector<ContourLevel>& levels, const std::s
       polyline->setColorIndex(level.colour < 0 ? 256 : level.colour);
       polyline->setXData(xdata.get());
       unsigned index = 0;
-      for (const ContourNode& node : piece.nodes)
+      for (const ContourNode& node : nodes)
         polyline->addVertexAt(index++, AcGePoint2d(node.x, node.y), 0.0, 0.0, 0.0);
       if (model->appendAcDbEntity(polyline) == Acad::eOk)
         polyline->close();
@@ -189,9 +192,10 @@ int cmd_contours() {
   if (surface->triangles->count() == 0) return RTNORM;
 
   // Made once: the range offered and the tracing read the same heights.
-  TriangleRanges ranges(*surface->triangles);
+  // Let go after the tracing, before the polylines take their memory.
+  std::optional<TriangleRanges> ranges(std::in_place, *surface->triangles);
   double min = 0, max = 0;
-  preset_contour_range(ranges.lowest(), ranges.highest(), min, max);
+  preset_contour_range(ranges->lowest(), ranges->highest(), min, max);
   ContourSettings& settings = contour_settings();
   if (!run_contour_dialog(surface->name, min, max, settings.close_along_hull, settings.draw_at_zero,
                           settings.classes))
@@ -203,12 +207,13 @@ int cmd_contours() {
     return RTNORM;
   }
   ads_printf("\nBerechne Isolinien von:%.2lf bis %.2lf", min, max);
-  std::vector<ContourLevel> levels = trace_levels(*surface, ranges, min, max);
+  std::vector<ContourLevel> levels = trace_levels(*surface, *ranges, min, max);
+  ranges.reset();
   if (!levels.empty()) {
     show_levels(levels);
     if (ask_yes_no("\nIsolinien Zeichnen ? <J>a /Nein :", YesNo::Yes) == YesNo::Yes) {
       ads_regapp(kContourApp);
-      draw_contour_polyline(levels, contour_layer_name(surface->layer), settings.draw_at_zero);
+      draw_contour_polyline(std::move(levels), contour_layer_name(surface->layer), settings.draw_at_zero);
     }
   }
   redraw_all();

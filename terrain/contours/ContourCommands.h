@@ -38,9 +38,10 @@ struct ContourLevel {
 };
 
 // Writes every piece of at least two nodes as a polyline on the layer (made
-// like the current layer when missing), in the order of the levels.
-void draw_contour_polyline(const std::vector<ContourLevel>& levels, const std::string& layer,
-                           bool draw_at_zero);
+// like the current layer when missing), in the order of the levels. The
+// levels are used up: each piece's nodes go as soon as its polyline holds
+// them, so that a whole tile's contours are not held twice.
+void draw_contour_polyline(std::vector<ContourLevel> levels, const std::string& layer, bool draw_at_zero);
 
 // The VERTEX lists of a POLYLINE entity, in order.
 std::vector<ResBufPtr> polyline_vertex_lists(const ads_name polyline);
