@@ -108,10 +108,16 @@ inline ProgramRun runProgram(const std::string& commandLine) {
   return run;
 }
 
+// The folders the build names for each test program: its own tests/data,
+// the shipped samples in examples/, and the build folder.
+const char* testDataFolder();
+const char* examplesFolder();
+const char* binaryFolder();
+
 // A file shipped in examples/ (the sample drawings and their scripts).
-inline std::string sampleFile(const std::string& name) { return std::string(OV_EXAMPLES_DIR) + "/" + name; }
+inline std::string sampleFile(const std::string& name) { return std::string(examplesFolder()) + "/" + name; }
 
 // A fixture in the test program's own tests/data folder.
-inline std::string fixture(const std::string& name) { return std::string(OV_TEST_DATA) + "/" + name; }
+inline std::string fixture(const std::string& name) { return std::string(testDataFolder()) + "/" + name; }
 
 }  // namespace ov::test

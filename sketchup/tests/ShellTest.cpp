@@ -34,7 +34,7 @@ TEST_F(ShellTest, ShippedMsgFileHoldsEveryKey) {
   EXPECT_EQ(skl::textKeyCount(), 82);
   // The module's folder, two up from its (unused) test data folder.
   const std::filesystem::path shipped =
-      std::filesystem::path(OV_TEST_DATA).parent_path().parent_path() / "SketchLink.msg";
+      std::filesystem::path(ov::test::testDataFolder()).parent_path().parent_path() / "SketchLink.msg";
   EXPECT_TRUE(skl::loadMessageTexts(shipped.string()));
   EXPECT_TRUE(alerts().empty());
   EXPECT_EQ(skl::tx("TiMsgBoxQuestion"), "OV·HORTAVO SketchLink - Rückfrage");

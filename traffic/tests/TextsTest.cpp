@@ -4,6 +4,7 @@
 
 #include "framework/MsgTexts.h"
 #include "framework/tests/DrawingFixture.h"
+#include "testing/TestSupport.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
 #include "traffic/TrafficShell.h"
@@ -13,7 +14,7 @@ namespace {
 
 using ov::TranscriptKind;
 
-const std::string kShippedMsg = std::string(OV_TEST_DATA) + "/../../Traffic.msg";
+const std::string kShippedMsg = std::string(ov::test::testDataFolder()) + "/../../Traffic.msg";
 
 class TrafficStartTest : public ov::test::DrawingFixture {
  protected:

@@ -60,7 +60,7 @@ std::string linkData(const char* handle) {
 TEST_F(OvhostTablesTest, TheExampleSessionLeavesItsTablesRowsAndLinksInTheDrawing) {
   const fs::path drawing = dir / "tablevault.dxf";
   ASSERT_EQ(ov::test::runProgram(std::string(OV_MAKE_TABLEVAULT) + " " + drawing.string()).status, 0);
-  const std::string script = ov::test::readBytes(std::string(OV_EXAMPLES_DIR) + "/tablevault.scr");
+  const std::string script = ov::test::readBytes(ov::test::sampleFile("tablevault.scr"));
   ov::test::ProgramRun r = kbx::test::runOvhost(dir, script, drawing);
   ASSERT_EQ(r.status, 0) << r.output;
   for (const char* expected : {

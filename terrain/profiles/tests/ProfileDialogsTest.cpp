@@ -36,9 +36,7 @@ class ProfileDialogsTest : public test::ProfilesFixture {
   // The surfaces button and its multiple selection.
   void choose_plan() { driver_->click("1268").select("1071", "Plan").click("OK"); }
 
-  static std::string golden(const char* name) {
-    return test::readBytes(std::string(OV_TEST_DATA) + "/" + name);
-  }
+  static std::string golden(const char* name) { return test::readBytes(ov::test::fixture(name)); }
 
   // The inserts of anonymous blocks: the plots.
   static std::vector<ResBufPtr> plots() {

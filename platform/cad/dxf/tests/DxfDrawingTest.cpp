@@ -45,7 +45,7 @@ using ov::test::readBytes;
                                        << "\" vs \"" << b.substr(start, 40) << "\"";
 }
 
-std::string fixture(const char* name) { return readBytes(std::string(OV_TEST_DATA) + "/" + name); }
+std::string fixture(const char* name) { return readBytes(ov::test::fixture(name)); }
 
 template <class T>
 T* objectAt(AcDbObjectId id) {
@@ -624,7 +624,7 @@ TEST(DxfDrawing, RefusesToReadIntoADrawingThatIsNotEmpty) {
 TEST(DxfDrawing, DrawingFilesOfTheDatabaseAreDxf) {
   ov::installDxfDrawingFiles();
   auto sample = ov::db::test::buildSampleDrawing();
-  const std::string path = std::string(OV_BINARY_DIR) + "/dxf_hook_test.dwg";
+  const std::string path = std::string(ov::test::binaryFolder()) + "/dxf_hook_test.dwg";
   ASSERT_EQ(sample.db->saveAs(path.c_str()), Acad::eOk);
   AcDbDatabase side(false, true);
   ASSERT_EQ(side.readDwgFile(path.c_str()), Acad::eOk);
@@ -663,7 +663,7 @@ TEST(DxfDrawing, LargeDrawingsAreSavedInPiecesWithTheSameBytes) {
   ov::writeDxf(db, stream);
   EXPECT_TRUE(sameText(stream.str(), whole));
 
-  const std::string path = std::string(OV_BINARY_DIR) + "/dxf_stream_test.dxf";
+  const std::string path = std::string(ov::test::binaryFolder()) + "/dxf_stream_test.dxf";
   ASSERT_TRUE(ov::writeDxf(db, path));
   EXPECT_TRUE(sameText(readBytes(path), whole));
   std::remove(path.c_str());
@@ -680,7 +680,7 @@ TEST(DxfDrawing, AFileReadsAsItsBytesDoWhileItsPagesAreGivenBack) {
   auto sample = ov::db::test::buildSampleDrawing();
   AcDbDatabase& db = *sample.db;
   for (int i = 0; i < 110000; ++i) ov::db::test::appendEntity(db, new AcDbPoint({i * 0.5, i * 0.25, 1.125}));
-  const std::string path = std::string(OV_BINARY_DIR) + "/dxf_mapped_test.dxf";
+  const std::string path = std::string(ov::test::binaryFolder()) + "/dxf_mapped_test.dxf";
   ASSERT_TRUE(ov::writeDxf(db, path));
   const std::string bytes = readBytes(path);
   ASSERT_GT(bytes.size(), 2 * ov::DxfTagReader::kPassedStep);

@@ -19,11 +19,12 @@
 #include "platform/cad/dxf/DxfSections.h"
 #include "platform/cad/dxf/DxfTagReader.h"
 #include "platform/cad/dxf/tests/DxfMutator.h"
+#include "testing/TestSupport.h"
 
 namespace {
 
 std::vector<std::string> seeds() {
-  std::ifstream in(std::string(OV_TEST_DATA) + "/ezdxf_r2000.dxf", std::ios::binary);
+  std::ifstream in(ov::test::fixture("ezdxf_r2000.dxf"), std::ios::binary);
   std::ostringstream third;
   third << in.rdbuf();
   return {third.str(), ov::writeDxfText(*ov::db::test::buildSampleDrawing().db),
