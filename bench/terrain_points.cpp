@@ -3,7 +3,10 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 namespace ov::bench {
 
@@ -96,6 +99,44 @@ double cpu_seconds() {
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+namespace {
+
+double seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
+
+}  // namespace
+
+std::optional<OnceRun> once_arguments(int argc, char** argv) {
+  if (argc != 4 || std::string_view(argv[1]) != "--once") return std::nullopt;
+  for (auto layout : {PointLayout::Uniform, PointLayout::Grid, PointLayout::Clustered}) {
+    if (std::string_view(argv[2]) != layout_name(layout)) continue;
+    char* end = nullptr;
+    const unsigned long long points = std::strtoull(argv[3], &end, 10);
+    if (end == argv[3] || *end != '\0' || points < 3) return std::nullopt;
+    return OnceRun{layout, static_cast<std::size_t>(points)};
+  }
+  return std::nullopt;
+}
+
+int time_once(const OnceRun& run, const std::function<std::size_t()>& triangulate) {
+  reset_peak_memory();
+  const std::size_t before_memory = current_memory();
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  const std::size_t faces = triangulate();
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  const std::size_t peak = peak_memory();
+  const double added = peak > before_memory ? static_cast<double>(peak - before_memory) : 0.0;
+  std::printf(
+      "{\"layout\": \"%s\", \"points\": %zu, \"user\": %.6f, \"system\": %.6f, \"faces\": %zu, "
+      "\"peak_bytes_per_point\": %.1f}\n",
+      layout_name(run.layout), run.points, seconds(after.ru_utime) - seconds(before.ru_utime),
+      seconds(after.ru_stime) - seconds(before.ru_stime), faces, added / static_cast<double>(run.points));
+  return faces > 0 ? 0 : 1;
 }
 
 }  // namespace ov::bench
