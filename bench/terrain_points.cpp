@@ -36,6 +36,10 @@ std::size_t status_kib(const char* key) {
   return 0;
 }
 
+double seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
+
 }  // namespace
 
 std::vector<PlanXY> make_points(PointLayout layout, std::size_t n, std::uint32_t seed) {
@@ -94,20 +98,16 @@ void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 std::size_t peak_memory() { return status_kib("VmHWM") * 1024; }
 std::size_t current_memory() { return status_kib("VmRSS") * 1024; }
 
-double cpu_seconds() {
+CpuTimes cpu_times() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
-namespace {
-
-double seconds(const timeval& t) {
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+double cpu_seconds() {
+  const CpuTimes times = cpu_times();
+  return times.user + times.system;
 }
-
-}  // namespace
 
 std::optional<OnceRun> once_arguments(int argc, char** argv) {
   if (argc != 4 || std::string_view(argv[1]) != "--once") return std::nullopt;
@@ -124,18 +124,16 @@ std::optional<OnceRun> once_arguments(int argc, char** argv) {
 int time_once(const OnceRun& run, const std::function<std::size_t()>& triangulate) {
   reset_peak_memory();
   const std::size_t before_memory = current_memory();
-  rusage before{};
-  getrusage(RUSAGE_SELF, &before);
+  const CpuTimes before = cpu_times();
   const std::size_t faces = triangulate();
-  rusage after{};
-  getrusage(RUSAGE_SELF, &after);
+  const CpuTimes after = cpu_times();
   const std::size_t peak = peak_memory();
   const double added = peak > before_memory ? static_cast<double>(peak - before_memory) : 0.0;
   std::printf(
       "{\"layout\": \"%s\", \"points\": %zu, \"user\": %.6f, \"system\": %.6f, \"faces\": %zu, "
       "\"peak_bytes_per_point\": %.1f}\n",
-      layout_name(run.layout), run.points, seconds(after.ru_utime) - seconds(before.ru_utime),
-      seconds(after.ru_stime) - seconds(before.ru_stime), faces, added / static_cast<double>(run.points));
+      layout_name(run.layout), run.points, after.user - before.user, after.system - before.system, faces,
+      added / static_cast<double>(run.points));
   return faces > 0 ? 0 : 1;
 }
 

@@ -32,6 +32,12 @@ std::size_t current_memory();
 
 // CPU seconds the process has used (user and system).
 double cpu_seconds();
+// The same apart: user and system CPU seconds.
+struct CpuTimes {
+  double user = 0.0;
+  double system = 0.0;
+};
+CpuTimes cpu_times();
 
 // One triangulation in a process of its own, as a command makes one:
 // `PROGRAM --once LAYOUT N` (LAYOUT as layout_name spells it).
