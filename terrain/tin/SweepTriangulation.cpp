@@ -302,11 +302,13 @@ std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> po
     plan = own_plan;
   }
   // The plan positions serve the sweep only; they are gone before the
-  // triangles take their memory.
+  // triangles take their memory (the block they lay in, when they had one).
   NeighbourLists lists = Sweep(plan, SweepForm::Points, twins.left_out, log).run();
+  DtmTriangleArray storage = block ? std::move(*block).release() : DtmTriangleArray();
   block.reset();
   PlanPoints().swap(own_plan);
-  std::optional<DtmTriangleArray> tin = lists_to_triangles(lists, points, twins.left_out, log);
+  std::optional<DtmTriangleArray> tin =
+      lists_to_triangles(lists, points, twins.left_out, log, std::move(storage));
   if (tin && !covers_hull(*tin, points, twins.left_out)) {
     log.message("\nDas TIN deckt die Hülle seiner Punkte nicht lückenlos ab.");
     return std::nullopt;

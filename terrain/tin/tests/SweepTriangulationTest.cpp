@@ -344,6 +344,31 @@ TEST(SweepTriangulation, LargeGridTriangulatesIntoHalfSquares) {
   }
 }
 
+// A large grid is swept by rows in the block its positions were made in,
+// its triangles written over them; with points doubled and points missing
+// the TIN takes less of the block than it holds. The rows run with
+// positions of their own and a fresh array must give the same records.
+TEST(SweepTriangulation, LargeGridInTheBlockOfItsPositionsMatchesTheRowsAlone) {
+  PointSet set;
+  testing::add_grid(set, 90, 80, 1.5, 500.0, 700.0);
+  for (int i = 0; i < 40; ++i) set.add(500.0 + 1.5 * (i * 7 % 90), 700.0 + 1.5 * (i * 11 % 80));
+  std::vector<DtmPoint*> points = set.sorted();
+  // Points taken out of the middle of rows leave triangles of other shapes.
+  for (int i = 0; i < 30; ++i) points.erase(points.begin() + 200 + i * 150);
+  std::vector<DuplicatePoint> duplicates;
+  TinLog log;
+  auto tin = triangulate_points(points, log, &duplicates);
+  ASSERT_TRUE(tin);
+  EXPECT_EQ(duplicates.size(), 40u);
+  std::string problem;
+  ASSERT_TRUE(is_valid(*tin, &problem, TinCheck::ConstrainedDelaunay)) << problem;
+  EXPECT_EQ(testing::vertex_count(*tin), points.size() - duplicates.size());
+  TinLog rows_log;
+  auto rows = triangulate_points(points, rows_log, nullptr, SweepKind::Rows);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(testing::face_records(*tin), testing::face_records(*rows));
+}
+
 // A row of equal y joins the TIN as one piece (each point takes over the
 // end of the fan of the point before it), unless a triangle below has a
 // circle reaching up into the row. Rows over scattered points, lattices
