@@ -12,9 +12,9 @@ settings, those the console host runs with (the C library's large pages,
 unless --tunables gives others), and take turns at going first. Every round
 counts: it prints each program's time, their ratio and whether the round
 meets the target (1M uniform and clustered points at most 0.6, the
-1000 x 1000 grid at most 0.3), the faces of both (which must agree) and the
-peak memory each added per point; then the worst ratio per set and how many
-rounds met the target.
+1000 x 1000 grid at most 0.3), the ratio of the user times alone beside it,
+the faces of both (which must agree) and the peak memory each added per
+point; then the worst ratio per set and how many rounds met the target.
 """
 import argparse
 import json
@@ -69,12 +69,14 @@ def main():
             met[layout] += ratio <= target
             if a["faces"] != b["faces"]:
                 faces_differ = True
+            # The user times' ratio beside it: the system time is mostly the
+            # first touch of fresh memory, which swings with the machine.
             print("round %d load %5.2f %-9s ours %.3f s (user %.3f, system %.3f)  comparison %.3f s "
-                  "(user %.3f, system %.3f)  ratio %.2f %s (target at most %.1f)  faces %d / %d  "
-                  "peak %.0f / %.0f bytes per point"
+                  "(user %.3f, system %.3f)  ratio %.2f %s (target at most %.1f; user alone %.2f)  "
+                  "faces %d / %d  peak %.0f / %.0f bytes per point"
                   % (rnd, load(), layout, our_cpu, a["user"], a["system"], their_cpu, b["user"], b["system"],
-                     ratio, "met" if ratio <= target else "MISSED", target, a["faces"], b["faces"],
-                     a["peak_bytes_per_point"], b["peak_bytes_per_point"]), flush=True)
+                     ratio, "met" if ratio <= target else "MISSED", target, a["user"] / b["user"], a["faces"],
+                     b["faces"], a["peak_bytes_per_point"], b["peak_bytes_per_point"]), flush=True)
     for layout, target in TARGETS.items():
         print("%-9s worst ratio %.2f, target %.1f met in %d of %d rounds"
               % (layout, worst[layout], target, met[layout], args.rounds))
