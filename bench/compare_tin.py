@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Judges the triangulation against the comparison library, round by round.
 
-    bench/compare_tin.py BUILD_DIR [--rounds N] [--size N] [--tunables SETTINGS]
+    bench/compare_tin.py BUILD_DIR [--rounds N] [--size N] [--tunables SETTINGS] [--settle SECONDS]
 
 A command triangulates once, in a fresh process, so each program is judged
 that way: every round starts one fresh process of each program per point set
@@ -9,7 +9,12 @@ that way: every round starts one fresh process of each program per point set
 prints the CPU time (user + system) of that one triangulation, the first
 touch of its memory included. Both programs run with the same allocator
 settings, those the console host runs with (the C library's large pages,
-unless --tunables gives others), and take turns at going first. Every round
+unless --tunables gives others), and take turns at going first. Each
+process starts after a pause (--settle, 3 seconds unless told): memory a
+process has just given back is at hand again for the next at less cost than
+memory the machine has not used for a while, so without the pause a program
+whose own preparation takes more memory (ours makes a million point records
+before it starts) would leave the cheaper pages to the other. Every round
 counts: it prints each program's time, their ratio and whether the round
 meets the target (1M uniform and clustered points at most 0.6, the
 1000 x 1000 grid at most 0.3), the ratio of the user times alone beside it,
@@ -21,6 +26,7 @@ import json
 import os
 import subprocess
 import sys
+import time
 
 # The point sets and the ratio each is judged by.
 TARGETS = {"uniform": 0.6, "clustered": 0.6, "grid": 0.3}
@@ -28,7 +34,8 @@ TARGETS = {"uniform": 0.6, "clustered": 0.6, "grid": 0.3}
 HOST_TUNABLES = "glibc.malloc.hugetlb=1"
 
 
-def run_once(program, layout, size, tunables):
+def run_once(program, layout, size, tunables, settle):
+    time.sleep(settle)
     env = dict(os.environ, GLIBC_TUNABLES=tunables)
     out = subprocess.run([program, "--once", layout, str(size)], env=env, check=True,
                          capture_output=True, text=True).stdout
@@ -45,12 +52,14 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--size", type=int, default=1000000)
     parser.add_argument("--tunables", default=HOST_TUNABLES)
+    parser.add_argument("--settle", type=float, default=3.0)
     args = parser.parse_args()
     ours = os.path.join(args.build, "bench", "terrain_tin_bench")
     theirs = os.path.join(args.build, "bench", "terrain_tin_cgal_bench")
     if not os.path.exists(theirs):
         sys.exit("terrain_tin_cgal_bench is not built (the comparison library is not installed)")
-    print("GLIBC_TUNABLES=%s for both programs, one triangulation per process" % args.tunables)
+    print("GLIBC_TUNABLES=%s for both programs, one triangulation per process, %.1f s pause before each"
+          % (args.tunables, args.settle))
     worst = {layout: 0.0 for layout in TARGETS}
     met = {layout: 0 for layout in TARGETS}
     faces_differ = False
@@ -60,7 +69,7 @@ def main():
             order = (ours, theirs) if rnd % 2 else (theirs, ours)
             results = {}
             for program in order:
-                results[program] = run_once(program, layout, args.size, args.tunables)
+                results[program] = run_once(program, layout, args.size, args.tunables, args.settle)
             a, b = results[ours], results[theirs]
             our_cpu = a["user"] + a["system"]
             their_cpu = b["user"] + b["system"]
