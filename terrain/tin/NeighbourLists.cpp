@@ -1,9 +1,11 @@
 #include "terrain/tin/NeighbourLists.h"
 
+#include <algorithm>
 #include <new>
 
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TinNavigation.h"
+#include "terrain/tin/TinValidity.h"
 
 namespace ov::terrain {
 
@@ -52,7 +54,7 @@ NeighbourLists::Index NeighbourLists::hand_over_tail(Index from, Index cut, Inde
 std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
                                                    std::span<DtmPoint* const> corners,
                                                    const std::vector<bool>& left_out, TinLog& log,
-                                                   DtmTriangleArray storage) {
+                                                   DtmTriangleArray storage, ListedFigures* figures) {
   using Index = NeighbourLists::Index;
   constexpr Index kNone = NeighbourLists::kNone;
   const Index n = static_cast<Index>(lists.point_count());
@@ -74,6 +76,11 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
   std::vector<Index, LargeAllocator<Index>> fan_first(lists.point_count(), kNone);
   std::vector<Index, LargeAllocator<Index>> fan_last(lists.point_count(), kNone);
 
+  // The area of every triangle, from the first point kept; the edges
+  // linked, two half-edges each, the rest lie on the hull.
+  const DtmPoint& origin = *corners[std::find(left_out.begin(), left_out.end(), false) - left_out.begin()];
+  double area = 0.0;
+  std::size_t links = 0;
   Index made = 0;
   for (Index k = 1; k < n; ++k) {
     if (!lists.has_list(k)) {
@@ -89,11 +96,13 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
       // Made anew: the storage may have held other data before.
       DtmTriangle& triangle = *::new (&triangles[made]) DtmTriangle{};
       triangle.corners = {corners[k], corners[a], corners[b]};
+      area += doubled_area_from(origin, *corners[k], *corners[a], *corners[b]);
 
       // Across k->a: the previous triangle of k's fan.
       if (previous != kNone) {
         triangle.neighbours[0] = &triangles[previous];
         triangles[previous].neighbours[2] = &triangle;
+        ++links;
       } else {
         fan_first[k] = made;
       }
@@ -130,6 +139,7 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
         }
         beyond.neighbours[edge] = &triangle;
         triangle.neighbours[1] = &beyond;
+        ++links;
       }
       previous = made;
       ++made;
@@ -137,6 +147,7 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
   }
   OV_TIN_CHECK(static_cast<std::size_t>(made) == triangle_count,
                "every fan made as many triangles as counted");
+  if (figures) *figures = {area, 3 * static_cast<std::size_t>(made) - 2 * links};
   return array;
 }
 

@@ -168,10 +168,20 @@ inline void NeighbourLists::move_node(Index k, Index node, Index point, Index to
 // alert in the log, when the lists are inconsistent.
 // The triangles are written into `storage` when it has room for them (its
 // records are made anew; its count shrinks to the triangles'), else into a
-// new array.
+// new array. `figures`, when given, receives what the check of the result
+// needs of the triangles (see covers_hull_area), summed as they are made:
+// a second pass over a large TIN would read every record and corner again.
+struct ListedFigures {
+  // Twice the triangles' plan area, measured from the first point not left
+  // out.
+  double doubled_area = 0.0;
+  // The edges with no triangle across.
+  std::size_t hull_edges = 0;
+};
 std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
                                                    std::span<DtmPoint* const> corners,
                                                    const std::vector<bool>& left_out, TinLog& log,
-                                                   DtmTriangleArray storage = DtmTriangleArray());
+                                                   DtmTriangleArray storage = DtmTriangleArray(),
+                                                   ListedFigures* figures = nullptr);
 
 }  // namespace ov::terrain

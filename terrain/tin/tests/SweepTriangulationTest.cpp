@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 
+#include "terrain/tin/NeighbourLists.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TinNavigation.h"
 #include "terrain/tin/TinValidity.h"
@@ -322,6 +323,53 @@ TEST(SweepTriangulation, TheSelfCheckFindsHolesNotchesAndMissingPoints) {
     EXPECT_FALSE(covers_hull(k.triangles, k.points, k.left_out));
   }
   EXPECT_TRUE(covers_hull(whole(), points, none_left_out));
+}
+
+// The figures the listing sums for the check as it makes the triangles,
+// against a hand calculation and a count of the finished records: a square
+// of side 10 at survey coordinates split by the diagonal 1-2, and the same
+// with a fifth point above it (the third point's edge to it on the hull).
+TEST(SweepTriangulation, ListingSumsTheAreaAndHullEdgesOfItsTriangles) {
+  struct Case {
+    const char* what;
+    int points;
+    double doubled_area;
+    std::size_t hull_edges;
+  };
+  const Case cases[] = {{"a square", 4, 200.0, 4}, {"a square and a point above", 5, 300.0, 5}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    PointSet set;
+    set.add(4500000.0, 5300000.0);
+    set.add(4500010.0, 5300000.0);
+    set.add(4500000.0, 5300010.0);
+    set.add(4500010.0, 5300010.0);
+    if (k.points == 5) set.add(4500000.0, 5300020.0);
+    std::vector<DtmPoint*> points = set.sorted();
+    // Each point's lower neighbours, counter-clockwise around it.
+    NeighbourLists lists(points.size());
+    lists.start(1, 0);
+    lists.start(2, 0);
+    lists.push_back(2, 1);
+    lists.start(3, 2);
+    lists.push_back(3, 1);
+    if (k.points == 5) {
+      lists.start(4, 2);
+      lists.push_back(4, 3);
+    }
+    const std::vector<bool> none_left_out(points.size(), false);
+    TinLog log;
+    ListedFigures figures;
+    auto tin = lists_to_triangles(lists, points, none_left_out, log, DtmTriangleArray(), &figures);
+    ASSERT_TRUE(tin);
+    EXPECT_DOUBLE_EQ(figures.doubled_area, k.doubled_area);
+    EXPECT_EQ(figures.hull_edges, k.hull_edges);
+    std::size_t without_neighbour = 0;
+    for (const DtmTriangle& t : tin->triangles())
+      without_neighbour +=
+          static_cast<std::size_t>(std::count(t.neighbours.begin(), t.neighbours.end(), nullptr));
+    EXPECT_EQ(figures.hull_edges, without_neighbour);
+  }
 }
 
 // Every point of a grid is co-circular with its neighbours: each square must
