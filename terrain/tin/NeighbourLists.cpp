@@ -14,12 +14,6 @@ NeighbourLists::NeighbourLists(std::size_t point_count) : lists_(point_count) {
   nodes_.reserve(3 * point_count);
 }
 
-std::size_t NeighbourLists::length(Index k) const {
-  std::size_t n = 0;
-  for (Index node = list(k).head; node != kNone; node = at(node).next) ++n;
-  return n;
-}
-
 NeighbourLists::Index NeighbourLists::hand_over_tail(Index from, Index cut, Index to) {
   check_point(from);
   check_point(to);
@@ -58,10 +52,12 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
   using Index = NeighbourLists::Index;
   constexpr Index kNone = NeighbourLists::kNone;
   const Index n = static_cast<Index>(lists.point_count());
-  // Each point's fan has one triangle less than its list has entries.
-  std::size_t triangle_count = 0;
-  for (Index k = 0; k < n; ++k)
-    if (lists.has_list(k)) triangle_count += lists.length(k) - 1;
+  // Each point's fan has one triangle less than its list has entries, and
+  // every node is an entry of one list (the lists only ever pass nodes
+  // among themselves): counted so, no list is walked before it is read.
+  std::size_t with_list = 0;
+  for (Index k = 0; k < n; ++k) with_list += lists.has_list(k) ? 1 : 0;
+  const std::size_t triangle_count = lists.edge_count() - with_list;
 
   DtmTriangleArray array = std::move(storage);
   if (array.count() < triangle_count)

@@ -32,7 +32,6 @@ class NeighbourLists {
   std::size_t point_count() const { return lists_.size(); }
   std::size_t edge_count() const { return nodes_.size(); }
   bool has_list(Index k) const { return list(k).head != kNone; }
-  std::size_t length(Index k) const;
 
   // Nodes: a position in a list.
   Index first_node(Index k) const { return list(k).head; }
