@@ -45,8 +45,7 @@ NeighbourLists::Index NeighbourLists::hand_over_tail(Index from, Index cut, Inde
   return tail;
 }
 
-std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
-                                                   std::span<DtmPoint* const> corners,
+std::optional<DtmTriangleArray> lists_to_triangles(NeighbourLists&& lists, std::span<DtmPoint* const> corners,
                                                    const std::vector<bool>& left_out, TinLog& log,
                                                    DtmTriangleArray storage, ListedFigures* figures) {
   using Index = NeighbourLists::Index;
@@ -66,11 +65,14 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
     array.set_count(triangle_count);
   if (triangle_count == 0) return array;
   std::span<DtmTriangle> triangles = array.triangles();
-  // First and last triangle of each point's fan. A point whose list has one
-  // entry has no fan of its own; its two slots then keep the triangles on
-  // either side of its one edge, so the second of them finds the first.
-  std::vector<Index, LargeAllocator<Index>> fan_first(lists.point_count(), kNone);
-  std::vector<Index, LargeAllocator<Index>> fan_last(lists.point_count(), kNone);
+  // First and last triangle of each point's fan, kept in the links before
+  // its first and after its last entry once its own triangles are made: a
+  // later point reads only a lower point's first and last entry, never its
+  // links. (Both are kNone until set.) A point whose list has one entry has
+  // no fan of its own; its two slots then keep the triangles on either side
+  // of its one edge, so the second of them finds the first.
+  auto fan_first = [&lists](Index k) -> Index& { return lists.before_first(k); };
+  auto fan_last = [&lists](Index k) -> Index& { return lists.after_last(k); };
 
   // The area of every triangle, from the first point kept; the edges
   // linked, two half-edges each, the rest lie on the hull.
@@ -84,6 +86,7 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
       log.alert(format_text("L[%d]=0!", k + 1));
       return std::nullopt;
     }
+    const Index fan_begins = made;
     Index previous = kNone;
     for (Index node = lists.first_node(k); lists.next_node(node) != kNone; node = lists.next_node(node)) {
       const Index a = lists.point_at(node);
@@ -99,19 +102,16 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
         triangle.neighbours[0] = &triangles[previous];
         triangles[previous].neighbours[2] = &triangle;
         ++links;
-      } else {
-        fan_first[k] = made;
       }
-      fan_last[k] = made;
 
       // Across a->b: a triangle of the fan of whichever of a and b owns the
       // edge (has the other in its list).
       Index other = kNone;
       int edge = -1;  // the edge b->a of `other`, when known from the fans
       if (lists.first(b) == a) {
-        other = fan_first[b];
+        other = fan_first(b);
         if (lists.first_node(b) == lists.last_node(b))
-          fan_last[b] = made;
+          fan_last(b) = made;
         else
           edge = 0;  // b's first triangle is (b, a, ...)
       } else if (lists.has_list(a)) {
@@ -119,9 +119,9 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
           log.alert(lists.first_node(a) == lists.last_node(a) ? "Fehler 1377" : "Fehler 1378");
           return std::nullopt;
         }
-        other = fan_last[a];
+        other = fan_last(a);
         if (lists.first_node(a) == lists.last_node(a))
-          fan_first[a] = made;
+          fan_first(a) = made;
         else
           edge = 2;  // a's last triangle is (a, ..., b)
       }
@@ -139,6 +139,11 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
       }
       previous = made;
       ++made;
+    }
+    // k's list is walked: its links at either end keep its fan.
+    if (made > fan_begins) {
+      fan_first(k) = fan_begins;
+      fan_last(k) = made - 1;
     }
   }
   OV_TIN_CHECK(static_cast<std::size_t>(made) == triangle_count,

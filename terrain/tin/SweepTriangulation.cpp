@@ -317,7 +317,7 @@ std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> po
   PlanPoints().swap(own_plan);
   ListedFigures figures;
   std::optional<DtmTriangleArray> tin =
-      lists_to_triangles(lists, points, twins.left_out, log, std::move(storage), &figures);
+      lists_to_triangles(std::move(lists), points, twins.left_out, log, std::move(storage), &figures);
   if (!tin) return tin;
   const std::size_t kept =
       static_cast<std::size_t>(std::count(twins.left_out.begin(), twins.left_out.end(), false));
@@ -336,8 +336,8 @@ std::optional<DtmTriangleArray> triangulate_chain(std::span<DtmPoint* const> cha
   if (chain.size() < 3) return std::nullopt;
   const PlanPoints plan = plan_positions(chain);
   const std::vector<bool> none_left_out(chain.size());
-  const NeighbourLists lists = Sweep(plan, SweepForm::Chain, none_left_out, log).run();
-  return lists_to_triangles(lists, chain, none_left_out, log);
+  return lists_to_triangles(Sweep(plan, SweepForm::Chain, none_left_out, log).run(), chain, none_left_out,
+                            log);
 }
 
 }  // namespace ov::terrain

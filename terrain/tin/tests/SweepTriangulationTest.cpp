@@ -360,7 +360,7 @@ TEST(SweepTriangulation, ListingSumsTheAreaAndHullEdgesOfItsTriangles) {
     const std::vector<bool> none_left_out(points.size(), false);
     TinLog log;
     ListedFigures figures;
-    auto tin = lists_to_triangles(lists, points, none_left_out, log, DtmTriangleArray(), &figures);
+    auto tin = lists_to_triangles(std::move(lists), points, none_left_out, log, DtmTriangleArray(), &figures);
     ASSERT_TRUE(tin);
     EXPECT_DOUBLE_EQ(figures.doubled_area, k.doubled_area);
     EXPECT_EQ(figures.hull_edges, k.hull_edges);
