@@ -1,71 +1,96 @@
 #!/usr/bin/python3
 """Judges the triangulation against the comparison library, round by round.
 
-    bench/compare_tin.py BUILD_DIR [--rounds N] [--size N]
+    bench/compare_tin.py BUILD_DIR [--rounds N] [--size N] [--tunables SETTINGS] [--settle SECONDS]
 
-Runs terrain_tin_bench and terrain_tin_cgal_bench alternately on the uniform
-and the clustered point sets (1M points by default), each program once with
-the C library allocator's large-page setting and once without it (both
-programs always with the same), and prints per round and setting the CPU
-time of each and their ratio (target: at most 0.7 in every round), then the
-peak memory of our triangulation per point (target: at most 160 bytes).
+A command triangulates once, in a fresh process, so each program is judged
+that way: every round starts one fresh process of each program per point set
+(`--once LAYOUT N`), which makes its points, triangulates them once and
+prints the CPU time (user + system) of that one triangulation, the first
+touch of its memory included. Both programs run with the same allocator
+settings, those the console host runs with (the C library's large pages,
+unless --tunables gives others), and take turns at going first. Each
+process starts after a pause (--settle, 3 seconds unless told): memory a
+process has just given back is at hand again for the next at less cost than
+memory the machine has not used for a while, so without the pause a program
+whose own preparation takes more memory (ours makes a million point records
+before it starts) would leave the cheaper pages to the other. Every round
+counts: it prints each program's time, their ratio and whether the round
+meets the target (1M uniform and clustered points at most 0.6, the
+1000 x 1000 grid at most 0.3), the ratio of the user times alone beside it,
+the faces of both (which must agree) and the peak memory each added per
+point; then the worst ratio per set and how many rounds met the target.
 """
 import argparse
 import json
 import os
 import subprocess
 import sys
+import time
 
-LAYOUTS = {0: "uniform", 2: "clustered"}
-SETTINGS = {"large pages": "glibc.malloc.hugetlb=1", "small pages": "glibc.malloc.hugetlb=0"}
+# The point sets and the ratio each is judged by.
+TARGETS = {"uniform": 0.6, "clustered": 0.6, "grid": 0.3}
+# What the console host sets before it runs a command.
+HOST_TUNABLES = "glibc.malloc.hugetlb=1"
 
 
-def run(program, bench_filter, tunables):
+def run_once(program, layout, size, tunables, settle):
+    time.sleep(settle)
     env = dict(os.environ, GLIBC_TUNABLES=tunables)
-    out = subprocess.run([program, "--benchmark_filter=" + bench_filter, "--benchmark_format=json",
-                          "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true"],
-                         env=env, check=True, capture_output=True, text=True).stdout
-    return json.loads(out)["benchmarks"]
+    out = subprocess.run([program, "--once", layout, str(size)], env=env, check=True,
+                         capture_output=True, text=True).stdout
+    return json.loads(out.strip().splitlines()[-1])
 
 
-def median_cpu(results, name_part):
-    for r in results:
-        if name_part in r["name"] and r.get("aggregate_name") == "median":
-            return r["cpu_time"] / 1000.0  # ms to s
-    raise SystemExit("no median for " + name_part)
+def load():
+    return os.getloadavg()[0]
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
-    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--size", type=int, default=1000000)
+    parser.add_argument("--tunables", default=HOST_TUNABLES)
+    parser.add_argument("--settle", type=float, default=3.0)
     args = parser.parse_args()
     ours = os.path.join(args.build, "bench", "terrain_tin_bench")
     theirs = os.path.join(args.build, "bench", "terrain_tin_cgal_bench")
     if not os.path.exists(theirs):
         sys.exit("terrain_tin_cgal_bench is not built (the comparison library is not installed)")
-    worst = 0.0
+    print("GLIBC_TUNABLES=%s for both programs, one triangulation per process, %.1f s pause before each"
+          % (args.tunables, args.settle))
+    worst = {layout: 0.0 for layout in TARGETS}
+    met = {layout: 0 for layout in TARGETS}
+    faces_differ = False
     for rnd in range(1, args.rounds + 1):
-        for setting, tunables in SETTINGS.items():
-            for layout, name in LAYOUTS.items():
-                part = "/%d/%d/" % (layout, args.size)
-                # Alternate which program starts, so a drift meets both alike.
-                first, second = (ours, theirs) if rnd % 2 else (theirs, ours)
-                times = {}
-                for program in (first, second):
-                    prefix = "BM_Triangulate" if program == ours else "BM_CgalTriangulate"
-                    times[program] = median_cpu(run(program, "^%s%s" % (prefix, part), tunables), part)
-                ratio = times[ours] / times[theirs]
-                worst = max(worst, ratio)
-                print("round %d, %-11s %-9s ours %.3f s  comparison %.3f s  ratio %.2f (target at most 0.70)"
-                      % (rnd, setting, name, times[ours], times[theirs], ratio), flush=True)
-    memory = run(ours, "^BM_TriangulateMemory/0/", "")
-    for r in memory:
-        if "peak_bytes_per_point" in r and r.get("aggregate_name") == "median":
-            print("triangulation peak %.0f bytes per point at %s (target at most 160)"
-                  % (r["peak_bytes_per_point"], r["name"]))
-    print("worst ratio %.2f" % worst)
+        for layout, target in TARGETS.items():
+            # Alternate which program starts, so a drift meets both alike.
+            order = (ours, theirs) if rnd % 2 else (theirs, ours)
+            results = {}
+            for program in order:
+                results[program] = run_once(program, layout, args.size, args.tunables, args.settle)
+            a, b = results[ours], results[theirs]
+            our_cpu = a["user"] + a["system"]
+            their_cpu = b["user"] + b["system"]
+            ratio = our_cpu / their_cpu
+            worst[layout] = max(worst[layout], ratio)
+            met[layout] += ratio <= target
+            if a["faces"] != b["faces"]:
+                faces_differ = True
+            # The user times' ratio beside it: the system time is mostly the
+            # first touch of fresh memory, which swings with the machine.
+            print("round %d load %5.2f %-9s ours %.3f s (user %.3f, system %.3f)  comparison %.3f s "
+                  "(user %.3f, system %.3f)  ratio %.2f %s (target at most %.1f; user alone %.2f)  "
+                  "faces %d / %d  peak %.0f / %.0f bytes per point"
+                  % (rnd, load(), layout, our_cpu, a["user"], a["system"], their_cpu, b["user"], b["system"],
+                     ratio, "met" if ratio <= target else "MISSED", target, a["user"] / b["user"], a["faces"],
+                     b["faces"], a["peak_bytes_per_point"], b["peak_bytes_per_point"]), flush=True)
+    for layout, target in TARGETS.items():
+        print("%-9s worst ratio %.2f, target %.1f met in %d of %d rounds"
+              % (layout, worst[layout], target, met[layout], args.rounds))
+    if faces_differ:
+        sys.exit("the two programs made different numbers of faces")
 
 
 if __name__ == "__main__":

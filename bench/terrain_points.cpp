@@ -3,7 +3,10 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 namespace ov::bench {
 
@@ -31,6 +34,10 @@ std::size_t status_kib(const char* key) {
   while (std::getline(status, line))
     if (line.rfind(prefix, 0) == 0) return std::stoul(line.substr(prefix.size()));
   return 0;
+}
+
+double seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
 }
 
 }  // namespace
@@ -91,11 +98,43 @@ void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 std::size_t peak_memory() { return status_kib("VmHWM") * 1024; }
 std::size_t current_memory() { return status_kib("VmRSS") * 1024; }
 
-double cpu_seconds() {
+CpuTimes cpu_times() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
+double cpu_seconds() {
+  const CpuTimes times = cpu_times();
+  return times.user + times.system;
+}
+
+std::optional<OnceRun> once_arguments(int argc, char** argv) {
+  if (argc != 4 || std::string_view(argv[1]) != "--once") return std::nullopt;
+  for (auto layout : {PointLayout::Uniform, PointLayout::Grid, PointLayout::Clustered}) {
+    if (std::string_view(argv[2]) != layout_name(layout)) continue;
+    char* end = nullptr;
+    const unsigned long long points = std::strtoull(argv[3], &end, 10);
+    if (end == argv[3] || *end != '\0' || points < 3) return std::nullopt;
+    return OnceRun{layout, static_cast<std::size_t>(points)};
+  }
+  return std::nullopt;
+}
+
+int time_once(const OnceRun& run, const std::function<std::size_t()>& triangulate) {
+  reset_peak_memory();
+  const std::size_t before_memory = current_memory();
+  const CpuTimes before = cpu_times();
+  const std::size_t faces = triangulate();
+  const CpuTimes after = cpu_times();
+  const std::size_t peak = peak_memory();
+  const double added = peak > before_memory ? static_cast<double>(peak - before_memory) : 0.0;
+  std::printf(
+      "{\"layout\": \"%s\", \"points\": %zu, \"user\": %.6f, \"system\": %.6f, \"faces\": %zu, "
+      "\"peak_bytes_per_point\": %.1f}\n",
+      layout_name(run.layout), run.points, after.user - before.user, after.system - before.system, faces,
+      added / static_cast<double>(run.points));
+  return faces > 0 ? 0 : 1;
 }
 
 }  // namespace ov::bench

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,5 +32,25 @@ std::size_t current_memory();
 
 // CPU seconds the process has used (user and system).
 double cpu_seconds();
+// The same apart: user and system CPU seconds.
+struct CpuTimes {
+  double user = 0.0;
+  double system = 0.0;
+};
+CpuTimes cpu_times();
+
+// One triangulation in a process of its own, as a command makes one:
+// `PROGRAM --once LAYOUT N` (LAYOUT as layout_name spells it).
+struct OnceRun {
+  PointLayout layout;
+  std::size_t points;
+};
+// The run asked for, or none when the arguments ask for something else.
+std::optional<OnceRun> once_arguments(int argc, char** argv);
+// Runs `triangulate` (which answers its count of faces, 0 on failure) once
+// and prints one line: its user and system CPU seconds, the faces, and the
+// peak memory it added to the process in bytes per point. Returns the
+// program's exit status.
+int time_once(const OnceRun& run, const std::function<std::size_t()>& triangulate);
 
 }  // namespace ov::bench

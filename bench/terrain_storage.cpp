@@ -6,7 +6,9 @@
 // stays n log n. Each read is followed by the triangulation of the same
 // points (outside the timed read): the counter read_to_triangulation is
 // the read's CPU time over the triangulation's, the ratio the read is
-// judged by (at most 1 at a million points). The same read of a surface
+// judged by (at most 1 at a million points), and the user and system
+// seconds of each are printed apart. Every read starts from a surface
+// without a TIN, as a command's first read in its process does. The same read of a surface
 // whose point ids run against the order the points lie in the drawing (an
 // edited or merged surface) finds the corners through the table by id; it
 // runs at 100 thousand points. The check for faces lying twice is timed
@@ -14,6 +16,7 @@
 // console host runs the commands that read a stored surface.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -101,27 +104,49 @@ void load_stored_surface(benchmark::State& state, PointIds ids) {
     return;
   }
   constexpr std::uint32_t kWanted = kLoadForce | kLoadPoints | kLoadTriangles;
-  double read_cpu = 0, triangulation_cpu = 0;
+  ov::bench::CpuTimes read, triangulation;
+  const auto add_since = [](ov::bench::CpuTimes& sum, const ov::bench::CpuTimes& start) {
+    const ov::bench::CpuTimes now = ov::bench::cpu_times();
+    sum.user += now.user - start.user;
+    sum.system += now.system - start.system;
+  };
   for (auto _ : state) {
-    const double start = ov::bench::cpu_seconds();
+    // Read as a command's first read in its process reads: the surface
+    // holds no TIN of an earlier read whose records it could write over.
+    state.PauseTiming();
+    stored.surface()->triangles.reset();
+    state.ResumeTiming();
+    const ov::bench::CpuTimes start = ov::bench::cpu_times();
     const std::uint32_t loaded = load_surface_data(stored.surface(), kWanted);
-    read_cpu += ov::bench::cpu_seconds() - start;
+    add_since(read, start);
     if ((loaded & (kLoadPoints | kLoadTriangles)) != (kLoadPoints | kLoadTriangles) ||
         stored.surface()->triangles->count() != stored.triangles()) {
       state.SkipWithError("the surface did not read back whole");
       break;
     }
     state.PauseTiming();
-    const double triangulation_start = ov::bench::cpu_seconds();
+    const ov::bench::CpuTimes triangulation_start = ov::bench::cpu_times();
     {
       TinLog log;
       auto tin = triangulate_points(stored.order(), log);
       benchmark::DoNotOptimize(tin);
     }
-    triangulation_cpu += ov::bench::cpu_seconds() - triangulation_start;
+    add_since(triangulation, triangulation_start);
     state.ResumeTiming();
   }
-  if (triangulation_cpu > 0) state.counters["read_to_triangulation"] = read_cpu / triangulation_cpu;
+  const double triangulation_cpu = triangulation.user + triangulation.system;
+  if (triangulation_cpu > 0)
+    state.counters["read_to_triangulation"] = (read.user + read.system) / triangulation_cpu;
+  // Each side's user and system seconds per read apart: the system time is
+  // mostly the first touch of memory, which swings with the machine.
+  const auto per_read = [&](double seconds) {
+    return benchmark::Counter(
+        seconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)));
+  };
+  state.counters["read_user"] = per_read(read.user);
+  state.counters["read_system"] = per_read(read.system);
+  state.counters["triangulation_user"] = per_read(triangulation.user);
+  state.counters["triangulation_system"] = per_read(triangulation.system);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * stored.points()));
   state.counters["points"] = static_cast<double>(stored.points());
   state.counters["triangles"] = static_cast<double>(stored.triangles());

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -230,4 +231,21 @@ BENCHMARK(BM_Breaklines)
     ->UseRealTime();
 BENCHMARK(BM_Locate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// `terrain_tin_bench --once LAYOUT N` triangulates one set once (the sort
+// of the points included) and prints its CPU time; the TIN is kept until
+// the time is taken, as a command keeps it.
+int main(int argc, char** argv) {
+  if (const auto once = ov::bench::once_arguments(argc, argv)) {
+    const auto points = surface_points(ov::bench::make_points(once->layout, once->points));
+    std::optional<DtmTriangleArray> tin;
+    return ov::bench::time_once(*once, [&] {
+      tin = sort_and_triangulate(*points);
+      return tin ? tin->count() : 0;
+    });
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

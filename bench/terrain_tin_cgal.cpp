@@ -7,6 +7,8 @@
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
+#include <optional>
+
 #include "bench/terrain_points.h"
 
 namespace {
@@ -66,4 +68,21 @@ BENCHMARK(BM_CgalTriangulateMemory)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// `terrain_tin_cgal_bench --once LAYOUT N` triangulates one set once and
+// prints its CPU time, as terrain_tin_bench does for ours.
+int main(int argc, char** argv) {
+  if (const auto once = ov::bench::once_arguments(argc, argv)) {
+    const auto points = cgal_points(once->layout, once->points);
+    std::optional<Delaunay> dt;
+    return ov::bench::time_once(*once, [&] {
+      dt.emplace();
+      dt->insert(points.begin(), points.end());
+      return dt->number_of_faces();
+    });
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -149,9 +149,11 @@ void sort_points_yx(std::vector<DtmPoint*>& points) {
       }
       ++end;
     }
-    if (end - i > 1)
-      std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i),
-                keys.begin() + static_cast<std::ptrdiff_t>(end), by_x);
+    // A row of a grid mostly comes in order of x already: told in one pass
+    // instead of sorted again.
+    const auto first = keys.begin() + static_cast<std::ptrdiff_t>(i);
+    const auto last = keys.begin() + static_cast<std::ptrdiff_t>(end);
+    if (end - i > 1 && !std::is_sorted(first, last, by_x)) std::sort(first, last, by_x);
     i = end;
   }
 

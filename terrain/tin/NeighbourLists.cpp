@@ -1,21 +1,17 @@
 #include "terrain/tin/NeighbourLists.h"
 
+#include <algorithm>
 #include <new>
 
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TinNavigation.h"
+#include "terrain/tin/TinValidity.h"
 
 namespace ov::terrain {
 
 NeighbourLists::NeighbourLists(std::size_t point_count) : lists_(point_count) {
   // A planar triangulation has fewer than three edges per point.
   nodes_.reserve(3 * point_count);
-}
-
-std::size_t NeighbourLists::length(Index k) const {
-  std::size_t n = 0;
-  for (Index node = list(k).head; node != kNone; node = at(node).next) ++n;
-  return n;
 }
 
 NeighbourLists::Index NeighbourLists::hand_over_tail(Index from, Index cut, Index to) {
@@ -49,17 +45,18 @@ NeighbourLists::Index NeighbourLists::hand_over_tail(Index from, Index cut, Inde
   return tail;
 }
 
-std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
-                                                   std::span<DtmPoint* const> corners,
+std::optional<DtmTriangleArray> lists_to_triangles(NeighbourLists&& lists, std::span<DtmPoint* const> corners,
                                                    const std::vector<bool>& left_out, TinLog& log,
-                                                   DtmTriangleArray storage) {
+                                                   DtmTriangleArray storage, ListedFigures* figures) {
   using Index = NeighbourLists::Index;
   constexpr Index kNone = NeighbourLists::kNone;
   const Index n = static_cast<Index>(lists.point_count());
-  // Each point's fan has one triangle less than its list has entries.
-  std::size_t triangle_count = 0;
-  for (Index k = 0; k < n; ++k)
-    if (lists.has_list(k)) triangle_count += lists.length(k) - 1;
+  // Each point's fan has one triangle less than its list has entries, and
+  // every node is an entry of one list (the lists only ever pass nodes
+  // among themselves): counted so, no list is walked before it is read.
+  std::size_t with_list = 0;
+  for (Index k = 0; k < n; ++k) with_list += lists.has_list(k) ? 1 : 0;
+  const std::size_t triangle_count = lists.edge_count() - with_list;
 
   DtmTriangleArray array = std::move(storage);
   if (array.count() < triangle_count)
@@ -68,12 +65,20 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
     array.set_count(triangle_count);
   if (triangle_count == 0) return array;
   std::span<DtmTriangle> triangles = array.triangles();
-  // First and last triangle of each point's fan. A point whose list has one
-  // entry has no fan of its own; its two slots then keep the triangles on
-  // either side of its one edge, so the second of them finds the first.
-  std::vector<Index, LargeAllocator<Index>> fan_first(lists.point_count(), kNone);
-  std::vector<Index, LargeAllocator<Index>> fan_last(lists.point_count(), kNone);
+  // First and last triangle of each point's fan, kept in the links before
+  // its first and after its last entry once its own triangles are made: a
+  // later point reads only a lower point's first and last entry, never its
+  // links. (Both are kNone until set.) A point whose list has one entry has
+  // no fan of its own; its two slots then keep the triangles on either side
+  // of its one edge, so the second of them finds the first.
+  auto fan_first = [&lists](Index k) -> Index& { return lists.before_first(k); };
+  auto fan_last = [&lists](Index k) -> Index& { return lists.after_last(k); };
 
+  // The area of every triangle, from the first point kept; the edges
+  // linked, two half-edges each, the rest lie on the hull.
+  const DtmPoint& origin = *corners[std::find(left_out.begin(), left_out.end(), false) - left_out.begin()];
+  double area = 0.0;
+  std::size_t links = 0;
   Index made = 0;
   for (Index k = 1; k < n; ++k) {
     if (!lists.has_list(k)) {
@@ -81,6 +86,7 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
       log.alert(format_text("L[%d]=0!", k + 1));
       return std::nullopt;
     }
+    const Index fan_begins = made;
     Index previous = kNone;
     for (Index node = lists.first_node(k); lists.next_node(node) != kNone; node = lists.next_node(node)) {
       const Index a = lists.point_at(node);
@@ -89,24 +95,23 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
       // Made anew: the storage may have held other data before.
       DtmTriangle& triangle = *::new (&triangles[made]) DtmTriangle{};
       triangle.corners = {corners[k], corners[a], corners[b]};
+      area += doubled_area_from(origin, *corners[k], *corners[a], *corners[b]);
 
       // Across k->a: the previous triangle of k's fan.
       if (previous != kNone) {
         triangle.neighbours[0] = &triangles[previous];
         triangles[previous].neighbours[2] = &triangle;
-      } else {
-        fan_first[k] = made;
+        ++links;
       }
-      fan_last[k] = made;
 
       // Across a->b: a triangle of the fan of whichever of a and b owns the
       // edge (has the other in its list).
       Index other = kNone;
       int edge = -1;  // the edge b->a of `other`, when known from the fans
       if (lists.first(b) == a) {
-        other = fan_first[b];
+        other = fan_first(b);
         if (lists.first_node(b) == lists.last_node(b))
-          fan_last[b] = made;
+          fan_last(b) = made;
         else
           edge = 0;  // b's first triangle is (b, a, ...)
       } else if (lists.has_list(a)) {
@@ -114,9 +119,9 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
           log.alert(lists.first_node(a) == lists.last_node(a) ? "Fehler 1377" : "Fehler 1378");
           return std::nullopt;
         }
-        other = fan_last[a];
+        other = fan_last(a);
         if (lists.first_node(a) == lists.last_node(a))
-          fan_first[a] = made;
+          fan_first(a) = made;
         else
           edge = 2;  // a's last triangle is (a, ..., b)
       }
@@ -130,13 +135,20 @@ std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
         }
         beyond.neighbours[edge] = &triangle;
         triangle.neighbours[1] = &beyond;
+        ++links;
       }
       previous = made;
       ++made;
     }
+    // k's list is walked: its links at either end keep its fan.
+    if (made > fan_begins) {
+      fan_first(k) = fan_begins;
+      fan_last(k) = made - 1;
+    }
   }
   OV_TIN_CHECK(static_cast<std::size_t>(made) == triangle_count,
                "every fan made as many triangles as counted");
+  if (figures) *figures = {area, 3 * static_cast<std::size_t>(made) - 2 * links};
   return array;
 }
 

@@ -32,7 +32,6 @@ class NeighbourLists {
   std::size_t point_count() const { return lists_.size(); }
   std::size_t edge_count() const { return nodes_.size(); }
   bool has_list(Index k) const { return list(k).head != kNone; }
-  std::size_t length(Index k) const;
 
   // Nodes: a position in a list.
   Index first_node(Index k) const { return list(k).head; }
@@ -53,6 +52,14 @@ class NeighbourLists {
   // Takes the node out of k's list, gives it the point and inserts it into
   // list `to` right after node `after`.
   void move_node(Index k, Index node, Index point, Index to, Index after);
+  // The link before k's first entry and the one after its last: kNone
+  // while the lists are in use. The listing keeps k's first and last
+  // triangle there once it no longer walks k's list (see
+  // lists_to_triangles): two arrays beside the lists would be as large as
+  // the lists themselves.
+  Index& before_first(Index k) { return nodes_[list(k).head].prev; }
+  Index& after_last(Index k) { return nodes_[list(k).tail].next; }
+
   // Hands the entries of `from` after node `cut` over to `to`, whose list
   // begins (from, e) with e the last entry of `from`: `to` then reads
   // (from, c, the handed entries..., what followed e) with c the entry at
@@ -168,10 +175,20 @@ inline void NeighbourLists::move_node(Index k, Index node, Index point, Index to
 // alert in the log, when the lists are inconsistent.
 // The triangles are written into `storage` when it has room for them (its
 // records are made anew; its count shrinks to the triangles'), else into a
-// new array.
-std::optional<DtmTriangleArray> lists_to_triangles(const NeighbourLists& lists,
-                                                   std::span<DtmPoint* const> corners,
+// new array. The lists are used up: they keep the fans' ends where their
+// links were. `figures`, when given, receives what the check of the result
+// needs of the triangles (see covers_hull_area), summed as they are made:
+// a second pass over a large TIN would read every record and corner again.
+struct ListedFigures {
+  // Twice the triangles' plan area, measured from the first point not left
+  // out.
+  double doubled_area = 0.0;
+  // The edges with no triangle across.
+  std::size_t hull_edges = 0;
+};
+std::optional<DtmTriangleArray> lists_to_triangles(NeighbourLists&& lists, std::span<DtmPoint* const> corners,
                                                    const std::vector<bool>& left_out, TinLog& log,
-                                                   DtmTriangleArray storage = DtmTriangleArray());
+                                                   DtmTriangleArray storage = DtmTriangleArray(),
+                                                   ListedFigures* figures = nullptr);
 
 }  // namespace ov::terrain

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "terrain/tin/DtmTriangle.h"
@@ -33,6 +34,13 @@ class RadialBlock {
   explicit RadialBlock(std::span<DtmPoint* const> points);
 
   std::span<const PlanPoint> plan() const { return plan_; }
+  // The block as an array of triangles to be written anew, for the sweep
+  // by rows once its positions are read: the pages they took serve the
+  // triangles instead of a fresh block's.
+  DtmTriangleArray release() && {
+    plan_ = {};
+    return std::move(storage_);
+  }
 
  private:
   friend std::optional<DtmTriangleArray> radial_triangulation(RadialBlock block,

@@ -1,8 +1,10 @@
 #include "terrain/tin/SweepTriangulation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "terrain/tin/HalfEdgeTin.h"
 #include "terrain/tin/NeighbourLists.h"
 #include "terrain/tin/PlanPoints.h"
 #include "terrain/tin/Predicates.h"
@@ -302,12 +304,28 @@ std::optional<DtmTriangleArray> triangulate_points(std::span<DtmPoint* const> po
     plan = own_plan;
   }
   // The plan positions serve the sweep only; they are gone before the
-  // triangles take their memory.
+  // triangles take their memory (the block they lay in, when they had one).
   NeighbourLists lists = Sweep(plan, SweepForm::Points, twins.left_out, log).run();
+  // The hull's area for the check of the result, while the positions are
+  // at hand: their candidates for the hull are few, where the records lie
+  // scattered. (Coordinates too large for its sums are checked on the
+  // records.)
+  const bool hull_from_plan = half_edges::squares_fit(plan);
+  const double hull_area = hull_from_plan ? doubled_hull_area(plan, twins.left_out) : 0.0;
+  DtmTriangleArray storage = block ? std::move(*block).release() : DtmTriangleArray();
   block.reset();
   PlanPoints().swap(own_plan);
-  std::optional<DtmTriangleArray> tin = lists_to_triangles(lists, points, twins.left_out, log);
-  if (tin && !covers_hull(*tin, points, twins.left_out)) {
+  ListedFigures figures;
+  std::optional<DtmTriangleArray> tin =
+      lists_to_triangles(std::move(lists), points, twins.left_out, log, std::move(storage), &figures);
+  if (!tin) return tin;
+  const std::size_t kept =
+      static_cast<std::size_t>(std::count(twins.left_out.begin(), twins.left_out.end(), false));
+  const bool covered =
+      tin->count() == 0 || (hull_from_plan ? covers_hull_area(tin->count(), figures.hull_edges, kept,
+                                                              figures.doubled_area, hull_area)
+                                           : covers_hull(*tin, points, twins.left_out));
+  if (!covered) {
     log.message("\nDas TIN deckt die Hülle seiner Punkte nicht lückenlos ab.");
     return std::nullopt;
   }
@@ -318,8 +336,8 @@ std::optional<DtmTriangleArray> triangulate_chain(std::span<DtmPoint* const> cha
   if (chain.size() < 3) return std::nullopt;
   const PlanPoints plan = plan_positions(chain);
   const std::vector<bool> none_left_out(chain.size());
-  const NeighbourLists lists = Sweep(plan, SweepForm::Chain, none_left_out, log).run();
-  return lists_to_triangles(lists, chain, none_left_out, log);
+  return lists_to_triangles(Sweep(plan, SweepForm::Chain, none_left_out, log).run(), chain, none_left_out,
+                            log);
 }
 
 }  // namespace ov::terrain

@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 
+#include "terrain/tin/NeighbourLists.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TinNavigation.h"
 #include "terrain/tin/TinValidity.h"
@@ -324,6 +325,53 @@ TEST(SweepTriangulation, TheSelfCheckFindsHolesNotchesAndMissingPoints) {
   EXPECT_TRUE(covers_hull(whole(), points, none_left_out));
 }
 
+// The figures the listing sums for the check as it makes the triangles,
+// against a hand calculation and a count of the finished records: a square
+// of side 10 at survey coordinates split by the diagonal 1-2, and the same
+// with a fifth point above it (the third point's edge to it on the hull).
+TEST(SweepTriangulation, ListingSumsTheAreaAndHullEdgesOfItsTriangles) {
+  struct Case {
+    const char* what;
+    int points;
+    double doubled_area;
+    std::size_t hull_edges;
+  };
+  const Case cases[] = {{"a square", 4, 200.0, 4}, {"a square and a point above", 5, 300.0, 5}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    PointSet set;
+    set.add(4500000.0, 5300000.0);
+    set.add(4500010.0, 5300000.0);
+    set.add(4500000.0, 5300010.0);
+    set.add(4500010.0, 5300010.0);
+    if (k.points == 5) set.add(4500000.0, 5300020.0);
+    std::vector<DtmPoint*> points = set.sorted();
+    // Each point's lower neighbours, counter-clockwise around it.
+    NeighbourLists lists(points.size());
+    lists.start(1, 0);
+    lists.start(2, 0);
+    lists.push_back(2, 1);
+    lists.start(3, 2);
+    lists.push_back(3, 1);
+    if (k.points == 5) {
+      lists.start(4, 2);
+      lists.push_back(4, 3);
+    }
+    const std::vector<bool> none_left_out(points.size(), false);
+    TinLog log;
+    ListedFigures figures;
+    auto tin = lists_to_triangles(std::move(lists), points, none_left_out, log, DtmTriangleArray(), &figures);
+    ASSERT_TRUE(tin);
+    EXPECT_DOUBLE_EQ(figures.doubled_area, k.doubled_area);
+    EXPECT_EQ(figures.hull_edges, k.hull_edges);
+    std::size_t without_neighbour = 0;
+    for (const DtmTriangle& t : tin->triangles())
+      without_neighbour +=
+          static_cast<std::size_t>(std::count(t.neighbours.begin(), t.neighbours.end(), nullptr));
+    EXPECT_EQ(figures.hull_edges, without_neighbour);
+  }
+}
+
 // Every point of a grid is co-circular with its neighbours: each square must
 // still split into two triangles, with no overlap and no gap.
 TEST(SweepTriangulation, LargeGridTriangulatesIntoHalfSquares) {
@@ -342,6 +390,31 @@ TEST(SweepTriangulation, LargeGridTriangulatesIntoHalfSquares) {
     double area = testing::orient(*t.corners[0], *t.corners[1], *t.corners[2]) / 2.0;
     ASSERT_EQ(area, 2.0);
   }
+}
+
+// A large grid is swept by rows in the block its positions were made in,
+// its triangles written over them; with points doubled and points missing
+// the TIN takes less of the block than it holds. The rows run with
+// positions of their own and a fresh array must give the same records.
+TEST(SweepTriangulation, LargeGridInTheBlockOfItsPositionsMatchesTheRowsAlone) {
+  PointSet set;
+  testing::add_grid(set, 90, 80, 1.5, 500.0, 700.0);
+  for (int i = 0; i < 40; ++i) set.add(500.0 + 1.5 * (i * 7 % 90), 700.0 + 1.5 * (i * 11 % 80));
+  std::vector<DtmPoint*> points = set.sorted();
+  // Points taken out of the middle of rows leave triangles of other shapes.
+  for (int i = 0; i < 30; ++i) points.erase(points.begin() + 200 + i * 150);
+  std::vector<DuplicatePoint> duplicates;
+  TinLog log;
+  auto tin = triangulate_points(points, log, &duplicates);
+  ASSERT_TRUE(tin);
+  EXPECT_EQ(duplicates.size(), 40u);
+  std::string problem;
+  ASSERT_TRUE(is_valid(*tin, &problem, TinCheck::ConstrainedDelaunay)) << problem;
+  EXPECT_EQ(testing::vertex_count(*tin), points.size() - duplicates.size());
+  TinLog rows_log;
+  auto rows = triangulate_points(points, rows_log, nullptr, SweepKind::Rows);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(testing::face_records(*tin), testing::face_records(*rows));
 }
 
 // A row of equal y joins the TIN as one piece (each point takes over the
