@@ -178,11 +178,12 @@ int main(int argc, char** argv) {
       const double oursCpu = ours.readCpu + ours.saveCpu;
       std::printf(
           "  round %d: parser %.2f s cpu %.0f MB peak (%lld entities) | ours: read %.2f s save %.2f s cpu"
-          " %.1f MB peak | time %.3f x the parser's (target at most %.2f) | peak %.2f x the file, above"
-          " the empty drawing's %.1f MB: %.2f x the file (target at most %.1f)\n",
+          " %.1f MB peak | time %.3f x the parser's (target at most %.2f; the empty drawing's open and"
+          " save %.3f s of it) | peak %.2f x the file, above the empty drawing's %.1f MB: %.2f x the file"
+          " (target at most %.1f)\n",
           round + 1, parser.readCpu, parser.peakMegabytes, static_cast<long long>(parser.entities),
           ours.readCpu, ours.saveCpu, ours.peakMegabytes, oursCpu / parser.readCpu, kTimeTarget,
-          ours.peakMegabytes / toMegabytes(size), fixed.peakMegabytes,
+          fixed.readCpu + fixed.saveCpu, ours.peakMegabytes / toMegabytes(size), fixed.peakMegabytes,
           (ours.peakMegabytes - fixed.peakMegabytes) / toMegabytes(size), kPeakTarget);
     }
   }
