@@ -34,19 +34,16 @@
 // its CPU time per one (user and system apart, and the page faults), and at
 // the end the ratio of that cost at the largest size to the smallest's
 // (flat: near 1). (100k and 1M triangles: --points 50000 --points 500000.)
-// relief-iso is judged per vertex written (its cost per triangle of the TIN
-// it walks stands beside it in each run): its interval is 1 at 50000 points and shrinks with the square root
-// of the points, so that the vertices grow in proportion to the triangles
-// (a contour crosses a number of triangles that grows with the square root
-// of their count; at one interval the vertices would grow by about 3 from
-// 100k to 1M triangles while the triangles grow by 10). It runs --repeat
-// times (default 5; its contours erased between runs), since a run at 100k
-// triangles takes some tens of milliseconds: the first run and the best
-// are printed, and the ratios of both (the best judged).
-// The ratios are of the whole CPU time (user + system), since the user
-// waits for both; beside them stand the user time's ratio alone and the
-// system time per object at both sizes: memory a command touches for the
-// first time costs system time that swings with the machine's other work.
+// relief-iso is judged per vertex written (each run prints its cost per
+// triangle of the TIN it walks beside it): its interval is 1 at 50000
+// points and shrinks with the square root of the points, so that the vertices grow in proportion to the
+// triangles (a contour crosses a number of triangles that grows with the square root of their count; at one
+// interval the vertices would grow by about 3 from 100k to 1M triangles while the triangles grow by 10). It
+// runs --repeat times (default 5; its contours erased between runs), since a run at 100k triangles takes some
+// tens of milliseconds: the first run and the best are printed, and the ratios of both (the best judged). The
+// ratios are of the whole CPU time (user + system), since the user waits for both; beside them stand the user
+// time's ratio alone and the system time per object at both sizes: memory a command touches for the first
+// time costs system time that swings with the machine's other work.
 // --rounds N runs everything N times over (the drawings made once) and
 // prints each round's ratios, then all rounds' ratios per command.
 #include <sys/resource.h>
@@ -370,9 +367,8 @@ int run_user_path(Run run, const std::string& drawing, const std::string& output
       // The judged run's user and system time per object apart: where the
       // system time of memory touched for the first time alone breaks the
       // flatness, the user time shows it.
-      std::fprintf(f, "%.17g %.17g %.17g %.17g %.17g %.17g\n", per(first.usage.cpu(), made(first)),
-                   per(best.usage.cpu(), made(best)), per(first.usage.cpu(), triangles),
-                   per(best.usage.cpu(), triangles), per(best.usage.user, made(best)),
+      std::fprintf(f, "%.17g %.17g %.17g %.17g\n", per(first.usage.cpu(), made(first)),
+                   per(best.usage.cpu(), made(best)), per(best.usage.user, made(best)),
                    per(best.usage.system, made(best)));
       std::fclose(f);
     }
@@ -428,13 +424,11 @@ int run_user_path(Run run, const std::string& drawing, const std::string& output
 }
 
 // A drawn command's cost at one size, per object (per vertex for
-// contours): its first run and its best in user + system time, the same per
-// triangle walked, and the best run's user and system time apart.
+// contours): its first run and its best in user + system time, and the best
+// run's user and system time apart.
 struct DrawnCosts {
   double first = 0;
   double best = 0;
-  double first_per_triangle = 0;
-  double best_per_triangle = 0;
   double user = 0;
   double system = 0;
 };
@@ -628,8 +622,7 @@ int main(int argc, char** argv) {
         if (drawn_script(run, n) && r.status == 0) {
           std::ifstream in(result_file);
           DrawnCosts costs;
-          if (in >> costs.first >> costs.best >> costs.first_per_triangle >> costs.best_per_triangle >>
-              costs.user >> costs.system)
+          if (in >> costs.first >> costs.best >> costs.user >> costs.system)
             per_object[run].emplace_back(n, costs);
         }
         fs::remove(again);
