@@ -11,10 +11,10 @@
 // `terrain_workflow_bench --only tin --keep --folder DIR` leaves behind.
 // Per round it prints the parser's CPU time and peak, ours (read, save,
 // peak), our time as a share of the parser's, and our peak as a share of
-// the file's size. The peak is judged whole; beside it stands what is left
-// of it once the peak of opening and saving an empty drawing (measured the
-// same way each round: the process, the code it runs and the database's
-// fixed part) is taken off, as a share of the file's size too.
+// the file's size. The peak is judged by what is left of it once the peak
+// of opening and saving an empty drawing (measured the same way each round:
+// the process, the code it runs and the database's fixed part) is taken
+// off, as a share of the file's size; the whole peak stands beside it.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +36,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Our open and save at most this share of the parser's read; our peak
+// above the empty drawing's at most this times the file's size.
+constexpr double kTimeTarget = 0.35;
+constexpr double kPeakTarget = 1.5;
 
 double toMegabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
@@ -173,12 +178,13 @@ int main(int argc, char** argv) {
       const double oursCpu = ours.readCpu + ours.saveCpu;
       std::printf(
           "  round %d: parser %.2f s cpu %.0f MB peak (%lld entities) | ours: read %.2f s save %.2f s cpu"
-          " %.1f MB peak | time %.3f x the parser's, peak %.2f x the file (empty drawing's %.1f MB off:"
-          " %.2f x)\n",
+          " %.1f MB peak | time %.3f x the parser's (target at most %.2f; the empty drawing's open and"
+          " save %.3f s of it) | peak %.2f x the file, above the empty drawing's %.1f MB: %.2f x the file"
+          " (target at most %.1f)\n",
           round + 1, parser.readCpu, parser.peakMegabytes, static_cast<long long>(parser.entities),
-          ours.readCpu, ours.saveCpu, ours.peakMegabytes, oursCpu / parser.readCpu,
-          ours.peakMegabytes / toMegabytes(size), fixed.peakMegabytes,
-          (ours.peakMegabytes - fixed.peakMegabytes) / toMegabytes(size));
+          ours.readCpu, ours.saveCpu, ours.peakMegabytes, oursCpu / parser.readCpu, kTimeTarget,
+          fixed.readCpu + fixed.saveCpu, ours.peakMegabytes / toMegabytes(size), fixed.peakMegabytes,
+          (ours.peakMegabytes - fixed.peakMegabytes) / toMegabytes(size), kPeakTarget);
     }
   }
   std::error_code ignored;

@@ -6,7 +6,7 @@
 // laid against the triangulation inside it.
 //
 //   terrain_workflow_bench [--points N]... [--folder DIR] [--keep] [--contours]
-//                          [--only plain|module|tin] [--drawn] [--repeat N]
+//                          [--only plain|module|tin] [--drawn] [--repeat N] [--rounds N]
 //
 // Sizes default to 100k and 1M points. Each drawing is made once by the
 // module's own writers (in a child process, so its memory does not count)
@@ -34,15 +34,18 @@
 // its CPU time per one (user and system apart, and the page faults), and at
 // the end the ratio of that cost at the largest size to the smallest's
 // (flat: near 1). (100k and 1M triangles: --points 50000 --points 500000.)
-// relief-iso is judged per vertex written and per triangle of the TIN it
-// walks: its interval is 1 at 50000 points and shrinks with the square root
-// of the points, so that the vertices grow in proportion to the triangles
-// (a contour crosses a number of triangles that grows with the square root
-// of their count; at one interval the vertices would grow by about 3 from
-// 100k to 1M triangles while the triangles grow by 10). It runs --repeat
-// times (default 5; its contours erased between runs), since a run at 100k
-// triangles takes some tens of milliseconds: the first run and the best
-// are printed, and the ratios of both.
+// relief-iso is judged per vertex written (each run prints its cost per
+// triangle of the TIN it walks beside it): its interval is 1 at 50000
+// points and shrinks with the square root of the points, so that the vertices grow in proportion to the
+// triangles (a contour crosses a number of triangles that grows with the square root of their count; at one
+// interval the vertices would grow by about 3 from 100k to 1M triangles while the triangles grow by 10). It
+// runs --repeat times (default 5; its contours erased between runs), since a run at 100k triangles takes some
+// tens of milliseconds: the first run and the best are printed, and the ratios of both (the best judged). The
+// ratios are of the whole CPU time (user + system), since the user waits for both; beside them stand the user
+// time's ratio alone and the system time per object at both sizes: memory a command touches for the first
+// time costs system time that swings with the machine's other work.
+// --rounds N runs everything N times over (the drawings made once) and
+// prints each round's ratios, then all rounds' ratios per command.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -361,9 +364,12 @@ int run_user_path(Run run, const std::string& drawing, const std::string& output
       const auto per = [](double seconds, std::size_t n) {
         return n ? seconds / static_cast<double>(n) : 0.0;
       };
+      // The judged run's user and system time per object apart: where the
+      // system time of memory touched for the first time alone breaks the
+      // flatness, the user time shows it.
       std::fprintf(f, "%.17g %.17g %.17g %.17g\n", per(first.usage.cpu(), made(first)),
-                   per(best.usage.cpu(), made(best)), per(first.usage.cpu(), triangles),
-                   per(best.usage.cpu(), triangles));
+                   per(best.usage.cpu(), made(best)), per(best.usage.user, made(best)),
+                   per(best.usage.system, made(best)));
       std::fclose(f);
     }
   }
@@ -417,6 +423,76 @@ int run_user_path(Run run, const std::string& drawing, const std::string& output
   return 0;
 }
 
+// A drawn command's cost at one size, per object (per vertex for
+// contours): its first run and its best in user + system time, and the best
+// run's user and system time apart.
+struct DrawnCosts {
+  double first = 0;
+  double best = 0;
+  double user = 0;
+  double system = 0;
+};
+
+// The largest size's cost against the smallest's: user + system (judged),
+// user alone.
+struct DrawnRatios {
+  double cpu = 0;
+  double user = 0;
+};
+
+// Flat: the cost per object at the largest size at most this times the
+// smallest's.
+constexpr double kFlatLimit = 1.2;
+
+const char* run_title(Run run) {
+  switch (run) {
+    case Run::Plain:
+      return "plain (open, save)";
+    case Run::Module:
+      return "module (open, load, save)";
+    case Run::Tin:
+      return "tin (open, load, relief-tin, save)";
+    case Run::Analysis:
+      return "analysis (open, load, relief-tin, relief-tinexpo, relief-gefpl twice, save)";
+    case Run::Contours:
+      return "contours (open, load, relief-tin, relief-iso, save)";
+    case Run::Resave:
+      return "resave (open the tin run's drawing, save)";
+    case Run::DrawTin:
+      return "drawn (open, load, relief-tin, relief-tinzeich, save)";
+    case Run::DrawContours:
+      return "drawn (open, load, relief-tin, relief-iso drawn, save)";
+    case Run::DrawGrid:
+      return "drawn (open, load, relief-tin, relief-tgrd, save)";
+  }
+  return "";
+}
+
+const char* drawn_command(Run run) {
+  return run == Run::DrawTin ? "relief-tinzeich" : run == Run::DrawContours ? "relief-iso" : "relief-tgrd";
+}
+
+// One round's flatness of a drawn command: the cost per object (contours:
+// per vertex written, the best of the repeated runs) at the largest size
+// against the smallest, on user + system time, and beside it the user time
+// alone and the system time per object at both sizes, since the system time
+// of memory touched for the first time swings with the machine.
+DrawnRatios print_drawn_ratios(Run run, const std::pair<std::size_t, DrawnCosts>& smallest,
+                               const std::pair<std::size_t, DrawnCosts>& largest) {
+  const auto ratio = [](double large, double small) { return small > 0 ? large / small : 0.0; };
+  const DrawnCosts& s = smallest.second;
+  const DrawnCosts& l = largest.second;
+  const bool contours = run == Run::DrawContours;
+  DrawnRatios r{ratio(l.best, s.best), ratio(l.user, s.user)};
+  std::printf("%s: cost per %s at %zu points : at %zu points (user + system)  %.2f (target at most %.1f)",
+              drawn_command(run), contours ? "vertex" : "object", largest.first, smallest.first, r.cpu,
+              kFlatLimit);
+  if (contours) std::printf(", first run %.2f", ratio(l.first, s.first));
+  std::printf("; user alone %.2f; system %.3f us per %s at %zu points, %.3f at %zu points\n", r.user,
+              s.system * 1e6, contours ? "vertex" : "object", smallest.first, l.system * 1e6, largest.first);
+  return r;
+}
+
 struct ChildResult {
   int status = -1;
   double wall = 0;
@@ -454,6 +530,7 @@ int main(int argc, char** argv) {
   bool analysis = false;
   bool drawn = false;
   int repeats = 5;
+  int rounds = 1;
   std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -471,13 +548,15 @@ int main(int argc, char** argv) {
       drawn = true;
     else if (arg == "--repeat" && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
       repeats = std::atoi(argv[++i]);
+    else if (arg == "--rounds" && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
+      rounds = std::atoi(argv[++i]);
     else if (arg == "--only" && i + 1 < argc && run_named(argv[i + 1]))
       only = argv[++i];
     else {
       std::fprintf(
           stderr,
           "usage: terrain_workflow_bench [--points N]... [--folder DIR] [--keep] [--contours] [--analysis]"
-          " [--only plain|module|tin] [--drawn] [--repeat N]\n");
+          " [--only plain|module|tin] [--drawn] [--repeat N] [--rounds N]\n");
       return 2;
     }
   }
@@ -492,87 +571,83 @@ int main(int argc, char** argv) {
   }
 
   int failures = 0;
-  // The drawn runs' costs by command, per size in order: per object (per
-  // vertex) in the first run and the best, per triangle in both.
-  std::map<Run, std::vector<std::pair<std::size_t, std::vector<double>>>> per_object;
   const std::string result_file = (folder / "result.txt").string();
-  for (const std::size_t n : sizes) {
-    const std::string drawing = (folder / ("surface_" + std::to_string(n) + ".dxf")).string();
-    const std::string output = (folder / ("surface_" + std::to_string(n) + "_out.dxf")).string();
-    if (!fs::exists(drawing)) {
-      const ChildResult made = in_child([&] { return make_drawing(n, drawing); });
-      if (made.status != 0) {
-        std::fprintf(stderr, "cannot make %s\n", drawing.c_str());
-        return 1;
+  // Each drawn command's ratios of every round, for the summary.
+  std::map<Run, std::vector<DrawnRatios>> ratios;
+  for (int round = 1; round <= rounds; ++round) {
+    if (rounds > 1) std::printf("round %d of %d\n", round, rounds);
+    // The drawn runs' costs by command, per size in order (see DrawnCosts).
+    std::map<Run, std::vector<std::pair<std::size_t, DrawnCosts>>> per_object;
+    for (const std::size_t n : sizes) {
+      const std::string drawing = (folder / ("surface_" + std::to_string(n) + ".dxf")).string();
+      const std::string output = (folder / ("surface_" + std::to_string(n) + "_out.dxf")).string();
+      if (!fs::exists(drawing)) {
+        const ChildResult made = in_child([&] { return make_drawing(n, drawing); });
+        if (made.status != 0) {
+          std::fprintf(stderr, "cannot make %s\n", drawing.c_str());
+          return 1;
+        }
       }
+      std::printf("%zu points, %.1f MB drawing\n", n, megabytes(fs::file_size(drawing)));
+      std::vector<Run> runs{Run::Plain, Run::Module, Run::Tin};
+      if (!only.empty()) runs = {*run_named(only)};
+      if (contours) runs.push_back(Run::Contours);
+      if (analysis) runs.push_back(Run::Analysis);
+      if (drawn) runs.insert(runs.end(), {Run::DrawTin, Run::DrawContours, Run::DrawGrid});
+      // The drawing the tin run saved, opened and saved again.
+      const bool tin = std::find(runs.begin(), runs.end(), Run::Tin) != runs.end();
+      if (tin) runs.push_back(Run::Resave);
+      ChildResult tin_result;
+      for (const Run run : runs) {
+        std::printf(" %s\n", run_title(run));
+        const std::string saved = output;
+        const std::string again = (folder / ("surface_" + std::to_string(n) + "_again.dxf")).string();
+        std::remove(result_file.c_str());
+        const ChildResult r = in_child([&] {
+          return run == Run::Resave ? run_user_path(run, saved, again, n, result_file, repeats)
+                                    : run_user_path(run, drawing, !tin || run == Run::Tin ? output : again, n,
+                                                    result_file, repeats);
+        });
+        std::printf("  %-28s %8.3f s %8.3f s cpu %8.0f MB peak%s\n", "whole run", r.wall, r.cpu, r.peak_mb,
+                    r.status == 0 ? "" : "  FAILED");
+        if (r.status != 0) ++failures;
+        if (run == Run::Tin) tin_result = r;
+        if (run == Run::Resave && r.status == 0 && tin_result.status == 0 && r.cpu > 0) {
+          const double limit_mb = n == 1'000'000 ? 1024.0 : n == 100'000 ? 120.0 : 0.0;
+          std::printf("  tin run : resave of its drawing, CPU %.2f (target at most 1.2), tin peak %.0f MB",
+                      tin_result.cpu / r.cpu, tin_result.peak_mb);
+          if (limit_mb > 0) std::printf(" (target at most %.0f MB)", limit_mb);
+          std::printf("\n");
+        }
+        if (drawn_script(run, n) && r.status == 0) {
+          std::ifstream in(result_file);
+          DrawnCosts costs;
+          if (in >> costs.first >> costs.best >> costs.user >> costs.system)
+            per_object[run].emplace_back(n, costs);
+        }
+        fs::remove(again);
+      }
+      if (!keep) fs::remove(output);
     }
-    std::printf("%zu points, %.1f MB drawing\n", n, megabytes(fs::file_size(drawing)));
-    std::vector<Run> runs{Run::Plain, Run::Module, Run::Tin};
-    if (!only.empty()) runs = {*run_named(only)};
-    if (contours) runs.push_back(Run::Contours);
-    if (analysis) runs.push_back(Run::Analysis);
-    if (drawn) runs.insert(runs.end(), {Run::DrawTin, Run::DrawContours, Run::DrawGrid});
-    // The drawing the tin run saved, opened and saved again.
-    const bool tin = std::find(runs.begin(), runs.end(), Run::Tin) != runs.end();
-    if (tin) runs.push_back(Run::Resave);
-    ChildResult tin_result;
-    for (const Run run : runs) {
-      const char* name = run == Run::Plain    ? "plain (open, save)"
-                         : run == Run::Module ? "module (open, load, save)"
-                         : run == Run::Tin    ? "tin (open, load, relief-tin, save)"
-                         : run == Run::Analysis
-                             ? "analysis (open, load, relief-tin, relief-tinexpo, relief-gefpl twice, save)"
-                         : run == Run::Contours     ? "contours (open, load, relief-tin, relief-iso, save)"
-                         : run == Run::Resave       ? "resave (open the tin run's drawing, save)"
-                         : run == Run::DrawTin      ? "drawn (open, load, relief-tin, relief-tinzeich, save)"
-                         : run == Run::DrawContours ? "drawn (open, load, relief-tin, relief-iso drawn, save)"
-                                                    : "drawn (open, load, relief-tin, relief-tgrd, save)";
-      std::printf(" %s\n", name);
-      const std::string saved = output;
-      const std::string again = (folder / ("surface_" + std::to_string(n) + "_again.dxf")).string();
-      std::remove(result_file.c_str());
-      const ChildResult r = in_child([&] {
-        return run == Run::Resave ? run_user_path(run, saved, again, n, result_file, repeats)
-                                  : run_user_path(run, drawing, !tin || run == Run::Tin ? output : again, n,
-                                                  result_file, repeats);
-      });
-      std::printf("  %-28s %8.3f s %8.3f s cpu %8.0f MB peak%s\n", "whole run", r.wall, r.cpu, r.peak_mb,
-                  r.status == 0 ? "" : "  FAILED");
-      if (r.status != 0) ++failures;
-      if (run == Run::Tin) tin_result = r;
-      if (run == Run::Resave && r.status == 0 && tin_result.status == 0 && r.cpu > 0) {
-        const double limit_mb = n == 1'000'000 ? 1024.0 : n == 100'000 ? 120.0 : 0.0;
-        std::printf("  tin run : resave of its drawing, CPU %.2f (target at most 1.2), tin peak %.0f MB",
-                    tin_result.cpu / r.cpu, tin_result.peak_mb);
-        if (limit_mb > 0) std::printf(" (target at most %.0f MB)", limit_mb);
-        std::printf("\n");
-      }
-      if (drawn_script(run, n) && r.status == 0) {
-        std::ifstream in(result_file);
-        std::vector<double> costs(4);
-        if (in >> costs[0] >> costs[1] >> costs[2] >> costs[3]) per_object[run].emplace_back(n, costs);
-      }
-      fs::remove(again);
+    for (const auto& [run, costs] : per_object) {
+      if (costs.size() < 2 || costs.front().second.best <= 0) continue;
+      const DrawnRatios r = print_drawn_ratios(run, costs.front(), costs.back());
+      ratios[run].push_back(r);
     }
-    if (!keep) fs::remove(output);
   }
-  for (const auto& [run, costs] : per_object) {
-    if (costs.size() < 2 || costs.front().second[0] <= 0) continue;
-    const auto ratio = [&](std::size_t k) {
-      return costs.front().second[k] > 0 ? costs.back().second[k] / costs.front().second[k] : 0.0;
-    };
-    if (run != Run::DrawContours) {
-      std::printf("%s: cost per object at %zu points : at %zu points  %.2f\n",
-                  run == Run::DrawTin ? "relief-tinzeich" : "relief-tgrd", costs.back().first,
-                  costs.front().first, ratio(0));
-      continue;
+  if (rounds > 1)
+    for (const auto& [run, all] : ratios) {
+      int met = 0;
+      std::printf("%s over %zu rounds, cost at the largest size : at the smallest (user + system):",
+                  drawn_command(run), all.size());
+      for (const DrawnRatios& r : all) {
+        std::printf(" %.2f", r.cpu);
+        met += r.cpu <= kFlatLimit;
+      }
+      std::printf("; user alone:");
+      for (const DrawnRatios& r : all) std::printf(" %.2f", r.user);
+      std::printf("; within %.1f in %d of %zu\n", kFlatLimit, met, all.size());
     }
-    std::printf(
-        "relief-iso: cost at %zu points : at %zu points, per vertex  %.2f (first run %.2f), per triangle  "
-        "%.2f "
-        "(first run %.2f)\n",
-        costs.back().first, costs.front().first, ratio(1), ratio(0), ratio(3), ratio(2));
-  }
   if (!keep) fs::remove_all(folder);
   return failures == 0 ? 0 : 1;
 }

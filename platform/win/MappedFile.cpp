@@ -126,6 +126,21 @@ void MappedFile::drop(std::size_t from, std::size_t to) const {
   if (begin < end) ::madvise(static_cast<char*>(mapping_) + begin, end - begin, MADV_DONTNEED);
 }
 
+void MappedFile::mapAhead(std::size_t from, std::size_t to) const {
+#if defined(MADV_POPULATE_READ)
+  if (!mapping_) return;
+  static const std::size_t kPage = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t begin = from / kPage * kPage;
+  const std::size_t end = std::min(to, size_);
+  // A kernel without it, or a file cut short meanwhile, answers an error:
+  // the pages then come one fault at a time, as without the hint.
+  if (begin < end) ::madvise(static_cast<char*>(mapping_) + begin, end - begin, MADV_POPULATE_READ);
+#else
+  (void)from;
+  (void)to;
+#endif
+}
+
 bool MappedFile::cutShort() const {
   return guardSlot_ >= 0 && guarded[guardSlot_].cut.load(std::memory_order_acquire);
 }

@@ -27,6 +27,10 @@ class MappedFile {
   std::string_view bytes() const { return {data_, size_}; }
   // Gives back the whole pages inside bytes [from, to).
   void drop(std::size_t from, std::size_t to) const;
+  // Maps the pages of bytes [from, to) in one call, ahead of a reader that
+  // is about to pass them: touched one by one, each few pages cost a fault
+  // of their own. Only a hint; pages past the file's end are left alone.
+  void mapAhead(std::size_t from, std::size_t to) const;
   // True once a page was found past the file's end since it was mapped.
   bool cutShort() const;
 

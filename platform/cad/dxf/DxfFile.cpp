@@ -118,8 +118,14 @@ bool readDxf(const std::string& path, AcDbDatabase& db, DxfReadReport& report) {
   MappedFile mapped;
   if (mapped.open(path))
     return readBytes(
-        mapped.bytes(), [&mapped](std::size_t from, std::size_t to) { mapped.drop(from, to); }, db, report,
-        &mapped);
+        mapped.bytes(),
+        [&mapped](std::size_t from, std::size_t to) {
+          mapped.drop(from, to);
+          // The step the reader goes on into, mapped in one call: no more
+          // of the file is held than when it is touched page by page.
+          mapped.mapAhead(to, to + DxfTagReader::kPassedStep);
+        },
+        db, report, &mapped);
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     report = DxfReadReport();

@@ -307,12 +307,18 @@ TEST_F(FileSystemTest, AMappedFileReadsTheSameAfterItsPagesWereGivenBack) {
   EXPECT_EQ(mapped.bytes(), content);
   mapped.drop(0, content.size() + 4096);
   EXPECT_EQ(mapped.bytes(), content);
+  // Mapped ahead, in part, from inside a page and past the end: the same bytes.
+  mapped.drop(0, content.size());
+  mapped.mapAhead(4096 + 3, 4096 * 2 + 7);
+  mapped.mapAhead(4096 * 3, content.size() + 4096 * 4);
+  EXPECT_EQ(mapped.bytes(), content);
 
   writeBytes(dir / "Data/empty.txt", "");
   MappedFile empty;
   EXPECT_TRUE(empty.open(dir / "Data/empty.txt"));
   EXPECT_TRUE(empty.bytes().empty());
   empty.drop(0, 10);
+  empty.mapAhead(0, 10);
   MappedFile missing, folder;
   EXPECT_FALSE(missing.open(dir / "Data/none.txt"));
   EXPECT_FALSE(folder.open(dir / "Data"));
@@ -326,8 +332,10 @@ TEST_F(FileSystemTest, AMappedFileCutShortByAnotherProgramReadsZerosPastItsNewEn
   EXPECT_EQ(mapped.bytes().substr(0, 4096), content.substr(0, 4096));
   EXPECT_FALSE(mapped.cutShort());
   ASSERT_EQ(::truncate((dir / "Data/cut.txt").c_str(), 4096), 0);
-  // Pages past the new end: zeros, no bus error; the page before it intact.
+  // Pages past the new end: zeros, no bus error; the page before it intact
+  // (also where a reader asked for them to be mapped ahead).
   mapped.drop(0, content.size());
+  mapped.mapAhead(0, content.size());
   std::size_t zeros = 0, kept = 0;
   for (char c : mapped.bytes()) (c == 0 ? zeros : kept) += 1;
   EXPECT_EQ(kept, 4096u);
