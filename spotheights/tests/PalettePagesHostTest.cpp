@@ -62,6 +62,24 @@ TEST_F(PalettePagesHostTest, TheTableRaisesMarkedHeightsInTheDrawing) {
   EXPECT_NEAR(higher[1].first.z, 12.0, 1e-9);
 }
 
+// The Z status cell of the first row clicked twice (the row, then its
+// drop-down) offers the status words: P100a made variable there takes the
+// 2 added to every marked row, while the fixed P101a keeps its height.
+TEST_F(PalettePagesHostTest, TheStatusDropDownOfTheTableMakesAPointVariable) {
+  ASSERT_EQ(firstRun().status, 0);
+  const ProgramRun run = ovhost(
+      "OVAX_3Dfall\n@select 3311 Main-point-data\n@mouse 3319 330,25\n@mouse 3319 330,25\n@set . variable\n"
+      "@key 3319 Ctrl+A\n@set 3324 +\n@set 1017 2\n@click 3325\n@click 3321\n\n@click Cancel\n",
+      home_ / "first.dxf", home_ / "status.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto db = load(home_ / "status.dxf");
+  const auto points = pointBlocks(*db);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].second, (std::vector<std::string>{"h=12.0000m", "P100a"}));
+  EXPECT_EQ(points[1].second, (std::vector<std::string>{"h=9.0000m", "P101a"}));
+  EXPECT_EQ(ovhost("", home_ / "status.dxf", home_ / "again.dxf").status, 0);
+}
+
 // The line picked on the DELETE page takes its arrow, texts and both end
 // points with it; the keyword before the last Enter takes it all back.
 TEST_F(PalettePagesHostTest, DeletingALineTakesItsPartsUnlessTheKeywordTakesItBack) {
