@@ -194,5 +194,24 @@ TEST_F(PalettePagesHostTest, AChosenPointBlockComesIntoTheDrawing) {
   table->close();
 }
 
+// The annotation dialog previews each point block's slide: the slide of the
+// block file the settings name, and none (a blank preview) where they name
+// no file, rather than a file called ".SLD".
+TEST_F(PalettePagesHostTest, TheSlidePreviewShowsTheBlockFileOrNothing) {
+  writeBytes(home_ / "home/user/3Dfall.INI",
+             "[ANNOTATION]\nPointBlockName=Spot\nPointBlockPath=" + (home_ / "Spot") + "\n");
+  const ProgramRun run =
+      ovhost("OVAX_3Dfall\n@select 3311 Setup\n@click 3297\n@click Cancel\n@click Cancel\n",
+             home_ / "new.dxf", home_ / "slides.dxf", "--calls ");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::vector<std::string> slides;
+  for (std::size_t at = run.output.find("[Call] slide file"); at != std::string::npos;
+       at = run.output.find("[Call] slide file", at + 1))
+    slides.push_back(run.output.substr(at, run.output.find('\n', at) - at));
+  EXPECT_EQ(slides, (std::vector<std::string>{"[Call] slide file " + (home_ / "Spot") + ".SLD",
+                                              "[Call] slide file "}))
+      << run.output;
+}
+
 }  // namespace
 }  // namespace ov::test

@@ -57,11 +57,13 @@ void forEachOpened(AcDbObjectIterator* it, Visit visit) {
 
 class VuzadHostTest : public ::testing::Test {
  protected:
-  // Runs ovhost with the module on drawing in, saving to out.
-  ProgramRun ovhost(const std::string& script, const std::string& in, const std::string& out) {
+  // Runs ovhost with the module on drawing in, saving to out (options such
+  // as "--calls " go before the drawing).
+  ProgramRun ovhost(const std::string& script, const std::string& in, const std::string& out,
+                    const std::string& options = "") {
     writeBytes(home_ / "run.scr", script);
     return runProgram(std::string(OVHOST_PATH) + " --home " + home_ / "home" + " --load Vuzad --script " +
-                      home_ / "run.scr" + " -o " + out + " " + in);
+                      home_ / "run.scr" + " -o " + out + " " + options + in);
   }
 
   // The first run of most tests: points 100 and 101 joined by a line, saved as first.dxf.
