@@ -14,6 +14,7 @@
 #include "spotheights/dialogs/WindowText.h"
 #include "spotheights/model/AnnotationSelection.h"
 #include "spotheights/model/IniFile.h"
+#include "spotheights/model/PaletteServices.h"
 #include "spotheights/model/PickRun.h"
 #include "spotheights/model/SlopeApp.h"
 #include "spotheights/model/SlopeCalc.h"
@@ -327,9 +328,7 @@ void cDlgCreate::takeFocusInSet(int id, int otherField, std::string& textAtFocus
     setReadOnly(id, false);
     setReadOnly(otherField, true);
   }
-  CString text;
-  GetDlgItemText(id, text);
-  textAtFocus = text.GetString();
+  textAtFocus = windowText(GetDlgItem(id));
 }
 
 void cDlgCreate::OnValueCommitted(int id) {
@@ -370,9 +369,7 @@ void cDlgCreate::commitSlope(int id) {
     showPoint(1);
     return;
   }
-  CString typed;
-  GetDlgItemText(id, typed);
-  const std::string text = typed.GetString();
+  const std::string text = windowText(GetDlgItem(id));
   double ratio = 0.0;
   if (text.empty() || CSlopeCalc::parseSlope(text, ratio)) return;
   double v = 0.0;
@@ -387,9 +384,7 @@ void cDlgCreate::commitDeltaH(int id) {
     showColumns();
     return;
   }
-  CString typed;
-  GetDlgItemText(id, typed);
-  const std::string text = typed.GetString();
+  const std::string text = windowText(GetDlgItem(id));
   double v = 0.0;
   if (text.empty() || CSlopeCalc::parseDouble(text, v)) return;
   SetDlgItemText(id, m_deltaHTextAtFocus.c_str());
@@ -399,13 +394,12 @@ void cDlgCreate::commitDeltaH(int id) {
 void cDlgCreate::OnNameKillFocus(int id) {
   const int i = id == kName ? 0 : 1;
   if (i >= static_cast<int>(m_points.size())) return;
-  CString left, right;
-  GetDlgItemText(kName, left);
-  GetDlgItemText(kName + 1, right);
+  const std::string left = windowText(GetDlgItem(kName));
+  const std::string right = windowText(GetDlgItem(kName + 1));
   // Compared as the point will show them, prefix and suffix added; the
   // column's own record does not clash with itself.
-  const std::string mine = pointNameFor((i == 0 ? left : right).GetString());
-  const std::string other = pointNameFor((i == 0 ? right : left).GetString());
+  const std::string mine = pointNameFor(i == 0 ? left : right);
+  const std::string other = pointNameFor(i == 0 ? right : left);
   const CSlopePoint* own = m_points.size() == 1 || i == 1 ? m_run->currentPoint : m_run->previousPoint;
   const bool bare = nameWithoutAffixes(mine).empty();
   if (!bare && isPointNameUnique(mine, own) && (m_points.size() < 2 || mine != other)) {
@@ -448,16 +442,11 @@ void cDlgCreate::writeBack() {
 
 void cDlgCreate::stepAside() {
   moduleResources().SwitchBack();
-  CWnd* frame = acedGetAcadFrame();
-  if (frame) frame->EnableWindow(TRUE);
-  ShowWindow(SW_HIDE);
-  if (frame) ::SetActiveWindow(frame->GetSafeHwnd());
+  ::stepAside(this);
 }
 
 void cDlgCreate::stepBack() {
-  EnableWindow(TRUE);
-  ShowWindow(SW_SHOW);
-  ::SetActiveWindow(GetSafeHwnd());
+  bringBack(this);
   moduleResources().SwitchToModule();
 }
 

@@ -306,10 +306,7 @@ bool cDlgEditBase::setPointPosition(int i, const AcGePoint3d& position) {
 }
 
 bool cDlgEditBase::pickPosition(int i) {
-  CWnd* frame = acedGetAcadFrame();
-  if (frame) frame->EnableWindow(TRUE);
-  ShowWindow(SW_HIDE);
-  if (frame) ::SetActiveWindow(frame->GetSafeHwnd());
+  stepAside(this);
   CSlopePoint* point = m_points[static_cast<std::size_t>(i)];
   const AcGePoint3d at = point->position();
   setPointSysVar("LASTPOINT", at.x, at.y, at.z);
@@ -317,9 +314,7 @@ bool cDlgEditBase::pickPosition(int i) {
   std::string prompt;
   msgText(prompt, kMsgSelectPoint);
   const bool picked = session && session->pickPoint(prompt.c_str(), point);
-  EnableWindow(TRUE);
-  ShowWindow(SW_SHOW);
-  ::SetActiveWindow(GetSafeHwnd());
+  bringBack(this);
   if (!picked) return false;
   return setPointPosition(i, session->lastPoint());
 }

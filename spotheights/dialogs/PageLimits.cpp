@@ -18,6 +18,7 @@
 #include "spotheights/model/CurvePoints.h"
 #include "spotheights/model/DocData.h"
 #include "spotheights/model/DrawingHelpers.h"
+#include "spotheights/model/PaletteServices.h"
 #include "spotheights/model/SlopeCalc.h"
 #include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/SlopePoint.h"
@@ -117,15 +118,6 @@ PlanCurve planCurveForOverlap(const CSlopeConnection& connection) {
     }
   }
   return curve;
-}
-
-// Shows the palette again after the core's highlighting.
-void restorePalette() {
-  if (CWnd* palette = g_settings.palette()) {
-    palette->EnableWindow(TRUE);
-    palette->ShowWindow(SW_SHOW);
-    palette->SetFocus();
-  }
 }
 
 }  // namespace
@@ -282,9 +274,7 @@ bool CPageLimits::highlightOutOfLimits(std::uint8_t mask) {
     for (std::size_t i = 0; i < marked.size(); ++i)
       if (marked[i]) addToHighlightSet(model->m_connections[i]->curveId(), set);
   }
-  if (CWnd* frame = acedGetAcadFrame()) frame->EnableWindow(TRUE);
-  if (CWnd* palette = g_settings.palette()) palette->ShowWindow(SW_HIDE);
-  if (CWnd* frame = acedGetAcadFrame()) frame->SetFocus();
+  hidePalette();
   lispHighlight(set, "3Dfall_Hi.ini", "Highlighting");
   acedSSFree(set);
   restorePalette();

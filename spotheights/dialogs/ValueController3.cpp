@@ -12,6 +12,7 @@
 #include "spotheights/dialogs/OutLimits.h"
 #include "spotheights/dialogs/ThreePointCodes.h"
 #include "spotheights/dialogs/ValueDialogIds.h"
+#include "spotheights/model/PaletteServices.h"
 #include "spotheights/model/SlopeCalc.h"
 #include "spotheights/model/SlopePoint.h"
 #include "spotheights/model/SlopeSettings.h"
@@ -256,19 +257,14 @@ bool CValueController3::interpolateMiddleHeight(const AcGePoint3d& p1, AcGePoint
 
 void CValueController3::pickPointWithJig(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3,
                                          int target, int mode) {
-  CWnd* frame = CWnd::FromHandle(GetMainWindow());
-  if (frame) frame->EnableWindow(TRUE);
-  dialog->ShowWindow(SW_HIDE);
-  if (frame) frame->SetFocus();
+  stepAside(dialog);
   AcGePoint3d out;
   const int result = jig.acquire(p1, p2, p3, target, mode, out);
   if (result == RTNORM && target >= 1 && target <= 3)
     pos[static_cast<std::size_t>(target - 1)] = out;
   else
     alert("SelectError ", "SelectError");
-  dialog->EnableWindow(TRUE);
-  dialog->ShowWindow(SW_SHOW);
-  dialog->SetFocus();
+  bringBack(dialog);
 }
 
 void CValueController3::alert(const char* key, const char* def) {

@@ -12,24 +12,37 @@ namespace {
 std::unique_ptr<CPickSession> g_pickSession;
 }
 
-CPickSession* hidePaletteForPicking() {
-  CWnd* palette = g_settings.palette();
-  if (!palette) return nullptr;
+void stepAside(CWnd* dialog) {
   CWnd* frame = acedGetAcadFrame();
   if (frame) frame->EnableWindow(TRUE);
-  palette->ShowWindow(SW_HIDE);
+  if (dialog) dialog->ShowWindow(SW_HIDE);
   if (frame) ::SetActiveWindow(frame->GetSafeHwnd());
+}
+
+void bringBack(CWnd* dialog) {
+  if (!dialog) return;
+  dialog->EnableWindow(TRUE);
+  dialog->ShowWindow(SW_SHOW);
+  ::SetActiveWindow(dialog->GetSafeHwnd());
+  bool focusInside = false;
+  for (HWND h = ::GetFocus(); h && !focusInside; h = ::GetParent(h)) focusInside = h == dialog->GetSafeHwnd();
+  if (!focusInside) dialog->SetFocus();
+}
+
+void hidePalette() { stepAside(g_settings.palette()); }
+
+void restorePalette() { bringBack(g_settings.palette()); }
+
+CPickSession* hidePaletteForPicking() {
+  if (!g_settings.palette()) return nullptr;
+  hidePalette();
   g_pickSession = std::make_unique<CPickSession>(98);
   return g_pickSession.get();
 }
 
 void restorePaletteAfterPicking() {
   g_pickSession.reset();
-  if (CWnd* palette = g_settings.palette()) {
-    palette->EnableWindow(TRUE);
-    palette->ShowWindow(SW_SHOW);
-    palette->SetFocus();
-  }
+  restorePalette();
 }
 
 CPickSession* getPickSession() { return g_pickSession.get(); }

@@ -80,6 +80,29 @@ TEST_F(PalettePagesHostTest, TheStatusDropDownOfTheTableMakesAPointVariable) {
   EXPECT_EQ(ovhost("", home_ / "status.dxf", home_ / "again.dxf").status, 0);
 }
 
+// Id 3311 names the palette's tab control and a button on three of its
+// pages; a script's click reaches the button of the page shown (each asks
+// its own question), and a choice of a page reaches the tab control.
+TEST_F(PalettePagesHostTest, TheTabControlAndEachPagesButtonAnswerToTheirId) {
+  ASSERT_EQ(firstRun().status, 0);
+  const struct Case {
+    const char* page;
+    const char* answers;
+    const char* asked;
+  } cases[] = {
+      {"Edit", "@set 1003 on\n@click 3311\n45\n", "Select angle:"},
+      {"Main-point-data", "@click 3311\n\n", "Select objects:"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = ovhost(std::string("OVAX_3Dfall\n@select 3311 Setup\n@set 3311 ") + c.page + "\n" +
+                                      c.answers + "@click Cancel\n",
+                                  home_ / "first.dxf", home_ / "clicked.dxf");
+    ASSERT_EQ(run.status, 0) << c.page << run.output;
+    EXPECT_NE(run.output.find(c.asked), std::string::npos) << c.page << run.output;
+    EXPECT_EQ(settings("MAIN", "CurTab"), c.page == std::string("Edit") ? "1" : "2") << c.page;
+  }
+}
+
 // The line picked on the DELETE page takes its arrow, texts and both end
 // points with it; the keyword before the last Enter takes it all back.
 TEST_F(PalettePagesHostTest, DeletingALineTakesItsPartsUnlessTheKeywordTakesItBack) {
