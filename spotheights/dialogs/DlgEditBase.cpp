@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/cad/ads/CoordinateSystems.h"
-#include "platform/cad/ui/HostFrame.h"
 #include "platform/mfc/Edit.h"
 #include "platform/win/Window.h"
 #include "spotheights/dialogs/CtlBitmapButton.h"

@@ -10,7 +10,6 @@
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline2d.h"
-#include "platform/cad/ui/HostFrame.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DataExchange.h"
