@@ -388,6 +388,26 @@ TEST_F(ModelStorageTest, APickStepsThePaletteAsideAndBringsItBackActive) {
   EXPECT_TRUE(palette.IsWindowVisible());
   EXPECT_EQ(::GetActiveWindow(), palette.GetSafeHwnd());
   EXPECT_EQ(::GetFocus(), button);
+
+  // A dialog over the palette steps aside with it and comes back last: it is
+  // the active one again, its button with the focus, not the palette.
+  CDialog over(4712);
+  over.SetTemplate("Over", 80, 60);
+  over.AddControl(3401, "Button", "Height", WS_VISIBLE | WS_TABSTOP, 5, 5, 40, 14);
+  ASSERT_TRUE(over.Create(4712, &palette));
+  const HWND height = over.GetDlgItem(3401)->GetSafeHwnd();
+  ::SetActiveWindow(over.GetSafeHwnd());
+  ::SetFocus(height);
+  stepAside(&over);
+  stepAside(&palette);
+  EXPECT_FALSE(over.IsWindowVisible());
+  EXPECT_FALSE(palette.IsWindowVisible());
+  bringBack(&palette);
+  bringBack(&over);
+  EXPECT_TRUE(palette.IsWindowVisible());
+  EXPECT_EQ(::GetActiveWindow(), over.GetSafeHwnd());
+  EXPECT_EQ(::GetFocus(), height);
+  over.DestroyWindow();
   g_settings.setPalette(nullptr);
   palette.DestroyWindow();
 }
