@@ -303,8 +303,7 @@ class StatusBarControl : public NativeControl {
     if (style() & (CCS_NOPARENTALIGN | CCS_NORESIZE)) return;
     RECT parent;
     GetClientRect(GetParent(hwnd()), &parent);
-    RECT own;
-    GetWindowRect(hwnd(), &own);
+    const RECT own = placeInParent(hwnd());
     const bool top = (style() & CCS_BOTTOM) == CCS_TOP;
     const int y = top ? 0 : parent.bottom - kStatusBarHeight;
     if (own.left == 0 && own.top == y && own.right == parent.right && own.bottom == y + kStatusBarHeight)

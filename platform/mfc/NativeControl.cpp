@@ -192,7 +192,8 @@ void invalidateWindow(HWND hwnd, const RECT* rect, bool erase) {
   for (HWND child = GetNextChild(hwnd, nullptr); child; child = GetNextChild(hwnd, child)) {
     if (!(GetWindowStyle(child) & WS_VISIBLE)) continue;
     ::CRect placed;
-    GetWindowRect(child, &placed);  // in this window's client coordinates
+    GetWindowRect(child, &placed);
+    placed.OffsetRect(-origin.x, -origin.y);  // into this window's client coordinates
     ::CRect overlap;
     if (!overlap.IntersectRect(&placed, &area)) continue;
     POINT childOrigin{0, 0};

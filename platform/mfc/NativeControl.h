@@ -114,6 +114,9 @@ WindowExtras& extrasOf(HWND hwnd);
 
 // The window's client origin on the screen: its position plus those of its parents.
 POINT screenOrigin(HWND hwnd);
+// The window's rectangle in its parent's client coordinates (a top-level
+// window's on the screen): where MoveWindow places it.
+RECT placeInParent(HWND hwnd);
 
 // Case-insensitive prefix and full match under the Windows-1252 rules (the
 // list controls' searches).

@@ -70,8 +70,7 @@ class StaticControl : public NativeControl {
     if ((style() & SS_TYPEMASK) != SS_BITMAP || imageType_ != IMAGE_BITMAP || !image_) return;
     BITMAP bm;
     if (!GetObject(image_, sizeof bm, &bm)) return;
-    RECT placed;
-    GetWindowRect(hwnd(), &placed);
+    const RECT placed = placeInParent(hwnd());
     MoveWindow(hwnd(), placed.left, placed.top, bm.bmWidth, bm.bmHeight, TRUE);
   }
 

@@ -47,6 +47,13 @@ POINT ov::mfc::screenOrigin(HWND hwnd) {
   return origin;
 }
 
+RECT ov::mfc::placeInParent(HWND hwnd) {
+  RECT r{};
+  ::GetWindowRect(hwnd, &r);
+  const POINT o = screenOrigin(::GetParent(hwnd));
+  return RECT{r.left - o.x, r.top - o.y, r.right - o.x, r.bottom - o.y};
+}
+
 using ov::mfc::screenOrigin;
 
 IMPLEMENT_DYNAMIC(CWnd, CObject)
@@ -517,12 +524,7 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
 }
 
 void CWnd::GetWindowRect(LPRECT rect) const {
-  if (!rect) return;
-  ::GetWindowRect(m_hWnd, rect);
-  const POINT parentOrigin = screenOrigin(::GetParent(m_hWnd));
-  ::CRect r(rect);
-  r.OffsetRect(parentOrigin);
-  *rect = r;
+  if (rect) ::GetWindowRect(m_hWnd, rect);
 }
 
 void CWnd::GetClientRect(LPRECT rect) const {
@@ -539,8 +541,7 @@ void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
 
 BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
   if (!m_hWnd) return FALSE;
-  RECT r;
-  ::GetWindowRect(m_hWnd, &r);
+  const RECT r = ov::mfc::placeInParent(m_hWnd);
   if (flags & SWP_NOMOVE) x = r.left, y = r.top;
   if (flags & SWP_NOSIZE) cx = r.right - r.left, cy = r.bottom - r.top;
   if (!(flags & (SWP_NOMOVE | SWP_NOSIZE)) ||

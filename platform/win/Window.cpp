@@ -96,13 +96,15 @@ int edgeWidth(const WindowRecord& rec) {
 // The screen position of a window's client area: its place in the parent's
 // client area and its edge, summed up the parents.
 POINT clientOrigin(HWND hwnd) {
-  POINT origin{0, 0};
+  long long x = 0, y = 0;
   for (const WindowRecord* rec = find(hwnd); rec; rec = find(rec->parent)) {
     const int edge = edgeWidth(*rec);
-    origin.x += rec->rect.left + edge;
-    origin.y += rec->rect.top + edge;
+    x += static_cast<long long>(rec->rect.left) + edge;
+    y += static_cast<long long>(rec->rect.top) + edge;
   }
-  return origin;
+  // Windows far out at the ends of the coordinate range end there.
+  return POINT{static_cast<int>(std::clamp<long long>(x, INT_MIN, INT_MAX)),
+               static_cast<int>(std::clamp<long long>(y, INT_MIN, INT_MAX))};
 }
 
 }  // namespace
@@ -368,7 +370,13 @@ BOOL IsWindowVisible(HWND hwnd) {
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   const WindowRecord* rec = find(hwnd);
   if (!rec || !rect) return FALSE;
-  *rect = rec->rect;
+  // Screen coordinates: a child's place is kept in its parent's client area.
+  const POINT origin = rec->parent ? clientOrigin(rec->parent) : POINT{0, 0};
+  const auto shifted = [](int at, int by) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(at) + by, INT_MIN, INT_MAX));
+  };
+  *rect = RECT{shifted(rec->rect.left, origin.x), shifted(rec->rect.top, origin.y),
+               shifted(rec->rect.right, origin.x), shifted(rec->rect.bottom, origin.y)};
   return TRUE;
 }
 

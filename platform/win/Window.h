@@ -174,6 +174,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable);  // returns TRUE when it was disabled
 BOOL IsWindowEnabled(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int cmd);  // returns TRUE when it was visible
 BOOL IsWindowVisible(HWND hwnd);
+// The window's rectangle in screen coordinates, a child's as well.
 BOOL GetWindowRect(HWND hwnd, RECT* rect);
 
 // The placement of a window in its parent's (for a top-level window the

@@ -1,3 +1,7 @@
+// The input-values dialog of a pick run (cDlgCreate): its controls, the
+// locks, direction and rise or fall buttons, the fields' focus and commits,
+// names, picks of a position and the write back to the run. What Next and
+// Undo do with the run's points is in DlgCreateSteps.cpp.
 #include "spotheights/dialogs/DlgCreate.h"
 
 #include <cstdio>
@@ -14,6 +18,7 @@
 #include "spotheights/dialogs/WindowText.h"
 #include "spotheights/model/AnnotationSelection.h"
 #include "spotheights/model/IniFile.h"
+#include "spotheights/model/PaletteServices.h"
 #include "spotheights/model/PickRun.h"
 #include "spotheights/model/SlopeApp.h"
 #include "spotheights/model/SlopeCalc.h"
@@ -327,9 +332,7 @@ void cDlgCreate::takeFocusInSet(int id, int otherField, std::string& textAtFocus
     setReadOnly(id, false);
     setReadOnly(otherField, true);
   }
-  CString text;
-  GetDlgItemText(id, text);
-  textAtFocus = text.GetString();
+  textAtFocus = windowText(GetDlgItem(id));
 }
 
 void cDlgCreate::OnValueCommitted(int id) {
@@ -370,9 +373,7 @@ void cDlgCreate::commitSlope(int id) {
     showPoint(1);
     return;
   }
-  CString typed;
-  GetDlgItemText(id, typed);
-  const std::string text = typed.GetString();
+  const std::string text = windowText(GetDlgItem(id));
   double ratio = 0.0;
   if (text.empty() || CSlopeCalc::parseSlope(text, ratio)) return;
   double v = 0.0;
@@ -387,9 +388,7 @@ void cDlgCreate::commitDeltaH(int id) {
     showColumns();
     return;
   }
-  CString typed;
-  GetDlgItemText(id, typed);
-  const std::string text = typed.GetString();
+  const std::string text = windowText(GetDlgItem(id));
   double v = 0.0;
   if (text.empty() || CSlopeCalc::parseDouble(text, v)) return;
   SetDlgItemText(id, m_deltaHTextAtFocus.c_str());
@@ -399,13 +398,12 @@ void cDlgCreate::commitDeltaH(int id) {
 void cDlgCreate::OnNameKillFocus(int id) {
   const int i = id == kName ? 0 : 1;
   if (i >= static_cast<int>(m_points.size())) return;
-  CString left, right;
-  GetDlgItemText(kName, left);
-  GetDlgItemText(kName + 1, right);
+  const std::string left = windowText(GetDlgItem(kName));
+  const std::string right = windowText(GetDlgItem(kName + 1));
   // Compared as the point will show them, prefix and suffix added; the
   // column's own record does not clash with itself.
-  const std::string mine = pointNameFor((i == 0 ? left : right).GetString());
-  const std::string other = pointNameFor((i == 0 ? right : left).GetString());
+  const std::string mine = pointNameFor(i == 0 ? left : right);
+  const std::string other = pointNameFor(i == 0 ? right : left);
   const CSlopePoint* own = m_points.size() == 1 || i == 1 ? m_run->currentPoint : m_run->previousPoint;
   const bool bare = nameWithoutAffixes(mine).empty();
   if (!bare && isPointNameUnique(mine, own) && (m_points.size() < 2 || mine != other)) {
@@ -448,206 +446,10 @@ void cDlgCreate::writeBack() {
 
 void cDlgCreate::stepAside() {
   moduleResources().SwitchBack();
-  CWnd* frame = acedGetAcadFrame();
-  if (frame) frame->EnableWindow(TRUE);
-  ShowWindow(SW_HIDE);
-  if (frame) ::SetActiveWindow(frame->GetSafeHwnd());
+  ::stepAside(this);
 }
 
 void cDlgCreate::stepBack() {
-  EnableWindow(TRUE);
-  ShowWindow(SW_SHOW);
-  ::SetActiveWindow(GetSafeHwnd());
+  bringBack(this);
   moduleResources().SwitchToModule();
-}
-
-std::string cDlgCreate::typedText(int id) {
-  auto* field = dynamic_cast<CEdit*>(GetDlgItem(id));
-  if (!field || isReadOnly(id) || !field->GetModify()) return {};
-  return windowText(field);
-}
-
-void cDlgCreate::carryToSecondSet(int id, const std::string& text) {
-  SetDlgItemText(id, text.c_str());
-  // The carried value is the user's, typed into the first set.
-  if (auto* field = dynamic_cast<CEdit*>(GetDlgItem(id))) field->SetModify(TRUE);
-}
-
-bool cDlgCreate::isReadOnly(int id) {
-  CWnd* field = GetDlgItem(id);
-  return field && (field->GetStyle() & ES_READONLY) != 0;
-}
-
-void cDlgCreate::applyPendingSet(int k) {
-  CSlopePoint* left = m_points[0];
-  CSlopePoint* right = m_points[1];
-  const std::string deltaH = typedText(kDeltaH + k);
-  if (!m_slopeLocked[k] && !deltaH.empty()) {
-    if (m_zFixed[k])
-      applyDeltaH(left, right, deltaH);
-    else
-      applyDeltaH(right, left, deltaH);
-    if (k == 0) carryToSecondSet(kDeltaH + 1, deltaH);
-    return;
-  }
-  const std::string slope = typedText(kSlope + k);
-  if (slope.empty()) return;
-  if (m_zFixed[k])
-    applySlope(left, right, slope, k);
-  else
-    applySlope(right, left, slope, 0);
-  if (k == 0) carryToSecondSet(kSlope + 1, slope);
-}
-
-void cDlgCreate::applyDeltaH(CSlopePoint* a, CSlopePoint* b, const std::string& text) {
-  double dh = 0.0;
-  if (!CSlopeCalc::parseDouble(text, dh)) return;
-  AcGePoint3d p = b->position();
-  p.z = a->position().z + dh;
-  b->setPosition(p);
-}
-
-void cDlgCreate::applySlope(CSlopePoint* a, CSlopePoint* b, const std::string& text, int j) {
-  double v = 0.0;
-  if (!CSlopeCalc::parseSlope(text, v)) return;
-  CSlopeCalc calc;
-  AcGePoint3d pa = a->position(), pb = b->position();
-  pa.z = pb.z = 0.0;
-  const double d = calc.planDistance(pa, pb);
-  if (m_zFixed[j] && !m_zFixed[j + 1]) {
-    int t = 1;
-    if (g_pickStep == 0) {
-      t = m_reversed[0] ? -1 : 1;
-    } else {
-      t = m_reversed[1] ? 1 : -1;
-      if (m_zFixed[0] && m_zFixed[1]) t = -t;
-    }
-    AcGePoint3d p = b->position();
-    p.z = a->position().z + t * d * v;
-    b->setPosition(p);
-  } else if (!m_zFixed[j] && m_zFixed[j + 1]) {
-    const int t = m_reversed[1] ? -1 : 1;
-    AcGePoint3d p = a->position();
-    p.z = b->position().z + t * d * v;
-    a->setPosition(p);
-  }
-}
-
-void cDlgCreate::copyRunPoints() {
-  if (!m_run->previousPoint || !m_run->currentPoint) return;
-  // Fresh copies: a record copied over keeps a name number of its own.
-  removePointsFrom(0);
-  appendPoint(new CSlopePoint(*m_run->previousPoint));
-  appendPoint(new CSlopePoint(*m_run->currentPoint));
-}
-
-bool cDlgCreate::restartWithCurrentPoint() {
-  if (!m_run->currentPoint) return newFirstPoint();
-  g_notifyValueEdits = false;
-  removePointsFrom(0);
-  appendPoint(new CSlopePoint(*m_run->currentPoint));
-  appendPoint(new CSlopePoint);
-  initControls();
-  g_notifyValueEdits = true;
-  return true;
-}
-
-bool cDlgCreate::newFirstPoint() {
-  g_notifyValueEdits = false;
-  PickRunState fresh;
-  fresh.options = m_run->options;
-  fresh.nextNumber = static_cast<std::int32_t>(g_settings.StartingNumber);
-  fresh.pickCounter = fresh.nextNumber;
-  if (!pickFirstPoint(fresh) || !fresh.currentPoint) {
-    // The user gave no first point: the run ends without writing anything.
-    cDlgEditBase::OnCancel();
-    return false;
-  }
-  removePointsFrom(0);
-  appendPoint(new CSlopePoint(*fresh.currentPoint));
-  *m_run = fresh;
-  g_runState = m_run;
-  showName(0);
-  showPoint(0);
-  appendPoint(new CSlopePoint);
-  initControls();
-  // Fields commit on leaving again, as after any restart.
-  g_notifyValueEdits = true;
-  return true;
-}
-
-bool cDlgCreate::backToFirstPoint() {
-  return m_run->undoneToStart ? newFirstPoint() : restartWithCurrentPoint();
-}
-
-void cDlgCreate::showColumns() {
-  for (int i = 0; i < static_cast<int>(m_points.size()); ++i) {
-    showName(i);
-    showPoint(i);
-  }
-}
-
-void cDlgCreate::OnNext() {
-  stepAside();
-  writeBack();
-  const AcGePoint3d last = m_points.back()->position();
-  setPointSysVar("LASTPOINT", last.x, last.y, last.z);
-  g_runState = m_run;
-  if (pickNextPoint(*m_run)) {
-    if (CView* view = acedGetAcadDwgView()) view->RedrawWindow();
-    copyRunPoints();
-    applyPendingSet(g_pickStep == 0 ? 0 : 1);
-    m_preview.setPointCount(static_cast<int>(m_points.size()));
-    for (int id : {kName + 1, kX + 1, kY + 1, kZ + 1, kSlope + 1, kDeltaH + 1, kXYLock + 1, kZLock + 1,
-                   kSlopeLock + 1})
-      enable(id, true);
-    enable(kPick + 1, !(m_xyFixed[1] && m_zFixed[1]));
-    setReadOnly(kX + 1, m_xyFixed[1] != 0);
-    setReadOnly(kY + 1, m_xyFixed[1] != 0);
-    setReadOnly(kZ + 1, m_zFixed[1] != 0);
-    if (!m_zFixed[1]) showLockPicture(kZLock + 1, 0);
-    if (g_pickStep == 0 && !m_slopeLocked[0]) {
-      setReadOnly(kSlope, false);
-      setReadOnly(kDeltaH, false);
-    }
-    showColumns();
-    ++g_pickStep;
-  } else if (g_pickStep != 0) {
-    // The prompt's own undo keyword may have changed the run: show what it left.
-    copyRunPoints();
-    showColumns();
-  } else if (!backToFirstPoint()) {
-    return;
-  }
-  stepBack();
-}
-
-void cDlgCreate::OnUndo() {
-  stepAside();
-  const bool hadTwo = m_points.size() == 2;
-  const AcGePoint3d shown = m_points.back()->position();
-  g_runState = m_run;
-  if (undoRunStep(*m_run)) {
-    // The run's first point is gone: the dialog takes a new one.
-    removePointsFrom(1);
-    if (newFirstPoint()) stepBack();
-    return;
-  }
-  if (m_run->previousPoint) setLastConnection(findConnectionTo(m_run->currentPoint, m_run->previousPoint));
-  setPointSysVar("LASTPOINT", shown.x, shown.y, shown.z);
-  const bool picked = pickNextPoint(*m_run);
-  if (picked) {
-    if (CView* view = acedGetAcadDwgView()) view->RedrawWindow();
-    ++g_pickStep;
-  }
-  if (g_pickStep > 0) {
-    copyRunPoints();
-    // The pair left by the undo had its heights already; only a new point takes the pending set.
-    if (picked) applyPendingSet(hadTwo ? 1 : 0);
-    m_preview.setPointCount(static_cast<int>(m_points.size()));
-    showColumns();
-  } else if (!backToFirstPoint()) {
-    return;
-  }
-  stepBack();
 }

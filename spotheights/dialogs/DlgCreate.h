@@ -44,6 +44,8 @@ class cDlgCreate : public cDlgEditBase {
   BOOL OnInitDialog() override;
   void initControls();
 
+  // Next and Undo, with the steps they take on the run's points below, are
+  // in DlgCreateSteps.cpp; the rest in DlgCreate.cpp.
   void OnNext();
   void OnUndo();
   void OnFinish();

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/cad/ads/CoordinateSystems.h"
-#include "platform/cad/ui/HostFrame.h"
 #include "platform/mfc/Edit.h"
 #include "platform/win/Window.h"
 #include "spotheights/dialogs/CtlBitmapButton.h"
@@ -306,10 +305,7 @@ bool cDlgEditBase::setPointPosition(int i, const AcGePoint3d& position) {
 }
 
 bool cDlgEditBase::pickPosition(int i) {
-  CWnd* frame = acedGetAcadFrame();
-  if (frame) frame->EnableWindow(TRUE);
-  ShowWindow(SW_HIDE);
-  if (frame) ::SetActiveWindow(frame->GetSafeHwnd());
+  stepAside(this);
   CSlopePoint* point = m_points[static_cast<std::size_t>(i)];
   const AcGePoint3d at = point->position();
   setPointSysVar("LASTPOINT", at.x, at.y, at.z);
@@ -317,9 +313,7 @@ bool cDlgEditBase::pickPosition(int i) {
   std::string prompt;
   msgText(prompt, kMsgSelectPoint);
   const bool picked = session && session->pickPoint(prompt.c_str(), point);
-  EnableWindow(TRUE);
-  ShowWindow(SW_SHOW);
-  ::SetActiveWindow(GetSafeHwnd());
+  bringBack(this);
   if (!picked) return false;
   return setPointPosition(i, session->lastPoint());
 }

@@ -36,11 +36,9 @@ BOOL CGridEdit::Show(DWORD style, const RECT& rect, CWnd* parent, UINT id, int r
   return Create(style, rect, parent, id);
 }
 
-std::string CGridEdit::windowText() const { return ::windowText(this); }
-
 void CGridEdit::bareNameBounds(int& start, int& end) const {
   start = static_cast<int>(g_settings.NamePrefix.size());
-  end = static_cast<int>(windowText().size()) - static_cast<int>(g_settings.NameSuffix.size());
+  end = static_cast<int>(windowText(this).size()) - static_cast<int>(g_settings.NameSuffix.size());
 }
 
 bool CGridEdit::nameCharAllowed(UINT ch) const {
@@ -50,7 +48,8 @@ bool CGridEdit::nameCharAllowed(UINT ch) const {
   if (ch == 8) return p < s && s <= e;
   if (isGridControlKey(ch)) return true;
   if (s < p || s > e) return false;
-  const std::string bare = e > p ? windowText().substr(static_cast<std::size_t>(p), e - p) : std::string();
+  const std::string bare =
+      e > p ? windowText(this).substr(static_cast<std::size_t>(p), e - p) : std::string();
   // No leading zero: neither in front of a number nor behind a lone zero.
   if (ch == '0' && s == p && s == selEnd && !bare.empty()) return false;
   if (bare == "0" && s == p + 1) return false;
@@ -59,7 +58,7 @@ bool CGridEdit::nameCharAllowed(UINT ch) const {
 
 void CGridEdit::endByKey(bool escape) {
   if (escape) m_escape = true;
-  const std::string text = escape ? m_initialText : windowText();
+  const std::string text = escape ? m_initialText : windowText(this);
   CWnd* table = GetParent();
   if (!table) return;
   if (const HWND page = ::GetParent(table->m_hWnd)) {
@@ -141,7 +140,7 @@ LRESULT CGridEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_KILLFOCUS: {
       const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
-      std::string text = windowText();
+      std::string text = windowText(this);
       if (m_escape || text.empty()) text = m_initialText;
       if (CWnd* table = GetParent()) sendEndOfCellEdit(table->m_hWnd, GetDlgCtrlID(), m_row, m_col, text);
       m_closing = true;

@@ -31,7 +31,6 @@ class CGridEdit : public CEdit {
   // The bare name's start P and end E in the name text shown.
   void bareNameBounds(int& start, int& end) const;
   bool nameCharAllowed(UINT ch) const;
-  std::string windowText() const;
   // Enter or Escape: the page hears the text, then the table takes the focus.
   void endByKey(bool escape);
   void paste();

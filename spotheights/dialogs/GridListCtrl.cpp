@@ -198,6 +198,16 @@ void CGridListCtrl::showRowValues(int rowIndex) {
   sendGridShowValue(page->m_hWnd, kGridZStatusList, GetItemText(rowIndex, kColZStatus).GetString());
 }
 
+bool CGridListCtrl::focusInside() const {
+  const HWND focus = ::GetFocus();
+  if (!focus) return false;
+  RECT table{}, focused{};
+  GetWindowRect(&table);
+  ::GetWindowRect(focus, &focused);
+  return focused.left >= table.left && focused.left < table.right && focused.top >= table.top &&
+         focused.top < table.bottom;
+}
+
 void CGridListCtrl::onLeftButtonDown(WPARAM flags, LPARAM at) {
   int rowIndex = -1, column = 0;
   const POINT point{static_cast<short>(LOWORD(static_cast<DWORD_PTR>(at))),

@@ -43,6 +43,11 @@ class CGridListCtrl : public CListCtrl {
   // The cell's rectangle, scrolling the list sideways to show it.
   CRect GetCellRect(int column, int row);
 
+  // Whether the window with the focus lies in the table (the table or an
+  // editor it opened): its top-left corner inside the table's rectangle.
+  // The page offers the status choices only then.
+  bool focusInside() const;
+
   // The Selected line for several marked rows (the common height and Z
   // status, else the Varies text); for one row that row's values; nothing
   // for none.

@@ -17,8 +17,6 @@ std::string CNumEdit::formatValue(double v) const {
   return text;
 }
 
-std::string CNumEdit::windowText() const { return ::windowText(this); }
-
 void CNumEdit::setup(double value, int decimals, bool allowNegative) {
   m_value = value;
   m_decimals = decimals;
@@ -52,7 +50,7 @@ void CNumEdit::showValue() {
 
 void CNumEdit::readText() {
   m_previousValue = m_value;
-  m_value = std::atof(windowText().c_str());
+  m_value = std::atof(windowText(this).c_str());
   m_text = formatValue(m_value);
 }
 
@@ -63,7 +61,7 @@ bool CNumEdit::isCharAllowed(UINT ch) {
   const bool point = ch == '.' && m_decimals > 0;
   if (!control && !digit && !minus && !point) return false;
 
-  const std::string text = windowText();
+  const std::string text = windowText(this);
   if (text.empty()) return true;
   int start = 0, end = 0;
   GetSel(start, end);

@@ -43,7 +43,6 @@ class CNumEdit : public CEdit {
 
  private:
   std::string formatValue(double v) const;
-  std::string windowText() const;
 
   double m_value = 0.0;
   int m_decimals = 2;

@@ -11,6 +11,7 @@
 #include "spotheights/dialogs/SettingsDialogSupport.h"
 #include "spotheights/model/DrawingHelpers.h"
 #include "spotheights/model/Osnaps.h"
+#include "spotheights/model/PaletteServices.h"
 #include "spotheights/model/SlopeApp.h"
 #include "spotheights/model/SlopeSettings.h"
 #include "spotheights/model/Texts.h"
@@ -256,22 +257,13 @@ void CPageAnnotation::onTextHeightButton(int id) {
   CNumEdit& edit = heights_[id - kFirstHeightButton];
   // The text-height module works in the drawing: the host's window comes
   // first meanwhile (and stays enabled afterwards).
-  const HWND host = GetMainWindow();
   CWnd* palette = g_settings.palette();
-  ::EnableWindow(host, TRUE);
-  ShowWindow(SW_HIDE);
-  if (palette) palette->ShowWindow(SW_HIDE);
-  ::SetActiveWindow(host);
+  stepAside(this);
+  if (palette) stepAside(palette);
   double height = std::atof(windowText(&edit).c_str());
   if (lispTextHeightIF(height, "", "", 16777215)) edit.setValue(height);
-  if (palette) {
-    palette->EnableWindow(TRUE);
-    palette->ShowWindow(SW_SHOW);
-    ::SetActiveWindow(palette->m_hWnd);
-  }
-  EnableWindow(TRUE);
-  ShowWindow(SW_SHOW);
-  ::SetActiveWindow(m_hWnd);
+  if (palette) bringBack(palette);
+  bringBack(this);
 }
 
 void CPageAnnotation::onSnap(int id) {

@@ -17,6 +17,7 @@
 #include "platform/mfc/ControlMessages.h"
 #include "spotheights/dialogs/PageMainPointData.h"
 #include "spotheights/model/DrawingHelpers.h"
+#include "spotheights/model/PaletteServices.h"
 #include "spotheights/model/PickRun.h"
 #include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/SlopeModel.h"

@@ -65,10 +65,13 @@ class CPageEdit : public CPropertyPage {
   void DoDataExchange(CDataExchange* dx) override;
 
   void showPointsSelected(int count);
+  // The edits of picked points (PageEditPoints.cpp, with editPickedPoints,
+  // pickPointsToEdit and runValueDialog).
   void OnEditValues();
   void OnEditPreviousSelection();
   void OnInsertMultipleHeight();
   void OnEditPointsBetween();
+  // The turning and scaling of the point texts (PageEdit.cpp).
   void OnPlusCheck();
   void OnScaleCheck();
   void OnAngleCheck();

@@ -10,7 +10,6 @@
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline2d.h"
-#include "platform/cad/ui/HostFrame.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DataExchange.h"
@@ -18,6 +17,7 @@
 #include "spotheights/model/CurvePoints.h"
 #include "spotheights/model/DocData.h"
 #include "spotheights/model/DrawingHelpers.h"
+#include "spotheights/model/PaletteServices.h"
 #include "spotheights/model/SlopeCalc.h"
 #include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/SlopePoint.h"
@@ -117,15 +117,6 @@ PlanCurve planCurveForOverlap(const CSlopeConnection& connection) {
     }
   }
   return curve;
-}
-
-// Shows the palette again after the core's highlighting.
-void restorePalette() {
-  if (CWnd* palette = g_settings.palette()) {
-    palette->EnableWindow(TRUE);
-    palette->ShowWindow(SW_SHOW);
-    palette->SetFocus();
-  }
 }
 
 }  // namespace
@@ -282,9 +273,7 @@ bool CPageLimits::highlightOutOfLimits(std::uint8_t mask) {
     for (std::size_t i = 0; i < marked.size(); ++i)
       if (marked[i]) addToHighlightSet(model->m_connections[i]->curveId(), set);
   }
-  if (CWnd* frame = acedGetAcadFrame()) frame->EnableWindow(TRUE);
-  if (CWnd* palette = g_settings.palette()) palette->ShowWindow(SW_HIDE);
-  if (CWnd* frame = acedGetAcadFrame()) frame->SetFocus();
+  hidePalette();
   lispHighlight(set, "3Dfall_Hi.ini", "Highlighting");
   acedSSFree(set);
   restorePalette();

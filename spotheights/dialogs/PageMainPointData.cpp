@@ -195,13 +195,7 @@ LRESULT CPageMainPointData::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
   switch (message) {
     case WM_GRID_GETCHOICES: {
       // Only for an editor the table opened: the focus lies inside the table.
-      RECT tableRect{}, focusRect{};
-      table_.GetWindowRect(&tableRect);
-      const HWND focus = ::GetFocus();
-      if (focus) ::GetWindowRect(focus, &focusRect);
-      const bool inside = focus && focusRect.left >= tableRect.left && focusRect.left < tableRect.right &&
-                          focusRect.top >= tableRect.top && focusRect.top < tableRect.bottom;
-      if (inside && (wParam == kColZStatus || wParam == kColXYStatus)) {
+      if (table_.focusInside() && (wParam == kColZStatus || wParam == kColXYStatus)) {
         auto* choices = reinterpret_cast<CStringList*>(lParam);
         choices->AddTail(variableText_.c_str());
         choices->AddTail(fixedText_.c_str());

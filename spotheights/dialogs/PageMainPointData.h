@@ -94,10 +94,6 @@ class CPageMainPointData : public CPropertyPage {
   std::string fixedText_, variableText_, variesText_;
 };
 
-// Hides the palette for work in the drawing and gives the host's window the
-// input; restorePalette shows it again.
-void hidePalette();
-void restorePalette();
 // Shows the entities in the current viewport: their common extents,
 // widened by 1 %, fit to the screen's proportions.
 void zoomToEntities(const std::vector<AcDbObjectId>& ids);

@@ -1,6 +1,7 @@
 #include "spotheights/dialogs/PointBlockGroup.h"
 
 #include <memory>
+#include <string>
 
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/SymbolTables.h"
@@ -47,7 +48,9 @@ void CPointBlockGroup::showSlide(const std::string& file) {
 
 void CPointBlockGroup::init(const std::string& path, const std::string& name, int editId, int checkId) {
   slide.Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(8, 15, 80, 80), this, kSlideId);
-  showSlide(path + ".SLD");
+  // Without a block file there is no slide to show: the preview stays blank
+  // as for the standard block, rather than looking for a file named ".SLD".
+  showSlide(path.empty() ? std::string() : path + ".SLD");
   pathEditId = editId;
   if (CWnd* d = dialog()) d->SetDlgItemText(pathEditId, (path.empty() ? name : path).c_str());
   blockPath = path;

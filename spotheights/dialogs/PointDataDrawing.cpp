@@ -22,6 +22,7 @@
 #include "spotheights/dialogs/PageMainPointData.h"
 #include "spotheights/model/AnnotationSelection.h"
 #include "spotheights/model/DrawingHelpers.h"
+#include "spotheights/model/PaletteServices.h"
 #include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/SlopeModel.h"
 #include "spotheights/model/SlopePoint.h"
@@ -64,21 +65,6 @@ AcGePoint3d fromUcs(const AcGePoint3d& p, int to, bool displacement) {
 }
 
 }  // namespace
-
-void hidePalette() {
-  const HWND host = GetMainWindow();
-  ::EnableWindow(host, TRUE);
-  if (CWnd* palette = g_settings.palette()) palette->ShowWindow(SW_HIDE);
-  ::SetActiveWindow(host);
-}
-
-void restorePalette() {
-  CWnd* palette = g_settings.palette();
-  if (!palette) return;
-  palette->EnableWindow(TRUE);
-  palette->ShowWindow(SW_SHOW);
-  ::SetActiveWindow(palette->m_hWnd);
-}
 
 void zoomToEntities(const std::vector<AcDbObjectId>& ids) {
   AcGePoint3d low, high;

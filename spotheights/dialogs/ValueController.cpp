@@ -7,6 +7,7 @@
 #include "spotheights/dialogs/EditDlg.h"
 #include "spotheights/dialogs/OutLimits.h"
 #include "spotheights/dialogs/ValueDialogIds.h"
+#include "spotheights/dialogs/WindowText.h"
 #include "spotheights/model/AnnotationSelection.h"
 #include "spotheights/model/PaletteServices.h"
 #include "spotheights/model/PickSession.h"
@@ -320,10 +321,7 @@ bool CValueController::intersectSlopeRays(const AcGePoint3d& a, const AcGePoint3
 void CValueController::selectEditPoint(AcGePoint3d& p, int mode, int point) {
   std::string prompt;
   msgText(prompt, kMsgSelectPoint);
-  CWnd* frame = CWnd::FromHandle(GetMainWindow());
-  if (frame) frame->EnableWindow(TRUE);
-  dialog->ShowWindow(SW_HIDE);
-  if (frame) frame->SetFocus();
+  stepAside(dialog);
   // Picks from the palette run in its session; a dialog opened elsewhere
   // makes its own.
   CPickSession* session = getPickSession();
@@ -350,9 +348,7 @@ void CValueController::selectEditPoint(AcGePoint3d& p, int mode, int point) {
       p = q;
     }
   }
-  dialog->EnableWindow(TRUE);
-  dialog->ShowWindow(SW_SHOW);
-  dialog->SetFocus();
+  bringBack(dialog);
 }
 
 // ---- names, status and clicks
@@ -368,9 +364,7 @@ bool CValueController::isNameAcceptable(int id, const std::string& text) {
   if (!isPointNameUnique(name, own)) return false;
   for (int other = vd::kName1; other < vd::kName1 + dialog->pointCount(); ++other) {
     if (other == id) continue;
-    CString shown;
-    dialog->GetDlgItemText(other, shown);
-    if (name == pointNameFor(shown.GetString())) return false;
+    if (name == pointNameFor(windowText(dialog->GetDlgItem(other)))) return false;
   }
   return true;
 }
@@ -378,9 +372,7 @@ bool CValueController::isNameAcceptable(int id, const std::string& text) {
 void CValueController::checkNameEdit(int id) {
   CTxtEdit* edit = dialog->nameEdit(id);
   if (!edit) return;
-  CString typed;
-  edit->GetWindowText(typed);
-  const std::string text = typed.GetString();
+  const std::string text = windowText(edit);
   if (isNameAcceptable(id, text)) {
     edit->setText(text);
     preview->setPointName(id - vd::kName1, text);
@@ -394,9 +386,7 @@ void CValueController::checkNameEdit(int id) {
 void CValueController::applyName(int id, CSlopePoint* point) {
   CTxtEdit* edit = dialog->nameEdit(id);
   if (!edit || !point) return;
-  CString typed;
-  edit->GetWindowText(typed);
-  const std::string text = typed.GetString();
+  const std::string text = windowText(edit);
   // A name left as it was, or one already checked by Enter, stands; a name
   // typed without Enter gets the same check first.
   if (text != point->annotationText(1, false) && text != edit->committedText() &&

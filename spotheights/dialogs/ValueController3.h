@@ -51,6 +51,8 @@ class CValueController3 : public CValueController {
  private:
   void alert(const char* key, const char* def);
 
+  // The recalculation (ValueController3Recalc.cpp, with recalculate; the
+  // rest is in ValueController3.cpp).
   // The recalculation of the codes whose points are not on one line.
   void recalculateGeneral(int id);
   // ... and of the four codes whose points are.

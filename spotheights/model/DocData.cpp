@@ -1,5 +1,7 @@
 #include "spotheights/model/DocData.h"
 
+#include <string>
+
 #include "platform/cad/ed/Documents.h"
 #include "platform/cad/ed/InputPoint.h"
 #include "spotheights/model/HeightSnapFilter.h"
@@ -13,9 +15,18 @@ CDocData::CDocData() {
   AcApDocument* doc = acDocManager->curDocument();
   if (doc) acDocManager->lockDocument(doc, AcAp::kWrite, nullptr, nullptr, true);
   model.rebuildModel();
-  std::int32_t number = 1;
-  if (!g_settings.readDictInt("STARTPOINTNUMBER", number, 1))
-    number = static_cast<std::int32_t>(model.m_points.size()) + 1;
+  // The drawing's start number, read into the range the settings file's is
+  // read into: a drawing edited elsewhere may hold any 32-bit number, and one
+  // near its end would name the run's later points with negative numbers.
+  const auto fresh = static_cast<std::int32_t>(model.m_points.size()) + 1;
+  std::int32_t number = fresh;
+  double low = 0, high = 0;
+  if (!g_settings.readDictInt("STARTPOINTNUMBER", number, 1)) {
+    number = fresh;
+  } else if (!settingInRange("StartingNumber", number, low, high)) {
+    reportOutOfRange("STARTPOINTNUMBER", std::to_string(number), fresh);
+    number = fresh;
+  }
   startPointNumber = number;
   if (doc && doc->inputPointManager()) doc->inputPointManager()->registerPointFilter(&g_heightSnapFilter);
   if (doc) acDocManager->unlockDocument(doc);

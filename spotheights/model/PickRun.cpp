@@ -407,6 +407,16 @@ bool pickNextPoint(PickRunState& state) {
       }
       pushStep(found);
     } else {
+      // A point on a connection that ends at the current point would split
+      // it and then join the current point to the new one again: a second
+      // connection over the half that already joins them.
+      const CSlopeConnection* under = session->hitConnection();
+      if (g_settings.ConnectPointsWithLines && under &&
+          std::find(under->m_points.begin(), under->m_points.end(), state.currentPoint) !=
+              under->m_points.end()) {
+        acutPrintf("\n%s", msg(kMsgAlreadyConnected).c_str());
+        continue;
+      }
       found = newPointAt(picked);
     }
     state.previousPoint = state.currentPoint;

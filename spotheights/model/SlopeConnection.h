@@ -53,11 +53,14 @@ class CSlopeConnection {
   bool highlight();
   bool unhighlight();
 
-  // Creates or updates every entity from the record and the settings.
+  // The drawing as a whole (SlopeConnection.cpp): creates or updates every
+  // entity from the record and the settings.
   bool updateDrawing();
   bool updateGeometry(AcDbLine* line, AcDbPolyline* arrow, AcDbText* slopeText, AcDbText* distanceText,
                       AcDbObjectId& arcId);
   bool createMissingEntities();
+
+  // The curve, its split and the flat projection (SlopeConnectionCurve.cpp).
   bool buildCurve(AcDbObjectId& curveId, AcGePoint3d start, AcGePoint3d end, const AcGePoint3d& third,
                   double rise);
   static bool segmentArc(std::vector<AcGePoint3d>& out, const AcGePoint3d& start, const AcGePoint3d& end,
@@ -66,10 +69,14 @@ class CSlopeConnection {
   bool splitCurve(AcDbCurve* curve, AcGePoint3d& splitPoint, AcDbObjectId& first, AcDbObjectId& second,
                   double rise);
   bool updateProjection();
+
+  // The slope arrow (SlopeConnectionArrow.cpp).
   bool computeArrowPoints();
   static bool buildArcArrow(const AcGePoint2d& high, const AcGePoint2d& low, double sagitta, double along,
                             double aside, AcDbPolyline& polyline, std::uint32_t type);
   void scaleArrow(AcDbPolyline* arrow);
+
+  // The slope and distance texts (SlopeConnectionTexts.cpp).
   std::string annotationText(int which) const;
   bool placeText(AcGePoint3d& position, double& rotation, int which, double offset) const;
 
@@ -109,7 +116,8 @@ class CSlopeConnection {
   AcGePoint3d m_startPos;
   AcGePoint3d m_endPos;
 
-  // The text step of updateGeometry: strings, heights, styles and places.
+  // The text step of updateGeometry: strings, heights, styles and places
+  // (SlopeConnectionTexts.cpp).
   void updateTexts(AcDbText* slopeText, AcDbText* distanceText);
   // Moves a text that keeps its place along with the connection.
   void placeKeptText(AcDbText* text) const;

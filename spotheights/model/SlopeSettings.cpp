@@ -181,14 +181,18 @@ void checkBounds(const CIniFile& file, const SettingKey& k, T& value) {
   if (!k.bounds) return;
   const double v = static_cast<double>(value);
   if (v >= k.bounds->low && v <= k.bounds->high) return;
-  const std::string text = moduleText("ERR", "SettingOutOfRange", "is out of range; the default is used:");
-  char fallback[64];
-  std::snprintf(fallback, sizeof fallback, "%g", k.number);
-  acutPrintf("\n%s=%s %s %s\n", k.key, file.readText(k.section, k.key, "").c_str(), text.c_str(), fallback);
+  reportOutOfRange(k.key, file.readText(k.section, k.key, ""), k.number);
   value = static_cast<T>(k.number);
 }
 
 }  // namespace
+
+void reportOutOfRange(const char* key, const std::string& stored, double fallback) {
+  const std::string text = moduleText("ERR", "SettingOutOfRange", "is out of range; the default is used:");
+  char shown[64];
+  std::snprintf(shown, sizeof shown, "%g", fallback);
+  acutPrintf("\n%s=%s %s %s\n", key, stored.c_str(), text.c_str(), shown);
+}
 
 bool settingInRange(const char* key, double value, double& low, double& high) {
   low = -std::numeric_limits<double>::infinity();

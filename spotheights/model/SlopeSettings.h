@@ -140,6 +140,9 @@ void writeSettings(const char* file);
 // Whether a number lies in the range its key of 3Dfall.INI is read into
 // (a key without a range takes any number); low and high receive the range.
 bool settingInRange(const char* key, double value, double& low, double& high);
+// Says that a stored value (as it stands where it was read) lies out of its
+// range and that the default is used instead.
+void reportOutOfRange(const char* key, const std::string& stored, double fallback);
 
 // Position, rotation and tag of an attribute definition of a point block.
 struct AttDefLayout {

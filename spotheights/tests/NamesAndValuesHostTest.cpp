@@ -163,6 +163,41 @@ TEST_F(NamesAndValuesHostTest, AStartNumberPastTheLargestIsRefused) {
   EXPECT_EQ(namesAt(home_ / "read.dxf").size(), 2u);
 }
 
+// The start number a drawing keeps is read into the same range as the
+// settings file's: one near the end of the 32-bit numbers (a drawing edited
+// elsewhere) or below 0 is said to be out of range and the run numbers on
+// from the points the drawing holds, so no name repeats or turns negative.
+TEST_F(NamesAndValuesHostTest, AStartNumberTheDrawingKeepsIsReadIntoItsRange) {
+  ASSERT_EQ(
+      ovhost(pickRun("0,0,10\n10,0,9\n\n", "@set 1017 100\n"), home_ / "new.dxf", home_ / "first.dxf").status,
+      0);
+  std::string dxf = readBytes(home_ / "first.dxf");
+  // The record's one number follows the class marker of the record.
+  const std::size_t record = dxf.find("AcDbXrecord", dxf.find("STARTPOINTNUMBER"));
+  ASSERT_NE(record, std::string::npos);
+  const std::size_t number = dxf.find(" 90\n102\n", record);
+  ASSERT_NE(number, std::string::npos);
+  for (const char* stored : {"2147483647", "-5"}) {
+    std::string edited = dxf;
+    edited.replace(number, 8, std::string(" 90\n") + stored + "\n");
+    writeBytes(home_ / "edited.dxf", edited);
+    const ProgramRun run =
+        ovhost(pickRun("20,0,8\n30,0,7\n\n"), home_ / "edited.dxf", home_ / "numbered.dxf");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(std::string("STARTPOINTNUMBER=") + stored +
+                              " is out of range; the default is used: 3"),
+              std::string::npos)
+        << run.output;
+    // Two points in the drawing: the run goes on from the third.
+    const auto names = namesAt(home_ / "numbered.dxf");
+    EXPECT_EQ(names.at("20,0"), "P3a") << stored;
+    EXPECT_EQ(names.at("30,0"), "P4a") << stored;
+    auto db = load(home_ / "numbered.dxf");
+    EXPECT_EQ(startPointNumber(*db), 5) << stored;
+    reopens(home_ / "numbered.dxf");
+  }
+}
+
 // Hand-edited keys out of their range, non-numbers and non-finite numbers are
 // read as their defaults: the texts show the slope in %, no point is out of
 // the height limits, and the saved drawing reopens with every point block,

@@ -62,6 +62,47 @@ TEST_F(PalettePagesHostTest, TheTableRaisesMarkedHeightsInTheDrawing) {
   EXPECT_NEAR(higher[1].first.z, 12.0, 1e-9);
 }
 
+// The Z status cell of the first row clicked twice (the row, then its
+// drop-down) offers the status words: P100a made variable there takes the
+// 2 added to every marked row, while the fixed P101a keeps its height.
+TEST_F(PalettePagesHostTest, TheStatusDropDownOfTheTableMakesAPointVariable) {
+  ASSERT_EQ(firstRun().status, 0);
+  const ProgramRun run = ovhost(
+      "OVAX_3Dfall\n@select 3311 Main-point-data\n@mouse 3319 330,25\n@mouse 3319 330,25\n@set . variable\n"
+      "@key 3319 Ctrl+A\n@set 3324 +\n@set 1017 2\n@click 3325\n@click 3321\n\n@click Cancel\n",
+      home_ / "first.dxf", home_ / "status.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto db = load(home_ / "status.dxf");
+  const auto points = pointBlocks(*db);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].second, (std::vector<std::string>{"h=12.0000m", "P100a"}));
+  EXPECT_EQ(points[1].second, (std::vector<std::string>{"h=9.0000m", "P101a"}));
+  EXPECT_EQ(ovhost("", home_ / "status.dxf", home_ / "again.dxf").status, 0);
+}
+
+// Id 3311 names the palette's tab control and a button on three of its
+// pages; a script's click reaches the button of the page shown (each asks
+// its own question), and a choice of a page reaches the tab control.
+TEST_F(PalettePagesHostTest, TheTabControlAndEachPagesButtonAnswerToTheirId) {
+  ASSERT_EQ(firstRun().status, 0);
+  const struct Case {
+    const char* page;
+    const char* answers;
+    const char* asked;
+  } cases[] = {
+      {"Edit", "@set 1003 on\n@click 3311\n45\n", "Select angle:"},
+      {"Main-point-data", "@click 3311\n\n", "Select objects:"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = ovhost(std::string("OVAX_3Dfall\n@select 3311 Setup\n@set 3311 ") + c.page + "\n" +
+                                      c.answers + "@click Cancel\n",
+                                  home_ / "first.dxf", home_ / "clicked.dxf");
+    ASSERT_EQ(run.status, 0) << c.page << run.output;
+    EXPECT_NE(run.output.find(c.asked), std::string::npos) << c.page << run.output;
+    EXPECT_EQ(settings("MAIN", "CurTab"), c.page == std::string("Edit") ? "1" : "2") << c.page;
+  }
+}
+
 // The line picked on the DELETE page takes its arrow, texts and both end
 // points with it; the keyword before the last Enter takes it all back.
 TEST_F(PalettePagesHostTest, DeletingALineTakesItsPartsUnlessTheKeywordTakesItBack) {
@@ -174,6 +215,25 @@ TEST_F(PalettePagesHostTest, AChosenPointBlockComesIntoTheDrawing) {
   ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
   EXPECT_TRUE(table->has("Spot"));
   table->close();
+}
+
+// The annotation dialog previews each point block's slide: the slide of the
+// block file the settings name, and none (a blank preview) where they name
+// no file, rather than a file called ".SLD".
+TEST_F(PalettePagesHostTest, TheSlidePreviewShowsTheBlockFileOrNothing) {
+  writeBytes(home_ / "home/user/3Dfall.INI",
+             "[ANNOTATION]\nPointBlockName=Spot\nPointBlockPath=" + (home_ / "Spot") + "\n");
+  const ProgramRun run =
+      ovhost("OVAX_3Dfall\n@select 3311 Setup\n@click 3297\n@click Cancel\n@click Cancel\n",
+             home_ / "new.dxf", home_ / "slides.dxf", "--calls ");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::vector<std::string> slides;
+  for (std::size_t at = run.output.find("[Call] slide file"); at != std::string::npos;
+       at = run.output.find("[Call] slide file", at + 1))
+    slides.push_back(run.output.substr(at, run.output.find('\n', at) - at));
+  EXPECT_EQ(slides, (std::vector<std::string>{"[Call] slide file " + (home_ / "Spot") + ".SLD",
+                                              "[Call] slide file "}))
+      << run.output;
 }
 
 }  // namespace

@@ -59,6 +59,47 @@ TEST_F(PickRunHostTest, APointAlreadyConnectedToTheCurrentOneIsRefused) {
   }
 }
 
+// A next point on a connection that ends at the current point (the one the
+// run has just drawn, or one of an earlier run) would split it and then join
+// the current point to the new one a second time. The run refuses it and
+// asks again; a "u" after the refusal takes back the run's last real step.
+TEST_F(PickRunHostTest, ANextPointOnAConnectionOfTheCurrentPointIsRefused) {
+  ASSERT_EQ(firstRun().status, 0);
+  const struct Case {
+    const char* picks;
+    std::size_t points, lines;  // what the drawing holds after the run
+  } cases[] = {
+      {"10,0,9\n20,0,8\n15,0,8.5\n\n", 3, 2},     // on the connection just drawn
+      {"10,0,9\n5,0,9.5\n\n", 2, 1},              // on a connection of an earlier run
+      {"10,0,9\n20,0,8\n15,0,8.5\nu\n\n", 2, 1},  // then undone: the run's last connection goes
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = ovhost(pickRun(c.picks), home_ / "first.dxf", home_ / "split.dxf");
+    ASSERT_EQ(run.status, 0) << c.picks << run.output;
+    EXPECT_NE(run.output.find("These points are already connected."), std::string::npos) << run.output;
+    auto db = load(home_ / "split.dxf");
+    auto points = all<AcDbBlockReference>(*db);
+    EXPECT_EQ(points.size(), c.points) << c.picks;
+    closeAll(points);
+    // No two lines share a stretch: joined end to end along the x axis, the
+    // lines' lengths add up to the stretch they cover together.
+    auto lines = all<AcDbLine>(*db);
+    EXPECT_EQ(lines.size(), c.lines) << c.picks;
+    double low = 1e9, high = -1e9, length = 0;
+    for (AcDbLine* line : lines) {
+      const double a = line->startPoint().x, b = line->endPoint().x;
+      low = std::min({low, a, b});
+      high = std::max({high, a, b});
+      length += std::abs(b - a);
+    }
+    EXPECT_DOUBLE_EQ(length, high - low) << c.picks;
+    closeAll(lines);
+    EXPECT_EQ(all<AcDbPolyline>(*db).size(), c.lines) << c.picks;
+    EXPECT_EQ(all<AcDbText>(*db).size(), 2 * c.lines) << c.picks;
+    EXPECT_EQ(ovhost("", home_ / "split.dxf", home_ / "again.dxf").status, 0);
+  }
+}
+
 // A point on a connection in plan but off its height cannot be taken; the
 // run says so (as for the first point) and asks again instead of taking
 // nothing without a word.

@@ -57,11 +57,22 @@ void forEachOpened(AcDbObjectIterator* it, Visit visit) {
 
 class VuzadHostTest : public ::testing::Test {
  protected:
-  // Runs ovhost with the module on drawing in, saving to out.
-  ProgramRun ovhost(const std::string& script, const std::string& in, const std::string& out) {
+  // Runs ovhost with the module on drawing in, saving to out (options such
+  // as "--calls " go before the drawing). Every drawing a run saves, in
+  // every flow of these tests, names each point once.
+  ProgramRun ovhost(const std::string& script, const std::string& in, const std::string& out,
+                    const std::string& options = "") {
     writeBytes(home_ / "run.scr", script);
-    return runProgram(std::string(OVHOST_PATH) + " --home " + home_ / "home" + " --load Vuzad --script " +
-                      home_ / "run.scr" + " -o " + out + " " + in);
+    ProgramRun run =
+        runProgram(std::string(OVHOST_PATH) + " --home " + home_ / "home" + " --load Vuzad --script " +
+                   home_ / "run.scr" + " -o " + out + " " + options + in);
+    // Exit status 0: the run saved the drawing.
+    if (run.status == 0) {
+      auto db = std::make_unique<AcDbDatabase>(false, true);
+      DxfReadReport report;
+      if (readDxf(out, *db, report)) expectNamesOnce(*db, out);
+    }
+    return run;
   }
 
   // The first run of most tests: points 100 and 101 joined by a line, saved as first.dxf.
@@ -84,19 +95,23 @@ class VuzadHostTest : public ::testing::Test {
     EXPECT_TRUE(readDxf(path, *db, report)) << report.error;
     EXPECT_EQ(report.notes.repairs(), 0u)
         << path << ": " << (report.notes.list().empty() ? "" : report.notes.list().front().text);
+    expectNamesOnce(*db, path);
+    return db;
+  }
+
+  // Every point block of the module in a drawing holds a name no other holds
+  // (unless the test's settings make every new point take the same number).
+  void expectNamesOnce(AcDbDatabase& db, const std::string& path) {
+    if (sameNamesAllowed_) return;
     std::map<std::string, int> names;
-    for (AcDbBlockReference* reference : all<AcDbBlockReference>(*db)) {
+    for (AcDbBlockReference* reference : all<AcDbBlockReference>(db)) {
       if (hasModuleData(reference))
         forEachOpened<AcDbAttribute>(reference->attributeIterator(), [&](AcDbAttribute* a) {
           if (ov::utf8EqualNoCase(a->tag(), "name")) ++names[a->textString()];
         });
       reference->close();
     }
-    for (const auto& [name, count] : names) {
-      if (sameNamesAllowed_) continue;
-      EXPECT_EQ(count, 1) << path << ": point name " << name;
-    }
-    return db;
+    for (const auto& [name, count] : names) EXPECT_EQ(count, 1) << path << ": point name " << name;
   }
 
   // Where every model-space entity stands, by handle: its class and the

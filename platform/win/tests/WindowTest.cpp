@@ -245,6 +245,35 @@ TEST_F(WindowTest, TopLevelWindowsKeepAZOrder) {
   EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), c);
 }
 
+// A child's rectangle is on the screen, as the real system answers it: its
+// place in the parent's client area moved by the parents' places and edges,
+// which a move of a parent carries along. A point a child's client area maps
+// to the screen lies at the same offset inside that rectangle.
+TEST_F(WindowTest, AChildsWindowRectIsInScreenCoordinates) {
+  const HWND top = CreateWindowFor(&r, "Dlg", "", WS_VISIBLE, RECT{100, 50, 500, 450}, nullptr, 0);
+  const HWND page =
+      CreateWindowFor(&r, "Page", "", WS_VISIBLE | WS_CHILD | WS_BORDER, RECT{10, 20, 310, 320}, top, 1);
+  const HWND child = CreateWindowFor(&r, "Edit", "", WS_VISIBLE | WS_CHILD, RECT{5, 6, 65, 26}, page, 2);
+  const auto rectOf = [](HWND h) {
+    RECT rect{};
+    EXPECT_TRUE(GetWindowRect(h, &rect));
+    return std::vector<int>{rect.left, rect.top, rect.right, rect.bottom};
+  };
+  // By hand: 100 + 10 + 1 (the page's border) + 5, and so on.
+  EXPECT_EQ(rectOf(top), (std::vector<int>{100, 50, 500, 450}));
+  EXPECT_EQ(rectOf(page), (std::vector<int>{110, 70, 410, 370}));
+  EXPECT_EQ(rectOf(child), (std::vector<int>{116, 77, 176, 97}));
+  ASSERT_TRUE(MoveWindow(top, -40, 300, 400, 400, TRUE));
+  EXPECT_EQ(rectOf(child), (std::vector<int>{-24, 327, 36, 347}));
+  POINT corner{0, 0};
+  ASSERT_TRUE(ClientToScreen(child, &corner));
+  EXPECT_EQ(corner.x, -24);
+  EXPECT_EQ(corner.y, 327);
+  // Far out at the ends of the coordinate range the rectangle ends there.
+  ASSERT_TRUE(MoveWindow(top, INT_MAX - 8, INT_MIN, 400, 400, TRUE));
+  EXPECT_EQ(rectOf(child), (std::vector<int>{INT_MAX, INT_MIN + 27, INT_MAX, INT_MIN + 47}));
+}
+
 // A window that can grow from 50 x 40 to 300 pixels wide and keeps its height.
 struct Limited : Recorder {
   LRESULT receiveMessage(HWND h, UINT m, WPARAM w, LPARAM l) override {

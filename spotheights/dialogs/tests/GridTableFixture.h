@@ -1,7 +1,7 @@
 // The stage of the point-table tests: a modeless page with the table on
 // list 3319, the Selected line (edit 1007, status lists 3323 and 3322) and
 // a record of the messages the table and its editors send the page. The
-// page answers them as the main-point-data page does.
+// page answers them as the main-point-data page does, with its checks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -41,6 +41,9 @@ class TablePage : public CDialog {
   }
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
+    // Away from the screen's corner, as the page stands in the palette: the
+    // table's place on the screen is not its place in the page.
+    SetWindowPos(nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     table.SubclassDlgItem(kTable, this);
     const char* headers[] = {"Name", "X", "Y", "Z", "ZStatus", "XYStatus"};
     for (int c = 0; c < 6; ++c) table.InsertColumn(c, headers[c], LVCFMT_LEFT, 90);
@@ -64,7 +67,7 @@ class TablePage : public CDialog {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_GRID_GETCHOICES) {
       auto* list = reinterpret_cast<CStringList*>(lParam);
-      if (wParam == kColZStatus || wParam == kColXYStatus) {
+      if (table.focusInside() && (wParam == kColZStatus || wParam == kColXYStatus)) {
         list->AddTail(table.variableText().c_str());
         list->AddTail(table.fixedText().c_str());
       }

@@ -27,6 +27,8 @@ class MainPointDataTest : public SlopeFixture {
   void SetUp() override {
     SlopeFixture::SetUp();
     ASSERT_TRUE(host_.Create(128));
+    // Away from the screen's corner, as the palette stands on the screen.
+    host_.SetWindowPos(nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     g_settings.setPalette(&host_);
   }
   void TearDown() override {
@@ -143,6 +145,34 @@ TEST_F(MainPointDataTest, StatusChoicesApplyToEveryMarkedRowAndTheHeightStepSees
   }
   EXPECT_EQ(shown(CPageMainPointData::kZValue), "*varies*");
   EXPECT_DOUBLE_EQ(points_[0]->position().z, 10.0);  // the drawing waits for "Execute in drawing"
+}
+
+// A click on a status cell opens its drop-down with the two status words:
+// the page offers them because the table holds the focus.
+TEST_F(MainPointDataTest, AStatusCellDropsDownBothStatusWords) {
+  threePoints();
+  openPage();
+  CGridListCtrl& table = page_.table();
+  for (const int column : {kColZStatus, kColXYStatus}) {
+    CRect r;
+    table.GetSubItemRect(1, column, LVIR_BOUNDS, r);
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(r.CenterPoint().x), static_cast<WORD>(r.CenterPoint().y));
+    table.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    table.SendMessage(WM_LBUTTONUP, 0, at);
+    PumpMessages();
+    const HWND focus = ::GetFocus();
+    ASSERT_TRUE(focus && ::GetParent(focus) == table.m_hWnd) << column;
+    auto* list = static_cast<CComboBox*>(CWnd::FromHandle(focus));
+    std::vector<std::string> entries;
+    for (int i = 0; i < list->GetCount(); ++i) {
+      CString entry;
+      list->GetLBText(i, entry);
+      entries.emplace_back(entry.GetString());
+    }
+    EXPECT_EQ(entries, (std::vector<std::string>{"variable", "fixed"})) << column;
+    ::SendMessage(focus, WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpMessages();
+  }
 }
 
 TEST_F(MainPointDataTest, DivisionByZeroStopsAtTheFirstVariableRow) {

@@ -20,6 +20,7 @@
 #include "platform/mfc/Dialog.h"
 #include "spotheights/model/CurvePoints.h"
 #include "spotheights/model/DrawingHelpers.h"
+#include "spotheights/model/PaletteServices.h"
 #include "spotheights/model/PickRun.h"
 #include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/XDataStorage.h"
@@ -360,6 +361,53 @@ TEST_F(ModelStorageTest, APickRunCountsThePointsItLeaves) {
   driver_->type("10,0,9").type("20,0,8").type("30,0,7").type("u").enter();
   EXPECT_EQ(runPickPoints(nullptr), 1);
   EXPECT_EQ(model().m_points.size(), 2u);
+  g_settings.setPalette(nullptr);
+  palette.DestroyWindow();
+}
+
+// While a run picks in the drawing the palette is hidden and the host's
+// window is enabled and active; afterwards the palette is the active window
+// again, with the keyboard focus on the control that had it, so the user's
+// next key goes where it went before the pick.
+TEST_F(ModelStorageTest, APickStepsThePaletteAsideAndBringsItBackActive) {
+  CDialog palette(4711);
+  palette.SetTemplate("Palette", 100, 100);
+  palette.AddControl(1009, "Button", "Pick", WS_VISIBLE | WS_TABSTOP, 5, 5, 40, 14);
+  ASSERT_TRUE(palette.Create(4711));
+  g_settings.setPalette(&palette);
+  const HWND button = palette.GetDlgItem(1009)->GetSafeHwnd();
+  const HWND host = GetMainWindow();
+  ::SetActiveWindow(palette.GetSafeHwnd());
+  ::SetFocus(button);
+  ::EnableWindow(host, FALSE);
+  ASSERT_NE(hidePaletteForPicking(), nullptr);
+  EXPECT_FALSE(palette.IsWindowVisible());
+  EXPECT_EQ(::GetActiveWindow(), host);
+  EXPECT_TRUE(::IsWindowEnabled(host));
+  restorePaletteAfterPicking();
+  EXPECT_TRUE(palette.IsWindowVisible());
+  EXPECT_EQ(::GetActiveWindow(), palette.GetSafeHwnd());
+  EXPECT_EQ(::GetFocus(), button);
+
+  // A dialog over the palette steps aside with it and comes back last: it is
+  // the active one again, its button with the focus, not the palette.
+  CDialog over(4712);
+  over.SetTemplate("Over", 80, 60);
+  over.AddControl(3401, "Button", "Height", WS_VISIBLE | WS_TABSTOP, 5, 5, 40, 14);
+  ASSERT_TRUE(over.Create(4712, &palette));
+  const HWND height = over.GetDlgItem(3401)->GetSafeHwnd();
+  ::SetActiveWindow(over.GetSafeHwnd());
+  ::SetFocus(height);
+  stepAside(&over);
+  stepAside(&palette);
+  EXPECT_FALSE(over.IsWindowVisible());
+  EXPECT_FALSE(palette.IsWindowVisible());
+  bringBack(&palette);
+  bringBack(&over);
+  EXPECT_TRUE(palette.IsWindowVisible());
+  EXPECT_EQ(::GetActiveWindow(), over.GetSafeHwnd());
+  EXPECT_EQ(::GetFocus(), height);
+  over.DestroyWindow();
   g_settings.setPalette(nullptr);
   palette.DestroyWindow();
 }
