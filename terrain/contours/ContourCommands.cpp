@@ -71,22 +71,7 @@ void show_levels(const std::vector<ContourLevel>& levels) {
 // host's answer to the selection comes back in `status`.
 std::vector<DtmEntityName> select_contours(const DtmSurface& surface, const char* types,
                                            int* status = nullptr) {
-  const std::string pattern = literal_pattern(contour_layer_name(surface.layer));
-  ResBufPtr filter(types ? acutBuildList(RTDXF0, types, 8, pattern.c_str(), -3, 1001, kContourApp, 0)
-                         : acutBuildList(8, pattern.c_str(), -3, 1001, kContourApp, 0));
-  std::vector<DtmEntityName> names;
-  ads_name ss;
-  const int result = ads_ssget("_X", nullptr, nullptr, filter.get(), ss);
-  if (status) *status = result;
-  if (result != RTNORM) return names;
-  std::int32_t length = 0;
-  acedSSLength(ss, &length);
-  for (std::int32_t i = 0; i < length; ++i) {
-    ads_name ent;
-    if (acedSSName(ss, i, ent) == RTNORM) names.push_back(from_name(ent));
-  }
-  acedSSFree(ss);
-  return names;
+  return select_all(entity_filter(types, contour_layer_name(surface.layer), kContourApp), status);
 }
 
 // Sorts the surface's ranges and traces the levels over them.

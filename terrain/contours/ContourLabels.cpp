@@ -359,9 +359,8 @@ int cmd_label_contours_along_line() {
     ads_printf("\nKeine aktuelle Fläche. Abbruch");
     return RTNORM;
   }
-  const std::string pattern = literal_pattern(contour_layer_name(surface->layer));
-  ResBufPtr filter(
-      acutBuildList(RTDXF0, "LWPOLYLINE,POLYLINE,SPLINE", 8, pattern.c_str(), -3, 1001, kContourApp, 0));
+  ResBufPtr filter =
+      entity_filter("LWPOLYLINE,POLYLINE,SPLINE", contour_layer_name(surface->layer), kContourApp);
   set_cmdecho(0);
   const int echo = saved_cmdecho();
   for (;;) {

@@ -65,10 +65,12 @@ bool move_entities(const std::vector<DtmEntityName>& names, const std::string& f
   return false;
 }
 
-std::vector<DtmEntityName> select_all(ResBufPtr filter) {
+std::vector<DtmEntityName> select_all(ResBufPtr filter, int* status) {
   std::vector<DtmEntityName> names;
   ads_name ss;
-  if (ads_ssget("_X", nullptr, nullptr, filter.get(), ss) != RTNORM) return names;
+  const int result = ads_ssget("_X", nullptr, nullptr, filter.get(), ss);
+  if (status) *status = result;
+  if (result != RTNORM) return names;
   std::int32_t length = 0;
   acedSSLength(ss, &length);
   names.reserve(static_cast<std::size_t>(length));
@@ -83,12 +85,16 @@ std::vector<DtmEntityName> select_all(ResBufPtr filter) {
 namespace {
 
 ResBufPtr surface_filter(const char* type, const std::string& layer) {
-  const std::string pattern = literal_pattern(layer);
-  if (type) return ResBufPtr(acutBuildList(RTDXF0, type, 8, pattern.c_str(), -3, 1001, kDtmApp, 0));
-  return ResBufPtr(acutBuildList(8, pattern.c_str(), -3, 1001, kDtmApp, 0));
+  return entity_filter(type, layer, kDtmApp);
 }
 
 }  // namespace
+
+ResBufPtr entity_filter(const char* types, const std::string& layer, const char* app) {
+  const std::string pattern = literal_pattern(layer);
+  if (types) return ResBufPtr(acutBuildList(RTDXF0, types, 8, pattern.c_str(), -3, 1001, app, 0));
+  return ResBufPtr(acutBuildList(8, pattern.c_str(), -3, 1001, app, 0));
+}
 
 std::vector<DtmEntityName> select_surface_entities(const char* type, const std::string& layer) {
   return select_all(surface_filter(type, layer));

@@ -11,8 +11,14 @@
 
 namespace ov::terrain {
 
-// The entity names a filtered selection of the whole drawing ("_X") holds.
-std::vector<DtmEntityName> select_all(ResBufPtr filter);
+// The entity names a filtered selection of the whole drawing ("_X") holds;
+// STATUS, when given, gets the host's answer to the selection.
+std::vector<DtmEntityName> select_all(ResBufPtr filter, int* status = nullptr);
+// The filter for the entities of the types (a comma list; any type for
+// null) on exactly the layer (taken literally) that carry the application's
+// extended data. Every selection of the module's entities by layer builds
+// its filter here.
+ResBufPtr entity_filter(const char* types, const std::string& layer, const char* app);
 // The entities of the type (any type for null) on exactly the layer that
 // carry DTM0001 data.
 std::vector<DtmEntityName> select_surface_entities(const char* type, const std::string& layer);
