@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kFault = KBX_FAULT;
-
 // Another alias of the module already has that name.
 bool nameTakenByAnother(const DsmAlias& alias, const char* name) {
   for (const DsmAlias* a = theKbxSystem.pAliases; a; a = a->next)
@@ -51,7 +49,7 @@ int DSM$FindDBAlias(const char* alias) {
 }
 
 int DSM$FindDSMAlias(const char* dsm, const char* alias) {
-  return Guarded("DSM$FindDSMAlias", kFault, [&] {
+  return Guarded("DSM$FindDSMAlias", KBX_FAULT, [&] {
     if (IsEmptyText(alias)) return static_cast<int>(KBX_ERR_ALIAS_EMPTY);
     if (!IsOurModule(dsm)) return static_cast<int>(KBX_ERR_MODULE);
     return static_cast<int>(FindAlias(dsm, alias) ? KBX_OK : KBX_ERR_ALIAS_UNKNOWN);
@@ -59,7 +57,7 @@ int DSM$FindDSMAlias(const char* dsm, const char* alias) {
 }
 
 int DSM$FindDSMDatabase(CString* alias, const char* dsm, const char* db) {
-  return Guarded("DSM$FindDSMDatabase", kFault, [&] {
+  return Guarded("DSM$FindDSMDatabase", KBX_FAULT, [&] {
     if (IsEmptyText(db)) return static_cast<int>(KBX_ERR_NO_ALIAS_FOR_DATABASE);
     if (!IsOurModule(dsm)) return static_cast<int>(KBX_ERR_MODULE);
     const DsmAlias* found = FindAliasByDatabase(dsm, db);
@@ -70,7 +68,7 @@ int DSM$FindDSMDatabase(CString* alias, const char* dsm, const char* db) {
 }
 
 int DSM$GetDatabaseConnect(CString* text1, CString* text2, const char* dsm, const char* db) {
-  return Guarded("DSM$GetDatabaseConnect", kFault, [&] {
+  return Guarded("DSM$GetDatabaseConnect", KBX_FAULT, [&] {
     if (IsEmptyText(db)) return static_cast<int>(KBX_ERR_NO_ALIAS_FOR_DATABASE);
     if (!IsOurModule(dsm)) return static_cast<int>(KBX_ERR_MODULE);
     // A drawing needs no connection data.
@@ -81,7 +79,7 @@ int DSM$GetDatabaseConnect(CString* text1, CString* text2, const char* dsm, cons
 }
 
 int DSM$GetRegisteredAlias(CStringList* aliases, const char* dsm) {
-  return Guarded("DSM$GetRegisteredAlias", kFault, [&] {
+  return Guarded("DSM$GetRegisteredAlias", KBX_FAULT, [&] {
     if (aliases) aliases->RemoveAll();
     if (!IsOurModule(dsm)) return static_cast<int>(KBX_ERR_MODULE);
     for (const DsmAlias* a = theKbxSystem.pAliases; a && aliases; a = a->next)
@@ -92,7 +90,7 @@ int DSM$GetRegisteredAlias(CStringList* aliases, const char* dsm) {
 
 int DSM$GetAliasInfo(CStringList* tables, CString* db, CString* text, int* flags, const char* dsm,
                      const char* alias) {
-  return Guarded("DSM$GetAliasInfo", kFault, [&] {
+  return Guarded("DSM$GetAliasInfo", KBX_FAULT, [&] {
     if (!IsOurModule(dsm)) return static_cast<int>(KBX_ERR_MODULE);
     const DsmAlias* found = FindAlias(dsm, alias);
     if (!found) return static_cast<int>(KBX_ERR_ALIAS_UNKNOWN);

@@ -7,8 +7,6 @@
 
 bool IsOurModule(const char* dsm) { return SameName(kDriverModuleName, dsm); }
 
-bool IsEmptyText(const char* text) { return !text || !*text; }
-
 std::string TableDictionaryName() { return ConfigValue("APPID_DICT_TABLES"); }
 
 bool SaveDefinitions() {

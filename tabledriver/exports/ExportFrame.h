@@ -23,8 +23,6 @@ class VariantOwner {
 
 // True when the module name is "DICT" (case ignored).
 bool IsOurModule(const char* dsm);
-// True for a null or empty text.
-bool IsEmptyText(const char* text);
 // The dictionary of the table definitions (tablevault.cfg).
 std::string TableDictionaryName();
 // What a changing export answers when the drawing could not take the alias

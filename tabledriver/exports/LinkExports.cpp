@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kFault = KBX_FAULT;
-
 DsmLinkDef* findLink(const char* link) { return FindLinkDef(theKbxSystem.pLinkDefs, link); }
 
 // The checks of link, module, definition and key column in that order; 0
@@ -48,7 +46,7 @@ int DSM$Get_LinkDefList(DsmLinkDef** head, const char* dsm) {
 }
 
 int DSM$Get_LinkDef(DsmLinkDef** definition, const char* dsm, const char* link) {
-  return Guarded("DSM$Get_LinkDef", kFault, [&] {
+  return Guarded("DSM$Get_LinkDef", KBX_FAULT, [&] {
     if (definition) *definition = nullptr;
     if (!IsOurModule(dsm)) return static_cast<int>(KBX_ERR_MODULE);
     if (!theKbxSystem.pLinkDefs) return static_cast<int>(KBX_ERR_NO_LINKDEFS);
@@ -60,7 +58,7 @@ int DSM$Get_LinkDef(DsmLinkDef** definition, const char* dsm, const char* link) 
 
 int DSM$Get_Link_Definition(CString* alias, CString* table, CString* keyColumn, const char* dsm,
                             const char* link) {
-  return Guarded("DSM$Get_Link_Definition", kFault, [&] {
+  return Guarded("DSM$Get_Link_Definition", KBX_FAULT, [&] {
     for (CString* text : {alias, table, keyColumn})
       if (text) text->Empty();
     if (!IsOurModule(dsm)) return static_cast<int>(KBX_ERR_MODULE);
@@ -75,7 +73,7 @@ int DSM$Get_Link_Definition(CString* alias, CString* table, CString* keyColumn, 
 }
 
 int DSM$Get_DBLinkDefs(CStringList* links, const char* dsm, const char* alias, const char* table) {
-  return Guarded("DSM$Get_DBLinkDefs", kFault, [&] {
+  return Guarded("DSM$Get_DBLinkDefs", KBX_FAULT, [&] {
     if (links) links->RemoveAll();
     if (IsEmptyText(alias)) return static_cast<int>(KBX_ERR_ALIAS_EMPTY);
     if (IsEmptyText(table)) return static_cast<int>(KBX_ERR_TABLE);
@@ -180,7 +178,7 @@ int DSM$DBL_SetEntityLinkValue(const char* dsm, const char* link, const char* ha
 
 int DSM$DBL_GetLinkedEntities(CStringList* handles, CStringList* inconsistent, const char* dsm,
                               const char* link, int flags) {
-  return Guarded("DSM$DBL_GetLinkedEntities", kFault, [&] {
+  return Guarded("DSM$DBL_GetLinkedEntities", KBX_FAULT, [&] {
     if (handles) handles->RemoveAll();
     if (inconsistent) inconsistent->RemoveAll();
     if (IsEmptyText(link)) return static_cast<int>(KBX_ERR_LINK);

@@ -6,6 +6,7 @@
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/RowStore.h"
 #include "tabledriver/values/Recordsets.h"
+#include "tabledriver/values/TextHelpers.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "tabledriver/store/RowStore.h"
 #include "tabledriver/values/Guard.h"
 #include "tabledriver/values/Recordsets.h"
+#include "tabledriver/values/TextHelpers.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/values/Guard.h"
 #include "tabledriver/values/KernelLookups.h"
+#include "tabledriver/values/TextHelpers.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ constexpr int kUnknownModule = 2;
 constexpr int kMissingFunction = 3;
 constexpr int KBX_ERR_MAP_NO_DATA = 33;
 
-bool isEmpty(const char* text) { return !text || !*text; }
 bool isEveryModule(const char* dsm) { return dsm && std::string(dsm) == "*"; }
 
 template <typename Fn>
@@ -165,7 +165,7 @@ int KBX$FindDBAlias(CStringList* modules, const char* alias) {
 int KBX$FindDSMAlias(const char* dsm, const char* alias) {
   return Guarded("KBX$FindDSMAlias", kMissingFunction, [&] {
     if (!FindDsmModule(dsm)) return kUnknownModule;
-    if (isEmpty(alias)) return static_cast<int>(KBX_ERR_ALIAS_EMPTY);
+    if (IsEmptyText(alias)) return static_cast<int>(KBX_ERR_ALIAS_EMPTY);
     return forward<DSM_FindDSMAlias>(dsm, "FindDSMAlias", dsm, alias);
   });
 }
@@ -174,7 +174,7 @@ int KBX$FindDSMDatabase(CString* alias, const char* dsm, const char* db) {
   return Guarded("KBX$FindDSMDatabase", kMissingFunction, [&] {
     if (alias) alias->Empty();
     if (!FindDsmModule(dsm)) return kUnknownModule;
-    if (isEmpty(db)) return static_cast<int>(KBX_ERR_NO_ALIAS_FOR_DATABASE);
+    if (IsEmptyText(db)) return static_cast<int>(KBX_ERR_NO_ALIAS_FOR_DATABASE);
     return forward<DSM_FindDSMDatabase>(dsm, "FindDSMDatabase", alias, dsm, db);
   });
 }
@@ -182,8 +182,8 @@ int KBX$FindDSMDatabase(CString* alias, const char* dsm, const char* db) {
 int KBX$RegisterAlias(const char* dsm, const char* alias, const char* db, int flags) {
   return Guarded("KBX$RegisterAlias", kMissingFunction, [&] {
     if (!FindDsmModule(dsm)) return kUnknownModule;
-    if (isEmpty(alias)) return static_cast<int>(KBX_ERR_ALIAS_EMPTY);
-    if (isEmpty(db)) return static_cast<int>(KBX_ERR_DATABASE_EMPTY);
+    if (IsEmptyText(alias)) return static_cast<int>(KBX_ERR_ALIAS_EMPTY);
+    if (IsEmptyText(db)) return static_cast<int>(KBX_ERR_DATABASE_EMPTY);
     return forward<DSM_RegisterAlias>(dsm, "RegisterAlias", dsm, alias, db, flags);
   });
 }
@@ -198,16 +198,16 @@ int KBX$GetRegisteredAlias(CStringList* aliases, const char* dsm) {
 int KBX$GetAliasInfo(CStringList* tables, CString* db, CString* text, int* flags, const char* dsm,
                      const char* alias) {
   return Guarded("KBX$GetAliasInfo", kMissingFunction, [&] {
-    if (isEmpty(dsm)) return kUnknownModule;
-    if (isEmpty(alias)) return static_cast<int>(KBX_ERR_ALIAS_EMPTY);
+    if (IsEmptyText(dsm)) return kUnknownModule;
+    if (IsEmptyText(alias)) return static_cast<int>(KBX_ERR_ALIAS_EMPTY);
     return forward<DSM_GetAliasInfo>(dsm, "GetAliasInfo", tables, db, text, flags, dsm, alias);
   });
 }
 
 int KBX$RenameAlias(const char* dsm, const char* oldAlias, const char* newAlias) {
   return Guarded("KBX$RenameAlias", 0, [&] {
-    if (isEmpty(dsm)) return kUnknownModule;
-    if (isEmpty(oldAlias)) return static_cast<int>(KBX_ERR_ALIAS_EMPTY);
+    if (IsEmptyText(dsm)) return kUnknownModule;
+    if (IsEmptyText(oldAlias)) return static_cast<int>(KBX_ERR_ALIAS_EMPTY);
     if (isEveryModule(dsm)) {
       forEveryModule([&](const KbxDsmModule& m) {
         if (auto fn = functionOf<DSM_RenameAlias>(m, "RenameAlias")) fn(m.moduleName, oldAlias, newAlias);
@@ -220,8 +220,8 @@ int KBX$RenameAlias(const char* dsm, const char* oldAlias, const char* newAlias)
 
 int KBX$RemoveAlias(const char* dsm, const char* alias) {
   return Guarded("KBX$RemoveAlias", 0, [&] {
-    if (isEmpty(dsm)) return kUnknownModule;
-    if (isEmpty(alias)) return static_cast<int>(KBX_ERR_ALIAS_EMPTY);
+    if (IsEmptyText(dsm)) return kUnknownModule;
+    if (IsEmptyText(alias)) return static_cast<int>(KBX_ERR_ALIAS_EMPTY);
     if (isEveryModule(dsm)) {
       forEveryModule([&](const KbxDsmModule& m) {
         if (auto fn = functionOf<DSM_RemoveAlias>(m, "RemoveAlias")) fn(m.moduleName, alias);
@@ -236,7 +236,7 @@ int KBX$ProofConsistency(int* count, int* bad, const char* dsm, int flags) {
   return Guarded("KBX$ProofConsistency", 0, [&] {
     if (count) *count = 0;
     if (bad) *bad = 0;
-    if (isEmpty(dsm)) return kUnknownModule;
+    if (IsEmptyText(dsm)) return kUnknownModule;
     flags = flags < 0 ? -flags : flags;
     if (isEveryModule(dsm)) {
       forEveryModule([&](const KbxDsmModule& m) {
@@ -339,7 +339,7 @@ int withVariantCopy(VARIANT& value, Call&& call) {
 int KBX$GetDatabaseConnect(CString* text1, CString* text2, const char* dsm, const char* db) {
   return Guarded("KBX$GetDatabaseConnect", kMissingFunction, [&] {
     if (!FindDsmModule(dsm)) return kUnknownModule;
-    if (isEmpty(db)) return static_cast<int>(KBX_ERR_NO_ALIAS_FOR_DATABASE);
+    if (IsEmptyText(db)) return static_cast<int>(KBX_ERR_NO_ALIAS_FOR_DATABASE);
     return forward<DSM_GetDatabaseConnect>(dsm, "GetDatabaseConnect", text1, text2, dsm, db);
   });
 }
@@ -592,12 +592,12 @@ int KBX$DBL_FindEntityByLinkValue(CStringList* handles, const char* dsm, const c
 }
 
 int KBX$DLG_CreateAlias(CString* alias, const char* dsm, const char* defaultDb, const char* title) {
-  if (isEmpty(dsm)) return KBX_ERR_MODULE;
+  if (IsEmptyText(dsm)) return KBX_ERR_MODULE;
   return forward<DSM_DLG_CreateAlias>(dsm, "DLG_CreateAlias", alias, dsm, defaultDb, title);
 }
 
 int KBX$DLG_EditAlias(CString* alias, const char* dsm, const char* title, int flags) {
-  if (isEmpty(dsm)) return KBX_ERR_MODULE;
+  if (IsEmptyText(dsm)) return KBX_ERR_MODULE;
   return guardedForward<DSM_DLG_EditAlias>("KBX$DLG_EditAlias", dsm, "DLG_EditAlias", alias, dsm, title,
                                            flags);
 }
@@ -672,7 +672,7 @@ bool carriesObjectData(const ads_name entity) {
 }
 
 bool entityOf(ads_name out, const char* handle) {
-  return !isEmpty(handle) && acdbHandEnt(handle, out) == RTNORM;
+  return !IsEmptyText(handle) && acdbHandEnt(handle, out) == RTNORM;
 }
 
 }  // namespace

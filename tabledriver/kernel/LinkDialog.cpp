@@ -9,6 +9,7 @@
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/InterfaceHelpers.h"
 #include "tabledriver/store/KbxSystem.h"
+#include "tabledriver/values/TextHelpers.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ constexpr int kPlainImage = 0, kKeyImage = 1;
 constexpr DWORD_PTR kPlainData = static_cast<DWORD_PTR>(-1), kKeyData = 1;
 constexpr int kCloseCommand = 8;
 constexpr int kLinkNameUnits = 511;
-
-bool isEmpty(const char* s) { return !s || !*s; }
 
 const char* const kFieldTypeKeys[] = {
     "KBX_FIELDTYPE_INT_1",    "KBX_FIELDTYPE_INT_2",  "KBX_FIELDTYPE_INT_4",  "KBX_FIELDTYPE_INT_8",
@@ -316,15 +315,15 @@ void CMfcEdit::OnKeyUp(UINT, UINT, UINT flags) {
 
 int KBX$DLG_CreateLinkDef(CString* link, const char* dsm, const char* alias, const char* table,
                           const char* title) {
-  if (isEmpty(dsm)) return KBX_ERR_MODULE;
-  if (isEmpty(alias)) return KBX_ERR_ALIAS_EMPTY;
-  if (isEmpty(table)) return KBX_ERR_TABLE;
+  if (IsEmptyText(dsm)) return KBX_ERR_MODULE;
+  if (IsEmptyText(alias)) return KBX_ERR_ALIAS_EMPTY;
+  if (IsEmptyText(table)) return KBX_ERR_TABLE;
   if (!FindDsmModule(dsm)) return KBX_ERR_NO_MODULE;
   if (KBX$FindDSMAlias(dsm, alias) != KBX_OK) return KBX_ERR_ALIAS_UNKNOWN;
   DriverResourceScope resources;
   registerKeyImages();
   CKeySelect dialog;
-  dialog.m_title = isEmpty(title) ? MessageText("LINK_CREATE_TITLE").c_str() : title;
+  dialog.m_title = IsEmptyText(title) ? MessageText("LINK_CREATE_TITLE").c_str() : title;
   dialog.m_dsmName = dsm;
   dialog.m_alias = alias;
   dialog.m_table = table;
@@ -335,8 +334,8 @@ int KBX$DLG_CreateLinkDef(CString* link, const char* dsm, const char* alias, con
 }
 
 int KBX$DLG_EditLinkDef(const char* dsm, const char* link, const char* title, int editable, int options) {
-  if (isEmpty(dsm)) return KBX_ERR_MODULE;
-  if (isEmpty(link)) return KBX_ERR_NO_LINKDEF;
+  if (IsEmptyText(dsm)) return KBX_ERR_MODULE;
+  if (IsEmptyText(link)) return KBX_ERR_NO_LINKDEF;
   if (!FindDsmModule(dsm)) return KBX_ERR_NO_MODULE;
   DsmLinkDef* definition = nullptr;  // the module's own record
   if (KBX$Get_LinkDef(&definition, dsm, link) != 0 || !definition) return kNotStored;
@@ -344,7 +343,7 @@ int KBX$DLG_EditLinkDef(const char* dsm, const char* link, const char* title, in
   registerKeyImages();
   CKeySelect dialog;
   const char* titleKey = editable ? "LINK_EDIT_TITLE_A" : "LINK_EDIT_TITLE_B";
-  dialog.m_title = isEmpty(title) ? MessageText(titleKey).c_str() : title;
+  dialog.m_title = IsEmptyText(title) ? MessageText(titleKey).c_str() : title;
   dialog.m_dsmName = dsm;
   dialog.m_alias = definition->aliasName;
   dialog.m_table = definition->tableName;

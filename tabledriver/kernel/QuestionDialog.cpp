@@ -7,15 +7,17 @@
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/InterfaceHelpers.h"
 #include "tabledriver/store/KbxSystem.h"
+#include "tabledriver/values/TextHelpers.h"
 
 namespace {
 
 constexpr int kCancelled = KBX_CANCELLED;
 
-bool isEmpty(const char* s) { return !s || !*s; }
 // "<key's text> <name> ?"
 std::string question(const char* key, const char* name) { return MessageText(key) + " " + name + " ?"; }
-std::string titleOf(const char* given, const char* key) { return isEmpty(given) ? MessageText(key) : given; }
+std::string titleOf(const char* given, const char* key) {
+  return IsEmptyText(given) ? MessageText(key) : given;
+}
 
 }  // namespace
 
@@ -78,8 +80,8 @@ bool CYN_Msg::Ask(int, const char* title, int& check, const char* firstLine, con
 }
 
 int KBX$DLG_RemoveAlias(const char* dsm, const char* alias, const char* title, int offerAllModules) {
-  if (isEmpty(dsm)) return KBX_ERR_MODULE;
-  if (isEmpty(alias)) return KBX_ERR_ALIAS_EMPTY;
+  if (IsEmptyText(dsm)) return KBX_ERR_MODULE;
+  if (IsEmptyText(alias)) return KBX_ERR_ALIAS_EMPTY;
   int check = offerAllModules ? 0 : -1;
   if (!CYN_Msg::Ask(0, titleOf(title, "ALIAS_ERASE_TITLE").c_str(), check,
                     question("ALIAS_ERASE_MSG_1", alias).c_str(), MessageText("ALIAS_ERASE_MSG_2").c_str(),
@@ -89,9 +91,9 @@ int KBX$DLG_RemoveAlias(const char* dsm, const char* alias, const char* title, i
 }
 
 int KBX$DLG_DeleteTable(const char* dsm, const char* alias, const char* table, const char* title) {
-  if (isEmpty(dsm)) return KBX_ERR_MODULE;
-  if (isEmpty(alias)) return KBX_ERR_ALIAS_EMPTY;
-  if (isEmpty(table)) return KBX_ERR_TABLE;
+  if (IsEmptyText(dsm)) return KBX_ERR_MODULE;
+  if (IsEmptyText(alias)) return KBX_ERR_ALIAS_EMPTY;
+  if (IsEmptyText(table)) return KBX_ERR_TABLE;
   if (!FindDsmModule(dsm)) return KBX_ERR_NO_MODULE;
   if (KBX$FindDSMAlias(dsm, alias) != KBX_OK) return KBX_ERR_ALIAS_UNKNOWN;
   int check = -1;
@@ -105,8 +107,8 @@ int KBX$DLG_DeleteTable(const char* dsm, const char* alias, const char* table, c
 }
 
 int KBX$DLG_RemoveLinkDef(const char* dsm, const char* link, const char* title, int offerStrip) {
-  if (isEmpty(dsm)) return KBX_ERR_MODULE;
-  if (isEmpty(link)) return KBX_ERR_NO_LINKDEF;
+  if (IsEmptyText(dsm)) return KBX_ERR_MODULE;
+  if (IsEmptyText(link)) return KBX_ERR_NO_LINKDEF;
   if (!FindDsmModule(dsm)) return KBX_ERR_NO_MODULE;
   int check = offerStrip ? 0 : -1;
   if (!CYN_Msg::Ask(0, titleOf(title, "LINK_ERASE_TITLE").c_str(), check,

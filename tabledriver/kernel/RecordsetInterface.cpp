@@ -3,6 +3,7 @@
 #include "tabledriver/store/EntityLinks.h"
 #include "tabledriver/values/Guard.h"
 #include "tabledriver/values/RecordsetOperations.h"
+#include "tabledriver/values/TextHelpers.h"
 
 namespace {
 
@@ -23,8 +24,6 @@ constexpr int kNoColumnGiven = 36;
 constexpr int kValueUntouched = 37;
 constexpr int kNoLinkDef = 38;
 
-bool isEmpty(const char* text) { return !text || !*text; }
-
 // A position that names a row: a line, a cell or a row index of 0 or more.
 bool namesRow(const KbxCursor& p) { return p.line || p.cell || p.rowIndex >= 0; }
 
@@ -40,7 +39,7 @@ struct ClearOnReturn {
 
 int KBX$RS_SetRowText(KbxRecordLine* first, KbxCursor p, const char* text) {
   return Guarded("KBX$RS_SetRowText", kFailed, [&] {
-    if (isEmpty(text)) return kEmptyText;
+    if (IsEmptyText(text)) return kEmptyText;
     if (!first) return kNoRecordset;
     if (!namesRow(p)) return kNoRow;
     return SetRowTextAtCursor(first, p.line, p.cell, p.rowIndex, p.columnIndex, text) ? 0 : kFailed;
@@ -49,7 +48,7 @@ int KBX$RS_SetRowText(KbxRecordLine* first, KbxCursor p, const char* text) {
 
 int KBX$RS_SetLineName(KbxRecordLine* line, const char* text) {
   return Guarded("KBX$RS_SetLineName", kFailed, [&] {
-    if (isEmpty(text)) return kEmptyText;
+    if (IsEmptyText(text)) return kEmptyText;
     if (!line) return kNoRecordset;
     return SetLineName(line, text) ? 0 : kFailed;
   });
@@ -60,7 +59,7 @@ int KBX$RS_GetFieldType(int* type, KbxRecordLine* first, KbxCursor p, const char
     int found = 0;
     if (type) *type = 0;
     if (!first) return kNoRecordset;
-    if (isEmpty(column) && !p.cell && p.columnIndex < 0) return kNoColumnGiven;
+    if (IsEmptyText(column) && !p.cell && p.columnIndex < 0) return kNoColumnGiven;
     int ok = GetColumnFieldType(&found, first, p.cell, p.columnIndex, column);
     if (type) *type = found;
     return ok ? 0 : kNoColumn;
@@ -86,7 +85,7 @@ int KBX$RS_GetColumnTexts(CStringList* texts, KbxRecordLine* first, KbxCursor p,
   return Guarded("KBX$RS_GetColumnTexts", kFault, [&] {
     if (texts) texts->RemoveAll();
     if (!first) return kNoRecordset;
-    if (isEmpty(column) && !p.line && p.columnIndex < 0) return kNoColumnGiven;
+    if (IsEmptyText(column) && !p.line && p.columnIndex < 0) return kNoColumnGiven;
     return GetColumnTexts(texts, first, p.line, p.columnIndex, column) ? 0 : kValueUntouched;
   });
 }
@@ -156,7 +155,7 @@ int KBX$RS_FindRowText(KbxCursor* p, KbxRecordLine* first, const char* text) {
   return Guarded("KBX$RS_FindRowText", kFault, [&] {
     if (p) *p = KbxCursor{};
     if (!first) return kNoRecordset;
-    if (isEmpty(text)) return kEmptyText;
+    if (IsEmptyText(text)) return kEmptyText;
     return FindRecordByRowText(p, first, text) ? 0 : kNotFound;
   });
 }
@@ -185,7 +184,7 @@ int KBX$RS_FindCellByName(KbxCursor* p, KbxRecordLine* first, int rowNumber, con
     if (p) *p = KbxCursor{};
     if (!first) return kNoRecordset;
     if (rowNumber < 0) return kNoRow;
-    if (isEmpty(column)) return kNoColumnGiven;
+    if (IsEmptyText(column)) return kNoColumnGiven;
     return FindCellByName(p, first, rowNumber, column) ? 0 : kNotFound;
   });
 }
@@ -209,7 +208,7 @@ int KBX$RS_GetValue(VARIANT* value, KbxRecordLine* first, KbxRecordLine* line, K
   return Guarded("KBX$RS_GetValue", kFault, [&] {
     if (value) VariantClear(value);
     if (!first) return kNoRecordset;
-    if (isEmpty(column) && !cell && rowIndex < 0 && columnIndex < 0) return kNoColumnGiven;
+    if (IsEmptyText(column) && !cell && rowIndex < 0 && columnIndex < 0) return kNoColumnGiven;
     COleVariant read;
     if (!GetCellValue(read, first, line, cell, rowIndex, columnIndex, column, asText)) return kValueUntouched;
     if (value) VariantCopy(value, &read);
@@ -221,14 +220,14 @@ int KBX$RS_SetValue(KbxRecordLine* first, KbxRecordLine* line, KbxRecordCell* ce
                     int columnIndex, const char* column, VARIANT value) {
   ClearOnReturn owner{value};
   if (!first) return kNoRecordset;
-  if (isEmpty(column) && !cell && rowIndex < 0 && columnIndex < 0) return kNoColumnGiven;
+  if (IsEmptyText(column) && !cell && rowIndex < 0 && columnIndex < 0) return kNoColumnGiven;
   return SetCellValue(first, line, cell, rowIndex, columnIndex, column, value) ? 0 : kValueUntouched;
 }
 
 int KBX$RS_FindValue(KbxCursor* p, KbxRecordLine* first, const char* column, VARIANT value) {
   ClearOnReturn owner{value};
   if (!first) return kNoRecordset;
-  if (isEmpty(column)) return kNoColumn;
+  if (IsEmptyText(column)) return kNoColumn;
   if (isEmptyVariant(value)) return kNoColumns;
   return FindRecordByValue(p, first, column, value) ? 0 : kNotFound;
 }

@@ -133,7 +133,7 @@ bool nextToken(const std::string& line, std::size_t& i, std::string& token) {
   return true;
 }
 
-std::string quoted(const CString& text) {
+std::string quotedField(const CString& text) {
   std::string out = "\"";
   for (const char* p = text.GetString(); *p; ++p) {
     out += *p;
@@ -271,8 +271,8 @@ std::string FormatColumnLine(const DsmColumnDef& c) {
   char numbers[64];
   std::snprintf(numbers, sizeof numbers, " %d %d %d %d ", c.fieldType, static_cast<int>(c.width),
                 static_cast<int>(c.decimals), c.flags);
-  return quoted(c.columnName) + " " + quoted(c.columnText) + numbers + quoted(c.text1) + " " +
-         quoted(c.text2) + " " + quoted(c.text3) + " " + quoted(c.defaultValue);
+  return quotedField(c.columnName) + " " + quotedField(c.columnText) + numbers + quotedField(c.text1) + " " +
+         quotedField(c.text2) + " " + quotedField(c.text3) + " " + quotedField(c.defaultValue);
 }
 
 DsmColumnDef* ParseColumnLine(const std::string& line) {

@@ -84,7 +84,7 @@ long wholeNumberOf(const Element& e) {
 }
 
 // Where a fault lies, for the message.
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string quotedName(const std::string& name) { return "\"" + name + "\""; }
 
 // A text field: missing and nil keep the default, anything else must be a text.
 bool readText(const Element* e, CString& out, const std::string& where, const char* field,
@@ -138,7 +138,7 @@ DsmColumnDef* readColumn(const Element& entry, const std::string& prefix, std::s
                          std::string& error) {
   std::string name;
   if (!readName(entry, prefix + std::to_string(number), name, error)) return nullptr;
-  std::string where = prefix + quoted(name);
+  std::string where = prefix + quotedName(name);
   if (entry.items.size() > kColumnFields) {
     error = where + " has more than " + std::to_string(kColumnFields) + " fields.";
     return nullptr;
@@ -180,7 +180,7 @@ bool readColumns(const std::vector<Element>& elements, std::size_t first, const 
     for (const DsmColumnDef* c = head; column && c; c = c->next)
       twice = twice || c->columnName.CompareNoCase(column->columnName) == 0;
     if (twice) {
-      error = prefix + quoted(column->columnName.GetString()) + " appears twice.";
+      error = prefix + quotedName(column->columnName.GetString()) + " appears twice.";
       FreeColumnDefs(&column);
     }
     if (!column) {
@@ -197,7 +197,7 @@ bool readColumns(const std::vector<Element>& elements, std::size_t first, const 
 DsmTableDef* readTable(const Element& entry, std::size_t number, std::string& error) {
   std::string name;
   if (!readName(entry, "Table " + std::to_string(number), name, error)) return nullptr;
-  std::string where = "Table " + quoted(name);
+  std::string where = "Table " + quotedName(name);
   auto table = std::make_unique<DsmTableDef>();
   table->tableName = name.c_str();
   auto field = [&](std::size_t i) { return i < entry.items.size() ? &entry.items[i] : nullptr; };
@@ -234,7 +234,7 @@ int LispToTableDefs(const resbuf* list, DsmTableDef** out, std::string& error, c
     DsmTableDef* table = readTable(entry, ++number, error);
     for (const DsmTableDef* t = head; table && t; t = t->next) {
       if (t->tableName.CompareNoCase(table->tableName) == 0) {
-        error = "Table " + quoted(table->tableName.GetString()) + " appears twice.";
+        error = "Table " + quotedName(table->tableName.GetString()) + " appears twice.";
         FreeTableDefs(&table);
       }
     }

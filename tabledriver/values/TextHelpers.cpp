@@ -37,6 +37,8 @@ bool SameName(const char* stored, const char* wanted) {
   return stored && wanted && *wanted && ov::utf8EqualNoCase(stored, wanted);
 }
 
+bool IsEmptyText(const char* text) { return !text || !*text; }
+
 std::unique_ptr<CStringList> SplitQuoted(std::string_view text, char separator) {
   text = ov::trimBlanks(text);
   if (text.empty()) return nullptr;

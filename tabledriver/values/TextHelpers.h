@@ -14,6 +14,9 @@
 // stored one, so a lookup with an empty argument never finds an entry.
 bool SameName(const char* stored, const char* wanted);
 
+// True for a null or empty text.
+bool IsEmptyText(const char* text);
+
 // Splits a text at the separator; a part in double quotes may hold the
 // separator. Each part loses its trailing white space and all leading and
 // trailing double quotes. Null for an empty or blank text.

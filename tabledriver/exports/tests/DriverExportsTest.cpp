@@ -15,12 +15,15 @@
 #include "platform/mfc/Window.h"
 #include "platform/win/Module.h"
 #include "platform/win/Window.h"
+#include "tabledriver/exports/tests/Exported.h"
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/KbxSystem.h"
 #include "tabledriver/store/tests/StoreFixture.h"
 #include "testing/TestSupport.h"
 
 namespace {
+
+using kbx::test::exported;
 
 using ov::TranscriptKind;
 
@@ -34,11 +37,6 @@ class Monitor : public CWnd {
   UINT messageId = 0;
   std::vector<std::pair<WPARAM, LPARAM>> received;
 };
-
-template <typename Fn>
-Fn exported(HMODULE driver, const char* name) {
-  return reinterpret_cast<Fn>(GetProcAddress(driver, name));
-}
 
 class DriverExportsTest : public kbx::test::StoreFixture {
  protected:

@@ -12,17 +12,13 @@
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/kernel/KbxInterface.h"
 #include "platform/win/Module.h"
+#include "tabledriver/exports/tests/Exported.h"
 #include "tabledriver/store/Dictionaries.h"
 #include "tabledriver/store/tests/StoreFixture.h"
 
 namespace {
 
-template <typename Fn>
-Fn exported(HMODULE driver, const char* name) {
-  auto fn = reinterpret_cast<Fn>(GetProcAddress(driver, name));
-  EXPECT_TRUE(fn) << name;
-  return fn;
-}
+using kbx::test::exported;
 
 struct Case {
   const char* what;
