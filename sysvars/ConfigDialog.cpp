@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kListLabel = 1008, kListEdit = 1010, kListBrowse = 1000, kEditorLabel = 1009,
-              kEditorEdit = 1011, kEditorBrowse = 1001, kOk = 1014, kCancel = 1013, kHelp = 3;
+              kEditorEdit = 1011, kEditorBrowse = 1001, kOk = 1014, kCancel = 1013;
 
 // An existing file or folder (links followed).
 bool pathExists(const std::string& path) {
@@ -42,7 +42,7 @@ cDlgConfig::cDlgConfig(cEnvDocCntx& context, CWnd* parent)
   AddControl(kEditorBrowse, "Button", "...", shown | WS_TABSTOP, 175, 23, 16, 12);
   AddControl(kOk, "Button", "OK", shown | WS_TABSTOP | BS_DEFPUSHBUTTON, 7, 42, 50, 14);
   AddControl(kCancel, "Button", "Abbrechen", shown | WS_TABSTOP, 62, 42, 50, 14);
-  AddControl(kHelp, "Button", "Help", shown | WS_TABSTOP, 141, 42, 50, 14);
+  AddControl(kHelpButton, "Button", "Help", shown | WS_TABSTOP, 141, 42, 50, 14);
   SetDefID(kOk);
 }
 
@@ -56,7 +56,7 @@ BOOL cDlgConfig::OnInitDialog() {
   SetWindowText(etx("TiConfig").c_str());
   SetDlgItemText(kOk, etx("RsBtnOk").c_str());
   SetDlgItemText(kCancel, etx("RsBtnCancel").c_str());
-  SetDlgItemText(kHelp, etx("RsBtnHelp").c_str());
+  SetDlgItemText(kHelpButton, etx("RsBtnHelp").c_str());
   SetDlgItemText(kListEdit, listPath_.c_str());
   SetDlgItemText(kEditorEdit, editorPath_.c_str());
   int widths[2] = {0, 0}, height = 13;
@@ -97,7 +97,7 @@ void cDlgConfig::layoutControls() {
   ok->MoveWindow(10, y, bw, bh, TRUE);
   GetDlgItem(kCancel)->MoveWindow(bw + 20, y, bw, bh, TRUE);
   const int helpLeft = W > 3 * bw + 40 ? W - 10 - bw : 2 * bw + 30;
-  GetDlgItem(kHelp)->MoveWindow(helpLeft, y, bw, bh, TRUE);
+  GetDlgItem(kHelpButton)->MoveWindow(helpLeft, y, bw, bh, TRUE);
   const int right = helpLeft + bw;
   GetDlgItem(kListBrowse)->MoveWindow(right - btw, listLabel.top, btw, listLabel.Height(), TRUE);
   GetDlgItem(kEditorBrowse)->MoveWindow(right - btw, editorLabel.top, btw, editorLabel.Height(), TRUE);
@@ -168,7 +168,7 @@ BOOL cDlgConfig::OnCommand(WPARAM wParam, LPARAM lParam) {
       case kEditorBrowse:
         browse(false);
         return TRUE;
-      case kHelp:
+      case kHelpButton:
         showEnvReportHelp("ConfigDialog");
         return TRUE;
       default:

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kList = 1005, kHelp = 3, kFind = 4, kSelectAll = 1000, kInvert = 1001;
+constexpr int kList = 1005, kFind = 4, kSelectAll = 1000, kInvert = 1001;
 constexpr int kMenuSelectAll = 8100, kMenuInvert = 8101;
 
 }  // namespace
@@ -28,7 +28,7 @@ cDlgSlctSysVar::cDlgSlctSysVar(cEnvDocCntx& context, CWnd* parent) : CDialog(IDD
              115);
   AddControl(IDOK, "Button", "OK", shown | WS_TABSTOP | BS_DEFPUSHBUTTON, 177, 130, 50, 14);
   AddControl(IDCANCEL, "Button", "Abbrechen", shown | WS_TABSTOP, 232, 130, 50, 14);
-  AddControl(kHelp, "Button", "XHelp", shown | WS_TABSTOP, 287, 130, 50, 14);
+  AddControl(kHelpButton, "Button", "XHelp", shown | WS_TABSTOP, 287, 130, 50, 14);
   AddControl(kFind, "Button", "XFind", shown | WS_TABSTOP, 7, 130, 50, 14);
   AddControl(kSelectAll, "Button", "XMA", shown | WS_TABSTOP | BS_FLAT, 62, 130, 15, 15);
   AddControl(kInvert, "Button", "Button1", shown | WS_TABSTOP | BS_FLAT, 80, 130, 15, 15);
@@ -40,7 +40,7 @@ BOOL cDlgSlctSysVar::OnInitDialog() {
   lastClient_ = CRect(0, 0, 0, 0);
   EnvReportSettings& s = context_.Settings;
   fitWindowToScreen(s.SelectionPosX, s.SelectionPosY, s.SelectionSizeX, s.SelectionSizeY, this);
-  SetDlgItemText(kHelp, etx("RsBtnHelp").c_str());
+  SetDlgItemText(kHelpButton, etx("RsBtnHelp").c_str());
   SetDlgItemText(kFind, etx("RsBtnSearch").c_str());
   SetDlgItemText(IDCANCEL, etx("RsBtnCancel").c_str());
   SetDlgItemText(IDOK, etx("RsBtnOk").c_str());
@@ -129,7 +129,7 @@ void cDlgSlctSysVar::OnSearchResult(int k) {
 
 BOOL cDlgSlctSysVar::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
-    case kHelp:
+    case kHelpButton:
       showEnvReportHelp("AddDialog");
       return TRUE;
     case kFind: {
@@ -259,7 +259,7 @@ void cDlgSlctSysVar::layoutControls() {
   GetDlgItem(kSelectAll)->MoveWindow(20 + bw, buttonsY, bh, bh, TRUE);
   GetDlgItem(kInvert)->MoveWindow(24 + bw + bh, buttonsY, bh, bh, TRUE);
   int x = W > 2 * sw + 4 * bw + 62 ? W - 10 - 3 * bw - 20 : 24 + bw + 2 * bh + 10;
-  for (int id : {static_cast<int>(IDOK), static_cast<int>(IDCANCEL), kHelp}) {
+  for (int id : {static_cast<int>(IDOK), static_cast<int>(IDCANCEL), kHelpButton}) {
     GetDlgItem(id)->MoveWindow(x, buttonsY, bw, bh, TRUE);
     x += bw + 10;
   }

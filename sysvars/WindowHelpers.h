@@ -22,3 +22,5 @@ void registerEnvReportResources(HINSTANCE module);
 
 inline constexpr UINT kDialogIcon = 1113;
 inline constexpr UINT kMainMenu = 1026;
+// The Help button of the configuration and the selection dialog.
+inline constexpr int kHelpButton = 3;
