@@ -26,6 +26,7 @@
 #include "platform/win/Registry.h"
 #include "platform/win/SystemInfo.h"
 #include "sketchup/BlockTools.h"
+#include "sketchup/DialogButtons.h"
 #include "sketchup/ExchangeExport.h"
 #include "sketchup/ReturnImport.h"
 #include "sketchup/ShortcutDialog.h"
@@ -60,9 +61,6 @@ enum : int {
   kDestGroup = 12098,
   kReplaceReferences = 12096,
   kReplaceBlocks = 12097,
-  kOk = 12078,
-  kClose = 12094,
-  kHelp = 12002,
 };
 
 std::string blockNameOf(AcDbObjectId referenceId) {

@@ -4,6 +4,7 @@
 #include "framework/ModuleRes.h"
 #include "platform/mfc/HotKeyCtrl.h"
 #include "platform/mfc/ListBox.h"
+#include "sketchup/DialogButtons.h"
 #include "sketchup/SketchLinkShell.h"
 #include "sketchup/SketchLinkTexts.h"
 
@@ -12,7 +13,7 @@ namespace skl {
 namespace {
 
 enum : int {
-  kShortcutLabel = 12104,
+  kHotKeyLabel = 12104,
   kHotKey = 12103,
   kAdd = 12070,
   kSequenceLabel = 12105,
@@ -21,9 +22,6 @@ enum : int {
   kReplace = 12106,
   kUp = 12074,
   kDown = 12075,
-  kOk = 12078,
-  kClose = 12094,
-  kHelp = 12002,
   kIcon = 12025,
 };
 
@@ -32,7 +30,7 @@ enum : int {
 CSEDialog::CSEDialog() : CDialog(IDD) {
   SetTemplate("Edit shortcut", 203, 149, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
   const DWORD tab = WS_VISIBLE | WS_TABSTOP;
-  AddControl(kShortcutLabel, "Static", "Shortcut:", WS_VISIBLE, 7, 7, 189, 8);
+  AddControl(kHotKeyLabel, "Static", "Shortcut:", WS_VISIBLE, 7, 7, 189, 8);
   AddControl(kHotKey, HOTKEY_CLASS, "", tab | WS_BORDER, 7, 18, 129, 14);
   AddControl(kAdd, "Button", "Add", tab | BS_PUSHBUTTON, 146, 17, 50, 14);
   AddControl(kSequenceLabel, "Static", "Sequence of shortcuts:", WS_VISIBLE, 7, 36, 189, 8);
@@ -61,7 +59,7 @@ BOOL CSEDialog::OnInitDialog() {
   if (HICON icon = moduleResources().LoadIcon(kIcon))
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SetWindowText(tx("RsSedTitle").c_str());
-  const std::pair<int, const char*> texts[] = {{kShortcutLabel, "RsSedShortcut"},
+  const std::pair<int, const char*> texts[] = {{kHotKeyLabel, "RsSedShortcut"},
                                                {kAdd, "RsSedBtnAdd"},
                                                {kSequenceLabel, "RsSedSequence"},
                                                {kRemove, "RsSedBtnRemove"},
