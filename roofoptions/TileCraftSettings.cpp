@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr const char* kCommandKey = "Ovax_TileCraftOptionsC";
 constexpr const char* kDrawingPrefix = "Ovax_";
 
 // One key of the settings: where it lives, how it is read and written, its

@@ -7,6 +7,9 @@
 
 #include "roofoptions/TileCraftContext.h"
 
+// The command's key: it names the settings file and the command in the layer system.
+inline constexpr const char* kCommandKey = "Ovax_TileCraftOptionsC";
+
 // Reads every key (default, then the INI value, then a non-empty drawing
 // value) and sets the working copies to the stored values.
 void readTileCraftSettings(cTileCraftDocCntx& context);

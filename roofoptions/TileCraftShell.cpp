@@ -16,7 +16,6 @@
 namespace {
 
 constexpr UINT kDummyDialogId = 7000;
-constexpr const char* kCommandKey = "Ovax_TileCraftOptionsC";
 
 cModuleReactors& reactors() {
   static cModuleReactors instance;
