@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kEnd = 9;
+constexpr int kDrawEnd = 9;
 
 struct DrawState {
   int previousStep = 0;
@@ -32,12 +32,12 @@ struct DrawState {
   int flags[3] = {0, 0, 0};
 };
 
-DrawState& state() {
+DrawState& drawState() {
   static DrawState s;
   return s;
 }
 
-void removeRubberLine() { drawXorLine(state().lineFrom, state().lineTo); }
+void removeRubberLine() { drawXorLine(drawState().lineFrom, drawState().lineTo); }
 
 // The candidate curve: the points so far and the cursor position.
 void candidateStep(int& flag, const ads_point p) {
@@ -58,7 +58,7 @@ void removeCandidate() {
 }
 
 int scanRubberLine(ads_point p, ads_matrix) {
-  DrawState& s = state();
+  DrawState& s = drawState();
   int& flag = s.flags[0];
   if (flag >= 1) removeRubberLine();
   drawXorLine(s.base, p);
@@ -69,7 +69,7 @@ int scanRubberLine(ads_point p, ads_matrix) {
 }
 
 int scanThirdPoint(ads_point p, ads_matrix) {
-  int& flag = state().flags[1];
+  int& flag = drawState().flags[1];
   if (flag == 0) {
     removeRubberLine();  // shows the chord between the two picked points
     flag = 1;
@@ -82,7 +82,7 @@ int scanThirdPoint(ads_point p, ads_matrix) {
 }
 
 int scanNextPoint(ads_point p, ads_matrix) {
-  int& flag = state().flags[2];
+  int& flag = drawState().flags[2];
   if (flag == 0) {
     commandCurve().DrawPreview();
     flag = 1;
@@ -100,18 +100,18 @@ void handleDrawKeyword(const std::string& text) {
 }
 
 void freeDrag() {
-  DrawState& s = state();
+  DrawState& s = drawState();
   if (s.haveDragEntity) acdbEntDel(s.dragEntity);
   if (s.haveDragSet) acedSSFree(s.dragSet);
   s.haveDragEntity = s.haveDragSet = false;
 }
 
 int makeDragEntity() {
-  DrawState& s = state();
+  DrawState& s = drawState();
   resbuf size, centre;
   if (acedGetVar("VIEWSIZE", &size) != RTNORM || acedGetVar("VIEWCTR", &centre) != RTNORM) {
     printCallFailure("ads_getvar");
-    return kEnd;
+    return kDrawEnd;
   }
   s.base[0] = centre.resval.rpoint[0];
   s.base[1] = centre.resval.rpoint[1];
@@ -129,15 +129,15 @@ int makeDragEntity() {
   for (resbuf* list : lists) acutRelRb(list);
   if (!built) {
     acutPrintf("%s\n", qtx(qkey::MEMS).c_str());
-    return kEnd;
+    return kDrawEnd;
   }
   if (!made) {
     printCallFailure("entmake");
-    return kEnd;
+    return kDrawEnd;
   }
   if (acdbEntLast(s.dragEntity) != RTNORM) {
     printCallFailure("entlast");
-    return kEnd;
+    return kDrawEnd;
   }
   s.haveDragEntity = true;
   applyCurveColour(s.dragEntity);
@@ -150,7 +150,7 @@ int makeDragEntity() {
 }
 
 int firstPoint() {
-  DrawState& s = state();
+  DrawState& s = drawState();
   cSplineCurve& c = commandCurve();
   c.Reset();
   c.SetType(2);
@@ -178,7 +178,7 @@ int firstPoint() {
 }
 
 int secondPoint() {
-  DrawState& s = state();
+  DrawState& s = drawState();
   for (;;) {
     s.flags[0] = s.displayFlag;
     acedInitGet(kAskFlags, keywordList({qkey::HELP, qkey::PARM, qkey::BACK}).c_str());
@@ -220,7 +220,7 @@ int secondPoint() {
 
 // Steps 3 and 4: the third and every further point.
 int furtherPoint(int step) {
-  DrawState& s = state();
+  DrawState& s = drawState();
   cSplineCurve& c = commandCurve();
   const bool third = step == 3;
   for (;;) {
@@ -288,8 +288,8 @@ int closedCurve() {
     acedInitGet(kAskFlags, keywordList({qkey::HELP, qkey::PARM, qkey::OPEN}).c_str());
     ads_point p;
     const int rc =
-        acedDragGen(state().dragSet, promptOf({qkey::HELP, qkey::PARM, qkey::OPEN, qkey::RTRN}).c_str(), 0,
-                    scanNothing, p);
+        acedDragGen(drawState().dragSet, promptOf({qkey::HELP, qkey::PARM, qkey::OPEN, qkey::RTRN}).c_str(),
+                    0, scanNothing, p);
     bool ok = false;
     switch (rc) {
       case RTNORM:
@@ -330,18 +330,18 @@ int finish() {
     freeDrag();
     c.WritePolyline();
     c.SetType(2);
-    return kEnd;
+    return kDrawEnd;
   }
   if (raised) c.DecCount();
-  return state().previousStep;
+  return drawState().previousStep;
 }
 
 int abort() {
   freeDrag();
-  return kEnd;
+  return kDrawEnd;
 }
 
-int runStep(int step) {
+int runDrawStep(int step) {
   switch (step) {
     case 0:
       return makeDragEntity();
@@ -379,10 +379,10 @@ void removePreviewShown() {
 }
 
 void drawCurve() {
-  DrawState& s = state();
+  DrawState& s = drawState();
   s = DrawState{};
-  for (int step = 0; step < kEnd;) {
-    const int next = runStep(step);
+  for (int step = 0; step < kDrawEnd;) {
+    const int next = runDrawStep(step);
     s.previousStep = step;
     step = next;
   }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kEnd = 11;
+constexpr int kEditEnd = 11;
 
 struct EditState {
   double markerSize = 0;
@@ -31,13 +31,13 @@ struct EditState {
   int moveFlag = 0;
 };
 
-EditState& state() {
+EditState& editState() {
   static EditState s;
   return s;
 }
 
 void drawPointMarker(const ads_point p) {
-  const double s = state().markerSize;
+  const double s = editState().markerSize;
   const ads_point a = {p[0] - s, p[1] - s, 0}, b = {p[0] + s, p[1] + s, 0};
   const ads_point c = {p[0] - s, p[1] + s, 0}, d = {p[0] + s, p[1] - s, 0};
   acedGrDraw(a, b, -1, 0);
@@ -50,13 +50,13 @@ void handleEditKeyword(const std::string& text) {
 }
 
 void freeDragSet() {
-  EditState& s = state();
+  EditState& s = editState();
   if (s.haveDragSet) acedSSFree(s.dragSet);
   s.haveDragSet = false;
 }
 
 int scanInsertPoint(ads_point p, ads_matrix) {
-  EditState& s = state();
+  EditState& s = editState();
   cSplineCurve& c = commandCurve();
   if (s.insertFlag == 0) {
     drawPointMarker(s.current);
@@ -78,7 +78,7 @@ int scanInsertPoint(ads_point p, ads_matrix) {
 }
 
 int scanMovePoint(ads_point p, ads_matrix) {
-  EditState& s = state();
+  EditState& s = editState();
   cSplineCurve& c = commandCurve();
   if (s.moveFlag == 0) {
     drawPointMarker(s.current);
@@ -101,11 +101,11 @@ int scanMovePoint(ads_point p, ads_matrix) {
 }
 
 int selectCurve() {
-  EditState& s = state();
+  EditState& s = editState();
   resbuf size;
   if (acedGetVar("VIEWSIZE", &size) != RTNORM) {
     printCallFailure("ads_getvar");
-    return kEnd;
+    return kEditEnd;
   }
   s.markerSize = size.resval.rreal * 0.02;
   cSplineCurve& c = commandCurve();
@@ -120,7 +120,7 @@ int selectCurve() {
       if (!s.haveDragSet) {
         if (acedSSGet("L", nullptr, nullptr, nullptr, s.dragSet) != RTNORM) {
           printCallFailure("ads_ssget");
-          return kEnd;
+          return kEditEnd;
         }
         s.haveDragSet = true;
       }
@@ -139,20 +139,20 @@ int selectCurve() {
       handleEditKeyword(text);
       if (isKeyword(text, qkey::EXIT)) {
         freeDragSet();
-        return kEnd;
+        return kEditEnd;
       }
       continue;
     }
     if (rc == RTCAN) {
       freeDragSet();
-      return kEnd;
+      return kEditEnd;
     }
     acutPrintf("\nrc %d von 'ads_entsel'", rc);
   }
 }
 
 int menu() {
-  EditState& s = state();
+  EditState& s = editState();
   cSplineCurve& c = commandCurve();
   std::string defaultText = qtx(s.defaultAction == 'V' ? qkey::PREV : qkey::NEXT);
   for (;;) {
@@ -200,7 +200,7 @@ int menu() {
 }
 
 int moveMarker(int delta) {
-  EditState& s = state();
+  EditState& s = editState();
   cSplineCurve& c = commandCurve();
   const int to = s.index + delta;
   if (to >= 0 && to < c.GetCount()) {
@@ -213,7 +213,7 @@ int moveMarker(int delta) {
 }
 
 int insertPoint() {
-  EditState& s = state();
+  EditState& s = editState();
   cSplineCurve& c = commandCurve();
   if (s.index + 1 == c.GetCount()) {
     acutPrintf("%s", qtx(qkey::NIN1).c_str());
@@ -260,7 +260,7 @@ int insertPoint() {
 }
 
 int deletePoint() {
-  EditState& s = state();
+  EditState& s = editState();
   cSplineCurve& c = commandCurve();
   if (s.index == 0) {
     acutPrintf("%s", qtx(qkey::NDE1).c_str());
@@ -286,7 +286,7 @@ int deletePoint() {
 }
 
 void restoreMove() {
-  EditState& s = state();
+  EditState& s = editState();
   cSplineCurve& c = commandCurve();
   if (!s.moveFlag) return;
   drawXorLine(s.current, s.candidate);
@@ -299,7 +299,7 @@ void restoreMove() {
 }
 
 int movePoint() {
-  EditState& s = state();
+  EditState& s = editState();
   cSplineCurve& c = commandCurve();
   s.moveFlag = 0;
   for (;;) {
@@ -336,7 +336,7 @@ int movePoint() {
 }
 
 int setType(int type) {
-  EditState& s = state();
+  EditState& s = editState();
   cSplineCurve& c = commandCurve();
   if (s.previewShown) c.DrawPreview();
   c.SetType(type);
@@ -348,14 +348,14 @@ int setType(int type) {
 }
 
 int endEdit() {
-  EditState& s = state();
+  EditState& s = editState();
   cSplineCurve& c = commandCurve();
   drawPointMarker(s.current);
   // Nothing changed, or a curve that cannot be computed: nothing to write,
   // so nothing is asked and the original stays.
   if (!s.previewShown || c.GetStatus() != 0) {
     freeDragSet();
-    return kEnd;
+    return kEditEnd;
   }
   const std::string prompt = deleteOriginalPrompt();
   for (;;) {
@@ -372,7 +372,7 @@ int endEdit() {
         // The original goes only once its replacement is in the drawing.
         if (isKeyword(text, qkey::YES_) && c.WrittenPolyline()[0] != 0) c.DeleteSource();
         freeDragSet();
-        return kEnd;
+        return kEditEnd;
       }
       continue;
     }
@@ -384,14 +384,14 @@ int endEdit() {
 }
 
 int cancelEdit() {
-  EditState& s = state();
+  EditState& s = editState();
   drawPointMarker(s.current);
   if (s.previewShown) commandCurve().DrawPreview();
   freeDragSet();
-  return kEnd;
+  return kEditEnd;
 }
 
-int runStep(int step) {
+int runEditStep(int step) {
   switch (step) {
     case 0:
       return selectCurve();
@@ -421,6 +421,6 @@ int runStep(int step) {
 }  // namespace
 
 void editCurve() {
-  state() = EditState{};
-  for (int step = 0; step < kEnd;) step = runStep(step);
+  editState() = EditState{};
+  for (int step = 0; step < kEditEnd;) step = runEditStep(step);
 }
