@@ -20,6 +20,7 @@ namespace trf {
 inline constexpr DWORD kShown = WS_VISIBLE | WS_CHILD;
 inline constexpr DWORD kPush = kShown | BS_PUSHBUTTON | WS_TABSTOP;
 inline constexpr DWORD kEdit = kShown | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+inline constexpr DWORD kCheck = kShown | BS_AUTOCHECKBOX | WS_TABSTOP;
 
 // The bottom buttons of the command dialogs: Apply (IDOK), Preview,
 // Details, Close (IDCANCEL) and Help. Preview ends the dialog with its own

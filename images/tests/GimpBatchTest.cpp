@@ -18,7 +18,9 @@
 namespace ov::images {
 namespace {
 
-constexpr const char* kFakeGimp = R"(#!/bin/sh
+// Stands in for GIMP: records its arguments, its working folder and the list
+// of loaded scripts, and writes, hangs or fails as the test asks.
+constexpr const char* kRecordingGimp = R"(#!/bin/sh
 out="$FAKE_GIMP_RECORD"
 printf '%s\n' "$@" > "$out/args.txt"
 pwd > "$out/cwd.txt"
@@ -34,7 +36,7 @@ class GimpBatchTest : public ::testing::Test {
     std::filesystem::create_directories(home_ / "bin");
     std::filesystem::create_directories(home_ / "share/gimp/2.10/scripts");
     exe_ = home_ / "bin/gimp-console-2.10.exe";
-    test::writeBytes(exe_, kFakeGimp);
+    test::writeBytes(exe_, kRecordingGimp);
     ::chmod(exe_.c_str(), 0755);
     ::setenv("FAKE_GIMP_RECORD", home_.path().c_str(), 1);
     ::unsetenv("FAKE_GIMP_WRITE");

@@ -31,7 +31,7 @@ namespace ov::images {
 namespace {
 
 // Converts by copying the prepared raster to the file GIMP was asked for.
-constexpr const char* kFakeGimp = R"(#!/bin/sh
+constexpr const char* kConvertingGimp = R"(#!/bin/sh
 case "$2" in --batch) cp "$FAKE_GIMP_SOURCE" "$FAKE_GIMP_WRITE" ;; esac
 exit 0
 )";
@@ -53,7 +53,7 @@ class RasterInsertionTest : public ::testing::Test {
     document_ = acDocManager->ovNewDocument("site.dwg");
     ASSERT_NE(document_, nullptr);
     const std::string exe = home_ / "gimp-console-2.10.exe";
-    test::writeBytes(exe, kFakeGimp);
+    test::writeBytes(exe, kConvertingGimp);
     ::chmod(exe.c_str(), 0755);
     test::writeBytes(home_ / "made.png", pngHeader(2000, 1000));
     ::setenv("FAKE_GIMP_SOURCE", (home_ / "made.png").c_str(), 1);

@@ -14,6 +14,7 @@
 #include "platform/mfc/Edit.h"
 #include "platform/mfc/View.h"
 #include "platform/win/Window.h"
+#include "spotheights/dialogs/ControlStyles.h"
 #include "spotheights/dialogs/OutLimits.h"
 #include "spotheights/dialogs/WindowText.h"
 #include "spotheights/model/AnnotationSelection.h"
@@ -31,11 +32,6 @@ using namespace editids;
 
 namespace {
 
-constexpr DWORD kTabStop = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
-constexpr DWORD kField = kTabStop | WS_BORDER | ES_AUTOHSCROLL;
-constexpr DWORD kPicture = kTabStop | BS_OWNERDRAW;
-
 // The column (0 left, 1 right) of an X, Y or Z field.
 int columnOf(int id) { return (id - kX) % 3; }
 
@@ -47,13 +43,13 @@ cDlgCreate::cDlgCreate(PickRunState* run, CWnd* parent) : cDlgEditBase(kTemplate
   SetTemplate("", 288, 271, WS_POPUP | WS_CAPTION | WS_SYSMENU);
   AddControl(kPreview, "Button", "", WS_VISIBLE | BS_OWNERDRAW, 7, 6, 274, 69);
   AddControl(kNameLabel, "Static", "", kLabel, 23, 84, 22, 8);
-  AddControl(kName, "Edit", "", kField, 56, 82, 36, 14);
+  AddControl(kName, "Edit", "", kEditField, 56, 82, 36, 14);
   AddControl(kNameLabel + 1, "Static", "", kLabel, 142, 84, 22, 8);
-  AddControl(kName + 1, "Edit", "", kField, 174, 82, 36, 14);
+  AddControl(kName + 1, "Edit", "", kEditField, 174, 82, 36, 14);
   AddControl(kPositionLabel, "Static", "", kLabel, 27, 110, 28, 8);
-  AddControl(kPick, "Button", "", kPicture, 67, 107, 15, 14);
+  AddControl(kPick, "Button", "", kPictureButton, 67, 107, 15, 14);
   AddControl(kPositionLabel + 1, "Static", "", kLabel, 145, 110, 28, 8);
-  AddControl(kPick + 1, "Button", "", kPicture, 184, 107, 15, 14);
+  AddControl(kPick + 1, "Button", "", kPictureButton, 184, 107, 15, 14);
   AddControl(kFixedLabel, "Static", "", kLabel, 93, 116, 18, 8);
   AddControl(kFixedLabel + 1, "Static", "", kLabel, 212, 116, 18, 8);
   const int rows[3] = {126, 142, 158};
@@ -61,29 +57,29 @@ cDlgCreate::cDlgCreate(PickRunState* run, CWnd* parent) : cDlgEditBase(kTemplate
   const int fields[3] = {kX, kY, kZ};
   for (int r = 0; r < 3; ++r) {
     AddControl(labels[r], "Static", "", kLabel, 38, rows[r] + 2, 14, 8);
-    AddControl(fields[r], "Edit", "", kField, 56, rows[r], 36, 14);
+    AddControl(fields[r], "Edit", "", kEditField, 56, rows[r], 36, 14);
     AddControl(labels[r] + 1, "Static", "", kLabel, 155, rows[r] + 2, 14, 8);
-    AddControl(fields[r] + 1, "Edit", "", kField, r == 2 ? 174 : 173, rows[r], 36, 14);
+    AddControl(fields[r] + 1, "Edit", "", kEditField, r == 2 ? 174 : 173, rows[r], 36, 14);
   }
-  AddControl(kXYLock, "Button", "", kPicture, 95, 134, 15, 14);
-  AddControl(kZLock, "Button", "", kPicture, 95, 158, 15, 14);
-  AddControl(kDirection, "Button", "", kPicture, 121, 158, 25, 14);
-  AddControl(kXYLock + 1, "Button", "", kPicture, 213, 134, 15, 14);
-  AddControl(kZLock + 1, "Button", "", kPicture, 214, 158, 15, 14);
+  AddControl(kXYLock, "Button", "", kPictureButton, 95, 134, 15, 14);
+  AddControl(kZLock, "Button", "", kPictureButton, 95, 158, 15, 14);
+  AddControl(kDirection, "Button", "", kPictureButton, 121, 158, 25, 14);
+  AddControl(kXYLock + 1, "Button", "", kPictureButton, 213, 134, 15, 14);
+  AddControl(kZLock + 1, "Button", "", kPictureButton, 214, 158, 15, 14);
   AddControl(kSetFixedLabel, "Static", "", kLabel, 139, 191, 18, 8);
   AddControl(kSetFixedLabel + 1, "Static", "", kLabel, 254, 191, 18, 8);
   AddControl(kSlopeLabel, "Static", "", kLabel, 51, 205, 49, 8);
-  AddControl(kSlope, "Edit", "", kField, 104, 202, 36, 14);
-  AddControl(kSlopeLock, "Button", "", kPicture, 143, 202, 15, 14);
+  AddControl(kSlope, "Edit", "", kEditField, 104, 202, 36, 14);
+  AddControl(kSlopeLock, "Button", "", kPictureButton, 143, 202, 15, 14);
   AddControl(kDeltaHLabel, "Static", "", kLabel, 51, 219, 26, 8);
-  AddControl(kDeltaH, "Edit", "", kField, 104, 218, 36, 14);
-  AddControl(kRiseFall, "Button", "", kPicture, 143, 218, 15, 14);
+  AddControl(kDeltaH, "Edit", "", kEditField, 104, 218, 36, 14);
+  AddControl(kRiseFall, "Button", "", kPictureButton, 143, 218, 15, 14);
   AddControl(kSlopeLabel + 1, "Static", "", kLabel, 168, 205, 47, 8);
-  AddControl(kSlope + 1, "Edit", "", kField, 220, 201, 36, 14);
-  AddControl(kSlopeLock + 1, "Button", "", kPicture, 259, 201, 15, 14);
+  AddControl(kSlope + 1, "Edit", "", kEditField, 220, 201, 36, 14);
+  AddControl(kSlopeLock + 1, "Button", "", kPictureButton, 259, 201, 15, 14);
   AddControl(kDeltaHLabel + 1, "Static", "", kLabel, 168, 219, 26, 8);
-  AddControl(kDeltaH + 1, "Edit", "", kField, 220, 217, 36, 14);
-  AddControl(kRiseFall + 1, "Button", "", kPicture, 259, 218, 15, 14);
+  AddControl(kDeltaH + 1, "Edit", "", kEditField, 220, 217, 36, 14);
+  AddControl(kRiseFall + 1, "Button", "", kPictureButton, 259, 218, 15, 14);
   // None of the buttons is the default: Enter on a field belongs to the field.
   AddControl(kUndo, "Button", "Undo", kTabStop, 47, 244, 43, 14);
   AddControl(IDOK, "Button", "", kTabStop, 97, 244, 43, 14);

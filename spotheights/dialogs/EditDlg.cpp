@@ -5,6 +5,7 @@
 
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DataExchange.h"
+#include "spotheights/dialogs/ControlStyles.h"
 #include "spotheights/dialogs/ValueController.h"
 #include "spotheights/dialogs/ValueController2.h"
 #include "spotheights/dialogs/ValueController3.h"
@@ -20,9 +21,6 @@ IMPLEMENT_DYNAMIC(CEditDlg, CDialog)
 namespace {
 
 constexpr DWORD kVisible = WS_VISIBLE;
-constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kEditStyle = kTab | WS_BORDER | ES_AUTOHSCROLL;
-constexpr DWORD kPictureStyle = kTab | BS_OWNERDRAW;
 
 // Column of point i: its left edge in dialog units.
 int column(int i) { return 8 + 95 * i; }
@@ -57,22 +55,22 @@ void CEditDlg::addTemplateControls() {
   for (int i = 0; i < n; ++i) {
     const int x = column(i);
     AddControl(vd::kNameLabel + i, "Static", "Name:", kVisible, x, 82, 30, 8);
-    AddControl(vd::kName1 + i, "Edit", "", kEditStyle, x + 32, 80, 50, 12);
+    AddControl(vd::kName1 + i, "Edit", "", kEditField, x + 32, 80, 50, 12);
     AddControl(vd::kPositionLabel + i, "Static", "Position:", kVisible, x, 98, 30, 8);
-    AddControl(vd::kPick1 + i, "Button", "", kPictureStyle, x + 32, 96, 14, 14);
+    AddControl(vd::kPick1 + i, "Button", "", kPictureButton, x + 32, 96, 14, 14);
     AddControl(vd::kFixedLabel + i, "Static", "Fixed", kVisible, x + 66, 98, 20, 8);
     AddControl(vd::kXLabel + i, "Static", "X:", kVisible, x, 116, 10, 8);
-    AddControl(vd::kPointX[i], "Edit", "", kEditStyle, x + 12, 114, 50, 12);
+    AddControl(vd::kPointX[i], "Edit", "", kEditField, x + 12, 114, 50, 12);
     AddControl(vd::kYLabel + i, "Static", "Y:", kVisible, x, 132, 10, 8);
-    AddControl(vd::kPointY[i], "Edit", "", kEditStyle, x + 12, 130, 50, 12);
+    AddControl(vd::kPointY[i], "Edit", "", kEditField, x + 12, 130, 50, 12);
     AddControl(vd::kZLabel + i, "Static", "Z:", kVisible, x, 148, 10, 8);
-    AddControl(vd::kPointZ[i], "Edit", "", kEditStyle, x + 12, 146, 50, 12);
+    AddControl(vd::kPointZ[i], "Edit", "", kEditField, x + 12, 146, 50, 12);
   }
   const int fixXY[] = {vd::kFixXY1, vd::kFixXY2, vd::kFixXY3};
   const int fixZ[] = {vd::kFixZ1, vd::kFixZ2, vd::kFixZ3};
   for (int i = 0; i < n; ++i) {
-    AddControl(fixXY[i], "Button", "", kPictureStyle, column(i) + 68, 120, 14, 14);
-    AddControl(fixZ[i], "Button", "", kPictureStyle, column(i) + 68, 144, 14, 14);
+    AddControl(fixXY[i], "Button", "", kPictureButton, column(i) + 68, 120, 14, 14);
+    AddControl(fixZ[i], "Button", "", kPictureButton, column(i) + 68, 144, 14, 14);
   }
   const int slope[] = {vd::kSlope12, vd::kSlope23};
   const int deltaH[] = {vd::kDeltaH12, vd::kDeltaH23};
@@ -80,18 +78,18 @@ void CEditDlg::addTemplateControls() {
   const int arrow[] = {vd::kArrow12, vd::kArrow23};
   for (int j = 0; j + 1 < n; ++j) {
     const int x = column(j) + 40;
-    AddControl(arrow[j], "Button", "", kPictureStyle, x + 45, 162, 14, 14);
+    AddControl(arrow[j], "Button", "", kPictureButton, x + 45, 162, 14, 14);
     AddControl(vd::kSlopeLabel + j, "Static", "Slope:", kVisible, x, 182, 40, 8);
-    AddControl(slope[j], "Edit", "", kEditStyle, x + 42, 180, 50, 12);
+    AddControl(slope[j], "Edit", "", kEditField, x + 42, 180, 50, 12);
     AddControl(vd::kDeltaHLabel + j, "Static", "Delta h:", kVisible, x, 198, 40, 8);
-    AddControl(deltaH[j], "Edit", "", kEditStyle, x + 42, 196, 50, 12);
+    AddControl(deltaH[j], "Edit", "", kEditField, x + 42, 196, 50, 12);
     AddControl(vd::kSetFixedLabel + j, "Static", "Fixed", kVisible, x + 96, 172, 20, 8);
-    AddControl(lock[j], "Button", "", kPictureStyle, x + 96, 182, 14, 14);
+    AddControl(lock[j], "Button", "", kPictureButton, x + 96, 182, 14, 14);
   }
-  if (n == 3) AddControl(vd::kMiddleHeight, "Button", "", kPictureStyle, column(1) + 68, 162, 14, 14);
-  AddControl(IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, width - 180, 250, 50, 14);
-  AddControl(IDCANCEL, "Button", "Cancel", kTab, width - 120, 250, 50, 14);
-  AddControl(vd::kHelp, "Button", "Help", kTab, width - 60, 250, 50, 14);
+  if (n == 3) AddControl(vd::kMiddleHeight, "Button", "", kPictureButton, column(1) + 68, 162, 14, 14);
+  AddControl(IDOK, "Button", "OK", kTabStop | BS_DEFPUSHBUTTON, width - 180, 250, 50, 14);
+  AddControl(IDCANCEL, "Button", "Cancel", kTabStop, width - 120, 250, 50, 14);
+  AddControl(vd::kHelp, "Button", "Help", kTabStop, width - 60, 250, 50, 14);
 
   for (int i = 0; i < n; ++i) {
     m_names[vd::kName1 + i];

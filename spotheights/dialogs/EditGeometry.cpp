@@ -11,7 +11,7 @@
 
 namespace {
 
-AcGePoint2d plan(const AcGePoint3d& p) { return AcGePoint2d(p.x, p.y); }
+AcGePoint2d planPoint(const AcGePoint3d& p) { return AcGePoint2d(p.x, p.y); }
 
 // The line x = c (vertical) or y = c.
 AcGeLine2d cuttingLine(bool vertical, double c) {
@@ -29,25 +29,25 @@ std::optional<AcGePoint2d> cut(const AcGeLinearEnt2d& line, bool vertical, doubl
 }  // namespace
 
 std::optional<double> segmentYAtX(const AcGePoint3d& A, const AcGePoint3d& B, double c) {
-  const auto at = cut(AcGeLineSeg2d(plan(A), plan(B)), true, c);
+  const auto at = cut(AcGeLineSeg2d(planPoint(A), planPoint(B)), true, c);
   if (!at) return std::nullopt;
   return at->y;
 }
 
 std::optional<double> segmentXAtY(const AcGePoint3d& A, const AcGePoint3d& B, double c) {
-  const auto at = cut(AcGeLineSeg2d(plan(A), plan(B)), false, c);
+  const auto at = cut(AcGeLineSeg2d(planPoint(A), planPoint(B)), false, c);
   if (!at) return std::nullopt;
   return at->x;
 }
 
 std::optional<double> rayXAtY(const AcGePoint3d& A, const AcGePoint3d& B, double c) {
-  const auto at = cut(AcGeRay2d(plan(A), plan(B)), false, c);
+  const auto at = cut(AcGeRay2d(planPoint(A), planPoint(B)), false, c);
   if (!at) return std::nullopt;
   return at->x;
 }
 
 std::optional<double> rayYAtX(const AcGePoint3d& A, const AcGePoint3d& B, double c) {
-  const auto at = cut(AcGeRay2d(plan(A), plan(B)), true, c);
+  const auto at = cut(AcGeRay2d(planPoint(A), planPoint(B)), true, c);
   if (!at) return std::nullopt;
   return at->y;
 }

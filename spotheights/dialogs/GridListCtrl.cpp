@@ -21,9 +21,9 @@ namespace {
 std::unique_ptr<CGridComboBox> g_gridCombo;
 std::unique_ptr<CGridEdit> g_gridEdit;
 
-constexpr DWORD kEditStyle = WS_CHILD | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL;
-constexpr DWORD kComboStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | CBS_DROPDOWNLIST | CBS_AUTOHSCROLL |
-                              CBS_OEMCONVERT | CBS_DISABLENOSCROLL;
+constexpr DWORD kCellEditStyle = WS_CHILD | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL;
+constexpr DWORD kCellComboStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | CBS_DROPDOWNLIST | CBS_AUTOHSCROLL |
+                                  CBS_OEMCONVERT | CBS_DISABLENOSCROLL;
 constexpr int kNarrowestEditableColumn = 10;
 
 bool contains(const std::vector<int>& columns, int column) {
@@ -44,7 +44,9 @@ std::string formatCellNumber(double v) {
   return text;
 }
 
-CGridListCtrl::CGridListCtrl() : m_editStyle(kEditStyle), m_comboStyle(kComboStyle) { readStatusTexts(); }
+CGridListCtrl::CGridListCtrl() : m_editStyle(kCellEditStyle), m_comboStyle(kCellComboStyle) {
+  readStatusTexts();
+}
 
 CGridListCtrl::~CGridListCtrl() {
   g_gridCombo.reset();

@@ -5,23 +5,19 @@
 
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ControlMessages.h"
+#include "spotheights/dialogs/ControlStyles.h"
+#include "spotheights/dialogs/SettingsDialogSupport.h"
 #include "spotheights/model/SlopeCalc.h"
 #include "spotheights/model/SlopeSettings.h"
 #include "spotheights/model/Texts.h"
 
 namespace {
 
-constexpr DWORD kTabStop = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
-constexpr DWORD kNumber = kTabStop | WS_BORDER | ES_AUTOHSCROLL;
-
-std::string text(const char* key, const char* def) { return moduleText("OBSERVE_LIMITS", key, def); }
-
 // "Slopes [%]" and the like: the label of a slope value in the current unit.
 std::string slopesLabel() {
   std::string unit;
   slopeUnitLabel(unit, g_settings.SlopeType);
-  return text("Slopes", "Slopes") + " " + unit;
+  return limitsText("Slopes", "Slopes") + " " + unit;
 }
 
 double displayOf(double ratio) {
@@ -40,15 +36,16 @@ void attach(CNumEdit& edit, int id, CDialog& dialog) {
 }  // namespace
 
 COutLimits::COutLimits(CWnd* parent) : CDialog(kTemplateId, parent) {
-  SetTemplate(text("Attention!_Out_of_defined_limits", "Attention! Out of defined limits").c_str(), 208, 161);
+  SetTemplate(limitsText("Attention!_Out_of_defined_limits", "Attention! Out of defined limits").c_str(), 208,
+              161);
   AddControl(kMessage, "Static", "", WS_VISIBLE | SS_CENTER, 43, 12, 122, 17);
   AddControl(kValueLabel, "Static", "", kLabel, 80, 36, 54, 8);
   AddControl(kMinLabel, "Static", "", kLabel, 42, 58, 14, 8);
-  AddControl(kMin, "Edit", "", kNumber | ES_READONLY, 78, 52, 40, 14);
+  AddControl(kMin, "Edit", "", kEditField | ES_READONLY, 78, 52, 40, 14);
   AddControl(kMaxLabel, "Static", "", kLabel, 42, 82, 17, 8);
-  AddControl(kMax, "Edit", "", kNumber | ES_READONLY, 78, 76, 40, 14);
+  AddControl(kMax, "Edit", "", kEditField | ES_READONLY, 78, 76, 40, 14);
   AddControl(kCurrentLabel, "Static", "", kLabel, 42, 106, 28, 8);
-  AddControl(kCurrent, "Edit", "", kNumber, 78, 101, 40, 14);
+  AddControl(kCurrent, "Edit", "", kEditField, 78, 101, 40, 14);
   AddControl(IDOK, "Button", "", kTabStop | BS_DEFPUSHBUTTON, 11, 137, 50, 14);
   AddControl(kCorrect, "Button", "", kTabStop | BS_PUSHBUTTON, 72, 137, 61, 14);
   AddControl(IDCANCEL, "Button", "", kTabStop | BS_PUSHBUTTON, 144, 137, 50, 14);
@@ -96,14 +93,14 @@ bool COutLimits::checkSlopeInLimits(double& slope) {
 
 BOOL COutLimits::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(text("Attention!_Out_of_defined_limits", "Attention! Out of defined limits").c_str());
-  SetDlgItemText(kMinLabel, text("Min", "Min:").c_str());
-  SetDlgItemText(kMaxLabel, text("Max", "Max:").c_str());
-  SetDlgItemText(kCurrentLabel, text("Current", "Current:").c_str());
-  SetDlgItemText(IDOK, text("OK", "OK").c_str());
-  SetDlgItemText(IDCANCEL, text("Ignore", "Ignore").c_str());
-  SetDlgItemText(kCorrect, correctByMax ? text("Correct_by_max", "Correct by max").c_str()
-                                        : text("Correct_by_min", "Correct by min").c_str());
+  SetWindowText(limitsText("Attention!_Out_of_defined_limits", "Attention! Out of defined limits").c_str());
+  SetDlgItemText(kMinLabel, limitsText("Min", "Min:").c_str());
+  SetDlgItemText(kMaxLabel, limitsText("Max", "Max:").c_str());
+  SetDlgItemText(kCurrentLabel, limitsText("Current", "Current:").c_str());
+  SetDlgItemText(IDOK, limitsText("OK", "OK").c_str());
+  SetDlgItemText(IDCANCEL, limitsText("Ignore", "Ignore").c_str());
+  SetDlgItemText(kCorrect, correctByMax ? limitsText("Correct_by_max", "Correct by max").c_str()
+                                        : limitsText("Correct_by_min", "Correct by min").c_str());
   attach(m_min, kMin, *this);
   attach(m_max, kMax, *this);
   attach(m_current, kCurrent, *this);
@@ -111,13 +108,14 @@ BOOL COutLimits::OnInitDialog() {
   const CSlopeSettings& s = g_settings;
   if (isHeight) {
     SetDlgItemText(kMessage,
-                   text("TheHeightLimits", "The height are not between min and max limits").c_str());
-    SetDlgItemText(kValueLabel, text("Heights", "Heights").c_str());
+                   limitsText("TheHeightLimits", "The height are not between min and max limits").c_str());
+    SetDlgItemText(kValueLabel, limitsText("Heights", "Heights").c_str());
     m_min.setup(s.MinHeight, decimals, true);
     m_max.setup(s.MaxHeight, decimals, true);
     m_current.setup(currentHeight, decimals, true);
   } else {
-    SetDlgItemText(kMessage, text("TheSlopeLimits", "The slope are not between min and max limits").c_str());
+    SetDlgItemText(kMessage,
+                   limitsText("TheSlopeLimits", "The slope are not between min and max limits").c_str());
     SetDlgItemText(kValueLabel, slopesLabel().c_str());
     m_min.setup(displayOf(s.MinSlope), decimals, true);
     m_max.setup(displayOf(s.MaxSlope), decimals, true);

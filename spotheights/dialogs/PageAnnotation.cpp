@@ -8,6 +8,7 @@
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DataExchange.h"
+#include "spotheights/dialogs/ControlStyles.h"
 #include "spotheights/dialogs/SettingsDialogSupport.h"
 #include "spotheights/model/DrawingHelpers.h"
 #include "spotheights/model/Osnaps.h"
@@ -18,10 +19,6 @@
 
 namespace {
 
-constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
-constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
-constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 constexpr const char* kDecimals[] = {"0", "0.0", "0.00", "0.000", "0.0000"};
 
 // One row of the text table: the controls and the settings they edit.
@@ -131,37 +128,37 @@ CPageAnnotation::CPageAnnotation() : CDialog(kTemplateId) {
     const TextRow& row = kRows[r];
     const int y = 20 + r * 18;
     AddControl(row.label, "Static", "", kLabel, 8, y + 2, 40, 8);
-    AddControl(row.prefix, "Edit", "", kEdit, 52, y, 50, 13);
-    AddControl(row.suffix, "Edit", "", kEdit, 106, y, 50, 13);
-    AddControl(row.height, "Edit", "", kEdit, 160, y, 40, 13);
+    AddControl(row.prefix, "Edit", "", kEditField, 52, y, 50, 13);
+    AddControl(row.suffix, "Edit", "", kEditField, 106, y, 50, 13);
+    AddControl(row.height, "Edit", "", kEditField, 160, y, 40, 13);
     AddControl(row.button, "Button", "", WS_VISIBLE | WS_TABSTOP | BS_BITMAP, 202, y, 16, 13);
-    if (row.decimals) AddControl(row.decimals, "ComboBox", "", kList, 224, y, 40, 80);
-    AddControl(row.style, "ComboBox", "", kList, 268, y, 60, 80);
+    if (row.decimals) AddControl(row.decimals, "ComboBox", "", kDropList, 224, y, 40, 80);
+    AddControl(row.style, "ComboBox", "", kDropList, 268, y, 60, 80);
   }
   AddControl(kArcGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 332, 4, 54, 86);
   AddControl(kRiseArcLabel, "Static", "", kLabel, 336, 56, 46, 8);
-  AddControl(kRiseArc, "Edit", "", kEdit, 336, 68, 46, 13);
+  AddControl(kRiseArc, "Edit", "", kEditField, 336, 68, 46, 13);
   AddControl(kVariableGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 8, 96, 186, 92);
-  AddControl(kVariablePath, "Edit", "", kEdit | ES_READONLY, 90, 108, 100, 13);
+  AddControl(kVariablePath, "Edit", "", kEditField | ES_READONLY, 90, 108, 100, 13);
   AddControl(kVariableScaleLabel, "Static", "", kLabel, 90, 128, 30, 8);
-  AddControl(kVariableScale, "Edit", "", kEdit, 124, 126, 40, 13);
-  AddControl(kUseStandardVariable, "Button", "", kCheck, 90, 146, 100, 10);
+  AddControl(kVariableScale, "Edit", "", kEditField, 124, 126, 40, 13);
+  AddControl(kUseStandardVariable, "Button", "", kCheckBox, 90, 146, 100, 10);
   AddControl(kFixedGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 200, 96, 186, 92);
-  AddControl(kFixedPath, "Edit", "", kEdit | ES_READONLY, 282, 108, 100, 13);
+  AddControl(kFixedPath, "Edit", "", kEditField | ES_READONLY, 282, 108, 100, 13);
   AddControl(kFixedScaleLabel, "Static", "", kLabel, 282, 128, 30, 8);
-  AddControl(kFixedScale, "Edit", "", kEdit, 316, 126, 40, 13);
-  AddControl(kUseStandardFixed, "Button", "", kCheck, 282, 146, 100, 10);
+  AddControl(kFixedScale, "Edit", "", kEditField, 316, 126, 40, 13);
+  AddControl(kUseStandardFixed, "Button", "", kCheckBox, 282, 146, 100, 10);
   AddControl(kHeightDistanceGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 8, 194, 110, 44);
   AddControl(kHeightXLabel, "Static", "", kLabel, 12, 206, 50, 8);
-  AddControl(kHeightX, "Edit", "", kEdit, 66, 204, 46, 13);
+  AddControl(kHeightX, "Edit", "", kEditField, 66, 204, 46, 13);
   AddControl(kHeightYLabel, "Static", "", kLabel, 12, 222, 50, 8);
-  AddControl(kHeightY, "Edit", "", kEdit, 66, 220, 46, 13);
+  AddControl(kHeightY, "Edit", "", kEditField, 66, 220, 46, 13);
   AddControl(kNameDistanceGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 122, 194, 110, 44);
   AddControl(kNameXLabel, "Static", "", kLabel, 126, 206, 50, 8);
-  AddControl(kNameX, "Edit", "", kEdit, 180, 204, 46, 13);
+  AddControl(kNameX, "Edit", "", kEditField, 180, 204, 46, 13);
   AddControl(kNameYLabel, "Static", "", kLabel, 126, 222, 50, 8);
-  AddControl(kNameY, "Edit", "", kEdit, 180, 220, 46, 13);
-  AddControl(kAnnotFromBlock, "Button", "", kCheck, 12, 242, 200, 10);
+  AddControl(kNameY, "Edit", "", kEditField, 180, 220, 46, 13);
+  AddControl(kAnnotFromBlock, "Button", "", kCheckBox, 12, 242, 200, 10);
   AddControl(kDistanceTypeLabel, "Static", "", kLabel, 240, 196, 80, 8);
   AddControl(kProjection, "Button", "", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 240, 206, 60,
              10);
@@ -170,9 +167,9 @@ CPageAnnotation::CPageAnnotation() : CDialog(kTemplateId) {
   AddControl(kObjects2D3D, "Button", "", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 240, 232,
              60, 10);
   AddControl(kObjects3D, "Button", "", WS_VISIBLE | BS_AUTORADIOBUTTON, 310, 232, 40, 10);
-  AddControl(kPerpOsnap, "Button", "", kCheck | WS_GROUP, 8, 258, 250, 10);
-  AddControl(kPointOsnap, "Button", "", kCheck, 8, 270, 250, 10);
-  AddControl(kConnectionOsnap, "Button", "", kCheck, 8, 282, 250, 10);
+  AddControl(kPerpOsnap, "Button", "", kCheckBox | WS_GROUP, 8, 258, 250, 10);
+  AddControl(kPointOsnap, "Button", "", kCheckBox, 8, 270, 250, 10);
+  AddControl(kConnectionOsnap, "Button", "", kCheckBox, 8, 282, 250, 10);
   addOkCancelHelp(*this, 160, 298);
 }
 

@@ -5,20 +5,16 @@
 
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DataExchange.h"
+#include "spotheights/dialogs/ControlStyles.h"
 #include "spotheights/dialogs/SettingsDialogSupport.h"
 #include "spotheights/model/SlopeSettings.h"
 #include "spotheights/model/Texts.h"
 
 namespace {
 
-constexpr DWORD kPicture = WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
-constexpr DWORD kNumber = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
 constexpr int kArrowTypeIds[] = {CPageArrow::kArrowType0, CPageArrow::kArrowType1, CPageArrow::kArrowType2};
 constexpr int kSlopeTypeIds[] = {CPageArrow::kSlopeType0, CPageArrow::kSlopeType1, CPageArrow::kSlopeType2,
                                  CPageArrow::kSlopeType3};
-
-std::string setupText(const char* key, const char* def) { return moduleText("SETUP_PAGE", key, def); }
 
 void repaint(CWnd& wnd) {
   wnd.Invalidate(TRUE);
@@ -32,24 +28,25 @@ IMPLEMENT_DYNAMIC(CPageArrow, CDialog)
 CPageArrow::CPageArrow() : CDialog(kTemplateId) {
   SetTemplate("", 281, 268);
   AddControl(kArrowScaleLabel, "Static", "", kLabel, 10, 12, 60, 8);
-  AddControl(kArrowScale, "Edit", "", kNumber, 75, 10, 50, 13);
+  AddControl(kArrowScale, "Edit", "", kEditField, 75, 10, 50, 13);
   AddControl(kArrowTypeLabel, "Static", "", kLabel, 10, 32, 60, 8);
-  for (int i = 0; i < 3; ++i) AddControl(kArrowTypeIds[i], "Button", "", kPicture, 75 + 52 * i, 30, 49, 27);
+  for (int i = 0; i < 3; ++i)
+    AddControl(kArrowTypeIds[i], "Button", "", kPictureButton, 75 + 52 * i, 30, 49, 27);
   AddControl(kSlopeTypeLabel, "Static", "", kLabel, 10, 66, 60, 8);
   for (int i = 0; i < 4; ++i)
-    AddControl(kSlopeTypeIds[i], "Button", "", kPicture, 75 + 52 * i, 64, i == 3 ? 50 : 49, 27);
+    AddControl(kSlopeTypeIds[i], "Button", "", kPictureButton, 75 + 52 * i, 64, i == 3 ? 50 : 49, 27);
   AddControl(kArrowDistanceGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 10, 98, 261, 70);
-  AddControl(kArrowPicture, "Button", "", kPicture, 20, 108, 190, 37);
+  AddControl(kArrowPicture, "Button", "", kPictureButton, 20, 108, 190, 37);
   AddControl(kArrowXLabel, "Static", "", kLabel, 20, 151, 40, 8);
-  AddControl(kArrowX, "Edit", "", kNumber, 62, 149, 40, 13);
+  AddControl(kArrowX, "Edit", "", kEditField, 62, 149, 40, 13);
   AddControl(kArrowYLabel, "Static", "", kLabel, 110, 151, 40, 8);
-  AddControl(kArrowY, "Edit", "", kNumber, 152, 149, 40, 13);
+  AddControl(kArrowY, "Edit", "", kEditField, 152, 149, 40, 13);
   AddControl(kSlopeDistanceGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 10, 172, 261, 70);
-  AddControl(kSlopePicture, "Button", "", kPicture, 20, 182, 188, 37);
+  AddControl(kSlopePicture, "Button", "", kPictureButton, 20, 182, 188, 37);
   AddControl(kSlopeXLabel, "Static", "", kLabel, 20, 225, 40, 8);
-  AddControl(kSlopeX, "Edit", "", kNumber, 62, 223, 40, 13);
+  AddControl(kSlopeX, "Edit", "", kEditField, 62, 223, 40, 13);
   AddControl(kSlopeYLabel, "Static", "", kLabel, 110, 225, 40, 8);
-  AddControl(kSlopeY, "Edit", "", kNumber, 152, 223, 40, 13);
+  AddControl(kSlopeY, "Edit", "", kEditField, 152, 223, 40, 13);
   addOkCancelHelp(*this, 80, 248);
 }
 

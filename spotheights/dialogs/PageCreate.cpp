@@ -10,6 +10,7 @@
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/win/MessageBox.h"
+#include "spotheights/dialogs/ControlStyles.h"
 #include "spotheights/model/AnnotationSelection.h"
 #include "spotheights/model/DocData.h"
 #include "spotheights/model/Osnaps.h"
@@ -19,16 +20,9 @@
 
 namespace {
 
-constexpr DWORD kTabStop = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kCheckBox = kTabStop | BS_AUTOCHECKBOX;
-
 bool checked(const CDialog& dialog, int id) { return dialog.IsDlgButtonChecked(id) == BST_CHECKED; }
 
 void check(CDialog& dialog, int id, std::int32_t flag) { dialog.CheckDlgButton(id, flag != 0 ? 1 : 0); }
-
-std::string text(const char* section, const char* key, const char* def) {
-  return moduleText(section, key, def);
-}
 
 }  // namespace
 
@@ -61,22 +55,24 @@ void CPageCreate::DoDataExchange(CDataExchange* dx) {
 BOOL CPageCreate::OnInitDialog() {
   if (!CPropertyPage::OnInitDialog()) return FALSE;
   CDialog& d = *this;
-  d.SetDlgItemText(kSelectPointsGroup, text("CREATE", "SelectPoints", "Select points:").c_str());
-  d.SetDlgItemText(kPickPoints, text("CREATE", "PickPoints", "Pick point(s) in drawing").c_str());
-  d.SetDlgItemText(kOpenInputDialog, text("CREATE", "OpenInputDialog", "Open input-dialog").c_str());
-  d.SetDlgItemText(kSettingsGroup, text("CREATE", "Settings", "Settings:").c_str());
+  d.SetDlgItemText(kSelectPointsGroup, moduleText("CREATE", "SelectPoints", "Select points:").c_str());
+  d.SetDlgItemText(kPickPoints, moduleText("CREATE", "PickPoints", "Pick point(s) in drawing").c_str());
+  d.SetDlgItemText(kOpenInputDialog, moduleText("CREATE", "OpenInputDialog", "Open input-dialog").c_str());
+  d.SetDlgItemText(kSettingsGroup, moduleText("CREATE", "Settings", "Settings:").c_str());
   d.SetDlgItemText(kDrawInOneDirectionLabel,
-                   text("CREATE", "DrawPointsInOneDir", "Draw points in one direction").c_str());
+                   moduleText("CREATE", "DrawPointsInOneDir", "Draw points in one direction").c_str());
   d.SetDlgItemText(kConnectWithLinesLabel,
-                   text("CREATE", "ConnectPointsWithLines", "Connect points with lines").c_str());
-  d.SetDlgItemText(kSnapGroup, text("CREATE", "3DfallOsnap", "3Dfall Osnap:").c_str());
-  d.SetDlgItemText(kStartNumberLabel, text("CREATE", "StartingNumber", "Starting number ").c_str());
-  d.SetDlgItemText(kPerpOsnap,
-                   text("SETUP_PAGE", "PerpOsnap", "Activate perpendicular on projection osnap").c_str());
-  d.SetDlgItemText(kPointOsnap, text("SETUP_PAGE", "PointOsnap", "Activate point osnap").c_str());
+                   moduleText("CREATE", "ConnectPointsWithLines", "Connect points with lines").c_str());
+  d.SetDlgItemText(kSnapGroup, moduleText("CREATE", "3DfallOsnap", "3Dfall Osnap:").c_str());
+  d.SetDlgItemText(kStartNumberLabel, moduleText("CREATE", "StartingNumber", "Starting number ").c_str());
+  d.SetDlgItemText(
+      kPerpOsnap,
+      moduleText("SETUP_PAGE", "PerpOsnap", "Activate perpendicular on projection osnap").c_str());
+  d.SetDlgItemText(kPointOsnap, moduleText("SETUP_PAGE", "PointOsnap", "Activate point osnap").c_str());
   d.SetDlgItemText(kConnectionOsnap,
-                   text("SETUP_PAGE", "ConnectionOsnap", "Activate connection osnap").c_str());
-  d.SetDlgItemText(kPointsInserted, ("0 " + text("CREATE", "PointsInserted", "points inserted")).c_str());
+                   moduleText("SETUP_PAGE", "ConnectionOsnap", "Activate connection osnap").c_str());
+  d.SetDlgItemText(kPointsInserted,
+                   ("0 " + moduleText("CREATE", "PointsInserted", "points inserted")).c_str());
   check(d, kDrawInOneDirection, g_settings.DrawPointsInOneDirection);
   check(d, kConnectWithLines, g_settings.ConnectPointsWithLines);
   check(d, kOpenInputDialog, g_settings.OpenInputDialog);
@@ -136,7 +132,7 @@ void CPageCreate::OnPickPoints() {
   if (number > kLargestStartNumber) {
     char message[256];
     std::snprintf(message, sizeof message, "%s %u",
-                  text("CREATE", "StartNumberTooLarge", "The starting number may be at most").c_str(),
+                  moduleText("CREATE", "StartNumberTooLarge", "The starting number may be at most").c_str(),
                   kLargestStartNumber);
     ::MessageBox(d.GetSafeHwnd(), message, "OV\xC2\xB7HORTAVO", MB_OK);
     m_startNumber.setValue(static_cast<double>(g_settings.StartingNumber));
@@ -159,7 +155,7 @@ void CPageCreate::OnPickPoints() {
   m_startNumber.setValue(static_cast<double>(g_settings.StartingNumber));
   char counter[256];
   std::snprintf(counter, sizeof counter, "%d %s", inserted,
-                text("CREATE", "PointsInserted", "points inserted").c_str());
+                moduleText("CREATE", "PointsInserted", "points inserted").c_str());
   d.SetDlgItemText(kPointsInserted, counter);
   check(d, kDrawInOneDirection, g_settings.DrawPointsInOneDirection);
   showSnapBoxes();

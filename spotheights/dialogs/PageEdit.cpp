@@ -19,6 +19,7 @@
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DataExchange.h"
 #include "platform/win/CodePage.h"
+#include "spotheights/dialogs/ControlStyles.h"
 #include "spotheights/dialogs/EditDlg.h"
 #include "spotheights/dialogs/PageEditParts.h"
 #include "spotheights/dialogs/PageMainPointData.h"
@@ -40,13 +41,6 @@ using editpage::editText;
 using editpage::messageText;
 
 namespace {
-
-constexpr DWORD kTabStop = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kPush = kTabStop | BS_PUSHBUTTON;
-constexpr DWORD kGroup = WS_VISIBLE | BS_GROUPBOX;
-constexpr DWORD kCheck = kTabStop | BS_AUTOCHECKBOX;
-constexpr DWORD kRadio = kTabStop | BS_AUTORADIOBUTTON;
-constexpr DWORD kEditStyle = kTabStop | WS_BORDER | ES_AUTOHSCROLL;
 
 // Texts of the page's MSG table entries.
 constexpr int kMsgSelectAngle = 23;
@@ -81,30 +75,30 @@ IMPLEMENT_DYNAMIC(CPageEdit, CPropertyPage)
 
 CPageEdit::CPageEdit() : CPropertyPage(kTemplateId) {
   SetTemplate("", 318, 267);
-  AddControl(kEditValuesGroup, "Button", "Edit values:", kGroup, 7, 6, 304, 60);
-  AddControl(kPickToEdit, "Button", "Pick point(s) in drawing", kPush, 14, 18, 148, 14);
+  AddControl(kEditValuesGroup, "Button", "Edit values:", kGroupBox, 7, 6, 304, 60);
+  AddControl(kPickToEdit, "Button", "Pick point(s) in drawing", kPushButton, 14, 18, 148, 14);
   AddControl(kPointsSelected, "Static", "x points inserted", WS_VISIBLE | SS_LEFT, 166, 20, 138, 8);
-  AddControl(kEditPrevious, "Button", "Edit previous selection", kPush, 14, 42, 148, 14);
-  AddControl(kMultipleHeightGroup, "Button", "Insert multiple height:", kGroup, 7, 75, 304, 36);
-  AddControl(kPickToInsertHeight, "Button", "Pick point(s) in drawing to insert height", kPush, 14, 88, 148,
-             14);
+  AddControl(kEditPrevious, "Button", "Edit previous selection", kPushButton, 14, 42, 148, 14);
+  AddControl(kMultipleHeightGroup, "Button", "Insert multiple height:", kGroupBox, 7, 75, 304, 36);
+  AddControl(kPickToInsertHeight, "Button", "Pick point(s) in drawing to insert height", kPushButton, 14, 88,
+             148, 14);
   AddControl(kNewHeightLabel, "Static", "New height", WS_VISIBLE | SS_LEFT, 168, 91, 37, 8);
-  AddControl(kNewHeight, "Edit", "", kEditStyle, 209, 84, 40, 14);
-  AddControl(kBetweenGroup, "Button", "Edit points in between:", kGroup, 7, 118, 304, 37);
-  AddControl(kPickBetween, "Button", "Pick point(s) in drawing", kPush, 14, 132, 148, 14);
-  AddControl(kRotateScaleGroup, "Button", "Rotate and scale point annotations:", kGroup, 7, 164, 304, 84);
-  AddControl(-1, "Button", "", kGroup, 15, 177, 166, 63);
-  AddControl(kAngleCheck, "Button", "Angle", kCheck, 21, 177, 34, 10);
-  AddControl(kAngle, "Edit", "", kEditStyle, 23, 203, 40, 14);
+  AddControl(kNewHeight, "Edit", "", kEditField, 209, 84, 40, 14);
+  AddControl(kBetweenGroup, "Button", "Edit points in between:", kGroupBox, 7, 118, 304, 37);
+  AddControl(kPickBetween, "Button", "Pick point(s) in drawing", kPushButton, 14, 132, 148, 14);
+  AddControl(kRotateScaleGroup, "Button", "Rotate and scale point annotations:", kGroupBox, 7, 164, 304, 84);
+  AddControl(-1, "Button", "", kGroupBox, 15, 177, 166, 63);
+  AddControl(kAngleCheck, "Button", "Angle", kCheckBox, 21, 177, 34, 10);
+  AddControl(kAngle, "Edit", "", kEditField, 23, 203, 40, 14);
   AddControl(kPickAngle, "Button", "", kTabStop | BS_OWNERDRAW, 73, 203, 15, 14);
-  AddControl(kPlusFrame, "Button", "", kGroup, 101, 186, 69, 48);
-  AddControl(kPlusCheck, "Button", "Plus", kCheck, 107, 185, 29, 10);
-  AddControl(kPlus90, "Button", "line + 90", kRadio | WS_GROUP, 114, 196, 44, 10);
-  AddControl(kPlus180, "Button", "line + 180", kRadio, 114, 207, 48, 10);
-  AddControl(kPlus270, "Button", "line + 270", kRadio, 114, 218, 48, 12);
-  AddControl(kScaleCheck, "Button", "Scale", kCheck, 199, 183, 33, 10);
-  AddControl(kScale, "Edit", "", kEditStyle, 244, 182, 40, 14);
-  AddControl(kPickAnnotations, "Button", "Pick point annotations", kPush, 198, 211, 101, 14);
+  AddControl(kPlusFrame, "Button", "", kGroupBox, 101, 186, 69, 48);
+  AddControl(kPlusCheck, "Button", "Plus", kCheckBox, 107, 185, 29, 10);
+  AddControl(kPlus90, "Button", "line + 90", kRadioButton | WS_GROUP, 114, 196, 44, 10);
+  AddControl(kPlus180, "Button", "line + 180", kRadioButton, 114, 207, 48, 10);
+  AddControl(kPlus270, "Button", "line + 270", kRadioButton, 114, 218, 48, 12);
+  AddControl(kScaleCheck, "Button", "Scale", kCheckBox, 199, 183, 33, 10);
+  AddControl(kScale, "Edit", "", kEditField, 244, 182, 40, 14);
+  AddControl(kPickAnnotations, "Button", "Pick point annotations", kPushButton, 198, 211, 101, 14);
 }
 
 void CPageEdit::DoDataExchange(CDataExchange* dx) {

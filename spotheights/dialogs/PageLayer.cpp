@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char* kModuleKey = "OVAX_3Dfall";
-
 // Row i of the dialog: its label, its layer key and the record's descriptor.
 struct LayerRow {
   int label;
@@ -42,8 +40,6 @@ constexpr LayerRow kLayerRows[CPageLayer::kRows] = {
 
 // The order in which the rows stand in the dialog, top to bottom.
 constexpr int kShownOrder[CPageLayer::kRows] = {0, 1, 2, 3, 7, 4, 5, 6, 8};
-
-std::string setupText(const char* key, const char* def) { return moduleText("SETUP_PAGE", key, def); }
 
 }  // namespace
 

@@ -13,7 +13,9 @@
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DataExchange.h"
+#include "spotheights/dialogs/ControlStyles.h"
 #include "spotheights/dialogs/PlanCrossings.h"
+#include "spotheights/dialogs/SettingsDialogSupport.h"
 #include "spotheights/model/CurvePoints.h"
 #include "spotheights/model/DocData.h"
 #include "spotheights/model/DrawingHelpers.h"
@@ -27,9 +29,6 @@
 namespace {
 
 constexpr DWORD kLeftTextBox = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_LEFTTEXT;
-constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-
-std::string text(const char* key, const char* def) { return moduleText("OBSERVE_LIMITS", key, def); }
 
 std::int32_t* optionOf(int id) {
   switch (id) {
@@ -141,10 +140,10 @@ CPageLimits::CPageLimits() : CPropertyPage(kTemplateId) {
   AddControl(kMaxLabel, "Static", "", WS_VISIBLE | SS_LEFT, 145, 113, 24, 8);
   AddControl(kSlopesLabel, "Static", "", WS_VISIBLE | SS_LEFT, 17, 125, 66, 8);
   AddControl(kHeightsLabel, "Static", "", WS_VISIBLE | SS_LEFT, 18, 142, 64, 8);
-  AddControl(kMinSlope, "Edit", "", kEdit, 91, 125, 40, 14);
-  AddControl(kMaxSlope, "Edit", "", kEdit, 133, 125, 40, 14);
-  AddControl(kMinHeight, "Edit", "", kEdit, 91, 142, 40, 14);
-  AddControl(kMaxHeight, "Edit", "", kEdit, 133, 142, 40, 14);
+  AddControl(kMinSlope, "Edit", "", kEditField, 91, 125, 40, 14);
+  AddControl(kMaxSlope, "Edit", "", kEditField, 133, 125, 40, 14);
+  AddControl(kMinHeight, "Edit", "", kEditField, 91, 142, 40, 14);
+  AddControl(kMaxHeight, "Edit", "", kEditField, 133, 142, 40, 14);
 }
 
 void CPageLimits::DoDataExchange(CDataExchange* dx) {
@@ -157,18 +156,19 @@ void CPageLimits::DoDataExchange(CDataExchange* dx) {
 
 BOOL CPageLimits::OnInitDialog() {
   if (!CPropertyPage::OnInitDialog()) return FALSE;
-  SetDlgItemText(kSwitchGroup, text("SwitchControl", "Switch on/off limit control:").c_str());
-  SetDlgItemText(kHighlightSlopes, text("HighlightSlopes", "Highlight slopes").c_str());
-  SetDlgItemText(kHighlightHeights, text("HighlightHeights", "Highlight heights").c_str());
-  SetDlgItemText(kHighlightLines, text("HighlightLines", "Highlight overlapping lines").c_str());
-  SetDlgItemText(kCheckInDialogs, text("CheckLimitsInDlg", "Check limits inside of dialog boxes").c_str());
-  SetDlgItemText(kSettingsGroup, text("Settings", "Settings:").c_str());
-  SetDlgItemText(kMinLabel, text("Min", "min").c_str());
-  SetDlgItemText(kMaxLabel, text("Max", "max").c_str());
+  SetDlgItemText(kSwitchGroup, limitsText("SwitchControl", "Switch on/off limit control:").c_str());
+  SetDlgItemText(kHighlightSlopes, limitsText("HighlightSlopes", "Highlight slopes").c_str());
+  SetDlgItemText(kHighlightHeights, limitsText("HighlightHeights", "Highlight heights").c_str());
+  SetDlgItemText(kHighlightLines, limitsText("HighlightLines", "Highlight overlapping lines").c_str());
+  SetDlgItemText(kCheckInDialogs,
+                 limitsText("CheckLimitsInDlg", "Check limits inside of dialog boxes").c_str());
+  SetDlgItemText(kSettingsGroup, limitsText("Settings", "Settings:").c_str());
+  SetDlgItemText(kMinLabel, limitsText("Min", "min").c_str());
+  SetDlgItemText(kMaxLabel, limitsText("Max", "max").c_str());
   std::string unit;
   slopeUnitLabel(unit, g_settings.SlopeType);
-  SetDlgItemText(kSlopesLabel, (text("Slopes", "Slopes") + " " + unit).c_str());
-  SetDlgItemText(kHeightsLabel, text("Heights", "Heights").c_str());
+  SetDlgItemText(kSlopesLabel, (limitsText("Slopes", "Slopes") + " " + unit).c_str());
+  SetDlgItemText(kHeightsLabel, limitsText("Heights", "Heights").c_str());
   for (int id : {kHighlightSlopes, kHighlightHeights, kHighlightLines, kCheckInDialogs})
     if (*optionOf(id) != 0) CheckDlgButton(id, BST_CHECKED);
   showSlopeLimits();

@@ -7,6 +7,7 @@
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/StringCollections.h"
+#include "spotheights/dialogs/ControlStyles.h"
 #include "spotheights/dialogs/SettingsDialogSupport.h"
 #include "spotheights/model/SlopeModel.h"
 #include "spotheights/model/SlopePoint.h"
@@ -15,11 +16,6 @@
 
 namespace {
 
-constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-constexpr DWORD kGroup = WS_VISIBLE | BS_GROUPBOX;
-constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
-constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
-constexpr DWORD kNumber = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 constexpr const char* kAllowed = "-0123456789.";
 
 std::string pageText(const char* key, const char* def) { return moduleText("MAIN_POINT_DATA", key, def); }
@@ -30,25 +26,25 @@ IMPLEMENT_DYNAMIC(CPageMainPointData, CPropertyPage)
 
 CPageMainPointData::CPageMainPointData() : CPropertyPage(kTemplateId) {
   SetTemplate("Main-point-data", 317, 267);
-  AddControl(kSelectionGroup, "Button", "", kGroup, 5, 4, 307, 40);
-  AddControl(kSelectFromDrawing, "Button", "", kButton, 19, 19, 99, 14);
-  AddControl(kShowSelection, "Button", "", kButton, 134, 19, 99, 14);
-  AddControl(kPointDataGroup, "Button", "", kGroup, 5, 48, 307, 212);
+  AddControl(kSelectionGroup, "Button", "", kGroupBox, 5, 4, 307, 40);
+  AddControl(kSelectFromDrawing, "Button", "", kPushButton, 19, 19, 99, 14);
+  AddControl(kShowSelection, "Button", "", kPushButton, 134, 19, 99, 14);
+  AddControl(kPointDataGroup, "Button", "", kGroupBox, 5, 48, 307, 212);
   AddControl(kTable, WC_LISTVIEW, "",
              WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_EDITLABELS, 11, 62,
              296, 90);
-  AddControl(kEraseAll, "Button", "", kButton, 12, 159, 85, 14);
-  AddControl(kOnSelectionGroup, "Button", "", kGroup, 101, 155, 207, 80);
+  AddControl(kEraseAll, "Button", "", kPushButton, 12, 159, 85, 14);
+  AddControl(kOnSelectionGroup, "Button", "", kGroupBox, 101, 155, 207, 80);
   AddControl(kSelectedLabel, "Static", "", kLabel, 108, 169, 37, 8);
-  AddControl(kZValue, "Edit", "0", kNumber, 163, 167, 48, 13);
-  AddControl(kZStatus, "ComboBox", "", kList, 210, 167, 49, 47);
-  AddControl(kXYStatus, "ComboBox", "", kList, 258, 167, 49, 47);
+  AddControl(kZValue, "Edit", "0", kEditField, 163, 167, 48, 13);
+  AddControl(kZStatus, "ComboBox", "", kDropList, 210, 167, 49, 47);
+  AddControl(kXYStatus, "ComboBox", "", kDropList, 258, 167, 49, 47);
   AddControl(kOperatorLabel, "Static", "", kLabel, 108, 184, 37, 8);
-  AddControl(kOperator, "ComboBox", "", kList, 163, 182, 27, 72);
+  AddControl(kOperator, "ComboBox", "", kDropList, 163, 182, 27, 72);
   AddControl(kValueLabel, "Static", "", kLabel, 108, 199, 37, 8);
-  AddControl(kValue, "Edit", "1", kNumber, 163, 197, 41, 13);
-  AddControl(kExecuteInTable, "Button", "", kButton, 162, 214, 144, 14);
-  AddControl(kExecuteInDrawing, "Button", "", kButton, 131, 240, 144, 14);
+  AddControl(kValue, "Edit", "1", kEditField, 163, 197, 41, 13);
+  AddControl(kExecuteInTable, "Button", "", kPushButton, 162, 214, 144, 14);
+  AddControl(kExecuteInDrawing, "Button", "", kPushButton, 131, 240, 144, 14);
 }
 
 CPageMainPointData::~CPageMainPointData() { points_.clear(); }

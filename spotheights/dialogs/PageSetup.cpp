@@ -2,6 +2,7 @@
 
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/FileDialog.h"
+#include "spotheights/dialogs/ControlStyles.h"
 #include "spotheights/dialogs/PageAnnotation.h"
 #include "spotheights/dialogs/PageArrow.h"
 #include "spotheights/dialogs/PageLayer.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr const char* kIniFilter = "INI files  (*.INI)|*.INI||";
 
 // The settings file the user names in a file dialog; empty after Cancel.
@@ -32,20 +32,20 @@ IMPLEMENT_DYNAMIC(CPageSetup, CPropertyPage)
 CPageSetup::CPageSetup() : CPropertyPage(kTemplateId) {
   SetTemplate("", 319, 207);
   AddControl(kSettingsGroup, "Button", "Settings:", WS_VISIBLE | BS_GROUPBOX, 7, 18, 304, 105);
-  AddControl(kAnnotation, "Button", "Annotation", kButton, 16, 33, 58, 14);
-  AddControl(kLayer, "Button", "Layer", kButton, 89, 33, 58, 14);
-  AddControl(kArrow, "Button", "Arrow", kButton, 162, 33, 58, 14);
+  AddControl(kAnnotation, "Button", "Annotation", kPushButton, 16, 33, 58, 14);
+  AddControl(kLayer, "Button", "Layer", kPushButton, 89, 33, 58, 14);
+  AddControl(kArrow, "Button", "Arrow", kPushButton, 162, 33, 58, 14);
   AddControl(kGlobalFactorLabel, "Static", "Global scale factor for all settings", WS_VISIBLE | SS_LEFT, 16,
              55, 159, 8);
   AddControl(kGlobalFactor, "Edit", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 179, 53, 40,
              14);
-  AddControl(kUpdateDrawing, "Button", "Update the drawing", kButton, 16, 74, 204, 14);
+  AddControl(kUpdateDrawing, "Button", "Update the drawing", kPushButton, 16, 74, 204, 14);
   AddControl(kKeepTextPos, "Button", "Keep curent text position",
              WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_LEFTTEXT, 20, 102, 97, 10);
   AddControl(kConfigurationGroup, "Button", "Current configuration filename:", WS_VISIBLE | BS_GROUPBOX, 7,
              131, 304, 54);
-  AddControl(kSave, "Button", "Save", kButton, 18, 148, 50, 14);
-  AddControl(kLoad, "Button", "Load", kButton, 73, 148, 50, 14);
+  AddControl(kSave, "Button", "Save", kPushButton, 18, 148, 50, 14);
+  AddControl(kLoad, "Button", "Load", kPushButton, 73, 148, 50, 14);
 }
 
 BOOL CPageSetup::OnInitDialog() {

@@ -6,6 +6,7 @@
 #include "platform/mfc/GdiObjects.h"
 #include "platform/mfc/Resources.h"
 #include "platform/mfc/View.h"
+#include "spotheights/dialogs/ControlStyles.h"
 #include "spotheights/dialogs/PageCreate.h"
 #include "spotheights/dialogs/PageDelete.h"
 #include "spotheights/dialogs/PageEdit.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr DWORD kTabStop = WS_VISIBLE | WS_TABSTOP;
 constexpr int kShift = 37;  // how far Cancel and Help move left when OK is hidden
 constexpr UINT kFirstBar = 0xE800;
 constexpr UINT kLastBar = 0xE8FF;

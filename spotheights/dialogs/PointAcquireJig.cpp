@@ -28,16 +28,16 @@ AcGePoint3d& lastCursorPoint() {
   return last;
 }
 
-AcGeVector3d plan(const AcGeVector3d& v) { return AcGeVector3d(v.x, v.y, 0.0); }
-double planLength(const AcGeVector3d& v) { return plan(v).length(); }
+AcGeVector3d planVector(const AcGeVector3d& v) { return AcGeVector3d(v.x, v.y, 0.0); }
+double planLength(const AcGeVector3d& v) { return planVector(v).length(); }
 
 // Whether `current` went at least as far as the neighbour, seen from
 // `from` in the direction of `towards`: the plan distance `reach` is
-// covered and plan(from - current) makes an angle with `towards` that the
+// covered and planVector(from - current) makes an angle with `towards` that the
 // predicate accepts.
 bool passes(double reach, const AcGeVector3d& fromMinusCurrent, const AcGeVector3d& towards, bool acute) {
   if (!(reach <= planLength(fromMinusCurrent))) return false;
-  const double angle = plan(fromMinusCurrent).angleTo(plan(towards));
+  const double angle = planVector(fromMinusCurrent).angleTo(planVector(towards));
   return acute ? angle < kRightAngle : angle > kRightAngle;
 }
 

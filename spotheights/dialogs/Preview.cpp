@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kPreviewInk = RGB(255, 255, 255);
+constexpr COLORREF kPreviewBackground = RGB(0, 0, 0);
 
 // Toward zero, as the pictures place their pixels.
 int toPixel(double v) { return static_cast<int>(v); }
@@ -95,8 +95,8 @@ std::array<POINT, 3> CPreview::mapProfile(const std::array<ProfilePoint, 3>& p, 
 }
 
 void CPreview::drawPointMarker(CDC& dc, int x, int y, int point) const {
-  CPen pen(PS_SOLID, 1, kWhite);
-  CBrush brush(kBlack);
+  CPen pen(PS_SOLID, 1, kPreviewInk);
+  CBrush brush(kPreviewBackground);
   CPen* oldPen = dc.SelectObject(&pen);
   CBrush* oldBrush = dc.SelectObject(&brush);
   const int half = markerSize / 2;
@@ -105,7 +105,7 @@ void CPreview::drawPointMarker(CDC& dc, int x, int y, int point) const {
   dc.LineTo(x, y + markerSize);
   dc.MoveTo(x - markerSize, y);
   dc.LineTo(x + markerSize, y);
-  dc.SetTextColor(kWhite);
+  dc.SetTextColor(kPreviewInk);
   const int reach = toPixel(2.25 * markerSize);
   drawTextAtTop(dc, names[static_cast<std::size_t>(point)],
                 RECT{x - 35, y - reach - 3, x + 35, y - markerSize});
@@ -118,7 +118,7 @@ void CPreview::drawPointMarker(CDC& dc, int x, int y, int point) const {
 }
 
 void CPreview::drawWhiteLine(CDC& dc, POINT a, POINT b) {
-  CPen pen(PS_SOLID, 1, kWhite);
+  CPen pen(PS_SOLID, 1, kPreviewInk);
   CPen* old = dc.SelectObject(&pen);
   dc.MoveTo(a.x, a.y);
   dc.LineTo(b.x, b.y);
@@ -138,7 +138,7 @@ void CPreview::drawBrokenLine(CDC& dc, POINT p, POINT q) {
   drawWhiteLine(dc, q, POINT{xb, yb});
   static constexpr POINT kBreak[9] = {{0, 8},   {2, 6},   {3, 4},   {2, 2}, {0, 0},
                                       {-2, -2}, {-3, -4}, {-2, -6}, {0, -8}};
-  CPen pen(PS_SOLID, 1, kWhite);
+  CPen pen(PS_SOLID, 1, kPreviewInk);
   CPen* old = dc.SelectObject(&pen);
   for (const POINT end : {POINT{xa, ya}, POINT{xb, yb}}) {
     POINT mark[9];
@@ -158,7 +158,7 @@ std::array<POINT, 2> CPreview::drawSegmentLabels(CDC& dc, POINT p, POINT q, cons
   const double bx = (p.x + q.x / k) / (1 + 1 / k) + ox, by = (p.y + q.y / k) / (1 + 1 / k) + oy;
   const POINT a{toPixel(ax), toPixel(ay)}, b{toPixel(bx), toPixel(by)};
   drawWhiteLine(dc, a, b);
-  dc.SetTextColor(kWhite);
+  dc.SetTextColor(kPreviewInk);
   const POINT m{(p.x + q.x) / 2, (p.y + q.y) / 2};
   RECT slopeBox{m.x - 25, m.y - 25, m.x + 25, m.y - 25 + 16};
   RECT distanceBox{m.x - 25, m.y + 10, m.x + 25, m.y + 10 + 16};
@@ -219,7 +219,7 @@ void CPreview::DrawItem(LPDRAWITEMSTRUCT drawItem) {
   CDC& dc = *CDC::FromHandle(drawItem->hDC);
   RECT item = drawItem->rcItem;
   dc.DrawFrameControl(&item, DFC_BUTTON, DFCS_BUTTONPUSH);
-  dc.FillSolidRect(&item, kBlack);
+  dc.FillSolidRect(&item, kPreviewBackground);
   const int width = item.right - item.left, height = item.bottom - item.top;
   const int w = width - 30, h = height - 30;
   if (pointCount == 2) {

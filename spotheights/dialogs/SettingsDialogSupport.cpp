@@ -15,3 +15,7 @@ void setCancelHelpTexts(CDialog& dialog) {
   dialog.SetDlgItemText(IDCANCEL, moduleText("DIALOG", "Cancel", "Cancel").c_str());
   dialog.SetDlgItemText(kSettingsHelpButton, moduleText("DIALOG", "Help", "Help").c_str());
 }
+
+std::string setupText(const char* key, const char* def) { return moduleText("SETUP_PAGE", key, def); }
+
+std::string limitsText(const char* key, const char* def) { return moduleText("OBSERVE_LIMITS", key, def); }

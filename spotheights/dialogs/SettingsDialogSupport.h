@@ -1,6 +1,6 @@
 // What the settings dialogs of the SETUP page share: their OK, Cancel and
-// Help row with the texts of section DIALOG, and reading a control's text
-// (windowText).
+// Help row with the texts of section DIALOG, the texts of the pages, and
+// reading a control's text (windowText).
 #pragma once
 
 #include <string>
@@ -16,3 +16,9 @@ inline constexpr int kSettingsHelpButton = 9;
 void addOkCancelHelp(CDialog& dialog, int x, int y);
 // Cancel and Help get their texts; OK keeps its own.
 void setCancelHelpTexts(CDialog& dialog);
+
+// A text of section SETUP_PAGE.
+std::string setupText(const char* key, const char* def);
+// A text of section OBSERVE_LIMITS, shared by the observe-limits page and the
+// out-of-limits dialog.
+std::string limitsText(const char* key, const char* def);

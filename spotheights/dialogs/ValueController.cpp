@@ -19,13 +19,15 @@ CValueController* currentController = nullptr;
 
 namespace {
 
-constexpr std::uint32_t kZ1 = 0x3, kXY1 = 0xC;
+constexpr std::uint32_t kZ1Mask = 0x3, kXY1Mask = 0xC;
 
 // The one-point codes.
-constexpr std::uint32_t kAllOpen = 5, kZClosed = 6, kXYClosed = 9, kAllClosed = 10;
+constexpr std::uint32_t kOnePointAllOpen = 5, kOnePointZClosed = 6, kOnePointXYClosed = 9,
+                        kOnePointAllClosed = 10;
 
 bool isOnePointCode(std::uint32_t code) {
-  return code == kAllOpen || code == kZClosed || code == kXYClosed || code == kAllClosed;
+  return code == kOnePointAllOpen || code == kOnePointZClosed || code == kOnePointXYClosed ||
+         code == kOnePointAllClosed;
 }
 
 constexpr const char* kNameBoxCaption = "OV\xC2\xB7HORTAVO";
@@ -77,10 +79,10 @@ void CValueController::initState() {
 
 bool CValueController::onFixButton(int id) {
   std::uint32_t mask = 0;
-  if (id == vd::kFixXY1) mask = kXY1;
-  if (id == vd::kFixZ1) mask = kZ1;
+  if (id == vd::kFixXY1) mask = kXY1Mask;
+  if (id == vd::kFixZ1) mask = kZ1Mask;
   if (!mask) return false;
-  const int shift = mask == kZ1 ? 0 : 2;
+  const int shift = mask == kZ1Mask ? 0 : 2;
   const std::uint32_t field = fieldcode::at(state, shift);
   if (field == fieldcode::kOpen) return setState(fieldcode::kClosed << shift, mask);
   if (field == fieldcode::kClosed) return setState(fieldcode::kOpen << shift, mask);
@@ -89,7 +91,7 @@ bool CValueController::onFixButton(int id) {
 
 bool CValueController::recalculate(int id) {
   switch (appliedState) {
-    case kAllOpen:
+    case kOnePointAllOpen:
       if (id == vd::kX1 || id == vd::kY1 || id == vd::kZ1) readCoordinate(id, pos[0]);
       if (id == vd::kPick1) {
         selectEditPoint(pos[0], 2, 1);
@@ -98,7 +100,7 @@ bool CValueController::recalculate(int id) {
         setEditValue(vd::kZ1, pos[0].z);
       }
       break;
-    case kZClosed:
+    case kOnePointZClosed:
       if (id == vd::kX1 || id == vd::kY1) readCoordinate(id, pos[0]);
       if (id == vd::kPick1) {
         selectEditPoint(pos[0], 0, 1);
@@ -106,13 +108,13 @@ bool CValueController::recalculate(int id) {
         setEditValue(vd::kY1, pos[0].y);
       }
       break;
-    case kXYClosed:
+    case kOnePointXYClosed:
       if (id == vd::kZ1) readCoordinate(id, pos[0]);
       break;
     default:
       break;
   }
-  if (appliedState != kAllClosed) previewPoint(0);
+  if (appliedState != kOnePointAllClosed) previewPoint(0);
   repaintPreview();
   return true;
 }

@@ -10,11 +10,7 @@
 
 namespace {
 
-using fieldcode::at;
-using fieldcode::kClosed;
-using fieldcode::kOpen;
-
-bool isOpen(std::uint32_t code, int shift) { return at(code, shift) == kOpen; }
+bool isOpenAt(std::uint32_t code, int shift) { return fieldcode::at(code, shift) == fieldcode::kOpen; }
 
 // The two candidates for a requested state: slope pair open with the
 // remembered lock mode, then slope pair closed without a lock field.
@@ -66,15 +62,15 @@ bool CValueController2::setState(std::uint32_t bits, std::uint32_t mask) {
 
 bool CValueController2::applyState(std::uint32_t code) {
   if (!isAccepted(code)) return false;
-  const bool z1 = isOpen(code, 0), xy1 = isOpen(code, 2), z2 = isOpen(code, 4), xy2 = isOpen(code, 6);
-  const bool slope = isOpen(code, 8);
+  const bool z1 = isOpenAt(code, 0), xy1 = isOpenAt(code, 2), z2 = isOpenAt(code, 4), xy2 = isOpenAt(code, 6);
+  const bool slope = isOpenAt(code, 8);
   if (!confirmFixChanges(z1, xy1, z2, xy2)) return false;
   setFieldOpen(vd::kZ1, vd::kFixZ1, z1);
   setPairOpen(vd::kX1, vd::kY1, vd::kFixXY1, xy1);
   setFieldOpen(vd::kZ2, vd::kFixZ2, z2);
   setPairOpen(vd::kX2, vd::kY2, vd::kFixXY2, xy2);
   setPairOpen(vd::kSlope12, vd::kDeltaH12, vd::kLockIR1, slope);
-  if (slope) setLockButton(vd::kLockIR1, isOpen(code, 10));
+  if (slope) setLockButton(vd::kLockIR1, isOpenAt(code, 10));
   const bool first = z1 || xy1, second = z2 || xy2;
   setTriStateButton(vd::kArrow12, first && !second ? 0 : (second && !first ? 1 : 2));
   enableControl(vd::kPick1, xy1);
@@ -89,20 +85,20 @@ void CValueController2::initState() {
   const CSlopePoint* p2 = dialog->m_points[1];
   bool f = p1->isZVariable();
   setFieldOpen(vd::kZ1, vd::kFixZ1, f);
-  state |= (f ? kOpen : kClosed) << 0;
+  state |= (f ? fieldcode::kOpen : fieldcode::kClosed) << 0;
   f = p2->isZVariable();
   setFieldOpen(vd::kZ2, vd::kFixZ2, f);
-  state |= (f ? kOpen : kClosed) << 4;
+  state |= (f ? fieldcode::kOpen : fieldcode::kClosed) << 4;
   setPairOpen(vd::kSlope12, vd::kDeltaH12, vd::kLockIR1, false);
-  state |= kClosed << 8;
+  state |= fieldcode::kClosed << 8;
   setLockButton(vd::kLockIR1, false);
-  state |= kClosed << 10;
+  state |= fieldcode::kClosed << 10;
   f = p1->isXYVariable();
   setPairOpen(vd::kX1, vd::kY1, vd::kFixXY1, f);
-  state |= (f ? kOpen : kClosed) << 2;
+  state |= (f ? fieldcode::kOpen : fieldcode::kClosed) << 2;
   f = p2->isXYVariable();
   setPairOpen(vd::kX2, vd::kY2, vd::kFixXY2, f);
-  state |= (f ? kOpen : kClosed) << 6;
+  state |= (f ? fieldcode::kOpen : fieldcode::kClosed) << 6;
 }
 
 bool CValueController2::onFixButton(int id) {
@@ -127,9 +123,9 @@ bool CValueController2::onFixButton(int id) {
       return false;
   }
   const std::uint32_t mask = 3u << shift;
-  const std::uint32_t field = at(state, shift);
-  if (field == kOpen) return setState(kClosed << shift, mask);
-  if (field == kClosed) return setState(kOpen << shift, mask);
+  const std::uint32_t field = fieldcode::at(state, shift);
+  if (field == fieldcode::kOpen) return setState(fieldcode::kClosed << shift, mask);
+  if (field == fieldcode::kClosed) return setState(fieldcode::kOpen << shift, mask);
   return false;
 }
 
@@ -216,7 +212,7 @@ bool CValueController2::updateControls() {
 
 // ---- recalculation
 
-bool CValueController2::lockOn() const { return isOpen(appliedState, 8) && isOpen(appliedState, 10); }
+bool CValueController2::lockOn() const { return isOpenAt(appliedState, 8) && isOpenAt(appliedState, 10); }
 
 void CValueController2::showSlope(int f) {
   std::string text;

@@ -113,7 +113,7 @@ bool CValueController3::applyState(std::uint32_t code) {
   setPairOpen(vd::kSlope23, vd::kDeltaH23, vd::kLockIR2, isOpen(code, kSlope23));
   if (field(code, kIR1) != kNone) setLockButton(vd::kLockIR1, field(code, kIR1) == kOn);
   if (field(code, kIR2) != kNone) setLockButton(vd::kLockIR2, field(code, kIR2) == kOn);
-  for (int i = 0; i < 3; ++i) enableControl(kPick[i], xy[i]);
+  for (int i = 0; i < 3; ++i) enableControl(kPickButton[i], xy[i]);
   if (const auto arrows = arrowPictures(code)) {
     setTriStateButton(vd::kArrow12, arrows->z1z2);
     setTriStateButton(vd::kArrow23, arrows->z2z3);
@@ -158,11 +158,11 @@ bool CValueController3::fillDialog() {
   for (int i = 0; i < 3; ++i) {
     CSlopePoint* p = dialog->m_points[static_cast<std::size_t>(i)];
     const std::string name = p->annotationText(1, false);
-    if (CTxtEdit* edit = dialog->nameEdit(kName[i])) edit->setText(name);
+    if (CTxtEdit* edit = dialog->nameEdit(kNameEdit[i])) edit->setText(name);
     preview->setPointName(i, name);
   }
   for (int i = 0; i < 3; ++i)
-    if (CCtlBitmapButton* b = dialog->button(kPick[i])) {
+    if (CCtlBitmapButton* b = dialog->button(kPickButton[i])) {
       b->setBitmap(vd::kBmpPick, true);
       b->Invalidate();
     }
@@ -208,7 +208,7 @@ bool CValueController3::apply() {
   for (int i = 0; i < 3; ++i) {
     CSlopePoint* p = dialog->m_points[static_cast<std::size_t>(i)];
     applyStatus(i, p);
-    applyName(kName[i], p);
+    applyName(kNameEdit[i], p);
     p->applyPosition(pos[static_cast<std::size_t>(i)]);
   }
   return true;

@@ -12,8 +12,8 @@ inline constexpr int kEditY[3] = {vd::kY1, vd::kY2, vd::kY3};
 inline constexpr int kEditZ[3] = {vd::kZ1, vd::kZ2, vd::kZ3};
 inline constexpr int kFixZ[3] = {vd::kFixZ1, vd::kFixZ2, vd::kFixZ3};
 inline constexpr int kFixXY[3] = {vd::kFixXY1, vd::kFixXY2, vd::kFixXY3};
-inline constexpr int kPick[3] = {vd::kPick1, vd::kPick2, vd::kPick3};
-inline constexpr int kName[3] = {vd::kName1, vd::kName2, vd::kName3};
+inline constexpr int kPickButton[3] = {vd::kPick1, vd::kPick2, vd::kPick3};
+inline constexpr int kNameEdit[3] = {vd::kName1, vd::kName2, vd::kName3};
 inline constexpr int kSlopeEdit[2] = {vd::kSlope12, vd::kSlope23};
 inline constexpr int kDeltaEdit[2] = {vd::kDeltaH12, vd::kDeltaH23};
 

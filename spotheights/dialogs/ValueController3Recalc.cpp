@@ -135,7 +135,7 @@ void CValueController3::recalculateGeneral(int id) {
       showPairsTouching(withPoint(followers(code, i, true), i));
       return;
     }
-    if (id == kPick[i]) {
+    if (id == kPickButton[i]) {
       const std::optional<int> mode = pickMode(code, i);
       if (!mode) break;
       selectEditPoint(p, *mode, i + 1);

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char* kModuleKey = "OVAX_3Dfall";
-
 // The z axis of the current user system in world coordinates.
 AcGeVector3d ucsNormal() {
   ads_point z = {0.0, 0.0, 1.0}, world = {0.0, 0.0, 1.0};

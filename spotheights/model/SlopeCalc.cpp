@@ -16,8 +16,6 @@
 
 namespace {
 
-AcGePoint3d flat(const AcGePoint3d& p) { return AcGePoint3d(p.x, p.y, 0.0); }
-
 bool tinyRatio(double r) { return std::fabs(r) < AcGeContext::gTol.equalPoint(); }
 
 }  // namespace
@@ -31,7 +29,7 @@ bool CSlopeCalc::distance(AcGePoint3d p1, AcGePoint3d p2, double& out) const {
 
 double CSlopeCalc::planDistance(const AcGePoint3d& p1, const AcGePoint3d& p2) const {
   if (m_fixedLength != 0.0) return m_fixedLength;
-  return flat(p1).distanceTo(flat(p2));
+  return flatPoint(p1).distanceTo(flatPoint(p2));
 }
 
 bool CSlopeCalc::parseDouble(const std::string& text, double& out) {
@@ -111,7 +109,7 @@ void slopeToDisplay(double ratio, double& value) {
 bool CSlopeCalc::pathLength(AcDbObjectId curveId, const AcGePoint3d& p1, const AcGePoint3d& p2,
                             double& out) const {
   if (curveId.isNull()) return false;
-  const AcGePoint3d P1 = flat(p1), P2 = flat(p2);
+  const AcGePoint3d P1 = flatPoint(p1), P2 = flatPoint(p2);
   if (P1.isEqualTo(P2)) return false;
   AcDbEntity* entity = nullptr;
   if (acdbOpenObject(entity, curveId, AcDb::kForRead) != Acad::eOk) return false;
@@ -119,7 +117,7 @@ bool CSlopeCalc::pathLength(AcDbObjectId curveId, const AcGePoint3d& p1, const A
   const bool isArcCurve = arcCurvePoints(entity, S, E, M);
   entity->close();
   if (!isArcCurve) return false;
-  const AcGePoint3d Sf = flat(S), Ef = flat(E), Mf = flat(M);
+  const AcGePoint3d Sf = flatPoint(S), Ef = flatPoint(E), Mf = flatPoint(M);
   AcGeCircArc3d a0;
   if (!arcThrough(a0, Sf, Mf, Ef)) return false;
   const AcGePoint3d middle = a0.evalPoint(a0.paramOf(Ef) * 0.5);
@@ -156,7 +154,7 @@ double CSlopeCalc::lengthForSlope(const AcGePoint3d& P1, const AcGePoint3d& P2, 
 bool CSlopeCalc::slopeOf(const AcGePoint3d& p1, const AcGePoint3d& p2, double& out,
                          AcDbObjectId curveId) const {
   const double dz = std::fabs(p1.z - p2.z);
-  const double length = lengthForSlope(flat(p1), flat(p2), curveId);
+  const double length = lengthForSlope(flatPoint(p1), flatPoint(p2), curveId);
   if (std::fabs(length) < AcGeContext::gTol.equalPoint()) return false;
   out = dz / length;
   return true;
@@ -165,7 +163,7 @@ bool CSlopeCalc::slopeOf(const AcGePoint3d& p1, const AcGePoint3d& p2, double& o
 bool CSlopeCalc::partOfRise(const AcGePoint3d& p1, const AcGePoint3d& p2, bool upward, double& out,
                             AcDbObjectId curveId) const {
   const double dz = p1.z - p2.z;
-  const double length = lengthForSlope(flat(p1), flat(p2), curveId);
+  const double length = lengthForSlope(flatPoint(p1), flatPoint(p2), curveId);
   if (std::fabs(length) < AcGeContext::gTol.equalPoint()) return false;
   out = (upward ? 1.0 : -1.0) * dz / length;
   return true;
@@ -184,7 +182,7 @@ double CSlopeCalc::heightAtLength(AcGePoint3d p1, AcGePoint3d& p2, double slope,
 double CSlopeCalc::heightAtLengthDir(AcGePoint3d p1, AcGePoint3d& p2, double slope,
                                      AcDbObjectId curveId) const {
   const double z1 = p1.z, z2 = p2.z;
-  const double length = lengthForSlope(flat(p1), flat(p2), curveId);
+  const double length = lengthForSlope(flatPoint(p1), flatPoint(p2), curveId);
   p2.z = z1 < z2 ? z1 + slope * length : z1 - slope * length;
   return p2.z;
 }

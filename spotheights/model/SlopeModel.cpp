@@ -16,6 +16,7 @@
 #include "spotheights/model/CurvePoints.h"
 #include "spotheights/model/DocData.h"
 #include "spotheights/model/DrawingHelpers.h"
+#include "spotheights/model/PlanArc.h"
 #include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/SlopePoint.h"
 #include "spotheights/model/SlopeSettings.h"
@@ -25,8 +26,6 @@
 int g_pickStep = 0;
 
 namespace {
-
-AcGePoint3d plan(const AcGePoint3d& p) { return AcGePoint3d(p.x, p.y, 0.0); }
 
 // Takes a point out of every link a connection holds to it.
 void unlinkConnection(CSlopeConnection* connection) {
@@ -198,13 +197,13 @@ bool validatePointPosition(const AcGePoint3d& position, const CSlopePoint* self)
   CSlopeModel* model = currentModel();
   if (!model) return true;
   const AcGeTol& tol = g_settings.pointTolerance;
-  const AcGePoint3d flat = plan(position);
+  const AcGePoint3d flat = flatPoint(position);
   // Another point at the same place in plan but at another height.
   const auto clashes = [&](const CSlopePoint* point) {
     if (point == self) return false;
     const AcGePoint3d at = point->position();
     if (!mayLieOnSegment(at, at, flat, tol.equalPoint(), true)) return false;
-    return plan(at).isEqualTo(flat, tol) && !at.isEqualTo(position, tol);
+    return flatPoint(at).isEqualTo(flat, tol) && !at.isEqualTo(position, tol);
   };
   if (model->m_points.findFirst(lookupBox(flat, tol.equalPoint()), clashes)) return false;
   // A straight connection (not one of its own) passing there in plan but
@@ -217,7 +216,7 @@ bool validatePointPosition(const AcGePoint3d& position, const CSlopePoint* self)
         std::find(self->m_connections.begin(), self->m_connections.end(), c) != self->m_connections.end())
       return false;
     const AcGeLineSeg3d segment(c->endPoint(0), c->endPoint(1));
-    const AcGeLineSeg3d flatSegment(plan(c->endPoint(0)), plan(c->endPoint(1)));
+    const AcGeLineSeg3d flatSegment(flatPoint(c->endPoint(0)), flatPoint(c->endPoint(1)));
     return flatSegment.isOn(flat, AcGeContext::gTol) && !segment.isOn(position, AcGeContext::gTol);
   };
   return !model->m_connections.findFirst(lookupBox(flat, onTolerance), crosses);

@@ -26,7 +26,6 @@ CSlopeSettings g_settings;
 namespace {
 
 constexpr const char* kDictName = "OVAX_3DFALL_DICT";
-constexpr const char* kModuleKey = "OVAX_3Dfall";
 
 using S = CSlopeSettings;
 enum class Kind { Bool, Int, UInt, Double, Text };

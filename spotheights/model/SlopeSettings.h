@@ -27,6 +27,10 @@ struct Offset2d {
 // without ever reaching the end of the 32-bit numbers the drawing keeps.
 inline constexpr std::uint32_t kLargestStartNumber = 999999999;
 
+// The name the module goes by for the host's per-user files: its INI file
+// and the folders of its layer descriptors.
+inline constexpr const char* kModuleKey = "OVAX_3Dfall";
+
 class CSlopeSettings {
  public:
   CSlopeSettings();

@@ -21,26 +21,27 @@ namespace trf {
 
 namespace {
 
-using D = cDlgBusBay;
-
 // What the value fields (a, l, b, t, R1 to R4) edit.
-constexpr double BusBayParameters::*kMembers[D::kValueCount] = {
+constexpr double BusBayParameters::*kMembers[cDlgBusBay::kValueCount] = {
     &BusBayParameters::a,  &BusBayParameters::l,  &BusBayParameters::b,  &BusBayParameters::t,
     &BusBayParameters::r1, &BusBayParameters::r2, &BusBayParameters::r3, &BusBayParameters::r4};
-constexpr const char* kLabels[D::kValueCount] = {
+constexpr const char* kLabels[cDlgBusBay::kValueCount] = {
     key::StcBusBayLength_A, key::StcBusBayLength_L, key::StcBusBayLength_B, key::StcBusBayLength_T,
     key::StcBusBayRadius_1, key::StcBusBayRadius_2, key::StcBusBayRadius_3, key::StcBusBayRadius_4};
-constexpr const char* kPickPrompts[D::kValueCount] = {
+constexpr const char* kPickPrompts[cDlgBusBay::kValueCount] = {
     key::TxBusBayLength_A, key::TxBusBayLength_L, key::TxBusBayLength_B, key::TxBusBayLength_T,
     key::TxBusBayRadius_1, key::TxBusBayRadius_2, key::TxBusBayRadius_3, key::TxBusBayRadius_4};
-constexpr int kIconButtons[] = {D::kPickReference, D::kPickTextHeight, D::kChooseDimLayer, D::valuePick(0),
-                                D::valuePick(1),   D::valuePick(2),    D::valuePick(3),    D::valuePick(4),
-                                D::valuePick(5),   D::valuePick(6),    D::valuePick(7)};
+constexpr int kBusBayIconButtons[] = {
+    cDlgBusBay::kPickReference, cDlgBusBay::kPickTextHeight, cDlgBusBay::kChooseDimLayer,
+    cDlgBusBay::valuePick(0),   cDlgBusBay::valuePick(1),    cDlgBusBay::valuePick(2),
+    cDlgBusBay::valuePick(3),   cDlgBusBay::valuePick(4),    cDlgBusBay::valuePick(5),
+    cDlgBusBay::valuePick(6),   cDlgBusBay::valuePick(7)};
 
 // The value an edit or (pickIndex) a pick button belongs to; -1 for none.
 int valueIndex(int id) {
-  const int i = (id - D::kFirstValue) / 2;
-  return id >= D::kFirstValue && id <= D::valueEdit(D::kValueCount - 1) && (id - D::kFirstValue) % 2 == 0
+  const int i = (id - cDlgBusBay::kFirstValue) / 2;
+  return id >= cDlgBusBay::kFirstValue && id <= cDlgBusBay::valueEdit(cDlgBusBay::kValueCount - 1) &&
+                 (id - cDlgBusBay::kFirstValue) % 2 == 0
              ? i
              : -1;
 }
@@ -89,7 +90,8 @@ cDlgBusBay::cDlgBusBay(BusBayState& state, CWnd* parent) : CDialog(IDD, parent),
 BOOL cDlgBusBay::OnInitDialog() {
   CDialog::OnInitDialog();
   setDialogIcon(*this);
-  for (int i = 0; i < std::ssize(kIconButtons); ++i) buttons_[i].SubclassDlgItem(kIconButtons[i], this);
+  for (int i = 0; i < std::ssize(kBusBayIconButtons); ++i)
+    buttons_[i].SubclassDlgItem(kBusBayIconButtons[i], this);
   loadButtonStrip(pictures_, kSmallButtonStrip);
   setButtonPictures(
       *this, pictures_,

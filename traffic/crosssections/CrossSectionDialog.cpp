@@ -26,12 +26,12 @@ namespace {
 using O = cDlgCrSectOpts;
 
 // Layer rows of the options dialog: label, swatch, field, button.
-struct LayerRow {
+struct CrossSectionLayerRow {
   int label, swatch, field, button;
   const char* text;
   int layer;  // CrossSectionState::Layer
 };
-constexpr LayerRow kRows[O::kLayerRowCount] = {
+constexpr CrossSectionLayerRow kCrossSectionLayerRows[O::kLayerRowCount] = {
     {O::kTrackLabel, O::kTrackSwatch, O::kTrackLayer, O::kTrackChoose, key::StcLayerTrack,
      CrossSectionState::Track},
     {O::kParkingLabel, O::kParkingSwatch, O::kParkingLayer, O::kParkingChoose, key::StcLayerLay_by,
@@ -284,7 +284,7 @@ cDlgCrSectOpts::cDlgCrSectOpts(cTrafficDocCntx& context, CWnd* parent)
   SetTemplate("Optionen", 186, 228);
   AddControl(kLayerGroup, "Button", " Layer-Eigenschaften ", kShown | BS_GROUPBOX, 3, 2, 180, 166);
   for (int i = 0; i < kLayerRowCount; ++i) {
-    const LayerRow& row = kRows[i];
+    const CrossSectionLayerRow& row = kCrossSectionLayerRows[i];
     const int y = kRowTops[i];
     AddControl(row.label, "Static", "", kShown, 11, y, 50, 8);
     AddControl(row.swatch, "Button", "", kShown | BS_OWNERDRAW, 67, y, 11, 11);
@@ -304,12 +304,13 @@ BOOL cDlgCrSectOpts::OnInitDialog() {
   CDialog::OnInitDialog();
   setDialogIcon(*this);
   loadButtonStrip(pictures_, kSmallButtonStrip);
-  for (const LayerRow& row : kRows) setButtonPictures(*this, pictures_, {{row.button, kLayers}});
+  for (const CrossSectionLayerRow& row : kCrossSectionLayerRows)
+    setButtonPictures(*this, pictures_, {{row.button, kLayers}});
   CrossSectionState& s = context_.crossSection;
   SetWindowText(tx(key::TiCrossSectionsOptions).c_str());
   SetDlgItemText(kLayerGroup, (" " + tx(key::StcLayerAttributes) + " ").c_str());
   for (int i = 0; i < kLayerRowCount; ++i) {
-    const LayerRow& row = kRows[i];
+    const CrossSectionLayerRow& row = kCrossSectionLayerRows[i];
     const std::string label = row.label == kSideStripLabel ? tx(row.text) + " /" : tx(row.text);
     SetDlgItemText(row.label, label.c_str());
     cLayerDesc& layer = s.layers[row.layer];
@@ -347,7 +348,7 @@ void cDlgCrSectOpts::browseLibrary() {
 BOOL cDlgCrSectOpts::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   if (HIWORD(wParam) != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
-  for (const LayerRow& row : kRows) {
+  for (const CrossSectionLayerRow& row : kCrossSectionLayerRows) {
     if (id != row.swatch && id != row.button) continue;
     CRect window;
     GetWindowRect(&window);
@@ -368,7 +369,7 @@ BOOL cDlgCrSectOpts::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void cDlgCrSectOpts::OnDrawItem(int controlId, LPDRAWITEMSTRUCT item) {
   for (int i = 0; i < kLayerRowCount; ++i) {
-    if (kRows[i].swatch != controlId) continue;
+    if (kCrossSectionLayerRows[i].swatch != controlId) continue;
     drawSwatch(item, swatches_[i]);
     return;
   }
@@ -384,7 +385,7 @@ void runCrossSectionOptions(cTrafficDocCntx& context) {
   for (;;) {
     const INT_PTR result = runModuleDialog(dialog);
     if (result == -1 || result == IDOK || result == IDCANCEL) break;
-    for (const LayerRow& row : kRows)
+    for (const CrossSectionLayerRow& row : kCrossSectionLayerRows)
       if (row.button == result) chooseLayerName(s.layers[row.layer], s.shownLayerNames[row.layer]);
   }
 }

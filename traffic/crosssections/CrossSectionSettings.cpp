@@ -11,7 +11,7 @@ namespace trf {
 namespace {
 
 // The element keys of the eight descriptors, in their fixed order.
-constexpr const char* kLayerObjects[CrossSectionState::kLayerCount] = {
+constexpr const char* kCrossSectionLayerObjects[CrossSectionState::kLayerCount] = {
     "CS_Track",     "CS_Parking",  "CS_Greenstrip", "CS_Strip",
     "CS_Cyclepath", "CS_FootPath", "CS_StdSection", "CS_Border"};
 
@@ -49,7 +49,7 @@ void writeCrossSectionSettings(cTrafficDocCntx& context) {
 
 void initCrossSectionLayers(cTrafficDocCntx& context) {
   for (int i = 0; i < CrossSectionState::kLayerCount; ++i)
-    resolveLayer(context.crossSection.layers[i], kLayerObjects[i], Command::CrossSection);
+    resolveLayer(context.crossSection.layers[i], kCrossSectionLayerObjects[i], Command::CrossSection);
 }
 
 void resolveCrossSectionSlide(cTrafficDocCntx& context) {

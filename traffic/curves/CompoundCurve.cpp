@@ -35,8 +35,7 @@ namespace trf {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr const char* kModuleKey = "Ovax_TrfEllipticalCurve";
+constexpr const char* kEllipticalCurveKey = "Ovax_TrfEllipticalCurve";
 
 AcGeVector3d unit(const AcGeVector3d& v) { return unitPlanVector(v); }
 AcGeVector3d right(const AcGeVector3d& u) { return AcGeVector3d(u.y, -u.x, 0.0); }
@@ -235,7 +234,7 @@ bool constructCompoundCurve(cTrafficDocCntx& context) {
   double angle = 0.0, da = 0.0, db = 0.0;
   AcGePoint3d X;
   intersectLines(angle, da, db, X, A, B, C, D);
-  const double delta = kPi - angle;
+  const double delta = std::numbers::pi - angle;
   const AcGeVector3d uB = unit(B - X), uD = unit(D - X);
 
   // Layer of the curve: the current one or the entry edge's.
@@ -321,7 +320,7 @@ bool constructCompoundCurve(cTrafficDocCntx& context) {
                        ov::fw::formatText("%s%.3f", tx(d.label).c_str(), d.radius), 3, false);
       dimIds.push_back(id);
     }
-    if (s.group) createGroup(groupId, dimIds, kModuleKey);
+    if (s.group) createGroup(groupId, dimIds, kEllipticalCurveKey);
   }
   int tieCode = 0;
   std::vector<MovedEnd> tied;

@@ -12,8 +12,6 @@ namespace trf {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // Near end is a free end of the edge: the first vertex with the second as
 // far end, or the last with the one before.
 bool isFreeEnd(int nearEnd, int farEnd, int vertexCount) {
@@ -86,8 +84,8 @@ bool usableParameters(const CurveParameters& p) {
 }
 
 bool tangentLengths(const CurveParameters& p, double alpha, double& tin, double& tout) {
-  if (!usableParameters(p) || !(alpha > 0.0 && alpha < kPi)) return false;
-  const double delta = kPi - alpha;
+  if (!usableParameters(p) || !(alpha > 0.0 && alpha < std::numbers::pi)) return false;
+  const double delta = std::numbers::pi - alpha;
   switch (p.kind) {
     case 2: {
       const double phi1 = delta * p.ratio2_1 / (p.ratio2_1 + p.ratio2_2);
@@ -214,7 +212,8 @@ CornerChoice filterCandidates(const EdgeGeometry& entry, const EdgeGeometry& exi
   if (list.empty()) return CornerChoice::Parallel;
   list = filterPass(&list, list.size(), [&](std::uint64_t x) { return refusedByCornerPosition(pair(x)); });
   if (list.empty()) return CornerChoice::NoIntersection;
-  list = filterPass(&list, list.size(), [&](std::uint64_t x) { return candidate(x).angle >= kPi; });
+  list =
+      filterPass(&list, list.size(), [&](std::uint64_t x) { return candidate(x).angle >= std::numbers::pi; });
   if (list.empty()) return CornerChoice::Reflex;
   bool tooLarge = false;
   list = filterPass(&list, list.size(), [&](std::uint64_t x) {

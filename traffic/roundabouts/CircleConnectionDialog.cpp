@@ -18,14 +18,14 @@ namespace trf {
 
 namespace {
 
-using D = DlgCircleCon;
-
 // The buttons that end the dialog with their own id.
-constexpr int kActionButtons[] = {D::kPickCircle, D::kPickLeftEdge, D::kPickRightEdge, D::kPickExitRadius,
-                                  D::kPickEntryRadius};
-constexpr int kIconButtons[D::kIconButtonCount] = {
-    D::kPickCircle,      D::kPickLeftEdge,    D::kPickRightEdge,  D::kPickExitRadius,
-    D::kPickEntryRadius, D::kCopyExitToEntry, D::kCopyEntryToExit};
+constexpr int kActionButtons[] = {DlgCircleCon::kPickCircle, DlgCircleCon::kPickLeftEdge,
+                                  DlgCircleCon::kPickRightEdge, DlgCircleCon::kPickExitRadius,
+                                  DlgCircleCon::kPickEntryRadius};
+constexpr int kCircleIconButtons[DlgCircleCon::kIconButtonCount] = {
+    DlgCircleCon::kPickCircle,     DlgCircleCon::kPickLeftEdge,    DlgCircleCon::kPickRightEdge,
+    DlgCircleCon::kPickExitRadius, DlgCircleCon::kPickEntryRadius, DlgCircleCon::kCopyExitToEntry,
+    DlgCircleCon::kCopyEntryToExit};
 
 }  // namespace
 
@@ -98,7 +98,7 @@ void DlgCircleCon::keepPosition() { dialogPosition(*this, state_.dialog.x, state
 BOOL DlgCircleCon::OnInitDialog() {
   CDialog::OnInitDialog();
   setDialogIcon(*this);
-  for (int i = 0; i < kIconButtonCount; ++i) buttons_[i].SubclassDlgItem(kIconButtons[i], this);
+  for (int i = 0; i < kIconButtonCount; ++i) buttons_[i].SubclassDlgItem(kCircleIconButtons[i], this);
   loadButtonStrip(pictures_, kButtonStrip);
   setButtonPictures(*this, pictures_,
                     {{kPickCircle, kSelectObject},

@@ -26,7 +26,7 @@ namespace trf {
 
 namespace {
 
-constexpr const char* kLayerObjects[RoundAboutState::kLayerCount] = {
+constexpr const char* kRoundAboutLayerObjects[RoundAboutState::kLayerCount] = {
     "RA_MainTrack", "RA_SecondTrack", "RA_CycleTrack", "RA_TrackLimit", "RA_InnerCircle"};
 
 AcDbObjectId addCircle(double radius, double x, double y) {
@@ -76,7 +76,7 @@ void writeRoundAboutSettings(cTrafficDocCntx& context) {
 
 void initRoundAboutLayers(cTrafficDocCntx& context) {
   for (int i = 0; i < RoundAboutState::kLayerCount; ++i)
-    resolveLayer(context.roundAbout.layers[i], kLayerObjects[i], Command::RoundAbout);
+    resolveLayer(context.roundAbout.layers[i], kRoundAboutLayerObjects[i], Command::RoundAbout);
 }
 
 bool pickRoundAboutCenter(double& x, double& y) {

@@ -22,34 +22,34 @@ namespace trf {
 
 namespace {
 
-using D = DlgRoundAbout;
-
 // The value edits in the order of shown_.
-constexpr int kValueEdits[D::kValueEditCount] = {D::kCenterX,   D::kCenterY,     D::kRadius,
-                                                 D::kMainWidth, D::kSecondWidth, D::kCycleWidth};
+constexpr int kValueEdits[DlgRoundAbout::kValueEditCount] = {
+    DlgRoundAbout::kCenterX,   DlgRoundAbout::kCenterY,     DlgRoundAbout::kRadius,
+    DlgRoundAbout::kMainWidth, DlgRoundAbout::kSecondWidth, DlgRoundAbout::kCycleWidth};
 // The buttons that end the dialog with their own id.
-constexpr int kPickButtons[D::kPickButtonCount] = {
-    D::kPickCenter,       D::kPickRadius,       D::kPickThreePoints, D::kPickMainWidth,
-    D::kPickSecondWidth,  D::kPickCycleWidth,   D::kMainLayerChoose, D::kSecondLayerChoose,
-    D::kCycleLayerChoose, D::kLimitLayerChoose, D::kInnerLayerChoose};
+constexpr int kPickButtons[DlgRoundAbout::kPickButtonCount] = {
+    DlgRoundAbout::kPickCenter,       DlgRoundAbout::kPickRadius,        DlgRoundAbout::kPickThreePoints,
+    DlgRoundAbout::kPickMainWidth,    DlgRoundAbout::kPickSecondWidth,   DlgRoundAbout::kPickCycleWidth,
+    DlgRoundAbout::kMainLayerChoose,  DlgRoundAbout::kSecondLayerChoose, DlgRoundAbout::kCycleLayerChoose,
+    DlgRoundAbout::kLimitLayerChoose, DlgRoundAbout::kInnerLayerChoose};
 
 // The layer rows: label, name field, swatch, button, label key, descriptor.
-struct LayerRow {
+struct RoundAboutLayerRow {
   int label, field, swatch, button, y;
   const char* text;
   int layer;
 };
-constexpr LayerRow kRows[D::kLayerRowCount] = {
-    {D::kMainLayerLabel, D::kMainLayerName, D::kMainLayerSwatch, D::kMainLayerChoose, 263,
-     key::StcAdequateTrack, RoundAboutState::MainTrack},
-    {D::kSecondLayerLabel, D::kSecondLayerName, D::kSecondLayerSwatch, D::kSecondLayerChoose, 280,
-     key::StcTraversableTrack, RoundAboutState::SecondTrack},
-    {D::kCycleLayerLabel, D::kCycleLayerName, D::kCycleLayerSwatch, D::kCycleLayerChoose, 297,
-     key::StcCycleTrack, RoundAboutState::CycleTrack},
-    {D::kLimitLayerLabel, D::kLimitLayerName, D::kLimitLayerSwatch, D::kLimitLayerChoose, 314,
-     key::StcTrackBoundaryLine, RoundAboutState::TrackLimit},
-    {D::kInnerLayerLabel, D::kInnerLayerName, D::kInnerLayerSwatch, D::kInnerLayerChoose, 331,
-     key::StcInnerCircleArea, RoundAboutState::InnerCircle},
+constexpr RoundAboutLayerRow kRoundAboutLayerRows[DlgRoundAbout::kLayerRowCount] = {
+    {DlgRoundAbout::kMainLayerLabel, DlgRoundAbout::kMainLayerName, DlgRoundAbout::kMainLayerSwatch,
+     DlgRoundAbout::kMainLayerChoose, 263, key::StcAdequateTrack, RoundAboutState::MainTrack},
+    {DlgRoundAbout::kSecondLayerLabel, DlgRoundAbout::kSecondLayerName, DlgRoundAbout::kSecondLayerSwatch,
+     DlgRoundAbout::kSecondLayerChoose, 280, key::StcTraversableTrack, RoundAboutState::SecondTrack},
+    {DlgRoundAbout::kCycleLayerLabel, DlgRoundAbout::kCycleLayerName, DlgRoundAbout::kCycleLayerSwatch,
+     DlgRoundAbout::kCycleLayerChoose, 297, key::StcCycleTrack, RoundAboutState::CycleTrack},
+    {DlgRoundAbout::kLimitLayerLabel, DlgRoundAbout::kLimitLayerName, DlgRoundAbout::kLimitLayerSwatch,
+     DlgRoundAbout::kLimitLayerChoose, 314, key::StcTrackBoundaryLine, RoundAboutState::TrackLimit},
+    {DlgRoundAbout::kInnerLayerLabel, DlgRoundAbout::kInnerLayerName, DlgRoundAbout::kInnerLayerSwatch,
+     DlgRoundAbout::kInnerLayerChoose, 331, key::StcInnerCircleArea, RoundAboutState::InnerCircle},
 };
 
 }  // namespace
@@ -94,7 +94,7 @@ DlgRoundAbout::DlgRoundAbout(RoundAboutState& state) : CDialog(IDD, nullptr), st
   AddControl(kCycleWidthUnit, "Static", "m", kShown, 239, 232, 10, 8);
   AddControl(kPickCycleWidth, "Button", "", kPush, 254, 230, 16, 15);
   AddControl(kLayerGroup, "Button", " Layer ", kShown | BS_GROUPBOX, 6, 251, 269, 105);
-  for (const LayerRow& row : kRows) {
+  for (const RoundAboutLayerRow& row : kRoundAboutLayerRows) {
     AddControl(row.label, "Static", "", kShown, 16, row.y, 94, 14);
     AddControl(row.field, "Edit", "", kShown | ES_READONLY | WS_BORDER, 115, row.y, 120, 14);
     AddControl(row.swatch, "Button", "", kShown | BS_OWNERDRAW, 239, row.y, 10, 10);
@@ -145,10 +145,10 @@ BOOL DlgRoundAbout::OnInitDialog() {
   show(kRadius, state_.radius);
   show(kMainWidth, state_.mainWidth);
   for (int i = 0; i < kLayerRowCount; ++i) {
-    cLayerDesc& layer = state_.layers[kRows[i].layer];
+    cLayerDesc& layer = state_.layers[kRoundAboutLayerRows[i].layer];
     swatches_[i] = layer.DisplayColor();
-    layer.ShowName(this, kRows[i].field);
-    SetDlgItemText(kRows[i].label, tx(kRows[i].text).c_str());
+    layer.ShowName(this, kRoundAboutLayerRows[i].field);
+    SetDlgItemText(kRoundAboutLayerRows[i].label, tx(kRoundAboutLayerRows[i].text).c_str());
   }
   SetWindowText(tx(key::TiRoundAbout).c_str());
   const auto boxed = [](const char* k) { return " " + tx(k) + " "; };
@@ -263,7 +263,7 @@ BOOL DlgRoundAbout::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (code != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
-  for (const LayerRow& row : kRows)
+  for (const RoundAboutLayerRow& row : kRoundAboutLayerRows)
     if (id == row.swatch) {
       keepPosition();
       EndDialog(row.button);
@@ -313,7 +313,7 @@ BOOL DlgRoundAbout::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void DlgRoundAbout::OnDrawItem(int controlId, LPDRAWITEMSTRUCT item) {
   for (int i = 0; i < kLayerRowCount; ++i)
-    if (kRows[i].swatch == controlId) {
+    if (kRoundAboutLayerRows[i].swatch == controlId) {
       drawSwatch(item, swatches_[i]);
       return;
     }
@@ -352,7 +352,7 @@ void runRoundAboutDialog(cTrafficDocCntx& context) {
         pickRoundAboutWidth(s.cycleWidth, 3);
         break;
       default:
-        for (const LayerRow& row : kRows)
+        for (const RoundAboutLayerRow& row : kRoundAboutLayerRows)
           if (row.button == result) chooseLayerName(s.layers[row.layer], s.chosenNames[row.layer]);
         break;
     }

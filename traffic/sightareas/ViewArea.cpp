@@ -24,9 +24,9 @@ namespace trf {
 
 namespace {
 
-constexpr const char* kLayerObjects[ViewAreaState::kLayerCount] = {
+constexpr const char* kViewAreaLayerObjects[ViewAreaState::kLayerCount] = {
     "VA_HatchApproach", "VA_HatchArrive", "VA_SolidApproach", "VA_SolidArrive", "VA_Car"};
-constexpr const char* kGroupPrefix = "Ovax_TrfViewArea";
+constexpr const char* kViewAreaGroupPrefix = "Ovax_TrfViewArea";
 
 AcGeVector3d carDirection(const cVisiCar& car) {
   return AcGeVector3d(std::cos(car.carRotation), std::sin(car.carRotation), 0.0);
@@ -73,7 +73,7 @@ void writeViewAreaSettings(cTrafficDocCntx& context) {
 
 void initViewAreaLayers(cTrafficDocCntx& context) {
   for (int i = 0; i < ViewAreaState::kLayerCount; ++i)
-    resolveLayer(context.viewArea.layers[i], kLayerObjects[i], Command::ViewArea);
+    resolveLayer(context.viewArea.layers[i], kViewAreaLayerObjects[i], Command::ViewArea);
 }
 
 void createRoadEdgeLine(cTrafficDocCntx& context) {
@@ -281,7 +281,7 @@ bool constructSightAreas(cTrafficDocCntx& context, bool) {
   all.insert(all.end(), fills.begin(), fills.end());
   if (s.group) {
     AcDbObjectId group;
-    createGroup(group, all, kGroupPrefix);
+    createGroup(group, all, kViewAreaGroupPrefix);
     if (!group.isNull()) all.push_back(group);
   }
   setCurrentLayer(oldLayer);

@@ -34,10 +34,10 @@ constexpr int kLegs[6][3] = {{30, 0, 0},    {30, 40, 60}, {40, 60, 85},
 using V = cDlgVisibility;
 
 // Per layer row (descriptor order): name field, swatch, button.
-struct LayerRow {
+struct ViewAreaLayerRow {
   int field, swatch, button;
 };
-constexpr LayerRow kRows[ViewAreaState::kLayerCount] = {
+constexpr ViewAreaLayerRow kViewAreaLayerRows[ViewAreaState::kLayerCount] = {
     {V::kHatchApproachLayer, V::kHatchApproachSwatch, V::kChooseHatchApproach},
     {V::kHatchArriveLayer, V::kHatchArriveSwatch, V::kChooseHatchArrive},
     {V::kSolidApproachLayer, V::kSolidApproachSwatch, V::kChooseSolidApproach},
@@ -52,7 +52,6 @@ constexpr int kSolidControls[] = {V::kSolidApproachLabel,  V::kSolidApproachLaye
                                   V::kSolidArriveSwatch,   V::kChooseSolidArrive};
 constexpr int kCarControls[] = {V::kCarLayerLabel, V::kCarLayer, V::kCarSwatch, V::kChooseCarLayer};
 constexpr int kBottomButtons[] = {IDOK, V::kPreview, V::kDetails, IDCANCEL, V::kHelp};
-constexpr DWORD kCheck = kShown | BS_AUTOCHECKBOX | WS_TABSTOP;
 constexpr DWORD kIndicator = kShown | BS_OWNERDRAW;
 
 }  // namespace
@@ -173,12 +172,13 @@ BOOL cDlgVisibility::OnInitDialog() {
   for (int i = 0; i < ViewAreaState::kLayerCount; ++i) {
     colours_[i] = state_.layers[i].DisplayColor();
     if (state_.layerTexts[i].empty())
-      state_.layers[i].ShowName(this, kRows[i].field);
+      state_.layers[i].ShowName(this, kViewAreaLayerRows[i].field);
     else
-      SetDlgItemText(kRows[i].field, state_.layerTexts[i].c_str());
+      SetDlgItemText(kViewAreaLayerRows[i].field, state_.layerTexts[i].c_str());
   }
   for (int id : kPickButtons) setButtonPictures(*this, images_, {{id, kPickPoint}});
-  for (const LayerRow& row : kRows) setButtonPictures(*this, images_, {{row.button, kLayers}});
+  for (const ViewAreaLayerRow& row : kViewAreaLayerRows)
+    setButtonPictures(*this, images_, {{row.button, kLayers}});
   const bool ready = indicators[0] && indicators[1] && indicators[2] && indicators[3];
   GetDlgItem(IDOK)->EnableWindow(ready);
   GetDlgItem(kPreview)->EnableWindow(ready);
@@ -261,7 +261,7 @@ BOOL cDlgVisibility::OnCommand(WPARAM wParam, LPARAM lParam) {
       EndDialog(id);
       return TRUE;
     }
-  for (const LayerRow& row : kRows)
+  for (const ViewAreaLayerRow& row : kViewAreaLayerRows)
     if (id == row.button || id == row.swatch) {
       keepPosition();
       EndDialog(row.button);
@@ -318,7 +318,7 @@ void cDlgVisibility::OnDrawItem(int controlId, LPDRAWITEMSTRUCT item) {
   const bool options[ViewAreaState::kLayerCount] = {state_.hatch, state_.hatch, state_.solid, state_.solid,
                                                     state_.cars};
   for (int i = 0; i < ViewAreaState::kLayerCount; ++i)
-    if (kRows[i].swatch == controlId) {
+    if (kViewAreaLayerRows[i].swatch == controlId) {
       drawSwatch(item, options[i] ? colours_[i] : trafficContext().Colors().btnFace);
       return;
     }
@@ -399,7 +399,7 @@ void runViewAreaDialog(cTrafficDocCntx& context) {
         break;
       default:
         for (int i = 0; i < ViewAreaState::kLayerCount; ++i)
-          if (kRows[i].button == result) chooseLayerName(s.layers[i], s.layerTexts[i]);
+          if (kViewAreaLayerRows[i].button == result) chooseLayerName(s.layers[i], s.layerTexts[i]);
         break;
     }
   }

@@ -24,7 +24,7 @@ namespace trf {
 
 namespace {
 
-constexpr const char* kGroupPrefix = "Ovax_TrfDeployment";
+constexpr const char* kDeploymentGroupPrefix = "Ovax_TrfDeployment";
 
 // The two layers made (line layer first) and the layer current before.
 struct StationLayers {
@@ -48,7 +48,7 @@ StationLayers resolveStationLayers(DeployState& s) {
 void groupMark(cTrafficDocCntx& context, AcDbObjectId line, AcDbObjectId label) {
   if (context.sharedIds.size() < 2) context.sharedIds.resize(2);
   AcDbObjectId group;
-  addToGroup(group, context.sharedIds[1], {line, label}, kGroupPrefix);
+  addToGroup(group, context.sharedIds[1], {line, label}, kDeploymentGroupPrefix);
   context.sharedIds[1] = group;
 }
 

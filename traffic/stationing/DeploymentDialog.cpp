@@ -26,59 +26,56 @@ namespace trf {
 
 namespace {
 
-using D = DlgDeploy;
-
 constexpr DWORD kRadio = kShown | BS_AUTORADIOBUTTON | WS_TABSTOP;
-constexpr DWORD kCheck = kShown | BS_AUTOCHECKBOX | WS_TABSTOP;
 constexpr DWORD kCentred = kShown | SS_CENTERIMAGE;
 
-struct TextRow {
+struct ControlText {
   int id;
   const char* key;
 };
-constexpr TextRow kTexts[] = {
+constexpr ControlText kControlTexts[] = {
     {IDOK, key::BtnOk},
     {IDCANCEL, key::BtnClose},
-    {D::kHelp, key::BtnHelp},
-    {D::kSelectAxisLabel, key::StcSelectPolyline},
-    {D::kAxisLengthLabel, key::StcTotalLength},
-    {D::kDirectionLabel, key::StcDirection},
-    {D::kStartPointLabel, key::StcStartingPoint},
-    {D::kEndPointLabel, key::StcEndPoint},
-    {D::kStartStationLabel, key::StcMeasureOffset},
-    {D::kModeInterval, key::ChkStationInterval},
-    {D::kModePoint, key::ChkPointOnPolyline},
-    {D::kModeTyped, key::ChkInputStation},
-    {D::kStationEndPoint, key::ChkStationEndPoint},
-    {D::kApplyInterval, key::BtnApply},
-    {D::kApplyTyped, key::BtnApply},
-    {D::kApplyPoint, key::BtnApply},
-    {D::kLabelHeightLabel, key::StcTextHeight},
-    {D::kDecimalsLabel, key::StcDecimalPlaces},
-    {D::kCrossLineLabel, key::StcLineLength},
-    {D::kLeftLengthLabel, key::StcLeft},
-    {D::kRightLengthLabel, key::StcRight},
-    {D::kUsePrefix, key::ChkPrefix},
-    {D::kUseSuffix, key::ChkSuffix},
-    {D::kLabelLeft, key::ChkLeft},
-    {D::kLabelRight, key::ChkRight},
-    {D::kFormatPlus, key::StcNumber1},
-    {D::kFormatKilometre, key::StcNumber2},
-    {D::kFormatHecto, key::StcNumber3},
-    {D::kFormatPlain, key::StcNumber4},
-    {D::kLineLayerLabel, key::StcStationLines},
-    {D::kLabelLayerLabel, key::StcStationCaption},
+    {DlgDeploy::kHelp, key::BtnHelp},
+    {DlgDeploy::kSelectAxisLabel, key::StcSelectPolyline},
+    {DlgDeploy::kAxisLengthLabel, key::StcTotalLength},
+    {DlgDeploy::kDirectionLabel, key::StcDirection},
+    {DlgDeploy::kStartPointLabel, key::StcStartingPoint},
+    {DlgDeploy::kEndPointLabel, key::StcEndPoint},
+    {DlgDeploy::kStartStationLabel, key::StcMeasureOffset},
+    {DlgDeploy::kModeInterval, key::ChkStationInterval},
+    {DlgDeploy::kModePoint, key::ChkPointOnPolyline},
+    {DlgDeploy::kModeTyped, key::ChkInputStation},
+    {DlgDeploy::kStationEndPoint, key::ChkStationEndPoint},
+    {DlgDeploy::kApplyInterval, key::BtnApply},
+    {DlgDeploy::kApplyTyped, key::BtnApply},
+    {DlgDeploy::kApplyPoint, key::BtnApply},
+    {DlgDeploy::kLabelHeightLabel, key::StcTextHeight},
+    {DlgDeploy::kDecimalsLabel, key::StcDecimalPlaces},
+    {DlgDeploy::kCrossLineLabel, key::StcLineLength},
+    {DlgDeploy::kLeftLengthLabel, key::StcLeft},
+    {DlgDeploy::kRightLengthLabel, key::StcRight},
+    {DlgDeploy::kUsePrefix, key::ChkPrefix},
+    {DlgDeploy::kUseSuffix, key::ChkSuffix},
+    {DlgDeploy::kLabelLeft, key::ChkLeft},
+    {DlgDeploy::kLabelRight, key::ChkRight},
+    {DlgDeploy::kFormatPlus, key::StcNumber1},
+    {DlgDeploy::kFormatKilometre, key::StcNumber2},
+    {DlgDeploy::kFormatHecto, key::StcNumber3},
+    {DlgDeploy::kFormatPlain, key::StcNumber4},
+    {DlgDeploy::kLineLayerLabel, key::StcStationLines},
+    {DlgDeploy::kLabelLayerLabel, key::StcStationCaption},
 };
-constexpr TextRow kGroupBoxes[] = {
-    {D::kAxisGroup, key::StcAxisAttributes},
-    {D::kStationingGroup, key::StcDeploy},
-    {D::kLabelGroup, key::StcLabelAttributes},
-    {D::kLayerGroup, key::StcLayerAttributes},
+constexpr ControlText kGroupBoxes[] = {
+    {DlgDeploy::kAxisGroup, key::StcAxisAttributes},
+    {DlgDeploy::kStationingGroup, key::StcDeploy},
+    {DlgDeploy::kLabelGroup, key::StcLabelAttributes},
+    {DlgDeploy::kLayerGroup, key::StcLayerAttributes},
 };
 
 int slotOf(int id) {
-  for (int i = 0; i < std::ssize(D::kNumberFields); ++i)
-    if (D::kNumberFields[i] == id) return i;
+  for (int i = 0; i < std::ssize(DlgDeploy::kNumberFields); ++i)
+    if (DlgDeploy::kNumberFields[i] == id) return i;
   return -1;
 }
 
@@ -232,8 +229,8 @@ BOOL DlgDeploy::OnInitDialog() {
   for (int id : kNumberFields) showNumber(id);
   updateModeControls();
   SetWindowText(tx(key::TiDeploy).c_str());
-  for (const TextRow& row : kTexts) SetDlgItemText(row.id, tx(row.key).c_str());
-  for (const TextRow& row : kGroupBoxes) SetDlgItemText(row.id, (" " + tx(row.key) + " ").c_str());
+  for (const ControlText& row : kControlTexts) SetDlgItemText(row.id, tx(row.key).c_str());
+  for (const ControlText& row : kGroupBoxes) SetDlgItemText(row.id, (" " + tx(row.key) + " ").c_str());
   SetWindowPos(nullptr, state_.dialog.x, state_.dialog.y, 0, 0, SWP_NOSIZE);
   return TRUE;
 }

@@ -16,7 +16,7 @@ namespace trf {
 namespace {
 
 constexpr const char* kChooser = "OVAX_Zibo";
-constexpr const char* kModuleKey = "Ovax_TrfEaeSymbols";
+constexpr const char* kEaeSymbolsKey = "Ovax_TrfEaeSymbols";
 
 bool chooserLoaded() {
   ov::fw::LispCall loaded("OVAX_xLoaded");
@@ -53,10 +53,10 @@ void insertEaeSymbol(cTrafficDocCntx&) {
   const AcDbObjectId oldLayer = currentLayerId();
   std::string layerKey;
   ov::fw::LispCall keyCall("ovax_getlayerkey");
-  keyCall.text(kModuleKey).text(layerName);
+  keyCall.text(kEaeSymbolsKey).text(layerName);
   if (keyCall.invoke() == RTNORM) keyCall.nextText(layerKey);
   cLayerDesc layer;
-  layer.SetCommand(kModuleKey);
+  layer.SetCommand(kEaeSymbolsKey);
   layer.Record().layerKey = layerKey;
   layer.Record().layerName = layerName;
   std::vector<AcDbObjectId> layers;

@@ -20,12 +20,13 @@
 #include "traffic/curves/CompoundCurveDialog.h"
 #include "traffic/curves/CornerCandidates.h"
 #include "traffic/tests/ModelSpace.h"
+#include "traffic/tests/Points.h"
 
 namespace {
 
 using trf::CornerChoice;
 
-AcGePoint3d P(double x, double y) { return AcGePoint3d(x, y, 0.0); }
+using trf::test::P;
 
 CornerChoice choose(const std::vector<AcGePoint3d>& a, int sa, const std::vector<AcGePoint3d>& b, int sb,
                     std::vector<trf::CornerCandidate>& list, trf::CurveParameters params = {1, 10.0}) {

@@ -27,10 +27,11 @@
 #include "traffic/crosssections/CrossSection.h"
 #include "traffic/crosssections/CrossSectionAxis.h"
 #include "traffic/tests/ModelSpace.h"
+#include "traffic/tests/Points.h"
 
 namespace {
 
-AcGePoint3d P(double x, double y) { return AcGePoint3d(x, y, 0.0); }
+using trf::test::P;
 
 class CrossSectionTest : public ov::test::CoreFixture {
  protected:

@@ -15,12 +15,11 @@
 #include "platform/win/MessageBox.h"
 #include "traffic/DrawingToolkit.h"
 #include "traffic/TrafficTexts.h"
+#include "traffic/tests/Points.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-AcGePoint3d P(double x, double y, double z = 0.0) { return AcGePoint3d(x, y, z); }
+using trf::test::P;
 
 class DrawingToolkitTest : public ov::test::CoreFixture {
  protected:
@@ -91,10 +90,10 @@ TEST_F(DrawingToolkitTest, TextAlongALineTurnsUprightOnlyWhenAsked) {
   };
   const Case cases[] = {
       {P(0, 0), P(10, 0), true, 0.0},
-      {P(10, 0), P(0, 0), true, 2 * kPi},  // exactly pi is not above pi: turned up by pi
-      {P(10, 0), P(0, 0), false, kPi},
-      {P(0, 10), P(0, 0), true, 3 * kPi / 2},  // 3 pi / 2 itself stays
-      {P(0, 0), P(-10, 1), true, std::atan2(1, -10) + kPi},
+      {P(10, 0), P(0, 0), true, 2 * std::numbers::pi},  // exactly pi is not above pi: turned up by pi
+      {P(10, 0), P(0, 0), false, std::numbers::pi},
+      {P(0, 10), P(0, 0), true, 3 * std::numbers::pi / 2},  // 3 pi / 2 itself stays
+      {P(0, 0), P(-10, 1), true, std::atan2(1, -10) + std::numbers::pi},
   };
   for (const Case& c : cases) {
     AcDbObjectId id;

@@ -5,15 +5,14 @@
 #include <numbers>
 
 #include "traffic/GeometryToolkit.h"
+#include "traffic/tests/Points.h"
 
 namespace {
 
 using trf::intersectLineCircle;
 using trf::intersectLines;
 
-constexpr double kPi = std::numbers::pi;
-
-AcGePoint3d P(double x, double y, double z = 0.0) { return AcGePoint3d(x, y, z); }
+using trf::test::P;
 
 TEST(GeometryToolkit, LineCircleTakesTheRootNearestTheFirstPoint) {
   struct Case {
@@ -51,10 +50,10 @@ TEST(GeometryToolkit, IntersectLinesGivesCornerDistancesAndCounterClockwiseAngle
   EXPECT_NEAR(corner.y, 0, 1e-12);
   EXPECT_NEAR(da, 5, 1e-12);  // beyond A1, away from A2
   EXPECT_NEAR(db, 5, 1e-12);
-  EXPECT_NEAR(angle, kPi / 2, 1e-12);
+  EXPECT_NEAR(angle, std::numbers::pi / 2, 1e-12);
   // Swapped edges give the reflex angle.
   ASSERT_TRUE(intersectLines(angle, da, db, corner, P(5, 0), P(30, 0), P(0, -5), P(0, -30)));
-  EXPECT_NEAR(angle, 3 * kPi / 2, 1e-12);
+  EXPECT_NEAR(angle, 3 * std::numbers::pi / 2, 1e-12);
   // A shared first point: both distances 0.
   ASSERT_TRUE(intersectLines(angle, da, db, corner, P(1, 1), P(1, -9), P(1, 1), P(11, 1)));
   EXPECT_EQ(da, 0);
@@ -77,7 +76,8 @@ TEST(GeometryToolkit, PointAtStationOffsetsToTheRight) {
 
 TEST(GeometryToolkit, SmallFunctions) {
   EXPECT_EQ(trf::vectorAngle(AcGeVector3d(0, 0, 5), AcGeVector3d(1, 0, 0)), 0.0);
-  EXPECT_NEAR(trf::signedVectorAngle(AcGeVector3d(1, 0, 0), AcGeVector3d(0, -1, 0)), -kPi / 2, 1e-12);
+  EXPECT_NEAR(trf::signedVectorAngle(AcGeVector3d(1, 0, 0), AcGeVector3d(0, -1, 0)), -std::numbers::pi / 2,
+              1e-12);
   EXPECT_TRUE(trf::unitPlanVector(AcGeVector3d(0, 0, 5)).isZeroLength());
   EXPECT_GT(trf::signedPlanDistance(P(0, 0), P(0, 3), AcGeVector3d(1, 0, 0)), 0);  // abeam
   EXPECT_LT(trf::signedPlanDistance(P(0, 0), P(-3, 0), AcGeVector3d(1, 0, 0)), 0);
@@ -85,8 +85,9 @@ TEST(GeometryToolkit, SmallFunctions) {
   EXPECT_FALSE(trf::isLeftOf(P(5, 1e-12), P(0, 0), AcGeVector3d(1, 0, 0)));
   EXPECT_TRUE(trf::isLeftOf(P(5, 1e-9), P(0, 0), AcGeVector3d(1, 0, 0)));
   // A quarter circle of radius 10 on its chord: tan(pi/8).
-  EXPECT_NEAR(trf::arcBulge(P(0, -10), P(10, 0), kPi / 2, 10), std::tan(kPi / 8), 1e-12);
-  EXPECT_NEAR(trf::lineAngle(P(0, 0), P(0, -1)), 3 * kPi / 2, 1e-12);
+  EXPECT_NEAR(trf::arcBulge(P(0, -10), P(10, 0), std::numbers::pi / 2, 10), std::tan(std::numbers::pi / 8),
+              1e-12);
+  EXPECT_NEAR(trf::lineAngle(P(0, 0), P(0, -1)), 3 * std::numbers::pi / 2, 1e-12);
   double tA = 0, tB = 0;
   ASSERT_TRUE(trf::intersectRays(tA, tB, P(0, 0), AcGeVector3d(2, 0, 0), P(5, -3), AcGeVector3d(0, 1, 0)));
   EXPECT_NEAR(tA, 5, 1e-12);

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 TEST(CarBlock, HundredFiftyLinesSymmetricWithinItsExtent) {
   const auto& points = trf::carBlockPoints();
   double minX = 1e9, maxX = -1e9, maxY = 0;
@@ -61,8 +59,8 @@ class ViewAreaTest : public trf::test::CommandFixture<trf::Command::ViewArea> {
     trf::initViewAreaLayers(context_);
     trf::ViewAreaState& s = context_.viewArea;
     place(s.leftCar, -40, -1.75, 0);
-    place(s.rightCar, 40, 1.75, kPi);
-    place(s.sideCar, 0, -10, kPi / 2);
+    place(s.rightCar, 40, 1.75, std::numbers::pi);
+    place(s.sideCar, 0, -10, std::numbers::pi / 2);
     s.edgeStart = AcGePoint3d(-20, -3.5, 0);
     s.edgeEnd = AcGePoint3d(20, -3.5, 0);
   }
@@ -75,7 +73,7 @@ class ViewAreaTest : public trf::test::CommandFixture<trf::Command::ViewArea> {
 };
 
 TEST_F(ViewAreaTest, CarsOnOneSideAreRefused) {
-  place(context_.viewArea.rightCar, -40, 1.75, kPi);
+  place(context_.viewArea.rightCar, -40, 1.75, std::numbers::pi);
   ov::ScopedScriptedDriver driver;
   driver->box(IDOK);
   EXPECT_FALSE(trf::constructSightAreas(context_, true));
@@ -90,16 +88,16 @@ TEST_F(ViewAreaTest, CarsOnOneSideAreRefused) {
 TEST_F(ViewAreaTest, ASideCarFacingAwayIsTurnedOnYesAndNoLeavesItsRotation) {
   trf::ViewAreaState& s = context_.viewArea;
   // Facing away from the junction, ahead of the lanes seen backwards.
-  place(s.sideCar, 0, -10, 3 * kPi / 2);
+  place(s.sideCar, 0, -10, 3 * std::numbers::pi / 2);
   ov::ScopedScriptedDriver driver;
   driver->box(IDNO);
   EXPECT_FALSE(trf::constructSightAreas(context_, true));
-  EXPECT_EQ(s.sideCar.carRotation, 3 * kPi / 2);
+  EXPECT_EQ(s.sideCar.carRotation, 3 * std::numbers::pi / 2);
   EXPECT_TRUE(trf::test::modelSpaceIds<AcDbPolyline>(db()).empty());
 
   driver->box(IDYES).box(IDYES);
   EXPECT_TRUE(trf::constructSightAreas(context_, false));
-  EXPECT_NEAR(s.sideCar.carRotation, kPi / 2, 1e-12);
+  EXPECT_NEAR(s.sideCar.carRotation, std::numbers::pi / 2, 1e-12);
   const auto outlines = trf::test::modelSpaceIds<AcDbPolyline>(db());
   ASSERT_EQ(outlines.size(), 4u);
   AcDbPolyline* first = nullptr;
@@ -112,19 +110,19 @@ TEST_F(ViewAreaTest, ASideCarFacingAwayIsTurnedOnYesAndNoLeavesItsRotation) {
 
 TEST_F(ViewAreaTest, NoToTheLeftCarUndoesTheSideCarsTurnAndARefusedResultIsErased) {
   trf::ViewAreaState& s = context_.viewArea;
-  place(s.sideCar, 0, -10, 3 * kPi / 2);
-  place(s.leftCar, -40, -1.75, kPi);
+  place(s.sideCar, 0, -10, 3 * std::numbers::pi / 2);
+  place(s.leftCar, -40, -1.75, std::numbers::pi);
   ov::ScopedScriptedDriver driver;
   driver->box(IDYES).box(IDNO);
   EXPECT_FALSE(trf::constructSightAreas(context_, true));
-  EXPECT_NEAR(s.sideCar.carRotation, 3 * kPi / 2, 1e-12);
-  EXPECT_EQ(s.leftCar.carRotation, kPi);
+  EXPECT_NEAR(s.sideCar.carRotation, 3 * std::numbers::pi / 2, 1e-12);
+  EXPECT_EQ(s.leftCar.carRotation, std::numbers::pi);
   EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::MessageBox,
                                         "Das linke Fahrzeug zeigt in die falsche Richtung.\n"
                                         "Soll es um 180° gedreht werden?"));
 
   // A construction refused at the end leaves nothing of itself.
-  place(s.sideCar, 0, -10, kPi / 2);
+  place(s.sideCar, 0, -10, std::numbers::pi / 2);
   place(s.leftCar, -40, -1.75, 0);
   driver->box(IDNO);
   EXPECT_FALSE(trf::constructSightAreas(context_, true));

@@ -13,7 +13,6 @@
 namespace {
 
 using ov::test::ArchiveBytes;
-constexpr double kPi = std::numbers::pi;
 
 class FrameRecordsTest : public ov::test::DrawingFixture {
  protected:
@@ -33,8 +32,14 @@ TEST(FramePoint, AngleToFollowsTheCompassOfTheXAxis) {
     CPoint2D to;
     double angle;
   };
-  const Case cases[] = {{{1, 0}, 0.0},     {{0, 1}, kPi / 2},  {{-1, 0}, kPi},    {{0, -1}, 3 * kPi / 2},
-                        {{0.01, 0}, -1.0}, {{0.005, 0}, -1.0}, {{1, 1}, kPi / 4}, {{-1, -1}, 5 * kPi / 4}};
+  const Case cases[] = {{{1, 0}, 0.0},
+                        {{0, 1}, std::numbers::pi / 2},
+                        {{-1, 0}, std::numbers::pi},
+                        {{0, -1}, 3 * std::numbers::pi / 2},
+                        {{0.01, 0}, -1.0},
+                        {{0.005, 0}, -1.0},
+                        {{1, 1}, std::numbers::pi / 4},
+                        {{-1, -1}, 5 * std::numbers::pi / 4}};
   for (const Case& c : cases) EXPECT_NEAR(CPoint2D(0, 0).AngleTo(c.to), c.angle, 1e-12) << c.to.Format();
 }
 
@@ -62,9 +67,9 @@ TEST(FramePoint, SmallOperations) {
   EXPECT_EQ(gdi.x, -2);
   EXPECT_EQ(gdi.y, 3);
   CPoint2D p(2, 0);
-  p.Rotate(kPi / 2, 1, 0);
+  p.Rotate(std::numbers::pi / 2, 1, 0);
   EXPECT_EQ(p, CPoint2D(1, 1));
-  EXPECT_EQ(CPoint2D(1, 1).Polar(kPi, 2), CPoint2D(-1, 1));
+  EXPECT_EQ(CPoint2D(1, 1).Polar(std::numbers::pi, 2), CPoint2D(-1, 1));
   EXPECT_DOUBLE_EQ(CPoint2D(0, 0).Distance(CPoint2D(3, 4)), 5.0);
   EXPECT_DOUBLE_EQ(CPoint2D(0, 0).Distance(CColorData()), -1.0);
   EXPECT_DOUBLE_EQ(CGeometry().Distance(CPoint2D()), -1.0);
@@ -236,7 +241,7 @@ TEST(FrameMapArea, GeometryFromPointsAnglesAndOffsets) {
   skew.SetFrom3Points({0, 0}, {10, 0}, {3, 4});
   EXPECT_EQ(skew.height, 5);
 
-  area.SetAngle(kPi / 2);
+  area.SetAngle(std::numbers::pi / 2);
   EXPECT_EQ(area.lowerRight, CPoint2D(0, 10));
   EXPECT_EQ(area.upperLeft, CPoint2D(-5, 0));
 
@@ -251,10 +256,11 @@ TEST(FrameMapArea, GeometryFromPointsAnglesAndOffsets) {
   EXPECT_EQ(grown.angle, 0);
 
   CMapCornerData turned;
-  turned.SetFrom3Points({0, 0}, {std::cos(kPi / 6) * 10, std::sin(kPi / 6) * 10}, {0, 5});
-  EXPECT_NEAR(turned.angle, kPi / 6, 1e-12);
+  turned.SetFrom3Points({0, 0}, {std::cos(std::numbers::pi / 6) * 10, std::sin(std::numbers::pi / 6) * 10},
+                        {0, 5});
+  EXPECT_NEAR(turned.angle, std::numbers::pi / 6, 1e-12);
   EXPECT_EQ(turned.GetMinPoint(), CPoint2D(-2.5, 0));
-  EXPECT_EQ(turned.GetMaxPoint(), CPoint2D(std::cos(kPi / 6) * 10, 5 + 4.330127018922193));
+  EXPECT_EQ(turned.GetMaxPoint(), CPoint2D(std::cos(std::numbers::pi / 6) * 10, 5 + 4.330127018922193));
   const CPoint2D size = turned.GetSize();
   EXPECT_NEAR(size.x, 10, 1e-12);
   EXPECT_NEAR(size.y, 5, 1e-12);

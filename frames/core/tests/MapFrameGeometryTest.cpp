@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // 400 × 300 at (1050, 2050), 1:500 (2 paper units per drawing unit),
 // border 10, raster 100, crosses 5, texts on every side and the corners.
 CKartenRahmenData sampleMap(double angle = 0, double height = 300) {
@@ -122,7 +120,7 @@ TEST_F(MapFrameGeometryTest, AxisParallelMapGetsCrossesBandStrokesAndTexts) {
   const AcGePoint3d bottomMid = sheet(1100, 2047.5);
   const TextSeen* bottom = textAt("1100", {bottomMid.x + 2.5 / 3, bottomMid.y, 0});
   ASSERT_NE(bottom, nullptr);
-  EXPECT_NEAR(bottom->rotation, -kPi / 2, 1e-12);
+  EXPECT_NEAR(bottom->rotation, -std::numbers::pi / 2, 1e-12);
   // y = 2300 on the right reads normally, on the left upside down.
   const AcGePoint3d rightMid = sheet(1452.5, 2300);
   const TextSeen* right = textAt("2300", {rightMid.x, rightMid.y + 2.5 / 3, 0});
@@ -131,7 +129,7 @@ TEST_F(MapFrameGeometryTest, AxisParallelMapGetsCrossesBandStrokesAndTexts) {
   const AcGePoint3d leftMid = sheet(1047.5, 2300);
   const TextSeen* left = textAt("2300", {leftMid.x, leftMid.y - 2.5 / 3, 0});
   ASSERT_NE(left, nullptr);
-  EXPECT_NEAR(std::fabs(left->rotation), kPi, 1e-12);
+  EXPECT_NEAR(std::fabs(left->rotation), std::numbers::pi, 1e-12);
   // Corner texts: x above y below a lower corner, x above y above an upper one.
   const AcGePoint3d ll = sheet(1050, 2050), ur = sheet(1450, 2350);
   EXPECT_NE(textAt("1050", {ll.x, ll.y - 3.5, 0}), nullptr);
@@ -141,13 +139,14 @@ TEST_F(MapFrameGeometryTest, AxisParallelMapGetsCrossesBandStrokesAndTexts) {
 }
 
 TEST_F(MapFrameGeometryTest, TurnedMapHasItsGridAtMinusThirtyDegrees) {
-  BuildMapFrame(sampleMap(kPi / 6, 310), AcGePoint3d(0, 0, 0));
+  BuildMapFrame(sampleMap(std::numbers::pi / 6, 310), AcGePoint3d(0, 0, 0));
   collect();
   ASSERT_FALSE(lines.empty());
   // Model x and y lines both run at −30° modulo a quarter turn: 60°.
   for (const LineSeen& l : lines) {
-    const double a = std::fmod(std::atan2(l.b.y - l.a.y, l.b.x - l.a.x) + 2 * kPi, kPi / 2);
-    EXPECT_NEAR(a, kPi / 3, 1e-9) << l.a.x << "," << l.a.y << " " << l.b.x << "," << l.b.y;
+    const double a =
+        std::fmod(std::atan2(l.b.y - l.a.y, l.b.x - l.a.x) + 2 * std::numbers::pi, std::numbers::pi / 2);
+    EXPECT_NEAR(a, std::numbers::pi / 3, 1e-9) << l.a.x << "," << l.a.y << " " << l.b.x << "," << l.b.y;
   }
   EXPECT_GT(texts.size(), 8u);
 }
