@@ -18,7 +18,6 @@ constexpr int kButtonHeight = 22;
 constexpr int kSeparatorWidth = 8;
 constexpr int kToolBarHeight = 26;
 constexpr int kStatusBarHeight = 20;
-constexpr int kCharWidth = 6;
 
 class ToolBarControl : public NativeControl {
  public:

@@ -15,7 +15,7 @@ void setTextIfChanged(HWND control, const char* text) {
   if (GetWindowTextString(control) != text) ::SetWindowText(control, text);
 }
 
-std::string textOf(HWND control) { return GetWindowTextString(control); }
+std::string controlText(HWND control) { return GetWindowTextString(control); }
 
 std::string trimBlanks(const std::string& text) {
   const auto b = text.find_first_not_of(" \t");
@@ -74,7 +74,7 @@ void exchangeSigned(CDataExchange* dx, int id, T& value, long long minValue, lon
     return;
   }
   long long v = 0;
-  if (!parseInteger(textOf(control), minValue, maxValue, v)) refuse(dx, "Please enter an integer.");
+  if (!parseInteger(controlText(control), minValue, maxValue, v)) refuse(dx, "Please enter an integer.");
   value = static_cast<T>(v);
 }
 
@@ -88,7 +88,7 @@ void exchangeUnsigned(CDataExchange* dx, int id, T& value, unsigned long long ma
     return;
   }
   unsigned long long v = 0;
-  if (!parseUnsigned(textOf(control), maxValue, v)) refuse(dx, message);
+  if (!parseUnsigned(controlText(control), maxValue, v)) refuse(dx, message);
   value = static_cast<T>(v);
 }
 
@@ -102,7 +102,7 @@ void exchangeReal(CDataExchange* dx, int id, T& value, int digits) {
     return;
   }
   double v = 0;
-  if (!parseReal(textOf(control), v)) refuse(dx, "Please enter a number.");
+  if (!parseReal(controlText(control), v)) refuse(dx, "Please enter a number.");
   value = static_cast<T>(v);
 }
 
@@ -166,7 +166,7 @@ void CDataExchange::Fail() {
 void DDX_Text(CDataExchange* dx, int id, CString& value) {
   const HWND control = dx->PrepareEditCtrl(id);
   if (dx->m_bSaveAndValidate)
-    value = CString(textOf(control));
+    value = CString(controlText(control));
   else
     setTextIfChanged(control, value);
 }
@@ -227,7 +227,7 @@ namespace {
 
 void saveComboText(HWND control, CString& value) {
   if (::GetWindowTextLength(control) > 0) {
-    value = CString(textOf(control));
+    value = CString(controlText(control));
     return;
   }
   const LRESULT index = ::SendMessage(control, CB_GETCURSEL, 0, 0);

@@ -1211,7 +1211,7 @@ int charactersOf(const std::string& text) {
   return n;
 }
 
-std::string textOf(LPCTSTR text, int count) {
+std::string countedText(LPCTSTR text, int count) {
   if (!text) return {};
   return count < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(count));
 }
@@ -1220,7 +1220,7 @@ std::string textOf(LPCTSTR text, int count) {
 
 BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
   DeviceContextState* s = state();
-  const std::string t = textOf(text, count);
+  const std::string t = countedText(text, count);
   if (s->a.textAlign & TA_UPDATECP) {
     x = s->a.position.x;
     y = s->a.position.y;
@@ -1234,7 +1234,7 @@ BOOL CDC::TextOut(int x, int y, const CString& text) { return TextOut(x, y, text
 
 BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UINT count, LPINT) {
   DeviceContextState* s = state();
-  const std::string t = textOf(text, static_cast<int>(count));
+  const std::string t = countedText(text, static_cast<int>(count));
   GdiCall call{"ExtTextOut", {x, y, options}, t};
   if (rect)
     call.args.insert(call.args.end(), {ll(rect->left), ll(rect->top), ll(rect->right), ll(rect->bottom)});
@@ -1251,7 +1251,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UIN
 int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
   if (!rect) return 0;
   DeviceContextState* s = state();
-  const std::string t = textOf(text, count);
+  const std::string t = countedText(text, count);
   const FontCell cell = cellOf(s->a.font);
   // Lines: the whole text on one line, else split at line ends and, with
   // word breaks, wherever the next word would not fit.
@@ -1304,7 +1304,7 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT format) {
 
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
   const FontCell cell = cellOf(state()->a.font);
-  return CSize(charactersOf(textOf(text, count)) * cell.width, cell.height);
+  return CSize(charactersOf(countedText(text, count)) * cell.width, cell.height);
 }
 
 CSize CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }

@@ -39,21 +39,21 @@ struct IconEntry : Entry {
   const char* kind() const override { return "icon"; }
 };
 
-std::unordered_map<const void*, std::unique_ptr<Entry>>& objects() {
+std::unordered_map<const void*, std::unique_ptr<Entry>>& gdiObjects() {
   static std::unordered_map<const void*, std::unique_ptr<Entry>> map;
   return map;
 }
 
 template <typename T>
 T* entry(const void* handle) {
-  const auto it = objects().find(handle);
-  return it == objects().end() ? nullptr : dynamic_cast<T*>(it->second.get());
+  const auto it = gdiObjects().find(handle);
+  return it == gdiObjects().end() ? nullptr : dynamic_cast<T*>(it->second.get());
 }
 
 template <typename T>
 void* add(std::unique_ptr<T> e) {
   void* handle = e.get();
-  objects().emplace(handle, std::move(e));
+  gdiObjects().emplace(handle, std::move(e));
   return handle;
 }
 
@@ -119,9 +119,9 @@ HICON createIcon(Surface image) {
 }
 
 std::string gdiKind(HGDIOBJ handle) {
-  const auto it = objects().find(handle);
-  return it == objects().end() || dynamic_cast<IconEntry*>(it->second.get()) ? std::string()
-                                                                             : it->second->kind();
+  const auto it = gdiObjects().find(handle);
+  return it == gdiObjects().end() || dynamic_cast<IconEntry*>(it->second.get()) ? std::string()
+                                                                                : it->second->kind();
 }
 
 HBITMAP newBitmap(int width, int height, COLORREF fill) {
@@ -242,7 +242,7 @@ HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, DWORD init, const vo
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-  auto& map = objects();
+  auto& map = gdiObjects();
   const auto it = map.find(object);
   if (it == map.end() || dynamic_cast<IconEntry*>(it->second.get())) return FALSE;
   if (it->second->stock) return TRUE;
@@ -303,9 +303,9 @@ HICON LoadIcon(HINSTANCE, LPCTSTR name) {
 }
 
 BOOL DestroyIcon(HICON icon) {
-  const auto it = objects().find(icon);
-  if (it == objects().end() || !dynamic_cast<IconEntry*>(it->second.get())) return FALSE;
-  objects().erase(it);
+  const auto it = gdiObjects().find(icon);
+  if (it == gdiObjects().end() || !dynamic_cast<IconEntry*>(it->second.get())) return FALSE;
+  gdiObjects().erase(it);
   return TRUE;
 }
 
@@ -325,7 +325,7 @@ IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
 
 namespace {
 
-std::unordered_map<const void*, std::unique_ptr<CGdiObject>>& temporaries() {
+std::unordered_map<const void*, std::unique_ptr<CGdiObject>>& temporaryGdiObjects() {
   static std::unordered_map<const void*, std::unique_ptr<CGdiObject>> map;
   return map;
 }
@@ -333,7 +333,7 @@ std::unordered_map<const void*, std::unique_ptr<CGdiObject>>& temporaries() {
 template <typename T>
 T* temporaryFor(HGDIOBJ handle) {
   if (!handle) return nullptr;
-  auto& slot = temporaries()[handle];
+  auto& slot = temporaryGdiObjects()[handle];
   if (!slot || !dynamic_cast<T*>(slot.get())) {
     if (slot) slot->m_hObject = nullptr;
     slot = std::make_unique<T>();
@@ -347,10 +347,10 @@ T* temporaryFor(HGDIOBJ handle) {
 namespace ov::mfc {
 
 void forgetGdiObject(HGDIOBJ handle) {
-  const auto it = temporaries().find(handle);
-  if (it == temporaries().end()) return;
+  const auto it = temporaryGdiObjects().find(handle);
+  if (it == temporaryGdiObjects().end()) return;
   it->second->m_hObject = nullptr;
-  temporaries().erase(it);
+  temporaryGdiObjects().erase(it);
 }
 
 }  // namespace ov::mfc

@@ -21,7 +21,7 @@ std::unordered_map<const void*, std::unique_ptr<ImageListData>>& lists() {
   return map;
 }
 
-ImageListData* dataOf(HIMAGELIST list) {
+ImageListData* imageListData(HIMAGELIST list) {
   const auto it = lists().find(list);
   return it == lists().end() ? nullptr : it->second.get();
 }
@@ -50,7 +50,7 @@ int addPicture(ImageListData& list, const ov::mfc::Surface& picture, COLORREF ma
 
 namespace ov::mfc {
 const std::vector<Surface>* imageListImages(HIMAGELIST list) {
-  const ImageListData* d = dataOf(list);
+  const ImageListData* d = imageListData(list);
   return d ? &d->images : nullptr;
 }
 }  // namespace ov::mfc
@@ -69,24 +69,24 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int) {
 BOOL ImageList_Destroy(HIMAGELIST list) { return lists().erase(list) ? TRUE : FALSE; }
 
 int ImageList_GetImageCount(HIMAGELIST list) {
-  const ImageListData* d = dataOf(list);
+  const ImageListData* d = imageListData(list);
   return d ? static_cast<int>(d->images.size()) : 0;
 }
 
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF mask) {
-  ImageListData* d = dataOf(list);
+  ImageListData* d = imageListData(list);
   const ov::mfc::Surface* picture = ov::mfc::bitmapSurface(bitmap);
   return d && picture ? addPicture(*d, *picture, mask) : -1;
 }
 
 int ImageList_Add(HIMAGELIST list, HBITMAP bitmap, HBITMAP mask) {
-  ImageListData* d = dataOf(list);
+  ImageListData* d = imageListData(list);
   const ov::mfc::Surface* picture = ov::mfc::bitmapSurface(bitmap);
   return d && picture ? addPicture(*d, *picture, CLR_NONE, ov::mfc::bitmapSurface(mask)) : -1;
 }
 
 int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon) {
-  ImageListData* d = dataOf(list);
+  ImageListData* d = imageListData(list);
   const ov::mfc::IconData* i = ov::mfc::iconData(icon);
   if (!d || !i) return -1;
   ov::mfc::Surface image(d->cx, d->cy, CLR_NONE);
@@ -103,7 +103,7 @@ int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon) {
 }
 
 BOOL ImageList_Remove(HIMAGELIST list, int index) {
-  ImageListData* d = dataOf(list);
+  ImageListData* d = imageListData(list);
   if (!d) return FALSE;
   if (index == -1) {
     d->images.clear();
@@ -115,20 +115,20 @@ BOOL ImageList_Remove(HIMAGELIST list, int index) {
 }
 
 HICON ImageList_GetIcon(HIMAGELIST list, int index, UINT) {
-  const ImageListData* d = dataOf(list);
+  const ImageListData* d = imageListData(list);
   if (!d || index < 0 || index >= static_cast<int>(d->images.size())) return nullptr;
   return ov::mfc::createIcon(d->images[static_cast<std::size_t>(index)]);
 }
 
 BOOL ImageList_GetImageInfo(HIMAGELIST list, int index, IMAGEINFO* info) {
-  const ImageListData* d = dataOf(list);
+  const ImageListData* d = imageListData(list);
   if (!d || !info || index < 0 || index >= static_cast<int>(d->images.size())) return FALSE;
   info->rcImage = RECT{index * d->cx, 0, (index + 1) * d->cx, d->cy};
   return TRUE;
 }
 
 COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color) {
-  ImageListData* d = dataOf(list);
+  ImageListData* d = imageListData(list);
   if (!d) return CLR_NONE;
   const COLORREF old = d->background;
   d->background = color;
@@ -136,12 +136,12 @@ COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color) {
 }
 
 COLORREF ImageList_GetBkColor(HIMAGELIST list) {
-  const ImageListData* d = dataOf(list);
+  const ImageListData* d = imageListData(list);
   return d ? d->background : CLR_NONE;
 }
 
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style) {
-  const ImageListData* d = dataOf(list);
+  const ImageListData* d = imageListData(list);
   CDC* target = CDC::FromHandle(dc);
   if (!d || !target || index < 0 || index >= static_cast<int>(d->images.size())) return FALSE;
   const ov::mfc::Surface& image = d->images[static_cast<std::size_t>(index)];
@@ -180,7 +180,7 @@ namespace {
 // never own their list: DeleteImageList of the owner drops its wrapper. The
 // map outlives every object, so an owner destroyed at exit (a dialog member
 // of a static object) still finds it.
-std::unordered_map<const void*, std::unique_ptr<CImageList>>& temporaries() {
+std::unordered_map<const void*, std::unique_ptr<CImageList>>& temporaryImageLists() {
   static auto* map = new std::unordered_map<const void*, std::unique_ptr<CImageList>>;
   return *map;
 }
@@ -191,7 +191,7 @@ CImageList::~CImageList() { DeleteImageList(); }
 
 CImageList* CImageList::FromHandle(HIMAGELIST list) {
   if (!list) return nullptr;
-  auto& slot = temporaries()[list];
+  auto& slot = temporaryImageLists()[list];
   if (!slot) {
     slot = std::make_unique<CImageList>();
     slot->m_hImageList = list;
@@ -222,10 +222,10 @@ BOOL CImageList::Create(UINT bitmapId, int cx, int grow, COLORREF mask) {
 BOOL CImageList::DeleteImageList() {
   if (!m_hImageList) return FALSE;
   const HIMAGELIST h = Detach();
-  const auto it = temporaries().find(h);
-  if (it != temporaries().end()) {
+  const auto it = temporaryImageLists().find(h);
+  if (it != temporaryImageLists().end()) {
     it->second->m_hImageList = nullptr;
-    temporaries().erase(it);
+    temporaryImageLists().erase(it);
   }
   return ImageList_Destroy(h);
 }

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kHeaderHeight = 24;
 constexpr int kRowHeight = 17;
-constexpr int kCharWidth = 6;
-constexpr int kIconWidth = 16;
 // Private messages between a list and its header.
 constexpr UINT kHeaderCount = WM_USER + 0x7F00;
 constexpr UINT kHeaderRect = WM_USER + 0x7F01;

@@ -46,7 +46,7 @@ std::map<std::pair<HINSTANCE, UINT>, std::vector<ov::mfc::MenuTemplateItem>>& me
   return map;
 }
 
-MenuData* dataOf(HMENU menu) {
+MenuData* menuData(HMENU menu) {
   const auto it = menus().find(menu);
   return it == menus().end() ? nullptr : it->second.get();
 }
@@ -61,7 +61,7 @@ HMENU newMenu(bool bar) {
 
 // The item a position or command names; by command the pop-ups are searched too.
 MenuItem* itemOf(HMENU menu, UINT item, UINT flags, HMENU* owner = nullptr) {
-  MenuData* d = dataOf(menu);
+  MenuData* d = menuData(menu);
   if (!d) return nullptr;
   if (flags & MF_BYPOSITION) {
     if (item >= d->items.size()) return nullptr;
@@ -114,7 +114,7 @@ std::string shownText(const std::string& text) {
 }
 
 void describe(HMENU menu, std::string& out) {
-  const MenuData* d = dataOf(menu);
+  const MenuData* d = menuData(menu);
   if (!d) return;
   for (const MenuItem& it : d->items) {
     if (it.flags & MF_SEPARATOR) continue;
@@ -132,7 +132,7 @@ void describe(HMENU menu, std::string& out) {
 }
 
 const MenuItem* findByText(HMENU menu, const std::string& text) {
-  const MenuData* d = dataOf(menu);
+  const MenuData* d = menuData(menu);
   if (!d) return nullptr;
   for (const MenuItem& it : d->items) {
     if (it.flags & MF_POPUP) {
@@ -157,7 +157,7 @@ HMENU findCommand(HMENU menu, UINT id, int* position) {
   const MenuItem* item = itemOf(menu, id, MF_BYCOMMAND, &owner);
   if (!item) return nullptr;
   if (position) {
-    const MenuData* d = dataOf(owner);
+    const MenuData* d = menuData(owner);
     *position = static_cast<int>(item - d->items.data());
   }
   return owner;
@@ -167,10 +167,10 @@ HMENU findCommand(HMENU menu, UINT id, int* position) {
 
 HMENU CreateMenu() { return newMenu(true); }
 HMENU CreatePopupMenu() { return newMenu(false); }
-BOOL IsMenu(HMENU menu) { return dataOf(menu) ? TRUE : FALSE; }
+BOOL IsMenu(HMENU menu) { return menuData(menu) ? TRUE : FALSE; }
 
 BOOL DestroyMenu(HMENU menu) {
-  MenuData* d = dataOf(menu);
+  MenuData* d = menuData(menu);
   if (!d) return FALSE;
   for (const MenuItem& it : d->items)
     if (it.flags & MF_POPUP) DestroyMenu(it.popup);
@@ -179,14 +179,14 @@ BOOL DestroyMenu(HMENU menu) {
 }
 
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, LPCTSTR text) {
-  MenuData* d = dataOf(menu);
+  MenuData* d = menuData(menu);
   if (!d) return FALSE;
   d->items.push_back(makeItem(flags, id, text));
   return TRUE;
 }
 
 BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCTSTR text) {
-  MenuData* d = dataOf(menu);
+  MenuData* d = menuData(menu);
   if (!d) return FALSE;
   std::size_t at = d->items.size();
   if (flags & MF_BYPOSITION) {
@@ -213,7 +213,7 @@ BOOL removeItem(HMENU menu, UINT position, UINT flags, bool destroyPopup) {
   MenuItem* it = itemOf(menu, position, flags, &owner);
   if (!it) return FALSE;
   if (destroyPopup && (it->flags & MF_POPUP)) DestroyMenu(it->popup);
-  auto& items = dataOf(owner)->items;
+  auto& items = menuData(owner)->items;
   items.erase(items.begin() + (it - items.data()));
   return TRUE;
 }
@@ -243,14 +243,14 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
   const MenuItem* it = itemOf(menu, item, flags);
   if (!it) return kNotFound;
   if (it->flags & MF_POPUP) {
-    const MenuData* d = dataOf(it->popup);
+    const MenuData* d = menuData(it->popup);
     return (it->flags & 0xFF) | (static_cast<UINT>(d ? d->items.size() : 0) << 8);
   }
   return it->flags & 0xFFFF;
 }
 
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
-  MenuData* d = dataOf(menu);
+  MenuData* d = menuData(menu);
   if (!d) return FALSE;
   bool found = false;
   for (std::size_t i = 0; i < d->items.size(); ++i) {
@@ -265,7 +265,7 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
 }
 
 BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition) {
-  MenuData* d = dataOf(menu);
+  MenuData* d = menuData(menu);
   if (!d) return FALSE;
   for (MenuItem& it : d->items) it.flags &= ~MF_DEFAULT;
   if (item == kNotFound) return TRUE;
@@ -276,12 +276,12 @@ BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition) {
 }
 
 int GetMenuItemCount(HMENU menu) {
-  const MenuData* d = dataOf(menu);
+  const MenuData* d = menuData(menu);
   return d ? static_cast<int>(d->items.size()) : -1;
 }
 
 UINT GetMenuItemID(HMENU menu, int position) {
-  const MenuData* d = dataOf(menu);
+  const MenuData* d = menuData(menu);
   if (!d || position < 0 || position >= static_cast<int>(d->items.size())) return kNotFound;
   const MenuItem& it = d->items[static_cast<std::size_t>(position)];
   return (it.flags & MF_POPUP) ? kNotFound : static_cast<UINT>(it.id);
@@ -298,14 +298,14 @@ int GetMenuString(HMENU menu, UINT item, LPTSTR buffer, int maxCount, UINT flags
 }
 
 HMENU GetSubMenu(HMENU menu, int position) {
-  const MenuData* d = dataOf(menu);
+  const MenuData* d = menuData(menu);
   if (!d || position < 0 || position >= static_cast<int>(d->items.size())) return nullptr;
   const MenuItem& it = d->items[static_cast<std::size_t>(position)];
   return (it.flags & MF_POPUP) ? it.popup : nullptr;
 }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
-  if (!dataOf(menu)) return FALSE;
+  if (!menuData(menu)) return FALSE;
   if (!(flags & TPM_NONOTIFY) && owner)
     SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
   std::string items;
@@ -371,7 +371,7 @@ struct DetachAndDelete {
   }
 };
 
-std::unordered_map<const void*, std::unique_ptr<CMenu, DetachAndDelete>>& temporaries() {
+std::unordered_map<const void*, std::unique_ptr<CMenu, DetachAndDelete>>& temporaryMenus() {
   static std::unordered_map<const void*, std::unique_ptr<CMenu, DetachAndDelete>> map;
   return map;
 }
@@ -382,7 +382,7 @@ CMenu::~CMenu() { DestroyMenu(); }
 
 CMenu* CMenu::FromHandle(HMENU menu) {
   if (!menu) return nullptr;
-  auto& slot = temporaries()[menu];
+  auto& slot = temporaryMenus()[menu];
   if (!slot) {
     slot.reset(new CMenu);
     slot->m_hMenu = menu;
@@ -411,8 +411,8 @@ BOOL CMenu::LoadMenu(UINT id) {
 BOOL CMenu::DestroyMenu() {
   if (!m_hMenu) return FALSE;
   const HMENU h = Detach();
-  const auto it = temporaries().find(h);
-  if (it != temporaries().end()) temporaries().erase(it);
+  const auto it = temporaryMenus().find(h);
+  if (it != temporaryMenus().end()) temporaryMenus().erase(it);
   return ::DestroyMenu(h);
 }
 

@@ -20,6 +20,11 @@ class CWnd;
 
 namespace ov::mfc {
 
+// Controls lay their text out in cells of one width per character, and a
+// small image in a square of one side.
+constexpr int kCharWidth = 6;
+constexpr int kIconWidth = 16;
+
 class NativeControl : public WindowReceiver {
  public:
   HWND hwnd() const { return hwnd_; }

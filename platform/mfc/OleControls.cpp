@@ -15,7 +15,7 @@ std::map<std::string, DispatchFactory>& factories() {
   return table;
 }
 
-std::map<HWND, std::unique_ptr<DispatchObject>>& objects() {
+std::map<HWND, std::unique_ptr<DispatchObject>>& dispatchObjects() {
   static std::map<HWND, std::unique_ptr<DispatchObject>> table;
   return table;
 }
@@ -42,8 +42,8 @@ void registerControlClass(const std::string& clsid, DispatchFactory factory) {
 void unregisterControlClass(const std::string& clsid) { factories().erase(classKey(clsid)); }
 
 DispatchObject* dispatchObjectOf(HWND window) {
-  const auto it = objects().find(window);
-  return it == objects().end() || !IsWindow(window) ? nullptr : it->second.get();
+  const auto it = dispatchObjects().find(window);
+  return it == dispatchObjects().end() || !IsWindow(window) ? nullptr : it->second.get();
 }
 
 void setClickEvent(const std::string& clsid, DISPID event) { clickEvents()[classKey(clsid)] = event; }
@@ -71,7 +71,7 @@ BOOL CWnd::CreateControl(LPCTSTR clsid, LPCTSTR windowName, DWORD style, const R
   const auto it = ov::mfc::factories().find(ov::mfc::classKey(clsid ? clsid : ""));
   if (it == ov::mfc::factories().end()) return FALSE;
   if (!Create("Static", windowName, style, rect, parent, id)) return FALSE;
-  ov::mfc::objects()[m_hWnd] = it->second(m_hWnd);
+  ov::mfc::dispatchObjects()[m_hWnd] = it->second(m_hWnd);
   ov::mfc::classOfWindow()[m_hWnd] = ov::mfc::classKey(clsid);
   return TRUE;
 }

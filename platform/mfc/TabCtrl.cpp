@@ -12,7 +12,6 @@ namespace ov::mfc {
 namespace {
 
 constexpr int kTabHeight = 22;
-constexpr int kCharWidth = 6;
 
 struct Tab {
   std::string text;

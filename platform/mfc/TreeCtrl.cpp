@@ -14,8 +14,6 @@ namespace ov::mfc {
 namespace {
 
 constexpr int kIndent = 19;
-constexpr int kIconWidth = 16;
-constexpr int kCharWidth = 6;
 
 struct TreeNode {
   std::string text;

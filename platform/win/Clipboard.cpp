@@ -12,7 +12,7 @@ struct ClipboardState {
   std::map<UINT, HGLOBAL> data;  // owned blocks by format
 };
 
-ClipboardState& state() {
+ClipboardState& clipboard() {
   static ClipboardState instance;
   return instance;
 }
@@ -20,12 +20,12 @@ ClipboardState& state() {
 UINT canonical(UINT format) { return format == CF_OEMTEXT || format == CF_UNICODETEXT ? CF_TEXT : format; }
 
 void freeAll() {
-  for (auto& [format, block] : state().data) GlobalFree(block);
-  state().data.clear();
+  for (auto& [format, block] : clipboard().data) GlobalFree(block);
+  clipboard().data.clear();
 }
 
 bool requireOpen() {
-  if (state().open) return true;
+  if (clipboard().open) return true;
   SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
   return false;
 }
@@ -33,14 +33,14 @@ bool requireOpen() {
 }  // namespace
 
 BOOL OpenClipboard(HWND) {
-  if (state().open) return FALSE;
-  state().open = true;
+  if (clipboard().open) return FALSE;
+  clipboard().open = true;
   return TRUE;
 }
 
 BOOL CloseClipboard() {
   if (!requireOpen()) return FALSE;
-  state().open = false;
+  clipboard().open = false;
   return TRUE;
 }
 
@@ -56,7 +56,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  HGLOBAL& slot = state().data[canonical(format)];
+  HGLOBAL& slot = clipboard().data[canonical(format)];
   if (slot && slot != data) GlobalFree(slot);
   slot = data;
   return data;
@@ -64,11 +64,13 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
 
 HANDLE GetClipboardData(UINT format) {
   if (!requireOpen()) return nullptr;
-  const auto it = state().data.find(canonical(format));
-  return it == state().data.end() ? nullptr : it->second;
+  const auto it = clipboard().data.find(canonical(format));
+  return it == clipboard().data.end() ? nullptr : it->second;
 }
 
-BOOL IsClipboardFormatAvailable(UINT format) { return state().data.count(canonical(format)) ? TRUE : FALSE; }
+BOOL IsClipboardFormatAvailable(UINT format) {
+  return clipboard().data.count(canonical(format)) ? TRUE : FALSE;
+}
 
 namespace ov {
 
@@ -77,12 +79,12 @@ void setClipboardText(const std::string& text) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
   std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
   GlobalUnlock(block);
-  state().data[CF_TEXT] = block;
+  clipboard().data[CF_TEXT] = block;
 }
 
 std::optional<std::string> clipboardText() {
-  const auto it = state().data.find(CF_TEXT);
-  if (it == state().data.end()) return std::nullopt;
+  const auto it = clipboard().data.find(CF_TEXT);
+  if (it == clipboard().data.end()) return std::nullopt;
   const auto* bytes = static_cast<const char*>(GlobalLock(it->second));
   const std::size_t size = GlobalSize(it->second);
   std::string text(bytes, strnlen(bytes, size));
@@ -92,7 +94,7 @@ std::optional<std::string> clipboardText() {
 
 void clearClipboard() {
   freeAll();
-  state().open = false;
+  clipboard().open = false;
 }
 
 }  // namespace ov

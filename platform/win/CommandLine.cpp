@@ -4,11 +4,11 @@ namespace ov {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
 void appendArguments(std::string_view line, std::size_t pos, std::vector<std::string>& args) {
   for (;;) {
-    while (pos < line.size() && isBlank(line[pos])) ++pos;
+    while (pos < line.size() && isSpaceOrTab(line[pos])) ++pos;
     if (pos >= line.size()) return;
     std::string arg;
     bool inQuotes = false;
@@ -31,7 +31,7 @@ void appendArguments(std::string_view line, std::size_t pos, std::vector<std::st
         backslashes /= 2;
       }
       arg.append(backslashes, '\\');
-      if (pos >= line.size() || (!inQuotes && isBlank(line[pos]))) break;
+      if (pos >= line.size() || (!inQuotes && isSpaceOrTab(line[pos]))) break;
       if (copy) arg += line[pos];
       ++pos;
     }
@@ -44,7 +44,7 @@ void appendArguments(std::string_view line, std::size_t pos, std::vector<std::st
 std::vector<std::string> splitCommandLine(std::string_view line) {
   std::vector<std::string> args;
   std::size_t pos = 0;
-  while (pos < line.size() && isBlank(line[pos])) ++pos;
+  while (pos < line.size() && isSpaceOrTab(line[pos])) ++pos;
   if (pos >= line.size()) return args;
   // The program: quotes group, nothing is escaped.
   std::string program;
@@ -55,7 +55,7 @@ std::vector<std::string> splitCommandLine(std::string_view line) {
       inQuotes = !inQuotes;
       continue;
     }
-    if (!inQuotes && isBlank(c)) break;
+    if (!inQuotes && isSpaceOrTab(c)) break;
     program += c;
   }
   args.push_back(std::move(program));

@@ -71,4 +71,11 @@ std::string systemErrorText(DWORD code);
 // The error code for a C library errno value.
 DWORD errorFromErrno(int err);
 
+// Sets the calling thread's last error and answers false, for a function that
+// answers TRUE/FALSE and has just failed.
+inline bool fail(DWORD error) {
+  SetLastError(error);
+  return false;
+}
+
 }  // namespace ov

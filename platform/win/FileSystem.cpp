@@ -137,11 +137,6 @@ std::string lastComponent(std::string_view path) {
   return slash == std::string::npos ? native : native.substr(slash + 1);
 }
 
-bool fail(DWORD error) {
-  SetLastError(error);
-  return false;
-}
-
 }  // namespace
 
 std::optional<std::string> findPathNoCase(std::string_view path) {

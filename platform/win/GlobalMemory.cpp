@@ -19,7 +19,7 @@ std::map<HGLOBAL, std::unique_ptr<Block>>& blocks() {
   return instance;
 }
 
-Block* find(HGLOBAL h) {
+Block* findBlock(HGLOBAL h) {
   const auto it = blocks().find(h);
   return it == blocks().end() ? nullptr : it->second.get();
 }
@@ -44,7 +44,7 @@ HGLOBAL GlobalAlloc(UINT, std::size_t size) {
 }
 
 LPVOID GlobalLock(HGLOBAL h) {
-  Block* b = find(h);
+  Block* b = findBlock(h);
   if (!b) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
@@ -54,13 +54,13 @@ LPVOID GlobalLock(HGLOBAL h) {
 }
 
 BOOL GlobalUnlock(HGLOBAL h) {
-  Block* b = find(h);
+  Block* b = findBlock(h);
   if (!b || b->locks == 0) return FALSE;
   return --b->locks > 0 ? TRUE : FALSE;
 }
 
 std::size_t GlobalSize(HGLOBAL h) {
-  const Block* b = find(h);
+  const Block* b = findBlock(h);
   return b ? b->bytes.size() : 0;
 }
 
@@ -74,6 +74,6 @@ HGLOBAL GlobalFree(HGLOBAL h) {
 
 namespace ov {
 
-bool isGlobalBlock(HGLOBAL h) { return find(h) != nullptr; }
+bool isGlobalBlock(HGLOBAL h) { return findBlock(h) != nullptr; }
 
 }  // namespace ov

@@ -13,7 +13,7 @@ struct State {
   HWND lock = nullptr;
 };
 
-State& state() {
+State& guiThreads() {
   static State s;
   return s;
 }
@@ -48,7 +48,7 @@ BOOL GetGUIThreadInfo(DWORD threadId, GUITHREADINFO* info) {
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
-  State& s = state();
+  State& s = guiThreads();
   if (!IsWindow(hwnd)) return FALSE;
   if (s.lock && IsWindow(s.lock) && s.lock != hwnd) {
     ov::transcript().record(
@@ -61,7 +61,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
 }
 
 HWND GetForegroundWindow() {
-  State& s = state();
+  State& s = guiThreads();
   if (s.lock && IsWindow(s.lock)) return s.lock;
   if (s.foreground && IsWindow(s.foreground)) return s.foreground;
   return GetActiveWindow();
@@ -86,15 +86,15 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
 
 namespace ov {
 
-void setGuiThreadState(DWORD threadId, const GuiThreadState& st) { state().threads[threadId] = st; }
+void setGuiThreadState(DWORD threadId, const GuiThreadState& st) { guiThreads().threads[threadId] = st; }
 
 GuiThreadState* guiThreadState(DWORD threadId) {
-  const auto it = state().threads.find(threadId);
-  return it == state().threads.end() ? nullptr : &it->second;
+  const auto it = guiThreads().threads.find(threadId);
+  return it == guiThreads().threads.end() ? nullptr : &it->second;
 }
 
-void forgetGuiThread(DWORD threadId) { state().threads.erase(threadId); }
+void forgetGuiThread(DWORD threadId) { guiThreads().threads.erase(threadId); }
 
-void lockForeground(HWND hwnd) { state().lock = hwnd; }
+void lockForeground(HWND hwnd) { guiThreads().lock = hwnd; }
 
 }  // namespace ov

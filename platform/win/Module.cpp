@@ -51,7 +51,7 @@ struct ModuleSystem {
   void* program = nullptr;
 };
 
-ModuleSystem& sys() {
+ModuleSystem& moduleSystem() {
   static ModuleSystem instance;
   return instance;
 }
@@ -83,7 +83,7 @@ std::string programPath() {
 }
 
 void* programHandle() {
-  ModuleSystem& s = sys();
+  ModuleSystem& s = moduleSystem();
   if (!s.program) {
     s.program = ::dlopen(nullptr, RTLD_LAZY);
     s.known[s.program].path = programPath();
@@ -116,7 +116,7 @@ void* openByName(const std::string& name, int loadFlags, std::string& path, DWOR
     folders.push_back(slash == 0 ? "/" : native.substr(0, slash));
     base = native.substr(slash + 1);
   } else {
-    folders = sys().searchPath;
+    folders = moduleSystem().searchPath;
   }
   for (const std::string& folder : folders) {
     for (const std::string& file : fileVariants(base)) {
@@ -149,14 +149,9 @@ bool sameModuleName(const std::string& wanted, const KnownModule& m) {
   return ov::utf8EqualNoCase(stemOf(w), fileStem) || ov::utf8EqualNoCase(w, fileStem);
 }
 
-HMODULE fail(DWORD error) {
+HMODULE noModule(DWORD error) {
   SetLastError(error);
   return nullptr;
-}
-
-BOOL refuse(DWORD error) {
-  SetLastError(error);
-  return FALSE;
 }
 
 }  // namespace
@@ -185,16 +180,16 @@ bool attachLibrary(HMODULE module) {
 
 namespace ov {
 
-void setModuleSearchPath(std::vector<std::string> folders) { sys().searchPath = std::move(folders); }
+void setModuleSearchPath(std::vector<std::string> folders) { moduleSystem().searchPath = std::move(folders); }
 
 void addLibraryStartup(LibraryStartup startup) { libraryStartups().push_back(startup); }
 
-const std::vector<std::string>& moduleSearchPath() { return sys().searchPath; }
+const std::vector<std::string>& moduleSearchPath() { return moduleSystem().searchPath; }
 
 }  // namespace ov
 
 HMODULE LoadLibrary(const char* name) {
-  if (!name || !*name) return fail(ERROR_MOD_NOT_FOUND);
+  if (!name || !*name) return noModule(ERROR_MOD_NOT_FOUND);
   BuiltinModule& help = htmlHelpModule();
   if (ov::utf8EqualNoCase(fileNameOf(name), help.name)) {
     ++help.references;
@@ -203,31 +198,31 @@ HMODULE LoadLibrary(const char* name) {
   std::string path;
   DWORD error = ERROR_SUCCESS;
   void* handle = openByName(name, RTLD_NOW | RTLD_LOCAL, path, error);
-  if (!handle) return fail(error);
-  KnownModule& m = sys().known[handle];
+  if (!handle) return noModule(error);
+  KnownModule& m = moduleSystem().known[handle];
   const bool firstLoad = m.references == 0;
   if (firstLoad || m.requested.empty()) m.requested = name;
   m.path = path;
   ++m.references;
   if (firstLoad && !attachLibrary(reinterpret_cast<HMODULE>(handle))) {
-    sys().known.erase(handle);
+    moduleSystem().known.erase(handle);
     ::dlclose(handle);
-    return fail(ERROR_DLL_INIT_FAILED);
+    return noModule(ERROR_DLL_INIT_FAILED);
   }
   return reinterpret_cast<HMODULE>(handle);
 }
 
 BOOL FreeLibrary(HMODULE module) {
   if (BuiltinModule* b = builtinByHandle(module)) {
-    if (b->references == 0) return refuse(ERROR_INVALID_HANDLE);
+    if (b->references == 0) return ov::fail(ERROR_INVALID_HANDLE);
     --b->references;
     return TRUE;
   }
   void* handle = reinterpret_cast<void*>(module);
   if (handle == programHandle()) return TRUE;
-  auto& known = sys().known;
+  auto& known = moduleSystem().known;
   const auto it = known.find(handle);
-  if (it == known.end() || it->second.references == 0) return refuse(ERROR_INVALID_HANDLE);
+  if (it == known.end() || it->second.references == 0) return ov::fail(ERROR_INVALID_HANDLE);
   if (--it->second.references == 0) {
     known.erase(it);
     for (const ov::LibraryStartup& startup : libraryStartups())
@@ -250,7 +245,7 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
   }
   void* handle = reinterpret_cast<void*>(module);
   if (!handle) handle = programHandle();
-  if (handle != programHandle() && !sys().known.count(handle)) {
+  if (handle != programHandle() && !moduleSystem().known.count(handle)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
@@ -266,16 +261,16 @@ HMODULE GetModuleHandle(const char* name) {
   if (!name) return reinterpret_cast<HMODULE>(programHandle());
   BuiltinModule& help = htmlHelpModule();
   if (ov::utf8EqualNoCase(fileNameOf(name), help.name))
-    return help.references > 0 ? reinterpret_cast<HMODULE>(&help) : fail(ERROR_MOD_NOT_FOUND);
-  for (const auto& [handle, m] : sys().known)
-    if (handle != sys().program && sameModuleName(name, m)) return reinterpret_cast<HMODULE>(handle);
+    return help.references > 0 ? reinterpret_cast<HMODULE>(&help) : noModule(ERROR_MOD_NOT_FOUND);
+  for (const auto& [handle, m] : moduleSystem().known)
+    if (handle != moduleSystem().program && sameModuleName(name, m)) return reinterpret_cast<HMODULE>(handle);
   // Loaded by someone else (the host's own loader): find it without loading.
   std::string path;
   DWORD error = ERROR_SUCCESS;
   void* handle = openByName(name, RTLD_LAZY | RTLD_NOLOAD, path, error);
-  if (!handle) return fail(ERROR_MOD_NOT_FOUND);
+  if (!handle) return noModule(ERROR_MOD_NOT_FOUND);
   ::dlclose(handle);  // NOLOAD still counts a reference
-  KnownModule& m = sys().known[handle];
+  KnownModule& m = moduleSystem().known[handle];
   if (m.path.empty()) {
     m.path = path;
     m.requested = name;
@@ -284,19 +279,19 @@ HMODULE GetModuleHandle(const char* name) {
 }
 
 BOOL GetModuleHandleEx(DWORD flags, const char* nameOrAddress, HMODULE* module) {
-  if (!module) return refuse(ERROR_INVALID_PARAMETER);
+  if (!module) return ov::fail(ERROR_INVALID_PARAMETER);
   *module = nullptr;
   if (!(flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS)) {
     *module = GetModuleHandle(nameOrAddress);
     return *module ? TRUE : FALSE;
   }
   Dl_info info{};
-  if (!::dladdr(nameOrAddress, &info) || !info.dli_fname) return refuse(ERROR_MOD_NOT_FOUND);
+  if (!::dladdr(nameOrAddress, &info) || !info.dli_fname) return ov::fail(ERROR_MOD_NOT_FOUND);
   void* handle = ::dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
   if (handle) ::dlclose(handle);
   // The program itself does not reopen by its file name.
   if (!handle || absolute(info.dli_fname) == programPath()) handle = programHandle();
-  KnownModule& m = sys().known[handle];
+  KnownModule& m = moduleSystem().known[handle];
   if (m.path.empty()) m.path = pathOfHandle(handle);
   *module = reinterpret_cast<HMODULE>(handle);
   return TRUE;
@@ -309,8 +304,8 @@ DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size) {
   } else if (BuiltinModule* b = builtinByHandle(module)) {
     path = b->name;
   } else {
-    const auto it = sys().known.find(reinterpret_cast<void*>(module));
-    if (it == sys().known.end()) {
+    const auto it = moduleSystem().known.find(reinterpret_cast<void*>(module));
+    if (it == moduleSystem().known.end()) {
       SetLastError(ERROR_MOD_NOT_FOUND);
       return 0;
     }

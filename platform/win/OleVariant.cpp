@@ -69,11 +69,11 @@ BSTR allocText(std::string_view text) {
   return SysAllocStringByteLen(text.data(), static_cast<UINT>(text.size()));
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isSpaceTabOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && isSpaceTabOrLineEnd(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpaceTabOrLineEnd(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -300,7 +300,7 @@ DateParse parseDateText(std::string_view text, double& out) {
   if (month < 1 || month > 12 || day < 1) return DateParse::NotADate;
   if (i < text.size()) {
     if (text[i] != ' ' && text[i] != 'T') return DateParse::NotADate;
-    while (i < text.size() && isBlank(text[i])) ++i;
+    while (i < text.size() && isSpaceTabOrLineEnd(text[i])) ++i;
     if (i < text.size() && text[i] == 'T') ++i;
     if (!parseTime(text, i, seconds) || i != text.size()) return DateParse::NotADate;
   }

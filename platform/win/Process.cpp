@@ -88,14 +88,14 @@ void reapUnhandled() {
   }
 }
 
-HANDLE newHandle(const std::shared_ptr<ProcessObject>& p) {
+HANDLE newProcessHandle(const std::shared_ptr<ProcessObject>& p) {
   const HANDLE h = reinterpret_cast<HANDLE>(table().nextHandle);
   table().nextHandle += 4;
   table().handles.emplace(h, p);
   return h;
 }
 
-ProcessObject* find(HANDLE h) {
+ProcessObject* findProcess(HANDLE h) {
   const auto it = table().handles.find(h);
   return it == table().handles.end() ? nullptr : it->second.get();
 }
@@ -333,15 +333,15 @@ BOOL CreateProcess(const char* applicationName, const char* commandLine, LPSECUR
     table().unhandled.push_back(process);
     return TRUE;
   }
-  processInfo->hProcess = newHandle(process);
-  processInfo->hThread = newHandle(process);
+  processInfo->hProcess = newProcessHandle(process);
+  processInfo->hThread = newProcessHandle(process);
   processInfo->dwProcessId = static_cast<DWORD>(pid);
   processInfo->dwThreadId = static_cast<DWORD>(pid) + (process->peer ? 1 : 0);
   return TRUE;
 }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
-  ProcessObject* p = find(handle);
+  ProcessObject* p = findProcess(handle);
   if (!p) {
     SetLastError(ERROR_INVALID_HANDLE);
     return WAIT_FAILED;
@@ -370,7 +370,7 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
 }
 
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
-  ProcessObject* p = find(process);
+  ProcessObject* p = findProcess(process);
   if (!p || !exitCode) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -381,7 +381,7 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
 }
 
 BOOL TerminateProcess(HANDLE process, UINT exitCode) {
-  ProcessObject* p = find(process);
+  ProcessObject* p = findProcess(process);
   if (!p) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -404,7 +404,7 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode) {
 }
 
 DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds) {
-  ProcessObject* p = find(process);
+  ProcessObject* p = findProcess(process);
   if (!p) {
     SetLastError(ERROR_INVALID_HANDLE);
     return WAIT_FAILED;

@@ -64,7 +64,7 @@ struct Stamp {
   }
 };
 
-Stamp stampOf(const struct stat& st) {
+Stamp stampOfStat(const struct stat& st) {
   return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
@@ -94,8 +94,8 @@ class ProfileCache {
     const auto folder = folders_.find(e.watch);
     struct stat st;
     const bool current = folder != folders_.end() && folder->second.generation == e.generation &&
-                         ::stat(e.folder.c_str(), &st) == 0 && stampOf(st) == e.folderStamp &&
-                         (e.profile ? ::lstat(path.c_str(), &st) == 0 && stampOf(st) == e.fileStamp
+                         ::stat(e.folder.c_str(), &st) == 0 && stampOfStat(st) == e.folderStamp &&
+                         (e.profile ? ::lstat(path.c_str(), &st) == 0 && stampOfStat(st) == e.fileStamp
                                     : ::lstat(path.c_str(), &st) != 0 && errno == ENOENT);
     if (!current) {
       entries_.erase(it);
@@ -121,7 +121,7 @@ class ProfileCache {
     struct stat st;
     if (profile) {
       // Kept only when the name itself was found, as a plain file.
-      if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !(stampOf(st) == e.fileStamp))
+      if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !(stampOfStat(st) == e.fileStamp))
         return profile;
     } else if (error != ERROR_FILE_NOT_FOUND || ::lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
       return profile;
@@ -172,8 +172,8 @@ class ProfileCache {
     drainEvents();
     e.generation = folders_[e.watch].generation;
     if (::stat(e.folder.c_str(), &st) != 0) return false;
-    e.folderStamp = stampOf(st);
-    if (::lstat(path.c_str(), &st) == 0) e.fileStamp = stampOf(st);
+    e.folderStamp = stampOfStat(st);
+    if (::lstat(path.c_str(), &st) == 0) e.fileStamp = stampOfStat(st);
     return true;
   }
 
@@ -245,12 +245,7 @@ bool editProfile(std::string_view file, const std::function<bool(IniDocument&)>&
   return writeFileAtomically(path, encode(profile));
 }
 
-bool fail(DWORD error) {
-  SetLastError(error);
-  return false;
-}
-
-std::string_view trimTrailingBlanks(std::string_view text) {
+std::string_view trimTrailingSpaces(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
 }
@@ -305,7 +300,7 @@ std::optional<std::string> findProfileString(std::string_view section, std::stri
 std::string getProfileString(std::string_view section, std::string_view key, std::string_view def,
                              std::string_view file) {
   auto found = findProfileString(section, key, file);
-  return found ? std::move(*found) : std::string(trimTrailingBlanks(def));
+  return found ? std::move(*found) : std::string(trimTrailingSpaces(def));
 }
 
 std::vector<std::string> getProfileSectionNames(std::string_view file) {

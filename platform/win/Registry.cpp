@@ -37,7 +37,7 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
-FileStamp stampOf(const std::string& path) {
+FileStamp stampOfFile(const std::string& path) {
   FileStamp s;
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return s;
@@ -58,7 +58,7 @@ struct RegistrySystem {
   bool dirty = false;  // changes a batch holds back from the file
 };
 
-RegistrySystem& sys() {
+RegistrySystem& registrySystem() {
   static RegistrySystem instance;
   return instance;
 }
@@ -69,11 +69,11 @@ LONG writeOut();
 // Changes a batch holds back are newer than the file: they stay, and go to
 // their own file first when the home folder changes.
 void sync() {
-  RegistrySystem& s = sys();
+  RegistrySystem& s = registrySystem();
   const std::string path = ov::registryFilePath();
   if (s.dirty && path == s.loadedPath) return;
   if (s.dirty) writeOut();
-  const FileStamp stamp = stampOf(path);
+  const FileStamp stamp = stampOfFile(path);
   if (path == s.loadedPath && stamp == s.loadedStamp) return;
   s.store.clear();
   if (stamp.exists) {
@@ -86,18 +86,18 @@ void sync() {
 // Writes the store to its file. The content stays in memory when the file
 // cannot be written, and the caller reports ERROR_CANTWRITE.
 LONG writeOut() {
-  RegistrySystem& s = sys();
+  RegistrySystem& s = registrySystem();
   s.dirty = false;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(s.loadedPath).parent_path(), ec);
   if (!ov::writeFileAtomically(s.loadedPath, s.store.serialize())) return ERROR_CANTWRITE;
-  s.loadedStamp = stampOf(s.loadedPath);
+  s.loadedStamp = stampOfFile(s.loadedPath);
   return ERROR_SUCCESS;
 }
 
 // A change was made: written now, or when the outermost batch ends.
 LONG persist() {
-  RegistrySystem& s = sys();
+  RegistrySystem& s = registrySystem();
   if (s.batches > 0) {
     s.dirty = true;
     return ERROR_SUCCESS;
@@ -121,7 +121,7 @@ bool describe(HKEY key, OpenKey& out) {
     return true;
   }
   auto* open = reinterpret_cast<OpenKey*>(key);
-  if (!sys().handles.count(open)) return false;
+  if (!registrySystem().handles.count(open)) return false;
   out = *open;
   return true;
 }
@@ -144,14 +144,14 @@ Resolved resolve(HKEY key, REGSAM needed) {
     return r;
   }
   sync();
-  r.key = sys().store.find(r.handle.root, r.handle.path);
+  r.key = registrySystem().store.find(r.handle.root, r.handle.path);
   if (!r.key) r.error = ERROR_KEY_DELETED;
   return r;
 }
 
-HKEY newHandle(int root, std::vector<std::string> path, REGSAM access) {
+HKEY newKeyHandle(int root, std::vector<std::string> path, REGSAM access) {
   auto* open = new OpenKey{root, std::move(path), access};
-  sys().handles.insert(open);
+  registrySystem().handles.insert(open);
   return reinterpret_cast<HKEY>(open);
 }
 
@@ -219,7 +219,7 @@ LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM ac
   const LONG saved = created ? persist() : ERROR_SUCCESS;
   if (saved) return saved;
   if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-  *result = newHandle(base.handle.root, path, access);
+  *result = newKeyHandle(base.handle.root, path, access);
   return ERROR_SUCCESS;
 }
 
@@ -234,14 +234,14 @@ LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD, REGSAM access, PHKEY resu
     k = k->findSubkey(part);
     if (!k) return ERROR_FILE_NOT_FOUND;
   }
-  *result = newHandle(base.handle.root, spelledPath(base, parts), access);
+  *result = newKeyHandle(base.handle.root, spelledPath(base, parts), access);
   return ERROR_SUCCESS;
 }
 
 LONG RegCloseKey(HKEY key) {
   if (predefinedRoot(key) >= 0) return ERROR_SUCCESS;
   auto* open = reinterpret_cast<OpenKey*>(key);
-  if (!sys().handles.erase(open)) return ERROR_INVALID_HANDLE;
+  if (!registrySystem().handles.erase(open)) return ERROR_INVALID_HANDLE;
   delete open;
   return ERROR_SUCCESS;
 }
@@ -337,10 +337,10 @@ LONG RegEnumValue(HKEY key, DWORD index, char* name, LPDWORD nameSize, LPDWORD, 
 
 namespace ov {
 
-RegistryBatch::RegistryBatch() { ++sys().batches; }
+RegistryBatch::RegistryBatch() { ++registrySystem().batches; }
 
 RegistryBatch::~RegistryBatch() {
-  RegistrySystem& s = sys();
+  RegistrySystem& s = registrySystem();
   if (--s.batches > 0 || !s.dirty) return;
   if (writeOut() != ERROR_SUCCESS)
     transcript().record(TranscriptKind::Output, "Cannot write the registry file \"" + s.loadedPath + "\": " +

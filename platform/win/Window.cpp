@@ -59,23 +59,23 @@ struct WindowSystem {
   int nextOtherThread = 1;
 };
 
-WindowSystem& sys() {
+WindowSystem& windowSystem() {
   static WindowSystem instance;
   return instance;
 }
 
-WindowRecord* find(HWND hwnd) {
-  auto& w = sys().windows;
+WindowRecord* findWindow(HWND hwnd) {
+  auto& w = windowSystem().windows;
   const auto it = w.find(hwnd);
   return it == w.end() ? nullptr : it->second.get();
 }
 
 HWND createRecord(std::unique_ptr<WindowRecord> rec) {
-  auto& s = sys();
+  auto& s = windowSystem();
   const HWND hwnd = reinterpret_cast<HWND>(s.nextHandle);
   s.nextHandle += 4;
   if (rec->parent) {
-    if (WindowRecord* p = find(rec->parent)) p->children.push_back(hwnd);
+    if (WindowRecord* p = findWindow(rec->parent)) p->children.push_back(hwnd);
   } else {
     s.zOrder.insert(s.zOrder.begin(), hwnd);
   }
@@ -97,7 +97,7 @@ int edgeWidth(const WindowRecord& rec) {
 // client area and its edge, summed up the parents.
 POINT clientOrigin(HWND hwnd) {
   long long x = 0, y = 0;
-  for (const WindowRecord* rec = find(hwnd); rec; rec = find(rec->parent)) {
+  for (const WindowRecord* rec = findWindow(hwnd); rec; rec = findWindow(rec->parent)) {
     const int edge = edgeWidth(*rec);
     x += static_cast<long long>(rec->rect.left) + edge;
     y += static_cast<long long>(rec->rect.top) + edge;
@@ -116,7 +116,7 @@ HWND CreateWindowFor(WindowReceiver* receiver, const char* className, const char
   rec->text = text ? text : "";
   rec->style = style;
   rec->rect = rect;
-  rec->parent = find(parent) ? parent : nullptr;
+  rec->parent = findWindow(parent) ? parent : nullptr;
   rec->id = id;
   rec->receiver = receiver;
   const HWND hwnd = createRecord(std::move(rec));
@@ -126,7 +126,7 @@ HWND CreateWindowFor(WindowReceiver* receiver, const char* className, const char
 
 ATOM RegisterClass(const WNDCLASS* wc) {
   if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
-  auto& classes = sys().classes;
+  auto& classes = windowSystem().classes;
   const std::string key = ov::utf8Upper(wc->lpszClassName);
   if (classes.count(key)) return 0;
   constexpr std::size_t kAtoms = 0x10000 - 0xC000;
@@ -137,8 +137,8 @@ ATOM RegisterClass(const WNDCLASS* wc) {
 
 BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* wc) {
   if (!className) return FALSE;
-  const auto it = sys().classes.find(ov::utf8Upper(className));
-  if (it == sys().classes.end()) return FALSE;
+  const auto it = windowSystem().classes.find(ov::utf8Upper(className));
+  if (it == windowSystem().classes.end()) return FALSE;
   if (wc) {
     wc->lpfnWndProc = it->second;
     wc->hInstance = instance;
@@ -150,8 +150,8 @@ BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* wc) {
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, int id, HINSTANCE, void*) {
   if (!className) return nullptr;
-  const auto it = sys().classes.find(ov::utf8Upper(className));
-  if (it == sys().classes.end()) return nullptr;
+  const auto it = windowSystem().classes.find(ov::utf8Upper(className));
+  if (it == windowSystem().classes.end()) return nullptr;
   auto rec = std::make_unique<WindowRecord>();
   rec->className = className;
   rec->text = windowName ? windowName : "";
@@ -161,7 +161,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   if (x == CW_USEDEFAULT) x = 0, y = 0;
   if (width == CW_USEDEFAULT) width = 640, height = 480;
   rec->rect = RECT{x, y, x + width, y + height};
-  rec->parent = find(parent) ? parent : nullptr;
+  rec->parent = findWindow(parent) ? parent : nullptr;
   rec->id = id;
   rec->proc = it->second;
   const HWND hwnd = createRecord(std::move(rec));
@@ -170,15 +170,15 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
 }
 
 BOOL DestroyWindow(HWND hwnd) {
-  WindowRecord* rec = find(hwnd);
+  WindowRecord* rec = findWindow(hwnd);
   if (!rec) return FALSE;
   const std::vector<HWND> children = rec->children;
   for (HWND child : children) DestroyWindow(child);
   SendMessage(hwnd, WM_DESTROY, 0, 0);
-  auto& s = sys();
-  rec = find(hwnd);  // the handler may have destroyed it already
+  auto& s = windowSystem();
+  rec = findWindow(hwnd);  // the handler may have destroyed it already
   if (!rec) return TRUE;
-  if (WindowRecord* p = find(rec->parent)) {
+  if (WindowRecord* p = findWindow(rec->parent)) {
     auto& c = p->children;
     c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
   }
@@ -196,50 +196,50 @@ BOOL DestroyWindow(HWND hwnd) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return find(hwnd) ? TRUE : FALSE; }
+BOOL IsWindow(HWND hwnd) { return findWindow(hwnd) ? TRUE : FALSE; }
 
 WindowReceiver* GetWindowReceiver(HWND hwnd) {
-  const WindowRecord* rec = find(hwnd);
+  const WindowRecord* rec = findWindow(hwnd);
   return rec ? rec->receiver : nullptr;
 }
 
 void SetWindowReceiver(HWND hwnd, WindowReceiver* receiver) {
-  if (WindowRecord* rec = find(hwnd)) rec->receiver = receiver;
+  if (WindowRecord* rec = findWindow(hwnd)) rec->receiver = receiver;
 }
 
 HWND GetParent(HWND hwnd) {
-  const WindowRecord* rec = find(hwnd);
+  const WindowRecord* rec = findWindow(hwnd);
   return rec ? rec->parent : nullptr;
 }
 
 HWND SetParent(HWND hwnd, HWND parent) {
-  WindowRecord* rec = find(hwnd);
+  WindowRecord* rec = findWindow(hwnd);
   if (!rec) return nullptr;
   const HWND old = rec->parent;
-  if (WindowRecord* p = find(old)) {
+  if (WindowRecord* p = findWindow(old)) {
     auto& c = p->children;
     c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
   }
-  rec->parent = find(parent) ? parent : nullptr;
-  if (WindowRecord* p = find(rec->parent)) p->children.push_back(hwnd);
+  rec->parent = findWindow(parent) ? parent : nullptr;
+  if (WindowRecord* p = findWindow(rec->parent)) p->children.push_back(hwnd);
   return old;
 }
 
 int GetDlgCtrlID(HWND hwnd) {
-  const WindowRecord* rec = find(hwnd);
+  const WindowRecord* rec = findWindow(hwnd);
   return rec ? rec->id : 0;
 }
 
 HWND GetDlgItem(HWND parent, int id) {
-  const WindowRecord* rec = find(parent);
+  const WindowRecord* rec = findWindow(parent);
   if (!rec) return nullptr;
   for (HWND child : rec->children)
-    if (const WindowRecord* c = find(child); c && c->id == id) return child;
+    if (const WindowRecord* c = findWindow(child); c && c->id == id) return child;
   return nullptr;
 }
 
 HWND GetNextChild(HWND parent, HWND after) {
-  const WindowRecord* rec = find(parent);
+  const WindowRecord* rec = findWindow(parent);
   if (!rec || rec->children.empty()) return nullptr;
   if (!after) return rec->children.front();
   const auto it = std::find(rec->children.begin(), rec->children.end(), after);
@@ -248,37 +248,37 @@ HWND GetNextChild(HWND parent, HWND after) {
 }
 
 std::string GetClassNameOf(HWND hwnd) {
-  const WindowRecord* rec = find(hwnd);
+  const WindowRecord* rec = findWindow(hwnd);
   return rec ? rec->className : std::string();
 }
 
 DWORD GetWindowStyle(HWND hwnd) {
-  const WindowRecord* rec = find(hwnd);
+  const WindowRecord* rec = findWindow(hwnd);
   return rec ? rec->style : 0;
 }
 
 void SetWindowStyle(HWND hwnd, DWORD style) {
-  if (WindowRecord* rec = find(hwnd)) rec->style = style;
+  if (WindowRecord* rec = findWindow(hwnd)) rec->style = style;
 }
 
 DWORD GetWindowExStyle(HWND hwnd) {
-  const WindowRecord* rec = find(hwnd);
+  const WindowRecord* rec = findWindow(hwnd);
   return rec ? rec->exStyle : 0;
 }
 
 void SetWindowExStyle(HWND hwnd, DWORD exStyle) {
-  if (WindowRecord* rec = find(hwnd)) rec->exStyle = exStyle;
+  if (WindowRecord* rec = findWindow(hwnd)) rec->exStyle = exStyle;
 }
 
 BOOL SetWindowText(HWND hwnd, const char* text) {
-  if (!find(hwnd)) return FALSE;
+  if (!findWindow(hwnd)) return FALSE;
   return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
 }
 
 int GetWindowText(HWND hwnd, char* buffer, int maxCount) {
   if (!buffer || maxCount <= 0) return 0;
   buffer[0] = '\0';
-  if (!find(hwnd)) return 0;
+  if (!findWindow(hwnd)) return 0;
   return static_cast<int>(
       SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
@@ -292,12 +292,12 @@ std::string GetWindowTextString(HWND hwnd) {
 }
 
 int GetWindowTextLength(HWND hwnd) {
-  if (!find(hwnd)) return 0;
+  if (!findWindow(hwnd)) return 0;
   return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
-  WindowRecord* rec = find(hwnd);
+  WindowRecord* rec = findWindow(hwnd);
   if (!rec) return FALSE;
   const bool wasDisabled = (rec->style & WS_DISABLED) != 0;
   if (enable)
@@ -307,13 +307,13 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
   // A disabled window cannot keep the keyboard focus: it loses it (with its
   // WM_KILLFOCUS) before it hears that it is disabled.
-  if (!enable && sys().focus == hwnd) SetFocus(nullptr);
+  if (!enable && windowSystem().focus == hwnd) SetFocus(nullptr);
   SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
   return wasDisabled ? TRUE : FALSE;
 }
 
 BOOL IsWindowEnabled(HWND hwnd) {
-  const WindowRecord* rec = find(hwnd);
+  const WindowRecord* rec = findWindow(hwnd);
   return rec && !(rec->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
@@ -321,7 +321,7 @@ namespace {
 
 // The visibility part of a position change: WM_SHOWWINDOW when it changes.
 void setVisible(HWND hwnd, bool show) {
-  WindowRecord* rec = find(hwnd);
+  WindowRecord* rec = findWindow(hwnd);
   if (!rec || ((rec->style & WS_VISIBLE) != 0) == show) return;
   if (show)
     rec->style |= WS_VISIBLE;
@@ -345,7 +345,7 @@ WINDOWPOS windowPosOf(HWND hwnd, HWND insertAfter, const RECT& r, UINT flags) {
 }  // namespace
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
-  WindowRecord* rec = find(hwnd);
+  WindowRecord* rec = findWindow(hwnd);
   if (!rec) return FALSE;
   const bool wasVisible = (rec->style & WS_VISIBLE) != 0;
   const bool show = cmd != SW_HIDE;
@@ -354,21 +354,21 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   WINDOWPOS pos = windowPosOf(hwnd, nullptr, rec->rect, flags);
   SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
   setVisible(hwnd, show);
-  if (!find(hwnd)) return wasVisible ? TRUE : FALSE;
-  pos = windowPosOf(hwnd, nullptr, find(hwnd)->rect, flags);
+  if (!findWindow(hwnd)) return wasVisible ? TRUE : FALSE;
+  pos = windowPosOf(hwnd, nullptr, findWindow(hwnd)->rect, flags);
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
   return wasVisible ? TRUE : FALSE;
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
   // Visible only when it and every parent carry the visible style.
-  for (const WindowRecord* rec = find(hwnd); rec; rec = find(rec->parent))
+  for (const WindowRecord* rec = findWindow(hwnd); rec; rec = findWindow(rec->parent))
     if (!(rec->style & WS_VISIBLE)) return FALSE;
-  return find(hwnd) ? TRUE : FALSE;
+  return findWindow(hwnd) ? TRUE : FALSE;
 }
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
-  const WindowRecord* rec = find(hwnd);
+  const WindowRecord* rec = findWindow(hwnd);
   if (!rec || !rect) return FALSE;
   // Screen coordinates: a child's place is kept in its parent's client area.
   const POINT origin = rec->parent ? clientOrigin(rec->parent) : POINT{0, 0};
@@ -381,7 +381,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
 }
 
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
-  const WindowRecord* rec = find(hwnd);
+  const WindowRecord* rec = findWindow(hwnd);
   if (!rec || !placement || placement->length != sizeof(WINDOWPLACEMENT)) return FALSE;
   placement->flags = 0;
   // Windows are never minimised or maximised here: the restored state,
@@ -394,7 +394,7 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
 }
 
 BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
-  if (!find(hwnd) || !placement || placement->length != sizeof(WINDOWPLACEMENT)) return FALSE;
+  if (!findWindow(hwnd) || !placement || placement->length != sizeof(WINDOWPLACEMENT)) return FALSE;
   const RECT& r = placement->rcNormalPosition;
   MoveWindow(hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
   if (placement->showCmd != static_cast<UINT>(SW_HIDE))
@@ -403,7 +403,7 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
 }
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
-  const WindowRecord* rec = find(hwnd);
+  const WindowRecord* rec = findWindow(hwnd);
   if (!rec || !rect) return FALSE;
   const int edge = edgeWidth(*rec);
   *rect = RECT{0, 0, std::max(0, rec->rect.right - rec->rect.left - 2 * edge),
@@ -412,7 +412,7 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
 }
 
 BOOL ClientToScreen(HWND hwnd, POINT* point) {
-  if (!find(hwnd) || !point) return FALSE;
+  if (!findWindow(hwnd) || !point) return FALSE;
   const POINT origin = clientOrigin(hwnd);
   point->x += origin.x;
   point->y += origin.y;
@@ -420,7 +420,7 @@ BOOL ClientToScreen(HWND hwnd, POINT* point) {
 }
 
 BOOL ScreenToClient(HWND hwnd, POINT* point) {
-  if (!find(hwnd) || !point) return FALSE;
+  if (!findWindow(hwnd) || !point) return FALSE;
   const POINT origin = clientOrigin(hwnd);
   point->x -= origin.x;
   point->y -= origin.y;
@@ -432,7 +432,7 @@ namespace {
 // A window with a sizing frame bounds its new size by the tracking sizes its
 // WM_GETMINMAXINFO handler gives; the defaults bound nothing.
 void applySizeLimits(HWND hwnd, int& width, int& height) {
-  const WindowRecord* rec = find(hwnd);
+  const WindowRecord* rec = findWindow(hwnd);
   if (!rec || !(rec->style & WS_THICKFRAME)) return;
   constexpr LONG kUnbounded = 32767;
   MINMAXINFO info{};
@@ -448,10 +448,10 @@ void applySizeLimits(HWND hwnd, int& width, int& height) {
 }  // namespace
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
-  WindowRecord* rec = find(hwnd);
+  WindowRecord* rec = findWindow(hwnd);
   if (!rec) return FALSE;
   applySizeLimits(hwnd, width, height);
-  rec = find(hwnd);
+  rec = findWindow(hwnd);
   if (!rec) return FALSE;
   // A far position keeps its size as far as the coordinates reach.
   const auto edge = [](int from, int size) {
@@ -463,35 +463,35 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
 }
 
 HWND SetFocus(HWND hwnd) {
-  auto& s = sys();
+  auto& s = windowSystem();
   const HWND old = s.focus;
   if (old == hwnd) return old;
-  if (hwnd && !find(hwnd)) return nullptr;
+  if (hwnd && !findWindow(hwnd)) return nullptr;
   if (old) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
   s.focus = hwnd;
   if (hwnd) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   return old;
 }
 
-HWND GetFocus() { return sys().focus; }
-HWND GetActiveWindow() { return sys().active; }
+HWND GetFocus() { return windowSystem().focus; }
+HWND GetActiveWindow() { return windowSystem().active; }
 
 HWND SetActiveWindow(HWND hwnd) {
-  const HWND old = sys().active;
-  sys().active = find(hwnd) ? hwnd : nullptr;
+  const HWND old = windowSystem().active;
+  windowSystem().active = findWindow(hwnd) ? hwnd : nullptr;
   return old;
 }
 
 HWND GetMainWindow() {
-  auto& s = sys();
-  if (!find(s.mainWindow))
+  auto& s = windowSystem();
+  if (!findWindow(s.mainWindow))
     s.mainWindow = CreateWindowFor(nullptr, "HostMainWindow", "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                    RECT{0, 0, 1280, 1024}, nullptr, 0);
   return s.mainWindow;
 }
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowRecord* rec = find(hwnd);
+  WindowRecord* rec = findWindow(hwnd);
   if (!rec) return 0;
   switch (message) {
     case WM_SETTEXT:
@@ -522,14 +522,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (hwnd == HWND_BROADCAST) {
     std::vector<HWND> topLevel;
-    for (const auto& [handle, rec] : sys().windows)
+    for (const auto& [handle, rec] : windowSystem().windows)
       if (!rec->parent) topLevel.push_back(handle);
     std::sort(topLevel.begin(), topLevel.end());
     for (HWND target : topLevel)
-      if (find(target)) SendMessage(target, message, wParam, lParam);
+      if (findWindow(target)) SendMessage(target, message, wParam, lParam);
     return 0;
   }
-  const WindowRecord* rec = find(hwnd);
+  const WindowRecord* rec = findWindow(hwnd);
   if (!rec) return 0;
   if (rec->receiver) return rec->receiver->receiveMessage(hwnd, message, wParam, lParam);
   if (rec->proc) return rec->proc(hwnd, message, wParam, lParam);
@@ -537,13 +537,13 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (hwnd && !find(hwnd)) return FALSE;
+  if (hwnd && !findWindow(hwnd)) return FALSE;
   MSG m;
   m.hwnd = hwnd;
   m.message = message;
   m.wParam = wParam;
   m.lParam = lParam;
-  sys().queue.push_back(m);
+  windowSystem().queue.push_back(m);
   return TRUE;
 }
 
@@ -557,7 +557,7 @@ DWORD GetCurrentThreadId() { return 1; }
 
 BOOL UnregisterClass(const char* className, HINSTANCE) {
   if (!className) return FALSE;
-  auto& s = sys();
+  auto& s = windowSystem();
   const std::string key = ov::utf8Upper(className);
   if (!s.classes.count(key)) return FALSE;
   for (const auto& [handle, rec] : s.windows)
@@ -567,14 +567,14 @@ BOOL UnregisterClass(const char* className, HINSTANCE) {
 }
 
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
-  const WindowRecord* rec = find(hwnd);
+  const WindowRecord* rec = findWindow(hwnd);
   if (!rec) return 0;
   if (processId) *processId = ov::processOfThread(rec->thread);
   return rec->thread;
 }
 
 HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {
-  const WindowRecord* rec = find(parent);
+  const WindowRecord* rec = findWindow(parent);
   if (!rec) return nullptr;
   RECT client{};
   GetClientRect(parent, &client);
@@ -584,7 +584,7 @@ HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {
     if ((flags & CWP_SKIPINVISIBLE) && !IsWindowVisible(*it)) continue;
     if ((flags & CWP_SKIPDISABLED) && !IsWindowEnabled(*it)) continue;
     // A child's rectangle is kept in its parent's client coordinates.
-    const WindowRecord* child = find(*it);
+    const WindowRecord* child = findWindow(*it);
     if (!child) continue;
     const RECT& r = child->rect;
     if (point.x >= r.left && point.y >= r.top && point.x < r.right && point.y < r.bottom) return *it;
@@ -593,7 +593,7 @@ HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {
 }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
-  const auto& z = sys().zOrder;
+  const auto& z = windowSystem().zOrder;
   const auto it = std::find(z.begin(), z.end(), hwnd);
   if (it == z.end()) return nullptr;
   if (relation == GW_HWNDNEXT) return it + 1 == z.end() ? nullptr : *(it + 1);
@@ -602,9 +602,9 @@ HWND GetWindow(HWND hwnd, UINT relation) {
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
-  WindowRecord* rec = find(hwnd);
+  WindowRecord* rec = findWindow(hwnd);
   if (!rec) return FALSE;
-  auto& z = sys().zOrder;
+  auto& z = windowSystem().zOrder;
   if (!(flags & SWP_NOZORDER) && !rec->parent && insertAfter != hwnd) {
     z.erase(std::remove(z.begin(), z.end(), hwnd), z.end());
     const auto after = std::find(z.begin(), z.end(), insertAfter);
@@ -612,7 +612,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
   }
   if (!(flags & SWP_NOSIZE)) {
     applySizeLimits(hwnd, width, height);
-    rec = find(hwnd);
+    rec = findWindow(hwnd);
     if (!rec) return FALSE;
   }
   RECT r = rec->rect;
@@ -624,24 +624,24 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
   if (!visible) flags &= ~SWP_HIDEWINDOW;
   WINDOWPOS pos = windowPosOf(hwnd, insertAfter, r, flags);
   SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
-  if (!(rec = find(hwnd))) return FALSE;
+  if (!(rec = findWindow(hwnd))) return FALSE;
   rec->rect = r;
   if (flags & SWP_SHOWWINDOW) setVisible(hwnd, true);
   if (flags & SWP_HIDEWINDOW) setVisible(hwnd, false);
-  if (!find(hwnd)) return TRUE;
+  if (!findWindow(hwnd)) return TRUE;
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
   return TRUE;
 }
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT, void*) {
-  if (!find(hwnd) || id == 0) return 0;
+  if (!findWindow(hwnd) || id == 0) return 0;
   KillTimer(hwnd, id);
-  sys().timers.push_back({hwnd, id});
+  windowSystem().timers.push_back({hwnd, id});
   return id;
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
-  auto& t = sys().timers;
+  auto& t = windowSystem().timers;
   const auto before = t.size();
   t.erase(std::remove_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; }),
           t.end());
@@ -650,7 +650,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
 
 HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
   if (idHook != WH_GETMESSAGE || !proc) return nullptr;
-  auto& s = sys();
+  auto& s = windowSystem();
   const bool threadHasWindows = std::any_of(s.windows.begin(), s.windows.end(),
                                             [&](const auto& w) { return w.second->thread == threadId; });
   if (!threadHasWindows) return nullptr;
@@ -660,7 +660,7 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hook) {
-  auto& h = sys().hooks;
+  auto& h = windowSystem().hooks;
   const auto before = h.size();
   h.erase(std::remove_if(h.begin(), h.end(), [hook](const Hook& x) { return x.handle == hook; }), h.end());
   return h.size() != before;
@@ -679,9 +679,9 @@ bool isWindowOrChild(HWND candidate, HWND filter) {
 // The hooks of the thread whose window takes the message, the newest first;
 // each sees the message as the one before it left it.
 void runGetMessageHooks(MSG& m) {
-  const WindowRecord* rec = find(m.hwnd);
+  const WindowRecord* rec = findWindow(m.hwnd);
   const DWORD thread = rec ? rec->thread : GetCurrentThreadId();
-  const auto hooks = sys().hooks;
+  const auto hooks = windowSystem().hooks;
   for (const Hook& h : hooks)
     if (h.thread == thread) h.proc(HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(&m));
 }
@@ -695,7 +695,7 @@ bool matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
 }  // namespace
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
-  auto& q = sys().queue;
+  auto& q = windowSystem().queue;
   for (auto it = q.begin(); it != q.end(); ++it) {
     if (!matches(*it, hwnd, filterMin, filterMax)) continue;
     MSG m = *it;
@@ -713,12 +713,12 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   MSG m;
   bool found = PeekMessage(&m, hwnd, filterMin, filterMax, PM_REMOVE);
   if (!found) {
-    const auto others = sys().otherThreads;
+    const auto others = windowSystem().otherThreads;
     for (const auto& [id, step] : others) step();
     found = PeekMessage(&m, hwnd, filterMin, filterMax, PM_REMOVE);
   }
   if (!found) {
-    for (const Timer& t : sys().timers) {
+    for (const Timer& t : windowSystem().timers) {
       if (hwnd && !isWindowOrChild(t.hwnd, hwnd)) continue;
       if (!(filterMin == 0 && filterMax == 0) && (WM_TIMER < filterMin || WM_TIMER > filterMax)) continue;
       m = MSG{};
@@ -755,11 +755,11 @@ int PumpMessages() {
   return n;
 }
 
-std::size_t QueuedMessageCount() { return sys().queue.size(); }
+std::size_t QueuedMessageCount() { return windowSystem().queue.size(); }
 
 UINT RegisterWindowMessage(const char* name) {
   if (!name || !*name) return 0;
-  auto& s = sys();
+  auto& s = windowSystem();
   const std::string key = ov::utf8Upper(name);
   const auto it = s.registered.find(key);
   if (it != s.registered.end()) return it->second;
@@ -771,7 +771,7 @@ UINT RegisterWindowMessage(const char* name) {
 HWND FindWindow(const char* className, const char* windowName) {
   // Handles grow with creation, so the smallest match is the oldest window.
   HWND found = nullptr;
-  for (const auto& [hwnd, rec] : sys().windows) {
+  for (const auto& [hwnd, rec] : windowSystem().windows) {
     if (rec->parent) continue;
     if (className && !ov::utf8EqualNoCase(rec->className, className)) continue;
     if (windowName && rec->text != windowName) continue;
@@ -783,7 +783,7 @@ HWND FindWindow(const char* className, const char* windowName) {
 namespace ov {
 
 void destroyAllWindows() {
-  auto& s = sys();
+  auto& s = windowSystem();
   std::vector<HWND> top;
   for (const auto& [hwnd, rec] : s.windows)
     if (!rec->parent) top.push_back(hwnd);
@@ -814,17 +814,17 @@ DWORD processOfThread(DWORD threadId) {
 }
 
 void setWindowThread(HWND hwnd, DWORD threadId) {
-  if (WindowRecord* rec = find(hwnd)) rec->thread = threadId;
+  if (WindowRecord* rec = findWindow(hwnd)) rec->thread = threadId;
 }
 
 int addOtherThread(std::function<void()> step) {
-  auto& s = sys();
+  auto& s = windowSystem();
   s.otherThreads.emplace_back(s.nextOtherThread, std::move(step));
   return s.nextOtherThread++;
 }
 
 void removeOtherThread(int id) {
-  auto& t = sys().otherThreads;
+  auto& t = windowSystem().otherThreads;
   t.erase(std::remove_if(t.begin(), t.end(), [id](const auto& x) { return x.first == id; }), t.end());
 }
 

@@ -73,11 +73,11 @@ bool paperFrame(AcGeMatrix3d& toWorld) {
   return true;
 }
 
-enum class Kind { World, User, Display, Paper, Object, Invalid };
+enum class SystemKind { World, User, Display, Paper, Object, Invalid };
 
 struct System {
-  explicit System(Kind k = Kind::Invalid) : kind(k) {}
-  Kind kind;
+  explicit System(SystemKind k = SystemKind::Invalid) : kind(k) {}
+  SystemKind kind;
   AcGeVector3d normal;  // Object
 };
 
@@ -86,16 +86,16 @@ System systemOf(const resbuf* rb) {
   if (!rb) return s;
   switch (rb->restype) {
     case RTSHORT:
-      if (rb->resval.rint >= 0 && rb->resval.rint <= 3) s.kind = static_cast<Kind>(rb->resval.rint);
+      if (rb->resval.rint >= 0 && rb->resval.rint <= 3) s.kind = static_cast<SystemKind>(rb->resval.rint);
       break;
     case RT3DPOINT:
-      s.kind = Kind::Object;
+      s.kind = SystemKind::Object;
       s.normal.set(rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]);
       break;
     case RTENAME: {
       double n[3];
       if (normalProvider() && normalProvider()(rb->resval.rlname, n)) {
-        s.kind = Kind::Object;
+        s.kind = SystemKind::Object;
         s.normal.set(n[0], n[1], n[2]);
       }
       break;
@@ -108,18 +108,18 @@ System systemOf(const resbuf* rb) {
 
 bool toWorld(const System& s, AcGeMatrix3d& m) {
   switch (s.kind) {
-    case Kind::World:
+    case SystemKind::World:
       m.setToIdentity();
       return true;
-    case Kind::User:
+    case SystemKind::User:
       return ucsFrame(m);
-    case Kind::Display:
+    case SystemKind::Display:
       return displayFrame(m);
-    case Kind::Paper:
+    case SystemKind::Paper:
       return paperFrame(m);
-    case Kind::Object:
+    case SystemKind::Object:
       return objectFrame(s.normal, m);
-    case Kind::Invalid:
+    case SystemKind::Invalid:
       break;
   }
   return false;
@@ -129,8 +129,8 @@ bool finite(const ads_point p) { return std::isfinite(p[0]) && std::isfinite(p[1
 
 bool transform(const ads_point pt, const System& from, const System& to, bool disp, ads_point result) {
   if (!pt || !result || !finite(pt)) return false;
-  const bool paperFrom = from.kind == Kind::Paper, paperTo = to.kind == Kind::Paper;
-  if (paperFrom != paperTo && (paperFrom ? to.kind : from.kind) != Kind::Display) return false;
+  const bool paperFrom = from.kind == SystemKind::Paper, paperTo = to.kind == SystemKind::Paper;
+  if (paperFrom != paperTo && (paperFrom ? to.kind : from.kind) != SystemKind::Display) return false;
   AcGeMatrix3d fromWorld, toWorldOfTarget;
   if (!toWorld(from, fromWorld) || !toWorld(to, toWorldOfTarget)) return false;
   AcGeMatrix3d targetFromWorld;
@@ -161,9 +161,9 @@ int acedTrans(const ads_point pt, const resbuf* from, const resbuf* to, int disp
 }
 
 bool acdbUcs2Wcs(const ads_point p, ads_point q, bool vec) {
-  return ov::transform(p, ov::System(ov::Kind::User), ov::System(ov::Kind::World), vec, q);
+  return ov::transform(p, ov::System(ov::SystemKind::User), ov::System(ov::SystemKind::World), vec, q);
 }
 
 bool acdbWcs2Ucs(const ads_point p, ads_point q, bool vec) {
-  return ov::transform(p, ov::System(ov::Kind::World), ov::System(ov::Kind::User), vec, q);
+  return ov::transform(p, ov::System(ov::SystemKind::World), ov::System(ov::SystemKind::User), vec, q);
 }

@@ -13,12 +13,8 @@
 
 namespace {
 
-AcDbDatabase* working() { return acdbHostApplicationServices()->workingDatabase(); }
-
-AcDbObjectId idOf(const ads_name name) { return name ? ov::db::nameToId(name) : AcDbObjectId(); }
-
 AcDbDictionary* dictionaryOf(const ads_name name) {
-  const AcDbObjectId id = idOf(name);
+  const AcDbObjectId id = ov::db::nameToId(name);
   return id.isErased() ? nullptr : ov::db::peek<AcDbDictionary>(id);
 }
 
@@ -37,7 +33,7 @@ resbuf* listOf(AcDbObjectId id) {
 // drawing, whose ids must not be looked at again.
 using CursorKey = std::pair<const AcDbDatabase*, std::uint64_t>;
 CursorKey cursorKey(const AcDbObjectId& id) { return {id.database(), id.handle().value()}; }
-std::map<CursorKey, std::string>& cursors() {
+std::map<CursorKey, std::string>& dictionaryCursors() {
   static std::map<CursorKey, std::string> c;
   return c;
 }
@@ -46,7 +42,7 @@ std::map<CursorKey, std::string>& cursors() {
 
 int acdbNamedObjDict(ads_name result) {
   if (result) result[0] = result[1] = 0;
-  AcDbDatabase* db = working();
+  AcDbDatabase* db = ov::db::workingDatabase();
   if (!db || !result) return RTERROR;
   ov::db::idToName(db->namedObjectsDictionaryId(), result);
   return RTNORM;
@@ -60,7 +56,7 @@ resbuf* acdbDictSearch(const ads_name dict, const char* sym, int setnext) {
   if (setnext) {
     std::string key;
     d->nameAt(id, key);
-    cursors()[cursorKey(d->objectId())] = key;
+    dictionaryCursors()[cursorKey(d->objectId())] = key;
   }
   return listOf(id);
 }
@@ -68,7 +64,7 @@ resbuf* acdbDictSearch(const ads_name dict, const char* sym, int setnext) {
 resbuf* acdbDictNext(const ads_name dict, int rewind) {
   AcDbDictionary* d = dictionaryOf(dict);
   if (!d) return nullptr;
-  auto& cursor = cursors();
+  auto& cursor = dictionaryCursors();
   const CursorKey self = cursorKey(d->objectId());
   const bool fromStart = rewind || !cursor.count(self);
   const std::string after = fromStart ? std::string() : cursor[self];
@@ -82,7 +78,7 @@ resbuf* acdbDictNext(const ads_name dict, int rewind) {
 
 int acdbDictAdd(const ads_name dict, const char* sym, const ads_name newobj) {
   AcDbDictionary* d = dictionaryOf(dict);
-  const AcDbObjectId objId = idOf(newobj);
+  const AcDbObjectId objId = ov::db::nameToId(newobj);
   auto* obj = ov::db::peek<AcDbObject>(objId);
   if (!d || !sym || !*sym || !obj || objId.isErased()) return RTERROR;
   // Only an object that no one owns yet can be added; keys stay unique.

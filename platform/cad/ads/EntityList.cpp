@@ -30,14 +30,10 @@ using ov::db::TagTarget;
 
 namespace {
 
-AcDbDatabase* working() { return acdbHostApplicationServices()->workingDatabase(); }
-
 AcDbObject* objectOf(AcDbObjectId id) {
   ov::db::ObjectStub* s = id.stub();
   return s && s->object ? s->object.get() : nullptr;
 }
-
-AcDbObjectId idOf(const ads_name name) { return name ? ov::db::nameToId(name) : AcDbObjectId(); }
 
 void setName(ads_name out, AcDbObjectId id) {
   if (out) ov::db::idToName(id, out);
@@ -212,7 +208,7 @@ int addTableRecord(std::unique_ptr<AcDbObject> obj, AcDbDatabase* db, ads_name r
 
 int makeFromList(const resbuf* list, ads_name result, bool makeX) {
   if (result) result[0] = result[1] = 0;
-  AcDbDatabase* db = working();
+  AcDbDatabase* db = ov::db::workingDatabase();
   if (!db || !list) return RTERROR;
   Sequence& seq = sequence();
   if (seq.db != db) {
@@ -346,7 +342,7 @@ Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id) {
 }
 
 Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
-  id = idOf(name);
+  id = ov::db::nameToId(name);
   return id.isNull() ? Acad::eInvalidAdsName : Acad::eOk;
 }
 
@@ -355,7 +351,7 @@ Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
 namespace {
 
 resbuf* entityList(const ads_name ent, const ov::db::XDataSelection* xdata) {
-  const AcDbObjectId id = idOf(ent);
+  const AcDbObjectId id = ov::db::nameToId(ent);
   AcDbObject* obj = objectOf(id);
   // An erased entity has no list: callers take a list as the sign that the
   // entity is still in the drawing (erasing it again would bring it back).
@@ -435,10 +431,10 @@ int acdbEntMod(const resbuf* ent) {
   return RTNORM;
 }
 
-int acdbEntUpd(const ads_name ent) { return objectOf(idOf(ent)) ? RTNORM : RTERROR; }
+int acdbEntUpd(const ads_name ent) { return objectOf(ov::db::nameToId(ent)) ? RTNORM : RTERROR; }
 
 int acdbEntDel(const ads_name ent) {
-  const AcDbObjectId id = idOf(ent);
+  const AcDbObjectId id = ov::db::nameToId(ent);
   AcDbObject* o = objectOf(id);
   auto* e = AcDbEntity::cast(o);
   if (!e || AcDbVertex::cast(e) || AcDbAttribute::cast(e) || AcDbSequenceEnd::cast(e) ||
@@ -526,11 +522,11 @@ int acdbEntNext(const ads_name given, ads_name result) {
   if (result) result[0] = result[1] = 0;
   AcDbObjectId next;
   if (ent[0] == 0 && ent[1] == 0) {
-    AcDbDatabase* db = working();
+    AcDbDatabase* db = ov::db::workingDatabase();
     if (!db) return RTERROR;
     next = firstMainFrom(db, db->modelSpaceId(), 0);
   } else {
-    const AcDbObjectId id = idOf(ent);
+    const AcDbObjectId id = ov::db::nameToId(ent);
     AcDbObject* o = objectOf(id);
     if (!o) return RTERROR;
     if (const AcDbComplexEntityData* sub = complexData(o)) {
@@ -565,7 +561,7 @@ int acdbEntNext(const ads_name given, ads_name result) {
 
 int acdbEntLast(ads_name result) {
   if (result) result[0] = result[1] = 0;
-  AcDbDatabase* db = working();
+  AcDbDatabase* db = ov::db::workingDatabase();
   if (!db) return RTERROR;
   // The newest main entity: the last live one of each space (entities are
   // appended in creation order), the newest of those by handle.
@@ -585,7 +581,7 @@ int acdbEntLast(ads_name result) {
 
 int acdbHandEnt(const char* handle, ads_name entres) {
   if (entres) entres[0] = entres[1] = 0;
-  AcDbDatabase* db = working();
+  AcDbDatabase* db = ov::db::workingDatabase();
   if (!db || !handle) return RTERROR;
   const AcDbHandle h(handle);
   if (h.isNull()) return RTERROR;

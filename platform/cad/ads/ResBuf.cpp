@@ -51,7 +51,7 @@ constexpr std::size_t kReserved = std::size_t{16} << 30;
 constexpr std::size_t kCommitStep = std::size_t{2} << 20;
 constexpr std::size_t kPiece = std::size_t{64} << 10;  // what a thread takes at a time
 
-struct Range {
+struct ReservedRange {
   char* base = nullptr;
   std::atomic<std::size_t> handedOut{0};
   std::size_t committed = 0;  // under mutex
@@ -59,9 +59,9 @@ struct Range {
   bool failed = false;
 };
 
-Range& range() {
-  static Range* r = [] {
-    auto* made = new Range;
+ReservedRange& reservedRange() {
+  static ReservedRange* r = [] {
+    auto* made = new ReservedRange;
     void* p = mmap(nullptr, kReserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
       made->failed = true;
@@ -83,7 +83,7 @@ bool inPool(const void* p) {
 // A piece of kPiece bytes of the range, usable; null when the range is used
 // up or could not be reserved.
 char* takePiece() {
-  Range& r = range();
+  ReservedRange& r = reservedRange();
   if (r.failed) return nullptr;
   const std::size_t at = r.handedOut.fetch_add(kPiece, std::memory_order_relaxed);
   if (at + kPiece > kReserved) return nullptr;
@@ -257,14 +257,14 @@ struct CodeKinds {
 constexpr CodeKinds kCodeKinds;
 
 // Inlined where chains are released: every buffer of a chain asks.
-inline RbValue kindOf(int t) {
+inline RbValue kindOfRestype(int t) {
   if (t >= kTableFirst && t <= kTableLast) return kCodeKinds.kinds[t - kTableFirst];
   return classifyCode(t);
 }
 
 }  // namespace
 
-RbValue rbValueKind(int t) { return kindOf(t); }
+RbValue rbValueKind(int t) { return kindOfRestype(t); }
 
 resbuf* acutNewRb(int type) {
   auto* rb = static_cast<resbuf*>(takeCell(kNodeCell));
@@ -275,7 +275,7 @@ resbuf* acutNewRb(int type) {
 }
 
 static void freeValue(resbuf* rb) {
-  switch (kindOf(rb->restype)) {
+  switch (kindOfRestype(rb->restype)) {
     case RbValue::String:
     case RbValue::Handle:
       ov::rbFreeText(rb->resval.rstring);

@@ -12,14 +12,16 @@
 
 namespace ov {
 
+enum class SelectionFilter::Op { Eq, Ne, Lt, Le, Gt, Ge, Exists, BitAny, BitAll };
+
 namespace {
 
-enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Exists, BitAny, BitAll };
+using Op = SelectionFilter::Op;
 
 // Group 0 may come as RTDXF0, the form lists built by acutBuildList use for it
 // because 0 ends the argument list there.
 int groupOf(const resbuf* rb) { return rb->restype == RTDXF0 ? 0 : rb->restype; }
-RbValue kindOf(const resbuf* rb) { return rbValueKind(groupOf(rb)); }
+RbValue kindOfValue(const resbuf* rb) { return rbValueKind(groupOf(rb)); }
 
 // A deep copy in which group 0 always has code 0.
 ResBufPtr copyFilter(const resbuf* filter) {
@@ -91,7 +93,7 @@ bool compareBits(Op op, std::int64_t value, std::int64_t mask) {
 }
 
 std::int64_t integerOf(const resbuf* rb) {
-  switch (kindOf(rb)) {
+  switch (kindOfValue(rb)) {
     case RbValue::Short:
       return rb->resval.rint;
     case RbValue::Long:
@@ -144,7 +146,7 @@ bool SelectionFilter::Node::testValue(const resbuf* item) const {
   if (op == Op::Exists && !perCoordinate) return true;
   const auto& a = item->resval;
   const auto& b = value->resval;
-  switch (kindOf(value)) {
+  switch (kindOfValue(value)) {
     case RbValue::String:
     case RbValue::Handle: {
       const bool hit = pattern->matches(textOf(item), true);
@@ -250,7 +252,7 @@ const Grouping* findGrouping(std::string_view text, bool opening) {
 // Sets the node's relation from a (-4 . "op") text for the group it tests.
 bool setRelation(Node& test, const resbuf* opItem, std::string& error) {
   const std::string_view text = textOf(opItem);
-  const RbValue kind = kindOf(test.value);
+  const RbValue kind = kindOfValue(test.value);
   const std::string where = describe(opItem) + " before " + describe(test.value);
   if (kind == RbValue::Point && text.find(',') != std::string_view::npos) {
     test.perCoordinate = true;
@@ -394,7 +396,7 @@ std::unique_ptr<Node> parseFilter(const resbuf* filter, std::string& error) {
     }
     auto test = std::make_unique<Node>(Node::Test);
     test->value = rb;
-    if (kindOf(rb) == RbValue::String || kindOf(rb) == RbValue::Handle)
+    if (kindOfValue(rb) == RbValue::String || kindOfValue(rb) == RbValue::Handle)
       test->pattern = std::make_unique<WildcardPattern>(textOf(rb));
     if (relation && !setRelation(*test, relation, error)) return nullptr;
     relation = nullptr;

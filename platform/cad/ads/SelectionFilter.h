@@ -66,6 +66,8 @@ class SelectionFilter {
   // holds only that group's items: the entity is ruled out.
   bool topLevelTestsPass(int code, const resbuf* groupItems) const;
 
+  // The comparison of a test.
+  enum class Op;
   struct Node;
 
  private:

@@ -253,7 +253,7 @@ int convert(const SysVarDef& def, const resbuf* rb, SysVarValue& v) {
   return RTERROR;
 }
 
-bool inRange(const SysVarDef& def, const SysVarValue& v) {
+bool withinLimits(const SysVarDef& def, const SysVarValue& v) {
   double x;
   switch (def.type) {
     case SysVarType::Short:
@@ -390,7 +390,7 @@ int SysVarTable::store(const SysVarDef& def, const resbuf* value, bool checkRead
   if (checkReadOnly && def.readOnly) return RTERROR;
   SysVarValue v;
   if (const int rc = convert(def, value, v); rc != RTNORM) return rc;
-  if (!inRange(def, v) || !acceptable(def, v)) return RTREJ;
+  if (!withinLimits(def, v) || !acceptable(def, v)) return RTREJ;
   const std::size_t i = indexOf(def);
   if (validators_[i])
     if (const int rc = validators_[i](v); rc != RTNORM) return rc;

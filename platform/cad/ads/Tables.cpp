@@ -20,8 +20,6 @@ using ov::db::TagList;
 
 namespace {
 
-AcDbDatabase* working() { return acdbHostApplicationServices()->workingDatabase(); }
-
 AcDbObjectId tableId(AcDbDatabase* db, const char* name) {
   if (!db || !name) return {};
   const std::string n = ov::utf8Upper(name);
@@ -72,19 +70,19 @@ resbuf* tableList(const std::string& tableName, AcDbObjectId recordId) {
 }
 
 // Where acdbTblNext continues, per database and table.
-std::map<std::pair<std::int64_t, std::string>, long>& cursors() {
+std::map<std::pair<std::int64_t, std::string>, long>& tableCursors() {
   static std::map<std::pair<std::int64_t, std::string>, long> c;
   return c;
 }
 
 long& cursorOf(AcDbDatabase* db, const char* table) {
-  return cursors()[{db->ovSerial(), ov::utf8Upper(table)}];
+  return tableCursors()[{db->ovSerial(), ov::utf8Upper(table)}];
 }
 
 }  // namespace
 
 resbuf* acdbTblSearch(const char* tblname, const char* sym, int setnext) {
-  AcDbDatabase* db = working();
+  AcDbDatabase* db = ov::db::workingDatabase();
   const AcDbObjectId table = tableId(db, tblname);
   auto* t = ov::db::peek<AcDbSymbolTable>(table);
   if (!t || !sym) return nullptr;
@@ -99,7 +97,7 @@ resbuf* acdbTblSearch(const char* tblname, const char* sym, int setnext) {
 }
 
 resbuf* acdbTblNext(const char* tblname, int rewind) {
-  AcDbDatabase* db = working();
+  AcDbDatabase* db = ov::db::workingDatabase();
   const AcDbObjectId table = tableId(db, tblname);
   auto* t = ov::db::peek<AcDbSymbolTable>(table);
   if (!t) return nullptr;
@@ -119,7 +117,7 @@ resbuf* acdbTblNext(const char* tblname, int rewind) {
 
 int acdbTblObjName(const char* tblname, const char* sym, ads_name result) {
   if (result) result[0] = result[1] = 0;
-  auto* t = ov::db::peek<AcDbSymbolTable>(tableId(working(), tblname));
+  auto* t = ov::db::peek<AcDbSymbolTable>(tableId(ov::db::workingDatabase(), tblname));
   if (!t || !sym) return RTERROR;
   AcDbObjectId id;
   if (t->getAt(sym, id) != Acad::eOk) return RTERROR;
@@ -137,7 +135,7 @@ int acdbSNValid(const char* tbstr, int pipetest) {
 }
 
 int acdbRegApp(const char* appname) {
-  AcDbDatabase* db = working();
+  AcDbDatabase* db = ov::db::workingDatabase();
   if (!db || !appname) return RTERROR;
   if (!AcDbSymbolTableRecord::ovIsValidName(appname, false)) return RTERROR;
   if (!db->ovRecordId(db->regAppTableId(), appname).isNull()) return RTERROR;

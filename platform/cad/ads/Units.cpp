@@ -412,39 +412,39 @@ bool formatAngle(double rad, int unit, int prec, int dimzin, std::string& out) {
 
 // ---- named units ----------------------------------------------------------
 
-enum class Kind { Length, Angle };
+enum class UnitKind { Length, Angle };
 
 struct NamedUnit {
   const char* names;  // '|'-separated, lower case
-  Kind kind;
+  UnitKind kind;
   double factor;  // meters or radians
 };
 
 constexpr double kDegree = std::numbers::pi / 180;
 constexpr NamedUnit kUnits[] = {
-    {"inch|inches|in", Kind::Length, 0.0254},
-    {"foot|feet|ft", Kind::Length, 0.3048},
-    {"yard|yards|yd", Kind::Length, 0.9144},
-    {"mile|miles|mi", Kind::Length, 1609.344},
-    {"microinch|microinches", Kind::Length, 2.54e-8},
-    {"mil|mils", Kind::Length, 2.54e-5},
-    {"angstrom|angstroms", Kind::Length, 1e-10},
-    {"nanometer|nanometers|nm", Kind::Length, 1e-9},
-    {"micron|microns|micrometer|micrometers|um", Kind::Length, 1e-6},
-    {"millimeter|millimeters|mm", Kind::Length, 1e-3},
-    {"centimeter|centimeters|cm", Kind::Length, 1e-2},
-    {"decimeter|decimeters|dm", Kind::Length, 0.1},
-    {"meter|meters|m", Kind::Length, 1.0},
-    {"dekameter|dekameters|decameter|decameters|dam", Kind::Length, 10.0},
-    {"hectometer|hectometers|hm", Kind::Length, 100.0},
-    {"kilometer|kilometers|km", Kind::Length, 1000.0},
-    {"gigameter|gigameters", Kind::Length, 1e9},
-    {"astronomical unit|astronomical units|au", Kind::Length, 1.495978707e11},
-    {"light year|light years|lightyear|lightyears", Kind::Length, 9.4607304725808e15},
-    {"parsec|parsecs|pc", Kind::Length, 3.0856775814913673e16},
-    {"radian|radians|rad", Kind::Angle, 1.0},
-    {"degree|degrees|deg", Kind::Angle, kDegree},
-    {"grad|grads|gradian|gradians|gon", Kind::Angle, std::numbers::pi / 200},
+    {"inch|inches|in", UnitKind::Length, 0.0254},
+    {"foot|feet|ft", UnitKind::Length, 0.3048},
+    {"yard|yards|yd", UnitKind::Length, 0.9144},
+    {"mile|miles|mi", UnitKind::Length, 1609.344},
+    {"microinch|microinches", UnitKind::Length, 2.54e-8},
+    {"mil|mils", UnitKind::Length, 2.54e-5},
+    {"angstrom|angstroms", UnitKind::Length, 1e-10},
+    {"nanometer|nanometers|nm", UnitKind::Length, 1e-9},
+    {"micron|microns|micrometer|micrometers|um", UnitKind::Length, 1e-6},
+    {"millimeter|millimeters|mm", UnitKind::Length, 1e-3},
+    {"centimeter|centimeters|cm", UnitKind::Length, 1e-2},
+    {"decimeter|decimeters|dm", UnitKind::Length, 0.1},
+    {"meter|meters|m", UnitKind::Length, 1.0},
+    {"dekameter|dekameters|decameter|decameters|dam", UnitKind::Length, 10.0},
+    {"hectometer|hectometers|hm", UnitKind::Length, 100.0},
+    {"kilometer|kilometers|km", UnitKind::Length, 1000.0},
+    {"gigameter|gigameters", UnitKind::Length, 1e9},
+    {"astronomical unit|astronomical units|au", UnitKind::Length, 1.495978707e11},
+    {"light year|light years|lightyear|lightyears", UnitKind::Length, 9.4607304725808e15},
+    {"parsec|parsecs|pc", UnitKind::Length, 3.0856775814913673e16},
+    {"radian|radians|rad", UnitKind::Angle, 1.0},
+    {"degree|degrees|deg", UnitKind::Angle, kDegree},
+    {"grad|grads|gradian|gradians|gon", UnitKind::Angle, std::numbers::pi / 200},
 };
 
 // Lower case, blanks trimmed, underscores and runs of blanks as one blank,

@@ -24,21 +24,20 @@ std::u32string decode(std::string_view text) {
   return out;
 }
 
-struct Range {
-  char32_t lo, hi;
-};
+}  // namespace
 
 // One element of a parsed alternative.
-struct Token {
+struct WildcardPattern::Token {
+  struct CharRange {
+    char32_t lo, hi;
+  };
   enum Kind { Literal, Digit, Letter, NonAlnum, AnyOne, AnySequence, Set };
   explicit Token(Kind k, char32_t c = 0) : kind(k), cp(c) {}
   Kind kind;
-  char32_t cp;                // Literal
-  bool negated = false;       // [~...]
-  std::vector<Range> ranges;  // Set
+  char32_t cp;                    // Literal
+  bool negated = false;           // [~...]
+  std::vector<CharRange> ranges;  // Set
 };
-
-}  // namespace
 
 struct WildcardPattern::Alternative {
   bool negated = false;
@@ -47,6 +46,8 @@ struct WildcardPattern::Alternative {
 
 namespace {
 
+using Token = WildcardPattern::Token;
+using CharRange = Token::CharRange;
 using Alternative = WildcardPattern::Alternative;
 
 bool sameChar(char32_t a, char32_t b, bool ignoreCase) {
@@ -69,7 +70,7 @@ char32_t nextCodePoint(std::string_view s, std::size_t& pos) {
   return decodeUtf8(s, pos);
 }
 
-bool inRange(char32_t c, const Range& r, bool ignoreCase) {
+bool inCharRange(char32_t c, const CharRange& r, bool ignoreCase) {
   if (c >= r.lo && c <= r.hi) return true;
   if (!ignoreCase) return false;
   const char32_t u = toUpperCodePoint(c), l = toLowerCodePoint(c);
@@ -94,7 +95,7 @@ bool tokenMatches(const Token& t, char32_t c, bool ignoreCase) {
     case Token::Set: {
       bool hit = false;
       for (const auto& r : t.ranges)
-        if (inRange(c, r, ignoreCase)) {
+        if (inCharRange(c, r, ignoreCase)) {
           hit = true;
           break;
         }
@@ -124,7 +125,7 @@ bool parseSet(const std::u32string& p, std::size_t& i, Token& out) {
     first = false;
     if (c == U'`' && k + 1 < p.size()) c = p[++k];
     ++k;
-    Range r{c, c};
+    CharRange r{c, c};
     if (k + 1 < p.size() && p[k] == U'-' && p[k + 1] != U']') {
       char32_t hi = p[k + 1];
       k += 2;

@@ -32,6 +32,7 @@ class WildcardPattern {
 
   bool matches(std::string_view text, bool ignoreCase = false) const;
 
+  struct Token;
   struct Alternative;
 
  private:

@@ -1,6 +1,7 @@
 #include "platform/cad/db/Arc.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/cad/db/CurvePath.h"
 #include "platform/cad/db/FieldTable.h"
@@ -15,11 +16,9 @@ using ov::db::PathSegment;
 
 namespace {
 
-constexpr double kTwoPi = 6.28318530717958647692;
-
 double normalizeAngle(double a) {
-  a = std::fmod(a, kTwoPi);
-  return a < 0 ? a + kTwoPi : a;
+  a = std::fmod(a, 2 * std::numbers::pi);
+  return a < 0 ? a + 2 * std::numbers::pi : a;
 }
 
 // The plane's x and y axes of a normal (arbitrary-axis rule).
@@ -95,7 +94,7 @@ Acad::ErrorStatus AcDbCircle::setThickness(double t) {
   return Acad::eOk;
 }
 
-double AcDbCircle::circumference() const { return kTwoPi * radius_; }
+double AcDbCircle::circumference() const { return 2 * std::numbers::pi * radius_; }
 
 Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& xform) {
   if (!transformCircle(xform, ocsCenter_, radius_, normal_, nullptr, nullptr))
@@ -128,7 +127,8 @@ CurvePath AcDbCircle::ovPath() const {
   path.normal = normal_;
   AcGeVector3d x, y;
   planeAxes(normal_, x, y);
-  path.segments.push_back(PathSegment::arc(center(), radius_, x, y, 0.0, kTwoPi, 0.0, kTwoPi));
+  path.segments.push_back(
+      PathSegment::arc(center(), radius_, x, y, 0.0, 2 * std::numbers::pi, 0.0, 2 * std::numbers::pi));
   return path;
 }
 
@@ -171,7 +171,7 @@ Acad::ErrorStatus AcDbArc::setEndAngle(double a) {
 
 double AcDbArc::totalAngle() const {
   double sweep = end_ - start_;
-  if (sweep <= 0) sweep += kTwoPi;
+  if (sweep <= 0) sweep += 2 * std::numbers::pi;
   return sweep;
 }
 

@@ -116,7 +116,7 @@ struct Registry {
   }
 };
 
-const Registry& registry() {
+const Registry& tableRegistry() {
   static const Registry r;
   return r;
 }
@@ -129,10 +129,10 @@ int flagsOf(const TagList& body) {
 
 }  // namespace
 
-const std::vector<const ClassTable*>& allTables() { return registry().all; }
+const std::vector<const ClassTable*>& allTables() { return tableRegistry().all; }
 
 const ClassTable* tableForClass(const AcRxClass* cls) {
-  const auto& byClass = registry().byClass;
+  const auto& byClass = tableRegistry().byClass;
   for (; cls; cls = cls->myParent()) {
     auto it = byClass.find(cls);
     if (it != byClass.end()) return it->second;
@@ -179,7 +179,7 @@ const ClassTable* tableForDxfName(std::string_view dxfName, const TagList& body)
     if (kind == "DIMSTYLE") return tableForClass(AcDbDimStyleTable::desc());
     return nullptr;
   }
-  const auto& byDxfName = registry().byDxfName;
+  const auto& byDxfName = tableRegistry().byDxfName;
   const auto it = byDxfName.find(name);
   return it == byDxfName.end() ? nullptr : it->second;
 }

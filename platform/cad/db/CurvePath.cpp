@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/cad/ge/Tolerance.h"
 
@@ -9,15 +10,12 @@ namespace ov::db {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
 double fraction(double t, double t0, double t1) { return t1 == t0 ? 0.0 : (t - t0) / (t1 - t0); }
 
 // Angle a brought into [base, base + 2 pi).
 double normalizeFrom(double a, double base) {
-  double r = std::fmod(a - base, 2 * kPi);
-  if (r < 0) r += 2 * kPi;
+  double r = std::fmod(a - base, 2 * std::numbers::pi);
+  if (r < 0) r += 2 * std::numbers::pi;
   return base + r;
 }
 
@@ -126,7 +124,7 @@ AcGeVector3d PathSegment::derivAt(double t) const {
 double PathSegment::length() const {
   switch (kind) {
     case Line:
-      return bounded() ? u1 - u0 : kInf;
+      return bounded() ? u1 - u0 : kInfinity;
     case Arc:
       return radius * (a1 - a0);
     case General:
@@ -248,7 +246,7 @@ namespace {
 struct Closest {
   double t = 0.0;
   AcGePoint3d q;
-  double dist = kInf;
+  double dist = kInfinity;
 };
 
 Closest closestOnSegment(const PathSegment& s, const AcGePoint3d& p, bool extendStart, bool extendEnd) {
@@ -256,7 +254,7 @@ Closest closestOnSegment(const PathSegment& s, const AcGePoint3d& p, bool extend
   switch (s.kind) {
     case PathSegment::Line: {
       double u = (p - s.origin).dotProduct(s.dir);
-      const double lo = extendStart ? -kInf : s.u0, hi = extendEnd ? kInf : s.u1;
+      const double lo = extendStart ? -kInfinity : s.u0, hi = extendEnd ? kInfinity : s.u1;
       u = std::clamp(u, lo, hi);
       c.q = s.origin + s.dir * u;
       if (!s.bounded())
@@ -277,11 +275,11 @@ Closest closestOnSegment(const PathSegment& s, const AcGePoint3d& p, bool extend
       } else if (a > s.a1 && (extendStart || extendEnd)) {
         // On the extension: choose the representation nearer the range.
         if (extendStart && !extendEnd)
-          a -= 2 * kPi;
-        else if (extendStart && extendEnd && (a - s.a1) > (s.a0 + 2 * kPi - a))
-          a -= 2 * kPi;
+          a -= 2 * std::numbers::pi;
+        else if (extendStart && extendEnd && (a - s.a1) > (s.a0 + 2 * std::numbers::pi - a))
+          a -= 2 * std::numbers::pi;
         else if (!extendEnd)
-          a -= 2 * kPi;
+          a -= 2 * std::numbers::pi;
       }
       const double rate = s.a1 == s.a0 ? 0.0 : (s.t1 - s.t0) / (s.a1 - s.a0);
       c.t = s.t0 + (a - s.a0) * rate;
@@ -290,7 +288,7 @@ Closest closestOnSegment(const PathSegment& s, const AcGePoint3d& p, bool extend
     }
     case PathSegment::General: {
       const int n = 64;
-      double best = s.t0, bestD = kInf;
+      double best = s.t0, bestD = kInfinity;
       for (int i = 0; i <= n; ++i) {
         const double t = s.t0 + (s.t1 - s.t0) * i / n;
         const double d = p.distanceTo(s.eval(t));
@@ -366,7 +364,7 @@ void CurvePath::extents(AcGePoint3d& lo, AcGePoint3d& hi, bool& any) const {
         add(s.pointAt(s.t1));
         for (int k = 0; k < 3; ++k) {
           const double base = std::atan2(s.yAxis[k], s.xAxis[k]);
-          for (double a : {base, base + kPi}) {
+          for (double a : {base, base + std::numbers::pi}) {
             const double an = normalizeFrom(a, s.a0);
             if (an <= s.a1)
               add(s.center + s.xAxis * (s.radius * std::cos(an)) + s.yAxis * (s.radius * std::sin(an)));
@@ -438,7 +436,7 @@ bool arcAngleOk(const PathSegment& s, const AcGePoint3d& p, const Limits& l, dou
   const AcGeVector3d v = p - s.center;
   const double a = normalizeFrom(std::atan2(v.dotProduct(s.yAxis), v.dotProduct(s.xAxis)), s.a0);
   const double angTol = s.radius > 0 ? tol / s.radius : 0.0;
-  return a <= s.a1 + angTol || a >= s.a0 + 2 * kPi - angTol;
+  return a <= s.a1 + angTol || a >= s.a0 + 2 * std::numbers::pi - angTol;
 }
 
 bool onSegment(const PathSegment& s, const AcGePoint3d& p, const Limits& l, double tol) {

@@ -14,6 +14,9 @@
 
 namespace ov::db {
 
+// The parameter at the end a segment does not have (rays, construction lines).
+inline constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
 struct PathSegment {
   enum Kind { Line, Arc, General };
   Kind kind = Line;

@@ -357,6 +357,9 @@ AcDbHostApplicationServices* acdbHostApplicationServices();
 
 namespace ov::db {
 
+// The working database; null while there is none.
+inline AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
+
 // Installs another services object (not owned; null restores the default).
 void setHostApplicationServices(AcDbHostApplicationServices* services);
 

@@ -31,13 +31,6 @@ using ov::db::TagList;
 
 namespace {
 
-// Below this many entries (or members) a scan is as quick as a look-up and
-// no index is kept: most dictionaries hold a handful.
-constexpr std::size_t kIndexedFrom = 32;
-// From this many entries on a key is compared with the greatest before the
-// index is asked: below, the index's table stays in the cache and asking it
-// costs less than the comparison.
-constexpr std::size_t kBoundFrom = 16384;
 // How far past the entry last found a look-up walks before it asks the
 // index: callers also skip some (every other row taken out, every other one
 // read), and gaps are at most every other entry.
@@ -45,17 +38,10 @@ constexpr std::size_t kWalkSteps = 4;
 
 }  // namespace
 
-namespace {
-
-std::uint64_t keyHash(std::string_view key) { return ov::Utf8NoCaseHash{}(key); }
-std::uint64_t idHash(AcDbObjectId id) { return std::hash<AcDbObjectId>{}(id); }
-
-}  // namespace
-
 int AcDbDictionary::findKey(std::string_view key, KeyProbe* probe) const {
   if (probe) probe->compared = probe->beyond = false;
-  if (entries_.size() < kIndexedFrom) {
-    if (probe) probe->hash = keyHash(key);
+  if (entries_.size() < ov::db::kIndexedFrom) {
+    if (probe) probe->hash = ov::db::nameHash(key);
     // A gap's empty key matches no name.
     for (std::size_t i = 0; i < entries_.size(); ++i)
       if (ov::db::sameName(entries_[i].key, key)) return static_cast<int>(i);
@@ -69,15 +55,15 @@ int AcDbDictionary::findKey(std::string_view key, KeyProbe* probe) const {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       const Entry& e = entries_[i];
       if (e.key.empty()) continue;
-      const std::uint64_t h = keyHash(e.key);
+      const std::uint64_t h = ov::db::nameHash(e.key);
       // The run the look-up walks is the one the insertion walks next: no
       // further visit to memory.
-      const bool beyond = i >= kBoundFrom && keys_.beyond(e.key);
+      const bool beyond = i >= ov::db::kBoundFrom && keys_.beyond(e.key);
       if (!keyTwice_ && !beyond && index_.mayHold(h) && index_.find(h, [&](std::uint32_t j) {
             return ov::db::sameName(entries_[j].key, e.key);
           }) != ov::db::PositionIndex::kNone)
         keyTwice_ = true;
-      if (entries_.size() >= kBoundFrom) keys_.note(e.key);
+      if (entries_.size() >= ov::db::kBoundFrom) keys_.note(e.key);
       index_.insert(h, static_cast<std::uint32_t>(i));
     }
     indexed_ = true;
@@ -89,20 +75,20 @@ int AcDbDictionary::findKey(std::string_view key, KeyProbe* probe) const {
   // is compared with the greatest first, without looking at the entries
   // after the one found last; a key looked up or taken out (mostly held,
   // often the one after the last found) last.
-  const bool bounded = entries_.size() >= kBoundFrom;
+  const bool bounded = entries_.size() >= ov::db::kBoundFrom;
   if (probe && probe->adding && bounded) {
     probe->compared = true;
     if (keys_.beyond(key)) {
-      probe->hash = keyHash(key);
+      probe->hash = ov::db::nameHash(key);
       probe->beyond = true;
       return -1;
     }
   }
   if (const int next = probe && !probe->mayBeNext ? -1 : findAfterLast(key); next >= 0) {
-    if (probe) probe->hash = keyHash(key);
+    if (probe) probe->hash = ov::db::nameHash(key);
     return next;
   }
-  const std::uint64_t h = keyHash(key);
+  const std::uint64_t h = ov::db::nameHash(key);
   if (probe) probe->hash = h;
   const bool adding = probe && probe->adding;
   indexPending(entries_.size());
@@ -149,7 +135,7 @@ int AcDbDictionary::findAfterLast(std::string_view key) const {
 
 int AcDbDictionary::findId(AcDbObjectId id) const {
   if (id.isNull()) return -1;
-  if (entries_.size() < kIndexedFrom) {
+  if (entries_.size() < ov::db::kIndexedFrom) {
     for (std::size_t i = 0; i < entries_.size(); ++i)
       if (entries_[i].id == id && !entries_[i].key.empty()) return static_cast<int>(i);
     return -1;
@@ -186,14 +172,14 @@ int AcDbDictionary::findId(AcDbObjectId id) const {
       if (!entries_[i].key.empty()) indexId(i);
     idsIndexed_ = true;
   }
-  const auto found = byId_.find(idHash(id), [&](std::uint32_t i) { return entries_[i].id == id; });
+  const auto found = byId_.find(ov::db::idHash(id), [&](std::uint32_t i) { return entries_[i].id == id; });
   if (found != ov::db::PositionIndex::kNone) lastFoundId_ = static_cast<std::uint32_t>(found);
   return static_cast<int>(found);
 }
 
 void AcDbDictionary::indexId(std::size_t i) const {
   const AcDbObjectId id = entries_[i].id;
-  const std::uint64_t h = idHash(id);
+  const std::uint64_t h = ov::db::idHash(id);
   // Mostly answered by the filter of a large index, without a visit to its
   // table.
   if (!idTwice_ && byId_.mayHold(h) &&
@@ -207,10 +193,10 @@ void AcDbDictionary::indexLastEntry(const KeyProbe* probe) {
   if (indexed_) {
     // The greatest key is kept from the size on where it is asked: there
     // every key held is noted once, then each one added.
-    if (entries_.size() == kBoundFrom) {
+    if (entries_.size() == ov::db::kBoundFrom) {
       for (const Entry& e : entries_)
         if (!e.key.empty()) keys_.note(e.key);
-    } else if (entries_.size() > kBoundFrom) {
+    } else if (entries_.size() > ov::db::kBoundFrom) {
       // A key set in order was compared with the greatest by the look-up.
       if (probe && probe->beyond)
         keys_.noteBeyond(entries_.back().key);
@@ -224,7 +210,7 @@ void AcDbDictionary::indexLastEntry(const KeyProbe* probe) {
     // before indexedTo_.
     if (!(probe && probe->beyond)) {
       indexPending(last);
-      index_.insert(probe ? probe->hash : keyHash(entries_.back().key), last);
+      index_.insert(probe ? probe->hash : ov::db::nameHash(entries_.back().key), last);
       indexedTo_ = last + 1;
     }
   }
@@ -235,12 +221,13 @@ void AcDbDictionary::indexLastEntry(const KeyProbe* probe) {
 void AcDbDictionary::placePending(std::size_t end) const {
   index_.reserve(end - gaps_);
   for (std::size_t i = indexedTo_; i < end; ++i)
-    if (!entries_[i].key.empty()) index_.insert(keyHash(entries_[i].key), static_cast<std::uint32_t>(i));
+    if (!entries_[i].key.empty())
+      index_.insert(ov::db::nameHash(entries_[i].key), static_cast<std::uint32_t>(i));
   indexedTo_ = static_cast<std::uint32_t>(end);
 }
 
 void AcDbDictionary::takeOut(std::size_t i) {
-  if (entries_.size() < kIndexedFrom) {
+  if (entries_.size() < ov::db::kIndexedFrom) {
     entries_.eraseAt(i);
     forgetIndex();
     return;
@@ -463,7 +450,7 @@ Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey
       keys_.noteBeyond(newKey);
     else if (newProbe.compared)
       keys_.noteNotBeyond(newKey);
-    else if (entries_.size() >= kBoundFrom)
+    else if (entries_.size() >= ov::db::kBoundFrom)
       keys_.note(newKey);
     if (position < indexedTo_) index_.insert(newProbe.hash, position);
   }
@@ -475,7 +462,7 @@ Acad::ErrorStatus AcDbDictionary::setName(const char* oldKey, const char* newKey
 void AcDbDictionary::replaceEntry(std::size_t i, Entry entry) {
   Entry& e = entries_[i];
   if (idsIndexed_ && e.id != entry.id) {
-    byId_.eraseLater(idHash(e.id), static_cast<std::uint32_t>(i));
+    byId_.eraseLater(ov::db::idHash(e.id), static_cast<std::uint32_t>(i));
     e.id = entry.id;
     indexId(i);
   }
@@ -826,7 +813,8 @@ Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) {
     if (last == members_.size() || madeAt(members_[last]) >= madeAt(id)) order_ = Order::kMixed;
   }
   members_.push_back(id);
-  if (indexed_) apart_.positions().insert(idHash(id), static_cast<std::uint32_t>(members_.size() - 1));
+  if (indexed_)
+    apart_.positions().insert(ov::db::idHash(id), static_cast<std::uint32_t>(members_.size() - 1));
   // The member knows its group (persistent reactor).
   if (!objectId().isNull()) {
     ov::db::touch(ent);
@@ -849,8 +837,8 @@ Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
   const std::int64_t at = findMember(id);
   if (at < 0) return Acad::eKeyNotFound;
   const auto i = static_cast<std::size_t>(at);
-  if (indexed_ || members_.size() >= kIndexedFrom) {
-    if (indexed_) apart_.positions().eraseLater(idHash(id), static_cast<std::uint32_t>(i));
+  if (indexed_ || members_.size() >= ov::db::kIndexedFrom) {
+    if (indexed_) apart_.positions().eraseLater(ov::db::idHash(id), static_cast<std::uint32_t>(i));
     members_[i] = takenOutMark();
     if (++takenOut_ * 2 > members_.size()) dropTakenOut();
   } else {
@@ -897,7 +885,7 @@ std::span<const AcDbObjectId> AcDbGroup::ovMembers() const {
 }
 
 std::int64_t AcDbGroup::findMember(AcDbObjectId id) const {
-  if (!indexed_ && takenOut_ == 0 && members_.size() < kIndexedFrom) {
+  if (!indexed_ && takenOut_ == 0 && members_.size() < ov::db::kIndexedFrom) {
     const auto found = std::find(members_.begin(), members_.end(), id);
     return found == members_.end() ? -1 : found - members_.begin();
   }
@@ -908,11 +896,11 @@ std::int64_t AcDbGroup::findMember(AcDbObjectId id) const {
     apart_.positions().reserve(members_.size() - takenOut_);
     for (std::size_t i = 0; i < members_.size(); ++i)
       if (!isTakenOut(members_[i]))
-        apart_.positions().insert(idHash(members_[i]), static_cast<std::uint32_t>(i));
+        apart_.positions().insert(ov::db::idHash(members_[i]), static_cast<std::uint32_t>(i));
     indexed_ = true;
   }
   const std::int64_t found =
-      apart_.positions().find(idHash(id), [&](std::uint32_t i) { return members_[i] == id; });
+      apart_.positions().find(ov::db::idHash(id), [&](std::uint32_t i) { return members_[i] == id; });
   if (found >= 0) lastFound_ = static_cast<std::uint32_t>(found);
   return found;
 }

@@ -1,6 +1,7 @@
 #include "platform/cad/db/Ellipse.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/cad/db/CurvePath.h"
 #include "platform/cad/db/FieldTable.h"
@@ -10,10 +11,6 @@ OV_RX_DEFINE(AcDbEllipse, AcDbCurve, "ELLIPSE")
 
 using ov::db::CurvePath;
 using ov::db::PathSegment;
-
-namespace {
-constexpr double kTwoPi = 6.28318530717958647692;
-}
 
 AcDbEllipse::AcDbEllipse(const AcGePoint3d& center, const AcGeVector3d& unitNormal,
                          const AcGeVector3d& majorAxis, double radiusRatio, double startAngle,
@@ -34,13 +31,16 @@ Acad::ErrorStatus AcDbEllipse::set(const AcGePoint3d& center, const AcGeVector3d
   ratio_ = radiusRatio;
   // Angles given from the major axis become ellipse parameters.
   auto param = [&](double angle) {
-    if (std::fabs(std::fabs(std::fmod(angle, kTwoPi)) - kTwoPi) < 1e-12 && angle != 0) return kTwoPi;
+    if (std::fabs(std::fabs(std::fmod(angle, 2 * std::numbers::pi)) - 2 * std::numbers::pi) < 1e-12 &&
+        angle != 0)
+      return 2 * std::numbers::pi;
     return std::atan2(std::sin(angle) / ratio_, std::cos(angle));
   };
   startParam_ = param(startAngle);
-  endParam_ = endAngle >= kTwoPi - 1e-12 && startAngle == 0.0 ? kTwoPi : param(endAngle);
-  if (startParam_ < 0) startParam_ += kTwoPi;
-  if (endParam_ <= startParam_) endParam_ += kTwoPi;
+  endParam_ =
+      endAngle >= 2 * std::numbers::pi - 1e-12 && startAngle == 0.0 ? 2 * std::numbers::pi : param(endAngle);
+  if (startParam_ < 0) startParam_ += 2 * std::numbers::pi;
+  if (endParam_ <= startParam_) endParam_ += 2 * std::numbers::pi;
   return Acad::eOk;
 }
 
@@ -64,17 +64,19 @@ double AcDbEllipse::endAngle() const { return std::atan2(ratio_ * std::sin(endPa
 
 Acad::ErrorStatus AcDbEllipse::setStartParam(double p) {
   startParam_ = p;
-  if (endParam_ <= startParam_) endParam_ += kTwoPi;
+  if (endParam_ <= startParam_) endParam_ += 2 * std::numbers::pi;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEllipse::setEndParam(double p) {
   endParam_ = p;
-  while (endParam_ <= startParam_) endParam_ += kTwoPi;
+  while (endParam_ <= startParam_) endParam_ += 2 * std::numbers::pi;
   return Acad::eOk;
 }
 
-bool AcDbEllipse::isClosed() const { return std::fabs(endParam_ - startParam_ - kTwoPi) < 1e-10; }
+bool AcDbEllipse::isClosed() const {
+  return std::fabs(endParam_ - startParam_ - 2 * std::numbers::pi) < 1e-10;
+}
 
 Acad::ErrorStatus AcDbEllipse::transformBy(const AcGeMatrix3d& xform) {
   if (!xform.isUniScaledOrtho()) return Acad::eCannotScaleNonUniformly;
@@ -132,5 +134,5 @@ void AcDbEllipse::describe(ov::db::TableBuilder<AcDbEllipse>& t) {
         return true;
       });
   t.real(41, "start parameter", &AcDbEllipse::startParam_, 0.0);
-  t.real(42, "end parameter", &AcDbEllipse::endParam_, kTwoPi);
+  t.real(42, "end parameter", &AcDbEllipse::endParam_, 2 * std::numbers::pi);
 }

@@ -11,8 +11,6 @@ namespace ov::db {
 
 namespace {
 
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
-
 // Converts a tag read for a field to the field's kind: the tag itself when
 // it has that kind already, else the converted value in scratch; null with
 // a reason when the value has the wrong kind.

@@ -35,6 +35,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -50,6 +51,10 @@ class AcRxClass;
 namespace ov::db {
 
 enum class TagTarget { List, File };
+
+// One degree in radians: objects keep angles in radians, files hold some in
+// degrees.
+inline constexpr double kDegree = std::numbers::pi / 180.0;
 
 // What a table walk needs besides the object: where names resolve, the
 // target form, and how a reader treats names of missing records.

@@ -1,6 +1,7 @@
 #include "platform/cad/db/Hatch.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/CurvePath.h"
@@ -17,9 +18,6 @@ OV_RX_DEFINE(AcDbHatch, AcDbEntity, "HATCH")
 using ov::db::peek;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180.0;
 
 AcGePoint2d to2d(const AcGePoint3d& p) { return {p.x, p.y}; }
 
@@ -110,7 +108,7 @@ bool edgesOf(const AcDbEntity* ent, const AcGeVector3d& normal, std::vector<AcDb
     e.start = ocs(circle->center());
     e.radius = circle->radius();
     e.startAngle = 0;
-    e.endAngle = 2 * kPi;
+    e.endAngle = 2 * std::numbers::pi;
     out.push_back(e);
     return true;
   }
@@ -315,7 +313,7 @@ ov::db::CurvePath loopPath(const AcDbHatch::Loop& loop) {
     edgeEnds(e, s, f);
     if (e.type == AcDbHatch::kCirArc) {
       const AcGeVector3d x(1, 0, 0), y(0, e.ccw ? 1 : -1, 0);
-      const double a0 = e.startAngle, a1 = e.endAngle > a0 ? e.endAngle : e.endAngle + 2 * kPi;
+      const double a0 = e.startAngle, a1 = e.endAngle > a0 ? e.endAngle : e.endAngle + 2 * std::numbers::pi;
       path.segments.push_back(
           ov::db::PathSegment::arc({e.start.x, e.start.y, 0}, e.radius, x, y, a0, a1, t, t + 1));
     } else {
@@ -442,11 +440,11 @@ using ov::db::TagList;
 using ov::db::TagTarget;
 
 double angleOut(double radians, const FieldContext& c) {
-  return c.target == TagTarget::File ? radians / kDegree : radians;
+  return c.target == TagTarget::File ? radians / ov::db::kDegree : radians;
 }
 
 double angleIn(double value, const FieldContext& c) {
-  return c.target == TagTarget::File ? value * kDegree : value;
+  return c.target == TagTarget::File ? value * ov::db::kDegree : value;
 }
 
 }  // namespace

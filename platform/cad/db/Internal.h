@@ -4,6 +4,9 @@
 // have them open), name comparisons, plane conversions.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +19,8 @@
 namespace ov::db {
 
 inline bool sameName(std::string_view a, std::string_view b) { return ov::utf8EqualNoCase(a, b); }
+// A hash under which names equal by sameName are equal.
+inline std::uint64_t nameHash(std::string_view name) { return ov::Utf8NoCaseHash{}(name); }
 
 // Object (plane) coordinates and world coordinates for a normal, by the
 // arbitrary-axis rule.
@@ -37,5 +42,16 @@ void setOwnedErased(AcDbObjectId id, bool erasing);
 
 // The working database or the object's own.
 AcDbDatabase* databaseFor(const AcDbObject* obj);
+
+// Lists of the database that keep an index of their entries (dictionaries,
+// symbol tables). Below kIndexedFrom entries a scan is as quick as a look-up
+// and no index is kept: most hold a handful. From kBoundFrom entries on a key
+// is compared with the greatest before the index is asked: below, the index's
+// table stays in the cache and asking it costs less than the comparison.
+constexpr std::size_t kIndexedFrom = 32;
+constexpr std::size_t kBoundFrom = 16384;
+
+// The hash by which such a list's index finds an object id.
+inline std::uint64_t idHash(AcDbObjectId id) { return std::hash<AcDbObjectId>{}(id); }
 
 }  // namespace ov::db

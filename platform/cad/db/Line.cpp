@@ -16,8 +16,6 @@ using ov::db::PathSegment;
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
 // The offset direction of a straight curve: to the right of dir, seen
 // along the normal.
 AcGeVector3d rightOf(const AcGeVector3d& dir, const AcGeVector3d& normal) {
@@ -119,9 +117,9 @@ CurvePath AcDbRay::ovPath() const {
   s.origin = base_;
   s.dir = dir_;
   s.u0 = 0.0;
-  s.u1 = kInf;
+  s.u1 = ov::db::kInfinity;
   s.t0 = 0.0;
-  s.t1 = kInf;
+  s.t1 = ov::db::kInfinity;
   path.segments.push_back(s);
   return path;
 }
@@ -163,10 +161,10 @@ CurvePath AcDbXline::ovPath() const {
   s.kind = PathSegment::Line;
   s.origin = base_;
   s.dir = dir_;
-  s.u0 = -kInf;
-  s.u1 = kInf;
-  s.t0 = -kInf;
-  s.t1 = kInf;
+  s.u0 = -ov::db::kInfinity;
+  s.u1 = ov::db::kInfinity;
+  s.t0 = -ov::db::kInfinity;
+  s.t1 = ov::db::kInfinity;
   path.segments.push_back(s);
   return path;
 }

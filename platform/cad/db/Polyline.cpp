@@ -1,6 +1,7 @@
 #include "platform/cad/db/Polyline.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "platform/cad/db/Arc.h"
@@ -18,11 +19,9 @@ using ov::db::PathSegment;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 double norm2pi(double a) {
-  a = std::fmod(a, 2 * kPi);
-  return a < 0 ? a + 2 * kPi : a;
+  a = std::fmod(a, 2 * std::numbers::pi);
+  return a < 0 ? a + 2 * std::numbers::pi : a;
 }
 
 // One segment of a polyline in its plane (2D).
@@ -47,7 +46,7 @@ struct Seg2 {
 double bulgeFor(const AcGePoint2d& c, const AcGePoint2d& s, const AcGePoint2d& e, bool ccw) {
   const double as = std::atan2(s.y - c.y, s.x - c.x), ae = std::atan2(e.y - c.y, e.x - c.x);
   double sweep = ccw ? norm2pi(ae - as) : -norm2pi(as - ae);
-  if (std::fabs(sweep) < 1e-14) sweep = ccw ? 2 * kPi : -2 * kPi;
+  if (std::fabs(sweep) < 1e-14) sweep = ccw ? 2 * std::numbers::pi : -2 * std::numbers::pi;
   return std::tan(sweep / 4);
 }
 

@@ -8,7 +8,7 @@ namespace {
 // Never destroyed: class objects that live in statics of other files (a
 // module's protocol classes) leave it in their destructors at exit, which
 // may run after this file's statics are gone.
-std::map<std::string, const AcRxClass*, std::less<>>& registry() {
+std::map<std::string, const AcRxClass*, std::less<>>& rxClasses() {
   static auto* classes = new std::map<std::string, const AcRxClass*, std::less<>>;
   return *classes;
 }
@@ -17,11 +17,11 @@ std::map<std::string, const AcRxClass*, std::less<>>& registry() {
 
 AcRxClass::AcRxClass(const char* name, const AcRxClass* parent, const char* dxfName)
     : name_(name), dxfName_(dxfName ? dxfName : ""), parent_(parent) {
-  registry()[name_] = this;
+  rxClasses()[name_] = this;
 }
 
 AcRxClass::~AcRxClass() {
-  auto& classes = registry();
+  auto& classes = rxClasses();
   if (auto it = classes.find(name_); it != classes.end() && it->second == this) classes.erase(it);
   for (auto& [name, cls] : classes) const_cast<AcRxClass*>(cls)->extensions_.erase(this);
 }
@@ -33,7 +33,7 @@ bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
 }
 
 const AcRxClass* AcRxClass::byName(std::string_view name) {
-  auto& classes = registry();
+  auto& classes = rxClasses();
   auto it = classes.find(name);
   return it == classes.end() ? nullptr : it->second;
 }

@@ -51,24 +51,10 @@ Acad::ErrorStatus AcDbSymbolTable::scanFor(std::string_view name, AcDbObjectId& 
   return Acad::eKeyNotFound;
 }
 
-namespace {
-
-// Below this many records a scan is as quick as a look-up.
-constexpr std::size_t kIndexedFrom = 32;
-// From this many records on a name is compared with the greatest before the
-// index is asked: below, the index's table stays in the cache and asking it
-// costs less than the comparison.
-constexpr std::size_t kBoundFrom = 16384;
-
-std::uint64_t nameHash(std::string_view name) { return ov::Utf8NoCaseHash{}(name); }
-std::uint64_t idHash(AcDbObjectId id) { return std::hash<AcDbObjectId>{}(id); }
-
-}  // namespace
-
 void AcDbSymbolTable::indexRecord(std::size_t position) const {
   // The greatest name is kept from the size on where it is asked: there
   // every name held so far is noted once, then each one added.
-  if (position + 1 == kBoundFrom) {
+  if (position + 1 == ov::db::kBoundFrom) {
     for (std::size_t i = 0; i < position; ++i)
       if (auto* held = peek<AcDbSymbolTableRecord>(records_[i])) names_.note(held->ovName());
   }
@@ -78,15 +64,15 @@ void AcDbSymbolTable::indexRecord(std::size_t position) const {
     return;
   }
   const std::string& name = rec->ovName();
-  const std::uint64_t hash = nameHash(name);
+  const std::uint64_t hash = ov::db::nameHash(name);
   hashes_.push_back(hash);
-  const bool beyond = position >= kBoundFrom && names_.beyond(name);
+  const bool beyond = position >= ov::db::kBoundFrom && names_.beyond(name);
   if (!nameTwice_ && !beyond && byName_.mayHold(hash) && byName_.find(hash, [&](std::uint32_t i) {
         auto* other = peek<AcDbSymbolTableRecord>(records_[i]);
         return other && ov::db::sameName(other->ovName(), name);
       }) != ov::db::PositionIndex::kNone)
     nameTwice_ = true;
-  if (position + 1 >= kBoundFrom) names_.note(name);
+  if (position + 1 >= ov::db::kBoundFrom) names_.note(name);
   byName_.insert(hash, static_cast<std::uint32_t>(position));
 }
 
@@ -104,14 +90,14 @@ void AcDbSymbolTable::indexLeftOut(std::size_t end) const {
   // came: none is held twice, and the greatest is noted already.
   for (std::size_t i = indexedTo_; i < end; ++i) {
     auto* rec = peek<AcDbSymbolTableRecord>(records_[i]);
-    hashes_.push_back(rec ? nameHash(rec->ovName()) : 0);
+    hashes_.push_back(rec ? ov::db::nameHash(rec->ovName()) : 0);
     if (rec) byName_.insert(hashes_.back(), static_cast<std::uint32_t>(i));
   }
   indexedTo_ = static_cast<std::uint32_t>(end);
 }
 
 int AcDbSymbolTable::positionOf(AcDbObjectId id) const {
-  if (records_.size() < kIndexedFrom) {
+  if (records_.size() < ov::db::kIndexedFrom) {
     const auto found = std::find(records_.begin(), records_.end(), id);
     return found == records_.end() ? -1 : static_cast<int>(found - records_.begin());
   }
@@ -119,10 +105,10 @@ int AcDbSymbolTable::positionOf(AcDbObjectId id) const {
     byId_.clear();
     byId_.reserve(records_.size());
     for (std::size_t i = 0; i < records_.size(); ++i)
-      byId_.insert(idHash(records_[i]), static_cast<std::uint32_t>(i));
+      byId_.insert(ov::db::idHash(records_[i]), static_cast<std::uint32_t>(i));
     idsIndexed_ = true;
   }
-  return static_cast<int>(byId_.find(idHash(id), [&](std::uint32_t i) { return records_[i] == id; }));
+  return static_cast<int>(byId_.find(ov::db::idHash(id), [&](std::uint32_t i) { return records_[i] == id; }));
 }
 
 void AcDbSymbolTable::forgetIndex() const {
@@ -136,12 +122,12 @@ void AcDbSymbolTable::forgetIndex() const {
 void AcDbSymbolTable::appendRecord(AcDbObjectId id) {
   records_.push_back(id);
   const auto last = static_cast<std::uint32_t>(records_.size() - 1);
-  if (indexed_ && (last < kBoundFrom || !leaveUnindexed(last))) {
+  if (indexed_ && (last < ov::db::kBoundFrom || !leaveUnindexed(last))) {
     if (indexedTo_ < last) indexLeftOut(last);
     indexRecord(last);
     indexedTo_ = last + 1;
   }
-  if (idsIndexed_) byId_.insert(idHash(id), last);
+  if (idsIndexed_) byId_.insert(ov::db::idHash(id), last);
 }
 
 bool AcDbSymbolTable::findNearCursors(std::string_view name, std::uint64_t hash, AcDbObjectId& id) const {
@@ -207,9 +193,9 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(std::string_view name, AcDbObjectId& id
       }
     }
   }
-  if (records_.size() >= kBoundFrom && names_.beyond(name)) return Acad::eKeyNotFound;
+  if (records_.size() >= ov::db::kBoundFrom && names_.beyond(name)) return Acad::eKeyNotFound;
   if (indexedTo_ < records_.size()) indexLeftOut(records_.size());
-  const std::uint64_t hash = nameHash(name);
+  const std::uint64_t hash = ov::db::nameHash(name);
   if (!nameTwice_ && findNearCursors(name, hash, id)) return Acad::eOk;
   if (!byName_.mayHold(hash)) return Acad::eKeyNotFound;
   AcDbObjectId erasedMatch;

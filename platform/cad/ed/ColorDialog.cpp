@@ -10,7 +10,7 @@ namespace ov {
 
 namespace {
 
-std::string describe(const AcCmColor& color) {
+std::string describeColor(const AcCmColor& color) {
   if (color.isByLayer()) return "ByLayer";
   if (color.isByBlock()) return "ByBlock";
   if (color.isByACI()) return "index " + std::to_string(color.colorIndex());
@@ -54,16 +54,16 @@ std::optional<AcCmColor> parseColorDialogAnswer(std::string_view answer) {
 
 bool acedSetColorDialogTrueColor(AcCmColor& color, bool allowMetaColor, const AcCmColor& currentLayerColor,
                                  int tabs) {
-  const std::string request = ov::describe(color) +
+  const std::string request = ov::describeColor(color) +
                               (allowMetaColor ? ", meta colours" : ", no meta colours") + ", layer " +
-                              ov::describe(currentLayerColor) + ", tabs " + std::to_string(tabs);
+                              ov::describeColor(currentLayerColor) + ", tabs " + std::to_string(tabs);
   const std::string answer = ov::driver().outsideAnswer("acedSetColorDialogTrueColor", request);
   const std::optional<AcCmColor> chosen = ov::parseColorDialogAnswer(answer);
   const bool meta = chosen && (chosen->isByLayer() || chosen->isByBlock());
   const bool taken = chosen && (allowMetaColor || !meta);
   ov::transcript().record(ov::TranscriptKind::Dialog,
                           "acedSetColorDialogTrueColor (" + request + ") -> " +
-                              (taken ? ov::describe(*chosen) : std::string("cancelled")));
+                              (taken ? ov::describeColor(*chosen) : std::string("cancelled")));
   if (!taken) return false;
   color = *chosen;
   return true;

@@ -14,8 +14,6 @@ namespace ov::entityrefs {
 
 namespace {
 
-AcDbDatabase* working() { return acdbHostApplicationServices()->workingDatabase(); }
-
 bool isLiveEntity(AcDbObjectId id) {
   if (id.isNull() || id.isErased()) return false;
   const AcRxClass* cls = id.objectClass();
@@ -23,7 +21,7 @@ bool isLiveEntity(AcDbObjectId id) {
 }
 
 AcDbObjectIdArray spaceEntities() {
-  AcDbDatabase* db = working();
+  AcDbDatabase* db = ov::db::workingDatabase();
   if (!db) return {};
   AcDbObjectIdArray out;
   for (const AcDbObjectId& id : db->ovEntitiesOf(db->ovCurrentSpaceId()))
@@ -59,7 +57,7 @@ std::optional<double> planDistance(AcDbObjectId id, const input::Point3& p) {
 }  // namespace
 
 std::optional<AcDbObjectId> byHandle(const std::string& hex) {
-  AcDbDatabase* db = working();
+  AcDbDatabase* db = ov::db::workingDatabase();
   if (!db) return std::nullopt;
   AcDbObjectId id;
   if (db->getAcDbObjectId(id, false, AcDbHandle(hex.c_str())) != Acad::eOk || !isLiveEntity(id))

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/base/Transcript.h"
+#include "platform/cad/ed/Graphics.h"
 #include "platform/cad/ed/HostVars.h"
 #include "platform/cad/ed/InputText.h"
 
@@ -10,19 +11,17 @@ namespace {
 
 std::string text(const AcGePoint3d& p) { return ov::input::formatPoint(ov::input::Point3{p.x, p.y, p.z}); }
 
-void record(const std::string& what) { ov::transcript().record(ov::TranscriptKind::Graphics, what); }
-
 }  // namespace
 
 bool OvTranscriptGeometry::circle(const AcGePoint3d& center, double radius, const AcGeVector3d&) const {
-  record("circle " + text(center) + " radius " + ov::input::formatReal(radius));
+  ov::recordGraphics("circle " + text(center) + " radius " + ov::input::formatReal(radius));
   return false;
 }
 
 bool OvTranscriptGeometry::circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d&,
                                        const AcGeVector3d&, double sweepAngle, AcGiArcType) const {
-  record("arc " + text(center) + " radius " + ov::input::formatReal(radius) + " sweep " +
-         ov::input::formatReal(sweepAngle));
+  ov::recordGraphics("arc " + text(center) + " radius " + ov::input::formatReal(radius) + " sweep " +
+                     ov::input::formatReal(sweepAngle));
   return false;
 }
 
@@ -30,14 +29,14 @@ bool OvTranscriptGeometry::polyline(std::uint32_t nbPoints, const AcGePoint3d* p
                                     std::intptr_t) const {
   std::string line = "polyline";
   for (std::uint32_t i = 0; points && i < nbPoints; ++i) line += " " + text(points[i]);
-  record(line);
+  ov::recordGraphics(line);
   return false;
 }
 
 bool OvTranscriptGeometry::polygon(std::uint32_t nbPoints, const AcGePoint3d* points) const {
   std::string line = "polygon";
   for (std::uint32_t i = 0; points && i < nbPoints; ++i) line += " " + text(points[i]);
-  record(line);
+  ov::recordGraphics(line);
   return false;
 }
 

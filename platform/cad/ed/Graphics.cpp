@@ -16,8 +16,6 @@ namespace {
 
 std::deque<int> g_keys;  // keys of a typed line not yet read
 
-void record(const std::string& text) { ov::transcript().record(ov::TranscriptKind::Graphics, text); }
-
 void setPoint(resbuf* result, const double p[3]) {
   result->restype = RT3DPOINT;
   result->resval.rpoint[0] = p[0];
@@ -32,13 +30,15 @@ void setKey(resbuf* result, int key) {
 
 }  // namespace
 
+void ov::recordGraphics(const std::string& text) { transcript().record(TranscriptKind::Graphics, text); }
+
 int acedGrDraw(const ads_point from, const ads_point to, int color, int hl) {
   if (!from || !to) return RTERROR;
   // A TIN's preview draws millions of vectors; their text is made only
   // when someone reads it.
   if (!ov::transcript().records(ov::TranscriptKind::Graphics)) return RTNORM;
-  record("grdraw " + ov::input::formatPoint(from) + " to " + ov::input::formatPoint(to) + " colour " +
-         std::to_string(color) + (hl ? " highlighted" : ""));
+  ov::recordGraphics("grdraw " + ov::input::formatPoint(from) + " to " + ov::input::formatPoint(to) +
+                     " colour " + std::to_string(color) + (hl ? " highlighted" : ""));
   return RTNORM;
 }
 
@@ -56,13 +56,13 @@ int acedGrVecs(const resbuf* vlist, ads_matrix) {
     ++count;
     rb = to;
   }
-  record("grvecs " + std::to_string(count) + " vectors, last colour " + std::to_string(color));
+  ov::recordGraphics("grvecs " + std::to_string(count) + " vectors, last colour " + std::to_string(color));
   return RTNORM;
 }
 
 int acedGrText(int box, const char* text, int hl) {
-  record("grtext " + std::to_string(box) + " \"" + (text ? text : "") + "\"" +
-         (hl > 0 ? " highlighted" : ""));
+  ov::recordGraphics("grtext " + std::to_string(box) + " \"" + (text ? text : "") + "\"" +
+                     (hl > 0 ? " highlighted" : ""));
   return RTNORM;
 }
 
@@ -116,16 +116,16 @@ int acedGrRead(int track, int* type, resbuf* result) {
   return RTNORM;
 }
 
-void acedUpdateDisplay() { record("update display"); }
+void acedUpdateDisplay() { ov::recordGraphics("update display"); }
 
 int acedRedraw(const ads_name ent, int mode) {
   if (!ent) {
-    record("redraw");
+    ov::recordGraphics("redraw");
     return RTNORM;
   }
   char buf[64];
   std::snprintf(buf, sizeof buf, "redraw entity %lld mode %d", static_cast<long long>(ent[1]), mode);
-  record(buf);
+  ov::recordGraphics(buf);
   return RTNORM;
 }
 

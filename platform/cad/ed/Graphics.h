@@ -8,6 +8,8 @@
 // Escape answers RTCAN.
 #pragma once
 
+#include <string>
+
 #include "platform/cad/ads/ResBuf.h"
 
 int acedGrDraw(const ads_point from, const ads_point to, int color, int hl);
@@ -26,3 +28,10 @@ int acedGraphScr();
 // low byte); 0 (black) for other numbers.
 unsigned long acedGetRGB(int color);
 int acedTextScr();
+
+namespace ov {
+
+// Records what the editor would show as transient graphics in the transcript.
+void recordGraphics(const std::string& text);
+
+}  // namespace ov

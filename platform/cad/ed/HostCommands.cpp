@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <numbers>
 
 #include "platform/base/Transcript.h"
 #include "platform/cad/db/UndoLog.h"
@@ -44,7 +45,7 @@ std::unique_ptr<Pending> g_pending;
 
 bool echoOn() { return hostvars::integer("CMDECHO", 1) != 0; }
 
-std::string describe(const CommandToken& t) {
+std::string describeToken(const CommandToken& t) {
   switch (t.kind) {
     case CommandToken::Kind::Text:
       return t.text;
@@ -122,7 +123,7 @@ class ReplayIO : public CommandIO {
         stored = askUser(prompt, kind, blanks);
       } else if (pos_ >= p_.shown && echoOn() && !stored.fromUser) {
         recordPrompt(prompt);
-        transcript().record(TranscriptKind::Input, describe(stored));
+        transcript().record(TranscriptKind::Input, describeToken(stored));
       }
       t = stored;
     } else {
@@ -206,7 +207,7 @@ int feed(std::vector<CommandToken> tokens, bool interactive) {
       const CommandToken first = tokens.front();
       tokens.erase(tokens.begin());
       if (first.kind != CommandToken::Kind::Text) {
-        g_lastFailure = "Unknown command \"" + describe(first) + "\".  Press F1 for help.";
+        g_lastFailure = "Unknown command \"" + describeToken(first) + "\".  Press F1 for help.";
         transcript().record(TranscriptKind::Output, g_lastFailure + "\n");
         return RTERROR;
       }
@@ -289,8 +290,6 @@ CommandToken tokenFromResbuf(const resbuf* rb, bool& ok) {
   }
   return t;
 }
-
-constexpr double kTwoPi = 6.283185307179586;
 
 }  // namespace
 
@@ -568,13 +567,13 @@ std::optional<double> CommandIO::angle(const std::string& prompt, const input::P
       const bool clockwise = hostvars::integer("ANGDIR", 0) == 1;
       double a = base0 + (clockwise ? -*typed : *typed);
       if (!orient) return a;
-      a = std::fmod(a, kTwoPi);
-      if (a < 0) a += kTwoPi;
+      a = std::fmod(a, 2 * std::numbers::pi);
+      if (a < 0) a += 2 * std::numbers::pi;
       return a;
     }
     if (p && base) {
       double a = std::atan2(p->y - base->y, p->x - base->x);
-      if (a < 0) a += kTwoPi;
+      if (a < 0) a += 2 * std::numbers::pi;
       return a;
     }
     print("Requires valid numeric angle or second point.\n");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <optional>
 
 #include "platform/base/ScriptedDriver.h"
@@ -24,11 +25,9 @@ std::string g_lastInput;
 // name the host's last keyword input.
 std::string g_blockAtLastInput;
 
-constexpr double kTwoPi = 6.283185307179586;
-
 double normalizeAngle(double a) {
-  a = std::fmod(a, kTwoPi);
-  if (a < 0) a += kTwoPi;
+  a = std::fmod(a, 2 * std::numbers::pi);
+  if (a < 0) a += 2 * std::numbers::pi;
   return a;
 }
 
@@ -46,11 +45,6 @@ struct Verdict {
 
 using Handler = std::function<Verdict(const InputAnswer&, int flags)>;
 
-bool isCancel(const InputAnswer& a) {
-  return a.kind == InputAnswer::Kind::Cancel ||
-         (a.kind == InputAnswer::Kind::Text && input::isCancelToken(a.text));
-}
-
 // The host's prompt loop shared by the numeric, point and keyword inputs.
 // `otherAnswersKword`: arbitrary input under RSG_OTHER answers RTKWORD (the
 // get functions) or RTNORM with the text (acedGetKword).
@@ -60,7 +54,7 @@ int ask(InputKind kind, const char* prompt, const InitGetState& st, const Handle
   for (;;) {
     InputRequest request{kind, prompt ? prompt : "", st.keywords, st.flags};
     const InputAnswer a = CommandLineInput::instance().next(request);
-    if (isCancel(a)) {
+    if (input::isCancel(a)) {
       CommandLineInput::instance().clearPending();
       recordHostMessage("*Cancel*");
       return RTCAN;
@@ -99,14 +93,6 @@ std::optional<std::string> checkSign(double v, int flags, bool allowNegCheck) {
   return std::nullopt;
 }
 
-input::Point3 toPoint3(const ads_point p) { return {p[0], p[1], p[2]}; }
-
-void store(const input::Point3& p, ads_point out) {
-  out[0] = p.x;
-  out[1] = p.y;
-  out[2] = p.z;
-}
-
 // The point an answer at a point prompt gives, or nullopt when it is none.
 std::optional<input::Point3> pointOf(const InputAnswer& a, int flags) {
   const input::Point3 last = hostvars::point("LASTPOINT");
@@ -128,12 +114,12 @@ std::string pointMessage(const InitGetState& st) {
 // A second point for a distance or angle given by two points.
 int askSecondPoint(const input::Point3& first, const InitGetState& st, input::Point3& second) {
   ads_point base, out;
-  store(first, base);
+  input::storePoint(first, base);
   InitGetState again;
   again.flags = st.flags & ~RSG_OTHER;
   g_initGet = again;
   const int rc = acedGetPoint(base, "Specify second point: ", out);
-  if (rc == RTNORM) second = toPoint3(out);
+  if (rc == RTNORM) second = input::toPoint3(out);
   return rc;
 }
 
@@ -155,7 +141,7 @@ int getPointImpl(InputKind kind, const ads_point base, const char* prompt, ads_p
     return Verdict::accept();
   });
   if (rc == RTNORM) {
-    store(got, result);
+    input::storePoint(got, result);
     hostvars::setPoint("LASTPOINT", got);
   }
   (void)base;
@@ -259,7 +245,7 @@ int acedGetDist(const ads_point pt, const char* prompt, ads_real* result) {
       needSecond = true;
       return Verdict::accept();
     }
-    dist = measure(toPoint3(pt), *p);
+    dist = measure(input::toPoint3(pt), *p);
     if (const auto m = checkSign(dist, flags, true)) return Verdict::reject(*m);
     return Verdict::accept();
   });
@@ -323,7 +309,7 @@ int acedGetString(int cronly, const char* prompt, char* result, std::size_t bufL
   takeInitGet();  // acedGetString takes no restrictions but uses them up
   InputRequest request{InputKind::String, prompt ? prompt : "", {}, 0};
   const InputAnswer a = CommandLineInput::instance().next(request, cronly != 0);
-  if (isCancel(a)) {
+  if (input::isCancel(a)) {
     CommandLineInput::instance().clearPending();
     recordHostMessage("*Cancel*");
     return RTCAN;
@@ -362,7 +348,7 @@ int acedUsrBrk() {
   if (!scripted || !scripted->front()) return 0;
   const ScriptItem& front = *scripted->front();
   if (front.kind != ScriptItem::Kind::Input) return 0;
-  if (!isCancel(front.input)) return 0;
+  if (!input::isCancel(front.input)) return 0;
   driver().input({InputKind::Command, "user break", {}, 0});
   recordHostMessage("*Cancel*");
   return 1;

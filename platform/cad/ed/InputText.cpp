@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/InteractionDriver.h"
 #include "platform/cad/ed/HostVars.h"
 #include "platform/cad/ed/Units.h"
 
@@ -146,6 +147,11 @@ std::optional<EntityToken> parseEntityToken(const std::string& raw) {
 }
 
 bool isCancelToken(const std::string& text) { return trim(text) == "^C" || trim(text) == "^c"; }
+
+bool isCancel(const InputAnswer& answer) {
+  return answer.kind == InputAnswer::Kind::Cancel ||
+         (answer.kind == InputAnswer::Kind::Text && isCancelToken(answer.text));
+}
 
 std::string formatReal(double v) {
   if (v == 0) v = 0;  // no "-0"

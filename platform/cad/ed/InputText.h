@@ -7,11 +7,23 @@
 #include <optional>
 #include <string>
 
+namespace ov {
+struct InputAnswer;
+}
+
 namespace ov::input {
 
 struct Point3 {
   double x = 0, y = 0, z = 0;
 };
+
+// A point from the three reals of an ads point, and back.
+inline Point3 toPoint3(const double p[3]) { return {p[0], p[1], p[2]}; }
+inline void storePoint(const Point3& p, double out[3]) {
+  out[0] = p.x;
+  out[1] = p.y;
+  out[2] = p.z;
+}
 
 // A whole-text integer, or nullopt. Range checks are the caller's.
 std::optional<long> parseInteger(const std::string& text);
@@ -38,6 +50,8 @@ std::optional<EntityToken> parseEntityToken(const std::string& text);
 
 // "^C", as the host's menu macros write Escape.
 bool isCancelToken(const std::string& text);
+// Whether an answer cancels its prompt: Escape, or "^C" typed.
+bool isCancel(const InputAnswer& answer);
 
 // "x,y,z" with up to 6 decimals, trailing zeros dropped, for transcripts.
 std::string formatPoint(const Point3& p);

@@ -21,12 +21,7 @@
 
 namespace {
 
-bool isCancel(const ov::InputAnswer& a) {
-  return a.kind == ov::InputAnswer::Kind::Cancel ||
-         (a.kind == ov::InputAnswer::Kind::Text && ov::input::isCancelToken(a.text));
-}
-
-ov::input::Point3 toPoint3(const AcGePoint3d& p) { return {p.x, p.y, p.z}; }
+ov::input::Point3 fromGePoint(const AcGePoint3d& p) { return {p.x, p.y, p.z}; }
 
 void cancelled() {
   ov::CommandLineInput::instance().clearPending();
@@ -76,7 +71,7 @@ AcEdJig::DragStatus AcEdJig::drag() {
     if (st == kNormal) {
       update();
       ov::transcript().record(ov::TranscriptKind::Graphics,
-                              "drag " + ov::input::formatPoint(toPoint3(sample_)));
+                              "drag " + ov::input::formatPoint(fromGePoint(sample_)));
       // The dragged entity is shown where the sample put it.
       if (AcDbEntity* shown = entity()) {
         OvTranscriptWorldDraw draw;
@@ -118,7 +113,7 @@ AcEdJig::DragStatus AcEdJig::acquire(Want want, const AcGePoint3d* base, AcGePoi
   for (;;) {
     const ov::InputAnswer a =
         ov::CommandLineInput::instance().next({kind, prompt_, keywords_, controls}, want == Want::String);
-    if (isCancel(a)) {
+    if (ov::input::isCancel(a)) {
       cancelled();
       return kCancel;
     }
@@ -222,7 +217,7 @@ int acedDragGen(const ads_name ss, const char* pmt, int cursor, int (*scnf)(ads_
   for (;;) {
     const ov::InputAnswer a =
         ov::CommandLineInput::instance().next({ov::InputKind::Point, prompt, st.keywords, st.flags});
-    if (isCancel(a)) {
+    if (ov::input::isCancel(a)) {
       cancelled();
       return RTCAN;
     }

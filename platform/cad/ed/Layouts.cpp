@@ -14,12 +14,10 @@
 
 namespace {
 
-AcDbDatabase* working() { return acdbHostApplicationServices()->workingDatabase(); }
-
 // Calls visit(id, layout) for each layout of the drawing until it answers true.
 template <class Visit>
 AcDbObjectId findLayout(Visit visit) {
-  AcDbDatabase* db = working();
+  AcDbDatabase* db = ov::db::workingDatabase();
   AcDbDictionary* layouts = nullptr;
   if (!db || db->getLayoutDictionary(layouts, AcDb::kForRead) != Acad::eOk) return AcDbObjectId();
   std::unique_ptr<AcDbDictionaryIterator> it(layouts->newIterator());
@@ -102,7 +100,7 @@ void ensureSheetViewport(AcDbObjectId blockId) {
 }  // namespace
 
 Acad::ErrorStatus AcApLayoutManager::getActiveLayoutName(std::string& name, bool allowModel) {
-  AcDbDatabase* db = working();
+  AcDbDatabase* db = ov::db::workingDatabase();
   if (!db) return Acad::eNoDatabase;
   if (allowModel && ov::hostvars::integer("TILEMODE", 1) == 1) {
     name = layoutName(modelLayoutId());
@@ -122,7 +120,7 @@ AcDbObjectId AcApLayoutManager::findLayoutNamed(const char* name) {
 }
 
 AcDbObjectId AcApLayoutManager::modelLayoutId() {
-  AcDbDatabase* db = working();
+  AcDbDatabase* db = ov::db::workingDatabase();
   if (!db) return AcDbObjectId();
   const AcDbObjectId model = db->modelSpaceId();
   return findLayout([&](const AcDbLayout& layout) { return layout.getBlockTableRecordId() == model; });
@@ -133,7 +131,7 @@ Acad::ErrorStatus AcApLayoutManager::setCurrentLayout(const char* name) {
 }
 
 Acad::ErrorStatus AcApLayoutManager::setCurrentLayoutId(AcDbObjectId layoutId) {
-  AcDbDatabase* db = working();
+  AcDbDatabase* db = ov::db::workingDatabase();
   if (!db || layoutId.isNull()) return Acad::eInvalidInput;
   AcDbLayout* layout = nullptr;
   if (acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk) return Acad::eInvalidInput;
@@ -163,7 +161,7 @@ Acad::ErrorStatus AcApLayoutManager::setCurrentLayoutId(AcDbObjectId layoutId) {
 
 Acad::ErrorStatus AcApLayoutManager::createLayout(const char* name, AcDbObjectId& layoutId,
                                                   AcDbObjectId& blockId) {
-  AcDbDatabase* db = working();
+  AcDbDatabase* db = ov::db::workingDatabase();
   if (!db || !name || !*name) return Acad::eInvalidInput;
   if (!findLayoutNamed(name).isNull()) return Acad::eDuplicateKey;
   AcDbBlockTable* table = nullptr;

@@ -114,14 +114,13 @@ const HostMode kHostModes[] = {
     {"NEAREST", AcDb::kOsModeNear, AcDb::kOsMaskNear},
 };
 
-AcGePoint3d ge(const input::Point3& p) { return AcGePoint3d(p.x, p.y, p.z); }
-
 // The snap points of one entity for a host mode, as the entity gives them.
 std::vector<AcGePoint3d> hostSnapPoints(AcDbEntity* e, int mode, const input::Point3& pick,
                                         const input::Point3& last) {
   AcGePoint3dArray pts;
   AcDbIntArray geomIds;
-  e->getOsnapPoints(static_cast<AcDb::OsnapMode>(mode), 0, ge(pick), ge(last), AcGeMatrix3d(), pts, geomIds);
+  e->getOsnapPoints(static_cast<AcDb::OsnapMode>(mode), 0, toGePoint(pick), toGePoint(last), AcGeMatrix3d(),
+                    pts, geomIds);
   return pts;
 }
 
@@ -215,7 +214,8 @@ std::vector<AcGePoint3d> customSnapPoints(AcDbCustomOsnapMode& mode, AcDbEntity*
   if (!info) return pts;
   AcDbIntArray pointIds, curveIds;
   std::vector<AcGeCurve3d*> curves;
-  info->getOsnapInfo(entity, 0, ge(pick), ge(last), AcGeMatrix3d(), pts, pointIds, curves, curveIds);
+  info->getOsnapInfo(entity, 0, toGePoint(pick), toGePoint(last), AcGeMatrix3d(), pts, pointIds, curves,
+                     curveIds);
   return pts;
 }
 

@@ -29,6 +29,9 @@ struct Result {
   AcDbObjectIdArray aperture;  // entities under the aperture
 };
 
+// A point of the editor's input as a geometry point.
+inline AcGePoint3d toGePoint(const input::Point3& p) { return AcGePoint3d(p.x, p.y, p.z); }
+
 // The mode a typed name (or a driver's snap request) stands for.
 std::optional<Request> parseMode(const std::string& typed);
 Result snap(const Request& request, const input::Point3& pick);

@@ -13,11 +13,7 @@ namespace ov {
 
 namespace pointinput {
 
-namespace {
-
-AcGePoint3d ge(const input::Point3& p) { return AcGePoint3d(p.x, p.y, p.z); }
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<input::Point3> resolve(const InputAnswer& pick, int) {
   const input::Point3 raw{pick.point[0], pick.point[1], pick.point[2]};
@@ -51,21 +47,22 @@ std::optional<input::Point3> resolve(const InputAnswer& pick, int) {
   if (AcEdInputPointFilter* filter = manager->currentPointFilter()) {
     bool changed = false, glyph = false, changedTip = false, retry = false;
     char* tip = nullptr;
-    AcGePoint3d out = ge(result);
-    filter->processInputPoint(changed, out, glyph, changedTip, tip, retry, nullptr, doc, true, history,
-                              ge(last), ge(raw), ge(raw), ge(raw), ge(snapped.point), mask,
-                              snapped.customModes, static_cast<AcDb::OsnapMask>(0), snapped.customModes,
-                              snapped.aperture, nested, markers, none, noneNested, noMarkers, noPaths,
-                              ge(result), "");
+    AcGePoint3d out = osnap::toGePoint(result);
+    filter->processInputPoint(
+        changed, out, glyph, changedTip, tip, retry, nullptr, doc, true, history, osnap::toGePoint(last),
+        osnap::toGePoint(raw), osnap::toGePoint(raw), osnap::toGePoint(raw), osnap::toGePoint(snapped.point),
+        mask, snapped.customModes, static_cast<AcDb::OsnapMask>(0), snapped.customModes, snapped.aperture,
+        nested, markers, none, noneNested, noMarkers, noPaths, osnap::toGePoint(result), "");
     if (changed) result = {out.x, out.y, out.z};
   }
   for (AcEdInputPointMonitor* monitor : std::vector(manager->ovMonitors())) {
     bool append = false;
     char* tip = nullptr;
-    monitor->monitorInputPoint(append, tip, nullptr, doc, true, history, ge(last), ge(raw), ge(raw), ge(raw),
-                               ge(snapped.point), mask, snapped.customModes, static_cast<AcDb::OsnapMask>(0),
-                               snapped.customModes, snapped.aperture, nested, markers, none, noneNested,
-                               noMarkers, noPaths, ge(result), "");
+    monitor->monitorInputPoint(append, tip, nullptr, doc, true, history, osnap::toGePoint(last),
+                               osnap::toGePoint(raw), osnap::toGePoint(raw), osnap::toGePoint(raw),
+                               osnap::toGePoint(snapped.point), mask, snapped.customModes,
+                               static_cast<AcDb::OsnapMask>(0), snapped.customModes, snapped.aperture, nested,
+                               markers, none, noneNested, noMarkers, noPaths, osnap::toGePoint(result), "");
   }
   return result;
 }

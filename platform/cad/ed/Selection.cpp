@@ -46,17 +46,6 @@ input::Point3 pickPointOf(AcDbObjectId id) {
   return p;
 }
 
-void store(const input::Point3& p, ads_point out) {
-  out[0] = p.x;
-  out[1] = p.y;
-  out[2] = p.z;
-}
-
-bool isCancel(const InputAnswer& a) {
-  return a.kind == InputAnswer::Kind::Cancel ||
-         (a.kind == InputAnswer::Kind::Text && input::isCancelToken(a.text));
-}
-
 // Keeps the ids the filter lets through.
 AcDbObjectIdArray filtered(const AcDbObjectIdArray& ids, const resbuf* filter) {
   if (!filter) return ids;
@@ -113,7 +102,7 @@ class Selector {
       const std::string& prompt = removing_ ? removePrompt_ : addPrompt_;
       InputRequest request{InputKind::SelectionSet, prompt, keywords_.empty() ? std::string() : keywords_, 0};
       const InputAnswer answer = CommandLineInput::instance().next(request);
-      if (isCancel(answer)) {
+      if (input::isCancel(answer)) {
         CommandLineInput::instance().clearPending();
         transcript().record(TranscriptKind::Output, "*Cancel*\n");
         return RTCAN;
@@ -252,7 +241,7 @@ int entSel(const char* str, ads_name entres, ads_point ptres) {
   for (;;) {
     const InputAnswer a =
         CommandLineInput::instance().next({InputKind::EntitySelect, prompt, st.keywords, st.flags});
-    if (isCancel(a)) {
+    if (input::isCancel(a)) {
       CommandLineInput::instance().clearPending();
       transcript().record(TranscriptKind::Output, "*Cancel*\n");
       return RTCAN;
@@ -310,7 +299,7 @@ int entSel(const char* str, ads_name entres, ads_point ptres) {
     } else {
       at = pickPointOf(ids.front());
     }
-    store(at, ptres);
+    input::storePoint(at, ptres);
     return RTNORM;
   }
 }

@@ -209,8 +209,6 @@ TEST_F(ArchiveTest, CountsUseTheShortFormBelow0xFFFF) {
   EXPECT_EQ(ar.ReadCount(), 0x12345u);
 }
 
-}  // namespace
-
 // An archive stored through the atomic write holds the bytes an archive on an
 // open file would, and a write that fails on the way leaves the old file as
 // it was, with the reason as a file operation reports it.
@@ -250,3 +248,5 @@ TEST_F(ArchiveTest, StoringAtomicallyKeepsTheOldFileWhenTheWriteFails) {
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch_.path())) ++files;
   EXPECT_EQ(files, 2);  // data.bin and Vorlagen.bin
 }
+
+}  // namespace

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr UINT kApply = 7000;   // enabled while the option is on
-constexpr UINT kOption = 7001;  // switches the option; checked and named by it
-constexpr UINT kOther = 7002;   // neither an update nor a command handler
+constexpr UINT kApplyCommand = 7000;   // enabled while the option is on
+constexpr UINT kOptionCommand = 7001;  // switches the option; checked and named by it
+constexpr UINT kOther = 7002;          // neither an update nor a command handler
 
 class CommandDialog : public CDialog {
  public:
@@ -27,7 +27,7 @@ class CommandDialog : public CDialog {
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     bar.Create(this);
-    const UINT ids[] = {kApply, kOption, ID_SEPARATOR, kOther};
+    const UINT ids[] = {kApplyCommand, kOptionCommand, ID_SEPARATOR, kOther};
     bar.SetButtons(ids, 4);
     return TRUE;
   }
@@ -42,24 +42,25 @@ class CommandDialog : public CDialog {
   BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override {
     if (code == CN_UPDATE_COMMAND_UI) {
       auto* ui = static_cast<CCmdUI*>(extra);
-      if (id == kApply) {
+      if (id == kApplyCommand) {
         ui->Enable(option);
         return TRUE;
       }
-      if (id == kOption) {
+      if (id == kOptionCommand) {
         ui->SetCheck(option ? 1 : 0);
         ui->SetText(option ? "Option on" : "Option off");
         return TRUE;
       }
       return FALSE;
     }
-    if (code == CN_COMMAND && (id == kApply || id == kOption)) {
+    if (code == CN_COMMAND && (id == kApplyCommand || id == kOptionCommand)) {
       if (info) return TRUE;  // only asked whether there is a handler
-      if (id == kOption) option = !option;
-      log.push_back(id == kApply
-                        ? std::string("apply, option shown ") +
-                              (bar.IsButtonChecked(static_cast<int>(kOption)) ? "checked" : "unchecked")
-                        : "option");
+      if (id == kOptionCommand) option = !option;
+      log.push_back(
+          id == kApplyCommand
+              ? std::string("apply, option shown ") +
+                    (bar.IsButtonChecked(static_cast<int>(kOptionCommand)) ? "checked" : "unchecked")
+              : "option");
       return TRUE;
     }
     return CDialog::OnCmdMsg(id, code, extra, info);
@@ -119,16 +120,16 @@ TEST_F(CmdUITest, ABarUpdatedForItsOwnerDisablesCommandsWithoutHandlersOnlyWhenA
     rebar.SendMessageToDescendants(WM_IDLEUPDATECMDUI, static_cast<WPARAM>(c.disableIfNoHandler), 0, TRUE);
     const std::string where =
         "disable " + std::to_string(c.disableIfNoHandler) + ", option " + std::to_string(c.option);
-    EXPECT_EQ(owner.bar.IsButtonEnabled(static_cast<int>(kApply)), c.apply) << where;
-    EXPECT_EQ(owner.bar.IsButtonEnabled(static_cast<int>(kOption)), c.optionEnabled) << where;
+    EXPECT_EQ(owner.bar.IsButtonEnabled(static_cast<int>(kApplyCommand)), c.apply) << where;
+    EXPECT_EQ(owner.bar.IsButtonEnabled(static_cast<int>(kOptionCommand)), c.optionEnabled) << where;
     EXPECT_EQ(owner.bar.IsButtonEnabled(static_cast<int>(kOther)), c.other) << where;
-    EXPECT_EQ(owner.bar.IsButtonChecked(static_cast<int>(kOption)), c.optionChecked) << where;
+    EXPECT_EQ(owner.bar.IsButtonChecked(static_cast<int>(kOptionCommand)), c.optionChecked) << where;
   }
   // A hidden bar is left as it is.
   owner.option = false;
   owner.bar.ShowWindow(SW_HIDE);
   rebar.SendMessageToDescendants(WM_IDLEUPDATECMDUI, FALSE, 0, TRUE);
-  EXPECT_TRUE(owner.bar.IsButtonEnabled(static_cast<int>(kApply)));
+  EXPECT_TRUE(owner.bar.IsButtonEnabled(static_cast<int>(kApplyCommand)));
 }
 
 TEST_F(CmdUITest, MenuItemsTakeTheirStateAndTextFromTheUpdateHandlers) {
@@ -138,9 +139,9 @@ TEST_F(CmdUITest, MenuItemsTakeTheirStateAndTextFromTheUpdateHandlers) {
   ASSERT_TRUE(owner.Create(300, &host));
   CMenu popup;
   popup.CreatePopupMenu();
-  popup.AppendMenu(MF_STRING, kApply, "Apply");
+  popup.AppendMenu(MF_STRING, kApplyCommand, "Apply");
   popup.AppendMenu(MF_SEPARATOR);
-  popup.AppendMenu(MF_STRING, kOption, "Option");
+  popup.AppendMenu(MF_STRING, kOptionCommand, "Option");
   popup.AppendMenu(MF_STRING | MF_GRAYED, kOther, "Other");
   const auto update = [&] {
     CCmdUI ui;
@@ -155,11 +156,11 @@ TEST_F(CmdUITest, MenuItemsTakeTheirStateAndTextFromTheUpdateHandlers) {
     owner.option = option;
     update();
     CString text;
-    popup.GetMenuString(kOption, text, MF_BYCOMMAND);
+    popup.GetMenuString(kOptionCommand, text, MF_BYCOMMAND);
     EXPECT_EQ(text, option ? "Option on" : "Option off");
-    EXPECT_EQ(popup.GetMenuState(kApply, MF_BYCOMMAND) & MF_GRAYED, option ? 0u : MF_GRAYED);
+    EXPECT_EQ(popup.GetMenuState(kApplyCommand, MF_BYCOMMAND) & MF_GRAYED, option ? 0u : MF_GRAYED);
     // The new text keeps the item's check mark.
-    EXPECT_EQ(popup.GetMenuState(kOption, MF_BYCOMMAND) & MF_CHECKED, option ? MF_CHECKED : 0u);
+    EXPECT_EQ(popup.GetMenuState(kOptionCommand, MF_BYCOMMAND) & MF_CHECKED, option ? MF_CHECKED : 0u);
     // Nobody updates it: it keeps its state.
     EXPECT_EQ(popup.GetMenuState(kOther, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
   }

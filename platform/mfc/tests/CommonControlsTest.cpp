@@ -17,7 +17,7 @@
 namespace {
 
 enum : int {
-  kList = 2001,
+  kListView = 2001,
   kTree = 2002,
   kTabs = 2003,
   kSlider = 2004,
@@ -79,7 +79,7 @@ class ControlsDialog : public CDialog {
   ControlsDialog() : CDialog(600) {
     SetTemplate("Common controls", 300, 220);
     const DWORD tab = WS_VISIBLE | WS_TABSTOP;
-    AddControl(kList, WC_LISTVIEW, "", tab | LVS_REPORT | LVS_SHOWSELALWAYS, 5, 20, 180, 80, "points");
+    AddControl(kListView, WC_LISTVIEW, "", tab | LVS_REPORT | LVS_SHOWSELALWAYS, 5, 20, 180, 80, "points");
     AddControl(kTree, WC_TREEVIEW, "", tab | TVS_HASBUTTONS, 190, 20, 100, 80);
     AddControl(kTabs, WC_TABCONTROL, "", tab, 5, 105, 180, 20);
     AddControl(kSlider, TRACKBAR_CLASS, "", tab, 5, 130, 100, 15);
@@ -103,7 +103,7 @@ class ControlsDialog : public CDialog {
 
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
-    list.SubclassDlgItem(kList, this);
+    list.SubclassDlgItem(kListView, this);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     list.InsertColumn(0, "Name", LVCFMT_LEFT, 60);
     list.InsertColumn(1, "X", LVCFMT_RIGHT, 50);
@@ -163,7 +163,7 @@ class ControlsDialog : public CDialog {
         e += " " + std::to_string(lv->iItem) + ":" + std::to_string(lv->uOldState) + "->" +
              std::to_string(lv->uNewState);
       }
-      if (h->code == NM_CLICK && h->idFrom == static_cast<UINT_PTR>(kList)) {
+      if (h->code == NM_CLICK && h->idFrom == static_cast<UINT_PTR>(kListView)) {
         const auto* a = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
         e += " " + std::to_string(a->iItem) + "/" + std::to_string(a->iSubItem);
       }

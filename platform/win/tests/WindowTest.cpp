@@ -339,8 +339,6 @@ TEST_F(WindowTest, AWindowWithASizingFrameIsSizedWithinItsTrackingSizes) {
   DestroyWindow(b);
 }
 
-}  // namespace
-
 // Showing or hiding a window, by ShowWindow or by SetWindowPos, sends the
 // position-change pair with the show or hide flag; a show of a window that
 // is already visible sends nothing.
@@ -374,3 +372,5 @@ TEST_F(WindowTest, ShowingAWindowSendsThePositionChangePairWithTheShowFlag) {
   EXPECT_FALSE(rec.seen[1].second & (SWP_SHOWWINDOW | SWP_HIDEWINDOW));
   DestroyWindow(h);
 }
+
+}  // namespace

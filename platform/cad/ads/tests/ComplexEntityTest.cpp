@@ -44,14 +44,14 @@ Vertex vertexAfter(const ads_name header) {
 
 // The header's group 70 and the VERTEX's (none when negative) as entity
 // lists and as DXF groups.
-struct Case {
+struct VertexCase {
   const char* why;
   int headerFlags;
   int vertexFlags;
   Vertex expected;
 };
 
-const Case kCases[] = {
+const VertexCase kCases[] = {
     {"2D polyline, no flags", 0, -1, {0, "AcDb2dVertex"}},
     {"3D polyline, no flags", 8, -1, {32, "AcDb3dPolylineVertex"}},
     {"3D polyline, flags 0", 8, 0, {32, "AcDb3dPolylineVertex"}},
@@ -64,7 +64,7 @@ const Case kCases[] = {
 
 TEST(ComplexEntity, AVertexTakesItsKindFromItsHeaderInEntityListsAndFiles) {
   const double at[3] = {1, 2, 3};
-  for (const Case& c : kCases) {
+  for (const VertexCase& c : kCases) {
     SCOPED_TRACE(c.why);
     // Through entity lists, into the sample drawing.
     {

@@ -28,11 +28,6 @@ std::string listText(const ads_name n) {
 
 using ov::rbFind;
 
-std::string text(const resbuf* rb, int code) {
-  const resbuf* r = rbFind(rb, code);
-  return r && r->resval.rstring ? r->resval.rstring : "";
-}
-
 std::string nameText(const ads_name n) {
   return "<name " + [&] {
     char buf[32];
@@ -121,7 +116,7 @@ TEST(EntityList, MakeReadAndModifyRoundTrips) {
     ResBufPtr all(acutBuildList(RTSTR, "*", 0));
     ResBufPtr got(acdbEntGetX(last, all.get()));
     ASSERT_NE(got, nullptr);
-    EXPECT_EQ(text(got.get(), 0), c.type);
+    EXPECT_EQ(ov::test::groupText(got.get(), 0), c.type);
     // Every group that was given reads back with the same value.
     for (const resbuf* rb = c.list.get(); rb; rb = rb->rbnext) {
       if (rb->restype == RTDXF0 || rb->restype == 0 || rb->restype == 100 || rb->restype == -3 ||
@@ -217,14 +212,14 @@ TEST(EntityList, ComplexEntitiesMadeInSequence) {
   ads_name pline, e;
   ASSERT_EQ(acdbEntLast(pline), RTNORM);
   ResBufPtr got(acdbEntGet(pline));
-  EXPECT_EQ(text(got.get(), 0), "POLYLINE");
+  EXPECT_EQ(ov::test::groupText(got.get(), 0), "POLYLINE");
   EXPECT_EQ(rbFind(got.get(), 70)->resval.rint, 8);
   EXPECT_EQ(rbFind(got.get(), 66)->resval.rint, 1);
   std::vector<std::string> walk;
   ads_name cur = {pline[0], pline[1]};
   while (acdbEntNext(cur, e) == RTNORM) {
     ResBufPtr l(acdbEntGet(e));
-    walk.push_back(text(l.get(), 0));
+    walk.push_back(ov::test::groupText(l.get(), 0));
     if (walk.back() == "SEQEND") {
       EXPECT_EQ(rbFind(l.get(), -2)->resval.rlname[1], pline[1]);
     }
@@ -239,7 +234,7 @@ TEST(EntityList, ComplexEntitiesMadeInSequence) {
   std::vector<std::string> inPlace;
   for (cur[0] = pline[0], cur[1] = pline[1]; inPlace.size() < 4 && acdbEntNext(cur, cur) == RTNORM;) {
     ResBufPtr l(acdbEntGet(cur));
-    inPlace.push_back(text(l.get(), 0));
+    inPlace.push_back(ov::test::groupText(l.get(), 0));
   }
   EXPECT_EQ(inPlace, walk);
   ads_name first;
@@ -248,7 +243,7 @@ TEST(EntityList, ComplexEntitiesMadeInSequence) {
   ResBufPtr vertex(acdbEntGetX(first, all.get()));
   EXPECT_EQ(rbFind(vertex.get(), 70)->resval.rint, 32);
   EXPECT_EQ(rbFind(vertex.get(), 1071)->resval.rlong, 7);
-  EXPECT_EQ(rbFind(vertex.get(), 8) ? text(vertex.get(), 8) : "", "Gel\xC3\xA4nde");
+  EXPECT_EQ(rbFind(vertex.get(), 8) ? ov::test::groupText(vertex.get(), 8) : "", "Gel\xC3\xA4nde");
   // Vertices cannot be erased alone; the polyline takes them with it.
   EXPECT_EQ(acdbEntDel(first), RTERROR);
   ASSERT_EQ(acdbEntDel(pline), RTNORM);
@@ -275,8 +270,8 @@ TEST(EntityList, ComplexEntitiesMadeInSequence) {
   ASSERT_EQ(acdbEntLast(ref), RTNORM);
   ASSERT_EQ(acdbEntNext(ref, attName), RTNORM);
   ResBufPtr attList(acdbEntGet(attName));
-  EXPECT_EQ(text(attList.get(), 0), "ATTRIB");
-  EXPECT_EQ(text(attList.get(), 1), "17.25");
+  EXPECT_EQ(ov::test::groupText(attList.get(), 0), "ATTRIB");
+  EXPECT_EQ(ov::test::groupText(attList.get(), 1), "17.25");
 
   // Out of sequence: a LINE while a polyline waits drops the polyline.
   ASSERT_EQ(acdbEntMake(header.get()), RTNORM);
@@ -310,7 +305,7 @@ TEST(EntityList, BlockDefinitionsAnswerWithTheKeywordResult) {
   // The table form shows the first entity of the definition.
   ResBufPtr tbl(acdbTblSearch("BLOCK", "*U2", 0));
   ASSERT_NE(tbl, nullptr);
-  EXPECT_EQ(text(tbl.get(), 0), "BLOCK");
+  EXPECT_EQ(ov::test::groupText(tbl.get(), 0), "BLOCK");
   EXPECT_EQ(rbFind(tbl.get(), 70)->resval.rint, 1);
   ASSERT_NE(rbFind(tbl.get(), -2), nullptr);
   // A named block with an attribute definition; an existing name is refused.
@@ -393,9 +388,9 @@ TEST(EntityList, AttributesFromTheDefinitionsListAndLockedLayers) {
   ASSERT_EQ(acdbEntLast(ref), RTNORM);
   ASSERT_EQ(acdbEntNext(ref, att), RTNORM);
   ResBufPtr made(acdbEntGet(att));
-  EXPECT_EQ(text(made.get(), 0), "ATTRIB");
-  EXPECT_EQ(text(made.get(), 2), "height");
-  EXPECT_EQ(text(made.get(), 1), "0.00");
+  EXPECT_EQ(ov::test::groupText(made.get(), 0), "ATTRIB");
+  EXPECT_EQ(ov::test::groupText(made.get(), 2), "height");
+  EXPECT_EQ(ov::test::groupText(made.get(), 1), "0.00");
 
   // Locked layers: no modification, no erasure through entity lists.
   {

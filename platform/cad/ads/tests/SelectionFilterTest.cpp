@@ -11,11 +11,11 @@ namespace {
 using ov::ResBufPtr;
 
 // acutBuildList ends at a 0 type, so the lists here write the entity type
-// under group kType and renumber it to group 0 after building.
-constexpr int kType = 1;
+// under group kTypeStandIn and renumber it to group 0 after building.
+constexpr int kTypeStandIn = 1;
 resbuf* typed(resbuf* list) {
   for (resbuf* rb = list; rb; rb = rb->rbnext)
-    if (rb->restype == kType) rb->restype = 0;
+    if (rb->restype == kTypeStandIn) rb->restype = 0;
   return list;
 }
 
@@ -26,14 +26,16 @@ class SelectionFilterTest : public testing::Test {
   void SetUp() override {
     const double a[3] = {0, 0, 0}, b[3] = {10, 5, 0}, c[3] = {4, 4, 1}, v1[3] = {1, 1, 0}, v2[3] = {8, 2, 0};
     const std::int64_t owner[2] = {0x1F, 0};
-    entities_.emplace_back(typed(acutBuildList(kType, "LINE", 330, owner, 5, "2A", 8, "WEG-1", 62, 1, 10, a,
-                                               11, b, -3, 1001, "OVAX_LTX", 1000, "LINX", 1070, 5, 0)));
-    entities_.emplace_back(typed(acutBuildList(kType, "CIRCLE", 5, "2B", 8, "Baum", 10, c, 40, 2.5, 0)));
-    entities_.emplace_back(typed(acutBuildList(kType, "LWPOLYLINE", 5, "2C", 8, "weg-2", 6, "DASHED", 62, 3,
-                                               90, 2, 70, 1, 10, v1, 10, v2, 0)));
     entities_.emplace_back(
-        typed(acutBuildList(kType, "INSERT", 5, "2D", 8, "0", 67, 1, 2, "OVAX_SSCHRAFF", 10, a, 41, 2.0, 50,
-                            0.5, -3, 1001, "ACAD", 1000, "HATCH", 1001, "OVAX_LTXANSI31", 1070, 5, 0)));
+        typed(acutBuildList(kTypeStandIn, "LINE", 330, owner, 5, "2A", 8, "WEG-1", 62, 1, 10, a, 11, b, -3,
+                            1001, "OVAX_LTX", 1000, "LINX", 1070, 5, 0)));
+    entities_.emplace_back(
+        typed(acutBuildList(kTypeStandIn, "CIRCLE", 5, "2B", 8, "Baum", 10, c, 40, 2.5, 0)));
+    entities_.emplace_back(typed(acutBuildList(kTypeStandIn, "LWPOLYLINE", 5, "2C", 8, "weg-2", 6, "DASHED",
+                                               62, 3, 90, 2, 70, 1, 10, v1, 10, v2, 0)));
+    entities_.emplace_back(typed(acutBuildList(kTypeStandIn, "INSERT", 5, "2D", 8, "0", 67, 1, 2,
+                                               "OVAX_SSCHRAFF", 10, a, 41, 2.0, 50, 0.5, -3, 1001, "ACAD",
+                                               1000, "HATCH", 1001, "OVAX_LTXANSI31", 1070, 5, 0)));
   }
 
   std::string matching(const resbuf* filter) const {
@@ -53,11 +55,11 @@ TEST_F(SelectionFilterTest, TestsAndRelations) {
     const char* expected;  // LINE CIRCLE LWPOLYLINE INSERT
   } cases[] = {
       {"no filter", nullptr, "1111"},
-      {"entity type", typed(acutBuildList(kType, "LINE", 0)), "1000"},
-      {"type list, case ignored", typed(acutBuildList(kType, "line,insert", 0)), "1001"},
+      {"entity type", typed(acutBuildList(kTypeStandIn, "LINE", 0)), "1000"},
+      {"type list, case ignored", typed(acutBuildList(kTypeStandIn, "line,insert", 0)), "1001"},
       {"layer pattern", acutBuildList(8, "WEG*", 0), "1010"},
       {"layer negated", acutBuildList(8, "~WEG*", 0), "0101"},
-      {"implicit AND", typed(acutBuildList(kType, "LINE", 8, "BAUM", 0)), "0000"},
+      {"implicit AND", typed(acutBuildList(kTypeStandIn, "LINE", 8, "BAUM", 0)), "0000"},
       {"missing colour is BYLAYER", acutBuildList(62, 256, 0), "0101"},
       {"missing line type is BYLAYER", acutBuildList(6, "ByLayer", 0), "1101"},
       {"missing space is model", acutBuildList(67, 0, 0), "1110"},
@@ -75,13 +77,15 @@ TEST_F(SelectionFilterTest, TestsAndRelations) {
       {"point per axis with z", acutBuildList(-4, ">,>,>", 10, p3, 0), "0100"},
       {"point all axes", acutBuildList(-4, ">=", 10, p0, 0), "1111"},
       {"string handle", acutBuildList(5, "2?", 0), "1111"},
-      {"OR group", typed(acutBuildList(-4, "<OR", kType, "CIRCLE", 62, 3, -4, "OR>", 0)), "0110"},
+      {"OR group", typed(acutBuildList(-4, "<OR", kTypeStandIn, "CIRCLE", 62, 3, -4, "OR>", 0)), "0110"},
       {"nested",
-       typed(acutBuildList(-4, "<OR", -4, "<AND", kType, "LINE", 62, 1, -4, "AND>", 8, "0", -4, "OR>", 0)),
+       typed(acutBuildList(-4, "<OR", -4, "<AND", kTypeStandIn, "LINE", 62, 1, -4, "AND>", 8, "0", -4, "OR>",
+                           0)),
        "1001"},
       {"XOR", acutBuildList(-4, "<XOR", 8, "WEG*", 62, 1, -4, "XOR>", 0), "0010"},
-      {"NOT", typed(acutBuildList(-4, "<NOT", kType, "LINE", -4, "NOT>", 0)), "0111"},
-      {"operators ignore case", typed(acutBuildList(-4, "<not", kType, "LINE", -4, "not>", 0)), "0111"},
+      {"NOT", typed(acutBuildList(-4, "<NOT", kTypeStandIn, "LINE", -4, "NOT>", 0)), "0111"},
+      {"operators ignore case", typed(acutBuildList(-4, "<not", kTypeStandIn, "LINE", -4, "not>", 0)),
+       "0111"},
       {"xdata application", acutBuildList(-3, 1001, "OVAX_LTX", 1000, "LINX", 0), "1000"},
       {"xdata pattern", acutBuildList(-3, 1001, "ovax_*", 0), "1001"},
       {"xdata every application", acutBuildList(-3, 1001, "ACAD", 1001, "OVAX_LTX*", 0), "0001"},
@@ -100,14 +104,14 @@ TEST_F(SelectionFilterTest, MalformedFiltersAreNamedAndMatchNothing) {
     resbuf* filter;
     const char* message;
   } cases[] = {
-      {typed(acutBuildList(-4, "<OR", kType, "LINE", 0)), "(-4 . \"<OR\") is never closed"},
-      {typed(acutBuildList(kType, "LINE", -4, "AND>", 0)),
+      {typed(acutBuildList(-4, "<OR", kTypeStandIn, "LINE", 0)), "(-4 . \"<OR\") is never closed"},
+      {typed(acutBuildList(kTypeStandIn, "LINE", -4, "AND>", 0)),
        "(-4 . \"AND>\") closes a group that was never opened"},
-      {typed(acutBuildList(-4, "<OR", kType, "LINE", -4, "AND>", 0)),
+      {typed(acutBuildList(-4, "<OR", kTypeStandIn, "LINE", -4, "AND>", 0)),
        "(-4 . \"AND>\") does not close (-4 . \"<OR\")"},
-      {typed(acutBuildList(-4, "<XOR", kType, "LINE", -4, "XOR>", 0)),
+      {typed(acutBuildList(-4, "<XOR", kTypeStandIn, "LINE", -4, "XOR>", 0)),
        "(-4 . \"<XOR\") holds 1 operand(s); it takes exactly two"},
-      {typed(acutBuildList(-4, "<NOT", kType, "LINE", 8, "0", -4, "NOT>", 0)),
+      {typed(acutBuildList(-4, "<NOT", kTypeStandIn, "LINE", 8, "0", -4, "NOT>", 0)),
        "(-4 . \"<NOT\") holds 2 operand(s); it takes exactly one"},
       {acutBuildList(-4, "<AND", -4, "AND>", 0), "(-4 . \"<AND\") holds 0 operand(s); it needs one or more"},
       {acutBuildList(-4, "~=", 62, 1, 0), "unknown operator (-4 . \"~=\")"},
@@ -116,9 +120,9 @@ TEST_F(SelectionFilterTest, MalformedFiltersAreNamedAndMatchNothing) {
       {acutBuildList(-4, "<", 8, "0", 0),
        "operator does not apply to this group: (-4 . \"<\") before (8 . \"0\")"},
       {acutBuildList(-4, "<,<,<,<", 10, p0, 0), "bad point relation (-4 . \"<,<,<,<\") before (10 0 0 0)"},
-      {typed(acutBuildList(-4, "=", -4, "<OR", kType, "LINE", -4, "OR>", 0)),
+      {typed(acutBuildList(-4, "=", -4, "<OR", kTypeStandIn, "LINE", -4, "OR>", 0)),
        "(-4 . \"=\") must be followed by a group to test, not (-4 . \"<OR\")"},
-      {typed(acutBuildList(kType, "LINE", -4, ">", 0)),
+      {typed(acutBuildList(kTypeStandIn, "LINE", -4, ">", 0)),
        "(-4 . \">\") ends the filter; a group to test must follow it"},
       {acutBuildList(-3, 0), "(-3) names no application (1001 . \"name\")"},
       {acutBuildList(1000, "LINX", 0), "extended-data item (1000 . \"LINX\") stands outside a (-3) group"},
@@ -146,7 +150,7 @@ TEST_F(SelectionFilterTest, CompiledFilterKeepsItsOwnCopy) {
   std::string error;
   EXPECT_TRUE(filter.matches(entities_[0].get()));  // the empty filter
   {
-    ResBufPtr list(typed(acutBuildList(-4, "<OR", kType, "CIRCLE", 8, "0", -4, "OR>", 0)));
+    ResBufPtr list(typed(acutBuildList(-4, "<OR", kTypeStandIn, "CIRCLE", 8, "0", -4, "OR>", 0)));
     ASSERT_TRUE(filter.compile(list.get(), error)) << error;
   }
   EXPECT_FALSE(filter.matches(entities_[0].get()));
@@ -165,11 +169,12 @@ TEST_F(SelectionFilterTest, TheEntityTypeAloneRulesOutOnlyWhatTheFilterAsAWholeW
     resbuf* filter;
     const char* mayMatch;  // LINE CIRCLE LWPOLYLINE INSERT
   } cases[] = {
-      {"type", typed(acutBuildList(kType, "INSERT", 8, "0", 0)), "0001"},
-      {"type pattern", typed(acutBuildList(kType, "*LINE,circle", 0)), "1110"},
-      {"type negated", typed(acutBuildList(kType, "~LINE", 0)), "0111"},
+      {"type", typed(acutBuildList(kTypeStandIn, "INSERT", 8, "0", 0)), "0001"},
+      {"type pattern", typed(acutBuildList(kTypeStandIn, "*LINE,circle", 0)), "1110"},
+      {"type negated", typed(acutBuildList(kTypeStandIn, "~LINE", 0)), "0111"},
       {"no type test", acutBuildList(8, "WEG*", 0), "1111"},
-      {"type inside OR", typed(acutBuildList(-4, "<OR", kType, "CIRCLE", 8, "0", -4, "OR>", 0)), "1111"},
+      {"type inside OR", typed(acutBuildList(-4, "<OR", kTypeStandIn, "CIRCLE", 8, "0", -4, "OR>", 0)),
+       "1111"},
   };
   const char* const types[] = {"LINE", "CIRCLE", "LWPOLYLINE", "INSERT"};
   for (const auto& c : cases) {

@@ -18,7 +18,7 @@ namespace {
 using ov::ResBufPtr;
 
 // Group 0 as acutBuildList lets it be given.
-constexpr int kType = RTDXF0;
+constexpr int kTypeGroup = RTDXF0;
 
 TEST(SelectionSet, FilteredSelectionsAgreeWithTheWholeEntityList) {
   ov::test::WorkingSample w;
@@ -29,7 +29,7 @@ TEST(SelectionSet, FilteredSelectionsAgreeWithTheWholeEntityList) {
     ResBufPtr filter;
   };
   Case cases[] = {
-      {"types", ResBufPtr(acutBuildList(kType, "line,CIRCLE,3dface", 0))},
+      {"types", ResBufPtr(acutBuildList(kTypeGroup, "line,CIRCLE,3dface", 0))},
       {"layer", ResBufPtr(acutBuildList(8, "WEGE", 0))},
       {"layer with umlaut, wildcard", ResBufPtr(acutBuildList(8, "b?ume", 0))},
       {"layer negated", ResBufPtr(acutBuildList(8, "~0", 0))},
@@ -46,11 +46,11 @@ TEST(SelectionSet, FilteredSelectionsAgreeWithTheWholeEntityList) {
       {"extended data", ResBufPtr(acutBuildList(-3, 1001, "DTM*", 0))},
       {"extended data with items", ResBufPtr(acutBuildList(-3, 1001, "OVAX*", 1000, "FALSE", 0))},
       {"type or extended data",
-       ResBufPtr(acutBuildList(-4, "<OR", kType, "TEXT", -3, 1001, "DTM0001", -4, "OR>", 0))},
+       ResBufPtr(acutBuildList(-4, "<OR", kTypeGroup, "TEXT", -3, 1001, "DTM0001", -4, "OR>", 0))},
       {"not on layer 0", ResBufPtr(acutBuildList(-4, "<NOT", 8, "0", -4, "NOT>", 0))},
-      {"exclusive or", ResBufPtr(acutBuildList(-4, "<XOR", kType, "LINE", 8, "WEGE", -4, "XOR>", 0))},
+      {"exclusive or", ResBufPtr(acutBuildList(-4, "<XOR", kTypeGroup, "LINE", 8, "WEGE", -4, "XOR>", 0))},
       {"and of type and extended data",
-       ResBufPtr(acutBuildList(kType, "LINE", 8, "W*", -3, 1001, "DTM0001", 0))},
+       ResBufPtr(acutBuildList(kTypeGroup, "LINE", 8, "W*", -3, 1001, "DTM0001", 0))},
       {"malformed", ResBufPtr(acutBuildList(-4, "<AND", 8, "0", 0))},
   };
   ResBufPtr everyApp(acutBuildList(RTSTR, "*", 0));

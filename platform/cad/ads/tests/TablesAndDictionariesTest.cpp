@@ -15,16 +15,6 @@
 using ov::ResBufPtr;
 using Working = ov::test::WorkingSample;
 
-namespace {
-
-std::string text(const resbuf* rb, int code) {
-  for (; rb; rb = rb->rbnext)
-    if (rb->restype == code && rb->resval.rstring) return rb->resval.rstring;
-  return "";
-}
-
-}  // namespace
-
 TEST(Tables, SearchWalkAndNames) {
   Working w;
   ResBufPtr layer(acdbTblSearch("layer", "wege", 1));
@@ -33,21 +23,21 @@ TEST(Tables, SearchWalkAndNames) {
             "((0 . \"LAYER\") (2 . \"Wege\") (70 . 0) (62 . 1) (6 . \"Continuous\"))");
   // The walk continues after the record searched with setnext.
   ResBufPtr next(acdbTblNext("LAYER", 0));
-  EXPECT_EQ(text(next.get(), 2), "B\xC3\xA4ume");
+  EXPECT_EQ(ov::test::groupText(next.get(), 2), "B\xC3\xA4ume");
   std::vector<std::string> names;
   for (ResBufPtr r(acdbTblNext("LAYER", 1)); r; r.reset(acdbTblNext("LAYER", 0)))
-    names.push_back(text(r.get(), 2));
+    names.push_back(ov::test::groupText(r.get(), 2));
   EXPECT_EQ(names, (std::vector<std::string>{"0", "Gel\xC3\xA4nde", "Wege", "B\xC3\xA4ume"}));
   // Blocks: model and paper spaces are not walked.
   std::vector<std::string> blocks;
   for (ResBufPtr r(acdbTblNext("BLOCK", 1)); r; r.reset(acdbTblNext("BLOCK", 0)))
-    blocks.push_back(text(r.get(), 2));
+    blocks.push_back(ov::test::groupText(r.get(), 2));
   EXPECT_EQ(blocks, (std::vector<std::string>{"BAUM", "*U1"}));
   ads_name rec;
   ASSERT_EQ(acdbTblObjName("LTYPE", "dashed", rec), RTNORM);
   ResBufPtr full(acdbEntGet(rec));
-  EXPECT_EQ(text(full.get(), 0), "LTYPE");
-  EXPECT_EQ(text(full.get(), 2), "DASHED");
+  EXPECT_EQ(ov::test::groupText(full.get(), 0), "LTYPE");
+  EXPECT_EQ(ov::test::groupText(full.get(), 2), "DASHED");
   EXPECT_EQ(ResBufPtr(acdbTblSearch("LAYER", "NOSUCH", 0)), nullptr);
   EXPECT_EQ(ResBufPtr(acdbTblSearch("NOTABLE", "0", 0)), nullptr);
   EXPECT_EQ(acdbTblObjName("LAYER", "NOSUCH", rec), RTERROR);
@@ -116,13 +106,13 @@ TEST(Dictionaries, RowsAsTheTableDriverKeepsThem) {
   EXPECT_EQ(acdbDictRename(dict, "9", "8"), RTERROR);
   std::vector<std::string> keys;
   for (ResBufPtr r(acdbDictNext(dict, 1)); r; r.reset(acdbDictNext(dict, 0)))
-    keys.push_back(text(r.get(), 0));
+    keys.push_back(ov::test::groupText(r.get(), 0));
   EXPECT_EQ(keys.size(), 2u);
   EXPECT_NE(ResBufPtr(acdbDictSearch(dict, "1", 0)), nullptr);
   EXPECT_EQ(ResBufPtr(acdbDictSearch(dict, "2", 0)), nullptr);
   // The sample's settings are found by name in any letter case.
   ResBufPtr settings(acdbDictSearch(nod, "ovax_settings", 0));
-  EXPECT_EQ(text(settings.get(), 0), "DICTIONARY");
+  EXPECT_EQ(ov::test::groupText(settings.get(), 0), "DICTIONARY");
 }
 
 // What a caller checks up front is what the dictionary then takes.

@@ -8,14 +8,14 @@
 
 namespace {
 
-struct Case {
+struct MatchCase {
   const char* text;
   const char* pattern;
   bool match;
 };
 
 TEST(WildcardMatch, PatternSyntax) {
-  const Case cases[] = {
+  const MatchCase cases[] = {
       // plain text and the single-character classes
       {"LAYER1", "LAYER1", true},
       {"LAYER1", "LAYER", false},
@@ -97,7 +97,7 @@ TEST(WildcardMatch, ParsedPatternServesManyTexts) {
 }
 
 TEST(WildcardMatch, CodePointsAndCase) {
-  const Case sensitive[] = {
+  const MatchCase sensitive[] = {
       {"Gelände", "Gel?nde", true},  // one character, two bytes
       {"Ölbaum", "@*", true},       {"ß", "@", true},        {"€", ".", true},
       {"Straße", "STRASSE", false}, {"Äste", "äste", false},
@@ -105,7 +105,7 @@ TEST(WildcardMatch, CodePointsAndCase) {
   for (const auto& c : sensitive)
     EXPECT_EQ(acutWcMatch(c.text, c.pattern), c.match ? RTNORM : RTERROR) << c.text << " / " << c.pattern;
 
-  const Case ignoring[] = {
+  const MatchCase ignoring[] = {
       {"Äste", "äste", true}, {"layer_ä", "LAYER.Ä", true}, {"q", "[A-Z]", true}, {"Q", "[a-z]", true},
       {"é", "[à-ï]", true},   {"É", "[à-ï]", true},         {"x", "[~X]", false},
   };

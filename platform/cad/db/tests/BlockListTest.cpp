@@ -11,7 +11,7 @@ namespace {
 // Blocks of four, so that a few dozen items cross many blocks.
 using SmallBlocks = ov::db::BlockList<std::string, 2>;
 
-std::vector<std::string> asVector(const SmallBlocks& list) { return {list.begin(), list.end()}; }
+std::vector<std::string> asStrings(const SmallBlocks& list) { return {list.begin(), list.end()}; }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ TEST(BlockList, AnswersAsAVectorWouldAcrossBlocks) {
       // A copy is its own: changing it leaves the original as it was.
       SmallBlocks copy(list);
       copy.push_back("added to the copy");
-      ASSERT_EQ(asVector(list), model) << step;
+      ASSERT_EQ(asStrings(list), model) << step;
       list = copy;
       model.push_back("added to the copy");
     } else if (random() % 4 == 0) {
@@ -57,7 +57,7 @@ TEST(BlockList, AnswersAsAVectorWouldAcrossBlocks) {
     }
     ASSERT_EQ(list.size(), model.size()) << step;
     ASSERT_EQ(list.empty(), model.empty()) << step;
-    ASSERT_EQ(asVector(list), model) << step;
+    ASSERT_EQ(asStrings(list), model) << step;
     if (!model.empty()) {
       ASSERT_EQ(list.back(), model.back()) << step;
       ASSERT_EQ(list[model.size() / 2], model[model.size() / 2]) << step;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/Ellipse.h"
@@ -17,8 +18,6 @@
 #include "platform/cad/db/Spline.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The closed polyline (0,0) (10,0) ~ (10,10) (0,10): its second segment a
 // half circle about (10,5) through (15,5), at elevation 2.
@@ -35,7 +34,7 @@ std::unique_ptr<AcDbPolyline> bulgedSquare() {
 
 std::unique_ptr<AcDbCurve> make(const std::string& name) {
   if (name == "line") return std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
-  if (name == "arc") return std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 10.0, 0.0, kPi / 2);
+  if (name == "arc") return std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 10.0, 0.0, std::numbers::pi / 2);
   if (name == "circle")
     return std::make_unique<AcDbCircle>(AcGePoint3d(20, 20, 0), AcGeVector3d(0, 0, 1), 5.0);
   if (name == "ellipse")
@@ -67,15 +66,15 @@ TEST(Curve, ParametersDistancesPointsAndDerivatives) {
     double dx, dy, dz;  // first derivative there
   } cases[] = {
       {"line", 4.0, 4, 0, 0, 4.0, 1, 0, 0},
-      {"arc", kPi / 4, 10 / std::sqrt(2.0), 10 / std::sqrt(2.0), 0, 2.5 * kPi, -10 / std::sqrt(2.0),
-       10 / std::sqrt(2.0), 0},
-      {"circle", kPi, 15, 20, 0, 5 * kPi, 0, -5, 0},
-      {"ellipse", kPi / 2, 5, 7, 0, -1, -4, 0, 0},
+      {"arc", std::numbers::pi / 4, 10 / std::sqrt(2.0), 10 / std::sqrt(2.0), 0, 2.5 * std::numbers::pi,
+       -10 / std::sqrt(2.0), 10 / std::sqrt(2.0), 0},
+      {"circle", std::numbers::pi, 15, 20, 0, 5 * std::numbers::pi, 0, -5, 0},
+      {"ellipse", std::numbers::pi / 2, 5, 7, 0, -1, -4, 0, 0},
       // Polyline parameters count vertices; a bulged segment is run at a
       // constant rate of its arc.
       {"pline", 0.5, 5, 0, 2, 5.0, 10, 0, 0},
-      {"pline", 1.5, 15, 5, 2, 10 + 2.5 * kPi, 0, 5 * kPi, 0},
-      {"pline", 3.25, 0, 7.5, 2, 20 + 5 * kPi + 2.5, 0, -10, 0},
+      {"pline", 1.5, 15, 5, 2, 10 + 2.5 * std::numbers::pi, 0, 5 * std::numbers::pi, 0},
+      {"pline", 3.25, 0, 7.5, 2, 20 + 5 * std::numbers::pi + 2.5, 0, -10, 0},
       {"pline3d", 1.5, 3, 4, 6, 11, 0, 0, 12},
   };
   for (const Case& c : cases) {
@@ -115,15 +114,15 @@ TEST(Curve, RangesAndPointsOffTheCurve) {
   EXPECT_EQ(pline->getParamAtDist(-1.0, param), Acad::eInvalidInput);
   double length = 0;
   pline->getDistAtParam(end, length);
-  EXPECT_NEAR(length, 30 + 5 * kPi, 1e-9);
+  EXPECT_NEAR(length, 30 + 5 * std::numbers::pi, 1e-9);
   double area = 0;
   pline->getArea(area);
-  EXPECT_NEAR(area, 100 + 12.5 * kPi, 1e-9);
+  EXPECT_NEAR(area, 100 + 12.5 * std::numbers::pi, 1e-9);
   auto arc = make("arc");
   arc->getStartParam(start);
   arc->getEndParam(end);
   EXPECT_EQ(start, 0.0);
-  EXPECT_NEAR(end, kPi / 2, 1e-15);
+  EXPECT_NEAR(end, std::numbers::pi / 2, 1e-15);
 }
 
 TEST(Curve, ClosestPoints) {
@@ -197,20 +196,20 @@ TEST(Curve, OffsetsOfLinesArcsAndBulgedPolylines) {
   EXPECT_DOUBLE_EQ(grown->elevation(), 2.0);
   double area = 0;
   grown->getArea(area);
-  EXPECT_NEAR(area, 11 * 12 + 18 * kPi, 1e-9);
+  EXPECT_NEAR(area, 11 * 12 + 18 * std::numbers::pi, 1e-9);
   delete out[0];
   out.clear();
   ASSERT_EQ(pline->getOffsetCurves(-1.0, out), Acad::eOk);
   auto* shrunk = AcDbPolyline::cast(out.at(0));
   shrunk->getArea(area);
-  EXPECT_NEAR(area, 9 * 8 + 8 * kPi, 1e-9);
+  EXPECT_NEAR(area, 9 * 8 + 8 * std::numbers::pi, 1e-9);
   delete out[0];
   out.clear();
 
   // An open polyline: a straight piece, then a quarter circle turning left.
   AcDbPolyline open;
   open.addVertexAt(0, {0, 0});
-  open.addVertexAt(1, {10, 0}, std::tan(kPi / 8));
+  open.addVertexAt(1, {10, 0}, std::tan(std::numbers::pi / 8));
   open.addVertexAt(2, {15, 5});
   ASSERT_EQ(open.getOffsetCurves(-1.0, out), Acad::eOk);  // to the left: inside the bend
   auto* left = AcDbPolyline::cast(out.at(0));
@@ -317,7 +316,7 @@ TEST(Curve, IntersectionsBetweenTheKinds) {
 
 TEST(Curve, TransformsKeepTheShape) {
   auto arc = make("arc");
-  ASSERT_EQ(arc->transformBy(AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis)), Acad::eOk);
+  ASSERT_EQ(arc->transformBy(AcGeMatrix3d::rotation(std::numbers::pi / 2, AcGeVector3d::kZAxis)), Acad::eOk);
   AcGePoint3d s, e;
   arc->getStartPoint(s);
   arc->getEndPoint(e);

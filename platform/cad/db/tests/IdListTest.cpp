@@ -17,7 +17,7 @@ AcDbObjectId fakeId(std::size_t n) {
   return AcDbObjectId(reinterpret_cast<ov::db::ObjectStub*>(std::uintptr_t{16} * (n + 1)));
 }
 
-std::vector<AcDbObjectId> asVector(const IdList& list) { return {list.begin(), list.end()}; }
+std::vector<AcDbObjectId> asIds(const IdList& list) { return {list.begin(), list.end()}; }
 
 }  // namespace
 
@@ -46,7 +46,7 @@ TEST(IdList, AnswersAsAVectorWouldThroughGrowthCopiesAndMoves) {
       // A copy is its own: changing it leaves the original as it was.
       IdList copy(list);
       copy.push_back(fakeId(99));
-      ASSERT_EQ(asVector(list), model) << step;
+      ASSERT_EQ(asIds(list), model) << step;
       list = copy;
       model.push_back(fakeId(99));
     } else if (what < 98) {
@@ -58,7 +58,7 @@ TEST(IdList, AnswersAsAVectorWouldThroughGrowthCopiesAndMoves) {
       model.clear();
     }
     ASSERT_EQ(list.size(), model.size()) << step;
-    ASSERT_EQ(asVector(list), model) << step;
+    ASSERT_EQ(asIds(list), model) << step;
     if (!model.empty()) {
       ASSERT_EQ(list[model.size() - 1], model.back()) << step;
     }

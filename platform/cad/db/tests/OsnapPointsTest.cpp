@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,6 @@
 #include "platform/cad/db/Text.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 std::unique_ptr<AcDbEntity> polyline(bool closed) {
   auto p = std::make_unique<AcDbPolyline>();
@@ -42,7 +41,7 @@ TEST(OsnapPointsTest, EachEntityGivesThePointsOfItsModes) {
   const auto circle = [] {
     return std::make_unique<AcDbCircle>(AcGePoint3d(5, 5, 0), AcGeVector3d(0, 0, 1), 2);
   };
-  const auto arc = [] { return std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 2, 0, kPi / 2); };
+  const auto arc = [] { return std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 2, 0, std::numbers::pi / 2); };
   const double h = std::sqrt(2.0);
   const Case cases[] = {
       {"line ends", line, AcDb::kOsModeEnd, {}, {}, {{0, 0, 0}, {10, 0, 0}}},

@@ -91,7 +91,7 @@ void expectSameObjects(const AcDbDatabase& a, AcDbDatabase& b) {
   EXPECT_GT(compared, 0u);
 }
 
-std::unique_ptr<AcDbDatabase> read(const std::string& text, ov::DxfReadReport& report) {
+std::unique_ptr<AcDbDatabase> readWithoutDocument(const std::string& text, ov::DxfReadReport& report) {
   auto db = std::make_unique<AcDbDatabase>(false, true);
   EXPECT_TRUE(ov::readDxfText(text, *db, report)) << report.error;
   return db;
@@ -132,7 +132,7 @@ TEST(DxfDrawing, DrawingWithEveryClassRoundTripsObjectByObjectAndByteForByte) {
   auto sample = ov::db::test::buildSampleDrawing();
   const std::string first = ov::writeDxfText(*sample.db);
   ov::DxfReadReport report;
-  auto back = read(first, report);
+  auto back = readWithoutDocument(first, report);
   EXPECT_TRUE(report.notes.empty()) << notesOf(report);
   EXPECT_EQ(report.version, "AC1015");
   expectSameObjects(*sample.db, *back);
@@ -178,12 +178,12 @@ TEST(DxfDrawing, ObjectsWrittenWithoutTagsGiveTheLinesOfTheirTags) {
 TEST(DxfDrawing, ThirdPartyFileLosesNoEntityExtendedDataOrDictionary) {
   const std::string original = fixture("ezdxf_r2000.dxf");
   ov::DxfReadReport report;
-  auto db = read(original, report);
+  auto db = readWithoutDocument(original, report);
   const std::string first = ov::writeDxfText(*db);
   EXPECT_EQ(entitiesPerBlock(first), entitiesPerBlock(original));
 
   ov::DxfReadReport again;
-  auto back = read(first, again);
+  auto back = readWithoutDocument(first, again);
   expectSameObjects(*db, *back);
   EXPECT_TRUE(sameText(first, ov::writeDxfText(*back)));
 
@@ -285,7 +285,7 @@ TEST(DxfDrawing, RarelySetPropertiesRoundTripToTheBit) {
   }
   const std::string text = ov::writeDxfText(db);
   ov::DxfReadReport report;
-  auto back = read(text, report);
+  auto back = readWithoutDocument(text, report);
   std::vector<const AcDbPoint*> points;
   for (const auto& s : back->ovStubs())
     if (const auto* p = s->object ? AcDbPoint::cast(s->object.get()) : nullptr) points.push_back(p);
@@ -303,14 +303,14 @@ TEST(DxfDrawing, ReadsUtf8FilesOfLaterVersionsAndWritesWindows1252) {
       "\xE2\x82\xAC 5\n"
       "  0\nENDSEC\n  0\nEOF\n";
   ov::DxfReadReport report;
-  auto db = read(text, report);
+  auto db = readWithoutDocument(text, report);
   EXPECT_EQ(report.encoding, ov::DxfEncoding::Utf8);
   EXPECT_FALSE(db->ovRecordId(db->layerTableId(), "B\xC3\xA4ume \xE4\xB8\xAD").isNull());
   const std::string out = ov::writeDxfText(*db);
   EXPECT_NE(out.find("\n  2\nB\xE4ume \\U+4E2D\n"), std::string::npos);
   EXPECT_NE(out.find("\n  1\nH\xF6he \x80 5\n"), std::string::npos);
   ov::DxfReadReport again;
-  auto back = read(out, again);
+  auto back = readWithoutDocument(out, again);
   EXPECT_EQ(again.encoding, ov::DxfEncoding::Cp1252);
   EXPECT_TRUE(sameText(out, ov::writeDxfText(*back)));
 }
@@ -372,7 +372,7 @@ TEST(DxfDrawing, DamagedFilesAreRepairedWithNotesOrRefusedWithTheirLine) {
       EXPECT_TRUE(ov::transcript().contains(c.message)) << c.name;
       // A repaired drawing is a sound one: written, it reads back cleanly.
       ov::DxfReadReport again;
-      auto back = read(ov::writeDxfText(db), again);
+      auto back = readWithoutDocument(ov::writeDxfText(db), again);
       for (const auto& n : again.notes.list())
         EXPECT_NE(n.text.find("kept as read"), std::string::npos) << c.name << ": " << n.text;
     } else {
@@ -413,12 +413,12 @@ TEST(DxfDrawing, AnEntryWhoseHandleATableTookFollowsItsDictionary) {
     text.replace(o, 4 + table.size(), "330\n" + twin);
 
   ov::DxfReadReport report;
-  auto db = read(text, report);
+  auto db = readWithoutDocument(text, report);
   EXPECT_TRUE(report.notes.contains("entry OV_SETTINGS of a dictionary named a table")) << notesOf(report);
   EXPECT_EQ(db->dimStyleTableId().handle().text(), twin);
   const std::string first = ov::writeDxfText(*db);
   ov::DxfReadReport again;
-  auto back = read(first, again);
+  auto back = readWithoutDocument(first, again);
   EXPECT_EQ(again.notes.repairs(), 0u) << notesOf(again);
   EXPECT_TRUE(sameText(ov::writeDxfText(*back), first));
   AcDbObjectId moved, kept;
@@ -448,12 +448,12 @@ TEST(DxfDrawing, DamagedOwnersAndBlockCyclesAreMendedSoSavesAgree) {
       "  5\n" + layouts.handle().text() + "\n102\n{ACAD_REACTORS\n330\n" + nod + "\n102\n}\n330\nFFFFF\n");
 
   ov::DxfReadReport report;
-  auto db = read(text, report);
+  auto db = readWithoutDocument(text, report);
   EXPECT_TRUE(report.notes.contains("entry ACAD_LAYOUT of a dictionary has a damaged owner"))
       << notesOf(report);
   const std::string first = ov::writeDxfText(*db);
   ov::DxfReadReport again;
-  auto back = read(first, again);
+  auto back = readWithoutDocument(first, again);
   EXPECT_EQ(again.notes.repairs(), 0u) << notesOf(again);
   EXPECT_TRUE(sameText(ov::writeDxfText(*back), first));
 
@@ -467,7 +467,7 @@ TEST(DxfDrawing, DamagedOwnersAndBlockCyclesAreMendedSoSavesAgree) {
       "  0\nINSERT\n  8\n0\n  2\nA\n 10\n0\n 20\n5\n  0\nENDBLK\n"
       "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
       "  0\nINSERT\n  8\n0\n  2\nA\n 10\n100\n 20\n100\n  0\nENDSEC\n  0\nEOF\n";
-  auto cyclic = read(cycle, report);
+  auto cyclic = readWithoutDocument(cycle, report);
   EXPECT_TRUE(report.notes.contains("reference to block A in block B closes a cycle")) << notesOf(report);
   EXPECT_EQ(report.notes.repairs(), 1u) << notesOf(report);
   AcDbExtents ext;
@@ -509,7 +509,7 @@ TEST(DxfDrawing, HeaderDefaultsThatReadersRefuseAreNotGivenToNewEntities) {
     const std::string damaged = withHeaderValue(text, c.name, c.code, c.value);
     ASSERT_FALSE(damaged.empty());
     ov::DxfReadReport report;
-    auto db = read(damaged, report);
+    auto db = readWithoutDocument(damaged, report);
     auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(3, 4, 0));
     line->setDatabaseDefaults(db.get());
     EXPECT_EQ(line->lineWeight(), AcDb::kLnWtByLayer);
@@ -524,7 +524,7 @@ TEST(DxfDrawing, HeaderDefaultsThatReadersRefuseAreNotGivenToNewEntities) {
     const std::size_t entities = db->ovEntitiesOf(db->modelSpaceId()).size();
 
     ov::DxfReadReport again;
-    auto back = read(ov::writeDxfText(*db), again);
+    auto back = readWithoutDocument(ov::writeDxfText(*db), again);
     EXPECT_EQ(again.notes.repairs(), 0u) << notesOf(again);
     EXPECT_EQ(back->ovEntitiesOf(back->modelSpaceId()).size(), entities);
   }
@@ -551,7 +551,7 @@ TEST(DxfDrawing, EntitiesWithoutPropertiesReadAsTheFileDefaultsNotTheCurrentOnes
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     ov::DxfReadReport report;
-    auto db = read(text, report);
+    auto db = readWithoutDocument(text, report);
     AcDbObjectId id;
     ASSERT_EQ(db->getAcDbObjectId(id, false, AcDbHandle(0xFFF0)), Acad::eOk);
     const auto* line = objectAt<AcDbLine>(id);
@@ -597,13 +597,13 @@ TEST(DxfDrawing, RepairsPersistInTheFirstSave) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ov::DxfReadReport report;
-    auto db = read(c.text, report);
+    auto db = readWithoutDocument(c.text, report);
     EXPECT_TRUE(report.notes.contains(c.note)) << notesOf(report);
     EXPECT_GT(report.notes.repairs(), 0u);
     std::string saved = ov::writeDxfText(*db);
     for (int cycle = 2; cycle <= 3; ++cycle) {
       ov::DxfReadReport again;
-      auto back = read(saved, again);
+      auto back = readWithoutDocument(saved, again);
       EXPECT_EQ(again.notes.repairs(), 0u) << "cycle " << cycle << ":\n" << notesOf(again);
       EXPECT_EQ(back->ovEntitiesOf(back->modelSpaceId()).size(),
                 sample.db->ovEntitiesOf(sample.db->modelSpaceId()).size() + c.entitiesAdded);

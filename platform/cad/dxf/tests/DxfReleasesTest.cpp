@@ -81,7 +81,7 @@ std::map<std::string, Groups> recordsOf(const std::string& text) {
   return out;
 }
 
-std::unique_ptr<AcDbDatabase> read(const std::string& text, ov::DxfReadReport& report) {
+std::unique_ptr<AcDbDatabase> readDrawing(const std::string& text, ov::DxfReadReport& report) {
   auto db = std::make_unique<AcDbDatabase>(false);
   EXPECT_TRUE(ov::readDxfText(text, *db, report)) << report.error;
   return db;
@@ -119,7 +119,7 @@ TEST_P(OtherWritersRelease, OpensCleanAndKeepsEveryGroupOfTablesAndLayouts) {
   ASSERT_FALSE(original.empty());
 
   ov::DxfReadReport report;
-  auto db = read(original, report);
+  auto db = readDrawing(original, report);
   EXPECT_EQ(report.notes.repairs(), 0u) << repairsOf(report);
   const std::string saved = ov::writeDxfText(*db);
 
@@ -140,7 +140,7 @@ TEST_P(OtherWritersRelease, OpensCleanAndKeepsEveryGroupOfTablesAndLayouts) {
 
   // The dimension style's own settings, read back.
   ov::DxfReadReport again;
-  auto back = read(saved, again);
+  auto back = readDrawing(saved, again);
   EXPECT_EQ(again.notes.repairs(), 0u) << repairsOf(again);
   EXPECT_EQ(ov::writeDxfText(*back), saved);
   EXPECT_NE(saved.find("\n144\n100.0\n"), std::string::npos) << "DIMLFAC";
