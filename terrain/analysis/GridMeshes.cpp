@@ -24,8 +24,6 @@ void draw_plan_vector(const GridPoint& a, const GridPoint& b) {
   draw_vector(from, to, kGridColour);
 }
 
-bool make(ResBufPtr list) { return ads_entmake(list.get()) == RTNORM; }
-
 // Prints "\r<n> Prozent fertig" with the share of all the items to pass
 // (the points, then the cells) each time it grows by a whole percent: the
 // count ends at 100.
@@ -138,14 +136,14 @@ void write_pface_mesh(const std::vector<GridPoint>& grid, const std::vector<std:
   }
   ads_printf("\rZeichne Netz  mit %d Stützpunkten      \n", static_cast<int>(n));
   const double origin[3] = {0, 0, 0};
-  if (!make(ResBufPtr(acutBuildList(RTDXF0, "POLYLINE", 10, origin, 70, 64, 0)))) return;
+  if (!make_entity(ResBufPtr(acutBuildList(RTDXF0, "POLYLINE", 10, origin, 70, 64, 0)))) return;
   Progress progress(grid.size() + static_cast<std::size_t>(nu - 1) * static_cast<std::size_t>(nv - 1));
   for (std::size_t k = 0; k < grid.size(); ++k) {
     progress.pass();
     if (!numbers[k]) continue;
     if (acedUsrBrk()) return;  // no mesh is completed
     const double at[3] = {grid[k].x, grid[k].y, grid[k].z};
-    make(ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 10, at, 70, 192, 0)));
+    make_entity(ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 10, at, 70, 192, 0)));
   }
   const auto number = [&](int j, int i) { return numbers[static_cast<std::size_t>(j) * nu + i]; };
   for (int j = 1; j < nv; ++j)
@@ -155,24 +153,25 @@ void write_pface_mesh(const std::vector<GridPoint>& grid, const std::vector<std:
                           d = number(j, i - 1);
       if (!a || !b || !c || !d) continue;
       if (acedUsrBrk()) return;
-      make(
+      make_entity(
           ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 10, origin, 70, 128, 71, static_cast<int>(a), 72,
                                   static_cast<int>(b), 73, static_cast<int>(c), 74, static_cast<int>(d), 0)));
     }
-  make(ResBufPtr(acutBuildList(RTDXF0, "SEQEND", 0)));
+  make_entity(ResBufPtr(acutBuildList(RTDXF0, "SEQEND", 0)));
   ads_printf("\n");
 }
 
 void write_mn_mesh(const std::vector<GridPoint>& grid, int nu, int nv) {
   ads_printf("\rZeichne Raster mit %d Stützpunkten", nu * nv);
   const double origin[3] = {0, 0, 0};
-  if (!make(ResBufPtr(acutBuildList(RTDXF0, "POLYLINE", 10, origin, 70, 16, 71, nv, 72, nu, 0)))) return;
+  if (!make_entity(ResBufPtr(acutBuildList(RTDXF0, "POLYLINE", 10, origin, 70, 16, 71, nv, 72, nu, 0))))
+    return;
   for (const GridPoint& p : grid) {
     const double at[3] = {p.x, p.y, p.z};
-    make(ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 10, at, 70, 64, 0)));
+    make_entity(ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 10, at, 70, 64, 0)));
     if (acedUsrBrk()) return;  // no mesh is completed
   }
-  make(ResBufPtr(acutBuildList(RTDXF0, "SEQEND", 0)));
+  make_entity(ResBufPtr(acutBuildList(RTDXF0, "SEQEND", 0)));
 }
 
 int cmd_grid_mesh() {

@@ -19,8 +19,6 @@
 namespace ov::terrain {
 namespace {
 
-bool make(ResBufPtr list) { return ads_entmake(list.get()) == RTNORM; }
-
 // Draws the cut of two surfaces after the checks both entries share.
 int intersect(DtmSurface* first, DtmSurface* second, bool flat) {
   if (!first) {
@@ -135,16 +133,18 @@ int write_cut_polylines(const char* layer, const std::vector<CutChain>& chains, 
   for (const CutChain& chain : chains) {
     if (chain.segments.empty()) continue;
     const int flags = (flat ? 128 : 8) + (chain.closed ? 1 : 0);
-    if (!make(ResBufPtr(acutBuildList(RTDXF0, "POLYLINE", 8, target.c_str(), 66, 1, 10, origin, 70, flags, 40,
-                                      0.0, 41, 0.0, 210, up, 71, 0, 72, 0, 73, 0, 74, 0, 75, 0, 0))))
+    if (!make_entity(
+            ResBufPtr(acutBuildList(RTDXF0, "POLYLINE", 8, target.c_str(), 66, 1, 10, origin, 70, flags, 40,
+                                    0.0, 41, 0.0, 210, up, 71, 0, 72, 0, 73, 0, 74, 0, 75, 0, 0))))
       continue;
     const auto vertex = [&](const double p[3]) {
       const double at[3] = {p[0], p[1], flat ? 0.0 : p[2]};
-      make(ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 8, target.c_str(), 10, at, 70, flat ? 0 : 32, 0)));
+      make_entity(
+          ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 8, target.c_str(), 10, at, 70, flat ? 0 : 32, 0)));
     };
     for (const CutSegment& s : chain.segments) vertex(s.start);
     if (!chain.closed) vertex(chain.segments.back().end);
-    make(ResBufPtr(acutBuildList(RTDXF0, "SEQEND", 8, target.c_str(), 0)));
+    make_entity(ResBufPtr(acutBuildList(RTDXF0, "SEQEND", 8, target.c_str(), 0)));
   }
   return 0;
 }

@@ -11,15 +11,10 @@
 namespace ov::terrain {
 namespace {
 
-bool make(resbuf* list) {
-  ResBufPtr owned(list);
-  return ads_entmake(owned.get()) == RTNORM;
-}
-
 void make_line(const double from[3], const double to[3], bool flat) {
   double a[3] = {from[0], from[1], flat ? 0.0 : from[2]};
   double b[3] = {to[0], to[1], flat ? 0.0 : to[2]};
-  make(acutBuildList(RTDXF0, "LINE", 8, "0", 62, 0, 10, a, 11, b, 0));
+  make_entity(ResBufPtr(acutBuildList(RTDXF0, "LINE", 8, "0", 62, 0, 10, a, 11, b, 0)));
 }
 
 void midpoint(const StationVertex& a, const StationVertex& b, double out[3]) {
@@ -32,7 +27,7 @@ void midpoint(const StationVertex& a, const StationVertex& b, double out[3]) {
 
 int draw_slope_hatch_block(const StationVertex* line_a, const StationVertex* line_b, bool flat) {
   const double origin[3] = {0, 0, 0};
-  if (!make(acutBuildList(RTDXF0, "BLOCK", 2, "*J", 70, 1, 10, origin, 0))) return 0;
+  if (!make_entity(ResBufPtr(acutBuildList(RTDXF0, "BLOCK", 2, "*J", 70, 1, 10, origin, 0)))) return 0;
   const StationVertex* a = line_a;
   const StationVertex* b = line_b;
   while (a && b) {

@@ -30,7 +30,7 @@ int box(const char* text) { return message_box(text, kBoxTitle, MB_OK | MB_ICONW
 
 // "< Profil aus Zeichnung": a section for the station, its vertices taken
 // relative to a reference point (x the offset, y the height).
-void pick_section(CMultiProfDialog& dialog) {
+void pick_station_section(CMultiProfDialog& dialog) {
   const std::string prompt = format_text("\nProfil wählen für Station %.3lf:", dialog.pick_station);
   ads_name entity;
   if (select_entity_of_type(prompt.c_str(), "POLYLINE;LWPOLYLINE", nullptr, entity) != RTNORM) return;
@@ -276,7 +276,7 @@ int cmd_multi_profile_body() {
       continue;
     }
     if (result == CMultiProfDialog::kPickSectionResult) {
-      pick_section(dialog);
+      pick_station_section(dialog);
       continue;
     }
     if (result == IDOK) build_multi_profile_body(dialog.axis.get(), dialog.entries, dialog.step);

@@ -22,8 +22,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr std::uint32_t kTinParts = kLoadPoints | kLoadLines | kLoadTriangles | kLoadHull;
-
 // Makes the surface current for the rest of the command and gives the
 // previous one back when the scope ends (unless told to keep it).
 class CurrentSurfaceScope {
@@ -40,7 +38,7 @@ class CurrentSurfaceScope {
 // Loads the terrain for the slopes; a surface with points but no TIN gets
 // one in memory. False, with the message, when it has no points.
 bool load_terrain(DtmSurface& terrain) {
-  load_surface_data(&terrain, kTinParts);
+  load_surface_data(&terrain, kLoadTin);
   if (!terrain.points || terrain.points->count() == 0) {
     ads_printf("\nKeine Punkt-Daten. Abbruch");
     return false;
@@ -166,7 +164,7 @@ void build_profile_body(ProfileBodyParams& params) {
   }
   acedSSFree(set);
   if ((mode == kBodyIntoTerrain || mode == kBodyAsNewSurface) && current) {
-    load_surface_data(current, kLoadForce | kTinParts);
+    load_surface_data(current, kLoadForce | kLoadTin);
     cmd_triangulate();
   }
 }

@@ -25,7 +25,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr std::uint32_t kTinParts = kLoadPoints | kLoadLines | kLoadTriangles | kLoadHull;
 constexpr double kRightAngle = 1.5707963267948966;
 
 // An angle answer in degrees as the host writes it (mode 0, 2 decimals).
@@ -147,7 +146,7 @@ int cmd_intersect_embankment() {
   ads_printf("\nWählen Sie die Grundfläche:");
   DtmSurface* base = nullptr;
   if (pick_surface_by_element(base, embankment) != RTNORM) return 0;
-  load_surface_data(base, kTinParts);
+  load_surface_data(base, kLoadTin);
   if (!base->triangles || base->triangles->count() == 0 || !base->hull) {
     ads_printf("\nKein Tin zur Grundfläche vorhanden.");
     return 0;
@@ -181,7 +180,7 @@ int cmd_plateau() {
     ads_printf("\nKeine aktuelle Fläche. Abbruch");
     return 0;
   }
-  load_surface_data(surface, kTinParts);
+  load_surface_data(surface, kLoadTin);
   ads_printf("\ngewählte Zielfläche %s", surface->name.c_str());
   if (!surface->points || surface->points->count() == 0) {
     ads_printf("\nKein Punkte auf der Fläche");
@@ -236,9 +235,9 @@ int cmd_plateau() {
   acedSSAdd(made, set, set);
   take_breaklines(surface, set, false, 1);
   acedSSFree(set);
-  load_surface_data(surface, kLoadForce | kTinParts);
+  load_surface_data(surface, kLoadForce | kLoadTin);
   cmd_triangulate();
-  load_surface_data(surface, kLoadForce | kTinParts);
+  load_surface_data(surface, kLoadForce | kLoadTin);
   return 0;
 }
 

@@ -37,12 +37,6 @@ std::string handle_of(const std::optional<DtmEntityName>& name) {
   return text_of(rb_find(5, list.get()));
 }
 
-void update(const DtmEntityName& name) {
-  ads_name ent;
-  to_name(name, ent);
-  acdbEntUpd(ent);
-}
-
 void erase(const DtmEntityName& name) {
   ads_name ent;
   to_name(name, ent);
@@ -162,7 +156,7 @@ int BrklAuditPointLinks(DtmSurface& surface) {
       was[1] = p.y;
       was[2] = p.z;
       if (ads_entmod(list.get()) != RTNORM) continue;
-      if (line.polyline_entity) update(*line.polyline_entity);
+      if (line.polyline_entity) update_entity(*line.polyline_entity);
       ++count;
     }
     ++at;

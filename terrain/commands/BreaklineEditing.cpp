@@ -44,12 +44,6 @@ bool is_closed(const resbuf* list) {
   return flags && (flags->resval.rint & 1);
 }
 
-void update(const DtmEntityName& name) {
-  ads_name ent;
-  to_name(name, ent);
-  acdbEntUpd(ent);
-}
-
 // Sets the colour of the VERTEX entities after the polyline; the walk ends
 // at the first entity that is no VERTEX or, when asked, has no colour.
 void colour_vertices(const DtmEntityName& polyline, int colour, bool stop_without_colour) {
@@ -68,7 +62,7 @@ void colour_vertices(const DtmEntityName& polyline, int colour, bool stop_withou
     at[0] = next[0];
     at[1] = next[1];
   }
-  update(polyline);
+  update_entity(polyline);
 }
 
 // A VERTEX of the surface picked at a nested pick: its name and the pick
@@ -351,7 +345,7 @@ int cmd_move_line_vertex() {
     if (!taken.vertex_entity || !set_vertex_point(*taken.vertex_entity, *point)) continue;
     taken.point = point;
     point->on_line = true;
-    if (segment.line->polyline_entity) update(*segment.line->polyline_entity);
+    if (segment.line->polyline_entity) update_entity(*segment.line->polyline_entity);
     moved = true;
   }
   triangulate_again(*surface, moved);
@@ -386,7 +380,7 @@ int cmd_insert_line_vertex() {
     DtmEntityName copy = pick.vertex;
     if (duplicate_polyline_vertex(polyline, copy, 1) != 1) continue;
     set_vertex_point(copy, *point);
-    update(polyline);
+    update_entity(polyline);
     std::optional<DtmLine> reread = read_line_entity(polyline, by_id);
     line.polyline_entity = polyline;
     line.vertices = reread ? std::move(reread->vertices) : std::vector<DtmLineVertex>{};
@@ -418,7 +412,7 @@ int cmd_delete_line_segment() {
       ResBufPtr head = entget_dtm(*line.polyline_entity);
       if (resbuf* flags = rb_find(70, head.get())) flags->resval.rint &= ~1;
       ads_entmod(head.get());
-      update(*line.polyline_entity);
+      update_entity(*line.polyline_entity);
       line.closed = false;
       continue;
     }

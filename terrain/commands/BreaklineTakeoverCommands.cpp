@@ -24,6 +24,7 @@
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/store/SurveyPoints.h"
 #include "terrain/tin/BreaklineTakeover.h"
+#include "terrain/tin/DtmPoint.h"
 #include "terrain/tin/PointLibrary.h"
 #include "terrain/tin/SweepTriangulation.h"
 #include "terrain/tin/TinLog.h"
@@ -264,12 +265,6 @@ struct RingEntry {
   DtmTriangle* triangle;
 };
 
-void to_array(const DtmPoint& p, double out[3]) {
-  out[0] = p.x;
-  out[1] = p.y;
-  out[2] = p.z;
-}
-
 // The boundary of the triangulation, clockwise (the walk runs
 // anticlockwise and each entry goes to the head). The walk stops on coming
 // back to its start edge; a walk longer than three entries per triangle is
@@ -343,7 +338,7 @@ void draw_boundary_polyline(const std::list<RingEntry>& ring) {
   if (ads_entmake(head.get()) != RTNORM) return;
   for (const RingEntry& entry : ring) {
     double at[3];
-    to_array(*entry.point, at);
+    position_of(*entry.point, at);
     ResBufPtr v(acutBuildList(RTDXF0, "VERTEX", 10, at, 70, 32, 0));
     if (ads_entmake(v.get()) != RTNORM) return;
   }
@@ -393,8 +388,8 @@ int cmd_generate_boundary() {
   for (auto it = ring.begin(); it != ring.end(); ++it) {
     auto next = std::next(it) == ring.end() ? ring.begin() : std::next(it);
     double a[3], b[3];
-    to_array(*it->point, a);
-    to_array(*next->point, b);
+    position_of(*it->point, a);
+    position_of(*next->point, b);
     draw_vector(a, b, kBoundaryColour);
   }
   std::string answer;

@@ -12,6 +12,7 @@
 #include "terrain/host/TransientGraphics.h"
 #include "terrain/store/DtmData.h"
 #include "terrain/store/SurfaceStorage.h"
+#include "terrain/tin/DtmPoint.h"
 #include "terrain/tin/Predicates.h"
 #include "terrain/tin/TinNavigation.h"
 
@@ -19,12 +20,6 @@ namespace ov::terrain {
 namespace {
 
 constexpr int kPickedEdgeColour = 1;
-
-void to_point(const DtmPoint& p, double out[3]) {
-  out[0] = p.x;
-  out[1] = p.y;
-  out[2] = p.z;
-}
 
 // The edge whose line passes nearest the pick in plan (the first on a tie),
 // whether or not the pick lies between its ends.
@@ -65,7 +60,7 @@ int update_face_entity(const DtmTriangle& t) {
   for (int k = 0; k < 4; ++k) {
     resbuf* corner = rb_find(10 + k, list.get());
     const DtmPoint* p = t.corners[k < 3 ? k : 2];
-    if (corner && p) to_point(*p, corner->resval.rpoint);
+    if (corner && p) position_of(*p, corner->resval.rpoint);
   }
   resbuf* item = first_item_of(dtm_items(list.get()), 1071);
   auto id_of = [](const auto* record) { return static_cast<std::int32_t>(record ? record->element_id : 0); };
@@ -117,8 +112,8 @@ int cmd_flip_tin_edge() {
 
   const int i = nearest_edge(*t, pick[0], pick[1]);
   double from[3], to[3];
-  to_point(*t->corners[i], from);
-  to_point(*t->corners[edge_end(i)], to);
+  position_of(*t->corners[i], from);
+  position_of(*t->corners[edge_end(i)], to);
   draw_vector(from, to, kPickedEdgeColour);
 
   DtmTriangle* n = t->neighbours[i];

@@ -16,7 +16,6 @@
 namespace ov::terrain {
 namespace {
 
-constexpr std::uint32_t kTinParts = kLoadPoints | kLoadLines | kLoadTriangles | kLoadHull;
 constexpr int kFillPlanColour = 3;
 constexpr int kCutPlanColour = 1;
 
@@ -33,7 +32,7 @@ void draw_part_solids(std::span<const PieceNode> part, const std::string& layer,
 }
 
 // Loads points, lines, triangles and hull; true when the TIN is there.
-bool load_tin(DtmSurface* surface) { return (load_surface_data(surface, kTinParts) & kLoadTriangles) != 0; }
+bool load_tin(DtmSurface* surface) { return (load_surface_data(surface, kLoadTin) & kLoadTriangles) != 0; }
 
 }  // namespace
 
@@ -145,11 +144,11 @@ double prism_volume_two_surfaces(DtmSurface* surface, DtmSurface* reference, dou
     ads_alert("\nlsp-Prisma, ungültige Flächeneingabe");
     return 0.0;
   }
-  if ((load_surface_data(surface, kTinParts) & kLoadTriangles) == 0) {
+  if ((load_surface_data(surface, kLoadTin) & kLoadTriangles) == 0) {
     ads_alert("Erste Fläche: noch kein TIN vorhanden.");
     return 0.0;
   }
-  if ((load_surface_data(reference, kTinParts) & kLoadTriangles) == 0) {
+  if ((load_surface_data(reference, kLoadTin) & kLoadTriangles) == 0) {
     ads_alert("Zweite Fläche: noch kein TIN vorhanden.");
     return 0.0;
   }

@@ -18,8 +18,8 @@ namespace {
 // (1) in the modern family (0x30); default precision and quality.
 constexpr BYTE kAnsiCharset = 0;
 constexpr BYTE kFixedPitchModern = 0x31;
-constexpr const char* kBoxTitle = "Prismenberechnung";
-constexpr const char* kReportFilter = "Prismen-Datei (*.txt)|*.txt| Alle Dateien (*.*)|*.*||";
+constexpr const char* kPrismTitle = "Prismenberechnung";
+constexpr const char* kPrismFileFilter = "Prismen-Datei (*.txt)|*.txt| Alle Dateien (*.*)|*.*||";
 
 // The help button and the logo, alike in both dialogs; false for other ids.
 bool help_or_home_page(int id) {
@@ -103,11 +103,11 @@ void CPrismaDialog::run() {
   DtmSurface* first = chosen(kSurface);
   DtmSurface* second = chosen(kReference);
   if (!first) {
-    message_box("Keine Fläche gewählt !", kBoxTitle, MB_OK | MB_ICONWARNING);
+    message_box("Keine Fläche gewählt !", kPrismTitle, MB_OK | MB_ICONWARNING);
     return;
   }
   if (kind_ == 0 && first == second) {
-    message_box("Abrechnungs- und Bezugsfläche können nicht gleich sein !", kBoxTitle,
+    message_box("Abrechnungs- und Bezugsfläche können nicht gleich sein !", kPrismTitle,
                 MB_OK | MB_ICONWARNING);
     return;
   }
@@ -123,7 +123,7 @@ void CPrismaDialog::run() {
 }
 
 void CPrismaDialog::browse() {
-  const std::string filter = ansi_to_wide(kReportFilter);
+  const std::string filter = ansi_to_wide(kPrismFileFilter);
   CFileDialog dialog(FALSE, "txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), this);
   if (dialog.DoModal() != IDOK) return;
   SetDlgItemText(kFileName, dialog.GetPathName().GetString());

@@ -15,7 +15,7 @@
 namespace ov::terrain {
 namespace {
 
-constexpr const char* kReportFilter = "ASCII-Datei (*.asc)|*.asc| Alle Dateien (*.*)|*.*||";
+constexpr const char* kAreaFileFilter = "ASCII-Datei (*.asc)|*.asc| Alle Dateien (*.*)|*.*||";
 // More than this share (in per cent) of the polygon off the TIN is alerted.
 constexpr double kOffSurfaceAlert = 1.0;
 
@@ -166,7 +166,7 @@ int cmd_surface_area() {
     ads_name entity = {args->resval.rlname[0], args->resval.rlname[1]};
     return surface_area_run(nullptr, &entity);
   }
-  const std::string filter = ansi_to_wide(kReportFilter);
+  const std::string filter = ansi_to_wide(kAreaFileFilter);
   CFileDialog dialog(FALSE, "asc", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(),
                      acad_main_wnd());
   if (dialog.DoModal() != IDOK) return surface_area_run(nullptr, nullptr);

@@ -30,9 +30,8 @@
 namespace ov::terrain {
 namespace {
 
-constexpr const char* kBoxTitle = "Volumenberechnung aus Querprofilen";
-constexpr const char* kReportFilter = "Volumen-Datei (*.txt)|*.txt| Alle Dateien (*.*)|*.*||";
-constexpr std::uint32_t kTinParts = kLoadPoints | kLoadLines | kLoadTriangles | kLoadHull;
+constexpr const char* kVolumeProfileTitle = "Volumenberechnung aus Querprofilen";
+constexpr const char* kVolumeFileFilter = "Volumen-Datei (*.txt)|*.txt| Alle Dateien (*.*)|*.*||";
 constexpr int kScreenColour = 3;
 // How far inside both hulls a profile line ends.
 constexpr double kProfileInset = 0.001;
@@ -41,7 +40,7 @@ constexpr double kProfileInset = 0.001;
 // after Esc.
 DtmSurface* pick_surface_or_keep(DtmSurface* old) {
   DtmSurface* picked = old;
-  pick_surface_by_element(picked, nullptr, kBoxTitle);
+  pick_surface_by_element(picked, nullptr, kVolumeProfileTitle);
   return picked;
 }
 
@@ -182,7 +181,7 @@ void CVolProfDialog::take_surfaces() {
 void CVolProfDialog::start() {
   if (!UpdateData(TRUE)) return;
   if (!chosen(kComputed)) {
-    message_box("Keine Fläche gewählt !", kBoxTitle, MB_OK | MB_ICONWARNING);
+    message_box("Keine Fläche gewählt !", kVolumeProfileTitle, MB_OK | MB_ICONWARNING);
     return;
   }
   take_surfaces();
@@ -195,7 +194,7 @@ void CVolProfDialog::start() {
 }
 
 void CVolProfDialog::browse() {
-  const std::string filter = ansi_to_wide(kReportFilter);
+  const std::string filter = ansi_to_wide(kVolumeFileFilter);
   CFileDialog dialog(FALSE, "txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), this);
   if (dialog.DoModal() != IDOK) return;
   SetDlgItemText(kFileName, dialog.GetPathName().GetString());
@@ -382,8 +381,8 @@ int cmd_volume_from_profiles() {
   ads_printf("\nAchse von: %lf %lf %lf", input.start[0], input.start[1], input.start[2]);
   ads_printf("\nAchse bis: %lf %lf %lf", input.target[0], input.target[1], input.target[2]);
   ads_printf("\nAbstand Profile: %lf", settings.spacing);
-  const std::uint32_t loaded1 = load_surface_data(input.computed, kTinParts);
-  const std::uint32_t loaded2 = load_surface_data(input.reference, kTinParts);
+  const std::uint32_t loaded1 = load_surface_data(input.computed, kLoadTin);
+  const std::uint32_t loaded2 = load_surface_data(input.reference, kLoadTin);
   if (!(loaded1 & kLoadTriangles)) {
     ads_alert("\nFür Fläche 1 noch kein TIN erzeugt! ** Abbruch **");
     return RTNORM;

@@ -183,6 +183,8 @@ int select_entity_of_type(const char* prompt, const char* types, double* pick_po
   }
 }
 
+bool make_entity(ResBufPtr list) { return ads_entmake(list.get()) == RTNORM; }
+
 std::vector<ResBufPtr> entity_chain(const ads_name entity, const char* application, const char* stop_type) {
   std::vector<ResBufPtr> chain;
   const std::string stop = stop_type ? stop_type : "";

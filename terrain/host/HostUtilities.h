@@ -106,6 +106,10 @@ void set_point(resbuf* list, int code, const double point[3]);
 // one is asked for, are set.
 int select_entity_of_type(const char* prompt, const char* types, double* pick_point, ads_name entity);
 
+// Adds the entity the list describes to the drawing (ads_entmake) and frees
+// the list: true when the entity was made.
+bool make_entity(ResBufPtr list);
+
 // The lists of an entity and its followers in drawing order, each with the
 // extended data of the application when one is named, up to and including
 // the first whose type is the stop type (a POLYLINE up to its SEQEND).

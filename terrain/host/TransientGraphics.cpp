@@ -61,12 +61,6 @@ bool find_style_font(std::string& path) {
   return ads_findfile(name.c_str(), path) == RTNORM;
 }
 
-void corner_point(const DtmPoint& p, double out[3]) {
-  out[0] = p.x;
-  out[1] = p.y;
-  out[2] = p.z;
-}
-
 }  // namespace
 
 void grdraw_triangle(const DtmTriangle* triangle, int colour) {
@@ -74,9 +68,9 @@ void grdraw_triangle(const DtmTriangle* triangle, int colour) {
   const auto& c = triangle->corners;
   if (!c[0] || !c[1] || !c[2]) return;
   double p0[3], p1[3], p2[3];
-  corner_point(*c[0], p0);
-  corner_point(*c[1], p1);
-  corner_point(*c[2], p2);
+  position_of(*c[0], p0);
+  position_of(*c[1], p1);
+  position_of(*c[2], p2);
   draw_vector(p0, p1, colour);
   draw_vector(p2, p1, colour);
   draw_vector(p2, p0, colour);

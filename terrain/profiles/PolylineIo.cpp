@@ -72,11 +72,6 @@ void station_list(VertexList& list, StationVertex* tail, bool closed) {
   }
 }
 
-int make(resbuf* list) {
-  ResBufPtr owned(list);
-  return ads_entmake(owned.get()) == RTNORM ? RTNORM : RTERROR;
-}
-
 int write_polyline(const StationVertex* first, bool closed, bool three_d) {
   if (!first) return RTERROR;
   std::string layer;
@@ -84,17 +79,18 @@ int write_polyline(const StationVertex* first, bool closed, bool three_d) {
   const double origin[3] = {0, 0, 0};
   const double normal[3] = {0, 0, 1};
   const int flags = (closed ? kClosedFlag : 0) | (three_d ? k3dFlag : 0);
-  if (make(acutBuildList(RTDXF0, "POLYLINE", 8, layer.c_str(), 66, 1, 10, origin, 70, flags, 40, 0.0, 41, 0.0,
-                         210, normal, 71, 0, 72, 0, 73, 0, 74, 0, 75, 0, 0)) != RTNORM)
+  if (!make_entity(
+          ResBufPtr(acutBuildList(RTDXF0, "POLYLINE", 8, layer.c_str(), 66, 1, 10, origin, 70, flags, 40, 0.0,
+                                  41, 0.0, 210, normal, 71, 0, 72, 0, 73, 0, 74, 0, 75, 0, 0))))
     return RTERROR;
   for (const StationVertex* v = first; v; v = successor(v, first)) {
     const double at[3] = {v->x, v->y, v->z};
     resbuf* vertex = three_d
                          ? acutBuildList(RTDXF0, "VERTEX", 8, layer.c_str(), 10, at, 70, k3dVertexFlag, 0)
                          : acutBuildList(RTDXF0, "VERTEX", 8, layer.c_str(), 10, at, 42, v->bulge, 70, 0, 0);
-    if (make(vertex) != RTNORM) return RTERROR;
+    if (!make_entity(ResBufPtr(vertex))) return RTERROR;
   }
-  return make(acutBuildList(RTDXF0, "SEQEND", 8, layer.c_str(), 0));
+  return make_entity(ResBufPtr(acutBuildList(RTDXF0, "SEQEND", 8, layer.c_str(), 0))) ? RTNORM : RTERROR;
 }
 
 // A vertex as the reversal moves it: position, widths and bulge.
@@ -274,16 +270,16 @@ int write_3d_polyline(const StationVertex* first, ads_name made, const char* lay
   if (!layer) read_text_variable("CLAYER", on);
   const bool ring = last_vertex(const_cast<StationVertex*>(first))->next == first;
   const double origin[3] = {0, 0, 0};
-  if (make(acutBuildList(RTDXF0, "POLYLINE", 8, on.c_str(), 66, 1, 10, origin, 70,
-                         k3dFlag | (ring ? kClosedFlag : 0), 0)) != RTNORM)
+  if (!make_entity(ResBufPtr(acutBuildList(RTDXF0, "POLYLINE", 8, on.c_str(), 66, 1, 10, origin, 70,
+                                           k3dFlag | (ring ? kClosedFlag : 0), 0))))
     return 0;
   for (const StationVertex* v = first; v; v = successor(v, first)) {
     const StationVertex* next = v->next;
     if (next && std::hypot(next->x - v->x, next->y - v->y) <= kMinimumSegment) continue;
     const double at[3] = {v->x, v->y, v->z};
-    make(acutBuildList(RTDXF0, "VERTEX", 8, on.c_str(), 10, at, 70, k3dVertexFlag, 0));
+    make_entity(ResBufPtr(acutBuildList(RTDXF0, "VERTEX", 8, on.c_str(), 10, at, 70, k3dVertexFlag, 0)));
   }
-  make(acutBuildList(RTDXF0, "SEQEND", 8, on.c_str(), 0));
+  make_entity(ResBufPtr(acutBuildList(RTDXF0, "SEQEND", 8, on.c_str(), 0)));
   if (made) acdbEntLast(made);
   return 1;
 }
@@ -301,17 +297,17 @@ int draw_profile_polyline(const StationVertex* first, ads_name made, bool every_
   ads_regapp(kSectionApp);
   const double origin[3] = {0, 0, 0};
   const double normal[3] = {0, 0, 1};
-  if (make(acutBuildList(RTDXF0, "POLYLINE", 66, 1, 10, origin, 70, k3dFlag | (closed ? kClosedFlag : 0), 40,
-                         0.0, 41, 0.0, 210, normal, 71, 0, 72, 0, 73, 0, 74, 0, 75, 0, -3, 1001, kSectionApp,
-                         1071, 1, 0)) != RTNORM)
+  if (!make_entity(ResBufPtr(acutBuildList(
+          RTDXF0, "POLYLINE", 66, 1, 10, origin, 70, k3dFlag | (closed ? kClosedFlag : 0), 40, 0.0, 41, 0.0,
+          210, normal, 71, 0, 72, 0, 73, 0, 74, 0, 75, 0, -3, 1001, kSectionApp, 1071, 1, 0))))
     return RTERROR;
   for (const StationVertex* v = start; v && on_surface(v); v = successor(v, first)) {
     const double at[3] = {v->x, v->y, v->z};
-    if (make(acutBuildList(RTDXF0, "VERTEX", 10, at, 70, k3dVertexFlag, -3, 1001, kSectionApp, 1071, 1, 0)) !=
-        RTNORM)
+    if (!make_entity(ResBufPtr(
+            acutBuildList(RTDXF0, "VERTEX", 10, at, 70, k3dVertexFlag, -3, 1001, kSectionApp, 1071, 1, 0))))
       return RTERROR;
   }
-  if (make(acutBuildList(RTDXF0, "SEQEND", 0)) != RTNORM) return RTERROR;
+  if (!make_entity(ResBufPtr(acutBuildList(RTDXF0, "SEQEND", 0)))) return RTERROR;
   acdbEntLast(made);
   return RTNORM;
 }

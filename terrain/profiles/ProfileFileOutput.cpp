@@ -6,6 +6,7 @@
 #include "platform/mfc/FileDialog.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/SystemCalls.h"
+#include "terrain/profiles/ProfileDialogParts.h"
 #include "terrain/profiles/core/ProfileFiles.h"
 #include "terrain/tin/TinLog.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr const char* kFilter =
     "Profil-Datei (*.prf)|*.prf|REB D66 Datei (*.d66)|*.d66| Alle Dateien (*.*)|*.*||";
-constexpr const char* kCaption = "RELIEF";
 
 // The path the user chose; none when cancelled.
 std::optional<std::string> choose_file() {
@@ -36,7 +36,7 @@ bool write_text(const std::string& path, const std::string& text) {
   if (ansi_write_text(path.c_str(), text)) return true;
   tell(format_text("Datei %s kann nicht erstellt werden: %s.", path.c_str(),
                    ansi_write_failure(path.c_str()).c_str()),
-       kCaption);
+       profile_dialog::kCaption);
   return false;
 }
 
@@ -45,7 +45,7 @@ bool report_overflow(const std::optional<RebOverflow>& overflow) {
   tell(format_text(
            "Der Wert %.3lf passt nicht in die Spalten der REB-Datei.\nDie Datei wird nicht geschrieben.",
            overflow->value),
-       kCaption);
+       profile_dialog::kCaption);
   return true;
 }
 
@@ -66,7 +66,7 @@ std::string d45_companion(const std::string& d66_path) {
 
 void write_long_profile_file(const ProfileList& profiles) {
   if (profiles.empty()) {
-    tell("\nNoch kein Profil interpoliert", kCaption);
+    tell("\nNoch kein Profil interpoliert", profile_dialog::kCaption);
     return;
   }
   const std::optional<std::string> path = choose_file();
@@ -81,12 +81,12 @@ void write_long_profile_file(const ProfileList& profiles) {
   } else {
     text = long_profile_prf(data);
   }
-  if (write_text(*path, text)) tell("Datei erstellt.", kCaption);
+  if (write_text(*path, text)) tell("Datei erstellt.", profile_dialog::kCaption);
 }
 
 void write_cross_profile_file(const std::vector<CrossProfileRecord>& records) {
   if (records.empty()) {
-    tell("\nNoch kein Profil interpoliert", kCaption);
+    tell("\nNoch kein Profil interpoliert", profile_dialog::kCaption);
     return;
   }
   std::vector<CrossProfileData> data;
@@ -100,13 +100,13 @@ void write_cross_profile_file(const std::vector<CrossProfileRecord>& records) {
     data.push_back(std::move(one));
   }
   if (data.front().profiles.empty()) {
-    tell("Keine Profile vorhanden!", kCaption);
+    tell("Keine Profile vorhanden!", profile_dialog::kCaption);
     return;
   }
   const std::optional<std::string> path = choose_file();
   if (!path) return;
   if (!is_reb(*path)) {
-    if (write_text(*path, cross_profile_prf(data))) tell("Datei erstellt.", kCaption);
+    if (write_text(*path, cross_profile_prf(data))) tell("Datei erstellt.", profile_dialog::kCaption);
     return;
   }
   std::optional<RebOverflow> overflow;
@@ -119,11 +119,11 @@ void write_cross_profile_file(const std::vector<CrossProfileRecord>& records) {
   if (!d45) {
     tell(format_text("Station %s passt nicht in die REB-Datenart 45.\nDie Datei %s wird nicht geschrieben.",
                      format_station(overflow ? overflow->value : 0.0).c_str(), d45_companion(*path).c_str()),
-         kCaption);
-    tell("Datei erstellt.", kCaption);
+         profile_dialog::kCaption);
+    tell("Datei erstellt.", profile_dialog::kCaption);
     return;
   }
-  if (write_text(d45_companion(*path), *d45)) tell("Datei erstellt.", kCaption);
+  if (write_text(d45_companion(*path), *d45)) tell("Datei erstellt.", profile_dialog::kCaption);
 }
 
 }  // namespace ov::terrain

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/cad/ads/EntityList.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/store/SurfaceStorage.h"
@@ -18,6 +19,12 @@ DtmEntityName from_name(const ads_name from) {
   name.word[0] = from[0];
   name.word[1] = from[1];
   return name;
+}
+
+void update_entity(const DtmEntityName& name) {
+  ads_name ent;
+  to_name(name, ent);
+  acdbEntUpd(ent);
 }
 
 ResBufPtr entget_dtm(const ads_name ent) {

@@ -14,6 +14,8 @@ namespace ov::terrain {
 
 void to_name(const DtmEntityName& from, ads_name to);
 DtmEntityName from_name(const ads_name from);
+// Redraws the entity after its parts changed (acdbEntUpd).
+void update_entity(const DtmEntityName& name);
 
 // The entity list with the DTM0001 data, or null.
 ResBufPtr entget_dtm(const ads_name ent);

@@ -25,8 +25,6 @@
 
 namespace ov::terrain {
 
-namespace {
-
 // Reads the faces of a TIN into triangles in the order the drawing gives
 // them. A face's corners are points spread over the whole surface: their
 // slots in the id table are asked for when the face arrives, the points
@@ -39,6 +37,8 @@ namespace {
 // bytes of its neighbour links (neighbour_ids_of reads them): a separate
 // table of them would be one more block of fresh memory, which at a
 // million faces costs more than reading them.
+//
+// Not file-local: FacesAhead, which the point readers hold, keeps one.
 class FaceReader {
  public:
   // A message about a face, its text and the point id it names.
@@ -241,8 +241,6 @@ class FaceReader {
   std::size_t count_ = 0;
   std::vector<Message>* held_;
 };
-
-}  // namespace
 
 // The faces of a TIN read while the points are walked, for a drawing that
 // holds the surface's points before its faces, as the writers leave them:

@@ -114,12 +114,6 @@ void DtmPointArray::append(DtmPointArray&& other, std::size_t spare) {
   other.used_in_last_block_ = kBlockSize;
 }
 
-namespace {
-
-constexpr double kEqualY = 1e-7;
-
-}  // namespace
-
 void sort_points_yx(std::vector<DtmPoint*>& points) {
   // The keys are gathered once so the sort runs on contiguous memory
   // instead of following a pointer per comparison. The keys and the sort's

@@ -75,6 +75,12 @@ struct DtmPoint {
 // Distance in plan from a point to (x, y), and between two points.
 inline double plan_distance(const DtmPoint& p, double x, double y) { return std::hypot(p.x - x, p.y - y); }
 inline double plan_distance(const DtmPoint& a, const DtmPoint& b) { return plan_distance(a, b.x, b.y); }
+// The point's x, y and z as a point of three doubles.
+inline void position_of(const DtmPoint& p, double out[3]) {
+  out[0] = p.x;
+  out[1] = p.y;
+  out[2] = p.z;
+}
 
 // The point number as text: "%ld", "%-.14lg" or "%s" by kind, cut at the
 // first character whose code, read as a signed byte, is below 33.
@@ -119,8 +125,12 @@ class DtmPointArray {
   std::vector<DtmPoint*> order_;
 };
 
+// y values closer than this count as equal: in the order of the points and
+// where the sweep of the triangulation decides the owner of an edge by height.
+inline constexpr double kEqualY = 1e-7;
+
 // Orders the points by ascending y and, within a run of equal y, by
-// ascending x. y values closer than 1e-7 to the first point of their run
+// ascending x. y values closer than kEqualY to the first point of their run
 // are made equal to it (the point records change), so that the order and
 // the geometry agree exactly: the sweep of the triangulation relies on it.
 void sort_points_yx(std::vector<DtmPoint*>& points);

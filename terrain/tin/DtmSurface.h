@@ -27,6 +27,8 @@ enum DtmLoadFlag : std::uint32_t {
   kLoadHull = 32,
   kLoadPointNumbers = 64,
 };
+// The parts a TIN is worked on with: points, lines, triangles and hull.
+inline constexpr std::uint32_t kLoadTin = kLoadPoints | kLoadLines | kLoadTriangles | kLoadHull;
 
 // One node of the hull: the end point of a hull edge and the triangle on
 // that edge. The hull lists the nodes clockwise around the TIN; node k's

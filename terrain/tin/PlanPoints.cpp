@@ -31,7 +31,7 @@ bool is_sorted_yx(std::span<const PlanPoint> plan) {
 namespace {
 
 using Index = std::int32_t;
-constexpr Index kNone = -1;
+constexpr Index kNoTwin = -1;
 
 // Points nearer than this count as one: ten micrometres, or ten thousand
 // units in the last place of the data's largest coordinate, whichever is
@@ -64,14 +64,14 @@ class TwinSearch {
     for (Index k = 1; k < n; ++k) {
       // A point that starts a run beyond reach of the run before has no
       // twin (most points of a scattered set): the search is not begun.
-      Index twin = kNone;
+      Index twin = kNoTwin;
       if (p_[k].y != p_[run_start].y) {
         run_starts_.push_back(run_start = k);
         if (!(p_[k].y - p_[k - 1].y > reach_)) twin = kept_twin(k);
       } else {
         twin = p_[k].x == p_[last].x && p_[k].y == p_[last].y ? last : kept_twin(k);
       }
-      if (twin != kNone) {
+      if (twin != kNoTwin) {
         twins_.left_out[k] = true;
         twins_.duplicates.emplace_back(k, twin);
       } else {
@@ -89,7 +89,7 @@ class TwinSearch {
     const PlanPoint at = p_[k];
     for (std::size_t r = run_starts_.size(); r-- > 0;) {
       const Index start = run_starts_[r];
-      if (at.y - p_[start].y > reach_) return kNone;
+      if (at.y - p_[start].y > reach_) return kNoTwin;
       const Index end = r + 1 < run_starts_.size() ? run_starts_[r + 1] : k;
       Index i = start;  // the first of the run with x >= at.x - reach
       for (Index past = end; i < past;) {
@@ -106,7 +106,7 @@ class TwinSearch {
         if (dx * dx + dy * dy <= reach_ * reach_) return i;
       }
     }
-    return kNone;
+    return kNoTwin;
   }
 
   std::span<const PlanPoint> p_;

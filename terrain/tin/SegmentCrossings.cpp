@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "terrain/tin/DtmPoint.h"
 #include "terrain/tin/VectorGeometry.h"
 
 namespace ov::terrain {
@@ -25,12 +26,6 @@ struct BoxedSegment {
   const DtmPoint* from;
   const DtmPoint* to;
 };
-
-void plan_point(const DtmPoint& p, double out[3]) {
-  out[0] = p.x;
-  out[1] = p.y;
-  out[2] = p.z;
-}
 
 double plan_length(const BoxedSegment& s) { return std::hypot(s.to->x - s.from->x, s.to->y - s.from->y); }
 
@@ -105,10 +100,10 @@ std::vector<SegmentCrossing> find_segment_crossings(const DtmLineSet& lines) {
       const BoxedSegment& s1 = segments[i];
       const BoxedSegment& s2 = segments[j];
       double a1[3], b1[3], a2[3], b2[3];
-      plan_point(*s1.from, a1);
-      plan_point(*s1.to, b1);
-      plan_point(*s2.from, a2);
-      plan_point(*s2.to, b2);
+      position_of(*s1.from, a1);
+      position_of(*s1.to, b1);
+      position_of(*s2.from, a2);
+      position_of(*s2.to, b2);
       Found f{i, j, {}};
       const int where = intersect_lines2d(a1, b1, a2, b2, f.crossing.at);
       if ((where & (kInsideSegmentAB | kInsideSegmentCD)) != (kInsideSegmentAB | kInsideSegmentCD)) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "terrain/tin/DtmPoint.h"
 #include "terrain/tin/HalfEdgeTin.h"
 #include "terrain/tin/NeighbourLists.h"
 #include "terrain/tin/PlanPoints.h"
@@ -18,11 +19,7 @@ namespace ov::terrain {
 namespace {
 
 using Index = NeighbourLists::Index;
-constexpr Index kNone = NeighbourLists::kNone;
-
-// y values closer than this count as equal when the owner of an edge is
-// decided by height.
-constexpr double kEqualY = 1e-7;
+constexpr Index kNoIndex = NeighbourLists::kNone;
 
 // The two forms of the sweep: all points of a surface (both walks, the
 // owner of an edge decided by height), or the outline of one side of a
@@ -96,9 +93,9 @@ class Sweep {
   bool take_over_fan(Index k, Index last, bool last_unsettled) {
     NeighbourLists& lists = lists_;
     const Index walked = lists.next_node(lists.first_node(k));
-    Index cut = kNone;
-    if (walked != kNone && lists.point_at(walked) == lists.last(last)) {
-      for (Index node = lists.first_node(last); lists.next_node(node) != kNone;
+    Index cut = kNoIndex;
+    if (walked != kNoIndex && lists.point_at(walked) == lists.last(last)) {
+      for (Index node = lists.first_node(last); lists.next_node(node) != kNoIndex;
            node = lists.next_node(node)) {
         const Index next = lists.next_node(node);
         if (circumcircle_test(p_[lists.point_at(node)], p_[lists.point_at(next)], p_[last], p_[k], &log_) ==
@@ -108,16 +105,16 @@ class Sweep {
         }
       }
     }
-    const Index handed_end = cut == kNone ? walked : lists.hand_over_tail(last, cut, k);
+    const Index handed_end = cut == kNoIndex ? walked : lists.hand_over_tail(last, cut, k);
     if (last_unsettled) legalise(last);
-    if (cut == kNone) {
+    if (cut == kNoIndex) {
       legalise(k);
       return false;
     }
     // The edge k shares with last's new end, and the hull edges k's walk
     // reached beyond the fan.
     legalise(k, lists.first_node(k), walked);
-    legalise(k, handed_end, kNone);
+    legalise(k, handed_end, kNoIndex);
     return true;
   }
 
@@ -162,7 +159,7 @@ class Sweep {
   void walk_clockwise(Index k, Index q) {
     for (;;) {
       Index c = lists_.first(q);
-      if (c == kNone || !left_turn(k, c, q)) return;
+      if (c == kNoIndex || !left_turn(k, c, q)) return;
       lists_.push_front(k, c);
       q = c;
     }
@@ -172,7 +169,7 @@ class Sweep {
   void walk_counter_clockwise(Index k, Index q) {
     for (;;) {
       Index c = lists_.last(q);
-      if (c == kNone || !left_turn(k, q, c)) return;
+      if (c == kNoIndex || !left_turn(k, q, c)) return;
       lists_.push_back(k, c);
       q = c;
     }
@@ -190,7 +187,7 @@ class Sweep {
 
   // Flips the edges across from k while k lies strictly inside the circle
   // of the triangle beyond them.
-  void legalise(Index k) { legalise(k, lists_.first_node(k), kNone); }
+  void legalise(Index k) { legalise(k, lists_.first_node(k), kNoIndex); }
 
   // The same for the edges from node `from` of k's list up to node `stop`
   // (the edge that begins at `stop` is left as it is).
@@ -199,7 +196,7 @@ class Sweep {
     for (;;) {
       if (node == stop) return;
       Index next = lists_.next_node(node);
-      if (next == kNone) return;
+      if (next == kNoIndex) return;
       const Index a = lists_.point_at(node);
       const Index b = lists_.point_at(next);
 
@@ -213,18 +210,18 @@ class Sweep {
       } else {
         owner = a;
         edge_node = lists_.last_node(a);
-        Index before = edge_node == kNone ? kNone : lists_.prev_node(edge_node);
-        c = before == kNone ? kNone : lists_.point_at(before);
+        Index before = edge_node == kNoIndex ? kNoIndex : lists_.prev_node(edge_node);
+        c = before == kNoIndex ? kNoIndex : lists_.point_at(before);
       }
       // The edge must be where the lists say; anything else would be a
       // broken list, and flipping it would tear the TIN.
-      bool edge_found = edge_node != kNone && lists_.point_at(edge_node) == (owner == b ? a : b);
-      if (edge_found && c != kNone && circumcircle_test(p_[c], p_[b], p_[a], p_[k], &log_) == 1) {
+      bool edge_found = edge_node != kNoIndex && lists_.point_at(edge_node) == (owner == b ? a : b);
+      if (edge_found && c != kNoIndex && circumcircle_test(p_[c], p_[b], p_[a], p_[k], &log_) == 1) {
         // The edge a-b becomes k-c; the pair (a, c) is tested next.
         lists_.move_node(owner, edge_node, c, k, node);
         continue;
       }
-      if (row_lazy_ && edge_found && c != kNone) note_circle_beyond(a, b, c);
+      if (row_lazy_ && edge_found && c != kNoIndex) note_circle_beyond(a, b, c);
       node = next;
     }
   }

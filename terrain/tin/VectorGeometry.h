@@ -29,6 +29,10 @@ int unit3(const double v[3], double out[3]);
 // n = (C - A) x (B - A) as a unit vector; 0 for collinear points, else 1.
 int plane_normal(const double a[3], const double b[3], const double c[3], double n[3]);
 
+// The value the fraction t of the way from start to end (start at 0, end at
+// 1).
+inline double lerp(double start, double end, double t) { return (1.0 - t) * start + t * end; }
+
 // Distance between two points in plan.
 double plan_distance(const double a[3], const double b[3]);
 // Direction from one point to another in plan, in [0, 2*pi).

@@ -15,7 +15,7 @@
 namespace ov::terrain {
 namespace {
 
-double plane(double x, double y) { return 10.0 + 0.5 * x + 0.25 * y; }
+using test::plane;
 
 class BoundaryCopyTest : public test::EarthworksFixture {
  protected:

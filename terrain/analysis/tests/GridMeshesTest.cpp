@@ -21,7 +21,7 @@ namespace {
 using test::Mesh;
 using test::meshes;
 
-double plane(double x, double y) { return 10.0 + 0.5 * x + 0.25 * y; }
+using test::plane;
 
 class GridMeshesTest : public test::EarthworksFixture {
  protected:

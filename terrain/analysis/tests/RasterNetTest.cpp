@@ -18,7 +18,7 @@ namespace {
 using test::Mesh;
 using test::meshes;
 
-double plane(double x, double y) { return 10.0 + 0.5 * x + 0.25 * y; }
+using test::plane;
 double bowl(double x, double y) { return 0.01 * (x * x + y * y); }
 
 class RasterNetTest : public test::EarthworksFixture {

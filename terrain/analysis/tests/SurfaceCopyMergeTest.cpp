@@ -19,7 +19,7 @@ namespace {
 
 using test::group_text;
 
-double plane(double x, double y) { return 10.0 + 0.5 * x + 0.25 * y; }
+using test::plane;
 
 class SurfaceCopyMergeTest : public test::EarthworksFixture {
  protected:

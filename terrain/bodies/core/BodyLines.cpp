@@ -11,7 +11,7 @@ namespace ov::terrain {
 namespace {
 
 constexpr int kBodyLineColour = 2;
-constexpr int kFootLineColour = 1;
+constexpr int kBodyFootLineColour = 1;
 constexpr int kFillSlopeColour = 3;
 constexpr int kLevelSlopeColour = 5;
 constexpr int kCutSlopeColour = 6;
@@ -68,8 +68,6 @@ std::vector<AxisFrame> axis_frames(const StationVertex* axis) {
   return frames;
 }
 
-double lerp(double start, double end, double t) { return (1.0 - t) * start + t * end; }
-
 // The body vertex of the section vertices s and e at the frame.
 void edge_point(const AxisFrame& f, const StationVertex& s, const StationVertex& e, double out[3]) {
   const double offset = lerp(s.x, e.x, f.t);
@@ -78,7 +76,8 @@ void edge_point(const AxisFrame& f, const StationVertex& s, const StationVertex&
   out[2] = f.z + lerp(s.y, e.y, f.t);
 }
 
-StationVertex* append_point(VertexList& line, StationVertex*& tail, const double p[3], double station) {
+StationVertex* append_source_point(VertexList& line, StationVertex*& tail, const double p[3],
+                                   double station) {
   StationVertex* v = new_vertex();
   v->x = p[0];
   v->y = p[1];
@@ -130,7 +129,7 @@ std::optional<BodyLines> body_parallel_lines(const StationVertex* axis, const St
         const double from[3] = {tail->x, tail->y, tail->z};
         log.vector3(from, p, kBodyLineColour);
       }
-      append_point(line, tail, p, f.station);
+      append_source_point(line, tail, p, f.station);
     }
     lines.push_back(std::move(line));
   }
@@ -176,9 +175,9 @@ bool body_foot_lines(BodyLines& lines, const StationVertex* axis, const StationV
       }
       if (tail) {
         const double from[3] = {tail->x, tail->y, tail->z};
-        log.vector3(from, at, kFootLineColour);
+        log.vector3(from, at, kBodyFootLineColour);
       }
-      append_point(foot, tail, at, f.station);
+      append_source_point(foot, tail, at, f.station);
       log.vector3(edge, at, state > 0 ? kFillSlopeColour : state == 0 ? kLevelSlopeColour : kCutSlopeColour);
     }
     (right ? lines.back() : lines.front()) = std::move(foot);

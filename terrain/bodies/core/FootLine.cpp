@@ -22,8 +22,6 @@ constexpr int kRisingSlopeColour = 1;
 constexpr int kFallingSlopeColour = 3;
 constexpr int kCleanedLineColour = 3;
 
-double lerp(double start, double end, double t) { return (1.0 - t) * start + t * end; }
-
 // The in-between normals of a corner whose normals a and b part by more
 // than the limit, in order from a to b.
 bool turn_exceeds(double a, double b, double limit, int mode) {

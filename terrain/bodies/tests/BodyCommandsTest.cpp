@@ -22,7 +22,7 @@ namespace {
 using test::entities_of;
 using test::group_text;
 
-double flat(double, double) { return 100.0; }
+using test::flat;
 
 class BodyCommandsTest : public test::BodiesFixture {
  protected:

@@ -20,7 +20,7 @@ namespace {
 
 using Plan = std::array<double, 2>;
 
-double flat(double, double) { return 100.0; }
+using test::flat;
 
 class BreaklineTrimmingTest : public test::BodiesFixture {
  protected:

@@ -18,7 +18,7 @@
 namespace ov::terrain {
 namespace {
 
-using Point = std::array<double, 3>;
+using Point = test::Point3;
 using test::u8s;
 
 class MultiProfileCommandTest : public test::EarthworksFixture {

@@ -22,7 +22,7 @@ using test::entities_of;
 using test::group_text;
 using test::make_list;
 
-double flat(double, double) { return 100.0; }
+using test::flat;
 
 class ProfileBodyTest : public test::BodiesFixture {
  protected:

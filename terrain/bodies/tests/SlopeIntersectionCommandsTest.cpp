@@ -20,7 +20,7 @@ namespace {
 
 using Point = test::Point3;
 
-double flat(double, double) { return 100.0; }
+using test::flat;
 
 class SlopeIntersectionCommandsTest : public test::EarthworksFixture {
  protected:

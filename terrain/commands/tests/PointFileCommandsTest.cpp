@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -20,11 +19,6 @@ namespace ov::terrain {
 namespace {
 
 using test::entities_of;
-
-std::string bytes_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class PointFileCommandsTest : public test::PointCommandsFixture {
  protected:
@@ -79,7 +73,7 @@ TEST_F(PointFileCommandsTest, WrittenFileReadsBackIntoANewSurfaceAsTheSamePoints
   driver_->file(path);
   cmd_write_point_file();
   EXPECT_TRUE(printed(" Punke geschrieben"));
-  const std::string written = bytes_of(path);
+  const std::string written = test::readBytes(path);
   EXPECT_EQ(written.substr(0, written.find('\n') + 1),
             "1001            0.000           0.000           10.000     0\r\n");
 
@@ -107,7 +101,7 @@ TEST_F(PointFileCommandsTest, AFailedWriteSaysWhyAndKeepsTheOldFile) {
       printed("\nDie Punktdatei " + path + " ist nicht geschrieben: the file-size limit was reached."))
       << output();
   EXPECT_FALSE(printed(" Punke geschrieben"));
-  EXPECT_EQ(bytes_of(path), "alte Punkte\r\n");
+  EXPECT_EQ(test::readBytes(path), "alte Punkte\r\n");
 }
 
 TEST_F(PointFileCommandsTest, LispFormReadsTheDocumentedFieldRules) {
@@ -214,7 +208,7 @@ TEST_F(PointFileCommandsTest, AuditLogsTheDocumentedExampleAndMarkingErasesNothi
   const std::string log = (home_ / "audit.log");
   driver_->enter().type("L").type("D").file(log);
   cmd_audit_points();
-  EXPECT_EQ(bytes_of(log),
+  EXPECT_EQ(test::readBytes(log),
             "ID,PNR,X,Y,Z,Aktion\r\n00000003 3            0.040            0.030    0.000 DEL");
   EXPECT_TRUE(printed("\n1 doppelte Punkte wurden bearbeitet"));
   EXPECT_EQ(entities_of("POINT").size(), 2u);

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -24,11 +22,6 @@ namespace {
 
 using test::entities_of;
 using SurfaceFileCommandsTest = test::PointCommandsFixture;
-
-std::string bytes_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Faces as (id, the three corner point ids), by layer.
 std::map<std::string, std::multiset<std::vector<int>>> faces_by_layer() {
@@ -48,7 +41,7 @@ TEST_F(SurfaceFileCommandsTest, ExportThenImportGivesASecondSurfaceWithTheSamePo
   driver_->file(path);
   cmd_write_surface_file();
   EXPECT_TRUE(printed("\n5 Punkte, 0 Linien , 2 Dreiecke geschrieben."));
-  EXPECT_EQ(bytes_of(path).substr(0, 8), "RLF3.000");
+  EXPECT_EQ(test::readBytes(path).substr(0, 8), "RLF3.000");
 
   driver_->click(std::to_string(CSfImportDlg::kBrowse))
       .file(path)
@@ -178,7 +171,7 @@ TEST_F(SurfaceFileCommandsTest, TextExtensionWritesTheListingWithLuprecDecimals)
   const std::string path = (home_ / "hang.TXT");
   driver_->file(path);
   cmd_write_surface_file();
-  const std::string text = bytes_of(path);
+  const std::string text = test::readBytes(path);
   EXPECT_EQ(text.rfind("SRF Urgelände\r\nPNT\r\n1001 ", 0), 0u);
   EXPECT_NE(text.find("1001 0.000 0.000 10.000 0\r\n"), std::string::npos);
   EXPECT_NE(text.find("ENDTIN\r\nENDSRF "), std::string::npos);
@@ -193,7 +186,7 @@ TEST_F(SurfaceFileCommandsTest, AFailedOverwriteKeepsTheOldFile) {
     const std::string path = (home_ / name);
     driver_->file(path);
     cmd_write_surface_file();
-    const std::string whole = bytes_of(path);
+    const std::string whole = test::readBytes(path);
     ASSERT_GT(whole.size(), 150u) << name;
     transcript().clear();
     driver_->file(path).box(IDYES);
@@ -203,7 +196,7 @@ TEST_F(SurfaceFileCommandsTest, AFailedOverwriteKeepsTheOldFile) {
     }
     EXPECT_TRUE(printed(path + ": the file-size limit was reached.")) << output();
     EXPECT_FALSE(printed("geschrieben.")) << output();
-    EXPECT_EQ(bytes_of(path), whole) << name;
+    EXPECT_EQ(test::readBytes(path), whole) << name;
   }
 }
 

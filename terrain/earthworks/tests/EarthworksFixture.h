@@ -17,6 +17,11 @@
 
 namespace ov::terrain::test {
 
+// Heights of the test terrains: a plane rising to the north-east, and level
+// ground.
+inline double plane(double x, double y) { return 10.0 + 0.5 * x + 0.25 * y; }
+inline double flat(double, double) { return 100.0; }
+
 class EarthworksFixture : public SurfaceFixture {
  protected:
   // A surface on the layer with (n+1)^2 points over [x0, x0+size]^2 and,

@@ -12,10 +12,6 @@ constexpr std::array<int, 15> kColours = {14,       0x4040C0, 0x406AC0, 0x40C0BE
 constexpr std::array<int, 14> kBounds = {13,  -1000, -30, -1,   10,   50,   100,
                                          200, 400,   800, 1600, 6400, 9000, 18000};
 
-void report(const SrtmTile& tile, int percent) {
-  if (tile.progress) tile.progress(percent);
-}
-
 int channel(int colour, int shift) { return (colour >> shift) & 0xFF; }
 
 }  // namespace
@@ -52,7 +48,7 @@ int srtm_colour_image(SrtmTile& tile, std::span<const int> colours, std::span<co
       *pixel++ = static_cast<std::uint8_t>(
           static_cast<int>((1.0 - t) * channel(low, shift) + t * channel(high, shift)));
   }
-  report(tile, 100);
+  tile.report(100);
   return 1;
 }
 
@@ -75,7 +71,7 @@ int srtm_hill_shade(SrtmTile& tile, int shift, int strength) {
       tile.shade[index] = static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(g, -128, 127)));
     }
   }
-  report(tile, 50);
+  tile.report(50);
   const double factor = strength / 20.0;
   std::uint8_t* pixel = tile.image.data();
   for (std::uint8_t byte : tile.shade) {
@@ -93,7 +89,7 @@ int srtm_hill_shade(SrtmTile& tile, int shift, int strength) {
   }
   tile.shade.clear();
   tile.shade.shrink_to_fit();
-  report(tile, 100);
+  tile.report(100);
   return 1;
 }
 

@@ -7,10 +7,6 @@
 namespace ov::terrain {
 namespace {
 
-void report(const SrtmTile& tile, int percent) {
-  if (tile.progress) tile.progress(percent);
-}
-
 // The signed decimal number at position i of the text, when there is one.
 bool number_at(std::string_view text, std::size_t i, int& value) {
   if (i >= text.size()) return false;
@@ -55,12 +51,12 @@ bool srtm_take_tile_bytes(SrtmTile& tile, std::string_view bytes) {
     tile.status = kSrtmNotSrtm3;
     return false;
   }
-  report(tile, 20);
+  tile.report(20);
   tile.heights.resize(kSrtmSamples);
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   for (std::size_t i = 0; i < kSrtmSamples; ++i)
     tile.heights[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((in[2 * i] << 8) | in[2 * i + 1]));
-  report(tile, 40);
+  tile.report(40);
   int previous = 0;
   int lowest = 32767;
   int highest = -32767;
@@ -73,7 +69,7 @@ bool srtm_take_tile_bytes(SrtmTile& tile, std::string_view bytes) {
   tile.minHeight = lowest;
   tile.maxHeight = highest;
   tile.length = static_cast<int>(kSrtmTileBytes);
-  report(tile, 100);
+  tile.report(100);
   return true;
 }
 

@@ -39,6 +39,10 @@ struct SrtmTile {
   // Receives the progress of reading and colouring (0 to 100); may be empty.
   std::function<void(int)> progress;
 
+  // Hands the percentage on when someone receives the progress.
+  void report(int percent) const {
+    if (progress) progress(percent);
+  }
   bool has_heights() const { return !heights.empty() && length > 0; }
   // The sample of file row r (0 = north) and column c (0 = west).
   int sample(int r, int c) const { return heights[static_cast<std::size_t>(r) * kSrtmSide + c]; }

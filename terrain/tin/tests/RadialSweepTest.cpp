@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <random>
 
 #include "terrain/tin/PlanPoints.h"
@@ -15,12 +14,8 @@
 namespace ov::terrain {
 namespace {
 
+using testing::PointFixture;
 using testing::PointSet;
-
-struct Fixture {
-  const char* name;
-  std::function<void(PointSet&)> make;
-};
 
 // The radial sweep alone, without the rows to fall back on.
 std::optional<DtmTriangleArray> radial(const std::vector<DtmPoint*>& points) {
@@ -49,7 +44,7 @@ void expect_the_rows_answer(const std::vector<DtmPoint*>& points) {
 // slot, with the same points left out as twins, from three points up to
 // the sizes the automatic choice hands it.
 TEST(RadialSweep, GivesTheRowsTinFaceForFaceWhereTheTinIsUnique) {
-  const Fixture fixtures[] = {
+  const PointFixture fixtures[] = {
       {"three", [](PointSet& s) { testing::add_random(s, 3, 1); }},
       {"four", [](PointSet& s) { testing::add_random(s, 4, 2); }},
       {"a dozen", [](PointSet& s) { testing::add_random(s, 12, 3); }},
@@ -79,7 +74,7 @@ TEST(RadialSweep, GivesTheRowsTinFaceForFaceWhereTheTinIsUnique) {
          }
        }},
   };
-  for (const Fixture& fixture : fixtures) {
+  for (const PointFixture& fixture : fixtures) {
     SCOPED_TRACE(fixture.name);
     PointSet set;
     fixture.make(set);
@@ -165,7 +160,7 @@ TEST(RadialSweep, LeavesCoordinatesItCannotSquareToTheRows) {
 // Delaunay triangulation of the hull in the documented order, the same one
 // every time.
 TEST(RadialSweep, DegenerateSetsGiveCompleteDelaunayTinsTwiceAlike) {
-  const Fixture fixtures[] = {
+  const PointFixture fixtures[] = {
       {"grid", [](PointSet& s) { testing::add_grid(s, 40, 30); }},
       {"grid of tenths", [](PointSet& s) { testing::add_grid(s, 25, 25, 0.1, 1000.3, 2000.7); }},
       {"grid turned by a third of a right angle",
@@ -223,7 +218,7 @@ TEST(RadialSweep, DegenerateSetsGiveCompleteDelaunayTinsTwiceAlike) {
                  std::round((5'300'000.0 + spread(random)) * 1000.0) / 1000.0);
        }},
   };
-  for (const Fixture& fixture : fixtures) {
+  for (const PointFixture& fixture : fixtures) {
     SCOPED_TRACE(fixture.name);
     PointSet set;
     fixture.make(set);

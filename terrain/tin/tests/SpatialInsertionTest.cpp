@@ -48,7 +48,7 @@ TEST(SpatialInsertion, HilbertIndexStepsFromCellToNeighbouringCell) {
   }
 }
 
-struct Fixture {
+struct InsertionFixture {
   const char* name;
   std::function<void(PointSet&)> make;
   // Whether the Delaunay triangulation is unique, so that the insertion
@@ -77,7 +77,7 @@ std::optional<DtmTriangleArray> inserted(const std::vector<DtmPoint*>& points, b
 // size: scattered, clustered, thin, with twins, lattices with and without
 // scatter, points on circles and on the hull's lines.
 TEST(SpatialInsertion, GivesTheRadialSweepsTinOrLeavesTheSetToIt) {
-  std::vector<Fixture> fixtures = {
+  std::vector<InsertionFixture> fixtures = {
       {"three", [](PointSet& s) { testing::add_random(s, 3, 1); }, true},
       {"random, mid-sized", [](PointSet& s) { testing::add_random(s, 20000, 11); }, true},
       {"clustered, mid-sized", [](PointSet& s) { testing::add_clustered(s, 20000, 13); }, true},
@@ -185,7 +185,7 @@ TEST(SpatialInsertion, GivesTheRadialSweepsTinOrLeavesTheSetToIt) {
                         },
                         true});
   }
-  for (const Fixture& fixture : fixtures) {
+  for (const InsertionFixture& fixture : fixtures) {
     SCOPED_TRACE(fixture.name);
     PointSet set;
     fixture.make(set);

@@ -16,6 +16,7 @@
 namespace ov::terrain {
 namespace {
 
+using testing::PointFixture;
 using testing::PointSet;
 
 std::optional<DtmTriangleArray> sweep(std::vector<DtmPoint*>& sorted, TinLog& log,
@@ -23,18 +24,13 @@ std::optional<DtmTriangleArray> sweep(std::vector<DtmPoint*>& sorted, TinLog& lo
   return triangulate_points(sorted, log, duplicates);
 }
 
-struct Fixture {
-  const char* name;
-  std::function<void(PointSet&)> make;
-};
-
 // Every fixture in general or degenerate position must come out a valid,
 // complete Delaunay triangulation of its convex hull, in the documented
 // order. For n points of which h lie on the hull, a triangulation of the
 // convex hull has T = 2n - h - 2 triangles and E = 3n - h - 3 edges; the
 // sweep's own count is T = E - n + 1. All three are checked.
 TEST(SweepTriangulation, FixturesGiveCompleteDelaunayTinsInTheDocumentedOrder) {
-  const Fixture fixtures[] = {
+  const PointFixture fixtures[] = {
       {"random", [](PointSet& s) { testing::add_random(s, 3000, 11); }},
       {"random, survey coordinates",
        [](PointSet& s) {
@@ -60,7 +56,7 @@ TEST(SweepTriangulation, FixturesGiveCompleteDelaunayTinsInTheDocumentedOrder) {
          testing::add_random(s, 500, 14, 140.0);
        }},
   };
-  for (const Fixture& fixture : fixtures) {
+  for (const PointFixture& fixture : fixtures) {
     SCOPED_TRACE(fixture.name);
     PointSet set;
     fixture.make(set);
@@ -99,7 +95,7 @@ TEST(SweepTriangulation, MatchesBruteForceDelaunayInGeneralPosition) {
 }
 
 TEST(SweepTriangulation, TooFewOrCollinearPointsGiveNoTriangles) {
-  const Fixture fixtures[] = {
+  const PointFixture fixtures[] = {
       {"none", [](PointSet&) {}},
       {"one", [](PointSet& s) { s.add(1, 1); }},
       {"two", [](PointSet& s) { s.add(1, 1), s.add(2, 5); }},
@@ -116,7 +112,7 @@ TEST(SweepTriangulation, TooFewOrCollinearPointsGiveNoTriangles) {
          for (int i = 0; i < 5; ++i) s.add(3, 3);
        }},
   };
-  for (const Fixture& fixture : fixtures)
+  for (const PointFixture& fixture : fixtures)
     for (SweepKind kind : {SweepKind::Rows, SweepKind::Radial}) {
       SCOPED_TRACE(::testing::Message() << fixture.name << (kind == SweepKind::Rows ? ", rows" : ", radial"));
       PointSet set;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ class PointSet {
 
  private:
   DtmPointArray array_;
+};
+
+// One row of a table of cases: a point set by name and how to fill it.
+struct PointFixture {
+  const char* name;
+  std::function<void(PointSet&)> make;
 };
 
 // Uniform in [0, size) x [0, size), deterministic for a seed.

@@ -21,7 +21,7 @@ using test::make_list;
 struct Xyz {
   double x, y, z;
 };
-std::vector<Xyz> points_of(const StationVertex* first) {
+std::vector<Xyz> line_points(const StationVertex* first) {
   std::vector<Xyz> points;
   for (const StationVertex* v = first; v; v = successor(v, first)) points.push_back({v->x, v->y, v->z});
   return points;
@@ -147,11 +147,11 @@ TEST(CloseBodyOutlineTest, TheRingRunsRoundTheBody) {
   const StationVertex* ring = lines[0].get();
   EXPECT_EQ(last_vertex(const_cast<StationVertex*>(ring))->next, ring);
   std::vector<std::pair<double, double>> plan;
-  for (const Xyz& p : points_of(ring))
+  for (const Xyz& p : line_points(ring))
     plan.emplace_back(std::round(p.x * 1e9) / 1e9, std::round(p.y * 1e9) / 1e9);
   EXPECT_EQ(plan, (std::vector<std::pair<double, double>>{
                       {0, 0}, {0, 1}, {10, 1}, {20, 1}, {20, 0}, {20, -1}, {10, -1}, {0, -1}}));
-  EXPECT_EQ(points_of(lines[1].get()).size(), 3u);
+  EXPECT_EQ(line_points(lines[1].get()).size(), 3u);
 
   BodyLines single;
   single.push_back(make_list({{0, 0, 0, 0}, {5, 0, 0, 0}}));

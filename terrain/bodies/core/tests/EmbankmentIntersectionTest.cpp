@@ -18,7 +18,7 @@ namespace {
 double inclined(double x, double y) { return 100.0 + 0.1 * x + 0.05 * y; }
 double flat(double, double) { return 100.0; }
 
-std::vector<Vec3> points_of(const TraceNode* t) {
+std::vector<Vec3> trace_points(const TraceNode* t) {
   std::vector<Vec3> out;
   for (; t; t = t->next.get()) out.push_back({t->x, t->y, t->z});
   return out;
@@ -29,7 +29,7 @@ TEST(EmbankmentIntersectionTest, TheSectionUnderAnEdgeFollowsTheBaseToTheEdgesEn
   const double p[3] = {12, 13, 0};
   const double q[3] = {87, 71, 0};
   const std::vector<Vec3> section =
-      points_of(terrain_section_along(p, q, find_triangle(*base->hull, p[0], p[1])).get());
+      trace_points(terrain_section_along(p, q, find_triangle(*base->hull, p[0], p[1])).get());
   ASSERT_GT(section.size(), 10u);
   double walked = -1.0;
   for (const Vec3& s : section) {
@@ -66,7 +66,7 @@ TEST(EmbankmentIntersectionTest, APlaneIsTracedOverTheBaseInTheDirectionOfItsSid
   for (const auto& c : cases) {
     SCOPED_TRACE(c.side);
     TinLog log;
-    const std::vector<Vec3> trace = points_of(
+    const std::vector<Vec3> trace = trace_points(
         trace_plane_on_tin(c.from, c.from_triangle, c.to, c.to_triangle, normal, 45.0, c.side, log).get());
     ASSERT_GE(trace.size(), 2u);
     for (std::size_t i = 0; i < trace.size(); ++i) {
