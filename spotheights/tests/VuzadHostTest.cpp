@@ -622,7 +622,6 @@ TEST_F(VuzadHostTest, TheDirectionOptionContinuesTheLineOfTheLastTwoPoints) {
   closeAll(points);
 }
 
-}  // namespace
 // The palette opens on the page it was closed on; "Observe" there marks a
 // point above the height band, the slope texts of flat connections (the
 // band's lower end 0 is out) and the two lines that cross in plan, and
@@ -673,4 +672,5 @@ TEST_F(VuzadHostTest, AStartNameInUseIsRefusedWithoutARun) {
   closeAll(points);
 }
 
+}  // namespace
 }  // namespace ov::test

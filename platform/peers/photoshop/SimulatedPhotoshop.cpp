@@ -36,21 +36,6 @@ std::string number(double value) {
   return buffer;
 }
 
-// Reference counting shared by the objects; the object deletes itself.
-class Counted {
- public:
-  virtual ~Counted() = default;
-  ULONG addRef() { return ++references_; }
-  ULONG release() {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- private:
-  ULONG references_ = 1;
-};
-
 #define OV_COUNTED_IUNKNOWN                    \
   ULONG AddRef() override { return addRef(); } \
   ULONG Release() override { return release(); }
@@ -84,6 +69,26 @@ HRESULT failControl(const SimulatedPhotoshop::Failure& failure) {
   return failure.code;
 }
 
+}  // namespace
+
+// The bases of the objects the header declares stay outside the anonymous
+// namespace: a class with a name outside this file may not derive from one
+// inside it.
+// Reference counting shared by the objects; the object deletes itself.
+class Counted {
+ public:
+  virtual ~Counted() = default;
+  ULONG addRef() { return ++references_; }
+  ULONG release() {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ private:
+  ULONG references_ = 1;
+};
+
 // The IDispatch members the simulated objects answer alike.
 struct DispatchBase : IDispatch {
   HRESULT GetTypeInfoCount(UINT* count) override {
@@ -96,8 +101,6 @@ struct DispatchBase : IDispatch {
  protected:
   ~DispatchBase() = default;
 };
-
-}  // namespace
 
 // --- References --------------------------------------------------------------
 
