@@ -20,17 +20,28 @@ namespace ov::lisp {
 
 struct Value {
   enum class Kind : std::uint8_t { Nil, T, Int, Real, String, Symbol, List, Ename, Picks, Void };
+  // Set directly only between kinds of the same storage (String and Symbol
+  // share their text; Nil, T, Void, Int, Real, Ename and Picks hold none
+  // that needs freeing); the factories make the others.
   Kind kind = Kind::Nil;
   bool dotted = false;  // List: the last item is the cdr
-  // Only the field of the value's kind holds a value: a script's long
-  // quoted list is millions of values, each as small as its fields allow.
+  // Only the field of the value's kind is alive: a script's long quoted
+  // list is millions of values, each as small as its fields allow. Text and
+  // items are reached through text() and items().
   union {
-    long integer = 0;      // Int
-    double real;           // Real
-    std::int64_t name[2];  // Ename, Picks
+    long integer = 0;           // Int
+    double real;                // Real
+    std::int64_t name[2];       // Ename, Picks
+    std::string text_;          // String, Symbol (upper case)
+    std::vector<Value> items_;  // List
   };
-  std::string text;          // String, Symbol (upper case)
-  std::vector<Value> items;  // List
+
+  Value() {}
+  Value(const Value& other);
+  Value(Value&& other) noexcept;
+  Value& operator=(const Value& other);
+  Value& operator=(Value&& other) noexcept;
+  ~Value() { destroy(); }
 
   static Value nil() { return {}; }
   static Value t();
@@ -42,11 +53,34 @@ struct Value {
   static Value list(std::vector<Value> items, bool dotted = false);
   static Value point(const double p[3], bool threeD = true);
 
-  bool isNil() const { return kind == Kind::Nil || (kind == Kind::List && items.empty()); }
+  bool hasText() const { return kind == Kind::String || kind == Kind::Symbol; }
+  // A string's or symbol's text; empty for other kinds.
+  const std::string& text() const { return hasText() ? text_ : emptyText(); }
+  // A list's items; none for other kinds.
+  const std::vector<Value>& items() const { return kind == Kind::List ? items_ : noItems(); }
+  // The same to change in place: the value must be of that kind.
+  std::string& mutableText();
+  std::vector<Value>& mutableItems();
+
+  bool isNil() const { return kind == Kind::Nil || (kind == Kind::List && items_.empty()); }
   bool isNumber() const { return kind == Kind::Int || kind == Kind::Real; }
   double number() const { return kind == Kind::Int ? static_cast<double>(integer) : real; }
   // A list of two or three reals (integers make no point, as in the host).
   bool isPoint() const;
+
+ private:
+  static const std::string& emptyText();
+  static const std::vector<Value>& noItems();
+  // Ends the life of the kind's field (the value is left without one).
+  void destroy() noexcept {
+    if (hasText())
+      text_.~basic_string();
+    else if (kind == Kind::List)
+      items_.~vector();
+  }
+  // Starts the field of other's kind from it (this has none alive).
+  void construct(const Value& other);
+  void construct(Value&& other) noexcept;
 };
 
 // Appends the buffers of one value to a chain.
