@@ -10,23 +10,12 @@ namespace ov::lisp {
 
 Value::Value(const Value& other) { construct(other); }
 
-Value::Value(Value&& other) noexcept { construct(std::move(other)); }
-
-// Through a temporary: other may be part of this value (an item of its list).
+// Through a temporary, as the move.
 Value& Value::operator=(const Value& other) {
   if (this != &other) {
     Value copy(other);
     destroy();
     construct(std::move(copy));
-  }
-  return *this;
-}
-
-Value& Value::operator=(Value&& other) noexcept {
-  if (this != &other) {
-    Value taken(std::move(other));
-    destroy();
-    construct(std::move(taken));
   }
   return *this;
 }
@@ -42,17 +31,6 @@ void Value::construct(const Value& other) {
     std::memcpy(name, other.name, sizeof name);
 }
 
-void Value::construct(Value&& other) noexcept {
-  kind = other.kind;
-  dotted = other.dotted;
-  if (other.hasText())
-    new (&text_) std::string(std::move(other.text_));
-  else if (other.kind == Kind::List)
-    new (&items_) std::vector<Value>(std::move(other.items_));
-  else
-    std::memcpy(name, other.name, sizeof name);
-}
-
 const std::string& Value::emptyText() {
   static const std::string empty;
   return empty;
@@ -61,16 +39,6 @@ const std::string& Value::emptyText() {
 const std::vector<Value>& Value::noItems() {
   static const std::vector<Value> none;
   return none;
-}
-
-std::string& Value::mutableText() {
-  assert(hasText());
-  return text_;
-}
-
-std::vector<Value>& Value::mutableItems() {
-  assert(kind == Kind::List);
-  return items_;
 }
 
 Value Value::t() {

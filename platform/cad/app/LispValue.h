@@ -10,7 +10,10 @@
 // entity list handed back by a function) read as (code . value) pairs.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -38,9 +41,18 @@ struct Value {
 
   Value() {}
   Value(const Value& other);
-  Value(Value&& other) noexcept;
+  Value(Value&& other) noexcept { construct(std::move(other)); }
   Value& operator=(const Value& other);
-  Value& operator=(Value&& other) noexcept;
+  // Through a temporary: other may be part of this value (an item of its
+  // list). Inline: a script's long list is moved a value at a time.
+  Value& operator=(Value&& other) noexcept {
+    if (this != &other) {
+      Value taken(std::move(other));
+      destroy();
+      construct(std::move(taken));
+    }
+    return *this;
+  }
   ~Value() { destroy(); }
 
   static Value nil() { return {}; }
@@ -59,8 +71,14 @@ struct Value {
   // A list's items; none for other kinds.
   const std::vector<Value>& items() const { return kind == Kind::List ? items_ : noItems(); }
   // The same to change in place: the value must be of that kind.
-  std::string& mutableText();
-  std::vector<Value>& mutableItems();
+  std::string& mutableText() {
+    assert(hasText());
+    return text_;
+  }
+  std::vector<Value>& mutableItems() {
+    assert(kind == Kind::List);
+    return items_;
+  }
 
   bool isNil() const { return kind == Kind::Nil || (kind == Kind::List && items_.empty()); }
   bool isNumber() const { return kind == Kind::Int || kind == Kind::Real; }
@@ -80,7 +98,16 @@ struct Value {
   }
   // Starts the field of other's kind from it (this has none alive).
   void construct(const Value& other);
-  void construct(Value&& other) noexcept;
+  void construct(Value&& other) noexcept {
+    kind = other.kind;
+    dotted = other.dotted;
+    if (other.hasText())
+      new (&text_) std::string(std::move(other.text_));
+    else if (other.kind == Kind::List)
+      new (&items_) std::vector<Value>(std::move(other.items_));
+    else
+      std::memcpy(name, other.name, sizeof name);
+  }
 };
 
 // Appends the buffers of one value to a chain.
