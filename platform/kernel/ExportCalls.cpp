@@ -602,8 +602,7 @@ KbxRecordset* MakeRecordset(const char* dsm, const char* alias, const char* db, 
     return named[position];
   };
   int index = 0;
-  for (Value& taken : rows) {
-    const Value row = std::move(taken);
+  for (const Value& row : rows) {
     auto* line = new KbxRecordLine;
     line->index = index++;
     int position = 0;
@@ -628,6 +627,7 @@ KbxRecordset* MakeRecordset(const char* dsm, const char* alias, const char* db, 
     AppendRecordLine(rs, line);
     ++rs->rowCount;
   }
+  std::vector<Value>().swap(rows);
   return rs;
 }
 
